@@ -1,0 +1,63 @@
+# One way to declare each kind of target, so every area reads the same.
+#
+#   vn_add_module(NAME store SOURCES a.cpp b.cpp DEPENDS core QT Sql)
+#     -> static library vn_store, include root src/, links vn_core publicly.
+#   vn_add_test(NAME store_decimal SOURCES t.cpp DEPENDS store)
+#     -> GoogleTest executable registered with CTest.
+
+set(VN_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+
+function(vn_add_module)
+  cmake_parse_arguments(M "" "NAME" "SOURCES;DEPENDS;QT;LIBS" ${ARGN})
+  set(target vn_${M_NAME})
+  add_library(${target} STATIC ${M_SOURCES})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_compile_options(${target} PRIVATE ${VN_WARNINGS})
+  target_compile_definitions(${target} PUBLIC QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER
+    VN_RESOURCE_DIR="${VN_RESOURCE_DIR}")
+  foreach(dep ${M_DEPENDS})
+    target_link_libraries(${target} PUBLIC vn_${dep})
+  endforeach()
+  foreach(q ${M_QT})
+    target_link_libraries(${target} PUBLIC Qt6::${q})
+  endforeach()
+  if(M_LIBS)
+    target_link_libraries(${target} PRIVATE ${M_LIBS})
+  endif()
+  target_precompile_headers(${target} PRIVATE <QtCore/QString> <QtCore/QList> <QtCore/QVariant>
+    <QtCore/QHash> <vector> <string> <optional> <functional>)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+endfunction()
+
+function(vn_add_test)
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;DEPENDS;LIBS;LABELS" ${ARGN})
+  set(target test_${T_NAME})
+  add_executable(${target} ${T_SOURCES})
+  target_compile_options(${target} PRIVATE ${VN_WARNINGS})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  foreach(dep ${T_DEPENDS})
+    target_link_libraries(${target} PRIVATE vn_${dep})
+  endforeach()
+  target_link_libraries(${target} PRIVATE vn_testsupport GTest::gtest ${T_LIBS})
+  target_precompile_headers(${target} REUSE_FROM vn_testsupport)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  add_test(NAME ${T_NAME} COMMAND ${target})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VN_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  if(T_LABELS)
+    set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
+  endif()
+endfunction()
+
+function(vn_add_bench)
+  cmake_parse_arguments(B "" "NAME" "SOURCES;DEPENDS;LIBS" ${ARGN})
+  set(target bench_${B_NAME})
+  add_executable(${target} ${B_SOURCES})
+  foreach(dep ${B_DEPENDS})
+    target_link_libraries(${target} PRIVATE vn_${dep})
+  endforeach()
+  target_link_libraries(${target} PRIVATE benchmark::benchmark ${B_LIBS})
+endfunction()

@@ -1,0 +1,52 @@
+#include "store/buildprogram.h"
+
+#include "store/store.h"
+#include "store/transaction.h"
+#include "store/viewquery.h"
+
+namespace vn::store {
+
+Status runBuildProgram(Store& store, const DatabaseDef& def, const DisplayStatus& status)
+{
+    auto show = [&](const QString& text) {
+        if (status)
+            status(text);
+    };
+    if (!Dialect::isIdentifier(def.name))
+        return Status::fail(QStringLiteral("bad database name %1").arg(def.name));
+
+    show(QStringLiteral("Creating database..."));
+    Transaction tx(store);
+    if (!tx)
+        return tx.status();
+    for (const auto& sql : store.dialect().dropAllObjectsSql(store.connection(), def.name))
+        if (Status s = store.run(sql); !s)
+            return s;
+
+    QList<TableDef> tables;
+    for (const auto& make : def.tables) {
+        TableDef t = make();
+        show(QStringLiteral("Creating table %1...").arg(t.name.toUpper()));
+        if (t.database != def.name.toLower())
+            return Status::fail(QStringLiteral("table %1 belongs to %2, not %3").arg(t.name, t.database, def.name));
+        for (const auto& sql : store.dialect().createTable(t))
+            if (Status s = store.run(sql); !s)
+                return Status::fail(QStringLiteral("%1: %2").arg(t.name, s.message()));
+        store.catalog().addTable(t);
+        tables.append(t);
+    }
+    for (const auto& make : def.views) {
+        ViewDef v = make();
+        show(QStringLiteral("Creating view %1...").arg(v.name.toUpper()));
+        // The definition is kept only if its query runs against the new tables.
+        if (Status s = ViewQuery::check(store, v); !s)
+            return Status::fail(QStringLiteral("%1: %2").arg(v.name, s.message()));
+        store.catalog().addView(v);
+    }
+    if (Status s = tx.commit(); !s)
+        return s;
+    show(QStringLiteral("Finished."));
+    return Status::ok();
+}
+
+} // namespace vn::store

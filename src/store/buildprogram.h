@@ -1,0 +1,25 @@
+#pragma once
+// The pattern every database definition program follows: replace the
+// database with an empty one of the current structure, one status line per
+// object: "Creating database...", "Creating table X...", "Creating view X...",
+// "Finished.". The tables and views come from the database's DatabaseDef.
+
+#include "store/databasedef.h"
+#include "store/result.h"
+
+#include <functional>
+
+namespace vn::store {
+
+class Store;
+
+// Shows a passing status text; the GUI puts it in a small window, tests collect it.
+using DisplayStatus = std::function<void(const QString& lcmessage)>;
+
+// Builds `def` in `store`: drops everything the database holds, creates
+// every table (fields in order, tags, keys) and registers every view after
+// checking that its query runs against the new tables. One transaction: a
+// failure leaves the database as it was.
+Status runBuildProgram(Store& store, const DatabaseDef& def, const DisplayStatus& status);
+
+} // namespace vn::store

@@ -1,0 +1,107 @@
+#include "store/catalog.h"
+
+namespace vn::store {
+
+namespace {
+QString norm(QString name)
+{
+    return name.trimmed().toLower().replace(u'!', u'.');
+}
+} // namespace
+
+const QStringList& Catalog::databaseNames()
+{
+    static const QStringList names{QStringLiteral("st"), QStringLiteral("oi"), QStringLiteral("rg"),
+                                   QStringLiteral("sg"), QStringLiteral("ga"), QStringLiteral("ck"),
+                                   QStringLiteral("cr")};
+    return names;
+}
+
+void Catalog::addDatabase(const DatabaseDef& def)
+{
+    m_databases.insert(def.name.toLower(), def);
+    for (const auto& make : def.tables)
+        addTable(make());
+    for (const auto& make : def.views)
+        addView(make());
+}
+
+void Catalog::addTable(const TableDef& def)
+{
+    const QString key = norm(def.qualifiedName());
+    if (!m_tables.contains(key))
+        m_tableOrder.append(key);
+    m_tables.insert(key, std::make_shared<TableDef>(def));
+}
+
+void Catalog::addView(const ViewDef& def)
+{
+    const QString key = norm(def.name);
+    if (!m_views.contains(key))
+        m_viewOrder.append(key);
+    m_views.insert(key, std::make_shared<ViewDef>(def));
+}
+
+void Catalog::removeTable(const QString& qualifiedName)
+{
+    const QString key = norm(qualifiedName);
+    m_tables.remove(key);
+    m_tableOrder.removeAll(key);
+}
+
+const TableDef* Catalog::table(const QString& name) const
+{
+    const QString key = norm(name);
+    if (key.contains(u'.')) {
+        auto it = m_tables.constFind(key);
+        return it == m_tables.constEnd() ? nullptr : it->get();
+    }
+    for (const auto& db : databaseNames()) {
+        auto it = m_tables.constFind(db + u'.' + key);
+        if (it != m_tables.constEnd())
+            return it->get();
+    }
+    // Scratch tables live in "temp".
+    auto it = m_tables.constFind(QStringLiteral("temp.") + key);
+    return it == m_tables.constEnd() ? nullptr : it->get();
+}
+
+const ViewDef* Catalog::view(const QString& name) const
+{
+    QString key = norm(name);
+    const int dot = key.indexOf(u'.');
+    if (dot >= 0)
+        key = key.mid(dot + 1);
+    auto it = m_views.constFind(key);
+    return it == m_views.constEnd() ? nullptr : it->get();
+}
+
+QList<const TableDef*> Catalog::tablesOf(const QString& database) const
+{
+    QList<const TableDef*> out;
+    for (const auto& key : m_tableOrder) {
+        const auto& t = m_tables[key];
+        if (t->database.compare(database, Qt::CaseInsensitive) == 0)
+            out.append(t.get());
+    }
+    return out;
+}
+
+QList<const ViewDef*> Catalog::viewsOf(const QString& database) const
+{
+    QList<const ViewDef*> out;
+    for (const auto& key : m_viewOrder) {
+        const auto& v = m_views[key];
+        if (v->database.compare(database, Qt::CaseInsensitive) == 0)
+            out.append(v.get());
+    }
+    return out;
+}
+
+const DatabaseDef* Catalog::database(const QString& name) const
+{
+    auto it = m_databases.constFind(name.toLower());
+    return it == m_databases.constEnd() ? nullptr : &*it;
+}
+
+} // namespace vn::store

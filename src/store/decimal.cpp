@@ -1,0 +1,295 @@
+#include "store/decimal.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace vn::store {
+
+namespace {
+
+__extension__ using i128 = __int128;
+
+constexpr std::int64_t kPow10[] = {1,
+                                   10,
+                                   100,
+                                   1000,
+                                   10000,
+                                   100000,
+                                   1000000,
+                                   10000000,
+                                   100000000,
+                                   1000000000,
+                                   10000000000,
+                                   100000000000,
+                                   1000000000000,
+                                   10000000000000,
+                                   100000000000000,
+                                   1000000000000000,
+                                   10000000000000000,
+                                   100000000000000000,
+                                   1000000000000000000};
+
+bool fits64(i128 v)
+{
+    return v >= std::numeric_limits<std::int64_t>::min() && v <= std::numeric_limits<std::int64_t>::max();
+}
+
+// v / 10^n rounded half away from zero.
+i128 divRound(i128 v, int n)
+{
+    if (n <= 0)
+        return v;
+    i128 p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    i128 q = v / p;
+    i128 r = v % p;
+    if (r < 0)
+        r = -r;
+    if (r * 2 >= p)
+        q += v < 0 ? -1 : 1;
+    return q;
+}
+
+i128 scaleUp(i128 v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        v *= 10;
+    return v;
+}
+
+Decimal make(i128 units, int scale)
+{
+    if (!fits64(units))
+        return Decimal::invalid();
+    return Decimal(static_cast<std::int64_t>(units), scale);
+}
+
+// Both operands brought to the larger scale.
+bool align(const Decimal& a, const Decimal& b, i128& x, i128& y, int& scale)
+{
+    scale = std::max(a.scale(), b.scale());
+    x = scaleUp(a.units(), scale - a.scale());
+    y = scaleUp(b.units(), scale - b.scale());
+    return a.isValid() && b.isValid();
+}
+
+} // namespace
+
+Decimal::Decimal(const char* text)
+{
+    auto parsed = parse(QString::fromUtf8(text));
+    if (parsed)
+        *this = *parsed;
+    else
+        m_valid = false;
+}
+
+std::optional<Decimal> Decimal::parse(QStringView text)
+{
+    text = text.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    int i = 0;
+    bool negative = false;
+    if (text[0] == u'-' || text[0] == u'+') {
+        negative = text[0] == u'-';
+        ++i;
+    }
+    i128 units = 0;
+    int scale = 0;
+    bool seenPoint = false;
+    bool seenDigit = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'.') {
+            if (seenPoint)
+                return std::nullopt;
+            seenPoint = true;
+            continue;
+        }
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        seenDigit = true;
+        if (seenPoint) {
+            if (scale == kMaxScale) {
+                // Further decimals only decide the rounding of the last kept one.
+                if (c >= u'5')
+                    units += 1;
+                // skip the rest
+                for (++i; i < text.size(); ++i)
+                    if (text[i] < u'0' || text[i] > u'9')
+                        return std::nullopt;
+                break;
+            }
+            ++scale;
+        }
+        units = units * 10 + (c.unicode() - u'0');
+        if (units > (i128(1) << 100))
+            return std::nullopt;
+    }
+    if (!seenDigit)
+        return std::nullopt;
+    if (negative)
+        units = -units;
+    if (!fits64(units))
+        return std::nullopt;
+    return Decimal(static_cast<std::int64_t>(units), scale);
+}
+
+Decimal Decimal::fromDouble(double value, int scale)
+{
+    if (!std::isfinite(value))
+        return invalid();
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    if (res.ec != std::errc()) {
+        return invalid();
+    }
+    // Shortest fixed form that reads back as the same double, e.g. "2.675".
+    auto parsed = parse(QString::fromLatin1(buf, int(res.ptr - buf)));
+    if (!parsed)
+        return invalid();
+    return parsed->rounded(scale);
+}
+
+Decimal Decimal::rounded(int scale) const
+{
+    if (!m_valid)
+        return *this;
+    scale = std::clamp(scale, 0, kMaxScale);
+    if (scale >= m_scale)
+        return make(scaleUp(m_units, scale - m_scale), scale);
+    return make(divRound(m_units, m_scale - scale), scale);
+}
+
+bool Decimal::fits(int width, int decimals) const
+{
+    if (!m_valid)
+        return false;
+    const int digits = integerDigitsOf(width, decimals);
+    if (digits > 18)
+        return true;
+    if (digits <= 0)
+        return false;
+    const Decimal r = rounded(decimals);
+    i128 whole = r.m_units < 0 ? -i128(r.m_units) : i128(r.m_units);
+    for (int i = 0; i < r.m_scale; ++i)
+        whole /= 10;
+    return whole < kPow10[digits];
+}
+
+QString Decimal::toString() const
+{
+    if (!m_valid)
+        return QStringLiteral("NaN");
+    i128 v = m_units;
+    const bool negative = v < 0;
+    if (negative)
+        v = -v;
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), char('0' + int(v % 10)));
+        v /= 10;
+    } while (v > 0);
+    while (int(digits.size()) <= m_scale)
+        digits.insert(digits.begin(), '0');
+    if (m_scale > 0)
+        digits.insert(digits.end() - m_scale, '.');
+    if (negative)
+        digits.insert(digits.begin(), '-');
+    return QString::fromLatin1(digits.data(), int(digits.size()));
+}
+
+QString Decimal::toString(int decimals) const
+{
+    return rounded(decimals).toString();
+}
+
+double Decimal::toDouble() const
+{
+    if (!m_valid)
+        return std::numeric_limits<double>::quiet_NaN();
+    // Through the text form so 2.675 becomes the double nearest to 2.675.
+    const QByteArray s = toString().toLatin1();
+    double d = 0;
+    std::from_chars(s.data(), s.data() + s.size(), d);
+    return d;
+}
+
+Decimal Decimal::operator-() const
+{
+    if (!m_valid)
+        return *this;
+    return make(-i128(m_units), m_scale);
+}
+
+Decimal operator+(const Decimal& a, const Decimal& b)
+{
+    i128 x, y;
+    int s;
+    if (!align(a, b, x, y, s))
+        return Decimal::invalid();
+    return make(x + y, s);
+}
+
+Decimal operator-(const Decimal& a, const Decimal& b)
+{
+    i128 x, y;
+    int s;
+    if (!align(a, b, x, y, s))
+        return Decimal::invalid();
+    return make(x - y, s);
+}
+
+Decimal operator*(const Decimal& a, const Decimal& b)
+{
+    if (!a.isValid() || !b.isValid())
+        return Decimal::invalid();
+    const i128 p = i128(a.units()) * i128(b.units());
+    const int s = a.scale() + b.scale();
+    if (s > Decimal::kMaxScale)
+        return make(divRound(p, s - Decimal::kMaxScale), Decimal::kMaxScale);
+    return make(p, s);
+}
+
+Decimal Decimal::divided(const Decimal& by, int scale) const
+{
+    if (!m_valid || !by.m_valid || by.m_units == 0)
+        return invalid();
+    scale = std::clamp(scale, 0, kMaxScale);
+    // (a / 10^sa) / (b / 10^sb) at 10^-scale, with one guard digit for rounding.
+    i128 num = scaleUp(m_units, scale + by.m_scale + 1);
+    i128 den = scaleUp(by.m_units, m_scale);
+    i128 q = num / den;   // has one extra digit
+    return make(divRound(q, 1), scale);
+}
+
+bool operator==(const Decimal& a, const Decimal& b)
+{
+    return (a <=> b) == std::strong_ordering::equal;
+}
+
+std::strong_ordering operator<=>(const Decimal& a, const Decimal& b)
+{
+    i128 x, y;
+    int s;
+    if (!align(a, b, x, y, s)) {
+        if (a.isValid() != b.isValid())
+            return a.isValid() ? std::strong_ordering::less : std::strong_ordering::greater;
+        return std::strong_ordering::equal;
+    }
+    return x < y ? std::strong_ordering::less : x > y ? std::strong_ordering::greater : std::strong_ordering::equal;
+}
+
+} // namespace vn::store
+
+namespace {
+// Lets QVariant::toString() and friends show a Decimal as its text.
+const bool g_decimalConverters = [] {
+    QMetaType::registerConverter<vn::store::Decimal, QString>([](const vn::store::Decimal& d) { return d.toString(); });
+    QMetaType::registerConverter<vn::store::Decimal, double>([](const vn::store::Decimal& d) { return d.toDouble(); });
+    return true;
+}();
+} // namespace

@@ -1,0 +1,260 @@
+#include "store/dialect.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+namespace vn::store {
+
+namespace {
+
+const QString& emptyText()
+{
+    static const QString empty = QStringLiteral("");
+    return empty;
+}
+
+QString nonNull(const QString& s) { return s.isNull() ? emptyText() : s; }
+
+class SqliteDialect final : public Dialect {
+public:
+    Engine engine() const override { return Engine::SQLite; }
+    QString name() const override { return QStringLiteral("SQLite"); }
+
+    QString columnDdl(const FieldDef& f) const override
+    {
+        const QString n = quoted(f.name);
+        switch (f.type) {
+        case FieldType::C: return n + QStringLiteral(" TEXT COLLATE big5 NOT NULL DEFAULT ''");
+        case FieldType::M: return n + QStringLiteral(" TEXT NOT NULL DEFAULT ''");
+        case FieldType::D: return n + QStringLiteral(" TEXT NOT NULL DEFAULT ''");
+        case FieldType::N: return n + QStringLiteral(" REAL NOT NULL DEFAULT 0");
+        case FieldType::L:
+        case FieldType::I: return n + QStringLiteral(" INTEGER NOT NULL DEFAULT 0");
+        }
+        return n;
+    }
+    QString rowIdentityDdl() const override { return QStringLiteral("_rid INTEGER PRIMARY KEY"); }
+
+    QStringList createIndex(const TableDef& t, const TagDef& tag, bool temporary) const
+    {
+        const QString schema = temporary ? QStringLiteral("temp") : t.database;
+        return {QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
+                    .arg(tag.unique ? QStringLiteral("UNIQUE ") : QString(), quoted(schema),
+                         quoted(t.indexName(tag)), quoted(t.name), tag.expressions.join(QStringLiteral(", ")))};
+    }
+
+    QStringList dropAllObjectsSql(QSqlDatabase& conn, const QString& db) const override
+    {
+        QStringList out;
+        if (!isIdentifier(db))
+            return out;
+        QSqlQuery q(conn);
+        q.prepare(QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = ? AND type = 'table' "
+                                 "AND name NOT LIKE 'sqlite_%'"));
+        q.addBindValue(db);
+        if (q.exec())
+            while (q.next())
+                out.append(QStringLiteral("DROP TABLE %1.%2").arg(quoted(db), quoted(q.value(0).toString())));
+        return out;
+    }
+    QString tableExistsSql() const override
+    {
+        return QStringLiteral("SELECT 1 FROM pragma_table_list WHERE schema = :db AND name = :table AND type = 'table'");
+    }
+    QString listTablesSql() const override
+    {
+        return QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = :db AND type = 'table' "
+                              "AND name NOT LIKE 'sqlite_%' ORDER BY name");
+    }
+    QString listIndexesSql() const override
+    {
+        return QStringLiteral("SELECT name FROM pragma_index_list(:table, :db) WHERE origin = 'c' ORDER BY name");
+    }
+    QString listColumnsSql() const override
+    {
+        return QStringLiteral("SELECT name FROM pragma_table_info(:table, :db) ORDER BY cid");
+    }
+    QString beginWrite() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    QStringList lockTableSql(const QString&) const override { return {}; }   // BEGIN IMMEDIATE holds the write lock
+
+    QStringList createTable(const TableDef& t, bool temporary) const override
+    {
+        QStringList cols{rowIdentityDdl()};
+        for (const auto& f : t.fields)
+            cols.append(columnDdl(f));
+        QStringList out;
+        if (temporary)
+            out.append(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(quoted(t.name), cols.join(QStringLiteral(", "))));
+        else
+            out.append(QStringLiteral("CREATE TABLE %1.%2 (%3)").arg(quoted(t.database), quoted(t.name), cols.join(QStringLiteral(", "))));
+        for (const auto& tag : t.tags)
+            out += createIndex(t, tag, temporary);
+        return out;
+    }
+};
+
+class PostgresDialect final : public Dialect {
+public:
+    Engine engine() const override { return Engine::PostgreSQL; }
+    QString name() const override { return QStringLiteral("PostgreSQL"); }
+
+    QString columnDdl(const FieldDef& f) const override
+    {
+        const QString n = quoted(f.name);
+        switch (f.type) {
+        case FieldType::C: return n + QStringLiteral(" text COLLATE public.big5 NOT NULL DEFAULT ''");
+        case FieldType::M: return n + QStringLiteral(" text NOT NULL DEFAULT ''");
+        case FieldType::D: return n + QStringLiteral(" text COLLATE \"C\" NOT NULL DEFAULT ''");
+        case FieldType::N: {
+            const int digits = std::max(1, Decimal::integerDigitsOf(f.width, f.decimals)) + f.decimals;
+            return n + QStringLiteral(" numeric(%1,%2) NOT NULL DEFAULT 0").arg(digits).arg(f.decimals);
+        }
+        case FieldType::L:
+        case FieldType::I: return n + QStringLiteral(" integer NOT NULL DEFAULT 0");
+        }
+        return n;
+    }
+    QString rowIdentityDdl() const override { return QStringLiteral("_rid bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY"); }
+
+    QStringList dropAllObjectsSql(QSqlDatabase&, const QString& db) const override
+    {
+        if (!isIdentifier(db))
+            return {};
+        return {QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(quoted(db)),
+                QStringLiteral("CREATE SCHEMA %1").arg(quoted(db))};
+    }
+    QString tableExistsSql() const override
+    {
+        return QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = :db AND table_name = :table");
+    }
+    QString listTablesSql() const override
+    {
+        return QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = :db "
+                              "AND table_type = 'BASE TABLE' ORDER BY table_name COLLATE \"C\"");
+    }
+    QString listIndexesSql() const override
+    {
+        return QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = :db AND tablename = :table "
+                              "AND indexname NOT LIKE '%_pkey' ORDER BY indexname COLLATE \"C\"");
+    }
+    QString listColumnsSql() const override
+    {
+        return QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = :db "
+                              "AND table_name = :table ORDER BY ordinal_position");
+    }
+    QString beginWrite() const override { return QStringLiteral("BEGIN"); }
+    QStringList lockTableSql(const QString& table) const override
+    {
+        return {QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table)};
+    }
+
+    QStringList createTable(const TableDef& t, bool temporary) const override
+    {
+        QStringList cols{rowIdentityDdl()};
+        for (const auto& f : t.fields)
+            cols.append(columnDdl(f));
+        QStringList out;
+        const QString table = temporary ? quoted(t.name) : quoted(t.database) + u'.' + quoted(t.name);
+        out.append(QStringLiteral("CREATE %1TABLE %2 (%3)")
+                       .arg(temporary ? QStringLiteral("TEMP ") : QString(), table, cols.join(QStringLiteral(", "))));
+        for (const auto& tag : t.tags)
+            out.append(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                           .arg(tag.unique ? QStringLiteral("UNIQUE ") : QString(), quoted(t.indexName(tag)), table,
+                                tag.expressions.join(QStringLiteral(", "))));
+        return out;
+    }
+
+    QVariant numberToSql(const Decimal& d) const { return d.toString(); }
+};
+
+} // namespace
+
+std::unique_ptr<Dialect> Dialect::make(Engine engine)
+{
+    if (engine == Engine::PostgreSQL)
+        return std::make_unique<PostgresDialect>();
+    return std::make_unique<SqliteDialect>();
+}
+
+QStringList Dialect::createTable(const TableDef&, bool) const { return {}; }
+
+QString Dialect::quoted(const QString& identifier)
+{
+    QString s = identifier;
+    s.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + s + u'"';
+}
+
+bool Dialect::isIdentifier(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+QVariant Dialect::toSql(const FieldDef& field, const QVariant& value) const
+{
+    switch (field.type) {
+    case FieldType::C:
+    case FieldType::M: return nonNull(value.toString());
+    case FieldType::N: {
+        Decimal d = value.metaType() == QMetaType::fromType<Decimal>() ? value.value<Decimal>() : Decimal(0, 0);
+        d = d.rounded(field.decimals);
+        if (engine() == Engine::PostgreSQL)
+            return d.toString();
+        return d.toDouble();
+    }
+    case FieldType::D: {
+        const QDate date = value.toDate();
+        return date.isValid() ? date.toString(Qt::ISODate) : emptyText();
+    }
+    case FieldType::L: return value.toBool() ? 1 : 0;
+    case FieldType::I: return value.toInt();
+    }
+    return value;
+}
+
+QVariant Dialect::fromSql(const FieldDef& field, const QVariant& raw) const
+{
+    switch (field.type) {
+    case FieldType::C:
+    case FieldType::M: return raw.isNull() ? QString() : raw.toString();
+    case FieldType::N: {
+        if (raw.isNull())
+            return QVariant::fromValue(Decimal(0, field.decimals));
+        if (raw.metaType().id() == QMetaType::Double)
+            return QVariant::fromValue(Decimal::fromDouble(raw.toDouble(), field.decimals));
+        if (raw.metaType().id() == QMetaType::Int || raw.metaType().id() == QMetaType::LongLong)
+            return QVariant::fromValue(Decimal(raw.toLongLong(), 0).rounded(field.decimals));
+        auto parsed = Decimal::parse(raw.toString());
+        return QVariant::fromValue(parsed ? parsed->rounded(field.decimals) : Decimal::invalid());
+    }
+    case FieldType::D: {
+        const QString s = raw.toString();
+        return s.isEmpty() ? QDate() : QDate::fromString(s, Qt::ISODate);
+    }
+    case FieldType::L: return raw.toInt() != 0;
+    case FieldType::I: return raw.toInt();
+    }
+    return raw;
+}
+
+QVariant Dialect::paramToSql(const QVariant& value) const
+{
+    const QMetaType t = value.metaType();
+    if (t == QMetaType::fromType<Decimal>()) {
+        const Decimal d = value.value<Decimal>();
+        return engine() == Engine::PostgreSQL ? QVariant(d.toString()) : QVariant(d.toDouble());
+    }
+    switch (t.id()) {
+    case QMetaType::QDate: {
+        const QDate date = value.toDate();
+        return date.isValid() ? date.toString(Qt::ISODate) : emptyText();
+    }
+    case QMetaType::Bool: return value.toBool() ? 1 : 0;
+    case QMetaType::QString: return nonNull(value.toString());
+    case QMetaType::UnknownType: return emptyText();
+    default: return value;
+    }
+}
+
+} // namespace vn::store

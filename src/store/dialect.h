@@ -1,0 +1,59 @@
+#pragma once
+// Every difference between SQLite and PostgreSQL lives here; nothing else in
+// the program asks which engine it is on.
+
+#include "store/fielddef.h"
+#include "store/tabledef.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace vn::store {
+
+enum class Engine { SQLite, PostgreSQL };
+
+class Dialect {
+public:
+    virtual ~Dialect() = default;
+    static std::unique_ptr<Dialect> make(Engine engine);
+
+    virtual Engine engine() const = 0;
+    virtual QString name() const = 0;
+
+    // DDL for one table and its tags (CREATE TABLE first, then one CREATE INDEX per tag).
+    virtual QStringList createTable(const TableDef& table, bool temporary = false) const;
+    virtual QString columnDdl(const FieldDef& field) const = 0;
+    virtual QString rowIdentityDdl() const = 0;
+    // Statements that leave the database (schema) `db` empty of objects.
+    virtual QStringList dropAllObjectsSql(QSqlDatabase& conn, const QString& db) const = 0;
+    // Whether a table exists in `db`.
+    virtual QString tableExistsSql() const = 0;     // binds :db, :table
+    virtual QString listTablesSql() const = 0;      // binds :db; rows of table names
+    virtual QString listIndexesSql() const = 0;     // binds :db, :table; rows of index names
+    virtual QString listColumnsSql() const = 0;     // binds :db, :table; column names in order
+
+    // Transactions. A write transaction takes the store's write lock at once
+    // (SQLite BEGIN IMMEDIATE) so a counter read inside it cannot go stale.
+    virtual QString beginWrite() const = 0;
+    // Statements after BEGIN that lock one table against other writers.
+    virtual QStringList lockTableSql(const QString& qualifiedTable) const = 0;
+
+    // Value conversion between a field's C++ value and the bound parameter.
+    virtual QVariant toSql(const FieldDef& field, const QVariant& value) const;
+    virtual QVariant fromSql(const FieldDef& field, const QVariant& raw) const;
+    // Binding for a value with no known field (a parameter of a query).
+    virtual QVariant paramToSql(const QVariant& value) const;
+
+    // Name of the hidden row identity column every table carries.
+    static QString rowIdentity() { return QStringLiteral("_rid"); }
+    static QString collationName() { return QStringLiteral("big5"); }
+    // Double-quoted SQL identifier. Only the program's own names reach it.
+    static QString quoted(const QString& identifier);
+    // Database and table names the program generates SQL for must look like this.
+    static bool isIdentifier(const QString& name);
+};
+
+} // namespace vn::store

@@ -1,0 +1,114 @@
+#pragma once
+// The one connection a station holds to the seven databases.
+//
+// Embedded: each database is data/<name>.db, all ATTACHed to one SQLite
+// connection whose main file is data/vornalt.db, so `st.ctm` names a table of
+// st and a commit that spans several files stays atomic (rollback journal,
+// synchronous FULL). Server: each database is a schema of one PostgreSQL
+// database and the same SQL text runs.
+//
+// While a Store is open it holds each database "open" (a shared lock on a
+// lock file beside each database file, or a shared advisory lock), so
+// maintenance can refuse exclusive use while another station works.
+
+#include "store/catalog.h"
+#include "store/dialect.h"
+#include "store/result.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+
+namespace vn::store {
+
+struct StoreConfig {
+    Engine engine = Engine::SQLite;
+    QString dataDir;                 // embedded: the data folder
+    // Server mode (libpq parameters). The password is never part of the
+    // settings: libpq takes it from the user's password file or environment.
+    QString host;                    // host name or unix socket folder
+    int port = 5432;
+    QString database;
+    QString user;
+    QString passFile;                // optional path to a libpq password file
+    // Busy waits: how long one statement keeps retrying a locked database
+    // before it fails; after `busyNoticeMs` the wait notifier is told.
+    int busyTimeoutMs = 10000;
+    int busyNoticeMs = 1000;
+};
+
+class Store {
+public:
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    static Result<std::unique_ptr<Store>> open(const StoreConfig& config);
+
+    const StoreConfig& config() const { return m_config; }
+    const Dialect& dialect() const { return *m_dialect; }
+    Engine engine() const { return m_dialect->engine(); }
+    Catalog& catalog() { return m_catalog; }
+    const Catalog& catalog() const { return m_catalog; }
+    QSqlDatabase& connection() { return m_db; }
+
+    // Runs one statement with named (`:name`) or positional (`?`) bound
+    // values. The SQL text is always the program's own; outside values go
+    // in `params` only.
+    Result<QSqlQuery> exec(const QString& sql, const QVariantMap& params = {});
+    Result<QSqlQuery> execPositional(const QString& sql, const QVariantList& params = {});
+    Status run(const QString& sql, const QVariantMap& params = {});
+    // First column of the first row, or an invalid QVariant when no row.
+    Result<QVariant> scalar(const QString& sql, const QVariantMap& params = {});
+
+    // Transaction depth (see Transaction); 0 outside any transaction.
+    int transactionDepth() const { return m_depth; }
+
+    // What the database holds now (not just what the catalog declares).
+    bool tableExists(const QString& db, const QString& table);
+    QStringList tableNames(const QString& db);
+    QStringList columnNames(const QString& db, const QString& table);
+    QStringList indexNames(const QString& db, const QString& table);
+
+    // Exclusive use of one database (rebuilds, archive): refused while any
+    // other connection, of this or another station, has it open.
+    Status acquireExclusive(const QString& db);
+    void releaseExclusive(const QString& db);
+
+    // Told when a statement has waited `busyNoticeMs` for a lock held by
+    // another station (true) and when the wait is over (false).
+    void setWaitNotifier(std::function<void(bool waiting)> notifier) { m_waitNotifier = std::move(notifier); }
+
+    // Internal: used by Transaction.
+    Status beginTransaction();
+    Status commitTransaction();
+    Status rollbackTransaction();
+
+    // Unique per store, for naming savepoints and scratch objects.
+    QString connectionName() const { return m_connName; }
+
+    struct Private;
+private:
+    Store() = default;
+    Status openSqlite();
+    Status openPostgres();
+    Status holdDatabasesOpen();
+
+    StoreConfig m_config;
+    std::unique_ptr<Dialect> m_dialect;
+    Catalog m_catalog;
+    QSqlDatabase m_db;
+    QString m_connName;
+    int m_depth = 0;
+    std::function<void(bool)> m_waitNotifier;
+    std::unique_ptr<Private> d;
+    friend struct Private;
+};
+
+// SQL error text for messages: the driver's words, never the bound values.
+QString sqlErrorText(const QSqlQuery& q);
+
+} // namespace vn::store

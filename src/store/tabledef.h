@@ -1,0 +1,56 @@
+#pragma once
+// A table declared once, as data; both engines' DDL comes from it.
+
+#include "store/fielddef.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace vn::store {
+
+// An index tag: a name the screens select by, over one or more SQL
+// expressions written in the SQL both engines share (usually plain column
+// names, in key order). Text columns order in Big5 byte order.
+struct TagDef {
+    QString name;
+    QStringList expressions;
+    bool unique = false;   // a candidate (or the primary) key
+};
+
+struct TableDef {
+    QString database;      // "st"
+    QString name;          // "ctm", lower case
+    QList<FieldDef> fields;
+    QList<TagDef> tags;
+    QString primaryKeyTag; // tag name, empty when none
+
+    const FieldDef* field(const QString& fieldName) const;
+    const TagDef* tag(const QString& tagName) const;
+    QString qualifiedName() const { return database + u'.' + name; }   // "st.ctm" in SQL
+    QString indexName(const TagDef& t) const { return name + u'_' + t.name; }
+};
+
+// Builder used by the schema files so a table reads like its definition:
+//   TableBuilder("st", "ctm").c("ctmno", 10).n("credit", 14, 2).tag("ctmn", {"ctmno"}).build();
+class TableBuilder {
+public:
+    TableBuilder(QString database, QString name);
+    TableBuilder& c(const QString& field, int width);
+    TableBuilder& n(const QString& field, int width, int decimals = 0);
+    TableBuilder& d(const QString& field);
+    TableBuilder& l(const QString& field);
+    TableBuilder& m(const QString& field);
+    TableBuilder& i(const QString& field);
+    TableBuilder& field(const QString& field, const char* notation);
+    TableBuilder& tag(const QString& name, const QStringList& expressions);
+    TableBuilder& candidateKey(const QString& name, const QStringList& expressions);
+    TableBuilder& primaryKey(const QString& name, const QStringList& expressions);
+    TableDef build() const { return m_def; }
+    operator TableDef() const { return m_def; }
+
+private:
+    TableDef m_def;
+};
+
+} // namespace vn::store

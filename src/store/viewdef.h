@@ -1,0 +1,101 @@
+#pragma once
+// A named view: a stored query with named parameters and the write-back
+// properties that say whether and how changed rows reach the base table.
+//
+// The query is kept in parts so the store can fetch keys first and rows on
+// demand, and can add the base table's hidden row identity:
+//   SELECT <fields> FROM <from> [WHERE <where>] [ORDER BY <orderBy>]
+// Parameters are written `:pkeyvalue` (the form set's start key) or
+// `:header_v.field` (that field of another open cursor's current row).
+// Texts compare as the system compares them: a start key that is a prefix
+// of a key counts as equal to it, which `>=` already gives.
+
+#include "store/fielddef.h"
+#include "store/tabledef.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace vn::store {
+
+struct ViewField {
+    QString name;          // output name
+    QString expression;    // SQL expression; empty means the base table's column `name`
+    FieldDef type;         // DataType, e.g. C(10); type.name == name
+    bool keyField = false;
+    bool updatable = false;
+    QString updateName;    // "st!ctm.ctmno"; empty when not updatable
+};
+
+// The fifteen stored properties. Only SendUpdates and Tables vary between
+// views; the fetching ones are kept for completeness and have no effect.
+struct ViewProperties {
+    int updateType = 1;
+    int whereType = 3;
+    bool fetchMemo = true;
+    bool sendUpdates = false;
+    int useMemoSize = 255;
+    int fetchSize = 100;
+    int maxRecords = -1;
+    QString tables;        // "st!ctm" (comma separated), empty for many lookup lists
+    bool prepared = false;
+    bool compareMemo = true;
+    bool fetchAsNeeded = false;
+    QString comment;
+    int batchUpdateCount = 1;
+    bool shareConnection = false;
+    bool allowSimultaneousFetch = false;
+};
+
+struct ViewDef {
+    QString database;      // "st"
+    QString name;          // "ctm_v"
+    QString baseTable;     // "st.ctm": the table whose rows the view's rows are
+    QString from;          // FROM clause; empty means baseTable
+    QString where;         // condition, may be empty
+    QString orderBy;       // ORDER BY list, may be empty (stored order)
+    QList<ViewField> fields;
+    ViewProperties props;
+
+    const ViewField* field(const QString& fieldName) const;
+    int fieldIndex(const QString& fieldName) const;
+    QStringList keyFields() const;
+    // Parameter names in the order they appear in where (may repeat).
+    QStringList parameters() const;
+    // Alias under which the base table is referred to inside from.
+    QString baseAlias() const;
+};
+
+// Builder for the schema files:
+//   ViewBuilder("st", "ctm_sv", "st.ctm").allFieldsOf(ctm).where("ctmno >= :pkeyvalue")
+//       .orderBy("ctmno").build();
+// Updatable views: .updatable("st!ctm").key({"ctmno"}).
+class ViewBuilder {
+public:
+    ViewBuilder(QString database, QString name, QString baseTable);
+    ViewBuilder& from(const QString& fromClause);
+    ViewBuilder& where(const QString& condition);
+    ViewBuilder& orderBy(const QString& order);
+    // Adds every field of the table, in stored order, typed as the table types them.
+    ViewBuilder& allFieldsOf(const TableDef& table);
+    // Adds the named fields of the table, typed as the table types them.
+    ViewBuilder& fieldsOf(const TableDef& table, const QStringList& names);
+    ViewBuilder& field(const QString& name, const char* notation, const QString& expression = {});
+    // Sends updates to `tables`; every field that maps to a base column becomes
+    // updatable into the base table's field of the same name.
+    ViewBuilder& updatable(const QString& tables);
+    ViewBuilder& key(const QStringList& fieldNames);
+    // Marks a field not updatable (e.g. a key the form never writes).
+    ViewBuilder& notUpdatable(const QString& fieldName);
+    ViewBuilder& tables(const QString& tables);
+    ViewDef build() const;
+    operator ViewDef() const { return build(); }
+
+private:
+    ViewDef m_def;
+    QStringList m_keys;
+    QStringList m_notUpdatable;
+};
+
+} // namespace vn::store

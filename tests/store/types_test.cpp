@@ -1,0 +1,109 @@
+// Field types: widths in code-page-950 bytes, exact decimals, Big5 order.
+#include "store/big5.h"
+#include "store/decimal.h"
+#include "store/fielddef.h"
+
+#include <gtest/gtest.h>
+
+using namespace vn::store;
+
+TEST(Decimal, RoundsHalfAwayFromZero)
+{
+    struct Case { const char* value; int decimals; const char* expected; };
+    for (auto c : std::initializer_list<Case>{{"2.675", 2, "2.68"}, {"-2.5", 0, "-3"}, {"2.5", 0, "3"},
+                                              {"-2.675", 2, "-2.68"}, {"1.005", 2, "1.01"}, {"0.125", 2, "0.13"},
+                                              {"2.4999", 0, "2"}, {"-0.004", 2, "0.00"}, {"7", 2, "7.00"}}) {
+        EXPECT_EQ(Decimal(c.value).rounded(c.decimals).toString(), QString::fromLatin1(c.expected)) << c.value;
+    }
+    // A double that prints as 2.675 rounds as 2.675 does, not as its binary value 2.67499999…
+    EXPECT_EQ(Decimal::fromDouble(2.675, 2).toString(), QStringLiteral("2.68"));
+    EXPECT_EQ(Decimal::fromDouble(-2.5, 0).toString(), QStringLiteral("-3"));
+}
+
+TEST(Decimal, ArithmeticIsExactAndOverflowIsAnError)
+{
+    EXPECT_EQ((Decimal("0.1") + Decimal("0.2")).toString(), QStringLiteral("0.3"));
+    EXPECT_EQ((Decimal("19.99") * Decimal("3")).toString(), QStringLiteral("59.97"));
+    EXPECT_EQ(Decimal("10").divided(Decimal("3"), 4).toString(), QStringLiteral("3.3333"));
+    EXPECT_EQ(Decimal("-2").divided(Decimal("3"), 2).toString(), QStringLiteral("-0.67"));
+    EXPECT_FALSE(Decimal("1").divided(Decimal("0"), 2).isValid());
+    EXPECT_FALSE((Decimal("9000000000") * Decimal("9000000000.5")).isValid());
+    EXPECT_LT(Decimal("-0.01"), Decimal("0"));
+    EXPECT_EQ(Decimal("1.50"), Decimal("1.5"));
+    for (const char* bad : {"", "abc", "1.2.3", "--1", "1e5", "."})
+        EXPECT_FALSE(Decimal::parse(QString::fromLatin1(bad))) << bad;
+}
+
+TEST(FieldDef, NotationsParseAndPrint)
+{
+    struct Case { const char* notation; FieldType type; int width; int decimals; const char* printed; };
+    for (auto c : std::initializer_list<Case>{{"C(10)", FieldType::C, 10, 0, "C(10)"}, {"N(14,4)", FieldType::N, 14, 4, "N(14,4)"},
+                                              {"n(5)", FieldType::N, 5, 0, "N(5)"}, {"D", FieldType::D, 0, 0, "D"},
+                                              {"L", FieldType::L, 0, 0, "L"}, {"M", FieldType::M, 0, 0, "M"}, {"I", FieldType::I, 0, 0, "I"}}) {
+        auto f = FieldDef::parse(QStringLiteral("x"), QString::fromLatin1(c.notation));
+        ASSERT_TRUE(f) << c.notation;
+        EXPECT_EQ(f->type, c.type);
+        EXPECT_EQ(f->width, c.width);
+        EXPECT_EQ(f->decimals, c.decimals);
+        EXPECT_EQ(f->notation(), QString::fromLatin1(c.printed));
+    }
+    for (const char* bad : {"C", "X(3)", "N(3,3)", "C(0)"})
+        EXPECT_FALSE(FieldDef::parse(QStringLiteral("x"), QString::fromLatin1(bad))) << bad;
+}
+
+TEST(FieldDef, TextWidthCountsCodePage950Bytes)
+{
+    const FieldDef c10 = FieldDef::of(QStringLiteral("name"), "C(10)");
+    EXPECT_FALSE(c10.coerce(QStringLiteral("一二三四五六")));          // 12 bytes
+    auto five = c10.coerce(QStringLiteral("一二三四五"));               // 10 bytes
+    ASSERT_TRUE(five);
+    EXPECT_EQ(five->toString(), QStringLiteral("一二三四五"));
+    EXPECT_TRUE(c10.coerce(QStringLiteral("ABCDEFGHIJ     ")));          // trailing blanks are padding
+    EXPECT_EQ(cp950Width(QStringLiteral("A王")), 3);
+    EXPECT_EQ(cp950Width(QString::fromUtf8("𠀋")), 2);                   // Big5 lacks it: still 2, kept as is
+    EXPECT_EQ(c10.coerce(QString::fromUtf8("𠀋a"))->toString(), QString::fromUtf8("𠀋a"));
+}
+
+TEST(FieldDef, NumbersKeepTheirWidth)
+{
+    const FieldDef n144 = FieldDef::of(QStringLiteral("qty"), "N(14,4)");
+    EXPECT_FALSE(n144.coerce(QStringLiteral("1234567890")));             // 10 digits before the point
+    EXPECT_FALSE(n144.coerce(QStringLiteral("-1234567890.5")));
+    auto nine = n144.coerce(QStringLiteral("123456789.12345"));
+    ASSERT_TRUE(nine);
+    EXPECT_EQ(nine->value<Decimal>().toString(), QStringLiteral("123456789.1235"));
+    const FieldDef n51 = FieldDef::of(QStringLiteral("line_no"), "N(5,1)");
+    EXPECT_TRUE(n51.coerce(999));
+    EXPECT_FALSE(n51.coerce(1000));
+    EXPECT_FALSE(n144.coerce(QStringLiteral("12x")));
+    const FieldDef n100 = FieldDef::of(QStringLiteral("n"), "N(10,0)");
+    EXPECT_TRUE(n100.coerce(QStringLiteral("9999999999")));
+    EXPECT_EQ(n100.coerce(QStringLiteral("2.5"))->value<Decimal>().toString(), QStringLiteral("3"));
+}
+
+TEST(FieldDef, EmptyValues)
+{
+    EXPECT_EQ(FieldDef::of("c", "C(4)").coerce(QVariant())->toString(), QString());
+    EXPECT_TRUE(FieldDef::of("n", "N(10,2)").coerce(QVariant())->value<Decimal>().isZero());
+    EXPECT_FALSE(FieldDef::of("d", "D").coerce(QString())->toDate().isValid());
+    EXPECT_EQ(FieldDef::of("d", "D").coerce(QStringLiteral("2024-05-21"))->toDate(), QDate(2024, 5, 21));
+    EXPECT_FALSE(FieldDef::of("d", "D").coerce(QStringLiteral("2024-13-01")));
+    EXPECT_EQ(FieldDef::of("l", "L").coerce(QVariant())->toBool(), false);
+    EXPECT_EQ(FieldDef::of("i", "I").coerce(QVariant())->toInt(), 0);
+}
+
+TEST(Big5, OrdersAsBig5Bytes)
+{
+    // 丁 A442, 王 A4FD, 林 AA4C, 陳 B3AF; ASCII before all of them, in byte order.
+    const QStringList ordered{QStringLiteral("-1"), QStringLiteral("1"), QStringLiteral("A1"), QStringLiteral("AB"),
+                              QStringLiteral("B1"), QStringLiteral("Z"), QStringLiteral("_x"), QStringLiteral("a1"),
+                              QStringLiteral("一"), QStringLiteral("丁"), QStringLiteral("王"), QStringLiteral("王小明"),
+                              QStringLiteral("林"), QStringLiteral("陳"), QString::fromUtf8("𠀋")};
+    for (int i = 0; i + 1 < ordered.size(); ++i) {
+        EXPECT_LT(big5Compare(ordered[i], ordered[i + 1]), 0) << ordered[i].toStdString() << " < " << ordered[i + 1].toStdString();
+        EXPECT_GT(big5Compare(ordered[i + 1], ordered[i]), 0);
+    }
+    EXPECT_EQ(big5Compare(QStringLiteral("王"), QStringLiteral("王")), 0);
+    EXPECT_EQ(big5Code(U'丁'), 0xA442);
+    EXPECT_EQ(big5Code(U'陳'), 0xB3AF);
+}
