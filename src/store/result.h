@@ -14,6 +14,9 @@ public:
     Status() = default;
     static Status ok() { return {}; }
     static Status fail(QString message) { Status s; s.m_failed = true; s.m_message = std::move(message); return s; }
+    // Another station changed the row since it was fetched; nothing was written.
+    static Status conflict(QString message) { Status s = fail(std::move(message)); s.m_conflict = true; return s; }
+    bool isConflict() const { return m_conflict; }
 
     bool isOk() const { return !m_failed; }
     explicit operator bool() const { return !m_failed; }
@@ -21,6 +24,7 @@ public:
 
 private:
     bool m_failed = false;
+    bool m_conflict = false;
     QString m_message;
 };
 

@@ -419,8 +419,18 @@ Result<QSqlQuery> Store::execPositional(const QString& sql, const QVariantList& 
 
 Status Store::run(const QString& sql, const QVariantMap& params)
 {
-    if (params.isEmpty() && !sql.contains(u':'))
-        return exec(sql).status();
+    auto r = runCounted(sql, params);
+    return r ? Status::ok() : r.status();
+}
+
+Result<int> Store::runCounted(const QString& sql, const QVariantMap& params)
+{
+    if (params.isEmpty() && !sql.contains(u':')) {
+        auto r = exec(sql);
+        if (!r)
+            return r.status();
+        return r->numRowsAffected();
+    }
     auto it = d->runCache.find(sql);
     if (it == d->runCache.end()) {
         const SqlText text = SqlText::parse(sql);
@@ -443,8 +453,9 @@ Status Store::run(const QString& sql, const QVariantMap& params)
         q.finish();
         return Status::fail(msg);
     }
+    const int affected = q.numRowsAffected();
     q.finish();
-    return Status::ok();
+    return affected;
 }
 
 Result<QVariant> Store::scalar(const QString& sql, const QVariantMap& params)
@@ -486,7 +497,25 @@ Status Store::commitTransaction()
         return Status::fail(msg);
     }
     --m_depth;
+    if (m_depth == 0)
+        finishTransaction(true);
     return Status::ok();
+}
+
+void Store::onTransactionEnd(std::function<void(bool)> callback)
+{
+    if (m_depth == 0) {
+        callback(true);
+        return;
+    }
+    m_endCallbacks.append({m_depth, std::move(callback)});
+}
+
+void Store::finishTransaction(bool committed)
+{
+    const auto callbacks = std::exchange(m_endCallbacks, {});
+    for (const auto& cb : callbacks)
+        cb.second(committed);
 }
 
 Status Store::rollbackTransaction()
@@ -503,6 +532,22 @@ Status Store::rollbackTransaction()
             ok = q.exec(QStringLiteral("RELEASE SAVEPOINT vn_sp%1").arg(m_depth - 1));
     }
     --m_depth;
+    if (m_depth == 0) {
+        finishTransaction(false);
+    } else {
+        // Work done inside the savepoint just undone did not happen.
+        QList<std::function<void(bool)>> undone;
+        for (auto it = m_endCallbacks.begin(); it != m_endCallbacks.end();) {
+            if (it->first > m_depth) {
+                undone.append(std::move(it->second));
+                it = m_endCallbacks.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (const auto& cb : undone)
+            cb(false);
+    }
     return ok ? Status::ok() : Status::fail(sqlErrorText(q));
 }
 

@@ -61,6 +61,8 @@ public:
     Result<QSqlQuery> exec(const QString& sql, const QVariantMap& params = {});
     Result<QSqlQuery> execPositional(const QString& sql, const QVariantList& params = {});
     Status run(const QString& sql, const QVariantMap& params = {});
+    // Runs a data-changing statement and answers how many rows it changed.
+    Result<int> runCounted(const QString& sql, const QVariantMap& params = {});
     // First column of the first row, or an invalid QVariant when no row.
     Result<QVariant> scalar(const QString& sql, const QVariantMap& params = {});
 
@@ -81,6 +83,10 @@ public:
     // Told when a statement has waited `busyNoticeMs` for a lock held by
     // another station (true) and when the wait is over (false).
     void setWaitNotifier(std::function<void(bool waiting)> notifier) { m_waitNotifier = std::move(notifier); }
+
+    // Called once when the outermost open transaction ends (true: committed).
+    // Outside a transaction it is called at once with true.
+    void onTransactionEnd(std::function<void(bool committed)> callback);
 
     // Internal: used by Transaction.
     Status beginTransaction();
@@ -104,6 +110,8 @@ private:
     QString m_connName;
     int m_depth = 0;
     std::function<void(bool)> m_waitNotifier;
+    QList<std::pair<int, std::function<void(bool)>>> m_endCallbacks;   // depth at registration
+    void finishTransaction(bool committed);
     std::unique_ptr<Private> d;
     friend struct Private;
 };

@@ -42,7 +42,7 @@ ViewBuilder::ViewBuilder(QString database, QString name, QString baseTable)
 {
     m_def.database = database.toLower();
     m_def.name = name.toLower();
-    m_def.baseTable = baseTable.toLower().replace(u'!', u'.');
+    m_def.baseTable = baseTable.toLower().replace(u'!', u'.').remove(u'"');
 }
 
 ViewBuilder& ViewBuilder::from(const QString& fromClause) { m_def.from = fromClause; return *this; }

@@ -7,9 +7,9 @@ namespace vn::store {
 
 namespace {
 
-QString fromClause(const ViewDef& v) { return v.from.isEmpty() ? v.baseTable : v.from; }
+QString fromClause(const ViewDef& v) { return v.from.isEmpty() ? ViewQuery::baseTableSql(v) : v.from; }
 
-QString ridExpr(const ViewDef& v) { return v.baseAlias() + QStringLiteral("._rid"); }
+QString ridExpr(const ViewDef& v) { return Dialect::quoted(v.baseAlias()) + QStringLiteral("._rid"); }
 
 QString fieldList(const ViewDef& v)
 {
@@ -33,7 +33,15 @@ QString ViewQuery::fieldExpression(const ViewDef& view, const ViewField& field)
 {
     if (!field.expression.isEmpty())
         return field.expression;
-    return view.baseAlias() + u'.' + Dialect::quoted(field.name);
+    return Dialect::quoted(view.baseAlias()) + u'.' + Dialect::quoted(field.name);
+}
+
+QString ViewQuery::baseTableSql(const ViewDef& view)
+{
+    const int dot = view.baseTable.indexOf(u'.');
+    if (dot < 0)
+        return Dialect::quoted(view.baseTable);
+    return Dialect::quoted(view.baseTable.left(dot)) + u'.' + Dialect::quoted(view.baseTable.mid(dot + 1));
 }
 
 QString ViewQuery::selectSql(const ViewDef& v)

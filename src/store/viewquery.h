@@ -19,6 +19,8 @@ public:
     static QString keysSql(const ViewDef& view);
     // SELECT _rid, fields … FROM … WHERE <alias>._rid IN (:r0, :r1, …)
     static QString rowsByIdSql(const ViewDef& view, int count);
+    // The base table as SQL: "db"."table".
+    static QString baseTableSql(const ViewDef& view);
     // The SQL expression of one output field.
     static QString fieldExpression(const ViewDef& view, const ViewField& field);
     // Runs the query with every parameter at its empty value and no rows.
