@@ -39,8 +39,10 @@ QString ViewQuery::fieldExpression(const ViewDef& view, const ViewField& field)
 QString ViewQuery::baseTableSql(const ViewDef& view)
 {
     const int dot = view.baseTable.indexOf(u'.');
-    if (dot < 0)
-        return Dialect::quoted(view.baseTable);
+    // Scratch tables are found by their bare name: SQLite's temp schema and
+    // PostgreSQL's pg_temp both come first in the name search.
+    if (dot < 0 || view.baseTable.startsWith(QStringLiteral("temp.")))
+        return Dialect::quoted(view.baseTable.mid(dot + 1));
     return Dialect::quoted(view.baseTable.left(dot)) + u'.' + Dialect::quoted(view.baseTable.mid(dot + 1));
 }
 

@@ -1,0 +1,132 @@
+// Table opening, locking and scratch tables for program code.
+#include "fixture_defs.h"
+#include "support/messages.h"
+#include "support/storefixture.h"
+
+#include "core/workarea.h"
+#include "store/buildprogram.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <thread>
+
+using namespace vn;
+using store::Status;
+using vn::test::StoreTest;
+
+class WorkAreaTest : public StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(store::runBuildProgram(store(), vn::test::fixtureSt(), {}));
+        g._xtemppath = tmp.path() + u'/';
+        session = std::make_unique<store::DataSession>(store());
+        areas = std::make_unique<core::WorkAreas>(g, *session);
+    }
+    void TearDown() override
+    {
+        areas.reset();
+        session.reset();
+        StoreTest::TearDown();
+    }
+    core::Globals g;
+    QTemporaryDir tmp;
+    std::unique_ptr<store::DataSession> session;
+    std::unique_ptr<core::WorkAreas> areas;
+};
+
+TEST_P(WorkAreaTest, TempfileNamesAreUniqueAndShaped)
+{
+    static const QRegularExpression shape(QStringLiteral("^_[0-9A-Z]{9}$"));
+    const QString a = areas->tempfile("C");
+    const QString b = areas->tempfile("C");
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(shape.match(a).hasMatch()) << a.toStdString();
+    EXPECT_EQ(g._xalias, b);
+    const QString f = areas->tempfile("F");
+    EXPECT_EQ(f, g._xtemppath + g._xalias);
+    EXPECT_EQ(areas->tempfile("f"), g._xalias);   // only an upper-case F makes a path
+}
+
+TEST_P(WorkAreaTest, CreatedbfMakesAScratchTableAndKeepsTheSelection)
+{
+    g.ctablename = "ctm";
+    ASSERT_TRUE(areas->openfile());
+    const QString path = areas->tempfile("F");
+    areas->cFld = {"goodno C(20)", "tradeqty N(13,4)", "smark L(1)", "Goodname c(40) null", "n integer"};
+    areas->nFldn = 5;
+    ASSERT_TRUE(areas->createdbf(path));
+    EXPECT_EQ(session->selectedAlias(), QStringLiteral("ctm"));
+    store::Cursor* t = session->cursor(g._xalias);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->view().fields.size(), 5);
+    EXPECT_EQ(t->view().fields[1].type.notation(), QStringLiteral("N(13,4)"));
+    ASSERT_TRUE(t->appendBlank());
+    ASSERT_TRUE(t->setValue("goodno", "G1"));
+    EXPECT_EQ(store().scalar("SELECT count(*) FROM " + store::Dialect::quoted(g._xalias.toLower()))->toInt(), 1);
+    // One field: no comma; a bad definition is refused.
+    areas->cFld = {"x C(2)"};
+    areas->nFldn = 1;
+    EXPECT_TRUE(areas->createdbf(areas->tempfile("F")));
+    areas->cFld = {"x Q(2)"};
+    EXPECT_FALSE(areas->createdbf(areas->tempfile("F")));
+
+    // erasetemp closes it, drops it and deletes the files of its path.
+    QFile side(path + ".txt");
+    ASSERT_TRUE(side.open(QIODevice::WriteOnly));
+    side.close();
+    const QString alias = QFileInfo(path).fileName().toLower();
+    areas->erasetemp(path);
+    EXPECT_FALSE(session->isOpen(alias));
+    EXPECT_FALSE(QFile::exists(path + ".txt"));
+    EXPECT_FALSE(store().scalar("SELECT count(*) FROM " + store::Dialect::quoted(alias)));
+    areas->erasetemp(g._xtemppath + "_NOTHING00");   // nothing to delete, nothing said
+}
+
+TEST_P(WorkAreaTest, OpenonlyRefusesANameAlreadyOpen)
+{
+    test::MessageScript messages;
+    g.ctablename = "st!ctm";
+    ASSERT_TRUE(areas->openfile());
+    EXPECT_FALSE(areas->openonly());
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown().first(), QStringLiteral("W檔案使用中(st!ctm)"));
+    g.ctablename = "nosuch";
+    EXPECT_FALSE(areas->openfile());
+}
+
+TEST_P(WorkAreaTest, LockfdbWaitsWithAMessageUntilTheLockIsFree)
+{
+    test::MessageScript messages;
+    g.ctablename = "stseqno";
+    ASSERT_TRUE(areas->openfile());
+    areas->lockfdb();
+    EXPECT_TRUE(messages.shown().isEmpty());   // nobody else holds it: at once, no message
+    ASSERT_TRUE(session->selected()->appendBlank());
+    ASSERT_TRUE(session->selected()->setValue("outseqno", "A00001"));
+    ASSERT_TRUE(areas->unlockdb());
+
+    // A second station holds the lock for a while.
+    auto other = temp().openAnother();
+    other->catalog().addDatabase(vn::test::fixtureSt());
+    auto holder = std::make_unique<store::Transaction>(*other);
+    for (const auto& sql : other->dialect().lockTableSql("\"st\".\"stseqno\""))
+        ASSERT_TRUE(other->run(sql));
+    ASSERT_TRUE(other->run("UPDATE st.stseqno SET outseqno = 'A00002'"));
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        holder->commit();
+    });
+    areas->lockfdb();
+    release.join();
+    EXPECT_TRUE(areas->isLocked("stseqno"));
+    EXPECT_EQ(store().scalar("SELECT outseqno FROM st.stseqno")->toString(), QStringLiteral("A00002"));
+    ASSERT_TRUE(areas->unlockdb());
+}
+
+VN_INSTANTIATE_ENGINES(WorkAreaTest);
