@@ -1,0 +1,326 @@
+// The general-ledger database `ga`: its tables, the build program and the
+// seed rows. The views are in ga_views.cpp.
+
+#include "schema/ga.h"
+
+#include "schema/sg.h"   // insertMissingRows
+
+namespace vn::schema {
+
+using store::TableBuilder;
+
+namespace {
+
+// Width of a department code in `dept`; vouchers keep the whole code.
+constexpr int kDeptWidth = 10;
+
+// A voucher header: journal vouchers, their closed-year copies and cash
+// vouchers (which carry their cash account right after the number).
+TableBuilder voucherHeader(const char* table, bool cashAccount)
+{
+    TableBuilder b("ga", table);
+    b.c("accno", 10);
+    if (cashAccount)
+        b.c("caitemno", 8);
+    b.d("accdate")
+        .d("indate")
+        .c("dc", 1)
+        .c("itemno", 8)
+        .n("tpricea", 14, 2)     // debit total (cash vouchers: paid out)
+        .n("tpriceb", 14, 2)     // credit total (cash vouchers: received)
+        .c("memo", 50)
+        .c("memo1", 24)
+        .c("deptno", kDeptWidth)
+        .c("checkman", 15)
+        .c("caseno", 10)
+        .c("acsource", 10)       // the journal transfer that wrote it; blank when entered
+        .c("tradeno", 10)
+        .c("ctmno", 10)
+        .n("remain", 10)
+        .n("pno", 5)             // supporting documents attached
+        .c("supno", 10)
+        .n("acctype", 1)
+        .l("transmark")
+        .c("titleno", 10);
+    return b;
+}
+
+// Voucher lines up to `shipamo`, the part that journal, cash and history
+// lines share. History lines number their lines without a decimal.
+TableBuilder voucherLines(const char* table, int lineNoDecimals)
+{
+    TableBuilder b("ga", table);
+    b.c("accno", 10)
+        .d("accdate")
+        .d("indate")
+        .c("dc", 1)
+        .c("itemno", 8)
+        .n("pricea", 14, 2)      // debit (cash lines: paid out)
+        .n("priceb", 14, 2)      // credit (cash lines: received)
+        .c("memo", 50)
+        .c("memo1", 30)
+        .c("deptno", kDeptWidth)
+        .c("checkman", 15)
+        .c("caseno", 10)
+        .c("source", 8)
+        .c("tradeno", 10)
+        .c("ctmno", 10)
+        .n("remain", 10)
+        .n("pno", 5)
+        .n("line_no", 5, lineNoDecimals)
+        .c("paccno", 10)
+        .c("chkmark", 1)
+        .c("checkno", 10)
+        .d("datadate")
+        .d("cashdate")
+        .n("amount", 14, 2)
+        .c("paybank", 20)
+        .c("supno", 10)
+        .c("acno", 10)
+        .l("outplace")
+        .d("wdatadate")
+        .c("chksname", 40)
+        .c("rem", 40)
+        .d("fchkdate")
+        .c("dbtno", 6)
+        .n("dbtamo", 14, 2)
+        .c("rdbtno", 6)
+        .n("rdbtamo", 14, 2)
+        .n("shipamo", 14, 2);
+    return b;
+}
+
+TableBuilder chartOfAccounts(TableBuilder b)
+{
+    b.c("itemno", 8)
+        .c("itemname", 40)
+        .c("eitemname", 40)
+        .c("short", 2)           // "-": a credit-side account
+        .n("remaina", 14, 2)     // opening debit balance of the year
+        .n("remainb", 14, 2)     // opening credit balance of the year
+        .c("kindno", 2)
+        .c("lockmark", 1)
+        .c("itemname2", 20)
+        .n("pricep", 14, 2);
+    return b;
+}
+
+TableBuilder stockValues(const char* table)
+{
+    return std::move(TableBuilder("ga", table).d("datadate").n("stvalue", 14, 2));
+}
+
+} // namespace
+
+// ------------------------------------------------------- journal vouchers
+
+store::TableDef MakeTable_ACC()
+{
+    return voucherHeader("acc", false)
+        .tag("accn", {"accno"})
+        .tag("accd", {"accdate"})
+        .tag("vx_accdno", {"accdate", "accno"});
+}
+
+store::TableDef MakeTable_ACITEM()
+{
+    return voucherLines("acitem", 1)
+        .c("curtype", 3)
+        .n("exrate", 10, 4)
+        .n("opricea", 14, 4)
+        .n("opriceb", 14, 3)
+        .c("bkaccno", 25)
+        .n("cashday", 3)
+        .d("pcashdate")
+        .tag("accitemn", {"accno"})
+        .tag("accitemd", {"accdate"})
+        .tag("accitemdb", {"dbtno"})
+        .tag("vx_itemd", {"itemno", "accdate"})
+        .tag("vx_accline", {"accno", "line_no"});
+}
+
+// ---------------------------------------------------------- cash vouchers
+
+store::TableDef MakeTable_CASHACC()
+{
+    return voucherHeader("cashacc", true)
+        .tag("cashaccn", {"accno"})
+        .tag("cashaccd", {"accdate"});
+}
+
+store::TableDef MakeTable_CACITEM()
+{
+    return voucherLines("cacitem", 1)
+        .tag("cacitemn", {"accno"})
+        .tag("cacitemd", {"accdate"})
+        .tag("cacitemdb", {"dbtno"})
+        .tag("vx_accline", {"accno", "line_no"});
+}
+
+// ----------------------------------------------------- accounts and kinds
+
+store::TableDef MakeTable_ITEMS()
+{
+    return chartOfAccounts(TableBuilder("ga", "items")).tag("itemsn", {"itemno"});
+}
+
+store::TableDef MakeTable_KIND()
+{
+    return TableBuilder("ga", "kind")
+        .c("kindno", 2)
+        .c("kindname", 14)
+        .c("ekindname", 14)
+        .tag("kindn", {"kindno"});
+}
+
+store::TableDef MakeTable_TOTST() { return stockValues("totst").tag("totstd", {"datadate"}); }
+
+store::TableDef MakeTable_SEQNO()
+{
+    return TableBuilder("ga", "seqno")
+        .c("seqno", 10)          // last voucher number of one period, without the letter
+        .c("seqdbt", 6)
+        .c("seqrdbt", 6)
+        .c("casseqno", 10)       // income-and-expense book, kept in the first record
+        .tag("seqn", {"seqno"});
+}
+
+// ------------------------------------------------- departments and projects
+
+store::TableDef MakeTable_DEPT()
+{
+    return TableBuilder("ga", "dept")
+        .c("deptno", kDeptWidth)
+        .c("deptname", 40)
+        .tag("deptn", {"deptno"});
+}
+
+store::TableDef MakeTable_CASE()
+{
+    return TableBuilder("ga", "case")
+        .c("caseno", 10)
+        .c("casename", 100)
+        .c("remark", 30)
+        .n("delmark", 1)
+        .c("psalesno", 10)
+        .n("budget", 15, 4)
+        .n("closemark", 1)
+        .d("closedate")
+        .c("checkman", 20)
+        .m("memo")
+        .d("deldate")
+        .d("datadate")
+        .d("begindate")
+        .d("enddate")
+        .n("pvtime", 10, 3)
+        .n("facttime", 10, 3)
+        .c("salesno", 10)
+        .c("tel", 20)
+        .n("factntime", 10, 3)
+        .n("factatime", 10, 3)
+        .n("buduse", 15, 4)
+        .c("ctmno", 10)
+        .c("president", 20)
+        .tag("casen", {"caseno"});
+}
+
+// ----------------------------------------------------- closed-year copies
+
+store::TableDef MakeTable_HACC()
+{
+    return voucherHeader("hacc", false)
+        .tag("haccn", {"accno"})
+        .tag("haccd", {"accdate"})
+        .tag("vx_accdno", {"accdate", "accno"});
+}
+
+store::TableDef MakeTable_HACITEM()
+{
+    return voucherLines("hacitem", 0)
+        .tag("hacitemn", {"accno"})
+        .tag("hacitemd", {"accdate"})
+        .tag("hacitemdb", {"dbtno"})
+        .tag("vx_itemd", {"itemno", "accdate"})
+        .tag("vx_accline", {"accno", "line_no"});
+}
+
+store::TableDef MakeTable_HITEMS()
+{
+    TableBuilder b("ga", "hitems");
+    b.c("itemyear", 4);          // the closed year: ROC year zero-padded, or Western
+    return chartOfAccounts(std::move(b)).tag("hitemsn", {"itemno"});
+}
+
+store::TableDef MakeTable_HTOTST() { return stockValues("htotst").tag("htotstd", {"datadate"}); }
+
+// ------------------------------------------------------ the build program
+
+store::DatabaseDef gaDefinition()
+{
+    store::DatabaseDef def;
+    def.name = QStringLiteral("ga");
+    def.tables = {
+        MakeTable_ACITEM, MakeTable_ITEMS,  MakeTable_TOTST,   MakeTable_SEQNO,
+        MakeTable_KIND,   MakeTable_HACC,   MakeTable_HACITEM, MakeTable_HITEMS,
+        MakeTable_HTOTST, MakeTable_CASHACC, MakeTable_CACITEM, MakeTable_ACC,
+        MakeTable_DEPT,   MakeTable_CASE,
+    };
+    def.views = {
+        MakeView_ACC_SV,    MakeView_ACC_V,     MakeView_ACCITEM_V, MakeView_ITEMS_SV,
+        MakeView_ITEMS_V,   MakeView_TOTST_V,   MakeView_ITEMS1_SV, MakeView_KIND_SV,
+        MakeView_CASHACC_V, MakeView_CASHACC_SV, MakeView_CACITEM_V,
+        MakeView_DEPT_SV,   MakeView_DEPT_V,    MakeView_CASE_SV,   MakeView_CASE_V,
+        MakeView_HACC_V,    MakeView_HACC_SV,   MakeView_HACITEM_V,
+    };
+    return def;
+}
+
+store::Status _indexga(store::Store& store, const store::DisplayStatus& status)
+{
+    return store::runBuildProgram(store, gaDefinition(), status);
+}
+
+// ------------------------------------------------------------- seed rows
+
+const QList<AccountKind>& gaAccountKinds()
+{
+    // Balance-sheet kinds by class (1 assets, 2 liabilities, 3 equity), then
+    // the ten sections of the income statement. The chart-of-accounts form
+    // proposes an account's first two digits as its kind.
+    static const QList<AccountKind> kinds = {
+        {"11", "流動資產", "Current assets"},
+        {"12", "存貨", "Inventories"},
+        {"13", "基金及長期投資", "Investments"},
+        {"14", "固定資產", "Fixed assets"},
+        {"15", "無形資產", "Intangibles"},
+        {"16", "其他資產", "Other assets"},
+        {"21", "流動負債", "Current liab."},
+        {"22", "長期負債", "Long-term debt"},
+        {"23", "其他負債", "Other liab."},
+        {"31", "資本", "Capital"},
+        {"32", "保留盈餘", "Retained earn."},
+        {"41", "營業收入", "Operating rev."},
+        {"51", "營業成本", "Cost of sales"},
+        {"56", "勞務成本", "Service costs"},
+        {"57", "業務成本", "Business costs"},
+        {"59", "其他營業成本", "Other costs"},
+        {"61", "推銷費用", "Selling exp."},
+        {"62", "管理及總務費用", "Admin. exp."},
+        {"71", "營業外收入", "Non-op. income"},
+        {"73", "營業外費用", "Non-op. exp."},
+        {"81", "所得稅", "Income tax"},
+    };
+    return kinds;
+}
+
+store::Status seedga(store::Store& store)
+{
+    QList<QVariantMap> rows;
+    for (const AccountKind& kind : gaAccountKinds())
+        rows.append({{QStringLiteral("kindno"), QString::fromUtf8(kind.kindno)},
+                     {QStringLiteral("kindname"), QString::fromUtf8(kind.kindname)},
+                     {QStringLiteral("ekindname"), QString::fromUtf8(kind.ekindname)}});
+    return insertMissingRows(store, MakeTable_KIND(), QStringLiteral("kindno"), rows);
+}
+
+} // namespace vn::schema

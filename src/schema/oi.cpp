@@ -1,0 +1,210 @@
+// The course database: build order, build program, and the course catalogue
+// (courses, kinds, packages and the dated counter of course-order numbers).
+
+#include "schema/oi.h"
+
+#include "schema/listviews.h"
+
+#include "store/store.h"
+
+namespace vn::schema {
+
+using store::TableBuilder;
+using store::TableDef;
+using store::ViewBuilder;
+using store::ViewDef;
+
+ViewDef withUpdatableMarks(ViewDef view, const QString& table)
+{
+    for (auto& f : view.fields) {
+        if (!f.expression.isEmpty())
+            continue;
+        f.updatable = true;
+        f.updateName = table + u'.' + f.name;
+    }
+    return view;
+}
+
+// ---- tables -------------------------------------------------------------------
+
+TableDef MakeTable_COURSE()
+{
+    return TableBuilder("oi", "course")
+        .c("cono", 20)
+        .c("coname", 100)
+        .c("cospec", 100)
+        .d("datadate")
+        .c("unit", 4)
+        .d("enddate")
+        .n("listprice", 14, 4)
+        .n("listprice1", 14, 4)
+        .n("listprice2", 14, 4)
+        .n("listprice3", 14, 4)
+        .n("listprice4", 14, 4)
+        .n("listprice5", 14, 4)
+        .m("desc2")
+        .c("photopath", 50)
+        .c("photo2", 50)
+        .c("photo3", 50)
+        .c("photo4", 50)
+        .i("bommk")
+        .c("goodno", 20)
+        .c("cokno", 10)
+        .m("remark")
+        .n("cost", 14, 4)
+        .n("price", 14, 4)
+        .n("price2", 14, 4)
+        .n("price3", 14, 4)
+        .n("price4", 14, 4)
+        .n("price5", 14, 4)
+        .n("price6", 14, 4)
+        .n("price7", 14, 4)
+        .n("price8", 14, 4)
+        .n("price9", 14, 4)
+        .n("price10", 14, 4)
+        .i("gmark")
+        .n("bonusprice", 14, 4)
+        .i("chkmark")
+        .tag("coursen", {"cono"});
+}
+
+TableDef MakeTable_COKIND()
+{
+    // cokname is kept without code-page translation: whatever the user typed
+    // is stored as it came. The store keeps every text as UTF-8 unchanged, so
+    // the field is an ordinary C(40) here.
+    return TableBuilder("oi", "cokind")
+        .c("cokno", 10)
+        .c("cokname", 40)
+        .i("pkno")
+        .tag("cokn", {"cokno"});
+}
+
+TableDef MakeTable_COBOM()
+{
+    return TableBuilder("oi", "cobom")
+        .i("imaxno")
+        .c("bcono", 20)
+        .d("datadate")
+        .m("rem")
+        .tag("cobomn", {"bcono"});
+}
+
+TableDef MakeTable_COBITEM()
+{
+    // cobitem_v reads a package's lines by bcono.
+    return TableBuilder("oi", "cobitem")
+        .c("bcono", 20)
+        .n("line_no", 5, 1)
+        .c("cono", 20)
+        .n("bomqty", 13, 3)
+        .c("bomrem", 100)
+        .i("pkno")
+        .tag("vx_bcono", {"bcono", "line_no"});
+}
+
+TableDef MakeTable_COSEQNO()
+{
+    return TableBuilder("oi", "coseqno")
+        .c("seqno", 10);
+}
+
+// ---- views --------------------------------------------------------------------
+
+ViewDef MakeView_COBOM_V()
+{
+    return ViewBuilder("oi", "cobom_v", "oi.cobom")
+        .allFieldsOf(MakeTable_COBOM())
+        .orderBy("bcono")
+        .updatable("oi!cobom")
+        .key({"bcono"});
+}
+
+ViewDef MakeView_COBOM_SV()
+{
+    return ViewBuilder("oi", "cobom_sv", "oi.cobom")
+        .allFieldsOf(MakeTable_COBOM())
+        .where("bcono >= :pkeyvalue")
+        .orderBy("bcono");
+}
+
+ViewDef MakeView_COBITEM_V()
+{
+    return ViewBuilder("oi", "cobitem_v", "oi.cobitem")
+        .allFieldsOf(MakeTable_COBITEM())
+        .where("bcono = :cobom_v.bcono")
+        .orderBy("line_no")
+        .updatable("oi!cobitem")
+        .key({"bcono", "pkno"});
+}
+
+ViewDef MakeView_COURSE_V()
+{
+    // The course code is the key the rows are found by; it is never written back.
+    return ViewBuilder("oi", "course_v", "oi.course")
+        .allFieldsOf(MakeTable_COURSE())
+        .orderBy("cono")
+        .updatable("oi!course")
+        .key({"cono"})
+        .notUpdatable("cono");
+}
+
+ViewDef MakeView_COURSE_SV()
+{
+    return lookupList("course_sv", MakeTable_COURSE(), "cono");
+}
+
+ViewDef MakeView_COURSE_SV2()
+{
+    // Package codes only: the courses that carry the package mark.
+    return withUpdatableMarks(ViewBuilder("oi", "course_sv2", "oi.course")
+                                  .allFieldsOf(MakeTable_COURSE())
+                                  .where("cono >= :pkeyvalue AND bommk = 1")
+                                  .orderBy("cono")
+                                  .tables("oi!course"),
+                              "oi!course");
+}
+
+ViewDef MakeView_COKIND_V()
+{
+    return ViewBuilder("oi", "cokind_v", "oi.cokind")
+        .allFieldsOf(MakeTable_COKIND())
+        .orderBy("cokno")
+        .updatable("oi!cokind")
+        .key({"cokno", "pkno"});
+}
+
+// ---- the database -------------------------------------------------------------
+
+store::DatabaseDef oiDefinition()
+{
+    store::DatabaseDef def;
+    def.name = QStringLiteral("oi");
+    def.tables = {
+        MakeTable_CTMITEMA, MakeTable_CTMITEMB, MakeTable_CTMITEMC, MakeTable_COURSE,
+        MakeTable_COBOM, MakeTable_COBITEM, MakeTable_COOUTP, MakeTable_COOPITEM,
+        MakeTable_COOPITEMG, MakeTable_COSALC, MakeTable_COSITEM, MakeTable_COSITEM2,
+        MakeTable_COOUTPSEQNO, MakeTable_COKIND, MakeTable_COSEQNO, MakeTable_SCBOOK,
+        MakeTable_COSCPAY, MakeTable_CASH, MakeTable_CASHI, MakeTable_COSTI,
+        MakeTable_TSTIME, MakeTable_TSITIME, MakeTable_TSSCVIEW, MakeTable_SCBKITEM,
+        MakeTable_ICD,
+    };
+    def.views = {
+        MakeView_CTMITEMA_V, MakeView_CTMITEMB_V, MakeView_CTMITEMC_V, MakeView_COBOM_V,
+        MakeView_COBOM_SV, MakeView_COBITEM_V, MakeView_COURSE_V, MakeView_COURSE_SV,
+        MakeView_COOUTP_SV, MakeView_COOUTP_V, MakeView_COOPITEM_V, MakeView_COOPITEMG_V,
+        MakeView_COSALC_SV, MakeView_COSALC_V, MakeView_COSITEM_V, MakeView_COSITEM2_V,
+        MakeView_COSCPAY_V, MakeView_COKIND_V, MakeView_SCBOOK_SV, MakeView_SCBOOK_TV,
+        MakeView_COSITEM2_TV, MakeView_COURSE_SV2, MakeView_CASH_V, MakeView_CASH_SV,
+        MakeView_CASHI_V, MakeView_COSTI_V, MakeView_COSTI_SV, MakeView_TSTIME_SV,
+        MakeView_TSTIME_V, MakeView_TSITIME_V, MakeView_TSSCVIEW_TV, MakeView_ICD_SV,
+    };
+    return def;
+}
+
+store::Status _indexoi(store::Store& store, const store::DisplayStatus& status)
+{
+    return store::runBuildProgram(store, oiDefinition(), status);
+}
+
+} // namespace vn::schema

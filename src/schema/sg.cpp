@@ -1,0 +1,248 @@
+// The transfer database `sg`: the shared tables (entry models, amount
+// sources, party account items, counters), their views, the build program
+// and the seed rows. The seven batch kinds are in sg_batches.cpp.
+
+#include "schema/sg.h"
+
+#include "store/store.h"
+#include "store/transaction.h"
+
+namespace vn::schema {
+
+using store::TableBuilder;
+using store::ViewBuilder;
+
+// ---------------------------------------------------------------- tables
+
+store::TableDef MakeTable_CTMITEM()
+{
+    return TableBuilder("sg", "ctmitem")
+        .c("ctmno", 10)
+        .c("itemno1", 8)     // the customer's receivable account
+        .c("itemno2", 8)     // the customer's notes-receivable account
+        .tag("ctmitemn", {"ctmno"});
+}
+
+store::TableDef MakeTable_SUPITEM()
+{
+    return TableBuilder("sg", "supitem")
+        .c("supno", 10)
+        .c("itemno1", 8)     // the supplier's payable account
+        .c("itemno2", 8)     // the supplier's notes-payable account
+        .tag("supitemn", {"supno"});
+}
+
+store::TableDef MakeTable_DBSOURCE()
+{
+    return TableBuilder("sg", "dbsource")
+        .n("dbno", 2)
+        .c("sname", 20);
+}
+
+store::TableDef MakeTable_MODEL()
+{
+    return TableBuilder("sg", "model")
+        .c("modelno", 5)     // two digits and three blanks
+        .c("mname", 40)
+        .tag("modeln", {"modelno"});
+}
+
+store::TableDef MakeTable_MODELI()
+{
+    return TableBuilder("sg", "modeli")
+        .c("modelno", 5)
+        .n("line_no", 5)
+        .c("itemno", 8)
+        .n("dbno1", 2)       // amount source of the debit
+        .n("dbno2", 2)       // amount source of the credit
+        .l("smark")          // take the party's own account of the same main account
+        .c("remark", 10)
+        .tag("modelin", {"modelno"});
+}
+
+store::TableDef MakeTable_TSEQNO()
+{
+    // One row, added by the numbering routines on first use; each field
+    // holds the last number given.
+    return TableBuilder("sg", "tseqno")
+        .c("modelno", 5)
+        .c("outpseqno", 10)
+        .c("outbseqno", 10)
+        .c("inpseqno", 10)
+        .c("inpbseqno", 10)
+        .c("cashiseqno", 10)
+        .c("cashoseqno", 10)
+        .c("chkiseqno", 10)
+        .c("chkoseqno", 10)
+        .c("preoseqno", 10)
+        .c("preiseqno", 10)
+        .c("chkgseqno", 10)
+        .c("ocashiseqn", 10)
+        .c("outcseqno", 10)
+        .c("invoseqno", 10);
+}
+
+// ----------------------------------------------------------------- views
+
+store::ViewDef MakeView_CTMITEM_V()
+{
+    return ViewBuilder("sg", "ctmitem_v", "sg.ctmitem")
+        .allFieldsOf(MakeTable_CTMITEM())
+        .orderBy("ctmno")
+        .updatable("sg!ctmitem")
+        .key({"ctmno"});
+}
+
+store::ViewDef MakeView_SUPITEM_V()
+{
+    return ViewBuilder("sg", "supitem_v", "sg.supitem")
+        .allFieldsOf(MakeTable_SUPITEM())
+        .orderBy("supno")
+        .updatable("sg!supitem")
+        .key({"supno"});
+}
+
+store::ViewDef MakeView_MODEL_V()
+{
+    return ViewBuilder("sg", "model_v", "sg.model")
+        .allFieldsOf(MakeTable_MODEL())
+        .orderBy("modelno")
+        .updatable("sg!model")
+        .key({"modelno"});
+}
+
+store::ViewDef MakeView_MODELI_V()
+{
+    return ViewBuilder("sg", "modeli_v", "sg.modeli")
+        .allFieldsOf(MakeTable_MODELI())
+        .where("modelno = :model_v.modelno")
+        .orderBy("modelno, line_no")
+        .updatable("sg!modeli")
+        .key({"modelno", "line_no"});
+}
+
+store::ViewDef MakeView_MODEL_SV()
+{
+    return ViewBuilder("sg", "model_sv", "sg.model")
+        .allFieldsOf(MakeTable_MODEL())
+        .where("modelno >= :pkeyvalue")
+        .orderBy("modelno");
+}
+
+// ------------------------------------------------------ the build program
+
+store::DatabaseDef sgDefinition()
+{
+    store::DatabaseDef def;
+    def.name = QStringLiteral("sg");
+    def.tables = {
+        MakeTable_CASHIAC1, MakeTable_CASHIAC2, MakeTable_CASHIACC,
+        MakeTable_CASHOAC1, MakeTable_CASHOAC2, MakeTable_CASHOACC,
+        MakeTable_CTMITEM,  MakeTable_DBSOURCE,
+        MakeTable_INPACC,   MakeTable_INPACC1,  MakeTable_INPACC2,
+        MakeTable_INPBACC,  MakeTable_INPBACC1, MakeTable_INPBACC2,
+        MakeTable_MODEL,    MakeTable_MODELI,
+        MakeTable_OUTBACC,  MakeTable_OUTBACC1, MakeTable_OUTBACC2,
+        MakeTable_OUTPACC,  MakeTable_OUTPACC1, MakeTable_OUTPACC2,
+        MakeTable_SUPITEM,
+        MakeTable_PREOACC,  MakeTable_PREOAC1,  MakeTable_PREOAC2,
+        MakeTable_TSEQNO,
+    };
+    def.views = {
+        MakeView_CTMITEM_V,  MakeView_SUPITEM_V,  MakeView_MODEL_V,    MakeView_MODELI_V,
+        MakeView_MODEL_SV,
+        MakeView_CASHIAC1_V, MakeView_CASHIAC2_V, MakeView_CASHIACC_V, MakeView_CASHIACC_SV,
+        MakeView_CASHOAC1_V, MakeView_CASHOAC2_V, MakeView_CASHOACC_V, MakeView_CASHOACC_SV,
+        MakeView_INPACC_V,   MakeView_INPACC_SV,  MakeView_INPACC1_V,  MakeView_INPACC2_V,
+        MakeView_INPBACC_V,  MakeView_INPBACC_SV, MakeView_INPBACC1_V, MakeView_INPBACC2_V,
+        MakeView_OUTBACC_V,  MakeView_OUTBACC_SV, MakeView_OUTBACC1_V, MakeView_OUTBACC2_V,
+        MakeView_OUTPACC_V,  MakeView_OUTPACC_SV, MakeView_OUTPACC1_V, MakeView_OUTPACC2_V,
+        MakeView_PREOACC_V,  MakeView_PREOACC_SV, MakeView_PREOAC1_V,  MakeView_PREOAC2_V,
+    };
+    return def;
+}
+
+store::Status _indexsg(store::Store& store, const store::DisplayStatus& status)
+{
+    return store::runBuildProgram(store, sgDefinition(), status);
+}
+
+// ------------------------------------------------------------- seed rows
+
+const QList<AmountSource>& sgAmountSources()
+{
+    // The codes the journal transfers evaluate; any other code gives 0.
+    static const QList<AmountSource> sources = {
+        {1, "未稅金額"},
+        {2, "稅金"},
+        {3, "單據總額/收付總額"},
+        {4, "現金"},
+        {5, "票據"},
+        {6, "折讓"},
+        {7, "退貨沖抵"},
+        {8, "預收款沖抵"},
+        {9, "預付款沖抵"},
+        {10, "運費"},
+        {16, "匯款"},
+        {17, "刷卡"},
+        {18, "贈送"},
+        {21, "總額扣除現金"},
+    };
+    return sources;
+}
+
+store::Status insertMissingRows(store::Store& store, const store::TableDef& table, const QString& keyField,
+                                const QList<QVariantMap>& rows)
+{
+    const store::FieldDef* key = table.field(keyField);
+    if (!key)
+        return store::Status::fail(QStringLiteral("%1 has no field %2").arg(table.name, keyField));
+    const QString target = store::Dialect::quoted(table.database) + u'.' + store::Dialect::quoted(table.name);
+    const QString present = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :k").arg(target, store::Dialect::quoted(key->name));
+
+    store::Transaction tx(store);
+    if (!tx)
+        return tx.status();
+    for (const QVariantMap& row : rows) {
+        QStringList columns, markers;
+        QVariantMap bound;
+        for (auto it = row.cbegin(); it != row.cend(); ++it) {
+            const store::FieldDef* field = table.field(it.key());
+            if (!field)
+                return store::Status::fail(QStringLiteral("%1 has no field %2").arg(table.name, it.key()));
+            auto value = field->coerce(it.value());
+            if (!value)
+                return value.status();
+            const QString marker = QStringLiteral("v%1").arg(columns.size());
+            columns.append(store::Dialect::quoted(field->name));
+            markers.append(u':' + marker);
+            bound.insert(marker, store.dialect().toSql(*field, *value));
+        }
+        const int keyAt = columns.indexOf(store::Dialect::quoted(key->name));
+        if (keyAt < 0)
+            return store::Status::fail(QStringLiteral("a row for %1 lacks its %2").arg(table.name, key->name));
+
+        auto count = store.scalar(present, {{QStringLiteral("k"), bound.value(QStringLiteral("v%1").arg(keyAt))}});
+        if (!count)
+            return count.status();
+        if (count->toInt() > 0)
+            continue;
+        const store::Status inserted = store.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                     .arg(target, columns.join(QStringLiteral(", ")),
+                                                          markers.join(QStringLiteral(", "))),
+                                                 bound);
+        if (!inserted)
+            return inserted;
+    }
+    return tx.commit();
+}
+
+store::Status seedsg(store::Store& store)
+{
+    QList<QVariantMap> rows;
+    for (const AmountSource& source : sgAmountSources())
+        rows.append({{QStringLiteral("dbno"), source.dbno}, {QStringLiteral("sname"), QString::fromUtf8(source.sname)}});
+    return insertMissingRows(store, MakeTable_DBSOURCE(), QStringLiteral("dbno"), rows);
+}
+
+} // namespace vn::schema
