@@ -1,0 +1,126 @@
+#include "core/init.h"
+
+#include "core/changelog.h"
+#include "core/names.h"
+#include "core/settingpositions.h"
+#include "core/settingsfile.h"
+#include "store/texts.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace vn::core {
+
+namespace {
+
+constexpr auto kTempPrefix = "vornalt-";
+
+void setDefaults(Globals& g)
+{
+    Globals fresh;
+    fresh.home = g.home;
+    fresh.dataDir = g.dataDir.isEmpty() ? QDir(g.home).absoluteFilePath(QStringLiteral("data")) : g.dataDir;
+    // The weekday backup goes below the user's own folder unless the
+    // settings name another root.
+    fresh._xbkdisk = QDir::homePath();
+    for (QByteArray* y : {&fresh._ysysmark, &fresh._ysysmark0, &fresh._ysysmark2, &fresh._ysysmark3, &fresh._ysysmark4,
+                          &fresh._ysysmark5, &fresh._ysysmark6, &fresh._ysysmark7, &fresh._ysysmark8, &fresh._ysysmark9})
+        *y = QByteArray(Globals::kMarkLength, '0');
+    g = std::move(fresh);
+}
+
+void fillEmptyDefaults(Globals& g)
+{
+    if (g._xprgver.trimmed().isEmpty())
+        g._xprgver = QStringLiteral("DBF");
+    if (g._xsyspath.trimmed().isEmpty())
+        g._xsyspath = QStringLiteral("rpt;scripts;udf;jpg;forms;lib");
+}
+
+// A folder of this run only, made private (mode 0700) below the configured
+// base or the system's temporary folder.
+store::Status makePrivateTemp(Globals& g)
+{
+    QString base = g.tempBase.trimmed();
+    if (base.isEmpty() || !QDir(base).exists())
+        base = QDir::tempPath();
+    QTemporaryDir dir(QDir(base).absoluteFilePath(QLatin1String(kTempPrefix) + QStringLiteral("XXXXXX")));
+    if (!dir.isValid())
+        return store::Status::fail(store::uiText("暫存目錄無法建立:%1", "The temporary folder cannot be created: %1").arg(base));
+    dir.setAutoRemove(false);
+    g._xtemppath = QDir(dir.path()).absolutePath() + u'/';
+    return store::Status::ok();
+}
+
+void removePrivateTemp(Globals& g)
+{
+    if (g._xtemppath.isEmpty())
+        return;
+    QDir dir(g._xtemppath);
+    // Only a folder this program made is ever removed.
+    if (dir.dirName().startsWith(QLatin1String(kTempPrefix)) && dir.exists())
+        dir.removeRecursively();
+    g._xtemppath.clear();
+}
+
+store::Status startUp(Globals& g, bool withChangeLog)
+{
+    setDefaults(g);
+    if (auto s = loadSettings(g); !s)
+        return s;
+    g._xsysrunid = uniqueName();
+    g._xur = QList<QString>(Globals::kPads * Globals::kBars);
+    g.padMarks();
+    fillEmptyDefaults(g);
+    g._xtoday = QDate::currentDate();
+    store::setEnglishTexts(g.english());
+
+    if (withChangeLog && g.getmark(m104_changelog, 1) == u"1")
+        if (auto s = ensureChangeLog(g); !s)
+            return s;
+
+    g._xdtglist = QStringLiteral("DBUSER");
+    g._xdtgmark = 0;
+    if (auto s = makePrivateTemp(g); !s)
+        return s;
+    g._xtfile = g._xtemppath + uniqueName();
+    const QDir home(g.home);
+    for (const auto& f : workingFolders())
+        if (!home.mkpath(f))
+            return store::Status::fail(store::uiText("目錄無法建立:%1", "The folder cannot be created: %1").arg(home.absoluteFilePath(f)));
+    if (g._xformrgb == 0)
+        g._xformrgb = Globals::kDefaultFormRgb;
+    // Neither the login's password nor its user survives from an earlier
+    // run: without a login nobody is logged in.
+    g._xnowpwd.clear();
+    g._xnowuser.clear();
+    return store::Status::ok();
+}
+
+} // namespace
+
+const QStringList& workingFolders()
+{
+    static const QStringList folders{QStringLiteral("upd"), QStringLiteral("bak"), QStringLiteral("jpg"), QStringLiteral("scripts")};
+    return folders;
+}
+
+store::Status Init(Globals& g, int loadtype)
+{
+    switch (loadtype) {
+    case 1: return startUp(g, true);
+    case 3: return startUp(g, false);
+    case 2:
+        g._xtoday = QDate::currentDate();
+        store::setEnglishTexts(g.english());
+        return store::Status::ok();
+    case 0:
+        removePrivateTemp(g);
+        g._xnowpwd.clear();
+        return store::Status::ok();
+    default:
+        return store::Status::ok();
+    }
+}
+
+} // namespace vn::core

@@ -1,0 +1,379 @@
+#include "core/numbering.h"
+
+#include "store/dialect.h"
+#include "store/store.h"
+#include "store/texts.h"
+#include "store/transaction.h"
+
+#include <QRegularExpression>
+
+namespace vn::core {
+
+using store::Result;
+using store::Status;
+using store::Store;
+
+namespace {
+
+constexpr int kSerialDigits = 5;
+constexpr int kSerialLimit = 100000;   // five digits
+
+Result<QString> tableName(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*[.!][A-Za-z_][A-Za-z0-9_]*$"));
+    const QString n = name.trimmed();
+    if (!re.match(n).hasMatch())
+        return Result<QString>::fail(QStringLiteral("invalid table name: %1").arg(n));
+    return QString(n).replace(u'!', u'.').toLower();
+}
+
+Result<QString> fieldName(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    const QString n = name.trimmed();
+    if (!re.match(n).hasMatch())
+        return Result<QString>::fail(QStringLiteral("invalid field name: %1").arg(n));
+    return n.toLower();
+}
+
+QString usedUp()
+{
+    return store::uiText("編號已用完,無法產生新編號", "The numbers are used up; no new number can be given");
+}
+
+QString periodUsedUp(const QString& prefix)
+{
+    return store::uiText("本期(%1)的編號已用完,無法產生新編號", "The numbers of the period %1 are used up; no new number can be given")
+        .arg(prefix);
+}
+
+QString serialText(qint64 serial, int digits) { return QStringLiteral("%1").arg(serial, digits, 10, QLatin1Char('0')); }
+
+// Leading digits as a number, like reading "12  " or "12A" as 12; blank is 0.
+qint64 leadingNumber(QStringView text)
+{
+    const QStringView t = text.trimmed();
+    qint64 n = 0;
+    for (QChar c : t) {
+        if (!c.isDigit())
+            break;
+        n = n * 10 + c.digitValue();
+    }
+    return n;
+}
+
+// The serial in characters 2 to 6 of a letter-serial counter.
+qint64 serialOf(const QString& counter) { return leadingNumber(QStringView(counter).mid(1, kSerialDigits)); }
+
+// A counter table with its one record (appended blank when it has none).
+struct Counter {
+    QString table;
+    QString field;
+    qint64 rid = 0;
+    QString value;
+};
+
+Status lockTable(Store& st, const QString& table)
+{
+    for (const auto& sql : st.dialect().lockTableSql(table))
+        if (auto s = st.run(sql); !s)
+            return s;
+    return Status::ok();
+}
+
+Result<bool> readFirst(Store& st, Counter& c)
+{
+    const QString rid = store::Dialect::rowIdentity();
+    auto q = st.exec(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1 LIMIT 1").arg(rid, c.field, c.table));
+    if (!q)
+        return q.status();
+    if (!q->next())
+        return false;
+    c.rid = q->value(0).toLongLong();
+    c.value = q->value(1).toString();
+    return true;
+}
+
+// Reads the counter record inside a transaction that is already writing.
+Status readOrAppend(Store& st, Counter& c)
+{
+    auto found = readFirst(st, c);
+    if (!found)
+        return found.status();
+    if (*found)
+        return Status::ok();
+    if (auto s = st.run(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(c.table)); !s)
+        return s;
+    found = readFirst(st, c);
+    if (!found)
+        return found.status();
+    return *found ? Status::ok() : Status::fail(QStringLiteral("counter record missing in %1").arg(c.table));
+}
+
+Status writeCounter(Store& st, const Counter& c, const QString& value)
+{
+    return st.run(QStringLiteral("UPDATE %1 SET %2 = :v WHERE %3 = :rid").arg(c.table, c.field, store::Dialect::rowIdentity()),
+                  {{QStringLiteral("v"), value}, {QStringLiteral("rid"), c.rid}});
+}
+
+Result<Counter> counterOf(const QString& table, const QString& field)
+{
+    auto t = tableName(table);
+    if (!t)
+        return t.status();
+    auto f = fieldName(field);
+    if (!f)
+        return f.status();
+    Counter c;
+    c.table = *t;
+    c.field = *f;
+    return c;
+}
+
+// Runs `body` in a write transaction that holds the counter table's lock,
+// committed when the body succeeds, rolled back otherwise.
+Result<QString> underLock(Store& st, const QString& table, const std::function<Result<QString>()>& body)
+{
+    store::Transaction tx(st);
+    if (!tx)
+        return tx.status();
+    if (auto s = lockTable(st, table); !s)
+        return s;
+    auto result = body();
+    if (!result)
+        return result;
+    if (auto s = tx.commit(); !s)
+        return s;
+    return result;
+}
+
+// Runs `compute` on the counter record: for a preview without a lock (an
+// empty table gets its blank record first, in a short write of its own);
+// for a take inside a write transaction committed before returning.
+// `compute` returns the number and, for a take, sets what to store.
+using Compute = std::function<Result<QString>(const Counter& c, QString* store)>;
+
+Result<QString> onCounter(Store& st, const QString& table, const QString& field, CounterUse use, const Compute& compute)
+{
+    auto counter = counterOf(table, field);
+    if (!counter)
+        return counter.status();
+    Counter c = *counter;
+    // A take is committed before the caller's save begins; inside a caller's
+    // transaction it would only become a savepoint of that save.
+    Q_ASSERT_X(use == CounterUse::Preview || st.transactionDepth() == 0, "numbering", "take inside a transaction");
+
+    if (use == CounterUse::Preview) {
+        auto found = readFirst(st, c);
+        if (!found)
+            return found.status();
+        if (!*found) {
+            auto appended = underLock(st, c.table, [&]() -> Result<QString> {
+                if (auto s = readOrAppend(st, c); !s)
+                    return s;
+                return QString();
+            });
+            if (!appended)
+                return appended;
+        }
+        return compute(c, nullptr);
+    }
+
+    return underLock(st, c.table, [&]() -> Result<QString> {
+        if (auto s = readOrAppend(st, c); !s)
+            return s;
+        QString newValue;
+        auto number = compute(c, &newValue);
+        if (!number)
+            return number;
+        if (!newValue.isNull())
+            if (auto s = writeCounter(st, c, newValue); !s)
+                return s;
+        return number;
+    });
+}
+
+// Whether the document table holds a number that begins with `number`.
+Result<bool> numberUsed(Store& st, const QString& docTable, const QString& docField, const QString& number)
+{
+    auto q = st.exec(QStringLiteral("SELECT 1 FROM %1 WHERE substr(%2, 1, %3) = :p LIMIT 1")
+                         .arg(docTable, docField).arg(number.size()),
+                     {{QStringLiteral("p"), number}});
+    if (!q)
+        return q.status();
+    return q->next();
+}
+
+// Handing back: when `previous` is the last number the counter gave, the
+// counter steps back so that number is given again; otherwise nothing
+// changes. Returns `previous`.
+Result<QString> handBack(const Counter& c, const QString& previous, QString* store)
+{
+    const qint64 s = serialOf(c.value);
+    if (!previous.trimmed().isEmpty() && serialOf(previous.trimmed()) == s && s > 0 &&
+        previous.trimmed().mid(1) == c.value.trimmed().mid(1))
+        *store = c.value.left(1) + serialText(s - 1, kSerialDigits);
+    return previous;
+}
+
+} // namespace
+
+Result<QString> getbno(Store& st, const QString& counterTable, const QString& counterField, const QString& letter,
+                       CounterUse use, const QString& previous, const QString& documentTable, const QString& numberField)
+{
+    auto doc = tableName(documentTable);
+    if (!doc)
+        return doc.status();
+    auto docField = fieldName(numberField);
+    if (!docField)
+        return docField.status();
+    return onCounter(st, counterTable, counterField, use, [&](const Counter& c, QString* store) -> Result<QString> {
+        if (use == CounterUse::HandBack)
+            return handBack(c, previous, store);
+        qint64 candidate = serialOf(c.value) + 1;
+        // The step grows by one at every number found in use: S+1, S+2, S+4, S+7, …
+        for (qint64 step = 0, tries = 0;; ++step, ++tries) {
+            if (tries > 2 * kSerialLimit)
+                return Result<QString>::fail(usedUp());
+            candidate = (candidate + step) % kSerialLimit;
+            const QString number = letter + serialText(candidate, kSerialDigits);
+            auto used = numberUsed(st, *doc, *docField, number);
+            if (!used)
+                return used.status();
+            if (!*used) {
+                if (store)
+                    *store = number;
+                return number;
+            }
+        }
+    });
+}
+
+Result<QString> getbotno(Store& st, const QString& counterTable, const QString& counterField, const QString& letter,
+                         CounterUse use, const QString& previous, const QString& documentTable, const QString& numberField)
+{
+    return getbno(st, counterTable, counterField, letter, use, previous, documentTable, numberField);
+}
+
+Result<QString> getbotno(Store& st, const QString& counterTable, const QString& counterField, const QString& letter,
+                         CounterUse use, const QString& previous, const QString& prefix, int serialLength)
+{
+    return getbotn(st, counterTable, counterField, letter, use, previous, prefix, serialLength);
+}
+
+Result<QString> getbotno2(Store& st, const QString& counterTable, const QString& counterField, const QString& letter,
+                          CounterUse use, const QString& previous)
+{
+    return onCounter(st, counterTable, counterField, use, [&](const Counter& c, QString* store) -> Result<QString> {
+        if (use == CounterUse::HandBack)
+            return handBack(c, previous, store);
+        const qint64 next = serialOf(c.value) + 1;
+        if (next >= kSerialLimit)
+            return Result<QString>::fail(usedUp());
+        const QString number = letter + serialText(next, kSerialDigits);
+        if (store)
+            *store = number;
+        return number;
+    });
+}
+
+Result<QString> getbotn(Store& st, const QString& counterTable, const QString& counterField, const QString& letter,
+                        CounterUse use, const QString& previous, const QString& prefix, int serialLength,
+                        const QString& serialType)
+{
+    Q_UNUSED(serialType);   // both types number the same way
+    auto counter = counterOf(counterTable, counterField);
+    if (!counter)
+        return counter.status();
+    const Counter c = *counter;
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,8}$"));
+    if (!digits.match(prefix).hasMatch() || serialLength < 1 || serialLength > 8)
+        return Result<QString>::fail(QStringLiteral("invalid period prefix or serial length"));
+    const int total = int(prefix.size()) + serialLength;
+    const QString rid = store::Dialect::rowIdentity();
+
+    auto run = [&]() -> Result<QString> {
+        // Day and month records share the table; a period's records are
+        // those of its prefix and of its length.
+        auto q = st.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE substr(%2, 1, %4) = :p AND length(%2) = %5")
+                             .arg(rid, c.field, c.table).arg(prefix.size()).arg(total),
+                         {{QStringLiteral("p"), prefix}});
+        if (!q)
+            return q.status();
+        QString highest;
+        qint64 highestRid = -1;
+        while (q->next()) {
+            const QString v = q->value(1).toString();
+            if (highestRid < 0 || v > highest) {
+                highest = v;
+                highestRid = q->value(0).toLongLong();
+            }
+        }
+        if (highestRid < 0)
+            highest = prefix + QString(serialLength, u'0');
+        const QStringView serialPart = QStringView(highest).mid(prefix.size());
+        if (use == CounterUse::HandBack) {
+            const QString prev = previous.trimmed();
+            if (highestRid >= 0 && prev == letter + highest && leadingNumber(serialPart) > 0) {
+                const QString lower = prefix + serialText(leadingNumber(serialPart) - 1, serialLength);
+                if (auto s = st.run(QStringLiteral("UPDATE %1 SET %2 = :v WHERE %3 = :rid").arg(c.table, c.field, rid),
+                                    {{QStringLiteral("v"), lower}, {QStringLiteral("rid"), highestRid}});
+                    !s)
+                    return s;
+            }
+            return previous;
+        }
+        // After the last serial of a period the next "number" would be one of
+        // the following period, which may be given already: refuse instead.
+        if (serialPart == QString(serialLength, u'9'))
+            return Result<QString>::fail(periodUsedUp(prefix));
+        const QString next = prefix + serialText(leadingNumber(serialPart) + 1, serialLength);
+        if (use == CounterUse::Take) {
+            const Status s = highestRid >= 0
+                ? st.run(QStringLiteral("UPDATE %1 SET %2 = :v WHERE %3 = :rid").arg(c.table, c.field, rid),
+                         {{QStringLiteral("v"), next}, {QStringLiteral("rid"), highestRid}})
+                : st.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (:v)").arg(c.table, c.field), {{QStringLiteral("v"), next}});
+            if (!s)
+                return s;
+        }
+        return QString(letter + next);
+    };
+
+    if (use == CounterUse::Preview)
+        return run();
+    Q_ASSERT_X(st.transactionDepth() == 0, "numbering", "take inside a transaction");
+    return underLock(st, c.table, run);
+}
+
+Result<QString> getmno(Store& st, const QString& counterTable, const QString& counterField, CounterUse use,
+                       const QString& previous)
+{
+    return onCounter(st, counterTable, counterField, use, [&](const Counter& c, QString* store) -> Result<QString> {
+        const qint64 current = leadingNumber(c.value);
+        if (use == CounterUse::HandBack) {
+            if (current > 0 && leadingNumber(previous) == current)
+                *store = serialText(current - 1, 2);
+            return previous;
+        }
+        if (current + 1 > 99)
+            return Result<QString>::fail(usedUp());
+        const QString number = serialText(current + 1, 2);
+        if (store)
+            *store = number;
+        return number;
+    });
+}
+
+QString periodPrefix(const QDate& date, QChar numberingMode, bool rocYears)
+{
+    if (!date.isValid())
+        return {};
+    const int year = rocYears ? date.year() - 1911 : date.year();
+    if (numberingMode == u'2')
+        return serialText(year, 4) + serialText(date.month(), 2) + serialText(date.day(), 2);
+    if (numberingMode == u'3')
+        return serialText(year % 100, 2) + serialText(date.month(), 2);
+    return {};
+}
+
+} // namespace vn::core

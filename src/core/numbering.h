@@ -1,0 +1,68 @@
+#pragma once
+// Document numbering over the counter tables.
+//
+// Every numbered document follows one protocol: preview the next number
+// without a lock when a new record starts (CounterUse::Preview), take it
+// when the record is saved (CounterUse::Take) before the save's own
+// transaction begins. A take runs in a write transaction of its own (the
+// store's write lock, plus a table lock on the server) and is committed
+// before it returns, so two stations never take the same number; a save
+// that fails afterwards leaves a gap.
+//
+// Counter and document tables are named "db.table" (or "db!table"); table
+// and field names are the program's constants and are refused unless they
+// are plain names.
+
+#include "store/result.h"
+
+#include <QDate>
+#include <QString>
+
+namespace vn::store {
+class Store;
+}
+
+namespace vn::core {
+
+enum class CounterUse {
+    Preview = 0,   // compute the next number; store nothing, lock nothing
+    Take = 1,      // compute and store it under the lock
+    HandBack = 2,  // give back `previous` when it is the last number taken
+};
+
+// Letter + five-digit serial: the first free one after the counter's serial
+// (characters 2 to 6 of the counter field; blank is 0), trying S+1, S+2,
+// S+4, S+7, … (the step grows by one) until the document table holds no
+// number beginning with letter + candidate; past 99999 it goes on at 00000.
+store::Result<QString> getbno(store::Store& st, const QString& counterTable, const QString& counterField,
+                              const QString& letter, CounterUse use, const QString& previous,
+                              const QString& documentTable, const QString& numberField);
+store::Result<QString> getbotno(store::Store& st, const QString& counterTable, const QString& counterField,
+                                const QString& letter, CounterUse use, const QString& previous,
+                                const QString& documentTable, const QString& numberField);
+// The second call shape (history vouchers): letter + the next number of
+// the period prefix in the dated counter, as getbotn numbers.
+store::Result<QString> getbotno(store::Store& st, const QString& counterTable, const QString& counterField,
+                                const QString& letter, CounterUse use, const QString& previous,
+                                const QString& periodPrefix, int serialLength);
+// Letter + the counter's serial + 1, five digits, without looking at documents.
+store::Result<QString> getbotno2(store::Store& st, const QString& counterTable, const QString& counterField,
+                                 const QString& letter, CounterUse use, const QString& previous);
+// Letter + the next number of the period in a dated counter table (one
+// record per period, holding prefix + serial without the letter). Mode "2"
+// numbers pass an eight-character prefix and length 2, mode "3" numbers a
+// four-character prefix and length 4. A period whose serials are all used
+// (99 a day, 9999 a month) is refused with a message.
+store::Result<QString> getbotn(store::Store& st, const QString& counterTable, const QString& counterField,
+                               const QString& letter, CounterUse use, const QString& previous,
+                               const QString& periodPrefix, int serialLength, const QString& serialType = {});
+// Two-digit entry-model numbers "01".."99".
+store::Result<QString> getmno(store::Store& st, const QString& counterTable, const QString& counterField,
+                              CounterUse use, const QString& previous);
+
+// The period prefix of a document date: numbering mode '2' gives the year
+// as four digits, month and day (20240521; 01130521 in Republic of China
+// years); mode '3' the year's last two digits and the month (2405; 1305).
+QString periodPrefix(const QDate& date, QChar numberingMode, bool rocYears);
+
+} // namespace vn::core

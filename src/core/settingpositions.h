@@ -1,0 +1,47 @@
+#pragma once
+// Named positions of the settings strings. `mN_…` is byte position N of the
+// main string; `mK_N_…` is position N of settings string K. The values are
+// positions from 1, for getmark / getNmark / setmark.
+
+namespace vn::core {
+
+// Main string.
+inline constexpr int m31_datetype = 31;       // date display; "0" Republic of China years
+inline constexpr int m38_statusbar = 38;      // "1" shows the status bar
+inline constexpr int m39_closeall = 39;       // "1" closes every open file at shutdown
+inline constexpr int m40_password = 40;       // "1" login at start, rights on menu entries
+inline constexpr int m60_pagesetup = 60;      // "0" page set-up instead of printer choice
+inline constexpr int m62_nulldisp = 62;       // "0" shows nulls as empty text
+inline constexpr int m104_changelog = 104;    // "1" keeps the change log
+inline constexpr int m105_autondx = 105;      // "0" runs the repair and the version update
+inline constexpr int m253_editcode1 = 253;    // edition code, three positions
+inline constexpr int m262_editcode2 = 262;
+inline constexpr int m374_editcode3 = 374;
+inline constexpr int m282_slipfmt = 282;      // sales-document layout
+inline constexpr int m339_industry = 339;     // industry
+inline constexpr int m359_idcheck = 359;      // "0" checks typed identity numbers
+
+// Numbering modes and letters of the core documents (main string).
+inline constexpr int m241_outpmode = 241, m284_outpletter = 284;
+inline constexpr int m242_inpmode = 242, m287_inpletter = 287;
+inline constexpr int m243_cashinmode = 243, m285_cashinletter = 285;
+inline constexpr int m244_cashoutmode = 244, m289_cashoutletter = 289;
+inline constexpr int m247_quotmode = 247, m280_quotletter = 280;
+inline constexpr int m263_outbackmode = 263, m283_outbackletter = 283;
+inline constexpr int m264_inpbackmode = 264, m288_inpbackletter = 288;
+inline constexpr int m377_prepomode = 377, m378_prepoletter = 378;
+
+// Settings string 0.
+inline constexpr int m0_90_firststart = 90;   // "!" opens the first-start industry choice
+inline constexpr int m0_97_english = 97;      // "!" chooses the English texts
+inline constexpr int m0_129_imeswitch = 129;  // "!" loads the keyboard layouts
+
+// Settings string 5.
+inline constexpr int m5_1_callerid = 1;       // caller-ID mode
+inline constexpr int m5_43_extno = 43;        // this station's extension, 5 positions
+inline constexpr int m5_96_unitconv = 96;     // unit-conversion add-on
+
+// Settings string 9.
+inline constexpr int m9_1_outpfixed = 1;      // "!" once the sales table has been repaired
+
+} // namespace vn::core

@@ -1,0 +1,90 @@
+#include "core/globals.h"
+#include "core/messages.h"
+#include "store/texts.h"
+#include "support/messages.h"
+
+#include <gtest/gtest.h>
+
+using namespace vn::core;
+
+TEST(Msgbox, KindsTitlesButtonsAndCodes)
+{
+    struct Case { const char* text; const char* title; std::vector<int> codes; MessageIcon icon; };
+    for (const auto& c : std::vector<Case>{
+             {"S查無資料", "訊息視窗", {1}, MessageIcon::Information},
+             {"W停用", "警示視窗", {1}, MessageIcon::Stop},
+             {"X進貨日期未輸入", "警示視窗", {1, 2}, MessageIcon::Stop},
+             {"Y確定刪除本筆資料", "選擇視窗", {6, 7}, MessageIcon::Question},
+             {"Z存檔?", "選擇視窗", {6, 7, 2}, MessageIcon::Question},
+             {"R重試?", "訊息視窗", {4, 2}, MessageIcon::Question},
+             {"I中止?", "訊息視窗", {3, 4, 5}, MessageIcon::Question},
+         }) {
+        const MessageSpec spec = describeMessage(QString::fromUtf8(c.text));
+        EXPECT_TRUE(spec.isBox) << c.text;
+        EXPECT_EQ(spec.title, QString::fromUtf8(c.title)) << c.text;
+        EXPECT_EQ(spec.icon, c.icon) << c.text;
+        std::vector<int> codes;
+        for (const auto& b : spec.buttons)
+            codes.push_back(b.code);
+        EXPECT_EQ(codes, c.codes) << c.text;
+
+        // Each offered button's code comes back, and lands in nchoice.
+        for (int code : c.codes) {
+            vn::test::MessageScript script;
+            script.answer(code);
+            Globals g;
+            g.nchoice = -1;
+            EXPECT_EQ(msgbox(g, QString::fromUtf8(c.text)), code);
+            EXPECT_EQ(g.nchoice, code);
+        }
+        // Unanswered, the first button is the default.
+        EXPECT_EQ(defaultAnswer(QString::fromUtf8(c.text)), c.codes.front());
+    }
+}
+
+TEST(Msgbox, TextParsingAndOddKinds)
+{
+    vn::test::MessageScript script;
+    EXPECT_EQ(msgbox(QStringLiteral("S")), 1);
+    EXPECT_EQ(describeMessage(QStringLiteral("S")).message, "");
+    EXPECT_EQ(describeMessage(QStringLiteral("s 查無資料")).message, QStringLiteral("查無資料"));
+    EXPECT_TRUE(describeMessage(QStringLiteral("s 查無資料")).isBox);
+    EXPECT_EQ(describeMessage(QStringLiteral("Y 目前進貨明細中有資料,是否刪除")).message,
+              QStringLiteral("目前進貨明細中有資料,是否刪除"));
+
+    // Unknown kinds and the empty text show nothing and answer 0.
+    script.clear();
+    Globals g;
+    g.nchoice = 6;
+    EXPECT_EQ(msgbox(g, QStringLiteral("查無資料")), 0);
+    EXPECT_EQ(g.nchoice, 0);
+    EXPECT_EQ(msgbox(QString()), 0);
+    EXPECT_TRUE(script.shown().isEmpty());
+
+    // Wait windows are shown and always answer 0.
+    script.answer(1);
+    EXPECT_EQ(msgbox(QStringLiteral("C報表資料整理中,請稍後!....")), 0);
+    EXPECT_EQ(msgbox(QStringLiteral("D步驟一")), 0);
+    EXPECT_EQ(script.shown().size(), 2);
+    EXPECT_TRUE(describeMessage(QStringLiteral("D步驟一")).waitsForKey);
+    EXPECT_FALSE(describeMessage(QStringLiteral("C步驟一")).waitsForKey);
+    EXPECT_TRUE(describeMessage(QStringLiteral("C步驟一")).title.isEmpty());
+
+    // A closed window: a question answers its last choice, a notice OK.
+    script.answer(0);
+    EXPECT_EQ(msgbox(QStringLiteral("Y是否繼續")), 7);
+    script.answer(99);
+    EXPECT_EQ(msgbox(QStringLiteral("X日期未輸入")), 2);
+    script.answer(0);
+    EXPECT_EQ(msgbox(QStringLiteral("W停用")), 1);
+}
+
+TEST(Msgbox, EnglishTitles)
+{
+    vn::store::setEnglishTexts(true);
+    EXPECT_EQ(describeMessage(QStringLiteral("WStop")).title, "Message window");
+    EXPECT_EQ(describeMessage(QStringLiteral("WStop")).icon, MessageIcon::Stop);
+    EXPECT_EQ(describeMessage(QStringLiteral("YOk?")).buttons.first().caption, "Yes");
+    vn::store::setEnglishTexts(false);
+    EXPECT_EQ(describeMessage(QStringLiteral("WStop")).title, QStringLiteral("警示視窗"));
+}

@@ -1,0 +1,245 @@
+#include "core/numbering.h"
+#include "store/store.h"
+#include "store/tabledef.h"
+#include "store/transaction.h"
+#include "support/storefixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace vn::core;
+using vn::store::TableBuilder;
+using vn::store::TableDef;
+
+namespace {
+
+// Counter tables of the shape the core database keeps: the one-record
+// serial counter, a dated counter, the entry-model counter and a document
+// table to check used numbers against.
+class Numbering : public vn::test::StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        if (IsSkipped())
+            return;
+        create(TableBuilder("st", "stseqno").c("outseqno", 10).c("ocashseqno", 10).c("ctmseqno", 10));
+        create(TableBuilder("st", "oseqno").c("seqno", 10));
+        create(TableBuilder("st", "outp").c("tradeno", 10).d("tradedate"));
+        create(TableBuilder("sg", "tseqno").c("modelno", 5).c("outpseqno", 10));
+    }
+
+    void create(const TableDef& def)
+    {
+        for (const auto& sql : store().dialect().createTable(def))
+            ASSERT_TRUE(store().run(sql)) << sql.toStdString();
+        store().catalog().addTable(def);
+    }
+    void addDocument(const QString& tradeno)
+    {
+        ASSERT_TRUE(store().run("INSERT INTO st.outp (tradeno) VALUES (:t)", {{"t", tradeno}}));
+    }
+    void setCounter(const QString& value)
+    {
+        ASSERT_TRUE(store().run("DELETE FROM st.stseqno"));
+        ASSERT_TRUE(store().run("INSERT INTO st.stseqno (outseqno) VALUES (:v)", {{"v", value}}));
+    }
+    QString counter(const QString& field = "outseqno")
+    {
+        auto v = store().scalar("SELECT " + field + " FROM st.stseqno");
+        return v ? v->toString() : QStringLiteral("<error>");
+    }
+    int rows(const QString& table)
+    {
+        auto v = store().scalar("SELECT count(*) FROM " + table);
+        return v ? v->toInt() : -1;
+    }
+    QStringList dated()
+    {
+        QStringList out;
+        auto q = store().exec("SELECT seqno FROM st.oseqno ORDER BY seqno");
+        while (q && q->next())
+            out.append(q->value(0).toString());
+        return out;
+    }
+    QString take(const QString& letter)
+    {
+        auto r = getbotno(store(), "st.stseqno", "outseqno", letter, CounterUse::Take, {}, "st.outp", "tradeno");
+        return r ? *r : "<" + r.message() + ">";
+    }
+    QString preview(const QString& letter)
+    {
+        auto r = getbotno(store(), "st!stseqno", "outseqno", letter, CounterUse::Preview, {}, "st!outp", "tradeno");
+        return r ? *r : "<" + r.message() + ">";
+    }
+    QString dayNumber(const QString& prefix, CounterUse use, const QString& letter = {})
+    {
+        const int len = prefix.size() == 8 ? 2 : 4;
+        auto r = getbotn(store(), "st.oseqno", "seqno", letter, use, {}, prefix, len, len == 2 ? "0" : "1");
+        return r ? *r : "<" + r.message() + ">";
+    }
+};
+
+TEST_P(Numbering, SerialsStartAtOneAndPreviewStoresNothing)
+{
+    EXPECT_EQ(rows("st.stseqno"), 0);
+    EXPECT_EQ(preview("A"), "A00001");
+    // The empty counter table got its one blank record.
+    EXPECT_EQ(rows("st.stseqno"), 1);
+    EXPECT_EQ(preview("A"), "A00001");
+    EXPECT_EQ(take("A"), "A00001");
+    EXPECT_EQ(counter(), "A00001");
+    EXPECT_EQ(counter("ctmseqno"), "");
+    EXPECT_EQ(take("A"), "A00002");
+    EXPECT_EQ(preview("A"), "A00003");
+    EXPECT_EQ(rows("st.stseqno"), 1);
+}
+
+TEST_P(Numbering, ANewLetterContinuesTheSerial)
+{
+    setCounter("A00012");
+    EXPECT_EQ(take("B"), "B00013");
+    EXPECT_EQ(counter(), "B00013");
+}
+
+TEST_P(Numbering, SkipsNumbersAlreadyUsedWithAGrowingStep)
+{
+    setCounter("A00012");
+    addDocument("A00013");
+    addDocument("A00014");
+    // Candidates A00013 (used), A00014 (used), A00016 (free).
+    EXPECT_EQ(preview("A"), "A00016");
+    EXPECT_EQ(take("A"), "A00016");
+    EXPECT_EQ(counter(), "A00016");
+    // Another letter's numbers do not count.
+    setCounter("A00012");
+    EXPECT_EQ(take("B"), "B00013");
+}
+
+TEST_P(Numbering, SerialPastTheLastGoesOnAtZero)
+{
+    setCounter("A99999");
+    EXPECT_EQ(take("A"), "A00000");
+    setCounter("A99998");
+    addDocument("A99999");
+    addDocument("A00000");
+    // 99999 used, then 100000 -> 00000 used, then 100002 -> 00002.
+    EXPECT_EQ(take("A"), "A00002");
+}
+
+TEST_P(Numbering, UncheckedSerialsAndTheirEnd)
+{
+    auto next = [&](CounterUse use) {
+        auto r = getbotno2(store(), "st.stseqno", "ctmseqno", "C", use, {});
+        return r ? *r : "<" + r.message() + ">";
+    };
+    EXPECT_EQ(next(CounterUse::Preview), "C00001");
+    EXPECT_EQ(next(CounterUse::Take), "C00001");
+    EXPECT_EQ(next(CounterUse::Take), "C00002");
+    ASSERT_TRUE(store().run("UPDATE st.stseqno SET ctmseqno = 'C99999'"));
+    auto r = getbotno2(store(), "st.stseqno", "ctmseqno", "C", CounterUse::Take, {});
+    EXPECT_FALSE(r);
+    EXPECT_EQ(counter("ctmseqno"), "C99999");
+}
+
+TEST_P(Numbering, ModelNumbers)
+{
+    auto next = [&](CounterUse use) {
+        auto r = getmno(store(), "sg.tseqno", "modelno", use, {});
+        return r ? *r : "<" + r.message() + ">";
+    };
+    EXPECT_EQ(next(CounterUse::Take), "01");
+    EXPECT_EQ(next(CounterUse::Preview), "02");
+    EXPECT_EQ(next(CounterUse::Take), "02");
+    ASSERT_TRUE(store().run("UPDATE sg.tseqno SET modelno = '99'"));
+    EXPECT_FALSE(getmno(store(), "sg.tseqno", "modelno", CounterUse::Take, {}));
+}
+
+TEST_P(Numbering, DatedNumbersOnBothCalendars)
+{
+    const QDate may21(2024, 5, 21);
+    struct Case { QChar mode; bool roc; const char* prefix; };
+    for (auto c : std::initializer_list<Case>{{u'2', false, "20240521"}, {u'2', true, "01130521"},
+                                              {u'3', false, "2405"}, {u'3', true, "1305"}})
+        EXPECT_EQ(periodPrefix(may21, c.mode, c.roc), c.prefix);
+    EXPECT_EQ(periodPrefix(QDate(2024, 1, 4), u'3', false), "2401");
+    EXPECT_EQ(periodPrefix(QDate(2024, 1, 4), u'0', false), "");
+
+    EXPECT_EQ(dayNumber("20240521", CounterUse::Preview), "2024052101");
+    EXPECT_TRUE(dated().isEmpty());
+    EXPECT_EQ(dayNumber("20240521", CounterUse::Take), "2024052101");
+    EXPECT_EQ(dayNumber("20240521", CounterUse::Take), "2024052102");
+    EXPECT_EQ(dayNumber("01130521", CounterUse::Take), "0113052101");
+    EXPECT_EQ(dayNumber("2405", CounterUse::Take, "A"), "A24050001");
+    EXPECT_EQ(dated(), (QStringList{"0113052101", "2024052102", "24050001"}));
+
+    // Month and day records side by side, as the counter adjustment leaves them.
+    ASSERT_TRUE(store().run("DELETE FROM st.oseqno"));
+    ASSERT_TRUE(store().run("INSERT INTO st.oseqno (seqno) VALUES ('24050012')"));
+    ASSERT_TRUE(store().run("INSERT INTO st.oseqno (seqno) VALUES ('2024052101')"));
+    EXPECT_EQ(dayNumber("2405", CounterUse::Take, "B"), "B24050013");
+    EXPECT_EQ(dayNumber("20240521", CounterUse::Take), "2024052102");
+    EXPECT_EQ(dated(), (QStringList{"2024052102", "24050013"}));
+
+    // A day record whose first four digits look like a month prefix is not
+    // taken for one: ROC 101 (2012) January against the day 0101-03-15.
+    ASSERT_TRUE(store().run("INSERT INTO st.oseqno (seqno) VALUES ('0101031507')"));
+    EXPECT_EQ(dayNumber("0101", CounterUse::Preview, "A"), "A01010001");
+}
+
+TEST_P(Numbering, TheLastSerialOfAPeriodIsRefused)
+{
+    ASSERT_TRUE(store().run("INSERT INTO st.oseqno (seqno) VALUES ('2024052199')"));
+    ASSERT_TRUE(store().run("INSERT INTO st.oseqno (seqno) VALUES ('2024052201')"));
+    ASSERT_TRUE(store().run("INSERT INTO st.oseqno (seqno) VALUES ('24059999')"));
+    auto day = getbotn(store(), "st.oseqno", "seqno", "", CounterUse::Take, {}, "20240521", 2, "0");
+    EXPECT_FALSE(day);
+    EXPECT_FALSE(day.message().isEmpty());
+    auto month = getbotn(store(), "st.oseqno", "seqno", "A", CounterUse::Take, {}, "2405", 4, "1");
+    EXPECT_FALSE(month);
+    EXPECT_EQ(dated(), (QStringList{"2024052199", "2024052201", "24059999"}));
+    // The voucher shape of getbotno numbers like getbotn.
+    auto voucher = getbotno(store(), "st.oseqno", "seqno", "A", CounterUse::Take, {}, QStringLiteral("2406"), 4);
+    ASSERT_TRUE(voucher) << voucher.message().toStdString();
+    EXPECT_EQ(*voucher, "A24060001");
+}
+
+TEST_P(Numbering, HandingBackTheLastNumber)
+{
+    EXPECT_EQ(take("A"), "A00001");
+    EXPECT_EQ(take("A"), "A00002");
+    // Not the last one: nothing changes.
+    EXPECT_TRUE(getbotno(store(), "st.stseqno", "outseqno", "A", CounterUse::HandBack, "A00001", "st.outp", "tradeno"));
+    EXPECT_EQ(counter(), "A00002");
+    EXPECT_TRUE(getbotno(store(), "st.stseqno", "outseqno", "A", CounterUse::HandBack, "A00002", "st.outp", "tradeno"));
+    EXPECT_EQ(counter(), "A00001");
+    EXPECT_EQ(take("A"), "A00002");
+}
+
+TEST_P(Numbering, TwoStationsNeverTakeTheSameNumber)
+{
+    auto other = temp().openAnother();
+    ASSERT_TRUE(other);
+    other->catalog() = store().catalog();
+    QStringList taken;
+    for (int i = 0; i < 5; ++i) {
+        auto a = getbotno(store(), "st.stseqno", "outseqno", "A", CounterUse::Take, {}, "st.outp", "tradeno");
+        auto b = getbotno(*other, "st.stseqno", "outseqno", "A", CounterUse::Take, {}, "st.outp", "tradeno");
+        ASSERT_TRUE(a && b);
+        taken << *a << *b;
+    }
+    taken.removeDuplicates();
+    EXPECT_EQ(taken.size(), 10);
+    EXPECT_EQ(counter(), "A00010");
+}
+
+TEST_P(Numbering, NamesThatAreNotPlainNamesAreRefused)
+{
+    EXPECT_FALSE(getbotno(store(), "st.stseqno; DROP TABLE st.outp", "outseqno", "A", CounterUse::Preview, {}, "st.outp", "tradeno"));
+    EXPECT_FALSE(getbotno(store(), "st.stseqno", "outseqno", "A", CounterUse::Preview, {}, "st.outp", "tradeno = '' OR 1"));
+    EXPECT_FALSE(getbotn(store(), "st.oseqno", "seqno", "", CounterUse::Preview, {}, "2024' OR '1", 2));
+    EXPECT_EQ(rows("st.outp"), 0);
+}
+
+} // namespace
+
+VN_INSTANTIATE_ENGINES(Numbering);

@@ -1,0 +1,258 @@
+#include "core/globals.h"
+#include "core/init.h"
+#include "core/settingpositions.h"
+#include "core/settingsfile.h"
+#include "store/decimal.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace vn::core;
+using vn::store::Decimal;
+
+namespace {
+
+QString fileText(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+} // namespace
+
+TEST(SettingsStrings, PaddingAndDefaults)
+{
+    Globals g;
+    g._xsysmark = QByteArray(450, '1');
+    g._xsysmark2 = QByteArray(520, '2');
+    g._xsysmark5 = "   ";                 // stored empty (blanks only)
+    g._xsysmarka = "12";                  // a..j are taken as stored
+    g.padMarks();
+
+    EXPECT_EQ(g._xsysmark.size(), 500);
+    EXPECT_EQ(g._xsysmark.mid(450), QByteArray(50, ' '));
+    EXPECT_EQ(g._xsysmark2, QByteArray(500, '2'));
+    EXPECT_EQ(g._xsysmark5, QByteArray(400, '0') + QByteArray(100, ' '));
+    EXPECT_EQ(g.getNmark("5", 1, 1), "0");
+    EXPECT_EQ(g.getNmark("5", 401, 1), " ");
+    EXPECT_EQ(g._xsysmark0.size(), 500);
+    EXPECT_EQ(g._xsysmarka, "12");
+    EXPECT_EQ(g._xsysmarkb, QByteArray(500, '0'));
+    // The main string has no default of its own: empty, it is 500 blanks.
+    Globals e;
+    e.padMarks();
+    EXPECT_EQ(e._xsysmark, QByteArray(500, ' '));
+}
+
+TEST(SettingsStrings, AccessorsCountBytes)
+{
+    Globals g;
+    g.padMarks();
+    g.setmark("", 10, QStringLiteral("ab"));
+    g.setmark("0", m0_97_english, QStringLiteral("!"));
+    g.setmark(" 5 ", 43, QStringLiteral("12345"));
+
+    EXPECT_EQ(g.getmark(10, 2), "ab");
+    EXPECT_EQ(g.getmark(499, 5).size(), 2);
+    EXPECT_EQ(g.getmark(501, 1), "");
+    EXPECT_EQ(g.getmark(0, 1), "");
+    EXPECT_EQ(g.getNmark("0", 97, 1), "!");
+    EXPECT_EQ(g.getNmark(" 5", m5_43_extno, 5), "12345");
+    EXPECT_EQ(g.getNmark("x", 1, 1), "");
+    EXPECT_TRUE(g.english());
+
+    // A Chinese character takes two positions; the part after stays in place.
+    g.setmark("2", 1, QStringLiteral("ABCDEFGH"));
+    g.setmark("2", 3, QStringLiteral("禾澄"));
+    EXPECT_EQ(g._xsysmark2.size(), 500);
+    EXPECT_EQ(g.get2mark(1, 8), QStringLiteral("AB禾澄GH"));
+    EXPECT_EQ(g.get2mark(3, 2), QStringLiteral("禾"));
+    EXPECT_EQ(g.get2mark(7, 1), "G");
+}
+
+TEST(SettingsStrings, RightsAndOpenForms)
+{
+    Globals g;
+    g.padMarks();
+    g.setUr(3, 7, QStringLiteral("0111111111"));
+    g.setUr(3, 8, QStringLiteral("1111111111"));
+    // Passwords off: every entry is allowed.
+    EXPECT_FALSE(isgetright(g, 3, 7));
+    g.setmark("", m40_password, QStringLiteral("1"));
+    EXPECT_TRUE(isgetright(g, 3, 7));
+    EXPECT_FALSE(isgetright(g, 3, 8));
+    EXPECT_FALSE(isgetright(g, 4, 1));     // never filled
+    EXPECT_FALSE(isgetright(g, 61, 1));    // outside the table
+
+    EXPECT_FALSE(isnullobj(g, QStringLiteral("course.form1.name")));
+    g.openForms.insert(QStringLiteral("course"), 1);
+    EXPECT_TRUE(isnullobj(g, QStringLiteral("course.form1.name")));
+    EXPECT_TRUE(isnullobj(g, QStringLiteral("Course")));
+    g.openForms.insert(QStringLiteral("course"), 0);
+    EXPECT_FALSE(isnullobj(g, QStringLiteral("course")));
+
+    EXPECT_EQ(isSenabled(g, QStringLiteral("text1.enabled")), QVariant(false));
+    g.activeFormProperty = [](const QString& p) -> std::optional<QVariant> {
+        if (p == u"text1.enabled")
+            return QVariant(true);
+        return std::nullopt;
+    };
+    EXPECT_EQ(isSenabled(g, QStringLiteral("text1.enabled")), QVariant(true));
+    EXPECT_EQ(isSenabled(g, QStringLiteral("nothing.here")), QVariant(false));
+}
+
+TEST(SettingsFile, ValuesRoundTripWithTypesAndBlanks)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("values.ovl");
+    QByteArray mark = QByteArray("01!  ");
+    mark += "\xA4\xA4";            // 中
+    mark += "\xA4";                // half a character, cut by a position write
+    mark += "  ";
+    const QVariantMap values{
+        {"text", QStringLiteral("禾澄 \"quoted\" \\ back\nline  ")},
+        {"empty", QStringLiteral("")},
+        {"mark", mark},
+        {"count", qint64(-42)},
+        {"amount", QVariant::fromValue(Decimal("1234.500"))},
+        {"day", QDate(2024, 5, 21)},
+        {"noday", QDate()},
+        {"flag", true},
+        {"off", false},
+    };
+    ASSERT_TRUE(writeSettingsValues(path, values));
+    auto back = readSettingsValues(path);
+    ASSERT_TRUE(back) << back.message().toStdString();
+    EXPECT_EQ(back->value("text").toString(), values["text"].toString());
+    EXPECT_EQ(back->value("empty").toString(), "");
+    EXPECT_EQ(back->value("mark").toByteArray(), mark);
+    EXPECT_EQ(back->value("count").toLongLong(), -42);
+    EXPECT_EQ(back->value("amount").value<Decimal>().toString(), "1234.500");
+    EXPECT_EQ(back->value("day").toDate(), QDate(2024, 5, 21));
+    EXPECT_TRUE(back->contains("noday"));
+    EXPECT_FALSE(back->value("noday").toDate().isValid());
+    EXPECT_EQ(back->value("flag"), QVariant(true));
+    EXPECT_EQ(back->value("off"), QVariant(false));
+    // Readable: the Chinese text is in the file as itself.
+    EXPECT_TRUE(fileText(path).contains(QStringLiteral("禾澄")));
+}
+
+TEST(SettingsFile, GlobalsSaveAndRestoreWithoutSecrets)
+{
+    QTemporaryDir dir;
+    Globals g;
+    g.home = dir.path();
+    g.padMarks();
+    g.setmark("", m104_changelog, QStringLiteral("1"));
+    g._xtitle = QStringLiteral("禾澄美學 ");
+    g._xformrgb = 255;
+    g._xoldverno = QStringLiteral("1.0.3");
+    g._xnowpwd = QStringLiteral("s3cret-login");
+    g._xnowuser = QStringLiteral("ADMIN");
+    g._xdbengine = QStringLiteral("postgresql");
+    g._xdbhost = QStringLiteral("/run/postgresql");
+    g._xdbport = 5433;
+    g._xdbname = QStringLiteral("vornalt");
+    g._xdbuser = QStringLiteral("clinic");
+    g.setUr(1, 1, QStringLiteral("1111111111"));
+    ASSERT_TRUE(saveSettings(g));
+
+    const QString text = fileText(settingsFilePath(g));
+    EXPECT_FALSE(text.contains(QStringLiteral("s3cret-login")));
+    EXPECT_FALSE(text.contains(QStringLiteral("_xnowpwd")));
+    EXPECT_FALSE(text.contains(QStringLiteral("_xur")));
+
+    Globals r;
+    r.home = dir.path();
+    ASSERT_TRUE(loadSettings(r));
+    EXPECT_EQ(r._xsysmark, g._xsysmark);
+    EXPECT_EQ(r._xtitle, QStringLiteral("禾澄美學 "));
+    EXPECT_EQ(r._xformrgb, 255);
+    EXPECT_EQ(r._xoldverno, "1.0.3");
+    EXPECT_TRUE(r._xnowpwd.isEmpty());
+
+    const auto c = storeConfigFrom(r);
+    EXPECT_EQ(c.engine, vn::store::Engine::PostgreSQL);
+    EXPECT_EQ(c.host, "/run/postgresql");
+    EXPECT_EQ(c.port, 5433);
+    EXPECT_EQ(c.database, "vornalt");
+    EXPECT_EQ(c.user, "clinic");
+    EXPECT_EQ(c.dataDir, QDir(dir.path()).absoluteFilePath("data"));
+
+    // A save replaces the file whole and leaves no scratch file beside it.
+    r._xtitle = QStringLiteral("新名稱");
+    ASSERT_TRUE(saveSettings(r));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"sysinit.ovl"});
+}
+
+TEST(Init, StartRestoresSettingsAndSetsTheRunState)
+{
+    QTemporaryDir dir;
+    {
+        Globals w;
+        w.home = dir.path();
+        w._xsysmark = QByteArray(450, '0');
+        w._xsysmark[m31_datetype - 1] = '2';
+        w._xsysmark5 = "";
+        w._xformrgb = 0;
+        w._xnowuser = QStringLiteral("STALE");
+        w._xsyspath = QStringLiteral("");
+        ASSERT_TRUE(saveSettings(w));
+        // A stored run id or rights table must never come back.
+        QFile f(settingsFilePath(w));
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("_xsysrunid C \"_OLDRUNID0\"\n_xur C \"1111111111\"\nnoglobal N 5\n");
+    }
+    Globals g;
+    g.home = dir.path();
+    ASSERT_TRUE(Init(g, 1));
+    EXPECT_EQ(g._xsysmark.size(), 500);
+    EXPECT_EQ(g._xsysmark5.left(400), QByteArray(400, '0'));
+    EXPECT_EQ(g._xformrgb, Globals::kDefaultFormRgb);
+    EXPECT_TRUE(g._xnowuser.isEmpty());
+    EXPECT_EQ(g._xprgver, "DBF");
+    EXPECT_FALSE(g._xsyspath.isEmpty());
+    EXPECT_EQ(g._xtoday, QDate::currentDate());
+    EXPECT_EQ(g._xsysrunid.size(), 10);
+    EXPECT_NE(g._xsysrunid, "_OLDRUNID0");
+    EXPECT_TRUE(g.urAt(1, 1).isNull());
+    EXPECT_EQ(g.dateText(QDate(2024, 1, 4)), "2024/01/04");
+    EXPECT_TRUE(g._xtemppath.endsWith(u'/'));
+    EXPECT_TRUE(g._xtfile.startsWith(g._xtemppath));
+    for (const auto& f : workingFolders())
+        EXPECT_TRUE(QDir(dir.path()).exists(f)) << f.toStdString();
+
+    const QString temp = g._xtemppath;
+    ASSERT_TRUE(QDir(temp).exists());
+    QFile scratch(temp + "scratch.txt");
+    ASSERT_TRUE(scratch.open(QIODevice::WriteOnly));
+    scratch.close();
+    ASSERT_TRUE(Init(g, 0));
+    EXPECT_FALSE(QDir(temp).exists());
+}
+
+TEST(Init, FailsWithoutTheSettingsFile)
+{
+    QTemporaryDir dir;
+    Globals g;
+    g.home = dir.path();
+    const auto s = Init(g, 1);
+    EXPECT_FALSE(s);
+    EXPECT_FALSE(s.message().isEmpty());
+}
+
+TEST(Init, DateDisplayByMain31)
+{
+    struct Case { char type; const char* text; };
+    for (auto c : std::initializer_list<Case>{{'1', "01/04/2024"}, {'2', "2024/01/04"}, {'3', "04/01/2024"},
+                                              {'0', "2024.01.04"}, {'9', "2024.01.04"}}) {
+        Globals g;
+        g.padMarks();
+        g.setmark("", m31_datetype, QString(QLatin1Char(c.type)));
+        EXPECT_EQ(g.dateText(QDate(2024, 1, 4)), c.text) << c.type;
+        EXPECT_EQ(g.rocYears(), c.type == '0');
+    }
+}
