@@ -1,0 +1,76 @@
+#pragma once
+// A report laid out into pages: the layout run over the report's rows.
+// Pages are laid out on demand, one after the other, so the first page of
+// a long report shows before the rest is known; `pageCount()` lays out all.
+// A laid-out page is a list of items in millimetres from the page's
+// top-left corner with their final texts, so drawing it (printer, preview,
+// PDF, pictures) and writing it as text never evaluates anything again.
+
+#include "reporting/layout.h"
+#include "reporting/reportdata.h"
+
+#include <QHash>
+#include <QList>
+#include <QSizeF>
+#include <QVariantMap>
+#include <memory>
+
+namespace vn::reporting {
+
+struct PageItem {
+    enum Kind { Text, Line, Box, Picture, Barcode };
+    Kind kind = Text;
+    QRectF rect;                  // mm on the page
+    QString text;                 // text; picture: the file; barcode: the data
+    FontSpec font;
+    Qt::Alignment align = Qt::AlignLeft;
+    double pen = 0.2;
+    QString barcodeType;
+    bool showText = true;
+    QByteArray data;              // picture bytes carried by a saved page file
+    bool operator==(const PageItem&) const = default;
+};
+
+struct Page {
+    QList<PageItem> items;
+};
+
+// What a report run sees besides its rows.
+struct RunContext {
+    QVariantMap variables;        // names the layout prints (range texts, _xtitle, ...)
+    int totalPages = 0;           // printed as _totpage (the caller's nTotpage)
+    QString pictureFolder;        // where picture objects' files lie
+};
+
+class ReportDocument {
+public:
+    // A document of pages made elsewhere (a saved page file).
+    ReportDocument(QSizeF pageSizeMm, QList<Page> pages);
+    // The layout over the rows; the table must outlive the document.
+    ReportDocument(std::shared_ptr<const Layout> layout, const ReportTable* rows, RunContext context);
+    ~ReportDocument();
+    ReportDocument(const ReportDocument&) = delete;
+    ReportDocument& operator=(const ReportDocument&) = delete;
+
+    QSizeF pageSizeMm() const { return m_pageSize; }
+    QString title() const { return m_title; }
+    // Lays out every page (once) and gives their number.
+    int pageCount();
+    // The page (0-based), laying out pages up to it; nullptr past the end.
+    const Page* page(int index);
+    // True once every page is laid out.
+    bool complete() const;
+    // The first failure of an expression while laying out, if any; the item
+    // shows empty and the run goes on, so one bad field does not lose a report.
+    QString error() const { return m_error; }
+
+private:
+    class Paginator;
+    QSizeF m_pageSize;
+    QString m_title;
+    QList<Page> m_pages;
+    std::unique_ptr<Paginator> m_paginator;
+    QString m_error;
+};
+
+} // namespace vn::reporting

@@ -1,0 +1,45 @@
+#pragma once
+// Export scripts (`ex_` + a print window's form-set name) and the other
+// user-editable scripts of the scripts folder. A script is JavaScript run
+// by QJSEngine with one object, `report`, and nothing else: no file,
+// process or database access. What it can make are files in the session's
+// private temporary folder, which it may then open with the desktop's
+// program:
+//
+//   report.fields              field names of the report's rows
+//   report.rowCount            number of rows
+//   report.value(row, field)   a value (numbers as numbers, dates as text)
+//   report.text(row, field)    a value as the lists show it
+//   report.writeCsv()          the rows as a CSV file; gives its path
+//   report.newWorkbook()       a workbook: write(row, col, value),
+//                              setColumnWidth(col, width), save() -> path
+//   report.openSpreadsheet(path, gridlines)
+//
+// Scripts are looked up by exact name (letter case aside) in the scripts
+// folder only, never along a search path.
+
+#include "reporting/reportsession.h"
+#include "store/result.h"
+
+#include <QString>
+
+namespace vn::reporting {
+
+inline constexpr const char* kScriptExtension = ".js";
+
+// The script file of that name in the folder, or empty when there is none.
+// A name with a folder part or a wildcard finds nothing.
+QString findScript(const QString& folder, const QString& name);
+
+// Runs a script over the job's rows.
+store::Status runExportScript(ReportSession& s, const ReportJob& job, const QString& path);
+
+// Checks that a script compiles, without running it; the message names the
+// line of the first error.
+store::Status compileScript(const QString& path);
+
+// The standard export template `stdrptexport`: the rows as CSV, opened in the
+// spreadsheet with grid lines shown.
+QString standardExportTemplate();
+
+} // namespace vn::reporting

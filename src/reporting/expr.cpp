@@ -1,0 +1,651 @@
+#include "reporting/expr.h"
+
+#include "reporting/reportdata.h"
+
+#include <QDate>
+#include <vector>
+
+namespace vn::reporting {
+
+using store::Decimal;
+using store::Result;
+
+struct Expr::Node {
+    enum Kind { Literal, Name, Unary, Binary, Call };
+    Kind kind = Literal;
+    QVariant literal;
+    QString name;      // lower-cased name or function
+    QString op;        // operator text
+    std::vector<std::shared_ptr<const Node>> kids;
+};
+
+namespace {
+
+using NodeP = std::shared_ptr<const Expr::Node>;
+
+struct Token {
+    enum Kind { End, Number, String, Ident, Op, LParen, RParen, Comma };
+    Kind kind = End;
+    QString text;
+    int pos = 0;
+};
+
+Result<std::vector<Token>> tokenize(const QString& s)
+{
+    std::vector<Token> out;
+    int i = 0;
+    const int n = int(s.size());
+    while (i < n) {
+        const QChar c = s[i];
+        if (c.isSpace()) { ++i; continue; }
+        Token t;
+        t.pos = i;
+        if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
+            int j = i;
+            while (j < n && (s[j].isDigit() || s[j] == u'.'))
+                ++j;
+            t.kind = Token::Number;
+            t.text = s.mid(i, j - i);
+            i = j;
+        } else if (c == u'"' || c == u'\'') {
+            int j = i + 1;
+            while (j < n && s[j] != c)
+                ++j;
+            if (j >= n)
+                return Result<std::vector<Token>>::fail(QStringLiteral("unterminated text at %1").arg(i + 1));
+            t.kind = Token::String;
+            t.text = s.mid(i + 1, j - i - 1);
+            i = j + 1;
+        } else if (c.isLetter() || c == u'_') {
+            int j = i;
+            while (j < n && (s[j].isLetterOrNumber() || s[j] == u'_' || s[j] == u'.'))
+                ++j;
+            t.kind = Token::Ident;
+            t.text = s.mid(i, j - i);
+            i = j;
+        } else if (c == u'(') { t.kind = Token::LParen; ++i; }
+        else if (c == u')') { t.kind = Token::RParen; ++i; }
+        else if (c == u',') { t.kind = Token::Comma; ++i; }
+        else {
+            static const char* two[] = {"==", "!=", "<>", "<=", ">=", "&&", "||"};
+            t.kind = Token::Op;
+            bool matched = false;
+            for (const char* op : two) {
+                if (s.mid(i, 2) == QLatin1String(op)) {
+                    t.text = QLatin1String(op);
+                    i += 2;
+                    matched = true;
+                    break;
+                }
+            }
+            if (!matched) {
+                if (QStringLiteral("+-*/<>=!").contains(c)) {
+                    t.text = c;
+                    ++i;
+                } else {
+                    return Result<std::vector<Token>>::fail(QStringLiteral("unexpected '%1' at %2").arg(c).arg(i + 1));
+                }
+            }
+        }
+        out.push_back(t);
+    }
+    out.push_back(Token{Token::End, {}, n});
+    return out;
+}
+
+class Parser {
+public:
+    explicit Parser(std::vector<Token> t) : m_t(std::move(t)) {}
+
+    Result<NodeP> parseAll()
+    {
+        auto r = parseOr();
+        if (!r)
+            return r;
+        if (peek().kind != Token::End)
+            return fail(QStringLiteral("unexpected '%1'").arg(peek().text));
+        return r;
+    }
+
+private:
+    const Token& peek() const { return m_t[m_i]; }
+    Token take() { return m_t[m_i++]; }
+    bool isOp(const char* op) const { return peek().kind == Token::Op && peek().text == QLatin1String(op); }
+    bool isWord(const char* w) const
+    {
+        return peek().kind == Token::Ident && peek().text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+    }
+    Result<NodeP> fail(const QString& m) const
+    {
+        return Result<NodeP>::fail(m + QStringLiteral(" at %1").arg(peek().pos + 1));
+    }
+    static NodeP binary(const QString& op, NodeP a, NodeP b)
+    {
+        auto n = std::make_shared<Expr::Node>();
+        n->kind = Expr::Node::Binary;
+        n->op = op;
+        n->kids = {std::move(a), std::move(b)};
+        return n;
+    }
+
+    Result<NodeP> parseOr()
+    {
+        auto a = parseAnd();
+        while (a && (isOp("||") || isWord("or"))) {
+            take();
+            auto b = parseAnd();
+            if (!b)
+                return b;
+            a = binary(QStringLiteral("or"), *a, *b);
+        }
+        return a;
+    }
+    Result<NodeP> parseAnd()
+    {
+        auto a = parseNot();
+        while (a && (isOp("&&") || isWord("and"))) {
+            take();
+            auto b = parseNot();
+            if (!b)
+                return b;
+            a = binary(QStringLiteral("and"), *a, *b);
+        }
+        return a;
+    }
+    Result<NodeP> parseNot()
+    {
+        if (isOp("!") || isWord("not")) {
+            take();
+            auto a = parseNot();
+            if (!a)
+                return a;
+            auto n = std::make_shared<Expr::Node>();
+            n->kind = Expr::Node::Unary;
+            n->op = QStringLiteral("not");
+            n->kids = {*a};
+            return NodeP(n);
+        }
+        return parseCompare();
+    }
+    Result<NodeP> parseCompare()
+    {
+        auto a = parseAdd();
+        static const char* ops[] = {"==", "!=", "<>", "<=", ">=", "=", "<", ">"};
+        while (a && peek().kind == Token::Op) {
+            QString op;
+            for (const char* o : ops)
+                if (peek().text == QLatin1String(o))
+                    op = QLatin1String(o);
+            if (op.isEmpty())
+                break;
+            take();
+            if (op == u"==")
+                op = QStringLiteral("=");
+            if (op == u"<>")
+                op = QStringLiteral("!=");
+            auto b = parseAdd();
+            if (!b)
+                return b;
+            a = binary(op, *a, *b);
+        }
+        return a;
+    }
+    Result<NodeP> parseAdd()
+    {
+        auto a = parseMul();
+        while (a && (isOp("+") || isOp("-"))) {
+            const QString op = take().text;
+            auto b = parseMul();
+            if (!b)
+                return b;
+            a = binary(op, *a, *b);
+        }
+        return a;
+    }
+    Result<NodeP> parseMul()
+    {
+        auto a = parseUnary();
+        while (a && (isOp("*") || isOp("/"))) {
+            const QString op = take().text;
+            auto b = parseUnary();
+            if (!b)
+                return b;
+            a = binary(op, *a, *b);
+        }
+        return a;
+    }
+    Result<NodeP> parseUnary()
+    {
+        if (isOp("-") || isOp("+")) {
+            const QString op = take().text;
+            auto a = parseUnary();
+            if (!a)
+                return a;
+            if (op == u"+")
+                return a;
+            auto n = std::make_shared<Expr::Node>();
+            n->kind = Expr::Node::Unary;
+            n->op = op;
+            n->kids = {*a};
+            return NodeP(n);
+        }
+        return parsePrimary();
+    }
+    Result<NodeP> parsePrimary()
+    {
+        const Token t = peek();
+        auto n = std::make_shared<Expr::Node>();
+        switch (t.kind) {
+        case Token::Number: {
+            take();
+            auto d = Decimal::parse(t.text);
+            if (!d)
+                return fail(QStringLiteral("bad number '%1'").arg(t.text));
+            n->literal = QVariant::fromValue(*d);
+            return NodeP(n);
+        }
+        case Token::String:
+            take();
+            n->literal = t.text;
+            return NodeP(n);
+        case Token::LParen: {
+            take();
+            auto r = parseOr();
+            if (!r)
+                return r;
+            if (peek().kind != Token::RParen)
+                return fail(QStringLiteral("')' expected"));
+            take();
+            return r;
+        }
+        case Token::Ident: {
+            take();
+            const QString lower = t.text.toLower();
+            if (peek().kind == Token::LParen) {
+                take();
+                n->kind = Expr::Node::Call;
+                n->name = lower;
+                if (peek().kind != Token::RParen) {
+                    for (;;) {
+                        auto a = parseOr();
+                        if (!a)
+                            return a;
+                        n->kids.push_back(*a);
+                        if (peek().kind == Token::Comma) {
+                            take();
+                            continue;
+                        }
+                        break;
+                    }
+                }
+                if (peek().kind != Token::RParen)
+                    return fail(QStringLiteral("')' expected"));
+                take();
+                return NodeP(n);
+            }
+            if (lower == u"true" || lower == u".t.") {
+                n->literal = true;
+                return NodeP(n);
+            }
+            if (lower == u"false" || lower == u".f.") {
+                n->literal = false;
+                return NodeP(n);
+            }
+            n->kind = Expr::Node::Name;
+            // An alias prefix (`cursor.field`) names the report's own rows.
+            const int dot = lower.lastIndexOf(u'.');
+            n->name = dot >= 0 ? lower.mid(dot + 1) : lower;
+            return NodeP(n);
+        }
+        default:
+            return fail(QStringLiteral("value expected"));
+        }
+    }
+
+    std::vector<Token> m_t;
+    size_t m_i = 0;
+};
+
+void collectNames(const Expr::Node& n, QStringList& out)
+{
+    if (n.kind == Expr::Node::Name && !out.contains(n.name))
+        out.append(n.name);
+    for (const auto& k : n.kids)
+        collectNames(*k, out);
+}
+
+bool isDecimal(const QVariant& v) { return v.metaType() == QMetaType::fromType<Decimal>(); }
+bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
+bool isDate(const QVariant& v) { return v.typeId() == QMetaType::QDate; }
+
+QVariant dec(const Decimal& d) { return QVariant::fromValue(d); }
+
+// Thousands separators on a number already formatted with its decimals.
+QString withCommas(const QString& plain)
+{
+    const bool neg = plain.startsWith(u'-');
+    QString digits = neg ? plain.mid(1) : plain;
+    const int point = digits.indexOf(u'.');
+    QString whole = point >= 0 ? digits.left(point) : digits;
+    const QString frac = point >= 0 ? digits.mid(point) : QString();
+    for (int i = int(whole.size()) - 3; i > 0; i -= 3)
+        whole.insert(i, u',');
+    return (neg ? QStringLiteral("-") : QString()) + whole + frac;
+}
+
+class Evaluator {
+public:
+    explicit Evaluator(const ExprScope& s) : m_scope(s) {}
+    QString error;
+
+    QVariant eval(const Expr::Node& n)
+    {
+        if (!error.isEmpty())
+            return {};
+        switch (n.kind) {
+        case Expr::Node::Literal: return n.literal;
+        case Expr::Node::Name: {
+            QVariant v = m_scope.lookup(n.name);
+            if (!v.isValid())
+                error = QStringLiteral("unknown name '%1'").arg(n.name);
+            return v;
+        }
+        case Expr::Node::Unary: {
+            const QVariant a = eval(*n.kids[0]);
+            if (n.op == u"not")
+                return !truth(a);
+            auto d = numericValue(a);
+            if (!d)
+                return bad("'-' needs a number");
+            return dec(-*d);
+        }
+        case Expr::Node::Binary: return binaryOp(n);
+        case Expr::Node::Call: return call(n);
+        }
+        return {};
+    }
+
+private:
+    QVariant bad(const QString& m)
+    {
+        if (error.isEmpty())
+            error = m;
+        return {};
+    }
+    static bool truth(const QVariant& v)
+    {
+        if (v.typeId() == QMetaType::Bool)
+            return v.toBool();
+        if (auto d = isText(v) ? std::nullopt : numericValue(v))
+            return !d->isZero();
+        return !v.toString().isEmpty();
+    }
+    static int compare(const QVariant& a, const QVariant& b)
+    {
+        if (isText(a) || isText(b)) {
+            const QString x = displayText(a), y = displayText(b);
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        if (isDate(a) || isDate(b)) {
+            const QDate x = a.toDate(), y = b.toDate();
+            if (x == y)
+                return 0;
+            if (!x.isValid())
+                return -1; // the empty date is earlier than every date
+            if (!y.isValid())
+                return 1;
+            return x < y ? -1 : 1;
+        }
+        auto x = numericValue(a), y = numericValue(b);
+        if (x && y)
+            return *x < *y ? -1 : (*x > *y ? 1 : 0);
+        return 0;
+    }
+
+    QVariant binaryOp(const Expr::Node& n)
+    {
+        const QString& op = n.op;
+        if (op == u"and") {
+            if (!truth(eval(*n.kids[0])))
+                return false;
+            return truth(eval(*n.kids[1]));
+        }
+        if (op == u"or") {
+            if (truth(eval(*n.kids[0])))
+                return true;
+            return truth(eval(*n.kids[1]));
+        }
+        const QVariant a = eval(*n.kids[0]);
+        const QVariant b = eval(*n.kids[1]);
+        if (!error.isEmpty())
+            return {};
+        if (op == u"=") return compare(a, b) == 0;
+        if (op == u"!=") return compare(a, b) != 0;
+        if (op == u"<") return compare(a, b) < 0;
+        if (op == u"<=") return compare(a, b) <= 0;
+        if (op == u">") return compare(a, b) > 0;
+        if (op == u">=") return compare(a, b) >= 0;
+        if (op == u"+" && (isText(a) || isText(b)))
+            return QVariant(QString(displayText(a) + displayText(b)));
+        if (isDate(a) && (op == u"+" || op == u"-")) {
+            if (isDate(b) && op == u"-")
+                return dec(Decimal(int(b.toDate().daysTo(a.toDate()))));
+            auto d = numericValue(b);
+            if (!d)
+                return bad("a date moves by a number of days");
+            const int days = int(d->rounded(0).units());
+            return a.toDate().addDays(op == u"+" ? days : -days);
+        }
+        auto x = numericValue(a), y = numericValue(b);
+        if (!x || !y)
+            return bad(QStringLiteral("'%1' needs numbers").arg(op));
+        Decimal r;
+        if (op == u"+") r = *x + *y;
+        else if (op == u"-") r = *x - *y;
+        else if (op == u"*") r = *x * *y;
+        else {
+            if (y->isZero())
+                return dec(Decimal(0));
+            r = x->divided(*y, std::max({x->scale(), y->scale(), 6}));
+        }
+        if (!r.isValid())
+            return bad(QStringLiteral("number too large"));
+        return dec(r);
+    }
+
+    Decimal number(const Expr::Node& n, size_t i, Decimal fallback = Decimal(0))
+    {
+        if (i >= n.kids.size())
+            return fallback;
+        auto d = numericValue(eval(*n.kids[i]));
+        if (!d) {
+            bad(QStringLiteral("%1() needs a number").arg(n.name));
+            return fallback;
+        }
+        return *d;
+    }
+    int integer(const Expr::Node& n, size_t i, int fallback)
+    {
+        if (i >= n.kids.size())
+            return fallback;
+        return int(number(n, i).rounded(0).units());
+    }
+    QString text(const Expr::Node& n, size_t i)
+    {
+        return i < n.kids.size() ? displayText(eval(*n.kids[i])) : QString();
+    }
+
+    QVariant call(const Expr::Node& n)
+    {
+        const QString& f = n.name;
+        const size_t argc = n.kids.size();
+        auto need = [&](size_t lo, size_t hi) {
+            if (argc < lo || argc > hi) {
+                bad(QStringLiteral("%1() takes %2 to %3 values").arg(f).arg(lo).arg(hi));
+                return false;
+            }
+            return true;
+        };
+        if (f == u"iif") {
+            if (!need(3, 3))
+                return {};
+            return truth(eval(*n.kids[0])) ? eval(*n.kids[1]) : eval(*n.kids[2]);
+        }
+        if (f == u"trim" || f == u"alltrim") { if (!need(1, 1)) return {}; return text(n, 0).trimmed(); }
+        if (f == u"rtrim") {
+            if (!need(1, 1)) return {};
+            QString s = text(n, 0);
+            while (!s.isEmpty() && s.back().isSpace()) s.chop(1);
+            return s;
+        }
+        if (f == u"ltrim") {
+            if (!need(1, 1)) return {};
+            QString s = text(n, 0);
+            int i = 0;
+            while (i < s.size() && s[i].isSpace()) ++i;
+            return s.mid(i);
+        }
+        if (f == u"upper") { if (!need(1, 1)) return {}; return text(n, 0).toUpper(); }
+        if (f == u"lower") { if (!need(1, 1)) return {}; return text(n, 0).toLower(); }
+        if (f == u"len") { if (!need(1, 1)) return {}; return dec(Decimal(int(text(n, 0).size()))); }
+        if (f == u"left") { if (!need(2, 2)) return {}; return text(n, 0).left(std::max(0, integer(n, 1, 0))); }
+        if (f == u"right") { if (!need(2, 2)) return {}; return text(n, 0).right(std::max(0, integer(n, 1, 0))); }
+        if (f == u"substr") {
+            if (!need(2, 3)) return {};
+            const QString s = text(n, 0);
+            const int start = std::max(1, integer(n, 1, 1));
+            return argc == 3 ? s.mid(start - 1, std::max(0, integer(n, 2, 0))) : s.mid(start - 1);
+        }
+        if (f == u"space") { if (!need(1, 1)) return {}; return QString(std::max(0, integer(n, 0, 0)), u' '); }
+        if (f == u"padl" || f == u"padr") {
+            if (!need(2, 2)) return {};
+            const QString s = text(n, 0);
+            const int w = integer(n, 1, 0);
+            return f == u"padl" ? s.rightJustified(w, u' ', true) : s.leftJustified(w, u' ', true);
+        }
+        if (f == u"val") {
+            if (!need(1, 1)) return {};
+            return dec(numericValue(text(n, 0)).value_or(Decimal(0)));
+        }
+        if (f == u"round") {
+            if (!need(2, 2)) return {};
+            return dec(number(n, 0).rounded(std::clamp(integer(n, 1, 0), 0, Decimal::kMaxScale)));
+        }
+        if (f == u"abs") { if (!need(1, 1)) return {}; return dec(number(n, 0).abs()); }
+        if (f == u"str") {
+            // str(n[, width[, decimals]]): right-aligned in width (10), rounded.
+            if (!need(1, 3)) return {};
+            const Decimal v = number(n, 0);
+            const int d = std::clamp(integer(n, 2, 0), 0, Decimal::kMaxScale);
+            const QString s = v.toString(d);
+            if (argc == 1)
+                return v.rounded(0).toString(0);
+            const int w = integer(n, 1, 10);
+            return s.size() > w ? QString(w, u'*') : s.rightJustified(w);
+        }
+        if (f == u"fmt") {
+            // fmt(n, decimals): thousands separators, exact decimals.
+            if (!need(1, 2)) return {};
+            const int d = std::clamp(integer(n, 1, 0), 0, Decimal::kMaxScale);
+            return withCommas(number(n, 0).toString(d));
+        }
+        if (f == u"empty") {
+            if (!need(1, 1)) return {};
+            const QVariant v = eval(*n.kids[0]);
+            if (isDate(v)) return !v.toDate().isValid();
+            if (isText(v)) return v.toString().trimmed().isEmpty();
+            if (v.typeId() == QMetaType::Bool) return !v.toBool();
+            auto d = numericValue(v);
+            return !d || d->isZero();
+        }
+        if (f == u"dtoc" || f == u"rocdate") {
+            // dtoc: YYYY/MM/DD; rocdate: the Republic-of-China year, YYY/MM/DD.
+            if (!need(1, 1)) return {};
+            const QDate d = eval(*n.kids[0]).toDate();
+            if (!d.isValid())
+                return QString();
+            if (f == u"dtoc")
+                return d.toString(QStringLiteral("yyyy/MM/dd"));
+            return QStringLiteral("%1/%2/%3")
+                .arg(d.year() - 1911, 3, 10, QChar(u'0'))
+                .arg(d.month(), 2, 10, QChar(u'0'))
+                .arg(d.day(), 2, 10, QChar(u'0'));
+        }
+        if (f == u"year" || f == u"month" || f == u"day") {
+            if (!need(1, 1)) return {};
+            const QDate d = eval(*n.kids[0]).toDate();
+            const int v = !d.isValid() ? 0 : f == u"year" ? d.year() : f == u"month" ? d.month() : d.day();
+            return dec(Decimal(v));
+        }
+        return bad(QStringLiteral("unknown function %1()").arg(f));
+    }
+
+    const ExprScope& m_scope;
+};
+
+} // namespace
+
+std::optional<Decimal> numericValue(const QVariant& v)
+{
+    if (isDecimal(v))
+        return v.value<Decimal>();
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong: return Decimal(std::int64_t(v.toLongLong()), 0);
+    case QMetaType::Bool: return Decimal(v.toBool() ? 1 : 0);
+    case QMetaType::Double: return Decimal::fromDouble(v.toDouble(), 6);
+    case QMetaType::QString: {
+        // The number a text begins with, as a list sums a text column.
+        const QString s = v.toString().trimmed();
+        int i = 0;
+        if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
+            ++i;
+        bool point = false;
+        while (i < s.size() && (s[i].isDigit() || (!point && s[i] == u'.'))) {
+            point = point || s[i] == u'.';
+            ++i;
+        }
+        auto d = Decimal::parse(s.left(i).remove(u','));
+        return d ? *d : Decimal(0);
+    }
+    default: return std::nullopt;
+    }
+}
+
+Result<Expr> Expr::parse(const QString& text)
+{
+    Expr e;
+    e.m_text = text;
+    if (text.trimmed().isEmpty())
+        return e;
+    auto tokens = tokenize(text);
+    if (!tokens)
+        return Result<Expr>::fail(tokens.message() + QStringLiteral(": ") + text);
+    Parser p(std::move(*tokens));
+    auto root = p.parseAll();
+    if (!root)
+        return Result<Expr>::fail(root.message() + QStringLiteral(": ") + text);
+    e.m_root = *root;
+    return e;
+}
+
+QStringList Expr::names() const
+{
+    QStringList out;
+    if (m_root)
+        collectNames(*m_root, out);
+    return out;
+}
+
+Result<QVariant> Expr::evaluate(const ExprScope& scope) const
+{
+    if (!m_root)
+        return QVariant(QString());
+    Evaluator ev(scope);
+    QVariant v = ev.eval(*m_root);
+    if (!ev.error.isEmpty())
+        return Result<QVariant>::fail(ev.error + QStringLiteral(" in ") + m_text);
+    return v;
+}
+
+} // namespace vn::reporting

@@ -1,0 +1,55 @@
+#pragma once
+// Expressions of report layouts: fields of the report's rows, variables the
+// print window sets, running totals and page numbers, literals, arithmetic
+// on exact decimals, comparisons and a fixed set of text, number and date
+// functions. Nothing in an expression can reach a file, a process or the
+// database: it is evaluated here, by this code, and by nothing else.
+//
+//   "頁次:" + str(_pageno) + "/" + str(_totpage)
+//   iif(qty > 0, fmt(amount, 2), "")
+//   trim(ctmno) + " " + ctmname
+
+#include "store/decimal.h"
+#include "store/result.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+namespace vn::reporting {
+
+// What an expression can name. Names arrive lower-cased and without an
+// alias prefix (`rep.ctmno` looks up `ctmno`).
+class ExprScope {
+public:
+    virtual ~ExprScope() = default;
+    // The value of a name, or an invalid QVariant when the scope has none.
+    virtual QVariant lookup(const QString& lowerName) const = 0;
+};
+
+class Expr {
+public:
+    static store::Result<Expr> parse(const QString& text);
+
+    bool isEmpty() const { return !m_root; }
+    const QString& text() const { return m_text; }
+    // Every name the expression refers to, lower-cased (for checks at load).
+    QStringList names() const;
+
+    // The value, or a failure naming what could not be evaluated.
+    store::Result<QVariant> evaluate(const ExprScope& scope) const;
+
+    struct Node;
+
+private:
+    std::shared_ptr<const Node> m_root;
+    QString m_text;
+};
+
+// The numeric value of a report value: Decimal and int as they are, a text
+// by the number it begins with (0 when none, as list sums read text), a
+// logical as 1 or 0. Other values (dates) have none.
+std::optional<store::Decimal> numericValue(const QVariant& v);
+
+} // namespace vn::reporting

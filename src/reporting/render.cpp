@@ -1,0 +1,654 @@
+#include "reporting/render.h"
+
+#include "store/fielddef.h"
+
+#include <QBuffer>
+#include <QCache>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <map>
+
+#include <xlsxwriter.h>
+#include <zint.h>
+
+namespace vn::reporting {
+
+using store::Result;
+using store::Status;
+
+QList<int> PageSpan::pagesOf(int count) const
+{
+    QList<int> out;
+    int a = all() ? 1 : std::min(from, to);
+    int b = all() ? count : std::max(from, to);
+    a = std::max(a, 1);
+    b = std::min(b, count);
+    for (int p = a; p <= b; ++p)
+        out.append(p - 1);
+    return out;
+}
+
+namespace {
+
+constexpr double kMmPerPt = 25.4 / 72.0;
+
+QFont qfont(const FontSpec& f, QPaintDevice* device)
+{
+    QFont font(screenFontFamily(f.family));
+    // Coordinates are millimetres: a point size that makes one em f.size pt tall.
+    const int dpi = device ? device->logicalDpiY() : 96;
+    font.setPointSizeF(f.size * 25.4 / dpi);
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    return font;
+}
+
+QImage pictureOf(const PageItem& it)
+{
+    if (!it.data.isEmpty())
+        return QImage::fromData(it.data);
+    static QCache<QString, QImage> cache(64);
+    if (QImage* cached = cache.object(it.text))
+        return *cached;
+    QImage img(it.text);
+    if (!img.isNull())
+        cache.insert(it.text, new QImage(img));
+    return img;
+}
+
+int symbology(const QString& type)
+{
+    static const QPair<const char*, int> types[] = {
+        {"code128", BARCODE_CODE128}, {"code39", BARCODE_CODE39}, {"ean13", BARCODE_EANX},
+        {"ean", BARCODE_EANX},        {"upca", BARCODE_UPCA},     {"itf14", BARCODE_ITF14},
+        {"qr", BARCODE_QRCODE},       {"qrcode", BARCODE_QRCODE}, {"datamatrix", BARCODE_DATAMATRIX},
+        {"pdf417", BARCODE_PDF417}};
+    for (const auto& t : types)
+        if (type == QLatin1String(t.first))
+            return t.second;
+    return BARCODE_CODE128;
+}
+
+struct Bars {
+    QSizeF size;
+    QList<QRectF> rects;
+    bool ok = false;
+};
+
+// The bars of a barcode in zint's own units; the caller scales them.
+Bars barsOf(const QString& type, const QString& data)
+{
+    Bars out;
+    if (data.isEmpty())
+        return out;
+    zint_symbol* sym = ZBarcode_Create();
+    if (!sym)
+        return out;
+    sym->symbology = symbology(type);
+    sym->show_hrt = 0;
+    sym->input_mode = UNICODE_MODE;
+    const QByteArray utf8 = data.toUtf8();
+    if (ZBarcode_Encode_and_Buffer_Vector(sym, reinterpret_cast<const unsigned char*>(utf8.constData()),
+                                          int(utf8.size()), 0) < ZINT_ERROR && sym->vector) {
+        out.size = QSizeF(sym->vector->width, sym->vector->height);
+        for (auto* r = sym->vector->rectangles; r; r = r->next)
+            if (r->colour == -1 || r->colour == 7)
+                out.rects.append(QRectF(r->x, r->y, r->width, r->height));
+        out.ok = out.size.width() > 0 && out.size.height() > 0;
+    }
+    ZBarcode_Delete(sym);
+    return out;
+}
+
+void drawBarcode(QPainter& p, const PageItem& it)
+{
+    QRectF area = it.rect;
+    const double textH = it.showText ? std::min(area.height() * 0.3, it.font.size * kMmPerPt * 1.2) : 0;
+    const QRectF barArea(area.left(), area.top(), area.width(), area.height() - textH);
+    const Bars bars = barsOf(it.barcodeType, it.text);
+    if (bars.ok) {
+        const double sx = barArea.width() / bars.size.width();
+        const double sy = barArea.height() / bars.size.height();
+        p.save();
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        for (const QRectF& r : bars.rects)
+            p.drawRect(QRectF(barArea.left() + r.x() * sx, barArea.top() + r.y() * sy, r.width() * sx,
+                              r.height() * sy));
+        p.restore();
+    }
+    if (it.showText && textH > 0) {
+        p.setFont(qfont(it.font, p.device()));
+        p.drawText(QRectF(area.left(), barArea.bottom(), area.width(), textH), Qt::AlignHCenter | Qt::AlignVCenter,
+                   it.text);
+    }
+}
+
+// Column of a text on the text grid, and its width in columns.
+constexpr double kMmPerColumn = 2.0;
+
+struct GridLine {
+    double top;
+    QList<const PageItem*> items;
+};
+
+QString xmlKind(PageItem::Kind k)
+{
+    switch (k) {
+    case PageItem::Text: return QStringLiteral("text");
+    case PageItem::Line: return QStringLiteral("line");
+    case PageItem::Box: return QStringLiteral("box");
+    case PageItem::Picture: return QStringLiteral("picture");
+    case PageItem::Barcode: return QStringLiteral("barcode");
+    }
+    return {};
+}
+
+Status writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        return Status::fail(QStringLiteral("cannot write %1: %2").arg(path, f.errorString()));
+    return Status::ok();
+}
+
+QString alignText(Qt::Alignment a)
+{
+    return a & Qt::AlignHCenter ? QStringLiteral("center") : a & Qt::AlignRight ? QStringLiteral("right")
+                                                                                 : QStringLiteral("left");
+}
+
+} // namespace
+
+void drawPage(QPainter& p, const Page& page, double pxPerMm)
+{
+    p.save();
+    p.scale(pxPerMm, pxPerMm);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    FontSpec current;
+    bool fontSet = false;
+    for (const PageItem& it : page.items) {
+        switch (it.kind) {
+        case PageItem::Text:
+            if (!fontSet || !(it.font == current)) {
+                p.setFont(qfont(it.font, p.device()));
+                current = it.font;
+                fontSet = true;
+            }
+            p.setPen(Qt::black);
+            p.drawText(it.rect, int(it.align | Qt::AlignVCenter | Qt::TextDontClip), it.text);
+            break;
+        case PageItem::Line:
+            p.setPen(QPen(Qt::black, it.pen));
+            p.drawLine(it.rect.topLeft(), it.rect.bottomRight());
+            break;
+        case PageItem::Box:
+            p.setPen(QPen(Qt::black, it.pen));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(it.rect);
+            break;
+        case PageItem::Picture: {
+            const QImage img = pictureOf(it);
+            if (!img.isNull()) {
+                QSizeF s = QSizeF(img.size()).scaled(it.rect.size(), Qt::KeepAspectRatio);
+                p.drawImage(QRectF(it.rect.topLeft(), s), img);
+            }
+            break;
+        }
+        case PageItem::Barcode:
+            drawBarcode(p, it);
+            fontSet = false;
+            break;
+        }
+    }
+    p.restore();
+}
+
+QStringList pageLines(const Page& page)
+{
+    std::map<long, GridLine> lines;
+    for (const PageItem& it : page.items) {
+        if (it.kind != PageItem::Text && !(it.kind == PageItem::Barcode && it.showText))
+            continue;
+        const long key = std::lround(it.rect.top() * 2); // half-millimetre rows
+        auto& l = lines[key];
+        l.top = it.rect.top();
+        l.items.append(&it);
+    }
+    QStringList out;
+    for (auto& [key, line] : lines) {
+        std::sort(line.items.begin(), line.items.end(),
+                  [](const PageItem* a, const PageItem* b) { return a->rect.left() < b->rect.left(); });
+        QString s;
+        int width = 0;
+        for (const PageItem* it : line.items) {
+            const QString text = it->text;
+            const int w = store::cp950Width(text);
+            int col;
+            const Qt::Alignment align = it->kind == PageItem::Barcode ? Qt::AlignHCenter : it->align;
+            if (align & Qt::AlignRight)
+                col = int(std::lround(it->rect.right() / kMmPerColumn)) - w;
+            else if (align & Qt::AlignHCenter)
+                col = int(std::lround(it->rect.center().x() / kMmPerColumn)) - w / 2;
+            else
+                col = int(std::lround(it->rect.left() / kMmPerColumn));
+            if (col < width + (width > 0 ? 1 : 0))
+                col = width + (width > 0 ? 1 : 0);
+            s += QString(col - width, u' ');
+            s += text;
+            width = col + w;
+        }
+        while (s.endsWith(u' '))
+            s.chop(1);
+        out.append(s);
+    }
+    return out;
+}
+
+Status writePdf(ReportDocument& doc, const QString& path, PageSpan span, const QString& title)
+{
+    const int count = doc.pageCount();
+    QPdfWriter pdf(path);
+    pdf.setResolution(600);
+    pdf.setTitle(title.isEmpty() ? doc.title() : title);
+    pdf.setCreator(QStringLiteral("Vornalt ERP"));
+    pdf.setPageLayout(QPageLayout(QPageSize(doc.pageSizeMm(), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                                  QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    QPainter p;
+    if (!p.begin(&pdf))
+        return Status::fail(QStringLiteral("cannot write %1").arg(path));
+    const double pxPerMm = pdf.resolution() / 25.4;
+    bool first = true;
+    for (int i : span.pagesOf(count)) {
+        if (!first)
+            pdf.newPage();
+        first = false;
+        drawPage(p, *doc.page(i), pxPerMm);
+    }
+    p.end();
+    if (!QFileInfo::exists(path))
+        return Status::fail(QStringLiteral("cannot write %1").arg(path));
+    return Status::ok();
+}
+
+Status writeText(ReportDocument& doc, const QString& path, PageSpan span)
+{
+    QString out;
+    const int count = doc.pageCount();
+    bool first = true;
+    for (int i : span.pagesOf(count)) {
+        if (!first)
+            out += u'\f';
+        first = false;
+        for (const QString& l : pageLines(*doc.page(i)))
+            out += l + u'\n';
+    }
+    return writeBytes(path, out.toUtf8());
+}
+
+Status writeHtml(ReportDocument& doc, const QString& path, PageSpan span)
+{
+    const QSizeF size = doc.pageSizeMm();
+    QString out;
+    out += QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>\n"
+                          "<style>body{background:#ddd}.page{position:relative;background:#fff;margin:8mm auto;"
+                          "width:%2mm;height:%3mm;overflow:hidden}.page *{position:absolute;margin:0;"
+                          "white-space:pre}</style></head><body>\n")
+               .arg(doc.title().toHtmlEscaped())
+               .arg(size.width())
+               .arg(size.height());
+    const int count = doc.pageCount();
+    for (int i : span.pagesOf(count)) {
+        out += QStringLiteral("<div class=\"page\">\n");
+        for (const PageItem& it : doc.page(i)->items) {
+            const QString box = QStringLiteral("left:%1mm;top:%2mm;width:%3mm;height:%4mm;")
+                                    .arg(it.rect.left())
+                                    .arg(it.rect.top())
+                                    .arg(it.rect.width())
+                                    .arg(it.rect.height());
+            switch (it.kind) {
+            case PageItem::Text:
+                out += QStringLiteral("<div style=\"%1line-height:%2mm;text-align:%3;font-family:'%4';"
+                                      "font-size:%5pt;%6%7\">%8</div>\n")
+                           .arg(box)
+                           .arg(it.rect.height())
+                           .arg(alignText(it.align), screenFontFamily(it.font.family).toHtmlEscaped())
+                           .arg(it.font.size)
+                           .arg(it.font.bold ? QStringLiteral("font-weight:bold;") : QString(),
+                                it.font.italic ? QStringLiteral("font-style:italic;") : QString(),
+                                it.text.toHtmlEscaped());
+                break;
+            case PageItem::Line:
+                out += QStringLiteral("<svg style=\"left:0;top:0;width:%1mm;height:%2mm\" viewBox=\"0 0 %1 %2\">"
+                                      "<line x1=\"%3\" y1=\"%4\" x2=\"%5\" y2=\"%6\" stroke=\"black\" "
+                                      "stroke-width=\"%7\"/></svg>\n")
+                           .arg(size.width())
+                           .arg(size.height())
+                           .arg(it.rect.left())
+                           .arg(it.rect.top())
+                           .arg(it.rect.right())
+                           .arg(it.rect.bottom())
+                           .arg(it.pen);
+                break;
+            case PageItem::Box:
+                out += QStringLiteral("<div style=\"%1border:%2mm solid black;box-sizing:border-box\"></div>\n")
+                           .arg(box)
+                           .arg(it.pen);
+                break;
+            case PageItem::Picture: {
+                QByteArray bytes = it.data;
+                if (bytes.isEmpty()) {
+                    QBuffer buf(&bytes);
+                    buf.open(QIODevice::WriteOnly);
+                    pictureOf(it).save(&buf, "PNG");
+                }
+                if (!bytes.isEmpty())
+                    out += QStringLiteral("<img style=\"%1object-fit:contain;object-position:left top\" "
+                                          "src=\"data:image;base64,%2\">\n")
+                               .arg(box, QString::fromLatin1(bytes.toBase64()));
+                break;
+            }
+            case PageItem::Barcode: {
+                const Bars bars = barsOf(it.barcodeType, it.text);
+                if (!bars.ok)
+                    break;
+                out += QStringLiteral("<svg style=\"%1\" viewBox=\"0 0 %2 %3\" preserveAspectRatio=\"none\">")
+                           .arg(box)
+                           .arg(bars.size.width())
+                           .arg(bars.size.height());
+                for (const QRectF& r : bars.rects)
+                    out += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\"/>")
+                               .arg(r.x())
+                               .arg(r.y())
+                               .arg(r.width())
+                               .arg(r.height());
+                out += QStringLiteral("</svg>\n");
+                break;
+            }
+            }
+        }
+        out += QStringLiteral("</div>\n");
+    }
+    out += QStringLiteral("</body></html>\n");
+    return writeBytes(path, out.toUtf8());
+}
+
+Status writeOdf(ReportDocument& doc, const QString& path, PageSpan span)
+{
+    QTextDocument text;
+    QTextCursor cur(&text);
+    QTextCharFormat chars;
+    chars.setFontFamilies({QStringLiteral("Noto Sans Mono CJK TC")});
+    chars.setFontPointSize(9);
+    const int count = doc.pageCount();
+    bool first = true;
+    for (int i : span.pagesOf(count)) {
+        const QStringList lines = pageLines(*doc.page(i));
+        for (int l = 0; l < lines.size(); ++l) {
+            QTextBlockFormat block;
+            if (!first && l == 0)
+                block.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            if (first && l == 0)
+                cur.setBlockFormat(block);
+            else
+                cur.insertBlock(block);
+            cur.insertText(lines[l], chars);
+        }
+        first = false;
+    }
+    QTextDocumentWriter w(path, "odf");
+    if (!w.write(&text))
+        return Status::fail(QStringLiteral("cannot write %1").arg(path));
+    return Status::ok();
+}
+
+Status writeXlsx(ReportDocument& doc, const QString& path, PageSpan span)
+{
+    // Each text becomes a cell; columns are the distinct left edges of the
+    // texts, so a list's columns line up in the sheet as on the page.
+    const int count = doc.pageCount();
+    const QList<int> pages = span.pagesOf(count);
+    std::map<long, int> columns;
+    for (int i : pages)
+        for (const PageItem& it : doc.page(i)->items)
+            if (it.kind == PageItem::Text)
+                columns[std::lround(it.rect.left())] = 0;
+    int c = 0;
+    for (auto& [x, index] : columns)
+        index = std::min(c++, 16000);
+    const QByteArray file = path.toLocal8Bit();
+    lxw_workbook* wb = workbook_new(file.constData());
+    if (!wb)
+        return Status::fail(QStringLiteral("cannot write %1").arg(path));
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    static const QRegularExpression numeric(QStringLiteral("^-?[0-9]{1,3}(,[0-9]{3})*(\\.[0-9]+)?$|^-?[0-9]+(\\.[0-9]+)?$"));
+    lxw_row_t row = 0;
+    for (int i : pages) {
+        std::map<long, QList<const PageItem*>> lines;
+        for (const PageItem& it : doc.page(i)->items)
+            if (it.kind == PageItem::Text)
+                lines[std::lround(it.rect.top() * 2)].append(&it);
+        for (auto& [y, items] : lines) {
+            for (const PageItem* it : items) {
+                const lxw_col_t col = lxw_col_t(columns[std::lround(it->rect.left())]);
+                const QString t = it->text.trimmed();
+                if ((it->align & Qt::AlignRight) && numeric.match(t).hasMatch()) {
+                    QString plain = t;
+                    plain.remove(u',');
+                    worksheet_write_number(ws, row, col, plain.toDouble(), nullptr);
+                } else {
+                    // Written as a string cell: never read as a formula.
+                    worksheet_write_string(ws, row, col, it->text.toUtf8().constData(), nullptr);
+                }
+            }
+            ++row;
+        }
+    }
+    if (workbook_close(wb) != LXW_NO_ERROR)
+        return Status::fail(QStringLiteral("cannot write %1").arg(path));
+    return Status::ok();
+}
+
+Result<int> writeImages(ReportDocument& doc, const QString& stem, const QString& extension, int dpi, int quality)
+{
+    const int count = doc.pageCount();
+    const QSizeF mm = doc.pageSizeMm();
+    const double pxPerMm = dpi / 25.4;
+    const QByteArray format = QFileInfo(extension).suffix().toLatin1().toUpper();
+    for (int i = 0; i < count; ++i) {
+        QImage img(QSize(int(std::ceil(mm.width() * pxPerMm)), int(std::ceil(mm.height() * pxPerMm))),
+                   QImage::Format_RGB32);
+        img.setDotsPerMeterX(int(std::lround(pxPerMm * 1000)));
+        img.setDotsPerMeterY(int(std::lround(pxPerMm * 1000)));
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            drawPage(p, *doc.page(i), pxPerMm);
+        }
+        const QString name = stem + QString::number(i + 1) + extension;
+        if (!img.save(name, format.isEmpty() ? "JPG" : format.constData(), quality))
+            return Result<int>::fail(QStringLiteral("cannot write %1").arg(name));
+    }
+    return count;
+}
+
+Status writePageFile(ReportDocument& doc, const QString& path, bool xml, PageSpan span)
+{
+    QByteArray bytes;
+    QXmlStreamWriter w(&bytes);
+    w.setAutoFormatting(true);
+    w.writeStartDocument();
+    w.writeStartElement(QStringLiteral("vnpages"));
+    w.writeAttribute(QStringLiteral("version"), QStringLiteral("1"));
+    w.writeAttribute(QStringLiteral("title"), doc.title());
+    w.writeAttribute(QStringLiteral("width"), QString::number(doc.pageSizeMm().width()));
+    w.writeAttribute(QStringLiteral("height"), QString::number(doc.pageSizeMm().height()));
+    const int count = doc.pageCount();
+    for (int i : span.pagesOf(count)) {
+        w.writeStartElement(QStringLiteral("page"));
+        for (const PageItem& it : doc.page(i)->items) {
+            w.writeStartElement(QStringLiteral("item"));
+            w.writeAttribute(QStringLiteral("kind"), xmlKind(it.kind));
+            w.writeAttribute(QStringLiteral("x"), QString::number(it.rect.x()));
+            w.writeAttribute(QStringLiteral("y"), QString::number(it.rect.y()));
+            w.writeAttribute(QStringLiteral("w"), QString::number(it.rect.width()));
+            w.writeAttribute(QStringLiteral("h"), QString::number(it.rect.height()));
+            if (it.kind == PageItem::Text || it.kind == PageItem::Barcode) {
+                w.writeAttribute(QStringLiteral("family"), it.font.family);
+                w.writeAttribute(QStringLiteral("size"), QString::number(it.font.size));
+                if (it.font.bold)
+                    w.writeAttribute(QStringLiteral("bold"), QStringLiteral("1"));
+                if (it.font.italic)
+                    w.writeAttribute(QStringLiteral("italic"), QStringLiteral("1"));
+                if (it.font.underline)
+                    w.writeAttribute(QStringLiteral("underline"), QStringLiteral("1"));
+                w.writeAttribute(QStringLiteral("align"), alignText(it.align));
+            }
+            if (it.kind == PageItem::Line || it.kind == PageItem::Box)
+                w.writeAttribute(QStringLiteral("pen"), QString::number(it.pen));
+            if (it.kind == PageItem::Barcode) {
+                w.writeAttribute(QStringLiteral("type"), it.barcodeType);
+                w.writeAttribute(QStringLiteral("showtext"), it.showText ? QStringLiteral("1") : QStringLiteral("0"));
+            }
+            if (it.kind == PageItem::Picture) {
+                // The picture travels inside the file.
+                QByteArray data = it.data;
+                if (data.isEmpty()) {
+                    QFile f(it.text);
+                    if (f.open(QIODevice::ReadOnly))
+                        data = f.readAll();
+                }
+                w.writeAttribute(QStringLiteral("data"), QString::fromLatin1(data.toBase64()));
+            } else {
+                w.writeCharacters(it.text);
+            }
+            w.writeEndElement();
+        }
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEndDocument();
+    if (xml)
+        return writeBytes(path, bytes);
+    return writeBytes(path, QByteArrayLiteral("VNXFF1\n") + qCompress(bytes, 9));
+}
+
+Result<std::shared_ptr<ReportDocument>> readPageFile(const QString& path, bool xml)
+{
+    using R = Result<std::shared_ptr<ReportDocument>>;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return R::fail(QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));
+    QByteArray bytes = f.readAll();
+    if (!xml) {
+        static const QByteArray magic = QByteArrayLiteral("VNXFF1\n");
+        if (!bytes.startsWith(magic))
+            return R::fail(QStringLiteral("%1 is not a page file").arg(path));
+        bytes = qUncompress(bytes.mid(magic.size()));
+        if (bytes.isEmpty())
+            return R::fail(QStringLiteral("%1 is damaged").arg(path));
+    }
+    QXmlStreamReader r(bytes);
+    QList<Page> pages;
+    QSizeF size;
+    bool root = false;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement())
+            continue;
+        const auto a = r.attributes();
+        if (r.name() == u"vnpages") {
+            root = true;
+            size = QSizeF(a.value(QLatin1String("width")).toDouble(), a.value(QLatin1String("height")).toDouble());
+        } else if (r.name() == u"page") {
+            pages.append(Page());
+        } else if (r.name() == u"item" && !pages.isEmpty()) {
+            PageItem it;
+            const auto kind = a.value(QLatin1String("kind"));
+            it.kind = kind == u"line" ? PageItem::Line : kind == u"box" ? PageItem::Box
+                : kind == u"picture" ? PageItem::Picture : kind == u"barcode" ? PageItem::Barcode : PageItem::Text;
+            it.rect = QRectF(a.value(QLatin1String("x")).toDouble(), a.value(QLatin1String("y")).toDouble(), a.value(QLatin1String("w")).toDouble(),
+                             a.value(QLatin1String("h")).toDouble());
+            it.font.family = a.value(QLatin1String("family")).toString();
+            if (a.hasAttribute(QLatin1String("size")))
+                it.font.size = a.value(QLatin1String("size")).toDouble();
+            it.font.bold = a.value(QLatin1String("bold")) == u"1";
+            it.font.italic = a.value(QLatin1String("italic")) == u"1";
+            it.font.underline = a.value(QLatin1String("underline")) == u"1";
+            const auto al = a.value(QLatin1String("align"));
+            it.align = al == u"center" ? Qt::AlignHCenter : al == u"right" ? Qt::AlignRight : Qt::AlignLeft;
+            if (a.hasAttribute(QLatin1String("pen")))
+                it.pen = a.value(QLatin1String("pen")).toDouble();
+            it.barcodeType = a.value(QLatin1String("type")).toString();
+            it.showText = a.value(QLatin1String("showtext")) != u"0";
+            if (it.kind == PageItem::Picture)
+                it.data = QByteArray::fromBase64(a.value(QLatin1String("data")).toLatin1());
+            else
+                it.text = r.readElementText();
+            pages.last().items.append(std::move(it));
+        }
+    }
+    if (r.hasError() || !root || size.isEmpty())
+        return R::fail(QStringLiteral("%1 is not a page file").arg(path));
+    return std::make_shared<ReportDocument>(size, std::move(pages));
+}
+
+void applyPrinterLines(QPrinter& printer, const QStringList& lines)
+{
+    for (const QString& line : lines) {
+        const int eq = line.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        const QString key = line.left(eq).trimmed().toUpper();
+        bool ok = false;
+        const int v = line.mid(eq + 1).trimmed().toInt(&ok);
+        if (!ok)
+            continue;
+        if (key == u"PAPERSIZE") {
+            const QPageSize::PageSizeId id = QPageSize::id(v);
+            if (id != QPageSize::Custom)
+                printer.setPageSize(QPageSize(id));
+        } else if (key == u"COPIES") {
+            printer.setCopyCount(std::max(1, v));
+        }
+    }
+}
+
+Status printDocument(ReportDocument& doc, QPrinter& printer, PageSpan span, const QStringList& printerLines)
+{
+    printer.setFullPage(true);
+    if (printerLines.isEmpty() || printerLines.join(QString()).trimmed().isEmpty())
+        printer.setPageSize(QPageSize(doc.pageSizeMm(), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
+    else
+        applyPrinterLines(printer, printerLines);
+    QPainter p;
+    if (!p.begin(&printer))
+        return Status::fail(QStringLiteral("cannot print to %1").arg(printer.printerName()));
+    const double pxPerMm = printer.resolution() / 25.4;
+    const int count = doc.pageCount();
+    bool first = true;
+    for (int i : span.pagesOf(count)) {
+        if (!first)
+            printer.newPage();
+        first = false;
+        drawPage(p, *doc.page(i), pxPerMm);
+    }
+    p.end();
+    return Status::ok();
+}
+
+} // namespace vn::reporting

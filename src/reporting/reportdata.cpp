@@ -1,0 +1,83 @@
+#include "reporting/reportdata.h"
+
+#include "store/decimal.h"
+
+#include <QDate>
+
+namespace vn::reporting {
+
+int ReportTable::column(QStringView name) const
+{
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (QStringView(m_fields[i].name).compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int ReportTable::appendRow()
+{
+    QVariantList r;
+    r.reserve(m_fields.size());
+    for (const auto& f : m_fields)
+        r.append(f.emptyValue());
+    m_rows.append(std::move(r));
+    return int(m_rows.size()) - 1;
+}
+
+store::Status ReportTable::appendRow(const QVariantList& values)
+{
+    QVariantList r;
+    r.reserve(m_fields.size());
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (i >= values.size()) {
+            r.append(m_fields[i].emptyValue());
+            continue;
+        }
+        auto v = m_fields[i].coerce(values[i]);
+        if (!v)
+            return v.status();
+        r.append(*v);
+    }
+    m_rows.append(std::move(r));
+    return store::Status::ok();
+}
+
+store::Status ReportTable::set(int row, int column, const QVariant& value)
+{
+    Q_ASSERT(row >= 0 && row < m_rows.size() && column >= 0 && column < m_fields.size());
+    auto v = m_fields[column].coerce(value);
+    if (!v)
+        return v.status();
+    m_rows[row][column] = *v;
+    return store::Status::ok();
+}
+
+store::Status ReportTable::set(int row, QStringView name, const QVariant& value)
+{
+    const int c = column(name);
+    if (c < 0)
+        return store::Status::fail(QStringLiteral("no field ") + name.toString());
+    return set(row, c, value);
+}
+
+QVariant ReportTable::value(int row, QStringView name) const
+{
+    const int c = column(name);
+    return c < 0 ? QVariant() : m_rows[row][c];
+}
+
+QString displayText(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<store::Decimal>())
+        return value.value<store::Decimal>().toString();
+    switch (value.typeId()) {
+    case QMetaType::QDate: {
+        const QDate d = value.toDate();
+        return d.isValid() ? d.toString(Qt::ISODate) : QString();
+    }
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("T") : QStringLiteral("F");
+    default: return value.toString();
+    }
+}
+
+} // namespace vn::reporting

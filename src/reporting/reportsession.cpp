@@ -1,0 +1,43 @@
+#include "reporting/reportsession.h"
+
+#include "core/names.h"
+
+#include <QDir>
+#include <QPrinter>
+
+namespace vn::reporting {
+
+ReportSession::ReportSession(core::Globals& g, std::unique_ptr<ReportDevices> devices)
+    : m_g(g), m_devices(std::move(devices))
+{
+}
+
+ReportSession::~ReportSession() = default;
+
+QString ReportSession::layoutFolder() const { return QDir(m_g.home).filePath(QStringLiteral("rpt")); }
+QString ReportSession::scriptFolder() const { return QDir(m_g.home).filePath(QStringLiteral("scripts")); }
+QString ReportSession::pictureFolder() const { return QDir(m_g.home).filePath(QStringLiteral("jpg")); }
+QString ReportSession::installedScriptFolder() const { return QStringLiteral(VN_RESOURCE_DIR "/scripts"); }
+QString ReportSession::defaultFolder() const { return m_g.home.isEmpty() ? QDir::currentPath() : m_g.home; }
+
+QString ReportSession::tempfile()
+{
+    m_g._xalias = core::uniqueName();
+    QString folder = m_g._xtemppath;
+    if (folder.isEmpty())
+        folder = QDir::tempPath() + u'/';
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder + m_g._xalias;
+}
+
+QPrinter& ReportSession::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
+int ReportSession::msgbox(const QString& text) { return core::msgbox(m_g, text); }
+
+} // namespace vn::reporting

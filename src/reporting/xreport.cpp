@@ -1,0 +1,227 @@
+#include "reporting/xreport.h"
+
+#include "reporting/exportscript.h"
+#include "reporting/pagerange.h"
+#include "reporting/reportmarks.h"
+#include "store/texts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace vn::reporting {
+
+using store::Result;
+using store::Status;
+using store::uiText;
+
+PageCount pageCountMethod(const core::Globals& g, int nTotpage)
+{
+    const QString m = g.getmark(m112_pagecount, 1);
+    if (m == u"1")
+        return PageCount::SilentRun;
+    if (m == u"2")
+        return PageCount::PrintFile;
+    switch (nTotpage) {
+    case 0:
+    case -2: return PageCount::SilentRun;
+    case -1: return PageCount::PrintFile;
+    default: return PageCount::None;
+    }
+}
+
+Result<std::shared_ptr<const Layout>> openLayout(ReportSession& s, const QString& report)
+{
+    using R = Result<std::shared_ptr<const Layout>>;
+    const QString path = findLayoutFile(s.layoutFolder(), report);
+    if (path.isEmpty())
+        return R::fail(uiText("報表格式檔不存在:", "Report layout not found:") + report.trimmed());
+    auto layout = loadLayout(path);
+    if (!layout)
+        return R::fail(layout.message());
+    return std::shared_ptr<const Layout>(std::make_shared<Layout>(std::move(*layout)));
+}
+
+std::shared_ptr<ReportDocument> runLayout(ReportSession& s, const ReportJob& job, std::shared_ptr<const Layout> layout)
+{
+    static const ReportTable noRows;
+    const core::Globals& g = s.globals();
+    RunContext ctx;
+    ctx.pictureFolder = s.pictureFolder();
+    ctx.totalPages = job.nTotpage.value_or(0);
+    // The company block every layout may print, unless the window sets its own.
+    const QList<QPair<const char*, QVariant>> globals = {
+        {"_xtitle", g._xtitle}, {"_xaddress", g._xaddress}, {"_xtel", g._xtel},
+        {"_xfax", g._xfax},     {"_xtoday", g._xtoday},     {"_xnowuser", g._xnowuser}};
+    for (const auto& [name, value] : globals)
+        ctx.variables.insert(QString::fromLatin1(name), value);
+    for (auto it = job.variables.cbegin(); it != job.variables.cend(); ++it)
+        ctx.variables.insert(it.key(), it.value());
+    return std::make_shared<ReportDocument>(std::move(layout), job.rows ? job.rows : &noRows, std::move(ctx));
+}
+
+namespace {
+
+Status shown(ReportSession& s, const Status& st)
+{
+    if (!st)
+        s.msgbox(QStringLiteral("W") + st.message());
+    return st;
+}
+
+Status exportBranch(ReportSession& s, ReportJob& job, const QString& exportprg)
+{
+    const QString name = exportprg.trimmed();
+    const QString fileName = name + QLatin1String(kScriptExtension);
+    const QString script = findScript(s.scriptFolder(), name);
+    if (!script.isEmpty())
+        return shown(s, runExportScript(s, job, script));
+    s.globals().nchoice = 0;
+    if (s.msgbox(uiText("Y匯出格式檔未製作,檔名:", "YExport format file is not produced,filename:") + fileName
+                 + uiText("  !以原始資料匯出EXCEL", "  !Export raw excel data"))
+        == 6) {
+        auto r = rawExport(s, job);
+        return shown(s, r ? Status::ok() : r.status());
+    }
+    s.globals().nchoice = 0;
+    if (s.msgbox(uiText("Y自動產生匯出格式檔:", "YAutomatically generate the export format file:") + fileName) != 6)
+        return Status::ok();
+    auto pattern = generateExportScript(s, name);
+    if (!pattern)
+        return shown(s, pattern.status());
+    s.msgbox(uiText("S自生匯出格式檔:", "SAutomatically generate the export format file:") + *pattern
+             + uiText(" 已完成,修改格式請至調整功能修改", " Completed, modify the format to adjust the function to modify"));
+    return Status::ok();
+}
+
+} // namespace
+
+Result<QString> rawExport(ReportSession& s, const ReportJob& job)
+{
+    static const ReportTable noRows;
+    const QString path = s.tempfile() + QStringLiteral(".csv");
+    if (auto st = writeReportCsv(job.rows ? *job.rows : noRows, path); !st)
+        return Result<QString>(st);
+    excelopen(s, path, 1);
+    return path;
+}
+
+Result<QString> generateExportScript(ReportSession& s, const QString& name)
+{
+    const QString base = QFileInfo(name.trimmed()).fileName();
+    if (base.isEmpty() || base != name.trimmed())
+        return Result<QString>::fail(uiText("檔案無法建立:%1", "The file cannot be created: %1").arg(name));
+    const QDir scripts(s.scriptFolder());
+    if (!scripts.exists() && !QDir().mkpath(scripts.path()))
+        return Result<QString>::fail(uiText("檔案無法建立:%1", "The file cannot be created: %1").arg(scripts.path()));
+    // Every file of the template, whatever its extension; the installed
+    // template when the scripts folder lacks it; the built-in one last.
+    QFileInfoList sources;
+    for (const QString& folder : {s.scriptFolder(), s.installedScriptFolder()}) {
+        for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files))
+            if (fi.completeBaseName().compare(QLatin1String("stdrptexport"), Qt::CaseInsensitive) == 0)
+                sources.append(fi);
+        if (!sources.isEmpty())
+            break;
+    }
+    auto copyTo = [&](const QByteArray& bytes, const QString& suffix) -> Status {
+        const QString target = scripts.filePath(base + u'.' + suffix);
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
+            return Status::fail(uiText("檔案無法寫入:%1", "The file cannot be written: %1").arg(target));
+        return Status::ok();
+    };
+    if (sources.isEmpty()) {
+        if (auto st = copyTo(standardExportTemplate().toUtf8(), QStringLiteral("js")); !st)
+            return Result<QString>(st);
+    }
+    for (const QFileInfo& fi : sources) {
+        QFile in(fi.filePath());
+        if (!in.open(QIODevice::ReadOnly))
+            return Result<QString>::fail(uiText("檔案無法建立:%1", "The file cannot be created: %1").arg(fi.filePath()));
+        if (auto st = copyTo(in.readAll(), fi.suffix()); !st)
+            return Result<QString>(st);
+    }
+    return scripts.filePath(base + QStringLiteral(".*"));
+}
+
+Status xReport2(ReportSession& s, ReportJob& job, int mode, const QString& report, int frompage, int topage,
+                const QString& exportprg)
+{
+    if (!job.nTotpage)
+        job.nTotpage = 0;
+    if (mode == PrintExport)
+        return exportBranch(s, job, exportprg);
+    if (mode != PrintPrinter && mode != PrintEnginePreview && mode != PrintPreviewWindow)
+        return Status::ok();
+    s.msgbox(uiText("C報表資料整理中,請稍後!....", "CReport data compilation, please wait!...."));
+    auto layout = openLayout(s, report);
+    if (!layout)
+        return shown(s, layout.status());
+    if (pageCountMethod(s.globals(), *job.nTotpage) != PageCount::None) {
+        // Either way the count is the engine's own page count of a silent run.
+        job.nTotpage = 0;
+        job.nTotpage = runLayout(s, job, *layout)->pageCount();
+    }
+    switch (mode) {
+    case PrintPrinter: {
+        auto doc = runLayout(s, job, *layout);
+        const PageSpan span = frompage == 0 || topage == 0 ? PageSpan{} : PageSpan{frompage, topage};
+        return shown(s, s.devices().print(s, *doc, span, (*layout)->printer));
+    }
+    case PrintEnginePreview: {
+        auto doc = runLayout(s, job, *layout);
+        s.devices().enginePreview(s, *doc, (*layout)->printer);
+        return Status::ok();
+    }
+    default:
+        s.devices().previewWindow(s, job, report);
+        return Status::ok();
+    }
+}
+
+Status xReport(ReportSession& s, ReportJob& job, int mode, const QString& report, int filetype, ListSpec* list)
+{
+    core::Globals& g = s.globals();
+    if (mode == 3) {
+        if (filetype == 0)
+            filetype = g.getmark(m58_rpttype, 1).toInt();
+        if (filetype == 0)
+            filetype = 3;
+        if (filetype == 1) {
+            if (!list || !job.rows)
+                return Status::ok();
+            auto r = eprint(s, *job.rows, *list);
+            return r ? Status::ok() : r.status();
+        }
+        if (filetype != 3)
+            return Status::ok();
+    }
+    if (mode != 1 && mode != 2 && mode != 3)
+        return Status::ok();
+    auto layout = openLayout(s, report);
+    if (!layout)
+        return shown(s, layout.status());
+    auto doc = runLayout(s, job, *layout);
+    if (mode == 1) {
+        PageSpan span;
+        if (g.getmark(m78_pagechoice, 1) == u"1") {
+            const auto typed = s.devices().getpageno(s, job.nTotpage.value_or(100));
+            const auto bounds = normalisePageNumbers(s, typed.first, typed.second);
+            span = PageSpan{bounds.first, bounds.second};
+        }
+        return shown(s, s.devices().print(s, *doc, span, (*layout)->printer));
+    }
+    if (mode == 2) {
+        s.devices().enginePreview(s, *doc, (*layout)->printer);
+        return Status::ok();
+    }
+    const QString path = s.tempfile() + QStringLiteral(".txt");
+    s.msgbox(uiText("C檔案名稱:", "CFilename:") + path);
+    if (auto st = writeText(*doc, path); !st)
+        return shown(s, st);
+    s.msgbox(uiText("S檔案名稱:", "SFilename:") + path + uiText("  轉檔完成", "  Conversion to complete"));
+    return Status::ok();
+}
+
+} // namespace vn::reporting

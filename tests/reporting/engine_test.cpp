@@ -1,0 +1,292 @@
+// The layout format, expressions and the engine: pages, group totals, page
+// numbers, and every file the pages are written to.
+#include "reportfixture.h"
+
+#include "reporting/render.h"
+#include "reporting/xreport.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+
+using namespace vn;
+using namespace vn::reporting;
+using store::Decimal;
+
+namespace {
+
+class MapScope : public ExprScope {
+public:
+    QVariantMap values;
+    QVariant lookup(const QString& name) const override { return values.value(name); }
+};
+
+QString evalText(const char* expr, const MapScope& scope)
+{
+    auto e = Expr::parse(QString::fromUtf8(expr));
+    if (!e)
+        return QStringLiteral("parse: ") + e.message();
+    auto v = e->evaluate(scope);
+    return v ? displayText(*v) : QStringLiteral("error: ") + v.message();
+}
+
+std::shared_ptr<ReportDocument> standardList(test::ReportHome& home, const ReportTable& rows, ReportJob& job)
+{
+    job.rows = &rows;
+    job.variables.insert(QStringLiteral("cRange"), QStringLiteral("2026/01/01 - 2026/12/31"));
+    auto layout = openLayout(*home.session, QStringLiteral("RPSTDLIST"));
+    EXPECT_TRUE(layout.isOk()) << layout.message().toStdString();
+    job.nTotpage = runLayout(*home.session, job, *layout)->pageCount();
+    return runLayout(*home.session, job, *layout);
+}
+
+// What a page shows, item by item, in a form a failure can print.
+QStringList describe(const Page& page)
+{
+    QStringList out;
+    for (const PageItem& it : page.items) {
+        QString s = QStringLiteral("%1 %2,%3 %4x%5 %6").arg(int(it.kind)).arg(it.rect.x()).arg(it.rect.y())
+                        .arg(it.rect.width()).arg(it.rect.height()).arg(it.text);
+        if (it.kind == PageItem::Text)
+            s += QStringLiteral(" %1 %2 %3 %4").arg(it.font.family).arg(it.font.size).arg(it.font.bold).arg(int(it.align));
+        else
+            s += QStringLiteral(" pen %1").arg(it.pen);
+        out.append(s);
+    }
+    return out;
+}
+
+int pdfPageCount(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray bytes = f.readAll();
+    int count = 0;
+    for (qsizetype i = bytes.indexOf("/Type /Page"); i >= 0; i = bytes.indexOf("/Type /Page", i + 1))
+        if (bytes.mid(i + 11, 1) != "s")
+            ++count;
+    return count;
+}
+
+} // namespace
+
+TEST(ReportExpr, ValuesAndFunctions)
+{
+    MapScope s;
+    s.values = {{QStringLiteral("qty"), QVariant::fromValue(Decimal("3"))},
+                {QStringLiteral("price"), QVariant::fromValue(Decimal("12.50"))},
+                {QStringLiteral("name"), QStringLiteral("  王小明 ")},
+                {QStringLiteral("day"), QDate(2024, 5, 1)},
+                {QStringLiteral("nodate"), QDate()},
+                {QStringLiteral("memo"), QStringLiteral("12.5元")}};
+    struct Case { const char* expr; const char* result; };
+    for (auto c : std::initializer_list<Case>{
+             {"qty * price", "37.50"},
+             {"price / 4", "3.125000"},
+             {"1 / 0", "0"},
+             {"\"共\" + str(qty) + \"件\"", "共3件"},
+             {"trim(name) + \"先生\"", "王小明先生"},
+             {"fmt(1234567.456, 2)", "1,234,567.46"},
+             {"fmt(-1234, 0)", "-1,234"},
+             {"str(price, 8, 1)", "    12.5"},
+             {"iif(qty > 2, 'many', 'few')", "many"},
+             {"iif(nodate = day, 1, 0)", "0"},
+             {"empty(nodate) and not empty(day)", "T"},
+             {"dtoc(day)", "2024/05/01"},
+             {"rocdate(day)", "113/05/01"},
+             {"day + 30", "2024-05-31"},
+             {"val(memo) + 1", "13.5"},
+             {"substr('ABCDEF', 2, 3)", "BCD"},
+             {"rep.qty + 1", "4"},
+             {"round(2.675, 2)", "2.68"},
+             {"nosuch + 1", "error: unknown name 'nosuch' in nosuch + 1"},
+             {"left('abc'", "parse: ')' expected at 11: left('abc'"},
+         })
+        EXPECT_EQ(evalText(c.expr, s), QString::fromUtf8(c.result)) << c.expr;
+}
+
+TEST(ReportLayout, RefusesMalformedLayouts)
+{
+    struct Case { const char* text; const char* message; };
+    for (auto c : std::initializer_list<Case>{
+             {"band detail height=5\nend\n", "line 1: not a report layout"},
+             {"vnreport 1\nband detail height=5\nfield x=0 y=0 w=10 h=5\nend\n", "line 3: a field needs expr="},
+             {"vnreport 1\nband middle height=5\nend\n", "line 2: unknown band 'middle'"},
+             {"vnreport 1\nband detail height=5\nfield x=0 y=0 w=10 h=5 expr=\"a +\"\nend\n", "line 3: value expected"},
+             {"vnreport 1\nband groupfooter group=kind height=5\nend\n", "band of unknown group 'kind'"},
+             {"vnreport 1\ntotal t expr=a reset=group:nope\n", "total 't' resets at unknown 'nope'"},
+             {"vnreport 1\nband detail height=5\n", "\"end\" missing"},
+             {"vnreport 1\npage size=A9\n", "line 2: unknown page size 'A9'"},
+         }) {
+        auto r = parseLayout(QString::fromUtf8(c.text));
+        ASSERT_FALSE(r.isOk()) << c.text;
+        EXPECT_TRUE(r.message().startsWith(QString::fromUtf8(c.message)) || r.message().contains(QString::fromUtf8(c.message)))
+            << r.message().toStdString();
+    }
+}
+
+TEST(ReportLayout, WritesWhatItReads)
+{
+    auto first = loadLayout(QStringLiteral(VN_RESOURCE_DIR "/rpt/rpstdlist.vnr"));
+    ASSERT_TRUE(first.isOk()) << first.message().toStdString();
+    const QString text = writeLayout(*first);
+    auto second = parseLayout(text, QStringLiteral("rpstdlist"));
+    ASSERT_TRUE(second.isOk()) << second.message().toStdString();
+    EXPECT_EQ(writeLayout(*second), text);
+    EXPECT_EQ(second->bands.size(), first->bands.size());
+    EXPECT_EQ(second->totals.size(), 4u);
+}
+
+TEST(ReportEngine, StandardListPagesGroupTotalsAndPageNumbers)
+{
+    test::ReportHome home;
+    const ReportTable rows = test::standardListRows();
+    ReportJob job;
+    auto doc = standardList(home, rows, job);
+    EXPECT_EQ(*job.nTotpage, 3);
+    EXPECT_EQ(doc->pageCount(), 3);
+    EXPECT_TRUE(doc->error().isEmpty()) << doc->error().toStdString();
+    const QString path = home.path(QStringLiteral("list.txt"));
+    ASSERT_TRUE(writeText(*doc, path).isOk());
+    test::expectGolden(test::readAll(path), QStringLiteral("stdlist.txt"));
+}
+
+TEST(ReportEngine, LaysOutPagesOnDemand)
+{
+    test::ReportHome home;
+    const ReportTable rows = test::standardListRows();
+    ReportJob job;
+    job.rows = &rows;
+    auto layout = openLayout(*home.session, QStringLiteral("rpstdlist"));
+    ASSERT_TRUE(layout.isOk());
+    auto doc = runLayout(*home.session, job, *layout);
+    ASSERT_NE(doc->page(0), nullptr);
+    EXPECT_FALSE(doc->complete());
+    EXPECT_EQ(doc->page(3), nullptr);
+    EXPECT_TRUE(doc->complete());
+}
+
+TEST(ReportEngine, EmptyRowsGiveOnePageWithZeroTotals)
+{
+    test::ReportHome home;
+    const ReportTable rows(test::standardListRows().fields());
+    ReportJob job;
+    auto doc = standardList(home, rows, job);
+    ASSERT_EQ(doc->pageCount(), 1);
+    const QStringList lines = pageLines(*doc->page(0));
+    EXPECT_TRUE(lines.filter(QStringLiteral("總計:共0 筆")).size() == 1) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("小計")).isEmpty());
+    EXPECT_TRUE(lines.last().contains(QStringLiteral("頁次:1/1")));
+}
+
+TEST(ReportEngine, GroupNewPageAndPageTotals)
+{
+    auto layout = parseLayout(QStringLiteral("vnreport 1\npage width=100 height=60 margins=0,0,0,0\n"
+                                             "group g expr=kind newpage=yes\n"
+                                             "total pagesum expr=amount reset=page\n"
+                                             "band detail height=10\nfield x=0 y=0 w=50 h=10 expr=ctmno\nend\n"
+                                             "band pagefooter height=10\n"
+                                             "field x=0 y=0 w=100 h=10 expr='str(_pageno) + \":\" + str(pagesum)'\nend\n"));
+    ASSERT_TRUE(layout.isOk()) << layout.message().toStdString();
+    ReportTable rows({store::FieldDef::of("kind", "C(2)"), store::FieldDef::of("ctmno", "C(5)"),
+                      store::FieldDef::of("amount", "N(5)")});
+    for (int i = 0; i < 7; ++i)
+        rows.appendRow({i < 6 ? QStringLiteral("A") : QStringLiteral("B"), QString::number(i), i + 1});
+    ReportDocument doc(std::make_shared<Layout>(std::move(*layout)), &rows, {});
+    // Five detail rows fit above the footer; group B starts a page of its own.
+    ASSERT_EQ(doc.pageCount(), 3);
+    EXPECT_EQ(pageLines(*doc.page(0)).last(), QStringLiteral("1:15"));
+    EXPECT_EQ(pageLines(*doc.page(1)).last(), QStringLiteral("2:6"));
+    EXPECT_EQ(pageLines(*doc.page(2)).last(), QStringLiteral("3:7"));
+}
+
+TEST(ReportEngine, PdfHasThePagesAndTheChineseText)
+{
+    test::ReportHome home;
+    const ReportTable rows = test::standardListRows();
+    ReportJob job;
+    auto doc = standardList(home, rows, job);
+    const QString pdf = home.path(QStringLiteral("list.pdf"));
+    ASSERT_TRUE(writePdf(*doc, pdf).isOk());
+    EXPECT_EQ(pdfPageCount(pdf), 3);
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed: the PDF's text is not checked";
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char* expected : {"分類金額清單", "禾澄美學診所", "類別:美容", "小計:共40 筆", "小計:共20 筆",
+                                 "總計:共95 筆", "頁次:1/3", "頁次:3/3"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+}
+
+TEST(ReportEngine, PageFilesOpenAgainAsTheSamePages)
+{
+    test::ReportHome home;
+    const ReportTable rows = test::standardListRows();
+    ReportJob job;
+    auto doc = standardList(home, rows, job);
+    for (bool xml : {false, true}) {
+        const QString path = home.path(xml ? QStringLiteral("list.xml") : QStringLiteral("list.xff"));
+        ASSERT_TRUE(writePageFile(*doc, path, xml, PageSpan{2, 3}).isOk());
+        auto back = readPageFile(path, xml);
+        ASSERT_TRUE(back.isOk()) << back.message().toStdString();
+        ASSERT_EQ((*back)->pageCount(), 2);
+        EXPECT_EQ((*back)->pageSizeMm(), doc->pageSizeMm());
+        EXPECT_EQ(describe(*(*back)->page(0)), describe(*doc->page(1)));
+        // A page file is not read as the other kind.
+        EXPECT_FALSE(readPageFile(path, !xml).isOk());
+    }
+}
+
+TEST(ReportEngine, OtherFormatsAreWritten)
+{
+    test::ReportHome home;
+    const ReportTable rows = test::standardListRows();
+    ReportJob job;
+    auto doc = standardList(home, rows, job);
+    const QString html = home.path(QStringLiteral("list.html"));
+    ASSERT_TRUE(writeHtml(*doc, html, PageSpan{1, 1}).isOk());
+    const QString h = test::readAll(html);
+    EXPECT_EQ(h.count(QStringLiteral("class=\"page\"")), 1);
+    EXPECT_TRUE(h.contains(QStringLiteral("類別:美容")));
+    const QString odf = home.path(QStringLiteral("list.odt"));
+    ASSERT_TRUE(writeOdf(*doc, odf).isOk());
+    EXPECT_GT(QFileInfo(odf).size(), 1000);
+    const QString xlsx = home.path(QStringLiteral("list.xlsx"));
+    ASSERT_TRUE(writeXlsx(*doc, xlsx).isOk());
+    EXPECT_GT(QFileInfo(xlsx).size(), 1000);
+    auto pictures = writeImages(*doc, home.path(QStringLiteral("output")));
+    ASSERT_TRUE(pictures.isOk());
+    EXPECT_EQ(*pictures, 3);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_FALSE(QImage(home.path(QStringLiteral("output%1.JPG").arg(i))).isNull()) << i;
+}
+
+TEST(ReportEngine, BarcodesAndBoxesAreDrawn)
+{
+    auto layout = parseLayout(QStringLiteral("vnreport 1\npage width=60 height=30 margins=0,0,0,0\n"
+                                             "band detail height=30\n"
+                                             "barcode x=5 y=5 w=50 h=20 type=code128 expr=goodno\n"
+                                             "box x=1 y=1 w=58 h=28 pen=0.5\nend\n"));
+    ASSERT_TRUE(layout.isOk()) << layout.message().toStdString();
+    ReportTable rows({store::FieldDef::of("goodno", "C(10)")});
+    rows.appendRow({QStringLiteral("G0001")});
+    ReportDocument doc(std::make_shared<Layout>(std::move(*layout)), &rows, {});
+    ASSERT_EQ(doc.pageCount(), 1);
+    QImage img(600, 300, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        drawPage(p, *doc.page(0), 10);
+    }
+    int dark = 0;
+    for (int x = 50; x < 550; ++x)
+        dark += qGray(img.pixel(x, 120)) < 128;
+    EXPECT_GT(dark, 60); // bars across the middle of the code
+    EXPECT_LT(qGray(img.pixel(10, 150)), 128); // the box's left edge
+    // The human-readable text sits centred under the bars.
+    EXPECT_EQ(pageLines(*doc.page(0)), QStringList{QStringLiteral("             G0001")});
+}

@@ -1,0 +1,127 @@
+#pragma once
+// A program folder for report tests (layouts, scripts, pictures, a private
+// temporary folder), the fixture rows of the standard list, and outputs
+// that record what the report routines hand them.
+
+#include "reporting/reportsession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vn::test {
+
+inline QString fixturePath(const QString& name) { return QStringLiteral(VN_FIXTURE_DIR "/") + name; }
+
+inline QString readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Compares a produced text with its golden file; VN_UPDATE_GOLDEN=1 writes
+// the golden file instead (review the change before keeping it).
+inline void expectGolden(const QString& produced, const QString& golden)
+{
+    const QString path = fixturePath(golden);
+    if (qEnvironmentVariableIsSet("VN_UPDATE_GOLDEN")) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(produced.toUtf8());
+        return;
+    }
+    EXPECT_EQ(produced.toStdString(), readAll(path).toStdString()) << "golden file " << path.toStdString();
+}
+
+struct RecordingDevices : reporting::ReportDevices {
+    struct Printed {
+        int pages;                  // pages of the document
+        reporting::PageSpan span;
+        QStringList firstPageLines;
+    };
+    QList<Printed> printed;
+    int enginePreviews = 0;
+    QStringList previews;           // layouts the preview window was opened with
+    QList<int> totalPagesSeen;      // nTotpage when the preview window opened
+    QList<QPair<QString, int>> opened;
+    QPair<int, int> typedPages{1, 100};
+    QString pageScope;              // what the page-range prompt answers
+    QStringList promptCaptions;
+
+    store::Status print(reporting::ReportSession&, reporting::ReportDocument& doc, reporting::PageSpan span,
+                        const QStringList&) override
+    {
+        printed.append({doc.pageCount(), span, reporting::pageLines(*doc.page(0))});
+        return store::Status::ok();
+    }
+    void enginePreview(reporting::ReportSession&, reporting::ReportDocument&, const QStringList&) override
+    {
+        ++enginePreviews;
+    }
+    void previewWindow(reporting::ReportSession&, reporting::ReportJob& job, const QString& report) override
+    {
+        previews.append(report);
+        totalPagesSeen.append(job.nTotpage.value_or(-99));
+    }
+    void openFile(reporting::ReportSession&, const QString& path, int gridlines) override
+    {
+        opened.append({path, gridlines});
+    }
+    QPair<int, int> getpageno(reporting::ReportSession&, int) override { return typedPages; }
+    QString getppage(reporting::ReportSession&, const QString& caption) override
+    {
+        promptCaptions.append(caption);
+        return pageScope;
+    }
+};
+
+// A program folder with the installed layouts and a session over it.
+struct ReportHome {
+    QTemporaryDir dir;
+    core::Globals g;
+    RecordingDevices* devices = nullptr;
+    std::unique_ptr<reporting::ReportSession> session;
+
+    ReportHome()
+    {
+        g.home = dir.path();
+        for (const char* sub : {"rpt", "scripts", "jpg", "tmp"})
+            QDir(dir.path()).mkpath(QString::fromLatin1(sub));
+        g._xtemppath = dir.filePath(QStringLiteral("tmp")) + u'/';
+        for (const QString& f : QDir(QStringLiteral(VN_RESOURCE_DIR "/rpt")).entryList(QDir::Files))
+            QFile::copy(QStringLiteral(VN_RESOURCE_DIR "/rpt/") + f, dir.filePath(QStringLiteral("rpt/") + f));
+        g._xtitle = QStringLiteral("禾澄美學診所");
+        g._xtoday = QDate(2026, 12, 26);
+        g.padMarks();
+        auto d = std::make_unique<RecordingDevices>();
+        devices = d.get();
+        session = std::make_unique<reporting::ReportSession>(g, std::move(d));
+    }
+    QString path(const QString& rel) const { return dir.filePath(rel); }
+    QStringList tempFiles() const { return QDir(g._xtemppath).entryList(QDir::Files); }
+};
+
+// The rows of the standard list: kinds 美容 (40 rows), 課程 (35), 服務 (20).
+inline reporting::ReportTable standardListRows()
+{
+    using store::FieldDef;
+    reporting::ReportTable t({FieldDef::of("kind", "C(10)"), FieldDef::of("ctmno", "C(10)"),
+                              FieldDef::of("ctmname", "C(40)"), FieldDef::of("tradedate", "D"),
+                              FieldDef::of("amount", "N(14,2)")});
+    const QList<QPair<QString, int>> kinds{{QStringLiteral("美容"), 40}, {QStringLiteral("課程"), 35},
+                                           {QStringLiteral("服務"), 20}};
+    int n = 0;
+    for (const auto& [kind, count] : kinds)
+        for (int i = 0; i < count; ++i, ++n) {
+            const store::Decimal amount(std::int64_t((n * 7919) % 100000) + 50, 2);
+            EXPECT_TRUE(t.appendRow({kind, QStringLiteral("C%1").arg(n + 1, 4, 10, QChar(u'0')),
+                                     QStringLiteral("客戶%1號").arg(n + 1), QDate(2026, 1, 1).addDays(n),
+                                     QVariant::fromValue(amount)})
+                            .isOk());
+        }
+    return t;
+}
+
+} // namespace vn::test
