@@ -1,0 +1,226 @@
+// Document saves through the store next to the same statements made with the
+// SQLite C API, on the same kind of data folder (seven attached files,
+// rollback journal, synchronous FULL). One save: a counter taken under the
+// write lock, a header of 60 fields, 10 lines of 40 fields, 10 stock
+// increments and one customer increment, in one transaction.
+#include "store/big5.h"
+#include "store/buildprogram.h"
+#include "store/store.h"
+#include "store/transaction.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace vn::store;
+
+namespace {
+
+constexpr int kHeaderFields = 60;
+constexpr int kLineFields = 40;
+constexpr int kLines = 10;
+
+// Field i of a wide table: texts, amounts and quantities in turn.
+FieldDef wideField(const QString& prefix, int i)
+{
+    const QString name = prefix + QString::number(i);
+    switch (i % 3) {
+    case 0: return {name, FieldType::C, 20, 0};
+    case 1: return {name, FieldType::N, 14, 2};
+    default: return {name, FieldType::N, 14, 4};
+    }
+}
+
+DatabaseDef benchSt()
+{
+    DatabaseDef def;
+    def.name = QStringLiteral("st");
+    def.tables = {
+        [] { return TableBuilder("st", "stseqno").c("outseqno", 10).build(); },
+        [] {
+            TableDef t = TableBuilder("st", "outp").c("tradeno", 10).tag("outpn", {"tradeno"});
+            for (int i = 1; i < kHeaderFields; ++i)
+                t.fields.append(wideField(QStringLiteral("h"), i));
+            return t;
+        },
+        [] {
+            TableDef t = TableBuilder("st", "opitem").c("tradeno", 10).n("line_no", 5, 1).tag("opitemn", {"tradeno", "line_no"});
+            for (int i = 2; i < kLineFields; ++i)
+                t.fields.append(wideField(QStringLiteral("l"), i));
+            return t;
+        },
+        [] { return TableBuilder("st", "goods").c("goodno", 20).n("quantity", 14, 4).tag("goodsn", {"goodno"}).build(); },
+        [] { return TableBuilder("st", "ctm").c("ctmno", 10).n("usecredit", 14, 2).tag("ctmn", {"ctmno"}).build(); },
+    };
+    return def;
+}
+
+QString headerInsertSql(bool named)
+{
+    QStringList cols{"tradeno"}, marks{named ? ":tradeno" : "?"};
+    for (int i = 1; i < kHeaderFields; ++i) {
+        cols.append(QStringLiteral("h%1").arg(i));
+        marks.append(named ? QStringLiteral(":h%1").arg(i) : QStringLiteral("?"));
+    }
+    return QStringLiteral("INSERT INTO st.outp (%1) VALUES (%2)").arg(cols.join(u','), marks.join(u','));
+}
+
+QString lineInsertSql(bool named)
+{
+    QStringList cols{"tradeno", "line_no"}, marks{named ? ":tradeno" : "?", named ? ":line_no" : "?"};
+    for (int i = 2; i < kLineFields; ++i) {
+        cols.append(QStringLiteral("l%1").arg(i));
+        marks.append(named ? QStringLiteral(":l%1").arg(i) : QStringLiteral("?"));
+    }
+    return QStringLiteral("INSERT INTO st.opitem (%1) VALUES (%2)").arg(cols.join(u','), marks.join(u','));
+}
+
+const QString kCounterRead = QStringLiteral("SELECT outseqno FROM st.stseqno");
+const QString kCounterWrite = QStringLiteral("UPDATE st.stseqno SET outseqno = :v");
+const QString kStock = QStringLiteral("UPDATE st.goods SET quantity = round(quantity - :q, 4) WHERE goodno = :g");
+const QString kCredit = QStringLiteral("UPDATE st.ctm SET usecredit = round(usecredit + :a, 2) WHERE ctmno = :c");
+
+struct Folder {
+    QTemporaryDir dir;
+    std::unique_ptr<Store> store;
+    Folder()
+    {
+        StoreConfig c;
+        c.dataDir = dir.filePath(QStringLiteral("data"));
+        store = std::move(Store::open(c).value());
+        runBuildProgram(*store, benchSt(), {});
+        store->run(QStringLiteral("INSERT INTO st.stseqno (outseqno) VALUES ('A00000')"));
+        store->run(QStringLiteral("INSERT INTO st.ctm (ctmno) VALUES ('C001')"));
+        for (int g = 0; g < kLines; ++g)
+            store->run(QStringLiteral("INSERT INTO st.goods (goodno, quantity) VALUES (:g, 1000000)"), {{"g", QStringLiteral("G%1").arg(g)}});
+    }
+};
+
+void BM_SaveThroughStore(benchmark::State& state)
+{
+    Folder f;
+    Store& s = *f.store;
+    const QString hdr = headerInsertSql(true), line = lineInsertSql(true);
+    QVariantMap h, l;
+    for (int i = 1; i < kHeaderFields; ++i)
+        h.insert(QStringLiteral("h%1").arg(i), i % 3 ? QVariant::fromValue(Decimal("12.34")) : QVariant(QStringLiteral("text")));
+    for (int i = 2; i < kLineFields; ++i)
+        l.insert(QStringLiteral("l%1").arg(i), i % 3 ? QVariant::fromValue(Decimal("1.5")) : QVariant(QStringLiteral("line")));
+    for (auto _ : state) {
+        Transaction tx(s);
+        const int next = s.scalar(kCounterRead)->toString().mid(1).toInt() + 1;
+        const QString no = QStringLiteral("A%1").arg(next, 5, 10, QChar(u'0'));
+        s.run(kCounterWrite, {{"v", no}});
+        h.insert(QStringLiteral("tradeno"), no);
+        s.run(hdr, h);
+        l.insert(QStringLiteral("tradeno"), no);
+        for (int k = 0; k < kLines; ++k) {
+            l.insert(QStringLiteral("line_no"), k + 1);
+            s.run(line, l);
+        }
+        for (int k = 0; k < kLines; ++k)
+            s.run(kStock, {{"q", QVariant::fromValue(Decimal("1.5"))}, {"g", QStringLiteral("G%1").arg(k)}});
+        s.run(kCredit, {{"a", QVariant::fromValue(Decimal("123.45"))}, {"c", QStringLiteral("C001")}});
+        if (!tx.commit())
+            state.SkipWithError("commit failed");
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_SaveThroughSqliteApi(benchmark::State& state)
+{
+    Folder f;
+    const QString dataDir = f.store->config().dataDir;
+    f.store.reset();
+    sqlite3* db = nullptr;
+    sqlite3_open((dataDir + QStringLiteral("/vornalt.db")).toUtf8().constData(), &db);
+    sqlite3_busy_timeout(db, 10000);
+    auto execSql = [&](const QString& sql) { sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr); };
+    execSql(QStringLiteral("PRAGMA main.journal_mode = DELETE; PRAGMA main.synchronous = FULL"));
+    for (const char* name : {"st", "oi", "rg", "sg", "ga", "ck", "cr"}) {
+        execSql(QStringLiteral("ATTACH DATABASE '%1/%2.db' AS %2").arg(dataDir, QString::fromLatin1(name)));
+        execSql(QStringLiteral("PRAGMA %1.journal_mode = DELETE; PRAGMA %1.synchronous = FULL").arg(QString::fromLatin1(name)));
+    }
+    // The tables order their texts by the Big5 collation: the raw path registers the same one.
+    sqlite3_create_collation(db, "big5", SQLITE_UTF8, nullptr, [](void*, int a, const void* x, int b, const void* y) {
+        return big5Compare(static_cast<const char*>(x), a, static_cast<const char*>(y), b);
+    });
+    auto prep = [&](const QString& sql) {
+        sqlite3_stmt* st = nullptr;
+        QString positional = sql;
+        positional.replace(QRegularExpression(QStringLiteral(":[a-z0-9_]+")), QStringLiteral("?"));
+        sqlite3_prepare_v2(db, positional.toUtf8().constData(), -1, &st, nullptr);
+        return st;
+    };
+    sqlite3_stmt* begin = prep(QStringLiteral("BEGIN IMMEDIATE"));
+    sqlite3_stmt* commit = prep(QStringLiteral("COMMIT"));
+    sqlite3_stmt* cread = prep(kCounterRead);
+    sqlite3_stmt* cwrite = prep(kCounterWrite);
+    sqlite3_stmt* hdr = prep(headerInsertSql(false));
+    sqlite3_stmt* line = prep(lineInsertSql(false));
+    sqlite3_stmt* stock = prep(kStock);
+    sqlite3_stmt* credit = prep(kCredit);
+    auto done = [](sqlite3_stmt* st) {
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    };
+    for (auto _ : state) {
+        done(begin);
+        sqlite3_step(cread);
+        const int next = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(cread, 0))).mid(1).toInt() + 1;
+        sqlite3_reset(cread);
+        const QByteArray no = QStringLiteral("A%1").arg(next, 5, 10, QChar(u'0')).toUtf8();
+        sqlite3_bind_text(cwrite, 1, no.constData(), -1, SQLITE_TRANSIENT);
+        done(cwrite);
+        sqlite3_bind_text(hdr, 1, no.constData(), -1, SQLITE_TRANSIENT);
+        for (int i = 1; i < kHeaderFields; ++i) {
+            if (i % 3)
+                sqlite3_bind_double(hdr, i + 1, 12.34);
+            else
+                sqlite3_bind_text(hdr, i + 1, "text", -1, SQLITE_STATIC);
+        }
+        done(hdr);
+        for (int k = 0; k < kLines; ++k) {
+            sqlite3_bind_text(line, 1, no.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(line, 2, k + 1);
+            for (int i = 2; i < kLineFields; ++i) {
+                if (i % 3)
+                    sqlite3_bind_double(line, i + 1, 1.5);
+                else
+                    sqlite3_bind_text(line, i + 1, "line", -1, SQLITE_STATIC);
+            }
+            done(line);
+        }
+        for (int k = 0; k < kLines; ++k) {
+            const QByteArray g = QStringLiteral("G%1").arg(k).toUtf8();
+            sqlite3_bind_double(stock, 1, 1.5);
+            sqlite3_bind_text(stock, 2, g.constData(), -1, SQLITE_TRANSIENT);
+            done(stock);
+        }
+        sqlite3_bind_double(credit, 1, 123.45);
+        sqlite3_bind_text(credit, 2, "C001", -1, SQLITE_STATIC);
+        done(credit);
+        done(commit);
+    }
+    for (sqlite3_stmt* st : {begin, commit, cread, cwrite, hdr, line, stock, credit})
+        sqlite3_finalize(st);
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations());
+}
+
+} // namespace
+
+BENCHMARK(BM_SaveThroughStore)->Iterations(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveThroughSqliteApi)->Iterations(10000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
