@@ -73,12 +73,17 @@ void BM_OpenEditingSetShowFirstRow(benchmark::State& state)
 
 void BM_GoToLastRow(benchmark::State& state)
 {
-    DataSession session(*data().store);
-    Cursor* c = *session.openView(QStringLiteral("ctm_v"), Buffering::Row);
     for (auto _ : state) {
-        c->first();
+        // A freshly opened cursor: the last page is not in memory yet.
+        state.PauseTiming();
+        auto session = std::make_unique<DataSession>(*data().store);
+        Cursor* c = *session->openView(QStringLiteral("ctm_v"), Buffering::Row);
+        state.ResumeTiming();
         c->last();
         benchmark::DoNotOptimize(c->value(QStringLiteral("ctmname")));
+        state.PauseTiming();
+        session.reset();
+        state.ResumeTiming();
     }
     state.counters["peak_MB"] = peakMegabytes();
 }

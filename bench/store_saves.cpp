@@ -213,8 +213,8 @@ void BM_SaveThroughSqliteApi(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_SaveThroughStore)->Iterations(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveThroughSqliteApi)->Iterations(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveThroughStore)->Iterations(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveThroughSqliteApi)->Iterations(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

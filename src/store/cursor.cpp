@@ -17,6 +17,8 @@ namespace vn::store {
 namespace {
 
 constexpr int kPageSize = 100;
+// Pages of unchanged rows kept in memory; older ones are read again when needed.
+constexpr int kMaxPages = 12;
 
 Status conflictStatus()
 {
@@ -109,14 +111,12 @@ Status Cursor::requery()
     const QVariantMap params = parameterValues();
     QVector<Row> rows;
     if (keyset()) {
-        auto q = store().exec(ViewQuery::keysSql(m_view), params);
-        if (!q)
-            return q.status();
-        while (q->next()) {
-            Row r;
-            r.rid = q->value(0).toLongLong();
-            rows.append(std::move(r));
-        }
+        auto ids = store().rowIds(ViewQuery::keysSql(m_view), params);
+        if (!ids)
+            return ids.status();
+        rows.resize(ids->size());
+        for (qsizetype i = 0; i < ids->size(); ++i)
+            rows[i].rid = (*ids)[i];
     } else {
         auto q = store().exec(ViewQuery::selectSql(m_view), params);
         if (!q)
@@ -134,6 +134,7 @@ Status Cursor::requery()
     beginResetModel();
     m_rows = std::move(rows);
     m_ridIndex.clear();
+    m_pages.clear();
     m_pos = 0;
     m_bof = false;
     m_hasData = true;
@@ -183,7 +184,22 @@ Status Cursor::ensureLoaded(int row) const
     for (auto it = wanted.begin(); it != wanted.end(); ++it)
         for (int i : it.value())
             m_rows[i].orig = blankRow();
+    if (keyset())
+        rememberPage(start / kPageSize);
     return Status::ok();
+}
+
+void Cursor::rememberPage(int page) const
+{
+    m_pages.removeAll(page);
+    m_pages.append(page);
+    while (m_pages.size() > kMaxPages) {
+        const int old = m_pages.takeFirst();
+        const int end = std::min<int>((old + 1) * kPageSize, m_rows.size());
+        for (int i = old * kPageSize; i < end; ++i)
+            if (m_rows[i].state == RowState::Clean && m_rows[i].rid != 0 && i != m_pos)
+                m_rows[i].orig = QVector<QVariant>();   // give the memory back
+    }
 }
 
 int Cursor::loadedRowCount() const

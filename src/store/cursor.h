@@ -146,6 +146,8 @@ private:
     bool m_bof = false;
     bool m_hasData = false;
     mutable QHash<qint64, int> m_ridIndex;
+    mutable QList<int> m_pages;       // loaded pages, least recently used first
+    void rememberPage(int page) const;
     QList<QList<int>> m_inFlight;     // rows written in an open transaction, awaiting its end
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -211,7 +211,10 @@ double Decimal::toDouble() const
 {
     if (!m_valid)
         return std::numeric_limits<double>::quiet_NaN();
-    // Through the text form so 2.675 becomes the double nearest to 2.675.
+    // units and 10^scale are exact doubles below 2^53, and IEEE division
+    // rounds correctly: the result is the double nearest to the decimal.
+    if (m_units > -(std::int64_t(1) << 53) && m_units < (std::int64_t(1) << 53))
+        return double(m_units) / double(kPow10[m_scale]);
     const QByteArray s = toString().toLatin1();
     double d = 0;
     std::from_chars(s.data(), s.data() + s.size(), d);
