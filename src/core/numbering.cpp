@@ -301,7 +301,9 @@ Result<QString> getbotn(Store& st, const QString& counterTable, const QString& c
         if (!q)
             return q.status();
         QString highest;
-        qint64 highestRid = -1;
+        Counter record = c;   // the period's record holding its highest number
+        qint64& highestRid = record.rid;
+        highestRid = -1;
         while (q->next()) {
             const QString v = q->value(1).toString();
             if (highestRid < 0 || v > highest) {
@@ -316,9 +318,7 @@ Result<QString> getbotn(Store& st, const QString& counterTable, const QString& c
             const QString prev = previous.trimmed();
             if (highestRid >= 0 && prev == letter + highest && leadingNumber(serialPart) > 0) {
                 const QString lower = prefix + serialText(leadingNumber(serialPart) - 1, serialLength);
-                if (auto s = st.run(QStringLiteral("UPDATE %1 SET %2 = :v WHERE %3 = :rid").arg(c.table, c.field, rid),
-                                    {{QStringLiteral("v"), lower}, {QStringLiteral("rid"), highestRid}});
-                    !s)
+                if (auto s = writeCounter(st, record, lower); !s)
                     return s;
             }
             return previous;
@@ -330,8 +330,7 @@ Result<QString> getbotn(Store& st, const QString& counterTable, const QString& c
         const QString next = prefix + serialText(leadingNumber(serialPart) + 1, serialLength);
         if (use == CounterUse::Take) {
             const Status s = highestRid >= 0
-                ? st.run(QStringLiteral("UPDATE %1 SET %2 = :v WHERE %3 = :rid").arg(c.table, c.field, rid),
-                         {{QStringLiteral("v"), next}, {QStringLiteral("rid"), highestRid}})
+                ? writeCounter(st, record, next)
                 : st.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (:v)").arg(c.table, c.field), {{QStringLiteral("v"), next}});
             if (!s)
                 return s;

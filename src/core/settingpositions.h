@@ -31,6 +31,21 @@ inline constexpr int m263_outbackmode = 263, m283_outbackletter = 283;
 inline constexpr int m264_inpbackmode = 264, m288_inpbackletter = 288;
 inline constexpr int m377_prepomode = 377, m378_prepoletter = 378;
 
+// Numbering modes and letters of the other kinds (settings strings 2 and 5).
+inline constexpr int m2_361_ctmmode = 361, m2_362_ctmletter = 362;
+inline constexpr int m2_363_cooutpmode = 363, m2_364_cooutpletter = 364;
+inline constexpr int m2_365_coursemode = 365, m2_366_courseletter = 366;
+inline constexpr int m2_367_cosalcmode = 367, m2_368_cosalcletter = 368;
+inline constexpr int m5_49_sveventmode = 49, m5_50_sveventletter = 50;
+inline constexpr int m5_97_wkmsgmode = 97, m5_98_wkmsgletter = 98;
+inline constexpr int m5_149_preoutmode = 149, m5_150_preoutletter = 150;
+inline constexpr int m5_153_scbookmode = 153, m5_154_scbookletter = 154;
+inline constexpr int m5_156_cashmode = 156, m5_157_cashletter = 157;
+inline constexpr int m5_209_tranmode = 209, m5_210_tranletter = 210;
+inline constexpr int m5_274_ctmregmode = 274, m5_275_ctmregletter = 275;
+inline constexpr int m5_276_visiasmode = 276, m5_277_visiasletter = 277;
+inline constexpr int m5_278_cgsamplemode = 278, m5_279_cgsampleletter = 279;
+
 // Settings string 0.
 inline constexpr int m0_90_firststart = 90;   // "!" opens the first-start industry choice
 inline constexpr int m0_97_english = 97;      // "!" chooses the English texts

@@ -5,6 +5,7 @@
 #include "store/tabledef.h"
 #include "support/messages.h"
 #include "support/storefixture.h"
+#include "fixturetables.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +39,7 @@ protected:
     {
         temp = vn::test::makeTempStore(vn::store::Engine::SQLite);
         ASSERT_TRUE(temp.store);
-        const auto def = vn::store::TableBuilder("st", "ctm").c("ctmno", 10).c("ctmname", 40).build();
-        for (const auto& sql : temp.store->dialect().createTable(def))
-            ASSERT_TRUE(temp.store->run(sql));
+        vn::test::createFixtureTable(*temp.store, vn::store::TableBuilder("st", "ctm").c("ctmno", 10).c("ctmname", 40));
         ASSERT_TRUE(temp.store->run("INSERT INTO st.ctm (ctmno, ctmname) VALUES ('C001', '王小明')"));
 
         g.home = home.path();

@@ -4,6 +4,7 @@
 #include "store/store.h"
 #include "store/tabledef.h"
 #include "support/storefixture.h"
+#include "fixturetables.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,7 @@ protected:
                                              .c("tradeno", 10).c("ctmno", 10).d("tradedate")
                                              .n("tamount", 14, 2).n("moneypay", 14, 2).n("discount", 14, 2)
                                              .c("stime", 5).c("etime", 5).m("rem").l("clsmark").i("items");
-        for (const auto& sql : store().dialect().createTable(outp))
-            ASSERT_TRUE(store().run(sql));
-        store().catalog().addTable(outp);
+        vn::test::createFixtureTable(store(), outp);
         add("A001", "C1", "2024-05-21", 1000.5, 200, 0.5, "09:00", "10:30", "memo");
         add("A002", "C1", "2024-05-22", 50, 0, 0, "", "", "");
         add("A003", "C2", "2024-06-01", 70, 0, 0, "", "", "");

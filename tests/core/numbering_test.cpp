@@ -1,8 +1,12 @@
+#include "core/globals.h"
 #include "core/numbering.h"
+#include "core/numberingkinds.h"
+#include "core/settingpositions.h"
 #include "store/store.h"
 #include "store/tabledef.h"
 #include "store/transaction.h"
 #include "support/storefixture.h"
+#include "fixturetables.h"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +26,15 @@ protected:
         StoreTest::SetUp();
         if (IsSkipped())
             return;
-        create(TableBuilder("st", "stseqno").c("outseqno", 10).c("ocashseqno", 10).c("ctmseqno", 10));
+        create(TableBuilder("st", "stseqno").c("outseqno", 10).c("ocashseqno", 10).c("inpseqno", 10).c("ctmseqno", 10));
         create(TableBuilder("st", "oseqno").c("seqno", 10));
         create(TableBuilder("st", "outp").c("tradeno", 10).d("tradedate"));
         create(TableBuilder("sg", "tseqno").c("modelno", 5).c("outpseqno", 10));
+        create(TableBuilder("st", "iseqno").c("seqno", 10));
+        create(TableBuilder("st", "inp").c("tradeno", 10));
     }
 
-    void create(const TableDef& def)
-    {
-        for (const auto& sql : store().dialect().createTable(def))
-            ASSERT_TRUE(store().run(sql)) << sql.toStdString();
-        store().catalog().addTable(def);
-    }
+    void create(const TableDef& def) { vn::test::createFixtureTable(store(), def); }
     void addDocument(const QString& tradeno)
     {
         ASSERT_TRUE(store().run("INSERT INTO st.outp (tradeno) VALUES (:t)", {{"t", tradeno}}));
@@ -238,6 +239,42 @@ TEST_P(Numbering, NamesThatAreNotPlainNamesAreRefused)
     EXPECT_FALSE(getbotno(store(), "st.stseqno", "outseqno", "A", CounterUse::Preview, {}, "st.outp", "tradeno = '' OR 1"));
     EXPECT_FALSE(getbotn(store(), "st.oseqno", "seqno", "", CounterUse::Preview, {}, "2024' OR '1", 2));
     EXPECT_EQ(rows("st.outp"), 0);
+}
+
+TEST_P(Numbering, EachModeOfAKindFromItsSettings)
+{
+    Globals g;
+    g.padMarks();
+    const NumberingKind* outp = numberingKind("outp");
+    const NumberingKind* inp = numberingKind("INP");
+    ASSERT_TRUE(outp && inp);
+    EXPECT_EQ(numberingKind("nosuch"), nullptr);
+    const QDate may21(2024, 5, 21);
+    auto next = [&](const NumberingKind& k, CounterUse use, const QDate& d = QDate(2024, 5, 21)) {
+        auto r = nextDocumentNumber(store(), g, k, use, d);
+        return r ? *r : "<" + r.message() + ">";
+    };
+    g.setmark("", m284_outpletter, "S");
+    g.setmark("", m241_outpmode, "0");
+    addDocument("S00001");
+    EXPECT_EQ(next(*outp, CounterUse::Take), "S00002");
+    g.setmark("", m241_outpmode, "1");
+    EXPECT_EQ(next(*outp, CounterUse::Take), "");
+    g.setmark("", m241_outpmode, "2");
+    EXPECT_EQ(next(*outp, CounterUse::Take), "2024052101");
+    g.setmark("", m31_datetype, "0");
+    EXPECT_EQ(next(*outp, CounterUse::Take), "0113052101");
+    g.setmark("", m241_outpmode, "3");
+    EXPECT_EQ(next(*outp, CounterUse::Preview), "S13050001");
+    g.setmark("", m31_datetype, "1");
+    EXPECT_EQ(next(*outp, CounterUse::Take), "S24050001");
+    EXPECT_TRUE(next(*outp, CounterUse::Take, QDate()).startsWith("<"));
+    // Purchases by month always carry the letter B.
+    g.setmark("", m287_inpletter, "P");
+    g.setmark("", m242_inpmode, "3");
+    EXPECT_EQ(next(*inp, CounterUse::Take), "B24050001");
+    g.setmark("", m242_inpmode, "0");
+    EXPECT_EQ(next(*inp, CounterUse::Take), "P00001");
 }
 
 } // namespace

@@ -1,8 +1,10 @@
+#include "core/changelog.h"
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/settingpositions.h"
 #include "core/settingsfile.h"
 #include "store/decimal.h"
+#include "store/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -204,7 +206,7 @@ TEST(Init, StartRestoresSettingsAndSetsTheRunState)
         // A stored run id or rights table must never come back.
         QFile f(settingsFilePath(w));
         ASSERT_TRUE(f.open(QIODevice::Append));
-        f.write("_xsysrunid C \"_OLDRUNID0\"\n_xur C \"1111111111\"\nnoglobal N 5\n");
+        f.write("_xsysrunid C \"_OLDRUNID0\"\n_xur C \"1111111111\"\n_xnowuser C \"STALE\"\n_xnowpwd C \"pw\"\nnoglobal N 5\n");
     }
     Globals g;
     g.home = dir.path();
@@ -255,4 +257,32 @@ TEST(Init, DateDisplayByMain31)
         EXPECT_EQ(g.dateText(QDate(2024, 1, 4)), c.text) << c.type;
         EXPECT_EQ(g.rocYears(), c.type == '0');
     }
+}
+
+TEST(Init, ChangeLogCheckAndLanguageByLoadType)
+{
+    QTemporaryDir dir;
+    Globals w;
+    w.home = dir.path();
+    w.padMarks();
+    w.setmark("", m104_changelog, "1");
+    w.setmark("0", m0_97_english, "!");
+    ASSERT_TRUE(saveSettings(w));
+
+    Globals g;
+    g.home = dir.path();
+    ASSERT_TRUE(Init(g, 3));               // without the change-log check
+    EXPECT_FALSE(changeLogExists(g));
+    EXPECT_TRUE(vn::store::englishTexts());
+    ASSERT_TRUE(Init(g, 0));
+    ASSERT_TRUE(Init(g, 1));
+    EXPECT_TRUE(changeLogExists(g));
+    g._xtoday = QDate(2000, 1, 1);
+    g._xtitle = "kept";
+    ASSERT_TRUE(Init(g, 2));
+    EXPECT_EQ(g._xtoday, QDate::currentDate());
+    EXPECT_EQ(g._xtitle, "kept");
+    EXPECT_TRUE(Init(g, 7));               // any other load type does nothing
+    ASSERT_TRUE(Init(g, 0));
+    vn::store::setEnglishTexts(false);
 }

@@ -1,0 +1,54 @@
+#pragma once
+// The numbered document kinds and their settings, as one table: for each
+// kind the positions of its numbering mode and letter, its serial counter
+// and whether the serial is checked against the document table, and its
+// dated counter for the date-number modes.
+//
+//   mode "0"  letter + five-digit serial (getbotno, or getbotno2 unchecked)
+//   mode "1"  typed by the user: no number is made
+//   mode "2"  YYYYMMDD + two-digit serial from the dated counter
+//   mode "3"  letter + YYMM + four-digit serial from the dated counter
+//
+// A kind without a dated counter numbers modes "2" and "3" as "0".
+
+#include "core/globals.h"
+#include "core/numbering.h"
+#include "store/result.h"
+
+#include <QDate>
+#include <QString>
+
+namespace vn::store {
+class Store;
+}
+
+namespace vn::core {
+
+struct NumberingKind {
+    const char* name;             // the screen's table: "outp", "cashin", …
+    char modeString;              // ' ' main, '2', '5'
+    int modePos;
+    char letterString;
+    int letterPos;
+    bool checked;                 // getbotno (skips numbers in use) or getbotno2
+    const char* counterTable;     // "st.stseqno"
+    const char* counterField;     // "outseqno"
+    const char* documentTable;    // checked kinds: where numbers are looked up
+    const char* numberField;
+    const char* datedTable;       // nullptr when the kind has none
+    char monthLetter = 0;         // a fixed letter of mode "3" numbers (purchases: 'B')
+};
+
+// The kind of that name, or nullptr.
+const NumberingKind* numberingKind(const QString& name);
+
+// The kind's numbering mode from the settings: '0', '1', '2' or '3'.
+QChar numberingMode(const Globals& g, const NumberingKind& kind);
+
+// The next number of the kind for a document of that date (preview or
+// take). Empty for mode "1", where the user types the number. Modes "2"
+// and "3" need the date: an empty date is refused.
+store::Result<QString> nextDocumentNumber(store::Store& st, const Globals& g, const NumberingKind& kind, CounterUse use,
+                                          const QDate& documentDate);
+
+} // namespace vn::core
