@@ -6,6 +6,7 @@
 #include "schema/ga.h"
 
 #include "builtdb.h"
+#include "store/datasession.h"
 #include "store/transaction.h"
 
 #include <QRegularExpression>
@@ -65,37 +66,19 @@ protected:
         EXPECT_EQ(count("ga.\"case\""), 0);
     }
 
-    // Appends a row through an editing view as a form's cursor writes an
-    // appended row: each field into the base field its update name gives,
-    // with the view's type. Refused by a view that sends no updates.
+    // Appends a row through the view as a form does: a cursor of its own
+    // with table buffering, written back by tableupdate.
     store::Status appendThrough(const QString& viewName, const QVariantMap& values)
     {
-        const ViewDef* v = store().catalog().view(viewName);
-        if (!v)
-            return store::Status::fail("no view " + viewName);
-        if (!v->props.sendUpdates)
-            return store::Status::fail(viewName + " sends no updates");
-        QString table;
-        QStringList columns, marks;
-        QVariantMap bound;
-        for (auto it = values.begin(); it != values.end(); ++it) {
-            const store::ViewField* f = v->field(it.key());
-            if (!f || !f->updatable)
-                return store::Status::fail(it.key() + " is not updatable in " + viewName);
-            const QString base = f->updateName.section(u'.', 0, 0);     // "ga!acc"
-            table = store::Dialect::quoted(base.section(u'!', 0, 0)) + u'.'
-                + store::Dialect::quoted(base.section(u'!', 1, 1));
-            auto value = f->type.coerce(it.value());
-            if (!value)
-                return value.status();
-            const QString mark = QStringLiteral("p%1").arg(columns.size());
-            columns.append(store::Dialect::quoted(f->updateName.section(u'.', 1, 1)));
-            marks.append(u':' + mark);
-            bound.insert(mark, store().dialect().toSql(f->type, *value));
-        }
-        return store().run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(table, columns.join(u','), marks.join(u',')),
-                           bound);
+        store::DataSession session(store());
+        auto c = session.openView(viewName, store::Buffering::Table, true);
+        if (!c)
+            return c.status();
+        if (store::Status s = (*c)->appendBlank(); !s)
+            return s;
+        if (store::Status s = (*c)->setValues(values); !s)
+            return s;
+        return (*c)->tableupdate();
     }
 };
 
@@ -288,8 +271,9 @@ TEST_P(GaTest, AVoucherWrittenThroughTheEditingViewsReadsBackThroughTheLedgerVie
         ASSERT_TRUE(appendThrough("accitem_v", {{"accno", "A11301002"}, {"line_no", 1}, {"itemno", "1101-000"}}));
     }
     // A picker's list and the chart's working list write nothing.
-    EXPECT_FALSE(appendThrough("acc_sv", {{"accno", "A11301003"}}));
-    EXPECT_FALSE(appendThrough("items_v", {{"itemno", "1101-000"}}));
+    EXPECT_TRUE(appendThrough("acc_sv", {{"accno", "A11301003"}}));
+    EXPECT_TRUE(appendThrough("items_v", {{"itemno", "1101-000"}}));
+    EXPECT_EQ(count("ga.items"), 0);
 
     EXPECT_EQ(viewColumn("acc_v", "accno"), QStringList{"A11301001"});
     EXPECT_EQ(viewColumn("acc_v", "deptno"), QStringList{"STORE-0001"});
@@ -368,8 +352,11 @@ TEST_P(GaTest, ProjectsAndDepartmentsEditThroughTheirSets)
     EXPECT_EQ(viewColumn("case_v", "casename"), QStringList{QString::fromUtf8("新店開幕")});
     EXPECT_EQ(viewColumn("case_sv", "memo", {{"pkeyvalue", "P"}}), QStringList{QString::fromUtf8("長期專案")});
     EXPECT_EQ(viewColumn("dept_v", "deptno"), QStringList{"SALES-EAST"});
-    EXPECT_FALSE(appendThrough("dept_sv", {{"deptno", "X"}}));
-    EXPECT_FALSE(appendThrough("case_sv", {{"caseno", "X"}}));
+    // Rows added to the picker lists stay in the picker's copy.
+    EXPECT_TRUE(appendThrough("dept_sv", {{"deptno", "X"}}));
+    EXPECT_TRUE(appendThrough("case_sv", {{"caseno", "X"}}));
+    EXPECT_EQ(viewColumn("dept_v", "deptno"), QStringList{"SALES-EAST"});
+    EXPECT_EQ(viewColumn("case_v", "caseno"), QStringList{"P2024"});
 }
 
 TEST_P(GaTest, SeedAddsTheAccountKindsOnce)
