@@ -129,4 +129,31 @@ TEST_P(WorkAreaTest, LockfdbWaitsWithAMessageUntilTheLockIsFree)
     ASSERT_TRUE(areas->unlockdb());
 }
 
+TEST_P(WorkAreaTest, GengraphHandsTheChartItsDataText)
+{
+    // A chart template of two charts and a data table of two months.
+    store::TableDef graphxy = store::TableBuilder("st", "graphxy").i("chartno").m("olegraph");
+    ASSERT_TRUE(store::runBuildProgram(store(), {QStringLiteral("st"), {vn::test::fixtureCustomer, [graphxy] { return graphxy; }}, {}}, {}));
+    ASSERT_TRUE(store().run("INSERT INTO st.graphxy (chartno) VALUES (1), (2)"));
+    areas->cFld = {"month C(10)", "sales N(14,2)", "cost N(14,2)"};
+    areas->nFldn = 3;
+    const QString data = areas->tempfile("F");
+    ASSERT_TRUE(areas->createdbf(data));
+    store::Cursor* d = session->cursor(g._xalias);
+    for (auto row : {QVariantMap{{"month", "一月"}, {"sales", "1200.50"}, {"cost", "800"}}, QVariantMap{{"month", "二月"}, {"sales", "99.4"}, {"cost", "10.6"}}}) {
+        ASSERT_TRUE(d->appendBlank());
+        ASSERT_TRUE(d->setValues(row));
+    }
+    test::MessageScript messages;
+    const QString out = areas->tempfile("F");
+    ASSERT_TRUE(areas->Gengraph(d->alias(), 2, "月份", "month", " sales , cost", out, "chart", 2));
+    store::Cursor* chart = session->cursor("chart");
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->reccount(), 1);   // only chart 2 stays
+    ASSERT_TRUE(chart->first());
+    EXPECT_EQ(chart->value("chartno").toInt(), 2);
+    EXPECT_EQ(chart->value("olegraph").toString(), QStringLiteral(" \t月份\r\n一月\t1201\t800\r\n二月\t99\t11\r\n"));
+    EXPECT_EQ(messages.shown(), (QStringList{"C圖表整理中,請稍後", "C圖表整理完成"}));
+}
+
 VN_INSTANTIATE_ENGINES(WorkAreaTest);
