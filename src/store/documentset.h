@@ -10,15 +10,18 @@
 // header moves keeps them, and a save then refuses, so lines are never
 // stored under another document's number.
 //
-// Saving writes the document whole, in one transaction, the last save
-// winning: the header row, then every line stored for the document replaced
-// by the lines the sets hold now (whoever stored the old ones), and the
-// document's effects on the balances moved by increments: the effect of the
-// stored document is taken back and that of the new one applied, both read
-// from what is stored inside the transaction. So two stations saving one
-// document one after the other leave exactly the second one's document,
-// and the balances equal the sum of the stored documents' effects. On any
-// failure nothing is stored and every set is reverted to what was fetched.
+// Saving writes the document whole, in one transaction of its own, the last
+// save winning: the header row (the fields this station changed; those it
+// left alone keep what is stored, so a payment recorded meanwhile stays),
+// then every line stored for the document replaced by the lines the sets
+// hold now (whoever stored the old ones), and the document's effects on the
+// balances moved by increments: the effect of the stored document is taken
+// back and that of the new one applied, both read from what is stored
+// inside the transaction, and the header's open balance set from its stored
+// total, paid amount and discount. So two stations saving one document one
+// after the other leave the second one's lines, and the balances equal the
+// sum of the stored documents' effects. On any failure nothing is stored
+// and every set is reverted to what was fetched.
 //
 // The effects are data of the document kind (DocumentKind); the kinds that
 // move stock or credit are given below, the others have none.
@@ -29,6 +32,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace vn::store {
@@ -52,7 +56,9 @@ struct StockMove {
 
 // The stock a document's lines move: `st!goods.quantity` over all
 // warehouses and the `st!dgoods` row of each warehouse (appended when
-// missing), for every line of `lineView`.
+// missing), for every line of `lineView`. The goods table is known by
+// `goodno`, `quantity` and `nonqty`, the stock table by `stno`, `goodno`
+// and `quantity`; quantities are rounded to their fields' decimals.
 struct StockEffect {
     QString lineView;
     QList<StockMove> moves;
@@ -96,9 +102,15 @@ struct DocumentKind {
     std::optional<StockEffect> stock;
     std::optional<CreditEffect> credit;
     std::optional<OpenBalance> openBalance;
+    // Further effects of the kind (a purchase's moving-average cost), run
+    // inside the save's transaction next to the stock and credit: with
+    // direction -1 for the stored document being taken back, +1 for the
+    // stored document being applied. A failure fails the whole save.
+    std::function<Status(Store& store, const QString& number, int direction)> otherEffects;
 
     // The kinds that move balances, by their editing sets.
-    static DocumentKind sale();              // outp_v, opitem_v: stock out, credit taken up
+    // The standard sales screen: stock out, service items untouched, credit taken up.
+    static DocumentKind sale();              // outp_v, opitem_v
     static DocumentKind salesReturn();       // outpback_v, obitem_v: stock back in
     static DocumentKind purchase();          // inp_v, ipitem_v: stock in
     static DocumentKind purchaseReturn();    // inpback_v, ibitem_v: stock out
@@ -149,6 +161,7 @@ public:
 
 private:
     struct Stored;
+    Store& store() const;
     void followHeader();
     bool linesFollowHeader() const;
     Status lockTables();
@@ -156,8 +169,8 @@ private:
     Status applyEffects(const QString& number, int direction);
     Status applyStock(const StockEffect& e, const LineSet& set, const QString& number, const Stored& h, int direction);
     Status applyCredit(const CreditEffect& e, const Stored& h, int direction);
-    Status replaceLines(const QString& oldNumber, const QString& number);
-    Status finish(Status failure);
+    Status replaceLines(bool replaceStored, const QString& oldNumber, const QString& number);
+    Status writeDocument(const std::function<Status()>& steps);
     const LineSet* lineSetOf(const QString& view) const;
     QString headerTableSql() const;
     QString lineTableSql(int index) const;

@@ -1,0 +1,502 @@
+// A document and its lines as one editing set on the views of `st`: the
+// line sets follow the header, a save stores header and lines or nothing,
+// and when two stations save one document one after the other the second
+// one's document is stored whole, with stock and credit equal to what the
+// stored documents move.
+
+#include "store/documentset.h"
+
+#include "schema/builtdb.h"
+#include "schema/st.h"
+#include "schema/st_docviews.h"
+#include "schema/st_documents.h"
+#include "store/datasession.h"
+
+#include <chrono>
+#include <future>
+#include <ostream>
+#include <thread>
+
+// Readable failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(u',').toStdString() << ']'; }
+
+namespace vn::schema {
+namespace {
+
+using store::Cursor;
+using store::DataSession;
+using store::Decimal;
+using store::DocumentKind;
+using store::DocumentSet;
+using store::Status;
+
+// The masters the documents move, the document tables and their editing sets.
+store::DatabaseDef documents()
+{
+    store::DatabaseDef def;
+    def.name = QStringLiteral("st");
+    def.tables = {MakeTable_CTM,     MakeTable_GOODS,   MakeTable_DGOODS,   MakeTable_QUOT,    MakeTable_QITEM,
+                  MakeTable_OUTP,    MakeTable_OPITEM,  MakeTable_OBITEM,   MakeTable_OUTBACK, MakeTable_CASHIN,
+                  MakeTable_CASHTRA, MakeTable_CASHTRB, MakeTable_CASHTRD,  MakeTable_PREPO,   MakeTable_POITEM,
+                  MakeTable_INP,     MakeTable_IPITEM,  MakeTable_INPBACK,  MakeTable_IBITEM,  MakeTable_CASHOUT,
+                  MakeTable_CASHOTRA, MakeTable_CASHOTRB, MakeTable_TRAN,   MakeTable_TRITEM};
+    def.views = {MakeView_QUOT_V,     MakeView_QITEM_V,   MakeView_OUTP_V,     MakeView_OPITEM_V,
+                 MakeView_OUTPBACK_V, MakeView_OBITEM_V,  MakeView_CASHIN_V,   MakeView_CASHTRA_V,
+                 MakeView_CASHTRB_V,  MakeView_CASHTRD_V, MakeView_PREPO_V,    MakeView_POITEM_V,
+                 MakeView_INP_V,      MakeView_IPITEM_V,  MakeView_INPBACK_V,  MakeView_IBITEM_V,
+                 MakeView_CASHOUT_V,  MakeView_CASHOTRA_V, MakeView_CASHOTRB_V, MakeView_TRAN_V,
+                 MakeView_TRITEM_V};
+    return def;
+}
+
+QVariant dec(const char* text) { return QVariant::fromValue(Decimal(text)); }
+
+// Decimal text of a stored amount, alike on both engines.
+QString amountText(const QVariant& raw, int decimals = 3)
+{
+    const auto d = Decimal::parse(raw.toString());
+    return d ? d->toString(decimals) : QStringLiteral("?") + raw.toString();
+}
+
+// One station: its own connection, data session and document set.
+struct Station {
+    std::unique_ptr<store::Store> own;
+    std::unique_ptr<DataSession> session;
+    std::unique_ptr<DocumentSet> doc;
+    Cursor& header() { return *doc->header(); }
+    Cursor& lines(int i = 0) { return *doc->lines(i); }
+};
+
+class DocumentSetTest : public test::BuiltDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        BuiltDatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        build([](store::Store& st, const store::DisplayStatus& status) { return store::runBuildProgram(st, documents(), status); });
+        for (const char* g : {"G1", "G2", "G3"})
+            add("st.goods", {{"goodno", g}});
+        add("st.goods", {{"goodno", "SV"}, {"nonqty", 1}});   // a service item
+        add("st.ctm", {{"ctmno", "C1"}});
+        add("st.ctm", {{"ctmno", "C2"}});
+    }
+    void TearDown() override
+    {
+        m_stations.clear();
+        BuiltDatabaseTest::TearDown();
+    }
+
+    // A station on this test's store (the first) or on a connection of its own.
+    Station& station(const DocumentKind& kind, bool ownConnection = false)
+    {
+        auto s = std::make_unique<Station>();
+        store::Store* st = &store();
+        if (ownConnection) {
+            s->own = temp().openAnother();
+            s->own->catalog().addDatabase(documents());
+            st = s->own.get();
+        }
+        s->session = std::make_unique<DataSession>(*st);
+        s->doc = std::make_unique<DocumentSet>(*s->session, kind);
+        const Status opened = s->doc->open();
+        EXPECT_TRUE(opened) << opened.message().toStdString();
+        m_stations.push_back(std::move(s));
+        return *m_stations.back();
+    }
+
+    struct Line { const char* goods; const char* qty; };
+    static void setLines(Cursor& lines, std::initializer_list<Line> items)
+    {
+        for (const auto& l : items) {
+            ASSERT_TRUE(lines.appendBlank());
+            ASSERT_TRUE(lines.setValues({{"goodno", l.goods}, {"tradeqty", dec(l.qty)}}));
+        }
+    }
+    // A new document of customer `ctm` in warehouse `stno`, dated 2026-12-01, at rate 1.
+    void newDocument(Station& s, const char* ctm, const char* stno, const char* total, std::initializer_list<Line> items)
+    {
+        ASSERT_TRUE(s.doc->appendNew());
+        ASSERT_TRUE(s.header().setValues({{"ctmno", ctm}, {"stno", stno}, {"tradedate", QDate(2026, 12, 1)},
+                                          {"tamount", dec(total)}, {"exrate", dec("1")}}));
+        setLines(s.lines(), items);
+    }
+
+    // Every line stored for a document, "goods:qty" in stored order.
+    QStringList storedLines(const QString& table, const QString& number)
+    {
+        QStringList out;
+        auto q = store().exec(QStringLiteral("SELECT goodno, tradeqty FROM st.%1 WHERE tradeno = :n ORDER BY _rid").arg(table), {{"n", number}});
+        EXPECT_TRUE(q) << q.message().toStdString();
+        if (q)
+            while (q->next())
+                out.append(q->value(0).toString() + u':' + amountText(q->value(1), 0));
+        return out;
+    }
+    QString scalarText(const QString& sql, const QVariantMap& params = {}, int decimals = 3)
+    {
+        auto v = store().scalar(sql, params);
+        EXPECT_TRUE(v) << v.message().toStdString();
+        return v && !v->isNull() ? amountText(*v, decimals) : QStringLiteral("none");
+    }
+    QString goodsQty(const char* goods) { return scalarText("SELECT quantity FROM st.goods WHERE goodno = :g", {{"g", goods}}); }
+    QString stockQty(const char* stno, const char* goods)
+    {
+        return scalarText("SELECT sum(quantity) FROM st.dgoods WHERE stno = :w AND goodno = :g", {{"w", stno}, {"g", goods}});
+    }
+
+    // The invariant every save keeps: each goods item's stock, over all
+    // warehouses and per warehouse, is what the stored sales, returns,
+    // purchases and purchase returns move, and each customer's credit in
+    // use is the sum of his stored sales documents' totals.
+    void expectBalancesMatchStoredDocuments()
+    {
+        const QString movements = QStringLiteral(
+            "SELECT h.stno AS stno, l.goodno AS goodno, l.tradeqty AS q FROM st.inp h JOIN st.ipitem l ON l.tradeno = h.tradeno "
+            "UNION ALL SELECT h.stno, l.goodno, l.tradeqty FROM st.outback h JOIN st.obitem l ON l.tradeno = h.tradeno "
+            "UNION ALL SELECT h.stno, l.goodno, -l.tradeqty FROM st.outp h JOIN st.opitem l ON l.tradeno = h.tradeno "
+            "WHERE NOT EXISTS (SELECT 1 FROM st.goods s WHERE s.goodno = l.goodno AND s.nonqty = 1) "
+            "UNION ALL SELECT h.stno, l.goodno, -l.tradeqty FROM st.inpback h JOIN st.ibitem l ON l.tradeno = h.tradeno");
+        for (const char* g : {"G1", "G2", "G3", "SV"}) {
+            SCOPED_TRACE(g);
+            EXPECT_EQ(goodsQty(g), scalarText(QStringLiteral("SELECT coalesce(sum(q), 0) FROM (%1) m WHERE goodno = :g").arg(movements), {{"g", g}}));
+            // A warehouse row, once there, stays when nothing moves it any more.
+            for (const char* w : {"W1", "W2"})
+                EXPECT_EQ(scalarText("SELECT coalesce(sum(quantity), 0) FROM st.dgoods WHERE stno = :w AND goodno = :g", {{"w", w}, {"g", g}}),
+                          scalarText(QStringLiteral("SELECT coalesce(sum(q), 0) FROM (%1) m WHERE goodno = :g AND stno = :w").arg(movements),
+                                     {{"g", g}, {"w", w}}))
+                    << w;
+        }
+        for (const char* c : {"C1", "C2"})
+            EXPECT_EQ(scalarText("SELECT usecredit FROM st.ctm WHERE ctmno = :c", {{"c", c}}),
+                      scalarText("SELECT coalesce(sum(tamount), 0) FROM st.outp WHERE ctmno = :c", {{"c", c}}))
+                << c;
+        EXPECT_EQ(count("st.dgoods"), scalarText("SELECT count(*) FROM (SELECT DISTINCT stno, goodno FROM st.dgoods) d", {}, 0).toInt());
+    }
+
+    std::vector<std::unique_ptr<Station>> m_stations;
+};
+
+// Each document's line and allocation sets hold the lines of the header's
+// current document: at opening, after a move, after a search, and none for
+// a new document.
+TEST_P(DocumentSetTest, LineSetsFollowTheHeader)
+{
+    struct Case { const char* header; const char* table; const char* number; std::vector<std::pair<const char*, const char*>> lines; };
+    for (const auto& c : std::vector<Case>{
+             {"quot_v", "quot", "quotno", {{"qitem_v", "qitem"}}},
+             {"outp_v", "outp", "tradeno", {{"opitem_v", "opitem"}}},
+             {"outpback_v", "outback", "tradeno", {{"obitem_v", "obitem"}}},
+             {"cashin_v", "cashin", "cashino", {{"cashtra_v", "cashtra"}, {"cashtrb_v", "cashtrb"}, {"cashtrd_v", "cashtrd"}}},
+             {"prepo_v", "prepo", "prepono", {{"poitem_v", "poitem"}}},
+             {"inp_v", "inp", "tradeno", {{"ipitem_v", "ipitem"}}},
+             {"inpback_v", "inpback", "tradeno", {{"ibitem_v", "ibitem"}}},
+             {"cashout_v", "cashout", "cashino", {{"cashotra_v", "cashotra"}, {"cashotrb_v", "cashotrb"}}},
+             {"tran_v", "tran", "tradeno", {{"tritem_v", "tritem"}}},
+         }) {
+        SCOPED_TRACE(c.header);
+        const QString number = QString::fromLatin1(c.number);
+        DocumentKind kind;
+        kind.headerView = QString::fromLatin1(c.header);
+        kind.numberField = number;
+        // D1 has two rows in every set, D2 one, and D10 (which D1 begins) one.
+        for (const char* d : {"D1", "D10", "D2"})
+            add(QStringLiteral("st.%1").arg(QString::fromLatin1(c.table)), {{number, d}});
+        for (const auto& [view, table] : c.lines) {
+            kind.lineSets.append({QString::fromLatin1(view), number});
+            for (const char* d : {"D1", "D2", "D1", "D10"})
+                add(QStringLiteral("st.%1").arg(QString::fromLatin1(table)), {{number, d}});
+        }
+        Station& s = station(kind);
+        auto numbersIn = [&](int set) {
+            QStringList out;
+            Cursor& l = s.lines(set);
+            for (int r = 0; r < l.reccount(); ++r)
+                out.append(l.valueAt(r, l.fieldIndex(number)).toString());
+            return out;
+        };
+        auto expectLinesOf = [&](const char* d, int rows) {
+            for (int i = 0; i < kind.lineSets.size(); ++i) {
+                EXPECT_EQ(numbersIn(i), QStringList(rows, QString::fromLatin1(d))) << kind.lineSets[i].view.toStdString() << " of " << d;
+                EXPECT_EQ(s.lines(i).recno(), 1);
+            }
+        };
+        expectLinesOf("D1", 2);
+        ASSERT_TRUE(s.header().next());
+        expectLinesOf("D10", 1);
+        ASSERT_TRUE(s.doc->goTo("D2"));
+        expectLinesOf("D2", 1);
+        ASSERT_TRUE(s.header().first());
+        expectLinesOf("D1", 2);
+        ASSERT_TRUE(s.doc->appendNew());
+        expectLinesOf("", 0);
+        s.doc->undo();
+        EXPECT_FALSE(s.doc->hasPending());
+        ASSERT_TRUE(s.doc->goTo("D9"));   // gone: the first document
+        expectLinesOf("D1", 2);
+    }
+}
+
+// A save stores the header under its number and every line with it, with
+// its effects; a save that fails at any step stores nothing and moves no
+// balance, and the sets are back to what was fetched.
+TEST_P(DocumentSetTest, SaveWritesHeaderAndLinesOrNothing)
+{
+    bool effectFails = false;
+    DocumentKind kind = DocumentKind::sale();
+    kind.otherEffects = [&](store::Store&, const QString&, int) { return effectFails ? Status::fail("no") : Status::ok(); };
+    Station& s = station(kind);
+    newDocument(s, "C1", "W1", "150", {{"G1", "5"}, {"G2", "2"}, {"SV", "1"}});
+    ASSERT_TRUE(s.doc->save("S001"));
+    EXPECT_FALSE(s.doc->hasPending());
+    EXPECT_EQ(s.header().value("tradeno").toString(), "S001");
+    EXPECT_EQ(s.lines().reccount(), 3);
+    EXPECT_EQ(storedLines("opitem", "S001"), (QStringList{"G1:5", "G2:2", "SV:1"}));
+    EXPECT_EQ(goodsQty("G1"), "-5.000");
+    EXPECT_EQ(stockQty("W1", "G2"), "-2.000");   // the warehouse row is appended
+    EXPECT_EQ(goodsQty("SV"), "0.000");          // a service item keeps its stock
+    EXPECT_EQ(stockQty("W1", "SV"), "none");
+    EXPECT_EQ(store().scalar("SELECT lastout FROM st.goods WHERE goodno = 'G1'")->toString(), "2026-12-01");
+    EXPECT_EQ(store().scalar("SELECT lastout FROM st.goods WHERE goodno = 'SV'")->toString(), "");
+    expectBalancesMatchStoredDocuments();
+
+    struct Case {
+        const char* what;
+        std::function<void(Station&)> edit;
+        const char* number;
+    };
+    for (const auto& c : std::vector<Case>{
+             // Fails as the header is written: the number is taken.
+             {"a new document under a number in use",
+              [this](Station& st) { newDocument(st, "C2", "W2", "10", {{"G3", "1"}}); }, "S001"},
+             // Fails after the lines and stock are written: the open balance is
+             // wider than its field (total 1e9, balance N(13,3)).
+             {"an open balance that does not fit",
+              [](Station& st) {
+                  ASSERT_TRUE(st.header().setValues({{"tamount", dec("1000000000")}, {"stno", "W2"}}));
+                  ASSERT_TRUE(st.lines().setValue("tradeqty", dec("9")));
+                  ASSERT_TRUE(st.lines().deleteCurrent());
+                  setLines(st.lines(), {{"G3", "4"}});
+              },
+              "S001"},
+             // Fails with the kind's own effect, after everything else is written.
+             {"the kind's own effect",
+              [&](Station& st) {
+                  effectFails = true;
+                  ASSERT_TRUE(st.header().setValue("stno", "W2"));
+                  setLines(st.lines(), {{"G3", "4"}});
+              },
+              "S001"},
+         }) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(s.doc->goTo("S001"));
+        c.edit(s);
+        const Status saved = s.doc->save(QString::fromLatin1(c.number));
+        EXPECT_FALSE(saved);
+        EXPECT_FALSE(saved.message().isEmpty());
+        effectFails = false;
+        EXPECT_FALSE(s.doc->hasPending());
+        EXPECT_EQ(count("st.outp"), 1);
+        EXPECT_EQ(store().scalar("SELECT stno FROM st.outp")->toString(), "W1");
+        EXPECT_EQ(storedLines("opitem", "S001"), (QStringList{"G1:5", "G2:2", "SV:1"}));
+        EXPECT_EQ(count("st.opitem"), 3);
+        EXPECT_EQ(goodsQty("G3"), "0.000");
+        EXPECT_EQ(stockQty("W2", "G3"), "none");
+        expectBalancesMatchStoredDocuments();
+    }
+    ASSERT_TRUE(s.doc->goTo("S001"));
+    EXPECT_EQ(s.lines().reccount(), 3);
+
+    // A document without a number is refused before anything is written,
+    // and keeps what was entered so the number can be given.
+    newDocument(s, "C2", "W2", "10", {{"G3", "1"}});
+    EXPECT_FALSE(s.doc->save());
+    EXPECT_TRUE(s.doc->hasPending());
+    EXPECT_EQ(count("st.outp"), 1);
+    ASSERT_TRUE(s.doc->save("S002"));
+    EXPECT_EQ(storedLines("opitem", "S002"), QStringList{"G3:1"});
+
+    // Lines still being edited when the header moves on are not stored
+    // under the other document's number.
+    ASSERT_TRUE(s.doc->goTo("S001"));
+    setLines(s.lines(), {{"G3", "8"}});
+    ASSERT_TRUE(s.header().next());
+    EXPECT_FALSE(s.doc->save());
+    EXPECT_EQ(storedLines("opitem", "S002"), QStringList{"G3:1"});
+    s.doc->undo();
+    EXPECT_EQ(s.lines().reccount(), 1);
+    expectBalancesMatchStoredDocuments();
+}
+
+// The open balance is total less paid less discount after every save, paid
+// as stored: a receipt recorded at another station while the document was
+// open counts.
+TEST_P(DocumentSetTest, OpenBalanceIsTotalLessPaidAndDiscount)
+{
+    struct Case { DocumentKind kind; const char* table; };
+    for (const auto& c : std::vector<Case>{{DocumentKind::sale(), "outp"},
+                                           {DocumentKind::salesReturn(), "outback"},
+                                           {DocumentKind::purchase(), "inp"},
+                                           {DocumentKind::purchaseReturn(), "inpback"}}) {
+        SCOPED_TRACE(c.table);
+        Station& s = station(c.kind);
+        ASSERT_TRUE(s.doc->appendNew());
+        ASSERT_TRUE(s.header().setValues({{"tamount", dec("105")}, {"discount", dec("5")}}));
+        ASSERT_TRUE(s.doc->save("B1"));
+        const QString balance = QStringLiteral("SELECT unpay FROM st.%1 WHERE tradeno = 'B1'").arg(QString::fromLatin1(c.table));
+        EXPECT_EQ(scalarText(balance), "100.000");
+        ASSERT_TRUE(store().run(QStringLiteral("UPDATE st.%1 SET moneypay = 30").arg(QString::fromLatin1(c.table))));
+        ASSERT_TRUE(s.header().setValue("remark", "x"));
+        ASSERT_TRUE(s.doc->save());
+        EXPECT_EQ(scalarText(balance), "70.000");
+        EXPECT_EQ(scalarText(QStringLiteral("SELECT moneypay FROM st.%1").arg(QString::fromLatin1(c.table))), "30.000");
+    }
+}
+
+// Every kind moves stock its own way, and a delete takes it back.
+TEST_P(DocumentSetTest, EachKindMovesStockItsWay)
+{
+    struct Case { DocumentKind kind; const char* w1; const char* w2; const char* total; };
+    for (const auto& c : std::vector<Case>{{DocumentKind::sale(), "-5.000", "none", "-5.000"},
+                                           {DocumentKind::salesReturn(), "5.000", "none", "5.000"},
+                                           {DocumentKind::purchase(), "5.000", "none", "5.000"},
+                                           {DocumentKind::purchaseReturn(), "-5.000", "none", "-5.000"},
+                                           {DocumentKind::transfer(), "-5.000", "5.000", "0.000"}}) {
+        SCOPED_TRACE(c.kind.headerView.toStdString());
+        Station& s = station(c.kind);
+        ASSERT_TRUE(s.doc->appendNew());
+        ASSERT_TRUE(s.header().setValues({{"stno", "W1"}, {"tradedate", QDate(2026, 12, 2)}}));
+        ASSERT_TRUE(s.lines().appendBlank());
+        ASSERT_TRUE(s.lines().setValues({{"goodno", "G1"}, {"tradeqty", dec("5")}}));
+        if (c.kind.headerView == "tran_v") {
+            ASSERT_TRUE(s.lines().setValue("istno", "W2"));
+        }
+        ASSERT_TRUE(s.doc->save("K1"));
+        EXPECT_EQ(stockQty("W1", "G1"), c.w1);
+        EXPECT_EQ(stockQty("W2", "G1"), c.w2);
+        EXPECT_EQ(goodsQty("G1"), c.total);
+        const Status removed = s.doc->remove();
+        ASSERT_TRUE(removed) << removed.message().toStdString();
+        EXPECT_EQ(goodsQty("G1"), "0.000");
+        EXPECT_EQ(stockQty("W1", "G1"), "0.000");
+        EXPECT_EQ(count(s.lines().view().baseTable), 0);
+        EXPECT_FALSE(s.header().hasCurrent());
+        ASSERT_TRUE(store().run("DELETE FROM st.dgoods"));
+    }
+    expectBalancesMatchStoredDocuments();
+}
+
+// Two stations open the same document; the first saves its edits, then the
+// second saves its own, made on what it fetched before. The stored document
+// is the second one's, lines whole, and stock and credit are what the stored
+// documents move, also in the warehouse the first station moved it to.
+TEST_P(DocumentSetTest, TheLastSaveWinsWholly)
+{
+    struct Case { DocumentKind kind; const char* lineTable; const char* partner; };
+    for (const auto& c : std::vector<Case>{{DocumentKind::sale(), "opitem", "ctmno"}, {DocumentKind::purchase(), "ipitem", "supno"}}) {
+        SCOPED_TRACE(c.lineTable);
+        const QString lineTable = QString::fromLatin1(c.lineTable);
+        // A document of another customer that stays as it is, and the one both edit.
+        Station& first = station(c.kind);
+        newDocument(first, "C2", "W1", "20", {{"G1", "2"}});
+        ASSERT_TRUE(first.doc->save("X0"));
+        newDocument(first, "C1", "W1", "100", {{"G1", "5"}, {"G2", "3"}});
+        ASSERT_TRUE(first.doc->save("X1"));
+
+        Station& one = station(c.kind, true);
+        Station& two = station(c.kind, true);
+        for (Station* st : {&one, &two})
+            ASSERT_TRUE(st->doc->goTo("X1"));
+
+        // Station one: another warehouse, G1 raised, G2 gone, G3 added.
+        ASSERT_TRUE(one.header().setValues({{"stno", "W2"}, {"tamount", dec("130")}}));
+        ASSERT_TRUE(one.lines().setValue("tradeqty", dec("7")));
+        ASSERT_TRUE(one.lines().next());
+        ASSERT_TRUE(one.lines().deleteCurrent());
+        setLines(one.lines(), {{"G3", "2"}});
+        ASSERT_TRUE(one.doc->save());
+
+        // Station two, on the lines it fetched before: G2 changed, G3 appended too.
+        ASSERT_TRUE(two.header().setValues({{"remark", "two"}, {"tamount", dec("90")}}));
+        ASSERT_TRUE(two.lines().go(2));
+        ASSERT_TRUE(two.lines().setValue("tradeqty", dec("4")));
+        setLines(two.lines(), {{"G3", "1"}});
+        const Status saved = two.doc->save();
+        ASSERT_TRUE(saved) << saved.message().toStdString();
+
+        EXPECT_EQ(storedLines(lineTable, "X1"), (QStringList{"G1:5", "G2:4", "G3:1"}));
+        EXPECT_EQ(storedLines(lineTable, "X0"), (QStringList{"G1:2"}));
+        EXPECT_EQ(scalarText(QStringLiteral("SELECT tamount FROM st.%1 WHERE tradeno = 'X1'").arg(first.header().view().baseTable.section(u'.', 1))), "90.000");
+        auto headerText = [&](const char* field) {
+            return store().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE tradeno = 'X1'").arg(QString::fromLatin1(field), first.header().view().baseTable))->toString();
+        };
+        EXPECT_EQ(headerText("remark"), "two");
+        // A field the second station left alone keeps what was stored.
+        EXPECT_EQ(headerText("stno"), "W2");
+        EXPECT_EQ(two.lines().reccount(), 3);
+        EXPECT_EQ(stockQty("W2", "G2"), c.kind.headerView == "outp_v" ? "-4.000" : "4.000");
+        EXPECT_EQ(stockQty("W1", "G2"), "0.000");
+        expectBalancesMatchStoredDocuments();
+
+        m_stations.clear();
+        for (const char* t : {"st.outp", "st.opitem", "st.inp", "st.ipitem", "st.dgoods"})
+            ASSERT_TRUE(store().run(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t))));
+        ASSERT_TRUE(store().run("UPDATE st.goods SET quantity = 0"));
+        ASSERT_TRUE(store().run("UPDATE st.ctm SET usecredit = 0"));
+    }
+}
+
+// Two stations save one document at the same moment: the second waits
+// until the first has committed and then replaces what the first stored,
+// so the balances still match the stored documents.
+TEST_P(DocumentSetTest, SavesOfOneDocumentAtOnceTakeTurns)
+{
+    Station& first = station(DocumentKind::sale());
+    newDocument(first, "C1", "W1", "100", {{"G1", "5"}, {"G2", "3"}});
+    ASSERT_TRUE(first.doc->save("X1"));
+
+    std::promise<void> twoFetched, oneWriting;
+    std::thread stationTwo([&] {
+        // A station of its own, on a thread of its own.
+        auto own = temp().openAnother();
+        own->catalog().addDatabase(documents());
+        DataSession session(*own);
+        DocumentSet two(session, DocumentKind::sale());
+        EXPECT_TRUE(two.open());
+        EXPECT_TRUE(two.goTo("X1"));
+        EXPECT_TRUE(two.lines()->setValue("tradeqty", dec("1")));
+        twoFetched.set_value();
+        oneWriting.get_future().wait();
+        const Status saved = two.save();
+        EXPECT_TRUE(saved) << saved.message().toStdString();
+    });
+
+    DocumentKind slow = DocumentKind::sale();
+    bool told = false;
+    slow.otherEffects = [&](store::Store&, const QString&, int direction) {
+        if (direction > 0 && !told) {
+            told = true;
+            oneWriting.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        }
+        return Status::ok();
+    };
+    Station& one = station(slow, true);
+    ASSERT_TRUE(one.doc->goTo("X1"));
+    twoFetched.get_future().wait();
+    ASSERT_TRUE(one.header().setValue("stno", "W2"));
+    setLines(one.lines(), {{"G3", "2"}});
+    const Status saved = one.doc->save();
+    stationTwo.join();
+    ASSERT_TRUE(saved) << saved.message().toStdString();
+
+    EXPECT_EQ(storedLines("opitem", "X1"), (QStringList{"G1:1", "G2:3"}));
+    EXPECT_EQ(store().scalar("SELECT stno FROM st.outp WHERE tradeno = 'X1'")->toString(), "W2");
+    expectBalancesMatchStoredDocuments();
+}
+
+VN_INSTANTIATE_ENGINES(DocumentSetTest);
+
+} // namespace
+} // namespace vn::schema
