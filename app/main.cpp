@@ -1,5 +1,6 @@
 // Vornalt ERP: start-up, the main window and the event loop.
 #include "shell/mainwindow.h"
+#include "shell/messagedialogs.h"
 #include "shell/programfolder.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
         return 1;
     }
     vn::shell::MainWindow window(**started);
+    vn::shell::installMessageDialogs(&window);
     (*started)->store->setWaitNotifier([&](bool waiting) {
         window.showStatus(waiting ? QStringLiteral("資料被其他工作站使用中,等待中...") : QString());
     });

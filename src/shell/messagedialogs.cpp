@@ -1,0 +1,96 @@
+#include "shell/messagedialogs.h"
+
+#include "core/messages.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vn::shell {
+
+namespace {
+
+// A small frameless window with one text.
+class WaitWindow : public QDialog {
+public:
+    explicit WaitWindow(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint), m_label(new QLabel(this))
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(m_label);
+        m_label->setMargin(12);
+        setObjectName(QStringLiteral("vn_waitwindow"));
+    }
+    void setText(const QString& text) { m_label->setText(text); adjustSize(); }
+
+protected:
+    // A "D" window ends with the first key press or click.
+    void keyPressEvent(QKeyEvent*) override { accept(); }
+    void mousePressEvent(QMouseEvent*) override { accept(); }
+
+private:
+    QLabel* m_label;
+};
+
+QMessageBox::Icon iconOf(core::MessageIcon icon)
+{
+    switch (icon) {
+    case core::MessageIcon::Information: return QMessageBox::Information;
+    case core::MessageIcon::Stop: return QMessageBox::Critical;
+    case core::MessageIcon::Question: return QMessageBox::Question;
+    case core::MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+void installMessageDialogs(QWidget* parent)
+{
+    QPointer<QWidget> owner(parent);
+    auto passing = std::make_shared<QPointer<WaitWindow>>();
+    core::setMessageHandler([owner, passing](const QString& text) -> int {
+        const core::MessageSpec spec = core::describeMessage(text);
+        if (*passing)
+            (*passing)->hide();
+        if (spec.isWait) {
+            if (spec.waitsForKey) {
+                WaitWindow w(owner);
+                w.setText(spec.message);
+                w.exec();
+                return 0;
+            }
+            // "C": shown and gone again without waiting for anyone.
+            if (!*passing)
+                *passing = new WaitWindow(owner);
+            (*passing)->setText(spec.message);
+            (*passing)->show();
+            QTimer::singleShot(1500, *passing, [p = *passing] {
+                if (p)
+                    p->hide();
+            });
+            QApplication::processEvents();
+            return 0;
+        }
+        QMessageBox box(iconOf(spec.icon), spec.title, spec.message, QMessageBox::NoButton, owner);
+        QHash<QAbstractButton*, int> codes;
+        for (int i = 0; i < spec.buttons.size(); ++i) {
+            const auto& b = spec.buttons[i];
+            QPushButton* button = box.addButton(b.caption, i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
+            codes.insert(button, b.code);
+            if (i == 0)
+                box.setDefaultButton(button);
+            if (i == spec.buttons.size() - 1)
+                box.setEscapeButton(button);
+        }
+        box.exec();
+        return codes.value(box.clickedButton(), spec.buttons.isEmpty() ? 0 : spec.buttons.last().code);
+    });
+}
+
+} // namespace vn::shell
