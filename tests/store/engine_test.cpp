@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QThread>
 
+#include <thread>
+
 using namespace vn::store;
 using vn::test::StoreTest;
 
@@ -251,6 +253,41 @@ TEST_P(StoreEngine, ExclusiveUseIsRefusedWhileAnotherStationHasTheDatabaseOpen)
     store().releaseExclusive("st");
     auto later = Store::open(quick);
     EXPECT_TRUE(later) << later.message().toStdString();
+}
+
+TEST_P(StoreEngine, AWriterWaitsForAnotherStationsLockAndSaysSo)
+{
+    if (engine() != Engine::SQLite)
+        GTEST_SKIP() << "the server queues lock requests itself";
+    StoreConfig patient = temp().config;
+    patient.busyNoticeMs = 100;
+    patient.busyTimeoutMs = 5000;
+    auto waiting = Store::open(patient);
+    ASSERT_TRUE(waiting);
+    QList<bool> told;
+    (*waiting)->setWaitNotifier([&](bool w) { told.append(w); });
+    auto holder = std::make_unique<Transaction>(store());
+    ASSERT_TRUE(store().run("INSERT INTO st.outp (tradeno) VALUES ('H1')"));
+    std::thread release([&] {
+        QThread::msleep(600);
+        holder->commit();
+    });
+    {
+        Transaction tx(**waiting);
+        EXPECT_TRUE(tx);
+        EXPECT_TRUE((*waiting)->run("INSERT INTO st.outp (tradeno) VALUES ('W1')"));
+        EXPECT_TRUE(tx.commit());
+    }
+    release.join();
+    EXPECT_EQ(told, (QList<bool>{true, false}));
+    EXPECT_EQ(store().scalar("SELECT count(*) FROM st.outp")->toInt(), 2);
+
+    // A lock held past the timeout fails the statement instead of hanging.
+    patient.busyTimeoutMs = 300;
+    auto impatient = Store::open(patient);
+    Transaction hold(store());
+    Transaction refused(**impatient);
+    EXPECT_FALSE(refused);
 }
 
 VN_INSTANTIATE_ENGINES(StoreEngine);
