@@ -1,4 +1,5 @@
 // A new program folder is set up on first start, and started again as it is.
+#include "core/numbering.h"
 #include "shell/mainwindow.h"
 #include "shell/programfolder.h"
 
@@ -30,6 +31,14 @@ TEST(Startup, ANewFolderIsSetUpWithTheSevenDatabasesBuilt)
     EXPECT_EQ(status.first(), QStringLiteral("Creating database..."));
     EXPECT_EQ(status.count(QStringLiteral("Finished.")), 7);
     ASSERT_TRUE(st.run("INSERT INTO st.ctm (ctmno) VALUES ('C001')"));
+    // The numbering routines work on the real counter tables.
+    auto first = core::getbotno(st, "st.stseqno", "outseqno", "A", core::CounterUse::Take, {}, "st.outp", "tradeno");
+    ASSERT_TRUE(first) << first.message().toStdString();
+    EXPECT_EQ(*first, QStringLiteral("A00001"));
+    EXPECT_EQ(st.scalar("SELECT outseqno FROM st.stseqno")->toString(), QStringLiteral("A00001"));
+    auto dated = core::getbotn(st, "st.oseqno", "seqno", "", core::CounterUse::Take, {}, "20240521", 2);
+    ASSERT_TRUE(dated) << dated.message().toStdString();
+    EXPECT_EQ(*dated, QStringLiteral("2024052101"));
 
     shell::MainWindow window(**started);
     EXPECT_NE(window.mdiArea(), nullptr);
