@@ -1,5 +1,7 @@
 #include "core/csvfile.h"
 
+#include "store/decimal.h"
+
 #include "store/texts.h"
 
 #include <QFile>
@@ -11,7 +13,10 @@ namespace vn::core {
 QString csvCell(const QString& value)
 {
     QString v = value;
-    if (!v.isEmpty() && (v.front() == u'=' || v.front() == u'+' || v.front() == u'-' || v.front() == u'@'))
+    // A cell a spreadsheet would take for a formula is written as text; a
+    // plain signed number ("-5.00") is a number and stays one.
+    if (!v.isEmpty() && (v.front() == u'=' || v.front() == u'+' || v.front() == u'-' || v.front() == u'@')
+        && !store::Decimal::parse(v))
         v.prepend(u'\'');
     if (v.contains(u',') || v.contains(u'"') || v.contains(u'\n') || v.contains(u'\r'))
         return u'"' + QString(v).replace(u'"', QStringLiteral("\"\"")) + u'"';

@@ -1,6 +1,7 @@
 #include "reporting/exportscript.h"
 
 #include "core/csvfile.h"
+#include "framework/scripthost.h"
 #include "reporting/listexport.h"
 
 #include <QDir>
@@ -18,17 +19,9 @@ using store::Status;
 QString findScript(const QString& folder, const QString& name)
 {
     QString base = name.trimmed();
-    if (base.isEmpty() || base.contains(u'/') || base.contains(u'\\') || base.contains(u'*') || base.contains(u'?')
-        || base.startsWith(u'.'))
-        return {};
     if (base.endsWith(QLatin1String(kScriptExtension), Qt::CaseInsensitive))
         base.chop(int(qstrlen(kScriptExtension)));
-    const QDir dir(folder);
-    const QString wanted = base + QLatin1String(kScriptExtension);
-    for (const QString& f : dir.entryList({QStringLiteral("*") + QLatin1String(kScriptExtension)}, QDir::Files))
-        if (f.compare(wanted, Qt::CaseInsensitive) == 0)
-            return dir.filePath(f);
-    return {};
+    return framework::findScreenScript(folder, base);
 }
 
 namespace {
@@ -174,8 +167,8 @@ Status runExportScript(ReportSession& s, const ReportJob& job, const QString& pa
     static const ReportTable empty;
     QJSEngine engine; // no extensions: no console, no timers, no imports
     ScriptReport report(s, job.rows ? *job.rows : empty, engine);
+    QJSEngine::setObjectOwnership(&report, QJSEngine::CppOwnership); // it lives on this stack frame
     engine.globalObject().setProperty(QStringLiteral("report"), engine.newQObject(&report));
-    QJSEngine::setObjectOwnership(&report, QJSEngine::CppOwnership);
     const QJSValue result = engine.evaluate(source, path);
     if (result.isError())
         return Status::fail(errorText(path, result));

@@ -18,6 +18,7 @@
 // Scripts are looked up by exact name (letter case aside) in the scripts
 // folder only, never along a search path.
 
+#include "framework/scripthost.h"
 #include "reporting/reportsession.h"
 #include "store/result.h"
 
@@ -25,7 +26,8 @@
 
 namespace vn::reporting {
 
-inline constexpr const char* kScriptExtension = ".js";
+// The scripts of the scripts folder share one extension with the screen scripts.
+inline constexpr const char* kScriptExtension = framework::kScreenScriptExtension;
 
 // The script file of that name in the folder, or empty when there is none.
 // A name with a folder part or a wildcard finds nothing.

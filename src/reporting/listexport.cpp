@@ -247,8 +247,8 @@ Result<ListColumn> parseColumnDescriptor(const QString& d)
     return c;
 }
 
-ListRun::ListRun(ReportSession& s, const ReportTable& rows, ListSpec& spec, SheetWriter& sheet)
-    : m_s(s), m_rows(rows), m_spec(spec), m_sheet(sheet)
+ListRun::ListRun(ReportSession& s, const ReportTable& rows, ListDefinition& list, SheetWriter& sheet)
+    : m_s(s), m_rows(rows), m_list(list), m_sheet(sheet)
 {
 }
 
@@ -261,7 +261,7 @@ QVariant ListRun::evaluate(const QString& expr)
     }
     if (it->isEmpty())
         return QString();
-    ListScope scope(m_rows, record, m_spec.variables);
+    ListScope scope(m_rows, record, m_list.variables);
     auto v = it->evaluate(scope);
     return v ? *v : QVariant(QString());
 }
@@ -269,9 +269,9 @@ QVariant ListRun::evaluate(const QString& expr)
 void ListRun::listtitle()
 {
     core::Globals& g = m_s.globals();
-    const int mid = std::max(1, m_spec.nMidcol) - 1;
-    if (m_spec.cTitleprg) {
-        m_spec.cTitleprg(*this);
+    const int mid = std::max(1, m_list.nMidcol) - 1;
+    if (m_list.cTitleprg) {
+        m_list.cTitleprg(*this);
     } else {
         CellStyle title{QStringLiteral("標楷體"), true, false, 18};
         title.center = true;
@@ -292,26 +292,26 @@ void ListRun::listtitle()
                           CellStyle{QStringLiteral("標楷體"), false, false, 10});
         ++nrow;
     }
-    if (m_spec.cFuncprg) {
-        m_spec.cFuncprg(*this);
+    if (m_list.cFuncprg) {
+        m_list.cFuncprg(*this);
     } else {
         CellStyle func{QStringLiteral("標楷體"), true, false, 14};
         func.center = true;
-        m_sheet.writeText(nrow - 1, mid, m_spec.cFunction, func);
+        m_sheet.writeText(nrow - 1, mid, m_list.cFunction, func);
         ++nrow;
     }
-    if (!m_spec.cHead.isEmpty()) {
-        for (const QString& h : m_spec.cHead) {
+    if (!m_list.cHead.isEmpty()) {
+        for (const QString& h : m_list.cHead) {
             CellStyle s{QStringLiteral("標楷體"), false, false, 11};
             s.textFormat = true;
             s.wrap = h.startsWith(u'!');
             m_sheet.writeText(nrow - 1, 0, s.wrap ? h.mid(1) : h, s);
             ++nrow;
         }
-    } else if (m_spec.cHeadprg) {
-        m_spec.cHeadprg(*this);
+    } else if (m_list.cHeadprg) {
+        m_list.cHeadprg(*this);
     }
-    if (m_spec.nContentline > 0) {
+    if (m_list.nContentline > 0) {
         for (int i = 0; i < columns.size(); ++i) {
             const ListColumn& c = columns[i];
             CellStyle s;
@@ -327,8 +327,8 @@ void ListRun::listtitle()
             m_sheet.writeText(nrow - 1, i, c.caption, s);
         }
         ++nrow;
-    } else if (m_spec.cContentprg) {
-        m_spec.cContentprg(*this);
+    } else if (m_list.cContentprg) {
+        m_list.cContentprg(*this);
     }
 }
 
@@ -425,7 +425,7 @@ void ListRun::eprint_s()
         + store::uiText(" 筆", " records") + u'#';
     for (int i = 2; i < columns.size(); ++i)
         row += (summed(columns[i]) ? sumItem(columns[i], asubsum[i]) : nullItem(columns[i])) + u'#';
-    listdata(int(columns.size()), row, m_spec.nLinetype == 0 ? 0 : 2);
+    listdata(int(columns.size()), row, m_list.nLinetype == 0 ? 0 : 2);
 }
 
 void ListRun::eprint_e()
@@ -445,10 +445,10 @@ void ListRun::eprint_l()
     listdata(int(columns.size()), QStringLiteral("#@#10,11,ctmname#@#@#@#@#@#"), 2);
 }
 
-Result<ListResult> eprint(ReportSession& s, const ReportTable& rows, ListSpec& spec, int fromRow)
+Result<ListResult> eprint(ReportSession& s, const ReportTable& rows, ListDefinition& list, int fromRow)
 {
     QList<ListColumn> columns;
-    for (const QString& d : spec.cFldtype) {
+    for (const QString& d : list.cFldtype) {
         auto c = parseColumnDescriptor(d);
         if (!c) {
             s.msgbox(c.message());
@@ -459,16 +459,16 @@ Result<ListResult> eprint(ReportSession& s, const ReportTable& rows, ListSpec& s
     const QString path = s.tempfile() + QStringLiteral(".xlsx");
     s.msgbox(store::uiText("C MS.Excel資料轉檔中,請稍待...........", "C MS.Excel please wait for data conversion...."));
     SheetWriter sheet(path);
-    ListRun run(s, rows, spec, sheet);
+    ListRun run(s, rows, list, sheet);
     run.columns = columns;
     for (int i = 0; i < columns.size(); ++i) {
         run.asubsum.append(Decimal(0));
         run.atotsum.append(Decimal(0));
         sheet.setColumnWidth(i, columns[i].type == u'X' ? 0.01 : columns[i].width);
     }
-    if (spec.cSubmark.trimmed().isEmpty())
-        spec.cSubmark.clear();
-    const QChar mark = charAt(spec.cSubmark.trimmed(), 0);
+    if (list.cSubmark.trimmed().isEmpty())
+        list.cSubmark.clear();
+    const QChar mark = charAt(list.cSubmark.trimmed(), 0);
     const int grouped = mark >= u'1' && mark <= u'9' ? mark.digitValue() : 0;
     run.record = fromRow;
     const int n = int(columns.size());
@@ -476,7 +476,7 @@ Result<ListResult> eprint(ReportSession& s, const ReportTable& rows, ListSpec& s
     bool firstOfGroup = true;
     run.listtitle();
     while (run.record < rows.rowCount()) {
-        if (spec.cEndstatus && spec.cEndstatus(run))
+        if (list.cEndstatus && list.cEndstatus(run))
             break;
         ++run.ncounter;
         ++run.nsubcounter;
@@ -486,14 +486,14 @@ Result<ListResult> eprint(ReportSession& s, const ReportTable& rows, ListSpec& s
             row += columns[i].fs + u',' + QString::number(columns[i].size).rightJustified(2, u'0') + u','
                 + (blank || columns[i].field.trimmed().isEmpty() ? QStringLiteral("NULL") : columns[i].field) + u'#';
         }
-        if (spec.cPlistprg) {
+        if (list.cPlistprg) {
             run.csavedata = row;
-            spec.cPlistprg(run);
+            list.cPlistprg(run);
             row = run.csavedata;
         }
-        run.listdata(n, row, spec.nLinetype);
-        if (spec.cListprg)
-            spec.cListprg(run);
+        run.listdata(n, row, list.nLinetype);
+        if (list.cListprg)
+            list.cListprg(run);
         for (int i = 0; i < n; ++i) {
             if (!summed(columns[i]))
                 continue;
@@ -508,10 +508,10 @@ Result<ListResult> eprint(ReportSession& s, const ReportTable& rows, ListSpec& s
             const QVariant next = ended ? QVariant() : run.evaluate(columns[0].field);
             if (ended || next != key) {
                 ++run.nsubno;
-                if (spec.cSubtotprg.standard)
+                if (list.cSubtotprg.standard)
                     run.eprint_s();
-                else if (spec.cSubtotprg.program)
-                    spec.cSubtotprg.program(run);
+                else if (list.cSubtotprg.program)
+                    list.cSubtotprg.program(run);
                 key = next;
                 firstOfGroup = true;
                 for (int i = 0; i < n; ++i)
@@ -524,13 +524,13 @@ Result<ListResult> eprint(ReportSession& s, const ReportTable& rows, ListSpec& s
             break;
     }
     // exceloff("1")
-    if (spec.cEndprg.standard)
+    if (list.cEndprg.standard)
         run.eprint_e();
-    else if (spec.cEndprg.program)
-        spec.cEndprg.program(run);
-    spec.cTitleprg = spec.cFuncprg = spec.cHeadprg = spec.cContentprg = nullptr;
-    spec.cSubtotprg = spec.cEndprg = ListProgram();
-    spec.cSubmark.clear();
+    else if (list.cEndprg.program)
+        list.cEndprg.program(run);
+    list.cTitleprg = list.cFuncprg = list.cHeadprg = list.cContentprg = nullptr;
+    list.cSubtotprg = list.cEndprg = ListProgram();
+    list.cSubmark.clear();
     run.cexitmark.clear();
     if (!sheet.close())
         return Result<ListResult>::fail(store::uiText("檔案無法寫入:%1", "The file cannot be written: %1").arg(path));

@@ -81,7 +81,7 @@ struct ListProgram {
 };
 
 // What the calling screen sets before eprint.
-struct ListSpec {
+struct ListDefinition {
     QStringList cFldtype;        // one descriptor per column (nFieldn = its size)
     QString cFunction;
     QStringList cHead;           // header lines (nHeadline = its size)
@@ -112,7 +112,7 @@ store::Result<ListColumn> parseColumnDescriptor(const QString& descriptor);
 // The working state hooks read and change.
 class ListRun {
 public:
-    ListRun(ReportSession& s, const ReportTable& rows, ListSpec& spec, SheetWriter& sheet);
+    ListRun(ReportSession& s, const ReportTable& rows, ListDefinition& list, SheetWriter& sheet);
 
     int nrow = 1;
     int ncounter = 0, nsubcounter = 0, nsubno = 0;
@@ -125,7 +125,7 @@ public:
 
     ReportSession& session() { return m_s; }
     const ReportTable& rows() const { return m_rows; }
-    ListSpec& spec() { return m_spec; }
+    ListDefinition& list() { return m_list; }
     SheetWriter& sheet() { return m_sheet; }
 
     void listtitle();
@@ -139,7 +139,7 @@ public:
 private:
     ReportSession& m_s;
     const ReportTable& m_rows;
-    ListSpec& m_spec;
+    ListDefinition& m_list;
     SheetWriter& m_sheet;
     QHash<QString, Expr> m_exprs;
 };
@@ -152,7 +152,7 @@ struct ListResult {
 // Lists rows from `fromRow` to the end into a new workbook in the private
 // temporary folder and opens it with the desktop's spreadsheet program.
 // A malformed descriptor stops before anything is made, with its message.
-store::Result<ListResult> eprint(ReportSession& s, const ReportTable& rows, ListSpec& spec, int fromRow = 0);
+store::Result<ListResult> eprint(ReportSession& s, const ReportTable& rows, ListDefinition& list, int fromRow = 0);
 
 // Opens a spreadsheet (or word-processor) file for the user.
 void excelopen(ReportSession& s, const QString& file, int gridlines);

@@ -1,5 +1,6 @@
 #include "reporting/pagerange.h"
 
+#include "framework/prtseter.h"
 #include "reporting/reportsession.h"
 #include "store/texts.h"
 
@@ -27,16 +28,6 @@ int leadingNumber(QStringView text)
     return value;
 }
 
-std::optional<QPair<int, int>> printBarPages(const QString& scope)
-{
-    if (scope == u"NOPRT")
-        return std::nullopt;
-    const int dash = scope.indexOf(u'-');
-    if (dash < 0)
-        return QPair<int, int>{0, 0};
-    return QPair<int, int>{leadingNumber(QStringView(scope).left(dash)), leadingNumber(QStringView(scope).mid(dash + 1))};
-}
-
 PageSpan normalisedRange(const QString& range)
 {
     const int dash = range.indexOf(u'-');
@@ -53,11 +44,11 @@ PageSpan normalisedRange(const QString& range)
 
 std::optional<PageSpan> previewPages(const QString& scope)
 {
-    if (scope == u"NOPRT")
+    // The preview reads the answer as the print bar does.
+    const auto pages = framework::printPages(scope);
+    if (!pages)
         return std::nullopt;
-    if (scope.isEmpty() || !scope.contains(u'-'))
-        return PageSpan{};
-    return normalisedRange(scope);
+    return PageSpan{pages->first, pages->second};
 }
 
 QPair<int, int> normalisePageNumbers(ReportSession& s, int from, int to)

@@ -3,8 +3,8 @@
 //
 // `getppage` answers in its host's lcPagescope: "ALL" (全部 confirmed), the
 // range text as typed (頁數 confirmed), "NOPRT" (cancelled), or empty (the
-// window closed by its close box). The print bar passes a range on as typed;
-// the preview window and the export dialog normalise it.
+// window closed by its close box). The preview window and the export dialog
+// normalise the range; the print bar reads it itself (framework/prtseter.h).
 
 #include "reporting/render.h"
 
@@ -24,11 +24,6 @@ class ReportSession;
 // The number a text begins with after leading blanks: its digits up to the
 // first other character; 0 when there are none.
 int leadingNumber(QStringView text);
-
-// The print bar's reading: nullopt for "NOPRT" (print nothing); (0, 0) for
-// all pages ("ALL", empty); otherwise the numbers before and after the first
-// "-", reversed ranges as typed.
-std::optional<QPair<int, int>> printBarPages(const QString& lcPagescope);
 
 // The preview's (and export dialog's) reading of a range text: split at the
 // first "-"; a first page of 0 becomes 1, a last page of 0 the first page,

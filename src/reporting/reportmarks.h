@@ -1,5 +1,6 @@
 #pragma once
-// Settings positions the report output reads (main string unless named).
+// Settings positions the report output reads (main string unless named);
+// the print bar's own positions are the framework's (framework/settings.h).
 
 namespace vn::reporting {
 
@@ -8,10 +9,7 @@ inline constexpr int m58_rpttype = 58;       // the older routine's file output:
 inline constexpr int m59_linetype = 59;      // border type of list rows: 0 none .. 3 boxes
 inline constexpr int m77_excelbg = 77;       // "0" shows the spreadsheet while it is filled
 inline constexpr int m78_pagechoice = 78;    // "1" asks the older routine's page range
-inline constexpr int m85_prnselect = 85;     // "1" printer set-up records the page set-up
 inline constexpr int m92_paperinfo = 92;     // "0" keeps layouts' printer settings untouched
-inline constexpr int m108_noexport = 108;    // "!" hides the print bar's export button
-inline constexpr int m111_noshowbtn = 111;   // "1" hides the print bar's adjust button
 inline constexpr int m112_pagecount = 112;   // "1" count pages by a silent run, "2" by a print file
 
 inline constexpr int m2_163_sretfmt = 163;   // settings string 2: sales-return layout

@@ -180,7 +180,7 @@ Status xReport2(ReportSession& s, ReportJob& job, int mode, const QString& repor
     }
 }
 
-Status xReport(ReportSession& s, ReportJob& job, int mode, const QString& report, int filetype, ListSpec* list)
+Status xReport(ReportSession& s, ReportJob& job, int mode, const QString& report, int filetype, ListDefinition* list)
 {
     core::Globals& g = s.globals();
     if (mode == 3) {

@@ -34,7 +34,7 @@ store::Status xReport2(ReportSession& s, ReportJob& job, int mode, const QString
 // "1"), 2 the engine's preview, 3 a file by filetype (1 the spreadsheet list
 // of `list`, 2 nothing, 3 a text file; 0 = main setting 58).
 store::Status xReport(ReportSession& s, ReportJob& job, int mode, const QString& report, int filetype,
-                      ListSpec* list = nullptr);
+                      ListDefinition* list = nullptr);
 
 // The raw export: the rows as CSV in the private temporary folder, opened
 // in the spreadsheet with grid lines. Gives the file.

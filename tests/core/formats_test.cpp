@@ -1,3 +1,4 @@
+#include "core/csvfile.h"
 #include "core/pictures.h"
 #include "core/textsplit.h"
 #include "core/words.h"
@@ -130,4 +131,14 @@ TEST(TextSplit, Parts)
     EXPECT_EQ(getspnote(",", "a,b,", 2), "b");
 
     EXPECT_EQ(getmemotrim("  line1\r\nline2\nline3  "), "line1line2line3");
+}
+
+TEST(Csv, FormulaLikeCellsBecomeTextButNumbersStayNumbers)
+{
+    struct Case { const char* cell; const char* written; };
+    for (auto c : std::initializer_list<Case>{{"=SUM(A1)", "'=SUM(A1)"}, {"@cmd", "'@cmd"}, {"+1+cmd|' /C calc'!A0", "'+1+cmd|' /C calc'!A0"},
+                                              {"-2+3", "'-2+3"}, {"-5.00", "-5.00"}, {"12.5", "12.5"}, {"a,b", "\"a,b\""},
+                                              {"say \"hi\"", "\"say \"\"hi\"\"\""}}) {
+        EXPECT_EQ(vn::core::csvCell(QString::fromUtf8(c.cell)), QString::fromUtf8(c.written)) << c.cell;
+    }
 }

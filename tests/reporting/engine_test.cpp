@@ -210,6 +210,12 @@ TEST(ReportEngine, PdfHasThePagesAndTheChineseText)
     const QString pdf = home.path(QStringLiteral("list.pdf"));
     ASSERT_TRUE(writePdf(*doc, pdf).isOk());
     EXPECT_EQ(pdfPageCount(pdf), 3);
+    // The Chinese texts are set in an embedded Traditional Chinese font.
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains("NotoSerifCJK")) << "no CJK font in the PDF";
+    EXPECT_TRUE(bytes.contains("/FontFile"));
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed: the PDF's text is not checked";

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+// Readable failures for texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }
+
 namespace vn::test {
 
 inline QString fixturePath(const QString& name) { return QStringLiteral(VN_FIXTURE_DIR "/") + name; }

@@ -1,0 +1,30 @@
+#pragma once
+// An adjustment dialog as a form set of the framework, as the adjust
+// buttons of the toolbars and print bars open it through the screen
+// registry: modal, in editing mode so its option groups take choices, with
+// its own colours; a report window's dialog keeps the argument it was
+// opened with (the host's form-set name) in pfuture2.
+
+#include "framework/stdforms.h"
+#include "reporting/adjust.h"
+
+namespace vn::reporting {
+
+class AdjustForm : public framework::StdForms {
+    Q_OBJECT
+public:
+    AdjustForm(framework::FormEnv& env, const AdjustDef& def,
+               std::unique_ptr<AdjustActions> actions = desktopAdjustActions());
+    ~AdjustForm() override;
+    AdjustPanel* panel() const { return m_panel; }
+
+protected:
+    void afterStart(const QVariantList& args) override;
+
+private:
+    std::unique_ptr<ReportSession> m_session;
+    std::unique_ptr<AdjustActions> m_actions;
+    AdjustPanel* m_panel;
+};
+
+} // namespace vn::reporting
