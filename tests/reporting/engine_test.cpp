@@ -222,10 +222,12 @@ TEST(ReportEngine, PdfHasThePagesAndTheChineseText)
     QProcess p;
     p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    // The CJK font draws a Kangxi radical and its ideograph with one glyph,
+    // and the text layer may name either: compare in compatibility form.
+    const QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
     for (const char* expected : {"分類金額清單", "禾澄美學診所", "類別:美容", "小計:共40 筆", "小計:共20 筆",
                                  "總計:共95 筆", "頁次:1/3", "頁次:3/3"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected).normalized(QString::NormalizationForm_KC))) << expected;
 }
 
 TEST(ReportEngine, PageFilesOpenAgainAsTheSamePages)
