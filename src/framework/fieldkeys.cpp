@@ -1,6 +1,7 @@
 #include "framework/fieldkeys.h"
 
 #include "framework/stdforms.h"
+#include "store/texts.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -89,7 +90,7 @@ void addEditActions(QMenu* menu, QWidget* target)
     struct Cmd { const char* zh; const char* en; int which; };
     static const Cmd cmds[] = {{"剪  下", "Cut", 0}, {"複  製", "Copy", 1}, {"貼 上", "Paste", 2}, {"全 選", "Select all", 3}};
     for (const Cmd& c : cmds) {
-        QAction* a = menu->addAction(text2(c.zh, c.en));
+        QAction* a = menu->addAction(store::uiText(c.zh, c.en));
         const int which = c.which;
         QPointer<QWidget> t(target);
         QObject::connect(a, &QAction::triggered, menu, [t, which] {

@@ -2,7 +2,29 @@
 
 #include "framework/stdforms.h"
 
+#include <QHBoxLayout>
+
 namespace vn::framework {
+
+QList<RightButton*> makeButtons(QWidget* bar, const QList<ButtonSpec>& specs, bool english, const QString& picturesDir)
+{
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(2, 2, 2, 2);
+    QList<RightButton*> out;
+    for (const ButtonSpec& t : specs) {
+        auto* b = new RightButton(QLatin1String(t.name), t.rightPos, bar);
+        b->setCaption(QString::fromUtf8(english ? t.english : t.caption), t.hotKey ? QChar(QLatin1Char(t.hotKey)) : QChar());
+        const char* tip = english ? t.englishTip : t.tip;
+        if (tip && *tip)
+            b->setToolTip(QString::fromUtf8(tip));
+        if (t.picture && *t.picture)
+            b->setIcon(QIcon(picturesDir + u'/' + QLatin1String(t.picture)));
+        b->setEnabled(t.startOn);
+        layout->addWidget(b);
+        out.append(b);
+    }
+    return out;
+}
 
 RightButton::RightButton(const QString& name, int rightPos, QWidget* parent) : QPushButton(parent), m_rightPos(rightPos)
 {

@@ -7,6 +7,24 @@
 
 namespace vn::framework {
 
+// One button of a bar as a row of its table.
+struct ButtonSpec {
+    const char* name;
+    const char* caption;
+    char hotKey;          // 0: none
+    const char* tip;      // may be empty
+    const char* english;
+    const char* englishTip;
+    const char* picture;  // in the pictures folder; may be empty
+    int rightPos;
+    bool startOn;
+};
+
+class RightButton;
+// Makes the bar's buttons in order, laid out from left to right, with the
+// English captions and tips when those are chosen.
+QList<RightButton*> makeButtons(QWidget* bar, const QList<ButtonSpec>& specs, bool english, const QString& picturesDir);
+
 class RightButton : public QPushButton {
     Q_OBJECT
 public:

@@ -164,7 +164,7 @@ protected:
     // The form set's Load.
     virtual void load() {}
     // After the start (the screen's own Init steps).
-    virtual void afterStart() {}
+    virtual void afterStart(const QVariantList& args) { Q_UNUSED(args); }
 
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -178,8 +178,5 @@ private:
     bool m_started = false;
     bool m_released = false;
 };
-
-// The Chinese or English text of a pair, as the settings chose.
-QString text2(const char* chinese, const char* english);
 
 } // namespace vn::framework

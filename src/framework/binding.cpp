@@ -1,0 +1,42 @@
+#include "framework/binding.h"
+
+#include "core/messages.h"
+#include "framework/stdforms.h"
+
+namespace vn::framework {
+
+QVariant FieldBinding::read(const QObject* control) const
+{
+    StdForms* f = StdForms::of(control);
+    if (!f || !isBound())
+        return {};
+    store::Cursor* c = f->session().cursor(alias);
+    return c && c->hasCurrent() ? c->value(field) : QVariant();
+}
+
+bool FieldBinding::write(const QObject* control, const QVariant& value) const
+{
+    StdForms* f = StdForms::of(control);
+    // Outside adding and editing nothing reaches the record (a screen
+    // script may change what a control shows, never the data).
+    if (!f || !isBound() || !acceptsInput(control))
+        return false;
+    store::Cursor* c = f->session().cursor(alias);
+    if (!c || !c->hasCurrent())
+        return false;
+    if (c->value(field) == value)
+        return true;
+    if (store::Status s = c->setValue(field, value); !s) {
+        core::msgbox(f->g(), QStringLiteral("W") + s.message());
+        return false;
+    }
+    return true;
+}
+
+bool acceptsInput(const QObject* control)
+{
+    const StdForms* f = StdForms::of(control);
+    return !f || f->pcondflag == 1 || f->pcondflag == 3;
+}
+
+} // namespace vn::framework

@@ -1,0 +1,120 @@
+#pragma once
+// `cmdmenu`: the document toolbar of document and master-data screens (placed
+// as `cmdmenu1`). Nine buttons move the screen between its modes: add,
+// search, edit, delete, close, save, undo, print, adjust. Save writes the
+// header cursor and every detail cursor in one transaction; delete removes
+// the current header and all its lines in one transaction; undo drops every
+// pending change.
+//
+// The header cursor is row-buffered (or table-buffered) and every detail
+// cursor table-buffered, so nothing reaches the tables before save.
+//
+// Every handler is a method (newClick() …) that tests call without a click;
+// each checks the user's right again, so a hidden button is also refused
+// when its handler is called some other way.
+//
+// Screens extend the handlers through the hooks below: afterNew sets the new
+// record's number and defaults, beforeEdit may refuse, beforeSave may refuse
+// (with its own message), inSave writes what belongs to the same
+// transaction (balances by increments), seekprg and printprg are the search
+// and print actions.
+
+#include "framework/rightbutton.h"
+#include "store/cursor.h"
+#include "store/result.h"
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+namespace vn::store {
+class Store;
+}
+
+namespace vn::framework {
+
+class StdForms;
+class FPointer;
+
+class CmdMenu : public QWidget {
+    Q_OBJECT
+public:
+    explicit CmdMenu(StdForms& form, QWidget* parent = nullptr, const QString& name = QStringLiteral("cmdmenu1"));
+
+    // ---- members -----------------------------------------------------------
+    QString ptablename = QStringLiteral("outp_v");
+    // pitemtable, pitemtable2 .. pitemtable9, pitemtablea; blank = none.
+    std::array<QString, 10> pitemtables{QStringLiteral("opitem_v")};
+    QString pmainfield = QStringLiteral("tradeno");
+    bool potom = false;
+    bool pviewdbf = false;
+    bool pdelask = true;
+
+    // ---- hooks ---------------------------------------------------------------
+    std::function<void()> seekprg;
+    std::function<void()> printprg;
+    std::function<void()> afterNew;
+    std::function<bool()> beforeEdit;     // false refuses the edit
+    std::function<void()> afterEdit;
+    std::function<bool()> beforeSave;     // false refuses the save
+    std::function<store::Status(store::Store&)> inSave;     // inside the save's transaction
+    std::function<store::Status(store::Store&)> inDelete;   // inside the delete's transaction
+    std::function<void()> afterClose;
+    // The adjustment dialog: opened by name; false when no such dialog opens.
+    std::function<bool(const QString& name)> openAdjust;
+    // cAdjPrgname: the name the general adjustment dialog was given.
+    QString cAdjPrgname;
+
+    // ---- buttons ---------------------------------------------------------------
+    RightButton* newbtn() const { return m_buttons[0]; }
+    RightButton* seabtn() const { return m_buttons[1]; }
+    RightButton* editbtn() const { return m_buttons[2]; }
+    RightButton* delbtn() const { return m_buttons[3]; }
+    RightButton* closebtn() const { return m_buttons[4]; }
+    RightButton* savebtn() const { return m_buttons[5]; }
+    RightButton* abortbtn() const { return m_buttons[6]; }
+    RightButton* prnbtn() const { return m_buttons[7]; }
+    RightButton* showbtn() const { return m_buttons[8]; }
+
+    // Button groups on and off: "N1" add on, "I0" save off … (see the class
+    // comment in the source); "ALL" first gives the browse pattern.
+    void onoffcmd(const QString& b1, const QString& b2 = {}, const QString& b3 = {}, const QString& b4 = {},
+                  const QString& b5 = {}, const QString& b6 = {}, const QString& b7 = {}, const QString& b8 = {});
+    // The navigator's buttons: "T1" first, "B1" previous, "N1" next, "E1" last; "ALL".
+    void onoffpor(const QString& b1, const QString& b2 = {}, const QString& b3 = {}, const QString& b4 = {});
+    void browsePattern() { onoffcmd(QStringLiteral("ALL")); }
+    void editPattern();
+
+    // ---- handlers --------------------------------------------------------------
+    bool newClick();
+    bool seaClick();
+    bool editClick();
+    bool delClick();
+    void closeClick();
+    bool saveClick();
+    void abortClick();
+    bool prnClick();
+    void showClick();
+
+    // The result code of the last failed save: one character per cursor
+    // (header, pitemtable .. pitemtablea), "0" where the write failed.
+    QString lastSaveCode() const { return m_lastCode; }
+
+private:
+    StdForms& form() const { return m_form; }
+    store::Cursor* cursor(const QString& alias) const;
+    QList<store::Cursor*> details() const;
+    store::Cursor* header() const;
+    FPointer* pointer() const;
+    void pointerEnabled(bool on);
+    void requeryDetails();
+    bool mayAct(RightButton* b) const;
+    // Search and print: browsing, every button off while the hook runs.
+    bool runHook(RightButton* b, const std::function<void()>& hook);
+
+    StdForms& m_form;
+    std::array<RightButton*, 9> m_buttons{};
+    QString m_lastCode;
+};
+
+} // namespace vn::framework

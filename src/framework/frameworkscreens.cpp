@@ -1,0 +1,21 @@
+#include "framework/frameworkscreens.h"
+
+#include "framework/entryfields.h"
+#include "framework/picker.h"
+#include "framework/registry.h"
+
+namespace vn::framework {
+
+void registerFrameworkScreens(ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("vncalendar"), [](FormEnv& env) { return std::make_unique<VnCalendar>(env); });
+    if (!registry.contains(QStringLiteral("seekphra")))
+        registry.add(QStringLiteral("seekphra"), [](FormEnv& env) {
+            return std::make_unique<PickerForm>(
+                env, QStringLiteral("片語選擇視窗"), QStringLiteral("phrase_sv"),
+                QList<PickerColumn>{{QStringLiteral("phrasename"), QStringLiteral("片  語  內  容")},
+                                    {QStringLiteral("phraseno"), QStringLiteral("代號")}});
+        });
+}
+
+} // namespace vn::framework

@@ -1,0 +1,12 @@
+#pragma once
+// The screens the framework itself provides, registered once at start:
+// `vncalendar` (the date pick) and, unless an area registered its own, the
+// phrase picker `seekphra` over phrase_sv.
+
+namespace vn::framework {
+
+class ScreenRegistry;
+
+void registerFrameworkScreens(ScreenRegistry& registry);
+
+} // namespace vn::framework

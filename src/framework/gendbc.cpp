@@ -1,0 +1,269 @@
+#include "framework/gendbc.h"
+
+#include "core/changelog.h"
+#include "core/messages.h"
+#include "core/settingpositions.h"
+#include "store/store.h"
+#include "store/texts.h"
+#include "store/transaction.h"
+
+#include <QApplication>
+#include <QGridLayout>
+
+namespace vn::framework {
+
+namespace {
+
+QString inUseMessage()
+{
+    return store::uiText("W本系統目前有使用使用中,請使用者離線後,再執行", "WThis system users, the user is offline, and then perform");
+}
+
+QString adminMessage()
+{
+    return store::uiText("W本功能需要系統管理者權限", "WThis function needs the administrator's right");
+}
+
+} // namespace
+
+GenDbc::GenDbc(StdForms& form, const QString& name, QWidget* parent) : QWidget(parent ? parent : &form), m_form(form)
+{
+    setObjectName(name);
+    auto* layout = new QGridLayout(this);
+    struct T { const char* name; const char* zh; const char* en; };
+    const T texts[] = {
+        {"slabel1", "注   意", "NOTE"},
+        {"slabel2", "執行本功能,系統必需於專用狀況下,", "run the function,need for Exclusive"},
+        {"slabel3", "請確認無使用者,進入本系統,否則會", "please check no user enter the system"},
+        {"slabel4", "造成資料遺失,產生系統程式錯誤.", "Cause loss of data,result system errors"},
+    };
+    int row = 0;
+    for (const T& t : texts) {
+        auto* l = new QLabel(store::uiText(t.zh, t.en), this);
+        l->setObjectName(QLatin1String(t.name));
+        layout->addWidget(l, row++, 0, 1, 3);
+    }
+    m_folder = new GetKey(QStringLiteral("getkey1"), this, store::uiText("暫存目錄", "Temp path"));
+    m_folder->text1()->setText(QStringLiteral("BAK\\") + QString(60, u' '));
+    layout->addWidget(m_folder, row++, 0, 1, 3);
+    m_percent = new QLabel(this);
+    m_percent->setObjectName(QStringLiteral("stextbox1"));
+    m_percent->setFrameShape(QFrame::Box);
+    m_percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_bar = new QWidget(m_percent);
+    m_bar->setObjectName(QStringLiteral("shape2"));
+    m_bar->setAutoFillBackground(true);
+    QPalette pal = m_bar->palette();
+    pal.setColor(QPalette::Window, palette().color(QPalette::Highlight));
+    m_bar->setPalette(pal);
+    m_bar->resize(0, 0);
+    layout->addWidget(m_percent, row++, 0, 1, 3);
+    m_maintain = new QPushButton(store::uiText("執行維護", "Maintain"), this);
+    m_maintain->setObjectName(QStringLiteral("scmdbtn1"));
+    m_update = new QPushButton(store::uiText("結構更新", "Data update"), this);
+    m_update->setObjectName(QStringLiteral("scmdbtn3"));
+    m_quit = new QPushButton(store::uiText("離     開", "Quit"), this);
+    m_quit->setObjectName(QStringLiteral("scmdbtn4"));
+    layout->addWidget(m_maintain, row, 0);
+    layout->addWidget(m_update, row, 1);
+    layout->addWidget(m_quit, row, 2);
+    connect(m_maintain, &QPushButton::clicked, this, [this] { maintain(); });
+    connect(m_update, &QPushButton::clicked, this, [this] { update(); });
+    connect(m_quit, &QPushButton::clicked, this, &GenDbc::quit);
+}
+
+QString GenDbc::progressText(int n, int total)
+{
+    const int pct = total > 0 ? n * 100 / total : 0;
+    return QString::number(pct).rightJustified(4) + u'%';
+}
+
+void GenDbc::progress(int n, int total)
+{
+    m_percent->setText(progressText(n, total));
+    const int width = total > 0 ? m_percent->width() * n / total : 0;
+    m_bar->setGeometry(0, 0, width, m_percent->height());
+}
+
+QString GenDbc::qualified(const QString& table) const
+{
+    const store::TableDef* t = m_form.env().store.catalog().table(cDbcname.trimmed() + u'.' + table.trimmed());
+    return t ? t->qualifiedName() : QString();
+}
+
+QString GenDbc::pcheckdbf()
+{
+    for (const QString& table : cTables) {
+        const QString q = qualified(table);
+        if (q.isEmpty())
+            continue;
+        if (tableOpen) {
+            if (tableOpen(q))
+                return QStringLiteral("1");
+            continue;
+        }
+        for (QWidget* w : QApplication::allWidgets()) {
+            auto* f = qobject_cast<StdForms*>(w);
+            if (!f || f == &m_form || f->isReleased())
+                continue;
+            for (const QString& alias : f->session().aliases())
+                if (store::Cursor* c = f->session().cursor(alias); c && c->view().baseTable.compare(q, Qt::CaseInsensitive) == 0)
+                    return QStringLiteral("1");
+        }
+    }
+    return QStringLiteral("0");
+}
+
+bool GenDbc::isAdmin() const
+{
+    if (administrator)
+        return administrator();
+    return m_form.g().getmark(core::m40_password, 1) != u"1";
+}
+
+bool GenDbc::inUse()
+{
+    return pcheckdbf() == u"1";
+}
+
+store::Status GenDbc::zap(const QStringList& tables)
+{
+    store::Store& st = m_form.env().store;
+    store::Transaction tx(st);
+    if (!tx)
+        return tx.status();
+    for (const QString& table : tables) {
+        const QString q = qualified(table);
+        if (q.isEmpty())
+            return store::Status::fail(store::uiText("沒有資料表 ", "No table ") + table);
+        if (store::Status s = st.run(QStringLiteral("DELETE FROM ") + q); !s)
+            return s;
+    }
+    if (store::Status s = tx.commit(); !s)
+        return s;
+    for (const QString& table : tables)
+        core::insertlog(m_form.g(), m_form.windowTitle(), cDbcname, QStringLiteral("gendbc"), QStringLiteral("ZAP"), table);
+    return store::Status::ok();
+}
+
+store::Status GenDbc::runCommand(const QString& command, const QString& onlyTable)
+{
+    if (!isAdmin())
+        return store::Status::fail(adminMessage().mid(1));
+    const QStringList words = command.simplified().split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return store::Status::ok();
+    const QString verb = words.first().toUpper();
+    if (verb == u"ZAP") {
+        const QString table = words.size() > 1 ? words.at(1) : onlyTable;
+        if (table.isEmpty() || !cTables.contains(table) || (!onlyTable.isEmpty() && table != onlyTable))
+            return store::Status::fail(store::uiText("沒有資料表 ", "No table ") + table);
+        if (core::msgbox(m_form.g(), store::uiText("Y確定清除資料表所有資料?", "YEmpty every record of the table?") + u' ' + table) != 6)
+            return store::Status::fail(QString());
+        return zap({table});
+    }
+    return store::Status::fail(store::uiText("無法執行的指令:", "Unknown command: ") + command);
+}
+
+bool GenDbc::maintain()
+{
+    if (ptablelist)
+        ptablelist(*this);
+    const bool used = inUse();
+    const QString text = m_folder->text1()->text().trimmed();
+    if (text.startsWith(u'@')) {
+        const QString cmd = text.mid(1).trimmed();
+        if (cmd.compare(QLatin1String("QUIT"), Qt::CaseInsensitive) == 0) {
+            core::msgbox(m_form.g(), store::uiText("S結束資料維護", "SComplete the data maintenance"));
+            return true;
+        }
+        if (used) {
+            core::msgbox(m_form.g(), inUseMessage());
+            return false;
+        }
+        const store::Status s = runCommand(cmd, {});
+        if (s)
+            core::msgbox(m_form.g(), store::uiText("S完成", "SComplete ") + cmd + store::uiText("指令,請繼續<@QUIT結束>", " command,please continue<@QUIT>"));
+        else if (!s.message().isEmpty())
+            core::msgbox(m_form.g(), QStringLiteral("W") + s.message());
+        m_form.refreshForm();
+        m_form.focusObject(QStringLiteral("form1.") + objectName() + QStringLiteral(".getkey1"));
+        return s.isOk();
+    }
+    store::Store& st = m_form.env().store;
+    if (used || !st.acquireExclusive(cDbcname.trimmed())) {
+        core::msgbox(m_form.g(), inUseMessage());
+        return false;
+    }
+    bool ok = true;
+    if (text == u"ZAP") {
+        if (!isAdmin()) {
+            core::msgbox(m_form.g(), adminMessage());
+            ok = false;
+        } else if (core::msgbox(m_form.g(), store::uiText("Y確定清除所有資料表的資料?", "YEmpty every record of every listed table?")) != 6) {
+            ok = false;
+        } else {
+            QStringList tables;
+            for (const QString& t : cTables)
+                if (t != u"HELPVN")
+                    tables.append(t);
+            if (store::Status s = zap(tables); !s) {
+                core::msgbox(m_form.g(), QStringLiteral("W") + s.message());
+                ok = false;
+            }
+        }
+    }
+    const int total = int(cTables.size());
+    for (int n = 1; ok && n <= total; ++n) {
+        const QString& table = cTables.at(n - 1);
+        if (text == u"DEMO")
+            core::msgbox(m_form.g(), store::uiText("Y範例資料產生", "YSample data generation"));
+        if (text.startsWith(u'#') && text.contains(u'@')) {
+            const QString name = text.mid(1, text.indexOf(u'@') - 1);
+            if (name == table)
+                if (store::Status s = runCommand(text.mid(text.indexOf(u'@') + 1), table); !s && !s.message().isEmpty())
+                    core::msgbox(m_form.g(), QStringLiteral("W") + s.message());
+        }
+        // The store keeps its indexes current and removes deleted rows at
+        // once: packing and re-indexing leave nothing to do per table.
+        progress(n, total);
+    }
+    st.releaseExclusive(cDbcname.trimmed());
+    if (!ok)
+        return false;
+    core::msgbox(m_form.g(), store::uiText("S資料索引完成", "SCompletion of the data index"));
+    m_form.release();
+    return true;
+}
+
+bool GenDbc::update()
+{
+    if (ptablelist)
+        ptablelist(*this);
+    store::Store& st = m_form.env().store;
+    if (inUse() || !st.acquireExclusive(cDbcname.trimmed())) {
+        core::msgbox(m_form.g(), inUseMessage());
+        return false;
+    }
+    st.releaseExclusive(cDbcname.trimmed());
+    if (!structureUpdate) {
+        core::msgbox(m_form.g(), store::uiText("W結構更新請由系統維護的重建索引功能執行", "WRun the structure update from the system maintenance"));
+        return false;
+    }
+    if (store::Status s = structureUpdate(*this); !s) {
+        core::msgbox(m_form.g(), QStringLiteral("W") + s.message());
+        return false;
+    }
+    core::msgbox(m_form.g(), store::uiText("S資料結構更新完成", "SData structure update is complete"));
+    m_form.release();
+    return true;
+}
+
+void GenDbc::quit()
+{
+    cDbcname.clear();
+    cTables.clear();
+    m_form.release();
+}
+
+} // namespace vn::framework

@@ -1,0 +1,264 @@
+#include "framework/lookup.h"
+
+#include "core/messages.h"
+#include "framework/fieldkeys.h"
+#include "framework/registry.h"
+#include "framework/settings.h"
+#include "store/store.h"
+#include "store/texts.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+
+namespace vn::framework {
+
+bool exitcond::firstFourBlank(const QString& value)
+{
+    return value.left(4).trimmed().isEmpty();
+}
+
+namespace {
+
+QString rtrim(const QString& s)
+{
+    int n = s.size();
+    while (n > 0 && s.at(n - 1).isSpace())
+        --n;
+    return s.left(n);
+}
+
+// The table and its key field as the catalog declares them; the names come
+// from the screen's own members, never from the user.
+const store::TableDef* lookupTable(store::Store& st, const QString& table, const QString& field)
+{
+    const store::TableDef* t = st.catalog().table(table.trimmed());
+    if (!t || !t->field(field.trimmed()) || !store::Dialect::isIdentifier(t->database) || !store::Dialect::isIdentifier(t->name))
+        return nullptr;
+    return t;
+}
+
+QString likeEscaped(const QString& s)
+{
+    QString out;
+    for (QChar c : s) {
+        if (c == u'%' || c == u'_' || c == u'\\')
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+QString fullWidthKey(store::Store& st, const QString& table, const QString& field, const QString& key)
+{
+    const store::TableDef* t = st.catalog().table(table.trimmed());
+    const store::FieldDef* f = t ? t->field(field.trimmed()) : nullptr;
+    if (!f || f->type != store::FieldType::C)
+        return key;
+    const int pad = f->width - store::cp950Width(key);
+    return pad > 0 ? key + QString(pad, u' ') : key;
+}
+
+LookupCheck checkLookup(store::Store& st, const LookupSpec& spec, const QString& value, int mode, bool pickerMarker,
+                        LookupWay way)
+{
+    LookupCheck r;
+    r.value = value;
+    if (pickerMarker || mode == 7 || value.trimmed().isEmpty())
+        return r;
+    r.lookedUp = true;
+    const store::TableDef* t = lookupTable(st, spec.pshowselect, spec.pshowkey);
+    if (!t) {
+        r.pass = false;
+        r.message = QStringLiteral("W") + store::uiText("此資料不在檔內", "Numbers are not file");
+        qWarning("lookup: no table %s with field %s", qPrintable(spec.pshowselect), qPrintable(spec.pshowkey));
+        return r;
+    }
+    const QString key = store::Dialect::quoted(t->field(spec.pshowkey.trimmed())->name);
+    bool found = false;
+    if (way == LookupWay::Prefix) {
+        auto q = st.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE :p ESCAPE '\\' ORDER BY %1 LIMIT 1")
+                             .arg(key, t->qualifiedName()),
+                         {{QStringLiteral("p"), QVariant(likeEscaped(rtrim(value)) + u'%')}});
+        if (q && q->next()) {
+            found = true;
+            // What is stored is always an existing full key.
+            r.value = fullWidthKey(st, spec.pshowselect, spec.pshowkey, q->value(0).toString());
+        }
+    } else {
+        auto q = st.exec(QStringLiteral("SELECT 1 FROM %2 WHERE %1 = :v").arg(key, t->qualifiedName()),
+                         {{QStringLiteral("v"), QVariant(way == LookupWay::Trimmed ? value.trimmed() : rtrim(value))}});
+        found = q && q->next();
+    }
+    if (found) {
+        if (spec.pmainkey && mode == 1) {
+            r.pass = false;
+            r.message = QStringLiteral("W") + store::uiText("此編號已存在檔內", "This number already exists within the file");
+        }
+        return r;
+    }
+    if (spec.pmainkey && mode == 1)
+        return r;
+    if (spec.pexitcond && spec.pexitcond(value))
+        return r;
+    r.pass = false;
+    r.message = QStringLiteral("W") + store::uiText("此資料不在檔內", "Numbers are not file");
+    return r;
+}
+
+// ---- the field ------------------------------------------------------------------------
+
+LookupEdit::LookupEdit(Kind kind, const QString& name, QWidget* parent) : QLineEdit(parent), m_kind(kind)
+{
+    setObjectName(name);
+    setToolTip(store::uiText("按滑鼠二下可瀏覽資料", "Browsable data under the mouse two"));
+    installCommonKeys(this, [this] { openPicker(); });
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
+        StdForms* f = form();
+        if (f && f->g().getmark(m80_upper, 1) == u"1" && t != t.toUpper()) {
+            const int pos = cursorPosition();
+            setText(t.toUpper());
+            setCursorPosition(pos);
+        }
+        setAndStore(text());
+    });
+}
+
+void LookupEdit::bind(const QString& alias, const QString& field)
+{
+    m_binding = {alias, field};
+    refreshValue();
+}
+
+void LookupEdit::refreshValue()
+{
+    if (m_binding.isBound())
+        setText(m_binding.read(this).toString());
+}
+
+void LookupEdit::setAndStore(const QString& v)
+{
+    if (text() != v)
+        setText(v);
+    m_binding.write(this, v);
+}
+
+bool LookupEdit::when() const
+{
+    const StdForms* f = form();
+    if (!f)
+        return true;
+    if (spec.pmainkey)
+        return f->pcondflag == 1;
+    return f->pcondflag == 1 || f->pcondflag == 3;
+}
+
+void LookupEdit::applyMode(int)
+{
+    const bool on = when();
+    setReadOnly(!on);
+    setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+bool LookupEdit::valid()
+{
+    StdForms* f = form();
+    if (!f)
+        return true;
+    const bool marker = f->pfuture2.toString() == u"WINDOWS";
+    if (marker)
+        f->pfuture2 = QString();
+    LookupWay way = LookupWay::Exact;
+    if (m_kind == Kind::Bgetkey)
+        way = f->g().getmark(m61_minmax, 1) == u"1" ? LookupWay::Prefix : LookupWay::Trimmed;
+    const LookupCheck r = checkLookup(f->env().store, spec, text(), f->pcondflag, marker, way);
+    if (!r.pass) {
+        core::msgbox(f->g(), r.message);
+        if (f->g()._xtouchmode == u"!")
+            setAndStore(QString());
+        return false;
+    }
+    if (r.lookedUp && r.value != text())
+        setAndStore(r.value);
+    if (r.lookedUp && m_kind == Kind::Bgetkey)
+        if (store::Cursor* c = f->session().selected())
+            f->pshowfind = c->recno();
+    Q_EMIT validated(text());
+    return true;
+}
+
+void LookupEdit::openPicker()
+{
+    StdForms* f = form();
+    if (!f || !f->env().registry)
+        return;
+    store::DataSession& session = f->session();
+    const QString alias = session.selectedAlias();
+    store::Cursor* before = session.selected();
+    const int recno = before ? before->recno() : 0;
+    f->pfuture2 = QStringLiteral("WINDOWS");
+    const QVariant result
+        = f->env().registry->openModal(f->env(), spec.pshowform, {text(), spec.pshowrow, spec.pshowcol});
+    if (!alias.isEmpty()) {
+        session.select(alias);
+        // A grid stays on the row being edited.
+        if (m_kind == Kind::Bgetkey && before) {
+            if (recno <= before->reccount())
+                before->go(recno);
+            else
+                before->first();
+        }
+    }
+    const QString value = result.toString();
+    if (result.isValid() && value != u"NOSHOW") {
+        setAndStore(value);
+        f->pshowmark = true;
+    } else {
+        f->pshowmark = false;
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
+void LookupEdit::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QLineEdit::mouseDoubleClickEvent(e);
+    if (when())
+        openPicker();
+}
+
+void LookupEdit::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    if (!when() || isReadOnly())
+        return;
+    if (!valid())
+        QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
+}
+
+void LookupEdit::contextMenuEvent(QContextMenuEvent* e)
+{
+    if (m_kind == Kind::Bgetkey)
+        return;   // a right-click on a bare lookup field does nothing
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    addEditActions(menu, this);
+    menu->popup(e->globalPos());
+}
+
+FGetKey::FGetKey(const QString& name, QWidget* parent, const QString& caption) : QWidget(parent)
+{
+    setObjectName(name);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_label = new QLabel(caption, this);
+    m_label->setObjectName(QStringLiteral("label1"));
+    m_text = new LookupEdit(LookupEdit::Kind::Fgetkey, QStringLiteral("text1"), this);
+    layout->addWidget(m_label);
+    layout->addWidget(m_text, 1);
+}
+
+} // namespace vn::framework

@@ -1,0 +1,210 @@
+#include "framework/scripthost.h"
+
+#include "framework/stdforms.h"
+#include "store/texts.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QJSEngine>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSpinBox>
+#include <QTextEdit>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace vn::framework {
+
+namespace {
+
+constexpr int kScriptTimeLimitMs = 5000;
+
+// What a script sees of one control. Only these properties exist; the
+// control itself never reaches the script.
+class ScriptControl : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString caption READ caption WRITE setCaption)
+    Q_PROPERTY(QVariant value READ value WRITE setValue)
+    Q_PROPERTY(bool visible READ visible WRITE setVisible)
+    Q_PROPERTY(int left READ left WRITE setLeft)
+    Q_PROPERTY(int top READ top WRITE setTop)
+    Q_PROPERTY(int width READ width WRITE setWidth)
+    Q_PROPERTY(int height READ height WRITE setHeight)
+public:
+    explicit ScriptControl(QWidget* w) : m_w(w) {}
+
+    // The caption of a captioned container is its label's.
+    QWidget* captionWidget() const
+    {
+        if (!m_w)
+            return nullptr;
+        if (qobject_cast<QLabel*>(m_w) || qobject_cast<QAbstractButton*>(m_w) || qobject_cast<QGroupBox*>(m_w))
+            return m_w;
+        for (QLabel* l : m_w->findChildren<QLabel*>())
+            if (l->objectName().compare(QLatin1String("label1"), Qt::CaseInsensitive) == 0)
+                return l;
+        return m_w;
+    }
+    QString caption() const
+    {
+        QWidget* w = captionWidget();
+        if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+        if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
+        return w ? w->windowTitle() : QString();
+    }
+    void setCaption(const QString& c)
+    {
+        QWidget* w = captionWidget();
+        if (auto* l = qobject_cast<QLabel*>(w)) l->setText(c);
+        else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(c);
+        else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(c);
+        else if (w) w->setWindowTitle(c);
+    }
+    QWidget* valueWidget() const
+    {
+        if (!m_w)
+            return nullptr;
+        for (QWidget* w : QList<QWidget*>{m_w} + m_w->findChildren<QWidget*>())
+            if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w)
+                || qobject_cast<QSpinBox*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w))
+                return w;
+        return nullptr;
+    }
+    QVariant value() const
+    {
+        QWidget* w = valueWidget();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+        if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+        if (auto* c = qobject_cast<QCheckBox*>(w)) return c->isChecked();
+        if (auto* s = qobject_cast<QSpinBox*>(w)) return s->value();
+        if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->toPlainText();
+        if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText();
+        return {};
+    }
+    void setValue(const QVariant& v)
+    {
+        QWidget* w = valueWidget();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) { e->setText(v.toString()); Q_EMIT e->textEdited(e->text()); }
+        else if (auto* c = qobject_cast<QComboBox*>(w)) c->setCurrentText(v.toString());
+        else if (auto* c = qobject_cast<QCheckBox*>(w)) c->setChecked(v.toBool());
+        else if (auto* s = qobject_cast<QSpinBox*>(w)) s->setValue(v.toInt());
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->setPlainText(v.toString());
+        else if (auto* t = qobject_cast<QTextEdit*>(w)) t->setPlainText(v.toString());
+    }
+    bool visible() const { return m_w && !m_w->isHidden(); }
+    void setVisible(bool v) { if (m_w) m_w->setVisible(v); }
+    int left() const { return m_w ? m_w->x() : 0; }
+    int top() const { return m_w ? m_w->y() : 0; }
+    int width() const { return m_w ? m_w->width() : 0; }
+    int height() const { return m_w ? m_w->height() : 0; }
+    void setLeft(int v) { if (m_w) m_w->move(v, m_w->y()); }
+    void setTop(int v) { if (m_w) m_w->move(m_w->x(), v); }
+    void setWidth(int v) { if (m_w) m_w->resize(v, m_w->height()); }
+    void setHeight(int v) { if (m_w) m_w->resize(m_w->width(), v); }
+
+private:
+    QPointer<QWidget> m_w;
+};
+
+class ScriptForm : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString caption READ caption WRITE setCaption)
+public:
+    ScriptForm(StdForms& form, QJSEngine& engine) : m_form(&form), m_engine(engine) {}
+    QString caption() const { return m_form ? m_form->windowTitle() : QString(); }
+    void setCaption(const QString& c) { if (m_form) m_form->setWindowTitle(c); }
+    Q_INVOKABLE QJSValue control(const QString& path)
+    {
+        QWidget* w = m_form ? m_form->findWidget(QStringLiteral("form1.") + path) : nullptr;
+        if (!w || w == m_form)
+            return QJSValue(QJSValue::NullValue);
+        auto* c = new ScriptControl(w);
+        c->setParent(this);
+        QJSEngine::setObjectOwnership(c, QJSEngine::CppOwnership);
+        return m_engine.newQObject(c);
+    }
+
+private:
+    QPointer<StdForms> m_form;
+    QJSEngine& m_engine;
+};
+
+// Stops a runaway script: the engine is interrupted when the time is up.
+class Watchdog {
+public:
+    Watchdog(QJSEngine& engine, int ms) : m_thread([this, &engine, ms] {
+        std::unique_lock lock(m_mutex);
+        if (!m_cv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_done; }))
+            engine.setInterrupted(true);
+    }) {}
+    ~Watchdog()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_cv.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
+} // namespace
+
+QString findScreenScript(const QString& folder, const QString& name)
+{
+    const QString n = name.trimmed();
+    if (n.isEmpty() || n.contains(u'/') || n.contains(u'\\') || n.contains(u'*') || n.contains(u'?')
+        || n.contains(u'[') || n == u"." || n == u"..")
+        return {};
+    const QString wanted = n + QLatin1String(kScreenScriptExtension);
+    const QDir dir(folder);
+    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files))
+        if (fi.fileName().compare(wanted, Qt::CaseInsensitive) == 0)
+            return fi.filePath();
+    return {};
+}
+
+store::Status runScreenScriptText(StdForms& form, const QString& source, const QString& fileName)
+{
+    QJSEngine engine;   // no extensions: no console, no imports, no files
+    ScriptForm ooKey(form, engine);
+    QJSEngine::setObjectOwnership(&ooKey, QJSEngine::CppOwnership);
+    engine.globalObject().setProperty(QStringLiteral("ooKey"), engine.newQObject(&ooKey));
+    QJSValue result;
+    {
+        Watchdog dog(engine, kScriptTimeLimitMs);
+        result = engine.evaluate(source, fileName);
+    }
+    if (engine.isInterrupted())
+        return store::Status::fail(store::uiText("程式執行逾時", "The script ran too long"));
+    if (result.isError())
+        return store::Status::fail(QStringLiteral("%1 (%2)").arg(result.toString()).arg(result.property(QStringLiteral("lineNumber")).toInt()));
+    return store::Status::ok();
+}
+
+store::Status runScreenScript(StdForms& form, const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return store::Status::fail(f.errorString());
+    return runScreenScriptText(form, QString::fromUtf8(f.readAll()), QFileInfo(path).fileName());
+}
+
+} // namespace vn::framework
+
+#include "scripthost.moc"

@@ -1,0 +1,407 @@
+#include "framework/xbrowse.h"
+
+#include "framework/fieldkeys.h"
+#include "framework/settings.h"
+#include "store/texts.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace vn::framework {
+
+namespace {
+
+// The cursor's rows without the deleted ones, its columns as the grid lists
+// them, editable as the mode and the mask allow.
+class GridModel : public QSortFilterProxyModel {
+public:
+    GridModel(XBrowse& grid) : QSortFilterProxyModel(&grid), m_grid(grid) {}
+    QList<int> columns;        // cursor column of each grid column
+    QStringList captions;
+
+    bool filterAcceptsRow(int row, const QModelIndex&) const override
+    {
+        auto* c = qobject_cast<store::Cursor*>(sourceModel());
+        return c && c->state(row) != store::RowState::Deleted;
+    }
+    bool filterAcceptsColumn(int column, const QModelIndex&) const override
+    {
+        return columns.isEmpty() || columns.contains(column);
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        Qt::ItemFlags f = QSortFilterProxyModel::flags(index);
+        if (!m_grid.isColumnEditable(gridColumn(index.column())))
+            f &= ~Qt::ItemIsEditable;
+        return f;
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole) {
+            const int n = gridColumn(section) - 1;
+            if (n >= 0 && n < captions.size())
+                return captions[n];
+        }
+        return QSortFilterProxyModel::headerData(section, o, role);
+    }
+    // The proxy column of a cursor column: its rank among the listed ones.
+    int proxyColumn(int source) const
+    {
+        int n = 0;
+        for (int c : columns)
+            if (c >= 0 && c < source)
+                ++n;
+        return n;
+    }
+    // The number (from 1) of the grid column of a proxy column.
+    int gridColumn(int proxyCol) const
+    {
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns[i] >= 0 && proxyColumn(columns[i]) == proxyCol)
+                return i + 1;
+        return proxyCol + 1;
+    }
+
+private:
+    XBrowse& m_grid;
+};
+
+// The text boxes of the first two columns carry the common function keys.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor && index.column() < 2)
+            installCommonKeys(editor);
+        return editor;
+    }
+};
+
+bool isNumeric(const store::ViewField* f)
+{
+    return f && (f->type.type == store::FieldType::N || f->type.type == store::FieldType::I);
+}
+
+} // namespace
+
+XBrowse::XBrowse(StdForms& form, QWidget* parent, const QString& name) : QWidget(parent ? parent : &form), m_form(form)
+{
+    setObjectName(name);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("grid1"));
+    m_grid->verticalHeader()->setDefaultSectionSize(25);
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_grid->setItemDelegate(new GridDelegate(m_grid));
+    m_grid->installEventFilter(this);
+    m_proxy = new GridModel(*this);
+    layout->addWidget(m_grid, 1);
+    auto* buttons = new QHBoxLayout;
+    struct B { const char* pic; const char* tip; const char* en; };
+    const B bs[] = {{"vninst.bmp", "插入一行", "Insert a row"}, {"vncutter.bmp", "刪除一行", "Delete a row"},
+                    {"vncopy.bmp", "覆製一行", "Copy a row"}};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QStringLiteral("scmdbtn%1").arg(i + 1));
+        b->setIcon(QIcon(form.env().picturesDir() + u'/' + QLatin1String(bs[i].pic)));
+        b->setToolTip(store::uiText(bs[i].tip, bs[i].en));
+        buttons->addWidget(b);
+        m_buttons[i] = b;
+    }
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    connect(m_buttons[0], &QPushButton::clicked, this, [this] { insertRow(); });
+    connect(m_buttons[1], &QPushButton::clicked, this, [this] { deleteRow(); });
+    connect(m_buttons[2], &QPushButton::clicked, this, [this] { copyRow(); });
+}
+
+store::Cursor* XBrowse::cursor() const
+{
+    return m_form.session().cursor(pbrowselect.trimmed());
+}
+
+void XBrowse::setColumns(const QList<GridColumn>& columns)
+{
+    m_columns = columns;
+    bindSource();
+}
+
+void XBrowse::bindSource()
+{
+    auto* model = static_cast<GridModel*>(m_proxy);
+    store::Cursor* c = cursor();
+    model->columns.clear();
+    model->captions.clear();
+    if (c)
+        for (const GridColumn& col : m_columns) {
+            model->columns.append(c->fieldIndex(col.field));
+            model->captions.append(col.caption);
+        }
+    model->setSourceModel(c);
+    model->setDynamicSortFilter(true);
+    m_grid->setModel(c ? m_proxy : nullptr);
+    // Column1, Column2 … stand in the listed order.
+    for (int i = 0; i < model->columns.size(); ++i)
+        if (model->columns[i] >= 0) {
+            QHeaderView* h = m_grid->horizontalHeader();
+            h->moveSection(h->visualIndex(model->proxyColumn(model->columns[i])), i);
+        }
+    if (m_grid->selectionModel())
+        connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
+            if (!i.isValid())
+                return;
+            pactivecol = i.column() + 1;
+            pactiverow = i.row() + 1;
+            syncCurrent();
+            Q_EMIT afterRowColChange(pactivecol);
+        });
+}
+
+void XBrowse::syncCurrent()
+{
+    store::Cursor* c = cursor();
+    const QModelIndex i = m_grid->currentIndex();
+    if (!c || !i.isValid())
+        return;
+    const int row = m_proxy->mapToSource(i).row();
+    if (row >= 0 && row + 1 != c->recno())
+        c->go(row + 1);
+    pnowrecno = c->recno();
+}
+
+bool XBrowse::editingMode() const
+{
+    return m_form.pcondflag == 1 || m_form.pcondflag == 3;
+}
+
+bool XBrowse::isColumnEditable(int column) const
+{
+    if (!m_editable)
+        return false;
+    return column > pbrowmark.size() || pbrowmark.at(column - 1) != u'0';
+}
+
+bool XBrowse::rowButtonsOn() const { return editingMode(); }
+
+void XBrowse::applyMode(int)
+{
+    const bool on = editingMode();
+    if (!on)
+        m_editable = false;
+    for (QPushButton* b : m_buttons)
+        b->setEnabled(on);
+    m_grid->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                     | QAbstractItemView::AnyKeyPressed
+                               : QAbstractItemView::NoEditTriggers);
+}
+
+void XBrowse::refreshValue()
+{
+    m_proxy->invalidate();
+}
+
+void XBrowse::enterGrid()
+{
+    store::Cursor* c = cursor();
+    if (editingMode() && c) {
+        m_form.session().select(pbrowselect.trimmed());
+        if (shownRows().isEmpty())
+            c->appendBlank();
+        else
+            c->go(shownRows().first() + 1);
+        m_editable = true;
+    } else {
+        m_editable = false;
+    }
+    m_proxy->invalidate();
+    const QModelIndex at = m_proxy->index(std::max(0, pactiverow - 1), std::max(0, pactivecol - 1));
+    if (at.isValid())
+        m_grid->setCurrentIndex(at);
+}
+
+QList<int> XBrowse::shownRows() const
+{
+    QList<int> out;
+    if (store::Cursor* c = cursor())
+        for (int i = 0; i < c->reccount(); ++i)
+            if (c->state(i) != store::RowState::Deleted)
+                out.append(i);
+    return out;
+}
+
+int XBrowse::currentPosition() const
+{
+    store::Cursor* c = cursor();
+    const QList<int> rows = shownRows();
+    if (!c || !c->hasCurrent())
+        return int(rows.size());
+    const int at = int(rows.indexOf(c->recno() - 1));
+    return at < 0 ? int(rows.size()) : at + 1;
+}
+
+int XBrowse::numberColumn() const
+{
+    store::Cursor* c = cursor();
+    if (!c)
+        return -1;
+    if (isNumeric(c->view().field(QStringLiteral("line_no"))))
+        return c->fieldIndex(QStringLiteral("line_no"));
+    if (isNumeric(c->view().field(QStringLiteral("no"))))
+        return c->fieldIndex(QStringLiteral("no"));
+    return -1;
+}
+
+void XBrowse::renumber(QList<QVector<QVariant>>& rows) const
+{
+    const int col = numberColumn();
+    if (col < 0)
+        return;
+    for (int i = 0; i < rows.size(); ++i)
+        rows[i][col] = i + 1;
+}
+
+bool XBrowse::rewrite(const QList<QVector<QVariant>>& rows)
+{
+    store::Cursor* c = cursor();
+    if (!c->deleteAll())
+        return false;
+    const auto& fields = c->view().fields;
+    for (const auto& values : rows) {
+        if (!c->appendBlank())
+            return false;
+        QVariantMap map;
+        for (int i = 0; i < fields.size() && i < values.size(); ++i)
+            map.insert(fields[i].name, values[i]);
+        if (store::Status s = c->setValues(map); !s) {
+            qWarning("grid row: %s", qPrintable(s.message()));
+            return false;
+        }
+    }
+    return true;
+}
+
+void XBrowse::goPosition(int position)
+{
+    store::Cursor* c = cursor();
+    const QList<int> rows = shownRows();
+    if (!c || rows.isEmpty())
+        return;
+    const int p = std::clamp(position, 1, int(rows.size()));
+    c->go(rows[p - 1] + 1);
+    const QModelIndex i = m_proxy->mapFromSource(c->index(rows[p - 1], 0));
+    if (i.isValid())
+        m_grid->setCurrentIndex(m_proxy->index(i.row(), 0));
+}
+
+bool XBrowse::insertRow()
+{
+    store::Cursor* c = cursor();
+    if (!editingMode() || !c || !c->hasCurrent() || c->state() == store::RowState::Deleted)
+        return false;
+    const QString remembered = m_form.session().selectedAlias();
+    const int p = currentPosition();
+    QList<QVector<QVariant>> rows;
+    for (int r : shownRows()) {
+        QVector<QVariant> values;
+        for (int col = 0; col < c->columnCount(); ++col)
+            values.append(c->valueAt(r, col));
+        rows.append(values);
+    }
+    QVector<QVariant> blank;
+    for (const auto& f : c->view().fields)
+        blank.append(f.type.emptyValue());
+    rows.insert(p, blank);
+    renumber(rows);
+    const bool ok = rewrite(rows);
+    m_form.refreshForm();
+    goPosition(p + 1);
+    m_form.session().select(remembered);
+    return ok;
+}
+
+bool XBrowse::deleteRow()
+{
+    store::Cursor* c = cursor();
+    if (!editingMode() || !c || !c->hasCurrent() || c->state() == store::RowState::Deleted)
+        return false;
+    const QString remembered = m_form.session().selectedAlias();
+    const int p = currentPosition();
+    const int current = c->recno() - 1;
+    QList<QVector<QVariant>> rows;
+    for (int r : shownRows()) {
+        if (r == current)
+            continue;
+        QVector<QVariant> values;
+        for (int col = 0; col < c->columnCount(); ++col)
+            values.append(c->valueAt(r, col));
+        rows.append(values);
+    }
+    if (m_form.g().getmark(m26_renumber, 1) == u"0")
+        renumber(rows);
+    const bool ok = rewrite(rows);
+    m_form.refreshForm();
+    // The row that stood before the deleted one (the first row for the first two).
+    goPosition(std::max(1, p - 1));
+    m_form.session().select(remembered);
+    return ok;
+}
+
+bool XBrowse::copyRow()
+{
+    store::Cursor* c = cursor();
+    if (!editingMode() || !c || !c->hasCurrent() || c->state() == store::RowState::Deleted)
+        return false;
+    const QString remembered = m_form.session().selectedAlias();
+    QVariantMap values;
+    for (int col = 0; col < c->columnCount(); ++col)
+        values.insert(c->view().fields[col].name, c->value(col));
+    if (!c->appendBlank() || !c->setValues(values))
+        return false;
+    const int col = numberColumn();
+    if (col >= 0) {
+        int n = 0;
+        for (int r : shownRows())
+            c->setValueAt(r, col, ++n);
+    }
+    m_form.refreshForm();
+    m_form.session().select(remembered);
+    return true;
+}
+
+bool XBrowse::appendAtEnd()
+{
+    store::Cursor* c = cursor();
+    if (!editingMode() || !m_editable || !c)
+        return false;
+    if (!c->appendBlank())
+        return false;
+    goPosition(int(shownRows().size()));
+    return true;
+}
+
+bool XBrowse::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_grid) {
+        if (e->type() == QEvent::FocusIn)
+            enterGrid();
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            const QModelIndex i = m_grid->currentIndex();
+            if (k->key() == Qt::Key_Down && i.isValid() && i.row() == m_proxy->rowCount() - 1 && appendAtEnd())
+                return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+} // namespace vn::framework

@@ -1,0 +1,98 @@
+#pragma once
+// `xbrowse`: the detail grid (placed as `xbrowse1`): the lines of a document
+// or the rows of a code table, editable only while the form set is adding or
+// editing, with a per-column mask, and three row buttons: insert a blank row
+// after the current one, delete the current row, copy the current row to the
+// end. Rows are numbered 1, 2, 3 … in `line_no`, or in `no` where a cursor
+// has no `line_no`.
+//
+// Deleted rows are hidden from the grid; the row operations work on the rows
+// that are shown, and each one is a method that tests call.
+
+#include "framework/stdforms.h"
+
+#include <QTableView>
+
+class QPushButton;
+class QSortFilterProxyModel;
+
+namespace vn::framework {
+
+struct GridColumn {
+    QString field;
+    QString caption;
+};
+
+class XBrowse : public QWidget, public FormControl {
+    Q_OBJECT
+public:
+    explicit XBrowse(StdForms& form, QWidget* parent = nullptr, const QString& name = QStringLiteral("xbrowse1"));
+
+    QString pbrowselect = QStringLiteral("opitem_v");
+    QString pbrowcolname = QStringLiteral("form1.xbrowse1.grid1.column1");
+    QString pbrowgrid = QStringLiteral("form1.xbrowse1.grid1");
+    QString pbrowmark = QStringLiteral("1111111");
+    int pactivecol = 1;
+    int pactiverow = 1;
+    int pnowrecno = 0;
+
+    // Shows the cursor pbrowselect with these columns (Column1, Column2, …).
+    void setColumns(const QList<GridColumn>& columns);
+    // Binds the grid again (after the cursor was reopened or pbrowselect changed).
+    void bindSource();
+
+    QTableView* grid1() const { return m_grid; }
+    QPushButton* scmdbtn1() const { return m_buttons[0]; }
+    QPushButton* scmdbtn2() const { return m_buttons[1]; }
+    QPushButton* scmdbtn3() const { return m_buttons[2]; }
+    store::Cursor* cursor() const;
+
+    // Grid1.When: applies the mode and the mask; in adding and editing an
+    // empty cursor gets one blank row.
+    void enterGrid();
+    bool isColumnEditable(int column) const;   // column from 1
+    bool rowButtonsOn() const;
+
+    // The row buttons. Each does nothing outside adding and editing.
+    bool insertRow();
+    bool deleteRow();
+    bool copyRow();
+    // Moving down past the last row in adding or editing adds a row.
+    bool appendAtEnd();
+
+    // Rows shown (not deleted), as cursor row indices from 0.
+    QList<int> shownRows() const;
+    // Position (from 1) of the current row among the shown rows; the row
+    // count when no row is current.
+    int currentPosition() const;
+    // Makes the row at a shown position (from 1, kept within the rows) current.
+    void goPosition(int position);
+
+    void applyMode(int pcondflag) override;
+    void refreshValue() override;
+
+Q_SIGNALS:
+    // Grid1.AfterRowColChange: after pactivecol, pactiverow and pnowrecno
+    // were stored (screens fill line numbers or look-up texts here).
+    void afterRowColChange(int column);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    bool editingMode() const;
+    // Rewrites the cursor with these rows (every field), in this order.
+    bool rewrite(const QList<QVector<QVariant>>& rows);
+    void renumber(QList<QVector<QVariant>>& rows) const;
+    int numberColumn() const;
+    void syncCurrent();
+
+    StdForms& m_form;
+    QTableView* m_grid;
+    QSortFilterProxyModel* m_proxy;
+    std::array<QPushButton*, 3> m_buttons{};
+    QList<GridColumn> m_columns;
+    bool m_editable = false;
+};
+
+} // namespace vn::framework
