@@ -1,5 +1,7 @@
 #include "reporting/printersetup.h"
 
+#include "core/settingpositions.h"
+
 #include "framework/settings.h"
 #include "reporting/reportmarks.h"
 #include "store/texts.h"
@@ -110,6 +112,15 @@ bool choosePrinter(ReportSession& s)
 {
     QPrintDialog d(&s.printer(), s.parentWidget());
     return d.exec() == QDialog::Accepted;
+}
+
+bool getPrn(ReportSession& s)
+{
+    if (s.globals().getmark(core::m60_pagesetup, 1) == u"0") {
+        QPageSetupDialog d(&s.printer(), s.parentWidget());
+        return d.exec() == QDialog::Accepted;
+    }
+    return choosePrinter(s);
 }
 
 Status set92pzno(ReportSession& s, const QString& layoutFile, const QPrinter& printer)

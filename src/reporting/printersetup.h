@@ -30,6 +30,10 @@ void printerSetup(ReportSession& s);
 // The printer-choice dialog: the printer chosen becomes the session's
 // printer for all later output; cancelling changes nothing.
 bool choosePrinter(ReportSession& s);
+// The library's printer choice: with main setting 60 "0" the page set-up
+// dialog of the session's printer, otherwise the printer-choice dialog.
+// Answers whether the user confirmed; a cancel changes nothing.
+bool getPrn(ReportSession& s);
 
 // With main setting 92 not "0": rewrites the PAPERSIZE=, PAPERWIDTH=,
 // PAPERLENGTH=, DEFAULTSOURCE= and COPIES= lines of the layout's printer

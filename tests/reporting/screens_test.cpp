@@ -3,7 +3,9 @@
 #include "reportfixture.h"
 #include "support/messages.h"
 
+#include "core/settingpositions.h"
 #include "reporting/exportdialog.h"
+#include "reporting/printersetup.h"
 #include "reporting/pagerange.h"
 #include "reporting/previewwindow.h"
 #include "reporting/xreport.h"
@@ -11,6 +13,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -274,4 +278,22 @@ TEST_F(Screens, PreviewOpensEmptyWithoutItsLayoutAndInEnglish)
     EXPECT_TRUE(home.devices->printed.isEmpty());
     ASSERT_FALSE(messages.shown().isEmpty());
     EXPECT_TRUE(messages.shown().last().startsWith(QStringLiteral("W")));
+}
+
+TEST(Printer, GetPrnOpensPageSetupOrPrinterChoiceByMainSetting60)
+{
+    struct Case { const char* mark; bool pageSetup; };
+    for (auto c : {Case{"0", true}, Case{"1", false}}) {
+        test::ReportHome home;
+        home.g.setmark(QStringLiteral("m"), core::m60_pagesetup, QString::fromLatin1(c.mark));
+        QString seen;
+        QTimer::singleShot(100, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            seen = QString::fromLatin1(w->metaObject()->className());
+            qobject_cast<QDialog*>(w)->reject();
+        });
+        EXPECT_FALSE(reporting::getPrn(*home.session));   // cancelled: nothing changes
+        EXPECT_EQ(seen, c.pageSetup ? QStringLiteral("QPageSetupDialog") : QStringLiteral("QPrintDialog")) << c.mark;
+    }
 }
