@@ -50,6 +50,7 @@ MessageSpec describeMessage(const QString& text)
         {'Z', MessageIcon::Question, "選擇視窗", {6, 7, 2}},
         {'R', MessageIcon::Question, "訊息視窗", {4, 2}},
         {'I', MessageIcon::Question, "訊息視窗", {3, 4, 5}},
+        {'N', MessageIcon::Question, "訊息視窗", {6, 7}},
     };
     for (const auto& k : kinds) {
         if (spec.kind != QChar(QLatin1Char(k.letter)))
@@ -59,6 +60,7 @@ MessageSpec describeMessage(const QString& text)
         spec.title = store::englishTexts() ? QStringLiteral("Message window") : QString::fromUtf8(k.title);
         for (int code : k.codes)
             spec.buttons.append({code, buttonCaption(code)});
+        spec.defaultIndex = spec.kind == u'N' ? 1 : 0;
         return spec;
     }
     if (spec.kind == u'D' || spec.kind == u'C') {
@@ -84,7 +86,7 @@ int answerFor(const MessageSpec& spec, int handlerAnswer)
 int defaultAnswer(const QString& text)
 {
     const MessageSpec spec = describeMessage(text);
-    return spec.isBox ? spec.buttons.first().code : 0;
+    return spec.isBox ? spec.buttons.at(spec.defaultIndex).code : 0;
 }
 
 int msgbox(const QString& text)

@@ -2,7 +2,9 @@
 // The one entry point for messages to the user. The first character of the
 // text is its kind, taken case-insensitively (S information, W warning,
 // X ok/cancel, Y yes/no, Z yes/no/cancel, R retry/cancel, I abort/retry/
-// ignore, D wait window that stays, C wait window that goes); the rest,
+// ignore, D wait window that stays, C wait window that goes; N yes/no with
+// No as the default, for questions whose careless answer must not destroy
+// anything, such as a delete); the rest,
 // trimmed, is shown. The answer's code (1 OK, 2 Cancel, 3 Abort, 4 Retry,
 // 5 Ignore, 6 Yes, 7 No; 0 for wait windows and unknown kinds) is returned.
 //
@@ -40,8 +42,9 @@ struct MessageSpec {
     QString message;                // the text after the kind, trimmed
     QString title;                  // empty for wait windows
     MessageIcon icon = MessageIcon::None;
-    QList<MessageButton> buttons;   // the first is the default; empty for wait windows
-    bool isBox = false;             // S W X Y Z R I
+    QList<MessageButton> buttons;   // empty for wait windows
+    int defaultIndex = 0;           // the button Enter presses (No for kind N)
+    bool isBox = false;             // S W X Y Z R I N
     bool isWait = false;            // D C
     bool waitsForKey = false;       // D: the program waits for one key press or click
 };

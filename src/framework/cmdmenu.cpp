@@ -360,7 +360,7 @@ bool CmdMenu::delClick()
              QStringLiteral("I0"), QStringLiteral("A0"), QStringLiteral("P0"), QStringLiteral("C0"));
     bool yes = true;
     if (pdelask)
-        yes = core::msgbox(m_form.g(), store::uiText("Y是否確定刪除?", "YAre you sure you deleted?")) == 6;
+        yes = core::msgbox(m_form.g(), store::uiText("N是否確定刪除?", "NAre you sure you deleted?")) == 6;
     bool deleted = false;
     if (yes && h->hasCurrent()) {
         const bool withLines = potom && pviewdbf;

@@ -3,11 +3,13 @@
 #include "core/changelog.h"
 #include "core/messages.h"
 #include "core/settingpositions.h"
+#include "framework/dbrebuild.h"
 #include "store/store.h"
 #include "store/texts.h"
 #include "store/transaction.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGridLayout>
 
 namespace vn::framework {
@@ -236,21 +238,49 @@ bool GenDbc::maintain()
     return true;
 }
 
+QString GenDbc::copiesFolder() const
+{
+    const core::Globals& g = m_form.g();
+    const QString text = m_folder->text1()->text().trimmed();
+    if (text.compare(QLatin1String("BAK\\"), Qt::CaseInsensitive) == 0)
+        return backupFolder();
+    if (text.compare(QLatin1String("SMP\\"), Qt::CaseInsensitive) == 0)
+        return QDir(g.home).filePath(QStringLiteral("SMP"));
+    QString path = text;
+    path.replace(u'\\', u'/');
+    const QString data = g.dataDir.isEmpty() ? QDir(g.home).filePath(QStringLiteral("data")) : g.dataDir;
+    return QDir::cleanPath(QDir(data).absoluteFilePath(path));
+}
+
+QString GenDbc::backupFolder() const
+{
+    return QDir(m_form.g().home).filePath(QStringLiteral("bak/") + cDbcname.trimmed());
+}
+
 bool GenDbc::update()
 {
     if (ptablelist)
         ptablelist(*this);
     store::Store& st = m_form.env().store;
-    if (inUse() || !st.acquireExclusive(cDbcname.trimmed())) {
+    const QString db = cDbcname.trimmed();
+    if (inUse() || !st.acquireExclusive(db)) {
         core::msgbox(m_form.g(), inUseMessage());
         return false;
     }
-    st.releaseExclusive(cDbcname.trimmed());
-    if (!structureUpdate) {
-        core::msgbox(m_form.g(), store::uiText("W結構更新請由系統維護的重建索引功能執行", "WRun the structure update from the system maintenance"));
-        return false;
+    store::Status s;
+    if (structureUpdate) {
+        s = structureUpdate(*this);
+    } else {
+        core::msgbox(m_form.g(), store::uiText("C資料整理中,請稍後!", "CData compilation, please wait!"));
+        s = backupDatabase(st, db, backupFolder());
+        if (s) {
+            core::msgbox(m_form.g(), store::uiText("C資料回覆中請稍後!", "CPlease wait data reply!"));
+            s = rebuildDatabase(st, db, copiesFolder(), [this](int n, int total) { progress(n, total); });
+        }
     }
-    if (store::Status s = structureUpdate(*this); !s) {
+    st.releaseExclusive(db);
+    if (!s) {
+        // Nothing has changed; the previous copy is still in its folder.
         core::msgbox(m_form.g(), QStringLiteral("W") + s.message());
         return false;
     }

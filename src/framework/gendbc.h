@@ -2,8 +2,10 @@
 // `gendbc`: the data-maintenance panel: a warning, a folder field, a progress
 // display and three buttons. "執行維護" maintains every listed table of one
 // database (opened for this station alone), empties them on "ZAP", or runs a
-// typed maintenance command; "結構更新" hands the database to the structure
-// update the screen supplies; "離     開" closes the screen.
+// typed maintenance command; "結構更新" makes a verified copy of the
+// database in bak/<database>, builds it again from its definition and
+// fills it from the copies the folder field names ("BAK\" the copy just
+// made, "SMP\" the sample data); "離     開" closes the screen.
 //
 // Emptying tables and typed commands need the administrator's right and a
 // confirmation, run in one transaction and are written to the change log.
@@ -39,9 +41,11 @@ public:
     // Whether a table ("st.ctm") is open in another screen of this program.
     // Unset: every other open form set's cursors are looked at.
     std::function<bool(const QString& table)> tableOpen;
-    // The structure update of one database (rebuild and refill), supplied
-    // by the screen; unset: the button tells the user it is not available.
+    // A screen's own structure update in place of the panel's.
     std::function<store::Status(GenDbc& panel)> structureUpdate;
+    // Where the copy of the database goes, and where the refill reads from.
+    QString backupFolder() const;
+    QString copiesFolder() const;
 
     GetKey* getkey1() const { return m_folder; }
     QPushButton* scmdbtn1() const { return m_maintain; }

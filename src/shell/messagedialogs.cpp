@@ -83,7 +83,7 @@ void installMessageDialogs(QWidget* parent)
             const auto& b = spec.buttons[i];
             QPushButton* button = box.addButton(b.caption, i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
             codes.insert(button, b.code);
-            if (i == 0)
+            if (i == spec.defaultIndex)
                 box.setDefaultButton(button);
             if (i == spec.buttons.size() - 1)
                 box.setEscapeButton(button);

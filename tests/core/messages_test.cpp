@@ -9,7 +9,7 @@ using namespace vn::core;
 
 TEST(Msgbox, KindsTitlesButtonsAndCodes)
 {
-    struct Case { const char* text; const char* title; std::vector<int> codes; MessageIcon icon; };
+    struct Case { const char* text; const char* title; std::vector<int> codes; MessageIcon icon; int defaultCode = 0; };
     for (const auto& c : std::vector<Case>{
              {"S查無資料", "訊息視窗", {1}, MessageIcon::Information},
              {"W停用", "警示視窗", {1}, MessageIcon::Stop},
@@ -18,6 +18,7 @@ TEST(Msgbox, KindsTitlesButtonsAndCodes)
              {"Z存檔?", "選擇視窗", {6, 7, 2}, MessageIcon::Question},
              {"R重試?", "訊息視窗", {4, 2}, MessageIcon::Question},
              {"I中止?", "訊息視窗", {3, 4, 5}, MessageIcon::Question},
+             {"N是否確定刪除?", "訊息視窗", {6, 7}, MessageIcon::Question, 7},
          }) {
         const MessageSpec spec = describeMessage(QString::fromUtf8(c.text));
         EXPECT_TRUE(spec.isBox) << c.text;
@@ -37,8 +38,8 @@ TEST(Msgbox, KindsTitlesButtonsAndCodes)
             EXPECT_EQ(msgbox(g, QString::fromUtf8(c.text)), code);
             EXPECT_EQ(g.nchoice, code);
         }
-        // Unanswered, the first button is the default.
-        EXPECT_EQ(defaultAnswer(QString::fromUtf8(c.text)), c.codes.front());
+        // Unanswered, the first button is the default (No for a careful question).
+        EXPECT_EQ(defaultAnswer(QString::fromUtf8(c.text)), c.defaultCode ? c.defaultCode : c.codes.front());
     }
 }
 

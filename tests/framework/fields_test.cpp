@@ -568,6 +568,68 @@ TEST_P(Fields, MaintenancePanelNeedsTheRightAConfirmationAndAFreeDatabase)
     EXPECT_TRUE(form.isReleased());
 }
 
+TEST_P(Fields, StructureUpdateKeepsAVerifiedCopyAndRefills)
+{
+    MessageScript msgs;
+    store().catalog().addDatabase(test::screenFixture());
+    ASSERT_TRUE(store().run("INSERT INTO st.outp (tradeno, amount) VALUES ('A1', 12.5)"));
+    auto panelOn = [&](StdForms& form, const QString& text) {
+        auto* panel = new GenDbc(form);
+        panel->ptablelist = [](GenDbc& p) {
+            p.cDbcname = "st";
+            p.cTables = {"ctm", "outp"};
+        };
+        panel->getkey1()->text1()->setText(text);
+        return panel;
+    };
+    {
+        StdForms form(*env, "reindex");
+        GenDbc* panel = panelOn(form, "BAK\\");
+        ASSERT_TRUE(form.start());
+        EXPECT_TRUE(panel->update());
+        EXPECT_EQ(msgs.shown().last(), "S資料結構更新完成");
+    }
+    EXPECT_EQ(count("st.ctm"), 3);
+    EXPECT_EQ(store().scalar("SELECT amount FROM st.outp WHERE tradeno = 'A1'")->toDouble(), 12.5);
+    EXPECT_TRUE(QDir(QDir(home.path()).filePath("bak/st")).exists());
+
+    // Copies that break the new structure: nothing changes, the copy stays.
+    {
+        store::StoreConfig c;
+        c.dataDir = QDir(home.path()).filePath("SMP");
+        auto smp = store::Store::open(c);
+        ASSERT_TRUE(smp);
+        store::DatabaseDef loose{QStringLiteral("st"), {[] { return store::TableBuilder("st", "ctm").c("ctmno", 10).build(); }}, {}};
+        ASSERT_TRUE(store::runBuildProgram(**smp, loose, {}));
+        ASSERT_TRUE((*smp)->run("INSERT INTO st.ctm (ctmno) VALUES ('X'), ('X')"));
+    }
+    {
+        StdForms form(*env, "reindex");
+        GenDbc* panel = panelOn(form, "SMP\\");
+        ASSERT_TRUE(form.start());
+        EXPECT_FALSE(panel->update());
+        EXPECT_TRUE(msgs.shown().last().startsWith("W"));
+    }
+    EXPECT_EQ(count("st.ctm"), 3);
+    EXPECT_EQ(count("st.outp"), 1);
+
+    // A folder without copies: the tables stay empty, the copy in bak holds the rows.
+    {
+        StdForms form(*env, "reindex");
+        GenDbc* panel = panelOn(form, "nowhere");
+        ASSERT_TRUE(form.start());
+        EXPECT_TRUE(panel->update());
+    }
+    EXPECT_EQ(count("st.ctm"), 0);
+    {
+        store::StoreConfig c;
+        c.dataDir = QDir(home.path()).filePath("bak/st");
+        auto copy = store::Store::open(c);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ((*copy)->scalar("SELECT count(*) FROM st.ctm")->toInt(), 3);
+    }
+}
+
 TEST_P(Fields, PictureFieldAndMailButton)
 {
     MessageScript msgs;

@@ -259,10 +259,10 @@ TEST_P(DocumentScreen, DeleteAsksAndRemovesTheHeaderWithEveryLine)
     ASSERT_TRUE(screen.start());
     ASSERT_TRUE(screen.fpointer->topClick());
 
-    // Declined: nothing changes, the mode stays 4 with the browse pattern.
-    msgs.answer(7);
+    // Unanswered, the question's default is No: nothing changes, the mode
+    // stays 4 with the browse pattern.
     EXPECT_FALSE(screen.cmdmenu->delClick());
-    EXPECT_EQ(msgs.shown().last(), "Y是否確定刪除?");
+    EXPECT_EQ(msgs.shown().last(), "N是否確定刪除?");
     EXPECT_EQ(screen.pcondflag, 4);
     EXPECT_EQ(onButtons(screen.cmdmenu), kBrowse);
     EXPECT_EQ(count("st.outp"), 3);
@@ -405,7 +405,7 @@ TEST_P(MasterScreen, EnglishCaptionsAndMessages)
         ASSERT_TRUE(screen.fpointer->topClick());
         msgs.answer(7);
         screen.cmdmenu->delClick();
-        EXPECT_EQ(msgs.shown().last(), "YAre you sure you deleted?");
+        EXPECT_EQ(msgs.shown().last(), "NAre you sure you deleted?");
         ASSERT_TRUE(screen.cmdmenu->editClick());
         msgs.answer(7);
         screen.cmdmenu->saveClick();

@@ -37,6 +37,14 @@ TEST(MessageDialogs, AnswerWithTheButtonPressed)
         pressSoon(QString::fromUtf8(c.press));
         EXPECT_EQ(core::msgbox(QString::fromUtf8(c.text)), c.code) << c.text;
     }
+    // A careful question's default button is No: Enter declines.
+    QTimer::singleShot(50, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->defaultButton()->text(), QString::fromUtf8("否"));
+        box->defaultButton()->click();
+    });
+    EXPECT_EQ(core::msgbox(QString::fromUtf8("N是否確定刪除?")), 7);
     // A passing window does not wait.
     EXPECT_EQ(core::msgbox(QStringLiteral("C處理中")), 0);
     core::setMessageHandler({});
