@@ -274,7 +274,15 @@ bool CmdMenu::saveClick()
 
     QString code(11, u'1');
     bool ok = true;
-    {
+    QString reason;
+    if (document) {
+        // The document's own transaction: header, every line, stock and credit.
+        if (store::Status s = document->save(h->value(pmainfield).toString()); !s) {
+            ok = false;
+            code[0] = u'0';
+            reason = s.message();
+        }
+    } else {
         store::Store& st = m_form.env().store;
         store::Transaction tx(st);
         if (!tx) {
@@ -316,7 +324,7 @@ bool CmdMenu::saveClick()
         // entries stay in the cursors, in the same mode, to be corrected and
         // saved again (or undone).
         core::msgbox(m_form.g(), store::uiText("S存檔不成功!請檢查及重新輸入!(", "SSave unsuccessful,please check and re-input!!(")
-                                     + code + u')');
+                                     + code + u')' + (reason.isEmpty() ? QString() : u'\n' + reason));
         session.select(remembered);
         m_form.refreshForm();
         return false;
@@ -366,7 +374,9 @@ bool CmdMenu::delClick()
         const bool withLines = potom && pviewdbf;
         store::Store& st = m_form.env().store;
         bool ok = true;
-        {
+        if (document) {
+            ok = document->remove().isOk();
+        } else {
             store::Transaction tx(st);
             ok = bool(tx);
             m_form.session().select(ptablename);

@@ -21,6 +21,7 @@
 
 #include "framework/rightbutton.h"
 #include "store/cursor.h"
+#include "store/documentset.h"
 #include "store/result.h"
 
 #include <QWidget>
@@ -49,6 +50,10 @@ public:
     bool potom = false;
     bool pviewdbf = false;
     bool pdelask = true;
+    // A document screen's header and lines held as one document: its save
+    // replaces every stored line and moves stock and credit from what is
+    // stored, its delete takes them back. Null for every other screen.
+    store::DocumentSet* document = nullptr;
 
     // ---- hooks ---------------------------------------------------------------
     std::function<void()> seekprg;
