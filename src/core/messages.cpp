@@ -35,11 +35,11 @@ QString buttonCaption(int code)
 
 MessageSpec describeMessage(const QString& text)
 {
-    MessageSpec spec;
+    MessageSpec box;
     if (text.isEmpty())
-        return spec;
-    spec.kind = text.at(0).toUpper();
-    spec.message = text.mid(1).trimmed();
+        return box;
+    box.kind = text.at(0).toUpper();
+    box.message = text.mid(1).trimmed();
 
     struct Kind { char letter; MessageIcon icon; const char* title; std::initializer_list<int> codes; };
     static const Kind kinds[] = {
@@ -53,50 +53,50 @@ MessageSpec describeMessage(const QString& text)
         {'N', MessageIcon::Question, "訊息視窗", {6, 7}},
     };
     for (const auto& k : kinds) {
-        if (spec.kind != QChar(QLatin1Char(k.letter)))
+        if (box.kind != QChar(QLatin1Char(k.letter)))
             continue;
-        spec.isBox = true;
-        spec.icon = k.icon;
-        spec.title = store::englishTexts() ? QStringLiteral("Message window") : QString::fromUtf8(k.title);
+        box.isBox = true;
+        box.icon = k.icon;
+        box.title = store::englishTexts() ? QStringLiteral("Message window") : QString::fromUtf8(k.title);
         for (int code : k.codes)
-            spec.buttons.append({code, buttonCaption(code)});
-        spec.defaultIndex = spec.kind == u'N' ? 1 : 0;
-        return spec;
+            box.buttons.append({code, buttonCaption(code)});
+        box.defaultIndex = box.kind == u'N' ? 1 : 0;
+        return box;
     }
-    if (spec.kind == u'D' || spec.kind == u'C') {
-        spec.isWait = true;
-        spec.waitsForKey = spec.kind == u'D';
+    if (box.kind == u'D' || box.kind == u'C') {
+        box.isWait = true;
+        box.waitsForKey = box.kind == u'D';
     }
-    return spec;
+    return box;
 }
 
-int answerFor(const MessageSpec& spec, int handlerAnswer)
+int answerFor(const MessageSpec& box, int handlerAnswer)
 {
-    if (!spec.isBox)
+    if (!box.isBox)
         return 0;
-    for (const auto& b : spec.buttons)
+    for (const auto& b : box.buttons)
         if (b.code == handlerAnswer)
             return handlerAnswer;
     // Closing a question's window is its last choice (No, Cancel, Ignore);
     // closing a notice is acknowledging it.
-    return spec.icon == MessageIcon::Question || spec.buttons.size() > 1 ? spec.buttons.last().code
-                                                                       : spec.buttons.first().code;
+    return box.icon == MessageIcon::Question || box.buttons.size() > 1 ? box.buttons.last().code
+                                                                       : box.buttons.first().code;
 }
 
 int defaultAnswer(const QString& text)
 {
-    const MessageSpec spec = describeMessage(text);
-    return spec.isBox ? spec.buttons.at(spec.defaultIndex).code : 0;
+    const MessageSpec box = describeMessage(text);
+    return box.isBox ? box.buttons.at(box.defaultIndex).code : 0;
 }
 
 int msgbox(const QString& text)
 {
-    const MessageSpec spec = describeMessage(text);
-    if (!spec.isBox && !spec.isWait)
+    const MessageSpec box = describeMessage(text);
+    if (!box.isBox && !box.isWait)
         return 0;   // an unknown kind shows nothing
     auto& handler = handlerSlot();
     const int answer = handler ? handler(text) : defaultAnswer(text);
-    return answerFor(spec, answer);
+    return answerFor(box, answer);
 }
 
 MessageHandler setMessageHandler(MessageHandler handler)

@@ -53,7 +53,7 @@ MessageSpec describeMessage(const QString& text);
 // A handler answers with a code the message offers; msgbox turns any
 // other answer (a closed window, Escape) into the last button's code for
 // a question, and the first button's for a notice.
-int answerFor(const MessageSpec& spec, int handlerAnswer);
+int answerFor(const MessageSpec& box, int handlerAnswer);
 
 // Plays a sound file and returns at once; a missing player or file is not
 // reported. Returns whether a player was started.

@@ -55,20 +55,20 @@ void installMessageDialogs(QWidget* parent)
     QPointer<QWidget> owner(parent);
     auto passing = std::make_shared<QPointer<WaitWindow>>();
     core::setMessageHandler([owner, passing](const QString& text) -> int {
-        const core::MessageSpec spec = core::describeMessage(text);
+        const core::MessageSpec what = core::describeMessage(text);
         if (*passing)
             (*passing)->hide();
-        if (spec.isWait) {
-            if (spec.waitsForKey) {
+        if (what.isWait) {
+            if (what.waitsForKey) {
                 WaitWindow w(owner);
-                w.setText(spec.message);
+                w.setText(what.message);
                 w.exec();
                 return 0;
             }
             // "C": shown and gone again without waiting for anyone.
             if (!*passing)
                 *passing = new WaitWindow(owner);
-            (*passing)->setText(spec.message);
+            (*passing)->setText(what.message);
             (*passing)->show();
             QTimer::singleShot(1500, *passing, [p = *passing] {
                 if (p)
@@ -77,19 +77,19 @@ void installMessageDialogs(QWidget* parent)
             QApplication::processEvents();
             return 0;
         }
-        QMessageBox box(iconOf(spec.icon), spec.title, spec.message, QMessageBox::NoButton, owner);
+        QMessageBox box(iconOf(what.icon), what.title, what.message, QMessageBox::NoButton, owner);
         QHash<QAbstractButton*, int> codes;
-        for (int i = 0; i < spec.buttons.size(); ++i) {
-            const auto& b = spec.buttons[i];
+        for (int i = 0; i < what.buttons.size(); ++i) {
+            const auto& b = what.buttons[i];
             QPushButton* button = box.addButton(b.caption, i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
             codes.insert(button, b.code);
-            if (i == spec.defaultIndex)
+            if (i == what.defaultIndex)
                 box.setDefaultButton(button);
-            if (i == spec.buttons.size() - 1)
+            if (i == what.buttons.size() - 1)
                 box.setEscapeButton(button);
         }
         box.exec();
-        return codes.value(box.clickedButton(), spec.buttons.isEmpty() ? 0 : spec.buttons.last().code);
+        return codes.value(box.clickedButton(), what.buttons.isEmpty() ? 0 : what.buttons.last().code);
     });
 }
 

@@ -20,12 +20,12 @@ TEST(Msgbox, KindsTitlesButtonsAndCodes)
              {"I中止?", "訊息視窗", {3, 4, 5}, MessageIcon::Question},
              {"N是否確定刪除?", "訊息視窗", {6, 7}, MessageIcon::Question, 7},
          }) {
-        const MessageSpec spec = describeMessage(QString::fromUtf8(c.text));
-        EXPECT_TRUE(spec.isBox) << c.text;
-        EXPECT_EQ(spec.title, QString::fromUtf8(c.title)) << c.text;
-        EXPECT_EQ(spec.icon, c.icon) << c.text;
+        const MessageSpec box = describeMessage(QString::fromUtf8(c.text));
+        EXPECT_TRUE(box.isBox) << c.text;
+        EXPECT_EQ(box.title, QString::fromUtf8(c.title)) << c.text;
+        EXPECT_EQ(box.icon, c.icon) << c.text;
         std::vector<int> codes;
-        for (const auto& b : spec.buttons)
+        for (const auto& b : box.buttons)
             codes.push_back(b.code);
         EXPECT_EQ(codes, c.codes) << c.text;
 
