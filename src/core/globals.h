@@ -30,6 +30,11 @@ struct Globals {
     // folder" (stored as `_xtemppath`); empty means the system's temporary folder.
     QString tempBase;
     QString _xtfile;       // a temporary file name for report forms (set by Init 1)
+    // The help source the help key and menu look topics up in: the program
+    // folder's help table `helpvn` (helpvn.html, one anchor per topic) while
+    // it exists; `_xsethelp` keeps the one in force before start.
+    QString helpSource;
+    QString _xsethelp;
 
     // ---- Set by the library routines of table opening (see workarea.h) ---
     QString ctablename;    // the table openfile/openonly opens

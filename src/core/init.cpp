@@ -7,6 +7,7 @@
 #include "store/texts.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace vn::core {
@@ -65,6 +66,7 @@ void removePrivateTemp(Globals& g)
 
 store::Status startUp(Globals& g, bool withChangeLog)
 {
+    const QString helpBefore = g.helpSource;
     setDefaults(g);
     if (auto s = loadSettings(g); !s)
         return s;
@@ -78,6 +80,10 @@ store::Status startUp(Globals& g, bool withChangeLog)
     if (withChangeLog && g.getmark(m104_changelog, 1) == u"1")
         if (auto s = ensureChangeLog(g); !s)
             return s;
+
+    g._xsethelp = helpBefore;
+    const QString help = helpvnPath(g);
+    g.helpSource = help.isEmpty() ? helpBefore : help;
 
     g._xdtglist = QStringLiteral("DBUSER");
     g._xdtgmark = 0;
@@ -99,6 +105,23 @@ store::Status startUp(Globals& g, bool withChangeLog)
 
 } // namespace
 
+QString helpvnPath(const Globals& g)
+{
+    if (g.home.isEmpty())
+        return {};
+    const QString path = QDir(g.home).absoluteFilePath(QStringLiteral("helpvn.html"));
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+QUrl helpTopicUrl(const Globals& g, const QString& topic)
+{
+    if (g.helpSource.isEmpty() || topic.trimmed().isEmpty())
+        return {};
+    QUrl url = QUrl::fromLocalFile(g.helpSource);
+    url.setFragment(topic.trimmed());
+    return url;
+}
+
 const QStringList& workingFolders()
 {
     static const QStringList folders{QStringLiteral("upd"), QStringLiteral("bak"), QStringLiteral("jpg"), QStringLiteral("scripts")};
@@ -113,10 +136,15 @@ store::Status Init(Globals& g, int loadtype)
     case 2:
         g._xtoday = QDate::currentDate();
         store::setEnglishTexts(g.english());
+        if (const QString help = helpvnPath(g); !help.isEmpty())
+            g.helpSource = help;
         return store::Status::ok();
     case 0:
         removePrivateTemp(g);
         g._xnowpwd.clear();
+        // The help source in force before start comes back when there was one.
+        if (!g._xsethelp.isEmpty())
+            g.helpSource = g._xsethelp;
         return store::Status::ok();
     default:
         return store::Status::ok();

@@ -17,9 +17,17 @@
 #include "core/globals.h"
 #include "store/result.h"
 
+#include <QUrl>
+
 namespace vn::core {
 
 store::Status Init(Globals& g, int loadtype);
+
+// The program folder's help table, when it exists (else empty).
+QString helpvnPath(const Globals& g);
+// The address of a help topic ("CH03") in the help source, or an empty
+// address when there is no help source or the topic is blank.
+QUrl helpTopicUrl(const Globals& g, const QString& topic);
 
 // The folders Init makes in the program folder when they are missing.
 const QStringList& workingFolders();   // upd, bak, jpg, scripts

@@ -286,3 +286,28 @@ TEST(Init, ChangeLogCheckAndLanguageByLoadType)
     ASSERT_TRUE(Init(g, 0));
     vn::store::setEnglishTexts(false);
 }
+
+TEST(Init, TheHelpTableIsTheHelpSourceWhileItExists)
+{
+    QTemporaryDir dir;
+    Globals g;
+    g.home = dir.path();
+    ASSERT_TRUE(saveSettings(g));
+    g.helpSource = QStringLiteral("/usr/share/doc/earlier.html");   // in force before start
+
+    ASSERT_TRUE(Init(g, 1));                                        // no helpvn: nothing changes
+    EXPECT_EQ(g.helpSource, QStringLiteral("/usr/share/doc/earlier.html"));
+    ASSERT_TRUE(Init(g, 0));
+
+    QFile help(dir.filePath("helpvn.html"));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.close();
+    ASSERT_TRUE(Init(g, 1));
+    EXPECT_EQ(g.helpSource, dir.filePath("helpvn.html"));
+    const QUrl topic = helpTopicUrl(g, " CH03 ");
+    EXPECT_TRUE(topic.isLocalFile());
+    EXPECT_EQ(topic.fragment(), QStringLiteral("CH03"));
+    EXPECT_TRUE(helpTopicUrl(g, "  ").isEmpty());
+    ASSERT_TRUE(Init(g, 0));
+    EXPECT_EQ(g.helpSource, QStringLiteral("/usr/share/doc/earlier.html"));
+}
