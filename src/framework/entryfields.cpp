@@ -64,6 +64,14 @@ void gateLine(QWidget* w, bool on)
     w->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
 }
 
+// The keyboard layout of a field that asks for the switch (pimemode7).
+void switchLayout(QWidget* w, bool pimemode7, quint32 handle)
+{
+    StdForms* f = StdForms::of(w);
+    if (f && f->env().keyboard && layoutSwitchOn(f->g(), pimemode7))
+        f->env().keyboard->activate(handle);
+}
+
 } // namespace
 
 // ---- one-line boxes ----------------------------------------------------------------
@@ -171,6 +179,13 @@ void EntryEdit::focusInEvent(QFocusEvent* e)
     // An empty value is selected whole, so the first key typed replaces it.
     if (isEmptyValue(text()))
         QTimer::singleShot(0, this, [this] { selectAll(); });
+    switchLayout(this, options.pimemode7, kLayoutZhuyin);
+}
+
+void EntryEdit::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    switchLayout(this, options.pimemode7, kLayoutUsEnglish);
 }
 
 void EntryEdit::mouseDoubleClickEvent(QMouseEvent* e)
@@ -249,8 +264,18 @@ void TextGet::pick()
 
 void TextGet::focusInEvent(QFocusEvent* e)
 {
-    setReadOnly(!acceptsInput(this));
+    const bool on = acceptsInput(this);
+    setReadOnly(!on);
     QPlainTextEdit::focusInEvent(e);
+    // Chinese typing only where the text can be changed.
+    if (on)
+        switchLayout(this, options.pimemode7, kLayoutZhuyin);
+}
+
+void TextGet::focusOutEvent(QFocusEvent* e)
+{
+    QPlainTextEdit::focusOutEvent(e);
+    switchLayout(this, options.pimemode7, kLayoutUsEnglish);
 }
 
 void TextGet::mouseDoubleClickEvent(QMouseEvent* e)

@@ -4,7 +4,9 @@
 // accept input only while the form set is adding or editing, carry the
 // common function keys and the edit menu, and on double-click may pick a
 // phrase (appended to the text), a date (`vncalendar`), a photo path or a
-// spreadsheet file, as their options say.
+// spreadsheet file, as their options say. With setting 0:129 "!" and
+// pimemode7 on they switch the keyboard layout as they take and lose the
+// focus (keyboard.h).
 //
 // The pick rules are plain functions (appendPhrase, phraseGroups) so they
 // are tested without windows.
@@ -68,6 +70,7 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
@@ -111,6 +114,7 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 

@@ -7,10 +7,12 @@
 
 #include "core/globals.h"
 #include "core/mail.h"
+#include "framework/keyboard.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QMdiArea;
 class QWidget;
@@ -53,6 +55,9 @@ struct FormEnv {
     core::ProgramStarter startProgram;
     // Opens a file with the desktop's associated program (spreadsheets).
     std::function<void(const QString& path, int gridlines)> openFile;
+    // Switches the keyboard layout for the entry fields (pimemode7); unset,
+    // the layout stays as the user chose it (keyboard.h).
+    std::shared_ptr<KeyboardLayouts> keyboard;
 
     // The scripts folder of the program folder.
     QString scriptsDir() const;

@@ -1,6 +1,7 @@
 #include "framework/frameworkscreens.h"
 
 #include "framework/entryfields.h"
+#include "framework/pickforms.h"
 #include "framework/picker.h"
 #include "framework/registry.h"
 
@@ -9,6 +10,8 @@ namespace vn::framework {
 void registerFrameworkScreens(ScreenRegistry& registry)
 {
     registry.add(QStringLiteral("vncalendar"), [](FormEnv& env) { return std::make_unique<VnCalendar>(env); });
+    registry.add(QStringLiteral("lookphrase"), [](FormEnv& env) { return std::make_unique<LookPhrase>(env); });
+    registry.add(QStringLiteral("showphoto"), [](FormEnv& env) { return std::make_unique<ShowPhoto>(env); });
     if (!registry.contains(QStringLiteral("seekphra")))
         registry.add(QStringLiteral("seekphra"), [](FormEnv& env) {
             return std::make_unique<PickerForm>(

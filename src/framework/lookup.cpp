@@ -233,7 +233,7 @@ void LookupEdit::mouseDoubleClickEvent(QMouseEvent* e)
 void LookupEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    if (!when() || isReadOnly())
+    if (!checkOnLeave || !when() || isReadOnly())
         return;
     if (!valid())
         QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });

@@ -73,6 +73,9 @@ public:
     Kind kind() const { return m_kind; }
     // bgetkey of a code range: 0 none, 1 the first code, 2 the last code.
     int pdispvalue = 0;
+    // Whether the field checks its code itself when the focus leaves; a
+    // detail grid checks the codes of its lookup cells before taking them.
+    bool checkOnLeave = true;
 
     // Binds the field to a field of a cursor of the form set's session.
     void bind(const QString& alias, const QString& field);

@@ -57,6 +57,7 @@ public:
                const QString& name = QStringLiteral("stdforms"));
     ShowGrid* showgrid() const { return m_grid; }
     store::Cursor* list() const;
+    const QList<PickerColumn>& columns() const { return m_columns; }
 
 protected:
     store::Status openData() override;

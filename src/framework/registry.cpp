@@ -8,6 +8,13 @@ namespace vn::framework {
 
 void ScreenRegistry::add(const QString& name, Factory make, std::optional<MenuPosition> function, Modality modality)
 {
+    addWithArguments(
+        name, [make = std::move(make)](FormEnv& env, const QVariantList&) { return make(env); }, function, modality);
+}
+
+void ScreenRegistry::addWithArguments(const QString& name, ArgumentFactory make, std::optional<MenuPosition> function,
+                                      Modality modality)
+{
     m_entries.insert(name.trimmed().toLower(), Entry{std::move(make), function, modality});
 }
 
@@ -22,12 +29,12 @@ const ScreenRegistry::Entry* ScreenRegistry::entry(const QString& name) const
     return it == m_entries.constEnd() ? nullptr : &it.value();
 }
 
-std::unique_ptr<StdForms> ScreenRegistry::make(FormEnv& env, const QString& name) const
+std::unique_ptr<StdForms> ScreenRegistry::make(FormEnv& env, const QString& name, const QVariantList& args) const
 {
     const Entry* e = entry(name);
     if (!e)
         return nullptr;
-    std::unique_ptr<StdForms> form = e->make(env);
+    std::unique_ptr<StdForms> form = e->make(env, args);
     if (form && e->function && !form->function)
         form->function = e->function;
     return form;
@@ -37,18 +44,20 @@ void openAdjustment(StdForms& form, const std::function<bool(const QString& name
 {
     const QString own = QStringLiteral("Scr_") + form.formsetName().trimmed();
     const QString name = form.pscrprg.trimmed().isEmpty() ? own : form.pscrprg.trimmed();
-    auto open = [&](const QString& n) -> bool {
+    auto open = [&](const QString& n, const QVariantList& args) -> bool {
         if (opener)
             return opener(n);
         ScreenRegistry* r = form.env().registry;
         if (!r || !r->contains(n))
             return false;
-        r->openModal(form.env(), n);
-        return true;
+        // A dialog that fails while starting counts as not opened.
+        bool started = false;
+        r->openModal(form.env(), n, args, &started);
+        return started;
     };
-    if (!open(name)) {
+    if (!open(name, {})) {
         cAdjPrgname = own;
-        open(QStringLiteral("scr_stdadj"));
+        open(QStringLiteral("scr_stdadj"), {cAdjPrgname});
     }
 }
 
@@ -67,15 +76,19 @@ void runModalForm(FormEnv& env, StdForms& form)
     loop.exec();
 }
 
-QVariant ScreenRegistry::openModal(FormEnv& env, const QString& name, const QVariantList& args)
+QVariant ScreenRegistry::openModal(FormEnv& env, const QString& name, const QVariantList& args, bool* started)
 {
-    std::unique_ptr<StdForms> form = make(env, name);
+    if (started)
+        *started = false;
+    std::unique_ptr<StdForms> form = make(env, name, args);
     if (!form) {
         qWarning("no screen named %s", qPrintable(name));
         return {};
     }
     if (!form->start(args))
         return {};
+    if (started)
+        *started = true;
     runModalForm(env, *form);
     // A form driven to its end without a release button is released here.
     form->release();
@@ -106,7 +119,7 @@ StdForms* ScreenRegistry::open(FormEnv& env, const QString& name, const QVariant
         openModal(env, name, args);
         return nullptr;
     }
-    std::unique_ptr<StdForms> form = make(env, name);
+    std::unique_ptr<StdForms> form = make(env, name, args);
     return form ? show(env, std::move(form), args) : nullptr;
 }
 

@@ -24,19 +24,24 @@ enum class Modality { Modal, Modeless };
 class ScreenRegistry {
 public:
     using Factory = std::function<std::unique_ptr<StdForms>(FormEnv& env)>;
+    // A screen made from the arguments it is opened with (a dialog whose
+    // form-set name depends on them, such as scr_stdadj).
+    using ArgumentFactory = std::function<std::unique_ptr<StdForms>(FormEnv& env, const QVariantList& args)>;
     struct Entry {
-        Factory make;
+        ArgumentFactory make;
         std::optional<MenuPosition> function;   // the menu entry whose rights apply
         Modality modality = Modality::Modal;
     };
 
     void add(const QString& name, Factory make, std::optional<MenuPosition> function = std::nullopt,
              Modality modality = Modality::Modal);
+    void addWithArguments(const QString& name, ArgumentFactory make, std::optional<MenuPosition> function = std::nullopt,
+                          Modality modality = Modality::Modal);
     bool contains(const QString& name) const;
     const Entry* entry(const QString& name) const;
 
     // Makes the screen (not started); nullptr when no screen has that name.
-    std::unique_ptr<StdForms> make(FormEnv& env, const QString& name) const;
+    std::unique_ptr<StdForms> make(FormEnv& env, const QString& name, const QVariantList& args = {}) const;
 
     // Opens a screen from a menu entry (two arguments: pad and bar). Modeless
     // screens go into the env's MDI area (or a window of their own) and live
@@ -45,8 +50,9 @@ public:
     StdForms* openFromMenu(FormEnv& env, const QString& name, int pad, int bar);
     // Opens a screen with any arguments as a modal screen and answers its
     // return value (a picker's key or "NOSHOW"). A name no screen has, or a
-    // screen that does not start, answers an invalid QVariant.
-    QVariant openModal(FormEnv& env, const QString& name, const QVariantList& args = {});
+    // screen that does not start, answers an invalid QVariant; `started`,
+    // when given, tells whether the screen started.
+    QVariant openModal(FormEnv& env, const QString& name, const QVariantList& args = {}, bool* started = nullptr);
     // The same for a modeless screen opened by another screen.
     StdForms* open(FormEnv& env, const QString& name, const QVariantList& args = {});
 
@@ -58,7 +64,9 @@ private:
 // The adjust buttons: opens the dialog named by pscrprg, or "Scr_" + the
 // form set's name, through `opener` (or the registry when unset); when it
 // cannot be opened, cAdjPrgname becomes "Scr_" + the form set's name and the
-// general adjustment dialog scr_stdadj opens instead.
+// general adjustment dialog scr_stdadj opens instead, through the registry
+// with cAdjPrgname as its one argument (an opener reads the toolbar's
+// cAdjPrgname).
 void openAdjustment(StdForms& form, const std::function<bool(const QString& name)>& opener, QString& cAdjPrgname);
 
 // Runs a started modal form until it is released: the env's runModal, or a

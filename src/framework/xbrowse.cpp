@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vn::framework {
@@ -72,17 +73,89 @@ private:
     XBrowse& m_grid;
 };
 
-// The text boxes of the first two columns carry the common function keys.
+// The text boxes of the first two columns carry the common function keys;
+// lookup columns are edited in a bare lookup field with its own keys, whose
+// code is taken into the row only when its check passes.
 class GridDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    GridDelegate(XBrowse& grid, GridModel& model, QObject* parent) : QStyledItemDelegate(parent), m_grid(grid), m_model(model) {}
+    mutable QPointer<QWidget> editor;
+
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (editor && index.column() < 2)
-            installCommonKeys(editor);
-        return editor;
+        const int column = m_model.gridColumn(index.column());
+        QWidget* e = nullptr;
+        if (const LookupSpec* spec = m_grid.lookupOf(column)) {
+            auto* key = new BGetKey(QStringLiteral("bgetkey%1").arg(column), parent);
+            key->spec = *spec;
+            key->checkOnLeave = false;
+            if (StdForms* f = StdForms::of(&m_grid))
+                key->applyMode(f->pcondflag);
+            e = key;
+        } else {
+            e = QStyledItemDelegate::createEditor(parent, option, index);
+            if (e && index.column() < 2)
+                installCommonKeys(e);
+        }
+        editor = e;
+        return e;
     }
+    void setEditorData(QWidget* e, const QModelIndex& index) const override
+    {
+        if (auto* key = qobject_cast<LookupEdit*>(e)) {
+            key->setText(index.data(Qt::EditRole).toString());
+            return;
+        }
+        QStyledItemDelegate::setEditorData(e, index);
+    }
+    void setModelData(QWidget* e, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* key = qobject_cast<LookupEdit*>(e)) {
+            if (checked(key))
+                model->setData(index, key->text(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(e, model, index);
+    }
+    // The check of a lookup cell before its code is taken; a code passed
+    // once is not looked up again on the way into the row.
+    static bool checked(LookupEdit* key)
+    {
+        if (key->property(kPassed).toString() == key->text() && key->property(kPassed).isValid())
+            return true;
+        if (!key->valid())
+            return false;
+        key->setProperty(kPassed, key->text());
+        return true;
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* key = qobject_cast<LookupEdit*>(o);
+        if (!key)
+            return QStyledItemDelegate::eventFilter(o, e);
+        if (e->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+            // A picker or another window taking the focus does not end the cell.
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+                return true;
+            if (!checked(key)) {
+                QTimer::singleShot(0, key, [key] { key->setFocus(Qt::OtherFocusReason); });
+                return true;
+            }
+        } else if (e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if ((k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Return || k == Qt::Key_Enter) && !checked(key))
+                return true;
+        }
+        return QStyledItemDelegate::eventFilter(o, e);
+    }
+
+private:
+    static constexpr const char* kPassed = "vnPassedCode";
+    XBrowse& m_grid;
+    GridModel& m_model;
 };
 
 bool isNumeric(const store::ViewField* f)
@@ -102,9 +175,10 @@ XBrowse::XBrowse(StdForms& form, QWidget* parent, const QString& name) : QWidget
     m_grid->verticalHeader()->setDefaultSectionSize(25);
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    m_grid->setItemDelegate(new GridDelegate(m_grid));
     m_grid->installEventFilter(this);
     m_proxy = new GridModel(*this);
+    m_delegate = new GridDelegate(*this, *static_cast<GridModel*>(m_proxy), m_grid);
+    m_grid->setItemDelegate(m_delegate);
     layout->addWidget(m_grid, 1);
     auto* buttons = new QHBoxLayout;
     struct B { const char* pic; const char* tip; const char* en; };
@@ -165,6 +239,42 @@ void XBrowse::bindSource()
             syncCurrent();
             Q_EMIT afterRowColChange(pactivecol);
         });
+}
+
+const LookupSpec* XBrowse::lookupOf(int column) const
+{
+    if (column < 1 || column > m_columns.size() || !m_columns[column - 1].lookup)
+        return nullptr;
+    return &*m_columns[column - 1].lookup;
+}
+
+QWidget* XBrowse::editCell(int row, int column)
+{
+    auto* model = static_cast<GridModel*>(m_proxy);
+    if (column < 1 || column > model->columns.size() || model->columns[column - 1] < 0)
+        return nullptr;
+    const QModelIndex at = m_proxy->index(row - 1, model->proxyColumn(model->columns[column - 1]));
+    if (!at.isValid() || !(m_proxy->flags(at) & Qt::ItemIsEditable))
+        return nullptr;
+    auto* d = static_cast<GridDelegate*>(m_delegate);
+    d->editor = nullptr;
+    m_grid->setCurrentIndex(at);
+    m_grid->edit(at);
+    return d->editor;
+}
+
+bool XBrowse::commitCell()
+{
+    auto* d = static_cast<GridDelegate*>(m_delegate);
+    QWidget* e = d->editor;
+    if (!e)
+        return false;
+    if (auto* key = qobject_cast<LookupEdit*>(e))
+        if (!GridDelegate::checked(key))
+            return false;
+    Q_EMIT d->commitData(e);
+    Q_EMIT d->closeEditor(e, QAbstractItemDelegate::NoHint);
+    return true;
 }
 
 void XBrowse::syncCurrent()

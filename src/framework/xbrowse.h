@@ -9,18 +9,25 @@
 // Deleted rows are hidden from the grid; the row operations work on the rows
 // that are shown, and each one is a method that tests call.
 
+#include "framework/lookup.h"
 #include "framework/stdforms.h"
 
 #include <QTableView>
+#include <optional>
 
 class QPushButton;
 class QSortFilterProxyModel;
+class QStyledItemDelegate;
 
 namespace vn::framework {
 
+// A column of the grid; with `lookup` its cells are edited in a bare
+// lookup field (bgetkey) with that table and picker: double-click or F2
+// picks, and a code is taken into the row only when its check passes.
 struct GridColumn {
     QString field;
     QString caption;
+    std::optional<LookupSpec> lookup = std::nullopt;
 };
 
 class XBrowse : public QWidget, public FormControl {
@@ -42,6 +49,15 @@ public:
     void bindSource();
 
     QTableView* grid1() const { return m_grid; }
+    // The lookup spec of grid column n (from 1), or nullptr for a plain column.
+    const LookupSpec* lookupOf(int column) const;
+    // Opens the cell editor of a shown row (from 1) and grid column (from 1)
+    // as a double-click would; nullptr when the cell cannot be edited.
+    QWidget* editCell(int row, int column);
+    // Takes what the open cell editor holds into the row and closes it, as
+    // leaving the cell does; false when a lookup cell refused its code (the
+    // editor stays open).
+    bool commitCell();
     QPushButton* scmdbtn1() const { return m_buttons[0]; }
     QPushButton* scmdbtn2() const { return m_buttons[1]; }
     QPushButton* scmdbtn3() const { return m_buttons[2]; }
@@ -91,6 +107,7 @@ private:
     QTableView* m_grid;
     QSortFilterProxyModel* m_proxy;
     std::array<QPushButton*, 3> m_buttons{};
+    QStyledItemDelegate* m_delegate;
     QList<GridColumn> m_columns;
     bool m_editable = false;
 };

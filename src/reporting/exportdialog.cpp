@@ -154,49 +154,66 @@ QString exportPath(ReportSession& s, const QString& fileName)
     return fi.isAbsolute() ? fileName : QDir(s.defaultFolder()).filePath(fileName);
 }
 
-Status runExport(ReportSession& s, ReportJob& job, const QString& report, const ExportOptions& o)
-{
-    auto layout = openLayout(s, report);
-    if (!layout)
-        return layout.status();
-    auto doc = runLayout(s, job, *layout);
-    const QString target = o.cTarget.toUpper();
-    PageSpan span;
-    if (!o.cPagescope.trimmed().isEmpty()) {
-        if (target != u"HTML")
-            s.msgbox(QStringLiteral("D") + o.cPagescope);
-        span = normalisedRange(o.cPagescope);
-    }
-    const QString path = exportPath(s, o.coutputfile);
-    if (target == u"XLS")
-        return writeXlsx(*doc, path, span);
-    if (target == u"DOC")
-        return writeOdf(*doc, path, span);
-    if (target == u"PDF")
-        return writePdf(*doc, path, span);
-    if (target == u"HTML")
-        return writeHtml(*doc, path, span);
-    if (target == u"TXT")
-        return writeText(*doc, path, span);
-    if (target == u"XFF" || target == u"XML")
-        return writePageFile(*doc, path, target == u"XML", span);
-    return Status::fail(QStringLiteral("unknown export target %1").arg(o.cTarget));
-}
+namespace {
 
-Result<int> runJpgExport(ReportSession& s, ReportJob& job, const QString& report, const ExportOptions& o)
+Result<int> writeJpgPages(ReportSession& s, ReportDocument& doc, const ExportOptions& o)
 {
     QString main = o.coutputfile;
     main.remove(QStringLiteral(".JPG")); // as written, upper case only
-    auto layout = openLayout(s, report);
-    if (!layout)
-        return Result<int>(layout.status());
-    auto doc = runLayout(s, job, *layout);
-    auto count = writeImages(*doc, exportPath(s, main), QStringLiteral(".JPG"), 150, 80);
+    auto count = writeImages(doc, exportPath(s, main), QStringLiteral(".JPG"), 150, 80);
     if (!count)
         return count;
     s.msgbox(QStringLiteral("S轉檔完成,共轉") + QString::number(*count).rightJustified(5) + QStringLiteral("張,主檔名為:")
              + main + QStringLiteral("1.JPG...."));
     return count;
+}
+
+} // namespace
+
+Status exportDocument(ReportSession& s, ReportDocument& doc, const ExportOptions& o, bool waitForRange)
+{
+    const QString target = o.cTarget.toUpper();
+    if (target == u"JPG") {
+        auto count = writeJpgPages(s, doc, o);
+        return count ? Status::ok() : count.status();
+    }
+    PageSpan span;
+    if (!o.cPagescope.trimmed().isEmpty()) {
+        if (waitForRange && target != u"HTML")
+            s.msgbox(QStringLiteral("D") + o.cPagescope);
+        span = normalisedRange(o.cPagescope);
+    }
+    const QString path = exportPath(s, o.coutputfile);
+    if (target == u"XLS")
+        return writeXlsx(doc, path, span);
+    if (target == u"DOC")
+        return writeOdf(doc, path, span);
+    if (target == u"PDF")
+        return writePdf(doc, path, span);
+    if (target == u"HTML")
+        return writeHtml(doc, path, span);
+    if (target == u"TXT")
+        return writeText(doc, path, span);
+    if (target == u"XFF" || target == u"XML")
+        return writePageFile(doc, path, target == u"XML", span);
+    return Status::fail(uiText("不支援的轉檔格式:%1", "Unsupported export format: %1").arg(o.cTarget));
+}
+
+Status runExport(ReportSession& s, ReportJob& job, const QString& report, const ExportOptions& o)
+{
+    auto layout = openLayout(s, report);
+    if (!layout)
+        return layout.status();
+    return exportDocument(s, *runLayout(s, job, *layout), o, true);
+}
+
+Result<int> runJpgExport(ReportSession& s, ReportJob& job, const QString& report, const ExportOptions& o)
+{
+    auto layout = openLayout(s, report);
+    if (!layout)
+        return Result<int>(layout.status());
+    auto doc = runLayout(s, job, *layout);
+    return writeJpgPages(s, *doc, o);
 }
 
 } // namespace vn::reporting

@@ -55,13 +55,20 @@ private:
 };
 
 // Writes the report of the job by the layout to the options' file and target
-// (any but JPG), for the pages of the options' scope. A name without a
-// folder is written in the session's default folder.
+// (JPG as the JPG run does), for the pages of the options' scope; a range is first shown
+// in a wait window (not for HTML). A name without a folder is written in the
+// session's default folder.
 store::Status runExport(ReportSession& s, ReportJob& job, const QString& report, const ExportOptions& options);
 
 // The JPG run: every page, named the main name (the file name without
 // ".JPG"), the page number and ".JPG"; shows the count. Gives the count.
 store::Result<int> runJpgExport(ReportSession& s, ReportJob& job, const QString& report, const ExportOptions& options);
+
+// Writes pages already laid out (the report or a saved page file) to the
+// options' file and target: XLS, DOC, PDF, HTML, TXT, XFF and XML for the
+// pages of the scope, JPG as the JPG run does. `waitForRange` shows a range
+// in a wait window first, as the toolbar's runs do. Fails for any other target.
+store::Status exportDocument(ReportSession& s, ReportDocument& doc, const ExportOptions& options, bool waitForRange);
 
 // The name given by the user, resolved against the session's default folder.
 QString exportPath(ReportSession& s, const QString& fileName);

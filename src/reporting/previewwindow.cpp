@@ -22,6 +22,15 @@ namespace vn::reporting {
 
 using store::uiText;
 
+namespace {
+
+store::Status noPages()
+{
+    return store::Status::fail(uiText("沒有可轉檔的報表頁", "There are no report pages to convert"));
+}
+
+} // namespace
+
 PageView::PageView(QWidget* parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
@@ -214,21 +223,30 @@ void ReportPreviewWindow::find(const QString& text)
     }
 }
 
+bool ReportPreviewWindow::reportFailure(const store::Status& st)
+{
+    if (!st)
+        m_s.msgbox(QStringLiteral("W") + st.message());
+    return bool(st);
+}
+
 void ReportPreviewWindow::printReport()
 {
     const QString scope = m_s.devices().getppage(m_s, uiText("列印頁數選擇視窗", "Print Pages Select window"));
     const auto span = previewPages(scope);
     if (!span)
         return;
-    // The report runs again from its rows, whatever page file is shown.
-    auto layout = openLayout(m_s, m_report);
-    if (!layout) {
-        m_s.msgbox(QStringLiteral("W") + layout.message());
+    if (!hasReport()) {
+        if (m_shown)
+            reportFailure(m_s.devices().print(m_s, *m_shown, *span, {}));
         return;
     }
+    // The report runs again from its rows, whatever page file is shown.
+    auto layout = openLayout(m_s, m_report);
+    if (!reportFailure(layout.status()))
+        return;
     auto doc = runLayout(m_s, m_job, *layout);
-    if (auto st = m_s.devices().print(m_s, *doc, *span, (*layout)->printer); !st)
-        m_s.msgbox(QStringLiteral("W") + st.message());
+    reportFailure(m_s.devices().print(m_s, *doc, *span, (*layout)->printer));
 }
 
 bool ReportPreviewWindow::exportTo(const QString& target)
@@ -236,16 +254,19 @@ bool ReportPreviewWindow::exportTo(const QString& target)
     ExportOptions o{QString(), target, QStringLiteral("output")};
     if (!askOptions(o, exportHint(target)))
         return false;
-    if (target == u"JPG") {
-        auto r = runJpgExport(m_s, m_job, m_report, o);
-        if (!r)
-            m_s.msgbox(QStringLiteral("W") + r.message());
-        return bool(r);
-    }
-    auto st = runExport(m_s, m_job, m_report, o);
-    if (!st)
-        m_s.msgbox(QStringLiteral("W") + st.message());
-    return bool(st);
+    if (!hasReport())
+        return reportFailure(m_shown ? exportDocument(m_s, *m_shown, o, true) : noPages());
+    return reportFailure(runExport(m_s, m_job, m_report, o));
+}
+
+bool ReportPreviewWindow::exportShown(const QString& target)
+{
+    ExportOptions o{QString(), target, QStringLiteral("output")};
+    if (!askOptions(o, QString()))
+        return false;
+    // No code page to choose: every writer writes Unicode, so the Big5 of
+    // a Word export comes out as it does from the toolbar.
+    return reportFailure(m_shown ? exportDocument(m_s, *m_shown, o, false) : noPages());
 }
 
 bool ReportPreviewWindow::openPageFile(const QString& path)

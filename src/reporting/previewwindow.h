@@ -53,9 +53,13 @@ public:
     PageView* view() const { return m_view; }
     QToolBar* toolbar() const { return m_toolbar; }
 
-    // Toolbar actions, callable by tests.
+    // Toolbar actions, callable by tests. A window opened without a report
+    // (a page file viewer) prints and exports the pages it shows.
     void printReport();
     bool exportTo(const QString& target);
+    // The window's own Export (no toolbar button): asks the options without a
+    // hint and writes the pages shown, for the range given, to the target.
+    bool exportShown(const QString& target);
     bool openPageFile(const QString& path);
     void openPageFileAsked();
     void mail();
@@ -69,6 +73,8 @@ public:
 
 private:
     void buildToolbar();
+    bool hasReport() const { return !m_report.trimmed().isEmpty(); }
+    bool reportFailure(const store::Status& st);
     void updatePageLabel();
 
     ReportSession& m_s;

@@ -20,15 +20,20 @@ QString ReportSession::pictureFolder() const { return QDir(m_g.home).filePath(QS
 QString ReportSession::installedScriptFolder() const { return QStringLiteral(VN_RESOURCE_DIR "/scripts"); }
 QString ReportSession::defaultFolder() const { return m_g.home.isEmpty() ? QDir::currentPath() : m_g.home; }
 
-QString ReportSession::tempfile()
+QString ReportSession::tempFolder() const
 {
-    m_g._xalias = core::uniqueName();
     QString folder = m_g._xtemppath;
     if (folder.isEmpty())
         folder = QDir::tempPath() + u'/';
     if (!folder.endsWith(u'/'))
         folder += u'/';
-    return folder + m_g._xalias;
+    return folder;
+}
+
+QString ReportSession::tempfile()
+{
+    m_g._xalias = core::uniqueName();
+    return tempFolder() + m_g._xalias;
 }
 
 QPrinter& ReportSession::printer()

@@ -72,6 +72,8 @@ public:
     // Where export files named without a folder are written.
     QString defaultFolder() const;
 
+    // The private temporary folder (erased at exit), with a trailing "/".
+    QString tempFolder() const;
     // tempfile("F"): a new unique path in the private temporary folder
     // (callers add the extension); also left in _xalias as the bare name.
     QString tempfile();

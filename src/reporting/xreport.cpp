@@ -1,5 +1,6 @@
 #include "reporting/xreport.h"
 
+#include "reporting/exportdialog.h"
 #include "reporting/exportscript.h"
 #include "reporting/pagerange.h"
 #include "reporting/reportmarks.h"
@@ -178,6 +179,20 @@ Status xReport2(ReportSession& s, ReportJob& job, int mode, const QString& repor
         s.devices().previewWindow(s, job, report);
         return Status::ok();
     }
+}
+
+Status bz_rpt2pdf(ReportSession& s, ReportJob& job, const QString& printer, const QString& report,
+                  const QString& outputFile, const QVariantList& further)
+{
+    Q_UNUSED(printer);
+    Q_UNUSED(further);
+    if (outputFile.trimmed().isEmpty())
+        return shown(s, Status::fail(uiText("檔案無法建立:%1", "The file cannot be created: %1").arg(outputFile)));
+    auto layout = openLayout(s, report);
+    if (!layout)
+        return shown(s, layout.status());
+    auto doc = runLayout(s, job, *layout);
+    return shown(s, writePdf(*doc, exportPath(s, outputFile.trimmed())));
 }
 
 Status xReport(ReportSession& s, ReportJob& job, int mode, const QString& report, int filetype, ListDefinition* list)

@@ -3,7 +3,8 @@
 // report's pages, then prints it (all pages or a range), shows it in the
 // engine's preview or in the preview window, or exports its rows through
 // the window's export script. xReport is the older routine with its file
-// outputs (spreadsheet list, text file).
+// outputs (spreadsheet list, text file). bz_rpt2pdf writes a layout into a
+// PDF file without a word to the user.
 
 #include "reporting/listexport.h"
 #include "reporting/reportsession.h"
@@ -35,6 +36,17 @@ store::Status xReport2(ReportSession& s, ReportJob& job, int mode, const QString
 // of `list`, 2 nothing, 3 a text file; 0 = main setting 58).
 store::Status xReport(ReportSession& s, ReportJob& job, int mode, const QString& report, int filetype,
                       ListDefinition* list = nullptr);
+
+// The layout over the job's rows as a PDF file, silently: an existing file is
+// replaced without asking, nothing is shown or opened afterwards and no
+// password is set. `printer` named the PDF printer to print through (blank or
+// "BZ" for the usual one); every name leads to the program's own PDF output,
+// since the file, not a sheet of paper, is what the caller asks for. The
+// further arguments (user and owner password, six display options) are
+// accepted and replaced by that fixed behaviour. A name without a folder is
+// written in the session's default folder. Failures have been shown.
+store::Status bz_rpt2pdf(ReportSession& s, ReportJob& job, const QString& printer, const QString& report,
+                         const QString& outputFile, const QVariantList& further = {});
 
 // The raw export: the rows as CSV in the private temporary folder, opened
 // in the spreadsheet with grid lines. Gives the file.

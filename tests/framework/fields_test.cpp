@@ -26,17 +26,8 @@ using vn::test::MessageScript;
 
 namespace {
 
-class Fields : public test::ScreenTest {
+class Fields : public test::FieldScreenTest {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        if (IsSkipped())
-            return;
-        registerFrameworkScreens(registry);
-        for (auto [no, name] : {std::pair{"C001", "甲"}, std::pair{"C002", "乙"}, std::pair{"D001", "丙"}})
-            addCustomer(QString::fromLatin1(no), QString::fromUtf8(name));
-    }
     void writeScript(const QString& name, const QString& text)
     {
         QDir().mkpath(env->scriptsDir());

@@ -8,6 +8,7 @@
 #include "core/settingpositions.h"
 #include "framework/cmdmenu.h"
 #include "framework/fpointer.h"
+#include "framework/frameworkscreens.h"
 #include "framework/lookup.h"
 #include "framework/picker.h"
 #include "framework/registry.h"
@@ -43,12 +44,19 @@ inline store::TableDef oppayTable()
 }
 inline store::TableDef phraseTable()
 {
-    return store::TableBuilder("st", "phrase").c("phraseno", 5).c("phrasename", 40).primaryKey("phrasen", {"phraseno"});
+    return store::TableBuilder("st", "phrase").c("phraseno", 5).c("phrasename", 40).c("phmstno", 20)
+        .primaryKey("phrasen", {"phraseno"});
+}
+// Goods with the loan columns the goods-loan tile reads.
+inline store::TableDef goodsTable()
+{
+    return store::TableBuilder("st", "goods").c("goodno", 20).c("goodname", 40).c("ctmno", 10).c("btradeno", 10)
+        .d("bedate").primaryKey("goodn", {"goodno"});
 }
 
 inline store::DatabaseDef screenFixture()
 {
-    store::DatabaseDef def{QStringLiteral("st"), {ctmTable, outpTable, opitemTable, oppayTable, phraseTable}, {}};
+    store::DatabaseDef def{QStringLiteral("st"), {ctmTable, outpTable, opitemTable, oppayTable, phraseTable, goodsTable}, {}};
     def.views = {
         [] { return store::ViewBuilder("st", "ctm_v", "st.ctm").allFieldsOf(ctmTable()).orderBy("ctmno").updatable("st!ctm").key({"ctmno"}).build(); },
         [] { return store::ViewBuilder("st", "ctm_sv", "st.ctm").allFieldsOf(ctmTable()).where("ctmno >= :pkeyvalue").orderBy("ctmno").build(); },
@@ -215,6 +223,21 @@ protected:
     core::Globals g;
     framework::ScreenRegistry registry;
     std::unique_ptr<framework::FormEnv> env;
+};
+
+// The same with the framework's own screens and three customers
+// (C001 甲, C002 乙, D001 丙).
+class FieldScreenTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        if (IsSkipped())
+            return;
+        framework::registerFrameworkScreens(registry);
+        for (auto [no, name] : {std::pair{"C001", "甲"}, std::pair{"C002", "乙"}, std::pair{"D001", "丙"}})
+            addCustomer(QString::fromLatin1(no), QString::fromUtf8(name));
+    }
 };
 
 } // namespace vn::test

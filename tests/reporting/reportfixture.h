@@ -128,4 +128,17 @@ inline reporting::ReportTable standardListRows()
     return t;
 }
 
+// The standard list handed over as a print window does: its rows, a count
+// of 3 pages and the range text the layout prints.
+struct StandardListJob {
+    reporting::ReportTable rows = standardListRows();
+    reporting::ReportJob job;
+    StandardListJob()
+    {
+        job.rows = &rows;
+        job.nTotpage = 3;
+        job.variables.insert(QStringLiteral("cRange"), QStringLiteral("全部"));
+    }
+};
+
 } // namespace vn::test

@@ -113,15 +113,9 @@ namespace {
 
 struct Screens : ::testing::Test {
     test::ReportHome home;
-    ReportTable rows = test::standardListRows();
-    ReportJob job;
+    test::StandardListJob list;
+    ReportJob& job = list.job;
     test::MessageScript messages;
-    Screens()
-    {
-        job.rows = &rows;
-        job.nTotpage = 3;
-        job.variables.insert(QStringLiteral("cRange"), QStringLiteral("全部"));
-    }
 };
 
 } // namespace
