@@ -63,7 +63,7 @@ QString fullWidthKey(store::Store& st, const QString& table, const QString& fiel
     return pad > 0 ? key + QString(pad, u' ') : key;
 }
 
-LookupCheck checkLookup(store::Store& st, const LookupSpec& spec, const QString& value, int mode, bool pickerMarker,
+LookupCheck checkLookup(store::Store& st, const LookupSpec& rule, const QString& value, int mode, bool pickerMarker,
                         LookupWay way)
 {
     LookupCheck r;
@@ -71,14 +71,14 @@ LookupCheck checkLookup(store::Store& st, const LookupSpec& spec, const QString&
     if (pickerMarker || mode == 7 || value.trimmed().isEmpty())
         return r;
     r.lookedUp = true;
-    const store::TableDef* t = lookupTable(st, spec.pshowselect, spec.pshowkey);
+    const store::TableDef* t = lookupTable(st, rule.pshowselect, rule.pshowkey);
     if (!t) {
         r.pass = false;
         r.message = QStringLiteral("W") + store::uiText("此資料不在檔內", "Numbers are not file");
-        qWarning("lookup: no table %s with field %s", qPrintable(spec.pshowselect), qPrintable(spec.pshowkey));
+        qWarning("lookup: no table %s with field %s", qPrintable(rule.pshowselect), qPrintable(rule.pshowkey));
         return r;
     }
-    const QString key = store::Dialect::quoted(t->field(spec.pshowkey.trimmed())->name);
+    const QString key = store::Dialect::quoted(t->field(rule.pshowkey.trimmed())->name);
     bool found = false;
     if (way == LookupWay::Prefix) {
         auto q = st.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE :p ESCAPE '\\' ORDER BY %1 LIMIT 1")
@@ -87,7 +87,7 @@ LookupCheck checkLookup(store::Store& st, const LookupSpec& spec, const QString&
         if (q && q->next()) {
             found = true;
             // What is stored is always an existing full key.
-            r.value = fullWidthKey(st, spec.pshowselect, spec.pshowkey, q->value(0).toString());
+            r.value = fullWidthKey(st, rule.pshowselect, rule.pshowkey, q->value(0).toString());
         }
     } else {
         auto q = st.exec(QStringLiteral("SELECT 1 FROM %2 WHERE %1 = :v").arg(key, t->qualifiedName()),
@@ -95,15 +95,15 @@ LookupCheck checkLookup(store::Store& st, const LookupSpec& spec, const QString&
         found = q && q->next();
     }
     if (found) {
-        if (spec.pmainkey && mode == 1) {
+        if (rule.pmainkey && mode == 1) {
             r.pass = false;
             r.message = QStringLiteral("W") + store::uiText("此編號已存在檔內", "This number already exists within the file");
         }
         return r;
     }
-    if (spec.pmainkey && mode == 1)
+    if (rule.pmainkey && mode == 1)
         return r;
-    if (spec.pexitcond && spec.pexitcond(value))
+    if (rule.pexitcond && rule.pexitcond(value))
         return r;
     r.pass = false;
     r.message = QStringLiteral("W") + store::uiText("此資料不在檔內", "Numbers are not file");
@@ -152,7 +152,7 @@ bool LookupEdit::when() const
     const StdForms* f = form();
     if (!f)
         return true;
-    if (spec.pmainkey)
+    if (rule.pmainkey)
         return f->pcondflag == 1;
     return f->pcondflag == 1 || f->pcondflag == 3;
 }
@@ -175,7 +175,7 @@ bool LookupEdit::valid()
     LookupWay way = LookupWay::Exact;
     if (m_kind == Kind::Bgetkey)
         way = f->g().getmark(m61_minmax, 1) == u"1" ? LookupWay::Prefix : LookupWay::Trimmed;
-    const LookupCheck r = checkLookup(f->env().store, spec, text(), f->pcondflag, marker, way);
+    const LookupCheck r = checkLookup(f->env().store, rule, text(), f->pcondflag, marker, way);
     if (!r.pass) {
         core::msgbox(f->g(), r.message);
         if (f->g()._xtouchmode == u"!")
@@ -202,7 +202,7 @@ void LookupEdit::openPicker()
     const int recno = before ? before->recno() : 0;
     f->pfuture2 = QStringLiteral("WINDOWS");
     const QVariant result
-        = f->env().registry->openModal(f->env(), spec.pshowform, {text(), spec.pshowrow, spec.pshowcol});
+        = f->env().registry->openModal(f->env(), rule.pshowform, {text(), rule.pshowrow, rule.pshowcol});
     if (!alias.isEmpty()) {
         session.select(alias);
         // A grid stays on the row being edited.

@@ -57,7 +57,7 @@ struct LookupCheck {
 
 // The check of Valid: `mode` is the form set's pcondflag; `pending` the
 // picker-open marker (pfuture2 "WINDOWS"), which passes without looking.
-LookupCheck checkLookup(store::Store& st, const LookupSpec& spec, const QString& value, int mode, bool pickerMarker,
+LookupCheck checkLookup(store::Store& st, const LookupSpec& rule, const QString& value, int mode, bool pickerMarker,
                         LookupWay way);
 
 // A key of the table's key field with its full width (trailing blanks).
@@ -69,7 +69,7 @@ public:
     enum class Kind { Fgetkey, Bgetkey };
     LookupEdit(Kind kind, const QString& name, QWidget* parent);
 
-    LookupSpec spec;
+    LookupSpec rule;
     Kind kind() const { return m_kind; }
     // bgetkey of a code range: 0 none, 1 the first code, 2 the last code.
     int pdispvalue = 0;
@@ -114,7 +114,7 @@ public:
     FGetKey(const QString& name, QWidget* parent, const QString& caption = QStringLiteral("欄位說明"));
     QLabel* label1() const { return m_label; }
     LookupEdit* text1() const { return m_text; }
-    LookupSpec& spec() { return m_text->spec; }
+    LookupSpec& rule() { return m_text->rule; }
 
 private:
     QLabel* m_label;
@@ -125,7 +125,7 @@ private:
 class BGetKey : public LookupEdit {
     Q_OBJECT
 public:
-    BGetKey(const QString& name, QWidget* parent) : LookupEdit(Kind::Bgetkey, name, parent) { spec.pshowcol = 5; }
+    BGetKey(const QString& name, QWidget* parent) : LookupEdit(Kind::Bgetkey, name, parent) { rule.pshowcol = 5; }
 };
 
 } // namespace vn::framework

@@ -210,7 +210,7 @@ void PChoiceW::prefill()
     for (BGetKey* box : {xbeginno(), xendno()}) {
         if (box->pdispvalue != 1 && box->pdispvalue != 2)
             continue;
-        const LookupSpec& s = box->spec;
+        const LookupSpec& s = box->rule;
         QString value;
         if (f->g().getmark(m61_minmax, 1) == u"1") {
             const QVariant v = rangeValue(f->env().store, s.pshowselect, s.pshowkey, box->pdispvalue);

@@ -85,9 +85,9 @@ public:
     {
         const int column = m_model.gridColumn(index.column());
         QWidget* e = nullptr;
-        if (const LookupSpec* spec = m_grid.lookupOf(column)) {
+        if (const LookupSpec* rule = m_grid.lookupOf(column)) {
             auto* key = new BGetKey(QStringLiteral("bgetkey%1").arg(column), parent);
-            key->spec = *spec;
+            key->rule = *rule;
             key->checkOnLeave = false;
             if (StdForms* f = StdForms::of(&m_grid))
                 key->applyMode(f->pcondflag);

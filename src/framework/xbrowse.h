@@ -49,7 +49,7 @@ public:
     void bindSource();
 
     QTableView* grid1() const { return m_grid; }
-    // The lookup spec of grid column n (from 1), or nullptr for a plain column.
+    // The lookup rule of grid column n (from 1), or nullptr for a plain column.
     const LookupSpec* lookupOf(int column) const;
     // Opens the cell editor of a shown row (from 1) and grid column (from 1)
     // as a double-click would; nullptr when the cell cannot be edited.

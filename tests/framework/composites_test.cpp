@@ -75,7 +75,7 @@ TEST_P(Composites, BoxesSliderAndTheirParts)
     EXPECT_EQ(screen.find("form1.db3getkey1.slabel3"), three->slabel(3));
     EXPECT_EQ(three->slabel(3)->text(), "說明");
     EXPECT_EQ(screen.find("form1.dbfgetkey1.bgetkey2"), codes->bgetkey(2));
-    EXPECT_EQ(codes->bgetkey(1)->spec.pshowcol, 5);
+    EXPECT_EQ(codes->bgetkey(1)->rule.pshowcol, 5);
     EXPECT_TRUE(wide->stextbox(3)->isHidden());
     EXPECT_FALSE(wide->stextbox(7)->isHidden());
     EXPECT_TRUE(wide->scmdbtn(4)->text().isEmpty());

@@ -68,11 +68,11 @@ TEST_P(Fields, LookupCheckCases)
         {3, false, "  C001 ", false, LookupWay::Exact, false, "W此資料不在檔內", "  C001 "},
     };
     for (const Case& c : cases) {
-        LookupSpec spec;
-        spec.pmainkey = c.mainkey;
+        LookupSpec rule;
+        rule.pmainkey = c.mainkey;
         if (c.exitAlways)
-            spec.pexitcond = exitcond::always;
-        const LookupCheck r = checkLookup(store(), spec, QString::fromLatin1(c.value), c.mode, false, c.way);
+            rule.pexitcond = exitcond::always;
+        const LookupCheck r = checkLookup(store(), rule, QString::fromLatin1(c.value), c.mode, false, c.way);
         EXPECT_EQ(r.pass, c.pass) << c.value;
         EXPECT_EQ(r.message, QString::fromUtf8(c.message)) << c.value;
         EXPECT_EQ(r.value, QString::fromLatin1(c.kept)) << c.value;

@@ -92,7 +92,7 @@ public:
         fpointer->pviewdbf = true;
         fpointer->pitemtables = {};
         key = new framework::FGetKey(QStringLiteral("fgetkey1"), this, QStringLiteral("客戶代號"));
-        key->spec().pmainkey = true;
+        key->rule().pmainkey = true;
         layout->addWidget(cmdmenu);
         layout->addWidget(fpointer);
         layout->addWidget(key);
@@ -133,9 +133,9 @@ public:
         fpointer->potom = true;
         fpointer->pitemtables = {QStringLiteral("opitem_v"), QStringLiteral("oppay_v")};
         key = new framework::FGetKey(QStringLiteral("fgetkey1"), this, QStringLiteral("單號"));
-        key->spec().pmainkey = true;
-        key->spec().pshowselect = QStringLiteral("outp");
-        key->spec().pshowkey = QStringLiteral("tradeno");
+        key->rule().pmainkey = true;
+        key->rule().pshowselect = QStringLiteral("outp");
+        key->rule().pshowkey = QStringLiteral("tradeno");
         customer = new framework::FGetKey(QStringLiteral("fgetkey2"), this, QStringLiteral("客戶代號"));
         layout->addWidget(cmdmenu);
         layout->addWidget(fpointer);
