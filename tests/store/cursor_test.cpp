@@ -311,4 +311,26 @@ TEST_P(CursorTest, NavigationSetsBofAndEof)
     EXPECT_FALSE(session.openView("ctm_v", Buffering::None));   // the alias is open already
 }
 
+TEST_P(CursorTest, AGridShowsAndEditsTheCursorAsItsModel)
+{
+    addCustomer(store(), "C1", "甲");
+    DataSession session(store());
+    Cursor* c = *session.openView("ctm_v", Buffering::Table);
+    Cursor* sv = *session.openView("ctm_sv", Buffering::None);
+    const int name = c->fieldIndex("ctmname");
+    const QModelIndex cell = c->index(0, name);
+    EXPECT_EQ(c->rowCount(), 1);
+    EXPECT_EQ(c->columnCount(), c->view().fields.size());
+    EXPECT_EQ(c->headerData(name, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("ctmname"));
+    EXPECT_EQ(c->data(cell, Qt::DisplayRole).toString(), QStringLiteral("甲"));
+    EXPECT_TRUE(c->flags(cell) & Qt::ItemIsEditable);
+    EXPECT_TRUE(sv->flags(sv->index(0, name)) & Qt::ItemIsEditable);   // a local rowset is editable too
+    EXPECT_TRUE(c->setData(cell, QStringLiteral("乙"), Qt::EditRole));
+    EXPECT_FALSE(c->setData(c->index(0, c->fieldIndex("ctmno")), QStringLiteral("C12345678901"), Qt::EditRole));   // too wide
+    EXPECT_EQ(c->state(0), RowState::Changed);
+    EXPECT_EQ(c->data(c->index(0, c->fieldIndex("usecredit")), Qt::DisplayRole).toString(), QStringLiteral("0.00"));
+    ASSERT_TRUE(c->tableupdate());
+    EXPECT_EQ(store().scalar("SELECT ctmname FROM st.ctm")->toString(), QStringLiteral("乙"));
+}
+
 VN_INSTANTIATE_ENGINES(CursorTest);
