@@ -75,7 +75,7 @@ struct Counter {
 
 Status lockTable(Store& st, const QString& table)
 {
-    for (const auto& sql : st.dialect().lockTableSql(table))
+    for (const auto& sql : st.lockTableSql(table))
         if (auto s = st.run(sql); !s)
             return s;
     return Status::ok();

@@ -83,7 +83,7 @@ void WorkAreas::lockWith(const QString& message, bool record)
         auto tx = std::make_shared<store::Transaction>(st);
         bool held = tx->isActive();
         if (held)
-            for (const auto& s : st.dialect().lockTableSql(store::ViewQuery::baseTableSql(c->view())))
+            for (const auto& s : st.lockTableSql(store::ViewQuery::baseTableSql(c->view())))
                 held = held && st.run(s).isOk();
         if (held) {
             m_locks.insert(key, tx);

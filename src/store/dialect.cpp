@@ -75,7 +75,7 @@ public:
         return QStringLiteral("SELECT name FROM pragma_table_info(:table, :db) ORDER BY cid");
     }
     QString beginWrite() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
-    QStringList lockTableSql(const QString&) const override { return {}; }   // BEGIN IMMEDIATE holds the write lock
+    QStringList lockTableSql(const QString&, int) const override { return {}; }   // BEGIN IMMEDIATE holds the write lock
 
     QStringList createTable(const TableDef& t, bool temporary) const override
     {
@@ -143,9 +143,11 @@ public:
                               "AND table_name = :table ORDER BY ordinal_position");
     }
     QString beginWrite() const override { return QStringLiteral("BEGIN"); }
-    QStringList lockTableSql(const QString& table) const override
+    QStringList lockTableSql(const QString& table, int timeoutMs) const override
     {
-        return {QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table)};
+        // The wait ends like SQLite's busy wait, so the caller can tell the user.
+        return {QStringLiteral("SET LOCAL lock_timeout = %1").arg(std::max(1, timeoutMs)),
+                QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table)};
     }
 
     QStringList createTable(const TableDef& t, bool temporary) const override

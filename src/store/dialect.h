@@ -38,8 +38,9 @@ public:
     // Transactions. A write transaction takes the store's write lock at once
     // (SQLite BEGIN IMMEDIATE) so a counter read inside it cannot go stale.
     virtual QString beginWrite() const = 0;
-    // Statements after BEGIN that lock one table against other writers.
-    virtual QStringList lockTableSql(const QString& qualifiedTable) const = 0;
+    // Statements after BEGIN that lock one table against other writers,
+    // giving up after `timeoutMs` like a busy wait does.
+    virtual QStringList lockTableSql(const QString& qualifiedTable, int timeoutMs = 10000) const = 0;
 
     // Value conversion between a field's C++ value and the bound parameter.
     virtual QVariant toSql(const FieldDef& field, const QVariant& value) const;

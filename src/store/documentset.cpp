@@ -280,7 +280,7 @@ Status DocumentSet::lockTables()
     if (m_kind.stock)
         tables.append(m_kind.stock->warehouseTable);
     for (const QString& t : tables)
-        for (const QString& sql : store().dialect().lockTableSql(t))
+        for (const QString& sql : store().lockTableSql(t))
             if (Status s = store().run(sql); !s)
                 return s;
     return Status::ok();

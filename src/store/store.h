@@ -69,6 +69,10 @@ public:
     // First column of the first row, or an invalid QVariant when no row.
     Result<QVariant> scalar(const QString& sql, const QVariantMap& params = {});
 
+    // The statements that lock one table inside the open transaction,
+    // waiting at most the busy timeout of this connection.
+    QStringList lockTableSql(const QString& qualifiedTable) const { return m_dialect->lockTableSql(qualifiedTable, m_config.busyTimeoutMs); }
+
     // Transaction depth (see Transaction); 0 outside any transaction.
     int transactionDepth() const { return m_depth; }
 

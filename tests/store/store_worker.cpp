@@ -49,7 +49,7 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "begin: %s\n", qPrintable(tx.status().message()));
                 return 1;
             }
-            for (const auto& sql : store.dialect().lockTableSql(QStringLiteral("st.stseqno")))
+            for (const auto& sql : store.lockTableSql(QStringLiteral("st.stseqno")))
                 if (!store.run(sql))
                     return 1;
             auto cur = store.scalar(QStringLiteral("SELECT outseqno FROM st.stseqno"));

@@ -115,7 +115,7 @@ TEST_P(WorkAreaTest, LockfdbWaitsWithAMessageUntilTheLockIsFree)
     auto other = temp().openAnother();
     other->catalog().addDatabase(vn::test::fixtureSt());
     auto holder = std::make_unique<store::Transaction>(*other);
-    for (const auto& sql : other->dialect().lockTableSql("\"st\".\"stseqno\""))
+    for (const auto& sql : other->lockTableSql("\"st\".\"stseqno\""))
         ASSERT_TRUE(other->run(sql));
     ASSERT_TRUE(other->run("UPDATE st.stseqno SET outseqno = 'A00002'"));
     std::thread release([&] {
@@ -127,6 +127,37 @@ TEST_P(WorkAreaTest, LockfdbWaitsWithAMessageUntilTheLockIsFree)
     EXPECT_TRUE(areas->isLocked("stseqno"));
     EXPECT_EQ(store().scalar("SELECT outseqno FROM st.stseqno")->toString(), QStringLiteral("A00002"));
     ASSERT_TRUE(areas->unlockdb());
+}
+
+TEST_P(WorkAreaTest, LockfdbTellsTheUserBetweenAttemptsUntilItHoldsTheLock)
+{
+    // A station that waits only briefly per attempt.
+    store::StoreConfig quick = temp().config;
+    quick.busyTimeoutMs = 250;
+    auto impatient = std::move(store::Store::open(quick).value());
+    impatient->catalog().addDatabase(vn::test::fixtureSt());
+    store::DataSession s2(*impatient);
+    core::WorkAreas areas2(g, s2);
+    g.ctablename = "stseqno";
+    ASSERT_TRUE(areas2.openfile());
+
+    auto holder = std::make_unique<store::Transaction>(store());
+    for (const auto& sql : store().lockTableSql("\"st\".\"stseqno\""))
+        ASSERT_TRUE(store().run(sql));
+    ASSERT_TRUE(store().run("INSERT INTO st.stseqno (outseqno) VALUES ('A00007')"));
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        holder->commit();
+    });
+    test::MessageScript messages;
+    areas2.lockfdb();
+    release.join();
+    EXPECT_TRUE(areas2.isLocked("stseqno"));
+    ASSERT_FALSE(messages.shown().isEmpty());
+    for (const auto& m : messages.shown())
+        EXPECT_EQ(m, QStringLiteral("S目前檔案被鎖定,請重試"));
+    EXPECT_EQ(impatient->scalar("SELECT outseqno FROM st.stseqno")->toString(), QStringLiteral("A00007"));
+    ASSERT_TRUE(areas2.unlockdb());
 }
 
 TEST_P(WorkAreaTest, GengraphHandsTheChartItsDataText)
