@@ -50,7 +50,9 @@ int compareValues(const FieldDef& type, const QVariant& a, const QVariant& b)
 
 bool sameValue(const FieldDef& type, const QVariant& a, const QVariant& b)
 {
-    return compareValues(type, a, b) == 0 && (type.type != FieldType::C && type.type != FieldType::M || a.toString() == b.toString());
+    // Texts must match exactly, not just sort alike.
+    const bool text = type.type == FieldType::C || type.type == FieldType::M;
+    return compareValues(type, a, b) == 0 && (!text || a.toString() == b.toString());
 }
 
 QString baseColumn(const ViewField& f)
@@ -659,9 +661,6 @@ Status Cursor::writeRows(const QList<int>& rowList, bool force)
     }
     // Rows count as written when the outermost transaction commits.
     std::weak_ptr<bool> alive = m_alive;
-    QList<qint64> rids;
-    for (int row : ordered)
-        rids.append(m_rows[row].rid);
     store().onTransactionEnd([this, alive, ordered, newRids](bool committed) {
         if (alive.expired() || !*alive.lock())
             return;

@@ -165,8 +165,6 @@ public:
                                 tag.expressions.join(QStringLiteral(", "))));
         return out;
     }
-
-    QVariant numberToSql(const Decimal& d) const { return d.toString(); }
 };
 
 } // namespace
@@ -177,8 +175,6 @@ std::unique_ptr<Dialect> Dialect::make(Engine engine)
         return std::make_unique<PostgresDialect>();
     return std::make_unique<SqliteDialect>();
 }
-
-QStringList Dialect::createTable(const TableDef&, bool) const { return {}; }
 
 QString Dialect::quoted(const QString& identifier)
 {

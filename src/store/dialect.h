@@ -24,7 +24,7 @@ public:
     virtual QString name() const = 0;
 
     // DDL for one table and its tags (CREATE TABLE first, then one CREATE INDEX per tag).
-    virtual QStringList createTable(const TableDef& table, bool temporary = false) const;
+    virtual QStringList createTable(const TableDef& table, bool temporary = false) const = 0;
     virtual QString columnDdl(const FieldDef& field) const = 0;
     virtual QString rowIdentityDdl() const = 0;
     // Statements that leave the database (schema) `db` empty of objects.

@@ -205,9 +205,10 @@ TEST_P(StoreEngine, AKilledWriterLeavesBothDatabasesConsistent)
         EXPECT_EQ(st, oi) << "round " << round;
         EXPECT_EQ(again->scalar(QStringLiteral("SELECT count(*) FROM st.outp s WHERE NOT EXISTS "
                                                "(SELECT 1 FROM oi.cooutp o WHERE o.tradeno = s.tradeno)"))->toInt(), 0);
-        if (engine() == Engine::SQLite)
+        if (engine() == Engine::SQLite) {
             for (const char* db : {"st", "oi"})
                 EXPECT_EQ(again->scalar(QStringLiteral("PRAGMA %1.integrity_check").arg(QString::fromLatin1(db)))->toString(), QStringLiteral("ok"));
+        }
         ASSERT_TRUE(again->run(QStringLiteral("DELETE FROM st.outp")));
         ASSERT_TRUE(again->run(QStringLiteral("DELETE FROM oi.cooutp")));
     }
@@ -248,8 +249,9 @@ TEST_P(StoreEngine, ExclusiveUseIsRefusedWhileAnotherStationHasTheDatabaseOpen)
     // While held, a new station cannot open the data.
     StoreConfig quick = temp().config;
     quick.busyTimeoutMs = 300;
-    if (engine() == Engine::SQLite)
+    if (engine() == Engine::SQLite) {
         EXPECT_FALSE(Store::open(quick));
+    }
     store().releaseExclusive("st");
     auto later = Store::open(quick);
     EXPECT_TRUE(later) << later.message().toStdString();
