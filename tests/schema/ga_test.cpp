@@ -97,16 +97,7 @@ TEST_P(GaTest, BuildsEveryObjectInOrderAndLeavesTheTablesEmpty)
         {"hacc", 21},   {"hacitem", 37}, {"hitems", 11}, {"htotst", 2},  {"cashacc", 22},
         {"cacitem", 37}, {"acc", 21},   {"dept", 2},    {"case", 23},
     };
-    ASSERT_EQ(def.tables.size(), kTables.size());
-    for (int i = 0; i < def.tables.size(); ++i) {
-        const TableDef t = def.tables[i]();
-        EXPECT_EQ(t.name, kTables[i]);
-        EXPECT_EQ(t.fields.size(), fieldCounts.value(t.name)) << t.name.toStdString();
-        EXPECT_TRUE(t.primaryKeyTag.isEmpty());
-    }
-    ASSERT_EQ(def.views.size(), kViews.size());
-    for (int i = 0; i < def.views.size(); ++i)
-        EXPECT_EQ(def.views[i]().name, kViews[i]);
+    expectBuildOrder(def, kTables, fieldCounts, kViews);
 }
 
 TEST_P(GaTest, FieldNotationsAsTheTablesGiveThem)

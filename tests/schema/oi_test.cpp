@@ -60,15 +60,7 @@ TEST_P(OiTest, TablesHoldTheirFieldsInStoredOrder)
         {"tstime", 4}, {"tsitime", 7}, {"tsscview", 53}, {"scbkitem", 11}, {"icd", 4},
     };
     const auto def = schema::oiDefinition();
-    ASSERT_EQ(def.tables.size(), kTables.size());
-    for (int i = 0; i < def.tables.size(); ++i) {
-        const TableDef t = def.tables[i]();
-        SCOPED_TRACE(t.name.toStdString());
-        EXPECT_EQ(t.name, kTables[i]);
-        EXPECT_EQ(t.database, "oi");
-        EXPECT_EQ(t.fields.size(), fieldCounts.value(t.name));
-        EXPECT_TRUE(t.primaryKeyTag.isEmpty());
-    }
+    expectBuildOrder(def, kTables, fieldCounts, kViews);
     // Columns in stored order, one index per tag, no row (counters included).
     expectBuiltAsDefined(def);
 }

@@ -68,16 +68,7 @@ TEST_P(SgTest, BuildsEveryObjectInOrderAndLeavesTheTablesEmpty)
         {"outpacc1", 14}, {"outpacc2", 14}, {"supitem", 3},   {"preoacc", 17},  {"preoac1", 23},
         {"preoac2", 15},  {"tseqno", 15},
     };
-    ASSERT_EQ(def.tables.size(), kTables.size());
-    for (int i = 0; i < def.tables.size(); ++i) {
-        const TableDef t = def.tables[i]();
-        EXPECT_EQ(t.name, kTables[i]);
-        EXPECT_EQ(t.fields.size(), fieldCounts.value(t.name)) << t.name.toStdString();
-        EXPECT_TRUE(t.primaryKeyTag.isEmpty());
-    }
-    ASSERT_EQ(def.views.size(), kViews.size());
-    for (int i = 0; i < def.views.size(); ++i)
-        EXPECT_EQ(def.views[i]().name, kViews[i]);
+    expectBuildOrder(def, kTables, fieldCounts, kViews);
 }
 
 TEST_P(SgTest, FieldNotationsAsTheTablesGiveThem)
