@@ -17,8 +17,10 @@ namespace vn::store {
 namespace {
 
 constexpr int kPageSize = 100;
-// Pages of unchanged rows kept in memory; older ones are read again when needed.
-constexpr int kMaxPages = 12;
+// Pages of unchanged rows kept in memory: ten around the current row and two
+// for a grid showing rows elsewhere; others are read again when needed.
+constexpr int kWindowPages = 10;
+constexpr int kProbePages = 2;
 
 Status conflictStatus()
 {
@@ -66,6 +68,14 @@ QString baseColumn(const ViewField& f)
 Cursor::Cursor(DataSession& session, ViewDef view, QString alias, Buffering buffering)
     : m_session(session), m_view(std::move(view)), m_alias(std::move(alias)), m_buffering(buffering)
 {
+    auto terms = ViewQuery::orderTerms(m_view);
+    if (terms) {
+        m_terms = *terms;
+        m_keyColumns = ViewQuery::orderColumns(m_view, m_terms);
+    } else {
+        m_setup = Status::fail(uiText("檢視設定錯誤: %1", "View setup error: %1").arg(terms.message()));
+    }
+    clearRows();
 }
 
 Cursor::~Cursor()
@@ -75,19 +85,29 @@ Cursor::~Cursor()
 
 Store& Cursor::store() const { return m_session.store(); }
 
-bool Cursor::keyset() const { return m_view.from.isEmpty(); }
-
 QString Cursor::baseTableSql() const { return ViewQuery::baseTableSql(m_view); }
+
+void Cursor::clearRows()
+{
+    m_win = Window{};
+    m_win.start = 0;
+    m_win.atEnd = true;
+    m_probe.clear();
+    m_count = 0;
+    m_edited.clear();
+    m_tail.clear();
+    stand(At::End);
+}
 
 void Cursor::close()
 {
     beginResetModel();
-    m_rows.clear();
-    m_ridIndex.clear();
-    m_pos = 0;
+    clearRows();
     m_hasData = false;
     endResetModel();
 }
+
+void Cursor::fail(const Status& s) const { m_readStatus = s; }
 
 QVariantMap Cursor::parameterValues() const
 {
@@ -106,21 +126,51 @@ QVector<QVariant> Cursor::blankRow() const
     return values;
 }
 
-Status Cursor::requery()
+const Cursor::Row& Cursor::shown(const Row& fetched) const
 {
-    if (hasPending())
-        return Status::fail(uiText("資料尚未存檔,請先存檔或放棄", "There are unsaved changes; save or undo them first"));
-    const QVariantMap params = parameterValues();
+    if (!m_edited.isEmpty()) {
+        auto it = m_edited.constFind(fetched.rid);
+        if (it != m_edited.constEnd())
+            return *it;
+    }
+    return fetched;
+}
+
+Cursor::Key Cursor::keyOf(const Row& r) const
+{
+    Key k;
+    k.rid = r.rid;
+    k.valid = true;
+    const Dialect& dialect = store().dialect();
+    for (int c : m_keyColumns)
+        k.values.append(dialect.toSql(m_view.fields[c].type, r.orig.value(c)));
+    return k;
+}
+
+QVariantMap Cursor::boundParams(const Key& k, const QVariantMap& params) const
+{
+    QVariantMap p = params;
+    for (int i = 0; i < k.values.size(); ++i)
+        p.insert(ViewQuery::keyParameter(i), k.values[i]);
+    p.insert(ViewQuery::ridParameter(), k.rid);
+    return p;
+}
+
+void Cursor::stand(At at, int index, bool bofFlag)
+{
+    m_at = at;
+    m_index = at == At::End ? 0 : index;
+    m_bof = bofFlag;
+    m_onFollower = false;
+}
+
+// ---- reading pages -----------------------------------------------------------
+
+Result<QVector<Cursor::Row>> Cursor::readRows(const QString& sql, const QVariantMap& params) const
+{
     QVector<Row> rows;
-    if (keyset()) {
-        auto ids = store().rowIds(ViewQuery::keysSql(m_view), params);
-        if (!ids)
-            return ids.status();
-        rows.resize(ids->size());
-        for (qsizetype i = 0; i < ids->size(); ++i)
-            rows[i].rid = (*ids)[i];
-    } else {
-        auto q = store().exec(ViewQuery::selectSql(m_view), params);
+    {
+        auto q = store().exec(sql, params);
         if (!q)
             return q.status();
         const Dialect& dialect = store().dialect();
@@ -128,142 +178,626 @@ Status Cursor::requery()
             Row r;
             r.rid = q->value(0).toLongLong();
             r.orig.reserve(m_view.fields.size());
-            for (int i = 0; i < m_view.fields.size(); ++i)
-                r.orig.append(dialect.fromSql(m_view.fields[i].type, q->value(i + 1)));
+            for (int i = 0; i < m_view.fields.size(); ++i) {
+                // A value the store does not hold stays no value, not an empty one.
+                const QVariant raw = q->value(i + 1);
+                r.orig.append(raw.isNull() ? QVariant() : dialect.fromSql(m_view.fields[i].type, raw));
+            }
             rows.append(std::move(r));
         }
-    }
-    beginResetModel();
-    m_rows = std::move(rows);
-    m_ridIndex.clear();
-    m_pages.clear();
-    m_pos = 0;
-    m_bof = false;
-    m_hasData = true;
-    endResetModel();
-    if (!m_rows.isEmpty())
-        if (Status s = ensureLoaded(0); !s)
-            return s;
-    Q_EMIT currentRowChanged(recno());
-    return Status::ok();
+    }   // the statement ends with its page: no read is held between pages
+    return rows;
 }
 
-Status Cursor::ensureLoaded(int row) const
+Cursor::Window Cursor::windowOf(QVector<Row> rows, qint64 start, bool atEnd) const
 {
-    if (row < 0 || row >= m_rows.size() || m_rows[row].loaded())
-        return Status::ok();
-    // The page around the row, skipping rows already in memory.
-    const int start = row / kPageSize * kPageSize;
-    const int end = std::min<int>(start + kPageSize, m_rows.size());
-    QVariantMap params;
-    QHash<qint64, QList<int>> wanted;
-    int n = 0;
-    for (int i = start; i < end; ++i) {
-        if (m_rows[i].loaded() || m_rows[i].rid == 0)
+    Window w;
+    w.rows = std::move(rows);
+    w.start = start;
+    w.atEnd = atEnd;
+    if (!w.rows.isEmpty()) {
+        w.first = keyOf(w.rows.first());
+        w.last = keyOf(w.rows.last());
+    }
+    return w;
+}
+
+void Cursor::install(Window w)
+{
+    m_win = std::move(w);
+    if (m_win.atEnd && m_win.start >= 0)
+        m_count = m_win.start + m_win.rows.size();
+}
+
+Result<Cursor::Window> Cursor::readFirst(const QVariantMap& params) const
+{
+    auto rows = readRows(ViewQuery::pageSql(m_view, m_terms, {}, false, kPageSize), params);
+    if (!rows)
+        return rows.status();
+    const bool all = rows->size() < kPageSize;
+    return windowOf(std::move(*rows), 0, all);
+}
+
+Result<Cursor::Window> Cursor::readLast() const
+{
+    auto rows = readRows(ViewQuery::pageSql(m_view, m_terms, {}, true, kPageSize), m_params);
+    if (!rows)
+        return rows.status();
+    std::reverse(rows->begin(), rows->end());
+    const qint64 n = rows->size();
+    return windowOf(std::move(*rows), n < kPageSize ? 0 : m_count >= 0 ? std::max<qint64>(0, m_count - n) : -1, true);
+}
+
+// The rows from the first one whose field is not less than value; no rows
+// when there is none.
+Result<Cursor::Window> Cursor::readFrom(const ViewField& f, const QVariant& value, const QVariantMap& params) const
+{
+    QVariantMap p = params;
+    p.insert(QStringLiteral("vloc"), store().dialect().toSql(f.type, value));
+    const QString from = ViewQuery::fieldExpression(m_view, f) + QStringLiteral(" >= :vloc");
+    const bool leading = !m_keyColumns.isEmpty() && &m_view.fields[m_keyColumns.first()] == &f;
+    // On the order's first field those rows are the page itself.
+    auto rows = readRows(ViewQuery::pageSql(m_view, m_terms, {}, false, leading ? kPageSize : 1, from), p);
+    if (!rows)
+        return rows.status();
+    if (leading || rows->isEmpty())
+        return windowOf(std::move(*rows), -1, leading && rows->size() < kPageSize);
+    return readAtKey(keyOf(rows->first()), params);
+}
+
+// The page that starts with the row of key k.
+Result<Cursor::Window> Cursor::readAtKey(const Key& k, const QVariantMap& params) const
+{
+    auto rows = readRows(ViewQuery::pageSql(m_view, m_terms, QStringLiteral(">="), false, kPageSize), boundParams(k, params));
+    if (!rows)
+        return rows.status();
+    const bool all = rows->size() < kPageSize;
+    return windowOf(std::move(*rows), -1, all);
+}
+
+// The page holding stored row `row` (from 0): a page a grid looked at, or
+// one read by its place.
+Result<Cursor::Window> Cursor::readPage(qint64 page) const
+{
+    for (const auto& [number, rows] : std::as_const(m_probe))
+        if (number == page)
+            return windowOf(rows, page * kPageSize, rows.size() < kPageSize || page * kPageSize + rows.size() == m_count);
+    QVariantMap p = m_params;
+    p.insert(QStringLiteral("voff"), page * kPageSize);
+    auto rows = readRows(ViewQuery::pageSql(m_view, m_terms, {}, false, kPageSize, {}, true), p);
+    if (!rows)
+        return rows.status();
+    const bool all = rows->size() < kPageSize;
+    return windowOf(std::move(*rows), page * kPageSize, all);
+}
+
+// Reads the page before the window's first row or after its last one and
+// adds it, dropping pages at the other end beyond the window's size (never
+// the current row). Answers the number of rows read.
+Result<int> Cursor::extend(Side side)
+{
+    const bool after = side == Side::After;
+    const Key& from = after ? m_win.last : m_win.first;
+    if (!from.valid)
+        return 0;
+    auto rows = readRows(ViewQuery::pageSql(m_view, m_terms, after ? QStringLiteral(">") : QStringLiteral("<"), !after, kPageSize),
+                         boundParams(from, m_params));
+    if (!rows)
+        return rows.status();
+    QVector<Row> got = std::move(*rows);
+    const int n = int(got.size());
+    if (after) {
+        if (n)
+            m_win.last = keyOf(got.last());
+        m_win.rows.reserve(m_win.rows.size() + n);
+        for (Row& r : got)
+            m_win.rows.append(std::move(r));
+        if (n < kPageSize) {
+            m_win.atEnd = true;
+            if (m_win.start >= 0)
+                m_count = m_win.start + m_win.rows.size();
+        }
+    } else {
+        std::reverse(got.begin(), got.end());
+        if (n)
+            m_win.first = keyOf(got.first());
+        for (Row& r : m_win.rows)
+            got.append(std::move(r));
+        m_win.rows = std::move(got);
+        if (m_at == At::Window)
+            m_index += n;
+        m_win.start = n < kPageSize ? 0 : m_win.start >= 0 ? m_win.start - n : -1;
+    }
+    const int excess = int(m_win.rows.size()) - kWindowPages * kPageSize;
+    if (excess > 0) {
+        const bool here = m_at == At::Window;
+        if (after) {
+            const int drop = here ? std::min(excess, m_index) : excess;
+            if (drop > 0) {
+                m_win.rows.remove(0, drop);
+                if (here)
+                    m_index -= drop;
+                if (m_win.start >= 0)
+                    m_win.start += drop;
+                m_win.first = keyOf(m_win.rows.first());
+            }
+        } else {
+            const int drop = here ? std::min<int>(excess, int(m_win.rows.size()) - 1 - m_index) : excess;
+            if (drop > 0) {
+                m_win.rows.resize(m_win.rows.size() - drop);
+                m_win.atEnd = false;
+                m_win.last = keyOf(m_win.rows.last());
+            }
+        }
+    }
+    return n;
+}
+
+qint64 Cursor::knownStart() const
+{
+    if (m_win.start >= 0)
+        return m_win.start;
+    if (m_win.atEnd && m_count >= 0)
+        return std::max<qint64>(0, m_count - m_win.rows.size());
+    return -1;
+}
+
+Result<qint64> Cursor::windowStart() const
+{
+    if (const qint64 known = knownStart(); known >= 0)
+        return known;
+    Key k;
+    QString bound;
+    if (m_win.first.valid) {
+        k = m_win.first;
+        bound = QStringLiteral("<");
+    } else if (m_win.last.valid) {
+        k = m_win.last;
+        bound = QStringLiteral("<=");
+    } else {
+        return storedCount();
+    }
+    auto n = store().scalar(ViewQuery::countSql(m_view, m_terms, bound), boundParams(k, m_params));
+    if (!n)
+        return n.status();
+    m_win.start = n->toLongLong();
+    if (m_count >= 0)
+        m_count = std::max<qint64>(m_count, m_win.start + m_win.rows.size());
+    return m_win.start;
+}
+
+Result<qint64> Cursor::storedCount() const
+{
+    if (m_count >= 0)
+        return m_count;
+    if (m_win.atEnd && m_win.start >= 0) {
+        m_count = m_win.start + m_win.rows.size();
+        return m_count;
+    }
+    auto n = store().scalar(ViewQuery::countSql(m_view, m_terms), m_params);
+    if (!n)
+        return n.status();
+    m_count = n->toLongLong();
+    if (m_win.start >= 0)
+        m_count = std::max<qint64>(m_count, m_win.start + m_win.rows.size());
+    return m_count;
+}
+
+const Cursor::Row* Cursor::rowAt(qint64 row) const
+{
+    if (row < 0)
+        return nullptr;
+    auto count = storedCount();
+    if (!count) {
+        fail(count.status());
+        return nullptr;
+    }
+    if (row >= *count) {
+        const qint64 j = row - *count;
+        return j < m_tail.size() ? &m_tail[j] : nullptr;
+    }
+    auto start = windowStart();
+    if (!start) {
+        fail(start.status());
+        return nullptr;
+    }
+    if (row >= *start && row < *start + m_win.rows.size())
+        return &shown(m_win.rows[row - *start]);
+    const qint64 page = row / kPageSize;
+    const qint64 at = row - page * kPageSize;
+    for (int i = 0; i < m_probe.size(); ++i) {
+        if (m_probe[i].first != page)
             continue;
-        if (!wanted.contains(m_rows[i].rid))
-            params.insert(QStringLiteral("r%1").arg(n++), m_rows[i].rid);
-        wanted[m_rows[i].rid].append(i);
+        m_probe.move(i, m_probe.size() - 1);
+        const auto& rows = m_probe.last().second;
+        return at < rows.size() ? &shown(rows[at]) : nullptr;
     }
-    if (n == 0)
-        return Status::ok();
-    auto q = store().exec(ViewQuery::rowsByIdSql(m_view, n), params);
-    if (!q)
-        return q.status();
-    const Dialect& dialect = store().dialect();
-    while (q->next()) {
-        const qint64 rid = q->value(0).toLongLong();
-        QVector<QVariant> values;
-        values.reserve(m_view.fields.size());
-        for (int i = 0; i < m_view.fields.size(); ++i)
-            values.append(dialect.fromSql(m_view.fields[i].type, q->value(i + 1)));
-        for (int i : wanted.value(rid))
-            m_rows[i].orig = values;
-        wanted.remove(rid);
+    QVariantMap p = m_params;
+    p.insert(QStringLiteral("voff"), page * kPageSize);
+    auto rows = readRows(ViewQuery::pageSql(m_view, m_terms, {}, false, kPageSize, {}, true), p);
+    if (!rows) {
+        fail(rows.status());
+        return nullptr;
     }
-    // Rows deleted by another station since the keys were read: blank, and
-    // marked so a write-back finds nothing to overwrite.
-    for (auto it = wanted.begin(); it != wanted.end(); ++it)
-        for (int i : it.value())
-            m_rows[i].orig = blankRow();
-    if (keyset())
-        rememberPage(start / kPageSize);
-    return Status::ok();
+    m_probe.append({page, std::move(*rows)});
+    while (m_probe.size() > kProbePages)
+        m_probe.removeFirst();
+    const auto& got = m_probe.last().second;
+    return at < got.size() ? &shown(got[at]) : nullptr;
 }
 
-void Cursor::rememberPage(int page) const
+const Cursor::Row* Cursor::currentRow() const
 {
-    m_pages.removeAll(page);
-    m_pages.append(page);
-    while (m_pages.size() > kMaxPages) {
-        const int old = m_pages.takeFirst();
-        const int end = std::min<int>((old + 1) * kPageSize, m_rows.size());
-        for (int i = old * kPageSize; i < end; ++i)
-            if (m_rows[i].state == RowState::Clean && m_rows[i].rid != 0 && i != m_pos)
-                m_rows[i].orig = QVector<QVariant>();   // give the memory back
+    switch (m_at) {
+    case At::Window: return &shown(m_win.rows[m_index]);
+    case At::Tail: return &m_tail[m_index];
+    case At::End: return nullptr;
     }
+    return nullptr;
 }
 
 int Cursor::loadedRowCount() const
 {
-    return int(std::count_if(m_rows.begin(), m_rows.end(), [](const Row& r) { return r.loaded(); }));
+    qsizetype n = m_win.rows.size();
+    for (const auto& page : m_probe)
+        n += page.second.size();
+    return int(n);
+}
+
+// After rows were written away: the current row is one the cursor holds.
+Status Cursor::settle()
+{
+    if (m_at == At::Window && m_index >= m_win.rows.size()) {
+        if (!m_win.atEnd) {
+            auto n = extend(Side::After);
+            if (!n) {
+                stand(At::End);
+                return n.status();
+            }
+        }
+        if (m_index >= m_win.rows.size()) {
+            const bool follower = m_onFollower;
+            stand(m_tail.isEmpty() ? At::End : At::Tail);
+            m_onFollower = follower;
+        }
+    }
+    if (m_at == At::Tail && m_index >= m_tail.size())
+        stand(At::End);
+    return Status::ok();
 }
 
 // ---- navigation ------------------------------------------------------------
 
+int Cursor::reccount() const
+{
+    auto count = storedCount();
+    if (!count) {
+        fail(count.status());
+        return 0;
+    }
+    return int(*count + m_tail.size());
+}
+
+int Cursor::recno() const
+{
+    switch (m_at) {
+    case At::Window: {
+        auto start = windowStart();
+        if (!start) {
+            fail(start.status());
+            return 0;
+        }
+        return int(*start + m_index + 1);
+    }
+    case At::Tail: {
+        auto count = storedCount();
+        if (!count) {
+            fail(count.status());
+            return 0;
+        }
+        return int(*count + m_index + 1);
+    }
+    case At::End: return reccount() + 1;
+    }
+    return 0;
+}
+
+bool Cursor::bof() const
+{
+    if (m_bof)
+        return true;
+    if (m_at != At::End || !m_tail.isEmpty() || !m_win.rows.isEmpty())
+        return false;
+    return reccount() == 0;
+}
+
+qint64 Cursor::rowIdentity() const
+{
+    const Row* r = currentRow();
+    return !r ? 0 : r->serial ? -r->serial : r->rid;
+}
+
+int Cursor::modelRow(qint64 row) const { return m_count >= 0 && row >= 0 ? int(row) : -1; }
+
+qint64 Cursor::currentModelRow() const
+{
+    if (m_count < 0)
+        return -1;
+    switch (m_at) {
+    case At::Window: {
+        const qint64 start = knownStart();
+        return start < 0 ? -1 : start + m_index;
+    }
+    case At::Tail: return m_count + m_index;
+    case At::End: return -1;
+    }
+    return -1;
+}
+
 Status Cursor::leaveRow()
 {
-    if (m_buffering == Buffering::Row && hasCurrent() && m_rows[m_pos].state != RowState::Clean)
-        return tableupdate(false, false);
-    return Status::ok();
-}
-
-Status Cursor::moveTo(int pos, bool bofFlag)
-{
-    if (pos != m_pos)
-        if (Status s = leaveRow(); !s)
+    const Row* r = currentRow();
+    if (m_buffering == Buffering::Row && r && r->state != RowState::Clean)
+        if (Status s = tableupdate(false, false); !s)
             return s;
-    m_pos = std::clamp(pos, 0, int(m_rows.size()));
-    m_bof = bofFlag;
-    if (Status s = ensureLoaded(m_pos); !s)
-        return s;
-    Q_EMIT currentRowChanged(recno());
+    return settle();
+}
+
+Status Cursor::moved()
+{
+    Q_EMIT currentRowChanged();
     return Status::ok();
 }
 
-Status Cursor::first() { return moveTo(0); }
-Status Cursor::last() { return moveTo(std::max(0, int(m_rows.size()) - 1)); }
+Status Cursor::requery()
+{
+    if (hasPending())
+        return Status::fail(uiText("資料尚未存檔,請先存檔或放棄", "There are unsaved changes; save or undo them first"));
+    if (!m_setup)
+        return m_setup;
+    const QVariantMap params = parameterValues();
+    auto w = readFirst(params);
+    if (!w)
+        return w.status();
+    beginResetModel();
+    clearRows();
+    m_params = params;
+    m_count = -1;
+    m_hasData = true;
+    install(std::move(*w));
+    stand(m_win.rows.isEmpty() ? At::End : At::Window);
+    endResetModel();
+    return moved();
+}
+
+Result<bool> Cursor::requery(const QString& field, const QVariant& value)
+{
+    if (hasPending())
+        return Result<bool>::fail(uiText("資料尚未存檔,請先存檔或放棄", "There are unsaved changes; save or undo them first"));
+    if (!m_setup)
+        return m_setup;
+    const ViewField* f = m_view.field(field);
+    if (!f)
+        return Result<bool>::fail(uiText("沒有欄位 %1", "No field %1").arg(field));
+    auto coerced = f->type.coerce(value);
+    if (!coerced)
+        return coerced.status();
+    const QVariantMap params = parameterValues();
+    auto w = readFrom(*f, *coerced, params);
+    if (!w)
+        return w.status();
+    beginResetModel();
+    clearRows();
+    m_params = params;
+    m_count = -1;
+    m_hasData = true;
+    const bool found = !w->rows.isEmpty();
+    if (found) {
+        install(std::move(*w));
+        stand(At::Window);
+    } else {
+        // Every row comes before the value: past the last one.
+        m_win = Window{};
+        m_win.atEnd = true;
+        stand(At::End);
+    }
+    endResetModel();
+    if (Status s = moved(); !s)
+        return s;
+    return found;
+}
+
+Status Cursor::first()
+{
+    if (m_at == At::Window && m_index == 0 && knownStart() == 0)
+        return moved();
+    if (Status s = leaveRow(); !s)
+        return s;
+    if (knownStart() != 0 || (m_win.rows.isEmpty() && !m_win.atEnd)) {
+        auto w = readFirst(m_params);
+        if (!w)
+            return w.status();
+        install(std::move(*w));
+    }
+    if (!m_win.rows.isEmpty())
+        stand(At::Window);
+    else
+        stand(m_tail.isEmpty() ? At::End : At::Tail);
+    return moved();
+}
+
+// Stands on the last stored row, reading the last page when the window
+// does not end with it; false when there is no stored row.
+Result<bool> Cursor::toLastStored()
+{
+    if (!m_win.atEnd || (m_win.rows.isEmpty() && knownStart() != 0)) {
+        auto w = readLast();
+        if (!w)
+            return w.status();
+        install(std::move(*w));
+    }
+    if (m_win.rows.isEmpty())
+        return false;
+    stand(At::Window, int(m_win.rows.size()) - 1);
+    return true;
+}
+
+Status Cursor::last()
+{
+    if (Status s = leaveRow(); !s)
+        return s;
+    if (!m_tail.isEmpty()) {
+        stand(At::Tail, int(m_tail.size()) - 1);
+        return moved();
+    }
+    auto stored = toLastStored();
+    if (!stored)
+        return stored.status();
+    if (!*stored)
+        stand(At::End);
+    return moved();
+}
 
 Status Cursor::next()
 {
     if (eof())
         return Status::ok();
-    return moveTo(m_pos + 1);
+    if (Status s = leaveRow(); !s)
+        return s;
+    // A row written away leaves its follower standing in its place.
+    if (std::exchange(m_onFollower, false) || eof())
+        return moved();
+    if (m_at == At::Tail) {
+        if (m_index + 1 < m_tail.size())
+            stand(At::Tail, m_index + 1);
+        else
+            stand(At::End);
+        return moved();
+    }
+    if (m_index + 1 >= m_win.rows.size() && !m_win.atEnd) {
+        auto n = extend(Side::After);
+        if (!n)
+            return n.status();
+    }
+    if (m_index + 1 < m_win.rows.size())
+        stand(At::Window, m_index + 1);
+    else
+        stand(m_tail.isEmpty() ? At::End : At::Tail);
+    return moved();
 }
 
 Status Cursor::previous()
 {
-    if (m_pos == 0)
-        return moveTo(0, true);
-    return moveTo(m_pos - 1);
+    if (m_at == At::Window && m_index == 0 && knownStart() == 0) {
+        stand(At::Window, 0, true);
+        return moved();
+    }
+    if (Status s = leaveRow(); !s)
+        return s;
+    m_onFollower = false;
+    switch (m_at) {
+    case At::End:
+        if (!m_tail.isEmpty()) {
+            stand(At::Tail, int(m_tail.size()) - 1);
+        } else {
+            auto stored = toLastStored();
+            if (!stored)
+                return stored.status();
+            if (!*stored)
+                stand(At::End, 0, true);
+        }
+        break;
+    case At::Tail:
+        if (m_index > 0) {
+            stand(At::Tail, m_index - 1);
+        } else {
+            auto stored = toLastStored();
+            if (!stored)
+                return stored.status();
+            if (!*stored)
+                stand(At::Tail, 0, true);
+        }
+        break;
+    case At::Window:
+        if (m_index > 0) {
+            stand(At::Window, m_index - 1);
+        } else if (knownStart() == 0) {
+            stand(At::Window, 0, true);
+        } else {
+            auto n = extend(Side::Before);
+            if (!n)
+                return n.status();
+            stand(At::Window, *n > 0 ? m_index - 1 : 0, *n == 0);
+        }
+        break;
+    }
+    return moved();
 }
 
 Status Cursor::go(int recno)
 {
-    if (recno < 1 || recno > m_rows.size())
-        return Status::fail(uiText("記錄超出範圍", "Record is out of range"));
-    return moveTo(recno - 1);
+    if (recno < 1 || recno > reccount())
+        return m_readStatus.isOk() || reccount() > 0 ? Status::fail(uiText("記錄超出範圍", "Record is out of range")) : m_readStatus;
+    if (this->recno() == recno)
+        return moved();
+    if (Status s = leaveRow(); !s)
+        return s;
+    auto count = storedCount();
+    if (!count)
+        return count.status();
+    const qint64 row = std::min<qint64>(recno - 1, *count + m_tail.size());
+    if (row >= *count) {
+        if (row - *count < m_tail.size())
+            stand(At::Tail, int(row - *count));
+        else
+            stand(At::End);
+        return moved();
+    }
+    auto start = windowStart();
+    if (!start)
+        return start.status();
+    if (row < *start || row >= *start + m_win.rows.size()) {
+        auto w = readPage(row / kPageSize);
+        if (!w)
+            return w.status();
+        install(std::move(*w));
+    }
+    if (row - m_win.start < m_win.rows.size())
+        stand(At::Window, int(row - m_win.start));
+    else
+        stand(At::End);
+    return moved();
 }
 
-int Cursor::indexOfRid(qint64 rid) const
+// Moves to the rows of w, standing on its first: the current row is left
+// first (a row-buffered change is written), and w read again when that
+// write changed what the store holds.
+Result<bool> Cursor::standOn(Result<Window> w, const std::function<Result<Window>()>& readAgain)
 {
-    if (m_ridIndex.size() != m_rows.size()) {
-        m_ridIndex.clear();
-        for (int i = 0; i < m_rows.size(); ++i)
-            if (m_rows[i].rid)
-                m_ridIndex.insert(m_rows[i].rid, i);
+    if (!w)
+        return w.status();
+    if (w->rows.isEmpty())
+        return false;
+    const Row* r = currentRow();
+    const bool writes = m_buffering == Buffering::Row && r && r->state != RowState::Clean;
+    if (writes) {
+        if (Status s = leaveRow(); !s)
+            return s;
+        w = readAgain();
+        if (!w)
+            return w.status();
+        if (w->rows.isEmpty()) {
+            stand(At::End);
+            if (Status s = moved(); !s)
+                return s;
+            return false;
+        }
     }
-    return m_ridIndex.value(rid, -1);
+    install(std::move(*w));
+    stand(At::Window);
+    if (Status s = moved(); !s)
+        return s;
+    return true;
 }
 
 Result<bool> Cursor::locate(const QString& field, const QVariant& value)
@@ -274,38 +808,40 @@ Result<bool> Cursor::locate(const QString& field, const QVariant& value)
     auto coerced = f->type.coerce(value);
     if (!coerced)
         return coerced.status();
-    if (keyset() && !hasPending()) {
-        QVariantMap params = parameterValues();
-        params.insert(QStringLiteral("vn_locate"), store().dialect().toSql(f->type, *coerced));
-        const QString where = (m_view.where.isEmpty() ? QString() : u'(' + m_view.where + QStringLiteral(") AND "))
-            + ViewQuery::fieldExpression(m_view, *f) + QStringLiteral(" >= :vn_locate");
-        ViewDef probe = m_view;
-        probe.where = where;
-        auto q = store().exec(ViewQuery::keysSql(probe) + QStringLiteral(" LIMIT 1"), params);
-        if (!q)
-            return q.status();
-        if (!q->next())
-            return false;
-        const int row = indexOfRid(q->value(0).toLongLong());
-        if (row < 0)
-            return false;
-        if (Status s = moveTo(row); !s)
-            return s;
-        return true;
+    if (!hasPending() || knownStart() != 0 || !m_win.atEnd) {
+        auto read = [&] { return readFrom(*f, *coerced, m_params); };
+        return standOn(read(), read);
     }
+    // Unwritten edits in a set held whole: the values as edited count.
     const int column = m_view.fieldIndex(field);
-    for (int i = 0; i < m_rows.size(); ++i) {
-        if (Status s = ensureLoaded(i); !s)
-            return s;
-        if (m_rows[i].state == RowState::Deleted)
-            continue;
-        if (compareValues(f->type, current(m_rows[i])[column], *coerced) >= 0) {
-            if (Status s = moveTo(i); !s)
-                return s;
-            return true;
+    std::optional<Ref> found;
+    for (const Row& fetched : std::as_const(m_win.rows)) {
+        const Row& r = shown(fetched);
+        if (r.state != RowState::Deleted && compareValues(f->type, current(r)[column], *coerced) >= 0) {
+            found = refOf(r);
+            break;
         }
     }
-    return false;
+    for (const Row& r : std::as_const(m_tail)) {
+        if (found)
+            break;
+        if (compareValues(f->type, current(r)[column], *coerced) >= 0)
+            found = refOf(r);
+    }
+    if (!found)
+        return false;
+    if (Status s = leaveRow(); !s)
+        return s;
+    stand(At::End);
+    for (int i = 0; i < m_win.rows.size(); ++i)
+        if (!found->serial && m_win.rows[i].rid == found->rid)
+            stand(At::Window, i);
+    for (int i = 0; i < m_tail.size(); ++i)
+        if (found->serial && m_tail[i].serial == found->serial)
+            stand(At::Tail, i);
+    if (Status s = moved(); !s)
+        return s;
+    return !eof();
 }
 
 Result<bool> Cursor::seek(const QString& tagName, const QVariant& value)
@@ -316,22 +852,38 @@ Result<bool> Cursor::seek(const QString& tagName, const QVariant& value)
         return Result<bool>::fail(uiText("沒有索引 %1", "No index tag %1").arg(tagName));
     const QString expr = tag->expressions.first();
     const QString key = value.toString();
-    auto q = store().exec(QStringLiteral("SELECT _rid, ") + expr + QStringLiteral(" FROM ") + baseTableSql() + QStringLiteral(" WHERE ")
-                              + expr + QStringLiteral(" >= :v ORDER BY ") + tag->expressions.join(QStringLiteral(", "))
-                              + QStringLiteral(", _rid LIMIT 1"),
-                          {{QStringLiteral("v"), store().dialect().paramToSql(value)}});
-    if (!q)
-        return q.status();
-    // A key that begins with the value sought counts as found.
-    if (q->next() && q->value(1).toString().startsWith(key.trimmed())) {
-        const int row = indexOfRid(q->value(0).toLongLong());
-        if (row >= 0) {
-            if (Status s = moveTo(row); !s)
-                return s;
-            return true;
-        }
+    qint64 rid = 0;
+    {
+        auto q = store().exec(QStringLiteral("SELECT _rid, ") + expr + QStringLiteral(" FROM ") + baseTableSql() + QStringLiteral(" WHERE ")
+                                  + expr + QStringLiteral(" >= :v ORDER BY ") + tag->expressions.join(QStringLiteral(", "))
+                                  + QStringLiteral(", _rid LIMIT 1"),
+                              {{QStringLiteral("v"), store().dialect().paramToSql(value)}});
+        if (!q)
+            return q.status();
+        // A key that begins with the value sought counts as found.
+        if (q->next() && q->value(1).toString().startsWith(key.trimmed()))
+            rid = q->value(0).toLongLong();
     }
-    if (Status s = moveTo(int(m_rows.size())); !s)
+    // The row's place in the view, when the view holds it.
+    auto read = [&]() -> Result<Window> {
+        if (!rid)
+            return Window{};
+        QVariantMap p = m_params;
+        p.insert(QStringLiteral("vrid"), rid);
+        auto row = readRows(ViewQuery::rowSql(m_view), p);
+        if (!row)
+            return row.status();
+        if (row->isEmpty())
+            return Window{};
+        return readAtKey(keyOf(row->first()), m_params);
+    };
+    auto found = standOn(read(), read);
+    if (!found || *found)
+        return found;
+    if (Status s = leaveRow(); !s)
+        return s;
+    stand(At::End);
+    if (Status s = moved(); !s)
         return s;
     return false;
 }
@@ -347,59 +899,60 @@ QVariant Cursor::value(int column) const
 {
     if (column < 0 || column >= m_view.fields.size())
         return {};
-    if (!hasCurrent())
+    const Row* r = currentRow();
+    if (!r)
         return m_view.fields[column].type.emptyValue();
-    return valueAt(m_pos, column);
+    return current(*r).value(column);
 }
 
 QVariant Cursor::valueAt(int row, int column) const
 {
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_view.fields.size())
+    if (column < 0 || column >= m_view.fields.size())
         return {};
-    ensureLoaded(row);
-    const auto& values = current(m_rows[row]);
-    return column < values.size() ? values[column] : QVariant();
+    const Row* r = rowAt(row);
+    return r ? current(*r).value(column) : QVariant();
 }
 
 QVariant Cursor::oldValue(const QString& field) const
 {
     const int column = m_view.fieldIndex(field);
-    if (column < 0 || !hasCurrent())
+    const Row* r = currentRow();
+    if (column < 0 || !r)
         return {};
-    ensureLoaded(m_pos);
-    const Row& r = m_rows[m_pos];
-    if (r.state == RowState::Appended)
+    if (r->state == RowState::Appended)
         return m_view.fields[column].type.emptyValue();
-    return r.orig.value(column);
+    return r->orig.value(column);
 }
 
 Result<QVariant> Cursor::curValue(const QString& field)
 {
     const ViewField* f = m_view.field(field);
-    if (!f || !hasCurrent())
+    const Row* r = currentRow();
+    if (!f || !r)
         return Result<QVariant>::fail(uiText("沒有欄位 %1", "No field %1").arg(field));
-    const Row& r = m_rows[m_pos];
-    if (r.rid == 0)
+    if (r->rid == 0 || r->serial)
         return f->type.emptyValue();
     auto q = store().exec(QStringLiteral("SELECT ") + ViewQuery::fieldExpression(m_view, *f) + QStringLiteral(" FROM ")
                               + (m_view.from.isEmpty() ? baseTableSql() : m_view.from) + QStringLiteral(" WHERE ")
                               + Dialect::quoted(m_view.baseAlias()) + QStringLiteral("._rid = :rid"),
-                          {{QStringLiteral("rid"), r.rid}});
+                          {{QStringLiteral("rid"), r->rid}});
     if (!q)
         return q.status();
     if (!q->next())
         return f->type.emptyValue();
-    return store().dialect().fromSql(f->type, q->value(0));
+    const QVariant raw = q->value(0);
+    return raw.isNull() ? QVariant() : store().dialect().fromSql(f->type, raw);
 }
 
 Status Cursor::setValue(const QString& field, const QVariant& value)
 {
-    if (!hasCurrent())
+    const Row* r = currentRow();
+    if (!r)
         return Status::fail(uiText("沒有目前記錄", "There is no current record"));
     const int column = m_view.fieldIndex(field);
     if (column < 0)
         return Status::fail(uiText("沒有欄位 %1", "No field %1").arg(field));
-    return setValueAt(m_pos, column, value);
+    return setCell(*r, column, value, currentModelRow());
 }
 
 Status Cursor::setValues(const QVariantMap& values)
@@ -412,36 +965,66 @@ Status Cursor::setValues(const QVariantMap& values)
 
 Status Cursor::setValueAt(int row, int column, const QVariant& value)
 {
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_view.fields.size())
+    if (column < 0 || column >= m_view.fields.size())
         return Status::fail(uiText("記錄超出範圍", "Record is out of range"));
-    if (Status s = ensureLoaded(row); !s)
-        return s;
+    m_readStatus = Status::ok();
+    const Row* r = rowAt(row);
+    if (!r)
+        return m_readStatus.isOk() ? Status::fail(uiText("記錄超出範圍", "Record is out of range")) : m_readStatus;
+    return setCell(*r, column, value, modelRow(row));
+}
+
+// Keeps the row's edit: an appended row in the tail, a stored one among
+// the edited rows.
+Cursor::Row& Cursor::keep(Row row)
+{
+    if (row.serial) {
+        for (Row& t : m_tail)
+            if (t.serial == row.serial)
+                return t = std::move(row);
+    }
+    return m_edited[row.rid] = std::move(row);
+}
+
+Status Cursor::setCell(const Row& shownRow, int column, const QVariant& value, qint64 modelRowNumber)
+{
     auto coerced = m_view.fields[column].type.coerce(value);
     if (!coerced)
         return coerced.status();
-    Row& r = m_rows[row];
-    if (r.state == RowState::Deleted)
+    if (shownRow.state == RowState::Deleted)
         return Status::fail(uiText("記錄已刪除", "The record is deleted"));
+    if (sameValue(m_view.fields[column].type, current(shownRow).value(column), *coerced) && current(shownRow).value(column).isValid())
+        return Status::ok();
+    Row r = shownRow;
     if (r.cur.isEmpty())
         r.cur = r.orig;
-    if (sameValue(m_view.fields[column].type, r.cur[column], *coerced))
-        return Status::ok();
     r.cur[column] = *coerced;
     if (r.state == RowState::Clean)
         r.state = RowState::Changed;
-    Q_EMIT dataChanged(index(row, column), index(row, column));
+    const Ref ref = refOf(r);
+    keep(std::move(r));
+    if (modelRowNumber >= 0)
+        Q_EMIT dataChanged(index(int(modelRowNumber), column), index(int(modelRowNumber), column));
     if (m_buffering == Buffering::None)
-        return writeNow(row);
+        return writeRows({ref}, false);
     return Status::ok();
 }
 
-RowState Cursor::state() const { return hasCurrent() ? m_rows[m_pos].state : RowState::Clean; }
-RowState Cursor::state(int row) const { return row >= 0 && row < m_rows.size() ? m_rows[row].state : RowState::Clean; }
-
-int Cursor::pendingCount() const
+RowState Cursor::state() const
 {
-    return int(std::count_if(m_rows.begin(), m_rows.end(), [](const Row& r) { return r.state != RowState::Clean; }));
+    const Row* r = currentRow();
+    return r ? r->state : RowState::Clean;
 }
+
+RowState Cursor::state(int row) const
+{
+    if (m_edited.isEmpty() && m_tail.isEmpty())
+        return RowState::Clean;
+    const Row* r = rowAt(row);
+    return r ? r->state : RowState::Clean;
+}
+
+int Cursor::pendingCount() const { return int(m_edited.size() + m_tail.size()); }
 
 // ---- rows --------------------------------------------------------------------
 
@@ -452,87 +1035,107 @@ Status Cursor::appendBlank()
     Row r;
     r.state = RowState::Appended;
     r.orig = blankRow();
-    const int row = int(m_rows.size());
-    beginInsertRows({}, row, row);
-    m_rows.append(std::move(r));
-    endInsertRows();
-    m_pos = row;
-    m_bof = false;
+    r.serial = ++m_nextSerial;
+    const qint64 row = m_count >= 0 ? m_count + m_tail.size() : -1;
+    if (row >= 0)
+        beginInsertRows({}, int(row), int(row));
+    m_tail.append(std::move(r));
+    if (row >= 0)
+        endInsertRows();
+    stand(At::Tail, int(m_tail.size()) - 1);
     m_hasData = true;
-    Q_EMIT currentRowChanged(recno());
+    if (Status s = moved(); !s)
+        return s;
     if (m_buffering == Buffering::None)
-        return writeNow(row);
+        return writeRows({refOf(m_tail.last())}, false);
     return Status::ok();
+}
+
+void Cursor::dropAppended(int index)
+{
+    const qint64 row = m_count >= 0 ? m_count + index : -1;
+    if (row >= 0)
+        beginRemoveRows({}, int(row), int(row));
+    m_tail.remove(index);
+    if (row >= 0)
+        endRemoveRows();
 }
 
 Status Cursor::deleteCurrent()
 {
-    if (!hasCurrent())
+    const Row* r = currentRow();
+    if (!r)
         return Status::fail(uiText("沒有目前記錄", "There is no current record"));
-    const int row = m_pos;
-    Row& r = m_rows[row];
-    if (r.state == RowState::Appended) {
+    if (r->state == RowState::Appended) {
         // Appended then deleted is nothing at all.
-        beginRemoveRows({}, row, row);
-        m_rows.remove(row);
-        m_ridIndex.clear();
-        endRemoveRows();
-        Q_EMIT currentRowChanged(recno());
-        return Status::ok();
+        dropAppended(m_index);
+        if (Status s = settle(); !s)
+            return s;
+        return moved();
     }
-    ensureLoaded(row);
+    return markDeleted(*r, currentModelRow());
+}
+
+Status Cursor::markDeleted(const Row& shownRow, qint64 modelRowNumber)
+{
+    Row r = shownRow;
     r.state = RowState::Deleted;
-    Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+    const Ref ref = refOf(r);
+    keep(std::move(r));
+    if (modelRowNumber >= 0)
+        Q_EMIT dataChanged(index(int(modelRowNumber), 0), index(int(modelRowNumber), columnCount() - 1));
     if (m_buffering == Buffering::None)
-        return writeNow(row);
+        return writeRows({ref}, false);
     return Status::ok();
 }
 
 Status Cursor::deleteAll()
 {
-    for (int i = int(m_rows.size()) - 1; i >= 0; --i) {
-        m_pos = i;
-        if (m_rows[i].state == RowState::Deleted)
+    m_readStatus = Status::ok();
+    for (int i = reccount() - 1; i >= 0; --i) {
+        const Row* r = rowAt(i);
+        if (!r)
+            return m_readStatus;
+        if (r->state == RowState::Deleted)
             continue;
-        if (Status s = deleteCurrent(); !s)
+        if (r->state == RowState::Appended) {
+            dropAppended(i - int(m_count));
+            continue;
+        }
+        if (Status s = markDeleted(*r, modelRow(i)); !s)
             return s;
     }
-    m_pos = 0;
+    if (!m_readStatus)
+        return m_readStatus;
+    if (Status s = settle(); !s)
+        return s;
+    if (knownStart() == 0 && !m_win.rows.isEmpty())
+        stand(At::Window);
     return Status::ok();
 }
 
 void Cursor::revert(bool allRows)
 {
-    auto revertRow = [](Row& r) {
-        r.cur.clear();
-        r.state = RowState::Clean;
-    };
     if (!allRows) {
-        if (!hasCurrent())
+        const Row* r = currentRow();
+        if (!r)
             return;
-        if (m_rows[m_pos].state == RowState::Appended) {
-            beginRemoveRows({}, m_pos, m_pos);
-            m_rows.remove(m_pos);
-            m_ridIndex.clear();
-            endRemoveRows();
-        } else {
-            revertRow(m_rows[m_pos]);
-            Q_EMIT dataChanged(index(m_pos, 0), index(m_pos, columnCount() - 1));
+        if (r->state == RowState::Appended) {
+            dropAppended(m_index);
+            if (Status s = settle(); !s)
+                fail(s);
+        } else if (r->state != RowState::Clean) {
+            m_edited.remove(r->rid);
+            if (const qint64 row = currentModelRow(); row >= 0)
+                Q_EMIT dataChanged(index(int(row), 0), index(int(row), columnCount() - 1));
         }
         return;
     }
     beginResetModel();
-    QVector<Row> kept;
-    kept.reserve(m_rows.size());
-    for (auto& r : m_rows) {
-        if (r.state == RowState::Appended)
-            continue;
-        revertRow(r);
-        kept.append(std::move(r));
-    }
-    m_rows = std::move(kept);
-    m_ridIndex.clear();
-    m_pos = std::min<int>(m_pos, m_rows.size());
+    m_edited.clear();
+    m_tail.clear();
+    if (m_at == At::Tail)
+        stand(At::End);
     endResetModel();
 }
 
@@ -629,35 +1232,44 @@ Status Cursor::writeOne(Row& r, bool force, qint64& newRid)
     return Status::ok();
 }
 
-Status Cursor::writeRows(const QList<int>& rowList, bool force)
+Cursor::Row* Cursor::rowOf(const Ref& ref)
 {
-    if (rowList.isEmpty())
+    if (ref.serial) {
+        for (Row& r : m_tail)
+            if (r.serial == ref.serial)
+                return &r;
+        return nullptr;
+    }
+    auto it = m_edited.find(ref.rid);
+    return it == m_edited.end() ? nullptr : &*it;
+}
+
+Status Cursor::writeRows(const QList<Ref>& refs, bool force)
+{
+    if (refs.isEmpty())
         return Status::ok();
     if (!m_view.props.sendUpdates) {
         // A local rowset: the changes are the rows themselves.
-        acceptWritten(rowList, {});
+        acceptWritten(refs, {});
         return Status::ok();
     }
-    for (int row : rowList)
-        if (Status s = ensureLoaded(row); !s)
-            return s;
     // Deletes first, then changes, then inserts in the order held.
-    QList<int> ordered;
+    QList<Ref> ordered;
     for (RowState st : {RowState::Deleted, RowState::Changed, RowState::Appended})
-        for (int row : rowList)
-            if (m_rows[row].state == st)
-                ordered.append(row);
+        for (const Ref& ref : refs)
+            if (const Row* r = rowOf(ref); r && r->state == st)
+                ordered.append(ref);
 
     Transaction tx(store());
     if (!tx)
         return tx.status();
-    QHash<int, qint64> newRids;
-    for (int row : ordered) {
+    QHash<qint64, qint64> newRids;   // appended row's serial -> its row identity
+    for (const Ref& ref : std::as_const(ordered)) {
         qint64 rid = 0;
-        if (Status s = writeOne(m_rows[row], force, rid); !s)
+        if (Status s = writeOne(*rowOf(ref), force, rid); !s)
             return s;   // tx rolls back; the buffer is untouched
         if (rid)
-            newRids.insert(row, rid);
+            newRids.insert(ref.serial, rid);
     }
     // Rows count as written when the outermost transaction commits.
     std::weak_ptr<bool> alive = m_alive;
@@ -670,62 +1282,132 @@ Status Cursor::writeRows(const QList<int>& rowList, bool force)
     return tx.commit();
 }
 
-void Cursor::acceptWritten(const QList<int>& rowList, const QHash<int, qint64>& newRids)
+void Cursor::acceptWritten(const QList<Ref>& refs, const QHash<qint64, qint64>& newRids)
 {
-    // Rows are identified by position; remove deleted ones from the back.
-    QList<int> removed;
-    for (int row : rowList) {
-        if (row < 0 || row >= m_rows.size())
+    // Rows that leave their place: a removed row the window holds at a known
+    // place, and a written appended row at the end of the set, are told to a
+    // grid row by row; anything else resets it.
+    bool precise = true;
+    for (const Ref& ref : refs) {
+        const Row* r = rowOf(ref);
+        if (!r)
             continue;
-        Row& r = m_rows[row];
-        switch (r.state) {
-        case RowState::Deleted: removed.append(row); break;
-        case RowState::Appended:
-            if (newRids.contains(row))
-                r.rid = newRids.value(row);
-            [[fallthrough]];
-        case RowState::Changed:
-            if (!r.cur.isEmpty())
-                r.orig = std::move(r.cur);
-            r.cur.clear();
-            r.state = RowState::Clean;
-            break;
-        case RowState::Clean: break;
+        if (r->state == RowState::Appended && !m_win.atEnd)
+            precise = false;
+        if (r->state == RowState::Deleted) {
+            const auto at = std::find_if(m_win.rows.cbegin(), m_win.rows.cend(), [&](const Row& w) { return w.rid == r->rid; });
+            precise = precise && at != m_win.rows.cend() && knownStart() >= 0;
         }
     }
-    std::sort(removed.begin(), removed.end(), std::greater<int>());
-    for (int row : removed) {
-        beginRemoveRows({}, row, row);
-        m_rows.remove(row);
-        endRemoveRows();
-        if (m_pos > row)
-            --m_pos;
+    const bool reset = !precise && m_count >= 0;
+    if (reset)
+        beginResetModel();
+    m_probe.clear();
+    for (const Ref& ref : refs) {
+        if (!ref.serial) {
+            auto it = m_edited.find(ref.rid);
+            if (it == m_edited.end())
+                continue;
+            Row e = std::move(*it);
+            m_edited.erase(it);
+            if (e.state == RowState::Deleted) {
+                removeStored(e.rid, !reset);
+            } else if (e.state == RowState::Changed && !e.cur.isEmpty()) {
+                for (Row& w : m_win.rows)
+                    if (w.rid == e.rid)
+                        w.orig = e.cur;
+            }
+            continue;
+        }
+        int j = -1;
+        for (int i = 0; i < m_tail.size(); ++i)
+            if (m_tail[i].serial == ref.serial)
+                j = i;
+        if (j < 0)
+            continue;
+        Row r = m_tail.takeAt(j);
+        r.rid = newRids.value(ref.serial, r.rid);
+        if (!r.cur.isEmpty())
+            r.orig = std::move(r.cur);
+        r.cur.clear();
+        r.state = RowState::Clean;
+        r.serial = 0;
+        const bool wasCurrent = m_at == At::Tail && m_index == j;
+        if (m_at == At::Tail && m_index > j)
+            --m_index;
+        if (m_count >= 0)
+            ++m_count;
+        if (m_win.atEnd) {
+            // It follows the last stored row, where it stood.
+            m_win.rows.append(std::move(r));
+            if (wasCurrent)
+                stand(At::Window, int(m_win.rows.size()) - 1);
+        } else {
+            // It sits in the view's order now; the window's place is counted again.
+            m_win.start = -1;
+            if (wasCurrent) {
+                Window w;
+                w.first = w.last = keyOf(r);
+                w.rows = {std::move(r)};
+                m_win = std::move(w);
+                stand(At::Window);
+            }
+        }
     }
-    m_ridIndex.clear();
-    m_pos = std::min<int>(m_pos, m_rows.size());
+    if (reset)
+        endResetModel();
+    if (Status s = settle(); !s)
+        fail(s);
 }
 
-Status Cursor::writeNow(int row)
+// Removes a stored row written away from the rows held.
+void Cursor::removeStored(qint64 rid, bool tellGrid)
 {
-    return writeRows({row}, false);
+    const qint64 start = knownStart();
+    if (m_count > 0)
+        --m_count;
+    for (int i = 0; i < m_win.rows.size(); ++i) {
+        if (m_win.rows[i].rid != rid)
+            continue;
+        const bool tell = tellGrid && m_count >= 0 && start >= 0;
+        if (tell)
+            beginRemoveRows({}, int(start + i), int(start + i));
+        m_win.rows.remove(i);
+        if (m_win.atEnd && m_win.start < 0 && start >= 0)
+            m_win.start = start;
+        if (m_at == At::Window) {
+            if (m_index > i)
+                --m_index;
+            else if (m_index == i)
+                m_onFollower = true;
+        }
+        if (tell)
+            endRemoveRows();
+        return;
+    }
+    // A row elsewhere in the view: the window's place is counted again.
+    m_win.start = -1;
 }
 
 Status Cursor::tableupdate(bool allRows, bool force)
 {
-    QList<int> rows;
+    QList<Ref> refs;
     if (allRows) {
-        for (int i = 0; i < m_rows.size(); ++i)
-            if (m_rows[i].state != RowState::Clean)
-                rows.append(i);
-    } else if (hasCurrent() && m_rows[m_pos].state != RowState::Clean) {
-        rows.append(m_pos);
+        QList<qint64> rids = m_edited.keys();
+        std::sort(rids.begin(), rids.end());
+        for (qint64 rid : rids)
+            refs.append({rid, 0});
+        for (const Row& r : std::as_const(m_tail))
+            refs.append(refOf(r));
+    } else if (const Row* r = currentRow(); r && r->state != RowState::Clean) {
+        refs.append(refOf(*r));
     }
-    return writeRows(rows, force);
+    return writeRows(refs, force);
 }
 
 // ---- model ---------------------------------------------------------------------
 
-int Cursor::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int Cursor::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : reccount(); }
 int Cursor::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_view.fields.size()); }
 
 QVariant Cursor::data(const QModelIndex& idx, int role) const

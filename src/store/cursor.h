@@ -12,8 +12,20 @@
 // the write is an update conflict. A forced write skips the comparison.
 // Deletes are sent before inserts; inserts in the order the rows are held.
 //
-// Views over one table fetch their row identities first and the rows a page
-// at a time as they are looked at, so a cursor over a large table opens at once.
+// Rows are read a page (100) at a time in the view's order, the row identity
+// breaking ties: each page starts from the order key of a row already read,
+// so opening, the first and last page, next, previous, locate and seek cost
+// one short statement each however many rows the view holds, and no read
+// stays open between pages. At most twelve pages of unchanged rows are held
+// (ten around the current row, two for a grid looking elsewhere). Rows with
+// unwritten changes are held until written or reverted; appended rows
+// follow every stored row. A page read later shows what is stored then.
+// recno() and reccount() count rows in the store when they are not known
+// from the pages read (a grid asks reccount once per requery).
+//
+// A value the store holds no value for (the field of a left-joined partner
+// row that does not exist) reads as an invalid QVariant, never as an empty
+// text; a grid shows it blank.
 // A view that sends no updates is a local rowset: every edit stays in it.
 
 #include "store/result.h"
@@ -24,6 +36,7 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 namespace vn::store {
 
@@ -48,15 +61,27 @@ public:
     // Runs the view's query with the parameters' current values. Refused
     // while the cursor holds unwritten changes (write or revert them first).
     Status requery();
+    // The same, standing on the first row whose field is not less than
+    // value (as locate does), or past the last row when there is none.
+    Result<bool> requery(const QString& field, const QVariant& value);
     bool isOpenWithData() const { return m_hasData; }
 
     // Navigation. Rows are numbered from 1; eof() is past the last row,
     // bof() before the first; both hold on an empty cursor.
-    int reccount() const { return int(m_rows.size()); }
-    int recno() const { return m_pos + 1; }
-    bool bof() const { return m_bof || m_rows.isEmpty(); }
-    bool eof() const { return m_pos >= int(m_rows.size()); }
-    bool hasCurrent() const { return m_pos >= 0 && m_pos < int(m_rows.size()); }
+    // reccount and recno may count rows in the store; a failure to count
+    // answers 0 and is kept in readStatus().
+    int reccount() const;
+    int recno() const;
+    bool bof() const;
+    bool eof() const { return m_at == At::End; }
+    bool hasCurrent() const { return m_at != At::End; }
+    // The failure of the last read made by a call that answers no status
+    // (values, counts, a grid's rows); ok when there was none.
+    Status readStatus() const { return m_readStatus; }
+    // Names the current row while the cursor holds it: its stored row
+    // identity, a negative number of its own for an appended row, 0 with no
+    // current row.
+    qint64 rowIdentity() const;
     Status first();
     Status last();
     Status next();
@@ -111,44 +136,105 @@ public:
     int loadedRowCount() const;
 
 Q_SIGNALS:
-    void currentRowChanged(int recno);
+    void currentRowChanged();
 
 private:
     struct Row {
         qint64 rid = 0;                 // 0 for a row not yet in the table
+        qint64 serial = 0;              // an appended row's own number
         RowState state = RowState::Clean;
-        QVector<QVariant> orig;         // empty until loaded
+        QVector<QVariant> orig;         // as fetched (blank for an appended row)
         QVector<QVariant> cur;          // empty while unchanged
-        bool loaded() const { return !orig.isEmpty(); }
     };
+    // The order key of a row, as bound values, with its row identity.
+    struct Key {
+        QVariantList values;
+        qint64 rid = 0;
+        bool valid = false;
+    };
+    // Stored rows read in the view's order, one after the other.
+    struct Window {
+        QVector<Row> rows;
+        qint64 start = -1;              // row number (from 0) of rows[0]; -1 until known
+        bool atEnd = false;             // rows end with the view's last row
+        Key first, last;                // the keys pages before and after start from
+    };
+    enum class At { Window, Tail, End };
+    enum class Side { Before, After };
 
     Store& store() const;
-    bool keyset() const;
-    Status ensureLoaded(int row) const;
     const QVector<QVariant>& current(const Row& r) const { return r.cur.isEmpty() ? r.orig : r.cur; }
+    // A fetched row as the cursor shows it: with its unwritten edit, if any.
+    const Row& shown(const Row& fetched) const;
     QVector<QVariant> blankRow() const;
+    Key keyOf(const Row& r) const;
+    QVariantMap boundParams(const Key& k, const QVariantMap& params) const;
+    void clearRows();
+    void fail(const Status& s) const;
+    void stand(At at, int index = 0, bool bofFlag = false);
+
+    // Reading pages. Each statement ends with its page.
+    Result<QVector<Row>> readRows(const QString& sql, const QVariantMap& params) const;
+    Window windowOf(QVector<Row> rows, qint64 start, bool atEnd) const;
+    void install(Window w);
+    Result<Window> readFirst(const QVariantMap& params) const;
+    Result<Window> readLast() const;
+    Result<Window> readFrom(const ViewField& field, const QVariant& value, const QVariantMap& params) const;
+    Result<Window> readAtKey(const Key& k, const QVariantMap& params) const;
+    Result<Window> readPage(qint64 page) const;
+    Result<int> extend(Side side);
+    Result<bool> toLastStored();
+    qint64 knownStart() const;
+    Result<qint64> windowStart() const;
+    Result<qint64> storedCount() const;
+    // A row by its number from 0 (stored rows, then appended ones), as shown.
+    const Row* rowAt(qint64 row) const;
+    const Row* currentRow() const;
+    int modelRow(qint64 row) const;
+    qint64 currentModelRow() const;
+    Status settle();
+
     Status leaveRow();
-    Status moveTo(int pos, bool bofFlag = false);
-    Status writeRows(const QList<int>& rows, bool force);
-    Status writeNow(int row);
+    Status moved();
+    Result<bool> standOn(Result<Window> w, const std::function<Result<Window>()>& readAgain);
+    struct Ref {
+        qint64 rid = 0;                 // a stored row
+        qint64 serial = 0;              // or an appended one
+    };
+    Ref refOf(const Row& r) const { return {r.serial ? 0 : r.rid, r.serial}; }
+    Row* rowOf(const Ref& ref);
+    Row& keep(Row row);
+    Status setCell(const Row& shownRow, int column, const QVariant& value, qint64 modelRowNumber);
+    Status markDeleted(const Row& shownRow, qint64 modelRowNumber);
+    void dropAppended(int index);
+    Status writeRows(const QList<Ref>& rows, bool force);
     Status writeOne(Row& r, bool force, qint64& newRid);
-    void acceptWritten(const QList<int>& rows, const QHash<int, qint64>& newRids);
+    void acceptWritten(const QList<Ref>& rows, const QHash<qint64, qint64>& newRids);
+    void removeStored(qint64 rid, bool tellGrid);
     QVariantMap parameterValues() const;
     QString baseTableSql() const;
-    int indexOfRid(qint64 rid) const;
 
     DataSession& m_session;
     ViewDef m_view;
     QString m_alias;
     Buffering m_buffering;
-    mutable QVector<Row> m_rows;
-    int m_pos = 0;
+    QStringList m_terms;              // the order, row identity last
+    QList<int> m_keyColumns;          // the field of each term
+    Status m_setup;                   // why the view cannot be read, if it cannot
+    QVariantMap m_params;             // as the last requery bound them
+
+    mutable Window m_win;             // around the current row
+    mutable QList<std::pair<qint64, QVector<Row>>> m_probe;   // pages a grid looked at, by page number
+    mutable qint64 m_count = -1;      // stored rows; -1 until known
+    QHash<qint64, Row> m_edited;      // stored rows with unwritten changes, by row identity
+    QVector<Row> m_tail;              // appended rows
+    qint64 m_nextSerial = 0;
+    At m_at = At::End;
+    int m_index = 0;                  // in the window or the tail
     bool m_bof = false;
+    bool m_onFollower = false;        // the current row was written away; its follower stands here
     bool m_hasData = false;
-    mutable QHash<qint64, int> m_ridIndex;
-    mutable QList<int> m_pages;       // loaded pages, least recently used first
-    void rememberPage(int page) const;
-    QList<QList<int>> m_inFlight;     // rows written in an open transaction, awaiting its end
+    mutable Status m_readStatus;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

@@ -51,19 +51,84 @@ QString ViewQuery::selectSql(const ViewDef& v)
     return QStringLiteral("SELECT ") + fieldList(v) + QStringLiteral(" FROM ") + fromClause(v) + whereClause(v) + orderClause(v);
 }
 
-QString ViewQuery::keysSql(const ViewDef& v)
+Result<QStringList> ViewQuery::orderTerms(const ViewDef& v)
 {
-    return QStringLiteral("SELECT ") + ridExpr(v) + QStringLiteral(" FROM ") + fromClause(v) + whereClause(v) + orderClause(v);
+    QStringList terms;
+    if (v.orderBy.trimmed().isEmpty())
+        return terms;
+    for (const QString& part : v.orderBy.split(u',')) {
+        const QString term = part.trimmed();
+        const QStringList names = term.split(u'.');
+        bool plain = names.size() <= 2;
+        for (const QString& n : names)
+            plain = plain && Dialect::isIdentifier(n);
+        if (!plain || !v.field(names.last()) || !v.field(names.last())->expression.isEmpty())
+            return Result<QStringList>::fail(QStringLiteral("view %1: order term \"%2\" is not one of its fields").arg(v.name, term));
+        terms.append(term);
+    }
+    return terms;
 }
 
-QString ViewQuery::rowsByIdSql(const ViewDef& v, int count)
+QList<int> ViewQuery::orderColumns(const ViewDef& v, const QStringList& terms)
 {
-    QStringList marks;
-    marks.reserve(count);
-    for (int i = 0; i < count; ++i)
-        marks.append(QStringLiteral(":r%1").arg(i));
-    return QStringLiteral("SELECT ") + fieldList(v) + QStringLiteral(" FROM ") + fromClause(v) + QStringLiteral(" WHERE ")
-        + ridExpr(v) + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + u')';
+    QList<int> columns;
+    for (const QString& t : terms)
+        columns.append(v.fieldIndex(t.section(u'.', -1)));
+    return columns;
+}
+
+QString ViewQuery::keyParameter(int term) { return QStringLiteral("vk%1").arg(term); }
+
+namespace {
+
+// (t0, t1, …, _rid) <op> (:vk0, :vk1, …, :vkr)
+QString boundCondition(const ViewDef& v, const QStringList& terms, const QString& op)
+{
+    QStringList left = terms, right;
+    left.append(ridExpr(v));
+    for (int i = 0; i < terms.size(); ++i)
+        right.append(u':' + ViewQuery::keyParameter(i));
+    right.append(u':' + ViewQuery::ridParameter());
+    return u'(' + left.join(QStringLiteral(", ")) + QStringLiteral(") ") + op + QStringLiteral(" (") + right.join(QStringLiteral(", ")) + u')';
+}
+
+QString conditions(const ViewDef& v, const QStringList& more)
+{
+    QStringList all;
+    if (!v.where.isEmpty())
+        all.append(u'(' + v.where + u')');
+    for (const QString& c : more)
+        if (!c.isEmpty())
+            all.append(u'(' + c + u')');
+    return all.isEmpty() ? QString() : QStringLiteral(" WHERE ") + all.join(QStringLiteral(" AND "));
+}
+
+} // namespace
+
+QString ViewQuery::pageSql(const ViewDef& v, const QStringList& terms, const QString& bound, bool backwards, int limit,
+                           const QString& extra, bool offset)
+{
+    QStringList order = terms;
+    order.append(ridExpr(v));
+    if (backwards)
+        for (QString& t : order)
+            t += QStringLiteral(" DESC");
+    return QStringLiteral("SELECT ") + fieldList(v) + QStringLiteral(" FROM ") + fromClause(v)
+        + conditions(v, {bound.isEmpty() ? QString() : boundCondition(v, terms, bound), extra})
+        + QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT %1").arg(limit)
+        + (offset ? QStringLiteral(" OFFSET :voff") : QString());
+}
+
+QString ViewQuery::countSql(const ViewDef& v, const QStringList& terms, const QString& bound)
+{
+    return QStringLiteral("SELECT count(*) FROM ") + fromClause(v)
+        + conditions(v, {bound.isEmpty() ? QString() : boundCondition(v, terms, bound)});
+}
+
+QString ViewQuery::rowSql(const ViewDef& v)
+{
+    return QStringLiteral("SELECT ") + fieldList(v) + QStringLiteral(" FROM ") + fromClause(v)
+        + conditions(v, {ridExpr(v) + QStringLiteral(" = :vrid")});
 }
 
 QVariantMap ViewQuery::emptyParameters(const Store& store, const ViewDef& view)

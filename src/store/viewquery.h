@@ -1,6 +1,11 @@
 #pragma once
 // The SQL a view runs, made from its definition: the base table's hidden row
 // identity first, then the view's fields under their names.
+//
+// A view is read a page at a time in its order, the row identity breaking
+// ties: a page starts after (or before, or at) the order key of a row the
+// cursor already holds, bound as values, so a page costs the same wherever
+// it lies in the view.
 
 #include "store/result.h"
 #include "store/viewdef.h"
@@ -15,10 +20,27 @@ class ViewQuery {
 public:
     // SELECT _rid, fields … FROM … WHERE … ORDER BY …, _rid
     static QString selectSql(const ViewDef& view);
-    // SELECT _rid FROM … WHERE … ORDER BY …, _rid   (keys first, rows as needed)
-    static QString keysSql(const ViewDef& view);
-    // SELECT _rid, fields … FROM … WHERE <alias>._rid IN (:r0, :r1, …)
-    static QString rowsByIdSql(const ViewDef& view, int count);
+
+    // The view's order as its terms ("outp.tradeno"), the row identity not
+    // included; empty for stored order. Fails for an order that is not a list
+    // of the view's own fields, ascending: such a view cannot be read in pages.
+    static Result<QStringList> orderTerms(const ViewDef& view);
+    // The view's field that each order term names, by index.
+    static QList<int> orderColumns(const ViewDef& view, const QStringList& terms);
+    // One page: the view's rows in its order, or backwards, at most `limit`.
+    // `bound` is empty (from either end) or one of ">", ">=", "<", "<=",
+    // comparing the order terms and the row identity with :vk0, :vk1 … :vkr.
+    // `extra` is a further condition; with `offset` the page skips :voff rows.
+    static QString pageSql(const ViewDef& view, const QStringList& terms, const QString& bound, bool backwards, int limit,
+                           const QString& extra = {}, bool offset = false);
+    // The number of the view's rows, or of those on `bound`'s side of :vk0 … :vkr.
+    static QString countSql(const ViewDef& view, const QStringList& terms, const QString& bound = {});
+    // The view's row with the row identity :vrid, when the view holds it.
+    static QString rowSql(const ViewDef& view);
+    // The parameter names pageSql and countSql bind a bound's values to.
+    static QString keyParameter(int term);
+    static QString ridParameter() { return QStringLiteral("vkr"); }
+
     // The base table as SQL: "db"."table".
     static QString baseTableSql(const ViewDef& view);
     // The SQL expression of one output field.
