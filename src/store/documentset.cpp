@@ -224,13 +224,13 @@ void DocumentSet::followHeader()
     for (Cursor* c : m_lines)
         if (c->hasPending() || !c->requery() || !c->first())
             m_linesFollow = false;
-    m_linesRecno = m_header->recno();
+    m_linesRow = m_header->rowIdentity();
     m_linesNumber = m_header->oldValue(m_kind.numberField);
 }
 
 bool DocumentSet::linesFollowHeader() const
 {
-    return m_linesFollow && m_header->recno() == m_linesRecno
+    return m_linesFollow && m_header->rowIdentity() == m_linesRow
         && m_header->oldValue(m_kind.numberField) == m_linesNumber;
 }
 
@@ -238,11 +238,10 @@ Status DocumentSet::goTo(const QString& number)
 {
     if (hasPending())
         return pendingStatus();
-    if (Status s = m_header->requery(); !s)
-        return s;
     if (number.trimmed().isEmpty())
-        return Status::ok();
-    auto found = m_header->locate(m_kind.numberField, number);
+        return m_header->requery();
+    // One page read from the number on, however many documents are stored.
+    auto found = m_header->requery(m_kind.numberField, number);
     if (!found)
         return found.status();
     if (*found && m_header->value(m_kind.numberField).toString() == number.trimmed())
@@ -585,10 +584,8 @@ Status DocumentSet::remove()
     });
     if (!written)
         return written;
-    if (Status s = m_header->requery(); !s)
-        return s;
     // The document that followed the deleted one, or the last.
-    auto found = m_header->locate(m_kind.numberField, number);
+    auto found = m_header->requery(m_kind.numberField, number);
     if (!found)
         return found.status();
     return *found ? Status::ok() : m_header->last();

@@ -181,7 +181,7 @@ private:
     QList<Cursor*> m_lines;
     QMetaObject::Connection m_follow;
     // The header row the line sets were last fetched for.
-    int m_linesRecno = -1;
+    qint64 m_linesRow = 0;
     QVariant m_linesNumber;
     bool m_linesFollow = false;
 };

@@ -1,11 +1,15 @@
 // Views opened as cursors: parameters, buffering, write-back by row identity
-// and changed fields, update conflicts, lazy fetching, revert.
+// and changed fields, update conflicts, reading in pages, revert.
 #include "fixture_defs.h"
 #include "support/storefixture.h"
 
 #include "store/buildprogram.h"
 #include "store/datasession.h"
+#include "store/documentset.h"
 #include "store/transaction.h"
+
+#include <QSqlDriver>
+#include <sqlite3.h>
 
 using namespace vn::store;
 using vn::test::StoreTest;
@@ -31,6 +35,16 @@ DatabaseDef cursorFixture()
         [] {
             return ViewBuilder("st", "opitem_v", "st.opitem").allFieldsOf(lineTable()).where("tradeno = :outp_v.tradeno")
                 .orderBy("line_no").updatable("st!opitem").key({"tradeno", "line_no"}).build();
+        },
+        // Every line by a key of two fields that many lines share.
+        [] {
+            return ViewBuilder("st", "opitem_uv", "st.opitem").allFieldsOf(lineTable()).orderBy("tradeno, line_no")
+                .updatable("st!opitem").key({"tradeno", "line_no"}).build();
+        },
+        // Lines with the name of the customer their goods number names, if any.
+        [ctm] {
+            return ViewBuilder("st", "opitem_sv", "st.opitem").from("st.opitem LEFT JOIN st.ctm ON ctm.ctmno = opitem.goodno")
+                .allFieldsOf(lineTable()).field("ctmname", "C(40)", "ctm.ctmname").orderBy("opitem.goodno").build();
         },
     };
     return def;
@@ -333,4 +347,309 @@ TEST_P(CursorTest, AGridShowsAndEditsTheCursorAsItsModel)
     EXPECT_EQ(store().scalar("SELECT ctmname FROM st.ctm")->toString(), QStringLiteral("乙"));
 }
 
+namespace {
+
+// n lines numbered "T" and 10000 + i / 6, line i % 2 + 1, so three lines share
+// each key; goodno "G<i>" names each line.
+void addLines(Store& s, int n)
+{
+    ASSERT_TRUE(s.run("INSERT INTO st.opitem (tradeno, line_no, goodno) "
+                      "WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM c WHERE i < :last) "
+                      "SELECT 'T' || (10000 + i / 6), i % 2 + 1, 'G' || i FROM c",
+                      {{"last", n - 1}}));
+}
+
+// Their goodno in the view's order: by number, line, then as stored.
+QStringList lineOrder(int n)
+{
+    std::vector<std::tuple<int, int, int>> keys;
+    for (int i = 0; i < n; ++i)
+        keys.emplace_back(i / 6, i % 2 + 1, i);
+    std::sort(keys.begin(), keys.end());
+    QStringList out;
+    for (const auto& k : keys)
+        out.append(QStringLiteral("G%1").arg(std::get<2>(k)));
+    return out;
+}
+
+} // namespace
+
+TEST_P(CursorTest, PagesFollowTheOrderKeyAcrossPageBoundariesAndEqualKeys)
+{
+    constexpr int n = 1500;
+    addLines(store(), n);
+    const QStringList order = lineOrder(n);
+    DataSession session(store());
+    Cursor* c = *session.openView("opitem_uv", Buffering::Table);
+    EXPECT_EQ(c->loadedRowCount(), 100);
+
+    // row: the expected place in the order, -1 past the last row.
+    struct Step { const char* op; const char* arg; int row; bool bof; bool found = true; };
+    const Step steps[] = {
+        {"first", "", 0, false},
+        {"previous", "", 0, true},
+        {"next", "", 1, false},
+        {"go", "100", 99, false},          // the first page's last row; its key goes on in the next page
+        {"next", "", 100, false},
+        {"next", "", 101, false},
+        {"previous", "", 100, false},
+        {"previous", "", 99, false},
+        {"go", "751", 750, false},         // a page read by its place
+        {"previous", "", 749, false},      // and the page before it
+        {"last", "", n - 1, false},
+        {"next", "", -1, false},
+        {"next", "", -1, false},
+        {"previous", "", n - 1, false},
+        {"locate", "T10100", 600, false},
+        {"previous", "", 599, false},
+        {"locate", "T10116", 696, false},  // its lines span a page boundary
+        {"next", "", 697, false},
+        {"next", "", 698, false},
+        {"next", "", 699, false},
+        {"next", "", 700, false},
+        {"locate", "", 0, false},          // before the first key
+        {"locate", "T10116", 696, false},
+        {"locate", "U", 696, false, false},  // after the last key: stays put
+        {"previous", "", 695, false},
+    };
+    for (const Step& st : steps) {
+        const QString op = QString::fromLatin1(st.op), arg = QString::fromUtf8(st.arg);
+        Status moved;
+        if (op == u"first")
+            moved = c->first();
+        if (op == u"last")
+            moved = c->last();
+        if (op == u"next")
+            moved = c->next();
+        if (op == u"previous")
+            moved = c->previous();
+        if (op == u"go")
+            moved = c->go(arg.toInt());
+        ASSERT_TRUE(moved) << st.op;
+        if (op == u"locate") {
+            auto found = c->locate("tradeno", arg);
+            ASSERT_TRUE(found);
+            EXPECT_EQ(*found, st.found) << st.op << ' ' << st.arg;
+        }
+        const QString where = QStringLiteral("%1 %2").arg(op, arg);
+        EXPECT_EQ(c->eof(), st.row < 0) << qPrintable(where);
+        EXPECT_EQ(c->bof(), st.bof) << qPrintable(where);
+        EXPECT_EQ(c->value("goodno").toString(), st.row < 0 ? QString() : order[st.row]) << qPrintable(where);
+        EXPECT_EQ(c->recno(), st.row < 0 ? n + 1 : st.row + 1) << qPrintable(where);
+    }
+    EXPECT_EQ(c->reccount(), n);
+
+    // Every row once, forwards and backwards, with a bounded number in memory.
+    QStringList forwards, backwards;
+    ASSERT_TRUE(c->first());
+    while (!c->eof()) {
+        forwards.append(c->value("goodno").toString());
+        ASSERT_TRUE(c->next());
+    }
+    EXPECT_EQ(forwards, order);
+    EXPECT_LE(c->loadedRowCount(), 1200);
+    ASSERT_TRUE(c->last());
+    while (!c->bof()) {
+        backwards.prepend(c->value("goodno").toString());
+        ASSERT_TRUE(c->previous());
+    }
+    EXPECT_EQ(backwards, order);
+    EXPECT_LE(c->loadedRowCount(), 1200);
+    // A grid reads rows by number far from the current row.
+    EXPECT_EQ(c->valueAt(1234, c->fieldIndex("goodno")).toString(), order[1234]);
+    EXPECT_EQ(c->value("goodno").toString(), order[0]);
+}
+
+TEST_P(CursorTest, RowsEditedOrAppendedWhilePagedKeepTheirEditsUntilWritten)
+{
+    constexpr int n = 1500;
+    addLines(store(), n);
+    const QStringList order = lineOrder(n);
+    DataSession session(store());
+    Cursor* c = *session.openView("opitem_uv", Buffering::Table);
+    ASSERT_TRUE(c->go(150));
+    ASSERT_TRUE(c->setValue("qty", "7"));
+    // Its page leaves memory and is read again: the edit is still there.
+    ASSERT_TRUE(c->last());
+    ASSERT_TRUE(c->first());
+    for (int i = 1; i < 150; ++i)
+        ASSERT_TRUE(c->next());
+    EXPECT_EQ(c->value("goodno").toString(), order[149]);
+    EXPECT_EQ(c->value("qty").value<Decimal>(), Decimal(7));
+    EXPECT_EQ(c->state(), RowState::Changed);
+    EXPECT_EQ(c->state(149), RowState::Changed);
+    EXPECT_EQ(c->state(148), RowState::Clean);
+
+    // An appended row follows every stored row until it is written.
+    ASSERT_TRUE(c->appendBlank());
+    ASSERT_TRUE(c->setValues({{"tradeno", "T10100"}, {"line_no", 1}, {"goodno", "NEW"}}));
+    EXPECT_EQ(c->recno(), n + 1);
+    EXPECT_EQ(c->reccount(), n + 1);
+    EXPECT_EQ(c->pendingCount(), 2);
+    ASSERT_TRUE(c->previous());
+    EXPECT_EQ(c->value("goodno").toString(), order[n - 1]);
+    ASSERT_TRUE(c->next());
+    EXPECT_EQ(c->value("goodno").toString(), QStringLiteral("NEW"));
+    ASSERT_TRUE(c->next());
+    EXPECT_TRUE(c->eof());
+
+    ASSERT_TRUE(c->tableupdate());
+    EXPECT_EQ(c->pendingCount(), 0);
+    EXPECT_EQ(store().scalar("SELECT qty FROM st.opitem WHERE goodno = :g", {{"g", order[149]}})->toDouble(), 7.0);
+    // Read again, the new row stands in the order: after the other lines of its key.
+    ASSERT_TRUE(c->requery());
+    EXPECT_EQ(c->reccount(), n + 1);
+    ASSERT_TRUE(*c->locate("tradeno", "T10100"));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(c->next());
+    EXPECT_EQ(c->value("goodno").toString(), QStringLiteral("NEW"));
+    EXPECT_EQ(c->recno(), 604);
+
+    // Another station's new row shows after a requery.
+    Station b = station();
+    ASSERT_TRUE(b.store->run("INSERT INTO st.opitem (tradeno, line_no, goodno) VALUES ('T0', 1, 'FIRST')"));
+    ASSERT_TRUE(c->requery());
+    EXPECT_EQ(c->value("goodno").toString(), QStringLiteral("FIRST"));
+    EXPECT_EQ(c->reccount(), n + 2);
+    EXPECT_TRUE(c->previous() && c->bof());
+}
+
+TEST_P(CursorTest, APartnerThatIsNotThereReadsAsNoValueNotAsEmptyText)
+{
+    addCustomer(store(), "C1", "甲");
+    addCustomer(store(), "C2", "");
+    ASSERT_TRUE(store().run("INSERT INTO st.opitem (tradeno, goodno) VALUES ('S1', 'C1'), ('S1', 'C2'), ('S1', 'X')"));
+    DataSession session(store());
+    Cursor* c = *session.openView("opitem_sv", Buffering::None);
+    struct Case { const char* goodno; bool stored; const char* name; };
+    for (const Case& k : {Case{"C1", true, "甲"}, Case{"C2", true, ""}, Case{"X", false, ""}}) {
+        ASSERT_TRUE(*c->locate("goodno", QString::fromLatin1(k.goodno)));
+        const QVariant name = c->value("ctmname");
+        EXPECT_EQ(name.isValid(), k.stored) << k.goodno;
+        EXPECT_EQ(name.toString(), QString::fromUtf8(k.name)) << k.goodno;
+        // A grid shows no value blank.
+        const QModelIndex cell = c->index(c->recno() - 1, c->fieldIndex("ctmname"));
+        EXPECT_EQ(c->data(cell, Qt::DisplayRole).toString(), QString::fromUtf8(k.name)) << k.goodno;
+    }
+}
+
+TEST_P(CursorTest, AnOpenListHoldsNoReadWhileAnotherStationCommits)
+{
+    addLines(store(), 1500);
+    DataSession session(store());
+    Cursor* c = *session.openView("opitem_sv", Buffering::None);
+    StoreConfig quick = temp().config;
+    quick.busyTimeoutMs = 200;
+    auto other = Store::open(quick);
+    ASSERT_TRUE(other);
+    for (int i = 0; i < 1500; ++i) {
+        ASSERT_TRUE(c->next());
+        if (i % 250 == 0) {
+            Transaction tx(**other);
+            ASSERT_TRUE(tx.status());
+            ASSERT_TRUE((*other)->run("UPDATE st.opitem SET qty = qty + 1 WHERE goodno = 'G1'"));
+            ASSERT_TRUE(tx.commit()) << i;
+        }
+    }
+    EXPECT_TRUE(c->eof());
+}
+
 VN_INSTANTIATE_ENGINES(CursorTest);
+
+namespace {
+
+// What the embedded engine does on one connection: statements run, rows
+// they answer, and virtual-machine steps (which grow with every row a
+// statement visits, a count or a scan included).
+struct EngineWork {
+    qint64 statements = 0, rows = 0, steps = 0;
+};
+
+class WorkCounter {
+public:
+    WorkCounter(Store& s, EngineWork& work) : m_work(work)
+    {
+        const QVariant h = s.connection().driver()->handle();
+        if (qstrcmp(h.typeName(), "sqlite3*") == 0)
+            m_db = *static_cast<sqlite3* const*>(h.constData());
+        if (!m_db)
+            return;
+        for (sqlite3_stmt* st = sqlite3_next_stmt(m_db, nullptr); st; st = sqlite3_next_stmt(m_db, st))
+            sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 1);
+        sqlite3_trace_v2(m_db, SQLITE_TRACE_PROFILE | SQLITE_TRACE_ROW, &WorkCounter::trace, this);
+    }
+    ~WorkCounter()
+    {
+        if (m_db)
+            sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+    }
+    bool attached() const { return m_db != nullptr; }
+
+private:
+    static int trace(unsigned type, void* self, void* stmt, void*)
+    {
+        EngineWork& w = static_cast<WorkCounter*>(self)->m_work;
+        if (type == SQLITE_TRACE_ROW)
+            ++w.rows;
+        if (type == SQLITE_TRACE_PROFILE) {
+            ++w.statements;
+            w.steps += sqlite3_stmt_status(static_cast<sqlite3_stmt*>(stmt), SQLITE_STMTSTATUS_VM_STEP, 1);
+        }
+        return 0;
+    }
+    EngineWork& m_work;
+    sqlite3* m_db = nullptr;
+};
+
+// A new document saved among the first of `stored` ones, an old one
+// changed and saved, and one deleted, each followed by the set standing on
+// its document again.
+void measureSaves(int stored, EngineWork& work)
+{
+    vn::test::TempStore t = vn::test::makeTempStore(Engine::SQLite);
+    ASSERT_TRUE(runBuildProgram(*t.store, cursorFixture(), {}));
+    ASSERT_TRUE(t.store->run("INSERT INTO st.outp (tradeno) WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM c WHERE i < :last) "
+                             "SELECT 'D' || (100000 + i) FROM c",
+                             {{"last", stored - 1}}));
+    ASSERT_TRUE(t.store->run("INSERT INTO st.opitem (tradeno, line_no, goodno) SELECT tradeno, 1, 'G' FROM st.outp"));
+    DataSession session(*t.store);
+    DocumentKind kind;
+    kind.headerView = QStringLiteral("outp_v");
+    kind.numberField = QStringLiteral("tradeno");
+    kind.lineSets = {{QStringLiteral("opitem_v"), QStringLiteral("tradeno")}};
+    DocumentSet doc(session, kind);
+    ASSERT_TRUE(doc.open());
+    WorkCounter counting(*t.store, work);
+    ASSERT_TRUE(counting.attached());
+
+    ASSERT_TRUE(doc.appendNew());
+    ASSERT_TRUE(doc.header()->setValue("amount", "12.5"));
+    for (const char* g : {"A", "B"}) {
+        ASSERT_TRUE(doc.lines()->appendBlank());
+        ASSERT_TRUE(doc.lines()->setValue("goodno", g));
+    }
+    ASSERT_TRUE(doc.save("D100005X"));
+    EXPECT_EQ(doc.header()->value("tradeno").toString(), QStringLiteral("D100005X"));
+    EXPECT_EQ(doc.lines()->reccount(), 2);
+
+    ASSERT_TRUE(doc.goTo("D100010"));
+    ASSERT_TRUE(doc.header()->setValue("amount", "3"));
+    ASSERT_TRUE(doc.save());
+    EXPECT_EQ(doc.header()->value("tradeno").toString(), QStringLiteral("D100010"));
+
+    ASSERT_TRUE(doc.remove());
+    EXPECT_EQ(doc.header()->value("tradeno").toString(), QStringLiteral("D100011"));
+}
+
+} // namespace
+
+TEST(DocumentSaveCost, SavesAndDeletesReadTheSameOnAFolderOfAnySize)
+{
+    EngineWork few, many;
+    measureSaves(300, few);
+    measureSaves(20000, many);
+    EXPECT_GT(few.statements, 0);
+    EXPECT_EQ(few.statements, many.statements);
+    EXPECT_EQ(few.rows, many.rows);
+    EXPECT_EQ(few.steps, many.steps);
+}
