@@ -1,16 +1,25 @@
 // Interactive steps over 100,000 customers of 193 fields: open the editing
 // set and show the first row, go to the last row, locate a key, and requery
 // the picker list from a typed prefix; next to the plain SQL floor of a keyed
-// one-row SELECT. The process's peak memory is reported as a counter.
+// one-row SELECT.
+//
+// Then a cursor over 1,000,000 voucher lines of `ga!acitem` (built by the
+// real build program) in voucher order: open and show the first row, go to
+// the last row, locate a voucher; each next to its floor, the same page read
+// by the SQLite C API on the store's own connection. The process's peak
+// memory is reported as a counter.
+#include "schema/ga.h"
 #include "schema/st.h"
 #include "store/buildprogram.h"
 #include "store/datasession.h"
 #include "store/store.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include <QCoreApplication>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 
 using namespace vn::store;
@@ -18,6 +27,14 @@ using namespace vn::store;
 namespace {
 
 constexpr int kCustomers = 100000;
+constexpr int kVoucherLines = 1000000;
+constexpr int kLinesPerVoucher = 10;
+
+void must(const Status& s)
+{
+    if (!s)
+        qFatal("%s", qPrintable(s.message()));
+}
 
 struct Data {
     QTemporaryDir dir;
@@ -28,12 +45,32 @@ struct Data {
         c.dataDir = dir.filePath(QStringLiteral("data"));
         store = std::move(Store::open(c).value());
         DatabaseDef def{QStringLiteral("st"), {vn::schema::MakeTable_CTM}, {vn::schema::MakeView_CTM_V, vn::schema::MakeView_CTM_SV}};
-        runBuildProgram(*store, def, {});
-        store->run(QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname, tel1, addressc) "
+        must(runBuildProgram(*store, def, {}));
+        must(store->run(QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname, tel1, addressc) "
                                   "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
                                   "SELECT 'C' || (1000000 + i), '客戶' || i, '02-' || (20000000 + i), '台北市中正區' || i || '號' FROM c")
-                       .arg(kCustomers));
+                       .arg(kCustomers)));
+        if (!vn::schema::_indexga(*store, {}))
+            qFatal("ga was not built");
+        // Voucher "A1000000" … with ten lines each, stored in no particular order.
+        must(store->run(QStringLiteral("INSERT INTO ga.acitem (accno, line_no, accdate, dc, itemno, pricea, priceb, memo) "
+                                  "WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
+                                  "SELECT 'A' || (1000000 + (i * 7919) % %2 / %3), (i * 7919) % %2 % %3 + 1, "
+                                  "'2024-' || substr('0' || (1 + i % 12), -2) || '-15', 'D', '1101' || (i % 7), i % 100000, 0, '摘要' || i FROM c")
+                       .arg(kVoucherLines - 1)
+                       .arg(kVoucherLines)
+                       .arg(kLinesPerVoucher)));
+        if (store->scalar(QStringLiteral("SELECT count(*) FROM ga.acitem"))->toInt() != kVoucherLines)
+            qFatal("the voucher lines were not stored");
+        // The voucher lines in voucher order, over every voucher.
+        vouchers = vn::schema::MakeView_ACCITEM_V();
+        vouchers.where.clear();
+        vouchers.name = QStringLiteral("acitem_all");
+        const QVariant h = store->connection().driver()->handle();
+        raw = *static_cast<sqlite3* const*>(h.constData());
     }
+    ViewDef vouchers;
+    sqlite3* raw = nullptr;
 };
 
 Data& data()
@@ -107,14 +144,122 @@ void BM_RequeryPickerFromPrefix(benchmark::State& state)
     int i = 0;
     for (auto _ : state) {
         session.pkeyvalue = QStringLiteral("C10%1").arg((i++ * 37) % 100, 2, 10, QChar(u'0'));
-        c->requery();
+        must(c->requery());
         benchmark::DoNotOptimize(c->value(QStringLiteral("ctmname")));
+    }
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
+QString voucherNo(int i) { return QStringLiteral("A%1").arg(1000000 + (i * 7919) % (kVoucherLines / kLinesPerVoucher)); }
+
+// Reads one page through the C API: every column of every row, as text.
+void rawPage(const char* sql, const QByteArray& key = {})
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(data().raw, sql, -1, &st, nullptr);
+    if (!key.isEmpty())
+        sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+    int rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        ++rows;
+    }
+    sqlite3_finalize(st);
+    if (rows != 100)
+        qFatal("floor read %d rows", rows);
+}
+
+void BM_VoucherFirstPageFloor(benchmark::State& state)
+{
+    for (auto _ : state)
+        rawPage("SELECT _rid, * FROM ga.acitem ORDER BY accno, line_no, _rid LIMIT 100");
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
+void BM_VoucherLastPageFloor(benchmark::State& state)
+{
+    for (auto _ : state)
+        rawPage("SELECT _rid, * FROM ga.acitem ORDER BY accno DESC, line_no DESC, _rid DESC LIMIT 100");
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
+void BM_VoucherLocateFloor(benchmark::State& state)
+{
+    int i = 0;
+    for (auto _ : state)
+        rawPage("SELECT _rid, * FROM ga.acitem WHERE accno >= ? ORDER BY accno, line_no, _rid LIMIT 100", voucherNo(i++).toUtf8());
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
+void BM_VoucherOpenShowFirstRow(benchmark::State& state)
+{
+    Store& s = *data().store;
+    for (auto _ : state) {
+        DataSession session(s);
+        Cursor* c = *session.openViewDef(data().vouchers, Buffering::Row);
+        benchmark::DoNotOptimize(c->value(QStringLiteral("memo")));
+    }
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
+void BM_VoucherGoToLastRow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto session = std::make_unique<DataSession>(*data().store);
+        Cursor* c = *session->openViewDef(data().vouchers, Buffering::Row);
+        state.ResumeTiming();
+        if (!c->last())
+            state.SkipWithError("last failed");
+        benchmark::DoNotOptimize(c->value(QStringLiteral("memo")));
+        state.PauseTiming();
+        session.reset();
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
+void BM_VoucherLocate(benchmark::State& state)
+{
+    DataSession session(*data().store);
+    Cursor* c = *session.openViewDef(data().vouchers, Buffering::Row);
+    int i = 0;
+    for (auto _ : state) {
+        auto found = c->locate(QStringLiteral("accno"), voucherNo(i++));
+        if (!found || !*found)
+            state.SkipWithError("locate failed");
+        benchmark::DoNotOptimize(c->value(QStringLiteral("memo")));
+    }
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
+// A grid's row count and the current row's number: counts over the view.
+void BM_VoucherRecnoAfterLocate(benchmark::State& state)
+{
+    DataSession session(*data().store);
+    Cursor* c = *session.openViewDef(data().vouchers, Buffering::Row);
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!c->requery() || !c->locate(QStringLiteral("accno"), voucherNo(i++)))
+            state.SkipWithError("locate failed");
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(c->reccount());
+        benchmark::DoNotOptimize(c->recno());
     }
     state.counters["peak_MB"] = peakMegabytes();
 }
 
 } // namespace
 
+BENCHMARK(BM_VoucherFirstPageFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoucherOpenShowFirstRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoucherLastPageFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoucherGoToLastRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoucherLocateFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoucherLocate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoucherRecnoAfterLocate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyedSelectFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenEditingSetShowFirstRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoToLastRow)->Unit(benchmark::kMillisecond);
