@@ -116,7 +116,8 @@ void BM_GoToLastRow(benchmark::State& state)
         auto session = std::make_unique<DataSession>(*data().store);
         Cursor* c = *session->openView(QStringLiteral("ctm_v"), Buffering::Row);
         state.ResumeTiming();
-        c->last();
+        if (!c->last())
+            state.SkipWithError("last failed");
         benchmark::DoNotOptimize(c->value(QStringLiteral("ctmname")));
         state.PauseTiming();
         session.reset();
@@ -234,6 +235,25 @@ void BM_VoucherLocate(benchmark::State& state)
     state.counters["peak_MB"] = peakMegabytes();
 }
 
+// Next through 100 rows from a voucher: one page boundary crossed.
+void BM_VoucherNextHundredRows(benchmark::State& state)
+{
+    DataSession session(*data().store);
+    Cursor* c = *session.openViewDef(data().vouchers, Buffering::Row);
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!c->locate(QStringLiteral("accno"), voucherNo(i++)))
+            state.SkipWithError("locate failed");
+        state.ResumeTiming();
+        for (int n = 0; n < 100; ++n)
+            if (!c->next())
+                state.SkipWithError("next failed");
+        benchmark::DoNotOptimize(c->value(QStringLiteral("memo")));
+    }
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
 // A grid's row count and the current row's number: counts over the view.
 void BM_VoucherRecnoAfterLocate(benchmark::State& state)
 {
@@ -259,6 +279,7 @@ BENCHMARK(BM_VoucherLastPageFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoucherGoToLastRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoucherLocateFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoucherLocate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoucherNextHundredRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoucherRecnoAfterLocate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyedSelectFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenEditingSetShowFirstRow)->Unit(benchmark::kMillisecond);

@@ -644,6 +644,10 @@ Result<bool> Cursor::toLastStored()
 
 Status Cursor::last()
 {
+    const bool there = m_tail.isEmpty() ? m_at == At::Window && m_win.atEnd && m_index == m_win.rows.size() - 1
+                                        : m_at == At::Tail && m_index == m_tail.size() - 1;
+    if (there)
+        return moved();
     if (Status s = leaveRow(); !s)
         return s;
     if (!m_tail.isEmpty()) {
@@ -736,8 +740,11 @@ Status Cursor::previous()
 
 Status Cursor::go(int recno)
 {
-    if (recno < 1 || recno > reccount())
-        return m_readStatus.isOk() || reccount() > 0 ? Status::fail(uiText("記錄超出範圍", "Record is out of range")) : m_readStatus;
+    auto total = storedCount();
+    if (!total)
+        return total.status();
+    if (recno < 1 || recno > *total + m_tail.size())
+        return Status::fail(uiText("記錄超出範圍", "Record is out of range"));
     if (this->recno() == recno)
         return moved();
     if (Status s = leaveRow(); !s)
@@ -983,7 +990,8 @@ Cursor::Row& Cursor::keep(Row row)
             if (t.serial == row.serial)
                 return t = std::move(row);
     }
-    return m_edited[row.rid] = std::move(row);
+    const qint64 rid = row.rid;
+    return m_edited[rid] = std::move(row);
 }
 
 Status Cursor::setCell(const Row& shownRow, int column, const QVariant& value, qint64 modelRowNumber)
@@ -1326,7 +1334,8 @@ void Cursor::acceptWritten(const QList<Ref>& refs, const QHash<qint64, qint64>& 
         if (j < 0)
             continue;
         Row r = m_tail.takeAt(j);
-        r.rid = newRids.value(ref.serial, r.rid);
+        // A local rowset's row has no stored identity: it gets one of its own.
+        r.rid = newRids.value(ref.serial, -r.serial);
         if (!r.cur.isEmpty())
             r.orig = std::move(r.cur);
         r.cur.clear();
