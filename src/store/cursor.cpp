@@ -412,9 +412,19 @@ const Cursor::Row* Cursor::rowAt(qint64 row) const
         const auto& rows = m_probe.last().second;
         return at < rows.size() ? &shown(rows[at]) : nullptr;
     }
-    QVariantMap p = m_params;
-    p.insert(QStringLiteral("voff"), page * kPageSize);
-    auto rows = readRows(ViewQuery::pageSql(m_view, m_terms, {}, false, kPageSize, {}, true), p);
+    // A page right after rows held is read on from the last of them (a grid
+    // scrolling down reads each page once); another one by its place.
+    const Row* before = nullptr;
+    const qint64 last = page * kPageSize - 1;
+    if (last >= *start && last < *start + m_win.rows.size())
+        before = &m_win.rows[last - *start];
+    for (const auto& [number, held] : std::as_const(m_probe))
+        if (number == page - 1 && held.size() == kPageSize)
+            before = &held.last();
+    Result<QVector<Row>> rows = before
+        ? readRows(ViewQuery::pageSql(m_view, m_terms, QStringLiteral(">"), false, kPageSize), boundParams(keyOf(*before), m_params))
+        : readRows(ViewQuery::pageSql(m_view, m_terms, {}, false, kPageSize, {}, true),
+                   [&] { QVariantMap p = m_params; p.insert(QStringLiteral("voff"), page * kPageSize); return p; }());
     if (!rows) {
         fail(rows.status());
         return nullptr;
@@ -701,27 +711,21 @@ Status Cursor::previous()
     m_onFollower = false;
     switch (m_at) {
     case At::End:
-        if (!m_tail.isEmpty()) {
-            stand(At::Tail, int(m_tail.size()) - 1);
-        } else {
-            auto stored = toLastStored();
-            if (!stored)
-                return stored.status();
-            if (!*stored)
-                stand(At::End, 0, true);
+    case At::Tail: {
+        // The appended row before, else the last stored row.
+        const int before = m_at == At::Tail ? m_index - 1 : int(m_tail.size()) - 1;
+        if (before >= 0) {
+            stand(At::Tail, before);
+            break;
         }
+        const At was = m_at;
+        auto stored = toLastStored();
+        if (!stored)
+            return stored.status();
+        if (!*stored)
+            stand(was, 0, true);
         break;
-    case At::Tail:
-        if (m_index > 0) {
-            stand(At::Tail, m_index - 1);
-        } else {
-            auto stored = toLastStored();
-            if (!stored)
-                return stored.status();
-            if (!*stored)
-                stand(At::Tail, 0, true);
-        }
-        break;
+    }
     case At::Window:
         if (m_index > 0) {
             stand(At::Window, m_index - 1);

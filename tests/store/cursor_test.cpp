@@ -455,8 +455,15 @@ TEST_P(CursorTest, PagesFollowTheOrderKeyAcrossPageBoundariesAndEqualKeys)
     }
     EXPECT_EQ(backwards, order);
     EXPECT_LE(c->loadedRowCount(), 1200);
-    // A grid reads rows by number far from the current row.
-    EXPECT_EQ(c->valueAt(1234, c->fieldIndex("goodno")).toString(), order[1234]);
+    // A grid reads rows by number, scrolling down or far from the current row.
+    const int goodno = c->fieldIndex("goodno");
+    QStringList scrolled;
+    for (int i = 0; i < n; ++i)
+        scrolled.append(c->valueAt(i, goodno).toString());
+    EXPECT_EQ(scrolled, order);
+    EXPECT_LE(c->loadedRowCount(), 1200);
+    for (int i : {1234, 5, 777, 1499})
+        EXPECT_EQ(c->valueAt(i, goodno).toString(), order[i]);
     EXPECT_EQ(c->value("goodno").toString(), order[0]);
 }
 
