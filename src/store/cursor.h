@@ -15,8 +15,10 @@
 // Rows are read a page (100) at a time in the view's order, the row identity
 // breaking ties: each page starts from the order key of a row already read,
 // so opening, the first and last page, next, previous, locate and seek cost
-// one short statement each however many rows the view holds, and no read
-// stays open between pages. At most twelve pages of unchanged rows are held
+// a short statement or two however many rows the view holds, and no read
+// stays open between pages. A row asked for by its number far from the rows
+// held (go, a grid's jump) is read by its place, which costs more the
+// further down it lies. At most twelve pages of unchanged rows are held
 // (ten around the current row, two for a grid looking elsewhere). Rows with
 // unwritten changes are held until written or reverted; appended rows
 // follow every stored row. A page read later shows what is stored then.
@@ -26,6 +28,7 @@
 // A value the store holds no value for (the field of a left-joined partner
 // row that does not exist) reads as an invalid QVariant, never as an empty
 // text; a grid shows it blank.
+//
 // A view that sends no updates is a local rowset: every edit stays in it.
 
 #include "store/result.h"
