@@ -566,10 +566,11 @@ VN_INSTANTIATE_ENGINES(CursorTest);
 namespace {
 
 // What the embedded engine does on one connection: statements run, rows
-// they answer, and virtual-machine steps (which grow with every row a
-// statement visits, a count or a scan included).
+// they answer, virtual-machine steps (which grow with every row a statement
+// visits) and pages looked up.
 struct EngineWork {
     qint64 statements = 0, rows = 0, steps = 0;
+    int pages = 0;   // pages looked up in the page cache (a count reads every page of an index)
 };
 
 class WorkCounter {
@@ -583,16 +584,29 @@ public:
             return;
         for (sqlite3_stmt* st = sqlite3_next_stmt(m_db, nullptr); st; st = sqlite3_next_stmt(m_db, st))
             sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 1);
+        pagesLookedUp(true);
         sqlite3_trace_v2(m_db, SQLITE_TRACE_PROFILE | SQLITE_TRACE_ROW, &WorkCounter::trace, this);
     }
     ~WorkCounter()
     {
-        if (m_db)
-            sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+        if (!m_db)
+            return;
+        sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+        m_work.pages = pagesLookedUp(false);
     }
     bool attached() const { return m_db != nullptr; }
 
 private:
+    int pagesLookedUp(bool reset)
+    {
+        int total = 0;
+        for (int op : {SQLITE_DBSTATUS_CACHE_HIT, SQLITE_DBSTATUS_CACHE_MISS}) {
+            int now = 0, high = 0;
+            sqlite3_db_status(m_db, op, &now, &high, reset);
+            total += now;
+        }
+        return total;
+    }
     static int trace(unsigned type, void* self, void* stmt, void*)
     {
         EngineWork& w = static_cast<WorkCounter*>(self)->m_work;
@@ -626,8 +640,8 @@ void measureSaves(int stored, EngineWork& work)
     kind.lineSets = {{QStringLiteral("opitem_v"), QStringLiteral("tradeno")}};
     DocumentSet doc(session, kind);
     ASSERT_TRUE(doc.open());
-    WorkCounter counting(*t.store, work);
-    ASSERT_TRUE(counting.attached());
+    auto counting = std::make_unique<WorkCounter>(*t.store, work);
+    ASSERT_TRUE(counting->attached());
 
     ASSERT_TRUE(doc.appendNew());
     ASSERT_TRUE(doc.header()->setValue("amount", "12.5"));
@@ -646,6 +660,7 @@ void measureSaves(int stored, EngineWork& work)
 
     ASSERT_TRUE(doc.remove());
     EXPECT_EQ(doc.header()->value("tradeno").toString(), QStringLiteral("D100011"));
+    counting.reset();
 }
 
 } // namespace
@@ -654,9 +669,12 @@ TEST(DocumentSaveCost, SavesAndDeletesReadTheSameOnAFolderOfAnySize)
 {
     EngineWork few, many;
     measureSaves(300, few);
-    measureSaves(20000, many);
+    measureSaves(100000, many);
     EXPECT_GT(few.statements, 0);
     EXPECT_EQ(few.statements, many.statements);
     EXPECT_EQ(few.rows, many.rows);
     EXPECT_EQ(few.steps, many.steps);
+    // A deeper index costs a page more per lookup; a count or a scan of the
+    // documents would cost a thousand.
+    EXPECT_LT(many.pages - few.pages, 100) << few.pages << " " << many.pages;
 }
