@@ -490,26 +490,15 @@ int Cursor::reccount() const
 
 int Cursor::recno() const
 {
-    switch (m_at) {
-    case At::Window: {
-        auto start = windowStart();
-        if (!start) {
-            fail(start.status());
-            return 0;
-        }
-        return int(*start + m_index + 1);
+    if (m_at == At::End)
+        return reccount() + 1;
+    // The rows before the window, or every stored row before the appended ones.
+    auto before = m_at == At::Window ? windowStart() : storedCount();
+    if (!before) {
+        fail(before.status());
+        return 0;
     }
-    case At::Tail: {
-        auto count = storedCount();
-        if (!count) {
-            fail(count.status());
-            return 0;
-        }
-        return int(*count + m_index + 1);
-    }
-    case At::End: return reccount() + 1;
-    }
-    return 0;
+    return int(*before + m_index + 1);
 }
 
 bool Cursor::bof() const
