@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QStandardPaths>
+#include <QUuid>
 
 namespace vn::shell {
 
@@ -40,11 +41,16 @@ QString resourceFolder()
 
 namespace {
 
+} // namespace
+
 // Copies the resource folder's files into the program folder, leaving
-// anything the folder already has as it is.
-Status seedFromResources(const QString& home)
+// anything the folder already has as it is. Another station setting up the
+// same new folder at once may put a file there first: a file that is
+// already there is kept, and never seen half copied (each copy is made
+// under a name of its own and then given its name, unless taken meanwhile).
+Status seedFromResources(const QString& home, const QString& resources)
 {
-    const QDir from(resourceFolder());
+    const QDir from(resources);
     if (!from.exists())
         return Status::ok();
     QDirIterator it(from.absolutePath(), QDir::Files, QDirIterator::Subdirectories);
@@ -52,12 +58,25 @@ Status seedFromResources(const QString& home)
         const QString src = it.next();
         const QString rel = from.relativeFilePath(src);
         const QString dst = QDir(home).absoluteFilePath(rel);
-        QDir().mkpath(QFileInfo(dst).absolutePath());
-        if (!QFile::exists(dst) && !QFile::copy(src, dst))
-            return Status::fail(uiText("無法複製 %1", "Cannot copy %1").arg(rel));
+        const QString folder = QFileInfo(dst).absolutePath();
+        if (QFile::exists(dst))
+            continue;
+        if (!QDir().mkpath(folder))
+            return Status::fail(uiText("無法建立資料夾 %1", "Cannot create the folder %1").arg(folder));
+        const QString part = dst + QStringLiteral(".part-") + QUuid::createUuid().toString(QUuid::Id128);
+        QFile::remove(part);
+        const bool copied = QFile::copy(src, part);
+        const bool named = copied && QFile::rename(part, dst);
+        if (!named) {
+            QFile::remove(part);
+            if (!QFile::exists(dst))
+                return Status::fail(uiText("無法複製 %1", "Cannot copy %1").arg(rel));
+        }
     }
     return Status::ok();
 }
+
+namespace {
 
 } // namespace
 
@@ -76,7 +95,7 @@ store::Result<std::unique_ptr<ProgramSession>> startProgram(const QString& home,
                                    QStringLiteral("bak"), QStringLiteral("scripts")})
             if (!QDir(g.home).mkpath(sub))
                 return Status::fail(uiText("無法建立資料夾 %1", "Cannot create the folder %1").arg(sub));
-        if (Status s = seedFromResources(g.home); !s)
+        if (Status s = seedFromResources(g.home, resourceFolder()); !s)
             return s;
         if (Status s = core::saveSettings(g); !s)
             return s;

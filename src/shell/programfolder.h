@@ -20,6 +20,10 @@ QString resolveHome(const QStringList& arguments);
 // share/vornalt beside the program's bin folder, or the source tree's resources/.
 QString resourceFolder();
 
+// Copies the resource files the program folder does not have yet; a file
+// another station put there first is kept (not a failure).
+store::Status seedFromResources(const QString& home, const QString& resources);
+
 struct ProgramSession {
     core::Globals globals;
     std::unique_ptr<store::Store> store;

@@ -185,8 +185,23 @@ QString Dialect::quoted(const QString& identifier)
 
 bool Dialect::isIdentifier(const QString& name)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re.match(name).hasMatch();
+    if (name.isEmpty() || name.front().isDigit())
+        return false;
+    for (QChar c : name)
+        if (!(c == u'_' || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
+            return false;
+    return true;
+}
+
+QString Dialect::qualifiedTableName(const QString& name)
+{
+    const QString n = name.trimmed();
+    qsizetype sep = n.indexOf(u'.');
+    if (sep < 0)
+        sep = n.indexOf(u'!');
+    if (sep < 0 || !isIdentifier(n.left(sep)) || !isIdentifier(n.mid(sep + 1)))
+        return {};
+    return (n.left(sep) + u'.' + n.mid(sep + 1)).toLower();
 }
 
 QVariant Dialect::toSql(const FieldDef& field, const QVariant& value) const

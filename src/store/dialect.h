@@ -53,8 +53,11 @@ public:
     static QString collationName() { return QStringLiteral("big5"); }
     // Double-quoted SQL identifier. Only the program's own names reach it.
     static QString quoted(const QString& identifier);
-    // Database and table names the program generates SQL for must look like this.
+    // Database, table and field names the program generates SQL for must look like this.
     static bool isIdentifier(const QString& name);
+    // "db.table" or "db!table" (blanks around it ignored) as "db.table" in
+    // lower case; empty when it is not two plain names.
+    static QString qualifiedTableName(const QString& name);
 };
 
 } // namespace vn::store

@@ -513,6 +513,16 @@ TEST_P(Fields, MaintenancePanelNeedsTheRightAConfirmationAndAFreeDatabase)
     msgs.answer(7);
     EXPECT_FALSE(panel->maintain());
     EXPECT_EQ(count("st.ctm"), 3);
+    // Another station has the database open: refused before the question, nothing emptied.
+    {
+        auto station = temp().openAnother();
+        ASSERT_TRUE(station);
+        const int asked = int(msgs.shown().size());
+        EXPECT_FALSE(panel->maintain());
+        EXPECT_EQ(msgs.shown().last(), "W本系統目前有使用使用中,請使用者離線後,再執行");
+        EXPECT_EQ(msgs.shown().size(), asked + 1);
+        EXPECT_EQ(count("st.ctm"), 3);
+    }
     // Confirmed: emptied in one transaction and logged; the screen stays open.
     msgs.answer(6);
     EXPECT_TRUE(panel->maintain());
