@@ -3,6 +3,7 @@
 #include "core/init.h"
 #include "core/settingsfile.h"
 #include "schema/schema.h"
+#include "store/catalog.h"
 #include "store/texts.h"
 
 #include <QCoreApplication>
@@ -39,10 +40,6 @@ QString resourceFolder()
     return QStringLiteral(VN_RESOURCE_DIR);
 }
 
-namespace {
-
-} // namespace
-
 // Copies the resource folder's files into the program folder, leaving
 // anything the folder already has as it is. Another station setting up the
 // same new folder at once may put a file there first: a file that is
@@ -78,7 +75,93 @@ Status seedFromResources(const QString& home, const QString& resources)
 
 namespace {
 
+QString damagedFile(const QString& path)
+{
+    return uiText("資料庫檔案 %1 已損壞,程式無法啟動,請由備份還原", "The database file %1 is damaged; the program cannot start, restore it from a backup").arg(path);
+}
+
+quint32 bigEndian(const QByteArray& b, int at, int bytes)
+{
+    quint32 v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+    return v;
+}
+
+// Whether a database file's header is whole and the file as long as the
+// header says (a truncated or foreign file is not).
+bool headerIsWhole(const QString& path, qint64 size)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray h = f.read(100);
+    if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return false;
+    quint32 pageSize = bigEndian(h, 16, 2);
+    if (pageSize == 1)
+        pageSize = 65536;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0 || size % pageSize != 0)
+        return false;
+    const quint32 changes = bigEndian(h, 24, 4);
+    const quint32 pages = bigEndian(h, 28, 4);
+    const quint32 validFor = bigEndian(h, 92, 4);
+    return !(pages > 0 && validFor == changes && size < qint64(pages) * pageSize);
+}
+
 } // namespace
+
+store::Result<DataFolder> inspectDataFolder(const store::StoreConfig& config)
+{
+    if (config.engine != store::Engine::SQLite)
+        return DataFolder::Existing;   // the server's schemas are checked once connected
+    const QDir data(config.dataDir);
+    QStringList absent;
+    int held = 0;
+    for (const QString& db : store::Catalog::databaseNames()) {
+        const QString path = data.absoluteFilePath(db + QStringLiteral(".db"));
+        const QFileInfo file(path);
+        const QFileInfo journal(path + QStringLiteral("-journal"));
+        // A file with a journal left by an interrupted commit is put right
+        // when the store opens it; it is looked at after that.
+        const bool recovering = journal.exists() && journal.size() > 0;
+        if (!file.exists() || (file.size() == 0 && !recovering)) {
+            absent.append(path);
+            continue;
+        }
+        ++held;
+        if (!recovering && !headerIsWhole(path, file.size()))
+            return Status::fail(damagedFile(path));
+    }
+    if (held == 0)
+        return DataFolder::New;
+    if (!absent.isEmpty())
+        return Status::fail(uiText("資料庫檔案 %1 遺失或是空的,程式無法啟動,請由備份還原",
+                                   "The database file %1 is missing or empty; the program cannot start, restore it from a backup")
+                                .arg(absent.first()));
+    return DataFolder::Existing;
+}
+
+store::Result<DataFolder> checkDatabases(store::Store& store)
+{
+    const QMap<QString, QStringList> missing = schema::missingTables(store);
+    if (missing.isEmpty())
+        return DataFolder::Existing;
+    // Every database without a single table: nothing was ever stored (a new
+    // data folder, or a first build that did not finish).
+    bool none = missing.size() == store::Catalog::databaseNames().size();
+    for (const auto& db : missing.keys())
+        none = none && store.tableNames(db).isEmpty();
+    if (none)
+        return DataFolder::New;
+    const QString db = missing.firstKey();
+    const QString where = store.engine() == store::Engine::SQLite
+        ? QDir(store.config().dataDir).absoluteFilePath(db + QStringLiteral(".db"))
+        : db;
+    return Status::fail(uiText("資料庫 %1 缺少資料表 %2,程式無法啟動,請由備份還原",
+                               "The database %1 lacks the table %2; the program cannot start, restore it from a backup")
+                            .arg(where, missing.first().first()));
+}
 
 store::Result<std::unique_ptr<ProgramSession>> startProgram(const QString& home, const store::DisplayStatus& status)
 {
@@ -103,15 +186,23 @@ store::Result<std::unique_ptr<ProgramSession>> startProgram(const QString& home,
     if (Status s = core::Init(g, 1); !s)
         return s;
 
-    auto opened = store::Store::open(core::storeConfigFrom(g));
+    // Nothing is opened (which would make a missing file anew) before the
+    // data folder has been looked at.
+    const store::StoreConfig config = core::storeConfigFrom(g);
+    auto folder = inspectDataFolder(config);
+    if (!folder)
+        return folder.status();
+    auto opened = store::Store::open(config);
     if (!opened)
         return opened.status();
     session->store = std::move(opened.value());
     schema::registerAll(session->store->catalog());
-    if (!schema::isBuilt(*session->store)) {
+    auto built = checkDatabases(*session->store);
+    if (!built)
+        return built.status();
+    if (*built == DataFolder::New)
         if (Status s = schema::buildAll(*session->store, status); !s)
             return s;
-    }
     return session;
 }
 

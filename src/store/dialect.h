@@ -35,12 +35,18 @@ public:
     virtual QString listIndexesSql() const = 0;     // binds :db, :table; rows of index names
     virtual QString listColumnsSql() const = 0;     // binds :db, :table; column names in order
 
-    // Transactions. A write transaction takes the store's write lock at once
-    // (SQLite BEGIN IMMEDIATE) so a counter read inside it cannot go stale.
+    // Transactions. A write transaction holds each database it touches from
+    // its first statement there (SQLite: see Store), so a counter read inside
+    // it cannot go stale.
     virtual QString beginWrite() const = 0;
     // Statements after BEGIN that lock one table against other writers,
     // giving up after `timeoutMs` like a busy wait does.
     virtual QStringList lockTableSql(const QString& qualifiedTable, int timeoutMs = 10000) const = 0;
+
+    // Statements inside a transaction that hold the whole database `db`
+    // against every other station's writes (and builds) until it ends,
+    // giving up after `timeoutMs` like a busy wait does.
+    virtual QStringList lockDatabaseSql(const QString& db, int timeoutMs = 10000) const = 0;
 
     // Value conversion between a field's C++ value and the bound parameter.
     virtual QVariant toSql(const FieldDef& field, const QVariant& value) const;
