@@ -667,7 +667,7 @@ void Store::removeStaleSuperJournals()
     sqlite3* h = sqliteHandle(m_db);
     if (!h)
         return;
-    d->busyLimitMs = 2000;
+    d->busyLimitMs = 250;
     const int rc = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     d->endWait();
     d->busyLimitMs = -1;

@@ -64,6 +64,9 @@ TEST_P(Fields, LookupCheckCases)
         {3, false, "D", false, LookupWay::Prefix, true, "", "D001      "},
         {3, false, "%", false, LookupWay::Prefix, false, "W此資料不在檔內", "%"},
         {3, false, "C_0", false, LookupWay::Prefix, false, "W此資料不在檔內", "C_0"},
+        // Letter case counts in a beginning as in a whole key, on both engines.
+        {3, false, "c00", false, LookupWay::Prefix, false, "W此資料不在檔內", "c00"},
+        {3, false, "c001", false, LookupWay::Exact, false, "W此資料不在檔內", "c001"},
         {3, false, "  C001 ", false, LookupWay::Trimmed, true, "", "  C001 "},
         {3, false, "  C001 ", false, LookupWay::Exact, false, "W此資料不在檔內", "  C001 "},
     };
