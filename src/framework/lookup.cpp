@@ -199,10 +199,9 @@ void LookupEdit::openPicker()
         session.select(alias);
         // A grid stays on the row being edited.
         if (m_kind == Kind::Bgetkey && before) {
-            if (recno <= before->reccount())
-                before->go(recno);
-            else
-                before->first();
+            const store::Status back = recno <= before->reccount() ? before->go(recno) : before->first();
+            if (!back)
+                qWarning("grid row after a lookup: %s", qPrintable(back.message()));
         }
     }
     const QString value = result.toString();

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -163,6 +164,35 @@ store::Result<DataFolder> checkDatabases(store::Store& store)
                             .arg(where, missing.first().first()));
 }
 
+store::Result<std::unique_ptr<store::Store>> openData(const QString& home, const store::StoreConfig& config,
+                                                     const store::DisplayStatus& status)
+{
+    // Stations starting on one folder look at it and build it one at a time:
+    // a second station on a new folder waits for the first one's build and
+    // then finds the data built.
+    QLockFile setUp(QDir(home).absoluteFilePath(QStringLiteral("startup.lock")));
+    setUp.setStaleLockTime(120000);
+    if (!setUp.tryLock(120000))
+        return Status::fail(uiText("其他工作站正在建立資料庫,請稍後再試", "Another station is setting up the databases; please try again later"));
+    // Nothing is opened (which would make a missing file anew) before the
+    // data folder has been looked at.
+    auto folder = inspectDataFolder(config);
+    if (!folder)
+        return folder.status();
+    auto opened = store::Store::open(config);
+    if (!opened)
+        return opened.status();
+    std::unique_ptr<store::Store> st = std::move(opened.value());
+    schema::registerAll(st->catalog());
+    auto built = checkDatabases(*st);
+    if (!built)
+        return built.status();
+    if (*built == DataFolder::New)
+        if (Status s = schema::buildAll(*st, status); !s)
+            return s;
+    return st;
+}
+
 store::Result<std::unique_ptr<ProgramSession>> startProgram(const QString& home, const store::DisplayStatus& status)
 {
     auto session = std::make_unique<ProgramSession>();
@@ -186,30 +216,18 @@ store::Result<std::unique_ptr<ProgramSession>> startProgram(const QString& home,
     if (Status s = core::Init(g, 1); !s)
         return s;
 
-    // Nothing is opened (which would make a missing file anew) before the
-    // data folder has been looked at.
-    const store::StoreConfig config = core::storeConfigFrom(g);
-    auto folder = inspectDataFolder(config);
-    if (!folder)
-        return folder.status();
-    auto opened = store::Store::open(config);
+    auto opened = openData(g.home, core::storeConfigFrom(g), status);
     if (!opened)
         return opened.status();
     session->store = std::move(opened.value());
-    schema::registerAll(session->store->catalog());
-    auto built = checkDatabases(*session->store);
-    if (!built)
-        return built.status();
-    if (*built == DataFolder::New)
-        if (Status s = schema::buildAll(*session->store, status); !s)
-            return s;
     return session;
 }
 
 void stopProgram(ProgramSession& session)
 {
     session.store.reset();
-    core::Init(session.globals, 0);
+    if (const Status s = core::Init(session.globals, 0); !s)
+        qWarning("shutdown: %s", qPrintable(s.message()));
 }
 
 } // namespace vn::shell

@@ -38,6 +38,11 @@ store::Result<DataFolder> inspectDataFolder(const store::StoreConfig& config);
 // that lacks a table.
 store::Result<DataFolder> checkDatabases(store::Store& store);
 
+// The store of the program folder `home`, its data looked at, opened, made
+// known to the catalog and, for a new folder, built; refused as above.
+store::Result<std::unique_ptr<store::Store>> openData(const QString& home, const store::StoreConfig& config,
+                                                     const store::DisplayStatus& status);
+
 struct ProgramSession {
     core::Globals globals;
     std::unique_ptr<store::Store> store;

@@ -344,7 +344,8 @@ void Store::releaseExclusive(const QString& db)
             Private::setLock(fd, F_RDLCK);
     } else {
         const int index = Catalog::databaseNames().indexOf(key);
-        exec(QStringLiteral("SELECT pg_advisory_unlock(%1, %2)").arg(pgLockKey()).arg(index + 1));
+        if (auto r = exec(QStringLiteral("SELECT pg_advisory_unlock(%1, %2)").arg(pgLockKey()).arg(index + 1)); !r)
+            qWarning("releasing exclusive use of %s: %s", qPrintable(key), qPrintable(r.message()));
     }
 }
 

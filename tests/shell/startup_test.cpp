@@ -188,3 +188,32 @@ TEST(Startup, ResourcesCopiedByTwoStationsAtOnce)
     auto original = contents(resources);
     EXPECT_EQ(copied, original);
 }
+
+// Two stations starting on one new folder at once: one builds each
+// database, the other waits and finds it built; nothing is built twice.
+TEST(Startup, TwoStationsStartingOnOneNewFolder)
+{
+    QTemporaryDir tmp;
+    const QString home = tmp.filePath("home");
+    store::Result<std::unique_ptr<shell::ProgramSession>> first = store::Status::fail("not run");
+    store::Result<std::unique_ptr<shell::ProgramSession>> second = store::Status::fail("not run");
+    QStringList firstStatus, secondStatus;
+    std::thread a([&] { first = shell::startProgram(home, [&](const QString& s) { firstStatus.append(s); }); });
+    std::thread b([&] { second = shell::startProgram(home, [&](const QString& s) { secondStatus.append(s); }); });
+    a.join();
+    b.join();
+    ASSERT_TRUE(first) << first.message().toStdString();
+    ASSERT_TRUE(second) << second.message().toStdString();
+    EXPECT_EQ(firstStatus.count(QStringLiteral("Finished.")) + secondStatus.count(QStringLiteral("Finished.")), 7);
+    store::Store& st = *(*first)->store;
+    auto alone = shell::startProgram(tmp.filePath("alone"), {});
+    ASSERT_TRUE(alone);
+    for (const QString& db : {QStringLiteral("sg"), QStringLiteral("ga")})
+        for (const QString& table : st.tableNames(db)) {
+            const QString count = QStringLiteral("SELECT count(*) FROM %1.%2").arg(db, table);
+            EXPECT_EQ(st.scalar(count)->toInt(), (*alone)->store->scalar(count)->toInt()) << table.toStdString();
+        }
+    shell::stopProgram(**alone);
+    shell::stopProgram(**first);
+    shell::stopProgram(**second);
+}

@@ -280,7 +280,7 @@ TEST_P(StoreEngine, AWriterWaitsForAnotherStationsLockAndSaysSo)
     ASSERT_TRUE(store().run("INSERT INTO st.outp (tradeno) VALUES ('H1')"));
     std::thread release([&] {
         QThread::msleep(600);
-        holder->commit();
+        EXPECT_TRUE(holder->commit());
     });
     {
         Transaction tx(**waiting);
@@ -309,6 +309,50 @@ TEST_P(StoreEngine, AWriterWaitsForAnotherStationsLockAndSaysSo)
     Transaction other(**impatient);
     ASSERT_TRUE((*impatient)->run("INSERT INTO oi.cooutp (tradeno) VALUES ('W3')"));
     EXPECT_TRUE(other.commit());
+}
+
+// What the engines say about a wait that ran out, a value too wide for its
+// field and a lost connection reaches the user in the system's own words.
+TEST_P(StoreEngine, FailuresReachTheUserInTheSystemsWords)
+{
+    const QString busy = QStringLiteral("資料被其他使用者鎖定,請稍後再試");
+    StoreConfig quick = temp().config;
+    quick.busyTimeoutMs = 200;
+    auto station = Store::open(quick);
+    ASSERT_TRUE(station);
+    Store& other = **station;
+    other.catalog() = store().catalog();
+
+    // Another station holds the table.
+    {
+        Transaction hold(store());
+        for (const auto& sql : store().lockTableSql("st.outp"))
+            ASSERT_TRUE(store().run(sql));
+        ASSERT_TRUE(store().run("INSERT INTO st.outp (tradeno) VALUES ('H1')"));
+        Transaction tx(other);
+        ASSERT_TRUE(tx);
+        Status s;
+        for (const auto& sql : other.lockTableSql("st.outp"))
+            if (s = other.run(sql); !s)
+                break;
+        if (s)
+            s = other.run("INSERT INTO st.outp (tradeno) VALUES ('W1')");
+        EXPECT_FALSE(s);
+        EXPECT_EQ(s.message(), busy);
+    }
+    if (engine() != Engine::PostgreSQL)
+        return;   // the embedded engine neither checks widths itself nor has a connection to lose
+    const Status wide = other.run("INSERT INTO st.outp (tradeno, amount) VALUES ('W2', 1000000000000000)");
+    EXPECT_FALSE(wide);
+    EXPECT_EQ(wide.message(), QStringLiteral("資料超過欄寬,無法存檔"));
+
+    auto pid = other.scalar("SELECT pg_backend_pid()");
+    ASSERT_TRUE(pid);
+    ASSERT_TRUE(store().scalar("SELECT pg_terminate_backend(:p)", {{"p", pid->toInt()}}));
+    QThread::msleep(100);
+    const Status lost = other.run("INSERT INTO st.outp (tradeno) VALUES ('W3')");
+    EXPECT_FALSE(lost);
+    EXPECT_EQ(lost.message(), QStringLiteral("與資料庫的連線中斷,請重新進入系統"));
 }
 
 namespace {
