@@ -373,7 +373,6 @@ Failure sqliteFailure(int rc)
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return Failure::Busy;
-    case SQLITE_TOOBIG: return Failure::Width;
     default: return Failure::Other;
     }
 }
