@@ -2,6 +2,7 @@
 #include "core/numbering.h"
 #include "shell/mainwindow.h"
 #include "shell/programfolder.h"
+#include "support/storefixture.h"
 
 #include <gtest/gtest.h>
 
@@ -217,3 +218,30 @@ TEST(Startup, TwoStationsStartingOnOneNewFolder)
     shell::stopProgram(**first);
     shell::stopProgram(**second);
 }
+
+// On either engine the data is built once; later a database that lacks a
+// table is refused with its name, and nothing is rebuilt.
+class StartupData : public test::StoreTest {};
+
+TEST_P(StartupData, ADatabaseLackingATableIsRefusedNotRebuilt)
+{
+    const QString home = temp().dir->filePath("home");
+    ASSERT_TRUE(QDir().mkpath(home));
+    temp().store.reset();
+    {
+        auto built = shell::openData(home, temp().config, {});
+        ASSERT_TRUE(built) << built.message().toStdString();
+        ASSERT_TRUE((*built)->run("INSERT INTO st.ctm (ctmno) VALUES ('C001')"));
+        ASSERT_TRUE((*built)->run("DROP TABLE rg.visias"));
+    }
+    auto refused = shell::openData(home, temp().config, {});
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.message().contains("visias")) << refused.message().toStdString();
+    EXPECT_TRUE(refused.message().contains(engine() == store::Engine::SQLite ? QStringLiteral("rg.db") : QStringLiteral("rg")));
+    auto look = store::Store::open(temp().config);
+    ASSERT_TRUE(look);
+    EXPECT_EQ((*look)->scalar("SELECT count(*) FROM st.ctm")->toInt(), 1);
+    EXPECT_FALSE((*look)->tableExists("rg", "visias"));
+}
+
+VN_INSTANTIATE_ENGINES(StartupData);
