@@ -661,8 +661,8 @@ void Store::removeStaleSuperJournals()
     // Taking every file's write lock rolls back what a killed commit left
     // half written (hot journals), and while it is held no other station is
     // inside a commit. What is left then belongs to no live transaction: a
-    // journal whose header the engine zeroed (a commit of several files that
-    // was killed after its commit point; the engine never plays it back) and
+    // journal the engine does not play back (its header zeroed by a commit
+    // of several files killed after its commit point, or never written) and
     // every super-journal.
     sqlite3* h = sqliteHandle(m_db);
     if (!h)
@@ -687,8 +687,12 @@ void Store::removeStaleSuperJournals()
             continue;
         const QByteArray header = journal.read(8);
         journal.close();
-        if (header.size() == 8 && header == QByteArray(8, '\0'))
+        // A journal without its header (killed as it was made) or with a
+        // zeroed one is nobody's; one the engine played back is gone already.
+        if (header.size() < 8 || header == QByteArray(8, '\0'))
             remove(journal.fileName());
+        else
+            qWarning("journal %s kept: not played back and not zeroed", qPrintable(journal.fileName()));
     }
     for (const QString& name : dir.entryList({QStringLiteral("vornalt.db-mj*")}, QDir::Files | QDir::Hidden))
         remove(dir.absoluteFilePath(name));
