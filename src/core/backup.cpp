@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include "store/dialect.h"
 
 namespace vn::core {
 
@@ -62,13 +62,12 @@ bool snapshotDatabases(store::Store& st, const QString& dataDir, const QString& 
     auto list = st.exec(QStringLiteral("PRAGMA database_list"));
     if (!list)
         return false;
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     QStringList names;
     QStringList files;
     while (list->next()) {
         const QString name = list->value(1).toString();
         const QString file = list->value(2).toString();
-        if (name == u"temp" || file.isEmpty() || !plain.match(name).hasMatch())
+        if (name == u"temp" || file.isEmpty() || !store::Dialect::isIdentifier(name))
             continue;
         names.append(name);
         files.append(file);

@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -29,6 +30,9 @@ struct Globals {
     // Where the private temporary folder is made: the settings forms' "temporary
     // folder" (stored as `_xtemppath`); empty means the system's temporary folder.
     QString tempBase;
+    // The values of the settings file as this program read or last saved
+    // them: a save writes only what changed since (see settingsfile.h).
+    QVariantMap settingsAsRead;
     QString _xtfile;       // a temporary file name for report forms (set by Init 1)
     // The help source the help key and menu look topics up in: the program
     // folder's help table `helpvn` (helpvn.html, one anchor per topic) while

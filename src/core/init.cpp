@@ -8,7 +8,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <mutex>
+#include <unistd.h>
 
 namespace vn::core {
 
@@ -38,18 +43,79 @@ void fillEmptyDefaults(Globals& g)
         g._xsyspath = QStringLiteral("rpt;scripts;udf;jpg;forms;lib");
 }
 
+// Each run's temporary folder holds a marker that the run keeps locked
+// (an open-file-description lock, released by the system when the process
+// ends however it ends), so a later start can tell the folders of crashed
+// runs from those of runs still going.
+constexpr auto kRunMarker = ".running";
+
+std::mutex g_markersMutex;
+QHash<QString, int>& runMarkers()   // temporary folder -> its locked marker
+{
+    static QHash<QString, int> markers;
+    return markers;
+}
+
+bool lockMarker(int fd)
+{
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    return fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+// Removes this user's program temporary folders below `base` whose run has
+// ended: their marker can be locked. A folder without a marker is left
+// alone (it cannot be told from one being made).
+void removeFoldersOfEndedRuns(const QString& base)
+{
+    const QDir dir(base);
+    const auto folders = dir.entryInfoList({QLatin1String(kTempPrefix) + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo& f : folders) {
+        if (f.isSymLink() || f.ownerId() != ::getuid())
+            continue;
+        const QByteArray marker = QFile::encodeName(QDir(f.absoluteFilePath()).filePath(QLatin1String(kRunMarker)));
+        const int fd = ::open(marker.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        const bool ended = lockMarker(fd);
+        if (ended)
+            QDir(f.absoluteFilePath()).removeRecursively();
+        ::close(fd);
+    }
+}
+
 // A folder of this run only, made private (mode 0700) below the configured
-// base or the system's temporary folder.
+// base or the system's temporary folder, with its locked marker.
 store::Status makePrivateTemp(Globals& g)
 {
     QString base = g.tempBase.trimmed();
     if (base.isEmpty() || !QDir(base).exists())
         base = QDir::tempPath();
+    removeFoldersOfEndedRuns(base);
     QTemporaryDir dir(QDir(base).absoluteFilePath(QLatin1String(kTempPrefix) + QStringLiteral("XXXXXX")));
-    if (!dir.isValid())
+    const auto failed = [&] {
         return store::Status::fail(store::uiText("暫存目錄無法建立:%1", "The temporary folder cannot be created: %1").arg(base));
+    };
+    if (!dir.isValid())
+        return failed();
+    const QByteArray marker = QFile::encodeName(QDir(dir.path()).filePath(QLatin1String(kRunMarker)));
+    const int fd = ::open(marker.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return failed();
+    if (!lockMarker(fd)) {
+        ::close(fd);
+        return failed();
+    }
+    const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+    if (::write(fd, pid.constData(), size_t(pid.size())) != pid.size()) {
+        ::close(fd);
+        return failed();
+    }
     dir.setAutoRemove(false);
     g._xtemppath = QDir(dir.path()).absolutePath() + u'/';
+    const std::lock_guard lock(g_markersMutex);
+    runMarkers().insert(g._xtemppath, fd);
     return store::Status::ok();
 }
 
@@ -61,6 +127,13 @@ void removePrivateTemp(Globals& g)
     // Only a folder this program made is ever removed.
     if (dir.dirName().startsWith(QLatin1String(kTempPrefix)) && dir.exists())
         dir.removeRecursively();
+    {
+        const std::lock_guard lock(g_markersMutex);
+        const int fd = runMarkers().value(g._xtemppath, -1);
+        runMarkers().remove(g._xtemppath);
+        if (fd >= 0)
+            ::close(fd);
+    }
     g._xtemppath.clear();
 }
 

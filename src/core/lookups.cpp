@@ -4,7 +4,6 @@
 #include "store/dialect.h"
 #include "store/store.h"
 
-#include <QRegularExpression>
 
 namespace vn::core {
 
@@ -13,13 +12,6 @@ using store::FieldType;
 using store::Store;
 
 namespace {
-
-QString qualifiedTable(const QString& table)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*[.!][A-Za-z_][A-Za-z0-9_]*$"));
-    const QString t = table.trimmed();
-    return re.match(t).hasMatch() ? QString(t).replace(u'!', u'.').toLower() : QString();
-}
 
 // A return expression turned into SQL over the table's own fields.
 struct Expression {
@@ -150,7 +142,7 @@ Lookup lookup(Store& st, const QList<QVariant>& keys, const QString& table, cons
               const QString& expression)
 {
     Lookup out;
-    const QString t = qualifiedTable(table);
+    const QString t = store::Dialect::qualifiedTableName(table);
     const store::TableDef* def = t.isEmpty() ? nullptr : st.catalog().table(t);
     if (!def) {
         qWarning("lookup on an unknown table: %s", qPrintable(table));
@@ -218,7 +210,7 @@ QVariant getbfldname(Store& st, const Globals& g, const QString& key, const QStr
 {
     if (key.trimmed().isEmpty())
         return QString();
-    const QString t = qualifiedTable(table);
+    const QString t = store::Dialect::qualifiedTableName(table);
     const store::TableDef* def = t.isEmpty() ? nullptr : st.catalog().table(t);
     const FieldDef* kf = def ? def->field(keyField.trimmed().toLower()) : nullptr;
     const Expression e = def ? translate(*def, returnFields) : Expression{};

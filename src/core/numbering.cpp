@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace vn::core {
 
 using store::Result;
@@ -20,18 +22,16 @@ constexpr int kSerialLimit = 100000;   // five digits
 
 Result<QString> tableName(const QString& name)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*[.!][A-Za-z_][A-Za-z0-9_]*$"));
-    const QString n = name.trimmed();
-    if (!re.match(n).hasMatch())
-        return Result<QString>::fail(QStringLiteral("invalid table name: %1").arg(n));
-    return QString(n).replace(u'!', u'.').toLower();
+    const QString t = store::Dialect::qualifiedTableName(name);
+    if (t.isEmpty())
+        return Result<QString>::fail(QStringLiteral("invalid table name: %1").arg(name.trimmed()));
+    return t;
 }
 
 Result<QString> fieldName(const QString& name)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     const QString n = name.trimmed();
-    if (!re.match(n).hasMatch())
+    if (!store::Dialect::isIdentifier(n))
         return Result<QString>::fail(QStringLiteral("invalid field name: %1").arg(n));
     return n.toLower();
 }
@@ -62,8 +62,23 @@ qint64 leadingNumber(QStringView text)
     return n;
 }
 
-// The serial in characters 2 to 6 of a letter-serial counter.
-qint64 serialOf(const QString& counter) { return leadingNumber(QStringView(counter).mid(1, kSerialDigits)); }
+// The serial of a letter-serial number or counter: the five characters
+// after the letter, which is one character (a blank when the letter setting
+// is blank). A counter of five digits alone was written without its blank
+// letter by earlier versions; its serial is all of it.
+qint64 serialOf(const QString& counter)
+{
+    QStringView t(counter);
+    while (!t.isEmpty() && t.back() == u' ')
+        t.chop(1);
+    if (t.size() == kSerialDigits && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }))
+        return leadingNumber(t);
+    return leadingNumber(t.mid(1, kSerialDigits));
+}
+
+// The letter of a letter-serial number: one character, a blank letter
+// setting being a blank in the number.
+QString serialLetter(const QString& letter) { return letter.isEmpty() ? QStringLiteral(" ") : letter; }
 
 // A counter table with its one record (appended blank when it has none).
 struct Counter {
@@ -210,9 +225,8 @@ Result<bool> numberUsed(Store& st, const QString& docTable, const QString& docFi
 Result<QString> handBack(const Counter& c, const QString& previous, QString* store)
 {
     const qint64 s = serialOf(c.value);
-    if (!previous.trimmed().isEmpty() && serialOf(previous.trimmed()) == s && s > 0 &&
-        previous.trimmed().mid(1) == c.value.trimmed().mid(1))
-        *store = c.value.left(1) + serialText(s - 1, kSerialDigits);
+    if (!previous.trimmed().isEmpty() && s > 0 && serialOf(previous) == s)
+        *store = serialLetter(previous.left(1)) + serialText(s - 1, kSerialDigits);
     return previous;
 }
 
@@ -236,7 +250,7 @@ Result<QString> getbno(Store& st, const QString& counterTable, const QString& co
             if (tries > 2 * kSerialLimit)
                 return Result<QString>::fail(usedUp());
             candidate = (candidate + step) % kSerialLimit;
-            const QString number = letter + serialText(candidate, kSerialDigits);
+            const QString number = serialLetter(letter) + serialText(candidate, kSerialDigits);
             auto used = numberUsed(st, *doc, *docField, number);
             if (!used)
                 return used.status();
@@ -270,7 +284,7 @@ Result<QString> getbotno2(Store& st, const QString& counterTable, const QString&
         const qint64 next = serialOf(c.value) + 1;
         if (next >= kSerialLimit)
             return Result<QString>::fail(usedUp());
-        const QString number = letter + serialText(next, kSerialDigits);
+        const QString number = serialLetter(letter) + serialText(next, kSerialDigits);
         if (store)
             *store = number;
         return number;

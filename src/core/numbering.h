@@ -30,7 +30,8 @@ enum class CounterUse {
     HandBack = 2,  // give back `previous` when it is the last number taken
 };
 
-// Letter + five-digit serial: the first free one after the counter's serial
+// Letter (one character; an empty one is a blank) + five-digit serial: the
+// first free one after the counter's serial
 // (characters 2 to 6 of the counter field; blank is 0), trying S+1, S+2,
 // S+4, S+7, … (the step grows by one) until the document table holds no
 // number beginning with letter + candidate; past 99999 it goes on at 00000.

@@ -60,7 +60,10 @@ store::Result<QString> nextDocumentNumber(store::Store& st, const Globals& g, co
                                           const QDate& documentDate)
 {
     const QChar mode = numberingMode(g, kind);
-    QString letter = mark(g, kind.letterString, kind.letterPos).trimmed();
+    // A blank letter setting is a blank in the number.
+    QString letter = mark(g, kind.letterString, kind.letterPos);
+    if (letter.isEmpty())
+        letter = QStringLiteral(" ");
     const QString table = QLatin1String(kind.counterTable);
     const QString field = QLatin1String(kind.counterField);
     switch (mode.unicode()) {

@@ -6,7 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QSaveFile>
+#include <QStringDecoder>
+
+#include <limits>
 #include <variant>
 
 namespace vn::core {
@@ -209,121 +213,107 @@ QString settingsFilePath(const Globals& g)
     return QDir(g.home).absoluteFilePath(QStringLiteral("sysinit.ovl"));
 }
 
-store::Result<QVariantMap> readSettingsValues(const QString& path)
+namespace {
+
+// The file's values with the line each came from.
+struct ReadValues {
+    QVariantMap values;
+    QHash<QString, int> lines;
+};
+
+store::Status lineRefused(const QString& path, int line, const QString& why)
+{
+    return store::Status::fail(store::uiText("系統設定檔 %1 第 %2 行無法讀取(%3),請修正或由備份還原",
+                                             "The settings file %1 cannot be read at line %2 (%3); correct it or restore it from a backup")
+                                   .arg(path)
+                                   .arg(line)
+                                   .arg(why));
+}
+
+// Every line must be a comment, blank, or a value that reads back exactly:
+// a value that cannot be read stops the reading with its line, so nothing
+// the file holds is ever replaced by a default without a word.
+store::Result<ReadValues> readValues(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return store::Result<QVariantMap>::fail(
+        return store::Result<ReadValues>::fail(
             store::uiText("系統設定檔無法讀取:%1", "The settings file cannot be read: %1").arg(path));
-    const QString content = QString::fromUtf8(f.readAll());
-    QVariantMap values;
+    const QByteArray bytes = f.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString content = utf8(bytes);
+    if (utf8.hasError())
+        return store::Result<ReadValues>::fail(
+            store::uiText("系統設定檔 %1 不是可讀取的文字檔,請由備份還原", "The settings file %1 is not readable text; restore it from a backup").arg(path));
+    ReadValues out;
+    int lineNo = 0;
     for (QStringView line : QStringView(content).split(u'\n')) {
+        ++lineNo;
         if (line.endsWith(u'\r'))
             line.chop(1);
         const QStringView t = line.trimmed();
         if (t.isEmpty() || t.startsWith(u'#'))
             continue;
         const qsizetype s1 = line.indexOf(u' ');
-        if (s1 <= 0)
-            continue;
-        const QStringView name = line.left(s1);
-        const QStringView rest = line.mid(s1 + 1);
-        if (!isName(name) || rest.isEmpty())
-            continue;
+        const QStringView name = s1 > 0 ? line.left(s1) : line;
+        const QStringView rest = s1 > 0 ? line.mid(s1 + 1) : QStringView();
+        if (!isName(name) || rest.isEmpty() || (rest.size() > 1 && rest[1] != u' '))
+            return lineRefused(path, lineNo, store::uiText("格式不正確", "not a name, a type and a value"));
         const QChar type = rest.front();
         const QStringView value = rest.size() > 2 ? rest.mid(2) : QStringView();
-        if (rest.size() > 1 && rest[1] != u' ')
-            continue;
+        QVariant v;
         switch (type.unicode()) {
         case 'C': {
             QString s;
             if (unquote(value, false, &s, nullptr))
-                values.insert(name.toString(), s);
+                v = s;
             break;
         }
         case 'B': {
             QByteArray b;
             if (unquote(value, true, nullptr, &b))
-                values.insert(name.toString(), b);
+                v = b;
             break;
         }
         case 'N': {
             bool ok = false;
             const qint64 n = value.trimmed().toLongLong(&ok);
             if (ok)
-                values.insert(name.toString(), n);
-            else if (auto d = store::Decimal::parse(value))
-                values.insert(name.toString(), QVariant::fromValue(*d));
+                v = n;
+            else if (auto d = store::Decimal::parse(value.trimmed()); d && d->isValid())
+                v = QVariant::fromValue(*d);
             break;
         }
         case 'D': {
             const QString d = value.trimmed().toString();
             const QDate date = d.isEmpty() ? QDate() : QDate::fromString(d, Qt::ISODate);
             if (d.isEmpty() || date.isValid())
-                values.insert(name.toString(), date);
+                v = date;
             break;
         }
         case 'L':
             if (value.trimmed() == u"T" || value.trimmed() == u"F")
-                values.insert(name.toString(), value.trimmed() == u"T");
+                v = value.trimmed() == u"T";
             break;
-        default: break;
+        default:
+            return lineRefused(path, lineNo, store::uiText("不明的型態 %1", "unknown type %1").arg(type));
         }
+        if (!v.isValid())
+            return lineRefused(path, lineNo, name.toString());
+        out.values.insert(name.toString(), v);
+        out.lines.insert(name.toString(), lineNo);
     }
-    return values;
+    return out;
 }
 
-store::Status writeSettingsValues(const QString& path, const QVariantMap& values)
+bool isKnownEngine(const QString& engine)
 {
-    QString text = QStringLiteral(
-        "# Vornalt ERP settings. Written whole by the program at every save;\n"
-        "# one value a line: name, type (C text, B settings string, N number,\n"
-        "# D date, L logical) and value.\n");
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        Q_ASSERT(isName(it.key()));
-        text += valueLine(it.key(), it.value()) + u'\n';
-    }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return store::Status::fail(store::uiText("系統設定檔無法寫入:%1", "The settings file cannot be written: %1").arg(path));
-    f.write(text.toUtf8());
-    if (!f.commit())
-        return store::Status::fail(store::uiText("系統設定檔無法寫入:%1", "The settings file cannot be written: %1").arg(path));
-    return store::Status::ok();
+    const QString e = engine.trimmed().toLower();
+    return e.isEmpty() || e == u"sqlite" || e == u"postgresql" || e == u"postgres";
 }
 
-store::Status loadSettings(Globals& g, const QString& path)
-{
-    auto values = readSettingsValues(path);
-    if (!values)
-        return values.status();
-    for (const auto& e : entries()) {
-        const auto it = values->constFind(QString::fromLatin1(e.name));
-        if (it == values->cend())
-            continue;
-        const QVariant& v = it.value();
-        std::visit([&](auto member) {
-            using T = std::remove_reference_t<decltype(g.*member)>;
-            if constexpr (std::is_same_v<T, QString>) {
-                if (v.metaType().id() == QMetaType::QString)
-                    g.*member = v.toString();
-            } else if constexpr (std::is_same_v<T, QByteArray>) {
-                if (v.metaType().id() == QMetaType::QByteArray)
-                    g.*member = v.toByteArray();
-                else if (v.metaType().id() == QMetaType::QString)
-                    g.*member = toCp950(v.toString());
-            } else {
-                if (v.metaType().id() == QMetaType::LongLong)
-                    g.*member = int(v.toLongLong());
-            }
-        }, e.member);
-    }
-    return store::Status::ok();
-}
-
-store::Status loadSettings(Globals& g) { return loadSettings(g, settingsFilePath(g)); }
-
-store::Status saveSettings(const Globals& g, const QString& path)
+// The value of every kept global as it stands in memory.
+QVariantMap currentValues(const Globals& g)
 {
     QVariantMap values;
     for (const auto& e : entries()) {
@@ -335,15 +325,178 @@ store::Status saveSettings(const Globals& g, const QString& path)
                 values.insert(QString::fromLatin1(e.name), g.*member);
         }, e.member);
     }
-    return writeSettingsValues(path, values);
+    return values;
 }
 
-store::Status saveSettings(const Globals& g) { return saveSettings(g, settingsFilePath(g)); }
+// A settings string merged byte by byte: the positions this program changed
+// since it read the file come from `ours`, every other one from the file as
+// it stands now, so two stations changing different positions keep both.
+QByteArray mergedBytes(const QByteArray& ours, const QByteArray& asRead, const QByteArray& now)
+{
+    QByteArray out;
+    const qsizetype n = std::max(ours.size(), now.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const int o = i < ours.size() ? static_cast<unsigned char>(ours[i]) : -1;
+        const int r = i < asRead.size() ? static_cast<unsigned char>(asRead[i]) : -1;
+        const int c = i < now.size() ? static_cast<unsigned char>(now[i]) : -1;
+        const int v = o != r ? o : c;
+        if (v >= 0)
+            out += char(v);
+    }
+    return out;
+}
+
+} // namespace
+
+store::Result<QVariantMap> readSettingsValues(const QString& path)
+{
+    auto read = readValues(path);
+    if (!read)
+        return read.status();
+    return read->values;
+}
+
+store::Status writeSettingsValues(const QString& path, const QVariantMap& values)
+{
+    QString text = QStringLiteral(
+        "# Vornalt ERP settings. Written by the program at every save;\n"
+        "# one value a line: name, type (C text, B settings string, N number,\n"
+        "# D date, L logical) and value.\n");
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        Q_ASSERT(isName(it.key()));
+        text += valueLine(it.key(), it.value()) + u'\n';
+    }
+    QSaveFile f(path);
+    const auto refused = [&] {
+        return store::Status::fail(store::uiText("系統設定檔無法寫入:%1", "The settings file cannot be written: %1").arg(path));
+    };
+    if (!f.open(QIODevice::WriteOnly))
+        return refused();
+    const QByteArray bytes = text.toUtf8();
+    if (f.write(bytes) != bytes.size() || !f.commit())
+        return refused();
+    return store::Status::ok();
+}
+
+namespace {
+
+// Takes the values of the kept globals from what the file holds into `into`,
+// refusing (with the line) a value of the wrong type or out of range and an
+// engine other than the two known.
+store::Status takeValues(const ReadValues& read, Globals& into, const QString& path)
+{
+    const QVariantMap& values = read.values;
+    for (const auto& e : entries()) {
+        const QString name = QString::fromLatin1(e.name);
+        const auto it = values.constFind(name);
+        if (it == values.cend())
+            continue;
+        const QVariant& v = it.value();
+        const int line = read.lines.value(name);
+        const int type = v.metaType().id();
+        store::Status taken;
+        std::visit([&](auto member) {
+            using T = std::remove_reference_t<decltype(into.*member)>;
+            if constexpr (std::is_same_v<T, QString>) {
+                if (type == QMetaType::QString)
+                    into.*member = v.toString();
+                else
+                    taken = lineRefused(path, line, name);
+            } else if constexpr (std::is_same_v<T, QByteArray>) {
+                if (type == QMetaType::QByteArray)
+                    into.*member = v.toByteArray();
+                else if (type == QMetaType::QString)
+                    into.*member = toCp950(v.toString());
+                else
+                    taken = lineRefused(path, line, name);
+            } else {
+                const qint64 n = v.toLongLong();
+                if (type != QMetaType::LongLong || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+                    taken = lineRefused(path, line, store::uiText("%1 超出範圍", "%1 is out of range").arg(name));
+                else
+                    into.*member = int(n);
+            }
+        }, e.member);
+        if (!taken)
+            return taken;
+    }
+    if (into._xdbport < 0 || into._xdbport > 65535)
+        return lineRefused(path, read.lines.value(QStringLiteral("_xdbport")),
+                           store::uiText("_xdbport 超出範圍", "_xdbport is out of range"));
+    if (!isKnownEngine(into._xdbengine))
+        return lineRefused(path, read.lines.value(QStringLiteral("_xdbengine")),
+                           store::uiText("不明的資料庫 %1", "unknown database engine %1").arg(into._xdbengine.trimmed()));
+    return store::Status::ok();
+}
+
+} // namespace
+
+store::Status loadSettings(Globals& g, const QString& path)
+{
+    auto read = readValues(path);
+    if (!read)
+        return read.status();
+    // Every value is checked before any is taken, so a refused file leaves
+    // the globals as they were.
+    Globals loaded = g;
+    if (store::Status s = takeValues(*read, loaded, path); !s)
+        return s;
+    loaded.settingsAsRead = currentValues(loaded);
+    g = std::move(loaded);
+    return store::Status::ok();
+}
+
+store::Status loadSettings(Globals& g) { return loadSettings(g, settingsFilePath(g)); }
+
+store::Status saveSettings(Globals& g, const QString& path)
+{
+    // Stations share the file: the save holds its lock while it reads the
+    // file as it stands, puts in what this program changed since it read
+    // it, and writes the result; what other stations saved meanwhile stays.
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(30000);
+    if (!lock.tryLock(10000))
+        return store::Status::fail(store::uiText("系統設定檔正由其他工作站存檔中,請稍後再試",
+                                                 "Another station is saving the settings file; please try again"));
+    QVariantMap merged;
+    if (QFile::exists(path)) {
+        auto now = readValues(path);
+        if (!now)
+            return now.status();
+        Globals check;
+        if (store::Status s = takeValues(*now, check, path); !s)
+            return s;
+        merged = now->values;
+    }
+    // Values of the run alone never stay in the file, whoever put them there.
+    for (const char* name : {"_xnowpwd", "_xnowuser", "_xur", "_xurt", "_xsysrunid"})
+        merged.remove(QString::fromLatin1(name));
+    const QVariantMap ours = currentValues(g);
+    for (auto it = ours.cbegin(); it != ours.cend(); ++it) {
+        const auto read = g.settingsAsRead.constFind(it.key());
+        const auto stored = merged.constFind(it.key());
+        const bool unchanged = read != g.settingsAsRead.cend() && read.value() == it.value();
+        if (unchanged && stored != merged.cend())
+            continue;
+        if (it.value().metaType().id() == QMetaType::QByteArray && read != g.settingsAsRead.cend() && stored != merged.cend()
+            && stored.value().metaType().id() == QMetaType::QByteArray)
+            merged.insert(it.key(), mergedBytes(it.value().toByteArray(), read.value().toByteArray(), stored.value().toByteArray()));
+        else
+            merged.insert(it.key(), it.value());
+    }
+    if (store::Status s = writeSettingsValues(path, merged); !s)
+        return s;
+    g.settingsAsRead = ours;
+    return store::Status::ok();
+}
+
+store::Status saveSettings(Globals& g) { return saveSettings(g, settingsFilePath(g)); }
 
 store::StoreConfig storeConfigFrom(const Globals& g)
 {
     store::StoreConfig c;
     const QString engine = g._xdbengine.trimmed().toLower();
+    // Only the two known names reach here: reading the file refuses any other.
     c.engine = engine == u"postgresql" || engine == u"postgres" ? store::Engine::PostgreSQL : store::Engine::SQLite;
     c.dataDir = g.dataDir.isEmpty() ? QDir(g.home).absoluteFilePath(QStringLiteral("data")) : g.dataDir;
     c.host = g._xdbhost.trimmed();

@@ -19,9 +19,12 @@ WorkAreas::WorkAreas(Globals& globals, store::DataSession& session) : m_g(global
 
 WorkAreas::~WorkAreas()
 {
-    // Locks end with their holder; what was written under them is kept.
-    for (auto& tx : m_locks)
-        tx->commit();
+    // Locks end with their holder; what was written under them is kept, and
+    // a commit that fails is told: that work is lost and the user must know.
+    for (auto it = m_locks.begin(); it != m_locks.end(); ++it)
+        if (const Status s = it.value()->commit(); !s)
+            msgbox(m_g, QStringLiteral("W") + uiText("%1 鎖定期間的資料無法存檔:%2", "What was written to %1 under its lock could not be saved: %2")
+                                                .arg(it.key(), s.message()));
 }
 
 QString WorkAreas::aliasOf(const QString& tableOrPath)

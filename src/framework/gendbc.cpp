@@ -179,11 +179,16 @@ bool GenDbc::maintain()
             core::msgbox(m_form.g(), store::uiText("S結束資料維護", "SComplete the data maintenance"));
             return true;
         }
-        if (used) {
+        // A command may empty a table: like every other branch that removes
+        // data, it runs only while no other station has the database open.
+        store::Store& st = m_form.env().store;
+        const QString db = cDbcname.trimmed();
+        if (used || !st.acquireExclusive(db)) {
             core::msgbox(m_form.g(), inUseMessage());
             return false;
         }
         const store::Status s = runCommand(cmd, {});
+        st.releaseExclusive(db);
         if (s)
             core::msgbox(m_form.g(), store::uiText("S完成", "SComplete ") + cmd + store::uiText("指令,請繼續<@QUIT結束>", " command,please continue<@QUIT>"));
         else if (!s.message().isEmpty())

@@ -40,17 +40,6 @@ const store::TableDef* lookupTable(store::Store& st, const QString& table, const
     return t;
 }
 
-QString likeEscaped(const QString& s)
-{
-    QString out;
-    for (QChar c : s) {
-        if (c == u'%' || c == u'_' || c == u'\\')
-            out += u'\\';
-        out += c;
-    }
-    return out;
-}
-
 } // namespace
 
 QString fullWidthKey(store::Store& st, const QString& table, const QString& field, const QString& key)
@@ -81,9 +70,12 @@ LookupCheck checkLookup(store::Store& st, const LookupSpec& rule, const QString&
     const QString key = store::Dialect::quoted(t->field(rule.pshowkey.trimmed())->name);
     bool found = false;
     if (way == LookupWay::Prefix) {
-        auto q = st.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE :p ESCAPE '\\' ORDER BY %1 LIMIT 1")
+        // The beginning is compared as it is written, letter case included,
+        // like the exact lookup and alike on both engines (LIKE is not).
+        const QString beginning = rtrim(value);
+        auto q = st.exec(QStringLiteral("SELECT %1 FROM %2 WHERE substr(%1, 1, :n) = :p ORDER BY %1 LIMIT 1")
                              .arg(key, t->qualifiedName()),
-                         {{QStringLiteral("p"), QVariant(likeEscaped(rtrim(value)) + u'%')}});
+                         {{QStringLiteral("n"), int(beginning.size())}, {QStringLiteral("p"), beginning}});
         if (q && q->next()) {
             found = true;
             // What is stored is always an existing full key.
@@ -207,10 +199,9 @@ void LookupEdit::openPicker()
         session.select(alias);
         // A grid stays on the row being edited.
         if (m_kind == Kind::Bgetkey && before) {
-            if (recno <= before->reccount())
-                before->go(recno);
-            else
-                before->first();
+            const store::Status back = recno <= before->reccount() ? before->go(recno) : before->first();
+            if (!back)
+                qWarning("grid row after a lookup: %s", qPrintable(back.message()));
         }
     }
     const QString value = result.toString();

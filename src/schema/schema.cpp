@@ -7,12 +7,19 @@
 #include "schema/rg.h"
 #include "schema/sg.h"
 #include "schema/st.h"
+#include "store/dialect.h"
+#include "store/texts.h"
+#include "store/transaction.h"
 
 namespace vn::schema {
 
+namespace {
+QList<store::DatabaseDef> definitions();
+}
+
 void registerAll(store::Catalog& catalog)
 {
-    for (const auto& def : {stDefinition(), oiDefinition(), rgDefinition(), sgDefinition(), gaDefinition(), ckDefinition(), crDefinition()})
+    for (const auto& def : definitions())
         catalog.addDatabase(def);
 }
 
@@ -24,20 +31,93 @@ store::Status _index(store::Store& store, const store::DisplayStatus& status)
     return store::Status::ok();
 }
 
-store::Status buildAll(store::Store& store, const store::DisplayStatus& status)
+namespace {
+
+using Build = store::Status (*)(store::Store&, const store::DisplayStatus&);
+using Seed = store::Status (*)(store::Store&);
+
+struct DatabaseBuild {
+    const char* name;
+    Build build;
+    Seed seed;   // the rows a new installation needs, or nullptr
+};
+
+QList<store::DatabaseDef> definitions()
 {
-    for (auto build : {_indexst, _indexsg, _indexga, _indexcr, _indexoi, _indexck, _indexrg})
-        if (store::Status s = build(store, status); !s)
-            return s;
-    if (store::Status s = seedsg(store); !s)
-        return s;
-    return seedga(store);
+    return {stDefinition(), oiDefinition(), rgDefinition(), sgDefinition(), gaDefinition(), ckDefinition(), crDefinition()};
 }
 
-bool isBuilt(store::Store& store)
+// Whether any table the database holds now has a row.
+store::Result<bool> holdsRows(store::Store& store, const QString& db)
 {
-    return store.tableExists(QStringLiteral("st"), QStringLiteral("ctm")) && store.tableExists(QStringLiteral("rg"), QStringLiteral("ctmreg"))
-        && store.tableExists(QStringLiteral("oi"), QStringLiteral("course"));
+    for (const QString& table : store.tableNames(db)) {
+        if (!store::Dialect::isIdentifier(table))
+            return true;   // not ours: count it as data
+        auto r = store.scalar(QStringLiteral("SELECT 1 FROM %1.%2 LIMIT 1").arg(store::Dialect::quoted(db), store::Dialect::quoted(table)));
+        if (!r)
+            return r.status();
+        if (r->isValid())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QMap<QString, QStringList> missingTables(store::Store& store)
+{
+    QMap<QString, QStringList> missing;
+    for (const auto& def : definitions()) {
+        const QStringList held = store.tableNames(def.name);
+        QStringList lacking;
+        for (const auto& make : def.tables) {
+            const QString table = make().name.toLower();
+            if (!held.contains(table, Qt::CaseInsensitive))
+                lacking.append(table);
+        }
+        if (!lacking.isEmpty())
+            missing.insert(def.name.toLower(), lacking);
+    }
+    return missing;
+}
+
+store::Status buildAll(store::Store& store, const store::DisplayStatus& status)
+{
+    const DatabaseBuild builds[] = {
+        {"st", _indexst, nullptr}, {"sg", _indexsg, seedsg}, {"ga", _indexga, seedga}, {"cr", _indexcr, nullptr},
+        {"oi", _indexoi, nullptr}, {"ck", _indexck, nullptr}, {"rg", _indexrg, nullptr},
+    };
+    for (const DatabaseBuild& b : builds) {
+        const QString db = QLatin1String(b.name);
+        // The check and the build are one transaction holding the database,
+        // so a second station starting on the same new folder waits, then
+        // finds it built and leaves it as it is.
+        store::Transaction tx(store);
+        if (!tx)
+            return tx.status();
+        for (const QString& sql : store.dialect().lockDatabaseSql(db, store.config().busyTimeoutMs))
+            if (store::Status s = store.run(sql); !s)
+                return s;
+        if (!missingTables(store).contains(db))
+            continue;
+        // A build never drops data: a database holding rows is the
+        // administrator's to restore.
+        auto rows = holdsRows(store, db);
+        if (!rows)
+            return rows.status();
+        if (*rows)
+            return store::Status::fail(store::uiText("資料庫 %1 不完整但仍有資料,不會重建,請由備份還原",
+                                                     "The database %1 is incomplete but holds data; it is not rebuilt, restore it from a backup")
+                                           .arg(db));
+        if (store::Status s = b.build(store, status); !s)
+            return s;
+        if (b.seed)
+            if (store::Status s = b.seed(store); !s)
+                return s;
+        if (store::Status s = tx.commit(); !s)
+            return s;
+    }
+    return store::Status::ok();
 }
 
 } // namespace vn::schema

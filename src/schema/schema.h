@@ -7,6 +7,9 @@
 #include "store/catalog.h"
 #include "store/store.h"
 
+#include <QMap>
+#include <QStringList>
+
 namespace vn::schema {
 
 // Every table and view of the seven databases, for opening by name.
@@ -16,11 +19,15 @@ void registerAll(store::Catalog& catalog);
 // left as they are).
 store::Status _index(store::Store& store, const store::DisplayStatus& status);
 
-// All seven databases built empty, plus the rows a new installation needs,
-// in the order of the structure update: st, sg, ga, cr, oi, ck, rg.
+// The seven databases of a new program folder built empty, plus the rows a
+// new installation needs, in the order of the structure update: st, sg, ga,
+// cr, oi, ck, rg. A database that already holds all its tables is left as
+// it is; one that lacks a table but holds rows is refused, never dropped.
 store::Status buildAll(store::Store& store, const store::DisplayStatus& status);
 
-// Whether the data holds the seven databases' tables (a folder set up before).
-bool isBuilt(store::Store& store);
+// The tables of each database that the data does not hold (all of them for
+// a database never built), by database; databases that hold every table are
+// not listed.
+QMap<QString, QStringList> missingTables(store::Store& store);
 
 } // namespace vn::schema

@@ -3,13 +3,16 @@
 #include "core/init.h"
 #include "core/settingsfile.h"
 #include "schema/schema.h"
+#include "store/catalog.h"
 #include "store/texts.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLockFile>
 #include <QStandardPaths>
+#include <QUuid>
 
 namespace vn::shell {
 
@@ -38,13 +41,14 @@ QString resourceFolder()
     return QStringLiteral(VN_RESOURCE_DIR);
 }
 
-namespace {
-
 // Copies the resource folder's files into the program folder, leaving
-// anything the folder already has as it is.
-Status seedFromResources(const QString& home)
+// anything the folder already has as it is. Another station setting up the
+// same new folder at once may put a file there first: a file that is
+// already there is kept, and never seen half copied (each copy is made
+// under a name of its own and then given its name, unless taken meanwhile).
+Status seedFromResources(const QString& home, const QString& resources)
 {
-    const QDir from(resourceFolder());
+    const QDir from(resources);
     if (!from.exists())
         return Status::ok();
     QDirIterator it(from.absolutePath(), QDir::Files, QDirIterator::Subdirectories);
@@ -52,14 +56,142 @@ Status seedFromResources(const QString& home)
         const QString src = it.next();
         const QString rel = from.relativeFilePath(src);
         const QString dst = QDir(home).absoluteFilePath(rel);
-        QDir().mkpath(QFileInfo(dst).absolutePath());
-        if (!QFile::exists(dst) && !QFile::copy(src, dst))
-            return Status::fail(uiText("無法複製 %1", "Cannot copy %1").arg(rel));
+        const QString folder = QFileInfo(dst).absolutePath();
+        if (QFile::exists(dst))
+            continue;
+        if (!QDir().mkpath(folder))
+            return Status::fail(uiText("無法建立資料夾 %1", "Cannot create the folder %1").arg(folder));
+        const QString part = dst + QStringLiteral(".part-") + QUuid::createUuid().toString(QUuid::Id128);
+        QFile::remove(part);
+        const bool copied = QFile::copy(src, part);
+        const bool named = copied && QFile::rename(part, dst);
+        if (!named) {
+            QFile::remove(part);
+            if (!QFile::exists(dst))
+                return Status::fail(uiText("無法複製 %1", "Cannot copy %1").arg(rel));
+        }
     }
     return Status::ok();
 }
 
+namespace {
+
+QString damagedFile(const QString& path)
+{
+    return uiText("資料庫檔案 %1 已損壞,程式無法啟動,請由備份還原", "The database file %1 is damaged; the program cannot start, restore it from a backup").arg(path);
+}
+
+quint32 bigEndian(const QByteArray& b, int at, int bytes)
+{
+    quint32 v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+    return v;
+}
+
+// Whether a database file's header is whole and the file as long as the
+// header says (a truncated or foreign file is not).
+bool headerIsWhole(const QString& path, qint64 size)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray h = f.read(100);
+    if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return false;
+    quint32 pageSize = bigEndian(h, 16, 2);
+    if (pageSize == 1)
+        pageSize = 65536;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0 || size % pageSize != 0)
+        return false;
+    const quint32 changes = bigEndian(h, 24, 4);
+    const quint32 pages = bigEndian(h, 28, 4);
+    const quint32 validFor = bigEndian(h, 92, 4);
+    return !(pages > 0 && validFor == changes && size < qint64(pages) * pageSize);
+}
+
 } // namespace
+
+store::Result<DataFolder> inspectDataFolder(const store::StoreConfig& config)
+{
+    if (config.engine != store::Engine::SQLite)
+        return DataFolder::Existing;   // the server's schemas are checked once connected
+    const QDir data(config.dataDir);
+    QStringList absent;
+    int held = 0;
+    for (const QString& db : store::Catalog::databaseNames()) {
+        const QString path = data.absoluteFilePath(db + QStringLiteral(".db"));
+        const QFileInfo file(path);
+        const QFileInfo journal(path + QStringLiteral("-journal"));
+        // A file with a journal left by an interrupted commit is put right
+        // when the store opens it; it is looked at after that.
+        const bool recovering = journal.exists() && journal.size() > 0;
+        if (!file.exists() || (file.size() == 0 && !recovering)) {
+            absent.append(path);
+            continue;
+        }
+        ++held;
+        if (!recovering && !headerIsWhole(path, file.size()))
+            return Status::fail(damagedFile(path));
+    }
+    if (held == 0)
+        return DataFolder::New;
+    if (!absent.isEmpty())
+        return Status::fail(uiText("資料庫檔案 %1 遺失或是空的,程式無法啟動,請由備份還原",
+                                   "The database file %1 is missing or empty; the program cannot start, restore it from a backup")
+                                .arg(absent.first()));
+    return DataFolder::Existing;
+}
+
+store::Result<DataFolder> checkDatabases(store::Store& store)
+{
+    const QMap<QString, QStringList> missing = schema::missingTables(store);
+    if (missing.isEmpty())
+        return DataFolder::Existing;
+    // Every database without a single table: nothing was ever stored (a new
+    // data folder, or a first build that did not finish).
+    bool none = missing.size() == store::Catalog::databaseNames().size();
+    for (const auto& db : missing.keys())
+        none = none && store.tableNames(db).isEmpty();
+    if (none)
+        return DataFolder::New;
+    const QString db = missing.firstKey();
+    const QString where = store.engine() == store::Engine::SQLite
+        ? QDir(store.config().dataDir).absoluteFilePath(db + QStringLiteral(".db"))
+        : db;
+    return Status::fail(uiText("資料庫 %1 缺少資料表 %2,程式無法啟動,請由備份還原",
+                               "The database %1 lacks the table %2; the program cannot start, restore it from a backup")
+                            .arg(where, missing.first().first()));
+}
+
+store::Result<std::unique_ptr<store::Store>> openData(const QString& home, const store::StoreConfig& config,
+                                                     const store::DisplayStatus& status)
+{
+    // Stations starting on one folder look at it and build it one at a time:
+    // a second station on a new folder waits for the first one's build and
+    // then finds the data built.
+    QLockFile setUp(QDir(home).absoluteFilePath(QStringLiteral("startup.lock")));
+    setUp.setStaleLockTime(120000);
+    if (!setUp.tryLock(120000))
+        return Status::fail(uiText("其他工作站正在建立資料庫,請稍後再試", "Another station is setting up the databases; please try again later"));
+    // Nothing is opened (which would make a missing file anew) before the
+    // data folder has been looked at.
+    auto folder = inspectDataFolder(config);
+    if (!folder)
+        return folder.status();
+    auto opened = store::Store::open(config);
+    if (!opened)
+        return opened.status();
+    std::unique_ptr<store::Store> st = std::move(opened.value());
+    schema::registerAll(st->catalog());
+    auto built = checkDatabases(*st);
+    if (!built)
+        return built.status();
+    if (*built == DataFolder::New)
+        if (Status s = schema::buildAll(*st, status); !s)
+            return s;
+    return st;
+}
 
 store::Result<std::unique_ptr<ProgramSession>> startProgram(const QString& home, const store::DisplayStatus& status)
 {
@@ -76,7 +208,7 @@ store::Result<std::unique_ptr<ProgramSession>> startProgram(const QString& home,
                                    QStringLiteral("bak"), QStringLiteral("scripts")})
             if (!QDir(g.home).mkpath(sub))
                 return Status::fail(uiText("無法建立資料夾 %1", "Cannot create the folder %1").arg(sub));
-        if (Status s = seedFromResources(g.home); !s)
+        if (Status s = seedFromResources(g.home, resourceFolder()); !s)
             return s;
         if (Status s = core::saveSettings(g); !s)
             return s;
@@ -84,22 +216,18 @@ store::Result<std::unique_ptr<ProgramSession>> startProgram(const QString& home,
     if (Status s = core::Init(g, 1); !s)
         return s;
 
-    auto opened = store::Store::open(core::storeConfigFrom(g));
+    auto opened = openData(g.home, core::storeConfigFrom(g), status);
     if (!opened)
         return opened.status();
     session->store = std::move(opened.value());
-    schema::registerAll(session->store->catalog());
-    if (!schema::isBuilt(*session->store)) {
-        if (Status s = schema::buildAll(*session->store, status); !s)
-            return s;
-    }
     return session;
 }
 
 void stopProgram(ProgramSession& session)
 {
     session.store.reset();
-    core::Init(session.globals, 0);
+    if (const Status s = core::Init(session.globals, 0); !s)
+        qWarning("shutdown: %s", qPrintable(s.message()));
 }
 
 } // namespace vn::shell

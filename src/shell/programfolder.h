@@ -20,6 +20,29 @@ QString resolveHome(const QStringList& arguments);
 // share/vornalt beside the program's bin folder, or the source tree's resources/.
 QString resourceFolder();
 
+// Copies the resource files the program folder does not have yet; a file
+// another station put there first is kept (not a failure).
+store::Status seedFromResources(const QString& home, const QString& resources);
+
+// What the data folder holds: no database at all (a new folder, built at
+// start) or the seven databases.
+enum class DataFolder { New, Existing };
+
+// Looks at the embedded store's database files without opening them: none
+// there (or only empty ones) is a new folder; otherwise each of the seven
+// must be there, not empty and not cut short, or the start is refused with
+// a message naming the file, and nothing is built or written.
+store::Result<DataFolder> inspectDataFolder(const store::StoreConfig& config);
+// Once the store is open: every database holds all its tables (Existing),
+// none holds any (New), or the start is refused naming the first database
+// that lacks a table.
+store::Result<DataFolder> checkDatabases(store::Store& store);
+
+// The store of the program folder `home`, its data looked at, opened, made
+// known to the catalog and, for a new folder, built; refused as above.
+store::Result<std::unique_ptr<store::Store>> openData(const QString& home, const store::StoreConfig& config,
+                                                     const store::DisplayStatus& status);
+
 struct ProgramSession {
     core::Globals globals;
     std::unique_ptr<store::Store> store;

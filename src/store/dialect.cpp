@@ -15,6 +15,9 @@ const QString& emptyText()
 
 QString nonNull(const QString& s) { return s.isNull() ? emptyText() : s; }
 
+// A plain name as an SQL text literal (only the program's own names reach it).
+QString literal(const QString& plainName) { return Dialect::isIdentifier(plainName) ? u'\'' + plainName + u'\'' : QStringLiteral("''"); }
+
 class SqliteDialect final : public Dialect {
 public:
     Engine engine() const override { return Engine::SQLite; }
@@ -74,8 +77,18 @@ public:
     {
         return QStringLiteral("SELECT name FROM pragma_table_info(:table, :db) ORDER BY cid");
     }
-    QString beginWrite() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
-    QStringList lockTableSql(const QString&, int) const override { return {}; }   // BEGIN IMMEDIATE holds the write lock
+    // Deferred: each database enters write state when the transaction first
+    // touches it (Store), so a commit writes only the files it changed.
+    QString beginWrite() const override { return QStringLiteral("BEGIN"); }
+    // A write that changes nothing holds the table's file until the end of
+    // the transaction; the busy wait applies.
+    QStringList lockTableSql(const QString& table, int) const override { return {QStringLiteral("DELETE FROM %1 WHERE 0").arg(table)}; }
+    QStringList lockDatabaseSql(const QString& db, int) const override
+    {
+        // Writing the header cookie puts the file in write state even when it
+        // holds no table yet; the busy wait applies.
+        return {QStringLiteral("PRAGMA %1.user_version = 0").arg(quoted(db))};
+    }
 
     QStringList createTable(const TableDef& t, bool temporary) const override
     {
@@ -150,6 +163,12 @@ public:
                 QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table)};
     }
 
+    QStringList lockDatabaseSql(const QString& db, int timeoutMs) const override
+    {
+        return {QStringLiteral("SET LOCAL lock_timeout = %1").arg(std::max(1, timeoutMs)),
+                QStringLiteral("SELECT pg_advisory_xact_lock(22095, hashtext(%1))").arg(literal(db))};
+    }
+
     QStringList createTable(const TableDef& t, bool temporary) const override
     {
         QStringList cols{rowIdentityDdl()};
@@ -185,8 +204,23 @@ QString Dialect::quoted(const QString& identifier)
 
 bool Dialect::isIdentifier(const QString& name)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re.match(name).hasMatch();
+    if (name.isEmpty() || name.front().isDigit())
+        return false;
+    for (QChar c : name)
+        if (!(c == u'_' || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
+            return false;
+    return true;
+}
+
+QString Dialect::qualifiedTableName(const QString& name)
+{
+    const QString n = name.trimmed();
+    qsizetype sep = n.indexOf(u'.');
+    if (sep < 0)
+        sep = n.indexOf(u'!');
+    if (sep < 0 || !isIdentifier(n.left(sep)) || !isIdentifier(n.mid(sep + 1)))
+        return {};
+    return (n.left(sep) + u'.' + n.mid(sep + 1)).toLower();
 }
 
 QVariant Dialect::toSql(const FieldDef& field, const QVariant& value) const

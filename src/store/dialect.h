@@ -35,12 +35,18 @@ public:
     virtual QString listIndexesSql() const = 0;     // binds :db, :table; rows of index names
     virtual QString listColumnsSql() const = 0;     // binds :db, :table; column names in order
 
-    // Transactions. A write transaction takes the store's write lock at once
-    // (SQLite BEGIN IMMEDIATE) so a counter read inside it cannot go stale.
+    // Transactions. A write transaction holds each database it touches from
+    // its first statement there (SQLite: see Store), so a counter read inside
+    // it cannot go stale.
     virtual QString beginWrite() const = 0;
     // Statements after BEGIN that lock one table against other writers,
     // giving up after `timeoutMs` like a busy wait does.
     virtual QStringList lockTableSql(const QString& qualifiedTable, int timeoutMs = 10000) const = 0;
+
+    // Statements inside a transaction that hold the whole database `db`
+    // against every other station's writes (and builds) until it ends,
+    // giving up after `timeoutMs` like a busy wait does.
+    virtual QStringList lockDatabaseSql(const QString& db, int timeoutMs = 10000) const = 0;
 
     // Value conversion between a field's C++ value and the bound parameter.
     virtual QVariant toSql(const FieldDef& field, const QVariant& value) const;
@@ -53,8 +59,11 @@ public:
     static QString collationName() { return QStringLiteral("big5"); }
     // Double-quoted SQL identifier. Only the program's own names reach it.
     static QString quoted(const QString& identifier);
-    // Database and table names the program generates SQL for must look like this.
+    // Database, table and field names the program generates SQL for must look like this.
     static bool isIdentifier(const QString& name);
+    // "db.table" or "db!table" (blanks around it ignored) as "db.table" in
+    // lower case; empty when it is not two plain names.
+    static QString qualifiedTableName(const QString& name);
 };
 
 } // namespace vn::store

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSet>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QThread>
@@ -140,6 +141,12 @@ struct Store::Private {
         QStringList names;
     };
     QHash<QString, std::shared_ptr<Prepared>> runCache;
+    // Embedded: the databases the open write transaction has put in write
+    // state, and for each statement text the tables it names by database.
+    QSet<QString> writing;
+    QHash<QString, QList<std::pair<QString, QString>>> namedTables;
+    // A shorter busy wait for the start's clean-up (negative: the configured one).
+    int busyLimitMs = -1;
 
     static int busyHandler(void* p, int count)
     {
@@ -147,7 +154,7 @@ struct Store::Private {
         if (count == 0)
             d->waitTimer.start();
         const qint64 waited = d->waitTimer.elapsed();
-        if (waited >= d->self->m_config.busyTimeoutMs)
+        if (waited >= (d->busyLimitMs >= 0 ? d->busyLimitMs : d->self->m_config.busyTimeoutMs))
             return 0;
         if (!d->waitNotified && waited >= d->self->m_config.busyNoticeMs && d->self->m_waitNotifier) {
             d->waitNotified = true;
@@ -244,6 +251,7 @@ Status Store::openSqlite()
             if (auto r = exec(p.arg(name)); !r)
                 return r.status();
     }
+    removeStaleSuperJournals();
     return Status::ok();
 }
 
@@ -336,19 +344,83 @@ void Store::releaseExclusive(const QString& db)
             Private::setLock(fd, F_RDLCK);
     } else {
         const int index = Catalog::databaseNames().indexOf(key);
-        exec(QStringLiteral("SELECT pg_advisory_unlock(%1, %2)").arg(pgLockKey()).arg(index + 1));
+        if (auto r = exec(QStringLiteral("SELECT pg_advisory_unlock(%1, %2)").arg(pgLockKey()).arg(index + 1)); !r)
+            qWarning("releasing exclusive use of %s: %s", qPrintable(key), qPrintable(r.message()));
     }
 }
 
 // ---- statements ------------------------------------------------------------
 
-QString sqlErrorText(const QSqlQuery& q)
+namespace {
+
+// The failures the store answers in its own words; every other one keeps
+// the engine's text.
+enum class Failure { Other, Busy, Width, Lost };
+
+QString failureText(Failure f, const QString& engine)
 {
-    const QSqlError e = q.lastError();
+    switch (f) {
+    case Failure::Busy: return uiText("資料被其他使用者鎖定,請稍後再試", "The data is locked by another user; please try again");
+    case Failure::Width: return uiText("資料超過欄寬,無法存檔", "A value does not fit its field; nothing was saved");
+    case Failure::Lost: return uiText("與資料庫的連線中斷,請重新進入系統", "The connection to the database was lost; please start the program again");
+    case Failure::Other: break;
+    }
+    return engine;
+}
+
+Failure sqliteFailure(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Failure::Busy;
+    default: return Failure::Other;
+    }
+}
+
+// The engine's words are kept for the log; the user reads the system's.
+QString answered(Failure f, const QString& engine)
+{
+    if (f == Failure::Other)
+        return engine;
+    qWarning("store: %s", qPrintable(engine));
+    return failureText(f, engine);
+}
+
+} // namespace
+
+QString engineText(const QString& engineMessage, int sqliteCode)
+{
+    return answered(sqliteFailure(sqliteCode), engineMessage.trimmed());
+}
+
+QString errorText(const QSqlError& e)
+{
     QString text = e.databaseText();
     if (text.isEmpty())
         text = e.text();
-    return text.trimmed();
+    text = text.trimmed();
+    const QString code = e.nativeErrorCode();
+    Failure f = Failure::Other;
+    bool numeric = false;
+    const int sqliteCode = code.toInt(&numeric);
+    if (e.type() == QSqlError::ConnectionError)
+        f = Failure::Lost;
+    else if (numeric && code.size() < 5)
+        f = sqliteFailure(sqliteCode);   // SQLite result codes
+    else if (code == u"55P03" || code == u"40P01" || code == u"40001")   // SQLSTATEs of the server
+        f = Failure::Busy;
+    else if (code == u"22003" || code == u"22001")
+        f = Failure::Width;
+    else if (code.startsWith(u"08") || code.startsWith(u"57P"))
+        f = Failure::Lost;
+    if (f == Failure::Other && (text.contains(u"server closed the connection") || text.contains(u"no connection to the server")))
+        f = Failure::Lost;
+    return answered(f, text);
+}
+
+QString sqlErrorText(const QSqlQuery& q)
+{
+    return errorText(q.lastError());
 }
 
 namespace {
@@ -377,6 +449,8 @@ Status bindAll(QSqlQuery& q, const SqlText& text, const QVariantMap& params, con
 
 Result<QSqlQuery> Store::exec(const QString& sql, const QVariantMap& params)
 {
+    if (Status w = enterWriteState(sql); !w)
+        return w;
     const SqlText text = SqlText::parse(sql);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
@@ -404,6 +478,8 @@ Result<QSqlQuery> Store::exec(const QString& sql, const QVariantMap& params)
 
 Result<QSqlQuery> Store::execPositional(const QString& sql, const QVariantList& params)
 {
+    if (Status w = enterWriteState(sql); !w)
+        return w;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -431,6 +507,8 @@ Result<int> Store::runCounted(const QString& sql, const QVariantMap& params)
             return r.status();
         return r->numRowsAffected();
     }
+    if (Status w = enterWriteState(sql); !w)
+        return w;
     auto it = d->runCache.find(sql);
     if (it == d->runCache.end()) {
         const SqlText text = SqlText::parse(sql);
@@ -461,6 +539,8 @@ Result<int> Store::runCounted(const QString& sql, const QVariantMap& params)
 Result<QVector<qint64>> Store::rowIds(const QString& sql, const QVariantMap& params)
 {
     QVector<qint64> ids;
+    if (Status w = enterWriteState(sql); !w)
+        return w;
     if (engine() == Engine::SQLite) {
         // Straight from the engine: a large table's keys arrive at once.
         sqlite3* h = sqliteHandle(m_db);
@@ -518,6 +598,107 @@ Result<QVariant> Store::scalar(const QString& sql, const QVariantMap& params)
 }
 
 // ---- transactions ----------------------------------------------------------
+//
+// Embedded, the seven files are attached to one connection, and a commit
+// that spans several files costs a super-journal and a sync of every file in
+// write state. So a transaction begins deferred and each database enters
+// write state only when the transaction first touches it: before the first
+// statement naming one of its tables, a write that changes nothing (DELETE
+// … WHERE 0) takes that file's write lock, waiting like any busy wait. A
+// counter read inside the transaction therefore still cannot go stale, and
+// a commit writes only the files the transaction touched.
+
+namespace {
+
+// The tables a statement names as database.table ("st.ctm", "st"."ctm").
+QList<std::pair<QString, QString>> tablesNamedIn(const QString& sql)
+{
+    static const QRegularExpression re(QStringLiteral(R"re((?<![\w"$])"?(st|oi|rg|sg|ga|ck|cr)"?\s*\.\s*"?([A-Za-z_][A-Za-z0-9_]*))re"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    QList<std::pair<QString, QString>> out;
+    for (auto it = re.globalMatch(sql); it.hasNext();) {
+        const auto m = it.next();
+        std::pair<QString, QString> named{m.captured(1).toLower(), m.captured(2).toLower()};
+        if (!out.contains(named))
+            out.append(named);
+    }
+    return out;
+}
+
+bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+} // namespace
+
+Status Store::enterWriteState(const QString& sql)
+{
+    if (m_depth == 0 || engine() != Engine::SQLite)
+        return Status::ok();
+    auto cached = d->namedTables.constFind(sql);
+    if (cached == d->namedTables.cend()) {
+        if (d->namedTables.size() > 512)
+            d->namedTables.clear();
+        cached = d->namedTables.insert(sql, tablesNamedIn(sql));
+    }
+    sqlite3* h = sqliteHandle(m_db);
+    for (const auto& [db, table] : *cached) {
+        if (d->writing.contains(db) || !h)
+            continue;
+        const QByteArray touch = QStringLiteral("DELETE FROM \"%1\".\"%2\" WHERE 0").arg(db, table).toUtf8();
+        const int rc = sqlite3_exec(h, touch.constData(), nullptr, nullptr, nullptr);
+        d->endWait();
+        if (rc == SQLITE_OK)
+            d->writing.insert(db);
+        else if (isBusy(rc))
+            return Status::fail(engineText(QString::fromUtf8(sqlite3_errmsg(h)), rc));
+        // Otherwise the name is no table of that database (a table the
+        // statement creates, an index): its own statement takes the lock.
+    }
+    return Status::ok();
+}
+
+void Store::removeStaleSuperJournals()
+{
+    // Taking every file's write lock rolls back what a killed commit left
+    // half written (hot journals), and while it is held no other station is
+    // inside a commit. What is left then belongs to no live transaction: a
+    // journal the engine does not play back (its header zeroed by a commit
+    // of several files killed after its commit point, or never written) and
+    // every super-journal.
+    sqlite3* h = sqliteHandle(m_db);
+    if (!h)
+        return;
+    d->busyLimitMs = 250;
+    const int rc = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    d->endWait();
+    d->busyLimitMs = -1;
+    if (rc != SQLITE_OK)
+        return;   // a station is writing: a later start cleans up
+    const QDir dir(m_config.dataDir);
+    auto remove = [&](const QString& path) {
+        if (!QFile::remove(path))
+            qWarning("cannot remove %s, left by an interrupted commit", qPrintable(path));
+    };
+    QStringList files{QStringLiteral("vornalt.db")};
+    for (const QString& name : Catalog::databaseNames())
+        files.append(name + QStringLiteral(".db"));
+    for (const QString& file : files) {
+        QFile journal(dir.absoluteFilePath(file + QStringLiteral("-journal")));
+        if (!journal.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray header = journal.read(8);
+        journal.close();
+        // A journal without its header (killed as it was made) or with a
+        // zeroed one is nobody's; one the engine played back is gone already.
+        if (header.size() < 8 || header == QByteArray(8, '\0'))
+            remove(journal.fileName());
+        else
+            qWarning("journal %s kept: not played back and not zeroed", qPrintable(journal.fileName()));
+    }
+    for (const QString& name : dir.entryList({QStringLiteral("vornalt.db-mj*")}, QDir::Files | QDir::Hidden))
+        remove(dir.absoluteFilePath(name));
+    if (sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+}
 
 Status Store::beginTransaction()
 {
@@ -526,7 +707,9 @@ Status Store::beginTransaction()
     const bool ok = q.exec(sql);
     d->endWait();
     if (!ok)
-        return Status::fail(uiText("資料被其他使用者鎖定,請稍後再試 (%1)", "The data is locked by another user, please try again (%1)").arg(sqlErrorText(q)));
+        return Status::fail(errorText(q.lastError()));
+    if (m_depth == 0)
+        d->writing.clear();
     ++m_depth;
     return Status::ok();
 }
@@ -541,13 +724,16 @@ Status Store::commitTransaction()
     const bool ok = q.exec(sql);
     d->endWait();
     if (!ok) {
-        const QString msg = sqlErrorText(q);
-        rollbackTransaction();
+        const QString msg = errorText(q.lastError());
+        if (Status r = rollbackTransaction(); !r)
+            qWarning("rollback after a failed commit: %s", qPrintable(r.message()));
         return Status::fail(msg);
     }
     --m_depth;
-    if (m_depth == 0)
+    if (m_depth == 0) {
+        d->writing.clear();
         finishTransaction(true);
+    }
     return Status::ok();
 }
 
@@ -582,6 +768,7 @@ Status Store::rollbackTransaction()
     }
     --m_depth;
     if (m_depth == 0) {
+        d->writing.clear();
         finishTransaction(false);
     } else {
         // Work done inside the savepoint just undone did not happen.
@@ -597,7 +784,7 @@ Status Store::rollbackTransaction()
         for (const auto& cb : undone)
             cb(false);
     }
-    return ok ? Status::ok() : Status::fail(sqlErrorText(q));
+    return ok ? Status::ok() : Status::fail(errorText(q.lastError()));
 }
 
 // ---- introspection -----------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "store/result.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
@@ -109,6 +110,9 @@ private:
     Status openSqlite();
     Status openPostgres();
     Status holdDatabasesOpen();
+    // Embedded: puts the databases `sql` names in write state, inside a transaction.
+    Status enterWriteState(const QString& sql);
+    void removeStaleSuperJournals();
 
     StoreConfig m_config;
     std::unique_ptr<Dialect> m_dialect;
@@ -123,7 +127,13 @@ private:
     friend struct Private;
 };
 
-// SQL error text for messages: the driver's words, never the bound values.
+// Error text for messages, never with the bound values: a busy wait that
+// ran out, a value too wide for its field and a lost connection in the
+// system's own words (the engine's text goes to the log), anything else in
+// the driver's words.
 QString sqlErrorText(const QSqlQuery& q);
+QString errorText(const QSqlError& error);
+// The same for a failure of the SQLite C interface (its result code).
+QString engineText(const QString& engineMessage, int sqliteCode);
 
 } // namespace vn::store

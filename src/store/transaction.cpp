@@ -29,7 +29,9 @@ void Transaction::rollback()
     if (!m_active)
         return;
     m_active = false;
-    m_store.rollbackTransaction();
+    // Nothing of the transaction stays either way; a failure is the engine's.
+    if (const Status s = m_store.rollbackTransaction(); !s)
+        qWarning("rollback: %s", qPrintable(s.message()));
 }
 
 } // namespace vn::store

@@ -127,6 +127,61 @@ TEST_P(Numbering, SerialPastTheLastGoesOnAtZero)
     EXPECT_EQ(take("A"), "A00002");
 }
 
+// The serial is read where it is written, whatever the letter: past 9999
+// with the blank letter the numbers neither repeat an old (deleted) number
+// nor jump, and past 99999 with a letter they go on at 00000.
+TEST_P(Numbering, SerialsCountOnPastEveryDigitWithABlankOrALetter)
+{
+    struct Case {
+        const char* letter;
+        const char* counter;
+        QStringList documents;     // numbers stored now
+        QStringList expected;      // consecutive takes
+    };
+    const Case cases[] = {
+        {" ", " 09998", {" 09999"}, {" 10000", " 10001", " 10002"}},
+        {"", " 09999", {}, {" 10000", " 10001"}},
+        // Written without its blank letter by earlier versions.
+        {" ", "10000", {}, {" 10001", " 10002"}},
+        {" ", "", {" 00002"}, {" 00001", " 00003"}},
+        {"A", "A99998", {"A00001"}, {"A99999", "A00000", "A00002"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("letter '") + c.letter + "' from '" + c.counter + "'");
+        ASSERT_TRUE(store().run("DELETE FROM st.outp"));
+        setCounter(c.counter);
+        // An old number, deleted since, must not come back.
+        const QString old = QString(c.letter).leftJustified(1, u' ') + "00001";
+        addDocument(old);
+        ASSERT_TRUE(store().run("DELETE FROM st.outp WHERE tradeno = :t", {{"t", old}}));
+        for (const QString& d : c.documents)
+            addDocument(d);
+        QStringList taken;
+        for (qsizetype i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(preview(c.letter), c.expected[i]);
+            taken << take(c.letter);
+        }
+        EXPECT_EQ(taken, c.expected);
+        EXPECT_EQ(counter(), c.expected.last());
+    }
+}
+
+TEST_P(Numbering, UncheckedSerialsWithABlankLetterPastTheFourthDigit)
+{
+    ASSERT_TRUE(store().run("INSERT INTO st.stseqno (ctmseqno) VALUES (' 09999')"));
+    QStringList taken;
+    for (int i = 0; i < 2; ++i) {
+        auto r = getbotno2(store(), "st.stseqno", "ctmseqno", " ", CounterUse::Take, {});
+        ASSERT_TRUE(r) << r.message().toStdString();
+        taken << *r;
+    }
+    EXPECT_EQ(taken, (QStringList{" 10000", " 10001"}));
+    // Past 99999 the unchecked serial is refused instead of starting again.
+    ASSERT_TRUE(store().run("UPDATE st.stseqno SET ctmseqno = ' 99999'"));
+    EXPECT_FALSE(getbotno2(store(), "st.stseqno", "ctmseqno", " ", CounterUse::Take, {}));
+    EXPECT_EQ(counter("ctmseqno"), " 99999");
+}
+
 TEST_P(Numbering, UncheckedSerialsAndTheirEnd)
 {
     auto next = [&](CounterUse use) {
@@ -275,6 +330,13 @@ TEST_P(Numbering, EachModeOfAKindFromItsSettings)
     EXPECT_EQ(next(*inp, CounterUse::Take), "B24050001");
     g.setmark("", m242_inpmode, "0");
     EXPECT_EQ(next(*inp, CounterUse::Take), "P00001");
+    // A blank letter setting is a blank in the number, by serial and by month.
+    g.setmark("", m287_inpletter, " ");
+    EXPECT_EQ(next(*inp, CounterUse::Take), " 00002");
+    g.setmark("", m284_outpletter, " ");
+    EXPECT_EQ(next(*outp, CounterUse::Take), " 24050002");
+    g.setmark("", m241_outpmode, "0");
+    EXPECT_EQ(next(*outp, CounterUse::Take), " 00003");
 }
 
 } // namespace

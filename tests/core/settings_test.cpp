@@ -12,6 +12,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <limits>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace vn::core;
 using vn::store::Decimal;
 
@@ -310,4 +315,230 @@ TEST(Init, TheHelpTableIsTheHelpSourceWhileItExists)
     EXPECT_TRUE(helpTopicUrl(g, "  ").isEmpty());
     ASSERT_TRUE(Init(g, 0));
     EXPECT_EQ(g.helpSource, QStringLiteral("/usr/share/doc/earlier.html"));
+}
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A value that cannot be read stops the start with its line, and nothing is
+// taken from the file or written over it.
+TEST(SettingsFile, AValueThatCannotBeReadIsRefusedWithItsLine)
+{
+    const char* cases[] = {
+        "_xtitle C \"no closing quote\n",
+        "_xtitle C \"unknown \\q escape\"\n",
+        "_xdbengine C \"oracle\"\n",
+        "_xdbport N 4294967296\n",
+        "_xformrgb N -2147483649\n",
+        "_xdbport N 70000\n",
+        "_xformrgb N 12x\n",
+        "_xtop1 C \"5\"\n",
+        "_xoldverno D 2024-13-01\n",
+        "_xsysmark L maybe\n",
+        "_xtitle Q \"kind\"\n",
+        "a line without a type\n",
+    };
+    for (const char* bad : cases) {
+        SCOPED_TRACE(bad);
+        QTemporaryDir dir;
+        Globals g;
+        g.home = dir.path();
+        const QByteArray content = QByteArray("# settings\n_xtitle C \"kept\"\n") + bad + "_xtel C \"123\"\n";
+        writeFile(settingsFilePath(g), content);
+        g._xtitle = "before";
+        const auto s = loadSettings(g);
+        ASSERT_FALSE(s);
+        EXPECT_TRUE(s.message().contains(QStringLiteral("第 3 行"))) << s.message().toStdString();
+        EXPECT_TRUE(s.message().contains(settingsFilePath(g)));
+        EXPECT_EQ(g._xtitle, "before");
+        // The start stops; a save never writes over what it could not read.
+        Globals start;
+        start.home = dir.path();
+        EXPECT_FALSE(Init(start, 1));
+        EXPECT_FALSE(saveSettings(g));
+        EXPECT_EQ(fileBytes(settingsFilePath(g)), content);
+    }
+    // Both engine names and the edges of int are read.
+    QTemporaryDir dir;
+    Globals g;
+    g.home = dir.path();
+    writeFile(settingsFilePath(g), "_xdbengine C \"PostgreSQL\"\n_xdbport N 65535\n_xformrgb N -2147483648\n_xtop1 N 2147483647\n");
+    ASSERT_TRUE(loadSettings(g));
+    EXPECT_EQ(storeConfigFrom(g).engine, vn::store::Engine::PostgreSQL);
+    EXPECT_EQ(g._xdbport, 65535);
+    EXPECT_EQ(g._xformrgb, std::numeric_limits<int>::min());
+    EXPECT_EQ(g._xtop1, std::numeric_limits<int>::max());
+}
+
+// Every type of kept global comes back exactly through a save and a read.
+TEST(SettingsFile, EveryKindOfGlobalRoundTrips)
+{
+    QTemporaryDir dir;
+    Globals g;
+    g.home = dir.path();
+    g.padMarks();
+    g._xsysmark = QByteArray("1!\xA4\xA4\xA4 \x01\"\\") + QByteArray(490, ' ');   // half a character, a control byte
+    g._xsysmarka = "12";
+    g._xtitle = QStringLiteral(" 禾澄\t\"美學\"\\n  ");
+    g._xtemppath.clear();
+    g.tempBase = QStringLiteral("/tmp/x y/");
+    g._xtop1 = std::numeric_limits<int>::min();
+    g._xleft4 = std::numeric_limits<int>::max();
+    g._xdbengine = QStringLiteral("postgresql");
+    ASSERT_TRUE(saveSettings(g));
+    Globals r;
+    r.home = dir.path();
+    ASSERT_TRUE(loadSettings(r));
+    EXPECT_EQ(r._xsysmark, g._xsysmark);
+    EXPECT_EQ(r._xsysmarka, "12");
+    EXPECT_EQ(r._xtitle, g._xtitle);
+    EXPECT_EQ(r.tempBase, g.tempBase);
+    EXPECT_EQ(r._xtop1, g._xtop1);
+    EXPECT_EQ(r._xleft4, g._xleft4);
+    EXPECT_EQ(r._xdbengine, g._xdbengine);
+}
+
+// Two stations change different settings, each saving after the other has
+// read the file: both changes survive, in separate values and in separate
+// positions of one settings string.
+TEST(SettingsFile, TwoProcessesSavingKeepBothChanges)
+{
+    QTemporaryDir dir;
+    {
+        Globals g;
+        g.home = dir.path();
+        g.padMarks();
+        g._xtitle = "company";
+        ASSERT_TRUE(saveSettings(g));
+    }
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    auto station = [&](int k) -> int {
+        Globals g;
+        g.home = dir.path();
+        if (!loadSettings(g))
+            return 2;
+        char c = 'r';
+        if (::write(ready[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1)
+            return 3;
+        for (int i = 1; i <= 20; ++i) {
+            if (k == 0) {
+                g._xtop1 = i;
+                g.setmark("", 10, "A");
+            } else {
+                g._xleft1 = i;
+                g.setmark("", 11, "B");
+                g._xtel = QStringLiteral("tel %1").arg(i);
+            }
+            if (!saveSettings(g))
+                return 4;
+        }
+        return 0;
+    };
+    pid_t pids[2];
+    for (int k = 0; k < 2; ++k) {
+        pids[k] = ::fork();
+        ASSERT_GE(pids[k], 0);
+        if (pids[k] == 0)
+            ::_exit(station(k));
+    }
+    char c;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    const char both[2] = {'g', 'g'};
+    ASSERT_EQ(::write(go[1], both, 2), 2);
+    for (pid_t pid : pids) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    for (int fd : {ready[0], ready[1], go[0], go[1]})
+        ::close(fd);
+    Globals r;
+    r.home = dir.path();
+    ASSERT_TRUE(loadSettings(r));
+    EXPECT_EQ(r._xtop1, 20);
+    EXPECT_EQ(r._xleft1, 20);
+    EXPECT_EQ(r._xtel, "tel 20");
+    EXPECT_EQ(r.getmark(10, 2), "AB");
+    EXPECT_EQ(r._xtitle, "company");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"sysinit.ovl"});
+}
+
+// The temporary folders of runs that ended without Init 0 (a crash) go at
+// the next start, with what they held; a running program's stays.
+TEST(Init, TemporaryFoldersOfEndedRunsAreRemovedAtStart)
+{
+    QTemporaryDir dir;
+    QTemporaryDir base;
+    {
+        Globals w;
+        w.home = dir.path();
+        w.tempBase = base.path();
+        ASSERT_TRUE(saveSettings(w));
+    }
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Globals c;
+        c.home = dir.path();
+        if (!Init(c, 1))
+            ::_exit(2);
+        QFile report(c._xtemppath + "report.dbf");
+        report.open(QIODevice::WriteOnly);
+        report.write("rows");
+        report.close();
+        const QByteArray path = c._xtemppath.toUtf8() + '\n';
+        if (::write(out[1], path.constData(), size_t(path.size())) != path.size())
+            ::_exit(3);
+        ::pause();
+        ::_exit(0);
+    }
+    QByteArray crashed;
+    char ch;
+    while (::read(out[0], &ch, 1) == 1 && ch != '\n')
+        crashed += ch;
+    ASSERT_TRUE(QDir(QString::fromUtf8(crashed)).exists());
+
+    Globals running;
+    running.home = dir.path();
+    ASSERT_TRUE(Init(running, 1));
+    // While the other program runs, its folder stays.
+    EXPECT_TRUE(QDir(QString::fromUtf8(crashed)).exists());
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(out[0]);
+    ::close(out[1]);
+    // A folder that is not a program's (no marker) is never touched.
+    ASSERT_TRUE(QDir(base.path()).mkdir("vornalt-other"));
+
+    Globals next;
+    next.home = dir.path();
+    ASSERT_TRUE(Init(next, 1));
+    EXPECT_FALSE(QDir(QString::fromUtf8(crashed)).exists());
+    EXPECT_TRUE(QDir(running._xtemppath).exists());
+    EXPECT_TRUE(QDir(next._xtemppath).exists());
+    EXPECT_TRUE(QDir(base.path()).exists("vornalt-other"));
+    const QString runningTemp = running._xtemppath;
+    ASSERT_TRUE(Init(next, 0));
+    ASSERT_TRUE(Init(running, 0));
+    EXPECT_FALSE(QDir(runningTemp).exists());
 }

@@ -64,6 +64,9 @@ TEST_P(Fields, LookupCheckCases)
         {3, false, "D", false, LookupWay::Prefix, true, "", "D001      "},
         {3, false, "%", false, LookupWay::Prefix, false, "W此資料不在檔內", "%"},
         {3, false, "C_0", false, LookupWay::Prefix, false, "W此資料不在檔內", "C_0"},
+        // Letter case counts in a beginning as in a whole key, on both engines.
+        {3, false, "c00", false, LookupWay::Prefix, false, "W此資料不在檔內", "c00"},
+        {3, false, "c001", false, LookupWay::Exact, false, "W此資料不在檔內", "c001"},
         {3, false, "  C001 ", false, LookupWay::Trimmed, true, "", "  C001 "},
         {3, false, "  C001 ", false, LookupWay::Exact, false, "W此資料不在檔內", "  C001 "},
     };
@@ -234,7 +237,7 @@ TEST_P(Fields, DetailGridRowOperations)
     // Viewing: read-only and the buttons do nothing.
     grid->enterGrid();
     EXPECT_FALSE(grid->isColumnEditable(1));
-    c->go(3);
+    ASSERT_TRUE(c->go(3));
     EXPECT_FALSE(grid->insertRow());
     EXPECT_EQ(c->reccount(), 5);
 
@@ -245,7 +248,7 @@ TEST_P(Fields, DetailGridRowOperations)
     EXPECT_FALSE(grid->isColumnEditable(3));
     EXPECT_TRUE(grid->isColumnEditable(4));
 
-    c->go(3);
+    ASSERT_TRUE(c->go(3));
     ASSERT_TRUE(grid->insertRow());
     EXPECT_EQ(lineNumbers(c, *grid), (QStringList{"1", "2", "3", "4", "5", "6"}));
     EXPECT_EQ(grid->currentPosition(), 4);
@@ -323,7 +326,7 @@ TEST_P(Fields, CodeTableSavesEveryRowAndDropsBlankKeys)
     EXPECT_EQ(onButtons(screen.cmdmenu), (QStringList{"prnbtn", "closebtn", "editbtn", "seabtn", "showbtn"}));
     ASSERT_TRUE(screen.cmdmenu->editClick());
     EXPECT_EQ(onButtons(screen.cmdmenu), (QStringList{"savebtn", "abortbtn", "showbtn"}));
-    c->go(2);
+    ASSERT_TRUE(c->go(2));
     ASSERT_TRUE(c->setValue("phraseno", ""));          // a blanked key is deleted
     screen.grid->enterGrid();
     ASSERT_TRUE(screen.grid->appendAtEnd());   // left empty
@@ -513,6 +516,16 @@ TEST_P(Fields, MaintenancePanelNeedsTheRightAConfirmationAndAFreeDatabase)
     msgs.answer(7);
     EXPECT_FALSE(panel->maintain());
     EXPECT_EQ(count("st.ctm"), 3);
+    // Another station has the database open: refused before the question, nothing emptied.
+    {
+        auto station = temp().openAnother();
+        ASSERT_TRUE(station);
+        const int asked = int(msgs.shown().size());
+        EXPECT_FALSE(panel->maintain());
+        EXPECT_EQ(msgs.shown().last(), "W本系統目前有使用使用中,請使用者離線後,再執行");
+        EXPECT_EQ(msgs.shown().size(), asked + 1);
+        EXPECT_EQ(count("st.ctm"), 3);
+    }
     // Confirmed: emptied in one transaction and logged; the screen stays open.
     msgs.answer(6);
     EXPECT_TRUE(panel->maintain());

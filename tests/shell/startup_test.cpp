@@ -2,13 +2,19 @@
 #include "core/numbering.h"
 #include "shell/mainwindow.h"
 #include "shell/programfolder.h"
+#include "support/storefixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
+#include <QDirIterator>
+#include <QMap>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <thread>
 
 using namespace vn;
 
@@ -61,3 +67,181 @@ TEST(Startup, HomeComesFromTheArgumentsThenTheEnvironment)
     qunsetenv("VORNALT_HOME");
     EXPECT_FALSE(shell::resolveHome({"vornalt"}).isEmpty());
 }
+
+namespace {
+
+void copyTree(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString dst = QDir(to).filePath(QDir(from).relativeFilePath(src));
+        QDir().mkpath(QFileInfo(dst).absolutePath());
+        QFile::copy(src, dst);
+    }
+}
+
+// Every file of the folder with its bytes, but the lock files a start keeps.
+QMap<QString, QByteArray> contents(const QString& home)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(home, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(".lock"))
+            continue;
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            out.insert(QDir(home).relativeFilePath(path), f.readAll());
+    }
+    return out;
+}
+
+} // namespace
+
+// One database file missing or damaged never makes the start build the
+// data anew: it stops with a message naming the file, and every file stays
+// as it was. A data folder without any database is built.
+TEST(Startup, AMissingOrDamagedDatabaseStopsTheStartAndTouchesNothing)
+{
+    QTemporaryDir tmp;
+    const QString built = tmp.filePath("built");
+    {
+        auto started = shell::startProgram(built, {});
+        ASSERT_TRUE(started) << started.message().toStdString();
+        ASSERT_TRUE((*started)->store->run("INSERT INTO st.ctm (ctmno) VALUES ('C001')"));
+        ASSERT_TRUE((*started)->store->run("INSERT INTO oi.course (cono) VALUES ('K1')"));
+        shell::stopProgram(**started);
+    }
+    auto truncate = [](const QString& path, qint64 size) { QFile f(path); return f.resize(size); };
+    struct Case {
+        const char* what;
+        const char* file;      // the data file named in the message
+        std::function<bool(const QString& data)> mishap;
+    };
+    const Case cases[] = {
+        {"st removed", "st.db", [](const QString& d) { return QFile::remove(d + "/st.db"); }},
+        {"rg emptied", "rg.db", [&](const QString& d) { return truncate(d + "/rg.db", 0); }},
+        {"oi truncated", "oi.db", [&](const QString& d) { return truncate(d + "/oi.db", QFileInfo(d + "/oi.db").size() / 2); }},
+        {"ga cut inside a page", "ga.db", [&](const QString& d) { return truncate(d + "/ga.db", QFileInfo(d + "/ga.db").size() - 100); }},
+        {"ck not a database", "ck.db", [](const QString& d) {
+             QFile f(d + "/ck.db");
+             return f.open(QIODevice::WriteOnly) && f.write(QByteArray(4096, 'x')) == 4096;
+         }},
+        {"cr lacks a table", "cr.db", [](const QString& d) {
+             store::StoreConfig c;
+             c.dataDir = d;
+             auto st = store::Store::open(c);
+             return st && (*st)->run("DROP TABLE cr." + (*st)->tableNames("cr").first());
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString home = tmp.filePath(QStringLiteral("case%1").arg(++n));
+        copyTree(built, home);
+        ASSERT_TRUE(c.mishap(home + "/data"));
+        const auto before = contents(home);
+        auto started = shell::startProgram(home, {});
+        ASSERT_FALSE(started);
+        EXPECT_TRUE(started.message().contains(QDir(home).absoluteFilePath(QStringLiteral("data/") + c.file)))
+            << started.message().toStdString();
+        EXPECT_EQ(contents(home), before);
+    }
+
+    // A data folder that holds no database at all is new: it is built.
+    const QString fresh = tmp.filePath("fresh");
+    copyTree(built, fresh);
+    for (const QString& f : QDir(fresh + "/data").entryList(QDir::Files))
+        ASSERT_TRUE(QFile::remove(fresh + "/data/" + f));
+    QStringList status;
+    auto started = shell::startProgram(fresh, [&](const QString& s) { status.append(s); });
+    ASSERT_TRUE(started) << started.message().toStdString();
+    EXPECT_EQ(status.count(QStringLiteral("Finished.")), 7);
+    EXPECT_TRUE((*started)->store->tableExists("rg", "ctmreg"));
+    EXPECT_EQ((*started)->store->scalar("SELECT count(*) FROM st.ctm")->toInt(), 0);
+    shell::stopProgram(**started);
+}
+
+// Two stations setting up one new folder at once: neither fails on a file
+// the other copied first, and every resource arrives whole.
+TEST(Startup, ResourcesCopiedByTwoStationsAtOnce)
+{
+    QTemporaryDir tmp;
+    const QString resources = tmp.filePath("resources");
+    for (int i = 0; i < 300; ++i) {
+        const QString path = resources + QStringLiteral("/rpt/sub%1/layout%2.frx").arg(i % 7).arg(i);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(2000 + i, char('a' + i % 26)));
+    }
+    const QString home = tmp.filePath("home");
+    store::Status first, second;
+    std::thread a([&] { first = shell::seedFromResources(home, resources); });
+    std::thread b([&] { second = shell::seedFromResources(home, resources); });
+    a.join();
+    b.join();
+    EXPECT_TRUE(first) << first.message().toStdString();
+    EXPECT_TRUE(second) << second.message().toStdString();
+    auto copied = contents(home);
+    auto original = contents(resources);
+    EXPECT_EQ(copied, original);
+}
+
+// Two stations starting on one new folder at once: one builds each
+// database, the other waits and finds it built; nothing is built twice.
+TEST(Startup, TwoStationsStartingOnOneNewFolder)
+{
+    QTemporaryDir tmp;
+    const QString home = tmp.filePath("home");
+    store::Result<std::unique_ptr<shell::ProgramSession>> first = store::Status::fail("not run");
+    store::Result<std::unique_ptr<shell::ProgramSession>> second = store::Status::fail("not run");
+    QStringList firstStatus, secondStatus;
+    std::thread a([&] { first = shell::startProgram(home, [&](const QString& s) { firstStatus.append(s); }); });
+    std::thread b([&] { second = shell::startProgram(home, [&](const QString& s) { secondStatus.append(s); }); });
+    a.join();
+    b.join();
+    ASSERT_TRUE(first) << first.message().toStdString();
+    ASSERT_TRUE(second) << second.message().toStdString();
+    EXPECT_EQ(firstStatus.count(QStringLiteral("Finished.")) + secondStatus.count(QStringLiteral("Finished.")), 7);
+    store::Store& st = *(*first)->store;
+    auto alone = shell::startProgram(tmp.filePath("alone"), {});
+    ASSERT_TRUE(alone);
+    for (const QString& db : {QStringLiteral("sg"), QStringLiteral("ga")})
+        for (const QString& table : st.tableNames(db)) {
+            const QString count = QStringLiteral("SELECT count(*) FROM %1.%2").arg(db, table);
+            EXPECT_EQ(st.scalar(count)->toInt(), (*alone)->store->scalar(count)->toInt()) << table.toStdString();
+        }
+    shell::stopProgram(**alone);
+    shell::stopProgram(**first);
+    shell::stopProgram(**second);
+}
+
+// On either engine the data is built once; later a database that lacks a
+// table is refused with its name, and nothing is rebuilt.
+class StartupData : public test::StoreTest {};
+
+TEST_P(StartupData, ADatabaseLackingATableIsRefusedNotRebuilt)
+{
+    const QString home = temp().dir->filePath("home");
+    ASSERT_TRUE(QDir().mkpath(home));
+    temp().store.reset();
+    {
+        auto built = shell::openData(home, temp().config, {});
+        ASSERT_TRUE(built) << built.message().toStdString();
+        ASSERT_TRUE((*built)->run("INSERT INTO st.ctm (ctmno) VALUES ('C001')"));
+        ASSERT_TRUE((*built)->run("DROP TABLE rg.visias"));
+    }
+    auto refused = shell::openData(home, temp().config, {});
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.message().contains("visias")) << refused.message().toStdString();
+    EXPECT_TRUE(refused.message().contains(engine() == store::Engine::SQLite ? QStringLiteral("rg.db") : QStringLiteral("rg")));
+    auto look = store::Store::open(temp().config);
+    ASSERT_TRUE(look);
+    EXPECT_EQ((*look)->scalar("SELECT count(*) FROM st.ctm")->toInt(), 1);
+    EXPECT_FALSE((*look)->tableExists("rg", "visias"));
+}
+
+VN_INSTANTIATE_ENGINES(StartupData);

@@ -7,10 +7,15 @@
 #include "store/buildprogram.h"
 #include "store/transaction.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QRegularExpression>
 #include <QThread>
+
+#include <sqlite3.h>
 
 #include <thread>
 
@@ -208,6 +213,9 @@ TEST_P(StoreEngine, AKilledWriterLeavesBothDatabasesConsistent)
         if (engine() == Engine::SQLite) {
             for (const char* db : {"st", "oi"})
                 EXPECT_EQ(again->scalar(QStringLiteral("PRAGMA %1.integrity_check").arg(QString::fromLatin1(db)))->toString(), QStringLiteral("ok"));
+            // The next start leaves no journal of the killed commit behind.
+            EXPECT_EQ(QDir(temp().config.dataDir).entryList({"*-journal", "*-mj*"}, QDir::Files | QDir::Hidden), QStringList())
+                << "round " << round;
         }
         ASSERT_TRUE(again->run(QStringLiteral("DELETE FROM st.outp")));
         ASSERT_TRUE(again->run(QStringLiteral("DELETE FROM oi.cooutp")));
@@ -272,7 +280,7 @@ TEST_P(StoreEngine, AWriterWaitsForAnotherStationsLockAndSaysSo)
     ASSERT_TRUE(store().run("INSERT INTO st.outp (tradeno) VALUES ('H1')"));
     std::thread release([&] {
         QThread::msleep(600);
-        holder->commit();
+        EXPECT_TRUE(holder->commit());
     });
     {
         Transaction tx(**waiting);
@@ -284,12 +292,142 @@ TEST_P(StoreEngine, AWriterWaitsForAnotherStationsLockAndSaysSo)
     EXPECT_EQ(told, (QList<bool>{true, false}));
     EXPECT_EQ(store().scalar("SELECT count(*) FROM st.outp")->toInt(), 2);
 
-    // A lock held past the timeout fails the statement instead of hanging.
+    // A lock held past the timeout fails the statement instead of hanging,
+    // in the system's own words; a database the holder has not touched
+    // stays free for writes.
     patient.busyTimeoutMs = 300;
     auto impatient = Store::open(patient);
     Transaction hold(store());
-    Transaction refused(**impatient);
-    EXPECT_FALSE(refused);
+    ASSERT_TRUE(store().run("INSERT INTO st.outp (tradeno) VALUES ('H2')"));
+    {
+        Transaction refused(**impatient);
+        ASSERT_TRUE(refused);
+        const Status s = (*impatient)->run("INSERT INTO st.outp (tradeno) VALUES ('W2')");
+        EXPECT_FALSE(s);
+        EXPECT_EQ(s.message(), QStringLiteral("資料被其他使用者鎖定,請稍後再試"));
+    }
+    Transaction other(**impatient);
+    ASSERT_TRUE((*impatient)->run("INSERT INTO oi.cooutp (tradeno) VALUES ('W3')"));
+    EXPECT_TRUE(other.commit());
+}
+
+// What the engines say about a wait that ran out, a value too wide for its
+// field and a lost connection reaches the user in the system's own words.
+TEST_P(StoreEngine, FailuresReachTheUserInTheSystemsWords)
+{
+    const QString busy = QStringLiteral("資料被其他使用者鎖定,請稍後再試");
+    StoreConfig quick = temp().config;
+    quick.busyTimeoutMs = 200;
+    auto station = Store::open(quick);
+    ASSERT_TRUE(station);
+    Store& other = **station;
+    other.catalog() = store().catalog();
+
+    // Another station holds the table.
+    {
+        Transaction hold(store());
+        for (const auto& sql : store().lockTableSql("st.outp"))
+            ASSERT_TRUE(store().run(sql));
+        ASSERT_TRUE(store().run("INSERT INTO st.outp (tradeno) VALUES ('H1')"));
+        Transaction tx(other);
+        ASSERT_TRUE(tx);
+        Status s;
+        for (const auto& sql : other.lockTableSql("st.outp"))
+            if (s = other.run(sql); !s)
+                break;
+        if (s)
+            s = other.run("INSERT INTO st.outp (tradeno) VALUES ('W1')");
+        EXPECT_FALSE(s);
+        EXPECT_EQ(s.message(), busy);
+    }
+    if (engine() != Engine::PostgreSQL)
+        return;   // the embedded engine neither checks widths itself nor has a connection to lose
+    const Status wide = other.run("INSERT INTO st.outp (tradeno, amount) VALUES ('W2', 1000000000000000)");
+    EXPECT_FALSE(wide);
+    EXPECT_EQ(wide.message(), QStringLiteral("資料超過欄寬,無法存檔"));
+
+    auto pid = other.scalar("SELECT pg_backend_pid()");
+    ASSERT_TRUE(pid);
+    ASSERT_TRUE(store().scalar("SELECT pg_terminate_backend(:p)", {{"p", pid->toInt()}}));
+    QThread::msleep(100);
+    const Status lost = other.run("INSERT INTO st.outp (tradeno) VALUES ('W3')");
+    EXPECT_FALSE(lost);
+    EXPECT_EQ(lost.message(), QStringLiteral("與資料庫的連線中斷,請重新進入系統"));
+}
+
+namespace {
+
+// The files SQLite opens, recorded by a file system that passes everything
+// on to the default one.
+struct OpenedFiles {
+    static inline sqlite3_vfs* base = nullptr;
+    static inline sqlite3_vfs vfs{};
+    static inline QStringList names;
+    static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        if (name)
+            names.append(QString::fromUtf8(name));
+        return base->xOpen(base, name, file, flags, outFlags);
+    }
+    OpenedFiles()
+    {
+        base = sqlite3_vfs_find(nullptr);
+        vfs = *base;
+        vfs.zName = "vn-opened-files";
+        vfs.xOpen = &OpenedFiles::open;
+        sqlite3_vfs_register(&vfs, 1);
+        names.clear();
+    }
+    ~OpenedFiles()
+    {
+        sqlite3_vfs_unregister(&vfs);
+        sqlite3_vfs_register(base, 1);
+    }
+    static QStringList journals()
+    {
+        QStringList out;
+        for (const QString& n : names)
+            if (n.endsWith("-journal") || n.contains("-mj"))
+                out.append(QFileInfo(n).fileName().replace(QRegularExpression("-mj.*"), "-mj"));
+        out.removeDuplicates();
+        out.sort();
+        return out;
+    }
+};
+
+} // namespace
+
+// A commit writes only the files its transaction touched: no super-journal
+// and no journal of another database when one database changed.
+TEST_P(StoreEngine, ACommitJournalsOnlyTheDatabasesItTouched)
+{
+    if (engine() != Engine::SQLite)
+        GTEST_SKIP() << "the server keeps one log for every schema";
+    OpenedFiles files;
+    auto station = temp().openAnother();
+    ASSERT_TRUE(station);
+    struct Case {
+        QStringList statements;
+        QStringList journals;
+    };
+    const Case cases[] = {
+        {{"INSERT INTO st.outp (tradeno) VALUES ('J1')"}, {"st.db-journal"}},
+        {{"SELECT count(*) FROM st.outp", "UPDATE st.outp SET amount = 2 WHERE tradeno = 'J1'"}, {"st.db-journal"}},
+        {{"INSERT INTO oi.cooutp (tradeno) VALUES ('J1')"}, {"oi.db-journal"}},
+        {{"INSERT INTO st.outp (tradeno) VALUES ('J2')", "INSERT INTO oi.cooutp (tradeno) VALUES ('J2')"},
+         {"oi.db-journal", "st.db-journal", "vornalt.db-mj"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statements.join("; ").toStdString());
+        OpenedFiles::names.clear();
+        Transaction tx(*station);
+        ASSERT_TRUE(tx);
+        for (const QString& sql : c.statements)
+            ASSERT_TRUE(station->run(sql));
+        ASSERT_TRUE(tx.commit());
+        EXPECT_EQ(OpenedFiles::journals(), c.journals);
+    }
+    EXPECT_EQ(store().scalar("SELECT count(*) FROM oi.cooutp")->toInt(), 2);
 }
 
 VN_INSTANTIATE_ENGINES(StoreEngine);

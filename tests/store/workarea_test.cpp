@@ -120,13 +120,43 @@ TEST_P(WorkAreaTest, LockfdbWaitsWithAMessageUntilTheLockIsFree)
     ASSERT_TRUE(other->run("UPDATE st.stseqno SET outseqno = 'A00002'"));
     std::thread release([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        holder->commit();
+        EXPECT_TRUE(holder->commit());
     });
     areas->lockfdb();
     release.join();
     EXPECT_TRUE(areas->isLocked("stseqno"));
     EXPECT_EQ(store().scalar("SELECT outseqno FROM st.stseqno")->toString(), QStringLiteral("A00002"));
     ASSERT_TRUE(areas->unlockdb());
+}
+
+// The work areas end holding a lock whose commit fails (another station
+// reads the table and the wait runs out): the user is told, nothing is
+// claimed as kept.
+TEST_P(WorkAreaTest, AFailedCommitAtTheEndIsTold)
+{
+    if (engine() != store::Engine::SQLite)
+        GTEST_SKIP() << "a reader never keeps the server's commit waiting";
+    store::StoreConfig quick = temp().config;
+    quick.busyTimeoutMs = 200;
+    ASSERT_TRUE(store().run("INSERT INTO st.outp (tradeno) VALUES ('R1'), ('R2')"));
+    auto impatient = std::move(store::Store::open(quick).value());
+    impatient->catalog().addDatabase(vn::test::fixtureSt());
+    auto s2 = std::make_unique<store::DataSession>(*impatient);
+    auto areas2 = std::make_unique<core::WorkAreas>(g, *s2);
+    g.ctablename = "stseqno";
+    ASSERT_TRUE(areas2->openfile());
+    areas2->lockfdb();
+    ASSERT_TRUE(impatient->run("INSERT INTO st.stseqno (outseqno) VALUES ('A00009')"));
+    // A reader in the middle of its read keeps the file from being written.
+    auto reader = temp().openAnother();
+    auto rows = reader->exec("SELECT tradeno FROM st.outp");
+    ASSERT_TRUE(rows && rows->next());
+    test::MessageScript messages;
+    areas2.reset();
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.shown().first().startsWith(QStringLiteral("Wstseqno 鎖定期間的資料無法存檔:"))) << messages.shown().first().toStdString();
+    rows->finish();
+    EXPECT_EQ(store().scalar("SELECT count(*) FROM st.stseqno")->toInt(), 0);
 }
 
 TEST_P(WorkAreaTest, LockfdbTellsTheUserBetweenAttemptsUntilItHoldsTheLock)
@@ -147,7 +177,7 @@ TEST_P(WorkAreaTest, LockfdbTellsTheUserBetweenAttemptsUntilItHoldsTheLock)
     ASSERT_TRUE(store().run("INSERT INTO st.stseqno (outseqno) VALUES ('A00007')"));
     std::thread release([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-        holder->commit();
+        EXPECT_TRUE(holder->commit());
     });
     test::MessageScript messages;
     areas2.lockfdb();
