@@ -98,6 +98,10 @@ store::Result<std::unique_ptr<ProgramSession>> startProgram(const QString& home,
 
 void stopProgram(ProgramSession& session)
 {
+    // Stale statistics cost speed, never data: a failure here is only noted.
+    if (session.store)
+        if (store::Status s = session.store->refreshStatistics(); !s)
+            qWarning("statistics: %s", qPrintable(s.message()));
     session.store.reset();
     core::Init(session.globals, 0);
 }

@@ -2,6 +2,7 @@
 // transactions (also across a crash), counters under the write lock, Big5
 // order, exact sums, exclusive use.
 #include "fixture_defs.h"
+#include "support/planfixture.h"
 #include "support/storefixture.h"
 
 #include "store/buildprogram.h"
@@ -290,6 +291,35 @@ TEST_P(StoreEngine, AWriterWaitsForAnotherStationsLockAndSaysSo)
     Transaction hold(store());
     Transaction refused(**impatient);
     EXPECT_FALSE(refused);
+}
+
+TEST_P(StoreEngine, StatisticsAfterBulkWorkLeadThePlannerToTheCoveringIndex)
+{
+    ASSERT_TRUE(runBuildProgram(store(), vn::test::planFixture(), {}));
+    ASSERT_TRUE(store().run(vn::test::planFixtureFill(10000)));
+    const QString query = vn::test::planFixtureQuery();
+    if (engine() == Engine::SQLite) {   // the server's own autovacuum may have looked already
+        const QString before = vn::test::queryPlan(store(), query);
+        EXPECT_TRUE(before.contains("lines_kind")) << before.toStdString();
+    }
+    {
+        // Inside the bulk work's transaction, as imports and transfers do.
+        Transaction tx(store());
+        ASSERT_TRUE(tx);
+        ASSERT_TRUE(store().gatherStatistics({"cr.lines"}));
+        ASSERT_TRUE(tx.commit());
+    }
+    const QString plan = vn::test::queryPlan(store(), query);
+    EXPECT_TRUE(plan.contains("lines_nok")) << plan.toStdString();
+    EXPECT_FALSE(plan.contains("lines_kind")) << plan.toStdString();
+    // Every table at once, and the close of a program.
+    EXPECT_TRUE(store().gatherStatistics());
+    EXPECT_TRUE(store().refreshStatistics());
+    EXPECT_TRUE(vn::test::queryPlan(store(), query).contains("lines_nok"));
+    // Only the program's own names reach the statement.
+    EXPECT_FALSE(store().gatherStatistics({"cr.lines; DROP TABLE cr.lines"}));
+    EXPECT_FALSE(store().gatherStatistics({"lines"}));
+    EXPECT_TRUE(store().tableExists("cr", "lines"));
 }
 
 VN_INSTANTIATE_ENGINES(StoreEngine);
