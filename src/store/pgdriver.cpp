@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QPointer>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -50,19 +51,6 @@ QSqlError resultError(const PGresult* res, pg_conn* conn, const QString& what, Q
             text += QStringLiteral("(%1)").arg(code);
     }
     return QSqlError(what, text, type, code);
-}
-
-bool isNullValue(const QVariant& v)
-{
-    if (v.isNull())
-        return true;
-    switch (v.metaType().id()) {
-    case QMetaType::QString: return v.toString().isNull();
-    case QMetaType::QByteArray: return v.toByteArray().isNull();
-    case QMetaType::QDate: return v.toDate().isNull();
-    case QMetaType::QDateTime: return v.toDateTime().isNull();
-    default: return false;
-    }
 }
 
 QByteArray textOf(const QVariant& v)
@@ -150,7 +138,7 @@ protected:
     {
         clearResult();
         setAt(QSql::BeforeFirstRow);
-        pg_conn* conn = m_driver->connection();
+        pg_conn* conn = m_driver ? m_driver->connection() : nullptr;
         if (!conn) {
             setLastError(QSqlError(QStringLiteral("Driver not loaded"), QString(), QSqlError::ConnectionError));
             return false;
@@ -163,7 +151,7 @@ protected:
         QList<QByteArray> texts(values.size());
         QVarLengthArray<const char*, 32> pointers(values.size());
         for (int i = 0; i < values.size(); ++i) {
-            if (isNullValue(values[i])) {
+            if (StatementDriver::isNullValue(values[i])) {
                 pointers[i] = nullptr;
             } else {
                 texts[i] = textOf(values[i]);
@@ -266,7 +254,7 @@ private:
         m_result = nullptr;
     }
 
-    PgDriver* m_driver;
+    QPointer<PgDriver> m_driver;   // gone when the connection is removed first
     PGresult* m_result = nullptr;
     QByteArray m_sql;
     int m_markers = 0;
@@ -274,23 +262,9 @@ private:
     bool m_changesStructure = false;
 };
 
-PgDriver::PgDriver(QObject* parent) : QSqlDriver(parent) {}
+PgDriver::PgDriver(QObject* parent) : StatementDriver(parent) {}
 
 PgDriver::~PgDriver() { close(); }
-
-bool PgDriver::hasFeature(DriverFeature feature) const
-{
-    switch (feature) {
-    case Transactions:
-    case QuerySize:
-    case PreparedQueries:
-    case PositionalPlaceholders:
-    case Unicode:
-    case BLOB:
-    case LowPrecisionNumbers: return true;
-    default: return false;
-    }
-}
 
 namespace {
 QString conninfoValue(QString s)
@@ -365,9 +339,6 @@ bool PgDriver::run(const char* sql)
     return ok;
 }
 
-bool PgDriver::beginTransaction() { return run("BEGIN"); }
-bool PgDriver::commitTransaction() { return run("COMMIT"); }
-bool PgDriver::rollbackTransaction() { return run("ROLLBACK"); }
 
 QByteArray PgDriver::preparedName(const QByteArray& sql, QSqlError* error)
 {

@@ -10,26 +10,26 @@
 // texts as QString, NULL as a null value of the column's type.
 
 #include "store/preparedcache.h"
+#include "store/statementdriver.h"
 
-#include <QSqlDriver>
 
 struct pg_conn;
 
 namespace vn::store {
 
-class PgDriver final : public QSqlDriver {
+class PgDriver final : public StatementDriver {
 public:
     explicit PgDriver(QObject* parent = nullptr);
     ~PgDriver() override;
 
-    bool hasFeature(DriverFeature feature) const override;
+    bool hasFeature(DriverFeature feature) const override
+    {
+        return feature == QuerySize || StatementDriver::hasFeature(feature);   // a result holds all its rows
+    }
     bool open(const QString& db, const QString& user, const QString& password, const QString& host, int port,
               const QString& options) override;
     void close() override;
     QSqlResult* createResult() const override;
-    bool beginTransaction() override;
-    bool commitTransaction() override;
-    bool rollbackTransaction() override;
 
     pg_conn* connection() const { return m_conn; }
 
@@ -41,7 +41,7 @@ public:
     void forgetPrepared();
 
 private:
-    bool run(const char* sql);
+    bool run(const char* sql) override;
 
     pg_conn* m_conn = nullptr;
     PreparedCache<QByteArray> m_cache{512};

@@ -19,22 +19,9 @@ QSqlError engineError(sqlite3* db, const QString& what, QSqlError::ErrorType typ
                      db ? QString::number(sqlite3_errcode(db)) : QString());
 }
 
-bool isNullValue(const QVariant& v)
-{
-    if (v.isNull())
-        return true;
-    switch (v.metaType().id()) {
-    case QMetaType::QString: return v.toString().isNull();
-    case QMetaType::QByteArray: return v.toByteArray().isNull();
-    case QMetaType::QDate: return v.toDate().isNull();
-    case QMetaType::QDateTime: return v.toDateTime().isNull();
-    default: return false;
-    }
-}
-
 int bindOne(sqlite3_stmt* st, int i, const QVariant& v)
 {
-    if (isNullValue(v))
+    if (StatementDriver::isNullValue(v))
         return sqlite3_bind_null(st, i);
     switch (v.metaType().id()) {
     case QMetaType::QByteArray: {
@@ -222,7 +209,7 @@ protected:
     bool isNull(int i) override
     {
         if (!m_lastRow.isEmpty())
-            return isNullValue(m_lastRow.value(i));
+            return StatementDriver::isNullValue(m_lastRow.value(i));
         return !m_statement || sqlite3_column_type(m_statement, i) == SQLITE_NULL;
     }
     int size() override { return -1; }
@@ -260,23 +247,9 @@ private:
     QVariantList m_lastRow;
 };
 
-SqliteDriver::SqliteDriver(QObject* parent) : QSqlDriver(parent) {}
+SqliteDriver::SqliteDriver(QObject* parent) : StatementDriver(parent) {}
 
 SqliteDriver::~SqliteDriver() { close(); }
-
-bool SqliteDriver::hasFeature(DriverFeature feature) const
-{
-    switch (feature) {
-    case Transactions:
-    case PreparedQueries:
-    case PositionalPlaceholders:
-    case Unicode:
-    case BLOB:
-    case SimpleLocking:
-    case LowPrecisionNumbers: return true;
-    default: return false;
-    }
-}
 
 bool SqliteDriver::open(const QString& db, const QString&, const QString&, const QString&, int, const QString&)
 {
@@ -325,9 +298,6 @@ bool SqliteDriver::run(const char* sql)
     return true;
 }
 
-bool SqliteDriver::beginTransaction() { return run("BEGIN"); }
-bool SqliteDriver::commitTransaction() { return run("COMMIT"); }
-bool SqliteDriver::rollbackTransaction() { return run("ROLLBACK"); }
 
 sqlite3_stmt* SqliteDriver::takeStatement(const QByteArray& sql, QString* error)
 {

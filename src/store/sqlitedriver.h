@@ -8,9 +8,9 @@
 // qlonglong, reals as double, texts as QString, NULL as a null QString).
 
 #include "store/preparedcache.h"
+#include "store/statementdriver.h"
 
 #include <QSet>
-#include <QSqlDriver>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -19,19 +19,15 @@ namespace vn::store {
 
 class SqliteResult;
 
-class SqliteDriver final : public QSqlDriver {
+class SqliteDriver final : public StatementDriver {
 public:
     explicit SqliteDriver(QObject* parent = nullptr);
     ~SqliteDriver() override;
 
-    bool hasFeature(DriverFeature feature) const override;
     bool open(const QString& db, const QString& user, const QString& password, const QString& host, int port,
               const QString& options) override;
     void close() override;
     QSqlResult* createResult() const override;
-    bool beginTransaction() override;
-    bool commitTransaction() override;
-    bool rollbackTransaction() override;
 
     sqlite3* connection() const { return m_db; }
 
@@ -42,7 +38,7 @@ public:
 
 private:
     friend class SqliteResult;
-    bool run(const char* sql);
+    bool run(const char* sql) override;
 
     sqlite3* m_db = nullptr;
     PreparedCache<sqlite3_stmt*> m_cache{256};
