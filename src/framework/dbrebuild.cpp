@@ -126,13 +126,17 @@ store::Status rebuildDatabase(store::Store& live, const QString& db, const QStri
         return s;
     const auto tables = live.catalog().tablesOf(db);
     int done = 0;
+    QStringList names;
     for (const store::TableDef* t : tables) {
         if (source)
             if (Status s = copyRows(*source, live, *t); !s)
                 return s;
+        names.append(t->qualifiedName());
         if (progress)
             progress(++done, int(tables.size()));
     }
+    if (Status s = live.gatherStatistics(names); !s)
+        return s;
     return tx.commit();
 }
 

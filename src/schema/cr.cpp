@@ -10,7 +10,6 @@ namespace vn::schema {
 
 using store::TableBuilder;
 using store::TableDef;
-using store::ViewBuilder;
 using store::ViewDef;
 
 // ---- tables -------------------------------------------------------------------
@@ -153,11 +152,10 @@ namespace {
 // board narrows it by deleting rows from its own copy, never the table.
 ViewDef openItems(const char* name, const TableDef& table, const char* closedMark)
 {
-    return ViewBuilder("cr", QString::fromLatin1(name), table.qualifiedName())
-        .allFieldsOf(table)
+    return viewOf(QString::fromLatin1(name), table)
         .where(QString::fromLatin1(closedMark) + QStringLiteral(" <> 1"))
         .orderBy(QStringLiteral("tradedate, tradetime"))
-        .tables(QStringLiteral("cr!") + table.name);
+        .tables(updateTarget(table));
 }
 
 } // namespace

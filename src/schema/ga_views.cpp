@@ -4,200 +4,112 @@
 
 #include "schema/ga.h"
 
-#include "store/dialect.h"
+#include "schema/listviews.h"
 
 namespace vn::schema {
-
-using store::ViewBuilder;
-
-namespace {
-
-// A read-only list whose fields still carry update marks into `tables`,
-// as the pickers' lists of accounts, kinds and vouchers record them.
-store::ViewDef markedReadOnly(ViewBuilder& b, const QString& tables)
-{
-    store::ViewDef v = b.updatable(tables).build();
-    v.props.sendUpdates = false;
-    return v;
-}
-
-// `case` is a reserved word in SQL; the store quotes every table and field
-// name it writes, so the view needs nothing more than its hand-written parts quoted.
-store::ViewDef onCaseTable(store::ViewDef v)
-{
-    return v;
-}
-
-} // namespace
 
 // ------------------------------------------------------- journal vouchers
 
 store::ViewDef MakeView_ACC_SV()
 {
-    return ViewBuilder("ga", "acc_sv", "ga.acc")
-        .allFieldsOf(MakeTable_ACC())
-        .where("accno >= :pkeyvalue")
-        .orderBy("accno");
+    return fromStartKey("acc_sv", MakeTable_ACC(), "accno");
 }
 
 store::ViewDef MakeView_ACC_V()
 {
-    return ViewBuilder("ga", "acc_v", "ga.acc")
-        .allFieldsOf(MakeTable_ACC())
-        .orderBy("accno")
-        .updatable("ga!acc")
-        .key({"accno"});
+    return editingSet("acc_v", MakeTable_ACC(), "accno");
 }
 
 store::ViewDef MakeView_ACCITEM_V()
 {
-    return ViewBuilder("ga", "accitem_v", "ga.acitem")
-        .allFieldsOf(MakeTable_ACITEM())
-        .where("accno = :acc_v.accno")
-        .orderBy("accno, line_no")
-        .updatable("ga!acitem")
-        .key({"accno", "line_no"});
+    return lineSet("accitem_v", MakeTable_ACITEM(), "acc_v", "accno", "accno, line_no", {"accno", "line_no"});
 }
 
 // ---------------------------------------------- chart of accounts and kinds
 
 store::ViewDef MakeView_ITEMS_SV()
 {
-    return ViewBuilder("ga", "items_sv", "ga.items")
-        .allFieldsOf(MakeTable_ITEMS())
-        .where("itemno >= :pkeyvalue")
-        .orderBy("itemno");
+    return fromStartKey("items_sv", MakeTable_ITEMS(), "itemno");
 }
 
 store::ViewDef MakeView_ITEMS_V()
 {
     // The chart form's working list: the form writes `items` itself when it
     // saves, so the view names its table but sends nothing.
-    return ViewBuilder("ga", "items_v", "ga.items")
-        .allFieldsOf(MakeTable_ITEMS())
-        .orderBy("itemno")
-        .tables("ga!items");
+    return viewOf("items_v", MakeTable_ITEMS()).orderBy("itemno").tables("ga!items");
 }
 
 store::ViewDef MakeView_ITEMS1_SV()
 {
     // Summary accounts only: those ending in "000".
-    ViewBuilder b("ga", "items1_sv", "ga.items");
-    b.allFieldsOf(MakeTable_ITEMS())
-        .where("itemno >= :pkeyvalue AND substr(itemno, 6, 3) = '000'")
-        .orderBy("itemno");
-    return markedReadOnly(b, "ga!items");
+    return markedNotSent(fromStartKey("items1_sv", MakeTable_ITEMS(), "itemno", "substr(itemno, 6, 3) = '000'"));
 }
 
 store::ViewDef MakeView_KIND_SV()
 {
-    ViewBuilder b("ga", "kind_sv", "ga.kind");
-    b.fieldsOf(MakeTable_KIND(), {"kindno", "kindname", "ekindname"})
-        .where("kindno >= :pkeyvalue")
-        .orderBy("kindno");
-    return markedReadOnly(b, "ga!kind");
+    return markedNotSent(fromStartKey("kind_sv", MakeTable_KIND(), "kindno", {}, {"kindno", "kindname", "ekindname"}));
 }
 
 store::ViewDef MakeView_TOTST_V()
 {
-    return ViewBuilder("ga", "totst_v", "ga.totst")
-        .allFieldsOf(MakeTable_TOTST())
-        .orderBy("datadate")
-        .updatable("ga!totst")
-        .key({"datadate"});
+    return editingSet("totst_v", MakeTable_TOTST(), "datadate");
 }
 
 // ---------------------------------------------------------- cash vouchers
 
 store::ViewDef MakeView_CASHACC_V()
 {
-    return ViewBuilder("ga", "cashacc_v", "ga.cashacc")
-        .allFieldsOf(MakeTable_CASHACC())
-        .orderBy("accno")
-        .updatable("ga!cashacc")
-        .key({"accno"});
+    return editingSet("cashacc_v", MakeTable_CASHACC(), "accno");
 }
 
 store::ViewDef MakeView_CASHACC_SV()
 {
-    ViewBuilder b("ga", "cashacc_sv", "ga.cashacc");
-    b.allFieldsOf(MakeTable_CASHACC()).where("accno >= :pkeyvalue").orderBy("accno");
-    return markedReadOnly(b, "ga!cashacc");
+    return markedNotSent(fromStartKey("cashacc_sv", MakeTable_CASHACC(), "accno"));
 }
 
 store::ViewDef MakeView_CACITEM_V()
 {
     // A cash voucher's lines by line number alone.
-    return ViewBuilder("ga", "cacitem_v", "ga.cacitem")
-        .allFieldsOf(MakeTable_CACITEM())
-        .where("accno = :cashacc_v.accno")
-        .orderBy("line_no")
-        .updatable("ga!cacitem")
-        .key({"accno", "line_no"});
+    return lineSet("cacitem_v", MakeTable_CACITEM(), "cashacc_v", "accno", "line_no", {"accno", "line_no"});
 }
 
 // ------------------------------------------------- departments and projects
 
 store::ViewDef MakeView_DEPT_SV()
 {
-    return ViewBuilder("ga", "dept_sv", "ga.dept")
-        .allFieldsOf(MakeTable_DEPT())
-        .where("deptno >= :pkeyvalue")
-        .orderBy("deptno");
+    return fromStartKey("dept_sv", MakeTable_DEPT(), "deptno");
 }
 
 store::ViewDef MakeView_DEPT_V()
 {
-    return ViewBuilder("ga", "dept_v", "ga.dept")
-        .allFieldsOf(MakeTable_DEPT())
-        .orderBy("deptno")
-        .updatable("ga!dept")
-        .key({"deptno"});
+    return editingSet("dept_v", MakeTable_DEPT(), "deptno");
 }
 
 store::ViewDef MakeView_CASE_SV()
 {
-    return onCaseTable(ViewBuilder("ga", "case_sv", "ga.case")
-                           .allFieldsOf(MakeTable_CASE())
-                           .where("caseno >= :pkeyvalue")
-                           .orderBy("caseno"));
+    return fromStartKey("case_sv", MakeTable_CASE(), "caseno");
 }
 
 store::ViewDef MakeView_CASE_V()
 {
-    return onCaseTable(ViewBuilder("ga", "case_v", "ga.case")
-                           .allFieldsOf(MakeTable_CASE())
-                           .orderBy("caseno")
-                           .updatable("ga!case")
-                           .key({"caseno"}));
+    return editingSet("case_v", MakeTable_CASE(), "caseno");
 }
 
 // ------------------------------------------------------- history vouchers
 
 store::ViewDef MakeView_HACC_V()
 {
-    return ViewBuilder("ga", "hacc_v", "ga.hacc")
-        .allFieldsOf(MakeTable_HACC())
-        .orderBy("accno")
-        .updatable("ga!hacc")
-        .key({"accno"});
+    return editingSet("hacc_v", MakeTable_HACC(), "accno");
 }
 
 store::ViewDef MakeView_HACC_SV()
 {
-    ViewBuilder b("ga", "hacc_sv", "ga.hacc");
-    b.allFieldsOf(MakeTable_HACC()).where("accno >= :pkeyvalue").orderBy("accno");
-    return markedReadOnly(b, "ga!hacc");
+    return markedNotSent(fromStartKey("hacc_sv", MakeTable_HACC(), "accno"));
 }
 
 store::ViewDef MakeView_HACITEM_V()
 {
-    return ViewBuilder("ga", "hacitem_v", "ga.hacitem")
-        .allFieldsOf(MakeTable_HACITEM())
-        .where("accno = :hacc_v.accno")
-        .orderBy("accno, line_no")
-        .updatable("ga!hacitem")
-        .key({"accno", "line_no"});
+    return lineSet("hacitem_v", MakeTable_HACITEM(), "hacc_v", "accno", "accno, line_no", {"accno", "line_no"});
 }
 
 } // namespace vn::schema

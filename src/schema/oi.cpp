@@ -11,19 +11,7 @@ namespace vn::schema {
 
 using store::TableBuilder;
 using store::TableDef;
-using store::ViewBuilder;
 using store::ViewDef;
-
-ViewDef withUpdatableMarks(ViewDef view, const QString& table)
-{
-    for (auto& f : view.fields) {
-        if (!f.expression.isEmpty())
-            continue;
-        f.updatable = true;
-        f.updateName = table + u'.' + f.name;
-    }
-    return view;
-}
 
 // ---- tables -------------------------------------------------------------------
 
@@ -113,40 +101,23 @@ TableDef MakeTable_COSEQNO()
 
 ViewDef MakeView_COBOM_V()
 {
-    return ViewBuilder("oi", "cobom_v", "oi.cobom")
-        .allFieldsOf(MakeTable_COBOM())
-        .orderBy("bcono")
-        .updatable("oi!cobom")
-        .key({"bcono"});
+    return editingSet("cobom_v", MakeTable_COBOM(), "bcono");
 }
 
 ViewDef MakeView_COBOM_SV()
 {
-    return ViewBuilder("oi", "cobom_sv", "oi.cobom")
-        .allFieldsOf(MakeTable_COBOM())
-        .where("bcono >= :pkeyvalue")
-        .orderBy("bcono");
+    return fromStartKey("cobom_sv", MakeTable_COBOM(), "bcono");
 }
 
 ViewDef MakeView_COBITEM_V()
 {
-    return ViewBuilder("oi", "cobitem_v", "oi.cobitem")
-        .allFieldsOf(MakeTable_COBITEM())
-        .where("bcono = :cobom_v.bcono")
-        .orderBy("line_no")
-        .updatable("oi!cobitem")
-        .key({"bcono", "pkno"});
+    return lineSet("cobitem_v", MakeTable_COBITEM(), "cobom_v", "bcono", "line_no", {"bcono", "pkno"});
 }
 
 ViewDef MakeView_COURSE_V()
 {
     // The course code is the key the rows are found by; it is never written back.
-    return ViewBuilder("oi", "course_v", "oi.course")
-        .allFieldsOf(MakeTable_COURSE())
-        .orderBy("cono")
-        .updatable("oi!course")
-        .key({"cono"})
-        .notUpdatable("cono");
+    return editingSet("course_v", MakeTable_COURSE(), "cono").notUpdatable("cono");
 }
 
 ViewDef MakeView_COURSE_SV()
@@ -157,21 +128,12 @@ ViewDef MakeView_COURSE_SV()
 ViewDef MakeView_COURSE_SV2()
 {
     // Package codes only: the courses that carry the package mark.
-    return withUpdatableMarks(ViewBuilder("oi", "course_sv2", "oi.course")
-                                  .allFieldsOf(MakeTable_COURSE())
-                                  .where("cono >= :pkeyvalue AND bommk = 1")
-                                  .orderBy("cono")
-                                  .tables("oi!course"),
-                              "oi!course");
+    return markedNotSent(fromStartKey("course_sv2", MakeTable_COURSE(), "cono", "bommk = 1"));
 }
 
 ViewDef MakeView_COKIND_V()
 {
-    return ViewBuilder("oi", "cokind_v", "oi.cokind")
-        .allFieldsOf(MakeTable_COKIND())
-        .orderBy("cokno")
-        .updatable("oi!cokind")
-        .key({"cokno", "pkno"});
+    return editingSet("cokind_v", MakeTable_COKIND(), "cokno", {"cokno", "pkno"});
 }
 
 // ---- the database -------------------------------------------------------------

@@ -91,10 +91,4 @@ store::DatabaseDef oiDefinition();
 // created; the database is then left as it was.
 store::Status _indexoi(store::Store& store, const store::DisplayStatus& status);
 
-// A read-only list or working list whose fields still carry the updatable
-// mark, each mapped to the same-named field of `table` ("oi!course"). The
-// view sends nothing, so the marks only describe it; the pickers and lists
-// that open it copy its structure.
-store::ViewDef withUpdatableMarks(store::ViewDef view, const QString& table);
-
 } // namespace vn::schema

@@ -10,7 +10,6 @@ namespace vn::schema {
 
 using store::TableBuilder;
 using store::TableDef;
-using store::ViewBuilder;
 using store::ViewDef;
 
 // ---- tables -------------------------------------------------------------------
@@ -97,8 +96,7 @@ ViewDef MakeView_SCBOOK_TV()
 {
     // A scratch list with the bookings' structure: its users empty it at
     // once and fill it from their own selection.
-    return ViewBuilder("oi", "scbook_tv", "oi.scbook")
-        .allFieldsOf(MakeTable_SCBOOK());
+    return viewOf("scbook_tv", MakeTable_SCBOOK());
 }
 
 ViewDef MakeView_TSTIME_SV()
@@ -108,32 +106,19 @@ ViewDef MakeView_TSTIME_SV()
 
 ViewDef MakeView_TSTIME_V()
 {
-    return ViewBuilder("oi", "tstime_v", "oi.tstime")
-        .allFieldsOf(MakeTable_TSTIME())
-        .orderBy("timeno")
-        .updatable("oi!tstime")
-        .key({"timeno"});
+    return editingSet("tstime_v", MakeTable_TSTIME(), "timeno");
 }
 
 ViewDef MakeView_TSITIME_V()
 {
-    return ViewBuilder("oi", "tsitime_v", "oi.tsitime")
-        .allFieldsOf(MakeTable_TSITIME())
-        .where("timeno = :tstime_v.timeno")
-        .orderBy("timeno, intvno")
-        .updatable("oi!tsitime")
-        .key({"timeno", "pkno"});
+    return lineSet("tsitime_v", MakeTable_TSITIME(), "tstime_v", "timeno", "timeno, intvno", {"timeno", "pkno"});
 }
 
 ViewDef MakeView_TSSCVIEW_TV()
 {
     // Compared only as far as the one-character text: the rows whose staff
     // number begins with "?", which no staff number does.
-    return withUpdatableMarks(ViewBuilder("oi", "tsscview_tv", "oi.tsscview")
-                                  .allFieldsOf(MakeTable_TSSCVIEW())
-                                  .where("substr(salesno, 1, 1) = '?'")
-                                  .tables("oi!tsscview"),
-                              "oi!tsscview");
+    return markedNotSent(viewOf("tsscview_tv", MakeTable_TSSCVIEW()).where("substr(salesno, 1, 1) = '?'"));
 }
 
 } // namespace vn::schema

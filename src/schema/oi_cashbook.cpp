@@ -4,11 +4,12 @@
 
 #include "schema/oi.h"
 
+#include "schema/listviews.h"
+
 namespace vn::schema {
 
 using store::TableBuilder;
 using store::TableDef;
-using store::ViewBuilder;
 using store::ViewDef;
 
 // ---- tables -------------------------------------------------------------------
@@ -73,47 +74,28 @@ TableDef MakeTable_COSTI()
 
 ViewDef MakeView_CASH_V()
 {
-    return ViewBuilder("oi", "cash_v", "oi.cash")
-        .allFieldsOf(MakeTable_CASH())
-        .orderBy("tradeno")
-        .updatable("oi!cash")
-        .key({"tradeno"});
+    return editingSet("cash_v", MakeTable_CASH(), "tradeno");
 }
 
 ViewDef MakeView_CASH_SV()
 {
-    return ViewBuilder("oi", "cash_sv", "oi.cash")
-        .allFieldsOf(MakeTable_CASH())
-        .where("tradeno >= :pkeyvalue")
-        .orderBy("tradeno");
+    return fromStartKey("cash_sv", MakeTable_CASH(), "tradeno");
 }
 
 ViewDef MakeView_CASHI_V()
 {
     // A line has no key of its own: document number and line number tell it apart.
-    return ViewBuilder("oi", "cashi_v", "oi.cashi")
-        .allFieldsOf(MakeTable_CASHI())
-        .where("tradeno = :cash_v.tradeno")
-        .orderBy("tradeno, line_no")
-        .updatable("oi!cashi")
-        .key({"tradeno", "line_no"});
+    return lineSet("cashi_v", MakeTable_CASHI(), "cash_v", "tradeno", "tradeno, line_no", {"tradeno", "line_no"});
 }
 
 ViewDef MakeView_COSTI_V()
 {
-    return ViewBuilder("oi", "costi_v", "oi.costi")
-        .allFieldsOf(MakeTable_COSTI())
-        .orderBy("itemno")
-        .updatable("oi!costi")
-        .key({"itemno"});
+    return editingSet("costi_v", MakeTable_COSTI(), "itemno");
 }
 
 ViewDef MakeView_COSTI_SV()
 {
-    return ViewBuilder("oi", "costi_sv", "oi.costi")
-        .allFieldsOf(MakeTable_COSTI())
-        .where("itemno >= :pkeyvalue")
-        .orderBy("itemno");
+    return fromStartKey("costi_sv", MakeTable_COSTI(), "itemno");
 }
 
 } // namespace vn::schema

@@ -7,11 +7,12 @@
 
 #include "schema/oi.h"
 
+#include "schema/listviews.h"
+
 namespace vn::schema {
 
 using store::TableBuilder;
 using store::TableDef;
-using store::ViewBuilder;
 using store::ViewDef;
 
 // ---- tables -------------------------------------------------------------------
@@ -91,42 +92,24 @@ TableDef MakeTable_ICD()
 
 ViewDef MakeView_CTMITEMA_V()
 {
-    return ViewBuilder("oi", "ctmitema_v", "oi.ctmitema")
-        .allFieldsOf(MakeTable_CTMITEMA())
-        .where("ctmno = :ctm_v.ctmno")
-        .orderBy("line_no")
-        .updatable("oi!ctmitema")
-        .key({"ctmno", "pkno"});
+    return lineSet("ctmitema_v", MakeTable_CTMITEMA(), "ctm_v", "ctmno", "line_no", {"ctmno", "pkno"});
 }
 
 ViewDef MakeView_CTMITEMB_V()
 {
-    return ViewBuilder("oi", "ctmitemb_v", "oi.ctmitemb")
-        .allFieldsOf(MakeTable_CTMITEMB())
-        .where("ctmno = :ctm_v.ctmno")
-        .orderBy("line_no")
-        .updatable("oi!ctmitemb")
-        .key({"ctmno", "pkno"});
+    return lineSet("ctmitemb_v", MakeTable_CTMITEMB(), "ctm_v", "ctmno", "line_no", {"ctmno", "pkno"});
 }
 
 ViewDef MakeView_CTMITEMC_V()
 {
     // Texts are stored right-trimmed, so the customer's ten characters
     // padded to twenty compare equal to the customer number itself.
-    return ViewBuilder("oi", "ctmitemc_v", "oi.ctmitemc")
-        .allFieldsOf(MakeTable_CTMITEMC())
-        .where("ctmno = :ctm_v.ctmno")
-        .orderBy("line_no")
-        .updatable("oi!ctmitemc")
-        .key({"ctmno", "pkno"});
+    return lineSet("ctmitemc_v", MakeTable_CTMITEMC(), "ctm_v", "ctmno", "line_no", {"ctmno", "pkno"});
 }
 
 ViewDef MakeView_ICD_SV()
 {
-    return ViewBuilder("oi", "icd_sv", "oi.icd")
-        .allFieldsOf(MakeTable_ICD())
-        .where("icdno >= :pkeyvalue")
-        .orderBy("icdno");
+    return fromStartKey("icd_sv", MakeTable_ICD(), "icdno");
 }
 
 } // namespace vn::schema

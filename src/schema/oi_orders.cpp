@@ -11,7 +11,6 @@ namespace vn::schema {
 
 using store::TableBuilder;
 using store::TableDef;
-using store::ViewBuilder;
 using store::ViewDef;
 
 // ---- tables -------------------------------------------------------------------
@@ -116,51 +115,30 @@ ViewDef MakeView_COSALC_SV()
 
 ViewDef MakeView_COSALC_V()
 {
-    return ViewBuilder("oi", "cosalc_v", "oi.cosalc")
-        .allFieldsOf(MakeTable_COSALC())
-        .orderBy("salcno")
-        .updatable("oi!cosalc")
-        .key({"salcno"});
+    return editingSet("cosalc_v", MakeTable_COSALC(), "salcno");
 }
 
 ViewDef MakeView_COSITEM_V()
 {
-    return ViewBuilder("oi", "cositem_v", "oi.cositem")
-        .allFieldsOf(MakeTable_COSITEM())
-        .where("salcno = :cosalc_v.salcno")
-        .orderBy("line_no")
-        .updatable("oi!cositem")
-        .key({"salcno", "pkno"});
+    return lineSet("cositem_v", MakeTable_COSITEM(), "cosalc_v", "salcno", "line_no", {"salcno", "pkno"});
 }
 
 ViewDef MakeView_COSITEM2_V()
 {
     // Stored order: the rows of one line stay in the order they were written.
-    return ViewBuilder("oi", "cositem2_v", "oi.cositem2")
-        .allFieldsOf(MakeTable_COSITEM2())
-        .where("salcno = :cosalc_v.salcno")
-        .updatable("oi!cositem2")
-        .key({"salcno", "pkno"});
+    return lineSet("cositem2_v", MakeTable_COSITEM2(), "cosalc_v", "salcno", {}, {"salcno", "pkno"});
 }
 
 ViewDef MakeView_COSCPAY_V()
 {
-    return ViewBuilder("oi", "coscpay_v", "oi.coscpay")
-        .allFieldsOf(MakeTable_COSCPAY())
-        .where("salcno = :cosalc_v.salcno")
-        .orderBy("line_no")
-        .updatable("oi!coscpay")
-        .key({"salcno", "pkno"});
+    return lineSet("coscpay_v", MakeTable_COSCPAY(), "cosalc_v", "salcno", "line_no", {"salcno", "pkno"});
 }
 
 ViewDef MakeView_COSITEM2_TV()
 {
     // A working list with the balance rows' structure: no stored row has a
     // line key below -1, so it opens empty and its users fill it.
-    return ViewBuilder("oi", "cositem2_tv", "oi.cositem2")
-        .allFieldsOf(MakeTable_COSITEM2())
-        .where("pkno < -1")
-        .orderBy("salcno");
+    return viewOf("cositem2_tv", MakeTable_COSITEM2()).where("pkno < -1").orderBy("salcno");
 }
 
 } // namespace vn::schema

@@ -10,7 +10,6 @@ namespace vn::schema {
 
 using store::TableBuilder;
 using store::TableDef;
-using store::ViewBuilder;
 using store::ViewDef;
 
 namespace {
@@ -124,31 +123,17 @@ ViewDef MakeView_COOUTP_SV()
 
 ViewDef MakeView_COOUTP_V()
 {
-    return ViewBuilder("oi", "cooutp_v", "oi.cooutp")
-        .allFieldsOf(MakeTable_COOUTP())
-        .orderBy("tradeno")
-        .updatable("oi!cooutp")
-        .key({"tradeno"});
+    return editingSet("cooutp_v", MakeTable_COOUTP(), "tradeno");
 }
 
 ViewDef MakeView_COOPITEM_V()
 {
-    return ViewBuilder("oi", "coopitem_v", "oi.coopitem")
-        .allFieldsOf(MakeTable_COOPITEM())
-        .where("tradeno = :cooutp_v.tradeno")
-        .orderBy("line_no")
-        .updatable("oi!coopitem")
-        .key({"pkno", "tradeno"});
+    return lineSet("coopitem_v", MakeTable_COOPITEM(), "cooutp_v", "tradeno", "line_no", {"pkno", "tradeno"});
 }
 
 ViewDef MakeView_COOPITEMG_V()
 {
-    return ViewBuilder("oi", "coopitemg_v", "oi.coopitemg")
-        .allFieldsOf(MakeTable_COOPITEMG())
-        .where("tradeno = :cooutp_v.tradeno")
-        .orderBy("line_no")
-        .updatable("oi!coopitemg")
-        .key({"pkno", "tradeno"});
+    return lineSet("coopitemg_v", MakeTable_COOPITEMG(), "cooutp_v", "tradeno", "line_no", {"pkno", "tradeno"});
 }
 
 } // namespace vn::schema

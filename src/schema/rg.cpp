@@ -4,7 +4,7 @@
 
 #include "schema/rg.h"
 
-#include "schema/oi.h"   // withUpdatableMarks
+#include "schema/listviews.h"
 #include "store/store.h"
 
 namespace vn::schema {
@@ -14,29 +14,12 @@ using store::TableDef;
 using store::ViewBuilder;
 using store::ViewDef;
 
-namespace {
-
-QString sourceName(const TableDef& table) { return table.database + u'!' + table.name; }
-
-} // namespace
-
 ViewDef emptyWorkingList(const QString& name, const TableDef& table, const QString& order)
 {
-    return ViewBuilder(table.database, name, table.qualifiedName())
-        .allFieldsOf(table)
+    return viewOf(name, table)
         .where(QStringLiteral("1 = 2"))
         .orderBy(order)
-        .tables(sourceName(table));
-}
-
-ViewDef headerLines(const QString& name, const TableDef& table, const QString& headerView, const QStringList& keys)
-{
-    return ViewBuilder(table.database, name, table.qualifiedName())
-        .allFieldsOf(table)
-        .where(QStringLiteral("tradeno = :%1.tradeno").arg(headerView))
-        .orderBy(QStringLiteral("tradeno, line_no"))
-        .updatable(sourceName(table))
-        .key(keys);
+        .tables(updateTarget(table));
 }
 
 // ---- tables -------------------------------------------------------------------
@@ -110,11 +93,7 @@ TableDef MakeTable_RGSEQNO1()
 ViewDef MakeView_RGTIME_V()
 {
     // By start time as typed, so 08:30 comes before 13:00; equal starts by code.
-    return ViewBuilder("rg", "rgtime_v", "rg.rgtime")
-        .allFieldsOf(MakeTable_RGTIME())
-        .orderBy(QStringLiteral("btime, hrno"))
-        .updatable(QStringLiteral("rg!rgtime"))
-        .key({"hrno"});
+    return editingSet("rgtime_v", MakeTable_RGTIME(), "btime, hrno", {"hrno"});
 }
 
 ViewDef MakeView_CTMREG_SV()
@@ -150,8 +129,7 @@ ViewDef MakeView_CTMREG_V()
 {
     // One registration: the one whose number stands in the view's own
     // current row. Read-only; no screen opens it.
-    return ViewBuilder("rg", "ctmreg_v", "rg.ctmreg")
-        .allFieldsOf(MakeTable_CTMREG())
+    return viewOf("ctmreg_v", MakeTable_CTMREG())
         .where(QStringLiteral("tradeno = :ctmreg_v.tradeno"))
         .key({"tradeno"})
         .tables(QStringLiteral("rg!ctmreg"));

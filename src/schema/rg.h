@@ -75,10 +75,4 @@ store::Status _indexrg(store::Store& store, const store::DisplayStatus& status);
 // appended into it reaches the table.
 store::ViewDef emptyWorkingList(const QString& name, const store::TableDef& table, const QString& order);
 
-// The lines of the header current in `headerView` (a `_v` view whose
-// `tradeno` is the parameter), by `tradeno` and `line_no`, written back by
-// the given key fields.
-store::ViewDef headerLines(const QString& name, const store::TableDef& table, const QString& headerView,
-                           const QStringList& keys);
-
 } // namespace vn::schema

@@ -5,11 +5,12 @@
 
 #include "schema/rg.h"
 
+#include "schema/listviews.h"
+
 namespace vn::schema {
 
 using store::TableBuilder;
 using store::TableDef;
-using store::ViewBuilder;
 using store::ViewDef;
 
 // ---- tables -------------------------------------------------------------------
@@ -72,36 +73,28 @@ TableDef MakeTable_ISITEMM()
 
 ViewDef MakeView_ILLSAMPLE_V()
 {
-    return ViewBuilder("rg", "illsample_v", "rg.illsample")
-        .allFieldsOf(MakeTable_ILLSAMPLE())
-        .orderBy(QStringLiteral("tradeno"))
-        .updatable(QStringLiteral("rg!illsample"))
-        .key({"tradeno"});
+    return editingSet(QStringLiteral("illsample_v"), MakeTable_ILLSAMPLE(), QStringLiteral("tradeno"));
 }
 
 ViewDef MakeView_ILLSAMPLE_SV()
 {
     // Templates from the start key on; no field carries the updatable mark.
-    return ViewBuilder("rg", "illsample_sv", "rg.illsample")
-        .allFieldsOf(MakeTable_ILLSAMPLE())
-        .where(QStringLiteral("tradeno >= :pkeyvalue"))
-        .orderBy(QStringLiteral("tradeno"))
-        .tables(QStringLiteral("rg!illsample"));
+    return fromStartKey(QStringLiteral("illsample_sv"), MakeTable_ILLSAMPLE(), QStringLiteral("tradeno")).tables(QStringLiteral("rg!illsample"));
 }
 
 ViewDef MakeView_ISITEM_V()
 {
-    return headerLines(QStringLiteral("isitem_v"), MakeTable_ISITEM(), QStringLiteral("illsample_v"), {"pkno", "tradeno"});
+    return lineSet("isitem_v", MakeTable_ISITEM(), "illsample_v", "tradeno", "tradeno, line_no", {"pkno", "tradeno"});
 }
 
 ViewDef MakeView_ISITEMH_V()
 {
-    return headerLines(QStringLiteral("isitemh_v"), MakeTable_ISITEMH(), QStringLiteral("illsample_v"), {"pkno", "tradeno"});
+    return lineSet("isitemh_v", MakeTable_ISITEMH(), "illsample_v", "tradeno", "tradeno, line_no", {"pkno", "tradeno"});
 }
 
 ViewDef MakeView_ISITEMM_V()
 {
-    return headerLines(QStringLiteral("isitemm_v"), MakeTable_ISITEMM(), QStringLiteral("illsample_v"), {"pkno", "tradeno"});
+    return lineSet("isitemm_v", MakeTable_ISITEMM(), "illsample_v", "tradeno", "tradeno, line_no", {"pkno", "tradeno"});
 }
 
 } // namespace vn::schema

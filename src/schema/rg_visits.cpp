@@ -10,7 +10,6 @@ namespace vn::schema {
 
 using store::TableBuilder;
 using store::TableDef;
-using store::ViewBuilder;
 using store::ViewDef;
 
 // ---- tables -------------------------------------------------------------------
@@ -121,11 +120,7 @@ TableDef MakeTable_VITEMM()
 
 ViewDef MakeView_VISIAS_V()
 {
-    return ViewBuilder("rg", "visias_v", "rg.visias")
-        .allFieldsOf(MakeTable_VISIAS())
-        .orderBy(QStringLiteral("tradeno"))
-        .updatable(QStringLiteral("rg!visias"))
-        .key({"tradeno"});
+    return editingSet(QStringLiteral("visias_v"), MakeTable_VISIAS(), QStringLiteral("tradeno"));
 }
 
 ViewDef MakeView_VISIAS_SV()
@@ -142,8 +137,7 @@ ViewDef MakeView_VISIAS_LV()
 {
     // The visits of the customer on screen in the customer form, by visit
     // date only; read-only.
-    return ViewBuilder("rg", "visias_lv", "rg.visias")
-        .allFieldsOf(MakeTable_VISIAS())
+    return viewOf(QStringLiteral("visias_lv"), MakeTable_VISIAS())
         .where(QStringLiteral("ctmno = :ctm_v.ctmno"))
         .orderBy(QStringLiteral("datadate"))
         .tables(QStringLiteral("rg!visias"));
@@ -151,17 +145,17 @@ ViewDef MakeView_VISIAS_LV()
 
 ViewDef MakeView_VITEM_V()
 {
-    return headerLines(QStringLiteral("vitem_v"), MakeTable_VITEM(), QStringLiteral("visias_v"), {"pkno", "tradeno"});
+    return lineSet("vitem_v", MakeTable_VITEM(), "visias_v", "tradeno", "tradeno, line_no", {"pkno", "tradeno"});
 }
 
 ViewDef MakeView_VITEMH_V()
 {
-    return headerLines(QStringLiteral("vitemh_v"), MakeTable_VITEMH(), QStringLiteral("visias_v"), {"tradeno", "pkno"});
+    return lineSet("vitemh_v", MakeTable_VITEMH(), "visias_v", "tradeno", "tradeno, line_no", {"tradeno", "pkno"});
 }
 
 ViewDef MakeView_VITEMM_V()
 {
-    return headerLines(QStringLiteral("vitemm_v"), MakeTable_VITEMM(), QStringLiteral("visias_v"), {"tradeno", "pkno"});
+    return lineSet("vitemm_v", MakeTable_VITEMM(), "visias_v", "tradeno", "tradeno, line_no", {"tradeno", "pkno"});
 }
 
 // The visit-history window fills these itself.

@@ -4,13 +4,13 @@
 
 #include "schema/sg.h"
 
+#include "schema/listviews.h"
 #include "store/store.h"
 #include "store/transaction.h"
 
 namespace vn::schema {
 
 using store::TableBuilder;
-using store::ViewBuilder;
 
 // ---------------------------------------------------------------- tables
 
@@ -86,47 +86,27 @@ store::TableDef MakeTable_TSEQNO()
 
 store::ViewDef MakeView_CTMITEM_V()
 {
-    return ViewBuilder("sg", "ctmitem_v", "sg.ctmitem")
-        .allFieldsOf(MakeTable_CTMITEM())
-        .orderBy("ctmno")
-        .updatable("sg!ctmitem")
-        .key({"ctmno"});
+    return editingSet("ctmitem_v", MakeTable_CTMITEM(), "ctmno");
 }
 
 store::ViewDef MakeView_SUPITEM_V()
 {
-    return ViewBuilder("sg", "supitem_v", "sg.supitem")
-        .allFieldsOf(MakeTable_SUPITEM())
-        .orderBy("supno")
-        .updatable("sg!supitem")
-        .key({"supno"});
+    return editingSet("supitem_v", MakeTable_SUPITEM(), "supno");
 }
 
 store::ViewDef MakeView_MODEL_V()
 {
-    return ViewBuilder("sg", "model_v", "sg.model")
-        .allFieldsOf(MakeTable_MODEL())
-        .orderBy("modelno")
-        .updatable("sg!model")
-        .key({"modelno"});
+    return editingSet("model_v", MakeTable_MODEL(), "modelno");
 }
 
 store::ViewDef MakeView_MODELI_V()
 {
-    return ViewBuilder("sg", "modeli_v", "sg.modeli")
-        .allFieldsOf(MakeTable_MODELI())
-        .where("modelno = :model_v.modelno")
-        .orderBy("modelno, line_no")
-        .updatable("sg!modeli")
-        .key({"modelno", "line_no"});
+    return lineSet("modeli_v", MakeTable_MODELI(), "model_v", "modelno", "modelno, line_no", {"modelno", "line_no"});
 }
 
 store::ViewDef MakeView_MODEL_SV()
 {
-    return ViewBuilder("sg", "model_sv", "sg.model")
-        .allFieldsOf(MakeTable_MODEL())
-        .where("modelno >= :pkeyvalue")
-        .orderBy("modelno");
+    return fromStartKey("model_sv", MakeTable_MODEL(), "modelno");
 }
 
 // ------------------------------------------------------ the build program

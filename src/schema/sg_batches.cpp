@@ -6,6 +6,8 @@
 
 #include "schema/sg.h"
 
+#include "schema/listviews.h"
+
 namespace vn::schema {
 
 using store::TableBuilder;
@@ -108,16 +110,10 @@ store::TableDef journalLines(const char* table, const char* tag, const char* doc
     return b.build();
 }
 
-QString tablesOf(const store::TableDef& t) { return t.database + u'!' + t.name; }
-
 // Editing set of a batch header: every header, in batch-number order.
 store::ViewDef headerView(const store::TableDef& header)
 {
-    return ViewBuilder("sg", header.name + QStringLiteral("_v"), header.qualifiedName())
-        .allFieldsOf(header)
-        .orderBy("tranno")
-        .updatable(tablesOf(header))
-        .key({"tranno"});
+    return editingSet(header.name + QStringLiteral("_v"), header, "tranno");
 }
 
 // The batch picker's list: headers from the start key onwards. The kinds
@@ -126,30 +122,21 @@ enum class ListMarks { None, TableOnly, TableAndFields };
 
 store::ViewDef lookupList(const store::TableDef& header, ListMarks marks, bool ordered = true)
 {
-    ViewBuilder b("sg", header.name + QStringLiteral("_sv"), header.qualifiedName());
-    b.allFieldsOf(header).where("tranno >= :pkeyvalue");
-    if (ordered)
-        b.orderBy("tranno");
+    ViewBuilder b = fromStartKey(header.name + QStringLiteral("_sv"), header, "tranno");
+    if (!ordered)
+        b.orderBy({});
     if (marks == ListMarks::TableOnly)
-        b.tables(tablesOf(header));
-    if (marks != ListMarks::TableAndFields)
-        return b.build();
-    // Every field marked updatable into its table, yet nothing is sent.
-    store::ViewDef v = b.updatable(tablesOf(header)).build();
-    v.props.sendUpdates = false;
-    return v;
+        b.tables(updateTarget(header));
+    if (marks == ListMarks::TableAndFields)
+        return markedNotSent(b);
+    return b.build();
 }
 
 // Rows of a detail table that belong to the header view's current batch.
 store::ViewDef detailView(const store::TableDef& detail, const QString& header,
                           const QString& order, const QStringList& keys)
 {
-    return ViewBuilder("sg", detail.name + QStringLiteral("_v"), detail.qualifiedName())
-        .allFieldsOf(detail)
-        .where(QStringLiteral("tranno = :%1.tranno").arg(header))
-        .orderBy(order)
-        .updatable(tablesOf(detail))
-        .key(keys);
+    return lineSet(detail.name + QStringLiteral("_v"), detail, header, "tranno", order, keys);
 }
 
 const QString kLineOrder = QStringLiteral("tranno, accno, line_no");
@@ -197,8 +184,7 @@ store::ViewDef MakeView_OUTBACC_SV()
     // batch, the first characters of numbers list the batches that begin
     // with them, a full number lists that batch alone. No order: the rows
     // come as the table holds them.
-    return ViewBuilder("sg", "outbacc_sv", "sg.outbacc")
-        .allFieldsOf(MakeTable_OUTBACC())
+    return viewOf("outbacc_sv", MakeTable_OUTBACC())
         .where("substr(tranno, 1, length(rtrim(:pkeyvalue))) = rtrim(:pkeyvalue)");
 }
 

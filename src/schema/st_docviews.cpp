@@ -11,6 +11,7 @@
 
 #include "schema/st_docviews.h"
 
+#include "schema/listviews.h"
 #include "schema/st_documents.h"
 
 namespace vn::schema {
@@ -21,8 +22,6 @@ using store::ViewDef;
 
 namespace {
 
-QString sourceOf(const TableDef& table) { return table.qualifiedName(); }
-QString updateTargetOf(const TableDef& table) { return table.database + u'!' + table.name; }
 
 int widthOf(const TableDef& table, const QString& field)
 {
@@ -37,28 +36,6 @@ QString startKeyFor(int width)
     return QStringLiteral("rtrim(substr(:pkeyvalue, 1, %1))").arg(width);
 }
 
-// Header editing set and writer view: every document, in number order,
-// written back by its number.
-ViewDef editingSet(const QString& name, const TableDef& table, const QString& key)
-{
-    return ViewBuilder("st", name, sourceOf(table))
-        .allFieldsOf(table)
-        .orderBy(key)
-        .updatable(updateTargetOf(table))
-        .key({key});
-}
-
-// Line or allocation set: the rows of the header view's current document.
-ViewDef lineSet(const QString& name, const TableDef& table, const QString& where,
-                const QString& order, const QStringList& keys)
-{
-    ViewBuilder b("st", name, sourceOf(table));
-    b.allFieldsOf(table).where(where);
-    if (!order.isEmpty())
-        b.orderBy(order);
-    return b.updatable(updateTargetOf(table)).key(keys);
-}
-
 enum class Partner { Customer, Supplier };
 
 // Lookup list of documents from the start key on, with the partner's name:
@@ -71,9 +48,9 @@ ViewDef lookupList(const QString& name, const TableDef& table, const QString& ke
     const QString partnerTable = customer ? QStringLiteral("ctm") : QStringLiteral("sup");
     const QString partnerKey = customer ? QStringLiteral("ctmno") : QStringLiteral("supno");
     const QString partnerName = customer ? QStringLiteral("ctmname") : QStringLiteral("supname");
-    return ViewBuilder("st", name, sourceOf(table))
+    return ViewBuilder("st", name, table.qualifiedName())
         .from(QStringLiteral("%1 LEFT JOIN st.%2 ON %2.%3 = %4.%3")
-                  .arg(sourceOf(table), partnerTable, partnerKey, t))
+                  .arg(table.qualifiedName(), partnerTable, partnerKey, t))
         .allFieldsOf(table)
         .field(partnerName, "C(50)", partnerTable + u'.' + partnerName)
         .where(t + u'.' + key + QStringLiteral(" >= ") + startKeyFor(widthOf(table, key)))
@@ -91,7 +68,7 @@ ViewDef MakeView_QUOT_V()
 
 ViewDef MakeView_QITEM_V()
 {
-    return lineSet("qitem_v", MakeTable_QITEM(), "quotno = :quot_v.quotno", "line_no",
+    return lineSet("qitem_v", MakeTable_QITEM(), "quot_v", "quotno", "line_no",
                    {"quotno", "line_no"});
 }
 
@@ -109,7 +86,7 @@ ViewDef MakeView_OUTP_V()
 
 ViewDef MakeView_OPITEM_V()
 {
-    return lineSet("opitem_v", MakeTable_OPITEM(), "tradeno = :outp_v.tradeno", "line_no, tradeno",
+    return lineSet("opitem_v", MakeTable_OPITEM(), "outp_v", "tradeno", "line_no, tradeno",
                    {"tradeno", "line_no"});
 }
 
@@ -132,7 +109,7 @@ ViewDef MakeView_OUTPBACK_SV()
 
 ViewDef MakeView_OBITEM_V()
 {
-    return lineSet("obitem_v", MakeTable_OBITEM(), "tradeno = :outpback_v.tradeno", "line_no",
+    return lineSet("obitem_v", MakeTable_OBITEM(), "outpback_v", "tradeno", "line_no",
                    {"tradeno", "line_no"});
 }
 
@@ -145,13 +122,13 @@ ViewDef MakeView_CASHIN_V()
 
 ViewDef MakeView_CASHTRA_V()
 {
-    return lineSet("cashtra_v", MakeTable_CASHTRA(), "cashino = :cashin_v.cashino", "tradeno",
+    return lineSet("cashtra_v", MakeTable_CASHTRA(), "cashin_v", "cashino", "tradeno",
                    {"cashino", "tradeno"});
 }
 
 ViewDef MakeView_CASHTRB_V()
 {
-    return lineSet("cashtrb_v", MakeTable_CASHTRB(), "cashino = :cashin_v.cashino", "tradeno",
+    return lineSet("cashtrb_v", MakeTable_CASHTRB(), "cashin_v", "cashino", "tradeno",
                    {"cashino", "tradeno"});
 }
 
@@ -159,7 +136,7 @@ ViewDef MakeView_CASHTRB_V()
 // alone repeats from order to order.
 ViewDef MakeView_CASHTRD_V()
 {
-    return lineSet("cashtrd_v", MakeTable_CASHTRD(), "cashino = :cashin_v.cashino", "line_no",
+    return lineSet("cashtrd_v", MakeTable_CASHTRD(), "cashin_v", "cashino", "line_no",
                    {"salcno", "pkno", "cashino"});
 }
 
@@ -179,7 +156,7 @@ ViewDef MakeView_PREPO_V()
 // date and come in stored order, the order in which they were saved.
 ViewDef MakeView_POITEM_V()
 {
-    return lineSet("poitem_v", MakeTable_POITEM(), "prepono = :prepo_v.prepono", {},
+    return lineSet("poitem_v", MakeTable_POITEM(), "prepo_v", "prepono", {},
                    {"prepono", "goodno", "shipdate"});
 }
 
@@ -197,7 +174,7 @@ ViewDef MakeView_INP_V()
 
 ViewDef MakeView_IPITEM_V()
 {
-    return lineSet("ipitem_v", MakeTable_IPITEM(), "tradeno = :inp_v.tradeno", "line_no",
+    return lineSet("ipitem_v", MakeTable_IPITEM(), "inp_v", "tradeno", "line_no",
                    {"tradeno", "line_no"});
 }
 
@@ -215,7 +192,7 @@ ViewDef MakeView_INPBACK_V()
 
 ViewDef MakeView_IBITEM_V()
 {
-    return lineSet("ibitem_v", MakeTable_IBITEM(), "tradeno = :inpback_v.tradeno", "line_no",
+    return lineSet("ibitem_v", MakeTable_IBITEM(), "inpback_v", "tradeno", "line_no",
                    {"tradeno", "line_no"});
 }
 
@@ -233,13 +210,13 @@ ViewDef MakeView_CASHOUT_V()
 
 ViewDef MakeView_CASHOTRA_V()
 {
-    return lineSet("cashotra_v", MakeTable_CASHOTRA(), "cashino = :cashout_v.cashino", "tradeno",
+    return lineSet("cashotra_v", MakeTable_CASHOTRA(), "cashout_v", "cashino", "tradeno",
                    {"cashino", "tradeno"});
 }
 
 ViewDef MakeView_CASHOTRB_V()
 {
-    return lineSet("cashotrb_v", MakeTable_CASHOTRB(), "cashino = :cashout_v.cashino", "tradeno",
+    return lineSet("cashotrb_v", MakeTable_CASHOTRB(), "cashout_v", "cashino", "tradeno",
                    {"cashino", "tradeno"});
 }
 
@@ -260,7 +237,7 @@ ViewDef MakeView_PREOUT_SV()
     const int width = widthOf(preout, "cashino");
     const QString key = QStringLiteral("substr(:pkeyvalue, 1, %1)").arg(width);
     const QString paddedNumber = QStringLiteral("preout.cashino || '%1'").arg(QString(width, u' '));
-    return ViewBuilder("st", "preout_sv", sourceOf(preout))
+    return ViewBuilder("st", "preout_sv", preout.qualifiedName())
         .allFieldsOf(preout)
         .where(QStringLiteral("substr(%1, 1, length(%2)) = %2").arg(paddedNumber, key))
         .orderBy("cashino");
@@ -276,18 +253,14 @@ ViewDef MakeView_OUTP_UV()
 // Every line of every sales document, by line number alone.
 ViewDef MakeView_OPITEM_UV()
 {
-    return ViewBuilder("st", "opitem_uv", "st.opitem")
-        .allFieldsOf(MakeTable_OPITEM())
-        .orderBy("line_no")
-        .updatable("st!opitem")
-        .key({"tradeno", "line_no"});
+    return viewOf("opitem_uv", MakeTable_OPITEM()).orderBy("line_no").updatable("st!opitem").key({"tradeno", "line_no"});
 }
 
 // Every sales document in stored order; read-only, so a form can empty it
 // and fill it with rows of its own without anything reaching `st!outp`.
 ViewDef MakeView_OUTPLIST_TV()
 {
-    return ViewBuilder("st", "outplist_tv", "st.outp").allFieldsOf(MakeTable_OUTP());
+    return viewOf("outplist_tv", MakeTable_OUTP());
 }
 
 // ---- warehouse transfers -----------------------------------------------------------------------
@@ -300,7 +273,7 @@ ViewDef MakeView_TRAN_V()
 // Lines are known by their permanent `pkno`, not by their position `line_no`.
 ViewDef MakeView_TRITEM_V()
 {
-    return lineSet("tritem_v", MakeTable_TRITEM(), "tradeno = :tran_v.tradeno", "tradeno, line_no",
+    return lineSet("tritem_v", MakeTable_TRITEM(), "tran_v", "tradeno", "tradeno, line_no",
                    {"tradeno", "pkno"});
 }
 
@@ -308,8 +281,7 @@ ViewDef MakeView_TRITEM_V()
 ViewDef MakeView_TRAN_SV()
 {
     const TableDef tran = MakeTable_TRAN();
-    return ViewBuilder("st", "tran_sv", sourceOf(tran))
-        .allFieldsOf(tran)
+    return viewOf("tran_sv", tran)
         .where(QStringLiteral("tradeno >= ") + startKeyFor(widthOf(tran, "tradeno")))
         .orderBy("tradeno");
 }

@@ -4,21 +4,14 @@
 
 #include "schema/st.h"
 
+#include "schema/listviews.h"
+
 namespace vn::schema {
 
 using store::ViewBuilder;
 using store::ViewDef;
 
 namespace {
-
-// A list whose fields are flagged updatable into `tables` but which sends
-// no updates: rows changed, appended or deleted in it stay in the form's copy.
-ViewDef flaggedButNotSent(ViewBuilder builder, const QString& tables)
-{
-    ViewDef def = builder.updatable(tables).build();
-    def.props.sendUpdates = false;
-    return def;
-}
 
 // The quick-add set of the document forms: the first 93 fields of the
 // customer (code to the fifth user field), then the few they show besides.
@@ -39,190 +32,121 @@ QStringList ctmQuickAddFields()
 
 ViewDef MakeView_CTM_V()
 {
-    return ViewBuilder("st", "ctm_v", "st.ctm")
-        .allFieldsOf(MakeTable_CTM())
-        .orderBy("ctmno")
-        .updatable("st!ctm").key({"ctmno"});
+    return editingSet("ctm_v", MakeTable_CTM(), "ctmno");
 }
 
 ViewDef MakeView_CTM_SV()
 {
-    return ViewBuilder("st", "ctm_sv", "st.ctm")
-        .allFieldsOf(MakeTable_CTM())
-        .where("ctmno >= :pkeyvalue")
-        .orderBy("ctmno");
+    return fromStartKey("ctm_sv", MakeTable_CTM(), "ctmno");
 }
 
 ViewDef MakeView_CTM_UV()
 {
-    return ViewBuilder("st", "ctm_uv", "st.ctm")
-        .fieldsOf(MakeTable_CTM(), ctmQuickAddFields())
-        .orderBy("ctmno")
-        .updatable("st!ctm").key({"ctmno"});
+    return viewOf("ctm_uv", MakeTable_CTM(), ctmQuickAddFields()).orderBy("ctmno").updatable("st!ctm").key({"ctmno"});
 }
 
 ViewDef MakeView_ADDR_SV()
 {
-    return ViewBuilder("st", "addr_sv", "st.addr")
-        .allFieldsOf(MakeTable_ADDR())
-        .where("serno >= :pkeyvalue")
-        .orderBy("serno");
+    return fromStartKey("addr_sv", MakeTable_ADDR(), "serno");
 }
 
 // --- staff ---
 
 ViewDef MakeView_SALES_V()
 {
-    return ViewBuilder("st", "sales_v", "st.sales")
-        .allFieldsOf(MakeTable_SALES())
-        .orderBy("salesno")
-        .updatable("st!sales").key({"salesno"});
+    return editingSet("sales_v", MakeTable_SALES(), "salesno");
 }
 
 ViewDef MakeView_SALES_SV()
 {
-    return flaggedButNotSent(ViewBuilder("st", "sales_sv", "st.sales")
-                                 .allFieldsOf(MakeTable_SALES())
-                                 .where("salesno >= :pkeyvalue")
-                                 .orderBy("salesno"),
-                             QStringLiteral("st!sales"));
+    return markedNotSent(fromStartKey("sales_sv", MakeTable_SALES(), "salesno"));
 }
 
 // Doctors: a staff member counts as one only when the mark is exactly 1.
 ViewDef MakeView_SALES_SV1()
 {
-    return ViewBuilder("st", "sales_sv1", "st.sales")
-        .allFieldsOf(MakeTable_SALES())
-        .where("salesno >= :pkeyvalue AND domark = 1")
-        .orderBy("salesno")
-        .tables("st!sales");
+    return fromStartKey("sales_sv1", MakeTable_SALES(), "salesno", "domark = 1").tables("st!sales");
 }
 
 ViewDef MakeView_SALES_SV2()
 {
-    return ViewBuilder("st", "sales_sv2", "st.sales")
-        .allFieldsOf(MakeTable_SALES())
-        .where("salesno >= :pkeyvalue AND domark = 1")
-        .orderBy("salesno")
-        .tables("st!sales");
+    return fromStartKey("sales_sv2", MakeTable_SALES(), "salesno", "domark = 1").tables("st!sales");
 }
 
 // Bookable doctors, in the order they were entered.
 ViewDef MakeView_SALES_SV3()
 {
-    return ViewBuilder("st", "sales_sv3", "st.sales")
-        .allFieldsOf(MakeTable_SALES())
-        .where("salesno >= :pkeyvalue AND domark = 1 AND bkmark = 1")
-        .tables("st!sales");
+    return fromStartKey("sales_sv3", MakeTable_SALES(), "salesno", "domark = 1 AND bkmark = 1").orderBy({}).tables("st!sales");
 }
 
 // --- goods, stock, units and currencies ---
 
 ViewDef MakeView_GOODS_SV()
 {
-    return ViewBuilder("st", "goods_sv", "st.goods")
-        .allFieldsOf(MakeTable_GOODS())
-        .where("goodno >= :pkeyvalue")
-        .orderBy("goodno")
-        .tables("st!goods");
+    return fromStartKey("goods_sv", MakeTable_GOODS(), "goodno").tables("st!goods");
 }
 
 // Used only to add one new goods item while a document is entered; it names
 // no key field because it never changes or deletes a stored row.
 ViewDef MakeView_GOODS_UV()
 {
-    return ViewBuilder("st", "goods_uv", "st.goods")
-        .allFieldsOf(MakeTable_GOODS())
-        .orderBy("goodno")
-        .updatable("st!goods");
+    return viewOf("goods_uv", MakeTable_GOODS()).orderBy("goodno").updatable("st!goods");
 }
 
 ViewDef MakeView_STOCK_V()
 {
-    return ViewBuilder("st", "stock_v", "st.stock")
-        .allFieldsOf(MakeTable_STOCK())
-        .orderBy("stno")
-        .updatable("st!stock").key({"stno"});
+    return editingSet("stock_v", MakeTable_STOCK(), "stno");
 }
 
 ViewDef MakeView_STOCK_SV()
 {
-    return ViewBuilder("st", "stock_sv", "st.stock")
-        .allFieldsOf(MakeTable_STOCK())
-        .where("stno >= :pkeyvalue")
-        .orderBy("stno")
-        .tables("st!stock");
+    return fromStartKey("stock_sv", MakeTable_STOCK(), "stno").tables("st!stock");
 }
 
 // Rows with the same row number are told apart by their row identifier.
 ViewDef MakeView_GKIND_V()
 {
-    return ViewBuilder("st", "gkind_v", "st.gkind")
-        .allFieldsOf(MakeTable_GKIND())
-        .orderBy("line_no")
-        .updatable("st!gkind").key({"line_no", "pkno"});
+    return editingSet("gkind_v", MakeTable_GKIND(), "line_no", {"line_no", "pkno"});
 }
 
 ViewDef MakeView_GUNIT_V()
 {
-    return ViewBuilder("st", "gunit_v", "st.gunit")
-        .allFieldsOf(MakeTable_GUNIT())
-        .orderBy("line_no")
-        .updatable("st!gunit").key({"line_no"});
+    return editingSet("gunit_v", MakeTable_GUNIT(), "line_no");
 }
 
 ViewDef MakeView_GUNIT_SV()
 {
-    return ViewBuilder("st", "gunit_sv", "st.gunit")
-        .fieldsOf(MakeTable_GUNIT(), {"unit"})
-        .where("unit >= :pkeyvalue")
-        .orderBy("unit");
+    return fromStartKey("gunit_sv", MakeTable_GUNIT(), "unit", {}, {"unit"});
 }
 
 ViewDef MakeView_UNITCHG_V()
 {
-    return ViewBuilder("st", "unitchg_v", "st.unitchg")
-        .allFieldsOf(MakeTable_UNITCHG())
-        .orderBy("line_no")
-        .updatable("st!unitchg").key({"line_no"});
+    return editingSet("unitchg_v", MakeTable_UNITCHG(), "line_no");
 }
 
 // Rows with the same code are told apart by their row identifier.
 ViewDef MakeView_CUR_V()
 {
-    return ViewBuilder("st", "cur_v", "st.currency")
-        .allFieldsOf(MakeTable_CURRENCY())
-        .orderBy("curtype")
-        .updatable("st!currency").key({"curtype", "pkno"});
+    return editingSet("cur_v", MakeTable_CURRENCY(), "curtype", {"curtype", "pkno"});
 }
 
 // --- suppliers ---
 
 ViewDef MakeView_SUP_SV()
 {
-    return flaggedButNotSent(ViewBuilder("st", "sup_sv", "st.sup")
-                                 .allFieldsOf(MakeTable_SUP())
-                                 .where("supno >= :pkeyvalue")
-                                 .orderBy("supno"),
-                             QStringLiteral("st!sup"));
+    return markedNotSent(fromStartKey("sup_sv", MakeTable_SUP(), "supno"));
 }
 
 // --- users ---
 
 ViewDef MakeView_USERMARK_V()
 {
-    return ViewBuilder("st", "usermark_v", "st.usermark")
-        .allFieldsOf(MakeTable_USERMARK())
-        .orderBy("logno")
-        .updatable("st!usermark").key({"logno"});
+    return editingSet("usermark_v", MakeTable_USERMARK(), "logno");
 }
 
 ViewDef MakeView_USERMARK_SV()
 {
-    return ViewBuilder("st", "usermark_sv", "st.usermark")
-        .fieldsOf(MakeTable_USERMARK(), {"logno", "logname"})
-        .where("logno >= :pkeyvalue")
-        .orderBy("logno");
+    return fromStartKey("usermark_sv", MakeTable_USERMARK(), "logno", {}, {"logno", "logname"});
 }
 
 // The rights rows of the user current in usermark_v. The id is compared
@@ -230,54 +154,35 @@ ViewDef MakeView_USERMARK_SV()
 // never share rights rows.
 ViewDef MakeView_USERITEM_V()
 {
-    return ViewBuilder("st", "useritem_v", "st.useritem")
-        .allFieldsOf(MakeTable_USERITEM())
-        .where("logno = :usermark_v.logno")
-        .orderBy("logno, funno")
-        .updatable("st!useritem").key({"logno", "funno"});
+    return lineSet("useritem_v", MakeTable_USERITEM(), "usermark_v", "logno", "logno, funno", {"logno", "funno"});
 }
 
 // --- footers, phrases and customer kinds ---
 
 ViewDef MakeView_SIG_SV()
 {
-    return ViewBuilder("st", "sig_sv", "st.sig")
-        .allFieldsOf(MakeTable_SIG())
-        .where("signo >= :pkeyvalue")
-        .orderBy("signo");
+    return fromStartKey("sig_sv", MakeTable_SIG(), "signo");
 }
 
 ViewDef MakeView_PHRASE_V()
 {
-    return ViewBuilder("st", "phrase_v", "st.phrase")
-        .allFieldsOf(MakeTable_PHRASE())
-        .orderBy("phrasename")
-        .updatable("st!phrase").key({"phrasename"});
+    return editingSet("phrase_v", MakeTable_PHRASE(), "phrasename");
 }
 
 // The phrase picker always lists every phrase: no start key.
 ViewDef MakeView_PHRASE_SV()
 {
-    return ViewBuilder("st", "phrase_sv", "st.phrase")
-        .allFieldsOf(MakeTable_PHRASE())
-        .orderBy("phrasename");
+    return viewOf("phrase_sv", MakeTable_PHRASE()).orderBy("phrasename");
 }
 
 ViewDef MakeView_CKIND_V()
 {
-    return ViewBuilder("st", "ckind_v", "st.ckind")
-        .allFieldsOf(MakeTable_CKIND())
-        .orderBy("line_no")
-        .updatable("st!ckind").key({"line_no"});
+    return editingSet("ckind_v", MakeTable_CKIND(), "line_no");
 }
 
 ViewDef MakeView_CKIND_SV()
 {
-    return ViewBuilder("st", "ckind_sv", "st.ckind")
-        .allFieldsOf(MakeTable_CKIND())
-        .where("ckindno >= :pkeyvalue")
-        .orderBy("ckindno")
-        .tables("st!ckind");
+    return fromStartKey("ckind_sv", MakeTable_CKIND(), "ckindno").tables("st!ckind");
 }
 
 // --- receipts ---
@@ -287,12 +192,11 @@ ViewDef MakeView_CKIND_SV()
 // reaches st!cashtra.
 ViewDef MakeView_CASHTRA_TV()
 {
-    return flaggedButNotSent(ViewBuilder("st", "cashtra_tv", "st.cashtra")
-                                 .field("cashino", "C(10)")
-                                 .field("tradeno", "C(10)")
-                                 .field("tpay", "N(14,4)")
-                                 .field("tdis", "N(14,4)"),
-                             QStringLiteral("st!cashtra"));
+    return markedNotSent(ViewBuilder("st", "cashtra_tv", "st.cashtra")
+                             .field("cashino", "C(10)")
+                             .field("tradeno", "C(10)")
+                             .field("tpay", "N(14,4)")
+                             .field("tdis", "N(14,4)"));
 }
 
 } // namespace vn::schema

@@ -225,6 +225,10 @@ store::Result<std::unique_ptr<ProgramSession>> startProgram(const QString& home,
 
 void stopProgram(ProgramSession& session)
 {
+    // Stale statistics cost speed, never data: a failure here is only noted.
+    if (session.store)
+        if (store::Status s = session.store->refreshStatistics(); !s)
+            qWarning("statistics: %s", qPrintable(s.message()));
     session.store.reset();
     if (const Status s = core::Init(session.globals, 0); !s)
         qWarning("shutdown: %s", qPrintable(s.message()));

@@ -43,6 +43,11 @@ Status runBuildProgram(Store& store, const DatabaseDef& def, const DisplayStatus
             return Status::fail(QStringLiteral("%1: %2").arg(v.name, s.message()));
         store.catalog().addView(v);
     }
+    QStringList names;
+    for (const auto& t : std::as_const(tables))
+        names.append(t.qualifiedName());
+    if (Status s = store.gatherStatistics(names); !s)
+        return s;
     if (Status s = tx.commit(); !s)
         return s;
     show(QStringLiteral("Finished."));

@@ -1,6 +1,8 @@
 #include "store/store.h"
 
 #include "store/big5.h"
+#include "store/pgdriver.h"
+#include "store/sqlitedriver.h"
 #include "store/sqltext.h"
 #include "store/texts.h"
 
@@ -112,12 +114,15 @@ void cp950WidthFn(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int(ctx, p ? cp950Width(QString::fromUtf8(reinterpret_cast<const char*>(p), n)) : 0);
 }
 
+SqliteDriver* sqliteDriver(QSqlDatabase& db)
+{
+    return dynamic_cast<SqliteDriver*>(db.driver());
+}
+
 sqlite3* sqliteHandle(QSqlDatabase& db)
 {
-    const QVariant v = db.driver()->handle();
-    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
-        return *static_cast<sqlite3* const*>(v.data());
-    return nullptr;
+    SqliteDriver* driver = sqliteDriver(db);
+    return driver ? driver->connection() : nullptr;
 }
 
 QString pgLockKey() { return QStringLiteral("22094"); }   // first key of the advisory locks that mark a database open
@@ -135,12 +140,6 @@ struct Store::Private {
     // Busy-wait bookkeeping for the SQLite busy handler.
     QElapsedTimer waitTimer;
     bool waitNotified = false;
-    // Statements without a result set, prepared once per connection.
-    struct Prepared {
-        QSqlQuery query;
-        QStringList names;
-    };
-    QHash<QString, std::shared_ptr<Prepared>> runCache;
     // Embedded: the databases the open write transaction has put in write
     // state, and for each statement text the tables it names by database.
     QSet<QString> writing;
@@ -189,7 +188,6 @@ struct Store::Private {
 Store::~Store()
 {
     if (d) {
-        d->runCache.clear();
         for (int fd : std::as_const(d->lockFds))
             ::close(fd);
     }
@@ -197,6 +195,13 @@ Store::~Store()
         if (m_depth > 0) {
             QSqlQuery q(m_db);
             q.exec(QStringLiteral("ROLLBACK"));
+        }
+        if (engine() == Engine::PostgreSQL) {
+            // The server frees a closed connection's locks only once its
+            // process has ended; another station asking for exclusive use
+            // right after this one left must find the database free.
+            QSqlQuery q(m_db);
+            q.exec(QStringLiteral("SELECT pg_advisory_unlock_all()"));
         }
         m_db.close();
     }
@@ -227,7 +232,7 @@ Status Store::openSqlite()
     QDir dir(m_config.dataDir);
     if (m_config.dataDir.isEmpty() || !QDir().mkpath(dir.absolutePath()))
         return Status::fail(uiText("無法建立資料夾 %1", "Cannot create the folder %1").arg(m_config.dataDir));
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connName);
+    m_db = QSqlDatabase::addDatabase(new SqliteDriver, m_connName);
     m_db.setDatabaseName(dir.absoluteFilePath(QStringLiteral("vornalt.db")));
     if (!m_db.open())
         return Status::fail(uiText("無法開啟資料庫: %1", "Cannot open the database: %1").arg(m_db.lastError().text()));
@@ -257,7 +262,7 @@ Status Store::openSqlite()
 
 Status Store::openPostgres()
 {
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connName);
+    m_db = QSqlDatabase::addDatabase(new PgDriver, m_connName);
     m_db.setHostName(m_config.host);
     m_db.setPort(m_config.port);
     m_db.setDatabaseName(m_config.database);
@@ -451,18 +456,10 @@ Result<QSqlQuery> Store::exec(const QString& sql, const QVariantMap& params)
 {
     if (Status w = enterWriteState(sql); !w)
         return w;
+    // The driver keeps every statement prepared once per connection.
     const SqlText text = SqlText::parse(sql);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (text.names.isEmpty()) {
-        // Statements without values run directly: PostgreSQL cannot prepare
-        // utility statements (SET, LOCK, CREATE …).
-        const bool ok = q.exec(text.sql);
-        d->endWait();
-        if (!ok)
-            return Result<QSqlQuery>::fail(sqlErrorText(q));
-        return Result<QSqlQuery>(std::move(q));
-    }
     if (!q.prepare(text.sql)) {
         d->endWait();
         return Result<QSqlQuery>::fail(sqlErrorText(q));
@@ -501,39 +498,10 @@ Status Store::run(const QString& sql, const QVariantMap& params)
 
 Result<int> Store::runCounted(const QString& sql, const QVariantMap& params)
 {
-    if (params.isEmpty() && !sql.contains(u':')) {
-        auto r = exec(sql);
-        if (!r)
-            return r.status();
-        return r->numRowsAffected();
-    }
-    if (Status w = enterWriteState(sql); !w)
-        return w;
-    auto it = d->runCache.find(sql);
-    if (it == d->runCache.end()) {
-        const SqlText text = SqlText::parse(sql);
-        QSqlQuery q(m_db);
-        q.setForwardOnly(true);
-        if (!q.prepare(text.sql))
-            return Status::fail(sqlErrorText(q));
-        if (d->runCache.size() > 256)
-            d->runCache.clear();
-        it = d->runCache.insert(sql, std::make_shared<Private::Prepared>(Private::Prepared{std::move(q), text.names}));
-    }
-    QSqlQuery& q = (*it)->query;
-    const SqlText text{QString(), (*it)->names};
-    if (Status b = bindAll(q, text, params, *m_dialect); !b)
-        return b;
-    const bool ok = q.exec();
-    d->endWait();
-    if (!ok) {
-        const QString msg = sqlErrorText(q);
-        q.finish();
-        return Status::fail(msg);
-    }
-    const int affected = q.numRowsAffected();
-    q.finish();
-    return affected;
+    auto r = exec(sql, params);
+    if (!r)
+        return r.status();
+    return r->numRowsAffected();
 }
 
 Result<QVector<qint64>> Store::rowIds(const QString& sql, const QVariantMap& params)
@@ -543,15 +511,14 @@ Result<QVector<qint64>> Store::rowIds(const QString& sql, const QVariantMap& par
         return w;
     if (engine() == Engine::SQLite) {
         // Straight from the engine: a large table's keys arrive at once.
-        sqlite3* h = sqliteHandle(m_db);
+        SqliteDriver* driver = sqliteDriver(m_db);
+        sqlite3* h = driver ? driver->connection() : nullptr;
         const SqlText text = SqlText::parse(sql);
-        sqlite3_stmt* st = nullptr;
         const QByteArray utf8 = text.sql.toUtf8();
-        if (!h || sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK) {
-            const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("no connection");
-            sqlite3_finalize(st);
-            return Result<QVector<qint64>>::fail(msg);
-        }
+        QString error = QStringLiteral("no connection");
+        sqlite3_stmt* st = h ? driver->takeStatement(utf8, &error) : nullptr;
+        if (!st)
+            return Result<QVector<qint64>>::fail(error);
         for (int i = 0; i < text.names.size(); ++i) {
             QVariant v;
             for (auto p = params.constBegin(); p != params.constEnd(); ++p)
@@ -574,7 +541,7 @@ Result<QVector<qint64>> Store::rowIds(const QString& sql, const QVariantMap& par
             ids.append(sqlite3_column_int64(st, 0));
         d->endWait();
         const QString msg = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(h));
-        sqlite3_finalize(st);
+        driver->giveBack(utf8, st);
         if (!msg.isEmpty())
             return Result<QVector<qint64>>::fail(msg);
         return ids;
@@ -785,6 +752,34 @@ Status Store::rollbackTransaction()
             cb(false);
     }
     return ok ? Status::ok() : Status::fail(errorText(q.lastError()));
+}
+
+// ---- statistics ----------------------------------------------------------------
+
+Status Store::gatherStatistics(const QStringList& qualifiedTables)
+{
+    QStringList names;
+    for (const QString& t : qualifiedTables) {
+        const QStringList parts = t.split(u'.');
+        if (parts.size() != 2 || !Dialect::isIdentifier(parts[0]) || !Dialect::isIdentifier(parts[1]))
+            return Status::fail(QStringLiteral("bad table name %1").arg(t));
+        names.append(Dialect::quoted(parts[0].toLower()) + u'.' + Dialect::quoted(parts[1].toLower()));
+    }
+    if (names.isEmpty())
+        return run(QStringLiteral("ANALYZE"));
+    if (engine() == Engine::PostgreSQL)
+        return run(QStringLiteral("ANALYZE ") + names.join(QStringLiteral(", ")));
+    for (const QString& name : std::as_const(names))
+        if (Status s = run(QStringLiteral("ANALYZE ") + name); !s)
+            return s;
+    return Status::ok();
+}
+
+Status Store::refreshStatistics()
+{
+    if (engine() == Engine::SQLite)
+        return run(QStringLiteral("PRAGMA optimize"));
+    return Status::ok();
 }
 
 // ---- introspection -----------------------------------------------------------

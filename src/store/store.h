@@ -77,6 +77,15 @@ public:
     // Transaction depth (see Transaction); 0 outside any transaction.
     int transactionDepth() const { return m_depth; }
 
+    // Statistics for the planner, after bulk work (a build, a structure
+    // update, imports, transfers, year-end): the tables it touched, as
+    // "db.table" names, or every table when none are named. Runs inside an
+    // open transaction as well.
+    Status gatherStatistics(const QStringList& qualifiedTables = {});
+    // When a program closes: the embedded engine brings up to date the
+    // statistics the day's work made stale (the server keeps its own).
+    Status refreshStatistics();
+
     // What the database holds now (not just what the catalog declares).
     bool tableExists(const QString& db, const QString& table);
     QStringList tableNames(const QString& db);

@@ -12,8 +12,19 @@
 #include <QSqlRecord>
 
 #include <functional>
+#include <type_traits>
 
 namespace vn::test {
+
+// The table of `def` called `name` (a test failure when there is none).
+inline store::TableDef tableNamed(const store::DatabaseDef& def, const QString& name)
+{
+    for (const auto& make : def.tables)
+        if (store::TableDef t = make(); t.name == name)
+            return t;
+    ADD_FAILURE() << "no table " << name.toStdString();
+    return {};
+}
 
 class BuiltDatabaseTest : public StoreTest {
 protected:
@@ -189,6 +200,23 @@ protected:
     }
 
     QStringList m_status;
+};
+
+// A store built before each test by one build program (`schema::_indexga`)
+// or from one definition (a function answering the DatabaseDef).
+template <auto Make>
+class BuiltWith : public BuiltDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        BuiltDatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if constexpr (std::is_invocable_v<decltype(Make), store::Store&, const store::DisplayStatus&>)
+            build(Make);
+        else
+            build([](store::Store& st, const store::DisplayStatus& status) { return store::runBuildProgram(st, Make(), status); });
+    }
 };
 
 } // namespace vn::test

@@ -15,15 +15,7 @@ namespace {
 const QStringList kTables = {"account", "checkin", "checkout"};
 const QStringList kViews = {"account_sv", "checkin_sv", "checkout_sv"};
 
-class CkTest : public vn::test::BuiltDatabaseTest {
-protected:
-    void SetUp() override
-    {
-        BuiltDatabaseTest::SetUp();
-        if (!IsSkipped())
-            build(schema::_indexck);
-    }
-};
+class CkTest : public test::BuiltWith<schema::_indexck> {};
 
 TEST_P(CkTest, BuildsEveryObjectInOrderAndLeavesTheTablesEmpty)
 {

@@ -15,15 +15,7 @@ namespace {
 const QStringList kTables = {"svevent", "crseqno", "sveseqno", "wkmsg", "crwkseqno"};
 const QStringList kViews = {"svevent_sv", "svevent_tv", "wkmsg_sv", "wkmsg_tv"};
 
-class CrTest : public vn::test::BuiltDatabaseTest {
-protected:
-    void SetUp() override
-    {
-        BuiltDatabaseTest::SetUp();
-        if (!IsSkipped())
-            build(schema::_indexcr);
-    }
-};
+class CrTest : public test::BuiltWith<schema::_indexcr> {};
 
 TEST_P(CrTest, BuildsEveryObjectInOrderAndLeavesTheTablesEmpty)
 {

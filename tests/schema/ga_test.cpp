@@ -30,23 +30,9 @@ const QStringList kViews = {
     "dept_v",  "case_sv", "case_v",    "hacc_v",   "hacc_sv", "hacitem_v",
 };
 
-class GaTest : public vn::test::BuiltDatabaseTest {
+class GaTest : public test::BuiltWith<schema::_indexga> {
 protected:
-    void SetUp() override
-    {
-        BuiltDatabaseTest::SetUp();
-        if (!IsSkipped())
-            build(schema::_indexga);
-    }
-
-    static TableDef tableNamed(const QString& name)
-    {
-        for (const auto& make : schema::gaDefinition().tables)
-            if (TableDef t = make(); t.name == name)
-                return t;
-        ADD_FAILURE() << "no table " << name.toStdString();
-        return {};
-    }
+    static TableDef tableNamed(const QString& name) { return test::tableNamed(schema::gaDefinition(), name); }
     // The shared check names each table bare in SQL, which `case`, a
     // reserved word, does not allow; that one table is checked here.
     void expectGaBuiltAsDefined()
@@ -102,8 +88,7 @@ TEST_P(GaTest, BuildsEveryObjectInOrderAndLeavesTheTablesEmpty)
 
 TEST_P(GaTest, FieldNotationsAsTheTablesGiveThem)
 {
-    struct Case { const char* table; int pos; const char* name; const char* notation; };
-    const Case cases[] = {
+    expectNotations(schema::gaDefinition(), {
         {"acc", 1, "accno", "C(10)"},          {"acc", 8, "memo", "C(50)"},
         {"acc", 9, "memo1", "C(24)"},          {"acc", 10, "deptno", "C(10)"},
         {"acc", 13, "acsource", "C(10)"},      {"acc", 16, "remain", "N(10,0)"},
@@ -130,13 +115,7 @@ TEST_P(GaTest, FieldNotationsAsTheTablesGiveThem)
         {"case", 4, "delmark", "N(1,0)"},      {"case", 6, "budget", "N(15,4)"},
         {"case", 10, "memo", "M"},             {"case", 15, "pvtime", "N(10,3)"},
         {"case", 23, "president", "C(20)"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.table) + "." + c.name);
-        const TableDef t = tableNamed(c.table);
-        ASSERT_GE(t.fields.size(), c.pos);
-        EXPECT_EQ(t.fields[c.pos - 1], FieldDef::of(c.name, c.notation));
-    }
+    });
 
     // The copies share their originals' layouts.
     const TableDef acc = tableNamed("acc"), acitem = tableNamed("acitem");

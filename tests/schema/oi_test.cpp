@@ -32,14 +32,8 @@ const QStringList kViews = {
     "tsscview_tv", "icd_sv",
 };
 
-class OiTest : public vn::test::BuiltDatabaseTest {
+class OiTest : public test::BuiltWith<schema::_indexoi> {
 protected:
-    void SetUp() override
-    {
-        BuiltDatabaseTest::SetUp();
-        if (!IsSkipped())
-            build(schema::_indexoi);
-    }
     static QString oi(const QString& table) { return QStringLiteral("oi.") + table; }
 };
 
@@ -69,8 +63,7 @@ TEST_P(OiTest, FieldNotationsAsTheTablesGiveThem)
 {
     // Position (1-based), name and notation of fields where a slip is easy:
     // odd widths and decimals, the slot runs, the last fields.
-    struct Case { const char* table; int pos; const char* name; const char* notation; };
-    const Case cases[] = {
+    expectNotations(schema::oiDefinition(), {
         {"ctmitema", 4, "line_no", "N(4,0)"},     {"ctmitema", 11, "pkno", "I"},
         {"ctmitemb", 1, "line_no", "N(5,1)"},     {"ctmitemc", 5, "artype", "N(1,0)"},
         {"ctmitemc", 7, "rmemo", "M"},            {"ctmitemc", 11, "ctmno", "C(20)"},
@@ -101,19 +94,7 @@ TEST_P(OiTest, FieldNotationsAsTheTablesGiveThem)
         {"tsscview", 52, "selmk", "I"},           {"tsscview", 53, "salesno", "C(10)"},
         {"scbkitem", 1, "orderno", "C(15)"},      {"scbkitem", 11, "tradedate", "D"},
         {"icd", 4, "icddesc", "M"},
-    };
-    QMap<QString, TableDef> tables;
-    for (const auto& make : schema::oiDefinition().tables) {
-        TableDef t = make();
-        tables.insert(t.name, t);
-    }
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.table) + "." + c.name);
-        ASSERT_TRUE(tables.contains(c.table));
-        const TableDef& t = tables[c.table];
-        ASSERT_GE(t.fields.size(), c.pos);
-        EXPECT_EQ(t.fields[c.pos - 1], FieldDef::of(c.name, c.notation));
-    }
+    });
 }
 
 TEST_P(OiTest, TagsAreTheSystemsOwnOrMarkedAsOurs)

@@ -31,23 +31,9 @@ const QStringList kViews = {
     "preoacc_sv", "preoac1_v",  "preoac2_v",
 };
 
-class SgTest : public vn::test::BuiltDatabaseTest {
+class SgTest : public test::BuiltWith<schema::_indexsg> {
 protected:
-    void SetUp() override
-    {
-        BuiltDatabaseTest::SetUp();
-        if (!IsSkipped())
-            build(schema::_indexsg);
-    }
-
-    static TableDef tableNamed(const QString& name)
-    {
-        for (const auto& make : schema::sgDefinition().tables)
-            if (TableDef t = make(); t.name == name)
-                return t;
-        ADD_FAILURE() << "no table " << name.toStdString();
-        return {};
-    }
+    static TableDef tableNamed(const QString& name) { return test::tableNamed(schema::sgDefinition(), name); }
 };
 
 TEST_P(SgTest, BuildsEveryObjectInOrderAndLeavesTheTablesEmpty)
@@ -73,8 +59,7 @@ TEST_P(SgTest, BuildsEveryObjectInOrderAndLeavesTheTablesEmpty)
 
 TEST_P(SgTest, FieldNotationsAsTheTablesGiveThem)
 {
-    struct Case { const char* table; int pos; const char* name; const char* notation; };
-    const Case cases[] = {
+    expectNotations(schema::sgDefinition(), {
         {"model", 1, "modelno", "C(5)"},        {"model", 2, "mname", "C(40)"},
         {"modeli", 2, "line_no", "N(5,0)"},     {"modeli", 4, "dbno1", "N(2,0)"},
         {"modeli", 6, "smark", "L"},            {"modeli", 7, "remark", "C(10)"},
@@ -106,13 +91,7 @@ TEST_P(SgTest, FieldNotationsAsTheTablesGiveThem)
         {"cashoacc", 14, "monthsec", "C(10)"},  {"cashoac1", 12, "totpay", "N(14,2)"},
         {"cashoac1", 13, "monthsec", "C(10)"},  {"cashoac2", 13, "supno", "C(10)"},
         {"cashoac2", 14, "monthsec", "C(10)"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.table) + "." + c.name);
-        const TableDef t = tableNamed(c.table);
-        ASSERT_GE(t.fields.size(), c.pos);
-        EXPECT_EQ(t.fields[c.pos - 1], FieldDef::of(c.name, c.notation));
-    }
+    });
     // The journal-line layout is the same in every kind but for the names of
     // the document and the party and the account month.
     const QStringList lines = {"tranno", "tradeno", "accno", "accdate", "line_no", "itemno", "memo",

@@ -68,14 +68,13 @@ struct Station {
     Cursor& lines(int i = 0) { return *doc->lines(i); }
 };
 
-class DocumentSetTest : public test::BuiltDatabaseTest {
+class DocumentSetTest : public test::BuiltWith<documents> {
 protected:
     void SetUp() override
     {
-        BuiltDatabaseTest::SetUp();
+        BuiltWith::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        build([](store::Store& st, const store::DisplayStatus& status) { return store::runBuildProgram(st, documents(), status); });
         for (const char* g : {"G1", "G2", "G3"})
             add("st.goods", {{"goodno", g}});
         add("st.goods", {{"goodno", "SV"}, {"nonqty", 1}});   // a service item

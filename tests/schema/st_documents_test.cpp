@@ -112,14 +112,7 @@ const std::vector<TableCase>& tableCases()
     return cases;
 }
 
-TableDef tableNamed(const QString& name)
-{
-    for (const auto& make : documentTables().tables)
-        if (TableDef t = make(); t.name == name)
-            return t;
-    ADD_FAILURE() << "no table " << name.toStdString();
-    return {};
-}
+TableDef tableNamed(const QString& name) { return test::tableNamed(documentTables(), name); }
 
 TEST(StDocumentTables, DefinitionsMatchTheFieldTables)
 {
@@ -206,18 +199,8 @@ TEST(StDocumentTables, NumericWidthsBoundTheValues)
     }
 }
 
-class StDocumentStore : public test::BuiltDatabaseTest {
+class StDocumentStore : public test::BuiltWith<documentTables> {
 protected:
-    void SetUp() override
-    {
-        BuiltDatabaseTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        build([](store::Store& st, const store::DisplayStatus& status) {
-            return store::runBuildProgram(st, documentTables(), status);
-        });
-    }
-
     store::Status insertNumber(const QString& table, const QString& number)
     {
         return insert(QStringLiteral("st.") + table, {{"tradeno", number}});

@@ -44,14 +44,7 @@ DatabaseDef documentViews()
     return def;
 }
 
-TableDef tableNamed(const QString& name)
-{
-    for (const auto& make : documentViews().tables)
-        if (TableDef t = make(); t.name == name)
-            return t;
-    ADD_FAILURE() << "no table " << name.toStdString();
-    return {};
-}
+TableDef tableNamed(const QString& name) { return test::tableNamed(documentViews(), name); }
 
 // One line of the list of the 34 views.
 struct ViewCase {
@@ -169,18 +162,8 @@ TEST(StDocumentViews, DefinitionsFollowTheListOfViews)
     }
 }
 
-class StDocumentViewStore : public test::BuiltDatabaseTest {
+class StDocumentViewStore : public test::BuiltWith<documentViews> {
 protected:
-    void SetUp() override
-    {
-        BuiltDatabaseTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        build([](store::Store& st, const store::DisplayStatus& status) {
-            return store::runBuildProgram(st, documentViews(), status);
-        });
-    }
-
     // Numeric texts as whole numbers, alike on both engines ("2.0" is "2").
     static QStringList wholeNumbers(const QStringList& texts)
     {

@@ -330,16 +330,7 @@ TEST(StDefinition, UserPasswordFieldHoldsAnEncodedArgon2idHash)
 
 namespace {
 
-class StBuild : public test::BuiltDatabaseTest {
-protected:
-    void SetUp() override
-    {
-        test::BuiltDatabaseTest::SetUp();
-        if (IsSkipped())
-            return;
-        build(schema::_indexst);
-    }
-};
+class StBuild : public test::BuiltWith<schema::_indexst> {};
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "store/buildprogram.h"
 #include "store/datasession.h"
 #include "store/documentset.h"
+#include "store/sqlitedriver.h"
 #include "store/transaction.h"
 
 #include <QSqlDriver>
@@ -577,9 +578,8 @@ class WorkCounter {
 public:
     WorkCounter(Store& s, EngineWork& work) : m_work(work)
     {
-        const QVariant h = s.connection().driver()->handle();
-        if (qstrcmp(h.typeName(), "sqlite3*") == 0)
-            m_db = *static_cast<sqlite3* const*>(h.constData());
+        if (auto* driver = dynamic_cast<vn::store::SqliteDriver*>(s.connection().driver()))
+            m_db = driver->connection();
         if (!m_db)
             return;
         for (sqlite3_stmt* st = sqlite3_next_stmt(m_db, nullptr); st; st = sqlite3_next_stmt(m_db, st))

@@ -2,9 +2,11 @@
 // transactions (also across a crash), counters under the write lock, Big5
 // order, exact sums, exclusive use.
 #include "fixture_defs.h"
+#include "support/planfixture.h"
 #include "support/storefixture.h"
 
 #include "store/buildprogram.h"
+#include "store/sqlitedriver.h"
 #include "store/transaction.h"
 
 #include <QDir>
@@ -13,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QThread>
 
 #include <sqlite3.h>
@@ -40,6 +43,23 @@ QStringList column(Store& s, const QString& sql, const QVariantMap& params = {})
         while (q->next())
             out.append(q->value(0).toString());
     return out;
+}
+
+// How many statements the connection holds prepared: for the SQL text
+// `sql` (as the engine sees it), or all of them when `sql` is empty.
+int preparedCount(Store& s, const QString& sql = {})
+{
+    if (s.engine() == Engine::SQLite) {
+        sqlite3* db = dynamic_cast<SqliteDriver*>(s.connection().driver())->connection();
+        int n = 0;
+        for (sqlite3_stmt* st = sqlite3_next_stmt(db, nullptr); st; st = sqlite3_next_stmt(db, st))
+            n += sql.isEmpty() || QString::fromUtf8(sqlite3_sql(st)) == sql;
+        return n;
+    }
+    auto r = sql.isEmpty() ? s.scalar("SELECT count(*) FROM pg_prepared_statements")
+                           : s.scalar("SELECT count(*) FROM pg_prepared_statements WHERE statement = :sql", {{"sql", sql}});
+    EXPECT_TRUE(r) << r.message().toStdString();
+    return r ? r->toInt() : -1;
 }
 
 } // namespace
@@ -428,6 +448,83 @@ TEST_P(StoreEngine, ACommitJournalsOnlyTheDatabasesItTouched)
         EXPECT_EQ(OpenedFiles::journals(), c.journals);
     }
     EXPECT_EQ(store().scalar("SELECT count(*) FROM oi.cooutp")->toInt(), 2);
+}
+
+TEST_P(StoreEngine, EachStatementIsPreparedOncePerConnection)
+{
+    ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno, ctmname) VALUES ('C1', 'A'), ('C2', 'B')"));
+    const QString sql = "SELECT ctmname FROM st.ctm WHERE ctmno >= :no ORDER BY ctmno";
+    const QString asPrepared = QString(sql).replace(":no", engine() == Engine::SQLite ? "?" : "$1");
+    for (const QString from : {"", "C2", "C9"})
+        EXPECT_EQ(column(store(), sql, {{"no", from}}).size(), from.isEmpty() ? 2 : from == "C2" ? 1 : 0);
+    EXPECT_EQ(preparedCount(store(), asPrepared), 1);
+
+    // A statement half read while the same text runs again: each keeps its rows.
+    {
+        auto outer = store().exec(sql, {{"no", ""}});
+        ASSERT_TRUE(outer && outer->next());
+        EXPECT_EQ(outer->value(0).toString(), "A");
+        EXPECT_EQ(column(store(), sql, {{"no", "C2"}}), QStringList{"B"});
+        ASSERT_TRUE(outer->next());
+        EXPECT_EQ(outer->value(0).toString(), "B");
+    }
+    EXPECT_EQ(preparedCount(store(), asPrepared), 1);
+
+    // A statement left half read holds no lock once it is dropped.
+    {
+        auto q = store().exec(sql, {{"no", ""}});
+        ASSERT_TRUE(q && q->next());
+    }
+    StoreConfig quick = temp().config;
+    quick.busyTimeoutMs = 300;
+    auto other = Store::open(quick);
+    ASSERT_TRUE(other);
+    EXPECT_TRUE((*other)->run("INSERT INTO st.ctm (ctmno) VALUES ('C3')"));
+
+    // A structure change between two runs: the new result type is read.
+    ASSERT_TRUE(store().run("INSERT INTO st.outp (tradeno, amount) VALUES ('T1', 1.25)"));
+    EXPECT_EQ(column(store(), "SELECT amount FROM st.outp"), QStringList{"1.25"});
+    DatabaseDef wider = vn::test::fixtureSt();
+    wider.tables[2] = [] { return TableBuilder("st", "outp").c("tradeno", 10).n("amount", 16, 4).primaryKey("outpn", {"tradeno"}).build(); };
+    ASSERT_TRUE(runBuildProgram(store(), wider, {}));
+    ASSERT_TRUE(store().run("INSERT INTO st.outp (tradeno, amount) VALUES ('T2', 2.5)"));
+    EXPECT_EQ(column(store(), "SELECT amount FROM st.outp"), QStringList{engine() == Engine::SQLite ? "2.5" : "2.5000"});
+
+    // The connection keeps a bounded number of statements.
+    for (int i = 0; i < 600; ++i)
+        ASSERT_TRUE(store().scalar(QStringLiteral("SELECT %1").arg(i)));
+    const int kept = preparedCount(store());
+    EXPECT_GT(kept, 100);
+    EXPECT_LT(kept, 600);
+}
+
+TEST_P(StoreEngine, StatisticsAfterBulkWorkLeadThePlannerToTheCoveringIndex)
+{
+    ASSERT_TRUE(runBuildProgram(store(), vn::test::planFixture(), {}));
+    ASSERT_TRUE(store().run(vn::test::planFixtureFill(10000)));
+    const QString query = vn::test::planFixtureQuery();
+    if (engine() == Engine::SQLite) {   // the server's own autovacuum may have looked already
+        const QString before = vn::test::queryPlan(store(), query);
+        EXPECT_TRUE(before.contains("lines_kind")) << before.toStdString();
+    }
+    {
+        // Inside the bulk work's transaction, as imports and transfers do.
+        Transaction tx(store());
+        ASSERT_TRUE(tx);
+        ASSERT_TRUE(store().gatherStatistics({"cr.lines"}));
+        ASSERT_TRUE(tx.commit());
+    }
+    const QString plan = vn::test::queryPlan(store(), query);
+    EXPECT_TRUE(plan.contains("lines_nok")) << plan.toStdString();
+    EXPECT_FALSE(plan.contains("lines_kind")) << plan.toStdString();
+    // Every table at once, and the close of a program.
+    EXPECT_TRUE(store().gatherStatistics());
+    EXPECT_TRUE(store().refreshStatistics());
+    EXPECT_TRUE(vn::test::queryPlan(store(), query).contains("lines_nok"));
+    // Only the program's own names reach the statement.
+    EXPECT_FALSE(store().gatherStatistics({"cr.lines; DROP TABLE cr.lines"}));
+    EXPECT_FALSE(store().gatherStatistics({"lines"}));
+    EXPECT_TRUE(store().tableExists("cr", "lines"));
 }
 
 VN_INSTANTIATE_ENGINES(StoreEngine);

@@ -1,5 +1,7 @@
 #include "support/storefixture.h"
 
+#include "store/pgdriver.h"
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -52,7 +54,7 @@ bool adminExec(const StoreConfig& server, const QString& sql, QString* error = n
     const QString name = QStringLiteral("vn-test-admin-%1").arg(++g_dbCounter);
     bool ok = false;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        QSqlDatabase db = QSqlDatabase::addDatabase(new store::PgDriver, name);
         db.setHostName(server.host);
         db.setPort(server.port);
         db.setUserName(server.user);

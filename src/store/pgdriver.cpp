@@ -1,0 +1,368 @@
+#include "store/pgdriver.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QPointer>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+#include <libpq-fe.h>
+
+namespace vn::store {
+
+namespace {
+
+// Type identities of the built-in types (pg_type.oid).
+constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
+              kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700;
+
+QMetaType metaTypeOf(Oid type)
+{
+    switch (type) {
+    case kBool: return QMetaType::fromType<bool>();
+    case kBytea: return QMetaType::fromType<QByteArray>();
+    case kInt8: return QMetaType::fromType<qlonglong>();
+    case kInt2:
+    case kInt4:
+    case kOid: return QMetaType::fromType<int>();
+    case kFloat4:
+    case kFloat8:
+    case kNumeric: return QMetaType::fromType<double>();
+    case kDate: return QMetaType::fromType<QDate>();
+    case kTimestamp:
+    case kTimestampTz: return QMetaType::fromType<QDateTime>();
+    default: return QMetaType::fromType<QString>();
+    }
+}
+
+// The engine's own words, with the SQLSTATE code after them.
+QSqlError resultError(const PGresult* res, pg_conn* conn, const QString& what, QSqlError::ErrorType type)
+{
+    QString text = QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn));
+    if (text.isEmpty() && conn)
+        text = QString::fromUtf8(PQerrorMessage(conn));
+    QString code;
+    if (res) {
+        code = QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE));
+        if (!code.isEmpty())
+            text += QStringLiteral("(%1)").arg(code);
+    }
+    return QSqlError(what, text, type, code);
+}
+
+QByteArray textOf(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Bool: return v.toBool() ? "true" : "false";
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::LongLong: return QByteArray::number(v.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: return QByteArray::number(v.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: return QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::QDate: return v.toDate().toString(Qt::ISODate).toUtf8();
+    case QMetaType::QDateTime: return v.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
+    case QMetaType::QByteArray: return "\\x" + v.toByteArray().toHex();
+    default: return v.toString().toUtf8();
+    }
+}
+
+// The statement's first keyword, upper case.
+QByteArray firstWord(const QByteArray& sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && (std::isspace(uchar(sql[i])) || sql[i] == '('))
+        ++i;
+    qsizetype j = i;
+    while (j < sql.size() && std::isalpha(uchar(sql[j])))
+        ++j;
+    return sql.mid(i, j - i).toUpper();
+}
+
+// `?` markers to $1, $2 … outside literals and quoted names.
+QByteArray numberedMarkers(const QString& sql, int* count)
+{
+    QString out;
+    out.reserve(sql.size() + 8);
+    int n = 0;
+    QChar quote;
+    for (QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            out += c;
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+            out += c;
+        } else if (c == u'?') {
+            out += u'$' + QString::number(++n);
+        } else {
+            out += c;
+        }
+    }
+    *count = n;
+    return out.toUtf8();
+}
+
+} // namespace
+
+class PgResult final : public QSqlResult {
+public:
+    explicit PgResult(PgDriver* driver) : QSqlResult(driver), m_driver(driver) {}
+    ~PgResult() override { clearResult(); }
+
+protected:
+    QVariant handle() const override { return QVariant(); }
+
+    bool reset(const QString& query) override { return prepare(query) && exec(); }
+
+    bool prepare(const QString& query) override
+    {
+        clearResult();
+        setSelect(false);
+        setActive(false);
+        setAt(QSql::BeforeFirstRow);
+        m_sql = numberedMarkers(query, &m_markers);
+        const QByteArray word = firstWord(m_sql);
+        m_keep = word == "SELECT" || word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "WITH" || word == "VALUES";
+        m_changesStructure = word == "CREATE" || word == "ALTER" || word == "DROP";
+        return true;
+    }
+
+    bool exec() override
+    {
+        clearResult();
+        setAt(QSql::BeforeFirstRow);
+        pg_conn* conn = m_driver ? m_driver->connection() : nullptr;
+        if (!conn) {
+            setLastError(QSqlError(QStringLiteral("Driver not loaded"), QString(), QSqlError::ConnectionError));
+            return false;
+        }
+        const QVariantList values = boundValues();
+        if (values.size() != m_markers) {
+            setLastError(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError));
+            return false;
+        }
+        QList<QByteArray> texts(values.size());
+        QVarLengthArray<const char*, 32> pointers(values.size());
+        for (int i = 0; i < values.size(); ++i) {
+            if (StatementDriver::isNullValue(values[i])) {
+                pointers[i] = nullptr;
+            } else {
+                texts[i] = textOf(values[i]);
+                pointers[i] = texts[i].constData();
+            }
+        }
+        if (m_keep) {
+            QSqlError error;
+            const QByteArray name = m_driver->preparedName(m_sql, &error);
+            if (name.isEmpty()) {
+                setLastError(error);
+                return false;
+            }
+            m_result = PQexecPrepared(conn, name.constData(), int(values.size()), pointers.constData(), nullptr, nullptr, 0);
+        } else if (values.isEmpty()) {
+            m_result = PQexec(conn, m_sql.constData());
+        } else {
+            m_result = PQexecParams(conn, m_sql.constData(), int(values.size()), nullptr, pointers.constData(), nullptr, nullptr, 0);
+        }
+        const ExecStatusType status = m_result ? PQresultStatus(m_result) : PGRES_FATAL_ERROR;
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+            setLastError(resultError(m_result, conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError));
+            clearResult();
+            return false;
+        }
+        if (m_changesStructure)
+            m_driver->forgetPrepared();
+        setSelect(status == PGRES_TUPLES_OK);
+        setActive(true);
+        return true;
+    }
+
+    bool fetch(int i) override
+    {
+        if (!isSelect() || !m_result || i < 0 || i >= PQntuples(m_result))
+            return false;
+        setAt(i);
+        return true;
+    }
+    bool fetchFirst() override { return fetch(0); }
+    bool fetchLast() override { return m_result && fetch(PQntuples(m_result) - 1); }
+
+    QVariant data(int i) override
+    {
+        if (!m_result || at() < 0 || i < 0 || i >= PQnfields(m_result))
+            return QVariant();
+        const Oid type = PQftype(m_result, i);
+        if (PQgetisnull(m_result, at(), i))
+            return QVariant(metaTypeOf(type));
+        const char* val = PQgetvalue(m_result, at(), i);
+        switch (type) {
+        case kBool: return QVariant(val[0] == 't');
+        case kInt8: return QVariant(qlonglong(std::strtoll(val, nullptr, 10)));
+        case kInt2:
+        case kInt4:
+        case kOid: return QVariant(int(std::strtol(val, nullptr, 10)));
+        case kNumeric:
+        case kFloat4:
+        case kFloat8: {
+            if (type == kNumeric && numericalPrecisionPolicy() == QSql::HighPrecision)
+                return QString::fromLatin1(val);
+            const double d = QByteArray(val).toDouble();
+            switch (numericalPrecisionPolicy()) {
+            case QSql::LowPrecisionInt32: return QVariant(d).toInt();
+            case QSql::LowPrecisionInt64: return QVariant(d).toLongLong();
+            default: return d;
+            }
+        }
+        case kDate: return QDate::fromString(QString::fromLatin1(val), Qt::ISODate);
+        case kTimestamp:
+        case kTimestampTz: return QDateTime::fromString(QString::fromLatin1(val), Qt::ISODate);
+        case kBytea: {
+            size_t len = 0;
+            unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(val), &len);
+            const QByteArray out(reinterpret_cast<const char*>(raw), qsizetype(len));
+            PQfreemem(raw);
+            return out;
+        }
+        default: return QString::fromUtf8(val, PQgetlength(m_result, at(), i));
+        }
+    }
+    bool isNull(int i) override { return !m_result || at() < 0 || PQgetisnull(m_result, at(), i); }
+    int size() override { return m_result && isSelect() ? PQntuples(m_result) : -1; }
+    int numRowsAffected() override { return m_result ? std::atoi(PQcmdTuples(m_result)) : -1; }
+    QSqlRecord record() const override
+    {
+        QSqlRecord rec;
+        if (m_result && isSelect())
+            for (int c = 0; c < PQnfields(m_result); ++c)
+                rec.append(QSqlField(QString::fromUtf8(PQfname(m_result, c)), metaTypeOf(PQftype(m_result, c))));
+        return rec;
+    }
+    void detachFromResultSet() override { clearResult(); }
+
+private:
+    void clearResult()
+    {
+        if (m_result)
+            PQclear(m_result);
+        m_result = nullptr;
+    }
+
+    QPointer<PgDriver> m_driver;   // gone when the connection is removed first
+    PGresult* m_result = nullptr;
+    QByteArray m_sql;
+    int m_markers = 0;
+    bool m_keep = false;
+    bool m_changesStructure = false;
+};
+
+PgDriver::PgDriver(QObject* parent) : StatementDriver(parent) {}
+
+PgDriver::~PgDriver() { close(); }
+
+namespace {
+QString conninfoValue(QString s)
+{
+    s.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+    return u'\'' + s + u'\'';
+}
+} // namespace
+
+bool PgDriver::open(const QString& db, const QString& user, const QString& password, const QString& host, int port,
+                    const QString& options)
+{
+    if (isOpen())
+        close();
+    QStringList parts;
+    if (!host.isEmpty())
+        parts << QStringLiteral("host=") + conninfoValue(host);
+    if (!db.isEmpty())
+        parts << QStringLiteral("dbname=") + conninfoValue(db);
+    if (!user.isEmpty())
+        parts << QStringLiteral("user=") + conninfoValue(user);
+    if (!password.isEmpty())
+        parts << QStringLiteral("password=") + conninfoValue(password);
+    if (port > 0)
+        parts << QStringLiteral("port=%1").arg(port);
+    if (!options.isEmpty())
+        parts << options;   // already in libpq's key='value' form
+    m_conn = PQconnectdb(parts.join(u' ').toUtf8().constData());
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        setLastError(resultError(nullptr, m_conn, QStringLiteral("Unable to connect"), QSqlError::ConnectionError));
+        PQfinish(m_conn);
+        m_conn = nullptr;
+        setOpenError(true);
+        return false;
+    }
+    PQsetClientEncoding(m_conn, "UTF8");
+    setOpen(true);
+    setOpenError(false);
+    if (!run("SET datestyle TO ISO")) {
+        close();
+        setOpenError(true);
+        return false;
+    }
+    return true;
+}
+
+void PgDriver::close()
+{
+    if (!m_conn)
+        return;
+    m_cache.clear([](const QByteArray&) {});
+    PQfinish(m_conn);
+    m_conn = nullptr;
+    setOpen(false);
+    setOpenError(false);
+}
+
+QSqlResult* PgDriver::createResult() const
+{
+    return new PgResult(const_cast<PgDriver*>(this));
+}
+
+bool PgDriver::run(const char* sql)
+{
+    if (!m_conn)
+        return false;
+    PGresult* res = PQexec(m_conn, sql);
+    const bool ok = res && PQresultStatus(res) == PGRES_COMMAND_OK;
+    if (!ok)
+        setLastError(resultError(res, m_conn, QString::fromLatin1(sql), QSqlError::TransactionError));
+    PQclear(res);
+    return ok;
+}
+
+
+QByteArray PgDriver::preparedName(const QByteArray& sql, QSqlError* error)
+{
+    if (auto name = m_cache.find(sql))
+        return *name;
+    const QByteArray name = "vn_" + QByteArray::number(++m_nextName);
+    PGresult* res = PQprepare(m_conn, name.constData(), sql.constData(), 0, nullptr);
+    const bool ok = res && PQresultStatus(res) == PGRES_COMMAND_OK;
+    if (!ok && error)
+        *error = resultError(res, m_conn, QStringLiteral("Unable to prepare statement"), QSqlError::StatementError);
+    PQclear(res);
+    if (!ok)
+        return {};
+    if (auto evicted = m_cache.insert(sql, name))
+        PQclear(PQexec(m_conn, QByteArray("DEALLOCATE " + *evicted).constData()));
+    return name;
+}
+
+void PgDriver::forgetPrepared()
+{
+    if (m_cache.size() == 0)
+        return;
+    m_cache.clear([](const QByteArray&) {});
+    PQclear(PQexec(m_conn, "DEALLOCATE ALL"));
+}
+
+} // namespace vn::store

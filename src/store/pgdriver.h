@@ -1,0 +1,51 @@
+#pragma once
+// The server engine's Qt SQL driver, over libpq. Values travel apart from
+// the SQL text (the extended protocol with text-format parameters whose
+// types the server infers from the statement, as it did for the SQL-level
+// PREPARE of Qt's own driver). Each statement that reads or changes rows is
+// prepared once per connection and kept by its text; a structure change
+// (CREATE, ALTER, DROP) forgets them all, since their result types may have
+// changed. Values come back as Qt's PostgreSQL driver gave them: integers as
+// int or qlonglong, numeric as its text under the high-precision policy,
+// texts as QString, NULL as a null value of the column's type.
+
+#include "store/preparedcache.h"
+#include "store/statementdriver.h"
+
+
+struct pg_conn;
+
+namespace vn::store {
+
+class PgDriver final : public StatementDriver {
+public:
+    explicit PgDriver(QObject* parent = nullptr);
+    ~PgDriver() override;
+
+    bool hasFeature(DriverFeature feature) const override
+    {
+        return feature == QuerySize || StatementDriver::hasFeature(feature);   // a result holds all its rows
+    }
+    bool open(const QString& db, const QString& user, const QString& password, const QString& host, int port,
+              const QString& options) override;
+    void close() override;
+    QSqlResult* createResult() const override;
+
+    pg_conn* connection() const { return m_conn; }
+
+    // The server-side name of the prepared statement for `sql` (with $n
+    // markers), preparing it on first use; empty with `error` set when the
+    // server refuses it.
+    QByteArray preparedName(const QByteArray& sql, QSqlError* error);
+    // Every prepared statement is dropped (after a structure change).
+    void forgetPrepared();
+
+private:
+    bool run(const char* sql) override;
+
+    pg_conn* m_conn = nullptr;
+    PreparedCache<QByteArray> m_cache{512};
+    int m_nextName = 0;
+};
+
+} // namespace vn::store

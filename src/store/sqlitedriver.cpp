@@ -1,0 +1,339 @@
+#include "store/sqlitedriver.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sqlite3.h>
+
+namespace vn::store {
+
+namespace {
+
+QSqlError engineError(sqlite3* db, const QString& what, QSqlError::ErrorType type)
+{
+    return QSqlError(what, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString(), type,
+                     db ? QString::number(sqlite3_errcode(db)) : QString());
+}
+
+int bindOne(sqlite3_stmt* st, int i, const QVariant& v)
+{
+    if (StatementDriver::isNullValue(v))
+        return sqlite3_bind_null(st, i);
+    switch (v.metaType().id()) {
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Char: return sqlite3_bind_int(st, i, v.toInt());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::QDateTime: {
+        const QByteArray t = v.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
+        return sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        return sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+} // namespace
+
+class SqliteResult final : public QSqlResult {
+public:
+    explicit SqliteResult(SqliteDriver* driver) : QSqlResult(driver), m_driver(driver) { m_driver->m_results.insert(this); }
+    ~SqliteResult() override
+    {
+        release();
+        if (m_driver)
+            m_driver->m_results.remove(this);
+    }
+
+    // The connection closes: the statement goes with it.
+    void orphan()
+    {
+        if (m_statement)
+            sqlite3_finalize(m_statement);
+        m_statement = nullptr;
+        m_driver = nullptr;
+        setActive(false);
+    }
+
+protected:
+    QVariant handle() const override { return QVariant(); }
+
+    bool reset(const QString& query) override { return prepare(query) && exec(); }
+
+    bool prepare(const QString& query) override
+    {
+        release();
+        setSelect(false);
+        setActive(false);
+        setAt(QSql::BeforeFirstRow);
+        if (!m_driver || !m_driver->m_db) {
+            setLastError(QSqlError(QStringLiteral("Driver not loaded"), QString(), QSqlError::ConnectionError));
+            return false;
+        }
+        m_sql = query.toUtf8();
+        QString error;
+        m_statement = m_driver->takeStatement(m_sql, &error);
+        if (!m_statement) {
+            setLastError(QSqlError(QStringLiteral("Unable to execute statement"), error, QSqlError::StatementError));
+            return false;
+        }
+        return true;
+    }
+
+    bool exec() override
+    {
+        if (!m_statement) {
+            setLastError(QSqlError(QStringLiteral("Unable to execute statement"), QString(), QSqlError::StatementError));
+            return false;
+        }
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+        m_pendingRow = false;
+        m_lastRow.clear();
+        setAt(QSql::BeforeFirstRow);
+        const QVariantList values = boundValues();
+        if (values.size() != sqlite3_bind_parameter_count(m_statement)) {
+            setLastError(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError));
+            return false;
+        }
+        for (int i = 0; i < values.size(); ++i)
+            if (bindOne(m_statement, i + 1, values[i]) != SQLITE_OK) {
+                setLastError(engineError(m_driver->m_db, QStringLiteral("Unable to bind parameters"), QSqlError::StatementError));
+                return false;
+            }
+        const int rc = sqlite3_step(m_statement);
+        m_changes = 0;
+        if (rc == SQLITE_ROW) {
+            m_pendingRow = true;
+        } else if (rc == SQLITE_DONE) {
+            m_changes = sqlite3_changes(m_driver->m_db);
+            sqlite3_reset(m_statement);
+        } else {
+            setLastError(engineError(m_driver->m_db, QStringLiteral("Unable to fetch row"), QSqlError::StatementError));
+            sqlite3_reset(m_statement);
+            return false;
+        }
+        setSelect(sqlite3_column_count(m_statement) > 0);
+        setActive(true);
+        return true;
+    }
+
+    bool fetchNext() override
+    {
+        if (!m_statement || !isSelect() || at() == QSql::AfterLastRow)
+            return false;
+        if (m_pendingRow) {
+            m_pendingRow = false;
+            setAt(at() == QSql::BeforeFirstRow ? 0 : at() + 1);
+            return true;
+        }
+        if (at() == QSql::BeforeFirstRow) {
+            // The statement ended in exec(): no rows.
+            setAt(QSql::AfterLastRow);
+            return false;
+        }
+        const int rc = sqlite3_step(m_statement);
+        if (rc == SQLITE_ROW) {
+            setAt(at() + 1);
+            return true;
+        }
+        if (rc != SQLITE_DONE)
+            setLastError(engineError(m_driver->m_db, QStringLiteral("Unable to fetch row"), QSqlError::StatementError));
+        sqlite3_reset(m_statement);
+        setAt(QSql::AfterLastRow);
+        return false;
+    }
+
+    bool fetch(int i) override
+    {
+        if (i == at())
+            return i >= 0;
+        if (i < at())
+            return false;   // forwards only
+        while (at() < i)
+            if (!fetchNext())
+                return false;
+        return true;
+    }
+    bool fetchFirst() override { return at() == QSql::BeforeFirstRow ? fetchNext() : at() == 0; }
+    bool fetchLast() override
+    {
+        // Forwards only: the last row is the one before the end, kept as values.
+        QVariantList last;
+        int row = at();
+        while (fetchNext()) {
+            last.clear();
+            for (int c = 0; c < sqlite3_column_count(m_statement); ++c)
+                last.append(data(c));
+            row = at();
+        }
+        if (last.isEmpty())
+            return false;
+        m_lastRow = last;
+        setAt(row);
+        return true;
+    }
+
+    QVariant data(int i) override
+    {
+        if (!m_lastRow.isEmpty())
+            return m_lastRow.value(i);
+        if (!m_statement || i < 0 || i >= sqlite3_column_count(m_statement))
+            return QVariant();
+        switch (sqlite3_column_type(m_statement, i)) {
+        case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(m_statement, i)));
+        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_statement, i));
+        case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(m_statement, i)), sqlite3_column_bytes(m_statement, i));
+        default:
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_statement, i)),
+                                     sqlite3_column_bytes(m_statement, i));
+        }
+    }
+    bool isNull(int i) override
+    {
+        if (!m_lastRow.isEmpty())
+            return StatementDriver::isNullValue(m_lastRow.value(i));
+        return !m_statement || sqlite3_column_type(m_statement, i) == SQLITE_NULL;
+    }
+    int size() override { return -1; }
+    int numRowsAffected() override { return m_changes; }
+    QSqlRecord record() const override
+    {
+        QSqlRecord rec;
+        if (m_statement)
+            for (int c = 0; c < sqlite3_column_count(m_statement); ++c)
+                rec.append(QSqlField(QString::fromUtf8(sqlite3_column_name(m_statement, c))));
+        return rec;
+    }
+    void detachFromResultSet() override
+    {
+        if (m_statement)
+            sqlite3_reset(m_statement);
+        m_pendingRow = false;
+    }
+
+private:
+    void release()
+    {
+        m_lastRow.clear();
+        m_pendingRow = false;
+        if (m_statement && m_driver)
+            m_driver->giveBack(m_sql, m_statement);
+        m_statement = nullptr;
+    }
+
+    SqliteDriver* m_driver;
+    sqlite3_stmt* m_statement = nullptr;
+    QByteArray m_sql;
+    bool m_pendingRow = false;
+    int m_changes = 0;
+    QVariantList m_lastRow;
+};
+
+SqliteDriver::SqliteDriver(QObject* parent) : StatementDriver(parent) {}
+
+SqliteDriver::~SqliteDriver() { close(); }
+
+bool SqliteDriver::open(const QString& db, const QString&, const QString&, const QString&, int, const QString&)
+{
+    if (isOpen())
+        close();
+    const QByteArray path = db.toUtf8();
+    if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        setLastError(engineError(m_db, QStringLiteral("Error opening database"), QSqlError::ConnectionError));
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        setOpenError(true);
+        return false;
+    }
+    setOpen(true);
+    setOpenError(false);
+    return true;
+}
+
+void SqliteDriver::close()
+{
+    if (!m_db)
+        return;
+    for (SqliteResult* r : std::as_const(m_results))
+        r->orphan();
+    m_results.clear();
+    m_cache.clear([](sqlite3_stmt* s) { sqlite3_finalize(s); });
+    sqlite3_close(m_db);
+    m_db = nullptr;
+    setOpen(false);
+    setOpenError(false);
+}
+
+QSqlResult* SqliteDriver::createResult() const
+{
+    return new SqliteResult(const_cast<SqliteDriver*>(this));
+}
+
+bool SqliteDriver::run(const char* sql)
+{
+    if (!m_db)
+        return false;
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        setLastError(engineError(m_db, QString::fromLatin1(sql), QSqlError::TransactionError));
+        return false;
+    }
+    return true;
+}
+
+
+sqlite3_stmt* SqliteDriver::takeStatement(const QByteArray& sql, QString* error)
+{
+    if (auto kept = m_cache.take(sql))
+        return *kept;
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail) != SQLITE_OK) {
+        if (error)
+            *error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    if (tail && !QByteArray(tail).trimmed().isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Unable to execute multiple statements at a time");
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    if (!st && error)
+        *error = QStringLiteral("empty statement");
+    return st;
+}
+
+void SqliteDriver::giveBack(const QByteArray& sql, sqlite3_stmt* statement)
+{
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    // Another query with the same text may have prepared a second copy
+    // meanwhile: one is enough.
+    if (m_cache.find(sql)) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    if (auto evicted = m_cache.insert(sql, statement))
+        sqlite3_finalize(*evicted);
+}
+
+} // namespace vn::store

@@ -1,0 +1,48 @@
+#pragma once
+// The embedded engine's Qt SQL driver, straight over the SQLite C API. A
+// statement is prepared once per connection: a query takes the prepared
+// statement for its SQL text from the connection's cache (or prepares it)
+// and gives it back, reset, when it is done, so a statement left half read
+// never holds a lock and the next query with the same text skips the parse.
+// Values come back as Qt's own SQLite driver gives them (integers as
+// qlonglong, reals as double, texts as QString, NULL as a null QString).
+
+#include "store/preparedcache.h"
+#include "store/statementdriver.h"
+
+#include <QSet>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vn::store {
+
+class SqliteResult;
+
+class SqliteDriver final : public StatementDriver {
+public:
+    explicit SqliteDriver(QObject* parent = nullptr);
+    ~SqliteDriver() override;
+
+    bool open(const QString& db, const QString& user, const QString& password, const QString& host, int port,
+              const QString& options) override;
+    void close() override;
+    QSqlResult* createResult() const override;
+
+    sqlite3* connection() const { return m_db; }
+
+    // A prepared statement for `sql` that only the caller uses until it is
+    // given back; nullptr and `error` set when the text does not prepare.
+    sqlite3_stmt* takeStatement(const QByteArray& sql, QString* error);
+    void giveBack(const QByteArray& sql, sqlite3_stmt* statement);
+
+private:
+    friend class SqliteResult;
+    bool run(const char* sql) override;
+
+    sqlite3* m_db = nullptr;
+    PreparedCache<sqlite3_stmt*> m_cache{256};
+    QSet<SqliteResult*> m_results;
+};
+
+} // namespace vn::store
