@@ -151,8 +151,8 @@ void EntryEdit::pick()
         }
     } else if (m_kind == EntryKind::Getkey && options.penablephoto && f->env().registry) {
         QString path = text().trimmed();
-        if (path.isEmpty() && f->env().chooseFile)
-            path = f->env().chooseFile(this, QString(), QString());
+        if (path.isEmpty())
+            path = f->env().desktop.chooseFile(this, QString(), QString());
         const QString r = f->env().registry->openModal(f->env(), options.pphotoform,
                                                        {path, options.pshowrow, options.pshowcol, options.pphotostype})
                               .toString();
@@ -160,10 +160,10 @@ void EntryEdit::pick()
             setValueText(r);
     } else if (m_kind == EntryKind::Getkey && options.penableexcel) {
         QString path = text().trimmed();
-        if (path.isEmpty() && f->env().chooseFile)
-            path = f->env().chooseFile(this, QString(), QString());
-        if (!path.isEmpty() && f->env().openFile)
-            f->env().openFile(path, 1);
+        if (path.isEmpty())
+            path = f->env().desktop.chooseFile(this, QString(), QString());
+        if (!path.isEmpty())
+            f->env().desktop.openFile(path, 1);
         setValueText(path);
     } else {
         return;

@@ -54,9 +54,7 @@ bool GetImage::pick()
     StdForms* f = StdForms::of(this);
     if (!f || !acceptsInput(this))
         return false;
-    QString path;
-    if (f->env().chooseFile)
-        path = f->env().chooseFile(this, QStringLiteral("請選一張圖形檔:"), QStringLiteral("*.jpg"));
+    const QString path = f->env().desktop.chooseFile(this, QStringLiteral("請選一張圖形檔:"), QStringLiteral("*.jpg"));
     if (!path.isEmpty())
         m_path->text1()->setValueText(QFileInfo(path).absoluteFilePath());
     f->refreshForm();
@@ -89,7 +87,8 @@ bool MsMail::send()
 {
     m_form.pkeyvalue = true;
     const QString attachment = pmailattach.trimmed();
-    const bool ok = core::vnmail(pmailaddr.trimmed(), pmaisub.trimmed(), pmailtext, attachment, m_form.env().startProgram);
+    const bool ok = core::vnmail(pmailaddr.trimmed(), pmaisub.trimmed(), pmailtext, attachment,
+                                 [&d = m_form.env().desktop](const QString& p, const QStringList& a) { return d.startProgram(p, a); });
     if (!ok) {
         m_form.pkeyvalue = false;
         core::msgbox(m_form.g(), store::uiText("W電子郵件服務程式未安裝完整,請洽硬體資訊人員",

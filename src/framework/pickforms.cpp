@@ -130,9 +130,7 @@ void ShowPhoto::setPath(const QString& path)
 
 bool ShowPhoto::choose()
 {
-    if (!env().chooseFile)
-        return false;
-    const QString p = env().chooseFile(this, QStringLiteral("請選一張圖形檔:"), QString());
+    const QString p = env().desktop.chooseFile(this, QStringLiteral("請選一張圖形檔:"), QString());
     if (p.isEmpty())
         return false;
     setPath(QFileInfo(p).absoluteFilePath());

@@ -20,16 +20,6 @@
 
 namespace vn::framework {
 
-QString FormEnv::scriptsDir() const
-{
-    return QDir(g.home).filePath(QStringLiteral("scripts"));
-}
-
-QString FormEnv::picturesDir() const
-{
-    return QDir(g.home).filePath(QStringLiteral("jpg"));
-}
-
 StdForms::StdForms(FormEnv& env, const QString& name, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint),
       m_env(env), m_name(name.trimmed().isEmpty() ? QStringLiteral("stdforms") : name.trimmed()),

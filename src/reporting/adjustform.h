@@ -22,7 +22,7 @@ protected:
     void afterStart(const QVariantList& args) override;
 
 private:
-    std::unique_ptr<ReportSession> m_session;
+    ReportSession& m_session;   // the session's report output
     std::unique_ptr<AdjustActions> m_actions;
     AdjustPanel* m_panel;
 };

@@ -130,7 +130,7 @@ public:
             m_engine.throwError(QStringLiteral("openSpreadsheet: not a file of this export"));
             return;
         }
-        m_s.devices().openFile(m_s, path, gridlines);
+        m_s.desktop().openFile(path, gridlines);
     }
 
 private:

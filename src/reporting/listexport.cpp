@@ -534,12 +534,12 @@ Result<ListResult> eprint(ReportSession& s, const ReportTable& rows, ListDefinit
     run.cexitmark.clear();
     if (!sheet.close())
         return Result<ListResult>::fail(store::uiText("檔案無法寫入:%1", "The file cannot be written: %1").arg(path));
-    s.devices().openFile(s, path, -1);
+    s.desktop().openFile(path, -1);
     return ListResult{path, run.record};
 }
 
-void excelopen(ReportSession& s, const QString& file, int gridlines) { s.devices().openFile(s, file, gridlines); }
+void excelopen(ReportSession& s, const QString& file, int gridlines) { s.desktop().openFile(file, gridlines); }
 
-void wordopen(ReportSession& s, const QString& file) { s.devices().openFile(s, file, 0); }
+void wordopen(ReportSession& s, const QString& file) { s.desktop().openFile(file, 0); }
 
 } // namespace vn::reporting

@@ -1,5 +1,7 @@
 #include "reporting/previewwindow.h"
 
+#include "core/mail.h"
+
 #include "reporting/pagerange.h"
 #include "reporting/xreport.h"
 #include "store/texts.h"
@@ -11,9 +13,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QPainter>
-#include <QProcess>
 #include <QScrollArea>
-#include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -102,10 +102,9 @@ ReportPreviewWindow::ReportPreviewWindow(ReportSession& s, ReportJob& job, const
         d.exec();
         return !o.coutputfile.trimmed().isEmpty();
     };
-    vnmail = [] {
-        // The desktop's mail program, on a new empty message.
-        const QString exe = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-        return !exe.isEmpty() && QProcess::startDetached(exe, {QStringLiteral("mailto:")});
+    // The desktop's mail program, on a new empty message.
+    vnmail = [&s] {
+        return core::vnmail({}, {}, {}, {}, [&s](const QString& p, const QStringList& a) { return s.desktop().startProgram(p, a); });
     };
 
     // Rendering: when the layout cannot be run the window still opens empty,
@@ -232,7 +231,7 @@ bool ReportPreviewWindow::reportFailure(const store::Status& st)
 
 void ReportPreviewWindow::printReport()
 {
-    const QString scope = m_s.devices().getppage(m_s, uiText("列印頁數選擇視窗", "Print Pages Select window"));
+    const QString scope = m_s.desktop().pageScope(this, uiText("列印頁數選擇視窗", "Print Pages Select window"));
     const auto span = previewPages(scope);
     if (!span)
         return;

@@ -221,7 +221,7 @@ Status xReport(ReportSession& s, ReportJob& job, int mode, const QString& report
     if (mode == 1) {
         PageSpan span;
         if (g.getmark(m78_pagechoice, 1) == u"1") {
-            const auto typed = s.devices().getpageno(s, job.nTotpage.value_or(100));
+            const auto typed = s.desktop().pageNumbers(s.parentWidget(), job.nTotpage.value_or(100));
             const auto bounds = normalisePageNumbers(s, typed.first, typed.second);
             span = PageSpan{bounds.first, bounds.second};
         }

@@ -93,11 +93,13 @@ store::Result<std::unique_ptr<ProgramSession>> startProgram(const QString& home,
         if (Status s = schema::buildAll(*session->store, status); !s)
             return s;
     }
+    session->compose();
     return session;
 }
 
 void stopProgram(ProgramSession& session)
 {
+    session.decompose();
     session.store.reset();
     core::Init(session.globals, 0);
 }

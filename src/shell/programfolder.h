@@ -4,9 +4,8 @@
 // back up yet): the settings file, data/ with the seven databases built, and
 // the working folders seeded from the installed resources.
 
-#include "core/globals.h"
+#include "shell/programsession.h"
 #include "store/buildprogram.h"
-#include "store/store.h"
 
 #include <QStringList>
 #include <memory>
@@ -20,17 +19,13 @@ QString resolveHome(const QStringList& arguments);
 // share/vornalt beside the program's bin folder, or the source tree's resources/.
 QString resourceFolder();
 
-struct ProgramSession {
-    core::Globals globals;
-    std::unique_ptr<store::Store> store;
-    bool newFolder = false;
-};
-
 // Sets up the folder when it is new, runs the start-up of the environment,
-// opens the store from the settings and makes every table and view known.
+// opens the store from the settings, makes every table and view known and
+// composes the session's services and screens.
 store::Result<std::unique_ptr<ProgramSession>> startProgram(const QString& home, const store::DisplayStatus& status);
 
-// Ends the run: closes the store and takes the environment down.
+// Ends the run: takes the services down, closes the store and takes the
+// environment down.
 void stopProgram(ProgramSession& session);
 
 } // namespace vn::shell

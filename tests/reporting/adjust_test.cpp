@@ -7,6 +7,7 @@
 #include "framework/registry.h"
 #include "reporting/adjust.h"
 #include "reporting/adjustform.h"
+#include "reporting/reportscreens.h"
 #include "support/storefixture.h"
 #include "reporting/desktoptools.h"
 #include "reporting/designer.h"
@@ -225,10 +226,11 @@ TEST_F(Adjust, SpecialMembers)
 TEST_F(Adjust, AdjustButtonsOpenTheDialogsThroughTheRegistry)
 {
     auto temp = test::makeTempStore(store::Engine::SQLite);
-    framework::FormEnv env(home.g, *temp.store);
+    framework::FormEnv env(home.g, *temp.store, home.desktop);
     framework::ScreenRegistry registry;
     env.registry = &registry;
-    registerAdjustDialogs(registry);
+    env.reports = home.session.get();
+    registerScreens(registry);
     QString pfuture2, title;
     int mode = 0;
     env.runModal = [&](framework::StdForms& f) {

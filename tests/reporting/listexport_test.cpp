@@ -60,8 +60,8 @@ TEST_F(ListExport, GroupsSubtotalsTotalsAndTypesAsTheSheetShowsThem)
     ASSERT_TRUE(r.isOk()) << r.message().toStdString();
     EXPECT_TRUE(r->path.startsWith(home.g._xtemppath) && r->path.endsWith(QStringLiteral(".xlsx")));
     EXPECT_EQ(r->endRow, 5);
-    ASSERT_EQ(home.devices->opened.size(), 1);
-    EXPECT_EQ(home.devices->opened[0].first, r->path);
+    ASSERT_EQ(home.desktop.opened.size(), 1);
+    EXPECT_EQ(home.desktop.opened[0].first, r->path);
     EXPECT_EQ(messages.shown(), QStringList{QStringLiteral("C MS.Excel資料轉檔中,請稍待...........")});
     const test::SheetContents sheet = test::readSheet(r->path);
     ASSERT_TRUE(sheet.ok);
@@ -126,7 +126,7 @@ TEST_F(ListExport, AMalformedDescriptorMakesNoWorkbook)
     ASSERT_FALSE(r.isOk());
     EXPECT_EQ(messages.shown(), QStringList{QStringLiteral("W欄位設定格式錯誤!C,0,0010,21,12,代號")});
     EXPECT_TRUE(home.tempFiles().isEmpty());
-    EXPECT_TRUE(home.devices->opened.isEmpty());
+    EXPECT_TRUE(home.desktop.opened.isEmpty());
 }
 
 TEST(ListDescriptor, FixedPositions)

@@ -208,7 +208,7 @@ TEST_F(Screens, PreviewPrintsTheReportWithTheRangeRead)
     for (auto c : std::initializer_list<Case>{{"9-5", true, 5, 9}, {"0-0", true, 1, 1}, {"ALL", true, 0, 0},
                                               {"", true, 0, 0}, {"NOPRT", false, 0, 0}}) {
         home.devices->printed.clear();
-        home.devices->pageScope = QString::fromLatin1(c.scope);
+        home.desktop.pageScopeAnswer = QString::fromLatin1(c.scope);
         w.printReport();
         ASSERT_EQ(home.devices->printed.size(), c.print ? 1 : 0) << c.scope;
         if (c.print) {
@@ -216,7 +216,7 @@ TEST_F(Screens, PreviewPrintsTheReportWithTheRangeRead)
             EXPECT_EQ(home.devices->printed[0].span.to, c.to) << c.scope;
         }
     }
-    EXPECT_EQ(home.devices->promptCaptions.first(), QStringLiteral("列印頁數選擇視窗"));
+    EXPECT_EQ(home.desktop.promptCaptions.first(), QStringLiteral("列印頁數選擇視窗"));
 }
 
 TEST_F(Screens, PreviewOpensPageFilesAndStillPrintsTheReport)
@@ -232,7 +232,7 @@ TEST_F(Screens, PreviewOpensPageFilesAndStillPrintsTheReport)
     ASSERT_TRUE(w.openPageFile(home.path(QStringLiteral("Xml/saved.xff"))));
     EXPECT_TRUE(w.holdsPageFile());
     EXPECT_EQ(w.shown()->pageCount(), 1);
-    home.devices->pageScope = QStringLiteral("ALL");
+    home.desktop.pageScopeAnswer = QStringLiteral("ALL");
     w.printReport();
     ASSERT_EQ(home.devices->printed.size(), 1);
     EXPECT_EQ(home.devices->printed[0].pages, 3);
@@ -265,10 +265,10 @@ TEST_F(Screens, PreviewOpensEmptyWithoutItsLayoutAndInEnglish)
     ReportPreviewWindow w(*home.session, job, QStringLiteral("rpmissing"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Report Preview V1.0"));
     EXPECT_EQ(w.shown(), nullptr);
-    home.devices->pageScope = QStringLiteral("ALL");
+    home.desktop.pageScopeAnswer = QStringLiteral("ALL");
     w.printReport();
     store::setEnglishTexts(false);
-    EXPECT_EQ(home.devices->promptCaptions.last(), QStringLiteral("Print Pages Select window"));
+    EXPECT_EQ(home.desktop.promptCaptions.last(), QStringLiteral("Print Pages Select window"));
     EXPECT_TRUE(home.devices->printed.isEmpty());
     ASSERT_FALSE(messages.shown().isEmpty());
     EXPECT_TRUE(messages.shown().last().startsWith(QStringLiteral("W")));

@@ -1,0 +1,87 @@
+// The program session on a new folder: its screens open through the
+// registry, the framework's and report output's alike.
+#include "reporting/frmpreviewer.h"
+#include "reporting/reportscreens.h"
+#include "reporting/xreport.h"
+#include "shell/mainwindow.h"
+#include "shell/programfolder.h"
+#include "support/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <QMdiArea>
+#include <QTemporaryDir>
+
+using namespace vn;
+
+TEST(ProgramSession, OpensRegisteredScreensAndAReportPreviewThroughTheRegistry)
+{
+    QTemporaryDir tmp;
+    auto started = shell::startProgram(tmp.filePath("home"), {});
+    ASSERT_TRUE(started) << started.message().toStdString();
+    shell::ProgramSession& session = **started;
+    ASSERT_TRUE(session.env && session.registry && session.reports && session.desktop);
+    framework::FormEnv& env = *session.env;
+    EXPECT_EQ(env.registry, session.registry.get());
+    EXPECT_EQ(env.reports, session.reports.get());
+    EXPECT_EQ(&env.desktop, session.desktop.get());
+    for (const char* name : {"vncalendar", "lookphrase", "showphoto", "seekphra", "scr_stdadj", "vnpreview", "frmpreviewer"})
+        EXPECT_TRUE(session.registry->contains(QString::fromLatin1(name))) << name;
+
+    shell::MainWindow window(session);
+    EXPECT_EQ(env.mdiArea, window.mdiArea());
+
+    // A framework screen: the phrase picker over the new folder's empty phrase table.
+    QStringList seen;
+    env.runModal = [&](framework::StdForms& f) {
+        seen.append(f.windowTitle());
+        f.release();
+    };
+    bool opened = false;
+    session.registry->openModal(env, QStringLiteral("seekphra"), {QString(), 5, 20}, &opened);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(seen.value(0), QStringLiteral("片語選擇視窗"));
+    // The general adjustment dialog, on the screen script it was given.
+    session.registry->openModal(env, QStringLiteral("scr_stdadj"), {QStringLiteral("Scr_ctm")}, &opened);
+    EXPECT_TRUE(opened);
+
+    // The preview window over rows, with the folder's own standard list layout.
+    reporting::ReportTable rows({store::FieldDef::of("kind", "C(10)"), store::FieldDef::of("ctmno", "C(10)"),
+                                 store::FieldDef::of("ctmname", "C(40)"), store::FieldDef::of("tradedate", "D"),
+                                 store::FieldDef::of("amount", "N(14,2)")});
+    ASSERT_TRUE(rows.appendRow({QStringLiteral("美容"), QStringLiteral("C001"), QStringLiteral("王小明"),
+                                QDate(2026, 12, 1), QVariant::fromValue(store::Decimal(123450, 2))}));
+    reporting::ReportJob job;
+    job.rows = &rows;
+    int pages = -1;
+    QString pageFile;
+    env.runModal = [&](framework::StdForms& f) {
+        auto* preview = f.findChild<reporting::ReportPreviewWindow*>();
+        ASSERT_NE(preview, nullptr);
+        ASSERT_NE(preview->shown(), nullptr);
+        pages = preview->shown()->pageCount();
+        pageFile = session.reports->tempFolder() + QStringLiteral("shown.XFF");
+        f.release();
+    };
+    session.registry->openModal(env, QStringLiteral("vnpreview"),
+                                {QStringLiteral("rpstdlist"), QVariant::fromValue(&job)}, &opened);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(pages, 1);
+
+    // The page-file viewer shows a page file handed to it.
+    auto layout = reporting::openLayout(*session.reports, QStringLiteral("rpstdlist"));
+    ASSERT_TRUE(layout) << layout.message().toStdString();
+    ASSERT_TRUE(reporting::writePageFile(*reporting::runLayout(*session.reports, job, *layout), pageFile));
+    pages = -1;
+    env.runModal = [&](framework::StdForms& f) {
+        auto* viewer = f.findChild<reporting::FrmPreviewer*>();
+        ASSERT_NE(viewer, nullptr);
+        EXPECT_TRUE(viewer->holdsPageFile());
+        pages = viewer->shown() ? viewer->shown()->pageCount() : 0;
+        f.release();
+    };
+    session.registry->openModal(env, QStringLiteral("frmpreviewer"), {pageFile}, &opened);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(pages, 1);
+    shell::stopProgram(session);
+}
