@@ -18,13 +18,16 @@ int main(int argc, char** argv)
         return vn::shell::startProgram(home, status.display());
     }();
     if (!started) {
-        vn::shell::showStartFailure(started.message());
+        vn::shell::showRunFailure(started.message());
         return 1;
     }
     vn::shell::MainWindow window(**started);
     vn::shell::installMessageDialogs(&window);
     window.show();
     const int rc = app.exec();
-    vn::shell::stopProgram(**started);
+    if (const auto stopped = vn::shell::stopProgram(**started); !stopped) {
+        vn::shell::showRunFailure(stopped.message());
+        return rc == 0 ? 1 : rc;
+    }
     return rc;
 }

@@ -28,11 +28,14 @@ struct Data {
         c.dataDir = dir.filePath(QStringLiteral("data"));
         store = std::move(Store::open(c).value());
         DatabaseDef def{QStringLiteral("st"), {vn::schema::MakeTable_CTM}, {vn::schema::MakeView_CTM_V, vn::schema::MakeView_CTM_SV}};
-        runBuildProgram(*store, def, {});
-        store->run(QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname, tel1, addressc) "
+        if (!runBuildProgram(*store, def, {}))
+            qFatal("the customer table cannot be built");
+        const auto filled = store->run(QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname, tel1, addressc) "
                                   "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
                                   "SELECT 'C' || (1000000 + i), '客戶' || i, '02-' || (20000000 + i), '台北市中正區' || i || '號' FROM c")
                        .arg(kCustomers));
+        if (!filled)
+            qFatal("%s", qPrintable(filled.message()));
     }
 };
 
@@ -79,7 +82,8 @@ void BM_GoToLastRow(benchmark::State& state)
         auto session = std::make_unique<DataSession>(*data().store);
         Cursor* c = *session->openView(QStringLiteral("ctm_v"), Buffering::Row);
         state.ResumeTiming();
-        c->last();
+        if (!c->last())
+            state.SkipWithError("last failed");
         benchmark::DoNotOptimize(c->value(QStringLiteral("ctmname")));
         state.PauseTiming();
         session.reset();
@@ -107,7 +111,8 @@ void BM_RequeryPickerFromPrefix(benchmark::State& state)
     int i = 0;
     for (auto _ : state) {
         session.pkeyvalue = QStringLiteral("C10%1").arg((i++ * 37) % 100, 2, 10, QChar(u'0'));
-        c->requery();
+        if (!c->requery())
+            state.SkipWithError("requery failed");
         benchmark::DoNotOptimize(c->value(QStringLiteral("ctmname")));
     }
     state.counters["peak_MB"] = peakMegabytes();

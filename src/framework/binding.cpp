@@ -26,11 +26,7 @@ bool FieldBinding::write(const QObject* control, const QVariant& value) const
         return false;
     if (c->value(field) == value)
         return true;
-    if (store::Status s = c->setValue(field, value); !s) {
-        core::msgbox(f->g(), QStringLiteral("W") + s.message());
-        return false;
-    }
-    return true;
+    return f->showFailure(c->setValue(field, value));
 }
 
 bool acceptsInput(const QObject* control)

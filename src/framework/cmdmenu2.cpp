@@ -2,7 +2,7 @@
 
 #include "core/messages.h"
 #include "framework/registry.h"
-#include "framework/settings.h"
+#include "core/settingpositions.h"
 #include "framework/stdforms.h"
 #include "store/store.h"
 #include "store/texts.h"

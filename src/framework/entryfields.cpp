@@ -2,7 +2,7 @@
 
 #include "framework/fieldkeys.h"
 #include "framework/registry.h"
-#include "framework/settings.h"
+#include "core/settingpositions.h"
 #include "store/texts.h"
 
 #include <QCalendarWidget>

@@ -1,7 +1,7 @@
 #include "framework/fpointer.h"
 
 #include "core/messages.h"
-#include "framework/settings.h"
+#include "core/settingpositions.h"
 #include "framework/stdforms.h"
 #include "store/texts.h"
 

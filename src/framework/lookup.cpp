@@ -3,7 +3,7 @@
 #include "core/messages.h"
 #include "framework/fieldkeys.h"
 #include "framework/registry.h"
-#include "framework/settings.h"
+#include "core/settingpositions.h"
 #include "store/store.h"
 #include "store/texts.h"
 
@@ -207,10 +207,7 @@ void LookupEdit::openPicker()
         session.select(alias);
         // A grid stays on the row being edited.
         if (m_kind == Kind::Bgetkey && before) {
-            if (recno <= before->reccount())
-                before->go(recno);
-            else
-                before->first();
+            f->showFailure(recno <= before->reccount() ? before->go(recno) : before->first());
         }
     }
     const QString value = result.toString();

@@ -2,7 +2,7 @@
 
 #include "framework/controls.h"
 #include "framework/registry.h"
-#include "framework/settings.h"
+#include "core/settingpositions.h"
 #include "store/store.h"
 #include "store/texts.h"
 

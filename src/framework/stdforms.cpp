@@ -53,13 +53,19 @@ StdForms* StdForms::of(const QObject* object)
 
 // ---- start ------------------------------------------------------------------
 
+bool StdForms::showFailure(const store::Status& s) const
+{
+    if (!s)
+        core::msgbox(g(), QStringLiteral("W") + s.message());
+    return s.isOk();
+}
+
 bool StdForms::start(const QVariantList& args)
 {
     if (m_started)
         return true;
     // 1. Data environment.
-    if (store::Status s = openData(); !s) {
-        core::msgbox(g(), QStringLiteral("W") + s.message());
+    if (!showFailure(openData())) {
         release();
         return false;
     }

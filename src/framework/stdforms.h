@@ -148,6 +148,10 @@ public:
     // Runs a shortcut command the way screen scripts run; false on an error.
     bool runShortcut(const QString& command);
 
+    // Shows the failure of something the user did on this screen ("W" and
+    // its message); answers whether `s` is ok.
+    bool showFailure(const store::Status& s) const;
+
     // The change-log key text: the value of form1.fgetkey1.text1 when the form has it.
     QString logKeyText() const;
     // Writes one change-log line when the change log is kept and exists.

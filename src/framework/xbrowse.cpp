@@ -1,7 +1,7 @@
 #include "framework/xbrowse.h"
 
 #include "framework/fieldkeys.h"
-#include "framework/settings.h"
+#include "core/settingpositions.h"
 #include "store/texts.h"
 
 #include <QEvent>
@@ -285,7 +285,7 @@ void XBrowse::syncCurrent()
         return;
     const int row = m_proxy->mapToSource(i).row();
     if (row >= 0 && row + 1 != c->recno())
-        c->go(row + 1);
+        m_form.showFailure(c->go(row + 1));
     pnowrecno = c->recno();
 }
 
@@ -325,10 +325,7 @@ void XBrowse::enterGrid()
     store::Cursor* c = cursor();
     if (editingMode() && c) {
         m_form.session().select(pbrowselect.trimmed());
-        if (shownRows().isEmpty())
-            c->appendBlank();
-        else
-            c->go(shownRows().first() + 1);
+        m_form.showFailure(shownRows().isEmpty() ? c->appendBlank() : c->go(shownRows().first() + 1));
         m_editable = true;
     } else {
         m_editable = false;
@@ -407,7 +404,8 @@ void XBrowse::goPosition(int position)
     if (!c || rows.isEmpty())
         return;
     const int p = std::clamp(position, 1, int(rows.size()));
-    c->go(rows[p - 1] + 1);
+    if (!m_form.showFailure(c->go(rows[p - 1] + 1)))
+        return;
     const QModelIndex i = m_proxy->mapFromSource(c->index(rows[p - 1], 0));
     if (i.isValid())
         m_grid->setCurrentIndex(m_proxy->index(i.row(), 0));
@@ -481,7 +479,8 @@ bool XBrowse::copyRow()
     if (col >= 0) {
         int n = 0;
         for (int r : shownRows())
-            c->setValueAt(r, col, ++n);
+            if (!m_form.showFailure(c->setValueAt(r, col, ++n)))
+                break;
     }
     m_form.refreshForm();
     m_form.session().select(remembered);

@@ -1,7 +1,7 @@
 #include "reporting/adjust.h"
 
 #include "reporting/exportscript.h"
-#include "reporting/reportmarks.h"
+#include "core/settingpositions.h"
 #include "store/texts.h"
 
 #include <QButtonGroup>

@@ -2,8 +2,6 @@
 
 #include "core/settingpositions.h"
 
-#include "framework/settings.h"
-#include "reporting/reportmarks.h"
 #include "store/texts.h"
 
 #include <QDir>

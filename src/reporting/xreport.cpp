@@ -3,7 +3,7 @@
 #include "reporting/exportdialog.h"
 #include "reporting/exportscript.h"
 #include "reporting/pagerange.h"
-#include "reporting/reportmarks.h"
+#include "core/settingpositions.h"
 #include "store/texts.h"
 
 #include <QDir>

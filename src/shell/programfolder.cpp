@@ -97,11 +97,11 @@ store::Result<std::unique_ptr<ProgramSession>> startProgram(const QString& home,
     return session;
 }
 
-void stopProgram(ProgramSession& session)
+Status stopProgram(ProgramSession& session)
 {
     session.decompose();
     session.store.reset();
-    core::Init(session.globals, 0);
+    return core::Init(session.globals, 0);
 }
 
 } // namespace vn::shell

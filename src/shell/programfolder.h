@@ -25,7 +25,8 @@ QString resourceFolder();
 store::Result<std::unique_ptr<ProgramSession>> startProgram(const QString& home, const store::DisplayStatus& status);
 
 // Ends the run: takes the services down, closes the store and takes the
-// environment down.
-void stopProgram(ProgramSession& session);
+// environment down; a failure of the last step is answered (the private
+// temporary folder could not be removed, the help source not restored).
+store::Status stopProgram(ProgramSession& session);
 
 } // namespace vn::shell

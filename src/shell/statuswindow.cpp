@@ -37,7 +37,7 @@ void StatusWindow::show(const QString& line)
     QApplication::processEvents();
 }
 
-void showStartFailure(const QString& message)
+void showRunFailure(const QString& message)
 {
     QMessageBox::critical(nullptr, QStringLiteral("禾澄ERP"), message);
 }

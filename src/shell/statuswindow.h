@@ -23,7 +23,8 @@ private:
     QString m_heading;
 };
 
-// The failure of a start, in a box of its own (there is no main window yet).
-void showStartFailure(const QString& message);
+// A failure at the start or the end of a run, in a box of its own (no main
+// window is open then).
+void showRunFailure(const QString& message);
 
 } // namespace vn::shell

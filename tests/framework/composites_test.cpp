@@ -6,7 +6,7 @@
 #include "framework/composites.h"
 #include "framework/frameworkscreens.h"
 #include "framework/pickforms.h"
-#include "framework/settings.h"
+#include "core/settingpositions.h"
 #include "framework/xbrowse.h"
 
 #include <QCoreApplication>

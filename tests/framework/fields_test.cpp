@@ -234,7 +234,7 @@ TEST_P(Fields, DetailGridRowOperations)
     // Viewing: read-only and the buttons do nothing.
     grid->enterGrid();
     EXPECT_FALSE(grid->isColumnEditable(1));
-    c->go(3);
+    ASSERT_TRUE(c->go(3));
     EXPECT_FALSE(grid->insertRow());
     EXPECT_EQ(c->reccount(), 5);
 
@@ -245,7 +245,7 @@ TEST_P(Fields, DetailGridRowOperations)
     EXPECT_FALSE(grid->isColumnEditable(3));
     EXPECT_TRUE(grid->isColumnEditable(4));
 
-    c->go(3);
+    ASSERT_TRUE(c->go(3));
     ASSERT_TRUE(grid->insertRow());
     EXPECT_EQ(lineNumbers(c, *grid), (QStringList{"1", "2", "3", "4", "5", "6"}));
     EXPECT_EQ(grid->currentPosition(), 4);
@@ -323,7 +323,7 @@ TEST_P(Fields, CodeTableSavesEveryRowAndDropsBlankKeys)
     EXPECT_EQ(onButtons(screen.cmdmenu), (QStringList{"prnbtn", "closebtn", "editbtn", "seabtn", "showbtn"}));
     ASSERT_TRUE(screen.cmdmenu->editClick());
     EXPECT_EQ(onButtons(screen.cmdmenu), (QStringList{"savebtn", "abortbtn", "showbtn"}));
-    c->go(2);
+    ASSERT_TRUE(c->go(2));
     ASSERT_TRUE(c->setValue("phraseno", ""));          // a blanked key is deleted
     screen.grid->enterGrid();
     ASSERT_TRUE(screen.grid->appendAtEnd());   // left empty

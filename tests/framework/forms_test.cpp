@@ -369,10 +369,10 @@ TEST_P(MasterScreen, SearchThroughAPicker)
         const QString key = registry.openModal(*env, "seekctm", {"B", 5, 20}).toString();
         if (key.trimmed().isEmpty() || key == "NOSHOW")
             return;
-        screen.ctm()->requery();
+        EXPECT_TRUE(screen.ctm()->requery());
         auto found = screen.ctm()->locate("ctmno", key.trimmed());
         if (!found || !*found || screen.ctm()->value("ctmno").toString() != key.trimmed())
-            screen.ctm()->first();
+            EXPECT_TRUE(screen.ctm()->first());
         screen.refreshForm();
     };
     env->runModal = [](StdForms& f) { dynamic_cast<PickerForm&>(f).showgrid()->pick(1); };   // B2

@@ -12,7 +12,7 @@
 #include "reporting/desktoptools.h"
 #include "reporting/designer.h"
 #include "reporting/printersetup.h"
-#include "reporting/reportmarks.h"
+#include "core/settingpositions.h"
 #include "store/texts.h"
 
 #include <QGraphicsItem>

@@ -4,7 +4,7 @@
 #include "support/messages.h"
 
 #include "reporting/exportscript.h"
-#include "reporting/reportmarks.h"
+#include "core/settingpositions.h"
 #include "reporting/xreport.h"
 #include "store/texts.h"
 
@@ -203,8 +203,8 @@ TEST_F(Output, EnglishMessages)
     store::setEnglishTexts(true);
     messages.answer(7);
     messages.answer(7);
-    xReport2(s(), job, PrintExport, QString(), 0, 0, QStringLiteral("ex_pctm"));
-    xReport2(s(), job, PrintPrinter, QStringLiteral("rpstdlist"));
+    EXPECT_TRUE(xReport2(s(), job, PrintExport, QString(), 0, 0, QStringLiteral("ex_pctm")));
+    EXPECT_TRUE(xReport2(s(), job, PrintPrinter, QStringLiteral("rpstdlist")));
     store::setEnglishTexts(false);
     EXPECT_EQ(messages.shown(), (QStringList{
                                     QStringLiteral("YExport format file is not produced,filename:ex_pctm.js  !Export raw excel data"),

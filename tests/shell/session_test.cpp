@@ -83,5 +83,5 @@ TEST(ProgramSession, OpensRegisteredScreensAndAReportPreviewThroughTheRegistry)
     session.registry->openModal(env, QStringLiteral("frmpreviewer"), {pageFile}, &opened);
     EXPECT_TRUE(opened);
     EXPECT_EQ(pages, 1);
-    shell::stopProgram(session);
+    EXPECT_TRUE(shell::stopProgram(session));
 }

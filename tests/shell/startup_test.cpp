@@ -43,14 +43,14 @@ TEST(Startup, ANewFolderIsSetUpWithTheSevenDatabasesBuilt)
     shell::MainWindow window(**started);
     EXPECT_NE(window.mdiArea(), nullptr);
     EXPECT_FALSE(window.windowTitle().isEmpty());
-    shell::stopProgram(**started);
+    EXPECT_TRUE(shell::stopProgram(**started));
 
     // The second start keeps the data.
     auto again = shell::startProgram(home, {});
     ASSERT_TRUE(again) << again.message().toStdString();
     EXPECT_FALSE((*again)->newFolder);
     EXPECT_EQ((*again)->store->scalar("SELECT count(*) FROM st.ctm")->toInt(), 1);
-    shell::stopProgram(**again);
+    EXPECT_TRUE(shell::stopProgram(**again));
 }
 
 TEST(Startup, HomeComesFromTheArgumentsThenTheEnvironment)

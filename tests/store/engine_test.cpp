@@ -272,7 +272,7 @@ TEST_P(StoreEngine, AWriterWaitsForAnotherStationsLockAndSaysSo)
     ASSERT_TRUE(store().run("INSERT INTO st.outp (tradeno) VALUES ('H1')"));
     std::thread release([&] {
         QThread::msleep(600);
-        holder->commit();
+        EXPECT_TRUE(holder->commit());
     });
     {
         Transaction tx(**waiting);

@@ -120,7 +120,7 @@ TEST_P(WorkAreaTest, LockfdbWaitsWithAMessageUntilTheLockIsFree)
     ASSERT_TRUE(other->run("UPDATE st.stseqno SET outseqno = 'A00002'"));
     std::thread release([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        holder->commit();
+        EXPECT_TRUE(holder->commit());
     });
     areas->lockfdb();
     release.join();
@@ -147,7 +147,7 @@ TEST_P(WorkAreaTest, LockfdbTellsTheUserBetweenAttemptsUntilItHoldsTheLock)
     ASSERT_TRUE(store().run("INSERT INTO st.stseqno (outseqno) VALUES ('A00007')"));
     std::thread release([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-        holder->commit();
+        EXPECT_TRUE(holder->commit());
     });
     test::MessageScript messages;
     areas2.lockfdb();
