@@ -1,5 +1,10 @@
 // The program session on a new folder: its screens open through the
 // registry, the framework's and report output's alike.
+#include "framework/cmdmenu.h"
+#include "framework/fpointer.h"
+#include "framework/picker.h"
+#include "framework/prtseter.h"
+#include "framework/xbrowse.h"
 #include "reporting/frmpreviewer.h"
 #include "reporting/reportscreens.h"
 #include "reporting/xreport.h"
@@ -9,10 +14,32 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QMdiArea>
+#include <QToolBar>
+#include <QWidgetAction>
 #include <QTemporaryDir>
 
 using namespace vn;
+
+namespace {
+
+// The buttons under `w` that show no picture (a grid's own corner button aside).
+QStringList faceless(const QWidget& w)
+{
+    QStringList out;
+    for (const QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
+        bool inGrid = false;
+        for (const QObject* p = b->parent(); p && !inGrid; p = p->parent())
+            inGrid = qobject_cast<const QAbstractItemView*>(p);
+        if (!inGrid && b->icon().pixmap(24, 24).isNull())
+            out.append(b->objectName());
+    }
+    return out;
+}
+
+} // namespace
 
 TEST(ProgramSession, OpensRegisteredScreensAndAReportPreviewThroughTheRegistry)
 {
@@ -35,6 +62,10 @@ TEST(ProgramSession, OpensRegisteredScreensAndAReportPreviewThroughTheRegistry)
     QStringList seen;
     env.runModal = [&](framework::StdForms& f) {
         seen.append(f.windowTitle());
+        // The picker's OK and cancel show their pictures.
+        auto* grid = dynamic_cast<framework::PickerForm&>(f).showgrid();
+        EXPECT_FALSE(grid->command1()->icon().pixmap(24, 24).isNull());
+        EXPECT_FALSE(grid->command2()->icon().pixmap(24, 24).isNull());
         f.release();
     };
     bool opened = false;
@@ -42,8 +73,25 @@ TEST(ProgramSession, OpensRegisteredScreensAndAReportPreviewThroughTheRegistry)
     EXPECT_TRUE(opened);
     EXPECT_EQ(seen.value(0), QStringLiteral("片語選擇視窗"));
     // The general adjustment dialog, on the screen script it was given.
+    env.runModal = [&](framework::StdForms& f) {
+        seen.append(f.formsetName());
+        f.release();
+    };
     session.registry->openModal(env, QStringLiteral("scr_stdadj"), {QStringLiteral("Scr_ctm")}, &opened);
     EXPECT_TRUE(opened);
+    EXPECT_EQ(seen.value(1), QStringLiteral("scr_ctm"));
+
+    // The toolbar, the navigator, the grid's row buttons and the print bar
+    // show the pictures the new folder was given.
+    {
+        framework::StdForms screen(env, QStringLiteral("faces"));
+        new framework::CmdMenu(screen, &screen);
+        new framework::FPointer(screen, &screen);
+        new framework::XBrowse(screen, &screen);
+        new framework::PrtSeter(screen, &screen);
+        EXPECT_GE(screen.findChildren<QAbstractButton*>().size(), 24);
+        EXPECT_EQ(faceless(screen), QStringList());
+    }
 
     // The preview window over rows, with the folder's own standard list layout.
     reporting::ReportTable rows({store::FieldDef::of("kind", "C(10)"), store::FieldDef::of("ctmno", "C(10)"),
@@ -60,6 +108,9 @@ TEST(ProgramSession, OpensRegisteredScreensAndAReportPreviewThroughTheRegistry)
         ASSERT_NE(preview, nullptr);
         ASSERT_NE(preview->shown(), nullptr);
         pages = preview->shown()->pageCount();
+        for (const QAction* a : preview->toolbar()->actions())
+            if (!a->isSeparator() && !qobject_cast<const QWidgetAction*>(a))   // the page label and zoom
+                EXPECT_FALSE(a->icon().pixmap(24, 24).isNull()) << a->objectName().toStdString();
         pageFile = session.reports->tempFolder() + QStringLiteral("shown.XFF");
         f.release();
     };
