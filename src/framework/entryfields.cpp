@@ -1,8 +1,10 @@
 #include "framework/entryfields.h"
 
+#include "core/settingpositions.h"
+#include "framework/fielddisplay.h"
 #include "framework/fieldkeys.h"
 #include "framework/registry.h"
-#include "core/settingpositions.h"
+#include "store/cursor.h"
 #include "store/texts.h"
 
 #include <QCalendarWidget>
@@ -81,8 +83,11 @@ EntryEdit::EntryEdit(EntryKind kind, const QString& name, QWidget* parent) : QLi
     setObjectName(name);
     installCommonKeys(this);
     connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (m_binding.isBound())
-            m_binding.write(this, t);
+        if (!m_binding.isBound())
+            return;
+        // A number shown with thousands commas is stored without them.
+        const store::FieldDef* f = m_binding.fieldDef(this);
+        m_binding.write(this, f && isNumberField(*f) ? QString(t).remove(u',') : t);
     });
 }
 
@@ -97,7 +102,11 @@ void EntryEdit::refreshValue()
     if (!m_binding.isBound())
         return;
     const QVariant v = m_binding.read(this);
-    if (v.metaType().id() == QMetaType::QDate) {
+    const store::FieldDef* field = m_binding.fieldDef(this);
+    if (const auto number = field ? numberText(*field, v, picture) : std::nullopt) {
+        setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setText(*number);
+    } else if (v.metaType().id() == QMetaType::QDate) {
         const StdForms* f = StdForms::of(this);
         setText(f ? f->g().dateText(v.toDate()) : v.toDate().toString(Qt::ISODate));
     } else {

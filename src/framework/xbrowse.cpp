@@ -1,7 +1,8 @@
 #include "framework/xbrowse.h"
 
-#include "framework/fieldkeys.h"
 #include "core/settingpositions.h"
+#include "framework/fielddisplay.h"
+#include "framework/fieldkeys.h"
 #include "store/texts.h"
 
 #include <QEvent>
@@ -76,9 +77,9 @@ private:
 // The text boxes of the first two columns carry the common function keys;
 // lookup columns are edited in a bare lookup field with its own keys, whose
 // code is taken into the row only when its check passes.
-class GridDelegate : public QStyledItemDelegate {
+class GridDelegate : public FieldDelegate {
 public:
-    GridDelegate(XBrowse& grid, GridModel& model, QObject* parent) : QStyledItemDelegate(parent), m_grid(grid), m_model(model) {}
+    GridDelegate(XBrowse& grid, GridModel& model, QObject* parent) : FieldDelegate(parent), m_grid(grid), m_model(model) {}
     mutable QPointer<QWidget> editor;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -216,10 +217,12 @@ void XBrowse::bindSource()
     store::Cursor* c = cursor();
     model->columns.clear();
     model->captions.clear();
+    auto* delegate = static_cast<GridDelegate*>(m_delegate);
     if (c)
         for (const GridColumn& col : m_columns) {
             model->columns.append(c->fieldIndex(col.field));
             model->captions.append(col.caption);
+            delegate->setPicture(c->fieldIndex(col.field), col.picture);
         }
     model->setSourceModel(c);
     model->setDynamicSortFilter(true);
@@ -230,6 +233,7 @@ void XBrowse::bindSource()
             QHeaderView* h = m_grid->horizontalHeader();
             h->moveSection(h->visualIndex(model->proxyColumn(model->columns[i])), i);
         }
+    fitColumns(m_grid);
     if (m_grid->selectionModel())
         connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
             if (!i.isValid())

@@ -371,8 +371,9 @@ TEST_P(MasterScreen, SearchThroughAPicker)
             return;
         EXPECT_TRUE(screen.ctm()->requery());
         auto found = screen.ctm()->locate("ctmno", key.trimmed());
-        if (!found || !*found || screen.ctm()->value("ctmno").toString() != key.trimmed())
+        if (!found || !*found || screen.ctm()->value("ctmno").toString() != key.trimmed()) {
             EXPECT_TRUE(screen.ctm()->first());
+        }
         screen.refreshForm();
     };
     env->runModal = [](StdForms& f) { dynamic_cast<PickerForm&>(f).showgrid()->pick(1); };   // B2

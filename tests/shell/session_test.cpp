@@ -108,9 +108,11 @@ TEST(ProgramSession, OpensRegisteredScreensAndAReportPreviewThroughTheRegistry)
         ASSERT_NE(preview, nullptr);
         ASSERT_NE(preview->shown(), nullptr);
         pages = preview->shown()->pageCount();
-        for (const QAction* a : preview->toolbar()->actions())
-            if (!a->isSeparator() && !qobject_cast<const QWidgetAction*>(a))   // the page label and zoom
-                EXPECT_FALSE(a->icon().pixmap(24, 24).isNull()) << a->objectName().toStdString();
+        for (const QAction* a : preview->toolbar()->actions()) {
+            if (a->isSeparator() || qobject_cast<const QWidgetAction*>(a))   // the page label and zoom
+                continue;
+            EXPECT_FALSE(a->icon().pixmap(24, 24).isNull()) << a->objectName().toStdString();
+        }
         pageFile = session.reports->tempFolder() + QStringLiteral("shown.XFF");
         f.release();
     };
