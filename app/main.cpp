@@ -22,7 +22,7 @@ int main(int argc, char** argv)
         return 1;
     }
     vn::shell::MainWindow window(**started);
-    vn::shell::installMessageDialogs(&window);
+    vn::shell::installMessageDialogs(&window, (*started)->globals.english());
     window.show();
     const int rc = app.exec();
     if (const auto stopped = vn::shell::stopProgram(**started); !stopped) {

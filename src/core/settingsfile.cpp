@@ -209,12 +209,12 @@ QString settingsFilePath(const Globals& g)
     return QDir(g.home).absoluteFilePath(QStringLiteral("sysinit.ovl"));
 }
 
-store::Result<QVariantMap> readSettingsValues(const QString& path)
+store::Result<QVariantMap> readSettingsValues(const QString& path, bool english)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return store::Result<QVariantMap>::fail(
-            store::uiText("系統設定檔無法讀取:%1", "The settings file cannot be read: %1").arg(path));
+            store::uiText(english, "系統設定檔無法讀取:%1", "The settings file cannot be read: %1").arg(path));
     const QString content = QString::fromUtf8(f.readAll());
     QVariantMap values;
     for (QStringView line : QStringView(content).split(u'\n')) {
@@ -273,7 +273,7 @@ store::Result<QVariantMap> readSettingsValues(const QString& path)
     return values;
 }
 
-store::Status writeSettingsValues(const QString& path, const QVariantMap& values)
+store::Status writeSettingsValues(const QString& path, const QVariantMap& values, bool english)
 {
     QString text = QStringLiteral(
         "# Vornalt ERP settings. Written whole by the program at every save;\n"
@@ -285,16 +285,16 @@ store::Status writeSettingsValues(const QString& path, const QVariantMap& values
     }
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
-        return store::Status::fail(store::uiText("系統設定檔無法寫入:%1", "The settings file cannot be written: %1").arg(path));
+        return store::Status::fail(store::uiText(english, "系統設定檔無法寫入:%1", "The settings file cannot be written: %1").arg(path));
     f.write(text.toUtf8());
     if (!f.commit())
-        return store::Status::fail(store::uiText("系統設定檔無法寫入:%1", "The settings file cannot be written: %1").arg(path));
+        return store::Status::fail(store::uiText(english, "系統設定檔無法寫入:%1", "The settings file cannot be written: %1").arg(path));
     return store::Status::ok();
 }
 
 store::Status loadSettings(Globals& g, const QString& path)
 {
-    auto values = readSettingsValues(path);
+    auto values = readSettingsValues(path, g.english());
     if (!values)
         return values.status();
     for (const auto& e : entries()) {
@@ -335,7 +335,7 @@ store::Status saveSettings(const Globals& g, const QString& path)
                 values.insert(QString::fromLatin1(e.name), g.*member);
         }, e.member);
     }
-    return writeSettingsValues(path, values);
+    return writeSettingsValues(path, values, g.english());
 }
 
 store::Status saveSettings(const Globals& g) { return saveSettings(g, settingsFilePath(g)); }

@@ -305,7 +305,7 @@ void TextGet::contextMenuEvent(QContextMenuEvent* e)
 
 VnCalendar::VnCalendar(FormEnv& env) : StdForms(env, QStringLiteral("vncalendar"))
 {
-    setWindowTitle(store::uiText("萬年曆", "Calendar"));
+    setWindowTitle(store::uiText(g().english(), "萬年曆", "Calendar"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     pxytype = 5;
     psetbackcolor = 0;
@@ -314,9 +314,9 @@ VnCalendar::VnCalendar(FormEnv& env) : StdForms(env, QStringLiteral("vncalendar"
     m_calendar->setObjectName(QStringLiteral("calendar1"));
     layout->addWidget(m_calendar);
     auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(store::uiText("確定", "OK"), this);
+    auto* ok = new QPushButton(store::uiText(g().english(), "確定", "OK"), this);
     ok->setObjectName(QStringLiteral("command1"));
-    auto* cancelButton = new QPushButton(store::uiText("取消", "Cancel"), this);
+    auto* cancelButton = new QPushButton(store::uiText(g().english(), "取消", "Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("command2"));
     buttons->addStretch();
     buttons->addWidget(ok);

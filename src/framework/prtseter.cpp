@@ -130,7 +130,7 @@ void PrtSeter::prtRightClick()
 {
     if (!mayAct(prtbtn()) || !runbtn)
         return;
-    const QString lcPagescope = m_form.env().desktop.pageScope(this, store::uiText("列印頁數選擇視窗", "Print pages to select"));
+    const QString lcPagescope = m_form.env().desktop.pageScope(this, store::uiText(m_form.g().english(), "列印頁數選擇視窗", "Print pages to select"));
     if (const auto pages = printPages(lcPagescope))
         runbtn(1, pages->first, pages->second, QString());
     m_form.refreshForm();
@@ -164,7 +164,7 @@ void PrtSeter::prgsetClick()
 
 void PrtSeter::exitClick()
 {
-    m_form.writeLog(store::uiText("離開列印", "Quit print"), QStringLiteral("exitbtn"));
+    m_form.writeLog(store::uiText(m_form.g().english(), "離開列印", "Quit print"), QStringLiteral("exitbtn"));
     m_form.release();
 }
 

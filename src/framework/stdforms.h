@@ -45,6 +45,10 @@ public:
     virtual void refreshValue() {}
 };
 
+// Whether the form set holding `control` shows English texts (setting
+// 0:97); Chinese for a control on no form set yet.
+bool inEnglish(const QObject* control);
+
 // A menu position: the pad and bar of the entry that opens a function.
 struct MenuPosition {
     int pad = 0;

@@ -189,7 +189,7 @@ XBrowse::XBrowse(StdForms& form, QWidget* parent, const QString& name) : QWidget
         auto* b = new QPushButton(this);
         b->setObjectName(QStringLiteral("scmdbtn%1").arg(i + 1));
         b->setIcon(QIcon(form.env().picturesDir() + u'/' + QLatin1String(bs[i].pic)));
-        b->setToolTip(store::uiText(bs[i].tip, bs[i].en));
+        b->setToolTip(store::uiText(m_form.g().english(), bs[i].tip, bs[i].en));
         buttons->addWidget(b);
         m_buttons[i] = b;
     }

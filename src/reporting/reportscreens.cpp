@@ -65,7 +65,7 @@ void registerScreens(framework::ScreenRegistry& registry)
         return std::make_unique<PreviewForm>(env, QStringLiteral("frmpreviewer"), [&](PreviewForm& f) {
             auto viewer = std::make_unique<FrmPreviewer>(reportsOf(env), &f);
             if (!file.isEmpty() && !viewer->openPageFile(file))
-                reportsOf(env).msgbox(QStringLiteral("W") + store::uiText("檔案無法開啟:%1", "The file cannot be opened: %1").arg(file));
+                reportsOf(env).msgbox(QStringLiteral("W") + store::uiText(env.g.english(), "檔案無法開啟:%1", "The file cannot be opened: %1").arg(file));
             return std::unique_ptr<ReportPreviewWindow>(std::move(viewer));
         });
     });

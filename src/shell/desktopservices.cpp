@@ -33,7 +33,7 @@ QString Desktop::pageScope(QWidget* parent, const QString& caption)
 
 QPair<int, int> Desktop::pageNumbers(QWidget* parent, int total)
 {
-    reporting::PageNumberDialog d(total, parent);
+    reporting::PageNumberDialog d(total, m_g.english(), parent);
     d.exec();
     return {d.fromPage(), d.toPage()};
 }

@@ -42,7 +42,7 @@ namespace {
 
 // Copies the resource folder's files into the program folder, leaving
 // anything the folder already has as it is.
-Status seedFromResources(const QString& home)
+Status seedFromResources(const QString& home, bool english)
 {
     const QDir from(resourceFolder());
     if (!from.exists())
@@ -54,7 +54,7 @@ Status seedFromResources(const QString& home)
         const QString dst = QDir(home).absoluteFilePath(rel);
         QDir().mkpath(QFileInfo(dst).absolutePath());
         if (!QFile::exists(dst) && !QFile::copy(src, dst))
-            return Status::fail(uiText("無法複製 %1", "Cannot copy %1").arg(rel));
+            return Status::fail(uiText(english, "無法複製 %1", "Cannot copy %1").arg(rel));
     }
     return Status::ok();
 }
@@ -68,15 +68,15 @@ store::Result<std::unique_ptr<ProgramSession>> startProgram(const QString& home,
     g.home = QDir(home).absolutePath();
     g.dataDir = QDir(g.home).absoluteFilePath(QStringLiteral("data"));
     if (!QDir().mkpath(g.home))
-        return Status::fail(uiText("無法建立程式資料夾 %1", "Cannot create the program folder %1").arg(g.home));
+        return Status::fail(uiText(g.english(), "無法建立程式資料夾 %1", "Cannot create the program folder %1").arg(g.home));
 
     if (!QFile::exists(core::settingsFilePath(g))) {
         session->newFolder = true;
         for (const QString& sub : {QStringLiteral("data"), QStringLiteral("rpt"), QStringLiteral("jpg"), QStringLiteral("upd"),
                                    QStringLiteral("bak"), QStringLiteral("scripts")})
             if (!QDir(g.home).mkpath(sub))
-                return Status::fail(uiText("無法建立資料夾 %1", "Cannot create the folder %1").arg(sub));
-        if (Status s = seedFromResources(g.home); !s)
+                return Status::fail(uiText(g.english(), "無法建立資料夾 %1", "Cannot create the folder %1").arg(sub));
+        if (Status s = seedFromResources(g.home, g.english()); !s)
             return s;
         if (Status s = core::saveSettings(g); !s)
             return s;
@@ -84,7 +84,9 @@ store::Result<std::unique_ptr<ProgramSession>> startProgram(const QString& home,
     if (Status s = core::Init(g, 1); !s)
         return s;
 
-    auto opened = store::Store::open(core::storeConfigFrom(g));
+    store::StoreConfig config = core::storeConfigFrom(g);
+    config.english = g.english();   // the store's messages in the interface language
+    auto opened = store::Store::open(config);
     if (!opened)
         return opened.status();
     session->store = std::move(opened.value());

@@ -20,9 +20,9 @@ constexpr int kPageSize = 100;
 // Pages of unchanged rows kept in memory; older ones are read again when needed.
 constexpr int kMaxPages = 12;
 
-Status conflictStatus()
+Status conflictStatus(bool english)
 {
-    return Status::conflict(uiText("資料已被其他使用者修改,無法存檔", "The data was changed by another user and cannot be saved"));
+    return Status::conflict(uiText(english, "資料已被其他使用者修改,無法存檔", "The data was changed by another user and cannot be saved"));
 }
 
 // Orders two values of one field type the way the store orders them.
@@ -109,7 +109,7 @@ QVector<QVariant> Cursor::blankRow() const
 Status Cursor::requery()
 {
     if (hasPending())
-        return Status::fail(uiText("資料尚未存檔,請先存檔或放棄", "There are unsaved changes; save or undo them first"));
+        return Status::fail(uiText(store().english(), "資料尚未存檔,請先存檔或放棄", "There are unsaved changes; save or undo them first"));
     const QVariantMap params = parameterValues();
     QVector<Row> rows;
     if (keyset()) {
@@ -251,7 +251,7 @@ Status Cursor::previous()
 Status Cursor::go(int recno)
 {
     if (recno < 1 || recno > m_rows.size())
-        return Status::fail(uiText("記錄超出範圍", "Record is out of range"));
+        return Status::fail(uiText(store().english(), "記錄超出範圍", "Record is out of range"));
     return moveTo(recno - 1);
 }
 
@@ -270,8 +270,8 @@ Result<bool> Cursor::locate(const QString& field, const QVariant& value)
 {
     const ViewField* f = m_view.field(field);
     if (!f)
-        return Result<bool>::fail(uiText("沒有欄位 %1", "No field %1").arg(field));
-    auto coerced = f->type.coerce(value);
+        return Result<bool>::fail(uiText(store().english(), "沒有欄位 %1", "No field %1").arg(field));
+    auto coerced = f->type.coerce(value, store().english());
     if (!coerced)
         return coerced.status();
     if (keyset() && !hasPending()) {
@@ -313,7 +313,7 @@ Result<bool> Cursor::seek(const QString& tagName, const QVariant& value)
     const TableDef* table = store().catalog().table(m_view.baseTable);
     const TagDef* tag = table ? table->tag(tagName) : nullptr;
     if (!tag || tag->expressions.isEmpty())
-        return Result<bool>::fail(uiText("沒有索引 %1", "No index tag %1").arg(tagName));
+        return Result<bool>::fail(uiText(store().english(), "沒有索引 %1", "No index tag %1").arg(tagName));
     const QString expr = tag->expressions.first();
     const QString key = value.toString();
     auto q = store().exec(QStringLiteral("SELECT _rid, ") + expr + QStringLiteral(" FROM ") + baseTableSql() + QStringLiteral(" WHERE ")
@@ -377,7 +377,7 @@ Result<QVariant> Cursor::curValue(const QString& field)
 {
     const ViewField* f = m_view.field(field);
     if (!f || !hasCurrent())
-        return Result<QVariant>::fail(uiText("沒有欄位 %1", "No field %1").arg(field));
+        return Result<QVariant>::fail(uiText(store().english(), "沒有欄位 %1", "No field %1").arg(field));
     const Row& r = m_rows[m_pos];
     if (r.rid == 0)
         return f->type.emptyValue();
@@ -395,10 +395,10 @@ Result<QVariant> Cursor::curValue(const QString& field)
 Status Cursor::setValue(const QString& field, const QVariant& value)
 {
     if (!hasCurrent())
-        return Status::fail(uiText("沒有目前記錄", "There is no current record"));
+        return Status::fail(uiText(store().english(), "沒有目前記錄", "There is no current record"));
     const int column = m_view.fieldIndex(field);
     if (column < 0)
-        return Status::fail(uiText("沒有欄位 %1", "No field %1").arg(field));
+        return Status::fail(uiText(store().english(), "沒有欄位 %1", "No field %1").arg(field));
     return setValueAt(m_pos, column, value);
 }
 
@@ -413,15 +413,15 @@ Status Cursor::setValues(const QVariantMap& values)
 Status Cursor::setValueAt(int row, int column, const QVariant& value)
 {
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_view.fields.size())
-        return Status::fail(uiText("記錄超出範圍", "Record is out of range"));
+        return Status::fail(uiText(store().english(), "記錄超出範圍", "Record is out of range"));
     if (Status s = ensureLoaded(row); !s)
         return s;
-    auto coerced = m_view.fields[column].type.coerce(value);
+    auto coerced = m_view.fields[column].type.coerce(value, store().english());
     if (!coerced)
         return coerced.status();
     Row& r = m_rows[row];
     if (r.state == RowState::Deleted)
-        return Status::fail(uiText("記錄已刪除", "The record is deleted"));
+        return Status::fail(uiText(store().english(), "記錄已刪除", "The record is deleted"));
     if (r.cur.isEmpty())
         r.cur = r.orig;
     if (sameValue(m_view.fields[column].type, r.cur[column], *coerced))
@@ -468,7 +468,7 @@ Status Cursor::appendBlank()
 Status Cursor::deleteCurrent()
 {
     if (!hasCurrent())
-        return Status::fail(uiText("沒有目前記錄", "There is no current record"));
+        return Status::fail(uiText(store().english(), "沒有目前記錄", "There is no current record"));
     const int row = m_pos;
     Row& r = m_rows[row];
     if (r.state == RowState::Appended) {
@@ -577,7 +577,7 @@ Status Cursor::writeOne(Row& r, bool force, qint64& newRid)
         auto n = store().runCounted(QStringLiteral("DELETE FROM ") + baseTableSql() + QStringLiteral(" WHERE ") + whereClause(), params);
         if (!n)
             return n.status();
-        return *n == 1 || force ? Status::ok() : conflictStatus();
+        return *n == 1 || force ? Status::ok() : conflictStatus(store().english());
     }
     case RowState::Changed: {
         QStringList sets;
@@ -599,7 +599,7 @@ Status Cursor::writeOne(Row& r, bool force, qint64& newRid)
                                     params);
         if (!n)
             return n.status();
-        return *n == 1 ? Status::ok() : conflictStatus();
+        return *n == 1 ? Status::ok() : conflictStatus(store().english());
     }
     case RowState::Appended: {
         QStringList cols, marks;

@@ -219,11 +219,11 @@ Status Store::openSqlite()
 {
     QDir dir(m_config.dataDir);
     if (m_config.dataDir.isEmpty() || !QDir().mkpath(dir.absolutePath()))
-        return Status::fail(uiText("無法建立資料夾 %1", "Cannot create the folder %1").arg(m_config.dataDir));
+        return Status::fail(uiText(m_config.english, "無法建立資料夾 %1", "Cannot create the folder %1").arg(m_config.dataDir));
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connName);
     m_db.setDatabaseName(dir.absoluteFilePath(QStringLiteral("vornalt.db")));
     if (!m_db.open())
-        return Status::fail(uiText("無法開啟資料庫: %1", "Cannot open the database: %1").arg(m_db.lastError().text()));
+        return Status::fail(uiText(m_config.english, "無法開啟資料庫: %1", "Cannot open the database: %1").arg(m_db.lastError().text()));
     sqlite3* h = sqliteHandle(m_db);
     if (!h)
         return Status::fail(QStringLiteral("SQLite handle unavailable"));
@@ -262,7 +262,7 @@ Status Store::openPostgres()
     }
     m_db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!m_db.open())
-        return Status::fail(uiText("無法連線資料庫伺服器: %1", "Cannot connect to the database server: %1").arg(m_db.lastError().text()));
+        return Status::fail(uiText(m_config.english, "無法連線資料庫伺服器: %1", "Cannot connect to the database server: %1").arg(m_db.lastError().text()));
     QStringList setup{QStringLiteral("SET client_min_messages = warning")};
     // The Big5 order of the text keys; made once per server database.
     if (auto r = scalar(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = 'big5' AND collnamespace = 'public'::regnamespace")); r && !r->isValid())
@@ -284,14 +284,14 @@ Status Store::holdDatabasesOpen()
             const QByteArray path = QFile::encodeName(dir.absoluteFilePath(name + QStringLiteral(".lock")));
             const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
             if (fd < 0)
-                return Status::fail(uiText("無法開啟 %1", "Cannot open %1").arg(QString::fromLocal8Bit(path)));
+                return Status::fail(uiText(m_config.english, "無法開啟 %1", "Cannot open %1").arg(QString::fromLocal8Bit(path)));
             d->lockFds.insert(name, fd);
             // Someone holding the database exclusively (a rebuild) keeps us out.
             QElapsedTimer t;
             t.start();
             while (!Private::setLock(fd, F_RDLCK)) {
                 if (t.elapsed() > m_config.busyTimeoutMs)
-                    return Status::fail(uiText("資料庫 %1 正在維護中,請稍後再試", "The database %1 is under maintenance, please try later").arg(name));
+                    return Status::fail(uiText(m_config.english, "資料庫 %1 正在維護中,請稍後再試", "The database %1 is under maintenance, please try later").arg(name));
                 QThread::msleep(50);
             }
         }
@@ -308,7 +308,7 @@ Status Store::acquireExclusive(const QString& db)
     const int index = Catalog::databaseNames().indexOf(db.toLower());
     if (index < 0)
         return Status::fail(QStringLiteral("unknown database %1").arg(db));
-    const QString refused = uiText("資料庫 %1 正由其他使用者使用中,請所有使用者離開系統後再試",
+    const QString refused = uiText(m_config.english, "資料庫 %1 正由其他使用者使用中,請所有使用者離開系統後再試",
                                    "The database %1 is in use by other users; ask everyone to leave the system and try again")
                                 .arg(db);
     if (engine() == Engine::SQLite) {
@@ -526,7 +526,7 @@ Status Store::beginTransaction()
     const bool ok = q.exec(sql);
     d->endWait();
     if (!ok)
-        return Status::fail(uiText("資料被其他使用者鎖定,請稍後再試 (%1)", "The data is locked by another user, please try again (%1)").arg(sqlErrorText(q)));
+        return Status::fail(uiText(m_config.english, "資料被其他使用者鎖定,請稍後再試 (%1)", "The data is locked by another user, please try again (%1)").arg(sqlErrorText(q)));
     ++m_depth;
     return Status::ok();
 }

@@ -38,6 +38,8 @@ struct StoreConfig {
     // before it fails; after `busyNoticeMs` the wait notifier is told.
     int busyTimeoutMs = 10000;
     int busyNoticeMs = 1000;
+    // The language of the store's messages (the session's interface language).
+    bool english = false;
 };
 
 class Store {
@@ -49,6 +51,8 @@ public:
     static Result<std::unique_ptr<Store>> open(const StoreConfig& config);
 
     const StoreConfig& config() const { return m_config; }
+    // Whether the store's messages are in English.
+    bool english() const { return m_config.english; }
     const Dialect& dialect() const { return *m_dialect; }
     Engine engine() const { return m_dialect->engine(); }
     Catalog& catalog() { return m_catalog; }

@@ -394,7 +394,6 @@ TEST_P(MasterScreen, EnglishCaptionsAndMessages)
 {
     MessageScript msgs;
     g.setmark("0", core::m0_97_english, "!");
-    store::setEnglishTexts(true);
     addCustomer("C001", "A");
     {
         test::CtmScreen screen(*env);
@@ -412,7 +411,6 @@ TEST_P(MasterScreen, EnglishCaptionsAndMessages)
         screen.cmdmenu->saveClick();
         EXPECT_EQ(msgs.shown().last(), "YSave success! To continue");
     }
-    store::setEnglishTexts(false);
 }
 
 TEST_P(MasterScreen, ModelessInTheMainWindowAndTheFormsOwnMembers)

@@ -131,7 +131,7 @@ TEST_F(ListExport, AMalformedDescriptorMakesNoWorkbook)
 
 TEST(ListDescriptor, FixedPositions)
 {
-    auto c = parseColumnDescriptor(QStringLiteral("S,2,0012,21,10,ab,金額,iif(a, b, c)"));
+    auto c = parseColumnDescriptor(QStringLiteral("S,2,0012,21,10,ab,金額,iif(a, b, c)"), false);
     ASSERT_TRUE(c.isOk());
     EXPECT_EQ(c->type, QChar(u'S'));
     EXPECT_EQ(c->decimals, 2);
@@ -141,7 +141,7 @@ TEST(ListDescriptor, FixedPositions)
     EXPECT_EQ(c->pp, QStringLiteral("ab"));
     EXPECT_EQ(c->caption, QStringLiteral("金額"));
     EXPECT_EQ(c->field, QStringLiteral("iif(a, b, c)"));
-    auto w = parseColumnDescriptor(QStringLiteral("C,0,abcd,21,10,00,名,f"));
+    auto w = parseColumnDescriptor(QStringLiteral("C,0,abcd,21,10,00,名,f"), false);
     ASSERT_TRUE(w.isOk());
     EXPECT_DOUBLE_EQ(w->width, 8.38);
 }

@@ -200,12 +200,12 @@ TEST_F(Output, NoToBothQuestionsEndsTheExport)
 
 TEST_F(Output, EnglishMessages)
 {
-    store::setEnglishTexts(true);
+    home.english(true);
     messages.answer(7);
     messages.answer(7);
     EXPECT_TRUE(xReport2(s(), job, PrintExport, QString(), 0, 0, QStringLiteral("ex_pctm")));
     EXPECT_TRUE(xReport2(s(), job, PrintPrinter, QStringLiteral("rpstdlist")));
-    store::setEnglishTexts(false);
+    home.english(false);
     EXPECT_EQ(messages.shown(), (QStringList{
                                     QStringLiteral("YExport format file is not produced,filename:ex_pctm.js  !Export raw excel data"),
                                     QStringLiteral("YAutomatically generate the export format file:ex_pctm.js"),
@@ -219,7 +219,7 @@ TEST_F(Output, CsvKeepsColumnsAndNeverCarriesAFormula)
     ASSERT_TRUE(t.appendRow({QStringLiteral("第一行,\n第二行 \"引\""), QVariant::fromValue(store::Decimal("1"))}).isOk());
     ASSERT_TRUE(t.appendRow({QStringLiteral("@SUM(A1)"), QVariant::fromValue(store::Decimal("0"))}).isOk());
     const QString path = home.path(QStringLiteral("t.csv"));
-    ASSERT_TRUE(writeReportCsv(t, path).isOk());
+    ASSERT_TRUE(writeReportCsv(t, path, false).isOk());
     QFile raw(path);
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     EXPECT_TRUE(raw.readAll().startsWith("\xEF\xBB\xBF"));
@@ -228,7 +228,7 @@ TEST_F(Output, CsvKeepsColumnsAndNeverCarriesAFormula)
                                                                              "\"第一行,\n第二行 \"\"引\"\"\",1.00\r\n"
                                                                              "'@SUM(A1),0.00\r\n"));
     // Never replaces a file that is there.
-    EXPECT_FALSE(writeReportCsv(t, path).isOk());
+    EXPECT_FALSE(writeReportCsv(t, path, false).isOk());
 }
 
 TEST_F(Output, CompileCheckNamesTheLine)

@@ -3,6 +3,7 @@
 // temporary folder), the fixture rows of the standard list, and outputs
 // that record what the report routines hand them.
 
+#include "core/settingpositions.h"
 #include "reporting/reportsession.h"
 #include "support/recordingdesktop.h"
 
@@ -92,6 +93,8 @@ struct ReportHome {
         session = std::make_unique<reporting::ReportSession>(g, desktop, std::move(d));
     }
     QString path(const QString& rel) const { return dir.filePath(rel); }
+    // The interface language of the session (setting 0:97).
+    void english(bool on) { g.setmark(QStringLiteral("0"), core::m0_97_english, on ? QStringLiteral("!") : QStringLiteral("0")); }
     QStringList tempFiles() const { return QDir(g._xtemppath).entryList(QDir::Files); }
 };
 

@@ -8,6 +8,8 @@
 #include "reporting/frmpreviewer.h"
 #include "reporting/reportscreens.h"
 #include "reporting/xreport.h"
+#include "core/settingpositions.h"
+#include "core/settingsfile.h"
 #include "shell/mainwindow.h"
 #include "shell/programfolder.h"
 #include "support/messages.h"
@@ -137,4 +139,30 @@ TEST(ProgramSession, OpensRegisteredScreensAndAReportPreviewThroughTheRegistry)
     EXPECT_TRUE(opened);
     EXPECT_EQ(pages, 1);
     EXPECT_TRUE(shell::stopProgram(session));
+}
+
+TEST(ProgramSession, EachSessionSpeaksItsOwnLanguage)
+{
+    QTemporaryDir tmp;
+    auto chinese = shell::startProgram(tmp.filePath("zh"), {});
+    ASSERT_TRUE(chinese) << chinese.message().toStdString();
+    {
+        auto first = shell::startProgram(tmp.filePath("en"), {});
+        ASSERT_TRUE(first) << first.message().toStdString();
+        (*first)->globals.setmark(QStringLiteral("0"), core::m0_97_english, QStringLiteral("!"));
+        ASSERT_TRUE(core::saveSettings((*first)->globals));
+        EXPECT_TRUE(shell::stopProgram(**first));
+    }
+    auto english = shell::startProgram(tmp.filePath("en"), {});
+    ASSERT_TRUE(english) << english.message().toStdString();
+    // Both at once: the store's messages follow each session's setting.
+    {
+        store::DataSession zh(*(*chinese)->store), en(*(*english)->store);
+        EXPECT_EQ(zh.openView(QStringLiteral("nosuch_v"), store::Buffering::None).message(), QStringLiteral("找不到檢視 nosuch_v"));
+        EXPECT_EQ(en.openView(QStringLiteral("nosuch_v"), store::Buffering::None).message(), QStringLiteral("No view named nosuch_v"));
+    }
+    EXPECT_FALSE((*chinese)->globals.english());
+    EXPECT_TRUE((*english)->globals.english());
+    EXPECT_TRUE(shell::stopProgram(**english));
+    EXPECT_TRUE(shell::stopProgram(**chinese));
 }
