@@ -41,7 +41,7 @@ Status copyRows(store::Store& from, store::Store& to, const store::TableDef& tar
     while (q->next()) {
         QVariantMap params;
         for (int i = 0; i < fields.size(); ++i) {
-            auto value = fields[i]->coerce(from.dialect().fromSql(*fields[i], q->value(i)));
+            auto value = fields[i]->coerce(from.dialect().fromSql(*fields[i], q->value(i)), from.english());
             if (!value)
                 return value.status();
             params.insert(QStringLiteral("p%1").arg(i), to.dialect().toSql(*fields[i], *value));

@@ -9,6 +9,7 @@ AdjustForm::AdjustForm(framework::FormEnv& env, const AdjustDef& def, std::uniqu
 {
     pcondflag = 3;
     psetbackcolor = 0;
+    m_parentBefore = m_session.parentWidget();
     m_session.setParentWidget(this);
     m_panel = new AdjustPanel(m_session, def, QString(), *m_actions, this);
     setWindowTitle(m_panel->windowTitle());
@@ -17,7 +18,10 @@ AdjustForm::AdjustForm(framework::FormEnv& env, const AdjustDef& def, std::uniqu
     connect(m_panel, &AdjustPanel::closeRequested, this, &StdForms::release);
 }
 
-AdjustForm::~AdjustForm() = default;
+AdjustForm::~AdjustForm()
+{
+    m_session.setParentWidget(m_parentBefore);
+}
 
 void AdjustForm::afterStart(const QVariantList& args)
 {

@@ -8,6 +8,8 @@
 #include "framework/stdforms.h"
 #include "reporting/adjust.h"
 
+#include <QPointer>
+
 namespace vn::reporting {
 
 class AdjustForm : public framework::StdForms {
@@ -23,6 +25,7 @@ protected:
 
 private:
     ReportSession& m_session;   // the session's report output
+    QPointer<QWidget> m_parentBefore;   // the session's dialog parent, given back at the end
     std::unique_ptr<AdjustActions> m_actions;
     AdjustPanel* m_panel;
 };

@@ -12,7 +12,6 @@
 #include "core/settingsfile.h"
 #include "shell/mainwindow.h"
 #include "shell/programfolder.h"
-#include "support/messages.h"
 
 #include <gtest/gtest.h>
 
