@@ -2,10 +2,9 @@
 #include "shell/mainwindow.h"
 #include "shell/messagedialogs.h"
 #include "shell/programfolder.h"
+#include "shell/statuswindow.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMessageBox>
 
 int main(int argc, char** argv)
 {
@@ -13,33 +12,22 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("vornalt"));
     QApplication::setOrganizationName(QStringLiteral("vornalt"));
 
-    // Passing status texts (the first start builds the databases) in a small
-    // window that does not wait for the user.
-    QLabel statusWindow;
-    statusWindow.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    statusWindow.setMinimumWidth(360);
-    statusWindow.setMargin(12);
-    auto displayStatus = [&](const QString& text) {
-        statusWindow.setText(text);
-        if (!statusWindow.isVisible())
-            statusWindow.show();
-        QApplication::processEvents();
-    };
-
     const QString home = vn::shell::resolveHome(app.arguments());
-    auto started = vn::shell::startProgram(home, displayStatus);
-    statusWindow.hide();
+    auto started = [&] {
+        vn::shell::StatusWindow status(home);
+        return vn::shell::startProgram(home, status.display());
+    }();
     if (!started) {
-        QMessageBox::critical(nullptr, QStringLiteral("禾澄ERP"), started.message());
+        vn::shell::showRunFailure(started.message());
         return 1;
     }
     vn::shell::MainWindow window(**started);
-    vn::shell::installMessageDialogs(&window);
-    (*started)->store->setWaitNotifier([&](bool waiting) {
-        window.showStatus(waiting ? QStringLiteral("資料被其他工作站使用中,等待中...") : QString());
-    });
+    vn::shell::installMessageDialogs(&window, (*started)->globals.english());
     window.show();
     const int rc = app.exec();
-    vn::shell::stopProgram(**started);
+    if (const auto stopped = vn::shell::stopProgram(**started); !stopped) {
+        vn::shell::showRunFailure(stopped.message());
+        return rc == 0 ? 1 : rc;
+    }
     return rc;
 }

@@ -37,7 +37,7 @@ void progress(Globals& g, int step)
     for (int i = 2; i <= 7; ++i)
         bar += (i <= step ? QStringLiteral(">>") : QStringLiteral("--")) + QString::number(i);
     bar += step > 7 ? QStringLiteral(">>OK") : QStringLiteral("--OK");
-    msgbox(g, store::uiText("C資料整理中", "CData compilation") + bar);
+    msgbox(g, store::uiText(g.english(), "C資料整理中", "CData compilation") + bar);
 }
 
 // Files directly in `from` (no sub-folders) into `to`.
@@ -122,25 +122,25 @@ bool verifyDatabases(const store::StoreConfig& live, const QString& dataCopy)
 
 BackupOutcome run(Globals& g, store::Store& st, const QDate& today)
 {
-    msgbox(g, store::uiText("C備份執行中請稍候......", "CPlease wait while the backup execution......"));
+    msgbox(g, store::uiText(g.english(), "C備份執行中請稍候......", "CPlease wait while the backup execution......"));
     g._xbkdir = trimmedFolder(g._xbkdir);
     const QString root = g._xbkdisk.trimmed();
     if (root.isEmpty() || !QDir(root).exists()) {
-        msgbox(g, store::uiText("S 設定備份磁碟不存在,請檢查設定", "S Setting the backup disk does not exist, check the settings"));
+        msgbox(g, store::uiText(g.english(), "S 設定備份磁碟不存在,請檢查設定", "S Setting the backup disk does not exist, check the settings"));
         return BackupOutcome::NotStarted;
     }
     if (st.engine() != store::Engine::SQLite) {
         // The server's databases are not files of this station.
-        msgbox(g, store::uiText("S伺服器模式的資料請以資料庫伺服器的備份作業備份",
+        msgbox(g, store::uiText(g.english(), "S伺服器模式的資料請以資料庫伺服器的備份作業備份",
                                 "SIn server mode the data is backed up by the database server's own backup"));
         return BackupOutcome::NotStarted;
     }
     const QString parent = backupParentFolder(g);
-    const QString cannotMake = store::uiText("W備份目錄無法產生,請確認權限或磁碟空間是否足夠",
+    const QString cannotMake = store::uiText(g.english(), "W備份目錄無法產生,請確認權限或磁碟空間是否足夠",
                                              "WBackup directory can not generate,please check authority or disk space is sufficient");
     if (!QDir(parent).exists()) {
         g.nchoice = 0;
-        msgbox(g, store::uiText("Y備份目錄不存,產生備份目錄", "YBackup directory not exist, generate backup directory") +
+        msgbox(g, store::uiText(g.english(), "Y備份目錄不存,產生備份目錄", "YBackup directory not exist, generate backup directory") +
                       QDir::toNativeSeparators(parent));
         if (g.nchoice != 6)
             return BackupOutcome::NotStarted;
@@ -200,11 +200,11 @@ BackupOutcome run(Globals& g, store::Store& st, const QDate& today)
     if (!ok) {
         QDir(fresh).removeRecursively();
         msgbox(g, u"S " + QDir::toNativeSeparators(parent) +
-                      store::uiText("資料被暫用或是檔案不存在，請確定其他人都退出系統或檢查目錄",
+                      store::uiText(g.english(), "資料被暫用或是檔案不存在，請確定其他人都退出系統或檢查目錄",
                                     "Data temporary file not exist, make sure that other people have to exit the system or check the directory"));
         return BackupOutcome::Failed;
     }
-    msgbox(g, store::uiText("S備份完成,請離開系統,重新進入!", "SBackup is complete,please leave the system,re-enter!"));
+    msgbox(g, store::uiText(g.english(), "S備份完成,請離開系統,重新進入!", "SBackup is complete,please leave the system,re-enter!"));
     return BackupOutcome::Completed;
 }
 

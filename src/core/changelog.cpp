@@ -35,7 +35,7 @@ constexpr Column kColumns[] = {
 class LogDb {
 public:
     explicit LogDb(const Globals& g, int busyMs = 5000)
-        : m_name(QStringLiteral("sysvnlog") + uniqueName())
+        : m_name(QStringLiteral("sysvnlog") + uniqueName()), m_english(g.english())
     {
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
@@ -68,11 +68,11 @@ public:
 
     store::Status fail(const QSqlQuery& q) const
     {
-        return store::Status::fail(store::uiText("異動記錄檔錯誤:%1", "Change log error: %1").arg(q.lastError().text()));
+        return store::Status::fail(store::uiText(m_english, "異動記錄檔錯誤:%1", "Change log error: %1").arg(q.lastError().text()));
     }
     store::Status failOpen() const
     {
-        return store::Status::fail(store::uiText("異動記錄檔無法開啟:%1", "The change log cannot be opened: %1").arg(m_error));
+        return store::Status::fail(store::uiText(m_english, "異動記錄檔無法開啟:%1", "The change log cannot be opened: %1").arg(m_error));
     }
 
     bool hasTable()
@@ -87,6 +87,7 @@ public:
 
 private:
     QString m_name;
+    bool m_english;
     bool m_ok = false;
     QString m_error;
 };
@@ -287,7 +288,7 @@ store::Result<ArchiveOutcome> archiveChangeLog(Globals& g, const QDateTime& now,
     if (*count <= threshold)
         return ArchiveOutcome::NotNeeded;
 
-    msgbox(g, store::uiText("C封存異動記錄檔中,請稍後.........", "CArchiving the change log, please wait........."));
+    msgbox(g, store::uiText(g.english(), "C封存異動記錄檔中,請稍後.........", "CArchiving the change log, please wait........."));
     // A short busy wait: when another station is writing, the user decides.
     LogDb log(g, 2000);
     if (!log.ok())
@@ -295,7 +296,7 @@ store::Result<ArchiveOutcome> archiveChangeLog(Globals& g, const QDateTime& now,
     QSqlQuery q(log.db());
     while (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
         g.nchoice = 0;
-        msgbox(g, store::uiText("Y異動記錄檔使用中無法封存,下次封存(是)或要等待(否)",
+        msgbox(g, store::uiText(g.english(), "Y異動記錄檔使用中無法封存,下次封存(是)或要等待(否)",
                                 "YThe change log is in use and cannot be archived: archive next time (Yes) or wait (No)"));
         if (g.nchoice == 6)
             return ArchiveOutcome::Postponed;
@@ -312,7 +313,7 @@ store::Result<ArchiveOutcome> archiveChangeLog(Globals& g, const QDateTime& now,
     QString path = base;
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = base.left(base.size() - 4) + QStringLiteral("_%1.csv").arg(n);
-    if (auto s = writeNewCsvFile(path, changeLogFields(), *rows); !s) {
+    if (auto s = writeNewCsvFile(g.english(), path, changeLogFields(), *rows); !s) {
         q.exec(QStringLiteral("ROLLBACK"));
         return s;
     }

@@ -32,11 +32,11 @@ QString csvLine(const QStringList& cells)
     return out.join(u',');
 }
 
-store::Status writeNewCsvFile(const QString& path, const QStringList& header, const QList<QStringList>& rows)
+store::Status writeNewCsvFile(bool english, const QString& path, const QStringList& header, const QList<QStringList>& rows)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return store::Status::fail(store::uiText("檔案無法建立:%1", "The file cannot be created: %1").arg(path));
+        return store::Status::fail(store::uiText(english, "檔案無法建立:%1", "The file cannot be created: %1").arg(path));
     QByteArray data("\xEF\xBB\xBF");
     data += csvLine(header).toUtf8() + "\r\n";
     for (const auto& r : rows)
@@ -45,7 +45,7 @@ store::Status writeNewCsvFile(const QString& path, const QStringList& header, co
     f.close();
     if (!written) {
         f.remove();
-        return store::Status::fail(store::uiText("檔案無法寫入:%1", "The file cannot be written: %1").arg(path));
+        return store::Status::fail(store::uiText(english, "檔案無法寫入:%1", "The file cannot be written: %1").arg(path));
     }
     return store::Status::ok();
 }

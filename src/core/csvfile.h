@@ -17,6 +17,6 @@ QString csvCell(const QString& value);
 QString csvLine(const QStringList& cells);
 
 // Creates `path` with the lines; never replaces a file that exists.
-store::Status writeNewCsvFile(const QString& path, const QStringList& header, const QList<QStringList>& rows);
+store::Status writeNewCsvFile(bool english, const QString& path, const QStringList& header, const QList<QStringList>& rows);
 
 } // namespace vn::core

@@ -4,7 +4,13 @@
 #include "core/messages.h"
 #include "core/settingpositions.h"
 
+#include <QDir>
+
 namespace vn::core {
+
+QString Globals::picturesDir() const { return QDir(home).filePath(QStringLiteral("jpg")); }
+QString Globals::scriptsDir() const { return QDir(home).filePath(QStringLiteral("scripts")); }
+QString Globals::layoutsDir() const { return QDir(home).filePath(QStringLiteral("rpt")); }
 
 QString Globals::urAt(int pad, int bar) const
 {

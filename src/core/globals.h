@@ -24,6 +24,10 @@ struct Globals {
     // ---- Folders ---------------------------------------------------------
     QString home;          // the program folder (settings file, sysvnlog)
     QString dataDir;       // home + "/data"
+    // The working folders of the program folder.
+    QString picturesDir() const;   // jpg: button pictures, icons, photos
+    QString scriptsDir() const;    // scripts: screen and export scripts
+    QString layoutsDir() const;    // rpt: report layouts
     // Private temporary folder of this run, always ending in '/'; made by
     // Init 1 and emptied and removed by Init 0.
     QString _xtemppath;

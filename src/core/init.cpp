@@ -95,7 +95,7 @@ store::Status makePrivateTemp(Globals& g)
     removeFoldersOfEndedRuns(base);
     QTemporaryDir dir(QDir(base).absoluteFilePath(QLatin1String(kTempPrefix) + QStringLiteral("XXXXXX")));
     const auto failed = [&] {
-        return store::Status::fail(store::uiText("暫存目錄無法建立:%1", "The temporary folder cannot be created: %1").arg(base));
+        return store::Status::fail(store::uiText(g.english(), "暫存目錄無法建立:%1", "The temporary folder cannot be created: %1").arg(base));
     };
     if (!dir.isValid())
         return failed();
@@ -148,7 +148,6 @@ store::Status startUp(Globals& g, bool withChangeLog)
     g.padMarks();
     fillEmptyDefaults(g);
     g._xtoday = QDate::currentDate();
-    store::setEnglishTexts(g.english());
 
     if (withChangeLog && g.getmark(m104_changelog, 1) == u"1")
         if (auto s = ensureChangeLog(g); !s)
@@ -166,7 +165,7 @@ store::Status startUp(Globals& g, bool withChangeLog)
     const QDir home(g.home);
     for (const auto& f : workingFolders())
         if (!home.mkpath(f))
-            return store::Status::fail(store::uiText("目錄無法建立:%1", "The folder cannot be created: %1").arg(home.absoluteFilePath(f)));
+            return store::Status::fail(store::uiText(g.english(), "目錄無法建立:%1", "The folder cannot be created: %1").arg(home.absoluteFilePath(f)));
     if (g._xformrgb == 0)
         g._xformrgb = Globals::kDefaultFormRgb;
     // Neither the login's password nor its user survives from an earlier
@@ -208,7 +207,6 @@ store::Status Init(Globals& g, int loadtype)
     case 3: return startUp(g, false);
     case 2:
         g._xtoday = QDate::currentDate();
-        store::setEnglishTexts(g.english());
         if (const QString help = helpvnPath(g); !help.isEmpty())
             g.helpSource = help;
         return store::Status::ok();

@@ -163,15 +163,15 @@ QByteArray buildMailMessage(const MailMessage& m, const QDateTime& date)
     return out;
 }
 
-std::optional<SmtpFailure> sendSmtp(const SmtpAccount& account, const MailMessage& message)
+std::optional<SmtpFailure> sendSmtp(const SmtpAccount& account, const MailMessage& message, bool english)
 {
     curlInitOnce();
     const QString host = account.host.trimmed();
     if (!validHost(host))
-        return SmtpFailure{CURLE_URL_MALFORMAT, 1, store::uiText("郵件伺服器名稱不正確", "The mail server name is not valid")};
+        return SmtpFailure{CURLE_URL_MALFORMAT, 1, store::uiText(english, "郵件伺服器名稱不正確", "The mail server name is not valid")};
     const QStringList recipients = mailEnvelopeRecipients(message);
     if (recipients.isEmpty() || bareAddress(message.from).isEmpty())
-        return SmtpFailure{CURLE_SEND_ERROR, 2, store::uiText("寄件者或收件者未設定", "No sender or recipient")};
+        return SmtpFailure{CURLE_SEND_ERROR, 2, store::uiText(english, "寄件者或收件者未設定", "No sender or recipient")};
 
     Upload upload{buildMailMessage(message), 0};
     CURL* curl = curl_easy_init();
@@ -225,7 +225,7 @@ bool SendMailByGmail(Globals& g, const QString& from, const QString& to, const Q
     a.user = account.value_or(g._xsmtpuser);
     a.password = password ? *password : mailPassword(a.user).value_or(QString());
     MailMessage m{from, to, subject, body, mailAttachments(attachmentList)};
-    const auto failure = sendSmtp(a, m);
+    const auto failure = sendSmtp(a, m, g.english());
     if (!failure) {
         msgbox(g, QStringLiteral("S傳送成功\r郵件已傳送成功至\r") + to);
         return true;
@@ -265,11 +265,11 @@ QHash<QString, QString> readSecrets()
 
 } // namespace
 
-store::Status saveMailPassword(const QString& account, const QString& password)
+store::Status saveMailPassword(const QString& account, const QString& password, bool english)
 {
     const QString acc = oneLine(account);
     if (acc.isEmpty() || acc.contains(u'\t'))
-        return store::Status::fail(store::uiText("帳號不正確", "The account is not valid"));
+        return store::Status::fail(store::uiText(english, "帳號不正確", "The account is not valid"));
     auto secrets = readSecrets();
     if (password.isEmpty())
         secrets.remove(acc);
@@ -279,11 +279,11 @@ store::Status saveMailPassword(const QString& account, const QString& password)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return store::Status::fail(store::uiText("密碼檔無法寫入", "The password file cannot be written"));
+        return store::Status::fail(store::uiText(english, "密碼檔無法寫入", "The password file cannot be written"));
     for (auto it = secrets.cbegin(); it != secrets.cend(); ++it)
         f.write(it.key().toUtf8() + '\t' + it.value().toUtf8().toBase64() + '\n');
     if (!f.commit())
-        return store::Status::fail(store::uiText("密碼檔無法寫入", "The password file cannot be written"));
+        return store::Status::fail(store::uiText(english, "密碼檔無法寫入", "The password file cannot be written"));
     return store::Status::ok();
 }
 

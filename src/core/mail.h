@@ -55,7 +55,7 @@ struct SmtpFailure {
     QString message;
 };
 // Sends over SMTP with SSL; nullopt on success.
-std::optional<SmtpFailure> sendSmtp(const SmtpAccount& account, const MailMessage& message);
+std::optional<SmtpFailure> sendSmtp(const SmtpAccount& account, const MailMessage& message, bool english);
 
 // Sends and shows the outcome ("S傳送成功…" or "W傳送失敗…" with the error
 // number, step and message). Without an account, the settings' account and
@@ -67,7 +67,7 @@ bool SendMailByGmail(Globals& g, const QString& from, const QString& to, const Q
 // The user's secret file of mail passwords (mode 0600, in the user's
 // configuration folder).
 QString mailSecretPath();
-store::Status saveMailPassword(const QString& account, const QString& password);
+store::Status saveMailPassword(const QString& account, const QString& password, bool english);
 std::optional<QString> mailPassword(const QString& account);
 
 // The desktop composer's command line for one message: each part only when

@@ -17,23 +17,23 @@ MessageHandler& handlerSlot()
     return handler;
 }
 
-QString buttonCaption(int code)
+QString buttonCaption(bool english, int code)
 {
     switch (code) {
-    case 1: return store::uiText("確定", "OK");
-    case 2: return store::uiText("取消", "Cancel");
-    case 3: return store::uiText("中止", "Abort");
-    case 4: return store::uiText("重試", "Retry");
-    case 5: return store::uiText("略過", "Ignore");
-    case 6: return store::uiText("是", "Yes");
-    case 7: return store::uiText("否", "No");
+    case 1: return store::uiText(english, "確定", "OK");
+    case 2: return store::uiText(english, "取消", "Cancel");
+    case 3: return store::uiText(english, "中止", "Abort");
+    case 4: return store::uiText(english, "重試", "Retry");
+    case 5: return store::uiText(english, "略過", "Ignore");
+    case 6: return store::uiText(english, "是", "Yes");
+    case 7: return store::uiText(english, "否", "No");
     }
     return {};
 }
 
 } // namespace
 
-MessageSpec describeMessage(const QString& text)
+MessageSpec describeMessage(const QString& text, bool english)
 {
     MessageSpec box;
     if (text.isEmpty())
@@ -57,9 +57,9 @@ MessageSpec describeMessage(const QString& text)
             continue;
         box.isBox = true;
         box.icon = k.icon;
-        box.title = store::englishTexts() ? QStringLiteral("Message window") : QString::fromUtf8(k.title);
+        box.title = english ? QStringLiteral("Message window") : QString::fromUtf8(k.title);
         for (int code : k.codes)
-            box.buttons.append({code, buttonCaption(code)});
+            box.buttons.append({code, buttonCaption(english, code)});
         box.defaultIndex = box.kind == u'N' ? 1 : 0;
         return box;
     }
@@ -85,13 +85,13 @@ int answerFor(const MessageSpec& box, int handlerAnswer)
 
 int defaultAnswer(const QString& text)
 {
-    const MessageSpec box = describeMessage(text);
+    const MessageSpec box = describeMessage(text, false);   // the codes only
     return box.isBox ? box.buttons.at(box.defaultIndex).code : 0;
 }
 
 int msgbox(const QString& text)
 {
-    const MessageSpec box = describeMessage(text);
+    const MessageSpec box = describeMessage(text, false);   // the codes only
     if (!box.isBox && !box.isWait)
         return 0;   // an unknown kind shows nothing
     auto& handler = handlerSlot();

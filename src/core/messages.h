@@ -11,7 +11,7 @@
 // A handler is installed by the program (message boxes) or by a test (a
 // scripted answerer); without one, msgbox answers the kind's default
 // without blocking. Callers pass the text in the language the settings
-// chose; msgbox itself only picks the titles.
+// chose; the handler shows the titles and buttons in that language.
 
 #include <QList>
 #include <QString>
@@ -48,7 +48,8 @@ struct MessageSpec {
     bool isWait = false;            // D C
     bool waitsForKey = false;       // D: the program waits for one key press or click
 };
-MessageSpec describeMessage(const QString& text);
+// Titles and button captions in English when `english` is set.
+MessageSpec describeMessage(const QString& text, bool english);
 
 // A handler answers with a code the message offers; msgbox turns any
 // other answer (a closed window, Escape) into the last button's code for

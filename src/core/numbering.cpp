@@ -36,14 +36,14 @@ Result<QString> fieldName(const QString& name)
     return n.toLower();
 }
 
-QString usedUp()
+QString usedUp(bool english)
 {
-    return store::uiText("編號已用完,無法產生新編號", "The numbers are used up; no new number can be given");
+    return store::uiText(english, "編號已用完,無法產生新編號", "The numbers are used up; no new number can be given");
 }
 
-QString periodUsedUp(const QString& prefix)
+QString periodUsedUp(bool english, const QString& prefix)
 {
-    return store::uiText("本期(%1)的編號已用完,無法產生新編號", "The numbers of the period %1 are used up; no new number can be given")
+    return store::uiText(english, "本期(%1)的編號已用完,無法產生新編號", "The numbers of the period %1 are used up; no new number can be given")
         .arg(prefix);
 }
 
@@ -248,7 +248,7 @@ Result<QString> getbno(Store& st, const QString& counterTable, const QString& co
         // The step grows by one at every number found in use: S+1, S+2, S+4, S+7, …
         for (qint64 step = 0, tries = 0;; ++step, ++tries) {
             if (tries > 2 * kSerialLimit)
-                return Result<QString>::fail(usedUp());
+                return Result<QString>::fail(usedUp(st.english()));
             candidate = (candidate + step) % kSerialLimit;
             const QString number = serialLetter(letter) + serialText(candidate, kSerialDigits);
             auto used = numberUsed(st, *doc, *docField, number);
@@ -283,7 +283,7 @@ Result<QString> getbotno2(Store& st, const QString& counterTable, const QString&
             return handBack(c, previous, store);
         const qint64 next = serialOf(c.value) + 1;
         if (next >= kSerialLimit)
-            return Result<QString>::fail(usedUp());
+            return Result<QString>::fail(usedUp(st.english()));
         const QString number = serialLetter(letter) + serialText(next, kSerialDigits);
         if (store)
             *store = number;
@@ -340,7 +340,7 @@ Result<QString> getbotn(Store& st, const QString& counterTable, const QString& c
         // After the last serial of a period the next "number" would be one of
         // the following period, which may be given already: refuse instead.
         if (serialPart == QString(serialLength, u'9'))
-            return Result<QString>::fail(periodUsedUp(prefix));
+            return Result<QString>::fail(periodUsedUp(st.english(), prefix));
         const QString next = prefix + serialText(leadingNumber(serialPart) + 1, serialLength);
         if (use == CounterUse::Take) {
             const Status s = highestRid >= 0
@@ -369,7 +369,7 @@ Result<QString> getmno(Store& st, const QString& counterTable, const QString& co
             return previous;
         }
         if (current + 1 > 99)
-            return Result<QString>::fail(usedUp());
+            return Result<QString>::fail(usedUp(st.english()));
         const QString number = serialText(current + 1, 2);
         if (store)
             *store = number;

@@ -72,7 +72,7 @@ store::Result<QString> nextDocumentNumber(store::Store& st, const Globals& g, co
     case '2':
     case '3': {
         if (!documentDate.isValid())
-            return store::Result<QString>::fail(store::uiText("日期未輸入", "The date is not entered"));
+            return store::Result<QString>::fail(store::uiText(g.english(), "日期未輸入", "The date is not entered"));
         const bool day = mode == u'2';
         if (day)
             letter.clear();

@@ -45,6 +45,24 @@ QString getcomma(const store::Decimal& value, int width, int decimals)
     return out.rightJustified(field, u' ');
 }
 
+QString pictureText(const store::Decimal& value, const QString& picture)
+{
+    if (!value.isValid())
+        return {};
+    const qsizetype point = picture.indexOf(u'.');
+    const int decimals = point < 0 ? 0 : int(picture.mid(point + 1).count(u'9'));
+    const store::Decimal r = value.rounded(decimals);
+    QString text = r.abs().toString(decimals);
+    if (picture.contains(u',')) {
+        const qsizetype end = text.contains(u'.') ? text.indexOf(u'.') : text.size();
+        for (qsizetype i = end - 3; i > 0; i -= 3)
+            text.insert(i, u',');
+    }
+    if (r.isNegative() && !r.isZero())
+        text.prepend(u'-');
+    return text;
+}
+
 int GetMmaxday(const QString& datetype, const QString& year, const QString& month)
 {
     Q_UNUSED(datetype);

@@ -26,6 +26,13 @@ QString getpiccomma(int width, int decimals);
 // whole digits than the width holds comes back as its whole number without
 // commas or padding.
 QString getcomma(const store::Decimal& value, int width, int decimals);
+// A number as a display picture shows it: rounded to the picture's
+// decimals (the "9"s after its "."; none without one), with thousands
+// commas when the picture has any, a minus sign only when the rounded value
+// is not zero, no padding (the field aligns it). A value with more whole
+// digits than the picture holds is shown whole rather than cut. Empty for
+// an invalid value.  pictureText(1234.5, "9,999,999.99") is "1,234.50".
+QString pictureText(const store::Decimal& value, const QString& picture);
 
 // Days of the month: year as four-digit text, month "01".."12" ("12" or
 // higher counts as December). `datetype` is main 31's code; the result does

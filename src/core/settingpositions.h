@@ -1,8 +1,10 @@
 #pragma once
-// Named positions of the settings strings. `mN_…` is byte position N of the
-// main string; `mK_N_…` is position N of settings string K. The values are
+// Named positions of the settings strings, every area's in this one header,
+// grouped by the area that reads them. `mN_…` is byte position N of the main
+// string; `mK_N_…` is position N of settings string K. The values are
 // positions from 1, for getmark / getNmark / setmark.
 
+// ---- Runtime library and start-up -------------------------------------------
 namespace vn::core {
 
 // Main string.
@@ -60,3 +62,37 @@ inline constexpr int m5_96_unitconv = 96;     // unit-conversion add-on
 inline constexpr int m9_1_outpfixed = 1;      // "!" once the sales table has been repaired
 
 } // namespace vn::core
+
+// ---- Form framework ----------------------------------------------------------
+namespace vn::framework {
+
+inline constexpr int m26_renumber = 26;       // "0" renumbers detail rows after a row is deleted
+inline constexpr int m29_nobrowse = 29;       // "!" hides the navigator's browse button
+inline constexpr int m61_minmax = 61;         // "1" lookups and range prefills by query
+inline constexpr int m80_upper = 80;          // "1" lookup fields turn typing into capitals
+inline constexpr int m85_prnselect = 85;      // "1" the printer set-up button runs setprinter
+inline constexpr int m106_phrasepick = 106;   // "1" phrase pick from the grouped list
+inline constexpr int m108_noexport = 108;     // "!" hides the print bar's export button
+inline constexpr int m111_noshowbtn = 111;    // "1" hides every adjust button
+inline constexpr int m113_nocontinue = 113;   // "1" a save does not ask whether to go on
+
+} // namespace vn::framework
+
+// ---- Report output (main string unless named) --------------------------------
+namespace vn::reporting {
+
+inline constexpr int m55_pagerows = 55;      // rows per page of a list (three positions; 0 = 60)
+inline constexpr int m58_rpttype = 58;       // the older routine's file output: 1 spreadsheet, 3 text
+inline constexpr int m59_linetype = 59;      // border type of list rows: 0 none .. 3 boxes
+inline constexpr int m77_excelbg = 77;       // "0" shows the spreadsheet while it is filled
+inline constexpr int m78_pagechoice = 78;    // "1" asks the older routine's page range
+inline constexpr int m92_paperinfo = 92;     // "0" keeps layouts' printer settings untouched
+inline constexpr int m112_pagecount = 112;   // "1" count pages by a silent run, "2" by a print file
+
+inline constexpr int m2_163_sretfmt = 163;   // settings string 2: sales-return layout
+inline constexpr int m2_164_purchfmt = 164;  // settings string 2: purchase layout
+inline constexpr int m2_165_pretfmt = 165;   // settings string 2: purchase-return layout
+inline constexpr int m3_244_vchprint = 244;  // settings string 3: voucher print form
+inline constexpr int m3_253_rptvariant = 253; // settings string 3: accounting report variant
+
+} // namespace vn::reporting

@@ -221,9 +221,9 @@ struct ReadValues {
     QHash<QString, int> lines;
 };
 
-store::Status lineRefused(const QString& path, int line, const QString& why)
+store::Status lineRefused(bool english, const QString& path, int line, const QString& why)
 {
-    return store::Status::fail(store::uiText("系統設定檔 %1 第 %2 行無法讀取(%3),請修正或由備份還原",
+    return store::Status::fail(store::uiText(english, "系統設定檔 %1 第 %2 行無法讀取(%3),請修正或由備份還原",
                                              "The settings file %1 cannot be read at line %2 (%3); correct it or restore it from a backup")
                                    .arg(path)
                                    .arg(line)
@@ -233,18 +233,18 @@ store::Status lineRefused(const QString& path, int line, const QString& why)
 // Every line must be a comment, blank, or a value that reads back exactly:
 // a value that cannot be read stops the reading with its line, so nothing
 // the file holds is ever replaced by a default without a word.
-store::Result<ReadValues> readValues(const QString& path)
+store::Result<ReadValues> readValues(const QString& path, bool english)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return store::Result<ReadValues>::fail(
-            store::uiText("系統設定檔無法讀取:%1", "The settings file cannot be read: %1").arg(path));
+            store::uiText(english, "系統設定檔無法讀取:%1", "The settings file cannot be read: %1").arg(path));
     const QByteArray bytes = f.readAll();
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString content = utf8(bytes);
     if (utf8.hasError())
         return store::Result<ReadValues>::fail(
-            store::uiText("系統設定檔 %1 不是可讀取的文字檔,請由備份還原", "The settings file %1 is not readable text; restore it from a backup").arg(path));
+            store::uiText(english, "系統設定檔 %1 不是可讀取的文字檔,請由備份還原", "The settings file %1 is not readable text; restore it from a backup").arg(path));
     ReadValues out;
     int lineNo = 0;
     for (QStringView line : QStringView(content).split(u'\n')) {
@@ -258,7 +258,7 @@ store::Result<ReadValues> readValues(const QString& path)
         const QStringView name = s1 > 0 ? line.left(s1) : line;
         const QStringView rest = s1 > 0 ? line.mid(s1 + 1) : QStringView();
         if (!isName(name) || rest.isEmpty() || (rest.size() > 1 && rest[1] != u' '))
-            return lineRefused(path, lineNo, store::uiText("格式不正確", "not a name, a type and a value"));
+            return lineRefused(english, path, lineNo, store::uiText(english, "格式不正確", "not a name, a type and a value"));
         const QChar type = rest.front();
         const QStringView value = rest.size() > 2 ? rest.mid(2) : QStringView();
         QVariant v;
@@ -296,10 +296,10 @@ store::Result<ReadValues> readValues(const QString& path)
                 v = value.trimmed() == u"T";
             break;
         default:
-            return lineRefused(path, lineNo, store::uiText("不明的型態 %1", "unknown type %1").arg(type));
+            return lineRefused(english, path, lineNo, store::uiText(english, "不明的型態 %1", "unknown type %1").arg(type));
         }
         if (!v.isValid())
-            return lineRefused(path, lineNo, name.toString());
+            return lineRefused(english, path, lineNo, name.toString());
         out.values.insert(name.toString(), v);
         out.lines.insert(name.toString(), lineNo);
     }
@@ -348,15 +348,15 @@ QByteArray mergedBytes(const QByteArray& ours, const QByteArray& asRead, const Q
 
 } // namespace
 
-store::Result<QVariantMap> readSettingsValues(const QString& path)
+store::Result<QVariantMap> readSettingsValues(const QString& path, bool english)
 {
-    auto read = readValues(path);
+    auto read = readValues(path, english);
     if (!read)
         return read.status();
     return read->values;
 }
 
-store::Status writeSettingsValues(const QString& path, const QVariantMap& values)
+store::Status writeSettingsValues(const QString& path, const QVariantMap& values, bool english)
 {
     QString text = QStringLiteral(
         "# Vornalt ERP settings. Written by the program at every save;\n"
@@ -368,7 +368,7 @@ store::Status writeSettingsValues(const QString& path, const QVariantMap& values
     }
     QSaveFile f(path);
     const auto refused = [&] {
-        return store::Status::fail(store::uiText("系統設定檔無法寫入:%1", "The settings file cannot be written: %1").arg(path));
+        return store::Status::fail(store::uiText(english, "系統設定檔無法寫入:%1", "The settings file cannot be written: %1").arg(path));
     };
     if (!f.open(QIODevice::WriteOnly))
         return refused();
@@ -383,7 +383,7 @@ namespace {
 // Takes the values of the kept globals from what the file holds into `into`,
 // refusing (with the line) a value of the wrong type or out of range and an
 // engine other than the two known.
-store::Status takeValues(const ReadValues& read, Globals& into, const QString& path)
+store::Status takeValues(const ReadValues& read, Globals& into, const QString& path, bool english)
 {
     const QVariantMap& values = read.values;
     for (const auto& e : entries()) {
@@ -401,18 +401,18 @@ store::Status takeValues(const ReadValues& read, Globals& into, const QString& p
                 if (type == QMetaType::QString)
                     into.*member = v.toString();
                 else
-                    taken = lineRefused(path, line, name);
+                    taken = lineRefused(english, path, line, name);
             } else if constexpr (std::is_same_v<T, QByteArray>) {
                 if (type == QMetaType::QByteArray)
                     into.*member = v.toByteArray();
                 else if (type == QMetaType::QString)
                     into.*member = toCp950(v.toString());
                 else
-                    taken = lineRefused(path, line, name);
+                    taken = lineRefused(english, path, line, name);
             } else {
                 const qint64 n = v.toLongLong();
                 if (type != QMetaType::LongLong || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-                    taken = lineRefused(path, line, store::uiText("%1 超出範圍", "%1 is out of range").arg(name));
+                    taken = lineRefused(english, path, line, store::uiText(english, "%1 超出範圍", "%1 is out of range").arg(name));
                 else
                     into.*member = int(n);
             }
@@ -421,11 +421,11 @@ store::Status takeValues(const ReadValues& read, Globals& into, const QString& p
             return taken;
     }
     if (into._xdbport < 0 || into._xdbport > 65535)
-        return lineRefused(path, read.lines.value(QStringLiteral("_xdbport")),
-                           store::uiText("_xdbport 超出範圍", "_xdbport is out of range"));
+        return lineRefused(english, path, read.lines.value(QStringLiteral("_xdbport")),
+                           store::uiText(english, "_xdbport 超出範圍", "_xdbport is out of range"));
     if (!isKnownEngine(into._xdbengine))
-        return lineRefused(path, read.lines.value(QStringLiteral("_xdbengine")),
-                           store::uiText("不明的資料庫 %1", "unknown database engine %1").arg(into._xdbengine.trimmed()));
+        return lineRefused(english, path, read.lines.value(QStringLiteral("_xdbengine")),
+                           store::uiText(english, "不明的資料庫 %1", "unknown database engine %1").arg(into._xdbengine.trimmed()));
     return store::Status::ok();
 }
 
@@ -433,13 +433,14 @@ store::Status takeValues(const ReadValues& read, Globals& into, const QString& p
 
 store::Status loadSettings(Globals& g, const QString& path)
 {
-    auto read = readValues(path);
+    const bool english = g.english();
+    auto read = readValues(path, english);
     if (!read)
         return read.status();
     // Every value is checked before any is taken, so a refused file leaves
     // the globals as they were.
     Globals loaded = g;
-    if (store::Status s = takeValues(*read, loaded, path); !s)
+    if (store::Status s = takeValues(*read, loaded, path, english); !s)
         return s;
     loaded.settingsAsRead = currentValues(loaded);
     g = std::move(loaded);
@@ -450,21 +451,22 @@ store::Status loadSettings(Globals& g) { return loadSettings(g, settingsFilePath
 
 store::Status saveSettings(Globals& g, const QString& path)
 {
+    const bool english = g.english();
     // Stations share the file: the save holds its lock while it reads the
     // file as it stands, puts in what this program changed since it read
     // it, and writes the result; what other stations saved meanwhile stays.
     QLockFile lock(path + QStringLiteral(".lock"));
     lock.setStaleLockTime(30000);
     if (!lock.tryLock(10000))
-        return store::Status::fail(store::uiText("系統設定檔正由其他工作站存檔中,請稍後再試",
+        return store::Status::fail(store::uiText(english, "系統設定檔正由其他工作站存檔中,請稍後再試",
                                                  "Another station is saving the settings file; please try again"));
     QVariantMap merged;
     if (QFile::exists(path)) {
-        auto now = readValues(path);
+        auto now = readValues(path, english);
         if (!now)
             return now.status();
         Globals check;
-        if (store::Status s = takeValues(*now, check, path); !s)
+        if (store::Status s = takeValues(*now, check, path, english); !s)
             return s;
         merged = now->values;
     }
@@ -484,7 +486,7 @@ store::Status saveSettings(Globals& g, const QString& path)
         else
             merged.insert(it.key(), it.value());
     }
-    if (store::Status s = writeSettingsValues(path, merged); !s)
+    if (store::Status s = writeSettingsValues(path, merged, english); !s)
         return s;
     g.settingsAsRead = ours;
     return store::Status::ok();

@@ -51,7 +51,8 @@ namespace vn::core {
 // The format itself, for named values of any of the five types: QString (C),
 // QByteArray (B), qint64 or Decimal (N), QDate (D), bool (L). Values keep
 // their type and every character through a write and a read.
-store::Result<QVariantMap> readSettingsValues(const QString& path);
-store::Status writeSettingsValues(const QString& path, const QVariantMap& values);
+// Failures are told in English when `english` is set.
+store::Result<QVariantMap> readSettingsValues(const QString& path, bool english);
+store::Status writeSettingsValues(const QString& path, const QVariantMap& values, bool english);
 
 } // namespace vn::core

@@ -23,7 +23,7 @@ WorkAreas::~WorkAreas()
     // a commit that fails is told: that work is lost and the user must know.
     for (auto it = m_locks.begin(); it != m_locks.end(); ++it)
         if (const Status s = it.value()->commit(); !s)
-            msgbox(m_g, QStringLiteral("W") + uiText("%1 鎖定期間的資料無法存檔:%2", "What was written to %1 under its lock could not be saved: %2")
+            msgbox(m_g, QStringLiteral("W") + uiText(m_g.english(), "%1 鎖定期間的資料無法存檔:%2", "What was written to %1 under its lock could not be saved: %2")
                                                 .arg(it.key(), s.message()));
 }
 
@@ -47,8 +47,8 @@ Status WorkAreas::open(bool exclusive)
     const QString alias = aliasOf(name);
     if (m_session.isOpen(alias)) {
         if (exclusive) {
-            msgbox(uiText("W檔案使用中(%1)", "WFile in use(%1)").arg(name));
-            return Status::fail(uiText("檔案使用中(%1)", "File in use(%1)").arg(name));
+            msgbox(uiText(m_g.english(), "W檔案使用中(%1)", "WFile in use(%1)").arg(name));
+            return Status::fail(uiText(m_g.english(), "檔案使用中(%1)", "File in use(%1)").arg(name));
         }
         m_session.select(alias);
         return Status::ok();
@@ -99,12 +99,12 @@ void WorkAreas::lockWith(const QString& message, bool record)
 
 void WorkAreas::lockfdb()
 {
-    lockWith(uiText("S目前檔案被鎖定,請重試", "SThe current file is locked, please try again"), false);
+    lockWith(uiText(m_g.english(), "S目前檔案被鎖定,請重試", "SThe current file is locked, please try again"), false);
 }
 
 void WorkAreas::lockrdb()
 {
-    lockWith(uiText("S目前記錄被鎖定,請重試", "SThe current record is locked, please try again"), true);
+    lockWith(uiText(m_g.english(), "S目前記錄被鎖定,請重試", "SThe current record is locked, please try again"), true);
 }
 
 Status WorkAreas::unlockdb()
@@ -124,7 +124,7 @@ Status WorkAreas::appenddb()
 {
     store::Cursor* c = m_session.selected();
     if (!c)
-        return Status::fail(uiText("沒有開啟的檔案", "No table is open"));
+        return Status::fail(uiText(m_g.english(), "沒有開啟的檔案", "No table is open"));
     if (Status s = c->appendBlank(); !s)
         return s;
     lockrdb();
@@ -166,7 +166,7 @@ Status WorkAreas::createdbf(const QString& path)
     const QString previous = m_session.selectedAlias();
     const QString alias = aliasOf(path);
     if (!store::Dialect::isIdentifier(alias))
-        return Status::fail(uiText("檔名不正確: %1", "Invalid table name: %1").arg(path));
+        return Status::fail(uiText(m_g.english(), "檔名不正確: %1", "Invalid table name: %1").arg(path));
     store::TableDef def;
     def.database = QStringLiteral("temp");
     def.name = alias;
@@ -176,7 +176,7 @@ Status WorkAreas::createdbf(const QString& path)
         const QString text = i < int(cFld.size()) ? cFld[size_t(i)] : QString();
         const auto m = re.match(text);
         if (!m.hasMatch())
-            return Status::fail(uiText("欄位定義不正確: %1", "Invalid field definition: %1").arg(text));
+            return Status::fail(uiText(m_g.english(), "欄位定義不正確: %1", "Invalid field definition: %1").arg(text));
         QString type = m.captured(2).toUpper();
         if (type == u"INTEGER" || type == u"INT")
             type = QStringLiteral("I");
@@ -184,7 +184,7 @@ Status WorkAreas::createdbf(const QString& path)
         const QString notation = type == u"L" || type == u"D" || type == u"M" || type == u"I" ? type : type + m.captured(3);
         auto f = store::FieldDef::parse(m.captured(1), notation);
         if (!f)
-            return Status::fail(uiText("欄位定義不正確: %1", "Invalid field definition: %1").arg(text));
+            return Status::fail(uiText(m_g.english(), "欄位定義不正確: %1", "Invalid field definition: %1").arg(text));
         def.fields.append(*f);
     }
     store::Store& st = m_session.store();
@@ -205,7 +205,7 @@ Status WorkAreas::Gengraph(const QString& dataAlias, int series, const QString& 
 {
     store::Cursor* data = m_session.cursor(dataAlias);
     if (!data)
-        return Status::fail(uiText("沒有開啟的檔案 %1", "No table %1 is open").arg(dataAlias));
+        return Status::fail(uiText(m_g.english(), "沒有開啟的檔案 %1", "No table %1 is open").arg(dataAlias));
     // 1. The value fields: the text split at its first n-1 commas.
     QStringList fields;
     QString rest = valueFields;
@@ -220,7 +220,7 @@ Status WorkAreas::Gengraph(const QString& dataAlias, int series, const QString& 
     // 2. The chart template's records into a new table at the output path.
     const store::TableDef* templ = m_session.store().catalog().table(QStringLiteral("graphxy"));
     if (!templ)
-        return Status::fail(uiText("找不到圖表範本 graphxy", "The chart template graphxy is missing"));
+        return Status::fail(uiText(m_g.english(), "找不到圖表範本 graphxy", "The chart template graphxy is missing"));
     nFldn = int(templ->fields.size());
     cFld.clear();
     for (const auto& f : templ->fields)
@@ -255,7 +255,7 @@ Status WorkAreas::Gengraph(const QString& dataAlias, int series, const QString& 
         out = m_session.openTable(QStringLiteral("temp.") + outTable, outputAlias).valueOr(nullptr);
     }
     if (!out)
-        return Status::fail(uiText("無法開啟 %1", "Cannot open %1").arg(outputPath));
+        return Status::fail(uiText(m_g.english(), "無法開啟 %1", "Cannot open %1").arg(outputPath));
     if (Status s = out->requery(); !s)
         return s;
     // 4. Only the chosen chart stays.
@@ -267,12 +267,12 @@ Status WorkAreas::Gengraph(const QString& dataAlias, int series, const QString& 
             out->deleteCurrent();
         }
     }
-    msgbox(uiText("C圖表整理中,請稍後", "CChart finishing, please wait.."));
+    msgbox(uiText(m_g.english(), "C圖表整理中,請稍後", "CChart finishing, please wait.."));
     // 6. The chart object of every remaining record takes the data text.
     if (out->fieldIndex(QStringLiteral("olegraph")) >= 0)
         for (int row = 0; row < out->reccount(); ++row)
             out->setValueAt(row, out->fieldIndex(QStringLiteral("olegraph")), text);
-    msgbox(uiText("C圖表整理完成", "CChart finishing is completed"));
+    msgbox(uiText(m_g.english(), "C圖表整理完成", "CChart finishing is completed"));
     return Status::ok();
 }
 

@@ -14,6 +14,14 @@ QVariant FieldBinding::read(const QObject* control) const
     return c && c->hasCurrent() ? c->value(field) : QVariant();
 }
 
+const store::FieldDef* FieldBinding::fieldDef(const QObject* control) const
+{
+    StdForms* f = StdForms::of(control);
+    store::Cursor* c = f && isBound() ? f->session().cursor(alias) : nullptr;
+    const store::ViewField* vf = c ? c->view().field(field) : nullptr;
+    return vf ? &vf->type : nullptr;
+}
+
 bool FieldBinding::write(const QObject* control, const QVariant& value) const
 {
     StdForms* f = StdForms::of(control);
@@ -26,11 +34,7 @@ bool FieldBinding::write(const QObject* control, const QVariant& value) const
         return false;
     if (c->value(field) == value)
         return true;
-    if (store::Status s = c->setValue(field, value); !s) {
-        core::msgbox(f->g(), QStringLiteral("W") + s.message());
-        return false;
-    }
-    return true;
+    return f->showFailure(c->setValue(field, value));
 }
 
 bool acceptsInput(const QObject* control)

@@ -8,6 +8,10 @@
 
 class QObject;
 
+namespace vn::store {
+struct FieldDef;
+}
+
 namespace vn::framework {
 
 class StdForms;
@@ -17,6 +21,8 @@ struct FieldBinding {
     QString field;
 
     bool isBound() const { return !alias.isEmpty() && !field.isEmpty(); }
+    // The field's type in its cursor; null when unbound or not open.
+    const store::FieldDef* fieldDef(const QObject* control) const;
     // The field's value in the current row; invalid when unbound or no row.
     QVariant read(const QObject* control) const;
     // Writes into the current row while the form set is adding or editing;

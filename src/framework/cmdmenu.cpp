@@ -3,7 +3,7 @@
 #include "core/messages.h"
 #include "framework/fpointer.h"
 #include "framework/registry.h"
-#include "framework/settings.h"
+#include "core/settingpositions.h"
 #include "framework/stdforms.h"
 #include "store/store.h"
 #include "store/texts.h"
@@ -216,7 +216,7 @@ bool CmdMenu::editClick()
             empty = !n || n->toInt() == 0;
         }
         if (empty) {
-            core::msgbox(m_form.g(), store::uiText("S 無資料可修改，請點選新增功能", "S No data to modify; please choose New"));
+            core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "S 無資料可修改，請點選新增功能", "S No data to modify; please choose New"));
             return false;
         }
     }
@@ -323,7 +323,7 @@ bool CmdMenu::saveClick()
         // The transaction is rolled back and nothing is stored; the user's
         // entries stay in the cursors, in the same mode, to be corrected and
         // saved again (or undone).
-        core::msgbox(m_form.g(), store::uiText("S存檔不成功!請檢查及重新輸入!(", "SSave unsuccessful,please check and re-input!!(")
+        core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "S存檔不成功!請檢查及重新輸入!(", "SSave unsuccessful,please check and re-input!!(")
                                      + code + u')' + (reason.isEmpty() ? QString() : u'\n' + reason));
         session.select(remembered);
         m_form.refreshForm();
@@ -333,7 +333,7 @@ bool CmdMenu::saveClick()
         requeryDetails();
     bool goOn = false;
     if (m_form.g().getmark(m113_nocontinue, 1) != u"1")
-        goOn = core::msgbox(m_form.g(), store::uiText("Y存檔完畢!是否繼續", "YSave success! To continue")) == 6;
+        goOn = core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "Y存檔完畢!是否繼續", "YSave success! To continue")) == 6;
     if (goOn) {
         if (m_form.pcondflag == 1)
             newClick();
@@ -368,7 +368,7 @@ bool CmdMenu::delClick()
              QStringLiteral("I0"), QStringLiteral("A0"), QStringLiteral("P0"), QStringLiteral("C0"));
     bool yes = true;
     if (pdelask)
-        yes = core::msgbox(m_form.g(), store::uiText("N是否確定刪除?", "NAre you sure you deleted?")) == 6;
+        yes = core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "N是否確定刪除?", "NAre you sure you deleted?")) == 6;
     bool deleted = false;
     if (yes && h->hasCurrent()) {
         const bool withLines = potom && pviewdbf;
@@ -397,7 +397,7 @@ bool CmdMenu::delClick()
                 for (store::Cursor* c : details())
                     if (c)
                         c->revert(true);
-            core::msgbox(m_form.g(), store::uiText("S存檔不成功!請重存!", "SSave unsuccessful re-deposit!"));
+            core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "S存檔不成功!請重存!", "SSave unsuccessful re-deposit!"));
             m_form.session().select(ptablename);
             h->last();
             if (withLines)

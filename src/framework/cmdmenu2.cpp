@@ -2,7 +2,7 @@
 
 #include "core/messages.h"
 #include "framework/registry.h"
-#include "framework/settings.h"
+#include "core/settingpositions.h"
 #include "framework/stdforms.h"
 #include "store/store.h"
 #include "store/texts.h"
@@ -120,11 +120,11 @@ bool CmdMenu2::saveClick()
     m_form.session().select(remembered);
     if (!ok) {
         // Rolled back; the rows the user entered stay for another attempt.
-        core::msgbox(m_form.g(), store::uiText("W存檔不成功!請重存!", "WSave unsuccessful,please check and re-save!"));
+        core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "W存檔不成功!請重存!", "WSave unsuccessful,please check and re-save!"));
         m_form.refreshForm();
         return false;
     }
-    core::msgbox(m_form.g(), store::uiText("S存檔完畢!", "SSave completed!"));
+    core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "S存檔完畢!", "SSave completed!"));
     if (pviewdbf)
         c->requery();
     m_form.pnewflag = false;
@@ -154,7 +154,7 @@ void CmdMenu2::closeClick()
 {
     if (m_form.pcondflag == 3)
         return;
-    m_form.writeLog(store::uiText("離開處理", "Quit"), QStringLiteral("closebtn"));
+    m_form.writeLog(store::uiText(m_form.g().english(), "離開處理", "Quit"), QStringLiteral("closebtn"));
     m_form.release();
 }
 

@@ -135,13 +135,13 @@ QImage GetPhoto::picture() const
 bool GetPhoto::addPicture()
 {
     StdForms* f = StdForms::of(this);
-    if (!f || !acceptsInput(this) || !f->env().chooseFile)
+    if (!f || !acceptsInput(this))
         return false;
     store::Cursor* c = f->session().selected();
     const QString field = pphofield.trimmed();
     if (!c || !c->hasCurrent() || !c->view().field(field))
         return false;
-    const QString path = f->env().chooseFile(this, QStringLiteral("請選一張圖形檔:"), QStringLiteral("*.bmp"));
+    const QString path = f->env().desktop.chooseFile(this, QStringLiteral("請選一張圖形檔:"), QStringLiteral("*.bmp"));
     if (path.isEmpty())
         return false;
     QFile file(path);
@@ -175,8 +175,7 @@ QString GetPhoto::editPicture()
     if (!file.open() || file.write(bytes) != bytes.size())
         return {};
     file.close();
-    if (f->env().openFile)
-        f->env().openFile(file.fileName(), 0);
+    f->env().desktop.openFile(file.fileName(), 0);
     return file.fileName();
 }
 

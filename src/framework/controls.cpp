@@ -8,8 +8,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QRadioButton>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace vn::framework {
@@ -249,18 +247,9 @@ QStringList FHelp::calculatorPrograms()
 
 QString FHelp::calculator()
 {
-    const auto& start = m_form.env().startProgram;
-    for (const QString& p : calculatorPrograms()) {
-        if (start) {
-            if (start(p, {}))
-                return p;
-            continue;
-        }
-        if (QStandardPaths::findExecutable(p).isEmpty())
-            continue;
-        if (QProcess::startDetached(p, {}))
+    for (const QString& p : calculatorPrograms())
+        if (m_form.env().desktop.startProgram(p, {}))
             return p;
-    }
     return {};
 }
 
@@ -268,8 +257,7 @@ bool FHelp::help()
 {
     if (ptopic.trimmed().isEmpty())
         return false;
-    if (m_form.env().showHelp)
-        m_form.env().showHelp(ptopic.trimmed());
+    m_form.env().desktop.showHelp(ptopic.trimmed());
     return true;
 }
 

@@ -41,7 +41,7 @@ Status copyRows(store::Store& from, store::Store& to, const store::TableDef& tar
     while (q->next()) {
         QVariantMap params;
         for (int i = 0; i < fields.size(); ++i) {
-            auto value = fields[i]->coerce(from.dialect().fromSql(*fields[i], q->value(i)));
+            auto value = fields[i]->coerce(from.dialect().fromSql(*fields[i], q->value(i)), from.english());
             if (!value)
                 return value.status();
             params.insert(QStringLiteral("p%1").arg(i), to.dialect().toSql(*fields[i], *value));
@@ -68,7 +68,7 @@ store::Status backupDatabase(store::Store& live, const QString& db, const QStrin
 {
     const store::DatabaseDef* def = live.catalog().database(db);
     if (!def)
-        return Status::fail(store::uiText("沒有資料庫 ", "No database ") + db);
+        return Status::fail(store::uiText(live.english(), "沒有資料庫 ", "No database ") + db);
     const QString fresh = QDir::cleanPath(folder) + QStringLiteral(".new");
     QDir(fresh).removeRecursively();
     {
@@ -87,7 +87,7 @@ store::Status backupDatabase(store::Store& live, const QString& db, const QStrin
             // The copy is checked against what the live table holds now.
             auto n = live.scalar(QStringLiteral("SELECT count(*) FROM ") + t->qualifiedName());
             if (!n || n->toInt() != copied)
-                return Status::fail(store::uiText("備份檢查不符:", "The copy does not match: ") + t->name);
+                return Status::fail(store::uiText(live.english(), "備份檢查不符:", "The copy does not match: ") + t->name);
         }
         if (Status s = tx.commit(); !s)
             return s;
@@ -97,10 +97,10 @@ store::Status backupDatabase(store::Store& live, const QString& db, const QStrin
     QDir(old).removeRecursively();
     QDir parent;
     if (QDir(folder).exists() && !parent.rename(folder, old))
-        return Status::fail(store::uiText("無法更換備份:", "Cannot replace the copy: ") + folder);
+        return Status::fail(store::uiText(live.english(), "無法更換備份:", "Cannot replace the copy: ") + folder);
     if (!parent.rename(fresh, folder)) {
         parent.rename(old, folder);
-        return Status::fail(store::uiText("無法更換備份:", "Cannot replace the copy: ") + folder);
+        return Status::fail(store::uiText(live.english(), "無法更換備份:", "Cannot replace the copy: ") + folder);
     }
     QDir(old).removeRecursively();
     return Status::ok();
@@ -110,7 +110,7 @@ store::Status rebuildDatabase(store::Store& live, const QString& db, const QStri
 {
     const store::DatabaseDef* found = live.catalog().database(db);
     if (!found)
-        return Status::fail(store::uiText("沒有資料庫 ", "No database ") + db);
+        return Status::fail(store::uiText(live.english(), "沒有資料庫 ", "No database ") + db);
     const store::DatabaseDef def = *found;
     std::unique_ptr<store::Store> source;
     if (QDir(copies).exists()) {

@@ -1,8 +1,10 @@
 #include "framework/entryfields.h"
 
+#include "core/settingpositions.h"
+#include "framework/fielddisplay.h"
 #include "framework/fieldkeys.h"
 #include "framework/registry.h"
-#include "framework/settings.h"
+#include "store/cursor.h"
 #include "store/texts.h"
 
 #include <QCalendarWidget>
@@ -81,8 +83,11 @@ EntryEdit::EntryEdit(EntryKind kind, const QString& name, QWidget* parent) : QLi
     setObjectName(name);
     installCommonKeys(this);
     connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (m_binding.isBound())
-            m_binding.write(this, t);
+        if (!m_binding.isBound())
+            return;
+        // A number shown with thousands commas is stored without them.
+        const store::FieldDef* f = m_binding.fieldDef(this);
+        m_binding.write(this, f && isNumberField(*f) ? QString(t).remove(u',') : t);
     });
 }
 
@@ -97,7 +102,11 @@ void EntryEdit::refreshValue()
     if (!m_binding.isBound())
         return;
     const QVariant v = m_binding.read(this);
-    if (v.metaType().id() == QMetaType::QDate) {
+    const store::FieldDef* field = m_binding.fieldDef(this);
+    if (const auto number = field ? numberText(*field, v, picture) : std::nullopt) {
+        setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setText(*number);
+    } else if (v.metaType().id() == QMetaType::QDate) {
         const StdForms* f = StdForms::of(this);
         setText(f ? f->g().dateText(v.toDate()) : v.toDate().toString(Qt::ISODate));
     } else {
@@ -151,8 +160,8 @@ void EntryEdit::pick()
         }
     } else if (m_kind == EntryKind::Getkey && options.penablephoto && f->env().registry) {
         QString path = text().trimmed();
-        if (path.isEmpty() && f->env().chooseFile)
-            path = f->env().chooseFile(this, QString(), QString());
+        if (path.isEmpty())
+            path = f->env().desktop.chooseFile(this, QString(), QString());
         const QString r = f->env().registry->openModal(f->env(), options.pphotoform,
                                                        {path, options.pshowrow, options.pshowcol, options.pphotostype})
                               .toString();
@@ -160,10 +169,10 @@ void EntryEdit::pick()
             setValueText(r);
     } else if (m_kind == EntryKind::Getkey && options.penableexcel) {
         QString path = text().trimmed();
-        if (path.isEmpty() && f->env().chooseFile)
-            path = f->env().chooseFile(this, QString(), QString());
-        if (!path.isEmpty() && f->env().openFile)
-            f->env().openFile(path, 1);
+        if (path.isEmpty())
+            path = f->env().desktop.chooseFile(this, QString(), QString());
+        if (!path.isEmpty())
+            f->env().desktop.openFile(path, 1);
         setValueText(path);
     } else {
         return;
@@ -296,7 +305,7 @@ void TextGet::contextMenuEvent(QContextMenuEvent* e)
 
 VnCalendar::VnCalendar(FormEnv& env) : StdForms(env, QStringLiteral("vncalendar"))
 {
-    setWindowTitle(store::uiText("萬年曆", "Calendar"));
+    setWindowTitle(store::uiText(g().english(), "萬年曆", "Calendar"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     pxytype = 5;
     psetbackcolor = 0;
@@ -305,9 +314,9 @@ VnCalendar::VnCalendar(FormEnv& env) : StdForms(env, QStringLiteral("vncalendar"
     m_calendar->setObjectName(QStringLiteral("calendar1"));
     layout->addWidget(m_calendar);
     auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(store::uiText("確定", "OK"), this);
+    auto* ok = new QPushButton(store::uiText(g().english(), "確定", "OK"), this);
     ok->setObjectName(QStringLiteral("command1"));
-    auto* cancelButton = new QPushButton(store::uiText("取消", "Cancel"), this);
+    auto* cancelButton = new QPushButton(store::uiText(g().english(), "取消", "Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("command2"));
     buttons->addStretch();
     buttons->addWidget(ok);

@@ -61,6 +61,9 @@ public:
     EntryOptions options;
     EntryKind kind() const { return m_kind; }
     void bind(const QString& alias, const QString& field);
+    // The display picture of a number field (cQtypic, cAmopic …); empty:
+    // the field's decimals. Set before bind or refresh.
+    QString picture;
     // The double-click: the first option that is on acts.
     void pick();
     void applyMode(int pcondflag) override;
@@ -108,6 +111,9 @@ public:
     TextGet(const QString& name, QWidget* parent);
     EntryOptions options;
     void bind(const QString& alias, const QString& field);
+    // The display picture of a number field (cQtypic, cAmopic …); empty:
+    // the field's decimals. Set before bind or refresh.
+    QString picture;
     void pick();
     void applyMode(int pcondflag) override;
     void refreshValue() override;

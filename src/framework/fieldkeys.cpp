@@ -90,7 +90,7 @@ void addEditActions(QMenu* menu, QWidget* target)
     struct Cmd { const char* zh; const char* en; int which; };
     static const Cmd cmds[] = {{"剪  下", "Cut", 0}, {"複  製", "Copy", 1}, {"貼 上", "Paste", 2}, {"全 選", "Select all", 3}};
     for (const Cmd& c : cmds) {
-        QAction* a = menu->addAction(store::uiText(c.zh, c.en));
+        QAction* a = menu->addAction(store::uiText(inEnglish(target), c.zh, c.en));
         const int which = c.which;
         QPointer<QWidget> t(target);
         QObject::connect(a, &QAction::triggered, menu, [t, which] {

@@ -1,7 +1,7 @@
 #include "framework/fpointer.h"
 
 #include "core/messages.h"
-#include "framework/settings.h"
+#include "core/settingpositions.h"
 #include "framework/stdforms.h"
 #include "store/texts.h"
 
@@ -82,7 +82,7 @@ bool FPointer::endMove(bool last)
             qWarning("requery %s: %s", qPrintable(ptablename), qPrintable(s.message()));
     m_form.session().select(ptablename);
     if (c->reccount() == 0) {
-        core::msgbox(m_form.g(), store::uiText("S檔內無任何資料", "WFile without any data"));
+        core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "S檔內無任何資料", "WFile without any data"));
         m_form.session().select(selected.isEmpty() ? ptablename : selected);
         return false;
     }
@@ -119,14 +119,14 @@ bool FPointer::backClick()
     const bool found = refind(c);
     auto restore = [&] { m_form.session().select(selected.isEmpty() ? ptablename : selected); };
     if (!found || c->reccount() == 0 || c->eof()) {
-        core::msgbox(m_form.g(), store::uiText("S檔內無任何資料", "SFile without any data"));
+        core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "S檔內無任何資料", "SFile without any data"));
         restore();
         return false;
     }
     c->previous();
     if (c->bof()) {
         QApplication::beep();
-        core::msgbox(m_form.g(), store::uiText("S已最上一筆", "SThe first data"));
+        core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "S已最上一筆", "SThe first data"));
         c->first();
         onoffbtn(1);
     } else {
@@ -149,7 +149,7 @@ bool FPointer::nextClick()
     auto restore = [&] { m_form.session().select(selected.isEmpty() ? ptablename : selected); };
     if (c->reccount() == 0) {
         QApplication::beep();
-        core::msgbox(m_form.g(), store::uiText("S檔內無任何資料", "SFile without any data"));
+        core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "S檔內無任何資料", "SFile without any data"));
         restore();
         return false;
     }
@@ -157,7 +157,7 @@ bool FPointer::nextClick()
     if (c->eof()) {
         QApplication::beep();
         c->last();
-        core::msgbox(m_form.g(), store::uiText("S已最後一筆", "SHas been for the last data"));
+        core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "S已最後一筆", "SHas been for the last data"));
         onoffbtn(2);
     } else {
         onoffbtn(3);

@@ -7,7 +7,7 @@
 
 namespace vn::framework {
 
-void registerFrameworkScreens(ScreenRegistry& registry)
+void registerScreens(ScreenRegistry& registry)
 {
     registry.add(QStringLiteral("vncalendar"), [](FormEnv& env) { return std::make_unique<VnCalendar>(env); });
     registry.add(QStringLiteral("lookphrase"), [](FormEnv& env) { return std::make_unique<LookPhrase>(env); });

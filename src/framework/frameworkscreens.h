@@ -8,6 +8,6 @@ namespace vn::framework {
 
 class ScreenRegistry;
 
-void registerFrameworkScreens(ScreenRegistry& registry);
+void registerScreens(ScreenRegistry& registry);
 
 } // namespace vn::framework

@@ -16,14 +16,14 @@ namespace vn::framework {
 
 namespace {
 
-QString inUseMessage()
+QString inUseMessage(bool english)
 {
-    return store::uiText("W本系統目前有使用使用中,請使用者離線後,再執行", "WThis system users, the user is offline, and then perform");
+    return store::uiText(english, "W本系統目前有使用使用中,請使用者離線後,再執行", "WThis system users, the user is offline, and then perform");
 }
 
-QString adminMessage()
+QString adminMessage(bool english)
 {
-    return store::uiText("W本功能需要系統管理者權限", "WThis function needs the administrator's right");
+    return store::uiText(english, "W本功能需要系統管理者權限", "WThis function needs the administrator's right");
 }
 
 } // namespace
@@ -41,11 +41,11 @@ GenDbc::GenDbc(StdForms& form, const QString& name, QWidget* parent) : QWidget(p
     };
     int row = 0;
     for (const T& t : texts) {
-        auto* l = new QLabel(store::uiText(t.zh, t.en), this);
+        auto* l = new QLabel(store::uiText(m_form.g().english(), t.zh, t.en), this);
         l->setObjectName(QLatin1String(t.name));
         layout->addWidget(l, row++, 0, 1, 3);
     }
-    m_folder = new GetKey(QStringLiteral("getkey1"), this, store::uiText("暫存目錄", "Temp path"));
+    m_folder = new GetKey(QStringLiteral("getkey1"), this, store::uiText(m_form.g().english(), "暫存目錄", "Temp path"));
     m_folder->text1()->setText(QStringLiteral("BAK\\") + QString(60, u' '));
     layout->addWidget(m_folder, row++, 0, 1, 3);
     m_percent = new QLabel(this);
@@ -60,11 +60,11 @@ GenDbc::GenDbc(StdForms& form, const QString& name, QWidget* parent) : QWidget(p
     m_bar->setPalette(pal);
     m_bar->resize(0, 0);
     layout->addWidget(m_percent, row++, 0, 1, 3);
-    m_maintain = new QPushButton(store::uiText("執行維護", "Maintain"), this);
+    m_maintain = new QPushButton(store::uiText(m_form.g().english(), "執行維護", "Maintain"), this);
     m_maintain->setObjectName(QStringLiteral("scmdbtn1"));
-    m_update = new QPushButton(store::uiText("結構更新", "Data update"), this);
+    m_update = new QPushButton(store::uiText(m_form.g().english(), "結構更新", "Data update"), this);
     m_update->setObjectName(QStringLiteral("scmdbtn3"));
-    m_quit = new QPushButton(store::uiText("離     開", "Quit"), this);
+    m_quit = new QPushButton(store::uiText(m_form.g().english(), "離     開", "Quit"), this);
     m_quit->setObjectName(QStringLiteral("scmdbtn4"));
     layout->addWidget(m_maintain, row, 0);
     layout->addWidget(m_update, row, 1);
@@ -137,7 +137,7 @@ store::Status GenDbc::zap(const QStringList& tables)
     for (const QString& table : tables) {
         const QString q = qualified(table);
         if (q.isEmpty())
-            return store::Status::fail(store::uiText("沒有資料表 ", "No table ") + table);
+            return store::Status::fail(store::uiText(m_form.g().english(), "沒有資料表 ", "No table ") + table);
         if (store::Status s = st.run(QStringLiteral("DELETE FROM ") + q); !s)
             return s;
     }
@@ -151,7 +151,7 @@ store::Status GenDbc::zap(const QStringList& tables)
 store::Status GenDbc::runCommand(const QString& command, const QString& onlyTable)
 {
     if (!isAdmin())
-        return store::Status::fail(adminMessage().mid(1));
+        return store::Status::fail(adminMessage(m_form.g().english()).mid(1));
     const QStringList words = command.simplified().split(u' ', Qt::SkipEmptyParts);
     if (words.isEmpty())
         return store::Status::ok();
@@ -159,12 +159,12 @@ store::Status GenDbc::runCommand(const QString& command, const QString& onlyTabl
     if (verb == u"ZAP") {
         const QString table = words.size() > 1 ? words.at(1) : onlyTable;
         if (table.isEmpty() || !cTables.contains(table) || (!onlyTable.isEmpty() && table != onlyTable))
-            return store::Status::fail(store::uiText("沒有資料表 ", "No table ") + table);
-        if (core::msgbox(m_form.g(), store::uiText("Y確定清除資料表所有資料?", "YEmpty every record of the table?") + u' ' + table) != 6)
+            return store::Status::fail(store::uiText(m_form.g().english(), "沒有資料表 ", "No table ") + table);
+        if (core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "Y確定清除資料表所有資料?", "YEmpty every record of the table?") + u' ' + table) != 6)
             return store::Status::fail(QString());
         return zap({table});
     }
-    return store::Status::fail(store::uiText("無法執行的指令:", "Unknown command: ") + command);
+    return store::Status::fail(store::uiText(m_form.g().english(), "無法執行的指令:", "Unknown command: ") + command);
 }
 
 bool GenDbc::maintain()
@@ -176,7 +176,7 @@ bool GenDbc::maintain()
     if (text.startsWith(u'@')) {
         const QString cmd = text.mid(1).trimmed();
         if (cmd.compare(QLatin1String("QUIT"), Qt::CaseInsensitive) == 0) {
-            core::msgbox(m_form.g(), store::uiText("S結束資料維護", "SComplete the data maintenance"));
+            core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "S結束資料維護", "SComplete the data maintenance"));
             return true;
         }
         // A command may empty a table: like every other branch that removes
@@ -184,13 +184,13 @@ bool GenDbc::maintain()
         store::Store& st = m_form.env().store;
         const QString db = cDbcname.trimmed();
         if (used || !st.acquireExclusive(db)) {
-            core::msgbox(m_form.g(), inUseMessage());
+            core::msgbox(m_form.g(), inUseMessage(m_form.g().english()));
             return false;
         }
         const store::Status s = runCommand(cmd, {});
         st.releaseExclusive(db);
         if (s)
-            core::msgbox(m_form.g(), store::uiText("S完成", "SComplete ") + cmd + store::uiText("指令,請繼續<@QUIT結束>", " command,please continue<@QUIT>"));
+            core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "S完成", "SComplete ") + cmd + store::uiText(m_form.g().english(), "指令,請繼續<@QUIT結束>", " command,please continue<@QUIT>"));
         else if (!s.message().isEmpty())
             core::msgbox(m_form.g(), QStringLiteral("W") + s.message());
         m_form.refreshForm();
@@ -199,15 +199,15 @@ bool GenDbc::maintain()
     }
     store::Store& st = m_form.env().store;
     if (used || !st.acquireExclusive(cDbcname.trimmed())) {
-        core::msgbox(m_form.g(), inUseMessage());
+        core::msgbox(m_form.g(), inUseMessage(m_form.g().english()));
         return false;
     }
     bool ok = true;
     if (text == u"ZAP") {
         if (!isAdmin()) {
-            core::msgbox(m_form.g(), adminMessage());
+            core::msgbox(m_form.g(), adminMessage(m_form.g().english()));
             ok = false;
-        } else if (core::msgbox(m_form.g(), store::uiText("Y確定清除所有資料表的資料?", "YEmpty every record of every listed table?")) != 6) {
+        } else if (core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "Y確定清除所有資料表的資料?", "YEmpty every record of every listed table?")) != 6) {
             ok = false;
         } else {
             QStringList tables;
@@ -224,7 +224,7 @@ bool GenDbc::maintain()
     for (int n = 1; ok && n <= total; ++n) {
         const QString& table = cTables.at(n - 1);
         if (text == u"DEMO")
-            core::msgbox(m_form.g(), store::uiText("Y範例資料產生", "YSample data generation"));
+            core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "Y範例資料產生", "YSample data generation"));
         if (text.startsWith(u'#') && text.contains(u'@')) {
             const QString name = text.mid(1, text.indexOf(u'@') - 1);
             if (name == table)
@@ -238,7 +238,7 @@ bool GenDbc::maintain()
     st.releaseExclusive(cDbcname.trimmed());
     if (!ok)
         return false;
-    core::msgbox(m_form.g(), store::uiText("S資料索引完成", "SCompletion of the data index"));
+    core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "S資料索引完成", "SCompletion of the data index"));
     m_form.release();
     return true;
 }
@@ -269,17 +269,17 @@ bool GenDbc::update()
     store::Store& st = m_form.env().store;
     const QString db = cDbcname.trimmed();
     if (inUse() || !st.acquireExclusive(db)) {
-        core::msgbox(m_form.g(), inUseMessage());
+        core::msgbox(m_form.g(), inUseMessage(m_form.g().english()));
         return false;
     }
     store::Status s;
     if (structureUpdate) {
         s = structureUpdate(*this);
     } else {
-        core::msgbox(m_form.g(), store::uiText("C資料整理中,請稍後!", "CData compilation, please wait!"));
+        core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "C資料整理中,請稍後!", "CData compilation, please wait!"));
         s = backupDatabase(st, db, backupFolder());
         if (s) {
-            core::msgbox(m_form.g(), store::uiText("C資料回覆中請稍後!", "CPlease wait data reply!"));
+            core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "C資料回覆中請稍後!", "CPlease wait data reply!"));
             s = rebuildDatabase(st, db, copiesFolder(), [this](int n, int total) { progress(n, total); });
         }
     }
@@ -289,7 +289,7 @@ bool GenDbc::update()
         core::msgbox(m_form.g(), QStringLiteral("W") + s.message());
         return false;
     }
-    core::msgbox(m_form.g(), store::uiText("S資料結構更新完成", "SData structure update is complete"));
+    core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "S資料結構更新完成", "SData structure update is complete"));
     m_form.release();
     return true;
 }

@@ -17,7 +17,7 @@ GetImage::GetImage(const QString& name, QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* row = new QHBoxLayout;
-    m_path = new GetKey(QStringLiteral("getkey1"), this, store::uiText("照片檔名", "ImagePath"));
+    m_path = new GetKey(QStringLiteral("getkey1"), this, store::uiText(inEnglish(parent), "照片檔名", "ImagePath"));
     m_path->text1()->setText(QString(40, u' '));
     m_pick = new QPushButton(this);
     m_pick->setObjectName(QStringLiteral("scmdbtn1"));
@@ -54,9 +54,7 @@ bool GetImage::pick()
     StdForms* f = StdForms::of(this);
     if (!f || !acceptsInput(this))
         return false;
-    QString path;
-    if (f->env().chooseFile)
-        path = f->env().chooseFile(this, QStringLiteral("請選一張圖形檔:"), QStringLiteral("*.jpg"));
+    const QString path = f->env().desktop.chooseFile(this, QStringLiteral("請選一張圖形檔:"), QStringLiteral("*.jpg"));
     if (!path.isEmpty())
         m_path->text1()->setValueText(QFileInfo(path).absoluteFilePath());
     f->refreshForm();
@@ -78,7 +76,7 @@ MsMail::MsMail(StdForms& form, const QString& name, QWidget* parent) : QWidget(p
     setObjectName(name);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_button = new QPushButton(store::uiText("傳郵件", "Mail"), this);
+    m_button = new QPushButton(store::uiText(m_form.g().english(), "傳郵件", "Mail"), this);
     m_button->setObjectName(QStringLiteral("SCMDBTN1"));
     m_button->setIcon(QIcon(form.env().picturesDir() + QStringLiteral("/vnemail.ico")));
     layout->addWidget(m_button);
@@ -89,14 +87,15 @@ bool MsMail::send()
 {
     m_form.pkeyvalue = true;
     const QString attachment = pmailattach.trimmed();
-    const bool ok = core::vnmail(pmailaddr.trimmed(), pmaisub.trimmed(), pmailtext, attachment, m_form.env().startProgram);
+    const bool ok = core::vnmail(pmailaddr.trimmed(), pmaisub.trimmed(), pmailtext, attachment,
+                                 [&d = m_form.env().desktop](const QString& p, const QStringList& a) { return d.startProgram(p, a); });
     if (!ok) {
         m_form.pkeyvalue = false;
-        core::msgbox(m_form.g(), store::uiText("W電子郵件服務程式未安裝完整,請洽硬體資訊人員",
+        core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "W電子郵件服務程式未安裝完整,請洽硬體資訊人員",
                                        "W The e-mail service is not install the full Please contact hardware information staff"));
         return false;
     }
-    core::msgbox(m_form.g(), store::uiText("S傳送完成!", "SThe transfer is complete!"));
+    core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "S傳送完成!", "SThe transfer is complete!"));
     return true;
 }
 

@@ -3,7 +3,7 @@
 #include "core/messages.h"
 #include "framework/fieldkeys.h"
 #include "framework/registry.h"
-#include "framework/settings.h"
+#include "core/settingpositions.h"
 #include "store/store.h"
 #include "store/texts.h"
 
@@ -63,7 +63,7 @@ LookupCheck checkLookup(store::Store& st, const LookupSpec& rule, const QString&
     const store::TableDef* t = lookupTable(st, rule.pshowselect, rule.pshowkey);
     if (!t) {
         r.pass = false;
-        r.message = QStringLiteral("W") + store::uiText("此資料不在檔內", "Numbers are not file");
+        r.message = QStringLiteral("W") + store::uiText(st.english(), "此資料不在檔內", "Numbers are not file");
         qWarning("lookup: no table %s with field %s", qPrintable(rule.pshowselect), qPrintable(rule.pshowkey));
         return r;
     }
@@ -89,7 +89,7 @@ LookupCheck checkLookup(store::Store& st, const LookupSpec& rule, const QString&
     if (found) {
         if (rule.pmainkey && mode == 1) {
             r.pass = false;
-            r.message = QStringLiteral("W") + store::uiText("此編號已存在檔內", "This number already exists within the file");
+            r.message = QStringLiteral("W") + store::uiText(st.english(), "此編號已存在檔內", "This number already exists within the file");
         }
         return r;
     }
@@ -98,7 +98,7 @@ LookupCheck checkLookup(store::Store& st, const LookupSpec& rule, const QString&
     if (rule.pexitcond && rule.pexitcond(value))
         return r;
     r.pass = false;
-    r.message = QStringLiteral("W") + store::uiText("此資料不在檔內", "Numbers are not file");
+    r.message = QStringLiteral("W") + store::uiText(st.english(), "此資料不在檔內", "Numbers are not file");
     return r;
 }
 
@@ -107,7 +107,7 @@ LookupCheck checkLookup(store::Store& st, const LookupSpec& rule, const QString&
 LookupEdit::LookupEdit(Kind kind, const QString& name, QWidget* parent) : QLineEdit(parent), m_kind(kind)
 {
     setObjectName(name);
-    setToolTip(store::uiText("按滑鼠二下可瀏覽資料", "Browsable data under the mouse two"));
+    setToolTip(store::uiText(inEnglish(parent), "按滑鼠二下可瀏覽資料", "Browsable data under the mouse two"));
     installCommonKeys(this, [this] { openPicker(); });
     connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
         StdForms* f = form();
@@ -199,9 +199,7 @@ void LookupEdit::openPicker()
         session.select(alias);
         // A grid stays on the row being edited.
         if (m_kind == Kind::Bgetkey && before) {
-            const store::Status back = recno <= before->reccount() ? before->go(recno) : before->first();
-            if (!back)
-                qWarning("grid row after a lookup: %s", qPrintable(back.message()));
+            f->showFailure(recno <= before->reccount() ? before->go(recno) : before->first());
         }
     }
     const QString value = result.toString();

@@ -1,5 +1,6 @@
 #include "framework/picker.h"
 
+#include "framework/fielddisplay.h"
 #include "framework/lookup.h"
 #include "store/store.h"
 
@@ -48,6 +49,7 @@ ShowGrid::ShowGrid(StdForms& form, QWidget* parent) : QWidget(parent ? parent : 
     pal.setColor(QPalette::HighlightedText, Qt::black);
     pal.setColor(QPalette::Base, Qt::white);
     m_grid->setPalette(pal);
+    m_grid->setItemDelegate(new FieldDelegate(m_grid));
     m_grid->installEventFilter(this);
     layout->addWidget(m_grid, 1);
     auto* buttons = new QHBoxLayout;
@@ -78,6 +80,7 @@ void ShowGrid::setSource(store::Cursor* cursor, const QList<PickerColumn>& colum
     m_cursor = cursor;
     if (!cursor || columns.isEmpty()) {
         m_grid->setModel(cursor);
+        fitColumns(m_grid);
         return;
     }
     QHash<int, QString> captions;
@@ -97,6 +100,7 @@ void ShowGrid::setSource(store::Cursor* cursor, const QList<PickerColumn>& colum
         m_grid->setColumnHidden(c, false);
         m_grid->horizontalHeader()->moveSection(m_grid->horizontalHeader()->visualIndex(c), i);
     }
+    fitColumns(m_grid);
     if (cursor->reccount() > 0)
         m_grid->selectRow(0);
 }

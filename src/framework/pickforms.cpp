@@ -38,7 +38,7 @@ store::Status LookPhrase::openData()
 {
     const store::TableDef* t = env().store.catalog().table(QStringLiteral("phrase"));
     if (!t)
-        return store::Status::fail(store::uiText("片語檔不存在", "The phrase table does not exist"));
+        return store::Status::fail(store::uiText(g().english(), "片語檔不存在", "The phrase table does not exist"));
     store::ViewBuilder b(t->database, QLatin1String(kPhraseList), t->qualifiedName());
     b.allFieldsOf(*t).orderBy(QStringLiteral("phrasename"));
     // The groups arrive as one bound text "|own|common|COMMDATA|"; a group
@@ -69,7 +69,7 @@ void LookPhrase::afterStart(const QVariantList& args)
 
 ShowPhoto::ShowPhoto(FormEnv& env) : StdForms(env)
 {
-    setWindowTitle(store::uiText("照片", "Photo"));
+    setWindowTitle(store::uiText(g().english(), "照片", "Photo"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     pxytype = 5;
     auto* layout = new QVBoxLayout(this);
@@ -81,7 +81,7 @@ ShowPhoto::ShowPhoto(FormEnv& env) : StdForms(env)
     m_path->setObjectName(QStringLiteral("text1"));
     m_path->setReadOnly(true);
     auto* buttons = new QHBoxLayout;
-    auto* pick = new QPushButton(store::uiText("選擇", "Choose"), this);
+    auto* pick = new QPushButton(store::uiText(g().english(), "選擇", "Choose"), this);
     pick->setObjectName(QStringLiteral("command3"));
     auto* ok = new QPushButton(this);
     ok->setObjectName(QStringLiteral("command1"));
@@ -130,9 +130,7 @@ void ShowPhoto::setPath(const QString& path)
 
 bool ShowPhoto::choose()
 {
-    if (!env().chooseFile)
-        return false;
-    const QString p = env().chooseFile(this, QStringLiteral("請選一張圖形檔:"), QString());
+    const QString p = env().desktop.chooseFile(this, QStringLiteral("請選一張圖形檔:"), QString());
     if (p.isEmpty())
         return false;
     setPath(QFileInfo(p).absoluteFilePath());

@@ -2,7 +2,7 @@
 
 #include "framework/controls.h"
 #include "framework/registry.h"
-#include "framework/settings.h"
+#include "core/settingpositions.h"
 #include "store/store.h"
 #include "store/texts.h"
 
@@ -130,9 +130,7 @@ void PrtSeter::prtRightClick()
 {
     if (!mayAct(prtbtn()) || !runbtn)
         return;
-    QString lcPagescope;
-    if (m_form.env().pageScope)
-        lcPagescope = m_form.env().pageScope(store::uiText("列印頁數選擇視窗", "Print pages to select"));
+    const QString lcPagescope = m_form.env().desktop.pageScope(this, store::uiText(m_form.g().english(), "列印頁數選擇視窗", "Print pages to select"));
     if (const auto pages = printPages(lcPagescope))
         runbtn(1, pages->first, pages->second, QString());
     m_form.refreshForm();
@@ -144,14 +142,14 @@ void PrtSeter::prtsetClick()
         return;
     if (m_form.g().getmark(m85_prnselect, 1) == u"1" && setprinter)
         setprinter();
-    else if (m_form.env().printerSetup)
-        m_form.env().printerSetup(false);
+    else
+        m_form.env().desktop.printerSetup(false);
 }
 
 void PrtSeter::prtsetRightClick()
 {
-    if (mayAct(prtsetbtn()) && m_form.env().printerSetup)
-        m_form.env().printerSetup(true);
+    if (mayAct(prtsetbtn()))
+        m_form.env().desktop.printerSetup(true);
 }
 
 void PrtSeter::prgsetClick()
@@ -166,7 +164,7 @@ void PrtSeter::prgsetClick()
 
 void PrtSeter::exitClick()
 {
-    m_form.writeLog(store::uiText("離開列印", "Quit print"), QStringLiteral("exitbtn"));
+    m_form.writeLog(store::uiText(m_form.g().english(), "離開列印", "Quit print"), QStringLiteral("exitbtn"));
     m_form.release();
 }
 
@@ -261,8 +259,8 @@ void PChoiceP::prnsetClick()
 {
     if (m_form.g().getmark(m85_prnselect, 1) == u"1" && setprinter)
         setprinter();
-    else if (m_form.env().printerSetup)
-        m_form.env().printerSetup(false);
+    else
+        m_form.env().desktop.printerSetup(false);
 }
 
 void PChoiceP::exitClick() { m_form.release(); }

@@ -191,7 +191,7 @@ store::Status runScreenScriptText(StdForms& form, const QString& source, const Q
         result = engine.evaluate(source, fileName);
     }
     if (engine.isInterrupted())
-        return store::Status::fail(store::uiText("程式執行逾時", "The script ran too long"));
+        return store::Status::fail(store::uiText(form.g().english(), "程式執行逾時", "The script ran too long"));
     if (result.isError())
         return store::Status::fail(QStringLiteral("%1 (%2)").arg(result.toString()).arg(result.property(QStringLiteral("lineNumber")).toInt()));
     return store::Status::ok();

@@ -20,16 +20,6 @@
 
 namespace vn::framework {
 
-QString FormEnv::scriptsDir() const
-{
-    return QDir(g.home).filePath(QStringLiteral("scripts"));
-}
-
-QString FormEnv::picturesDir() const
-{
-    return QDir(g.home).filePath(QStringLiteral("jpg"));
-}
-
 StdForms::StdForms(FormEnv& env, const QString& name, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint),
       m_env(env), m_name(name.trimmed().isEmpty() ? QStringLiteral("stdforms") : name.trimmed()),
@@ -63,13 +53,25 @@ StdForms* StdForms::of(const QObject* object)
 
 // ---- start ------------------------------------------------------------------
 
+bool inEnglish(const QObject* control)
+{
+    const StdForms* f = StdForms::of(control);
+    return f && f->g().english();
+}
+
+bool StdForms::showFailure(const store::Status& s) const
+{
+    if (!s)
+        core::msgbox(g(), QStringLiteral("W") + s.message());
+    return s.isOk();
+}
+
 bool StdForms::start(const QVariantList& args)
 {
     if (m_started)
         return true;
     // 1. Data environment.
-    if (store::Status s = openData(); !s) {
-        core::msgbox(g(), QStringLiteral("W") + s.message());
+    if (!showFailure(openData())) {
         release();
         return false;
     }
@@ -107,11 +109,11 @@ void StdForms::form1Init()
     if (!path.isEmpty()) {
         if (store::Status s = runScreenScript(*this, path); !s) {
             qWarning("screen script %s: %s", qPrintable(path), qPrintable(s.message()));
-            core::msgbox(g(), store::uiText("W調整程式", "WAdjustment program ") + QDir::toNativeSeparators(path)
-                                  + store::uiText("有誤,請修正", " errors,please modify"));
+            core::msgbox(g(), store::uiText(g().english(), "W調整程式", "WAdjustment program ") + QDir::toNativeSeparators(path)
+                                  + store::uiText(g().english(), "有誤,請修正", " errors,please modify"));
         }
     }
-    writeLog(store::uiText("進入處理", "Enter ther form"), QStringLiteral("Form1"));
+    writeLog(store::uiText(g().english(), "進入處理", "Enter ther form"), QStringLiteral("Form1"));
     place();
 }
 
@@ -170,7 +172,7 @@ bool StdForms::initRights(const QVariantList& args)
         puserright = all;
     }
     if (pw && puserright.trimmed().startsWith(u'0')) {
-        core::msgbox(g(), store::uiText("W您沒有使用本功能的權限", "WYou have no right to use this function"));
+        core::msgbox(g(), store::uiText(g().english(), "W您沒有使用本功能的權限", "WYou have no right to use this function"));
         return false;
     }
     return true;

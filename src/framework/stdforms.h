@@ -45,6 +45,10 @@ public:
     virtual void refreshValue() {}
 };
 
+// Whether the form set holding `control` shows English texts (setting
+// 0:97); Chinese for a control on no form set yet.
+bool inEnglish(const QObject* control);
+
 // A menu position: the pad and bar of the entry that opens a function.
 struct MenuPosition {
     int pad = 0;
@@ -147,6 +151,10 @@ public:
     QList<QPair<QString, QString>> shortcutEntries() const;
     // Runs a shortcut command the way screen scripts run; false on an error.
     bool runShortcut(const QString& command);
+
+    // Shows the failure of something the user did on this screen ("W" and
+    // its message); answers whether `s` is ok.
+    bool showFailure(const store::Status& s) const;
 
     // The change-log key text: the value of form1.fgetkey1.text1 when the form has it.
     QString logKeyText() const;

@@ -1,7 +1,8 @@
 #include "framework/xbrowse.h"
 
+#include "core/settingpositions.h"
+#include "framework/fielddisplay.h"
 #include "framework/fieldkeys.h"
-#include "framework/settings.h"
 #include "store/texts.h"
 
 #include <QEvent>
@@ -76,9 +77,9 @@ private:
 // The text boxes of the first two columns carry the common function keys;
 // lookup columns are edited in a bare lookup field with its own keys, whose
 // code is taken into the row only when its check passes.
-class GridDelegate : public QStyledItemDelegate {
+class GridDelegate : public FieldDelegate {
 public:
-    GridDelegate(XBrowse& grid, GridModel& model, QObject* parent) : QStyledItemDelegate(parent), m_grid(grid), m_model(model) {}
+    GridDelegate(XBrowse& grid, GridModel& model, QObject* parent) : FieldDelegate(parent), m_grid(grid), m_model(model) {}
     mutable QPointer<QWidget> editor;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -188,7 +189,7 @@ XBrowse::XBrowse(StdForms& form, QWidget* parent, const QString& name) : QWidget
         auto* b = new QPushButton(this);
         b->setObjectName(QStringLiteral("scmdbtn%1").arg(i + 1));
         b->setIcon(QIcon(form.env().picturesDir() + u'/' + QLatin1String(bs[i].pic)));
-        b->setToolTip(store::uiText(bs[i].tip, bs[i].en));
+        b->setToolTip(store::uiText(m_form.g().english(), bs[i].tip, bs[i].en));
         buttons->addWidget(b);
         m_buttons[i] = b;
     }
@@ -216,10 +217,12 @@ void XBrowse::bindSource()
     store::Cursor* c = cursor();
     model->columns.clear();
     model->captions.clear();
+    auto* delegate = static_cast<GridDelegate*>(m_delegate);
     if (c)
         for (const GridColumn& col : m_columns) {
             model->columns.append(c->fieldIndex(col.field));
             model->captions.append(col.caption);
+            delegate->setPicture(c->fieldIndex(col.field), col.picture);
         }
     model->setSourceModel(c);
     model->setDynamicSortFilter(true);
@@ -230,6 +233,7 @@ void XBrowse::bindSource()
             QHeaderView* h = m_grid->horizontalHeader();
             h->moveSection(h->visualIndex(model->proxyColumn(model->columns[i])), i);
         }
+    fitColumns(m_grid);
     if (m_grid->selectionModel())
         connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
             if (!i.isValid())
@@ -285,7 +289,7 @@ void XBrowse::syncCurrent()
         return;
     const int row = m_proxy->mapToSource(i).row();
     if (row >= 0 && row + 1 != c->recno())
-        c->go(row + 1);
+        m_form.showFailure(c->go(row + 1));
     pnowrecno = c->recno();
 }
 
@@ -325,10 +329,7 @@ void XBrowse::enterGrid()
     store::Cursor* c = cursor();
     if (editingMode() && c) {
         m_form.session().select(pbrowselect.trimmed());
-        if (shownRows().isEmpty())
-            c->appendBlank();
-        else
-            c->go(shownRows().first() + 1);
+        m_form.showFailure(shownRows().isEmpty() ? c->appendBlank() : c->go(shownRows().first() + 1));
         m_editable = true;
     } else {
         m_editable = false;
@@ -407,7 +408,8 @@ void XBrowse::goPosition(int position)
     if (!c || rows.isEmpty())
         return;
     const int p = std::clamp(position, 1, int(rows.size()));
-    c->go(rows[p - 1] + 1);
+    if (!m_form.showFailure(c->go(rows[p - 1] + 1)))
+        return;
     const QModelIndex i = m_proxy->mapFromSource(c->index(rows[p - 1], 0));
     if (i.isValid())
         m_grid->setCurrentIndex(m_proxy->index(i.row(), 0));
@@ -481,7 +483,8 @@ bool XBrowse::copyRow()
     if (col >= 0) {
         int n = 0;
         for (int r : shownRows())
-            c->setValueAt(r, col, ++n);
+            if (!m_form.showFailure(c->setValueAt(r, col, ++n)))
+                break;
     }
     m_form.refreshForm();
     m_form.session().select(remembered);

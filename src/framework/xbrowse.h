@@ -28,6 +28,9 @@ struct GridColumn {
     QString field;
     QString caption;
     std::optional<LookupSpec> lookup = std::nullopt;
+    // The display picture of a number column (cQtypic, cAmopic …); empty:
+    // the field's decimals.
+    QString picture = {};
 };
 
 class XBrowse : public QWidget, public FormControl {

@@ -1,7 +1,7 @@
 #include "reporting/adjust.h"
 
 #include "reporting/exportscript.h"
-#include "reporting/reportmarks.h"
+#include "core/settingpositions.h"
 #include "store/texts.h"
 
 #include <QButtonGroup>
@@ -320,14 +320,14 @@ AdjustPanel::AdjustPanel(ReportSession& s, AdjustDef def, const QString& argumen
     const QDir pictures(s.pictureFolder());
     auto* ok = new QPushButton(QIcon(pictures.filePath(QStringLiteral("vnsure.bmp"))), QString(), this);
     ok->setObjectName(QStringLiteral("Scmdbtn1"));
-    ok->setToolTip(store::uiText("確定", "OK"));
+    ok->setToolTip(store::uiText(m_s.globals().english(), "確定", "OK"));
     if (ok->icon().isNull())
-        ok->setText(store::uiText("確定", "OK"));
+        ok->setText(store::uiText(m_s.globals().english(), "確定", "OK"));
     auto* close = new QPushButton(QIcon(pictures.filePath(m_def.closePicture)), QString(), this);
     close->setObjectName(QStringLiteral("Scmdbtn2"));
-    close->setToolTip(store::uiText("結束", "Close"));
+    close->setToolTip(store::uiText(m_s.globals().english(), "結束", "Close"));
     if (close->icon().isNull())
-        close->setText(store::uiText("結束", "Close"));
+        close->setText(store::uiText(m_s.globals().english(), "結束", "Close"));
     connect(ok, &QPushButton::clicked, this, &AdjustPanel::perform);
     connect(close, &QPushButton::clicked, this, &AdjustPanel::closeRequested);
     auto* buttons = new QHBoxLayout;

@@ -135,9 +135,4 @@ private:
 // dialog of that name.
 bool openAdjustDialog(ReportSession& s, const QString& name, const QString& argument = {});
 
-// Registers every dialog with the framework's screen registry, so the
-// adjust buttons of toolbars and print bars open them by name, and the
-// general dialog scr_stdadj, which takes cAdjPrgname as its argument.
-void registerAdjustDialogs(framework::ScreenRegistry& registry);
-
 } // namespace vn::reporting

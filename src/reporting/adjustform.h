@@ -8,6 +8,8 @@
 #include "framework/stdforms.h"
 #include "reporting/adjust.h"
 
+#include <QPointer>
+
 namespace vn::reporting {
 
 class AdjustForm : public framework::StdForms {
@@ -22,7 +24,8 @@ protected:
     void afterStart(const QVariantList& args) override;
 
 private:
-    std::unique_ptr<ReportSession> m_session;
+    ReportSession& m_session;   // the session's report output
+    QPointer<QWidget> m_parentBefore;   // the session's dialog parent, given back at the end
     std::unique_ptr<AdjustActions> m_actions;
     AdjustPanel* m_panel;
 };

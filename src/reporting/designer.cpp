@@ -105,7 +105,7 @@ Layout newLayout(const QString& name)
 LayoutDesigner::LayoutDesigner(ReportSession& s, const QString& path, QVariantMap variables, QWidget* parent)
     : QDialog(parent ? parent : s.parentWidget()), m_s(s), m_path(path), m_variables(std::move(variables))
 {
-    setWindowTitle(uiText("報表設計", "Report design") + QStringLiteral(" - ") + QFileInfo(path).fileName());
+    setWindowTitle(uiText(m_s.globals().english(), "報表設計", "Report design") + QStringLiteral(" - ") + QFileInfo(path).fileName());
     setModal(true);
     if (QFileInfo::exists(path)) {
         auto l = loadLayout(path);
@@ -126,23 +126,23 @@ LayoutDesigner::LayoutDesigner(ReportSession& s, const QString& path, QVariantMa
     m_band = new QComboBox(tools);
     tools->addWidget(m_band);
     const QList<QPair<QString, ObjectKind>> kinds = {
-        {uiText("文字", "Text"), ObjectKind::Text},   {uiText("欄位", "Field"), ObjectKind::Field},
-        {uiText("線條", "Line"), ObjectKind::Line},   {uiText("方框", "Box"), ObjectKind::Box},
-        {uiText("圖片", "Picture"), ObjectKind::Picture}, {uiText("條碼", "Barcode"), ObjectKind::Barcode}};
+        {uiText(m_s.globals().english(), "文字", "Text"), ObjectKind::Text},   {uiText(m_s.globals().english(), "欄位", "Field"), ObjectKind::Field},
+        {uiText(m_s.globals().english(), "線條", "Line"), ObjectKind::Line},   {uiText(m_s.globals().english(), "方框", "Box"), ObjectKind::Box},
+        {uiText(m_s.globals().english(), "圖片", "Picture"), ObjectKind::Picture}, {uiText(m_s.globals().english(), "條碼", "Barcode"), ObjectKind::Barcode}};
     for (const auto& [caption, kind] : kinds) {
         const ObjectKind k = kind;
         tools->addAction(caption, this, [this, k] { addObject(k, currentBand()); });
     }
     tools->addSeparator();
-    tools->addAction(uiText("刪除", "Delete"), this, &LayoutDesigner::deleteSelected);
-    tools->addAction(uiText("存檔", "Save"), this, [this] {
+    tools->addAction(uiText(m_s.globals().english(), "刪除", "Delete"), this, &LayoutDesigner::deleteSelected);
+    tools->addAction(uiText(m_s.globals().english(), "存檔", "Save"), this, [this] {
         if (auto st = save(); !st)
             m_s.msgbox(QStringLiteral("W") + st.message());
     });
-    tools->addAction(uiText("預覽", "Preview"), this, [this] {
+    tools->addAction(uiText(m_s.globals().english(), "預覽", "Preview"), this, [this] {
         auto doc = previewDocument();
         QDialog d(this);
-        d.setWindowTitle(uiText("報表預覽器 V1.0", "Report Preview V1.0"));
+        d.setWindowTitle(uiText(m_s.globals().english(), "報表預覽器 V1.0", "Report Preview V1.0"));
         auto* view = new PageView;
         view->setDocument(doc);
         auto* area = new QScrollArea(&d);
@@ -152,7 +152,7 @@ LayoutDesigner::LayoutDesigner(ReportSession& s, const QString& path, QVariantMa
         d.resize(900, 700);
         d.exec();
     });
-    tools->addAction(uiText("結束", "Close"), this, &QDialog::accept);
+    tools->addAction(uiText(m_s.globals().english(), "結束", "Close"), this, &QDialog::accept);
 
     auto* panel = new QWidget(this);
     auto* form = new QFormLayout(panel);
@@ -172,19 +172,19 @@ LayoutDesigner::LayoutDesigner(ReportSession& s, const QString& path, QVariantMa
     m_value = new QLineEdit(panel);
     m_expr = new QLineEdit(panel);
     m_align = new QComboBox(panel);
-    m_align->addItems({uiText("靠左", "Left"), uiText("置中", "Centre"), uiText("靠右", "Right")});
+    m_align->addItems({uiText(m_s.globals().english(), "靠左", "Left"), uiText(m_s.globals().english(), "置中", "Centre"), uiText(m_s.globals().english(), "靠右", "Right")});
     m_bold = new QCheckBox(panel);
-    form->addRow(uiText("種類", "Kind"), m_kind);
+    form->addRow(uiText(m_s.globals().english(), "種類", "Kind"), m_kind);
     form->addRow(QStringLiteral("X (mm)"), m_x);
     form->addRow(QStringLiteral("Y (mm)"), m_y);
-    form->addRow(uiText("寬 (mm)", "Width (mm)"), m_w);
-    form->addRow(uiText("高 (mm)", "Height (mm)"), m_h);
-    form->addRow(uiText("文字/檔名", "Text/file"), m_value);
-    form->addRow(uiText("運算式", "Expression"), m_expr);
-    form->addRow(uiText("對齊", "Alignment"), m_align);
-    form->addRow(uiText("字型大小", "Font size"), m_size);
-    form->addRow(uiText("粗體", "Bold"), m_bold);
-    auto* apply = new QPushButton(uiText("套用", "Apply"), panel);
+    form->addRow(uiText(m_s.globals().english(), "寬 (mm)", "Width (mm)"), m_w);
+    form->addRow(uiText(m_s.globals().english(), "高 (mm)", "Height (mm)"), m_h);
+    form->addRow(uiText(m_s.globals().english(), "文字/檔名", "Text/file"), m_value);
+    form->addRow(uiText(m_s.globals().english(), "運算式", "Expression"), m_expr);
+    form->addRow(uiText(m_s.globals().english(), "對齊", "Alignment"), m_align);
+    form->addRow(uiText(m_s.globals().english(), "字型大小", "Font size"), m_size);
+    form->addRow(uiText(m_s.globals().english(), "粗體", "Bold"), m_bold);
+    auto* apply = new QPushButton(uiText(m_s.globals().english(), "套用", "Apply"), panel);
     form->addRow(apply);
     connect(apply, &QPushButton::clicked, this, &LayoutDesigner::applyProperties);
 
@@ -262,7 +262,7 @@ void LayoutDesigner::addObject(ObjectKind kind, int band)
     o.font = m_layout.font;
     o.rect = QRectF(0, 0, kind == ObjectKind::Line ? 40 : 30, kind == ObjectKind::Line ? 0 : std::min(5.0, m_layout.bands[band].height));
     if (kind == ObjectKind::Text)
-        o.value = uiText("文字", "Text");
+        o.value = uiText(m_s.globals().english(), "文字", "Text");
     if (kind == ObjectKind::Field || kind == ObjectKind::Barcode) {
         o.exprText = QStringLiteral("\"\"");
         o.expr = std::move(*Expr::parse(o.exprText));
@@ -374,7 +374,8 @@ std::shared_ptr<ReportDocument> LayoutDesigner::previewDocument()
     return runLayout(m_s, job, std::make_shared<Layout>(layout ? std::move(*layout) : Layout()));
 }
 
-ScriptEditor::ScriptEditor(const QString& path, QWidget* parent) : QDialog(parent), m_path(path)
+ScriptEditor::ScriptEditor(const QString& path, bool english, QWidget* parent)
+    : QDialog(parent), m_path(path), m_english(english)
 {
     setWindowTitle(QFileInfo(path).fileName());
     setModal(true);
@@ -384,12 +385,12 @@ ScriptEditor::ScriptEditor(const QString& path, QWidget* parent) : QDialog(paren
     if (f.open(QIODevice::ReadOnly))
         m_text->setPlainText(QString::fromUtf8(f.readAll()));
     m_status = new QLabel(this);
-    auto* saveButton = new QPushButton(uiText("存檔", "Save"), this);
-    auto* checkButton = new QPushButton(uiText("編譯檢查", "Compile check"), this);
-    auto* close = new QPushButton(uiText("結束", "Close"), this);
+    auto* saveButton = new QPushButton(uiText(m_english, "存檔", "Save"), this);
+    auto* checkButton = new QPushButton(uiText(m_english, "編譯檢查", "Compile check"), this);
+    auto* close = new QPushButton(uiText(m_english, "結束", "Close"), this);
     connect(saveButton, &QPushButton::clicked, this, [this] {
         auto st = save();
-        m_status->setText(st ? uiText("已存檔", "Saved") : st.message());
+        m_status->setText(st ? uiText(m_english, "已存檔", "Saved") : st.message());
     });
     connect(checkButton, &QPushButton::clicked, this, [this] { check(); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -409,7 +410,7 @@ Status ScriptEditor::save()
     QSaveFile f(m_path);
     const QByteArray bytes = m_text->toPlainText().toUtf8();
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        return Status::fail(uiText("檔案無法寫入:%1", "The file cannot be written: %1").arg(m_path));
+        return Status::fail(uiText(m_english, "檔案無法寫入:%1", "The file cannot be written: %1").arg(m_path));
     return Status::ok();
 }
 
@@ -418,7 +419,7 @@ Status ScriptEditor::check()
     auto st = save();
     if (st)
         st = compileScript(m_path);
-    m_status->setText(st ? uiText("編譯完成", "Compiled") : st.message());
+    m_status->setText(st ? uiText(m_english, "編譯完成", "Compiled") : st.message());
     return st;
 }
 
@@ -435,7 +436,7 @@ public:
     }
     void edit(ReportSession& s, const QString& scriptPath) override
     {
-        ScriptEditor e(scriptPath, s.parentWidget());
+        ScriptEditor e(scriptPath, s.globals().english(), s.parentWidget());
         e.exec();
     }
 };

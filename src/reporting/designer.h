@@ -75,7 +75,7 @@ class ScriptEditor : public QDialog {
     Q_OBJECT
 public:
     // Opens the script, empty when the file is missing; saving creates it.
-    ScriptEditor(const QString& path, QWidget* parent = nullptr);
+    ScriptEditor(const QString& path, bool english, QWidget* parent = nullptr);
     QPlainTextEdit* text() const { return m_text; }
     store::Status save();
     // Compiles the text as saved; the result shows in the editor's status line.
@@ -83,6 +83,7 @@ public:
 
 private:
     QString m_path;
+    bool m_english;
     QPlainTextEdit* m_text;
     QLabel* m_status;
 };

@@ -1,13 +1,10 @@
-#include "reporting/pagerange.h"
 #include "reporting/previewwindow.h"
 #include "reporting/reportsession.h"
 #include "store/texts.h"
 
-#include <QDesktopServices>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QUrl>
 
 namespace vn::reporting {
 
@@ -47,25 +44,6 @@ public:
     {
         ReportPreviewWindow w(s, job, report);
         w.exec();
-    }
-
-    void openFile(ReportSession&, const QString& path, int) override
-    {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    }
-
-    QPair<int, int> getpageno(ReportSession& s, int total) override
-    {
-        PageNumberDialog d(total, s.parentWidget());
-        d.exec();
-        return {d.fromPage(), d.toPage()};
-    }
-
-    QString getppage(ReportSession& s, const QString& caption) override
-    {
-        PageScopeDialog d(caption, s.parentWidget());
-        d.exec();
-        return d.lcPagescope();
     }
 };
 

@@ -1,5 +1,6 @@
 #include "reporting/desktoptools.h"
 
+#include "framework/stdforms.h"
 #include "store/texts.h"
 
 #include <QApplication>
@@ -37,16 +38,16 @@ QString execArgument(const QString& arg)
 } // namespace
 
 Result<QString> genlnk(const QString& name, const QString& target, const QString& icon, const QString& workdir,
-                       const QString& folder)
+                       bool english, const QString& folder)
 {
     const QString base = name.trimmed();
     if (base.isEmpty() || base.contains(u'/'))
-        return Result<QString>::fail(store::uiText("檔案無法建立:%1", "The file cannot be created: %1").arg(name));
+        return Result<QString>::fail(store::uiText(english, "檔案無法建立:%1", "The file cannot be created: %1").arg(name));
     const QString dir = folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) : folder;
     const QString path = QDir(dir).filePath(base + QStringLiteral(".desktop"));
     QString text = QStringLiteral("[Desktop Entry]\nType=Application\n");
     text += QStringLiteral("Name=") + entryValue(base) + u'\n';
-    text += QStringLiteral("Comment=") + store::uiText("禾澄ERP執行捷徑 2005.05.10", "Vornalt ERP run path 2005.05.10") + u'\n';
+    text += QStringLiteral("Comment=") + store::uiText(english, "禾澄ERP執行捷徑 2005.05.10", "Vornalt ERP run path 2005.05.10") + u'\n';
     text += QStringLiteral("Exec=") + execArgument(target) + u'\n';
     if (!workdir.isEmpty())
         text += QStringLiteral("Path=") + entryValue(workdir) + u'\n';
@@ -55,12 +56,12 @@ Result<QString> genlnk(const QString& name, const QString& target, const QString
     text += QStringLiteral("Terminal=false\n");
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit())
-        return Result<QString>::fail(store::uiText("檔案無法寫入:%1", "The file cannot be written: %1").arg(path));
+        return Result<QString>::fail(store::uiText(english, "檔案無法寫入:%1", "The file cannot be written: %1").arg(path));
     QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
     return path;
 }
 
-QMenu* editMenu(QWidget* target, QWidget* parent)
+QMenu* editMenu(QWidget* target, bool english, QWidget* parent)
 {
     auto* menu = new QMenu(parent);
     struct Entry { const char* chinese; const char* english; const char* slot; };
@@ -68,7 +69,7 @@ QMenu* editMenu(QWidget* target, QWidget* parent)
                                                {"覆  製", "Copy", "copy"},
                                                {"貼 上", "Paste", "paste"},
                                                {"全 選", "Select All", "selectAll"}}) {
-        QAction* a = menu->addAction(store::uiText(e.chinese, e.english));
+        QAction* a = menu->addAction(store::uiText(english, e.chinese, e.english));
         const char* slot = e.slot;
         QObject::connect(a, &QAction::triggered, menu, [target, slot] {
             QWidget* w = target ? target : QApplication::focusWidget();
@@ -82,7 +83,7 @@ QMenu* editMenu(QWidget* target, QWidget* parent)
 void tool_menu_model(QWidget* target)
 {
     QWidget* w = target ? target : QApplication::focusWidget();
-    QMenu* menu = editMenu(w);
+    QMenu* menu = editMenu(w, framework::inEnglish(w));
     menu->exec(QCursor::pos());
     delete menu;
 }

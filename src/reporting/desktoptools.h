@@ -15,11 +15,11 @@ namespace vn::reporting {
 // folder (the user's desktop when empty), starting the target maximised in
 // the working folder with the icon. Gives the file written.
 store::Result<QString> genlnk(const QString& name, const QString& target, const QString& icon,
-                              const QString& workdir, const QString& folder = {});
+                              const QString& workdir, bool english, const QString& folder = {});
 
 // The edit menu acting on the widget (the focus widget when null); its
 // entries are the widget's own cut, copy, paste and select-all.
-QMenu* editMenu(QWidget* target, QWidget* parent = nullptr);
+QMenu* editMenu(QWidget* target, bool english, QWidget* parent = nullptr);
 // Pops the edit menu up at the mouse and waits for a choice.
 void tool_menu_model(QWidget* target = nullptr);
 

@@ -33,7 +33,7 @@ const QStringList& targets()
 
 } // namespace
 
-QString exportHint(const QString& target)
+QString exportHint(const QString& target, bool english)
 {
     static const char* xls = "Excel轉檔會因資料或系統電腦環境不同如記憶體大小或報表排版方式,產生一些不正確性,"
                              "可以減少頁數或資料量減少發生,或以資料匯出方式進行";
@@ -43,36 +43,36 @@ QString exportHint(const QString& target)
         "occurrence or export data";
     const QString t = target.toUpper();
     if (t == u"XLS" || t == u"DOC" || t == u"HTML") {
-        QString hint = uiText(xls, xlsEn);
+        QString hint = uiText(english, xls, xlsEn);
         if (t != u"XLS")
             hint.replace(0, 5, t == u"DOC" ? QStringLiteral("WORD") : QStringLiteral("HTML"));
         return hint;
     }
     if (t == u"PDF")
-        return uiText("本功能為簡易版,PDF僅支援英文字及英文版文件,可選購禾澄PDF轉檔套件",
+        return uiText(english, "本功能為簡易版,PDF僅支援英文字及英文版文件,可選購禾澄PDF轉檔套件",
                       "This function is a simplified version of PDF supports only English words and English versions "
                       "of files, optional  PDF file conversion kit");
     if (t == u"JPG")
-        return uiText("本功能為簡易版,JPG轉檔因電腦環境有雜訊干擾或記憶體不足,會造成轉檔雜訊,可利用小畫家等圖形編輯軟體去除,"
+        return uiText(english, "本功能為簡易版,JPG轉檔因電腦環境有雜訊干擾或記憶體不足,會造成轉檔雜訊,可利用小畫家等圖形編輯軟體去除,"
                       "或選購禾澄圖檔轉檔套件",
                       "This function is a simple version, JPG file conversion computer environment noise "
                       "interference or lack of memory, will cause the transcoding noise, can be used to the Paint "
                       "graphics editing software to remove, or buy drawing file conversion kit");
     if (t == u"TXT")
-        return uiText("轉文字檔之表頭為欄位排列順序說明,與內容資料非對位,資料內容為對齊",
+        return uiText(english, "轉文字檔之表頭為欄位排列順序說明,與內容資料非對位,資料內容為對齊",
                       "Turn text file header description field order, and content information of non-aligned bit, "
                       "data content");
     if (t == u"XFF")
-        return uiText("XFF為行動報表檔,可使用禾澄報表預覽工具打開或列印,大幅提高報表可攜及保密性",
+        return uiText(english, "XFF為行動報表檔,可使用禾澄報表預覽工具打開或列印,大幅提高報表可攜及保密性",
                       "XFF Action report file to open or print the report preview tool , a substantial increase in "
                       "the statements of portability and confidentiality");
     return {};
 }
 
-ExportDialog::ExportDialog(ExportOptions* options, const QString& hint, QWidget* parent)
+ExportDialog::ExportDialog(ExportOptions* options, const QString& hint, bool english, QWidget* parent)
     : QDialog(parent), m_options(options)
 {
-    setWindowTitle(uiText("轉檔處理視窗", "File conversion window"));
+    setWindowTitle(uiText(english, "轉檔處理視窗", "File conversion window"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
     m_format = new QComboBox(this);
@@ -91,16 +91,16 @@ ExportDialog::ExportDialog(ExportOptions* options, const QString& hint, QWidget*
     connect(m_pages, &QRadioButton::toggled, m_range, &QLineEdit::setEnabled);
     m_hint = new QLabel(this);
     m_hint->setWordWrap(true);
-    auto* ok = new QPushButton(uiText("產生檔案(&G)", "Generated file(&G)"), this);
-    auto* no = new QPushButton(uiText("取   消(&C)", "Canceled(&C)"), this);
+    auto* ok = new QPushButton(uiText(english, "產生檔案(&G)", "Generated file(&G)"), this);
+    auto* no = new QPushButton(uiText(english, "取   消(&C)", "Canceled(&C)"), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &ExportDialog::generate);
     connect(no, &QPushButton::clicked, this, &ExportDialog::cancel);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(uiText("檔案格式:", "Format:"), this), 0, 0);
+    grid->addWidget(new QLabel(uiText(english, "檔案格式:", "Format:"), this), 0, 0);
     grid->addWidget(m_format, 0, 1, 1, 2);
-    grid->addWidget(new QLabel(uiText("檔案名稱:", "File Name:"), this), 1, 0);
+    grid->addWidget(new QLabel(uiText(english, "檔案名稱:", "File Name:"), this), 1, 0);
     grid->addWidget(m_file, 1, 1, 1, 2);
     grid->addWidget(m_all, 2, 0);
     grid->addWidget(m_pages, 2, 1);
@@ -196,7 +196,7 @@ Status exportDocument(ReportSession& s, ReportDocument& doc, const ExportOptions
         return writeText(doc, path, span);
     if (target == u"XFF" || target == u"XML")
         return writePageFile(doc, path, target == u"XML", span);
-    return Status::fail(uiText("不支援的轉檔格式:%1", "Unsupported export format: %1").arg(o.cTarget));
+    return Status::fail(uiText(s.globals().english(), "不支援的轉檔格式:%1", "Unsupported export format: %1").arg(o.cTarget));
 }
 
 Status runExport(ReportSession& s, ReportJob& job, const QString& report, const ExportOptions& o)

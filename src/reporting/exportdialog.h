@@ -25,12 +25,12 @@ struct ExportOptions {
 };
 
 // The hint the toolbar gives the dialog for a target, in the chosen language.
-QString exportHint(const QString& target);
+QString exportHint(const QString& target, bool english);
 
 class ExportDialog : public QDialog {
     Q_OBJECT
 public:
-    ExportDialog(ExportOptions* options, const QString& hint, QWidget* parent = nullptr);
+    ExportDialog(ExportOptions* options, const QString& hint, bool english, QWidget* parent = nullptr);
 
     QComboBox* formats() const { return m_format; }
     QLineEdit* fileField() const { return m_file; }

@@ -111,7 +111,7 @@ public:
     Q_INVOKABLE QString writeCsv()
     {
         const QString path = m_s.tempfile() + QStringLiteral(".csv");
-        if (auto st = writeReportCsv(m_rows, path); !st) {
+        if (auto st = writeReportCsv(m_rows, path, m_s.globals().english()); !st) {
             m_engine.throwError(st.message());
             return {};
         }
@@ -130,7 +130,7 @@ public:
             m_engine.throwError(QStringLiteral("openSpreadsheet: not a file of this export"));
             return;
         }
-        m_s.devices().openFile(m_s, path, gridlines);
+        m_s.desktop().openFile(path, gridlines);
     }
 
 private:

@@ -35,7 +35,7 @@ Status prtfmt(ReportSession& s, ReportJob& job, const QString& report, const std
     // The file is handed over before the viewer shows, so the user sees it.
     FrmPreviewer viewer(s);
     if (!viewer.openPageFile(path))
-        return fail(Status::fail(uiText("檔案無法開啟:%1", "The file cannot be opened: %1").arg(path)));
+        return fail(Status::fail(uiText(s.globals().english(), "檔案無法開啟:%1", "The file cannot be opened: %1").arg(path)));
     if (show)
         show(viewer);
     else

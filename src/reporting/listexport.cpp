@@ -17,11 +17,11 @@ using store::Status;
 
 // ---- CSV ------------------------------------------------------------------
 
-Status writeReportCsv(const ReportTable& rows, const QString& path)
+Status writeReportCsv(const ReportTable& rows, const QString& path, bool english)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return Status::fail(store::uiText("檔案無法建立:%1", "The file cannot be created: %1").arg(path));
+        return Status::fail(store::uiText(english, "檔案無法建立:%1", "The file cannot be created: %1").arg(path));
     QStringList header;
     for (const auto& fd : rows.fields())
         header.append(fd.name);
@@ -43,7 +43,7 @@ Status writeReportCsv(const ReportTable& rows, const QString& path)
     f.close();
     if (!written) {
         f.remove();
-        return Status::fail(store::uiText("檔案無法寫入:%1", "The file cannot be written: %1").arg(path));
+        return Status::fail(store::uiText(english, "檔案無法寫入:%1", "The file cannot be written: %1").arg(path));
     }
     return Status::ok();
 }
@@ -223,7 +223,7 @@ bool summed(const ListColumn& c) { return c.type == u'S' || c.type == u'T'; }
 
 } // namespace
 
-Result<ListColumn> parseColumnDescriptor(const QString& d)
+Result<ListColumn> parseColumnDescriptor(const QString& d, bool english)
 {
     int commas = 0, seventh = -1;
     for (int i = 0; i < d.size(); ++i)
@@ -232,7 +232,7 @@ Result<ListColumn> parseColumnDescriptor(const QString& d)
             break;
         }
     if (seventh < 0)
-        return Result<ListColumn>::fail(store::uiText("W欄位設定格式錯誤!", "WField is set to the malformed!") + d);
+        return Result<ListColumn>::fail(store::uiText(english, "W欄位設定格式錯誤!", "WField is set to the malformed!") + d);
     ListColumn c;
     c.type = d.isEmpty() ? QChar(u' ') : d[0].toUpper();
     c.decimals = d.size() > 2 && d[2].isDigit() ? d[2].digitValue() : 0;
@@ -421,8 +421,8 @@ void ListRun::eprint_s()
     QString row = QStringLiteral("#@#");
     const ListColumn& c2 = columns.value(1, columns.value(0));
     row += c2.fs + u',' + QString::number(c2.size).rightJustified(2, u'0') + QStringLiteral(",@")
-        + store::uiText("小計:共", "Subtotal:") + QString::number(nsubcounter).rightJustified(4)
-        + store::uiText(" 筆", " records") + u'#';
+        + store::uiText(m_s.globals().english(), "小計:共", "Subtotal:") + QString::number(nsubcounter).rightJustified(4)
+        + store::uiText(m_s.globals().english(), " 筆", " records") + u'#';
     for (int i = 2; i < columns.size(); ++i)
         row += (summed(columns[i]) ? sumItem(columns[i], asubsum[i]) : nullItem(columns[i])) + u'#';
     listdata(int(columns.size()), row, m_list.nLinetype == 0 ? 0 : 2);
@@ -433,8 +433,8 @@ void ListRun::eprint_e()
     QString row = QStringLiteral("#");
     const ListColumn& c1 = columns.value(0);
     row += c1.fs + u',' + QString::number(c1.size).rightJustified(2, u'0') + QStringLiteral(",@")
-        + store::uiText("總計:共", "Total:") + QString::number(ncounter).rightJustified(4)
-        + store::uiText(" 筆", " records") + u'#';
+        + store::uiText(m_s.globals().english(), "總計:共", "Total:") + QString::number(ncounter).rightJustified(4)
+        + store::uiText(m_s.globals().english(), " 筆", " records") + u'#';
     for (int i = 1; i < columns.size(); ++i)
         row += (summed(columns[i]) ? sumItem(columns[i], atotsum[i]) : nullItem(columns[i])) + u'#';
     listdata(int(columns.size()), row, 2);
@@ -449,7 +449,7 @@ Result<ListResult> eprint(ReportSession& s, const ReportTable& rows, ListDefinit
 {
     QList<ListColumn> columns;
     for (const QString& d : list.cFldtype) {
-        auto c = parseColumnDescriptor(d);
+        auto c = parseColumnDescriptor(d, s.globals().english());
         if (!c) {
             s.msgbox(c.message());
             return Result<ListResult>::fail(c.message());
@@ -457,7 +457,7 @@ Result<ListResult> eprint(ReportSession& s, const ReportTable& rows, ListDefinit
         columns.append(*c);
     }
     const QString path = s.tempfile() + QStringLiteral(".xlsx");
-    s.msgbox(store::uiText("C MS.Excel資料轉檔中,請稍待...........", "C MS.Excel please wait for data conversion...."));
+    s.msgbox(store::uiText(s.globals().english(), "C MS.Excel資料轉檔中,請稍待...........", "C MS.Excel please wait for data conversion...."));
     SheetWriter sheet(path);
     ListRun run(s, rows, list, sheet);
     run.columns = columns;
@@ -533,13 +533,13 @@ Result<ListResult> eprint(ReportSession& s, const ReportTable& rows, ListDefinit
     list.cSubmark.clear();
     run.cexitmark.clear();
     if (!sheet.close())
-        return Result<ListResult>::fail(store::uiText("檔案無法寫入:%1", "The file cannot be written: %1").arg(path));
-    s.devices().openFile(s, path, -1);
+        return Result<ListResult>::fail(store::uiText(s.globals().english(), "檔案無法寫入:%1", "The file cannot be written: %1").arg(path));
+    s.desktop().openFile(path, -1);
     return ListResult{path, run.record};
 }
 
-void excelopen(ReportSession& s, const QString& file, int gridlines) { s.devices().openFile(s, file, gridlines); }
+void excelopen(ReportSession& s, const QString& file, int gridlines) { s.desktop().openFile(file, gridlines); }
 
-void wordopen(ReportSession& s, const QString& file) { s.devices().openFile(s, file, 0); }
+void wordopen(ReportSession& s, const QString& file) { s.desktop().openFile(file, 0); }
 
 } // namespace vn::reporting

@@ -55,9 +55,9 @@ QPair<int, int> normalisePageNumbers(ReportSession& s, int from, int to)
 {
     if (to < from) {
         s.msgbox(QStringLiteral("S")
-                 + store::uiText("頁數起迄輸入錯誤,電腦自動調整為從",
+                 + store::uiText(s.globals().english(), "頁數起迄輸入錯誤,電腦自動調整為從",
                                  "page number input error,computer automatically replace from")
-                 + QString::number(to).rightJustified(5) + store::uiText(" 至 ", " to ")
+                 + QString::number(to).rightJustified(5) + store::uiText(s.globals().english(), " 至 ", " to ")
                  + QString::number(from).rightJustified(5));
         std::swap(from, to);
     }
@@ -139,9 +139,9 @@ void PageScopeDialog::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
-PageNumberDialog::PageNumberDialog(int total, QWidget* parent) : QDialog(parent)
+PageNumberDialog::PageNumberDialog(int total, bool english, QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(store::uiText("列印頁數選擇視窗", "Print pages to select"));
+    setWindowTitle(store::uiText(english, "列印頁數選擇視窗", "Print pages to select"));
     QFont f(QStringLiteral("Noto Serif CJK TC"), 12);
     setFont(f);
     m_from = new QSpinBox(this);
@@ -151,12 +151,12 @@ PageNumberDialog::PageNumberDialog(int total, QWidget* parent) : QDialog(parent)
     m_from->setValue(1);
     m_to->setValue(total);
     auto* lay = new QHBoxLayout(this);
-    lay->addWidget(new QLabel(store::uiText("總頁數:", "Total pages:") + QString::number(total), this));
-    lay->addWidget(new QLabel(store::uiText("列印頁數:從", "Print page:From"), this));
+    lay->addWidget(new QLabel(store::uiText(english, "總頁數:", "Total pages:") + QString::number(total), this));
+    lay->addWidget(new QLabel(store::uiText(english, "列印頁數:從", "Print page:From"), this));
     lay->addWidget(m_from);
-    lay->addWidget(new QLabel(store::uiText(" 至", " to"), this));
+    lay->addWidget(new QLabel(store::uiText(english, " 至", " to"), this));
     lay->addWidget(m_to);
-    auto* ok = new QPushButton(store::uiText("確定", "OK"), this);
+    auto* ok = new QPushButton(store::uiText(english, "確定", "OK"), this);
     ok->setDefault(true);
     lay->addWidget(ok);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

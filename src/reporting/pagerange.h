@@ -83,7 +83,7 @@ private:
 class PageNumberDialog : public QDialog {
     Q_OBJECT
 public:
-    PageNumberDialog(int total, QWidget* parent = nullptr);
+    PageNumberDialog(int total, bool english, QWidget* parent = nullptr);
     int fromPage() const;
     int toPage() const;
 

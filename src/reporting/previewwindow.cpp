@@ -1,5 +1,7 @@
 #include "reporting/previewwindow.h"
 
+#include "core/mail.h"
+
 #include "reporting/pagerange.h"
 #include "reporting/xreport.h"
 #include "store/texts.h"
@@ -11,9 +13,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QPainter>
-#include <QProcess>
 #include <QScrollArea>
-#include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -24,9 +24,9 @@ using store::uiText;
 
 namespace {
 
-store::Status noPages()
+store::Status noPages(bool english)
 {
-    return store::Status::fail(uiText("沒有可轉檔的報表頁", "There are no report pages to convert"));
+    return store::Status::fail(uiText(english, "沒有可轉檔的報表頁", "There are no report pages to convert"));
 }
 
 } // namespace
@@ -98,14 +98,13 @@ ReportPreviewWindow::ReportPreviewWindow(ReportSession& s, ReportJob& job, const
     lay->addWidget(m_scroll);
 
     askOptions = [this](ExportOptions& o, const QString& hint) {
-        ExportDialog d(&o, hint, this);
+        ExportDialog d(&o, hint, m_s.globals().english(), this);
         d.exec();
         return !o.coutputfile.trimmed().isEmpty();
     };
-    vnmail = [] {
-        // The desktop's mail program, on a new empty message.
-        const QString exe = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-        return !exe.isEmpty() && QProcess::startDetached(exe, {QStringLiteral("mailto:")});
+    // The desktop's mail program, on a new empty message.
+    vnmail = [&s] {
+        return core::vnmail({}, {}, {}, {}, [&s](const QString& p, const QStringList& a) { return s.desktop().startProgram(p, a); });
     };
 
     // Rendering: when the layout cannot be run the window still opens empty,
@@ -116,7 +115,7 @@ ReportPreviewWindow::ReportPreviewWindow(ReportSession& s, ReportJob& job, const
         m_shown = m_rendered;
         m_view->setDocument(m_shown);
     }
-    const QString caption = uiText("報表預覽器 V1.0", "Report Preview V1.0");
+    const QString caption = uiText(m_s.globals().english(), "報表預覽器 V1.0", "Report Preview V1.0");
     setWindowTitle(caption);
     m_toolbar->setWindowTitle(caption);
     updatePageLabel();
@@ -232,7 +231,7 @@ bool ReportPreviewWindow::reportFailure(const store::Status& st)
 
 void ReportPreviewWindow::printReport()
 {
-    const QString scope = m_s.devices().getppage(m_s, uiText("列印頁數選擇視窗", "Print Pages Select window"));
+    const QString scope = m_s.desktop().pageScope(this, uiText(m_s.globals().english(), "列印頁數選擇視窗", "Print Pages Select window"));
     const auto span = previewPages(scope);
     if (!span)
         return;
@@ -252,10 +251,10 @@ void ReportPreviewWindow::printReport()
 bool ReportPreviewWindow::exportTo(const QString& target)
 {
     ExportOptions o{QString(), target, QStringLiteral("output")};
-    if (!askOptions(o, exportHint(target)))
+    if (!askOptions(o, exportHint(target, m_s.globals().english())))
         return false;
     if (!hasReport())
-        return reportFailure(m_shown ? exportDocument(m_s, *m_shown, o, true) : noPages());
+        return reportFailure(m_shown ? exportDocument(m_s, *m_shown, o, true) : noPages(m_s.globals().english()));
     return reportFailure(runExport(m_s, m_job, m_report, o));
 }
 
@@ -266,7 +265,7 @@ bool ReportPreviewWindow::exportShown(const QString& target)
         return false;
     // No code page to choose: every writer writes Unicode, so the Big5 of
     // a Word export comes out as it does from the toolbar.
-    return reportFailure(m_shown ? exportDocument(m_s, *m_shown, o, false) : noPages());
+    return reportFailure(m_shown ? exportDocument(m_s, *m_shown, o, false) : noPages(m_s.globals().english()));
 }
 
 bool ReportPreviewWindow::openPageFile(const QString& path)
@@ -297,7 +296,7 @@ void ReportPreviewWindow::openPageFileAsked()
 void ReportPreviewWindow::mail()
 {
     if (!vnmail || !vnmail())
-        m_s.msgbox(uiText("W電子郵件服務程式未安裝完整,請洽硬體資訊人員",
+        m_s.msgbox(uiText(m_s.globals().english(), "W電子郵件服務程式未安裝完整,請洽硬體資訊人員",
                           "W The e-mail service is not install the full Please contact hardware information staff"));
 }
 

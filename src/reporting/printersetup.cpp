@@ -2,8 +2,6 @@
 
 #include "core/settingpositions.h"
 
-#include "framework/settings.h"
-#include "reporting/reportmarks.h"
 #include "store/texts.h"
 
 #include <QDir>
@@ -26,11 +24,10 @@ struct Label { const char* src; const char* chinese; const char* english; };
 
 } // namespace
 
-ReportTable csResultFor(const QPrinter& printer)
+ReportTable csResultFor(const QPrinter& printer, bool english)
 {
     ReportTable t({store::FieldDef::of("src", "C(20)"), store::FieldDef::of("name", "C(40)"),
                    store::FieldDef::of("value", "C(80)")});
-    const bool english = store::englishTexts();
     auto save = [&](const Label& l, const QVariant& value) {
         const QString name = english ? QString::fromUtf8(l.english) : QString::fromUtf8(l.chinese);
         QString text;
@@ -95,7 +92,7 @@ std::optional<ReportTable> setprinter(ReportSession& s)
     QPageSetupDialog d(&s.printer(), s.parentWidget());
     if (d.exec() != QDialog::Accepted)
         return std::nullopt;
-    return csResultFor(s.printer());
+    return csResultFor(s.printer(), s.globals().english());
 }
 
 void printerSetup(ReportSession& s)
@@ -185,8 +182,8 @@ AllReportReset::AllReportReset(ReportSession& s, QWidget* parent) : QDialog(pare
     const QString pictures = s.pictureFolder();
     auto* ok = new QPushButton(QIcon(QDir(pictures).filePath(QStringLiteral("vnsure.bmp"))), QString(), this);
     auto* close = new QPushButton(QIcon(QDir(pictures).filePath(QStringLiteral("vnclose2.bmp"))), QString(), this);
-    ok->setToolTip(store::uiText("確定", "OK"));
-    close->setToolTip(store::uiText("結束", "Close"));
+    ok->setToolTip(store::uiText(m_s.globals().english(), "確定", "OK"));
+    close->setToolTip(store::uiText(m_s.globals().english(), "結束", "Close"));
     connect(ok, &QPushButton::clicked, this, &AllReportReset::confirm);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     auto* lay = new QVBoxLayout(this);

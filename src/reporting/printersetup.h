@@ -18,7 +18,7 @@ namespace vn::reporting {
 // the page set-up (sizes and margins in hundredths of a millimetre), the
 // device's settings and its names. Values are texts with two decimals;
 // the paper width and height rows hold their number divided by 10.
-ReportTable csResultFor(const QPrinter& printer);
+ReportTable csResultFor(const QPrinter& printer, bool english);
 
 // The page set-up dialog on the session's printer; the rows when the user
 // confirmed, nullopt when cancelled (nothing is recorded then).

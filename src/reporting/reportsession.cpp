@@ -7,16 +7,16 @@
 
 namespace vn::reporting {
 
-ReportSession::ReportSession(core::Globals& g, std::unique_ptr<ReportDevices> devices)
-    : m_g(g), m_devices(std::move(devices))
+ReportSession::ReportSession(core::Globals& g, framework::DesktopServices& desktop, std::unique_ptr<ReportDevices> devices)
+    : m_g(g), m_desktop(desktop), m_devices(std::move(devices))
 {
 }
 
 ReportSession::~ReportSession() = default;
 
-QString ReportSession::layoutFolder() const { return QDir(m_g.home).filePath(QStringLiteral("rpt")); }
-QString ReportSession::scriptFolder() const { return QDir(m_g.home).filePath(QStringLiteral("scripts")); }
-QString ReportSession::pictureFolder() const { return QDir(m_g.home).filePath(QStringLiteral("jpg")); }
+QString ReportSession::layoutFolder() const { return m_g.layoutsDir(); }
+QString ReportSession::scriptFolder() const { return m_g.scriptsDir(); }
+QString ReportSession::pictureFolder() const { return m_g.picturesDir(); }
 QString ReportSession::installedScriptFolder() const { return QStringLiteral(VN_RESOURCE_DIR "/scripts"); }
 QString ReportSession::defaultFolder() const { return m_g.home.isEmpty() ? QDir::currentPath() : m_g.home; }
 

@@ -1,19 +1,22 @@
 #pragma once
 // What the report routines of one program session share: the session's
-// globals (settings, folders, titles, the private temporary folder), the
-// current printer and the outputs that need the desktop. The program uses
-// the desktop outputs; a test installs outputs that record what they got.
+// globals (settings, folders, titles, the private temporary folder), its
+// desktop services (page prompts, opening files), the current printer and
+// the report outputs (printer, previews). The program uses the desktop
+// outputs; a test installs outputs that record what they got.
 
 #include "core/globals.h"
+#include "framework/desktopservices.h"
 #include "reporting/document.h"
 #include "reporting/render.h"
 #include "store/result.h"
 
+#include <QPointer>
 #include <QStringList>
+#include <QWidget>
 #include <memory>
 
 class QPrinter;
-class QWidget;
 
 namespace vn::reporting {
 
@@ -38,28 +41,19 @@ public:
     virtual void enginePreview(ReportSession& s, ReportDocument& doc, const QStringList& printerLines) = 0;
     // The preview window over the job, running the named layout.
     virtual void previewWindow(ReportSession& s, ReportJob& job, const QString& report) = 0;
-    // Opens a file with the desktop's associated program (the spreadsheet for
-    // .xlsx and .csv); gridlines as the list export asks, where it matters.
-    virtual void openFile(ReportSession& s, const QString& path, int gridlines) = 0;
-    // The page-number window of the older routine: from-page and to-page as
-    // typed, proposed 1 to `total`.
-    virtual QPair<int, int> getpageno(ReportSession& s, int total) = 0;
-    // The page-range prompt on its window with the host's caption; gives the
-    // prompt's answer (lcPagescope): "ALL", the range text, "NOPRT", or empty
-    // when the window was closed.
-    virtual QString getppage(ReportSession& s, const QString& caption) = 0;
 };
 
-// The desktop outputs: printer, print preview, the preview window, the
-// associated program.
+// The desktop outputs: printer, print preview, the preview window.
 std::unique_ptr<ReportDevices> desktopDevices();
 
 class ReportSession {
 public:
-    explicit ReportSession(core::Globals& g, std::unique_ptr<ReportDevices> devices = desktopDevices());
+    ReportSession(core::Globals& g, framework::DesktopServices& desktop,
+                  std::unique_ptr<ReportDevices> devices = desktopDevices());
     ~ReportSession();
 
     core::Globals& globals() { return m_g; }
+    framework::DesktopServices& desktop() { return m_desktop; }
     ReportDevices& devices() { return *m_devices; }
     void setDevices(std::unique_ptr<ReportDevices> d) { m_devices = std::move(d); }
 
@@ -90,9 +84,10 @@ public:
 
 private:
     core::Globals& m_g;
+    framework::DesktopServices& m_desktop;
     std::unique_ptr<ReportDevices> m_devices;
     std::unique_ptr<QPrinter> m_printer;
-    QWidget* m_parent = nullptr;
+    QPointer<QWidget> m_parent;
 };
 
 } // namespace vn::reporting

@@ -3,7 +3,7 @@
 #include "reporting/exportdialog.h"
 #include "reporting/exportscript.h"
 #include "reporting/pagerange.h"
-#include "reporting/reportmarks.h"
+#include "core/settingpositions.h"
 #include "store/texts.h"
 
 #include <QDir>
@@ -36,7 +36,7 @@ Result<std::shared_ptr<const Layout>> openLayout(ReportSession& s, const QString
     using R = Result<std::shared_ptr<const Layout>>;
     const QString path = findLayoutFile(s.layoutFolder(), report);
     if (path.isEmpty())
-        return R::fail(uiText("報表格式檔不存在:", "Report layout not found:") + report.trimmed());
+        return R::fail(uiText(s.globals().english(), "報表格式檔不存在:", "Report layout not found:") + report.trimmed());
     auto layout = loadLayout(path);
     if (!layout)
         return R::fail(layout.message());
@@ -78,20 +78,20 @@ Status exportBranch(ReportSession& s, ReportJob& job, const QString& exportprg)
     if (!script.isEmpty())
         return shown(s, runExportScript(s, job, script));
     s.globals().nchoice = 0;
-    if (s.msgbox(uiText("Y匯出格式檔未製作,檔名:", "YExport format file is not produced,filename:") + fileName
-                 + uiText("  !以原始資料匯出EXCEL", "  !Export raw excel data"))
+    if (s.msgbox(uiText(s.globals().english(), "Y匯出格式檔未製作,檔名:", "YExport format file is not produced,filename:") + fileName
+                 + uiText(s.globals().english(), "  !以原始資料匯出EXCEL", "  !Export raw excel data"))
         == 6) {
         auto r = rawExport(s, job);
         return shown(s, r ? Status::ok() : r.status());
     }
     s.globals().nchoice = 0;
-    if (s.msgbox(uiText("Y自動產生匯出格式檔:", "YAutomatically generate the export format file:") + fileName) != 6)
+    if (s.msgbox(uiText(s.globals().english(), "Y自動產生匯出格式檔:", "YAutomatically generate the export format file:") + fileName) != 6)
         return Status::ok();
     auto pattern = generateExportScript(s, name);
     if (!pattern)
         return shown(s, pattern.status());
-    s.msgbox(uiText("S自生匯出格式檔:", "SAutomatically generate the export format file:") + *pattern
-             + uiText(" 已完成,修改格式請至調整功能修改", " Completed, modify the format to adjust the function to modify"));
+    s.msgbox(uiText(s.globals().english(), "S自生匯出格式檔:", "SAutomatically generate the export format file:") + *pattern
+             + uiText(s.globals().english(), " 已完成,修改格式請至調整功能修改", " Completed, modify the format to adjust the function to modify"));
     return Status::ok();
 }
 
@@ -101,7 +101,7 @@ Result<QString> rawExport(ReportSession& s, const ReportJob& job)
 {
     static const ReportTable noRows;
     const QString path = s.tempfile() + QStringLiteral(".csv");
-    if (auto st = writeReportCsv(job.rows ? *job.rows : noRows, path); !st)
+    if (auto st = writeReportCsv(job.rows ? *job.rows : noRows, path, s.globals().english()); !st)
         return Result<QString>(st);
     excelopen(s, path, 1);
     return path;
@@ -111,10 +111,10 @@ Result<QString> generateExportScript(ReportSession& s, const QString& name)
 {
     const QString base = QFileInfo(name.trimmed()).fileName();
     if (base.isEmpty() || base != name.trimmed())
-        return Result<QString>::fail(uiText("檔案無法建立:%1", "The file cannot be created: %1").arg(name));
+        return Result<QString>::fail(uiText(s.globals().english(), "檔案無法建立:%1", "The file cannot be created: %1").arg(name));
     const QDir scripts(s.scriptFolder());
     if (!scripts.exists() && !QDir().mkpath(scripts.path()))
-        return Result<QString>::fail(uiText("檔案無法建立:%1", "The file cannot be created: %1").arg(scripts.path()));
+        return Result<QString>::fail(uiText(s.globals().english(), "檔案無法建立:%1", "The file cannot be created: %1").arg(scripts.path()));
     // Every file of the template, whatever its extension; the installed
     // template when the scripts folder lacks it; the built-in one last.
     QFileInfoList sources;
@@ -129,7 +129,7 @@ Result<QString> generateExportScript(ReportSession& s, const QString& name)
         const QString target = scripts.filePath(base + u'.' + suffix);
         QFile out(target);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
-            return Status::fail(uiText("檔案無法寫入:%1", "The file cannot be written: %1").arg(target));
+            return Status::fail(uiText(s.globals().english(), "檔案無法寫入:%1", "The file cannot be written: %1").arg(target));
         return Status::ok();
     };
     if (sources.isEmpty()) {
@@ -139,7 +139,7 @@ Result<QString> generateExportScript(ReportSession& s, const QString& name)
     for (const QFileInfo& fi : sources) {
         QFile in(fi.filePath());
         if (!in.open(QIODevice::ReadOnly))
-            return Result<QString>::fail(uiText("檔案無法建立:%1", "The file cannot be created: %1").arg(fi.filePath()));
+            return Result<QString>::fail(uiText(s.globals().english(), "檔案無法建立:%1", "The file cannot be created: %1").arg(fi.filePath()));
         if (auto st = copyTo(in.readAll(), fi.suffix()); !st)
             return Result<QString>(st);
     }
@@ -155,7 +155,7 @@ Status xReport2(ReportSession& s, ReportJob& job, int mode, const QString& repor
         return exportBranch(s, job, exportprg);
     if (mode != PrintPrinter && mode != PrintEnginePreview && mode != PrintPreviewWindow)
         return Status::ok();
-    s.msgbox(uiText("C報表資料整理中,請稍後!....", "CReport data compilation, please wait!...."));
+    s.msgbox(uiText(s.globals().english(), "C報表資料整理中,請稍後!....", "CReport data compilation, please wait!...."));
     auto layout = openLayout(s, report);
     if (!layout)
         return shown(s, layout.status());
@@ -187,7 +187,7 @@ Status bz_rpt2pdf(ReportSession& s, ReportJob& job, const QString& printer, cons
     Q_UNUSED(printer);
     Q_UNUSED(further);
     if (outputFile.trimmed().isEmpty())
-        return shown(s, Status::fail(uiText("檔案無法建立:%1", "The file cannot be created: %1").arg(outputFile)));
+        return shown(s, Status::fail(uiText(s.globals().english(), "檔案無法建立:%1", "The file cannot be created: %1").arg(outputFile)));
     auto layout = openLayout(s, report);
     if (!layout)
         return shown(s, layout.status());
@@ -221,7 +221,7 @@ Status xReport(ReportSession& s, ReportJob& job, int mode, const QString& report
     if (mode == 1) {
         PageSpan span;
         if (g.getmark(m78_pagechoice, 1) == u"1") {
-            const auto typed = s.devices().getpageno(s, job.nTotpage.value_or(100));
+            const auto typed = s.desktop().pageNumbers(s.parentWidget(), job.nTotpage.value_or(100));
             const auto bounds = normalisePageNumbers(s, typed.first, typed.second);
             span = PageSpan{bounds.first, bounds.second};
         }
@@ -232,10 +232,10 @@ Status xReport(ReportSession& s, ReportJob& job, int mode, const QString& report
         return Status::ok();
     }
     const QString path = s.tempfile() + QStringLiteral(".txt");
-    s.msgbox(uiText("C檔案名稱:", "CFilename:") + path);
+    s.msgbox(uiText(g.english(), "C檔案名稱:", "CFilename:") + path);
     if (auto st = writeText(*doc, path); !st)
         return shown(s, st);
-    s.msgbox(uiText("S檔案名稱:", "SFilename:") + path + uiText("  轉檔完成", "  Conversion to complete"));
+    s.msgbox(uiText(g.english(), "S檔案名稱:", "SFilename:") + path + uiText(g.english(), "  轉檔完成", "  Conversion to complete"));
     return Status::ok();
 }
 

@@ -106,7 +106,7 @@ store::Status buildAll(store::Store& store, const store::DisplayStatus& status)
         if (!rows)
             return rows.status();
         if (*rows)
-            return store::Status::fail(store::uiText("資料庫 %1 不完整但仍有資料,不會重建,請由備份還原",
+            return store::Status::fail(store::uiText(store.english(), "資料庫 %1 不完整但仍有資料,不會重建,請由備份還原",
                                                      "The database %1 is incomplete but holds data; it is not rebuilt, restore it from a backup")
                                            .arg(db));
         if (store::Status s = b.build(store, status); !s)

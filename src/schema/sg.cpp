@@ -190,7 +190,7 @@ store::Status insertMissingRows(store::Store& store, const store::TableDef& tabl
             const store::FieldDef* field = table.field(it.key());
             if (!field)
                 return store::Status::fail(QStringLiteral("%1 has no field %2").arg(table.name, it.key()));
-            auto value = field->coerce(it.value());
+            auto value = field->coerce(it.value(), store.english());
             if (!value)
                 return value.status();
             const QString marker = QStringLiteral("v%1").arg(columns.size());

@@ -13,6 +13,7 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(ProgramSession& session, QWidget* parent = nullptr);
+    ~MainWindow() override;
     QMdiArea* mdiArea() const { return m_mdi; }
     ProgramSession& session() { return m_session; }
     // A passing status text (build progress and the like).

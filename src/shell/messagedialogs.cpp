@@ -50,12 +50,12 @@ QMessageBox::Icon iconOf(core::MessageIcon icon)
 
 } // namespace
 
-void installMessageDialogs(QWidget* parent)
+void installMessageDialogs(QWidget* parent, bool english)
 {
     QPointer<QWidget> owner(parent);
     auto passing = std::make_shared<QPointer<WaitWindow>>();
-    core::setMessageHandler([owner, passing](const QString& text) -> int {
-        const core::MessageSpec what = core::describeMessage(text);
+    core::setMessageHandler([owner, passing, english](const QString& text) -> int {
+        const core::MessageSpec what = core::describeMessage(text, english);
         if (*passing)
             (*passing)->hide();
         if (what.isWait) {

@@ -7,7 +7,8 @@ class QWidget;
 
 namespace vn::shell {
 
-// Installs the dialogs as msgbox's handler, parented to `parent` (may be null).
-void installMessageDialogs(QWidget* parent);
+// Installs the dialogs as msgbox's handler, parented to `parent` (may be
+// null), with titles and buttons in English when `english` is set.
+void installMessageDialogs(QWidget* parent, bool english);
 
 } // namespace vn::shell

@@ -46,7 +46,7 @@ QString resourceFolder()
 // same new folder at once may put a file there first: a file that is
 // already there is kept, and never seen half copied (each copy is made
 // under a name of its own and then given its name, unless taken meanwhile).
-Status seedFromResources(const QString& home, const QString& resources)
+Status seedFromResources(const QString& home, const QString& resources, bool english)
 {
     const QDir from(resources);
     if (!from.exists())
@@ -60,7 +60,7 @@ Status seedFromResources(const QString& home, const QString& resources)
         if (QFile::exists(dst))
             continue;
         if (!QDir().mkpath(folder))
-            return Status::fail(uiText("無法建立資料夾 %1", "Cannot create the folder %1").arg(folder));
+            return Status::fail(uiText(english, "無法建立資料夾 %1", "Cannot create the folder %1").arg(folder));
         const QString part = dst + QStringLiteral(".part-") + QUuid::createUuid().toString(QUuid::Id128);
         QFile::remove(part);
         const bool copied = QFile::copy(src, part);
@@ -68,7 +68,7 @@ Status seedFromResources(const QString& home, const QString& resources)
         if (!named) {
             QFile::remove(part);
             if (!QFile::exists(dst))
-                return Status::fail(uiText("無法複製 %1", "Cannot copy %1").arg(rel));
+                return Status::fail(uiText(english, "無法複製 %1", "Cannot copy %1").arg(rel));
         }
     }
     return Status::ok();
@@ -76,9 +76,9 @@ Status seedFromResources(const QString& home, const QString& resources)
 
 namespace {
 
-QString damagedFile(const QString& path)
+QString damagedFile(const QString& path, bool english)
 {
-    return uiText("資料庫檔案 %1 已損壞,程式無法啟動,請由備份還原", "The database file %1 is damaged; the program cannot start, restore it from a backup").arg(path);
+    return uiText(english, "資料庫檔案 %1 已損壞,程式無法啟動,請由備份還原", "The database file %1 is damaged; the program cannot start, restore it from a backup").arg(path);
 }
 
 quint32 bigEndian(const QByteArray& b, int at, int bytes)
@@ -132,12 +132,12 @@ store::Result<DataFolder> inspectDataFolder(const store::StoreConfig& config)
         }
         ++held;
         if (!recovering && !headerIsWhole(path, file.size()))
-            return Status::fail(damagedFile(path));
+            return Status::fail(damagedFile(path, config.english));
     }
     if (held == 0)
         return DataFolder::New;
     if (!absent.isEmpty())
-        return Status::fail(uiText("資料庫檔案 %1 遺失或是空的,程式無法啟動,請由備份還原",
+        return Status::fail(uiText(config.english, "資料庫檔案 %1 遺失或是空的,程式無法啟動,請由備份還原",
                                    "The database file %1 is missing or empty; the program cannot start, restore it from a backup")
                                 .arg(absent.first()));
     return DataFolder::Existing;
@@ -159,7 +159,7 @@ store::Result<DataFolder> checkDatabases(store::Store& store)
     const QString where = store.engine() == store::Engine::SQLite
         ? QDir(store.config().dataDir).absoluteFilePath(db + QStringLiteral(".db"))
         : db;
-    return Status::fail(uiText("資料庫 %1 缺少資料表 %2,程式無法啟動,請由備份還原",
+    return Status::fail(uiText(store.english(), "資料庫 %1 缺少資料表 %2,程式無法啟動,請由備份還原",
                                "The database %1 lacks the table %2; the program cannot start, restore it from a backup")
                             .arg(where, missing.first().first()));
 }
@@ -173,7 +173,7 @@ store::Result<std::unique_ptr<store::Store>> openData(const QString& home, const
     QLockFile setUp(QDir(home).absoluteFilePath(QStringLiteral("startup.lock")));
     setUp.setStaleLockTime(120000);
     if (!setUp.tryLock(120000))
-        return Status::fail(uiText("其他工作站正在建立資料庫,請稍後再試", "Another station is setting up the databases; please try again later"));
+        return Status::fail(uiText(config.english, "其他工作站正在建立資料庫,請稍後再試", "Another station is setting up the databases; please try again later"));
     // Nothing is opened (which would make a missing file anew) before the
     // data folder has been looked at.
     auto folder = inspectDataFolder(config);
@@ -200,15 +200,15 @@ store::Result<std::unique_ptr<ProgramSession>> startProgram(const QString& home,
     g.home = QDir(home).absolutePath();
     g.dataDir = QDir(g.home).absoluteFilePath(QStringLiteral("data"));
     if (!QDir().mkpath(g.home))
-        return Status::fail(uiText("無法建立程式資料夾 %1", "Cannot create the program folder %1").arg(g.home));
+        return Status::fail(uiText(g.english(), "無法建立程式資料夾 %1", "Cannot create the program folder %1").arg(g.home));
 
     if (!QFile::exists(core::settingsFilePath(g))) {
         session->newFolder = true;
         for (const QString& sub : {QStringLiteral("data"), QStringLiteral("rpt"), QStringLiteral("jpg"), QStringLiteral("upd"),
                                    QStringLiteral("bak"), QStringLiteral("scripts")})
             if (!QDir(g.home).mkpath(sub))
-                return Status::fail(uiText("無法建立資料夾 %1", "Cannot create the folder %1").arg(sub));
-        if (Status s = seedFromResources(g.home, resourceFolder()); !s)
+                return Status::fail(uiText(g.english(), "無法建立資料夾 %1", "Cannot create the folder %1").arg(sub));
+        if (Status s = seedFromResources(g.home, resourceFolder(), g.english()); !s)
             return s;
         if (Status s = core::saveSettings(g); !s)
             return s;
@@ -216,22 +216,25 @@ store::Result<std::unique_ptr<ProgramSession>> startProgram(const QString& home,
     if (Status s = core::Init(g, 1); !s)
         return s;
 
-    auto opened = openData(g.home, core::storeConfigFrom(g), status);
+    store::StoreConfig config = core::storeConfigFrom(g);
+    config.english = g.english();   // the store's messages in the interface language
+    auto opened = openData(g.home, config, status);
     if (!opened)
         return opened.status();
     session->store = std::move(opened.value());
+    session->compose();
     return session;
 }
 
-void stopProgram(ProgramSession& session)
+Status stopProgram(ProgramSession& session)
 {
+    session.decompose();
     // Stale statistics cost speed, never data: a failure here is only noted.
     if (session.store)
         if (store::Status s = session.store->refreshStatistics(); !s)
             qWarning("statistics: %s", qPrintable(s.message()));
     session.store.reset();
-    if (const Status s = core::Init(session.globals, 0); !s)
-        qWarning("shutdown: %s", qPrintable(s.message()));
+    return core::Init(session.globals, 0);
 }
 
 } // namespace vn::shell

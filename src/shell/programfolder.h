@@ -4,9 +4,8 @@
 // back up yet): the settings file, data/ with the seven databases built, and
 // the working folders seeded from the installed resources.
 
-#include "core/globals.h"
+#include "shell/programsession.h"
 #include "store/buildprogram.h"
-#include "store/store.h"
 
 #include <QStringList>
 #include <memory>
@@ -22,7 +21,7 @@ QString resourceFolder();
 
 // Copies the resource files the program folder does not have yet; a file
 // another station put there first is kept (not a failure).
-store::Status seedFromResources(const QString& home, const QString& resources);
+store::Status seedFromResources(const QString& home, const QString& resources, bool english);
 
 // What the data folder holds: no database at all (a new folder, built at
 // start) or the seven databases.
@@ -43,17 +42,14 @@ store::Result<DataFolder> checkDatabases(store::Store& store);
 store::Result<std::unique_ptr<store::Store>> openData(const QString& home, const store::StoreConfig& config,
                                                      const store::DisplayStatus& status);
 
-struct ProgramSession {
-    core::Globals globals;
-    std::unique_ptr<store::Store> store;
-    bool newFolder = false;
-};
-
 // Sets up the folder when it is new, runs the start-up of the environment,
-// opens the store from the settings and makes every table and view known.
+// opens the store from the settings, makes every table and view known and
+// composes the session's services and screens.
 store::Result<std::unique_ptr<ProgramSession>> startProgram(const QString& home, const store::DisplayStatus& status);
 
-// Ends the run: closes the store and takes the environment down.
-void stopProgram(ProgramSession& session);
+// Ends the run: takes the services down, closes the store and takes the
+// environment down; a failure of the last step is answered (the private
+// temporary folder could not be removed, the help source not restored).
+store::Status stopProgram(ProgramSession& session);
 
 } // namespace vn::shell

@@ -22,9 +22,9 @@ constexpr int kPageSize = 100;
 constexpr int kWindowPages = 10;
 constexpr int kProbePages = 2;
 
-Status conflictStatus()
+Status conflictStatus(bool english)
 {
-    return Status::conflict(uiText("資料已被其他使用者修改,無法存檔", "The data was changed by another user and cannot be saved"));
+    return Status::conflict(uiText(english, "資料已被其他使用者修改,無法存檔", "The data was changed by another user and cannot be saved"));
 }
 
 // Orders two values of one field type the way the store orders them.
@@ -73,7 +73,7 @@ Cursor::Cursor(DataSession& session, ViewDef view, QString alias, Buffering buff
         m_terms = *terms;
         m_keyColumns = ViewQuery::orderColumns(m_view, m_terms);
     } else {
-        m_setup = Status::fail(uiText("檢視設定錯誤: %1", "View setup error: %1").arg(terms.message()));
+        m_setup = Status::fail(uiText(store().english(), "檢視設定錯誤: %1", "View setup error: %1").arg(terms.message()));
     }
     clearRows();
 }
@@ -551,7 +551,7 @@ Status Cursor::moved()
 Status Cursor::requery()
 {
     if (hasPending())
-        return Status::fail(uiText("資料尚未存檔,請先存檔或放棄", "There are unsaved changes; save or undo them first"));
+        return Status::fail(uiText(store().english(), "資料尚未存檔,請先存檔或放棄", "There are unsaved changes; save or undo them first"));
     if (!m_setup)
         return m_setup;
     const QVariantMap params = parameterValues();
@@ -572,12 +572,12 @@ Status Cursor::requery()
 Result<bool> Cursor::requery(const QString& field, const QVariant& value)
 {
     if (hasPending())
-        return Result<bool>::fail(uiText("資料尚未存檔,請先存檔或放棄", "There are unsaved changes; save or undo them first"));
+        return Result<bool>::fail(uiText(store().english(), "資料尚未存檔,請先存檔或放棄", "There are unsaved changes; save or undo them first"));
     if (!m_setup)
         return m_setup;
     const ViewField* f = m_view.field(field);
     if (!f)
-        return Result<bool>::fail(uiText("沒有欄位 %1", "No field %1").arg(field));
+        return Result<bool>::fail(uiText(store().english(), "沒有欄位 %1", "No field %1").arg(field));
     auto coerced = f->type.coerce(value);
     if (!coerced)
         return coerced.status();
@@ -737,7 +737,7 @@ Status Cursor::go(int recno)
     if (!total)
         return total.status();
     if (recno < 1 || recno > *total + m_tail.size())
-        return Status::fail(uiText("記錄超出範圍", "Record is out of range"));
+        return Status::fail(uiText(store().english(), "記錄超出範圍", "Record is out of range"));
     if (this->recno() == recno)
         return moved();
     if (Status s = leaveRow(); !s)
@@ -804,8 +804,8 @@ Result<bool> Cursor::locate(const QString& field, const QVariant& value)
 {
     const ViewField* f = m_view.field(field);
     if (!f)
-        return Result<bool>::fail(uiText("沒有欄位 %1", "No field %1").arg(field));
-    auto coerced = f->type.coerce(value);
+        return Result<bool>::fail(uiText(store().english(), "沒有欄位 %1", "No field %1").arg(field));
+    auto coerced = f->type.coerce(value, store().english());
     if (!coerced)
         return coerced.status();
     if (!hasPending() || knownStart() != 0 || !m_win.atEnd) {
@@ -849,7 +849,7 @@ Result<bool> Cursor::seek(const QString& tagName, const QVariant& value)
     const TableDef* table = store().catalog().table(m_view.baseTable);
     const TagDef* tag = table ? table->tag(tagName) : nullptr;
     if (!tag || tag->expressions.isEmpty())
-        return Result<bool>::fail(uiText("沒有索引 %1", "No index tag %1").arg(tagName));
+        return Result<bool>::fail(uiText(store().english(), "沒有索引 %1", "No index tag %1").arg(tagName));
     const QString expr = tag->expressions.first();
     const QString key = value.toString();
     qint64 rid = 0;
@@ -929,7 +929,7 @@ Result<QVariant> Cursor::curValue(const QString& field)
     const ViewField* f = m_view.field(field);
     const Row* r = currentRow();
     if (!f || !r)
-        return Result<QVariant>::fail(uiText("沒有欄位 %1", "No field %1").arg(field));
+        return Result<QVariant>::fail(uiText(store().english(), "沒有欄位 %1", "No field %1").arg(field));
     if (r->rid == 0 || r->serial)
         return f->type.emptyValue();
     auto q = store().exec(QStringLiteral("SELECT ") + ViewQuery::fieldExpression(m_view, *f) + QStringLiteral(" FROM ")
@@ -948,10 +948,10 @@ Status Cursor::setValue(const QString& field, const QVariant& value)
 {
     const Row* r = currentRow();
     if (!r)
-        return Status::fail(uiText("沒有目前記錄", "There is no current record"));
+        return Status::fail(uiText(store().english(), "沒有目前記錄", "There is no current record"));
     const int column = m_view.fieldIndex(field);
     if (column < 0)
-        return Status::fail(uiText("沒有欄位 %1", "No field %1").arg(field));
+        return Status::fail(uiText(store().english(), "沒有欄位 %1", "No field %1").arg(field));
     return setCell(*r, column, value, currentModelRow());
 }
 
@@ -966,11 +966,11 @@ Status Cursor::setValues(const QVariantMap& values)
 Status Cursor::setValueAt(int row, int column, const QVariant& value)
 {
     if (column < 0 || column >= m_view.fields.size())
-        return Status::fail(uiText("記錄超出範圍", "Record is out of range"));
+        return Status::fail(uiText(store().english(), "記錄超出範圍", "Record is out of range"));
     m_readStatus = Status::ok();
     const Row* r = rowAt(row);
     if (!r)
-        return m_readStatus.isOk() ? Status::fail(uiText("記錄超出範圍", "Record is out of range")) : m_readStatus;
+        return m_readStatus.isOk() ? Status::fail(uiText(store().english(), "記錄超出範圍", "Record is out of range")) : m_readStatus;
     return setCell(*r, column, value, modelRow(row));
 }
 
@@ -993,7 +993,7 @@ Status Cursor::setCell(const Row& shownRow, int column, const QVariant& value, q
     if (!coerced)
         return coerced.status();
     if (shownRow.state == RowState::Deleted)
-        return Status::fail(uiText("記錄已刪除", "The record is deleted"));
+        return Status::fail(uiText(store().english(), "記錄已刪除", "The record is deleted"));
     if (sameValue(m_view.fields[column].type, current(shownRow).value(column), *coerced) && current(shownRow).value(column).isValid())
         return Status::ok();
     Row r = shownRow;
@@ -1066,7 +1066,7 @@ Status Cursor::deleteCurrent()
 {
     const Row* r = currentRow();
     if (!r)
-        return Status::fail(uiText("沒有目前記錄", "There is no current record"));
+        return Status::fail(uiText(store().english(), "沒有目前記錄", "There is no current record"));
     if (r->state == RowState::Appended) {
         // Appended then deleted is nothing at all.
         dropAppended(m_index);
@@ -1181,7 +1181,7 @@ Status Cursor::writeOne(Row& r, bool force, qint64& newRid)
         auto n = store().runCounted(QStringLiteral("DELETE FROM ") + baseTableSql() + QStringLiteral(" WHERE ") + whereClause(), params);
         if (!n)
             return n.status();
-        return *n == 1 || force ? Status::ok() : conflictStatus();
+        return *n == 1 || force ? Status::ok() : conflictStatus(store().english());
     }
     case RowState::Changed: {
         QStringList sets;
@@ -1203,7 +1203,7 @@ Status Cursor::writeOne(Row& r, bool force, qint64& newRid)
                                     params);
         if (!n)
             return n.status();
-        return *n == 1 ? Status::ok() : conflictStatus();
+        return *n == 1 ? Status::ok() : conflictStatus(store().english());
     }
     case RowState::Appended: {
         QStringList cols, marks;

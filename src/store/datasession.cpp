@@ -20,7 +20,7 @@ Result<Cursor*> DataSession::adopt(std::unique_ptr<Cursor> cursor, bool noData)
 {
     const QString key = cursor->alias().toLower();
     if (m_cursors.contains(key))
-        return Result<Cursor*>::fail(uiText("W檔案使用中(%1)", "WFile in use(%1)").arg(cursor->alias()));
+        return Result<Cursor*>::fail(uiText(m_store.english(), "W檔案使用中(%1)", "WFile in use(%1)").arg(cursor->alias()));
     Cursor* raw = cursor.get();
     m_cursors.insert(key, std::shared_ptr<Cursor>(cursor.release()));
     m_order.append(key);
@@ -38,7 +38,7 @@ Result<Cursor*> DataSession::openView(const QString& viewName, Buffering bufferi
 {
     const ViewDef* view = m_store.catalog().view(viewName);
     if (!view)
-        return Result<Cursor*>::fail(uiText("找不到檢視 %1", "No view named %1").arg(viewName));
+        return Result<Cursor*>::fail(uiText(m_store.english(), "找不到檢視 %1", "No view named %1").arg(viewName));
     return openViewDef(*view, buffering, noData, alias);
 }
 
@@ -51,7 +51,7 @@ Result<Cursor*> DataSession::openTable(const QString& tableName, const QString& 
 {
     const TableDef* table = m_store.catalog().table(tableName);
     if (!table)
-        return Result<Cursor*>::fail(uiText("找不到檔案 %1", "No table named %1").arg(tableName));
+        return Result<Cursor*>::fail(uiText(m_store.english(), "找不到檔案 %1", "No table named %1").arg(tableName));
     ViewDef view = tableView(*table);
     return adopt(std::make_unique<Cursor>(*this, view, alias.isEmpty() ? table->name : alias, buffering), false);
 }

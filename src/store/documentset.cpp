@@ -14,22 +14,22 @@ namespace vn::store {
 
 namespace {
 
-Status pendingStatus()
+Status pendingStatus(bool english)
 {
-    return Status::fail(uiText("資料尚未存檔,請先存檔或放棄", "There are unsaved changes; save or undo them first"));
+    return Status::fail(uiText(english, "資料尚未存檔,請先存檔或放棄", "There are unsaved changes; save or undo them first"));
 }
 
-Status noCurrentStatus()
+Status noCurrentStatus(bool english)
 {
-    return Status::fail(uiText("沒有目前記錄", "There is no current record"));
+    return Status::fail(uiText(english, "沒有目前記錄", "There is no current record"));
 }
 
 // A rule names a table or field the catalog does not know: the kind was
 // written wrong, not something a user can mend.
-Status badRule(const QString& what)
+Status badRule(bool english, const QString& what)
 {
     Q_ASSERT_X(false, "DocumentSet", qPrintable(what));
-    return Status::fail(uiText("單據設定錯誤: %1", "Document setup error: %1").arg(what));
+    return Status::fail(uiText(english, "單據設定錯誤: %1", "Document setup error: %1").arg(what));
 }
 
 QString baseColumn(const ViewField& f)
@@ -118,13 +118,13 @@ Status settleOpenBalance(Store& store, const QString& headerTable, const QString
 {
     const TableDef* t = store.catalog().table(headerTable);
     if (!t)
-        return badRule(headerTable);
+        return badRule(store.english(), headerTable);
     const FieldDef* total = t->field(b.totalField);
     const FieldDef* paid = t->field(b.paidField);
     const FieldDef* discount = t->field(b.discountField);
     const FieldDef* open = t->field(b.openField);
     if (!total || !paid || !discount || !open || !t->field(numberField))
-        return badRule(headerTable + QStringLiteral(": ") + b.openField);
+        return badRule(store.english(), headerTable + QStringLiteral(": ") + b.openField);
     const Dialect& dialect = store.dialect();
     const QString table = Dialect::quoted(t->database) + u'.' + Dialect::quoted(t->name);
     auto q = store.exec(QStringLiteral("SELECT _rid, %1, %2, %3 FROM %4 WHERE %5 = :no")
@@ -139,7 +139,7 @@ Status settleOpenBalance(Store& store, const QString& headerTable, const QString
             - dialect.fromSql(*paid, q->value(2)).value<Decimal>()
             - dialect.fromSql(*discount, q->value(3)).value<Decimal>();
         // A balance wider than its field fails the save instead of being cut.
-        auto fitted = open->coerce(QVariant::fromValue(value));
+        auto fitted = open->coerce(QVariant::fromValue(value), store.english());
         if (!fitted)
             return fitted.status();
         balances.append({q->value(0).toLongLong(), dialect.toSql(*open, *fitted)});
@@ -176,19 +176,19 @@ Status DocumentSet::open()
         return header.status();
     m_header = *header;
     if (!m_header->view().field(m_kind.numberField))
-        return badRule(m_kind.headerView + u'.' + m_kind.numberField);
+        return badRule(store().english(), m_kind.headerView + u'.' + m_kind.numberField);
     for (const LineSet& set : m_kind.lineSets) {
         auto lines = m_session.openView(set.view, Buffering::Table, true);
         if (!lines)
             return lines.status();
         if (!(*lines)->view().field(set.numberField))
-            return badRule(set.view + u'.' + set.numberField);
+            return badRule(store().english(), set.view + u'.' + set.numberField);
         m_lines.append(*lines);
     }
     m_session.select(m_kind.headerView);
     m_follow = QObject::connect(m_header, &Cursor::currentRowChanged, m_header, [this] { followHeader(); });
     followHeader();
-    return m_linesFollow ? Status::ok() : Status::fail(uiText("明細無法讀取", "The lines cannot be read"));
+    return m_linesFollow ? Status::ok() : Status::fail(uiText(store().english(), "明細無法讀取", "The lines cannot be read"));
 }
 
 Cursor* DocumentSet::lines(const QString& view) const
@@ -237,7 +237,7 @@ bool DocumentSet::linesFollowHeader() const
 Status DocumentSet::goTo(const QString& number)
 {
     if (hasPending())
-        return pendingStatus();
+        return pendingStatus(store().english());
     if (number.trimmed().isEmpty())
         return m_header->requery();
     // One page read from the number on, however many documents are stored.
@@ -252,7 +252,7 @@ Status DocumentSet::goTo(const QString& number)
 Status DocumentSet::appendNew()
 {
     if (hasPending())
-        return pendingStatus();
+        return pendingStatus(store().english());
     return m_header->appendBlank();
 }
 
@@ -289,7 +289,7 @@ Result<QList<DocumentSet::Stored>> DocumentSet::storedHeaders(const QString& num
 {
     const TableDef* t = store().catalog().table(m_header->view().baseTable);
     if (!t)
-        return badRule(m_header->view().baseTable);
+        return badRule(store().english(), m_header->view().baseTable);
     QStringList fields;
     if (m_kind.stock)
         fields << m_kind.stock->headerWarehouse << m_kind.stock->headerDate;
@@ -300,7 +300,7 @@ Result<QList<DocumentSet::Stored>> DocumentSet::storedHeaders(const QString& num
     for (const QString& f : fields) {
         const FieldDef* d = t->field(f);
         if (!d)
-            return badRule(t->name + u'.' + f);
+            return badRule(store().english(), t->name + u'.' + f);
         defs.append(d);
         columns.append(Dialect::quoted(d->name));
     }
@@ -337,7 +337,7 @@ Status DocumentSet::applyEffects(const QString& number, int direction)
     if (m_kind.stock) {
         const LineSet* set = lineSetOf(m_kind.stock->lineView);
         if (!set)
-            return badRule(m_kind.stock->lineView);
+            return badRule(store().english(), m_kind.stock->lineView);
         if (Status s = applyStock(*m_kind.stock, *set, number, h, direction); !s)
             return s;
     }
@@ -356,11 +356,11 @@ Status DocumentSet::applyStock(const StockEffect& e, const LineSet& set, const Q
     const FieldDef* goodsQty = fieldOf(store(), e.goodsTable, QStringLiteral("quantity"));
     const FieldDef* stockQty = fieldOf(store(), e.warehouseTable, QStringLiteral("quantity"));
     if (!lineTable || !lineTable->field(e.goodsField) || !lineTable->field(e.quantityField) || !lineTable->field(set.numberField))
-        return badRule(set.view);
+        return badRule(store().english(), set.view);
     if (!goodsQty || !stockQty || !Dialect::isIdentifier(e.goodsTable.section(u'.', 1)) || !Dialect::isIdentifier(e.warehouseTable.section(u'.', 1)))
-        return badRule(e.goodsTable + QStringLiteral(", ") + e.warehouseTable);
+        return badRule(store().english(), e.goodsTable + QStringLiteral(", ") + e.warehouseTable);
     if (!e.raisesDate.isEmpty() && !fieldOf(store(), e.goodsTable, e.raisesDate))
-        return badRule(e.goodsTable + u'.' + e.raisesDate);
+        return badRule(store().english(), e.goodsTable + u'.' + e.raisesDate);
 
     const QString lineSql = ViewQuery::baseTableSql(lines->view());
     const QString no = Dialect::quoted(set.numberField), goods = Dialect::quoted(e.goodsField);
@@ -383,7 +383,7 @@ Status DocumentSet::applyStock(const StockEffect& e, const LineSet& set, const Q
             params.insert(QStringLiteral("w"), h.value(e.headerWarehouse).toString());
         } else {
             if (!lineTable->field(m.lineWarehouse))
-                return badRule(set.view + u'.' + m.lineWarehouse);
+                return badRule(store().english(), set.view + u'.' + m.lineWarehouse);
             warehouse = QStringLiteral("l.") + Dialect::quoted(m.lineWarehouse);
         }
         // A warehouse without a row for the goods gets one.
@@ -431,7 +431,7 @@ Status DocumentSet::applyCredit(const CreditEffect& e, const Stored& h, int dire
 {
     const FieldDef* balance = fieldOf(store(), e.partnerTable, e.balanceField);
     if (!balance || !fieldOf(store(), e.partnerTable, e.partnerKey))
-        return badRule(e.partnerTable + u'.' + e.balanceField);
+        return badRule(store().english(), e.partnerTable + u'.' + e.balanceField);
     Decimal rate = h.value(e.rateField).value<Decimal>();
     if (rate.isZero())
         rate = Decimal(1);
@@ -439,7 +439,7 @@ Status DocumentSet::applyCredit(const CreditEffect& e, const Stored& h, int dire
     if (direction < 0)
         amount = -amount;
     if (!amount.isValid())
-        return Status::fail(uiText("金額超出範圍", "The amount is out of range"));
+        return Status::fail(uiText(store().english(), "金額超出範圍", "The amount is out of range"));
     const QString field = Dialect::quoted(e.balanceField);
     return store().run(QStringLiteral("UPDATE %1 SET %2 = round(%2 + :d, %3) WHERE %4 = :p")
                            .arg(e.partnerTable, field)
@@ -525,12 +525,12 @@ Status DocumentSet::save(const QString& numberIn)
 {
     Q_ASSERT(m_header);
     if (!m_header->hasCurrent())
-        return noCurrentStatus();
+        return noCurrentStatus(store().english());
     if (!linesFollowHeader())
-        return Status::fail(uiText("明細不屬於目前的單據,請放棄後重新輸入", "The lines do not belong to the current document; undo and enter them again"));
+        return Status::fail(uiText(store().english(), "明細不屬於目前的單據,請放棄後重新輸入", "The lines do not belong to the current document; undo and enter them again"));
     const QString number = (numberIn.isEmpty() ? m_header->value(m_kind.numberField).toString() : numberIn).trimmed();
     if (number.isEmpty())
-        return Status::fail(uiText("單號不可空白", "The document number cannot be blank"));
+        return Status::fail(uiText(store().english(), "單號不可空白", "The document number cannot be blank"));
     if (Status s = m_header->setValue(m_kind.numberField, number); !s)
         return s;
     // A document not yet stored has no stored lines to replace and no effect to take back.
@@ -560,7 +560,7 @@ Status DocumentSet::remove()
 {
     Q_ASSERT(m_header);
     if (!m_header->hasCurrent())
-        return noCurrentStatus();
+        return noCurrentStatus(store().english());
     if (m_header->state() == RowState::Appended) {
         undo();
         return Status::ok();

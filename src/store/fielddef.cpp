@@ -89,15 +89,15 @@ QVariant FieldDef::emptyValue() const
 
 namespace {
 
-Status tooWide(const FieldDef& f)
+Status tooWide(bool english, const FieldDef& f)
 {
-    return Status::fail(uiText("欄位 %1 的資料超過欄寬 %2", "Field %1: the value does not fit %2")
+    return Status::fail(uiText(english, "欄位 %1 的資料超過欄寬 %2", "Field %1: the value does not fit %2")
                             .arg(f.name, f.notation()));
 }
 
-Status badValue(const FieldDef& f, const QVariant& v)
+Status badValue(bool english, const FieldDef& f, const QVariant& v)
 {
-    return Status::fail(uiText("欄位 %1 的資料不正確: %2", "Field %1: invalid value %2")
+    return Status::fail(uiText(english, "欄位 %1 的資料不正確: %2", "Field %1: invalid value %2")
                             .arg(f.name, v.toString().left(40)));
 }
 
@@ -112,14 +112,14 @@ QString rightTrimmed(QString s)
 
 } // namespace
 
-Result<QVariant> FieldDef::coerce(const QVariant& value) const
+Result<QVariant> FieldDef::coerce(const QVariant& value, bool english) const
 {
     const bool isNull = !value.isValid() || value.isNull();
     switch (type) {
     case FieldType::C: {
         const QString s = isNull ? QString() : rightTrimmed(value.toString());
         if (cp950Width(s) > width)
-            return tooWide(*this);
+            return tooWide(english, *this);
         return QVariant(s);
     }
     case FieldType::M:
@@ -142,15 +142,15 @@ Result<QVariant> FieldDef::coerce(const QVariant& value) const
             } else {
                 auto parsed = Decimal::parse(s);
                 if (!parsed)
-                    return badValue(*this, value);
+                    return badValue(english, *this, value);
                 d = *parsed;
             }
         }
         if (!d.isValid())
-            return badValue(*this, value);
+            return badValue(english, *this, value);
         d = d.rounded(decimals);
         if (!d.fits(width, decimals))
-            return tooWide(*this);
+            return tooWide(english, *this);
         return QVariant::fromValue(d);
     }
     case FieldType::D: {
@@ -165,7 +165,7 @@ Result<QVariant> FieldDef::coerce(const QVariant& value) const
             return QVariant(QDate());
         const QDate date = QDate::fromString(s, Qt::ISODate);
         if (!date.isValid())
-            return badValue(*this, value);
+            return badValue(english, *this, value);
         return QVariant(date);
     }
     case FieldType::L: {
@@ -185,13 +185,13 @@ Result<QVariant> FieldDef::coerce(const QVariant& value) const
             ? (ok = true, value.value<Decimal>().rounded(0).units())
             : value.toString().trimmed().isEmpty() ? (ok = true, 0LL) : value.toLongLong(&ok);
         if (!ok)
-            return badValue(*this, value);
+            return badValue(english, *this, value);
         if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
-            return tooWide(*this);
+            return tooWide(english, *this);
         return QVariant(int(n));
     }
     }
-    return badValue(*this, value);
+    return badValue(english, *this, value);
 }
 
 } // namespace vn::store

@@ -36,8 +36,9 @@ struct FieldDef {
     bool operator==(const FieldDef&) const = default;
 
     // Turns any reasonable C++ value into this field's value type, checking
-    // width and range; the message names the field.
-    Result<QVariant> coerce(const QVariant& value) const;
+    // width and range; the message names the field, in English when asked
+    // (callers with a session pass its language).
+    Result<QVariant> coerce(const QVariant& value, bool english = false) const;
 };
 
 // Width of a text in code-page-950 bytes: ASCII 1, every other character 2

@@ -231,11 +231,11 @@ Status Store::openSqlite()
 {
     QDir dir(m_config.dataDir);
     if (m_config.dataDir.isEmpty() || !QDir().mkpath(dir.absolutePath()))
-        return Status::fail(uiText("無法建立資料夾 %1", "Cannot create the folder %1").arg(m_config.dataDir));
+        return Status::fail(uiText(m_config.english, "無法建立資料夾 %1", "Cannot create the folder %1").arg(m_config.dataDir));
     m_db = QSqlDatabase::addDatabase(new SqliteDriver, m_connName);
     m_db.setDatabaseName(dir.absoluteFilePath(QStringLiteral("vornalt.db")));
     if (!m_db.open())
-        return Status::fail(uiText("無法開啟資料庫: %1", "Cannot open the database: %1").arg(m_db.lastError().text()));
+        return Status::fail(uiText(m_config.english, "無法開啟資料庫: %1", "Cannot open the database: %1").arg(m_db.lastError().text()));
     sqlite3* h = sqliteHandle(m_db);
     if (!h)
         return Status::fail(QStringLiteral("SQLite handle unavailable"));
@@ -275,7 +275,7 @@ Status Store::openPostgres()
     }
     m_db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!m_db.open())
-        return Status::fail(uiText("無法連線資料庫伺服器: %1", "Cannot connect to the database server: %1").arg(m_db.lastError().text()));
+        return Status::fail(uiText(m_config.english, "無法連線資料庫伺服器: %1", "Cannot connect to the database server: %1").arg(m_db.lastError().text()));
     QStringList setup{QStringLiteral("SET client_min_messages = warning")};
     // The Big5 order of the text keys; made once per server database.
     if (auto r = scalar(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = 'big5' AND collnamespace = 'public'::regnamespace")); r && !r->isValid())
@@ -297,14 +297,14 @@ Status Store::holdDatabasesOpen()
             const QByteArray path = QFile::encodeName(dir.absoluteFilePath(name + QStringLiteral(".lock")));
             const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
             if (fd < 0)
-                return Status::fail(uiText("無法開啟 %1", "Cannot open %1").arg(QString::fromLocal8Bit(path)));
+                return Status::fail(uiText(m_config.english, "無法開啟 %1", "Cannot open %1").arg(QString::fromLocal8Bit(path)));
             d->lockFds.insert(name, fd);
             // Someone holding the database exclusively (a rebuild) keeps us out.
             QElapsedTimer t;
             t.start();
             while (!Private::setLock(fd, F_RDLCK)) {
                 if (t.elapsed() > m_config.busyTimeoutMs)
-                    return Status::fail(uiText("資料庫 %1 正在維護中,請稍後再試", "The database %1 is under maintenance, please try later").arg(name));
+                    return Status::fail(uiText(m_config.english, "資料庫 %1 正在維護中,請稍後再試", "The database %1 is under maintenance, please try later").arg(name));
                 QThread::msleep(50);
             }
         }
@@ -321,7 +321,7 @@ Status Store::acquireExclusive(const QString& db)
     const int index = Catalog::databaseNames().indexOf(db.toLower());
     if (index < 0)
         return Status::fail(QStringLiteral("unknown database %1").arg(db));
-    const QString refused = uiText("資料庫 %1 正由其他使用者使用中,請所有使用者離開系統後再試",
+    const QString refused = uiText(m_config.english, "資料庫 %1 正由其他使用者使用中,請所有使用者離開系統後再試",
                                    "The database %1 is in use by other users; ask everyone to leave the system and try again")
                                 .arg(db);
     if (engine() == Engine::SQLite) {
@@ -362,12 +362,12 @@ namespace {
 // the engine's text.
 enum class Failure { Other, Busy, Width, Lost };
 
-QString failureText(Failure f, const QString& engine)
+QString failureText(bool english, Failure f, const QString& engine)
 {
     switch (f) {
-    case Failure::Busy: return uiText("資料被其他使用者鎖定,請稍後再試", "The data is locked by another user; please try again");
-    case Failure::Width: return uiText("資料超過欄寬,無法存檔", "A value does not fit its field; nothing was saved");
-    case Failure::Lost: return uiText("與資料庫的連線中斷,請重新進入系統", "The connection to the database was lost; please start the program again");
+    case Failure::Busy: return uiText(english, "資料被其他使用者鎖定,請稍後再試", "The data is locked by another user; please try again");
+    case Failure::Width: return uiText(english, "資料超過欄寬,無法存檔", "A value does not fit its field; nothing was saved");
+    case Failure::Lost: return uiText(english, "與資料庫的連線中斷,請重新進入系統", "The connection to the database was lost; please start the program again");
     case Failure::Other: break;
     }
     return engine;
@@ -383,22 +383,22 @@ Failure sqliteFailure(int rc)
 }
 
 // The engine's words are kept for the log; the user reads the system's.
-QString answered(Failure f, const QString& engine)
+QString answered(bool english, Failure f, const QString& engine)
 {
     if (f == Failure::Other)
         return engine;
     qWarning("store: %s", qPrintable(engine));
-    return failureText(f, engine);
+    return failureText(english, f, engine);
 }
 
 } // namespace
 
-QString engineText(const QString& engineMessage, int sqliteCode)
+QString engineText(bool english, const QString& engineMessage, int sqliteCode)
 {
-    return answered(sqliteFailure(sqliteCode), engineMessage.trimmed());
+    return answered(english, sqliteFailure(sqliteCode), engineMessage.trimmed());
 }
 
-QString errorText(const QSqlError& e)
+QString errorText(bool english, const QSqlError& e)
 {
     QString text = e.databaseText();
     if (text.isEmpty())
@@ -420,12 +420,12 @@ QString errorText(const QSqlError& e)
         f = Failure::Lost;
     if (f == Failure::Other && (text.contains(u"server closed the connection") || text.contains(u"no connection to the server")))
         f = Failure::Lost;
-    return answered(f, text);
+    return answered(english, f, text);
 }
 
-QString sqlErrorText(const QSqlQuery& q)
+QString sqlErrorText(bool english, const QSqlQuery& q)
 {
-    return errorText(q.lastError());
+    return errorText(english, q.lastError());
 }
 
 namespace {
@@ -462,14 +462,14 @@ Result<QSqlQuery> Store::exec(const QString& sql, const QVariantMap& params)
     q.setForwardOnly(true);
     if (!q.prepare(text.sql)) {
         d->endWait();
-        return Result<QSqlQuery>::fail(sqlErrorText(q));
+        return Result<QSqlQuery>::fail(sqlErrorText(m_config.english, q));
     }
     if (Status b = bindAll(q, text, params, *m_dialect); !b)
         return b;
     const bool ok = q.exec();
     d->endWait();
     if (!ok)
-        return Result<QSqlQuery>::fail(sqlErrorText(q));
+        return Result<QSqlQuery>::fail(sqlErrorText(m_config.english, q));
     return Result<QSqlQuery>(std::move(q));
 }
 
@@ -480,13 +480,13 @@ Result<QSqlQuery> Store::execPositional(const QString& sql, const QVariantList& 
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        return Result<QSqlQuery>::fail(sqlErrorText(q));
+        return Result<QSqlQuery>::fail(sqlErrorText(m_config.english, q));
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, m_dialect->paramToSql(params[i]));
     const bool ok = q.exec();
     d->endWait();
     if (!ok)
-        return Result<QSqlQuery>::fail(sqlErrorText(q));
+        return Result<QSqlQuery>::fail(sqlErrorText(m_config.english, q));
     return Result<QSqlQuery>(std::move(q));
 }
 
@@ -616,7 +616,7 @@ Status Store::enterWriteState(const QString& sql)
         if (rc == SQLITE_OK)
             d->writing.insert(db);
         else if (isBusy(rc))
-            return Status::fail(engineText(QString::fromUtf8(sqlite3_errmsg(h)), rc));
+            return Status::fail(engineText(m_config.english, QString::fromUtf8(sqlite3_errmsg(h)), rc));
         // Otherwise the name is no table of that database (a table the
         // statement creates, an index): its own statement takes the lock.
     }
@@ -674,7 +674,7 @@ Status Store::beginTransaction()
     const bool ok = q.exec(sql);
     d->endWait();
     if (!ok)
-        return Status::fail(errorText(q.lastError()));
+        return Status::fail(errorText(m_config.english, q.lastError()));
     if (m_depth == 0)
         d->writing.clear();
     ++m_depth;
@@ -691,7 +691,7 @@ Status Store::commitTransaction()
     const bool ok = q.exec(sql);
     d->endWait();
     if (!ok) {
-        const QString msg = errorText(q.lastError());
+        const QString msg = errorText(m_config.english, q.lastError());
         if (Status r = rollbackTransaction(); !r)
             qWarning("rollback after a failed commit: %s", qPrintable(r.message()));
         return Status::fail(msg);
@@ -751,7 +751,7 @@ Status Store::rollbackTransaction()
         for (const auto& cb : undone)
             cb(false);
     }
-    return ok ? Status::ok() : Status::fail(errorText(q.lastError()));
+    return ok ? Status::ok() : Status::fail(errorText(m_config.english, q.lastError()));
 }
 
 // ---- statistics ----------------------------------------------------------------

@@ -39,6 +39,8 @@ struct StoreConfig {
     // before it fails; after `busyNoticeMs` the wait notifier is told.
     int busyTimeoutMs = 10000;
     int busyNoticeMs = 1000;
+    // The language of the store's messages (the session's interface language).
+    bool english = false;
 };
 
 class Store {
@@ -50,6 +52,8 @@ public:
     static Result<std::unique_ptr<Store>> open(const StoreConfig& config);
 
     const StoreConfig& config() const { return m_config; }
+    // Whether the store's messages are in English.
+    bool english() const { return m_config.english; }
     const Dialect& dialect() const { return *m_dialect; }
     Engine engine() const { return m_dialect->engine(); }
     Catalog& catalog() { return m_catalog; }
@@ -140,9 +144,9 @@ private:
 // ran out, a value too wide for its field and a lost connection in the
 // system's own words (the engine's text goes to the log), anything else in
 // the driver's words.
-QString sqlErrorText(const QSqlQuery& q);
-QString errorText(const QSqlError& error);
+QString sqlErrorText(bool english, const QSqlQuery& q);
+QString errorText(bool english, const QSqlError& error);
 // The same for a failure of the SQLite C interface (its result code).
-QString engineText(const QString& engineMessage, int sqliteCode);
+QString engineText(bool english, const QString& engineMessage, int sqliteCode);
 
 } // namespace vn::store

@@ -1,14 +1,14 @@
 #pragma once
-// Every user-visible text exists as a pair, Traditional Chinese and English;
-// the settings pick one for the whole program at start-up.
+// Every user-visible text exists as a pair, Traditional Chinese and English.
+// The language is the session's: the caller passes it (Globals::english()
+// above the store, Store::english() inside it), so two sessions never
+// share one.
 
 #include <QString>
 
 namespace vn::store {
 
-void setEnglishTexts(bool english);
-bool englishTexts();
-// The text of the pair for the current language.
-QString uiText(const char* chinese, const char* english);
+// The text of the pair for the language.
+QString uiText(bool inEnglish, const char* chinese, const char* english);
 
 } // namespace vn::store

@@ -69,7 +69,7 @@ TEST_F(Mail, AFailedSendIsReportedAsAFailure)
     const int port = 1;
 
     SmtpAccount account{"127.0.0.1", port, "shop", "pa55word-secret"};
-    const auto failure = sendSmtp(account, {"shop@example.com", "ann@example.com", "s", "b", {}});
+    const auto failure = sendSmtp(account, {"shop@example.com", "ann@example.com", "s", "b", {}}, false);
     ASSERT_TRUE(failure.has_value());
     EXPECT_NE(failure->code, 0);
     EXPECT_FALSE(failure->message.contains("pa55word-secret"));
@@ -88,13 +88,13 @@ TEST_F(Mail, PasswordsLiveInTheUsersOwnFile)
 {
     QFile::remove(mailSecretPath());
     EXPECT_FALSE(mailPassword("shop@example.com"));
-    ASSERT_TRUE(saveMailPassword("shop@example.com", "pa55 word"));
-    ASSERT_TRUE(saveMailPassword("other@example.com", "x"));
+    ASSERT_TRUE(saveMailPassword("shop@example.com", "pa55 word", false));
+    ASSERT_TRUE(saveMailPassword("other@example.com", "x", false));
     EXPECT_EQ(mailPassword("shop@example.com"), QString("pa55 word"));
     EXPECT_EQ(QFile(mailSecretPath()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
                                                        QFileDevice::WriteOther),
               QFileDevice::Permissions{});
-    ASSERT_TRUE(saveMailPassword("shop@example.com", ""));
+    ASSERT_TRUE(saveMailPassword("shop@example.com", "", false));
     EXPECT_FALSE(mailPassword("shop@example.com"));
     EXPECT_EQ(mailPassword("other@example.com"), QString("x"));
     QFile::remove(mailSecretPath());

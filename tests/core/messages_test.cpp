@@ -20,7 +20,7 @@ TEST(Msgbox, KindsTitlesButtonsAndCodes)
              {"I中止?", "訊息視窗", {3, 4, 5}, MessageIcon::Question},
              {"N是否確定刪除?", "訊息視窗", {6, 7}, MessageIcon::Question, 7},
          }) {
-        const MessageSpec box = describeMessage(QString::fromUtf8(c.text));
+        const MessageSpec box = describeMessage(QString::fromUtf8(c.text), false);
         EXPECT_TRUE(box.isBox) << c.text;
         EXPECT_EQ(box.title, QString::fromUtf8(c.title)) << c.text;
         EXPECT_EQ(box.icon, c.icon) << c.text;
@@ -47,10 +47,10 @@ TEST(Msgbox, TextParsingAndOddKinds)
 {
     vn::test::MessageScript script;
     EXPECT_EQ(msgbox(QStringLiteral("S")), 1);
-    EXPECT_EQ(describeMessage(QStringLiteral("S")).message, "");
-    EXPECT_EQ(describeMessage(QStringLiteral("s 查無資料")).message, QStringLiteral("查無資料"));
-    EXPECT_TRUE(describeMessage(QStringLiteral("s 查無資料")).isBox);
-    EXPECT_EQ(describeMessage(QStringLiteral("Y 目前進貨明細中有資料,是否刪除")).message,
+    EXPECT_EQ(describeMessage(QStringLiteral("S"), false).message, "");
+    EXPECT_EQ(describeMessage(QStringLiteral("s 查無資料"), false).message, QStringLiteral("查無資料"));
+    EXPECT_TRUE(describeMessage(QStringLiteral("s 查無資料"), false).isBox);
+    EXPECT_EQ(describeMessage(QStringLiteral("Y 目前進貨明細中有資料,是否刪除"), false).message,
               QStringLiteral("目前進貨明細中有資料,是否刪除"));
 
     // Unknown kinds and the empty text show nothing and answer 0.
@@ -67,9 +67,9 @@ TEST(Msgbox, TextParsingAndOddKinds)
     EXPECT_EQ(msgbox(QStringLiteral("C報表資料整理中,請稍後!....")), 0);
     EXPECT_EQ(msgbox(QStringLiteral("D步驟一")), 0);
     EXPECT_EQ(script.shown().size(), 2);
-    EXPECT_TRUE(describeMessage(QStringLiteral("D步驟一")).waitsForKey);
-    EXPECT_FALSE(describeMessage(QStringLiteral("C步驟一")).waitsForKey);
-    EXPECT_TRUE(describeMessage(QStringLiteral("C步驟一")).title.isEmpty());
+    EXPECT_TRUE(describeMessage(QStringLiteral("D步驟一"), false).waitsForKey);
+    EXPECT_FALSE(describeMessage(QStringLiteral("C步驟一"), false).waitsForKey);
+    EXPECT_TRUE(describeMessage(QStringLiteral("C步驟一"), false).title.isEmpty());
 
     // A closed window: a question answers its last choice, a notice OK.
     script.answer(0);
@@ -82,10 +82,9 @@ TEST(Msgbox, TextParsingAndOddKinds)
 
 TEST(Msgbox, EnglishTitles)
 {
-    vn::store::setEnglishTexts(true);
-    EXPECT_EQ(describeMessage(QStringLiteral("WStop")).title, "Message window");
-    EXPECT_EQ(describeMessage(QStringLiteral("WStop")).icon, MessageIcon::Stop);
-    EXPECT_EQ(describeMessage(QStringLiteral("YOk?")).buttons.first().caption, "Yes");
-    vn::store::setEnglishTexts(false);
-    EXPECT_EQ(describeMessage(QStringLiteral("WStop")).title, QStringLiteral("警示視窗"));
+    EXPECT_EQ(describeMessage(QStringLiteral("WStop"), true).title, "Message window");
+    EXPECT_EQ(describeMessage(QStringLiteral("WStop"), true).icon, MessageIcon::Stop);
+    EXPECT_EQ(describeMessage(QStringLiteral("YOk?"), true).buttons.first().caption, "Yes");
+    EXPECT_EQ(describeMessage(QStringLiteral("WStop"), false).title, QStringLiteral("警示視窗"));
+    EXPECT_EQ(describeMessage(QStringLiteral("YOk?"), false).buttons.first().caption, QStringLiteral("是"));
 }

@@ -130,8 +130,8 @@ TEST(SettingsFile, ValuesRoundTripWithTypesAndBlanks)
         {"flag", true},
         {"off", false},
     };
-    ASSERT_TRUE(writeSettingsValues(path, values));
-    auto back = readSettingsValues(path);
+    ASSERT_TRUE(writeSettingsValues(path, values, false));
+    auto back = readSettingsValues(path, false);
     ASSERT_TRUE(back) << back.message().toStdString();
     EXPECT_EQ(back->value("text").toString(), values["text"].toString());
     EXPECT_EQ(back->value("empty").toString(), "");
@@ -278,7 +278,7 @@ TEST(Init, ChangeLogCheckAndLanguageByLoadType)
     g.home = dir.path();
     ASSERT_TRUE(Init(g, 3));               // without the change-log check
     EXPECT_FALSE(changeLogExists(g));
-    EXPECT_TRUE(vn::store::englishTexts());
+    EXPECT_TRUE(g.english());
     ASSERT_TRUE(Init(g, 0));
     ASSERT_TRUE(Init(g, 1));
     EXPECT_TRUE(changeLogExists(g));
@@ -289,7 +289,6 @@ TEST(Init, ChangeLogCheckAndLanguageByLoadType)
     EXPECT_EQ(g._xtitle, "kept");
     EXPECT_TRUE(Init(g, 7));               // any other load type does nothing
     ASSERT_TRUE(Init(g, 0));
-    vn::store::setEnglishTexts(false);
 }
 
 TEST(Init, TheHelpTableIsTheHelpSourceWhileItExists)

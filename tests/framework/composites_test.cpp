@@ -6,7 +6,7 @@
 #include "framework/composites.h"
 #include "framework/frameworkscreens.h"
 #include "framework/pickforms.h"
-#include "framework/settings.h"
+#include "core/settingpositions.h"
 #include "framework/xbrowse.h"
 
 #include <QCoreApplication>
@@ -102,30 +102,25 @@ TEST_P(Composites, PhotoIsKeptInTheRecord)
     EXPECT_EQ(screen.find(photo->pphobjname), photo->photokey());
     EXPECT_EQ(photo->scmdbtn1()->text(), "新增");
     EXPECT_EQ(photo->slabel1()->text(), "照片處理");
-    QStringList asked;
-    QString answer = bmp;
-    env->chooseFile = [&](QWidget*, const QString& prompt, const QString& filter) {
-        asked = {prompt, filter};
-        return answer;
-    };
+    desktop.chosenFile = bmp;
     // Browsing: the buttons are off and refuse.
     EXPECT_FALSE(photo->scmdbtn1()->isEnabled());
     EXPECT_FALSE(photo->addPicture());
-    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(desktop.chooserAsked.isEmpty());
 
     ASSERT_TRUE(screen.cmdmenu->newClick());
     EXPECT_TRUE(photo->scmdbtn2()->isEnabled());
     ASSERT_TRUE(screen.ctm()->setValue("ctmno", "P1"));
     ASSERT_TRUE(photo->addPicture());
-    EXPECT_EQ(asked, (QStringList{"請選一張圖形檔:", "*.bmp"}));
+    EXPECT_EQ(desktop.chooserAsked.last(), (QStringList{"請選一張圖形檔:", "*.bmp"}));
     EXPECT_EQ(photo->picture().size(), QSize(8, 6));
     EXPECT_FALSE(photo->photokey()->pixmap().isNull());
     // Cancelling, or a file that is no picture, keeps the picture there is.
     const QString before = screen.ctm()->value("cphoto").toString();
-    answer.clear();
+    desktop.chosenFile.clear();
     EXPECT_FALSE(photo->addPicture());
-    answer = QDir(home.path()).filePath("notes.txt");
-    QFile text(answer);
+    desktop.chosenFile = QDir(home.path()).filePath("notes.txt");
+    QFile text(desktop.chosenFile);
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("not a picture");
     text.close();
@@ -133,11 +128,10 @@ TEST_P(Composites, PhotoIsKeptInTheRecord)
     EXPECT_EQ(screen.ctm()->value("cphoto").toString(), before);
 
     // "修改" hands the picture to the desktop as a file of its own.
-    QString opened;
-    env->openFile = [&](const QString& path, int) { opened = path; };
     const QString written = photo->editPicture();
     ASSERT_FALSE(written.isEmpty());
-    EXPECT_EQ(opened, written);
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened[0].first, written);
     QFile out(written);
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     QFile in(bmp);
@@ -276,8 +270,7 @@ TEST_P(Composites, PhotoFormReturnsAPathOrNoshow)
     path->options().pphotostype = 2;
     ASSERT_TRUE(screen.start());
     ASSERT_TRUE(screen.cmdmenu->newClick());
-    QString chosen = first;
-    env->chooseFile = [&](QWidget*, const QString&, const QString&) { return chosen; };
+    desktop.chosenFile = first;
     QVariantList seen;
     env->runModal = [&](StdForms& f) {
         auto& photo = dynamic_cast<ShowPhoto&>(f);
@@ -288,7 +281,7 @@ TEST_P(Composites, PhotoFormReturnsAPathOrNoshow)
     EXPECT_EQ(seen, (QVariantList{first, true, 2}));
     EXPECT_EQ(path->text1()->text(), first);
     // Another file chosen in the form replaces the path.
-    chosen = second;
+    desktop.chosenFile = second;
     env->runModal = [&](StdForms& f) {
         auto& photo = dynamic_cast<ShowPhoto&>(f);
         EXPECT_EQ(photo.path(), first);

@@ -5,6 +5,7 @@
 #include "framework/stdforms.h"
 
 #include "support/messages.h"
+#include "support/recordingdesktop.h"
 #include "support/storefixture.h"
 
 #include "schema/st.h"
@@ -53,7 +54,8 @@ TEST_P(DocumentToolbar, SaveAndDeleteMoveStockAndCreditThroughTheDocument)
     test::MessageScript messages;
     core::Globals g;
     g.padMarks();
-    framework::FormEnv env(g, store());
+    test::RecordingDesktop desktop;
+    framework::FormEnv env(g, store(), desktop);
     SalesScreen screen(env);
     ASSERT_TRUE(screen.start());
 

@@ -440,13 +440,11 @@ TEST_P(Fields, PrintBarButtonsRangesAndRights)
     bar->prtClick();
     bar->prvClick();
     bar->exportClick();
-    env->pageScope = [](const QString& caption) {
-        EXPECT_EQ(caption, "列印頁數選擇視窗");
-        return QStringLiteral("9-2");
-    };
+    desktop.pageScopeAnswer = "9-2";
     bar->prtRightClick();
-    env->pageScope = [](const QString&) { return QStringLiteral("NOPRT"); };
+    desktop.pageScopeAnswer = "NOPRT";
     bar->prtRightClick();
+    EXPECT_EQ(desktop.promptCaptions, (QStringList{"列印頁數選擇視窗", "列印頁數選擇視窗"}));
     // The busy picture shows while a button's run goes on, not on the page-range path.
     EXPECT_EQ(calls, (QList<QStringList>{{"1", "0", "0", "", "busy"}, {"2", "0", "0", "", "busy"},
                                          {"6", "0", "0", "ex_pctm", "busy"}, {"1", "2", "9", "", "idle"}}));
@@ -646,30 +644,28 @@ TEST_P(Fields, PictureFieldAndMailButton)
     auto* mail = new MsMail(screen, "msmail1", &screen);
     ASSERT_TRUE(screen.start());
     picture->bind("ctm_v", "cphoto");
-    QString filter;
-    env->chooseFile = [&](QWidget*, const QString&, const QString& f) { filter = f; return jpg; };
+    desktop.chosenFile = jpg;
     EXPECT_FALSE(picture->pick());   // browsing
+    EXPECT_TRUE(desktop.chooserAsked.isEmpty());
     ASSERT_TRUE(screen.cmdmenu->newClick());
     ASSERT_TRUE(screen.ctm()->setValue("ctmno", "P1"));
     EXPECT_TRUE(picture->pick());
-    EXPECT_EQ(filter, "*.jpg");
+    ASSERT_EQ(desktop.chooserAsked.size(), 1);
+    EXPECT_EQ(desktop.chooserAsked[0].last(), "*.jpg");
     EXPECT_EQ(screen.ctm()->value("cphoto").toString(), jpg);
     EXPECT_TRUE(picture->hasPicture());
 
-    QStringList started;
-    env->startProgram = [&](const QString& program, const QStringList& args) {
-        started = QStringList{program} + args;
-        return true;
-    };
     mail->pmailaddr = " a@b.tw ";
     mail->pmaisub = "主旨";
     mail->pmailtext = "內容";
     mail->pmailattach = "   ";
     EXPECT_TRUE(mail->send());
     EXPECT_EQ(msgs.shown().last(), "S傳送完成!");
-    EXPECT_TRUE(started.contains("mailto:a@b.tw"));
-    EXPECT_FALSE(started.contains("--attach"));
-    env->startProgram = [](const QString&, const QStringList&) { return false; };
+    ASSERT_EQ(desktop.started.size(), 1);
+    EXPECT_EQ(desktop.started[0].first, "xdg-email");
+    EXPECT_TRUE(desktop.started[0].second.contains("mailto:a@b.tw"));
+    EXPECT_FALSE(desktop.started[0].second.contains("--attach"));
+    desktop.programsStart = false;
     EXPECT_FALSE(mail->send());
     EXPECT_EQ(screen.pkeyvalue, QVariant(false));
     EXPECT_TRUE(msgs.shown().last().startsWith("W電子郵件服務程式未安裝完整"));
@@ -691,15 +687,13 @@ TEST_P(Fields, SimpleControlsFollowTheMode)
     EXPECT_EQ(options->value(), 1);
     options->setValue(3);
     EXPECT_EQ(options->value(), 3);
-    QStringList topics;
-    env->showHelp = [&](const QString& t) { topics.append(t); };
     EXPECT_FALSE(help->help());
     help->ptopic = "CH03";
     EXPECT_TRUE(help->help());
-    EXPECT_EQ(topics, QStringList{"CH03"});
-    QString started;
-    env->startProgram = [&](const QString& p, const QStringList&) { started = p; return true; };
+    EXPECT_EQ(desktop.helpTopics, QStringList{"CH03"});
     EXPECT_EQ(help->calculator(), FHelp::calculatorPrograms().first());
+    desktop.programsStart = false;
+    EXPECT_EQ(help->calculator(), QString());
 }
 
 VN_INSTANTIATE_ENGINES(Fields);

@@ -369,10 +369,11 @@ TEST_P(MasterScreen, SearchThroughAPicker)
         const QString key = registry.openModal(*env, "seekctm", {"B", 5, 20}).toString();
         if (key.trimmed().isEmpty() || key == "NOSHOW")
             return;
-        screen.ctm()->requery();
+        EXPECT_TRUE(screen.ctm()->requery());
         auto found = screen.ctm()->locate("ctmno", key.trimmed());
-        if (!found || !*found || screen.ctm()->value("ctmno").toString() != key.trimmed())
-            screen.ctm()->first();
+        if (!found || !*found || screen.ctm()->value("ctmno").toString() != key.trimmed()) {
+            EXPECT_TRUE(screen.ctm()->first());
+        }
         screen.refreshForm();
     };
     env->runModal = [](StdForms& f) { dynamic_cast<PickerForm&>(f).showgrid()->pick(1); };   // B2
@@ -393,7 +394,6 @@ TEST_P(MasterScreen, EnglishCaptionsAndMessages)
 {
     MessageScript msgs;
     g.setmark("0", core::m0_97_english, "!");
-    store::setEnglishTexts(true);
     addCustomer("C001", "A");
     {
         test::CtmScreen screen(*env);
@@ -411,7 +411,6 @@ TEST_P(MasterScreen, EnglishCaptionsAndMessages)
         screen.cmdmenu->saveClick();
         EXPECT_EQ(msgs.shown().last(), "YSave success! To continue");
     }
-    store::setEnglishTexts(false);
 }
 
 TEST_P(MasterScreen, ModelessInTheMainWindowAndTheFormsOwnMembers)

@@ -14,6 +14,7 @@
 #include "framework/registry.h"
 #include "framework/stdforms.h"
 #include "store/buildprogram.h"
+#include "support/recordingdesktop.h"
 #include "support/storefixture.h"
 
 #include <QTemporaryDir>
@@ -179,7 +180,7 @@ protected:
         g.padMarks();
         g.setmark(QString(), core::m104_changelog, QStringLiteral("1"));
         ASSERT_TRUE(core::crtvnlog(g));
-        env = std::make_unique<framework::FormEnv>(g, store());
+        env = std::make_unique<framework::FormEnv>(g, store(), desktop);
         env->registry = &registry;
         registry.add(QStringLiteral("ctm"), [](framework::FormEnv& e) { return std::make_unique<CtmScreen>(e); },
                      framework::MenuPosition{3, 1}, framework::Modality::Modeless);
@@ -221,6 +222,7 @@ protected:
 
     QTemporaryDir home;
     core::Globals g;
+    RecordingDesktop desktop;
     framework::ScreenRegistry registry;
     std::unique_ptr<framework::FormEnv> env;
 };
@@ -234,7 +236,7 @@ protected:
         ScreenTest::SetUp();
         if (IsSkipped())
             return;
-        framework::registerFrameworkScreens(registry);
+        framework::registerScreens(registry);
         for (auto [no, name] : {std::pair{"C001", "甲"}, std::pair{"C002", "乙"}, std::pair{"D001", "丙"}})
             addCustomer(QString::fromLatin1(no), QString::fromUtf8(name));
     }

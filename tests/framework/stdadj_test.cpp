@@ -4,6 +4,7 @@
 #include "support/messages.h"
 
 #include "reporting/adjustform.h"
+#include "reporting/reportscreens.h"
 
 #include <QFileInfo>
 
@@ -28,7 +29,9 @@ protected:
         ScreenTest::SetUp();
         if (IsSkipped())
             return;
-        reporting::registerAdjustDialogs(registry);
+        reports = std::make_unique<reporting::ReportSession>(g, desktop);
+        env->reports = reports.get();
+        reporting::registerScreens(registry);
         env->runModal = [this](StdForms& f) {
             opened.append(f.formsetName());
             if (auto* a = dynamic_cast<reporting::AdjustForm*>(&f)) {
@@ -38,6 +41,7 @@ protected:
             f.release();
         };
     }
+    std::unique_ptr<reporting::ReportSession> reports;
     QStringList opened, titles, scripts;
 };
 

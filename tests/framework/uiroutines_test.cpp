@@ -1,6 +1,7 @@
 // appendkey and Showinit.
 #include "framework/formenv.h"
 #include "framework/stdforms.h"
+#include "support/recordingdesktop.h"
 #include "framework/uiroutines.h"
 
 #include "support/storefixture.h"
@@ -52,7 +53,8 @@ TEST_P(ShowinitTest, ThePickerListsCustomersFromTheKey)
     for (const char* no : {"A1", "B1", "B2", "C1"})
         ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno) VALUES (:n)", {{"n", QString::fromLatin1(no)}}));
     core::Globals g;
-    framework::FormEnv env(g, store());
+    test::RecordingDesktop desktop;
+    framework::FormEnv env(g, store(), desktop);
     framework::StdForms picker(env, QStringLiteral("seekctm"));
     EXPECT_FALSE(framework::Showinit(picker, "B", 10, 20));   // no list open yet
     ASSERT_TRUE(picker.session().openView("ctm_sv", store::Buffering::None, true));

@@ -7,11 +7,12 @@
 #include "framework/registry.h"
 #include "reporting/adjust.h"
 #include "reporting/adjustform.h"
+#include "reporting/reportscreens.h"
 #include "support/storefixture.h"
 #include "reporting/desktoptools.h"
 #include "reporting/designer.h"
 #include "reporting/printersetup.h"
-#include "reporting/reportmarks.h"
+#include "core/settingpositions.h"
 #include "store/texts.h"
 
 #include <QGraphicsItem>
@@ -225,10 +226,11 @@ TEST_F(Adjust, SpecialMembers)
 TEST_F(Adjust, AdjustButtonsOpenTheDialogsThroughTheRegistry)
 {
     auto temp = test::makeTempStore(store::Engine::SQLite);
-    framework::FormEnv env(home.g, *temp.store);
+    framework::FormEnv env(home.g, *temp.store, home.desktop);
     framework::ScreenRegistry registry;
     env.registry = &registry;
-    registerAdjustDialogs(registry);
+    env.reports = home.session.get();
+    registerScreens(registry);
     QString pfuture2, title;
     int mode = 0;
     env.runModal = [&](framework::StdForms& f) {
@@ -288,7 +290,7 @@ TEST_F(Adjust, DesignerMovesSizesAndSavesObjects)
 TEST_F(Adjust, ScriptEditorSavesAndChecks)
 {
     const QString path = home.path(QStringLiteral("scripts/scr_new.js"));
-    ScriptEditor e(path);
+    ScriptEditor e(path, false);
     EXPECT_TRUE(e.text()->toPlainText().isEmpty());
     e.text()->setPlainText(QStringLiteral("var a = ;"));
     EXPECT_FALSE(e.check().isOk());
@@ -304,7 +306,7 @@ TEST(PrinterSetup, RowsOfThePageSetup)
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageMargins(QMarginsF(10, 15, 10, 15), QPageLayout::Millimeter);
     printer.setCopyCount(2);
-    const ReportTable rows = csResultFor(printer);
+    const ReportTable rows = csResultFor(printer, false);
     ASSERT_EQ(rows.rowCount(), 29);
     auto value = [&](int r) { return rows.value(r, 2).toString(); };
     EXPECT_EQ(rows.value(0, 0).toString(), QStringLiteral("PAGESETUPDLG"));
@@ -317,9 +319,7 @@ TEST(PrinterSetup, RowsOfThePageSetup)
     EXPECT_EQ(value(17), QStringLiteral("210.00"));   // the device's paper width row, divided by 10
     EXPECT_EQ(value(19), QStringLiteral("2.00"));
     EXPECT_EQ(rows.value(28, 0).toString(), QStringLiteral("DEVNAMES"));
-    store::setEnglishTexts(true);
-    const ReportTable en = csResultFor(printer);
-    store::setEnglishTexts(false);
+    const ReportTable en = csResultFor(printer, true);
     EXPECT_EQ(en.value(0, 1).toString(), QStringLiteral("Paper width"));
     EXPECT_EQ(en.value(0, 2).toString(), QStringLiteral("2100.00"));
 }
@@ -353,18 +353,16 @@ TEST(DesktopTools, ShortcutAndEditMenu)
 {
     QTemporaryDir dir;
     auto path = genlnk(QStringLiteral("  禾澄 ERP  "), QStringLiteral("/opt/vornalt/bin/vornalt \"$HOME\""),
-                       QStringLiteral("/opt/vornalt/vornalt.png"), QStringLiteral("/srv/vornalt"), dir.path());
+                       QStringLiteral("/opt/vornalt/vornalt.png"), QStringLiteral("/srv/vornalt"), false, dir.path());
     ASSERT_TRUE(path.isOk());
     EXPECT_EQ(QFileInfo(*path).fileName(), QStringLiteral("禾澄 ERP.desktop"));
     const QString text = test::readAll(*path);
     EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"/opt/vornalt/bin/vornalt \\\\\"\\\\$HOME\\\\\"\"\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Comment=禾澄ERP執行捷徑 2005.05.10\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("Path=/srv/vornalt\n")));
-    store::setEnglishTexts(true);
-    auto en = genlnk(QStringLiteral("en"), QStringLiteral("/bin/true"), {}, {}, dir.path());
+    auto en = genlnk(QStringLiteral("en"), QStringLiteral("/bin/true"), {}, {}, true, dir.path());
     QLineEdit edit;
-    std::unique_ptr<QMenu> menu(editMenu(&edit));
-    store::setEnglishTexts(false);
+    std::unique_ptr<QMenu> menu(editMenu(&edit, true));
     EXPECT_TRUE(test::readAll(*en).contains(QStringLiteral("Comment=Vornalt ERP run path 2005.05.10")));
     QStringList captions;
     for (QAction* a : menu->actions())

@@ -21,7 +21,7 @@ namespace {
 struct ScriptButton : ::testing::Test {
     test::ReportHome home;
     test::TempStore temp = test::makeTempStore(store::Engine::SQLite);
-    framework::FormEnv env{home.g, *temp.store};
+    framework::FormEnv env{home.g, *temp.store, home.desktop};
     framework::StdForms form{env, QStringLiteral("udftest")};
     test::MessageScript messages;
 

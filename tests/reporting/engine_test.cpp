@@ -192,7 +192,7 @@ TEST(ReportEngine, GroupNewPageAndPageTotals)
     ReportTable rows({store::FieldDef::of("kind", "C(2)"), store::FieldDef::of("ctmno", "C(5)"),
                       store::FieldDef::of("amount", "N(5)")});
     for (int i = 0; i < 7; ++i)
-        rows.appendRow({i < 6 ? QStringLiteral("A") : QStringLiteral("B"), QString::number(i), i + 1});
+        ASSERT_TRUE(rows.appendRow({i < 6 ? QStringLiteral("A") : QStringLiteral("B"), QString::number(i), i + 1}));
     ReportDocument doc(std::make_shared<Layout>(std::move(*layout)), &rows, {});
     // Five detail rows fit above the footer; group B starts a page of its own.
     ASSERT_EQ(doc.pageCount(), 3);
@@ -281,7 +281,7 @@ TEST(ReportEngine, BarcodesAndBoxesAreDrawn)
                                              "box x=1 y=1 w=58 h=28 pen=0.5\nend\n"));
     ASSERT_TRUE(layout.isOk()) << layout.message().toStdString();
     ReportTable rows({store::FieldDef::of("goodno", "C(10)")});
-    rows.appendRow({QStringLiteral("G0001")});
+    ASSERT_TRUE(rows.appendRow({QStringLiteral("G0001")}));
     ReportDocument doc(std::make_shared<Layout>(std::move(*layout)), &rows, {});
     ASSERT_EQ(doc.pageCount(), 1);
     QImage img(600, 300, QImage::Format_RGB32);

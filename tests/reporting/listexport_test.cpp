@@ -60,8 +60,8 @@ TEST_F(ListExport, GroupsSubtotalsTotalsAndTypesAsTheSheetShowsThem)
     ASSERT_TRUE(r.isOk()) << r.message().toStdString();
     EXPECT_TRUE(r->path.startsWith(home.g._xtemppath) && r->path.endsWith(QStringLiteral(".xlsx")));
     EXPECT_EQ(r->endRow, 5);
-    ASSERT_EQ(home.devices->opened.size(), 1);
-    EXPECT_EQ(home.devices->opened[0].first, r->path);
+    ASSERT_EQ(home.desktop.opened.size(), 1);
+    EXPECT_EQ(home.desktop.opened[0].first, r->path);
     EXPECT_EQ(messages.shown(), QStringList{QStringLiteral("C MS.Excel資料轉檔中,請稍待...........")});
     const test::SheetContents sheet = test::readSheet(r->path);
     ASSERT_TRUE(sheet.ok);
@@ -126,12 +126,12 @@ TEST_F(ListExport, AMalformedDescriptorMakesNoWorkbook)
     ASSERT_FALSE(r.isOk());
     EXPECT_EQ(messages.shown(), QStringList{QStringLiteral("W欄位設定格式錯誤!C,0,0010,21,12,代號")});
     EXPECT_TRUE(home.tempFiles().isEmpty());
-    EXPECT_TRUE(home.devices->opened.isEmpty());
+    EXPECT_TRUE(home.desktop.opened.isEmpty());
 }
 
 TEST(ListDescriptor, FixedPositions)
 {
-    auto c = parseColumnDescriptor(QStringLiteral("S,2,0012,21,10,ab,金額,iif(a, b, c)"));
+    auto c = parseColumnDescriptor(QStringLiteral("S,2,0012,21,10,ab,金額,iif(a, b, c)"), false);
     ASSERT_TRUE(c.isOk());
     EXPECT_EQ(c->type, QChar(u'S'));
     EXPECT_EQ(c->decimals, 2);
@@ -141,7 +141,7 @@ TEST(ListDescriptor, FixedPositions)
     EXPECT_EQ(c->pp, QStringLiteral("ab"));
     EXPECT_EQ(c->caption, QStringLiteral("金額"));
     EXPECT_EQ(c->field, QStringLiteral("iif(a, b, c)"));
-    auto w = parseColumnDescriptor(QStringLiteral("C,0,abcd,21,10,00,名,f"));
+    auto w = parseColumnDescriptor(QStringLiteral("C,0,abcd,21,10,00,名,f"), false);
     ASSERT_TRUE(w.isOk());
     EXPECT_DOUBLE_EQ(w->width, 8.38);
 }

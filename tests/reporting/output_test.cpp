@@ -4,7 +4,7 @@
 #include "support/messages.h"
 
 #include "reporting/exportscript.h"
-#include "reporting/reportmarks.h"
+#include "core/settingpositions.h"
 #include "reporting/xreport.h"
 #include "store/texts.h"
 
@@ -108,10 +108,10 @@ TEST_F(Output, ExportRunsTheWindowsScriptOverItsRows)
     // No page count and no wait message before an export.
     EXPECT_EQ(job.nTotpage, -1);
     EXPECT_TRUE(messages.shown().isEmpty());
-    ASSERT_EQ(home.devices->opened.size(), 1);
-    EXPECT_TRUE(home.devices->opened[0].first.startsWith(home.g._xtemppath));
-    EXPECT_TRUE(home.devices->opened[0].first.endsWith(QStringLiteral(".xlsx")));
-    EXPECT_EQ(home.devices->opened[0].second, 2);
+    ASSERT_EQ(home.desktop.opened.size(), 1);
+    EXPECT_TRUE(home.desktop.opened[0].first.startsWith(home.g._xtemppath));
+    EXPECT_TRUE(home.desktop.opened[0].first.endsWith(QStringLiteral(".xlsx")));
+    EXPECT_EQ(home.desktop.opened[0].second, 2);
 }
 
 TEST_F(Output, ScriptsHaveNoWayOutOfTheirSandbox)
@@ -129,7 +129,7 @@ TEST_F(Output, ScriptsHaveNoWayOutOfTheirSandbox)
         ASSERT_FALSE(messages.shown().isEmpty());
         EXPECT_TRUE(messages.shown().last().contains(QString::fromUtf8(c.error))) << messages.shown().last().toStdString();
     }
-    EXPECT_TRUE(home.devices->opened.isEmpty());
+    EXPECT_TRUE(home.desktop.opened.isEmpty());
 }
 
 TEST_F(Output, ScriptsAreFoundByExactNameInTheScriptsFolderOnly)
@@ -153,8 +153,8 @@ TEST_F(Output, MissingScriptOffersTheRawExport)
     ASSERT_TRUE(xReport2(s(), job, PrintExport, QString(), 0, 0, QStringLiteral("ex_pdayos ")).isOk());
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown()[0], QStringLiteral("Y匯出格式檔未製作,檔名:ex_pdayos.js  !以原始資料匯出EXCEL"));
-    ASSERT_EQ(home.devices->opened.size(), 1);
-    const auto [path, grid] = home.devices->opened[0];
+    ASSERT_EQ(home.desktop.opened.size(), 1);
+    const auto [path, grid] = home.desktop.opened[0];
     EXPECT_EQ(grid, 1);
     EXPECT_TRUE(path.startsWith(home.g._xtemppath) && path.endsWith(QStringLiteral(".csv")));
     const QStringList lines = test::readAll(path).split(QStringLiteral("\r\n"));
@@ -172,14 +172,14 @@ TEST_F(Output, MissingScriptCanBeGeneratedFromTheTemplate)
     EXPECT_EQ(messages.shown()[1], QStringLiteral("Y自動產生匯出格式檔:ex_pctm.js"));
     EXPECT_EQ(messages.shown()[2], QStringLiteral("S自生匯出格式檔:") + home.path(QStringLiteral("scripts/ex_pctm.*"))
                                        + QStringLiteral(" 已完成,修改格式請至調整功能修改"));
-    EXPECT_TRUE(home.devices->opened.isEmpty()); // the new script is not run now
+    EXPECT_TRUE(home.desktop.opened.isEmpty()); // the new script is not run now
     // The next export runs it, and it does what the raw export does.
     messages.clear();
     ASSERT_TRUE(xReport2(s(), job, PrintExport, QString(), 0, 0, QStringLiteral("ex_pctm")).isOk());
     EXPECT_TRUE(messages.shown().isEmpty());
-    ASSERT_EQ(home.devices->opened.size(), 1);
-    EXPECT_EQ(home.devices->opened[0].second, 1);
-    EXPECT_EQ(test::readAll(home.devices->opened[0].first).split(QStringLiteral("\r\n")).size(), 97);
+    ASSERT_EQ(home.desktop.opened.size(), 1);
+    EXPECT_EQ(home.desktop.opened[0].second, 1);
+    EXPECT_EQ(test::readAll(home.desktop.opened[0].first).split(QStringLiteral("\r\n")).size(), 97);
 }
 
 TEST_F(Output, TheInstalledTemplateIsTheBuiltInOne)
@@ -194,18 +194,18 @@ TEST_F(Output, NoToBothQuestionsEndsTheExport)
     messages.answer(7);
     ASSERT_TRUE(xReport2(s(), job, PrintExport, QString(), 0, 0, QStringLiteral("ex_pctm")).isOk());
     EXPECT_EQ(messages.shown().size(), 2);
-    EXPECT_TRUE(home.devices->opened.isEmpty());
+    EXPECT_TRUE(home.desktop.opened.isEmpty());
     EXPECT_TRUE(findScript(s().scriptFolder(), QStringLiteral("ex_pctm")).isEmpty());
 }
 
 TEST_F(Output, EnglishMessages)
 {
-    store::setEnglishTexts(true);
+    home.english(true);
     messages.answer(7);
     messages.answer(7);
-    xReport2(s(), job, PrintExport, QString(), 0, 0, QStringLiteral("ex_pctm"));
-    xReport2(s(), job, PrintPrinter, QStringLiteral("rpstdlist"));
-    store::setEnglishTexts(false);
+    EXPECT_TRUE(xReport2(s(), job, PrintExport, QString(), 0, 0, QStringLiteral("ex_pctm")));
+    EXPECT_TRUE(xReport2(s(), job, PrintPrinter, QStringLiteral("rpstdlist")));
+    home.english(false);
     EXPECT_EQ(messages.shown(), (QStringList{
                                     QStringLiteral("YExport format file is not produced,filename:ex_pctm.js  !Export raw excel data"),
                                     QStringLiteral("YAutomatically generate the export format file:ex_pctm.js"),
@@ -219,7 +219,7 @@ TEST_F(Output, CsvKeepsColumnsAndNeverCarriesAFormula)
     ASSERT_TRUE(t.appendRow({QStringLiteral("第一行,\n第二行 \"引\""), QVariant::fromValue(store::Decimal("1"))}).isOk());
     ASSERT_TRUE(t.appendRow({QStringLiteral("@SUM(A1)"), QVariant::fromValue(store::Decimal("0"))}).isOk());
     const QString path = home.path(QStringLiteral("t.csv"));
-    ASSERT_TRUE(writeReportCsv(t, path).isOk());
+    ASSERT_TRUE(writeReportCsv(t, path, false).isOk());
     QFile raw(path);
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     EXPECT_TRUE(raw.readAll().startsWith("\xEF\xBB\xBF"));
@@ -228,7 +228,7 @@ TEST_F(Output, CsvKeepsColumnsAndNeverCarriesAFormula)
                                                                              "\"第一行,\n第二行 \"\"引\"\"\",1.00\r\n"
                                                                              "'@SUM(A1),0.00\r\n"));
     // Never replaces a file that is there.
-    EXPECT_FALSE(writeReportCsv(t, path).isOk());
+    EXPECT_FALSE(writeReportCsv(t, path, false).isOk());
 }
 
 TEST_F(Output, CompileCheckNamesTheLine)
@@ -251,7 +251,7 @@ TEST_F(Output, OlderRoutineWritesATextFile)
     EXPECT_TRUE(messages.shown()[1].endsWith(QStringLiteral(".txt  轉檔完成")));
     // With main 78 "1" the printer output asks for pages; a reversed entry is swapped.
     home.g.setmark(QStringLiteral(" "), m78_pagechoice, QStringLiteral("1"));
-    home.devices->typedPages = {9, 4};
+    home.desktop.typedPages = {9, 4};
     messages.clear();
     ASSERT_TRUE(xReport(s(), job, 1, QStringLiteral("rpstdlist"), 0).isOk());
     EXPECT_EQ(messages.shown(), QStringList{QStringLiteral("S頁數起迄輸入錯誤,電腦自動調整為從    4 至     9")});

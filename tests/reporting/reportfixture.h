@@ -3,7 +3,9 @@
 // temporary folder), the fixture rows of the standard list, and outputs
 // that record what the report routines hand them.
 
+#include "core/settingpositions.h"
 #include "reporting/reportsession.h"
+#include "support/recordingdesktop.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,10 +51,6 @@ struct RecordingDevices : reporting::ReportDevices {
     int enginePreviews = 0;
     QStringList previews;           // layouts the preview window was opened with
     QList<int> totalPagesSeen;      // nTotpage when the preview window opened
-    QList<QPair<QString, int>> opened;
-    QPair<int, int> typedPages{1, 100};
-    QString pageScope;              // what the page-range prompt answers
-    QStringList promptCaptions;
 
     store::Status print(reporting::ReportSession&, reporting::ReportDocument& doc, reporting::PageSpan span,
                         const QStringList&) override
@@ -69,16 +67,6 @@ struct RecordingDevices : reporting::ReportDevices {
         previews.append(report);
         totalPagesSeen.append(job.nTotpage.value_or(-99));
     }
-    void openFile(reporting::ReportSession&, const QString& path, int gridlines) override
-    {
-        opened.append({path, gridlines});
-    }
-    QPair<int, int> getpageno(reporting::ReportSession&, int) override { return typedPages; }
-    QString getppage(reporting::ReportSession&, const QString& caption) override
-    {
-        promptCaptions.append(caption);
-        return pageScope;
-    }
 };
 
 // A program folder with the installed layouts and a session over it.
@@ -86,6 +74,7 @@ struct ReportHome {
     QTemporaryDir dir;
     core::Globals g;
     RecordingDevices* devices = nullptr;
+    RecordingDesktop desktop;
     std::unique_ptr<reporting::ReportSession> session;
 
     ReportHome()
@@ -101,9 +90,11 @@ struct ReportHome {
         g.padMarks();
         auto d = std::make_unique<RecordingDevices>();
         devices = d.get();
-        session = std::make_unique<reporting::ReportSession>(g, std::move(d));
+        session = std::make_unique<reporting::ReportSession>(g, desktop, std::move(d));
     }
     QString path(const QString& rel) const { return dir.filePath(rel); }
+    // The interface language of the session (setting 0:97).
+    void english(bool on) { g.setmark(QStringLiteral("0"), core::m0_97_english, on ? QStringLiteral("!") : QStringLiteral("0")); }
     QStringList tempFiles() const { return QDir(g._xtemppath).entryList(QDir::Files); }
 };
 

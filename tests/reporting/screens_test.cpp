@@ -98,13 +98,13 @@ TEST(PageRange, OlderPromptSwapsAReversedRange)
     EXPECT_EQ(normalisePageNumbers(*home.session, 1, 12), (QPair<int, int>{1, 12}));
     EXPECT_TRUE(messages.shown().isEmpty());
     EXPECT_EQ(normalisePageNumbers(*home.session, 9, 4), (QPair<int, int>{4, 9}));
-    store::setEnglishTexts(true);
+    home.english(true);
     normalisePageNumbers(*home.session, 9, 4);
-    store::setEnglishTexts(false);
+    home.english(false);
     EXPECT_EQ(messages.shown(),
               (QStringList{QStringLiteral("S頁數起迄輸入錯誤,電腦自動調整為從    4 至     9"),
                            QStringLiteral("Spage number input error,computer automatically replace from    4 to     9")}));
-    PageNumberDialog d(12);
+    PageNumberDialog d(12, false);
     EXPECT_EQ(d.fromPage(), 1);
     EXPECT_EQ(d.toPage(), 12);
 }
@@ -128,16 +128,16 @@ TEST_F(Screens, ExportDialogShowsTheButtonsFormatAndName)
                                               {"JPG", 8, "output.JPG"}, {"TXT", 6, "output.TXT"},
                                               {"XFF", 4, "output.XFF"}}) {
         ExportOptions o{QString(), QString::fromLatin1(c.target), QStringLiteral("output")};
-        ExportDialog d(&o, exportHint(o.cTarget));
+        ExportDialog d(&o, exportHint(o.cTarget, false), false);
         EXPECT_EQ(d.formats()->currentIndex(), c.position) << c.target;
         EXPECT_FALSE(d.formats()->isEnabled());
         EXPECT_EQ(d.fileField()->text(), QString::fromLatin1(c.name));
         EXPECT_TRUE(d.allOption()->isChecked());
         EXPECT_FALSE(d.pagesField()->isEnabled());
-        EXPECT_EQ(d.hintLabel()->text(), exportHint(o.cTarget));
+        EXPECT_EQ(d.hintLabel()->text(), exportHint(o.cTarget, false));
     }
     ExportOptions o{QString(), QStringLiteral("PDF"), QStringLiteral("output")};
-    ExportDialog d(&o, QString());
+    ExportDialog d(&o, QString(), false);
     d.pagesOption()->setChecked(true);
     EXPECT_TRUE(d.pagesField()->isEnabled());
     d.pagesField()->setText(QStringLiteral("9-5"));
@@ -145,21 +145,19 @@ TEST_F(Screens, ExportDialogShowsTheButtonsFormatAndName)
     d.generate();
     EXPECT_EQ(o.cPagescope, QStringLiteral("9-5"));
     EXPECT_EQ(o.coutputfile, QStringLiteral("list.pdf"));
-    ExportDialog cancelled(&o, QString());
+    ExportDialog cancelled(&o, QString(), false);
     cancelled.cancel();
     EXPECT_TRUE(o.coutputfile.isEmpty());
 }
 
 TEST_F(Screens, ExportHintsFollowTheLanguage)
 {
-    EXPECT_TRUE(exportHint(QStringLiteral("DOC")).startsWith(QStringLiteral("WORD轉檔會因資料")));
-    EXPECT_TRUE(exportHint(QStringLiteral("HTML")).startsWith(QStringLiteral("HTML轉檔會因資料")));
-    store::setEnglishTexts(true);
-    EXPECT_TRUE(exportHint(QStringLiteral("DOC")).startsWith(QStringLiteral("WORD Conversion information")));
+    EXPECT_TRUE(exportHint(QStringLiteral("DOC"), false).startsWith(QStringLiteral("WORD轉檔會因資料")));
+    EXPECT_TRUE(exportHint(QStringLiteral("HTML"), false).startsWith(QStringLiteral("HTML轉檔會因資料")));
+    EXPECT_TRUE(exportHint(QStringLiteral("DOC"), true).startsWith(QStringLiteral("WORD Conversion information")));
     ExportOptions o{QString(), QStringLiteral("PDF"), QStringLiteral("output")};
-    ExportDialog d(&o, QString());
+    ExportDialog d(&o, QString(), true);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("File conversion window"));
-    store::setEnglishTexts(false);
 }
 
 TEST_F(Screens, ExportRunsWriteTheirPagesAndWaitForTheRange)
@@ -208,7 +206,7 @@ TEST_F(Screens, PreviewPrintsTheReportWithTheRangeRead)
     for (auto c : std::initializer_list<Case>{{"9-5", true, 5, 9}, {"0-0", true, 1, 1}, {"ALL", true, 0, 0},
                                               {"", true, 0, 0}, {"NOPRT", false, 0, 0}}) {
         home.devices->printed.clear();
-        home.devices->pageScope = QString::fromLatin1(c.scope);
+        home.desktop.pageScopeAnswer = QString::fromLatin1(c.scope);
         w.printReport();
         ASSERT_EQ(home.devices->printed.size(), c.print ? 1 : 0) << c.scope;
         if (c.print) {
@@ -216,7 +214,7 @@ TEST_F(Screens, PreviewPrintsTheReportWithTheRangeRead)
             EXPECT_EQ(home.devices->printed[0].span.to, c.to) << c.scope;
         }
     }
-    EXPECT_EQ(home.devices->promptCaptions.first(), QStringLiteral("列印頁數選擇視窗"));
+    EXPECT_EQ(home.desktop.promptCaptions.first(), QStringLiteral("列印頁數選擇視窗"));
 }
 
 TEST_F(Screens, PreviewOpensPageFilesAndStillPrintsTheReport)
@@ -232,7 +230,7 @@ TEST_F(Screens, PreviewOpensPageFilesAndStillPrintsTheReport)
     ASSERT_TRUE(w.openPageFile(home.path(QStringLiteral("Xml/saved.xff"))));
     EXPECT_TRUE(w.holdsPageFile());
     EXPECT_EQ(w.shown()->pageCount(), 1);
-    home.devices->pageScope = QStringLiteral("ALL");
+    home.desktop.pageScopeAnswer = QStringLiteral("ALL");
     w.printReport();
     ASSERT_EQ(home.devices->printed.size(), 1);
     EXPECT_EQ(home.devices->printed[0].pages, 3);
@@ -261,14 +259,14 @@ TEST_F(Screens, PreviewMovesFindsAndMails)
 
 TEST_F(Screens, PreviewOpensEmptyWithoutItsLayoutAndInEnglish)
 {
-    store::setEnglishTexts(true);
+    home.english(true);
     ReportPreviewWindow w(*home.session, job, QStringLiteral("rpmissing"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Report Preview V1.0"));
     EXPECT_EQ(w.shown(), nullptr);
-    home.devices->pageScope = QStringLiteral("ALL");
+    home.desktop.pageScopeAnswer = QStringLiteral("ALL");
     w.printReport();
-    store::setEnglishTexts(false);
-    EXPECT_EQ(home.devices->promptCaptions.last(), QStringLiteral("Print Pages Select window"));
+    home.english(false);
+    EXPECT_EQ(home.desktop.promptCaptions.last(), QStringLiteral("Print Pages Select window"));
     EXPECT_TRUE(home.devices->printed.isEmpty());
     ASSERT_FALSE(messages.shown().isEmpty());
     EXPECT_TRUE(messages.shown().last().startsWith(QStringLiteral("W")));

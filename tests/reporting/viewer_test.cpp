@@ -129,7 +129,7 @@ TEST_F(Viewer, ViewerPrintsAndExportsThePagesItShows)
     EXPECT_TRUE(v.windowState() & Qt::WindowMaximized);
     EXPECT_EQ(v.shown(), nullptr);
     // Nothing shown yet: nothing to print, and an export says so.
-    home.devices->pageScope = QStringLiteral("ALL");
+    home.desktop.pageScopeAnswer = QStringLiteral("ALL");
     v.printReport();
     EXPECT_TRUE(home.devices->printed.isEmpty());
     v.askOptions = [](ExportOptions& o, const QString&) {
@@ -146,7 +146,7 @@ TEST_F(Viewer, ViewerPrintsAndExportsThePagesItShows)
     struct Case { const char* scope; int from, to; };
     for (auto c : std::initializer_list<Case>{{"9-5", 5, 9}, {"ALL", 0, 0}}) {
         home.devices->printed.clear();
-        home.devices->pageScope = QString::fromLatin1(c.scope);
+        home.desktop.pageScopeAnswer = QString::fromLatin1(c.scope);
         v.printReport();
         ASSERT_EQ(home.devices->printed.size(), 1) << c.scope;
         EXPECT_EQ(home.devices->printed[0].pages, 3);

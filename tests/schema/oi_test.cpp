@@ -348,7 +348,7 @@ TEST_P(OiTest, CustomerSubRecordsFollowTheCurrentCustomer)
     const QMap<QString, QStringList> expected{{"C001", {"3", "1"}}, {"C0011", {"4"}}, {"C002", {"2"}}};
     int customers = 0;
     ASSERT_TRUE((*ctmV)->first());
-    for (; !(*ctmV)->eof(); (*ctmV)->next()) {
+    for (; !(*ctmV)->eof(); [&] { ASSERT_TRUE((*ctmV)->next()); }()) {
         const QString current = (*ctmV)->value("ctmno").toString();
         for (store::Cursor* c : subViews) {
             SCOPED_TRACE(c->alias().toStdString() + " " + current.toStdString());

@@ -30,7 +30,7 @@ void pressSoon(const QString& caption)
 
 TEST(MessageDialogs, AnswerWithTheButtonPressed)
 {
-    shell::installMessageDialogs(nullptr);
+    shell::installMessageDialogs(nullptr, false);
     struct Case { const char* text; const char* press; int code; };
     for (auto c : std::initializer_list<Case>{{"Y是否繼續", "否", 7}, {"Y是否繼續", "是", 6}, {"S存檔完成", "確定", 1},
                                               {"Z要存檔嗎", "取消", 2}, {"R重試嗎", "重試", 4}}) {

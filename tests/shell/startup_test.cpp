@@ -49,14 +49,14 @@ TEST(Startup, ANewFolderIsSetUpWithTheSevenDatabasesBuilt)
     shell::MainWindow window(**started);
     EXPECT_NE(window.mdiArea(), nullptr);
     EXPECT_FALSE(window.windowTitle().isEmpty());
-    shell::stopProgram(**started);
+    EXPECT_TRUE(shell::stopProgram(**started));
 
     // The second start keeps the data.
     auto again = shell::startProgram(home, {});
     ASSERT_TRUE(again) << again.message().toStdString();
     EXPECT_FALSE((*again)->newFolder);
     EXPECT_EQ((*again)->store->scalar("SELECT count(*) FROM st.ctm")->toInt(), 1);
-    shell::stopProgram(**again);
+    EXPECT_TRUE(shell::stopProgram(**again));
 }
 
 TEST(Startup, HomeComesFromTheArgumentsThenTheEnvironment)
@@ -179,8 +179,8 @@ TEST(Startup, ResourcesCopiedByTwoStationsAtOnce)
     }
     const QString home = tmp.filePath("home");
     store::Status first, second;
-    std::thread a([&] { first = shell::seedFromResources(home, resources); });
-    std::thread b([&] { second = shell::seedFromResources(home, resources); });
+    std::thread a([&] { first = shell::seedFromResources(home, resources, false); });
+    std::thread b([&] { second = shell::seedFromResources(home, resources, false); });
     a.join();
     b.join();
     EXPECT_TRUE(first) << first.message().toStdString();
@@ -211,8 +211,11 @@ TEST(Startup, TwoStationsStartingOnOneNewFolder)
     ASSERT_TRUE(alone);
     for (const QString& db : {QStringLiteral("sg"), QStringLiteral("ga")})
         for (const QString& table : st.tableNames(db)) {
-            const QString count = QStringLiteral("SELECT count(*) FROM %1.%2").arg(db, table);
-            EXPECT_EQ(st.scalar(count)->toInt(), (*alone)->store->scalar(count)->toInt()) << table.toStdString();
+            const QString count = QStringLiteral("SELECT count(*) FROM %1.\"%2\"").arg(db, table);
+            auto mine = st.scalar(count);
+            auto theirs = (*alone)->store->scalar(count);
+            ASSERT_TRUE(mine && theirs) << (mine ? theirs.message() : mine.message()).toStdString();
+            EXPECT_EQ(mine->toInt(), theirs->toInt()) << table.toStdString();
         }
     shell::stopProgram(**alone);
     shell::stopProgram(**first);

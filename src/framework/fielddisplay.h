@@ -1,0 +1,44 @@
+#pragma once
+// How the framework's entry fields and grids show a field's value: a number
+// by the display picture the screen gave it (cQtypic, cAmopic and the like)
+// or else by its field's decimals, right-aligned; other values as they are.
+
+#include "store/fielddef.h"
+
+#include <QHash>
+#include <QStyledItemDelegate>
+#include <optional>
+
+class QTableView;
+
+namespace vn::framework {
+
+// Whether the field holds a number (N or I).
+bool isNumberField(const store::FieldDef& field);
+// The text a number field shows for `value`; nullopt for other fields.
+// A value that is not a number is shown as it is.
+std::optional<QString> numberText(const store::FieldDef& field, const QVariant& value, const QString& picture = {});
+
+// The grids' cells: numbers of the cursor under the model (through any
+// proxies) shown by numberText and right-aligned.
+class FieldDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    // The display picture of a cursor column; empty goes back to the decimals.
+    void setPicture(int cursorColumn, const QString& picture);
+    // The text of a number cell (shown right-aligned); nullopt for a cell
+    // that is no number of a cursor.
+    std::optional<QString> numberCell(const QModelIndex& index) const;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    QHash<int, QString> m_pictures;
+};
+
+// Sizes a grid's columns to their captions and the first rows (a long list
+// is not read for it), none wider than a third of a wide screen.
+void fitColumns(QTableView* grid);
+
+} // namespace vn::framework
