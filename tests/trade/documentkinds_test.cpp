@@ -2,10 +2,13 @@
 // line sets follow the header, a save stores header and lines or nothing,
 // and when two stations save one document one after the other the second
 // one's document is stored whole, with stock and credit equal to what the
-// stored documents move.
+// stored documents move. New documents are numbered by the save.
 
-#include "store/documentset.h"
+#include "trade/documentkinds.h"
 
+#include "core/globals.h"
+#include "core/numberingkinds.h"
+#include "core/settingpositions.h"
 #include "schema/builtdb.h"
 #include "schema/st.h"
 #include "schema/st_docviews.h"
@@ -21,8 +24,10 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(u',').toStdString() << ']'; }
 
-namespace vn::schema {
+namespace vn::trade {
 namespace {
+
+using namespace vn::schema;
 
 using store::Cursor;
 using store::DataSession;
@@ -36,7 +41,7 @@ store::DatabaseDef documents()
 {
     store::DatabaseDef def;
     def.name = QStringLiteral("st");
-    def.tables = {MakeTable_CTM,     MakeTable_GOODS,   MakeTable_DGOODS,   MakeTable_QUOT,    MakeTable_QITEM,
+    def.tables = {MakeTable_STSEQNO, MakeTable_OSEQNO, MakeTable_CTM,     MakeTable_GOODS,   MakeTable_DGOODS,   MakeTable_QUOT,    MakeTable_QITEM,
                   MakeTable_OUTP,    MakeTable_OPITEM,  MakeTable_OBITEM,   MakeTable_OUTBACK, MakeTable_CASHIN,
                   MakeTable_CASHTRA, MakeTable_CASHTRB, MakeTable_CASHTRD,  MakeTable_PREPO,   MakeTable_POITEM,
                   MakeTable_INP,     MakeTable_IPITEM,  MakeTable_INPBACK,  MakeTable_IBITEM,  MakeTable_CASHOUT,
@@ -51,6 +56,18 @@ store::DatabaseDef documents()
 }
 
 QVariant dec(const char* text) { return QVariant::fromValue(Decimal(text)); }
+
+// The kind with one more effect run after its own ones.
+DocumentKind withEffect(DocumentKind kind, std::function<Status(int direction)> extra)
+{
+    auto own = kind.effects;
+    kind.effects = [own, extra](store::Store& st, const QString& number, int direction) -> Status {
+        if (Status s = own(st, number, direction); !s)
+            return s;
+        return extra(direction);
+    };
+    return kind;
+}
 
 // Decimal text of a stored amount, alike on both engines.
 QString amountText(const QVariant& raw, int decimals = 3)
@@ -76,6 +93,11 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         build([](store::Store& st, const store::DisplayStatus& status) { return store::runBuildProgram(st, documents(), status); });
+        // Numbers as typed, unless a test numbers by the counters.
+        m_g.padMarks();
+        for (int mode : {core::m241_outpmode, core::m263_outbackmode, core::m242_inpmode, core::m264_inpbackmode})
+            m_g.setmark("", mode, "1");
+        m_g.setmark("5", core::m5_209_tranmode, "1");
         for (const char* g : {"G1", "G2", "G3"})
             add("st.goods", {{"goodno", g}});
         add("st.goods", {{"goodno", "SV"}, {"nonqty", 1}});   // a service item
@@ -176,6 +198,7 @@ protected:
     }
 
     std::vector<std::unique_ptr<Station>> m_stations;
+    core::Globals m_g;
 };
 
 // Each document's line and allocation sets hold the lines of the header's
@@ -244,8 +267,7 @@ TEST_P(DocumentSetTest, LineSetsFollowTheHeader)
 TEST_P(DocumentSetTest, SaveWritesHeaderAndLinesOrNothing)
 {
     bool effectFails = false;
-    DocumentKind kind = DocumentKind::sale();
-    kind.otherEffects = [&](store::Store&, const QString&, int) { return effectFails ? Status::fail("no") : Status::ok(); };
+    const DocumentKind kind = withEffect(sale(m_g), [&](int direction) { return effectFails && direction > 0 ? Status::fail("no") : Status::ok(); });
     Station& s = station(kind);
     newDocument(s, "C1", "W1", "150", {{"G1", "5"}, {"G2", "2"}, {"SV", "1"}});
     ASSERT_TRUE(s.doc->save("S001"));
@@ -292,11 +314,13 @@ TEST_P(DocumentSetTest, SaveWritesHeaderAndLinesOrNothing)
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(s.doc->goTo("S001"));
         c.edit(s);
-        const Status saved = s.doc->save(QString::fromLatin1(c.number));
+        const auto saved = s.doc->save(QString::fromLatin1(c.number));
         EXPECT_FALSE(saved);
         EXPECT_FALSE(saved.message().isEmpty());
         effectFails = false;
-        EXPECT_FALSE(s.doc->hasPending());
+        // What was entered stays, to be mended and saved again.
+        EXPECT_TRUE(s.doc->hasPending());
+        EXPECT_EQ(s.header().value("stno").toString(), "W2");
         EXPECT_EQ(count("st.outp"), 1);
         EXPECT_EQ(store().scalar("SELECT stno FROM st.outp")->toString(), "W1");
         EXPECT_EQ(storedLines("opitem", "S001"), (QStringList{"G1:5", "G2:2", "SV:1"}));
@@ -304,6 +328,7 @@ TEST_P(DocumentSetTest, SaveWritesHeaderAndLinesOrNothing)
         EXPECT_EQ(goodsQty("G3"), "0.000");
         EXPECT_EQ(stockQty("W2", "G3"), "none");
         expectBalancesMatchStoredDocuments();
+        s.doc->undo();
     }
     ASSERT_TRUE(s.doc->goTo("S001"));
     EXPECT_EQ(s.lines().reccount(), 3);
@@ -335,10 +360,10 @@ TEST_P(DocumentSetTest, SaveWritesHeaderAndLinesOrNothing)
 TEST_P(DocumentSetTest, OpenBalanceIsTotalLessPaidAndDiscount)
 {
     struct Case { DocumentKind kind; const char* table; };
-    for (const auto& c : std::vector<Case>{{DocumentKind::sale(), "outp"},
-                                           {DocumentKind::salesReturn(), "outback"},
-                                           {DocumentKind::purchase(), "inp"},
-                                           {DocumentKind::purchaseReturn(), "inpback"}}) {
+    for (const auto& c : std::vector<Case>{{sale(m_g), "outp"},
+                                           {salesReturn(m_g), "outback"},
+                                           {purchase(m_g), "inp"},
+                                           {purchaseReturn(m_g), "inpback"}}) {
         SCOPED_TRACE(c.table);
         Station& s = station(c.kind);
         ASSERT_TRUE(s.doc->appendNew());
@@ -358,11 +383,11 @@ TEST_P(DocumentSetTest, OpenBalanceIsTotalLessPaidAndDiscount)
 TEST_P(DocumentSetTest, EachKindMovesStockItsWay)
 {
     struct Case { DocumentKind kind; const char* w1; const char* w2; const char* total; };
-    for (const auto& c : std::vector<Case>{{DocumentKind::sale(), "-5.000", "none", "-5.000"},
-                                           {DocumentKind::salesReturn(), "5.000", "none", "5.000"},
-                                           {DocumentKind::purchase(), "5.000", "none", "5.000"},
-                                           {DocumentKind::purchaseReturn(), "-5.000", "none", "-5.000"},
-                                           {DocumentKind::transfer(), "-5.000", "5.000", "0.000"}}) {
+    for (const auto& c : std::vector<Case>{{sale(m_g), "-5.000", "none", "-5.000"},
+                                           {salesReturn(m_g), "5.000", "none", "5.000"},
+                                           {purchase(m_g), "5.000", "none", "5.000"},
+                                           {purchaseReturn(m_g), "-5.000", "none", "-5.000"},
+                                           {transfer(m_g), "-5.000", "5.000", "0.000"}}) {
         SCOPED_TRACE(c.kind.headerView.toStdString());
         Station& s = station(c.kind);
         ASSERT_TRUE(s.doc->appendNew());
@@ -394,7 +419,7 @@ TEST_P(DocumentSetTest, EachKindMovesStockItsWay)
 TEST_P(DocumentSetTest, TheLastSaveWinsWholly)
 {
     struct Case { DocumentKind kind; const char* lineTable; const char* partner; };
-    for (const auto& c : std::vector<Case>{{DocumentKind::sale(), "opitem", "ctmno"}, {DocumentKind::purchase(), "ipitem", "supno"}}) {
+    for (const auto& c : std::vector<Case>{{sale(m_g), "opitem", "ctmno"}, {purchase(m_g), "ipitem", "supno"}}) {
         SCOPED_TRACE(c.lineTable);
         const QString lineTable = QString::fromLatin1(c.lineTable);
         // A document of another customer that stays as it is, and the one both edit.
@@ -422,7 +447,7 @@ TEST_P(DocumentSetTest, TheLastSaveWinsWholly)
         ASSERT_TRUE(two.lines().go(2));
         ASSERT_TRUE(two.lines().setValue("tradeqty", dec("4")));
         setLines(two.lines(), {{"G3", "1"}});
-        const Status saved = two.doc->save();
+        const auto saved = two.doc->save();
         ASSERT_TRUE(saved) << saved.message().toStdString();
 
         EXPECT_EQ(storedLines(lineTable, "X1"), (QStringList{"G1:5", "G2:4", "G3:1"}));
@@ -452,7 +477,7 @@ TEST_P(DocumentSetTest, TheLastSaveWinsWholly)
 // so the balances still match the stored documents.
 TEST_P(DocumentSetTest, SavesOfOneDocumentAtOnceTakeTurns)
 {
-    Station& first = station(DocumentKind::sale());
+    Station& first = station(sale(m_g));
     newDocument(first, "C1", "W1", "100", {{"G1", "5"}, {"G2", "3"}});
     ASSERT_TRUE(first.doc->save("X1"));
 
@@ -462,32 +487,31 @@ TEST_P(DocumentSetTest, SavesOfOneDocumentAtOnceTakeTurns)
         auto own = temp().openAnother();
         own->catalog().addDatabase(documents());
         DataSession session(*own);
-        DocumentSet two(session, DocumentKind::sale());
+        DocumentSet two(session, sale(m_g));
         EXPECT_TRUE(two.open());
         EXPECT_TRUE(two.goTo("X1"));
         EXPECT_TRUE(two.lines()->setValue("tradeqty", dec("1")));
         twoFetched.set_value();
         oneWriting.get_future().wait();
-        const Status saved = two.save();
+        const auto saved = two.save();
         EXPECT_TRUE(saved) << saved.message().toStdString();
     });
 
-    DocumentKind slow = DocumentKind::sale();
     bool told = false;
-    slow.otherEffects = [&](store::Store&, const QString&, int direction) {
+    const DocumentKind slow = withEffect(sale(m_g), [&](int direction) {
         if (direction > 0 && !told) {
             told = true;
             oneWriting.set_value();
             std::this_thread::sleep_for(std::chrono::milliseconds(700));
         }
         return Status::ok();
-    };
+    });
     Station& one = station(slow, true);
     ASSERT_TRUE(one.doc->goTo("X1"));
     twoFetched.get_future().wait();
     ASSERT_TRUE(one.header().setValue("stno", "W2"));
     setLines(one.lines(), {{"G3", "2"}});
-    const Status saved = one.doc->save();
+    const auto saved = one.doc->save();
     stationTwo.join();
     ASSERT_TRUE(saved) << saved.message().toStdString();
 
@@ -499,4 +523,4 @@ TEST_P(DocumentSetTest, SavesOfOneDocumentAtOnceTakeTurns)
 VN_INSTANTIATE_ENGINES(DocumentSetTest);
 
 } // namespace
-} // namespace vn::schema
+} // namespace vn::trade
