@@ -313,14 +313,19 @@ Result<QString> DocumentSet::save(const QString& numberIn)
         if (!taken.isEmpty())
             number = taken;
     }
+    bool takenInUse = false;   // a counter that does not look at documents gave a stored number
     auto failed = [&](const Status& why) -> Result<QString> {
-        if (!taken.isEmpty()) {
-            // A number another station took meanwhile keeps this one used: a gap, no harm.
-            const auto back = m_kind.numbering(store(), NumberStep::HandBack, taken, *m_header);
-            if (back && m_header->state() == RowState::Appended && m_header->value(m_kind.numberField) != shown)
-                if (Status s = m_header->setValue(m_kind.numberField, shown); !s)
-                    return Result<QString>::fail(why.message() + u'\n' + s.message());
-        }
+        if (taken.isEmpty())
+            return why;
+        // Given back while it is still the last number taken; once another
+        // station took a later one it stays used, a gap that harms nothing.
+        // A number already stored stays used, so the next save takes another.
+        if (!takenInUse)
+            [[maybe_unused]] const auto handedBack = m_kind.numbering(store(), NumberStep::HandBack, taken, *m_header);
+        // The entry keeps the number it showed; the next save takes one again.
+        if (m_header->state() == RowState::Appended && m_header->value(m_kind.numberField) != shown)
+            if (Status s = m_header->setValue(m_kind.numberField, shown); !s)
+                return Result<QString>::fail(why.message() + u'\n' + s.message());
         return why;
     };
     if (number.isEmpty())
@@ -343,8 +348,10 @@ Result<QString> DocumentSet::save(const QString& numberIn)
             auto inUse = isStored(number);
             if (!inUse)
                 return inUse.status();
-            if (*inUse)
+            if (*inUse) {
+                takenInUse = !taken.isEmpty();
                 return numberInUse(number);
+            }
         }
         if (!isNew && m_kind.effects)
             if (Status s = m_kind.effects(store(), oldNumber, -1); !s)
@@ -377,6 +384,7 @@ Result<QString> DocumentSet::save(const QString& numberIn)
 Status DocumentSet::remove()
 {
     Q_ASSERT(m_header);
+    m_storedLast = false;
     if (!m_header->hasCurrent())
         return noCurrentRecordStatus();
     if (m_header->state() == RowState::Appended) {
@@ -384,7 +392,6 @@ Status DocumentSet::remove()
         return Status::ok();
     }
     const QString number = m_header->oldValue(m_kind.numberField).toString().trimmed();
-    m_storedLast = false;
     Status written = writeDocument([&]() -> Status {
         if (m_kind.effects)
             if (Status s = m_kind.effects(store(), number, -1); !s)
