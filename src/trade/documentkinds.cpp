@@ -139,6 +139,13 @@ Status moveStock(Store& st, const Rule& r, const QString& number, const Header& 
         QVariantMap params = byNumber;
         if (m.warehouse == u":w")
             params.insert(QStringLiteral("w"), h.warehouse);
+        // The quantity of every row of `table` that `same` pairs with lines of the document.
+        auto move = [&](const char* table, const FieldDef& quantity, const QString& same, const QVariantMap& values) {
+            return setFitting(st, table, quantity,
+                              QStringLiteral("round(quantity %1 (SELECT sum(l.tradeqty) FROM %2 l WHERE %3), %4)")
+                                  .arg(op, lines, same).arg(quantity.decimals),
+                              QStringLiteral("EXISTS (SELECT 1 FROM %1 l WHERE %2)").arg(lines, same), values);
+        };
         // A warehouse without a row for the goods gets one.
         if (Status s = st.run(QStringLiteral("INSERT INTO st.dgoods (stno, goodno, quantity) "
                                              "SELECT DISTINCT %1, l.goodno, 0 FROM %2 l WHERE %3 "
@@ -147,22 +154,13 @@ Status moveStock(Store& st, const Rule& r, const QString& number, const Header& 
                               params);
             !s)
             return s;
-        const QString sameRow = QStringLiteral("%1 AND l.goodno = dgoods.goodno AND %2 = dgoods.stno").arg(ofDocument, m.warehouse);
-        if (Status s = setFitting(st, "st.dgoods", **stockQty,
-                                  QStringLiteral("round(quantity %1 (SELECT sum(l.tradeqty) FROM %2 l WHERE %3), %4)")
-                                      .arg(op, lines, sameRow).arg((*stockQty)->decimals),
-                                  QStringLiteral("EXISTS (SELECT 1 FROM %1 l WHERE %2)").arg(lines, sameRow), params);
+        if (Status s = move("st.dgoods", **stockQty,
+                            QStringLiteral("%1 AND l.goodno = dgoods.goodno AND %2 = dgoods.stno").arg(ofDocument, m.warehouse), params);
             !s)
             return s;
-        if (r.transfer)
-            continue;
-        const QString sameGoods = ofDocument + QStringLiteral(" AND l.goodno = goods.goodno");
-        if (Status s = setFitting(st, "st.goods", **goodsQty,
-                                  QStringLiteral("round(quantity %1 (SELECT sum(l.tradeqty) FROM %2 l WHERE %3), %4)")
-                                      .arg(op, lines, sameGoods).arg((*goodsQty)->decimals),
-                                  QStringLiteral("EXISTS (SELECT 1 FROM %1 l WHERE %2)").arg(lines, sameGoods), byNumber);
-            !s)
-            return s;
+        if (!r.transfer)
+            if (Status s = move("st.goods", **goodsQty, ofDocument + QStringLiteral(" AND l.goodno = goods.goodno"), byNumber); !s)
+                return s;
     }
     // The date of the latest sale or purchase only ever moves forward.
     if (direction > 0 && r.raisesDate && h.date.isValid()) {
