@@ -136,12 +136,26 @@ struct Folder {
     }
 };
 
-// Folders live for the whole run, so the repetitions of one benchmark share
-// the data (100,000 sales take a while to store).
+struct Screen;
+struct RawRun;
+// Stores, screens and raw connections live for the whole run, so the
+// repetitions of one benchmark share the data (100,000 sales take a while to
+// store); they go before the application does.
+struct Kept {
+    std::map<QString, std::unique_ptr<Folder>> folders;
+    std::map<QString, std::unique_ptr<Screen>> screens;
+    std::map<QString, std::unique_ptr<RawRun>> runs;
+    void clear();
+};
+Kept& kept()
+{
+    static Kept k;
+    return k;
+}
+
 Folder& folder(bool server, int stored, const QString& name)
 {
-    static std::map<QString, std::unique_ptr<Folder>> folders;
-    auto& f = folders[name];
+    auto& f = kept().folders[name];
     if (!f)
         f = std::make_unique<Folder>(server, stored, name);
     return *f;
@@ -173,8 +187,10 @@ void saleThroughDocument(benchmark::State& state, bool server, int stored, const
         return;
     }
     Folder& f = folder(server, stored, name);
-    static std::map<QString, Screen> screens;
-    Screen& screen = screens[name];
+    auto& kept = ::kept().screens[name];
+    if (!kept)
+        kept = std::make_unique<Screen>();
+    Screen& screen = *kept;
     if (!screen.doc) {
         screen.session = std::make_unique<store::DataSession>(*f.store);
         screen.doc = std::make_unique<store::DocumentSet>(*screen.session, trade::sale(globals()));
@@ -451,8 +467,7 @@ void saleThroughRawApi(benchmark::State& state, bool server, int stored, const Q
         state.SkipWithError("VN_BENCH_PG not set");
         return;
     }
-    static std::map<QString, std::unique_ptr<RawRun>> runs;
-    auto& run = runs[name];
+    auto& run = kept().runs[name];
     if (!run)
         run = std::make_unique<RawRun>(folder(server, stored, name), server);
     for (auto _ : state)
@@ -461,6 +476,13 @@ void saleThroughRawApi(benchmark::State& state, bool server, int stored, const Q
             break;
         }
     state.SetItemsProcessed(state.iterations());
+}
+
+void Kept::clear()
+{
+    screens.clear();
+    runs.clear();
+    folders.clear();
 }
 
 } // namespace
@@ -488,5 +510,6 @@ int main(int argc, char** argv)
         }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    kept().clear();
     return 0;
 }
