@@ -361,6 +361,30 @@ TEST_P(DocumentSetTest, SaveWritesHeaderAndLinesOrNothing)
     expectBalancesMatchStoredDocuments();
 }
 
+// A save that committed but cannot read the list again says the document
+// is stored, not that the save failed.
+TEST_P(DocumentSetTest, ASavedDocumentWhoseListCannotBeReadIsReportedStored)
+{
+    // The header table moves away inside the save's transaction, so the
+    // list cannot be read after the commit.
+    DocumentKind kind = sale(m_g);
+    kind.effects = [own = kind.effects](store::Store& st, const QString& number, int direction) -> Status {
+        if (Status s = own(st, number, direction); !s || direction < 0)
+            return s;
+        return st.run("ALTER TABLE st.outp RENAME TO outp_moved");
+    };
+    Station& s = station(kind);
+    newDocument(s, "C1", "W1", "10", {{"G1", "1"}});
+    const auto saved = s.doc->save("R1");
+    ASSERT_FALSE(saved);
+    EXPECT_TRUE(s.doc->lastWriteCommitted());
+    EXPECT_TRUE(saved.message().contains("已存檔")) << saved.message().toStdString();
+    m_stations.clear();
+    ASSERT_TRUE(store().run("ALTER TABLE st.outp_moved RENAME TO outp"));
+    EXPECT_EQ(storedLines("opitem", "R1"), QStringList{"G1:1"});
+    EXPECT_EQ(count("st.outp"), 1);
+}
+
 // The open balance is total less paid less discount after every save, paid
 // as stored: a receipt recorded at another station while the document was
 // open counts.
