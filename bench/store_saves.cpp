@@ -1,21 +1,26 @@
 // Document saves through the store next to the same statements made with the
 // SQLite C API, on the same kind of data folder (seven attached files,
-// rollback journal, synchronous FULL). One save: a counter taken under the
-// write lock, a header of 60 fields, 10 lines of 40 fields, 10 stock
-// increments and one customer increment, in one transaction.
-#include "store/big5.h"
+// rollback journal, synchronous FULL). One save: a header of 60 fields, 10
+// lines of 40 fields, 10 stock increments and one customer increment, in one
+// transaction, under a document number. Through the store the number is
+// taken as a document save takes it: by the numbering, in a write of its own
+// committed before the save's transaction (so a failed save can never give
+// it to two stations); the raw floor takes it inside the save's transaction.
+//
+//   ninja -C build -j4 bench_store_saves && build/bench/bench_store_saves
+#include "core/numbering.h"
+#include "benchsupport.h"
 #include "store/buildprogram.h"
 #include "store/store.h"
 #include "store/transaction.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace vn::store;
+using namespace vn::bench;
 
 namespace {
 
@@ -91,11 +96,11 @@ struct Folder {
         StoreConfig c;
         c.dataDir = dir.filePath(QStringLiteral("data"));
         store = std::move(Store::open(c).value());
-        runBuildProgram(*store, benchSt(), {});
-        store->run(QStringLiteral("INSERT INTO st.stseqno (outseqno) VALUES ('A00000')"));
-        store->run(QStringLiteral("INSERT INTO st.ctm (ctmno) VALUES ('C001')"));
+        must(runBuildProgram(*store, benchSt(), {}));
+        must(store->run(QStringLiteral("INSERT INTO st.stseqno (outseqno) VALUES ('A00000')")));
+        must(store->run(QStringLiteral("INSERT INTO st.ctm (ctmno) VALUES ('C001')")));
         for (int g = 0; g < kLines; ++g)
-            store->run(QStringLiteral("INSERT INTO st.goods (goodno, quantity) VALUES (:g, 1000000)"), {{"g", QStringLiteral("G%1").arg(g)}});
+            must(store->run(QStringLiteral("INSERT INTO st.goods (goodno, quantity) VALUES (:g, 1000000)"), {{"g", QStringLiteral("G%1").arg(g)}}));
     }
 };
 
@@ -110,22 +115,31 @@ void BM_SaveThroughStore(benchmark::State& state)
     for (int i = 2; i < kLineFields; ++i)
         l.insert(QStringLiteral("l%1").arg(i), i % 3 ? QVariant::fromValue(Decimal("1.5")) : QVariant(QStringLiteral("line")));
     for (auto _ : state) {
-        Transaction tx(s);
-        const int next = s.scalar(kCounterRead)->toString().mid(1).toInt() + 1;
-        const QString no = QStringLiteral("A%1").arg(next, 5, 10, QChar(u'0'));
-        s.run(kCounterWrite, {{"v", no}});
-        h.insert(QStringLiteral("tradeno"), no);
-        s.run(hdr, h);
-        l.insert(QStringLiteral("tradeno"), no);
-        for (int k = 0; k < kLines; ++k) {
-            l.insert(QStringLiteral("line_no"), k + 1);
-            s.run(line, l);
+        auto taken = vn::core::getbotno(s, QStringLiteral("st.stseqno"), QStringLiteral("outseqno"), QStringLiteral("A"),
+                                        vn::core::CounterUse::Take, {}, QStringLiteral("st.outp"), QStringLiteral("tradeno"));
+        if (!taken) {
+            state.SkipWithError("number not taken");
+            break;
         }
-        for (int k = 0; k < kLines; ++k)
-            s.run(kStock, {{"q", QVariant::fromValue(Decimal("1.5"))}, {"g", QStringLiteral("G%1").arg(k)}});
-        s.run(kCredit, {{"a", QVariant::fromValue(Decimal("123.45"))}, {"c", QStringLiteral("C001")}});
-        if (!tx.commit())
-            state.SkipWithError("commit failed");
+        const QString no = *taken;
+        Transaction tx(s);
+        h.insert(QStringLiteral("tradeno"), no);
+        l.insert(QStringLiteral("tradeno"), no);
+        Status written = s.run(hdr, h);
+        for (int k = 0; k < kLines && written; ++k) {
+            l.insert(QStringLiteral("line_no"), k + 1);
+            written = s.run(line, l);
+        }
+        for (int k = 0; k < kLines && written; ++k)
+            written = s.run(kStock, {{"q", QVariant::fromValue(Decimal("1.5"))}, {"g", QStringLiteral("G%1").arg(k)}});
+        if (written)
+            written = s.run(kCredit, {{"a", QVariant::fromValue(Decimal("123.45"))}, {"c", QStringLiteral("C001")}});
+        if (written)
+            written = tx.commit();
+        if (!written) {
+            state.SkipWithError(qPrintable(written.message()));
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -135,26 +149,8 @@ void BM_SaveThroughSqliteApi(benchmark::State& state)
     Folder f;
     const QString dataDir = f.store->config().dataDir;
     f.store.reset();
-    sqlite3* db = nullptr;
-    sqlite3_open((dataDir + QStringLiteral("/vornalt.db")).toUtf8().constData(), &db);
-    sqlite3_busy_timeout(db, 10000);
-    auto execSql = [&](const QString& sql) { sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr); };
-    execSql(QStringLiteral("PRAGMA main.journal_mode = DELETE; PRAGMA main.synchronous = FULL"));
-    for (const char* name : {"st", "oi", "rg", "sg", "ga", "ck", "cr"}) {
-        execSql(QStringLiteral("ATTACH DATABASE '%1/%2.db' AS %2").arg(dataDir, QString::fromLatin1(name)));
-        execSql(QStringLiteral("PRAGMA %1.journal_mode = DELETE; PRAGMA %1.synchronous = FULL").arg(QString::fromLatin1(name)));
-    }
-    // The tables order their texts by the Big5 collation: the raw path registers the same one.
-    sqlite3_create_collation(db, "big5", SQLITE_UTF8, nullptr, [](void*, int a, const void* x, int b, const void* y) {
-        return big5Compare(static_cast<const char*>(x), a, static_cast<const char*>(y), b);
-    });
-    auto prep = [&](const QString& sql) {
-        sqlite3_stmt* st = nullptr;
-        QString positional = sql;
-        positional.replace(QRegularExpression(QStringLiteral(":[a-z0-9_]+")), QStringLiteral("?"));
-        sqlite3_prepare_v2(db, positional.toUtf8().constData(), -1, &st, nullptr);
-        return st;
-    };
+    sqlite3* db = openRawFolder(dataDir);
+    auto prep = [&](const QString& sql) { return prepareRaw(db, sql); };
     sqlite3_stmt* begin = prep(QStringLiteral("BEGIN IMMEDIATE"));
     sqlite3_stmt* commit = prep(QStringLiteral("COMMIT"));
     sqlite3_stmt* cread = prep(kCounterRead);
@@ -163,10 +159,7 @@ void BM_SaveThroughSqliteApi(benchmark::State& state)
     sqlite3_stmt* line = prep(lineInsertSql(false));
     sqlite3_stmt* stock = prep(kStock);
     sqlite3_stmt* credit = prep(kCredit);
-    auto done = [](sqlite3_stmt* st) {
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    };
+    auto done = [](sqlite3_stmt* st) { stepRaw(st); };
     for (auto _ : state) {
         done(begin);
         sqlite3_step(cread);
@@ -213,8 +206,8 @@ void BM_SaveThroughSqliteApi(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_SaveThroughStore)->Iterations(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveThroughSqliteApi)->Iterations(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveThroughStore)->Iterations(3000)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveThroughSqliteApi)->Iterations(3000)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -57,7 +57,7 @@ QChar numberingMode(const Globals& g, const NumberingKind& kind)
 }
 
 store::Result<QString> nextDocumentNumber(store::Store& st, const Globals& g, const NumberingKind& kind, CounterUse use,
-                                          const QDate& documentDate)
+                                          const QDate& documentDate, const QString& previous)
 {
     const QChar mode = numberingMode(g, kind);
     // A blank letter setting is a blank in the number.
@@ -78,13 +78,13 @@ store::Result<QString> nextDocumentNumber(store::Store& st, const Globals& g, co
             letter.clear();
         else if (kind.monthLetter)
             letter = QString(QLatin1Char(kind.monthLetter));
-        return getbotn(st, QLatin1String(kind.datedTable), QStringLiteral("seqno"), letter, use, {},
+        return getbotn(st, QLatin1String(kind.datedTable), QStringLiteral("seqno"), letter, use, previous,
                        periodPrefix(documentDate, mode, g.rocYears()), day ? 2 : 4, day ? QStringLiteral("0") : QStringLiteral("1"));
     }
     default:
         if (kind.checked)
-            return getbotno(st, table, field, letter, use, {}, QLatin1String(kind.documentTable), QLatin1String(kind.numberField));
-        return getbotno2(st, table, field, letter, use, {});
+            return getbotno(st, table, field, letter, use, previous, QLatin1String(kind.documentTable), QLatin1String(kind.numberField));
+        return getbotno2(st, table, field, letter, use, previous);
     }
 }
 

@@ -47,8 +47,9 @@ QChar numberingMode(const Globals& g, const NumberingKind& kind);
 
 // The next number of the kind for a document of that date (preview or
 // take). Empty for mode "1", where the user types the number. Modes "2"
-// and "3" need the date: an empty date is refused.
+// and "3" need the date: an empty date is refused. A hand-back gives
+// `previous` back.
 store::Result<QString> nextDocumentNumber(store::Store& st, const Globals& g, const NumberingKind& kind, CounterUse use,
-                                          const QDate& documentDate);
+                                          const QDate& documentDate, const QString& previous = {});
 
 } // namespace vn::core

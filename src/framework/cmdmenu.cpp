@@ -29,22 +29,38 @@ const QList<ButtonSpec> kButtons = {
 
 } // namespace
 
+void showFailure(StdForms& form, const QString& text, const store::Status& why)
+{
+    core::msgbox(form.g(), why.message().isEmpty() ? text : text + u'\n' + why.message());
+}
+
+void showRereadFailure(StdForms& form, const store::Status& why)
+{
+    if (!why)
+        showFailure(form, store::uiText(form.g().english(), "W資料無法重新讀取", "WThe data could not be read again"), why);
+}
+
+QList<RightButton*> toolbarButtons(QWidget* bar, StdForms& form, const QList<ButtonSpec>& specs,
+                                   const QList<std::function<void()>>& clicks)
+{
+    Q_ASSERT(specs.size() == clicks.size());
+    const auto buttons = makeButtons(bar, specs, form.g().english(), form.env().picturesDir());
+    for (int i = 0; i < buttons.size() && i < clicks.size(); ++i) {
+        QObject::connect(buttons[i], &QPushButton::clicked, bar, clicks[i]);
+        if (buttons[i]->objectName() == u"showbtn" && form.g().getmark(m111_noshowbtn, 1) == u"1")
+            buttons[i]->forbid();
+    }
+    return buttons;
+}
+
 CmdMenu::CmdMenu(StdForms& form, QWidget* parent, const QString& name) : QWidget(parent ? parent : &form), m_form(form)
 {
     setObjectName(name);
-    const auto buttons = makeButtons(this, kButtons, form.g().english(), form.env().picturesDir());
+    const auto buttons = toolbarButtons(this, form, kButtons,
+                                        {[this] { newClick(); }, [this] { seaClick(); }, [this] { editClick(); },
+                                         [this] { delClick(); }, [this] { closeClick(); }, [this] { saveClick(); },
+                                         [this] { abortClick(); }, [this] { prnClick(); }, [this] { showClick(); }});
     std::copy(buttons.begin(), buttons.end(), m_buttons.begin());
-    connect(newbtn(), &QPushButton::clicked, this, [this] { newClick(); });
-    connect(seabtn(), &QPushButton::clicked, this, [this] { seaClick(); });
-    connect(editbtn(), &QPushButton::clicked, this, [this] { editClick(); });
-    connect(delbtn(), &QPushButton::clicked, this, [this] { delClick(); });
-    connect(closebtn(), &QPushButton::clicked, this, [this] { closeClick(); });
-    connect(savebtn(), &QPushButton::clicked, this, [this] { saveClick(); });
-    connect(abortbtn(), &QPushButton::clicked, this, [this] { abortClick(); });
-    connect(prnbtn(), &QPushButton::clicked, this, [this] { prnClick(); });
-    connect(showbtn(), &QPushButton::clicked, this, [this] { showClick(); });
-    if (form.g().getmark(m111_noshowbtn, 1) == u"1")
-        showbtn()->forbid();
     browsePattern();
 }
 
@@ -138,12 +154,20 @@ QList<store::Cursor*> CmdMenu::details() const
     return out;
 }
 
-void CmdMenu::requeryDetails()
+QString CmdMenu::mainField() const
 {
+    return document ? document->kind().numberField : pmainfield;
+}
+
+// Every detail cursor is queried again; the first failure is answered.
+store::Status CmdMenu::requeryDetails()
+{
+    store::Status first;
     for (store::Cursor* c : details())
         if (c)
-            if (store::Status s = c->requery(); !s)
-                qWarning("requery %s: %s", qPrintable(c->alias()), qPrintable(s.message()));
+            if (store::Status s = c->requery(); !s && first)
+                first = s;
+    return first;
 }
 
 bool CmdMenu::mayAct(RightButton* b) const
@@ -164,13 +188,15 @@ bool CmdMenu::newClick()
     m_form.pupdmode = true;
     m_form.pnowpos = h->recno();
     m_form.session().select(ptablename);
-    if (store::Status s = h->appendBlank(); !s) {
-        core::msgbox(m_form.g(), QStringLiteral("W") + s.message());
+    // A document starts with its previewed number and no lines.
+    if (store::Status s = document ? document->appendNew() : h->appendBlank(); !s) {
+        showFailure(m_form, store::uiText(m_form.g().english(), "W無法新增", "WCannot add"), s);
         return false;
     }
     m_form.setMode(1);
-    if (potom && pviewdbf)
-        requeryDetails();
+    if (potom && pviewdbf && !document)
+        if (store::Status s = requeryDetails(); !s)
+            showFailure(m_form, store::uiText(m_form.g().english(), "W明細無法讀取", "WThe lines cannot be read"), s);
     if (afterNew)
         afterNew();
     m_form.refreshForm();
@@ -213,7 +239,11 @@ bool CmdMenu::editClick()
         bool empty = true;
         if (def && store::Dialect::isIdentifier(def->database) && store::Dialect::isIdentifier(def->name)) {
             auto n = m_form.env().store.scalar(QStringLiteral("SELECT count(*) FROM ") + def->qualifiedName());
-            empty = !n || n->toInt() == 0;
+            if (!n) {
+                showRereadFailure(m_form, n.status());
+                return false;
+            }
+            empty = n->toInt() == 0;
         }
         if (empty) {
             core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "S 無資料可修改，請點選新增功能", "S No data to modify; please choose New"));
@@ -273,66 +303,68 @@ bool CmdMenu::saveClick()
     session.select(ptablename);
 
     QString code(11, u'1');
-    bool ok = true;
-    QString reason;
+    store::Status why;
+    // The first failure is the one told; every write is still attempted.
+    auto note = [&](const store::Status& s, int slot) {
+        if (s)
+            return;
+        if (slot >= 0)
+            code[slot] = u'0';
+        if (why)
+            why = s;
+    };
+    store::Status reread;   // a committed save whose list could not be read again
     if (document) {
-        // The document's own transaction: header, every line, stock and credit.
-        if (store::Status s = document->save(h->value(pmainfield).toString()); !s) {
-            ok = false;
-            code[0] = u'0';
-            reason = s.message();
-        }
+        // The document's own transaction: its number, header, every line and its effects.
+        auto saved = document->save();
+        if (!saved && document->lastWriteCommitted())
+            reread = saved.status();
+        else if (!saved)
+            note(saved.status(), 0);
     } else {
         store::Store& st = m_form.env().store;
         store::Transaction tx(st);
-        if (!tx) {
-            ok = false;
-            code[0] = u'0';
-        } else {
+        note(tx.status(), 0);
+        if (tx) {
             const bool allRows = h->buffering() == store::Buffering::Table;
             // Header and lines: the last save wins row by row. A single
             // cursor: a row another station changed is a conflict.
-            if (!h->tableupdate(allRows, potom)) {
-                ok = false;
-                code[0] = u'0';
-            }
+            note(h->tableupdate(allRows, potom), 0);
             if (potom) {
                 const auto ds = details();
-                for (int i = 0; i < ds.size(); ++i) {
-                    if (ds[i] && !ds[i]->tableupdate(true, true)) {
-                        ok = false;
-                        code[i + 1] = u'0';
-                    }
-                }
+                for (int i = 0; i < ds.size(); ++i)
+                    if (ds[i])
+                        note(ds[i]->tableupdate(true, true), i + 1);
             }
-            if (ok && inSave) {
-                if (store::Status s = inSave(st); !s) {
-                    ok = false;
-                    if (!s.message().isEmpty())
-                        qWarning("save: %s", qPrintable(s.message()));
-                }
-            }
-            if (ok && !tx.commit()) {
-                ok = false;
-                code[0] = u'0';
-            }
+            if (why && inSave)
+                note(inSave(st), -1);
+            if (why)
+                note(tx.commit(), 0);
+            if (!why)
+                tx.rollback();
         }
     }
-    m_lastCode = ok ? QString() : code;
-    if (!ok) {
-        // The transaction is rolled back and nothing is stored; the user's
-        // entries stay in the cursors, in the same mode, to be corrected and
-        // saved again (or undone).
-        core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "S存檔不成功!請檢查及重新輸入!(", "SSave unsuccessful,please check and re-input!!(")
-                                     + code + u')' + (reason.isEmpty() ? QString() : u'\n' + reason));
+    m_lastCode = why ? QString() : code;
+    if (!why) {
+        // Nothing is stored; the user's entries stay in the cursors, in the
+        // same mode, to be corrected and saved again (or undone). A document
+        // that another station deleted stays on screen as a new one.
+        showFailure(m_form, store::uiText(m_form.g().english(), "S存檔不成功!請檢查及重新輸入!(", "SSave unsuccessful,please check and re-input!!(") + code + u')', why);
+        if (document && h->state() == store::RowState::Appended && m_form.pcondflag != 1) {
+            m_form.pnewflag = true;
+            m_form.setMode(1);
+        }
         session.select(remembered);
         m_form.refreshForm();
         return false;
     }
-    if (pviewdbf && potom)
-        requeryDetails();
+    if (pviewdbf && potom && !document)
+        if (store::Status s = requeryDetails(); !s)
+            reread = s;
     bool goOn = false;
-    if (m_form.g().getmark(m113_nocontinue, 1) != u"1")
+    if (!reread)
+        showFailure(m_form, store::uiText(m_form.g().english(), "W存檔完畢!", "WSave completed!"), reread);
+    else if (m_form.g().getmark(m113_nocontinue, 1) != u"1")
         goOn = core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "Y存檔完畢!是否繼續", "YSave success! To continue")) == 6;
     if (goOn) {
         if (m_form.pcondflag == 1)
@@ -372,60 +404,83 @@ bool CmdMenu::delClick()
     bool deleted = false;
     if (yes && h->hasCurrent()) {
         const bool withLines = potom && pviewdbf;
+        const bool wasLast = h->recno() == h->reccount();
         store::Store& st = m_form.env().store;
-        bool ok = true;
+        store::Status why;
+        m_form.session().select(ptablename);
         if (document) {
-            ok = document->remove().isOk();
+            // The document stands on the one that followed it afterwards.
+            why = document->remove();
         } else {
             store::Transaction tx(st);
-            ok = bool(tx);
-            m_form.session().select(ptablename);
-            if (ok)
-                ok = h->deleteCurrent() && h->tableupdate(false, true);
-            if (ok && withLines)
+            why = tx.status();
+            if (why)
+                why = h->deleteCurrent();
+            if (why)
+                why = h->tableupdate(false, true);
+            if (why && withLines)
                 for (store::Cursor* c : details())
-                    if (c && !(c->deleteAll() && c->tableupdate(true, true)))
-                        ok = false;
-            if (ok && inDelete)
-                ok = inDelete(st).isOk();
-            if (ok)
-                ok = tx.commit().isOk();
+                    if (c && why) {
+                        why = c->deleteAll();
+                        if (why)
+                            why = c->tableupdate(true, true);
+                    }
+            if (why && inDelete)
+                why = inDelete(st);
+            if (why)
+                why = tx.commit();
+            if (!why)
+                tx.rollback();
         }
-        if (!ok) {
+        // What went wrong after the delete itself: told after it.
+        store::Status after;
+        auto keep = [&](const store::Status& s) {
+            if (!s && after)
+                after = s;
+        };
+        if (!why && document && document->lastWriteCommitted()) {
+            keep(why);
+            why = store::Status::ok();
+        }
+        if (!why) {
             h->revert(false);
             if (withLines)
                 for (store::Cursor* c : details())
                     if (c)
                         c->revert(true);
-            core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "S存檔不成功!請重存!", "SSave unsuccessful re-deposit!"));
+            showFailure(m_form, store::uiText(m_form.g().english(), "S存檔不成功!請重存!", "SSave unsuccessful re-deposit!"), why);
             m_form.session().select(ptablename);
-            h->last();
+            keep(h->last());
             if (withLines)
-                requeryDetails();
+                keep(requeryDetails());
         } else {
             deleted = true;
             m_form.session().select(ptablename);
             // The row is gone: the pointer stands on the record that followed it.
-            if (h->eof()) {
-                if (withLines)
-                    h->requery();
-                h->last();
+            const bool passedEnd = document ? wasLast : h->eof();
+            if (passedEnd) {
+                if (withLines && !document)
+                    keep(h->requery());
+                keep(h->last());
                 onoffpor(QStringLiteral("T1"), QStringLiteral("B1"), QStringLiteral("N0"), QStringLiteral("E0"));
             } else {
-                if (withLines) {
-                    const QVariant key = h->value(pmainfield);
-                    h->requery();
-                    auto found = h->locate(pmainfield, key);
-                    if (!found || !*found || h->value(pmainfield) != key)
-                        h->last();
+                if (withLines && !document) {
+                    const QVariant key = h->value(mainField());
+                    keep(h->requery());
+                    auto found = h->locate(mainField(), key);
+                    if (!found)
+                        keep(found.status());
+                    if (!found || !*found || h->value(mainField()) != key)
+                        keep(h->last());
                 }
                 onoffpor(QStringLiteral("T1"), QStringLiteral("B1"), QStringLiteral("N1"), QStringLiteral("E1"));
             }
             if (withLines) {
-                requeryDetails();
+                keep(requeryDetails());
                 m_form.session().select(ptablename);
             }
         }
+        showRereadFailure(m_form, after);
     }
     m_form.refreshForm();
     browsePattern();
@@ -446,11 +501,14 @@ void CmdMenu::abortClick()
             if (c)
                 c->revert(true);
     m_form.setMode(7);
+    store::Status moved;
     if (m_form.pnewflag)
-        h->last();
+        moved = h->last();
     if (potom && pviewdbf)
-        requeryDetails();
+        if (store::Status s = requeryDetails(); !s && moved)
+            moved = s;
     m_form.setMode(2);
+    showRereadFailure(m_form, moved);
     m_form.writeLog(m_form.logKeyText(), QStringLiteral("abortbtn"));
     m_form.refreshForm();
     browsePattern();

@@ -36,6 +36,22 @@ namespace vn::framework {
 
 class StdForms;
 class FPointer;
+struct ButtonSpec;
+
+// The one way a toolbar tells the user that an action failed: `text`, a
+// message-box text led by its kind letter ("S存檔不成功!…"), and under it
+// the failure's own message (a conflict, a refusal inside the save, …).
+void showFailure(StdForms& form, const QString& text, const store::Status& why);
+// The data could not be read again after an action (a requery, a move);
+// nothing is shown when `why` is ok.
+void showRereadFailure(StdForms& form, const store::Status& why);
+
+// A toolbar's buttons in the order of `specs`, in the form's language and
+// with its pictures, each click calling its handler in `clicks`; the adjust
+// button `showbtn`, where there is one, is hidden for the life of the screen
+// when main setting 111 is "1".
+QList<RightButton*> toolbarButtons(QWidget* bar, StdForms& form, const QList<ButtonSpec>& specs,
+                                   const QList<std::function<void()>>& clicks);
 
 class CmdMenu : public QWidget {
     Q_OBJECT
@@ -46,13 +62,16 @@ public:
     QString ptablename = QStringLiteral("outp_v");
     // pitemtable, pitemtable2 .. pitemtable9, pitemtablea; blank = none.
     std::array<QString, 10> pitemtables{QStringLiteral("opitem_v")};
+    // The header's key field; a document screen's is its document's number
+    // field (mainField()), whatever this holds.
     QString pmainfield = QStringLiteral("tradeno");
     bool potom = false;
     bool pviewdbf = false;
     bool pdelask = true;
-    // A document screen's header and lines held as one document: its save
-    // replaces every stored line and moves stock and credit from what is
-    // stored, its delete takes them back. Null for every other screen.
+    // A document screen's header and lines held as one document: add starts
+    // it with its previewed number, save takes its number and replaces every
+    // stored line and moves what the kind moves, delete takes that back.
+    // Null for every other screen.
     store::DocumentSet* document = nullptr;
 
     // ---- hooks ---------------------------------------------------------------
@@ -104,6 +123,8 @@ public:
     // The result code of the last failed save: one character per cursor
     // (header, pitemtable .. pitemtablea), "0" where the write failed.
     QString lastSaveCode() const { return m_lastCode; }
+    // The header's key field.
+    QString mainField() const;
 
 private:
     StdForms& form() const { return m_form; }
@@ -112,7 +133,7 @@ private:
     store::Cursor* header() const;
     FPointer* pointer() const;
     void pointerEnabled(bool on);
-    void requeryDetails();
+    store::Status requeryDetails();
     bool mayAct(RightButton* b) const;
     // Search and print: browsing, every button off while the hook runs.
     bool runHook(RightButton* b, const std::function<void()>& hook);

@@ -1,6 +1,7 @@
 #include "framework/cmdmenu2.h"
 
 #include "core/messages.h"
+#include "framework/cmdmenu.h"
 #include "framework/registry.h"
 #include "core/settingpositions.h"
 #include "framework/stdforms.h"
@@ -49,17 +50,11 @@ const QList<ButtonSpec> kButtons = {
 CmdMenu2::CmdMenu2(StdForms& form, QWidget* parent, const QString& name) : QWidget(parent ? parent : &form), m_form(form)
 {
     setObjectName(name);
-    const auto buttons = makeButtons(this, kButtons, form.g().english(), form.env().picturesDir());
+    const auto buttons = toolbarButtons(this, form, kButtons,
+                                        {[this] { saveClick(); }, [this] { abortClick(); }, [this] { prnClick(); },
+                                         [this] { closeClick(); }, [this] { editClick(); }, [this] { seaClick(); },
+                                         [this] { showClick(); }});
     std::copy(buttons.begin(), buttons.end(), m_b.begin());
-    connect(savebtn(), &QPushButton::clicked, this, [this] { saveClick(); });
-    connect(abortbtn(), &QPushButton::clicked, this, [this] { abortClick(); });
-    connect(prnbtn(), &QPushButton::clicked, this, [this] { prnClick(); });
-    connect(closebtn(), &QPushButton::clicked, this, [this] { closeClick(); });
-    connect(editbtn(), &QPushButton::clicked, this, [this] { editClick(); });
-    connect(seabtn(), &QPushButton::clicked, this, [this] { seaClick(); });
-    connect(showbtn(), &QPushButton::clicked, this, [this] { showClick(); });
-    if (form.g().getmark(m111_noshowbtn, 1) == u"1")
-        showbtn()->forbid();
 }
 
 store::Cursor* CmdMenu2::table() const
@@ -106,27 +101,34 @@ bool CmdMenu2::saveClick()
     m_form.session().select(ptablename);
     // Rows whose required field is blank (the grid's automatic blank row,
     // a key the user cleared) are deleted before the write.
+    store::Status why;
     if (pdelkey)
-        for (int row = c->reccount() - 1; row >= 0; --row)
+        for (int row = c->reccount() - 1; row >= 0 && why; --row)
             if (c->state(row) != store::RowState::Deleted && pdelkey(*c, row)) {
-                c->go(row + 1);
-                c->deleteCurrent();
+                why = c->go(row + 1);
+                if (why)
+                    why = c->deleteCurrent();
             }
-    bool ok;
-    {
+    if (why) {
         store::Transaction tx(m_form.env().store);
-        ok = tx && c->tableupdate(true, true) && tx.commit();
+        why = tx.status();
+        if (why)
+            why = c->tableupdate(true, true);
+        if (why)
+            why = tx.commit();
+        if (!why)
+            tx.rollback();
     }
     m_form.session().select(remembered);
-    if (!ok) {
+    if (!why) {
         // Rolled back; the rows the user entered stay for another attempt.
-        core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "W存檔不成功!請重存!", "WSave unsuccessful,please check and re-save!"));
+        showFailure(m_form, store::uiText(m_form.g().english(), "W存檔不成功!請重存!", "WSave unsuccessful,please check and re-save!"), why);
         m_form.refreshForm();
         return false;
     }
     core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "S存檔完畢!", "SSave completed!"));
     if (pviewdbf)
-        c->requery();
+        showRereadFailure(m_form, c->requery());
     m_form.pnewflag = false;
     m_form.pupdmode = false;
     m_form.setMode(2);
@@ -142,7 +144,7 @@ void CmdMenu2::abortClick()
         return;
     c->revert(true);
     if (pviewdbf)
-        c->requery();
+        showRereadFailure(m_form, c->requery());
     m_form.pnewflag = false;
     m_form.pupdmode = false;
     m_form.setMode(2);

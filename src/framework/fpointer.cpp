@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/settingpositions.h"
+#include "framework/cmdmenu.h"
 #include "framework/stdforms.h"
 #include "store/texts.h"
 
@@ -25,13 +26,10 @@ const QList<ButtonSpec> kButtons = {
 FPointer::FPointer(StdForms& form, QWidget* parent, const QString& name) : QWidget(parent ? parent : &form), m_form(form)
 {
     setObjectName(name);
-    const auto buttons = makeButtons(this, kButtons, form.g().english(), form.env().picturesDir());
+    const auto buttons = toolbarButtons(this, form, kButtons,
+                                        {[this] { topClick(); }, [this] { backClick(); }, [this] { nextClick(); },
+                                         [this] { endClick(); }, [this] { browClick(); }});
     std::copy(buttons.begin(), buttons.end(), m_buttons.begin());
-    connect(topbtn(), &QPushButton::clicked, this, [this] { topClick(); });
-    connect(backbtn(), &QPushButton::clicked, this, [this] { backClick(); });
-    connect(nextbtn(), &QPushButton::clicked, this, [this] { nextClick(); });
-    connect(endbtn(), &QPushButton::clicked, this, [this] { endClick(); });
-    connect(browbtn(), &QPushButton::clicked, this, [this] { browClick(); });
     if (form.g().getmark(m29_nobrowse, 1) == u"!")
         browbtn()->forbid();
 }
@@ -53,15 +51,19 @@ void FPointer::onoffbtn(int mode)
 
 void FPointer::requeryDetails()
 {
+    store::Status first;
     for (const QString& name : pitemtables) {
         if (name.trimmed().isEmpty())
             continue;
         if (store::Cursor* c = m_form.session().cursor(name.trimmed())) {
-            if (store::Status s = c->requery(); !s)
-                qWarning("requery %s: %s", qPrintable(name), qPrintable(s.message()));
-            c->first();
+            store::Status s = c->requery();
+            if (s)
+                s = c->first();
+            if (!s && first)
+                first = s;
         }
     }
+    showRereadFailure(m_form, first);
 }
 
 void FPointer::afterMove()
@@ -79,15 +81,16 @@ bool FPointer::endMove(bool last)
     const QString selected = m_form.session().selectedAlias();
     if (pviewdbf)
         if (store::Status s = c->requery(); !s)
-            qWarning("requery %s: %s", qPrintable(ptablename), qPrintable(s.message()));
+            showRereadFailure(m_form, s);
     m_form.session().select(ptablename);
     if (c->reccount() == 0) {
         core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "S檔內無任何資料", "WFile without any data"));
         m_form.session().select(selected.isEmpty() ? ptablename : selected);
         return false;
     }
-    last ? c->last() : c->first();
+    const store::Status moved = last ? c->last() : c->first();
     onoffbtn(last ? 2 : 1);
+    showRereadFailure(m_form, moved);
     afterMove();
     m_form.session().select(selected.isEmpty() ? ptablename : selected);
     return true;
@@ -102,10 +105,12 @@ bool FPointer::refind(store::Cursor* c)
         return c->hasCurrent();
     const QVariant key = c->value(pmainkey.trimmed());
     if (store::Status s = c->requery(); !s) {
-        qWarning("requery %s: %s", qPrintable(ptablename), qPrintable(s.message()));
+        showRereadFailure(m_form, s);
         return c->hasCurrent();
     }
     auto found = c->locate(pmainkey.trimmed(), key);
+    if (!found)
+        showRereadFailure(m_form, found.status());
     return found && *found;
 }
 
@@ -123,15 +128,17 @@ bool FPointer::backClick()
         restore();
         return false;
     }
-    c->previous();
+    store::Status moved = c->previous();
     if (c->bof()) {
         QApplication::beep();
         core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "S已最上一筆", "SThe first data"));
-        c->first();
+        if (moved)
+            moved = c->first();
         onoffbtn(1);
     } else {
         onoffbtn(3);
     }
+    showRereadFailure(m_form, moved);
     afterMove();
     restore();
     return true;
@@ -144,8 +151,9 @@ bool FPointer::nextClick()
         return false;
     const QString selected = m_form.session().selectedAlias();
     m_form.session().select(ptablename);
+    store::Status moved;
     if (!refind(c) && c->reccount() > 0)
-        c->last();
+        moved = c->last();
     auto restore = [&] { m_form.session().select(selected.isEmpty() ? ptablename : selected); };
     if (c->reccount() == 0) {
         QApplication::beep();
@@ -153,15 +161,18 @@ bool FPointer::nextClick()
         restore();
         return false;
     }
-    c->next();
+    if (moved)
+        moved = c->next();
     if (c->eof()) {
         QApplication::beep();
-        c->last();
+        if (moved)
+            moved = c->last();
         core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "S已最後一筆", "SHas been for the last data"));
         onoffbtn(2);
     } else {
         onoffbtn(3);
     }
+    showRereadFailure(m_form, moved);
     afterMove();
     restore();
     return true;

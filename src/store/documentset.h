@@ -10,21 +10,27 @@
 // header moves keeps them, and a save then refuses, so lines are never
 // stored under another document's number.
 //
+// A new document gets its number from the kind's numbering: previewed when
+// the document starts, taken when it is saved (before the save's own
+// transaction, so two stations never take one number), and handed back
+// when the save fails; the numbering gives a taken number again only while
+// no later one was taken, otherwise it stays used. A kind numbered by the
+// user stores the number typed.
+//
 // Saving writes the document whole, in one transaction of its own, the last
 // save winning: the header row (the fields this station changed; those it
 // left alone keep what is stored, so a payment recorded meanwhile stays),
-// then every line stored for the document replaced by the lines the sets
-// hold now (whoever stored the old ones), and the document's effects on the
-// balances moved by increments: the effect of the stored document is taken
-// back and that of the new one applied, both read from what is stored
-// inside the transaction, and the header's open balance set from its stored
-// total, paid amount and discount. So two stations saving one document one
-// after the other leave the second one's lines, and the balances equal the
-// sum of the stored documents' effects. On any failure nothing is stored
-// and every set is reverted to what was fetched.
+// then every line stored under the document's old and new number replaced
+// by the lines the sets hold now (whoever stored the old ones, and lines
+// left behind by a document deleted long ago), and the kind's effects: the
+// effect of the stored document is taken back and that of the new one
+// applied, both read from what is stored inside the transaction. A document
+// another station deleted meanwhile is not written; a new number already
+// stored is refused. On any failure nothing is stored and the sets keep
+// what the user entered, to be mended and saved again.
 //
-// The effects are data of the document kind (DocumentKind); the kinds that
-// move stock or credit are given below, the others have none.
+// What a document moves (stock, credit, balances) is the kind's effects
+// hook; this set knows only headers and lines.
 
 #include "store/cursor.h"
 #include "store/result.h"
@@ -32,8 +38,8 @@
 #include <QList>
 #include <QMetaObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
-#include <optional>
 
 namespace vn::store {
 
@@ -47,82 +53,29 @@ struct LineSet {
     QString numberField;
 };
 
-// How a line quantity moves one warehouse's stock.
-struct StockMove {
-    int sign = -1;                 // -1 takes the quantity out, +1 brings it in
-    QString lineWarehouse;         // line field naming the warehouse; empty: the header's
-    bool movesGoodsTotal = true;   // a transfer moves between warehouses and leaves the total alone
-};
-
-// The stock a document's lines move: `st!goods.quantity` over all
-// warehouses and the `st!dgoods` row of each warehouse (appended when
-// missing), for every line of `lineView`. The goods table is known by
-// `goodno`, `quantity` and `nonqty`, the stock table by `stno`, `goodno`
-// and `quantity`; quantities are rounded to their fields' decimals.
-struct StockEffect {
-    QString lineView;
-    QList<StockMove> moves;
-    QString headerWarehouse = QStringLiteral("stno");
-    QString headerDate = QStringLiteral("tradedate");
-    QString goodsField = QStringLiteral("goodno");
-    QString quantityField = QStringLiteral("tradeqty");
-    // Goods date raised to the document date when the effect is applied
-    // ("lastout", "lastin"); never moved back when it is taken back.
-    QString raisesDate;
-    // Goods marked as service items (`nonqty` 1) keep their stock and date.
-    bool skipsServiceItems = false;
-    QString goodsTable = QStringLiteral("st.goods");
-    QString warehouseTable = QStringLiteral("st.dgoods");
-};
-
-// The credit a document takes up: its total times its exchange rate (1 when
-// the rate is 0), rounded to the amount decimals, on the partner's balance.
-struct CreditEffect {
-    QString partnerField = QStringLiteral("ctmno");
-    QString totalField = QStringLiteral("tamount");
-    QString rateField = QStringLiteral("exrate");
-    int amountDecimals = 3;
-    QString partnerTable = QStringLiteral("st.ctm");
-    QString partnerKey = QStringLiteral("ctmno");
-    QString balanceField = QStringLiteral("usecredit");
-};
-
-// The open balance a header carries: total less paid less discount.
-struct OpenBalance {
-    QString totalField = QStringLiteral("tamount");
-    QString paidField = QStringLiteral("moneypay");
-    QString discountField = QStringLiteral("discount");
-    QString openField = QStringLiteral("unpay");
+enum class NumberStep {
+    Preview,    // the next number, nothing stored
+    Take,       // the number stored for the save
+    HandBack,   // give back the number taken for a save that failed
 };
 
 struct DocumentKind {
     QString headerView;
-    QString numberField;           // the header's key
+    QString numberField;           // the header's key, the number of every line
     QList<LineSet> lineSets;
-    std::optional<StockEffect> stock;
-    std::optional<CreditEffect> credit;
-    std::optional<OpenBalance> openBalance;
-    // Further effects of the kind (a purchase's moving-average cost), run
-    // inside the save's transaction next to the stock and credit: with
-    // direction -1 for the stored document being taken back, +1 for the
-    // stored document being applied. A failure fails the whole save.
-    std::function<Status(Store& store, const QString& number, int direction)> otherEffects;
-
-    // The kinds that move balances, by their editing sets.
-    // The standard sales screen: stock out, service items untouched, credit taken up.
-    static DocumentKind sale();              // outp_v, opitem_v
-    static DocumentKind salesReturn();       // outpback_v, obitem_v: stock back in
-    static DocumentKind purchase();          // inp_v, ipitem_v: stock in
-    static DocumentKind purchaseReturn();    // inpback_v, ibitem_v: stock out
-    static DocumentKind transfer();          // tran_v, tritem_v: from the header's warehouse to each line's
+    // Tables the effects write that must be held for the whole save, so two
+    // stations never append one row twice ("st.dgoods"); the line tables
+    // are always held.
+    QStringList heldTables;
+    // The effects of the stored document numbered `number`, run inside the
+    // save's transaction: direction -1 takes them back (before the document
+    // is written), +1 applies them (after). A failure fails the whole save.
+    std::function<Status(Store& store, const QString& number, int direction)> effects;
+    // The kind's numbering: Preview and Take answer the next number for the
+    // header row as it stands (its date), empty where the user types the
+    // number; HandBack gives `number` back. Empty: the user types it.
+    std::function<Result<QString>(Store& store, NumberStep step, const QString& number, const Cursor& header)> numbering;
 };
-
-// Sets the open balance of every stored header numbered `number` from its
-// stored total, paid amount and discount. Fails, changing nothing, when a
-// balance does not fit its field. For writers that store documents without
-// a DocumentSet (a course order's sales document).
-Status settleOpenBalance(Store& store, const QString& headerTable, const QString& numberField,
-                         const QString& number, const OpenBalance& balance);
 
 class DocumentSet {
 public:
@@ -145,33 +98,40 @@ public:
     // Refreshes the header set and goes to the document numbered `number`,
     // or to the first one when it is gone. Refused while edits are pending.
     Status goTo(const QString& number);
-    // Starts a new document: a blank header row, and no lines.
+    // Starts a new document: a blank header row holding the previewed
+    // number (blank when the numbering cannot tell it yet, e.g. before the
+    // date of a date-numbered kind is entered), and no lines.
     Status appendNew();
+    // The number a new document would be stored under now (empty where the
+    // user types it); for a screen to show after the date is entered.
+    Result<QString> previewNumber() const;
     // Drops every pending edit and fetches the current document's lines again.
     void undo();
 
-    // Stores the current document under `number` (its current number when
+    // Stores the current document and answers the number it is stored
+    // under: for a new document the number taken from the kind's
+    // numbering, otherwise `number` as typed (the header's number when
     // empty), filled into the header and every line. Afterwards the sets
-    // stand on the stored document. On failure nothing is stored, every set
-    // is reverted, and the message says why.
-    Status save(const QString& number = {});
+    // stand on the stored document. On failure nothing is stored, the sets
+    // keep what was entered, and the message says why; a document another
+    // station deleted meanwhile stays on screen as a new document.
+    Result<QString> save(const QString& number = {});
+    // Whether the last save or delete committed: its failure then says only
+    // that the list could not be read again afterwards.
+    bool lastWriteCommitted() const { return m_storedLast; }
     // Deletes the current document with its stored lines and takes back its
     // effects; then stands on the document that followed it, or the last.
     Status remove();
 
 private:
-    struct Stored;
     Store& store() const;
     void followHeader();
     bool linesFollowHeader() const;
     Status lockTables();
-    Result<QList<Stored>> storedHeaders(const QString& number);
-    Status applyEffects(const QString& number, int direction);
-    Status applyStock(const StockEffect& e, const LineSet& set, const QString& number, const Stored& h, int direction);
-    Status applyCredit(const CreditEffect& e, const Stored& h, int direction);
-    Status replaceLines(bool replaceStored, const QString& oldNumber, const QString& number);
+    Result<bool> isStored(const QString& number);
+    Status replaceLines(const QStringList& storedNumbers, const QString& number);
     Status writeDocument(const std::function<Status()>& steps);
-    const LineSet* lineSetOf(const QString& view) const;
+    Status keepAsNew();
     QString headerTableSql() const;
     QString lineTableSql(int index) const;
 
@@ -184,6 +144,7 @@ private:
     qint64 m_linesRow = 0;
     QVariant m_linesNumber;
     bool m_linesFollow = false;
+    bool m_storedLast = false;
 };
 
 } // namespace vn::store

@@ -8,8 +8,9 @@
 #include "support/recordingdesktop.h"
 #include "support/storefixture.h"
 
+#include "core/settingpositions.h"
 #include "schema/st.h"
-#include "store/documentset.h"
+#include "trade/documentkinds.h"
 
 #include <QVBoxLayout>
 
@@ -20,7 +21,7 @@ namespace {
 class SalesScreen : public framework::StdForms {
 public:
     explicit SalesScreen(framework::FormEnv& env)
-        : StdForms(env, QStringLiteral("output")), document(session(), store::DocumentKind::sale())
+        : StdForms(env, QStringLiteral("output")), document(session(), trade::sale(env.g))
     {
         auto* layout = new QVBoxLayout(this);
         cmdmenu = new framework::CmdMenu(*this, this);
@@ -54,22 +55,37 @@ TEST_P(DocumentToolbar, SaveAndDeleteMoveStockAndCreditThroughTheDocument)
     test::MessageScript messages;
     core::Globals g;
     g.padMarks();
+    g.setmark("", core::m284_outpletter, "S");   // numbered by the counter: S + five digits
     test::RecordingDesktop desktop;
     framework::FormEnv env(g, store(), desktop);
     SalesScreen screen(env);
     ASSERT_TRUE(screen.start());
 
+    // A new document shows its previewed number; the save takes it.
     ASSERT_TRUE(screen.cmdmenu->newClick());
     store::Cursor* h = screen.document.header();
-    ASSERT_TRUE(h->setValues({{"tradeno", "S0001"}, {"ctmno", "C001"}, {"tamount", "300"}, {"stno", "W1"}}));
+    EXPECT_EQ(h->value("tradeno").toString(), "S00001");
+    ASSERT_TRUE(h->setValues({{"ctmno", "C001"}, {"tamount", "300"}, {"stno", "W1"}}));
     store::Cursor* lines = screen.document.lines();
     ASSERT_TRUE(lines->appendBlank());
     ASSERT_TRUE(lines->setValues({{"line_no", 1}, {"goodno", "G1"}, {"tradeqty", "3"}}));
+
+    // A save the store refuses tells why, and keeps the entry for another try.
+    ASSERT_TRUE(store().run("UPDATE st.goods SET quantity = -999999999"));
+    EXPECT_FALSE(screen.cmdmenu->saveClick());
+    ASSERT_FALSE(messages.shown().isEmpty());
+    EXPECT_TRUE(messages.shown().last().contains("存檔不成功")) << messages.shown().last().toStdString();
+    EXPECT_TRUE(messages.shown().last().contains("超過欄寬")) << messages.shown().last().toStdString();
+    EXPECT_EQ(one("SELECT count(*) FROM st.outp").toInt(), 0);
+    EXPECT_EQ(lines->reccount(), 1);
+    EXPECT_EQ(screen.pcondflag, 1);
+    ASSERT_TRUE(store().run("UPDATE st.goods SET quantity = 10"));
+
     messages.answer(7);   // "save done, go on?" — no
     ASSERT_TRUE(screen.cmdmenu->saveClick()) << messages.shown().join(" | ").toStdString();
     EXPECT_EQ(store::Decimal::fromDouble(one("SELECT quantity FROM st.goods").toDouble(), 4), store::Decimal(7));
     EXPECT_EQ(store::Decimal::fromDouble(one("SELECT usecredit FROM st.ctm").toDouble(), 2), store::Decimal(300));
-    EXPECT_EQ(one("SELECT count(*) FROM st.opitem WHERE tradeno = 'S0001'").toInt(), 1);
+    EXPECT_EQ(one("SELECT count(*) FROM st.opitem WHERE tradeno = 'S00001'").toInt(), 1);
     EXPECT_EQ(store::Decimal::fromDouble(one("SELECT unpay FROM st.outp").toDouble(), 3), store::Decimal(300));
 
     // Delete: the default answer of the question is No; then Yes.

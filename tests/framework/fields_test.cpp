@@ -344,7 +344,7 @@ TEST_P(Fields, CodeTableSavesEveryRowAndDropsBlankKeys)
     ASSERT_TRUE(c->appendBlank());
     ASSERT_TRUE(c->setValues({{"phraseno", "P1"}, {"phrasename", "dup"}}));
     EXPECT_FALSE(screen.cmdmenu->saveClick());
-    EXPECT_EQ(msgs.shown().last(), "W存檔不成功!請重存!");
+    EXPECT_TRUE(msgs.shown().last().startsWith("W存檔不成功!請重存!\n")) << msgs.shown().last().toStdString();
     EXPECT_EQ(screen.pcondflag, 3);
     EXPECT_EQ(c->reccount(), 3);
     screen.cmdmenu->abortClick();

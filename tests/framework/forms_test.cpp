@@ -166,7 +166,8 @@ TEST_P(MasterScreen, AConflictingSaveKeepsTheEntryInItsMode)
     // Another station changes the same row.
     ASSERT_TRUE(store().run("UPDATE st.ctm SET ctmname = 'X' WHERE ctmno = 'C001'"));
     EXPECT_FALSE(screen.cmdmenu->saveClick());
-    EXPECT_EQ(msgs.shown().last(), "S存檔不成功!請檢查及重新輸入!(01111111111)");
+    // The code, and under it the conflict's own words.
+    EXPECT_EQ(msgs.shown().last(), "S存檔不成功!請檢查及重新輸入!(01111111111)\n資料已被其他使用者修改,無法存檔");
     EXPECT_EQ(screen.pcondflag, 3);
     EXPECT_EQ(onButtons(screen.cmdmenu), kEdit);
     EXPECT_EQ(screen.ctm()->value("ctmname").toString(), "我的改名");
@@ -188,7 +189,9 @@ TEST_P(MasterScreen, ARecordKeyThatExistsIsRefusedAndAFailedSaveCanBeRepeated)
     ASSERT_TRUE(screen.ctm()->setValue("ctmno", "C001"));
     ASSERT_TRUE(screen.ctm()->setValue("ctmname", "乙"));
     EXPECT_FALSE(screen.cmdmenu->saveClick());
-    EXPECT_EQ(msgs.shown().last(), "S存檔不成功!請檢查及重新輸入!(01111111111)");
+    // The code, and under it the store's reason.
+    EXPECT_TRUE(msgs.shown().last().startsWith("S存檔不成功!請檢查及重新輸入!(01111111111)\n")) << msgs.shown().last().toStdString();
+    EXPECT_GT(msgs.shown().last().size(), QString("S存檔不成功!請檢查及重新輸入!(01111111111)\n").size());
     EXPECT_EQ(screen.pcondflag, 1);
     EXPECT_EQ(screen.ctm()->value("ctmname").toString(), "乙");
     // Corrected, the same entry saves.
@@ -230,7 +233,7 @@ TEST_P(DocumentScreen, HeaderAndLinesSaveInOneTransaction)
     addLine(screen.opitem(), {{"tradeno", "A3"}, {"line_no", 1}, {"goodno", "G9"}});
     addLine(screen.oppay(), {{"tradeno", "A3"}, {"no", 1}, {"serial", "S1"}});   // serial already used
     EXPECT_FALSE(screen.cmdmenu->saveClick());
-    EXPECT_EQ(msgs.shown().last(), "S存檔不成功!請檢查及重新輸入!(11011111111)");
+    EXPECT_TRUE(msgs.shown().last().startsWith("S存檔不成功!請檢查及重新輸入!(11011111111)\n")) << msgs.shown().last().toStdString();
     EXPECT_EQ(count("st.outp", "tradeno = 'A3'"), 0);
     EXPECT_EQ(count("st.opitem", "tradeno = 'A3'"), 0);
     EXPECT_EQ(screen.pcondflag, 1);

@@ -2,10 +2,13 @@
 // line sets follow the header, a save stores header and lines or nothing,
 // and when two stations save one document one after the other the second
 // one's document is stored whole, with stock and credit equal to what the
-// stored documents move.
+// stored documents move. New documents are numbered by the save.
 
-#include "store/documentset.h"
+#include "trade/documentkinds.h"
 
+#include "core/globals.h"
+#include "core/numberingkinds.h"
+#include "core/settingpositions.h"
 #include "schema/builtdb.h"
 #include "schema/st.h"
 #include "schema/st_docviews.h"
@@ -21,8 +24,10 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(u',').toStdString() << ']'; }
 
-namespace vn::schema {
+namespace vn::trade {
 namespace {
+
+using namespace vn::schema;
 
 using store::Cursor;
 using store::DataSession;
@@ -36,7 +41,7 @@ store::DatabaseDef documents()
 {
     store::DatabaseDef def;
     def.name = QStringLiteral("st");
-    def.tables = {MakeTable_CTM,     MakeTable_GOODS,   MakeTable_DGOODS,   MakeTable_QUOT,    MakeTable_QITEM,
+    def.tables = {MakeTable_STSEQNO, MakeTable_OSEQNO, MakeTable_CTM,     MakeTable_GOODS,   MakeTable_DGOODS,   MakeTable_QUOT,    MakeTable_QITEM,
                   MakeTable_OUTP,    MakeTable_OPITEM,  MakeTable_OBITEM,   MakeTable_OUTBACK, MakeTable_CASHIN,
                   MakeTable_CASHTRA, MakeTable_CASHTRB, MakeTable_CASHTRD,  MakeTable_PREPO,   MakeTable_POITEM,
                   MakeTable_INP,     MakeTable_IPITEM,  MakeTable_INPBACK,  MakeTable_IBITEM,  MakeTable_CASHOUT,
@@ -51,6 +56,18 @@ store::DatabaseDef documents()
 }
 
 QVariant dec(const char* text) { return QVariant::fromValue(Decimal(text)); }
+
+// The kind with one more effect run after its own ones.
+DocumentKind withEffect(DocumentKind kind, std::function<Status(int direction)> extra)
+{
+    auto own = kind.effects;
+    kind.effects = [own, extra](store::Store& st, const QString& number, int direction) -> Status {
+        if (Status s = own(st, number, direction); !s)
+            return s;
+        return extra(direction);
+    };
+    return kind;
+}
 
 // Decimal text of a stored amount, alike on both engines.
 QString amountText(const QVariant& raw, int decimals = 3)
@@ -75,6 +92,11 @@ protected:
         BuiltWith::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        // Numbers as typed, unless a test numbers by the counters.
+        m_g.padMarks();
+        for (int mode : {core::m241_outpmode, core::m263_outbackmode, core::m242_inpmode, core::m264_inpbackmode})
+            m_g.setmark("", mode, "1");
+        m_g.setmark("5", core::m5_209_tranmode, "1");
         for (const char* g : {"G1", "G2", "G3"})
             add("st.goods", {{"goodno", g}});
         add("st.goods", {{"goodno", "SV"}, {"nonqty", 1}});   // a service item
@@ -172,9 +194,17 @@ protected:
                       scalarText("SELECT coalesce(sum(tamount), 0) FROM st.outp WHERE ctmno = :c", {{"c", c}}))
                 << c;
         EXPECT_EQ(count("st.dgoods"), scalarText("SELECT count(*) FROM (SELECT DISTINCT stno, goodno FROM st.dgoods) d", {}, 0).toInt());
+        // No line outlives its header.
+        for (const auto& [lines, header] : {std::pair{"opitem", "outp"}, {"obitem", "outback"}, {"ipitem", "inp"}, {"ibitem", "inpback"}, {"tritem", "tran"}})
+            EXPECT_EQ(scalarText(QStringLiteral("SELECT count(*) FROM st.%1 l WHERE NOT EXISTS (SELECT 1 FROM st.%2 h WHERE h.tradeno = l.tradeno)")
+                                     .arg(QString::fromLatin1(lines), QString::fromLatin1(header)),
+                                 {}, 0),
+                      "0")
+                << lines;
     }
 
     std::vector<std::unique_ptr<Station>> m_stations;
+    core::Globals m_g;
 };
 
 // Each document's line and allocation sets hold the lines of the header's
@@ -243,8 +273,7 @@ TEST_P(DocumentSetTest, LineSetsFollowTheHeader)
 TEST_P(DocumentSetTest, SaveWritesHeaderAndLinesOrNothing)
 {
     bool effectFails = false;
-    DocumentKind kind = DocumentKind::sale();
-    kind.otherEffects = [&](store::Store&, const QString&, int) { return effectFails ? Status::fail("no") : Status::ok(); };
+    const DocumentKind kind = withEffect(sale(m_g), [&](int direction) { return effectFails && direction > 0 ? Status::fail("no") : Status::ok(); });
     Station& s = station(kind);
     newDocument(s, "C1", "W1", "150", {{"G1", "5"}, {"G2", "2"}, {"SV", "1"}});
     ASSERT_TRUE(s.doc->save("S001"));
@@ -291,11 +320,13 @@ TEST_P(DocumentSetTest, SaveWritesHeaderAndLinesOrNothing)
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(s.doc->goTo("S001"));
         c.edit(s);
-        const Status saved = s.doc->save(QString::fromLatin1(c.number));
+        const auto saved = s.doc->save(QString::fromLatin1(c.number));
         EXPECT_FALSE(saved);
         EXPECT_FALSE(saved.message().isEmpty());
         effectFails = false;
-        EXPECT_FALSE(s.doc->hasPending());
+        // What was entered stays, to be mended and saved again.
+        EXPECT_TRUE(s.doc->hasPending());
+        EXPECT_EQ(s.header().value("stno").toString(), "W2");
         EXPECT_EQ(count("st.outp"), 1);
         EXPECT_EQ(store().scalar("SELECT stno FROM st.outp")->toString(), "W1");
         EXPECT_EQ(storedLines("opitem", "S001"), (QStringList{"G1:5", "G2:2", "SV:1"}));
@@ -303,6 +334,7 @@ TEST_P(DocumentSetTest, SaveWritesHeaderAndLinesOrNothing)
         EXPECT_EQ(goodsQty("G3"), "0.000");
         EXPECT_EQ(stockQty("W2", "G3"), "none");
         expectBalancesMatchStoredDocuments();
+        s.doc->undo();
     }
     ASSERT_TRUE(s.doc->goTo("S001"));
     EXPECT_EQ(s.lines().reccount(), 3);
@@ -328,16 +360,40 @@ TEST_P(DocumentSetTest, SaveWritesHeaderAndLinesOrNothing)
     expectBalancesMatchStoredDocuments();
 }
 
+// A save that committed but cannot read the list again says the document
+// is stored, not that the save failed.
+TEST_P(DocumentSetTest, ASavedDocumentWhoseListCannotBeReadIsReportedStored)
+{
+    // The header table moves away inside the save's transaction, so the
+    // list cannot be read after the commit.
+    DocumentKind kind = sale(m_g);
+    kind.effects = [own = kind.effects](store::Store& st, const QString& number, int direction) -> Status {
+        if (Status s = own(st, number, direction); !s || direction < 0)
+            return s;
+        return st.run("ALTER TABLE st.outp RENAME TO outp_moved");
+    };
+    Station& s = station(kind);
+    newDocument(s, "C1", "W1", "10", {{"G1", "1"}});
+    const auto saved = s.doc->save("R1");
+    ASSERT_FALSE(saved);
+    EXPECT_TRUE(s.doc->lastWriteCommitted());
+    EXPECT_TRUE(saved.message().contains("已存檔")) << saved.message().toStdString();
+    m_stations.clear();
+    ASSERT_TRUE(store().run("ALTER TABLE st.outp_moved RENAME TO outp"));
+    EXPECT_EQ(storedLines("opitem", "R1"), QStringList{"G1:1"});
+    EXPECT_EQ(count("st.outp"), 1);
+}
+
 // The open balance is total less paid less discount after every save, paid
 // as stored: a receipt recorded at another station while the document was
 // open counts.
 TEST_P(DocumentSetTest, OpenBalanceIsTotalLessPaidAndDiscount)
 {
     struct Case { DocumentKind kind; const char* table; };
-    for (const auto& c : std::vector<Case>{{DocumentKind::sale(), "outp"},
-                                           {DocumentKind::salesReturn(), "outback"},
-                                           {DocumentKind::purchase(), "inp"},
-                                           {DocumentKind::purchaseReturn(), "inpback"}}) {
+    for (const auto& c : std::vector<Case>{{sale(m_g), "outp"},
+                                           {salesReturn(m_g), "outback"},
+                                           {purchase(m_g), "inp"},
+                                           {purchaseReturn(m_g), "inpback"}}) {
         SCOPED_TRACE(c.table);
         Station& s = station(c.kind);
         ASSERT_TRUE(s.doc->appendNew());
@@ -357,11 +413,11 @@ TEST_P(DocumentSetTest, OpenBalanceIsTotalLessPaidAndDiscount)
 TEST_P(DocumentSetTest, EachKindMovesStockItsWay)
 {
     struct Case { DocumentKind kind; const char* w1; const char* w2; const char* total; };
-    for (const auto& c : std::vector<Case>{{DocumentKind::sale(), "-5.000", "none", "-5.000"},
-                                           {DocumentKind::salesReturn(), "5.000", "none", "5.000"},
-                                           {DocumentKind::purchase(), "5.000", "none", "5.000"},
-                                           {DocumentKind::purchaseReturn(), "-5.000", "none", "-5.000"},
-                                           {DocumentKind::transfer(), "-5.000", "5.000", "0.000"}}) {
+    for (const auto& c : std::vector<Case>{{sale(m_g), "-5.000", "none", "-5.000"},
+                                           {salesReturn(m_g), "5.000", "none", "5.000"},
+                                           {purchase(m_g), "5.000", "none", "5.000"},
+                                           {purchaseReturn(m_g), "-5.000", "none", "-5.000"},
+                                           {transfer(m_g), "-5.000", "5.000", "0.000"}}) {
         SCOPED_TRACE(c.kind.headerView.toStdString());
         Station& s = station(c.kind);
         ASSERT_TRUE(s.doc->appendNew());
@@ -393,7 +449,7 @@ TEST_P(DocumentSetTest, EachKindMovesStockItsWay)
 TEST_P(DocumentSetTest, TheLastSaveWinsWholly)
 {
     struct Case { DocumentKind kind; const char* lineTable; const char* partner; };
-    for (const auto& c : std::vector<Case>{{DocumentKind::sale(), "opitem", "ctmno"}, {DocumentKind::purchase(), "ipitem", "supno"}}) {
+    for (const auto& c : std::vector<Case>{{sale(m_g), "opitem", "ctmno"}, {purchase(m_g), "ipitem", "supno"}}) {
         SCOPED_TRACE(c.lineTable);
         const QString lineTable = QString::fromLatin1(c.lineTable);
         // A document of another customer that stays as it is, and the one both edit.
@@ -421,7 +477,7 @@ TEST_P(DocumentSetTest, TheLastSaveWinsWholly)
         ASSERT_TRUE(two.lines().go(2));
         ASSERT_TRUE(two.lines().setValue("tradeqty", dec("4")));
         setLines(two.lines(), {{"G3", "1"}});
-        const Status saved = two.doc->save();
+        const auto saved = two.doc->save();
         ASSERT_TRUE(saved) << saved.message().toStdString();
 
         EXPECT_EQ(storedLines(lineTable, "X1"), (QStringList{"G1:5", "G2:4", "G3:1"}));
@@ -451,7 +507,7 @@ TEST_P(DocumentSetTest, TheLastSaveWinsWholly)
 // so the balances still match the stored documents.
 TEST_P(DocumentSetTest, SavesOfOneDocumentAtOnceTakeTurns)
 {
-    Station& first = station(DocumentKind::sale());
+    Station& first = station(sale(m_g));
     newDocument(first, "C1", "W1", "100", {{"G1", "5"}, {"G2", "3"}});
     ASSERT_TRUE(first.doc->save("X1"));
 
@@ -461,32 +517,31 @@ TEST_P(DocumentSetTest, SavesOfOneDocumentAtOnceTakeTurns)
         auto own = temp().openAnother();
         own->catalog().addDatabase(documents());
         DataSession session(*own);
-        DocumentSet two(session, DocumentKind::sale());
+        DocumentSet two(session, sale(m_g));
         EXPECT_TRUE(two.open());
         EXPECT_TRUE(two.goTo("X1"));
         EXPECT_TRUE(two.lines()->setValue("tradeqty", dec("1")));
         twoFetched.set_value();
         oneWriting.get_future().wait();
-        const Status saved = two.save();
+        const auto saved = two.save();
         EXPECT_TRUE(saved) << saved.message().toStdString();
     });
 
-    DocumentKind slow = DocumentKind::sale();
     bool told = false;
-    slow.otherEffects = [&](store::Store&, const QString&, int direction) {
+    const DocumentKind slow = withEffect(sale(m_g), [&](int direction) {
         if (direction > 0 && !told) {
             told = true;
             oneWriting.set_value();
             std::this_thread::sleep_for(std::chrono::milliseconds(700));
         }
         return Status::ok();
-    };
+    });
     Station& one = station(slow, true);
     ASSERT_TRUE(one.doc->goTo("X1"));
     twoFetched.get_future().wait();
     ASSERT_TRUE(one.header().setValue("stno", "W2"));
     setLines(one.lines(), {{"G3", "2"}});
-    const Status saved = one.doc->save();
+    const auto saved = one.doc->save();
     stationTwo.join();
     ASSERT_TRUE(saved) << saved.message().toStdString();
 
@@ -495,7 +550,218 @@ TEST_P(DocumentSetTest, SavesOfOneDocumentAtOnceTakeTurns)
     expectBalancesMatchStoredDocuments();
 }
 
+// A document another station deleted while it was on screen is not saved:
+// no lines are stored without their header, and the entry stays on screen
+// as a new document, which then saves whole.
+TEST_P(DocumentSetTest, ADocumentDeletedAtAnotherStationIsNotSavedOverIt)
+{
+    struct Case { const char* what; bool editsHeader; };
+    for (const auto& c : std::vector<Case>{{"only its lines edited", false}, {"its header edited too", true}}) {
+        SCOPED_TRACE(c.what);
+        Station& first = station(sale(m_g));
+        newDocument(first, "C1", "W1", "100", {{"G1", "5"}});
+        ASSERT_TRUE(first.doc->save("X1"));
+        Station& one = station(sale(m_g), true);
+        Station& two = station(sale(m_g), true);
+        for (Station* st : {&one, &two})
+            ASSERT_TRUE(st->doc->goTo("X1"));
+        ASSERT_TRUE(two.doc->remove());
+
+        if (c.editsHeader) {
+            ASSERT_TRUE(one.header().setValue("tamount", dec("120")));
+        }
+        setLines(one.lines(), {{"G2", "2"}});
+        const auto saved = one.doc->save();
+        ASSERT_FALSE(saved);
+        EXPECT_TRUE(saved.message().contains("其他工作站刪除")) << saved.message().toStdString();
+        EXPECT_EQ(count("st.outp"), 0);
+        EXPECT_EQ(count("st.opitem"), 0);
+        expectBalancesMatchStoredDocuments();
+
+        // What was on screen is a new document now, lines and all.
+        EXPECT_EQ(one.header().state(), store::RowState::Appended);
+        EXPECT_EQ(one.header().value("ctmno").toString(), "C1");
+        EXPECT_EQ(one.header().value("tradeno").toString(), "X1");
+        EXPECT_EQ(one.lines().reccount(), 2);
+        const auto again = one.doc->save();
+        ASSERT_TRUE(again) << again.message().toStdString();
+        EXPECT_EQ(*again, "X1");
+        EXPECT_EQ(storedLines("opitem", "X1"), (QStringList{"G1:5", "G2:2"}));
+        EXPECT_EQ(scalarText("SELECT tamount FROM st.outp WHERE tradeno = 'X1'"), c.editsHeader ? "120.000" : "100.000");
+        expectBalancesMatchStoredDocuments();
+
+        m_stations.clear();
+        ASSERT_TRUE(station(sale(m_g)).doc->remove());
+        m_stations.clear();
+    }
+}
+
+// A new document under a number already stored is refused with everything
+// entered kept, and saves under a free number afterwards; lines left under
+// a number by an older store never join a new document of that number.
+TEST_P(DocumentSetTest, ANewDocumentHoldsOnlyItsOwnLinesUnderAFreeNumber)
+{
+    struct Case { std::function<DocumentKind()> kind; const char* header; const char* lines; };
+    for (const auto& c : std::vector<Case>{{[this] { return sale(m_g); }, "outp", "opitem"},
+                                           {[this] { return purchase(m_g); }, "inp", "ipitem"}}) {
+        SCOPED_TRACE(c.header);
+        const QString header = QString::fromLatin1(c.header), lines = QString::fromLatin1(c.lines);
+        Station& s = station(c.kind());
+        newDocument(s, "C1", "W1", "10", {{"G1", "1"}});
+        ASSERT_TRUE(s.doc->save("N1"));
+
+        newDocument(s, "C2", "W2", "20", {{"G3", "3"}});
+        const auto refused = s.doc->save("N1");
+        ASSERT_FALSE(refused);
+        EXPECT_TRUE(refused.message().contains("此編號已存在檔內")) << refused.message().toStdString();
+        EXPECT_TRUE(s.doc->hasPending());
+        EXPECT_EQ(s.header().value("ctmno").toString(), "C2");
+        ASSERT_EQ(s.lines().reccount(), 1);
+        EXPECT_EQ(s.lines().value("goodno").toString(), "G3");
+        EXPECT_EQ(count("st." + header), 1);
+        EXPECT_EQ(storedLines(lines, "N1"), QStringList{"G1:1"});
+
+        // Lines of a document "N2" deleted by an older store, never taken back.
+        for (const char* g : {"G1", "G2"})
+            add("st." + lines, {{"tradeno", "N2"}, {"goodno", g}, {"tradeqty", dec("9")}});
+        ASSERT_TRUE(s.header().setValue("tradeno", "N2"));
+        const auto saved = s.doc->save();
+        ASSERT_TRUE(saved) << saved.message().toStdString();
+        EXPECT_EQ(*saved, "N2");
+        EXPECT_EQ(storedLines(lines, "N2"), QStringList{"G3:3"});
+        EXPECT_EQ(stockQty("W2", "G1"), "none");
+        expectBalancesMatchStoredDocuments();
+        m_stations.clear();
+    }
+}
+
+// The save numbers a new document: it takes the number before its own
+// transaction and hands it back when it fails, so the next save gets it
+// again; once another station has taken a later number, the failed one
+// stays used. A typed number is stored as typed and moves no counter.
+TEST_P(DocumentSetTest, TheSaveTakesTheNumberAndHandsItBackOnFailure)
+{
+    struct Case { const char* mode; const char* first; const char* afterGap; };
+    for (const auto& c : std::vector<Case>{{"0", "S00001", "S00003"}, {"2", "2026120101", "2026120103"}, {"3", "S26120001", "S26120003"}}) {
+        SCOPED_TRACE(c.mode);
+        m_stations.clear();
+        for (const char* t : {"st.outp", "st.opitem", "st.stseqno", "st.oseqno", "st.dgoods"})
+            ASSERT_TRUE(store().run(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t))));
+        ASSERT_TRUE(store().run("UPDATE st.goods SET quantity = 0"));
+        ASSERT_TRUE(store().run("UPDATE st.ctm SET usecredit = 0"));
+        m_g.setmark("", core::m241_outpmode, QString::fromLatin1(c.mode));
+        m_g.setmark("", core::m284_outpletter, "S");
+
+        bool fails = true, otherTakes = false;
+        DocumentKind kind = withEffect(sale(m_g), [&](int direction) { return fails && direction > 0 ? Status::fail("no") : Status::ok(); });
+        auto numbering = kind.numbering;
+        kind.numbering = [&, numbering](store::Store& st, store::NumberStep step, const QString& n, const Cursor& h) {
+            auto number = numbering(st, step, n, h);
+            // Another station takes the next number before this save's transaction begins.
+            if (step == store::NumberStep::Take && otherTakes) {
+                EXPECT_TRUE(core::nextDocumentNumber(store(), m_g, *core::numberingKind("outp"), core::CounterUse::Take, QDate(2026, 12, 1)));
+            }
+            return number;
+        };
+        Station& s = station(kind);
+        newDocument(s, "C1", "W1", "50", {{"G1", "2"}});
+        for (int i = 0; i < 2; ++i) {
+            auto preview = s.doc->previewNumber();
+            ASSERT_TRUE(preview) << preview.message().toStdString();
+            EXPECT_EQ(*preview, c.first);   // a preview stores nothing
+        }
+        if (QByteArray(c.mode) == "0") {
+            EXPECT_EQ(s.header().value("tradeno").toString(), c.first);   // shown from the start
+        }
+        const QString shown = s.header().value("tradeno").toString();
+
+        EXPECT_FALSE(s.doc->save());
+        EXPECT_EQ(count("st.outp"), 0);
+        EXPECT_EQ(s.header().value("tradeno").toString(), shown);
+        EXPECT_EQ(*s.doc->previewNumber(), c.first);   // handed back
+
+        otherTakes = true;
+        EXPECT_FALSE(s.doc->save());
+        otherTakes = false;
+        EXPECT_EQ(*s.doc->previewNumber(), c.afterGap);   // kept used: the other station's number follows it
+
+        fails = false;
+        const auto saved = s.doc->save();
+        ASSERT_TRUE(saved) << saved.message().toStdString();
+        EXPECT_EQ(*saved, c.afterGap);
+        EXPECT_EQ(s.header().value("tradeno").toString(), c.afterGap);
+        EXPECT_EQ(storedLines("opitem", c.afterGap), QStringList{"G1:2"});
+        expectBalancesMatchStoredDocuments();
+    }
+
+    // A date number a restored table holds already: refused, and the next
+    // save takes the following one instead of the same again.
+    m_stations.clear();
+    m_g.setmark("", core::m241_outpmode, "2");
+    add("st.outp", {{"tradeno", "2026120101"}});
+    {
+        Station& s = station(sale(m_g));
+        newDocument(s, "C1", "W1", "50", {{"G1", "2"}});
+        const auto refused = s.doc->save();
+        ASSERT_FALSE(refused);
+        EXPECT_TRUE(refused.message().contains("此編號已存在檔內")) << refused.message().toStdString();
+        const auto saved = s.doc->save();
+        ASSERT_TRUE(saved) << saved.message().toStdString();
+        EXPECT_EQ(*saved, "2026120102");
+    }
+
+    // Typed numbers: stored as typed, no counter moved; a blank one is refused.
+    m_g.setmark("", core::m241_outpmode, "1");
+    const QString counter = scalarText("SELECT count(*) FROM st.stseqno", {}, 0) + scalarText("SELECT count(*) FROM st.oseqno", {}, 0);
+    Station& s = station(sale(m_g));
+    newDocument(s, "C1", "W1", "50", {{"G1", "2"}});
+    EXPECT_EQ(s.header().value("tradeno").toString(), "");
+    EXPECT_FALSE(s.doc->save());
+    ASSERT_TRUE(s.header().setValue("tradeno", "T1"));
+    const auto typed = s.doc->save();
+    ASSERT_TRUE(typed) << typed.message().toStdString();
+    EXPECT_EQ(*typed, "T1");
+    EXPECT_EQ(scalarText("SELECT count(*) FROM st.stseqno", {}, 0) + scalarText("SELECT count(*) FROM st.oseqno", {}, 0), counter);
+}
+
+// A result wider than its field (N(13,3) stock, N(14,3) credit) fails the
+// save on both engines with the field's width message, and nothing is written.
+TEST_P(DocumentSetTest, IncrementsPastTheFieldWidthAreRefused)
+{
+    struct Case { const char* what; std::function<DocumentKind()> kind; const char* setUp; const char* lineWarehouse; };
+    for (const auto& c : std::vector<Case>{
+             {"the goods total of a purchase", [this] { return purchase(m_g); }, "UPDATE st.goods SET quantity = 999999998 WHERE goodno = 'G1'", nullptr},
+             {"a warehouse's stock of a sale", [this] { return sale(m_g); },
+              "INSERT INTO st.dgoods (stno, goodno, quantity) VALUES ('W1', 'G1', -999999998)", nullptr},
+             {"the warehouse a transfer brings to", [this] { return transfer(m_g); },
+              "INSERT INTO st.dgoods (stno, goodno, quantity) VALUES ('W2', 'G1', 999999998)", "W2"},
+             {"the customer's credit", [this] { return sale(m_g); }, "UPDATE st.ctm SET usecredit = 9999999990 WHERE ctmno = 'C1'", nullptr},
+         }) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(store().run(QString::fromLatin1(c.setUp)));
+        auto snapshot = [&]() -> QString {
+            return scalarText("SELECT sum(quantity) FROM st.goods") + u'/' + scalarText("SELECT sum(quantity) FROM st.dgoods") + u'/'
+                + scalarText("SELECT count(*) FROM st.dgoods", {}, 0) + u'/' + scalarText("SELECT sum(usecredit) FROM st.ctm");
+        };
+        const QString before = snapshot();
+        Station& s = station(c.kind());
+        newDocument(s, "C1", "W1", "20", {{"G1", "5"}});
+        if (c.lineWarehouse) {
+            ASSERT_TRUE(s.lines().setValue("istno", c.lineWarehouse));
+        }
+        const auto saved = s.doc->save("Z1");
+        ASSERT_FALSE(saved);
+        EXPECT_TRUE(saved.message().contains("超過欄寬")) << saved.message().toStdString();
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(count(s.header().view().baseTable), 0);
+        EXPECT_EQ(count(s.lines().view().baseTable), 0);
+        m_stations.clear();
+        for (const char* undo : {"DELETE FROM st.dgoods", "UPDATE st.goods SET quantity = 0", "UPDATE st.ctm SET usecredit = 0"})
+            ASSERT_TRUE(store().run(undo));
+    }
+}
+
 VN_INSTANTIATE_ENGINES(DocumentSetTest);
 
 } // namespace
-} // namespace vn::schema
+} // namespace vn::trade

@@ -1,0 +1,64 @@
+#pragma once
+// What the benchmarks share: setting up data that must be there, and the
+// raw SQLite C API on a store's data folder, set up as the store sets up its
+// own connection (the main file with the seven databases attached, rollback
+// journal, synchronous FULL, a busy timeout and the Big5 order the tables'
+// texts are declared with): the floor the store's saves are measured against.
+
+#include "store/big5.h"
+#include "store/result.h"
+
+#include <sqlite3.h>
+
+#include <QRegularExpression>
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+
+namespace vn::bench {
+
+// Set-up a measurement cannot go without: stops the run with the reason.
+inline void must(const store::Status& s)
+{
+    if (!s) {
+        std::fprintf(stderr, "bench set-up failed: %s\n", qPrintable(s.message()));
+        std::exit(1);
+    }
+}
+
+inline sqlite3* openRawFolder(const QString& dataDir)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open((dataDir + QStringLiteral("/vornalt.db")).toUtf8().constData(), &db);
+    sqlite3_busy_timeout(db, 10000);
+    auto execSql = [&](const QString& sql) { sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr); };
+    execSql(QStringLiteral("PRAGMA main.journal_mode = DELETE; PRAGMA main.synchronous = FULL"));
+    for (const char* name : {"st", "oi", "rg", "sg", "ga", "ck", "cr"}) {
+        execSql(QStringLiteral("ATTACH DATABASE '%1/%2.db' AS %2").arg(dataDir, QString::fromLatin1(name)));
+        execSql(QStringLiteral("PRAGMA %1.journal_mode = DELETE; PRAGMA %1.synchronous = FULL").arg(QString::fromLatin1(name)));
+    }
+    sqlite3_create_collation(db, "big5", SQLITE_UTF8, nullptr, [](void*, int a, const void* x, int b, const void* y) {
+        return store::big5Compare(static_cast<const char*>(x), a, static_cast<const char*>(y), b);
+    });
+    return db;
+}
+
+// Prepares `sql`, its named parameters (":name") turned into positional ones.
+inline sqlite3_stmt* prepareRaw(sqlite3* db, const QString& sql)
+{
+    sqlite3_stmt* st = nullptr;
+    QString positional = sql;
+    positional.replace(QRegularExpression(QStringLiteral(":[a-z0-9_]+")), QStringLiteral("?"));
+    sqlite3_prepare_v2(db, positional.toUtf8().constData(), -1, &st, nullptr);
+    return st;
+}
+
+// Runs a prepared statement that returns no rows and makes it ready again.
+inline int stepRaw(sqlite3_stmt* st)
+{
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    return rc;
+}
+
+} // namespace vn::bench

@@ -1,0 +1,276 @@
+#include "trade/documentkinds.h"
+
+#include "core/numberingkinds.h"
+#include "store/catalog.h"
+#include "store/dialect.h"
+#include "store/store.h"
+#include "store/texts.h"
+
+#include <QSqlQuery>
+
+namespace vn::trade {
+
+using store::Decimal;
+using store::FieldDef;
+using store::Result;
+using store::Status;
+using store::Store;
+
+namespace {
+
+// One kind of trade document, over the real tables of `st`.
+struct Rule {
+    const char* headerView;
+    const char* lineView;
+    const char* headerTable;
+    const char* lineTable;
+    const char* numbering;     // its numbered kind
+    int sign;                  // -1 takes the lines' quantities out of the header's warehouse, +1 brings them in
+    bool transfer;             // out of the header's warehouse into each line's `istno`; goods totals stay
+    const char* raisesDate;    // the goods date the document's date raises, or nullptr
+    bool skipsServiceItems;    // goods with `nonqty` 1 keep their stock and date
+    bool credit;               // the total is taken up on the customer's credit
+    bool openBalance;          // the header carries `unpay`
+};
+
+const Rule kSale{"outp_v", "opitem_v", "st.outp", "st.opitem", "outp", -1, false, "lastout", true, true, true};
+const Rule kSalesReturn{"outpback_v", "obitem_v", "st.outback", "st.obitem", "outback", +1, false, nullptr, false, false, true};
+const Rule kPurchase{"inp_v", "ipitem_v", "st.inp", "st.ipitem", "inp", +1, false, "lastin", false, false, true};
+const Rule kPurchaseReturn{"inpback_v", "ibitem_v", "st.inpback", "st.ibitem", "inpback", -1, false, nullptr, false, false, true};
+const Rule kTransfer{"tran_v", "tritem_v", "st.tran", "st.tritem", "tran", -1, true, nullptr, false, false, false};
+
+// A table or field the rules name is missing from the catalog: a store
+// built without it, not something a user can mend.
+Status badRule(bool english, const QString& what)
+{
+    return Status::fail(store::uiText(english, "單據設定錯誤: %1", "Document setup error: %1").arg(what));
+}
+
+Result<const FieldDef*> fieldOf(const Store& st, const char* table, const char* field)
+{
+    const store::TableDef* t = st.catalog().table(QLatin1String(table));
+    const FieldDef* f = t ? t->field(QLatin1String(field)) : nullptr;
+    if (!f)
+        return badRule(st.english(), QLatin1String(table) + u'.' + QLatin1String(field));
+    return f;
+}
+
+// Sets `field` of the rows of `table` that `where` selects to `value`, an
+// SQL expression over the row, once every new value is known to fit the
+// field: a result wider than the field fails with its width message and
+// writes nothing (the server would refuse it in its own words; the
+// embedded store would keep it).
+Status setFitting(Store& st, const char* table, const FieldDef& field, const QString& value, const QString& where,
+                  const QVariantMap& params)
+{
+    const QString t = QLatin1String(table);
+    auto q = st.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(value, t, where), params);
+    if (!q)
+        return q.status();
+    while (q->next())
+        if (auto fits = field.coerce(st.dialect().fromSql(field, q->value(0))); !fits)
+            return fits.status();
+    return st.run(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4").arg(t, store::Dialect::quoted(field.name), value, where), params);
+}
+
+// The stored header a document's effects are read from.
+struct Header {
+    QString warehouse;
+    QDate date;
+    QString customer;
+    Decimal total;
+    Decimal rate;
+};
+
+Result<std::optional<Header>> storedHeader(Store& st, const Rule& r, const QString& number)
+{
+    const QString table = QLatin1String(r.headerTable);
+    QStringList columns{QStringLiteral("stno"), QStringLiteral("tradedate")};
+    if (r.credit)
+        columns << QStringLiteral("ctmno") << QStringLiteral("tamount") << QStringLiteral("exrate");
+    QList<const FieldDef*> defs;
+    for (const QString& c : columns) {
+        auto f = fieldOf(st, r.headerTable, qPrintable(c));
+        if (!f)
+            return f.status();
+        defs.append(*f);
+    }
+    // Numbers are unique per kind; a second stored header of one number
+    // shares the first one's lines and must not move them again.
+    auto q = st.exec(QStringLiteral("SELECT %1 FROM %2 WHERE tradeno = :no ORDER BY _rid LIMIT 1").arg(columns.join(u','), table),
+                     {{QStringLiteral("no"), number}});
+    if (!q)
+        return q.status();
+    if (!q->next())
+        return std::optional<Header>();
+    auto value = [&](int i) { return st.dialect().fromSql(*defs[i], q->value(i)); };
+    Header h;
+    h.warehouse = value(0).toString();
+    h.date = value(1).toDate();
+    if (r.credit) {
+        h.customer = value(2).toString();
+        h.total = value(3).value<Decimal>();
+        h.rate = value(4).value<Decimal>();
+    }
+    return std::optional<Header>(h);
+}
+
+Status moveStock(Store& st, const Rule& r, const QString& number, const Header& h, int direction)
+{
+    auto goodsQty = fieldOf(st, "st.goods", "quantity");
+    auto stockQty = fieldOf(st, "st.dgoods", "quantity");
+    if (!goodsQty || !stockQty)
+        return !goodsQty ? goodsQty.status() : stockQty.status();
+    const QString lines = QLatin1String(r.lineTable);
+    const QString service = r.skipsServiceItems
+        ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM st.goods s WHERE s.goodno = l.goodno AND s.nonqty = 1)")
+        : QString();
+    const QString ofDocument = QStringLiteral("l.tradeno = :no") + service;
+    const QVariantMap byNumber{{QStringLiteral("no"), number}};
+
+    struct Move { int sign; QString warehouse; };
+    QList<Move> moves;
+    if (r.transfer)
+        moves = {{-1, QStringLiteral(":w")}, {+1, QStringLiteral("l.istno")}};
+    else
+        moves = {{r.sign, QStringLiteral(":w")}};
+    for (const Move& m : moves) {
+        const QString op = m.sign * direction > 0 ? QStringLiteral("+") : QStringLiteral("-");
+        QVariantMap params = byNumber;
+        if (m.warehouse == u":w")
+            params.insert(QStringLiteral("w"), h.warehouse);
+        // The quantity of every row of `table` that `same` pairs with lines of the document.
+        auto move = [&](const char* table, const FieldDef& quantity, const QString& same, const QVariantMap& values) {
+            return setFitting(st, table, quantity,
+                              QStringLiteral("round(quantity %1 (SELECT sum(l.tradeqty) FROM %2 l WHERE %3), %4)")
+                                  .arg(op, lines, same).arg(quantity.decimals),
+                              QStringLiteral("EXISTS (SELECT 1 FROM %1 l WHERE %2)").arg(lines, same), values);
+        };
+        // A warehouse without a row for the goods gets one.
+        if (Status s = st.run(QStringLiteral("INSERT INTO st.dgoods (stno, goodno, quantity) "
+                                             "SELECT DISTINCT %1, l.goodno, 0 FROM %2 l WHERE %3 "
+                                             "AND NOT EXISTS (SELECT 1 FROM st.dgoods d WHERE d.stno = %1 AND d.goodno = l.goodno)")
+                                  .arg(m.warehouse, lines, ofDocument),
+                              params);
+            !s)
+            return s;
+        if (Status s = move("st.dgoods", **stockQty,
+                            QStringLiteral("%1 AND l.goodno = dgoods.goodno AND %2 = dgoods.stno").arg(ofDocument, m.warehouse), params);
+            !s)
+            return s;
+        if (!r.transfer)
+            if (Status s = move("st.goods", **goodsQty, ofDocument + QStringLiteral(" AND l.goodno = goods.goodno"), byNumber); !s)
+                return s;
+    }
+    // The date of the latest sale or purchase only ever moves forward.
+    if (direction > 0 && r.raisesDate && h.date.isValid()) {
+        const QString field = QLatin1String(r.raisesDate);
+        if (auto f = fieldOf(st, "st.goods", r.raisesDate); !f)
+            return f.status();
+        return st.run(QStringLiteral("UPDATE st.goods SET %1 = :d WHERE %1 < :d AND EXISTS (SELECT 1 FROM %2 l WHERE %3 AND l.goodno = goods.goodno)")
+                          .arg(field, lines, ofDocument),
+                      {{QStringLiteral("no"), number}, {QStringLiteral("d"), h.date}});
+    }
+    return Status::ok();
+}
+
+// The credit a sale takes up: its total times its exchange rate (1 when
+// the rate is 0), rounded to three decimals, on the customer's balance.
+Status moveCredit(Store& st, const Header& h, int direction)
+{
+    auto balance = fieldOf(st, "st.ctm", "usecredit");
+    if (!balance)
+        return balance.status();
+    const Decimal rate = h.rate.isZero() ? Decimal(1) : h.rate;
+    Decimal amount = (h.total * rate).rounded(3);
+    if (direction < 0)
+        amount = -amount;
+    if (!amount.isValid())
+        return Status::fail(store::uiText(st.english(), "金額超出範圍", "The amount is out of range"));
+    return setFitting(st, "st.ctm", **balance, QStringLiteral("round(usecredit + :d, %1)").arg((*balance)->decimals),
+                      QStringLiteral("ctmno = :p"),
+                      {{QStringLiteral("d"), st.dialect().toSql(**balance, QVariant::fromValue(amount))},
+                       {QStringLiteral("p"), h.customer}});
+}
+
+// Lines whose number has no stored header move nothing: there is no
+// warehouse or customer to move.
+Status applyEffects(Store& st, const Rule& r, const QString& number, int direction)
+{
+    auto header = storedHeader(st, r, number);
+    if (!header)
+        return header.status();
+    if (!*header)
+        return Status::ok();
+    if (Status s = moveStock(st, r, number, **header, direction); !s)
+        return s;
+    if (r.credit)
+        if (Status s = moveCredit(st, **header, direction); !s)
+            return s;
+    if (direction > 0 && r.openBalance)
+        return settleOpenBalance(st, QLatin1String(r.headerTable), number);
+    return Status::ok();
+}
+
+store::DocumentKind kindOf(const core::Globals& g, const Rule& r)
+{
+    store::DocumentKind k;
+    k.headerView = QLatin1String(r.headerView);
+    k.numberField = QStringLiteral("tradeno");
+    k.lineSets = {{QLatin1String(r.lineView), QStringLiteral("tradeno")}};
+    k.heldTables = {QStringLiteral("st.dgoods")};
+    k.effects = [&r](Store& st, const QString& number, int direction) { return applyEffects(st, r, number, direction); };
+    const core::NumberingKind* numbered = core::numberingKind(QLatin1String(r.numbering));
+    Q_ASSERT(numbered);
+    k.numbering = [&g, numbered](Store& st, store::NumberStep step, const QString& number, const store::Cursor& header) {
+        const core::CounterUse use = step == store::NumberStep::Preview ? core::CounterUse::Preview
+            : step == store::NumberStep::Take                          ? core::CounterUse::Take
+                                                                       : core::CounterUse::HandBack;
+        return core::nextDocumentNumber(st, g, *numbered, use, header.value(QStringLiteral("tradedate")).toDate(), number);
+    };
+    return k;
+}
+
+} // namespace
+
+store::DocumentKind sale(const core::Globals& g) { return kindOf(g, kSale); }
+store::DocumentKind salesReturn(const core::Globals& g) { return kindOf(g, kSalesReturn); }
+store::DocumentKind purchase(const core::Globals& g) { return kindOf(g, kPurchase); }
+store::DocumentKind purchaseReturn(const core::Globals& g) { return kindOf(g, kPurchaseReturn); }
+store::DocumentKind transfer(const core::Globals& g) { return kindOf(g, kTransfer); }
+
+Status settleOpenBalance(Store& st, const QString& headerTable, const QString& number)
+{
+    const QByteArray table = headerTable.toLatin1();
+    QList<const FieldDef*> defs;
+    for (const char* f : {"tamount", "moneypay", "discount", "unpay"}) {
+        auto d = fieldOf(st, table.constData(), f);
+        if (!d)
+            return d.status();
+        defs.append(*d);
+    }
+    const FieldDef& open = *defs[3];
+    const QVariantMap byNumber{{QStringLiteral("no"), number}};
+    auto q = st.exec(QStringLiteral("SELECT _rid, tamount, moneypay, discount FROM %1 WHERE tradeno = :no").arg(headerTable), byNumber);
+    if (!q)
+        return q.status();
+    QList<std::pair<qint64, QVariant>> balances;
+    while (q->next()) {
+        const Decimal value = st.dialect().fromSql(*defs[0], q->value(1)).value<Decimal>()
+            - st.dialect().fromSql(*defs[1], q->value(2)).value<Decimal>()
+            - st.dialect().fromSql(*defs[2], q->value(3)).value<Decimal>();
+        // A balance wider than its field fails the save instead of being cut.
+        auto fitted = open.coerce(QVariant::fromValue(value));
+        if (!fitted)
+            return fitted.status();
+        balances.append({q->value(0).toLongLong(), st.dialect().toSql(open, *fitted)});
+    }
+    for (const auto& [rid, value] : balances)
+        if (Status s = st.run(QStringLiteral("UPDATE %1 SET unpay = :v WHERE _rid = :rid").arg(headerTable),
+                              {{QStringLiteral("v"), value}, {QStringLiteral("rid"), rid}});
+            !s)
+            return s;
+    return Status::ok();
+}
+
+} // namespace vn::trade

@@ -1,0 +1,39 @@
+#pragma once
+// The trade documents that move balances, as document kinds of the store's
+// document set: what a stored document moves and how a new one is numbered.
+//
+//   sale            outp_v / opitem_v        stock out, service items untouched, credit taken up
+//   salesReturn     outpback_v / obitem_v    stock back in
+//   purchase        inp_v / ipitem_v         stock in
+//   purchaseReturn  inpback_v / ibitem_v     stock out
+//   transfer        tran_v / tritem_v        from the header's warehouse to each line's
+//
+// Stock moves `st!goods.quantity` over all warehouses and the `st!dgoods`
+// row of each warehouse (appended when missing), by the lines' `tradeqty`,
+// rounded to the fields' decimals; the latest sale or purchase date of the
+// goods (`lastout`, `lastin`) only ever moves forward. Credit moves
+// `st!ctm.usecredit` by the total times the exchange rate (1 when 0). The
+// open balance `unpay` is total less paid less discount, as stored. A
+// result that does not fit its field fails the save with the field's
+// width message, and nothing is written.
+
+#include "core/globals.h"
+#include "store/documentset.h"
+
+namespace vn::trade {
+
+// Each kind numbers new documents by its settings in `g`, which must
+// outlive the kind.
+store::DocumentKind sale(const core::Globals& g);
+store::DocumentKind salesReturn(const core::Globals& g);
+store::DocumentKind purchase(const core::Globals& g);
+store::DocumentKind purchaseReturn(const core::Globals& g);
+store::DocumentKind transfer(const core::Globals& g);
+
+// Sets the open balance of every stored header numbered `number` in
+// `headerTable` ("st.outp") from its stored total, paid amount and
+// discount. Fails, changing nothing, when a balance does not fit its field.
+// For writers that store documents without a document set.
+store::Status settleOpenBalance(store::Store& store, const QString& headerTable, const QString& number);
+
+} // namespace vn::trade
