@@ -1,4 +1,5 @@
 #include "store/cursor.h"
+#include "store/viewwrite.h"
 
 #include "store/big5.h"
 #include "store/datasession.h"
@@ -55,12 +56,6 @@ bool sameValue(const FieldDef& type, const QVariant& a, const QVariant& b)
     // Texts must match exactly, not just sort alike.
     const bool text = type.type == FieldType::C || type.type == FieldType::M;
     return compareValues(type, a, b) == 0 && (!text || a.toString() == b.toString());
-}
-
-QString baseColumn(const ViewField& f)
-{
-    const int dot = f.updateName.lastIndexOf(u'.');
-    return dot < 0 ? f.name : f.updateName.mid(dot + 1);
 }
 
 } // namespace
@@ -551,7 +546,7 @@ Status Cursor::moved()
 Status Cursor::requery()
 {
     if (hasPending())
-        return Status::fail(uiText(store().english(), "資料尚未存檔,請先存檔或放棄", "There are unsaved changes; save or undo them first"));
+        return pendingEditsStatus(store().english());
     if (!m_setup)
         return m_setup;
     const QVariantMap params = parameterValues();
@@ -572,7 +567,7 @@ Status Cursor::requery()
 Result<bool> Cursor::requery(const QString& field, const QVariant& value)
 {
     if (hasPending())
-        return Result<bool>::fail(uiText(store().english(), "資料尚未存檔,請先存檔或放棄", "There are unsaved changes; save or undo them first"));
+        return pendingEditsStatus(store().english());
     if (!m_setup)
         return m_setup;
     const ViewField* f = m_view.field(field);
@@ -948,7 +943,7 @@ Status Cursor::setValue(const QString& field, const QVariant& value)
 {
     const Row* r = currentRow();
     if (!r)
-        return Status::fail(uiText(store().english(), "沒有目前記錄", "There is no current record"));
+        return noCurrentRecordStatus(store().english());
     const int column = m_view.fieldIndex(field);
     if (column < 0)
         return Status::fail(uiText(store().english(), "沒有欄位 %1", "No field %1").arg(field));
@@ -1066,7 +1061,7 @@ Status Cursor::deleteCurrent()
 {
     const Row* r = currentRow();
     if (!r)
-        return Status::fail(uiText(store().english(), "沒有目前記錄", "There is no current record"));
+        return noCurrentRecordStatus(store().english());
     if (r->state == RowState::Appended) {
         // Appended then deleted is nothing at all.
         dropAppended(m_index);
