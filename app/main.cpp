@@ -1,17 +1,17 @@
-// Vornalt ERP: start-up, the main window and the event loop.
-#include "shell/mainwindow.h"
+// Vornalt ERP: the program's start, run and end.
 #include "shell/messagedialogs.h"
 #include "shell/programfolder.h"
+#include "shell/startup.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QMessageBox>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vornalt"));
     QApplication::setOrganizationName(QStringLiteral("vornalt"));
+    vn::shell::installMessageDialogs(nullptr);
 
     // Passing status texts (the first start builds the databases) in a small
     // window that does not wait for the user.
@@ -19,27 +19,17 @@ int main(int argc, char** argv)
     statusWindow.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     statusWindow.setMinimumWidth(360);
     statusWindow.setMargin(12);
-    auto displayStatus = [&](const QString& text) {
+    vn::shell::StartupHooks hooks;
+    hooks.status = [&](const QString& text) {
+        if (text.isEmpty()) {
+            statusWindow.hide();
+            return;
+        }
         statusWindow.setText(text);
         if (!statusWindow.isVisible())
             statusWindow.show();
         QApplication::processEvents();
     };
-
-    const QString home = vn::shell::resolveHome(app.arguments());
-    auto started = vn::shell::startProgram(home, displayStatus);
-    statusWindow.hide();
-    if (!started) {
-        QMessageBox::critical(nullptr, QStringLiteral("禾澄ERP"), started.message());
-        return 1;
-    }
-    vn::shell::MainWindow window(**started);
-    vn::shell::installMessageDialogs(&window);
-    (*started)->store->setWaitNotifier([&](bool waiting) {
-        window.showStatus(waiting ? QStringLiteral("資料被其他工作站使用中,等待中...") : QString());
-    });
-    window.show();
-    const int rc = app.exec();
-    vn::shell::stopProgram(**started);
-    return rc;
+    const auto result = vn::shell::runProgram(vn::shell::resolveHome(app.arguments()), std::move(hooks));
+    return result.exitCode;
 }

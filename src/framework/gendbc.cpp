@@ -120,7 +120,7 @@ bool GenDbc::isAdmin() const
 {
     if (administrator)
         return administrator();
-    return m_form.g().getmark(core::m40_password, 1) != u"1";
+    return m_form.g().rightsMode == core::Globals::RightsMode::PasswordsOff;
 }
 
 bool GenDbc::inUse()

@@ -3,6 +3,7 @@
 #include "core/init.h"
 #include "core/settingsfile.h"
 #include "schema/schema.h"
+#include "shell/newfolder.h"
 #include "store/texts.h"
 
 #include <QCoreApplication>
@@ -77,6 +78,8 @@ store::Result<std::unique_ptr<ProgramSession>> startProgram(const QString& home,
             if (!QDir(g.home).mkpath(sub))
                 return Status::fail(uiText("無法建立資料夾 %1", "Cannot create the folder %1").arg(sub));
         if (Status s = seedFromResources(g.home); !s)
+            return s;
+        if (Status s = applyNewFolderDefaults(g); !s)
             return s;
         if (Status s = core::saveSettings(g); !s)
             return s;
