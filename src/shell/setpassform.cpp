@@ -67,9 +67,7 @@ SetPassForm::SetPassForm(framework::FormEnv& env)
     pxytype = 5;
     pcondflag = 3;
     m_name->setObjectName(QStringLiteral("username"));
-    m_name->setMaxLength(kUserIdLength);
     m_password->setObjectName(QStringLiteral("password"));
-    m_password->setMaxLength(kPasswordLength);
     m_password->setEchoMode(QLineEdit::Password);
     m_switch->setTitle(QStringLiteral("密碼檢查"));
     m_switch->addOption(QStringLiteral("不使用"));

@@ -223,10 +223,13 @@ bool UserMarkForm::beforeSave()
     core::msgbox(g(), QStringLiteral("C密碼設定檢核中,請稍待!"));
     store::Cursor* u = users();
     const QString logno = u->value(QStringLiteral("logno")).toString();
+    // The id is typed only when a user is added; one stored earlier stays as it is.
     const QString original = pcondflag == 1 ? QString() : u->oldValue(QStringLiteral("logno")).toString();
-    if (const QString problem = userIdProblem(env().store, logno, original); !problem.isEmpty()) {
-        core::msgbox(g(), problem);
-        return false;
+    if (pcondflag == 1) {
+        if (const QString problem = userIdProblem(env().store, logno, original); !problem.isEmpty()) {
+            core::msgbox(g(), problem);
+            return false;
+        }
     }
     if (!m_password->text().trimmed().isEmpty()) {
         auto hash = hashPassword(m_password->text());
