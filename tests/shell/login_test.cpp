@@ -192,8 +192,9 @@ TEST_P(Login, EachFailureWaitsLongerAndGivingUpAlwaysWorks)
         form.passwordField()->setText(QString::fromLatin1(s.password));
         const bool entered = form.enter();
         EXPECT_EQ(entered, s.outcome == O::LoggedIn);
-        if (s.outcome == O::TooSoon)
+        if (s.outcome == O::TooSoon) {
             EXPECT_EQ(msgs.shown().last(), "W請稍候1秒再登入");
+        }
         EXPECT_EQ(form.checker().waitLeftMs(), s.waitAfter);
     }
     EXPECT_TRUE(form.isReleased());

@@ -249,8 +249,9 @@ TEST_F(ProgramStart, StartCases)
         EXPECT_EQ(r.steps, c.steps);
         const bool asked = msgs.shown().contains(question);
         EXPECT_EQ(asked, r.steps.contains("maintenance") || QString(c.lastMessage) == u"S請重新確認後再執行本系統!");
-        if (!c.lastMessage.isEmpty())
+        if (!c.lastMessage.isEmpty()) {
             EXPECT_EQ(msgs.shown().value(msgs.shown().size() - 1), c.lastMessage);
+        }
         if (c.check)
             c.check(r, stored());
     }

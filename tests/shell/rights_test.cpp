@@ -138,8 +138,9 @@ TEST(Rights, FunctionNumbers)
         SCOPED_TRACE(f.name);
         const auto at = shell::functionOfForm(QString::fromLatin1(f.name));
         ASSERT_EQ(at.has_value(), f.at.has_value());
-        if (at)
+        if (at) {
             EXPECT_EQ(shell::funnoText(*at), shell::funnoText(*f.at));
+        }
     }
     // Both editions hold the password function.
     core::Globals g;

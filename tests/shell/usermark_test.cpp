@@ -167,9 +167,10 @@ TEST_P(UserScreen, TheUsableBoxAndTheRightText)
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.after);
-        if (s.before)
+        if (s.before) {
             for (int i = 0; i < 10; ++i)
                 ASSERT_TRUE(items.setValueAt(first, items.fieldIndex(QStringLiteral("ok%1").arg(i)), s.before[i] == '1'));
+        }
         EXPECT_TRUE(form->clickUsable(1, s.on));
         EXPECT_EQ(flags(), QString::fromLatin1(s.after));
     }
@@ -328,8 +329,9 @@ TEST_P(UserScreen, PickerStartsAtItsKey)
             auto& picker = dynamic_cast<framework::PickerForm&>(f);
             EXPECT_EQ(picker.windowTitle(), "業務選擇視窗");
             EXPECT_EQ(picker.list()->reccount(), c.rows);
-            if (c.first)
+            if (c.first) {
                 EXPECT_EQ(picker.list()->value("logno").toString().trimmed(), c.first);
+            }
             picker.pkeyvalue = QStringLiteral("NOSHOW");   // the cancel button
             f.release();
         };
