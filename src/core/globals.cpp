@@ -162,6 +162,11 @@ bool isgetright(const Globals& g, int pad, int bar)
     return functionRight(g, pad, bar).startsWith(u'0');
 }
 
+bool hasAdministratorRight(const Globals& g)
+{
+    return !isgetright(g, kAdministratorPad, kAdministratorBar);
+}
+
 bool isnullobj(const Globals& g, const QString& path)
 {
     const QString form = path.section(u'.', 0, 0).trimmed().toLower();

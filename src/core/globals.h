@@ -167,6 +167,12 @@ void fixRightsMode(Globals& g);
 QString functionRight(const Globals& g, int pad, int bar);
 // True when the function may not be used: its right text begins with "0".
 bool isgetright(const Globals& g, int pad, int bar);
+// The administrator's right is the right to use 系統資料索引 (function 18-01),
+// asked by every screen that needs it: the data console, script editing,
+// the structure update at start.
+inline constexpr int kAdministratorPad = 18;
+inline constexpr int kAdministratorBar = 1;
+bool hasAdministratorRight(const Globals& g);
 // True while the form named before the first dot of `path` is open.
 bool isnullobj(const Globals& g, const QString& path);
 // The active form's property at `path`; false when there is none.

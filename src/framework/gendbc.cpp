@@ -120,7 +120,7 @@ bool GenDbc::isAdmin() const
 {
     if (administrator)
         return administrator();
-    return m_form.g().rightsMode == core::Globals::RightsMode::PasswordsOff;
+    return core::hasAdministratorRight(m_form.g());
 }
 
 bool GenDbc::inUse()

@@ -1,5 +1,6 @@
 #include "shell/passwords.h"
 
+#include "core/textsplit.h"
 #include "store/texts.h"
 
 #include <sodium.h>
@@ -12,14 +13,6 @@ bool sodiumReady()
 {
     static const bool ready = sodium_init() >= 0;
     return ready;
-}
-
-QString trimmedRight(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1).isSpace())
-        --n;
-    return s.left(n);
 }
 
 } // namespace
@@ -60,7 +53,7 @@ PasswordCheck checkPassword(const QString& stored, const QString& typed)
     }
     // Copied back as typed from an older structure: equal when the texts
     // agree with trailing blanks ignored on both sides, case counting.
-    return trimmedRight(stored) == trimmedRight(password) ? PasswordCheck::MatchesPlain : PasswordCheck::Differs;
+    return core::rtrim(stored) == core::rtrim(password) ? PasswordCheck::MatchesPlain : PasswordCheck::Differs;
 }
 
 } // namespace vn::shell

@@ -86,11 +86,6 @@ QList<FunctionRow> rightsTemplate(const core::Globals& g)
     return rows;
 }
 
-bool hasAdministratorRight(const core::Globals& g)
-{
-    return !core::isgetright(g, kMaintenanceFunction.pad, kMaintenanceFunction.bar);
-}
-
 bool showCosts(const core::Globals& g)
 {
     if (g.rightsMode != core::Globals::RightsMode::UserTable)

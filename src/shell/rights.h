@@ -53,13 +53,8 @@ QString editionCode(const core::Globals& g);
 QList<FunctionRow> rightsTemplate(const core::Globals& g);
 
 // Functions with a fixed number of their own.
-inline constexpr framework::MenuPosition kMaintenanceFunction{18, 1};   // 系統資料索引
+inline constexpr framework::MenuPosition kMaintenanceFunction{core::kAdministratorPad, core::kAdministratorBar};   // 系統資料索引
 inline constexpr framework::MenuPosition kPasswordFunction{18, 3};      // 系統密碼設定
-
-// The administrator's right: the right to use 系統資料索引. Asked by every
-// screen that needs it (the data console, script editing, the structure
-// update at start).
-bool hasAdministratorRight(const core::Globals& g);
 
 // Whether costs are shown: with passwords off or a single user always,
 // otherwise by the logged-in user's `costmark` (no user row hides them).

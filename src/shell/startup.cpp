@@ -190,7 +190,7 @@ StartResult runProgram(const QString& home, StartupHooks hooks)
         if (g._xoldverno != g._xverno) {
             if (!login())
                 return shutdown(StartOutcome::LoginRefused, 0);
-            if (!hasAdministratorRight(g))
+            if (!core::hasAdministratorRight(g))
                 return endEarly(uiText("S本系統版本已更新,須由系統管理者先執行資料結構更新,請洽系統管理員",
                                        "SThe program has been updated; an administrator has to run the structure update first"));
             g.nchoice = 0;

@@ -3,6 +3,7 @@
 #include "shell/login.h"
 #include "store/cursor.h"
 #include "store/store.h"
+#include "core/textsplit.h"
 #include "store/texts.h"
 
 #include <QSqlQuery>
@@ -17,14 +18,6 @@ namespace {
 QString flagName(int i)
 {
     return QStringLiteral("ok%1").arg(i);
-}
-
-QString trimmedRight(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1).isSpace())
-        --n;
-    return s.left(n);
 }
 
 Status appendTemplateRow(store::Cursor& items, const FunctionRow& row, const QList<bool>& flags)
@@ -79,7 +72,7 @@ bool templateChanged(const store::Cursor& items, const QList<FunctionRow>& tmpl)
             if (items.valueAt(r, funno).toString().trimmed() != t.funno)
                 continue;
             found = true;
-            if (trimmedRight(items.valueAt(r, funname).toString()) != t.funname)
+            if (core::rtrim(items.valueAt(r, funname).toString()) != t.funname)
                 return true;
             break;
         }
@@ -103,7 +96,7 @@ Status rebuildRights(store::Store& st, store::Cursor& items, const QString& logn
         QList<bool> flags;
         for (int i = 0; i < 10; ++i)
             flags.append(stored->value(i + 1).toBool());
-        old.append({trimmedRight(stored->value(0).toString()), flags});
+        old.append({core::rtrim(stored->value(0).toString()), flags});
     }
     if (Status s = removeAll(items); !s)
         return s;
@@ -169,7 +162,7 @@ Status writeStaffRow(store::Store& st, const QString& logno, const QString& logn
 
 QString userIdProblem(store::Store& st, const QString& logno, const QString& originalLogno)
 {
-    const QString id = trimmedRight(logno);
+    const QString id = core::rtrim(logno);
     if (id.trimmed().isEmpty())
         return uiText("W使用識別碼不可空白", "WThe user id must not be blank");
     if (id.size() > kUserIdLength)
@@ -180,7 +173,7 @@ QString userIdProblem(store::Store& st, const QString& logno, const QString& ori
     const QString first10 = loginId(id.leftJustified(kUserIdLength, u' '));
     while (q->next()) {
         const QString other = q->value(0).toString();
-        if (trimmedRight(other) == trimmedRight(originalLogno) && !originalLogno.trimmed().isEmpty())
+        if (core::rtrim(other) == core::rtrim(originalLogno) && !originalLogno.trimmed().isEmpty())
             continue;
         if (other.leftJustified(20, u' ').left(kUserIdLength) == first10)
             return uiText("W此使用識別碼的前10碼已有其他使用者使用", "WAnother user has the same first 10 characters of the user id");
@@ -196,7 +189,7 @@ store::Result<bool> someoneCanLogIn(store::Store& st, const QString& logno, cons
     if (!q)
         return q.status();
     while (q->next()) {
-        if (trimmedRight(q->value(0).toString()) == trimmedRight(logno))
+        if (core::rtrim(q->value(0).toString()) == core::rtrim(logno))
             continue;
         if (!q->value(1).toString().trimmed().isEmpty() && q->value(2).toString().startsWith(u'1'))
             return true;

@@ -63,14 +63,14 @@ TEST(Rights, EachModeAnswersOneWay)
             g.setUr(3, 1, c.loaded);
         EXPECT_EQ(core::functionRight(g, 3, 1), c.right);
         EXPECT_EQ(core::isgetright(g, 3, 1), c.denied);
-        EXPECT_EQ(shell::hasAdministratorRight(g), c.mode != Mode::UserTable);
+        EXPECT_EQ(core::hasAdministratorRight(g), c.mode != Mode::UserTable);
     }
     // Outside the table in user-table mode: denied.
     core::Globals g = globalsIn("1", "1");
     EXPECT_TRUE(core::isgetright(g, 61, 1));
     EXPECT_TRUE(core::isgetright(g, 0, 0));
     g.setUr(18, 1, "1000000000");
-    EXPECT_TRUE(shell::hasAdministratorRight(g));
+    EXPECT_TRUE(core::hasAdministratorRight(g));
 }
 
 TEST(Rights, TheModeIsFixedAtStart)
