@@ -3,6 +3,7 @@
 #include "framework/prtseter.h"
 #include "reporting/reportsession.h"
 #include "reporting/xreport.h"
+#include "shell/rights.h"
 #include "shell/useraccounts.h"
 #include "shell/usermarkform.h"
 #include "store/cursor.h"
@@ -14,7 +15,7 @@
 
 namespace vn::shell {
 
-UserPrintData userPrintData(const store::Cursor& users, const store::Cursor& items)
+UserPrintData userPrintData(const core::Globals& g, const store::Cursor& users, const store::Cursor& items)
 {
     UserPrintData data;
     const std::pair<const char*, const char*> values[] = {
@@ -35,8 +36,10 @@ UserPrintData userPrintData(const store::Cursor& users, const store::Cursor& ite
     data.rows = reporting::ReportTable(defs);
     for (int r : liveRows(items)) {
         QVariantList row;
-        for (const QString& f : fields)
-            row.append(items.valueAt(r, items.fieldIndex(f)));
+        for (const QString& f : fields) {
+            const QVariant v = items.valueAt(r, items.fieldIndex(f));
+            row.append(f == u"funname" ? QVariant(shownFunctionName(g, v.toString())) : v);
+        }
         if (store::Status s = data.rows.appendRow(row); !s)
             qWarning("a rights row cannot be printed: %s", qPrintable(s.message()));
     }
@@ -70,7 +73,7 @@ store::Status PUserMarkForm::printUsers(int mode, int frompage, int topage, cons
 {
     if (!m_caller || !m_caller->users() || !m_caller->items())
         return store::Status::fail(store::uiText("沒有可列印的使用者", "There is no user to print"));
-    UserPrintData data = userPrintData(*m_caller->users(), *m_caller->items());
+    UserPrintData data = userPrintData(g(), *m_caller->users(), *m_caller->items());
     reporting::ReportJob job;
     job.rows = &data.rows;
     job.variables = data.variables;

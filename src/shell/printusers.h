@@ -26,12 +26,13 @@ namespace vn::shell {
 class UserMarkForm;
 
 // The layout's values (cLogno, cLogname, cDeptno, cAddress, cTel,
-// cLogname2..5, cRem) from the current user, and the user's rights rows.
+// cLogname2..5, cRem) from the current user, and the user's rights rows
+// (function names as the industry says them).
 struct UserPrintData {
     QVariantMap variables;
     reporting::ReportTable rows;
 };
-UserPrintData userPrintData(const store::Cursor& users, const store::Cursor& items);
+UserPrintData userPrintData(const core::Globals& g, const store::Cursor& users, const store::Cursor& items);
 
 class PUserMarkForm : public framework::StdForms {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "core/settingpositions.h"
 #include "framework/registry.h"
+#include "shell/startup.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -84,6 +85,12 @@ QList<FunctionRow> rightsTemplate(const core::Globals& g)
         if (row.editions == u"all" || row.editions == edition)
             rows.append(row);
     return rows;
+}
+
+QString shownFunctionName(const core::Globals& g, const QString& funname)
+{
+    QString shown = funname;
+    return shown.replace(QStringLiteral("療程"), industryWord(g));
 }
 
 bool showCosts(const core::Globals& g)

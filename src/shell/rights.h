@@ -52,6 +52,11 @@ QString editionCode(const core::Globals& g);
 // The functions of the running edition: the template of a user's rights rows.
 QList<FunctionRow> rightsTemplate(const core::Globals& g);
 
+// A function's name as the running industry says it: the table writes the
+// word for courses as 療程, shown as 課程 or 服務 where the industry uses
+// that word. Display only: rights are carried over by the stored name.
+QString shownFunctionName(const core::Globals& g, const QString& funname);
+
 // Functions with a fixed number of their own.
 inline constexpr framework::MenuPosition kMaintenanceFunction{core::kAdministratorPad, core::kAdministratorBar};   // 系統資料索引
 inline constexpr framework::MenuPosition kPasswordFunction{18, 3};      // 系統密碼設定

@@ -5,7 +5,9 @@
 #include "core/settingpositions.h"
 #include "core/settingsfile.h"
 #include "framework/formenv.h"
+#include "framework/frameworkscreens.h"
 #include "framework/registry.h"
+#include "reporting/adjust.h"
 #include "reporting/reportsession.h"
 #include "shell/desktopservices.h"
 #include "shell/mainwindow.h"
@@ -151,6 +153,8 @@ StartResult runProgram(const QString& home, StartupHooks hooks)
 
     // The screens of the program (until the session builds them itself).
     framework::ScreenRegistry registry;
+    framework::registerFrameworkScreens(registry);
+    reporting::registerAdjustDialogs(registry);
     registerScreens(registry);
     framework::FormEnv env(g, *session.store);
     env.registry = &registry;

@@ -17,6 +17,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace vn::shell {
@@ -27,6 +29,7 @@ namespace {
 
 const QString kUsers = QStringLiteral("usermark_v");
 const QString kItems = QStringLiteral("useritem_v");
+const QString kNameCaption = QStringLiteral("功 能 名 稱");
 
 framework::GetKey* field(QWidget* parent, QGridLayout* grid, int row, const QString& name, const QString& caption)
 {
@@ -34,6 +37,21 @@ framework::GetKey* field(QWidget* parent, QGridLayout* grid, int row, const QStr
     grid->addWidget(f, row, 0, 1, 2);
     return f;
 }
+
+// The function names as the running industry says them.
+class FunctionNameDelegate : public QStyledItemDelegate {
+public:
+    FunctionNameDelegate(const core::Globals& g, QObject* parent) : QStyledItemDelegate(parent), m_g(g) {}
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.model()->headerData(index.column(), Qt::Horizontal).toString() == kNameCaption)
+            option->text = shownFunctionName(m_g, option->text);
+    }
+
+private:
+    const core::Globals& m_g;
+};
 
 // Whether the settings now stored would switch passwords on in user-table
 // mode at the next start: then a change must leave someone who can log in.
@@ -129,7 +147,7 @@ Status UserMarkForm::openData()
     findChild<framework::TextGet*>(QStringLiteral("textget1"))->bind(kUsers, QStringLiteral("rem"));
     findChild<framework::ChkBox*>(QStringLiteral("chkbox1"))->bind(kUsers, QStringLiteral("costmark"));
     m_grid->setColumns({{QStringLiteral("funno"), QStringLiteral("代 號")},
-                        {QStringLiteral("funname"), QStringLiteral("功 能 名 稱")},
+                        {QStringLiteral("funname"), kNameCaption},
                         {QStringLiteral("ok0"), QStringLiteral("可用")},
                         {QStringLiteral("ok1"), QStringLiteral("新增")},
                         {QStringLiteral("ok2"), QStringLiteral("查詢")},
@@ -141,6 +159,7 @@ Status UserMarkForm::openData()
                         {QStringLiteral("ok8"), QStringLiteral("預2")},
                         {QStringLiteral("ok9"), QStringLiteral("預3 ")},
                         {QStringLiteral("rem"), QStringLiteral("特  別  說  明")}});
+    m_grid->grid1()->setItemDelegate(new FunctionNameDelegate(g(), m_grid->grid1()));
     // The 可用 box changes the row's other boxes with it.
     store::Cursor* c = items();
     connect(c, &QAbstractItemModel::dataChanged, this, [this, c](const QModelIndex& from, const QModelIndex& to) {

@@ -215,3 +215,17 @@ TEST(Rights, AScreenTakesItsOwnFunctionsRights)
     EXPECT_EQ(registry.open(env, "usermark", {5, 5}), nullptr);
     EXPECT_EQ(msgs.shown().value(0), "W您沒有使用本功能的權限");
 }
+
+TEST(Rights, NamesShowTheIndustrysWord)
+{
+    struct Case { const char* industry; const char* shown; };
+    const Case cases[] = {{"0", "療程購買及療程使用"}, {"1", "課程購買及課程使用"}, {"2", "服務購買及服務使用"}, {" ", "服務購買及服務使用"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.industry);
+        core::Globals g;
+        g.padMarks();
+        g.setmark(QString(), core::m339_industry, QString::fromLatin1(c.industry));
+        EXPECT_EQ(shell::shownFunctionName(g, "療程購買及療程使用"), QString::fromUtf8(c.shown));
+        EXPECT_EQ(shell::shownFunctionName(g, "系統密碼設定"), "系統密碼設定");
+    }
+}

@@ -355,7 +355,7 @@ TEST_P(UserScreen, PrintWindowPrintsWhatTheScreenHolds)
     ASSERT_TRUE(form->users()->requery());
     ASSERT_TRUE(goTo("DORA"));
 
-    shell::UserPrintData data = shell::userPrintData(*form->users(), *form->items());
+    shell::UserPrintData data = shell::userPrintData(g, *form->users(), *form->items());
     EXPECT_EQ(data.variables.value("cLogno").toString().trimmed(), "DORA");
     EXPECT_EQ(data.variables.value("cLogname2").toString().trimmed(), "小朵");
     EXPECT_EQ(data.rows.rowCount(), 50);
