@@ -65,6 +65,7 @@ LoginCheck::Answer LoginCheck::check(const QString& typedId, const QString& type
 
 LoginCheck::Answer LoginCheck::checkSingleUser(const QString& id, const QString& typedPassword)
 {
+    QString notice;
     if (id != m_g.get2mark(core::m2_1_username, kUserIdLength).leftJustified(kUserIdLength, u' '))
         return refuse(id, kWrongPassword);
     if (m_g._xpwdhash.trimmed().isEmpty()) {
@@ -74,18 +75,23 @@ LoginCheck::Answer LoginCheck::checkSingleUser(const QString& id, const QString&
         if (stored != normalisePassword(typedPassword).leftJustified(kPasswordLength, u' '))
             return refuse(id, kWrongPassword);
         auto hash = hashPassword(typedPassword);
+        store::Status saved = hash.status();
         if (hash) {
-            m_g._xpwdhash = *hash;
-            m_g.setmark(QStringLiteral("2"), core::m2_11_password, QString(kPasswordLength, u' '));
-            if (store::Status s = core::saveSettings(m_g); !s)
-                qWarning("the password hash could not be saved: %s", qPrintable(s.message()));
+            core::Globals changed = m_g;
+            changed._xpwdhash = *hash;
+            changed.setmark(QStringLiteral("2"), core::m2_11_password, QString(kPasswordLength, u' '));
+            saved = core::saveSettings(changed);
+            if (saved)
+                m_g = std::move(changed);
         }
+        if (!saved)
+            notice = uiText("W密碼無法改存為加密格式:", "WThe password could not be stored as a hash: ") + saved.message();
     } else if (checkPassword(m_g._xpwdhash, typedPassword) == PasswordCheck::Differs) {
         return refuse(id, kWrongPassword);
     }
     m_g._xnowuser = id;
     m_failures = 0;
-    return {Outcome::LoggedIn, {}};
+    return {Outcome::LoggedIn, notice};
 }
 
 LoginCheck::Answer LoginCheck::checkUserTable(const QString& id, const QString& typedPassword)
@@ -129,15 +135,16 @@ LoginCheck::Answer LoginCheck::checkUserTable(const QString& id, const QString& 
     if (!anyRow)
         return refuse(id, QStringLiteral("W使用等級未建立,請洽系統管理員"));
 
+    QString notice;
     if (match == PasswordCheck::MatchesPlain) {
         // Copied back as typed from an older structure: its hash replaces it.
         auto hash = hashPassword(typedPassword);
-        if (hash) {
-            if (store::Status s = m_store.run(QStringLiteral("UPDATE st.usermark SET logid = :hash WHERE logno = :logno"),
-                                              {{QStringLiteral("hash"), *hash}, {QStringLiteral("logno"), user.logno}});
-                !s)
-                qWarning("the password hash could not be stored: %s", qPrintable(s.message()));
-        }
+        store::Status saved = hash.status();
+        if (hash)
+            saved = m_store.run(QStringLiteral("UPDATE st.usermark SET logid = :hash WHERE logno = :logno"),
+                                {{QStringLiteral("hash"), *hash}, {QStringLiteral("logno"), user.logno}});
+        if (!saved)
+            notice = uiText("W密碼無法改存為加密格式:", "WThe password could not be stored as a hash: ") + saved.message();
     }
     for (const auto& [at, right] : rights)
         m_g.setUr(at.pad, at.bar, right);
@@ -146,7 +153,7 @@ LoginCheck::Answer LoginCheck::checkUserTable(const QString& id, const QString& 
     if (m_g.getNmark(QStringLiteral("5"), core::m5_42_extbyuser, 1) == u"1")
         m_g._xtelidno = user.telidno.trimmed();
     m_failures = 0;
-    return {Outcome::LoggedIn, {}};
+    return {Outcome::LoggedIn, notice};
 }
 
 } // namespace vn::shell

@@ -34,7 +34,9 @@ public:
     enum class Outcome { LoggedIn, Refused, TooSoon };
     struct Answer {
         Outcome outcome = Outcome::Refused;
-        QString message;   // the message shown when refused (kind letter first)
+        // The message shown when refused (kind letter first); after a login,
+        // a notice when a password kept as typed could not be replaced.
+        QString message;
     };
     // On LoggedIn: `_xnowuser`, and in user-table mode `_xur`, `_xcostmark`
     // and (5:42 "1") `_xtelidno` are set. A refusal sets nothing.

@@ -70,6 +70,8 @@ bool LoginForm::enter()
         m_user->setFocus();
         return false;
     }
+    if (!answer.message.isEmpty())
+        core::msgbox(g(), answer.message);
     // The typed password is not kept anywhere.
     m_password->clear();
     finish(true);

@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <algorithm>
@@ -352,6 +353,8 @@ TEST_P(UserScreen, PrintWindowPrintsWhatTheScreenHolds)
     for (int i = 1; i <= 49; ++i)
         addRight("DORA", QStringLiteral("40-%1").arg(i, 2, 10, QLatin1Char('0')), i % 2 ? "1111111111" : "0000000000");
     ASSERT_TRUE(store().run("UPDATE st.useritem SET funname = '系統密碼設定', rem = '密碼' WHERE funno = '18-03'"));
+    ASSERT_TRUE(store().run("UPDATE st.useritem SET funname = '療程資料建立' WHERE funno = '40-01'"));
+    g.setmark(QString(), core::m339_industry, "1");   // classes: printed with 課程
     ASSERT_TRUE(form->users()->requery());
     ASSERT_TRUE(goTo("DORA"));
 
@@ -392,30 +395,24 @@ TEST_P(UserScreen, PrintWindowPrintsWhatTheScreenHolds)
                 if (qRound(it.rect.top() * 10) != qRound(top * 10))
                     out.append(QString());
                 top = it.rect.top();
-                out.last() += (out.last().isEmpty() ? QString() : QStringLiteral(" | ")) + it.text;
+                out.last() += (out.last().isEmpty() ? QString() : QStringLiteral(" | ")) + QString::number(qRound(it.rect.left()))
+                              + u':' + it.text;
             }
             return out;
         };
-        const QStringList first = lines(0);
-        const QStringList expectedHead{
-            "禾澄 診所",
-            "使用者權限表",
-            "使用識別碼:DORA | 名稱:朵拉",
-            "部門:D1 | 連絡電話:02-1234",
-            "地址:台北市",
-            "其他名稱:小朵",
-            "備註:櫃台",
-            "代號 | 功能名稱 | 可用 | 新增 | 查詢 | 修改 | 刪除 | 列印 | 調整 | 預1 | 預2 | 預3 | 特別說明",
-            "18-03 | 系統密碼設定 | V | V | V | 密碼",
-        };
-        EXPECT_EQ(first.mid(0, expectedHead.size()), expectedHead);
-        EXPECT_EQ(first.value(expectedHead.size()), "40-01 | V | V | V | V | V | V | V | V | V | V");
-        EXPECT_EQ(first.value(expectedHead.size() + 1), "40-02");   // nothing granted
-        EXPECT_EQ(first.last(), "頁次:1/2");
-        const QStringList second = lines(1);
-        EXPECT_EQ(second.value(0), "使用識別碼:DORA | 名稱:朵拉");   // the user on every page
-        EXPECT_EQ(second.last(), "頁次:2/2");
-        EXPECT_TRUE(second.contains("40-49 | V | V | V | V | V | V | V | V | V | V"));
+        // Both pages against the reference text.
+        QString text;
+        for (int page = 0; page < doc->pageCount(); ++page)
+            text += QStringLiteral("--- page %1\n").arg(page + 1) + lines(page).join(u'\n') + u'\n';
+        const QString golden = QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath("golden/rpumark.txt");
+        if (qEnvironmentVariableIsSet("VN_WRITE_GOLDEN")) {
+            QFile out(golden);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(text.toUtf8());
+        }
+        QFile ref(golden);
+        ASSERT_TRUE(ref.open(QIODevice::ReadOnly)) << golden.toStdString();
+        EXPECT_EQ(text, QString::fromUtf8(ref.readAll()));
         f.release();
     };
     form->printUser();
