@@ -50,7 +50,8 @@ struct StartupHooks {
     // The login screen: true after a good login. Default: `getpass`.
     std::function<bool(Program&)> login;
     // The structure update after a version change. Default: `autondx` when
-    // it is registered (it answers through its result), else Declined.
+    // it is registered, Finished when it returns "finished" (its update ran
+    // to the end); Declined otherwise and while it is not registered.
     std::function<UpdateOutcome(Program&)> maintenance;
     // The first-start choice or the desktop and menu: true enters the event
     // loop. Default: nothing opens and the loop is entered.
