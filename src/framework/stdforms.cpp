@@ -173,8 +173,9 @@ bool StdForms::initRights(const QVariantList& args)
     // The pair of the entry that opened the screen is only remembered; the
     // rights are those of the screen's own function whatever opened it, so
     // a desktop, another screen or an entry passing a page or a key gives
-    // no other rights than the screen's menu entry. A screen of no function
-    // (pickers, dialogs) keeps all rights.
+    // no other rights than the screen's menu entry. A screen whose function
+    // is not known takes the rights of the pair it was opened with; one
+    // opened with neither (pickers, dialogs) keeps all rights.
     const std::optional<MenuPosition> pair = pairOf(args);
     if (pair) {
         pmenucol = QString::number(100 + pair->pad).right(2);
