@@ -27,7 +27,7 @@ bool requestExit(core::Globals& g, const QList<framework::StdForms*>& screens)
         for (const framework::StdForms* f : screens)
             names.append(f->windowTitle().trimmed());
         // No is the default: a careless Enter must not lose the entries.
-        const QString text = store::uiText("N下列畫面仍在新增或修改中,資料尚未存檔:\n%1\n是否確定結束系統?",
+        const QString text = store::uiText(g.english(), "N下列畫面仍在新增或修改中,資料尚未存檔:\n%1\n是否確定結束系統?",
                                            "NThese screens are still adding or editing and are not saved:\n%1\nEnd the program anyway?")
                                  .arg(names.join(u'\n'));
         if (core::msgbox(g, text) != 6)

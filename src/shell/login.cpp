@@ -47,7 +47,7 @@ LoginCheck::Answer LoginCheck::refuse(const QString& id, const QString& message)
 {
     ++m_failures;
     m_nextAt = m_now() + delayAfter(m_failures);
-    core::insertlog(m_g, QStringLiteral("getpass"), id.trimmed(), uiText("登入失敗", "Login refused"), QStringLiteral("0"));
+    core::insertlog(m_g, QStringLiteral("getpass"), id.trimmed(), uiText(m_g.english(), "登入失敗", "Login refused"), QStringLiteral("0"));
     return {Outcome::Refused, message};
 }
 
@@ -55,7 +55,7 @@ LoginCheck::Answer LoginCheck::check(const QString& typedId, const QString& type
 {
     if (const qint64 left = waitLeftMs(); left > 0) {
         const qint64 seconds = (left + 999) / 1000;
-        return {Outcome::TooSoon, uiText("W請稍候%1秒再登入", "WPlease wait %1 seconds before logging in again").arg(seconds)};
+        return {Outcome::TooSoon, uiText(m_g.english(), "W請稍候%1秒再登入", "WPlease wait %1 seconds before logging in again").arg(seconds)};
     }
     const QString id = loginId(typedId);
     if (m_g.rightsMode == core::Globals::RightsMode::SingleUser)
@@ -75,7 +75,7 @@ LoginCheck::Answer LoginCheck::checkSingleUser(const QString& id, const QString&
         if (stored != normalisePassword(typedPassword).leftJustified(kPasswordLength, u' '))
             return refuse(id, kWrongPassword);
         auto hash = hashPassword(typedPassword);
-        store::Status saved = hash.status();
+        store::Status saved = hash ? store::Status::ok() : store::Status::fail(hashFailedMessage(m_g.english()).mid(1));
         if (hash) {
             core::Globals changed = m_g;
             changed._xpwdhash = *hash;
@@ -85,7 +85,7 @@ LoginCheck::Answer LoginCheck::checkSingleUser(const QString& id, const QString&
                 m_g = std::move(changed);
         }
         if (!saved)
-            notice = uiText("W密碼無法改存為加密格式:", "WThe password could not be stored as a hash: ") + saved.message();
+            notice = uiText(m_g.english(), "W密碼無法改存為加密格式:", "WThe password could not be stored as a hash: ") + saved.message();
     } else if (checkPassword(m_g._xpwdhash, typedPassword) == PasswordCheck::Differs) {
         return refuse(id, kWrongPassword);
     }
@@ -113,7 +113,7 @@ LoginCheck::Answer LoginCheck::checkUserTable(const QString& id, const QString& 
     if (found.isEmpty())
         return refuse(id, QStringLiteral("W無此使用識別碼,請重新輸入"));
     if (found.size() > 1)
-        return refuse(id, uiText("W此使用識別碼的前10碼有多位使用者共用,請洽系統管理員",
+        return refuse(id, uiText(m_g.english(), "W此使用識別碼的前10碼有多位使用者共用,請洽系統管理員",
                                  "WSeveral users share the first 10 characters of this user id; please ask the administrator"));
     const User& user = found.first();
     const PasswordCheck match = checkPassword(user.logid, typedPassword);
@@ -139,12 +139,12 @@ LoginCheck::Answer LoginCheck::checkUserTable(const QString& id, const QString& 
     if (match == PasswordCheck::MatchesPlain) {
         // Copied back as typed from an older structure: its hash replaces it.
         auto hash = hashPassword(typedPassword);
-        store::Status saved = hash.status();
+        store::Status saved = hash ? store::Status::ok() : store::Status::fail(hashFailedMessage(m_g.english()).mid(1));
         if (hash)
             saved = m_store.run(QStringLiteral("UPDATE st.usermark SET logid = :hash WHERE logno = :logno"),
                                 {{QStringLiteral("hash"), *hash}, {QStringLiteral("logno"), user.logno}});
         if (!saved)
-            notice = uiText("W密碼無法改存為加密格式:", "WThe password could not be stored as a hash: ") + saved.message();
+            notice = uiText(m_g.english(), "W密碼無法改存為加密格式:", "WThe password could not be stored as a hash: ") + saved.message();
     }
     for (const auto& [at, right] : rights)
         m_g.setUr(at.pad, at.bar, right);

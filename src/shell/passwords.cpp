@@ -22,7 +22,7 @@ QString normalisePassword(const QString& typed)
     return typed.trimmed().left(kPasswordLength);
 }
 
-store::Result<QString> hashPassword(const QString& typed)
+std::optional<QString> hashPassword(const QString& typed)
 {
     const QByteArray password = normalisePassword(typed).toUtf8();
     char encoded[crypto_pwhash_STRBYTES];
@@ -30,8 +30,13 @@ store::Result<QString> hashPassword(const QString& typed)
         || crypto_pwhash_str(encoded, password.constData(), static_cast<unsigned long long>(password.size()),
                              crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
                != 0)
-        return store::Status::fail(store::uiText("密碼無法加密(記憶體不足)", "The password cannot be hashed (out of memory)"));
+        return std::nullopt;
     return QString::fromLatin1(encoded);
+}
+
+QString hashFailedMessage(bool english)
+{
+    return store::uiText(english, "W密碼無法加密(記憶體不足)", "WThe password cannot be hashed (out of memory)");
 }
 
 bool isPasswordHash(const QString& stored)

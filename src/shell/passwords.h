@@ -5,9 +5,8 @@
 // removed at both ends, at most 15 characters. So whatever can be stored
 // can also be typed again.
 
-#include "store/result.h"
-
 #include <QString>
+#include <optional>
 
 namespace vn::shell {
 
@@ -16,8 +15,12 @@ inline constexpr int kPasswordLength = 15;
 // The typed password as it is hashed and checked.
 QString normalisePassword(const QString& typed);
 
-// The encoded Argon2id hash of the normalised password.
-store::Result<QString> hashPassword(const QString& typed);
+// The encoded Argon2id hash of the normalised password; nothing when it
+// cannot be made (out of memory).
+std::optional<QString> hashPassword(const QString& typed);
+
+// The message for a hash that could not be made.
+QString hashFailedMessage(bool english);
 
 // Whether a stored value is an encoded hash (and not a password copied back
 // from an older structure).

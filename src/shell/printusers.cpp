@@ -72,7 +72,7 @@ PUserMarkForm::~PUserMarkForm() = default;
 store::Status PUserMarkForm::printUsers(int mode, int frompage, int topage, const QString& exportprg)
 {
     if (!m_caller || !m_caller->users() || !m_caller->items())
-        return store::Status::fail(store::uiText("沒有可列印的使用者", "There is no user to print"));
+        return store::Status::fail(store::uiText(g().english(), "沒有可列印的使用者", "There is no user to print"));
     UserPrintData data = userPrintData(g(), *m_caller->users(), *m_caller->items());
     reporting::ReportJob job;
     job.rows = &data.rows;

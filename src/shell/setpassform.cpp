@@ -36,7 +36,7 @@ Status savePasswordSettings(core::Globals& g, store::Store& st, const PasswordSe
     const bool typed = !normalisePassword(values.password).isEmpty();
     if (values.passwordsOn) {
         const bool single = g.get2mark(core::m2_346_loginmode, 1) == u"0";
-        const QString problem = passwordSwitchProblem(st, single, name, typed || !g._xpwdhash.trimmed().isEmpty());
+        const QString problem = passwordSwitchProblem(g, st, single, name, typed || !g._xpwdhash.trimmed().isEmpty());
         if (!problem.isEmpty())
             return Status::fail(problem);
     }
@@ -44,7 +44,7 @@ Status savePasswordSettings(core::Globals& g, store::Store& st, const PasswordSe
     if (typed) {
         auto h = hashPassword(values.password);
         if (!h)
-            return Status::fail(QStringLiteral("W") + h.message());
+            return Status::fail(hashFailedMessage(g.english()));
         hash = *h;
     }
     core::Globals changed = g;

@@ -161,8 +161,8 @@ StartResult runProgram(const QString& home, StartupHooks hooks)
     reporting::ReportSession reports(g);
     MainWindow window(session);
     env.mdiArea = window.mdiArea();
-    session.store->setWaitNotifier([&window](bool waiting) {
-        window.showStatus(waiting ? uiText("資料被其他工作站使用中,等待中...", "Another station is using the data, waiting...") : QString());
+    session.store->setWaitNotifier([&window, &g](bool waiting) {
+        window.showStatus(waiting ? uiText(g.english(), "資料被其他工作站使用中,等待中...", "Another station is using the data, waiting...") : QString());
     });
     installDesktopServices(env, reports);
     Program program{session, window, env, registry};
@@ -195,7 +195,7 @@ StartResult runProgram(const QString& home, StartupHooks hooks)
             if (!login())
                 return shutdown(StartOutcome::LoginRefused, 0);
             if (!core::hasAdministratorRight(g))
-                return endEarly(uiText("S本系統版本已更新,須由系統管理者先執行資料結構更新,請洽系統管理員",
+                return endEarly(uiText(g.english(), "S本系統版本已更新,須由系統管理者先執行資料結構更新,請洽系統管理員",
                                        "SThe program has been updated; an administrator has to run the structure update first"));
             g.nchoice = 0;
             if (core::msgbox(g, QStringLiteral("Y請確認已先作備份及所有使用者已離線,是否繼續")) != 6)

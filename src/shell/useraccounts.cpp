@@ -160,13 +160,13 @@ Status writeStaffRow(store::Store& st, const QString& logno, const QString& logn
                   {{QStringLiteral("no"), salesno}, {QStringLiteral("name"), name}});
 }
 
-QString userIdProblem(store::Store& st, const QString& logno, const QString& originalLogno)
+QString userIdProblem(const core::Globals& g, store::Store& st, const QString& logno, const QString& originalLogno)
 {
     const QString id = core::rtrim(logno);
     if (id.trimmed().isEmpty())
-        return uiText("W使用識別碼不可空白", "WThe user id must not be blank");
+        return uiText(g.english(), "W使用識別碼不可空白", "WThe user id must not be blank");
     if (id.size() > kUserIdLength)
-        return uiText("W使用識別碼最長10碼", "WThe user id has at most 10 characters");
+        return uiText(g.english(), "W使用識別碼最長10碼", "WThe user id has at most 10 characters");
     auto q = st.exec(QStringLiteral("SELECT logno FROM st.usermark"));
     if (!q)
         return QStringLiteral("W") + q.message();
@@ -176,7 +176,7 @@ QString userIdProblem(store::Store& st, const QString& logno, const QString& ori
         if (core::rtrim(other) == core::rtrim(originalLogno) && !originalLogno.trimmed().isEmpty())
             continue;
         if (other.leftJustified(20, u' ').left(kUserIdLength) == first10)
-            return uiText("W此使用識別碼的前10碼已有其他使用者使用", "WAnother user has the same first 10 characters of the user id");
+            return uiText(g.english(), "W此使用識別碼的前10碼已有其他使用者使用", "WAnother user has the same first 10 characters of the user id");
     }
     return {};
 }
@@ -197,23 +197,23 @@ store::Result<bool> someoneCanLogIn(store::Store& st, const QString& logno, cons
     return changed && changed->hasPassword && changed->mayUsePasswords;
 }
 
-QString lockOutMessage()
+QString lockOutMessage(const core::Globals& g)
 {
-    return uiText("W密碼檢查啟動中,至少須保留一位有密碼且可使用「系統密碼設定」的使用者",
+    return uiText(g.english(), "W密碼檢查啟動中,至少須保留一位有密碼且可使用「系統密碼設定」的使用者",
                   "WWhile passwords are on, at least one user with a password who may use the password settings must remain");
 }
 
-QString passwordSwitchProblem(store::Store& st, bool singleUser, const QString& name, bool hasPassword)
+QString passwordSwitchProblem(const core::Globals& g, store::Store& st, bool singleUser, const QString& name, bool hasPassword)
 {
     if (singleUser) {
         if (name.trimmed().isEmpty() || !hasPassword)
-            return uiText("W啟動密碼前,須先設定使用者名稱及密碼", "WSet the user name and password before switching passwords on");
+            return uiText(g.english(), "W啟動密碼前,須先設定使用者名稱及密碼", "WSet the user name and password before switching passwords on");
         return {};
     }
     auto can = someoneCanLogIn(st, QString(), std::nullopt);
     if (!can)
         return QStringLiteral("W") + can.message();
-    return *can ? QString() : lockOutMessage();
+    return *can ? QString() : lockOutMessage(g);
 }
 
 } // namespace vn::shell

@@ -47,7 +47,7 @@ store::Status writeStaffRow(store::Store& st, const QString& logno, const QStrin
 // An id the user screen refuses: blank, over 10 positions, or sharing its
 // first 10 positions with another user (`originalLogno` is the user's own
 // stored id, blank for a new one). Empty when the id may be saved.
-QString userIdProblem(store::Store& st, const QString& logno, const QString& originalLogno);
+QString userIdProblem(const core::Globals& g, store::Store& st, const QString& logno, const QString& originalLogno);
 
 // Whether, after a change, someone could still log in with the rights of
 // the password function: in user-table mode a user with a password whose
@@ -64,9 +64,9 @@ store::Result<bool> someoneCanLogIn(store::Store& st, const QString& logno, cons
 // password screen and the settings screen: a single user needs a name and
 // a password; the user table a user who can log in. Empty when allowed,
 // else the message.
-QString passwordSwitchProblem(store::Store& st, bool singleUser, const QString& name, bool hasPassword);
+QString passwordSwitchProblem(const core::Globals& g, store::Store& st, bool singleUser, const QString& name, bool hasPassword);
 
 // The message of a refused change that would lock everybody out.
-QString lockOutMessage();
+QString lockOutMessage(const core::Globals& g);
 
 } // namespace vn::shell

@@ -245,7 +245,7 @@ bool UserMarkForm::beforeSave()
     // The id is typed only when a user is added; one stored earlier stays as it is.
     const QString original = pcondflag == 1 ? QString() : u->oldValue(QStringLiteral("logno")).toString();
     if (pcondflag == 1) {
-        if (const QString problem = userIdProblem(env().store, logno, original); !problem.isEmpty()) {
+        if (const QString problem = userIdProblem(g(), env().store, logno, original); !problem.isEmpty()) {
             core::msgbox(g(), problem);
             return false;
         }
@@ -253,7 +253,7 @@ bool UserMarkForm::beforeSave()
     if (!m_password->text().trimmed().isEmpty()) {
         auto hash = hashPassword(m_password->text());
         if (!hash) {
-            core::msgbox(g(), QStringLiteral("W") + hash.message());
+            core::msgbox(g(), hashFailedMessage(g().english()));
             return false;
         }
         if (Status s = u->setValue(QStringLiteral("logid"), *hash); !s) {
@@ -274,7 +274,7 @@ bool UserMarkForm::beforeSave()
                 state.mayUsePasswords = items()->valueAt(r, items()->fieldIndex(QStringLiteral("usright"))).toString().startsWith(u'1');
         auto can = someoneCanLogIn(env().store, pcondflag == 1 ? logno : original, state);
         if (!can || !*can) {
-            core::msgbox(g(), can ? lockOutMessage() : QStringLiteral("W") + can.message());
+            core::msgbox(g(), can ? lockOutMessage(g()) : QStringLiteral("W") + can.message());
             return false;
         }
     }
@@ -297,8 +297,8 @@ Status UserMarkForm::inDelete(store::Store& st)
     if (!can)
         return can.status();
     if (!*can) {
-        core::msgbox(g(), lockOutMessage());
-        return Status::fail(lockOutMessage().mid(1));
+        core::msgbox(g(), lockOutMessage(g()));
+        return Status::fail(lockOutMessage(g()).mid(1));
     }
     return Status::ok();
 }

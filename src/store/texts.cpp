@@ -16,4 +16,9 @@ QString uiText(const char* chinese, const char* english)
     return g_english ? QString::fromUtf8(english) : QString::fromUtf8(chinese);
 }
 
+QString uiText(bool inEnglish, const char* chinese, const char* english)
+{
+    return inEnglish ? QString::fromUtf8(english) : QString::fromUtf8(chinese);
+}
+
 } // namespace vn::store

@@ -10,5 +10,7 @@ void setEnglishTexts(bool english);
 bool englishTexts();
 // The text of the pair for the current language.
 QString uiText(const char* chinese, const char* english);
+// The text of the pair for the language the caller's session chose.
+QString uiText(bool inEnglish, const char* chinese, const char* english);
 
 } // namespace vn::store

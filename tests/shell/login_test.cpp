@@ -73,6 +73,12 @@ TEST_P(Login, UserTableCases)
             EXPECT_EQ(fresh.urAt(3, 1), QString());
         }
     }
+    // Our own texts follow the language setting; the login's own stay Chinese.
+    g.setmark("0", core::m0_97_english, "!");
+    LoginCheck english(g, store(), [] { return qint64(0); });
+    EXPECT_EQ(english.check("SHARED0001", "x").message,
+              "WSeveral users share the first 10 characters of this user id; please ask the administrator");
+    EXPECT_EQ(english.check("NOBODY", "x").message, "WPlease wait 1 seconds before logging in again");
 }
 
 TEST_P(Login, RightsRowsFillTheTableAndAnUnfilledFunctionIsDenied)

@@ -292,7 +292,7 @@ TEST_P(UserScreen, NobodyIsLockedOut)
     ASSERT_GT(position, 0);
     ASSERT_TRUE(form->clickUsable(position, false));
     EXPECT_FALSE(form->cmdmenu()->saveClick());
-    EXPECT_EQ(msgs.shown().last(), shell::lockOutMessage());
+    EXPECT_EQ(msgs.shown().last(), shell::lockOutMessage(g));
     EXPECT_EQ(count("st.useritem", "logno = 'ADMIN' AND funno = :f AND usright = '1111111111'", {{"f", password}}), 1);
     form->cmdmenu()->abortClick();
     // Deleting the last one: refused, nothing deleted.
