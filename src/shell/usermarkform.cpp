@@ -163,15 +163,14 @@ Status UserMarkForm::openData()
     // The 可用 box changes the row's other boxes with it.
     store::Cursor* c = items();
     connect(c, &QAbstractItemModel::dataChanged, this, [this, c](const QModelIndex& from, const QModelIndex& to) {
-        static bool following = false;
         const int ok0 = c->fieldIndex(QStringLiteral("ok0"));
-        if (following || from.column() > ok0 || to.column() < ok0 || (pcondflag != 1 && pcondflag != 3))
+        if (m_followingUsable || from.column() > ok0 || to.column() < ok0 || (pcondflag != 1 && pcondflag != 3))
             return;
-        following = true;
+        m_followingUsable = true;
         for (int r = from.row(); r <= to.row(); ++r)
             if (Status s = setUsable(*c, r, c->valueAt(r, ok0).toBool()); !s)
                 core::msgbox(g(), QStringLiteral("W") + s.message());
-        following = false;
+        m_followingUsable = false;
     });
     return Status::ok();
 }
@@ -189,6 +188,7 @@ void UserMarkForm::afterStart(const QVariantList& args)
         m_fpointer->browbtn()->forbid();
     showStoredPassword();
     connect(users(), &store::Cursor::currentRowChanged, this, [this] { showStoredPassword(); });
+    connect(this, &StdForms::modeChanged, this, [this] { m_password->setReadOnly(pcondflag != 1 && pcondflag != 3); });
 }
 
 void UserMarkForm::showStoredPassword()

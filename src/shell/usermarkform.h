@@ -64,6 +64,7 @@ private:
     framework::ChkBox* m_staff;
     framework::GetKey* m_telidno;
     QLineEdit* m_password;
+    bool m_followingUsable = false;   // the 可用 box is changing the row's other boxes
 };
 
 } // namespace vn::shell
