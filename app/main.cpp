@@ -1,7 +1,8 @@
-// Vornalt ERP: start-up, the main window and the event loop.
+// Vornalt ERP: the program's start, run and end.
 #include "shell/mainwindow.h"
 #include "shell/messagedialogs.h"
 #include "shell/programfolder.h"
+#include "shell/startup.h"
 #include "shell/statuswindow.h"
 
 #include <QApplication>
@@ -11,23 +12,22 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vornalt"));
     QApplication::setOrganizationName(QStringLiteral("vornalt"));
+    vn::shell::installMessageDialogs(nullptr, false);
 
     const QString home = vn::shell::resolveHome(app.arguments());
-    auto started = [&] {
-        vn::shell::StatusWindow status(home);
-        return vn::shell::startProgram(home, status.display());
-    }();
-    if (!started) {
-        vn::shell::showRunFailure(started.message());
-        return 1;
-    }
-    vn::shell::MainWindow window(**started);
-    vn::shell::installMessageDialogs(&window, (*started)->globals.english());
-    window.show();
-    const int rc = app.exec();
-    if (const auto stopped = vn::shell::stopProgram(**started); !stopped) {
-        vn::shell::showRunFailure(stopped.message());
-        return rc == 0 ? 1 : rc;
-    }
-    return rc;
+    // Passing status texts (the first start builds the databases) in a small
+    // window in the interface language that does not wait for the user.
+    std::optional<vn::shell::StatusWindow> status;
+    status.emplace(home);
+    vn::shell::StartupHooks hooks;
+    const auto display = status->display();
+    hooks.status = [&](const QString& text) {
+        if (text.isEmpty())
+            status.reset();
+        else if (status)
+            display(text);
+    };
+    hooks.dialogs = [](vn::shell::Program& p) { vn::shell::installMessageDialogs(&p.window, p.g().english()); };
+    const auto result = vn::shell::runProgram(home, std::move(hooks));
+    return result.exitCode;
 }

@@ -145,12 +145,32 @@ int msgbox(Globals& g, const QString& text)
     return g.nchoice;
 }
 
-bool isgetright(const Globals& g, int pad, int bar)
+void fixRightsMode(Globals& g)
 {
     if (g.getmark(m40_password, 1) != u"1")
-        return false;
+        g.rightsMode = Globals::RightsMode::PasswordsOff;
+    else if (g.get2mark(m2_346_loginmode, 1) == u"0")
+        g.rightsMode = Globals::RightsMode::SingleUser;
+    else
+        g.rightsMode = Globals::RightsMode::UserTable;
+}
+
+QString functionRight(const Globals& g, int pad, int bar)
+{
+    if (g.rightsMode != Globals::RightsMode::UserTable)
+        return QStringLiteral("1111111111");
     const QString right = g.urAt(pad, bar);
-    return !right.isNull() && right.startsWith(u'0');
+    return right.trimmed().isEmpty() ? QStringLiteral("0000000000") : right;
+}
+
+bool isgetright(const Globals& g, int pad, int bar)
+{
+    return functionRight(g, pad, bar).startsWith(u'0');
+}
+
+bool hasAdministratorRight(const Globals& g)
+{
+    return !isgetright(g, kAdministratorPad, kAdministratorBar);
 }
 
 bool isnullobj(const Globals& g, const QString& path)

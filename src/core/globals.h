@@ -86,6 +86,9 @@ struct Globals {
     QString _xtitle, _xaddress, _xtel, _xfax, _xmail, _xip, _xetitle, _xeaddress1, _xeaddress2;
     QString _xprogram;
     QString _xverno;
+    // The single user's password as an Argon2id hash (settings string 2
+    // positions 11-25 stay blank).
+    QString _xpwdhash;
     // Store connection (never a password: libpq takes it from the user's
     // password file or environment).
     QString _xdbengine = QStringLiteral("sqlite");   // "sqlite" or "postgresql"
@@ -98,7 +101,20 @@ struct Globals {
     QString _xsmtphost;
     QString _xsmtpuser;
 
+    // ---- Login and caller ID ------------------------------------------------
+    QString _xtelidno;     // this station's caller-ID extension
+    int _xtelstatus = 0;   // 1 while a screen is busy with a call
+    QString _xglname;      // the industry's word for courses (療程, 課程, 服務)
+    // The logged-in user's `costmark` (1 may see costs); -1 without a user row.
+    int _xcostmark = -1;
+
     // ---- Rights ------------------------------------------------------------
+    // How rights are decided, fixed when the program starts (main 40 and
+    // 2:346 changed while it runs count from the next start): passwords off
+    // and a single user hold every right; in user-table mode a function the
+    // login loaded no right text for is denied.
+    enum class RightsMode { PasswordsOff, SingleUser, UserTable };
+    RightsMode rightsMode = RightsMode::PasswordsOff;
     // `_xur`: one right text per menu pad (1..60) and bar (1..200), filled by
     // the login. A null QString is an element the login never filled.
     static constexpr int kPads = 60;
@@ -150,9 +166,21 @@ struct Globals {
 // Writes the text of one message and leaves its answer in g.nchoice.
 int msgbox(Globals& g, const QString& text);
 
-// True when passwords are on and the user's right text for the menu entry
-// begins with "0". An entry the login filled nothing for stays usable.
+// Fixes the rights mode from main 40 and 2:346 as they are now (Init does
+// it at start).
+void fixRightsMode(Globals& g);
+// The right text of the function at (pad, bar), ten characters "1"/"0":
+// every right unless the mode is the user table, where it is what the login
+// loaded, and all "0" for a function it loaded nothing for.
+QString functionRight(const Globals& g, int pad, int bar);
+// True when the function may not be used: its right text begins with "0".
 bool isgetright(const Globals& g, int pad, int bar);
+// The administrator's right is the right to use 系統資料索引 (function 18-01),
+// asked by every screen that needs it: the data console, script editing,
+// the structure update at start.
+inline constexpr int kAdministratorPad = 18;
+inline constexpr int kAdministratorBar = 1;
+bool hasAdministratorRight(const Globals& g);
 // True while the form named before the first dot of `path` is open.
 bool isnullobj(const Globals& g, const QString& path);
 // The active form's property at `path`; false when there is none.

@@ -146,6 +146,7 @@ store::Status startUp(Globals& g, bool withChangeLog)
     g._xsysrunid = uniqueName();
     g._xur = QList<QString>(Globals::kPads * Globals::kBars);
     g.padMarks();
+    fixRightsMode(g);
     fillEmptyDefaults(g);
     g._xtoday = QDate::currentDate();
 

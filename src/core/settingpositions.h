@@ -14,6 +14,7 @@ inline constexpr int m39_closeall = 39;       // "1" closes every open file at s
 inline constexpr int m40_password = 40;       // "1" login at start, rights on menu entries
 inline constexpr int m60_pagesetup = 60;      // "0" page set-up instead of printer choice
 inline constexpr int m62_nulldisp = 62;       // "0" shows nulls as empty text
+inline constexpr int m100_layout = 100;       // "1" 1024*768 screen layout
 inline constexpr int m104_changelog = 104;    // "1" keeps the change log
 inline constexpr int m105_autondx = 105;      // "0" runs the repair and the version update
 inline constexpr int m253_editcode1 = 253;    // edition code, three positions
@@ -53,8 +54,14 @@ inline constexpr int m0_90_firststart = 90;   // "!" opens the first-start indus
 inline constexpr int m0_97_english = 97;      // "!" chooses the English texts
 inline constexpr int m0_129_imeswitch = 129;  // "!" loads the keyboard layouts
 
+// Settings string 2.
+inline constexpr int m2_1_username = 1;       // single user's name, 10 positions
+inline constexpr int m2_11_password = 11;     // single user's password, 15 positions (kept blank)
+inline constexpr int m2_346_loginmode = 346;  // "0" single user, otherwise the user table
+
 // Settings string 5.
 inline constexpr int m5_1_callerid = 1;       // caller-ID mode
+inline constexpr int m5_42_extbyuser = 42;    // "1" takes the extension from the user's row
 inline constexpr int m5_43_extno = 43;        // this station's extension, 5 positions
 inline constexpr int m5_96_unitconv = 96;     // unit-conversion add-on
 

@@ -55,7 +55,7 @@ const std::vector<Entry>& entries()
         {"_xtel", &Globals::_xtel}, {"_xfax", &Globals::_xfax}, {"_xmail", &Globals::_xmail},
         {"_xip", &Globals::_xip}, {"_xetitle", &Globals::_xetitle},
         {"_xeaddress1", &Globals::_xeaddress1}, {"_xeaddress2", &Globals::_xeaddress2},
-        {"_xprogram", &Globals::_xprogram},
+        {"_xprogram", &Globals::_xprogram}, {"_xpwdhash", &Globals::_xpwdhash},
         {"_xdbengine", &Globals::_xdbengine}, {"_xdbhost", &Globals::_xdbhost},
         {"_xdbport", &Globals::_xdbport}, {"_xdbname", &Globals::_xdbname},
         {"_xdbuser", &Globals::_xdbuser},

@@ -55,4 +55,12 @@ QString getmemotrim(const QString& text)
     return t;
 }
 
+QString rtrim(const QString& text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1).isSpace())
+        --n;
+    return text.left(n);
+}
+
 } // namespace vn::core

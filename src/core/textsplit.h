@@ -15,5 +15,7 @@ QStringList M_Carray(const QString& text, const QString& separator, int count);
 QString getspnote(const QString& separator, const QString& text, int n);
 // The text trimmed, its lines joined with nothing between them.
 QString getmemotrim(const QString& text);
+// The text without its trailing blanks (how stored texts compare).
+QString rtrim(const QString& text);
 
 } // namespace vn::core

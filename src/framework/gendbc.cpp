@@ -120,7 +120,7 @@ bool GenDbc::isAdmin() const
 {
     if (administrator)
         return administrator();
-    return m_form.g().getmark(core::m40_password, 1) != u"1";
+    return core::hasAdministratorRight(m_form.g());
 }
 
 bool GenDbc::inUse()

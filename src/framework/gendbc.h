@@ -35,8 +35,8 @@ public:
     QString cDbcname;
     QStringList cTables;     // cTable1, cTable2, …
 
-    // Whether the user holds the administrator's right. Unset: only while
-    // passwords are off (no accounts, the station's user maintains).
+    // Whether the user holds the administrator's right. Unset: the
+    // program's one answer (core::hasAdministratorRight).
     std::function<bool()> administrator;
     // Whether a table ("st.ctm") is open in another screen of this program.
     // Unset: every other open form set's cursors are looked at.

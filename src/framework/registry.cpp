@@ -35,8 +35,8 @@ std::unique_ptr<StdForms> ScreenRegistry::make(FormEnv& env, const QString& name
     if (!e)
         return nullptr;
     std::unique_ptr<StdForms> form = e->make(env, args);
-    if (form && e->function && !form->function)
-        form->function = e->function;
+    if (form && !form->function)
+        form->function = e->function ? e->function : (m_functionOf ? m_functionOf(name) : std::nullopt);
     return form;
 }
 

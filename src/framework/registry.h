@@ -37,6 +37,10 @@ public:
              Modality modality = Modality::Modal);
     void addWithArguments(const QString& name, ArgumentFactory make, std::optional<MenuPosition> function = std::nullopt,
                           Modality modality = Modality::Modal);
+    // The function a screen belongs to by its form name, asked for screens
+    // whose registration names none (pickers and dialogs have none).
+    using FunctionLookup = std::function<std::optional<MenuPosition>(const QString& name)>;
+    void setFunctionLookup(FunctionLookup lookup) { m_functionOf = std::move(lookup); }
     bool contains(const QString& name) const;
     const Entry* entry(const QString& name) const;
 
@@ -59,6 +63,7 @@ public:
 private:
     StdForms* show(FormEnv& env, std::unique_ptr<StdForms> form, const QVariantList& args);
     QHash<QString, Entry> m_entries;
+    FunctionLookup m_functionOf;
 };
 
 // The adjust buttons: opens the dialog named by pscrprg, or "Scr_" + the

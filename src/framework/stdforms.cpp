@@ -144,34 +144,48 @@ void StdForms::place()
 
 bool StdForms::passwordsOn() const
 {
-    return g().getmark(core::m40_password, 1) == u"1";
+    return g().rightsMode != core::Globals::RightsMode::PasswordsOff;
 }
+
+namespace {
+
+// A menu pair (pad, bar) as the first two opening values; a picker's
+// (value, row, column) or a dialog's text is none.
+std::optional<MenuPosition> pairOf(const QVariantList& args)
+{
+    if (args.size() < 2)
+        return std::nullopt;
+    auto number = [](const QVariant& v) {
+        const int id = v.metaType().id();
+        return id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::UInt;
+    };
+    if (!number(args.at(0)) || !number(args.at(1)))
+        return std::nullopt;
+    const int pad = args.at(0).toInt();
+    const int bar = args.at(1).toInt();
+    if (pad == 0 || bar == 0)
+        return std::nullopt;
+    return MenuPosition{pad, bar};
+}
+
+} // namespace
 
 bool StdForms::initRights(const QVariantList& args)
 {
-    static const QString all = QStringLiteral("1111111111");
-    static const QString none = QStringLiteral("0000000000");
-    const bool pw = passwordsOn();
-    // With passwords on, a function the user has no rights row for is denied.
-    auto rightOf = [&](int pad, int bar) {
-        const QString r = g().urAt(pad, bar);
-        return r.trimmed().isEmpty() ? none : r;
-    };
-    if (args.size() == 2) {
-        const int pad = args.at(0).toInt();
-        const int bar = args.at(1).toInt();
-        pmenucol = QString::number(100 + pad).right(2);
-        pmenurow = QString::number(100 + bar).right(2);
-        if (pw)
-            puserright = rightOf(pad, bar);
-    } else if (pw && function) {
-        // Opened from another screen or a desktop: the rights of its own
-        // function, not all rights.
-        puserright = rightOf(function->pad, function->bar);
-    } else {
-        puserright = all;
+    // The pair of the entry that opened the screen is only remembered; the
+    // rights are those of the screen's own function whatever opened it, so
+    // a desktop, another screen or an entry passing a page or a key gives
+    // no other rights than the screen's menu entry. A screen whose function
+    // is not known takes the rights of the pair it was opened with; one
+    // opened with neither (pickers, dialogs) keeps all rights.
+    const std::optional<MenuPosition> pair = pairOf(args);
+    if (pair) {
+        pmenucol = QString::number(100 + pair->pad).right(2);
+        pmenurow = QString::number(100 + pair->bar).right(2);
     }
-    if (pw && puserright.trimmed().startsWith(u'0')) {
+    const std::optional<MenuPosition> own = function ? function : pair;
+    puserright = own ? core::functionRight(g(), own->pad, own->bar) : QStringLiteral("1111111111");
+    if (passwordsOn() && puserright.startsWith(u'0')) {
         core::msgbox(g(), store::uiText(g().english(), "W您沒有使用本功能的權限", "WYou have no right to use this function"));
         return false;
     }

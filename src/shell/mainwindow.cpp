@@ -1,8 +1,16 @@
 #include "shell/mainwindow.h"
 
+#include "shell/exit.h"
+#include "shell/programfolder.h"
 #include "shell/programsession.h"
+#include "shell/startup.h"
 
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
 #include <QMdiArea>
+#include <QMenuBar>
+#include <QPixmap>
 #include <QStatusBar>
 
 namespace vn::shell {
@@ -21,11 +29,7 @@ MainWindow::MainWindow(ProgramSession& session, QWidget* parent) : QMainWindow(p
                        : english ? QStringLiteral("The data is in use at another station, waiting...")
                                  : QStringLiteral("資料被其他工作站使用中,等待中..."));
         });
-    const core::Globals& g = session.globals;
-    QString caption = g._xtitle.trimmed().isEmpty() ? QStringLiteral("禾澄ERP") : g._xtitle.trimmed();
-    if (!g._xverno.trimmed().isEmpty())
-        caption += u' ' + g._xverno.trimmed();
-    setWindowTitle(caption);
+    setWindowTitle(mainCaption(session.globals));
     resize(1024, 720);
     statusBar();
 }
@@ -38,9 +42,37 @@ MainWindow::~MainWindow()
         m_session.env->mdiArea = nullptr;
 }
 
+void MainWindow::dress()
+{
+    const core::Globals& g = m_session.globals;
+    setWindowTitle(mainCaption(g));
+    auto picture = [&](const QString& name) {
+        const QString own = QDir(g.home).absoluteFilePath(QStringLiteral("jpg/") + name);
+        return QFile::exists(own) ? own : QDir(resourceFolder()).absoluteFilePath(QStringLiteral("jpg/") + name);
+    };
+    setWindowIcon(QIcon(picture(QStringLiteral("vornalt.png"))));
+    const QPixmap background(picture(QStringLiteral("vnbk.png")));
+    if (!background.isNull())
+        m_mdi->setBackground(QBrush(background.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
 void MainWindow::showStatus(const QString& text)
 {
     statusBar()->showMessage(text);
+}
+
+void MainWindow::setBarsVisible(bool visible)
+{
+    menuBar()->setVisible(visible);
+    statusBar()->setVisible(visible);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (requestExit(m_session.globals))
+        event->accept();
+    else
+        event->ignore();
 }
 
 } // namespace vn::shell

@@ -1,5 +1,6 @@
 #pragma once
 // The main window: screens open inside its document area or on top of it.
+// Its close box runs the exit procedure.
 
 #include <QMainWindow>
 
@@ -18,6 +19,15 @@ public:
     ProgramSession& session() { return m_session; }
     // A passing status text (build progress and the like).
     void showStatus(const QString& text);
+    // The caption of the company and edition, the icon and the background
+    // picture of the program folder's jpg folder.
+    void dress();
+    // The menu bar and the status bar, hidden while a screen needs the
+    // whole window (the consultation counter).
+    void setBarsVisible(bool visible);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     ProgramSession& m_session;

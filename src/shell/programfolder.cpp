@@ -4,6 +4,7 @@
 #include "core/settingsfile.h"
 #include "schema/schema.h"
 #include "store/catalog.h"
+#include "shell/newfolder.h"
 #include "store/texts.h"
 
 #include <QCoreApplication>
@@ -209,6 +210,8 @@ store::Result<std::unique_ptr<ProgramSession>> startProgram(const QString& home,
             if (!QDir(g.home).mkpath(sub))
                 return Status::fail(uiText(g.english(), "無法建立資料夾 %1", "Cannot create the folder %1").arg(sub));
         if (Status s = seedFromResources(g.home, resourceFolder(), g.english()); !s)
+            return s;
+        if (Status s = applyNewFolderDefaults(g); !s)
             return s;
         if (Status s = core::saveSettings(g); !s)
             return s;

@@ -2,6 +2,7 @@
 
 #include "framework/frameworkscreens.h"
 #include "reporting/reportscreens.h"
+#include "shell/screens.h"
 
 namespace vn::shell {
 
@@ -13,6 +14,7 @@ void ProgramSession::compose()
     registry = std::make_unique<framework::ScreenRegistry>();
     framework::registerScreens(*registry);
     reporting::registerScreens(*registry);
+    shell::registerScreens(*registry);
     env = std::make_unique<framework::FormEnv>(globals, *store, *desktop);
     env->registry = registry.get();
     env->reports = reports.get();

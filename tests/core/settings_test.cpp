@@ -88,11 +88,15 @@ TEST(SettingsStrings, RightsAndOpenForms)
     g.setUr(3, 8, QStringLiteral("1111111111"));
     // Passwords off: every entry is allowed.
     EXPECT_FALSE(isgetright(g, 3, 7));
+    // Switched on while running: counts from the next start.
     g.setmark("", m40_password, QStringLiteral("1"));
+    g.setmark("2", m2_346_loginmode, QStringLiteral("1"));   // the user table
+    EXPECT_FALSE(isgetright(g, 3, 7));
+    fixRightsMode(g);
     EXPECT_TRUE(isgetright(g, 3, 7));
     EXPECT_FALSE(isgetright(g, 3, 8));
-    EXPECT_FALSE(isgetright(g, 4, 1));     // never filled
-    EXPECT_FALSE(isgetright(g, 61, 1));    // outside the table
+    EXPECT_TRUE(isgetright(g, 4, 1));      // never filled: denied
+    EXPECT_TRUE(isgetright(g, 61, 1));     // outside the table
 
     EXPECT_FALSE(isnullobj(g, QStringLiteral("course.form1.name")));
     g.openForms.insert(QStringLiteral("course"), 1);

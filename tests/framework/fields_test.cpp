@@ -354,6 +354,8 @@ TEST_P(Fields, CodeTableSavesEveryRowAndDropsBlankKeys)
 
     // Rights: no edit right hides the edit button.
     g.setmark(QString(), core::m40_password, "1");
+    g.setmark("2", core::m2_346_loginmode, "1");   // the user table
+    core::fixRightsMode(g);
     g.setUr(9, 9, "1110111111");
     PhraseScreen viewer(*env);
     ASSERT_TRUE(viewer.start({9, 9}));
@@ -467,6 +469,8 @@ TEST_P(Fields, PrintBarButtonsRangesAndRights)
 
     // Rights and settings hide their buttons.
     g.setmark(QString(), core::m40_password, "1");
+    g.setmark("2", core::m2_346_loginmode, "1");   // the user table
+    core::fixRightsMode(g);
     g.setmark(QString(), 108, "!");
     g.setUr(7, 2, "1101111111");
     StdForms other(*env, "pctm");
@@ -505,6 +509,8 @@ TEST_P(Fields, MaintenancePanelNeedsTheRightAConfirmationAndAFreeDatabase)
 
     // Passwords on and no administrator: refused, nothing emptied.
     g.setmark(QString(), core::m40_password, "1");
+    g.setmark("2", core::m2_346_loginmode, "1");   // the user table
+    core::fixRightsMode(g);
     panel->getkey1()->text1()->setText("@ZAP ctm");
     EXPECT_FALSE(panel->maintain());
     EXPECT_EQ(msgs.shown().last(), "W本功能需要系統管理者權限");

@@ -296,6 +296,8 @@ TEST_P(MasterScreen, RightsHideAndRefuseTheirButtons)
     MessageScript msgs;
     addCustomer("C001", "甲");
     g.setmark(QString(), core::m40_password, "1");
+    g.setmark("2", core::m2_346_loginmode, "1");   // the user table
+    core::fixRightsMode(g);
     g.setUr(3, 1, "1011011111");   // no add, no delete
     {
         test::CtmScreen screen(*env);
@@ -329,12 +331,13 @@ TEST_P(MasterScreen, RightsHideAndRefuseTheirButtons)
     EXPECT_FALSE(denied.start({3, 1}));
     EXPECT_TRUE(denied.isReleased());
     EXPECT_EQ(msgs.shown().last(), "W您沒有使用本功能的權限");
-    // Passwords off: nothing hides whatever the string holds, and a menu keeps it blank.
+    // Passwords off: every right whatever the string holds.
     g.setmark(QString(), core::m40_password, "0");
+    core::fixRightsMode(g);
     g.setUr(3, 1, "0000000000");
     test::CtmScreen open(*env);
     ASSERT_TRUE(open.start({3, 1}));
-    EXPECT_EQ(open.puserright, QString(10, u' '));
+    EXPECT_EQ(open.puserright, "1111111111");
     EXPECT_FALSE(open.cmdmenu->newbtn()->isHidden());
     EXPECT_TRUE(open.cmdmenu->newClick());
 }

@@ -1,0 +1,31 @@
+#include "shell/newfolder.h"
+
+#include "shell/startup.h"
+#include "store/texts.h"
+
+#include <QFile>
+
+namespace vn::shell {
+
+store::Status applyNewFolderDefaults(core::Globals& g)
+{
+    QFile file(QStringLiteral(":/settings/newfolder.tsv"));
+    if (!file.open(QIODevice::ReadOnly))
+        return store::Status::fail(store::uiText(g.english(), "程式缺少新資料夾的預設值", "The program lacks the defaults of a new folder"));
+    g.padMarks();
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList cells = line.split(u'\t');
+        bool ok = false;
+        const int pos = cells.value(1).toInt(&ok);
+        if (cells.size() != 3 || !ok || pos < 1 || cells[0].size() != 1 || !g.markString(cells[0].at(0)))
+            return store::Status::fail(store::uiText(g.english(), "新資料夾的預設值有誤:%1", "A default of a new folder is wrong: %1").arg(line));
+        g.setmark(cells[0], pos, cells[2]);
+    }
+    // The folder is at the program's version: nothing to update at its first start.
+    g._xoldverno = kVerno;
+    return store::Status::ok();
+}
+
+} // namespace vn::shell

@@ -1,0 +1,103 @@
+#include "shell/rights.h"
+
+#include "core/settingpositions.h"
+#include "framework/registry.h"
+#include "shell/startup.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace vn::shell {
+
+namespace {
+
+QList<FunctionRow> loadTable()
+{
+    QList<FunctionRow> rows;
+    QFile file(QStringLiteral(":/menus/functions.tsv"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("the function table is missing from the program");
+        return rows;
+    }
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {   // the first line names the columns
+        const QStringList cells = lines[i].split(u'\t');
+        if (cells.size() < 5 || !parseFunno(cells[0]))
+            continue;
+        FunctionRow row{cells[0].trimmed(), cells[1].trimmed(), cells[2].trimmed(), {}, cells[4].trimmed()};
+        for (const QString& f : cells[3].split(u',', Qt::SkipEmptyParts))
+            row.forms.append(f.trimmed().toLower());
+        rows.append(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+const QList<FunctionRow>& functionTable()
+{
+    static const QList<FunctionRow> table = loadTable();
+    return table;
+}
+
+std::optional<framework::MenuPosition> parseFunno(const QString& funno)
+{
+    static const QRegularExpression shape(QStringLiteral("^([0-9]{2})-([0-9]{2})$"));
+    const auto m = shape.match(funno.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const int pad = m.captured(1).toInt();
+    const int bar = m.captured(2).toInt();
+    if (pad < 1 || pad > core::Globals::kPads || bar < 1 || bar > core::Globals::kBars)
+        return std::nullopt;
+    return framework::MenuPosition{pad, bar};
+}
+
+QString funnoText(framework::MenuPosition position)
+{
+    return QStringLiteral("%1-%2").arg(position.pad, 2, 10, QLatin1Char('0')).arg(position.bar, 2, 10, QLatin1Char('0'));
+}
+
+std::optional<framework::MenuPosition> functionOfForm(const QString& form)
+{
+    const QString name = form.trimmed().toLower();
+    for (const FunctionRow& row : functionTable())
+        if (row.forms.contains(name))
+            return parseFunno(row.funno);
+    return std::nullopt;
+}
+
+void installFunctionTable(framework::ScreenRegistry& registry)
+{
+    registry.setFunctionLookup(&functionOfForm);
+}
+
+QString editionCode(const core::Globals& g)
+{
+    return g.getmark(core::m253_editcode1, 1) + g.getmark(core::m262_editcode2, 1) + g.getmark(core::m374_editcode3, 1);
+}
+
+QList<FunctionRow> rightsTemplate(const core::Globals& g)
+{
+    const QString edition = editionCode(g) == u"001" ? QStringLiteral("001") : QStringLiteral("other");
+    QList<FunctionRow> rows;
+    for (const FunctionRow& row : functionTable())
+        if (row.editions == u"all" || row.editions == edition)
+            rows.append(row);
+    return rows;
+}
+
+QString shownFunctionName(const core::Globals& g, const QString& funname)
+{
+    QString shown = funname;
+    return shown.replace(QStringLiteral("療程"), industryWord(g));
+}
+
+bool showCosts(const core::Globals& g)
+{
+    if (g.rightsMode != core::Globals::RightsMode::UserTable)
+        return true;
+    return g._xcostmark == 1;
+}
+
+} // namespace vn::shell

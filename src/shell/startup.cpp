@@ -1,0 +1,223 @@
+#include "shell/startup.h"
+
+#include "core/changelog.h"
+#include "core/messages.h"
+#include "core/settingpositions.h"
+#include "core/settingsfile.h"
+#include "framework/formenv.h"
+#include "framework/frameworkscreens.h"
+#include "framework/registry.h"
+#include "reporting/adjust.h"
+#include "reporting/reportsession.h"
+#include "shell/desktopservices.h"
+#include "shell/mainwindow.h"
+#include "shell/programfolder.h"
+#include "shell/rights.h"
+#include "shell/screens.h"
+#include "store/texts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSysInfo>
+
+namespace vn::shell {
+
+using store::uiText;
+
+core::Globals& Program::g() const { return session.globals; }
+
+QString osVersionText(const QString& productType, const QString& productVersion)
+{
+    const QStringList parts = productVersion.trimmed().split(u'.');
+    const QString major = parts.value(0).isEmpty() ? QStringLiteral("0") : parts.value(0);
+    const QString minor = QString(parts.value(1) + QStringLiteral("00")).left(2);
+    return QString(productType.trimmed() + u' ' + major + u'.' + minor).trimmed().toUpper();
+}
+
+QString currentOsText()
+{
+    return osVersionText(QSysInfo::productType(), QSysInfo::productVersion());
+}
+
+bool osRefused(const QString& osText)
+{
+    return osText.trimmed().toUpper() > QStringLiteral("WINDOWS 6.02");
+}
+
+void applySyspathRule(core::Globals& g)
+{
+    if (g._xsyspath.trimmed().size() <= 11)
+        g._xsyspath = QStringLiteral("data;jpg;scripts;rpt;forms;upt;lib");
+}
+
+void applyUnitConversion(core::Globals& g)
+{
+    const QString conv = g.getNmark(QStringLiteral("5"), core::m5_96_unitconv, 1);
+    if (conv == u"1")
+        g.setmark(QString(), core::m282_slipfmt, QStringLiteral("6"));
+    else if (conv == u"0" && g.getmark(core::m282_slipfmt, 1) == u"6")
+        g.setmark(QString(), core::m282_slipfmt, QStringLiteral("0"));
+}
+
+QString startExtension(const core::Globals& g)
+{
+    if (g.getNmark(QStringLiteral("5"), core::m5_1_callerid, 1) != u"1")
+        return {};
+    return g.getNmark(QStringLiteral("5"), core::m5_43_extno, 5).remove(u' ');
+}
+
+QString industryWord(const core::Globals& g)
+{
+    const QString industry = g.getmark(core::m339_industry, 1);
+    if (industry == u"0")
+        return QStringLiteral("療程");
+    if (industry == u"1")
+        return QStringLiteral("課程");
+    return QStringLiteral("服務");
+}
+
+QString mainCaption(const core::Globals& g)
+{
+    const QString industry = g.getmark(core::m339_industry, 1);
+    QString edition = industry == u"0" ? QStringLiteral("醫學美容") : industry == u"1" ? QStringLiteral("課程服務") : QStringLiteral("服務消費");
+    if (editionCode(g) == u"001")
+        edition += QStringLiteral("暨會計整合");
+    QString title = g._xtitle;
+    title.remove(u' ');
+    title.remove(QChar(0x3000));   // the full-width blank too
+    return QStringLiteral("公司名稱:") + title + QStringLiteral("   軟體版本:V") + g._xverno + u'(' + edition + u')';
+}
+
+namespace {
+
+bool defaultLogin(Program& p)
+{
+    return p.registry.openModal(p.env, QStringLiteral("getpass")).toBool();
+}
+
+UpdateOutcome defaultMaintenance(Program& p)
+{
+    // The structure update screen tells through its result whether the
+    // update finished; until it is registered a version change is declined.
+    if (!p.registry.contains(QStringLiteral("autondx")))
+        return UpdateOutcome::Declined;
+    return p.registry.openModal(p.env, QStringLiteral("autondx")).toString() == u"finished" ? UpdateOutcome::Finished
+                                                                                             : UpdateOutcome::Declined;
+}
+
+void tell(core::Globals& g, const QString& text)
+{
+    core::msgbox(g, text);
+}
+
+} // namespace
+
+StartResult runProgram(const QString& home, StartupHooks hooks)
+{
+    if (!hooks.login)
+        hooks.login = defaultLogin;
+    if (!hooks.maintenance)
+        hooks.maintenance = defaultMaintenance;
+    if (!hooks.now)
+        hooks.now = [] { return QDateTime::currentDateTime(); };
+    if (hooks.osText.isNull())
+        hooks.osText = currentOsText();
+
+    // Init 1.
+    auto started = startProgram(home, hooks.status);
+    if (!started) {
+        core::msgbox(QString(QStringLiteral("W") + started.message()));
+        return {StartOutcome::Failed, 1};
+    }
+    ProgramSession& session = **started;
+    core::Globals& g = session.globals;
+    if (hooks.status)
+        hooks.status(QString());   // the build's texts are over
+    auto endEarly = [&](const QString& message) {
+        if (!message.isEmpty())
+            tell(g, message);
+        stopProgram(session);
+        return StartResult{StartOutcome::EndedEarly, 0};
+    };
+
+    // The operating-system gate.
+    if (!QFile::exists(QDir(g.home).absoluteFilePath(QStringLiteral("sysinit.pas"))) && osRefused(hooks.osText))
+        return endEarly(QStringLiteral("W本版本與作業系統有相容性問題,無法使用,必須升級才能使用!"));
+
+    g._xtelidno = startExtension(g);
+    g._xtelstatus = 0;
+    applySyspathRule(g);
+    g._xverno = QString::fromLatin1(kVerno);
+    g._xprgver = QString::fromLatin1(kPrgver);
+
+    MainWindow window(session);
+    framework::FormEnv& env = *session.env;
+    framework::ScreenRegistry& registry = *session.registry;
+    Program program{session, window, env, registry};
+    if (hooks.dialogs)
+        hooks.dialogs(program);
+
+    bool loggedIn = false;
+    auto login = [&] {
+        if (g.rightsMode == core::Globals::RightsMode::PasswordsOff || loggedIn)
+            return true;
+        loggedIn = hooks.login(program);
+        return loggedIn;
+    };
+    auto shutdown = [&](StartOutcome outcome, int rc) {
+        if (g.getNmark(QStringLiteral("5"), core::m5_1_callerid, 1) == u"2" && hooks.releaseCallerId)
+            hooks.releaseCallerId(program);
+        window.hide();
+        session.store->setWaitNotifier({});
+        stopProgram(session);
+        return StartResult{outcome, rc};
+    };
+
+    if (g.getmark(core::m105_autondx, 1) == u"0") {
+        // The sales table's document number is its primary key, so its
+        // numbers are unique already: only the flag is stored.
+        if (g.getNmark(QStringLiteral("9"), core::m9_1_outpfixed, 1) != u"!") {
+            g.setmark(QStringLiteral("9"), core::m9_1_outpfixed, QStringLiteral("!"));
+            if (store::Status s = core::saveSettings(g); !s)
+                return endEarly(QStringLiteral("W") + s.message());
+        }
+        if (g._xoldverno != g._xverno) {
+            if (!login())
+                return shutdown(StartOutcome::LoginRefused, 0);
+            if (!core::hasAdministratorRight(g))
+                return endEarly(uiText(g.english(), "S本系統版本已更新,須由系統管理者先執行資料結構更新,請洽系統管理員",
+                                       "SThe program has been updated; an administrator has to run the structure update first"));
+            g.nchoice = 0;
+            if (core::msgbox(g, QStringLiteral("Y請確認已先作備份及所有使用者已離線,是否繼續")) != 6)
+                return endEarly(QStringLiteral("S請重新確認後再執行本系統!"));
+            if (hooks.maintenance(program) != UpdateOutcome::Finished)
+                return endEarly(QStringLiteral("S請重新確認後再執行本系統!"));
+            g._xoldverno = g._xverno;
+            if (store::Status s = core::saveSettings(g); !s)
+                return endEarly(QStringLiteral("W") + s.message());
+            tell(g, QStringLiteral("S版本已更新為") + g._xverno);
+        }
+    }
+
+    // The main window.
+    window.dress();
+    window.showMaximized();
+
+    if (g.getmark(core::m104_changelog, 1) == u"1") {
+        auto archived = core::archiveChangeLog(g, hooks.now());
+        if (!archived)
+            tell(g, QStringLiteral("W") + archived.message());
+    }
+    applyUnitConversion(g);
+
+    if (!login())
+        return shutdown(StartOutcome::LoginRefused, 0);
+    g._xglname = industryWord(g);
+    if (hooks.workspace && !hooks.workspace(program))
+        return shutdown(StartOutcome::NoEventLoop, 0);
+    const int rc = hooks.eventLoop ? hooks.eventLoop(program) : QApplication::exec();
+    return shutdown(StartOutcome::Ran, rc);
+}
+
+} // namespace vn::shell
