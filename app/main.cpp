@@ -1,7 +1,10 @@
 // Vornalt ERP: start-up, the main window and the event loop.
+#include "framework/registry.h"
+#include "shell/industrychoice.h"
 #include "shell/mainwindow.h"
 #include "shell/messagedialogs.h"
 #include "shell/programfolder.h"
+#include "shell/workspace.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -38,6 +41,20 @@ int main(int argc, char** argv)
     (*started)->store->setWaitNotifier([&](bool waiting) {
         window.showStatus(waiting ? QStringLiteral("資料被其他工作站使用中,等待中...") : QString());
     });
+    // The menus' screens and the workspace: the first-start choice, or the menu.
+    vn::framework::ScreenRegistry registry;
+    vn::shell::registerMenuScreens(registry);
+    vn::framework::FormEnv env((*started)->globals, *(*started)->store);
+    env.registry = &registry;
+    env.mdiArea = window.mdiArea();
+    const auto workspace = vn::shell::openWorkspace(window, env, vn::shell::globalsRights((*started)->globals),
+                                                    {{}, [] { QApplication::quit(); }}, {});
+    if (workspace != vn::shell::WorkspaceOutcome::Running) {
+        vn::shell::stopProgram(**started);
+        if (workspace == vn::shell::WorkspaceOutcome::Restart && !vn::shell::restartProgram())
+            return 1;
+        return 0;
+    }
     window.show();
     const int rc = app.exec();
     vn::shell::stopProgram(**started);
