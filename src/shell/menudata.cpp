@@ -255,8 +255,11 @@ const MenuData& menuData()
 {
     static const MenuData data = [] {
         auto loaded = loadMenuData();
-        if (!loaded)
-            qFatal("%s", qPrintable(loaded.message()));
+        if (!loaded) {
+            qCritical("%s", qPrintable(loaded.message()));
+            Q_ASSERT_X(false, "menuData", "the compiled-in menu tables do not read");
+            return MenuData{};
+        }
         return std::move(*loaded);
     }();
     return data;
@@ -292,7 +295,10 @@ const MenuVariant& chooseMenuVariant(const core::Globals& g)
     for (const MenuVariant& v : menuData().variants)
         if (v.industry == key && v.edition == edition)
             return v;
-    qFatal("no menu variant for industry %s, edition %s", qPrintable(key), qPrintable(edition));
+    // Every industry and edition has its row; without the tables, a bar without pads.
+    Q_ASSERT_X(false, "chooseMenuVariant", "no variant for the industry and edition");
+    static const MenuVariant none;
+    return none;
 }
 
 StartWorkspace workspaceFor(const core::Globals& g)

@@ -192,6 +192,17 @@ TEST(MenuData, PadsAndEntryCountsOfEveryVariant)
         EXPECT_EQ(pads, c.pads);
         EXPECT_EQ(entries, c.entries);
     }
+    // The popups' own names (never shown) where the menus give them.
+    struct Popup {
+        const char* menu;
+        int pad;
+        const char* name;
+    };
+    for (const Popup& p : QList<Popup>{{"mmenu", 1, "療程"},       {"mmenu", 9, "業績"},        {"mmenu", 14, "科目管理"},
+                                        {"mmenu", 16, "選購精靈一"}, {"mmenu", 18, "系統維護"},  {"mmenu1", 11, "選購精靈一"},
+                                        {"mmenu2", 1, "課程"},       {"mmenu2", 16, "newitem"},  {"mmenu3", 11, "newitem"},
+                                        {"mmenu4", 1, "服務"},       {"mmenu5", 1, "服務管理"},  {"mmenux", 6, "選購精靈設"}})
+        EXPECT_EQ(variant(p.menu).pads.at(p.pad - 1).popup, QString::fromUtf8(p.name)) << p.menu << " " << p.pad;
     // The entries inside the add-on pads' sub-popups.
     struct Subs {
         const char* menu;
@@ -296,20 +307,21 @@ TEST(MenuData, SeparatorsStandWhereTheMenusPlaceThem)
         QString popup;
         QString shape;
     };
-    const QList<Case> odd{
-        {"mmenu", QStringLiteral("系統維護"), QStringLiteral("e-e-e-e-e-e-e-e-ee-e-ha-x")},
-        {"mmenu1", QStringLiteral("系統維護"), QStringLiteral("e-e-e-e-e-e-e-ee-e-ha-x")},
-        {"mmenu2", QStringLiteral("系統維護"), QStringLiteral("e-e-e-e-e-e-e-e-ee-e-ha-x")},
-        {"mmenu5", QStringLiteral("系統維護"), QStringLiteral("e-e-e-e-e-e-e-ee-e-ha-x")},
-        {"mmenu", QStringLiteral("票據精靈模組"), QStringLiteral("e-e-eeee-eeee")},
-        {"mmenu3", QStringLiteral("票據精靈模組"), QStringLiteral("e-e-eeee-eeee")},
-        {"mmenux", QStringLiteral("銷貨管理"), QStringLiteral("e-e-e-eeeee-e-eee-e-ee-e-ee-e-ee-ee-ee")},
-        {"mmenux", QStringLiteral("系統維護"), QStringLiteral("e-e-e-ee-e-ee-e-ee-e-ha-x")},
-        {"mmenux", QStringLiteral("選購精靈設"), QStringLiteral("e-s-s-e-n-n-n")},
-    };
+    QList<Case> odd;
+    // The maintenance pads: backup and restore together, help and about together.
+    for (const char* m : {"mmenu", "mmenu2", "mmenu4"})
+        odd.append({m, QStringLiteral("系統維護"), QStringLiteral("e-e-e-e-e-e-e-e-ee-e-ha-x")});
+    for (const char* m : {"mmenu1", "mmenu3", "mmenu5"})
+        odd.append({m, QStringLiteral("系統維護"), QStringLiteral("e-e-e-e-e-e-e-ee-e-ha-x")});
+    // The cheque module: the received and the issued cheques each in one group.
+    for (const char* m : {"mmenu", "mmenu1", "mmenu2", "mmenu3", "mmenu4", "mmenu5"})
+        odd.append({m, QStringLiteral("票據精靈模組"), QStringLiteral("e-e-eeee-eeee")});
+    odd.append({"mmenux", QStringLiteral("銷貨管理"), QStringLiteral("e-e-e-eeeee-e-eee-e-ee-e-ee-e-ee-ee-ee")});
+    odd.append({"mmenux", QStringLiteral("系統維護"), QStringLiteral("e-e-e-ee-e-ee-e-ee-e-ha-x")});
     for (const Case& c : odd)
         EXPECT_EQ(shape(variant(c.menu).popup(c.popup)), c.shape) << c.menu << " " << c.popup.toStdString();
     // Every other popup has a separator between every two items and nowhere else.
+    int others = 0;
     for (const MenuVariant* v : allVariants()) {
         QSet<QString> popups;
         for (const MenuItem& i : v->items)
@@ -317,19 +329,20 @@ TEST(MenuData, SeparatorsStandWhereTheMenusPlaceThem)
         for (const QString& p : popups) {
             bool isOdd = false;
             for (const Case& c : odd)
-                isOdd = isOdd || (v->name == QString::fromUtf8(c.menu) && p == c.popup)
-                        || (p == u"系統維護" || p == u"票據精靈模組" || (v->name == u"mmenux" && p == u"銷貨管理"));
+                isOdd = isOdd || (v->name == QString::fromUtf8(c.menu) && p == c.popup);
             if (isOdd)
                 continue;
-            const QString s = shape(v->popup(p));
+            ++others;
             QString alternating;
             for (qsizetype k = 0; k < withoutSeparators(v->popup(p)).size(); ++k)
                 alternating += k ? QStringLiteral("-x") : QStringLiteral("x");
-            QString normalised = s;
+            QString normalised = shape(v->popup(p));
             normalised.replace(QRegularExpression(QStringLiteral("[^-]")), QStringLiteral("x"));
             EXPECT_EQ(normalised, alternating) << v->name.toStdString() << " " << p.toStdString();
         }
     }
+    EXPECT_GT(others, 100);
+    EXPECT_EQ(shape(variant("mmenux").popup(QStringLiteral("選購精靈設"))), u"e-s-s-e-n-n-n");
     // The shortcut popups have none.
     for (const MenuItem& i : shell::menuData().shortcutItems)
         EXPECT_EQ(i.kind, MenuItemKind::Entry);
