@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
@@ -360,4 +361,25 @@ TEST(MenuBar, ShortcutPopupsOpenTheirScreensWithTheirOwnPairs)
     Q_EMIT menu->aboutToShow();
     EXPECT_FALSE(menu->actions().at(0)->isEnabled());
     EXPECT_TRUE(menu->actions().at(1)->isEnabled());
+}
+
+TEST(MenuBar, HelpOpensTheHelpSourceAtItsStart)
+{
+    RecordingWorld w;
+    QStringList files;
+    w.env.openFile = [&](const QString& path, int) { files.append(path); };
+    QMainWindow window;
+    shell::installMainMenu(window, w.env, shell::globalsRights(w.g), {{}, [] {}});
+    QMenu* maintenance = window.menuBar()->actions().last()->menu();
+    Q_EMIT maintenance->aboutToShow();
+    QAction* help = nullptr;
+    for (QAction* a : maintenance->actions())
+        if (a->text() == u"系統操作說明")
+            help = a;
+    ASSERT_TRUE(help);
+    help->trigger();   // no help source: nothing opens
+    EXPECT_TRUE(files.isEmpty());
+    w.g.helpSource = QStringLiteral("/somewhere/helpvn.html");
+    help->trigger();
+    EXPECT_EQ(files, QStringList{QStringLiteral("/somewhere/helpvn.html")});
 }
