@@ -8,6 +8,8 @@
 #include "framework/stdforms.h"
 #include "support/storefixture.h"
 
+#include "support/qtprint.h"
+
 #include <gtest/gtest.h>
 
 #include <QMainWindow>
@@ -15,13 +17,6 @@
 #include <QMenuBar>
 #include <QSet>
 #include <functional>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 using namespace vn;
 using shell::MenuItem;

@@ -3,20 +3,14 @@
 // function table behind every right tested, and the choice of the variant.
 #include "shell/menudata.h"
 
+#include "support/qtprint.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
-
-// Readable texts in failure messages.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 using namespace vn;
 using shell::MenuItem;
