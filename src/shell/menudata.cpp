@@ -17,8 +17,6 @@ namespace {
 // Settings string 2, position 346: "0" one user name and password.
 constexpr int kLoginModePosition = 346;
 
-const QString kAdvmark = QStringLiteral("advmark");
-
 // One table: the header names the columns; every later line is a row.
 struct Table {
     QString file;
