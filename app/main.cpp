@@ -4,6 +4,8 @@
 #include "shell/programfolder.h"
 #include "shell/startup.h"
 #include "shell/statuswindow.h"
+#include "shell/exit.h"
+#include "shell/workspace.h"
 
 #include <QApplication>
 
@@ -28,6 +30,21 @@ int main(int argc, char** argv)
             display(text);
     };
     hooks.dialogs = [](vn::shell::Program& p) { vn::shell::installMessageDialogs(&p.window, p.g().english()); };
+    // The first-start choice, or the desktop and the menu of the industry
+    // and edition; a choice ends this run and starts the program again.
+    bool restart = false;
+    hooks.workspace = [&restart](vn::shell::Program& p) {
+        vn::core::Globals& g = p.g();
+        const vn::shell::MenuActions actions{{}, [&g] {
+            if (vn::shell::requestExit(g))
+                QApplication::quit();
+        }};
+        const auto outcome = vn::shell::openWorkspace(p.window, p.env, vn::shell::globalsRights(g), actions, {});
+        restart = outcome == vn::shell::WorkspaceOutcome::Restart;
+        return outcome == vn::shell::WorkspaceOutcome::Running;
+    };
     const auto result = vn::shell::runProgram(home, std::move(hooks));
+    if (restart && !vn::shell::restartProgram())
+        return 1;
     return result.exitCode;
 }

@@ -36,7 +36,7 @@ std::unique_ptr<StdForms> ScreenRegistry::make(FormEnv& env, const QString& name
         return nullptr;
     std::unique_ptr<StdForms> form = e->make(env, args);
     if (form && !form->function)
-        form->function = e->function ? e->function : (m_functionOf ? m_functionOf(name) : std::nullopt);
+        form->function = e->function ? e->function : (m_functionOf ? m_functionOf(name, args) : std::nullopt);
     return form;
 }
 

@@ -39,7 +39,7 @@ public:
                           Modality modality = Modality::Modal);
     // The function a screen belongs to by its form name, asked for screens
     // whose registration names none (pickers and dialogs have none).
-    using FunctionLookup = std::function<std::optional<MenuPosition>(const QString& name)>;
+    using FunctionLookup = std::function<std::optional<MenuPosition>(const QString& name, const QVariantList& args)>;
     void setFunctionLookup(FunctionLookup lookup) { m_functionOf = std::move(lookup); }
     bool contains(const QString& name) const;
     const Entry* entry(const QString& name) const;

@@ -2,6 +2,7 @@
 
 #include "framework/frameworkscreens.h"
 #include "reporting/reportscreens.h"
+#include "shell/industrychoice.h"
 #include "shell/screens.h"
 
 namespace vn::shell {
@@ -15,6 +16,7 @@ void ProgramSession::compose()
     framework::registerScreens(*registry);
     reporting::registerScreens(*registry);
     shell::registerScreens(*registry);
+    shell::registerMenuScreens(*registry);
     env = std::make_unique<framework::FormEnv>(globals, *store, *desktop);
     env->registry = registry.get();
     env->reports = reports.get();

@@ -58,18 +58,25 @@ QString funnoText(framework::MenuPosition position)
     return QStringLiteral("%1-%2").arg(position.pad, 2, 10, QLatin1Char('0')).arg(position.bar, 2, 10, QLatin1Char('0'));
 }
 
-std::optional<framework::MenuPosition> functionOfForm(const QString& form)
+std::optional<framework::MenuPosition> functionOfForm(const QString& form, const QVariantList& args)
 {
     const QString name = form.trimmed().toLower();
-    for (const FunctionRow& row : functionTable())
-        if (row.forms.contains(name))
-            return parseFunno(row.funno);
-    return std::nullopt;
+    std::optional<framework::MenuPosition> first;
+    for (const FunctionRow& row : functionTable()) {
+        if (!row.forms.contains(name))
+            continue;
+        const auto at = parseFunno(row.funno);
+        if (!first)
+            first = at;
+        if (at && args.size() >= 2 && args.at(0).toInt() == at->pad && args.at(1).toInt() == at->bar)
+            return at;
+    }
+    return first;
 }
 
 void installFunctionTable(framework::ScreenRegistry& registry)
 {
-    registry.setFunctionLookup(&functionOfForm);
+    registry.setFunctionLookup([](const QString& form, const QVariantList& args) { return functionOfForm(form, args); });
 }
 
 QString editionCode(const core::Globals& g)

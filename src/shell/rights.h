@@ -42,8 +42,10 @@ std::optional<framework::MenuPosition> parseFunno(const QString& funno);
 QString funnoText(framework::MenuPosition position);
 
 // The function a screen belongs to, by its form name; none for pickers and
-// dialogs.
-std::optional<framework::MenuPosition> functionOfForm(const QString& form);
+// dialogs. A screen serving several functions (the add-on settings, one
+// function a page) belongs to the one its opening pair names, else to the
+// first of them.
+std::optional<framework::MenuPosition> functionOfForm(const QString& form, const QVariantList& args = {});
 // Lets the registry find the function of screens registered without one.
 void installFunctionTable(framework::ScreenRegistry& registry);
 

@@ -116,7 +116,8 @@ TEST(Rights, FunctionNumbers)
     }
     EXPECT_EQ(shell::funnoText({3, 2}), "03-02");
 
-    // The table: numbers and names unique, each form in one function.
+    // The table: numbers and names unique, each form in one function but the
+    // add-on settings, whose pages are functions of their own.
     QSet<QString> numbers, names, forms;
     for (const auto& row : shell::functionTable()) {
         EXPECT_TRUE(shell::parseFunno(row.funno)) << row.funno.toStdString();
@@ -128,7 +129,7 @@ TEST(Rights, FunctionNumbers)
         numbers.insert(row.funno);
         names.insert(row.funname);
         for (const QString& f : row.forms) {
-            EXPECT_FALSE(forms.contains(f)) << f.toStdString();
+            EXPECT_TRUE(f == u"advmark" || !forms.contains(f)) << f.toStdString();
             forms.insert(f);
         }
     }
@@ -143,6 +144,10 @@ TEST(Rights, FunctionNumbers)
             EXPECT_EQ(shell::funnoText(*at), shell::funnoText(*f.at));
         }
     }
+    // The add-on settings take the function of the page their pair opens.
+    EXPECT_EQ(shell::funnoText(*shell::functionOfForm("advmark", {16, 3, 2})), "16-03");
+    EXPECT_EQ(shell::funnoText(*shell::functionOfForm("advmark", {16, 4})), "16-01");
+    EXPECT_EQ(shell::funnoText(*shell::functionOfForm("advmark")), "16-01");
     // Both editions hold the password function.
     core::Globals g;
     g.padMarks();
