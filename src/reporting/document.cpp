@@ -1,5 +1,7 @@
 #include "reporting/document.h"
 
+#include "store/texts.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <deque>
@@ -40,6 +42,24 @@ public:
 };
 
 } // namespace
+
+QString picturePath(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty() || name.isEmpty())
+        return {};
+    const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString path = QDir::cleanPath(QDir(root).absoluteFilePath(name));
+    if (!path.startsWith(root + u'/'))
+        return {};
+    const QFileInfo file(path);
+    if (file.exists()) {
+        // A link inside may point anywhere: the file it leads to counts.
+        const QString realRoot = QFileInfo(root).canonicalFilePath();
+        if (realRoot.isEmpty() || !file.isFile() || !file.canonicalFilePath().startsWith(realRoot + u'/'))
+            return {};
+    }
+    return path;
+}
 
 class ReportDocument::Paginator {
 public:
@@ -266,10 +286,20 @@ private:
             case ObjectKind::Picture: {
                 it.kind = PageItem::Picture;
                 // A layout's own picture is a file of the pictures folder; a
-                // picture by expression is a path the rows hold (photos).
-                it.text = o.expr.isEmpty()
-                    ? QDir(m_ctx.pictureFolder).filePath(QFileInfo(o.value).fileName())
-                    : displayText(eval(o.expr, row)).trimmed();
+                // picture by expression is a file there that the rows name
+                // (photos). Nothing else is read: a page file carries the
+                // picture's bytes, so a path outside would leak its file.
+                const QString name = o.expr.isEmpty() ? o.value : displayText(eval(o.expr, row)).trimmed();
+                if (name.isEmpty())
+                    continue;
+                it.text = picturePath(m_ctx.pictureFolder, name);
+                if (it.text.isEmpty()) {
+                    if (m_error->isEmpty())
+                        *m_error = store::uiText("圖片不在圖片資料夾內,不列印:%1",
+                                                 "The picture is not in the pictures folder and is not printed: %1")
+                                       .arg(name);
+                    continue;
+                }
                 break;
             }
             case ObjectKind::Barcode:

@@ -42,6 +42,11 @@ struct RunContext {
     QString pictureFolder;        // where picture objects' files lie
 };
 
+// The file a picture name stands for: a name (or a path) inside the
+// pictures folder, where a link must lead inside too; empty for a name
+// outside. A missing file inside is given (it draws nothing).
+QString picturePath(const QString& folder, const QString& name);
+
 class ReportDocument {
 public:
     // A document of pages made elsewhere (a saved page file).

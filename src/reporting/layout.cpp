@@ -1,5 +1,6 @@
 #include "reporting/layout.h"
 
+#include <cmath>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -96,7 +97,16 @@ std::optional<double> number(const QString& s)
 {
     bool ok = false;
     const double v = s.toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
+    return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+}
+
+// A length in range: positions may lie a page's breadth before the origin.
+std::optional<double> length(const QString& s, bool position = false)
+{
+    auto v = number(s);
+    if (!v || *v > kMaxLengthMm || *v < (position ? -kMaxLengthMm : 0))
+        return std::nullopt;
+    return v;
 }
 
 bool yes(const QString& s)
@@ -135,7 +145,7 @@ Status readFont(const Line& l, FontSpec& f)
         f.family = l.get("family");
     if (l.has("size")) {
         auto v = number(l.get("size"));
-        if (!v || *v <= 0)
+        if (!v || *v <= 0 || *v > kMaxFontPoints)
             return Status::fail(QStringLiteral("bad font size"));
         f.size = *v;
     }
@@ -151,7 +161,7 @@ Status readFont(const Line& l, FontSpec& f)
 Result<QPageSize> pageSize(const Line& l)
 {
     if (l.has("width") || l.has("height")) {
-        auto w = number(l.get("width")), h = number(l.get("height"));
+        auto w = length(l.get("width")), h = length(l.get("height"));
         if (!w || !h || *w <= 0 || *h <= 0)
             return Result<QPageSize>::fail(QStringLiteral("bad page width or height"));
         return QPageSize(QSizeF(*w, *h), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
@@ -284,8 +294,8 @@ Result<Layout> parseLayout(const QString& text, const QString& name)
                 return failAt(n, QStringLiteral("unknown object '%1'").arg(l.keyword));
             LayoutObject o;
             o.kind = *kind;
-            auto x = number(l.get("x", "0")), y = number(l.get("y", "0"));
-            auto w = number(l.get("w", "0")), h = number(l.get("h", "0"));
+            auto x = length(l.get("x", "0"), true), y = length(l.get("y", "0"), true);
+            auto w = length(l.get("w", "0"), true), h = length(l.get("h", "0"), true);
             if (!x || !y || !w || !h)
                 return failAt(n, QStringLiteral("bad position or size"));
             o.rect = QRectF(*x, *y, *w, *h);
@@ -308,8 +318,8 @@ Result<Layout> parseLayout(const QString& text, const QString& name)
                     return failAt(n, s.message());
             }
             if (l.has("pen")) {
-                auto p = number(l.get("pen"));
-                if (!p || *p < 0)
+                auto p = length(l.get("pen"));
+                if (!p)
                     return failAt(n, QStringLiteral("bad pen"));
                 o.pen = *p;
             }
@@ -334,7 +344,7 @@ Result<Layout> parseLayout(const QString& text, const QString& name)
                 const QStringList m = l.get("margins").split(u',');
                 std::vector<double> v;
                 for (const auto& s : m)
-                    if (auto d = number(s.trimmed()); d && *d >= 0)
+                    if (auto d = length(s.trimmed()))
                         v.push_back(*d);
                 if (v.size() != 4)
                     return failAt(n, QStringLiteral("margins are left,top,right,bottom"));
@@ -383,8 +393,8 @@ Result<Layout> parseLayout(const QString& text, const QString& name)
             Band b;
             b.kind = *k;
             b.group = l.get("group").toLower();
-            auto h = number(l.get("height", "0"));
-            if (!h || *h < 0)
+            auto h = length(l.get("height", "0"));
+            if (!h)
                 return failAt(n, QStringLiteral("bad band height"));
             b.height = *h;
             if ((b.kind == BandKind::GroupHeader || b.kind == BandKind::GroupFooter) && b.group.isEmpty())

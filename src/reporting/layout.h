@@ -47,6 +47,11 @@
 
 namespace vn::reporting {
 
+// The bounds of lengths (mm) and font sizes (points) that layouts and page
+// files may hold; anything beyond is refused where the file is read.
+inline constexpr double kMaxLengthMm = 10000;
+inline constexpr double kMaxFontPoints = 1000;
+
 struct FontSpec {
     QString family;
     double size = 10; // points
