@@ -53,6 +53,10 @@ public:
     ReportDocument(QSizeF pageSizeMm, QList<Page> pages);
     // The layout over the rows; the table must outlive the document.
     ReportDocument(std::shared_ptr<const Layout> layout, const ReportTable* rows, RunContext context);
+    // The layout over rows read as it goes: only the pages asked for lately
+    // are held (and a few positions to lay out earlier ones again), so a
+    // report of millions of rows runs in the memory of a few pages.
+    ReportDocument(std::shared_ptr<const Layout> layout, std::shared_ptr<const RowSource> rows, RunContext context);
     ~ReportDocument();
     ReportDocument(const ReportDocument&) = delete;
     ReportDocument& operator=(const ReportDocument&) = delete;
@@ -62,18 +66,22 @@ public:
     // Lays out every page (once) and gives their number.
     int pageCount();
     // The page (0-based), laying out pages up to it; nullptr past the end.
+    // The page stays valid while fewer than kHeldPages other pages are asked for.
     const Page* page(int index);
-    // True once every page is laid out.
+    // True once the number of pages is known.
     bool complete() const;
-    // The first failure of an expression while laying out, if any; the item
-    // shows empty and the run goes on, so one bad field does not lose a report.
+    // The first failure of an expression or of reading the rows while
+    // laying out, if any; the item shows empty and the run goes on, so one
+    // bad field does not lose a report.
     QString error() const { return m_error; }
+
+    static constexpr int kHeldPages = 64;
 
 private:
     class Paginator;
     QSizeF m_pageSize;
     QString m_title;
-    QList<Page> m_pages;
+    QList<Page> m_pages;                       // a document of pages made elsewhere
     std::unique_ptr<Paginator> m_paginator;
     QString m_error;
 };

@@ -6,6 +6,33 @@
 
 namespace vn::reporting {
 
+namespace {
+
+class TableReader : public RowReader {
+public:
+    TableReader(const ReportTable& t, int next) : m_t(t), m_next(next) {}
+    bool next(QVariantList& row) override
+    {
+        if (m_next >= m_t.rowCount())
+            return false;
+        row = m_t.row(m_next++);
+        return true;
+    }
+    store::Status status() const override { return store::Status::ok(); }
+    QVariant mark() const override { return m_next == 0 ? QVariant() : QVariant(m_next - 1); }
+
+private:
+    const ReportTable& m_t;
+    int m_next;
+};
+
+} // namespace
+
+std::unique_ptr<RowReader> ReportTable::read(const QVariant& mark) const
+{
+    return std::make_unique<TableReader>(*this, mark.isNull() ? 0 : mark.toInt() + 1);
+}
+
 int ReportTable::column(QStringView name) const
 {
     for (int i = 0; i < m_fields.size(); ++i)

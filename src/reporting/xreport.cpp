@@ -43,9 +43,17 @@ Result<std::shared_ptr<const Layout>> openLayout(ReportSession& s, const QString
     return std::shared_ptr<const Layout>(std::make_shared<Layout>(std::move(*layout)));
 }
 
-std::shared_ptr<ReportDocument> runLayout(ReportSession& s, const ReportJob& job, std::shared_ptr<const Layout> layout)
+std::shared_ptr<const RowSource> jobRows(const ReportJob& job)
 {
     static const ReportTable noRows;
+    if (job.stream)
+        return job.stream;
+    // Not owned: the print window keeps its table while the report runs.
+    return std::shared_ptr<const RowSource>(std::shared_ptr<void>(), job.rows ? job.rows : &noRows);
+}
+
+std::shared_ptr<ReportDocument> runLayout(ReportSession& s, const ReportJob& job, std::shared_ptr<const Layout> layout)
+{
     const core::Globals& g = s.globals();
     RunContext ctx;
     ctx.pictureFolder = s.pictureFolder();
@@ -58,7 +66,7 @@ std::shared_ptr<ReportDocument> runLayout(ReportSession& s, const ReportJob& job
         ctx.variables.insert(QString::fromLatin1(name), value);
     for (auto it = job.variables.cbegin(); it != job.variables.cend(); ++it)
         ctx.variables.insert(it.key(), it.value());
-    return std::make_shared<ReportDocument>(std::move(layout), job.rows ? job.rows : &noRows, std::move(ctx));
+    return std::make_shared<ReportDocument>(std::move(layout), jobRows(job), std::move(ctx));
 }
 
 namespace {
@@ -99,9 +107,8 @@ Status exportBranch(ReportSession& s, ReportJob& job, const QString& exportprg)
 
 Result<QString> rawExport(ReportSession& s, const ReportJob& job)
 {
-    static const ReportTable noRows;
     const QString path = s.tempfile() + QStringLiteral(".csv");
-    if (auto st = writeReportCsv(job.rows ? *job.rows : noRows, path); !st)
+    if (auto st = writeReportCsv(*jobRows(job), path); !st)
         return Result<QString>(st);
     excelopen(s, path, 1);
     return path;

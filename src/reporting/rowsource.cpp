@@ -1,0 +1,125 @@
+#include "reporting/rowsource.h"
+
+#include "store/store.h"
+#include "store/texts.h"
+
+#include <QSqlQuery>
+
+namespace vn::reporting {
+
+using store::Status;
+
+namespace {
+
+class StoreReader : public RowReader {
+public:
+    StoreReader(store::Store& store, const StoreRows& source, const StoreQuery& query, const QVariant& mark)
+        : m_store(store), m_source(source), m_query(query)
+    {
+        if (!mark.isNull()) {
+            m_lastKey = mark.toList();
+            m_started = true;
+        }
+    }
+
+    bool next(QVariantList& row) override
+    {
+        if (m_at >= m_rows.size()) {
+            if (m_finished || !m_status.isOk() || !fetchPage())
+                return false;
+            if (m_rows.isEmpty())
+                return false;
+        }
+        row = std::move(m_rows[m_at]);
+        m_lastKey = std::move(m_keys[m_at]);
+        ++m_at;
+        return true;
+    }
+
+    Status status() const override { return m_status; }
+
+    QVariant mark() const override { return m_started ? QVariant(m_lastKey) : QVariant(); }
+
+private:
+    // Reads the next page whole and finishes its statement.
+    bool fetchPage()
+    {
+        m_rows.clear();
+        m_keys.clear();
+        m_at = 0;
+        QVariantMap params = m_query.params;
+        for (int k = 0; m_started && k < m_lastKey.size(); ++k)
+            params.insert(QStringLiteral("vn_k%1").arg(k), m_lastKey[k]);
+        auto q = m_store.exec(m_source.pageSql(m_started), params);
+        if (!q) {
+            m_status = Status::fail(store::uiText("報表資料無法讀取:%1", "The report's rows cannot be read: %1")
+                                        .arg(q.message()));
+            return false;
+        }
+        const int ncols = int(m_query.fields.size());
+        const int nkeys = int(m_query.keys.size());
+        const store::Dialect& dialect = m_store.dialect();
+        while (q->next()) {
+            QVariantList r;
+            r.reserve(ncols);
+            for (int c = 0; c < ncols; ++c)
+                r.append(dialect.fromSql(m_query.fields[c], q->value(c)));
+            QVariantList key;
+            key.reserve(nkeys);
+            for (int k = 0; k < nkeys; ++k)
+                key.append(q->value(ncols + k));
+            m_rows.append(std::move(r));
+            m_keys.append(std::move(key));
+        }
+        q->finish();
+        m_started = true;
+        m_finished = m_rows.size() < m_query.pageRows;
+        return true;
+    }
+
+    store::Store& m_store;
+    const StoreRows& m_source;
+    const StoreQuery& m_query;
+    QList<QVariantList> m_rows;
+    QList<QVariantList> m_keys;
+    qsizetype m_at = 0;
+    QVariantList m_lastKey;
+    bool m_started = false;
+    bool m_finished = false;
+    Status m_status = Status::ok();
+};
+
+} // namespace
+
+StoreRows::StoreRows(store::Store& store, StoreQuery query) : m_store(store), m_query(std::move(query))
+{
+    Q_ASSERT(!m_query.keys.isEmpty() && m_query.pageRows > 0);
+}
+
+QString StoreRows::pageSql(bool after) const
+{
+    QStringList keyColumns, keyParams;
+    for (int k = 0; k < m_query.keys.size(); ++k) {
+        keyColumns.append(QStringLiteral("%1 AS vn_k%2").arg(m_query.keys[k]).arg(k));
+        keyParams.append(QStringLiteral(":vn_k%1").arg(k));
+    }
+    QStringList conditions;
+    if (!m_query.where.trimmed().isEmpty())
+        conditions.append(u'(' + m_query.where + u')');
+    if (after)
+        conditions.append(QStringLiteral("(%1) > (%2)").arg(m_query.keys.join(QStringLiteral(", ")),
+                                                            keyParams.join(QStringLiteral(", "))));
+    QString sql = QStringLiteral("SELECT %1, %2 FROM %3").arg(m_query.columns, keyColumns.join(QStringLiteral(", ")),
+                                                             m_query.from);
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY %1 LIMIT %2").arg(m_query.keys.join(QStringLiteral(", "))).arg(m_query.pageRows);
+    return sql;
+}
+
+std::unique_ptr<RowReader> StoreRows::read(const QVariant& mark) const
+{
+    return std::make_unique<StoreReader>(m_store, *this, m_query, mark);
+}
+
+} // namespace vn::reporting
