@@ -83,13 +83,23 @@ QString picturePath(const QString& folder, const QString& name)
 
 class ReportDocument::Paginator {
 public:
+    // A counting run (`countOnly`) places the bands without their objects:
+    // the pages break where they would, for a fraction of the work.
     Paginator(std::shared_ptr<const Layout> layout, std::shared_ptr<const RowSource> rows, RunContext ctx,
-              QString* error)
-        : m_layout(std::move(layout)), m_rows(std::move(rows)), m_ctx(std::move(ctx)), m_error(error)
+              QString* error, bool countOnly = false)
+        : m_layout(std::move(layout)), m_rows(std::move(rows)), m_ctx(std::move(ctx)), m_error(error),
+          m_countOnly(countOnly)
     {
         const auto& fields = m_rows->fields();
         for (int i = 0; i < fields.size(); ++i)
             m_columns.insert(fields[i].name.toLower(), i);
+        // A field that prints one column of the row as it is needs no evaluation.
+        for (const Band& b : m_layout->bands)
+            for (const LayoutObject& o : b.objects)
+                if (o.kind == ObjectKind::Field && o.expr.names().size() == 1
+                    && o.exprText.trimmed().compare(o.expr.names().front(), Qt::CaseInsensitive) == 0)
+                    if (auto c = m_columns.constFind(o.expr.names().front()); c != m_columns.cend())
+                        m_plainColumns.insert(&o, *c);
         for (auto it = m_ctx.variables.cbegin(); it != m_ctx.variables.cend(); ++it)
             m_variables.insert(it.key().toLower(), it.value());
         for (const auto& t : m_layout->totals)
@@ -141,12 +151,21 @@ public:
 
     int count()
     {
+        if (m_countOnly) {
+            for (Page p; m_count < 0;)
+                if (next(p))
+                    ++m_produced;
+                else
+                    m_count = m_produced;
+        }
         while (m_count < 0)
             page(std::max(m_produced, 0));
         return m_count;
     }
 
     bool countKnown() const { return m_count >= 0; }
+    // The number of pages a counting run found.
+    void setCount(int count) { m_count = count; }
 
 private:
     static constexpr int kCheckpointEvery = 16;
@@ -316,6 +335,8 @@ private:
 
     void addTotals(qint64 row)
     {
+        if (m_countOnly)
+            return;
         for (const auto& t : m_layout->totals) {
             Decimal& sum = m_s.totals[t.name];
             if (t.kind == Total::Count) {
@@ -364,6 +385,10 @@ private:
 
     void emitBand(const Band& band, qint64 row)
     {
+        if (m_countOnly) {
+            m_s.y += band.height;
+            return;
+        }
         const QPointF origin(m_layout->margins.left(), m_s.y);
         for (const auto& o : band.objects) {
             PageItem it;
@@ -378,7 +403,12 @@ private:
                 break;
             case ObjectKind::Field:
                 it.kind = PageItem::Text;
-                it.text = displayText(eval(o.expr, row));
+                if (auto c = m_plainColumns.constFind(&o); c != m_plainColumns.cend()) {
+                    const QVariantList* r = m_s.window.at(row);
+                    it.text = r ? displayText((*r)[*c]) : QString();
+                } else {
+                    it.text = displayText(eval(o.expr, row));
+                }
                 break;
             case ObjectKind::Line: it.kind = PageItem::Line; break;
             case ObjectKind::Box: it.kind = PageItem::Box; break;
@@ -419,7 +449,9 @@ private:
     std::shared_ptr<const RowSource> m_rows;
     RunContext m_ctx;
     QString* m_error;
+    bool m_countOnly;
     QHash<QString, int> m_columns;
+    QHash<const LayoutObject*, int> m_plainColumns;
     QHash<QString, QVariant> m_variables;
     RowScope m_scope;
     std::vector<const Band*> m_headers, m_footers;
@@ -448,7 +480,7 @@ ReportDocument::ReportDocument(std::shared_ptr<const Layout> layout, const Repor
 
 ReportDocument::ReportDocument(std::shared_ptr<const Layout> layout, std::shared_ptr<const RowSource> rows,
                                RunContext context)
-    : m_pageSize(layout->pageSizeMm()), m_title(layout->title)
+    : m_pageSize(layout->pageSizeMm()), m_title(layout->title), m_layout(layout), m_rows(rows), m_context(context)
 {
     m_paginator = std::make_unique<Paginator>(std::move(layout), std::move(rows), std::move(context), &m_error);
 }
@@ -457,7 +489,19 @@ ReportDocument::~ReportDocument() = default;
 
 bool ReportDocument::complete() const { return !m_paginator || m_paginator->countKnown(); }
 
-int ReportDocument::pageCount() { return m_paginator ? m_paginator->count() : int(m_pages.size()); }
+int ReportDocument::pageCount()
+{
+    if (!m_paginator)
+        return int(m_pages.size());
+    if (!m_paginator->countKnown()) {
+        // A counting run over the rows of its own, so the pages asked for
+        // later are laid out from the start as they are needed.
+        QString ignored; // the run that lays out the pages reports failures
+        Paginator counting(m_layout, m_rows, m_context, &ignored, true);
+        m_paginator->setCount(counting.count());
+    }
+    return m_paginator->count();
+}
 
 const Page* ReportDocument::page(int index)
 {

@@ -63,7 +63,8 @@ public:
 
     QSizeF pageSizeMm() const { return m_pageSize; }
     QString title() const { return m_title; }
-    // Lays out every page (once) and gives their number.
+    // The number of pages: known once every page is laid out, else found by
+    // a counting run that places the bands without their objects.
     int pageCount();
     // The page (0-based), laying out pages up to it; nullptr past the end.
     // The page stays valid while fewer than kHeldPages other pages are asked for.
@@ -82,6 +83,9 @@ private:
     QSizeF m_pageSize;
     QString m_title;
     QList<Page> m_pages;                       // a document of pages made elsewhere
+    std::shared_ptr<const Layout> m_layout;
+    std::shared_ptr<const RowSource> m_rows;
+    RunContext m_context;
     std::unique_ptr<Paginator> m_paginator;
     QString m_error;
 };

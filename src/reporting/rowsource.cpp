@@ -3,6 +3,7 @@
 #include "store/store.h"
 #include "store/texts.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace vn::reporting {
@@ -67,7 +68,7 @@ private:
             QVariantList key;
             key.reserve(nkeys);
             for (int k = 0; k < nkeys; ++k)
-                key.append(q->value(ncols + k));
+                key.append(q->value(m_source.keyColumns()[k]));
             m_rows.append(std::move(r));
             m_keys.append(std::move(key));
         }
@@ -94,13 +95,25 @@ private:
 StoreRows::StoreRows(store::Store& store, StoreQuery query) : m_store(store), m_query(std::move(query))
 {
     Q_ASSERT(!m_query.keys.isEmpty() && m_query.pageRows > 0);
+    // A key that is a column of the select list is read from it; the others
+    // follow the columns.
+    const QStringList columns = m_query.columns.split(u',');
+    int extra = int(m_query.fields.size());
+    for (const QString& key : m_query.keys) {
+        int at = -1;
+        for (int c = 0; c < columns.size() && c < m_query.fields.size(); ++c)
+            if (columns[c].trimmed().compare(key.trimmed(), Qt::CaseInsensitive) == 0)
+                at = c;
+        m_keyColumns.append(at >= 0 ? at : extra++);
+    }
 }
 
 QString StoreRows::pageSql(bool after) const
 {
     QStringList keyColumns, keyParams;
     for (int k = 0; k < m_query.keys.size(); ++k) {
-        keyColumns.append(QStringLiteral("%1 AS vn_k%2").arg(m_query.keys[k]).arg(k));
+        if (m_keyColumns[k] >= int(m_query.fields.size()))
+            keyColumns.append(QStringLiteral("%1 AS vn_k%2").arg(m_query.keys[k]).arg(k));
         keyParams.append(QStringLiteral(":vn_k%1").arg(k));
     }
     QStringList conditions;
@@ -109,8 +122,10 @@ QString StoreRows::pageSql(bool after) const
     if (after)
         conditions.append(QStringLiteral("(%1) > (%2)").arg(m_query.keys.join(QStringLiteral(", ")),
                                                             keyParams.join(QStringLiteral(", "))));
-    QString sql = QStringLiteral("SELECT %1, %2 FROM %3").arg(m_query.columns, keyColumns.join(QStringLiteral(", ")),
-                                                             m_query.from);
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(QStringList{m_query.columns, keyColumns.join(QStringLiteral(", "))}
+                                                             .filter(QRegularExpression(QStringLiteral("\\S")))
+                                                             .join(QStringLiteral(", ")),
+                                                         m_query.from);
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY %1 LIMIT %2").arg(m_query.keys.join(QStringLiteral(", "))).arg(m_query.pageRows);

@@ -66,10 +66,13 @@ public:
     // The SQL of one page: from the start when `after` is false, else after
     // the key values bound as :vn_k0, :vn_k1, ...
     QString pageSql(bool after) const;
+    // Where each key's value stands in a page's row.
+    const QList<int>& keyColumns() const { return m_keyColumns; }
 
 private:
     store::Store& m_store;
     StoreQuery m_query;
+    QList<int> m_keyColumns;
 };
 
 } // namespace vn::reporting

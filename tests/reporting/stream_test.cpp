@@ -38,12 +38,12 @@ void storeStandardList(store::Store& st)
     ASSERT_TRUE(tx.commit().isOk());
 }
 
-std::shared_ptr<StoreRows> storedList(store::Store& st, int pageRows)
+std::shared_ptr<StoreRows> storedList(store::Store& st, int pageRows, const QString& key = QStringLiteral("seq"))
 {
     StoreQuery q;
     q.columns = QStringLiteral("kind, ctmno, ctmname, tradedate, amount");
     q.from = QStringLiteral("st.rptlist");
-    q.keys = {QStringLiteral("seq")};
+    q.keys = {key};
     q.fields = test::standardListRows().fields();
     q.pageRows = pageRows;
     return std::make_shared<StoreRows>(st, q);
@@ -67,10 +67,12 @@ TEST_P(StreamedReport, GivesTheGoldenPagesTotalsAndPageCount)
     auto layout = openLayout(*home.session, QStringLiteral("rpstdlist"));
     ASSERT_TRUE(layout.isOk());
     // Read pages of 7 rows, 40 and more than the report: reads end inside
-    // groups, on a group's last row and never.
-    for (int pageRows : {7, 40, 1000}) {
+    // groups, on a group's last row and never; keyed by a column the report
+    // does not print and by one it prints.
+    struct Case { int pageRows; const char* key; };
+    for (auto c : std::initializer_list<Case>{{7, "seq"}, {40, "seq"}, {1000, "seq"}, {7, "ctmno"}}) {
         ReportJob job;
-        job.stream = storedList(store(), pageRows);
+        job.stream = storedList(store(), c.pageRows, QString::fromLatin1(c.key));
         job.variables.insert(QStringLiteral("cRange"), QStringLiteral("2026/01/01 - 2026/12/31"));
         job.nTotpage = runLayout(*home.session, job, *layout)->pageCount(); // the counting pass
         EXPECT_EQ(*job.nTotpage, 3);
