@@ -33,11 +33,20 @@ inline constexpr const char* kScriptExtension = framework::kScreenScriptExtensio
 // A name with a folder part or a wildcard finds nothing.
 QString findScript(const QString& folder, const QString& name);
 
-// Runs a script over the job's rows.
-store::Status runExportScript(ReportSession& s, const ReportJob& job, const QString& path);
+// What one run of an export script may take: after each `timeMs` the user
+// is asked whether it may go on; at most `maxFiles` files; and the script
+// memory bound (framework/scripthost.h).
+struct ExportScriptLimits {
+    int timeMs = 30000;
+    int maxFiles = 20;
+};
 
-// Checks that a script compiles, without running it; the message names the
-// line of the first error.
+// Runs a script over the job's rows; what it opens is opened when it ends.
+store::Status runExportScript(ReportSession& s, const ReportJob& job, const QString& path,
+                              const ExportScriptLimits& limits = {});
+
+// Checks that a script compiles, without running any of it; the message
+// names the line of the first error.
 store::Status compileScript(const QString& path);
 
 // The standard export template `stdrptexport`: the rows as CSV, opened in the
