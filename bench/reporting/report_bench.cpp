@@ -38,9 +38,10 @@ const ReportTable& rows()
         ReportTable t({store::FieldDef::of("ctmno", "C(10)"), store::FieldDef::of("ctmname", "C(40)"),
                        store::FieldDef::of("tradedate", "D"), store::FieldDef::of("amount", "N(14,2)")});
         for (int i = 0; i < kPages * kLinesPerPage; ++i)
-            t.appendRow({QStringLiteral("C%1").arg(i, 6, 10, QChar(u'0')), QStringLiteral("客戶名稱%1號").arg(i),
-                         QDate(2026, 1, 1).addDays(i % 365),
-                         QVariant::fromValue(store::Decimal(std::int64_t(i) * 137 % 1000000, 2))});
+            if (!t.appendRow({QStringLiteral("C%1").arg(i, 6, 10, QChar(u'0')), QStringLiteral("客戶名稱%1號").arg(i),
+                              QDate(2026, 1, 1).addDays(i % 365),
+                              QVariant::fromValue(store::Decimal(std::int64_t(i) * 137 % 1000000, 2))}))
+                qFatal("bench rows");
         return t;
     }();
     return t;
@@ -80,7 +81,8 @@ void BM_WholePdf(benchmark::State& state)
     const ReportTable& t = rows();
     for (auto _ : state) {
         ReportDocument doc(layout(), &t, {});
-        writePdf(doc, dir.filePath(QStringLiteral("engine.pdf")));
+        if (!writePdf(doc, dir.filePath(QStringLiteral("engine.pdf"))))
+            qFatal("bench PDF");
     }
 }
 BENCHMARK(BM_WholePdf)->Unit(benchmark::kMillisecond)->Iterations(3);

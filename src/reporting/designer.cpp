@@ -391,7 +391,8 @@ ScriptEditor::ScriptEditor(const QString& path, QWidget* parent) : QDialog(paren
         auto st = save();
         m_status->setText(st ? uiText("已存檔", "Saved") : st.message());
     });
-    connect(checkButton, &QPushButton::clicked, this, [this] { check(); });
+    // check() shows its outcome on the editor's status line.
+    connect(checkButton, &QPushButton::clicked, this, [this] { (void)check(); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_status, 1);

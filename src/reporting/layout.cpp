@@ -1,5 +1,7 @@
 #include "reporting/layout.h"
 
+#include "store/texts.h"
+
 #include <cmath>
 #include <QDir>
 #include <QFile>
@@ -69,7 +71,7 @@ Result<Line> splitLine(const QString& s)
         inWord = true;
     }
     if (!quote.isNull())
-        return Result<Line>::fail(QStringLiteral("unterminated quote"));
+        return Result<Line>::fail(store::uiText("引號沒有結尾", "unterminated quote"));
     if (inWord)
         words.append(cur);
     if (words.isEmpty())
@@ -88,7 +90,7 @@ Result<Line> splitLine(const QString& s)
         else if (line.positional.isEmpty() && line.pairs.isEmpty())
             line.positional = w;
         else
-            return Result<Line>::fail(QStringLiteral("'%1' is not key=value").arg(w));
+            return Result<Line>::fail(store::uiText("「%1」不是 key=value", "'%1' is not key=value").arg(w));
     }
     return line;
 }
@@ -125,7 +127,7 @@ Result<BandKind> bandKind(const QString& s)
     for (const auto& k : kinds)
         if (s.compare(QLatin1String(k.first), Qt::CaseInsensitive) == 0)
             return k.second;
-    return Result<BandKind>::fail(QStringLiteral("unknown band '%1'").arg(s));
+    return Result<BandKind>::fail(store::uiText("不明的區段「%1」", "unknown band '%1'").arg(s));
 }
 
 std::optional<ObjectKind> objectKind(const QString& s)
@@ -146,7 +148,7 @@ Status readFont(const Line& l, FontSpec& f)
     if (l.has("size")) {
         auto v = number(l.get("size"));
         if (!v || *v <= 0 || *v > kMaxFontPoints)
-            return Status::fail(QStringLiteral("bad font size"));
+            return Status::fail(store::uiText("字型大小有誤", "bad font size"));
         f.size = *v;
     }
     if (l.has("bold"))
@@ -163,7 +165,7 @@ Result<QPageSize> pageSize(const Line& l)
     if (l.has("width") || l.has("height")) {
         auto w = length(l.get("width")), h = length(l.get("height"));
         if (!w || !h || *w <= 0 || *h <= 0)
-            return Result<QPageSize>::fail(QStringLiteral("bad page width or height"));
+            return Result<QPageSize>::fail(store::uiText("頁面寬度或高度有誤", "bad page width or height"));
         return QPageSize(QSizeF(*w, *h), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     }
     const QString name = l.get("size", QStringLiteral("A4"));
@@ -175,7 +177,7 @@ Result<QPageSize> pageSize(const Line& l)
     for (const auto& s : sizes)
         if (name.compare(QLatin1String(s.first), Qt::CaseInsensitive) == 0)
             return QPageSize(s.second);
-    return Result<QPageSize>::fail(QStringLiteral("unknown page size '%1'").arg(name));
+    return Result<QPageSize>::fail(store::uiText("不明的紙張大小「%1」", "unknown page size '%1'").arg(name));
 }
 
 QString quoted(const QString& v)
@@ -258,7 +260,7 @@ Result<Layout> parseLayout(const QString& text, const QString& name)
     bool inPrinter = false;
     bool sawHeader = false;
     auto failAt = [](int n, const QString& m) {
-        return Result<Layout>::fail(QStringLiteral("line %1: %2").arg(n).arg(m));
+        return Result<Layout>::fail(store::uiText("第 %1 行:%2", "line %1: %2").arg(n).arg(m));
     };
     for (int n = 1; n <= lines.size(); ++n) {
         QString raw = lines[n - 1];
@@ -280,7 +282,7 @@ Result<Layout> parseLayout(const QString& text, const QString& name)
         const Line& l = *split;
         if (!sawHeader) {
             if (l.keyword != u"vnreport" || l.positional != u"1")
-                return failAt(n, QStringLiteral("not a report layout (\"vnreport 1\" expected)"));
+                return failAt(n, store::uiText("不是報表格式檔(應以 \"vnreport 1\" 開頭)", "not a report layout (\"vnreport 1\" expected)"));
             sawHeader = true;
             continue;
         }
@@ -291,13 +293,13 @@ Result<Layout> parseLayout(const QString& text, const QString& name)
             }
             auto kind = objectKind(l.keyword);
             if (!kind)
-                return failAt(n, QStringLiteral("unknown object '%1'").arg(l.keyword));
+                return failAt(n, store::uiText("不明的物件「%1」", "unknown object '%1'").arg(l.keyword));
             LayoutObject o;
             o.kind = *kind;
             auto x = length(l.get("x", "0"), true), y = length(l.get("y", "0"), true);
             auto w = length(l.get("w", "0"), true), h = length(l.get("h", "0"), true);
             if (!x || !y || !w || !h)
-                return failAt(n, QStringLiteral("bad position or size"));
+                return failAt(n, store::uiText("位置或大小有誤", "bad position or size"));
             o.rect = QRectF(*x, *y, *w, *h);
             o.value = l.get("value", l.get("file"));
             o.exprText = l.get("expr");
@@ -306,9 +308,9 @@ Result<Layout> parseLayout(const QString& text, const QString& name)
                 return failAt(n, e.message());
             o.expr = std::move(*e);
             if (o.kind == ObjectKind::Field && o.expr.isEmpty())
-                return failAt(n, QStringLiteral("a field needs expr="));
+                return failAt(n, store::uiText("欄位需要 expr=", "a field needs expr="));
             if (o.kind == ObjectKind::Barcode && o.expr.isEmpty() && o.value.isEmpty())
-                return failAt(n, QStringLiteral("a barcode needs expr= or value="));
+                return failAt(n, store::uiText("條碼需要 expr= 或 value=", "a barcode needs expr= or value="));
             const QString a = l.get("align", "left").toLower();
             o.align = a == u"center" ? Qt::AlignHCenter : a == u"right" ? Qt::AlignRight : Qt::AlignLeft;
             o.font = layout.font;
@@ -320,7 +322,7 @@ Result<Layout> parseLayout(const QString& text, const QString& name)
             if (l.has("pen")) {
                 auto p = length(l.get("pen"));
                 if (!p)
-                    return failAt(n, QStringLiteral("bad pen"));
+                    return failAt(n, store::uiText("線寬有誤", "bad pen"));
                 o.pen = *p;
             }
             if (l.has("type"))
@@ -347,7 +349,7 @@ Result<Layout> parseLayout(const QString& text, const QString& name)
                     if (auto d = length(s.trimmed()))
                         v.push_back(*d);
                 if (v.size() != 4)
-                    return failAt(n, QStringLiteral("margins are left,top,right,bottom"));
+                    return failAt(n, store::uiText("邊界應為 左,上,右,下", "margins are left,top,right,bottom"));
                 layout.margins = QMarginsF(v[0], v[1], v[2], v[3]);
             }
         } else if (l.keyword == u"font") {
@@ -360,11 +362,11 @@ Result<Layout> parseLayout(const QString& text, const QString& name)
             Group g;
             g.name = l.positional.toLower();
             if (g.name.isEmpty())
-                return failAt(n, QStringLiteral("a group needs a name"));
+                return failAt(n, store::uiText("群組需要名稱", "a group needs a name"));
             g.exprText = l.get("expr");
             auto e = Expr::parse(g.exprText);
             if (!e || e->isEmpty())
-                return failAt(n, e ? QStringLiteral("a group needs expr=") : e.message());
+                return failAt(n, e ? store::uiText("群組需要 expr=", "a group needs expr=") : e.message());
             g.key = std::move(*e);
             g.newPage = yes(l.get("newpage"));
             layout.groups.push_back(std::move(g));
@@ -372,7 +374,7 @@ Result<Layout> parseLayout(const QString& text, const QString& name)
             Total t;
             t.name = l.positional.toLower();
             if (t.name.isEmpty())
-                return failAt(n, QStringLiteral("a total needs a name"));
+                return failAt(n, store::uiText("合計需要名稱", "a total needs a name"));
             t.kind = l.get("kind").compare(QLatin1String("count"), Qt::CaseInsensitive) == 0 ? Total::Count
                                                                                                : Total::Sum;
             t.exprText = l.get("expr");
@@ -380,7 +382,7 @@ Result<Layout> parseLayout(const QString& text, const QString& name)
             if (!e)
                 return failAt(n, e.message());
             if (t.kind == Total::Sum && e->isEmpty())
-                return failAt(n, QStringLiteral("a sum needs expr="));
+                return failAt(n, store::uiText("加總需要 expr=", "a sum needs expr="));
             t.expr = std::move(*e);
             t.reset = l.get("reset", "report").toLower();
             if (t.reset.startsWith(QLatin1String("group:")))
@@ -395,20 +397,20 @@ Result<Layout> parseLayout(const QString& text, const QString& name)
             b.group = l.get("group").toLower();
             auto h = length(l.get("height", "0"));
             if (!h)
-                return failAt(n, QStringLiteral("bad band height"));
+                return failAt(n, store::uiText("區段高度有誤", "bad band height"));
             b.height = *h;
             if ((b.kind == BandKind::GroupHeader || b.kind == BandKind::GroupFooter) && b.group.isEmpty())
-                return failAt(n, QStringLiteral("a group band needs group="));
+                return failAt(n, store::uiText("群組區段需要 group=", "a group band needs group="));
             layout.bands.push_back(std::move(b));
             band = &layout.bands.back();
         } else {
-            return failAt(n, QStringLiteral("unknown keyword '%1'").arg(l.keyword));
+            return failAt(n, store::uiText("不明的關鍵字「%1」", "unknown keyword '%1'").arg(l.keyword));
         }
     }
     if (!sawHeader)
-        return Result<Layout>::fail(QStringLiteral("not a report layout (\"vnreport 1\" expected)"));
+        return Result<Layout>::fail(store::uiText("不是報表格式檔(應以 \"vnreport 1\" 開頭)", "not a report layout (\"vnreport 1\" expected)"));
     if (band || inPrinter)
-        return Result<Layout>::fail(QStringLiteral("\"end\" missing at the end of the layout"));
+        return Result<Layout>::fail(store::uiText("報表格式檔結尾少了 \"end\"", "\"end\" missing at the end of the layout"));
     for (const auto& b : layout.bands) {
         if (b.group.isEmpty())
             continue;
@@ -416,14 +418,14 @@ Result<Layout> parseLayout(const QString& text, const QString& name)
         for (const auto& g : layout.groups)
             known = known || g.name == b.group;
         if (!known)
-            return Result<Layout>::fail(QStringLiteral("band of unknown group '%1'").arg(b.group));
+            return Result<Layout>::fail(store::uiText("區段屬於不明的群組「%1」", "band of unknown group '%1'").arg(b.group));
     }
     for (const auto& t : layout.totals) {
         bool known = t.reset == u"report" || t.reset == u"page";
         for (const auto& g : layout.groups)
             known = known || g.name == t.reset;
         if (!known)
-            return Result<Layout>::fail(QStringLiteral("total '%1' resets at unknown '%2'").arg(t.name, t.reset));
+            return Result<Layout>::fail(store::uiText("合計「%1」於不明的「%2」歸零", "total '%1' resets at unknown '%2'").arg(t.name, t.reset));
     }
     return layout;
 }
@@ -432,10 +434,10 @@ Result<Layout> loadLayout(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return Result<Layout>::fail(QStringLiteral("cannot read layout %1: %2").arg(path, f.errorString()));
+        return Result<Layout>::fail(store::uiText("報表格式檔 %1 無法讀取:%2", "cannot read layout %1: %2").arg(path, f.errorString()));
     auto r = parseLayout(QString::fromUtf8(f.readAll()), QFileInfo(path).completeBaseName());
     if (!r)
-        return Result<Layout>::fail(QFileInfo(path).fileName() + QStringLiteral(", ") + r.message());
+        return Result<Layout>::fail(QFileInfo(path).fileName() + store::uiText(" ", ", ") + r.message());
     return r;
 }
 
@@ -522,10 +524,10 @@ Status saveLayout(const Layout& layout, const QString& path)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
-        return Status::fail(QStringLiteral("cannot write layout %1: %2").arg(path, f.errorString()));
+        return Status::fail(store::uiText("報表格式檔 %1 無法寫入:%2", "cannot write layout %1: %2").arg(path, f.errorString()));
     f.write(writeLayout(layout).toUtf8());
     if (!f.commit())
-        return Status::fail(QStringLiteral("cannot write layout %1: %2").arg(path, f.errorString()));
+        return Status::fail(store::uiText("報表格式檔 %1 無法寫入:%2", "cannot write layout %1: %2").arg(path, f.errorString()));
     return Status::ok();
 }
 

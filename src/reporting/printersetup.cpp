@@ -45,7 +45,9 @@ ReportTable csResultFor(const QPrinter& printer)
                 v /= 10;
             text = QString::number(v, 'f', 2);
         }
-        t.appendRow({QString::fromLatin1(l.src), name, text.left(80)});
+        // The labels are the program's own and fit their field.
+        [[maybe_unused]] const Status added = t.appendRow({QString::fromLatin1(l.src), name, text.left(80)});
+        Q_ASSERT(added.isOk());
     };
     const QPageLayout layout = printer.pageLayout();
     const QSizeF paper = layout.pageSize().size(QPageSize::Millimeter);

@@ -179,7 +179,7 @@ Status writeBytes(const QString& path, const QByteArray& bytes)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        return Status::fail(QStringLiteral("cannot write %1: %2").arg(path, f.errorString()));
+        return Status::fail(store::uiText("%1 無法寫入:%2", "cannot write %1: %2").arg(path, f.errorString()));
     return Status::ok();
 }
 
@@ -360,13 +360,13 @@ Status writePdf(ReportDocument& doc, const QString& path, PageSpan span, const Q
                                   QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     QPainter p;
     if (!p.begin(&pdf))
-        return Status::fail(QStringLiteral("cannot write %1").arg(path));
+        return Status::fail(store::uiText("%1 無法寫入", "cannot write %1").arg(path));
     const Status painted = paintPages(doc, p, pdf, span);
     p.end();
     if (!painted)
         return painted;
     if (!QFileInfo::exists(path))
-        return Status::fail(QStringLiteral("cannot write %1").arg(path));
+        return Status::fail(store::uiText("%1 無法寫入", "cannot write %1").arg(path));
     return Status::ok();
 }
 
@@ -497,7 +497,7 @@ Status writeOdf(ReportDocument& doc, const QString& path, PageSpan span)
     }
     QTextDocumentWriter w(path, "odf");
     if (!w.write(&text))
-        return Status::fail(QStringLiteral("cannot write %1").arg(path));
+        return Status::fail(store::uiText("%1 無法寫入", "cannot write %1").arg(path));
     return Status::ok();
 }
 
@@ -518,7 +518,7 @@ Status writeXlsx(ReportDocument& doc, const QString& path, PageSpan span)
     const QByteArray file = path.toLocal8Bit();
     lxw_workbook* wb = workbook_new(file.constData());
     if (!wb)
-        return Status::fail(QStringLiteral("cannot write %1").arg(path));
+        return Status::fail(store::uiText("%1 無法寫入", "cannot write %1").arg(path));
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
     static const QRegularExpression numeric(QStringLiteral("^-?[0-9]{1,3}(,[0-9]{3})*(\\.[0-9]+)?$|^-?[0-9]+(\\.[0-9]+)?$"));
     lxw_row_t row = 0;
@@ -544,7 +544,7 @@ Status writeXlsx(ReportDocument& doc, const QString& path, PageSpan span)
         }
     }
     if (workbook_close(wb) != LXW_NO_ERROR)
-        return Status::fail(QStringLiteral("cannot write %1").arg(path));
+        return Status::fail(store::uiText("%1 無法寫入", "cannot write %1").arg(path));
     return Status::ok();
 }
 
@@ -566,7 +566,7 @@ Result<int> writeImages(ReportDocument& doc, const QString& stem, const QString&
         }
         const QString name = stem + QString::number(i + 1) + extension;
         if (!img.save(name, format.isEmpty() ? "JPG" : format.constData(), quality))
-            return Result<int>::fail(QStringLiteral("cannot write %1").arg(name));
+            return Result<int>::fail(store::uiText("%1 無法寫入", "cannot write %1").arg(name));
     }
     return count;
 }
@@ -651,12 +651,12 @@ Result<std::shared_ptr<ReportDocument>> readPageFile(const QString& path, bool x
     using R = Result<std::shared_ptr<ReportDocument>>;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return R::fail(QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));
+        return R::fail(store::uiText("%1 無法讀取:%2", "cannot read %1: %2").arg(path, f.errorString()));
     QByteArray bytes = f.readAll();
     if (!xml) {
         static const QByteArray magic = QByteArrayLiteral("VNXFF1\n");
         if (!bytes.startsWith(magic))
-            return R::fail(QStringLiteral("%1 is not a page file").arg(path));
+            return R::fail(store::uiText("%1 不是報表頁檔", "%1 is not a page file").arg(path));
         auto inflated = inflateLimited(bytes.mid(magic.size()), kMaxPageFileBytes);
         if (!inflated)
             return R::fail(store::uiText("%1 已損壞或過大", "%1 is damaged or too large").arg(path));
@@ -722,7 +722,7 @@ Result<std::shared_ptr<ReportDocument>> readPageFile(const QString& path, bool x
         }
     }
     if (r.hasError() || !root || size.isEmpty())
-        return R::fail(QStringLiteral("%1 is not a page file").arg(path));
+        return R::fail(store::uiText("%1 不是報表頁檔", "%1 is not a page file").arg(path));
     return std::make_shared<ReportDocument>(size, std::move(pages));
 }
 
@@ -756,7 +756,7 @@ Status printDocument(ReportDocument& doc, QPrinter& printer, PageSpan span, cons
         applyPrinterLines(printer, printerLines);
     QPainter p;
     if (!p.begin(&printer))
-        return Status::fail(QStringLiteral("cannot print to %1").arg(printer.printerName()));
+        return Status::fail(store::uiText("無法列印至 %1", "cannot print to %1").arg(printer.printerName()));
     const Status painted = paintPages(doc, p, printer, span);
     p.end();
     return painted;

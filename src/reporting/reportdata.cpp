@@ -1,6 +1,7 @@
 #include "reporting/reportdata.h"
 
 #include "store/decimal.h"
+#include "store/texts.h"
 
 #include <QDate>
 
@@ -83,7 +84,7 @@ store::Status ReportTable::set(int row, QStringView name, const QVariant& value)
 {
     const int c = column(name);
     if (c < 0)
-        return store::Status::fail(QStringLiteral("no field ") + name.toString());
+        return store::Status::fail(store::uiText("沒有欄位 ", "no field ") + name.toString());
     return set(row, c, value);
 }
 

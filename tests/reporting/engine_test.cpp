@@ -73,6 +73,7 @@ int pdfPageCount(const QString& path)
 
 TEST(ReportExpr, ValuesAndFunctions)
 {
+    test::EnglishTexts english;
     MapScope s;
     s.values = {{QStringLiteral("qty"), QVariant::fromValue(Decimal("3"))},
                 {QStringLiteral("price"), QVariant::fromValue(Decimal("12.50"))},
@@ -108,6 +109,7 @@ TEST(ReportExpr, ValuesAndFunctions)
 
 TEST(ReportLayout, RefusesMalformedLayouts)
 {
+    test::EnglishTexts english;
     struct Case { const char* text; const char* message; };
     for (auto c : std::initializer_list<Case>{
              {"band detail height=5\nend\n", "line 1: not a report layout"},
@@ -192,7 +194,7 @@ TEST(ReportEngine, GroupNewPageAndPageTotals)
     ReportTable rows({store::FieldDef::of("kind", "C(2)"), store::FieldDef::of("ctmno", "C(5)"),
                       store::FieldDef::of("amount", "N(5)")});
     for (int i = 0; i < 7; ++i)
-        rows.appendRow({i < 6 ? QStringLiteral("A") : QStringLiteral("B"), QString::number(i), i + 1});
+        ASSERT_TRUE(rows.appendRow({i < 6 ? QStringLiteral("A") : QStringLiteral("B"), QString::number(i), i + 1}).isOk());
     ReportDocument doc(std::make_shared<Layout>(std::move(*layout)), &rows, {});
     // Five detail rows fit above the footer; group B starts a page of its own.
     ASSERT_EQ(doc.pageCount(), 3);
@@ -281,7 +283,7 @@ TEST(ReportEngine, BarcodesAndBoxesAreDrawn)
                                              "box x=1 y=1 w=58 h=28 pen=0.5\nend\n"));
     ASSERT_TRUE(layout.isOk()) << layout.message().toStdString();
     ReportTable rows({store::FieldDef::of("goodno", "C(10)")});
-    rows.appendRow({QStringLiteral("G0001")});
+    ASSERT_TRUE(rows.appendRow({QStringLiteral("G0001")}).isOk());
     ReportDocument doc(std::make_shared<Layout>(std::move(*layout)), &rows, {});
     ASSERT_EQ(doc.pageCount(), 1);
     QImage img(600, 300, QImage::Format_RGB32);
@@ -301,6 +303,7 @@ TEST(ReportEngine, BarcodesAndBoxesAreDrawn)
 
 TEST(ReportLayout, RefusesLengthsOutOfRangeWithTheLine)
 {
+    test::EnglishTexts english;
     struct Case { const char* text; const char* message; };
     for (auto c : std::initializer_list<Case>{
              {"vnreport 1\nband detail height=5\nfield x=2147483600 y=0 w=10 h=5 expr=a\nend\n", "line 3: bad position or size"},

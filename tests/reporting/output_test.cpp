@@ -206,9 +206,10 @@ TEST_F(Output, EnglishMessages)
     store::setEnglishTexts(true);
     messages.answer(7);
     messages.answer(7);
-    xReport2(s(), job, PrintExport, QString(), 0, 0, QStringLiteral("ex_pctm"));
-    xReport2(s(), job, PrintPrinter, QStringLiteral("rpstdlist"));
+    const bool exported = xReport2(s(), job, PrintExport, QString(), 0, 0, QStringLiteral("ex_pctm")).isOk();
+    const bool printed = xReport2(s(), job, PrintPrinter, QStringLiteral("rpstdlist")).isOk();
     store::setEnglishTexts(false);
+    EXPECT_TRUE(exported && printed);
     EXPECT_EQ(messages.shown(), (QStringList{
                                     QStringLiteral("YExport format file is not produced,filename:ex_pctm.js  !Export raw excel data"),
                                     QStringLiteral("YAutomatically generate the export format file:ex_pctm.js"),

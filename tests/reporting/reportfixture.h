@@ -4,6 +4,7 @@
 // that record what the report routines hand them.
 
 #include "reporting/reportsession.h"
+#include "store/texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,12 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }
 
 namespace vn::test {
+
+// English texts while it lives (the interface language of setting 0:97).
+struct EnglishTexts {
+    EnglishTexts() { store::setEnglishTexts(true); }
+    ~EnglishTexts() { store::setEnglishTexts(false); }
+};
 
 inline QString fixturePath(const QString& name) { return QStringLiteral(VN_FIXTURE_DIR "/") + name; }
 
