@@ -47,18 +47,23 @@ const ReportTable& rows()
     return t;
 }
 
+std::shared_ptr<const Layout> parsedLayout(const QString& text)
+{
+    auto r = parseLayout(text);
+    if (!r)
+        qFatal("bench layout: %s", qPrintable(r.message()));
+    return std::make_shared<const Layout>(std::move(*r));
+}
+
 std::shared_ptr<const Layout> layout()
 {
-    static const std::shared_ptr<const Layout> l = [] {
-        auto r = parseLayout(QStringLiteral(
+    static const std::shared_ptr<const Layout> l = parsedLayout(QStringLiteral(
             "vnreport 1\npage size=A4 margins=10,10,10,10\nfont family=\"Noto Serif CJK TC\" size=10\n"
             "band detail height=6.9\n"
             "field x=0 y=0 w=30 h=6.9 expr=ctmno\n"
             "field x=32 y=0 w=70 h=6.9 expr=ctmname\n"
             "field x=105 y=0 w=30 h=6.9 expr=\"dtoc(tradedate)\"\n"
             "field x=140 y=0 w=50 h=6.9 align=right expr=\"fmt(amount, 2)\"\nend\n"));
-        return std::make_shared<const Layout>(std::move(*r));
-    }();
     return l;
 }
 
@@ -167,8 +172,7 @@ std::shared_ptr<const RowSource> journalRows()
 
 std::shared_ptr<const Layout> journalLayout()
 {
-    static const std::shared_ptr<const Layout> l = [] {
-        auto r = parseLayout(QStringLiteral(
+    static const std::shared_ptr<const Layout> l = parsedLayout(QStringLiteral(
             "vnreport 1\npage size=A4 margins=10,10,10,10\nfont family=\"Noto Serif CJK TC\" size=9\n"
             "group voucher expr=accno\n"
             "total debit expr=pricea reset=group:voucher\ntotal credit expr=priceb reset=group:voucher\n"
@@ -182,10 +186,6 @@ std::shared_ptr<const Layout> journalLayout()
             "field x=120 y=0 w=34 h=5.5 align=right expr=\"fmt(debit, 2)\"\n"
             "field x=155 y=0 w=34 h=5.5 align=right expr=\"fmt(credit, 2)\"\nend\n"
             "band pagefooter height=8\nfield x=0 y=0 w=190 h=8 align=center expr='\"頁次:\" + str(_pageno)'\nend\n"));
-        if (!r)
-            qFatal("journal layout: %s", qPrintable(r.message()));
-        return std::make_shared<const Layout>(std::move(*r));
-    }();
     return l;
 }
 
