@@ -175,6 +175,30 @@ QString xmlKind(PageItem::Kind k)
     return {};
 }
 
+// A file written as it is made, page by page, and put in place whole at the
+// end: a long report's text never sits in memory at once.
+class PagedFile {
+public:
+    explicit PagedFile(const QString& path) : m_file(path) { m_open = m_file.open(QIODevice::WriteOnly); }
+    void write(QString& text)
+    {
+        const QByteArray bytes = text.toUtf8();
+        m_ok = m_ok && m_open && m_file.write(bytes) == bytes.size();
+        text.clear();
+    }
+    Status commit()
+    {
+        if (!m_ok || !m_open || !m_file.commit())
+            return Status::fail(store::uiText("%1 無法寫入:%2", "cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
+        return Status::ok();
+    }
+
+private:
+    QSaveFile m_file;
+    bool m_open = false;
+    bool m_ok = true;
+};
+
 Status writeBytes(const QString& path, const QByteArray& bytes)
 {
     QSaveFile f(path);
@@ -372,6 +396,7 @@ Status writePdf(ReportDocument& doc, const QString& path, PageSpan span, const Q
 
 Status writeText(ReportDocument& doc, const QString& path, PageSpan span)
 {
+    PagedFile file(path);
     QString out;
     const int count = doc.pageCount();
     bool first = true;
@@ -381,13 +406,15 @@ Status writeText(ReportDocument& doc, const QString& path, PageSpan span)
         first = false;
         for (const QString& l : pageLines(*doc.page(i)))
             out += l + u'\n';
+        file.write(out);
     }
-    return writeBytes(path, out.toUtf8());
+    return file.commit();
 }
 
 Status writeHtml(ReportDocument& doc, const QString& path, PageSpan span)
 {
     const QSizeF size = doc.pageSizeMm();
+    PagedFile file(path);
     QString out;
     out += QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>\n"
                           "<style>body{background:#ddd}.page{position:relative;background:#fff;margin:8mm auto;"
@@ -467,9 +494,11 @@ Status writeHtml(ReportDocument& doc, const QString& path, PageSpan span)
             }
         }
         out += QStringLiteral("</div>\n");
+        file.write(out);
     }
     out += QStringLiteral("</body></html>\n");
-    return writeBytes(path, out.toUtf8());
+    file.write(out);
+    return file.commit();
 }
 
 Status writeOdf(ReportDocument& doc, const QString& path, PageSpan span)
