@@ -13,7 +13,11 @@
 //   report.writeCsv()          the rows as a CSV file; gives its path
 //   report.newWorkbook()       a workbook: write(row, col, value),
 //                              setColumnWidth(col, width), save() -> path
-//   report.openSpreadsheet(path, gridlines)
+//   report.openSpreadsheet(path, gridlines)   opened when the script ends
+//
+// A run is bounded (ExportScriptLimits): the user is asked after each
+// period whether it may go on, it makes a limited number of files, and it
+// allocates no more than the script memory bound.
 //
 // Scripts are looked up by exact name (letter case aside) in the scripts
 // folder only, never along a search path.
