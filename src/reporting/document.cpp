@@ -143,8 +143,11 @@ public:
                 return nullptr;
             }
             hold(m_produced++, std::move(p));
-            if (m_produced % kCheckpointEvery == 0 && size_t(m_produced / kCheckpointEvery) == m_checkpoints.size())
+            if (m_produced % kCheckpointEvery == 0 && size_t(m_produced / kCheckpointEvery) == m_checkpoints.size()) {
+                // The reader stands right behind the row the run read last.
                 m_checkpoints.push_back(m_s);
+                m_checkpoints.back().mark = m_reader->mark();
+            }
         }
         return m_held[index].get();
     }
@@ -184,7 +187,7 @@ private:
         std::deque<Step> pending;
         QList<QVariant> prevKeys;
         RowWindow window;
-        QVariant mark;            // the reader's mark behind window.current
+        QVariant mark;            // checkpoints: the reader's mark behind window.current
         qint64 lastRow = -1;
         bool fedAll = false;
         bool done = false;
@@ -281,7 +284,6 @@ private:
         w.previous = std::move(w.current);
         w.current = std::move(row);
         const qint64 r = ++w.index;
-        m_s.mark = m_reader->mark();
         const QList<QVariant> keys = keysOf(r);
         int changed = r == 0 ? 0 : -1;
         for (int g = 0; changed < 0 && g < ngroups; ++g)

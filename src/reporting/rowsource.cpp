@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <utility>
 
 namespace vn::reporting {
 
@@ -12,45 +13,52 @@ using store::Status;
 
 namespace {
 
+// A mark is the key the current page starts after (empty: the first page)
+// and the number of its rows given; the rows themselves carry no key, only
+// the page's last row does, for the page after it.
 class StoreReader : public RowReader {
 public:
     StoreReader(store::Store& store, const StoreRows& source, const StoreQuery& query, const QVariant& mark)
         : m_store(store), m_source(source), m_query(query)
     {
         if (!mark.isNull()) {
-            m_lastKey = mark.toList();
-            m_started = true;
+            const QVariantList m = mark.toList();
+            m_nextAfter = m.value(0).toList();
+            m_started = !m_nextAfter.isEmpty();
+            m_skip = m.value(1).toLongLong();
         }
     }
 
     bool next(QVariantList& row) override
     {
-        if (m_at >= m_rows.size()) {
-            if (m_finished || !m_status.isOk() || !fetchPage())
+        while (m_at >= m_rows.size()) {
+            if (m_finished || !m_status.isOk() || !fetchPage() || m_rows.isEmpty())
                 return false;
-            if (m_rows.isEmpty())
-                return false;
+            // A mark inside a page: that page again, without the rows given.
+            m_at = std::min<qsizetype>(std::exchange(m_skip, 0), m_rows.size());
         }
-        row = std::move(m_rows[m_at]);
-        m_lastKey = std::move(m_keys[m_at]);
-        ++m_at;
+        row = std::move(m_rows[m_at++]);
         return true;
     }
 
     Status status() const override { return m_status; }
 
-    QVariant mark() const override { return m_started ? QVariant(m_lastKey) : QVariant(); }
+    QVariant mark() const override
+    {
+        if (m_at == 0 && m_pageAfter.isEmpty() && !m_fetched)
+            return {};
+        return QVariantList{QVariant(m_pageAfter), QVariant(qint64(m_at))};
+    }
 
 private:
     // Reads the next page whole and finishes its statement.
     bool fetchPage()
     {
         m_rows.clear();
-        m_keys.clear();
         m_at = 0;
         QVariantMap params = m_query.params;
-        for (int k = 0; m_started && k < m_lastKey.size(); ++k)
-            params.insert(QStringLiteral("vn_k%1").arg(k), m_lastKey[k]);
+        for (int k = 0; m_started && k < m_nextAfter.size(); ++k)
+            params.insert(QStringLiteral("vn_k%1").arg(k), m_nextAfter[k]);
         auto q = m_store.exec(m_source.pageSql(m_started), params);
         if (!q) {
             m_status = Status::fail(store::uiText("報表資料無法讀取:%1", "The report's rows cannot be read: %1")
@@ -58,21 +66,24 @@ private:
             return false;
         }
         const int ncols = int(m_query.fields.size());
-        const int nkeys = int(m_query.keys.size());
+        const QList<int>& keys = m_source.keyColumns();
         const store::Dialect& dialect = m_store.dialect();
+        QVariantList last;
         while (q->next()) {
             QVariantList r;
             r.reserve(ncols);
             for (int c = 0; c < ncols; ++c)
                 r.append(dialect.fromSql(m_query.fields[c], q->value(c)));
-            QVariantList key;
-            key.reserve(nkeys);
-            for (int k = 0; k < nkeys; ++k)
-                key.append(q->value(m_source.keyColumns()[k]));
             m_rows.append(std::move(r));
-            m_keys.append(std::move(key));
+            if (m_rows.size() == m_query.pageRows) {
+                for (int k : keys)
+                    last.append(q->value(k));
+            }
         }
         q->finish();
+        m_pageAfter = m_nextAfter;
+        m_nextAfter = last;
+        m_fetched = true;
         m_started = true;
         m_finished = m_rows.size() < m_query.pageRows;
         return true;
@@ -82,9 +93,11 @@ private:
     const StoreRows& m_source;
     const StoreQuery& m_query;
     QList<QVariantList> m_rows;
-    QList<QVariantList> m_keys;
     qsizetype m_at = 0;
-    QVariantList m_lastKey;
+    qint64 m_skip = 0;
+    QVariantList m_pageAfter;   // the key the current page started after
+    QVariantList m_nextAfter;   // the key the next page starts after
+    bool m_fetched = false;
     bool m_started = false;
     bool m_finished = false;
     Status m_status = Status::ok();

@@ -82,9 +82,10 @@ TEST_P(StreamedReport, GivesTheGoldenPagesTotalsAndPageCount)
     }
 }
 
-TEST(StreamedPages, PagesNoLongerHeldAreLaidOutAgainTheSame)
+TEST_P(StreamedReport, PagesNoLongerHeldAreLaidOutAgainTheSame)
 {
-    // 300 pages of 5 rows with a running total and a group every 7 rows.
+    // 300 pages of 5 rows with a running total and a group every 7 rows,
+    // from memory and from the store in reads of 7 rows.
     auto layout = parseLayout(QStringLiteral(
         "vnreport 1\npage width=100 height=60 margins=0,0,0,0\n"
         "group g expr=kind\ntotal run expr=amount\ntotal gsum expr=amount reset=group:g\n"
@@ -93,10 +94,23 @@ TEST(StreamedPages, PagesNoLongerHeldAreLaidOutAgainTheSame)
         "field x=30 y=0 w=30 h=10 expr='str(run)'\nfield x=60 y=0 w=30 h=10 expr='str(gsum)'\nend\n"
         "band pagefooter height=10\nfield x=0 y=0 w=100 h=10 expr='str(_pageno) + \"/\" + str(run)'\nend\n"));
     ASSERT_TRUE(layout.isOk()) << layout.message().toStdString();
-    auto rows = std::make_shared<ReportTable>(QList<FieldDef>{FieldDef::of("kind", "C(4)"), FieldDef::of("ctmno", "C(6)"),
-                                                              FieldDef::of("amount", "N(8)")});
+    const QList<FieldDef> fields{FieldDef::of("kind", "C(4)"), FieldDef::of("ctmno", "C(6)"), FieldDef::of("amount", "N(8)")};
+    auto rows = std::make_shared<ReportTable>(fields);
     for (int i = 0; i < 1500; ++i)
         ASSERT_TRUE(rows->appendRow({QString::number(i / 7), QString::number(i), i % 13}).isOk());
+    ASSERT_TRUE(store::runBuildProgram(store(), store::DatabaseDef{QStringLiteral("st"), {[] {
+        return store::TableDef(store::TableBuilder("st", "rptrun").i("seq").c("kind", 4).c("ctmno", 6).n("amount", 8));
+    }}, {}}, {}).isOk());
+    ASSERT_TRUE(store().run(QStringLiteral("INSERT INTO st.rptrun (seq, kind, ctmno, amount) "
+                                           "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1499) "
+                                           "SELECT i, CAST(i / 7 AS TEXT), CAST(i AS TEXT), i % 13 FROM n")).isOk());
+    StoreQuery q;
+    q.columns = QStringLiteral("kind, ctmno, amount");
+    q.from = QStringLiteral("st.rptrun");
+    q.keys = {QStringLiteral("seq")};
+    q.fields = fields;
+    q.pageRows = 7;
+    const std::shared_ptr<const RowSource> stored = std::make_shared<StoreRows>(store(), q);
     auto shared = std::make_shared<const Layout>(std::move(*layout));
     ReportDocument held(shared, rows.get(), {});
     QList<QStringList> first;
@@ -104,15 +118,18 @@ TEST(StreamedPages, PagesNoLongerHeldAreLaidOutAgainTheSame)
         first.append(pageLines(*p));
     ASSERT_EQ(first.size(), 300);
     EXPECT_EQ(held.pageCount(), 300);
-    // Back and forth across the held pages and the positions kept.
-    for (int i : {0, 1, 15, 16, 17, 299, 200, 31, 32, 100, 299, 0})
-        EXPECT_EQ(pageLines(*held.page(i)), first[i]) << "page " << i + 1;
-    // A fresh document asked for a late page first lays out as much.
-    ReportDocument fresh(shared, std::shared_ptr<const RowSource>(rows), {});
-    EXPECT_EQ(pageLines(*fresh.page(250)), first[250]);
-    EXPECT_EQ(pageLines(*fresh.page(3)), first[3]);
-    EXPECT_EQ(fresh.page(300), nullptr);
-    EXPECT_EQ(fresh.pageCount(), 300);
+    for (const std::shared_ptr<const RowSource>& source : {std::shared_ptr<const RowSource>(rows), stored}) {
+        ReportDocument doc(shared, source, {});
+        // Forwards, then back and forth across the held pages and the positions kept.
+        for (int i : {0, 1, 2, 250, 299, 0, 1, 15, 16, 17, 299, 200, 31, 32, 100, 299, 0, 3})
+            EXPECT_EQ(pageLines(*doc.page(i)), first[i]) << "page " << i + 1;
+        EXPECT_EQ(doc.page(300), nullptr);
+        EXPECT_EQ(doc.pageCount(), 300);
+        // A fresh document counts its pages before it lays any out.
+        ReportDocument counted(shared, source, {});
+        EXPECT_EQ(counted.pageCount(), 300);
+        EXPECT_EQ(pageLines(*counted.page(120)), first[120]);
+    }
 }
 
 TEST_P(StreamedReport, ALongReportLetsAnotherStationSave)
