@@ -161,7 +161,7 @@ const QString kJournalColumns = QStringLiteral("accno, accdate, itemno, memo, pr
 std::shared_ptr<const RowSource> journalRows()
 {
     StoreQuery q;
-    q.columns = kJournalColumns;
+    q.columns = kJournalColumns.split(QStringLiteral(", "));
     q.from = QStringLiteral("ga.acitem");
     q.keys = {QStringLiteral("accno"), QStringLiteral("line_no"), QStringLiteral("_rid")};
     q.fields = {store::FieldDef::of("accno", "C(10)"), store::FieldDef::of("accdate", "D"),

@@ -117,7 +117,18 @@ public:
             m_headers.push_back(m_layout->band(BandKind::GroupHeader, m_layout->groups[g].name));
             m_footers.push_back(m_layout->band(BandKind::GroupFooter, m_layout->groups[g].name));
         }
-        m_reader = m_rows->read();
+        // A counting run reads only what decides where pages break: the
+        // columns of the group keys.
+        QList<int> only;
+        if (m_countOnly) {
+            for (const auto& g : m_layout->groups)
+                for (const QString& name : g.key.names())
+                    if (auto c = m_columns.constFind(name); c != m_columns.cend() && !only.contains(*c))
+                        only.append(*c);
+            if (only.isEmpty())
+                only.append(0);
+        }
+        m_reader = m_rows->read({}, only);
         m_checkpoints.push_back(m_s);
     }
 

@@ -29,7 +29,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<RowReader> ReportTable::read(const QVariant& mark) const
+std::unique_ptr<RowReader> ReportTable::read(const QVariant& mark, const QList<int>&) const
 {
     return std::make_unique<TableReader>(*this, mark.isNull() ? 0 : mark.toInt() + 1);
 }

@@ -22,7 +22,7 @@ public:
 
     const QList<store::FieldDef>& fields() const override { return m_fields; }
     // Marks are row numbers.
-    std::unique_ptr<RowReader> read(const QVariant& mark = {}) const override;
+    std::unique_ptr<RowReader> read(const QVariant& mark = {}, const QList<int>& only = {}) const override;
     int columnCount() const { return int(m_fields.size()); }
     int rowCount() const { return int(m_rows.size()); }
     // Index of the column, or -1.

@@ -3,7 +3,6 @@
 #include "store/store.h"
 #include "store/texts.h"
 
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <utility>
 
@@ -18,8 +17,10 @@ namespace {
 // the page's last row does, for the page after it.
 class StoreReader : public RowReader {
 public:
-    StoreReader(store::Store& store, const StoreRows& source, const StoreQuery& query, const QVariant& mark)
-        : m_store(store), m_source(source), m_query(query)
+    StoreReader(store::Store& store, const StoreRows& source, const StoreQuery& query, const QVariant& mark,
+                QList<int> only)
+        : m_store(store), m_source(source), m_query(query), m_only(std::move(only)),
+          m_firstSql(source.pageSql(false, m_only)), m_nextSql(source.pageSql(true, m_only))
     {
         if (!mark.isNull()) {
             const QVariantList m = mark.toList();
@@ -59,7 +60,7 @@ private:
         QVariantMap params = m_query.params;
         for (int k = 0; m_started && k < m_nextAfter.size(); ++k)
             params.insert(QStringLiteral("vn_k%1").arg(k), m_nextAfter[k]);
-        auto q = m_store.exec(m_source.pageSql(m_started), params);
+        auto q = m_store.exec(m_started ? m_nextSql : m_firstSql, params);
         if (!q) {
             m_status = Status::fail(store::uiText("報表資料無法讀取:%1", "The report's rows cannot be read: %1")
                                         .arg(q.message()));
@@ -71,9 +72,15 @@ private:
         QVariantList last;
         while (q->next()) {
             QVariantList r;
-            r.reserve(ncols);
-            for (int c = 0; c < ncols; ++c)
-                r.append(dialect.fromSql(m_query.fields[c], q->value(c)));
+            if (m_only.isEmpty()) {
+                r.reserve(ncols);
+                for (int c = 0; c < ncols; ++c)
+                    r.append(dialect.fromSql(m_query.fields[c], q->value(c)));
+            } else {
+                r.resize(ncols);
+                for (int c : m_only)
+                    r[c] = dialect.fromSql(m_query.fields[c], q->value(c));
+            }
             m_rows.append(std::move(r));
             if (m_rows.size() == m_query.pageRows) {
                 for (int k : keys)
@@ -92,6 +99,8 @@ private:
     store::Store& m_store;
     const StoreRows& m_source;
     const StoreQuery& m_query;
+    const QList<int> m_only;
+    const QString m_firstSql, m_nextSql;
     QList<QVariantList> m_rows;
     qsizetype m_at = 0;
     qint64 m_skip = 0;
@@ -107,26 +116,29 @@ private:
 
 StoreRows::StoreRows(store::Store& store, StoreQuery query) : m_store(store), m_query(std::move(query))
 {
-    Q_ASSERT(!m_query.keys.isEmpty() && m_query.pageRows > 0);
+    Q_ASSERT(!m_query.keys.isEmpty() && m_query.pageRows > 0 && m_query.columns.size() == m_query.fields.size());
     // A key that is a column of the select list is read from it; the others
     // follow the columns.
-    const QStringList columns = m_query.columns.split(u',');
-    int extra = int(m_query.fields.size());
+    int extra = int(m_query.columns.size());
     for (const QString& key : m_query.keys) {
         int at = -1;
-        for (int c = 0; c < columns.size() && c < m_query.fields.size(); ++c)
-            if (columns[c].trimmed().compare(key.trimmed(), Qt::CaseInsensitive) == 0)
+        for (int c = 0; c < m_query.columns.size(); ++c)
+            if (m_query.columns[c].trimmed().compare(key.trimmed(), Qt::CaseInsensitive) == 0)
                 at = c;
         m_keyColumns.append(at >= 0 ? at : extra++);
     }
 }
 
-QString StoreRows::pageSql(bool after) const
+QString StoreRows::pageSql(bool after, const QList<int>& only) const
 {
-    QStringList keyColumns, keyParams;
+    QStringList select;
+    for (int c = 0; c < m_query.columns.size(); ++c)
+        select.append(only.isEmpty() || only.contains(c) || m_keyColumns.contains(c) ? m_query.columns[c]
+                                                                                    : QStringLiteral("NULL"));
+    QStringList keyParams;
     for (int k = 0; k < m_query.keys.size(); ++k) {
-        if (m_keyColumns[k] >= int(m_query.fields.size()))
-            keyColumns.append(QStringLiteral("%1 AS vn_k%2").arg(m_query.keys[k]).arg(k));
+        if (m_keyColumns[k] >= int(m_query.columns.size()))
+            select.append(QStringLiteral("%1 AS vn_k%2").arg(m_query.keys[k]).arg(k));
         keyParams.append(QStringLiteral(":vn_k%1").arg(k));
     }
     QStringList conditions;
@@ -135,19 +147,16 @@ QString StoreRows::pageSql(bool after) const
     if (after)
         conditions.append(QStringLiteral("(%1) > (%2)").arg(m_query.keys.join(QStringLiteral(", ")),
                                                             keyParams.join(QStringLiteral(", "))));
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(QStringList{m_query.columns, keyColumns.join(QStringLiteral(", "))}
-                                                             .filter(QRegularExpression(QStringLiteral("\\S")))
-                                                             .join(QStringLiteral(", ")),
-                                                         m_query.from);
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(select.join(QStringLiteral(", ")), m_query.from);
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY %1 LIMIT %2").arg(m_query.keys.join(QStringLiteral(", "))).arg(m_query.pageRows);
     return sql;
 }
 
-std::unique_ptr<RowReader> StoreRows::read(const QVariant& mark) const
+std::unique_ptr<RowReader> StoreRows::read(const QVariant& mark, const QList<int>& only) const
 {
-    return std::make_unique<StoreReader>(m_store, *this, m_query, mark);
+    return std::make_unique<StoreReader>(m_store, *this, m_query, mark, only);
 }
 
 } // namespace vn::reporting

@@ -37,7 +37,10 @@ public:
     virtual ~RowSource() = default;
     virtual const QList<store::FieldDef>& fields() const = 0;
     // A pass from the first row (null mark) or from the row after the mark.
-    virtual std::unique_ptr<RowReader> read(const QVariant& mark = {}) const = 0;
+    // `only` names the columns the pass looks at (empty: every column); a
+    // source may leave the others invalid, so a pass that counts pages reads
+    // no more than it needs.
+    virtual std::unique_ptr<RowReader> read(const QVariant& mark = {}, const QList<int>& only = {}) const = 0;
 };
 
 // A query of the store read in pages by its order key: each page is one
@@ -48,7 +51,7 @@ public:
 // rows come in their order. Values come typed by `fields`, one per column of
 // `columns` in order. Everything outside goes in `params`.
 struct StoreQuery {
-    QString columns;              // the select list: "accno, accdate, pricea"
+    QStringList columns;          // one expression a column: "accno", "accdate", "pricea"
     QString from;                 // "ga.acitem"
     QString where;                // optional condition with :names
     QVariantMap params;
@@ -61,11 +64,12 @@ class StoreRows : public RowSource {
 public:
     StoreRows(store::Store& store, StoreQuery query);
     const QList<store::FieldDef>& fields() const override { return m_query.fields; }
-    std::unique_ptr<RowReader> read(const QVariant& mark = {}) const override;
+    std::unique_ptr<RowReader> read(const QVariant& mark = {}, const QList<int>& only = {}) const override;
 
     // The SQL of one page: from the start when `after` is false, else after
-    // the key values bound as :vn_k0, :vn_k1, ...
-    QString pageSql(bool after) const;
+    // the key values bound as :vn_k0, :vn_k1, ...; the columns not in `only`
+    // (when given) are selected as NULL.
+    QString pageSql(bool after, const QList<int>& only = {}) const;
     // Where each key's value stands in a page's row.
     const QList<int>& keyColumns() const { return m_keyColumns; }
 

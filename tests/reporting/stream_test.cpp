@@ -41,7 +41,8 @@ void storeStandardList(store::Store& st)
 std::shared_ptr<StoreRows> storedList(store::Store& st, int pageRows, const QString& key = QStringLiteral("seq"))
 {
     StoreQuery q;
-    q.columns = QStringLiteral("kind, ctmno, ctmname, tradedate, amount");
+    q.columns = {QStringLiteral("kind"), QStringLiteral("ctmno"), QStringLiteral("ctmname"), QStringLiteral("tradedate"),
+                 QStringLiteral("amount")};
     q.from = QStringLiteral("st.rptlist");
     q.keys = {key};
     q.fields = test::standardListRows().fields();
@@ -105,7 +106,7 @@ TEST_P(StreamedReport, PagesNoLongerHeldAreLaidOutAgainTheSame)
                                            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1499) "
                                            "SELECT i, CAST(i / 7 AS TEXT), CAST(i AS TEXT), i % 13 FROM n")).isOk());
     StoreQuery q;
-    q.columns = QStringLiteral("kind, ctmno, amount");
+    q.columns = {QStringLiteral("kind"), QStringLiteral("ctmno"), QStringLiteral("amount")};
     q.from = QStringLiteral("st.rptrun");
     q.keys = {QStringLiteral("seq")};
     q.fields = fields;
