@@ -93,7 +93,15 @@ public:
         const auto& fields = m_rows->fields();
         for (int i = 0; i < fields.size(); ++i)
             m_columns.insert(fields[i].name.toLower(), i);
-        // A field that prints one column of the row as it is needs no evaluation.
+        // A group key or a field that is one column of the row as it is
+        // needs no evaluation.
+        for (const auto& g : m_layout->groups) {
+            const auto c = g.key.names().size() == 1
+                    && g.exprText.trimmed().compare(g.key.names().front(), Qt::CaseInsensitive) == 0
+                ? m_columns.constFind(g.key.names().front())
+                : m_columns.cend();
+            m_plainKeys.push_back(c != m_columns.cend() ? *c : -1);
+        }
         for (const Band& b : m_layout->bands)
             for (const LayoutObject& o : b.objects)
                 if (o.kind == ObjectKind::Field && o.expr.names().size() == 1
@@ -269,8 +277,9 @@ private:
     QList<QVariant> keysOf(qint64 row)
     {
         QList<QVariant> keys;
-        for (const auto& g : m_layout->groups)
-            keys.append(eval(g.key, row));
+        const QVariantList* r = m_s.window.at(row);
+        for (size_t g = 0; g < m_layout->groups.size(); ++g)
+            keys.append(m_plainKeys[g] >= 0 && r ? (*r)[m_plainKeys[g]] : eval(m_layout->groups[g].key, row));
         return keys;
     }
 
@@ -465,6 +474,7 @@ private:
     bool m_countOnly;
     QHash<QString, int> m_columns;
     QHash<const LayoutObject*, int> m_plainColumns;
+    std::vector<int> m_plainKeys;       // a group's column, or -1
     QHash<QString, QVariant> m_variables;
     RowScope m_scope;
     std::vector<const Band*> m_headers, m_footers;
