@@ -115,6 +115,8 @@ ReportPreviewWindow::ReportPreviewWindow(ReportSession& s, ReportJob& job, const
         m_rendered = runLayout(s, job, *layout);
         m_shown = m_rendered;
         m_view->setDocument(m_shown);
+        m_rendered->page(0); // what the window opens on; its problems are told once
+        tellLayoutProblem(s, *m_rendered);
     }
     const QString caption = uiText("報表預覽器 V1.0", "Report Preview V1.0");
     setWindowTitle(caption);

@@ -69,6 +69,12 @@ std::shared_ptr<ReportDocument> runLayout(ReportSession& s, const ReportJob& job
     return std::make_shared<ReportDocument>(std::move(layout), jobRows(job), std::move(ctx));
 }
 
+void tellLayoutProblem(ReportSession& s, const ReportDocument& doc)
+{
+    if (!doc.error().isEmpty())
+        s.msgbox(QStringLiteral("W") + doc.error());
+}
+
 namespace {
 
 Status shown(ReportSession& s, const Status& st)
@@ -175,11 +181,14 @@ Status xReport2(ReportSession& s, ReportJob& job, int mode, const QString& repor
     case PrintPrinter: {
         auto doc = runLayout(s, job, *layout);
         const PageSpan span = frompage == 0 || topage == 0 ? PageSpan{} : PageSpan{frompage, topage};
-        return shown(s, s.devices().print(s, *doc, span, (*layout)->printer));
+        const Status printed = shown(s, s.devices().print(s, *doc, span, (*layout)->printer));
+        tellLayoutProblem(s, *doc);
+        return printed;
     }
     case PrintEnginePreview: {
         auto doc = runLayout(s, job, *layout);
         s.devices().enginePreview(s, *doc, (*layout)->printer);
+        tellLayoutProblem(s, *doc);
         return Status::ok();
     }
     default:
@@ -232,16 +241,20 @@ Status xReport(ReportSession& s, ReportJob& job, int mode, const QString& report
             const auto bounds = normalisePageNumbers(s, typed.first, typed.second);
             span = PageSpan{bounds.first, bounds.second};
         }
-        return shown(s, s.devices().print(s, *doc, span, (*layout)->printer));
+        const Status printed = shown(s, s.devices().print(s, *doc, span, (*layout)->printer));
+        tellLayoutProblem(s, *doc);
+        return printed;
     }
     if (mode == 2) {
         s.devices().enginePreview(s, *doc, (*layout)->printer);
+        tellLayoutProblem(s, *doc);
         return Status::ok();
     }
     const QString path = s.tempfile() + QStringLiteral(".txt");
     s.msgbox(uiText("C檔案名稱:", "CFilename:") + path);
     if (auto st = writeText(*doc, path); !st)
         return shown(s, st);
+    tellLayoutProblem(s, *doc);
     s.msgbox(uiText("S檔案名稱:", "SFilename:") + path + uiText("  轉檔完成", "  Conversion to complete"));
     return Status::ok();
 }

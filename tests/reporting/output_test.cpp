@@ -292,6 +292,21 @@ TEST_F(Output, ExportScriptsRunWithinTheirTimeFilesAndMemory)
     EXPECT_TRUE(home.devices->opened.isEmpty());
 }
 
+TEST_F(Output, APictureOutsideThePicturesFolderIsToldOnce)
+{
+    QFile f(home.path(QStringLiteral("rpt/rpphoto.vnr")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("vnreport 1\nband detail height=20\npicture x=0 y=0 w=20 h=20 expr=photo\nend\n");
+    f.close();
+    ReportTable photos({store::FieldDef::of("photo", "C(100)")});
+    for (const char* p : {"/etc/passwd", "../../secret.jpg", "none.jpg"})
+        ASSERT_TRUE(photos.appendRow({QString::fromLatin1(p)}).isOk());
+    job.rows = &photos;
+    ASSERT_TRUE(xReport2(s(), job, PrintPrinter, QStringLiteral("rpphoto")).isOk());
+    EXPECT_EQ(messages.shown().filter(QStringLiteral("圖片")),
+              QStringList{QStringLiteral("W圖片不在圖片資料夾內,不列印:/etc/passwd")});
+}
+
 TEST_F(Output, OlderRoutineWritesATextFile)
 {
     messages.clear();
