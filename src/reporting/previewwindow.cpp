@@ -192,7 +192,7 @@ void ReportPreviewWindow::updatePageLabel()
         m_pageLabel->setText(QStringLiteral(" 0 / 0 "));
         return;
     }
-    // The total is known once every page has been laid out.
+    // The total is known once the pages are counted or all laid out.
     const QString total = m_shown->complete() ? QString::number(m_shown->pageCount()) : QStringLiteral("…");
     m_pageLabel->setText(QStringLiteral(" %1 / %2 ").arg(m_view->pageIndex() + 1).arg(total));
 }
