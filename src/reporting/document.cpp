@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <deque>
 #include <map>
 
@@ -110,6 +111,16 @@ public:
                         m_plainColumns.insert(&o, *c);
         for (auto it = m_ctx.variables.cbegin(); it != m_ctx.variables.cend(); ++it)
             m_variables.insert(it.key().toLower(), it.value());
+        // Counting without the objects holds only while page breaks depend on
+        // the rows and the fixed variables alone, not on totals or page numbers.
+        auto isTotal = [this](const QString& name) {
+            return std::any_of(m_layout->totals.begin(), m_layout->totals.end(),
+                               [&name](const Total& t) { return t.name == name; });
+        };
+        for (const auto& g : m_layout->groups)
+            for (const QString& name : g.key.names())
+                if (!m_columns.contains(name) && (isTotal(name) || !m_variables.contains(name)))
+                    m_countOnly = false;
         for (const auto& t : m_layout->totals)
             m_s.totals.insert(t.name, Decimal(0));
         m_scope.fields = &fields;
@@ -133,7 +144,7 @@ public:
                 for (const QString& name : g.key.names())
                     if (auto c = m_columns.constFind(name); c != m_columns.cend() && !only.contains(*c))
                         only.append(*c);
-            if (only.isEmpty())
+            if (only.isEmpty() && !fields.isEmpty())
                 only.append(0);
         }
         m_reader = m_rows->read({}, only);
@@ -471,7 +482,7 @@ private:
     std::shared_ptr<const RowSource> m_rows;
     RunContext m_ctx;
     QString* m_error;
-    bool m_countOnly;
+    bool m_countOnly;                   // placing bands without their objects
     QHash<QString, int> m_columns;
     QHash<const LayoutObject*, int> m_plainColumns;
     std::vector<int> m_plainKeys;       // a group's column, or -1

@@ -436,3 +436,26 @@ TEST(ReportEngine, PicturesComeFromThePicturesFolderOnly)
     EXPECT_EQ(doc.error(), QStringLiteral("圖片不在圖片資料夾內,不列印:../secret.png"));
     EXPECT_FALSE(test::readAll(path).contains(QStringLiteral("root:")));
 }
+
+TEST(ReportEngine, CountingGivesThePagesOfTheWholeRun)
+{
+    ReportTable rows({store::FieldDef::of("kind", "C(2)"), store::FieldDef::of("ctmno", "C(5)"),
+                      store::FieldDef::of("amount", "N(5)")});
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(rows.appendRow({QString::number(i / 9), QString::number(i), i % 5 + 1}).isOk());
+    // Page breaks by a column, by a running total, by the page number.
+    for (const char* group : {"kind", "'run > 3'", "'_pageno > 1'"}) {
+        auto layout = parseLayout(QStringLiteral("vnreport 1\npage width=100 height=60 margins=0,0,0,0\n"
+                                                 "group g expr=%1 newpage=yes\ntotal run expr=amount\n"
+                                                 "band detail height=10\nfield x=0 y=0 w=50 h=10 expr=ctmno\nend\n")
+                                      .arg(QString::fromLatin1(group)));
+        ASSERT_TRUE(layout.isOk()) << layout.message().toStdString();
+        auto shared = std::make_shared<const Layout>(std::move(*layout));
+        ReportDocument laid(shared, &rows, {});
+        int pages = 0;
+        while (laid.page(pages))
+            ++pages;
+        ReportDocument counted(shared, &rows, {});
+        EXPECT_EQ(counted.pageCount(), pages) << group;
+    }
+}
