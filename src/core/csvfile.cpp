@@ -14,10 +14,16 @@ QString csvCell(const QString& value)
 {
     QString v = value;
     // A cell a spreadsheet would take for a formula is written as text; a
-    // plain signed number ("-5.00") is a number and stays one.
-    if (!v.isEmpty() && (v.front() == u'=' || v.front() == u'+' || v.front() == u'-' || v.front() == u'@')
-        && !store::Decimal::parse(v))
-        v.prepend(u'\'');
+    // plain signed number ("-5.00") is a number and stays one. Spreadsheets
+    // skip leading tabs and carriage returns before they look for a formula.
+    qsizetype lead = 0;
+    while (lead < v.size() && (v[lead] == u'\t' || v[lead] == u'\r'))
+        ++lead;
+    if (lead < v.size()) {
+        const QChar c = v[lead];
+        if ((c == u'=' || c == u'+' || c == u'-' || c == u'@') && (lead > 0 || !store::Decimal::parse(v)))
+            v.prepend(u'\'');
+    }
     if (v.contains(u',') || v.contains(u'"') || v.contains(u'\n') || v.contains(u'\r'))
         return u'"' + QString(v).replace(u'"', QStringLiteral("\"\"")) + u'"';
     return v;

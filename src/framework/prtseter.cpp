@@ -14,17 +14,6 @@ namespace vn::framework {
 
 namespace {
 
-int leadingNumber(QStringView text)
-{
-    int i = 0;
-    while (i < text.size() && text.at(i) == u' ')
-        ++i;
-    int n = 0;
-    for (; i < text.size() && text.at(i).isDigit(); ++i)
-        n = n * 10 + text.at(i).digitValue();
-    return n;
-}
-
 const QList<ButtonSpec> kButtons = {
     {"prtbtn", "印表列印", 'W', "按左鍵列印至印表機,按右鍵可選擇列印頁數", "   Print",
      "Press the left button to print to a printer, right-click to select print pages", "vnprinter.bmp", 2, true},
@@ -60,22 +49,38 @@ void onRightClick(QWidget* w, std::function<void()> f)
 
 } // namespace
 
-std::optional<QPair<int, int>> printPages(const QString& scope)
+int leadingNumber(QStringView text)
 {
-    if (scope == u"NOPRT")
-        return std::nullopt;
-    const int dash = scope.indexOf(u'-');
-    if (scope.isEmpty() || dash < 0)
-        return QPair<int, int>{0, 0};
-    int first = leadingNumber(QStringView(scope).left(dash));
-    int last = leadingNumber(QStringView(scope).mid(dash + 1));
+    int i = 0;
+    while (i < text.size() && text[i] == u' ')
+        ++i;
+    int value = 0;
+    while (i < text.size() && text[i].isDigit() && value < 100000000)
+        value = value * 10 + text[i++].digitValue();
+    return value;
+}
+
+QPair<int, int> pageRange(QStringView range)
+{
+    const qsizetype dash = range.indexOf(u'-');
+    int first = leadingNumber(dash < 0 ? range : range.left(dash));
+    int last = dash < 0 ? 0 : leadingNumber(range.mid(dash + 1));
     if (first == 0)
         first = 1;
     if (last == 0)
         last = first;
     if (last < first)
         std::swap(first, last);
-    return QPair<int, int>{first, last};
+    return {first, last};
+}
+
+std::optional<QPair<int, int>> printPages(const QString& scope)
+{
+    if (scope == u"NOPRT")
+        return std::nullopt;
+    if (scope.isEmpty() || !scope.contains(u'-'))
+        return QPair<int, int>{0, 0};
+    return pageRange(scope);
 }
 
 PrtSeter::PrtSeter(StdForms& form, QWidget* parent, const QString& name) : QWidget(parent ? parent : &form), m_form(form)

@@ -26,10 +26,18 @@ namespace vn::framework {
 
 class OpKey;
 
+// The number a text begins with after leading blanks: its digits up to the
+// first other character; 0 when there are none.
+int leadingNumber(QStringView text);
+
+// A range text "first-last" as every host reads it: split at the first "-";
+// a first page of 0 is 1, a last page of 0 (or none) the first page, a
+// reversed range is swapped.
+QPair<int, int> pageRange(QStringView range);
+
 // The page range a print-bar right-click prints: nullopt for "NOPRT"
 // (nothing); (0, 0) for all pages ("ALL", empty, a text without "-");
-// otherwise the range read as the preview reads it: a first page of 0 is 1,
-// a last page of 0 (or none) the first page, a reversed range is swapped.
+// otherwise pageRange.
 std::optional<QPair<int, int>> printPages(const QString& lcPagescope);
 
 class PrtSeter : public QWidget {

@@ -21,6 +21,8 @@
 #include <mutex>
 #include <thread>
 
+#include <unistd.h>
+
 namespace vn::framework {
 
 namespace {
@@ -138,32 +140,157 @@ private:
     QJSEngine& m_engine;
 };
 
-// Stops a runaway script: the engine is interrupted when the time is up.
-class Watchdog {
-public:
-    Watchdog(QJSEngine& engine, int ms) : m_thread([this, &engine, ms] {
-        std::unique_lock lock(m_mutex);
-        if (!m_cv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_done; }))
-            engine.setInterrupted(true);
-    }) {}
-    ~Watchdog()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_done = true;
-        }
-        m_cv.notify_all();
-        m_thread.join();
-    }
+} // namespace
 
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    bool m_done = false;
-    std::thread m_thread;
-};
+namespace {
+
+// The process's resident memory, in bytes (0 when it cannot be read).
+qint64 residentBytes()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * qint64(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// Replaces the allocating built-ins of the global object by checking
+// wrappers. The wrappers are fixed in place, and the prototypes' constructor
+// properties lead to them, so a script cannot reach the originals.
+const char* kAllocationGuard = R"JS(
+(function (g, limit) {
+    'use strict';
+    function take(bytes) {
+        if (typeof bytes === 'number' && bytes > limit)
+            throw new RangeError('script memory limit reached');
+    }
+    function fix(object, name, value) {
+        Object.defineProperty(object, name, {value: value, writable: false, configurable: false, enumerable: false});
+    }
+    function guardConstructor(name, size) {
+        var C = g[name];
+        if (!C)
+            return;
+        // A plain function in the constructor's place: `instanceof`, the
+        // statics (through its prototype chain) and subclassing keep working.
+        var W = function () {
+            size(arguments);
+            return new.target ? Reflect.construct(C, arguments, new.target === W ? C : new.target)
+                              : C.apply(this, arguments);
+        };
+        Object.setPrototypeOf(W, C);
+        fix(W, 'prototype', C.prototype);
+        fix(C.prototype, 'constructor', W);
+        fix(g, name, W);
+    }
+    ['Int8Array', 'Uint8Array', 'Uint8ClampedArray', 'Int16Array', 'Uint16Array', 'Int32Array',
+     'Uint32Array', 'Float32Array', 'Float64Array'].forEach(function (name) {
+        var width = g[name] ? g[name].BYTES_PER_ELEMENT : 1;
+        guardConstructor(name, function (args) {
+            var a = args[0];
+            if (typeof a === 'number')
+                take(a * width);
+            else if (a !== null && typeof a === 'object' && typeof a.length === 'number')
+                take(a.length * width);
+        });
+    });
+    ['ArrayBuffer', 'SharedArrayBuffer'].forEach(function (name) {
+        guardConstructor(name, function (args) { take(Number(args[0])); });
+    });
+    guardConstructor('Array', function (args) {
+        if (args.length === 1 && typeof args[0] === 'number')
+            take(args[0] * 16);
+    });
+    function guardMethod(object, name, size) {
+        var f = object[name];
+        fix(object, name, function () {
+            size(this, arguments);
+            return f.apply(this, arguments);
+        });
+    }
+    guardMethod(g.Array, 'from', function (self, args) {
+        var a = args[0];
+        if (a !== null && typeof a === 'object' && typeof a.length === 'number')
+            take(a.length * 16);
+    });
+    guardMethod(g.Array.prototype, 'fill', function (self) { take(self.length * 16); });
+    guardMethod(g.Array.prototype, 'join', function (self) { take(self.length * 2); });
+    guardMethod(g.String.prototype, 'repeat', function (self, args) { take(String(self).length * 2 * Number(args[0])); });
+    guardMethod(g.String.prototype, 'padStart', function (self, args) { take(Number(args[0]) * 2); });
+    guardMethod(g.String.prototype, 'padEnd', function (self, args) { take(Number(args[0]) * 2); });
+})
+)JS";
 
 } // namespace
+
+void guardScriptAllocations(QJSEngine& engine, qint64 bytes)
+{
+    const QJSValue install = engine.evaluate(QString::fromLatin1(kAllocationGuard));
+    const QJSValue done = install.call({engine.globalObject(), QJSValue(double(bytes))});
+    Q_ASSERT(!install.isError() && !done.isError());
+}
+
+struct ScriptWatchdog::Thread {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool done = false;
+    std::thread thread;
+};
+
+ScriptWatchdog::ScriptWatchdog(QJSEngine& engine, int timeMs, qint64 bytes)
+    : m_thread(std::make_unique<Thread>()), m_engine(&engine)
+{
+    const qint64 start = residentBytes();
+    m_thread->thread = std::thread([this, &engine, timeMs, bytes, start] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeMs);
+        std::unique_lock lock(m_thread->mutex);
+        while (!m_thread->done) {
+            m_thread->cv.wait_for(lock, std::chrono::milliseconds(10));
+            if (m_thread->done)
+                break;
+            Stop why = Running;
+            if (start > 0 && residentBytes() - start > bytes)
+                why = OutOfMemory;
+            else if (timeMs > 0 && std::chrono::steady_clock::now() >= deadline)
+                why = TimeUp;
+            if (why != Running) {
+                Stop running = Running;
+                m_reason.compare_exchange_strong(running, why);
+                engine.setInterrupted(true);
+                break;
+            }
+        }
+    });
+}
+
+ScriptWatchdog::~ScriptWatchdog()
+{
+    {
+        std::lock_guard lock(m_thread->mutex);
+        m_thread->done = true;
+    }
+    m_thread->cv.notify_all();
+    m_thread->thread.join();
+}
+
+void ScriptWatchdog::stop()
+{
+    Stop running = Running;
+    m_reason.compare_exchange_strong(running, Stopped);
+    m_engine->setInterrupted(true);
+}
+
+QString scriptStopMessage(bool english, ScriptWatchdog::Stop reason)
+{
+    switch (reason) {
+    case ScriptWatchdog::OutOfMemory:
+        return store::uiText(english, "程式使用的記憶體超過上限,已停止", "The script used more memory than allowed and was stopped");
+    case ScriptWatchdog::Stopped: return store::uiText(english, "程式已停止", "The script was stopped");
+    case ScriptWatchdog::TimeUp:
+    case ScriptWatchdog::Running: break;
+    }
+    return store::uiText(english, "程式執行逾時", "The script ran too long");
+}
 
 QString findScreenScript(const QString& folder, const QString& name)
 {
@@ -182,16 +309,19 @@ QString findScreenScript(const QString& folder, const QString& name)
 store::Status runScreenScriptText(StdForms& form, const QString& source, const QString& fileName)
 {
     QJSEngine engine;   // no extensions: no console, no imports, no files
+    guardScriptAllocations(engine);
     ScriptForm ooKey(form, engine);
     QJSEngine::setObjectOwnership(&ooKey, QJSEngine::CppOwnership);
     engine.globalObject().setProperty(QStringLiteral("ooKey"), engine.newQObject(&ooKey));
     QJSValue result;
+    ScriptWatchdog::Stop stopped;
     {
-        Watchdog dog(engine, kScriptTimeLimitMs);
+        ScriptWatchdog dog(engine, kScriptTimeLimitMs);
         result = engine.evaluate(source, fileName);
+        stopped = dog.reason();
     }
-    if (engine.isInterrupted())
-        return store::Status::fail(store::uiText(form.g().english(), "程式執行逾時", "The script ran too long"));
+    if (stopped != ScriptWatchdog::Running || engine.isInterrupted())
+        return store::Status::fail(scriptStopMessage(form.g().english(), stopped));
     if (result.isError())
         return store::Status::fail(QStringLiteral("%1 (%2)").arg(result.toString()).arg(result.property(QStringLiteral("lineNumber")).toInt()));
     return store::Status::ok();

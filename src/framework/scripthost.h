@@ -9,18 +9,59 @@
 //     .caption  .value  .visible  .left  .top  .width  .height
 //
 // and nothing else: no file, process, network or database access, and no
-// other property of the form. A script that runs longer than a few seconds
-// is stopped as failed.
+// other property of the form. A script that runs longer than a few seconds,
+// or allocates more than its memory bound, is stopped as failed and the
+// form goes on.
 
 #include "store/result.h"
 
 #include <QString>
+#include <atomic>
+#include <memory>
+
+class QJSEngine;
 
 namespace vn::framework {
 
 class StdForms;
 
 inline constexpr const char* kScreenScriptExtension = ".js";
+
+// The memory one run of a user script (screen or export) may take: no single
+// allocation may ask for more, and the run is stopped when the process has
+// grown by more than this since it started.
+inline constexpr qint64 kScriptMemoryBytes = 128LL * 1024 * 1024;
+
+// Makes the built-ins that allocate in one call (array buffers, typed
+// arrays, arrays by length, filled arrays, repeated and padded texts) refuse
+// a request above `bytes` with a RangeError, before the engine starts the
+// allocation it could not interrupt. Call before the script runs.
+void guardScriptAllocations(QJSEngine& engine, qint64 bytes = kScriptMemoryBytes);
+
+// Watches one script run from a thread of its own: interrupts the engine
+// when the process has grown by more than the memory bound since the start,
+// or when `timeMs` (0: no limit) has passed. The engine may run on any thread.
+class ScriptWatchdog {
+public:
+    enum Stop { Running, TimeUp, OutOfMemory, Stopped };
+    ScriptWatchdog(QJSEngine& engine, int timeMs, qint64 bytes = kScriptMemoryBytes);
+    ~ScriptWatchdog();
+    ScriptWatchdog(const ScriptWatchdog&) = delete;
+    ScriptWatchdog& operator=(const ScriptWatchdog&) = delete;
+    // Interrupts the run now (the user stopped it).
+    void stop();
+    // Why the run was interrupted, if it was.
+    Stop reason() const { return m_reason.load(); }
+
+private:
+    struct Thread;
+    std::unique_ptr<Thread> m_thread;
+    QJSEngine* m_engine = nullptr;
+    std::atomic<Stop> m_reason{Running};
+};
+
+// The message for a run the watchdog stopped.
+QString scriptStopMessage(bool english, ScriptWatchdog::Stop reason);
 
 // The script file named `name` in the folder (letter case aside, with the
 // extension above), or empty when there is none. A name with a folder part

@@ -389,7 +389,7 @@ void AdjustPanel::editAndCompile(const QString& path, bool compile)
     // A script the user did not save is not there to compile.
     if (!QFileInfo::exists(path))
         return;
-    if (auto st = compileScript(path); !st)
+    if (auto st = compileScript(path, m_s.globals().english()); !st)
         m_s.msgbox(QStringLiteral("W") + st.message());
 }
 

@@ -108,7 +108,7 @@ LayoutDesigner::LayoutDesigner(ReportSession& s, const QString& path, QVariantMa
     setWindowTitle(uiText(m_s.globals().english(), "報表設計", "Report design") + QStringLiteral(" - ") + QFileInfo(path).fileName());
     setModal(true);
     if (QFileInfo::exists(path)) {
-        auto l = loadLayout(path);
+        auto l = loadLayout(path, m_s.globals().english());
         if (l)
             m_layout = std::move(*l);
         else
@@ -331,7 +331,7 @@ void LayoutDesigner::applyProperties()
         return;
     syncFromScene();
     LayoutObject& obj = m_layout.bands[b].objects[o];
-    auto e = Expr::parse(m_expr->text());
+    auto e = Expr::parse(m_expr->text(), m_s.globals().english());
     if (!e) {
         m_s.msgbox(QStringLiteral("W") + e.message());
         return;
@@ -357,10 +357,10 @@ Status LayoutDesigner::save()
         return Status::fail(m_error);
     syncFromScene();
     // What is saved must read back: check it the way the engine will.
-    auto check = parseLayout(writeLayout(m_layout), m_layout.name);
+    auto check = parseLayout(writeLayout(m_layout), m_layout.name, m_s.globals().english());
     if (!check)
         return check.status();
-    return saveLayout(m_layout, m_path);
+    return saveLayout(m_layout, m_path, m_s.globals().english());
 }
 
 std::shared_ptr<ReportDocument> LayoutDesigner::previewDocument()
@@ -370,7 +370,7 @@ std::shared_ptr<ReportDocument> LayoutDesigner::previewDocument()
     job.rows = &m_noRows;
     job.variables = m_variables;
     job.nTotpage = 1;
-    auto layout = parseLayout(writeLayout(m_layout), m_layout.name);
+    auto layout = parseLayout(writeLayout(m_layout), m_layout.name, m_s.globals().english());
     return runLayout(m_s, job, std::make_shared<Layout>(layout ? std::move(*layout) : Layout()));
 }
 
@@ -392,7 +392,8 @@ ScriptEditor::ScriptEditor(const QString& path, bool english, QWidget* parent)
         auto st = save();
         m_status->setText(st ? uiText(m_english, "已存檔", "Saved") : st.message());
     });
-    connect(checkButton, &QPushButton::clicked, this, [this] { check(); });
+    // check() shows its outcome on the editor's status line.
+    connect(checkButton, &QPushButton::clicked, this, [this] { (void)check(); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_status, 1);
@@ -418,7 +419,7 @@ Status ScriptEditor::check()
 {
     auto st = save();
     if (st)
-        st = compileScript(m_path);
+        st = compileScript(m_path, m_english);
     m_status->setText(st ? uiText(m_english, "編譯完成", "Compiled") : st.message());
     return st;
 }

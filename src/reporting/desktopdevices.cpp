@@ -27,15 +27,10 @@ public:
             applyPrinterLines(printer, lines);
         QPrintPreviewDialog dialog(&printer, s.parentWidget());
         dialog.setWindowState(Qt::WindowMaximized);
-        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&doc](QPrinter* p) {
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&s, &doc](QPrinter* p) {
             QPainter painter(p);
-            const double pxPerMm = p->resolution() / 25.4;
-            const int count = doc.pageCount();
-            for (int i = 0; i < count; ++i) {
-                if (i > 0)
-                    p->newPage();
-                drawPage(painter, *doc.page(i), pxPerMm);
-            }
+            if (auto st = paintPages(doc, painter, *p); !st)
+                s.msgbox(QStringLiteral("S") + st.message());
         });
         dialog.exec();
     }

@@ -40,7 +40,13 @@ struct RunContext {
     QVariantMap variables;        // names the layout prints (range texts, _xtitle, ...)
     int totalPages = 0;           // printed as _totpage (the caller's nTotpage)
     QString pictureFolder;        // where picture objects' files lie
+    bool english = false;         // the interface language of failures
 };
+
+// The file a picture name stands for: a name (or a path) inside the
+// pictures folder, where a link must lead inside too; empty for a name
+// outside. A missing file inside is given (it draws nothing).
+QString picturePath(const QString& folder, const QString& name);
 
 class ReportDocument {
 public:
@@ -48,27 +54,43 @@ public:
     ReportDocument(QSizeF pageSizeMm, QList<Page> pages);
     // The layout over the rows; the table must outlive the document.
     ReportDocument(std::shared_ptr<const Layout> layout, const ReportTable* rows, RunContext context);
+    // The layout over rows read as it goes: only the pages asked for lately
+    // are held (and a few positions to lay out earlier ones again), so a
+    // report of millions of rows runs in the memory of a few pages.
+    ReportDocument(std::shared_ptr<const Layout> layout, std::shared_ptr<const RowSource> rows, RunContext context);
     ~ReportDocument();
     ReportDocument(const ReportDocument&) = delete;
     ReportDocument& operator=(const ReportDocument&) = delete;
 
     QSizeF pageSizeMm() const { return m_pageSize; }
     QString title() const { return m_title; }
-    // Lays out every page (once) and gives their number.
+    // The language its failures are told in (the session's).
+    bool english() const { return m_english; }
+    void setEnglish(bool english) { m_english = english; }
+    // The number of pages: known once every page is laid out, else found by
+    // a counting run that places the bands without their objects.
     int pageCount();
     // The page (0-based), laying out pages up to it; nullptr past the end.
+    // The page stays valid while fewer than kHeldPages other pages are asked for.
     const Page* page(int index);
-    // True once every page is laid out.
+    // True once the number of pages is known.
     bool complete() const;
-    // The first failure of an expression while laying out, if any; the item
-    // shows empty and the run goes on, so one bad field does not lose a report.
+    // The first failure of an expression or of reading the rows while
+    // laying out, if any; the item shows empty and the run goes on, so one
+    // bad field does not lose a report.
     QString error() const { return m_error; }
+
+    static constexpr int kHeldPages = 64;
 
 private:
     class Paginator;
     QSizeF m_pageSize;
     QString m_title;
-    QList<Page> m_pages;
+    bool m_english = false;
+    QList<Page> m_pages;                       // a document of pages made elsewhere
+    std::shared_ptr<const Layout> m_layout;
+    std::shared_ptr<const RowSource> m_rows;
+    RunContext m_context;
     std::unique_ptr<Paginator> m_paginator;
     QString m_error;
 };

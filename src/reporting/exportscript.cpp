@@ -1,20 +1,28 @@
 #include "reporting/exportscript.h"
 
 #include "core/csvfile.h"
+#include "core/names.h"
 #include "framework/scripthost.h"
 #include "reporting/listexport.h"
+#include "store/texts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJSEngine>
 #include <QSet>
+#include <QThread>
+
+#include <mutex>
 
 #include <xlsxwriter.h>
 
 namespace vn::reporting {
 
 using store::Status;
+using framework::guardScriptAllocations;
+using framework::scriptStopMessage;
+using framework::ScriptWatchdog;
 
 QString findScript(const QString& folder, const QString& name)
 {
@@ -27,10 +35,38 @@ QString findScript(const QString& folder, const QString& name)
 namespace {
 
 // A workbook a script fills cell by cell; written when saved.
+// The files one run makes: new names in the private temporary folder, at
+// most `limit` of them. Used from the script's thread only.
+class MadeFiles {
+public:
+    MadeFiles(QString folder, int limit, bool english) : m_folder(std::move(folder)), m_limit(limit), m_english(english) {}
+    // A new path with the extension, or empty when the run has made its last file.
+    QString next(const QString& extension)
+    {
+        if (m_made.size() >= m_limit)
+            return {};
+        return m_folder + core::uniqueName() + extension;
+    }
+    void add(const QString& path) { m_made.insert(path); }
+    bool contains(const QString& path) const { return m_made.contains(path); }
+    bool english() const { return m_english; }
+    QString limitText() const
+    {
+        return store::uiText(m_english, "匯出程式產生的檔案已達上限(%1 個)", "The export script has made as many files as it may (%1)")
+            .arg(m_limit);
+    }
+
+private:
+    QString m_folder;
+    int m_limit;
+    bool m_english;
+    QSet<QString> m_made;
+};
+
 class ScriptWorkbook : public QObject {
     Q_OBJECT
 public:
-    ScriptWorkbook(ReportSession& s, QSet<QString>* made) : m_s(s), m_made(made) {}
+    ScriptWorkbook(MadeFiles& made, QJSEngine& engine) : m_made(made), m_engine(engine) {}
 
     Q_INVOKABLE void write(int row, int col, const QJSValue& value)
     {
@@ -45,7 +81,11 @@ public:
     }
     Q_INVOKABLE QString save()
     {
-        const QString path = m_s.tempfile() + QStringLiteral(".xlsx");
+        const QString path = m_made.next(QStringLiteral(".xlsx"));
+        if (path.isEmpty()) {
+            m_engine.throwError(m_made.limitText());
+            return {};
+        }
         SheetWriter w(path);
         for (auto it = m_widths.cbegin(); it != m_widths.cend(); ++it)
             w.setColumnWidth(it.key(), it.value());
@@ -57,13 +97,13 @@ public:
         }
         if (!w.close())
             return {};
-        m_made->insert(path);
+        m_made.add(path);
         return path;
     }
 
 private:
-    ReportSession& m_s;
-    QSet<QString>* m_made;
+    MadeFiles& m_made;
+    QJSEngine& m_engine;
     QMap<QPair<int, int>, QVariant> m_cells;
     QMap<int, double> m_widths;
 };
@@ -73,10 +113,12 @@ class ScriptReport : public QObject {
     Q_PROPERTY(QStringList fields READ fields CONSTANT)
     Q_PROPERTY(int rowCount READ rowCount CONSTANT)
 public:
-    ScriptReport(ReportSession& s, const ReportTable& rows, QJSEngine& engine)
-        : m_s(s), m_rows(rows), m_engine(engine)
+    ScriptReport(MadeFiles& made, const ReportTable& rows, QJSEngine& engine)
+        : m_made(made), m_rows(rows), m_engine(engine)
     {
     }
+    // The files the script asked to open, in order, with their grid lines.
+    const QList<QPair<QString, int>>& toOpen() const { return m_open; }
 
     QStringList fields() const
     {
@@ -110,48 +152,53 @@ public:
     }
     Q_INVOKABLE QString writeCsv()
     {
-        const QString path = m_s.tempfile() + QStringLiteral(".csv");
-        if (auto st = writeReportCsv(m_rows, path, m_s.globals().english()); !st) {
+        const QString path = m_made.next(QStringLiteral(".csv"));
+        if (path.isEmpty()) {
+            m_engine.throwError(m_made.limitText());
+            return {};
+        }
+        if (auto st = writeReportCsv(m_rows, path, m_made.english()); !st) {
             m_engine.throwError(st.message());
             return {};
         }
-        m_made.insert(path);
+        m_made.add(path);
         return path;
     }
     Q_INVOKABLE QJSValue newWorkbook()
     {
-        auto* wb = new ScriptWorkbook(m_s, &m_made);
+        auto* wb = new ScriptWorkbook(m_made, m_engine);
         return m_engine.newQObject(wb); // owned by the engine
     }
     Q_INVOKABLE void openSpreadsheet(const QString& path, int gridlines)
     {
         // Only files this run made: a script cannot open anything else.
         if (!m_made.contains(path)) {
-            m_engine.throwError(QStringLiteral("openSpreadsheet: not a file of this export"));
+            m_engine.throwError(store::uiText(m_made.english(), "openSpreadsheet:不是本次匯出產生的檔案",
+                                              "openSpreadsheet: not a file of this export"));
             return;
         }
-        m_s.desktop().openFile(path, gridlines);
+        m_open.append({path, gridlines});
     }
 
 private:
-    ReportSession& m_s;
+    MadeFiles& m_made;
     const ReportTable& m_rows;
     QJSEngine& m_engine;
-    QSet<QString> m_made;
+    QList<QPair<QString, int>> m_open;
 };
 
-Status readScript(const QString& path, QString& out)
+Status readScript(const QString& path, QString& out, bool english)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return Status::fail(QStringLiteral("%1: %2").arg(path, f.errorString()));
+        return Status::fail(store::uiText(english, "%1 無法讀取:%2", "%1 cannot be read: %2").arg(path, f.errorString()));
     out = QString::fromUtf8(f.readAll());
     return Status::ok();
 }
 
-QString errorText(const QString& path, const QJSValue& err)
+QString errorText(const QString& path, const QJSValue& err, bool english)
 {
-    return QStringLiteral("%1, line %2: %3")
+    return store::uiText(english, "%1 第 %2 行:%3", "%1, line %2: %3")
         .arg(QFileInfo(path).fileName())
         .arg(err.property(QStringLiteral("lineNumber")).toInt())
         .arg(err.toString());
@@ -159,34 +206,106 @@ QString errorText(const QString& path, const QJSValue& err)
 
 } // namespace
 
-Status runExportScript(ReportSession& s, const ReportJob& job, const QString& path)
+Status runExportScript(ReportSession& s, const ReportJob& job, const QString& path, const ExportScriptLimits& limits)
 {
     QString source;
-    if (auto st = readScript(path, source); !st)
+    if (auto st = readScript(path, source, s.globals().english()); !st)
         return st;
     static const ReportTable empty;
-    QJSEngine engine; // no extensions: no console, no timers, no imports
-    ScriptReport report(s, job.rows ? *job.rows : empty, engine);
-    QJSEngine::setObjectOwnership(&report, QJSEngine::CppOwnership); // it lives on this stack frame
-    engine.globalObject().setProperty(QStringLiteral("report"), engine.newQObject(&report));
-    const QJSValue result = engine.evaluate(source, path);
-    if (result.isError())
-        return Status::fail(errorText(path, result));
+    const ReportTable& rows = job.rows ? *job.rows : empty;
+    // The script runs on a thread of its own with its own engine, so this
+    // thread can ask the user whether a long run may go on. It sees only the
+    // rows and the files it makes; what it opens is opened here afterwards.
+    struct Run {
+        std::mutex mutex;
+        QJSEngine* engine = nullptr;
+        bool stop = false;
+        QString error;
+        ScriptWatchdog::Stop stopped = ScriptWatchdog::Running;
+        QList<QPair<QString, int>> toOpen;
+    } run;
+    MadeFiles made(s.tempFolder(), limits.maxFiles, s.globals().english());
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        QJSEngine engine; // no extensions: no console, no timers, no imports
+        guardScriptAllocations(engine);
+        ScriptReport report(made, rows, engine);
+        QJSEngine::setObjectOwnership(&report, QJSEngine::CppOwnership); // it lives on this stack frame
+        engine.globalObject().setProperty(QStringLiteral("report"), engine.newQObject(&report));
+        {
+            std::lock_guard lock(run.mutex);
+            run.engine = &engine;
+            if (run.stop)
+                engine.setInterrupted(true);
+        }
+        QJSValue result;
+        ScriptWatchdog::Stop stopped;
+        {
+            ScriptWatchdog dog(engine, 0); // the time is watched by the asking thread
+            result = engine.evaluate(source, path);
+            stopped = dog.reason();
+        }
+        std::lock_guard lock(run.mutex);
+        run.engine = nullptr;
+        if (run.stop)
+            run.stopped = ScriptWatchdog::Stopped;
+        else if (stopped != ScriptWatchdog::Running)
+            run.stopped = stopped;
+        else if (result.isError())
+            run.error = errorText(path, result, s.globals().english());
+        run.toOpen = report.toOpen();
+    }));
+    worker->start();
+    for (int periods = 1; !worker->wait(QDeadlineTimer(limits.timeMs)); ++periods) {
+        const int seconds = int(qint64(periods) * limits.timeMs / 1000);
+        s.globals().nchoice = 0;
+        if (s.msgbox(store::uiText(s.globals().english(), "Y匯出程式已執行 %1 秒,是否繼續執行?",
+                                   "YThe export script has run for %1 seconds. Let it go on?")
+                         .arg(seconds))
+            == 6)
+            continue;
+        {
+            std::lock_guard lock(run.mutex);
+            run.stop = true;
+            if (run.engine)
+                run.engine->setInterrupted(true);
+        }
+        worker->wait();
+        break;
+    }
+    for (const auto& [file, gridlines] : run.toOpen)
+        s.desktop().openFile(file, gridlines);
+    if (run.stopped != ScriptWatchdog::Running)
+        return Status::fail(QFileInfo(path).fileName() + QStringLiteral(": ") + scriptStopMessage(s.globals().english(), run.stopped));
+    if (!run.error.isEmpty())
+        return Status::fail(run.error);
     return Status::ok();
 }
 
-Status compileScript(const QString& path)
+Status compileScript(const QString& path, bool english)
 {
     QString source;
-    if (auto st = readScript(path, source); !st)
+    if (auto st = readScript(path, source, english); !st)
         return st;
-    // Wrapping the source in a function that is never called compiles it
-    // without running a line of it.
+    // The function constructor compiles the text as a function body and
+    // runs none of it, whatever the text holds.
     QJSEngine engine;
-    const QJSValue result = engine.evaluate(QStringLiteral("(function(){\n") + source + QStringLiteral("\n})"), path, 0);
-    if (result.isError())
-        return Status::fail(errorText(path, result));
-    return Status::ok();
+    guardScriptAllocations(engine);
+    const QJSValue compiled =
+        engine.globalObject().property(QStringLiteral("Function")).callAsConstructor({QJSValue(source)});
+    if (!compiled.isError())
+        return Status::ok();
+    // It names no line: the same text read as a script does. A text that is
+    // no function body is no script either, so this stops at the syntax
+    // error; should it run at all, it runs where nothing can be reached,
+    // within a second and the memory bound.
+    QJSValue located;
+    {
+        ScriptWatchdog dog(engine, 1000);
+        located = engine.evaluate(source, path);
+    }
+    if (located.isError() && located.property(QStringLiteral("name")).toString() == u"SyntaxError")
+        return Status::fail(errorText(path, located, english));
+    return Status::fail(errorText(path, compiled, english));
 }
 
 QString standardExportTemplate()

@@ -13,7 +13,11 @@
 //   report.writeCsv()          the rows as a CSV file; gives its path
 //   report.newWorkbook()       a workbook: write(row, col, value),
 //                              setColumnWidth(col, width), save() -> path
-//   report.openSpreadsheet(path, gridlines)
+//   report.openSpreadsheet(path, gridlines)   opened when the script ends
+//
+// A run is bounded (ExportScriptLimits): the user is asked after each
+// period whether it may go on, it makes a limited number of files, and it
+// allocates no more than the script memory bound.
 //
 // Scripts are looked up by exact name (letter case aside) in the scripts
 // folder only, never along a search path.
@@ -33,12 +37,21 @@ inline constexpr const char* kScriptExtension = framework::kScreenScriptExtensio
 // A name with a folder part or a wildcard finds nothing.
 QString findScript(const QString& folder, const QString& name);
 
-// Runs a script over the job's rows.
-store::Status runExportScript(ReportSession& s, const ReportJob& job, const QString& path);
+// What one run of an export script may take: after each `timeMs` the user
+// is asked whether it may go on; at most `maxFiles` files; and the script
+// memory bound (framework/scripthost.h).
+struct ExportScriptLimits {
+    int timeMs = 30000;
+    int maxFiles = 20;
+};
 
-// Checks that a script compiles, without running it; the message names the
-// line of the first error.
-store::Status compileScript(const QString& path);
+// Runs a script over the job's rows; what it opens is opened when it ends.
+store::Status runExportScript(ReportSession& s, const ReportJob& job, const QString& path,
+                              const ExportScriptLimits& limits = {});
+
+// Checks that a script compiles, without running any of it; the message
+// names the line of the first error.
+store::Status compileScript(const QString& path, bool english = false);
 
 // The standard export template `stdrptexport`: the rows as CSV, opened in the
 // spreadsheet with grid lines shown.

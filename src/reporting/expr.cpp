@@ -1,5 +1,7 @@
 #include "reporting/expr.h"
 
+#include "store/texts.h"
+
 #include "reporting/reportdata.h"
 
 #include <QDate>
@@ -30,7 +32,7 @@ struct Token {
     int pos = 0;
 };
 
-Result<std::vector<Token>> tokenize(const QString& s)
+Result<std::vector<Token>> tokenize(const QString& s, bool english)
 {
     std::vector<Token> out;
     int i = 0;
@@ -52,7 +54,7 @@ Result<std::vector<Token>> tokenize(const QString& s)
             while (j < n && s[j] != c)
                 ++j;
             if (j >= n)
-                return Result<std::vector<Token>>::fail(QStringLiteral("unterminated text at %1").arg(i + 1));
+                return Result<std::vector<Token>>::fail(store::uiText(english, "第 %1 字起的文字少了結尾的引號", "unterminated text at %1").arg(i + 1));
             t.kind = Token::String;
             t.text = s.mid(i + 1, j - i - 1);
             i = j + 1;
@@ -83,7 +85,7 @@ Result<std::vector<Token>> tokenize(const QString& s)
                     t.text = c;
                     ++i;
                 } else {
-                    return Result<std::vector<Token>>::fail(QStringLiteral("unexpected '%1' at %2").arg(c).arg(i + 1));
+                    return Result<std::vector<Token>>::fail(store::uiText(english, "第 %2 字不應有「%1」", "unexpected '%1' at %2").arg(c).arg(i + 1));
                 }
             }
         }
@@ -95,7 +97,7 @@ Result<std::vector<Token>> tokenize(const QString& s)
 
 class Parser {
 public:
-    explicit Parser(std::vector<Token> t) : m_t(std::move(t)) {}
+    Parser(std::vector<Token> t, bool english) : m_t(std::move(t)), english(english) {}
 
     Result<NodeP> parseAll()
     {
@@ -103,7 +105,7 @@ public:
         if (!r)
             return r;
         if (peek().kind != Token::End)
-            return fail(QStringLiteral("unexpected '%1'").arg(peek().text));
+            return fail(store::uiText(english, "不應有「%1」", "unexpected '%1'").arg(peek().text));
         return r;
     }
 
@@ -117,7 +119,7 @@ private:
     }
     Result<NodeP> fail(const QString& m) const
     {
-        return Result<NodeP>::fail(m + QStringLiteral(" at %1").arg(peek().pos + 1));
+        return Result<NodeP>::fail(m + store::uiText(english, ",在第 %1 字", " at %1").arg(peek().pos + 1));
     }
     static NodeP binary(const QString& op, NodeP a, NodeP b)
     {
@@ -240,7 +242,7 @@ private:
             take();
             auto d = Decimal::parse(t.text);
             if (!d)
-                return fail(QStringLiteral("bad number '%1'").arg(t.text));
+                return fail(store::uiText(english, "數字有誤「%1」", "bad number '%1'").arg(t.text));
             n->literal = QVariant::fromValue(*d);
             return NodeP(n);
         }
@@ -254,7 +256,7 @@ private:
             if (!r)
                 return r;
             if (peek().kind != Token::RParen)
-                return fail(QStringLiteral("')' expected"));
+                return fail(store::uiText(english, "缺少「)」", "')' expected"));
             take();
             return r;
         }
@@ -279,7 +281,7 @@ private:
                     }
                 }
                 if (peek().kind != Token::RParen)
-                    return fail(QStringLiteral("')' expected"));
+                    return fail(store::uiText(english, "缺少「)」", "')' expected"));
                 take();
                 return NodeP(n);
             }
@@ -298,11 +300,12 @@ private:
             return NodeP(n);
         }
         default:
-            return fail(QStringLiteral("value expected"));
+            return fail(store::uiText(english, "缺少數值", "value expected"));
         }
     }
 
     std::vector<Token> m_t;
+    bool english;
     size_t m_i = 0;
 };
 
@@ -335,7 +338,7 @@ QString withCommas(const QString& plain)
 
 class Evaluator {
 public:
-    explicit Evaluator(const ExprScope& s) : m_scope(s) {}
+    Evaluator(const ExprScope& s, bool english) : m_scope(s), english(english) {}
     QString error;
 
     QVariant eval(const Expr::Node& n)
@@ -347,7 +350,7 @@ public:
         case Expr::Node::Name: {
             QVariant v = m_scope.lookup(n.name);
             if (!v.isValid())
-                error = QStringLiteral("unknown name '%1'").arg(n.name);
+                error = store::uiText(english, "不明的名稱「%1」", "unknown name '%1'").arg(n.name);
             return v;
         }
         case Expr::Node::Unary: {
@@ -356,7 +359,7 @@ public:
                 return !truth(a);
             auto d = numericValue(a);
             if (!d)
-                return bad("'-' needs a number");
+                return bad(store::uiText(english, "「-」需要數字", "'-' needs a number"));
             return dec(-*d);
         }
         case Expr::Node::Binary: return binaryOp(n);
@@ -432,13 +435,13 @@ private:
                 return dec(Decimal(int(b.toDate().daysTo(a.toDate()))));
             auto d = numericValue(b);
             if (!d)
-                return bad("a date moves by a number of days");
+                return bad(store::uiText(english, "日期只能加減天數", "a date moves by a number of days"));
             const int days = int(d->rounded(0).units());
             return a.toDate().addDays(op == u"+" ? days : -days);
         }
         auto x = numericValue(a), y = numericValue(b);
         if (!x || !y)
-            return bad(QStringLiteral("'%1' needs numbers").arg(op));
+            return bad(store::uiText(english, "「%1」需要數字", "'%1' needs numbers").arg(op));
         Decimal r;
         if (op == u"+") r = *x + *y;
         else if (op == u"-") r = *x - *y;
@@ -449,7 +452,7 @@ private:
             r = x->divided(*y, std::max({x->scale(), y->scale(), 6}));
         }
         if (!r.isValid())
-            return bad(QStringLiteral("number too large"));
+            return bad(store::uiText(english, "數字太大", "number too large"));
         return dec(r);
     }
 
@@ -459,7 +462,7 @@ private:
             return fallback;
         auto d = numericValue(eval(*n.kids[i]));
         if (!d) {
-            bad(QStringLiteral("%1() needs a number").arg(n.name));
+            bad(store::uiText(english, "%1() 需要數字", "%1() needs a number").arg(n.name));
             return fallback;
         }
         return *d;
@@ -481,7 +484,7 @@ private:
         const size_t argc = n.kids.size();
         auto need = [&](size_t lo, size_t hi) {
             if (argc < lo || argc > hi) {
-                bad(QStringLiteral("%1() takes %2 to %3 values").arg(f).arg(lo).arg(hi));
+                bad(store::uiText(english, "%1() 需要 %2 至 %3 個值", "%1() takes %2 to %3 values").arg(f).arg(lo).arg(hi));
                 return false;
             }
             return true;
@@ -577,10 +580,11 @@ private:
             const int v = !d.isValid() ? 0 : f == u"year" ? d.year() : f == u"month" ? d.month() : d.day();
             return dec(Decimal(v));
         }
-        return bad(QStringLiteral("unknown function %1()").arg(f));
+        return bad(store::uiText(english, "不明的函數 %1()", "unknown function %1()").arg(f));
     }
 
     const ExprScope& m_scope;
+    bool english;
 };
 
 } // namespace
@@ -612,16 +616,17 @@ std::optional<Decimal> numericValue(const QVariant& v)
     }
 }
 
-Result<Expr> Expr::parse(const QString& text)
+Result<Expr> Expr::parse(const QString& text, bool english)
 {
     Expr e;
     e.m_text = text;
+    e.m_english = english;
     if (text.trimmed().isEmpty())
         return e;
-    auto tokens = tokenize(text);
+    auto tokens = tokenize(text, english);
     if (!tokens)
         return Result<Expr>::fail(tokens.message() + QStringLiteral(": ") + text);
-    Parser p(std::move(*tokens));
+    Parser p(std::move(*tokens), english);
     auto root = p.parseAll();
     if (!root)
         return Result<Expr>::fail(root.message() + QStringLiteral(": ") + text);
@@ -641,10 +646,11 @@ Result<QVariant> Expr::evaluate(const ExprScope& scope) const
 {
     if (!m_root)
         return QVariant(QString());
-    Evaluator ev(scope);
+    const bool english = m_english;
+    Evaluator ev(scope, english);
     QVariant v = ev.eval(*m_root);
     if (!ev.error.isEmpty())
-        return Result<QVariant>::fail(ev.error + QStringLiteral(" in ") + m_text);
+        return Result<QVariant>::fail(ev.error + store::uiText(english, ",於 ", " in ") + m_text);
     return v;
 }
 

@@ -30,7 +30,8 @@ public:
 
 class Expr {
 public:
-    static store::Result<Expr> parse(const QString& text);
+    // Failures are told in English when `english` is set.
+    static store::Result<Expr> parse(const QString& text, bool english = false);
 
     bool isEmpty() const { return !m_root; }
     const QString& text() const { return m_text; }
@@ -45,6 +46,7 @@ public:
 private:
     std::shared_ptr<const Node> m_root;
     QString m_text;
+    bool m_english = false;
 };
 
 // The numeric value of a report value: Decimal and int as they are, a text

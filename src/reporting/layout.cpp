@@ -1,5 +1,8 @@
 #include "reporting/layout.h"
 
+#include "store/texts.h"
+
+#include <cmath>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,7 +36,7 @@ struct Line {
 };
 
 // Splits one line into its keyword, an optional bare word and key=value pairs.
-Result<Line> splitLine(const QString& s)
+Result<Line> splitLine(const QString& s, bool english)
 {
     Line line;
     QStringList words;
@@ -68,7 +71,7 @@ Result<Line> splitLine(const QString& s)
         inWord = true;
     }
     if (!quote.isNull())
-        return Result<Line>::fail(QStringLiteral("unterminated quote"));
+        return Result<Line>::fail(store::uiText(english, "引號沒有結尾", "unterminated quote"));
     if (inWord)
         words.append(cur);
     if (words.isEmpty())
@@ -87,7 +90,7 @@ Result<Line> splitLine(const QString& s)
         else if (line.positional.isEmpty() && line.pairs.isEmpty())
             line.positional = w;
         else
-            return Result<Line>::fail(QStringLiteral("'%1' is not key=value").arg(w));
+            return Result<Line>::fail(store::uiText(english, "「%1」不是 key=value", "'%1' is not key=value").arg(w));
     }
     return line;
 }
@@ -96,7 +99,16 @@ std::optional<double> number(const QString& s)
 {
     bool ok = false;
     const double v = s.toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
+    return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+}
+
+// A length in range: positions may lie a page's breadth before the origin.
+std::optional<double> length(const QString& s, bool position = false)
+{
+    auto v = number(s);
+    if (!v || *v > kMaxLengthMm || *v < (position ? -kMaxLengthMm : 0))
+        return std::nullopt;
+    return v;
 }
 
 bool yes(const QString& s)
@@ -105,7 +117,7 @@ bool yes(const QString& s)
     return l == u"yes" || l == u"true" || l == u"1" || l == u"on";
 }
 
-Result<BandKind> bandKind(const QString& s)
+Result<BandKind> bandKind(const QString& s, bool english)
 {
     static const QPair<const char*, BandKind> kinds[] = {
         {"title", BandKind::Title},         {"pageheader", BandKind::PageHeader},
@@ -115,7 +127,7 @@ Result<BandKind> bandKind(const QString& s)
     for (const auto& k : kinds)
         if (s.compare(QLatin1String(k.first), Qt::CaseInsensitive) == 0)
             return k.second;
-    return Result<BandKind>::fail(QStringLiteral("unknown band '%1'").arg(s));
+    return Result<BandKind>::fail(store::uiText(english, "不明的區段「%1」", "unknown band '%1'").arg(s));
 }
 
 std::optional<ObjectKind> objectKind(const QString& s)
@@ -129,14 +141,14 @@ std::optional<ObjectKind> objectKind(const QString& s)
     return std::nullopt;
 }
 
-Status readFont(const Line& l, FontSpec& f)
+Status readFont(const Line& l, FontSpec& f, bool english)
 {
     if (l.has("family"))
         f.family = l.get("family");
     if (l.has("size")) {
         auto v = number(l.get("size"));
-        if (!v || *v <= 0)
-            return Status::fail(QStringLiteral("bad font size"));
+        if (!v || *v <= 0 || *v > kMaxFontPoints)
+            return Status::fail(store::uiText(english, "字型大小有誤", "bad font size"));
         f.size = *v;
     }
     if (l.has("bold"))
@@ -148,12 +160,12 @@ Status readFont(const Line& l, FontSpec& f)
     return Status::ok();
 }
 
-Result<QPageSize> pageSize(const Line& l)
+Result<QPageSize> pageSize(const Line& l, bool english)
 {
     if (l.has("width") || l.has("height")) {
-        auto w = number(l.get("width")), h = number(l.get("height"));
+        auto w = length(l.get("width")), h = length(l.get("height"));
         if (!w || !h || *w <= 0 || *h <= 0)
-            return Result<QPageSize>::fail(QStringLiteral("bad page width or height"));
+            return Result<QPageSize>::fail(store::uiText(english, "頁面寬度或高度有誤", "bad page width or height"));
         return QPageSize(QSizeF(*w, *h), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     }
     const QString name = l.get("size", QStringLiteral("A4"));
@@ -165,7 +177,7 @@ Result<QPageSize> pageSize(const Line& l)
     for (const auto& s : sizes)
         if (name.compare(QLatin1String(s.first), Qt::CaseInsensitive) == 0)
             return QPageSize(s.second);
-    return Result<QPageSize>::fail(QStringLiteral("unknown page size '%1'").arg(name));
+    return Result<QPageSize>::fail(store::uiText(english, "不明的紙張大小「%1」", "unknown page size '%1'").arg(name));
 }
 
 QString quoted(const QString& v)
@@ -239,7 +251,7 @@ QString objectKindName(ObjectKind kind)
     return {};
 }
 
-Result<Layout> parseLayout(const QString& text, const QString& name)
+Result<Layout> parseLayout(const QString& text, const QString& name, bool english)
 {
     Layout layout;
     layout.name = name.toLower();
@@ -247,8 +259,8 @@ Result<Layout> parseLayout(const QString& text, const QString& name)
     Band* band = nullptr;
     bool inPrinter = false;
     bool sawHeader = false;
-    auto failAt = [](int n, const QString& m) {
-        return Result<Layout>::fail(QStringLiteral("line %1: %2").arg(n).arg(m));
+    auto failAt = [english](int n, const QString& m) {
+        return Result<Layout>::fail(store::uiText(english, "第 %1 行:%2", "line %1: %2").arg(n).arg(m));
     };
     for (int n = 1; n <= lines.size(); ++n) {
         QString raw = lines[n - 1];
@@ -264,13 +276,13 @@ Result<Layout> parseLayout(const QString& text, const QString& name)
         const QString t = raw.trimmed();
         if (t.isEmpty() || t.startsWith(u'#'))
             continue;
-        auto split = splitLine(t);
+        auto split = splitLine(t, english);
         if (!split)
             return failAt(n, split.message());
         const Line& l = *split;
         if (!sawHeader) {
             if (l.keyword != u"vnreport" || l.positional != u"1")
-                return failAt(n, QStringLiteral("not a report layout (\"vnreport 1\" expected)"));
+                return failAt(n, store::uiText(english, "不是報表格式檔(應以 \"vnreport 1\" 開頭)", "not a report layout (\"vnreport 1\" expected)"));
             sawHeader = true;
             continue;
         }
@@ -281,36 +293,36 @@ Result<Layout> parseLayout(const QString& text, const QString& name)
             }
             auto kind = objectKind(l.keyword);
             if (!kind)
-                return failAt(n, QStringLiteral("unknown object '%1'").arg(l.keyword));
+                return failAt(n, store::uiText(english, "不明的物件「%1」", "unknown object '%1'").arg(l.keyword));
             LayoutObject o;
             o.kind = *kind;
-            auto x = number(l.get("x", "0")), y = number(l.get("y", "0"));
-            auto w = number(l.get("w", "0")), h = number(l.get("h", "0"));
+            auto x = length(l.get("x", "0"), true), y = length(l.get("y", "0"), true);
+            auto w = length(l.get("w", "0"), true), h = length(l.get("h", "0"), true);
             if (!x || !y || !w || !h)
-                return failAt(n, QStringLiteral("bad position or size"));
+                return failAt(n, store::uiText(english, "位置或大小有誤", "bad position or size"));
             o.rect = QRectF(*x, *y, *w, *h);
             o.value = l.get("value", l.get("file"));
             o.exprText = l.get("expr");
-            auto e = Expr::parse(o.exprText);
+            auto e = Expr::parse(o.exprText, english);
             if (!e)
                 return failAt(n, e.message());
             o.expr = std::move(*e);
             if (o.kind == ObjectKind::Field && o.expr.isEmpty())
-                return failAt(n, QStringLiteral("a field needs expr="));
+                return failAt(n, store::uiText(english, "欄位需要 expr=", "a field needs expr="));
             if (o.kind == ObjectKind::Barcode && o.expr.isEmpty() && o.value.isEmpty())
-                return failAt(n, QStringLiteral("a barcode needs expr= or value="));
+                return failAt(n, store::uiText(english, "條碼需要 expr= 或 value=", "a barcode needs expr= or value="));
             const QString a = l.get("align", "left").toLower();
             o.align = a == u"center" ? Qt::AlignHCenter : a == u"right" ? Qt::AlignRight : Qt::AlignLeft;
             o.font = layout.font;
             if (l.has("family") || l.has("size") || l.has("bold") || l.has("italic") || l.has("underline")) {
                 o.ownFont = true;
-                if (auto s = readFont(l, o.font); !s)
+                if (auto s = readFont(l, o.font, english); !s)
                     return failAt(n, s.message());
             }
             if (l.has("pen")) {
-                auto p = number(l.get("pen"));
-                if (!p || *p < 0)
-                    return failAt(n, QStringLiteral("bad pen"));
+                auto p = length(l.get("pen"));
+                if (!p)
+                    return failAt(n, store::uiText(english, "線寬有誤", "bad pen"));
                 o.pen = *p;
             }
             if (l.has("type"))
@@ -323,7 +335,7 @@ Result<Layout> parseLayout(const QString& text, const QString& name)
         if (l.keyword == u"title") {
             layout.title = l.positional;
         } else if (l.keyword == u"page") {
-            auto ps = pageSize(l);
+            auto ps = pageSize(l, english);
             if (!ps)
                 return failAt(n, ps.message());
             layout.pageSize = *ps;
@@ -334,14 +346,14 @@ Result<Layout> parseLayout(const QString& text, const QString& name)
                 const QStringList m = l.get("margins").split(u',');
                 std::vector<double> v;
                 for (const auto& s : m)
-                    if (auto d = number(s.trimmed()); d && *d >= 0)
+                    if (auto d = length(s.trimmed()))
                         v.push_back(*d);
                 if (v.size() != 4)
-                    return failAt(n, QStringLiteral("margins are left,top,right,bottom"));
+                    return failAt(n, store::uiText(english, "邊界應為 左,上,右,下", "margins are left,top,right,bottom"));
                 layout.margins = QMarginsF(v[0], v[1], v[2], v[3]);
             }
         } else if (l.keyword == u"font") {
-            if (auto s = readFont(l, layout.font); !s)
+            if (auto s = readFont(l, layout.font, english); !s)
                 return failAt(n, s.message());
         } else if (l.keyword == u"printer") {
             inPrinter = true;
@@ -350,11 +362,11 @@ Result<Layout> parseLayout(const QString& text, const QString& name)
             Group g;
             g.name = l.positional.toLower();
             if (g.name.isEmpty())
-                return failAt(n, QStringLiteral("a group needs a name"));
+                return failAt(n, store::uiText(english, "群組需要名稱", "a group needs a name"));
             g.exprText = l.get("expr");
-            auto e = Expr::parse(g.exprText);
+            auto e = Expr::parse(g.exprText, english);
             if (!e || e->isEmpty())
-                return failAt(n, e ? QStringLiteral("a group needs expr=") : e.message());
+                return failAt(n, e ? store::uiText(english, "群組需要 expr=", "a group needs expr=") : e.message());
             g.key = std::move(*e);
             g.newPage = yes(l.get("newpage"));
             layout.groups.push_back(std::move(g));
@@ -362,43 +374,43 @@ Result<Layout> parseLayout(const QString& text, const QString& name)
             Total t;
             t.name = l.positional.toLower();
             if (t.name.isEmpty())
-                return failAt(n, QStringLiteral("a total needs a name"));
+                return failAt(n, store::uiText(english, "合計需要名稱", "a total needs a name"));
             t.kind = l.get("kind").compare(QLatin1String("count"), Qt::CaseInsensitive) == 0 ? Total::Count
                                                                                                : Total::Sum;
             t.exprText = l.get("expr");
-            auto e = Expr::parse(t.exprText);
+            auto e = Expr::parse(t.exprText, english);
             if (!e)
                 return failAt(n, e.message());
             if (t.kind == Total::Sum && e->isEmpty())
-                return failAt(n, QStringLiteral("a sum needs expr="));
+                return failAt(n, store::uiText(english, "加總需要 expr=", "a sum needs expr="));
             t.expr = std::move(*e);
             t.reset = l.get("reset", "report").toLower();
             if (t.reset.startsWith(QLatin1String("group:")))
                 t.reset = t.reset.mid(6);
             layout.totals.push_back(std::move(t));
         } else if (l.keyword == u"band") {
-            auto k = bandKind(l.positional);
+            auto k = bandKind(l.positional, english);
             if (!k)
                 return failAt(n, k.message());
             Band b;
             b.kind = *k;
             b.group = l.get("group").toLower();
-            auto h = number(l.get("height", "0"));
-            if (!h || *h < 0)
-                return failAt(n, QStringLiteral("bad band height"));
+            auto h = length(l.get("height", "0"));
+            if (!h)
+                return failAt(n, store::uiText(english, "區段高度有誤", "bad band height"));
             b.height = *h;
             if ((b.kind == BandKind::GroupHeader || b.kind == BandKind::GroupFooter) && b.group.isEmpty())
-                return failAt(n, QStringLiteral("a group band needs group="));
+                return failAt(n, store::uiText(english, "群組區段需要 group=", "a group band needs group="));
             layout.bands.push_back(std::move(b));
             band = &layout.bands.back();
         } else {
-            return failAt(n, QStringLiteral("unknown keyword '%1'").arg(l.keyword));
+            return failAt(n, store::uiText(english, "不明的關鍵字「%1」", "unknown keyword '%1'").arg(l.keyword));
         }
     }
     if (!sawHeader)
-        return Result<Layout>::fail(QStringLiteral("not a report layout (\"vnreport 1\" expected)"));
+        return Result<Layout>::fail(store::uiText(english, "不是報表格式檔(應以 \"vnreport 1\" 開頭)", "not a report layout (\"vnreport 1\" expected)"));
     if (band || inPrinter)
-        return Result<Layout>::fail(QStringLiteral("\"end\" missing at the end of the layout"));
+        return Result<Layout>::fail(store::uiText(english, "報表格式檔結尾少了 \"end\"", "\"end\" missing at the end of the layout"));
     for (const auto& b : layout.bands) {
         if (b.group.isEmpty())
             continue;
@@ -406,26 +418,26 @@ Result<Layout> parseLayout(const QString& text, const QString& name)
         for (const auto& g : layout.groups)
             known = known || g.name == b.group;
         if (!known)
-            return Result<Layout>::fail(QStringLiteral("band of unknown group '%1'").arg(b.group));
+            return Result<Layout>::fail(store::uiText(english, "區段屬於不明的群組「%1」", "band of unknown group '%1'").arg(b.group));
     }
     for (const auto& t : layout.totals) {
         bool known = t.reset == u"report" || t.reset == u"page";
         for (const auto& g : layout.groups)
             known = known || g.name == t.reset;
         if (!known)
-            return Result<Layout>::fail(QStringLiteral("total '%1' resets at unknown '%2'").arg(t.name, t.reset));
+            return Result<Layout>::fail(store::uiText(english, "合計「%1」於不明的「%2」歸零", "total '%1' resets at unknown '%2'").arg(t.name, t.reset));
     }
     return layout;
 }
 
-Result<Layout> loadLayout(const QString& path)
+Result<Layout> loadLayout(const QString& path, bool english)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return Result<Layout>::fail(QStringLiteral("cannot read layout %1: %2").arg(path, f.errorString()));
-    auto r = parseLayout(QString::fromUtf8(f.readAll()), QFileInfo(path).completeBaseName());
+        return Result<Layout>::fail(store::uiText(english, "報表格式檔 %1 無法讀取:%2", "cannot read layout %1: %2").arg(path, f.errorString()));
+    auto r = parseLayout(QString::fromUtf8(f.readAll()), QFileInfo(path).completeBaseName(), english);
     if (!r)
-        return Result<Layout>::fail(QFileInfo(path).fileName() + QStringLiteral(", ") + r.message());
+        return Result<Layout>::fail(QFileInfo(path).fileName() + store::uiText(english, " ", ", ") + r.message());
     return r;
 }
 
@@ -508,14 +520,14 @@ QString writeLayout(const Layout& l)
     return out;
 }
 
-Status saveLayout(const Layout& layout, const QString& path)
+Status saveLayout(const Layout& layout, const QString& path, bool english)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
-        return Status::fail(QStringLiteral("cannot write layout %1: %2").arg(path, f.errorString()));
+        return Status::fail(store::uiText(english, "報表格式檔 %1 無法寫入:%2", "cannot write layout %1: %2").arg(path, f.errorString()));
     f.write(writeLayout(layout).toUtf8());
     if (!f.commit())
-        return Status::fail(QStringLiteral("cannot write layout %1: %2").arg(path, f.errorString()));
+        return Status::fail(store::uiText(english, "報表格式檔 %1 無法寫入:%2", "cannot write layout %1: %2").arg(path, f.errorString()));
     return Status::ok();
 }
 

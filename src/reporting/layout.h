@@ -47,6 +47,11 @@
 
 namespace vn::reporting {
 
+// The bounds of lengths (mm) and font sizes (points) that layouts and page
+// files may hold; anything beyond is refused where the file is read.
+inline constexpr double kMaxLengthMm = 10000;
+inline constexpr double kMaxFontPoints = 1000;
+
 struct FontSpec {
     QString family;
     double size = 10; // points
@@ -112,10 +117,11 @@ struct Layout {
     const Band* band(BandKind kind, const QString& group = {}) const;
 };
 
-store::Result<Layout> parseLayout(const QString& text, const QString& name = {});
-store::Result<Layout> loadLayout(const QString& path);
+// Failures are told in English when `english` is set.
+store::Result<Layout> parseLayout(const QString& text, const QString& name = {}, bool english = false);
+store::Result<Layout> loadLayout(const QString& path, bool english = false);
 QString writeLayout(const Layout& layout);
-store::Status saveLayout(const Layout& layout, const QString& path);
+store::Status saveLayout(const Layout& layout, const QString& path, bool english = false);
 
 // Finds a layout by name (extension optional, letter case ignored) in the
 // given folder only: "<name>.vnr", else "<name>.vnl". Empty when none.

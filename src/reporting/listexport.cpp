@@ -17,7 +17,7 @@ using store::Status;
 
 // ---- CSV ------------------------------------------------------------------
 
-Status writeReportCsv(const ReportTable& rows, const QString& path, bool english)
+Status writeReportCsv(const RowSource& rows, const QString& path, bool english)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
@@ -25,22 +25,35 @@ Status writeReportCsv(const ReportTable& rows, const QString& path, bool english
     QStringList header;
     for (const auto& fd : rows.fields())
         header.append(fd.name);
+    // Written as the rows are read, so a streamed report never sits in memory whole.
     QByteArray data("\xEF\xBB\xBF");
     data += core::csvLine(header).toUtf8() + "\r\n";
-    for (int r = 0; r < rows.rowCount(); ++r) {
+    bool written = true;
+    const auto reader = rows.read();
+    const int columns = int(rows.fields().size());
+    QVariantList row;
+    while (written && reader->next(row)) {
         QStringList cells;
-        for (int c = 0; c < rows.columnCount(); ++c) {
+        for (int c = 0; c < columns; ++c) {
             const auto type = rows.fields()[c].type;
-            const QString text = displayText(rows.value(r, c));
+            const QString text = displayText(row.value(c));
             // A number is a number, its minus sign included; only texts can
             // carry a formula.
             const bool number = type == store::FieldType::N || type == store::FieldType::I;
             cells.append(number ? text : core::csvCell(text));
         }
         data += cells.join(u',').toUtf8() + "\r\n";
+        if (data.size() >= 1 << 20) {
+            written = f.write(data) == data.size();
+            data.clear();
+        }
     }
-    const bool written = f.write(data) == data.size() && f.flush() && ::fsync(f.handle()) == 0;
+    written = written && f.write(data) == data.size() && f.flush() && ::fsync(f.handle()) == 0;
     f.close();
+    if (const Status read = reader->status(); !read) {
+        f.remove();
+        return read;
+    }
     if (!written) {
         f.remove();
         return Status::fail(store::uiText(english, "檔案無法寫入:%1", "The file cannot be written: %1").arg(path));
@@ -256,7 +269,7 @@ QVariant ListRun::evaluate(const QString& expr)
 {
     auto it = m_exprs.find(expr);
     if (it == m_exprs.end()) {
-        auto e = Expr::parse(expr);
+        auto e = Expr::parse(expr, m_s.globals().english());
         it = m_exprs.insert(expr, e ? std::move(*e) : Expr());
     }
     if (it->isEmpty())

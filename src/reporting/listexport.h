@@ -27,7 +27,7 @@ namespace vn::reporting {
 // The rows as CSV (RFC 4180, UTF-8 with a byte-order mark): a line of field
 // names, one line per row. Text cells that begin with = + - @ are written
 // as text; numbers as numbers. Never replaces an existing file.
-store::Status writeReportCsv(const ReportTable& rows, const QString& path, bool english);
+store::Status writeReportCsv(const RowSource& rows, const QString& path, bool english);
 
 // A sheet held in memory, cell by cell, and written as .xlsx when closed:
 // values and formats can be set in any order, as the list routines do.

@@ -17,28 +17,9 @@
 
 namespace vn::reporting {
 
-int leadingNumber(QStringView text)
-{
-    int i = 0;
-    while (i < text.size() && text[i] == u' ')
-        ++i;
-    int value = 0;
-    while (i < text.size() && text[i].isDigit() && value < 100000000)
-        value = value * 10 + text[i++].digitValue();
-    return value;
-}
-
 PageSpan normalisedRange(const QString& range)
 {
-    const int dash = range.indexOf(u'-');
-    int first = leadingNumber(QStringView(range).left(dash < 0 ? range.size() : dash));
-    int last = dash < 0 ? 0 : leadingNumber(QStringView(range).mid(dash + 1));
-    if (first == 0)
-        first = 1;
-    if (last == 0)
-        last = first;
-    if (last < first)
-        std::swap(first, last);
+    const auto [first, last] = framework::pageRange(range);
     return PageSpan{first, last};
 }
 

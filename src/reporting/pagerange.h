@@ -21,13 +21,8 @@ namespace vn::reporting {
 
 class ReportSession;
 
-// The number a text begins with after leading blanks: its digits up to the
-// first other character; 0 when there are none.
-int leadingNumber(QStringView text);
-
-// The preview's (and export dialog's) reading of a range text: split at the
-// first "-"; a first page of 0 becomes 1, a last page of 0 the first page,
-// a reversed range is swapped.
+// The preview's (and export dialog's) reading of a range text
+// (framework::pageRange).
 PageSpan normalisedRange(const QString& range);
 
 // The preview toolbar's reading of the prompt's answer: nullopt for "NOPRT";

@@ -114,6 +114,8 @@ ReportPreviewWindow::ReportPreviewWindow(ReportSession& s, ReportJob& job, const
         m_rendered = runLayout(s, job, *layout);
         m_shown = m_rendered;
         m_view->setDocument(m_shown);
+        m_rendered->page(0); // what the window opens on; its problems are told once
+        tellLayoutProblem(s, *m_rendered);
     }
     const QString caption = uiText(m_s.globals().english(), "報表預覽器 V1.0", "Report Preview V1.0");
     setWindowTitle(caption);
@@ -189,7 +191,7 @@ void ReportPreviewWindow::updatePageLabel()
         m_pageLabel->setText(QStringLiteral(" 0 / 0 "));
         return;
     }
-    // The total is known once every page has been laid out.
+    // The total is known once the pages are counted or all laid out.
     const QString total = m_shown->complete() ? QString::number(m_shown->pageCount()) : QStringLiteral("…");
     m_pageLabel->setText(QStringLiteral(" %1 / %2 ").arg(m_view->pageIndex() + 1).arg(total));
 }
@@ -271,7 +273,7 @@ bool ReportPreviewWindow::exportShown(const QString& target)
 bool ReportPreviewWindow::openPageFile(const QString& path)
 {
     // A path with "XML" anywhere in it is read as an XML page file.
-    auto doc = readPageFile(path, path.toUpper().contains(QStringLiteral("XML")));
+    auto doc = readPageFile(path, path.toUpper().contains(QStringLiteral("XML")), m_s.globals().english());
     if (!doc)
         return false;
     m_oreport = *doc;

@@ -42,7 +42,9 @@ ReportTable csResultFor(const QPrinter& printer, bool english)
                 v /= 10;
             text = QString::number(v, 'f', 2);
         }
-        t.appendRow({QString::fromLatin1(l.src), name, text.left(80)});
+        // The labels are the program's own and fit their field.
+        [[maybe_unused]] const Status added = t.appendRow({QString::fromLatin1(l.src), name, text.left(80)});
+        Q_ASSERT(added.isOk());
     };
     const QPageLayout layout = printer.pageLayout();
     const QSizeF paper = layout.pageSize().size(QPageSize::Millimeter);
@@ -124,7 +126,7 @@ Status set92pzno(ReportSession& s, const QString& layoutFile, const QPrinter& pr
 {
     if (s.globals().getmark(m92_paperinfo, 1) == u"0")
         return Status::ok();
-    auto layout = loadLayout(layoutFile);
+    auto layout = loadLayout(layoutFile, s.globals().english());
     if (!layout)
         return layout.status();
     const QPageLayout pl = printer.pageLayout();
@@ -150,7 +152,7 @@ Status set92pzno(ReportSession& s, const QString& layoutFile, const QPrinter& pr
     if (lines.join(QString()).trimmed().isEmpty())
         return Status::ok();
     layout->printer = lines;
-    return saveLayout(*layout, layoutFile);
+    return saveLayout(*layout, layoutFile, s.globals().english());
 }
 
 Status allrptset(ReportSession& s)
@@ -162,11 +164,11 @@ Status allrptset(ReportSession& s)
         int n = 0;
         for (const QString& f : dir.entryList({QString::fromLatin1(pattern)}, QDir::Files)) {
             s.msgbox(QStringLiteral("C") + QString::fromUtf8(wait) + QString::number(++n).rightJustified(10));
-            auto layout = loadLayout(dir.filePath(f));
+            auto layout = loadLayout(dir.filePath(f), s.globals().english());
             if (!layout)
                 return layout.status();
             layout->printer.clear();
-            if (auto st = saveLayout(*layout, dir.filePath(f)); !st)
+            if (auto st = saveLayout(*layout, dir.filePath(f), s.globals().english()); !st)
                 return st;
         }
     }

@@ -1,6 +1,9 @@
 #include "reporting/render.h"
 
 #include "store/fielddef.h"
+#include "store/texts.h"
+
+#include <cmath>
 
 #include <QBuffer>
 #include <QCache>
@@ -22,6 +25,7 @@
 
 #include <xlsxwriter.h>
 #include <zint.h>
+#include <zlib.h>
 
 namespace vn::reporting {
 
@@ -44,16 +48,30 @@ namespace {
 
 constexpr double kMmPerPt = 25.4 / 72.0;
 
-QFont qfont(const FontSpec& f, QPaintDevice* device)
+// The font at its own size on a device drawn at `pxPerMm`: one em is
+// f.size points of the page, in the device's pixels. Text is drawn in
+// device pixels at that size, never as a tiny font magnified by the
+// painter's scale, which hints and rasterises glyphs at a few pixels.
+QFont qfont(const FontSpec& f, QPaintDevice* device, double pxPerMm)
 {
     QFont font(screenFontFamily(f.family));
-    // Coordinates are millimetres: a point size that makes one em f.size pt tall.
     const int dpi = device ? device->logicalDpiY() : 96;
-    font.setPointSizeF(f.size * 25.4 / dpi);
+    font.setPointSizeF(f.size * pxPerMm * 25.4 / dpi);
+    font.setHintingPreference(QFont::PreferNoHinting);
     font.setBold(f.bold);
     font.setItalic(f.italic);
     font.setUnderline(f.underline);
     return font;
+}
+
+// Draws a text given in millimetres in device pixels: the painter's scale
+// to millimetres is taken off for the call.
+void drawTextAt(QPainter& p, const QRectF& mm, int flags, const QString& text, double pxPerMm)
+{
+    const QTransform scaled = p.worldTransform();
+    p.setWorldTransform(QTransform::fromScale(1 / pxPerMm, 1 / pxPerMm) * scaled);
+    p.drawText(QRectF(mm.x() * pxPerMm, mm.y() * pxPerMm, mm.width() * pxPerMm, mm.height() * pxPerMm), flags, text);
+    p.setWorldTransform(scaled);
 }
 
 QImage pictureOf(const PageItem& it)
@@ -113,7 +131,7 @@ Bars barsOf(const QString& type, const QString& data)
     return out;
 }
 
-void drawBarcode(QPainter& p, const PageItem& it)
+void drawBarcode(QPainter& p, const PageItem& it, double pxPerMm)
 {
     QRectF area = it.rect;
     const double textH = it.showText ? std::min(area.height() * 0.3, it.font.size * kMmPerPt * 1.2) : 0;
@@ -131,9 +149,9 @@ void drawBarcode(QPainter& p, const PageItem& it)
         p.restore();
     }
     if (it.showText && textH > 0) {
-        p.setFont(qfont(it.font, p.device()));
-        p.drawText(QRectF(area.left(), barArea.bottom(), area.width(), textH), Qt::AlignHCenter | Qt::AlignVCenter,
-                   it.text);
+        p.setFont(qfont(it.font, p.device(), pxPerMm));
+        drawTextAt(p, QRectF(area.left(), barArea.bottom(), area.width(), textH), Qt::AlignHCenter | Qt::AlignVCenter,
+                   it.text, pxPerMm);
     }
 }
 
@@ -157,12 +175,97 @@ QString xmlKind(PageItem::Kind k)
     return {};
 }
 
-Status writeBytes(const QString& path, const QByteArray& bytes)
+// A file written as it is made, page by page, and put in place whole at the
+// end: a long report's text never sits in memory at once.
+class PagedFile {
+public:
+    PagedFile(const QString& path, bool english) : m_file(path), m_english(english) { m_open = m_file.open(QIODevice::WriteOnly); }
+    void write(QString& text)
+    {
+        const QByteArray bytes = text.toUtf8();
+        m_ok = m_ok && m_open && m_file.write(bytes) == bytes.size();
+        text.clear();
+    }
+    Status commit()
+    {
+        if (!m_ok || !m_open || !m_file.commit())
+            return Status::fail(store::uiText(m_english, "%1 無法寫入:%2", "cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
+        return Status::ok();
+    }
+
+private:
+    QSaveFile m_file;
+    bool m_english;
+    bool m_open = false;
+    bool m_ok = true;
+};
+
+Status writeBytes(const QString& path, const QByteArray& bytes, bool english)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        return Status::fail(QStringLiteral("cannot write %1: %2").arg(path, f.errorString()));
+        return Status::fail(store::uiText(english, "%1 無法寫入:%2", "cannot write %1: %2").arg(path, f.errorString()));
     return Status::ok();
+}
+
+// A text as XML can carry it: characters XML 1.0 cannot hold (control
+// characters other than tab and line ends, unpaired surrogates, U+FFFE and
+// U+FFFF) become U+FFFD, so a page file written always opens again.
+QString xmlSafe(const QString& text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const char16_t u = c.unicode();
+        bool keep;
+        if (c.isHighSurrogate()) {
+            keep = i + 1 < text.size() && text[i + 1].isLowSurrogate();
+            if (keep) {
+                if (out.isNull())
+                    out = text.left(i);
+                out += c;
+                out += text[++i];
+                continue;
+            }
+        } else {
+            keep = !c.isLowSurrogate() && (u >= 0x20 || u == u'\t' || u == u'\n' || u == u'\r') && u != 0xFFFE
+                && u != 0xFFFF;
+        }
+        if (!keep && out.isNull())
+            out = text.left(i);
+        if (!out.isNull())
+            out += keep ? c : QChar(0xFFFD);
+    }
+    return out.isNull() ? text : out;
+}
+
+// Inflates a compressed page file's body (qCompress form: the length, then
+// zlib data) refusing one that grows past the limit, so a small crafted
+// file cannot take the memory.
+std::optional<QByteArray> inflateLimited(const QByteArray& body, qint64 limit)
+{
+    if (body.size() < 4)
+        return std::nullopt;
+    const auto* b = reinterpret_cast<const uchar*>(body.constData());
+    const quint32 claimed = (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
+    if (claimed > limit)
+        return std::nullopt;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return std::nullopt;
+    QByteArray out;
+    out.resize(qsizetype(claimed) + 1); // one byte more shows a false length
+    z.next_in = const_cast<Bytef*>(b + 4);
+    z.avail_in = uInt(body.size() - 4);
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    const int rc = inflate(&z, Z_FINISH);
+    const qint64 produced = qint64(z.total_out);
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END || produced != qint64(claimed))
+        return std::nullopt;
+    out.resize(qsizetype(produced));
+    return out;
 }
 
 QString alignText(Qt::Alignment a)
@@ -185,12 +288,12 @@ void drawPage(QPainter& p, const Page& page, double pxPerMm)
         switch (it.kind) {
         case PageItem::Text:
             if (!fontSet || !(it.font == current)) {
-                p.setFont(qfont(it.font, p.device()));
+                p.setFont(qfont(it.font, p.device(), pxPerMm));
                 current = it.font;
                 fontSet = true;
             }
             p.setPen(Qt::black);
-            p.drawText(it.rect, int(it.align | Qt::AlignVCenter | Qt::TextDontClip), it.text);
+            drawTextAt(p, it.rect, int(it.align | Qt::AlignVCenter | Qt::TextDontClip), it.text, pxPerMm);
             break;
         case PageItem::Line:
             p.setPen(QPen(Qt::black, it.pen));
@@ -210,12 +313,25 @@ void drawPage(QPainter& p, const Page& page, double pxPerMm)
             break;
         }
         case PageItem::Barcode:
-            drawBarcode(p, it);
+            drawBarcode(p, it, pxPerMm);
             fontSet = false;
             break;
         }
     }
     p.restore();
+}
+
+Status paintPages(ReportDocument& doc, QPainter& painter, QPagedPaintDevice& device, PageSpan span)
+{
+    const double pxPerMm = device.logicalDpiY() / 25.4;
+    bool first = true;
+    for (int i : span.pagesOf(doc.pageCount())) {
+        if (!first && !device.newPage())
+            return Status::fail(store::uiText(doc.english(), "無法換頁", "Cannot start a new page"));
+        first = false;
+        drawPage(painter, *doc.page(i), pxPerMm);
+    }
+    return Status::ok();
 }
 
 QStringList pageLines(const Page& page)
@@ -261,7 +377,6 @@ QStringList pageLines(const Page& page)
 
 Status writePdf(ReportDocument& doc, const QString& path, PageSpan span, const QString& title)
 {
-    const int count = doc.pageCount();
     QPdfWriter pdf(path);
     pdf.setResolution(600);
     pdf.setTitle(title.isEmpty() ? doc.title() : title);
@@ -270,23 +385,19 @@ Status writePdf(ReportDocument& doc, const QString& path, PageSpan span, const Q
                                   QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     QPainter p;
     if (!p.begin(&pdf))
-        return Status::fail(QStringLiteral("cannot write %1").arg(path));
-    const double pxPerMm = pdf.resolution() / 25.4;
-    bool first = true;
-    for (int i : span.pagesOf(count)) {
-        if (!first)
-            pdf.newPage();
-        first = false;
-        drawPage(p, *doc.page(i), pxPerMm);
-    }
+        return Status::fail(store::uiText(doc.english(), "%1 無法寫入", "cannot write %1").arg(path));
+    const Status painted = paintPages(doc, p, pdf, span);
     p.end();
+    if (!painted)
+        return painted;
     if (!QFileInfo::exists(path))
-        return Status::fail(QStringLiteral("cannot write %1").arg(path));
+        return Status::fail(store::uiText(doc.english(), "%1 無法寫入", "cannot write %1").arg(path));
     return Status::ok();
 }
 
 Status writeText(ReportDocument& doc, const QString& path, PageSpan span)
 {
+    PagedFile file(path, doc.english());
     QString out;
     const int count = doc.pageCount();
     bool first = true;
@@ -296,13 +407,15 @@ Status writeText(ReportDocument& doc, const QString& path, PageSpan span)
         first = false;
         for (const QString& l : pageLines(*doc.page(i)))
             out += l + u'\n';
+        file.write(out);
     }
-    return writeBytes(path, out.toUtf8());
+    return file.commit();
 }
 
 Status writeHtml(ReportDocument& doc, const QString& path, PageSpan span)
 {
     const QSizeF size = doc.pageSizeMm();
+    PagedFile file(path, doc.english());
     QString out;
     out += QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>\n"
                           "<style>body{background:#ddd}.page{position:relative;background:#fff;margin:8mm auto;"
@@ -382,9 +495,11 @@ Status writeHtml(ReportDocument& doc, const QString& path, PageSpan span)
             }
         }
         out += QStringLiteral("</div>\n");
+        file.write(out);
     }
     out += QStringLiteral("</body></html>\n");
-    return writeBytes(path, out.toUtf8());
+    file.write(out);
+    return file.commit();
 }
 
 Status writeOdf(ReportDocument& doc, const QString& path, PageSpan span)
@@ -412,7 +527,7 @@ Status writeOdf(ReportDocument& doc, const QString& path, PageSpan span)
     }
     QTextDocumentWriter w(path, "odf");
     if (!w.write(&text))
-        return Status::fail(QStringLiteral("cannot write %1").arg(path));
+        return Status::fail(store::uiText(doc.english(), "%1 無法寫入", "cannot write %1").arg(path));
     return Status::ok();
 }
 
@@ -433,7 +548,7 @@ Status writeXlsx(ReportDocument& doc, const QString& path, PageSpan span)
     const QByteArray file = path.toLocal8Bit();
     lxw_workbook* wb = workbook_new(file.constData());
     if (!wb)
-        return Status::fail(QStringLiteral("cannot write %1").arg(path));
+        return Status::fail(store::uiText(doc.english(), "%1 無法寫入", "cannot write %1").arg(path));
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
     static const QRegularExpression numeric(QStringLiteral("^-?[0-9]{1,3}(,[0-9]{3})*(\\.[0-9]+)?$|^-?[0-9]+(\\.[0-9]+)?$"));
     lxw_row_t row = 0;
@@ -459,7 +574,7 @@ Status writeXlsx(ReportDocument& doc, const QString& path, PageSpan span)
         }
     }
     if (workbook_close(wb) != LXW_NO_ERROR)
-        return Status::fail(QStringLiteral("cannot write %1").arg(path));
+        return Status::fail(store::uiText(doc.english(), "%1 無法寫入", "cannot write %1").arg(path));
     return Status::ok();
 }
 
@@ -481,7 +596,7 @@ Result<int> writeImages(ReportDocument& doc, const QString& stem, const QString&
         }
         const QString name = stem + QString::number(i + 1) + extension;
         if (!img.save(name, format.isEmpty() ? "JPG" : format.constData(), quality))
-            return Result<int>::fail(QStringLiteral("cannot write %1").arg(name));
+            return Result<int>::fail(store::uiText(doc.english(), "%1 無法寫入", "cannot write %1").arg(name));
     }
     return count;
 }
@@ -494,7 +609,7 @@ Status writePageFile(ReportDocument& doc, const QString& path, bool xml, PageSpa
     w.writeStartDocument();
     w.writeStartElement(QStringLiteral("vnpages"));
     w.writeAttribute(QStringLiteral("version"), QStringLiteral("1"));
-    w.writeAttribute(QStringLiteral("title"), doc.title());
+    w.writeAttribute(QStringLiteral("title"), xmlSafe(doc.title()));
     w.writeAttribute(QStringLiteral("width"), QString::number(doc.pageSizeMm().width()));
     w.writeAttribute(QStringLiteral("height"), QString::number(doc.pageSizeMm().height()));
     const int count = doc.pageCount();
@@ -508,7 +623,7 @@ Status writePageFile(ReportDocument& doc, const QString& path, bool xml, PageSpa
             w.writeAttribute(QStringLiteral("w"), QString::number(it.rect.width()));
             w.writeAttribute(QStringLiteral("h"), QString::number(it.rect.height()));
             if (it.kind == PageItem::Text || it.kind == PageItem::Barcode) {
-                w.writeAttribute(QStringLiteral("family"), it.font.family);
+                w.writeAttribute(QStringLiteral("family"), xmlSafe(it.font.family));
                 w.writeAttribute(QStringLiteral("size"), QString::number(it.font.size));
                 if (it.font.bold)
                     w.writeAttribute(QStringLiteral("bold"), QStringLiteral("1"));
@@ -521,7 +636,7 @@ Status writePageFile(ReportDocument& doc, const QString& path, bool xml, PageSpa
             if (it.kind == PageItem::Line || it.kind == PageItem::Box)
                 w.writeAttribute(QStringLiteral("pen"), QString::number(it.pen));
             if (it.kind == PageItem::Barcode) {
-                w.writeAttribute(QStringLiteral("type"), it.barcodeType);
+                w.writeAttribute(QStringLiteral("type"), xmlSafe(it.barcodeType));
                 w.writeAttribute(QStringLiteral("showtext"), it.showText ? QStringLiteral("1") : QStringLiteral("0"));
             }
             if (it.kind == PageItem::Picture) {
@@ -534,7 +649,7 @@ Status writePageFile(ReportDocument& doc, const QString& path, bool xml, PageSpa
                 }
                 w.writeAttribute(QStringLiteral("data"), QString::fromLatin1(data.toBase64()));
             } else {
-                w.writeCharacters(it.text);
+                w.writeCharacters(xmlSafe(it.text));
             }
             w.writeEndElement();
         }
@@ -543,25 +658,45 @@ Status writePageFile(ReportDocument& doc, const QString& path, bool xml, PageSpa
     w.writeEndElement();
     w.writeEndDocument();
     if (xml)
-        return writeBytes(path, bytes);
-    return writeBytes(path, QByteArrayLiteral("VNXFF1\n") + qCompress(bytes, 9));
+        return writeBytes(path, bytes, doc.english());
+    return writeBytes(path, QByteArrayLiteral("VNXFF1\n") + qCompress(bytes, 9), doc.english());
 }
 
-Result<std::shared_ptr<ReportDocument>> readPageFile(const QString& path, bool xml)
+namespace {
+
+// A length of a page file in range (see kMaxLengthMm).
+std::optional<double> length(QStringView text, bool position = false)
+{
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok || !std::isfinite(v) || v > kMaxLengthMm || v < (position ? -kMaxLengthMm : 0))
+        return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+Result<std::shared_ptr<ReportDocument>> readPageFile(const QString& path, bool xml, bool english)
 {
     using R = Result<std::shared_ptr<ReportDocument>>;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return R::fail(QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));
+        return R::fail(store::uiText(english, "%1 無法讀取:%2", "cannot read %1: %2").arg(path, f.errorString()));
     QByteArray bytes = f.readAll();
     if (!xml) {
         static const QByteArray magic = QByteArrayLiteral("VNXFF1\n");
         if (!bytes.startsWith(magic))
-            return R::fail(QStringLiteral("%1 is not a page file").arg(path));
-        bytes = qUncompress(bytes.mid(magic.size()));
-        if (bytes.isEmpty())
-            return R::fail(QStringLiteral("%1 is damaged").arg(path));
+            return R::fail(store::uiText(english, "%1 不是報表頁檔", "%1 is not a page file").arg(path));
+        auto inflated = inflateLimited(bytes.mid(magic.size()), kMaxPageFileBytes);
+        if (!inflated)
+            return R::fail(store::uiText(english, "%1 已損壞或過大", "%1 is damaged or too large").arg(path));
+        bytes = std::move(*inflated);
     }
+    auto badValue = [&path, english](qint64 line) {
+        return R::fail(store::uiText(english, "%1 第 %2 行:位置或大小超出範圍", "%1, line %2: a position or size is out of range")
+                           .arg(path)
+                           .arg(line));
+    };
     QXmlStreamReader r(bytes);
     QList<Page> pages;
     QSizeF size;
@@ -573,7 +708,10 @@ Result<std::shared_ptr<ReportDocument>> readPageFile(const QString& path, bool x
         const auto a = r.attributes();
         if (r.name() == u"vnpages") {
             root = true;
-            size = QSizeF(a.value(QLatin1String("width")).toDouble(), a.value(QLatin1String("height")).toDouble());
+            const auto w = length(a.value(QLatin1String("width"))), h = length(a.value(QLatin1String("height")));
+            if (!w || !h)
+                return badValue(r.lineNumber());
+            size = QSizeF(*w, *h);
         } else if (r.name() == u"page") {
             pages.append(Page());
         } else if (r.name() == u"item" && !pages.isEmpty()) {
@@ -581,18 +719,29 @@ Result<std::shared_ptr<ReportDocument>> readPageFile(const QString& path, bool x
             const auto kind = a.value(QLatin1String("kind"));
             it.kind = kind == u"line" ? PageItem::Line : kind == u"box" ? PageItem::Box
                 : kind == u"picture" ? PageItem::Picture : kind == u"barcode" ? PageItem::Barcode : PageItem::Text;
-            it.rect = QRectF(a.value(QLatin1String("x")).toDouble(), a.value(QLatin1String("y")).toDouble(), a.value(QLatin1String("w")).toDouble(),
-                             a.value(QLatin1String("h")).toDouble());
+            std::optional<double> x = length(a.value(QLatin1String("x")), true), y = length(a.value(QLatin1String("y")), true);
+            std::optional<double> w = length(a.value(QLatin1String("w")), true), h = length(a.value(QLatin1String("h")), true);
+            if (!x || !y || !w || !h)
+                return badValue(r.lineNumber());
+            it.rect = QRectF(*x, *y, *w, *h);
             it.font.family = a.value(QLatin1String("family")).toString();
-            if (a.hasAttribute(QLatin1String("size")))
-                it.font.size = a.value(QLatin1String("size")).toDouble();
+            if (a.hasAttribute(QLatin1String("size"))) {
+                bool ok = false;
+                it.font.size = a.value(QLatin1String("size")).toDouble(&ok);
+                if (!ok || !(it.font.size > 0 && it.font.size <= kMaxFontPoints))
+                    return badValue(r.lineNumber());
+            }
             it.font.bold = a.value(QLatin1String("bold")) == u"1";
             it.font.italic = a.value(QLatin1String("italic")) == u"1";
             it.font.underline = a.value(QLatin1String("underline")) == u"1";
             const auto al = a.value(QLatin1String("align"));
             it.align = al == u"center" ? Qt::AlignHCenter : al == u"right" ? Qt::AlignRight : Qt::AlignLeft;
-            if (a.hasAttribute(QLatin1String("pen")))
-                it.pen = a.value(QLatin1String("pen")).toDouble();
+            if (a.hasAttribute(QLatin1String("pen"))) {
+                const auto pen = length(a.value(QLatin1String("pen")));
+                if (!pen)
+                    return badValue(r.lineNumber());
+                it.pen = *pen;
+            }
             it.barcodeType = a.value(QLatin1String("type")).toString();
             it.showText = a.value(QLatin1String("showtext")) != u"0";
             if (it.kind == PageItem::Picture)
@@ -603,7 +752,7 @@ Result<std::shared_ptr<ReportDocument>> readPageFile(const QString& path, bool x
         }
     }
     if (r.hasError() || !root || size.isEmpty())
-        return R::fail(QStringLiteral("%1 is not a page file").arg(path));
+        return R::fail(store::uiText(english, "%1 不是報表頁檔", "%1 is not a page file").arg(path));
     return std::make_shared<ReportDocument>(size, std::move(pages));
 }
 
@@ -637,18 +786,10 @@ Status printDocument(ReportDocument& doc, QPrinter& printer, PageSpan span, cons
         applyPrinterLines(printer, printerLines);
     QPainter p;
     if (!p.begin(&printer))
-        return Status::fail(QStringLiteral("cannot print to %1").arg(printer.printerName()));
-    const double pxPerMm = printer.resolution() / 25.4;
-    const int count = doc.pageCount();
-    bool first = true;
-    for (int i : span.pagesOf(count)) {
-        if (!first)
-            printer.newPage();
-        first = false;
-        drawPage(p, *doc.page(i), pxPerMm);
-    }
+        return Status::fail(store::uiText(doc.english(), "無法列印至 %1", "cannot print to %1").arg(printer.printerName()));
+    const Status painted = paintPages(doc, p, printer, span);
     p.end();
-    return Status::ok();
+    return painted;
 }
 
 } // namespace vn::reporting

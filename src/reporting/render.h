@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 
@@ -27,6 +28,10 @@ struct PageSpan {
 // device's pixels per millimetre at the wanted zoom.
 void drawPage(QPainter& painter, const Page& page, double pxPerMm);
 
+// Draws the span's pages on a paged device (printer, PDF) the painter is
+// open on, each on a new sheet after the first.
+store::Status paintPages(ReportDocument& doc, QPainter& painter, QPagedPaintDevice& device, PageSpan span = {});
+
 // A page as lines of text: every text item at the column of its position
 // (2 mm a column; a Chinese character takes two), items of one line joined.
 QStringList pageLines(const Page& page);
@@ -40,9 +45,14 @@ store::Status writeXlsx(ReportDocument& doc, const QString& path, PageSpan span 
 // the number of pictures written.
 store::Result<int> writeImages(ReportDocument& doc, const QString& stem, const QString& extension = QStringLiteral(".JPG"),
                                int dpi = 150, int quality = 80);
-// The saved page file: compressed (XFF) or plain XML.
+// The largest page file body read (inflated, bytes).
+inline constexpr qint64 kMaxPageFileBytes = 256 * 1024 * 1024;
+
+// The saved page file: compressed (XFF) or plain XML. Characters a page file
+// cannot hold are written as U+FFFD. Reading refuses a file that inflates
+// past kMaxPageFileBytes and values out of range, naming the line.
 store::Status writePageFile(ReportDocument& doc, const QString& path, bool xml = false, PageSpan span = {});
-store::Result<std::shared_ptr<ReportDocument>> readPageFile(const QString& path, bool xml);
+store::Result<std::shared_ptr<ReportDocument>> readPageFile(const QString& path, bool xml, bool english = false);
 
 // Prints to the printer as it is set up; the layout's printer lines
 // ("PAPERSIZE=", "COPIES=") apply when present.

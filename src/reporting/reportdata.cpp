@@ -1,10 +1,38 @@
 #include "reporting/reportdata.h"
 
 #include "store/decimal.h"
+#include "store/texts.h"
 
 #include <QDate>
 
 namespace vn::reporting {
+
+namespace {
+
+class TableReader : public RowReader {
+public:
+    TableReader(const ReportTable& t, int next) : m_t(t), m_next(next) {}
+    bool next(QVariantList& row) override
+    {
+        if (m_next >= m_t.rowCount())
+            return false;
+        row = m_t.row(m_next++);
+        return true;
+    }
+    store::Status status() const override { return store::Status::ok(); }
+    QVariant mark() const override { return m_next == 0 ? QVariant() : QVariant(m_next - 1); }
+
+private:
+    const ReportTable& m_t;
+    int m_next;
+};
+
+} // namespace
+
+std::unique_ptr<RowReader> ReportTable::read(const QVariant& mark, const QList<int>&) const
+{
+    return std::make_unique<TableReader>(*this, mark.isNull() ? 0 : mark.toInt() + 1);
+}
 
 int ReportTable::column(QStringView name) const
 {
@@ -56,7 +84,7 @@ store::Status ReportTable::set(int row, QStringView name, const QVariant& value)
 {
     const int c = column(name);
     if (c < 0)
-        return store::Status::fail(QStringLiteral("no field ") + name.toString());
+        return store::Status::fail(store::uiText(false, "沒有欄位 ", "no field ") + name.toString());   // the program names its own columns
     return set(row, c, value);
 }
 

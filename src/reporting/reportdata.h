@@ -1,10 +1,12 @@
 #pragma once
 // The rows a report runs over: a plain in-memory table that a print window
-// fills from its cursor (or builds itself) and hands to the report output.
+// fills from its cursor (or builds itself) and hands to the report output;
+// as a row source it is read from memory.
 // Column names are matched without regard to case, as layouts and export
 // scripts name them. Values are held in the field's value type (QString,
 // Decimal, QDate, bool, int); `set` coerces through the field definition.
 
+#include "reporting/rowsource.h"
 #include "store/fielddef.h"
 
 #include <QList>
@@ -13,12 +15,14 @@
 
 namespace vn::reporting {
 
-class ReportTable {
+class ReportTable : public RowSource {
 public:
     ReportTable() = default;
     explicit ReportTable(QList<store::FieldDef> fields) : m_fields(std::move(fields)) {}
 
-    const QList<store::FieldDef>& fields() const { return m_fields; }
+    const QList<store::FieldDef>& fields() const override { return m_fields; }
+    // Marks are row numbers.
+    std::unique_ptr<RowReader> read(const QVariant& mark = {}, const QList<int>& only = {}) const override;
     int columnCount() const { return int(m_fields.size()); }
     int rowCount() const { return int(m_rows.size()); }
     // Index of the column, or -1.

@@ -25,11 +25,18 @@ class ReportSession;
 // The rows a print window hands over with everything its layout prints.
 struct ReportJob {
     const ReportTable* rows = nullptr;
+    // Rows read as the report goes (a long report from the store), in place
+    // of `rows` for the layouts and the raw export; export scripts, which
+    // look at rows by number, still see `rows`.
+    std::shared_ptr<const RowSource> stream;
     QVariantMap variables;       // range texts, option texts and the like
     // The window's page count request and, after a count, the count
     // (nTotpage); nullopt when the window declared none.
     std::optional<int> nTotpage;
 };
+
+// The rows the layouts run over: the stream, else the table, else none.
+std::shared_ptr<const RowSource> jobRows(const ReportJob& job);
 
 class ReportDevices {
 public:

@@ -11,7 +11,8 @@ UdfBtn::UdfBtn(framework::StdForms& form, const QString& name, QWidget* parent)
     : QPushButton(QStringLiteral("Command1"), parent ? parent : &form), m_form(form)
 {
     setObjectName(name);
-    connect(this, &QPushButton::clicked, this, [this] { run(); });
+    // run() shows its own failure; the click has nothing more to do with it.
+    connect(this, &QPushButton::clicked, this, [this] { (void)run(); });
 }
 
 QString UdfBtn::scriptName() const { return objectName() + QStringLiteral("_click"); }

@@ -37,18 +37,27 @@ Result<std::shared_ptr<const Layout>> openLayout(ReportSession& s, const QString
     const QString path = findLayoutFile(s.layoutFolder(), report);
     if (path.isEmpty())
         return R::fail(uiText(s.globals().english(), "報表格式檔不存在:", "Report layout not found:") + report.trimmed());
-    auto layout = loadLayout(path);
+    auto layout = loadLayout(path, s.globals().english());
     if (!layout)
         return R::fail(layout.message());
     return std::shared_ptr<const Layout>(std::make_shared<Layout>(std::move(*layout)));
 }
 
-std::shared_ptr<ReportDocument> runLayout(ReportSession& s, const ReportJob& job, std::shared_ptr<const Layout> layout)
+std::shared_ptr<const RowSource> jobRows(const ReportJob& job)
 {
     static const ReportTable noRows;
+    if (job.stream)
+        return job.stream;
+    // Not owned: the print window keeps its table while the report runs.
+    return std::shared_ptr<const RowSource>(std::shared_ptr<void>(), job.rows ? job.rows : &noRows);
+}
+
+std::shared_ptr<ReportDocument> runLayout(ReportSession& s, const ReportJob& job, std::shared_ptr<const Layout> layout)
+{
     const core::Globals& g = s.globals();
     RunContext ctx;
     ctx.pictureFolder = s.pictureFolder();
+    ctx.english = g.english();
     ctx.totalPages = job.nTotpage.value_or(0);
     // The company block every layout may print, unless the window sets its own.
     const QList<QPair<const char*, QVariant>> globals = {
@@ -58,7 +67,13 @@ std::shared_ptr<ReportDocument> runLayout(ReportSession& s, const ReportJob& job
         ctx.variables.insert(QString::fromLatin1(name), value);
     for (auto it = job.variables.cbegin(); it != job.variables.cend(); ++it)
         ctx.variables.insert(it.key(), it.value());
-    return std::make_shared<ReportDocument>(std::move(layout), job.rows ? job.rows : &noRows, std::move(ctx));
+    return std::make_shared<ReportDocument>(std::move(layout), jobRows(job), std::move(ctx));
+}
+
+void tellLayoutProblem(ReportSession& s, const ReportDocument& doc)
+{
+    if (!doc.error().isEmpty())
+        s.msgbox(QStringLiteral("W") + doc.error());
 }
 
 namespace {
@@ -99,9 +114,8 @@ Status exportBranch(ReportSession& s, ReportJob& job, const QString& exportprg)
 
 Result<QString> rawExport(ReportSession& s, const ReportJob& job)
 {
-    static const ReportTable noRows;
     const QString path = s.tempfile() + QStringLiteral(".csv");
-    if (auto st = writeReportCsv(job.rows ? *job.rows : noRows, path, s.globals().english()); !st)
+    if (auto st = writeReportCsv(*jobRows(job), path, s.globals().english()); !st)
         return Result<QString>(st);
     excelopen(s, path, 1);
     return path;
@@ -168,11 +182,14 @@ Status xReport2(ReportSession& s, ReportJob& job, int mode, const QString& repor
     case PrintPrinter: {
         auto doc = runLayout(s, job, *layout);
         const PageSpan span = frompage == 0 || topage == 0 ? PageSpan{} : PageSpan{frompage, topage};
-        return shown(s, s.devices().print(s, *doc, span, (*layout)->printer));
+        const Status printed = shown(s, s.devices().print(s, *doc, span, (*layout)->printer));
+        tellLayoutProblem(s, *doc);
+        return printed;
     }
     case PrintEnginePreview: {
         auto doc = runLayout(s, job, *layout);
         s.devices().enginePreview(s, *doc, (*layout)->printer);
+        tellLayoutProblem(s, *doc);
         return Status::ok();
     }
     default:
@@ -225,16 +242,20 @@ Status xReport(ReportSession& s, ReportJob& job, int mode, const QString& report
             const auto bounds = normalisePageNumbers(s, typed.first, typed.second);
             span = PageSpan{bounds.first, bounds.second};
         }
-        return shown(s, s.devices().print(s, *doc, span, (*layout)->printer));
+        const Status printed = shown(s, s.devices().print(s, *doc, span, (*layout)->printer));
+        tellLayoutProblem(s, *doc);
+        return printed;
     }
     if (mode == 2) {
         s.devices().enginePreview(s, *doc, (*layout)->printer);
+        tellLayoutProblem(s, *doc);
         return Status::ok();
     }
     const QString path = s.tempfile() + QStringLiteral(".txt");
     s.msgbox(uiText(g.english(), "C檔案名稱:", "CFilename:") + path);
     if (auto st = writeText(*doc, path); !st)
         return shown(s, st);
+    tellLayoutProblem(s, *doc);
     s.msgbox(uiText(g.english(), "S檔案名稱:", "SFilename:") + path + uiText(g.english(), "  轉檔完成", "  Conversion to complete"));
     return Status::ok();
 }

@@ -26,6 +26,10 @@ store::Result<std::shared_ptr<const Layout>> openLayout(ReportSession& s, const 
 std::shared_ptr<ReportDocument> runLayout(ReportSession& s, const ReportJob& job,
                                           std::shared_ptr<const Layout> layout);
 
+// Tells the user the first problem met while laying out the document (a
+// field that could not be evaluated, a picture refused), if there was one.
+void tellLayoutProblem(ReportSession& s, const ReportDocument& doc);
+
 // Fails only where the output could not be made (a missing layout, a
 // printer or script failure); the failure has been shown to the user.
 store::Status xReport2(ReportSession& s, ReportJob& job, int mode, const QString& report, int frompage = 0,

@@ -138,7 +138,8 @@ TEST(Csv, FormulaLikeCellsBecomeTextButNumbersStayNumbers)
     struct Case { const char* cell; const char* written; };
     for (auto c : std::initializer_list<Case>{{"=SUM(A1)", "'=SUM(A1)"}, {"@cmd", "'@cmd"}, {"+1+cmd|' /C calc'!A0", "'+1+cmd|' /C calc'!A0"},
                                               {"-2+3", "'-2+3"}, {"-5.00", "-5.00"}, {"12.5", "12.5"}, {"a,b", "\"a,b\""},
-                                              {"say \"hi\"", "\"say \"\"hi\"\"\""}}) {
+                                              {"say \"hi\"", "\"say \"\"hi\"\"\""}, {"\t=SUM(A1)", "'\t=SUM(A1)"},
+                                              {"\r@cmd", "\"'\r@cmd\""}, {"\t\t-5", "'\t\t-5"}, {"\tplain", "\tplain"}}) {
         EXPECT_EQ(vn::core::csvCell(QString::fromUtf8(c.cell)), QString::fromUtf8(c.written)) << c.cell;
     }
 }

@@ -17,6 +17,7 @@
 
 #include <QCalendarWidget>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 
@@ -218,6 +219,29 @@ TEST_P(Fields, ScreenScriptsAdjustTheFormAndNothingElse)
     test::DocScreen doc(*env);
     ASSERT_TRUE(doc.start());
     EXPECT_EQ(msgs.shown().size(), 1);
+}
+
+TEST_P(Fields, ScreenScriptsAllocatingPastTheirBoundAreStoppedAndTheFormGoesOn)
+{
+    MessageScript msgs;
+    // One long built-in call each, then a loop that keeps what it allocates.
+    for (const char* script : {"new Uint8Array(4e9).fill(1);", "new (new Uint8Array(1).constructor)(4e9);",
+                               "new ArrayBuffer(4e9);", "var a = []; a.length = 4e9; a.fill(1);",
+                               "Array(3e8).join('x');", "'abcd'.repeat(1e9);",
+                               "var keep = []; while (true) keep.push(new Float64Array(8e6).fill(1));"}) {
+        QFile::remove(QDir(env->scriptsDir()).filePath("Scr_ctm.js"));
+        writeScript("Scr_ctm.js", QString::fromLatin1(script) + "\nooKey.caption = 'not reached';");
+        msgs.clear();
+        QElapsedTimer t;
+        t.start();
+        test::CtmScreen screen(*env);
+        ASSERT_TRUE(screen.start()) << script;
+        EXPECT_TRUE(screen.isStarted());
+        EXPECT_LT(t.elapsed(), 3000) << script;
+        EXPECT_NE(screen.windowTitle(), "not reached");
+        ASSERT_EQ(msgs.shown().size(), 1) << script;
+        EXPECT_TRUE(msgs.shown().first().startsWith("W調整程式")) << msgs.shown().first().toStdString();
+    }
 }
 
 TEST_P(Fields, DetailGridRowOperations)

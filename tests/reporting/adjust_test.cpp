@@ -210,7 +210,7 @@ TEST_F(Adjust, SpecialMembers)
     messages.clear();
     l->perform();
     ASSERT_EQ(messages.shown().size(), 2);
-    EXPECT_TRUE(messages.shown()[1].startsWith(QStringLiteral("Wplabelcset.js, line 1")));
+    EXPECT_TRUE(messages.shown()[1].startsWith(QStringLiteral("Wplabelcset.js 第 1 行"))) << messages.shown()[1].toStdString();
     // scr_funstga: its second button does nothing.
     actions.edited.clear();
     script("scr_funstga.js");

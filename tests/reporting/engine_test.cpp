@@ -24,7 +24,7 @@ public:
 
 QString evalText(const char* expr, const MapScope& scope)
 {
-    auto e = Expr::parse(QString::fromUtf8(expr));
+    auto e = Expr::parse(QString::fromUtf8(expr), true);   // failures in English
     if (!e)
         return QStringLiteral("parse: ") + e.message();
     auto v = e->evaluate(scope);
@@ -119,7 +119,7 @@ TEST(ReportLayout, RefusesMalformedLayouts)
              {"vnreport 1\nband detail height=5\n", "\"end\" missing"},
              {"vnreport 1\npage size=A9\n", "line 2: unknown page size 'A9'"},
          }) {
-        auto r = parseLayout(QString::fromUtf8(c.text));
+        auto r = parseLayout(QString::fromUtf8(c.text), {}, true);
         ASSERT_FALSE(r.isOk()) << c.text;
         EXPECT_TRUE(r.message().startsWith(QString::fromUtf8(c.message)) || r.message().contains(QString::fromUtf8(c.message)))
             << r.message().toStdString();
@@ -297,4 +297,162 @@ TEST(ReportEngine, BarcodesAndBoxesAreDrawn)
     EXPECT_LT(qGray(img.pixel(10, 150)), 128); // the box's left edge
     // The human-readable text sits centred under the bars.
     EXPECT_EQ(pageLines(*doc.page(0)), QStringList{QStringLiteral("             G0001")});
+}
+
+TEST(ReportLayout, RefusesLengthsOutOfRangeWithTheLine)
+{
+    struct Case { const char* text; const char* message; };
+    for (auto c : std::initializer_list<Case>{
+             {"vnreport 1\nband detail height=5\nfield x=2147483600 y=0 w=10 h=5 expr=a\nend\n", "line 3: bad position or size"},
+             {"vnreport 1\nband detail height=5\ntext x=0 y=0 w=1e300 h=5 value=a\nend\n", "line 3: bad position or size"},
+             {"vnreport 1\nband detail height=5\ntext x=nan y=0 w=1 h=5 value=a\nend\n", "line 3: bad position or size"},
+             {"vnreport 1\nband detail height=99999\nend\n", "line 2: bad band height"},
+             {"vnreport 1\npage width=20000 height=10\n", "line 2: bad page width or height"},
+             {"vnreport 1\npage margins=0,0,0,inf\n", "line 2: margins are"},
+             {"vnreport 1\nfont size=5000\n", "line 2: bad font size"},
+         }) {
+        auto r = parseLayout(QString::fromUtf8(c.text), {}, true);
+        ASSERT_FALSE(r.isOk()) << c.text;
+        EXPECT_TRUE(r.message().startsWith(QString::fromUtf8(c.message))) << r.message().toStdString();
+    }
+    test::ReportHome home;
+    const QString path = home.path(QStringLiteral("rpt/far.vnr"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("vnreport 1\nband detail height=5\nfield x=0 y=-2147483600 w=10 h=5 expr=a\nend\n");
+    f.close();
+    auto r = loadLayout(path, true);
+    ASSERT_FALSE(r.isOk());
+    EXPECT_EQ(r.message(), QStringLiteral("far.vnr, line 3: bad position or size"));
+}
+
+TEST(ReportEngine, PageFilesRefuseBombsAndValuesOutOfRange)
+{
+    test::ReportHome home;
+    auto writeFile = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(home.path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    // A body claiming a small length that inflates to 16 MB, and one claiming 4 GB.
+    QByteArray bomb = qCompress(QByteArray(16 * 1024 * 1024, 'a'), 1);
+    bomb[0] = 0, bomb[1] = 0, bomb[2] = 0x10, bomb[3] = 0;
+    QByteArray huge = qCompress(QByteArray("<vnpages/>"));
+    huge[0] = char(0xff), huge[1] = char(0xff), huge[2] = char(0xff), huge[3] = char(0xff);
+    for (const QByteArray& body : {bomb, huge}) {
+        auto r = readPageFile(writeFile(QStringLiteral("bomb.xff"), QByteArrayLiteral("VNXFF1\n") + body), false);
+        ASSERT_FALSE(r.isOk());
+        EXPECT_TRUE(r.message().endsWith(QStringLiteral("bomb.xff 已損壞或過大"))) << r.message().toStdString();
+    }
+    struct Case { const char* item; };
+    for (auto c : std::initializer_list<Case>{{"x=\"2147483600\" y=\"0\" w=\"10\" h=\"5\""},
+                                              {"x=\"0\" y=\"0\" w=\"1e308\" h=\"5\""},
+                                              {"x=\"0\" y=\"inf\" w=\"1\" h=\"5\""},
+                                              {"x=\"0\" y=\"0\" w=\"1\" h=\"5\" size=\"99999\""}}) {
+        const QByteArray xml = QByteArrayLiteral("<?xml version=\"1.0\"?>\n<vnpages version=\"1\" width=\"210\" height=\"297\">\n"
+                                                 "<page>\n<item kind=\"text\" ")
+            + c.item + QByteArrayLiteral(">a</item>\n</page>\n</vnpages>\n");
+        auto r = readPageFile(writeFile(QStringLiteral("far.xml"), xml), true);
+        ASSERT_FALSE(r.isOk()) << c.item;
+        EXPECT_TRUE(r.message().endsWith(QStringLiteral("far.xml 第 4 行:位置或大小超出範圍")))
+            << r.message().toStdString();
+    }
+}
+
+TEST(ReportEngine, PageFilesWithTextsXmlCannotHoldOpenAgain)
+{
+    test::ReportHome home;
+    PageItem it;
+    it.rect = QRectF(0, 0, 50, 5);
+    it.font.family = QStringLiteral("Noto Serif CJK TC");
+    struct Case { QString text; QString back; };
+    const QList<Case> cases{{QStringLiteral("A") + QChar(0xD800) + QStringLiteral("B"), QStringLiteral("A\uFFFDB")},
+                            {QStringLiteral("bell\x07 nul") + QChar(0) + QStringLiteral("x"), QStringLiteral("bell\uFFFD nul\uFFFDx")},
+                            {QStringLiteral("lone ") + QChar(0xDC00), QStringLiteral("lone \uFFFD")},
+                            {QStringLiteral("禾澄 😀 tab\tend"), QStringLiteral("禾澄 😀 tab\tend")}};
+    Page page;
+    for (const Case& c : cases) {
+        it.text = c.text;
+        page.items.append(it);
+    }
+    ReportDocument doc(QSizeF(210, 297), {page});
+    for (bool xml : {false, true}) {
+        const QString path = home.path(xml ? QStringLiteral("odd.xml") : QStringLiteral("odd.xff"));
+        ASSERT_TRUE(writePageFile(doc, path, xml).isOk());
+        auto back = readPageFile(path, xml);
+        ASSERT_TRUE(back.isOk()) << back.message().toStdString();
+        const Page* p = (*back)->page(0);
+        ASSERT_EQ(p->items.size(), cases.size());
+        for (int i = 0; i < cases.size(); ++i)
+            EXPECT_EQ(p->items[i].text, cases[i].back) << i;
+    }
+}
+
+TEST(ReportEngine, PicturesComeFromThePicturesFolderOnly)
+{
+    test::ReportHome home;
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(home.path(QStringLiteral("jpg/photo.png"))));
+    ASSERT_TRUE(red.save(home.path(QStringLiteral("secret.png"))));
+    ASSERT_TRUE(QFile::link(home.path(QStringLiteral("secret.png")), home.path(QStringLiteral("jpg/link.png"))));
+    auto layout = parseLayout(QStringLiteral("vnreport 1\npage width=60 height=30 margins=0,0,0,0\n"
+                                             "band detail height=10\npicture x=0 y=0 w=10 h=10 expr=photo\nend\n"));
+    ASSERT_TRUE(layout.isOk()) << layout.message().toStdString();
+    struct Case { QString photo; bool drawn; };
+    const QList<Case> cases{{QStringLiteral("photo.png"), true},
+                            {home.path(QStringLiteral("jpg/photo.png")), true},
+                            {QStringLiteral("missing.png"), false},
+                            {QStringLiteral("../secret.png"), false},
+                            {home.path(QStringLiteral("secret.png")), false},
+                            {QStringLiteral("link.png"), false},
+                            {QStringLiteral("/etc/passwd"), false}};
+    ReportTable rows({store::FieldDef::of("photo", "C(200)")});
+    for (const Case& c : cases)
+        ASSERT_TRUE(rows.appendRow({c.photo}).isOk());
+    RunContext ctx;
+    ctx.pictureFolder = home.path(QStringLiteral("jpg"));
+    ReportDocument doc(std::make_shared<Layout>(std::move(*layout)), &rows, ctx);
+    const QString path = home.path(QStringLiteral("pictures.xml"));
+    ASSERT_TRUE(writePageFile(doc, path, true).isOk());
+    auto back = readPageFile(path, true);
+    ASSERT_TRUE(back.isOk()) << back.message().toStdString();
+    int drawn = 0;
+    for (int i = 0; i < (*back)->pageCount(); ++i)
+        for (const PageItem& it : (*back)->page(i)->items)
+            if (it.kind == PageItem::Picture && !it.data.isEmpty()) {
+                EXPECT_EQ(QImage::fromData(it.data).pixel(0, 0), qRgb(255, 0, 0));
+                ++drawn;
+            }
+    int expected = 0;
+    for (const Case& c : cases)
+        expected += c.drawn;
+    EXPECT_EQ(drawn, expected);
+    // Said once, naming the first picture refused.
+    EXPECT_EQ(doc.error(), QStringLiteral("圖片不在圖片資料夾內,不列印:../secret.png"));
+    EXPECT_FALSE(test::readAll(path).contains(QStringLiteral("root:")));
+}
+
+TEST(ReportEngine, CountingGivesThePagesOfTheWholeRun)
+{
+    ReportTable rows({store::FieldDef::of("kind", "C(2)"), store::FieldDef::of("ctmno", "C(5)"),
+                      store::FieldDef::of("amount", "N(5)")});
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(rows.appendRow({QString::number(i / 9), QString::number(i), i % 5 + 1}).isOk());
+    // Page breaks by a column, by a running total, by the page number.
+    for (const char* group : {"kind", "'run > 3'", "'_pageno > 1'"}) {
+        auto layout = parseLayout(QStringLiteral("vnreport 1\npage width=100 height=60 margins=0,0,0,0\n"
+                                                 "group g expr=%1 newpage=yes\ntotal run expr=amount\n"
+                                                 "band detail height=10\nfield x=0 y=0 w=50 h=10 expr=ctmno\nend\n")
+                                      .arg(QString::fromLatin1(group)));
+        ASSERT_TRUE(layout.isOk()) << layout.message().toStdString();
+        auto shared = std::make_shared<const Layout>(std::move(*layout));
+        ReportDocument laid(shared, &rows, {});
+        int pages = 0;
+        while (laid.page(pages))
+            ++pages;
+        ReportDocument counted(shared, &rows, {});
+        EXPECT_EQ(counted.pageCount(), pages) << group;
+    }
 }

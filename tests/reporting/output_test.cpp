@@ -8,8 +8,11 @@
 #include "reporting/xreport.h"
 #include "store/texts.h"
 
+#include <QElapsedTimer>
+
 using namespace vn;
 using namespace vn::reporting;
+using store::Status;
 
 namespace {
 
@@ -118,7 +121,7 @@ TEST_F(Output, ScriptsHaveNoWayOutOfTheirSandbox)
 {
     struct Case { const char* script; const char* error; };
     for (auto c : std::initializer_list<Case>{
-             {"report.openSpreadsheet('/etc/passwd', 1);", "not a file of this export"},
+             {"report.openSpreadsheet('/etc/passwd', 1);", "不是本次匯出產生的檔案"},
              {"var f = new XMLHttpRequest();", "XMLHttpRequest"},
              {"Qt.openUrlExternally('file:///etc/passwd');", "Qt"},
              {"require('fs');", "require"},
@@ -236,10 +239,71 @@ TEST_F(Output, CompileCheckNamesTheLine)
     writeScript(QStringLiteral("scr_pctm.js"), QStringLiteral("var a = 1;\nvar b = ;\n"));
     auto st = compileScript(home.path(QStringLiteral("scripts/scr_pctm.js")));
     ASSERT_FALSE(st.isOk());
-    EXPECT_TRUE(st.message().contains(QStringLiteral("line 2"))) << st.message().toStdString();
+    EXPECT_TRUE(st.message().contains(QStringLiteral("第 2 行"))) << st.message().toStdString();
     // Compiling runs nothing.
     writeScript(QStringLiteral("scr_ok.js"), QStringLiteral("report.openSpreadsheet('x', 1);\n"));
     EXPECT_TRUE(compileScript(home.path(QStringLiteral("scripts/scr_ok.js"))).isOk());
+}
+
+TEST_F(Output, CompileCheckRunsNothingWhateverTheText)
+{
+    // Texts that would close a wrapping function and run what follows.
+    for (const char* escape : {"}); while (true) {} (function(){", "}); report.writeCsv(); (function(){",
+                               "*/ }); while (true) {} (function(){ /*"}) {
+        writeScript(QStringLiteral("ex_escape.js"), QString::fromLatin1(escape));
+        QElapsedTimer t;
+        t.start();
+        EXPECT_FALSE(compileScript(home.path(QStringLiteral("scripts/ex_escape.js"))).isOk()) << escape;
+        EXPECT_LT(t.elapsed(), 2000) << escape;
+    }
+    EXPECT_TRUE(home.tempFiles().isEmpty());
+}
+
+TEST_F(Output, ExportScriptsRunWithinTheirTimeFilesAndMemory)
+{
+    const ExportScriptLimits limits{200, 5};
+    struct Case { const char* script; QList<int> answers; int questions; const char* message; int files; };
+    for (const Case& c : std::initializer_list<Case>{
+             // Asked after each period: once let go on, then stopped.
+             {"while (true) {}", {6, 7}, 2, "程式已停止", 0},
+             {"var n = 0; while (n < 1e9) ++n;", {7}, 1, "程式已停止", 0},
+             {"for (var i = 0; i < 1000; ++i) report.writeCsv();", {}, 0, "匯出程式產生的檔案已達上限(5 個)", 5},
+             {"for (var i = 0; i < 1000; ++i) report.newWorkbook().save();", {}, 0, "匯出程式產生的檔案已達上限(5 個)", 5},
+             {"new Uint8Array(4e9).fill(1);", {}, 0, "script memory limit", 0},
+             {"var keep = []; while (true) keep.push(new Float64Array(8e6).fill(1));", {6, 6, 6, 6}, -1,
+              "程式使用的記憶體超過上限", 0}}) {
+        for (const QString& f : home.tempFiles())
+            QFile::remove(home.g._xtemppath + f);
+        writeScript(QStringLiteral("ex_long.js"), QString::fromLatin1(c.script));
+        messages.clear();
+        for (int a : c.answers)
+            messages.answer(a);
+        const Status st = runExportScript(s(), job, home.path(QStringLiteral("scripts/ex_long.js")), limits);
+        ASSERT_FALSE(st.isOk()) << c.script;
+        EXPECT_TRUE(st.message().contains(QString::fromUtf8(c.message))) << st.message().toStdString();
+        if (c.questions >= 0) {
+            ASSERT_EQ(messages.shown().size(), c.questions) << c.script;
+            for (const QString& q : messages.shown())
+                EXPECT_TRUE(q.startsWith(QStringLiteral("Y匯出程式已執行"))) << q.toStdString();
+        }
+        EXPECT_EQ(home.tempFiles().size(), c.files) << c.script;
+    }
+    EXPECT_TRUE(home.desktop.opened.isEmpty());
+}
+
+TEST_F(Output, APictureOutsideThePicturesFolderIsToldOnce)
+{
+    QFile f(home.path(QStringLiteral("rpt/rpphoto.vnr")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("vnreport 1\nband detail height=20\npicture x=0 y=0 w=20 h=20 expr=photo\nend\n");
+    f.close();
+    ReportTable photos({store::FieldDef::of("photo", "C(100)")});
+    for (const char* p : {"/etc/passwd", "../../secret.jpg", "none.jpg"})
+        ASSERT_TRUE(photos.appendRow({QString::fromLatin1(p)}).isOk());
+    job.rows = &photos;
+    ASSERT_TRUE(xReport2(s(), job, PrintPrinter, QStringLiteral("rpphoto")).isOk());
+    EXPECT_EQ(messages.shown().filter(QStringLiteral("圖片")),
+              QStringList{QStringLiteral("W圖片不在圖片資料夾內,不列印:/etc/passwd")});
 }
 
 TEST_F(Output, OlderRoutineWritesATextFile)

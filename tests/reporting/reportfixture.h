@@ -6,6 +6,7 @@
 #include "core/settingpositions.h"
 #include "reporting/reportsession.h"
 #include "support/recordingdesktop.h"
+#include "store/texts.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,6 +6,7 @@
 #include "core/settingpositions.h"
 #include "reporting/exportdialog.h"
 #include "reporting/printersetup.h"
+#include "framework/prtseter.h"
 #include "reporting/pagerange.h"
 #include "reporting/previewwindow.h"
 #include "reporting/xreport.h"
@@ -28,7 +29,7 @@ TEST(PageRange, LeadingNumbers)
 {
     struct Case { const char* text; int value; };
     for (auto c : std::initializer_list<Case>{{"    1", 1}, {" 12x3", 12}, {"", 0}, {"x1", 0}, {"007", 7}})
-        EXPECT_EQ(leadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;
+        EXPECT_EQ(framework::leadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
 TEST(PageRange, PreviewNormalisesRanges)

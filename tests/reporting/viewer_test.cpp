@@ -4,8 +4,10 @@
 #include "support/messages.h"
 
 #include "reporting/frmpreviewer.h"
+#include "reporting/previewwindow.h"
 #include "reporting/xreport.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -184,4 +186,52 @@ TEST_F(Viewer, LayoutCheckShowsTheLayoutThroughItsPageFile)
     EXPECT_EQ(shows, 1);
     ASSERT_EQ(messages.shown().size(), 2);
     EXPECT_TRUE(messages.shown()[1].startsWith(u'W'));
+}
+
+namespace {
+
+// Ink of a page picture: the darkness of every pixel summed (0 white, 255 black).
+double inkOf(const QImage& picture)
+{
+    const QImage g = picture.convertToFormat(QImage::Format_Grayscale8);
+    double ink = 0;
+    for (int y = 0; y < g.height(); ++y) {
+        const uchar* line = g.constScanLine(y);
+        for (int x = 0; x < g.width(); ++x)
+            ink += 255 - line[x];
+    }
+    return ink;
+}
+
+} // namespace
+
+TEST_F(Viewer, PreviewDrawsTextAsThePdfDoes)
+{
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed: the page pictures are not compared";
+    auto layout = openLayout(s(), QStringLiteral("rpstdlist"));
+    ASSERT_TRUE(layout.isOk()) << layout.message().toStdString();
+    auto doc = runLayout(s(), job, *layout);
+    const QString pdf = home.path(QStringLiteral("page.pdf"));
+    ASSERT_TRUE(writePdf(*doc, pdf, PageSpan{1, 1}).isOk());
+    constexpr int dpi = 150;
+    QProcess p;
+    p.start(pdftoppm, {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-png"),
+                       QStringLiteral("-singlefile"), pdf, home.path(QStringLiteral("page"))});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QImage printed(home.path(QStringLiteral("page.png")));
+    ASSERT_FALSE(printed.isNull());
+
+    // The preview's page at the same resolution, cut from its frame.
+    PageView view;
+    view.setDocument(doc);
+    view.setZoom(dpi / double(view.logicalDpiX()));
+    view.resize(view.sizeHint());
+    const QImage shown = view.grab().toImage().copy(QRect(QPoint(10, 10), printed.size()));
+    ASSERT_EQ(shown.size(), printed.size());
+    const double pdfInk = inkOf(printed);
+    ASSERT_GT(pdfInk, 0);
+    EXPECT_LT(std::abs(inkOf(shown) - pdfInk) / pdfInk, 0.1)
+        << "preview ink " << inkOf(shown) << " against the PDF's " << pdfInk;
 }

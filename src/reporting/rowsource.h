@@ -1,0 +1,82 @@
+#pragma once
+// The rows a report runs over, read forwards. A source is the description
+// (its fields and where its rows come from); each reader is one pass over
+// it, so a counting pass and the output pass never share a position. A
+// reader's mark stands behind the row it gave last: a reader opened at that
+// mark goes on from the next row, which is how a report lays out a page
+// again without reading the rows before it.
+
+#include "store/fielddef.h"
+#include "store/result.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace vn::store {
+class Store;
+}
+
+namespace vn::reporting {
+
+class RowReader {
+public:
+    virtual ~RowReader() = default;
+    // The next row in column order; false at the end or when a read failed
+    // (status() tells which).
+    virtual bool next(QVariantList& row) = 0;
+    virtual store::Status status() const = 0;
+    // Behind the row given last (a null mark before the first).
+    virtual QVariant mark() const = 0;
+};
+
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+    virtual const QList<store::FieldDef>& fields() const = 0;
+    // A pass from the first row (null mark) or from the row after the mark.
+    // `only` names the columns the pass looks at (empty: every column); a
+    // source may leave the others invalid, so a pass that counts pages reads
+    // no more than it needs.
+    virtual std::unique_ptr<RowReader> read(const QVariant& mark = {}, const QList<int>& only = {}) const = 0;
+};
+
+// A query of the store read in pages by its order key: each page is one
+// short statement, a bound start key and a limit, finished before the next,
+// so a long report holds no read lock between pages and other stations'
+// saves go on while it runs. `keys` are columns whose values together are
+// unique and never null (the last is usually the row identity `_rid`); the
+// rows come in their order. Values come typed by `fields`, one per column of
+// `columns` in order. Everything outside goes in `params`.
+struct StoreQuery {
+    QStringList columns;          // one expression a column: "accno", "accdate", "pricea"
+    QString from;                 // "ga.acitem"
+    QString where;                // optional condition with :names
+    QVariantMap params;
+    QStringList keys;             // "accno", "line_no", "_rid"
+    QList<store::FieldDef> fields;
+    int pageRows = 1000;
+};
+
+class StoreRows : public RowSource {
+public:
+    StoreRows(store::Store& store, StoreQuery query);
+    const QList<store::FieldDef>& fields() const override { return m_query.fields; }
+    std::unique_ptr<RowReader> read(const QVariant& mark = {}, const QList<int>& only = {}) const override;
+
+    // The SQL of one page: from the start when `after` is false, else after
+    // the key values bound as :vn_k0, :vn_k1, ...; the columns not in `only`
+    // (when given) are selected as NULL.
+    QString pageSql(bool after, const QList<int>& only = {}) const;
+    // Where each key's value stands in a page's row.
+    const QList<int>& keyColumns() const { return m_keyColumns; }
+
+private:
+    store::Store& m_store;
+    StoreQuery m_query;
+    QList<int> m_keyColumns;
+};
+
+} // namespace vn::reporting

@@ -1,0 +1,172 @@
+// Reports over rows read from the store as they go: the same pages as from
+// memory, pages laid out again once they are no longer held, and a long
+// report that never stands in the way of another station's save.
+#include "reportfixture.h"
+#include "support/storefixture.h"
+
+#include "reporting/rowsource.h"
+#include "reporting/xreport.h"
+#include "store/buildprogram.h"
+#include "store/transaction.h"
+
+#include <QElapsedTimer>
+
+using namespace vn;
+using namespace vn::reporting;
+using store::FieldDef;
+
+namespace {
+
+store::TableDef listTable()
+{
+    return store::TableBuilder("st", "rptlist").i("seq").c("kind", 10).c("ctmno", 10).c("ctmname", 40)
+        .d("tradedate").n("amount", 14, 2).tag("rptlists", {"seq"});
+}
+
+// The standard list's rows stored in st.rptlist, numbered in their order.
+void storeStandardList(store::Store& st)
+{
+    ASSERT_TRUE(store::runBuildProgram(st, store::DatabaseDef{QStringLiteral("st"), {listTable}, {}}, {}).isOk());
+    const ReportTable rows = test::standardListRows();
+    store::Transaction tx(st);
+    for (int r = 0; r < rows.rowCount(); ++r)
+        ASSERT_TRUE(st.run(QStringLiteral("INSERT INTO st.rptlist (seq, kind, ctmno, ctmname, tradedate, amount) "
+                                          "VALUES (:seq, :kind, :ctmno, :ctmname, :tradedate, :amount)"),
+                           {{"seq", r}, {"kind", rows.value(r, 0)}, {"ctmno", rows.value(r, 1)},
+                            {"ctmname", rows.value(r, 2)}, {"tradedate", rows.value(r, 3)}, {"amount", rows.value(r, 4)}})
+                        .isOk());
+    ASSERT_TRUE(tx.commit().isOk());
+}
+
+std::shared_ptr<StoreRows> storedList(store::Store& st, int pageRows, const QString& key = QStringLiteral("seq"))
+{
+    StoreQuery q;
+    q.columns = {QStringLiteral("kind"), QStringLiteral("ctmno"), QStringLiteral("ctmname"), QStringLiteral("tradedate"),
+                 QStringLiteral("amount")};
+    q.from = QStringLiteral("st.rptlist");
+    q.keys = {key};
+    q.fields = test::standardListRows().fields();
+    q.pageRows = pageRows;
+    return std::make_shared<StoreRows>(st, q);
+}
+
+QString textOf(ReportDocument& doc, test::ReportHome& home)
+{
+    const QString path = home.path(QStringLiteral("list%1.txt").arg(QDateTime::currentMSecsSinceEpoch()));
+    EXPECT_TRUE(writeText(doc, path).isOk());
+    return test::readAll(path);
+}
+
+class StreamedReport : public test::StoreTest {};
+
+} // namespace
+
+TEST_P(StreamedReport, GivesTheGoldenPagesTotalsAndPageCount)
+{
+    storeStandardList(store());
+    test::ReportHome home;
+    auto layout = openLayout(*home.session, QStringLiteral("rpstdlist"));
+    ASSERT_TRUE(layout.isOk());
+    // Read pages of 7 rows, 40 and more than the report: reads end inside
+    // groups, on a group's last row and never; keyed by a column the report
+    // does not print and by one it prints.
+    struct Case { int pageRows; const char* key; };
+    for (auto c : std::initializer_list<Case>{{7, "seq"}, {40, "seq"}, {1000, "seq"}, {7, "ctmno"}}) {
+        ReportJob job;
+        job.stream = storedList(store(), c.pageRows, QString::fromLatin1(c.key));
+        job.variables.insert(QStringLiteral("cRange"), QStringLiteral("2026/01/01 - 2026/12/31"));
+        job.nTotpage = runLayout(*home.session, job, *layout)->pageCount(); // the counting pass
+        EXPECT_EQ(*job.nTotpage, 3);
+        auto doc = runLayout(*home.session, job, *layout);
+        EXPECT_TRUE(doc->error().isEmpty()) << doc->error().toStdString();
+        test::expectGolden(textOf(*doc, home), QStringLiteral("stdlist.txt"));
+    }
+}
+
+TEST_P(StreamedReport, PagesNoLongerHeldAreLaidOutAgainTheSame)
+{
+    // 300 pages of 5 rows with a running total and a group every 7 rows,
+    // from memory and from the store in reads of 7 rows.
+    auto layout = parseLayout(QStringLiteral(
+        "vnreport 1\npage width=100 height=60 margins=0,0,0,0\n"
+        "group g expr=kind\ntotal run expr=amount\ntotal gsum expr=amount reset=group:g\n"
+        "band groupfooter group=g height=0\nend\n"
+        "band detail height=10\nfield x=0 y=0 w=30 h=10 expr=ctmno\n"
+        "field x=30 y=0 w=30 h=10 expr='str(run)'\nfield x=60 y=0 w=30 h=10 expr='str(gsum)'\nend\n"
+        "band pagefooter height=10\nfield x=0 y=0 w=100 h=10 expr='str(_pageno) + \"/\" + str(run)'\nend\n"));
+    ASSERT_TRUE(layout.isOk()) << layout.message().toStdString();
+    const QList<FieldDef> fields{FieldDef::of("kind", "C(4)"), FieldDef::of("ctmno", "C(6)"), FieldDef::of("amount", "N(8)")};
+    auto rows = std::make_shared<ReportTable>(fields);
+    for (int i = 0; i < 1500; ++i)
+        ASSERT_TRUE(rows->appendRow({QString::number(i / 7), QString::number(i), i % 13}).isOk());
+    ASSERT_TRUE(store::runBuildProgram(store(), store::DatabaseDef{QStringLiteral("st"), {[] {
+        return store::TableDef(store::TableBuilder("st", "rptrun").i("seq").c("kind", 4).c("ctmno", 6).n("amount", 8));
+    }}, {}}, {}).isOk());
+    ASSERT_TRUE(store().run(QStringLiteral("INSERT INTO st.rptrun (seq, kind, ctmno, amount) "
+                                           "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1499) "
+                                           "SELECT i, CAST(i / 7 AS TEXT), CAST(i AS TEXT), i % 13 FROM n")).isOk());
+    StoreQuery q;
+    q.columns = {QStringLiteral("kind"), QStringLiteral("ctmno"), QStringLiteral("amount")};
+    q.from = QStringLiteral("st.rptrun");
+    q.keys = {QStringLiteral("seq")};
+    q.fields = fields;
+    q.pageRows = 7;
+    const std::shared_ptr<const RowSource> stored = std::make_shared<StoreRows>(store(), q);
+    auto shared = std::make_shared<const Layout>(std::move(*layout));
+    ReportDocument held(shared, rows.get(), {});
+    QList<QStringList> first;
+    for (int i = 0; const Page* p = held.page(i); ++i)
+        first.append(pageLines(*p));
+    ASSERT_EQ(first.size(), 300);
+    EXPECT_EQ(held.pageCount(), 300);
+    for (const std::shared_ptr<const RowSource>& source : {std::shared_ptr<const RowSource>(rows), stored}) {
+        ReportDocument doc(shared, source, {});
+        // Forwards, then back and forth across the held pages and the positions kept.
+        for (int i : {0, 1, 2, 250, 299, 0, 1, 15, 16, 17, 299, 200, 31, 32, 100, 299, 0, 3})
+            EXPECT_EQ(pageLines(*doc.page(i)), first[i]) << "page " << i + 1;
+        EXPECT_EQ(doc.page(300), nullptr);
+        EXPECT_EQ(doc.pageCount(), 300);
+        // A fresh document counts its pages before it lays any out.
+        ReportDocument counted(shared, source, {});
+        EXPECT_EQ(counted.pageCount(), 300);
+        EXPECT_EQ(pageLines(*counted.page(120)), first[120]);
+    }
+}
+
+TEST_P(StreamedReport, ALongReportLetsAnotherStationSave)
+{
+    storeStandardList(store());
+    store::StoreConfig station = temp().config;
+    station.busyTimeoutMs = 300;
+    auto opened = store::Store::open(station);
+    ASSERT_TRUE(opened.isOk()) << opened.message().toStdString();
+    std::unique_ptr<store::Store> other = std::move(opened.value());
+    test::ReportHome home;
+    auto layout = openLayout(*home.session, QStringLiteral("rpstdlist"));
+    ASSERT_TRUE(layout.isOk());
+    ReportJob job;
+    job.stream = storedList(store(), 10);
+    auto doc = runLayout(*home.session, job, *layout);
+    // Between the report's pages the other station saves each time, within
+    // its busy timeout (here 300 ms) though the report has not ended.
+    for (int page = 0; page < 3; ++page) {
+        ASSERT_NE(doc->page(page), nullptr);
+        ASSERT_FALSE(doc->complete());
+        QElapsedTimer t;
+        t.start();
+        store::Transaction tx(*other);
+        ASSERT_TRUE(tx) << tx.status().message().toStdString();
+        ASSERT_TRUE(other->run(QStringLiteral("UPDATE st.rptlist SET ctmname = :n WHERE seq = :s"),
+                               {{"n", QStringLiteral("改名%1").arg(page)}, {"s", 94}})
+                        .isOk());
+        const store::Status committed = tx.commit();
+        EXPECT_TRUE(committed.isOk()) << committed.message().toStdString();
+        EXPECT_LT(t.elapsed(), 300);
+    }
+    EXPECT_EQ(doc->pageCount(), 3);
+    auto name = store().scalar(QStringLiteral("SELECT ctmname FROM st.rptlist WHERE seq = 94"));
+    ASSERT_TRUE(name.isOk());
+    EXPECT_EQ(name->toString().trimmed(), QStringLiteral("改名2"));
+}
+
+VN_INSTANTIATE_ENGINES(StreamedReport);
