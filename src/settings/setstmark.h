@@ -1,0 +1,66 @@
+#pragma once
+// `setstmark`: the system settings screen (form set `setmark`). Modal, in
+// editing mode from the start; seven pages built from the table of named
+// positions; the current numbers written to their counters when a field is
+// left; confirm runs saveSystemSettings, quit writes no setting.
+
+#include "framework/stdforms.h"
+#include "settings/positiontable.h"
+
+#include <QColor>
+
+namespace vn::framework {
+class StdPage;
+}
+
+namespace vn::settings {
+
+// Checks a settings screen cannot make itself: the lead's composition root
+// fills them (the password lock-out check lives with the login).
+struct SettingsHooks {
+    // The reason passwords may not be switched on ([15] "啟動密碼"), or empty.
+    std::function<QString(store::Store& st, const core::Globals& g)> passwordSwitchProblem;
+    // The industry's word chosen at start (療程, 課程, 服務).
+    std::function<QString(const core::Globals& g)> industryWord;
+};
+SettingsHooks& settingsHooks();
+
+// The industry's word of main 339 as start-up derives it.
+QString industryWordOf(const QString& industry);
+// The caption of the course numbering page for main 339.
+QString coursePageCaption(const QString& industry);
+// Caption of a row of that page (first series "[01]服務消費" for services).
+QString courseSeriesCaption(const PositionRow& row, const QString& industry, const QString& word);
+
+// Colour numbers as the settings file keeps them (red + 256 green + 65536 blue).
+QColor colourOf(int rgb);
+int rgbOf(const QColor& c);
+
+class SetStMark : public framework::StdForms {
+    Q_OBJECT
+public:
+    explicit SetStMark(framework::FormEnv& env);
+
+    framework::StdPage* pages() const { return m_pages; }
+    // What the controls hold now, program values included.
+    FormValues currentValues() const;
+    // The confirm button: false when refused (the message has been shown).
+    bool confirm();
+    void quit() { release(); }
+    // The counter field of a row was left.
+    bool counterLeft(const QString& name);
+    // The colour button; `choose` answers the picked colour or an invalid one.
+    std::function<QColor(const QColor& preset)> chooseColour;
+    void pickColour();
+
+protected:
+    void load() override;
+
+private:
+    PositionTable m_table;
+    FormValues m_loaded;
+    framework::StdPage* m_pages = nullptr;
+    QColor m_sample;
+};
+
+} // namespace vn::settings
