@@ -26,6 +26,13 @@ SettingsHooks& settingsHooks()
     return hooks;
 }
 
+bool mayEditSettingsScripts(const core::Globals& g)
+{
+    if (g.getmark(core::m40_password, 1) != u"1")
+        return true;
+    return settingsHooks().maySetSystem && settingsHooks().maySetSystem(g);
+}
+
 QString industryWordOf(const QString& industry)
 {
     if (industry == u"1")

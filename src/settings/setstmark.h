@@ -22,7 +22,13 @@ struct SettingsHooks {
     std::function<QString(store::Store& st, const core::Globals& g)> passwordSwitchProblem;
     // The industry's word chosen at start (療程, 課程, 服務).
     std::function<QString(const core::Globals& g)> industryWord;
+    // Whether the logged-in user holds the right of "系統參數設定", which
+    // editing the formula and adjustment scripts needs while passwords are on.
+    std::function<bool(const core::Globals& g)> maySetSystem;
 };
+// Scripts may be edited: always with passwords off; with passwords on only
+// when the rights hook says so (no hook: nobody).
+bool mayEditSettingsScripts(const core::Globals& g);
 SettingsHooks& settingsHooks();
 
 // The industry's word of main 339 as start-up derives it.

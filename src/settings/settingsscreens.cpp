@@ -1,6 +1,8 @@
 #include "settings/settingsscreens.h"
 
 #include "framework/registry.h"
+#include "settings/aboutbox.h"
+#include "settings/companytitle.h"
 #include "settings/setstmark.h"
 
 namespace vn::settings {
@@ -9,6 +11,11 @@ void registerScreens(framework::ScreenRegistry& registry)
 {
     registry.add(QStringLiteral("setstmark"), [](framework::FormEnv& env) { return std::make_unique<SetStMark>(env); },
                  framework::MenuPosition{18, 4}, framework::Modality::Modal);
+    registry.add(QStringLiteral("settitle"), [](framework::FormEnv& env) { return std::make_unique<SetTitle>(env); },
+                 framework::MenuPosition{18, 6}, framework::Modality::Modal);
+    // The about box takes the about pair of whichever menu variant opens it.
+    registry.add(QStringLiteral("versview"), [](framework::FormEnv& env) { return std::make_unique<VersView>(env); },
+                 std::nullopt, framework::Modality::Modal);
 }
 
 } // namespace vn::settings
