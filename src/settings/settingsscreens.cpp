@@ -3,6 +3,7 @@
 #include "framework/registry.h"
 #include "settings/aboutbox.h"
 #include "settings/companytitle.h"
+#include "settings/counteradjust.h"
 #include "settings/setstmark.h"
 
 namespace vn::settings {
@@ -13,6 +14,8 @@ void registerScreens(framework::ScreenRegistry& registry)
                  framework::MenuPosition{18, 4}, framework::Modality::Modal);
     registry.add(QStringLiteral("settitle"), [](framework::FormEnv& env) { return std::make_unique<SetTitle>(env); },
                  framework::MenuPosition{18, 6}, framework::Modality::Modal);
+    registry.add(QStringLiteral("chgtradeno"), [](framework::FormEnv& env) { return std::make_unique<ChgTradeNo>(env); },
+                 framework::MenuPosition{18, 7}, framework::Modality::Modal);
     // The about box takes the about pair of whichever menu variant opens it.
     registry.add(QStringLiteral("versview"), [](framework::FormEnv& env) { return std::make_unique<VersView>(env); },
                  std::nullopt, framework::Modality::Modal);
