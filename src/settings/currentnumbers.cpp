@@ -1,5 +1,6 @@
 #include "settings/currentnumbers.h"
 
+#include "core/counterrecord.h"
 #include "store/dialect.h"
 #include "store/store.h"
 #include "store/texts.h"
@@ -58,7 +59,7 @@ Result<QString> currentNumber(store::Store& st, const core::NumberingKind& kind)
 {
     auto q = st.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT 1")
                          .arg(QLatin1String(kind.counterField), QLatin1String(kind.counterTable),
-                              store::Dialect::rowIdentity()));
+                              core::counterRecordOrder(QLatin1String(kind.counterTable))));
     if (!q)
         return q.status();
     return q->next() ? q->value(0).toString() : QString();
@@ -85,7 +86,7 @@ Status storeCurrentNumber(store::Store& st, const core::NumberingKind& kind, con
     const QString table = QLatin1String(kind.counterTable);
     const QString field = QLatin1String(kind.counterField);
     const QString rid = store::Dialect::rowIdentity();
-    auto first = st.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 LIMIT 1").arg(rid, table));
+    auto first = st.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT 1").arg(rid, table, core::counterRecordOrder(table)));
     if (!first)
         return first.status();
     const QString value = typed.trimmed();

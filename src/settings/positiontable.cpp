@@ -4,6 +4,8 @@
 #include "store/texts.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace vn::settings {
 
@@ -29,7 +31,8 @@ const QHash<QString, SaveRule>& saveNames()
     static const QHash<QString, SaveRule> names{
         {QStringLiteral("-"), SaveRule::None},          {QStringLiteral("twenty"), SaveRule::Twenty},
         {QStringLiteral("spinone"), SaveRule::SpinOne}, {QStringLiteral("fixed"), SaveRule::Fixed},
-        {QStringLiteral("dirsep"), SaveRule::DirSep},   {QStringLiteral("jpgdir"), SaveRule::JpgDir}};
+        {QStringLiteral("dirsep"), SaveRule::DirSep},   {QStringLiteral("jpgdir"), SaveRule::JpgDir},
+        {QStringLiteral("secret"), SaveRule::Secret}};
     return names;
 }
 
@@ -172,6 +175,8 @@ QString encodeValue(const PositionRow& row, const QVariant& value)
         break;
     }
     QString entry = value.toString();
+    if (row.save == SaveRule::Secret)
+        entry.clear();   // the value itself lives in the per-user secret file
     if (row.save == SaveRule::Twenty && entry.trimmed() == u"00")
         entry = QStringLiteral("20");
     if (row.save == SaveRule::JpgDir && blankOrZeros(entry))
@@ -189,14 +194,30 @@ void spliceValues(core::Globals& g, const PositionTable& table, const FormValues
     }
 }
 
-QString letterProblem(const PositionTable& table, const FormValues& values)
+std::optional<QDate> rocDate(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{4})\\.(\\d{2})\\.(\\d{2})$"));
+    // A new folder holds zeros there: no date.
+    const auto m = pattern.match(text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate d(m.captured(1).toInt() + 1911, m.captured(2).toInt(), m.captured(3).toInt());
+    if (!d.isValid() || m.captured(1).toInt() < 1)
+        return std::nullopt;
+    return d;
+}
+
+QString entryProblem(const PositionTable& table, const FormValues& values)
 {
     for (const PositionRow& row : table) {
-        if (row.kind != Kind::Letter)
-            continue;
         const QString t = values.value(row.name).toString().trimmed();
-        if (!t.isEmpty() && core::toCp950(t.left(1)).size() != 1)
+        if (t.isEmpty())
+            continue;
+        if (row.kind == Kind::Letter && core::toCp950(t.left(1)).size() != 1)
             return store::uiText("%1的起始字元須為一個半形字元", "The start letter of %1 must be one single-byte character")
+                .arg(row.item);
+        if (row.kind == Kind::Date && !blankOrZeros(t) && !rocDate(t))
+            return store::uiText("%1須為民國日期,例:0095.01.01", "%1 must be a Republic of China date such as 0095.01.01")
                 .arg(row.item);
     }
     return {};

@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "store/result.h"
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -19,7 +20,7 @@
 namespace vn::settings {
 
 enum class Kind { Page, Option, Check, Spin, Text, Digits, Letter, Code, Date, Counter, Global, Fixed };
-enum class SaveRule { None, Twenty, SpinOne, Fixed, DirSep, JpgDir };
+enum class SaveRule { None, Twenty, SpinOne, Fixed, DirSep, JpgDir, Secret };
 enum class ShowRule { Always, Hex, HexUnit };
 
 struct PositionRow {
@@ -63,9 +64,14 @@ QString encodeValue(const PositionRow& row, const QVariant& value);
 // default); other positions keep theirs.
 void spliceValues(core::Globals& g, const PositionTable& table, const FormValues& values);
 
-// A start letter must be one single-byte character (or blank): the message
-// naming the first row that breaks it, empty when all are fine.
-QString letterProblem(const PositionTable& table, const FormValues& values);
+// What the encoder cannot store as typed: a start letter that is not one
+// single-byte character, a date that is not a Republic of China date
+// "YYYY.MM.DD". The message names the first such row; empty when all are fine.
+QString entryProblem(const PositionTable& table, const FormValues& values);
+
+// A date field's text ("0095.01.01", the year of the Republic of China in
+// four digits) as a date; nullopt when blank or not a date.
+std::optional<QDate> rocDate(const QString& text);
 
 // The table's defaults as (string, position, characters) rows for a new
 // program folder.

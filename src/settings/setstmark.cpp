@@ -1,11 +1,9 @@
 #include "settings/setstmark.h"
 
 #include "core/init.h"
-#include "core/numberingkinds.h"
 #include "core/settingpositions.h"
 #include "framework/controls.h"
 #include "framework/lookup.h"
-#include "settings/currentnumbers.h"
 #include "settings/pagebuilder.h"
 #include "settings/systemsettings.h"
 
@@ -64,14 +62,12 @@ QColor colourOf(int rgb) { return QColor(rgb & 0xff, (rgb >> 8) & 0xff, (rgb >> 
 
 int rgbOf(const QColor& c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
 
-SetStMark::SetStMark(FormEnv& env) : StdForms(env, QStringLiteral("setmark"))
+SetStMark::SetStMark(FormEnv& env) : PositionForm(env, QStringLiteral("setmark"), QStringLiteral("setstmark"))
 {
     setWindowTitle(QStringLiteral("系統參數設定處理"));
     function = MenuPosition{18, 4};
     chooseColour = [this](const QColor& preset) { return QColorDialog::getColor(preset, this); };
-    auto* layout = new QVBoxLayout(this);
-    m_pages = new StdPage(QStringLiteral("pageframe1"), this, 0);
-    layout->addWidget(m_pages);
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
     auto* buttons = new QHBoxLayout;
     auto* ok = new SCmdBtn(QStringLiteral("command1"), this, QString());
     ok->setIcon(QIcon::fromTheme(QStringLiteral("dialog-ok")));
@@ -91,36 +87,20 @@ void SetStMark::load()
 {
     if (store::Status s = core::Init(g(), 2); !s)
         core::msgbox(g(), u'W' + s.message());
-    auto table = formTable(QStringLiteral("setstmark"));
-    if (!table) {
-        core::msgbox(g(), u'W' + table.status().message());
-        return;
-    }
-    m_table = table.value();
     const QString industry = g().getmark(core::m339_industry, 1);
     const QString word = settingsHooks().industryWord ? settingsHooks().industryWord(g()) : industryWordOf(industry);
-    buildPages(*m_pages, m_table, word);
+    if (!buildForm(word))
+        return;
     m_pages->setTabText(6, coursePageCaption(industry));
     for (const PositionRow& row : m_table)
         if (row.page == 7 && row.item.contains(QStringLiteral("%w")))
             if (auto* label = findChild<QWidget*>(row.name + QStringLiteral("_label")))
                 static_cast<QLabel*>(label)->setText(courseSeriesCaption(row, industry, word));
 
-    m_loaded = loadValues(m_table, g());
     m_loaded.insert(QStringLiteral("_xtemppath"), g().tempBase.leftJustified(30));
     m_loaded.insert(QStringLiteral("_xbkdisk"), g()._xbkdisk.leftJustified(30));
     m_loaded.insert(QStringLiteral("_xbkdir"), g()._xbkdir.leftJustified(30));
-    for (const PositionRow& row : m_table) {
-        if (row.kind != Kind::Counter)
-            continue;
-        if (const core::NumberingKind* kind = core::numberingKind(row.choices.value(0))) {
-            auto number = currentNumber(env().store, *kind);
-            m_loaded.insert(row.name, number ? *number : QString());
-        }
-        if (auto* box = findChild<QLineEdit*>(row.name))
-            connect(box, &QLineEdit::editingFinished, this, [this, name = row.name] { (void)counterLeft(name); });
-    }
-    showValues(*this, m_table, m_loaded);
+    showLoaded();
     m_sample = colourOf(g()._xformrgb);
     if (auto* sample = findChild<QLabel*>(QStringLiteral("_xformrgb_sample"))) {
         QPalette p = sample->palette();
@@ -147,7 +127,7 @@ void SetStMark::load()
 
 FormValues SetStMark::currentValues() const
 {
-    FormValues v = takeValues(*this, m_table, m_loaded);
+    FormValues v = PositionForm::currentValues();
     v.insert(QStringLiteral("_xformrgb"), rgbOf(m_sample));
     return v;
 }
@@ -161,25 +141,6 @@ void SetStMark::pickColour()
         p.setColor(QPalette::Window, m_sample);
         sample->setPalette(p);
     }
-}
-
-bool SetStMark::counterLeft(const QString& name)
-{
-    auto* box = findChild<QLineEdit*>(name);
-    const PositionRow* row = nullptr;
-    for (const PositionRow& r : m_table)
-        if (r.name == name)
-            row = &r;
-    const core::NumberingKind* kind = row ? core::numberingKind(row->choices.value(0)) : nullptr;
-    if (!box || !kind || box->text() == m_loaded.value(name).toString())
-        return true;
-    if (store::Status s = storeCurrentNumber(env().store, *kind, row->item, box->text()); !s) {
-        core::msgbox(g(), u'W' + s.message());
-        box->setText(m_loaded.value(name).toString());
-        return false;
-    }
-    m_loaded.insert(name, box->text());
-    return true;
 }
 
 bool SetStMark::confirm()

@@ -4,14 +4,9 @@
 // positions; the current numbers written to their counters when a field is
 // left; confirm runs saveSystemSettings, quit writes no setting.
 
-#include "framework/stdforms.h"
-#include "settings/positiontable.h"
+#include "settings/positionform.h"
 
 #include <QColor>
-
-namespace vn::framework {
-class StdPage;
-}
 
 namespace vn::settings {
 
@@ -42,20 +37,16 @@ QString courseSeriesCaption(const PositionRow& row, const QString& industry, con
 QColor colourOf(int rgb);
 int rgbOf(const QColor& c);
 
-class SetStMark : public framework::StdForms {
+class SetStMark : public PositionForm {
     Q_OBJECT
 public:
     explicit SetStMark(framework::FormEnv& env);
 
-    framework::StdPage* pages() const { return m_pages; }
     // What the controls hold now, program values included.
-    FormValues currentValues() const;
+    FormValues currentValues() const override;
     // The confirm button: false when refused (the message has been shown).
     bool confirm();
-    void quit() { release(); }
-    // The counter field of a row was left.
-    bool counterLeft(const QString& name);
-    // The colour button; `choose` answers the picked colour or an invalid one.
+    // The colour button; `chooseColour` answers the picked colour or an invalid one.
     std::function<QColor(const QColor& preset)> chooseColour;
     void pickColour();
 
@@ -63,9 +54,6 @@ protected:
     void load() override;
 
 private:
-    PositionTable m_table;
-    FormValues m_loaded;
-    framework::StdPage* m_pages = nullptr;
     QColor m_sample;
 };
 

@@ -2,6 +2,7 @@
 
 #include "framework/registry.h"
 #include "settings/aboutbox.h"
+#include "settings/advmark.h"
 #include "settings/companytitle.h"
 #include "settings/counteradjust.h"
 #include "settings/setstmark.h"
@@ -16,6 +17,9 @@ void registerScreens(framework::ScreenRegistry& registry)
                  framework::MenuPosition{18, 6}, framework::Modality::Modal);
     registry.add(QStringLiteral("chgtradeno"), [](framework::FormEnv& env) { return std::make_unique<ChgTradeNo>(env); },
                  framework::MenuPosition{18, 7}, framework::Modality::Modal);
+    // Opened from each add-on menu with its own entry as (pad, bar[, page]).
+    registry.add(QStringLiteral("advmark"), [](framework::FormEnv& env) { return std::make_unique<AdvMark>(env); },
+                 std::nullopt, framework::Modality::Modeless);
     // The about box takes the about pair of whichever menu variant opens it.
     registry.add(QStringLiteral("versview"), [](framework::FormEnv& env) { return std::make_unique<VersView>(env); },
                  std::nullopt, framework::Modality::Modal);

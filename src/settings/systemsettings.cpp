@@ -42,7 +42,7 @@ Status saveSystemSettings(core::Globals& g, const PositionTable& table, const Fo
     if (values.value(QStringLiteral("m282_slipfmt")).toInt() == 6 && values.value(QStringLiteral("m306_hexunit")).toInt() == 1
         && values.value(QStringLiteral("m307_hexunitname")).toString().trimmed().isEmpty())
         return Status::fail(QStringLiteral("S 為十六進位制，單位不可為空白"));
-    if (const QString problem = letterProblem(table, values); !problem.isEmpty())
+    if (const QString problem = entryProblem(table, values); !problem.isEmpty())
         return Status::fail(u'S' + problem);
 
     QHash<char, QByteArray> before;

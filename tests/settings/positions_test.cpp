@@ -222,9 +222,9 @@ TEST(SettingsEncoding, StartLettersAreOneSingleByteCharacter)
     const PositionTable t = table(QStringLiteral("setstmark"));
     FormValues v;
     v.insert(QStringLiteral("m284_salesletter"), QStringLiteral("S"));
-    EXPECT_TRUE(letterProblem(t, v).isEmpty());
+    EXPECT_TRUE(entryProblem(t, v).isEmpty());
     v.insert(QStringLiteral("m284_salesletter"), QStringLiteral("銷"));
-    EXPECT_TRUE(letterProblem(t, v).contains(QStringLiteral("[02]銷貨單號")));
+    EXPECT_TRUE(entryProblem(t, v).contains(QStringLiteral("[02]銷貨單號")));
 }
 
 TEST(SettingsPages, EveryControlLoadsAndSavesItsOwnPosition)
