@@ -3,9 +3,7 @@
 #include "core/mail.h"
 #include "core/settingpositions.h"
 #include "framework/controls.h"
-#include "reporting/adjust.h"
 #include "reporting/exportscript.h"
-#include "reporting/reportsession.h"
 #include "settings/companytitle.h"
 #include "settings/setstmark.h"
 
@@ -118,11 +116,7 @@ void VersView::adjust()
         core::msgbox(g(), QStringLiteral("S欄位名稱調整檔(") + shown + QStringLiteral("),不存在"));
         return;
     }
-    reporting::ReportSession session(g());
-    std::unique_ptr<reporting::AdjustActions> desktop;
-    if (!actions)
-        desktop = reporting::desktopAdjustActions();
-    reporting::editAndCompileScript(session, actions ? *actions : *desktop, path);
+    editSettingsScript(g(), actions, path);
 }
 
 } // namespace vn::settings

@@ -1,9 +1,7 @@
 #include "settings/advmark.h"
 
 #include "framework/controls.h"
-#include "reporting/adjust.h"
 #include "reporting/exportscript.h"
-#include "reporting/reportsession.h"
 #include "settings/setstmark.h"
 
 #include <QDir>
@@ -103,11 +101,7 @@ void AdvMark::editFormula(const QString& name)
         if (core::msgbox(g(), QStringLiteral("Y點數計算設定檔(") + path + QStringLiteral("),不存在,自動產生設定檔!")) != 6)
             return;
     }
-    reporting::ReportSession session(g());
-    std::unique_ptr<reporting::AdjustActions> desktop;
-    if (!actions)
-        desktop = reporting::desktopAdjustActions();
-    reporting::editAndCompileScript(session, actions ? *actions : *desktop, path);
+    editSettingsScript(g(), actions, path);
 }
 
 } // namespace vn::settings

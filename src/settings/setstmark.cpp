@@ -4,6 +4,8 @@
 #include "core/settingpositions.h"
 #include "framework/controls.h"
 #include "framework/lookup.h"
+#include "reporting/adjust.h"
+#include "reporting/reportsession.h"
 #include "settings/pagebuilder.h"
 #include "settings/systemsettings.h"
 
@@ -29,6 +31,15 @@ bool mayEditSettingsScripts(const core::Globals& g)
     if (g.getmark(core::m40_password, 1) != u"1")
         return true;
     return settingsHooks().maySetSystem && settingsHooks().maySetSystem(g);
+}
+
+void editSettingsScript(core::Globals& g, reporting::AdjustActions* actions, const QString& path)
+{
+    reporting::ReportSession session(g);
+    std::unique_ptr<reporting::AdjustActions> desktop;
+    if (!actions)
+        desktop = reporting::desktopAdjustActions();
+    reporting::editAndCompileScript(session, actions ? *actions : *desktop, path);
 }
 
 QString industryWordOf(const QString& industry)

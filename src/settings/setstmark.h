@@ -8,6 +8,10 @@
 
 #include <QColor>
 
+namespace vn::reporting {
+class AdjustActions;
+}
+
 namespace vn::settings {
 
 // Checks a settings screen cannot make itself: the lead's composition root
@@ -24,6 +28,8 @@ struct SettingsHooks {
 // Scripts may be edited: always with passwords off; with passwords on only
 // when the rights hook says so (no hook: nobody).
 bool mayEditSettingsScripts(const core::Globals& g);
+// Edits a settings script and compiles it, with `actions` or the desktop's editor.
+void editSettingsScript(core::Globals& g, reporting::AdjustActions* actions, const QString& path);
 SettingsHooks& settingsHooks();
 
 // The industry's word of main 339 as start-up derives it.
