@@ -241,6 +241,18 @@ QList<DefaultSetting> defaultSettings(const PositionTable& table)
     return rows;
 }
 
+Result<QList<DefaultSetting>> newFolderDefaults()
+{
+    QList<DefaultSetting> all;
+    for (const char* form : {"setstmark", "advmark"}) {
+        auto table = formTable(QLatin1String(form));
+        if (!table)
+            return table.status();
+        all += defaultSettings(table.value());
+    }
+    return all;
+}
+
 QString captionOf(const PositionRow& row, const QString& industryWord)
 {
     QString caption = row.item;

@@ -81,6 +81,9 @@ struct DefaultSetting {
     QString value;
 };
 QList<DefaultSetting> defaultSettings(const PositionTable& table);
+// Both settings forms' defaults, for the start-up's new-folder defaults
+// (which are applied after these and so win where both name a position).
+store::Result<QList<DefaultSetting>> newFolderDefaults();
 
 // Caption with the industry's word in place of %w.
 QString captionOf(const PositionRow& row, const QString& industryWord);

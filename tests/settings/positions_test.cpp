@@ -313,3 +313,16 @@ TEST(SettingsTable, DefaultsOfANewFolderAreEncodedValues)
     EXPECT_EQ(find(QStringLiteral("m"), 261), QStringLiteral(" "));
     EXPECT_EQ(find(QStringLiteral("m"), 31), QStringLiteral("0"));
 }
+
+TEST(SettingsTable, ANewFolderGetsBothFormsDefaults)
+{
+    auto d = newFolderDefaults();
+    ASSERT_TRUE(d) << d.message().toStdString();
+    QHash<QString, QString> byPosition;
+    for (const DefaultSetting& x : *d)
+        byPosition.insert(x.string + u':' + QString::number(x.pos), x.value);
+    EXPECT_EQ(byPosition.value(QStringLiteral("3:35")), QStringLiteral("20"));
+    EXPECT_EQ(byPosition.value(QStringLiteral("5:146")), QStringLiteral("1"));
+    EXPECT_EQ(byPosition.value(QStringLiteral("5:73")), QString(20, u' '));
+    EXPECT_EQ(byPosition.value(QStringLiteral("4:1")), QStringLiteral("0"));
+}

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -128,6 +129,9 @@ TEST_F(TitleScreens, TheAboutBoxTitleFollowsIndustryAndEdition)
     ASSERT_TRUE(box.start());
     EXPECT_EQ(box.valueText(QStringLiteral("company")), QStringLiteral("禾澄診所"));
     EXPECT_EQ(box.valueText(QStringLiteral("version")), QStringLiteral("Ver 1.2.3"));
+    auto* picture = box.findChild<QLabel*>(QStringLiteral("image1"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->pixmap().isNull()) << "the product picture ships with the program";
 }
 
 TEST_F(TitleScreens, TheLinksTellTheirFailures)
