@@ -15,7 +15,10 @@ using store::Status;
 
 std::optional<SplitNumber> splitNumber(const QString& number)
 {
-    const QString t = number.trimmed();
+    // Trailing blanks are the field's; a leading blank is a blank letter.
+    QString t = number;
+    while (t.endsWith(u' '))
+        t.chop(1);
     qsizetype i = 0;
     while (i < t.size() && !t[i].isDigit())
         ++i;
@@ -89,7 +92,9 @@ Status storeCurrentNumber(store::Store& st, const core::NumberingKind& kind, con
     auto first = st.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT 1").arg(rid, table, core::counterRecordOrder(table)));
     if (!first)
         return first.status();
-    const QString value = typed.trimmed();
+    QString value = typed;
+    while (value.endsWith(u' '))
+        value.chop(1);
     const Status written = first->next()
         ? st.run(QStringLiteral("UPDATE %1 SET %2 = :v WHERE %3 = :rid").arg(table, field, rid),
                  {{QStringLiteral("v"), value}, {QStringLiteral("rid"), first->value(0)}})

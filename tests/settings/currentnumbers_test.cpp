@@ -22,7 +22,7 @@ protected:
         test::createFixtureTable(store(), TableBuilder("st", "stseqno").c("outseqno", 10).c("ctmseqno", 10));
         test::createFixtureTable(store(), TableBuilder("st", "outp").c("tradeno", 10));
         test::createFixtureTable(store(), TableBuilder("st", "ctm").c("ctmno", 10));
-        for (const char* no : {"A00007", "A00012", "B00090", "A0001X", "A000120"})
+        for (const char* no : {"A00007", "A00012", "B00090", "A0001X", "A000120", " 00040", "00004"})
             ASSERT_TRUE(store().run("INSERT INTO st.outp (tradeno) VALUES (:t)", {{"t", QString::fromLatin1(no)}}));
         ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno) VALUES ('C00003')"));
     }
@@ -47,7 +47,10 @@ TEST_P(CurrentNumbers, ANumberBelowOneInUseIsRefusedAndNothingWritten)
         {"B00089", false},   // another letter has its own series
         {"C00001", true},
         {"A0001X", false},   // not digits
-        {"", true},          // a blank letter has no numbers in use
+        {" 00039", false},   // a blank letter is a letter of its own
+        {" 00040", true},
+        {"00003", false},    // no letter at all
+        {"", true},
     };
     ASSERT_TRUE(store().run("INSERT INTO st.stseqno (outseqno) VALUES ('A00001')"));
     QString last = QStringLiteral("A00001");
