@@ -70,9 +70,9 @@ core::Globals freshGlobals()
 {
     core::Globals g;
     g.padMarks();
-    if (auto t = formTable(QStringLiteral("setstmark")); t.isOk())
-        for (const DefaultSetting& d : defaultSettings(t.value()))
-            g.setmark(d.string == u"m" ? QString() : d.string, d.pos, d.value);
+    if (auto d = newFolderDefaults(); d.isOk())
+        for (const DefaultSetting& x : d.value())
+            g.setmark(x.string == u"m" ? QString() : x.string, x.pos, x.value);
     return g;
 }
 
@@ -229,30 +229,35 @@ TEST(SettingsEncoding, StartLettersAreOneSingleByteCharacter)
 
 TEST(SettingsPages, EveryControlLoadsAndSavesItsOwnPosition)
 {
-    const PositionTable t = table(QStringLiteral("setstmark"));
+  for (const char* form : {"setstmark", "advmark"}) {
+    SCOPED_TRACE(form);
+    const PositionTable t = table(QLatin1String(form));
     core::Globals g = freshGlobals();
     g.setmark(QStringLiteral("2"), 180, QStringLiteral("貨品名稱"));
     QWidget root;
     framework::StdPage pages(QStringLiteral("pageframe1"), &root, 0);
     buildPages(pages, t, QStringLiteral("療程"));
-    ASSERT_EQ(pages.count(), 7);
-    EXPECT_EQ(pages.tabText(0), QStringLiteral("一般設定"));
+    const bool system = QLatin1String(form) == QLatin1String("setstmark");
+    ASSERT_EQ(pages.count(), system ? 7 : 24);
+    EXPECT_EQ(pages.tabText(0), system ? QStringLiteral("一般設定") : QStringLiteral("結轉精靈"));
     const FormValues loaded = loadValues(t, g);
-    EXPECT_EQ(loaded.value(QStringLiteral("m2_180_gcap1")).toString(), QStringLiteral("貨品名稱"));
     showValues(root, t, loaded);
-    EXPECT_EQ(root.findChild<QLabel*>(QStringLiteral("m341_coprnrows_label"))->text(), QStringLiteral("[32]療程訂購單列印筆數"));
+    if (system) {
+        EXPECT_EQ(loaded.value(QStringLiteral("m2_180_gcap1")).toString(), QStringLiteral("貨品名稱"));
+        EXPECT_EQ(root.findChild<QLabel*>(QStringLiteral("m341_coprnrows_label"))->text(), QStringLiteral("[32]療程訂購單列印筆數"));
+    }
 
     // Splicing what the screen shows changes nothing a control can show.
     core::Globals same = g;
     spliceValues(same, t, takeValues(root, t, loaded));
-    for (QChar s : {u' ', u'0', u'2', u'3', u'4', u'6', u'8'})
+    for (QChar s : {u' ', u'0', u'2', u'3', u'4', u'5', u'6', u'8'})
         for (const PositionRow& r : t)
             if (r.isPosition() && r.kind != Kind::Fixed && r.string.at(0) == (s == u' ' ? u'm' : s))
                 EXPECT_EQ(same.markString(s)->mid(r.pos - 1, r.width), g.markString(s)->mid(r.pos - 1, r.width)) << r.name.toStdString();
 
     // Each control changed alone changes its own bytes and no others.
     for (const PositionRow& r : t) {
-        if (!r.isPosition() || r.kind == Kind::Fixed)
+        if (!r.isPosition() || r.kind == Kind::Fixed || r.save == SaveRule::Secret)
             continue;
         showValues(root, t, loaded);
         QWidget* w = root.findChild<QWidget*>(r.name);
@@ -274,6 +279,7 @@ TEST(SettingsPages, EveryControlLoadsAndSavesItsOwnPosition)
         EXPECT_EQ(*changed.markString(s), *expected.markString(s)) << r.name.toStdString();
         EXPECT_NE(changed.markString(s)->mid(r.pos - 1, r.width), g.markString(s)->mid(r.pos - 1, r.width)) << r.name.toStdString();
     }
+  }
 }
 
 TEST(SettingsPages, HexadecimalItemsFollowTheSalesFormat)

@@ -189,6 +189,23 @@ TEST_P(SettingsScreen, TheColourDialogStartsFromTheColourInUse)
     EXPECT_EQ(screen.currentValues().value(QStringLiteral("_xformrgb")).toInt(), g._xformrgb);
 }
 
+TEST_P(SettingsScreen, PasswordsGoOnOnlyWhenTheLockOutCheckAgrees)
+{
+    QString problem = QStringLiteral("沒有可登入的使用者");
+    settings::settingsHooks().passwordSwitchProblem = [&](store::Store&, const core::Globals&) { return problem; };
+    settings::SetStMark screen(*env);
+    ASSERT_TRUE(screen.start());
+    child<framework::OpKey>(screen, QStringLiteral("m40_password"))->option(2)->click();
+    const QByteArray before = g._xsysmark;
+    EXPECT_FALSE(screen.confirm());
+    EXPECT_EQ(msgs.shown().value(0), QStringLiteral("W沒有可登入的使用者"));
+    EXPECT_EQ(g._xsysmark, before);
+    problem.clear();
+    EXPECT_TRUE(screen.confirm());
+    EXPECT_EQ(g.getmark(core::m40_password, 1), QStringLiteral("1"));
+    settings::settingsHooks().passwordSwitchProblem = nullptr;
+}
+
 VN_INSTANTIATE_ENGINES(SettingsScreen);
 
 } // namespace
