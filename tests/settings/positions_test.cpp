@@ -140,6 +140,30 @@ TEST(SettingsTable, NamedPositionsOfTheProgramAgreeWithTheTable)
         {"m2_365_coursecode", "2", core::m2_365_coursemode}, {"m2_366_courseletter", "2", core::m2_366_courseletter},
         {"m2_367_cordno", "2", core::m2_367_cosalcmode}, {"m2_368_cordletter", "2", core::m2_368_cosalcletter},
     };
+    const PositionTable addons = table(QStringLiteral("advmark"));
+    const struct {
+        const char* name;
+        const char* string;
+        int pos;
+    } addonCases[] = {
+        {"m5_1_callerid", "5", core::m5_1_callerid},         {"m5_43_extno", "5", core::m5_43_extno},
+        {"m5_96_unitconv", "5", core::m5_96_unitconv},       {"m5_49_msgno", "5", core::m5_49_sveventmode},
+        {"m5_50_msgletter", "5", core::m5_50_sveventletter}, {"m5_97_pendno", "5", core::m5_97_wkmsgmode},
+        {"m5_98_pendletter", "5", core::m5_98_wkmsgletter},  {"m5_149_prepayno", "5", core::m5_149_preoutmode},
+        {"m5_150_prepayletter", "5", core::m5_150_preoutletter}, {"m5_153_bookno", "5", core::m5_153_scbookmode},
+        {"m5_154_bookletter", "5", core::m5_154_scbookletter}, {"m5_156_cashno", "5", core::m5_156_cashmode},
+        {"m5_157_cashletter", "5", core::m5_157_cashletter}, {"m5_209_tranno", "5", core::m5_209_tranmode},
+        {"m5_210_tranletter", "5", core::m5_210_tranletter}, {"m5_274_regno", "5", core::m5_274_ctmregmode},
+        {"m5_275_regletter", "5", core::m5_275_ctmregletter}, {"m5_276_visitno", "5", core::m5_276_visiasmode},
+        {"m5_277_visitletter", "5", core::m5_277_visiasletter}, {"m5_278_tmplno", "5", core::m5_278_cgsamplemode},
+        {"m5_279_tmplletter", "5", core::m5_279_cgsampleletter},
+    };
+    for (const auto& c : addonCases) {
+        const PositionRow* r = rowNamed(addons, QString::fromUtf8(c.name));
+        ASSERT_NE(r, nullptr) << c.name;
+        EXPECT_EQ(r->string, QString::fromUtf8(c.string)) << c.name;
+        EXPECT_EQ(r->pos, c.pos) << c.name;
+    }
     for (const auto& c : cases) {
         const PositionRow* r = rowNamed(t, QString::fromUtf8(c.name));
         ASSERT_NE(r, nullptr) << c.name;
