@@ -26,6 +26,11 @@ SettingsHooks& settingsHooks()
     return hooks;
 }
 
+void rememberStartupIndustry(const core::Globals& g)
+{
+    settingsHooks().industryAtStart = g.getmark(core::m339_industry, 1);
+}
+
 bool mayEditSettingsScripts(const core::Globals& g)
 {
     if (g.getmark(core::m40_password, 1) != u"1")
@@ -98,8 +103,8 @@ void SetStMark::load()
 {
     if (store::Status s = core::Init(g(), 2); !s)
         core::msgbox(g(), u'W' + s.message());
-    const QString industry = g().getmark(core::m339_industry, 1);
-    const QString word = settingsHooks().industryWord ? settingsHooks().industryWord(g()) : industryWordOf(industry);
+    const QString industry = settingsHooks().industryAtStart.value_or(g().getmark(core::m339_industry, 1));
+    const QString word = industryWordOf(industry);
     if (!buildForm(word))
         return;
     m_pages->setTabText(6, coursePageCaption(industry));

@@ -19,8 +19,9 @@ namespace vn::settings {
 struct SettingsHooks {
     // The reason passwords may not be switched on ([15] "啟動密碼"), or empty.
     std::function<QString(store::Store& st, const core::Globals& g)> passwordSwitchProblem;
-    // The industry's word chosen at start (療程, 課程, 服務).
-    std::function<QString(const core::Globals& g)> industryWord;
+    // Main 339 as the program started with it: the industry captions follow
+    // it, so a changed industry shows after the restart the save asks for.
+    std::optional<QString> industryAtStart;
     // Whether the logged-in user holds the right of "系統參數設定", which
     // editing the formula and adjustment scripts needs while passwords are on.
     std::function<bool(const core::Globals& g)> maySetSystem;
@@ -31,6 +32,8 @@ bool mayEditSettingsScripts(const core::Globals& g);
 // Edits a settings script and compiles it, with `actions` or the desktop's editor.
 void editSettingsScript(core::Globals& g, reporting::AdjustActions* actions, const QString& path);
 SettingsHooks& settingsHooks();
+// Called once at start, after the settings are read.
+void rememberStartupIndustry(const core::Globals& g);
 
 // The industry's word of main 339 as start-up derives it.
 QString industryWordOf(const QString& industry);

@@ -104,6 +104,31 @@ TEST_P(SettingsScreen, CaptionsFollowTheIndustry)
     }
 }
 
+TEST_P(SettingsScreen, AChangedIndustryShowsInTheCaptionsAfterTheRestart)
+{
+    g.setmark(QString(), core::m339_industry, QStringLiteral("0"));
+    settings::rememberStartupIndustry(g);
+    {
+        settings::SetStMark screen(*env);
+        ASSERT_TRUE(screen.start());
+        child<framework::OpKey>(screen, QStringLiteral("m339_industry"))->option(3)->click();
+        ASSERT_TRUE(screen.confirm());
+    }
+    EXPECT_EQ(g.getmark(core::m339_industry, 1), QStringLiteral("2"));
+    auto captions = [&] {
+        settings::SetStMark screen(*env);
+        EXPECT_TRUE(screen.start());
+        const QStringList c{screen.pages()->tabText(6), child<QLabel>(screen, QStringLiteral("m2_363_svcno_label"))->text(),
+                            child<QLabel>(screen, QStringLiteral("m341_coprnrows_label"))->text()};
+        screen.quit();
+        return c;
+    };
+    EXPECT_EQ(captions(), (QStringList{"單號設定(醫)", "[01]療程服務", "[32]療程訂購單列印筆數"}));
+    settings::rememberStartupIndustry(g);   // the next start
+    EXPECT_EQ(captions(), (QStringList{"單號設定(服)", "[01]服務消費", "[32]服務訂購單列印筆數"}));
+    settings::settingsHooks().industryAtStart.reset();
+}
+
 TEST_P(SettingsScreen, HexadecimalItemsShowWithTheConversionFormat)
 {
     settings::SetStMark screen(*env);
