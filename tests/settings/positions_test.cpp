@@ -116,55 +116,68 @@ TEST(SettingsTable, SystemSettingsOwnExactlyTheirPositionsEachOnce)
     EXPECT_EQ(pages, 7);
 }
 
-TEST(SettingsTable, NamedPositionsOfTheProgramAgreeWithTheTable)
+TEST(SettingsTable, NamedPositionsOfTheProgramAgreeWithTheTables)
 {
-    const PositionTable t = table(QStringLiteral("setstmark"));
     const struct {
+        const char* form;
         const char* name;
         const char* string;
         int pos;
     } cases[] = {
-        {"m31_datetype", "m", core::m31_datetype},       {"m40_password", "m", core::m40_password},
-        {"m104_changelog", "m", core::m104_changelog},   {"m282_slipfmt", "m", core::m282_slipfmt},
-        {"m339_industry", "m", core::m339_industry},     {"m359_idcheck", "m", core::m359_idcheck},
-        {"m241_salesno", "m", core::m241_outpmode},      {"m284_salesletter", "m", core::m284_outpletter},
-        {"m242_purchno", "m", core::m242_inpmode},       {"m287_purchletter", "m", core::m287_inpletter},
-        {"m243_receiptno", "m", core::m243_cashinmode},  {"m285_rcptletter", "m", core::m285_cashinletter},
-        {"m244_payno", "m", core::m244_cashoutmode},     {"m289_payletter", "m", core::m289_cashoutletter},
-        {"m247_quotno", "m", core::m247_quotmode},       {"m280_quotletter", "m", core::m280_quotletter},
-        {"m263_sretno", "m", core::m263_outbackmode},    {"m283_sretletter", "m", core::m283_outbackletter},
-        {"m264_pretno", "m", core::m264_inpbackmode},    {"m288_pretletter", "m", core::m288_inpbackletter},
-        {"m377_reqno", "m", core::m377_prepomode},       {"m378_reqletter", "m", core::m378_prepoletter},
-        {"m2_361_ctmno", "2", core::m2_361_ctmmode},     {"m2_362_ctmletter", "2", core::m2_362_ctmletter},
-        {"m2_363_svcno", "2", core::m2_363_cooutpmode},  {"m2_364_svcletter", "2", core::m2_364_cooutpletter},
-        {"m2_365_coursecode", "2", core::m2_365_coursemode}, {"m2_366_courseletter", "2", core::m2_366_courseletter},
-        {"m2_367_cordno", "2", core::m2_367_cosalcmode}, {"m2_368_cordletter", "2", core::m2_368_cosalcletter},
+        {"setstmark", "m31_datetype", "m", core::m31_datetype},
+        {"setstmark", "m40_password", "m", core::m40_password},
+        {"setstmark", "m104_changelog", "m", core::m104_changelog},
+        {"setstmark", "m282_slipfmt", "m", core::m282_slipfmt},
+        {"setstmark", "m339_industry", "m", core::m339_industry},
+        {"setstmark", "m359_idcheck", "m", core::m359_idcheck},
+        {"setstmark", "m241_salesno", "m", core::m241_outpmode},
+        {"setstmark", "m284_salesletter", "m", core::m284_outpletter},
+        {"setstmark", "m242_purchno", "m", core::m242_inpmode},
+        {"setstmark", "m287_purchletter", "m", core::m287_inpletter},
+        {"setstmark", "m243_receiptno", "m", core::m243_cashinmode},
+        {"setstmark", "m285_rcptletter", "m", core::m285_cashinletter},
+        {"setstmark", "m244_payno", "m", core::m244_cashoutmode},
+        {"setstmark", "m289_payletter", "m", core::m289_cashoutletter},
+        {"setstmark", "m247_quotno", "m", core::m247_quotmode},
+        {"setstmark", "m280_quotletter", "m", core::m280_quotletter},
+        {"setstmark", "m263_sretno", "m", core::m263_outbackmode},
+        {"setstmark", "m283_sretletter", "m", core::m283_outbackletter},
+        {"setstmark", "m264_pretno", "m", core::m264_inpbackmode},
+        {"setstmark", "m288_pretletter", "m", core::m288_inpbackletter},
+        {"setstmark", "m377_reqno", "m", core::m377_prepomode},
+        {"setstmark", "m378_reqletter", "m", core::m378_prepoletter},
+        {"setstmark", "m2_361_ctmno", "2", core::m2_361_ctmmode},
+        {"setstmark", "m2_362_ctmletter", "2", core::m2_362_ctmletter},
+        {"setstmark", "m2_363_svcno", "2", core::m2_363_cooutpmode},
+        {"setstmark", "m2_364_svcletter", "2", core::m2_364_cooutpletter},
+        {"setstmark", "m2_365_coursecode", "2", core::m2_365_coursemode},
+        {"setstmark", "m2_366_courseletter", "2", core::m2_366_courseletter},
+        {"setstmark", "m2_367_cordno", "2", core::m2_367_cosalcmode},
+        {"setstmark", "m2_368_cordletter", "2", core::m2_368_cosalcletter},
+        {"advmark", "m5_1_callerid", "5", core::m5_1_callerid},
+        {"advmark", "m5_43_extno", "5", core::m5_43_extno},
+        {"advmark", "m5_96_unitconv", "5", core::m5_96_unitconv},
+        {"advmark", "m5_49_msgno", "5", core::m5_49_sveventmode},
+        {"advmark", "m5_50_msgletter", "5", core::m5_50_sveventletter},
+        {"advmark", "m5_97_pendno", "5", core::m5_97_wkmsgmode},
+        {"advmark", "m5_98_pendletter", "5", core::m5_98_wkmsgletter},
+        {"advmark", "m5_149_prepayno", "5", core::m5_149_preoutmode},
+        {"advmark", "m5_150_prepayletter", "5", core::m5_150_preoutletter},
+        {"advmark", "m5_153_bookno", "5", core::m5_153_scbookmode},
+        {"advmark", "m5_154_bookletter", "5", core::m5_154_scbookletter},
+        {"advmark", "m5_156_cashno", "5", core::m5_156_cashmode},
+        {"advmark", "m5_157_cashletter", "5", core::m5_157_cashletter},
+        {"advmark", "m5_209_tranno", "5", core::m5_209_tranmode},
+        {"advmark", "m5_210_tranletter", "5", core::m5_210_tranletter},
+        {"advmark", "m5_274_regno", "5", core::m5_274_ctmregmode},
+        {"advmark", "m5_275_regletter", "5", core::m5_275_ctmregletter},
+        {"advmark", "m5_276_visitno", "5", core::m5_276_visiasmode},
+        {"advmark", "m5_277_visitletter", "5", core::m5_277_visiasletter},
+        {"advmark", "m5_278_tmplno", "5", core::m5_278_cgsamplemode},
+        {"advmark", "m5_279_tmplletter", "5", core::m5_279_cgsampleletter},
     };
-    const PositionTable addons = table(QStringLiteral("advmark"));
-    const struct {
-        const char* name;
-        const char* string;
-        int pos;
-    } addonCases[] = {
-        {"m5_1_callerid", "5", core::m5_1_callerid},         {"m5_43_extno", "5", core::m5_43_extno},
-        {"m5_96_unitconv", "5", core::m5_96_unitconv},       {"m5_49_msgno", "5", core::m5_49_sveventmode},
-        {"m5_50_msgletter", "5", core::m5_50_sveventletter}, {"m5_97_pendno", "5", core::m5_97_wkmsgmode},
-        {"m5_98_pendletter", "5", core::m5_98_wkmsgletter},  {"m5_149_prepayno", "5", core::m5_149_preoutmode},
-        {"m5_150_prepayletter", "5", core::m5_150_preoutletter}, {"m5_153_bookno", "5", core::m5_153_scbookmode},
-        {"m5_154_bookletter", "5", core::m5_154_scbookletter}, {"m5_156_cashno", "5", core::m5_156_cashmode},
-        {"m5_157_cashletter", "5", core::m5_157_cashletter}, {"m5_209_tranno", "5", core::m5_209_tranmode},
-        {"m5_210_tranletter", "5", core::m5_210_tranletter}, {"m5_274_regno", "5", core::m5_274_ctmregmode},
-        {"m5_275_regletter", "5", core::m5_275_ctmregletter}, {"m5_276_visitno", "5", core::m5_276_visiasmode},
-        {"m5_277_visitletter", "5", core::m5_277_visiasletter}, {"m5_278_tmplno", "5", core::m5_278_cgsamplemode},
-        {"m5_279_tmplletter", "5", core::m5_279_cgsampleletter},
-    };
-    for (const auto& c : addonCases) {
-        const PositionRow* r = rowNamed(addons, QString::fromUtf8(c.name));
-        ASSERT_NE(r, nullptr) << c.name;
-        EXPECT_EQ(r->string, QString::fromUtf8(c.string)) << c.name;
-        EXPECT_EQ(r->pos, c.pos) << c.name;
-    }
     for (const auto& c : cases) {
+        const PositionTable t = table(QLatin1String(c.form));
         const PositionRow* r = rowNamed(t, QString::fromUtf8(c.name));
         ASSERT_NE(r, nullptr) << c.name;
         EXPECT_EQ(r->string, QString::fromUtf8(c.string)) << c.name;
