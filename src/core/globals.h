@@ -99,6 +99,7 @@ struct Globals {
     // Outgoing mail (SMTP over SSL). The account's password is kept in the
     // user's private secret file, never here (see mail.h).
     QString _xsmtphost;
+    QString _xsmshost;     // the SMS gateway (host or host:port), for sending and the balance query
     QString _xsmtpuser;
 
     // ---- Login and caller ID ------------------------------------------------

@@ -33,7 +33,7 @@ struct NumberingKind {
     bool checked;                 // getbotno (skips numbers in use) or getbotno2
     const char* counterTable;     // "st.stseqno"
     const char* counterField;     // "outseqno"
-    const char* documentTable;    // checked kinds: where numbers are looked up
+    const char* documentTable;    // where the kind's numbers are stored (checked or not)
     const char* numberField;
     const char* datedTable;       // nullptr when the kind has none
     char monthLetter = 0;         // a fixed letter of mode "3" numbers (purchases: 'B')

@@ -59,7 +59,7 @@ const std::vector<Entry>& entries()
         {"_xdbengine", &Globals::_xdbengine}, {"_xdbhost", &Globals::_xdbhost},
         {"_xdbport", &Globals::_xdbport}, {"_xdbname", &Globals::_xdbname},
         {"_xdbuser", &Globals::_xdbuser},
-        {"_xsmtphost", &Globals::_xsmtphost}, {"_xsmtpuser", &Globals::_xsmtpuser},
+        {"_xsmtphost", &Globals::_xsmtphost}, {"_xsmshost", &Globals::_xsmshost}, {"_xsmtpuser", &Globals::_xsmtpuser},
     };
     return list;
 }

@@ -382,15 +382,21 @@ QString AdjustPanel::exportScriptPath() const { return scriptPath(QStringLiteral
 
 void AdjustPanel::editAndCompile(const QString& path, bool compile)
 {
-    m_actions.edit(m_s, path);
-    if (!compile)
-        return;
-    m_s.msgbox(QStringLiteral("S請按確定鈕開始編譯程式!"));
+    if (compile)
+        editAndCompileScript(m_s, m_actions, path);
+    else
+        m_actions.edit(m_s, path);
+}
+
+void editAndCompileScript(ReportSession& s, AdjustActions& actions, const QString& path)
+{
+    actions.edit(s, path);
+    s.msgbox(QStringLiteral("S請按確定鈕開始編譯程式!"));
     // A script the user did not save is not there to compile.
     if (!QFileInfo::exists(path))
         return;
-    if (auto st = compileScript(path, m_s.globals().english()); !st)
-        m_s.msgbox(QStringLiteral("W") + st.message());
+    if (auto st = compileScript(path, s.globals().english()); !st)
+        s.msgbox(QStringLiteral("W") + st.message());
 }
 
 void AdjustPanel::perform()

@@ -76,6 +76,10 @@ public:
 };
 std::unique_ptr<AdjustActions> desktopAdjustActions();
 
+// Opens a script in the editor and, when it was saved, asks to compile it
+// ("S請按確定鈕開始編譯程式!") and compiles it, showing the first error's line.
+void editAndCompileScript(ReportSession& s, AdjustActions& actions, const QString& path);
+
 // The dialog's controls and its OK action, placed on a plain dialog
 // (AdjustDialog) or on a form set of the framework (AdjustForm).
 class AdjustPanel : public QWidget {

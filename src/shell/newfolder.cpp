@@ -1,5 +1,7 @@
 #include "shell/newfolder.h"
 
+#include "settings/positiontable.h"
+
 #include "shell/startup.h"
 #include "store/texts.h"
 
@@ -13,6 +15,13 @@ store::Status applyNewFolderDefaults(core::Globals& g)
     if (!file.open(QIODevice::ReadOnly))
         return store::Status::fail(store::uiText(g.english(), "程式缺少新資料夾的預設值", "The program lacks the defaults of a new folder"));
     g.padMarks();
+    // The settings forms' own defaults first; the start-up's rows follow
+    // and win where both name a position.
+    auto forms = settings::newFolderDefaults();
+    if (!forms)
+        return forms.status();
+    for (const settings::DefaultSetting& d : *forms)
+        g.setmark(d.string == u"m" ? QString() : d.string, d.pos, d.value);
     for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
         if (line.trimmed().isEmpty() || line.startsWith(u'#'))
             continue;

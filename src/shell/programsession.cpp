@@ -3,7 +3,12 @@
 #include "framework/frameworkscreens.h"
 #include "reporting/reportscreens.h"
 #include "shell/industrychoice.h"
+#include "settings/settingsscreens.h"
+#include "settings/setstmark.h"
+#include "core/settingpositions.h"
+#include "shell/rights.h"
 #include "shell/screens.h"
+#include "shell/useraccounts.h"
 
 namespace vn::shell {
 
@@ -17,6 +22,16 @@ void ProgramSession::compose()
     reporting::registerScreens(*registry);
     shell::registerScreens(*registry);
     shell::registerMenuScreens(*registry);
+    settings::registerScreens(*registry);
+    // The settings screens ask the rights model and the lock-out check of
+    // the users' area, and keep the industry the program started with.
+    settings::SettingsHooks& hooks = settings::settingsHooks();
+    hooks.passwordSwitchProblem = [](store::Store& st, const core::Globals& g) {
+        const bool single = g.get2mark(core::m2_346_loginmode, 1) == u"0";
+        return passwordSwitchProblem(g, st, single, g.get2mark(core::m2_1_username, 10).trimmed(), !g._xpwdhash.trimmed().isEmpty());
+    };
+    hooks.maySetSystem = [](const core::Globals& g) { return !core::functionRight(g, 18, 4).startsWith(u'0'); };
+    settings::rememberStartupIndustry(globals);
     env = std::make_unique<framework::FormEnv>(globals, *store, *desktop);
     env->registry = registry.get();
     env->reports = reports.get();

@@ -1,0 +1,154 @@
+#include "settings/addonsettings.h"
+
+#include "core/mail.h"
+#include "core/settingsfile.h"
+#include "framework/scripthost.h"
+#include "store/texts.h"
+
+#include <QFile>
+#include <QJSEngine>
+#include <QUrl>
+#include <condition_variable>
+#include <curl/curl.h>
+#include <mutex>
+#include <thread>
+
+namespace vn::settings {
+
+using store::Result;
+using store::Status;
+
+namespace {
+
+constexpr long kSmsTimeLimitSeconds = 10;
+constexpr int kFormulaTimeLimitMs = 1000;   // a formula is a few lines of arithmetic
+const QString kPasswordName = QStringLiteral("m5_73_smspwd");
+const QString kAccountName = QStringLiteral("m5_53_smsuser");
+
+size_t collect(char* data, size_t size, size_t count, void* out)
+{
+    static_cast<QByteArray*>(out)->append(data, qsizetype(size * count));
+    return size * count;
+}
+
+} // namespace
+
+QString smsSecretKey(const QString& account) { return QStringLiteral("sms:") + account.trimmed(); }
+
+QString smsPassword(const core::Globals& g)
+{
+    return core::mailPassword(smsSecretKey(g.getNmark(QStringLiteral("5"), 53, 20))).value_or(QString());
+}
+
+Status saveAddonSettings(core::Globals& g, const PositionTable& table, const FormValues& values)
+{
+    if (const QString problem = entryProblem(table, values, g.english()); !problem.isEmpty())
+        return Status::fail(u'S' + problem);
+    const QByteArray before4 = g._xsysmark4, before5 = g._xsysmark5;
+    const QString account = values.value(kAccountName).toString();
+    const std::optional<QString> oldPassword = core::mailPassword(smsSecretKey(account));
+    if (values.contains(kPasswordName))
+        if (Status s = core::saveMailPassword(smsSecretKey(account), values.value(kPasswordName).toString().trimmed(), g.english()); !s)
+            return s;
+    spliceValues(g, table, values);
+    if (Status saved = core::saveSettings(g); !saved) {
+        g._xsysmark4 = before4;
+        g._xsysmark5 = before5;
+        // Best effort: the password as it was before this save.
+        (void)core::saveMailPassword(smsSecretKey(account), oldPassword.value_or(QString()), g.english());
+        return saved;
+    }
+    return Status::ok();
+}
+
+std::optional<QDate> visitCloseDate(const core::Globals& g) { return rocDate(g.getNmark(QStringLiteral("5"), 285, 10)); }
+
+std::optional<QByteArray> curlGet(const QString& url)
+{
+    CURL* curl = curl_easy_init();
+    if (!curl)
+        return std::nullopt;
+    QByteArray body;
+    const QByteArray address = url.toUtf8();
+    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, kSmsTimeLimitSeconds);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    const CURLcode rc = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    if (rc != CURLE_OK)
+        return std::nullopt;
+    return body;
+}
+
+QString smsBalanceMessage(const core::Globals& g, const HttpGet& get)
+{
+    if (g.getNmark(QStringLiteral("5"), 52, 1) != u"0")
+        return {};
+    const QString failed = QStringLiteral("S 查詢簡訊主機失敗,請檢查是否可上網或是稍候再查詢");
+    const QString host = g._xsmshost.trimmed();
+    if (host.isEmpty())
+        return failed;
+    const QString account = g.getNmark(QStringLiteral("5"), 53, 20).trimmed();
+    const QString url = QStringLiteral("http://%1%2/SmQueryGet.asp?username=%3&password=%4")
+                            .arg(host, host.contains(u':') ? QString() : QStringLiteral(":9600"),
+                                 QString::fromLatin1(QUrl::toPercentEncoding(account)),
+                                 QString::fromLatin1(QUrl::toPercentEncoding(smsPassword(g))));
+    const std::optional<QByteArray> reply = get(url);
+    if (!reply || reply->isEmpty())
+        return failed;
+    const QString text = QString::fromUtf8(*reply);
+    const qsizetype at = text.indexOf(QStringLiteral("AccountPoint"));
+    if (at < 0)
+        return {};
+    QString taken = text.mid(at, 100);
+    const qsizetype eq = taken.indexOf(QStringLiteral("AccountPoint="));
+    QString balance = eq < 0 ? QString() : taken.mid(eq + 13, 98);
+    balance.remove(u'\r').remove(u'\n');
+    return QStringLiteral("S 目前簡訊剩餘") + balance + QStringLiteral("通");
+}
+
+Result<double> runPointFormula(const QString& scriptsDir, const QString& name, const QVariantMap& inputs,
+                               const QString& output, bool english)
+{
+    const QString path = framework::findScreenScript(scriptsDir, name);
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return Result<double>::fail(store::uiText(english, "點數計算設定檔(%1)不存在", "The points formula (%1) does not exist").arg(name));
+    const QString source = QString::fromUtf8(file.readAll());
+    // The screen scripts' sandbox: an engine without extensions (no files,
+    // processes, network or database), stopped when it runs too long.
+    QJSEngine engine;
+    for (auto it = inputs.cbegin(); it != inputs.cend(); ++it)
+        engine.globalObject().setProperty(it.key(), engine.toScriptValue(it.value()));
+    QJSValue result;
+    {
+        std::mutex m;
+        std::condition_variable cv;
+        bool done = false;
+        std::thread dog([&] {
+            std::unique_lock lock(m);
+            if (!cv.wait_for(lock, std::chrono::milliseconds(kFormulaTimeLimitMs), [&] { return done; }))
+                engine.setInterrupted(true);
+        });
+        result = engine.evaluate(source, path);
+        {
+            std::lock_guard lock(m);
+            done = true;
+        }
+        cv.notify_all();
+        dog.join();
+    }
+    if (engine.isInterrupted())
+        return Result<double>::fail(store::uiText(english, "程式執行逾時", "The script ran too long"));
+    if (result.isError())
+        return Result<double>::fail(QStringLiteral("%1 (%2)").arg(result.toString()).arg(result.property(QStringLiteral("lineNumber")).toInt()));
+    const QJSValue out = engine.globalObject().property(output);
+    if (!out.isNumber())
+        return Result<double>::fail(store::uiText(english, "公式未算出%1", "The formula gave no %1").arg(output));
+    return out.toNumber();
+}
+
+} // namespace vn::settings

@@ -1,0 +1,107 @@
+#include "settings/advmark.h"
+
+#include "framework/controls.h"
+#include "reporting/exportscript.h"
+#include "settings/setstmark.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace vn::settings {
+
+namespace {
+
+const QString kPassword = QStringLiteral("m5_73_smspwd");
+
+void addButton(QWidget* page, framework::SCmdBtn* button)
+{
+    if (auto* grid = page ? qobject_cast<QGridLayout*>(page->layout()) : nullptr)
+        grid->addWidget(button, grid->rowCount(), 1);
+}
+
+} // namespace
+
+AdvMark::AdvMark(framework::FormEnv& env) : PositionForm(env, QStringLiteral("advmark"), QStringLiteral("advmark"))
+{
+    setWindowTitle(QStringLiteral("進階系統參數設定"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new framework::SCmdBtn(QStringLiteral("command1"), this, QString());
+    ok->setIcon(QIcon::fromTheme(QStringLiteral("dialog-ok")));
+    auto* quitButton = new framework::SCmdBtn(QStringLiteral("command2"), this, QString());
+    quitButton->setIcon(QIcon::fromTheme(QStringLiteral("application-exit")));
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(quitButton);
+    static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, [this] { (void)confirm(); });
+    connect(quitButton, &QPushButton::clicked, this, &AdvMark::quit);
+}
+
+void AdvMark::load()
+{
+    if (!buildForm(QString()))
+        return;
+    m_loaded.insert(kPassword, smsPassword(g()));
+    if (auto* pwd = findChild<QLineEdit*>(kPassword))
+        pwd->setEchoMode(QLineEdit::Password);
+    showLoaded();
+    auto* sms = new framework::SCmdBtn(QStringLiteral("smsquery"), this, QStringLiteral("簡訊餘額查詢"));
+    addButton(findChild<QWidget*>(QStringLiteral("page3")), sms);
+    connect(sms, &QPushButton::clicked, this, [this] { (void)queryBalance(); });
+    for (const char* script : {"set_addpoint", "set_cutpoint"}) {
+        auto* b = new framework::SCmdBtn(QLatin1String(script), this, QStringLiteral("計算公式設定"));
+        addButton(findChild<QWidget*>(QStringLiteral("page14")), b);
+        connect(b, &QPushButton::clicked, this, [this, name = QLatin1String(script)] { editFormula(name); });
+    }
+    setMode(3);
+}
+
+void AdvMark::afterStart(const QVariantList& args)
+{
+    const int page = args.size() >= 3 ? args.at(2).toInt() : 1;
+    m_pages->setCurrentIndex(page >= 1 && page <= m_pages->count() ? page - 1 : 0);
+}
+
+FormValues AdvMark::currentValues() const { return PositionForm::currentValues(); }
+
+bool AdvMark::confirm()
+{
+    if (store::Status s = saveAddonSettings(g(), m_table, currentValues()); !s) {
+        core::msgbox(g(), s.message().startsWith(u'S') ? s.message() : u'W' + s.message());
+        return false;
+    }
+    core::msgbox(g(), QStringLiteral("S進階參數更新完成,請關閉本系統,重新進入"));
+    release();
+    return true;
+}
+
+QString AdvMark::queryBalance()
+{
+    if (g().getNmark(QStringLiteral("5"), 52, 1) != u"0")
+        return {};
+    (void)core::msgbox(g(), QStringLiteral("C網頁讀取中...."));
+    const QString message = smsBalanceMessage(g(), httpGet);
+    if (!message.isEmpty())
+        core::msgbox(g(), message);
+    return message;
+}
+
+void AdvMark::editFormula(const QString& name)
+{
+    if (!mayEditSettingsScripts(g())) {
+        core::msgbox(g(), QStringLiteral("W您沒有系統參數設定的權限"));
+        return;
+    }
+    QString path = reporting::findScript(env().scriptsDir(), name);
+    if (path.isEmpty()) {
+        path = QDir(env().scriptsDir()).filePath(name + QLatin1String(reporting::kScriptExtension));
+        if (core::msgbox(g(), QStringLiteral("Y點數計算設定檔(") + path + QStringLiteral("),不存在,自動產生設定檔!")) != 6)
+            return;
+    }
+    editSettingsScript(env(), actions, path);
+}
+
+} // namespace vn::settings

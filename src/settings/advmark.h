@@ -1,0 +1,33 @@
+#pragma once
+// `advmark`: the add-on settings screen, 24 pages from its table. Opened
+// with (pad, bar) on page 1 or (pad, bar, page) on that page; modeless.
+
+#include "settings/addonsettings.h"
+#include "settings/positionform.h"
+
+namespace vn::reporting {
+class AdjustActions;
+}
+
+namespace vn::settings {
+
+class AdvMark : public PositionForm {
+    Q_OBJECT
+public:
+    explicit AdvMark(framework::FormEnv& env);
+    FormValues currentValues() const override;
+    bool confirm();
+    // "簡訊餘額查詢": the message shown, empty when none.
+    QString queryBalance();
+    // "計算公式設定" of `set_addpoint` or `set_cutpoint`.
+    void editFormula(const QString& name);
+
+    HttpGet httpGet = curlGet;
+    reporting::AdjustActions* actions = nullptr;   // the desktop's editor when unset
+
+protected:
+    void load() override;
+    void afterStart(const QVariantList& args) override;
+};
+
+} // namespace vn::settings

@@ -1,0 +1,161 @@
+#include "settings/pagebuilder.h"
+
+#include "framework/controls.h"
+#include "framework/entryfields.h"
+#include "framework/lookup.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+
+namespace vn::settings {
+
+using namespace vn::framework;
+
+namespace {
+
+QWidget* makeControl(const PositionRow& row, QWidget* parent)
+{
+    switch (row.kind) {
+    case Kind::Option: {
+        auto* op = new OpKey(row.name, parent, 0);
+        for (const QString& c : row.choices)
+            op->addOption(c);
+        op->setFlat(true);
+        return op;
+    }
+    case Kind::Check:
+        return new ChkBox(row.name, parent, row.item);
+    case Kind::Spin: {
+        auto* sp = new Spin(row.name, parent);
+        sp->setRange(row.spinMin(), row.spinMax());
+        return sp;
+    }
+    case Kind::Code: {
+        auto* code = new FGetKey(row.name, parent, QString());
+        code->text1()->setObjectName(row.name + QStringLiteral("_text"));
+        return code;
+    }
+    case Kind::Global:
+        if (row.name == u"_xformrgb") {
+            auto* box = new QWidget(parent);
+            box->setObjectName(row.name);
+            auto* lay = new QHBoxLayout(box);
+            auto* sample = new SLabel(row.name + QStringLiteral("_sample"), box, QStringLiteral(" 背   景 "));
+            sample->setAutoFillBackground(true);
+            lay->addWidget(sample);
+            lay->addWidget(new SCmdBtn(row.name + QStringLiteral("_button"), box, QStringLiteral("更改顏色")));
+            return box;
+        }
+        break;
+    default:
+        break;
+    }
+    auto* box = new STextBox(row.name, parent);
+    if (row.kind == Kind::Digits)
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(row.width)), box));
+    if (row.kind == Kind::Letter)
+        box->setMaxLength(1);
+    return box;
+}
+
+QLineEdit* lineOf(QWidget* w)
+{
+    if (auto* code = qobject_cast<FGetKey*>(w))
+        return code->text1();
+    return qobject_cast<QLineEdit*>(w);
+}
+
+} // namespace
+
+void buildPages(StdPage& pages, const PositionTable& table, const QString& industryWord)
+{
+    while (pages.count() > 0)
+        pages.removeTab(0);
+    QGridLayout* grid = nullptr;
+    QWidget* page = nullptr;
+    int line = 0;
+    for (const PositionRow& row : table) {
+        if (row.kind == Kind::Page) {
+            auto* scroll = new QScrollArea(&pages);
+            page = new QWidget;
+            page->setObjectName(QStringLiteral("page%1").arg(row.page));
+            grid = new QGridLayout(page);
+            scroll->setWidget(page);
+            scroll->setWidgetResizable(true);
+            pages.addTab(scroll, captionOf(row, industryWord));
+            line = 0;
+            continue;
+        }
+        if (row.page == 0 || !grid)
+            continue;
+        auto* label = new QLabel(captionOf(row, industryWord), page);
+        label->setObjectName(row.name + QStringLiteral("_label"));
+        if (row.kind != Kind::Check)
+            grid->addWidget(label, line, 0);
+        else
+            label->hide();
+        grid->addWidget(makeControl(row, page), line, 1);
+        ++line;
+    }
+}
+
+void showValues(QWidget& root, const PositionTable& table, const FormValues& values)
+{
+    for (const PositionRow& row : table) {
+        QWidget* w = root.findChild<QWidget*>(row.name);
+        if (!w || !values.contains(row.name))
+            continue;
+        const QVariant v = values.value(row.name);
+        if (auto* op = qobject_cast<OpKey*>(w)) {
+            // A stored digit beyond the options shows no option and stays as stored.
+            for (int i = 1; i <= op->buttonCount(); ++i)
+                op->option(i)->setChecked(i == v.toInt() + 1);
+        } else if (auto* chk = qobject_cast<ChkBox*>(w)) {
+            chk->setChecked(v.toBool());
+        } else if (auto* sp = qobject_cast<Spin*>(w)) {
+            sp->setValue(v.toInt());
+        } else if (QLineEdit* e = lineOf(w)) {
+            e->setText(v.toString());
+        }
+    }
+    applyVisibility(root, table, values);
+}
+
+FormValues takeValues(const QWidget& root, const PositionTable& table, FormValues base)
+{
+    for (const PositionRow& row : table) {
+        QWidget* w = root.findChild<QWidget*>(row.name);
+        if (!w)
+            continue;
+        if (auto* op = qobject_cast<OpKey*>(w)) {
+            for (int i = 1; i <= op->buttonCount(); ++i)
+                if (op->option(i)->isChecked())
+                    base.insert(row.name, i - 1);
+        } else if (auto* chk = qobject_cast<ChkBox*>(w)) {
+            base.insert(row.name, chk->isChecked());
+        } else if (auto* sp = qobject_cast<Spin*>(w)) {
+            base.insert(row.name, sp->value());
+        } else if (QLineEdit* e = lineOf(w)) {
+            base.insert(row.name, e->text());
+        }
+    }
+    return base;
+}
+
+void applyVisibility(QWidget& root, const PositionTable& table, const FormValues& values)
+{
+    for (const PositionRow& row : table) {
+        if (row.show == ShowRule::Always)
+            continue;
+        const bool shown = isShown(row, values);
+        if (QWidget* w = root.findChild<QWidget*>(row.name))
+            w->setVisible(shown);
+        if (QWidget* l = root.findChild<QWidget*>(row.name + QStringLiteral("_label")))
+            l->setVisible(shown);
+    }
+}
+
+} // namespace vn::settings

@@ -1,0 +1,28 @@
+#include "settings/settingsscreens.h"
+
+#include "framework/registry.h"
+#include "settings/aboutbox.h"
+#include "settings/advmark.h"
+#include "settings/companytitle.h"
+#include "settings/counteradjust.h"
+#include "settings/setstmark.h"
+
+namespace vn::settings {
+
+void registerScreens(framework::ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("setstmark"), [](framework::FormEnv& env) { return std::make_unique<SetStMark>(env); },
+                 framework::MenuPosition{18, 4}, framework::Modality::Modal);
+    registry.add(QStringLiteral("settitle"), [](framework::FormEnv& env) { return std::make_unique<SetTitle>(env); },
+                 framework::MenuPosition{18, 6}, framework::Modality::Modal);
+    registry.add(QStringLiteral("chgtradeno"), [](framework::FormEnv& env) { return std::make_unique<ChgTradeNo>(env); },
+                 framework::MenuPosition{18, 7}, framework::Modality::Modal);
+    // Opened from each add-on menu with its own entry as (pad, bar[, page]).
+    registry.add(QStringLiteral("advmark"), [](framework::FormEnv& env) { return std::make_unique<AdvMark>(env); },
+                 std::nullopt, framework::Modality::Modeless);
+    // The about box takes the about pair of whichever menu variant opens it.
+    registry.add(QStringLiteral("versview"), [](framework::FormEnv& env) { return std::make_unique<VersView>(env); },
+                 std::nullopt, framework::Modality::Modal);
+}
+
+} // namespace vn::settings

@@ -1,0 +1,307 @@
+// The add-on settings: the table against the strings it owns, the save,
+// the SMS balance query against a local HTTP server, the point formulas.
+#include "core/changelog.h"
+#include "core/mail.h"
+#include "core/settingsfile.h"
+#include "framework/controls.h"
+#include "framework/formenv.h"
+#include "reporting/adjust.h"
+#include "reporting/exportscript.h"
+#include "settings/addonsettings.h"
+#include "settings/advmark.h"
+#include "settings/setstmark.h"
+#include "store/tabledef.h"
+#include "support/recordingdesktop.h"
+#include "support/messages.h"
+#include "support/storefixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <arpa/inet.h>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace vn;
+using namespace vn::settings;
+
+namespace {
+
+// Answers one HTTP request on 127.0.0.1 with the given body (or closes
+// without a reply) and keeps the request line.
+class LocalHttpServer {
+public:
+    explicit LocalHttpServer(QByteArray body, bool answer = true) : m_body(std::move(body)), m_answer(answer)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = 0;
+        ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
+        m_port = ntohs(a.sin_port);
+        ::listen(m_fd, 1);
+        m_thread = std::thread([this] {
+            const int c = ::accept(m_fd, nullptr, nullptr);
+            if (c < 0)
+                return;
+            char buf[4096];
+            const ssize_t n = ::recv(c, buf, sizeof buf, 0);
+            if (n > 0)
+                m_request = QByteArray(buf, int(n)).split('\n').value(0).trimmed();
+            if (m_answer) {
+                const QByteArray reply = "HTTP/1.0 200 OK\r\nContent-Length: " + QByteArray::number(m_body.size())
+                    + "\r\n\r\n" + m_body;
+                (void)::send(c, reply.constData(), size_t(reply.size()), 0);
+            }
+            ::close(c);
+        });
+    }
+    ~LocalHttpServer()
+    {
+        ::shutdown(m_fd, SHUT_RDWR);
+        ::close(m_fd);
+        m_thread.join();
+    }
+    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+    QByteArray request() const { return m_request; }
+
+private:
+    QByteArray m_body;
+    bool m_answer;
+    int m_fd = -1;
+    int m_port = 0;
+    QByteArray m_request;
+    std::thread m_thread;
+};
+
+class Addons : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QFile::remove(core::mailSecretPath());
+        auto t = formTable(QStringLiteral("advmark"));
+        ASSERT_TRUE(t.isOk()) << t.status().message().toStdString();
+        table = t.value();
+        g.home = home.path();
+        g.padMarks();
+        g.setmark(QString(), 104, QStringLiteral("1"));
+        ASSERT_TRUE(core::crtvnlog(g));
+        QDir(home.path()).mkpath(QStringLiteral("scripts"));
+    }
+    void write(const QString& name, const QByteArray& text)
+    {
+        QFile f(QDir(home.path()).filePath(QStringLiteral("scripts/") + name + QLatin1String(reporting::kScriptExtension)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QByteArray readAll(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir home;
+    core::Globals g;
+    PositionTable table;
+    test::MessageScript msgs;
+};
+
+} // namespace
+
+TEST_F(Addons, TheTableOwnsString4Positions1To2AndString5Positions1To295EachOnce)
+{
+    QMap<QString, int> owners;
+    int pages = 0, counters = 0;
+    for (const PositionRow& r : table) {
+        pages += r.kind == Kind::Page;
+        counters += r.kind == Kind::Counter;
+        for (int i = 0; r.isPosition() && i < r.width; ++i)
+            ++owners[r.string + u':' + QString::number(r.pos + i)];
+    }
+    QMap<QString, int> want;
+    want[QStringLiteral("4:1")] = want[QStringLiteral("4:2")] = 1;
+    for (int p = 1; p <= 295; ++p)
+        want[QStringLiteral("5:%1").arg(p)] = 1;
+    EXPECT_EQ(owners, want);
+    EXPECT_EQ(pages, 24);
+    EXPECT_EQ(counters, 9);
+}
+
+TEST_F(Addons, ASaveRewritesItsPositionsOnlyAndKeepsThePasswordOutOfTheStrings)
+{
+    for (QChar s : {u'4', u'5'}) {
+        QByteArray& m = *g.markString(s);
+        for (int i = 0; i < m.size(); ++i)
+            m[i] = "abcdefghij"[i % 10];
+    }
+    g.setmark(QStringLiteral("5"), 1, QStringLiteral(" "));   // a blank under an option group
+    g.setmark(QStringLiteral("5"), 285, QStringLiteral("0095.01.01"));
+    const core::Globals before = g;
+    FormValues v = loadValues(table, g);
+    v.insert(QStringLiteral("m5_146_lines"), 0);
+    v.insert(QStringLiteral("m5_53_smsuser"), QStringLiteral("shop01"));
+    v.insert(QStringLiteral("m5_73_smspwd"), QStringLiteral("s3cr&t=pw"));
+    ASSERT_TRUE(saveAddonSettings(g, table, v));
+    EXPECT_EQ(g._xsysmark4.size(), before._xsysmark4.size());
+    EXPECT_EQ(g._xsysmark5.size(), before._xsysmark5.size());
+    EXPECT_EQ(g._xsysmark4.mid(2), before._xsysmark4.mid(2));
+    EXPECT_EQ(g._xsysmark5.mid(295), before._xsysmark5.mid(295));
+    EXPECT_EQ(g.getNmark(QStringLiteral("5"), 1, 1), QStringLiteral("0"));
+    EXPECT_EQ(g.getNmark(QStringLiteral("5"), 146, 1), QStringLiteral("1"));
+    EXPECT_EQ(g.getNmark(QStringLiteral("5"), 73, 20), QString(20, u' '));
+    EXPECT_EQ(smsPassword(g), QStringLiteral("s3cr&t=pw"));
+    EXPECT_FALSE(readAll(core::settingsFilePath(g)).contains("s3cr&t=pw"));
+    EXPECT_FALSE(readAll(core::changeLogPath(g)).contains("s3cr&t=pw"));
+    for (const PositionRow& r : table)
+        if (r.string == u"5" && r.kind == Kind::Text && r.save == SaveRule::None && r.name != u"m5_53_smsuser")
+            EXPECT_EQ(g.getNmark(QStringLiteral("5"), r.pos, r.width), before.getNmark(QStringLiteral("5"), r.pos, r.width)) << r.name.toStdString();
+}
+
+TEST_F(Addons, TheCloseDateIsARepublicOfChinaDate)
+{
+    const struct {
+        const char* typed;
+        bool accepted;
+        QDate date;
+    } cases[] = {{"0095.01.01", true, QDate(2006, 1, 1)}, {"0113.02.29", true, QDate(2024, 2, 29)},
+                 {"0095.13.01", false, QDate(2024, 2, 29)}, {"95.01.01", false, QDate(2024, 2, 29)},
+                 {"", true, {}}, {"0000000000", true, {}}};
+    for (const auto& c : cases) {
+        FormValues v = loadValues(table, g);
+        v.insert(QStringLiteral("m5_285_closedate"), QString::fromLatin1(c.typed));
+        const core::Globals before = g;
+        const store::Status s = saveAddonSettings(g, table, v);
+        EXPECT_EQ(bool(s), c.accepted) << c.typed;
+        if (!c.accepted)
+            EXPECT_EQ(g._xsysmark5, before._xsysmark5);
+        EXPECT_EQ(visitCloseDate(g).value_or(QDate()), c.date) << c.typed;
+    }
+}
+
+TEST_F(Addons, TheBalanceQueryAsksTheGatewayWithTheSavedAccount)
+{
+    g.setmark(QStringLiteral("5"), 52, QStringLiteral("0"));
+    g.setmark(QStringLiteral("5"), 53, QStringLiteral("shop 01").leftJustified(20));
+    ASSERT_TRUE(core::saveMailPassword(smsSecretKey(QStringLiteral("shop 01")), QStringLiteral("p&w=1"), false));
+    {
+        LocalHttpServer server("Status=0\r\nAccountPoint=123\r\n");
+        g._xsmshost = server.host();
+        EXPECT_EQ(smsBalanceMessage(g), QStringLiteral("S 目前簡訊剩餘123通"));
+        EXPECT_EQ(server.request(), QByteArray("GET /SmQueryGet.asp?username=shop%2001&password=p%26w%3D1 HTTP/1.1"));
+    }
+    {
+        LocalHttpServer server("Status=0\r\n");
+        g._xsmshost = server.host();
+        EXPECT_EQ(smsBalanceMessage(g), QString());
+    }
+    {
+        LocalHttpServer server("", false);
+        g._xsmshost = server.host();
+        EXPECT_EQ(smsBalanceMessage(g), QStringLiteral("S 查詢簡訊主機失敗,請檢查是否可上網或是稍候再查詢"));
+    }
+    g.setmark(QStringLiteral("5"), 52, QStringLiteral("1"));
+    bool asked = false;
+    EXPECT_EQ(smsBalanceMessage(g, [&](const QString&) {
+                  asked = true;
+                  return std::optional<QByteArray>("AccountPoint=5");
+              }),
+              QString());
+    EXPECT_FALSE(asked);
+}
+
+TEST_F(Addons, TheScreenQueriesWithTheSavedAccountNotTheTypedOne)
+{
+    test::TempStore temp = test::makeTempStore(store::Engine::SQLite);
+    test::RecordingDesktop desktop;
+    framework::FormEnv env(g, *temp.store, desktop);
+    g.setmark(QStringLiteral("5"), 52, QStringLiteral("0"));
+    g.setmark(QStringLiteral("5"), 53, QStringLiteral("saved").leftJustified(20));
+    g._xsmshost = QStringLiteral("127.0.0.1:1");
+    AdvMark screen(env);
+    ASSERT_TRUE(screen.start({16, 1, 14}));
+    EXPECT_EQ(screen.pages()->currentIndex(), 13);
+    EXPECT_EQ(screen.pcondflag, 3);
+    screen.findChild<QLineEdit*>(QStringLiteral("m5_53_smsuser"))->setText(QStringLiteral("typed"));
+    QString asked;
+    screen.httpGet = [&](const QString& url) {
+        asked = url;
+        return std::optional<QByteArray>("AccountPoint=7");
+    };
+    EXPECT_EQ(screen.queryBalance(), QStringLiteral("S 目前簡訊剩餘7通"));
+    EXPECT_TRUE(asked.contains(QStringLiteral("username=saved&"))) << asked.toStdString();
+    EXPECT_EQ(msgs.shown(), (QStringList{QStringLiteral("C網頁讀取中...."), QStringLiteral("S 目前簡訊剩餘7通")}));
+    ASSERT_TRUE(screen.confirm());
+    EXPECT_EQ(msgs.shown().last(), QStringLiteral("S進階參數更新完成,請關閉本系統,重新進入"));
+}
+
+TEST_F(Addons, PointFormulasRunInTheSandbox)
+{
+    const QString scripts = QDir(home.path()).filePath(QStringLiteral("scripts"));
+    const QVariantMap in{{QStringLiteral("lnAmount"), 1250}, {QStringLiteral("lnRate"), 100}};
+    EXPECT_FALSE(runPointFormula(scripts, QStringLiteral("set_addpoint"), in, QStringLiteral("lnAddpointqty")));
+    write(QStringLiteral("set_addpoint"), "var lnAddpointqty = Math.floor(lnAmount / lnRate);\n");
+    auto r = runPointFormula(scripts, QStringLiteral("set_addpoint"), in, QStringLiteral("lnAddpointqty"));
+    ASSERT_TRUE(r) << r.message().toStdString();
+    EXPECT_EQ(*r, 12.0);
+    const char* hostile[] = {"var f = require('fs'); var lnCutmoney = 1;\n",
+                             "var x = new XMLHttpRequest(); x.open('GET', 'file:///etc/passwd', false); x.send(); var lnCutmoney = 1;\n",
+                             "Qt.include('/etc/passwd'); var lnCutmoney = 1;\n",
+                             "while (true) {}\n"};
+    for (const char* source : hostile) {
+        write(QStringLiteral("set_cutpoint"), source);
+        EXPECT_FALSE(runPointFormula(scripts, QStringLiteral("set_cutpoint"), in, QStringLiteral("lnCutmoney"))) << source;
+    }
+}
+
+TEST_F(Addons, FormulaScriptsAreEditedAndCompiledOnlyWithTheRight)
+{
+    struct Editor : reporting::AdjustActions {
+        void design(reporting::ReportSession&, const QString&, const QVariantMap&) override {}
+        void edit(reporting::ReportSession&, const QString& path) override
+        {
+            edited.append(path);
+            QFile f(path);
+            if (f.open(QIODevice::WriteOnly))
+                f.write("var lnAddpointqty = ;\n");
+        }
+        QStringList edited;
+    } editor;
+    test::TempStore temp = test::makeTempStore(store::Engine::SQLite);
+    test::RecordingDesktop desktop;
+    framework::FormEnv env(g, *temp.store, desktop);
+    AdvMark screen(env);
+    screen.actions = &editor;
+    ASSERT_TRUE(screen.start({16, 1}));
+    EXPECT_EQ(screen.pages()->currentIndex(), 0);
+    msgs.clear();
+    msgs.answer(7);   // no: nothing made
+    screen.editFormula(QStringLiteral("set_addpoint"));
+    EXPECT_TRUE(editor.edited.isEmpty());
+    ASSERT_EQ(msgs.shown().size(), 1);
+    EXPECT_TRUE(msgs.shown()[0].startsWith(QStringLiteral("Y點數計算設定檔(")));
+    msgs.clear();
+    msgs.answer(6);
+    screen.editFormula(QStringLiteral("set_addpoint"));
+    ASSERT_EQ(editor.edited.size(), 1);
+    ASSERT_EQ(msgs.shown().size(), 3);
+    EXPECT_EQ(msgs.shown()[1], QStringLiteral("S請按確定鈕開始編譯程式!"));
+    EXPECT_TRUE(msgs.shown()[2].startsWith(u'W'));
+    EXPECT_TRUE(msgs.shown()[2].contains(u'1')) << "the line of the first error";
+
+    g.setmark(QString(), 40, QStringLiteral("1"));
+    settingsHooks().maySetSystem = nullptr;
+    msgs.clear();
+    screen.editFormula(QStringLiteral("set_addpoint"));
+    EXPECT_EQ(editor.edited.size(), 1);
+    EXPECT_EQ(msgs.shown().size(), 1);
+}

@@ -1,0 +1,371 @@
+// The tables of named positions: their rows against the settings each form
+// owns, the encoding of every kind, and the pages built from them.
+#include "core/cp950.h"
+#include "core/settingpositions.h"
+#include "framework/controls.h"
+#include "framework/entryfields.h"
+#include "settings/pagebuilder.h"
+#include "settings/positiontable.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace vn;
+using namespace vn::settings;
+
+namespace {
+
+PositionTable table(const QString& form)
+{
+    auto t = formTable(form);
+    EXPECT_TRUE(t.isOk()) << t.status().message().toStdString();
+    return t.isOk() ? t.value() : PositionTable{};
+}
+
+const PositionRow* rowNamed(const PositionTable& t, const QString& name)
+{
+    for (const PositionRow& r : t)
+        if (r.name == name)
+            return &r;
+    return nullptr;
+}
+
+// "m:31", "2:180" … one key per byte a row covers.
+QSet<QString> bytesOf(const PositionTable& t)
+{
+    QSet<QString> bytes;
+    for (const PositionRow& r : t)
+        for (int i = 0; r.isPosition() && i < r.width; ++i)
+            bytes.insert(r.string + u':' + QString::number(r.pos + i));
+    return bytes;
+}
+
+// Ranges "pos" or "pos(len)" or "a-b" of one string, expanded to bytes.
+QSet<QString> expand(const QString& string, const QString& spec)
+{
+    QSet<QString> bytes;
+    for (QString part : spec.split(u',')) {
+        part = part.trimmed();
+        int from = 0, to = 0;
+        if (part.contains(u'(')) {
+            from = part.section(u'(', 0, 0).toInt();
+            to = from + part.section(u'(', 1).chopped(1).toInt() - 1;
+        } else if (part.contains(u'-')) {
+            from = part.section(u'-', 0, 0).toInt();
+            to = part.section(u'-', 1).toInt();
+        } else {
+            from = to = part.toInt();
+        }
+        for (int p = from; p <= to; ++p)
+            bytes.insert(string + u':' + QString::number(p));
+    }
+    return bytes;
+}
+
+// A folder as a new one starts: every string padded, the form's defaults in.
+core::Globals freshGlobals()
+{
+    core::Globals g;
+    g.padMarks();
+    if (auto d = newFolderDefaults(); d.isOk())
+        for (const DefaultSetting& x : d.value())
+            g.setmark(x.string == u"m" ? QString() : x.string, x.pos, x.value);
+    return g;
+}
+
+} // namespace
+
+TEST(SettingsTable, SystemSettingsOwnExactlyTheirPositionsEachOnce)
+{
+    const PositionTable t = table(QStringLiteral("setstmark"));
+    QSet<QString> want;
+    want += expand(QStringLiteral("m"),
+                   QStringLiteral("31, 40, 58, 59, 92, 104, 115, 241-248, 250, 251, 252, 256, 257, 261, 263, 264, "
+                                  "271-274, 278, 279, 280, 282-285, 287-291, 296(2), 298(2), 300(2), 302(2), 304(2), "
+                                  "306, 307(4), 328, 329, 335(3), 338, 339, 340, 341(2), 343(10), 353-361, 372, 373, "
+                                  "377, 378, 400"));
+    want += expand(QStringLiteral("0"), QStringLiteral("1(40), 41(10), 51(10)"));
+    want += expand(QStringLiteral("2"),
+                   QStringLiteral("121, 161-166, 180(8), 188(8), 196(8), 204(8), 212(8), 220-224, 256(8), 264(8), "
+                                  "272(8), 280(8), 288(8), 296-300, 301(8), 309(8), 317(8), 325(8), 333(8), 341-347, "
+                                  "348(2), 350(2), 352(2), 354(2), 356-368, 369(8), 377(8), 385(8), 393(8)"));
+    want += expand(QStringLiteral("3"), QStringLiteral("1, 2(4), 6, 7(4), 11, 12(4), 16, 17(4), 21, 22(4), 26, 27, 28, "
+                                                       "29(2), 31(2), 33(2), 35(2), 37(2), 39, 40(50)"));
+    want += expand(QStringLiteral("4"), QStringLiteral("388(8), 396-400"));
+    want += expand(QStringLiteral("6"), QStringLiteral("1-400"));
+    want += expand(QStringLiteral("8"), QStringLiteral("1(10), 11(20)"));
+    EXPECT_EQ(bytesOf(t), want);
+
+    int covered = 0;
+    for (const PositionRow& r : t)
+        covered += r.isPosition() ? r.width : 0;
+    EXPECT_EQ(covered, want.size()) << "a byte belongs to two rows";
+
+    // Twelve current numbers, the four program values, seven pages.
+    int counters = 0, globals = 0, pages = 0;
+    for (const PositionRow& r : t) {
+        counters += r.kind == Kind::Counter;
+        globals += r.kind == Kind::Global;
+        pages += r.kind == Kind::Page;
+    }
+    EXPECT_EQ(counters, 12);
+    EXPECT_EQ(globals, 4);
+    EXPECT_EQ(pages, 7);
+}
+
+TEST(SettingsTable, NamedPositionsOfTheProgramAgreeWithTheTables)
+{
+    const struct {
+        const char* form;
+        const char* name;
+        const char* string;
+        int pos;
+    } cases[] = {
+        {"setstmark", "m31_datetype", "m", core::m31_datetype},
+        {"setstmark", "m40_password", "m", core::m40_password},
+        {"setstmark", "m104_changelog", "m", core::m104_changelog},
+        {"setstmark", "m282_slipfmt", "m", core::m282_slipfmt},
+        {"setstmark", "m339_industry", "m", core::m339_industry},
+        {"setstmark", "m359_idcheck", "m", core::m359_idcheck},
+        {"setstmark", "m241_salesno", "m", core::m241_outpmode},
+        {"setstmark", "m284_salesletter", "m", core::m284_outpletter},
+        {"setstmark", "m242_purchno", "m", core::m242_inpmode},
+        {"setstmark", "m287_purchletter", "m", core::m287_inpletter},
+        {"setstmark", "m243_receiptno", "m", core::m243_cashinmode},
+        {"setstmark", "m285_rcptletter", "m", core::m285_cashinletter},
+        {"setstmark", "m244_payno", "m", core::m244_cashoutmode},
+        {"setstmark", "m289_payletter", "m", core::m289_cashoutletter},
+        {"setstmark", "m247_quotno", "m", core::m247_quotmode},
+        {"setstmark", "m280_quotletter", "m", core::m280_quotletter},
+        {"setstmark", "m263_sretno", "m", core::m263_outbackmode},
+        {"setstmark", "m283_sretletter", "m", core::m283_outbackletter},
+        {"setstmark", "m264_pretno", "m", core::m264_inpbackmode},
+        {"setstmark", "m288_pretletter", "m", core::m288_inpbackletter},
+        {"setstmark", "m377_reqno", "m", core::m377_prepomode},
+        {"setstmark", "m378_reqletter", "m", core::m378_prepoletter},
+        {"setstmark", "m2_361_ctmno", "2", core::m2_361_ctmmode},
+        {"setstmark", "m2_362_ctmletter", "2", core::m2_362_ctmletter},
+        {"setstmark", "m2_363_svcno", "2", core::m2_363_cooutpmode},
+        {"setstmark", "m2_364_svcletter", "2", core::m2_364_cooutpletter},
+        {"setstmark", "m2_365_coursecode", "2", core::m2_365_coursemode},
+        {"setstmark", "m2_366_courseletter", "2", core::m2_366_courseletter},
+        {"setstmark", "m2_367_cordno", "2", core::m2_367_cosalcmode},
+        {"setstmark", "m2_368_cordletter", "2", core::m2_368_cosalcletter},
+        {"advmark", "m5_1_callerid", "5", core::m5_1_callerid},
+        {"advmark", "m5_43_extno", "5", core::m5_43_extno},
+        {"advmark", "m5_96_unitconv", "5", core::m5_96_unitconv},
+        {"advmark", "m5_49_msgno", "5", core::m5_49_sveventmode},
+        {"advmark", "m5_50_msgletter", "5", core::m5_50_sveventletter},
+        {"advmark", "m5_97_pendno", "5", core::m5_97_wkmsgmode},
+        {"advmark", "m5_98_pendletter", "5", core::m5_98_wkmsgletter},
+        {"advmark", "m5_149_prepayno", "5", core::m5_149_preoutmode},
+        {"advmark", "m5_150_prepayletter", "5", core::m5_150_preoutletter},
+        {"advmark", "m5_153_bookno", "5", core::m5_153_scbookmode},
+        {"advmark", "m5_154_bookletter", "5", core::m5_154_scbookletter},
+        {"advmark", "m5_156_cashno", "5", core::m5_156_cashmode},
+        {"advmark", "m5_157_cashletter", "5", core::m5_157_cashletter},
+        {"advmark", "m5_209_tranno", "5", core::m5_209_tranmode},
+        {"advmark", "m5_210_tranletter", "5", core::m5_210_tranletter},
+        {"advmark", "m5_274_regno", "5", core::m5_274_ctmregmode},
+        {"advmark", "m5_275_regletter", "5", core::m5_275_ctmregletter},
+        {"advmark", "m5_276_visitno", "5", core::m5_276_visiasmode},
+        {"advmark", "m5_277_visitletter", "5", core::m5_277_visiasletter},
+        {"advmark", "m5_278_tmplno", "5", core::m5_278_cgsamplemode},
+        {"advmark", "m5_279_tmplletter", "5", core::m5_279_cgsampleletter},
+    };
+    for (const auto& c : cases) {
+        const PositionTable t = table(QLatin1String(c.form));
+        const PositionRow* r = rowNamed(t, QString::fromUtf8(c.name));
+        ASSERT_NE(r, nullptr) << c.name;
+        EXPECT_EQ(r->string, QString::fromUtf8(c.string)) << c.name;
+        EXPECT_EQ(r->pos, c.pos) << c.name;
+    }
+}
+
+TEST(SettingsEncoding, EachKindStoresItsExactCharacters)
+{
+    auto row = [](Kind kind, int width, SaveRule save = SaveRule::None, QString fallback = {}) {
+        PositionRow r;
+        r.string = QStringLiteral("m");
+        r.pos = 1;
+        r.kind = kind;
+        r.width = width;
+        r.save = save;
+        r.fallback = fallback;
+        return r;
+    };
+    const struct {
+        const char* what;
+        PositionRow row;
+        QVariant value;
+        const char* stored;
+    } cases[] = {
+        {"option digit", row(Kind::Option, 1), 2, "2"},
+        {"option nothing chosen", row(Kind::Option, 1), QVariant(), "0"},
+        {"check ticked", row(Kind::Check, 1), true, "1"},
+        {"check clear", row(Kind::Check, 1), false, "0"},
+        {"spinner", row(Kind::Spin, 1), 3, "3"},
+        {"spinner 0 stays 0", row(Kind::Spin, 1), 0, "0"},
+        {"spinner 0 becomes 1", row(Kind::Spin, 1, SaveRule::SpinOne), 0, "1"},
+        {"text trimmed and padded", row(Kind::Text, 8), QStringLiteral("  ab "), "ab      "},
+        {"text cut to width", row(Kind::Text, 4), QStringLiteral("abcdef"), "abcd"},
+        {"four Chinese fill eight", row(Kind::Text, 8), QStringLiteral("貨品名稱"), "貨品名稱"},
+        {"Chinese never halved", row(Kind::Text, 3), QStringLiteral("貨品"), "貨 "},
+        {"one Chinese fills two", row(Kind::Text, 2), QStringLiteral("批"), "批"},
+        {"blank text", row(Kind::Text, 3), QString(), "   "},
+        {"00 becomes 20", row(Kind::Digits, 2, SaveRule::Twenty), QStringLiteral("00"), "20"},
+        {"one digit left-justified", row(Kind::Digits, 2, SaveRule::Twenty), QStringLiteral("5"), "5 "},
+        {"blank rows stay blank", row(Kind::Digits, 2, SaveRule::Twenty), QString(), "  "},
+        {"picture folder blank", row(Kind::Text, 6, SaveRule::JpgDir), QStringLiteral("   "), "jpg\\  "},
+        {"picture folder zeros", row(Kind::Text, 6, SaveRule::JpgDir), QStringLiteral("000000"), "jpg\\  "},
+        {"picture folder typed", row(Kind::Text, 6, SaveRule::JpgDir), QStringLiteral("pic/"), "pic/  "},
+        {"letter first character", row(Kind::Letter, 1), QStringLiteral("XYZ"), "X"},
+        {"letter blank", row(Kind::Letter, 1), QString(), " "},
+        {"fixed zero", row(Kind::Fixed, 1, SaveRule::Fixed, QStringLiteral("0")), 7, "0"},
+        {"fixed blank", row(Kind::Fixed, 1, SaveRule::Fixed, QStringLiteral(" ")), 7, " "},
+    };
+    for (const auto& c : cases) {
+        const QString got = encodeValue(c.row, c.value);
+        EXPECT_EQ(got, QString::fromUtf8(c.stored)) << c.what;
+        EXPECT_EQ(core::toCp950(got).size(), c.row.width) << c.what;
+    }
+}
+
+TEST(SettingsEncoding, OpeningReadsNonDigitsAsTheFirstOption)
+{
+    PositionRow opt;
+    opt.kind = Kind::Option;
+    opt.width = 1;
+    PositionRow chk = opt;
+    chk.kind = Kind::Check;
+    PositionRow dir;
+    dir.kind = Kind::Text;
+    dir.width = 6;
+    dir.save = SaveRule::JpgDir;
+    EXPECT_EQ(decodeValue(opt, QStringLiteral("3")).toInt(), 3);
+    EXPECT_EQ(decodeValue(opt, QStringLiteral(" ")).toInt(), 0);
+    EXPECT_EQ(decodeValue(opt, QStringLiteral("!")).toInt(), 0);
+    EXPECT_TRUE(decodeValue(chk, QStringLiteral("1")).toBool());
+    EXPECT_FALSE(decodeValue(chk, QStringLiteral("x")).toBool());
+    EXPECT_EQ(decodeValue(dir, QStringLiteral("000000")).toString(), QStringLiteral("jpg\\"));
+    EXPECT_EQ(decodeValue(dir, QStringLiteral("  a   ")).toString(), QStringLiteral("  a   "));
+}
+
+TEST(SettingsEncoding, StartLettersAreOneSingleByteCharacter)
+{
+    const PositionTable t = table(QStringLiteral("setstmark"));
+    FormValues v;
+    v.insert(QStringLiteral("m284_salesletter"), QStringLiteral("S"));
+    EXPECT_TRUE(entryProblem(t, v).isEmpty());
+    v.insert(QStringLiteral("m284_salesletter"), QStringLiteral("銷"));
+    EXPECT_TRUE(entryProblem(t, v).contains(QStringLiteral("[02]銷貨單號")));
+}
+
+TEST(SettingsPages, EveryControlLoadsAndSavesItsOwnPosition)
+{
+  for (const char* form : {"setstmark", "advmark"}) {
+    SCOPED_TRACE(form);
+    const PositionTable t = table(QLatin1String(form));
+    core::Globals g = freshGlobals();
+    g.setmark(QStringLiteral("2"), 180, QStringLiteral("貨品名稱"));
+    QWidget root;
+    framework::StdPage pages(QStringLiteral("pageframe1"), &root, 0);
+    buildPages(pages, t, QStringLiteral("療程"));
+    const bool system = QLatin1String(form) == QLatin1String("setstmark");
+    ASSERT_EQ(pages.count(), system ? 7 : 24);
+    EXPECT_EQ(pages.tabText(0), system ? QStringLiteral("一般設定") : QStringLiteral("結轉精靈"));
+    const FormValues loaded = loadValues(t, g);
+    showValues(root, t, loaded);
+    if (system) {
+        EXPECT_EQ(loaded.value(QStringLiteral("m2_180_gcap1")).toString(), QStringLiteral("貨品名稱"));
+        EXPECT_EQ(root.findChild<QLabel*>(QStringLiteral("m341_coprnrows_label"))->text(), QStringLiteral("[32]療程訂購單列印筆數"));
+    }
+
+    // Splicing what the screen shows changes nothing a control can show.
+    core::Globals same = g;
+    spliceValues(same, t, takeValues(root, t, loaded));
+    for (QChar s : {u' ', u'0', u'2', u'3', u'4', u'5', u'6', u'8'})
+        for (const PositionRow& r : t)
+            if (r.isPosition() && r.kind != Kind::Fixed && r.string.at(0) == (s == u' ' ? u'm' : s))
+                EXPECT_EQ(same.markString(s)->mid(r.pos - 1, r.width), g.markString(s)->mid(r.pos - 1, r.width)) << r.name.toStdString();
+
+    // Each control changed alone changes its own bytes and no others.
+    for (const PositionRow& r : t) {
+        if (!r.isPosition() || r.kind == Kind::Fixed || r.save == SaveRule::Secret)
+            continue;
+        showValues(root, t, loaded);
+        QWidget* w = root.findChild<QWidget*>(r.name);
+        ASSERT_NE(w, nullptr) << r.name.toStdString();
+        if (auto* op = qobject_cast<framework::OpKey*>(w))
+            op->option(op->buttonCount())->setChecked(true);
+        else if (auto* chk = qobject_cast<framework::ChkBox*>(w))
+            chk->setChecked(true);
+        else if (auto* sp = qobject_cast<framework::Spin*>(w))
+            sp->setValue(sp->maximum());
+        else if (auto* e = w->findChild<QLineEdit*>() ? w->findChild<QLineEdit*>() : qobject_cast<QLineEdit*>(w))
+            e->setText(r.kind == Kind::Digits ? QStringLiteral("9") : QStringLiteral("Z"));
+        core::Globals changed = g;
+        spliceValues(changed, t, takeValues(root, t, loaded));
+        const QChar s = r.string == u"m" ? QChar(u' ') : r.string.at(0);
+        core::Globals expected = g;
+        spliceValues(expected, t, loaded);   // the fixed positions
+        expected.setmark(r.string == u"m" ? QString() : r.string, r.pos, encodeValue(r, takeValues(root, t, loaded).value(r.name)));
+        EXPECT_EQ(*changed.markString(s), *expected.markString(s)) << r.name.toStdString();
+        EXPECT_NE(changed.markString(s)->mid(r.pos - 1, r.width), g.markString(s)->mid(r.pos - 1, r.width)) << r.name.toStdString();
+    }
+  }
+}
+
+TEST(SettingsPages, HexadecimalItemsFollowTheSalesFormat)
+{
+    const PositionTable t = table(QStringLiteral("setstmark"));
+    QWidget root;
+    framework::StdPage pages(QStringLiteral("pageframe1"), &root, 0);
+    buildPages(pages, t, QStringLiteral("療程"));
+    root.show();
+    FormValues v = loadValues(t, freshGlobals());
+    const struct {
+        int format, hex;
+        bool flagShown, unitShown;
+    } cases[] = {{6, 1, true, true}, {6, 0, true, false}, {7, 1, false, false}, {0, 0, false, false}};
+    for (const auto& c : cases) {
+        v.insert(QStringLiteral("m282_slipfmt"), c.format);
+        v.insert(QStringLiteral("m306_hexunit"), c.hex);
+        applyVisibility(root, t, v);
+        EXPECT_EQ(root.findChild<QWidget*>(QStringLiteral("m306_hexunit"))->isHidden() == false, c.flagShown) << c.format;
+        EXPECT_EQ(root.findChild<QWidget*>(QStringLiteral("m307_hexunitname"))->isHidden() == false, c.unitShown) << c.format;
+        EXPECT_EQ(root.findChild<QWidget*>(QStringLiteral("m307_hexunitname_label"))->isHidden() == false, c.unitShown);
+    }
+}
+
+TEST(SettingsTable, DefaultsOfANewFolderAreEncodedValues)
+{
+    const QList<DefaultSetting> d = defaultSettings(table(QStringLiteral("setstmark")));
+    auto find = [&](const QString& s, int pos) {
+        for (const DefaultSetting& x : d)
+            if (x.string == s && x.pos == pos)
+                return x.value;
+        return QStringLiteral("<none>");
+    };
+    EXPECT_EQ(find(QStringLiteral("3"), 35), QStringLiteral("20"));
+    EXPECT_EQ(find(QStringLiteral("0"), 1), QStringLiteral("jpg\\") + QString(36, u' '));
+    EXPECT_EQ(find(QStringLiteral("2"), 180), QString(8, u' '));
+    EXPECT_EQ(find(QStringLiteral("m"), 261), QStringLiteral(" "));
+    EXPECT_EQ(find(QStringLiteral("m"), 31), QStringLiteral("0"));
+}
+
+TEST(SettingsTable, ANewFolderGetsBothFormsDefaults)
+{
+    auto d = newFolderDefaults();
+    ASSERT_TRUE(d) << d.message().toStdString();
+    QHash<QString, QString> byPosition;
+    for (const DefaultSetting& x : *d)
+        byPosition.insert(x.string + u':' + QString::number(x.pos), x.value);
+    EXPECT_EQ(byPosition.value(QStringLiteral("3:35")), QStringLiteral("20"));
+    EXPECT_EQ(byPosition.value(QStringLiteral("5:146")), QStringLiteral("1"));
+    EXPECT_EQ(byPosition.value(QStringLiteral("5:73")), QString(20, u' '));
+    EXPECT_EQ(byPosition.value(QStringLiteral("4:1")), QStringLiteral("0"));
+}
