@@ -42,7 +42,8 @@ QString resourceFolder()
     return QStringLiteral(VN_RESOURCE_DIR);
 }
 
-// Copies the resource folder's files into the program folder, leaving
+// Copies the resource folder's layouts, pictures and scripts (the folders a
+// site may change) into the program folder, leaving
 // anything the folder already has as it is. Another station setting up the
 // same new folder at once may put a file there first: a file that is
 // already there is kept, and never seen half copied (each copy is made
@@ -56,6 +57,10 @@ Status seedFromResources(const QString& home, const QString& resources, bool eng
     while (it.hasNext()) {
         const QString src = it.next();
         const QString rel = from.relativeFilePath(src);
+        // Menus, the function table and the defaults are compiled in.
+        static const QStringList seeded{QStringLiteral("rpt"), QStringLiteral("jpg"), QStringLiteral("scripts")};
+        if (!seeded.contains(rel.section(u'/', 0, 0)))
+            continue;
         const QString dst = QDir(home).absoluteFilePath(rel);
         const QString folder = QFileInfo(dst).absolutePath();
         if (QFile::exists(dst))

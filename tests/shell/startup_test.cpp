@@ -46,6 +46,13 @@ TEST(Startup, ANewFolderIsSetUpWithTheSevenDatabasesBuilt)
     ASSERT_TRUE(dated) << dated.message().toStdString();
     EXPECT_EQ(*dated, QStringLiteral("2024052101"));
 
+    // Layouts, pictures and scripts are the site's to change; the menus and
+    // defaults are compiled into the program and stay out of the folder.
+    for (const char* sub : {"rpt", "jpg", "scripts"})
+        EXPECT_FALSE(QDir(QDir(home).filePath(sub)).isEmpty()) << sub;
+    for (const char* sub : {"menus", "settings"})
+        EXPECT_FALSE(QDir(QDir(home).filePath(sub)).exists()) << sub;
+
     shell::MainWindow window(**started);
     EXPECT_NE(window.mdiArea(), nullptr);
     EXPECT_FALSE(window.windowTitle().isEmpty());
