@@ -147,7 +147,8 @@ void WorkAreas::erasetemp(const QString& name)
     m_session.close(alias);
     store::Store& st = m_session.store();
     if (st.catalog().table(QStringLiteral("temp.") + alias)) {
-        st.run(QStringLiteral("DROP TABLE IF EXISTS ") + store::Dialect::quoted(alias));
+        if (const Status s = st.run(QStringLiteral("DROP TABLE IF EXISTS ") + store::Dialect::quoted(alias)); !s)
+            msgbox(m_g, QStringLiteral("W") + s.message());
         st.catalog().removeTable(QStringLiteral("temp.") + alias);
     }
     // Files of that name with any extension.
@@ -263,15 +264,18 @@ Status WorkAreas::Gengraph(const QString& dataAlias, int series, const QString& 
         for (int row = out->reccount() - 1; row >= 0; --row) {
             if (row + 1 == chartNo)
                 continue;
-            out->go(row + 1);
-            out->deleteCurrent();
+            if (Status s = out->go(row + 1); !s)
+                return s;
+            if (Status s = out->deleteCurrent(); !s)
+                return s;
         }
     }
     msgbox(uiText(m_g.english(), "C圖表整理中,請稍後", "CChart finishing, please wait.."));
     // 6. The chart object of every remaining record takes the data text.
     if (out->fieldIndex(QStringLiteral("olegraph")) >= 0)
         for (int row = 0; row < out->reccount(); ++row)
-            out->setValueAt(row, out->fieldIndex(QStringLiteral("olegraph")), text);
+            if (Status s = out->setValueAt(row, out->fieldIndex(QStringLiteral("olegraph")), text); !s)
+                return s;
     msgbox(uiText(m_g.english(), "C圖表整理完成", "CChart finishing is completed"));
     return Status::ok();
 }

@@ -137,7 +137,8 @@ StartResult runProgram(const QString& home, StartupHooks hooks)
     auto endEarly = [&](const QString& message) {
         if (!message.isEmpty())
             tell(g, message);
-        stopProgram(session);
+        if (const store::Status s = stopProgram(session); !s)
+            tell(g, QStringLiteral("W") + s.message());
         return StartResult{StartOutcome::EndedEarly, 0};
     };
 
@@ -170,7 +171,10 @@ StartResult runProgram(const QString& home, StartupHooks hooks)
             hooks.releaseCallerId(program);
         window.hide();
         session.store->setWaitNotifier({});
-        stopProgram(session);
+        if (const store::Status s = stopProgram(session); !s) {
+            tell(g, QStringLiteral("W") + s.message());
+            return StartResult{outcome, rc == 0 ? 1 : rc};
+        }
         return StartResult{outcome, rc};
     };
 

@@ -163,8 +163,9 @@ TEST_F(Addons, ASaveRewritesItsPositionsOnlyAndKeepsThePasswordOutOfTheStrings)
     EXPECT_FALSE(readAll(core::settingsFilePath(g)).contains("s3cr&t=pw"));
     EXPECT_FALSE(readAll(core::changeLogPath(g)).contains("s3cr&t=pw"));
     for (const PositionRow& r : table)
-        if (r.string == u"5" && r.kind == Kind::Text && r.save == SaveRule::None && r.name != u"m5_53_smsuser")
+        if (r.string == u"5" && r.kind == Kind::Text && r.save == SaveRule::None && r.name != u"m5_53_smsuser") {
             EXPECT_EQ(g.getNmark(QStringLiteral("5"), r.pos, r.width), before.getNmark(QStringLiteral("5"), r.pos, r.width)) << r.name.toStdString();
+        }
 }
 
 TEST_F(Addons, TheCloseDateIsARepublicOfChinaDate)
@@ -182,8 +183,9 @@ TEST_F(Addons, TheCloseDateIsARepublicOfChinaDate)
         const core::Globals before = g;
         const store::Status s = saveAddonSettings(g, table, v);
         EXPECT_EQ(bool(s), c.accepted) << c.typed;
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(g._xsysmark5, before._xsysmark5);
+        }
         EXPECT_EQ(visitCloseDate(g).value_or(QDate()), c.date) << c.typed;
     }
 }

@@ -289,8 +289,9 @@ TEST(SettingsPages, EveryControlLoadsAndSavesItsOwnPosition)
     spliceValues(same, t, takeValues(root, t, loaded));
     for (QChar s : {u' ', u'0', u'2', u'3', u'4', u'5', u'6', u'8'})
         for (const PositionRow& r : t)
-            if (r.isPosition() && r.kind != Kind::Fixed && r.string.at(0) == (s == u' ' ? u'm' : s))
+            if (r.isPosition() && r.kind != Kind::Fixed && r.string.at(0) == (s == u' ' ? u'm' : s)) {
                 EXPECT_EQ(same.markString(s)->mid(r.pos - 1, r.width), g.markString(s)->mid(r.pos - 1, r.width)) << r.name.toStdString();
+            }
 
     // Each control changed alone changes its own bytes and no others.
     for (const PositionRow& r : t) {

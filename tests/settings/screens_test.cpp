@@ -193,8 +193,9 @@ TEST_P(SettingsScreen, TheDefaultDepartmentMustBeOnFileOrBlank)
         msgs.clear();
         code->text1()->setText(QString::fromUtf8(c.typed));
         EXPECT_EQ(code->text1()->valid(), c.passes) << c.typed;
-        if (!c.passes)
+        if (!c.passes) {
             EXPECT_EQ(msgs.shown().value(0), QStringLiteral("W此資料不在檔內"));
+        }
     }
 }
 

@@ -596,22 +596,30 @@ TEST(MenuData, HotspotsOfBothDesktops)
         }
     // Pairs that differ from the menus', the sales rule, the service tests.
     for (const shell::Hotspot& h : shell::menuData().hotspots) {
-        if (h.opens == u"pmebdi")
+        if (h.opens == u"pmebdi") {
             EXPECT_TRUE(h.pad == 6 && h.bar == 9 && h.funno == u"06-12");
-        if (h.opens == u"pcashio")
+        }
+        if (h.opens == u"pcashio") {
             EXPECT_TRUE(h.pad == 7 && h.bar == 10 && h.funno == u"16-64" && h.show == u"5:155=1");
-        if (h.kind == shell::HotspotKind::Screen)
+        }
+        if (h.kind == shell::HotspotKind::Screen) {
             EXPECT_EQ(h.pairAlways, h.opens == shell::kSalesRule) << h.opens.toStdString();
-        if (h.label == u"來電")
+        }
+        if (h.label == u"來電") {
             EXPECT_TRUE(h.condition == u"5:1>=1" && h.message == u"S 請選購或啟動來電精靈" && h.highlight == u"vn_img06.jpg");
-        if (h.label == u"待辦")
+        }
+        if (h.label == u"待辦") {
             EXPECT_TRUE(h.opens == u"wkregistry" && h.condition == u"5:95=1" && h.message == u"S 請選購或啟動待辦精靈");
-        if (h.label == u"客服")
+        }
+        if (h.label == u"客服") {
             EXPECT_EQ(h.kind, shell::HotspotKind::Nothing);
-        if (h.layer.startsWith(u"class"))
+        }
+        if (h.layer.startsWith(u"class")) {
             EXPECT_EQ(h.show, u"m:339=1");
-        if (h.layer.startsWith(u"service"))
+        }
+        if (h.layer.startsWith(u"service")) {
             EXPECT_EQ(h.show, u"m:339=2");
+        }
         EXPECT_GT(h.width, 0);
         EXPECT_GT(h.height, 0);
     }

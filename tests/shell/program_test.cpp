@@ -49,7 +49,7 @@ protected:
         // A folder set up once, as the first start does.
         auto first = shell::startProgram(home, {});
         ASSERT_TRUE(first) << first.message().toStdString();
-        shell::stopProgram(**first);
+        EXPECT_TRUE(shell::stopProgram(**first));
         ASSERT_TRUE(QFile::copy(home + "/sysinit.ovl", tmp.filePath("initial.ovl")));
     }
     // Back to the settings the folder was set up with.
@@ -343,5 +343,5 @@ TEST_F(ProgramStart, ExitAsksFirst)
     EXPECT_TRUE(msgs.shown().isEmpty());
     for (auto* f : {&a, &b, &c})
         f->release();
-    shell::stopProgram(**started);
+    EXPECT_TRUE(shell::stopProgram(**started));
 }

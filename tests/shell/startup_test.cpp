@@ -119,7 +119,7 @@ TEST(Startup, AMissingOrDamagedDatabaseStopsTheStartAndTouchesNothing)
         ASSERT_TRUE(started) << started.message().toStdString();
         ASSERT_TRUE((*started)->store->run("INSERT INTO st.ctm (ctmno) VALUES ('C001')"));
         ASSERT_TRUE((*started)->store->run("INSERT INTO oi.course (cono) VALUES ('K1')"));
-        shell::stopProgram(**started);
+        EXPECT_TRUE(shell::stopProgram(**started));
     }
     auto truncate = [](const QString& path, qint64 size) { QFile f(path); return f.resize(size); };
     struct Case {
@@ -168,7 +168,7 @@ TEST(Startup, AMissingOrDamagedDatabaseStopsTheStartAndTouchesNothing)
     EXPECT_EQ(status.count(QStringLiteral("Finished.")), 7);
     EXPECT_TRUE((*started)->store->tableExists("rg", "ctmreg"));
     EXPECT_EQ((*started)->store->scalar("SELECT count(*) FROM st.ctm")->toInt(), 0);
-    shell::stopProgram(**started);
+    EXPECT_TRUE(shell::stopProgram(**started));
 }
 
 // Two stations setting up one new folder at once: neither fails on a file
@@ -224,9 +224,9 @@ TEST(Startup, TwoStationsStartingOnOneNewFolder)
             ASSERT_TRUE(mine && theirs) << (mine ? theirs.message() : mine.message()).toStdString();
             EXPECT_EQ(mine->toInt(), theirs->toInt()) << table.toStdString();
         }
-    shell::stopProgram(**alone);
-    shell::stopProgram(**first);
-    shell::stopProgram(**second);
+    EXPECT_TRUE(shell::stopProgram(**alone));
+    EXPECT_TRUE(shell::stopProgram(**first));
+    EXPECT_TRUE(shell::stopProgram(**second));
 }
 
 // On either engine the data is built once; later a database that lacks a
