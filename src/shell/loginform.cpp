@@ -1,11 +1,14 @@
 #include "shell/loginform.h"
 
+#include <QDir>
 #include <QFormLayout>
+#include <QIcon>
 #include <QHBoxLayout>
 #include <QSysInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vn::shell {
@@ -52,8 +55,21 @@ LoginForm::LoginForm(framework::FormEnv& env, LoginCheck::Clock clock)
     form->addRow(company);
     form->addRow(QStringLiteral("使用識別碼"), m_user);
     form->addRow(QStringLiteral("使用者密碼"), m_password);
+    // A picture beside each button does what the button does.
+    auto picture = [&](const char* name, const char* file, QPushButton* button) {
+        auto* p = new QToolButton(this);
+        p->setObjectName(QString::fromLatin1(name));
+        p->setAutoRaise(true);
+        p->setIcon(QIcon(QDir(env.picturesDir()).filePath(QString::fromLatin1(file))));
+        p->setIconSize(QSize(32, 32));
+        p->setToolTip(button->text());
+        connect(p, &QToolButton::clicked, button, &QPushButton::click);
+        return p;
+    };
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(picture("enterpicture", "vnyes.bmp", enterButton));
     buttons->addWidget(enterButton);
+    buttons->addWidget(picture("giveuppicture", "vnno.bmp", giveUpButton));
     buttons->addWidget(giveUpButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

@@ -573,7 +573,7 @@ Result<bool> Cursor::requery(const QString& field, const QVariant& value)
     const ViewField* f = m_view.field(field);
     if (!f)
         return Result<bool>::fail(uiText(store().english(), "沒有欄位 %1", "No field %1").arg(field));
-    auto coerced = f->type.coerce(value);
+    auto coerced = f->type.coerce(value, store().english());
     if (!coerced)
         return coerced.status();
     const QVariantMap params = parameterValues();

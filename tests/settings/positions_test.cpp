@@ -44,10 +44,10 @@ QSet<QString> bytesOf(const PositionTable& t)
 }
 
 // Ranges "pos" or "pos(len)" or "a-b" of one string, expanded to bytes.
-QSet<QString> expand(const QString& string, const QString& spec)
+QSet<QString> expand(const QString& string, const QString& positions)
 {
     QSet<QString> bytes;
-    for (QString part : spec.split(u',')) {
+    for (QString part : positions.split(u',')) {
         part = part.trimmed();
         int from = 0, to = 0;
         if (part.contains(u'(')) {

@@ -1,3 +1,4 @@
+#include <QToolButton>
 // The login in both modes: what finds a user, what refuses one, what the
 // rights table holds afterwards, the growing wait after failures.
 #include "users.h"
@@ -219,7 +220,11 @@ TEST_P(Login, EachFailureWaitsLongerAndGivingUpAlwaysWorks)
     other.userField()->setText("ADMIN");
     other.passwordField()->setText("x");
     EXPECT_FALSE(other.enter());
-    other.giveUp();
+    // The picture beside 放棄登入 does what the button does.
+    auto* giveUpPicture = other.findChild<QToolButton*>("giveuppicture");
+    ASSERT_NE(giveUpPicture, nullptr);
+    ASSERT_NE(other.findChild<QToolButton*>("enterpicture"), nullptr);
+    giveUpPicture->click();
     EXPECT_TRUE(other.isReleased());
     EXPECT_EQ(other.pfuture1, QVariant(false));
     EXPECT_EQ(other.unloadValue(), QVariant(false));
