@@ -3,11 +3,12 @@
 //
 // Every numbered document follows one protocol: preview the next number
 // without a lock when a new record starts (CounterUse::Preview), take it
-// when the record is saved (CounterUse::Take) before the save's own
-// transaction begins. A take runs in a write transaction of its own (the
-// store's write lock, plus a table lock on the server) and is committed
-// before it returns, so two stations never take the same number; a save
-// that fails afterwards leaves a gap.
+// when the record is saved (CounterUse::Take). A take runs under the
+// counter's write lock (the store's write lock, plus a table lock on the
+// server): on its own it is a write transaction committed before it
+// returns; inside a save's transaction it belongs to that save, which
+// holds the lock to its end, so two stations never take the same number
+// either way and a save that rolls back takes its number back with it.
 //
 // Counter and document tables are named "db.table" (or "db!table"); table
 // and field names are the program's constants and are refused unless they

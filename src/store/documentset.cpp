@@ -301,39 +301,50 @@ Result<QString> DocumentSet::save(const QString& numberIn)
     const QVariant shown = m_header->value(m_kind.numberField);
     QString number = (numberIn.isEmpty() ? shown.toString() : numberIn).trimmed();
 
-    // The number is taken before the save's own transaction; a save that
-    // then fails hands it back.
+    // The number is taken inside the save's transaction, under the
+    // counter's write lock that the save holds to its end: two stations
+    // never take one number, and a failed save takes it back with the rest.
+    // The failure then takes it again in a write of its own and hands it
+    // back as far as the numbering allows, so the counter ends as after a
+    // take and a hand-back; a number already stored stays used, so the next
+    // save takes another.
+    const bool numbered = isNew && bool(m_kind.numbering);
     QString taken;
-    if (isNew && m_kind.numbering) {
-        auto next = m_kind.numbering(store(), NumberStep::Take, {}, *m_header);
-        if (!next)
-            return next.status();
-        taken = next->trimmed();
-        if (!taken.isEmpty())
-            number = taken;
-    }
     bool takenInUse = false;   // a counter that does not look at documents gave a stored number
     auto failed = [&](const Status& why) -> Result<QString> {
-        if (taken.isEmpty())
-            return why;
-        // Given back while it is still the last number taken; once another
-        // station took a later one it stays used, a gap that harms nothing.
-        // A number already stored stays used, so the next save takes another.
-        if (!takenInUse)
-            [[maybe_unused]] const auto handedBack = m_kind.numbering(store(), NumberStep::HandBack, taken, *m_header);
+        if (!taken.isEmpty()) {
+            auto again = m_kind.numbering(store(), NumberStep::Take, {}, *m_header);
+            if (again && !takenInUse)
+                [[maybe_unused]] const auto handedBack = m_kind.numbering(store(), NumberStep::HandBack, again->trimmed(), *m_header);
+        }
         // The entry keeps the number it showed; the next save takes one again.
         if (m_header->state() == RowState::Appended && m_header->value(m_kind.numberField) != shown)
             if (Status s = m_header->setValue(m_kind.numberField, shown); !s)
                 return Result<QString>::fail(why.message() + u'\n' + s.message());
         return why;
     };
-    if (number.isEmpty())
-        return failed(Status::fail(uiText(store().english(), "單號不可空白", "The document number cannot be blank")));
-    if (Status s = m_header->setValue(m_kind.numberField, number); !s)
-        return failed(s);
+    const Status blank = Status::fail(uiText(store().english(), "單號不可空白", "The document number cannot be blank"));
+    if (!numbered) {
+        if (number.isEmpty())
+            return failed(blank);
+        if (Status s = m_header->setValue(m_kind.numberField, number); !s)
+            return failed(s);
+    }
 
     bool goneElsewhere = false;
     Status written = writeDocument([&]() -> Status {
+        if (numbered) {
+            auto next = m_kind.numbering(store(), NumberStep::Take, {}, *m_header);
+            if (!next)
+                return next.status();
+            taken = next->trimmed();
+            if (!taken.isEmpty())
+                number = taken;
+            if (number.isEmpty())
+                return blank;
+            if (Status s = m_header->setValue(m_kind.numberField, number); !s)
+                return s;
+        }
         if (!isNew) {
             auto stored = isStored(oldNumber);
             if (!stored)
