@@ -6,6 +6,8 @@
 
 #include "framework/registry.h"
 #include "framework/stdforms.h"
+#include "shell/programfolder.h"
+#include "support/messages.h"
 #include "support/recordingdesktop.h"
 #include "support/storefixture.h"
 
@@ -13,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMainWindow>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
@@ -385,4 +389,44 @@ TEST(MenuBar, HelpOpensTheHelpSourceAtItsStart)
     w.g.helpSource = QStringLiteral("/somewhere/helpvn.html");
     help->trigger();
     EXPECT_EQ(files(), QStringList{QStringLiteral("/somewhere/helpvn.html")});
+}
+
+// With the program's own screens: the entries of the screens registered so
+// far open them from the menu, each taking its own function's rights.
+TEST(MenuBar, TheRegisteredScreensOpenFromTheirEntries)
+{
+    QTemporaryDir home;
+    test::MessageScript messages;
+    auto started = shell::startProgram(home.path(), {});
+    ASSERT_TRUE(started) << started.message().toStdString();
+    shell::ProgramSession& session = **started;
+    core::Globals& g = session.globals;
+    g.setmark(QStringLiteral("m"), 40, QStringLiteral("0"));   // passwords off; a new folder has one user
+    core::fixRightsMode(g);
+    QStringList opened;
+    session.env->runModal = [&](framework::StdForms& f) {
+        opened.append(f.formsetName());
+        f.release();
+    };
+    struct Case { const char* menu; const char* prompt; const char* form; };
+    for (const Case& c : {Case{"mmenu", "系統密碼設定", "setpass"}, Case{"mmenu", "系統參數設定", "setmark"},
+                          Case{"mmenu", "公司抬頭設定", "settitle"}}) {
+        SCOPED_TRACE(c.prompt);
+        const MenuItem* entry = item(c.menu, c.prompt);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(shell::isAvailable(*entry, g, shell::globalsRights(g), session.registry.get()));
+        opened.clear();
+        const bool chosen = shell::chooseItem(*entry, shell::menuVariant(QString::fromLatin1(c.menu)), *session.env,
+                                              shell::globalsRights(g), {{}, [] {}});
+        // A modeless screen opens in the main window's area; a modal one runs.
+        EXPECT_TRUE(chosen);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<framework::StdForms*>(w); f && !opened.contains(f->formsetName()))
+                opened.append(f->formsetName());
+        EXPECT_TRUE(opened.contains(QString::fromLatin1(c.form))) << opened.join(u',').toStdString();
+    }
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<framework::StdForms*>(w))
+            f->release();
+    EXPECT_TRUE(shell::stopProgram(session));
 }
