@@ -108,8 +108,10 @@ Result<PositionTable> readPositionTable(const QString& path)
         const bool positionOk = r.string.isEmpty() ? r.pos == 0 : (r.pos >= 1 && r.width >= 1 && r.string.size() == 1);
         if (!ok1 || !ok2 || !ok3 || !positionOk || (r.kind == Kind::Spin && r.choices.size() != 2))
             return bad();
+        if (r.arrangesPage() && r.isPosition())
+            return bad();
         if (!r.arrangesPage() || !r.name.isEmpty()) {
-            if (r.name.isEmpty() || names.contains(r.name) || (r.arrangesPage() && r.isPosition()))
+            if (r.name.isEmpty() || names.contains(r.name))
                 return bad();
             names.insert(r.name);
         }
