@@ -114,9 +114,10 @@ Status storeCurrentNumber(core::WorkAreas& areas, const core::NumberingKind& kin
     areas.lockfdb();
     const Status written = writeCurrentNumber(st, kind, caption, *split, typed);
     if (!written) {
-        // Nothing was written under the lock: ending it keeps the data as it was.
+        // Nothing was written under the lock: ending it keeps the data as it
+        // was. The refusal is what the user must read first.
         if (Status released = areas.unlockdb(); !released)
-            return released;
+            return Status::fail(written.message() + u'\n' + released.message());
         return written;
     }
     return areas.unlockdb();
