@@ -1,5 +1,6 @@
 #include "core/numbering.h"
 
+#include "core/counterrecord.h"
 #include "store/dialect.h"
 #include "store/store.h"
 #include "store/texts.h"
@@ -80,7 +81,7 @@ qint64 serialOf(const QString& counter)
 // setting being a blank in the number.
 QString serialLetter(const QString& letter) { return letter.isEmpty() ? QStringLiteral(" ") : letter; }
 
-// A counter table with its one record (appended blank when it has none).
+// A counter table with its counter record (appended blank when it has none).
 struct Counter {
     QString table;
     QString field;
@@ -96,10 +97,11 @@ Status lockTable(Store& st, const QString& table)
     return Status::ok();
 }
 
+// The record that holds the counter: the same one the settings screens edit.
 Result<bool> readFirst(Store& st, Counter& c)
 {
     const QString rid = store::Dialect::rowIdentity();
-    auto q = st.exec(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1 LIMIT 1").arg(rid, c.field, c.table));
+    auto q = st.exec(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4 LIMIT 1").arg(rid, c.field, c.table, counterRecordOrder(c.table)));
     if (!q)
         return q.status();
     if (!q->next())

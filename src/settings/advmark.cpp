@@ -15,10 +15,28 @@ namespace {
 
 const QString kPassword = QStringLiteral("m5_73_smspwd");
 
-void addButton(QWidget* page, framework::SCmdBtn* button)
+// A button at the end of the line of the control `lineOf`, or on a line of
+// its own at the foot of the page.
+void addButton(QWidget* page, framework::SCmdBtn* button, const QString& lineOf = {})
 {
-    if (auto* grid = page ? qobject_cast<QGridLayout*>(page->layout()) : nullptr)
-        grid->addWidget(button, grid->rowCount(), 1);
+    if (!page)
+        return;
+    QWidget* control = lineOf.isEmpty() ? nullptr : page->findChild<QWidget*>(lineOf);
+    QGridLayout* grid = nullptr;
+    int at = -1;
+    if (control)
+        for (QGridLayout* g : page->findChildren<QGridLayout*>())
+            if (g->indexOf(control) >= 0) {
+                grid = g;
+                at = g->indexOf(control);
+            }
+    if (grid) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(at, &row, &column, &rows, &columns);
+        grid->addWidget(button, row, grid->columnCount());
+    } else if (auto* box = qobject_cast<QBoxLayout*>(page->layout())) {
+        box->addWidget(button);
+    }
 }
 
 } // namespace
@@ -51,9 +69,13 @@ void AdvMark::load()
     auto* sms = new framework::SCmdBtn(QStringLiteral("smsquery"), this, QStringLiteral("簡訊餘額查詢"));
     addButton(findChild<QWidget*>(QStringLiteral("page3")), sms);
     connect(sms, &QPushButton::clicked, this, [this] { (void)queryBalance(); });
-    for (const char* script : {"set_addpoint", "set_cutpoint"}) {
+    const struct {
+        const char* script;
+        const char* rateLine;
+    } formulas[] = {{"set_addpoint", "m5_169_earnpoints"}, {"set_cutpoint", "m5_186_redeemamount"}};
+    for (const auto& [script, rateLine] : formulas) {
         auto* b = new framework::SCmdBtn(QLatin1String(script), this, QStringLiteral("計算公式設定"));
-        addButton(findChild<QWidget*>(QStringLiteral("page14")), b);
+        addButton(findChild<QWidget*>(QStringLiteral("page14")), b, QLatin1String(rateLine));
         connect(b, &QPushButton::clicked, this, [this, name = QLatin1String(script)] { editFormula(name); });
     }
     setMode(3);

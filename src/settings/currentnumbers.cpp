@@ -1,10 +1,10 @@
 #include "settings/currentnumbers.h"
 
 #include "core/counterrecord.h"
+#include "core/workarea.h"
 #include "store/dialect.h"
 #include "store/store.h"
 #include "store/texts.h"
-#include "store/transaction.h"
 
 #include <QSqlQuery>
 
@@ -68,24 +68,18 @@ Result<QString> currentNumber(store::Store& st, const core::NumberingKind& kind)
     return q->next() ? q->value(0).toString() : QString();
 }
 
-Status storeCurrentNumber(store::Store& st, const core::NumberingKind& kind, const QString& caption, const QString& typed)
+namespace {
+
+// Checks and writes the number on the store whose counter table is locked.
+Status writeCurrentNumber(store::Store& st, const core::NumberingKind& kind, const QString& caption, const SplitNumber& split,
+                          const QString& typed)
 {
-    const auto split = splitNumber(typed);
-    if (!split)
-        return Status::fail(store::uiText(st.english(), "%1的目前編號須為字首加數字", "The current number of %1 must be a letter and digits")
-                                .arg(caption));
-    store::Transaction tx(st);
-    if (!tx)
-        return tx.status();
-    for (const QString& sql : st.lockTableSql(QLatin1String(kind.counterTable)))
-        if (Status s = st.run(sql); !s)
-            return s;
-    auto highest = highestStoredSerial(st, kind, split->letter, split->digits);
+    auto highest = highestStoredSerial(st, kind, split.letter, split.digits);
     if (!highest)
         return highest.status();
-    if (split->serial < *highest)
+    if (split.serial < *highest)
         return Status::fail(store::uiText(st.english(), "%1的目前編號不可小於已使用的單號%2", "The current number of %1 cannot be below %2, already in use")
-                                .arg(caption, split->letter + QString::number(*highest).rightJustified(split->digits, u'0')));
+                                .arg(caption, split.letter + QString::number(*highest).rightJustified(split.digits, u'0')));
     const QString table = QLatin1String(kind.counterTable);
     const QString field = QLatin1String(kind.counterField);
     const QString rid = store::Dialect::rowIdentity();
@@ -95,13 +89,38 @@ Status storeCurrentNumber(store::Store& st, const core::NumberingKind& kind, con
     QString value = typed;
     while (value.endsWith(u' '))
         value.chop(1);
-    const Status written = first->next()
+    return first->next()
         ? st.run(QStringLiteral("UPDATE %1 SET %2 = :v WHERE %3 = :rid").arg(table, field, rid),
                  {{QStringLiteral("v"), value}, {QStringLiteral("rid"), first->value(0)}})
         : st.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (:v)").arg(table, field), {{QStringLiteral("v"), value}});
-    if (!written)
+}
+
+} // namespace
+
+Status storeCurrentNumber(core::WorkAreas& areas, const core::NumberingKind& kind, const QString& caption, const QString& typed)
+{
+    store::Store& st = areas.session().store();
+    const auto split = splitNumber(typed);
+    if (!split)
+        return Status::fail(store::uiText(st.english(), "%1的目前編號須為字首加數字", "The current number of %1 must be a letter and digits")
+                                .arg(caption));
+    core::Globals& g = areas.globals();
+    const QString tableName = g.ctablename;
+    g.ctablename = QLatin1String(kind.counterTable);
+    const Status opened = areas.openfile();
+    g.ctablename = tableName;
+    if (!opened)
+        return opened;
+    areas.lockfdb();
+    const Status written = writeCurrentNumber(st, kind, caption, *split, typed);
+    if (!written) {
+        // Nothing was written under the lock: ending it keeps the data as it
+        // was. The refusal is what the user must read first.
+        if (Status released = areas.unlockdb(); !released)
+            return Status::fail(written.message() + u'\n' + released.message());
         return written;
-    return tx.commit();
+    }
+    return areas.unlockdb();
 }
 
 } // namespace vn::settings

@@ -1,7 +1,8 @@
 #pragma once
 // Current numbers of the running counters, as the settings screens edit
-// them: read from the first record of the counter table, and written when
-// a field is left, under the table's write lock. A number lower than the
+// them: read from the counter record of the counter table, and written when
+// a field is left, under the table's lock taken as the work areas take it
+// (the locked message between attempts). A number lower than the
 // highest of its series already stored (same letter) is refused, since the
 // next document would take a number in use.
 
@@ -10,6 +11,9 @@
 
 namespace vn::store {
 class Store;
+}
+namespace vn::core {
+class WorkAreas;
 }
 
 namespace vn::settings {
@@ -32,8 +36,10 @@ store::Result<qint64> highestStoredSerial(store::Store& st, const core::Numberin
 store::Result<QString> currentNumber(store::Store& st, const core::NumberingKind& kind);
 
 // Writes a current number typed on a settings screen; the message names
-// the series (`caption`) when refused, and nothing is written then.
-store::Status storeCurrentNumber(store::Store& st, const core::NumberingKind& kind, const QString& caption,
+// the series (`caption`) when refused, and nothing is written then. The
+// counter table is opened in the work areas' session and held by lockfdb
+// while the number is checked and written.
+store::Status storeCurrentNumber(core::WorkAreas& areas, const core::NumberingKind& kind, const QString& caption,
                                  const QString& typed);
 
 } // namespace vn::settings

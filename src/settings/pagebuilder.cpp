@@ -5,10 +5,13 @@
 #include "framework/lookup.h"
 
 #include <QGridLayout>
+#include <QHash>
+#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace vn::settings {
 
@@ -70,41 +73,93 @@ QLineEdit* lineOf(QWidget* w)
 
 } // namespace
 
+namespace {
+
+// A page being filled: rows go on lines of its grid, or of the grid of its
+// current group box.
+struct PageFill {
+    QWidget* page = nullptr;
+    QVBoxLayout* layout = nullptr;
+    QGridLayout* grid = nullptr;
+    QWidget* holder = nullptr;   // what the grid lays out
+    int line = -1;
+    int column = 0;
+    QString lastCaption;
+};
+
+} // namespace
+
 void buildPages(StdPage& pages, const PositionTable& table, const QString& industryWord)
 {
     while (pages.count() > 0)
         pages.removeTab(0);
-    QGridLayout* grid = nullptr;
-    QWidget* page = nullptr;
-    int line = 0;
+    // The page rows give the tabs; every other row goes on the page of its
+    // number, in table order.
+    QHash<int, PageFill> fills;
     for (const PositionRow& row : table) {
-        if (row.kind == Kind::Page) {
-            auto* scroll = new QScrollArea(&pages);
-            page = new QWidget;
-            page->setObjectName(QStringLiteral("page%1").arg(row.page));
-            grid = new QGridLayout(page);
-            scroll->setWidget(page);
-            scroll->setWidgetResizable(true);
-            pages.addTab(scroll, captionOf(row, industryWord));
-            line = 0;
+        if (row.kind != Kind::Page)
+            continue;
+        auto* scroll = new QScrollArea(&pages);
+        PageFill f;
+        f.page = new QWidget;
+        f.page->setObjectName(QStringLiteral("page%1").arg(row.page));
+        f.layout = new QVBoxLayout(f.page);
+        f.grid = new QGridLayout;
+        f.layout->addLayout(f.grid);
+        f.holder = f.page;
+        scroll->setWidget(f.page);
+        scroll->setWidgetResizable(true);
+        pages.addTab(scroll, captionOf(row, industryWord));
+        fills.insert(row.page, f);
+    }
+    for (const PositionRow& row : table) {
+        if (row.kind == Kind::Page || !fills.contains(row.page))
+            continue;
+        PageFill& f = fills[row.page];
+        const QString caption = captionOf(row, industryWord);
+        if (row.kind == Kind::Group) {
+            auto* box = new QGroupBox(caption, f.page);
+            box->setObjectName(row.name);
+            f.grid = new QGridLayout(box);
+            f.holder = box;
+            f.layout->addWidget(box);
+            f.line = -1;
             continue;
         }
-        if (row.page == 0 || !grid)
+        const bool joins = row.joinsLine && f.line >= 0;
+        if (!joins) {
+            ++f.line;
+            f.column = 0;
+        }
+        if (row.kind == Kind::Heading || row.kind == Kind::Hint) {
+            for (const QString& text : row.kind == Kind::Heading ? row.choices : QStringList{caption})
+                f.grid->addWidget(new QLabel(text, f.holder), f.line, f.column++);
+            f.lastCaption = caption;
             continue;
-        auto* label = new QLabel(captionOf(row, industryWord), page);
+        }
+        // A row on the line of its own series (the same caption) needs no
+        // caption of its own; a check box carries its caption itself.
+        auto* label = new QLabel(caption, f.holder);
         label->setObjectName(row.name + QStringLiteral("_label"));
-        if (row.kind != Kind::Check)
-            grid->addWidget(label, line, 0);
-        else
+        if (row.kind == Kind::Check || (joins && caption == f.lastCaption)) {
             label->hide();
-        grid->addWidget(makeControl(row, page), line, 1);
-        ++line;
+            if (!joins)
+                f.column = 1;
+        } else {
+            f.grid->addWidget(label, f.line, f.column++);
+        }
+        f.grid->addWidget(makeControl(row, f.holder), f.line, f.column++);
+        f.lastCaption = caption;
     }
+    for (PageFill& f : fills)
+        f.layout->addStretch();
 }
 
 void showValues(QWidget& root, const PositionTable& table, const FormValues& values)
 {
     for (const PositionRow& row : table) {
+        if (row.name.isEmpty())
+            continue;
         QWidget* w = root.findChild<QWidget*>(row.name);
         if (!w || !values.contains(row.name))
             continue;
@@ -127,6 +182,8 @@ void showValues(QWidget& root, const PositionTable& table, const FormValues& val
 FormValues takeValues(const QWidget& root, const PositionTable& table, FormValues base)
 {
     for (const PositionRow& row : table) {
+        if (row.name.isEmpty())
+            continue;
         QWidget* w = root.findChild<QWidget*>(row.name);
         if (!w)
             continue;
@@ -148,6 +205,8 @@ FormValues takeValues(const QWidget& root, const PositionTable& table, FormValue
 void applyVisibility(QWidget& root, const PositionTable& table, const FormValues& values)
 {
     for (const PositionRow& row : table) {
+        if (row.name.isEmpty())
+            continue;
         if (row.show == ShowRule::Always)
             continue;
         const bool shown = isShown(row, values);

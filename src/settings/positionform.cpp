@@ -1,6 +1,7 @@
 #include "settings/positionform.h"
 
 #include "core/numberingkinds.h"
+#include "core/workarea.h"
 #include "framework/controls.h"
 #include "settings/currentnumbers.h"
 #include "settings/pagebuilder.h"
@@ -55,7 +56,8 @@ bool PositionForm::counterLeft(const QString& name)
     const core::NumberingKind* kind = row ? core::numberingKind(row->choices.value(0)) : nullptr;
     if (!box || !kind || box->text() == m_loaded.value(name).toString())
         return true;
-    if (store::Status s = storeCurrentNumber(env().store, *kind, row->item, box->text()); !s) {
+    core::WorkAreas areas(g(), session());
+    if (store::Status s = storeCurrentNumber(areas, *kind, row->item, box->text()); !s) {
         core::msgbox(g(), u'W' + s.message());
         box->setText(m_loaded.value(name).toString());
         return false;

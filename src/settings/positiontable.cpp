@@ -22,7 +22,9 @@ const QHash<QString, Kind>& kindNames()
         {QStringLiteral("text"), Kind::Text},       {QStringLiteral("digits"), Kind::Digits},
         {QStringLiteral("letter"), Kind::Letter},   {QStringLiteral("code"), Kind::Code},
         {QStringLiteral("date"), Kind::Date},       {QStringLiteral("counter"), Kind::Counter},
-        {QStringLiteral("global"), Kind::Global},   {QStringLiteral("fixed"), Kind::Fixed}};
+        {QStringLiteral("global"), Kind::Global},   {QStringLiteral("fixed"), Kind::Fixed},
+        {QStringLiteral("group"), Kind::Group},     {QStringLiteral("heading"), Kind::Heading},
+        {QStringLiteral("hint"), Kind::Hint}};
     return names;
 }
 
@@ -83,7 +85,8 @@ Result<PositionTable> readPositionTable(const QString& path)
         auto bad = [&] {
             return Result<PositionTable>::fail(store::uiText(false, "參數表有誤:%1", "A line of the settings table is wrong: %1").arg(line));
         };
-        if (c.size() != 11 || !kindNames().contains(c[5]) || !saveNames().contains(c[8]) || !showNames().contains(c[9]))
+        // The line column may be left off.
+        if (c.size() < 11 || c.size() > 12 || (c.size() == 12 && !c[11].isEmpty() && c[11] != u"+") || !kindNames().contains(c[5]) || !saveNames().contains(c[8]) || !showNames().contains(c[9]))
             return bad();
         PositionRow r;
         bool ok1 = false, ok2 = false, ok3 = false;
@@ -101,10 +104,13 @@ Result<PositionTable> readPositionTable(const QString& path)
         r.save = saveNames().value(c[8]);
         r.show = showNames().value(c[9]);
         r.name = c[10];
+        r.joinsLine = c.size() == 12 && c[11] == u"+";
         const bool positionOk = r.string.isEmpty() ? r.pos == 0 : (r.pos >= 1 && r.width >= 1 && r.string.size() == 1);
         if (!ok1 || !ok2 || !ok3 || !positionOk || (r.kind == Kind::Spin && r.choices.size() != 2))
             return bad();
-        if (r.kind != Kind::Page) {
+        if (r.arrangesPage() && r.isPosition())
+            return bad();
+        if (!r.arrangesPage() || !r.name.isEmpty()) {
             if (r.name.isEmpty() || names.contains(r.name))
                 return bad();
             names.insert(r.name);

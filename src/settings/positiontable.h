@@ -19,7 +19,10 @@
 
 namespace vn::settings {
 
-enum class Kind { Page, Option, Check, Spin, Text, Digits, Letter, Code, Date, Counter, Global, Fixed };
+// Group, Heading and Hint only arrange a page: a group box round the rows
+// that follow it (up to the next group), a line of column headings (its
+// choices), a line of text (its caption).
+enum class Kind { Page, Option, Check, Spin, Text, Digits, Letter, Code, Date, Counter, Global, Fixed, Group, Heading, Hint };
 enum class SaveRule { None, Twenty, SpinOne, Fixed, DirSep, JpgDir, Secret };
 enum class ShowRule { Always, Hex, HexUnit };
 
@@ -34,9 +37,11 @@ struct PositionRow {
     QString fallback;        // the new-folder default as typed in the table
     SaveRule save = SaveRule::None;
     ShowRule show = ShowRule::Always;
-    QString name;            // unique within the form
+    QString name;            // unique within the form; rows that only arrange a page may have none
+    bool joinsLine = false;  // stands on the line of the row before ("+" in the line column)
 
     bool isPosition() const { return !string.isEmpty(); }
+    bool arrangesPage() const { return kind == Kind::Page || kind == Kind::Group || kind == Kind::Heading || kind == Kind::Hint; }
     int spinMin() const { return choices.value(0).toInt(); }
     int spinMax() const { return choices.value(1).toInt(); }
 };

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <arpa/inet.h>
 #include <atomic>
+#include <QGridLayout>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -262,6 +263,46 @@ TEST_F(Addons, PointFormulasRunInTheSandbox)
     for (const char* source : hostile) {
         write(QStringLiteral("set_cutpoint"), source);
         EXPECT_FALSE(runPointFormula(scripts, QStringLiteral("set_cutpoint"), in, QStringLiteral("lnCutmoney"))) << source;
+    }
+}
+
+TEST_F(Addons, TheScreensButtonsStandOnTheirPagesAndRateLines)
+{
+    test::TempStore temp = test::makeTempStore(store::Engine::SQLite);
+    test::RecordingDesktop desktop;
+    framework::FormEnv env(g, *temp.store, desktop);
+    AdvMark screen(env);
+    ASSERT_TRUE(screen.start({16, 1}));
+    const struct {
+        const char* button;
+        const char* page;
+        const char* rateLine;   // the control whose line the button ends; none: a line of its own
+    } cases[] = {
+        {"smsquery", "page3", nullptr},
+        {"set_addpoint", "page14", "m5_169_earnpoints"},
+        {"set_cutpoint", "page14", "m5_186_redeemamount"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        auto* button = screen.findChild<QWidget*>(QLatin1String(c.button));
+        auto* page = screen.findChild<QWidget*>(QLatin1String(c.page));
+        ASSERT_TRUE(button && page);
+        EXPECT_TRUE(page->isAncestorOf(button));
+        if (!c.rateLine)
+            continue;
+        QWidget* rate = screen.findChild<QWidget*>(QLatin1String(c.rateLine));
+        ASSERT_NE(rate, nullptr);
+        auto rowOf = [page](QWidget* w) {
+            for (QGridLayout* grid : page->findChildren<QGridLayout*>())
+                if (int at = grid->indexOf(w); at >= 0) {
+                    int row = 0, column = 0, rows = 0, columns = 0;
+                    grid->getItemPosition(at, &row, &column, &rows, &columns);
+                    return std::pair{grid, row};
+                }
+            return std::pair<QGridLayout*, int>{nullptr, -1};
+        };
+        EXPECT_NE(rowOf(rate).first, nullptr);
+        EXPECT_EQ(rowOf(button), rowOf(rate));
     }
 }
 

@@ -8,9 +8,14 @@
 #include "settings/positiontable.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSet>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace vn;
@@ -339,6 +344,144 @@ TEST(SettingsPages, HexadecimalItemsFollowTheSalesFormat)
         EXPECT_EQ(root.findChild<QWidget*>(QStringLiteral("m306_hexunit"))->isHidden() == false, c.flagShown) << c.format;
         EXPECT_EQ(root.findChild<QWidget*>(QStringLiteral("m307_hexunitname"))->isHidden() == false, c.unitShown) << c.format;
         EXPECT_EQ(root.findChild<QWidget*>(QStringLiteral("m307_hexunitname_label"))->isHidden() == false, c.unitShown);
+    }
+}
+
+// What stands on the line of a control, column by column: a caption's text,
+// a control's name.
+QStringList lineOfRow(QGridLayout* grid, int row)
+{
+    QStringList out;
+    for (int col = 0; col < grid->columnCount(); ++col)
+        if (QLayoutItem* item = grid->itemAtPosition(row, col); item && item->widget()) {
+            auto* label = qobject_cast<QLabel*>(item->widget());
+            out << (label ? label->text() : item->widget()->objectName());
+        }
+    return out;
+}
+
+struct Placement {
+    QString group;            // the group box round the control, empty when none
+    QStringList line;         // the control's line
+    QStringList headingLine;  // the nearest line above made of captions only
+};
+
+Placement placementOf(QWidget& root, const QString& name)
+{
+    Placement p;
+    QWidget* w = root.findChild<QWidget*>(name);
+    QGridLayout* grid = nullptr;
+    if (w)
+        for (QGridLayout* g : w->parentWidget()->findChildren<QGridLayout*>())
+            if (g->indexOf(w) >= 0)
+                grid = g;
+    if (!grid)
+        return p;
+    if (auto* box = qobject_cast<QGroupBox*>(w->parentWidget()))
+        p.group = box->title();
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(w), &row, &column, &rows, &columns);
+    p.line = lineOfRow(grid, row);
+    for (int above = row - 1; above >= 0 && p.headingLine.isEmpty(); --above) {
+        bool captionsOnly = true;
+        for (int col = 0; col < grid->columnCount(); ++col)
+            if (QLayoutItem* item = grid->itemAtPosition(above, col); item && item->widget() && !qobject_cast<QLabel*>(item->widget()))
+                captionsOnly = false;
+        if (captionsOnly)
+            p.headingLine = lineOfRow(grid, above);
+    }
+    return p;
+}
+
+TEST(SettingsPages, GroupsHeadingsAndSentencesStandWhereTheyBelong)
+{
+    const QStringList numbering{QStringLiteral("單號名稱"), QStringLiteral("功能選擇"), QStringLiteral("起始字元"), QStringLiteral("目前編號")};
+    const struct {
+        const char* form;
+        const char* control;
+        int page;
+        const char* group;
+        QStringList line;
+        QStringList headingLine;
+    } cases[] = {
+        {"setstmark", "m272_showcost", 2, "單據單價/成本參數設定", {"[01]銷貨處理單位成本", "m272_showcost"}, {}},
+        {"setstmark", "m282_slipfmt", 2, "報表操作參數設定", {"[01]銷貨單列印格式", "m282_slipfmt"}, {}},
+        {"setstmark", "m2_348_szgroupbeg", 2, "報表操作參數設定",
+         {"[02]銷貨單/銷退單格式為尺寸式,貨組碼起始位置", "m2_348_szgroupbeg", "終止位置", "m2_350_szgroupend", ",尺寸碼起始位置",
+          "m2_352_szsizebeg", "終止位置", "m2_354_szsizeend", "(碼數最大可輸2位數)"},
+         {}},
+        {"setstmark", "m2_161_retmonth", 2, "一般操作參數設定", {"[01]銷退單對帳月份採", "m2_161_retmonth"}, {}},
+        {"setstmark", "m250_qtydec", 1, "", {"[04]數量小數", "m250_qtydec", "位(0..3)"}, {}},
+        {"setstmark", "_xbkdisk", 1, "", {"[29]備份磁碟", "_xbkdisk", "[例如 C ]"}, {}},
+        {"setstmark", "m2_221_gshow2", 4, "貨   品   自   定", {"自定(C2)", "m2_188_gcap2", "m2_221_gshow2"},
+         {"自定欄位", "名    稱", "顯示", "(英文8位)"}},
+        {"setstmark", "m2_345_sshow5", 4, "廠   商   自   定", {"自定(C5)", "m2_333_scap5", "m2_345_sshow5"},
+         {"自定欄位", "名    稱", "顯示", "(英文8位)"}},
+        {"setstmark", "m0_41_titlepic", 4, "自訂系統圖面", {"[3]標頭圖檔名", "m0_41_titlepic", "(尺寸:1024x71)"}, {}},
+        {"setstmark", "m3_31_gnamelen", 5, "", {"貨品名稱", "m3_31_gnamelen", "最長可設40個字元,至少10個字元"}, {"欄位", "長度"}},
+        {"setstmark", "m6_1_ctmcap1", 6, "", {"專屬欄位1", "m6_1_ctmcap1"}, {"客戶專屬欄位設定"}},
+        {"setstmark", "m247_quotno", 3, "銷貨管理", {"[01]報價單號", "m247_quotno", "m280_quotletter", "quoseqno"}, numbering},
+        {"setstmark", "m241_salesno", 3, "銷貨管理", {"[02]銷貨單號", "m241_salesno", "m284_salesletter", "outseqno"}, numbering},
+        {"setstmark", "m244_payno", 3, "進貨管理", {"[04]付款單號", "m244_payno", "m289_payletter", "icashseqno"}, numbering},
+        {"setstmark", "m2_361_ctmno", 3, "基本資料", {"[01]客戶資料", "m2_361_ctmno", "m2_362_ctmletter", "ctmseqno"}, numbering},
+        {"setstmark", "m2_367_cordno", 7, "", {"[03]療程訂單", "m2_367_cordno", "m2_368_cordletter", "cosalcseqno"}, numbering},
+        {"setstmark", "m2_369_cpricename1", 7, "價格欄位名稱自定", {"自定(C1)", "m2_369_cpricename1"}, {"自定欄位", "名    稱", "(英文8位)"}},
+        {"advmark", "m5_156_cashno", 13, "", {"[01]收支單號", "m5_156_cashno", "m5_157_cashletter", "casseqno"}, numbering},
+        {"advmark", "m5_276_visitno", 20, "", {"[02]看診單號", "m5_276_visitno", "m5_277_visitletter", "visseqno"}, numbering},
+        {"advmark", "m5_110_ushow2", 7, "", {"自定(C2)", "m5_111_ucap2", "m5_110_ushow2"}, {"自定欄位", "名    稱", "顯示"}},
+        {"advmark", "m5_73_smspwd", 3, "", {"簡訊密碼", "m5_73_smspwd", "最長輸入20碼英數字"}, {}},
+        {"advmark", "m5_161_earnamount", 14, "", {"標準算換", "m5_161_earnamount", "元=", "m5_169_earnpoints", "點", "公式計算調整"}, {}},
+        {"advmark", "m5_178_redeempoints", 14, "", {"標準算換", "m5_178_redeempoints", "點=", "m5_186_redeemamount", "元", "公式計算調整"}, {}},
+    };
+    for (const char* form : {"setstmark", "advmark"}) {
+        const PositionTable t = table(QLatin1String(form));
+        QWidget root;
+        framework::StdPage pages(QStringLiteral("pageframe1"), &root, 0);
+        buildPages(pages, t, QStringLiteral("療程"));
+        for (const auto& c : cases) {
+            if (QLatin1String(c.form) != QLatin1String(form))
+                continue;
+            SCOPED_TRACE(c.control);
+            QWidget* page = root.findChild<QWidget*>(QStringLiteral("page%1").arg(c.page));
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(page->isAncestorOf(root.findChild<QWidget*>(QLatin1String(c.control))));
+            const Placement p = placementOf(root, QLatin1String(c.control));
+            EXPECT_EQ(p.group, QString::fromUtf8(c.group));
+            EXPECT_EQ(p.line, c.line);
+            EXPECT_EQ(p.headingLine, c.headingLine);
+        }
+    }
+}
+
+TEST(SettingsTable, ARowThatOnlyArrangesAPageHoldsNoPositionAndTheLineColumnIsPlusOrBlank)
+{
+    const QString head = QStringLiteral("page\titem\tstring\tpos\twidth\tkind\tchoices\tdefault\tsave\tshow\tname\tline\n"
+                                        "1\t一般\t\t0\t0\tpage\t\t\t-\t-\t\n");
+    const struct {
+        const char* line;
+        bool ok;
+    } cases[] = {
+        {"1\t[01]甲\tm\t1\t1\toption\t是|否\t\t-\t-\tm1_a", true},
+        {"1\t[01]甲\tm\t1\t1\tletter\t\t\t-\t-\tm1_a\t+", true},
+        {"1\t[01]甲\tm\t1\t1\tletter\t\t\t-\t-\tm1_a\t", true},
+        {"1\t[01]甲\tm\t1\t1\tletter\t\t\t-\t-\tm1_a\tx", false},
+        {"1\t[01]甲\tm\t1\t1\tletter\t\t\t-\t-\tm1_a\t+\t+", false},
+        {"1\t群組\t\t0\t0\tgroup\t\t\t-\t-\t", true},
+        {"1\t\t\t0\t0\theading\t甲|乙\t\t-\t-\t", true},
+        {"1\t(提示)\t\t0\t0\thint\t\t\t-\t-\t\t+", true},
+        {"1\t(提示)\tm\t1\t1\thint\t\t\t-\t-\tm1_hint", false},   // a hint holds no position
+        {"1\t群組\tm\t1\t1\tgroup\t\t\t-\t-\t", false},
+        {"1\t[01]甲\tm\t1\t1\ttext\t\t\t-\t-\t", false},           // a control needs its name
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QString path = dir.filePath(QStringLiteral("t.tsv"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write((head + QString::fromUtf8(c.line) + u'\n').toUtf8());
+        f.close();
+        EXPECT_EQ(readPositionTable(path).isOk(), c.ok);
     }
 }
 
