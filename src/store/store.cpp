@@ -504,56 +504,6 @@ Result<int> Store::runCounted(const QString& sql, const QVariantMap& params)
     return r->numRowsAffected();
 }
 
-Result<QVector<qint64>> Store::rowIds(const QString& sql, const QVariantMap& params)
-{
-    QVector<qint64> ids;
-    if (Status w = enterWriteState(sql); !w)
-        return w;
-    if (engine() == Engine::SQLite) {
-        // Straight from the engine: a large table's keys arrive at once.
-        SqliteDriver* driver = sqliteDriver(m_db);
-        sqlite3* h = driver ? driver->connection() : nullptr;
-        const SqlText text = SqlText::parse(sql);
-        const QByteArray utf8 = text.sql.toUtf8();
-        QString error = QStringLiteral("no connection");
-        sqlite3_stmt* st = h ? driver->takeStatement(utf8, &error) : nullptr;
-        if (!st)
-            return Result<QVector<qint64>>::fail(error);
-        for (int i = 0; i < text.names.size(); ++i) {
-            QVariant v;
-            for (auto p = params.constBegin(); p != params.constEnd(); ++p)
-                if (p.key().compare(text.names[i], Qt::CaseInsensitive) == 0)
-                    v = m_dialect->paramToSql(*p);
-            switch (v.metaType().id()) {
-            case QMetaType::Int:
-            case QMetaType::LongLong:
-            case QMetaType::UInt:
-            case QMetaType::ULongLong: sqlite3_bind_int64(st, i + 1, v.toLongLong()); break;
-            case QMetaType::Double: sqlite3_bind_double(st, i + 1, v.toDouble()); break;
-            default: {
-                const QByteArray b = v.toString().toUtf8();
-                sqlite3_bind_text(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-            }
-            }
-        }
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-            ids.append(sqlite3_column_int64(st, 0));
-        d->endWait();
-        const QString msg = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(h));
-        driver->giveBack(utf8, st);
-        if (!msg.isEmpty())
-            return Result<QVector<qint64>>::fail(msg);
-        return ids;
-    }
-    auto q = exec(sql, params);
-    if (!q)
-        return q.status();
-    while (q->next())
-        ids.append(q->value(0).toLongLong());
-    return ids;
-}
-
 Result<QVariant> Store::scalar(const QString& sql, const QVariantMap& params)
 {
     auto r = exec(sql, params);

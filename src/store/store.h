@@ -68,9 +68,6 @@ public:
     Status run(const QString& sql, const QVariantMap& params = {});
     // Runs a data-changing statement and answers how many rows it changed.
     Result<int> runCounted(const QString& sql, const QVariantMap& params = {});
-    // The first column of every row as integers (row identities), read
-    // without building a value object per row.
-    Result<QVector<qint64>> rowIds(const QString& sql, const QVariantMap& params = {});
     // First column of the first row, or an invalid QVariant when no row.
     Result<QVariant> scalar(const QString& sql, const QVariantMap& params = {});
 
