@@ -8,6 +8,7 @@
 // the last row, locate a voucher; each next to its floor, the same page read
 // by the SQLite C API on the store's own connection. The process's peak
 // memory is reported as a counter.
+#include "peakmemory.h"
 #include "schema/ga.h"
 #include "schema/st.h"
 #include "store/buildprogram.h"
@@ -16,7 +17,6 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QSqlDriver>
@@ -79,13 +79,6 @@ Data& data()
     return d;
 }
 
-double peakMegabytes()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
-
 void BM_KeyedSelectFloor(benchmark::State& state)
 {
     Store& s = *data().store;
@@ -94,7 +87,7 @@ void BM_KeyedSelectFloor(benchmark::State& state)
         auto q = s.exec(QStringLiteral("SELECT * FROM st.ctm WHERE ctmno = :k"), {{"k", QStringLiteral("C%1").arg(1000000 + 1 + (i++ * 7919) % kCustomers)}});
         benchmark::DoNotOptimize(q->next());
     }
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = vn::bench::peakMegabytes();
 }
 
 void BM_OpenEditingSetShowFirstRow(benchmark::State& state)
@@ -105,7 +98,7 @@ void BM_OpenEditingSetShowFirstRow(benchmark::State& state)
         Cursor* c = *session.openView(QStringLiteral("ctm_v"), Buffering::Row);
         benchmark::DoNotOptimize(c->value(QStringLiteral("ctmname")));
     }
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = vn::bench::peakMegabytes();
 }
 
 void BM_GoToLastRow(benchmark::State& state)
@@ -123,7 +116,7 @@ void BM_GoToLastRow(benchmark::State& state)
         session.reset();
         state.ResumeTiming();
     }
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = vn::bench::peakMegabytes();
 }
 
 void BM_LocateKey(benchmark::State& state)
@@ -135,7 +128,7 @@ void BM_LocateKey(benchmark::State& state)
         auto found = c->locate(QStringLiteral("ctmno"), QStringLiteral("C%1").arg(1000000 + 1 + (i++ * 7919) % kCustomers));
         benchmark::DoNotOptimize(found);
     }
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = vn::bench::peakMegabytes();
 }
 
 void BM_RequeryPickerFromPrefix(benchmark::State& state)
@@ -148,7 +141,7 @@ void BM_RequeryPickerFromPrefix(benchmark::State& state)
         must(c->requery());
         benchmark::DoNotOptimize(c->value(QStringLiteral("ctmname")));
     }
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = vn::bench::peakMegabytes();
 }
 
 QString voucherNo(int i) { return QStringLiteral("A%1").arg(1000000 + (i * 7919) % (kVoucherLines / kLinesPerVoucher)); }
@@ -175,14 +168,14 @@ void BM_VoucherFirstPageFloor(benchmark::State& state)
 {
     for (auto _ : state)
         rawPage("SELECT _rid, * FROM ga.acitem ORDER BY accno, line_no, _rid LIMIT 100");
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = vn::bench::peakMegabytes();
 }
 
 void BM_VoucherLastPageFloor(benchmark::State& state)
 {
     for (auto _ : state)
         rawPage("SELECT _rid, * FROM ga.acitem ORDER BY accno DESC, line_no DESC, _rid DESC LIMIT 100");
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = vn::bench::peakMegabytes();
 }
 
 void BM_VoucherLocateFloor(benchmark::State& state)
@@ -190,7 +183,7 @@ void BM_VoucherLocateFloor(benchmark::State& state)
     int i = 0;
     for (auto _ : state)
         rawPage("SELECT _rid, * FROM ga.acitem WHERE accno >= ? ORDER BY accno, line_no, _rid LIMIT 100", voucherNo(i++).toUtf8());
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = vn::bench::peakMegabytes();
 }
 
 void BM_VoucherOpenShowFirstRow(benchmark::State& state)
@@ -201,7 +194,7 @@ void BM_VoucherOpenShowFirstRow(benchmark::State& state)
         Cursor* c = *session.openViewDef(data().vouchers, Buffering::Row);
         benchmark::DoNotOptimize(c->value(QStringLiteral("memo")));
     }
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = vn::bench::peakMegabytes();
 }
 
 void BM_VoucherGoToLastRow(benchmark::State& state)
@@ -218,7 +211,7 @@ void BM_VoucherGoToLastRow(benchmark::State& state)
         session.reset();
         state.ResumeTiming();
     }
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = vn::bench::peakMegabytes();
 }
 
 void BM_VoucherLocate(benchmark::State& state)
@@ -232,7 +225,7 @@ void BM_VoucherLocate(benchmark::State& state)
             state.SkipWithError("locate failed");
         benchmark::DoNotOptimize(c->value(QStringLiteral("memo")));
     }
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = vn::bench::peakMegabytes();
 }
 
 // Next through 100 rows from a voucher: one page boundary crossed.
@@ -251,7 +244,7 @@ void BM_VoucherNextHundredRows(benchmark::State& state)
                 state.SkipWithError("next failed");
         benchmark::DoNotOptimize(c->value(QStringLiteral("memo")));
     }
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = vn::bench::peakMegabytes();
 }
 
 // A grid's row count and the current row's number: counts over the view.
@@ -268,7 +261,7 @@ void BM_VoucherRecnoAfterLocate(benchmark::State& state)
         benchmark::DoNotOptimize(c->reccount());
         benchmark::DoNotOptimize(c->recno());
     }
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = vn::bench::peakMegabytes();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // store as the report goes: time to the first page, the whole report laid
 // out, and the raw forwards read of the same query beside it; the process's
 // peak memory as a counter (run the Journal benchmarks alone for it).
+#include "../peakmemory.h"
 #include "reporting/document.h"
 #include "reporting/render.h"
 #include "reporting/rowsource.h"
@@ -13,7 +14,6 @@
 #include "store/buildprogram.h"
 #include "store/store.h"
 
-#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
@@ -191,13 +191,6 @@ std::shared_ptr<const Layout> journalLayout()
     return l;
 }
 
-double peakMegabytes()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
-
 void BM_JournalFirstPage(benchmark::State& state)
 {
     journal();
@@ -208,7 +201,7 @@ void BM_JournalFirstPage(benchmark::State& state)
         QPainter p(&screen);
         drawPage(p, *doc.page(0), 96 / 25.4);
     }
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = vn::bench::peakMegabytes();
 }
 BENCHMARK(BM_JournalFirstPage)->Unit(benchmark::kMillisecond);
 
@@ -222,7 +215,7 @@ void BM_JournalPageCount(benchmark::State& state)
         pages = doc.pageCount();
     }
     state.counters["pages"] = pages;
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = vn::bench::peakMegabytes();
 }
 BENCHMARK(BM_JournalPageCount)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -237,7 +230,7 @@ void BM_JournalWholeReport(benchmark::State& state)
             ;
     }
     state.counters["pages"] = pages;
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = vn::bench::peakMegabytes();
 }
 BENCHMARK(BM_JournalWholeReport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -256,7 +249,7 @@ void BM_JournalRawForwardRead(benchmark::State& state)
                 values += q->value(c).isValid();
     }
     benchmark::DoNotOptimize(values);
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = vn::bench::peakMegabytes();
 }
 BENCHMARK(BM_JournalRawForwardRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -543,33 +543,43 @@ Status Cursor::moved()
     return Status::ok();
 }
 
-Status Cursor::requery()
+Status Cursor::mayRequery() const
 {
     if (hasPending())
         return pendingEditsStatus(store().english());
-    if (!m_setup)
-        return m_setup;
-    const QVariantMap params = parameterValues();
-    auto w = readFirst(params);
-    if (!w)
-        return w.status();
+    return m_setup;
+}
+
+void Cursor::replaceRows(const QVariantMap& params, const std::function<void()>& place)
+{
     beginResetModel();
     clearRows();
     m_params = params;
     m_count = -1;
     m_hasData = true;
-    install(std::move(*w));
-    stand(m_win.rows.isEmpty() ? At::End : At::Window);
+    place();
     endResetModel();
+}
+
+Status Cursor::requery()
+{
+    if (Status s = mayRequery(); !s)
+        return s;
+    const QVariantMap params = parameterValues();
+    auto w = readFirst(params);
+    if (!w)
+        return w.status();
+    replaceRows(params, [&] {
+        install(std::move(*w));
+        stand(m_win.rows.isEmpty() ? At::End : At::Window);
+    });
     return moved();
 }
 
 Result<bool> Cursor::requery(const QString& field, const QVariant& value)
 {
-    if (hasPending())
-        return pendingEditsStatus(store().english());
-    if (!m_setup)
-        return m_setup;
+    if (Status s = mayRequery(); !s)
+        return s;
     const ViewField* f = m_view.field(field);
     if (!f)
         return Result<bool>::fail(uiText(store().english(), "沒有欄位 %1", "No field %1").arg(field));
@@ -580,22 +590,18 @@ Result<bool> Cursor::requery(const QString& field, const QVariant& value)
     auto w = readFrom(*f, *coerced, params);
     if (!w)
         return w.status();
-    beginResetModel();
-    clearRows();
-    m_params = params;
-    m_count = -1;
-    m_hasData = true;
     const bool found = !w->rows.isEmpty();
-    if (found) {
-        install(std::move(*w));
-        stand(At::Window);
-    } else {
-        // Every row comes before the value: past the last one.
-        m_win = Window{};
-        m_win.atEnd = true;
-        stand(At::End);
-    }
-    endResetModel();
+    replaceRows(params, [&] {
+        if (found) {
+            install(std::move(*w));
+            stand(At::Window);
+        } else {
+            // Every row comes before the value: past the last one.
+            m_win = Window{};
+            m_win.atEnd = true;
+            stand(At::End);
+        }
+    });
     if (Status s = moved(); !s)
         return s;
     return found;

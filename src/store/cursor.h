@@ -173,6 +173,11 @@ private:
     Key keyOf(const Row& r) const;
     QVariantMap boundParams(const Key& k, const QVariantMap& params) const;
     void clearRows();
+    // Refusal of a requery while edits are pending or the view is not set up.
+    Status mayRequery() const;
+    // The model reset of a requery: the rows held are dropped, `place`
+    // installs the new ones and stands on a row.
+    void replaceRows(const QVariantMap& params, const std::function<void()>& place);
     void fail(const Status& s) const;
     void stand(At at, int index = 0, bool bofFlag = false);
 
