@@ -1,4 +1,5 @@
 #include "reporting/reportsession.h"
+#include "core/resourcedir.h"
 
 #include "core/names.h"
 
@@ -17,7 +18,7 @@ ReportSession::~ReportSession() = default;
 QString ReportSession::layoutFolder() const { return m_g.layoutsDir(); }
 QString ReportSession::scriptFolder() const { return m_g.scriptsDir(); }
 QString ReportSession::pictureFolder() const { return m_g.picturesDir(); }
-QString ReportSession::installedScriptFolder() const { return QStringLiteral(VN_RESOURCE_DIR "/scripts"); }
+QString ReportSession::installedScriptFolder() const { return core::resourceDir() + QStringLiteral("/scripts"); }
 QString ReportSession::defaultFolder() const { return m_g.home.isEmpty() ? QDir::currentPath() : m_g.home; }
 
 QString ReportSession::tempFolder() const

@@ -1,4 +1,5 @@
 #include "shell/programfolder.h"
+#include "core/resourcedir.h"
 
 #include "core/init.h"
 #include "core/settingsfile.h"
@@ -39,7 +40,7 @@ QString resourceFolder()
     const QString installed = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../share/vornalt"));
     if (QDir(installed).exists())
         return QDir(installed).absolutePath();
-    return QStringLiteral(VN_RESOURCE_DIR);
+    return core::resourceDir();
 }
 
 // Copies the resource folder's layouts, pictures and scripts (the folders a

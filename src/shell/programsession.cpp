@@ -1,6 +1,8 @@
 #include "shell/programsession.h"
 
+#include "accounting/accountingscreens.h"
 #include "framework/frameworkscreens.h"
+#include "masters/masterscreens.h"
 #include "reporting/reportscreens.h"
 #include "shell/industrychoice.h"
 #include "settings/settingsscreens.h"
@@ -9,6 +11,7 @@
 #include "shell/rights.h"
 #include "shell/screens.h"
 #include "shell/useraccounts.h"
+#include "trade/tradescreens.h"
 
 namespace vn::shell {
 
@@ -23,6 +26,9 @@ void ProgramSession::compose()
     shell::registerScreens(*registry);
     shell::registerMenuScreens(*registry);
     settings::registerScreens(*registry);
+    masters::registerScreens(*registry);
+    trade::registerScreens(*registry);
+    accounting::registerScreens(*registry);
     // The settings screens ask the rights model and the lock-out check of
     // the users' area, and keep the industry the program started with.
     settings::SettingsHooks& hooks = settings::settingsHooks();

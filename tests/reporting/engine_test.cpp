@@ -1,6 +1,7 @@
 // The layout format, expressions and the engine: pages, group totals, page
 // numbers, and every file the pages are written to.
 #include "reportfixture.h"
+#include "core/resourcedir.h"
 
 #include "reporting/render.h"
 #include "reporting/xreport.h"
@@ -128,7 +129,7 @@ TEST(ReportLayout, RefusesMalformedLayouts)
 
 TEST(ReportLayout, WritesWhatItReads)
 {
-    auto first = loadLayout(QStringLiteral(VN_RESOURCE_DIR "/rpt/rpstdlist.vnr"));
+    auto first = loadLayout(core::resourceDir() + QStringLiteral("/rpt/rpstdlist.vnr"));
     ASSERT_TRUE(first.isOk()) << first.message().toStdString();
     const QString text = writeLayout(*first);
     auto second = parseLayout(text, QStringLiteral("rpstdlist"));

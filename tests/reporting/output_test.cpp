@@ -1,6 +1,7 @@
 // The report output routine: page counting, print modes, page ranges, the
 // export branch with its scripts, the raw export and the generated script.
 #include "reportfixture.h"
+#include "core/resourcedir.h"
 #include "support/messages.h"
 
 #include "reporting/exportscript.h"
@@ -187,8 +188,8 @@ TEST_F(Output, MissingScriptCanBeGeneratedFromTheTemplate)
 
 TEST_F(Output, TheInstalledTemplateIsTheBuiltInOne)
 {
-    EXPECT_EQ(test::readAll(QStringLiteral(VN_RESOURCE_DIR "/scripts/stdrptexport.js")), standardExportTemplate());
-    EXPECT_TRUE(compileScript(QStringLiteral(VN_RESOURCE_DIR "/scripts/stdrptexport.js")).isOk());
+    EXPECT_EQ(test::readAll(core::resourceDir() + QStringLiteral("/scripts/stdrptexport.js")), standardExportTemplate());
+    EXPECT_TRUE(compileScript(core::resourceDir() + QStringLiteral("/scripts/stdrptexport.js")).isOk());
 }
 
 TEST_F(Output, NoToBothQuestionsEndsTheExport)

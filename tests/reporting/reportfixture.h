@@ -4,6 +4,7 @@
 // that record what the report routines hand them.
 
 #include "core/settingpositions.h"
+#include "core/resourcedir.h"
 #include "reporting/reportsession.h"
 #include "support/recordingdesktop.h"
 #include "store/texts.h"
@@ -84,8 +85,8 @@ struct ReportHome {
         for (const char* sub : {"rpt", "scripts", "jpg", "tmp"})
             QDir(dir.path()).mkpath(QString::fromLatin1(sub));
         g._xtemppath = dir.filePath(QStringLiteral("tmp")) + u'/';
-        for (const QString& f : QDir(QStringLiteral(VN_RESOURCE_DIR "/rpt")).entryList(QDir::Files))
-            QFile::copy(QStringLiteral(VN_RESOURCE_DIR "/rpt/") + f, dir.filePath(QStringLiteral("rpt/") + f));
+        for (const QString& f : QDir(core::resourceDir() + QStringLiteral("/rpt")).entryList(QDir::Files))
+            QFile::copy(core::resourceDir() + QStringLiteral("/rpt/") + f, dir.filePath(QStringLiteral("rpt/") + f));
         g._xtitle = QStringLiteral("禾澄美學診所");
         g._xtoday = QDate(2026, 12, 26);
         g.padMarks();

@@ -1,0 +1,12 @@
+#include "masters/masterscreens.h"
+
+namespace vn::masters {
+
+void registerScreens(framework::ScreenRegistry& registry)
+{
+    registerCustomerScreens(registry);
+    registerGoodsScreens(registry);
+    registerCodeTableScreens(registry);
+}
+
+} // namespace vn::masters

@@ -1,0 +1,18 @@
+#pragma once
+// The masters' screens by form name: customers with their pickers and
+// reports, goods, suppliers and staff, and the small code tables with the
+// label windows. Each group registers its own.
+
+namespace vn::framework {
+class ScreenRegistry;
+}
+
+namespace vn::masters {
+
+void registerScreens(framework::ScreenRegistry& registry);
+
+void registerCustomerScreens(framework::ScreenRegistry& registry);
+void registerGoodsScreens(framework::ScreenRegistry& registry);
+void registerCodeTableScreens(framework::ScreenRegistry& registry);
+
+} // namespace vn::masters
