@@ -1,6 +1,7 @@
 // The user and rights screen, its picker and print window, and the
 // single-user password screen.
 #include "users.h"
+#include "core/resourcedir.h"
 
 #include "core/settingsfile.h"
 #include "framework/cmdmenu.h"
@@ -404,7 +405,7 @@ TEST_P(UserScreen, PrintWindowPrintsWhatTheScreenHolds)
         QString text;
         for (int page = 0; page < doc->pageCount(); ++page)
             text += QStringLiteral("--- page %1\n").arg(page + 1) + lines(page).join(u'\n') + u'\n';
-        const QString golden = QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath("golden/rpumark.txt");
+        const QString golden = QDir(core::resourceDir()).filePath(QStringLiteral("../tests/shell/golden/rpumark.txt"));
         if (qEnvironmentVariableIsSet("VN_WRITE_GOLDEN")) {
             QFile out(golden);
             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
