@@ -5,6 +5,7 @@ namespace vn::masters {
 void registerScreens(framework::ScreenRegistry& registry)
 {
     registerCustomerScreens(registry);
+    registerCustomerReportScreens(registry);
     registerGoodsScreens(registry);
     registerCodeTableScreens(registry);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The masters' screens by form name: customers with their pickers and
-// reports, goods, suppliers and staff, and the small code tables with the
+// The masters' screens by form name: customers with their pickers, and
+// their lists, labels, cards, reports and import, goods, suppliers and staff, and the small code tables with the
 // label windows. Each group registers its own.
 
 namespace vn::framework {
@@ -12,6 +12,7 @@ namespace vn::masters {
 void registerScreens(framework::ScreenRegistry& registry);
 
 void registerCustomerScreens(framework::ScreenRegistry& registry);
+void registerCustomerReportScreens(framework::ScreenRegistry& registry);
 void registerGoodsScreens(framework::ScreenRegistry& registry);
 void registerCodeTableScreens(framework::ScreenRegistry& registry);
 
