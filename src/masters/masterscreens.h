@@ -1,7 +1,7 @@
 #pragma once
-// The masters' screens by form name: customers with their pickers, and
-// their lists, labels, cards, reports and import, goods, suppliers and staff, and the small code tables with the
-// label windows. Each group registers its own.
+// The masters' screens by form name: customers with their pickers; their
+// lists, labels, cards, reports and import; goods, suppliers and staff; the
+// small code tables with the label windows. Each group registers its own.
 
 namespace vn::framework {
 class ScreenRegistry;
