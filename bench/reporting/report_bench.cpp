@@ -234,6 +234,23 @@ void BM_JournalWholeReport(benchmark::State& state)
 }
 BENCHMARK(BM_JournalWholeReport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The rows alone as the report reads them: page by page by the order key,
+// each value typed by its field.
+void BM_JournalPagedRead(benchmark::State& state)
+{
+    journal();
+    qint64 rows = 0;
+    for (auto _ : state) {
+        const auto source = journalRows();
+        auto reader = source->read();
+        QVariantList row;
+        for (rows = 0; reader->next(row); ++rows)
+            ;
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_JournalPagedRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The floor: the same rows in the same order read forwards in one
 // statement, every value taken from the driver.
 void BM_JournalRawForwardRead(benchmark::State& state)

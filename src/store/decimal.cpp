@@ -142,6 +142,18 @@ Decimal Decimal::fromDouble(double value, int scale)
 {
     if (!std::isfinite(value))
         return invalid();
+    // Most stored amounts have no more decimals than their field: when the
+    // value is the double nearest to a decimal of at most 15 digits at this
+    // scale, that decimal is also its shortest form, and no text is needed.
+    if (scale >= 0 && scale <= kMaxScale) {
+        const double p = double(kPow10[scale]);
+        const double x = value * p;
+        if (std::fabs(x) < 1e15) {
+            const auto units = std::llround(x);
+            if (double(units) / p == value)
+                return Decimal(std::int64_t(units), scale);
+        }
+    }
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     if (res.ec != std::errc()) {

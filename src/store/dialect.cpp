@@ -262,7 +262,26 @@ QVariant Dialect::fromSql(const FieldDef& field, const QVariant& raw) const
     }
     case FieldType::D: {
         const QString s = raw.toString();
-        return s.isEmpty() ? QDate() : QDate::fromString(s, Qt::ISODate);
+        if (s.isEmpty())
+            return QDate();
+        // Dates are stored as yyyy-MM-dd: read the digits straight away.
+        if (s.size() == 10 && s[4] == u'-' && s[7] == u'-') {
+            int parts[3] = {0, 0, 0};
+            const int from[3] = {0, 5, 8}, len[3] = {4, 2, 2};
+            bool digits = true;
+            for (int p = 0; p < 3 && digits; ++p)
+                for (int i = from[p]; i < from[p] + len[p]; ++i) {
+                    const char16_t c = s[i].unicode();
+                    if (c < u'0' || c > u'9') {
+                        digits = false;
+                        break;
+                    }
+                    parts[p] = parts[p] * 10 + (c - u'0');
+                }
+            if (digits)
+                return QDate(parts[0], parts[1], parts[2]);
+        }
+        return QDate::fromString(s, Qt::ISODate);
     }
     case FieldType::L: return raw.toInt() != 0;
     case FieldType::I: return raw.toInt();

@@ -141,6 +141,19 @@ TEST_P(StoreEngine, ValuesRoundTripThroughTheirTypes)
     EXPECT_TRUE(store().tableExists("st", "ctm"));
 }
 
+TEST_P(StoreEngine, DatesReadFromTheirStoredText)
+{
+    const FieldDef d = FieldDef::of("datadate", "D");
+    struct Case { const char* stored; QDate expected; };
+    for (auto c : std::initializer_list<Case>{{"2024-05-21", QDate(2024, 5, 21)}, {"0001-01-01", QDate(1, 1, 1)},
+                                              {"2026-02-30", QDate()}, {"2026-13-01", QDate()}, {"", QDate()},
+                                              {"2024-5-21", QDate()}, {"20x4-05-21", QDate()}}) {
+        const QDate back = store().dialect().fromSql(d, QString::fromLatin1(c.stored)).toDate();
+        EXPECT_EQ(back, c.expected) << c.stored;
+        EXPECT_EQ(back.isValid(), c.expected.isValid()) << c.stored;
+    }
+}
+
 TEST_P(StoreEngine, NamesOrderAsBig5InOrderByAndRangeScans)
 {
     const QStringList names{QStringLiteral("陳"), QStringLiteral("林"), QStringLiteral("王"), QStringLiteral("丁"),

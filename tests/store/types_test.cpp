@@ -20,6 +20,20 @@ TEST(Decimal, RoundsHalfAwayFromZero)
     EXPECT_EQ(Decimal::fromDouble(-2.5, 0).toString(), QStringLiteral("-3"));
 }
 
+TEST(Decimal, FromStoredDoublesReadsTheShortestForm)
+{
+    // Values that have no more decimals than asked, values that have more
+    // (rounded from their shortest form), and values too long for 15 digits.
+    struct Case { double value; int decimals; const char* expected; };
+    for (auto c : std::initializer_list<Case>{{1.25, 2, "1.25"}, {0.1, 1, "0.1"}, {-0.1, 2, "-0.10"},
+                                              {0.3, 9, "0.300000000"}, {123456789.12, 2, "123456789.12"},
+                                              {1.005, 2, "1.01"}, {-1.005, 2, "-1.01"}, {0.125, 2, "0.13"},
+                                              {2.675, 2, "2.68"}, {100000000000000.5, 0, "100000000000001"},
+                                              {9.5e14, 2, "950000000000000.00"}, {0.0, 4, "0.0000"}, {-0.0, 0, "0"}}) {
+        EXPECT_EQ(Decimal::fromDouble(c.value, c.decimals).toString(), QString::fromLatin1(c.expected)) << c.value;
+    }
+}
+
 TEST(Decimal, ArithmeticIsExactAndOverflowIsAnError)
 {
     EXPECT_EQ((Decimal("0.1") + Decimal("0.2")).toString(), QStringLiteral("0.3"));
