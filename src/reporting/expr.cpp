@@ -567,6 +567,16 @@ private:
             const QDate d = eval(*n.kids[0]).toDate();
             if (!d.isValid())
                 return QString();
+            if (f == u"dtoc" && d.year() > 0 && d.year() <= 9999) {
+                // Written digit by digit: a journal prints a date on every line.
+                QString out(10, u'/');
+                const int parts[3] = {d.year(), d.month(), d.day()};
+                const int at[3] = {3, 6, 9};
+                for (int p = 0; p < 3; ++p)
+                    for (int i = at[p], v = parts[p]; i >= (p == 0 ? 0 : at[p] - 1); --i, v /= 10)
+                        out[i] = QChar(u'0' + v % 10);
+                return out;
+            }
             if (f == u"dtoc")
                 return d.toString(QStringLiteral("yyyy/MM/dd"));
             return QStringLiteral("%1/%2/%3")

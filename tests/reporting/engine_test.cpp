@@ -80,6 +80,7 @@ TEST(ReportExpr, ValuesAndFunctions)
                 {QStringLiteral("name"), QStringLiteral("  王小明 ")},
                 {QStringLiteral("day"), QDate(2024, 5, 1)},
                 {QStringLiteral("nodate"), QDate()},
+                {QStringLiteral("early"), QDate(987, 12, 31)},
                 {QStringLiteral("memo"), QStringLiteral("12.5元")}};
     struct Case { const char* expr; const char* result; };
     for (auto c : std::initializer_list<Case>{
@@ -95,6 +96,9 @@ TEST(ReportExpr, ValuesAndFunctions)
              {"iif(nodate = day, 1, 0)", "0"},
              {"empty(nodate) and not empty(day)", "T"},
              {"dtoc(day)", "2024/05/01"},
+             {"dtoc(early)", "0987/12/31"},
+             {"dtoc(day + 245)", "2025/01/01"},
+             {"dtoc(nodate)", ""},
              {"rocdate(day)", "113/05/01"},
              {"day + 30", "2024-05-31"},
              {"val(memo) + 1", "13.5"},
