@@ -177,6 +177,9 @@ public:
                 // The reader stands right behind the row the run read last.
                 m_checkpoints.push_back(m_s);
                 m_checkpoints.back().mark = m_reader->mark();
+                // The copy would share the open page's room for a whole page
+                // of items; it keeps only the items it has.
+                m_checkpoints.back().page.items.squeeze();
             }
         }
         return m_held[index].get();
@@ -395,6 +398,8 @@ private:
         m_s.pageOpen = true;
         resetTotals(QStringLiteral("page"));
         m_s.page = Page();
+        // Pages of one report hold about as many items as the page before.
+        m_s.page.items.reserve(m_itemsPerPage);
         m_s.y = m_layout->margins.top();
         if (m_s.pageNo == 1)
             if (const Band* title = m_layout->band(BandKind::Title))
@@ -410,6 +415,7 @@ private:
             m_s.y = m_footerTop;
             emitBand(*footer, m_s.lastRow);
         }
+        m_itemsPerPage = std::max(m_itemsPerPage, m_s.page.items.size());
         m_s.finished = std::move(m_s.page);
         m_s.page = Page();
         m_s.pageOpen = false;
@@ -491,6 +497,7 @@ private:
     std::vector<const Band*> m_headers, m_footers;
     QSizeF m_pageSize;
     double m_footerTop = 0;
+    qsizetype m_itemsPerPage = 0;
 
     State m_s;
     std::unique_ptr<RowReader> m_reader;

@@ -323,17 +323,27 @@ bool isDate(const QVariant& v) { return v.typeId() == QMetaType::QDate; }
 
 QVariant dec(const Decimal& d) { return QVariant::fromValue(d); }
 
-// Thousands separators on a number already formatted with its decimals.
+// Thousands separators on a number already formatted with its decimals,
+// written in one pass: amounts are formatted on every line of a report.
 QString withCommas(const QString& plain)
 {
-    const bool neg = plain.startsWith(u'-');
-    QString digits = neg ? plain.mid(1) : plain;
-    const int point = digits.indexOf(u'.');
-    QString whole = point >= 0 ? digits.left(point) : digits;
-    const QString frac = point >= 0 ? digits.mid(point) : QString();
-    for (int i = int(whole.size()) - 3; i > 0; i -= 3)
-        whole.insert(i, u',');
-    return (neg ? QStringLiteral("-") : QString()) + whole + frac;
+    const qsizetype sign = plain.startsWith(u'-') ? 1 : 0;
+    qsizetype point = plain.indexOf(u'.');
+    if (point < 0)
+        point = plain.size();
+    const qsizetype digits = point - sign;
+    if (digits <= 3)
+        return plain;
+    QString out;
+    out.reserve(plain.size() + (digits - 1) / 3);
+    out.append(QStringView(plain).left(sign));
+    for (qsizetype i = sign; i < point; ++i) {
+        if (i > sign && (point - i) % 3 == 0)
+            out.append(u',');
+        out.append(plain[i]);
+    }
+    out.append(QStringView(plain).mid(point));
+    return out;
 }
 
 class Evaluator {
