@@ -56,21 +56,22 @@ Result<const FieldDef*> fieldOf(const Store& st, const char* table, const char* 
 }
 
 // Sets `field` of the rows of `table` that `where` selects to `value`, an
-// SQL expression over the row, once every new value is known to fit the
-// field: a result wider than the field fails with its width message and
-// writes nothing (the server would refuse it in its own words; the
-// embedded store would keep it).
+// SQL expression over the row. A result wider than the field fails with its
+// width message (the server refuses it as it writes; the embedded store
+// would keep it, so the written values are read back and checked), and the
+// save's transaction takes back what the statement wrote.
 Status setFitting(Store& st, const char* table, const FieldDef& field, const QString& value, const QString& where,
                   const QVariantMap& params)
 {
     const QString t = QLatin1String(table);
-    auto q = st.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(value, t, where), params);
+    const QString name = store::Dialect::quoted(field.name);
+    auto q = st.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 RETURNING %2").arg(t, name, value, where), params);
     if (!q)
         return q.status();
     while (q->next())
         if (auto fits = field.coerce(st.dialect().fromSql(field, q->value(0))); !fits)
             return fits.status();
-    return st.run(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4").arg(t, store::Dialect::quoted(field.name), value, where), params);
+    return Status::ok();
 }
 
 // The stored header a document's effects are read from.
