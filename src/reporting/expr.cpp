@@ -5,6 +5,7 @@
 #include "reporting/reportdata.h"
 
 #include <QDate>
+#include <QHash>
 #include <vector>
 
 namespace vn::reporting {
@@ -12,18 +13,45 @@ namespace vn::reporting {
 using store::Decimal;
 using store::Result;
 
+// The functions a layout can call, known when the expression is read so
+// that a call on every line of a report finds its function at once.
+enum class Fn : unsigned char {
+    Unknown, Iif, Trim, Alltrim, Rtrim, Ltrim, Upper, Lower, Len, Left, Right, Substr, Space, Padl,
+    Padr, Val, Round, Abs, Str, Fmt, Empty, Dtoc, Rocdate, Year, Month, Day
+};
+
 struct Expr::Node {
     enum Kind { Literal, Name, Unary, Binary, Call };
     Kind kind = Literal;
     QVariant literal;
     QString name;      // lower-cased name or function
     QString op;        // operator text
+    Fn fn = Fn::Unknown; // a call's function
     std::vector<std::shared_ptr<const Node>> kids;
 };
 
 namespace {
 
 using NodeP = std::shared_ptr<const Expr::Node>;
+
+Fn functionOf(const QString& lower)
+{
+    static const QHash<QString, Fn> functions{
+        {QStringLiteral("iif"), Fn::Iif}, {QStringLiteral("trim"), Fn::Trim},
+        {QStringLiteral("alltrim"), Fn::Alltrim}, {QStringLiteral("rtrim"), Fn::Rtrim},
+        {QStringLiteral("ltrim"), Fn::Ltrim}, {QStringLiteral("upper"), Fn::Upper},
+        {QStringLiteral("lower"), Fn::Lower}, {QStringLiteral("len"), Fn::Len},
+        {QStringLiteral("left"), Fn::Left}, {QStringLiteral("right"), Fn::Right},
+        {QStringLiteral("substr"), Fn::Substr}, {QStringLiteral("space"), Fn::Space},
+        {QStringLiteral("padl"), Fn::Padl}, {QStringLiteral("padr"), Fn::Padr},
+        {QStringLiteral("val"), Fn::Val}, {QStringLiteral("round"), Fn::Round},
+        {QStringLiteral("abs"), Fn::Abs}, {QStringLiteral("str"), Fn::Str}, {QStringLiteral("fmt"), Fn::Fmt},
+        {QStringLiteral("empty"), Fn::Empty}, {QStringLiteral("dtoc"), Fn::Dtoc},
+        {QStringLiteral("rocdate"), Fn::Rocdate}, {QStringLiteral("year"), Fn::Year},
+        {QStringLiteral("month"), Fn::Month}, {QStringLiteral("day"), Fn::Day}};
+    return functions.value(lower, Fn::Unknown);
+}
+
 
 struct Token {
     enum Kind { End, Number, String, Ident, Op, LParen, RParen, Comma };
@@ -267,6 +295,7 @@ private:
                 take();
                 n->kind = Expr::Node::Call;
                 n->name = lower;
+                n->fn = functionOf(lower);
                 if (peek().kind != Token::RParen) {
                     for (;;) {
                         auto a = parseOr();
@@ -491,6 +520,7 @@ private:
     QVariant call(const Expr::Node& n)
     {
         const QString& f = n.name;
+        const Fn fn = n.fn;
         const size_t argc = n.kids.size();
         auto need = [&](size_t lo, size_t hi) {
             if (argc < lo || argc > hi) {
@@ -499,53 +529,53 @@ private:
             }
             return true;
         };
-        if (f == u"iif") {
+        if (fn == Fn::Iif) {
             if (!need(3, 3))
                 return {};
             return truth(eval(*n.kids[0])) ? eval(*n.kids[1]) : eval(*n.kids[2]);
         }
-        if (f == u"trim" || f == u"alltrim") { if (!need(1, 1)) return {}; return text(n, 0).trimmed(); }
-        if (f == u"rtrim") {
+        if (fn == Fn::Trim || fn == Fn::Alltrim) { if (!need(1, 1)) return {}; return text(n, 0).trimmed(); }
+        if (fn == Fn::Rtrim) {
             if (!need(1, 1)) return {};
             QString s = text(n, 0);
             while (!s.isEmpty() && s.back().isSpace()) s.chop(1);
             return s;
         }
-        if (f == u"ltrim") {
+        if (fn == Fn::Ltrim) {
             if (!need(1, 1)) return {};
             QString s = text(n, 0);
             int i = 0;
             while (i < s.size() && s[i].isSpace()) ++i;
             return s.mid(i);
         }
-        if (f == u"upper") { if (!need(1, 1)) return {}; return text(n, 0).toUpper(); }
-        if (f == u"lower") { if (!need(1, 1)) return {}; return text(n, 0).toLower(); }
-        if (f == u"len") { if (!need(1, 1)) return {}; return dec(Decimal(int(text(n, 0).size()))); }
-        if (f == u"left") { if (!need(2, 2)) return {}; return text(n, 0).left(std::max(0, integer(n, 1, 0))); }
-        if (f == u"right") { if (!need(2, 2)) return {}; return text(n, 0).right(std::max(0, integer(n, 1, 0))); }
-        if (f == u"substr") {
+        if (fn == Fn::Upper) { if (!need(1, 1)) return {}; return text(n, 0).toUpper(); }
+        if (fn == Fn::Lower) { if (!need(1, 1)) return {}; return text(n, 0).toLower(); }
+        if (fn == Fn::Len) { if (!need(1, 1)) return {}; return dec(Decimal(int(text(n, 0).size()))); }
+        if (fn == Fn::Left) { if (!need(2, 2)) return {}; return text(n, 0).left(std::max(0, integer(n, 1, 0))); }
+        if (fn == Fn::Right) { if (!need(2, 2)) return {}; return text(n, 0).right(std::max(0, integer(n, 1, 0))); }
+        if (fn == Fn::Substr) {
             if (!need(2, 3)) return {};
             const QString s = text(n, 0);
             const int start = std::max(1, integer(n, 1, 1));
             return argc == 3 ? s.mid(start - 1, std::max(0, integer(n, 2, 0))) : s.mid(start - 1);
         }
-        if (f == u"space") { if (!need(1, 1)) return {}; return QString(std::max(0, integer(n, 0, 0)), u' '); }
-        if (f == u"padl" || f == u"padr") {
+        if (fn == Fn::Space) { if (!need(1, 1)) return {}; return QString(std::max(0, integer(n, 0, 0)), u' '); }
+        if (fn == Fn::Padl || fn == Fn::Padr) {
             if (!need(2, 2)) return {};
             const QString s = text(n, 0);
             const int w = integer(n, 1, 0);
-            return f == u"padl" ? s.rightJustified(w, u' ', true) : s.leftJustified(w, u' ', true);
+            return fn == Fn::Padl ? s.rightJustified(w, u' ', true) : s.leftJustified(w, u' ', true);
         }
-        if (f == u"val") {
+        if (fn == Fn::Val) {
             if (!need(1, 1)) return {};
             return dec(numericValue(text(n, 0)).value_or(Decimal(0)));
         }
-        if (f == u"round") {
+        if (fn == Fn::Round) {
             if (!need(2, 2)) return {};
             return dec(number(n, 0).rounded(std::clamp(integer(n, 1, 0), 0, Decimal::kMaxScale)));
         }
-        if (f == u"abs") { if (!need(1, 1)) return {}; return dec(number(n, 0).abs()); }
-        if (f == u"str") {
+        if (fn == Fn::Abs) { if (!need(1, 1)) return {}; return dec(number(n, 0).abs()); }
+        if (fn == Fn::Str) {
             // str(n[, width[, decimals]]): right-aligned in width (10), rounded.
             if (!need(1, 3)) return {};
             const Decimal v = number(n, 0);
@@ -556,13 +586,13 @@ private:
             const int w = integer(n, 1, 10);
             return s.size() > w ? QString(w, u'*') : s.rightJustified(w);
         }
-        if (f == u"fmt") {
+        if (fn == Fn::Fmt) {
             // fmt(n, decimals): thousands separators, exact decimals.
             if (!need(1, 2)) return {};
             const int d = std::clamp(integer(n, 1, 0), 0, Decimal::kMaxScale);
             return withCommas(number(n, 0).toString(d));
         }
-        if (f == u"empty") {
+        if (fn == Fn::Empty) {
             if (!need(1, 1)) return {};
             const QVariant v = eval(*n.kids[0]);
             if (isDate(v)) return !v.toDate().isValid();
@@ -571,13 +601,13 @@ private:
             auto d = numericValue(v);
             return !d || d->isZero();
         }
-        if (f == u"dtoc" || f == u"rocdate") {
+        if (fn == Fn::Dtoc || fn == Fn::Rocdate) {
             // dtoc: YYYY/MM/DD; rocdate: the Republic-of-China year, YYY/MM/DD.
             if (!need(1, 1)) return {};
             const QDate d = eval(*n.kids[0]).toDate();
             if (!d.isValid())
                 return QString();
-            if (f == u"dtoc" && d.year() > 0 && d.year() <= 9999) {
+            if (fn == Fn::Dtoc && d.year() > 0 && d.year() <= 9999) {
                 // Written digit by digit: a journal prints a date on every line.
                 QString out(10, u'/');
                 const int parts[3] = {d.year(), d.month(), d.day()};
@@ -587,17 +617,17 @@ private:
                         out[i] = QChar(u'0' + v % 10);
                 return out;
             }
-            if (f == u"dtoc")
+            if (fn == Fn::Dtoc)
                 return d.toString(QStringLiteral("yyyy/MM/dd"));
             return QStringLiteral("%1/%2/%3")
                 .arg(d.year() - 1911, 3, 10, QChar(u'0'))
                 .arg(d.month(), 2, 10, QChar(u'0'))
                 .arg(d.day(), 2, 10, QChar(u'0'));
         }
-        if (f == u"year" || f == u"month" || f == u"day") {
+        if (fn == Fn::Year || fn == Fn::Month || fn == Fn::Day) {
             if (!need(1, 1)) return {};
             const QDate d = eval(*n.kids[0]).toDate();
-            const int v = !d.isValid() ? 0 : f == u"year" ? d.year() : f == u"month" ? d.month() : d.day();
+            const int v = !d.isValid() ? 0 : fn == Fn::Year ? d.year() : fn == Fn::Month ? d.month() : d.day();
             return dec(Decimal(v));
         }
         return bad(store::uiText(english, "不明的函數 %1()", "unknown function %1()").arg(f));
