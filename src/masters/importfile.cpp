@@ -254,11 +254,11 @@ QSet<int> dateStyles(const QByteArray& styles)
         r.readNext();
         if (r.isStartElement()) {
             if (r.name() == u"numFmt")
-                custom.insert(r.attributes().value(u"numFmtId").toInt(), r.attributes().value(u"formatCode").toString());
+                custom.insert(r.attributes().value(QLatin1String("numFmtId")).toInt(), r.attributes().value(QLatin1String("formatCode")).toString());
             else if (r.name() == u"cellXfs")
                 inXfs = true;
             else if (inXfs && r.name() == u"xf") {
-                const int id = r.attributes().value(u"numFmtId").toInt();
+                const int id = r.attributes().value(QLatin1String("numFmtId")).toInt();
                 if (isDateFormat(id, custom.value(id)))
                     out.insert(index);
                 ++index;
@@ -329,8 +329,8 @@ QString firstSheetPath(const QByteArray& workbook, const QByteArray& rels)
     QXmlStreamReader r(rels);
     while (!r.atEnd() && !id.isEmpty()) {
         r.readNext();
-        if (r.isStartElement() && r.name() == u"Relationship" && r.attributes().value(u"Id") == id) {
-            QString target = r.attributes().value(u"Target").toString();
+        if (r.isStartElement() && r.name() == u"Relationship" && r.attributes().value(QLatin1String("Id")) == id) {
+            QString target = r.attributes().value(QLatin1String("Target")).toString();
             if (target.startsWith(u'/'))
                 return target.mid(1);
             return QStringLiteral("xl/") + target;
@@ -388,16 +388,16 @@ Result<ImportRead> readXlsx(bool english, const QString& path)
         r.readNext();
         if (r.isStartElement() && r.name() == u"row") {
             row = ImportRow();
-            const auto n = r.attributes().value(u"r");
+            const auto n = r.attributes().value(QLatin1String("r"));
             row.line = n.isEmpty() ? nextRow : n.toInt();
             nextRow = row.line + 1;
         } else if (r.isEndElement() && r.name() == u"row") {
             finishRow();
         } else if (r.isStartElement() && r.name() == u"c") {
             const auto attrs = r.attributes();
-            const QString type = attrs.value(u"t").toString();
-            const int style = attrs.value(u"s").toInt();
-            int col = attrs.hasAttribute(u"r") ? columnOf(attrs.value(u"r")) : int(row.values.size());
+            const QString type = attrs.value(QLatin1String("t")).toString();
+            const int style = attrs.value(QLatin1String("s")).toInt();
+            int col = attrs.hasAttribute(QLatin1String("r")) ? columnOf(attrs.value(QLatin1String("r"))) : int(row.values.size());
             QString v;
             QString inlineText;
             bool hasInline = false;
