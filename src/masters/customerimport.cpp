@@ -229,7 +229,10 @@ Result<ImportOutcome> importCustomers(const core::Globals& g, store::Store& st, 
         return Result<ImportOutcome>::fail(uiText(english, "匯入檔案有誤,未存入任何資料:\n", "The file has errors; nothing was stored:\n")
                                            + problems.join(u'\n'));
 
-    // The write: one transaction, one prepared insert and one prepared update.
+    // The write: one transaction; new customers go in by multi-row inserts
+    // of kBatch rows (one prepared statement for every full batch), customers
+    // on file by one prepared update each.
+    constexpr int kBatch = 50;
     QStringList names, marks, sets;
     for (const FieldDef& f : columns) {
         names.append(f.name);
@@ -237,8 +240,14 @@ Result<ImportOutcome> importCustomers(const core::Globals& g, store::Store& st, 
         if (f.name != u"ctmno")
             sets.append(f.name + QStringLiteral(" = ?"));
     }
-    const QString insertSql = QStringLiteral("INSERT INTO st.ctm (") + names.join(u", ") + QStringLiteral(") VALUES (")
-        + marks.join(u", ") + u')';
+    const QString valuesRow = u'(' + marks.join(u", ") + u')';
+    auto insertSql = [&](int count) -> QString {
+        QStringList rowsSql;
+        for (int i = 0; i < count; ++i)
+            rowsSql.append(valuesRow);
+        return QStringLiteral("INSERT INTO st.ctm (") + names.join(u", ") + QStringLiteral(") VALUES ") + rowsSql.join(u", ");
+    };
+    const QString batchSql = insertSql(kBatch);
     const QString updateSql = QStringLiteral("UPDATE st.ctm SET ") + sets.join(u", ") + QStringLiteral(" WHERE ctmno = ?");
     const QString failed = uiText(english, "存檔不成功,請重存!", "The save failed; please save again!");
 
@@ -255,6 +264,22 @@ Result<ImportOutcome> importCustomers(const core::Globals& g, store::Store& st, 
         while (q->next())
             onFile.insert(q->value(0).toString());
     }
+    QVariantList pending;        // the values of the rows not inserted yet
+    QList<int> pendingRows;      // their rows, for the message of a failure
+    auto flush = [&]() -> Status {
+        if (pendingRows.isEmpty())
+            return Status::ok();
+        const int n = int(pendingRows.size());
+        auto q = st.execPositional(n == kBatch ? batchSql : insertSql(n), pending);
+        const int first = read->rows[pendingRows.first()].line, last = read->rows[pendingRows.last()].line;
+        pending.clear();
+        pendingRows.clear();
+        if (!q)
+            return Status::fail(failed + u'\n' + (english ? QStringLiteral("lines %1-%2: ").arg(first).arg(last)
+                                                            : QStringLiteral("第%1-%2行: ").arg(first).arg(last))
+                                + q.message());
+        return Status::ok();
+    };
     for (int r = 0; r < rows.size(); ++r) {
         if (progress && r % 200 == 0 && !progress(r, int(rows.size())))
             return Result<ImportOutcome>::fail(uiText(english, "匯入已取消,未存入任何資料", "The import was cancelled; nothing was stored"));
@@ -268,17 +293,25 @@ Result<ImportOutcome> importCustomers(const core::Globals& g, store::Store& st, 
             ++outcome.replaced;
             if (sets.isEmpty())
                 continue;
+            // The customer may be one of this run's rows still waiting.
+            if (Status s = flush(); !s)
+                return s;
             QVariantList params = values.mid(1);
             params.append(key);
             if (auto q = st.execPositional(updateSql, params); !q)
                 return Result<ImportOutcome>::fail(failed + u'\n' + lineText(english, read->rows[r].line, {}, q.message()));
             continue;
         }
-        if (auto q = st.execPositional(insertSql, values); !q)
-            return Result<ImportOutcome>::fail(failed + u'\n' + lineText(english, read->rows[r].line, {}, q.message()));
+        pending.append(values);
+        pendingRows.append(r);
         onFile.insert(key);
         ++outcome.added;
+        if (pendingRows.size() == kBatch)
+            if (Status s = flush(); !s)
+                return s;
     }
+    if (Status s = flush(); !s)
+        return s;
     if (progress && !progress(int(rows.size()), int(rows.size())))
         return Result<ImportOutcome>::fail(uiText(english, "匯入已取消,未存入任何資料", "The import was cancelled; nothing was stored"));
     if (Status s = st.gatherStatistics({QStringLiteral("st.ctm")}); !s)

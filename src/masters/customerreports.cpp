@@ -300,11 +300,11 @@ Result<ReportTable> memberCardRows(store::Store& st, const MemberCardRange& rang
 
 QList<FieldDef> familyTreeFields()
 {
-    QList<FieldDef> f = customerFields();
-    f << FieldDef::of(QStringLiteral("fatherno"), "C(10)") << FieldDef::of(QStringLiteral("fathername"), "C(50)")
-      << FieldDef::of(QStringLiteral("fdatingno"), "N(3,0)") << FieldDef::of(QStringLiteral("parentname"), "C(50)")
-      << FieldDef::of(QStringLiteral("bomlevel"), "N(3,0)") << FieldDef::of(QStringLiteral("bomfinal"), "C(1)");
-    return f;
+    return {FieldDef::of(QStringLiteral("ctmno"), "C(10)"),      FieldDef::of(QStringLiteral("ctmname"), "C(50)"),
+            FieldDef::of(QStringLiteral("datingno"), "N(3,0)"),  FieldDef::of(QStringLiteral("fatherno"), "C(10)"),
+            FieldDef::of(QStringLiteral("fathername"), "C(50)"), FieldDef::of(QStringLiteral("fdatingno"), "N(3,0)"),
+            FieldDef::of(QStringLiteral("parentname"), "C(50)"), FieldDef::of(QStringLiteral("bomlevel"), "N(3,0)"),
+            FieldDef::of(QStringLiteral("bomfinal"), "C(1)"),    FieldDef::of(QStringLiteral("rem"), "M")};
 }
 
 Result<ReportTable> familyTreeRows(store::Store& st, const FamilyTreeRange& range)
@@ -319,33 +319,16 @@ Result<ReportTable> familyTreeRows(store::Store& st, const FamilyTreeRange& rang
         " UNION"
         " SELECT t.root, d.ctmno, t.lvl + 1 FROM tree t JOIN st.ctm d ON d.parentno = t.ctmno"
         "  WHERE t.lvl <= :lim AND d.parentno <> '')"
-        " SELECT d.ctmno, d.ctmname, d.datingno, r.ctmno, r.ctmname, r.datingno, lv.lvl"
+        " SELECT d.ctmno, d.ctmname, d.datingno, r.ctmno, r.ctmname, r.datingno, '', lv.lvl, '', ''"
         " FROM (SELECT root, ctmno, min(lvl) AS lvl FROM tree GROUP BY root, ctmno) lv"
         " JOIN st.ctm r ON r.ctmno = lv.root JOIN st.ctm d ON d.ctmno = lv.ctmno"
         " ORDER BY r.ctmno, d.datingno, d.ctmno");
-    const QList<FieldDef> wanted{FieldDef::of(QStringLiteral("ctmno"), "C(10)"),    FieldDef::of(QStringLiteral("ctmname"), "C(50)"),
-                                 FieldDef::of(QStringLiteral("datingno"), "N(3,0)"), FieldDef::of(QStringLiteral("fatherno"), "C(10)"),
-                                 FieldDef::of(QStringLiteral("fathername"), "C(50)"), FieldDef::of(QStringLiteral("fdatingno"), "N(3,0)"),
-                                 FieldDef::of(QStringLiteral("bomlevel"), "N(3,0)")};
-    auto found = selectInto(st, wanted, sql,
-                            {{QStringLiteral("b"), codeEnd(range.from)},
-                             {QStringLiteral("e"), codeEnd(range.to)},
-                             {QStringLiteral("g1"), range.generationFrom},
-                             {QStringLiteral("g2"), range.generationTo},
-                             {QStringLiteral("lim"), limit}});
-    if (!found)
-        return found.status();
-    ReportTable table(familyTreeFields());
-    QList<int> cols;
-    for (const FieldDef& f : wanted)
-        cols.append(table.column(f.name));
-    for (int r = 0; r < found->rowCount(); ++r) {
-        const int row = table.appendRow();
-        for (int c = 0; c < cols.size(); ++c)
-            if (Status s = table.set(row, cols[c], found->value(r, c)); !s)
-                return s;
-    }
-    return table;
+    return selectInto(st, familyTreeFields(), sql,
+                      {{QStringLiteral("b"), codeEnd(range.from)},
+                       {QStringLiteral("e"), codeEnd(range.to)},
+                       {QStringLiteral("g1"), range.generationFrom},
+                       {QStringLiteral("g2"), range.generationTo},
+                       {QStringLiteral("lim"), limit}});
 }
 
 ReportTable familyTreeChains(const ReportTable& rows)

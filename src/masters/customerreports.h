@@ -102,8 +102,11 @@ struct FamilyTreeRange {
     int generationFrom = 0, generationTo = 999;
     int limit = 0;              // 最高代數: 0 counts as 1
 };
-// Every field of st!ctm, then fatherno, fathername, fdatingno, parentname,
-// bomlevel, bomfinal.
+// The fields a row carries: the descendant's ctmno, ctmname and datingno,
+// the root's fatherno, fathername and fdatingno, parentname, bomlevel,
+// bomfinal and the landscape chain rem. The other customer fields, which a
+// row would leave blank, are not carried: a report over every root of a
+// large file would otherwise hold hundreds of blank values per row.
 QList<store::FieldDef> familyTreeFields();
 // The recursive walk: one row per root and descendant, a descendant met
 // again under the same root (a loop, two paths) listed once at its first
