@@ -306,4 +306,16 @@ TEST_P(CustomerImport, AFailingWriteOrACancelStoresNothing)
     EXPECT_EQ(customers(), 1);
 }
 
+TEST_P(CustomerImport, MemoTakesAtMost250BytesAndIntegersReadAsNumbers)
+{
+    writeFile(path("m.csv"), "ctmno,rem,sex\nM001," + QByteArray(300, 'x') + ",2\nM002,短,x\n");
+    auto bad = run(ImportKind::Csv, path("m.csv"), {"rem", "sex"});
+    ASSERT_FALSE(bad);
+    EXPECT_TRUE(bad.message().contains("第3行 sex")) << bad.message().toStdString();
+    writeFile(path("m.csv"), "ctmno,rem,sex\nM001," + QByteArray(300, 'x') + ",2\n");
+    ASSERT_TRUE(run(ImportKind::Csv, path("m.csv"), {"rem", "sex"}));
+    EXPECT_EQ(field("M001", "rem").size(), 250);
+    EXPECT_EQ(scalar("SELECT sex FROM st.ctm WHERE ctmno = 'M001'").toInt(), 2);
+}
+
 VN_INSTANTIATE_ENGINES(CustomerImport);

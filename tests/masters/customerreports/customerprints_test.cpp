@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTableWidget>
 
 using namespace vn;
 
@@ -257,6 +258,38 @@ TEST_P(CustomerPrints, ImportScreenRefusesUnknownFieldsAndRuns)
     auto r = form->runImport();
     ASSERT_TRUE(r) << r.message().toStdString();
     EXPECT_EQ(customers(), 1);
+}
+
+TEST_P(CustomerPrints, ReviewListCopiesAndCountsAndItsCancelPrintsNothing)
+{
+    customer("C001", {{"ctmname", "王大明"}, {"addressc", "台北市一路"}});
+    customer("C002", {{"ctmname", "李小華"}, {"addressc", "台中市二路"}});
+    auto form = open<masters::PLabelCForm>();
+    env->runModal = [](framework::StdForms& f) {
+        auto* review = qobject_cast<masters::LabelReviewForm*>(&f);
+        ASSERT_NE(review, nullptr);
+        ASSERT_EQ(review->grid()->rowCount(), 2);
+        EXPECT_EQ(review->grid()->item(0, 2)->text(), "1");
+        review->grid()->setCurrentCell(0, 0);
+        review->copyClick();                          // C001 twice
+        review->grid()->item(2, 2)->setText("2.5");   // C002: two labels
+        review->grid()->setCurrentCell(2, 0);
+        review->insertClick();                        // a blank row, dropped
+        review->grid()->item(3, 0)->setText("c9");    // typed in lower case
+        review->grid()->item(3, 2)->setText("1");
+        review->okClick();
+    };
+    ASSERT_TRUE(form->run(2, 0, 0, {}));
+    QStringList numbers;
+    for (int r = 0; r < form->lastLabels().rowCount(); ++r)
+        numbers.append(form->lastLabels().value(r, u"ctmno").toString());
+    EXPECT_EQ(numbers.join(u' '), "C001 C001 C002 C002 C9");
+    EXPECT_EQ(devices->previews, 1);
+
+    env->runModal = [](framework::StdForms& f) { qobject_cast<masters::LabelReviewForm*>(&f)->cancelClick(); };
+    ASSERT_TRUE(form->run(2, 0, 0, {}));
+    EXPECT_EQ(form->lastLabels().rowCount(), 0);
+    EXPECT_EQ(devices->previews, 1);
 }
 
 VN_INSTANTIATE_ENGINES(CustomerPrints);
