@@ -179,18 +179,19 @@ Result<ImportOutcome> importCustomers(const core::Globals& g, store::Store& st, 
         columns.append(columnField(*ctmTable().field(slot->field)));
     }
 
-    Result<ImportRead> read = Result<ImportRead>::fail(QString(u' '));
-    switch (request.kind) {
-    case ImportKind::Txt: {
-        QList<int> widths;
-        for (const FieldDef& f : columns)
-            widths.append(f.type == FieldType::D ? 8 : f.type == FieldType::I ? 4 : f.width);
-        read = readFixedWidthFile(english, request.path, widths);
-        break;
-    }
-    case ImportKind::Csv: read = readCsvImportFile(english, request.path); break;
-    default: read = readWorkbookFile(english, request.path); break;
-    }
+    auto readFile = [&]() -> Result<ImportRead> {
+        switch (request.kind) {
+        case ImportKind::Txt: {
+            QList<int> widths;
+            for (const FieldDef& f : columns)
+                widths.append(f.type == FieldType::D ? 8 : f.type == FieldType::I ? 4 : f.width);
+            return readFixedWidthFile(english, request.path, widths);
+        }
+        case ImportKind::Csv: return readCsvImportFile(english, request.path);
+        default: return readWorkbookFile(english, request.path);
+        }
+    };
+    Result<ImportRead> read = readFile();
     if (!read)
         return read.status();
     if (request.kind == ImportKind::Xls && !read->rows.isEmpty() && isHeadingRow(read->rows.first()))

@@ -2,7 +2,9 @@
 // nothing while a row is bad, and the write.
 #include "customers.h"
 
+#include "core/changelog.h"
 #include "core/cp950.h"
+#include "core/settingpositions.h"
 #include "masters/customerimport.h"
 #include "masters/importfile.h"
 
@@ -316,6 +318,21 @@ TEST_P(CustomerImport, MemoTakesAtMost250BytesAndIntegersReadAsNumbers)
     ASSERT_TRUE(run(ImportKind::Csv, path("m.csv"), {"rem", "sex"}));
     EXPECT_EQ(field("M001", "rem").size(), 250);
     EXPECT_EQ(scalar("SELECT sex FROM st.ctm WHERE ctmno = 'M001'").toInt(), 2);
+}
+
+TEST_P(CustomerImport, ARunLogsOneLineWithItsCounts)
+{
+    g.setmark(QString(), core::m104_changelog, QStringLiteral("1"));
+    ASSERT_TRUE(core::crtvnlog(g));
+    customer("C001");
+    writeFile(path("n.csv"), "ctmno,ctmname\nC001,甲\nC002,乙\n");
+    ASSERT_TRUE(run(ImportKind::Csv, path("n.csv"), {"ctmname"}, ImportMode::Ignore));
+    auto rows = core::changeLogRows(g);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 1);
+    EXPECT_TRUE(rows->first().join(u'|').contains("ctmin"));
+    EXPECT_TRUE(rows->first().join(u'|').contains("added=1")) << rows->first().join(u'|').toStdString();
+    EXPECT_TRUE(rows->first().join(u'|').contains("skipped=1"));
 }
 
 VN_INSTANTIATE_ENGINES(CustomerImport);
