@@ -129,6 +129,36 @@ Status CustomerPrintForm::output(reporting::ReportJob& job, int mode, const QStr
     return reporting::xReport2(reports(), job, mode, layout, frompage, topage, exportprg);
 }
 
+Status CustomerPrintForm::outputQuery(const reporting::StoreQuery& query, reporting::ReportJob& job, int mode,
+                                      const QString& layout, int frompage, int topage, const QString& exportprg,
+                                      bool sayWhenEmpty)
+{
+    if (sayWhenEmpty) {
+        auto any = queryFindsRows(env().store, query);
+        if (!any) {
+            showFailure(any.status());
+            return any.status();
+        }
+        if (!*any) {
+            core::msgbox(nothingFound(g().english()));
+            return Status::ok();
+        }
+    }
+    std::optional<reporting::ReportTable> whole;
+    if (mode == reporting::PrintExport) {
+        auto rows = queryRows(env().store, query);
+        if (!rows) {
+            showFailure(rows.status());
+            return rows.status();
+        }
+        whole = std::move(*rows);
+        job.rows = &*whole;
+    } else {
+        job.stream = std::make_shared<reporting::StoreRows>(env().store, query);
+    }
+    return output(job, mode, layout, frompage, topage, exportprg);
+}
+
 // ---- pctm ---------------------------------------------------------------------
 
 PCtmForm::PCtmForm(framework::FormEnv& env) : CustomerPrintForm(env, QStringLiteral("pctm"), QStringLiteral("客戶基本資料列印"))
@@ -149,16 +179,11 @@ CustomerListRange PCtmForm::selection() const
 
 Status PCtmForm::run(int mode, int frompage, int topage, const QString& exportprg)
 {
-    auto rows = customerListRows(env().store, selection());
-    if (!rows) {
-        showFailure(rows.status());
-        return rows.status();
-    }
     reporting::ReportJob job;
-    job.rows = &*rows;
     job.variables = {{QStringLiteral("cbctmno"), m_range->xbeginno()->text()}, {QStringLiteral("cEctmno"), m_range->xendno()->text()}};
     job.nTotpage = -1;
-    return output(job, mode, customerListLayout(m_style->value(), false), frompage, topage, exportprg);
+    return outputQuery(customerListQuery(selection()), job, mode, customerListLayout(m_style->value(), false), frompage, topage,
+                       exportprg, false);
 }
 
 Status PCtmForm::runOlder(int device)
@@ -201,16 +226,11 @@ MemberCardRange PMebCardForm::selection() const
 
 Status PMebCardForm::run(int mode, int frompage, int topage, const QString& exportprg)
 {
-    auto rows = memberCardRows(env().store, selection());
-    if (!rows) {
-        showFailure(rows.status());
-        return rows.status();
-    }
     reporting::ReportJob job;
-    job.rows = &*rows;
     job.nTotpage = 0;
-    return output(job, mode, m_paper->value() == 2 ? QStringLiteral("rpmebcard2") : QStringLiteral("rpmebcard1"), frompage,
-                  topage, exportprg);
+    return outputQuery(memberCardQuery(selection()), job, mode,
+                       m_paper->value() == 2 ? QStringLiteral("rpmebcard2") : QStringLiteral("rpmebcard1"), frompage, topage,
+                       exportprg, false);
 }
 
 // ---- plabelc ------------------------------------------------------------------
@@ -509,19 +529,9 @@ BirthdayRange PBirthForm::selection() const
 
 Status PBirthForm::run(int mode, int frompage, int topage, const QString& exportprg)
 {
-    auto rows = birthdayRows(env().store, selection());
-    if (!rows) {
-        showFailure(rows.status());
-        return rows.status();
-    }
-    if (rows->rowCount() == 0) {
-        core::msgbox(nothingFound(g().english()));
-        return Status::ok();
-    }
     reporting::ReportJob job;
-    job.rows = &*rows;
     job.nTotpage = -1;
-    return output(job, mode, QStringLiteral("rpbirth"), frompage, topage, exportprg);
+    return outputQuery(birthdayQuery(selection()), job, mode, QStringLiteral("rpbirth"), frompage, topage, exportprg, true);
 }
 
 // ---- pctmenddate ----------------------------------------------------------------
@@ -557,17 +567,7 @@ ExpiryRange PCtmEndDateForm::selection() const
 
 Status PCtmEndDateForm::run(int mode, int frompage, int topage, const QString& exportprg)
 {
-    auto rows = expiryRows(env().store, selection());
-    if (!rows) {
-        showFailure(rows.status());
-        return rows.status();
-    }
-    if (rows->rowCount() == 0) {
-        core::msgbox(nothingFound(g().english()));
-        return Status::ok();
-    }
     reporting::ReportJob job;
-    job.rows = &*rows;
     job.nTotpage = -1;
     const QString referrer = codeEnd(m_referrer->text());
     auto name = env().store.scalar(QStringLiteral("SELECT ctmname FROM st.ctm WHERE ctmno = :n"), {{QStringLiteral("n"), referrer}});
@@ -576,7 +576,7 @@ Status PCtmEndDateForm::run(int mode, int frompage, int topage, const QString& e
                      {QStringLiteral("cCkindno"), m_kind->currentText().trimmed()},
                      {QStringLiteral("dBdate"), dateOfBox(m_v1)},
                      {QStringLiteral("dEdate"), dateOfBox(m_v2)}};
-    return output(job, mode, QStringLiteral("rpctmenddate"), frompage, topage, exportprg);
+    return outputQuery(expiryQuery(selection()), job, mode, QStringLiteral("rpctmenddate"), frompage, topage, exportprg, true);
 }
 
 // ---- pctmfirst ------------------------------------------------------------------

@@ -49,6 +49,12 @@ protected:
     // selection shows `emptyMessage` when given and prints nothing.
     store::Status output(reporting::ReportJob& job, int mode, const QString& layout, int frompage, int topage,
                          const QString& exportprg);
+    // The same over a query of whole customer rows: the layouts read it in
+    // pages; an export script, which looks at rows by number, gets them
+    // whole. With `sayWhenEmpty` a query that finds nothing shows "S 查無資料"
+    // and prints nothing.
+    store::Status outputQuery(const reporting::StoreQuery& query, reporting::ReportJob& job, int mode, const QString& layout,
+                              int frompage, int topage, const QString& exportprg, bool sayWhenEmpty);
     QFormLayout* fields() const { return m_fields; }
     reporting::ReportSession& reports() const { return *m_reports; }
     void afterStart(const QVariantList& args) override;

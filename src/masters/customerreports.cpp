@@ -68,7 +68,40 @@ QString rightTrimmed(QString s)
     return s;
 }
 
+// A query over st!ctm (aliased c) with every customer field, in customer-number order.
+reporting::StoreQuery customerQuery(const QString& where, const QVariantMap& params)
+{
+    reporting::StoreQuery q;
+    for (const FieldDef& f : ctmTable().fields)
+        q.columns.append(QStringLiteral("c.") + f.name);
+    q.fields = ctmTable().fields;
+    q.from = QStringLiteral("st.ctm c");
+    q.where = where;
+    q.params = params;
+    q.keys = {QStringLiteral("c.ctmno"), QStringLiteral("c._rid")};
+    return q;
+}
+
 } // namespace
+
+Result<ReportTable> queryRows(store::Store& st, const reporting::StoreQuery& query)
+{
+    QString sql = QStringLiteral("SELECT ") + query.columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + query.from;
+    if (!query.where.trimmed().isEmpty())
+        sql += QStringLiteral(" WHERE ") + query.where;
+    return selectInto(st, query.fields, sql + QStringLiteral(" ORDER BY ") + query.keys.join(QStringLiteral(", ")), query.params);
+}
+
+Result<bool> queryFindsRows(store::Store& st, const reporting::StoreQuery& query)
+{
+    QString sql = QStringLiteral("SELECT 1 FROM ") + query.from;
+    if (!query.where.trimmed().isEmpty())
+        sql += QStringLiteral(" WHERE ") + query.where;
+    auto v = st.scalar(sql + QStringLiteral(" LIMIT 1"), query.params);
+    if (!v)
+        return v.status();
+    return v->isValid();
+}
 
 QString codeEnd(const QString& typed, int width) { return rightTrimmed(typed.left(width)); }
 
@@ -78,19 +111,21 @@ QString nothingFound(bool english) { return store::uiText(english, "S 查無資�
 
 // ---- pctm -------------------------------------------------------------------
 
-Result<ReportTable> customerListRows(store::Store& st, const CustomerListRange& range)
+reporting::StoreQuery customerListQuery(const CustomerListRange& range)
 {
     QVariantMap p{{QStringLiteral("b"), codeEnd(range.from)}, {QStringLiteral("e"), codeEnd(range.to)}};
-    QString where = QStringLiteral("ctmno BETWEEN :b AND :e");
+    QString where = QStringLiteral("c.ctmno BETWEEN :b AND :e");
     const QString address = range.address.trimmed();
     if (!address.isEmpty()) {
-        where += QStringLiteral(" AND ") + containsSql(QStringLiteral("addressc"), QStringLiteral("a"));
+        where += QStringLiteral(" AND ") + containsSql(QStringLiteral("c.addressc"), QStringLiteral("a"));
         p.insert(QStringLiteral("a"), address);
     }
-    return selectInto(st, customerFields(),
-                      QStringLiteral("SELECT ") + columnList(customerFields(), {}) + QStringLiteral(" FROM st.ctm WHERE ")
-                          + where + QStringLiteral(" ORDER BY ctmno, _rid"),
-                      p);
+    return customerQuery(where, p);
+}
+
+Result<ReportTable> customerListRows(store::Store& st, const CustomerListRange& range)
+{
+    return queryRows(st, customerListQuery(range));
 }
 
 QString customerListLayout(int style, bool olderPanel)
@@ -282,18 +317,21 @@ QString labelLayout(int paper)
 
 // ---- pmebcard ---------------------------------------------------------------
 
+reporting::StoreQuery memberCardQuery(const MemberCardRange& range)
+{
+    return customerQuery(QStringLiteral("c.ctmno BETWEEN :b AND :e AND c.salesno BETWEEN :sb AND :se"
+                                        " AND c.datadate BETWEEN :db AND :de"),
+                         {{QStringLiteral("b"), codeEnd(range.from)},
+                          {QStringLiteral("e"), codeEnd(range.to)},
+                          {QStringLiteral("sb"), codeEnd(range.salesFrom)},
+                          {QStringLiteral("se"), codeEnd(range.salesTo)},
+                          {QStringLiteral("db"), range.dateFrom},
+                          {QStringLiteral("de"), range.dateTo}});
+}
+
 Result<ReportTable> memberCardRows(store::Store& st, const MemberCardRange& range)
 {
-    return selectInto(st, customerFields(),
-                      QStringLiteral("SELECT ") + columnList(customerFields(), {})
-                          + QStringLiteral(" FROM st.ctm WHERE ctmno BETWEEN :b AND :e AND salesno BETWEEN :sb AND :se"
-                                           " AND datadate BETWEEN :db AND :de ORDER BY ctmno, _rid"),
-                      {{QStringLiteral("b"), codeEnd(range.from)},
-                       {QStringLiteral("e"), codeEnd(range.to)},
-                       {QStringLiteral("sb"), codeEnd(range.salesFrom)},
-                       {QStringLiteral("se"), codeEnd(range.salesTo)},
-                       {QStringLiteral("db"), range.dateFrom},
-                       {QStringLiteral("de"), range.dateTo}});
+    return queryRows(st, memberCardQuery(range));
 }
 
 // ---- pmebdi -----------------------------------------------------------------
@@ -357,36 +395,36 @@ ReportTable familyTreeChains(const ReportTable& rows)
 
 // ---- pbirth -----------------------------------------------------------------
 
-Result<ReportTable> birthdayRows(store::Store& st, const BirthdayRange& range)
+reporting::StoreQuery birthdayQuery(const BirthdayRange& range)
 {
     const int month = range.monthText.trimmed().toInt();
     QVariantMap p{{QStringLiteral("b"), codeEnd(range.from)},
                   {QStringLiteral("e"), codeEnd(range.to)},
                   {QStringLiteral("d1"), range.createdFrom},
                   {QStringLiteral("d2"), range.createdTo}};
-    QString where = QStringLiteral("ctmno BETWEEN :b AND :e AND datadate BETWEEN :d1 AND :d2");
+    QString where = QStringLiteral("c.ctmno BETWEEN :b AND :e AND c.datadate BETWEEN :d1 AND :d2");
     if (month == 0) {
-        where += QStringLiteral(" AND birthdate = ''");
+        where += QStringLiteral(" AND c.birthdate = ''");
     } else {
-        where += QStringLiteral(" AND birthdate <> '' AND substr(birthdate, 6, 2) = :m");
+        where += QStringLiteral(" AND c.birthdate <> '' AND substr(c.birthdate, 6, 2) = :m");
         p.insert(QStringLiteral("m"), QStringLiteral("%1").arg(month, 2, 10, QChar(u'0')));
     }
     if (range.sex == 1 || range.sex == 2) {
-        where += QStringLiteral(" AND sex = :s");
+        where += QStringLiteral(" AND c.sex = :s");
         p.insert(QStringLiteral("s"), range.sex);
     }
-    return selectInto(st, customerFields(),
-                      QStringLiteral("SELECT ") + columnList(customerFields(), {}) + QStringLiteral(" FROM st.ctm WHERE ")
-                          + where + QStringLiteral(" ORDER BY ctmno, _rid"),
-                      p);
+    return customerQuery(where, p);
+}
+
+Result<ReportTable> birthdayRows(store::Store& st, const BirthdayRange& range)
+{
+    return queryRows(st, birthdayQuery(range));
 }
 
 // ---- pctmenddate / pctmfirst --------------------------------------------------
 
-Result<ReportTable> expiryRows(store::Store& st, const ExpiryRange& range)
+reporting::StoreQuery expiryQuery(const ExpiryRange& range)
 {
-    QList<FieldDef> fields = customerFields();
-    fields.append(FieldDef::of(QStringLiteral("salesname"), "C(10)"));
     QVariantMap p{{QStringLiteral("b"), codeEnd(range.from)},       {QStringLiteral("e"), codeEnd(range.to)},
                   {QStringLiteral("sb"), codeEnd(range.salesFrom)}, {QStringLiteral("se"), codeEnd(range.salesTo)},
                   {QStringLiteral("v1"), range.validFrom},          {QStringLiteral("v2"), range.validTo}};
@@ -400,11 +438,16 @@ Result<ReportTable> expiryRows(store::Store& st, const ExpiryRange& range)
         where += QStringLiteral(" AND c.ckindno = :k");
         p.insert(QStringLiteral("k"), range.kind.trimmed());
     }
-    return selectInto(st, fields,
-                      QStringLiteral("SELECT ") + columnList(customerFields(), QStringLiteral("c."))
-                          + QStringLiteral(", s.salesname FROM st.ctm c LEFT JOIN st.sales s ON s.salesno = c.salesno WHERE ")
-                          + where + QStringLiteral(" ORDER BY c.ctmno, c._rid"),
-                      p);
+    reporting::StoreQuery q = customerQuery(where, p);
+    q.columns.append(QStringLiteral("s.salesname"));
+    q.fields.append(FieldDef::of(QStringLiteral("salesname"), "C(10)"));
+    q.from = QStringLiteral("st.ctm c LEFT JOIN st.sales s ON s.salesno = c.salesno");
+    return q;
+}
+
+Result<ReportTable> expiryRows(store::Store& st, const ExpiryRange& range)
+{
+    return queryRows(st, expiryQuery(range));
 }
 
 Result<ReportTable> firstPurchaseRows(store::Store& st, const FirstPurchaseRange& range)

@@ -18,6 +18,7 @@
 #include "core/globals.h"
 #include "reporting/listexport.h"
 #include "reporting/reportdata.h"
+#include "reporting/rowsource.h"
 #include "store/result.h"
 
 #include <QDate>
@@ -35,12 +36,19 @@ QString codeEnd(const QString& typed, int width = 10);
 // The fields of st!ctm, in table order.
 QList<store::FieldDef> customerFields();
 
+// The selections of whole customer rows are queries the report reads in
+// pages by customer number (a list of every customer is never held in
+// memory); queryRows reads one whole, for exports and the spreadsheet list.
+store::Result<reporting::ReportTable> queryRows(store::Store& st, const reporting::StoreQuery& query);
+store::Result<bool> queryFindsRows(store::Store& st, const reporting::StoreQuery& query);
+
 // ---- pctm -------------------------------------------------------------------
 
 struct CustomerListRange {
     QString from, to;           // customer numbers, both included
     QString address;            // text the company address must contain; blank = any
 };
+reporting::StoreQuery customerListQuery(const CustomerListRange& range);
 store::Result<reporting::ReportTable> customerListRows(store::Store& st, const CustomerListRange& range);
 // The layout of a print style (1 一般, 2 地址, 3 就診): from the print bar
 // 3 is the visit list; from the older panel every style but 1 is the address list.
@@ -93,6 +101,7 @@ struct MemberCardRange {
     QString salesFrom, salesTo; // salesperson codes
     QDate dateFrom, dateTo;     // record creation dates
 };
+reporting::StoreQuery memberCardQuery(const MemberCardRange& range);
 store::Result<reporting::ReportTable> memberCardRows(store::Store& st, const MemberCardRange& range);
 
 // ---- pmebdi -----------------------------------------------------------------
@@ -124,6 +133,7 @@ struct BirthdayRange {
     QDate createdFrom, createdTo;
     int sex = 3;                // 1 男, 2 女, 3 全部
 };
+reporting::StoreQuery birthdayQuery(const BirthdayRange& range);
 store::Result<reporting::ReportTable> birthdayRows(store::Store& st, const BirthdayRange& range);
 
 // ---- pctmenddate / pctmfirst --------------------------------------------------
@@ -136,6 +146,7 @@ struct ExpiryRange {
     QString kind;               // blank: any
 };
 // Every field of st!ctm plus salesname.
+reporting::StoreQuery expiryQuery(const ExpiryRange& range);
 store::Result<reporting::ReportTable> expiryRows(store::Store& st, const ExpiryRange& range);
 
 struct FirstPurchaseRange {
