@@ -231,9 +231,10 @@ Result<ImportOutcome> importCustomers(const core::Globals& g, store::Store& st, 
                                            + problems.join(u'\n'));
 
     // The write: one transaction; new customers go in by multi-row inserts
-    // of kBatch rows (one prepared statement for every full batch), customers
+    // of kBatch rows (one prepared statement for every full batch; 200 rows
+    // of at most 20 columns stay far below either engine's parameter limit), customers
     // on file by one prepared update each.
-    constexpr int kBatch = 50;
+    constexpr int kBatch = 200;
     QStringList names, marks, sets;
     for (const FieldDef& f : columns) {
         names.append(f.name);

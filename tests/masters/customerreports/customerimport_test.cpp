@@ -335,4 +335,21 @@ TEST_P(CustomerImport, ARunLogsOneLineWithItsCounts)
     EXPECT_TRUE(rows->first().join(u'|').contains("skipped=1"));
 }
 
+TEST_P(CustomerImport, ManyRowsGoInByBatchesAndALaterRowReplacesAnEarlierOne)
+{
+    QByteArray csv = "ctmno,ctmname\n";
+    for (int i = 0; i < 450; ++i)
+        csv += QStringLiteral("N%1,名%1\n").arg(i, 4, 10, QChar(u'0')).toUtf8();
+    csv += "N0010,改過\nN0449,最後\n";
+    writeFile(path("many.csv"), csv);
+    auto r = run(ImportKind::Csv, path("many.csv"), {"ctmname"});
+    ASSERT_TRUE(r) << r.message().toStdString();
+    EXPECT_EQ(r->added, 450);
+    EXPECT_EQ(r->replaced, 2);
+    EXPECT_EQ(customers(), 450);
+    EXPECT_EQ(field("N0010", "ctmname"), "改過");
+    EXPECT_EQ(field("N0449", "ctmname"), "最後");
+    EXPECT_EQ(field("N0300", "ctmname"), "名0300");
+}
+
 VN_INSTANTIATE_ENGINES(CustomerImport);
