@@ -352,4 +352,20 @@ TEST_P(CustomerImport, ManyRowsGoInByBatchesAndALaterRowReplacesAnEarlierOne)
     EXPECT_EQ(field("N0300", "ctmname"), "名0300");
 }
 
+TEST_P(CustomerImport, OldBinaryWorkbook)
+{
+    // Written once by python3-xlwt: a heading row, texts, numbers and a date-formatted cell.
+    const QString xls = QStringLiteral(VN_FIXTURE_DIR "/masters/customers.xls");
+    auto r = run(ImportKind::Xls, xls, {"ctmname", "credit", "birthdate"});
+    ASSERT_TRUE(r) << r.message().toStdString();
+    EXPECT_EQ(r->added, 2);
+    EXPECT_EQ(field("X101", "ctmname"), "趙六");
+    EXPECT_EQ(scalar("SELECT credit FROM st.ctm WHERE ctmno = 'X101'").toDouble(), 2500.5);
+    EXPECT_EQ(field("X101", "birthdate"), "1988-11-12");
+    EXPECT_EQ(scalar("SELECT credit FROM st.ctm WHERE ctmno = 'X102'").toDouble(), 12.0);
+    // A file that is no workbook at all.
+    writeFile(path("fake.xls"), "not a workbook");
+    EXPECT_FALSE(run(ImportKind::Xls, path("fake.xls"), {}));
+}
+
 VN_INSTANTIATE_ENGINES(CustomerImport);
