@@ -20,3 +20,53 @@ QString csvLine(const QStringList& cells);
 store::Status writeNewCsvFile(bool english, const QString& path, const QStringList& header, const QList<QStringList>& rows);
 
 } // namespace vn::core
+
+// ---- Reading --------------------------------------------------------------
+// Comma-separated text as spreadsheet programs and postal-code files write
+// it: quoted cells with doubled quotes inside, commas and line breaks inside
+// quoted cells, CRLF or LF line ends. The reader works on bytes so that the
+// caller decides the encoding; a leading UTF-8 byte-order mark is taken off
+// and noted. Blank lines are skipped. Every row keeps the number of the line
+// it starts on, so a failed import can name it.
+
+namespace vn::core {
+
+struct CsvRow {
+    int line = 0;               // 1-based line the row starts on
+    QList<QByteArray> cells;
+};
+
+struct CsvData {
+    bool byteOrderMark = false;
+    QList<QByteArray> heading;  // the first row when the heading is skipped
+    int headingLine = 0;
+    QList<CsvRow> rows;
+};
+
+enum class CsvHeading { Data, Skip };
+
+// A quote left open at the end, or text after a closing quote, fails with
+// the line it is on.
+store::Result<CsvData> parseCsv(bool english, const QByteArray& data, CsvHeading heading);
+store::Result<CsvData> readCsvFile(bool english, const QString& path, CsvHeading heading);
+
+// Text files brought in from elsewhere: a byte-order mark or bytes that are
+// valid UTF-8 read as UTF-8, anything else as code page 950.
+bool readsAsUtf8(const QByteArray& wholeFile);
+QString decodeCsvCell(const QByteArray& cell, bool utf8);
+
+// The same rows decoded by that rule (decided once for the whole file).
+struct CsvTextRow {
+    int line = 0;
+    QStringList cells;
+};
+struct CsvText {
+    bool utf8 = true;
+    QStringList heading;
+    int headingLine = 0;
+    QList<CsvTextRow> rows;
+};
+store::Result<CsvText> readCsvTextFile(bool english, const QString& path, CsvHeading heading);
+store::Result<CsvText> decodeCsvText(bool english, const QByteArray& data, CsvHeading heading);
+
+} // namespace vn::core

@@ -246,6 +246,15 @@ std::vector<AdjustDef> buildTable()
     t.push_back(reportWindow("scr_psupde3", fixed("rpsupde3")));
     t.push_back(reportWindow("scr_pctmde", fixed("rpctmdel")));
     t.push_back(reportWindow("scr_pctmde3", fixed("rpctmde3")));
+    // The customer cards and reports.
+    t.push_back(reportWindow("scr_pmebcard", byChoice({"rpmebcard1", "rpmebcard2"}),
+                             {QStringLiteral("連續標籤紙"), QStringLiteral("A4 標籤紙")}));
+    t.back().notes = {QStringLiteral("1排(9.5*5)cm, 版面配置(9.5*5)cm"), QStringLiteral("2排(9.5*5cm,前留1.8cm), 版面配置(A4)")};
+    t.push_back(reportWindow("scr_pmebdi", byChoice({"rpmebdi1", "rpmebdi2"}),
+                             {QStringLiteral("直式"), QStringLiteral("橫式")}));
+    t.push_back(reportWindow("scr_pbirth", fixed("rpbirth")));
+    t.push_back(reportWindow("scr_pctmenddate", fixed("rpctmenddate")));
+    t.push_back(reportWindow("scr_pctmfirst", fixed("rpctmfirst")));
     t.push_back(reportWindow("scr_ptctmde1", byChoice({"rptctmde2", "rptctmde3"}),
                              {QStringLiteral("格式一"), QStringLiteral("格式二")}));
     return t;

@@ -85,7 +85,9 @@ TableDef MakeTable_CTM()
         .tag("ctmid", {"idno"})
         // Documents look a typed member card number up here when card
         // numbers stand for customer codes.
-        .tag("vx_cardno", {"cardno"});
+        .tag("vx_cardno", {"cardno"})
+        // The family tree reads each customer's referrals by referrer.
+        .tag("vx_parentno", {"parentno"});
     return b;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // Reads back the first sheet of an .xlsx workbook: every cell as
 // "A1 s text" (string), "A1 n 12.5" (number) or "A1 b 1" (logical), in
-// sheet order, and the column widths. The zip container is read here with
-// zlib: QuaZip carries its own copies of minizip's functions, which take the
-// place of libxlsxwriter's in one process and make it crash.
+// sheet order, and the column widths. The zip container is read with
+// libzip, whose zip_* names do not clash with the minizip inside
+// libxlsxwriter (QuaZip's copies of minizip's functions would take the place
+// of libxlsxwriter's in one process and make it crash).
 
-#include <zlib.h>
+#include <zip.h>
 
 #include <QFile>
 
@@ -22,48 +23,36 @@ struct SheetContents {
     bool ok = false;
 };
 
-inline quint32 le32(const QByteArray& b, qsizetype at)
-{
-    if (at < 0 || at + 4 > b.size())
-        return 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(b.constData() + at);
-    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
-}
-inline quint16 le16(const QByteArray& b, qsizetype at) { return quint16(le32(b, at) & 0xffff); }
-
-// One member of a zip file, stored or deflated; empty when there is none.
+// One member of a zip file held in memory; empty when there is none.
 inline QByteArray zipEntry(const QByteArray& zip, const char* name)
 {
-    const qsizetype eocd = zip.lastIndexOf(QByteArray("PK\x05\x06", 4));
-    if (eocd < 0)
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* src = zip_source_buffer_create(zip.constData(), zip_uint64_t(zip.size()), 0, &error);
+    if (!src) {
+        zip_error_fini(&error);
         return {};
-    qsizetype at = le32(zip, eocd + 16);
-    const int entries = le16(zip, eocd + 10);
-    for (int i = 0; i < entries && le32(zip, at) == 0x02014b50; ++i) {
-        const int method = le16(zip, at + 10);
-        const quint32 packed = le32(zip, at + 20), size = le32(zip, at + 24);
-        const int nameLen = le16(zip, at + 28), extraLen = le16(zip, at + 30), commentLen = le16(zip, at + 32);
-        const quint32 local = le32(zip, at + 42);
-        if (zip.mid(at + 46, nameLen) == name) {
-            const qsizetype data = local + 30 + le16(zip, local + 26) + le16(zip, local + 28);
-            const QByteArray raw = zip.mid(data, packed);
-            if (method == 0)
-                return raw;
-            QByteArray out(size, '\0');
-            z_stream z{};
-            if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
-                return {};
-            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.constData()));
-            z.avail_in = uInt(raw.size());
-            z.next_out = reinterpret_cast<Bytef*>(out.data());
-            z.avail_out = uInt(out.size());
-            const int rc = inflate(&z, Z_FINISH);
-            inflateEnd(&z);
-            return rc == Z_STREAM_END ? out : QByteArray();
-        }
-        at += 46 + nameLen + extraLen + commentLen;
     }
-    return {};
+    zip_t* z = zip_open_from_source(src, ZIP_RDONLY, &error);
+    if (!z) {
+        zip_source_free(src);
+        zip_error_fini(&error);
+        return {};
+    }
+    QByteArray out;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(z, name, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+        if (zip_file_t* f = zip_fopen(z, name, 0)) {
+            out.resize(qsizetype(st.size));
+            if (zip_fread(f, out.data(), st.size) != zip_int64_t(st.size))
+                out.clear();
+            zip_fclose(f);
+        }
+    }
+    zip_discard(z);
+    zip_error_fini(&error);
+    return out;
 }
 
 inline SheetContents readSheet(const QString& path)

@@ -1,0 +1,331 @@
+#include "masters/customerimport.h"
+
+#include "core/changelog.h"
+#include "core/cp950.h"
+#include "masters/importfile.h"
+#include "schema/st.h"
+#include "store/store.h"
+#include "store/texts.h"
+#include "store/transaction.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace vn::masters {
+
+using store::FieldDef;
+using store::FieldType;
+using store::Result;
+using store::Status;
+using store::uiText;
+
+namespace {
+
+// Moved by increments inside other screens' saves; an import never writes them.
+const QStringList& balanceFields()
+{
+    static const QStringList names{QStringLiteral("usecredit"), QStringLiteral("prepay"), QStringLiteral("pointqty"),
+                                   QStringLiteral("amaxno"),    QStringLiteral("bmaxno"), QStringLiteral("cmaxno")};
+    return names;
+}
+
+ImportSlot slotOf(const FieldDef& f)
+{
+    ImportSlot s;
+    s.field = f.name;
+    switch (f.type) {
+    case FieldType::C: s.type = QStringLiteral("C"); s.length = f.width; break;
+    case FieldType::M: s.type = QStringLiteral("C"); s.length = 250; break;
+    case FieldType::N: s.type = QStringLiteral("N"); s.length = f.width; s.decimals = f.decimals; break;
+    case FieldType::D: s.type = QStringLiteral("D"); s.length = 8; break;
+    case FieldType::I: s.type = QStringLiteral("I"); s.length = 4; break;
+    case FieldType::L: s.type = QStringLiteral("L"); s.length = 1; break;
+    }
+    return s;
+}
+
+// The field a mapped column is read as: a memo as C(250).
+FieldDef columnField(const FieldDef& f)
+{
+    if (f.type != FieldType::M)
+        return f;
+    FieldDef c = f;
+    c.type = FieldType::C;
+    c.width = 250;
+    return c;
+}
+
+const store::TableDef& ctmTable()
+{
+    static const store::TableDef def = schema::MakeTable_CTM();
+    return def;
+}
+
+QString extensionOf(ImportKind kind)
+{
+    switch (kind) {
+    case ImportKind::Txt: return QStringLiteral(".TXT");
+    case ImportKind::Csv: return QStringLiteral(".CSV");
+    case ImportKind::Xls: return QStringLiteral(".XLS");
+    case ImportKind::None: break;
+    }
+    return {};
+}
+
+// A date as import files write it: YYYYMMDD, YYYY-MM-DD or YYYY/MM/DD;
+// blank or all zeros is the empty date.
+Result<QVariant> dateValue(bool english, const FieldDef& f, const QVariant& raw)
+{
+    if (raw.metaType().id() == QMetaType::QDate)
+        return raw;
+    const QString s = raw.toString().trimmed();
+    if (s.isEmpty() || s == u"00000000")
+        return QVariant(QDate());
+    static const QRegularExpression separated(QStringLiteral("^(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})$"));
+    QDate d;
+    if (s.size() == 8 && std::all_of(s.begin(), s.end(), [](QChar c) { return c.isDigit(); })) {
+        d = QDate(s.left(4).toInt(), s.mid(4, 2).toInt(), s.mid(6, 2).toInt());
+    } else if (const auto m = separated.match(s); m.hasMatch()) {
+        d = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    }
+    if (!d.isValid())
+        return f.coerce(s, english);   // the field's own refusal
+    return QVariant(d);
+}
+
+// One value of the file as its field stores it; texts are cut at a
+// character boundary, everything else must fit.
+Result<QVariant> fieldValue(bool english, const FieldDef& f, const QVariant& raw)
+{
+    switch (f.type) {
+    case FieldType::C:
+    case FieldType::M: {
+        const QString text = raw.metaType().id() == QMetaType::QDate ? raw.toDate().toString(QStringLiteral("yyyyMMdd"))
+                                                                       : raw.toString();
+        return f.coerce(core::leftCp950(text, f.width), english);
+    }
+    case FieldType::D: return dateValue(english, f, raw);
+    default: return f.coerce(raw.metaType().id() == QMetaType::QDate ? QVariant(raw.toDate().toString(Qt::ISODate)) : raw, english);
+    }
+}
+
+QString lineText(bool english, int line, const QString& field, const QString& message)
+{
+    if (english)
+        return field.isEmpty() ? QStringLiteral("line %1: %2").arg(line).arg(message)
+                               : QStringLiteral("line %1, %2: %3").arg(line).arg(field, message);
+    return field.isEmpty() ? QStringLiteral("第%1行: %2").arg(line).arg(message)
+                           : QStringLiteral("第%1行 %2: %3").arg(line).arg(field, message);
+}
+
+// A first worksheet row naming the columns is a heading, not a customer.
+bool isHeadingRow(const ImportRow& row)
+{
+    if (row.values.isEmpty())
+        return false;
+    const QString first = row.values.first().toString().trimmed();
+    return first.compare(u"ctmno", Qt::CaseInsensitive) == 0 || first == u"客戶代號";
+}
+
+} // namespace
+
+QList<ImportSlot> customerFieldList()
+{
+    QList<ImportSlot> out;
+    for (const FieldDef& f : ctmTable().fields)
+        out.append(slotOf(f));
+    return out;
+}
+
+Result<ImportSlot> acceptSlotField(bool english, const QString& name)
+{
+    const QString n = name.trimmed();
+    if (n.isEmpty())
+        return ImportSlot{};
+    for (const FieldDef& f : ctmTable().fields) {
+        if (f.name.compare(n, Qt::CaseInsensitive) != 0)
+            continue;
+        if (balanceFields().contains(f.name))
+            return Result<ImportSlot>::fail(
+                uiText(english, "此欄位由交易累計,不可匯入: ", "This field is kept by the transactions and cannot be imported: ") + f.name);
+        return slotOf(f);
+    }
+    return Result<ImportSlot>::fail(uiText(english, "客戶基本資料無此欄位，請重新輸入", "The customer record has no such field; please type another"));
+}
+
+Result<ImportOutcome> importCustomers(const core::Globals& g, store::Store& st, const ImportRequest& request,
+                                      const ImportProgress& progress)
+{
+    const bool english = g.english();
+    if (request.kind == ImportKind::None)
+        return Result<ImportOutcome>::fail(uiText(english, "須選擇標準型態", "Choose the file kind"));
+    if (!request.path.toUpper().contains(extensionOf(request.kind)))
+        return Result<ImportOutcome>::fail(uiText(english, "所選擇匯入的檔案,與選擇的標準型態不一致,無法匯入",
+                                                  "The file chosen does not match the file kind; nothing was imported"));
+
+    // The columns: slot 1, then every filled slot in order.
+    QList<FieldDef> columns{*ctmTable().field(QStringLiteral("ctmno"))};
+    QSet<QString> taken{QStringLiteral("ctmno")};
+    for (const QString& typed : request.slots) {
+        auto slot = acceptSlotField(english, typed);
+        if (!slot)
+            return slot.status();
+        if (slot->field.isEmpty())
+            continue;
+        if (taken.contains(slot->field))
+            return Result<ImportOutcome>::fail(uiText(english, "欄位建立已有重複，請檢查", "A field is mapped twice; please check")
+                                               + u' ' + typed.trimmed());
+        taken.insert(slot->field);
+        columns.append(columnField(*ctmTable().field(slot->field)));
+    }
+
+    auto readFile = [&]() -> Result<ImportRead> {
+        switch (request.kind) {
+        case ImportKind::Txt: {
+            QList<int> widths;
+            for (const FieldDef& f : columns)
+                widths.append(f.type == FieldType::D ? 8 : f.type == FieldType::I ? 4 : f.width);
+            return readFixedWidthFile(english, request.path, widths);
+        }
+        case ImportKind::Csv: return readCsvImportFile(english, request.path);
+        default: return readWorkbookFile(english, request.path);
+        }
+    };
+    Result<ImportRead> read = readFile();
+    if (!read)
+        return read.status();
+    if (request.kind == ImportKind::Xls && !read->rows.isEmpty() && isHeadingRow(read->rows.first()))
+        read->rows.removeFirst();
+
+    // Every row is checked before anything is written.
+    QStringList problems;
+    for (const ImportProblem& p : read->problems)
+        problems.append(lineText(english, p.line, p.column >= 0 && p.column < columns.size() ? columns[p.column].name : QString(),
+                                 p.message));
+    QList<QVariantList> rows;
+    rows.reserve(read->rows.size());
+    for (const ImportRow& row : read->rows) {
+        const bool exact = request.kind == ImportKind::Csv;
+        if (row.values.size() > columns.size() || (exact && row.values.size() != columns.size())) {
+            problems.append(lineText(english, row.line, {},
+                                     english ? QStringLiteral("%1 values where the map has %2").arg(row.values.size()).arg(columns.size())
+                                             : QStringLiteral("有%1個值,欄位設定為%2個").arg(row.values.size()).arg(columns.size())));
+            continue;
+        }
+        QVariantList values;
+        for (int c = 0; c < columns.size(); ++c) {
+            auto v = fieldValue(english, columns[c], c < row.values.size() ? row.values[c] : QVariant(QString()));
+            if (!v) {
+                problems.append(lineText(english, row.line, columns[c].name, v.message()));
+                values.append(QVariant());
+                continue;
+            }
+            values.append(*v);
+        }
+        if (values.first().toString().trimmed().isEmpty())
+            problems.append(lineText(english, row.line, QStringLiteral("ctmno"), uiText(english, "客戶代號空白", "the customer number is blank")));
+        rows.append(values);
+    }
+    if (!problems.isEmpty())
+        return Result<ImportOutcome>::fail(uiText(english, "匯入檔案有誤,未存入任何資料:\n", "The file has errors; nothing was stored:\n")
+                                           + problems.join(u'\n'));
+
+    // The write: one transaction; new customers go in by multi-row inserts
+    // of kBatch rows (one prepared statement for every full batch; 200 rows
+    // of at most 20 columns stay far below either engine's parameter limit), customers
+    // on file by one prepared update each.
+    constexpr int kBatch = 200;
+    QStringList names, marks, sets;
+    for (const FieldDef& f : columns) {
+        names.append(f.name);
+        marks.append(QStringLiteral("?"));
+        if (f.name != u"ctmno")
+            sets.append(f.name + QStringLiteral(" = ?"));
+    }
+    const QString valuesRow = u'(' + marks.join(u", ") + u')';
+    auto insertSql = [&](int count) -> QString {
+        QStringList rowsSql;
+        for (int i = 0; i < count; ++i)
+            rowsSql.append(valuesRow);
+        return QStringLiteral("INSERT INTO st.ctm (") + names.join(u", ") + QStringLiteral(") VALUES ") + rowsSql.join(u", ");
+    };
+    const QString batchSql = insertSql(kBatch);
+    const QString updateSql = QStringLiteral("UPDATE st.ctm SET ") + sets.join(u", ") + QStringLiteral(" WHERE ctmno = ?");
+    const QString failed = uiText(english, "存檔不成功,請重存!", "The save failed; please save again!");
+
+    ImportOutcome outcome;
+    outcome.rows = int(rows.size());
+    store::Transaction tx(st);
+    if (!tx)
+        return Result<ImportOutcome>::fail(failed + u'\n' + tx.status().message());
+    QSet<QString> onFile;
+    {
+        auto q = st.exec(QStringLiteral("SELECT ctmno FROM st.ctm"));
+        if (!q)
+            return Result<ImportOutcome>::fail(failed + u'\n' + q.message());
+        while (q->next())
+            onFile.insert(q->value(0).toString());
+    }
+    QVariantList pending;        // the values of the rows not inserted yet
+    QList<int> pendingRows;      // their rows, for the message of a failure
+    auto flush = [&]() -> Status {
+        if (pendingRows.isEmpty())
+            return Status::ok();
+        const int n = int(pendingRows.size());
+        auto q = st.execPositional(n == kBatch ? batchSql : insertSql(n), pending);
+        const int first = read->rows[pendingRows.first()].line, last = read->rows[pendingRows.last()].line;
+        pending.clear();
+        pendingRows.clear();
+        if (!q)
+            return Status::fail(failed + u'\n' + (english ? QStringLiteral("lines %1-%2: ").arg(first).arg(last)
+                                                            : QStringLiteral("第%1-%2行: ").arg(first).arg(last))
+                                + q.message());
+        return Status::ok();
+    };
+    for (int r = 0; r < rows.size(); ++r) {
+        if (progress && r % 200 == 0 && !progress(r, int(rows.size())))
+            return Result<ImportOutcome>::fail(uiText(english, "匯入已取消,未存入任何資料", "The import was cancelled; nothing was stored"));
+        const QVariantList& values = rows[r];
+        const QString key = values.first().toString();
+        if (onFile.contains(key)) {
+            if (request.mode == ImportMode::Ignore) {
+                ++outcome.skipped;
+                continue;
+            }
+            ++outcome.replaced;
+            if (sets.isEmpty())
+                continue;
+            // The customer may be one of this run's rows still waiting.
+            if (Status s = flush(); !s)
+                return s;
+            QVariantList params = values.mid(1);
+            params.append(key);
+            if (auto q = st.execPositional(updateSql, params); !q)
+                return Result<ImportOutcome>::fail(failed + u'\n' + lineText(english, read->rows[r].line, {}, q.message()));
+            continue;
+        }
+        pending.append(values);
+        pendingRows.append(r);
+        onFile.insert(key);
+        ++outcome.added;
+        if (pendingRows.size() == kBatch)
+            if (Status s = flush(); !s)
+                return s;
+    }
+    if (Status s = flush(); !s)
+        return s;
+    if (progress && !progress(int(rows.size()), int(rows.size())))
+        return Result<ImportOutcome>::fail(uiText(english, "匯入已取消,未存入任何資料", "The import was cancelled; nothing was stored"));
+    if (Status s = st.gatherStatistics({QStringLiteral("st.ctm")}); !s)
+        return Result<ImportOutcome>::fail(failed + u'\n' + s.message());
+    if (Status s = tx.commit(); !s)
+        return Result<ImportOutcome>::fail(failed + u'\n' + s.message());
+    const QString counts = QStringLiteral("rows=%1 added=%2 replaced=%3 skipped=%4")
+                               .arg(outcome.rows).arg(outcome.added).arg(outcome.replaced).arg(outcome.skipped);
+    // The log never fails the import that has been stored.
+    (void)core::insertlog(g, QStringLiteral("ctmin"), QString(), QStringLiteral("匯入"), QStringLiteral("OK"), {}, {},
+                          QStringLiteral("DBF"), counts);
+    return outcome;
+}
+
+} // namespace vn::masters

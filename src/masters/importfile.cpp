@@ -1,0 +1,528 @@
+#include "masters/importfile.h"
+
+#include "core/cp950.h"
+#include "core/csvfile.h"
+#include "store/texts.h"
+
+#include <freexl.h>
+#include <zip.h>
+
+#include <QFile>
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <QXmlStreamReader>
+
+namespace vn::masters {
+
+using store::Result;
+using store::Status;
+using store::uiText;
+
+namespace {
+
+Result<QByteArray> readWhole(bool english, const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return Result<QByteArray>::fail(uiText(english, "無法開啟匯入檔案: ", "Cannot open the import file: ") + path);
+    return f.readAll();
+}
+
+QString undecodable(bool english) { return uiText(english, "無法辨識的字元", "bytes that are not text"); }
+QString cutCharacter(bool english)
+{
+    return uiText(english, "欄位寬度切在中文字中間", "the column ends inside a character");
+}
+
+// A line as characters, each with its code-page-950 width; `bad` marks a
+// character that did not decode.
+struct Unit {
+    QString text;
+    int width = 1;
+    bool bad = false;
+};
+
+QList<Unit> unitsOf(const QByteArray& line, bool utf8)
+{
+    QList<Unit> out;
+    if (utf8) {
+        const QString text = QString::fromUtf8(line);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            Unit u;
+            u.text = text.at(i);
+            if (text.at(i).isHighSurrogate() && i + 1 < text.size())
+                u.text += text.at(++i);
+            u.width = store::cp950Width(u.text);
+            u.bad = u.text == QChar(QChar::ReplacementCharacter);
+            out.append(u);
+        }
+        return out;
+    }
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        Unit u;
+        if (c < 0x80) {
+            u.text = QChar(c);
+        } else if (c >= 0x81 && c <= 0xfe && i + 1 < line.size()) {
+            const QByteArray pair = line.mid(i, 2);
+            u.width = 2;
+            u.bad = !core::isCleanCp950(pair);
+            u.text = core::fromCp950(pair);
+            ++i;
+        } else {
+            u.bad = true;
+            u.text = QChar(QChar::ReplacementCharacter);
+        }
+        out.append(u);
+    }
+    return out;
+}
+
+QByteArray withoutBom(const QByteArray& data)
+{
+    return data.startsWith("\xEF\xBB\xBF") ? data.mid(3) : data;
+}
+
+} // namespace
+
+Result<ImportRead> readFixedWidthData(bool english, const QByteArray& data, const QList<int>& widths)
+{
+    const bool utf8 = core::readsAsUtf8(data);
+    const QByteArray body = utf8 ? withoutBom(data) : data;
+    ImportRead read;
+    const QList<QByteArray> lines = body.split('\n');
+    for (int n = 0; n < lines.size(); ++n) {
+        QByteArray raw = lines[n];
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        if (raw.isEmpty())
+            continue;
+        const QList<Unit> units = unitsOf(raw, utf8);
+        ImportRow row;
+        row.line = n + 1;
+        qsizetype at = 0;
+        int carry = 0;   // bytes of a cut character that spill into the next column
+        for (int c = 0; c < widths.size(); ++c) {
+            QString value;
+            int used = carry;
+            carry = 0;
+            bool bad = false;
+            while (at < units.size() && used + units[at].width <= widths[c]) {
+                value += units[at].text;
+                used += units[at].width;
+                bad = bad || units[at].bad;
+                ++at;
+            }
+            if (bad)
+                read.problems.append({row.line, c, undecodable(english)});
+            else if (used < widths[c] && at < units.size())
+                read.problems.append({row.line, c, cutCharacter(english)});
+            // A cut character belongs to neither column.
+            if (used < widths[c] && at < units.size()) {
+                carry = units[at].width - (widths[c] - used);
+                ++at;
+            }
+            row.values.append(value);
+        }
+        QString rest;
+        for (; at < units.size(); ++at)
+            rest += units[at].text;
+        if (!rest.trimmed().isEmpty())
+            read.problems.append({row.line, -1, uiText(english, "資料長度超過欄位設定", "the line is longer than its columns")});
+        read.rows.append(row);
+    }
+    return read;
+}
+
+Result<ImportRead> readFixedWidthFile(bool english, const QString& path, const QList<int>& widths)
+{
+    auto data = readWhole(english, path);
+    if (!data)
+        return data.status();
+    return readFixedWidthData(english, *data, widths);
+}
+
+Result<ImportRead> readCsvImportData(bool english, const QByteArray& data)
+{
+    auto parsed = core::parseCsv(english, data, core::CsvHeading::Skip);
+    if (!parsed)
+        return parsed.status();
+    const bool utf8 = parsed->byteOrderMark || core::readsAsUtf8(data);
+    ImportRead read;
+    for (const core::CsvRow& csv : parsed->rows) {
+        ImportRow row;
+        row.line = csv.line;
+        for (int c = 0; c < csv.cells.size(); ++c) {
+            const QByteArray& cell = csv.cells[c];
+            if (!utf8 && !core::isCleanCp950(cell))
+                read.problems.append({csv.line, c, undecodable(english)});
+            row.values.append(core::decodeCsvCell(cell, utf8));
+        }
+        read.rows.append(row);
+    }
+    return read;
+}
+
+Result<ImportRead> readCsvImportFile(bool english, const QString& path)
+{
+    auto data = readWhole(english, path);
+    if (!data)
+        return data.status();
+    return readCsvImportData(english, *data);
+}
+
+// ---- zip ------------------------------------------------------------------
+
+namespace {
+
+struct ZipArchive {
+    zip_t* z = nullptr;
+    ~ZipArchive()
+    {
+        if (z)
+            zip_discard(z);
+    }
+};
+
+QString notWorkbook(bool english, const QString& path)
+{
+    return uiText(english, "無法讀取試算表檔案: ", "Cannot read the workbook: ") + path;
+}
+
+Result<QByteArray> memberOf(bool english, zip_t* z, const QString& path, const QString& member)
+{
+    const QByteArray name = member.toUtf8();
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(z, name.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return Result<QByteArray>::fail(notWorkbook(english, path) + u" (" + member + u')');
+    // A member larger than any workbook sheet is refused before it is inflated.
+    if (st.size > quint64(1) << 31)
+        return Result<QByteArray>::fail(notWorkbook(english, path) + u" (" + member + u')');
+    zip_file_t* f = zip_fopen(z, name.constData(), 0);
+    if (!f)
+        return Result<QByteArray>::fail(notWorkbook(english, path) + u" (" + member + u')');
+    QByteArray out(qsizetype(st.size), '\0');
+    const zip_int64_t got = zip_fread(f, out.data(), st.size);
+    zip_fclose(f);
+    if (got < 0 || quint64(got) != st.size)
+        return Result<QByteArray>::fail(notWorkbook(english, path) + u" (" + member + u')');
+    return out;
+}
+
+Status openZip(bool english, const QString& path, ZipArchive& archive)
+{
+    int error = 0;
+    archive.z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    return archive.z ? Status::ok() : Status::fail(notWorkbook(english, path));
+}
+
+// Number formats that show a date: the built-in ones, and custom codes
+// holding a day, month or year outside quoted text and brackets.
+bool isDateFormat(int id, const QString& code)
+{
+    if ((id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58))
+        return true;
+    if (code.isEmpty())
+        return false;
+    bool quoted = false, bracket = false;
+    for (QChar ch : code) {
+        if (ch == u'"')
+            quoted = !quoted;
+        else if (!quoted && ch == u'[')
+            bracket = true;
+        else if (!quoted && ch == u']')
+            bracket = false;
+        else if (!quoted && !bracket && QStringLiteral("dDyY").contains(ch))
+            return true;
+        else if (!quoted && !bracket && (ch == u'm' || ch == u'M'))
+            return !code.contains(u'h', Qt::CaseInsensitive) || code.contains(u'd', Qt::CaseInsensitive);
+    }
+    return false;
+}
+
+// The styles (by index) whose number format is a date.
+QSet<int> dateStyles(const QByteArray& styles)
+{
+    QHash<int, QString> custom;
+    QSet<int> out;
+    QXmlStreamReader r(styles);
+    bool inXfs = false;
+    int index = 0;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            if (r.name() == u"numFmt")
+                custom.insert(r.attributes().value(QLatin1String("numFmtId")).toInt(), r.attributes().value(QLatin1String("formatCode")).toString());
+            else if (r.name() == u"cellXfs")
+                inXfs = true;
+            else if (inXfs && r.name() == u"xf") {
+                const int id = r.attributes().value(QLatin1String("numFmtId")).toInt();
+                if (isDateFormat(id, custom.value(id)))
+                    out.insert(index);
+                ++index;
+            }
+        } else if (r.isEndElement() && r.name() == u"cellXfs") {
+            inXfs = false;
+        }
+    }
+    return out;
+}
+
+// The text of an <si> or <is> element: its <t> parts, phonetic runs left out.
+QString stringItem(QXmlStreamReader& r)
+{
+    QString text;
+    const QString end = r.name().toString();
+    int phonetic = 0;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == u"rPh")
+            ++phonetic;
+        else if (r.isEndElement() && r.name() == u"rPh")
+            --phonetic;
+        else if (r.isStartElement() && r.name() == u"t" && phonetic == 0)
+            text += r.readElementText();
+        else if (r.isEndElement() && r.name() == end)
+            break;
+    }
+    return text;
+}
+
+QStringList sharedStrings(const QByteArray& xml)
+{
+    QStringList out;
+    QXmlStreamReader r(xml);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == u"si")
+            out.append(stringItem(r));
+    }
+    return out;
+}
+
+// The column (0-based) of a cell reference such as "AB12".
+int columnOf(QStringView ref)
+{
+    int col = 0;
+    for (QChar ch : ref) {
+        if (!ch.isLetter())
+            break;
+        col = col * 26 + (ch.toUpper().unicode() - u'A' + 1);
+    }
+    return col - 1;
+}
+
+// The path of the first worksheet, from the workbook and its relations.
+QString firstSheetPath(const QByteArray& workbook, const QByteArray& rels)
+{
+    QString id;
+    QXmlStreamReader w(workbook);
+    while (!w.atEnd() && id.isEmpty()) {
+        w.readNext();
+        if (w.isStartElement() && w.name() == u"sheet")
+            for (const auto& a : w.attributes())
+                if (a.name() == u"id")
+                    id = a.value().toString();
+    }
+    QXmlStreamReader r(rels);
+    while (!r.atEnd() && !id.isEmpty()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == u"Relationship" && r.attributes().value(QLatin1String("Id")) == id) {
+            QString target = r.attributes().value(QLatin1String("Target")).toString();
+            if (target.startsWith(u'/'))
+                return target.mid(1);
+            return QStringLiteral("xl/") + target;
+        }
+    }
+    return QStringLiteral("xl/worksheets/sheet1.xml");
+}
+
+QString numberText(const QString& v)
+{
+    if (!v.contains(u'E', Qt::CaseInsensitive))
+        return v;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok)
+        return v;
+    QString s = QString::number(d, 'f', 9);
+    while (s.contains(u'.') && (s.endsWith(u'0') || s.endsWith(u'.')))
+        s.chop(1);
+    return s;
+}
+
+Result<ImportRead> readXlsx(bool english, const QString& path)
+{
+    ZipArchive zip;
+    if (Status s = openZip(english, path, zip); !s)
+        return s;
+    auto workbook = memberOf(english, zip.z, path, QStringLiteral("xl/workbook.xml"));
+    if (!workbook)
+        return workbook.status();
+    const bool date1904 = workbook->contains("date1904=\"1\"") || workbook->contains("date1904=\"true\"");
+    auto rels = memberOf(english, zip.z, path, QStringLiteral("xl/_rels/workbook.xml.rels"));
+    const QString sheetPath = firstSheetPath(*workbook, rels ? *rels : QByteArray());
+    auto sheet = memberOf(english, zip.z, path, sheetPath);
+    if (!sheet)
+        return sheet.status();
+    auto shared = memberOf(english, zip.z, path, QStringLiteral("xl/sharedStrings.xml"));
+    const QStringList strings = shared ? sharedStrings(*shared) : QStringList();
+    auto styles = memberOf(english, zip.z, path, QStringLiteral("xl/styles.xml"));
+    const QSet<int> dates = styles ? dateStyles(*styles) : QSet<int>();
+    const QDate epoch = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+
+    ImportRead read;
+    QXmlStreamReader r(*sheet);
+    ImportRow row;
+    int nextRow = 1;
+    auto finishRow = [&] {
+        bool empty = true;
+        for (const QVariant& v : row.values)
+            empty = empty && (v.metaType().id() == QMetaType::QString ? v.toString().trimmed().isEmpty() : !v.isValid());
+        if (!empty)
+            read.rows.append(row);
+    };
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == u"row") {
+            row = ImportRow();
+            const auto n = r.attributes().value(QLatin1String("r"));
+            row.line = n.isEmpty() ? nextRow : n.toInt();
+            nextRow = row.line + 1;
+        } else if (r.isEndElement() && r.name() == u"row") {
+            finishRow();
+        } else if (r.isStartElement() && r.name() == u"c") {
+            const auto attrs = r.attributes();
+            const QString type = attrs.value(QLatin1String("t")).toString();
+            const int style = attrs.value(QLatin1String("s")).toInt();
+            int col = attrs.hasAttribute(QLatin1String("r")) ? columnOf(attrs.value(QLatin1String("r"))) : int(row.values.size());
+            QString v;
+            QString inlineText;
+            bool hasInline = false;
+            while (!r.atEnd()) {
+                r.readNext();
+                if (r.isStartElement() && r.name() == u"v")
+                    v = r.readElementText();
+                else if (r.isStartElement() && r.name() == u"is") {
+                    inlineText = stringItem(r);
+                    hasInline = true;
+                } else if (r.isEndElement() && r.name() == u"c")
+                    break;
+            }
+            QVariant value;
+            if (type == u"s") {
+                const int k = v.toInt();
+                value = k >= 0 && k < strings.size() ? strings[k] : QString();
+            } else if (type == u"inlineStr") {
+                value = hasInline ? inlineText : v;
+            } else if (type == u"str" || type == u"e") {
+                value = v;
+            } else if (type == u"b") {
+                value = v == u"1" ? QStringLiteral("1") : QStringLiteral("0");
+            } else if (type == u"d") {
+                value = QDate::fromString(v.left(10), Qt::ISODate);
+            } else if (!v.isEmpty() && dates.contains(style)) {
+                bool ok = false;
+                const double serial = v.toDouble(&ok);
+                value = ok ? QVariant(epoch.addDays(qint64(serial))) : QVariant(v);
+            } else {
+                value = numberText(v);
+            }
+            if (col < 0 || col > 16383)
+                continue;
+            while (row.values.size() < col)
+                row.values.append(QString());
+            if (row.values.size() == col)
+                row.values.append(value);
+            else
+                row.values[col] = value;
+        }
+    }
+    if (r.hasError())
+        return Result<ImportRead>::fail(notWorkbook(english, path) + u" (" + r.errorString() + u')');
+    // Cells left blank at the end of a row are not values.
+    for (ImportRow& rr : read.rows)
+        while (!rr.values.isEmpty() && rr.values.last().metaType().id() == QMetaType::QString
+               && rr.values.last().toString().isEmpty())
+            rr.values.removeLast();
+    return read;
+}
+
+Result<ImportRead> readXls(bool english, const QString& path)
+{
+    const void* handle = nullptr;
+    if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK) {
+        if (handle)
+            freexl_close(handle);
+        return Result<ImportRead>::fail(notWorkbook(english, path));
+    }
+    struct Closer {
+        const void* h;
+        ~Closer() { freexl_close(h); }
+    } closer{handle};
+    unsigned int rows = 0;
+    unsigned short cols = 0;
+    if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK
+        || freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK)
+        return Result<ImportRead>::fail(notWorkbook(english, path));
+    ImportRead read;
+    for (unsigned int r = 0; r < rows; ++r) {
+        ImportRow row;
+        row.line = int(r) + 1;
+        bool empty = true;
+        for (unsigned short c = 0; c < cols; ++c) {
+            FreeXL_CellValue cell;
+            if (freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK)
+                return Result<ImportRead>::fail(notWorkbook(english, path));
+            QVariant value = QString();
+            switch (cell.type) {
+            case FREEXL_CELL_INT: value = QString::number(cell.value.int_value); break;
+            case FREEXL_CELL_DOUBLE: value = numberText(QString::number(cell.value.double_value, 'g', 15)); break;
+            case FREEXL_CELL_TEXT:
+            case FREEXL_CELL_SST_TEXT: value = QString::fromUtf8(cell.value.text_value); break;
+            case FREEXL_CELL_DATE:
+            case FREEXL_CELL_DATETIME:
+                value = QDate::fromString(QString::fromLatin1(cell.value.text_value).left(10), Qt::ISODate);
+                break;
+            case FREEXL_CELL_TIME: value = QString::fromLatin1(cell.value.text_value); break;
+            default: break;
+            }
+            empty = empty && value.metaType().id() == QMetaType::QString && value.toString().trimmed().isEmpty();
+            row.values.append(value);
+        }
+        while (!row.values.isEmpty() && row.values.last().metaType().id() == QMetaType::QString
+               && row.values.last().toString().isEmpty())
+            row.values.removeLast();
+        if (!empty)
+            read.rows.append(row);
+    }
+    return read;
+}
+
+} // namespace
+
+Result<ImportRead> readWorkbookFile(bool english, const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return Result<ImportRead>::fail(uiText(english, "無法開啟匯入檔案: ", "Cannot open the import file: ") + path);
+    const QByteArray head = f.read(8);
+    f.close();
+    if (head.startsWith("PK\x03\x04"))
+        return readXlsx(english, path);
+    if (head.startsWith("\xD0\xCF\x11\xE0"))
+        return readXls(english, path);
+    return Result<ImportRead>::fail(notWorkbook(english, path));
+}
+
+Result<QByteArray> zipMember(bool english, const QString& path, const QString& member)
+{
+    ZipArchive zip;
+    if (Status s = openZip(english, path, zip); !s)
+        return s;
+    return memberOf(english, zip.z, path, member);
+}
+
+} // namespace vn::masters

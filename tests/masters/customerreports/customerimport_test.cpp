@@ -1,0 +1,371 @@
+// The customer import: its readers, the column map, the checks that store
+// nothing while a row is bad, and the write.
+#include "customers.h"
+
+#include "core/changelog.h"
+#include "core/cp950.h"
+#include "core/settingpositions.h"
+#include "masters/customerimport.h"
+#include "masters/importfile.h"
+
+#include <xlsxwriter.h>
+#include <zip.h>
+
+#include <QFile>
+
+using namespace vn;
+using masters::ImportKind;
+using masters::ImportMode;
+using masters::ImportRequest;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A text padded with blanks to `bytes` code-page-950 bytes.
+QString padded(const QString& text, int bytes)
+{
+    return text + QString(bytes - store::cp950Width(text), u' ');
+}
+
+// A zip file made of the given members (a hand-made workbook).
+void writeZip(const QString& path, const QList<QPair<const char*, QByteArray>>& members)
+{
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(z, nullptr);
+    QList<QByteArray> keep;
+    for (const auto& [name, data] : members) {
+        keep.append(data);
+        zip_source_t* src = zip_source_buffer(z, keep.last().constData(), zip_uint64_t(keep.last().size()), 0);
+        ASSERT_GE(zip_file_add(z, name, src, ZIP_FL_OVERWRITE), 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+} // namespace
+
+class CustomerImport : public test::CustomerStoreTest {
+protected:
+    QString path(const QString& name) const { return home.filePath(name); }
+    store::Result<masters::ImportOutcome> run(ImportKind kind, const QString& file, const QStringList& slots,
+                                             ImportMode mode = ImportMode::Replace, const masters::ImportProgress& progress = {})
+    {
+        ImportRequest r;
+        r.kind = kind;
+        r.path = file;
+        r.mode = mode;
+        r.slots = slots;
+        return masters::importCustomers(g, store(), r, progress);
+    }
+    QString field(const QString& ctmno, const QString& name)
+    {
+        return scalar("SELECT " + name + " FROM st.ctm WHERE ctmno = :n", {{"n", ctmno}}).toString();
+    }
+};
+
+TEST_P(CustomerImport, Utf8CsvAddsAndReplacesMappedFieldsOnly)
+{
+    customer("C001", {{"ctmname", "舊名"}, {"tel1", "02-1111"}, {"usecredit", 500}, {"prepay", 70}});
+    writeFile(path("list.csv"), "\xEF\xBB\xBF" "客戶代號,名稱,生日,額度\r\n"
+                                "C001,王小明,19800102,1200.5\r\n"
+                                "C002,\"陳,大同\",1990-03-04,0\r\n"
+                                "C002,陳大同二,,7\r\n");
+    auto r = run(ImportKind::Csv, path("list.csv"), {"ctmname", "birthdate", "credit"});
+    ASSERT_TRUE(r) << r.message().toStdString();
+    EXPECT_EQ(r->added, 1);
+    EXPECT_EQ(r->replaced, 2);   // C001 on file, then C002 added earlier in the run
+    EXPECT_EQ(field("C001", "ctmname"), "王小明");
+    EXPECT_EQ(field("C001", "tel1"), "02-1111");              // not mapped: kept
+    EXPECT_EQ(field("C001", "birthdate"), "1980-01-02");
+    EXPECT_EQ(scalar("SELECT usecredit FROM st.ctm WHERE ctmno = 'C001'").toDouble(), 500.0);   // balances never written
+    EXPECT_EQ(scalar("SELECT prepay FROM st.ctm WHERE ctmno = 'C001'").toDouble(), 70.0);
+    EXPECT_EQ(field("C002", "ctmname"), "陳大同二");
+    EXPECT_EQ(field("C002", "birthdate"), "");
+    EXPECT_EQ(scalar("SELECT credit FROM st.ctm WHERE ctmno = 'C002'").toDouble(), 7.0);
+    EXPECT_EQ(customers(), 2);
+}
+
+TEST_P(CustomerImport, IgnoreSkipsCustomersOnFileAndRepeatedNumbers)
+{
+    customer("C001", {{"ctmname", "舊名"}});
+    writeFile(path("list.csv"), "ctmno,ctmname\nC001,新名\nC002,甲\nC002,乙\n");
+    auto r = run(ImportKind::Csv, path("list.csv"), {"ctmname"}, ImportMode::Ignore);
+    ASSERT_TRUE(r) << r.message().toStdString();
+    EXPECT_EQ(r->added, 1);
+    EXPECT_EQ(r->skipped, 2);
+    EXPECT_EQ(field("C001", "ctmname"), "舊名");
+    EXPECT_EQ(field("C002", "ctmname"), "甲");
+}
+
+TEST_P(CustomerImport, Big5FixedWidthCountsBytesAndCutsAtCharacters)
+{
+    // ctmno 10, ctmname 50, tel1 20, birthdate 8: lines of 88 bytes.
+    const QString line1 = padded("A001", 10) + padded("林美華", 50) + padded("0912345678", 20) + "19850607";
+    const QString line2 = padded("A002", 10) + padded("王", 50) + padded("", 20) + "        ";
+    writeFile(path("list.TXT"), core::toCp950(line1) + "\r\n" + core::toCp950(line2) + "\r\n");
+    auto r = run(ImportKind::Txt, path("list.TXT"), {"ctmname", "tel1", "", "birthdate"});
+    ASSERT_TRUE(r) << r.message().toStdString();
+    EXPECT_EQ(r->added, 2);
+    EXPECT_EQ(field("A001", "ctmname"), "林美華");
+    EXPECT_EQ(field("A001", "tel1"), "0912345678");
+    EXPECT_EQ(field("A001", "birthdate"), "1985-06-07");
+    EXPECT_EQ(field("A002", "birthdate"), "");
+
+    // The same columns from a UTF-8 file: widths still count Big5 bytes.
+    writeFile(path("u.txt"), line1.toUtf8().replace("A001", "U001") + "\n");
+    ASSERT_TRUE(run(ImportKind::Txt, path("u.txt"), {"ctmname", "tel1", "birthdate"}));
+    EXPECT_EQ(field("U001", "tel1"), "0912345678");
+}
+
+TEST_P(CustomerImport, FixedWidthReaderFindsCutCharactersAndUndecodableBytes)
+{
+    // A name column of 5 bytes over "王小明" (6 bytes) cuts the third character.
+    auto cut = masters::readFixedWidthData(false, core::toCp950(u"B001      王小明X"), {10, 5, 2});
+    ASSERT_TRUE(cut);
+    ASSERT_EQ(cut->problems.size(), 1);
+    EXPECT_EQ(cut->problems[0].column, 1);
+    EXPECT_EQ(cut->rows[0].values[1].toString(), "王小");
+    EXPECT_EQ(cut->rows[0].values[2].toString(), "X");   // the next column is not shifted
+    // 0x81 0x20 is no Big5 character.
+    auto bad = masters::readFixedWidthData(false, QByteArray("B002      \x81\x20xx"), {10, 4});
+    ASSERT_TRUE(bad);
+    ASSERT_EQ(bad->problems.size(), 1);
+    EXPECT_EQ(bad->problems[0].line, 1);
+}
+
+TEST_P(CustomerImport, WorkbookWrittenByLibxlsxwriter)
+{
+    const QByteArray file = QFile::encodeName(path("book.xlsx"));
+    lxw_workbook* wb = workbook_new(file.constData());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    lxw_format* date = workbook_add_format(wb);
+    format_set_num_format(date, "yyyy/mm/dd");
+    worksheet_write_string(ws, 0, 0, "ctmno", nullptr);
+    worksheet_write_string(ws, 0, 1, "ctmname", nullptr);
+    worksheet_write_string(ws, 1, 0, "X001", nullptr);
+    worksheet_write_string(ws, 1, 1, "張三", nullptr);
+    worksheet_write_number(ws, 1, 2, 1500.25, nullptr);
+    lxw_datetime when = {1977, 8, 9, 0, 0, 0};
+    worksheet_write_datetime(ws, 1, 3, &when, date);
+    worksheet_write_string(ws, 2, 0, "X002", nullptr);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+
+    auto r = run(ImportKind::Xls, path("book.xlsx"), {"ctmname", "credit", "birthdate"});
+    ASSERT_TRUE(r) << r.message().toStdString();
+    EXPECT_EQ(r->added, 2);   // the heading row is not a customer
+    EXPECT_EQ(field("X001", "ctmname"), "張三");
+    EXPECT_EQ(scalar("SELECT credit FROM st.ctm WHERE ctmno = 'X001'").toDouble(), 1500.25);
+    EXPECT_EQ(field("X001", "birthdate"), "1977-08-09");
+    EXPECT_EQ(field("X002", "ctmname"), "");
+}
+
+TEST_P(CustomerImport, WorkbookWithInlineStringsAndDateStyles)
+{
+    writeZip(path("inline.xlsx"),
+             {{"xl/workbook.xml", R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="客戶" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+              {"xl/_rels/workbook.xml.rels", R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="worksheet" Target="worksheets/data.xml"/></Relationships>)"},
+              {"xl/styles.xml", R"(<styleSheet><numFmts count="1"><numFmt numFmtId="164" formatCode="e/m/d"/></numFmts><cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="14"/></cellXfs></styleSheet>)"},
+              {"xl/worksheets/data.xml", R"(<worksheet><sheetData>)"
+                                         R"(<row r="1"><c r="A1" t="inlineStr"><is><t>I001</t></is></c><c r="B1" t="inlineStr"><is><r><t>李</t></r><r><t>四</t></r></is></c><c r="C1" s="1"><v>36526</v></c></row>)"
+                                         R"(<row r="3"><c r="A3" t="inlineStr"><is><t>I002</t></is></c><c r="C3" s="2"><v>44197</v></c></row>)"
+                                         R"(</sheetData></worksheet>)"}});
+    auto r = run(ImportKind::Xls, path("inline.xlsx"), {"ctmname", "birthdate"});
+    ASSERT_TRUE(r) << r.message().toStdString();
+    EXPECT_EQ(field("I001", "ctmname"), "李四");
+    EXPECT_EQ(field("I001", "birthdate"), "2000-01-01");
+    EXPECT_EQ(field("I002", "birthdate"), "2021-01-01");
+}
+
+TEST_P(CustomerImport, RefusalsBeforeReading)
+{
+    writeFile(path("list.csv"), "h\nC1\n");
+    struct Case {
+        ImportKind kind;
+        const char* file;
+        QStringList slots;
+        const char* message;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {ImportKind::None, "list.csv", {}, "須選擇標準型態"},
+             {ImportKind::Txt, "list.csv", {}, "不一致"},
+             {ImportKind::Csv, "list.csv", {"nosuchfield"}, "客戶基本資料無此欄位"},
+             {ImportKind::Csv, "list.csv", {"ctmname", "", "CTMNAME"}, "欄位建立已有重複"},
+             {ImportKind::Csv, "list.csv", {"ctmno"}, "欄位建立已有重複"},
+             {ImportKind::Csv, "list.csv", {"usecredit"}, "不可匯入"},
+             {ImportKind::Csv, "list.csv", {"pointqty"}, "不可匯入"},
+             {ImportKind::Csv, "missing.csv", {}, "無法開啟"}}) {
+        auto r = run(c.kind, path(c.file), c.slots);
+        ASSERT_FALSE(r) << c.message;
+        EXPECT_TRUE(r.message().contains(QString::fromUtf8(c.message))) << r.message().toStdString();
+    }
+    EXPECT_EQ(customers(), 0);
+}
+
+TEST(CustomerImportMap, ExtensionAndSlotsAsTheMapShowsThem)
+{
+    auto credit = masters::acceptSlotField(false, "  Credit ");
+    ASSERT_TRUE(credit);
+    EXPECT_EQ(credit->field, "credit");
+    EXPECT_EQ(credit->type, "N");
+    EXPECT_EQ(credit->length, 14);
+    EXPECT_EQ(credit->decimals, 3);
+    auto rem = masters::acceptSlotField(false, "rem");
+    ASSERT_TRUE(rem);
+    EXPECT_EQ(rem->type, "C");
+    EXPECT_EQ(rem->length, 250);
+    auto sex = masters::acceptSlotField(false, "sex");
+    ASSERT_TRUE(sex);
+    EXPECT_EQ(sex->type, "I");
+    EXPECT_EQ(sex->length, 4);
+    auto blank = masters::acceptSlotField(false, "  ");
+    ASSERT_TRUE(blank);
+    EXPECT_TRUE(blank->field.isEmpty());
+}
+
+TEST_P(CustomerImport, ExtensionIsAContainmentTest)
+{
+    writeFile(path("list.txt.old"), core::toCp950(padded("T1", 10)) + "\r\n");
+    EXPECT_TRUE(run(ImportKind::Txt, path("list.txt.old"), {}));
+    EXPECT_EQ(customers(), 1);
+}
+
+TEST_P(CustomerImport, SlotOneAloneAddsBareNumbersAndKeepsCustomersOnFile)
+{
+    customer("C001", {{"ctmname", "留著"}});
+    writeFile(path("n.csv"), "ctmno\nC001\nC009\n");
+    auto r = run(ImportKind::Csv, path("n.csv"), {});
+    ASSERT_TRUE(r) << r.message().toStdString();
+    EXPECT_EQ(r->added, 1);
+    EXPECT_EQ(field("C001", "ctmname"), "留著");
+    EXPECT_EQ(field("C009", "ctmname"), "");
+}
+
+TEST_P(CustomerImport, EveryBadRowIsListedAndNothingIsStored)
+{
+    customer("C001", {{"ctmname", "原名"}});
+    writeFile(path("bad.csv"), "ctmno,ctmname,credit,birthdate\n"
+                               "C001,改名,1,20200101\n"            // line 2: fine
+                               ",無號,1,20200101\n"                 // line 3: blank number
+                               "C003,少一個,1\n"                    // line 4: wrong value count
+                               "C004,錯數,abc,20200101\n"           // line 5: not a number
+                               "C005,太大,123456789012,20200101\n"  // line 6: too wide for N(14,3)
+                               "C006,錯日,1,20201340\n");           // line 7: no such date
+    auto r = run(ImportKind::Csv, path("bad.csv"), {"ctmname", "credit", "birthdate"});
+    ASSERT_FALSE(r);
+    for (const char* expected : {"第3行 ctmno", "第4行", "第5行 credit", "第6行 credit", "第7行 birthdate"})
+        EXPECT_TRUE(r.message().contains(QString::fromUtf8(expected))) << expected << " in " << r.message().toStdString();
+    EXPECT_FALSE(r.message().contains("第2行"));
+    EXPECT_EQ(customers(), 1);
+    EXPECT_EQ(field("C001", "ctmname"), "原名");
+
+    // Big5 bytes that do not decode, in a CSV file read as code page 950.
+    writeFile(path("b5.csv"), "ctmno,ctmname\nC010,\xA4\xA4\x81\x20\n");
+    auto b5 = run(ImportKind::Csv, path("b5.csv"), {"ctmname"});
+    ASSERT_FALSE(b5);
+    EXPECT_TRUE(b5.message().contains("第2行 ctmname")) << b5.message().toStdString();
+    EXPECT_EQ(customers(), 1);
+}
+
+TEST_P(CustomerImport, LongTextsAreCutAtACharacterBoundary)
+{
+    // 49 ASCII characters then Chinese: the 50-byte name ends before the character it would halve.
+    writeFile(path("long.csv"), "ctmno,ctmname\nL001," + QByteArray(49, 'a') + "王五\n");
+    ASSERT_TRUE(run(ImportKind::Csv, path("long.csv"), {"ctmname"}));
+    EXPECT_EQ(field("L001", "ctmname"), QString(49, u'a'));
+}
+
+TEST_P(CustomerImport, AFailingWriteOrACancelStoresNothing)
+{
+    customer("C001", {{"ctmname", "原名"}});
+    writeFile(path("w.csv"), "ctmno,ctmname\nC001,新\nC002,BOOM\n");
+    // The second row's write fails inside the transaction.
+    if (engine() == store::Engine::SQLite)
+        ASSERT_TRUE(store().run("CREATE TRIGGER st.ctm_boom BEFORE INSERT ON ctm WHEN NEW.ctmname = 'BOOM' "
+                                "BEGIN SELECT RAISE(ABORT, 'boom'); END"));
+    else
+        ASSERT_TRUE(store().run("ALTER TABLE st.ctm ADD CONSTRAINT ctm_boom CHECK (ctmname <> 'BOOM')"));
+    auto failed = run(ImportKind::Csv, path("w.csv"), {"ctmname"});
+    ASSERT_FALSE(failed);
+    EXPECT_TRUE(failed.message().contains("存檔不成功")) << failed.message().toStdString();
+    EXPECT_EQ(field("C001", "ctmname"), "原名");
+    EXPECT_EQ(customers(), 1);
+
+    writeFile(path("c.csv"), "ctmno,ctmname\nC001,新\nC003,丙\n");
+    int asked = 0;
+    auto cancelled = run(ImportKind::Csv, path("c.csv"), {"ctmname"}, ImportMode::Replace, [&](int done, int total) {
+        ++asked;
+        return done < total;   // cancel when the last row is written
+    });
+    ASSERT_FALSE(cancelled);
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(field("C001", "ctmname"), "原名");
+    EXPECT_EQ(customers(), 1);
+}
+
+TEST_P(CustomerImport, MemoTakesAtMost250BytesAndIntegersReadAsNumbers)
+{
+    writeFile(path("m.csv"), "ctmno,rem,sex\nM001," + QByteArray(300, 'x') + ",2\nM002,短,x\n");
+    auto bad = run(ImportKind::Csv, path("m.csv"), {"rem", "sex"});
+    ASSERT_FALSE(bad);
+    EXPECT_TRUE(bad.message().contains("第3行 sex")) << bad.message().toStdString();
+    writeFile(path("m.csv"), "ctmno,rem,sex\nM001," + QByteArray(300, 'x') + ",2\n");
+    ASSERT_TRUE(run(ImportKind::Csv, path("m.csv"), {"rem", "sex"}));
+    EXPECT_EQ(field("M001", "rem").size(), 250);
+    EXPECT_EQ(scalar("SELECT sex FROM st.ctm WHERE ctmno = 'M001'").toInt(), 2);
+}
+
+TEST_P(CustomerImport, ARunLogsOneLineWithItsCounts)
+{
+    g.setmark(QString(), core::m104_changelog, QStringLiteral("1"));
+    ASSERT_TRUE(core::crtvnlog(g));
+    customer("C001");
+    writeFile(path("n.csv"), "ctmno,ctmname\nC001,甲\nC002,乙\n");
+    ASSERT_TRUE(run(ImportKind::Csv, path("n.csv"), {"ctmname"}, ImportMode::Ignore));
+    auto rows = core::changeLogRows(g);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 1);
+    EXPECT_TRUE(rows->first().join(u'|').contains("ctmin"));
+    EXPECT_TRUE(rows->first().join(u'|').contains("added=1")) << rows->first().join(u'|').toStdString();
+    EXPECT_TRUE(rows->first().join(u'|').contains("skipped=1"));
+}
+
+TEST_P(CustomerImport, ManyRowsGoInByBatchesAndALaterRowReplacesAnEarlierOne)
+{
+    QByteArray csv = "ctmno,ctmname\n";
+    for (int i = 0; i < 450; ++i)
+        csv += QStringLiteral("N%1,名%1\n").arg(i, 4, 10, QChar(u'0')).toUtf8();
+    csv += "N0010,改過\nN0449,最後\n";
+    writeFile(path("many.csv"), csv);
+    auto r = run(ImportKind::Csv, path("many.csv"), {"ctmname"});
+    ASSERT_TRUE(r) << r.message().toStdString();
+    EXPECT_EQ(r->added, 450);
+    EXPECT_EQ(r->replaced, 2);
+    EXPECT_EQ(customers(), 450);
+    EXPECT_EQ(field("N0010", "ctmname"), "改過");
+    EXPECT_EQ(field("N0449", "ctmname"), "最後");
+    EXPECT_EQ(field("N0300", "ctmname"), "名0300");
+}
+
+TEST_P(CustomerImport, OldBinaryWorkbook)
+{
+    // Written once by python3-xlwt: a heading row, texts, numbers and a date-formatted cell.
+    const QString xls = QStringLiteral(VN_FIXTURE_DIR "/masters/customers.xls");
+    auto r = run(ImportKind::Xls, xls, {"ctmname", "credit", "birthdate"});
+    ASSERT_TRUE(r) << r.message().toStdString();
+    EXPECT_EQ(r->added, 2);
+    EXPECT_EQ(field("X101", "ctmname"), "趙六");
+    EXPECT_EQ(scalar("SELECT credit FROM st.ctm WHERE ctmno = 'X101'").toDouble(), 2500.5);
+    EXPECT_EQ(field("X101", "birthdate"), "1988-11-12");
+    EXPECT_EQ(scalar("SELECT credit FROM st.ctm WHERE ctmno = 'X102'").toDouble(), 12.0);
+    // A file that is no workbook at all.
+    writeFile(path("fake.xls"), "not a workbook");
+    EXPECT_FALSE(run(ImportKind::Xls, path("fake.xls"), {}));
+}
+
+VN_INSTANTIATE_ENGINES(CustomerImport);
