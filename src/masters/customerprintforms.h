@@ -41,7 +41,7 @@ public:
     virtual store::Status run(int mode, int frompage, int topage, const QString& exportprg) = 0;
 
 protected:
-    // A customer (or staff) code range on the Part 0.4 range fields.
+    // A customer (or staff) code range on the shared range fields.
     framework::PChoiceW* codeRange(const QString& name, const QString& caption, bool staff = false);
     QLineEdit* box(const QString& name, const QString& caption);
     framework::OpKey* options(const QString& name, const QString& caption, const QStringList& captions);
