@@ -1,12 +1,36 @@
 #include "masters/masterscreens.h"
 
+#include "framework/picker.h"
 #include "framework/registry.h"
+#include "masters/copyprompt.h"
+#include "masters/seekgood.h"
 
 namespace vn::masters {
 
+namespace {
+
+std::unique_ptr<framework::StdForms> seeksup(framework::FormEnv& env)
+{
+    auto picker = std::make_unique<framework::PickerForm>(
+        env, QStringLiteral("廠商選擇視窗"), QStringLiteral("sup_sv"),
+        QList<framework::PickerColumn>{{QStringLiteral("supno"), QStringLiteral("廠商代號")},
+                                       {QStringLiteral("supname"), QStringLiteral("廠  商  名  稱")},
+                                       {QStringLiteral("attention"), QStringLiteral("聯絡人")},
+                                       {QStringLiteral("tel1"), QStringLiteral("電      話")},
+                                       {QStringLiteral("fax1"), QStringLiteral("傳    真")},
+                                       {QStringLiteral("addressc"), QStringLiteral("公  司  地  址")}});
+    picker->resize(820, 420);
+    return picker;
+}
+
+} // namespace
+
 void registerGoodsScreens(framework::ScreenRegistry& registry)
 {
-    (void)registry;
+    registry.add(QStringLiteral("seekgood"), [](framework::FormEnv& env) { return std::make_unique<SeekGood>(env); });
+    registry.add(QStringLiteral("seeksup"), seeksup);
+    registry.add(QStringLiteral("ctmcopy"), [](framework::FormEnv& env) { return std::make_unique<CopyPrompt>(env, customerCopyPrompt()); });
+    registry.add(QStringLiteral("supcopy"), [](framework::FormEnv& env) { return std::make_unique<CopyPrompt>(env, supplierCopyPrompt()); });
 }
 
 } // namespace vn::masters
