@@ -28,8 +28,27 @@ CopyPromptSpec supplierCopyPrompt()
     return s;
 }
 
+CopyPromptSpec goodsCopyPrompt()
+{
+    CopyPromptSpec s{QStringLiteral("貨品基本拷貝資料輸入"), QStringLiteral("貨品代號"), {}, 20, false};
+    s.lookup.pshowform = QStringLiteral("seekgood");
+    s.lookup.pshowselect = QStringLiteral("goods");
+    s.lookup.pshowkey = QStringLiteral("goodno");
+    s.lookup.pshoworder = QStringLiteral("goodn");
+    return s;
+}
+
+CopyPromptSpec goodsCodePrompt()
+{
+    CopyPromptSpec s = goodsCopyPrompt();
+    s.caption = QStringLiteral("貨品基本資料新增輸入");
+    s.newCode = true;
+    s.lookup.pmainkey = true;
+    return s;
+}
+
 CopyPrompt::CopyPrompt(framework::FormEnv& env, const CopyPromptSpec& spec)
-    : StdForms(env), m_code(new framework::FGetKey(QStringLiteral("fgetkey1"), this, spec.fieldCaption)),
+    : StdForms(env), m_spec(spec), m_code(new framework::FGetKey(QStringLiteral("fgetkey1"), this, spec.fieldCaption)),
       m_ok(new QPushButton(QStringLiteral("確定"), this)), m_cancel(new QPushButton(QStringLiteral("取消"), this))
 {
     setWindowTitle(spec.caption);
@@ -54,7 +73,7 @@ CopyPrompt::CopyPrompt(framework::FormEnv& env, const CopyPromptSpec& spec)
 void CopyPrompt::afterStart(const QVariantList& args)
 {
     Q_UNUSED(args);
-    setMode(3);
+    setMode(m_spec.newCode ? 1 : 3);
     pkeyvalue = QString();
 }
 
@@ -62,7 +81,7 @@ bool CopyPrompt::confirm()
 {
     if (!m_code->text1()->valid())
         return false;
-    pkeyvalue = copyPromptAnswer(m_code->text1()->text(), true);
+    pkeyvalue = copyPromptAnswer(m_code->text1()->text(), true, m_spec.width);
     release();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "framework/picker.h"
 #include "framework/registry.h"
 #include "masters/copyprompt.h"
+#include "masters/newgoods.h"
 #include "masters/seekgood.h"
 
 namespace vn::masters {
@@ -30,6 +31,9 @@ void registerGoodsScreens(framework::ScreenRegistry& registry)
     registry.add(QStringLiteral("seekgood"), [](framework::FormEnv& env) { return std::make_unique<SeekGood>(env); });
     registry.add(QStringLiteral("seeksup"), seeksup);
     registry.add(QStringLiteral("ctmcopy"), [](framework::FormEnv& env) { return std::make_unique<CopyPrompt>(env, customerCopyPrompt()); });
+    registry.add(QStringLiteral("goodref"), [](framework::FormEnv& env) { return std::make_unique<CopyPrompt>(env, goodsCopyPrompt()); });
+    registry.add(QStringLiteral("goodadd"), [](framework::FormEnv& env) { return std::make_unique<CopyPrompt>(env, goodsCodePrompt()); });
+    registry.add(QStringLiteral("newgoods"), [](framework::FormEnv& env) { return std::make_unique<NewGoods>(env); });
     registry.add(QStringLiteral("supcopy"), [](framework::FormEnv& env) { return std::make_unique<CopyPrompt>(env, supplierCopyPrompt()); });
 }
 

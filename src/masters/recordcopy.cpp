@@ -36,13 +36,13 @@ store::Status copyRecord(store::Store& st, const QString& table, const QString& 
     return target.setValues(values);
 }
 
-QString copyPromptAnswer(const QString& code, bool ok)
+QString copyPromptAnswer(const QString& code, bool ok, int width)
 {
     if (!ok)
         return QString();
     // Positions of the code page: a double-byte character counts two.
-    const QString cut = core::leftCp950(code, 10);
-    return cut + QString(10 - store::cp950Width(cut), u' ');
+    const QString cut = core::leftCp950(code, width);
+    return cut + QString(width - store::cp950Width(cut), u' ');
 }
 
 } // namespace vn::masters

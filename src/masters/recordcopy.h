@@ -20,8 +20,8 @@ namespace vn::masters {
 store::Status copyRecord(store::Store& st, const QString& table, const QString& keyField, const QString& from,
                          const QStringList& fields, store::Cursor& target);
 
-// The answer of a copy prompt (ctmcopy, supcopy): OK gives the code padded
-// or cut to 10 positions, cancel the empty string.
-QString copyPromptAnswer(const QString& code, bool ok);
+// The answer of a code prompt (ctmcopy, supcopy, goodref, goodadd): OK
+// gives the code padded or cut to `width` positions, cancel the empty string.
+QString copyPromptAnswer(const QString& code, bool ok, int width = 10);
 
 } // namespace vn::masters
