@@ -5,6 +5,7 @@
 #include "masters/copyprompt.h"
 #include "masters/newgoods.h"
 #include "masters/seekgood.h"
+#include "masters/stockreportforms.h"
 
 namespace vn::masters {
 
@@ -34,6 +35,12 @@ void registerGoodsScreens(framework::ScreenRegistry& registry)
     registry.add(QStringLiteral("goodref"), [](framework::FormEnv& env) { return std::make_unique<CopyPrompt>(env, goodsCopyPrompt()); });
     registry.add(QStringLiteral("goodadd"), [](framework::FormEnv& env) { return std::make_unique<CopyPrompt>(env, goodsCodePrompt()); });
     registry.add(QStringLiteral("newgoods"), [](framework::FormEnv& env) { return std::make_unique<NewGoods>(env); });
+    registry.add(QStringLiteral("pdgtot"), [](framework::FormEnv& env) { return std::make_unique<PdgtotForm>(env); });
+    registry.add(QStringLiteral("pgsaftqty"), [](framework::FormEnv& env) { return std::make_unique<PgsaftqtyForm>(env); });
+    registry.add(QStringLiteral("pgqty"), [](framework::FormEnv& env) { return std::make_unique<PgqtyForm>(env); });
+    registry.add(QStringLiteral("pdgqty"), [](framework::FormEnv& env) { return std::make_unique<PdgqtyForm>(env); });
+    registry.add(QStringLiteral("pgio"), [](framework::FormEnv& env) { return std::make_unique<PgioForm>(env); });
+    registry.add(QStringLiteral("pmonthg"), [](framework::FormEnv& env) { return std::make_unique<PmonthgForm>(env); });
     registry.add(QStringLiteral("supcopy"), [](framework::FormEnv& env) { return std::make_unique<CopyPrompt>(env, supplierCopyPrompt()); });
 }
 

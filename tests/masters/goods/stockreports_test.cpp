@@ -7,7 +7,14 @@
 #include "core/settingpositions.h"
 #include "masters/goodssettings.h"
 #include "masters/stockreports.h"
+#include "core/resourcedir.h"
+#include "reporting/document.h"
+#include "reporting/layout.h"
+#include "reporting/reportsession.h"
+#include "reporting/xreport.h"
 #include "trade/documentkinds.h"
+
+#include <QDir>
 
 namespace vn::test {
 namespace {
@@ -293,6 +300,41 @@ TEST_P(StockReportTest, PeriodMovementOpeningSumsAndClosing)
     EXPECT_EQ(column(ok(masters::periodStockReport(store(), g, o)), "goodno"), (QStringList{"G1", "G3"}));
     o.zeroes = 3;
     EXPECT_EQ(column(ok(masters::periodStockReport(store(), g, o)), "goodno"), (QStringList{"G1"}));
+}
+
+// Each report's layout reads its rows and variables without a problem.
+TEST_P(StockReportTest, LayoutsPrintTheirRows)
+{
+    g.setmark("5", masters::m5_99_dailystock, "1");
+    goods("G1", "5", "2", "9");
+    document(Kind::Purchase, "P1", "2026-03-01", "A", {{"G1", "5"}});
+    run("INSERT INTO st.dgoods (stno, goodno, quantity) VALUES ('A', 'G1', :q)", {{"q", dec("5")}});
+    masters::WarehouseStockOptions stored;
+    masters::WarehouseStockOptions weights;
+    weights.weights = true;
+    weights.recompute = true;
+    weights.until = QDate(2026, 12, 31);
+    std::vector<StockReport> reports;
+    reports.push_back(ok(masters::stockValueReport(store(), g, {{}, true, 1})));
+    reports.push_back(ok(masters::stockValueReport(store(), g, {{}, true, 2})));
+    reports.push_back(ok(masters::safetyStockReport(store(), g, {{}, Decimal(0)})));
+    reports.push_back(ok(masters::stockListReport(store(), g, {{}, {}, UnitKind::Large, true, true})));
+    reports.push_back(ok(masters::warehouseStockReport(store(), g, stored)));
+    reports.push_back(ok(masters::warehouseStockReport(store(), g, weights)));
+    reports.push_back(ok(masters::goodsMovementReport(store(), g, {"G1", QDate(2026, 3, 1), QDate(2026, 3, 31), {}})));
+    reports.push_back(ok(masters::periodStockReport(store(), g, {{}, QDate(2026, 3, 1), QDate(2026, 3, 31), 1})));
+    reporting::ReportSession session(g, desktop);
+    for (StockReport& r : reports) {
+        ASSERT_GT(r.rows.rowCount(), 0) << r.layout.toStdString();
+        auto layout = reporting::loadLayout(QDir(core::resourceDir()).filePath("rpt/" + r.layout + ".vnr"));
+        ASSERT_TRUE(layout) << r.layout.toStdString() << ": " << layout.message().toStdString();
+        reporting::ReportJob job;
+        job.rows = &r.rows;
+        job.variables = r.variables;
+        auto doc = reporting::runLayout(session, job, std::make_shared<const reporting::Layout>(std::move(*layout)));
+        EXPECT_GE(doc->pageCount(), 1) << r.layout.toStdString();
+        EXPECT_TRUE(doc->error().isEmpty()) << r.layout.toStdString() << ": " << doc->error().toStdString();
+    }
 }
 
 TEST(StockReportPeriod, DefaultsToTheWorkingMonthWithRepublicYears)
