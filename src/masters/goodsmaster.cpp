@@ -3,6 +3,7 @@
 #include "core/costvisibility.h"
 #include "masters/goodssettings.h"
 #include "masters/recordcopy.h"
+#include "masters/references.h"
 #include "store/cursor.h"
 #include "store/dialect.h"
 #include "store/store.h"
@@ -121,6 +122,26 @@ Status saveAppendedGoods(store::Store& st, store::Cursor& goods)
         !s)
         return s;
     return tx.commit();
+}
+
+Status refuseDeleteInUse(store::Store& st, const QString& master, const QString& key)
+{
+    auto use = firstUse(st, master, key.trimmed());
+    if (!use)
+        return use.status();
+    if (use->any())
+        return Status::fail(u'W' + codeInUseMessage(st.english(), key.trimmed(), *use));
+    if (master == u"st.goods") {
+        auto held = st.scalar(QStringLiteral("SELECT count(*) FROM st.dgoods WHERE goodno = :k AND quantity <> 0"),
+                              {{QStringLiteral("k"), key.trimmed()}});
+        if (!held)
+            return held.status();
+        if (held->toInt() > 0) {
+            const KeyUse stock{QStringLiteral("st.dgoods"), QStringLiteral("分倉庫存"), QStringLiteral("warehouse stocks"), held->toInt()};
+            return Status::fail(u'W' + codeInUseMessage(st.english(), key.trimmed(), stock));
+        }
+    }
+    return Status::ok();
 }
 
 QString codeStoredMessage(bool english, const QString& code)

@@ -74,11 +74,20 @@ struct GoodsMatch {
 // exactly (as stored), the others by a case-sensitive contains on the
 // trimmed text, every character literal (% and _ included).
 store::Result<QList<GoodsMatch>> goodsMatches(store::Store& st, GoodsCriterion criterion, const QString& text);
+// The same selection as a read-only view of the six columns the match list
+// shows; it binds the text as `:t` (DataSession::values).
+store::ViewDef goodsMatchView(const store::Store& st, GoodsCriterion criterion);
 
 // Inside a save's transaction, after the new row is written: refuses a code
 // that another station stored meanwhile (the code is then on file twice).
 store::Status refuseStoredMeanwhile(store::Store& st, const QString& table, const QString& keyField, const QString& code,
                                     const QString& message);
+// Inside a delete's transaction: refuses, with a W message naming the code,
+// the kind of record and the count, while stored records name `key` of
+// `master` ("st.goods", "st.sup", "st.sales"); a goods item is also kept
+// while a warehouse holds stock of it.
+store::Status refuseDeleteInUse(store::Store& st, const QString& master, const QString& key);
+
 // The refusal of a code that is already on file.
 QString codeStoredMessage(bool english, const QString& code);
 // The quick add's save: writes the appended rows of `goods` (goods_uv) in

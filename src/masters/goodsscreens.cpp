@@ -3,7 +3,9 @@
 #include "framework/picker.h"
 #include "framework/registry.h"
 #include "masters/copyprompt.h"
+#include "masters/goodsform.h"
 #include "masters/newgoods.h"
+#include "masters/partyforms.h"
 #include "masters/seekgood.h"
 #include "masters/stockreportforms.h"
 
@@ -29,14 +31,20 @@ std::unique_ptr<framework::StdForms> seeksup(framework::FormEnv& env)
 
 void registerGoodsScreens(framework::ScreenRegistry& registry)
 {
+    registry.add(QStringLiteral("goods"), [](framework::FormEnv& env) { return std::make_unique<GoodsForm>(env); });
+    registry.add(QStringLiteral("sup"), [](framework::FormEnv& env) { return std::make_unique<SupForm>(env); });
+    registry.add(QStringLiteral("sales"), [](framework::FormEnv& env) { return std::make_unique<SalesForm>(env); });
+    registry.add(QStringLiteral("goodsfmt"), [](framework::FormEnv& env) { return std::make_unique<GoodsFmt>(env, nullptr); });
     registry.add(QStringLiteral("seekgood"), [](framework::FormEnv& env) { return std::make_unique<SeekGood>(env); });
     registry.add(QStringLiteral("seeksup"), seeksup);
     registry.add(QStringLiteral("ctmcopy"), [](framework::FormEnv& env) { return std::make_unique<CopyPrompt>(env, customerCopyPrompt()); });
     registry.add(QStringLiteral("goodref"), [](framework::FormEnv& env) { return std::make_unique<CopyPrompt>(env, goodsCopyPrompt()); });
     registry.add(QStringLiteral("goodadd"), [](framework::FormEnv& env) { return std::make_unique<CopyPrompt>(env, goodsCodePrompt()); });
     registry.add(QStringLiteral("newgoods"), [](framework::FormEnv& env) { return std::make_unique<NewGoods>(env); });
-    registry.add(QStringLiteral("pdgtot"), [](framework::FormEnv& env) { return std::make_unique<PdgtotForm>(env); });
-    registry.add(QStringLiteral("pgsaftqty"), [](framework::FormEnv& env) { return std::make_unique<PgsaftqtyForm>(env); });
+    registry.add(QStringLiteral("pdgtot"), [](framework::FormEnv& env) { return std::make_unique<PdgtotForm>(env); }, std::nullopt,
+                 framework::Modality::Modeless);
+    registry.add(QStringLiteral("pgsaftqty"), [](framework::FormEnv& env) { return std::make_unique<PgsaftqtyForm>(env); },
+                 std::nullopt, framework::Modality::Modeless);
     registry.add(QStringLiteral("pgqty"), [](framework::FormEnv& env) { return std::make_unique<PgqtyForm>(env); });
     registry.add(QStringLiteral("pdgqty"), [](framework::FormEnv& env) { return std::make_unique<PdgqtyForm>(env); });
     registry.add(QStringLiteral("pgio"), [](framework::FormEnv& env) { return std::make_unique<PgioForm>(env); });

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "framework/registry.h"
 #include "masters/masterscreens.h"
+#include "schema/schema.h"
 #include "schema/st.h"
 #include "store/decimal.h"
 #include "support/messages.h"

@@ -1,0 +1,216 @@
+// The goods screen: what it shows by the settings, the save's and the
+// delete's refusals, "複製", the unit buttons, and the locate after a query
+// (in name order after a name query).
+
+#include "goodsfixture.h"
+
+#include "core/settingpositions.h"
+#include "framework/cmdmenu.h"
+#include "framework/fpointer.h"
+#include "framework/lookup.h"
+#include "framework/picker.h"
+#include "masters/copyprompt.h"
+#include "masters/goodsform.h"
+#include "masters/goodssettings.h"
+#include "store/cursor.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace vn::test {
+namespace {
+
+using framework::StdForms;
+using masters::GoodsForm;
+
+class GoodsFormTest : public GoodsTest {
+protected:
+    void SetUp() override
+    {
+        GoodsTest::SetUp();
+        if (IsSkipped())
+            return;
+        g.setmark({}, framework::m113_nocontinue, "1");
+        addGoods("A1", "Pear");
+        addGoods("B1", "Apple");
+        addGoods("C1", "Melon");
+        addSupplier("S1", QString::fromUtf8("甲廠"));
+    }
+    std::unique_ptr<GoodsForm> open()
+    {
+        auto f = std::make_unique<GoodsForm>(*env);
+        EXPECT_TRUE(f->start({}));
+        return f;
+    }
+    static QString code(const GoodsForm& f) { return f.goods()->value("goodno").toString(); }
+};
+
+TEST_P(GoodsFormTest, ShowsStockDealersAndCostsBySettings)
+{
+    struct Case { const char* stock; const char* dealers; core::Globals::RightsMode mode; int costmark; };
+    using M = core::Globals::RightsMode;
+    for (const Case& c : {Case{"0", "0", M::PasswordsOff, -1}, Case{"1", "1", M::UserTable, 0}, Case{"1", "0", M::UserTable, 1}}) {
+        g.setmark("5", masters::m5_155_stock, c.stock);
+        g.setmark({}, masters::m274_dealerprices, c.dealers);
+        g.rightsMode = c.mode;
+        g._xcostmark = c.costmark;
+        auto f = open();
+        const bool stock = QString(c.stock) == u"1";
+        for (const char* field : {"quantity", "safeqty", "lastin", "lastout"})
+            EXPECT_EQ(!f->field(field)->isHidden(), stock) << field;
+        EXPECT_EQ(!f->button("stock")->isHidden(), stock);
+        EXPECT_EQ(!f->field("listprice3")->isHidden(), QString(c.dealers) == u"1");
+        const bool costs = c.mode != M::UserTable || c.costmark == 1;
+        EXPECT_EQ(!f->field("cost")->isHidden(), costs);
+        EXPECT_EQ(!f->field("scost")->isHidden(), costs);
+        f->release();
+    }
+    g.rightsMode = M::PasswordsOff;
+}
+
+TEST_P(GoodsFormTest, BlankCodeRefusedAndNewCodeSaved)
+{
+    auto f = open();
+    ASSERT_TRUE(f->cmdmenu()->newClick());
+    EXPECT_FALSE(f->cmdmenu()->saveClick());
+    EXPECT_TRUE(messages.shown().contains(QString::fromUtf8("S 貨品代號無法為空白,故不可存檔")));
+    EXPECT_EQ(count("st.goods"), 3);
+    ASSERT_TRUE(f->goods()->setValues({{"goodno", "D1"}, {"goodname", "Kiwi"}}));
+    EXPECT_TRUE(f->cmdmenu()->saveClick());
+    EXPECT_EQ(count("st.goods", "goodno = 'D1'"), 1);
+    f->release();
+}
+
+TEST_P(GoodsFormTest, NewCodeStoredMeanwhileIsRefused)
+{
+    auto f = open();
+    ASSERT_TRUE(f->cmdmenu()->newClick());
+    ASSERT_TRUE(f->goods()->setValues({{"goodno", "D1"}, {"goodname", "mine"}}));
+    auto other = temp().openAnother();
+    ASSERT_TRUE(other->run("INSERT INTO st.goods (goodno, goodname) VALUES ('D1', 'theirs')"));
+    EXPECT_FALSE(f->cmdmenu()->saveClick());
+    EXPECT_EQ(count("st.goods", "goodno = 'D1'"), 1);
+    EXPECT_EQ(f->goods()->value("goodname").toString(), "mine");
+    f->release();
+}
+
+TEST_P(GoodsFormTest, DeleteRefusedWhileDocumentsUseTheGoods)
+{
+    ASSERT_TRUE(schema::buildAll(store(), {}));
+    run("INSERT INTO st.opitem (tradeno, goodno) VALUES ('T1', 'A1')");
+    auto f = open();
+    messages.answer(6);
+    EXPECT_FALSE(f->cmdmenu()->delClick());
+    EXPECT_EQ(count("st.goods", "goodno = 'A1'"), 1);
+    f->locate("B1");
+    messages.answer(6);
+    EXPECT_TRUE(f->cmdmenu()->delClick());
+    EXPECT_EQ(count("st.goods", "goodno = 'B1'"), 0);
+    f->release();
+}
+
+TEST_P(GoodsFormTest, CopyFillsTheRecordBeingEntered)
+{
+    run("UPDATE st.goods SET supno = 'S1', spec = 'Big', listprice1 = 5 WHERE goodno = 'A1'");
+    auto f = open();
+    f->copyClick();   // browsing: nothing
+    EXPECT_TRUE(messages.shown().isEmpty());
+    ASSERT_TRUE(f->cmdmenu()->newClick());
+    f->copyClick();
+    EXPECT_TRUE(messages.shown().contains(QString::fromUtf8("S請先輸入貨品代號")));
+    ASSERT_TRUE(f->goods()->setValue("goodno", "N1"));
+    env->runModal = [](StdForms& p) {
+        auto& prompt = dynamic_cast<masters::CopyPrompt&>(p);
+        prompt.code()->text1()->setText("A1");
+        Q_EMIT prompt.code()->text1()->textEdited("A1");
+        EXPECT_TRUE(prompt.confirm());
+    };
+    f->copyClick();
+    EXPECT_EQ(f->goods()->value("spec").toString(), "Big");
+    EXPECT_EQ(f->goods()->value("goodno").toString(), "N1");
+    EXPECT_EQ(f->supname()->text(), QString::fromUtf8("甲廠"));
+    EXPECT_TRUE(f->goods()->value("listprice1").value<store::Decimal>().isZero());
+    EXPECT_EQ(count("st.goods"), 3);
+    f->release();
+}
+
+TEST_P(GoodsFormTest, UnitButtonsTakeTheFactorFromAConversion)
+{
+    auto f = open();
+    ASSERT_TRUE(f->cmdmenu()->editClick());
+    ASSERT_TRUE(f->goods()->setValue("unit", ""));
+    f->unitClick(true);
+    EXPECT_TRUE(messages.shown().contains(QString::fromUtf8("S 未輸入計量單位")));
+    ASSERT_TRUE(f->goods()->setValue("unit", "PCS"));
+    f->unitClick(true);
+    EXPECT_TRUE(messages.shown().contains(QString::fromUtf8("S 單位換算資料中,無庫存單位為PCS 的資料")));
+    run("INSERT INTO st.unitchg (punit1, pquan2, pquan1, unit) VALUES ('BOX', 1, 12, 'PCS')");
+    registry.add("lookunitchg", [](framework::FormEnv& e) {
+        return std::make_unique<framework::PickerForm>(e, "units", "goods_sv", QList<framework::PickerColumn>{{"goodno", "x"}});
+    });
+    QString answer = "BOX     1.0000   12.0000";
+    env->runModal = [&](StdForms& p) {
+        p.pkeyvalue = answer;
+        p.release();
+    };
+    f->unitClick(true);
+    EXPECT_EQ(f->goods()->value("punit1").toString(), "BOX");
+    EXPECT_EQ(f->goods()->value("pquan1").value<store::Decimal>().toString(4), "12.0000");
+    // A cancelled list and a sales value of 0 change nothing.
+    answer = "NOSHOW";
+    f->unitClick(false);
+    answer = "CTN     0.0000   24.0000";
+    f->unitClick(false);
+    EXPECT_EQ(f->goods()->value("punit2").toString(), "");
+    EXPECT_TRUE(f->goods()->value("pquan2").value<store::Decimal>().isZero());
+    f->cmdmenu()->abortClick();
+    f->release();
+}
+
+TEST_P(GoodsFormTest, QueryLocatesAndANameQueryKeepsNameOrder)
+{
+    auto f = open();
+    ASSERT_EQ(code(*f), "A1");
+    // The goods query window opened by the toolbar: a name matching one item.
+    env->runModal = [](StdForms& p) {
+        auto& w = dynamic_cast<masters::GoodsFmt&>(p);
+        w.criterion(masters::GoodsCriterion::Name)->setText("Apple");
+        w.confirm();
+    };
+    f->queryClick();
+    EXPECT_EQ(code(*f), "B1");
+    EXPECT_TRUE(f->inNameOrder());
+    // Name order: Apple, Melon, Pear.
+    EXPECT_TRUE(f->fpointer()->nextClick());
+    EXPECT_EQ(code(*f), "C1");
+    EXPECT_TRUE(f->fpointer()->nextClick());
+    EXPECT_EQ(code(*f), "A1");
+
+    // Several matches open the list; cancelling it shows the first row.
+    env->runModal = [](StdForms& p) {
+        if (auto* w = dynamic_cast<masters::GoodsFmt*>(&p)) {
+            w->criterion(masters::GoodsCriterion::Name)->setText("e");
+            w->confirm();
+        } else {
+            p.findChild<framework::ShowGrid*>()->cancel();
+        }
+    };
+    f->queryClick();
+    EXPECT_EQ(code(*f), "B1");
+    // No match: the message, and the first row.
+    messages.clear();
+    env->runModal = [](StdForms& p) {
+        auto& w = dynamic_cast<masters::GoodsFmt&>(p);
+        w.criterion(masters::GoodsCriterion::Spec)->setText("%");
+        w.confirm();
+    };
+    f->queryClick();
+    EXPECT_TRUE(messages.shown().contains(QString::fromUtf8("W查無此資料")));
+    EXPECT_EQ(code(*f), "B1");
+    f->release();
+}
+
+VN_INSTANTIATE_ENGINES(GoodsFormTest);
+
+} // namespace
+} // namespace vn::test
