@@ -254,7 +254,7 @@ void GoodsForm::build()
         refreshForm();
     });
     connect(m_buttons.value(QStringLiteral("more")), &QPushButton::clicked, this, [this] {
-        env().registry->openModal(env(), QStringLiteral("goodsn"), {pcondflag});
+        env().registry->openModal(env(), QStringLiteral("goodsn"), {pcondflag, QVariant::fromValue(static_cast<QObject*>(this))});
         refreshForm();
     });
     connect(m_buttons.value(QStringLiteral("zoom")), &QPushButton::clicked, this, [this] {

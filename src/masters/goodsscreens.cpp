@@ -3,6 +3,7 @@
 #include "framework/picker.h"
 #include "framework/registry.h"
 #include "masters/copyprompt.h"
+#include "masters/goodscompanions.h"
 #include "masters/goodsform.h"
 #include "masters/newgoods.h"
 #include "masters/partyforms.h"
@@ -34,6 +35,9 @@ void registerGoodsScreens(framework::ScreenRegistry& registry)
     registry.add(QStringLiteral("goods"), [](framework::FormEnv& env) { return std::make_unique<GoodsForm>(env); });
     registry.add(QStringLiteral("sup"), [](framework::FormEnv& env) { return std::make_unique<SupForm>(env); });
     registry.add(QStringLiteral("sales"), [](framework::FormEnv& env) { return std::make_unique<SalesForm>(env); });
+    registry.add(QStringLiteral("editdesc"), [](framework::FormEnv& env) { return std::make_unique<EditDesc>(env); });
+    registry.add(QStringLiteral("looksqty"), [](framework::FormEnv& env) { return std::make_unique<LookSqty>(env); });
+    registry.add(QStringLiteral("goodsn"), [](framework::FormEnv& env) { return std::make_unique<GoodsN>(env); });
     registry.add(QStringLiteral("goodsfmt"), [](framework::FormEnv& env) { return std::make_unique<GoodsFmt>(env, nullptr); });
     registry.add(QStringLiteral("seekgood"), [](framework::FormEnv& env) { return std::make_unique<SeekGood>(env); });
     registry.add(QStringLiteral("seeksup"), seeksup);

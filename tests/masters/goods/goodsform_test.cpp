@@ -10,10 +10,13 @@
 #include "framework/lookup.h"
 #include "framework/picker.h"
 #include "masters/copyprompt.h"
+#include "masters/goodscompanions.h"
 #include "masters/goodsform.h"
 #include "masters/goodssettings.h"
 #include "store/cursor.h"
 
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -207,6 +210,63 @@ TEST_P(GoodsFormTest, QueryLocatesAndANameQueryKeepsNameOrder)
     f->queryClick();
     EXPECT_TRUE(messages.shown().contains(QString::fromUtf8("W查無此資料")));
     EXPECT_EQ(code(*f), "B1");
+    f->release();
+}
+
+TEST_P(GoodsFormTest, CompanionsWorkOnTheCurrentRow)
+{
+    auto f = open();
+    // Stock by warehouse: none, then the rows in warehouse order.
+    f->stockClick();
+    EXPECT_TRUE(messages.shown().contains(QString::fromUtf8("S 無分倉庫存")));
+    run("INSERT INTO st.dgoods (stno, goodno, quantity) VALUES ('W2', 'A1', 2), ('W1', 'A1', 1), ('W3', 'A1', 3)");
+    QStringList warehouses;
+    env->runModal = [&](StdForms& p) {
+        auto& list = dynamic_cast<masters::LookSqty&>(p);
+        for (int r = 0; r < list.list()->reccount(); ++r)
+            warehouses << list.list()->valueAt(r, 0).toString();
+        list.grid()->cancel();
+    };
+    f->stockClick();
+    EXPECT_EQ(warehouses, (QStringList{"W1", "W2", "W3"}));
+
+    // MORE while browsing: read-only; while editing its fields go into the row, undone with it.
+    env->runModal = [](StdForms& p) {
+        auto& more = dynamic_cast<masters::GoodsN&>(p);
+        EXPECT_TRUE(more.field("packing")->isReadOnly());
+        more.leave();
+    };
+    f->button("more")->click();
+    ASSERT_TRUE(f->cmdmenu()->editClick());
+    g._xtoday = QDate(2026, 12, 28);
+    env->runModal = [this](StdForms& p) {
+        auto& more = dynamic_cast<masters::GoodsN&>(p);
+        EXPECT_FALSE(more.field("packing")->isReadOnly());
+        more.field("packing")->setText("Box of 12");
+        QFocusEvent in(QEvent::FocusIn);
+        QCoreApplication::sendEvent(more.field("datadate"), &in);
+        EXPECT_EQ(more.field("datadate")->text(), "2026-12-28");
+        more.leave();
+    };
+    f->button("more")->click();
+    EXPECT_EQ(f->goods()->value("packing").toString(), "Box of 12");
+    EXPECT_EQ(f->goods()->value("datadate").toDate(), QDate(2026, 12, 28));
+    f->cmdmenu()->abortClick();
+    EXPECT_EQ(f->goods()->value("packing").toString(), "");
+    EXPECT_EQ(count("st.goods", "packing = 'Box of 12'"), 0);
+
+    // The detailed specification in browse mode comes back unchanged and is not written.
+    run("UPDATE st.goods SET desc12 = 'old' WHERE goodno = 'A1'");
+    f->locate("A1");
+    QString caption;
+    env->runModal = [&](StdForms& p) {
+        auto& d = dynamic_cast<masters::EditDesc&>(p);
+        caption = d.windowTitle();
+        d.confirm();
+    };
+    f->button("desc12")->click();
+    EXPECT_EQ(caption, QString::fromUtf8("A1 貨品規格說明"));
+    EXPECT_FALSE(f->goods()->hasPending());
     f->release();
 }
 
