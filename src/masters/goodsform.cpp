@@ -9,6 +9,7 @@
 #include "framework/picker.h"
 #include "framework/registry.h"
 #include "masters/goodssettings.h"
+#include "masters/querylist.h"
 #include "store/cursor.h"
 #include "store/datasession.h"
 #include "store/store.h"
@@ -460,51 +461,6 @@ void GoodsForm::stockClick()
 
 // ---- goodsfmt ---------------------------------------------------------------
 
-namespace {
-
-// The match list `lookgood`: the selection of a query, answering the chosen
-// code or 10 blanks.
-class LookGood : public framework::StdForms {
-public:
-    LookGood(framework::FormEnv& env, GoodsCriterion criterion, const QString& text)
-        : StdForms(env), m_criterion(criterion), m_text(text), m_grid(new framework::ShowGrid(*this, this))
-    {
-        setWindowTitle(QStringLiteral("貨品資料瀏覽視窗"));
-        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        pxytype = 5;
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(m_grid);
-        resize(760, 420);
-        connect(m_grid->command2(), &QPushButton::clicked, this, [this] { pkeyvalue = QString(10, u' '); });
-        pkeyvalue = QString(10, u' ');
-    }
-    framework::ShowGrid* grid() const { return m_grid; }
-
-protected:
-    store::Status openData() override
-    {
-        session().values = {{QStringLiteral("t"), m_text.trimmed()}};
-        auto c = session().openViewDef(goodsMatchView(env().store, m_criterion), store::Buffering::None);
-        if (!c)
-            return c.status();
-        m_grid->setSource(*c, {{QStringLiteral("goodno"), QStringLiteral("貨品代號")},
-                               {QStringLiteral("goodname"), QStringLiteral("貨品名稱")},
-                               {QStringLiteral("spec"), QStringLiteral("規     格")},
-                               {QStringLiteral("supno"), QStringLiteral("主供應商")},
-                               {QStringLiteral("sgoodno"), QStringLiteral("原廠貨號")},
-                               {QStringLiteral("gbarcode"), QStringLiteral("條碼編號")}});
-        return store::Status::ok();
-    }
-    void afterStart(const QVariantList&) override { pkeyvalue = QString(10, u' '); }
-
-private:
-    GoodsCriterion m_criterion;
-    QString m_text;
-    framework::ShowGrid* m_grid;
-};
-
-} // namespace
-
 GoodsFmt::GoodsFmt(framework::FormEnv& env, GoodsForm* caller) : StdForms(env), m_caller(caller)
 {
     setWindowTitle(QStringLiteral("貨品查詢視窗"));
@@ -590,10 +546,15 @@ bool GoodsFmt::confirm()
     } else if (matches->size() == 1) {
         pkeyvalue = matches->first().goodno.leftJustified(20, u' ');
     } else {
-        LookGood list(env(), criterion, text);
-        if (list.start({}))
-            framework::runModalForm(env(), list);
-        pkeyvalue = list.unloadValue();
+        QueryList list(env(), QStringLiteral("貨品資料瀏覽視窗"), goodsMatchView(env().store, criterion), {{QStringLiteral("t"), text.trimmed()}},
+                       {{QStringLiteral("goodno"), QStringLiteral("貨品代號")},
+                        {QStringLiteral("goodname"), QStringLiteral("貨品名稱")},
+                        {QStringLiteral("spec"), QStringLiteral("規     格")},
+                        {QStringLiteral("supno"), QStringLiteral("主供應商")},
+                        {QStringLiteral("sgoodno"), QStringLiteral("原廠貨號")},
+                        {QStringLiteral("gbarcode"), QStringLiteral("條碼編號")}},
+                       QString(10, u' '));
+        pkeyvalue = runQueryList(env(), list);
     }
     release();
     return true;

@@ -8,6 +8,7 @@
 #include "masters/newgoods.h"
 #include "masters/partyforms.h"
 #include "masters/seekgood.h"
+#include "masters/supssfmt.h"
 #include "masters/stockreportforms.h"
 
 namespace vn::masters {
@@ -38,6 +39,7 @@ void registerGoodsScreens(framework::ScreenRegistry& registry)
     registry.add(QStringLiteral("editdesc"), [](framework::FormEnv& env) { return std::make_unique<EditDesc>(env); });
     registry.add(QStringLiteral("looksqty"), [](framework::FormEnv& env) { return std::make_unique<LookSqty>(env); });
     registry.add(QStringLiteral("goodsn"), [](framework::FormEnv& env) { return std::make_unique<GoodsN>(env); });
+    registry.add(QStringLiteral("supssfmt"), [](framework::FormEnv& env) { return std::make_unique<SupSsfmt>(env); });
     registry.add(QStringLiteral("goodsfmt"), [](framework::FormEnv& env) { return std::make_unique<GoodsFmt>(env, nullptr); });
     registry.add(QStringLiteral("seekgood"), [](framework::FormEnv& env) { return std::make_unique<SeekGood>(env); });
     registry.add(QStringLiteral("seeksup"), seeksup);

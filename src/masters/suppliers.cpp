@@ -3,6 +3,7 @@
 #include "core/cp950.h"
 #include "store/dialect.h"
 #include "store/store.h"
+#include "store/viewdef.h"
 
 #include <QSqlQuery>
 
@@ -54,42 +55,59 @@ QStringList dialList(const QString& tel1, const QString& tel2, const QString& mo
     return out;
 }
 
-store::Result<QList<SupplierMatch>> supplierMatches(store::Store& st, SupplierCriterion criterion, const QString& text)
-{
+namespace {
+
+struct CriterionSql {
     QString condition;
-    QString order = QStringLiteral("supno");
+    QString order;
     QString limit;
+};
+
+CriterionSql criterionSql(const store::Store& st, SupplierCriterion criterion)
+{
     switch (criterion) {
     case SupplierCriterion::Code:
-        condition = QStringLiteral("supno = :t");
-        break;
+        return {QStringLiteral("supno = :t"), QStringLiteral("supno"), {}};
     case SupplierCriterion::BusinessNumber:
         // The first in stored order when several suppliers share the number.
-        condition = QStringLiteral("idno = :t");
-        order = QStringLiteral("_rid");
-        limit = QStringLiteral(" LIMIT 1");
-        break;
+        return {QStringLiteral("idno = :t"), QStringLiteral("_rid"), QStringLiteral(" LIMIT 1")};
     case SupplierCriterion::Phone:
-        condition = st.dialect().beginsWithSql(QStringLiteral("tel1"), QStringLiteral(":t"));
-        order = QStringLiteral("tel1, supno");
-        break;
+        return {st.dialect().beginsWithSql(QStringLiteral("tel1"), QStringLiteral(":t")), QStringLiteral("tel1, supno"), {}};
     case SupplierCriterion::Name:
-        condition = st.dialect().containsSql(QStringLiteral("supname"), QStringLiteral(":t"));
-        order = QStringLiteral("supname, supno");
-        break;
+        return {st.dialect().containsSql(QStringLiteral("supname"), QStringLiteral(":t")), QStringLiteral("supname, supno"), {}};
     case SupplierCriterion::Address:
-        condition = st.dialect().containsSql(QStringLiteral("addressc"), QStringLiteral(":t"));
-        order = QStringLiteral("addressc, supno");
         break;
     }
-    QString value = text.trimmed();
+    return {st.dialect().containsSql(QStringLiteral("addressc"), QStringLiteral(":t")), QStringLiteral("addressc, supno"), {}};
+}
+
+} // namespace
+
+QString supplierCriterionText(SupplierCriterion criterion, const QString& text)
+{
     if (criterion == SupplierCriterion::BusinessNumber)
-        value = core::leftCp950(text, 8).trimmed();
-    else if (criterion == SupplierCriterion::Code)
-        value = core::leftCp950(text, 10).trimmed();
+        return core::leftCp950(text, 8).trimmed();
+    if (criterion == SupplierCriterion::Code)
+        return core::leftCp950(text, 10).trimmed();
+    return text.trimmed();
+}
+
+store::ViewDef supplierMatchView(const store::Store& st, SupplierCriterion criterion)
+{
+    const CriterionSql c = criterionSql(st, criterion);
+    store::ViewBuilder b(QStringLiteral("st"), QStringLiteral("looksup_v"), QStringLiteral("st.sup"));
+    if (const store::TableDef* t = st.catalog().table(QStringLiteral("st.sup")))
+        b.fieldsOf(*t, {QStringLiteral("supno"), QStringLiteral("supname"), QStringLiteral("tel1"), QStringLiteral("idno"),
+                        QStringLiteral("addressc")});
+    return b.where(c.condition).orderBy(c.order).tables(QStringLiteral("st!sup")).build();
+}
+
+store::Result<QList<SupplierMatch>> supplierMatches(store::Store& st, SupplierCriterion criterion, const QString& text)
+{
+    const CriterionSql c = criterionSql(st, criterion);
     auto q = st.exec(QStringLiteral("SELECT supno, supname, tel1, idno, addressc FROM st.sup WHERE %1 ORDER BY %2%3")
-                         .arg(condition, order, limit),
-                     {{QStringLiteral("t"), value}});
+                         .arg(c.condition, c.order, c.limit),
+                     {{QStringLiteral("t"), supplierCriterionText(criterion, text)}});
     if (!q)
         return q.status();
     QList<SupplierMatch> out;

@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "store/result.h"
+#include "store/viewdef.h"
 
 #include <array>
 
@@ -45,6 +46,10 @@ struct SupplierMatch {
 // name or company address contains the trimmed text (case-sensitive,
 // every character literal), in that field's order.
 store::Result<QList<SupplierMatch>> supplierMatches(store::Store& st, SupplierCriterion criterion, const QString& text);
+// The same selection as the list's read-only view, binding `:t` with
+// supplierCriterionText().
+store::ViewDef supplierMatchView(const store::Store& st, SupplierCriterion criterion);
+QString supplierCriterionText(SupplierCriterion criterion, const QString& text);
 
 // The fields "複製" takes from another supplier; the code, postal code,
 // creation date, user fields and further numbers stay.

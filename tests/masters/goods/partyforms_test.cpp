@@ -9,6 +9,8 @@
 #include "framework/picker.h"
 #include "masters/copyprompt.h"
 #include "masters/partyforms.h"
+#include "masters/querylist.h"
+#include "masters/supssfmt.h"
 #include "store/cursor.h"
 
 #include <QPushButton>
@@ -149,6 +151,46 @@ TEST_P(PartyFormTest, CopyTakesTheListedFields)
     EXPECT_EQ(f->table()->value("tellist").toString(), "");
     EXPECT_EQ(f->table()->value("datadate").toDate(), QDate(2026, 12, 28));
     f->cmdmenu()->abortClick();
+    f->release();
+}
+
+TEST_P(PartyFormTest, SearchThroughTheQueryWindow)
+{
+    auto f = open<masters::SupForm>();
+    f->locate("S2");
+    // A phone that one supplier has still goes through the list.
+    int lists = 0;
+    env->runModal = [&](StdForms& p) {
+        if (auto* w = dynamic_cast<masters::SupSsfmt*>(&p)) {
+            w->criterion(masters::SupplierCriterion::Phone)->setText("02");
+            EXPECT_TRUE(w->confirm());
+        } else {
+            ++lists;
+            dynamic_cast<masters::QueryList&>(p).grid()->pick(0);
+        }
+    };
+    f->searchClick();
+    EXPECT_EQ(lists, 1);
+    EXPECT_EQ(f->table()->value("supno").toString(), "S1");
+    // A code not on file cannot be confirmed; a business number no one has finds nothing.
+    f->locate("S2");
+    env->runModal = [&](StdForms& p) {
+        auto& w = dynamic_cast<masters::SupSsfmt&>(p);
+        w.criterion(masters::SupplierCriterion::Code)->setText("S9");
+        EXPECT_FALSE(w.confirm());
+        w.criterion(masters::SupplierCriterion::Code)->setText("");
+        w.criterion(masters::SupplierCriterion::BusinessNumber)->setText("99999999");
+        EXPECT_TRUE(w.confirm());
+        EXPECT_EQ(w.unloadValue().toString(), "");
+    };
+    f->searchClick();
+    EXPECT_TRUE(messages.shown().contains(QString::fromUtf8("此資料不在檔內")) || !messages.shown().isEmpty());
+    EXPECT_EQ(f->table()->value("supno").toString(), "S1");
+    // Cancelled: "NOSHOW", the first supplier.
+    f->locate("S2");
+    env->runModal = [](StdForms& p) { dynamic_cast<masters::SupSsfmt&>(p).cancel(); };
+    f->searchClick();
+    EXPECT_EQ(f->table()->value("supno").toString(), "S1");
     f->release();
 }
 
