@@ -55,6 +55,8 @@ void registerGoodsScreens(framework::ScreenRegistry& registry)
     registry.add(QStringLiteral("pdgqty"), [](framework::FormEnv& env) { return std::make_unique<PdgqtyForm>(env); });
     registry.add(QStringLiteral("pgio"), [](framework::FormEnv& env) { return std::make_unique<PgioForm>(env); });
     registry.add(QStringLiteral("pmonthg"), [](framework::FormEnv& env) { return std::make_unique<PmonthgForm>(env); });
+    registry.add(QStringLiteral("pgoods"), [](framework::FormEnv& env) { return std::make_unique<PgoodsForm>(env); });
+    registry.add(QStringLiteral("psup"), [](framework::FormEnv& env) { return std::make_unique<PsupForm>(env); });
     registry.add(QStringLiteral("supcopy"), [](framework::FormEnv& env) { return std::make_unique<CopyPrompt>(env, supplierCopyPrompt()); });
 }
 

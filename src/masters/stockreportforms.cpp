@@ -5,7 +5,9 @@
 #include "framework/entryfields.h"
 #include "framework/lookup.h"
 #include "framework/prtseter.h"
+#include "core/costvisibility.h"
 #include "masters/goodssettings.h"
+#include "masters/masterlists.h"
 #include "reporting/xreport.h"
 #include "store/store.h"
 #include "store/texts.h"
@@ -301,6 +303,48 @@ store::Result<StockReport> PmonthgForm::build()
     if (!from.isValid() || !to.isValid())
         return store::Status::fail(store::uiText(g().english(), "W期間錯誤", "WThe period is not valid"));
     return periodStockReport(env().store, g(), {rangeOf(range), from, to, zeroes->value() < 1 ? 1 : zeroes->value()});
+}
+
+PgoodsForm::PgoodsForm(framework::FormEnv& env) : StockReportWindow(env, QStringLiteral("pgoods"), QStringLiteral("貨品基本資料列印"))
+{
+    range = goodsRange(QStringLiteral("貨品代號 從"));
+    kind = kinds();
+    QStringList captions;
+    for (const GoodsListType& t : goodsListTypes())
+        captions << QString::fromUtf8(t.caption);
+    type = options(this, QStringLiteral("opkey1"), captions, 1);
+    // Users who may not see costs are not offered the cost report types.
+    for (int i = 0; i < int(goodsListTypes().size()); ++i)
+        if (goodsListTypes()[i].costs && !core::showCosts(g()))
+            type->option(i + 1)->setVisible(false);
+    addRow(QStringLiteral("報 表 類 型"), type);
+}
+
+store::Result<StockReport> PgoodsForm::build()
+{
+    return goodsListReport(env().store, g(), {rangeOf(range), kind->currentText(), type->value() < 1 ? 1 : type->value()});
+}
+
+PsupForm::PsupForm(framework::FormEnv& env) : StockReportWindow(env, QStringLiteral("psup"), QStringLiteral("廠商基本資料列印"))
+{
+    range = goodsRange(QStringLiteral("廠商代號 從"));
+    for (auto [key, which] : {std::pair{range->xbeginno(), 1}, std::pair{range->xendno(), 2}}) {
+        key->rule.pshowform = QStringLiteral("seeksup");
+        key->rule.pshowselect = QStringLiteral("sup");
+        key->rule.pshowkey = QStringLiteral("supno");
+        key->rule.pshoworder = QStringLiteral("supn");
+        key->pdispvalue = which;
+    }
+    address = new QLineEdit(this);
+    address->setObjectName(QStringLiteral("address"));
+    addRow(QStringLiteral("地        址"), address);
+    layout = options(this, QStringLiteral("opkey1"), {QStringLiteral("一 般"), QStringLiteral("地 址"), QStringLiteral("E-mail")}, 1);
+    addRow(QStringLiteral("列印方式"), layout);
+}
+
+store::Result<StockReport> PsupForm::build()
+{
+    return supplierListReport(env().store, g(), {rangeOf(range), address->text(), layout->value() < 1 ? 1 : layout->value()});
 }
 
 } // namespace vn::masters

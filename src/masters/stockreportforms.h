@@ -122,6 +122,26 @@ public:
     framework::OpKey* zeroes;
 };
 
+class PgoodsForm : public StockReportWindow {
+    Q_OBJECT
+public:
+    explicit PgoodsForm(framework::FormEnv& env);
+    store::Result<StockReport> build() override;
+    framework::PChoiceW* range;
+    QComboBox* kind;
+    framework::OpKey* type;      // 1..7; the cost types are hidden without the cost right
+};
+
+class PsupForm : public StockReportWindow {
+    Q_OBJECT
+public:
+    explicit PsupForm(framework::FormEnv& env);
+    store::Result<StockReport> build() override;
+    framework::PChoiceW* range;
+    QLineEdit* address;
+    framework::OpKey* layout;    // 1 一般, 2 地址, 3 E-mail
+};
+
 // A date typed in a report window's field, in the display of main 31.
 QDate typedDate(const core::Globals& g, const QString& text);
 

@@ -6,6 +6,7 @@
 
 #include "core/settingpositions.h"
 #include "masters/goodssettings.h"
+#include "masters/masterlists.h"
 #include "masters/stockreports.h"
 #include "core/resourcedir.h"
 #include "reporting/document.h"
@@ -323,6 +324,11 @@ TEST_P(StockReportTest, LayoutsPrintTheirRows)
     reports.push_back(ok(masters::warehouseStockReport(store(), g, weights)));
     reports.push_back(ok(masters::goodsMovementReport(store(), g, {"G1", QDate(2026, 3, 1), QDate(2026, 3, 31), {}})));
     reports.push_back(ok(masters::periodStockReport(store(), g, {{}, QDate(2026, 3, 1), QDate(2026, 3, 31), 1})));
+    for (int type = 1; type <= 7; ++type)
+        reports.push_back(ok(masters::goodsListReport(store(), g, {{}, {}, type})));
+    run("INSERT INTO st.sup (supno, supname) VALUES ('S1', 'One')");
+    for (int layout = 1; layout <= 3; ++layout)
+        reports.push_back(ok(masters::supplierListReport(store(), g, {{}, {}, layout})));
     reporting::ReportSession session(g, desktop);
     for (StockReport& r : reports) {
         ASSERT_GT(r.rows.rowCount(), 0) << r.layout.toStdString();
@@ -335,6 +341,33 @@ TEST_P(StockReportTest, LayoutsPrintTheirRows)
         EXPECT_GE(doc->pageCount(), 1) << r.layout.toStdString();
         EXPECT_TRUE(doc->error().isEmpty()) << r.layout.toStdString() << ": " << doc->error().toStdString();
     }
+}
+
+TEST_P(StockReportTest, GoodsAndSupplierListsByRangeKindTypeAndAddress)
+{
+    goods("G1", "1", "0", "0", 0, "K1");
+    goods("G2", "1", "0", "0", 0, "K2");
+    goods("G3", "1", "0", "0", 0, "K1");
+    StockReport r = ok(masters::goodsListReport(store(), g, {{"G1", "G2"}, "K1", 5}));
+    EXPECT_EQ(column(r, "goodno"), QStringList{"G1"});
+    EXPECT_EQ(r.layout, "rpgood4");
+    EXPECT_EQ(r.variables.value("cPtype").toString(), QString::fromUtf8("貨品單價表"));
+    StockReport none = ok(masters::goodsListReport(store(), g, {{"G2", "G2"}, "K1", 1}));
+    EXPECT_EQ(none.rows.rowCount(), 0);
+    EXPECT_EQ(none.emptyMessage, QString::fromUtf8("W無此資料"));
+    // The cost types are withheld from a user who may not see costs.
+    g.rightsMode = core::Globals::RightsMode::UserTable;
+    g._xcostmark = 0;
+    EXPECT_FALSE(masters::goodsListReport(store(), g, {{}, {}, 6}));
+    EXPECT_FALSE(masters::goodsListReport(store(), g, {{}, {}, 7}));
+    EXPECT_TRUE(masters::goodsListReport(store(), g, {{}, {}, 1}));
+    g.rightsMode = core::Globals::RightsMode::PasswordsOff;
+
+    run("INSERT INTO st.sup (supno, addressc) VALUES ('S1', 'Taipei 1'), ('S2', 'Hsinchu'), ('S3', 'taipei_3')");
+    EXPECT_EQ(column(ok(masters::supplierListReport(store(), g, {{"S1", "S1"}, {}, 1})), "supno"), QStringList{"S1"});
+    StockReport addr = ok(masters::supplierListReport(store(), g, {{}, "Taipei", 2}));
+    EXPECT_EQ(column(addr, "supno"), QStringList{"S1"});
+    EXPECT_EQ(addr.layout, "rpsup1");
 }
 
 TEST(StockReportPeriod, DefaultsToTheWorkingMonthWithRepublicYears)
