@@ -290,7 +290,7 @@ QString warehouseLayout(const WarehouseStockOptions& o)
     return o.noSubtotals ? QStringLiteral("rpdgqty2") : QStringLiteral("rpdgqty");
 }
 
-Result<reporting::ReportTable> storedWarehouseStock(store::Store& st, const WarehouseStockOptions& o)
+Result<reporting::ReportTable> storedWarehouseStock(store::Store& st, const WarehouseStockOptions& o, StockReport& r)
 {
     QList<FieldDef> fields;
     for (auto [table, field] : {std::pair{"st.dgoods", "stno"}, {"st.dgoods", "goodno"}, {"st.dgoods", "quantity"},
@@ -318,10 +318,12 @@ Result<reporting::ReportTable> storedWarehouseStock(store::Store& st, const Ware
     // The zero option looks at the quantity as shown, after the conversion.
     sql += o.dropZero ? QStringLiteral(" AND %1 <> 0").arg(qty) : QStringLiteral(" AND g.stopmark <> 1");
     sql += QStringLiteral(" ORDER BY d.goodno, d.stno");
+    r.sql = sql;
+    r.params = params;
     return selectReportTable(st, sql, params, fields);
 }
 
-Result<reporting::ReportTable> recomputedWarehouseStock(store::Store& st, const WarehouseStockOptions& o)
+Result<reporting::ReportTable> recomputedWarehouseStock(store::Store& st, const WarehouseStockOptions& o, StockReport& r)
 {
     const auto text = [](const char* name, int width) { return FieldDef{QLatin1String(name), store::FieldType::C, width, 0}; };
     const auto number = [](const char* name, int width, int decimals) {
@@ -379,6 +381,8 @@ Result<reporting::ReportTable> recomputedWarehouseStock(store::Store& st, const 
         params.insert(QStringLiteral("k"), o.kind.trimmed());
     }
     sql += QStringLiteral(" ORDER BY m.goodno, m.stno");
+    r.sql = sql;
+    r.params = params;
     return selectReportTable(st, sql, params, fields);
 }
 
@@ -388,10 +392,10 @@ Result<StockReport> warehouseStockReport(store::Store& st, const core::Globals& 
 {
     // The recomputation belongs to the daily stock add-on.
     const bool recompute = o.recompute && g.getNmark(QStringLiteral("5"), m5_99_dailystock, 1) != u"0";
-    auto rows = recompute ? recomputedWarehouseStock(st, o) : storedWarehouseStock(st, o);
+    StockReport r;
+    auto rows = recompute ? recomputedWarehouseStock(st, o, r) : storedWarehouseStock(st, o, r);
     if (!rows)
         return rows.status();
-    StockReport r;
     r.rows = std::move(*rows);
     r.variables = decimalsVariables(g);
     r.variables.insert(QStringLiteral("cUnit"), unitKindCaption(o.unit));
@@ -497,6 +501,8 @@ Result<StockReport> goodsMovementReport(store::Store& st, const core::Globals& g
     if (!rows)
         return rows.status();
     StockReport r;
+    r.sql = withSql;
+    r.params = params;
     r.rows = std::move(*rows);
     r.variables = decimalsVariables(g);
     const QString name = st.scalar(QStringLiteral("SELECT min(goodname) FROM st.goods WHERE goodno = :g"), {{QStringLiteral("g"), goodno}})
@@ -543,6 +549,8 @@ Result<StockReport> periodStockReport(store::Store& st, const core::Globals& g, 
     if (!rows)
         return rows.status();
     StockReport r;
+    r.sql = sql;
+    r.params = params;
     r.rows = std::move(*rows);
     r.variables = decimalsVariables(g);
     r.variables.insert(QStringLiteral("dBdate"), o.from);

@@ -43,6 +43,10 @@ struct StockReport {
     // pgqty: whether the range (and kind) held goods before the print
     // options dropped rows (an emptied selection still prints).
     bool selected = false;
+    // The statement that read the rows, with its values (for measuring it
+    // against the same statement run elsewhere).
+    QString sql;
+    QVariantMap params;
 };
 
 // A code range; a blank end is open on that side.
