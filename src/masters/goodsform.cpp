@@ -1,5 +1,6 @@
 #include "masters/goodsform.h"
 
+#include "framework/browselist.h"
 #include "framework/cmdmenu.h"
 #include "framework/controls.h"
 #include "framework/entryfields.h"
@@ -387,12 +388,9 @@ void GoodsForm::queryClick()
 
 void GoodsForm::browseClick()
 {
-    if (!env().registry || !env().registry->contains(QStringLiteral("lookgoodbrs"))) {
-        locate(QString());
-        return;
-    }
-    const QVariant chosen = env().registry->openModal(env(), QStringLiteral("lookgoodbrs"), {m_visibility.costs});
-    locate(chosen.toString().left(6) == u"NOSHOW" ? QString() : chosen.toString());
+    // Closed without a choice, the list leaves the key blank: the first row.
+    locate(framework::openBrowseList(*this, QStringLiteral("lookgoodbrs"),
+                                     framework::BrowseList::sortable(goodsBrowseSet(env().store, m_visibility.costs))));
 }
 
 void GoodsForm::copyClick()

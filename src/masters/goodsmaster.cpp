@@ -6,6 +6,7 @@
 #include "masters/references.h"
 #include "store/cursor.h"
 #include "store/dialect.h"
+#include "store/dialect.h"
 #include "store/store.h"
 #include "store/transaction.h"
 #include "store/texts.h"
@@ -51,6 +52,21 @@ store::ViewDef goodsEditingView(const store::Store& st, bool nameOrder)
         .updatable(QStringLiteral("st!goods"))
         .key({QStringLiteral("goodno")})
         .build();
+}
+
+store::ViewDef goodsBrowseSet(const store::Store& st, bool costs)
+{
+    store::ViewBuilder b(QStringLiteral("st"), QStringLiteral("goodsbrs"), QStringLiteral("st.goods"));
+    b.from(QStringLiteral("st.goods goods"));
+    if (const store::TableDef* goods = st.catalog().table(QStringLiteral("st.goods")))
+        for (const store::FieldDef& f : goods->fields) {
+            const QByteArray notation = f.notation().toLatin1();
+            // Costs are withheld, not left out: the list's columns stay the same.
+            const bool withheld = !costs && f.name.endsWith(QStringLiteral("cost"));
+            b.field(f.name, notation.constData(), withheld ? QStringLiteral("0") : QStringLiteral("goods.") + store::Dialect::quoted(f.name));
+        }
+    b.field(QStringLiteral("supname"), "C(50)", QStringLiteral("coalesce((SELECT min(s.supname) FROM st.sup s WHERE s.supno = goods.supno), '')"));
+    return b.orderBy(QStringLiteral("goodno")).tables(QStringLiteral("st!goods")).build();
 }
 
 std::optional<QString> goodsSaveRefusal(const QString& goodno)

@@ -43,6 +43,11 @@ GoodsVisibility goodsVisibility(const core::Globals& g);
 // The goods screen's cursor in code order, or in name order (code breaking ties).
 store::ViewDef goodsEditingView(const store::Store& st, bool nameOrder);
 
+// The browse set handed to the goods browse list: every goods field and the
+// supplier's name `supname` (blank without a known supplier), in code
+// order; for a user who may not see costs the cost fields hold 0.
+store::ViewDef goodsBrowseSet(const store::Store& st, bool costs);
+
 // The refusal of a save, or nullopt when the record may be saved.
 std::optional<QString> goodsSaveRefusal(const QString& goodno);
 

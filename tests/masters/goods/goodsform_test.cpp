@@ -5,6 +5,7 @@
 #include "goodsfixture.h"
 
 #include "core/settingpositions.h"
+#include "framework/browselist.h"
 #include "framework/cmdmenu.h"
 #include "framework/fpointer.h"
 #include "framework/lookup.h"
@@ -14,6 +15,7 @@
 #include "masters/goodsform.h"
 #include "masters/goodssettings.h"
 #include "store/cursor.h"
+#include "store/datasession.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -268,6 +270,48 @@ TEST_P(GoodsFormTest, CompanionsWorkOnTheCurrentRow)
     EXPECT_EQ(caption, QString::fromUtf8("A1 貨品規格說明"));
     EXPECT_FALSE(f->goods()->hasPending());
     f->release();
+}
+
+TEST_P(GoodsFormTest, BrowseHandsTheGoodsWithSupplierNamesAndLocates)
+{
+    run("UPDATE st.goods SET supno = 'S1', cost = 7 WHERE goodno = 'C1'");
+    QStringList names, costs;
+    QString pick = "C1";
+    env->runModal = [](StdForms& p) { p.release(); };
+    // The browse list reads the call the screen hands it.
+    registry.addWithArguments("lookgoodbrs", [&](framework::FormEnv& e, const QVariantList& args) {
+        auto* call = args.value(0).value<framework::BrowseCall*>();
+        store::DataSession session(e.store);
+        auto c = session.openViewDef(call->set, store::Buffering::None);
+        EXPECT_TRUE(c) << c.message().toStdString();
+        if (c) {
+            for (int r = 0; r < (*c)->reccount(); ++r) {
+                names << (*c)->valueAt(r, (*c)->fieldIndex("supname")).toString();
+                costs << (*c)->valueAt(r, (*c)->fieldIndex("cost")).value<store::Decimal>().toString(0);
+            }
+        }
+        call->key = pick;
+        return std::make_unique<framework::PickerForm>(e, "brs", "goods_sv", QList<framework::PickerColumn>{{"goodno", "x"}});
+    });
+    auto f = open();
+    f->browseClick();
+    EXPECT_EQ(code(*f), "C1");
+    EXPECT_EQ(names, (QStringList{"", "", QString::fromUtf8("甲廠")}));
+    EXPECT_EQ(costs, (QStringList{"0", "0", "7"}));
+    f->release();
+    // A user who may not see costs gets them withheld; no choice shows the first row.
+    g.rightsMode = core::Globals::RightsMode::UserTable;
+    g._xcostmark = 0;
+    names.clear();
+    costs.clear();
+    pick.clear();
+    f = open();
+    f->locate("C1");
+    f->browseClick();
+    EXPECT_EQ(costs, (QStringList{"0", "0", "0"}));
+    EXPECT_EQ(code(*f), "A1");
+    f->release();
+    g.rightsMode = core::Globals::RightsMode::PasswordsOff;
 }
 
 VN_INSTANTIATE_ENGINES(GoodsFormTest);
