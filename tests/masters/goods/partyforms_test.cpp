@@ -154,6 +154,29 @@ TEST_P(PartyFormTest, CopyTakesTheListedFields)
     f->release();
 }
 
+TEST_P(PartyFormTest, StaffSearchKeepsTheRecordWhenNothingIsChosen)
+{
+    QString answer;
+    registry.add("salessfmt", [](framework::FormEnv& e) {
+        return std::make_unique<framework::PickerForm>(e, "x", "sales_sv", QList<framework::PickerColumn>{{"salesno", "x"}});
+    });
+    env->runModal = [&](StdForms& p) {
+        p.pkeyvalue = answer;
+        p.release();
+    };
+    auto f = open<masters::SalesForm>();
+    f->locate("E1");
+    for (const char* a : {"", "NOSHOW    "}) {
+        answer = QString::fromLatin1(a);
+        f->searchClick();
+        EXPECT_EQ(f->table()->value("salesno").toString(), "E1") << a;
+    }
+    answer = "E2";
+    f->searchClick();
+    EXPECT_EQ(f->table()->value("salesno").toString(), "E2");
+    f->release();
+}
+
 TEST_P(PartyFormTest, SearchThroughTheQueryWindow)
 {
     auto f = open<masters::SupForm>();
