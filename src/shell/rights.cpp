@@ -100,11 +100,4 @@ QString shownFunctionName(const core::Globals& g, const QString& funname)
     return shown.replace(QStringLiteral("療程"), industryWord(g));
 }
 
-bool showCosts(const core::Globals& g)
-{
-    if (g.rightsMode != core::Globals::RightsMode::UserTable)
-        return true;
-    return g._xcostmark == 1;
-}
-
 } // namespace vn::shell

@@ -63,8 +63,4 @@ QString shownFunctionName(const core::Globals& g, const QString& funname);
 inline constexpr framework::MenuPosition kMaintenanceFunction{core::kAdministratorPad, core::kAdministratorBar};   // 系統資料索引
 inline constexpr framework::MenuPosition kPasswordFunction{18, 3};      // 系統密碼設定
 
-// Whether costs are shown: with passwords off or a single user always,
-// otherwise by the logged-in user's `costmark` (no user row hides them).
-bool showCosts(const core::Globals& g);
-
 } // namespace vn::shell

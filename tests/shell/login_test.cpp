@@ -3,6 +3,7 @@
 // rights table holds afterwards, the growing wait after failures.
 #include "users.h"
 
+#include "core/costvisibility.h"
 #include "core/settingsfile.h"
 #include "shell/login.h"
 #include "shell/loginform.h"
@@ -101,11 +102,11 @@ TEST_P(Login, RightsRowsFillTheTableAndAnUnfilledFunctionIsDenied)
     EXPECT_EQ(core::functionRight(g, 3, 3), "0000000000");
     EXPECT_EQ(g._xtelidno, "205");
     EXPECT_EQ(g._xcostmark, 1);
-    EXPECT_TRUE(shell::showCosts(g));
+    EXPECT_TRUE(core::showCosts(g));
     g._xcostmark = 0;
-    EXPECT_FALSE(shell::showCosts(g));
+    EXPECT_FALSE(core::showCosts(g));
     g._xcostmark = -1;                                  // no user row
-    EXPECT_FALSE(shell::showCosts(g));
+    EXPECT_FALSE(core::showCosts(g));
 }
 
 TEST_P(Login, PasswordsKeptAsTypedAreReplacedByTheirHash)

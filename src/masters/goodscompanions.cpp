@@ -1,0 +1,151 @@
+#include "masters/goodscompanions.h"
+
+#include "core/costvisibility.h"
+#include "framework/picker.h"
+#include "masters/goodsform.h"
+#include "store/cursor.h"
+#include "store/datasession.h"
+#include "store/store.h"
+#include "store/viewdef.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vn::masters {
+
+EditDesc::EditDesc(framework::FormEnv& env) : StdForms(env), m_text(new QPlainTextEdit(this))
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    pxytype = 5;
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_text);
+    auto* ok = new QPushButton(QStringLiteral("確定"), this);
+    layout->addWidget(ok);
+    connect(ok, &QPushButton::clicked, this, &EditDesc::confirm);
+}
+
+void EditDesc::afterStart(const QVariantList& args)
+{
+    const int mode = args.value(0).toInt();
+    setMode(mode == 1 || mode == 3 ? mode : 2);
+    m_text->setPlainText(args.value(1).toString());
+    m_text->setReadOnly(pcondflag == 2);
+    setWindowTitle(args.value(2).toString().trimmed() + QStringLiteral(" 貨品規格說明"));
+    pkeyvalue = m_text->toPlainText();
+}
+
+void EditDesc::confirm()
+{
+    pkeyvalue = m_text->toPlainText();
+    release();
+}
+
+LookSqty::LookSqty(framework::FormEnv& env) : StdForms(env), m_grid(new framework::ShowGrid(*this, this))
+{
+    setWindowTitle(QStringLiteral("分倉庫存查詢"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    pxytype = 5;
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_grid);
+}
+
+store::Cursor* LookSqty::list() const
+{
+    return session().cursor(QStringLiteral("looksqty_v"));
+}
+
+store::Status LookSqty::openData()
+{
+    return store::Status::ok();
+}
+
+void LookSqty::afterStart(const QVariantList& args)
+{
+    // The goods code arrives with the start: its rows in warehouse order.
+    session().values = {{QStringLiteral("t"), args.value(0).toString().trimmed()}};
+    store::ViewBuilder b(QStringLiteral("st"), QStringLiteral("looksqty_v"), QStringLiteral("st.dgoods"));
+    if (const store::TableDef* t = env().store.catalog().table(QStringLiteral("st.dgoods")))
+        b.fieldsOf(*t, {QStringLiteral("stno"), QStringLiteral("quantity")});
+    auto c = session().openViewDef(b.where(QStringLiteral("goodno = :t")).orderBy(QStringLiteral("stno")).tables(QStringLiteral("st!dgoods")),
+                                   store::Buffering::None);
+    if (!showFailure(c.status()))
+        return;
+    m_grid->setSource(*c, {{QStringLiteral("stno"), QStringLiteral("庫別代號")}, {QStringLiteral("quantity"), QStringLiteral("分倉庫存")}});
+}
+
+GoodsN::GoodsN(framework::FormEnv& env) : StdForms(env, QStringLiteral("goodsn"))
+{
+    setWindowTitle(QStringLiteral("貨品基本資料"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    pxytype = 5;
+    auto* form = new QFormLayout;
+    const std::pair<const char*, const char*> fields[] = {
+        {"packing", "包裝方式"}, {"pquan", "包裝數量"},  {"meas", "材積Meas"},   {"nw", "淨重(NW)"},     {"gw", "毛重(GW)"},
+        {"measunit", "單位材積"}, {"rem", "備    註"},   {"mark1", "商標"},       {"grate", "關稅率%"},   {"datadate", "建檔日期"},
+        {"dts", "來源"},          {"listprice", "標準售價"}, {"cost", "廠商進價"}, {"kindno", "產品類別"}, {"unitf", "英文單位"},
+        {"desc1", "英文描述"}};
+    for (const auto& [name, caption] : fields) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QLatin1String(name));
+        m_fields.insert(QLatin1String(name), edit);
+        form->addRow(QString::fromUtf8(caption), edit);
+    }
+    m_fields.value(QStringLiteral("datadate"))->installEventFilter(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    auto* leaveButton = new QPushButton(QStringLiteral("離開"), this);
+    layout->addWidget(leaveButton);
+    connect(leaveButton, &QPushButton::clicked, this, &GoodsN::leave);
+}
+
+void GoodsN::afterStart(const QVariantList& args)
+{
+    const int mode = args.value(0).toInt();
+    m_caller = qobject_cast<GoodsForm*>(args.value(1).value<QObject*>());
+    setMode(mode == 1 || mode == 3 ? mode : 2);
+    store::Cursor* c = m_caller ? m_caller->goods() : nullptr;
+    for (auto it = m_fields.begin(); it != m_fields.end(); ++it) {
+        const QVariant v = c && c->hasCurrent() ? c->value(it.key()) : QVariant();
+        it.value()->setText(v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate)
+                            : v.canConvert<store::Decimal>() && v.userType() == qMetaTypeId<store::Decimal>()
+                                ? v.value<store::Decimal>().toString()
+                                : v.toString());
+        it.value()->setReadOnly(pcondflag == 2 || it.key() == u"dts");
+    }
+    m_fields.value(QStringLiteral("cost"))->setVisible(core::showCosts(g()));
+}
+
+bool GoodsN::eventFilter(QObject* watched, QEvent* e)
+{
+    // The creation date takes the working date when entered empty while editing.
+    if (e->type() == QEvent::FocusIn && pcondflag != 2) {
+        QLineEdit* date = m_fields.value(QStringLiteral("datadate"));
+        if (watched == date && date->text().trimmed().isEmpty())
+            date->setText(g()._xtoday.toString(Qt::ISODate));
+    }
+    return StdForms::eventFilter(watched, e);
+}
+
+void GoodsN::leave()
+{
+    store::Cursor* c = m_caller ? m_caller->goods() : nullptr;
+    if (c && c->hasCurrent() && pcondflag != 2) {
+        QVariantMap values;
+        for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
+            if (it.key() == u"dts" || (it.key() == u"cost" && !core::showCosts(g())))
+                continue;
+            const QString text = it.value()->text();
+            values.insert(it.key(), it.key() == u"datadate" ? QVariant(QDate::fromString(text.trimmed(), Qt::ISODate)) : QVariant(text));
+        }
+        if (!showFailure(c->setValues(values)))
+            return;
+        m_caller->refreshForm();
+    }
+    release();
+}
+
+} // namespace vn::masters

@@ -1,0 +1,110 @@
+#pragma once
+// The supplier master `sup` ("廠商基本資料管理系統") and the staff master
+// `sales` ("員工基本資料管理系統"): a typed code over the table itself,
+// row-buffered, with the document toolbar and the navigator. Both open on
+// a passed code (the first record when it is not on file), hold the
+// caller-ID poll (`_xtelstatus` 1) while open and give it back on a save and
+// on close, refuse a blank code at save and a delete while records use the
+// key. New fills the creation or start date with the working date.
+//
+// Windows of other areas (`supssfmt`'s list, `looksupbrs`, `salessfmt`,
+// `looksalesbrs`, `getaddr`, `addmail`, `addmsg2`, `addmsg`, `callout`,
+// `goodspg`) are opened by name; their buttons are disabled while no such
+// screen exists.
+
+#include "framework/stdforms.h"
+
+#include <array>
+
+class QGridLayout;
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+
+namespace vn::framework {
+class CmdMenu;
+class FPointer;
+}
+
+namespace vn::masters {
+
+class PartyForm : public framework::StdForms {
+    Q_OBJECT
+public:
+    store::Cursor* table() const;
+    framework::CmdMenu* cmdmenu() const { return m_cmd; }
+    framework::FPointer* fpointer() const { return m_pointer; }
+    QWidget* field(const QString& name) const { return m_fields.value(name); }
+    QPushButton* button(const QString& name) const { return m_buttons.value(name); }
+    // Goes to `code` (exact), or to the first record.
+    void locate(const QString& code);
+    // The address button of address field `field`: appends what getaddr answers.
+    void addressClick(const QString& field);
+
+protected:
+    struct Spec {
+        QString name;            // form and table: "sup", "sales"
+        QString caption;
+        QString keyField;        // "supno"
+        QString keyCaption;
+        QString picker;          // "seeksup"
+        QString lookupTable;     // "sup"
+        QString lookupTag;       // "supn"
+        QString master;          // "st.sup"
+        QString blankMessage;
+        QString dateField;       // filled with the working date by New
+        bool keyOrder = true;    // false: stored order
+    };
+    PartyForm(framework::FormEnv& env, Spec spec);
+    // The fields: (field, caption) pairs shown as entry fields; check boxes
+    // and memos are added by the screens through addCheck / addMemo.
+    void addFields(const QList<std::pair<const char*, const char*>>& fields);
+    void addCheck(const char* field, const char* caption);
+    void addMemo(const char* field, const char* caption);
+    QPushButton* addButton(const QString& name, const QString& caption, const QString& opens = {});
+    QStringList m_addressFields;
+    bool editing() const { return pcondflag == 1 || pcondflag == 3; }
+    store::Status openData() override;
+    void afterStart(const QVariantList& args) override;
+    // Sets the address buttons on or off.
+    void addressButtons(bool on);
+
+private:
+    Spec m_spec;
+    framework::CmdMenu* m_cmd;
+    framework::FPointer* m_pointer;
+    QHash<QString, QWidget*> m_fields;
+    QHash<QString, QPushButton*> m_buttons;
+    QHash<QString, QString> m_opens;
+    QGridLayout* m_grid;
+    QHBoxLayout* m_row;
+    int m_at = 1;
+};
+
+class SupForm : public PartyForm {
+    Q_OBJECT
+public:
+    explicit SupForm(framework::FormEnv& env);
+    // "複製": from the supplier supcopy answers.
+    void copyClick();
+    // The dial list of the current supplier; "S 未輸入任何電話可以撥號" when empty.
+    QStringList dialNumbers() const;
+    void dialClick();
+    void mailClick();
+    void smsClick();
+    void messageClick();
+    void searchClick();
+    // The short name on leaving the name.
+    void nameLeft();
+    // An address key (F4..F7) in address field `field`.
+    void addressKeyPressed(const QString& field, int key);
+};
+
+class SalesForm : public PartyForm {
+    Q_OBJECT
+public:
+    explicit SalesForm(framework::FormEnv& env);
+    void searchClick();
+};
+
+} // namespace vn::masters

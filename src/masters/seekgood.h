@@ -1,0 +1,36 @@
+#pragma once
+// `seekgood`: the goods picker every goods code field opens. It lists
+// `goods_sv` from the value it is opened with (all goods for a blank value),
+// code, name with spec, unit and stock on hand; the stock column is left out
+// without the stock add-on (setting 5:155 "0"). It answers the chosen code
+// at its full width, or "NOSHOW".
+
+#include "framework/fielddisplay.h"
+#include "framework/picker.h"
+
+namespace vn::masters {
+
+// The name column shows the trimmed name, one blank and the trimmed spec
+// (the spec is the column `specColumn` of the same row).
+class NameSpecDelegate : public framework::FieldDelegate {
+public:
+    NameSpecDelegate(QObject* parent, int specColumn) : FieldDelegate(parent), m_spec(specColumn) {}
+    QString shownText(const QModelIndex& index) const;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    int m_spec;
+};
+
+class SeekGood : public framework::PickerForm {
+    Q_OBJECT
+public:
+    explicit SeekGood(framework::FormEnv& env);
+
+protected:
+    store::Status openData() override;
+};
+
+} // namespace vn::masters

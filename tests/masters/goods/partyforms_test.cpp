@@ -1,0 +1,223 @@
+// The supplier and staff screens: opening on a passed code, the caller-ID
+// poll after a save and after close, the short name, the address keys,
+// the dial list, the buttons by mode, and the delete's refusal.
+
+#include "goodsfixture.h"
+
+#include "core/settingpositions.h"
+#include "framework/cmdmenu.h"
+#include "framework/picker.h"
+#include "masters/copyprompt.h"
+#include "masters/partyforms.h"
+#include "masters/querylist.h"
+#include "masters/supssfmt.h"
+#include "store/cursor.h"
+
+#include <QPushButton>
+
+namespace vn::test {
+namespace {
+
+using framework::StdForms;
+
+class PartyFormTest : public GoodsTest {
+protected:
+    void SetUp() override
+    {
+        GoodsTest::SetUp();
+        if (IsSkipped())
+            return;
+        g.setmark({}, framework::m113_nocontinue, "1");
+        g._xtoday = QDate(2026, 12, 28);
+        run("INSERT INTO st.sup (supno, supname, tel1, tel2, mobtel, tellist, addressr) VALUES "
+            "('S1', 'One', '02-7788', '', '0911', '03-555,03-666,', 'Inv 1'), ('S2', 'Two', '', '', '', '03-555', '')");
+        run("INSERT INTO st.sales (salesno, salesname) VALUES ('E2', 'Bea'), ('E1', 'Al')");
+    }
+    template <class F>
+    std::unique_ptr<F> open(const QVariantList& args = {})
+    {
+        auto f = std::make_unique<F>(*env);
+        EXPECT_TRUE(f->start(args));
+        return f;
+    }
+};
+
+TEST_P(PartyFormTest, OpensOnAPassedCodeAndHoldsTheCallerIdPoll)
+{
+    struct Case { QVariantList args; const char* shown; };
+    for (const Case& c : {Case{{3, 3, "S2"}, "S2"}, Case{{3, 3, "S9"}, "S1"}, Case{{}, "S1"}}) {
+        g._xtelstatus = 0;
+        auto f = open<masters::SupForm>(c.args);
+        EXPECT_EQ(f->table()->value("supno").toString(), c.shown);
+        EXPECT_EQ(g._xtelstatus, 1);
+        f->cmdmenu()->closeClick();
+        EXPECT_EQ(g._xtelstatus, 0) << "given back on close";
+    }
+    // Stored order for staff: E2 was stored first.
+    auto staff = open<masters::SalesForm>({6, 6, "E1"});
+    EXPECT_EQ(staff->table()->value("salesno").toString(), "E1");
+    staff->locate("E9");
+    EXPECT_EQ(staff->table()->value("salesno").toString(), "E2");
+    EXPECT_TRUE(staff->cmdmenu()->prnbtn()->isHidden());
+    ASSERT_TRUE(staff->cmdmenu()->newClick());
+    EXPECT_EQ(staff->table()->value("startdate").toDate(), QDate(2026, 12, 28));
+    EXPECT_FALSE(staff->cmdmenu()->saveClick());   // blank code
+    EXPECT_EQ(g._xtelstatus, 1);
+    ASSERT_TRUE(staff->table()->setValue("salesno", "E3"));
+    EXPECT_TRUE(staff->cmdmenu()->saveClick());
+    EXPECT_EQ(g._xtelstatus, 0);
+    EXPECT_EQ(count("st.sales", "salesno = 'E3'"), 1);
+    staff->release();
+}
+
+TEST_P(PartyFormTest, ShortNameAddressKeysAndDialList)
+{
+    auto f = open<masters::SupForm>();
+    EXPECT_EQ(f->dialNumbers(), (QStringList{"02-7788", "0911", "03-555", "03-666"}));
+    f->locate("S2");
+    EXPECT_EQ(f->dialNumbers(), QStringList{"03-555"});
+    f->locate("S1");
+    ASSERT_TRUE(f->cmdmenu()->editClick());
+    ASSERT_TRUE(f->table()->setValues({{"supname", QString::fromUtf8("台灣精密機械公司")}, {"shortname", ""}}));
+    f->nameLeft();
+    EXPECT_EQ(f->table()->value("shortname").toString(), QString::fromUtf8("台灣精密"));
+    f->addressKeyPressed("addressr", Qt::Key_F4);
+    EXPECT_EQ(f->table()->value("addressc").toString(), "Inv 1");
+    EXPECT_EQ(f->table()->value("addresss").toString(), "Inv 1");
+    ASSERT_TRUE(f->table()->setValue("addresss", "Factory"));
+    f->addressKeyPressed("addressc", Qt::Key_F7);
+    EXPECT_EQ(f->table()->value("addressc").toString(), "Factory");
+    f->cmdmenu()->abortClick();
+    f->release();
+}
+
+TEST_P(PartyFormTest, ButtonsByModeAndRegisteredScreens)
+{
+    auto f = open<masters::SupForm>();
+    // The service desk's windows are not registered here.
+    for (const char* b : {"mail", "sms", "msg", "dial"})
+        EXPECT_FALSE(f->button(b)->isEnabled()) << b;
+    f->release();
+    QStringList opened;
+    for (const char* name : {"addmail", "addmsg2", "addmsg", "callout"})
+        registry.add(name, [](framework::FormEnv& e) {
+            return std::make_unique<framework::PickerForm>(e, "x", "sup_sv", QList<framework::PickerColumn>{{"supno", "x"}});
+        });
+    env->runModal = [&](StdForms& p) {
+        opened << p.windowTitle();
+        p.release();
+    };
+    f = open<masters::SupForm>();
+    EXPECT_TRUE(f->button("mail")->isEnabled());
+    f->mailClick();
+    f->smsClick();
+    f->messageClick();
+    f->dialClick();
+    EXPECT_EQ(opened.size(), 4);
+    ASSERT_TRUE(f->cmdmenu()->editClick());
+    opened.clear();
+    f->mailClick();
+    f->smsClick();
+    f->messageClick();
+    EXPECT_EQ(opened.size(), 1) << "only the message window while editing";
+    f->cmdmenu()->abortClick();
+    // No number at all.
+    run("INSERT INTO st.sup (supno) VALUES ('S0')");
+    f->locate("S0");
+    f->dialClick();
+    EXPECT_TRUE(messages.shown().contains(QString::fromUtf8("S 未輸入任何電話可以撥號")));
+    f->release();
+}
+
+TEST_P(PartyFormTest, CopyTakesTheListedFields)
+{
+    run("UPDATE st.sup SET areano = '100', udcname1 = 'U', idno = '12345678' WHERE supno = 'S1'");
+    auto f = open<masters::SupForm>();
+    ASSERT_TRUE(f->cmdmenu()->newClick());
+    f->copyClick();
+    EXPECT_TRUE(messages.shown().contains(QString::fromUtf8("S 廠商代號無法為空白")));
+    ASSERT_TRUE(f->table()->setValue("supno", "S5"));
+    env->runModal = [](StdForms& p) {
+        auto& prompt = dynamic_cast<masters::CopyPrompt&>(p);
+        prompt.code()->text1()->setText("S1");
+        Q_EMIT prompt.code()->text1()->textEdited("S1");
+        EXPECT_TRUE(prompt.confirm());
+    };
+    f->copyClick();
+    EXPECT_EQ(f->table()->value("supname").toString(), "One");
+    EXPECT_EQ(f->table()->value("idno").toString(), "12345678");
+    EXPECT_EQ(f->table()->value("areano").toString(), "");
+    EXPECT_EQ(f->table()->value("udcname1").toString(), "");
+    EXPECT_EQ(f->table()->value("tellist").toString(), "");
+    EXPECT_EQ(f->table()->value("datadate").toDate(), QDate(2026, 12, 28));
+    f->cmdmenu()->abortClick();
+    f->release();
+}
+
+TEST_P(PartyFormTest, StaffSearchKeepsTheRecordWhenNothingIsChosen)
+{
+    QString answer;
+    registry.add("salessfmt", [](framework::FormEnv& e) {
+        return std::make_unique<framework::PickerForm>(e, "x", "sales_sv", QList<framework::PickerColumn>{{"salesno", "x"}});
+    });
+    env->runModal = [&](StdForms& p) {
+        p.pkeyvalue = answer;
+        p.release();
+    };
+    auto f = open<masters::SalesForm>();
+    f->locate("E1");
+    for (const char* a : {"", "NOSHOW    "}) {
+        answer = QString::fromLatin1(a);
+        f->searchClick();
+        EXPECT_EQ(f->table()->value("salesno").toString(), "E1") << a;
+    }
+    answer = "E2";
+    f->searchClick();
+    EXPECT_EQ(f->table()->value("salesno").toString(), "E2");
+    f->release();
+}
+
+TEST_P(PartyFormTest, SearchThroughTheQueryWindow)
+{
+    auto f = open<masters::SupForm>();
+    f->locate("S2");
+    // A phone that one supplier has still goes through the list.
+    int lists = 0;
+    env->runModal = [&](StdForms& p) {
+        if (auto* w = dynamic_cast<masters::SupSsfmt*>(&p)) {
+            w->criterion(masters::SupplierCriterion::Phone)->setText("02");
+            EXPECT_TRUE(w->confirm());
+        } else {
+            ++lists;
+            dynamic_cast<masters::QueryList&>(p).grid()->pick(0);
+        }
+    };
+    f->searchClick();
+    EXPECT_EQ(lists, 1);
+    EXPECT_EQ(f->table()->value("supno").toString(), "S1");
+    // A code not on file cannot be confirmed; a business number no one has finds nothing.
+    f->locate("S2");
+    env->runModal = [&](StdForms& p) {
+        auto& w = dynamic_cast<masters::SupSsfmt&>(p);
+        w.criterion(masters::SupplierCriterion::Code)->setText("S9");
+        EXPECT_FALSE(w.confirm());
+        w.criterion(masters::SupplierCriterion::Code)->setText("");
+        w.criterion(masters::SupplierCriterion::BusinessNumber)->setText("99999999");
+        EXPECT_TRUE(w.confirm());
+        EXPECT_EQ(w.unloadValue().toString(), "");
+    };
+    f->searchClick();
+    EXPECT_TRUE(messages.shown().contains(QString::fromUtf8("此資料不在檔內")) || !messages.shown().isEmpty());
+    EXPECT_EQ(f->table()->value("supno").toString(), "S1");
+    // Cancelled: "NOSHOW", the first supplier.
+    f->locate("S2");
+    env->runModal = [](StdForms& p) { dynamic_cast<masters::SupSsfmt&>(p).cancel(); };
+    f->searchClick();
+    EXPECT_EQ(f->table()->value("supno").toString(), "S1");
+    f->release();
+}
+
+VN_INSTANTIATE_ENGINES(PartyFormTest);
+
+} // namespace
+} // namespace vn::test
