@@ -1,4 +1,7 @@
+#include "masters/customerpickers.h"
+#include "masters/kindscreens.h"
 #include "masters/masterscreens.h"
+#include "masters/staffpickers.h"
 
 #include "framework/registry.h"
 
@@ -6,7 +9,9 @@ namespace vn::masters {
 
 void registerCustomerScreens(framework::ScreenRegistry& registry)
 {
-    (void)registry;
+    registerCustomerPickers(registry);
+    registerStaffPickers(registry);
+    registerKindScreens(registry);
 }
 
 } // namespace vn::masters
