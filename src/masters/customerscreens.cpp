@@ -1,4 +1,5 @@
 #include "masters/customerpickers.h"
+#include "masters/customerscreen.h"
 #include "masters/kindscreens.h"
 #include "masters/masterscreens.h"
 #include "masters/staffpickers.h"
@@ -9,6 +10,7 @@ namespace vn::masters {
 
 void registerCustomerScreens(framework::ScreenRegistry& registry)
 {
+    registerCustomerMaster(registry);
     registerCustomerPickers(registry);
     registerStaffPickers(registry);
     registerKindScreens(registry);

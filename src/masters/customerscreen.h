@@ -1,0 +1,90 @@
+#pragma once
+// `ctm`, the customer master screen: the customer with its work history,
+// relations and contact log as one document, the visits of the customer
+// shown, the header commands and the pages of the record. Its rules live
+// in customers.h; the screen only binds them to controls.
+
+#include "framework/stdforms.h"
+#include "store/documentset.h"
+
+class QFormLayout;
+class QPushButton;
+class QTableView;
+
+namespace vn::framework {
+class CmdMenu;
+class FPointer;
+class FGetKey;
+class EntryEdit;
+class XBrowse;
+class ScreenRegistry;
+} // namespace vn::framework
+
+namespace vn::masters {
+
+class CtmForm : public framework::StdForms {
+    Q_OBJECT
+public:
+    explicit CtmForm(framework::FormEnv& env);
+
+    store::DocumentSet& document() { return m_document; }
+    store::Cursor* customer() const { return m_document.header(); }
+    store::Cursor* list(int index) const { return m_document.lines(index); }
+    store::Cursor* visits() const;
+    framework::CmdMenu* cmdmenu() const { return m_cmdmenu; }
+    framework::FPointer* fpointer() const { return m_fpointer; }
+    framework::FGetKey* number() const { return m_number; }
+    framework::EntryEdit* field(const QString& name) const;
+    QPushButton* addressButton(int index) const { return m_addressButtons.value(index); }
+    QPushButton* command(const QString& name) const;
+
+    // Shows the customer whose number is `number` (trailing blanks ignored),
+    // or the first one when there is none.
+    bool showCustomer(const QString& number);
+
+    // The header commands, as their buttons run them.
+    void copyClick();
+    void mailClick();
+    void smsClick();
+    void messageClick();
+    void salesClick();
+    void dialClick();
+    void historyClick();
+    // The address picker of address field `index` (0 to 4), and F4 to F9 in it.
+    void pickAddress(int index);
+    void addressKey(int index, int key);
+    // 計算: the generation from the referrer.
+    void computeGeneration();
+    // Leaving 客戶名稱 and 身份證號.
+    void nameLeft();
+    void idLeft();
+
+    // What the dial button lists, for the dial window.
+    QStringList lastDialList;
+
+protected:
+    store::Status openData() override;
+    void afterStart(const QVariantList& args) override;
+
+private:
+    void buildPages();
+    void addressButtonsOn(bool on);
+    void commandsFollowMode();
+    bool beforeSave();
+    bool addingOrEditing() const { return pcondflag == 1 || pcondflag == 3; }
+    framework::EntryEdit* addEntry(QWidget* page, QFormLayout* form, const char* field, const char* caption);
+
+    store::DocumentSet m_document;
+    framework::CmdMenu* m_cmdmenu;
+    framework::FPointer* m_fpointer;
+    framework::FGetKey* m_number;
+    QHash<QString, framework::EntryEdit*> m_fields;
+    QList<QPushButton*> m_addressButtons;
+    QHash<QString, QPushButton*> m_commands;
+    QList<framework::XBrowse*> m_grids;
+    QTableView* m_visitGrid = nullptr;
+};
+
+void registerCustomerMaster(framework::ScreenRegistry& registry);
+
+} // namespace vn::masters
