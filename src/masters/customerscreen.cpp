@@ -1,5 +1,6 @@
 #include "masters/customerscreen.h"
 
+#include "core/cp950.h"
 #include "core/messages.h"
 #include "core/settingpositions.h"
 #include "framework/browselist.h"
@@ -13,11 +14,15 @@
 #include "framework/registry.h"
 #include "framework/xbrowse.h"
 #include "masters/customers.h"
+#include "masters/customerwindows.h"
+#include "schema/rg.h"
 #include "store/store.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -28,7 +33,7 @@ namespace vn::masters {
 
 namespace {
 
-const QString kVisits = QStringLiteral("visias_lv");
+const QString kVisits = QStringLiteral("ctm_visits");
 // Positions of setting 5: the mail and SMS wizards.
 constexpr int kMailWizard = 93;
 constexpr int kSmsWizard = 51;
@@ -107,6 +112,46 @@ private:
     QString m_ctmno;
     QTableView* m_grid;
     QStandardItemModel* m_model;
+};
+
+// The visits of the customer shown, with the doctor's name, oldest first.
+store::ViewDef visitsView()
+{
+    return store::ViewBuilder("rg", "ctm_visits", "rg.visias")
+        .from("rg.visias LEFT JOIN st.sales ON sales.salesno = visias.salesno")
+        .where("visias.ctmno = :ctm_v.ctmno")
+        .field("tradeno", "C(10)", "visias.tradeno")
+        .fieldsOf(vn::schema::MakeTable_VISIAS(), {"datadate"})
+        .field("tradetime", "C(20)", "visias.tradetime")
+        .field("rtradeno", "C(10)", "visias.rtradeno")
+        .field("ctradeno", "C(10)", "visias.ctradeno")
+        .field("salesno", "C(10)", "visias.salesno")
+        .field("salesname", "C(10)", "COALESCE(sales.salesname, '')")
+        .field("desc1", "M", "visias.desc1")
+        .field("desc2", "M", "visias.desc2")
+        .field("remark", "M", "visias.remark")
+        .orderBy("datadate")
+        .build();
+}
+
+// The visit list's headings; the three texts show their first 100 bytes.
+class VisitModel : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        static const QStringList headings{"看診單號", "日期", "時間", "掛號單號", "訂單單號", "醫生代號", "醫生姓名", "主診", "處置", "備註"};
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section < headings.size())
+            return headings[section];
+        return QIdentityProxyModel::headerData(section, o, role);
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const QVariant v = QIdentityProxyModel::data(index, role);
+        if (role == Qt::DisplayRole && index.column() >= 7)
+            return core::leftCp950(v.toString(), 100);
+        return v;
+    }
 };
 
 // Opens a screen of another area by its name, when it is registered.
@@ -287,9 +332,13 @@ void CtmForm::buildPages()
         auto* v = new QVBoxLayout(page);
         if (QString::fromLatin1(view) == u"ctmitemb_v") {
             auto* top = new QFormLayout;
-            auto* referrer = new framework::STextBox(QStringLiteral("parentno"), page);
-            m_fields.insert(QStringLiteral("parentno"), referrer);
-            top->addRow(QStringLiteral("介紹人代號"), referrer);
+            // The referrer: a customer number on file, or blank.
+            m_referrer = new framework::BGetKey(QStringLiteral("parentno"), page);
+            m_referrer->rule.pexitcond = [](const QString& v) { return v.trimmed().isEmpty(); };
+            m_referrerName = new QLabel(page);
+            m_referrerName->setObjectName(QStringLiteral("parentname"));
+            top->addRow(QStringLiteral("介紹人代號"), m_referrer);
+            top->addRow(QStringLiteral("名　　稱"), m_referrerName);
             auto* agnation = new framework::STextBox(QStringLiteral("agnation"), page);
             m_fields.insert(QStringLiteral("agnation"), agnation);
             top->addRow(QStringLiteral("關　　係"), agnation);
@@ -305,7 +354,17 @@ void CtmForm::buildPages()
         if (QString::fromLatin1(view) == u"ctmitemc_v") {
             auto* top = new QFormLayout;
             addEntry(page, top, "nextdate", "下次聯絡日")->options.penablecalendar = true;
+            auto* buttons = new QHBoxLayout;
+            for (auto [name, window] : {std::pair{"memobtn", "recform_uv"}, std::pair{"attachbtn", "ctmitemcphoto"}}) {
+                auto* b = new QPushButton(QStringLiteral("內容"), page);
+                b->setObjectName(QString::fromLatin1(name));
+                b->setToolTip(QString::fromLatin1(name) == u"memobtn" ? QStringLiteral("詳細內容") : QStringLiteral("附件"));
+                const QString w = QString::fromLatin1(window);
+                connect(b, &QPushButton::clicked, this, [this, w] { openContactWindow(w); });
+                buttons->addWidget(b);
+            }
             v->addLayout(top);
+            v->addLayout(buttons);
         }
         auto* grid = new framework::XBrowse(*this, page, QStringLiteral("xbrowse") + QString::number(m_grids.size() + 1));
         grid->pbrowselect = QString::fromLatin1(view);
@@ -327,7 +386,12 @@ void CtmForm::buildPages()
     // 照片, 就診紀錄, 就診資料.
     QWidget* photo = pages->addPage(QStringLiteral("照　　片"));
     auto* photoForm = new QFormLayout(photo);
-    addEntry(photo, photoForm, "cphoto", g().english() ? "ImagePath" : "照片檔名")->options.penablephoto = false;
+    framework::EntryEdit* photoPath = addEntry(photo, photoForm, "cphoto", g().english() ? "ImagePath" : "照片檔名");
+    photoPath->setReadOnly(true);
+    auto* choosePhoto = new QPushButton(QStringLiteral("選擇"), photo);
+    choosePhoto->setObjectName(QStringLiteral("photobtn"));
+    connect(choosePhoto, &QPushButton::clicked, this, &CtmForm::choosePhoto);
+    photoForm->addRow(QString(), choosePhoto);
     QWidget* visitPage = pages->addPage(QStringLiteral("就診紀錄"));
     auto* visitLayout = new QVBoxLayout(visitPage);
     auto* visitTop = new QFormLayout;
@@ -366,10 +430,12 @@ store::Status CtmForm::openData()
 {
     if (store::Status s = m_document.open(); !s)
         return s;
-    auto v = session().openView(kVisits, store::Buffering::None);
+    auto v = session().openViewDef(visitsView(), store::Buffering::None);
     if (!v)
         return v.status();
-    m_visitGrid->setModel(*v);
+    auto* visitModel = new VisitModel(m_visitGrid);
+    visitModel->setSourceModel(*v);
+    m_visitGrid->setModel(visitModel);
     framework::fitColumns(m_visitGrid);
     session().select(QStringLiteral("ctm_v"));
     // The visits follow the customer shown.
@@ -387,9 +453,21 @@ store::Status CtmForm::openData()
          {"defposin", "職務"}, {"befrem", "備註"}},
         {{"line_no", "項次"}, {"atten", "親友名稱"}, {"relation", "關係"}, {"posiname", "職稱"}, {"tel1", "電話"}, {"telext", "分機"},
          {"mobtel", "行動"}, {"rem", "備註"}},
-        {{"line_no", "項次"}, {"recdate", "洽談日期"}, {"salesno", "負責業務"}, {"salesname", "業務名稱"}, {"atten", "聯  絡  人"},
-         {"wkcond", "處理狀況"}, {"artype", "到府拜訪"}, {"rnote", "洽談摘要"}},
+        {{"line_no", "項次"}, {"recdate", "洽談日期"}, {"salesno", "負責業務", staffLookup()}, {"salesname", "業務名稱"},
+         {"atten", "聯  絡  人"}, {"wkcond", "處理狀況"}, {"artype", "到府拜訪"}, {"rnote", "洽談摘要"}},
     };
+    // Leaving 負責業務 writes that staff member's name into the row.
+    connect(list(2), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        store::Cursor* log = list(2);
+        const int column = log->fieldIndex(QStringLiteral("salesno"));
+        if (column < from.column() || column > to.column())
+            return;
+        for (int row = from.row(); row <= to.row(); ++row)
+            showFailure(fillStaffName(*log, row));
+    });
+    m_referrer->bind(QStringLiteral("ctm_v"), QStringLiteral("parentno"));
+    connect(this, &StdForms::refreshed, this, &CtmForm::showReferrerName);
+    connect(customer(), &store::Cursor::currentRowChanged, this, &CtmForm::showReferrerName);
     for (int i = 0; i < m_grids.size(); ++i)
         m_grids[i]->setColumns(columns[i]);
     return store::Status::ok();
@@ -623,8 +701,64 @@ void CtmForm::idLeft()
         core::msgbox(g(), *warning);
 }
 
+framework::LookupSpec CtmForm::staffLookup()
+{
+    framework::LookupSpec rule;
+    rule.pshowform = QStringLiteral("seeksales");
+    rule.pshowselect = QStringLiteral("sales");
+    rule.pshowkey = QStringLiteral("salesno");
+    rule.pshoworder = QStringLiteral("salesn");
+    return rule;
+}
+
+store::Status CtmForm::fillStaffName(store::Cursor& log, int row)
+{
+    const QString staff = log.valueAt(row, log.fieldIndex(QStringLiteral("salesno"))).toString().trimmed();
+    auto name = env().store.scalar(QStringLiteral("SELECT salesname FROM st.sales WHERE salesno = :s"), {{QStringLiteral("s"), staff}});
+    if (!name)
+        return name.status();
+    const QString text = name->isValid() ? name->toString() : QString();
+    const int column = log.fieldIndex(QStringLiteral("salesname"));
+    if (log.valueAt(row, column).toString() == text)
+        return store::Status::ok();
+    return log.setValueAt(row, column, text);
+}
+
+QString CtmForm::referrerName() const { return m_referrerName->text(); }
+
+void CtmForm::showReferrerName()
+{
+    const QString parent = customer() && customer()->hasCurrent() ? customer()->value(QStringLiteral("parentno")).toString().trimmed() : QString();
+    QString name;
+    if (!parent.isEmpty())
+        if (auto n = env().store.scalar(QStringLiteral("SELECT ctmname FROM st.ctm WHERE ctmno = :no"), {{QStringLiteral("no"), parent}}); n && n->isValid())
+            name = n->toString();
+    m_referrerName->setText(name);
+}
+
+void CtmForm::openContactWindow(const QString& window)
+{
+    store::Cursor* log = list(2);
+    if (!log || !log->hasCurrent())
+        return;
+    openByName(*this, window, {QVariant::fromValue(ContactRow{log, pcondflag})});
+    refreshForm();
+}
+
+void CtmForm::choosePhoto()
+{
+    if (!addingOrEditing())
+        return;
+    const QString chosen = choosePicture(*this);
+    if (chosen.isEmpty())
+        return;
+    showFailure(customer()->setValue(QStringLiteral("cphoto"), chosen));
+    refreshForm();
+}
+
 void registerCustomerMaster(framework::ScreenRegistry& registry)
 {
+    registerCustomerWindows(registry);
     registry.add(QStringLiteral("ctm"), [](framework::FormEnv& e) { return std::make_unique<CtmForm>(e); },
                  framework::MenuPosition{6, 1}, framework::Modality::Modal);
     registry.addWithArguments(QStringLiteral("lookctmprice"), [](framework::FormEnv& e, const QVariantList& args) {

@@ -8,6 +8,7 @@
 #include "store/documentset.h"
 
 class QFormLayout;
+class QLabel;
 class QPushButton;
 class QTableView;
 
@@ -15,6 +16,8 @@ namespace vn::framework {
 class CmdMenu;
 class FPointer;
 class FGetKey;
+class BGetKey;
+struct LookupSpec;
 class EntryEdit;
 class XBrowse;
 class ScreenRegistry;
@@ -59,6 +62,15 @@ public:
     void nameLeft();
     void idLeft();
 
+    // The contact log's detail and attachment windows, on its current row.
+    void openContactWindow(const QString& window);
+    // The photo page's file button.
+    void choosePhoto();
+    framework::BGetKey* referrer() const { return m_referrer; }
+    QString referrerName() const;
+    // 業務名稱 of a contact-log row from its 負責業務.
+    store::Status fillStaffName(store::Cursor& log, int row);
+
     // What the dial button lists, for the dial window.
     QStringList lastDialList;
 
@@ -68,6 +80,8 @@ protected:
 
 private:
     void buildPages();
+    void showReferrerName();
+    static framework::LookupSpec staffLookup();
     void addressButtonsOn(bool on);
     void commandsFollowMode();
     bool beforeSave();
@@ -83,6 +97,8 @@ private:
     QHash<QString, QPushButton*> m_commands;
     QList<framework::XBrowse*> m_grids;
     QTableView* m_visitGrid = nullptr;
+    framework::BGetKey* m_referrer = nullptr;
+    QLabel* m_referrerName = nullptr;
 };
 
 void registerCustomerMaster(framework::ScreenRegistry& registry);

@@ -13,6 +13,9 @@
 #include "framework/rightbutton.h"
 #include "masters/customers.h"
 #include "masters/customerscreen.h"
+#include "masters/customerwindows.h"
+
+#include <QPlainTextEdit>
 #include "store/decimal.h"
 #include "support/messages.h"
 
@@ -263,6 +266,51 @@ TEST_P(Customers, DeleteIsRefusedWhileStoredRecordsNameTheCustomer)
     EXPECT_TRUE(screen->cmdmenu()->delClick()) << msgs.shown().join("|").toStdString();
     EXPECT_EQ(count("st.ctm", "ctmno = 'C2'"), 0);
     EXPECT_EQ(count("oi.ctmitemb", "ctmno = 'C2'"), 0);
+}
+
+TEST_P(Customers, ContactLogWindowsReferrerAndStaffNames)
+{
+    test::MessageScript msgs;
+    addCustomer({{"ctmno", "C1"}, {"ctmname", "甲"}, {"datingno", 2}});
+    addCustomer({{"ctmno", "C2"}, {"parentno", "C1"}});
+    run("INSERT INTO st.sales (salesno, salesname) VALUES ('S1', '林')");
+    run("INSERT INTO oi.ctmitemc (ctmno, line_no, pkno, rmemo, recdate) VALUES ('C2', 1, 1, '舊的', '2026-01-02')");
+    auto screen = open({6, 1, "C2"});
+    EXPECT_EQ(screen->referrerName(), "甲");
+    EXPECT_EQ(screen->visits()->reccount(), 0);
+    store::Cursor* log = screen->list(2);
+    // Browsing: the detail text is read-only and nothing is taken.
+    bool readOnly = true;
+    env->runModal = [&](framework::StdForms& f) {
+        auto& w = static_cast<masters::RecFormUv&>(f);
+        EXPECT_EQ(w.memo()->isReadOnly(), readOnly);
+        w.memo()->setPlainText("改");
+        w.closeWindow();
+    };
+    screen->openContactWindow("recform_uv");
+    EXPECT_EQ(log->value("rmemo").toString(), "舊的");
+    // Editing: the text stays in the row and is saved with the customer; 計算 from the referrer.
+    ASSERT_TRUE(screen->cmdmenu()->editClick());
+    readOnly = false;
+    screen->openContactWindow("recform_uv");
+    EXPECT_EQ(log->value("rmemo").toString(), "改");
+    ASSERT_TRUE(log->setValue("salesno", "S1"));
+    EXPECT_EQ(log->value("salesname").toString(), "林");
+    screen->computeGeneration();
+    EXPECT_EQ(screen->customer()->value("datingno").value<store::Decimal>(), store::Decimal(3));
+    // An attachment path that fits neither way is refused with a message.
+    desktop.chosenFile = "/elsewhere/" + QString(40, u'x') + ".jpg";
+    env->runModal = [](framework::StdForms& f) { EXPECT_FALSE(static_cast<masters::CtmItemCPhoto&>(f).choose(1)); f.release(); };
+    screen->openContactWindow("ctmitemcphoto");
+    EXPECT_TRUE(msgs.shown().last().contains("40")) << msgs.shown().last().toStdString();
+    ASSERT_TRUE(screen->cmdmenu()->saveClick()) << msgs.shown().join("|").toStdString();
+    EXPECT_EQ(column("SELECT rmemo FROM oi.ctmitemc WHERE ctmno = 'C2'"), QStringList{"改"});
+    EXPECT_EQ(column("SELECT salesname FROM oi.ctmitemc WHERE ctmno = 'C2'"), QStringList{"林"});
+    // 計算 with a blank referrer.
+    ASSERT_TRUE(screen->cmdmenu()->editClick());
+    ASSERT_TRUE(screen->customer()->setValue("parentno", ""));
+    screen->computeGeneration();
+    EXPECT_EQ(msgs.shown().last(), "S 未輸入上層關係人代號");
 }
 
 TEST_P(Customers, PurchaseHistoryIsNewestFirstWithBlankGoodsNames)
