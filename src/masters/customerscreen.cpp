@@ -266,12 +266,19 @@ void CtmForm::buildPages()
     auto* head = new QWidget(this);
     auto* headForm = new QFormLayout(head);
     for (auto [f, c] : {std::pair{"ctmname", "客戶名稱"}, std::pair{"shortname", "簡稱"}, std::pair{"idno", "身份證號"},
-                        std::pair{"ckindno", "客戶類別"}, std::pair{"sex", "性別"}, std::pair{"birthdate", "出生日期"},
+                        std::pair{"birthdate", "出生日期"},
                         std::pair{"datadate", "建檔日期"}, std::pair{"stdate", "有效起日"}, std::pair{"enddate", "有效止日"}})
         addEntry(head, headForm, f, c);
     for (const char* d : {"birthdate", "datadate", "stdate", "enddate"})
         m_fields.value(QString::fromLatin1(d))->options.penablecalendar = true;
     m_fields.value("ctmname")->options.penablephrase = true;
+    auto* kind = new framework::Combo(QStringLiteral("ckindno"), head);
+    kind->setEditable(true);
+    headForm->addRow(QStringLiteral("客戶類別"), kind);
+    m_binds.append([kind] { kind->bind(QStringLiteral("ctm_v"), QStringLiteral("ckindno")); });
+    m_kindBox = kind;
+    headForm->addRow(QStringLiteral("性別"), option(head, "sex", {"男", "女", "法人"}));
+    headForm->addRow(QString(), check(head, "stoppoint", "不記點數"));
     layout()->addWidget(head);
 
     auto* pages = new framework::StdPage(QStringLiteral("stdpage1"), this, 0);
@@ -303,13 +310,25 @@ void CtmForm::buildPages()
     for (auto [f, c] : std::initializer_list<std::pair<const char*, const char*>>{
              {"ctmidno", "發票統編"}, {"age", "年齡"}, {"password", "驗  證  碼"}, {"president", "負  責  人"},
              {"attention", "聯  絡  人"}, {"tel1", "電        話"}, {"tel2", "/"}, {"mobtel", "行        動"},
-             {"fax1", "傳        真"}, {"fax2", "/ "}, {"email", "E_MAIL"}, {"paytype", "付款方式"}, {"payday", "天期票"},
+             {"fax1", "傳        真"}, {"fax2", "/ "}, {"email", "E_MAIL"}, {"payday", "天期票"},
              {"debtday", "結帳日"}, {"credit", "信用額度"}, {"usecredit", "使用額度"}, {"prepay", "預收餘額"},
              {"pointqty", "點數餘額"}, {"cardno", "會員卡號"}, {"discrate", "折       數"}, {"outside", "盤商等級"},
              {"areano", "郵遞區號"}, {"placeno", "區  域  別"}, {"countryno", "國  家  別"}, {"taccount", "帳        號"},
-             {"bltype", "血　　型"}, {"height", "身        高"}, {"weight", "體        重"}, {"lineid", "Line ID"},
-             {"salesno", "業務代號"}, {"rem", "備        註"}})
+             {"height", "身        高"}, {"weight", "體        重"}, {"lineid", "Line ID"}, {"rem", "備        註"}})
         addEntry(basic, basicForm, f, c);
+    basicForm->addRow(QStringLiteral("付款方式"), option(basic, "paytype", {"貨到", "月結"}));
+    auto* blood = new framework::Combo(QStringLiteral("bltype"), basic);
+    blood->addItems(QStringLiteral("A,B,AB,O,RH-,RH+,其他").split(u','));
+    basicForm->addRow(QStringLiteral("血　　型"), blood);
+    m_binds.append([blood] { blood->bind(QStringLiteral("ctm_v"), QStringLiteral("bltype")); });
+    // 業務代號: every staff member (number and name); a number may also be typed.
+    m_staffBox = new framework::Combo(QStringLiteral("salesno"), basic);
+    m_staffBox->setEditable(true);
+    basicForm->addRow(QStringLiteral("業務代號"), m_staffBox);
+    m_binds.append([this] { m_staffBox->bind(QStringLiteral("ctm_v"), QStringLiteral("salesno")); });
+    m_staffName = new QLabel(basic);
+    m_staffName->setObjectName(QStringLiteral("salesname"));
+    basicForm->addRow(QStringLiteral("業務名稱"), m_staffName);
     // Balances are moved by other subsystems only.
     for (const char* f : {"usecredit", "prepay", "pointqty"})
         m_fields.value(QString::fromLatin1(f))->setReadOnly(true);
@@ -407,8 +426,7 @@ void CtmForm::buildPages()
     const QStringList items{"胸        部：", "心        臟：", "左側乳房：", "右側乳房：", "腹        部：", "四        肢：", "其他異常："};
     for (int i = 0; i < items.size(); ++i) {
         const QString mark = i == 0 ? QStringLiteral("if_abnormal") : QStringLiteral("if_abnormal") + QString::number(i);
-        auto* e = new framework::STextBox(mark, medical);
-        m_fields.insert(mark, e);
+        QWidget* e = option(medical, mark.toLatin1().constData(), {"無明顯異常", "異常"});
         auto* d = new framework::STextBox(QStringLiteral("description") + QString::number(i + 1), medical);
         m_fields.insert(d->objectName(), d);
         auto* row = new QWidget(medical);
@@ -419,7 +437,32 @@ void CtmForm::buildPages()
         medicalForm->addRow(items[i], row);
     }
     // 藥物過敏史 stands beside `allergy`, 過敏反應 beside `hallergy`.
-    for (auto [f, c] : {std::pair{"allergymk", "藥物過敏史："}, std::pair{"allergy", "藥物過敏"}, std::pair{"hallergy", "過敏反應"},
+    auto* sources = new QHBoxLayout;
+    for (auto [f, c] : {std::pair{"imsmk1", "報章、DM(文宣)"}, std::pair{"imsmk2", "書籍"}, std::pair{"imsmk3", "網路"}, std::pair{"imsmk4", "親友介紹"}})
+        sources->addWidget(check(medical, f, c));
+    medicalForm->addRow(QStringLiteral("從何處得知診所訊息："), sources);
+    addEntry(medical, medicalForm, "rename", "姓名：")->options.penablephrase = true;
+    const QStringList history{"高血壓", "腎病", "牙周病", "心血管疾病", "糖尿病", "中風", "B 型肝炎", "消化性潰瘍", "高血脂症", "慢性呼吸道疾病",
+                              "其他疾病", "助聽器", "齲齒", "牙結石", "牙周病", "口腔黏膜病變"};
+    auto* historyBox = new QGridLayout;
+    for (int k = 1; k <= 16; ++k)
+    {
+        const QByteArray field = QByteArray("mhmk") + QByteArray::number(k);
+        const QByteArray caption = history[k - 1].toUtf8();
+        historyBox->addWidget(check(medical, field.constData(), caption.constData()), (k - 1) / 4, (k - 1) % 4);
+    }
+    medicalForm->addRow(QStringLiteral("疾  病  史"), historyBox);
+    medicalForm->addRow(QStringLiteral("是否規則："), option(medical, "if_rule", {"是", "否"}));
+    for (auto [f, side, c] : {std::tuple{"cataract", "cadirect", "白內障"}, std::tuple{"glaucoma", "gldirect", "青光眼"}, std::tuple{"retina", "redirect", "視網膜剝離"}}) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(check(medical, f, c));
+        row->addWidget(option(medical, side, {"左", "右"}));
+        medicalForm->addRow(QStringLiteral("眼睛："), row);
+    }
+    medicalForm->addRow(QStringLiteral("頸淋巴腫大："), option(medical, "nlymph", {"無", "有"}));
+    medicalForm->addRow(QStringLiteral("甲  狀  腺："), option(medical, "thyroid", {"腫大", "結節", "亢進", "低下"}));
+    medicalForm->addRow(QString(), check(medical, "allergymk", "藥物過敏史："));
+    for (auto [f, c] : {std::pair{"allergy", "藥物過敏"}, std::pair{"hallergy", "過敏反應"},
                         std::pair{"cdrag", "目前正在服用的藥物："}, std::pair{"mhoth", "其他疾病："}, std::pair{"bpressure", "血壓："},
                         std::pair{"pulse", "脈搏："}, std::pair{"padate", "病人影像日期"}, std::pair{"eegdate", "EEG錄影日期"},
                         std::pair{"gedate", "GE224日期"}, std::pair{"chdate", "異動日期"}})
@@ -466,6 +509,10 @@ store::Status CtmForm::openData()
             showFailure(fillStaffName(*log, row));
     });
     m_referrer->bind(QStringLiteral("ctm_v"), QStringLiteral("parentno"));
+    fillChoices();
+    for (const auto& bind : m_binds)
+        bind();
+    connect(this, &StdForms::refreshed, this, &CtmForm::showStaffName);
     connect(this, &StdForms::refreshed, this, &CtmForm::showReferrerName);
     connect(customer(), &store::Cursor::currentRowChanged, this, &CtmForm::showReferrerName);
     for (int i = 0; i < m_grids.size(); ++i)
@@ -699,6 +746,47 @@ void CtmForm::idLeft()
         return;
     if (!warning->isEmpty())
         core::msgbox(g(), *warning);
+}
+
+QWidget* CtmForm::option(QWidget* page, const char* field, const QStringList& captions)
+{
+    auto* box = new framework::OpKey(QString::fromLatin1(field), page, 0);
+    for (const QString& c : captions)
+        box->addOption(c);
+    m_binds.append([box, f = QString::fromLatin1(field)] { box->bind(QStringLiteral("ctm_v"), f); });
+    return box;
+}
+
+QWidget* CtmForm::check(QWidget* page, const char* field, const char* caption)
+{
+    auto* box = new framework::ChkBox(QString::fromLatin1(field), page, QString::fromUtf8(caption));
+    m_binds.append([box, f = QString::fromLatin1(field)] { box->bind(QStringLiteral("ctm_v"), f); });
+    return box;
+}
+
+void CtmForm::fillChoices()
+{
+    // The kinds by code, the staff by number (the name shows beside the box).
+    m_kindBox->clear();
+    if (auto q = env().store.exec(QStringLiteral("SELECT ckindno FROM st.ckind ORDER BY ckindno")))
+        while (q->next())
+            m_kindBox->addItem(q->value(0).toString());
+    m_staffBox->clear();
+    if (auto q = env().store.exec(QStringLiteral("SELECT salesno, salesname FROM st.sales ORDER BY salesno")))
+        while (q->next()) {
+            m_staffBox->addItem(q->value(0).toString());
+            m_staffBox->setItemData(m_staffBox->count() - 1, q->value(1).toString(), Qt::ToolTipRole);
+        }
+}
+
+void CtmForm::showStaffName()
+{
+    const QString staff = customer() && customer()->hasCurrent() ? customer()->value(QStringLiteral("salesno")).toString().trimmed() : QString();
+    QString name;
+    if (!staff.isEmpty())
+        if (auto n = env().store.scalar(QStringLiteral("SELECT salesname FROM st.sales WHERE salesno = :s"), {{QStringLiteral("s"), staff}}); n && n->isValid())
+            name = n->toString();
+    m_staffName->setText(name);
 }
 
 framework::LookupSpec CtmForm::staffLookup()

@@ -17,6 +17,7 @@ class CmdMenu;
 class FPointer;
 class FGetKey;
 class BGetKey;
+class Combo;
 struct LookupSpec;
 class EntryEdit;
 class XBrowse;
@@ -81,6 +82,11 @@ protected:
 private:
     void buildPages();
     void showReferrerName();
+    void showStaffName();
+    void fillChoices();
+    // An option group and a check box on a field of the customer.
+    QWidget* option(QWidget* page, const char* field, const QStringList& captions);
+    QWidget* check(QWidget* page, const char* field, const char* caption);
     static framework::LookupSpec staffLookup();
     void addressButtonsOn(bool on);
     void commandsFollowMode();
@@ -99,6 +105,10 @@ private:
     QTableView* m_visitGrid = nullptr;
     framework::BGetKey* m_referrer = nullptr;
     QLabel* m_referrerName = nullptr;
+    framework::Combo* m_kindBox = nullptr;
+    framework::Combo* m_staffBox = nullptr;
+    QLabel* m_staffName = nullptr;
+    QList<std::function<void()>> m_binds;
 };
 
 void registerCustomerMaster(framework::ScreenRegistry& registry);

@@ -8,6 +8,7 @@
 
 #include "core/settingpositions.h"
 #include "framework/cmdmenu.h"
+#include "framework/controls.h"
 #include "framework/fpointer.h"
 #include "framework/lookup.h"
 #include "framework/rightbutton.h"
@@ -15,6 +16,7 @@
 #include "masters/customerscreen.h"
 #include "masters/customerwindows.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include "store/decimal.h"
 #include "support/messages.h"
@@ -311,6 +313,32 @@ TEST_P(Customers, ContactLogWindowsReferrerAndStaffNames)
     ASSERT_TRUE(screen->customer()->setValue("parentno", ""));
     screen->computeGeneration();
     EXPECT_EQ(msgs.shown().last(), "S 未輸入上層關係人代號");
+}
+
+TEST_P(Customers, PagesBindTheirMarksAndCaptions)
+{
+    test::MessageScript msgs;
+    g.setmark("6", 1, QString::fromUtf8("身高體重") + QString(16, u' ') + QString(20, u' '));
+    run("INSERT INTO st.ckind (line_no, ckindno) VALUES (1, 'VIP'), (2, 'A級')");
+    addCustomer({{"ctmno", "C1"}, {"sex", 2}});
+    auto screen = open({6, 1, "C1"});
+    QStringList captions;
+    for (auto* label : screen->findChildren<QLabel*>())
+        captions.append(label->text());
+    EXPECT_TRUE(captions.contains("1 身高體重"));
+    EXPECT_TRUE(captions.contains("2 "));
+    auto* kinds = screen->findChild<framework::Combo*>("ckindno");
+    ASSERT_NE(kinds, nullptr);
+    EXPECT_EQ(kinds->itemText(0), "A級");   // by code
+    auto* sex = screen->findChild<framework::OpKey*>("sex");
+    ASSERT_NE(sex, nullptr);
+    EXPECT_EQ(sex->value(), 2);
+    ASSERT_TRUE(screen->cmdmenu()->editClick());
+    auto* pressure = screen->findChild<framework::ChkBox*>("mhmk1");
+    ASSERT_NE(pressure, nullptr);
+    pressure->click();
+    ASSERT_TRUE(screen->cmdmenu()->saveClick()) << msgs.shown().join("|").toStdString();
+    EXPECT_EQ(count("st.ctm", "ctmno = 'C1' AND mhmk1 = 1 AND sex = 2"), 1);
 }
 
 TEST_P(Customers, PurchaseHistoryIsNewestFirstWithBlankGoodsNames)
