@@ -118,6 +118,18 @@ TEST_P(Customers, OpensOnTheCustomerAskedForWithItsOwnRights)
             }
         }
     }
+    // Through the registry, as the caller-ID pop-up and the clinic open it: the master's own rights.
+    QString shown, rights;
+    env->runModal = [&](framework::StdForms& f) {
+        shown = static_cast<CtmForm&>(f).customer()->value("ctmno").toString();
+        rights = f.puserright;
+    };
+    for (const QVariantList& args : {QVariantList{3, 1, "C3"}, QVariantList{QString(), QString(), "C3"}}) {
+        registry.openModal(*env, "ctm", args);
+        EXPECT_EQ(shown, "C3");
+        EXPECT_EQ(rights, "1101111111");
+    }
+    env->runModal = {};
     // The visits follow the customer shown, oldest first.
     g.rightsMode = core::Globals::RightsMode::PasswordsOff;
     auto screen = open({6, 1, "C2"});
@@ -125,6 +137,10 @@ TEST_P(Customers, OpensOnTheCustomerAskedForWithItsOwnRights)
     ASSERT_TRUE(screen->fpointer()->nextClick());
     EXPECT_EQ(screen->visits()->reccount(), 1);
     EXPECT_TRUE(screen->fpointer()->browbtn()->isForbidden());   // no browse list registered
+    // Closing lets the desktop's caller-ID poll run again.
+    g._xtelstatus = 1;
+    screen->cmdmenu()->closeClick();
+    EXPECT_EQ(g._xtelstatus, 0);
 }
 
 TEST(CustomerRules, CutsKeysAndDialLists)
