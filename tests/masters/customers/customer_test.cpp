@@ -17,6 +17,7 @@
 #include "masters/customerwindows.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include "store/decimal.h"
 #include "support/messages.h"
@@ -355,6 +356,32 @@ TEST_P(Customers, PagesBindTheirMarksAndCaptions)
     pressure->click();
     ASSERT_TRUE(screen->cmdmenu()->saveClick()) << msgs.shown().join("|").toStdString();
     EXPECT_EQ(count("st.ctm", "ctmno = 'C1' AND mhmk1 = 1 AND sex = 2"), 1);
+}
+
+TEST_P(Customers, AddressButtonsFollowTheModeAndAppendThePickersText)
+{
+    test::MessageScript msgs;
+    addCustomer({{"ctmno", "C1"}, {"addressc", " 台北市 "}});
+    {
+        // No address picker registered: the buttons stay off even while editing.
+        auto screen = open({6, 1, "C1"});
+        ASSERT_TRUE(screen->cmdmenu()->editClick());
+        EXPECT_FALSE(screen->addressButton(1)->isEnabled());
+        screen->cmdmenu()->abortClick();
+    }
+    registry.add("getaddr", [](framework::FormEnv& e) { return std::make_unique<framework::StdForms>(e); });
+    env->runModal = [](framework::StdForms& f) { f.pkeyvalue = " 中正區 "; };
+    auto screen = open({6, 1, "C1"});
+    EXPECT_FALSE(screen->addressButton(1)->isEnabled());
+    ASSERT_TRUE(screen->cmdmenu()->editClick());
+    EXPECT_TRUE(screen->addressButton(1)->isEnabled());
+    screen->pickAddress(1);
+    EXPECT_EQ(screen->customer()->value("addressc").toString(), "台北市中正區");
+    screen->addressKey(2, 6);   // F6 in 送貨地址 1: the company address
+    EXPECT_EQ(screen->customer()->value("addresss").toString(), "台北市中正區");
+    ASSERT_TRUE(screen->cmdmenu()->saveClick()) << msgs.shown().join("|").toStdString();
+    EXPECT_FALSE(screen->addressButton(1)->isEnabled());
+    EXPECT_EQ(count("st.ctm", "addressc = :a AND addresss = :a", {{"a", QString::fromUtf8("台北市中正區")}}), 1);
 }
 
 TEST_P(Customers, PurchaseHistoryIsNewestFirstWithBlankGoodsNames)
