@@ -467,6 +467,26 @@ void CtmForm::buildPages()
                         std::pair{"pulse", "脈搏："}, std::pair{"padate", "病人影像日期"}, std::pair{"eegdate", "EEG錄影日期"},
                         std::pair{"gedate", "GE224日期"}, std::pair{"chdate", "異動日期"}})
         addEntry(medical, medicalForm, f, c);
+    for (const char* d : {"padate", "eegdate", "gedate", "chdate"})
+        m_fields.value(QString::fromLatin1(d))->options.penablecalendar = true;
+
+    // A calendar button beside every date; it works only while adding or editing.
+    for (auto it = m_fields.begin(); it != m_fields.end(); ++it) {
+        framework::EntryEdit* e = it.value();
+        auto* form = e->options.penablecalendar && e->parentWidget() ? qobject_cast<QFormLayout*>(e->parentWidget()->layout()) : nullptr;
+        if (!form)
+            continue;
+        auto* box = new QWidget(e->parentWidget());
+        delete form->replaceWidget(e, box);
+        auto* h = new QHBoxLayout(box);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(e, 1);
+        auto* b = new QPushButton(QStringLiteral("..."), box);
+        b->setObjectName(QStringLiteral("cale_") + it.key());
+        b->setToolTip(QStringLiteral("萬年曆"));
+        h->addWidget(b);
+        connect(b, &QPushButton::clicked, e, &framework::EntryEdit::pick);
+    }
 }
 
 store::Status CtmForm::openData()

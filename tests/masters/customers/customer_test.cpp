@@ -384,6 +384,27 @@ TEST_P(Customers, AddressButtonsFollowTheModeAndAppendThePickersText)
     EXPECT_EQ(count("st.ctm", "addressc = :a AND addresss = :a", {{"a", QString::fromUtf8("台北市中正區")}}), 1);
 }
 
+TEST_P(Customers, CalendarButtonsWorkOnlyWhileEditing)
+{
+    test::MessageScript msgs;
+    addCustomer({{"ctmno", "C1"}});
+    int opened = 0;
+    registry.add("vncalendar", [](framework::FormEnv& e) { return std::make_unique<framework::StdForms>(e); });
+    env->runModal = [&](framework::StdForms& f) {
+        ++opened;
+        f.pkeyvalue = QDate(2000, 2, 29);
+    };
+    auto screen = open({6, 1, "C1"});
+    auto* button = screen->findChild<QPushButton*>("cale_birthdate");
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_EQ(opened, 0);
+    ASSERT_TRUE(screen->cmdmenu()->editClick());
+    button->click();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(screen->customer()->value("birthdate").toDate(), QDate(2000, 2, 29));
+}
+
 TEST_P(Customers, PurchaseHistoryIsNewestFirstWithBlankGoodsNames)
 {
     run("INSERT INTO st.goods (goodno, goodname, unit) VALUES ('G1', '面膜', '盒')");
