@@ -82,9 +82,12 @@ CtmSfmt::CtmSfmt(framework::FormEnv& env) : StdForms(env)
         {"idno", "身份證號"}, {"tel1", "電        話"}, {"mobtel", "行　　動"},
         {"ctmname", "客戶名稱"}, {"addressc", "公司地址"}, {"cardno", "卡　　號"},
     };
+    // Box lengths count bytes, as the fields do.
+    const QList<int> lengths{8, 20, 50, 60, 60, 30};
     int row = 1;
     for (auto [field, caption] : boxes) {
         auto* box = new framework::GetKey(QStringLiteral("getkey") + QString::number(row), this, QString::fromUtf8(caption));
+        limitBytes(box->text1(), lengths.value(row - 1));
         layout->addWidget(box, row++, 0, 1, 2);
         m_boxes.append({QString::fromLatin1(field), box->text1()});
         connect(box->text1(), &QLineEdit::textChanged, this, &CtmSfmt::criterionChanged);
@@ -166,8 +169,10 @@ void CtmSfmt::cancel()
 
 void registerCustomerPickers(framework::ScreenRegistry& registry)
 {
-    registry.add(QStringLiteral("seekctm"), [](framework::FormEnv& e) {
-        return std::make_unique<framework::PickerForm>(e, QStringLiteral("客戶查詢視窗"), QStringLiteral("ctm_sv"), kSeekColumns);
+    // OK on an empty list hands back a blank number.
+    registry.add(QStringLiteral("seekctm"), [](framework::FormEnv& e) -> std::unique_ptr<framework::StdForms> {
+        return pickerAnswering(std::make_unique<framework::PickerForm>(e, QStringLiteral("客戶查詢視窗"), QStringLiteral("ctm_sv"), kSeekColumns),
+                               QString(10, u' '));
     });
     for (auto [name, columns] : {std::pair{"lookctm", &kListColumns}, std::pair{"lookcsales", &kSalesListColumns}})
         registry.addWithArguments(QString::fromLatin1(name), [columns](framework::FormEnv& e, const QVariantList& args) {

@@ -1,9 +1,12 @@
 #include "masters/matchlist.h"
 
+#include "core/cp950.h"
 #include "framework/registry.h"
+#include "store/fielddef.h"
 #include "store/store.h"
 #include "store/viewquery.h"
 
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace vn::masters {
@@ -66,6 +69,26 @@ store::Status MatchList::openData()
 }
 
 void MatchList::afterStart(const QVariantList&) { pkeyvalue = m_cancelAnswer; }
+
+std::unique_ptr<framework::PickerForm> pickerAnswering(std::unique_ptr<framework::PickerForm> picker, const QString& answer)
+{
+    framework::PickerForm* p = picker.get();
+    QObject::connect(p->showgrid()->command1(), &QPushButton::clicked, p, [p, answer] {
+        if (!p->isReleased() && (!p->list() || p->list()->reccount() == 0)) {
+            p->pkeyvalue = answer;
+            p->release();
+        }
+    });
+    return picker;
+}
+
+void limitBytes(QLineEdit* box, int bytes)
+{
+    QObject::connect(box, &QLineEdit::textEdited, box, [box, bytes](const QString& text) {
+        if (store::cp950Width(text) > bytes)
+            box->setText(core::leftCp950(text, bytes));
+    });
+}
 
 QVariant openMatchList(framework::StdForms& caller, const QString& window, const MatchSet& set)
 {

@@ -6,6 +6,9 @@
 // answers the window's own blank answer.
 
 #include "framework/picker.h"
+
+#include <QLineEdit>
+#include <memory>
 #include "store/dialect.h"
 #include "store/viewdef.h"
 
@@ -41,6 +44,11 @@ private:
     QString m_cancelAnswer;
     framework::ShowGrid* m_grid;
 };
+
+// A picker whose OK on an empty list closes it with `answer`.
+std::unique_ptr<framework::PickerForm> pickerAnswering(std::unique_ptr<framework::PickerForm> picker, const QString& answer);
+// Keeps a box's text within `bytes` code-page-950 bytes as it is typed.
+void limitBytes(QLineEdit* box, int bytes);
 
 // Opens a list window over a set and answers its result.
 QVariant openMatchList(framework::StdForms& caller, const QString& window, const MatchSet& set);

@@ -50,7 +50,7 @@ SalesSfmt::SalesSfmt(framework::FormEnv& env) : StdForms(env)
     layout->addWidget(numberBox, 0, 0, 1, 2);
     auto entry = [&](int row, const char* caption, int length) {
         auto* box = new framework::GetKey(QStringLiteral("getkey") + QString::number(row), this, QString::fromUtf8(caption));
-        box->text1()->setMaxLength(length);
+        limitBytes(box->text1(), length);
         layout->addWidget(box, row, 0, 1, 2);
         return box->text1();
     };
@@ -156,8 +156,10 @@ void registerStaffPickers(framework::ScreenRegistry& registry)
         {"seekcase", "專案基本資料選擇視窗", "case_sv", {{"caseno", "專案代號"}, {"casename", "專案名稱"}}},
     };
     for (const Picker& p : pickers)
-        registry.add(QString::fromLatin1(p.name), [p](framework::FormEnv& e) {
-            return std::make_unique<framework::PickerForm>(e, QString::fromUtf8(p.caption), QString::fromLatin1(p.view), p.columns);
+        // OK on an empty list answers "NOSHOW", as a cancel does.
+        registry.add(QString::fromLatin1(p.name), [p](framework::FormEnv& e) -> std::unique_ptr<framework::StdForms> {
+            return pickerAnswering(std::make_unique<framework::PickerForm>(e, QString::fromUtf8(p.caption), QString::fromLatin1(p.view), p.columns),
+                                   QStringLiteral("NOSHOW"));
         });
     registry.add(QStringLiteral("salessfmt"), [](framework::FormEnv& e) { return std::make_unique<SalesSfmt>(e); });
     registry.addWithArguments(QStringLiteral("looksales"), [](framework::FormEnv& e, const QVariantList& args) {

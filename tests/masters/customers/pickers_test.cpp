@@ -12,6 +12,8 @@
 #include "masters/staffpickers.h"
 #include "support/messages.h"
 
+#include <QPushButton>
+
 namespace vn {
 namespace {
 
@@ -153,6 +155,15 @@ TEST_P(CustomerPickers, SeekctmListsFromTheStartKey)
     }
     env->runModal = [](framework::StdForms& f) { static_cast<framework::PickerForm&>(f).showgrid()->pick(1); };
     EXPECT_EQ(registry.openModal(*env, "seekctm", {"A1", 5, 20}).toString(), "A2001     ");
+    // OK on the empty list after the last number: a blank number; the staff picker answers "NOSHOW".
+    env->runModal = [](framework::StdForms& f) { static_cast<framework::PickerForm&>(f).showgrid()->command1()->click(); };
+    EXPECT_EQ(registry.openModal(*env, "seekctm", {"C", 5, 20}).toString(), QString(10, u' '));
+    EXPECT_EQ(registry.openModal(*env, "seeksales", {"Z", 5, 20}).toString(), "NOSHOW");
+    // Query boxes count bytes: the ID number box takes eight.
+    masters::CtmSfmt w(*env);
+    ASSERT_TRUE(w.start());
+    Q_EMIT w.box("idno")->textEdited("王小明王小");
+    EXPECT_EQ(w.box("idno")->text(), "王小明王");
 }
 VN_INSTANTIATE_ENGINES(CustomerPickers);
 
