@@ -411,6 +411,18 @@ void CtmForm::buildPages()
     choosePhoto->setObjectName(QStringLiteral("photobtn"));
     connect(choosePhoto, &QPushButton::clicked, this, &CtmForm::choosePhoto);
     photoForm->addRow(QString(), choosePhoto);
+    // The picture; a double-click opens the zoom window.
+    m_photo = new QLabel(photo);
+    m_photo->setObjectName(QStringLiteral("image1"));
+    m_photo->setMinimumSize(240, 180);
+    m_photo->installEventFilter(this);
+    photoForm->addRow(QString(), m_photo);
+    connect(this, &StdForms::refreshed, this, [this] {
+        const QString path = customer() && customer()->hasCurrent() ? customer()->value(QStringLiteral("cphoto")).toString() : QString();
+        const QString file = path.startsWith(QStringLiteral("jpg/")) ? g().picturesDir() + path.mid(3) : path;
+        const QPixmap p(file);
+        m_photo->setPixmap(p.isNull() ? QPixmap() : p.scaled(m_photo->minimumSize(), Qt::KeepAspectRatio));
+    });
     QWidget* visitPage = pages->addPage(QStringLiteral("就診紀錄"));
     auto* visitLayout = new QVBoxLayout(visitPage);
     auto* visitTop = new QFormLayout;
@@ -851,6 +863,21 @@ void CtmForm::openContactWindow(const QString& window)
         return;
     openByName(*this, window, {QVariant::fromValue(ContactRow{log, pcondflag})});
     refreshForm();
+}
+
+void CtmForm::zoomPhoto()
+{
+    const QString path = customer() && customer()->hasCurrent() ? customer()->value(QStringLiteral("cphoto")).toString() : QString();
+    openByName(*this, QStringLiteral("photobrowse"), {QStringLiteral("cphoto"), path, pcondflag});
+}
+
+bool CtmForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_photo && e->type() == QEvent::MouseButtonDblClick) {
+        zoomPhoto();
+        return true;
+    }
+    return StdForms::eventFilter(watched, e);
 }
 
 void CtmForm::choosePhoto()

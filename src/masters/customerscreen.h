@@ -65,8 +65,9 @@ public:
 
     // The contact log's detail and attachment windows, on its current row.
     void openContactWindow(const QString& window);
-    // The photo page's file button.
+    // The photo page's file button, and the zoom window its picture opens.
     void choosePhoto();
+    void zoomPhoto();
     framework::BGetKey* referrer() const { return m_referrer; }
     QString referrerName() const;
     // 業務名稱 of a contact-log row from its 負責業務.
@@ -78,6 +79,7 @@ public:
 protected:
     store::Status openData() override;
     void afterStart(const QVariantList& args) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void buildPages();
@@ -108,6 +110,7 @@ private:
     framework::Combo* m_kindBox = nullptr;
     framework::Combo* m_staffBox = nullptr;
     QLabel* m_staffName = nullptr;
+    QLabel* m_photo = nullptr;
     QList<std::function<void()>> m_binds;
 };
 

@@ -101,6 +101,17 @@ TEST_P(Customers, ContactLogWindowsReferrerAndStaffNames)
     EXPECT_TRUE(msgs.shown().last().contains("40")) << msgs.shown().last().toStdString();
     ASSERT_TRUE(screen->cmdmenu()->saveClick()) << msgs.shown().join("|").toStdString();
     EXPECT_EQ(column("SELECT rmemo FROM oi.ctmitemc WHERE ctmno = 'C2'"), QStringList{"改"});
+    // The photo's zoom window gets the field, the path and the mode.
+    QVariantList zoomArgs;
+    registry.addWithArguments("photobrowse", [&](framework::FormEnv& e, const QVariantList& args) {
+        zoomArgs = args;
+        return std::make_unique<framework::StdForms>(e);
+    });
+    env->runModal = [](framework::StdForms&) {};
+    run("UPDATE st.ctm SET cphoto = 'jpg/missing.jpg' WHERE ctmno = 'C2'");
+    ASSERT_TRUE(screen->showCustomer("C2"));
+    screen->zoomPhoto();
+    EXPECT_EQ(zoomArgs, (QVariantList{"cphoto", "jpg/missing.jpg", 2}));
     EXPECT_EQ(column("SELECT salesname FROM oi.ctmitemc WHERE ctmno = 'C2'"), QStringList{"林"});
     // 計算 with a blank referrer.
     ASSERT_TRUE(screen->cmdmenu()->editClick());
