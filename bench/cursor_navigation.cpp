@@ -3,22 +3,39 @@
 // the picker list from a typed prefix; next to the plain SQL floor of a keyed
 // one-row SELECT.
 //
+// The customer master on the same 100,000 customers, offscreen: open it on
+// its first customer with its four lists, next and last, move to a
+// searched number, the customer picker from a typed prefix, the browse
+// list's cursor; and the query window's name search next to the same
+// SELECTs run directly through the SQLite C API.
+//
 // Then a cursor over 1,000,000 voucher lines of `ga!acitem` (built by the
 // real build program) in voucher order: open and show the first row, go to
 // the last row, locate a voucher; each next to its floor, the same page read
 // by the SQLite C API on the store's own connection. The process's peak
 // memory is reported as a counter.
 #include "peakmemory.h"
+#include "framework/browselist.h"
+#include "framework/fpointer.h"
+#include "framework/picker.h"
+#include "framework/registry.h"
+#include "masters/customerpickers.h"
+#include "masters/customers.h"
+#include "masters/customerscreen.h"
+#include "masters/masterscreens.h"
 #include "schema/ga.h"
+#include "schema/oi.h"
+#include "schema/rg.h"
 #include "schema/st.h"
 #include "store/buildprogram.h"
 #include "store/datasession.h"
+#include "store/sqlitedriver.h"
 #include "store/store.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QSqlDriver>
 #include <QTemporaryDir>
 
@@ -44,8 +61,9 @@ struct Data {
         StoreConfig c;
         c.dataDir = dir.filePath(QStringLiteral("data"));
         store = std::move(Store::open(c).value());
-        DatabaseDef def{QStringLiteral("st"), {vn::schema::MakeTable_CTM}, {vn::schema::MakeView_CTM_V, vn::schema::MakeView_CTM_SV}};
-        must(runBuildProgram(*store, def, {}));
+        // The customer master's databases, as the program builds them.
+        for (const DatabaseDef& def : {vn::schema::stDefinition(), vn::schema::oiDefinition(), vn::schema::rgDefinition()})
+            must(runBuildProgram(*store, def, {}));
         must(store->run(QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname, tel1, addressc) "
                                   "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
                                   "SELECT 'C' || (1000000 + i), '客戶' || i, '02-' || (20000000 + i), '台北市中正區' || i || '號' FROM c")
@@ -66,11 +84,41 @@ struct Data {
         vouchers = vn::schema::MakeView_ACCITEM_V();
         vouchers.where.clear();
         vouchers.name = QStringLiteral("acitem_all");
-        const QVariant h = store->connection().driver()->handle();
-        raw = *static_cast<sqlite3* const*>(h.constData());
+        // The store's own embedded connection, for the floors.
+        auto* driver = dynamic_cast<SqliteDriver*>(store->connection().driver());
+        if (!driver)
+            qFatal("the store has no embedded connection");
+        raw = driver->connection();
     }
     ViewDef vouchers;
     sqlite3* raw = nullptr;
+};
+
+// A desktop that is never asked anything here.
+struct NoDesktop : vn::framework::DesktopServices {
+    QString chooseFile(QWidget*, const QString&, const QString&) override { return {}; }
+    QString pageScope(QWidget*, const QString&) override { return {}; }
+    QPair<int, int> pageNumbers(QWidget*, int) override { return {1, 1}; }
+    void showHelp(const QString&) override {}
+    void printerSetup(bool) override {}
+    bool startProgram(const QString&, const QStringList&) override { return false; }
+    void openFile(const QString&, int) override {}
+};
+
+// The customer screens over the benchmark's store.
+struct Screens {
+    vn::core::Globals g;
+    NoDesktop desktop;
+    vn::framework::ScreenRegistry registry;
+    vn::framework::FormEnv env;
+    explicit Screens(Store& st) : env(g, st, desktop)
+    {
+        g.padMarks();
+        env.registry = &registry;
+        vn::masters::registerCustomerScreens(registry);
+        // Modal windows are started and read, never waited on.
+        env.runModal = [](vn::framework::StdForms&) {};
+    }
 };
 
 Data& data()
@@ -141,6 +189,150 @@ void BM_RequeryPickerFromPrefix(benchmark::State& state)
         must(c->requery());
         benchmark::DoNotOptimize(c->value(QStringLiteral("ctmname")));
     }
+    state.counters["peak_MB"] = vn::bench::peakMegabytes();
+}
+
+QString customerNo(int i) { return QStringLiteral("C%1").arg(1000000 + 1 + (i * 7919) % kCustomers); }
+
+Screens& screens()
+{
+    static Screens s(*data().store);
+    return s;
+}
+
+std::unique_ptr<vn::masters::CtmForm> openCustomerMaster()
+{
+    auto form = std::make_unique<vn::masters::CtmForm>(screens().env);
+    if (!form->start({6, 1}))
+        qFatal("the customer master did not start");
+    return form;
+}
+
+void BM_CtmOpenOnFirstCustomer(benchmark::State& state)
+{
+    for (auto _ : state) {
+        // The window's controls are made before it opens its data.
+        state.PauseTiming();
+        auto form = std::make_unique<vn::masters::CtmForm>(screens().env);
+        state.ResumeTiming();
+        if (!form->start({6, 1}))
+            state.SkipWithError("the customer master did not start");
+        benchmark::DoNotOptimize(form->customer()->value(QStringLiteral("ctmname")));
+        benchmark::DoNotOptimize(form->list(2)->reccount());
+        state.PauseTiming();
+        form->release();
+        form.reset();
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = vn::bench::peakMegabytes();
+}
+
+// One next and one last, each re-reading the four lists.
+void BM_CtmNextAndLast(benchmark::State& state)
+{
+    auto form = openCustomerMaster();
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!form->fpointer()->topClick())
+            state.SkipWithError("first failed");
+        state.ResumeTiming();
+        if (!form->fpointer()->nextClick() || !form->fpointer()->endClick())
+            state.SkipWithError("next or last failed");
+        benchmark::DoNotOptimize(form->visits()->reccount());
+    }
+    state.counters["peak_MB"] = vn::bench::peakMegabytes();
+}
+
+void BM_CtmMoveToSearchedNumber(benchmark::State& state)
+{
+    auto form = openCustomerMaster();
+    int i = 0;
+    for (auto _ : state)
+        if (!form->showCustomer(customerNo(i++)))
+            state.SkipWithError("the customer was not shown");
+    state.counters["peak_MB"] = vn::bench::peakMegabytes();
+}
+
+void BM_SeekctmFromPrefixFirstPage(benchmark::State& state)
+{
+    int i = 0;
+    for (auto _ : state) {
+        auto picker = screens().registry.make(screens().env, QStringLiteral("seekctm"));
+        if (!picker->start({QStringLiteral("C10%1").arg((i++ * 37) % 100, 2, 10, QChar(u'0')), 5, 20}))
+            state.SkipWithError("seekctm did not start");
+        Cursor* c = static_cast<vn::framework::PickerForm*>(picker.get())->list();
+        benchmark::DoNotOptimize(c->value(QStringLiteral("ctmname")));
+        state.PauseTiming();
+        picker->release();
+        picker.reset();
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = vn::bench::peakMegabytes();
+}
+
+// The browse button's list over every customer, on its first page.
+void BM_CtmBrowseListCursor(benchmark::State& state)
+{
+    vn::framework::BrowseListSpec spec{QStringLiteral("客戶基本資料瀏覽"),
+                                       {{QStringLiteral("客戶代號"), QStringLiteral("ctmno")}, {QStringLiteral("客戶名稱"), QStringLiteral("ctmname")}},
+                                       {{QStringLiteral("客戶代號"), QStringLiteral("ctmno"), 0}, {QStringLiteral("客戶名稱"), QStringLiteral("ctmname"), 1}}};
+    const ViewDef set = vn::masters::customerBrowseSet();
+    for (auto _ : state) {
+        vn::framework::BrowseCall call{set, {}};
+        auto list = std::make_unique<vn::framework::BrowseList>(screens().env, spec, &call);
+        if (!list->start())
+            state.SkipWithError("the browse list did not start");
+        benchmark::DoNotOptimize(list->list()->value(QStringLiteral("ctmname")));
+        state.PauseTiming();
+        list->release();
+        list.reset();
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = vn::bench::peakMegabytes();
+}
+
+QString searchedName(int i) { return QStringLiteral("客戶%1").arg(90000 + (i * 37) % 9999); }
+
+// The query window's search by name: its count, then the one customer found.
+void BM_CtmNameSearch(benchmark::State& state)
+{
+    Store& s = *data().store;
+    int i = 0;
+    for (auto _ : state) {
+        vn::masters::CustomerCriteria c;
+        c.ctmname = searchedName(i++);
+        const vn::masters::MatchSet set = vn::masters::customerMatches(s.dialect(), c);
+        auto n = vn::masters::countOf(s, set);
+        auto first = vn::masters::firstKeyOf(s, set, QStringLiteral("ctmno"));
+        if (!n || !first || *n < 1)
+            state.SkipWithError("nothing found");
+        benchmark::DoNotOptimize(first->size());
+    }
+    state.counters["peak_MB"] = vn::bench::peakMegabytes();
+}
+
+// The same two SELECTs through the C API.
+void BM_CtmNameSearchFloor(benchmark::State& state)
+{
+    sqlite3_stmt* count = nullptr;
+    sqlite3_stmt* first = nullptr;
+    if (sqlite3_prepare_v2(data().raw, "SELECT count(*) FROM st.ctm WHERE instr(ctmname, ?) > 0", -1, &count, nullptr) != SQLITE_OK
+        || sqlite3_prepare_v2(data().raw, "SELECT _rid, * FROM st.ctm WHERE instr(ctmname, ?) > 0 ORDER BY ctmno, _rid LIMIT 1", -1, &first,
+                              nullptr)
+            != SQLITE_OK)
+        qFatal("floor: %s", sqlite3_errmsg(data().raw));
+    int i = 0;
+    for (auto _ : state) {
+        const QByteArray name = searchedName(i++).toUtf8();
+        for (sqlite3_stmt* st : {count, first}) {
+            sqlite3_reset(st);
+            sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
+        }
+    }
+    sqlite3_finalize(count);
+    sqlite3_finalize(first);
     state.counters["peak_MB"] = vn::bench::peakMegabytes();
 }
 
@@ -279,10 +471,19 @@ BENCHMARK(BM_OpenEditingSetShowFirstRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoToLastRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LocateKey)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RequeryPickerFromPrefix)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CtmOpenOnFirstCustomer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CtmNextAndLast)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CtmMoveToSearchedNumber)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeekctmFromPrefixFirstPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CtmBrowseListCursor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CtmNameSearchFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CtmNameSearch)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     data();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,4 +1,8 @@
+#include "masters/customerpickers.h"
+#include "masters/customerscreen.h"
+#include "masters/kindscreens.h"
 #include "masters/masterscreens.h"
+#include "masters/staffpickers.h"
 
 #include "framework/registry.h"
 
@@ -6,7 +10,10 @@ namespace vn::masters {
 
 void registerCustomerScreens(framework::ScreenRegistry& registry)
 {
-    (void)registry;
+    registerCustomerMaster(registry);
+    registerCustomerPickers(registry);
+    registerStaffPickers(registry);
+    registerKindScreens(registry);
 }
 
 } // namespace vn::masters

@@ -119,6 +119,12 @@ std::vector<AdjustDef> buildTable()
     std::vector<AdjustDef> t;
     // Data-entry screens and document print windows.
     t.push_back(screenOnly("scr_ctm", "調整視窗"));
+    t.push_back(screenOnly("scr_ckind", "調整視窗"));
+    {
+        AdjustDef sales = screenOnly("scr_sales", "員工資料調整劃面");
+        sales.items.front().caption = QStringLiteral("欄位名稱調整");
+        t.push_back(sales);
+    }
     t.push_back(screenOnly("scr_goods", "調整視窗"));
     t.push_back(screenOnly("scr_sup", "調整視窗"));
     t.push_back(screenOnly("scr_quot", "調整視窗"));

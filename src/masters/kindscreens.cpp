@@ -1,0 +1,149 @@
+#include "masters/kindscreens.h"
+
+#include "core/cp950.h"
+#include "core/messages.h"
+#include "framework/cmdmenu2.h"
+#include "framework/controls.h"
+#include "framework/registry.h"
+#include "framework/xbrowse.h"
+#include "masters/references.h"
+#include "store/big5.h"
+
+#include <QVBoxLayout>
+#include <set>
+
+namespace vn::masters {
+
+namespace {
+
+const CodeTableSpec kKinds{QStringLiteral("ckind"), QStringLiteral("客戶類別資料建立系統"), QStringLiteral("ckind_v"),
+                           QStringLiteral("st.ckind"), QStringLiteral("ckindno"),
+                           {{"line_no", "項次"}, {"ckindno", "客戶類別"}}, true};
+const CodeTableSpec kDepts{QStringLiteral("dept"), QStringLiteral("部門基本資料管理系統"), QStringLiteral("dept_v"),
+                           QStringLiteral("ga.dept"), QStringLiteral("deptno"),
+                           {{"deptno", "部門代號"}, {"deptname", "部 門 名 稱"}}};
+const CodeTableSpec kProjects{QStringLiteral("case"), QStringLiteral("專案基本資料管理系統"), QStringLiteral("case_v"),
+                              QStringLiteral("ga.case"), QStringLiteral("caseno"),
+                              {{"caseno", "專案代號"}, {"casename", "專案名稱"}}};
+
+bool isProjects(const CodeTableSpec& s) { return s.formName == u"case"; }
+bool isKinds(const CodeTableSpec& s) { return s.formName == u"ckind"; }
+
+} // namespace
+
+std::optional<QString> duplicateCode(const store::Cursor& grid, const QString& keyField)
+{
+    const int column = grid.fieldIndex(keyField);
+    QStringList seen;
+    std::optional<QString> lowest;
+    for (int row = 0; row < grid.reccount(); ++row) {
+        if (grid.state(row) == store::RowState::Deleted)
+            continue;
+        const QString code = grid.valueAt(row, column).toString().trimmed();
+        if (seen.contains(code)) {
+            if (!lowest || store::big5Compare(code, *lowest) < 0)
+                lowest = code;
+        } else {
+            seen.append(code);
+        }
+    }
+    return lowest;
+}
+
+CodeTableForm::CodeTableForm(framework::FormEnv& env, CodeTableSpec spec) : StdForms(env, spec.formName), m_spec(std::move(spec))
+{
+    setWindowTitle(m_spec.caption);
+    auto* layout = new QVBoxLayout(this);
+    m_cmdmenu = new framework::CmdMenu2(*this, this);
+    m_cmdmenu->ptablename = m_spec.view;
+    m_cmdmenu->pdelkey = framework::delkey::blank(m_spec.keyField);
+    m_cmdmenu->seabtn()->forbid();
+    m_cmdmenu->prnbtn()->forbid();
+    if (!m_spec.adjustable)
+        m_cmdmenu->showbtn()->forbid();
+    layout->addWidget(m_cmdmenu);
+    m_grid = new framework::XBrowse(*this, this);
+    m_grid->pbrowselect = m_spec.view;
+    layout->addWidget(m_grid, 1);
+    auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
+    layout->addWidget(help);
+    resize(560, 480);
+
+    m_cmdmenu->beforeSave = [this] { return prepareSave(); };
+    m_cmdmenu->inSave = [this](store::Store& st) { return refuseCodesInUse(st, m_spec.master, m_spec.keyField, m_leaving); };
+    if (isKinds(m_spec)) {
+        // A new row's 項次 becomes its place when the focus enters that column.
+        connect(m_grid, &framework::XBrowse::afterRowColChange, this, [this](int column) {
+            store::Cursor* c = table();
+            if (column != 1 || pcondflag != 3 || !c || !c->hasCurrent())
+                return;
+            if (c->value(QStringLiteral("line_no")).value<store::Decimal>().isZero())
+                showFailure(c->setValue(QStringLiteral("line_no"), QVariant::fromValue(store::Decimal(m_grid->currentPosition()))));
+        });
+    }
+}
+
+store::Cursor* CodeTableForm::table() const { return session().cursor(m_spec.view); }
+
+store::Status CodeTableForm::openData()
+{
+    auto c = session().openView(m_spec.view, store::Buffering::Table);
+    if (!c)
+        return c.status();
+    QList<framework::GridColumn> columns;
+    for (const auto& [field, heading] : m_spec.columns)
+        columns.append({field, heading});
+    m_grid->setColumns(columns);
+    return store::Status::ok();
+}
+
+bool CodeTableForm::prepareSave()
+{
+    store::Cursor* c = table();
+    if (!c)
+        return false;
+    if (isProjects(m_spec)) {
+        // Project codes are kept in capitals; the remark is the memo's start.
+        for (int row = 0; row < c->reccount(); ++row) {
+            if (c->state(row) == store::RowState::Deleted)
+                continue;
+            const QString code = c->valueAt(row, c->fieldIndex(QStringLiteral("caseno"))).toString();
+            if (code != code.toUpper())
+                if (!showFailure(c->setValueAt(row, c->fieldIndex(QStringLiteral("caseno")), code.toUpper())))
+                    return false;
+            // The remark holds 30 bytes: cut at a character boundary.
+            const QString remark = core::leftCp950(c->valueAt(row, c->fieldIndex(QStringLiteral("memo"))).toString(), 30);
+            if (c->valueAt(row, c->fieldIndex(QStringLiteral("remark"))).toString() != remark)
+                if (!showFailure(c->setValueAt(row, c->fieldIndex(QStringLiteral("remark")), remark)))
+                    return false;
+        }
+        if (auto dup = duplicateCode(*c, QStringLiteral("caseno"))) {
+            core::msgbox(g(), QStringLiteral("S專案代號 [ ") + *dup + QStringLiteral(" ] 有重複, 不可存檔"));
+            return false;
+        }
+    }
+    if (isKinds(m_spec)) {
+        const QList<int> rows = m_grid->shownRows();
+        for (int i = 0; i < rows.size(); ++i) {
+            const int column = c->fieldIndex(QStringLiteral("line_no"));
+            if (c->valueAt(rows[i], column).value<store::Decimal>().isZero())
+                if (!showFailure(c->setValueAt(rows[i], column, QVariant::fromValue(store::Decimal(i + 1)))))
+                    return false;
+        }
+    }
+    m_leaving = codesLeaving(*c, m_spec.keyField);
+    return true;
+}
+
+void registerKindScreens(framework::ScreenRegistry& registry)
+{
+    for (const auto& [spec, pos, modality] : {std::tuple{&kKinds, 9, framework::Modality::Modal},
+                                              std::tuple{&kDepts, 10, framework::Modality::Modeless},
+                                              std::tuple{&kProjects, 11, framework::Modality::Modeless}}) {
+        const CodeTableSpec s = *spec;
+        registry.add(s.formName, [s](framework::FormEnv& e) { return std::make_unique<CodeTableForm>(e, s); },
+                     framework::MenuPosition{6, pos}, modality);
+    }
+}
+
+} // namespace vn::masters

@@ -1,0 +1,58 @@
+#pragma once
+// The list windows of the query windows (`lookctm`, `looksales` …): the
+// picker grid over the set of records a search found, in the set's order.
+// The set is a read-only query with the values it binds, never a copied
+// table. A pick answers the key (at its field's full width); a cancel
+// answers the window's own blank answer.
+
+#include "framework/picker.h"
+
+#include <QLineEdit>
+#include <memory>
+#include "store/dialect.h"
+#include "store/viewdef.h"
+
+#include <QMetaType>
+
+namespace vn::masters {
+
+struct MatchSet {
+    store::ViewDef view;
+    QVariantMap values;     // by parameter name, in lower case
+};
+
+// How many records the set holds.
+store::Result<int> countOf(store::Store& st, const MatchSet& set);
+// The key of the set's first record (in its order).
+store::Result<QString> firstKeyOf(store::Store& st, const MatchSet& set, const QString& keyField);
+
+class MatchList : public framework::StdForms {
+    Q_OBJECT
+public:
+    MatchList(framework::FormEnv& env, const QString& caption, const MatchSet* set, QList<framework::PickerColumn> columns,
+              QString cancelAnswer);
+    framework::ShowGrid* grid() const { return m_grid; }
+    store::Cursor* list() const;
+
+protected:
+    store::Status openData() override;
+    void afterStart(const QVariantList& args) override;
+
+private:
+    const MatchSet* m_set;
+    QList<framework::PickerColumn> m_columns;
+    QString m_cancelAnswer;
+    framework::ShowGrid* m_grid;
+};
+
+// A picker whose OK on an empty list closes it with `answer`.
+std::unique_ptr<framework::PickerForm> pickerAnswering(std::unique_ptr<framework::PickerForm> picker, const QString& answer);
+// Keeps a box's text within `bytes` code-page-950 bytes as it is typed.
+void limitBytes(QLineEdit* box, int bytes);
+
+// Opens a list window over a set and answers its result.
+QVariant openMatchList(framework::StdForms& caller, const QString& window, const MatchSet& set);
+
+} // namespace vn::masters
+
+Q_DECLARE_METATYPE(const vn::masters::MatchSet*)

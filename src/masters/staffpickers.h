@@ -1,0 +1,60 @@
+#pragma once
+// Finding a staff member, a warehouse, a department, a project or a user
+// account: the pickers `seeksales`, `seekstock`, `seekdept`, `seekcase`,
+// the staff query window `salessfmt` with its list `looksales`, and the
+// browse lists `looksalesbrs` (staff) and `lookusermarkbrs` (user accounts).
+//
+// The staff search is a function over the store (staffMatches); criteria
+// reach the query as bound values only.
+
+#include "masters/matchlist.h"
+
+namespace vn::framework {
+class ScreenRegistry;
+class LookupEdit;
+class EntryEdit;
+struct BrowseListSpec;
+} // namespace vn::framework
+
+namespace vn::masters {
+
+struct StaffCriteria {
+    QString tel;        // the phone begins with it
+    QString salesname;  // the name contains it
+    QString saddr;      // the address contains it
+};
+MatchSet staffMatches(const store::Dialect& dialect, const StaffCriteria& criteria);
+
+// The query window: its result is cSalesno, as the caller set it unless a
+// code is typed or a search finds one.
+class SalesSfmt : public framework::StdForms {
+    Q_OBJECT
+public:
+    explicit SalesSfmt(framework::FormEnv& env);
+    QString cSalesno;
+    framework::LookupEdit* number() const { return m_number; }
+    framework::EntryEdit* tel() const { return m_tel; }
+    framework::EntryEdit* name() const { return m_name; }
+    framework::EntryEdit* address() const { return m_address; }
+    void numberChanged();
+    void ok();
+    void cancel();
+
+private:
+    framework::LookupEdit* m_number;
+    framework::EntryEdit* m_tel;
+    framework::EntryEdit* m_name;
+    framework::EntryEdit* m_address;
+};
+
+// The members of the browse-list family these windows add.
+framework::BrowseListSpec staffBrowseSpec();
+framework::BrowseListSpec userBrowseSpec();
+// Their browse sets: every staff member, every user account (the six
+// columns shown only, never a password).
+store::ViewDef staffBrowseSet(const core::Globals& g);
+store::ViewDef userBrowseSet();
+
+void registerStaffPickers(framework::ScreenRegistry& registry);
+
+} // namespace vn::masters
