@@ -83,6 +83,10 @@ Status seedFromResources(const QString& home, const QString& resources, bool eng
 
 namespace {
 
+// The advisory lock key of the first build on a server (beside the keys
+// that mark each database open).
+constexpr auto kBuildLockKey = "22094";
+
 QString damagedFile(const QString& path, bool english)
 {
     return uiText(english, "資料庫檔案 %1 已損壞,程式無法啟動,請由備份還原", "The database file %1 is damaged; the program cannot start, restore it from a backup").arg(path);
@@ -191,12 +195,37 @@ store::Result<std::unique_ptr<store::Store>> openData(const QString& home, const
         return opened.status();
     std::unique_ptr<store::Store> st = std::move(opened.value());
     schema::registerAll(st->catalog());
+    // Stations of several folders share one server: the first to find the
+    // schemas empty builds them under the server's lock, the others wait
+    // for it and then find them built.
+    const bool server = st->engine() == store::Engine::PostgreSQL;
+    if (server) {
+        auto free = st->scalar(QStringLiteral("SELECT pg_try_advisory_lock(%1, 0)").arg(kBuildLockKey));
+        if (!free)
+            return free.status();
+        if (!free->toBool()) {
+            if (status)
+                status(uiText(config.english, "其他工作站正在建立資料庫,請稍候...", "Another station is building the databases, please wait..."));
+            if (auto r = st->exec(QStringLiteral("SELECT pg_advisory_lock(%1, 0)").arg(kBuildLockKey)); !r)
+                return r.status();
+        }
+    }
+    auto unlock = [&] {
+        if (server)
+            if (auto r = st->exec(QStringLiteral("SELECT pg_advisory_unlock(%1, 0)").arg(kBuildLockKey)); !r)
+                qWarning("build lock: %s", qPrintable(r.message()));
+    };
     auto built = checkDatabases(*st);
-    if (!built)
+    if (!built) {
+        unlock();
         return built.status();
+    }
     if (*built == DataFolder::New)
-        if (Status s = schema::buildAll(*st, status); !s)
+        if (Status s = schema::buildAll(*st, status); !s) {
+            unlock();
             return s;
+        }
+    unlock();
     return st;
 }
 

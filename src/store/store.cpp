@@ -192,7 +192,7 @@ Store::~Store()
         for (int fd : std::as_const(d->lockFds))
             ::close(fd);
     }
-    if (m_db.isValid()) {
+    if (m_db.isValid() && m_db.isOpen()) {
         if (m_depth > 0) {
             QSqlQuery q(m_db);
             q.exec(QStringLiteral("ROLLBACK"));
