@@ -1,12 +1,16 @@
 #include "shell/serviceconsole.h"
 
 #include "core/changelog.h"
+#include "core/init.h"
 #include "core/messages.h"
 #include "core/servermarks.h"
 #include "core/settingpositions.h"
 #include "core/settingsfile.h"
 #include "core/tablerepair.h"
 #include "framework/dbrebuild.h"
+#include "schema/schema.h"
+#include "shell/login.h"
+#include "shell/programfolder.h"
 #include "framework/scripthost.h"
 #include "store/salvage.h"
 #include "store/serverconnection.h"
@@ -14,6 +18,7 @@
 #include "store/texts.h"
 #include "store/transaction.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -65,6 +70,33 @@ ServiceConsole::ServiceConsole(core::Globals& g, store::Store* store, const stor
 {
     connect = [](const store::StoreConfig& c, const QString& password) { return store::testServerConnection(c, password); };
     passFile = store::passFilePath();
+    copyToServer = [this]() -> Status {
+        const bool en = m_g.english();
+        if (!m_store || m_store->engine() != store::Engine::SQLite)
+            return Status::fail(uiText(en, "這個程式資料夾已在使用伺服器", "This program folder already uses a server"));
+        if (m_g._xdbhost.trimmed().isEmpty() && m_g._xdbname.trimmed().isEmpty())
+            return Status::fail(uiText(en, "請先以 J 設定伺服器", "Set the server with J first"));
+        core::Globals target = m_g;
+        target._xdbengine = QStringLiteral("postgresql");
+        store::StoreConfig config = core::storeConfigFrom(target);
+        config.english = en;
+        auto opened = store::Store::open(config);
+        if (!opened)
+            return opened.status();
+        store::Store& server = **opened;
+        schema::registerAll(server.catalog());
+        // Only into an empty server: nothing there is ever replaced.
+        for (const QString& db : store::Catalog::databaseNames())
+            if (!server.tableNames(db).isEmpty())
+                return Status::fail(uiText(en, "伺服器的資料庫 %1 不是空的,沒有複製任何資料", "The server's database %1 is not empty; nothing was copied").arg(db));
+        store::Transaction tx(server);
+        if (!tx)
+            return tx.status();
+        for (const QString& db : store::Catalog::databaseNames())
+            if (Status s = framework::rebuildDatabase(server, db, m_g.dataDir); !s)
+                return s;
+        return tx.commit();
+    };
 }
 
 const QStringList& ServiceConsole::settableGlobals()
@@ -116,6 +148,8 @@ QStringList ServiceConsole::lines(const QDateTime& now) const
 void ServiceConsole::run()
 {
     for (;;) {
+        if (m_io.draw)
+            m_io.draw(lines(QDateTime::currentDateTime()));
         const auto k = m_io.ask(uiText(m_g.english(), "功能選擇<0->K>:", "function select<0->K>:"), QStringLiteral("0"), 1, false);
         if (!k || !key(*k))
             return;
@@ -532,6 +566,52 @@ bool runServiceConsole(core::Globals& g, store::Store* store, const store::Catal
     if (!eraseConsoleMarker(g.home))
         qWarning("cannot erase the console marker in %s", qPrintable(g.home));
     return ran;
+}
+
+int runConsoleProgram(const QString& home, ConsoleIo io)
+{
+    core::Globals g;
+    g.home = QDir(home).absolutePath();
+    g.dataDir = QDir(g.home).absoluteFilePath(QStringLiteral("data"));
+    if (Status s = core::Init(g, 1); !s) {
+        core::msgbox(g, u'W' + s.message());
+        if (!eraseConsoleMarker(g.home))
+            qWarning("cannot erase the console marker in %s", qPrintable(g.home));
+        return 1;
+    }
+    store::StoreConfig config = core::storeConfigFrom(g);
+    config.english = g.english();
+    store::Catalog catalog;
+    schema::registerAll(catalog);
+    // The folder's data as it stands: nothing is built or mended here.
+    std::unique_ptr<store::Store> st;
+    if (auto folder = inspectDataFolder(config); folder && *folder == DataFolder::Existing) {
+        if (auto opened = store::Store::open(config); opened) {
+            schema::registerAll((*opened)->catalog());
+            if (auto checked = checkDatabases(**opened); checked && *checked == DataFolder::Existing)
+                st = std::move(opened.value());
+        }
+    }
+    auto login = [&]() -> bool {
+        LoginCheck check(g, *st, [] { return QDateTime::currentMSecsSinceEpoch(); });
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const auto id = io.ask(store::uiText(g.english(), "使用者:", "User:"), {}, kUserIdLength, false);
+            const auto password = id ? io.ask(store::uiText(g.english(), "密碼:", "Password:"), {}, 30, true) : std::nullopt;
+            if (!password)
+                return false;
+            const auto answer = check.check(*id, *password);
+            if (answer.outcome == LoginCheck::Outcome::LoggedIn)
+                return true;
+            if (!answer.message.isEmpty())
+                core::msgbox(g, answer.message);
+        }
+        return false;
+    };
+    runServiceConsole(g, st.get(), st ? st->catalog() : catalog, io, login);
+    st.reset();
+    if (Status s = core::Init(g, 0); !s)
+        qWarning("console end: %s", qPrintable(s.message()));
+    return 0;
 }
 
 } // namespace vn::shell

@@ -46,6 +46,8 @@ struct ConsoleIo {
     std::function<std::optional<QString>(const QString& prompt, const QString& initial, int maxLength, bool secret)> ask;
     // What a script's print() writes.
     std::function<void(const QString& line)> print;
+    // Draws the window's lines (the menu) before the key is asked.
+    std::function<void(const QStringList& lines)> draw;
 };
 
 class ServiceConsole {
@@ -106,5 +108,15 @@ bool runServiceConsole(core::Globals& g, store::Store* store, const store::Catal
 // Whether the marker lies in the program folder; erasing it.
 bool consoleMarked(const QString& home);
 bool eraseConsoleMarker(const QString& home);
+
+} // namespace vn::shell
+
+namespace vn::shell {
+
+// The console run of the program: Init, the store when the folder's data
+// opens (else the short menu), the gate with the login asked on the
+// console's prompt line, the console, the marker erased, Init 0. Answers
+// the program's exit code.
+int runConsoleProgram(const QString& home, ConsoleIo io);
 
 } // namespace vn::shell

@@ -195,4 +195,33 @@ TEST_F(ServerMode, ConsoleTestWithAPasswordRoleKeepsItOutOfOurFiles)
     EXPECT_FALSE(core::changeLogRows(g)->isEmpty());
 }
 
+TEST_F(ServerMode, ConsoleCopiesTheFoldersDatabasesIntoAnEmptyServer)
+{
+    test::MessageScript script;
+    QTemporaryDir home;
+    auto local = shell::openData(home.path(), [&] { store::StoreConfig c; c.dataDir = home.filePath("data"); return c; }(), {});
+    ASSERT_TRUE(local) << local.message().toStdString();
+    ASSERT_TRUE((*local)->run("INSERT INTO st.ctm (ctmno) VALUES ('C1'), ('C2')").isOk());
+    core::Globals g;
+    g.home = home.path();
+    g.dataDir = home.filePath("data");
+    g.padMarks();
+    g._xdbhost = temp.config.host;
+    g._xdbport = temp.config.port;
+    g._xdbname = temp.config.database;
+    g._xdbuser = temp.config.user;
+    shell::ConsoleIo io;
+    shell::ServiceConsole console(g, local->get(), (*local)->catalog(), io);
+    script.answer(6);
+    const auto s = console.command("SERVER COPY");
+    ASSERT_TRUE(s) << s.message().toStdString();
+    auto server = temp.openAnother();
+    ASSERT_TRUE(server);
+    EXPECT_EQ(server->scalar("SELECT count(*) FROM st.ctm")->toInt(), 2);
+    // Never over data already there.
+    script.answer(6);
+    EXPECT_FALSE(console.command("SERVER COPY"));
+    EXPECT_EQ(server->scalar("SELECT count(*) FROM st.ctm")->toInt(), 2);
+}
+
 } // namespace
