@@ -2,6 +2,7 @@
 // 400,000 sales lines with one damaged page of the sales lines, next to its
 // floor in the same run: `VACUUM INTO` of the same database while healthy.
 #include "schema/st.h"
+#include "store/big5.h"
 #include "store/buildprogram.h"
 #include "store/salvage.h"
 #include "store/store.h"
@@ -114,6 +115,12 @@ void BM_VacuumIntoFloor(benchmark::State& state)
         state.ResumeTiming();
         sqlite3* db = nullptr;
         sqlite3_open_v2(d.healthy.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        // The indexes' order, as every connection of the store has it.
+        sqlite3_create_collation_v2(db, "big5", SQLITE_UTF8, nullptr,
+                                    [](void*, int an, const void* a, int bn, const void* b) {
+                                        return big5Compare(static_cast<const char*>(a), an, static_cast<const char*>(b), bn);
+                                    },
+                                    nullptr);
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &st, nullptr);
         const QByteArray path = out.toUtf8();

@@ -6,6 +6,7 @@
 #include "schema/schema.h"
 #include "store/catalog.h"
 #include "shell/newfolder.h"
+#include "store/salvage.h"
 #include "store/texts.h"
 
 #include <QCoreApplication>
@@ -92,35 +93,6 @@ QString damagedFile(const QString& path, bool english)
     return uiText(english, "資料庫檔案 %1 已損壞,程式無法啟動,請由備份還原", "The database file %1 is damaged; the program cannot start, restore it from a backup").arg(path);
 }
 
-quint32 bigEndian(const QByteArray& b, int at, int bytes)
-{
-    quint32 v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v = (v << 8) | static_cast<unsigned char>(b[at + i]);
-    return v;
-}
-
-// Whether a database file's header is whole and the file as long as the
-// header says (a truncated or foreign file is not).
-bool headerIsWhole(const QString& path, qint64 size)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray h = f.read(100);
-    if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3\0")))
-        return false;
-    quint32 pageSize = bigEndian(h, 16, 2);
-    if (pageSize == 1)
-        pageSize = 65536;
-    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0 || size % pageSize != 0)
-        return false;
-    const quint32 changes = bigEndian(h, 24, 4);
-    const quint32 pages = bigEndian(h, 28, 4);
-    const quint32 validFor = bigEndian(h, 92, 4);
-    return !(pages > 0 && validFor == changes && size < qint64(pages) * pageSize);
-}
-
 } // namespace
 
 store::Result<DataFolder> inspectDataFolder(const store::StoreConfig& config)
@@ -142,7 +114,7 @@ store::Result<DataFolder> inspectDataFolder(const store::StoreConfig& config)
             continue;
         }
         ++held;
-        if (!recovering && !headerIsWhole(path, file.size()))
+        if (!recovering && store::checkDatabaseHeader(path) != store::kCheckHealthy)
             return Status::fail(damagedFile(path, config.english));
     }
     if (held == 0)

@@ -96,12 +96,18 @@ struct Db {
 
 // `PRAGMA integrity_check` on a file opened read-only: healthy only when it
 // answers "ok"; an error while checking is damage.
-int integrity(const QString& path)
+// Page cache of the check and the copy (in KiB): a check or an index build
+// over a file larger than the cache reads pages again and again.
+constexpr int kCacheKiB = 131072;
+
+// The new file, written just now by the engine itself, gets the quick check
+// (every page and b-tree, not every index entry against its row).
+int integrity(const QString& path, bool quick = false)
 {
     Db db;
-    if (!db.open(path, SQLITE_OPEN_READONLY))
+    if (!db.open(path, SQLITE_OPEN_READONLY) || !db.run(QStringLiteral("PRAGMA cache_size = -%1").arg(kCacheKiB)))
         return kCheckDamaged;
-    auto rows = db.texts(QStringLiteral("PRAGMA integrity_check"));
+    auto rows = db.texts(quick ? QStringLiteral("PRAGMA quick_check") : QStringLiteral("PRAGMA integrity_check"));
     return rows && rows->size() == 1 && rows->first() == u"ok" ? kCheckHealthy : kCheckDamaged;
 }
 
@@ -171,11 +177,11 @@ void copyRange(Db& db, const Copy& insert, qint64 first, qint64 last, qint64& sa
 
 // A failing single-row read over an empty stretch of row identities costs
 // nothing to narrow down; ranges this wide keep the statement count low.
-constexpr qint64 kRange = 4096;
+constexpr qint64 kRange = 16384;
 
 } // namespace
 
-int checkDatabaseFile(const QString& path)
+int checkDatabaseHeader(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
@@ -197,6 +203,13 @@ int checkDatabaseFile(const QString& path)
     if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0 || size % pageSize != 0
         || (sizeValid && pages > 0 && qint64(pages) * pageSize > size))
         return kCheckBadPages;
+    return kCheckHealthy;
+}
+
+int checkDatabaseFile(const QString& path)
+{
+    if (const int header = checkDatabaseHeader(path); header != kCheckHealthy)
+        return header;
     return integrity(path);
 }
 
@@ -243,12 +256,24 @@ Result<SalvageReport> salvageDatabaseFile(const QString& path, const DatabaseDef
         // synced along the way; it is checked whole before it is used.
         if (!db.run(QStringLiteral("PRAGMA %1.journal_mode = MEMORY").arg(name)) || !db.run(QStringLiteral("PRAGMA %1.synchronous = OFF").arg(name)))
             return cleanFail(failedBuild.arg(db.error()));
+        if (!db.run(QStringLiteral("PRAGMA %1.cache_size = -%2").arg(name).arg(kCacheKiB))
+            || !db.run(QStringLiteral("PRAGMA old.cache_size = -%1").arg(kCacheKiB)))
+            return cleanFail(failedBuild.arg(db.error()));
+        // The tables first and their indexes after the rows are in: an index
+        // built from sorted rows costs a fraction of one kept up row by row.
         const auto dialect = Dialect::make(Engine::SQLite);
+        QStringList indexes;
         for (const auto& make : def.tables) {
             const TableDef t = make();
-            for (const QString& sql : dialect->createTable(t, false))
-                if (!db.run(sql))
+            const QStringList statements = dialect->createTable(t, false);
+            for (int i = 0; i < statements.size(); ++i) {
+                if (i > 0) {
+                    indexes.append(statements[i]);
+                    continue;
+                }
+                if (!db.run(statements[i]))
                     return cleanFail(failedBuild.arg(t.name + QStringLiteral(": ") + db.error()));
+            }
         }
         for (const auto& make : def.tables) {
             const TableDef t = make();
@@ -269,30 +294,36 @@ Result<SalvageReport> salvageDatabaseFile(const QString& path, const DatabaseDef
                 const QString list = columns.join(QStringLiteral(", "));
                 const QString into = QStringLiteral("INSERT INTO %1.%2 (%3) SELECT %3 FROM %4 WHERE ").arg(name, Dialect::quoted(t.name), list, old);
                 const Copy insert{into + QStringLiteral("_rid BETWEEN ?1 AND ?2"), into + QStringLiteral("_rid = ?1")};
-                qint64 low = db.number(QStringLiteral("SELECT min(_rid) FROM %1").arg(old)).value_or(1);
-                // Without the largest row identity (its page is damaged), the
-                // file's size bounds it: no row takes less than a few bytes.
-                std::optional<qint64> high = db.number(QStringLiteral("SELECT max(_rid) FROM %1").arg(old));
-                if (!high) {
-                    const qint64 bytes = QFileInfo(path).size();
-                    high = low + bytes / 4;
-                }
-                for (qint64 from = std::min<qint64>(low, 1); from <= *high; from += kRange)
-                    copyRange(db, insert, from, std::min(*high, from + kRange - 1), table.saved, failed);
+                const qint64 low = db.number(QStringLiteral("SELECT min(_rid) FROM %1").arg(old)).value_or(1);
+                // An empty table answers no largest row identity; one whose
+                // last page is damaged fails, and the file's size bounds it
+                // then: no row takes less than a few bytes.
+                const auto highest = db.texts(QStringLiteral("SELECT max(_rid) FROM %1").arg(old));
+                const bool empty = highest && (highest->isEmpty() || highest->first().isNull());
+                const qint64 high = !highest ? low + QFileInfo(path).size() / 4 : empty ? low - 1 : highest->first().toLongLong();
+                for (qint64 from = std::min<qint64>(low, 1); !empty && from <= high; from += kRange)
+                    copyRange(db, insert, from, std::min(high, from + kRange - 1), table.saved, failed);
             }
-            // The largest count the table or any of its indexes still gives.
+            // The larger of the counts the table and its first readable
+            // index still give.
             qint64 expected = db.number(QStringLiteral("SELECT count(*) FROM %1 NOT INDEXED").arg(old)).value_or(0);
             for (const auto& tag : t.tags)
-                expected = std::max(expected, db.number(QStringLiteral("SELECT count(*) FROM %1 INDEXED BY %2").arg(old, Dialect::quoted(t.indexName(tag)))).value_or(0));
+                if (auto n = db.number(QStringLiteral("SELECT count(*) FROM %1 INDEXED BY %2").arg(old, Dialect::quoted(t.indexName(tag))))) {
+                    expected = std::max(expected, *n);
+                    break;
+                }
             table.lost = std::max(expected - table.saved, failed);
             report.tables.append(table);
         }
+        for (const QString& sql : std::as_const(indexes))
+            if (!db.run(sql))
+                return cleanFail(failedBuild.arg(db.error()));
     }
     if (options.beforeCheck)
         options.beforeCheck(fresh);
 
     // The new file is trusted only after its own check and count.
-    bool counted = integrity(fresh) == kCheckHealthy;
+    bool counted = integrity(fresh, true) == kCheckHealthy;
     if (counted) {
         Db db;
         counted = db.open(fresh, SQLITE_OPEN_READONLY);

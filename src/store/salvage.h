@@ -33,6 +33,9 @@ namespace vn::store {
 //   0 healthy; 1 damaged (an error while checking counts as damage).
 enum : int { kCheckShort = -11, kCheckNotDatabase = -12, kCheckBadPages = -13, kCheckHealthy = 0, kCheckDamaged = 1 };
 int checkDatabaseFile(const QString& path);
+// The header alone, without reading the pages (-errno, -11, -12, -13 or 0):
+// the file is a database and as long as its header says.
+int checkDatabaseHeader(const QString& path);
 
 struct TableSalvage {
     QString table;

@@ -5,7 +5,15 @@
 #include "core/globals.h"
 #include "core/systemqueries.h"
 #include "core/tablerepair.h"
+#include "store/buildprogram.h"
+#include "store/tabledef.h"
+#include "store/transaction.h"
 #include "support/messages.h"
+#include "support/storefixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +76,57 @@ TEST(Repair, WithoutAChoiceAndOnTheServer)
     const QString shown = errHandler(g, "12", "Variable not found", "x = y", "MAIN", "40");
     EXPECT_EQ(shown, "Error number: 12\nError message: Variable not found\nLine of code with error: x = y\n"
                      "Line number of error: 40\nProgram with error: MAIN");
+}
+
+TEST(Repair, ThroughTheOpenStoreWhichAttachesTheNewFile)
+{
+    vn::test::MessageScript script;
+    auto temp = vn::test::makeTempStore(vn::store::Engine::SQLite);
+    vn::store::Store& st = *temp.store;
+    vn::store::DatabaseDef def;
+    def.name = "st";
+    def.tables = {[] { return vn::store::TableBuilder("st", "ctm").c("ctmno", 10).c("ctmname", 40).tag("ctmn", {"ctmno"}).build(); }};
+    st.catalog().addDatabase(def);
+    ASSERT_TRUE(vn::store::runBuildProgram(st, def, {}).isOk());
+    {
+        vn::store::Transaction tx(st);
+        for (int i = 0; i < 2000; ++i)
+            ASSERT_TRUE(st.run("INSERT INTO st.ctm (ctmno, ctmname) VALUES (:n, '客戶名稱客戶名稱')", {{"n", QString::number(100000 + i)}}).isOk());
+        ASSERT_TRUE(tx.commit().isOk());
+    }
+    const QString file = QDir(temp.config.dataDir).absoluteFilePath("st.db");
+    // Garbage over the third leaf page of the index.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = 'ctm_ctmn' AND pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET 2", -1, &q, nullptr);
+    ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+    const int page = sqlite3_column_int(q, 0);
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(qint64(page - 1) * 4096);
+        f.write(QByteArray(4096, '\x5A'));
+    }
+    Globals g;
+    g.padMarks();
+    g.dataDir = temp.config.dataDir;
+    EXPECT_EQ(UFIXDBF(g, file), 1);
+    EXPECT_EQ(FixTable(g, st.catalog(), &st, file, 1, 1), 1);
+    EXPECT_TRUE(QFile::exists(file + ".FIX"));
+    EXPECT_EQ(UFIXDBF(g, file), 0);
+    EXPECT_EQ(script.shown().last(), "S共修覆    1個錯誤,修覆完成");
+    // The store reads the new file, its index included, and holds the database open again.
+    auto n = st.scalar("SELECT count(*) FROM st.ctm WHERE ctmno >= '100000'");
+    ASSERT_TRUE(n) << n.message().toStdString();
+    EXPECT_EQ(n->toInt(), 2000);
+    EXPECT_TRUE(st.run("INSERT INTO st.ctm (ctmno) VALUES ('X')").isOk());
+    // A second store of the folder is still refused exclusive use of it by ours.
+    auto other = temp.openAnother();
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(other->acquireExclusive("st"));
 }
 
 TEST(CodePages, RoundTripsEmptyAndAscii)
