@@ -1,4 +1,5 @@
 #include "framework/cmdmenu2.h"
+#include "store/savetransaction.h"
 
 #include "core/messages.h"
 #include "framework/cmdmenu.h"
@@ -110,14 +111,8 @@ bool CmdMenu2::saveClick()
                     why = c->deleteCurrent();
             }
     if (why) {
-        store::Transaction tx(m_form.env().store);
-        why = tx.status();
-        if (why)
-            why = c->tableupdate(true, true);
-        if (why)
-            why = tx.commit();
-        if (!why)
-            tx.rollback();
+        // One transaction, run again whole when the server ends it for a deadlock.
+        why = store::runSaveTransaction(m_form.env().store, [c] { return c->tableupdate(true, true); });
     }
     m_form.session().select(remembered);
     if (!why) {
