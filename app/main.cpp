@@ -2,6 +2,7 @@
 #include "shell/mainwindow.h"
 #include "shell/messagedialogs.h"
 #include "shell/programfolder.h"
+#include "shell/serviceconsolewindow.h"
 #include "shell/startup.h"
 #include "shell/statuswindow.h"
 #include "shell/exit.h"
@@ -17,6 +18,11 @@ int main(int argc, char** argv)
     vn::shell::installMessageDialogs(nullptr, false);
 
     const QString home = vn::shell::resolveHome(app.arguments());
+    // The service console: a one-shot run when its marker lies in the folder.
+    if (vn::shell::consoleMarked(home)) {
+        vn::shell::ServiceConsoleWindow console(false);
+        return vn::shell::runConsoleProgram(home, console.io());
+    }
     // Passing status texts (the first start builds the databases) in a small
     // window in the interface language that does not wait for the user.
     std::optional<vn::shell::StatusWindow> status;

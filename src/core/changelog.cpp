@@ -182,7 +182,17 @@ bool insertlog(const Globals& g, const QString& sysname, const QString& tradeno,
     Q_UNUSED(dbver);
     if (g.getmark(m104_changelog, 1) != u"1")
         return true;
+    return insertlogAlways(g, sysname, tradeno, cmdname, okmark, note, rem);
+}
 
+bool insertlogAlways(const Globals& g, const QString& sysname, const QString& tradeno, const QString& cmdname,
+                     const QString& okmark, const QString& note, const QString& rem)
+{
+    if (g.getmark(m104_changelog, 1) != u"1")
+        if (store::Status made = ensureChangeLog(g); !made) {
+            qWarning("change log entry not written: %s", qPrintable(made.message()));
+            return false;
+        }
     const QDateTime now = QDateTime::currentDateTime();
     const QString values[] = {
         now.date().toString(Qt::ISODate),

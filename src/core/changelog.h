@@ -34,6 +34,9 @@ bool changeLogExists(const Globals& g);
 bool insertlog(const Globals& g, const QString& sysname, const QString& tradeno, const QString& cmdname,
                const QString& okmark, const QString& note = {}, const QString& table = {},
                const QString& dbver = QStringLiteral("DBF"), const QString& rem = {});
+// The same entry whatever main 104 says (the service console logs every action).
+bool insertlogAlways(const Globals& g, const QString& sysname, const QString& tradeno, const QString& cmdname,
+                     const QString& okmark, const QString& note = {}, const QString& rem = {});
 // The stored word for a command-bar button name ("SAVEBTN" -> "存檔" / "Save");
 // any other name comes back as passed.
 QString buttonWord(const QString& cmdname, bool english);

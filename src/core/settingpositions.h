@@ -68,6 +68,9 @@ inline constexpr int m5_96_unitconv = 96;     // unit-conversion add-on
 // Settings string 9.
 inline constexpr int m9_1_outpfixed = 1;      // "!" once the sales table has been repaired
 
+inline constexpr int m81_sqltries = 81;       // attempts of a save the server ended for a deadlock (3 digits; 0 gives 20)
+inline constexpr int m101_sqlnametry = 101;   // attempts of a server lookup (3 digits; 0 no limit)
+inline constexpr int m107_showdiff = 107;     // "!" shows the settings change report
 } // namespace vn::core
 
 // ---- Form framework ----------------------------------------------------------

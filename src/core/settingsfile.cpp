@@ -1,4 +1,5 @@
 #include "core/settingsfile.h"
+#include "core/settingpositions.h"
 
 #include "core/cp950.h"
 #include "store/decimal.h"
@@ -506,6 +507,10 @@ store::StoreConfig storeConfigFrom(const Globals& g)
         c.port = g._xdbport;
     c.database = g._xdbname.trimmed();
     c.user = g._xdbuser.trimmed();
+    // Main 81: the attempts of a save the server ended for a deadlock; 0 or
+    // no number gives 20.
+    const int attempts = g.getmark(m81_sqltries, 3).trimmed().toInt();
+    c.saveAttempts = attempts > 0 ? attempts : 20;
     return c;
 }
 

@@ -1,4 +1,5 @@
 #include "framework/cmdmenu2.h"
+#include "store/savetransaction.h"
 
 #include "core/messages.h"
 #include "framework/cmdmenu.h"
@@ -110,16 +111,14 @@ bool CmdMenu2::saveClick()
                     why = c->deleteCurrent();
             }
     if (why) {
-        store::Transaction tx(m_form.env().store);
-        why = tx.status();
-        if (why)
-            why = c->tableupdate(true, true);
-        if (why && inSave)
-            why = inSave(m_form.env().store);
-        if (why)
-            why = tx.commit();
-        if (!why)
-            tx.rollback();
+        // One transaction, run again whole when the server ends it for a
+        // deadlock; the form's own check runs inside it, after the rows.
+        why = store::runSaveTransaction(m_form.env().store, [this, c] {
+            store::Status s = c->tableupdate(true, true);
+            if (s && inSave)
+                s = inSave(m_form.env().store);
+            return s;
+        });
     }
     m_form.session().select(remembered);
     if (!why) {

@@ -34,10 +34,10 @@ Status copyRows(store::Store& from, store::Store& to, const store::TableDef& tar
     if (fields.isEmpty())
         return Status::ok();
     auto q = from.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                           .arg(cols.join(u','), target.qualifiedName(), store::Dialect::quoted(store::Dialect::rowIdentity())));
+                           .arg(cols.join(u','), target.quotedName(), store::Dialect::quoted(store::Dialect::rowIdentity())));
     if (!q)
         return q.status();
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(target.qualifiedName(), cols.join(u','), marks.join(u','));
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(target.quotedName(), cols.join(u','), marks.join(u','));
     while (q->next()) {
         QVariantMap params;
         for (int i = 0; i < fields.size(); ++i) {
@@ -85,7 +85,7 @@ store::Status backupDatabase(store::Store& live, const QString& db, const QStrin
             if (Status s = copyRows(live, **copy, *t, &copied); !s)
                 return s;
             // The copy is checked against what the live table holds now.
-            auto n = live.scalar(QStringLiteral("SELECT count(*) FROM ") + t->qualifiedName());
+            auto n = live.scalar(QStringLiteral("SELECT count(*) FROM ") + t->quotedName());
             if (!n || n->toInt() != copied)
                 return Status::fail(store::uiText(live.english(), "備份檢查不符:", "The copy does not match: ") + t->name);
         }

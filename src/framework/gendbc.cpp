@@ -1,4 +1,5 @@
 #include "framework/gendbc.h"
+#include "core/tablerepair.h"
 
 #include "core/changelog.h"
 #include "core/messages.h"
@@ -164,7 +165,27 @@ store::Status GenDbc::runCommand(const QString& command, const QString& onlyTabl
             return store::Status::fail(QString());
         return zap({table});
     }
+    if (verb == u"REPAIR")
+        return repair(words.size() > 1 ? words.at(1) : cDbcname);
     return store::Status::fail(store::uiText(m_form.g().english(), "無法執行的指令:", "Unknown command: ") + command);
+}
+
+// The check and salvage of this panel's database, held for this station
+// alone by the maintenance; the damaged file is kept beside the new one.
+store::Status GenDbc::repair(const QString& dbIn)
+{
+    core::Globals& g = m_form.g();
+    const QString db = dbIn.trimmed().toLower();
+    if (db != cDbcname.trimmed().toLower() || !store::Catalog::databaseNames().contains(db))
+        return store::Status::fail(store::uiText(g.english(), "只能修復這個畫面的資料庫 ", "Only this screen's database can be repaired: ") + cDbcname);
+    if (core::msgbox(g, store::uiText(g.english(), "N確定檢查並修復資料庫 %1?", "NCheck and repair the database %1?").arg(db)) != 6)
+        return store::Status::fail(QString());
+    store::Store& st = m_form.env().store;
+    const int answer = core::FixTable(g, st.catalog(), &st, QDir(st.config().dataDir).absoluteFilePath(db + QStringLiteral(".db")), 1, 1);
+    core::insertlog(g, m_form.windowTitle(), cDbcname, QStringLiteral("gendbc"), QStringLiteral("REPAIR"), QString::number(answer));
+    if (answer < 0)
+        return store::Status::fail(store::uiText(g.english(), "資料庫 %1 沒有修復", "The database %1 was not repaired").arg(db));
+    return store::Status::ok();
 }
 
 bool GenDbc::maintain()

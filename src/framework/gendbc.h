@@ -14,6 +14,8 @@
 //
 //   ZAP <table>     empty a listed table
 //   CHECK           the store's integrity check, reported to the user
+//   REPAIR <db>     the check and salvage of the panel's embedded database
+//                   (the damaged file kept as <db>.db.FIX)
 
 #include "framework/entryfields.h"
 
@@ -69,6 +71,7 @@ private:
     bool isAdmin() const;
     store::Status runCommand(const QString& command, const QString& onlyTable);
     store::Status zap(const QStringList& tables);
+    store::Status repair(const QString& db);
     void progress(int n, int total);
     QString qualified(const QString& table) const;
 

@@ -6,6 +6,7 @@
 #include "schema/schema.h"
 #include "store/catalog.h"
 #include "shell/newfolder.h"
+#include "store/salvage.h"
 #include "store/texts.h"
 
 #include <QCoreApplication>
@@ -83,38 +84,13 @@ Status seedFromResources(const QString& home, const QString& resources, bool eng
 
 namespace {
 
+// The advisory lock key of the first build on a server (beside the keys
+// that mark each database open).
+constexpr auto kBuildLockKey = "22094";
+
 QString damagedFile(const QString& path, bool english)
 {
     return uiText(english, "資料庫檔案 %1 已損壞,程式無法啟動,請由備份還原", "The database file %1 is damaged; the program cannot start, restore it from a backup").arg(path);
-}
-
-quint32 bigEndian(const QByteArray& b, int at, int bytes)
-{
-    quint32 v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v = (v << 8) | static_cast<unsigned char>(b[at + i]);
-    return v;
-}
-
-// Whether a database file's header is whole and the file as long as the
-// header says (a truncated or foreign file is not).
-bool headerIsWhole(const QString& path, qint64 size)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray h = f.read(100);
-    if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3\0")))
-        return false;
-    quint32 pageSize = bigEndian(h, 16, 2);
-    if (pageSize == 1)
-        pageSize = 65536;
-    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0 || size % pageSize != 0)
-        return false;
-    const quint32 changes = bigEndian(h, 24, 4);
-    const quint32 pages = bigEndian(h, 28, 4);
-    const quint32 validFor = bigEndian(h, 92, 4);
-    return !(pages > 0 && validFor == changes && size < qint64(pages) * pageSize);
 }
 
 } // namespace
@@ -138,7 +114,7 @@ store::Result<DataFolder> inspectDataFolder(const store::StoreConfig& config)
             continue;
         }
         ++held;
-        if (!recovering && !headerIsWhole(path, file.size()))
+        if (!recovering && store::checkDatabaseHeader(path) != store::kCheckHealthy)
             return Status::fail(damagedFile(path, config.english));
     }
     if (held == 0)
@@ -191,12 +167,37 @@ store::Result<std::unique_ptr<store::Store>> openData(const QString& home, const
         return opened.status();
     std::unique_ptr<store::Store> st = std::move(opened.value());
     schema::registerAll(st->catalog());
+    // Stations of several folders share one server: the first to find the
+    // schemas empty builds them under the server's lock, the others wait
+    // for it and then find them built.
+    const bool server = st->engine() == store::Engine::PostgreSQL;
+    if (server) {
+        auto free = st->scalar(QStringLiteral("SELECT pg_try_advisory_lock(%1, 0)").arg(kBuildLockKey));
+        if (!free)
+            return free.status();
+        if (!free->toBool()) {
+            if (status)
+                status(uiText(config.english, "其他工作站正在建立資料庫,請稍候...", "Another station is building the databases, please wait..."));
+            if (auto r = st->exec(QStringLiteral("SELECT pg_advisory_lock(%1, 0)").arg(kBuildLockKey)); !r)
+                return r.status();
+        }
+    }
+    auto unlock = [&] {
+        if (server)
+            if (auto r = st->exec(QStringLiteral("SELECT pg_advisory_unlock(%1, 0)").arg(kBuildLockKey)); !r)
+                qWarning("build lock: %s", qPrintable(r.message()));
+    };
     auto built = checkDatabases(*st);
-    if (!built)
+    if (!built) {
+        unlock();
         return built.status();
+    }
     if (*built == DataFolder::New)
-        if (Status s = schema::buildAll(*st, status); !s)
+        if (Status s = schema::buildAll(*st, status); !s) {
+            unlock();
             return s;
+        }
+    unlock();
     return st;
 }
 

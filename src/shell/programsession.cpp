@@ -1,4 +1,5 @@
 #include "shell/programsession.h"
+#include "framework/inputmethods.h"
 
 #include "accounting/accountingscreens.h"
 #include "framework/frameworkscreens.h"
@@ -41,6 +42,14 @@ void ProgramSession::compose()
     env = std::make_unique<framework::FormEnv>(globals, *store, *desktop);
     env->registry = registry.get();
     env->reports = reports.get();
+    // With 0:129 "!" the entry fields switch the desktop's input method
+    // between US English and Zhuyin, when one runs.
+    framework::decl_winapi();
+    if (globals.getNmark(QStringLiteral("0"), core::m0_129_imeswitch, 1) == u"!") {
+        env->keyboard = framework::installKeyboardLayouts();
+        if (env->keyboard)
+            framework::decl_activekb(*env->keyboard);
+    }
 }
 
 void ProgramSession::decompose()

@@ -1,4 +1,5 @@
 #include "store/documentset.h"
+#include "store/savetransaction.h"
 
 #include "store/datasession.h"
 #include "store/dialect.h"
@@ -230,19 +231,12 @@ Status DocumentSet::writeDocument(const std::function<Status()>& steps)
     Q_ASSERT_X(store().transactionDepth() == 0, "DocumentSet", "a save is a transaction of its own");
     if (store().transactionDepth() != 0)
         return Status::fail(QStringLiteral("DocumentSet: a save inside an open transaction"));
-    Status s;
-    {
-        Transaction tx(store());
-        s = tx.status();
-        if (s)
-            s = lockTables();
-        if (s)
-            s = steps();
-        if (s)
-            s = tx.commit();
-        if (!s)
-            tx.rollback();
-    }
+    // On the server a transaction ended for a deadlock is run again whole.
+    const Status s = runSaveTransaction(store(), [&]() -> Status {
+        if (Status locked = lockTables(); !locked)
+            return locked;
+        return steps();
+    });
     if (!s)
         return s;
     for (Cursor* c : m_lines)

@@ -2,6 +2,7 @@
 
 #include "store/big5.h"
 #include "store/pgdriver.h"
+#include "store/serverconnection.h"
 #include "store/sqlitedriver.h"
 #include "store/sqltext.h"
 #include "store/texts.h"
@@ -191,7 +192,7 @@ Store::~Store()
         for (int fd : std::as_const(d->lockFds))
             ::close(fd);
     }
-    if (m_db.isValid()) {
+    if (m_db.isValid() && m_db.isOpen()) {
         if (m_depth > 0) {
             QSqlQuery q(m_db);
             q.exec(QStringLiteral("ROLLBACK"));
@@ -275,7 +276,7 @@ Status Store::openPostgres()
     }
     m_db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!m_db.open())
-        return Status::fail(uiText(m_config.english, "無法連線資料庫伺服器: %1", "Cannot connect to the database server: %1").arg(m_db.lastError().text()));
+        return Status::fail(connectFailureText(m_config.english, m_config, m_db.lastError().databaseText() + u' ' + m_db.lastError().driverText()));
     QStringList setup{QStringLiteral("SET client_min_messages = warning")};
     // The Big5 order of the text keys; made once per server database.
     if (auto r = scalar(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = 'big5' AND collnamespace = 'public'::regnamespace")); r && !r->isValid())
@@ -352,6 +353,25 @@ void Store::releaseExclusive(const QString& db)
         if (auto r = exec(QStringLiteral("SELECT pg_advisory_unlock(%1, %2)").arg(pgLockKey()).arg(index + 1)); !r)
             qWarning("releasing exclusive use of %s: %s", qPrintable(key), qPrintable(r.message()));
     }
+}
+
+Status Store::reattach(const QString& db)
+{
+    const QString key = db.toLower();
+    if (engine() != Engine::SQLite)
+        return Status::ok();
+    if (!Catalog::databaseNames().contains(key) || !d->exclusive.contains(key))
+        return Status::fail(QStringLiteral("reattach %1 without exclusive use").arg(db));
+    if (auto r = exec(QStringLiteral("DETACH DATABASE ") + key); !r)
+        return r.status();
+    if (auto r = exec(QStringLiteral("ATTACH DATABASE :path AS ") + key,
+                      {{QStringLiteral("path"), QDir(m_config.dataDir).absoluteFilePath(key + QStringLiteral(".db"))}});
+        !r)
+        return r.status();
+    for (const auto& p : {QStringLiteral("PRAGMA %1.journal_mode = DELETE"), QStringLiteral("PRAGMA %1.synchronous = FULL")})
+        if (auto r = exec(p.arg(key)); !r)
+            return r.status();
+    return Status::ok();
 }
 
 // ---- statements ------------------------------------------------------------
@@ -462,14 +482,14 @@ Result<QSqlQuery> Store::exec(const QString& sql, const QVariantMap& params)
     q.setForwardOnly(true);
     if (!q.prepare(text.sql)) {
         d->endWait();
-        return Result<QSqlQuery>::fail(sqlErrorText(m_config.english, q));
+        return Result<QSqlQuery>::fail(noteFailure(q.lastError(), sqlErrorText(m_config.english, q)));
     }
     if (Status b = bindAll(q, text, params, *m_dialect); !b)
         return b;
     const bool ok = q.exec();
     d->endWait();
     if (!ok)
-        return Result<QSqlQuery>::fail(sqlErrorText(m_config.english, q));
+        return Result<QSqlQuery>::fail(noteFailure(q.lastError(), sqlErrorText(m_config.english, q)));
     return Result<QSqlQuery>(std::move(q));
 }
 
@@ -480,13 +500,13 @@ Result<QSqlQuery> Store::execPositional(const QString& sql, const QVariantList& 
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        return Result<QSqlQuery>::fail(sqlErrorText(m_config.english, q));
+        return Result<QSqlQuery>::fail(noteFailure(q.lastError(), sqlErrorText(m_config.english, q)));
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, m_dialect->paramToSql(params[i]));
     const bool ok = q.exec();
     d->endWait();
     if (!ok)
-        return Result<QSqlQuery>::fail(sqlErrorText(m_config.english, q));
+        return Result<QSqlQuery>::fail(noteFailure(q.lastError(), sqlErrorText(m_config.english, q)));
     return Result<QSqlQuery>(std::move(q));
 }
 
@@ -617,6 +637,20 @@ void Store::removeStaleSuperJournals()
         sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
+QString Store::noteFailure(const QSqlError& e, const QString& text)
+{
+    const QString code = e.nativeErrorCode();
+    const QString engineText = e.databaseText() + e.driverText();
+    if (code == u"40P01" || code == u"40001")
+        m_lastFailure = FailureKind::Serialization;
+    else if (e.type() == QSqlError::ConnectionError || code.startsWith(u"08") || code.startsWith(u"57P")
+             || engineText.contains(u"server closed the connection") || engineText.contains(u"no connection to the server"))
+        m_lastFailure = FailureKind::ConnectionLost;
+    else
+        m_lastFailure = FailureKind::Other;
+    return text;
+}
+
 Status Store::beginTransaction()
 {
     const QString sql = m_depth == 0 ? m_dialect->beginWrite() : QStringLiteral("SAVEPOINT vn_sp%1").arg(m_depth);
@@ -624,7 +658,7 @@ Status Store::beginTransaction()
     const bool ok = q.exec(sql);
     d->endWait();
     if (!ok)
-        return Status::fail(errorText(m_config.english, q.lastError()));
+        return Status::fail(noteFailure(q.lastError(), errorText(m_config.english, q.lastError())));
     if (m_depth == 0)
         d->writing.clear();
     ++m_depth;
@@ -641,7 +675,7 @@ Status Store::commitTransaction()
     const bool ok = q.exec(sql);
     d->endWait();
     if (!ok) {
-        const QString msg = errorText(m_config.english, q.lastError());
+        const QString msg = noteFailure(q.lastError(), errorText(m_config.english, q.lastError()));
         if (Status r = rollbackTransaction(); !r)
             qWarning("rollback after a failed commit: %s", qPrintable(r.message()));
         return Status::fail(msg);

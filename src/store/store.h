@@ -39,6 +39,9 @@ struct StoreConfig {
     // before it fails; after `busyNoticeMs` the wait notifier is told.
     int busyTimeoutMs = 10000;
     int busyNoticeMs = 1000;
+    // How many times a save's transaction is run in all when the server
+    // ends it for a deadlock or a serialization failure (see savetransaction.h).
+    int saveAttempts = 20;
     // The language of the store's messages (the session's interface language).
     bool english = false;
 };
@@ -97,10 +100,24 @@ public:
     // other connection, of this or another station, has it open.
     Status acquireExclusive(const QString& db);
     void releaseExclusive(const QString& db);
+    // Embedded: attaches a database's file anew after it was replaced on
+    // disk (a repair), under exclusive use; nothing to do on the server.
+    Status reattach(const QString& db);
 
     // Told when a statement has waited `busyNoticeMs` for a lock held by
     // another station (true) and when the wait is over (false).
     void setWaitNotifier(std::function<void(bool waiting)> notifier) { m_waitNotifier = std::move(notifier); }
+
+    // How the last failed statement, begin or commit failed, for the save's
+    // re-run: only a transaction the server ended for a deadlock or a
+    // serialization failure is run again; a connection lost is not.
+    enum class FailureKind { None, Serialization, ConnectionLost, Other };
+    FailureKind lastFailure() const { return m_lastFailure; }
+    void clearLastFailure() { m_lastFailure = FailureKind::None; }
+    // Told the attempt number (from 2) and the wait text before a save's
+    // transaction is run again.
+    void setRetryNotifier(std::function<void(int attempt, const QString& text)> notifier) { m_retryNotifier = std::move(notifier); }
+    const std::function<void(int, const QString&)>& retryNotifier() const { return m_retryNotifier; }
 
     // Called once when the outermost open transaction ends (true: committed).
     // Outside a transaction it is called at once with true.
@@ -131,6 +148,9 @@ private:
     QString m_connName;
     int m_depth = 0;
     std::function<void(bool)> m_waitNotifier;
+    std::function<void(int, const QString&)> m_retryNotifier;
+    FailureKind m_lastFailure = FailureKind::None;
+    QString noteFailure(const QSqlError& error, const QString& text);
     QList<std::pair<int, std::function<void(bool)>>> m_endCallbacks;   // depth at registration
     void finishTransaction(bool committed);
     std::unique_ptr<Private> d;

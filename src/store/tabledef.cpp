@@ -1,6 +1,12 @@
 #include "store/tabledef.h"
+#include "store/dialect.h"
 
 namespace vn::store {
+
+QString TableDef::quotedName() const
+{
+    return Dialect::quoted(database) + u'.' + Dialect::quoted(name);
+}
 
 const FieldDef* TableDef::field(const QString& fieldName) const
 {

@@ -1,0 +1,352 @@
+#include "store/salvage.h"
+
+#include "store/big5.h"
+#include "store/dialect.h"
+#include "store/texts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace vn::store {
+
+namespace {
+
+quint32 bigEndian(const unsigned char* p, int bytes)
+{
+    quint32 v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+int big5Collation(void*, int aLen, const void* a, int bLen, const void* b)
+{
+    return big5Compare(static_cast<const char*>(a), aLen, static_cast<const char*>(b), bLen);
+}
+
+// A raw connection of its own: the salvage must not go through a store
+// that has the damaged file attached.
+struct Db {
+    sqlite3* h = nullptr;
+    ~Db()
+    {
+        if (h)
+            sqlite3_close_v2(h);
+    }
+    bool open(const QString& path, int flags)
+    {
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h, flags | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_create_collation_v2(h, "big5", SQLITE_UTF8, nullptr, big5Collation, nullptr);
+            sqlite3_extended_result_codes(h, 1);
+        }
+        return rc == SQLITE_OK;
+    }
+    QString error() const { return h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("no connection"); }
+    // Runs a statement to its end; false on any error.
+    bool run(const QString& sql, const QList<qint64>& binds = {}, qint64* changes = nullptr)
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            return false;
+        for (int i = 0; i < binds.size(); ++i)
+            sqlite3_bind_int64(st, i + 1, binds[i]);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(st);
+        if (changes)
+            *changes = sqlite3_changes64(h);
+        return rc == SQLITE_DONE;
+    }
+    // The rows of a one-column query as texts; nullopt on any error.
+    std::optional<QStringList> texts(const QString& sql)
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            return std::nullopt;
+        QStringList out;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const auto* t = sqlite3_column_text(st, 0);
+            out.append(t ? QString::fromUtf8(reinterpret_cast<const char*>(t)) : QString());
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            return std::nullopt;
+        return out;
+    }
+    std::optional<qint64> number(const QString& sql)
+    {
+        auto r = texts(sql);
+        if (!r || r->isEmpty() || r->first().isNull())
+            return std::nullopt;
+        bool ok = false;
+        const qint64 v = r->first().toLongLong(&ok);
+        return ok ? std::optional<qint64>(v) : std::nullopt;
+    }
+};
+
+// `PRAGMA integrity_check` on a file opened read-only: healthy only when it
+// answers "ok"; an error while checking is damage.
+// Page cache of the check and the copy (in KiB): a check or an index build
+// over a file larger than the cache reads pages again and again.
+constexpr int kCacheKiB = 131072;
+
+// The new file, written just now by the engine itself, gets the quick check
+// (every page and b-tree, not every index entry against its row).
+int integrity(const QString& path, bool quick = false)
+{
+    Db db;
+    if (!db.open(path, SQLITE_OPEN_READONLY) || !db.run(QStringLiteral("PRAGMA cache_size = -%1").arg(kCacheKiB)))
+        return kCheckDamaged;
+    auto rows = db.texts(quick ? QStringLiteral("PRAGMA quick_check") : QStringLiteral("PRAGMA integrity_check"));
+    return rows && rows->size() == 1 && rows->first() == u"ok" ? kCheckHealthy : kCheckDamaged;
+}
+
+// The lock file beside a database, held exclusively while no store has it.
+class FileLock {
+public:
+    explicit FileLock(const QString& dbPath)
+    {
+        const QString lock = dbPath.left(dbPath.size() - 3) + QStringLiteral(".lock");   // data/st.db -> data/st.lock
+        m_fd = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (m_fd < 0)
+            return;
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        m_held = fcntl(m_fd, F_OFD_SETLK, &fl) == 0;
+    }
+    ~FileLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool held() const { return m_held; }
+
+private:
+    int m_fd = -1;
+    bool m_held = false;
+};
+
+QString quotedPath(QString p)
+{
+    return u'\'' + p.replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+// A read-only URI for a file path ('%', '?' and '#' escaped).
+QString readOnlyUri(const QString& path)
+{
+    QString p = QDir(path).absolutePath();
+    p.replace(u'%', QStringLiteral("%25")).replace(u'?', QStringLiteral("%3f")).replace(u'#', QStringLiteral("%23"));
+    return QStringLiteral("file:") + p + QStringLiteral("?mode=ro");
+}
+
+// Copies the rows of `first`..`last` by row identity; a range that fails
+// is split until the rows that cannot be read stand alone.
+// A single row is read by equality: a range read steps on past its last
+// row, into the next page, which may be the damaged one.
+struct Copy {
+    QString range;   // ?1..?2
+    QString one;     // = ?1
+};
+
+void copyRange(Db& db, const Copy& insert, qint64 first, qint64 last, qint64& saved, qint64& failed)
+{
+    qint64 changes = 0;
+    if (first == last ? db.run(insert.one, {first}, &changes) : db.run(insert.range, {first, last}, &changes)) {
+        saved += changes;
+        return;
+    }
+    if (first == last) {
+        ++failed;
+        return;
+    }
+    const qint64 mid = first + (last - first) / 2;
+    copyRange(db, insert, first, mid, saved, failed);
+    copyRange(db, insert, mid + 1, last, saved, failed);
+}
+
+// A failing single-row read over an empty stretch of row identities costs
+// nothing to narrow down; ranges this wide keep the statement count low.
+constexpr qint64 kRange = 16384;
+
+} // namespace
+
+int checkDatabaseHeader(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -errno;
+    unsigned char h[100];
+    const ssize_t n = ::read(fd, h, sizeof h);
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    ::close(fd);
+    if (n < 100)
+        return kCheckShort;
+    if (memcmp(h, "SQLite format 3\0", 16) != 0)
+        return kCheckNotDatabase;
+    quint32 pageSize = bigEndian(h + 16, 2);
+    if (pageSize == 1)
+        pageSize = 65536;
+    const quint32 pages = bigEndian(h + 28, 4);
+    const bool sizeValid = bigEndian(h + 92, 4) == bigEndian(h + 24, 4);
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0 || size % pageSize != 0
+        || (sizeValid && pages > 0 && qint64(pages) * pageSize > size))
+        return kCheckBadPages;
+    return kCheckHealthy;
+}
+
+int checkDatabaseFile(const QString& path)
+{
+    if (const int header = checkDatabaseHeader(path); header != kCheckHealthy)
+        return header;
+    return integrity(path);
+}
+
+Result<SalvageReport> salvageDatabaseFile(const QString& path, const DatabaseDef& def, const SalvageOptions& options)
+{
+    const bool en = options.english;
+    std::optional<FileLock> lock;
+    if (!options.lockHeld) {
+        lock.emplace(path);
+        if (!lock->held())
+            return Status::fail(uiText(en, "資料庫 %1 正由其他使用者使用中,請所有使用者離開系統後再試",
+                                       "The database %1 is in use by other users; ask everyone to leave the system and try again")
+                                    .arg(def.name));
+    }
+    const int checked = checkDatabaseFile(path);
+    if (checked == kCheckHealthy)
+        return SalvageReport{};
+    if (checked < 0)
+        return Status::fail(uiText(en, "%1 不是資料庫檔案,無法修復", "%1 is not a database file and cannot be repaired").arg(path));
+
+    const QString fresh = path + QStringLiteral(".new");
+    QFile::remove(fresh);
+    QFile::remove(fresh + QStringLiteral("-journal"));
+    auto cleanFail = [&](const QString& message) -> Result<SalvageReport> {
+        QFile::remove(fresh);
+        QFile::remove(fresh + QStringLiteral("-journal"));
+        return Status::fail(message);
+    };
+    const QString failedBuild = uiText(en, "無法建立修復用的新資料庫: %1", "Cannot build the new database for the repair: %1");
+
+    SalvageReport report;
+    report.answer = 1;
+    {
+        Db db;
+        if (!db.open(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
+            return cleanFail(failedBuild.arg(db.error()));
+        const QString name = Dialect::quoted(def.name);
+        if (!db.run(QStringLiteral("ATTACH DATABASE %1 AS %2").arg(quotedPath(QDir(fresh).absolutePath()), name))
+            || !db.run(QStringLiteral("ATTACH DATABASE %1 AS old").arg(quotedPath(readOnlyUri(path)))))
+            return cleanFail(failedBuild.arg(db.error()));
+        // Each range commits on its own: a read that meets a damaged page
+        // leaves the damaged file's pager in error until its read ends, which
+        // would fail a commit spanning the whole copy. The new file is not
+        // synced along the way; it is checked whole before it is used.
+        if (!db.run(QStringLiteral("PRAGMA %1.journal_mode = MEMORY").arg(name)) || !db.run(QStringLiteral("PRAGMA %1.synchronous = OFF").arg(name)))
+            return cleanFail(failedBuild.arg(db.error()));
+        if (!db.run(QStringLiteral("PRAGMA %1.cache_size = -%2").arg(name).arg(kCacheKiB))
+            || !db.run(QStringLiteral("PRAGMA old.cache_size = -%1").arg(kCacheKiB)))
+            return cleanFail(failedBuild.arg(db.error()));
+        // The tables first and their indexes after the rows are in: an index
+        // built from sorted rows costs a fraction of one kept up row by row.
+        const auto dialect = Dialect::make(Engine::SQLite);
+        QStringList indexes;
+        for (const auto& make : def.tables) {
+            const TableDef t = make();
+            const QStringList statements = dialect->createTable(t, false);
+            for (int i = 0; i < statements.size(); ++i) {
+                if (i > 0) {
+                    indexes.append(statements[i]);
+                    continue;
+                }
+                if (!db.run(statements[i]))
+                    return cleanFail(failedBuild.arg(t.name + QStringLiteral(": ") + db.error()));
+            }
+        }
+        for (const auto& make : def.tables) {
+            const TableDef t = make();
+            TableSalvage table{t.name};
+            const QString old = QStringLiteral("old.") + Dialect::quoted(t.name);
+            // The damaged file's columns that the definition still has.
+            QStringList columns{QStringLiteral("_rid")};
+            if (auto have = db.texts(QStringLiteral("SELECT name FROM pragma_table_info('%1', 'old')").arg(t.name)); have && !have->isEmpty()) {
+                for (const auto& f : t.fields)
+                    if (have->contains(f.name, Qt::CaseInsensitive))
+                        columns.append(Dialect::quoted(f.name));
+            } else {
+                // The table cannot be read at all; what an index counts is lost.
+                columns.clear();
+            }
+            qint64 failed = 0;
+            if (!columns.isEmpty()) {
+                const QString list = columns.join(QStringLiteral(", "));
+                const QString into = QStringLiteral("INSERT INTO %1.%2 (%3) SELECT %3 FROM %4 WHERE ").arg(name, Dialect::quoted(t.name), list, old);
+                const Copy insert{into + QStringLiteral("_rid BETWEEN ?1 AND ?2"), into + QStringLiteral("_rid = ?1")};
+                const qint64 low = db.number(QStringLiteral("SELECT min(_rid) FROM %1").arg(old)).value_or(1);
+                // An empty table answers no largest row identity; one whose
+                // last page is damaged fails, and the file's size bounds it
+                // then: no row takes less than a few bytes.
+                const auto highest = db.texts(QStringLiteral("SELECT max(_rid) FROM %1").arg(old));
+                const bool empty = highest && (highest->isEmpty() || highest->first().isNull());
+                const qint64 high = !highest ? low + QFileInfo(path).size() / 4 : empty ? low - 1 : highest->first().toLongLong();
+                for (qint64 from = std::min<qint64>(low, 1); !empty && from <= high; from += kRange)
+                    copyRange(db, insert, from, std::min(high, from + kRange - 1), table.saved, failed);
+            }
+            // The larger of the counts the table and its first readable
+            // index still give.
+            qint64 expected = db.number(QStringLiteral("SELECT count(*) FROM %1 NOT INDEXED").arg(old)).value_or(0);
+            for (const auto& tag : t.tags)
+                if (auto n = db.number(QStringLiteral("SELECT count(*) FROM %1 INDEXED BY %2").arg(old, Dialect::quoted(t.indexName(tag))))) {
+                    expected = std::max(expected, *n);
+                    break;
+                }
+            table.lost = std::max(expected - table.saved, failed);
+            report.tables.append(table);
+        }
+        for (const QString& sql : std::as_const(indexes))
+            if (!db.run(sql))
+                return cleanFail(failedBuild.arg(db.error()));
+    }
+    if (options.beforeCheck)
+        options.beforeCheck(fresh);
+
+    // The new file is trusted only after its own check and count.
+    bool counted = integrity(fresh, true) == kCheckHealthy;
+    if (counted) {
+        Db db;
+        counted = db.open(fresh, SQLITE_OPEN_READONLY);
+        for (const auto& t : std::as_const(report.tables)) {
+            if (!counted)
+                break;
+            counted = db.number(QStringLiteral("SELECT count(*) FROM %1").arg(Dialect::quoted(t.table))) == t.saved;
+        }
+    }
+    if (!counted)
+        return cleanFail(uiText(en, "修復後的資料庫未通過檢查,原檔案保持不變", "The repaired database did not pass its check; the damaged file is left as it was"));
+
+    if (options.keepDamaged) {
+        report.keptAs = path + QStringLiteral(".FIX");
+        QFile::remove(report.keptAs);
+        if (!QFile::copy(path, report.keptAs))
+            return cleanFail(uiText(en, "無法保留損壞的檔案 %1", "Cannot keep the damaged file as %1").arg(report.keptAs));
+    }
+    // A journal left beside the damaged file belongs to it, never to the new one.
+    QFile::remove(path + QStringLiteral("-journal"));
+    if (::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) != 0)
+        return cleanFail(uiText(en, "無法以修復後的資料庫取代 %1", "Cannot put the repaired database in place of %1").arg(path));
+    return report;
+}
+
+} // namespace vn::store

@@ -1,0 +1,63 @@
+#include "store/savetransaction.h"
+
+#include "store/texts.h"
+#include "store/transaction.h"
+
+namespace vn::store {
+
+QString saveRetryText(bool english, int attempt)
+{
+    return uiText(english, "通道品質不良,請檢查通道<commimt error>...#", "Connection quality is poor, check the connection<commimt error>...#")
+        + QString::number(attempt).rightJustified(5);
+}
+
+QString saveGivenUpText(bool english)
+{
+    return uiText(english, "存檔通道連結不成功(Set Commit. Error),請重存", "Save connection is not successful(Set Commit. Error),請重存");
+}
+
+QString saveUnknownOutcomeText(bool english)
+{
+    return uiText(english, "存檔時與資料庫的連線中斷,無法確定是否已存檔,請重新進入系統後查看資料",
+                  "The connection to the database was lost while saving; whether the save was stored is unknown, start the program again and look at the data");
+}
+
+Status runSaveTransaction(Store& store, const std::function<Status()>& steps, const SaveRetry& retry)
+{
+    if (store.transactionDepth() > 0)
+        return steps();
+    int attempts = retry.attempts > 0 ? retry.attempts : store.config().saveAttempts;
+    if (attempts <= 0)
+        attempts = 20;
+    auto failureOf = [&] { return retry.failureOf ? retry.failureOf() : store.lastFailure(); };
+    for (int attempt = 1;; ++attempt) {
+        store.clearLastFailure();
+        bool committing = false;
+        Status s;
+        {
+            Transaction tx(store);
+            s = tx.status();
+            if (s)
+                s = steps();
+            if (s) {
+                committing = true;
+                s = tx.commit();
+            }
+            if (!s)
+                tx.rollback();
+        }
+        if (s)
+            return s;
+        const Store::FailureKind kind = failureOf();
+        if (committing && kind == Store::FailureKind::ConnectionLost)
+            return Status::fail(saveUnknownOutcomeText(store.english()));
+        if (kind != Store::FailureKind::Serialization)
+            return s;
+        if (attempt >= attempts)
+            return Status::fail(saveGivenUpText(store.english()));
+        if (store.retryNotifier())
+            store.retryNotifier()(attempt + 1, saveRetryText(store.english(), attempt + 1));
+    }
+}
+
+} // namespace vn::store
