@@ -2,6 +2,7 @@
 
 #include "framework/registry.h"
 #include "settings/aboutbox.h"
+#include "settings/addresspicker.h"
 #include "settings/advmark.h"
 #include "settings/companytitle.h"
 #include "settings/counteradjust.h"
@@ -23,6 +24,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     // The about box takes the about pair of whichever menu variant opens it.
     registry.add(QStringLiteral("versview"), [](framework::FormEnv& env) { return std::make_unique<VersView>(env); },
                  std::nullopt, framework::Modality::Modal);
+    registerAddressScreens(registry);
 }
 
 } // namespace vn::settings
