@@ -4,6 +4,7 @@
 #include "settings/aboutbox.h"
 #include "settings/addresspicker.h"
 #include "settings/advmark.h"
+#include "settings/autondx.h"
 #include "settings/companytitle.h"
 #include "settings/counteradjust.h"
 #include "settings/setstmark.h"
@@ -24,6 +25,8 @@ void registerScreens(framework::ScreenRegistry& registry)
     // The about box takes the about pair of whichever menu variant opens it.
     registry.add(QStringLiteral("versview"), [](framework::FormEnv& env) { return std::make_unique<VersView>(env); },
                  std::nullopt, framework::Modality::Modal);
+    registry.add(QStringLiteral("autondx"), [](framework::FormEnv& env) { return std::make_unique<AutoNdx>(env); },
+                 framework::MenuPosition{18, 1}, framework::Modality::Modal);
     registerAddressScreens(registry);
 }
 

@@ -1,0 +1,362 @@
+// The data maintenance console over the seven databases, on both engines.
+#include "framework/dbrebuild.h"
+#include "framework/registry.h"
+#include "settings/autondx.h"
+#include "settings/dataconsole.h"
+#include "settings/settingsscreens.h"
+#include "store/buildprogram.h"
+#include "store/tabledef.h"
+#include "support/messages.h"
+#include "support/recordingdesktop.h"
+#include "support/storefixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace vn;
+using namespace vn::settings;
+using store::TableBuilder;
+
+namespace {
+
+// One or two small tables in each of the seven databases, named as the
+// console's list names them.
+QList<store::DatabaseDef> sevenDatabases(bool older = false)
+{
+    auto one = [](const char* db, const char* table, const char* key) {
+        return store::DatabaseDef{QString::fromLatin1(db),
+                                  {[=] { return TableBuilder(db, table).c(key, 10).c("note", 20).build(); }},
+                                  {}};
+    };
+    store::DatabaseDef st{QStringLiteral("st"),
+                          {[older] {
+                               TableBuilder b("st", "ctm");
+                               b.c("ctmno", 10).c("ctmname", 50);
+                               if (older)
+                                   b.c("oldfield", 10);
+                               else
+                                   b.n("credit", 14, 3);
+                               return b.primaryKey("ctmno", {"ctmno"}).build();
+                           },
+                           [] { return TableBuilder("st", "outp").c("tradeno", 10).c("ctmno", 10).build(); },
+                           [] { return TableBuilder("st", "goods").c("goodno", 20).c("goodname", 40).build(); }},
+                          {}};
+    return {one("cr", "wkmsg", "msgno"), one("ga", "dept", "deptno"), one("oi", "course", "cono"),
+            one("sg", "model", "modelno"), st, one("ck", "account", "accno"), one("rg", "ctmreg", "ctmno")};
+}
+
+const char* const kCounted[] = {"cr.wkmsg", "ga.dept", "oi.course", "sg.model", "st.ctm", "st.outp", "st.goods",
+                                "ck.account", "rg.ctmreg"};
+
+class Console : public test::StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        if (IsSkipped())
+            return;
+        for (const auto& def : sevenDatabases()) {
+            store().catalog().addDatabase(def);
+            ASSERT_TRUE(store::runBuildProgram(store(), def, {}));
+        }
+        ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno, ctmname, credit) VALUES ('C001', '王小明', 1500)"));
+        ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno, ctmname, credit) VALUES ('C002', '林美華', 0)"));
+        ASSERT_TRUE(store().run("INSERT INTO st.outp (tradeno, ctmno) VALUES ('A0001', 'C001')"));
+        ASSERT_TRUE(store().run("INSERT INTO sg.model (modelno, note) VALUES ('M1', 'x')"));
+        ASSERT_TRUE(store().run("INSERT INTO rg.ctmreg (ctmno) VALUES ('C001')"));
+        home = temp().dir->filePath("home");
+        ASSERT_TRUE(QDir().mkpath(home));
+        g.home = home;
+        g.dataDir = QDir(home).filePath("data");
+        ASSERT_TRUE(QDir().mkpath(g.dataDir));
+        g.padMarks();
+        io.tell = [this](const QString& m) { told.append(m); };
+        io.ask = [this](const QString& q) {
+            asked.append(q);
+            return answers.isEmpty() ? true : answers.takeFirst();
+        };
+        io.progress = [this](int n, int total) { progress.append(framework::GenDbc::progressText(n, total)); };
+        io.administrator = [this] { return admin; };
+        io.now = [] { return QDateTime(QDate(2026, 12, 28), QTime(17, 45, 2)); };
+    }
+    QMap<QString, int> counts()
+    {
+        QMap<QString, int> out;
+        for (const char* t : kCounted) {
+            auto n = store().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(t)));
+            out.insert(QLatin1String(t), n ? n->toInt() : -1);
+        }
+        return out;
+    }
+    bool toldStartsWith(const QString& prefix) const
+    {
+        for (const auto& m : told)
+            if (m.startsWith(prefix))
+                return true;
+        return false;
+    }
+    // An embedded copy of the older structure, lacking st.goods.
+    QString olderCopy()
+    {
+        const QString folder = temp().dir->filePath("older");
+        auto copy = framework::openEmbeddedCopy(folder);
+        EXPECT_TRUE(copy);
+        for (auto def : sevenDatabases(true)) {
+            if (def.name == u"st")
+                def.tables.removeLast();
+            EXPECT_TRUE(store::runBuildProgram(**copy, def, {}));
+        }
+        EXPECT_TRUE((*copy)->run("INSERT INTO st.ctm (ctmno, ctmname, oldfield) VALUES ('K9', '舊客戶', 'gone')"));
+        EXPECT_TRUE((*copy)->run("INSERT INTO ga.dept (deptno) VALUES ('D1')"));
+        return folder;
+    }
+    core::Globals g;
+    QString home;
+    ConsoleIo io;
+    QStringList told, asked, progress;
+    QList<bool> answers;
+    bool admin = true;
+};
+
+TEST_P(Console, ZapEmptiesEveryTableOnlyInThatCaseAndAfterACopy)
+{
+    const auto before = counts();
+    {
+        DataConsole c(g, store(), io);
+        EXPECT_EQ(c.maintain("  zap "), ConsoleOutcome::Finished);
+    }
+    EXPECT_EQ(counts(), before);
+    int listed = 0;
+    for (const auto& db : consoleTables())
+        listed += int(db.tables.size());
+    EXPECT_EQ(listed, 132);
+    ASSERT_GE(progress.size(), 132);   // after every table, and full at the end
+    EXPECT_EQ(progress[0], "   0%");
+    EXPECT_EQ(progress[65], "  50%");
+    EXPECT_EQ(progress.last(), " 100%");
+    EXPECT_TRUE(told.contains("S資料索引完成"));
+    EXPECT_FALSE(QDir(home + "/bak").exists());
+
+    admin = false;
+    EXPECT_EQ(DataConsole(g, store(), io).maintain("ZAP"), ConsoleOutcome::Stopped);
+    EXPECT_EQ(counts(), before);
+    admin = true;
+    answers = {false};
+    EXPECT_EQ(DataConsole(g, store(), io).maintain("ZAP"), ConsoleOutcome::Stopped);
+    EXPECT_EQ(counts(), before);
+
+    EXPECT_EQ(DataConsole(g, store(), io).maintain("ZAP"), ConsoleOutcome::Finished);
+    for (int n : counts())
+        EXPECT_EQ(n, 0);
+    // The copy made first holds what was there.
+    auto copy = framework::openEmbeddedCopy(home + "/bak/20261228_174502");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ((*copy)->scalar("SELECT count(*) FROM st.ctm")->toInt(), 2);
+}
+
+TEST_P(Console, OneTableCommandOnlyForTheListsSpelling)
+{
+    QStringList ran;
+    io.runCommand = [&](const QString& db, const QString& table, const QString& command) {
+        ran.append(db + "!" + table + ":" + command);
+        return store::Status::ok();
+    };
+    for (const char* text : {"#ctm@ZAP", "#CTM ZAP", "DEMO"})
+        EXPECT_EQ(DataConsole(g, store(), io).maintain(QString::fromLatin1(text)), ConsoleOutcome::Finished) << text;
+    EXPECT_TRUE(ran.isEmpty());
+    EXPECT_EQ(asked.count("Y範例資料產生"), 132);
+    EXPECT_EQ(DataConsole(g, store(), io).maintain("#CTM@ZAP"), ConsoleOutcome::Finished);
+    EXPECT_EQ(ran, QStringList{"st!CTM:ZAP"});
+}
+
+TEST_P(Console, AnotherStationStopsEveryRunBeforeAnythingChanges)
+{
+    auto other = temp().openAnother();
+    ASSERT_TRUE(other);
+    const auto before = counts();
+    EXPECT_EQ(DataConsole(g, store(), io).structureUpdate("BAK\\"), ConsoleOutcome::Stopped);
+    EXPECT_TRUE(told.contains(databaseInUseMessage("CR"))) << told.join('|').toStdString();
+    EXPECT_EQ(DataConsole(g, store(), io).maintain("ZAP"), ConsoleOutcome::Stopped);
+    EXPECT_EQ(counts(), before);
+    EXPECT_FALSE(QDir(home + "/bak").exists());
+    other.reset();
+    // Once the other station has left, the databases are free again.
+    EXPECT_EQ(DataConsole(g, store(), io).maintain("ZAP"), ConsoleOutcome::Finished);
+}
+
+TEST_P(Console, UpdateFromTheCopyJustMadeInAnyCase)
+{
+    const auto before = counts();
+    ASSERT_TRUE(QDir().mkpath(home + "/bak/20200101_000000"));
+    QFile keep(home + "/bak/keep.txt");
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.close();
+    DataConsole c(g, store(), io);
+    EXPECT_EQ(c.structureUpdate("bak\\"), ConsoleOutcome::Finished) << told.join('|').toStdString();
+    EXPECT_EQ(counts(), before);
+    EXPECT_TRUE(told.contains("S資料結構更新完成"));
+    EXPECT_TRUE(told.contains("C資料庫離線檢查中,請稍後!"));
+    EXPECT_TRUE(QFile::exists(home + "/bak/st.db"));
+    EXPECT_TRUE(QFile::exists(home + "/bak/20261228_174502/st.db"));
+    EXPECT_TRUE(QDir(home + "/bak/20200101_000000").exists());   // older copies and other files stay
+    EXPECT_TRUE(QFile::exists(home + "/bak/keep.txt"));
+    EXPECT_EQ(progress.last(), " 100%");
+    EXPECT_TRUE(asked.isEmpty());
+    auto v = store().scalar("SELECT credit FROM st.ctm WHERE ctmno = 'C001'");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->toString().toDouble(), 1500.0);
+}
+
+TEST_P(Console, OlderCopyWithMissingTablesIsAskedAndConverted)
+{
+    const QString older = olderCopy();
+    const auto before = counts();
+    answers = {true, false};   // replace the data: yes; the missing table: no
+    EXPECT_EQ(DataConsole(g, store(), io).structureUpdate(older), ConsoleOutcome::Stopped);
+    EXPECT_EQ(counts(), before);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[1].contains("ST!GOODS")) << asked[1].toStdString();
+
+    asked.clear();
+    EXPECT_EQ(DataConsole(g, store(), io).structureUpdate(older), ConsoleOutcome::Finished) << told.join('|').toStdString();
+    auto q = store().exec("SELECT ctmno, ctmname, credit FROM st.ctm");
+    ASSERT_TRUE(q && q->next());
+    EXPECT_EQ(q->value(0).toString(), "K9");
+    EXPECT_EQ(q->value(1).toString(), QStringLiteral("舊客戶"));
+    EXPECT_EQ(q->value(2).toString().toDouble(), 0.0);
+    EXPECT_FALSE(q->next());
+    EXPECT_EQ(counts()["st.goods"], 0);
+    EXPECT_EQ(counts()["ga.dept"], 1);
+    EXPECT_EQ(counts()["st.outp"], 0);
+    // What the run replaced is in the dated copy.
+    auto copy = framework::openEmbeddedCopy(home + "/bak/20261228_174502");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ((*copy)->scalar("SELECT count(*) FROM st.ctm")->toInt(), 2);
+}
+
+TEST_P(Console, RefusedSourcesAndNewNeedTheAdministrator)
+{
+    const auto before = counts();
+    EXPECT_EQ(DataConsole(g, store(), io).structureUpdate("nowhere"), ConsoleOutcome::Stopped);
+    EXPECT_TRUE(toldStartsWith("W來源目錄不存在"));
+    EXPECT_EQ(DataConsole(g, store(), io).structureUpdate("."), ConsoleOutcome::Stopped);
+    EXPECT_TRUE(toldStartsWith("W資料目錄本身"));
+    admin = false;
+    EXPECT_EQ(DataConsole(g, store(), io).structureUpdate("NEW"), ConsoleOutcome::Stopped);
+    EXPECT_EQ(counts(), before);
+    admin = true;
+    EXPECT_EQ(DataConsole(g, store(), io).structureUpdate("NEW"), ConsoleOutcome::Finished);
+    for (int n : counts())
+        EXPECT_EQ(n, 0);
+    EXPECT_TRUE(QFile::exists(home + "/bak/20261228_174502/st.db"));
+}
+
+TEST_P(Console, CancelMidFillLeavesAllSevenAsBefore)
+{
+    const QString older = olderCopy();
+    const auto before = counts();
+    int tables = 0;
+    io.cancelled = [&] { return ++tables == 5; };
+    EXPECT_EQ(DataConsole(g, store(), io).structureUpdate(older), ConsoleOutcome::Failed);
+    EXPECT_EQ(counts(), before);
+    EXPECT_TRUE(toldStartsWith("W已取消"));
+    EXPECT_TRUE(store().tableExists("st", "ctm"));
+    EXPECT_TRUE(store().columnNames("st", "ctm").contains("credit"));
+}
+
+TEST_P(Console, SampleLoadNamesABadCell)
+{
+    const QString smp = home + "/SMP";
+    ASSERT_TRUE(QDir().mkpath(smp));
+    auto write = [&](const char* name, const QByteArray& text) {
+        QFile f(smp + "/" + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write("CTM.csv", "ctmno,ctmname,credit\r\nS01,\"陳,大文\",100\r\nS02,李四,abc\r\n");
+    write("dept.csv", "deptno,deptname\nD9,門市\n");
+    const auto before = counts();
+    answers = {true};
+    EXPECT_EQ(DataConsole(g, store(), io).loadSamples(), ConsoleOutcome::Failed);
+    EXPECT_EQ(counts(), before);
+    ASSERT_TRUE(toldStartsWith("W")) << told.join('|').toStdString();
+    const QString failure = told.filter(QRegularExpression("^W.*CTM")).value(0);
+    EXPECT_TRUE(failure.contains("CTM.csv") && failure.contains("3") && failure.contains("credit")) << failure.toStdString();
+
+    write("CTM.csv", "ctmno,ctmname,credit\r\nS01,\"陳,大文\",100\r\n");
+    answers = {false};
+    EXPECT_EQ(DataConsole(g, store(), io).loadSamples(), ConsoleOutcome::Stopped);
+    EXPECT_EQ(counts(), before);
+    answers = {true};
+    EXPECT_EQ(DataConsole(g, store(), io).loadSamples(), ConsoleOutcome::Finished);
+    EXPECT_EQ(store().scalar("SELECT ctmname FROM st.ctm")->toString(), QStringLiteral("陳,大文"));
+    EXPECT_EQ(counts()["ga.dept"], 1);
+    EXPECT_EQ(counts()["st.outp"], 0);
+}
+
+TEST_P(Console, SalesNumberCheckReportsRepeatsAndChangesNothing)
+{
+    const QString folder = temp().dir->filePath("outcopy");
+    {
+        auto copy = framework::openEmbeddedCopy(folder);
+        ASSERT_TRUE(copy);
+        ASSERT_TRUE(store::runBuildProgram(**copy, sevenDatabases()[4], {}));
+        for (const char* no : {"A0002", "A0001", "A0001", "A0003", "A0001"})
+            ASSERT_TRUE((*copy)->run("INSERT INTO st.outp (tradeno) VALUES (:n)", {{"n", QString::fromLatin1(no)}}));
+    }
+    answers = {false};
+    EXPECT_EQ(DataConsole(g, store(), io).checkSalesNumbers(folder), ConsoleOutcome::Stopped);
+    EXPECT_EQ(DataConsole(g, store(), io).checkSalesNumbers(folder), ConsoleOutcome::Failed);
+    EXPECT_TRUE(told.last().contains("A0001 (3)")) << told.last().toStdString();
+    EXPECT_FALSE(told.last().contains("A0002"));
+    auto copy = framework::openEmbeddedCopy(folder);
+    EXPECT_EQ((*copy)->scalar("SELECT count(*) FROM st.outp")->toInt(), 5);
+    copy->reset();
+    EXPECT_EQ(DataConsole(g, store(), io).checkSalesNumbers(temp().dir->filePath("absent")), ConsoleOutcome::Failed);
+    EXPECT_EQ(told.last(), "W資料儲存位置錯誤!,請重新進入系統!");
+    EXPECT_EQ(DataConsole(g, store(), io).checkSalesNumbers(home), ConsoleOutcome::Finished);
+    EXPECT_EQ(told.last(), "S資料檢核完成!,請重新進入系統,執行匯入結構更新!");
+}
+
+TEST_P(Console, ScreenAnswersFinishedOnlyAfterAnUpdate)
+{
+    test::MessageScript msgs;
+    test::RecordingDesktop desktop;
+    framework::ScreenRegistry registry;
+    framework::FormEnv env(g, store(), desktop);
+    env.registry = &registry;
+    registerScreens(registry);
+    env.runModal = [&](framework::StdForms& form) {
+        auto* console = qobject_cast<AutoNdx*>(&form);
+        ASSERT_NE(console, nullptr);
+        console->otherScreensOpen = [] { return false; };
+        console->gendbc1()->getkey1()->text1()->setText("@quit");
+        console->gendbc1()->scmdbtn1()->click();
+        EXPECT_FALSE(console->isReleased());
+        console->gendbc1()->getkey1()->text1()->setText("  zap");
+        msgs.answer(6);
+        console->gendbc1()->scmdbtn1()->click();   // a maintenance closes the console
+        EXPECT_TRUE(console->isReleased());
+    };
+    EXPECT_EQ(registry.openModal(env, "autondx").toString(), "");
+    EXPECT_TRUE(msgs.shown().contains("S結束資料維護"));
+    EXPECT_TRUE(msgs.shown().contains("S資料索引完成"));
+
+    env.runModal = [&](framework::StdForms& form) {
+        auto* console = qobject_cast<AutoNdx*>(&form);
+        console->otherScreensOpen = [] { return true; };
+        console->gendbc1()->scmdbtn3()->click();
+        EXPECT_FALSE(console->isReleased());
+        console->otherScreensOpen = [] { return false; };
+        console->gendbc1()->scmdbtn3()->click();
+    };
+    EXPECT_EQ(registry.openModal(env, "autondx").toString(), "finished");
+    EXPECT_TRUE(msgs.shown().contains("W請先關閉其他作業畫面,再執行資料維護"));
+    EXPECT_TRUE(msgs.shown().contains("S資料結構更新完成"));
+}
+
+} // namespace
+
+VN_INSTANTIATE_ENGINES(Console);
