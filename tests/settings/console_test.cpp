@@ -1,10 +1,14 @@
 // The data maintenance console over the seven databases, on both engines.
+#include "core/csvfile.h"
+#include "core/resourcedir.h"
 #include "framework/dbrebuild.h"
+#include "schema/schema.h"
 #include "framework/registry.h"
 #include "settings/autondx.h"
 #include "settings/dataconsole.h"
 #include "settings/settingsscreens.h"
 #include "store/buildprogram.h"
+#include "store/catalog.h"
 #include "store/tabledef.h"
 #include "support/messages.h"
 #include "support/recordingdesktop.h"
@@ -360,3 +364,29 @@ TEST_P(Console, ScreenAnswersFinishedOnlyAfterAnUpdate)
 } // namespace
 
 VN_INSTANTIATE_ENGINES(Console);
+
+// The sample data shipped with the program fits the tables it fills.
+TEST(SampleData, ShippedFilesFitTheirTables)
+{
+    store::Catalog catalog;
+    schema::registerAll(catalog);
+    const QDir smp(core::resourceDir() + "/SMP");
+    const QStringList files = smp.entryList({"*.csv"}, QDir::Files);
+    ASSERT_GE(files.size(), 6);
+    for (const QString& file : files) {
+        const QString table = QFileInfo(file).completeBaseName();
+        const store::TableDef* def = catalog.table(table);
+        ASSERT_NE(def, nullptr) << file.toStdString();
+        auto csv = core::readCsvTextFile(false, smp.filePath(file), core::CsvHeading::Skip);
+        ASSERT_TRUE(csv) << csv.message().toStdString();
+        EXPECT_FALSE(csv->rows.isEmpty()) << file.toStdString();
+        for (const auto& row : csv->rows) {
+            ASSERT_EQ(row.cells.size(), csv->heading.size()) << file.toStdString() << " line " << row.line;
+            for (int i = 0; i < row.cells.size(); ++i) {
+                const store::FieldDef* f = def->field(csv->heading[i]);
+                ASSERT_NE(f, nullptr) << file.toStdString() << " " << csv->heading[i].toStdString();
+                EXPECT_TRUE(f->coerce(row.cells[i])) << file.toStdString() << " line " << row.line << " " << f->name.toStdString();
+            }
+        }
+    }
+}
