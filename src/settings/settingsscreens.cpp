@@ -5,6 +5,7 @@
 #include "settings/addresspicker.h"
 #include "settings/advmark.h"
 #include "settings/autondx.h"
+#include "settings/backupscreens.h"
 #include "settings/companytitle.h"
 #include "settings/counteradjust.h"
 #include "settings/setstmark.h"
@@ -28,6 +29,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registry.add(QStringLiteral("autondx"), [](framework::FormEnv& env) { return std::make_unique<AutoNdx>(env); },
                  framework::MenuPosition{18, 1}, framework::Modality::Modal);
     registerAddressScreens(registry);
+    registerBackupScreens(registry);
 }
 
 } // namespace vn::settings
