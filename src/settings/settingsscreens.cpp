@@ -3,6 +3,7 @@
 #include "framework/registry.h"
 #include "settings/aboutbox.h"
 #include "settings/addresspicker.h"
+#include "settings/addresstran.h"
 #include "settings/advmark.h"
 #include "settings/autondx.h"
 #include "settings/backupscreens.h"
@@ -30,6 +31,7 @@ void registerScreens(framework::ScreenRegistry& registry)
                  framework::MenuPosition{18, 1}, framework::Modality::Modal);
     registerAddressScreens(registry);
     registerBackupScreens(registry);
+    registerAddressFileScreens(registry);
 }
 
 } // namespace vn::settings
