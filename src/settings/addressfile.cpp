@@ -1,6 +1,7 @@
 #include "settings/addressfile.h"
 
 #include "core/cp950.h"
+#include "store/fielddef.h"
 #include "store/store.h"
 #include "store/texts.h"
 #include "store/transaction.h"
@@ -37,11 +38,14 @@ QString rtrim(const QString& s)
     qsizetype n = s.size();
     while (n > 0 && s[n - 1].isSpace())
         --n;
-    return s.left(n);
+    return n == s.size() ? s : s.left(n);
 }
 
 QString cut(const QString& s, int bytes)
 {
+    // Most values fit: measuring is cheaper than cutting.
+    if (s.size() * 2 <= bytes || store::cp950Width(s) <= bytes)
+        return rtrim(s);
     return rtrim(core::leftCp950(s, bytes));
 }
 
@@ -234,16 +238,23 @@ store::Result<int> importAddressFile(store::Store& st, const QString& path, cons
             return s;
     if (Status s = st.run(QStringLiteral("DELETE FROM st.addr")); !s)
         return s;
-    const QString insert = QStringLiteral("INSERT INTO st.addr (serno, fatherno, name, areano, type, scoop) "
-                                          "VALUES (:serno, :fatherno, :name, :areano, :type, :scoop)");
+    // Many rows to a statement: the statement texts are prepared once each.
+    constexpr int kChunk = 200;
+    const QString head = QStringLiteral("INSERT INTO st.addr (serno, fatherno, name, areano, type, scoop) VALUES ");
+    const QString one = QStringLiteral("(?, ?, ?, ?, ?, ?)");
     int done = 0;
-    for (const QStringList& v : rows) {
-        QVariantMap params;
-        for (int i = 0; i < 6; ++i)
-            params.insert(treeFields()[i], v[i]);
-        if (Status s = st.run(insert, params); !s)
-            return s;
-        if (++done % 1000 == 0 && cancelled && cancelled())
+    for (qsizetype from = 0; from < rows.size(); from += kChunk) {
+        const qsizetype n = std::min<qsizetype>(kChunk, rows.size() - from);
+        QStringList marks(n, one);
+        QVariantList params;
+        params.reserve(n * 6);
+        for (qsizetype r = from; r < from + n; ++r)
+            for (const QString& v : rows[r])
+                params.append(v);
+        if (auto q = st.execPositional(head + marks.join(u','), params); !q)
+            return q.status();
+        done += int(n);
+        if (cancelled && cancelled())
             return store::Result<int>::fail(store::uiText(english, "已取消,地址資料未變更", "Cancelled; the address tree is unchanged"));
     }
     if (Status s = st.gatherStatistics({QStringLiteral("st.addr")}); !s)
