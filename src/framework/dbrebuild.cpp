@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace vn::framework {
 
 using store::Status;
@@ -19,35 +21,59 @@ Status copyTableRows(store::Store& from, store::Store& to, const store::TableDef
         return Status::ok();
     const QStringList have = from.columnNames(target.database, target.name);
     QList<const store::FieldDef*> fields;
-    QStringList cols, marks;
+    QStringList cols;
     for (const store::FieldDef& f : target.fields) {
         if (!have.contains(f.name, Qt::CaseInsensitive))
             continue;
         fields.append(&f);
         cols.append(store::Dialect::quoted(f.name));
-        marks.append(QStringLiteral(":p%1").arg(fields.size() - 1));
     }
     if (fields.isEmpty())
         return Status::ok();
     auto q = from.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                           .arg(cols.join(u','), target.qualifiedName(), store::Dialect::quoted(store::Dialect::rowIdentity())));
+                           .arg(cols.join(u','), target.quotedName(), store::Dialect::quoted(store::Dialect::rowIdentity())));
     if (!q)
         return q.status();
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(target.qualifiedName(), cols.join(u','), marks.join(u','));
+    // Many rows to a statement, each statement text prepared once.
+    const int perStatement = std::max<int>(1, std::min<int>(200, 30000 / int(fields.size())));
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(target.quotedName(), cols.join(u','));
+    const QString one = u'(' + QStringList(fields.size(), QStringLiteral("?")).join(u',') + u')';
+    QString full;
+    QVariantList params;
+    params.reserve(perStatement * fields.size());
+    int pending = 0;
+    auto flush = [&]() -> Status {
+        if (pending == 0)
+            return Status::ok();
+        QString sql;
+        if (pending == perStatement) {
+            if (full.isEmpty())
+                full = head + QStringList(perStatement, one).join(u',');
+            sql = full;
+        } else {
+            sql = head + QStringList(pending, one).join(u',');
+        }
+        auto done = to.execPositional(sql, params);
+        if (!done)
+            return Status::fail(target.name + QStringLiteral(": ") + done.message());
+        if (copied)
+            *copied += pending;
+        pending = 0;
+        params.clear();
+        return Status::ok();
+    };
     while (q->next()) {
-        QVariantMap params;
         for (int i = 0; i < fields.size(); ++i) {
             auto value = fields[i]->coerce(from.dialect().fromSql(*fields[i], q->value(i)), from.english());
             if (!value)
-                return value.status();
-            params.insert(QStringLiteral("p%1").arg(i), to.dialect().toSql(*fields[i], *value));
+                return Status::fail(target.name + QStringLiteral(": ") + value.message());
+            params.append(to.dialect().toSql(*fields[i], *value));
         }
-        if (Status s = to.run(insert, params); !s)
-            return Status::fail(target.name + QStringLiteral(": ") + s.message());
-        if (copied)
-            ++*copied;
+        if (++pending == perStatement)
+            if (Status s = flush(); !s)
+                return s;
     }
-    return Status::ok();
+    return flush();
 }
 
 store::Result<std::unique_ptr<store::Store>> openEmbeddedCopy(const QString& folder)
@@ -106,11 +132,11 @@ Status checkCopy(store::Store& live, const QStringList& dbs, store::Store& copy)
         }
         // The copy holds what the live table holds now (exclusive use keeps it still).
         for (const store::TableDef* t : live.catalog().tablesOf(db)) {
-            auto n = live.scalar(QStringLiteral("SELECT count(*) FROM ") + t->qualifiedName());
+            auto n = live.scalar(QStringLiteral("SELECT count(*) FROM ") + t->quotedName());
             if (!n)
                 return n.status();
             const bool present = copy.tableExists(t->database, t->name);
-            auto m = present ? copy.scalar(QStringLiteral("SELECT count(*) FROM ") + t->qualifiedName()) : store::Result<QVariant>(QVariant(0));
+            auto m = present ? copy.scalar(QStringLiteral("SELECT count(*) FROM ") + t->quotedName()) : store::Result<QVariant>(QVariant(0));
             if (!m)
                 return m.status();
             if (n->toLongLong() != m->toLongLong())

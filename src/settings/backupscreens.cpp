@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "framework/controls.h"
 #include "framework/registry.h"
+#include "settings/progresswindow.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -71,9 +72,12 @@ void CopyDialog::browse(int box)
 
 bool CopyDialog::confirm()
 {
+    ProgressWindow window(this, windowTitle());
     ConsoleIo io;
     io.tell = [this](const QString& m) { core::msgbox(g(), m); };
     io.ask = [this](const QString& q) { return core::msgbox(g(), q) == 6; };
+    io.progress = window.progress();
+    io.cancelled = window.cancel(cancelled);
     return runBackupOrRestore(g(), env().store, m_direction, m_first->text(), m_second->text(), io);
 }
 

@@ -22,6 +22,8 @@ public:
     void browse(int box);
     bool confirm();
 
+    // Asked after every table of a restore; true rolls it back.
+    std::function<bool()> cancelled;
     // The platform's folder dialog; replaceable in tests.
     std::function<QString(const QString& prompt, const QString& start)> chooseFolder;
 

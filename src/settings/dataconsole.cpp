@@ -5,6 +5,7 @@
 #include "framework/dbrebuild.h"
 #include "store/buildprogram.h"
 #include "store/catalog.h"
+#include "store/decimal.h"
 #include "store/fielddef.h"
 #include "store/store.h"
 #include "store/texts.h"
@@ -12,6 +13,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+#include <optional>
 
 namespace vn::settings {
 
@@ -75,6 +80,101 @@ bool isEmbeddedCopy(const QString& folder)
             return true;
     return false;
 }
+
+
+// On the embedded engine the copy's files are attached to the live
+// connection and a table is filled by one INSERT … SELECT when the copy's
+// columns can be carried as they stand: the same storage, texts whose UTF-8
+// length already fits the new width (a code-page-950 width is never
+// larger), numbers that fit the new width once rounded to its decimals.
+// Anything else (nullopt) goes row by row through the field conversion,
+// which also names what does not convert.
+std::optional<Status> copyBySql(store::Store& st, const QString& source, const store::TableDef& t)
+{
+    auto info = st.exec(QStringLiteral("PRAGMA %1.table_info(%2)").arg(store::Dialect::quoted(source), store::Dialect::quoted(t.name)));
+    if (!info)
+        return info.status();
+    QHash<QString, QString> have;
+    while (info->next())
+        have.insert(info->value(1).toString().toLower(), info->value(2).toString().toUpper());
+    if (have.isEmpty())
+        return Status::ok();   // the copy lacks the table: it stays empty
+    QStringList cols, exprs, overflow;
+    for (const store::FieldDef& f : t.fields) {
+        const auto type = have.constFind(f.name.toLower());
+        if (type == have.constEnd())
+            continue;
+        const QString col = store::Dialect::quoted(f.name);
+        QString storage;
+        QString expr = col;
+        switch (f.type) {
+        case store::FieldType::C:
+            storage = QStringLiteral("TEXT");
+            overflow.append(QStringLiteral("length(CAST(%1 AS BLOB)) > %2").arg(col).arg(f.width));
+            break;
+        case store::FieldType::M:
+        case store::FieldType::D: storage = QStringLiteral("TEXT"); break;
+        case store::FieldType::N: {
+            storage = QStringLiteral("REAL");
+            expr = QStringLiteral("round(%1, %2)").arg(col).arg(f.decimals);
+            const int digits = store::Decimal::integerDigitsOf(f.width, f.decimals);
+            overflow.append(QStringLiteral("abs(round(%1, %2)) >= 1e%3").arg(col).arg(f.decimals).arg(std::max(0, digits - 1)));
+            break;
+        }
+        case store::FieldType::L:
+        case store::FieldType::I: storage = QStringLiteral("INTEGER"); break;
+        }
+        if (*type != storage)
+            return std::nullopt;
+        cols.append(col);
+        exprs.append(expr);
+    }
+    if (cols.isEmpty())
+        return Status::ok();
+    const QString from = store::Dialect::quoted(source) + u'.' + store::Dialect::quoted(t.name);
+    if (!overflow.isEmpty()) {
+        auto wide = st.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(from, overflow.join(QStringLiteral(" OR "))));
+        if (!wide)
+            return wide.status();
+        if (wide->isValid())
+            return std::nullopt;
+    }
+    return st.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 ORDER BY %5")
+                      .arg(t.quotedName(), cols.join(u','), exprs.join(u','), from,
+                           store::Dialect::quoted(store::Dialect::rowIdentity())));
+}
+
+// The copy's database files attached as src_<db> while it lives.
+class AttachedCopy {
+public:
+    AttachedCopy(store::Store& st, const QString& folder) : m_st(st)
+    {
+        // The engine attaches only a few files more: the largest go first.
+        QList<QFileInfo> files;
+        for (const QString& db : buildOrder())
+            if (const QFileInfo f(QDir(folder).filePath(db + QStringLiteral(".db"))); f.exists())
+                files.append(f);
+        std::sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) { return a.size() > b.size(); });
+        for (const QFileInfo& f : files) {
+            const QString db = f.completeBaseName();
+            const QString name = QStringLiteral("src_") + db;
+            if (!m_st.run(QStringLiteral("ATTACH DATABASE :file AS ") + name, {{QStringLiteral("file"), f.absoluteFilePath()}}))
+                break;
+            m_names.insert(db, name);
+        }
+    }
+    ~AttachedCopy()
+    {
+        for (const QString& name : std::as_const(m_names))
+            if (Status s = m_st.run(QStringLiteral("DETACH DATABASE ") + name); !s)
+                qWarning("detach %s: %s", qPrintable(name), qPrintable(s.message()));
+    }
+    QString nameOf(const QString& db) const { return m_names.value(db); }
+
+private:
+    store::Store& m_st;
+    QHash<QString, QString> m_names;
+};
 
 } // namespace
 
@@ -213,7 +313,7 @@ ConsoleOutcome DataConsole::maintain(const QString& rawText)
         }
         for (const ConsoleDatabase& db : consoleTables())
             for (const store::TableDef* t : tablesInOrder(m_st, db))
-                if (Status s = m_st.run(QStringLiteral("DELETE FROM ") + t->qualifiedName()); !s) {
+                if (Status s = m_st.run(QStringLiteral("DELETE FROM ") + t->quotedName()); !s) {
                     m_io.tell(QStringLiteral("W") + s.message());
                     return ConsoleOutcome::Failed;
                 }
@@ -245,7 +345,7 @@ ConsoleOutcome DataConsole::maintain(const QString& rawText)
                 // Rows are removed at once and indexes kept current: what is
                 // left is to rebuild the indexes and refresh the statistics.
                 Status s = m_st.engine() == store::Engine::SQLite
-                               ? m_st.run(QStringLiteral("REINDEX ") + t->qualifiedName())
+                               ? m_st.run(QStringLiteral("REINDEX ") + t->quotedName())
                                : m_st.gatherStatistics({t->qualifiedName()});
                 if (s && m_st.engine() == store::Engine::SQLite)
                     s = m_st.gatherStatistics({t->qualifiedName()});
@@ -290,7 +390,7 @@ Status fillTableFromCsv(store::Store& st, const QString& qualifiedTable, const Q
         cols.append(store::Dialect::quoted(fields[i]->name));
         marks.append(QStringLiteral(":p%1").arg(i));
     }
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t->qualifiedName(), cols.join(u','), marks.join(u','));
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t->quotedName(), cols.join(u','), marks.join(u','));
     for (const core::CsvTextRow& row : csv->rows) {
         QVariantMap params;
         for (int i = 0; i < fields.size(); ++i) {
@@ -323,6 +423,10 @@ Status rebuildSevenDatabases(store::Store& st, const QString& source, bool csv, 
     int total = 0;
     for (const ConsoleDatabase& db : consoleTables())
         total += int(tablesInOrder(st, db).size());
+    // Attached before the transaction: the engine attaches only outside one.
+    std::optional<AttachedCopy> attached;
+    if (copy && st.engine() == store::Engine::SQLite)
+        attached.emplace(st, source);
     store::Transaction tx(st);
     if (!tx)
         return tx.status();
@@ -350,7 +454,10 @@ Status rebuildSevenDatabases(store::Store& st, const QString& source, bool csv, 
                     else if (QFileInfo::exists(lower))
                         s = fillTableFromCsv(st, t->qualifiedName(), lower);
                 } else {
-                    s = framework::copyTableRows(*copy, st, *t);
+                    std::optional<Status> bySql;
+                    if (attached && !attached->nameOf(t->database).isEmpty())
+                        bySql = copyBySql(st, attached->nameOf(t->database), *t);
+                    s = bySql ? *bySql : framework::copyTableRows(*copy, st, *t);
                 }
                 if (!s)
                     return s;

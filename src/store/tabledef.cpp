@@ -1,5 +1,7 @@
 #include "store/tabledef.h"
 
+#include "store/dialect.h"
+
 namespace vn::store {
 
 const FieldDef* TableDef::field(const QString& fieldName) const
@@ -55,6 +57,11 @@ TableBuilder& TableBuilder::primaryKey(const QString& name, const QStringList& e
     candidateKey(name, expressions);
     m_def.primaryKeyTag = name.toLower();
     return *this;
+}
+
+QString TableDef::quotedName() const
+{
+    return Dialect::quoted(database) + u'.' + Dialect::quoted(name);
 }
 
 } // namespace vn::store

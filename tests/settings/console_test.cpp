@@ -357,10 +357,15 @@ TEST_P(Console, ScreenAnswersFinishedOnlyAfterAnUpdate)
         console->gendbc1()->scmdbtn3()->click();
         EXPECT_FALSE(console->isReleased());
         console->otherScreensOpen = [] { return false; };
+        console->cancelled = [] { return true; };   // the progress window's cancel
+        console->gendbc1()->scmdbtn3()->click();
+        EXPECT_FALSE(console->isReleased());
+        console->cancelled = nullptr;
         console->gendbc1()->scmdbtn3()->click();
     };
     EXPECT_EQ(registry.openModal(env, "autondx").toString(), "finished");
     EXPECT_TRUE(msgs.shown().contains("W請先關閉其他作業畫面,再執行資料維護"));
+    EXPECT_FALSE(msgs.shown().filter("W已取消").isEmpty());
     EXPECT_TRUE(msgs.shown().contains("S資料結構更新完成"));
 }
 
@@ -549,4 +554,33 @@ TEST(SampleData, ShippedFilesFitTheirTables)
             }
         }
     }
+}
+
+// The real seven databases: the sample load fills them, and a structure
+// update from the copy just made carries every row.
+TEST(ConsoleOnTheSchema, SampleLoadThenUpdateFromTheCopy)
+{
+    auto temp = test::makeTempStore(store::Engine::SQLite);
+    store::Store& st = *temp.store;
+    schema::registerAll(st.catalog());
+    ASSERT_TRUE(schema::buildAll(st, {}));
+    core::Globals g;
+    g.home = temp.dir->filePath("home");
+    ASSERT_TRUE(QDir().mkpath(g.home));
+    g.dataDir = temp.config.dataDir;
+    g.padMarks();
+    ConsoleIo io;
+    QStringList told;
+    io.tell = [&](const QString& m) { told.append(m); };
+    io.ask = [](const QString&) { return true; };
+    io.administrator = [] { return true; };
+    ASSERT_EQ(DataConsole(g, st, io).loadSamples(), ConsoleOutcome::Finished) << told.join('|').toStdString();
+    const int customers = st.scalar("SELECT count(*) FROM st.ctm")->toInt();
+    EXPECT_GE(customers, 3);
+    EXPECT_GE(st.scalar("SELECT count(*) FROM st.goods")->toInt(), 3);
+    ASSERT_TRUE(st.run("INSERT INTO ga.\"case\" DEFAULT VALUES"));
+    ASSERT_EQ(DataConsole(g, st, io).structureUpdate("BAK\\"), ConsoleOutcome::Finished) << told.join('|').toStdString();
+    EXPECT_EQ(st.scalar("SELECT count(*) FROM st.ctm")->toInt(), customers);
+    EXPECT_EQ(st.scalar("SELECT count(*) FROM ga.\"case\"")->toInt(), 1);
+    EXPECT_EQ(DataConsole(g, st, io).maintain("zap"), ConsoleOutcome::Finished) << told.join('|').toStdString();
 }
