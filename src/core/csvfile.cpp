@@ -31,6 +31,18 @@ QString csvCell(const QString& value)
     return v;
 }
 
+QString csvCellText(const QString& cell)
+{
+    if (!cell.startsWith(u'\''))
+        return cell;
+    qsizetype at = 1;
+    while (at < cell.size() && (cell[at] == u'\t' || cell[at] == u'\r'))
+        ++at;
+    if (at < cell.size() && (cell[at] == u'=' || cell[at] == u'+' || cell[at] == u'-' || cell[at] == u'@'))
+        return cell.mid(1);
+    return cell;
+}
+
 QString csvLine(const QStringList& cells)
 {
     QStringList out;

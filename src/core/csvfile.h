@@ -14,6 +14,9 @@
 namespace vn::core {
 
 QString csvCell(const QString& value);
+// A cell's text as it was before csvCell marked it as text (the leading
+// apostrophe before = + - @ goes), for files this program wrote.
+QString csvCellText(const QString& cell);
 QString csvLine(const QStringList& cells);
 
 // Creates `path` with the lines; never replaces a file that exists.

@@ -10,10 +10,13 @@
 #include "store/result.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace vn::store {
 class Store;
+struct TableDef;
 }
 
 namespace vn::framework {
@@ -32,5 +35,18 @@ store::Status backupDatabase(store::Store& live, const QString& db, const QStrin
 // transaction: on failure nothing has changed.
 store::Status rebuildDatabase(store::Store& live, const QString& db, const QString& copies,
                               const TableProgress& progress = {});
+
+// The same for several databases into one embedded store in `folder`: the
+// copy is made beside, checked (row counts; on SQLite also the integrity
+// check of each copied file) and only then swapped in.
+store::Status backupDatabases(store::Store& live, const QStringList& dbs, const QString& folder);
+
+// An embedded store over the copies in `folder`.
+store::Result<std::unique_ptr<store::Store>> openEmbeddedCopy(const QString& folder);
+
+// The rows of one table from `from` into the same table of `to`, in stored
+// order, for the fields both have (by name, converted to the target's
+// types); a table `from` lacks copies nothing.
+store::Status copyTableRows(store::Store& from, store::Store& to, const store::TableDef& target, int* copied = nullptr);
 
 } // namespace vn::framework

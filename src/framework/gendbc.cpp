@@ -218,6 +218,8 @@ bool GenDbc::maintain()
         m_form.focusObject(QStringLiteral("form1.") + objectName() + QStringLiteral(".getkey1"));
         return s.isOk();
     }
+    if (maintainAll)
+        return maintainAll(*this);
     store::Store& st = m_form.env().store;
     if (used || !st.acquireExclusive(cDbcname.trimmed())) {
         core::msgbox(m_form.g(), inUseMessage(m_form.g().english()));
@@ -285,6 +287,8 @@ QString GenDbc::backupFolder() const
 
 bool GenDbc::update()
 {
+    if (updateAll)
+        return updateAll(*this);
     if (ptablelist)
         ptablelist(*this);
     store::Store& st = m_form.env().store;

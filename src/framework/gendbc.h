@@ -45,6 +45,14 @@ public:
     std::function<bool(const QString& table)> tableOpen;
     // A screen's own structure update in place of the panel's.
     std::function<store::Status(GenDbc& panel)> structureUpdate;
+    // A screen over all databases: its own maintenance (texts other than a
+    // typed "@" command) and structure update in place of the panel's
+    // one-database runs; each answers whether it ran.
+    std::function<bool(GenDbc& panel)> maintainAll;
+    std::function<bool(GenDbc& panel)> updateAll;
+    // A command of the panel's language against one table of cDbcname.
+    store::Status runTableCommand(const QString& command, const QString& table) { return runCommand(command, table); }
+    void showProgress(int n, int total) { progress(n, total); }
     // Where the copy of the database goes, and where the refill reads from.
     QString backupFolder() const;
     QString copiesFolder() const;

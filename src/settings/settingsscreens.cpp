@@ -2,7 +2,11 @@
 
 #include "framework/registry.h"
 #include "settings/aboutbox.h"
+#include "settings/addresspicker.h"
+#include "settings/addresstran.h"
 #include "settings/advmark.h"
+#include "settings/autondx.h"
+#include "settings/backupscreens.h"
 #include "settings/companytitle.h"
 #include "settings/counteradjust.h"
 #include "settings/setstmark.h"
@@ -23,6 +27,11 @@ void registerScreens(framework::ScreenRegistry& registry)
     // The about box takes the about pair of whichever menu variant opens it.
     registry.add(QStringLiteral("versview"), [](framework::FormEnv& env) { return std::make_unique<VersView>(env); },
                  std::nullopt, framework::Modality::Modal);
+    registry.add(QStringLiteral("autondx"), [](framework::FormEnv& env) { return std::make_unique<AutoNdx>(env); },
+                 framework::MenuPosition{18, 1}, framework::Modality::Modal);
+    registerAddressScreens(registry);
+    registerBackupScreens(registry);
+    registerAddressFileScreens(registry);
 }
 
 } // namespace vn::settings

@@ -1,4 +1,5 @@
 #include "store/tabledef.h"
+
 #include "store/dialect.h"
 
 namespace vn::store {

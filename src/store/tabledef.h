@@ -28,7 +28,7 @@ struct TableDef {
     const FieldDef* field(const QString& fieldName) const;
     const TagDef* tag(const QString& tagName) const;
     QString qualifiedName() const { return database + u'.' + name; }   // "st.ctm" in SQL
-    // The same quoted, for a table whose name is a key word ("ga"."case").
+    // The same quoted, for a table whose name is an SQL word ("ga"."case").
     QString quotedName() const;
     QString indexName(const TagDef& t) const { return name + u'_' + t.name; }
 };

@@ -104,15 +104,20 @@ TEST(CsvRead, WrittenFileReadsBack)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("back.csv");
-    const QList<QStringList> rows{{QStringLiteral("甲,乙"), QStringLiteral("line\r\nbreak")}, {QStringLiteral("\"q\""), QString()}};
+    const QList<QStringList> rows{{QStringLiteral("甲,乙"), QStringLiteral("line\r\nbreak")}, {QStringLiteral("\"q\""), QString()},
+                                  {QStringLiteral("=SUM(A1)"), QStringLiteral("-5.00")}, {QStringLiteral("\t@x"), QStringLiteral("'plain")}};
     ASSERT_TRUE(writeNewCsvFile(false, path, {"a", "b"}, rows));
     auto t = readCsvTextFile(false, path, CsvHeading::Skip);
     ASSERT_TRUE(t);
     EXPECT_TRUE(t->utf8);
     EXPECT_EQ(t->heading, (QStringList{"a", "b"}));
-    ASSERT_EQ(t->rows.size(), 2);
+    ASSERT_EQ(t->rows.size(), 4);
     EXPECT_EQ(t->rows[0].cells, rows[0]);
     EXPECT_EQ(t->rows[1].cells, rows[1]);
+    EXPECT_EQ(t->rows[2].cells, (QStringList{"'=SUM(A1)", "-5.00"}));   // marked as text in the file
+    for (int i = 2; i < 4; ++i)
+        for (int c = 0; c < 2; ++c)
+            EXPECT_EQ(csvCellText(t->rows[i].cells[c]), rows[i][c]);
     EXPECT_EQ(t->rows[1].line, 4);
 
     auto missing = readCsvTextFile(false, dir.filePath("none.csv"), CsvHeading::Skip);

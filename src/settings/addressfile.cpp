@@ -1,0 +1,267 @@
+#include "settings/addressfile.h"
+
+#include "core/cp950.h"
+#include "store/fielddef.h"
+#include "store/store.h"
+#include "store/texts.h"
+#include "store/transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+
+namespace vn::settings {
+
+using store::Status;
+
+namespace {
+
+const QStringList& sourceFields()
+{
+    static const QStringList f{QStringLiteral("city"), QStringLiteral("area"), QStringLiteral("road"),
+                               QStringLiteral("zipcode"), QStringLiteral("zip3a"), QStringLiteral("scoop")};
+    return f;
+}
+
+const QStringList& treeFields()
+{
+    static const QStringList f{QStringLiteral("serno"), QStringLiteral("fatherno"), QStringLiteral("name"),
+                               QStringLiteral("areano"), QStringLiteral("type"), QStringLiteral("scoop")};
+    return f;
+}
+
+QString rtrim(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1].isSpace())
+        --n;
+    return n == s.size() ? s : s.left(n);
+}
+
+QString cut(const QString& s, int bytes)
+{
+    // Most values fit: measuring is cheaper than cutting.
+    if (s.size() * 2 <= bytes || store::cp950Width(s) <= bytes)
+        return rtrim(s);
+    return rtrim(core::leftCp950(s, bytes));
+}
+
+// Column of each named field in the heading (case-insensitive), -1 when absent.
+QList<int> columnsOf(const QStringList& heading, const QStringList& fields)
+{
+    QList<int> out;
+    for (const QString& f : fields) {
+        int at = -1;
+        for (int i = 0; i < heading.size(); ++i)
+            if (heading[i].trimmed().compare(f, Qt::CaseInsensitive) == 0)
+                at = i;
+        out.append(at);
+    }
+    return out;
+}
+
+QString serial(int base, qsizetype n)
+{
+    return QString::number(base + n);
+}
+
+} // namespace
+
+QString defaultPostalFile(const core::Globals& g)
+{
+    return QDir(g.home).filePath(QStringLiteral("rall1.csv"));
+}
+
+QString defaultTreeFile(const core::Globals& g)
+{
+    return QDir(g.home).filePath(QStringLiteral("oaddr.csv"));
+}
+
+store::Result<QList<AddressTreeRow>> convertPostalRows(bool english, const core::CsvText& source)
+{
+    const QList<int> col = columnsOf(source.heading, sourceFields());
+    for (int i = 0; i < col.size(); ++i)
+        if (col[i] < 0)
+            return store::Result<QList<AddressTreeRow>>::fail(
+                store::uiText(english, "W來源檔缺少欄位 %1", "WThe source file lacks the field %1").arg(sourceFields()[i]));
+    struct Source {
+        int line;
+        QString city, area, road, zipcode, zip3a, scoop;
+    };
+    QList<Source> rows;
+    rows.reserve(source.rows.size());
+    for (const auto& r : source.rows) {
+        auto cell = [&](int i) { return rtrim(r.cells.value(col[i])); };
+        rows.append({r.line, cell(0), cell(1), cell(2), cell(3), cell(4), cell(5)});
+    }
+    auto tooMany = [&](const char* level) {
+        return store::Result<QList<AddressTreeRow>>::fail(
+            store::uiText(english, "W%1 超出序號範圍", "W%1 outgrow their serial range").arg(QString::fromUtf8(level)));
+    };
+
+    // Level 1: the first row of each city, by postal code.
+    QList<const Source*> cities;
+    QSet<QString> seenCity;
+    for (const Source& s : rows)
+        if (!seenCity.contains(s.city)) {
+            seenCity.insert(s.city);
+            cities.append(&s);
+        }
+    std::stable_sort(cities.begin(), cities.end(), [](const Source* a, const Source* b) { return a->zipcode < b->zipcode; });
+    if (cities.size() > 99999)
+        return tooMany("縣市");
+    // Level 2: the first row of each city and district, by their names as
+    // the code page orders them.
+    QList<const Source*> districts;
+    QSet<QString> seenDistrict;
+    for (const Source& s : rows) {
+        const QString key = s.city + u'\x1f' + s.area;
+        if (!seenDistrict.contains(key)) {
+            seenDistrict.insert(key);
+            districts.append(&s);
+        }
+    }
+    {
+        QHash<const Source*, QByteArray> keys;
+        for (const Source* s : districts)
+            keys.insert(s, core::toCp950(QString(s->city + s->area)));
+        std::stable_sort(districts.begin(), districts.end(), [&](const Source* a, const Source* b) { return keys[a] < keys[b]; });
+    }
+    if (districts.size() > 99999)
+        return tooMany("鄉鎮市區");
+    if (rows.size() > 699999)
+        return tooMany("路村街");
+
+    QList<AddressTreeRow> out;
+    out.reserve(cities.size() + districts.size() + rows.size());
+    QHash<QString, QString> cityByName;   // level-1 name -> serial
+    for (qsizetype n = 0; n < cities.size(); ++n) {
+        const Source& s = *cities[n];
+        AddressTreeRow r{{serial(100000, n + 1), QString(), cut(s.city, 16), cut(s.zip3a, 5), QStringLiteral("0"), QString()},
+                         cut(s.city, 6)};
+        cityByName.insert(r.row.name, r.row.serno);
+        out.append(r);
+    }
+    auto missing = [&](int line, const QString& name) {
+        return store::Result<QList<AddressTreeRow>>::fail(
+            store::uiText(english, "錯誤:第 %1 行的 %2 找不到上層", "錯誤: line %1, %2 has no parent").arg(line).arg(name));
+    };
+    QHash<QString, QString> districtByName;   // level-2 city + name -> serial
+    for (qsizetype n = 0; n < districts.size(); ++n) {
+        const Source& s = *districts[n];
+        const auto parent = cityByName.constFind(s.city);
+        if (parent == cityByName.constEnd())
+            return missing(s.line, s.city);
+        AddressTreeRow r{{serial(200000, n + 1), *parent, cut(s.area, 16), cut(s.zip3a, 5), QStringLiteral("0"), QString()},
+                         cut(s.city, 6)};
+        districtByName.insert(r.city + u'\x1f' + r.row.name, r.row.serno);
+        out.append(r);
+    }
+    for (qsizetype n = 0; n < rows.size(); ++n) {
+        const Source& s = rows[n];
+        const auto parent = districtByName.constFind(s.city + u'\x1f' + s.area);
+        if (parent == districtByName.constEnd())
+            return missing(s.line, s.city + s.area);
+        QString scope = s.scoop;
+        scope.remove(QChar(0x3000));
+        out.append({{serial(300000, n + 1), *parent, cut(s.road, 16), cut(s.zipcode, 5), QStringLiteral("1"),
+                     cut(scope.trimmed(), 100)},
+                    cut(s.city, 6)});
+    }
+    return out;
+}
+
+Status convertPostalFile(bool english, const QString& source, const QString& target)
+{
+    if (!QFileInfo::exists(source))
+        return Status::fail(QStringLiteral("W找不到檔案"));
+    auto text = core::readCsvTextFile(english, source, core::CsvHeading::Skip);
+    if (!text)
+        return text.status();
+    auto tree = convertPostalRows(english, *text);
+    if (!tree)
+        return tree.status();
+    QList<QStringList> lines;
+    lines.reserve(tree->size());
+    for (const AddressTreeRow& r : *tree)
+        lines.append({r.row.serno, r.row.fatherno, r.row.name, r.row.areano, r.row.type, r.row.scoop, r.city});
+    const QString fresh = target + QStringLiteral(".new");
+    QFile::remove(fresh);
+    if (Status s = core::writeNewCsvFile(english, fresh, treeFields() + QStringList{QStringLiteral("city")}, lines); !s)
+        return s;
+    QFile::remove(target);
+    if (!QFile::rename(fresh, target)) {
+        QFile::remove(fresh);
+        return Status::fail(store::uiText(english, "檔案無法寫入:%1", "The file cannot be written: %1").arg(target));
+    }
+    return Status::ok();
+}
+
+store::Result<int> importAddressFile(store::Store& st, const QString& path, const std::function<bool()>& cancelled)
+{
+    const bool english = st.english();
+    if (!QFileInfo::exists(path))
+        return store::Result<int>::fail(QStringLiteral("W找不到檔案"));
+    auto text = core::readCsvTextFile(english, path, core::CsvHeading::Skip);
+    if (!text)
+        return text.status();
+    const QList<int> col = columnsOf(text->heading, treeFields());
+    if (col.contains(-1))
+        return store::Result<int>::fail(QStringLiteral("W所選擇的匯入檔格式不正確，請確認"));
+    static const int widths[] = {6, 6, 16, 5, 4, 100};
+    QList<QStringList> rows;
+    rows.reserve(text->rows.size());
+    QHash<QString, int> lineOf;
+    QStringList repeated;
+    for (const auto& r : text->rows) {
+        QStringList v;
+        for (int i = 0; i < 6; ++i)
+            v.append(cut(core::csvCellText(r.cells.value(col[i])), widths[i]));
+        const QString key = v[0].trimmed();
+        if (const auto seen = lineOf.constFind(key); seen != lineOf.constEnd())
+            repeated.append(store::uiText(english, "%1 (第 %2、%3 行)", "%1 (lines %2, %3)").arg(key).arg(*seen).arg(r.line));
+        else
+            lineOf.insert(key, r.line);
+        rows.append(v);
+    }
+    if (!repeated.isEmpty())
+        return store::Result<int>::fail(store::uiText(english, "W匯入檔的序號重複:\n", "WThe file repeats serials:\n")
+                                        + repeated.join(u'\n'));
+    store::Transaction tx(st);
+    if (!tx)
+        return tx.status();
+    for (const QString& sql : st.lockTableSql(QStringLiteral("st.addr")))
+        if (Status s = st.run(sql); !s)
+            return s;
+    if (Status s = st.run(QStringLiteral("DELETE FROM st.addr")); !s)
+        return s;
+    // Many rows to a statement: the statement texts are prepared once each.
+    constexpr int kChunk = 200;
+    const QString head = QStringLiteral("INSERT INTO st.addr (serno, fatherno, name, areano, type, scoop) VALUES ");
+    const QString one = QStringLiteral("(?, ?, ?, ?, ?, ?)");
+    int done = 0;
+    for (qsizetype from = 0; from < rows.size(); from += kChunk) {
+        const qsizetype n = std::min<qsizetype>(kChunk, rows.size() - from);
+        QStringList marks(n, one);
+        QVariantList params;
+        params.reserve(n * 6);
+        for (qsizetype r = from; r < from + n; ++r)
+            for (const QString& v : rows[r])
+                params.append(v);
+        if (auto q = st.execPositional(head + marks.join(u','), params); !q)
+            return q.status();
+        done += int(n);
+        if (cancelled && cancelled())
+            return store::Result<int>::fail(store::uiText(english, "已取消,地址資料未變更", "Cancelled; the address tree is unchanged"));
+    }
+    if (Status s = st.gatherStatistics({QStringLiteral("st.addr")}); !s)
+        return s;
+    if (Status s = tx.commit(); !s)
+        return s;
+    return done;
+}
+
+} // namespace vn::settings

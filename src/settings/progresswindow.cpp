@@ -1,0 +1,47 @@
+#include "settings/progresswindow.h"
+
+#include <QCoreApplication>
+
+namespace vn::settings {
+
+ProgressWindow::ProgressWindow(QWidget* parent, const QString& caption)
+    : m_dialog(new QProgressDialog(caption, QStringLiteral("取消"), 0, 100, parent))
+{
+    m_dialog->setWindowModality(Qt::WindowModal);
+    m_dialog->setMinimumDuration(500);
+    m_dialog->setAutoClose(false);
+    m_dialog->setAutoReset(false);
+    m_dialog->setValue(0);
+}
+
+ProgressWindow::~ProgressWindow()
+{
+    delete m_dialog.data();
+}
+
+void ProgressWindow::show(int done, int total)
+{
+    if (!m_dialog)
+        return;
+    m_dialog->setMaximum(total > 0 ? total : 1);
+    m_dialog->setValue(done);
+    QCoreApplication::processEvents();
+}
+
+bool ProgressWindow::cancelled() const
+{
+    QCoreApplication::processEvents();
+    return m_dialog && m_dialog->wasCanceled();
+}
+
+std::function<void(int, int)> ProgressWindow::progress()
+{
+    return [this](int done, int total) { show(done, total); };
+}
+
+std::function<bool()> ProgressWindow::cancel(std::function<bool()> outside)
+{
+    return [this, outside = std::move(outside)] { return (outside && outside()) || cancelled(); };
+}
+
+} // namespace vn::settings
