@@ -11,6 +11,7 @@
 // lock file beside each database file, or a shared advisory lock), so
 // maintenance can refuse exclusive use while another station works.
 
+#include "store/cancel.h"
 #include "store/catalog.h"
 #include "store/dialect.h"
 #include "store/result.h"
@@ -101,6 +102,10 @@ public:
     // Told when a statement has waited `busyNoticeMs` for a lock held by
     // another station (true) and when the wait is over (false).
     void setWaitNotifier(std::function<void(bool waiting)> notifier) { m_waitNotifier = std::move(notifier); }
+
+    // The watch the store's statements look at (see cancel.h); an empty
+    // watch ends it. CancelScope sets and clears it.
+    void setCancelWatch(const CancelWatch& watch);
 
     // Called once when the outermost open transaction ends (true: committed).
     // Outside a transaction it is called at once with true.

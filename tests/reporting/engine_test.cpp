@@ -572,3 +572,25 @@ TEST(ReportEngine, LabelAndCardSheetsPrintSeveralAcrossAnA4Page)
         EXPECT_EQ(names, c.perPage) << c.file;
     }
 }
+
+TEST(ReportEngine, LabelSheetPageMatchesItsGoldenText)
+{
+    test::ReportHome home;
+    auto layout = loadLayout(core::resourceDir() + QStringLiteral("/rpt/lplabelc.vnl"));
+    ASSERT_TRUE(layout.isOk()) << layout.message().toStdString();
+    ReportTable rows({store::FieldDef::of("ctmno", "C(10)"), store::FieldDef::of("ctmname", "C(50)"),
+                      store::FieldDef::of("attention", "C(20)"), store::FieldDef::of("addressc", "C(80)"),
+                      store::FieldDef::of("areano", "C(5)")});
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(rows.appendRow({QStringLiteral("C%1").arg(i), QStringLiteral("客戶%1").arg(i),
+                                    i % 2 ? QStringLiteral("王經理") : QString(), QStringLiteral("台北市中山路%1號").arg(i + 1),
+                                    QStringLiteral("10%1").arg(i)}));
+    RunContext ctx;
+    ctx.variables = {{QStringLiteral("xTitle"), QStringLiteral("禾澄美學診所")}, {QStringLiteral("xTel"), QStringLiteral("02-2345-6789")}};
+    ReportDocument doc(std::make_shared<Layout>(std::move(*layout)), &rows, ctx);
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_TRUE(doc.error().isEmpty()) << doc.error().toStdString();
+    const QString path = home.path(QStringLiteral("labels.txt"));
+    ASSERT_TRUE(writeText(doc, path).isOk());
+    test::expectGolden(test::readAll(path), QStringLiteral("labelsheet.txt"));
+}
