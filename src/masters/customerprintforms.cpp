@@ -8,14 +8,17 @@
 #include "reporting/reportsession.h"
 #include "reporting/xreport.h"
 #include "store/store.h"
+#include "store/texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -78,6 +81,46 @@ CustomerPrintForm::CustomerPrintForm(framework::FormEnv& env, const QString& nam
         // Failures have been shown by the output routines.
         (void)run(mode, from, to, prg);
     };
+    selectionTick = [this](store::CancelFlag& flag) { showProgress(flag); };
+}
+
+CustomerPrintForm::~CustomerPrintForm() = default;
+
+void CustomerPrintForm::beginSelection()
+{
+    m_cancel = std::make_shared<store::CancelFlag>();
+    auto tick = [this, flag = m_cancel] {
+        if (selectionTick)
+            selectionTick(*flag);
+    };
+    tick();
+    env().store.setCancelWatch({m_cancel, tick, 50});
+}
+
+void CustomerPrintForm::endSelection()
+{
+    env().store.setCancelWatch({});
+    m_progress.reset();
+    m_cancel.reset();
+}
+
+void CustomerPrintForm::showProgress(store::CancelFlag& flag)
+{
+    const bool english = g().english();
+    if (!m_progress) {
+        m_progress = std::make_unique<QProgressDialog>(store::uiText(english, "資料選取中,請稍待...", "Selecting the data, please wait..."),
+                                                       store::uiText(english, "取消", "Cancel"), 0, 0, this);
+        m_progress->setWindowTitle(windowTitle());
+        // Nothing else may start a statement while this one runs.
+        m_progress->setWindowModality(Qt::ApplicationModal);
+        m_progress->setMinimumDuration(500);
+        m_progress->setAutoReset(false);
+        m_progress->setAutoClose(false);
+    }
+    m_progress->setValue(0);   // shows the window once the selection has taken half a second
+    QCoreApplication::processEvents();
+    if (m_progress->wasCanceled())
+        flag.cancel();
 }
 
 PChoiceW* CustomerPrintForm::codeRange(const QString& name, const QString& caption, bool staff)
@@ -133,20 +176,23 @@ Status CustomerPrintForm::outputQuery(const reporting::StoreQuery& query, report
                                       const QString& layout, int frompage, int topage, const QString& exportprg,
                                       bool sayWhenEmpty)
 {
-    if (sayWhenEmpty) {
-        auto any = queryFindsRows(env().store, query);
+    // Finding the first row is the long part of a selection (the rows after
+    // it are read in pages by key), so it runs under the progress window
+    // and a cancel there prints nothing.
+    if (sayWhenEmpty || mode != reporting::PrintExport) {
+        auto any = selected([&] { return queryFindsRows(env().store, query); });
         if (!any) {
             showFailure(any.status());
             return any.status();
         }
-        if (!*any) {
+        if (!*any && sayWhenEmpty) {
             core::msgbox(nothingFound(g().english()));
             return Status::ok();
         }
     }
     std::optional<reporting::ReportTable> whole;
     if (mode == reporting::PrintExport) {
-        auto rows = queryRows(env().store, query);
+        auto rows = selected([&] { return queryRows(env().store, query); });
         if (!rows) {
             showFailure(rows.status());
             return rows.status();
@@ -188,7 +234,7 @@ Status PCtmForm::run(int mode, int frompage, int topage, const QString& exportpr
 
 Status PCtmForm::runOlder(int device)
 {
-    auto rows = customerListRows(env().store, selection());
+    auto rows = selected([&] { return customerListRows(env().store, selection()); });
     if (!rows) {
         showFailure(rows.status());
         return rows.status();
@@ -313,7 +359,7 @@ LabelSelection PLabelCForm::selection() const
 
 Status PLabelCForm::run(int mode, int frompage, int topage, const QString& exportprg)
 {
-    auto candidates = labelCandidates(env().store, selection());
+    auto candidates = selected([&] { return labelCandidates(env().store, selection()); });
     if (!candidates) {
         showFailure(candidates.status());
         return candidates.status();
@@ -485,7 +531,7 @@ FamilyTreeRange PMebDiForm::selection() const
 
 Status PMebDiForm::run(int mode, int frompage, int topage, const QString& exportprg)
 {
-    auto rows = familyTreeRows(env().store, selection());
+    auto rows = selected([&] { return familyTreeRows(env().store, selection()); });
     if (!rows) {
         showFailure(rows.status());
         return rows.status();
@@ -607,7 +653,7 @@ FirstPurchaseRange PCtmFirstForm::selection() const
 
 Status PCtmFirstForm::run(int mode, int frompage, int topage, const QString& exportprg)
 {
-    auto rows = firstPurchaseRows(env().store, selection());
+    auto rows = selected([&] { return firstPurchaseRows(env().store, selection()); });
     if (!rows) {
         showFailure(rows.status());
         return rows.status();

@@ -8,11 +8,14 @@
 #include "masters/customerreports.h"
 
 #include <QDate>
+#include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QLineEdit;
+class QProgressDialog;
 class QTableWidget;
 
 namespace vn::framework {
@@ -21,6 +24,9 @@ class PChoiceP;
 class PChoiceW;
 class PrtSeter;
 } // namespace vn::framework
+namespace vn::store {
+class CancelFlag;
+} // namespace vn::store
 namespace vn::reporting {
 class ReportSession;
 struct ReportJob;
@@ -37,8 +43,15 @@ class CustomerPrintForm : public framework::StdForms {
 public:
     CustomerPrintForm(framework::FormEnv& env, const QString& name, const QString& caption);
     framework::PrtSeter* prtseter() const { return m_bar; }
+    ~CustomerPrintForm() override;
     // The print bar's run action; failures have been shown.
     virtual store::Status run(int mode, int frompage, int topage, const QString& exportprg) = 0;
+
+    // Called as a selection begins and about every 50 ms while its
+    // statements run, with the flag that stops them. The default shows a
+    // progress window (after half a second) whose cancel button sets the
+    // flag; tests put their own here.
+    std::function<void(store::CancelFlag&)> selectionTick;
 
 protected:
     // A customer (or staff) code range on the shared range fields.
@@ -55,12 +68,28 @@ protected:
     // and prints nothing.
     store::Status outputQuery(const reporting::StoreQuery& query, reporting::ReportJob& job, int mode, const QString& layout,
                               int frompage, int topage, const QString& exportprg, bool sayWhenEmpty);
+    // A selection of the store (`select()` giving a Result) that the user
+    // may stop: a stopped one fails in the store's "cancelled" words.
+    template <class F>
+    auto selected(F&& select)
+    {
+        beginSelection();
+        auto result = select();
+        endSelection();
+        return result;
+    }
     QFormLayout* fields() const { return m_fields; }
     reporting::ReportSession& reports() const { return *m_reports; }
     void afterStart(const QVariantList& args) override;
 
 private:
+    void beginSelection();
+    void endSelection();
+    void showProgress(store::CancelFlag& flag);
+
     reporting::ReportSession* m_reports;
+    std::shared_ptr<store::CancelFlag> m_cancel;
+    std::unique_ptr<QProgressDialog> m_progress;
     framework::PrtSeter* m_bar;
     QFormLayout* m_fields;
     QList<framework::PChoiceW*> m_ranges;

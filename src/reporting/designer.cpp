@@ -14,6 +14,7 @@
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QGraphicsScene>
+#include <QGraphicsLineItem>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
@@ -208,7 +209,9 @@ void LayoutDesigner::rebuild()
     double y = 0;
     for (int b = 0; b < int(m_layout.bands.size()); ++b) {
         const Band& band = m_layout.bands[b];
-        const QString caption = bandKindName(band.kind) + (band.group.isEmpty() ? QString() : u' ' + band.group);
+        QString caption = bandKindName(band.kind) + (band.group.isEmpty() ? QString() : u' ' + band.group);
+        if (band.columns > 1)
+            caption += QStringLiteral(" ×%1").arg(band.columns);
         m_band->addItem(caption);
         auto* label = m_scene->addSimpleText(caption);
         label->setPos(0, y * kScale);
@@ -217,6 +220,12 @@ void LayoutDesigner::rebuild()
                                       QBrush(QColor(250, 250, 250)));
         area->setPos(0, y * kScale);
         area->setData(kBandRole, b);
+        // A band across: where its next columns begin on the page.
+        for (int c = 1; c < band.columns; ++c) {
+            const double x = band.columnOffset(c, width) * kScale;
+            auto* edge = new QGraphicsLineItem(x, 0, x, band.height * kScale, area);
+            edge->setPen(QPen(Qt::gray, 0, Qt::DashLine));
+        }
         for (int o = 0; o < int(band.objects.size()); ++o) {
             const LayoutObject& obj = band.objects[o];
             const QRectF r(obj.rect.x() * kScale, obj.rect.y() * kScale, std::max(obj.rect.width(), 0.5) * kScale,

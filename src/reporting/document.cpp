@@ -132,6 +132,7 @@ public:
         m_pageSize = m_layout->pageSizeMm();
         const Band* footer = m_layout->band(BandKind::PageFooter);
         m_footerTop = m_pageSize.height() - m_layout->margins.bottom() - (footer ? footer->height : 0);
+        m_bodyWidth = m_pageSize.width() - m_layout->margins.left() - m_layout->margins.right();
         for (size_t g = 0; g < m_layout->groups.size(); ++g) {
             m_headers.push_back(m_layout->band(BandKind::GroupHeader, m_layout->groups[g].name));
             m_footers.push_back(m_layout->band(BandKind::GroupFooter, m_layout->groups[g].name));
@@ -229,6 +230,8 @@ private:
         Page page;
         double y = 0;
         double bodyTop = 0;
+        int column = 0;           // the next column of a detail band across
+        double lineTop = 0;       // where the line of columns began
         Page finished;
         bool ready = false;
         QHash<QString, Decimal> totals;
@@ -349,19 +352,29 @@ private:
         }
         // The page is settled before the row counts, so a page's footer
         // shows the totals of the rows printed on it.
+        // A band across goes beside the one before it while its line has a
+        // free column: the line had room when its first column was placed.
+        const int columns = s.band && s.band->kind == BandKind::Detail ? s.band->columns : 1;
         if (s.band) {
             if (!m_s.pageOpen)
                 openPage();
-            if (m_s.y + s.band->height > m_footerTop + 1e-9 && m_s.y > m_s.bodyTop) {
-                closePage();
-                openPage();
+            if (columns > 1 && m_s.column > 0) {
+                m_s.y = m_s.lineTop;
+            } else {
+                m_s.column = 0;
+                if (m_s.y + s.band->height > m_footerTop + 1e-9 && m_s.y > m_s.bodyTop) {
+                    closePage();
+                    openPage();
+                }
+                m_s.lineTop = m_s.y;
             }
         }
         if (s.action == Step::AddTotals)
             addTotals(s.row);
         if (s.band) {
-            emitBand(*s.band, s.row);
+            emitBand(*s.band, s.row, columns > 1 ? s.band->columnOffset(m_s.column, m_bodyWidth) : 0);
             m_s.lastRow = s.row;
+            m_s.column = columns > 1 ? (m_s.column + 1) % columns : 0;
         }
         if (s.action == Step::ResetGroup)
             resetTotals(m_layout->groups[s.group].name);
@@ -396,6 +409,7 @@ private:
     {
         ++m_s.pageNo;
         m_s.pageOpen = true;
+        m_s.column = 0;
         resetTotals(QStringLiteral("page"));
         m_s.page = Page();
         // Pages of one report hold about as many items as the page before.
@@ -419,16 +433,18 @@ private:
         m_s.finished = std::move(m_s.page);
         m_s.page = Page();
         m_s.pageOpen = false;
+        m_s.column = 0;
         m_s.ready = true;
     }
 
-    void emitBand(const Band& band, qint64 row)
+    // `dx`: the band's column offset from the left margin (mm).
+    void emitBand(const Band& band, qint64 row, double dx = 0)
     {
         if (m_countOnly) {
             m_s.y += band.height;
             return;
         }
-        const QPointF origin(m_layout->margins.left(), m_s.y);
+        const QPointF origin(m_layout->margins.left() + dx, m_s.y);
         for (const auto& o : band.objects) {
             PageItem it;
             it.rect = o.rect.translated(origin);
@@ -498,6 +514,7 @@ private:
     QSizeF m_pageSize;
     double m_footerTop = 0;
     qsizetype m_itemsPerPage = 0;
+    double m_bodyWidth = 0;
 
     State m_s;
     std::unique_ptr<RowReader> m_reader;

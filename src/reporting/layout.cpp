@@ -399,6 +399,18 @@ Result<Layout> parseLayout(const QString& text, const QString& name, bool englis
             if (!h)
                 return failAt(n, store::uiText(english, "區段高度有誤", "bad band height"));
             b.height = *h;
+            if (l.has("columns") || l.has("pitch")) {
+                bool ok = false;
+                b.columns = l.get("columns", "1").toInt(&ok);
+                if (!ok || b.columns < 1 || b.columns > 100)
+                    return failAt(n, store::uiText(english, "欄數有誤(1 至 100)", "bad number of columns (1 to 100)"));
+                auto p = length(l.get("pitch", "0"));
+                if (!p)
+                    return failAt(n, store::uiText(english, "欄距有誤", "bad column pitch"));
+                b.pitch = *p;
+                if (b.kind != BandKind::Detail && b.columns > 1)
+                    return failAt(n, store::uiText(english, "只有明細區段可以分欄", "only the detail band can have columns"));
+            }
             if ((b.kind == BandKind::GroupHeader || b.kind == BandKind::GroupFooter) && b.group.isEmpty())
                 return failAt(n, store::uiText(english, "群組區段需要 group=", "a group band needs group="));
             layout.bands.push_back(std::move(b));
@@ -490,7 +502,10 @@ QString writeLayout(const Layout& l)
         out += QStringLiteral("band ") + bandKindName(b.kind);
         if (!b.group.isEmpty())
             out += QStringLiteral(" group=") + b.group;
-        out += QStringLiteral(" height=") + num(b.height) + u'\n';
+        out += QStringLiteral(" height=") + num(b.height);
+        if (b.columns > 1)
+            out += QStringLiteral(" columns=%1 pitch=%2").arg(b.columns).arg(num(b.pitch));
+        out += u'\n';
         for (const auto& o : b.objects) {
             out += objectKindName(o.kind) + QStringLiteral(" x=%1 y=%2 w=%3 h=%4")
                                                  .arg(num(o.rect.x()), num(o.rect.y()), num(o.rect.width()),

@@ -28,7 +28,9 @@
 //
 // Bands: title (once, first page), pageheader, groupheader group=G,
 // detail, groupfooter group=G, summary (once, after the last row),
-// pagefooter (bottom of every page). Objects: text (value), field (expr),
+// pagefooter (bottom of every page). A detail band may print its rows
+// side by side: `band detail height=38 columns=2 pitch=100` (labels, cards).
+// Objects: text (value), field (expr),
 // line (from x,y to x+w,y+h; pen), box (pen), picture (file in the
 // pictures folder, or expr giving a path), barcode (type, expr, showtext).
 // Names an expression can use: the rows' fields, the totals, the variables
@@ -43,6 +45,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 namespace vn::reporting {
@@ -82,7 +85,18 @@ struct Band {
     BandKind kind = BandKind::Detail;
     QString group;               // group bands: the group's name
     double height = 5;           // mm
+    // Detail band only: labels or cards side by side. The rows fill a line
+    // of `columns` bands left to right, then the next line down; `pitch` is
+    // the distance between the left edges of neighbouring columns (0: the
+    // width between the margins shared evenly).
+    int columns = 1;
+    double pitch = 0;            // mm
     std::vector<LayoutObject> objects;
+    // The left edge of column `column` from the left margin.
+    double columnOffset(int column, double bodyWidth) const
+    {
+        return column * (pitch > 0 ? pitch : bodyWidth / std::max(columns, 1));
+    }
 };
 
 struct Group {

@@ -10,6 +10,11 @@
 #include <QSqlResult>
 
 #include <libpq-fe.h>
+#include <poll.h>
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cerrno>
 
 namespace vn::store {
 
@@ -158,6 +163,18 @@ protected:
                 pointers[i] = texts[i].constData();
             }
         }
+        if (m_driver->pumping()) {
+            setLastError(QSqlError(QStringLiteral("Unable to execute statement"),
+                                   QStringLiteral("another statement of this connection is running"), QSqlError::StatementError));
+            return false;
+        }
+        const bool watched = m_driver->watching() && !runsAfterCancel(m_sql);
+        if (watched && m_driver->cancelled()) {
+            // Stopped by the user before it began.
+            setLastError(QSqlError(QStringLiteral("Unable to execute statement"), QStringLiteral("canceling statement due to user request"),
+                                   QSqlError::StatementError, QStringLiteral("57014")));
+            return false;
+        }
         if (m_keep) {
             QSqlError error;
             const QByteArray name = m_driver->preparedName(m_sql, &error);
@@ -165,7 +182,16 @@ protected:
                 setLastError(error);
                 return false;
             }
-            m_result = PQexecPrepared(conn, name.constData(), int(values.size()), pointers.constData(), nullptr, nullptr, 0);
+            if (watched)
+                m_result = PQsendQueryPrepared(conn, name.constData(), int(values.size()), pointers.constData(), nullptr, nullptr, 0)
+                    ? m_driver->awaitResult() : nullptr;
+            else
+                m_result = PQexecPrepared(conn, name.constData(), int(values.size()), pointers.constData(), nullptr, nullptr, 0);
+        } else if (watched) {
+            const int sent = values.isEmpty()
+                ? PQsendQuery(conn, m_sql.constData())
+                : PQsendQueryParams(conn, m_sql.constData(), int(values.size()), nullptr, pointers.constData(), nullptr, nullptr, 0);
+            m_result = sent ? m_driver->awaitResult() : nullptr;
         } else if (values.isEmpty()) {
             m_result = PQexec(conn, m_sql.constData());
         } else {
@@ -363,6 +389,43 @@ void PgDriver::forgetPrepared()
         return;
     m_cache.clear([](const QByteArray&) {});
     PQclear(PQexec(m_conn, "DEALLOCATE ALL"));
+}
+
+PGresult* PgDriver::awaitResult()
+{
+    QElapsedTimer pumped;
+    pumped.start();
+    bool cancelAsked = false;
+    while (PQisBusy(m_conn)) {
+        pollfd fd{PQsocket(m_conn), POLLIN, 0};
+        if (::poll(&fd, 1, std::clamp(m_watch.pumpMs, 1, 50)) < 0 && errno != EINTR)
+            break;
+        if (!PQconsumeInput(m_conn))
+            break;   // the connection failed: PQgetResult tells
+        if (m_watch.pump && pumped.elapsed() >= m_watch.pumpMs) {
+            m_pumping = true;
+            m_watch.pump();
+            m_pumping = false;
+            pumped.restart();
+        }
+        if (!cancelAsked && m_watch.cancelled()) {
+            cancelAsked = true;
+            if (PGcancel* cancel = PQgetCancel(m_conn)) {
+                char error[256];
+                if (!PQcancel(cancel, error, int(sizeof error)))
+                    qWarning("store: the server did not take the cancel request: %s", error);
+                PQfreeCancel(cancel);
+            }
+        }
+    }
+    // One statement gives one result; the last one stands, as PQexec's does.
+    PGresult* last = nullptr;
+    while (PGresult* r = PQgetResult(m_conn)) {
+        if (last)
+            PQclear(last);
+        last = r;
+    }
+    return last;
 }
 
 } // namespace vn::store

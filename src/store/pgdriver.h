@@ -9,11 +9,13 @@
 // int or qlonglong, numeric as its text under the high-precision policy,
 // texts as QString, NULL as a null value of the column's type.
 
+#include "store/cancel.h"
 #include "store/preparedcache.h"
 #include "store/statementdriver.h"
 
 
 struct pg_conn;
+struct pg_result;
 
 namespace vn::store {
 
@@ -40,12 +42,25 @@ public:
     // Every prepared statement is dropped (after a structure change).
     void forgetPrepared();
 
+    // While a watch is set, a statement is sent and waited for in steps:
+    // the flag is looked at and the pump called between them, and a set
+    // flag asks the server to cancel the statement (it fails with 57014).
+    void setCancelWatch(const CancelWatch& watch) { m_watch = watch; }
+    bool watching() const { return m_watch.active(); }
+    bool cancelled() const { return m_watch.cancelled(); }
+    bool pumping() const { return m_pumping; }
+    // The result of the statement just sent (PQsend...), waited for under
+    // the watch; nullptr when the connection failed.
+    pg_result* awaitResult();
+
 private:
     bool run(const char* sql) override;
 
     pg_conn* m_conn = nullptr;
     PreparedCache<QByteArray> m_cache{512};
     int m_nextName = 0;
+    CancelWatch m_watch;
+    bool m_pumping = false;   // inside the watch's pump
 };
 
 } // namespace vn::store

@@ -19,6 +19,13 @@ QSqlError engineError(sqlite3* db, const QString& what, QSqlError::ErrorType typ
                      db ? QString::number(sqlite3_errcode(db)) : QString());
 }
 
+// A statement started from a cancel watch's pump, while another one runs.
+QSqlError pumpingError()
+{
+    return QSqlError(QStringLiteral("Unable to execute statement"), QStringLiteral("another statement of this connection is running"),
+                     QSqlError::StatementError, QString::number(SQLITE_MISUSE));
+}
+
 int bindOne(sqlite3_stmt* st, int i, const QVariant& v)
 {
     if (StatementDriver::isNullValue(v))
@@ -85,6 +92,10 @@ protected:
             setLastError(QSqlError(QStringLiteral("Driver not loaded"), QString(), QSqlError::ConnectionError));
             return false;
         }
+        if (m_driver->m_pumping) {
+            setLastError(pumpingError());
+            return false;
+        }
         m_sql = query.toUtf8();
         QString error;
         m_statement = m_driver->takeStatement(m_sql, &error);
@@ -116,6 +127,16 @@ protected:
                 setLastError(engineError(m_driver->m_db, QStringLiteral("Unable to bind parameters"), QSqlError::StatementError));
                 return false;
             }
+        if (m_driver->m_pumping) {
+            setLastError(pumpingError());
+            return false;
+        }
+        if (m_driver->cancelled() && !runsAfterCancel(m_sql)) {
+            // Stopped by the user before it began.
+            setLastError(QSqlError(QStringLiteral("Unable to execute statement"), QStringLiteral("interrupted"),
+                                   QSqlError::StatementError, QString::number(SQLITE_INTERRUPT)));
+            return false;
+        }
         const int rc = sqlite3_step(m_statement);
         m_changes = 0;
         if (rc == SQLITE_ROW) {
@@ -280,6 +301,31 @@ void SqliteDriver::close()
     m_db = nullptr;
     setOpen(false);
     setOpenError(false);
+}
+
+void SqliteDriver::setCancelWatch(const CancelWatch& watch)
+{
+    m_watch = watch;
+    m_pumped.start();
+    if (!m_db)
+        return;
+    // Every 1000 virtual machine steps: a look at an atomic flag and a clock.
+    if (m_watch.active())
+        sqlite3_progress_handler(m_db, 1000, &SqliteDriver::onProgress, this);
+    else
+        sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+}
+
+int SqliteDriver::onProgress(void* driver)
+{
+    auto* d = static_cast<SqliteDriver*>(driver);
+    if (d->m_watch.pump && d->m_pumped.elapsed() >= d->m_watch.pumpMs) {
+        d->m_pumping = true;
+        d->m_watch.pump();
+        d->m_pumping = false;
+        d->m_pumped.restart();
+    }
+    return d->m_watch.cancelled() ? 1 : 0;
 }
 
 QSqlResult* SqliteDriver::createResult() const

@@ -7,9 +7,11 @@
 // Values come back as Qt's own SQLite driver gives them (integers as
 // qlonglong, reals as double, texts as QString, NULL as a null QString).
 
+#include "store/cancel.h"
 #include "store/preparedcache.h"
 #include "store/statementdriver.h"
 
+#include <QElapsedTimer>
 #include <QSet>
 
 struct sqlite3;
@@ -36,6 +38,11 @@ public:
     sqlite3_stmt* takeStatement(const QByteArray& sql, QString* error);
     void giveBack(const QByteArray& sql, sqlite3_stmt* statement);
 
+    // Statements look at the watch's flag through the engine's progress
+    // handler and stop (SQLITE_INTERRUPT) once it is set.
+    void setCancelWatch(const CancelWatch& watch);
+    bool cancelled() const { return m_watch.cancelled(); }
+
 private:
     friend class SqliteResult;
     bool run(const char* sql) override;
@@ -43,6 +50,10 @@ private:
     sqlite3* m_db = nullptr;
     PreparedCache<sqlite3_stmt*> m_cache{256};
     QSet<SqliteResult*> m_results;
+    CancelWatch m_watch;
+    QElapsedTimer m_pumped;
+    bool m_pumping = false;   // inside the watch's pump
+    static int onProgress(void* driver);
 };
 
 } // namespace vn::store

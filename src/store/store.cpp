@@ -380,7 +380,7 @@ namespace {
 
 // The failures the store answers in its own words; every other one keeps
 // the engine's text.
-enum class Failure { Other, Busy, Width, Lost };
+enum class Failure { Other, Busy, Width, Lost, Cancelled };
 
 QString failureText(bool english, Failure f, const QString& engine)
 {
@@ -388,6 +388,7 @@ QString failureText(bool english, Failure f, const QString& engine)
     case Failure::Busy: return uiText(english, "資料被其他使用者鎖定,請稍後再試", "The data is locked by another user; please try again");
     case Failure::Width: return uiText(english, "資料超過欄寬,無法存檔", "A value does not fit its field; nothing was saved");
     case Failure::Lost: return uiText(english, "與資料庫的連線中斷,請重新進入系統", "The connection to the database was lost; please start the program again");
+    case Failure::Cancelled: return cancelledText(english);
     case Failure::Other: break;
     }
     return engine;
@@ -398,6 +399,7 @@ Failure sqliteFailure(int rc)
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return Failure::Busy;
+    case SQLITE_INTERRUPT: return Failure::Cancelled;
     default: return Failure::Other;
     }
 }
@@ -412,6 +414,23 @@ QString answered(bool english, Failure f, const QString& engine)
 }
 
 } // namespace
+
+QString cancelledText(bool english)
+{
+    return uiText(english, "作業已由使用者取消", "The work was cancelled by the user");
+}
+
+void Store::setCancelWatch(const CancelWatch& watch)
+{
+    if (auto* sqlite = dynamic_cast<SqliteDriver*>(m_db.driver()))
+        sqlite->setCancelWatch(watch);
+    else if (auto* pg = dynamic_cast<PgDriver*>(m_db.driver()))
+        pg->setCancelWatch(watch);
+}
+
+CancelScope::CancelScope(Store& store, CancelWatch watch) : m_store(store) { m_store.setCancelWatch(watch); }
+
+CancelScope::~CancelScope() { m_store.setCancelWatch({}); }
 
 QString engineText(bool english, const QString& engineMessage, int sqliteCode)
 {
@@ -434,6 +453,8 @@ QString errorText(bool english, const QSqlError& e)
         f = sqliteFailure(sqliteCode);   // SQLite result codes
     else if (code == u"55P03" || code == u"40P01" || code == u"40001")   // SQLSTATEs of the server
         f = Failure::Busy;
+    else if (code == u"57014")   // query_canceled: the user's cancel
+        f = Failure::Cancelled;
     else if (code == u"22003" || code == u"22001")
         f = Failure::Width;
     else if (code.startsWith(u"08") || code.startsWith(u"57P"))

@@ -11,6 +11,7 @@
 // lock file beside each database file, or a shared advisory lock), so
 // maintenance can refuse exclusive use while another station works.
 
+#include "store/cancel.h"
 #include "store/catalog.h"
 #include "store/dialect.h"
 #include "store/result.h"
@@ -118,6 +119,9 @@ public:
     // transaction is run again.
     void setRetryNotifier(std::function<void(int attempt, const QString& text)> notifier) { m_retryNotifier = std::move(notifier); }
     const std::function<void(int, const QString&)>& retryNotifier() const { return m_retryNotifier; }
+    // The watch the store's statements look at (see cancel.h); an empty
+    // watch ends it. CancelScope sets and clears it.
+    void setCancelWatch(const CancelWatch& watch);
 
     // Called once when the outermost open transaction ends (true: committed).
     // Outside a transaction it is called at once with true.

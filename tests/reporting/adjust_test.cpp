@@ -16,6 +16,7 @@
 #include "store/texts.h"
 
 #include <QGraphicsItem>
+#include <QGraphicsLineItem>
 #include <QGraphicsScene>
 #include <QLineEdit>
 #include <QMenu>
@@ -285,6 +286,34 @@ TEST_F(Adjust, DesignerMovesSizesAndSavesObjects)
     EXPECT_FALSE(b.loadError().isEmpty());
     EXPECT_FALSE(b.save().isOk());
     EXPECT_EQ(test::readAll(home.path(QStringLiteral("rpt/rpbad.vnr"))), QStringLiteral("not a layout\n"));
+}
+
+TEST_F(Adjust, DesignerKeepsABandsColumnsAcross)
+{
+    const QString path = home.path(QStringLiteral("rpt/rpcards.vnr"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("vnreport 1\npage size=A4 margins=5,18,5,5\nband detail height=38 columns=2 pitch=100\n"
+            "field x=0 y=0 w=96 h=6 expr=ctmname\nend\n");
+    f.close();
+    {
+        LayoutDesigner d(*home.session, path);
+        ASSERT_TRUE(d.loadError().isEmpty()) << d.loadError().toStdString();
+        // The page shows where the second column begins.
+        int edges = 0;
+        for (QGraphicsItem* it : d.scene()->items())
+            edges += it->type() == QGraphicsLineItem::Type;
+        EXPECT_EQ(edges, 1);
+        d.select(0, 0);
+        d.xField()->setValue(2);
+        d.applyProperties();
+        ASSERT_TRUE(d.save().isOk());
+    }
+    auto saved = loadLayout(path);
+    ASSERT_TRUE(saved.isOk()) << saved.message().toStdString();
+    EXPECT_EQ(saved->bands[0].columns, 2);
+    EXPECT_EQ(saved->bands[0].pitch, 100);
+    EXPECT_EQ(saved->bands[0].objects[0].rect.x(), 2);
 }
 
 TEST_F(Adjust, ScriptEditorSavesAndChecks)

@@ -465,3 +465,140 @@ TEST(ReportEngine, CountingGivesThePagesOfTheWholeRun)
         EXPECT_EQ(counted.pageCount(), pages) << group;
     }
 }
+
+namespace {
+
+// "text@x,y" of every text of the page, in the order laid out.
+QStringList placedTexts(const Page& page)
+{
+    QStringList out;
+    for (const PageItem& it : page.items)
+        if (it.kind == PageItem::Text)
+            out << QStringLiteral("%1@%2,%3").arg(it.text).arg(it.rect.x()).arg(it.rect.y());
+    return out;
+}
+
+} // namespace
+
+TEST(ReportLayout, ColumnsAcrossAreWrittenReadAndChecked)
+{
+    auto layout = parseLayout(QStringLiteral("vnreport 1\nband detail height=38 columns=2 pitch=100\nend\n"
+                                             "band summary height=5\nend\n"));
+    ASSERT_TRUE(layout.isOk()) << layout.message().toStdString();
+    EXPECT_EQ(layout->bands[0].columns, 2);
+    EXPECT_EQ(layout->bands[0].pitch, 100);
+    EXPECT_EQ(layout->bands[1].columns, 1);
+    const QString text = writeLayout(*layout);
+    EXPECT_TRUE(text.contains(QStringLiteral("band detail height=38 columns=2 pitch=100\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("band summary height=5\n"))) << text.toStdString();
+    auto again = parseLayout(text);
+    ASSERT_TRUE(again.isOk());
+    EXPECT_EQ(writeLayout(*again), text);
+
+    struct Case { const char* text; const char* message; };
+    for (auto c : std::initializer_list<Case>{
+             {"vnreport 1\nband detail height=5 columns=0\nend\n", "line 2: bad number of columns"},
+             {"vnreport 1\nband detail height=5 columns=x\nend\n", "line 2: bad number of columns"},
+             {"vnreport 1\nband detail height=5 columns=2 pitch=-3\nend\n", "line 2: bad column pitch"},
+             {"vnreport 1\nband pagefooter height=5 columns=2\nend\n", "line 2: only the detail band can have columns"},
+         }) {
+        auto r = parseLayout(QString::fromUtf8(c.text), {}, true);
+        ASSERT_FALSE(r.isOk()) << c.text;
+        EXPECT_TRUE(r.message().contains(QString::fromUtf8(c.message))) << r.message().toStdString();
+    }
+}
+
+TEST(ReportEngine, ColumnsAcrossFillLeftToRightThenDownWithTotalsUnchanged)
+{
+    // A body of 90 x 30 mm above the footer: three lines of three labels.
+    auto layout = parseLayout(QStringLiteral("vnreport 1\npage width=100 height=50 margins=5,5,5,5\n"
+                                             "group g expr=kind\n"
+                                             "total n kind=count reset=group:g\n"
+                                             "total p kind=count reset=page\n"
+                                             "band detail height=10 columns=3 pitch=30\n"
+                                             "field x=0 y=0 w=25 h=10 expr=ctmno\nend\n"
+                                             "band groupfooter group=g height=10\n"
+                                             "field x=0 y=0 w=90 h=10 expr='\"n\" + str(n)'\nend\n"
+                                             "band pagefooter height=10\n"
+                                             "field x=0 y=0 w=90 h=10 expr='\"p\" + str(p) + \"/\" + str(_pageno)'\nend\n"));
+    ASSERT_TRUE(layout.isOk()) << layout.message().toStdString();
+    ReportTable rows({store::FieldDef::of("kind", "C(2)"), store::FieldDef::of("ctmno", "C(5)")});
+    for (int i = 0; i < 9; ++i) {
+        const QString kind = i < 7 ? QStringLiteral("A") : QStringLiteral("B");
+        ASSERT_TRUE(rows.appendRow({kind, QString(kind + QString::number(i < 7 ? i : i - 7))}));
+    }
+    ReportDocument doc(std::make_shared<Layout>(std::move(*layout)), &rows, {});
+    // The counting run places the lines as the full run does.
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(placedTexts(*doc.page(0)),
+              (QStringList{"A0@5,5", "A1@35,5", "A2@65,5", "A3@5,15", "A4@35,15", "A5@65,15", "A6@5,25", "p7/1@5,35"}));
+    // A band that is not across starts below the line; a new group starts a
+    // new line at the left.
+    EXPECT_EQ(placedTexts(*doc.page(1)), (QStringList{"n7@5,5", "B0@5,15", "B1@35,15", "n2@5,25", "p2/2@5,35"}));
+    EXPECT_EQ(doc.page(2), nullptr);
+    EXPECT_TRUE(doc.error().isEmpty()) << doc.error().toStdString();
+}
+
+TEST(ReportEngine, ColumnPitchDefaultsToTheBodySharedEvenly)
+{
+    auto layout = parseLayout(QStringLiteral("vnreport 1\npage width=100 height=20 margins=10,0,10,0\n"
+                                             "band detail height=10 columns=4\nfield x=1 y=0 w=10 h=10 expr=ctmno\nend\n"));
+    ASSERT_TRUE(layout.isOk()) << layout.message().toStdString();
+    ReportTable rows({store::FieldDef::of("ctmno", "C(5)")});
+    for (int i = 0; i < 9; ++i)
+        ASSERT_TRUE(rows.appendRow({QString::number(i)}));
+    ReportDocument doc(std::make_shared<Layout>(std::move(*layout)), &rows, {});
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(placedTexts(*doc.page(0)),
+              (QStringList{"0@11,0", "1@31,0", "2@51,0", "3@71,0", "4@11,10", "5@31,10", "6@51,10", "7@71,10"}));
+    EXPECT_EQ(placedTexts(*doc.page(1)), QStringList{"8@11,0"});
+}
+
+TEST(ReportEngine, LabelAndCardSheetsPrintSeveralAcrossAnA4Page)
+{
+    struct Case { const char* file; int perPage; double pitch; };
+    for (auto c : std::initializer_list<Case>{{"lplabelc.vnl", 14, 100}, {"rpmebcard2.vnr", 10, 90}}) {
+        auto layout = loadLayout(core::resourceDir() + QStringLiteral("/rpt/") + QString::fromUtf8(c.file));
+        ASSERT_TRUE(layout.isOk()) << layout.message().toStdString();
+        EXPECT_EQ(layout->pageSize.id(), QPageSize::A4) << c.file;
+        const Band* detail = layout->band(BandKind::Detail);
+        ASSERT_NE(detail, nullptr);
+        EXPECT_EQ(detail->columns, 2) << c.file;
+        EXPECT_EQ(detail->pitch, c.pitch) << c.file;
+        // The first line begins 1.8 cm from the sheet's top edge; the labels
+        // stay inside the sheet.
+        EXPECT_GE(layout->margins.top(), 18) << c.file;
+        EXPECT_LE(layout->margins.left() + detail->columnOffset(1, 0) + c.pitch, 210 + 1e-9) << c.file;
+        ReportTable rows({store::FieldDef::of("ctmno", "C(10)"), store::FieldDef::of("ctmname", "C(50)")});
+        for (int i = 0; i < c.perPage + 1; ++i)
+            ASSERT_TRUE(rows.appendRow({QStringLiteral("C%1").arg(i), QStringLiteral("客戶%1").arg(i)}));
+        ReportDocument doc(std::make_shared<Layout>(std::move(*layout)), &rows, {});
+        ASSERT_EQ(doc.pageCount(), 2) << c.file;
+        int names = 0;
+        for (const PageItem& it : doc.page(0)->items)
+            names += it.text.contains(QStringLiteral("客戶"));
+        EXPECT_EQ(names, c.perPage) << c.file;
+    }
+}
+
+TEST(ReportEngine, LabelSheetPageMatchesItsGoldenText)
+{
+    test::ReportHome home;
+    auto layout = loadLayout(core::resourceDir() + QStringLiteral("/rpt/lplabelc.vnl"));
+    ASSERT_TRUE(layout.isOk()) << layout.message().toStdString();
+    ReportTable rows({store::FieldDef::of("ctmno", "C(10)"), store::FieldDef::of("ctmname", "C(50)"),
+                      store::FieldDef::of("attention", "C(20)"), store::FieldDef::of("addressc", "C(80)"),
+                      store::FieldDef::of("areano", "C(5)")});
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(rows.appendRow({QStringLiteral("C%1").arg(i), QStringLiteral("客戶%1").arg(i),
+                                    i % 2 ? QStringLiteral("王經理") : QString(), QStringLiteral("台北市中山路%1號").arg(i + 1),
+                                    QStringLiteral("10%1").arg(i)}));
+    RunContext ctx;
+    ctx.variables = {{QStringLiteral("xTitle"), QStringLiteral("禾澄美學診所")}, {QStringLiteral("xTel"), QStringLiteral("02-2345-6789")}};
+    ReportDocument doc(std::make_shared<Layout>(std::move(*layout)), &rows, ctx);
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_TRUE(doc.error().isEmpty()) << doc.error().toStdString();
+    const QString path = home.path(QStringLiteral("labels.txt"));
+    ASSERT_TRUE(writeText(doc, path).isOk());
+    test::expectGolden(test::readAll(path), QStringLiteral("labelsheet.txt"));
+}

@@ -15,6 +15,7 @@
 #include "reporting/exportscript.h"
 #include "reporting/render.h"
 #include "reporting/xreport.h"
+#include "store/cancel.h"
 #include "support/recordingdesktop.h"
 
 #include <QCheckBox>
@@ -293,3 +294,36 @@ TEST_P(CustomerPrints, ReviewListCopiesAndCountsAndItsCancelPrintsNothing)
 }
 
 VN_INSTANTIATE_ENGINES(CustomerPrints);
+
+TEST_P(CustomerPrints, ACancelledSelectionPrintsNothingAndSaysSo)
+{
+    customer("C001", {{"ctmname", "王大明"}, {"addressc", "台北市一路"}, {"datadate", QDate(2026, 1, 1)}});
+    const QString cancelled = store::cancelledText(false);
+    // The user presses the progress window's cancel button as the selection begins.
+    auto cancelAtOnce = [](store::CancelFlag& flag) { flag.cancel(); };
+
+    auto cards = open<masters::PMebCardForm>();
+    cards->selectionTick = cancelAtOnce;
+    const store::Status st = cards->run(1, 0, 0, {});
+    ASSERT_FALSE(st.isOk());
+    EXPECT_EQ(st.message(), cancelled);
+
+    auto labels = open<masters::PLabelCForm>();
+    labels->selectionTick = cancelAtOnce;
+    bool reviewed = false;
+    labels->review = [&](QList<masters::LabelCandidate>&) { return reviewed = true; };
+    const store::Status ls = labels->run(1, 0, 0, {});
+    ASSERT_FALSE(ls.isOk());
+    EXPECT_EQ(ls.message(), cancelled);
+    EXPECT_FALSE(reviewed);
+
+    EXPECT_TRUE(devices->printedPages.isEmpty());
+    EXPECT_EQ(msgs.shown().filter(cancelled).size(), 2) << msgs.shown().join(u'\n').toStdString();
+
+    // The watch ends with the selection: the next run prints.
+    int ticks = 0;
+    cards->selectionTick = [&](store::CancelFlag&) { ++ticks; };
+    ASSERT_TRUE(cards->run(1, 0, 0, {}));
+    EXPECT_EQ(devices->printedPages.size(), 1);
+    EXPECT_GT(ticks, 0);
+}
