@@ -1,0 +1,173 @@
+#include "trade/documentquery.h"
+
+#include "store/catalog.h"
+#include "store/dialect.h"
+#include "store/store.h"
+#include "store/texts.h"
+
+#include <QSqlQuery>
+
+namespace vn::trade {
+
+using store::Result;
+
+namespace {
+
+struct Member {
+    QStringList names;
+    DocumentQueryKind kind;
+};
+
+const QList<Member>& members()
+{
+    static const QList<Member> table{
+        {{QStringLiteral("outpsfmt"), QStringLiteral("lookoutp"), QStringLiteral("seekoutp"), QStringLiteral("lookoutp1"), QStringLiteral("outp")},
+         {QStringLiteral("outpsfmt"), "st.outp", "tradeno", "tradedate", "ctmno", "st.ctm", "ctmname", false, true,
+          {QStringLiteral("tamount"), QStringLiteral("tax"), QStringLiteral("recpno")}, true, "W查無此銷貨資料", "WNo such sales document"}},
+        {{QStringLiteral("quosfmt"), QStringLiteral("lookquot"), QStringLiteral("seekquot"), QStringLiteral("quot")},
+         {QStringLiteral("quosfmt"), "st.quot", "quotno", "datadate", "ctmno", "st.ctm", "ctmname", false, false,
+          {QStringLiteral("tamount"), QStringLiteral("vaidity"), QStringLiteral("salesno")}, false, nullptr, nullptr}},
+    };
+    return table;
+}
+
+// The value of `field` of `table` as the catalog types it.
+QVariant typed(const store::Store& st, const char* table, const QString& field, const QVariant& raw)
+{
+    const store::TableDef* t = st.catalog().table(QLatin1String(table));
+    const store::FieldDef* f = t ? t->field(field) : nullptr;
+    return f ? st.dialect().fromSql(*f, raw) : raw;
+}
+
+Result<QList<DocumentRow>> readRows(store::Store& st, const DocumentQueryKind& kind, const QString& where, const QVariantMap& params,
+                                    const QString& order, bool outer, int limit)
+{
+    const QString number = QLatin1String(kind.numberField);
+    const QString date = QLatin1String(kind.dateField);
+    const QString party = QLatin1String(kind.partyField);
+    QStringList columns{QStringLiteral("h.") + number, QStringLiteral("h.") + date, QStringLiteral("h.") + party,
+                        QStringLiteral("p.") + QLatin1String(kind.partyNameField)};
+    for (const QString& v : kind.values)
+        columns << QStringLiteral("h.") + v;
+    if (kind.userFields)
+        for (int k = 1; k <= 5; ++k)
+            columns << QStringLiteral("h.udfkey%1").arg(k);
+    QString sql = QStringLiteral("SELECT %1 FROM %2 h %3 JOIN %4 p ON p.%5 = h.%5")
+                      .arg(columns.join(u','), QLatin1String(kind.headerTable), outer ? QStringLiteral("LEFT") : QStringLiteral("INNER"),
+                           QLatin1String(kind.partyTable), party);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    sql += QStringLiteral(" ORDER BY ") + order;
+    if (limit > 0)
+        sql += QStringLiteral(" LIMIT %1").arg(limit);
+    auto q = st.exec(sql, params);
+    if (!q)
+        return q.status();
+    QList<DocumentRow> rows;
+    while (q->next()) {
+        DocumentRow r;
+        r.number = q->value(0).toString().trimmed();
+        r.date = typed(st, kind.headerTable, date, q->value(1)).toDate();
+        r.party = q->value(2).toString().trimmed();
+        r.partyName = q->value(3).isNull() ? QString() : q->value(3).toString().trimmed();
+        for (int i = 0; i < kind.values.size(); ++i)
+            r.values << typed(st, kind.headerTable, kind.values[i], q->value(4 + i));
+        if (kind.userFields)
+            for (int k = 0; k < 5; ++k)
+                r.userFields << q->value(4 + kind.values.size() + k).toString();
+        rows.append(r);
+    }
+    return rows;
+}
+
+} // namespace
+
+const DocumentQueryKind* documentQueryKind(const QString& name)
+{
+    for (const Member& m : members())
+        for (const QString& n : m.names)
+            if (n.compare(name, Qt::CaseInsensitive) == 0)
+                return &m.kind;
+    return nullptr;
+}
+
+Result<QList<DocumentRow>> queryDocuments(store::Store& st, const DocumentQueryKind& kind, const DocumentQuery& query)
+{
+    const QString date = QStringLiteral("h.") + QLatin1String(kind.dateField);
+    QStringList where{date + QStringLiteral(" >= :from"), date + QStringLiteral(" <= :to")};
+    QVariantMap params{{QStringLiteral("from"), query.from}, {QStringLiteral("to"), query.to}};
+    // The party as typed, cut to its field's width.
+    const QString party = query.party.left(10).trimmed();
+    if (!party.isEmpty()) {
+        const QString field = QStringLiteral("h.") + QLatin1String(kind.partyField);
+        if (kind.partyBeginsWith && !query.partyWhole) {
+            // Compared as text, so "%" and "_" stay plain characters.
+            where << QStringLiteral("substr(%1, 1, %2) = :party").arg(field).arg(party.size());
+        } else {
+            where << field + QStringLiteral(" = :party");
+        }
+        params.insert(QStringLiteral("party"), party);
+    }
+    // The user fields come with the rows and are filtered here: a case-
+    // sensitive containment of the text as typed, alike on both engines.
+    const QString number = QStringLiteral("h.") + QLatin1String(kind.numberField);
+    auto rows = readRows(st, kind, where.join(QStringLiteral(" AND ")), params, date + u',' + number, kind.outerJoin, 0);
+    if (!rows || !kind.userFields)
+        return rows;
+    QStringList filters;
+    for (int k = 0; k < 5; ++k)
+        filters << query.userFields.value(k).trimmed();
+    bool any = false;
+    for (const QString& f : filters)
+        any = any || !f.isEmpty();
+    if (!any)
+        return rows;
+    QList<DocumentRow> kept;
+    for (const DocumentRow& r : *rows) {
+        bool keep = true;
+        for (int k = 0; k < 5 && keep; ++k)
+            if (!filters[k].isEmpty() && !r.userFields.value(k).contains(filters[k], Qt::CaseSensitive))
+                keep = false;
+        if (keep)
+            kept.append(r);
+    }
+    return kept;
+}
+
+Result<DocumentQueryAnswer> answerDocumentQuery(store::Store& st, const core::Globals& g, const DocumentQueryKind& kind,
+                                                const DocumentQuery& query)
+{
+    DocumentQueryAnswer a;
+    const QString typedNumber = query.number.left(10).leftJustified(10, u' ');
+    if (!typedNumber.trimmed().isEmpty()) {
+        a.number = typedNumber;
+        return a;
+    }
+    auto rows = queryDocuments(st, kind, query);
+    if (!rows)
+        return rows.status();
+    a.rows = *rows;
+    // Nothing picked from the list leaves the ten blanks put there first.
+    a.number = QString(10, u' ');
+    if (a.rows.isEmpty() && kind.notFoundZh) {
+        a.message = store::uiText(g.english(), kind.notFoundZh, kind.notFoundEn);
+        a.number = QStringLiteral("NOSHOW");
+    }
+    return a;
+}
+
+Result<QList<DocumentRow>> pickDocuments(store::Store& st, const DocumentQueryKind& kind, const QString& startKey, int limit)
+{
+    const QString number = QStringLiteral("h.") + QLatin1String(kind.numberField);
+    const QString key = startKey.trimmed();
+    // The picker lists documents whose party is gone as well.
+    if (key.isEmpty())
+        return readRows(st, kind, QString(), {}, number, true, limit);
+    return readRows(st, kind, number + QStringLiteral(" >= :key"), {{QStringLiteral("key"), key}}, number, true, limit);
+}
+
+QString cancelledAnswer() { return QStringLiteral("NOSHOW    "); }
+
+bool isNoShow(const QString& answer) { return answer.left(6) == u"NOSHOW"; }
+
+} // namespace vn::trade
