@@ -147,7 +147,9 @@ bool TradeDocument::costsShown() const
 {
     if (m_g.getmark(m272_costcols, 1) == u"0")
         return false;
-    if (m_g.getmark(core::m40_password, 1) != u"1")
+    // Users of the user table see costs by their costmark (no row hides
+    // them); without passwords, or a single user, costs are shown.
+    if (m_g.rightsMode != core::Globals::RightsMode::UserTable)
         return true;
     return m_g._xcostmark == 1;
 }
@@ -199,6 +201,11 @@ Status TradeDocument::startNew()
 {
     if (Status s = m_set->appendNew(); !s)
         return s;
+    return newDefaults();
+}
+
+Status TradeDocument::newDefaults()
+{
     Cursor& h = header();
     QVariantMap values{{QLatin1String(m_variant.dateField), m_g._xtoday}, {QStringLiteral("exrate"), dec(Decimal(1))}};
     if (const int tax = defaultTaxType(m_g); tax)

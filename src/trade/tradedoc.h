@@ -96,6 +96,8 @@ public:
     // A blank document with its defaults (date, tax type, currency and rate,
     // department) and the previewed number where the numbering shows one.
     store::Status startNew();
+    // The defaults alone, on a blank document the document set has started.
+    store::Status newDefaults();
     // Leaving the date while adding: the preview of dated numbering; an
     // empty date is refused there with the variant's message.
     store::Status dateLeft();

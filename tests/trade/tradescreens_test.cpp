@@ -1,0 +1,272 @@
+// The trade screens: registered under their functions, opened offscreen on
+// an empty and a filled store, refused without rights, cost columns by the
+// cost right, buttons of other areas' screens disabled until a screen has
+// their name, a customer passed in starting a new document only with the
+// add right, and the query window and toolbar driving the engine.
+
+#include "trade/tradescreens.h"
+
+#include "core/settingpositions.h"
+#include "framework/cmdmenu.h"
+#include "framework/registry.h"
+#include "schema/builtdb.h"
+#include "schema/st.h"
+#include "support/messages.h"
+#include "support/recordingdesktop.h"
+#include "trade/documentqueryforms.h"
+#include "trade/tradeform.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace vn::trade {
+namespace {
+
+// A screen of another area, answering `answer` at once.
+class Fixture : public framework::StdForms {
+public:
+    Fixture(framework::FormEnv& env, QVariant answer) : StdForms(env), m_answer(std::move(answer)) {}
+
+protected:
+    void afterStart(const QVariantList&) override
+    {
+        pkeyvalue = m_answer;
+        release();
+    }
+
+private:
+    QVariant m_answer;
+};
+
+class TradeScreens : public test::BuiltWith<schema::_indexst> {
+protected:
+    void SetUp() override
+    {
+        BuiltWith::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        store().catalog().addDatabase(schema::stDefinition());
+        g.padMarks();
+        g._xtoday = QDate(2026, 12, 1);
+        g.setmark("", core::m241_outpmode, "1");
+        g.setmark("", core::m247_quotmode, "1");
+        g.setmark("", framework::m113_nocontinue, "1");
+        g.setmark("", m271_saleprice, "0");
+        env = std::make_unique<framework::FormEnv>(g, store(), desktop);
+        env->registry = &registry;
+        env->runModal = [this](framework::StdForms& f) {
+            if (drive)
+                drive(f);
+        };
+        registerScreens(registry);
+    }
+    void fill()
+    {
+        add("st.ctm", {{"ctmno", "C1"}, {"ctmname", "王小明"}});
+        add("st.goods", {{"goodno", "A"}, {"listprice", 100}, {"quantity", 10}});
+        add("st.outp", {{"tradeno", "S1"}, {"ctmno", "C1"}, {"tradedate", QDate(2026, 12, 1)}});
+        add("st.opitem", {{"tradeno", "S1"}, {"line_no", 1}, {"goodno", "A"}, {"tradeqty", 1}});
+        add("st.quot", {{"quotno", "Q1"}, {"ctmno", "C1"}, {"datadate", QDate(2026, 12, 1)}});
+    }
+    std::unique_ptr<TradeForm> open(const char* name, const QVariantList& args = {3, 2})
+    {
+        auto made = registry.make(*env, QString::fromLatin1(name));
+        auto* form = dynamic_cast<TradeForm*>(made.get());
+        EXPECT_NE(form, nullptr) << name;
+        if (!form)
+            return nullptr;
+        made.release();
+        std::unique_ptr<TradeForm> f(form);
+        started = f->start(args);
+        return f;
+    }
+    void withUserTable(const QString& right, int costmark)
+    {
+        g.setmark("", core::m40_password, "1");
+        g.rightsMode = core::Globals::RightsMode::UserTable;
+        g._xcostmark = costmark;
+        if (!right.isNull()) {
+            g.setUr(3, 1, right);
+            g.setUr(3, 2, right);
+        }
+    }
+
+    core::Globals g;
+    framework::ScreenRegistry registry;
+    test::RecordingDesktop desktop;
+    std::unique_ptr<framework::FormEnv> env;
+    test::MessageScript messages;
+    std::function<void(framework::StdForms&)> drive;
+    bool started = false;
+};
+
+TEST_P(TradeScreens, RegisteredUnderTheirFunctionsAndOpenOnEmptyAndFilledStores)
+{
+    for (const auto& [name, pad, bar] : {std::tuple{"output", 3, 2}, {"output1", 3, 2}, {"quot", 3, 1}}) {
+        const auto* e = registry.entry(QString::fromLatin1(name));
+        ASSERT_NE(e, nullptr) << name;
+        ASSERT_TRUE(e->function);
+        EXPECT_EQ(e->function->pad, pad);
+        EXPECT_EQ(e->function->bar, bar);
+    }
+    for (const char* name : {"seekoutp", "seekquot", "outpsfmt", "quosfmt", "lookoutp", "lookoutp1", "lookquot"})
+        EXPECT_TRUE(registry.contains(QString::fromLatin1(name))) << name;
+    for (bool filled : {false, true}) {
+        if (filled)
+            fill();
+        for (const char* name : {"output", "output1", "quot"}) {
+            SCOPED_TRACE(std::string(name) + (filled ? " filled" : " empty"));
+            auto f = open(name);
+            ASSERT_TRUE(f);
+            EXPECT_TRUE(started);
+            EXPECT_EQ(f->document().header().reccount(), filled ? 1 : 0);
+            if (filled && QString::fromLatin1(name) != u"quot") {
+                EXPECT_EQ(f->document().lines().reccount(), 1);
+            }
+            f->release();
+        }
+    }
+}
+
+TEST_P(TradeScreens, RightsAndCostColumns)
+{
+    // Passwords on and no rights row: refused.
+    withUserTable(QString(), 1);
+    auto denied = open("output");
+    EXPECT_FALSE(started);
+    struct Case {
+        const char* form;
+        int costmark;
+        int columns;
+    };
+    withUserTable(QStringLiteral("1111111111"), 1);
+    for (const Case& c : {Case{"output", 1, 10}, {"output", 0, 8}, {"output1", 0, 8}, {"quot", 1, 9}, {"quot", 0, 7}}) {
+        SCOPED_TRACE(std::string(c.form) + " costmark " + std::to_string(c.costmark));
+        g._xcostmark = c.costmark;
+        auto f = open(c.form);
+        ASSERT_TRUE(f && started);
+        EXPECT_EQ(f->gridFields().size(), c.columns);
+        EXPECT_EQ(f->gridFields().contains("cost"), c.costmark == 1);
+        f->release();
+    }
+    // Main 272 "0" hides costs for everyone.
+    g.setmark("", m272_costcols, "0");
+    g._xcostmark = 1;
+    auto f = open("output");
+    ASSERT_TRUE(f && started);
+    EXPECT_EQ(f->gridFields().size(), 8);
+    f->release();
+}
+
+TEST_P(TradeScreens, ACustomerPassedInStartsANewDocumentOnlyWithTheAddRight)
+{
+    fill();
+    auto f = open("output", {1, 2, QStringLiteral("C1")});
+    ASSERT_TRUE(f && started);
+    EXPECT_EQ(f->pcondflag, 1);
+    EXPECT_EQ(f->document().header().value("ctmno").toString().trimmed(), "C1");
+    EXPECT_EQ(f->cCtmtemp, "C1");
+    f->release();
+    // The screen's own function decides, not the customer form's entry.
+    withUserTable(QStringLiteral("1011111111"), 1);
+    g.setUr(1, 2, QStringLiteral("1111111111"));
+    auto browsing = open("output", {1, 2, QStringLiteral("C1")});
+    ASSERT_TRUE(browsing && started);
+    EXPECT_EQ(browsing->pcondflag, 2);
+    browsing->release();
+}
+
+TEST_P(TradeScreens, OtherAreasButtonsFollowTheRegistry)
+{
+    {
+        auto f = open("output");
+        ASSERT_TRUE(f && started);
+        for (const char* b : {"ctmquery", "batchbtn", "labelbtn", "addrbtn", "discbtn"})
+            EXPECT_FALSE(f->button(QString::fromLatin1(b))->isEnabled()) << b;
+        f->release();
+    }
+    for (const char* name : {"outpcsfmt", "opgoodadd", "plabelg2", "getaddr"})
+        registry.add(QString::fromLatin1(name), [](framework::FormEnv& e) { return std::make_unique<Fixture>(e, QStringLiteral("C1")); });
+    registry.add(QStringLiteral("getdiscrate"), [](framework::FormEnv& e) { return std::make_unique<Fixture>(e, QStringLiteral("Y   90.00")); });
+    fill();
+    auto f = open("output");
+    ASSERT_TRUE(f && started);
+    for (const char* b : {"ctmquery", "batchbtn", "labelbtn", "addrbtn", "discbtn"})
+        EXPECT_TRUE(f->button(QString::fromLatin1(b))->isEnabled()) << b;
+    // The customer query's answer goes into the customer field and its rules run;
+    // the discount dialog's answer reprices every line.
+    ASSERT_TRUE(f->cmdmenu()->editClick());
+    ASSERT_TRUE(f->document().header().setValue("ctmno", ""));
+    f->customerQuery();
+    EXPECT_EQ(f->document().header().value("ctmno").toString().trimmed(), "C1");
+    ASSERT_TRUE(f->document().lines().setValue("saleprice", QVariant::fromValue(Decimal(200))));
+    f->discountLines();
+    EXPECT_EQ(decimalOf(f->document().lines().value("saleprice")), Decimal(180));
+    f->cmdmenu()->abortClick();
+    f->release();
+}
+
+TEST_P(TradeScreens, QueryWindowAndToolbarDriveTheEngine)
+{
+    fill();
+    add("st.outp", {{"tradeno", "S2"}, {"ctmno", "C1"}, {"tradedate", QDate(2026, 12, 3)}});
+    auto f = open("output");
+    ASSERT_TRUE(f && started);
+    // The query window over a date range: its list picks S2.
+    drive = [](framework::StdForms& w) {
+        if (auto* q = dynamic_cast<DocumentQueryForm*>(&w)) {
+            q->fromEdit()->setText("2026-12-03");
+            q->toEdit()->setText("2026-12-03");
+            q->ok();
+        } else if (auto* l = dynamic_cast<DocumentListForm*>(&w)) {
+            EXPECT_EQ(l->list()->rowCount(), 1);
+            l->pick(0);
+        }
+    };
+    f->query();
+    EXPECT_EQ(f->document().header().value("tradeno").toString().trimmed(), "S2");
+    // Cancelled: the form stays where it is.
+    drive = [](framework::StdForms& w) {
+        if (auto* q = dynamic_cast<DocumentQueryForm*>(&w))
+            q->cancel();
+    };
+    f->query();
+    EXPECT_EQ(f->document().header().value("tradeno").toString().trimmed(), "S2");
+
+    // New, lines, save through the toolbar; the engine's save stores it.
+    ASSERT_TRUE(f->cmdmenu()->newClick());
+    store::Cursor& h = f->document().header();
+    EXPECT_EQ(wholeOf(h.value("exrate")), 1);
+    ASSERT_TRUE(h.setValues({{"tradeno", "S3"}, {"ctmno", "C1"}, {"stno", "W"}}));
+    ASSERT_TRUE(f->customerLeft());
+    ASSERT_TRUE(f->document().lines().appendBlank());
+    ASSERT_TRUE(f->document().lines().setValues({{"goodno", "A"}, {"tradeqty", 2}}));
+    ASSERT_TRUE(f->document().goodsLeft(1, false));
+    ASSERT_TRUE(f->cmdmenu()->saveClick()) << messages.shown().join(" | ").toStdString();
+    EXPECT_EQ(f->pcondflag, 2);
+    auto stored = store().scalar("SELECT tamount FROM st.outp WHERE tradeno = 'S3'");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(Decimal::parse(stored->toString())->rounded(0), Decimal(200));
+    // Posted documents are refused at the edit.
+    ASSERT_TRUE(store().run("UPDATE st.outp SET accno = 'V1' WHERE tradeno = 'S3'"));
+    ASSERT_TRUE(f->document().set().goTo("S3"));
+    EXPECT_FALSE(f->cmdmenu()->editClick());
+    EXPECT_EQ(f->pcondflag, 2);
+    // Delete asks its own question; "no" keeps the document.
+    ASSERT_TRUE(store().run("UPDATE st.outp SET accno = '' WHERE tradeno = 'S3'"));
+    ASSERT_TRUE(f->document().set().goTo("S3"));
+    messages.answer(7);
+    EXPECT_FALSE(f->cmdmenu()->delClick());
+    messages.answer(6);
+    EXPECT_TRUE(f->cmdmenu()->delClick());
+    auto left = store().scalar("SELECT count(*) FROM st.outp WHERE tradeno = 'S3'");
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->toInt(), 0);
+    f->release();
+}
+
+VN_INSTANTIATE_ENGINES(TradeScreens);
+
+} // namespace
+} // namespace vn::trade
