@@ -1,6 +1,7 @@
 #include "trade/tradedoc.h"
 
 #include "core/changelog.h"
+#include "core/cp950.h"
 #include "core/numberingkinds.h"
 #include "core/settingpositions.h"
 #include "store/catalog.h"
@@ -32,7 +33,7 @@ const TradeVariant kVariants[] = {
      [](const core::Globals& g) { return sale(g); }, "S 銷貨單號無法為空白,故不可存檔",
      "S The sales document number cannot be blank; nothing was saved", "W銷貨日期未輸入", "WThe sales date is not entered"},
     {QStringLiteral("output1"), "客戶銷貨資料管理系統", "Customer sales documents", "outp_v", "opitem_v", "st.outp", "st.opitem",
-     "tradeno", "tradedate", "outp", kSaleStamped, "costamt", m271_saleprice, false, true, true, true, true, false, true,
+     "tradeno", "tradedate", "outp", kSaleStamped, "costamt", m271_saleprice, false, false, true, true, true, false, true,
      [](const core::Globals& g) { return sale(g); }, "S 銷貨單號無法為空白,故不可存檔",
      "S The sales document number cannot be blank; nothing was saved", "X銷貨日期未輸入", "XThe sales date is not entered"},
     {QStringLiteral("quot"), "客戶報價資料管理系統", "Customer quotations", "quot_v", "qitem_v", "st.quot", "st.qitem", "quotno",
@@ -406,8 +407,9 @@ Result<std::optional<Decimal>> TradeDocument::latestPrice(const QString& custome
     const bool quot = m_variant.profit;
     const QString table = quot ? QStringLiteral("st.qitem") : QStringLiteral("st.opitem");
     const QString date = quot ? QStringLiteral("datadate") : QStringLiteral("tradedate");
-    auto q = m_session.store().exec(QStringLiteral("SELECT saleprice FROM %1 WHERE ctmno = :c AND goodno = :g ORDER BY %2 DESC, _rid DESC LIMIT 1")
-                                        .arg(table, date),
+    const QString price = m_variant.conversionUnits ? QStringLiteral("saleprice2") : QStringLiteral("saleprice");
+    auto q = m_session.store().exec(QStringLiteral("SELECT %3 FROM %1 WHERE ctmno = :c AND goodno = :g ORDER BY %2 DESC, _rid DESC LIMIT 1")
+                                        .arg(table, date, price),
                                     {{QStringLiteral("c"), customer.trimmed()}, {QStringLiteral("g"), goodsCode.trimmed()}});
     if (!q)
         return q.status();
@@ -459,7 +461,10 @@ Status TradeDocument::lineDefaults(int row, bool quantityEntry)
     QVariantMap values;
     if (auto cost = convertedCost(m_g, g.prices, decimalOf(header().value(QStringLiteral("exrate")))))
         values.insert(QStringLiteral("cost"), dec(*cost));
-    if (decimalOf(l.value(QStringLiteral("saleprice2"))).isZero())
+    // The conversion-unit form refreshes only the cost on entering the quantity.
+    if (m_variant.conversionUnits && quantityEntry)
+        return l.setValues(values);
+    if (!m_variant.conversionUnits && decimalOf(l.value(QStringLiteral("saleprice2"))).isZero())
         values.insert(QStringLiteral("saleprice2"), dec(quantityEntry ? g.prices.list[0] : referencePrice(m_g, g.prices, customerLevel())));
     for (const auto& [field, value] : {std::pair{"punit1", g.punit1}, {"punit2", g.punit2}, {"unit", g.unit}})
         if (trimmed(l.value(QLatin1String(field))).isEmpty())
@@ -500,8 +505,9 @@ Status TradeDocument::goodsLeft(int row, bool picked, const std::function<QStrin
             if (Status s = l.setValue(QStringLiteral("goodno"), code); !s)
                 return s;
     }
-    // The default price of a line that has none.
-    if (decimalOf(l.value(QStringLiteral("saleprice"))).isZero()) {
+    // The default price of a line that has none (per sales unit on the conversion-unit form).
+    const QString priceField = m_variant.conversionUnits ? QStringLiteral("saleprice2") : QStringLiteral("saleprice");
+    if (decimalOf(l.value(priceField)).isZero()) {
         const PriceSource source = priceSource(m_g.getmark(m_variant.priceSetting, 1));
         auto gd = goods(code);
         if (!gd)
@@ -515,7 +521,7 @@ Status TradeDocument::goodsLeft(int row, bool picked, const std::function<QStrin
                 latest = *lp;
             }
             if (auto price = defaultPrice(source, (*gd)->prices, customerLevel(), latest))
-                if (Status s = l.setValue(QStringLiteral("saleprice"), dec(*price)); !s)
+                if (Status s = l.setValue(priceField, dec(*price)); !s)
                     return s;
         }
     }
@@ -526,7 +532,7 @@ Status TradeDocument::quantityEntered(int row) { return lineDefaults(row, true);
 
 QString TradeDocument::quantityLeft(int row, bool adding)
 {
-    [[maybe_unused]] const Status amounts = recomputeAmounts();
+    [[maybe_unused]] const Status amounts = m_variant.conversionUnits ? convertLine(row, true) : recomputeAmounts();
     if (!adding || m_g.getmark(m372_nosafeqty, 1) == u"1")
         return {};
     Cursor& l = lines();
@@ -542,7 +548,7 @@ QString TradeDocument::quantityLeft(int row, bool adding)
 
 QString TradeDocument::priceLeft(int row)
 {
-    [[maybe_unused]] const Status amounts = recomputeAmounts();
+    [[maybe_unused]] const Status amounts = m_variant.conversionUnits ? convertLine(row, true) : recomputeAmounts();
     if (m_g.getmark(m373_nocostwarn, 1) == u"1")
         return {};
     Cursor& l = lines();
@@ -555,6 +561,20 @@ QString TradeDocument::priceLeft(int row)
 
 // ---- totals ---------------------------------------------------------------------
 
+Decimal TradeDocument::salesQuantity() const
+{
+    const Cursor& l = lines();
+    if (!m_variant.conversionUnits)
+        return decimalOf(l.value(QStringLiteral("tradeqty")));
+    const Decimal typed = decimalOf(l.value(QStringLiteral("pqty1")));
+    return readsSixteenths(m_g, l.value(QStringLiteral("punit1")).toString()) ? sixteenthsReading(typed) : typed;
+}
+
+Decimal TradeDocument::shownPrice() const
+{
+    return decimalOf(lines().value(m_variant.conversionUnits ? QStringLiteral("saleprice2") : QStringLiteral("saleprice")));
+}
+
 Status TradeDocument::recomputeAmounts()
 {
     Cursor& l = lines();
@@ -563,20 +583,24 @@ Status TradeDocument::recomputeAmounts()
     for (int row = 1; row <= l.reccount(); ++row) {
         if (Status s = l.go(row); !s)
             return s;
-        const Decimal qty = decimalOf(l.value(QStringLiteral("tradeqty")));
-        const Decimal lineCost = lineAmount(qty, decimalOf(l.value(QStringLiteral("cost"))), m_decimals.amount);
-        amount += lineAmount(qty, decimalOf(l.value(QStringLiteral("saleprice"))), m_decimals.amount);
+        if (l.state() == store::RowState::Deleted)
+            continue;
+        const Decimal qty = salesQuantity();
+        const Decimal lineCost = lineAmount(decimalOf(l.value(QStringLiteral("tradeqty"))), decimalOf(l.value(QStringLiteral("cost"))), m_decimals.amount);
+        const Decimal shown = lineAmount(qty, shownPrice(), m_decimals.amount);
+        amount += shown;
         cost += lineCost;
         if (m_variant.profit)
-            if (Status s = l.setValue(QStringLiteral("profit"),
-                                      dec(lineAmount(qty, decimalOf(l.value(QStringLiteral("saleprice"))), m_decimals.amount) - lineCost));
-                !s)
+            if (Status s = l.setValue(QStringLiteral("profit"), dec(shown - lineCost)); !s)
                 return s;
     }
     if (at >= 1 && at <= l.reccount())
         if (Status s = l.go(at); !s)
             return s;
-    QVariantMap values{{QStringLiteral("amount"), dec(amount)}, {QLatin1String(m_variant.costTotalField), dec(cost)}};
+    QVariantMap values{{QStringLiteral("amount"), dec(amount)}};
+    // The conversion-unit form keeps no cost total.
+    if (!m_variant.conversionUnits)
+        values.insert(QLatin1String(m_variant.costTotalField), dec(cost));
     if (m_variant.profit) {
         const Decimal profit = amount - cost;
         values.insert(QStringLiteral("totprofit"), dec(profit));
@@ -584,6 +608,101 @@ Status TradeDocument::recomputeAmounts()
         values.insert(QStringLiteral("prate"), dec(amount.isZero() ? Decimal(0) : (profit * Decimal(100)).divided(amount, 4)));
     }
     return header().setValues(values);
+}
+
+// ---- conversion units --------------------------------------------------------------
+
+Status TradeDocument::convertLine(int row, bool lookUp)
+{
+    Cursor& l = lines();
+    if (Status s = l.go(row); !s)
+        return s;
+    if (lookUp) {
+        auto q = m_session.store().exec(QStringLiteral("SELECT c.pquan1, c.pquan2 FROM st.unitchg c JOIN st.goods g ON g.unit = c.unit "
+                                                       "WHERE g.goodno = :g AND c.punit1 = :u ORDER BY c._rid LIMIT 1"),
+                                        {{QStringLiteral("g"), trimmed(l.value(QStringLiteral("goodno")))},
+                                         {QStringLiteral("u"), trimmed(l.value(QStringLiteral("punit1")))}});
+        if (!q)
+            return q.status();
+        // Without a conversion row the line keeps what it holds.
+        if (!q->next())
+            return recomputeAmounts();
+        const Decimal sales = decimalOf(q->value(1));
+        if (Status s = l.setValues({{QStringLiteral("pquan1"), dec(decimalOf(q->value(0)))},
+                                    {QStringLiteral("pquan2"), dec(sales.isZero() ? Decimal(1) : sales)}});
+            !s)
+            return s;
+    }
+    const ConvertedLine c = convertUnits(salesQuantity(), decimalOf(l.value(QStringLiteral("saleprice2"))), decimalOf(l.value(QStringLiteral("pquan1"))),
+                                         decimalOf(l.value(QStringLiteral("pquan2"))));
+    if (Status s = l.setValues({{QStringLiteral("tradeqty"), dec(c.tradeqty)}, {QStringLiteral("saleprice"), dec(c.saleprice)}}); !s)
+        return s;
+    return lookUp ? recomputeAmounts() : Status::ok();
+}
+
+Status TradeDocument::salesUnitLeft(int row)
+{
+    Cursor& l = lines();
+    if (Status s = l.go(row); !s)
+        return s;
+    const QString unit = trimmed(l.value(QStringLiteral("punit1")));
+    if (!unit.isEmpty()) {
+        auto known = m_session.store().scalar(QStringLiteral("SELECT count(*) FROM st.gunit WHERE unit = :u"), {{QStringLiteral("u"), unit}});
+        if (!known)
+            return known.status();
+        if (wholeOf(*known) == 0)
+            return Status::fail(uiText(m_g.english(), "S 此資料不在檔內", "S Not on file"));
+    }
+    return convertLine(row, true);
+}
+
+Result<QList<TradeDocument::UnitChoice>> TradeDocument::unitChoices(int row)
+{
+    Cursor& l = lines();
+    if (Status s = l.go(row); !s)
+        return s;
+    auto q = m_session.store().exec(QStringLiteral("SELECT c.pquan2, c.punit1, c.pquan1, c.unit FROM st.unitchg c JOIN st.goods g ON g.unit = c.unit "
+                                                   "WHERE g.goodno = :g ORDER BY c._rid"),
+                                    {{QStringLiteral("g"), trimmed(l.value(QStringLiteral("goodno")))}});
+    if (!q)
+        return q.status();
+    QList<UnitChoice> out;
+    while (q->next())
+        out.append({decimalOf(q->value(0)), trimmed(q->value(1)), decimalOf(q->value(2)), trimmed(q->value(3))});
+    if (out.isEmpty())
+        return Status::fail(uiText(m_g.english(), "s 此庫存單位未建立單位換算值", "s No unit conversion is set up for this stock unit"));
+    return out;
+}
+
+QString TradeDocument::unitChoiceAnswer(const UnitChoice& c)
+{
+    // The unit takes four positions of the code page (a Chinese character two).
+    const QString unit = core::leftCp950(c.salesUnit, 4);
+    return unit + QString(4 - int(core::toCp950(unit).size()), u' ') + c.salesValue.toString(4).rightJustified(10, u' ') + c.stockValue.toString(4).rightJustified(10, u' ');
+}
+
+Status TradeDocument::applyUnitChoice(int row, const QString& answer)
+{
+    const QByteArray bytes = core::toCp950(answer);
+    if (bytes.size() < 24 || answer.startsWith(QStringLiteral("NOSHOW")))
+        return Status::ok();
+    const QString unit = core::fromCp950(bytes.left(4)).trimmed();
+    const auto sales = Decimal::parse(core::fromCp950(bytes.mid(4, 10)).trimmed());
+    const auto stock = Decimal::parse(core::fromCp950(bytes.mid(14, 10)).trimmed());
+    if (!sales || !stock)
+        return Status::ok();
+    Cursor& l = lines();
+    if (Status s = l.go(row); !s)
+        return s;
+    const Decimal salesValue = sales->isZero() ? Decimal(1) : *sales;
+    if (Status s = l.setValues({{QStringLiteral("punit1"), unit}, {QStringLiteral("pquan1"), dec(*stock)},
+                                {QStringLiteral("pquan2"), dec(salesValue)}});
+        !s)
+        return s;
+    const ConvertedLine c = convertUnits(salesQuantity(), decimalOf(l.value(QStringLiteral("saleprice2"))), *stock, salesValue, true);
+    if (Status s = l.setValues({{QStringLiteral("tradeqty"), dec(c.tradeqty)}, {QStringLiteral("saleprice"), dec(c.saleprice)}}); !s)
+        return s;
+    return recomputeAmounts();
 }
 
 Status TradeDocument::applyTaxRule()
@@ -632,13 +751,13 @@ Status TradeDocument::taxIncludedToNet(const std::function<bool(const Decimal&)>
     for (int row = 1; row <= l.reccount(); ++row) {
         if (Status s = l.go(row); !s)
             return s;
-        priced.append({decimalOf(l.value(QStringLiteral("tradeqty"))), decimalOf(l.value(QStringLiteral("saleprice")))});
+        priced.append({salesQuantity(), shownPrice()});
     }
     const TaxIncludedResult r = trade::taxIncludedToNet(priced, m_decimals, m_variant.firstLineAdjust, keepAdjusting);
     for (int row = 1; row <= l.reccount(); ++row) {
         if (Status s = l.go(row); !s)
             return s;
-        if (Status s = l.setValue(QStringLiteral("saleprice"), dec(r.prices[row - 1])); !s)
+        if (Status s = l.setValue(m_variant.conversionUnits ? QStringLiteral("saleprice2") : QStringLiteral("saleprice"), dec(r.prices[row - 1])); !s)
             return s;
     }
     if (Status s = recomputeAmounts(); !s)
@@ -778,10 +897,15 @@ Status TradeDocument::cleanLines()
             return s;
         if (l.state() == store::RowState::Deleted)
             continue;
-        if (trimmed(l.value(QStringLiteral("goodno"))).isEmpty() || decimalOf(l.value(QStringLiteral("tradeqty"))).isZero())
+        const QString quantity = m_variant.conversionUnits ? QStringLiteral("pqty1") : QStringLiteral("tradeqty");
+        Decimal lineNo = decimalOf(l.value(QStringLiteral("line_no")));
+        // A conversion-unit line the grid added without its number keeps its place.
+        if (m_variant.conversionUnits && lineNo.isZero())
+            lineNo = Decimal(kept.size() + dropped.size() + 1);
+        if (trimmed(l.value(QStringLiteral("goodno"))).isEmpty() || decimalOf(l.value(quantity)).isZero())
             dropped.append(row);
         else
-            kept.append({decimalOf(l.value(QStringLiteral("line_no"))), row});
+            kept.append({lineNo, row});
     }
     // Rows keep their place in the set; their numbers give the stored order.
     std::stable_sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.lineNo < b.lineNo; });
@@ -797,6 +921,10 @@ Status TradeDocument::cleanLines()
         values.insert(QStringLiteral("line_no"), dec(Decimal(i + 1)));
         if (Status s = l.setValues(values); !s)
             return s;
+        // The stock quantity and price from the line's own factors.
+        if (m_variant.conversionUnits)
+            if (Status s = convertLine(kept[i].row, false); !s)
+                return s;
     }
     for (int i = dropped.size() - 1; i >= 0; --i) {
         if (Status s = l.go(dropped[i]); !s)

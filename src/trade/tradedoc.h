@@ -150,6 +150,28 @@ public:
     // nullopt (closed without a choice) leaves the price.
     store::Status applyHistoryPrice(int row, const std::optional<Decimal>& chosen);
 
+    // ---- conversion units (output1) ------------------------------------------
+    // The line's stock quantity and stock-unit price from its sales
+    // quantity (read in sixteenths where the unit says so), price per sales
+    // unit and factors; with `lookUp` the factors come from the line's row
+    // of `st.unitchg` first (without one the line keeps what it holds).
+    store::Status convertLine(int row, bool lookUp);
+    // Leaving the sales-unit cell: a unit not in `st.gunit` is refused.
+    store::Status salesUnitLeft(int row);
+    struct UnitChoice {
+        Decimal salesValue;
+        QString salesUnit;
+        Decimal stockValue;
+        QString stockUnit;
+    };
+    // The conversions of the line's stock unit, for `lookunchg`; fails with
+    // the message shown when there are none.
+    store::Result<QList<UnitChoice>> unitChoices(int row);
+    // `lookunchg`'s answer: the sales unit in 4, the sales and stock values in 10 with 4 decimals.
+    static QString unitChoiceAnswer(const UnitChoice& choice);
+    // Applies such an answer ("NOSHOW" changes nothing).
+    store::Status applyUnitChoice(int row, const QString& answer);
+
     // ---- totals ---------------------------------------------------------------
     // The amount and cost total from the lines (each line rounded first).
     store::Status recomputeAmounts();
@@ -188,6 +210,9 @@ public:
 
 private:
     struct Goods;
+    // The current line's quantity and price as its amount counts them.
+    Decimal salesQuantity() const;
+    Decimal shownPrice() const;
     store::Result<std::optional<Goods>> goods(const QString& code);
     Decimal rate() const;
     int customerLevel();

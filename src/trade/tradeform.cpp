@@ -83,6 +83,11 @@ const Column kSaleColumns[] = {
     {"unit", "單位", false},        {"tradeqty", "銷貨數量", false}, {"saleprice", "單價", false}, {"lineamount", "總價", false},
     {"cost", "單位成本", true},     {"linecost", "成本總計", true},
 };
+const Column kConversionColumns[] = {
+    {"line_no", "項次", false},   {"salcno", "訂單單號", false},   {"goodno", "貨品代號", false}, {"goodname", "貨品名稱", false},
+    {"unit", "單位", false},      {"pqty1", "銷貨數量", false},    {"punit1", "銷貨單位", false}, {"saleprice2", "單     價", false},
+    {"lineamount", "總     價", false}, {"cost", "單位成本", true},
+};
 const Column kQuotColumns[] = {
     {"line_no", "項次", false},   {"goodno", "貨品代號", false}, {"goodname", "貨品名稱", false}, {"unit", "單位", false},
     {"tradeqty", "數量", false},  {"saleprice", "單價", false},  {"lineamount", "總價", false},   {"cost", "單位成本", true},
@@ -95,7 +100,12 @@ QList<Column> columnsOf(const Column (&cols)[N])
     return QList<Column>(std::begin(cols), std::end(cols));
 }
 
-QList<Column> variantColumns(const TradeVariant& v) { return v.profit ? columnsOf(kQuotColumns) : columnsOf(kSaleColumns); }
+QList<Column> variantColumns(const TradeVariant& v)
+{
+    if (v.profit)
+        return columnsOf(kQuotColumns);
+    return v.conversionUnits ? columnsOf(kConversionColumns) : columnsOf(kSaleColumns);
+}
 
 } // namespace
 
@@ -132,7 +142,9 @@ TradeForm::TradeForm(framework::FormEnv& env, const TradeVariant& variant)
     };
     m_cmdmenu->seekprg = [this]() { query(); };
     m_cmdmenu->printprg = [this]() {
-        const QString window = m_variant.profit ? QStringLiteral("pquot") : QStringLiteral("poutput");
+        const QString window = m_variant.profit ? QStringLiteral("pquot")
+            : m_variant.conversionUnits         ? QStringLiteral("poutput1")
+                                                : QStringLiteral("poutput");
         framework::FormEnv& e = this->env();
         if (e.registry && e.registry->contains(window))
             e.registry->openModal(e, window, {m_doc->header().value(QLatin1String(m_variant.numberField))});
@@ -217,7 +229,8 @@ void TradeForm::buildGrid()
         m_lastColumn = column;
         m_lastRow = m_grid->pnowrecno;
         // Entering the quantity cell reads the goods again.
-        if (m_gridFields.value(column - 1) == u"tradeqty" && (pcondflag == 1 || pcondflag == 3) && m_lastRow > 0)
+        const QString entered = m_gridFields.value(column - 1);
+        if ((entered == u"tradeqty" || entered == u"pqty1") && (pcondflag == 1 || pcondflag == 3) && m_lastRow > 0)
             show(m_doc->quantityEntered(m_lastRow));
     });
     layout()->addWidget(m_grid);
@@ -234,10 +247,12 @@ void TradeForm::cellLeft(int row, int column)
             const QVariant v = env().registry ? env().registry->openModal(env(), QStringLiteral("newgoods"), {typed}, &started) : QVariant();
             return started ? v.toString() : QString();
         }));
-    } else if (field == u"tradeqty") {
+    } else if (field == u"punit1") {
+        show(m_doc->salesUnitLeft(row));
+    } else if (field == u"tradeqty" || field == u"pqty1") {
         if (const QString w = m_doc->quantityLeft(row, pcondflag == 1); !w.isEmpty())
             core::msgbox(g(), w);
-    } else if (field == u"saleprice") {
+    } else if (field == u"saleprice" || field == u"saleprice2") {
         if (const QString w = m_doc->priceLeft(row); !w.isEmpty())
             core::msgbox(g(), w);
     } else if (field == u"cost") {
@@ -262,7 +277,8 @@ void TradeForm::buildButtons()
 {
     const bool en = g().english();
     addButton(QStringLiteral("ctmquery"), QStringLiteral("....."), QStringLiteral("outpcsfmt"), [this]() { customerQuery(); });
-    addButton(QStringLiteral("discbtn"), QStringLiteral("％"), QStringLiteral("getdiscrate"), [this]() { discountLines(); });
+    if (!m_variant.conversionUnits)
+        addButton(QStringLiteral("discbtn"), QStringLiteral("％"), QStringLiteral("getdiscrate"), [this]() { discountLines(); });
     auto* taxIncluded = addButton(QStringLiteral("taxinbtn"), QStringLiteral("..."), {}, [this]() {
         show(m_doc->taxIncludedToNet([this](const Decimal& d) {
             return core::msgbox(g(), uiText(g().english(), "Y自動調整稅金後,仍有", "YAfter adjusting the tax there is still a difference of ")
@@ -281,7 +297,7 @@ void TradeForm::buildButtons()
                       env().registry->openModal(env(), m_opens.value(QStringLiteral("batchbtn")), {cCtmtemp});
               })
         ->setToolTip(uiText(en, "整批代入資料做代入", "Bring in goods in a batch"));
-    if (!m_variant.profit)
+    if (!m_variant.profit && !m_variant.conversionUnits)
         addButton(QStringLiteral("labelbtn"), uiText(en, "標籤", "Labels"), QStringLiteral("plabelg2"), [this]() {
             if (env().registry)
                 env().registry->openModal(env(), QStringLiteral("plabelg2"),

@@ -174,6 +174,33 @@ Decimal discounted(const Decimal& price, const Decimal& ratePercent, int priceDe
     return (price * ratePercent).divided(Decimal(100), priceDecimals);
 }
 
+bool readsSixteenths(const core::Globals& g, const QString& unit)
+{
+    // Both padded to four positions: equal when equal without the blanks.
+    return g.getmark(m306_sixteenths, 1) == u"1" && unit.trimmed() == g.getmark(m307_sixteenthsunit, 4).trimmed();
+}
+
+Decimal sixteenthsReading(const Decimal& typed)
+{
+    const QString text = typed.toString(4);
+    const qsizetype point = text.indexOf(u'.');
+    const Decimal whole = Decimal::parse(point < 0 ? text : text.left(point)).value_or(Decimal(0));
+    const int n = point < 0 ? 0 : text.mid(point + 1, 2).toInt();
+    const Decimal part = Decimal(n).divided(Decimal(16), 4);
+    return typed.isNegative() ? whole - part : whole + part;
+}
+
+ConvertedLine convertUnits(const Decimal& quantity, const Decimal& salesPrice, const Decimal& stockValue, const Decimal& salesValue,
+                           bool exactRatio)
+{
+    const Decimal sales = salesValue.isZero() ? Decimal(1) : salesValue;
+    ConvertedLine c;
+    const Decimal ratio = stockValue.divided(sales, exactRatio ? 10 : 5);
+    c.tradeqty = (quantity * ratio).rounded(3);
+    c.saleprice = stockValue.isZero() ? Decimal(0) : (salesPrice * sales).divided(stockValue, 4);
+    return c;
+}
+
 QString valueAnswer(const QList<Decimal>& values, const QList<AnswerField>& fields)
 {
     Q_ASSERT(values.size() == fields.size());

@@ -109,6 +109,26 @@ std::optional<Decimal> defaultPrice(PriceSource source, const GoodsPrices& goods
 // ROUND(price × rate ÷ 100, price decimals): the "％" discount.
 Decimal discounted(const Decimal& price, const Decimal& ratePercent, int priceDecimals);
 
+// ---- conversion units ------------------------------------------------------------
+// Whether a line in sales unit `unit` reads its quantity in sixteenths:
+// main setting 306 is "1" and the unit, padded to four positions, is the
+// unit named at main setting 307.
+bool readsSixteenths(const core::Globals& g, const QString& unit);
+// A quantity read as whole units and sixteenths: the first two digits
+// after the point count sixteenths (1.08 is 1.5, 1.8 is 6); a third
+// decimal is ignored.
+Decimal sixteenthsReading(const Decimal& typed);
+struct ConvertedLine {
+    Decimal tradeqty;     // stock quantity, three decimals
+    Decimal saleprice;    // price per stock unit, four decimals
+};
+// The stock quantity and stock-unit price of a line of `quantity` sales
+// units at `salesPrice` per sales unit, where `salesValue` sales units
+// make `stockValue` stock units (a sales value of 0 counts as 1). The
+// ratio is rounded to five decimals for the quantity unless `exactRatio`.
+ConvertedLine convertUnits(const Decimal& quantity, const Decimal& salesPrice, const Decimal& stockValue, const Decimal& salesValue,
+                           bool exactRatio = false);
+
 // ---- fixed-width answers of the value dialogs ------------------------------------
 struct AnswerField {
     int width;

@@ -490,6 +490,70 @@ TEST_P(TradeDocTest, QuotationTotalsProfitAndRenumbering)
     EXPECT_EQ(decimalOf(quot->header().value("prate")), Decimal(0));
 }
 
+TEST_P(TradeDocTest, ConversionUnitsCountTheReadQuantityEverywhere)
+{
+    m_g.setmark("", m306_sixteenths, "1");
+    m_g.setmark("", m307_sixteenthsunit, "斤  ");
+    add("st.goods", {{"goodno", "T"}, {"unit", "兩"}, {"listprice", 100}, {"quantity", 100}});
+    add("st.dgoods", {{"stno", "W"}, {"goodno", "T"}, {"quantity", 100}});
+    add("st.gunit", {{"unit", "斤"}});
+    add("st.gunit", {{"unit", "盒"}});
+    add("st.unitchg", {{"punit1", "斤"}, {"unit", "兩"}, {"pquan1", 16}, {"pquan2", 1}});
+    add("st.unitchg", {{"punit1", "盒"}, {"unit", "兩"}, {"pquan1", 5}, {"pquan2", 0}});
+    auto doc = engine("output1");
+    ASSERT_TRUE(doc->startNew());
+    ASSERT_TRUE(doc->header().setValues({{"tradeno", "S1"}, {"ctmno", "C1"}, {"stno", "W"}}));
+    Cursor& l = doc->lines();
+    // 1.08 斤 at 100 per 斤: 1.5 斤, 24 兩 at 6.25; the cell, the total and the credit count 150.
+    ASSERT_TRUE(l.appendBlank());
+    ASSERT_TRUE(l.setValues({{"goodno", "T"}}));
+    ASSERT_TRUE(doc->goodsLeft(1, false));
+    EXPECT_EQ(decimalOf(l.value("saleprice2")), Decimal(100));
+    ASSERT_TRUE(l.setValues({{"punit1", "斤"}, {"pqty1", dec("1.08")}}));
+    ASSERT_TRUE(doc->salesUnitLeft(1));
+    EXPECT_EQ(decimalOf(l.value("tradeqty")), Decimal(24));
+    EXPECT_EQ(decimalOf(l.value("saleprice")), Decimal("6.25"));
+    EXPECT_EQ(decimalOf(l.value("pqty1")), Decimal("1.08"));
+    EXPECT_EQ(decimalOf(doc->header().value("amount")), Decimal(150));
+    // A unit not in the unit list is refused; a conversion with sales value 0 stores 1.
+    ASSERT_TRUE(l.setValue("punit1", "箱"));
+    EXPECT_EQ(doc->salesUnitLeft(1).message(), "S 此資料不在檔內");
+    // The unit list and a choice from it.
+    auto choices = doc->unitChoices(1);
+    ASSERT_TRUE(choices);
+    ASSERT_EQ(choices->size(), 2);
+    const QString answer = TradeDocument::unitChoiceAnswer(choices->at(1));
+    EXPECT_EQ(answer, QStringLiteral("盒") + QString(6, u' ') + "0.0000    5.0000");   // 4 positions, then 10 and 10
+    ASSERT_TRUE(doc->applyUnitChoice(1, answer));
+    EXPECT_EQ(l.value("punit1").toString().trimmed(), "盒");
+    EXPECT_EQ(decimalOf(l.value("pquan2")), Decimal(1));
+    EXPECT_EQ(decimalOf(l.value("tradeqty")), Decimal("5.4"));   // 1.08 盒 of 5 兩
+    ASSERT_TRUE(doc->applyUnitChoice(1, QStringLiteral("NOSHOW")));
+    EXPECT_EQ(l.value("punit1").toString().trimmed(), "盒");
+    ASSERT_TRUE(doc->applyUnitChoice(1, TradeDocument::unitChoiceAnswer(choices->at(0))));
+    // A second line the grid added without a number keeps its place; one of sales quantity 0 goes.
+    ASSERT_TRUE(l.appendBlank());
+    ASSERT_TRUE(l.setValues({{"goodno", "T"}, {"punit1", "斤"}, {"pquan1", 16}, {"pquan2", 1}, {"pqty1", dec("1.8")}, {"saleprice2", 10},
+                             {"line_no", 0}}));
+    ASSERT_TRUE(l.appendBlank());
+    ASSERT_TRUE(l.setValues({{"goodno", "T"}, {"pqty1", 0}, {"line_no", 9}}));
+    auto saved = doc->save();
+    ASSERT_TRUE(saved) << saved.message().toStdString();
+    EXPECT_EQ(text("SELECT count(*) FROM st.opitem WHERE tradeno = 'S1'"), "2");
+    EXPECT_EQ(text("SELECT tradeqty FROM st.opitem WHERE tradeno = 'S1' AND line_no = 2"), "96");   // 6 斤
+    EXPECT_EQ(text("SELECT amount FROM st.outp WHERE tradeno = 'S1'"), "210");    // 150 + 60
+    EXPECT_EQ(text("SELECT tamount FROM st.outp WHERE tradeno = 'S1'"), "221");   // 5 % of 210 is 10.5
+    EXPECT_EQ(credit("C1"), "221");
+    EXPECT_EQ(goodsQty("T"), "-20");    // 100 − 24 − 96
+    EXPECT_EQ(text("SELECT costamt FROM st.outp WHERE tradeno = 'S1'"), "0");
+    // Without sixteenths the typed quantity counts as it stands.
+    m_g.setmark("", m306_sixteenths, "0");
+    ASSERT_TRUE(doc->set().goTo("S1"));
+    ASSERT_TRUE(doc->convertLine(1, true));
+    EXPECT_EQ(decimalOf(doc->lines().value("tradeqty")), Decimal("17.28"));
+    doc->undo();
+}
+
 TEST_P(TradeDocTest, OpenBalanceWithRatesReturnsAndPrefixCodes)
 {
     add("st.ctm", {{"ctmno", "C10"}});

@@ -211,6 +211,37 @@ TEST(Prices, CostsAtRatesAndBases)
     EXPECT_EQ(discounted(d("0.05"), d("50"), 2), d("0.03"));
 }
 
+TEST(ConversionUnits, SixteenthsReadingsAndConversions)
+{
+    for (const auto& [typed, read] : {std::pair{"1.08", "1.5"}, {"2.15", "2.9375"}, {"0.12", "0.75"}, {"1.8", "6"}, {"1.085", "1.5"},
+                                      {"1.1", "1.625"}, {"3", "3"}, {"-1.08", "-1.5"}})
+        EXPECT_EQ(sixteenthsReading(d(typed)), d(read)) << typed;
+    core::Globals g = globals();
+    g.setmark("", m306_sixteenths, "1");
+    g.setmark("", m307_sixteenthsunit, "斤  ");
+    EXPECT_TRUE(readsSixteenths(g, QStringLiteral("斤")));
+    EXPECT_FALSE(readsSixteenths(g, QStringLiteral("兩")));
+    g.setmark("", m307_sixteenthsunit, "    ");
+    EXPECT_TRUE(readsSixteenths(g, QString()));   // a blank unit named: blank sales units read in sixteenths
+    g.setmark("", m306_sixteenths, "0");
+    EXPECT_FALSE(readsSixteenths(g, QString()));
+    struct Case {
+        const char* qty;
+        const char* price;
+        const char* stock;
+        const char* sales;
+        const char* tradeqty;
+        const char* saleprice;
+    };
+    for (const Case& c : {Case{"1.5", "100", "16", "1", "24", "6.25"}, {"6", "100", "16", "1", "96", "6.25"}, {"1.08", "100", "16", "1", "17.28", "6.25"},
+                          {"2", "30", "1", "3", "0.667", "90"}, {"2", "30", "5", "0", "10", "6"}, {"2", "30", "0", "1", "0", "0"}}) {
+        SCOPED_TRACE(std::string(c.qty) + " " + c.stock + "/" + c.sales);
+        const ConvertedLine r = convertUnits(d(c.qty), d(c.price), d(c.stock), d(c.sales));
+        EXPECT_EQ(r.tradeqty, d(c.tradeqty));
+        EXPECT_EQ(r.saleprice, d(c.saleprice));
+    }
+}
+
 TEST(ValueAnswers, BuiltAndReadBack)
 {
     const QList<AnswerField> priceAndRate{{14, 4}, {10, 4}};

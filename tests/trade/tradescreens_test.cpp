@@ -141,7 +141,7 @@ TEST_P(TradeScreens, RightsAndCostColumns)
         int columns;
     };
     withUserTable(QStringLiteral("1111111111"), 1);
-    for (const Case& c : {Case{"output", 1, 10}, {"output", 0, 8}, {"output1", 0, 8}, {"quot", 1, 9}, {"quot", 0, 7}}) {
+    for (const Case& c : {Case{"output", 1, 10}, {"output", 0, 8}, {"output1", 1, 10}, {"output1", 0, 9}, {"quot", 1, 9}, {"quot", 0, 7}}) {
         SCOPED_TRACE(std::string(c.form) + " costmark " + std::to_string(c.costmark));
         g._xcostmark = c.costmark;
         auto f = open(c.form);
