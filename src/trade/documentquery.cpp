@@ -101,37 +101,23 @@ Result<QList<DocumentRow>> queryDocuments(store::Store& st, const DocumentQueryK
     if (!party.isEmpty()) {
         const QString field = QStringLiteral("h.") + QLatin1String(kind.partyField);
         if (kind.partyBeginsWith && !query.partyWhole) {
-            // Compared as text, so "%" and "_" stay plain characters.
-            where << QStringLiteral("substr(%1, 1, %2) = :party").arg(field).arg(party.size());
+            // "%" and "_" stay plain characters.
+            where << st.dialect().beginsWithSql(field, QStringLiteral(":party"));
         } else {
             where << field + QStringLiteral(" = :party");
         }
         params.insert(QStringLiteral("party"), party);
     }
-    // The user fields come with the rows and are filtered here: a case-
-    // sensitive containment of the text as typed, alike on both engines.
+    // A user field keeps the documents whose field holds the text as typed.
+    if (kind.userFields)
+        for (int k = 0; k < 5; ++k)
+            if (const QString text = query.userFields.value(k).trimmed(); !text.isEmpty()) {
+                const QString param = QStringLiteral("udf%1").arg(k + 1);
+                where << st.dialect().containsSql(QStringLiteral("h.udfkey%1").arg(k + 1), u':' + param);
+                params.insert(param, text);
+            }
     const QString number = QStringLiteral("h.") + QLatin1String(kind.numberField);
-    auto rows = readRows(st, kind, where.join(QStringLiteral(" AND ")), params, date + u',' + number, kind.outerJoin, 0);
-    if (!rows || !kind.userFields)
-        return rows;
-    QStringList filters;
-    for (int k = 0; k < 5; ++k)
-        filters << query.userFields.value(k).trimmed();
-    bool any = false;
-    for (const QString& f : filters)
-        any = any || !f.isEmpty();
-    if (!any)
-        return rows;
-    QList<DocumentRow> kept;
-    for (const DocumentRow& r : *rows) {
-        bool keep = true;
-        for (int k = 0; k < 5 && keep; ++k)
-            if (!filters[k].isEmpty() && !r.userFields.value(k).contains(filters[k], Qt::CaseSensitive))
-                keep = false;
-        if (keep)
-            kept.append(r);
-    }
-    return kept;
+    return readRows(st, kind, where.join(QStringLiteral(" AND ")), params, date + u',' + number, kind.outerJoin, 0);
 }
 
 Result<DocumentQueryAnswer> answerDocumentQuery(store::Store& st, const core::Globals& g, const DocumentQueryKind& kind,

@@ -394,9 +394,10 @@ Result<QString> TradeDocument::scanGoods(const QString& text)
             return trimmed(*exact);
     }
     // Typed text matches as it stands: "%" and "_" are plain characters.
-    auto begins = st.scalar(QStringLiteral("SELECT goodno FROM st.goods WHERE substr(goodno, 1, :n) = :v OR substr(gbarcode, 1, :n) = :v "
-                                           "ORDER BY goodno LIMIT 1"),
-                            {{QStringLiteral("v"), v}, {QStringLiteral("n"), v.size()}});
+    auto begins = st.scalar(QStringLiteral("SELECT goodno FROM st.goods WHERE %1 OR %2 ORDER BY goodno LIMIT 1")
+                                .arg(st.dialect().beginsWithSql(QStringLiteral("goodno"), QStringLiteral(":v")),
+                                     st.dialect().beginsWithSql(QStringLiteral("gbarcode"), QStringLiteral(":v"))),
+                            {{QStringLiteral("v"), v}});
     if (!begins)
         return begins.status();
     return begins->isValid() && !begins->isNull() ? trimmed(*begins) : QString();
@@ -703,6 +704,39 @@ Status TradeDocument::applyUnitChoice(int row, const QString& answer)
     if (Status s = l.setValues({{QStringLiteral("tradeqty"), dec(c.tradeqty)}, {QStringLiteral("saleprice"), dec(c.saleprice)}}); !s)
         return s;
     return recomputeAmounts();
+}
+
+Status TradeDocument::applyPriceAnswer(int row, const QString& answer)
+{
+    const auto values = readValueAnswer(answer, {{14, 4}, {10, 4}});
+    if (!values)
+        return Status::ok();
+    Cursor& l = lines();
+    if (Status s = l.go(row); !s)
+        return s;
+    const QString price = m_variant.conversionUnits ? QStringLiteral("saleprice2") : QStringLiteral("saleprice");
+    if (Status s = l.setValues({{price, dec(values->value(0))}, {QStringLiteral("discrate"), dec(values->value(1))}}); !s)
+        return s;
+    return m_variant.conversionUnits ? convertLine(row, false) : recomputeAmounts();
+}
+
+Status TradeDocument::applyCostAnswer(int row, const QString& answer)
+{
+    const auto values = readValueAnswer(answer, {{14, 4}, {10, 4}});
+    if (!values)
+        return Status::ok();
+    Cursor& l = lines();
+    if (Status s = l.go(row); !s)
+        return s;
+    if (Status s = l.setValues({{QStringLiteral("cost"), dec(values->value(0))}, {QStringLiteral("discrate"), dec(values->value(1))}}); !s)
+        return s;
+    return recomputeAmounts();
+}
+
+Status TradeDocument::applyTaxAnswer(const QString& answer)
+{
+    const auto values = readValueAnswer(answer, {{8, 2}});
+    return values ? applyTaxRate(values->value(0)) : Status::ok();
 }
 
 Status TradeDocument::applyTaxRule()

@@ -172,6 +172,15 @@ public:
     // Applies such an answer ("NOSHOW" changes nothing).
     store::Status applyUnitChoice(int row, const QString& answer);
 
+    // ---- answers of the value dialogs (acted on only when they begin "Y") ------
+    // getprice / getcqpri: the line's price (per sales unit on the
+    // conversion-unit form) and `discrate`.
+    store::Status applyPriceAnswer(int row, const QString& answer);
+    // getcost: the line's cost and `discrate`.
+    store::Status applyCostAnswer(int row, const QString& answer);
+    // getotax / getqtax: the tax from the rate, and the total.
+    store::Status applyTaxAnswer(const QString& answer);
+
     // ---- totals ---------------------------------------------------------------
     // The amount and cost total from the lines (each line rounded first).
     store::Status recomputeAmounts();

@@ -10,6 +10,7 @@
 #include "store/cursor.h"
 #include "store/texts.h"
 #include "trade/documentquery.h"
+#include "trade/remarkdialog.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -375,6 +376,27 @@ void TradeForm::discountLines()
     if (!values)
         return;
     show(m_doc->discountAll(values->value(0)));
+    refreshForm();
+}
+
+void TradeForm::lineRemark()
+{
+    if (!env().registry || !m_doc->lines().hasCurrent())
+        return;
+    env().registry->openModal(env(), m_variant.profit ? QStringLiteral("quotrem") : QStringLiteral("outrem"),
+                              remarkArguments(m_doc->lines(), pcondflag));
+    refreshForm();
+}
+
+void TradeForm::priceDialog()
+{
+    if ((pcondflag != 1 && pcondflag != 3) || !env().registry || !m_doc->lines().hasCurrent())
+        return;
+    const int row = m_doc->lines().recno();
+    const QString answer = env().registry->openModal(env(), m_variant.profit ? QStringLiteral("getcqpri") : QStringLiteral("getprice"),
+                                                     {m_doc->lines().value(QStringLiteral("saleprice2"))})
+                               .toString();
+    show(m_doc->applyPriceAnswer(row, answer));
     refreshForm();
 }
 

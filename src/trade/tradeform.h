@@ -59,6 +59,10 @@ public:
     void customerQuery();
     // "％": the discount dialog's answer applied to every line.
     void discountLines();
+    // The current line's remark window (`outrem`, `quotrem` on quotations).
+    void lineRemark();
+    // The price dialog on the current line (`getprice`, `getcqpri`).
+    void priceDialog();
     // Leaving the customer field (the picker's answer is taken unchecked).
     bool customerLeft(bool picked = false);
 

@@ -3,6 +3,9 @@
 #include "framework/registry.h"
 #include "trade/documentqueryforms.h"
 #include "trade/tradeform.h"
+#include "trade/newctm.h"
+#include "trade/remarkdialog.h"
+#include "trade/valuedialogs.h"
 
 namespace vn::trade {
 
@@ -17,6 +20,9 @@ void registerScreens(framework::ScreenRegistry& registry)
             QLatin1String(form), [variant](framework::FormEnv& env) { return std::make_unique<TradeForm>(env, *variant); }, function);
     }
     registerDocumentQueryScreens(registry);
+    registerValueDialogs(registry);
+    registerRemarkDialogs(registry);
+    registerNewCtm(registry);
 }
 
 } // namespace vn::trade

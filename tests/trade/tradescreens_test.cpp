@@ -15,8 +15,12 @@
 #include "support/recordingdesktop.h"
 #include "trade/documentqueryforms.h"
 #include "trade/tradeform.h"
+#include "trade/newctm.h"
+#include "trade/remarkdialog.h"
+#include "trade/valuedialogs.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -182,8 +186,9 @@ TEST_P(TradeScreens, OtherAreasButtonsFollowTheRegistry)
     {
         auto f = open("output");
         ASSERT_TRUE(f && started);
-        for (const char* b : {"ctmquery", "batchbtn", "labelbtn", "addrbtn", "discbtn"})
+        for (const char* b : {"ctmquery", "batchbtn", "labelbtn", "addrbtn"})
             EXPECT_FALSE(f->button(QString::fromLatin1(b))->isEnabled()) << b;
+        EXPECT_TRUE(f->button(QStringLiteral("discbtn"))->isEnabled());   // this area's own dialog
         f->release();
     }
     for (const char* name : {"outpcsfmt", "opgoodadd", "plabelg2", "getaddr"})
@@ -266,7 +271,144 @@ TEST_P(TradeScreens, QueryWindowAndToolbarDriveTheEngine)
     f->release();
 }
 
-VN_INSTANTIATE_ENGINES(TradeScreens);
+} // namespace
+} // namespace vn::trade
 
+namespace vn::trade {
+namespace {
+
+TEST_P(TradeScreens, ValueDialogsAnswerFixedWidthTextsAndTheEngineActsOnYesOnly)
+{
+    EXPECT_EQ(discountAnswer(Decimal(120), Decimal(85), 2), "Y      102.0000   85.0000");
+    EXPECT_EQ(readValueAnswer(discountAnswer(Decimal("99.99"), Decimal("33.3333"), 0), {{14, 4}, {10, 4}})->value(0), Decimal(33));
+    EXPECT_EQ(readValueAnswer(discountAnswer(Decimal("99.999"), Decimal(100), 2), {{14, 4}, {10, 4}})->value(0), Decimal(100));
+    EXPECT_EQ(readValueAnswer(discountAnswer(Decimal(120), Decimal(0), 2), {{14, 4}, {10, 4}})->value(0), Decimal(0));
+    EXPECT_EQ(rateAnswer(Decimal(5)), "Y    5.00");
+    EXPECT_EQ(discountAnswer(Decimal("999999999"), Decimal(1000), 2), QString());   // does not fit 14 positions
+
+    g.setmark("", m251_pricedec, "2");
+    g.setmark("", m328_costbase, "0");
+    fill();
+    ASSERT_TRUE(store().run("UPDATE st.goods SET scost = 60 WHERE goodno = 'A'"));
+    auto cost = costAnswer(store(), g, QStringLiteral("A"), Decimal(50));
+    ASSERT_TRUE(cost);
+    EXPECT_EQ(*cost, "Y       30.0000   50.0000");
+
+    // The dialogs by name: OK answers, cancel answers its blank, a value too wide is refused.
+    QString rate = QStringLiteral("85");
+    bool cancel = false;
+    drive = [&](framework::StdForms& w) {
+        auto* d = dynamic_cast<ValueDialog*>(&w);
+        ASSERT_NE(d, nullptr);
+        if (cancel) {
+            d->cancel();
+            return;
+        }
+        d->rateEdit()->setText(rate);
+        if (!d->ok())
+            d->cancel();
+    };
+    EXPECT_EQ(registry.openModal(*env, "getprice", {QVariant::fromValue(Decimal(120))}).toString(), "Y      102.0000   85.0000");
+    rate = QStringLiteral("100000");
+    EXPECT_EQ(registry.openModal(*env, "getprice", {QVariant::fromValue(Decimal(120))}).toString(), QString());
+    ASSERT_FALSE(messages.shown().isEmpty());
+    EXPECT_EQ(messages.shown().last(), "S 數值超出範圍,請重新輸入");
+    cancel = true;
+    EXPECT_EQ(registry.openModal(*env, "getotax").toString(), " ");
+    EXPECT_EQ(registry.openModal(*env, "getprice", {QVariant::fromValue(Decimal(120))}).toString(), QString());
+
+    // The engine acts on "Y" only.
+    auto f = open("output");
+    ASSERT_TRUE(f && started);
+    ASSERT_TRUE(f->cmdmenu()->editClick());
+    TradeDocument& doc = f->document();
+    ASSERT_TRUE(doc.applyPriceAnswer(1, QStringLiteral("Y      102.0000   85.0000")));
+    EXPECT_EQ(decimalOf(doc.lines().value("saleprice")), Decimal(102));
+    EXPECT_EQ(decimalOf(doc.lines().value("discrate")), Decimal(85));
+    ASSERT_TRUE(doc.applyPriceAnswer(1, QString()));
+    EXPECT_EQ(decimalOf(doc.lines().value("saleprice")), Decimal(102));
+    ASSERT_TRUE(doc.header().setValue("amount", QVariant::fromValue(Decimal(2470))));
+    ASSERT_TRUE(doc.applyTaxAnswer(QStringLiteral(" ")));
+    EXPECT_EQ(decimalOf(doc.header().value("tax")), Decimal(0));
+    ASSERT_TRUE(doc.applyTaxAnswer(rateAnswer(Decimal(5))));
+    EXPECT_EQ(decimalOf(doc.header().value("tax")), Decimal(124));
+    EXPECT_EQ(decimalOf(doc.header().value("tamount")), Decimal(2594));
+    ASSERT_TRUE(doc.applyCostAnswer(1, *cost));
+    EXPECT_EQ(decimalOf(doc.lines().value("cost")), Decimal(30));
+    f->cmdmenu()->abortClick();
+    f->release();
+}
+
+} // namespace
+} // namespace vn::trade
+
+namespace vn::trade {
+namespace {
+
+TEST_P(TradeScreens, RemarksWriteIntoTheCallersBufferedLineOnlyWhileEditing)
+{
+    fill();
+    auto f = open("output");
+    ASSERT_TRUE(f && started);
+    QString typed;
+    drive = [&](framework::StdForms& w) {
+        auto* d = dynamic_cast<RemarkDialog*>(&w);
+        ASSERT_NE(d, nullptr);
+        d->editor()->setPlainText(typed);
+        d->leave();
+    };
+    // Browsing: shown, not written.
+    typed = QStringLiteral("不寫入");
+    f->lineRemark();
+    EXPECT_EQ(f->document().lines().value("rem").toString().trimmed(), "");
+    // Editing: 31 Chinese characters are cut to the 60 positions of the field.
+    ASSERT_TRUE(f->cmdmenu()->editClick());
+    typed = QString(31, QChar(0x5BEB));
+    f->lineRemark();
+    EXPECT_EQ(f->document().lines().value("rem").toString(), QString(30, QChar(0x5BEB)));
+    // Stored only by the caller's save; undo drops it.
+    f->cmdmenu()->abortClick();
+    auto stored = store().scalar("SELECT rem FROM st.opitem WHERE tradeno = 'S1'");
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->toString().trimmed().isEmpty());
+    f->release();
+}
+
+TEST_P(TradeScreens, QuickCustomerEntryChecksItsCodeWhereItWritesAndNeedsTheAddRight)
+{
+    fill();
+    EXPECT_EQ(storeQuickCustomer(store(), {{"ctmno", " "}}).message(), "S 客戶代號不可空白");
+    EXPECT_EQ(storeQuickCustomer(store(), {{"ctmno", "C1"}}).message(), "此編號已存在檔內");
+    auto added = storeQuickCustomer(store(), {{"ctmno", "N1"}, {"ctmname", "王大明有限公司"}, {"debtday", "25"}, {"nosuchfield", "x"}});
+    ASSERT_TRUE(added) << added.message().toStdString();
+    EXPECT_EQ(*added, "N1");
+    auto shortName = store().scalar("SELECT shortname FROM st.ctm WHERE ctmno = 'N1'");
+    ASSERT_TRUE(shortName);
+    EXPECT_EQ(shortName->toString().trimmed(), "王大明有限");   // ten positions, cut between characters
+
+    // A failed save keeps the form open with its entry; a good one answers the code.
+    bool retried = false;
+    drive = [&](framework::StdForms& w) {
+        auto* n = dynamic_cast<NewCtmForm*>(&w);
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->field("ctmno")->text(), "C1");
+        EXPECT_FALSE(n->ok());
+        EXPECT_FALSE(n->isReleased());
+        n->field("ctmno")->setText("N2");
+        retried = n->ok();
+    };
+    EXPECT_EQ(registry.openModal(*env, "newctm", {QStringLiteral("C1")}).toString(), "N2");
+    EXPECT_TRUE(retried);
+    // Without the customer master's add right the entry does not open.
+    withUserTable(QStringLiteral("1111111111"), 1);
+    g.setUr(6, 1, QStringLiteral("1011111111"));
+    drive = nullptr;
+    EXPECT_EQ(registry.openModal(*env, "newctm", {QStringLiteral("N3")}).toString(), "NOSHOW");
+    auto n3 = store().scalar("SELECT count(*) FROM st.ctm WHERE ctmno = 'N3'");
+    ASSERT_TRUE(n3);
+    EXPECT_EQ(n3->toInt(), 0);
+}
+
+VN_INSTANTIATE_ENGINES(TradeScreens);
 } // namespace
 } // namespace vn::trade
