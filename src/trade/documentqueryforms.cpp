@@ -165,8 +165,52 @@ void DocumentListForm::cancel()
     release();
 }
 
+ChoiceQtForm::ChoiceQtForm(framework::FormEnv& env) : StdForms(env)
+{
+    const bool en = env.g.english();
+    setWindowTitle(uiText(en, "報價單或銷貨單資料選擇視窗", "Choose a quotation or a sales document"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    m_quot = new QLineEdit(this);
+    m_quot->setObjectName(QStringLiteral("quotno"));
+    m_trade = new QLineEdit(this);
+    m_trade->setObjectName(QStringLiteral("tradeno"));
+    form->addRow(uiText(en, "報價單號", "Quotation"), m_quot);
+    form->addRow(uiText(en, "銷貨單號", "Sales document"), m_trade);
+    layout->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    auto* okButton = new QPushButton(uiText(en, "確定", "OK"), this);
+    auto* cancelButton = new QPushButton(uiText(en, "取消", "Cancel"), this);
+    connect(okButton, &QPushButton::clicked, this, [this]() { ok(); });
+    connect(cancelButton, &QPushButton::clicked, this, &ChoiceQtForm::cancel);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+    layout->addLayout(buttons);
+    pkeyvalue = QVariantMap{{QStringLiteral("quotno"), QString(10, u' ')}, {QStringLiteral("tradeno"), QString(10, u' ')}};
+}
+
+bool ChoiceQtForm::ok()
+{
+    const QString quot = m_quot->text().trimmed(), trade = m_trade->text().trimmed();
+    if (!quot.isEmpty() && !trade.isEmpty()) {
+        core::msgbox(g(), uiText(g().english(), "S 報價單與銷貨單只能選擇一個,不可都有資料", "S Choose a quotation or a sales document, not both"));
+        return false;
+    }
+    pkeyvalue = QVariantMap{{QStringLiteral("quotno"), quot.left(10).leftJustified(10, u' ')},
+                            {QStringLiteral("tradeno"), trade.left(10).leftJustified(10, u' ')}};
+    release();
+    return true;
+}
+
+void ChoiceQtForm::cancel()
+{
+    pkeyvalue = QVariantMap{{QStringLiteral("quotno"), QString(10, u' ')}, {QStringLiteral("tradeno"), QString(10, u' ')}};
+    release();
+}
+
 void registerDocumentQueryScreens(framework::ScreenRegistry& registry)
 {
+    registry.add(QStringLiteral("choiceqt"), [](framework::FormEnv& e) { return std::make_unique<ChoiceQtForm>(e); });
     using framework::FormEnv;
     using framework::PickerColumn;
     registry.add(QStringLiteral("seekoutp"), [](FormEnv& e) {
@@ -206,6 +250,14 @@ void registerDocumentQueryScreens(framework::ScreenRegistry& registry)
     });
     registry.add(QStringLiteral("lookoutp1"), [salesCaptions](FormEnv& e) {
         return std::make_unique<DocumentListForm>(e, uiText(e.g.english(), "銷貨單據瀏覽", "Sales documents"), salesCaptions(e.g.english()), QString());
+    });
+    registry.add(QStringLiteral("lookquot1"), [](FormEnv& e) {
+        const bool en = e.g.english();
+        return std::make_unique<DocumentListForm>(e, uiText(en, "報價單據瀏覽", "Quotations"),
+                                                  QStringList{uiText(en, "報價單號", "Number"), uiText(en, "報價日期", "Date"),
+                                                              uiText(en, "客戶代號", "Customer"), uiText(en, "客戶名稱", "Customer name"),
+                                                              uiText(en, "報價金額", "Amount"), uiText(en, "有效日期", "Validity")},
+                                                  QString(), 1);
     });
     registry.add(QStringLiteral("lookquot"), [](FormEnv& e) {
         const bool en = e.g.english();

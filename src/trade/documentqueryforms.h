@@ -67,6 +67,22 @@ private:
     QStringList m_numbers;
 };
 
+// `choiceqt`: a quotation number or a sales document number, not both.
+// Answers a map {quotno, tradeno}, each padded to ten (blank when not chosen).
+class ChoiceQtForm : public framework::StdForms {
+    Q_OBJECT
+public:
+    explicit ChoiceQtForm(framework::FormEnv& env);
+    QLineEdit* quotEdit() const { return m_quot; }
+    QLineEdit* tradeEdit() const { return m_trade; }
+    bool ok();
+    void cancel();
+
+private:
+    QLineEdit* m_quot;
+    QLineEdit* m_trade;
+};
+
 // The rows as a list window takes them.
 QVariantList documentRowsArgument(const QList<DocumentRow>& rows);
 

@@ -13,6 +13,7 @@
 #include "trade/documentkinds.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <algorithm>
 
 namespace vn::trade {
@@ -801,6 +802,152 @@ Status TradeDocument::taxIncludedToNet(const std::function<bool(const Decimal&)>
         !s)
         return s;
     return Status::ok();
+}
+
+// ---- copying into a sales document ------------------------------------------------
+
+Result<QList<QVariantMap>> TradeDocument::storedRows(const char* table, const QString& sql, const QVariantMap& params)
+{
+    store::Store& st = m_session.store();
+    const store::TableDef* t = st.catalog().table(QLatin1String(table));
+    auto q = st.exec(sql, params);
+    if (!q)
+        return q.status();
+    QList<QVariantMap> rows;
+    while (q->next()) {
+        QVariantMap row;
+        const QSqlRecord rec = q->record();
+        for (int i = 0; i < rec.count(); ++i) {
+            const store::FieldDef* f = t ? t->field(rec.fieldName(i)) : nullptr;
+            row.insert(rec.fieldName(i), f ? st.dialect().fromSql(*f, q->value(i)) : q->value(i));
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+Result<QList<QVariantMap>> TradeDocument::customerQuotations()
+{
+    return storedRows("st.quot",
+                      QStringLiteral("SELECT q.quotno, q.datadate, q.ctmno, c.ctmname, q.tamount, q.vaidity FROM st.quot q "
+                                     "LEFT JOIN st.ctm c ON c.ctmno = q.ctmno WHERE q.ctmno = :c ORDER BY q.datadate, q.quotno"),
+                      {{QStringLiteral("c"), trimmed(header().value(QStringLiteral("ctmno")))}});
+}
+
+Status TradeDocument::copyHeader(const QVariantMap& source, const QStringList& fields)
+{
+    QVariantMap values;
+    for (const QString& f : fields)
+        if (source.contains(f) && header().fieldIndex(f) >= 0)
+            values.insert(f, source.value(f));
+    return header().setValues(values);
+}
+
+Status TradeDocument::replaceLinesWith(const QList<QVariantMap>& rows)
+{
+    Cursor& l = lines();
+    // Lines already entered are replaced only when the user agrees.
+    if (l.reccount() > 0 && l.first() && !trimmed(l.value(QStringLiteral("goodno"))).isEmpty()
+        && core::msgbox(m_g, uiText(m_g.english(), "Y 目前銷貨明細中有資料,是否刪除", "Y The document has lines; delete them?")) != 6)
+        return Status::fail(QString());
+    if (Status s = l.deleteAll(); !s)
+        return s;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (Status s = l.appendBlank(); !s)
+            return s;
+        QVariantMap values;
+        for (auto it = rows[i].begin(); it != rows[i].end(); ++it)
+            if (l.fieldIndex(it.key()) >= 0 && it.key() != QLatin1String(m_variant.numberField))
+                values.insert(it.key(), it.value());
+        values.insert(QStringLiteral("line_no"), dec(Decimal(i + 1)));
+        if (Status s = l.setValues(values); !s)
+            return s;
+    }
+    if (!rows.isEmpty())
+        if (Status s = l.first(); !s)
+            return s;
+    return recomputeAmounts();
+}
+
+Status TradeDocument::copyFromQuotation(const QString& quotno, bool withHeader)
+{
+    auto head = storedRows("st.quot", QStringLiteral("SELECT * FROM st.quot WHERE quotno = :n"), {{QStringLiteral("n"), quotno.trimmed()}});
+    if (!head)
+        return head.status();
+    if (head->isEmpty())
+        return Status::fail(uiText(m_g.english(), "S 無資料", "S No such document"));
+    const QVariantMap& q = head->first();
+    QStringList fields{QStringLiteral("udfkey1"), QStringLiteral("udfkey2"), QStringLiteral("udfkey3"), QStringLiteral("udfkey4"),
+                       QStringLiteral("udfkey5"), QStringLiteral("addresss")};
+    if (withHeader)
+        fields << QStringLiteral("ctmno") << QStringLiteral("payment") << QStringLiteral("curtype") << QStringLiteral("exrate");
+    if (Status s = copyHeader(q, fields); !s)
+        return s;
+    if (withHeader) {
+        auto c = storedRows("st.ctm", QStringLiteral("SELECT addresss, debtday FROM st.ctm WHERE ctmno = :c"),
+                            {{QStringLiteral("c"), trimmed(q.value(QStringLiteral("ctmno")))}});
+        if (!c)
+            return c.status();
+        const QVariantMap customer = c->value(0);
+        if (trimmed(header().value(QStringLiteral("addresss"))).isEmpty())
+            if (Status s = header().setValue(QStringLiteral("addresss"), customer.value(QStringLiteral("addresss"))); !s)
+                return s;
+        if (header().value(QStringLiteral("monthsec")).toString().left(4).trimmed().isEmpty()) {
+            QDate date = header().value(QLatin1String(m_variant.dateField)).toDate();
+            if (!date.isValid())
+                date = m_g._xtoday;
+            if (Status s = header().setValue(QStringLiteral("monthsec"), getdebtm(m_g, wholeOf(customer.value(QStringLiteral("debtday"))), date)); !s)
+                return s;
+        }
+    }
+    auto source = storedRows("st.qitem", QStringLiteral("SELECT * FROM st.qitem WHERE quotno = :n ORDER BY line_no, _rid"), {{QStringLiteral("n"), quotno.trimmed()}});
+    if (!source)
+        return source.status();
+    static const QStringList copied{"ctmno", "goodno", "tradeqty", "saleprice", "cost", "discrate", "saleprice2", "pquan1", "pquan2",
+                                    "pqty1", "pqty2", "pqty4", "punit1", "punit2", "unit", "ctmgno", "curtype", "exrate"};
+    QList<QVariantMap> rows;
+    for (const QVariantMap& line : *source) {
+        QVariantMap row;
+        for (const QString& f : copied)
+            row.insert(f, line.value(f));
+        // Quotation prices carry five decimals, sales lines four.
+        row.insert(QStringLiteral("saleprice"), dec(decimalOf(line.value(QStringLiteral("saleprice"))).rounded(4)));
+        row.insert(QStringLiteral("cost"), dec(decimalOf(line.value(QStringLiteral("cost"))).rounded(4)));
+        row.insert(QStringLiteral("rem"), core::leftCp950(line.value(QStringLiteral("gnote15")).toString().trimmed(), 60));
+        rows.append(row);
+    }
+    return replaceLinesWith(rows);
+}
+
+Status TradeDocument::copyFromSalesDocument(const QString& tradeno)
+{
+    auto head = storedRows("st.outp", QStringLiteral("SELECT * FROM st.outp WHERE tradeno = :n"), {{QStringLiteral("n"), tradeno.trimmed()}});
+    if (!head)
+        return head.status();
+    if (head->isEmpty())
+        return Status::fail(uiText(m_g.english(), "S 無資料", "S No such document"));
+    const QVariantMap& o = head->first();
+    if (Status s = copyHeader(o, {"ctmno", "payment", "curtype", "exrate", "udfkey1", "udfkey2", "udfkey3", "udfkey4", "udfkey5", "addresss",
+                                  "remark", "recpno", "sender", "salesno", "stno", "taxmark", "sendtype", "monthsec", "tradedate"});
+        !s)
+        return s;
+    if (trimmed(header().value(QStringLiteral("addresss"))).isEmpty()) {
+        auto a = m_session.store().scalar(QStringLiteral("SELECT addresss FROM st.ctm WHERE ctmno = :c"), {{QStringLiteral("c"), trimmed(o.value(QStringLiteral("ctmno")))}});
+        if (!a)
+            return a.status();
+        if (a->isValid() && !a->isNull())
+            if (Status s = header().setValue(QStringLiteral("addresss"), trimmed(*a)); !s)
+                return s;
+    }
+    auto source = storedRows("st.opitem", QStringLiteral("SELECT * FROM st.opitem WHERE tradeno = :n ORDER BY line_no, _rid"), {{QStringLiteral("n"), tradeno.trimmed()}});
+    if (!source)
+        return source.status();
+    QList<QVariantMap> rows;
+    for (QVariantMap line : *source) {
+        line.remove(QStringLiteral("_rid"));
+        rows.append(line);
+    }
+    return replaceLinesWith(rows);
 }
 
 // ---- commands -------------------------------------------------------------------

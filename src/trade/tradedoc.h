@@ -198,6 +198,19 @@ public:
     // not 0 (with every quantity 0 there is no difference to move).
     store::Status taxIncludedToNet(const std::function<bool(const Decimal&)>& keepAdjusting = {});
 
+    // ---- copying into a sales document -------------------------------------------
+    // The quotations of the document's customer, oldest first (for `lookquot1`).
+    store::Result<QList<QVariantMap>> customerQuotations();
+    // Copies a quotation in: with `header` (no customer entered yet) its
+    // customer, terms, currency and account month too; always its user
+    // fields, address and lines. Existing lines are replaced only after
+    // "yes" to "Y 目前銷貨明細中有資料,是否刪除"; a "no" fails with an empty
+    // message and keeps the header fields already copied. A number not on
+    // file fails with "S 無資料".
+    store::Status copyFromQuotation(const QString& quotno, bool header);
+    // Copies an earlier sales document's header data and every line field.
+    store::Status copyFromSalesDocument(const QString& tradeno);
+
     // ---- commands ---------------------------------------------------------------
     // Refusals when an edit or delete starts: a document a course record
     // made, a posted one; deleting, a settled one.
@@ -230,6 +243,9 @@ private:
     store::Status checkStock(store::Store& st, const QString& number);
     store::Status refusedCourseMade(bool deleting) const;
     store::Status refusedPosted() const;
+    store::Result<QList<QVariantMap>> storedRows(const char* table, const QString& sql, const QVariantMap& params);
+    store::Status copyHeader(const QVariantMap& source, const QStringList& fields);
+    store::Status replaceLinesWith(const QList<QVariantMap>& rows);
     void log(const QString& okmark) const;
 
     core::Globals& m_g;

@@ -304,6 +304,9 @@ void TradeForm::buildButtons()
                 env().registry->openModal(env(), QStringLiteral("plabelg2"),
                                           {7, 1, QStringLiteral("OUT"), m_doc->header().value(QStringLiteral("tradeno"))});
         });
+    if (!m_variant.profit)
+        addButton(QStringLiteral("copybtn"), uiText(en, "代報價", "Copy"), {}, [this]() { copyIn(); })
+            ->setToolTip(uiText(en, "代入報價資料或按快速鍵Alt+Q", "Copy a quotation in (Alt+Q)"));
     addButton(QStringLiteral("addrbtn"), QStringLiteral("..."), QStringLiteral("getaddr"), [this]() {
         if (!env().registry || (pcondflag != 1 && pcondflag != 3))
             return;
@@ -376,6 +379,39 @@ void TradeForm::discountLines()
     if (!values)
         return;
     show(m_doc->discountAll(values->value(0)));
+    refreshForm();
+}
+
+void TradeForm::copyIn()
+{
+    if ((pcondflag != 1 && pcondflag != 3) || !env().registry || m_variant.profit)
+        return;
+    framework::ScreenRegistry& registry = *env().registry;
+    if (!m_doc->header().value(QStringLiteral("ctmno")).toString().trimmed().isEmpty()) {
+        auto quotations = m_doc->customerQuotations();
+        if (!show(quotations.status()))
+            return;
+        if (quotations->isEmpty()) {
+            core::msgbox(g(), uiText(g().english(), "S 報價單資料中,並無此客戶的資料", "S This customer has no quotations"));
+            return;
+        }
+        QVariantList rows;
+        for (const QVariantMap& q : *quotations)
+            rows << QVariantMap{{QStringLiteral("number"), q.value(QStringLiteral("quotno"))}, {QStringLiteral("date"), q.value(QStringLiteral("datadate"))},
+                                {QStringLiteral("party"), q.value(QStringLiteral("ctmno"))}, {QStringLiteral("partyName"), q.value(QStringLiteral("ctmname"))},
+                                {QStringLiteral("value0"), q.value(QStringLiteral("tamount"))}, {QStringLiteral("value1"), q.value(QStringLiteral("vaidity"))}};
+        const QString chosen = registry.openModal(env(), QStringLiteral("lookquot1"), QVariantList{QVariant(rows)}).toString().trimmed();
+        if (!chosen.isEmpty())
+            show(m_doc->copyFromQuotation(chosen, false));
+    } else {
+        const QVariantMap chosen = registry.openModal(env(), QStringLiteral("choiceqt")).toMap();
+        const QString quot = chosen.value(QStringLiteral("quotno")).toString().trimmed();
+        const QString trade = chosen.value(QStringLiteral("tradeno")).toString().trimmed();
+        if (!quot.isEmpty())
+            show(m_doc->copyFromQuotation(quot, true));
+        else if (!trade.isEmpty())
+            show(m_doc->copyFromSalesDocument(trade));
+    }
     refreshForm();
 }
 

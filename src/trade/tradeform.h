@@ -59,6 +59,9 @@ public:
     void customerQuery();
     // "％": the discount dialog's answer applied to every line.
     void discountLines();
+    // 代入報價: with a customer, one of his quotations from `lookquot1`;
+    // without, a quotation or an earlier document from `choiceqt`.
+    void copyIn();
     // The current line's remark window (`outrem`, `quotrem` on quotations).
     void lineRemark();
     // The price dialog on the current line (`getprice`, `getcqpri`).

@@ -162,7 +162,9 @@ protected:
         EXPECT_EQ(goodsQty("SV"), "0");
         EXPECT_EQ(text("SELECT count(*) FROM st.dgoods WHERE goodno = 'SV'"), "0");
         for (const char* c : {"C1", "C2"})
-            EXPECT_EQ(credit(c), text("SELECT coalesce(sum(tamount), 0) FROM st.outp WHERE ctmno = :c", {{"c", c}})) << c;
+            EXPECT_EQ(credit(c), text("SELECT coalesce(sum(round(tamount * CASE WHEN exrate = 0 THEN 1 ELSE exrate END, 3)), 0) FROM st.outp WHERE ctmno = :c",
+                                      {{"c", c}}))
+                << c;
         EXPECT_EQ(text("SELECT count(*) FROM st.opitem l WHERE NOT EXISTS (SELECT 1 FROM st.outp h WHERE h.tradeno = l.tradeno)"), "0");
     }
 
@@ -552,6 +554,51 @@ TEST_P(TradeDocTest, ConversionUnitsCountTheReadQuantityEverywhere)
     ASSERT_TRUE(doc->convertLine(1, true));
     EXPECT_EQ(decimalOf(doc->lines().value("tradeqty")), Decimal("17.28"));
     doc->undo();
+}
+
+TEST_P(TradeDocTest, CopyingQuotationsAndEarlierDocumentsIntoASale)
+{
+    add("st.quot", {{"quotno", "Q1"}, {"ctmno", "C1"}, {"datadate", QDate(2026, 11, 2)}, {"payment", "現金"}, {"curtype", "USD"},
+                    {"exrate", 30}, {"udfkey1", "U1"}, {"tamount", 10}});
+    add("st.qitem", {{"quotno", "Q1"}, {"line_no", 2}, {"goodno", "B"}, {"tradeqty", 1}, {"saleprice", "12.34565"}, {"gnote15", QString(70, u'x')}});
+    add("st.qitem", {{"quotno", "Q1"}, {"line_no", 1}, {"goodno", "A"}, {"tradeqty", 2}, {"saleprice", 100}, {"cost", 60}});
+    auto doc = engine();
+    ASSERT_TRUE(doc->startNew());
+    ASSERT_TRUE(doc->header().setValues({{"tradeno", "S1"}, {"stno", "W"}}));
+    // Without a customer: the quotation's header comes too.
+    EXPECT_EQ(doc->copyFromQuotation(QStringLiteral("NONE"), true).message(), "S 無資料");
+    ASSERT_TRUE(doc->copyFromQuotation(QStringLiteral("Q1"), true));
+    Cursor& h = doc->header();
+    EXPECT_EQ(h.value("ctmno").toString().trimmed(), "C1");
+    EXPECT_EQ(h.value("curtype").toString().trimmed(), "USD");
+    EXPECT_EQ(h.value("udfkey1").toString().trimmed(), "U1");
+    EXPECT_EQ(h.value("addresss").toString().trimmed(), "台北市一路1號");   // the customer's first address
+    EXPECT_EQ(h.value("monthsec").toString().trimmed(), "2612");
+    ASSERT_EQ(doc->lines().reccount(), 2);
+    ASSERT_TRUE(doc->lines().go(2));
+    EXPECT_EQ(doc->lines().value("goodno").toString().trimmed(), "B");
+    EXPECT_EQ(decimalOf(doc->lines().value("saleprice")), Decimal("12.3457"));
+    EXPECT_EQ(doc->lines().value("rem").toString().trimmed(), QString(60, u'x'));
+    EXPECT_EQ(decimalOf(h.value("amount")), Decimal(212));   // 200 + 12.3457 rounded
+    // The customer's quotations; a second copy asks first, and "no" keeps the lines.
+    auto quotations = doc->customerQuotations();
+    ASSERT_TRUE(quotations);
+    ASSERT_EQ(quotations->size(), 1);
+    EXPECT_EQ(quotations->at(0).value("quotno").toString().trimmed(), "Q1");
+    m_messages.answer(7);
+    EXPECT_FALSE(doc->copyFromQuotation(QStringLiteral("Q1"), false));
+    EXPECT_EQ(doc->lines().reccount(), 2);
+    ASSERT_TRUE(doc->save());
+    EXPECT_EQ(storedLines("S1"), (QStringList{"1:A:2@100.00:C1:2026-12-01", "2:B:1@12.35:C1:2026-12-01"}));
+    // An earlier sales document: its header data and every line.
+    ASSERT_TRUE(doc->startNew());
+    ASSERT_TRUE(doc->header().setValue("tradeno", "S2"));
+    ASSERT_TRUE(doc->copyFromSalesDocument(QStringLiteral("S1")));
+    EXPECT_EQ(doc->header().value("stno").toString().trimmed(), "W");
+    EXPECT_EQ(doc->header().value("ctmno").toString().trimmed(), "C1");
+    ASSERT_TRUE(doc->save());
+    EXPECT_EQ(storedLines("S2"), (QStringList{"1:A:2@100.00:C1:2026-12-01", "2:B:1@12.35:C1:2026-12-01"}));
+    expectBalancesMatchStoredDocuments();
 }
 
 TEST_P(TradeDocTest, OpenBalanceWithRatesReturnsAndPrefixCodes)

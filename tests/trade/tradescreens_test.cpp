@@ -374,6 +374,42 @@ TEST_P(TradeScreens, RemarksWriteIntoTheCallersBufferedLineOnlyWhileEditing)
     f->release();
 }
 
+TEST_P(TradeScreens, CopyInThroughTheQuotationListOrTheChoiceDialog)
+{
+    fill();
+    add("st.qitem", {{"quotno", "Q1"}, {"line_no", 1}, {"goodno", "A"}, {"tradeqty", 3}, {"saleprice", 90}});
+    auto f = open("output");
+    ASSERT_TRUE(f && started);
+    ASSERT_TRUE(f->cmdmenu()->newClick());
+    // No customer: the choice dialog; both numbers are refused, then the quotation is copied.
+    drive = [this](framework::StdForms& w) {
+        auto* c = dynamic_cast<ChoiceQtForm*>(&w);
+        ASSERT_NE(c, nullptr);
+        c->quotEdit()->setText("Q1");
+        c->tradeEdit()->setText("S1");
+        EXPECT_FALSE(c->ok());
+        EXPECT_EQ(messages.shown().last(), "S 報價單與銷貨單只能選擇一個,不可都有資料");
+        c->tradeEdit()->clear();
+        EXPECT_TRUE(c->ok());
+    };
+    f->copyIn();
+    EXPECT_EQ(f->document().header().value("ctmno").toString().trimmed(), "C1");
+    ASSERT_EQ(f->document().lines().reccount(), 1);
+    EXPECT_EQ(decimalOf(f->document().lines().value("saleprice")), Decimal(90));
+    // With a customer: his quotations in the list; cancelling changes nothing.
+    drive = [](framework::StdForms& w) {
+        auto* l = dynamic_cast<DocumentListForm*>(&w);
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->list()->rowCount(), 1);
+        l->cancel();
+    };
+    ASSERT_TRUE(f->document().lines().setValue("tradeqty", 5));
+    f->copyIn();
+    EXPECT_EQ(wholeOf(f->document().lines().value("tradeqty")), 5);
+    f->cmdmenu()->abortClick();
+    f->release();
+}
+
 TEST_P(TradeScreens, QuickCustomerEntryChecksItsCodeWhereItWritesAndNeedsTheAddRight)
 {
     fill();
