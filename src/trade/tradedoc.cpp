@@ -950,6 +950,83 @@ Status TradeDocument::copyFromSalesDocument(const QString& tradeno)
     return replaceLinesWith(rows);
 }
 
+// ---- batch insertion ------------------------------------------------------------------
+
+Status TradeDocument::insertBatch(const QList<BatchRow>& rows)
+{
+    if (rows.isEmpty())
+        return Status::fail(uiText(m_g.english(), "S 無資料代入", "S Nothing to bring in"));
+    Cursor& l = lines();
+    const QString quantity = m_variant.conversionUnits ? QStringLiteral("pqty1") : QStringLiteral("tradeqty");
+    // Lines without goods or quantity make room for the batch.
+    for (int row = l.reccount(); row >= 1; --row) {
+        if (Status s = l.go(row); !s)
+            return s;
+        if (l.state() == store::RowState::Deleted)
+            continue;
+        if (trimmed(l.value(QStringLiteral("goodno"))).isEmpty() || decimalOf(l.value(quantity)).isZero())
+            if (Status s = l.deleteCurrent(); !s)
+                return s;
+    }
+    const PriceSource source = priceSource(m_g.getmark(m_variant.priceSetting, 1));
+    const QString customer = trimmed(header().value(QStringLiteral("ctmno")));
+    const Decimal rateNow = decimalOf(header().value(QStringLiteral("exrate")));
+    for (const BatchRow& r : rows) {
+        if (!r.ticked)
+            continue;
+        auto gd = goods(r.goods.trimmed());
+        if (!gd)
+            return gd.status();
+        if (!*gd)
+            continue;
+        const Goods& g = **gd;
+        QVariantMap values{{QStringLiteral("goodno"), g.code}, {QStringLiteral("tradeqty"), dec(r.quantity)}, {QStringLiteral("unit"), g.unit},
+                           {QStringLiteral("punit1"), g.punit1}, {QStringLiteral("punit2"), g.punit2}, {QStringLiteral("pquan1"), dec(g.pquan1)},
+                           {QStringLiteral("pquan2"), dec(g.pquan2)}, {QStringLiteral("saleprice2"), dec(g.prices.list[0])}};
+        if (auto cost = convertedCost(m_g, g.prices, rateNow))
+            values.insert(QStringLiteral("cost"), dec(*cost));
+        Decimal price(0);
+        if (source == PriceSource::List || source == PriceSource::Latest) {
+            std::optional<Decimal> latest;
+            if (source == PriceSource::Latest) {
+                auto lp = latestPrice(customer, g.code);
+                if (!lp)
+                    return lp.status();
+                latest = *lp;
+            }
+            price = defaultPrice(source, g.prices, -1, latest).value_or(Decimal(0));
+        }
+        // The conversion-unit form prices per sales unit; its sales quantity is typed later.
+        if (m_variant.conversionUnits)
+            values.insert(QStringLiteral("saleprice2"), dec(source == PriceSource::None || source == PriceSource::Level ? g.prices.list[0] : price));
+        else
+            values.insert(QStringLiteral("saleprice"), dec(price));
+        if (Status s = l.appendBlank(); !s)
+            return s;
+        if (Status s = l.setValues(values); !s)
+            return s;
+    }
+    bool ok = false;
+    int blanks = m_g.getNmark(QStringLiteral("3"), m3_35_blanklines, 2).trimmed().toInt(&ok);
+    if (!ok || blanks <= 0)
+        blanks = 20;
+    for (int i = 0; i < blanks; ++i)
+        if (Status s = l.appendBlank(); !s)
+            return s;
+    int number = 0;
+    for (int row = 1; row <= l.reccount(); ++row) {
+        if (Status s = l.go(row); !s)
+            return s;
+        if (l.state() == store::RowState::Deleted)
+            continue;
+        if (Status s = l.setValue(QStringLiteral("line_no"), dec(Decimal(++number))); !s)
+            return s;
+    }
+    if (Status s = l.first(); !s)
+        return s;
+    return recomputeAmounts();
+}
+
 // ---- commands -------------------------------------------------------------------
 
 Status TradeDocument::refusedCourseMade(bool deleting) const

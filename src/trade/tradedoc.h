@@ -211,6 +211,20 @@ public:
     // Copies an earlier sales document's header data and every line field.
     store::Status copyFromSalesDocument(const QString& tradeno);
 
+    // ---- batch insertion ------------------------------------------------------
+    // One row of a batch pick: ticked or not, the goods and the quantity typed.
+    struct BatchRow {
+        bool ticked = false;
+        QString goods;
+        Decimal quantity;
+    };
+    // The ticked rows become lines after the lines that have goods and a
+    // quantity (the others are dropped), priced by the variant's price
+    // setting and costed by main setting 328; then the blank lines of
+    // setting 3:35 (20 when 0); all numbered 1, 2, 3 … and the amount
+    // recomputed. No rows at all fail with "S 無資料代入" and change nothing.
+    store::Status insertBatch(const QList<BatchRow>& rows);
+
     // ---- commands ---------------------------------------------------------------
     // Refusals when an edit or delete starts: a document a course record
     // made, a posted one; deleting, a settled one.

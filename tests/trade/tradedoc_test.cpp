@@ -601,6 +601,36 @@ TEST_P(TradeDocTest, CopyingQuotationsAndEarlierDocumentsIntoASale)
     expectBalancesMatchStoredDocuments();
 }
 
+TEST_P(TradeDocTest, BatchInsertionPricesTicksAndBlankLines)
+{
+    m_g.setmark("3", m3_35_blanklines, "03");
+    for (const char* form : {"output", "quot"}) {
+        SCOPED_TRACE(form);
+        auto doc = engine(form);
+        ASSERT_TRUE(doc->startNew());
+        ASSERT_TRUE(doc->header().setValue("ctmno", "C1"));
+        // Nothing returned: said so, nothing changes.
+        EXPECT_EQ(doc->insertBatch({}).message(), "S 無資料代入");
+        EXPECT_EQ(doc->lines().reccount(), 0);
+        typeLines(*doc, {{"B", "2"}, {"A", "0"}});
+        ASSERT_TRUE(doc->insertBatch({{true, "A", Decimal(4)}, {false, "B", Decimal(9)}, {true, "SV", Decimal(1)}}));
+        // B kept, A with quantity 0 dropped, two ticked rows, three blank lines.
+        QStringList shown;
+        for (int row = 1; row <= doc->lines().reccount(); ++row) {
+            ASSERT_TRUE(doc->lines().go(row));
+            if (doc->lines().state() == store::RowState::Deleted)
+                continue;
+            shown << QStringLiteral("%1:%2:%3").arg(wholeOf(doc->lines().value("line_no"))).arg(doc->lines().value("goodno").toString().trimmed())
+                         .arg(decimalOf(doc->lines().value("saleprice")).toString(0));
+        }
+        EXPECT_EQ(shown, (QStringList{"1:B:50", "2:A:100", "3:SV:300", "4::0", "5::0", "6::0"}));
+        EXPECT_EQ(decimalOf(doc->header().value("amount")), Decimal(800));
+        // Confirmed with nothing ticked: no goods, the blank lines still come.
+        ASSERT_TRUE(doc->insertBatch({{false, "A", Decimal(1)}}));
+        doc->undo();
+    }
+}
+
 TEST_P(TradeDocTest, OpenBalanceWithRatesReturnsAndPrefixCodes)
 {
     add("st.ctm", {{"ctmno", "C10"}});
