@@ -152,6 +152,56 @@ Result<QList<DocumentRow>> pickDocuments(store::Store& st, const DocumentQueryKi
     return readRows(st, kind, number + QStringLiteral(" >= :key"), {{QStringLiteral("key"), key}}, number, true, limit);
 }
 
+Result<CustomerQueryAnswer> queryCustomers(store::Store& st, const CustomerQuery& query)
+{
+    CustomerQueryAnswer a;
+    const store::Dialect& d = st.dialect();
+    auto codes = [&](const QStringList& fields, bool begins, const QString& text, const QString& order) -> Result<QStringList> {
+        QStringList any;
+        for (const QString& f : fields)
+            any << (begins ? d.beginsWithSql(f, QStringLiteral(":t")) : d.containsSql(f, QStringLiteral(":t")));
+        auto q = st.exec(QStringLiteral("SELECT ctmno FROM st.ctm WHERE %1 ORDER BY %2").arg(any.join(QStringLiteral(" OR ")), order),
+                         {{QStringLiteral("t"), text}});
+        if (!q)
+            return q.status();
+        QStringList out;
+        while (q->next())
+            out << q->value(0).toString().trimmed();
+        return out;
+    };
+    if (!query.code.trimmed().isEmpty()) {
+        a.code = query.code.trimmed().left(10).leftJustified(10, u' ');
+        return a;
+    }
+    if (!query.businessNo.trimmed().isEmpty()) {
+        // Eight positions: a business number, or the start of a personal ID.
+        auto found = codes({QStringLiteral("idno")}, true, query.businessNo.left(8).leftJustified(8, u' '), QStringLiteral("ctmno"));
+        if (!found)
+            return found.status();
+        if (!found->isEmpty())
+            a.code = found->first().leftJustified(10, u' ');
+        return a;
+    }
+    Result<QStringList> found = QStringList();
+    if (const QString t = query.telephone.trimmed(); !t.isEmpty()) {
+        const QStringList phones{QStringLiteral("tel1"), QStringLiteral("tel2"), QStringLiteral("fax1"), QStringLiteral("fax2"), QStringLiteral("mobtel")};
+        found = codes(phones, true, t, phones.join(u','));
+    } else if (const QString n = query.name.trimmed(); !n.isEmpty()) {
+        found = codes({QStringLiteral("ctmname")}, false, n, QStringLiteral("ctmname"));
+    } else if (const QString ad = query.address.trimmed(); !ad.isEmpty()) {
+        const QStringList addresses{QStringLiteral("addressc"), QStringLiteral("addressr"), QStringLiteral("addresss"), QStringLiteral("addresss2"),
+                                    QStringLiteral("addresss3")};
+        found = codes(addresses, false, ad, addresses.join(u','));
+    } else {
+        return a;
+    }
+    if (!found)
+        return found.status();
+    a.showList = true;
+    a.matches = *found;
+    return a;
+}
+
 QString cancelledAnswer() { return QStringLiteral("NOSHOW    "); }
 
 bool isNoShow(const QString& answer) { return answer.left(6) == u"NOSHOW"; }

@@ -90,6 +90,23 @@ store::Result<DocumentQueryAnswer> answerDocumentQuery(store::Store& st, const c
 // The picker's rows from `startKey` on (all for a blank key), by number.
 store::Result<QList<DocumentRow>> pickDocuments(store::Store& st, const DocumentQueryKind& kind, const QString& startKey, int limit = 0);
 
+// The customer query (`outpcsfmt`): the first criterion that is not blank,
+// in the order code, business number, telephone, name, address, decides.
+struct CustomerQuery {
+    QString code, businessNo, telephone, name, address;
+};
+struct CustomerQueryAnswer {
+    QString code;              // the answer when no list is shown (empty: unchanged)
+    bool showList = false;     // telephone, name and address show their matches, also none
+    QStringList matches;       // the matching codes in the criterion's order
+};
+// A code answers itself padded to ten; a business number the first
+// customer whose `idno` begins with its eight positions (none leaves the
+// caller's value); a telephone lists those whose telephones, faxes or
+// mobile begin with it; a name or an address lists those that contain
+// it. Matches are case-sensitive and take "%" and "_" as they stand.
+store::Result<CustomerQueryAnswer> queryCustomers(store::Store& st, const CustomerQuery& query);
+
 // The answer of a cancelled query window.
 QString cancelledAnswer();      // "NOSHOW" and four blanks
 // Whether an answer is a cancel: its first six characters are "NOSHOW".

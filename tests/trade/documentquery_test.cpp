@@ -157,6 +157,39 @@ TEST_P(DocumentQueryTest, PickersStartAtTheirKeyAndKeepDocumentsWithoutParty)
     EXPECT_EQ(numbers(*quots), QStringList{"Q2"});
 }
 
+TEST_P(DocumentQueryTest, CustomerQueryByTheFirstCriterionGiven)
+{
+    add("st.ctm", {{"ctmno", "K1"}, {"ctmname", "Ab%公司"}, {"idno", "12345678"}, {"tel1", "0912000111"}, {"addressc", "台北市XY路"}});
+    add("st.ctm", {{"ctmno", "K2"}, {"ctmname", "ab公司"}, {"idno", "A123456789"}, {"fax2", "0912999"}, {"addresss3", "台中市XY路"}});
+    struct Case {
+        CustomerQuery query;
+        const char* code;
+        bool list;
+        QStringList matches;
+    };
+    const Case cases[] = {
+        {{"K9", "1234", "0912", "", ""}, "K9        ", false, {}},        // the code wins, as typed
+        {{"", "12345678", "", "", ""}, "K1        ", false, {}},
+        {{"", "A1234567", "", "", ""}, "K2        ", false, {}},        // the start of a personal ID
+        {{"", "99999999", "", "", ""}, "", false, {}},                  // none: unchanged
+        {{"", "", "0912", "", ""}, "", true, {"K2", "K1"}},             // ordered by tel1 (blank first), then the faxes
+        {{"", "", "", "Ab", ""}, "", true, {"K1"}},                     // case-sensitive
+        {{"", "", "", "%", ""}, "", true, {"K1"}},                      // a plain character
+        {{"", "", "", "", "XY路"}, "", true, {"K2", "K1"}},             // ordered by the company address first
+        {{"", "", "", "無此", ""}, "", true, {}},                        // the list opens, empty
+        {{"", "", "", "", ""}, "", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query.code.toStdString() + "|" + c.query.businessNo.toStdString() + "|" + c.query.telephone.toStdString() + "|" +
+                     c.query.name.toStdString() + "|" + c.query.address.toStdString());
+        auto a = queryCustomers(store(), c.query);
+        ASSERT_TRUE(a) << a.message().toStdString();
+        EXPECT_EQ(a->code, QString::fromUtf8(c.code));
+        EXPECT_EQ(a->showList, c.list);
+        EXPECT_EQ(a->matches, c.matches);
+    }
+}
+
 VN_INSTANTIATE_ENGINES(DocumentQueryTest);
 
 } // namespace
