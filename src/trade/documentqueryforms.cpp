@@ -106,8 +106,9 @@ void DocumentQueryForm::cancel()
     release();
 }
 
-DocumentListForm::DocumentListForm(framework::FormEnv& env, const QString& caption, const QStringList& captions, QString cancelAnswer, int lastValue)
-    : StdForms(env), m_cancel(std::move(cancelAnswer)), m_lastValue(lastValue)
+DocumentListForm::DocumentListForm(framework::FormEnv& env, const QString& caption, const QStringList& captions, QString cancelAnswer, int lastValue,
+                                   bool answersValue)
+    : StdForms(env), m_cancel(std::move(cancelAnswer)), m_lastValue(lastValue), m_answersValue(answersValue)
 {
     setWindowTitle(caption);
     auto* layout = new QVBoxLayout(this);
@@ -139,6 +140,7 @@ void DocumentListForm::afterStart(const QVariantList& args)
     for (int r = 0; r < rows.size(); ++r) {
         const QVariantMap m = rows[r].toMap();
         m_numbers << m.value(QStringLiteral("number")).toString();
+        m_values << m.value(QStringLiteral("value0"));
         const QVariant first = m.value(QStringLiteral("value0"));
         const QString total = first.canConvert<store::Decimal>() && first.userType() == qMetaTypeId<store::Decimal>()
             ? first.value<store::Decimal>().toString()
@@ -155,7 +157,7 @@ void DocumentListForm::pick(int row)
 {
     if (row < 0 || row >= m_numbers.size())
         return;
-    pkeyvalue = m_numbers[row].left(10).leftJustified(10, u' ');
+    pkeyvalue = m_answersValue ? m_values.value(row) : QVariant(m_numbers[row].left(10).leftJustified(10, u' '));
     release();
 }
 
@@ -251,6 +253,21 @@ void registerDocumentQueryScreens(framework::ScreenRegistry& registry)
     registry.add(QStringLiteral("lookoutp1"), [salesCaptions](FormEnv& e) {
         return std::make_unique<DocumentListForm>(e, uiText(e.g.english(), "銷貨單據瀏覽", "Sales documents"), salesCaptions(e.g.english()), QString());
     });
+    // The price histories answer the picked price; cancelled, nothing.
+    for (const auto& [name, zh, en, dateZh] : {std::tuple{"lookprice", "最近銷貨售價", "Latest sales prices", "銷貨日期"},
+                                               {"lookcqpri", "客戶最近報價單價", "Latest quoted prices", "報價日期"}}) {
+        const char* captionZh = zh;
+        const char* captionEn = en;
+        const char* dateCaption = dateZh;
+        registry.add(QLatin1String(name), [captionZh, captionEn, dateCaption](FormEnv& e) {
+            const bool eng = e.g.english();
+            return std::make_unique<DocumentListForm>(e, uiText(eng, captionZh, captionEn),
+                                                      QStringList{uiText(eng, "單號", "Number"), uiText(eng, dateCaption, "Date"),
+                                                                  uiText(eng, "客戶代號", "Customer"), uiText(eng, "客戶名稱", "Customer name"),
+                                                                  uiText(eng, "單價", "Price")},
+                                                      QString(), 0, true);
+        });
+    }
     registry.add(QStringLiteral("lookquot1"), [](FormEnv& e) {
         const bool en = e.g.english();
         return std::make_unique<DocumentListForm>(e, uiText(en, "報價單據瀏覽", "Quotations"),

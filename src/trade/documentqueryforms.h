@@ -52,7 +52,8 @@ private:
 class DocumentListForm : public framework::StdForms {
     Q_OBJECT
 public:
-    DocumentListForm(framework::FormEnv& env, const QString& caption, const QStringList& captions, QString cancelAnswer, int lastValue = 2);
+    DocumentListForm(framework::FormEnv& env, const QString& caption, const QStringList& captions, QString cancelAnswer, int lastValue = 2,
+                     bool answersValue = false);
     QTableWidget* list() const { return m_list; }
     void pick(int row);
     void cancel();
@@ -64,7 +65,9 @@ private:
     QTableWidget* m_list;
     QString m_cancel;
     int m_lastValue;
+    bool m_answersValue;       // the price lists answer the row's first value, not its number
     QStringList m_numbers;
+    QVariantList m_values;
 };
 
 // `choiceqt`: a quotation number or a sales document number, not both.

@@ -442,7 +442,22 @@ Status TradeDocument::applyHistoryPrice(int row, const std::optional<Decimal>& c
     Cursor& l = lines();
     if (Status s = l.go(row); !s)
         return s;
-    if (!chosen || !decimalOf(l.value(QStringLiteral("saleprice"))).isZero())
+    // Closed without a choice: the price stays as it was.
+    if (!chosen)
+        return Status::ok();
+    if (m_variant.conversionUnits) {
+        // A stock-unit price back to the line's sales unit, whatever the price was.
+        const Decimal sales = decimalOf(l.value(QStringLiteral("pquan2")));
+        const Decimal perSalesUnit = (*chosen * decimalOf(l.value(QStringLiteral("pquan1")))).divided(sales.isZero() ? Decimal(1) : sales,
+                                                                                                     m_decimals.price);
+        if (Status s = l.setValue(QStringLiteral("saleprice2"), dec(perSalesUnit)); !s)
+            return s;
+        if (Status s = convertLine(row, false); !s)
+            return s;
+        return recomputeAmounts();
+    }
+    // A sales line keeps a price it has; a quotation line takes the chosen one.
+    if (!m_variant.profit && !decimalOf(l.value(QStringLiteral("saleprice"))).isZero())
         return Status::ok();
     if (Status s = l.setValue(QStringLiteral("saleprice"), dec(*chosen)); !s)
         return s;

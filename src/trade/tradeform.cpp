@@ -424,6 +424,26 @@ void TradeForm::lineRemark()
     refreshForm();
 }
 
+void TradeForm::priceHistory()
+{
+    if ((pcondflag != 1 && pcondflag != 3) || !env().registry || !m_doc->lines().hasCurrent())
+        return;
+    const int row = m_doc->lines().recno();
+    auto history = m_doc->priceHistory(m_doc->header().value(QStringLiteral("ctmno")).toString(), m_doc->lines().value(QStringLiteral("goodno")).toString());
+    if (!show(history.status()))
+        return;
+    QVariantList rows;
+    for (const auto& h : *history)
+        rows << QVariantMap{{QStringLiteral("number"), h.number}, {QStringLiteral("date"), h.date}, {QStringLiteral("value0"), QVariant::fromValue(h.price)}};
+    const QVariant picked = env().registry->openModal(env(), m_variant.profit ? QStringLiteral("lookcqpri") : QStringLiteral("lookprice"),
+                                                      QVariantList{QVariant(rows)});
+    std::optional<Decimal> chosen;
+    if (picked.isValid() && !picked.toString().isEmpty())
+        chosen = decimalOf(picked);
+    show(m_doc->applyHistoryPrice(row, chosen));
+    refreshForm();
+}
+
 void TradeForm::priceDialog()
 {
     if ((pcondflag != 1 && pcondflag != 3) || !env().registry || !m_doc->lines().hasCurrent())

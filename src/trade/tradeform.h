@@ -64,6 +64,9 @@ public:
     void copyIn();
     // The current line's remark window (`outrem`, `quotrem` on quotations).
     void lineRemark();
+    // The customer's price history of the current line's goods (`lookprice`,
+    // `lookcqpri`); a pick applies as the engine says, a cancel changes nothing.
+    void priceHistory();
     // The price dialog on the current line (`getprice`, `getcqpri`).
     void priceDialog();
     // Leaving the customer field (the picker's answer is taken unchecked).

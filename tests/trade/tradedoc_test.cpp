@@ -601,6 +601,47 @@ TEST_P(TradeDocTest, CopyingQuotationsAndEarlierDocumentsIntoASale)
     expectBalancesMatchStoredDocuments();
 }
 
+TEST_P(TradeDocTest, PriceHistoriesApplyByForm)
+{
+    add("st.opitem", {{"tradeno", "P1"}, {"ctmno", "C1"}, {"goodno", "A"}, {"tradedate", QDate(2026, 10, 1)}, {"saleprice", 90}});
+    add("st.opitem", {{"tradeno", "P2"}, {"ctmno", "C1"}, {"goodno", "A"}, {"tradedate", QDate(2026, 11, 1)}, {"saleprice", "6.25"}});
+    add("st.opitem", {{"tradeno", "P3"}, {"ctmno", "C10"}, {"goodno", "A"}, {"tradedate", QDate(2026, 11, 5)}, {"saleprice", 1}});
+    struct Case {
+        const char* form;
+        const char* price;                   // the line's price before
+        std::optional<Decimal> chosen;
+        const char* field;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"output", "0", Decimal(90), "saleprice", "90"},
+        {"output", "55", Decimal(90), "saleprice", "55"},        // a sales line keeps its price
+        {"output", "0", std::nullopt, "saleprice", "0"},
+        {"quot", "55", Decimal(90), "saleprice", "90"},          // a quotation line takes the choice
+        {"quot", "55", std::nullopt, "saleprice", "55"},         // closed without a choice: kept
+        {"output1", "1", Decimal("6.25"), "saleprice2", "100"},  // 6.25 per 兩, 16 兩 a 斤
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " " + c.price);
+        auto doc = engine(c.form);
+        ASSERT_TRUE(doc->startNew());
+        ASSERT_TRUE(doc->header().setValue("ctmno", "C1"));
+        ASSERT_TRUE(doc->lines().appendBlank());
+        ASSERT_TRUE(doc->lines().setValues({{"goodno", "A"}, {"pquan1", 16}, {"pquan2", 0}, {"pqty1", 1}, {"tradeqty", 1}, {c.field, dec(c.price)}}));
+        ASSERT_TRUE(doc->applyHistoryPrice(1, c.chosen));
+        EXPECT_EQ(decimalOf(doc->lines().value(c.field)), Decimal(c.after));
+        doc->undo();
+    }
+    auto doc = engine();
+    auto history = doc->priceHistory(QStringLiteral("C1"), QStringLiteral("A"));
+    ASSERT_TRUE(history);
+    ASSERT_EQ(history->size(), 2);    // the whole code only, newest first
+    EXPECT_EQ(history->at(0).number, "P2");
+    auto latest = doc->latestPrice(QStringLiteral("C1"), QStringLiteral("A"));
+    ASSERT_TRUE(latest && *latest);
+    EXPECT_EQ(**latest, Decimal("6.25"));
+}
+
 TEST_P(TradeDocTest, BatchInsertionPricesTicksAndBlankLines)
 {
     m_g.setmark("3", m3_35_blanklines, "03");
