@@ -11,6 +11,7 @@
 #include "store/store.h"
 #include "store/texts.h"
 #include "trade/documentkinds.h"
+#include "trade/quantitycalculator.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -747,6 +748,43 @@ Status TradeDocument::applyCostAnswer(int row, const QString& answer)
     if (Status s = l.setValues({{QStringLiteral("cost"), dec(values->value(0))}, {QStringLiteral("discrate"), dec(values->value(1))}}); !s)
         return s;
     return recomputeAmounts();
+}
+
+Result<QString> TradeDocument::quantityCallFor(int row, int mode)
+{
+    Cursor& l = lines();
+    if (Status s = l.go(row); !s)
+        return s;
+    QuantityLine q;
+    q.goods = trimmed(l.value(QStringLiteral("goodno")));
+    q.pqty1 = decimalOf(l.value(QStringLiteral("pqty1")));
+    q.pqty2 = decimalOf(l.value(QStringLiteral("pqty2")));
+    q.pqty4 = decimalOf(l.value(QStringLiteral("pqty4")));
+    q.pquan1 = decimalOf(l.value(QStringLiteral("pquan1")));
+    q.pquan2 = decimalOf(l.value(QStringLiteral("pquan2")));
+    q.punit1 = trimmed(l.value(QStringLiteral("punit1")));
+    q.punit2 = trimmed(l.value(QStringLiteral("punit2")));
+    q.unit = trimmed(l.value(QStringLiteral("unit")));
+    q.tradeqty = decimalOf(l.value(QStringLiteral("tradeqty")));
+    q.mode = mode;
+    const bool multiplying = !m_variant.profit && m_g.getNmark(QStringLiteral("3"), m3_1_partqty, 1) != u"0";
+    return quantityCall(m_g, q, multiplying);
+}
+
+Status TradeDocument::applyQuantityAnswer(int row, const QString& answer)
+{
+    const auto v = readQuantityAnswer(answer);
+    if (!v)
+        return Status::ok();
+    Cursor& l = lines();
+    if (Status s = l.go(row); !s)
+        return s;
+    if (Status s = l.setValues({{QStringLiteral("tradeqty"), dec(v->value(0))}, {QStringLiteral("pqty1"), dec(v->value(1))},
+                                {QStringLiteral("pqty2"), dec(v->value(2))}, {QStringLiteral("pqty4"), dec(v->value(3))},
+                                {QStringLiteral("pquan1"), dec(v->value(4))}, {QStringLiteral("pquan2"), dec(v->value(5))}});
+        !s)
+        return s;
+    return m_variant.conversionUnits ? convertLine(row, true) : recomputeAmounts();
 }
 
 Status TradeDocument::applyTaxAnswer(const QString& answer)

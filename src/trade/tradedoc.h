@@ -178,6 +178,10 @@ public:
     store::Status applyPriceAnswer(int row, const QString& answer);
     // getcost: the line's cost and `discrate`.
     store::Status applyCostAnswer(int row, const QString& answer);
+    // The quantity calculators' call string for a line (the form's mode last),
+    // and their answer: quantity, pqty1, pqty2, pqty4, pquan1, pquan2.
+    store::Result<QString> quantityCallFor(int row, int mode);
+    store::Status applyQuantityAnswer(int row, const QString& answer);
     // getotax / getqtax: the tax from the rate, and the total.
     store::Status applyTaxAnswer(const QString& answer);
 

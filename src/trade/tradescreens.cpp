@@ -4,6 +4,7 @@
 #include "trade/documentqueryforms.h"
 #include "trade/tradeform.h"
 #include "trade/newctm.h"
+#include "trade/quantitycalculator.h"
 #include "trade/remarkdialog.h"
 #include "trade/valuedialogs.h"
 
@@ -23,6 +24,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerValueDialogs(registry);
     registerRemarkDialogs(registry);
     registerNewCtm(registry);
+    registerQuantityCalculators(registry);
 }
 
 } // namespace vn::trade

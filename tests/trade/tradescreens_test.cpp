@@ -16,11 +16,14 @@
 #include "trade/documentqueryforms.h"
 #include "trade/tradeform.h"
 #include "trade/newctm.h"
+#include "trade/quantitycalculator.h"
+#include "core/cp950.h"
 #include "trade/remarkdialog.h"
 #include "trade/valuedialogs.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -406,6 +409,72 @@ TEST_P(TradeScreens, CopyInThroughTheQuotationListOrTheChoiceDialog)
     ASSERT_TRUE(f->document().lines().setValue("tradeqty", 5));
     f->copyIn();
     EXPECT_EQ(wholeOf(f->document().lines().value("tradeqty")), 5);
+    f->cmdmenu()->abortClick();
+    f->release();
+}
+
+TEST_P(TradeScreens, QuantityCalculatorsCallAndAnswerStrings)
+{
+    g.setmark("", m250_qtydec, "0");
+    g.setmark("3", m3_1_partqty, "0");
+    fill();
+    auto f = open("output");
+    ASSERT_TRUE(f && started);
+    ASSERT_TRUE(f->cmdmenu()->editClick());
+    TradeDocument& doc = f->document();
+    ASSERT_TRUE(doc.lines().setValues({{"pqty1", 2}, {"pquan1", 12}, {"pqty2", 1}, {"pquan2", 6}, {"pqty4", 3}, {"punit1", "箱"}}));
+    auto call = doc.quantityCallFor(1, 3);
+    ASSERT_TRUE(call);
+    EXPECT_EQ(core::toCp950(*call).size(), 105);
+    const QuantityLine back = readQuantityCall(*call);
+    EXPECT_EQ(back.goods, "A");
+    EXPECT_EQ(back.pquan1, Decimal(12));
+    EXPECT_EQ(back.punit1, "箱");
+    EXPECT_EQ(back.mode, 3);
+    // The dialog: 2 × 12 + 1 × 6 + 3 = 33, the parts kept.
+    drive = [](framework::StdForms& w) {
+        auto* c = dynamic_cast<QuantityCalculator*>(&w);
+        ASSERT_NE(c, nullptr);
+        c->trial();
+        EXPECT_EQ(c->resultLabel()->text(), "33");
+        EXPECT_TRUE(c->ok());
+    };
+    const QString answer = registry.openModal(*env, "getoqty", {*call}).toString();
+    EXPECT_EQ(answer.size(), 73);
+    ASSERT_TRUE(doc.applyQuantityAnswer(1, answer));
+    EXPECT_EQ(decimalOf(doc.lines().value("tradeqty")), Decimal(33));
+    EXPECT_EQ(decimalOf(doc.lines().value("pquan2")), Decimal(6));
+    // Cancelled, or opened while browsing: only cancel works, the line stays.
+    ASSERT_TRUE(doc.applyQuantityAnswer(1, QStringLiteral(" ")));
+    EXPECT_EQ(decimalOf(doc.lines().value("tradeqty")), Decimal(33));
+    drive = [](framework::StdForms& w) {
+        auto* c = dynamic_cast<QuantityCalculator*>(&w);
+        ASSERT_NE(c, nullptr);
+        EXPECT_FALSE(c->ok());
+        c->cancel();
+    };
+    EXPECT_EQ(registry.openModal(*env, "getqtqty", {*doc.quantityCallFor(1, 2)}).toString(), " ");
+    EXPECT_EQ(registry.openModal(*env, "getoqtyw", {*doc.quantityCallFor(1, 2)}).toString(), " N");
+    // A result wider than N(13,3) is refused.
+    QuantityLine huge = back;
+    huge.pqty1 = Decimal(999999999);
+    huge.pquan1 = Decimal(9999);
+    EXPECT_EQ(quantityAnswer(g, huge, false), QString());
+    // Multiplying with names for factors 1 and 3 only: the others count and stay 1.
+    g.setmark("3", 2, "長度");
+    g.setmark("3", 12, "寬度");
+    for (int p : {7, 17, 22})
+        g.setmark("3", p, "    ");
+    QuantityLine m = back;
+    m.pquan1 = Decimal(3);
+    m.pqty1 = Decimal(4);
+    const auto values = readQuantityAnswer(quantityAnswer(g, m, true));
+    ASSERT_TRUE(values);
+    EXPECT_EQ(values->value(0), Decimal(12));
+    EXPECT_EQ(values->value(2), Decimal(1));
+    EXPECT_EQ(values->value(5), Decimal(1));
+    m.pqty1 = Decimal(0);
+    EXPECT_EQ(readQuantityAnswer(quantityAnswer(g, m, true))->value(0), Decimal(0));
     f->cmdmenu()->abortClick();
     f->release();
 }
