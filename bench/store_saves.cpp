@@ -7,9 +7,19 @@
 // committed before the save's transaction (so a failed save can never give
 // it to two stations); the raw floor takes it inside the save's transaction.
 //
-//   ninja -C build -j4 bench_store_saves && build/bench/bench_store_saves
+// The same kind of save through the trade-document engine (no widgets) on
+// the real `st`: numbering mode "0", one customer, 10 goods in one
+// warehouse, 10 lines, with the change log off and on. Documents pile up,
+// so a re-read of the document list after each save shows here.
+//
+//   ninja -C build -j3 bench_store_saves && build/bench/bench_store_saves --benchmark_enable_random_interleaving=true
+#include "core/changelog.h"
 #include "core/numbering.h"
+#include "core/settingpositions.h"
 #include "benchsupport.h"
+#include "schema/st.h"
+#include "store/datasession.h"
+#include "trade/tradedoc.h"
 #include "store/buildprogram.h"
 #include "store/store.h"
 #include "store/transaction.h"
@@ -204,8 +214,65 @@ void BM_SaveThroughSqliteApi(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// A sales document of 10 lines saved through the engine, numbered by the counter.
+void saveThroughEngine(benchmark::State& state, bool changeLog)
+{
+    QTemporaryDir dir;
+    StoreConfig c;
+    c.dataDir = dir.filePath(QStringLiteral("data"));
+    std::unique_ptr<Store> st = std::move(Store::open(c).value());
+    must(vn::schema::_indexst(*st, {}));
+    st->catalog().addDatabase(vn::schema::stDefinition());
+    must(st->run(QStringLiteral("INSERT INTO st.ctm (ctmno) VALUES ('C001')")));
+    for (int g = 0; g < kLines; ++g) {
+        const QVariantMap goods{{"g", QStringLiteral("G%1").arg(g)}};
+        must(st->run(QStringLiteral("INSERT INTO st.goods (goodno, listprice, quantity) VALUES (:g, 100, 1000000)"), goods));
+        must(st->run(QStringLiteral("INSERT INTO st.dgoods (stno, goodno, quantity) VALUES ('W', :g, 1000000)"), goods));
+    }
+    vn::core::Globals g;
+    g.home = dir.path();
+    g.padMarks();
+    g._xtoday = QDate(2026, 12, 1);
+    g.setmark("", vn::core::m241_outpmode, "0");
+    g.setmark("", vn::core::m284_outpletter, "S");
+    g.setmark("", vn::core::m104_changelog, changeLog ? "1" : "0");
+    if (changeLog)
+        must(vn::core::crtvnlog(g));
+    DataSession session(*st);
+    vn::trade::TradeDocument doc(g, session, *vn::trade::tradeVariant(QStringLiteral("output")));
+    must(doc.open());
+    for (auto _ : state) {
+        Status made = doc.startNew();
+        if (made)
+            made = doc.header().setValues({{"ctmno", "C001"}, {"stno", "W"}});
+        for (int k = 0; k < kLines && made; ++k) {
+            made = doc.lines().appendBlank();
+            if (made)
+                made = doc.lines().setValues({{"line_no", k + 1},
+                                              {"goodno", QStringLiteral("G%1").arg(k)},
+                                              {"tradeqty", QVariant::fromValue(Decimal("1.5"))},
+                                              {"saleprice", QVariant::fromValue(Decimal("100"))}});
+        }
+        if (!made) {
+            state.SkipWithError(qPrintable(made.message()));
+            break;
+        }
+        auto saved = doc.save();
+        if (!saved) {
+            state.SkipWithError(qPrintable(saved.message()));
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_SaveThroughEngine(benchmark::State& state) { saveThroughEngine(state, false); }
+void BM_SaveThroughEngineWithChangeLog(benchmark::State& state) { saveThroughEngine(state, true); }
+
 } // namespace
 
+BENCHMARK(BM_SaveThroughEngine)->Iterations(10000)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveThroughEngineWithChangeLog)->Iterations(10000)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveThroughStore)->Iterations(3000)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveThroughSqliteApi)->Iterations(3000)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -106,3 +106,43 @@ inline constexpr int m3_244_vchprint = 244;  // settings string 3: voucher print
 inline constexpr int m3_253_rptvariant = 253; // settings string 3: accounting report variant
 
 } // namespace vn::reporting
+
+// ---- Trade documents (main string unless named) -------------------------------
+namespace vn::trade {
+
+inline constexpr int m245_quotprice = 245;    // quotation's default price: "0" list, "1" latest, "2" level
+inline constexpr int m248_barcodefirst = 248; // "0" goods cells take codes only; otherwise barcode, then code
+inline constexpr int m250_qtydec = 250;       // quantity decimals
+inline constexpr int m251_pricedec = 251;     // price decimals
+inline constexpr int m252_amountdec = 252;    // amount decimals
+inline constexpr int m271_saleprice = 271;    // sales default price: "0" list, "1" latest, "2" level, "4" header discount
+inline constexpr int m272_costcols = 272;     // "0" hides the cost columns and total
+inline constexpr int m274_levelprice = 274;   // "0" reference price is the list price, otherwise the level price
+inline constexpr int m278_currency = 278;     // "1" shows currency and rate
+inline constexpr int m279_taxtype = 279;      // new documents' tax type: "0" 三聯, "1" 二聯, "2" 零稅
+inline constexpr int m306_sixteenths = 306;  // "1" one sales unit is counted in sixteenths
+inline constexpr int m307_sixteenthsunit = 307; // that unit, four positions
+inline constexpr int m328_costbase = 328;     // "0" standard cost, otherwise average cost
+inline constexpr int m335_currency = 335;     // default currency, three positions
+inline constexpr int m338_quickctm = 338;     // "0" refuses a customer not on file, otherwise offers quick add
+inline constexpr int m343_dept = 343;         // default department, ten positions
+inline constexpr int m355_validity = 355;     // "1" checks the customer's end date
+inline constexpr int m372_nosafeqty = 372;    // "1" no safety-stock warning
+inline constexpr int m373_nocostwarn = 373;   // "1" no below-cost warning
+
+inline constexpr int m2_121_typedtax = 121;   // "1" the tax may be typed
+inline constexpr int m2_166_quickgoods = 166; // "0" refuses goods not on file, otherwise offers quick add
+inline constexpr int m2_358_stockcheck = 358; // "1" refuses a sale beyond the warehouse's stock
+inline constexpr int m2_359_monthwidth = 359; // account month: "0" YYMM, "1" YYYYMM
+inline constexpr int m2_360_monthroc = 360;   // "1" account months in Republic of China years
+
+inline constexpr int m3_1_partqty = 1;        // "1" the part-quantity calculator with weights
+inline constexpr int m3_35_blanklines = 35;   // blank lines after a batch insertion, two positions (0 = 20)
+
+inline constexpr int m4_399_cardno = 399;     // "1" seeks customers by card number too
+inline constexpr int m4_400_validity = 400;   // "2" refuses an expired customer, above "0" warns
+
+inline constexpr int m5_155_warehouse = 155;  // "0" hides the warehouse
+inline constexpr int m5_212_marks = 212;      // "0" hides the invoice and receipt marks
+
+} // namespace vn::trade

@@ -316,7 +316,7 @@ bool CmdMenu::saveClick()
     store::Status reread;   // a committed save whose list could not be read again
     if (document) {
         // The document's own transaction: its number, header, every line and its effects.
-        auto saved = document->save();
+        auto saved = saveDocument ? saveDocument() : document->save();
         if (!saved && document->lastWriteCommitted())
             reread = saved.status();
         else if (!saved)
@@ -391,6 +391,8 @@ bool CmdMenu::delClick()
         return false;
     store::Cursor* h = header();
     if (!h)
+        return false;
+    if (beforeDelete && !beforeDelete())
         return false;
     m_form.setMode(4);
     m_form.pnewflag = false;

@@ -81,6 +81,10 @@ public:
     std::function<bool()> beforeEdit;     // false refuses the edit
     std::function<void()> afterEdit;
     std::function<bool()> beforeSave;     // false refuses the save
+    // A document screen's own save of its document (checks, number, the
+    // document set's save, its log) in place of the document set's save.
+    std::function<store::Result<QString>()> saveDocument;
+    std::function<bool()> beforeDelete;   // false refuses the delete (asked before the mode changes)
     std::function<store::Status(store::Store&)> inSave;     // inside the save's transaction
     std::function<store::Status(store::Store&)> inDelete;   // inside the delete's transaction
     std::function<void()> afterClose;

@@ -117,7 +117,8 @@ TableDef MakeTable_QITEM()
     t.c("gnote15", 80)
         .c("rem", 60)
         .tag("qitemn", {"quotno", "goodno"})
-        .tag("vx_goods", {"goodno"});
+        .tag("vx_goods", {"goodno"})
+        .tag("vx_ctmgood", {"ctmno", "goodno", "datadate"});   // a customer's latest quoted price of a goods
     return t;
 }
 
@@ -209,7 +210,8 @@ TableDef MakeTable_OPITEM()
         .tag("opitemn", {"tradeno", "goodno"})
         .tag("opitemng", {"tradeno", "line_no"})
         .tag("vx_goods", {"goodno", "tradedate"})
-        .tag("vx_ctm", {"ctmno", "tradedate"});
+        .tag("vx_ctm", {"ctmno", "tradedate"})
+        .tag("vx_ctmgood", {"ctmno", "goodno", "tradedate"});   // a customer's latest price of a goods
 }
 
 TableDef MakeTable_SITEM()

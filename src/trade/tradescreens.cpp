@@ -1,12 +1,30 @@
 #include "trade/tradescreens.h"
 
 #include "framework/registry.h"
+#include "trade/documentqueryforms.h"
+#include "trade/tradeform.h"
+#include "trade/newctm.h"
+#include "trade/quantitycalculator.h"
+#include "trade/remarkdialog.h"
+#include "trade/valuedialogs.h"
 
 namespace vn::trade {
 
 void registerScreens(framework::ScreenRegistry& registry)
 {
-    (void)registry;
+    // Sales documents (both forms) have the rights of entry 3,2; quotations of 3,1.
+    for (const auto& [form, function] : {std::pair{"output", framework::MenuPosition{3, 2}}, {"output1", framework::MenuPosition{3, 2}},
+                                         {"quot", framework::MenuPosition{3, 1}}}) {
+        const TradeVariant* variant = tradeVariant(QLatin1String(form));
+        Q_ASSERT(variant);
+        registry.add(
+            QLatin1String(form), [variant](framework::FormEnv& env) { return std::make_unique<TradeForm>(env, *variant); }, function);
+    }
+    registerDocumentQueryScreens(registry);
+    registerValueDialogs(registry);
+    registerRemarkDialogs(registry);
+    registerNewCtm(registry);
+    registerQuantityCalculators(registry);
 }
 
 } // namespace vn::trade

@@ -1,0 +1,209 @@
+#include "trade/documentquery.h"
+
+#include "store/catalog.h"
+#include "store/dialect.h"
+#include "store/store.h"
+#include "store/texts.h"
+
+#include <QSqlQuery>
+
+namespace vn::trade {
+
+using store::Result;
+
+namespace {
+
+struct Member {
+    QStringList names;
+    DocumentQueryKind kind;
+};
+
+const QList<Member>& members()
+{
+    static const QList<Member> table{
+        {{QStringLiteral("outpsfmt"), QStringLiteral("lookoutp"), QStringLiteral("seekoutp"), QStringLiteral("lookoutp1"), QStringLiteral("outp")},
+         {QStringLiteral("outpsfmt"), "st.outp", "tradeno", "tradedate", "ctmno", "st.ctm", "ctmname", false, true,
+          {QStringLiteral("tamount"), QStringLiteral("tax"), QStringLiteral("recpno")}, true, "W查無此銷貨資料", "WNo such sales document"}},
+        {{QStringLiteral("quosfmt"), QStringLiteral("lookquot"), QStringLiteral("seekquot"), QStringLiteral("quot")},
+         {QStringLiteral("quosfmt"), "st.quot", "quotno", "datadate", "ctmno", "st.ctm", "ctmname", false, false,
+          {QStringLiteral("tamount"), QStringLiteral("vaidity"), QStringLiteral("salesno")}, false, nullptr, nullptr}},
+    };
+    return table;
+}
+
+// The value of `field` of `table` as the catalog types it.
+QVariant typed(const store::Store& st, const char* table, const QString& field, const QVariant& raw)
+{
+    const store::TableDef* t = st.catalog().table(QLatin1String(table));
+    const store::FieldDef* f = t ? t->field(field) : nullptr;
+    return f ? st.dialect().fromSql(*f, raw) : raw;
+}
+
+Result<QList<DocumentRow>> readRows(store::Store& st, const DocumentQueryKind& kind, const QString& where, const QVariantMap& params,
+                                    const QString& order, bool outer, int limit)
+{
+    const QString number = QLatin1String(kind.numberField);
+    const QString date = QLatin1String(kind.dateField);
+    const QString party = QLatin1String(kind.partyField);
+    QStringList columns{QStringLiteral("h.") + number, QStringLiteral("h.") + date, QStringLiteral("h.") + party,
+                        QStringLiteral("p.") + QLatin1String(kind.partyNameField)};
+    for (const QString& v : kind.values)
+        columns << QStringLiteral("h.") + v;
+    if (kind.userFields)
+        for (int k = 1; k <= 5; ++k)
+            columns << QStringLiteral("h.udfkey%1").arg(k);
+    QString sql = QStringLiteral("SELECT %1 FROM %2 h %3 JOIN %4 p ON p.%5 = h.%5")
+                      .arg(columns.join(u','), QLatin1String(kind.headerTable), outer ? QStringLiteral("LEFT") : QStringLiteral("INNER"),
+                           QLatin1String(kind.partyTable), party);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    sql += QStringLiteral(" ORDER BY ") + order;
+    if (limit > 0)
+        sql += QStringLiteral(" LIMIT %1").arg(limit);
+    auto q = st.exec(sql, params);
+    if (!q)
+        return q.status();
+    QList<DocumentRow> rows;
+    while (q->next()) {
+        DocumentRow r;
+        r.number = q->value(0).toString().trimmed();
+        r.date = typed(st, kind.headerTable, date, q->value(1)).toDate();
+        r.party = q->value(2).toString().trimmed();
+        r.partyName = q->value(3).isNull() ? QString() : q->value(3).toString().trimmed();
+        for (int i = 0; i < kind.values.size(); ++i)
+            r.values << typed(st, kind.headerTable, kind.values[i], q->value(4 + i));
+        if (kind.userFields)
+            for (int k = 0; k < 5; ++k)
+                r.userFields << q->value(4 + kind.values.size() + k).toString();
+        rows.append(r);
+    }
+    return rows;
+}
+
+} // namespace
+
+const DocumentQueryKind* documentQueryKind(const QString& name)
+{
+    for (const Member& m : members())
+        for (const QString& n : m.names)
+            if (n.compare(name, Qt::CaseInsensitive) == 0)
+                return &m.kind;
+    return nullptr;
+}
+
+Result<QList<DocumentRow>> queryDocuments(store::Store& st, const DocumentQueryKind& kind, const DocumentQuery& query)
+{
+    const QString date = QStringLiteral("h.") + QLatin1String(kind.dateField);
+    QStringList where{date + QStringLiteral(" >= :from"), date + QStringLiteral(" <= :to")};
+    QVariantMap params{{QStringLiteral("from"), query.from}, {QStringLiteral("to"), query.to}};
+    // The party as typed, cut to its field's width.
+    const QString party = query.party.left(10).trimmed();
+    if (!party.isEmpty()) {
+        const QString field = QStringLiteral("h.") + QLatin1String(kind.partyField);
+        if (kind.partyBeginsWith && !query.partyWhole) {
+            // "%" and "_" stay plain characters.
+            where << st.dialect().beginsWithSql(field, QStringLiteral(":party"));
+        } else {
+            where << field + QStringLiteral(" = :party");
+        }
+        params.insert(QStringLiteral("party"), party);
+    }
+    // A user field keeps the documents whose field holds the text as typed.
+    if (kind.userFields)
+        for (int k = 0; k < 5; ++k)
+            if (const QString text = query.userFields.value(k).trimmed(); !text.isEmpty()) {
+                const QString param = QStringLiteral("udf%1").arg(k + 1);
+                where << st.dialect().containsSql(QStringLiteral("h.udfkey%1").arg(k + 1), u':' + param);
+                params.insert(param, text);
+            }
+    const QString number = QStringLiteral("h.") + QLatin1String(kind.numberField);
+    return readRows(st, kind, where.join(QStringLiteral(" AND ")), params, date + u',' + number, kind.outerJoin, 0);
+}
+
+Result<DocumentQueryAnswer> answerDocumentQuery(store::Store& st, const core::Globals& g, const DocumentQueryKind& kind,
+                                                const DocumentQuery& query)
+{
+    DocumentQueryAnswer a;
+    const QString typedNumber = query.number.left(10).leftJustified(10, u' ');
+    if (!typedNumber.trimmed().isEmpty()) {
+        a.number = typedNumber;
+        return a;
+    }
+    auto rows = queryDocuments(st, kind, query);
+    if (!rows)
+        return rows.status();
+    a.rows = *rows;
+    // Nothing picked from the list leaves the ten blanks put there first.
+    a.number = QString(10, u' ');
+    if (a.rows.isEmpty() && kind.notFoundZh) {
+        a.message = store::uiText(g.english(), kind.notFoundZh, kind.notFoundEn);
+        a.number = QStringLiteral("NOSHOW");
+    }
+    return a;
+}
+
+Result<QList<DocumentRow>> pickDocuments(store::Store& st, const DocumentQueryKind& kind, const QString& startKey, int limit)
+{
+    const QString number = QStringLiteral("h.") + QLatin1String(kind.numberField);
+    const QString key = startKey.trimmed();
+    // The picker lists documents whose party is gone as well.
+    if (key.isEmpty())
+        return readRows(st, kind, QString(), {}, number, true, limit);
+    return readRows(st, kind, number + QStringLiteral(" >= :key"), {{QStringLiteral("key"), key}}, number, true, limit);
+}
+
+Result<CustomerQueryAnswer> queryCustomers(store::Store& st, const CustomerQuery& query)
+{
+    CustomerQueryAnswer a;
+    const store::Dialect& d = st.dialect();
+    auto codes = [&](const QStringList& fields, bool begins, const QString& text, const QString& order) -> Result<QStringList> {
+        QStringList any;
+        for (const QString& f : fields)
+            any << (begins ? d.beginsWithSql(f, QStringLiteral(":t")) : d.containsSql(f, QStringLiteral(":t")));
+        auto q = st.exec(QStringLiteral("SELECT ctmno FROM st.ctm WHERE %1 ORDER BY %2").arg(any.join(QStringLiteral(" OR ")), order),
+                         {{QStringLiteral("t"), text}});
+        if (!q)
+            return q.status();
+        QStringList out;
+        while (q->next())
+            out << q->value(0).toString().trimmed();
+        return out;
+    };
+    if (!query.code.trimmed().isEmpty()) {
+        a.code = query.code.trimmed().left(10).leftJustified(10, u' ');
+        return a;
+    }
+    if (!query.businessNo.trimmed().isEmpty()) {
+        // Eight positions: a business number, or the start of a personal ID.
+        auto found = codes({QStringLiteral("idno")}, true, query.businessNo.left(8).leftJustified(8, u' '), QStringLiteral("ctmno"));
+        if (!found)
+            return found.status();
+        if (!found->isEmpty())
+            a.code = found->first().leftJustified(10, u' ');
+        return a;
+    }
+    Result<QStringList> found = QStringList();
+    if (const QString t = query.telephone.trimmed(); !t.isEmpty()) {
+        const QStringList phones{QStringLiteral("tel1"), QStringLiteral("tel2"), QStringLiteral("fax1"), QStringLiteral("fax2"), QStringLiteral("mobtel")};
+        found = codes(phones, true, t, phones.join(u','));
+    } else if (const QString n = query.name.trimmed(); !n.isEmpty()) {
+        found = codes({QStringLiteral("ctmname")}, false, n, QStringLiteral("ctmname"));
+    } else if (const QString ad = query.address.trimmed(); !ad.isEmpty()) {
+        const QStringList addresses{QStringLiteral("addressc"), QStringLiteral("addressr"), QStringLiteral("addresss"), QStringLiteral("addresss2"),
+                                    QStringLiteral("addresss3")};
+        found = codes(addresses, false, ad, addresses.join(u','));
+    } else {
+        return a;
+    }
+    if (!found)
+        return found.status();
+    a.showList = true;
+    a.matches = *found;
+    return a;
+}
+
+QString cancelledAnswer() { return QStringLiteral("NOSHOW    "); }
+
+bool isNoShow(const QString& answer) { return answer.left(6) == u"NOSHOW"; }
+
+} // namespace vn::trade

@@ -1,0 +1,94 @@
+#pragma once
+// The windows over the document query class: the query windows
+// (`outpsfmt`, `quosfmt`), their result lists (`lookoutp`, `lookquot`,
+// `lookoutp1`) and the pickers (`seekoutp`, `seekquot`). Each is thin: its
+// OK and cancel call the query class and answer by the windows'
+// convention (a number, or text beginning "NOSHOW").
+
+#include "framework/picker.h"
+#include "framework/stdforms.h"
+#include "trade/documentquery.h"
+
+class QLineEdit;
+class QTableWidget;
+
+namespace vn::framework {
+class ScreenRegistry;
+}
+
+namespace vn::trade {
+
+class DocumentQueryForm : public framework::StdForms {
+    Q_OBJECT
+public:
+    DocumentQueryForm(framework::FormEnv& env, const DocumentQueryKind& kind, const QString& caption, const QString& listForm);
+    QLineEdit* numberEdit() const { return m_number; }
+    QLineEdit* partyEdit() const { return m_party; }
+    QLineEdit* fromEdit() const { return m_from; }
+    QLineEdit* toEdit() const { return m_to; }
+    QLineEdit* userFieldEdit(int k) const { return m_udf.value(k - 1); }
+    // Whether the party came from the picker (matched whole).
+    bool partyPicked = false;
+    void ok();
+    void cancel();
+
+protected:
+    void afterStart(const QVariantList& args) override;
+
+private:
+    const DocumentQueryKind& m_kind;
+    QString m_listForm;
+    QLineEdit* m_number;
+    QLineEdit* m_party;
+    QLineEdit* m_from;
+    QLineEdit* m_to;
+    QList<QLineEdit*> m_udf;
+};
+
+// A result list over rows handed to it (the first argument: the rows as
+// maps with number, date, party, partyName, value0 …; the last column
+// shows value `lastValue`). A pick answers the
+// number's first ten characters; cancel answers `cancelAnswer`.
+class DocumentListForm : public framework::StdForms {
+    Q_OBJECT
+public:
+    DocumentListForm(framework::FormEnv& env, const QString& caption, const QStringList& captions, QString cancelAnswer, int lastValue = 2,
+                     bool answersValue = false);
+    QTableWidget* list() const { return m_list; }
+    void pick(int row);
+    void cancel();
+
+protected:
+    void afterStart(const QVariantList& args) override;
+
+private:
+    QTableWidget* m_list;
+    QString m_cancel;
+    int m_lastValue;
+    bool m_answersValue;       // the price lists answer the row's first value, not its number
+    QStringList m_numbers;
+    QVariantList m_values;
+};
+
+// `choiceqt`: a quotation number or a sales document number, not both.
+// Answers a map {quotno, tradeno}, each padded to ten (blank when not chosen).
+class ChoiceQtForm : public framework::StdForms {
+    Q_OBJECT
+public:
+    explicit ChoiceQtForm(framework::FormEnv& env);
+    QLineEdit* quotEdit() const { return m_quot; }
+    QLineEdit* tradeEdit() const { return m_trade; }
+    bool ok();
+    void cancel();
+
+private:
+    QLineEdit* m_quot;
+    QLineEdit* m_trade;
+};
+
+// The rows as a list window takes them.
+QVariantList documentRowsArgument(const QList<DocumentRow>& rows);
+
+void registerDocumentQueryScreens(framework::ScreenRegistry& registry);
+
+} // namespace vn::trade

@@ -1,0 +1,146 @@
+#include "trade/newctm.h"
+
+#include "core/cp950.h"
+#include "framework/registry.h"
+#include "store/catalog.h"
+#include "store/dialect.h"
+#include "store/store.h"
+#include "store/texts.h"
+#include "store/transaction.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vn::trade {
+
+using store::Result;
+using store::Status;
+using store::uiText;
+
+Result<QString> storeQuickCustomer(store::Store& st, const QVariantMap& input)
+{
+    const bool en = st.english();
+    const store::TableDef* ctm = st.catalog().table(QStringLiteral("st.ctm"));
+    if (!ctm)
+        return Status::fail(uiText(en, "單據設定錯誤: %1", "Document setup error: %1").arg(QStringLiteral("st.ctm")));
+    const QString code = input.value(QStringLiteral("ctmno")).toString().trimmed();
+    if (code.isEmpty())
+        return Status::fail(uiText(en, "S 客戶代號不可空白", "S The customer code cannot be blank"));
+    QVariantMap values;
+    for (auto it = input.begin(); it != input.end(); ++it) {
+        const store::FieldDef* f = ctm->field(it.key());
+        if (!f)
+            continue;
+        auto fitted = f->coerce(it.value());
+        if (!fitted)
+            return fitted.status();
+        values.insert(it.key(), st.dialect().toSql(*f, *fitted));
+    }
+    values.insert(QStringLiteral("ctmno"), code);
+    QString shortName = input.value(QStringLiteral("shortname")).toString().trimmed();
+    if (shortName.isEmpty())
+        shortName = input.value(QStringLiteral("ctmname")).toString().trimmed();
+    values.insert(QStringLiteral("shortname"), core::leftCp950(shortName, 10));
+
+    store::Transaction tx(st);
+    if (!tx)
+        return tx.status();
+    // Checked again where it is written: another station may have stored the code meanwhile.
+    auto there = st.scalar(QStringLiteral("SELECT count(*) FROM st.ctm WHERE ctmno = :c"), {{QStringLiteral("c"), code}});
+    if (!there)
+        return there.status();
+    if (there->toString().toDouble() > 0)
+        return Status::fail(uiText(en, "此編號已存在檔內", "This code is already on file"));
+    QStringList names, marks;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        names << store::Dialect::quoted(it.key());
+        marks << u':' + it.key();
+    }
+    if (Status s = st.run(QStringLiteral("INSERT INTO st.ctm (%1) VALUES (%2)").arg(names.join(u','), marks.join(u',')), values); !s)
+        return s;
+    if (Status s = tx.commit(); !s)
+        return s;
+    return code;
+}
+
+NewCtmForm::NewCtmForm(framework::FormEnv& env) : StdForms(env)
+{
+    function = kCustomerMasterFunction;
+    const bool en = env.g.english();
+    setWindowTitle(uiText(en, "客戶資料線上新增", "Add a customer"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    struct Field {
+        const char* name;
+        const char* zh;
+        const char* en;
+    };
+    static const Field fields[] = {
+        {"ctmno", "客戶代號", "Code"},          {"idno", "統一編號", "Business no."},   {"shortname", "簡        稱", "Short name"},
+        {"ctmname", "客戶名稱", "Name"},        {"addressr", "發票地址", "Invoice address"}, {"addressc", "公司地址", "Company address"},
+        {"addresss", "送貨地址 1", "Delivery address"}, {"attention", "聯  絡  人", "Contact"}, {"tel1", "電        話", "Telephone"},
+        {"mobtel", "行        動", "Mobile"},   {"fax1", "傳        真", "Fax"},      {"email", "E_MAIL", "E-mail"},
+        {"paytype", "付款方式", "Payment"},     {"payday", "天期票", "Days"},         {"debtday", "結 帳 日", "Closing day"},
+        {"outside", "盤商等級", "Dealer level"}, {"salesno", "業務代號", "Staff"},
+    };
+    for (const Field& f : fields) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(f.name));
+        form->addRow(uiText(en, f.zh, f.en), e);
+        m_fields.insert(QLatin1String(f.name), e);
+    }
+    layout->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    auto* okButton = new QPushButton(uiText(en, "確定", "OK"), this);
+    auto* cancelButton = new QPushButton(uiText(en, "取消", "Cancel"), this);
+    connect(okButton, &QPushButton::clicked, this, [this]() { ok(); });
+    connect(cancelButton, &QPushButton::clicked, this, &NewCtmForm::cancel);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+    layout->addLayout(buttons);
+    pkeyvalue = QStringLiteral("NOSHOW");
+}
+
+void NewCtmForm::afterStart(const QVariantList& args)
+{
+    // Adding a customer here is adding one to the customer master.
+    if (!hasRight(2)) {
+        core::msgbox(g(), uiText(g().english(), "W您沒有新增客戶的權限", "WYou have no right to add customers"));
+        release();
+        return;
+    }
+    setMode(1);
+    m_fields.value(QStringLiteral("ctmno"))->setText(args.value(0).toString().trimmed());
+    m_fields.value(QStringLiteral("paytype"))->setText(QStringLiteral("2"));
+}
+
+bool NewCtmForm::ok()
+{
+    QVariantMap values;
+    for (auto it = m_fields.begin(); it != m_fields.end(); ++it)
+        if (!it.value()->text().trimmed().isEmpty())
+            values.insert(it.key(), it.value()->text().trimmed());
+    auto stored = storeQuickCustomer(env().store, values);
+    // A failed save keeps the form open with the entry.
+    if (!showFailure(stored.status()))
+        return false;
+    pkeyvalue = *stored;
+    release();
+    return true;
+}
+
+void NewCtmForm::cancel()
+{
+    pkeyvalue = QStringLiteral("NOSHOW");
+    release();
+}
+
+void registerNewCtm(framework::ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("newctm"), [](framework::FormEnv& e) { return std::make_unique<NewCtmForm>(e); });
+}
+
+} // namespace vn::trade
