@@ -212,31 +212,32 @@ QHash<QString, store::FieldDef> fieldsOf(const store::TableDef& def)
 
 Status insertGaRow(Store& st, const QString& tableName, const QVariantMap& values)
 {
-    static const QHash<QString, QHash<QString, store::FieldDef>> tables{
-        {QStringLiteral("acc"), fieldsOf(schema::MakeTable_ACC())},
-        {QStringLiteral("acitem"), fieldsOf(schema::MakeTable_ACITEM())},
-        {QStringLiteral("cashacc"), fieldsOf(schema::MakeTable_CASHACC())},
-        {QStringLiteral("cacitem"), fieldsOf(schema::MakeTable_CACITEM())},
-    };
+    static const QHash<QString, QHash<QString, store::FieldDef>> tables = [] {
+        QHash<QString, QHash<QString, store::FieldDef>> out;
+        for (const auto& make : schema::gaDefinition().tables) {
+            const store::TableDef def = make();
+            out.insert(def.name, fieldsOf(def));
+        }
+        return out;
+    }();
     const auto found = tables.constFind(tableName);
     if (found == tables.cend())
-        return Status::fail(QStringLiteral("not a voucher table: %1").arg(tableName));
-    const QHash<QString, store::FieldDef>& known = *found;
-    const QString table = QStringLiteral("ga.") + tableName;
+        return Status::fail(QStringLiteral("not a ledger table: %1").arg(tableName));
+    const QString table = QStringLiteral("ga.") + store::Dialect::quoted(tableName);
     QStringList cols, marks;
     QVariantMap params;
     int i = 0;
     for (auto it = values.cbegin(); it != values.cend(); ++it, ++i) {
-        if (!known.contains(it.key()))
-            return Status::fail(QStringLiteral("%1 has no field %2").arg(table, it.key()));
+        const auto field = found->constFind(it.key());
+        if (field == found->cend())
+            return Status::fail(QStringLiteral("%1 has no field %2").arg(tableName, it.key()));
+        auto value = field->coerce(it.value(), st.english());
+        if (!value)
+            return value.status();
         const QString p = QStringLiteral("p%1").arg(i);
         cols.append(it.key());
         marks.append(u':' + p);
-        const store::FieldDef& f = known.value(it.key());
-        QVariant v = it.value();
-        if (f.type == store::FieldType::N && v.metaType() != QMetaType::fromType<Decimal>())
-            v = QVariant::fromValue(decimalOf(v));
-        params.insert(p, st.dialect().toSql(f, v));
+        params.insert(p, st.dialect().toSql(*field, *value));
     }
     return st.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), marks.join(u',')), params);
 }

@@ -144,8 +144,9 @@ QString unbalancedMessage(bool english, const QString& accno, const QString& doc
 // caller's transaction. Answers whether one was stored.
 store::Result<bool> unpostVoucher(store::Store& store, const QString& accno);
 
-// Appends one row to a `ga` table ("acc", "acitem", "cashacc", "cacitem")
-// from field values by name; a name the table does not have is refused.
+// Appends one row to a `ga` table ("acc", "acitem", "items", …) from field
+// values by name, each coerced to its field (a value that does not fit is
+// refused, naming the field); a name the table does not have is refused.
 store::Status insertGaRow(store::Store& store, const QString& table, const QVariantMap& values);
 
 // Whether a journal or cash voucher holds `accno`.
