@@ -111,7 +111,6 @@ namespace vn::core {
 inline constexpr int m3_241_invmethod = 241;    // "0" perpetual inventory, "1" periodic
 inline constexpr int m3_242_acamtdec = 242;     // decimals of ledger amounts, 0..4
 inline constexpr int m3_243_vchno = 243;        // voucher numbering: "0" year-month, "1" typed, "2" date, "3" date (2-digit year)
-inline constexpr int m3_244_vchprintform = reporting::m3_244_vchprint;   // voucher print form
 inline constexpr int m3_246_zero = 246;         // written "0" by every save of the accounting settings
 inline constexpr int m3_247_trialstock = 247;   // trial balance adds the inventory account
 inline constexpr int m3_248_trialbefore = 248;  // trial balance shows "before closing"
