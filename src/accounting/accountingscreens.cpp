@@ -1,6 +1,7 @@
 #include "accounting/accountingscreens.h"
 
 #include "accounting/accountingsettings.h"
+#include "accounting/ledgerwindows.h"
 #include "framework/registry.h"
 
 namespace vn::accounting {
@@ -9,6 +10,10 @@ void registerScreens(framework::ScreenRegistry& registry)
 {
     registry.add(QStringLiteral("setgamark"), [](framework::FormEnv& env) { return std::make_unique<SetGaMark>(env); },
                  framework::MenuPosition{18, 5}, framework::Modality::Modal);
+    registry.add(QStringLiteral("trans"), [](framework::FormEnv& env) { return std::make_unique<YearEndWindow>(env); },
+                 framework::MenuPosition{15, 1}, framework::Modality::Modal);
+    // Opened by the stock recount form's button; the administrator's right is checked on import.
+    registry.add(QStringLiteral("accin"), [](framework::FormEnv& env) { return std::make_unique<LedgerImportWindow>(env); });
 }
 
 } // namespace vn::accounting

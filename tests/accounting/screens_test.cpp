@@ -1,0 +1,131 @@
+// The ledger's screens, offscreen: each opens from its function and is
+// denied with passwords on and no rights row; the year-end window and the
+// import window run their services through their buttons.
+
+#include "ledgerfixture.h"
+
+#include "accounting/accountingscreens.h"
+#include "accounting/ledgerwindows.h"
+#include "core/settingpositions.h"
+#include "framework/registry.h"
+#include "support/messages.h"
+#include "support/recordingdesktop.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+
+using namespace vn;
+
+namespace {
+
+class LedgerScreens : public test::LedgerTest {
+protected:
+    void SetUp() override
+    {
+        LedgerTest::SetUp();
+        if (IsSkipped())
+            return;
+        g.home = temp().dir->path();
+        env = std::make_unique<framework::FormEnv>(g, store(), desktop);
+        env->registry = &registry;
+        accounting::registerScreens(registry);
+    }
+    void post(const char* no, QDate d, const char* item, const char* amount)
+    {
+        accounting::Voucher v;
+        v.accno = no;
+        v.accdate = d;
+        v.lines = {line(item, amount, "0"), line("1101-000", "0", amount)};
+        store::Transaction tx(store());
+        ASSERT_TRUE(accounting::postVouchers(store(), {v}));
+        ASSERT_TRUE(tx.commit());
+    }
+    framework::ScreenRegistry registry;
+    test::RecordingDesktop desktop;
+    std::unique_ptr<framework::FormEnv> env;
+    test::MessageScript msgs;
+};
+
+TEST_P(LedgerScreens, EachOpensFromItsFunctionAndIsDeniedWithoutRights)
+{
+    struct Case { const char* name; int pad, bar; };
+    const Case cases[] = {{"setgamark", 18, 5}, {"trans", 15, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto* e = registry.entry(QLatin1String(c.name));
+        ASSERT_NE(e, nullptr);
+        ASSERT_TRUE(e->function);
+        EXPECT_EQ(e->function->pad, c.pad);
+        EXPECT_EQ(e->function->bar, c.bar);
+        auto screen = registry.make(*env, QLatin1String(c.name));
+        ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(screen->start({c.pad, c.bar}));
+        screen->release();
+    }
+    g.setmark(QString(), core::m40_password, "1");
+    g.setmark("2", core::m2_346_loginmode, "1");
+    core::fixRightsMode(g);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        msgs.clear();
+        auto screen = registry.make(*env, QLatin1String(c.name));
+        EXPECT_FALSE(screen->start({c.pad, c.bar}));
+        EXPECT_EQ(msgs.shown().value(0), "W您沒有使用本功能的權限");
+    }
+    // The import needs the administrator's right.
+    accounting::LedgerImportWindow import(*env);
+    ASSERT_TRUE(import.start());
+    msgs.clear();
+    EXPECT_FALSE(import.importNow());
+    EXPECT_EQ(msgs.shown().value(0), "W您沒有使用本功能的權限");
+}
+
+TEST_P(LedgerScreens, YearEndWindowConfirmsThenCarriesForward)
+{
+    post("A1", QDate(2011, 3, 1), "4101-000", "10");
+    post("A2", QDate(2012, 1, 3), "6201-000", "4");
+    accounting::YearEndWindow w(*env);
+    ASSERT_TRUE(w.start({15, 1}));
+    EXPECT_EQ(w.toDate->date(), QDate(2012, 1, 3));
+    EXPECT_FALSE(w.confirm());   // across two years
+    EXPECT_EQ(msgs.shown().last(), "S不可跨年度結轉，請先結轉上一年度");
+    w.toDate->setDate(QDate(2011, 12, 31));
+    msgs.answer(2);              // Cancel on the confirmation
+    EXPECT_FALSE(w.confirm());
+    EXPECT_TRUE(msgs.shown().last().contains("傳票 1 張")) << msgs.shown().last().toStdString();
+    EXPECT_EQ(count("ga.hacc"), 0);
+    msgs.answer(1);
+    ASSERT_TRUE(w.confirm());
+    EXPECT_EQ(msgs.shown().last(), "S結轉開帳作業完成");
+    EXPECT_EQ(count("ga.hacc"), 1);
+    EXPECT_EQ(count("ga.acc"), 1);
+    EXPECT_TRUE(engine() == store::Engine::PostgreSQL || QDir(w.backupDir()).exists());
+}
+
+TEST_P(LedgerScreens, ImportWindowReplacesTheLedger)
+{
+    post("OLD", QDate(2011, 3, 1), "4101-000", "10");
+    auto other = test::makeTempStore(store::Engine::SQLite);
+    ASSERT_TRUE(schema::_indexga(*other.store, [](const QString&) {}));
+    ASSERT_TRUE(other.store->run("INSERT INTO ga.acc (accno, accdate) VALUES ('NEW', '2011-05-01')"));
+    const QString folder = other.config.dataDir;
+    other.store.reset();
+    accounting::LedgerImportWindow w(*env);
+    ASSERT_TRUE(w.start());
+    w.path->setText(folder);
+    msgs.answer(2);
+    EXPECT_FALSE(w.importNow());
+    EXPECT_EQ(count("ga.acc", "accno = 'OLD'"), 1);
+    msgs.answer(1);
+    ASSERT_TRUE(w.importNow());
+    EXPECT_EQ(msgs.shown().last(), "S匯入存檔成功,請重新進入系統!");
+    EXPECT_EQ(count("ga.acc"), 1);
+    EXPECT_EQ(count("ga.acc", "accno = 'NEW'"), 1);
+    EXPECT_TRUE(w.isReleased());
+}
+
+VN_INSTANTIATE_ENGINES(LedgerScreens);
+
+} // namespace
