@@ -1,6 +1,7 @@
 #include "accounting/accountingscreens.h"
 
 #include "accounting/accountingsettings.h"
+#include "accounting/journalform.h"
 #include "accounting/ledgerwindows.h"
 #include "framework/registry.h"
 
@@ -8,6 +9,8 @@ namespace vn::accounting {
 
 void registerScreens(framework::ScreenRegistry& registry)
 {
+    registry.add(QStringLiteral("acc"), [](framework::FormEnv& env) { return std::make_unique<JournalVoucherForm>(env); },
+                 framework::MenuPosition{12, 1}, framework::Modality::Modal);
     registry.add(QStringLiteral("setgamark"), [](framework::FormEnv& env) { return std::make_unique<SetGaMark>(env); },
                  framework::MenuPosition{18, 5}, framework::Modality::Modal);
     registry.add(QStringLiteral("trans"), [](framework::FormEnv& env) { return std::make_unique<YearEndWindow>(env); },

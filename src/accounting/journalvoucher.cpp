@@ -30,7 +30,9 @@ QString notSaved(bool english) { return store::uiText(english, "S存檔不成功
 
 // Whether the stored journal voucher `accno` came from a cash voucher or a
 // transfer batch: the text that refuses its delete, empty when neither.
-store::Result<QString> protectedBy(Store& st, const QString& accno)
+} // namespace
+
+store::Result<QString> deleteRefusal(Store& st, const QString& accno)
 {
     const bool en = st.english();
     const QString no = accno.trimmed();
@@ -49,6 +51,8 @@ store::Result<QString> protectedBy(Store& st, const QString& accno)
                              "SThis voucher was written by the transfer %1 and cannot be deleted").arg(q->value(0).toString().trimmed());
     return QString();
 }
+
+namespace {
 
 // The number for a new or edited voucher; `taken` tells whether a counter
 // number was used.
@@ -261,7 +265,7 @@ Status deleteJournalVoucher(Store& st, const QString& accno)
     store::Transaction tx(st);
     if (!tx)
         return tx.status();
-    auto why = protectedBy(st, accno);
+    auto why = deleteRefusal(st, accno);
     if (!why)
         return why.status();
     if (!why->isEmpty())

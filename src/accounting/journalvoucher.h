@@ -85,6 +85,10 @@ struct SaveResult {
 // refused inside the transaction.
 SaveResult saveJournalVoucher(store::Store& store, const VoucherOptions& options, SaveRequest request);
 
+// Why the journal voucher `accno` may not be deleted (a cash voucher posted
+// it, or a transfer batch wrote it), empty when it may.
+store::Result<QString> deleteRefusal(store::Store& store, const QString& accno);
+
 // Deletes a journal voucher, header and lines, in one transaction. Refused
 // when a cash voucher posted it or a transfer batch wrote it (naming which).
 store::Status deleteJournalVoucher(store::Store& store, const QString& accno);

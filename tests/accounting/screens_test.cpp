@@ -5,7 +5,10 @@
 #include "ledgerfixture.h"
 
 #include "accounting/accountingscreens.h"
+#include "accounting/journalform.h"
 #include "accounting/ledgerwindows.h"
+#include "framework/cmdmenu.h"
+#include "store/cursor.h"
 #include "core/settingpositions.h"
 #include "framework/registry.h"
 #include "support/messages.h"
@@ -51,7 +54,7 @@ protected:
 TEST_P(LedgerScreens, EachOpensFromItsFunctionAndIsDeniedWithoutRights)
 {
     struct Case { const char* name; int pad, bar; };
-    const Case cases[] = {{"setgamark", 18, 5}, {"trans", 15, 1}};
+    const Case cases[] = {{"acc", 12, 1}, {"setgamark", 18, 5}, {"trans", 15, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto* e = registry.entry(QLatin1String(c.name));
@@ -124,6 +127,55 @@ TEST_P(LedgerScreens, ImportWindowReplacesTheLedger)
     EXPECT_EQ(count("ga.acc"), 1);
     EXPECT_EQ(count("ga.acc", "accno = 'NEW'"), 1);
     EXPECT_TRUE(w.isReleased());
+}
+
+TEST_P(LedgerScreens, JournalVoucherFormNumbersCleansAndStores)
+{
+    g._xtoday = QDate(2011, 7, 5);
+    accounting::JournalVoucherForm form(*env);
+    ASSERT_TRUE(form.start({12, 1}));
+    ASSERT_TRUE(form.cmdmenu->newClick());
+    store::Cursor* h = form.document.header();
+    EXPECT_EQ(h->value("accno").toString(), "A11070001");   // previewed from the working date
+    EXPECT_EQ(count("ga.seqno"), 0);
+    store::Cursor* l = form.document.lines();
+    auto add = [&](double no, const char* item, const char* debit, const char* credit, const char* memo) {
+        ASSERT_TRUE(l->appendBlank());
+        ASSERT_TRUE(l->setValues({{"line_no", no}, {"itemno", item}, {"pricea", debit}, {"priceb", credit}, {"memo", memo}}));
+    };
+    add(3, "1101-000", "0", "150", "cash");
+    add(1, "6201-000", "100", "0", "wages");
+    add(2.5, "6202-000", "50", "0", "rent");
+    add(4, "", "0", "0", "empty");          // clean-up "0" removes it
+    // Unbalanced first: refused, nothing stored, the entry kept.
+    ASSERT_TRUE(l->go(1));
+    ASSERT_TRUE(l->setValue("priceb", "140"));
+    EXPECT_FALSE(form.cmdmenu->saveClick());
+    EXPECT_EQ(msgs.shown().last(), "W借貸金額不平衡");
+    EXPECT_EQ(form.pcondflag, 1);
+    EXPECT_EQ(count("ga.acc") + count("ga.seqno"), 0);
+    ASSERT_TRUE(l->go(1));
+    ASSERT_TRUE(l->setValue("priceb", "150"));
+    msgs.answer(7);                          // "continue?" — no
+    ASSERT_TRUE(form.cmdmenu->saveClick()) << msgs.shown().join(" | ").toStdString();
+    EXPECT_EQ(count("ga.acc", "accno = 'A11070001' AND tpricea = 150 AND memo = 'wages'"), 1);
+    EXPECT_EQ(count("ga.acitem", "accno = 'A11070001' AND accdate = '2011-07-05'"), 3);
+    EXPECT_EQ(count("ga.acitem", "line_no = 1 AND memo = 'wages'"), 1);
+    EXPECT_EQ(count("ga.acitem", "line_no = 2 AND memo = 'rent'"), 1);
+    EXPECT_EQ(count("ga.acitem", "line_no = 3 AND memo = 'cash'"), 1);
+    EXPECT_EQ(counters(), QStringList{"11070001"});
+
+    // A voucher a cash voucher posted cannot be deleted here.
+    ASSERT_TRUE(store().run("INSERT INTO ga.cashacc (accno) VALUES ('A11070001')"));
+    msgs.clear();
+    EXPECT_FALSE(form.deleteVoucher());
+    EXPECT_TRUE(msgs.shown().value(0).contains("現金傳票")) << msgs.shown().value(0).toStdString();
+    EXPECT_EQ(count("ga.acc"), 1);
+    ASSERT_TRUE(store().run("DELETE FROM ga.cashacc"));
+    msgs.answer(6);
+    EXPECT_TRUE(form.deleteVoucher());
+    EXPECT_EQ(count("ga.acc") + count("ga.acitem"), 0);
+    form.release();
 }
 
 VN_INSTANTIATE_ENGINES(LedgerScreens);
