@@ -1,6 +1,7 @@
 #include "accounting/accountingscreens.h"
 
 #include "accounting/accountingsettings.h"
+#include "accounting/cashform.h"
 #include "accounting/journalform.h"
 #include "accounting/ledgerwindows.h"
 #include "framework/registry.h"
@@ -11,6 +12,8 @@ void registerScreens(framework::ScreenRegistry& registry)
 {
     registry.add(QStringLiteral("acc"), [](framework::FormEnv& env) { return std::make_unique<JournalVoucherForm>(env); },
                  framework::MenuPosition{12, 1}, framework::Modality::Modal);
+    registry.add(QStringLiteral("cashacc"), [](framework::FormEnv& env) { return std::make_unique<CashVoucherForm>(env); },
+                 framework::MenuPosition{12, 2}, framework::Modality::Modal);
     registry.add(QStringLiteral("setgamark"), [](framework::FormEnv& env) { return std::make_unique<SetGaMark>(env); },
                  framework::MenuPosition{18, 5}, framework::Modality::Modal);
     registry.add(QStringLiteral("trans"), [](framework::FormEnv& env) { return std::make_unique<YearEndWindow>(env); },

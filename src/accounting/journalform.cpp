@@ -58,6 +58,58 @@ store::DocumentKind journalVoucherKind(const core::Globals& g)
     return kind;
 }
 
+QList<VoucherLine> bufferLines(const store::Cursor& c)
+{
+    QList<VoucherLine> out;
+    for (int r = 0; r < c.rowCount(); ++r) {
+        if (c.state(r) == store::RowState::Deleted)
+            continue;
+        VoucherLine l;
+        l.lineNo = amountOf(c.valueAt(r, c.fieldIndex(QStringLiteral("line_no")))).toDouble();
+        l.itemno = c.valueAt(r, c.fieldIndex(QStringLiteral("itemno"))).toString();
+        l.memo = c.valueAt(r, c.fieldIndex(QStringLiteral("memo"))).toString();
+        l.debit = amountOf(c.valueAt(r, c.fieldIndex(QStringLiteral("pricea"))));
+        l.credit = amountOf(c.valueAt(r, c.fieldIndex(QStringLiteral("priceb"))));
+        l.extra.insert(QLatin1String(kRow), r);
+        out.append(l);
+    }
+    return out;
+}
+
+store::Result<QList<VoucherLine>> cleanBuffer(store::Cursor& c, QChar cleanMode)
+{
+    QList<VoucherLine> kept = bufferLines(c);
+    cleanLines(kept, cleanMode);
+    QSet<int> keptRows;
+    for (const auto& l : kept)
+        keptRows.insert(l.extra.value(QLatin1String(kRow)).toInt());
+    const int item = c.fieldIndex(QStringLiteral("itemno"));
+    for (int r = c.rowCount() - 1; r >= 0; --r) {
+        if (c.state(r) == store::RowState::Deleted)
+            continue;
+        if (c.valueAt(r, item).toString().trimmed() == QStringLiteral("-"))
+            if (auto s = c.setValueAt(r, item, QString()); !s)
+                return s;
+        if (!keptRows.contains(r)) {
+            if (auto s = c.go(r + 1); !s)
+                return s;
+            if (auto s = c.deleteCurrent(); !s)
+                return s;
+        }
+    }
+    return kept;
+}
+
+store::Status stampBuffer(store::Cursor& c, const QDate& date)
+{
+    const int at = c.fieldIndex(QStringLiteral("accdate"));
+    for (int r = 0; r < c.rowCount(); ++r)
+        if (c.state(r) != store::RowState::Deleted)
+            if (auto s = c.setValueAt(r, at, date); !s)
+                return s;
+    return chkline(c);
+}
+
 JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
     : StdForms(env, QStringLiteral("acc")), document(session(), journalVoucherKind(env.g))
 {
@@ -136,36 +188,12 @@ bool JournalVoucherForm::prepareSave()
     store::Cursor* h = document.header();
     store::Cursor* c = document.lines();
     const int decimals = m_options.decimals;
-    // The grid's lines as the voucher steps see them, each knowing its row.
-    QList<VoucherLine> voucherLines;
-    for (int r = 0; r < c->rowCount(); ++r) {
-        if (c->state(r) == store::RowState::Deleted)
-            continue;
-        VoucherLine l;
-        l.lineNo = amountOf(c->valueAt(r, c->fieldIndex(QStringLiteral("line_no")))).toDouble();
-        l.itemno = c->valueAt(r, c->fieldIndex(QStringLiteral("itemno"))).toString();
-        l.memo = c->valueAt(r, c->fieldIndex(QStringLiteral("memo"))).toString();
-        l.debit = amountOf(c->valueAt(r, c->fieldIndex(QStringLiteral("pricea"))));
-        l.credit = amountOf(c->valueAt(r, c->fieldIndex(QStringLiteral("priceb"))));
-        l.extra.insert(QLatin1String(kRow), r);
-        voucherLines.append(l);
+    auto cleaned = cleanBuffer(*c, m_options.cleanMode);
+    if (!cleaned) {
+        core::msgbox(g(), u'W' + cleaned.message());
+        return false;
     }
-    QList<VoucherLine> kept = voucherLines;
-    cleanLines(kept, m_options.cleanMode);
-    QSet<int> keptRows;
-    for (const auto& l : kept)
-        keptRows.insert(l.extra.value(QLatin1String(kRow)).toInt());
-    // Steps 1 and 2 on the buffers: blank accounts, then the removed lines.
-    for (int r = c->rowCount() - 1; r >= 0; --r) {
-        if (c->state(r) == store::RowState::Deleted)
-            continue;
-        if (c->valueAt(r, c->fieldIndex(QStringLiteral("itemno"))).toString().trimmed() == QStringLiteral("-"))
-            (void)c->setValueAt(r, c->fieldIndex(QStringLiteral("itemno")), QString());
-        if (!keptRows.contains(r)) {
-            if (auto s = c->go(r + 1); !s || !c->deleteCurrent())
-                return false;
-        }
-    }
+    const QList<VoucherLine> kept = *cleaned;
     const auto [debit, credit] = lineTotals(kept, decimals);
     (void)h->setValues({{QStringLiteral("tpricea"), QVariant::fromValue(debit)}, {QStringLiteral("tpriceb"), QVariant::fromValue(credit)}});
     auto stay = [this](const QString& message) {
@@ -188,11 +216,7 @@ bool JournalVoucherForm::prepareSave()
             return stay(used ? store::uiText(en, "此編號已存在檔內", "This number is already on file") : used.message());
     }
     // Steps 7 to 9: every line carries the voucher's date; lines in order; the summary.
-    const QDate date = h->value(QStringLiteral("accdate")).toDate();
-    for (int r = 0; r < c->rowCount(); ++r)
-        if (c->state(r) != store::RowState::Deleted)
-            (void)c->setValueAt(r, c->fieldIndex(QStringLiteral("accdate")), date);
-    if (auto s = chkline(*c); !s)
+    if (auto s = stampBuffer(*c, h->value(QStringLiteral("accdate")).toDate()); !s)
         return stay(u'W' + s.message());
     const QString memo = h->value(QStringLiteral("memo")).toString();
     if ((m_options.summaryMode == u'0' || (m_options.summaryMode == u'1' && memo.trimmed().isEmpty())) && c->reccount() > 0) {

@@ -20,6 +20,16 @@ namespace vn::accounting {
 // The journal voucher as a document kind: its numbering and its proof.
 store::DocumentKind journalVoucherKind(const core::Globals& g);
 
+// The voucher forms' line buffers as the voucher steps see them: the rows
+// not marked deleted, each knowing its row.
+QList<VoucherLine> bufferLines(const store::Cursor& lines);
+// Steps Blank accounts and Line clean-up on a line buffer; answers the
+// lines that remain.
+store::Result<QList<VoucherLine>> cleanBuffer(store::Cursor& lines, QChar cleanMode);
+// Step Stamp lines (the date; the document set stamps the number) and
+// Renumber on a line buffer.
+store::Status stampBuffer(store::Cursor& lines, const QDate& date);
+
 class JournalVoucherForm : public framework::StdForms {
     Q_OBJECT
 public:

@@ -413,6 +413,49 @@ SaveResult saveCashVoucher(Store& st, const VoucherOptions& o, CashVoucher cash,
     return out;
 }
 
+Status postStoredCashVoucher(Store& st, const QString& accno, int decimals)
+{
+    const QString no = accno.trimmed();
+    const QVariantMap p{{QStringLiteral("a"), no}, {QStringLiteral("b"), no.leftJustified(10, u' ')}};
+    auto h = st.exec(QStringLiteral("SELECT caitemno, accdate, indate, memo, pno, titleno FROM ga.cashacc WHERE accno IN (:a, :b)"), p);
+    if (!h)
+        return h.status();
+    if (!h->next())
+        return Status::fail(store::uiText(st.english(), "S此現金傳票已被刪除", "SThis cash voucher was deleted meanwhile"));
+    CashVoucher cash;
+    cash.cashAccount = h->value(0).toString();
+    cash.voucher.accno = no;
+    cash.voucher.accdate = QDate::fromString(h->value(1).toString(), Qt::ISODate);
+    cash.voucher.indate = QDate::fromString(h->value(2).toString(), Qt::ISODate);
+    cash.voucher.memo = h->value(3).toString();
+    cash.voucher.extra.insert(QStringLiteral("pno"), h->value(4));
+    cash.voucher.extra.insert(QStringLiteral("titleno"), h->value(5));
+    auto q = st.exec(QStringLiteral("SELECT line_no, itemno, pricea, priceb, memo, deptno, caseno, checkno, dbtno, rdbtno FROM ga.cacitem "
+                                    "WHERE accno IN (:a, :b) ORDER BY line_no"),
+                     p);
+    if (!q)
+        return q.status();
+    while (q->next()) {
+        VoucherLine l;
+        l.lineNo = q->value(0).toDouble();
+        l.itemno = q->value(1).toString();
+        auto amount = [&](int i) {
+            auto d = Decimal::parse(q->value(i).toString());
+            return d ? d->rounded(decimals) : Decimal(0, decimals);
+        };
+        l.debit = amount(2);
+        l.credit = amount(3);
+        l.memo = q->value(4).toString();
+        l.deptno = q->value(5).toString();
+        l.caseno = q->value(6).toString();
+        l.extra.insert(QStringLiteral("checkno"), q->value(7));
+        l.extra.insert(QStringLiteral("dbtno"), q->value(8));
+        l.extra.insert(QStringLiteral("rdbtno"), q->value(9));
+        cash.voucher.lines.append(l);
+    }
+    return postVouchers(st, {journalOfCash(cash, decimals)}, decimals);
+}
+
 Status deleteCashVoucher(Store& st, const QString& accno)
 {
     store::Transaction tx(st);

@@ -110,6 +110,10 @@ Voucher journalOfCash(const CashVoucher& cash, int decimals);
 // journal voucher the cash voucher itself posted is replaced.
 SaveResult saveCashVoucher(store::Store& store, const VoucherOptions& options, CashVoucher cash, bool isNew);
 
+// Posts the stored cash voucher `accno` as its journal voucher, inside the
+// caller's transaction (the cash voucher form's effect).
+store::Status postStoredCashVoucher(store::Store& store, const QString& accno, int decimals);
+
 // Deletes a cash voucher and the journal voucher it posted, in one transaction.
 store::Status deleteCashVoucher(store::Store& store, const QString& accno);
 

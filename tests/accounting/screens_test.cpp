@@ -5,6 +5,7 @@
 #include "ledgerfixture.h"
 
 #include "accounting/accountingscreens.h"
+#include "accounting/cashform.h"
 #include "accounting/journalform.h"
 #include "accounting/ledgerwindows.h"
 #include "framework/cmdmenu.h"
@@ -54,7 +55,7 @@ protected:
 TEST_P(LedgerScreens, EachOpensFromItsFunctionAndIsDeniedWithoutRights)
 {
     struct Case { const char* name; int pad, bar; };
-    const Case cases[] = {{"acc", 12, 1}, {"setgamark", 18, 5}, {"trans", 15, 1}};
+    const Case cases[] = {{"acc", 12, 1}, {"cashacc", 12, 2}, {"setgamark", 18, 5}, {"trans", 15, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto* e = registry.entry(QLatin1String(c.name));
@@ -175,6 +176,54 @@ TEST_P(LedgerScreens, JournalVoucherFormNumbersCleansAndStores)
     msgs.answer(6);
     EXPECT_TRUE(form.deleteVoucher());
     EXPECT_EQ(count("ga.acc") + count("ga.acitem"), 0);
+    form.release();
+}
+
+TEST_P(LedgerScreens, CashVoucherFormPostsItsJournalVoucher)
+{
+    g._xtoday = QDate(2011, 7, 5);
+    accounting::CashVoucherForm form(*env);
+    ASSERT_TRUE(form.start({12, 2}));
+    ASSERT_TRUE(form.cmdmenu->newClick());
+    store::Cursor* h = form.document.header();
+    EXPECT_EQ(h->value("accno").toString(), "A11070001");
+    EXPECT_EQ(h->value("caitemno").toString(), "1101-000");
+    store::Cursor* l = form.document.lines();
+    auto add = [&](double no, const char* item, const char* pay, const char* receive) {
+        ASSERT_TRUE(l->appendBlank());
+        ASSERT_TRUE(l->setValues({{"line_no", no}, {"itemno", item}, {"pricea", pay}, {"priceb", receive}, {"memo", item}}));
+    };
+    add(1, "6201-000", "100", "0");
+    add(2, "6202-000", "50", "0");
+    add(3, "4101-000", "0", "30");
+    add(4, "4102-000", "5", "5");
+    EXPECT_FALSE(form.cmdmenu->saveClick());
+    EXPECT_EQ(msgs.shown().last(), "S不可收入與支出都有金額");
+    ASSERT_TRUE(l->go(4));
+    ASSERT_TRUE(l->setValue("priceb", "0"));
+    msgs.answer(7);
+    ASSERT_TRUE(form.cmdmenu->saveClick()) << msgs.shown().join(" | ").toStdString();
+    EXPECT_EQ(count("ga.cashacc", "accno = 'A11070001' AND tpricea = 155 AND tpriceb = 30"), 1);
+    EXPECT_EQ(count("ga.cacitem"), 4);
+    // The journal voucher: the lines and a cash line crediting the net 125.
+    EXPECT_EQ(count("ga.acc", "accno = 'A11070001' AND tpricea = 155 AND tpriceb = 155"), 1);
+    EXPECT_EQ(count("ga.acitem", "accno = 'A11070001'"), 5);
+    EXPECT_EQ(count("ga.acitem", "itemno = '1101-000' AND line_no = 5 AND priceb = 125 AND pricea = 0"), 1);
+
+    // An edit replaces the posted voucher; a delete takes it away.
+    ASSERT_TRUE(form.cmdmenu->editClick());
+    ASSERT_TRUE(l->go(1));
+    ASSERT_TRUE(l->setValue("pricea", "10"));
+    msgs.answer(7);
+    ASSERT_TRUE(form.cmdmenu->saveClick()) << msgs.shown().join(" | ").toStdString();
+    EXPECT_EQ(count("ga.acitem", "itemno = '1101-000' AND priceb = 35"), 1);
+    EXPECT_EQ(count("ga.acitem"), 5);
+    auto bad = accounting::firstUnbalanced(store(), {"A11070001"});
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(*bad, "");
+    msgs.answer(6);
+    ASSERT_TRUE(form.cmdmenu->delClick()) << msgs.shown().join(" | ").toStdString();
+    EXPECT_EQ(count("ga.cashacc") + count("ga.cacitem") + count("ga.acc") + count("ga.acitem"), 0);
     form.release();
 }
 
