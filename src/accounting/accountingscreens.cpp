@@ -4,6 +4,7 @@
 #include "accounting/cashform.h"
 #include "accounting/journalform.h"
 #include "accounting/ledgerwindows.h"
+#include "framework/picker.h"
 #include "framework/registry.h"
 
 namespace vn::accounting {
@@ -14,6 +15,15 @@ void registerScreens(framework::ScreenRegistry& registry)
                  framework::MenuPosition{12, 1}, framework::Modality::Modal);
     registry.add(QStringLiteral("cashacc"), [](framework::FormEnv& env) { return std::make_unique<CashVoucherForm>(env); },
                  framework::MenuPosition{12, 2}, framework::Modality::Modal);
+    // The account pickers: the whole chart, and its summary accounts only.
+    struct Picker { const char* name; const char* caption; const char* view; };
+    for (const Picker& p : {Picker{"seekitem", "明細科目選擇視窗", "items_sv"}, Picker{"seekitem1", "總科目選擇視窗", "items1_sv"}})
+        registry.add(QLatin1String(p.name), [p](framework::FormEnv& env) {
+            return std::make_unique<framework::PickerForm>(
+                env, QString::fromUtf8(p.caption), QLatin1String(p.view),
+                QList<framework::PickerColumn>{{QStringLiteral("itemno"), QStringLiteral("科目代號")},
+                                               {QStringLiteral("itemname"), QStringLiteral("科  目  名  稱")}});
+        });
     registry.add(QStringLiteral("setgamark"), [](framework::FormEnv& env) { return std::make_unique<SetGaMark>(env); },
                  framework::MenuPosition{18, 5}, framework::Modality::Modal);
     registry.add(QStringLiteral("trans"), [](framework::FormEnv& env) { return std::make_unique<YearEndWindow>(env); },

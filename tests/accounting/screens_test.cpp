@@ -9,6 +9,8 @@
 #include "accounting/journalform.h"
 #include "accounting/ledgerwindows.h"
 #include "framework/cmdmenu.h"
+#include "framework/picker.h"
+#include "framework/pickforms.h"
 #include "store/cursor.h"
 #include "core/settingpositions.h"
 #include "framework/registry.h"
@@ -84,6 +86,27 @@ TEST_P(LedgerScreens, EachOpensFromItsFunctionAndIsDeniedWithoutRights)
     msgs.clear();
     EXPECT_FALSE(import.importNow());
     EXPECT_EQ(msgs.shown().value(0), "W您沒有使用本功能的權限");
+}
+
+TEST_P(LedgerScreens, AccountPickers)
+{
+    for (const char* no : {"1101-000", "1101-001", "5101-000", "5101-002", "6201-000"})
+        ASSERT_TRUE(store().run("INSERT INTO ga.items (itemno, itemname) VALUES (:n, 'x')", {{"n", no}}));
+    QStringList listed;
+    env->runModal = [&](framework::StdForms& f) {
+        auto& picker = dynamic_cast<framework::PickerForm&>(f);
+        listed.clear();
+        store::Cursor* c = picker.list();
+        for (int r = 0; r < c->rowCount(); ++r)
+            listed.append(c->valueAt(r, c->fieldIndex("itemno")).toString());
+        picker.showgrid()->pick(0);
+    };
+    EXPECT_EQ(registry.openModal(*env, "seekitem", {"5", 5, 20}).toString().trimmed(), "5101-000");
+    EXPECT_EQ(listed, (QStringList{"5101-000", "5101-002", "6201-000"}));
+    EXPECT_EQ(registry.openModal(*env, "seekitem1", {"", 5, 20}).toString().trimmed(), "1101-000");
+    EXPECT_EQ(listed, (QStringList{"1101-000", "5101-000", "6201-000"}));
+    env->runModal = [](framework::StdForms& f) { dynamic_cast<framework::PickerForm&>(f).showgrid()->cancel(); };
+    EXPECT_EQ(registry.openModal(*env, "seekitem", {"", 5, 20}).toString(), "NOSHOW");
 }
 
 TEST_P(LedgerScreens, YearEndWindowConfirmsThenCarriesForward)
