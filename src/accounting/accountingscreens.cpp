@@ -4,6 +4,7 @@
 #include "accounting/cashform.h"
 #include "accounting/journalform.h"
 #include "accounting/ledgerwindows.h"
+#include "accounting/stockvalues.h"
 #include "framework/picker.h"
 #include "framework/registry.h"
 
@@ -24,6 +25,8 @@ void registerScreens(framework::ScreenRegistry& registry)
                 QList<framework::PickerColumn>{{QStringLiteral("itemno"), QStringLiteral("科目代號")},
                                                {QStringLiteral("itemname"), QStringLiteral("科  目  名  稱")}});
         });
+    registry.add(QStringLiteral("totst"), [](framework::FormEnv& env) { return std::make_unique<StockValuesForm>(env); },
+                 framework::MenuPosition{14, 2}, framework::Modality::Modal);
     registry.add(QStringLiteral("setgamark"), [](framework::FormEnv& env) { return std::make_unique<SetGaMark>(env); },
                  framework::MenuPosition{18, 5}, framework::Modality::Modal);
     registry.add(QStringLiteral("trans"), [](framework::FormEnv& env) { return std::make_unique<YearEndWindow>(env); },

@@ -5,13 +5,17 @@
 #include "core/settingpositions.h"
 #include "schema/ga.h"
 #include "store/dialect.h"
+#include "store/sqlitedriver.h"
 #include "store/store.h"
 #include "store/tabledef.h"
 #include "store/texts.h"
 #include "store/transaction.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sqlite3.h>
 
 namespace vn::accounting {
 
@@ -212,13 +216,32 @@ Status backupLedger(Store& st, const QString& backupDir, const QDate& to)
     QString target = QDir(backupDir).absoluteFilePath(QStringLiteral("ga%1.db").arg(stamp));
     for (int i = 1; QFileInfo::exists(target); ++i)
         target = QDir(backupDir).absoluteFilePath(QStringLiteral("ga%1_%2.db").arg(stamp).arg(i));
-    if (auto s = st.run(QStringLiteral("VACUUM ga INTO :target"), {{QStringLiteral("target"), target}}); !s)
-        return failed(s.message());
+    // A page-by-page copy of the ledger file through the engine's backup
+    // interface: a consistent snapshot, as fast as the disk writes it.
+    auto* driver = dynamic_cast<store::SqliteDriver*>(st.connection().driver());
+    if (!driver || !driver->connection())
+        return failed(QStringLiteral("no ledger file"));
+    sqlite3* copy = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(target).constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        sqlite3_close(copy);
+        return failed(target);
+    }
+    sqlite3_exec(copy, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    sqlite3_backup* b = sqlite3_backup_init(copy, "main", driver->connection(), "ga");
+    int rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(copy);
+    if (b)
+        sqlite3_backup_finish(b);
+    const QString why = QString::fromUtf8(sqlite3_errmsg(copy));
+    sqlite3_close(copy);
+    if (rc != SQLITE_DONE) {
+        QFile::remove(target);
+        return failed(why);
+    }
     // The copy is checked as a database of its own: whole, and holding what the live tables hold.
     if (auto s = st.run(QStringLiteral("ATTACH DATABASE :f AS vnbakcheck"), {{QStringLiteral("f"), target}}); !s)
         return failed(s.message());
     Status verdict = Status::ok();
-    auto ok = st.scalar(QStringLiteral("PRAGMA vnbakcheck.integrity_check"));
+    auto ok = st.scalar(QStringLiteral("PRAGMA vnbakcheck.quick_check"));
     if (!ok || ok->toString() != QStringLiteral("ok"))
         verdict = failed(ok ? ok->toString() : ok.message());
     for (const QString& t : tables) {

@@ -8,6 +8,8 @@
 #include "accounting/cashform.h"
 #include "accounting/journalform.h"
 #include "accounting/ledgerwindows.h"
+#include "accounting/stockvalues.h"
+#include "framework/cmdmenu2.h"
 #include "framework/cmdmenu.h"
 #include "framework/picker.h"
 #include "framework/pickforms.h"
@@ -57,7 +59,7 @@ protected:
 TEST_P(LedgerScreens, EachOpensFromItsFunctionAndIsDeniedWithoutRights)
 {
     struct Case { const char* name; int pad, bar; };
-    const Case cases[] = {{"acc", 12, 1}, {"cashacc", 12, 2}, {"setgamark", 18, 5}, {"trans", 15, 1}};
+    const Case cases[] = {{"acc", 12, 1}, {"cashacc", 12, 2}, {"totst", 14, 2}, {"setgamark", 18, 5}, {"trans", 15, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto* e = registry.entry(QLatin1String(c.name));
@@ -86,6 +88,30 @@ TEST_P(LedgerScreens, EachOpensFromItsFunctionAndIsDeniedWithoutRights)
     msgs.clear();
     EXPECT_FALSE(import.importNow());
     EXPECT_EQ(msgs.shown().value(0), "W您沒有使用本功能的權限");
+}
+
+TEST_P(LedgerScreens, StockValuesKeepOneRowPerDate)
+{
+    accounting::StockValuesForm form(*env);
+    ASSERT_TRUE(form.start({14, 2}));
+    ASSERT_TRUE(form.cmdmenu->editClick());
+    store::Cursor* v = form.values();
+    auto add = [&](QDate d, const char* value) {
+        ASSERT_TRUE(v->appendBlank());
+        ASSERT_TRUE(v->setValues({{"datadate", d}, {"stvalue", value}}));
+    };
+    add(QDate(2011, 12, 31), "500");
+    add(QDate(2010, 12, 31), "300");
+    add(QDate(2011, 12, 31), "9");
+    add(QDate(), "1");                     // a blank date is dropped by the save
+    EXPECT_FALSE(form.cmdmenu->saveClick());
+    EXPECT_EQ(msgs.shown().last(), "W此日期已建立存貨: " + g.dateText(QDate(2011, 12, 31)));
+    EXPECT_EQ(count("ga.totst"), 0);
+    ASSERT_TRUE(v->go(3));
+    ASSERT_TRUE(v->setValue("datadate", QDate(2011, 6, 30)));
+    ASSERT_TRUE(form.cmdmenu->saveClick()) << msgs.shown().join(" | ").toStdString();
+    EXPECT_EQ(count("ga.totst"), 3);
+    EXPECT_EQ(count("ga.totst", "datadate = '2011-12-31' AND stvalue = 500"), 1);
 }
 
 TEST_P(LedgerScreens, AccountPickers)
