@@ -2,6 +2,7 @@
 
 #include "accounting/accountingsettings.h"
 #include "accounting/cashform.h"
+#include "accounting/chartform.h"
 #include "accounting/journalform.h"
 #include "accounting/ledgerwindows.h"
 #include "accounting/stockvalues.h"
@@ -25,6 +26,8 @@ void registerScreens(framework::ScreenRegistry& registry)
                 QList<framework::PickerColumn>{{QStringLiteral("itemno"), QStringLiteral("科目代號")},
                                                {QStringLiteral("itemname"), QStringLiteral("科  目  名  稱")}});
         });
+    registry.add(QStringLiteral("items"), [](framework::FormEnv& env) { return std::make_unique<ChartForm>(env); },
+                 framework::MenuPosition{14, 1}, framework::Modality::Modal);
     registry.add(QStringLiteral("totst"), [](framework::FormEnv& env) { return std::make_unique<StockValuesForm>(env); },
                  framework::MenuPosition{14, 2}, framework::Modality::Modal);
     registry.add(QStringLiteral("setgamark"), [](framework::FormEnv& env) { return std::make_unique<SetGaMark>(env); },

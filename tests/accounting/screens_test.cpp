@@ -6,6 +6,7 @@
 
 #include "accounting/accountingscreens.h"
 #include "accounting/cashform.h"
+#include "accounting/chartform.h"
 #include "accounting/journalform.h"
 #include "accounting/ledgerwindows.h"
 #include "accounting/stockvalues.h"
@@ -23,6 +24,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 
 using namespace vn;
 
@@ -59,7 +62,7 @@ protected:
 TEST_P(LedgerScreens, EachOpensFromItsFunctionAndIsDeniedWithoutRights)
 {
     struct Case { const char* name; int pad, bar; };
-    const Case cases[] = {{"acc", 12, 1}, {"cashacc", 12, 2}, {"totst", 14, 2}, {"setgamark", 18, 5}, {"trans", 15, 1}};
+    const Case cases[] = {{"acc", 12, 1}, {"cashacc", 12, 2}, {"items", 14, 1}, {"totst", 14, 2}, {"setgamark", 18, 5}, {"trans", 15, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto* e = registry.entry(QLatin1String(c.name));
@@ -112,6 +115,40 @@ TEST_P(LedgerScreens, StockValuesKeepOneRowPerDate)
     ASSERT_TRUE(form.cmdmenu->saveClick()) << msgs.shown().join(" | ").toStdString();
     EXPECT_EQ(count("ga.totst"), 3);
     EXPECT_EQ(count("ga.totst", "datadate = '2011-12-31' AND stvalue = 500"), 1);
+}
+
+TEST_P(LedgerScreens, ChartFormEditsARange)
+{
+    ASSERT_TRUE(schema::seedga(store()));
+    accounting::ChartForm form(*env);
+    ASSERT_TRUE(form.start({14, 1}));
+    EXPECT_EQ(form.rows().size(), int(schema::gaStarterChart().size()));
+    EXPECT_FALSE(form.editRange("", ""));
+    EXPECT_EQ(msgs.shown().last(), "W請選擇欲查詢或修改之科目代號!");
+    ASSERT_TRUE(form.editRange("1101-000", "1102-000"));
+    EXPECT_EQ(form.pcondflag, 3);
+    EXPECT_FALSE(form.addButton->isEnabled());
+    auto rows = form.rows();
+    ASSERT_EQ(rows.size(), 2);
+    rows[0].remaina = store::Decimal("100");
+    form.setRows(rows);
+    EXPECT_FALSE(form.save());   // the openings would not balance
+    EXPECT_EQ(msgs.shown().last(), "W期初餘額借貸不平衡,無法存檔,請修正!!");
+    EXPECT_EQ(form.pcondflag, 3);
+    rows[1].remainb = store::Decimal("100");
+    form.setRows(rows);
+    ASSERT_TRUE(form.save()) << msgs.shown().last().toStdString();
+    EXPECT_EQ(count("ga.items", "itemno = '1101-000' AND remaina = 100"), 1);
+    EXPECT_EQ(form.pcondflag, 2);
+    accounting::Account a;
+    a.itemno = "1104-000";
+    a.itemname = "新科目";
+    ASSERT_TRUE(form.addAccount(a));
+    EXPECT_EQ(count("ga.items", "itemno = '1104-000' AND kindno = '11'"), 1);
+    EXPECT_TRUE(form.search("1104"));
+    EXPECT_EQ(form.grid->item(form.grid->currentRow(), 0)->text(), "1104-000");
+    EXPECT_FALSE(form.search("99"));
+    EXPECT_EQ(msgs.shown().last(), "S無此查詢資料");
 }
 
 TEST_P(LedgerScreens, AccountPickers)
