@@ -120,7 +120,8 @@ store::TableDef MakeTable_ACC()
     return voucherHeader("acc", false)
         .tag("accn", {"accno"})
         .tag("accd", {"accdate"})
-        .tag("vx_accdno", {"accdate", "accno"});
+        .tag("vx_accdno", {"accdate", "accno"})
+        .candidateKey("vx_accno", {"accno"});
 }
 
 store::TableDef MakeTable_ACITEM()
@@ -146,7 +147,8 @@ store::TableDef MakeTable_CASHACC()
 {
     return voucherHeader("cashacc", true)
         .tag("cashaccn", {"accno"})
-        .tag("cashaccd", {"accdate"});
+        .tag("cashaccd", {"accdate"})
+        .candidateKey("vx_accno", {"accno"});
 }
 
 store::TableDef MakeTable_CACITEM()

@@ -15,6 +15,7 @@
 //   acitem, hacitem        vx_itemd    account, voucher date (ledgers, trial balance)
 //   acitem, cacitem,
 //   hacitem                vx_accline  voucher number, line number (a voucher's lines)
+//   acc, cashacc           vx_accno    voucher number, unique: one voucher per number
 
 #include "store/buildprogram.h"
 #include "store/databasedef.h"

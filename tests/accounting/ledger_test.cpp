@@ -284,17 +284,15 @@ TEST_P(Posting, RefusesWithNothingWritten)
 
 TEST_P(Posting, TheProofSeesWhatIsStored)
 {
-    // A second header under a number already stored fails the proof after
-    // the write, and the caller's transaction takes everything back.
+    // Lines without a balance fail the proof after the write.
     ASSERT_TRUE(post({voucher("A11070001", {line("6110-000", "5", "0"), line("1101-000", "0", "5")})}));
     ASSERT_TRUE(store().run("INSERT INTO ga.acitem (accno, pricea) VALUES ('A11070002', 3)"));
     auto bad = accounting::firstUnbalanced(store(), {"A11070001", "A11070002"});
     ASSERT_TRUE(bad);
     EXPECT_EQ(*bad, "A11070002");
-    storeHeader("A11070001");
-    bad = accounting::firstUnbalanced(store(), {"A11070001"});
-    ASSERT_TRUE(bad);
-    EXPECT_EQ(*bad, "A11070001");
+    // A second header under a stored number is refused by the store itself.
+    EXPECT_FALSE(store().run("INSERT INTO ga.acc (accno) VALUES ('A11070001')"));
+    EXPECT_FALSE(store().run("INSERT INTO ga.cashacc (accno) VALUES ('C1'), ('C1')"));
     // Many numbers are proved in slices.
     QStringList many;
     for (int i = 0; i < 1000; ++i)

@@ -99,7 +99,11 @@ TEST_P(Import, BadSourcesAreRefusedWithNothingChanged)
          "S匯入來源的傳票 A11070002 借貸金額不平衡"},
         {"line without header", [](store::Store& s) { ASSERT_TRUE(s.run("DELETE FROM ga.acc WHERE accno = 'A11070001'")); },
          "S匯入來源的傳票明細 A11070001 沒有表頭"},
-        {"repeated number", [](store::Store& s) { ASSERT_TRUE(s.run("INSERT INTO ga.acc (accno) VALUES ('A11070001')")); },
+        {"repeated number", [](store::Store& s) {
+             // An older file without the unique index may hold a number twice.
+             ASSERT_TRUE(s.run("DROP INDEX ga.acc_vx_accno"));
+             ASSERT_TRUE(s.run("INSERT INTO ga.acc (accno) VALUES ('A11070001')"));
+         },
          "S匯入來源的傳票號碼重複: A11070001"},
         {"repeated account", [](store::Store& s) { ASSERT_TRUE(s.run("INSERT INTO ga.items (itemno) VALUES ('6201-000')")); },
          "S匯入來源的科目代號重複: 6201-000"},

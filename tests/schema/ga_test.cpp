@@ -146,10 +146,10 @@ TEST_P(GaTest, TagsInTheirOrderAndOurOwnIndexes)
                      {"vx_itemd", {"itemno", "accdate"}}, {"vx_accline", {"accno", "line_no"}}}},
         {"hitems", {{"hitemsn", {"itemno"}}}},
         {"htotst", {{"htotstd", {"datadate"}}}},
-        {"cashacc", {{"cashaccn", {"accno"}}, {"cashaccd", {"accdate"}}}},
+        {"cashacc", {{"cashaccn", {"accno"}}, {"cashaccd", {"accdate"}}, {"vx_accno", {"accno"}}}},
         {"cacitem", {{"cacitemn", {"accno"}}, {"cacitemd", {"accdate"}}, {"cacitemdb", {"dbtno"}},
                      {"vx_accline", {"accno", "line_no"}}}},
-        {"acc", {{"accn", {"accno"}}, {"accd", {"accdate"}}, {"vx_accdno", {"accdate", "accno"}}}},
+        {"acc", {{"accn", {"accno"}}, {"accd", {"accdate"}}, {"vx_accdno", {"accdate", "accno"}}, {"vx_accno", {"accno"}}}},
         {"dept", {{"deptn", {"deptno"}}}},
         {"case", {{"casen", {"caseno"}}}},
     };
@@ -158,14 +158,17 @@ TEST_P(GaTest, TagsInTheirOrderAndOurOwnIndexes)
         Tags tags;
         for (const auto& tag : t.tags) {
             tags.append({tag.name, tag.expressions});
-            EXPECT_FALSE(tag.unique) << tag.name.toStdString();
+            // One voucher per number, journal and cash alike; nothing else is a unique key.
+            EXPECT_EQ(tag.unique, tag.name == "vx_accno") << tag.name.toStdString();
         }
         EXPECT_EQ(tags, expected.value(t.name)) << t.name.toStdString();
     }
-    // Nothing in the ledger is a unique key: the forms keep numbers unique.
     add("ga.acc", {{"accno", "A11301001"}});
-    add("ga.acc", {{"accno", "A11301001"}});
-    EXPECT_EQ(count("ga.acc"), 2);
+    EXPECT_FALSE(store().run("INSERT INTO ga.acc (accno) VALUES ('A11301001')"));
+    add("ga.hacc", {{"accno", "A11301001"}});
+    add("ga.hacc", {{"accno", "A11301001"}});
+    EXPECT_EQ(count("ga.acc"), 1);
+    EXPECT_EQ(count("ga.hacc"), 2);
 }
 
 TEST_P(GaTest, ViewsCarryTheirTablesFieldsKeysAndMarks)
