@@ -30,6 +30,16 @@ void registerScreens(framework::ScreenRegistry& registry)
                  framework::MenuPosition{14, 1}, framework::Modality::Modal);
     registry.add(QStringLiteral("totst"), [](framework::FormEnv& env) { return std::make_unique<StockValuesForm>(env); },
                  framework::MenuPosition{14, 2}, framework::Modality::Modal);
+    // The voucher pickers: journal and cash vouchers from a start number.
+    for (const Picker& p : {Picker{"seekacc", "傳票選擇視窗", "acc_sv"}, Picker{"seekcashacc", "傳票選擇視窗", "cashacc_sv"}})
+        registry.add(QLatin1String(p.name), [p](framework::FormEnv& env) {
+            return std::make_unique<framework::PickerForm>(
+                env, QString::fromUtf8(p.caption), QLatin1String(p.view),
+                QList<framework::PickerColumn>{{QStringLiteral("accno"), QStringLiteral("傳票編號")},
+                                               {QStringLiteral("accdate"), QStringLiteral("傳票日期")},
+                                               {QStringLiteral("memo"), QStringLiteral("主       要       摘       要")},
+                                               {QStringLiteral("tpricea"), QStringLiteral("傳票總金額")}});
+        });
     registry.add(QStringLiteral("setgamark"), [](framework::FormEnv& env) { return std::make_unique<SetGaMark>(env); },
                  framework::MenuPosition{18, 5}, framework::Modality::Modal);
     registry.add(QStringLiteral("trans"), [](framework::FormEnv& env) { return std::make_unique<YearEndWindow>(env); },

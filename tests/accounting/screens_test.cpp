@@ -170,6 +170,11 @@ TEST_P(LedgerScreens, AccountPickers)
     EXPECT_EQ(listed, (QStringList{"1101-000", "5101-000", "6201-000"}));
     env->runModal = [](framework::StdForms& f) { dynamic_cast<framework::PickerForm&>(f).showgrid()->cancel(); };
     EXPECT_EQ(registry.openModal(*env, "seekitem", {"", 5, 20}).toString(), "NOSHOW");
+    // The voucher pickers list from their start number.
+    ASSERT_TRUE(store().run("INSERT INTO ga.acc (accno, accdate) VALUES ('A1', '2011-07-05'), ('B1', '2011-07-05')"));
+    env->runModal = [](framework::StdForms& f) { dynamic_cast<framework::PickerForm&>(f).showgrid()->pick(0); };
+    EXPECT_EQ(registry.openModal(*env, "seekacc", {"B", 3, 5}).toString().trimmed(), "B1");
+    EXPECT_TRUE(registry.contains("seekcashacc"));
 }
 
 TEST_P(LedgerScreens, YearEndWindowConfirmsThenCarriesForward)
