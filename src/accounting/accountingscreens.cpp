@@ -5,6 +5,7 @@
 #include "accounting/chartform.h"
 #include "accounting/journalform.h"
 #include "accounting/ledgerwindows.h"
+#include "accounting/phraseform.h"
 #include "accounting/stockvalues.h"
 #include "framework/picker.h"
 #include "framework/registry.h"
@@ -40,6 +41,8 @@ void registerScreens(framework::ScreenRegistry& registry)
                                                {QStringLiteral("memo"), QStringLiteral("主       要       摘       要")},
                                                {QStringLiteral("tpricea"), QStringLiteral("傳票總金額")}});
         });
+    registry.add(QStringLiteral("phrase"), [](framework::FormEnv& env) { return std::make_unique<PhraseForm>(env); },
+                 framework::MenuPosition{18, 2}, framework::Modality::Modal);
     registry.add(QStringLiteral("setgamark"), [](framework::FormEnv& env) { return std::make_unique<SetGaMark>(env); },
                  framework::MenuPosition{18, 5}, framework::Modality::Modal);
     registry.add(QStringLiteral("trans"), [](framework::FormEnv& env) { return std::make_unique<YearEndWindow>(env); },

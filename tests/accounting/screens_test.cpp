@@ -9,6 +9,10 @@
 #include "accounting/chartform.h"
 #include "accounting/journalform.h"
 #include "accounting/ledgerwindows.h"
+#include "accounting/phraseform.h"
+#include "schema/st.h"
+#include "store/catalog.h"
+#include "../core/fixturetables.h"
 #include "accounting/stockvalues.h"
 #include "framework/cmdmenu2.h"
 #include "framework/cmdmenu.h"
@@ -42,6 +46,8 @@ protected:
         env = std::make_unique<framework::FormEnv>(g, store(), desktop);
         env->registry = &registry;
         accounting::registerScreens(registry);
+        test::createFixtureTable(store(), schema::MakeTable_PHRASE());
+        store().catalog().addView(schema::MakeView_PHRASE_V());
     }
     void post(const char* no, QDate d, const char* item, const char* amount)
     {
@@ -62,7 +68,7 @@ protected:
 TEST_P(LedgerScreens, EachOpensFromItsFunctionAndIsDeniedWithoutRights)
 {
     struct Case { const char* name; int pad, bar; };
-    const Case cases[] = {{"acc", 12, 1}, {"cashacc", 12, 2}, {"items", 14, 1}, {"totst", 14, 2}, {"setgamark", 18, 5}, {"trans", 15, 1}};
+    const Case cases[] = {{"acc", 12, 1}, {"cashacc", 12, 2}, {"items", 14, 1}, {"totst", 14, 2}, {"phrase", 18, 2}, {"setgamark", 18, 5}, {"trans", 15, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto* e = registry.entry(QLatin1String(c.name));
@@ -149,6 +155,26 @@ TEST_P(LedgerScreens, ChartFormEditsARange)
     EXPECT_EQ(form.grid->item(form.grid->currentRow(), 0)->text(), "1104-000");
     EXPECT_FALSE(form.search("99"));
     EXPECT_EQ(msgs.shown().last(), "S無此查詢資料");
+}
+
+TEST_P(LedgerScreens, PhrasesAreNumberedAndKeptUnique)
+{
+    accounting::PhraseForm form(*env);
+    ASSERT_TRUE(form.start({18, 2}));
+    ASSERT_TRUE(form.cmdmenu->editClick());
+    store::Cursor* p = form.phrases();
+    for (const char* text : {"房租", "水電", "房租", ""}) {
+        ASSERT_TRUE(p->appendBlank());
+        ASSERT_TRUE(p->setValue("phrasename", QString::fromUtf8(text)));
+    }
+    form.numberRow(3);
+    EXPECT_EQ(p->valueAt(3, p->fieldIndex("phraseno")).toString(), "00004");
+    EXPECT_FALSE(form.cmdmenu->saveClick());
+    EXPECT_EQ(msgs.shown().last(), "S片語內容重複: 房租");
+    ASSERT_TRUE(p->go(3));
+    ASSERT_TRUE(p->setValue("phrasename", "郵資"));
+    ASSERT_TRUE(form.cmdmenu->saveClick()) << msgs.shown().join(" | ").toStdString();
+    EXPECT_EQ(count("st.phrase"), 3);   // the blank row is dropped
 }
 
 TEST_P(LedgerScreens, AccountPickers)
