@@ -320,7 +320,6 @@ Result<QStringList> takeVoucherNumbers(Store& st, const VoucherNumbering& number
         if (!perPeriod.contains(key))
             keys.append(key);
         ++perPeriod[key];
-        Q_UNUSED(key);
     }
     return takeUnderLock(st, [&]() -> Result<QStringList> {
         QHash<QString, QStringList> taken;
@@ -392,6 +391,7 @@ Status chkline(store::Cursor& cursor, const QString& lineField)
 
 int amountDecimals(const core::Globals& g)
 {
+    // The setting allows four decimals; the amount fields hold two.
     bool ok = false;
     const int d = g.getNmark(QStringLiteral("3"), core::m3_242_acamtdec, 1).toInt(&ok);
     return ok ? std::clamp(d, 0, kAmountDecimals) : kAmountDecimals;

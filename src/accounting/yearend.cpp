@@ -87,11 +87,7 @@ Status setNet(Store& st, const QString& netSql, const QString& where, const QVar
                   params);
 }
 
-QString amountParam(const Store& st, const Decimal& d)
-{
-    Q_UNUSED(st);
-    return d.rounded(2).toString();
-}
+QString amountParam(const Decimal& d) { return d.rounded(2).toString(); }
 
 } // namespace
 
@@ -347,7 +343,7 @@ Status runYearEnd(core::Globals& g, Store& st, const YearEndOptions& o, const Ye
     const QString net = QStringLiteral("remaina - remainb + %1 + CASE WHEN itemno = :cp THEN CAST(:r AS NUMERIC) ELSE 0 END").arg(moved);
     if (auto s = setNet(st, net,
                         QStringLiteral("itemno < '4' AND (itemno = :cp OR EXISTS (SELECT 1 FROM ga.acitem l WHERE l.itemno = ga.items.itemno AND l.accdate <= :t))"),
-                        {{QStringLiteral("t"), to}, {QStringLiteral("cp"), o.currentProfit}, {QStringLiteral("r"), amountParam(st, result)}});
+                        {{QStringLiteral("t"), to}, {QStringLiteral("cp"), o.currentProfit}, {QStringLiteral("r"), amountParam(result)}});
         !s)
         return s;
 
@@ -364,7 +360,7 @@ Status runYearEnd(core::Globals& g, Store& st, const YearEndOptions& o, const Ye
         return s;
     if (o.periodic)
         if (auto s = setNet(st, QStringLiteral("CAST(:v AS NUMERIC)"), QStringLiteral("itemno = :sa"),
-                            {{QStringLiteral("v"), amountParam(st, plan.closingStock)}, {QStringLiteral("sa"), o.stockAccount}});
+                            {{QStringLiteral("v"), amountParam(plan.closingStock)}, {QStringLiteral("sa"), o.stockAccount}});
             !s)
             return s;
 
@@ -388,7 +384,7 @@ Status runYearEnd(core::Globals& g, Store& st, const YearEndOptions& o, const Ye
         if (auto s = st.run(QStringLiteral("DELETE FROM ga.totst WHERE datadate <= :t"), pt); !s)
             return s;
         if (auto s = st.run(QStringLiteral("INSERT INTO ga.totst (datadate, stvalue) VALUES (:t, CAST(:v AS NUMERIC))"),
-                            {{QStringLiteral("t"), to}, {QStringLiteral("v"), amountParam(st, plan.closingStock)}});
+                            {{QStringLiteral("t"), to}, {QStringLiteral("v"), amountParam(plan.closingStock)}});
             !s)
             return s;
     }
