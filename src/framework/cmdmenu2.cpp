@@ -114,6 +114,8 @@ bool CmdMenu2::saveClick()
         why = tx.status();
         if (why)
             why = c->tableupdate(true, true);
+        if (why && inSave)
+            why = inSave(m_form.env().store);
         if (why)
             why = tx.commit();
         if (!why)

@@ -7,9 +7,15 @@
 #include "framework/rightbutton.h"
 #include "store/cursor.h"
 
+#include "store/result.h"
+
 #include <QWidget>
 #include <array>
 #include <functional>
+
+namespace vn::store {
+class Store;
+}
 
 namespace vn::framework {
 
@@ -36,6 +42,9 @@ public:
     bool pviewdbf = true;
 
     std::function<bool()> beforeSave;    // false refuses the save (the screen's own message)
+    // Inside the save's transaction, after every row is written: a failure
+    // rolls the whole save back and is shown under the save's message.
+    std::function<store::Status(store::Store&)> inSave;
     std::function<void()> seekprg;
     std::function<void()> printprg;
     std::function<bool(const QString& name)> openAdjust;

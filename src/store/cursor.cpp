@@ -914,6 +914,18 @@ QVariant Cursor::valueAt(int row, int column) const
     return r ? current(*r).value(column) : QVariant();
 }
 
+QVariant Cursor::oldValueAt(int row, int column) const
+{
+    if (column < 0 || column >= m_view.fields.size())
+        return {};
+    const Row* r = rowAt(row);
+    if (!r)
+        return {};
+    if (r->state == RowState::Appended)
+        return m_view.fields[column].type.emptyValue();
+    return r->orig.value(column);
+}
+
 QVariant Cursor::oldValue(const QString& field) const
 {
     const int column = m_view.fieldIndex(field);

@@ -107,6 +107,9 @@ public:
     RowState state(int row) const;                      // row from 0
     int fieldIndex(const QString& field) const { return m_view.fieldIndex(field); }
     QVariant valueAt(int row, int column) const;
+    // As fetched (a row's stored value before its unwritten change; empty
+    // for an appended row).
+    QVariant oldValueAt(int row, int column) const;
     Status setValueAt(int row, int column, const QVariant& value);
 
     Status appendBlank();

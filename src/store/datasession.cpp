@@ -108,6 +108,8 @@ QVariant DataSession::parameter(const QString& name) const
     const QString n = name.toLower();
     if (n == u"pkeyvalue")
         return pkeyvalue.isValid() ? pkeyvalue : QVariant(QString());
+    if (auto it = values.constFind(n); it != values.constEnd())
+        return *it;
     const int dot = n.indexOf(u'.');
     if (dot > 0) {
         const Cursor* c = cursor(n.left(dot));

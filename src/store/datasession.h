@@ -30,6 +30,9 @@ public:
 
     // The form set's start key for lookup lists.
     QVariant pkeyvalue;
+    // Further values a form's own query binds by name (`:name`): the
+    // criteria of a query window, never part of the SQL text.
+    QVariantMap values;
 
     // Opens a view from the catalog under `alias` (the view's name when
     // empty) and, unless `noData`, runs its query. The new cursor is selected.

@@ -90,6 +90,17 @@ public:
         return {QStringLiteral("PRAGMA %1.user_version = 0").arg(quoted(db))};
     }
 
+    // instr and substr count characters; the explicit collation keeps the
+    // comparison exact whatever the column's own collation.
+    QString containsSql(const QString& e, const QString& p) const override
+    {
+        return QStringLiteral("instr(%1, %2) > 0").arg(e, p);
+    }
+    QString beginsWithSql(const QString& e, const QString& p) const override
+    {
+        return QStringLiteral("substr(%1, 1, length(%2)) = %2 COLLATE BINARY").arg(e, p);
+    }
+
     QStringList createTable(const TableDef& t, bool temporary) const override
     {
         QStringList cols{rowIdentityDdl()};
@@ -161,6 +172,16 @@ public:
         // The wait ends like SQLite's busy wait, so the caller can tell the user.
         return {QStringLiteral("SET LOCAL lock_timeout = %1").arg(std::max(1, timeoutMs)),
                 QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table)};
+    }
+
+    // The bound text is cast so that the overloaded functions know its type.
+    QString containsSql(const QString& e, const QString& p) const override
+    {
+        return QStringLiteral("strpos(%1, CAST(%2 AS text)) > 0").arg(e, p);
+    }
+    QString beginsWithSql(const QString& e, const QString& p) const override
+    {
+        return QStringLiteral("substr(%1, 1, length(CAST(%2 AS text))) = CAST(%2 AS text) COLLATE \"C\"").arg(e, p);
     }
 
     QStringList lockDatabaseSql(const QString& db, int timeoutMs) const override

@@ -48,6 +48,13 @@ public:
     // giving up after `timeoutMs` like a busy wait does.
     virtual QStringList lockDatabaseSql(const QString& db, int timeoutMs = 10000) const = 0;
 
+    // Text criteria of the query windows: the text of `expression` holds the
+    // text bound to `param` (a ":name" placeholder) somewhere, or at its
+    // start. Letters compare case by case, and %, _ and quotes in the bound
+    // text are plain characters, on both engines.
+    virtual QString containsSql(const QString& expression, const QString& param) const = 0;
+    virtual QString beginsWithSql(const QString& expression, const QString& param) const = 0;
+
     // Value conversion between a field's C++ value and the bound parameter.
     virtual QVariant toSql(const FieldDef& field, const QVariant& value) const;
     virtual QVariant fromSql(const FieldDef& field, const QVariant& raw) const;

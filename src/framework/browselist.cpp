@@ -1,0 +1,411 @@
+#include "framework/browselist.h"
+
+#include "core/settingpositions.h"
+#include "framework/fielddisplay.h"
+#include "framework/registry.h"
+#include "store/dialect.h"
+#include "store/viewquery.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace vn::framework {
+
+namespace {
+
+const QString kAlias = QStringLiteral("browse");
+
+const QColor kChosenHeader(236, 236, 255);
+const QColor kChosenCells(128, 255, 128);
+const QColor kSortableHeader(236, 233, 216);
+const QColor kSortableCells(255, 255, 255);
+
+// Captions and colours of the list's columns over the browse set.
+class BrowseModel : public QIdentityProxyModel {
+public:
+    explicit BrowseModel(const BrowseList& list) : QIdentityProxyModel(const_cast<BrowseList*>(&list)), m_list(list) {}
+    // The list's column of a field of the set, -1 for a field it does not show.
+    void setColumns(QHash<int, int> columnOfField) { m_columnOf = std::move(columnOfField); }
+
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal && m_columnOf.contains(section)) {
+            const int c = m_columnOf.value(section);
+            if (role == Qt::DisplayRole)
+                return m_list.spec().columns.value(c).caption;
+            if (role == Qt::BackgroundRole && m_list.headerColor(c).isValid())
+                return m_list.headerColor(c);
+        }
+        return QIdentityProxyModel::headerData(section, o, role);
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::BackgroundRole && m_columnOf.contains(index.column())) {
+            const QColor c = m_list.cellColor(m_columnOf.value(index.column()));
+            if (c.isValid())
+                return c;
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return QIdentityProxyModel::flags(index) & ~Qt::ItemIsEditable;
+    }
+
+private:
+    const BrowseList& m_list;
+    QHash<int, int> m_columnOf;
+};
+
+} // namespace
+
+BrowseList::BrowseList(FormEnv& env, BrowseListSpec spec, store::ViewDef set)
+    : BrowseList(env, std::move(spec), nullptr)
+{
+    m_ownCall = std::make_unique<BrowseCall>(BrowseCall{std::move(set), QString()});
+    m_call = m_ownCall.get();
+    pfuture1 = m_call->set.name;
+}
+
+BrowseList::BrowseList(FormEnv& env, BrowseListSpec spec, BrowseCall* call)
+    : StdForms(env), m_spec(std::move(spec)), m_call(call)
+{
+    setWindowTitle(m_spec.title);
+    // Only the pick and cancel gestures leave the window.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    pxytype = 5;
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    auto* picture = new QLabel(this);
+    picture->setPixmap(QPixmap(env.picturesDir() + QStringLiteral("/vnlook.gif")));
+    top->addWidget(picture);
+    top->addWidget(new QLabel(QStringLiteral("排序欄位"), this));
+    m_sortBox = new QComboBox(this);
+    m_sortBox->setObjectName(QStringLiteral("combo1"));
+    m_sortBox->setEditable(true);
+    for (const BrowseSort& s : m_spec.sorts)
+        m_sortBox->addItem(s.label);
+    top->addWidget(m_sortBox);
+    top->addWidget(new QLabel(m_spec.quickFindLabel, this));
+    m_find = new QLineEdit(this);
+    m_find->setObjectName(QStringLiteral("text1"));
+    top->addWidget(m_find);
+    top->addStretch();
+    layout->addLayout(top);
+
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("grid1"));
+    m_grid->setSelectionMode(QAbstractItemView::NoSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->setDefaultSectionSize(25);
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->setItemDelegate(new FieldDelegate(m_grid));
+    m_grid->setModel(new BrowseModel(*this));
+    m_grid->installEventFilter(this);
+    layout->addWidget(m_grid, 1);
+
+    auto* buttons = new QHBoxLayout;
+    m_ok = new QPushButton(this);
+    m_ok->setObjectName(QStringLiteral("command1"));
+    m_ok->setIcon(QIcon(env.picturesDir() + QStringLiteral("/vnsure.bmp")));
+    m_cancel = new QPushButton(this);
+    m_cancel->setObjectName(QStringLiteral("command2"));
+    m_cancel->setIcon(QIcon(env.picturesDir() + QStringLiteral("/vnquit.bmp")));
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    layout->addLayout(buttons);
+    resize(760, 460);
+
+    connect(m_ok, &QPushButton::clicked, this, &BrowseList::pick);
+    connect(m_cancel, &QPushButton::clicked, this, &BrowseList::cancel);
+    connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        for (int c = 0; c < m_spec.columns.size() && list(); ++c)
+            if (list()->fieldIndex(m_spec.columns[c].field) == i.column())
+                pickRow(i.row(), c);
+    });
+    // A row the user moves to in the grid is the current one.
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
+        if (i.isValid() && list() && i.row() != currentRow())
+            showFailure(list()->go(i.row() + 1));
+    });
+    connect(m_sortBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0 && isStarted())
+            showFailure(setSort(index));
+    });
+    connect(m_sortBox->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (isStarted())
+            showFailure(setSortText(m_sortBox->currentText()));
+    });
+    connect(m_find, &QLineEdit::editingFinished, this, [this] {
+        if (auto r = quickFind(m_find->text()); !r)
+            showFailure(r.status());
+    });
+    // Opened from a browse button: all rights, edit mode.
+    pcondflag = 3;
+    pfuture1 = m_call ? m_call->set.name : QString();
+}
+
+store::Cursor* BrowseList::list() const { return session().cursor(kAlias); }
+
+store::ViewDef BrowseList::sortable(const store::ViewDef& set)
+{
+    store::ViewDef out = set;
+    const QString alias = store::Dialect::quoted(set.baseAlias());
+    QStringList cols{alias + QStringLiteral("._rid AS _rid")};
+    for (const store::ViewField& f : set.fields)
+        cols.append(store::ViewQuery::fieldExpression(set, f) + QStringLiteral(" AS ") + store::Dialect::quoted(f.name));
+    const QString from = set.from.isEmpty() ? store::ViewQuery::baseTableSql(set) : set.from;
+    out.from = QStringLiteral("(SELECT %1 FROM %2%3) %4")
+                   .arg(cols.join(QStringLiteral(", ")), from,
+                        set.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + set.where, alias);
+    out.where.clear();
+    out.orderBy.clear();
+    out.props.sendUpdates = false;
+    for (store::ViewField& f : out.fields) {
+        f.expression.clear();
+        f.updatable = false;
+        f.keyField = false;
+        f.updateName.clear();
+    }
+    return out;
+}
+
+QString BrowseList::dateSortSql(const core::Globals& g, const QString& e)
+{
+    // Dates are stored as yyyy-mm-dd text.
+    const QString type = g.getmark(core::m31_datetype, 1);
+    const QString y = QStringLiteral("substr(%1, 1, 4)").arg(e);
+    const QString m = QStringLiteral("substr(%1, 6, 2)").arg(e);
+    const QString d = QStringLiteral("substr(%1, 9, 2)").arg(e);
+    QString text;
+    if (type == u"1")
+        text = m + QStringLiteral(" || '/' || ") + d + QStringLiteral(" || '/' || ") + y;
+    else if (type == u"3")
+        text = d + QStringLiteral(" || '/' || ") + m + QStringLiteral(" || '/' || ") + y;
+    else
+        return e;
+    return QStringLiteral("CASE WHEN %1 = '' THEN '' ELSE %2 END").arg(e, text);
+}
+
+store::Status BrowseList::openData()
+{
+    if (!m_call)
+        return store::Status::fail(QStringLiteral("browse list %1 opened without a browse set").arg(m_spec.title));
+    m_call->key.clear();
+    return order(m_spec.sorts.isEmpty() ? m_spec.columns.value(0).field : m_spec.sorts.first().field);
+}
+
+store::Status BrowseList::order(const QString& field)
+{
+    store::ViewDef v = m_call->set;
+    v.orderBy = field;
+    session().close(kAlias);
+    auto c = session().openViewDef(v, store::Buffering::None, false, kAlias);
+    if (!c)
+        return c.status();
+    m_orderField = field;
+    auto* model = static_cast<BrowseModel*>(m_grid->model());
+    model->setSourceModel(*c);
+    showColumns();
+    return store::Status::ok();
+}
+
+void BrowseList::showColumns()
+{
+    store::Cursor* c = list();
+    auto* model = static_cast<BrowseModel*>(m_grid->model());
+    QHash<int, int> columnOf;
+    for (int i = 0; i < m_spec.columns.size(); ++i)
+        columnOf.insert(c->fieldIndex(m_spec.columns[i].field), i);
+    model->setColumns(columnOf);
+    for (int col = 0; col < c->columnCount(); ++col)
+        m_grid->setColumnHidden(col, !columnOf.contains(col));
+    for (int i = 0; i < m_spec.columns.size(); ++i) {
+        const int col = c->fieldIndex(m_spec.columns[i].field);
+        if (col >= 0)
+            m_grid->horizontalHeader()->moveSection(m_grid->horizontalHeader()->visualIndex(col), i);
+    }
+    fitColumns(m_grid);
+}
+
+void BrowseList::afterStart(const QVariantList& args)
+{
+    Q_UNUSED(args);
+    m_choice = m_spec.sorts.isEmpty() ? -1 : 0;
+    focusRow(m_choice >= 0 ? m_spec.sorts[0].column : 0);
+}
+
+void BrowseList::focusRow(int column)
+{
+    store::Cursor* c = list();
+    if (!c)
+        return;
+    const int row = currentRow();
+    const int col = c->fieldIndex(m_spec.columns.value(column).field);
+    m_grid->viewport()->update();
+    m_grid->horizontalHeader()->viewport()->update();
+    if (row >= 0 && col >= 0) {
+        m_grid->setCurrentIndex(m_grid->model()->index(row, col));
+        m_grid->scrollTo(m_grid->currentIndex());
+    } else {
+        m_grid->setCurrentIndex({});
+    }
+}
+
+store::Status BrowseList::setSort(int choice)
+{
+    if (choice < 0 || choice >= m_spec.sorts.size())
+        return setSortText(QString());
+    m_sortChanged = true;
+    const BrowseSort& s = m_spec.sorts[choice];
+    if (s.field != m_orderField)
+        if (store::Status st = order(s.field); !st)
+            return st;
+    m_choice = choice;
+    if (store::Status st = list()->first(); !st)
+        return st;
+    focusRow(s.column);
+    return store::Status::ok();
+}
+
+store::Status BrowseList::setSortText(const QString& label)
+{
+    for (int i = 0; i < m_spec.sorts.size(); ++i)
+        if (m_spec.sorts[i].label == label.trimmed())
+            return setSort(i);
+    // No choice of that name: the order stays, no column is marked.
+    m_sortChanged = true;
+    m_choice = -1;
+    store::Status st = list() ? list()->first() : store::Status::ok();
+    m_grid->viewport()->update();
+    m_grid->horizontalHeader()->viewport()->update();
+    return st;
+}
+
+store::Result<bool> BrowseList::quickFind(const QString& text)
+{
+    store::Cursor* c = list();
+    if (!c)
+        return false;
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        if (store::Status s = c->first(); !s)
+            return s;
+    } else {
+        // The first key not less than the text: a key that begins with it,
+        // else the next higher one, else past the last row.
+        auto found = c->requery(m_orderField, t);
+        if (!found)
+            return found.status();
+    }
+    if (m_choice >= 0)
+        focusRow(m_spec.sorts[m_choice].column);
+    else
+        m_grid->viewport()->update();
+    return c->hasCurrent();
+}
+
+int BrowseList::currentRow() const
+{
+    store::Cursor* c = list();
+    return c && c->hasCurrent() ? c->recno() - 1 : -1;
+}
+
+void BrowseList::pick()
+{
+    store::Cursor* c = list();
+    if (m_call) {
+        m_call->key = c && c->hasCurrent() ? c->value(m_spec.columns.value(0).field).toString() : QString();
+        pkeyvalue = m_call->key;
+    }
+    release();
+}
+
+void BrowseList::pickRow(int row, int column)
+{
+    store::Cursor* c = list();
+    if (column > 1 || !c || row < 0)
+        return;
+    if (store::Status s = c->go(row + 1); !s) {
+        showFailure(s);
+        return;
+    }
+    pick();
+}
+
+void BrowseList::cancel()
+{
+    if (m_call)
+        m_call->key.clear();
+    pkeyvalue = QString();
+    release();
+}
+
+QColor BrowseList::headerColor(int column) const
+{
+    if (m_choice >= 0 && m_spec.sorts[m_choice].column == column)
+        return kChosenHeader;
+    if (m_sortChanged)
+        for (const BrowseSort& s : m_spec.sorts)
+            if (s.column == column)
+                return kSortableHeader;
+    return {};
+}
+
+QColor BrowseList::cellColor(int column) const
+{
+    if (m_choice >= 0 && m_spec.sorts[m_choice].column == column)
+        return kChosenCells;
+    if (m_sortChanged)
+        for (const BrowseSort& s : m_spec.sorts)
+            if (s.column == column)
+                return kSortableCells;
+    return {};
+}
+
+bool BrowseList::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_grid && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            // Enter picks in the key column only.
+            const QModelIndex i = m_grid->currentIndex();
+            if (list() && i.isValid() && i.column() == list()->fieldIndex(m_spec.columns.value(0).field))
+                pickRow(i.row(), 0);
+            return true;
+        }
+    }
+    return StdForms::eventFilter(watched, e);
+}
+
+void registerBrowseList(ScreenRegistry& registry, const QString& window, const BrowseListSpec& spec,
+                        std::function<store::ViewDef(FormEnv&)> ownSet)
+{
+    registry.addWithArguments(window, [spec, ownSet](FormEnv& env, const QVariantList& args) -> std::unique_ptr<StdForms> {
+        BrowseCall* call = args.isEmpty() || !args.first().canConvert<BrowseCall*>() ? nullptr : args.first().value<BrowseCall*>();
+        if (!call && ownSet)
+            return std::make_unique<BrowseList>(env, spec, ownSet(env));
+        return std::make_unique<BrowseList>(env, spec, call);
+    });
+}
+
+QString openBrowseList(StdForms& caller, const QString& window, const store::ViewDef& set)
+{
+    ScreenRegistry* registry = caller.env().registry;
+    if (!registry || !registry->contains(window))
+        return {};
+    BrowseCall call{set, QString()};
+    registry->openModal(caller.env(), window, {QVariant::fromValue(&call)});
+    return call.key;
+}
+
+} // namespace vn::framework
