@@ -7,10 +7,27 @@
 #include "accounting/ledgerwindows.h"
 #include "accounting/phraseform.h"
 #include "accounting/stockvalues.h"
+#include "framework/browselist.h"
 #include "framework/picker.h"
+#include "store/viewdef.h"
 #include "framework/registry.h"
 
 namespace vn::accounting {
+
+store::ViewDef cashVoucherBrowseSet()
+{
+    // Dates are stored as ISO text, so sorting by the stored field orders them as dates.
+    return framework::BrowseList::sortable(store::ViewBuilder("ga", "cashacc_brs", "ga.cashacc")
+                                               .field("accno", "C(10)", "cashacc.accno")
+                                               .field("accdate", "D", "cashacc.accdate")
+                                               .field("indate", "D", "cashacc.indate")
+                                               .field("memo", "C(50)", "cashacc.memo")
+                                               .field("pno", "N(5,0)", "cashacc.pno")
+                                               .field("titleno", "C(10)", "cashacc.titleno")
+                                               .field("tpricea", "N(14,2)", "cashacc.tpricea")
+                                               .field("tpriceb", "N(14,2)", "cashacc.tpriceb")
+                                               .build());
+}
 
 void registerScreens(framework::ScreenRegistry& registry)
 {
@@ -43,6 +60,16 @@ void registerScreens(framework::ScreenRegistry& registry)
         });
     registry.add(QStringLiteral("phrase"), [](framework::FormEnv& env) { return std::make_unique<PhraseForm>(env); },
                  framework::MenuPosition{18, 2}, framework::Modality::Modal);
+    framework::registerBrowseList(
+        registry, QStringLiteral("lookcaccbrs"),
+        {QStringLiteral("現金傳票資料瀏覽"),
+         {{QStringLiteral("傳票編號"), QStringLiteral("accno")}, {QStringLiteral("傳票日期"), QStringLiteral("accdate")},
+          {QStringLiteral("登入日期"), QStringLiteral("indate")}, {QStringLiteral("主要摘要"), QStringLiteral("memo")},
+          {QStringLiteral("憑證張數"), QStringLiteral("pno")}, {QStringLiteral("公司代號"), QStringLiteral("titleno")},
+          {QStringLiteral("支出金額"), QStringLiteral("tpricea")}, {QStringLiteral("收入金額"), QStringLiteral("tpriceb")}},
+         {{QStringLiteral("傳票編號"), QStringLiteral("accno"), 0}, {QStringLiteral("傳票日期"), QStringLiteral("accdate"), 1},
+          {QStringLiteral("登入日期"), QStringLiteral("indate"), 2}, {QStringLiteral("主要摘要"), QStringLiteral("memo"), 3}}},
+        [](framework::FormEnv&) { return cashVoucherBrowseSet(); });
     registry.add(QStringLiteral("setgamark"), [](framework::FormEnv& env) { return std::make_unique<SetGaMark>(env); },
                  framework::MenuPosition{18, 5}, framework::Modality::Modal);
     registry.add(QStringLiteral("trans"), [](framework::FormEnv& env) { return std::make_unique<YearEndWindow>(env); },

@@ -15,6 +15,7 @@
 #include "../core/fixturetables.h"
 #include "accounting/stockvalues.h"
 #include "framework/cmdmenu2.h"
+#include "framework/browselist.h"
 #include "framework/cmdmenu.h"
 #include "framework/picker.h"
 #include "framework/pickforms.h"
@@ -175,6 +176,26 @@ TEST_P(LedgerScreens, PhrasesAreNumberedAndKeptUnique)
     ASSERT_TRUE(p->setValue("phrasename", "郵資"));
     ASSERT_TRUE(form.cmdmenu->saveClick()) << msgs.shown().join(" | ").toStdString();
     EXPECT_EQ(count("st.phrase"), 3);   // the blank row is dropped
+}
+
+TEST_P(LedgerScreens, CashVoucherBrowseListSortsDatesAsDates)
+{
+    for (auto [no, d] : {std::pair{"C1", "2011-12-01"}, std::pair{"C2", "2010-02-15"}, std::pair{"C3", "2011-01-20"}})
+        ASSERT_TRUE(store().run("INSERT INTO ga.cashacc (accno, accdate) VALUES (:n, :d)", {{"n", no}, {"d", d}}));
+    framework::StdForms caller(*env, "cashacc");
+    ASSERT_TRUE(caller.start());
+    QStringList order;
+    env->runModal = [&](framework::StdForms& f) {
+        auto& list = static_cast<framework::BrowseList&>(f);
+        ASSERT_TRUE(list.setSort(1));
+        store::Cursor* c = list.list();
+        for (int r = 0; r < c->reccount(); ++r)
+            order.append(c->valueAt(r, c->fieldIndex("accno")).toString());
+        ASSERT_TRUE(list.list()->go(2));
+        list.pick();
+    };
+    EXPECT_EQ(framework::openBrowseList(caller, "lookcaccbrs", accounting::cashVoucherBrowseSet()).trimmed(), "C3");
+    EXPECT_EQ(order, (QStringList{"C2", "C3", "C1"}));
 }
 
 TEST_P(LedgerScreens, AccountPickers)
