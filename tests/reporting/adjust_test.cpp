@@ -74,7 +74,7 @@ struct Adjust : ::testing::Test {
 
 TEST_F(Adjust, TheTableHoldsEveryDialogOnce)
 {
-    EXPECT_EQ(adjustDialogs().size(), 13u + 25u + 23u);
+    EXPECT_EQ(adjustDialogs().size(), 14u + 25u + 23u);
     QSet<QString> names;
     for (const auto& d : adjustDialogs()) {
         EXPECT_FALSE(names.contains(d.name)) << d.name.toStdString();
@@ -83,6 +83,7 @@ TEST_F(Adjust, TheTableHoldsEveryDialogOnce)
         EXPECT_GE(d.defaultItem, 1);
     }
     EXPECT_NE(findAdjustDialog(QStringLiteral("Scr_PDAYOS")), nullptr);
+    EXPECT_NE(findAdjustDialog(QStringLiteral("scr_cashacc")), nullptr);
     EXPECT_EQ(findAdjustDialog(QStringLiteral("scr_nothing")), nullptr);
 }
 
