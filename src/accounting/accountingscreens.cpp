@@ -1,12 +1,81 @@
 #include "accounting/accountingscreens.h"
 
+#include "accounting/accountingsettings.h"
+#include "accounting/cashform.h"
+#include "accounting/chartform.h"
+#include "accounting/journalform.h"
+#include "accounting/ledgerwindows.h"
+#include "accounting/phraseform.h"
+#include "accounting/stockvalues.h"
+#include "framework/browselist.h"
+#include "framework/picker.h"
+#include "store/viewdef.h"
 #include "framework/registry.h"
 
 namespace vn::accounting {
 
+store::ViewDef cashVoucherBrowseSet()
+{
+    // Dates are stored as ISO text, so sorting by the stored field orders them as dates.
+    return framework::BrowseList::sortable(store::ViewBuilder("ga", "cashacc_brs", "ga.cashacc")
+                                               .field("accno", "C(10)", "cashacc.accno")
+                                               .field("accdate", "D", "cashacc.accdate")
+                                               .field("indate", "D", "cashacc.indate")
+                                               .field("memo", "C(50)", "cashacc.memo")
+                                               .field("pno", "N(5,0)", "cashacc.pno")
+                                               .field("titleno", "C(10)", "cashacc.titleno")
+                                               .field("tpricea", "N(14,2)", "cashacc.tpricea")
+                                               .field("tpriceb", "N(14,2)", "cashacc.tpriceb")
+                                               .build());
+}
+
 void registerScreens(framework::ScreenRegistry& registry)
 {
-    (void)registry;
+    registry.add(QStringLiteral("acc"), [](framework::FormEnv& env) { return std::make_unique<JournalVoucherForm>(env); },
+                 framework::MenuPosition{12, 1}, framework::Modality::Modal);
+    registry.add(QStringLiteral("cashacc"), [](framework::FormEnv& env) { return std::make_unique<CashVoucherForm>(env); },
+                 framework::MenuPosition{12, 2}, framework::Modality::Modal);
+    // The account pickers: the whole chart, and its summary accounts only.
+    struct Picker { const char* name; const char* caption; const char* view; };
+    for (const Picker& p : {Picker{"seekitem", "明細科目選擇視窗", "items_sv"}, Picker{"seekitem1", "總科目選擇視窗", "items1_sv"}})
+        registry.add(QLatin1String(p.name), [p](framework::FormEnv& env) {
+            return std::make_unique<framework::PickerForm>(
+                env, QString::fromUtf8(p.caption), QLatin1String(p.view),
+                QList<framework::PickerColumn>{{QStringLiteral("itemno"), QStringLiteral("科目代號")},
+                                               {QStringLiteral("itemname"), QStringLiteral("科  目  名  稱")}});
+        });
+    registry.add(QStringLiteral("items"), [](framework::FormEnv& env) { return std::make_unique<ChartForm>(env); },
+                 framework::MenuPosition{14, 1}, framework::Modality::Modal);
+    registry.add(QStringLiteral("totst"), [](framework::FormEnv& env) { return std::make_unique<StockValuesForm>(env); },
+                 framework::MenuPosition{14, 2}, framework::Modality::Modal);
+    // The voucher pickers: journal and cash vouchers from a start number.
+    for (const Picker& p : {Picker{"seekacc", "傳票選擇視窗", "acc_sv"}, Picker{"seekcashacc", "傳票選擇視窗", "cashacc_sv"}})
+        registry.add(QLatin1String(p.name), [p](framework::FormEnv& env) {
+            return std::make_unique<framework::PickerForm>(
+                env, QString::fromUtf8(p.caption), QLatin1String(p.view),
+                QList<framework::PickerColumn>{{QStringLiteral("accno"), QStringLiteral("傳票編號")},
+                                               {QStringLiteral("accdate"), QStringLiteral("傳票日期")},
+                                               {QStringLiteral("memo"), QStringLiteral("主       要       摘       要")},
+                                               {QStringLiteral("tpricea"), QStringLiteral("傳票總金額")}});
+        });
+    registry.add(QStringLiteral("phrase"), [](framework::FormEnv& env) { return std::make_unique<PhraseForm>(env); },
+                 framework::MenuPosition{18, 2}, framework::Modality::Modal);
+    framework::registerBrowseList(
+        registry, QStringLiteral("lookcaccbrs"),
+        {QStringLiteral("現金傳票資料瀏覽"),
+         {{QStringLiteral("傳票編號"), QStringLiteral("accno")}, {QStringLiteral("傳票日期"), QStringLiteral("accdate")},
+          {QStringLiteral("登入日期"), QStringLiteral("indate")}, {QStringLiteral("主要摘要"), QStringLiteral("memo")},
+          {QStringLiteral("憑證張數"), QStringLiteral("pno")}, {QStringLiteral("公司代號"), QStringLiteral("titleno")},
+          {QStringLiteral("支出金額"), QStringLiteral("tpricea")}, {QStringLiteral("收入金額"), QStringLiteral("tpriceb")}},
+         {{QStringLiteral("傳票編號"), QStringLiteral("accno"), 0}, {QStringLiteral("傳票日期"), QStringLiteral("accdate"), 1},
+          {QStringLiteral("登入日期"), QStringLiteral("indate"), 2}, {QStringLiteral("主要摘要"), QStringLiteral("memo"), 3}}},
+        [](framework::FormEnv&) { return cashVoucherBrowseSet(); });
+    registry.add(QStringLiteral("setgamark"), [](framework::FormEnv& env) { return std::make_unique<SetGaMark>(env); },
+                 framework::MenuPosition{18, 5}, framework::Modality::Modal);
+    registry.add(QStringLiteral("trans"), [](framework::FormEnv& env) { return std::make_unique<YearEndWindow>(env); },
+                 framework::MenuPosition{15, 1}, framework::Modality::Modal);
+    // Opened by the stock recount form's button; the administrator's right is checked on import.
+    registry.add(QStringLiteral("accin"), [](framework::FormEnv& env) { return std::make_unique<LedgerImportWindow>(env); });
 }
 
 } // namespace vn::accounting

@@ -2,6 +2,8 @@
 // The ledger's screens by form name, with the menu entries whose rights
 // apply.
 
+#include "store/viewdef.h"
+
 namespace vn::framework {
 class ScreenRegistry;
 }
@@ -9,5 +11,8 @@ class ScreenRegistry;
 namespace vn::accounting {
 
 void registerScreens(framework::ScreenRegistry& registry);
+
+// Every cash voucher header, for the browse list `lookcaccbrs`.
+store::ViewDef cashVoucherBrowseSet();
 
 } // namespace vn::accounting

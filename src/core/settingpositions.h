@@ -146,3 +146,56 @@ inline constexpr int m5_155_warehouse = 155;  // "0" hides the warehouse
 inline constexpr int m5_212_marks = 212;      // "0" hides the invoice and receipt marks
 
 } // namespace vn::trade
+// ---- General ledger (the accounting settings form edits every one) ---------
+namespace vn::core {
+
+// Settings string 3.
+inline constexpr int m3_241_invmethod = 241;    // "0" perpetual inventory, "1" periodic
+inline constexpr int m3_242_acamtdec = 242;     // decimals of ledger amounts, 0..4
+inline constexpr int m3_243_vchno = 243;        // voucher numbering: "0" year-month, "1" typed, "2" date, "3" date (2-digit year)
+inline constexpr int m3_246_zero = 246;         // written "0" by every save of the accounting settings
+inline constexpr int m3_247_trialstock = 247;   // trial balance adds the inventory account
+inline constexpr int m3_248_trialbefore = 248;  // trial balance shows "before closing"
+inline constexpr int m3_249_incomeafter = 249;  // income statement counts the closing voucher
+inline constexpr int m3_250_emptyledger = 250;  // "1" skips ledgers without movement
+inline constexpr int m3_251_vchhline = 251;     // voucher print lines (layouts only)
+inline constexpr int m3_296_zeroledger = 296;   // zero amounts in journal and ledgers (layouts only)
+inline constexpr int m3_297_vchclean = 297;     // voucher line clean-up mode
+inline constexpr int m3_299_rptvline = 299;     // statement vertical lines (layouts only)
+inline constexpr int m3_300_acctdefault = 300;  // "1" the configured account codes replace the standard ones
+inline constexpr int m3_305_chkinacct = 305;    // receipt-cheque account code, four positions
+inline constexpr int m3_309_stockacct = 309;    // merchandise inventory code, four positions
+inline constexpr int m3_313_chkoutacct = 313;   // payment-cheque account code, four positions
+inline constexpr int m3_317_curprofit = 317;    // current-period profit code
+inline constexpr int m3_321_prevprofit = 321;   // prior-period profit code
+inline constexpr int m3_325_shipacct = 325;     // shipments code
+inline constexpr int m3_329_cogsacct = 329;     // cost of goods sold code
+inline constexpr int m3_333_openstock = 333;    // opening inventory code
+inline constexpr int m3_337_purchacct = 337;    // purchases code
+inline constexpr int m3_341_closestock = 341;   // closing inventory code
+inline constexpr int m3_348_mainsummary = 348;  // voucher main summary: "0" hidden, "1" shown and filled, "2" shown
+inline constexpr int m3_349_autoamount = 349;   // "1" proposes the balancing amount
+inline constexpr int m3_350_copymark = 350;     // memo copy symbol; "0" or blank is off
+inline constexpr int m3_351_copycursor = 351;   // line copy: "0" the framework's copy
+// Settings string 2.
+inline constexpr int m2_122_cashacct = 122;     // "1" the cash account is the configured code
+inline constexpr int m2_123_cashno = 123;       // cash account code, four positions
+inline constexpr int m2_127_cashmark = 127;     // cash-voucher contra-line mark; "0" or blank is off
+inline constexpr int m2_128_cashcheck = 128;    // "0" checks the cash account against the marked lines
+inline constexpr int m2_346_pwdmode = m2_346_loginmode;
+// Settings string 4.
+inline constexpr int m4_31_vchletterchg = 31;   // "!" takes the start letter of 4:32 instead of "A"
+inline constexpr int m4_32_vchletter = 32;      // start letter of year-month voucher numbers
+inline constexpr int m4_241_vchdate = 241;      // transfers: voucher date from the form or the document
+inline constexpr int m4_247_rateconv = 247;     // transfers: convert amounts by exchange rate
+inline constexpr int m4_366_intaxsrc = 366;     // input-tax source
+inline constexpr int m4_367_outtaxsrc = 367;    // output-tax source
+inline constexpr int m4_368_intaxgoods = 368;   // input-tax goods code, ten positions
+inline constexpr int m4_378_outtaxgoods = 378;  // output-tax goods code, ten positions
+// Main string and string 0.
+inline constexpr int m115_owndesktop = 115;     // "1" own desktop pictures
+inline constexpr int m0_1_picdir = 1;           // picture folder, forty positions
+inline constexpr int m0_41_titlepic = 41;       // title picture, ten positions
+inline constexpr int m0_51_logopic = 51;        // logo picture, ten positions
+
+} // namespace vn::core

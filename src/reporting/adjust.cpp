@@ -140,6 +140,7 @@ std::vector<AdjustDef> buildTable()
                           bySetting("2", m2_165_pretfmt, {{"0", "rpibpfmt"}, {"1", "rpibpfmta5"}}, "rpibpfmt300")));
     t.push_back(screenOnly("scr_items", "會計科目管理調整劃面"));
     t.back().closePicture = QStringLiteral("vnquit.bmp");
+    t.push_back(screenOnly("scr_cashacc", "調整視窗"));
     t.push_back(dataEntry("scr_model", "分錄設定調整劃面", "分錄設定調整(Report)", fixed("rpmodel")));
     t.back().closePicture = QStringLiteral("vnquit.bmp");
     t.push_back(documentPrint("scr_poutput", "poutput"));

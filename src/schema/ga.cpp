@@ -4,6 +4,7 @@
 #include "schema/ga.h"
 
 #include "schema/sg.h"   // insertMissingRows
+#include "store/transaction.h"
 
 namespace vn::schema {
 
@@ -119,7 +120,8 @@ store::TableDef MakeTable_ACC()
     return voucherHeader("acc", false)
         .tag("accn", {"accno"})
         .tag("accd", {"accdate"})
-        .tag("vx_accdno", {"accdate", "accno"});
+        .tag("vx_accdno", {"accdate", "accno"})
+        .candidateKey("vx_accno", {"accno"});
 }
 
 store::TableDef MakeTable_ACITEM()
@@ -145,7 +147,8 @@ store::TableDef MakeTable_CASHACC()
 {
     return voucherHeader("cashacc", true)
         .tag("cashaccn", {"accno"})
-        .tag("cashaccd", {"accdate"});
+        .tag("cashaccd", {"accdate"})
+        .candidateKey("vx_accno", {"accno"});
 }
 
 store::TableDef MakeTable_CACITEM()
@@ -313,6 +316,78 @@ const QList<AccountKind>& gaAccountKinds()
     return kinds;
 }
 
+const QList<StarterAccount>& gaStarterChart()
+{
+    static const QList<StarterAccount> chart = {
+        {"1101-000", "現金", "", "11"},
+        {"1102-000", "銀行存款", "", "11"},
+        {"1103-000", "零用金", "", "11"},
+        {"1121-000", "應收票據", "", "11"},
+        {"1122-000", "應收帳款", "", "11"},
+        {"1123-000", "備抵呆帳", "-", "11"},
+        {"1131-000", "其他應收款", "", "11"},
+        {"1141-000", "進項稅額", "", "11"},
+        {"1151-000", "預付款項", "", "11"},
+        {"1201-000", "商品存貨", "", "12"},
+        {"1401-000", "土地", "", "14"},
+        {"1411-000", "房屋及建築", "", "14"},
+        {"1421-000", "機器設備", "", "14"},
+        {"1431-000", "運輸設備", "", "14"},
+        {"1441-000", "辦公設備", "", "14"},
+        {"1491-000", "累計折舊", "-", "14"},
+        {"1601-000", "存出保證金", "", "16"},
+        {"2101-000", "短期借款", "-", "21"},
+        {"2121-000", "應付票據", "-", "21"},
+        {"2122-000", "應付帳款", "-", "21"},
+        {"2131-000", "應付費用", "-", "21"},
+        {"2141-000", "銷項稅額", "-", "21"},
+        {"2151-000", "預收款項", "-", "21"},
+        {"2161-000", "代收款", "-", "21"},
+        {"2201-000", "長期借款", "-", "22"},
+        {"3101-000", "資本", "-", "31"},
+        {"3218-000", "前期損益", "-", "32"},
+        {"3219-000", "本期損益", "-", "32"},
+        {"4101-000", "銷貨收入", "-", "41"},
+        {"4102-000", "銷貨退回", "", "41"},
+        {"4103-000", "銷貨折讓", "", "41"},
+        {"4111-000", "勞務收入", "-", "41"},
+        {"5101-000", "銷貨成本", "", "51"},
+        {"5110-000", "期初存貨", "", "51"},
+        {"5120-000", "進貨", "", "51"},
+        {"5121-000", "進貨退出", "-", "51"},
+        {"5210-000", "期末存貨", "-", "51"},
+        {"5601-000", "勞務成本", "", "56"},
+        {"6201-000", "薪資支出", "", "62"},
+        {"6202-000", "租金支出", "", "62"},
+        {"6203-000", "文具用品", "", "62"},
+        {"6204-000", "旅費", "", "62"},
+        {"6205-000", "運費", "", "62"},
+        {"6206-000", "郵電費", "", "62"},
+        {"6207-000", "修繕費", "", "62"},
+        {"6208-000", "廣告費", "", "62"},
+        {"6209-000", "水電瓦斯費", "", "62"},
+        {"6210-000", "保險費", "", "62"},
+        {"6211-000", "交際費", "", "62"},
+        {"6212-000", "捐贈", "", "62"},
+        {"6213-000", "稅捐", "", "62"},
+        {"6214-000", "折舊", "", "62"},
+        {"6215-000", "伙食費", "", "62"},
+        {"6216-000", "職工福利", "", "62"},
+        {"6217-000", "佣金支出", "", "62"},
+        {"6218-000", "訓練費", "", "62"},
+        {"6219-000", "勞健保費", "", "62"},
+        {"6299-000", "雜項費用", "", "62"},
+        {"7101-000", "利息收入", "-", "71"},
+        {"7102-000", "兌換利益", "-", "71"},
+        {"7191-000", "其他收入", "-", "71"},
+        {"7301-000", "利息支出", "", "73"},
+        {"7302-000", "兌換損失", "", "73"},
+        {"7391-000", "其他損失", "", "73"},
+        {"8101-000", "所得稅", "", "81"},
+    };
+    return chart;
+}
+
 store::Status seedga(store::Store& store)
 {
     QList<QVariantMap> rows;
@@ -320,7 +395,20 @@ store::Status seedga(store::Store& store)
         rows.append({{QStringLiteral("kindno"), QString::fromUtf8(kind.kindno)},
                      {QStringLiteral("kindname"), QString::fromUtf8(kind.kindname)},
                      {QStringLiteral("ekindname"), QString::fromUtf8(kind.ekindname)}});
-    return insertMissingRows(store, MakeTable_KIND(), QStringLiteral("kindno"), rows);
+    QList<QVariantMap> accounts;
+    for (const StarterAccount& a : gaStarterChart())
+        accounts.append({{QStringLiteral("itemno"), QString::fromUtf8(a.itemno)},
+                         {QStringLiteral("itemname"), QString::fromUtf8(a.itemname)},
+                         {QStringLiteral("short"), QString::fromUtf8(a.side)},
+                         {QStringLiteral("kindno"), QString::fromUtf8(a.kindno)}});
+    store::Transaction tx(store);
+    if (!tx)
+        return tx.status();
+    if (auto s = insertMissingRows(store, MakeTable_KIND(), QStringLiteral("kindno"), rows); !s)
+        return s;
+    if (auto s = insertMissingRows(store, MakeTable_ITEMS(), QStringLiteral("itemno"), accounts); !s)
+        return s;
+    return tx.commit();
 }
 
 } // namespace vn::schema

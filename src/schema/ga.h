@@ -15,6 +15,7 @@
 //   acitem, hacitem        vx_itemd    account, voucher date (ledgers, trial balance)
 //   acitem, cacitem,
 //   hacitem                vx_accline  voucher number, line number (a voucher's lines)
+//   acc, cashacc           vx_accno    voucher number, unique: one voucher per number
 
 #include "store/buildprogram.h"
 #include "store/databasedef.h"
@@ -82,9 +83,22 @@ struct AccountKind {
 // these are the kinds the chart of accounts and the statements work with.
 const QList<AccountKind>& gaAccountKinds();
 
-// The rows a new general-ledger database needs to work: the account kinds.
-// Adds each kind not yet present, in one transaction; running it again
-// changes nothing.
+// One account of the starter chart.
+struct StarterAccount {
+    const char* itemno;
+    const char* itemname;    // UTF-8
+    const char* side;        // "-" credit side, "" debit side
+    const char* kindno;
+};
+// The chart a new ledger starts with: the standard accounts (cash,
+// inventory, profit of the prior and current period, opening and closing
+// inventory), the accounts the transfers' default entry models book to,
+// and the usual codes of a small business.
+const QList<StarterAccount>& gaStarterChart();
+
+// The rows a new general-ledger database needs to work: the account kinds
+// and the starter chart. Adds each kind and each account whose code is not
+// yet present, in one transaction; running it again changes nothing.
 store::Status seedga(store::Store& store);
 
 } // namespace vn::schema

@@ -75,7 +75,7 @@ struct Adjust : ::testing::Test {
 
 TEST_F(Adjust, TheTableHoldsEveryDialogOnce)
 {
-    EXPECT_EQ(adjustDialogs().size(), 15u + 25u + 23u + 5u);   // + the customer cards and reports
+    EXPECT_EQ(adjustDialogs().size(), 16u + 25u + 23u + 5u);   // + the customer cards and reports
     QSet<QString> names;
     for (const auto& d : adjustDialogs()) {
         EXPECT_FALSE(names.contains(d.name)) << d.name.toStdString();
@@ -84,6 +84,7 @@ TEST_F(Adjust, TheTableHoldsEveryDialogOnce)
         EXPECT_GE(d.defaultItem, 1);
     }
     EXPECT_NE(findAdjustDialog(QStringLiteral("Scr_PDAYOS")), nullptr);
+    EXPECT_NE(findAdjustDialog(QStringLiteral("scr_cashacc")), nullptr);
     EXPECT_EQ(findAdjustDialog(QStringLiteral("scr_nothing")), nullptr);
 }
 

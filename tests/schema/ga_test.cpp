@@ -146,10 +146,10 @@ TEST_P(GaTest, TagsInTheirOrderAndOurOwnIndexes)
                      {"vx_itemd", {"itemno", "accdate"}}, {"vx_accline", {"accno", "line_no"}}}},
         {"hitems", {{"hitemsn", {"itemno"}}}},
         {"htotst", {{"htotstd", {"datadate"}}}},
-        {"cashacc", {{"cashaccn", {"accno"}}, {"cashaccd", {"accdate"}}}},
+        {"cashacc", {{"cashaccn", {"accno"}}, {"cashaccd", {"accdate"}}, {"vx_accno", {"accno"}}}},
         {"cacitem", {{"cacitemn", {"accno"}}, {"cacitemd", {"accdate"}}, {"cacitemdb", {"dbtno"}},
                      {"vx_accline", {"accno", "line_no"}}}},
-        {"acc", {{"accn", {"accno"}}, {"accd", {"accdate"}}, {"vx_accdno", {"accdate", "accno"}}}},
+        {"acc", {{"accn", {"accno"}}, {"accd", {"accdate"}}, {"vx_accdno", {"accdate", "accno"}}, {"vx_accno", {"accno"}}}},
         {"dept", {{"deptn", {"deptno"}}}},
         {"case", {{"casen", {"caseno"}}}},
     };
@@ -158,14 +158,17 @@ TEST_P(GaTest, TagsInTheirOrderAndOurOwnIndexes)
         Tags tags;
         for (const auto& tag : t.tags) {
             tags.append({tag.name, tag.expressions});
-            EXPECT_FALSE(tag.unique) << tag.name.toStdString();
+            // One voucher per number, journal and cash alike; nothing else is a unique key.
+            EXPECT_EQ(tag.unique, tag.name == "vx_accno") << tag.name.toStdString();
         }
         EXPECT_EQ(tags, expected.value(t.name)) << t.name.toStdString();
     }
-    // Nothing in the ledger is a unique key: the forms keep numbers unique.
     add("ga.acc", {{"accno", "A11301001"}});
-    add("ga.acc", {{"accno", "A11301001"}});
-    EXPECT_EQ(count("ga.acc"), 2);
+    EXPECT_FALSE(store().run("INSERT INTO ga.acc (accno) VALUES ('A11301001')"));
+    add("ga.hacc", {{"accno", "A11301001"}});
+    add("ga.hacc", {{"accno", "A11301001"}});
+    EXPECT_EQ(count("ga.acc"), 1);
+    EXPECT_EQ(count("ga.hacc"), 2);
 }
 
 TEST_P(GaTest, ViewsCarryTheirTablesFieldsKeysAndMarks)
@@ -349,6 +352,29 @@ TEST_P(GaTest, SeedAddsTheAccountKindsOnce)
     ASSERT_TRUE(schema::seedga(store()));
     EXPECT_EQ(count("ga.kind"), codes.size());
     EXPECT_EQ(firstColumn("SELECT kindname FROM ga.kind WHERE kindno = '41'"), QStringList{QString::fromUtf8("營業收入")});
+}
+
+TEST_P(GaTest, SeedAddsTheStarterChartWhereCodesAreMissing)
+{
+    // An account kept by the user is neither renamed nor doubled.
+    add("ga.items", {{"itemno", "1101-000"}, {"itemname", "庫存現金"}});
+    ASSERT_TRUE(schema::seedga(store()));
+    const auto& chart = schema::gaStarterChart();
+    EXPECT_EQ(count("ga.items"), chart.size());
+    EXPECT_EQ(firstColumn("SELECT itemname FROM ga.items WHERE itemno = '1101-000'"), QStringList{QString::fromUtf8("庫存現金")});
+    QStringList kinds;
+    for (const auto& k : schema::gaAccountKinds())
+        kinds.append(QString::fromLatin1(k.kindno));
+    for (const auto& a : chart) {
+        EXPECT_TRUE(kinds.contains(QString::fromLatin1(a.kindno))) << a.itemno;
+        EXPECT_TRUE(QString::fromLatin1(a.itemno).endsWith("-000")) << a.itemno;
+    }
+    // The standard accounts the ledger books to.
+    for (const char* code : {"1101-000", "1201-000", "3218-000", "3219-000", "5110-000", "5210-000", "1122-000", "1121-000",
+                             "1141-000", "2141-000", "2122-000", "4101-000", "4102-000", "5120-000", "2151-000"})
+        EXPECT_EQ(count(QStringLiteral("ga.items WHERE itemno = '%1'").arg(code)), 1) << code;
+    ASSERT_TRUE(schema::seedga(store()));
+    EXPECT_EQ(count("ga.items"), chart.size());
 }
 
 TEST_P(GaTest, RebuildingReplacesTheDatabaseWithAnEmptyOne)

@@ -1,0 +1,156 @@
+#include "accounting/cashform.h"
+
+#include "accounting/journalform.h"
+#include "core/globals.h"
+#include "core/settingpositions.h"
+#include "framework/cmdmenu.h"
+#include "framework/entryfields.h"
+#include "framework/xbrowse.h"
+#include "store/cursor.h"
+#include "store/store.h"
+#include "store/texts.h"
+
+#include <QFormLayout>
+#include <QVBoxLayout>
+
+namespace vn::accounting {
+
+using store::Decimal;
+
+store::DocumentKind cashVoucherKind(const core::Globals& g)
+{
+    store::DocumentKind kind = journalVoucherKind(g);
+    kind.headerView = QStringLiteral("cashacc_v");
+    kind.lineSets = {{QStringLiteral("cacitem_v"), QStringLiteral("accno")}};
+    kind.heldTables = {QStringLiteral("ga.acc"), QStringLiteral("ga.acitem")};
+    const int decimals = amountDecimals(g);
+    // The journal voucher this cash voucher posted: taken back before the
+    // stored voucher changes, posted again from what is stored after.
+    kind.effects = [decimals](store::Store& st, const QString& number, int direction) -> store::Status {
+        if (direction < 0) {
+            auto gone = unpostVoucher(st, number);
+            return gone ? store::Status::ok() : gone.status();
+        }
+        return postStoredCashVoucher(st, number, decimals);
+    };
+    return kind;
+}
+
+CashVoucherForm::CashVoucherForm(framework::FormEnv& env)
+    : StdForms(env, QStringLiteral("cashacc")), document(session(), cashVoucherKind(env.g))
+{
+    setWindowTitle(QStringLiteral("現金收支傳票資料管理系統"));
+    function = framework::MenuPosition{12, 2};
+    auto* layout = new QVBoxLayout(this);
+    auto* head = new QFormLayout;
+    struct Field { const char* name; const char* field; const char* caption; };
+    for (const Field& f : {Field{"txtaccno", "accno", "傳票編號"}, Field{"txtaccdate", "accdate", "傳票日期"}, Field{"txtindate", "indate", "登錄日期"},
+                           Field{"txtpno", "pno", "憑證張數"}, Field{"txtcaitemno", "caitemno", "現金科目"}, Field{"txtmemo", "memo", "摘要"},
+                           Field{"txttpricea", "tpricea", "總計"}, Field{"txttpriceb", "tpriceb", "總計"}}) {
+        auto* box = new framework::STextBox(QLatin1String(f.name), this);
+        box->bind(QStringLiteral("cashacc_v"), QLatin1String(f.field));
+        head->addRow(QString::fromUtf8(f.caption), box);
+        if (QLatin1String(f.field) == u"accdate")
+            connect(box, &QLineEdit::editingFinished, this, &CashVoucherForm::dateEntered);
+        if (QLatin1String(f.field).startsWith(u"tprice") || QLatin1String(f.field) == u"caitemno")
+            box->setReadOnly(true);
+    }
+    layout->addLayout(head);
+    lines = new framework::XBrowse(*this, this);
+    lines->pbrowselect = QStringLiteral("cacitem_v");
+    lines->pbrowmark = QStringLiteral("110111");
+    layout->addWidget(lines);
+    cmdmenu = new framework::CmdMenu(*this, this);
+    cmdmenu->ptablename = QStringLiteral("cashacc_v");
+    cmdmenu->pitemtables = {QStringLiteral("cacitem_v")};
+    cmdmenu->pmainfield = QStringLiteral("accno");
+    cmdmenu->potom = true;
+    cmdmenu->pviewdbf = true;
+    cmdmenu->document = &document;
+    cmdmenu->afterNew = [this] {
+        store::Cursor* h = document.header();
+        const QString def = g().getNmark(QStringLiteral("3"), core::m3_300_acctdefault, 1);
+        const QString cash = def == u"0" ? configuredCashAccount(g(), false) : def == u"1" ? configuredCashAccount(g(), true) : QString();
+        (void)h->setValues({{QStringLiteral("accdate"), g()._xtoday}, {QStringLiteral("indate"), g()._xtoday},
+                            {QStringLiteral("caitemno"), cash}});
+        if (m_options.numbering.counted())
+            dateEntered();
+    };
+    cmdmenu->beforeSave = [this] { return prepareSave(); };
+    layout->addWidget(cmdmenu);
+}
+
+void CashVoucherForm::load()
+{
+    m_options = VoucherOptions::fromSettings(g());
+    lines->setColumns({{QStringLiteral("line_no"), QStringLiteral("項次")},
+                       {QStringLiteral("itemno"), QStringLiteral("科目代號")},
+                       {QStringLiteral("memo"), QStringLiteral("摘     要     說     明")},
+                       {QStringLiteral("pricea"), QStringLiteral("支 出 金 額")},
+                       {QStringLiteral("priceb"), QStringLiteral("收 入 金 額")}});
+}
+
+void CashVoucherForm::dateEntered()
+{
+    if (pcondflag != 1 || !m_options.numbering.counted())
+        return;
+    store::Cursor* h = document.header();
+    if (!h->value(QStringLiteral("accdate")).toDate().isValid()) {
+        core::msgbox(g(), store::uiText(g().english(), "X傳票日期未輸入", "XThe voucher date is not entered"));
+        return;
+    }
+    auto n = document.previewNumber();
+    if (!n) {
+        core::msgbox(g(), n.message());
+        return;
+    }
+    (void)h->setValue(QStringLiteral("accno"), *n);
+    refreshForm();
+}
+
+bool CashVoucherForm::prepareSave()
+{
+    const bool en = g().english();
+    store::Cursor* h = document.header();
+    store::Cursor* c = document.lines();
+    auto stay = [this](const QString& message) {
+        core::msgbox(g(), message);
+        refreshForm();
+        return false;
+    };
+    for (const auto& l : bufferLines(*c))
+        if (!l.debit.isZero() && !l.credit.isZero())
+            return stay(store::uiText(en, "S不可收入與支出都有金額", "SA line cannot hold both a receipt and a payment"));
+    // The clean-up first, so a voucher left without amounts is refused as empty.
+    auto cleaned = cleanBuffer(*c, m_options.cleanMode);
+    if (!cleaned)
+        return stay(u'W' + cleaned.message());
+    const auto [payments, receipts] = lineTotals(*cleaned, m_options.decimals);
+    (void)h->setValues({{QStringLiteral("tpricea"), QVariant::fromValue(payments)}, {QStringLiteral("tpriceb"), QVariant::fromValue(receipts)}});
+    if (payments.isZero() && receipts.isZero())
+        return stay(store::uiText(en, "W不可空白", "WThe voucher cannot be empty"));
+    if (payments.isNegative() || receipts.isNegative())
+        return stay(store::uiText(en, "W收支金額不可為負數", "WPayments and receipts cannot be negative"));
+    if (h->value(QStringLiteral("caitemno")).toString().trimmed().isEmpty())
+        return stay(store::uiText(en, "S現金科目不可空白", "SThe cash account cannot be blank"));
+    const bool isNew = pcondflag == 1;
+    if (isNew && m_options.numbering.counted() && !h->value(QStringLiteral("accdate")).toDate().isValid())
+        return stay(store::uiText(en, "X傳票日期未輸入", "XThe voucher date is not entered"));
+    if (!m_options.numbering.counted() && h->value(QStringLiteral("accno")).toString().trimmed().isEmpty())
+        return stay(store::uiText(en, "S傳票編號不可空白", "SThe voucher number cannot be blank"));
+    if (isNew && !m_options.numbering.counted()) {
+        // A typed number another journal or cash voucher holds is refused.
+        auto used = voucherNumberUsed(env().store, h->value(QStringLiteral("accno")).toString());
+        if (!used || *used)
+            return stay(used ? store::uiText(en, "此編號已存在檔內", "This number is already on file") : used.message());
+    }
+    if (auto s = stampBuffer(*c, h->value(QStringLiteral("accdate")).toDate()); !s)
+        return stay(u'W' + s.message());
+    if (h->value(QStringLiteral("memo")).toString().trimmed().isEmpty() && c->reccount() > 0) {
+        (void)c->first();
+        (void)h->setValue(QStringLiteral("memo"), c->value(QStringLiteral("memo")));
+    }
+    return true;
+}
+
+} // namespace vn::accounting

@@ -1,0 +1,50 @@
+#pragma once
+// The chart of accounts form `items`: a working copy of the chart in a
+// grid, edited a code range at a time and saved through chart.h (range
+// replaced in one transaction, with its checks); the add dialog's add; the
+// search by prefix. Thin over chart.h: every action is a method.
+
+#include "accounting/chart.h"
+#include "framework/stdforms.h"
+
+class QPushButton;
+class QTableWidget;
+
+namespace vn::accounting {
+
+class ChartForm : public framework::StdForms {
+    Q_OBJECT
+public:
+    explicit ChartForm(framework::FormEnv& env);
+
+    // Browse: the whole chart. Edit: the accounts of [from, to]; both codes
+    // blank is refused ("W請選擇欲查詢或修改之科目代號!").
+    bool editRange(const QString& from, const QString& to);
+    // The working copy as the grid holds it.
+    QList<Account> rows() const;
+    void setRows(const QList<Account>& rows);
+    // Saves the edited range; false when refused (the message has been
+    // shown; the form stays in edit mode).
+    bool save();
+    void undo();
+    // The add dialog's OK: one new account; false when refused.
+    bool addAccount(const Account& account);
+    // The search: the grid goes to the first account with the prefix;
+    // "S無此查詢資料" when none.
+    bool search(const QString& prefix);
+    // The totals below the grid.
+    std::pair<store::Decimal, store::Decimal> totals() const;
+
+    QTableWidget* grid = nullptr;
+    QPushButton* addButton = nullptr;
+    QString xlocalbitemno, xlocaleitemno;
+
+protected:
+    void load() override;
+    void afterStart(const QVariantList& args) override;
+
+private:
+    void reload(const QString& from = {}, const QString& to = {});
+};
+
+} // namespace vn::accounting

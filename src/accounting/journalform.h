@@ -1,0 +1,60 @@
+#pragma once
+// The journal voucher form `acc`: a document screen over `acc_v` and its
+// lines `accitem_v`, numbered by the ledger's voucher numbering (previewed
+// when the date is entered, taken at save, never handed back) and proved
+// balanced inside the save's transaction. Its save runs the voucher steps
+// of journalvoucher.h on the buffers before the document is written.
+
+#include "accounting/journalvoucher.h"
+#include "framework/stdforms.h"
+#include "store/documentset.h"
+
+namespace vn::framework {
+class CmdMenu;
+class EntryEdit;
+class XBrowse;
+}
+
+namespace vn::accounting {
+
+// The journal voucher as a document kind: its numbering and its proof.
+store::DocumentKind journalVoucherKind(const core::Globals& g);
+
+// The voucher forms' line buffers as the voucher steps see them: the rows
+// not marked deleted, each knowing its row.
+QList<VoucherLine> bufferLines(const store::Cursor& lines);
+// Steps Blank accounts and Line clean-up on a line buffer; answers the
+// lines that remain.
+store::Result<QList<VoucherLine>> cleanBuffer(store::Cursor& lines, QChar cleanMode);
+// Step Stamp lines (the date; the document set stamps the number) and
+// Renumber on a line buffer.
+store::Status stampBuffer(store::Cursor& lines, const QDate& date);
+
+class JournalVoucherForm : public framework::StdForms {
+    Q_OBJECT
+public:
+    explicit JournalVoucherForm(framework::FormEnv& env);
+
+    store::DocumentSet document;
+    framework::CmdMenu* cmdmenu = nullptr;
+    framework::XBrowse* lines = nullptr;
+
+    // The voucher date was left in add mode: the number is previewed (an
+    // empty date asks "X傳票日期未輸入" first).
+    void dateEntered();
+    // The save's steps 1 to 9 on the buffers; false when the voucher stays
+    // on screen (the message has been shown).
+    bool prepareSave();
+    // The toolbar's delete, refused for vouchers a cash voucher or a
+    // transfer posted.
+    bool deleteVoucher();
+
+protected:
+    store::Status openData() override { return document.open(); }
+    void load() override;
+
+private:
+    VoucherOptions m_options;
+};
+
+} // namespace vn::accounting

@@ -1,0 +1,370 @@
+// The ledger's screens, offscreen: each opens from its function and is
+// denied with passwords on and no rights row; the year-end window and the
+// import window run their services through their buttons.
+
+#include "ledgerfixture.h"
+
+#include "accounting/accountingscreens.h"
+#include "accounting/cashform.h"
+#include "accounting/chartform.h"
+#include "accounting/journalform.h"
+#include "accounting/ledgerwindows.h"
+#include "accounting/phraseform.h"
+#include "schema/st.h"
+#include "store/catalog.h"
+#include "../core/fixturetables.h"
+#include "accounting/stockvalues.h"
+#include "framework/cmdmenu2.h"
+#include "framework/browselist.h"
+#include "framework/cmdmenu.h"
+#include "framework/picker.h"
+#include "framework/pickforms.h"
+#include "store/cursor.h"
+#include "core/settingpositions.h"
+#include "framework/registry.h"
+#include "support/messages.h"
+#include "support/recordingdesktop.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace vn;
+
+namespace {
+
+class LedgerScreens : public test::LedgerTest {
+protected:
+    void SetUp() override
+    {
+        LedgerTest::SetUp();
+        if (IsSkipped())
+            return;
+        g.home = temp().dir->path();
+        env = std::make_unique<framework::FormEnv>(g, store(), desktop);
+        env->registry = &registry;
+        accounting::registerScreens(registry);
+        test::createFixtureTable(store(), schema::MakeTable_PHRASE());
+        store().catalog().addView(schema::MakeView_PHRASE_V());
+    }
+    void post(const char* no, QDate d, const char* item, const char* amount)
+    {
+        accounting::Voucher v;
+        v.accno = no;
+        v.accdate = d;
+        v.lines = {line(item, amount, "0"), line("1101-000", "0", amount)};
+        store::Transaction tx(store());
+        ASSERT_TRUE(accounting::postVouchers(store(), {v}));
+        ASSERT_TRUE(tx.commit());
+    }
+    framework::ScreenRegistry registry;
+    test::RecordingDesktop desktop;
+    std::unique_ptr<framework::FormEnv> env;
+    test::MessageScript msgs;
+};
+
+TEST_P(LedgerScreens, EachOpensFromItsFunctionAndIsDeniedWithoutRights)
+{
+    struct Case { const char* name; int pad, bar; };
+    const Case cases[] = {{"acc", 12, 1}, {"cashacc", 12, 2}, {"items", 14, 1}, {"totst", 14, 2}, {"phrase", 18, 2}, {"setgamark", 18, 5}, {"trans", 15, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto* e = registry.entry(QLatin1String(c.name));
+        ASSERT_NE(e, nullptr);
+        ASSERT_TRUE(e->function);
+        EXPECT_EQ(e->function->pad, c.pad);
+        EXPECT_EQ(e->function->bar, c.bar);
+        auto screen = registry.make(*env, QLatin1String(c.name));
+        ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(screen->start({c.pad, c.bar}));
+        screen->release();
+    }
+    g.setmark(QString(), core::m40_password, "1");
+    g.setmark("2", core::m2_346_loginmode, "1");
+    core::fixRightsMode(g);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        msgs.clear();
+        auto screen = registry.make(*env, QLatin1String(c.name));
+        EXPECT_FALSE(screen->start({c.pad, c.bar}));
+        EXPECT_EQ(msgs.shown().value(0), "W您沒有使用本功能的權限");
+    }
+    // The import needs the administrator's right.
+    accounting::LedgerImportWindow import(*env);
+    ASSERT_TRUE(import.start());
+    msgs.clear();
+    EXPECT_FALSE(import.importNow());
+    EXPECT_EQ(msgs.shown().value(0), "W您沒有使用本功能的權限");
+}
+
+TEST_P(LedgerScreens, StockValuesKeepOneRowPerDate)
+{
+    accounting::StockValuesForm form(*env);
+    ASSERT_TRUE(form.start({14, 2}));
+    ASSERT_TRUE(form.cmdmenu->editClick());
+    store::Cursor* v = form.values();
+    auto add = [&](QDate d, const char* value) {
+        ASSERT_TRUE(v->appendBlank());
+        ASSERT_TRUE(v->setValues({{"datadate", d}, {"stvalue", value}}));
+    };
+    add(QDate(2011, 12, 31), "500");
+    add(QDate(2010, 12, 31), "300");
+    add(QDate(2011, 12, 31), "9");
+    add(QDate(), "1");                     // a blank date is dropped by the save
+    EXPECT_FALSE(form.cmdmenu->saveClick());
+    EXPECT_EQ(msgs.shown().last(), "W此日期已建立存貨: " + g.dateText(QDate(2011, 12, 31)));
+    EXPECT_EQ(count("ga.totst"), 0);
+    ASSERT_TRUE(v->go(3));
+    ASSERT_TRUE(v->setValue("datadate", QDate(2011, 6, 30)));
+    ASSERT_TRUE(form.cmdmenu->saveClick()) << msgs.shown().join(" | ").toStdString();
+    EXPECT_EQ(count("ga.totst"), 3);
+    EXPECT_EQ(count("ga.totst", "datadate = '2011-12-31' AND stvalue = 500"), 1);
+}
+
+TEST_P(LedgerScreens, ChartFormEditsARange)
+{
+    ASSERT_TRUE(schema::seedga(store()));
+    accounting::ChartForm form(*env);
+    ASSERT_TRUE(form.start({14, 1}));
+    EXPECT_EQ(form.rows().size(), int(schema::gaStarterChart().size()));
+    EXPECT_FALSE(form.editRange("", ""));
+    EXPECT_EQ(msgs.shown().last(), "W請選擇欲查詢或修改之科目代號!");
+    ASSERT_TRUE(form.editRange("1101-000", "1102-000"));
+    EXPECT_EQ(form.pcondflag, 3);
+    EXPECT_FALSE(form.addButton->isEnabled());
+    auto rows = form.rows();
+    ASSERT_EQ(rows.size(), 2);
+    rows[0].remaina = store::Decimal("100");
+    form.setRows(rows);
+    EXPECT_FALSE(form.save());   // the openings would not balance
+    EXPECT_EQ(msgs.shown().last(), "W期初餘額借貸不平衡,無法存檔,請修正!!");
+    EXPECT_EQ(form.pcondflag, 3);
+    rows[1].remainb = store::Decimal("100");
+    form.setRows(rows);
+    ASSERT_TRUE(form.save()) << msgs.shown().last().toStdString();
+    EXPECT_EQ(count("ga.items", "itemno = '1101-000' AND remaina = 100"), 1);
+    EXPECT_EQ(form.pcondflag, 2);
+    accounting::Account a;
+    a.itemno = "1104-000";
+    a.itemname = "新科目";
+    ASSERT_TRUE(form.addAccount(a));
+    EXPECT_EQ(count("ga.items", "itemno = '1104-000' AND kindno = '11'"), 1);
+    EXPECT_TRUE(form.search("1104"));
+    EXPECT_EQ(form.grid->item(form.grid->currentRow(), 0)->text(), "1104-000");
+    EXPECT_FALSE(form.search("99"));
+    EXPECT_EQ(msgs.shown().last(), "S無此查詢資料");
+}
+
+TEST_P(LedgerScreens, PhrasesAreNumberedAndKeptUnique)
+{
+    accounting::PhraseForm form(*env);
+    ASSERT_TRUE(form.start({18, 2}));
+    ASSERT_TRUE(form.cmdmenu->editClick());
+    store::Cursor* p = form.phrases();
+    for (const char* text : {"房租", "水電", "房租", ""}) {
+        ASSERT_TRUE(p->appendBlank());
+        ASSERT_TRUE(p->setValue("phrasename", QString::fromUtf8(text)));
+    }
+    form.numberRow(3);
+    EXPECT_EQ(p->valueAt(3, p->fieldIndex("phraseno")).toString(), "00004");
+    EXPECT_FALSE(form.cmdmenu->saveClick());
+    EXPECT_EQ(msgs.shown().last(), "S片語內容重複: 房租");
+    ASSERT_TRUE(p->go(3));
+    ASSERT_TRUE(p->setValue("phrasename", "郵資"));
+    ASSERT_TRUE(form.cmdmenu->saveClick()) << msgs.shown().join(" | ").toStdString();
+    EXPECT_EQ(count("st.phrase"), 3);   // the blank row is dropped
+}
+
+TEST_P(LedgerScreens, CashVoucherBrowseListSortsDatesAsDates)
+{
+    for (auto [no, d] : {std::pair{"C1", "2011-12-01"}, std::pair{"C2", "2010-02-15"}, std::pair{"C3", "2011-01-20"}})
+        ASSERT_TRUE(store().run("INSERT INTO ga.cashacc (accno, accdate) VALUES (:n, :d)", {{"n", no}, {"d", d}}));
+    framework::StdForms caller(*env, "cashacc");
+    ASSERT_TRUE(caller.start());
+    QStringList order;
+    env->runModal = [&](framework::StdForms& f) {
+        auto& list = static_cast<framework::BrowseList&>(f);
+        ASSERT_TRUE(list.setSort(1));
+        store::Cursor* c = list.list();
+        for (int r = 0; r < c->reccount(); ++r)
+            order.append(c->valueAt(r, c->fieldIndex("accno")).toString());
+        ASSERT_TRUE(list.list()->go(2));
+        list.pick();
+    };
+    EXPECT_EQ(framework::openBrowseList(caller, "lookcaccbrs", accounting::cashVoucherBrowseSet()).trimmed(), "C3");
+    EXPECT_EQ(order, (QStringList{"C2", "C3", "C1"}));
+}
+
+TEST_P(LedgerScreens, AccountPickers)
+{
+    for (const char* no : {"1101-000", "1101-001", "5101-000", "5101-002", "6201-000"})
+        ASSERT_TRUE(store().run("INSERT INTO ga.items (itemno, itemname) VALUES (:n, 'x')", {{"n", no}}));
+    QStringList listed;
+    env->runModal = [&](framework::StdForms& f) {
+        auto& picker = dynamic_cast<framework::PickerForm&>(f);
+        listed.clear();
+        store::Cursor* c = picker.list();
+        for (int r = 0; r < c->rowCount(); ++r)
+            listed.append(c->valueAt(r, c->fieldIndex("itemno")).toString());
+        picker.showgrid()->pick(0);
+    };
+    EXPECT_EQ(registry.openModal(*env, "seekitem", {"5", 5, 20}).toString().trimmed(), "5101-000");
+    EXPECT_EQ(listed, (QStringList{"5101-000", "5101-002", "6201-000"}));
+    EXPECT_EQ(registry.openModal(*env, "seekitem1", {"", 5, 20}).toString().trimmed(), "1101-000");
+    EXPECT_EQ(listed, (QStringList{"1101-000", "5101-000", "6201-000"}));
+    env->runModal = [](framework::StdForms& f) { dynamic_cast<framework::PickerForm&>(f).showgrid()->cancel(); };
+    EXPECT_EQ(registry.openModal(*env, "seekitem", {"", 5, 20}).toString(), "NOSHOW");
+    // The voucher pickers list from their start number.
+    ASSERT_TRUE(store().run("INSERT INTO ga.acc (accno, accdate) VALUES ('A1', '2011-07-05'), ('B1', '2011-07-05')"));
+    env->runModal = [](framework::StdForms& f) { dynamic_cast<framework::PickerForm&>(f).showgrid()->pick(0); };
+    EXPECT_EQ(registry.openModal(*env, "seekacc", {"B", 3, 5}).toString().trimmed(), "B1");
+    EXPECT_TRUE(registry.contains("seekcashacc"));
+}
+
+TEST_P(LedgerScreens, YearEndWindowConfirmsThenCarriesForward)
+{
+    post("A1", QDate(2011, 3, 1), "4101-000", "10");
+    post("A2", QDate(2012, 1, 3), "6201-000", "4");
+    accounting::YearEndWindow w(*env);
+    ASSERT_TRUE(w.start({15, 1}));
+    EXPECT_EQ(w.toDate->date(), QDate(2012, 1, 3));
+    EXPECT_FALSE(w.confirm());   // across two years
+    EXPECT_EQ(msgs.shown().last(), "S不可跨年度結轉，請先結轉上一年度");
+    w.toDate->setDate(QDate(2011, 12, 31));
+    msgs.answer(2);              // Cancel on the confirmation
+    EXPECT_FALSE(w.confirm());
+    EXPECT_TRUE(msgs.shown().last().contains("傳票 1 張")) << msgs.shown().last().toStdString();
+    EXPECT_EQ(count("ga.hacc"), 0);
+    msgs.answer(1);
+    ASSERT_TRUE(w.confirm());
+    EXPECT_EQ(msgs.shown().last(), "S結轉開帳作業完成");
+    EXPECT_EQ(count("ga.hacc"), 1);
+    EXPECT_EQ(count("ga.acc"), 1);
+    EXPECT_TRUE(engine() == store::Engine::PostgreSQL || QDir(w.backupDir()).exists());
+}
+
+TEST_P(LedgerScreens, ImportWindowReplacesTheLedger)
+{
+    post("OLD", QDate(2011, 3, 1), "4101-000", "10");
+    auto other = test::makeTempStore(store::Engine::SQLite);
+    ASSERT_TRUE(schema::_indexga(*other.store, [](const QString&) {}));
+    ASSERT_TRUE(other.store->run("INSERT INTO ga.acc (accno, accdate) VALUES ('NEW', '2011-05-01')"));
+    const QString folder = other.config.dataDir;
+    other.store.reset();
+    accounting::LedgerImportWindow w(*env);
+    ASSERT_TRUE(w.start());
+    w.path->setText(folder);
+    msgs.answer(2);
+    EXPECT_FALSE(w.importNow());
+    EXPECT_EQ(count("ga.acc", "accno = 'OLD'"), 1);
+    msgs.answer(1);
+    ASSERT_TRUE(w.importNow());
+    EXPECT_EQ(msgs.shown().last(), "S匯入存檔成功,請重新進入系統!");
+    EXPECT_EQ(count("ga.acc"), 1);
+    EXPECT_EQ(count("ga.acc", "accno = 'NEW'"), 1);
+    EXPECT_TRUE(w.isReleased());
+}
+
+TEST_P(LedgerScreens, JournalVoucherFormNumbersCleansAndStores)
+{
+    g._xtoday = QDate(2011, 7, 5);
+    accounting::JournalVoucherForm form(*env);
+    ASSERT_TRUE(form.start({12, 1}));
+    ASSERT_TRUE(form.cmdmenu->newClick());
+    store::Cursor* h = form.document.header();
+    EXPECT_EQ(h->value("accno").toString(), "A11070001");   // previewed from the working date
+    EXPECT_EQ(count("ga.seqno"), 0);
+    store::Cursor* l = form.document.lines();
+    auto add = [&](double no, const char* item, const char* debit, const char* credit, const char* memo) {
+        ASSERT_TRUE(l->appendBlank());
+        ASSERT_TRUE(l->setValues({{"line_no", no}, {"itemno", item}, {"pricea", debit}, {"priceb", credit}, {"memo", memo}}));
+    };
+    add(3, "1101-000", "0", "150", "cash");
+    add(1, "6201-000", "100", "0", "wages");
+    add(2.5, "6202-000", "50", "0", "rent");
+    add(4, "", "0", "0", "empty");          // clean-up "0" removes it
+    // Unbalanced first: refused, nothing stored, the entry kept.
+    ASSERT_TRUE(l->go(1));
+    ASSERT_TRUE(l->setValue("priceb", "140"));
+    EXPECT_FALSE(form.cmdmenu->saveClick());
+    EXPECT_EQ(msgs.shown().last(), "W借貸金額不平衡");
+    EXPECT_EQ(form.pcondflag, 1);
+    EXPECT_EQ(count("ga.acc") + count("ga.seqno"), 0);
+    ASSERT_TRUE(l->go(1));
+    ASSERT_TRUE(l->setValue("priceb", "150"));
+    msgs.answer(7);                          // "continue?" — no
+    ASSERT_TRUE(form.cmdmenu->saveClick()) << msgs.shown().join(" | ").toStdString();
+    EXPECT_EQ(count("ga.acc", "accno = 'A11070001' AND tpricea = 150 AND memo = 'wages'"), 1);
+    EXPECT_EQ(count("ga.acitem", "accno = 'A11070001' AND accdate = '2011-07-05'"), 3);
+    EXPECT_EQ(count("ga.acitem", "line_no = 1 AND memo = 'wages'"), 1);
+    EXPECT_EQ(count("ga.acitem", "line_no = 2 AND memo = 'rent'"), 1);
+    EXPECT_EQ(count("ga.acitem", "line_no = 3 AND memo = 'cash'"), 1);
+    EXPECT_EQ(counters(), QStringList{"11070001"});
+
+    // A voucher a cash voucher posted cannot be deleted here.
+    ASSERT_TRUE(store().run("INSERT INTO ga.cashacc (accno) VALUES ('A11070001')"));
+    msgs.clear();
+    EXPECT_FALSE(form.deleteVoucher());
+    EXPECT_TRUE(msgs.shown().value(0).contains("現金傳票")) << msgs.shown().value(0).toStdString();
+    EXPECT_EQ(count("ga.acc"), 1);
+    ASSERT_TRUE(store().run("DELETE FROM ga.cashacc"));
+    msgs.answer(6);
+    EXPECT_TRUE(form.deleteVoucher());
+    EXPECT_EQ(count("ga.acc") + count("ga.acitem"), 0);
+    form.release();
+}
+
+TEST_P(LedgerScreens, CashVoucherFormPostsItsJournalVoucher)
+{
+    g._xtoday = QDate(2011, 7, 5);
+    accounting::CashVoucherForm form(*env);
+    ASSERT_TRUE(form.start({12, 2}));
+    ASSERT_TRUE(form.cmdmenu->newClick());
+    store::Cursor* h = form.document.header();
+    EXPECT_EQ(h->value("accno").toString(), "A11070001");
+    EXPECT_EQ(h->value("caitemno").toString(), "1101-000");
+    store::Cursor* l = form.document.lines();
+    auto add = [&](double no, const char* item, const char* pay, const char* receive) {
+        ASSERT_TRUE(l->appendBlank());
+        ASSERT_TRUE(l->setValues({{"line_no", no}, {"itemno", item}, {"pricea", pay}, {"priceb", receive}, {"memo", item}}));
+    };
+    add(1, "6201-000", "100", "0");
+    add(2, "6202-000", "50", "0");
+    add(3, "4101-000", "0", "30");
+    add(4, "4102-000", "5", "5");
+    EXPECT_FALSE(form.cmdmenu->saveClick());
+    EXPECT_EQ(msgs.shown().last(), "S不可收入與支出都有金額");
+    ASSERT_TRUE(l->go(4));
+    ASSERT_TRUE(l->setValue("priceb", "0"));
+    msgs.answer(7);
+    ASSERT_TRUE(form.cmdmenu->saveClick()) << msgs.shown().join(" | ").toStdString();
+    EXPECT_EQ(count("ga.cashacc", "accno = 'A11070001' AND tpricea = 155 AND tpriceb = 30"), 1);
+    EXPECT_EQ(count("ga.cacitem"), 4);
+    // The journal voucher: the lines and a cash line crediting the net 125.
+    EXPECT_EQ(count("ga.acc", "accno = 'A11070001' AND tpricea = 155 AND tpriceb = 155"), 1);
+    EXPECT_EQ(count("ga.acitem", "accno = 'A11070001'"), 5);
+    EXPECT_EQ(count("ga.acitem", "itemno = '1101-000' AND line_no = 5 AND priceb = 125 AND pricea = 0"), 1);
+
+    // An edit replaces the posted voucher; a delete takes it away.
+    ASSERT_TRUE(form.cmdmenu->editClick());
+    ASSERT_TRUE(l->go(1));
+    ASSERT_TRUE(l->setValue("pricea", "10"));
+    msgs.answer(7);
+    ASSERT_TRUE(form.cmdmenu->saveClick()) << msgs.shown().join(" | ").toStdString();
+    EXPECT_EQ(count("ga.acitem", "itemno = '1101-000' AND priceb = 35"), 1);
+    EXPECT_EQ(count("ga.acitem"), 5);
+    auto bad = accounting::firstUnbalanced(store(), {"A11070001"});
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(*bad, "");
+    msgs.answer(6);
+    ASSERT_TRUE(form.cmdmenu->delClick()) << msgs.shown().join(" | ").toStdString();
+    EXPECT_EQ(count("ga.cashacc") + count("ga.cacitem") + count("ga.acc") + count("ga.acitem"), 0);
+    form.release();
+}
+
+VN_INSTANTIATE_ENGINES(LedgerScreens);
+
+} // namespace
