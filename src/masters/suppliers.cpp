@@ -9,13 +9,6 @@
 
 namespace vn::masters {
 
-QString shortNameFor(const QString& name, const QString& shortname)
-{
-    if (!shortname.trimmed().isEmpty())
-        return shortname;
-    return core::leftCp950(name, 8);
-}
-
 std::array<QString, 3> addressKey(int key, int own, const std::array<QString, 3>& addresses)
 {
     std::array<QString, 3> out = addresses;
@@ -41,18 +34,6 @@ QString postalCodeFrom(const QString& address)
     if (digits == 0 || first.left(digits).toInt() == 0)
         return QString();
     return first;
-}
-
-QStringList dialList(const QString& tel1, const QString& tel2, const QString& mobtel, const QString& tellist)
-{
-    QStringList out;
-    for (const QString& t : {tel1, tel2, mobtel})
-        if (!t.trimmed().isEmpty())
-            out << t.trimmed();
-    for (const QString& t : tellist.split(u','))
-        if (!t.trimmed().isEmpty())
-            out << t.trimmed();
-    return out;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 // and the copy prompts' answers.
 
 #include "core/globals.h"
+#include "masters/customers.h"
 #include "store/result.h"
 #include "store/viewdef.h"
 
@@ -17,10 +18,8 @@ class Store;
 
 namespace vn::masters {
 
-// The short name a supplier gets on leaving its name: the name's first 8
-// positions (a double-byte character counts two and is never split) when
-// the short name is blank; a filled one is kept.
-QString shortNameFor(const QString& name, const QString& shortname);
+// A supplier's short name and dial list follow the customer's rules
+// (`shortNameFor`, `dialList` of customers.h).
 
 // The three address fields (invoice, company, factory) after a key in the
 // field `own` (0..2): F4 copies the field into every blank one, F5, F6 and
@@ -30,11 +29,6 @@ std::array<QString, 3> addressKey(int key, int own, const std::array<QString, 3>
 // gives a blank postal code: its first three positions when their number
 // is not 0; otherwise nothing (empty).
 QString postalCodeFrom(const QString& address);
-
-// The numbers the dial button offers: tel1, tel2 and the mobile, then the
-// further numbers of `tellist` separated by commas (a last number without
-// its comma is offered too), blanks left out.
-QStringList dialList(const QString& tel1, const QString& tel2, const QString& mobtel, const QString& tellist);
 
 // The query window's criteria, at most one filled, tried in this order.
 enum class SupplierCriterion { Code, BusinessNumber, Phone, Name, Address };
