@@ -15,7 +15,6 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <QSqlDriver>
 #include <QTemporaryDir>
 
 using namespace vn;
@@ -74,8 +73,7 @@ struct Data {
             "SELECT 'S' || (100000 + i), '廠商' || i, '04-' || (22000000 + i), '', '0937-' || (100000 + i) FROM c")
                                    .arg(kSuppliers)));
         bench::must(store->gatherStatistics());
-        const QVariant h = store->connection().driver()->handle();
-        raw = *static_cast<sqlite3* const*>(h.constData());
+        raw = bench::openRawFolder(c.dataDir);
         auto found = shell::findCaller(*store, kWaiting);
         if (!found || !*found || (*found)->number != u"C1100000")
             qFatal("the waiting number does not find the last customer");
@@ -102,7 +100,8 @@ void BM_RawScanOneColumn(benchmark::State& state)
 {
     Data& d = data();
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(d.raw, "SELECT ctmno FROM st.ctm WHERE tel1 LIKE ?1", -1, &st, nullptr);
+    if (sqlite3_prepare_v2(d.raw, "SELECT ctmno FROM st.ctm WHERE tel1 LIKE ?1", -1, &st, nullptr) != SQLITE_OK)
+        qFatal("raw scan: %s", sqlite3_errmsg(d.raw));
     const QByteArray pattern = ("%" + kWaiting + "%").toUtf8();
     for (auto _ : state) {
         sqlite3_bind_text(st, 1, pattern.constData(), int(pattern.size()), SQLITE_STATIC);
@@ -110,6 +109,8 @@ void BM_RawScanOneColumn(benchmark::State& state)
         while (sqlite3_step(st) == SQLITE_ROW)
             ++rows;
         sqlite3_reset(st);
+        if (rows != 0)
+            qFatal("the raw scan found a row");   // tel1 holds dashes: the scan reads every row and finds none
         benchmark::DoNotOptimize(rows);
     }
     sqlite3_finalize(st);

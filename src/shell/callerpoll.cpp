@@ -31,16 +31,20 @@ QString callerIdMode(const core::Globals& g)
 // \ taken literally.
 QString containsPattern(QString telephone)
 {
+    telephone.remove(u'|');
     telephone.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
     return u'%' + telephone + u'%';
 }
 
+// The four telephone fields joined by a mark no number holds, so one test
+// over the joined text answers for all of them without matching across two.
 QString lookupSql(const QString& table, const QString& key, const QString& name)
 {
-    QStringList tests;
+    QStringList fields;
     for (const char* f : {"tel1", "tel2", "tellist", "mobtel"})
-        tests.append(QStringLiteral("replace(coalesce(%1, ''), '-', '') LIKE :pattern ESCAPE '\\'").arg(QLatin1String(f)));
-    return QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1 LIMIT 1").arg(key, name, table, tests.join(QStringLiteral(" OR ")));
+        fields.append(QStringLiteral("coalesce(%1, '')").arg(QLatin1String(f)));
+    return QStringLiteral("SELECT %1, %2 FROM %3 WHERE replace(%4, '-', '') LIKE :pattern ESCAPE '\\' ORDER BY %1 LIMIT 1")
+        .arg(key, name, table, fields.join(QStringLiteral(" || '|' || ")));
 }
 
 store::Result<std::optional<Caller>> lookIn(store::Store& st, const QString& table, const QString& key, const QString& name,
@@ -103,6 +107,8 @@ store::Result<std::optional<WaitingCall>> readWaitingCall(const QString& path, c
 
 store::Result<std::optional<Caller>> findCaller(store::Store& st, const QString& telephone)
 {
+    if (QString(telephone).remove(u'|').trimmed().isEmpty())
+        return std::optional<Caller>();
     const QString pattern = containsPattern(telephone);
     auto customer = lookIn(st, QStringLiteral("ctm"), QStringLiteral("ctmno"), QStringLiteral("ctmname"), Caller::Customer, pattern);
     if (!customer || *customer)

@@ -66,6 +66,7 @@ TEST_P(CallerLookup, CustomerBeforeSupplierSmallestNumberFirstDashesIgnored)
              {"035556666", "c", "C0003"},    // inside the telephone list
              {"%", "", ""},                  // LIKE characters are taken literally
              {"_", "", ""},
+             {"|", "", ""},                  // nor across two fields
              {"0999", "", ""},
          }) {
         SCOPED_TRACE(c.telephone);
