@@ -1,4 +1,6 @@
 // Vornalt ERP: the program's start, run and end.
+#include "shell/callerid.h"
+#include "shell/desktopform.h"
 #include "shell/mainwindow.h"
 #include "shell/messagedialogs.h"
 #include "shell/programfolder.h"
@@ -39,13 +41,19 @@ int main(int argc, char** argv)
     // The first-start choice, or the desktop and the menu of the industry
     // and edition; a choice ends this run and starts the program again.
     bool restart = false;
-    hooks.workspace = [&restart](vn::shell::Program& p) {
+    // The caller-ID device of this workstation (mode "2"): the desktop starts
+    // it, its exit and the shutdown free it.
+    vn::shell::CallerIdLine callerId(vn::shell::makeCallerIdDevice());
+    hooks.releaseCallerId = [&callerId](vn::shell::Program&) { callerId.release(); };
+    hooks.workspace = [&restart, &callerId](vn::shell::Program& p) {
         vn::core::Globals& g = p.g();
         const vn::shell::MenuActions actions{{}, [&g] {
             if (vn::shell::requestExit(g))
                 QApplication::quit();
         }};
-        const auto outcome = vn::shell::openWorkspace(p.window, p.env, vn::shell::globalsRights(g), actions, {});
+        vn::shell::registerDesktops(p.registry, &callerId);
+        const auto outcome = vn::shell::openWorkspace(p.window, p.env, vn::shell::globalsRights(g), actions,
+                                                      [&p](const QString& desktop) { (void)vn::shell::openDesktop(p.env, desktop); });
         restart = outcome == vn::shell::WorkspaceOutcome::Restart;
         return outcome == vn::shell::WorkspaceOutcome::Running;
     };

@@ -72,8 +72,9 @@ struct Globals {
         _ysysmark6, _ysysmark7, _ysysmark8, _ysysmark9;
 
     // ---- Values kept in the settings file ---------------------------------
-    int _xtop1 = 0, _xleft1 = 0, _xtop2 = 0, _xleft2 = 0;
-    int _xtop3 = 0, _xleft3 = 0, _xtop4 = 0, _xleft4 = 0;
+    // The four placement anchors, in character units (fractions of a character).
+    double _xtop1 = 0, _xleft1 = 0, _xtop2 = 0, _xleft2 = 0;
+    double _xtop3 = 0, _xleft3 = 0, _xtop4 = 0, _xleft4 = 0;
     QString _xtouchmode;
     QString _xbkdisk;      // root folder of the weekday backup (a mount point)
     QString _xbkdir = QStringLiteral("DO_VODA");
@@ -105,6 +106,9 @@ struct Globals {
     // ---- Login and caller ID ------------------------------------------------
     QString _xtelidno;     // this station's caller-ID extension
     int _xtelstatus = 0;   // 1 while a screen is busy with a call
+    // The addressee the mail window `addmail` starts with, set by its opener
+    // (empty texts for a mail to nobody yet).
+    QString cTtype, cTno, cTname, cEmail;
     QString _xglname;      // the industry's word for courses (療程, 課程, 服務)
     // The logged-in user's `costmark` (1 may see costs); -1 without a user row.
     int _xcostmark = -1;

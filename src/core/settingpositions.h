@@ -199,3 +199,14 @@ inline constexpr int m0_41_titlepic = 41;       // title picture, ten positions
 inline constexpr int m0_51_logopic = 51;        // logo picture, ten positions
 
 } // namespace vn::core
+// ---- Desktops ------------------------------------------------------------------
+namespace vn::shell {
+
+inline constexpr int m115_ownpictures = 115;  // "1" the desktop shows the business's own pictures
+inline constexpr int m0_1_ownfolder = 1;      // string 0: folder of the own pictures, 40 positions
+inline constexpr int m0_41_ownheader = 41;    // string 0: own header picture, 10 positions
+inline constexpr int m0_51_ownlogo = 51;      // string 0: own logo, 10 positions
+inline constexpr int m5_2_statusfolder = 2;   // string 5: folder of the dialling server's tables, 40 positions
+inline constexpr int m5_48_autoanswer = 48;   // string 5: "1" opens the caller's screen at once
+
+} // namespace vn::shell

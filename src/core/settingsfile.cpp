@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cmath>
 #include <limits>
 #include <variant>
 
@@ -18,7 +19,7 @@ namespace vn::core {
 
 namespace {
 
-using Member = std::variant<QString Globals::*, QByteArray Globals::*, int Globals::*>;
+using Member = std::variant<QString Globals::*, QByteArray Globals::*, int Globals::*, double Globals::*>;
 struct Entry { const char* name; Member member; };
 
 // Every global the settings file keeps. Not here on purpose: the login's
@@ -319,9 +320,17 @@ QVariantMap currentValues(const Globals& g)
     QVariantMap values;
     for (const auto& e : entries()) {
         std::visit([&](auto member) {
-            using T = std::remove_reference_t<decltype(g.*member)>;
+            using T = std::remove_cvref_t<decltype(g.*member)>;
             if constexpr (std::is_same_v<T, int>)
                 values.insert(QString::fromLatin1(e.name), qint64(g.*member));
+            else if constexpr (std::is_same_v<T, double>) {
+                // Whole numbers stay whole in the file; fractions keep four places.
+                const double v = g.*member;
+                if (v == std::trunc(v) && std::abs(v) < 1e15)
+                    values.insert(QString::fromLatin1(e.name), qint64(v));
+                else
+                    values.insert(QString::fromLatin1(e.name), QVariant::fromValue(store::Decimal::fromDouble(v, 4)));
+            }
             else
                 values.insert(QString::fromLatin1(e.name), g.*member);
         }, e.member);
@@ -408,6 +417,13 @@ store::Status takeValues(const ReadValues& read, Globals& into, const QString& p
                     into.*member = v.toByteArray();
                 else if (type == QMetaType::QString)
                     into.*member = toCp950(v.toString());
+                else
+                    taken = lineRefused(english, path, line, name);
+            } else if constexpr (std::is_same_v<T, double>) {
+                if (type == QMetaType::LongLong)
+                    into.*member = double(v.toLongLong());
+                else if (v.metaType() == QMetaType::fromType<store::Decimal>())
+                    into.*member = v.value<store::Decimal>().toDouble();
                 else
                     taken = lineRefused(english, path, line, name);
             } else {

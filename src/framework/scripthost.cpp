@@ -306,13 +306,17 @@ QString findScreenScript(const QString& folder, const QString& name)
     return {};
 }
 
-store::Status runScreenScriptText(StdForms& form, const QString& source, const QString& fileName)
+store::Status runScreenScriptText(StdForms& form, const QString& source, const QString& fileName, const ScriptObjects& more)
 {
     QJSEngine engine;   // no extensions: no console, no imports, no files
     guardScriptAllocations(engine);
     ScriptForm ooKey(form, engine);
     QJSEngine::setObjectOwnership(&ooKey, QJSEngine::CppOwnership);
     engine.globalObject().setProperty(QStringLiteral("ooKey"), engine.newQObject(&ooKey));
+    for (const auto& [name, object] : more) {
+        QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+        engine.globalObject().setProperty(name, engine.newQObject(object));
+    }
     QJSValue result;
     ScriptWatchdog::Stop stopped;
     {

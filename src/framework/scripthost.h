@@ -15,6 +15,8 @@
 
 #include "store/result.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <atomic>
 #include <memory>
@@ -70,7 +72,11 @@ QString findScreenScript(const QString& folder, const QString& name);
 
 // Runs a script's text with ooKey referring to the form. The message of a
 // failure names the line.
-store::Status runScreenScriptText(StdForms& form, const QString& source, const QString& fileName = {});
+// Further objects a caller hands one run, each under its global name (the
+// desktop's user buttons get the one function that opens a screen).
+using ScriptObjects = QList<QPair<QString, QObject*>>;
+store::Status runScreenScriptText(StdForms& form, const QString& source, const QString& fileName = {},
+                                  const ScriptObjects& more = {});
 store::Status runScreenScript(StdForms& form, const QString& path);
 
 } // namespace vn::framework

@@ -20,7 +20,7 @@ QList<framework::StdForms*> unsavedScreens()
     return out;
 }
 
-bool requestExit(core::Globals& g, const QList<framework::StdForms*>& screens)
+bool confirmExit(core::Globals& g, const QList<framework::StdForms*>& screens)
 {
     if (!screens.isEmpty()) {
         QStringList names;
@@ -33,6 +33,13 @@ bool requestExit(core::Globals& g, const QList<framework::StdForms*>& screens)
         if (core::msgbox(g, text) != 6)
             return false;
     }
+    return true;
+}
+
+bool requestExit(core::Globals& g, const QList<framework::StdForms*>& screens)
+{
+    if (!confirmExit(g, screens))
+        return false;
     QCoreApplication::quit();
     return true;
 }

@@ -16,8 +16,9 @@ namespace vn::shell {
 // The toolbar screens now in add or edit mode.
 QList<framework::StdForms*> unsavedScreens();
 
-// Asks when `screens` is not empty; true when the program may end, and then
-// the event loop is told to end.
+// Asks when `screens` is not empty; true when the program may end.
+bool confirmExit(core::Globals& g, const QList<framework::StdForms*>& screens = unsavedScreens());
+// confirmExit, and then the event loop is told to end.
 bool requestExit(core::Globals& g, const QList<framework::StdForms*>& screens = unsavedScreens());
 
 } // namespace vn::shell

@@ -1,5 +1,6 @@
 #include "shell/mainwindow.h"
 
+#include "shell/desktop.h"
 #include "shell/exit.h"
 #include "shell/programfolder.h"
 #include "shell/programsession.h"
@@ -46,12 +47,8 @@ void MainWindow::dress()
 {
     const core::Globals& g = m_session.globals;
     setWindowTitle(mainCaption(g));
-    auto picture = [&](const QString& name) {
-        const QString own = QDir(g.home).absoluteFilePath(QStringLiteral("jpg/") + name);
-        return QFile::exists(own) ? own : QDir(resourceFolder()).absoluteFilePath(QStringLiteral("jpg/") + name);
-    };
-    setWindowIcon(QIcon(picture(QStringLiteral("vornalt.png"))));
-    const QPixmap background(picture(QStringLiteral("vnbk.png")));
+    setWindowIcon(QIcon(programPicture(g, QStringLiteral("vornalt.png"))));
+    const QPixmap background(programPicture(g, QStringLiteral("vnbk.png")));
     if (!background.isNull())
         m_mdi->setBackground(QBrush(background.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }

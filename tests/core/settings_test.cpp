@@ -401,17 +401,19 @@ TEST(SettingsFile, EveryKindOfGlobalRoundTrips)
     g.tempBase = QStringLiteral("/tmp/x y/");
     g._xtop1 = std::numeric_limits<int>::min();
     g._xleft4 = std::numeric_limits<int>::max();
+    g._xleft2 = 10.63;   // anchors hold fractions of a character
     g._xdbengine = QStringLiteral("postgresql");
     ASSERT_TRUE(saveSettings(g));
     Globals r;
     r.home = dir.path();
-    ASSERT_TRUE(loadSettings(r));
+    { auto ls = loadSettings(r); ASSERT_TRUE(ls) << ls.message().toStdString(); }
     EXPECT_EQ(r._xsysmark, g._xsysmark);
     EXPECT_EQ(r._xsysmarka, "12");
     EXPECT_EQ(r._xtitle, g._xtitle);
     EXPECT_EQ(r.tempBase, g.tempBase);
     EXPECT_EQ(r._xtop1, g._xtop1);
     EXPECT_EQ(r._xleft4, g._xleft4);
+    EXPECT_DOUBLE_EQ(r._xleft2, 10.63);
     EXPECT_EQ(r._xdbengine, g._xdbengine);
 }
 

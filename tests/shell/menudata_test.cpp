@@ -486,6 +486,16 @@ TEST(MenuData, EveryRightTestedIsAFunctionOfTheTable)
         check(i.popup + u':' + i.prompt, i.funno, i.opens, true);
     int screenHotspots = 0;
     for (const shell::Hotspot& h : shell::menuData().hotspots) {
+        // The service hotspots test the functions of what they open, the
+        // backup the backup's; popups, 客服 and exit test nothing.
+        if (h.kind == shell::HotspotKind::Service) {
+            check(h.desktop + u':' + h.opens, h.funno, h.opens, true);
+            continue;
+        }
+        if (h.kind == shell::HotspotKind::Backup) {
+            check(h.desktop + u':' + h.label, h.funno, h.opens, false);
+            continue;
+        }
         if (h.kind != shell::HotspotKind::Screen) {
             EXPECT_TRUE(h.funno.isEmpty());
             continue;

@@ -1,0 +1,314 @@
+#include "shell/desktopform.h"
+
+#include "framework/registry.h"
+#include "reporting/designer.h"
+#include "shell/callerid.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+
+namespace vn::shell {
+
+namespace {
+
+// The designed size of both desktops, in character units.
+constexpr double kDesignColumns = 124;
+constexpr double kDesignRows = 38;
+
+QLabel* pictureLabel(QWidget* parent, const QString& name, const QString& file)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setScaledContents(true);
+    l->setPixmap(QPixmap(file));
+    return l;
+}
+
+QRectF unite(const QRectF& a, const QRectF& b)
+{
+    return a.isNull() ? b : a.united(b);
+}
+
+} // namespace
+
+DesktopForm::DesktopForm(framework::FormEnv& env, const QString& desktop, CallerIdLine* callerId)
+    : StdForms(env, kDesktopFormset), m_desktop(desktop), m_callerId(callerId), m_rights(globalsRights(env.g))
+{
+    setObjectName(desktop);
+    m_actions.releaseCallerId = [this] {
+        if (m_callerId)
+            m_callerId->release();
+    };
+    // The device starts before the desktop's window exists, with the window
+    // the user is working in.
+    CallerPoll::Hooks hooks;
+    hooks.statusCallSeen = [this] {
+        QWidget* main = window();
+        if (main && main != this) {
+            main->setWindowFlag(Qt::WindowCloseButtonHint, false);
+            main->showMaximized();
+        }
+    };
+    m_poll = std::make_unique<CallerPoll>(env, desktop, callerId, m_rights, std::move(hooks));
+    QWidget* active = QApplication::activeWindow();
+    m_poll->start(active ? quintptr(active->winId()) : 0);
+    buildControls();
+}
+
+DesktopForm::~DesktopForm() = default;
+
+QSize DesktopForm::designedSize(const QFont& font)
+{
+    const QFontMetrics fm(font);
+    return {int(kDesignColumns * fm.averageCharWidth()), int(kDesignRows * fm.height())};
+}
+
+QRect DesktopForm::cells(double x, double y, double w, double h) const
+{
+    const QFontMetrics fm(font());
+    const double cw = fm.averageCharWidth(), ch = fm.height();
+    return QRect(int(x * cw), int(y * ch), int(w * cw), int(h * ch));
+}
+
+void DesktopForm::buildControls()
+{
+    framework::FormEnv& e = env();
+    core::Globals& gl = g();
+    const DesktopLook look = desktopLook(m_desktop, gl);
+    resize(designedSize(font()));
+    m_base = pictureLabel(this, QStringLiteral("image1"), look.base);
+    m_base->setGeometry(rect());
+
+    // The overlays lie over the hotspots of their layer.
+    const QList<Hotspot> spots = desktopHotspots(m_desktop, gl);
+    QHash<QString, QRectF> layerArea;
+    for (const Hotspot& h : spots)
+        if (!h.picture.isEmpty())
+            layerArea[h.picture] = unite(layerArea.value(h.picture), QRectF(h.x, h.y, h.width, h.height));
+    for (auto it = layerArea.cbegin(); it != layerArea.cend(); ++it) {
+        QLabel* l = pictureLabel(this, QFileInfo(it.key()).completeBaseName(), programPicture(gl, it.key()));
+        const QRectF r = it.value();
+        l->setGeometry(cells(r.x(), r.y(), r.width(), r.height()));
+    }
+    if (!look.banner.isEmpty())
+        pictureLabel(this, QStringLiteral("banner"), look.banner)->setGeometry(cells(0, 0, 40, 4));
+
+    m_header = pictureLabel(this, QStringLiteral("M1"), programPicture(gl, QStringLiteral("m2.jpg")));
+    m_header->setGeometry(cells(40, 0.3, 50, 3.5));
+    m_panel = pictureLabel(this, QStringLiteral("m1"), programPicture(gl, QStringLiteral("m1.jpg")));
+    m_panel->setGeometry(cells(2, 29.5, 16, 2));
+    m_logo = new QToolButton(this);
+    m_logo->setObjectName(QStringLiteral("logo"));
+    m_logo->setAutoRaise(true);
+    m_logo->setIcon(QIcon(look.logo));
+    m_logo->setGeometry(cells(100, 0.3, 20, 3.5));
+    m_logo->setIconSize(m_logo->size());
+    m_logo->setCursor(Qt::PointingHandCursor);
+    connect(m_logo, &QToolButton::clicked, this, [this] {
+        (void)openVendorPage(g(), [](const QString& url) { return QDesktopServices::openUrl(QUrl(url)); });
+    });
+
+    int n = 0;
+    for (const Hotspot& h : spots) {
+        const QRect at = cells(h.x, h.y, h.width, h.height);
+        QLabel* light = nullptr;
+        if (!h.highlight.isEmpty()) {
+            // Under the transparent button: it shows while the mouse is over it.
+            light = pictureLabel(this, QFileInfo(h.highlight).completeBaseName(), programPicture(gl, h.highlight));
+            light->setGeometry(at);
+            light->hide();
+        }
+        auto* b = new QPushButton(hotspotLabel(h, gl), this);
+        b->setObjectName(QStringLiteral("hotspot%1").arg(++n));
+        b->setFlat(true);
+        b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
+        b->setGeometry(at);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setEnabled(hotspotEnabled(h, gl, e.registry));
+        if (light) {
+            b->installEventFilter(this);
+            m_highlights.insert(b, light);
+        }
+        connect(b, &QPushButton::clicked, this, [this, h] { (void)activateHotspot(h, env(), m_rights, m_actions); });
+    }
+
+    auto label = [this](const QString& name, const QString& text, const QRect& at) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(name);
+        l->setGeometry(at);
+        return l;
+    };
+    label(QStringLiteral("lbltitle"), look.title, cells(2, 0.5, 36, 1.5));
+    label(QStringLiteral("lblver"), look.version, cells(2, 2, 20, 1.2));
+    label(QStringLiteral("lblcredit"), look.credits, cells(70, 36.5, 52, 1.2));
+
+    // The call display, hidden until a call waits; a transparent hotspot over it.
+    m_phonecall = new QWidget(this);
+    m_phonecall->setObjectName(QStringLiteral("phonecall"));
+    m_phonecall->setGeometry(cells(2, 32, 16, 3.5));
+    auto* caption = new QLabel(QStringLiteral("來電:"), m_phonecall);
+    caption->setGeometry(0, 0, m_phonecall->width() / 3, m_phonecall->height() / 2);
+    m_callNumber = new QLabel(m_phonecall);
+    m_callNumber->setObjectName(QStringLiteral("lblnumber"));
+    m_callNumber->setGeometry(m_phonecall->width() / 3, 0, m_phonecall->width() * 2 / 3, m_phonecall->height() / 2);
+    m_callName = new QLabel(m_phonecall);
+    m_callName->setObjectName(QStringLiteral("lblname"));
+    m_callName->setGeometry(0, m_phonecall->height() / 2, m_phonecall->width(), m_phonecall->height() / 2);
+    auto* over = new QPushButton(m_phonecall);
+    over->setObjectName(QStringLiteral("phonehot"));
+    over->setFlat(true);
+    over->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
+    over->setGeometry(m_phonecall->rect());
+    over->setCursor(Qt::PointingHandCursor);
+    connect(over, &QPushButton::clicked, this, [this] {
+        m_poll->click();
+        showCall();
+    });
+    m_phonecall->hide();
+
+    // User buttons, hidden until the adjustment script shows them; their
+    // commands in pcmd1 … pcmd7, which the script sets through their value.
+    for (int i = 1; i <= kUserCommands; ++i) {
+        auto* cmd = new QLineEdit(this);
+        cmd->setObjectName(QStringLiteral("pcmd%1").arg(i));
+        cmd->hide();
+        m_pcmd.append(cmd);
+    }
+    for (int i = 1; i <= kUserButtons; ++i) {
+        auto* b = new QPushButton(QStringLiteral("Command1"), this);
+        b->setObjectName(QStringLiteral("mainscrudf%1").arg(i));
+        b->setGeometry(cells(2 + (i - 1) * 11, 34.8, 10, 1.6));
+        b->hide();
+        connect(b, &QPushButton::clicked, this, [this, i] { (void)runUserButton(*this, commands(), i); });
+    }
+
+    auto* adjust = new QToolButton(this);
+    adjust->setObjectName(QStringLiteral("adjust"));
+    adjust->setToolTip(QStringLiteral("調整劃面"));
+    adjust->setIcon(QIcon(programPicture(gl, QStringLiteral("setup01.png"))));
+    adjust->setGeometry(cells(121, 36.3, 2.5, 1.5));
+    adjust->setVisible(look.adjustIcon);
+    connect(adjust, &QToolButton::clicked, this, [this] {
+        (void)adjustDesktopScript(g(), [this](const QString& path) {
+            reporting::ScriptEditor editor(path, g().english(), this);
+            editor.exec();
+        });
+    });
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("timer1"));
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        m_poll->tick();
+        showCall();
+        if (!m_poll->polling())
+            m_timer->stop();
+    });
+}
+
+QStringList DesktopForm::commands() const
+{
+    QStringList out;
+    for (const QLineEdit* e : m_pcmd)
+        out.append(e->text());
+    return out;
+}
+
+void DesktopForm::load()
+{
+    // The own pictures, before the adjustment script, which may change them.
+    const DesktopLook look = desktopLook(m_desktop, g());
+    m_header->setVisible(look.headerShown);
+    if (look.headerShown)
+        m_header->setPixmap(look.header.isEmpty() ? QPixmap() : QPixmap(look.header));
+    m_panel->setVisible(look.panelShown);
+    m_logo->setVisible(look.logoShown);
+    if (look.logoShown)
+        m_logo->setIcon(QIcon(look.logo));
+}
+
+void DesktopForm::afterStart(const QVariantList&)
+{
+    if (QWidget* area = parentWidget())
+        fit(area->size());
+    lower();
+    const QFontMetrics fm(font());
+    setAnchors(g(), desktopAnchors(m_desktop, double(y()) / fm.height(), double(x()) / fm.averageCharWidth()));
+    if (m_poll->polling())
+        m_timer->start(m_poll->interval());
+}
+
+void DesktopForm::fit(const QSize& area)
+{
+    if (m_desktop.compare(kDesktopPlain, Qt::CaseInsensitive) == 0) {
+        setGeometry(0, 0, area.width(), area.height());
+    } else {
+        const QSize designed = designedSize(font());
+        setGeometry(std::max(0, (area.width() - designed.width()) / 2), 0, designed.width(), designed.height());
+    }
+    m_base->setGeometry(rect());
+}
+
+void DesktopForm::showCall()
+{
+    m_callNumber->setText(m_poll->numberText());
+    m_callName->setText(m_poll->nameText());
+    m_phonecall->setVisible(m_poll->displayVisible());
+}
+
+bool DesktopForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (QLabel* light = m_highlights.value(watched)) {
+        switch (event->type()) {
+        case QEvent::Enter:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove: light->show(); break;
+        case QEvent::Leave: light->hide(); break;
+        default: break;
+        }
+    } else if (event->type() == QEvent::Resize && watched == parentWidget()) {
+        fit(parentWidget()->size());
+    }
+    return StdForms::eventFilter(watched, event);
+}
+
+void registerDesktops(framework::ScreenRegistry& registry, CallerIdLine* callerId)
+{
+    for (const QString& name : {kDesktopAccounting, kDesktopPlain})
+        registry.add(name, [name, callerId](framework::FormEnv& env) { return std::make_unique<DesktopForm>(env, name, callerId); },
+                     std::nullopt, framework::Modality::Modeless);
+}
+
+DesktopForm* openDesktop(framework::FormEnv& env, const QString& name)
+{
+    if (!env.registry)
+        return nullptr;
+    std::unique_ptr<framework::StdForms> made = env.registry->make(env, name);
+    auto* form = qobject_cast<DesktopForm*>(made.get());
+    if (!form)
+        return nullptr;
+    if (env.mdiArea) {
+        QWidget* area = env.mdiArea->viewport();
+        form->setParent(area);
+        area->installEventFilter(form);
+    }
+    if (!form->start())
+        return nullptr;
+    made.release();
+    form->deleteOnRelease = true;
+    form->show();
+    form->lower();
+    return form;
+}
+
+} // namespace vn::shell

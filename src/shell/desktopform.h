@@ -1,0 +1,73 @@
+#pragma once
+// The desktop form set `funstga`: the picture at the bottom of the main
+// window's document area, under every screen, with its hotspots, call
+// display, labels, user buttons and adjust icon. It draws what desktop.h and
+// callerpoll.h work out and forwards every click to them.
+//
+//   shell::registerDesktops(registry, &callerId);          // funkxga8x6, funkx8x6
+//   shell::openDesktop(env, "funkx8x6");                   // in env.mdiArea, after the login
+
+#include "shell/callerpoll.h"
+#include "shell/desktop.h"
+#include "framework/stdforms.h"
+
+#include <QHash>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+namespace vn::shell {
+
+class DesktopForm : public framework::StdForms {
+    Q_OBJECT
+public:
+    DesktopForm(framework::FormEnv& env, const QString& desktop, CallerIdLine* callerId);
+    ~DesktopForm() override;
+
+    QString desktop() const { return m_desktop; }
+    // The seven command texts pcmd1 … pcmd7 as they stand now.
+    QStringList commands() const;
+    CallerPoll& poll() { return *m_poll; }
+    // Keeps the designed size (funkxga8x6, centred, top 0) or fills `area`.
+    void fit(const QSize& area);
+    static QSize designedSize(const QFont& font);
+
+protected:
+    void load() override;
+    void afterStart(const QVariantList& args) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void showCall();
+    QRect cells(double x, double y, double w, double h) const;
+
+    QString m_desktop;
+    CallerIdLine* m_callerId;
+    RightsAnswer m_rights;
+    DesktopActions m_actions;
+    std::unique_ptr<CallerPoll> m_poll;
+    QTimer* m_timer = nullptr;
+    QLabel* m_base = nullptr;
+    QLabel* m_header = nullptr;
+    QLabel* m_panel = nullptr;
+    QToolButton* m_logo = nullptr;
+    QWidget* m_phonecall = nullptr;
+    QLabel* m_callNumber = nullptr;
+    QLabel* m_callName = nullptr;
+    QList<QLineEdit*> m_pcmd;
+    QHash<QObject*, QLabel*> m_highlights;
+};
+
+// Registers both desktops (form-set name funstga) in the registry; they use
+// `callerId` in caller-ID mode "2".
+void registerDesktops(framework::ScreenRegistry& registry, CallerIdLine* callerId);
+// Opens the named desktop at the bottom of the window's document area and
+// starts it; nullptr when it is not registered or did not start.
+DesktopForm* openDesktop(framework::FormEnv& env, const QString& name);
+
+} // namespace vn::shell

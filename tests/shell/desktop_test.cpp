@@ -1,0 +1,577 @@
+// The desktops without widgets: every hotspot of both desktops as a table of
+// cases over a registry of recording screens (rights, pairs, switches, the
+// sales rule, overlays by industry and add-on, 客服, exit and backup asking
+// first), the anchors, the pictures and titles, the user buttons and the
+// adjust icon; then the form itself offscreen.
+#include "shell/desktop.h"
+
+#include "core/settingpositions.h"
+#include "fakecallerid.h"
+#include "framework/registry.h"
+#include "framework/stdforms.h"
+#include "shell/callerid.h"
+#include "shell/desktopform.h"
+#include "support/messages.h"
+#include "support/recordingdesktop.h"
+#include "support/storefixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QSet>
+#include <QToolButton>
+
+using namespace vn;
+using shell::Hotspot;
+using shell::HotspotKind;
+using shell::HotspotOutcome;
+
+namespace {
+
+class Recorded : public framework::StdForms {
+public:
+    using StdForms::StdForms;
+};
+
+struct Opened {
+    QString form;
+    QVariantList args;
+    bool operator==(const Opened& o) const { return form == o.form && args == o.args; }
+};
+
+struct World {
+    core::Globals g;
+    test::TempStore temp = test::makeTempStore(store::Engine::SQLite);
+    test::RecordingDesktop desktop;
+    framework::FormEnv env{g, *temp.store, desktop};
+    framework::ScreenRegistry registry;
+    test::MessageScript messages;
+    QList<Opened> opened;
+    // What the desktop's actions were asked.
+    QStringList asked;
+    bool mayEnd = true;
+    core::BackupOutcome backupOutcome = core::BackupOutcome::Completed;
+
+    World()
+    {
+        g.home = temp.dir->path();
+        g.padMarks();
+        passwords("1", "1");
+        grantAll();
+        env.registry = &registry;
+        env.runModal = [](framework::StdForms& f) { f.release(); };
+        QSet<QString> forms{"output", "output1", "ctm", "sup", "tunknow"};
+        for (const Hotspot& h : shell::menuData().hotspots)
+            if (h.kind == HotspotKind::Screen || h.kind == HotspotKind::Service)
+                forms.insert(h.opens);
+        forms.remove(shell::kSalesRule);
+        for (const QString& f : forms)
+            registry.addWithArguments(f, [this, f](framework::FormEnv& e, const QVariantList& args) {
+                opened.append({f, args});
+                return std::make_unique<Recorded>(e, f);
+            });
+    }
+    void passwords(const char* main40, const char* mode346)
+    {
+        g.setmark("m", core::m40_password, main40);
+        g.setmark("2", core::m2_346_loginmode, mode346);
+        core::fixRightsMode(g);
+    }
+    void grantAll()
+    {
+        for (int pad = 1; pad <= core::Globals::kPads; ++pad)
+            for (int bar = 1; bar <= core::Globals::kBars; ++bar)
+                g.setUr(pad, bar, "1111111111");
+    }
+    shell::DesktopActions actions()
+    {
+        shell::DesktopActions a;
+        a.confirmExit = [this] { asked.append("confirm"); return mayEnd; };
+        a.endProgram = [this] { asked.append("end"); };
+        a.backup = [this] { asked.append("backup"); return backupOutcome; };
+        a.popUp = [this](const QString& p) { asked.append("popup " + p); };
+        a.releaseCallerId = [this] { asked.append("release"); };
+        return a;
+    }
+    HotspotOutcome click(const Hotspot& h)
+    {
+        opened.clear();
+        asked.clear();
+        messages.clear();
+        return shell::activateHotspot(h, env, shell::globalsRights(g), actions());
+    }
+};
+
+const char* kRightsMessage = "S 使用權限不足,不可使用此功能";
+
+QList<Hotspot> spots(const QString& desktop, const core::Globals& g, HotspotKind kind)
+{
+    QList<Hotspot> out;
+    for (const Hotspot& h : shell::desktopHotspots(desktop, g))
+        if (h.kind == kind)
+            out.append(h);
+    return out;
+}
+
+const Hotspot* spot(const QList<Hotspot>& list, const QString& opens)
+{
+    for (const Hotspot& h : list)
+        if (h.opens == opens || h.label == opens)
+            return &h;
+    return nullptr;
+}
+
+const QStringList kDesktops{shell::kDesktopAccounting, shell::kDesktopPlain};
+
+} // namespace
+
+TEST(DesktopHotspots, ScreenHotspotsByPasswordMode)
+{
+    for (const QString& d : kDesktops) {
+        SCOPED_TRACE(d.toStdString());
+        World w;
+        w.g.setmark("5", 155, "1");
+        w.g.setmark("m", core::m282_slipfmt, "0");
+        const QList<Hotspot> screens = spots(d, w.g, HotspotKind::Screen);
+        ASSERT_GT(screens.size(), 30);
+        struct Mode {
+            const char* what;
+            const char* main40;
+            const char* mode346;
+            bool pairs;
+        };
+        for (const Mode& m : QList<Mode>{{"passwords off", "0", "1", false},
+                                          {"one user", "1", "0", true},
+                                          {"user accounts", "1", "1", true}}) {
+            w.passwords(m.main40, m.mode346);
+            for (const Hotspot& h : screens) {
+                SCOPED_TRACE(std::string(m.what) + " " + h.opens.toStdString());
+                ASSERT_EQ(w.click(h), HotspotOutcome::Opened);
+                const QVariantList pair{h.pad, h.bar};
+                // The sales documents pass their pair even with passwords off.
+                const bool sales = h.opens == shell::kSalesRule;
+                EXPECT_EQ(w.opened, (QList<Opened>{{sales ? "output" : h.opens, m.pairs || sales ? pair : QVariantList{}}}));
+                EXPECT_TRUE(w.messages.shown().isEmpty());
+            }
+        }
+    }
+}
+
+TEST(DesktopHotspots, RightsRowsDenyAllowAndAMissingRowDenies)
+{
+    for (const QString& d : kDesktops) {
+        SCOPED_TRACE(d.toStdString());
+        World w;
+        const QList<Hotspot> screens = spots(d, w.g, HotspotKind::Screen);
+        struct Case {
+            const char* opens;
+            int pad, bar;
+            const char* right;   // nullptr: no row
+            bool opens_;
+        };
+        for (const Case& c : QList<Case>{{"ctm", 6, 1, "0111111111", false},
+                                          {"ctm", 6, 1, "1000000000", true},
+                                          {"ctm", 6, 1, nullptr, false},
+                                          {"goods", 6, 3, "", false},
+                                          // the sales documents test 3, 2 whatever 2, 2 says
+                                          {"@sales", 3, 2, "0111111111", false},
+                                          {"@sales", 2, 2, "0111111111", true}}) {
+            SCOPED_TRACE(std::string(c.opens) + " " + (c.right ? c.right : "no row"));
+            w.grantAll();
+            w.g.setUr(c.pad, c.bar, c.right ? QString::fromLatin1(c.right) : QString());
+            const Hotspot* h = spot(screens, QString::fromLatin1(c.opens));
+            ASSERT_TRUE(h);
+            EXPECT_EQ(w.click(*h), c.opens_ ? HotspotOutcome::Opened : HotspotOutcome::Denied);
+            EXPECT_EQ(w.opened.isEmpty(), !c.opens_);
+            EXPECT_EQ(w.messages.shown(), c.opens_ ? QStringList{} : QStringList{QString::fromUtf8(kRightsMessage)});
+        }
+        // The family tree tests its own function, not the customer kinds' pair it passes.
+        if (d == shell::kDesktopPlain) {
+            w.grantAll();
+            w.g.setUr(6, 9, "0000000000");
+            const Hotspot* tree = spot(screens, "pmebdi");
+            ASSERT_TRUE(tree);
+            EXPECT_EQ(w.click(*tree), HotspotOutcome::Opened);
+            EXPECT_EQ(w.opened, (QList<Opened>{{"pmebdi", {6, 9}}}));
+            w.g.setUr(6, 12, "0000000000");
+            EXPECT_EQ(w.click(*tree), HotspotOutcome::Denied);
+        }
+    }
+}
+
+TEST(DesktopHotspots, TheSalesHotspotFollowsSetting282)
+{
+    for (const QString& d : kDesktops) {
+        World w;
+        const QList<Hotspot> screens = spots(d, w.g, HotspotKind::Screen);
+        const Hotspot* sales = spot(screens, shell::kSalesRule);
+        ASSERT_TRUE(sales);
+        for (const auto& [setting, screen] : QList<QPair<const char*, const char*>>{{"6", "output1"}, {"7", "output"}, {"0", "output"}}) {
+            w.g.setmark("m", core::m282_slipfmt, setting);
+            w.click(*sales);
+            EXPECT_EQ(w.opened, (QList<Opened>{{screen, {3, 2}}})) << d.toStdString() << " " << setting;
+        }
+    }
+}
+
+TEST(DesktopHotspots, ServiceSwitchesAndTheirMessages)
+{
+    struct Case {
+        const char* label;
+        int position;          // string 5; 0: no switch
+        const char* off;
+        const char* on;
+        const char* message;
+        QVariantList args;
+    };
+    const QList<Case> cases{
+        {"櫃檯", 0, "", "", "", {}},
+        {"待辦", 95, "0", "1", "S 請選購或啟動待辦精靈", {}},
+        {"郵件", 93, "0", "1", "S 請選購或啟動郵件精靈", {}},
+        {"簡訊", 51, "0", "1", "S 請選購或啟動簡訊精靈", {QString()}},
+        {"來電", 1, "0", "1", "S 請選購或啟動來電精靈", {}},
+        {"來電", 1, "0", "3", "S 請選購或啟動來電精靈", {}},
+    };
+    for (const QString& d : kDesktops)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(d.toStdString() + " " + c.label + " " + c.on);
+            World w;
+            const QList<Hotspot> services = spots(d, w.g, HotspotKind::Service);
+            const Hotspot* h = spot(services, QString::fromUtf8(c.label));
+            ASSERT_TRUE(h);
+            if (c.position) {
+                w.g.setmark("5", c.position, c.off);
+                EXPECT_EQ(w.click(*h), HotspotOutcome::SwitchedOff);
+                EXPECT_EQ(w.messages.shown(), QStringList{QString::fromUtf8(c.message)});
+                EXPECT_TRUE(w.opened.isEmpty());
+                w.g.setmark("5", c.position, c.on);
+            }
+            w.g.cTtype = w.g.cTno = w.g.cTname = w.g.cEmail = "left over";
+            EXPECT_EQ(w.click(*h), HotspotOutcome::Opened);
+            EXPECT_EQ(w.opened, (QList<Opened>{{h->opens, c.args}}));
+            if (h->opens == u"addmail")
+                EXPECT_TRUE(w.g.cTtype.isEmpty() && w.g.cTno.isEmpty() && w.g.cTname.isEmpty() && w.g.cEmail.isEmpty());
+            // Each tests the right of what it opens; a missing row denies.
+            w.g.setUr(h->funno.left(2).toInt(), h->funno.mid(3).toInt(), QString());
+            EXPECT_EQ(w.click(*h), HotspotOutcome::Denied);
+            EXPECT_TRUE(w.opened.isEmpty());
+        }
+}
+
+TEST(DesktopHotspots, CustomerServiceExitBackupAndPopups)
+{
+    for (const QString& d : kDesktops) {
+        SCOPED_TRACE(d.toStdString());
+        World w;
+        const QList<Hotspot> all = shell::desktopHotspots(d, w.g);
+        const Hotspot* service = spot(all, QStringLiteral("客服"));
+        const Hotspot* exit = spot(all, QStringLiteral("結束"));
+        const Hotspot* backup = spot(all, QStringLiteral("備份"));
+        ASSERT_TRUE(service && exit && backup);
+        EXPECT_EQ(w.click(*service), HotspotOutcome::Nothing);
+        EXPECT_TRUE(w.opened.isEmpty() && w.asked.isEmpty() && w.messages.shown().isEmpty());
+        EXPECT_FALSE(service->highlight.isEmpty());
+
+        w.mayEnd = false;
+        EXPECT_EQ(w.click(*exit), HotspotOutcome::Stayed);
+        EXPECT_EQ(w.asked, QStringList{"confirm"});
+        EXPECT_EQ(w.click(*backup), HotspotOutcome::Stayed);
+        EXPECT_EQ(w.asked, QStringList{"confirm"});   // nothing closed or copied
+        w.mayEnd = true;
+        EXPECT_EQ(w.click(*exit), HotspotOutcome::Ended);
+        EXPECT_EQ(w.asked, (QStringList{"confirm", "release", "end"}));
+        EXPECT_EQ(w.click(*backup), HotspotOutcome::BackedUp);
+        EXPECT_EQ(w.asked, (QStringList{"confirm", "backup", "release", "end"}));
+        w.backupOutcome = core::BackupOutcome::NotStarted;
+        EXPECT_EQ(w.click(*backup), HotspotOutcome::Stayed);
+        EXPECT_EQ(w.asked, (QStringList{"confirm", "backup"}));
+        w.g.setUr(18, 9, "0111111111");
+        EXPECT_EQ(w.click(*backup), HotspotOutcome::Denied);
+        EXPECT_TRUE(w.asked.isEmpty());
+
+        QStringList popups;
+        for (const Hotspot& h : spots(d, w.g, HotspotKind::Popup)) {
+            EXPECT_EQ(w.click(h), HotspotOutcome::PoppedUp);
+            popups += w.asked;
+        }
+        const QStringList expected = d == shell::kDesktopAccounting
+                                         ? QStringList{"popup sgsubmenu", "popup sgsubmenu", "popup gamenu"}
+                                         : QStringList{};
+        EXPECT_EQ(popups, expected);
+    }
+}
+
+TEST(DesktopHotspots, TheDesktopsDifferences)
+{
+    core::Globals g;
+    g.padMarks();
+    g.setmark("5", 155, "1");
+    auto count = [&](const QString& d, const char* opens) {
+        int n = 0;
+        for (const Hotspot& h : spots(d, g, HotspotKind::Screen))
+            n += h.opens == QString::fromLatin1(opens);
+        return n;
+    };
+    struct Case {
+        const char* opens;
+        int accounting, plain;
+    };
+    for (const Case& c : QList<Case>{{"ctm", 1, 1}, {"pbonusi", 2, 1}, {"acc", 2, 0}, {"cashacc", 1, 0}, {"items", 1, 0},
+                                      {"totst", 1, 0}, {"trans", 1, 0}, {"pmebdi", 0, 1}, {"plabelg2", 0, 1},
+                                      {"pmebcard", 0, 1}, {"pgqty", 0, 1}, {"pdgqty", 0, 1}, {"pcashio", 0, 1}}) {
+        EXPECT_EQ(count(shell::kDesktopAccounting, c.opens), c.accounting) << c.opens;
+        EXPECT_EQ(count(shell::kDesktopPlain, c.opens), c.plain) << c.opens;
+    }
+    // Stock add-on off: the overlay and its three hotspots are absent.
+    g.setmark("5", 155, "0");
+    EXPECT_EQ(count(shell::kDesktopPlain, "pgqty") + count(shell::kDesktopPlain, "pcashio"), 0);
+    EXPECT_TRUE(shell::desktopLook(shell::kDesktopPlain, g).stock.isEmpty());
+    g.setmark("5", 155, "1");
+    EXPECT_TRUE(shell::desktopLook(shell::kDesktopPlain, g).stock.endsWith("vn_kxv50st.jpg"));
+    EXPECT_TRUE(shell::desktopLook(shell::kDesktopAccounting, g).stock.isEmpty());
+    EXPECT_TRUE(shell::desktopLook(shell::kDesktopAccounting, g).base.endsWith("/vn_kxv50mg.jpg"));
+    EXPECT_TRUE(shell::desktopLook(shell::kDesktopPlain, g).base.endsWith("/vn_kxv50.jpg"));
+    EXPECT_TRUE(QFile::exists(shell::desktopLook(shell::kDesktopPlain, g).base));
+
+    const shell::Anchors ga = shell::desktopAnchors(shell::kDesktopAccounting, 0, 2);
+    const shell::Anchors plain = shell::desktopAnchors(shell::kDesktopPlain, 0, 2);
+    EXPECT_DOUBLE_EQ(ga.left[1], 2.8);
+    EXPECT_DOUBLE_EQ(plain.left[1], 2.5);
+    EXPECT_DOUBLE_EQ(plain.top[1], 3.75);
+    EXPECT_DOUBLE_EQ(plain.top[2], 4.80);
+    EXPECT_DOUBLE_EQ(plain.left[2], 12.63);
+    EXPECT_DOUBLE_EQ(plain.top[3], 10);
+    EXPECT_DOUBLE_EQ(plain.left[3], 2);
+}
+
+TEST(DesktopHotspots, TheCourseAreaByIndustry)
+{
+    for (const QString& d : kDesktops) {
+        World w;
+        auto courseSpots = [&] {
+            QList<QPair<QString, QString>> out;
+            for (const Hotspot& h : spots(d, w.g, HotspotKind::Screen))
+                if (h.pad == 1 || h.opens == u"cokind")
+                    out.append({h.layer, QStringLiteral("%1 %2,%3").arg(h.opens).arg(h.pad).arg(h.bar)});
+            return out;
+        };
+        w.g.setmark("m", core::m339_industry, "0");
+        const auto base = courseSpots();
+        EXPECT_EQ(base.size(), 8);
+        EXPECT_TRUE(shell::desktopLook(d, w.g).overlays.isEmpty());
+        for (const char* industry : {"1", "2"}) {
+            w.g.setmark("m", core::m339_industry, industry);
+            QSet<QString> overlaid, underneath;
+            for (const auto& [layer, what] : courseSpots())
+                (layer == u"base" ? underneath : overlaid).insert(what);
+            for (const auto& [layer, what] : base)
+                underneath.remove(what);
+            EXPECT_TRUE(underneath.isEmpty());
+            QSet<QString> all;
+            for (const auto& [layer, what] : base)
+                all.insert(what);
+            EXPECT_EQ(overlaid, all) << industry;   // the same screens with the same pairs
+            const auto look = shell::desktopLook(d, w.g);
+            EXPECT_EQ(look.overlays.size(), 3) << industry;
+            for (const QString& o : look.overlays)
+                EXPECT_TRUE(o.contains(*industry == '1' ? "_class" : "_service")) << o.toStdString();
+        }
+        // The labels read the industry's word for courses.
+        const QList<Hotspot> screens = spots(d, w.g, HotspotKind::Screen);
+        const Hotspot* course = spot(screens, "course");
+        ASSERT_TRUE(course);
+        for (const auto& [industry, word] : QList<QPair<const char*, const char*>>{{"0", "療程"}, {"1", "課程"}, {"2", "服務"}}) {
+            w.g.setmark("m", core::m339_industry, industry);
+            EXPECT_TRUE(shell::hotspotLabel(*course, w.g).startsWith(QString::fromUtf8(word)))
+                << industry << " " << shell::hotspotLabel(*course, w.g).toStdString();
+        }
+    }
+}
+
+TEST(DesktopLook, TitlesBannersAndOwnPictures)
+{
+    World w;
+    w.g._xverno = " 07.01.0058 ";
+    struct Industry {
+        const char* code;
+        const char* title;
+        const char* banner;
+    };
+    for (const Industry& i : QList<Industry>{{"0", "系統:醫學美容管理系統", ""},
+                                              {"1", "系統:課程服務管理系統", "m1_class.jpg"},
+                                              {"2", "系統:服務消費管理系統", "m1_service.jpg"},
+                                              {"9", "系統:服務消費管理系統", ""}}) {
+        w.g.setmark("m", core::m339_industry, i.code);
+        for (const QString& d : kDesktops) {
+            const shell::DesktopLook look = shell::desktopLook(d, w.g);
+            EXPECT_EQ(look.title, QString::fromUtf8(i.title));
+            EXPECT_EQ(QFileInfo(look.banner).fileName(), QString::fromLatin1(i.banner));
+            EXPECT_EQ(look.version, "Ver 07.01.0058");
+        }
+    }
+
+    // Main 115 "0": no banner area, no panel, our own logo.
+    w.g.setmark("m", shell::m115_ownpictures, "0");
+    shell::DesktopLook look = shell::desktopLook(shell::kDesktopPlain, w.g);
+    EXPECT_FALSE(look.headerShown);
+    EXPECT_FALSE(look.panelShown);
+    EXPECT_TRUE(look.logoShown);
+    EXPECT_TRUE(look.logo.endsWith("vornalt.gif"));
+
+    // The business's own pictures, from a folder with or without its separator,
+    // or relative to the program folder when no folder is given.
+    const QDir home(w.g.home);
+    home.mkpath("own");
+    for (const char* f : {"own/head.jpg", "own/logo.gif", "head.jpg"}) {
+        QFile file(home.filePath(f));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    w.g.setmark("m", shell::m115_ownpictures, "1");
+    struct Own {
+        const char* folder;
+        const char* header;
+        const char* logo;
+        const char* headerPath;   // "" when no picture
+        const char* logoPath;     // "" when hidden
+    };
+    for (const Own& o : QList<Own>{{"own", "head.jpg", "logo.gif", "own/head.jpg", "own/logo.gif"},
+                                    {"own/", "head.jpg", "logo.gif", "own/head.jpg", "own/logo.gif"},
+                                    {"own\\", "head.jpg", "nologo.gif", "own/head.jpg", ""},
+                                    {"", "head.jpg", "logo.gif", "head.jpg", ""},
+                                    {"own", "none.jpg", "logo.gif", "", "own/logo.gif"}}) {
+        SCOPED_TRACE(o.folder);
+        w.g.setmark("0", shell::m0_1_ownfolder, QString::fromLatin1(o.folder).leftJustified(40));
+        w.g.setmark("0", shell::m0_41_ownheader, QString::fromLatin1(o.header).leftJustified(10));
+        w.g.setmark("0", shell::m0_51_ownlogo, QString::fromLatin1(o.logo).leftJustified(10));
+        look = shell::desktopLook(shell::kDesktopAccounting, w.g);
+        EXPECT_TRUE(look.headerShown);
+        EXPECT_TRUE(look.panelShown);
+        EXPECT_EQ(look.header, *o.headerPath ? home.absoluteFilePath(o.headerPath) : QString());
+        EXPECT_EQ(look.logoShown, *o.logoPath != 0);
+        EXPECT_EQ(look.logo, *o.logoPath ? home.absoluteFilePath(o.logoPath) : QString());
+    }
+
+    // The logo's web page, and the message when it cannot be opened.
+    QStringList urls;
+    EXPECT_TRUE(shell::openVendorPage(w.g, [&](const QString& u) { urls.append(u); return true; }));
+    EXPECT_FALSE(shell::openVendorPage(w.g, [&](const QString& u) { urls.append(u); return false; }));
+    EXPECT_EQ(urls.size(), 2);
+    EXPECT_TRUE(urls[0].startsWith("https://"));
+    EXPECT_EQ(w.messages.shown(), QStringList{QStringLiteral("W網路無法連接或網路未設定完成,請洽硬體管理人員")});
+}
+
+TEST(DesktopUserButtons, CommandsRunSandboxedAndFailuresAreTold)
+{
+    World w;
+    Recorded form(w.env, shell::kDesktopFormset);
+    EXPECT_EQ(shell::userButtonCommand({"a", "b", "c", "d", "e", "f", " g "}, 9), "g");
+    EXPECT_EQ(shell::userButtonCommand({"a", "b", "c", "d", "e", "f", "g"}, 11), "g");
+    EXPECT_EQ(shell::userButtonCommand({"a", "b", "c", "d", "e", "f", "g"}, 2), "b");
+    EXPECT_EQ(shell::userButtonCommand({"a"}, 12), "");
+
+    const QStringList commands{"", "openScreen('nosuch')", "this is not a script", "", "", "", "  openScreen(\"ctm\")  "};
+    w.messages.clear();
+    EXPECT_TRUE(shell::runUserButton(form, commands, 9));   // button 9 runs the seventh command
+    EXPECT_EQ(w.opened, (QList<Opened>{{"ctm", {}}}));
+    EXPECT_TRUE(w.messages.shown().isEmpty());
+    struct Case {
+        int button;
+        const char* command;
+    };
+    for (const Case& c : QList<Case>{{1, ""}, {2, "openScreen('nosuch')"}, {3, "this is not a script"}}) {
+        w.messages.clear();
+        w.opened.clear();
+        EXPECT_FALSE(shell::runUserButton(form, commands, c.button)) << c.button;
+        EXPECT_TRUE(w.opened.isEmpty());
+        EXPECT_EQ(w.messages.shown(),
+                  QStringList{QStringLiteral("W程式檔") + QString::fromLatin1(c.command) + QStringLiteral("未建立,請先建立!")});
+    }
+    // The sandbox has no way out to files or processes.
+    w.messages.clear();
+    EXPECT_FALSE(shell::runUserButton(form, {"require('fs')"}, 1));
+    EXPECT_FALSE(shell::runUserButton(form, {"Qt.openUrlExternally('file:///')"}, 1));
+}
+
+TEST(DesktopAdjust, TheIconNeedsTheMarkerAndTheRightAndTheScriptCompiles)
+{
+    World w;
+    EXPECT_FALSE(shell::adjustIconShown(w.g));
+    QFile marker(QDir(w.g.home).filePath(shell::kServiceMarker));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    EXPECT_TRUE(shell::adjustIconShown(w.g));
+    w.g.setUr(core::kAdministratorPad, core::kAdministratorBar, "0111111111");
+    EXPECT_FALSE(shell::adjustIconShown(w.g));   // passwords on: administrators only
+    w.passwords("0", "1");
+    EXPECT_TRUE(shell::adjustIconShown(w.g));
+
+    QStringList edited;
+    auto edit = [&](const QString& path) { edited.append(QFileInfo(path).fileName()); };
+    w.messages.clear();
+    EXPECT_FALSE(shell::adjustDesktopScript(w.g, edit));
+    EXPECT_TRUE(edited.isEmpty());
+    EXPECT_EQ(w.messages.shown(), QStringList{QStringLiteral("S欄位名稱及程式調整檔(Scr_funstga.js),不存在")});
+
+    QDir(w.g.home).mkpath("scripts");
+    QFile script(QDir(w.g.scriptsDir()).filePath("Scr_funstga.js"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("ooKey.control('mainscrudf9').visible = true;\n");
+    script.close();
+    w.messages.clear();
+    EXPECT_TRUE(shell::adjustDesktopScript(w.g, edit));
+    EXPECT_EQ(edited, QStringList{"Scr_funstga.js"});
+    EXPECT_EQ(w.messages.shown(), QStringList{QStringLiteral("S按確定編譯程式Scr_funstga.js")});
+
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("ooKey.control(;\n");
+    script.close();
+    w.messages.clear();
+    EXPECT_FALSE(shell::adjustDesktopScript(w.g, edit));
+    ASSERT_EQ(w.messages.shown().size(), 2);
+    EXPECT_TRUE(w.messages.shown()[1].startsWith(QStringLiteral("W程式Scr_funstga.js編寫錯誤,請修正")));
+}
+
+TEST(DesktopForm, OpensUnderTheScreensWithItsScriptAndAnchors)
+{
+    World w;
+    w.g.setmark("5", 1, "0");
+    QMdiArea area;
+    area.resize(1400, 900);
+    w.env.mdiArea = &area;
+    QDir(w.g.home).mkpath("scripts");
+    QFile script(QDir(w.g.scriptsDir()).filePath("Scr_funstga.js"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("var b = ooKey.control('mainscrudf9'); b.visible = true; b.caption = 'Customers';\n"
+                 "ooKey.control('pcmd7').value = \"openScreen('ctm')\";\n");
+    script.close();
+    auto line = std::make_shared<test::CallerIdScript>();
+    shell::CallerIdLine callerId(std::make_unique<test::FakeCallerIdDevice>(line));
+    shell::registerDesktops(w.registry, &callerId);
+    shell::DesktopForm* form = shell::openDesktop(w.env, shell::kDesktopAccounting);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->parentWidget(), area.viewport());
+    EXPECT_EQ(form->formsetName(), "funstga");
+    EXPECT_EQ(form->y(), 0);
+    EXPECT_EQ(form->size(), shell::DesktopForm::designedSize(form->font()));
+    EXPECT_GT(w.g._xtop2, w.g._xtop1);
+    EXPECT_FALSE(form->poll().polling());
+    EXPECT_TRUE(line->calls.isEmpty());
+
+    auto* user = form->findChild<QPushButton*>("mainscrudf9");
+    ASSERT_TRUE(user);
+    EXPECT_FALSE(user->isHidden());
+    EXPECT_EQ(user->text(), "Customers");
+    EXPECT_TRUE(form->findChild<QPushButton*>("mainscrudf1")->isHidden());
+    EXPECT_EQ(form->findChild<QPushButton*>("mainscrudf1")->text(), "Command1");
+    w.opened.clear();
+    user->click();
+    EXPECT_EQ(w.opened, (QList<Opened>{{"ctm", {}}}));
+    EXPECT_TRUE(form->findChild<QWidget*>("phonecall")->isHidden());
+    EXPECT_FALSE(form->findChild<QToolButton*>("adjust")->isVisible());
+    delete form;
+}
