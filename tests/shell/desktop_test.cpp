@@ -254,8 +254,9 @@ TEST(DesktopHotspots, ServiceSwitchesAndTheirMessages)
             w.g.cTtype = w.g.cTno = w.g.cTname = w.g.cEmail = "left over";
             EXPECT_EQ(w.click(*h), HotspotOutcome::Opened);
             EXPECT_EQ(w.opened, (QList<Opened>{{h->opens, c.args}}));
-            if (h->opens == u"addmail")
+            if (h->opens == u"addmail") {
                 EXPECT_TRUE(w.g.cTtype.isEmpty() && w.g.cTno.isEmpty() && w.g.cTname.isEmpty() && w.g.cEmail.isEmpty());
+            }
             // Each tests the right of what it opens; a missing row denies.
             w.g.setUr(h->funno.left(2).toInt(), h->funno.mid(3).toInt(), QString());
             EXPECT_EQ(w.click(*h), HotspotOutcome::Denied);
