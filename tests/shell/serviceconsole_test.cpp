@@ -263,7 +263,7 @@ TEST_F(Console, ServerTestKeepsThePasswordOutOfOurFiles)
     EXPECT_EQ(pass.readAll(), QByteArray("other:5432:*:bob:keep\\:me\ndb.example:5433:vnerp:clinic:S3cr\\:et!\n"));
     EXPECT_EQ(pass.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther), QFileDevice::Permissions());
 
-    // A failed test shows the Part's message and the cause; an empty server closes.
+    // A failed test shows its message and the cause; an empty server closes.
     c.connect = [](const store::StoreConfig&, const QString&) { return store::Status::fail("無法連線資料庫伺服器 x:1"); };
     answers = {"x", "1", "d", "u", ""};
     EXPECT_TRUE(c.key("J"));
