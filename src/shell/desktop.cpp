@@ -1,5 +1,7 @@
 #include "shell/desktop.h"
 
+#include "settings/aboutbox.h"
+
 #include "core/messages.h"
 #include "core/settingpositions.h"
 #include "framework/registry.h"
@@ -290,7 +292,7 @@ DesktopLook desktopLook(const QString& desktop, const core::Globals& g)
 
 bool openVendorPage(core::Globals& g, const std::function<bool(const QString& url)>& openUrl)
 {
-    if (openUrl && openUrl(QString::fromLatin1(kVendorAddress)))
+    if (openUrl && openUrl(QString::fromUtf16(settings::kMakerWeb)))
         return true;
     core::msgbox(g, store::uiText(g.english(), "W網路無法連接或網路未設定完成,請洽硬體管理人員",
                                   "WThe network cannot be reached or is not set up; please ask the hardware administrator"));

@@ -114,9 +114,10 @@ QString programPicture(const core::Globals& g, const QString& name);
 DesktopLook desktopLook(const QString& desktop, const core::Globals& g);
 QString desktopTitle(const core::Globals& g);
 
+// The maker's name and telephone on the desktop's credits line; its web
+// page is the one the about box links to (settings::kMakerWeb).
 inline constexpr auto kVendorName = "Vornalt";
 inline constexpr auto kVendorTelephone = "+886-2-2700-0000";
-inline constexpr auto kVendorAddress = "https://www.vornalt.example/";
 // Opens our web page through `openUrl`; when it fails, the network message.
 bool openVendorPage(core::Globals& g, const std::function<bool(const QString& url)>& openUrl);
 

@@ -1,5 +1,7 @@
 #include "trade/tradedoc.h"
 
+#include "core/costvisibility.h"
+
 #include "core/changelog.h"
 #include "core/cp950.h"
 #include "core/numberingkinds.h"
@@ -150,11 +152,7 @@ bool TradeDocument::costsShown() const
 {
     if (m_g.getmark(m272_costcols, 1) == u"0")
         return false;
-    // Users of the user table see costs by their costmark (no row hides
-    // them); without passwords, or a single user, costs are shown.
-    if (m_g.rightsMode != core::Globals::RightsMode::UserTable)
-        return true;
-    return m_g._xcostmark == 1;
+    return core::showCosts(m_g);
 }
 
 Decimal TradeDocument::rate() const
