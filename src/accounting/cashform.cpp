@@ -83,30 +83,10 @@ CashVoucherForm::CashVoucherForm(framework::FormEnv& env)
 void CashVoucherForm::load()
 {
     m_options = VoucherOptions::fromSettings(g());
-    lines->setColumns({{QStringLiteral("line_no"), QStringLiteral("項次")},
-                       {QStringLiteral("itemno"), QStringLiteral("科目代號")},
-                       {QStringLiteral("memo"), QStringLiteral("摘     要     說     明")},
-                       {QStringLiteral("pricea"), QStringLiteral("支 出 金 額")},
-                       {QStringLiteral("priceb"), QStringLiteral("收 入 金 額")}});
+    setVoucherLineColumns(*lines, QStringLiteral("支 出 金 額"), QStringLiteral("收 入 金 額"));
 }
 
-void CashVoucherForm::dateEntered()
-{
-    if (pcondflag != 1 || !m_options.numbering.counted())
-        return;
-    store::Cursor* h = document.header();
-    if (!h->value(QStringLiteral("accdate")).toDate().isValid()) {
-        core::msgbox(g(), store::uiText(g().english(), "X傳票日期未輸入", "XThe voucher date is not entered"));
-        return;
-    }
-    auto n = document.previewNumber();
-    if (!n) {
-        core::msgbox(g(), n.message());
-        return;
-    }
-    (void)h->setValue(QStringLiteral("accno"), *n);
-    refreshForm();
-}
+void CashVoucherForm::dateEntered() { previewVoucherNumber(*this, document, m_options); }
 
 bool CashVoucherForm::prepareSave()
 {

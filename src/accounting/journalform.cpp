@@ -154,33 +154,42 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
     connect(cmdmenu->delbtn(), &QAbstractButton::clicked, this, [this] { (void)deleteVoucher(); });
 }
 
-void JournalVoucherForm::load()
+void previewVoucherNumber(framework::StdForms& form, store::DocumentSet& document, const VoucherOptions& options)
 {
-    m_options = VoucherOptions::fromSettings(g());
-    lines->setColumns({{QStringLiteral("line_no"), QStringLiteral("項次")},
-                       {QStringLiteral("itemno"), QStringLiteral("科目代號")},
-                       {QStringLiteral("memo"), QStringLiteral("摘     要     說     明")},
-                       {QStringLiteral("pricea"), QStringLiteral("借 方 金 額")},
-                       {QStringLiteral("priceb"), QStringLiteral("貸 方 金 額")}});
-}
-
-void JournalVoucherForm::dateEntered()
-{
-    if (pcondflag != 1 || !m_options.numbering.counted())
+    if (form.pcondflag != 1 || !options.numbering.counted())
         return;
+    core::Globals& g = form.env().g;
     store::Cursor* h = document.header();
     if (!h->value(QStringLiteral("accdate")).toDate().isValid()) {
-        core::msgbox(g(), store::uiText(g().english(), "X傳票日期未輸入", "XThe voucher date is not entered"));
+        core::msgbox(g, store::uiText(g.english(), "X傳票日期未輸入", "XThe voucher date is not entered"));
         return;
     }
     auto n = document.previewNumber();
     if (!n) {
-        core::msgbox(g(), n.message());
+        core::msgbox(g, n.message());
         return;
     }
-    (void)h->setValue(QStringLiteral("accno"), *n);
-    refreshForm();
+    if (store::Status set = h->setValue(QStringLiteral("accno"), *n); !set)
+        core::msgbox(g, set.message());
+    form.refreshForm();
 }
+
+void setVoucherLineColumns(framework::XBrowse& lines, const QString& leftAmount, const QString& rightAmount)
+{
+    lines.setColumns({{QStringLiteral("line_no"), QStringLiteral("項次")},
+                      {QStringLiteral("itemno"), QStringLiteral("科目代號")},
+                      {QStringLiteral("memo"), QStringLiteral("摘     要     說     明")},
+                      {QStringLiteral("pricea"), leftAmount},
+                      {QStringLiteral("priceb"), rightAmount}});
+}
+
+void JournalVoucherForm::load()
+{
+    m_options = VoucherOptions::fromSettings(g());
+    setVoucherLineColumns(*lines, QStringLiteral("借 方 金 額"), QStringLiteral("貸 方 金 額"));
+}
+
+void JournalVoucherForm::dateEntered() { previewVoucherNumber(*this, document, m_options); }
 
 bool JournalVoucherForm::prepareSave()
 {

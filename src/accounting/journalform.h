@@ -30,6 +30,12 @@ store::Result<QList<VoucherLine>> cleanBuffer(store::Cursor& lines, QChar cleanM
 // Renumber on a line buffer.
 store::Status stampBuffer(store::Cursor& lines, const QDate& date);
 
+// What the journal and cash voucher forms share: the number previewed when
+// the date is left in add mode (an empty date asks "X傳票日期未輸入" first),
+// and the line grid's columns with the form's two amount captions.
+void previewVoucherNumber(framework::StdForms& form, store::DocumentSet& document, const VoucherOptions& options);
+void setVoucherLineColumns(framework::XBrowse& lines, const QString& leftAmount, const QString& rightAmount);
+
 class JournalVoucherForm : public framework::StdForms {
     Q_OBJECT
 public:
