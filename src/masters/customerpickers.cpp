@@ -39,26 +39,15 @@ const QList<PickerColumn> kSalesListColumns = {
 
 MatchSet customerMatches(const store::Dialect& d, const CustomerCriteria& c)
 {
-    QStringList where;
-    QVariantMap values;
-    auto criterion = [&](const QString& field, const QString& text, bool contains) {
-        const QString t = text.trimmed();
-        if (t.isEmpty())
-            return;
-        const QString param = QStringLiteral("crit_") + field;
-        const QString column = QStringLiteral("ctm.") + field;
-        where.append(contains ? d.containsSql(column, u':' + param) : d.beginsWithSql(column, u':' + param));
-        values.insert(param, t);
-    };
-    criterion(QStringLiteral("idno"), c.idno, true);
-    criterion(QStringLiteral("tel1"), c.tel1, true);
-    criterion(QStringLiteral("mobtel"), c.mobtel, true);
-    criterion(QStringLiteral("ctmname"), c.ctmname, true);
-    criterion(QStringLiteral("addressc"), c.addressc, true);
-    criterion(QStringLiteral("cardno"), c.cardno, false);
+    MatchCriteria criteria{d, QStringLiteral("ctm"), {}, {}};
+    criteria.add(QStringLiteral("idno"), c.idno, true);
+    criteria.add(QStringLiteral("tel1"), c.tel1, true);
+    criteria.add(QStringLiteral("mobtel"), c.mobtel, true);
+    criteria.add(QStringLiteral("ctmname"), c.ctmname, true);
+    criteria.add(QStringLiteral("addressc"), c.addressc, true);
+    criteria.add(QStringLiteral("cardno"), c.cardno, false);
     store::ViewDef view = store::ViewBuilder("st", "ctm_matches", "st.ctm").allFieldsOf(schema::MakeTable_CTM()).orderBy("ctmno").build();
-    view.where = where.join(QStringLiteral(" AND "));
-    return {view, values};
+    return criteria.over(view);
 }
 
 QString chooseCustomer(framework::StdForms& caller, const MatchSet& set, const QString& window)

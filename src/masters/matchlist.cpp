@@ -11,6 +11,23 @@
 
 namespace vn::masters {
 
+void MatchCriteria::add(const QString& field, const QString& text, bool contains)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return;
+    const QString param = QStringLiteral("crit_") + field;
+    const QString column = table + u'.' + field;
+    where.append(contains ? dialect.containsSql(column, u':' + param) : dialect.beginsWithSql(column, u':' + param));
+    values.insert(param, t);
+}
+
+MatchSet MatchCriteria::over(store::ViewDef view) const
+{
+    view.where = where.join(QStringLiteral(" AND "));
+    return {view, values};
+}
+
 namespace {
 const QString kAlias = QStringLiteral("matches");
 }

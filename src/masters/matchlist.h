@@ -21,6 +21,18 @@ struct MatchSet {
     QVariantMap values;     // by parameter name, in lower case
 };
 
+// The criteria of a query window: each a bound text that a field of
+// `table` (the alias the set reads it through) contains or begins with;
+// a blank text adds nothing. `over` gives the set of a view so narrowed.
+struct MatchCriteria {
+    const store::Dialect& dialect;
+    QString table;
+    QStringList where;
+    QVariantMap values;
+    void add(const QString& field, const QString& text, bool contains);
+    MatchSet over(store::ViewDef view) const;
+};
+
 // How many records the set holds.
 store::Result<int> countOf(store::Store& st, const MatchSet& set);
 // The key of the set's first record (in its order).

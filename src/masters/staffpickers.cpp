@@ -16,23 +16,12 @@ using framework::PickerColumn;
 
 MatchSet staffMatches(const store::Dialect& d, const StaffCriteria& c)
 {
-    QStringList where;
-    QVariantMap values;
-    auto criterion = [&](const QString& field, const QString& text, bool contains) {
-        const QString t = text.trimmed();
-        if (t.isEmpty())
-            return;
-        const QString param = QStringLiteral("crit_") + field;
-        const QString column = QStringLiteral("sales.") + field;
-        where.append(contains ? d.containsSql(column, u':' + param) : d.beginsWithSql(column, u':' + param));
-        values.insert(param, t);
-    };
-    criterion(QStringLiteral("tel"), c.tel, false);
-    criterion(QStringLiteral("saddr"), c.saddr, true);
-    criterion(QStringLiteral("salesname"), c.salesname, true);
+    MatchCriteria criteria{d, QStringLiteral("sales"), {}, {}};
+    criteria.add(QStringLiteral("tel"), c.tel, false);
+    criteria.add(QStringLiteral("saddr"), c.saddr, true);
+    criteria.add(QStringLiteral("salesname"), c.salesname, true);
     store::ViewDef view = store::ViewBuilder("st", "sales_matches", "st.sales").allFieldsOf(schema::MakeTable_SALES()).orderBy("salesno").build();
-    view.where = where.join(QStringLiteral(" AND "));
-    return {view, values};
+    return criteria.over(view);
 }
 
 SalesSfmt::SalesSfmt(framework::FormEnv& env) : StdForms(env)
