@@ -87,6 +87,14 @@ store::Status MatchList::openData()
 
 void MatchList::afterStart(const QVariantList&) { pkeyvalue = m_cancelAnswer; }
 
+QString runMatchList(framework::FormEnv& env, MatchList& list)
+{
+    if (!list.start({}))
+        return list.unloadValue().toString();
+    framework::runModalForm(env, list);
+    return list.unloadValue().toString();
+}
+
 std::unique_ptr<framework::PickerForm> pickerAnswering(std::unique_ptr<framework::PickerForm> picker, const QString& answer)
 {
     framework::PickerForm* p = picker.get();

@@ -62,6 +62,8 @@ std::unique_ptr<framework::PickerForm> pickerAnswering(std::unique_ptr<framework
 // Keeps a box's text within `bytes` code-page-950 bytes as it is typed.
 void limitBytes(QLineEdit* box, int bytes);
 
+// Runs a list window made by its caller modally and answers its result.
+QString runMatchList(framework::FormEnv& env, MatchList& list);
 // Opens a list window over a set and answers its result.
 QVariant openMatchList(framework::StdForms& caller, const QString& window, const MatchSet& set);
 

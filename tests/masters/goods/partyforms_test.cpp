@@ -9,7 +9,7 @@
 #include "framework/picker.h"
 #include "masters/copyprompt.h"
 #include "masters/partyforms.h"
-#include "masters/querylist.h"
+#include "masters/matchlist.h"
 #include "masters/supssfmt.h"
 #include "store/cursor.h"
 
@@ -189,7 +189,7 @@ TEST_P(PartyFormTest, SearchThroughTheQueryWindow)
             EXPECT_TRUE(w->confirm());
         } else {
             ++lists;
-            dynamic_cast<masters::QueryList&>(p).grid()->pick(0);
+            dynamic_cast<masters::MatchList&>(p).grid()->pick(0);
         }
     };
     f->searchClick();
