@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/settingpositions.h"
+#include "store/decimal.h"
 #include "store/dialect.h"
 #include "store/serverconnection.h"
 #include "store/texts.h"
@@ -23,8 +24,23 @@ QVariant emptyValue(store::FieldType type)
     }
 }
 
+// A numeric key compared as a number with four decimals.
+QVariant fourDecimals(const QVariant& key)
+{
+    if (key.metaType() == QMetaType::fromType<store::Decimal>())
+        return QVariant::fromValue(key.value<store::Decimal>().rounded(4));
+    switch (key.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float: return QVariant::fromValue(store::Decimal::fromDouble(key.toDouble(), 4));
+    default: return key;
+    }
+}
+
+enum class NumericKeys { AsGiven, FourDecimals };
+
 QVariant lookup(Globals& g, store::Store& store, const QVariantList& keys, const QString& tableIn, const QStringList& keyFields,
-                const QStringList& selectList, const QString& resultField, const RemoteWait& wait)
+                const QStringList& selectList, const QString& resultField, const RemoteWait& wait,
+                NumericKeys numericKeys = NumericKeys::AsGiven)
 {
     const QVariant blank = QStringLiteral(" ");
     if (keys.first().isNull())
@@ -53,7 +69,8 @@ QVariant lookup(Globals& g, store::Store& store, const QVariantList& keys, const
             return blank;
         where.append(QStringLiteral("%1 = :k%2").arg(store::Dialect::quoted(f->name)).arg(i));
         const QVariant& k = keys.value(i);
-        params.insert(QStringLiteral("k%1").arg(i), f->type == store::FieldType::C || f->type == store::FieldType::M ? QVariant(k.toString()) : k);
+        const bool text = f->type == store::FieldType::C || f->type == store::FieldType::M;
+        params.insert(QStringLiteral("k%1").arg(i), text ? QVariant(k.toString()) : numericKeys == NumericKeys::FourDecimals ? fourDecimals(k) : k);
     }
     const QString sql = QStringLiteral("SELECT %1 FROM %2.%3 WHERE %4 LIMIT 1")
                             .arg(columns.join(u','), store::Dialect::quoted(t->database), store::Dialect::quoted(t->name), where.join(QStringLiteral(" AND ")));
@@ -87,7 +104,7 @@ QVariant get2sqlname(Globals& g, store::Store& store, const QVariant& key1, cons
                      const QString& keyField1, const QString& keyField2, const QStringList& selectList,
                      const QString& resultField, const RemoteWait& wait)
 {
-    return lookup(g, store, {key1, key2}, table, {keyField1, keyField2}, selectList, resultField, wait);
+    return lookup(g, store, {key1, key2}, table, {keyField1, keyField2}, selectList, resultField, wait, NumericKeys::FourDecimals);
 }
 
 QVariant get3sqlname(Globals& g, store::Store& store, const QVariant& key1, const QVariant& key2, const QVariant& key3,

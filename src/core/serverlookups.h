@@ -5,7 +5,8 @@
 // row whose key fields equal the keys. The table is named "db_table" (the
 // catalog's "db.table"); the key fields, the select list (column names
 // only) and the result field must be catalog columns, else the answer is
-// the empty value without a query. Keys are always bound. A failed run is
+// the empty value without a query. Keys are always bound; `get2sqlname`
+// compares a numeric key as a number rounded to four decimals. A failed run is
 // tried again, at most main 101 times (0: no limit), each time showing the
 // wait text "遠端存取中.........#3"; the waiter answering false (Tab,
 // cancel) ends the attempts. A miss, a null result and the end of the

@@ -5,11 +5,13 @@
 #include "framework/registry.h"
 #include "core/settingpositions.h"
 #include "framework/stdforms.h"
+#include "store/savetransaction.h"
 #include "store/store.h"
 #include "store/texts.h"
 #include "store/transaction.h"
 
 #include <QHBoxLayout>
+#include <optional>
 
 namespace vn::framework {
 
@@ -304,14 +306,21 @@ bool CmdMenu::saveClick()
 
     QString code(11, u'1');
     store::Status why;
+    // How the first failed write of an attempt failed: the one that decides
+    // whether the whole transaction is run again (later writes of the same
+    // attempt may fail only because of it).
+    std::optional<store::Store::FailureKind> firstKind;
+    store::Store& st = m_form.env().store;
     // The first failure is the one told; every write is still attempted.
     auto note = [&](const store::Status& s, int slot) {
         if (s)
             return;
         if (slot >= 0)
             code[slot] = u'0';
-        if (why)
+        if (why) {
             why = s;
+            firstKind = st.lastFailure();
+        }
     };
     store::Status reread;   // a committed save whose list could not be read again
     if (document) {
@@ -322,10 +331,16 @@ bool CmdMenu::saveClick()
         else if (!saved)
             note(saved.status(), 0);
     } else {
-        store::Store& st = m_form.env().store;
-        store::Transaction tx(st);
-        note(tx.status(), 0);
-        if (tx) {
+        // One transaction, run again whole when the server ends it for a
+        // deadlock; each run starts its notes afresh.
+        store::SaveRetry retry;
+        retry.failureOf = [&] { return firstKind ? *firstKind : st.lastFailure(); };
+        bool stepsRan = false;
+        const store::Status saved = store::runSaveTransaction(st, [&]() -> store::Status {
+            stepsRan = true;
+            code.fill(u'1');
+            why = store::Status::ok();
+            firstKind.reset();
             const bool allRows = h->buffering() == store::Buffering::Table;
             // Header and lines: the last save wins row by row. A single
             // cursor: a row another station changed is a conflict.
@@ -338,11 +353,13 @@ bool CmdMenu::saveClick()
             }
             if (why && inSave)
                 note(inSave(st), -1);
-            if (why)
-                note(tx.commit(), 0);
-            if (!why)
-                tx.rollback();
-        }
+            return why;
+        }, retry);
+        // The writes went through but the transaction did not (begin,
+        // commit, or the attempts used up): the header's slot tells it.
+        if (!saved && (why || !stepsRan))
+            code[0] = u'0';
+        why = saved;
     }
     m_lastCode = why ? QString() : code;
     if (!why) {

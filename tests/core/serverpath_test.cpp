@@ -6,6 +6,7 @@
 #include "core/serverlookups.h"
 #include "core/settingpositions.h"
 #include "store/buildprogram.h"
+#include "store/decimal.h"
 #include "store/serverconnection.h"
 #include "store/tabledef.h"
 #include "support/messages.h"
@@ -46,6 +47,15 @@ TEST_P(ServerPath, LookupsFindMissAndGiveEmptyValues)
     EXPECT_EQ(getsqlname(g, store(), "A1", "st_goods", "gdsno", cols, "gdsname"), QVariant("體育用品"));
     EXPECT_EQ(get2sqlname(g, store(), "A1", "體育用品", "st_goods", "gdsno", "gdsname", cols, "gdsno").toString(), "A1");
     EXPECT_EQ(get3sqlname(g, store(), "A1", "體育用品", 1, "st_goods", "gdsno", "gdsname", "active", cols, "gdsno").toString(), "A1");
+    // get2sqlname compares a number with four decimals.
+    const struct {
+        QVariant price;
+        bool found;
+    } prices[] = {{12.50004, true}, {QVariant::fromValue(store::Decimal("12.50004")), true}, {12.5, true}, {12.50005, false},
+                  {QVariant::fromValue(store::Decimal("12.49995")), true}, {QVariant::fromValue(store::Decimal("12.4999")), false}};
+    for (const auto& p : prices)
+        EXPECT_EQ(get2sqlname(g, store(), "A1", p.price, "st_goods", "gdsno", "price", cols, "gdsname").toString(),
+                  p.found ? "體育用品" : " ") << p.price.toString().toStdString();
     // A miss: the empty value of the result field's type.
     const struct {
         const char* field;

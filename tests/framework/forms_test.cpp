@@ -252,6 +252,55 @@ TEST_P(DocumentScreen, HeaderAndLinesSaveInOneTransaction)
     EXPECT_EQ(screen.outp()->value("tradeno").toString(), "A3");
 }
 
+TEST_P(DocumentScreen, ADeadlockedSaveIsRunAgainWholeWithFreshNotes)
+{
+    if (engine() != store::Engine::PostgreSQL)
+        GTEST_SKIP() << "the server's own deadlock";
+    addDocument("A1", 1);
+    // The first line written after arming is ended by the server as a
+    // deadlock (a sequence, so the count survives the rollback).
+    ASSERT_TRUE(store().run("CREATE SEQUENCE st.deadlock_seq"));
+    ASSERT_TRUE(store().run("CREATE FUNCTION st.deadlock_once() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                            "IF nextval('st.deadlock_seq') = 1 THEN RAISE EXCEPTION 'deadlock detected' USING ERRCODE = '40P01'; END IF; "
+                            "RETURN NEW; END $$"));
+    ASSERT_TRUE(store().run("CREATE TRIGGER deadlock_once BEFORE INSERT ON st.opitem FOR EACH ROW EXECUTE FUNCTION st.deadlock_once()"));
+    auto arm = [&] { ASSERT_TRUE(store().scalar("SELECT setval('st.deadlock_seq', 1, false)")); };
+    QList<int> attempts;
+    store().setRetryNotifier([&](int attempt, const QString&) { attempts.append(attempt); });
+    MessageScript msgs;
+    test::DocScreen screen(*env);
+    ASSERT_TRUE(screen.start());
+
+    // Run again after the deadlock: everything stored once.
+    arm();
+    ASSERT_TRUE(screen.cmdmenu->newClick());
+    ASSERT_TRUE(screen.outp()->setValue("tradeno", "A2"));
+    addLine(screen.opitem(), {{"tradeno", "A2"}, {"line_no", 1}, {"goodno", "G1"}});
+    addLine(screen.oppay(), {{"tradeno", "A2"}, {"no", 1}, {"serial", "S1"}});
+    msgs.answer(7);
+    ASSERT_TRUE(screen.cmdmenu->saveClick()) << msgs.shown().join(" | ").toStdString();
+    EXPECT_EQ(attempts, QList<int>{2});
+    EXPECT_EQ(count("st.outp", "tradeno = 'A2'"), 1);
+    EXPECT_EQ(count("st.opitem", "tradeno = 'A2'"), 1);
+    EXPECT_EQ(count("st.oppay", "tradeno = 'A2'"), 1);
+
+    // The first run fails on the lines (deadlock) and on the payments; the
+    // second only on the payments: only the second run's notes are told.
+    arm();
+    attempts.clear();
+    ASSERT_TRUE(screen.cmdmenu->newClick());
+    ASSERT_TRUE(screen.outp()->setValue("tradeno", "A3"));
+    addLine(screen.opitem(), {{"tradeno", "A3"}, {"line_no", 1}, {"goodno", "G9"}});
+    addLine(screen.oppay(), {{"tradeno", "A3"}, {"no", 1}, {"serial", "S1"}});   // serial already used
+    EXPECT_FALSE(screen.cmdmenu->saveClick());
+    EXPECT_EQ(attempts, QList<int>{2});
+    EXPECT_EQ(screen.cmdmenu->lastSaveCode(), "11011111111");
+    EXPECT_TRUE(msgs.shown().last().startsWith("S存檔不成功!請檢查及重新輸入!(11011111111)\n")) << msgs.shown().last().toStdString();
+    EXPECT_EQ(count("st.outp", "tradeno = 'A3'"), 0);
+    EXPECT_EQ(count("st.opitem", "tradeno = 'A3'"), 0);
+    EXPECT_EQ(screen.pcondflag, 1);
+}
+
 TEST_P(DocumentScreen, DeleteAsksAndRemovesTheHeaderWithEveryLine)
 {
     MessageScript msgs;

@@ -1,6 +1,12 @@
 // The service console driven by keys, its gate, and the settings change report.
 #include "shell/serviceconsole.h"
 
+#include "shell/passwords.h"
+#include "shell/programfolder.h"
+#include "shell/programsession.h"
+#include "shell/rights.h"
+#include "shell/serviceconsolewindow.h"
+
 #include "core/changelog.h"
 #include "core/settingpositions.h"
 #include "core/settingsfile.h"
@@ -12,7 +18,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <deque>
 
 using namespace vn;
@@ -270,6 +280,110 @@ TEST_F(Console, ServerTestKeepsThePasswordOutOfOurFiles)
     EXPECT_TRUE(script.shown().last().startsWith("S通道無法建立,測試失敗"));
     answers = {"", "", "", "", ""};
     EXPECT_FALSE(c.key("J"));
+}
+
+// The whole console run in its window, offscreen: the entries are typed into
+// the window's prompt line one at a time, as a person would.
+class ConsoleProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        home = tmp.filePath("home");
+        auto first = startProgram(home, {});
+        ASSERT_TRUE(first) << first.message().toStdString();
+        store::Store& st = *(*first)->store;
+        const QString admin = funnoText({core::kAdministratorPad, core::kAdministratorBar});
+        for (const auto& [logno, funno] : {std::pair<QString, QString>{"ADMIN", admin}, {"CLERK", "01-01"}}) {
+            auto hash = hashPassword("pw-" + logno);
+            ASSERT_TRUE(hash);
+            ASSERT_TRUE(st.run("INSERT INTO st.usermark (logno, logname, logid) VALUES (:n, :n, :p)", {{"n", logno}, {"p", *hash}}));
+            ASSERT_TRUE(st.run("INSERT INTO st.useritem (logno, funno, usright) VALUES (:n, :f, '1111111111')", {{"n", logno}, {"f", funno}}));
+        }
+        ASSERT_TRUE(stopProgram(**first));
+        g = stored();
+        g.setmark(QString(), core::m40_password, "1");
+        g.setmark("2", core::m2_346_loginmode, "1");
+        ASSERT_TRUE(core::saveSettings(g));
+        QDir().mkpath(g.scriptsDir());
+        QFile f(QDir(g.scriptsDir()).filePath("hello.js"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("print('was', getmark('5', 12, 1)); setmark('5', 12, '!');");
+    }
+    core::Globals stored()
+    {
+        core::Globals r;
+        r.home = home;
+        EXPECT_TRUE(core::loadSettings(r));
+        r.padMarks();
+        return r;
+    }
+    // One run with the marker laid down; the prompts answered (a "*" marks
+    // a hidden entry) and the window's text at each.
+    int run(std::deque<QString> entries)
+    {
+        QFile marker(QDir(home).filePath("sysinit.exe"));
+        EXPECT_TRUE(marker.open(QIODevice::WriteOnly));
+        marker.close();
+        ServiceConsoleWindow window(false);
+        QTimer typist;
+        typist.setInterval(1);
+        QObject::connect(&typist, &QTimer::timeout, &window, [&] {
+            auto* entry = window.findChild<QLineEdit*>();
+            if (!window.isVisible() || !entry)
+                return;
+            if (entries.empty()) {
+                window.reject();
+                return;
+            }
+            prompts.append(window.findChild<QLabel*>()->text() + (entry->echoMode() == QLineEdit::Password ? "*" : ""));
+            screens.append(window.findChild<QPlainTextEdit*>()->toPlainText());
+            entry->setText(entries.front());
+            entries.pop_front();
+            Q_EMIT entry->returnPressed();
+        });
+        typist.start();
+        const int code = runConsoleProgram(home, window.io());
+        typist.stop();
+        EXPECT_TRUE(entries.empty());
+        return code;
+    }
+
+    QTemporaryDir tmp;
+    QString home;
+    core::Globals g;
+    test::MessageScript script;
+    QStringList prompts, screens;
+};
+
+TEST_F(ConsoleProgram, TheGateThenOneCommandInTheWindow)
+{
+    // A user without the administrator's right gets no menu.
+    EXPECT_EQ(run({"CLERK", "pw-CLERK"}), 0);
+    EXPECT_EQ(prompts, (QStringList{"使用者:", "密碼:*"}));
+    EXPECT_TRUE(script.shown().last().contains("只有系統管理者")) << script.shown().last().toStdString();
+    EXPECT_FALSE(consoleMarked(home));
+    const QString before = stored().getNmark("5", 12, 1);
+    ASSERT_NE(before, "!");
+
+    // The administrator runs one script through key C; what it prints is
+    // on the window at the next prompt.
+    prompts.clear();
+    screens.clear();
+    script.answer(6);   // the command's question
+    EXPECT_EQ(run({"ADMIN", "pw-ADMIN", "C", "RUN hello", "", "0"}), 0);
+    EXPECT_EQ(prompts, (QStringList{"使用者:", "密碼:*", "功能選擇<0->K>:", "指令:", "指令:", "功能選擇<0->K>:"}));
+    ASSERT_EQ(screens.size(), prompts.size());
+    EXPECT_TRUE(screens[2].contains("[C]")) << screens[2].toStdString();
+    EXPECT_TRUE(screens[4].contains("was " + before)) << screens[4].toStdString();
+    EXPECT_EQ(stored().getNmark("5", 12, 1), "!");
+    EXPECT_FALSE(consoleMarked(home));
+    QStringList log;
+    core::Globals r = stored();
+    if (auto rows = core::changeLogRows(r))
+        for (const auto& row : *rows)
+            log.append(row.join(u'|'));
+    EXPECT_TRUE(log.filter("LOGIN").size() == 1 && log.filter("LOGIN").first().contains("CLERK")) << log.join('\n').toStdString();
+    EXPECT_EQ(log.filter("RUN hello").size(), 1) << log.join('\n').toStdString();
 }
 
 TEST(ChangeReport, FormatsAsATable)
