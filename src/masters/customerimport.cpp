@@ -2,6 +2,7 @@
 
 #include "core/changelog.h"
 #include "core/cp950.h"
+#include "masters/customers.h"
 #include "masters/importfile.h"
 #include "schema/st.h"
 #include "store/store.h"
@@ -20,14 +21,6 @@ using store::Status;
 using store::uiText;
 
 namespace {
-
-// Moved by increments inside other screens' saves; an import never writes them.
-const QStringList& balanceFields()
-{
-    static const QStringList names{QStringLiteral("usecredit"), QStringLiteral("prepay"), QStringLiteral("pointqty"),
-                                   QStringLiteral("amaxno"),    QStringLiteral("bmaxno"), QStringLiteral("cmaxno")};
-    return names;
-}
 
 ImportSlot slotOf(const FieldDef& f)
 {
@@ -145,7 +138,7 @@ Result<ImportSlot> acceptSlotField(bool english, const QString& name)
     for (const FieldDef& f : ctmTable().fields) {
         if (f.name.compare(n, Qt::CaseInsensitive) != 0)
             continue;
-        if (balanceFields().contains(f.name))
+        if (protectedCustomerFields().contains(f.name))
             return Result<ImportSlot>::fail(
                 uiText(english, "此欄位由交易累計,不可匯入: ", "This field is kept by the transactions and cannot be imported: ") + f.name);
         return slotOf(f);

@@ -19,6 +19,7 @@
 #include "store/store.h"
 
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -26,8 +27,11 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTabBar>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <variant>
 
 namespace vn::masters {
 
@@ -154,20 +158,6 @@ public:
     }
 };
 
-// Opens a screen of another area by its name, when it is registered.
-bool openByName(framework::StdForms& form, const QString& name, const QVariantList& args)
-{
-    framework::ScreenRegistry* r = form.env().registry;
-    if (!r || !r->contains(name))
-        return false;
-    const framework::ScreenRegistry::Entry* e = r->entry(name);
-    if (e && e->modality == framework::Modality::Modeless)
-        return r->open(form.env(), name, args) != nullptr;
-    bool started = false;
-    r->openModal(form.env(), name, args, &started);
-    return started;
-}
-
 } // namespace
 
 CtmForm::CtmForm(framework::FormEnv& env)
@@ -189,14 +179,18 @@ CtmForm::CtmForm(framework::FormEnv& env)
     m_fpointer->pmainkey = QStringLiteral("ctmno");
     m_fpointer->pviewdbf = true;
     m_fpointer->pitemtables = {};
+    auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
+    help->ptopic = QStringLiteral("CH03");
     auto* bars = new QHBoxLayout;
     bars->addWidget(m_cmdmenu);
     bars->addWidget(m_fpointer);
+    bars->addStretch(1);
+    bars->addWidget(help);
     layout->addLayout(bars);
 
     m_number = new framework::FGetKey(QStringLiteral("fgetkey1"), this, QStringLiteral("客戶代號"));
     m_number->rule().pmainkey = true;
-    layout->addWidget(m_number);
+    buildHeader();
     auto* commands = new QHBoxLayout;
     for (auto [name, caption] : {std::pair{"copybtn", "覆製"}, std::pair{"mailbtn", "傳郵件"}, std::pair{"smsbtn", "傳簡訊"},
                                  std::pair{"msgbtn", "留言"}, std::pair{"salesbtn", "銷貨"}, std::pair{"dialbtn", "撥號"},
@@ -206,6 +200,7 @@ CtmForm::CtmForm(framework::FormEnv& env)
         commands->addWidget(b);
         m_commands.insert(QString::fromLatin1(name), b);
     }
+    commands->addStretch(1);
     m_commands.value("copybtn")->setShortcut(QKeySequence(QStringLiteral("Alt+Q")));
     connect(m_commands.value("copybtn"), &QPushButton::clicked, this, &CtmForm::copyClick);
     connect(m_commands.value("mailbtn"), &QPushButton::clicked, this, &CtmForm::mailClick);
@@ -261,32 +256,59 @@ framework::EntryEdit* CtmForm::addEntry(QWidget* page, QFormLayout* form, const 
     return e;
 }
 
-void CtmForm::buildPages()
+framework::EntryEdit* CtmForm::addEntryAt(QWidget* page, QGridLayout* grid, int row, int column, const char* field,
+                                           const char* caption, int span)
 {
+    auto* e = new framework::STextBox(QString::fromLatin1(field), page);
+    if (caption && *caption) {
+        auto* label = new QLabel(QString::fromUtf8(caption), page);
+        label->setBuddy(e);
+        grid->addWidget(label, row, column);
+    }
+    grid->addWidget(e, row, column + 1, 1, span);
+    m_fields.insert(QString::fromLatin1(field), e);
+    return e;
+}
+
+void CtmForm::buildHeader()
+{
+    // Three columns of caption and field: who the customer is on the left,
+    // kind and dates to the right, the number first.
     auto* head = new QWidget(this);
-    auto* headForm = new QFormLayout(head);
-    for (auto [f, c] : {std::pair{"ctmname", "客戶名稱"}, std::pair{"shortname", "簡稱"}, std::pair{"idno", "身份證號"},
-                        std::pair{"birthdate", "出生日期"},
-                        std::pair{"datadate", "建檔日期"}, std::pair{"stdate", "有效起日"}, std::pair{"enddate", "有效止日"}})
-        addEntry(head, headForm, f, c);
-    for (const char* d : {"birthdate", "datadate", "stdate", "enddate"})
-        m_fields.value(QString::fromLatin1(d))->options.penablecalendar = true;
-    m_fields.value("ctmname")->options.penablephrase = true;
+    auto* grid = new QGridLayout(head);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(m_number, 0, 0, 1, 2);
+    addEntryAt(head, grid, 0, 2, "ctmname", "客戶名稱", 3)->options.penablephrase = true;
+    addEntryAt(head, grid, 1, 0, "shortname", "簡稱");
+    addEntryAt(head, grid, 1, 2, "idno", "身份證號");
     auto* kind = new framework::Combo(QStringLiteral("ckindno"), head);
     kind->setEditable(true);
-    headForm->addRow(QStringLiteral("客戶類別"), kind);
+    grid->addWidget(new QLabel(QStringLiteral("客戶類別"), head), 1, 4);
+    grid->addWidget(kind, 1, 5);
     m_binds.append([kind] { kind->bind(QStringLiteral("ctm_v"), QStringLiteral("ckindno")); });
     m_kindBox = kind;
-    headForm->addRow(QStringLiteral("性別"), option(head, "sex", {"男", "女", "法人"}));
-    headForm->addRow(QString(), check(head, "stoppoint", "不記點數"));
+    grid->addWidget(new QLabel(QStringLiteral("性別"), head), 2, 0);
+    grid->addWidget(option(head, "sex", {"男", "女", "法人"}), 2, 1);
+    addEntryAt(head, grid, 2, 2, "birthdate", "出生日期");
+    addEntryAt(head, grid, 2, 4, "datadate", "建檔日期");
+    grid->addWidget(check(head, "stoppoint", "不記點數"), 3, 0, 1, 2);
+    addEntryAt(head, grid, 3, 2, "stdate", "有效起日");
+    addEntryAt(head, grid, 3, 4, "enddate", "有效止日");
+    for (const char* d : {"birthdate", "datadate", "stdate", "enddate"})
+        m_fields.value(QString::fromLatin1(d))->options.penablecalendar = true;
+    for (int c : {1, 3, 5})
+        grid->setColumnStretch(c, 1);
     layout()->addWidget(head);
+}
 
+void CtmForm::buildPages()
+{
     auto* pages = new framework::StdPage(QStringLiteral("stdpage1"), this, 0);
     layout()->addWidget(pages);
 
     // 基本資料, with the address fields, their keys and pickers.
     QWidget* basic = pages->addPage(QStringLiteral("基本資料"));
-    auto* basicForm = new QFormLayout(basic);
+    auto* basicGrid = new QGridLayout(basic);
     const QList<std::pair<const char*, const char*>> addresses = {
         {"addressr", "發票地址"}, {"addressc", "公司地址"}, {"addresss", "送貨地址 1"}, {"addresss2", "送貨地址 2"}, {"addresss3", "送貨地址 3"}};
     for (int i = 0; i < addresses.size(); ++i) {
@@ -305,30 +327,92 @@ void CtmForm::buildPages()
         m_addressButtons.append(b);
         h->addWidget(e, 1);
         h->addWidget(b);
-        basicForm->addRow(QString::fromUtf8(addresses[i].second), row);
+        basicGrid->addWidget(new QLabel(QString::fromUtf8(addresses[i].second), basic), i, 0);
+        basicGrid->addWidget(row, i, 1, 1, 5);
     }
-    for (auto [f, c] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"ctmidno", "發票統編"}, {"age", "年齡"}, {"password", "驗  證  碼"}, {"president", "負  責  人"},
-             {"attention", "聯  絡  人"}, {"tel1", "電        話"}, {"tel2", "/"}, {"mobtel", "行        動"},
-             {"fax1", "傳        真"}, {"fax2", "/ "}, {"email", "E_MAIL"}, {"payday", "天期票"},
-             {"debtday", "結帳日"}, {"credit", "信用額度"}, {"usecredit", "使用額度"}, {"prepay", "預收餘額"},
-             {"pointqty", "點數餘額"}, {"cardno", "會員卡號"}, {"discrate", "折       數"}, {"outside", "盤商等級"},
-             {"areano", "郵遞區號"}, {"placeno", "區  域  別"}, {"countryno", "國  家  別"}, {"taccount", "帳        號"},
-             {"height", "身        高"}, {"weight", "體        重"}, {"lineid", "Line ID"}, {"rem", "備        註"}})
-        addEntry(basic, basicForm, f, c);
-    basicForm->addRow(QStringLiteral("付款方式"), option(basic, "paytype", {"貨到", "月結"}));
+    // The rest in three columns; a cell may hold a field with its texts
+    // around it (the second telephone, the terms' days, the discount's sign).
+    int slot = 0;
+    const int firstRow = int(addresses.size());
+    auto place = [&](const QString& caption, QWidget* w) {
+        const int row = firstRow + slot / 3, column = slot % 3 * 2;
+        if (!caption.isEmpty())
+            basicGrid->addWidget(new QLabel(caption, basic), row, column);
+        basicGrid->addWidget(w, row, column + 1);
+        ++slot;
+    };
+    auto entry = [&](const char* field, QWidget* parent) {
+        auto* e = new framework::STextBox(QString::fromLatin1(field), parent);
+        m_fields.insert(QString::fromLatin1(field), e);
+        return e;
+    };
+    auto cell = [&](std::initializer_list<std::variant<const char*, QString>> parts) {
+        auto* box = new QWidget(basic);
+        auto* h = new QHBoxLayout(box);
+        h->setContentsMargins(0, 0, 0, 0);
+        for (const auto& part : parts) {
+            if (const auto* field = std::get_if<const char*>(&part))
+                h->addWidget(entry(*field, box), 1);
+            else
+                h->addWidget(new QLabel(std::get<QString>(part), box));
+        }
+        return box;
+    };
+    place(QStringLiteral("發票統編"), entry("ctmidno", basic));
+    place(QStringLiteral("年齡"), entry("age", basic));
+    place(QStringLiteral("驗  證  碼"), entry("password", basic));
+    place(QStringLiteral("負  責  人"), entry("president", basic));
+    place(QStringLiteral("聯  絡  人"), entry("attention", basic));
+    place(QStringLiteral("電        話"), cell({"tel1", QStringLiteral("/"), "tel2"}));
+    place(QStringLiteral("行        動"), entry("mobtel", basic));
+    place(QStringLiteral("傳        真"), cell({"fax1", QStringLiteral("/"), "fax2"}));
+    place(QStringLiteral("E_MAIL"), entry("email", basic));
+    place(QStringLiteral("付款方式"), option(basic, "paytype", {"貨到", "月結"}));
+    place(QString(), cell({"payday", QStringLiteral("天期票")}));
+    place(QStringLiteral("結帳日"), entry("debtday", basic));
+    place(QStringLiteral("信用額度"), entry("credit", basic));
+    place(QStringLiteral("使用額度"), entry("usecredit", basic));
+    place(QStringLiteral("預收餘額"), entry("prepay", basic));
+    place(QStringLiteral("點數餘額"), entry("pointqty", basic));
+    place(QStringLiteral("會員卡號"), entry("cardno", basic));
+    place(QStringLiteral("折       數"), cell({"discrate", QStringLiteral("％ ")}));
+    place(QStringLiteral("盤商等級"), cell({"outside", QStringLiteral("(0~5)")}));
+    place(QStringLiteral("郵遞區號"), entry("areano", basic));
+    place(QStringLiteral("區  域  別"), entry("placeno", basic));
+    place(QStringLiteral("國  家  別"), entry("countryno", basic));
+    place(QStringLiteral("帳        號"), entry("taccount", basic));
     auto* blood = new framework::Combo(QStringLiteral("bltype"), basic);
     blood->addItems(QStringLiteral("A,B,AB,O,RH-,RH+,其他").split(u','));
-    basicForm->addRow(QStringLiteral("血　　型"), blood);
+    place(QStringLiteral("血　　型"), blood);
     m_binds.append([blood] { blood->bind(QStringLiteral("ctm_v"), QStringLiteral("bltype")); });
+    place(QStringLiteral("身        高"), entry("height", basic));
+    place(QStringLiteral("體        重"), entry("weight", basic));
+    place(QStringLiteral("Line ID"), entry("lineid", basic));
     // 業務代號: every staff member (number and name); a number may also be typed.
     m_staffBox = new framework::Combo(QStringLiteral("salesno"), basic);
     m_staffBox->setEditable(true);
-    basicForm->addRow(QStringLiteral("業務代號"), m_staffBox);
+    m_staffBox->setModel(new QStandardItemModel(0, 2, m_staffBox));
+    m_staffBox->setModelColumn(0);
+    auto* staffView = new QTableView(m_staffBox);
+    staffView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    staffView->horizontalHeader()->hide();
+    staffView->horizontalHeader()->setStretchLastSection(true);
+    staffView->verticalHeader()->hide();
+    staffView->setShowGrid(false);
+    m_staffBox->setView(staffView);
+    place(QStringLiteral("業務代號"), m_staffBox);
     m_binds.append([this] { m_staffBox->bind(QStringLiteral("ctm_v"), QStringLiteral("salesno")); });
+    // The box writes the number first; the name beside it follows.
+    connect(m_staffBox, &QComboBox::currentTextChanged, this, &CtmForm::showStaffName);
     m_staffName = new QLabel(basic);
     m_staffName->setObjectName(QStringLiteral("salesname"));
-    basicForm->addRow(QStringLiteral("業務名稱"), m_staffName);
+    place(QStringLiteral("業務名稱"), m_staffName);
+    const int remRow = firstRow + (slot + 2) / 3;
+    basicGrid->addWidget(new QLabel(QStringLiteral("備        註"), basic), remRow, 0);
+    basicGrid->addWidget(entry("rem", basic), remRow, 1, 1, 5);
+    basicGrid->setRowStretch(remRow + 1, 1);
+    for (int c : {1, 3, 5})
+        basicGrid->setColumnStretch(c, 1);
     // Balances are moved by other subsystems only.
     for (const char* f : {"usecredit", "prepay", "pointqty"})
         m_fields.value(QString::fromLatin1(f))->setReadOnly(true);
@@ -482,14 +566,28 @@ void CtmForm::buildPages()
     for (const char* d : {"padate", "eegdate", "gedate", "chdate"})
         m_fields.value(QString::fromLatin1(d))->options.penablecalendar = true;
 
+    // The lists are built together above; the dedicated fields stand between relations and the contact log.
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->tabText(i) == u"專屬資料") {
+            pages->tabBar()->moveTab(i, 3);
+            break;
+        }
+    for (int i = 0; i < pages->count(); ++i)
+        pages->widget(i)->setObjectName(QStringLiteral("page%1").arg(i + 1));
+
     // A calendar button beside every date; it works only while adding or editing.
     for (auto it = m_fields.begin(); it != m_fields.end(); ++it) {
         framework::EntryEdit* e = it.value();
-        auto* form = e->options.penablecalendar && e->parentWidget() ? qobject_cast<QFormLayout*>(e->parentWidget()->layout()) : nullptr;
+        QLayout* form = e->options.penablecalendar && e->parentWidget() ? e->parentWidget()->layout() : nullptr;
         if (!form)
             continue;
         auto* box = new QWidget(e->parentWidget());
-        delete form->replaceWidget(e, box);
+        QLayoutItem* was = form->replaceWidget(e, box);
+        if (!was) {
+            delete box;
+            continue;
+        }
+        delete was;
         auto* h = new QHBoxLayout(box);
         h->setContentsMargins(0, 0, 0, 0);
         h->addWidget(e, 1);
@@ -803,12 +901,13 @@ void CtmForm::fillChoices()
     if (auto q = env().store.exec(QStringLiteral("SELECT ckindno FROM st.ckind ORDER BY ckindno")))
         while (q->next())
             m_kindBox->addItem(q->value(0).toString());
-    m_staffBox->clear();
+    // The staff list shows number and name side by side; the box's own text,
+    // which is what gets stored, is the number column.
+    auto* staff = qobject_cast<QStandardItemModel*>(m_staffBox->model());
+    staff->removeRows(0, staff->rowCount());
     if (auto q = env().store.exec(QStringLiteral("SELECT salesno, salesname FROM st.sales ORDER BY salesno")))
-        while (q->next()) {
-            m_staffBox->addItem(q->value(0).toString());
-            m_staffBox->setItemData(m_staffBox->count() - 1, q->value(1).toString(), Qt::ToolTipRole);
-        }
+        while (q->next())
+            staff->appendRow({new QStandardItem(q->value(0).toString().trimmed()), new QStandardItem(q->value(1).toString().trimmed())});
 }
 
 void CtmForm::showStaffName()

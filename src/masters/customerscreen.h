@@ -8,6 +8,7 @@
 #include "store/documentset.h"
 
 class QFormLayout;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -82,6 +83,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void buildHeader();
     void buildPages();
     void showReferrerName();
     void showStaffName();
@@ -95,6 +97,9 @@ private:
     bool beforeSave();
     bool addingOrEditing() const { return pcondflag == 1 || pcondflag == 3; }
     framework::EntryEdit* addEntry(QWidget* page, QFormLayout* form, const char* field, const char* caption);
+    // A captioned field in cell (row, column) of a grid, the field spanning `span` columns.
+    framework::EntryEdit* addEntryAt(QWidget* page, QGridLayout* grid, int row, int column, const char* field, const char* caption,
+                                     int span = 1);
 
     store::DocumentSet m_document;
     framework::CmdMenu* m_cmdmenu;

@@ -5,6 +5,7 @@
 #include "masters/customers.h"
 #include "store/cursor.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -35,6 +36,19 @@ void showPicture(QLabel* label, const QString& path, const core::Globals& g)
 }
 
 } // namespace
+
+bool openByName(framework::StdForms& form, const QString& name, const QVariantList& args)
+{
+    framework::ScreenRegistry* r = form.env().registry;
+    if (!r || !r->contains(name))
+        return false;
+    const framework::ScreenRegistry::Entry* e = r->entry(name);
+    if (e && e->modality == framework::Modality::Modeless)
+        return r->open(form.env(), name, args) != nullptr;
+    bool started = false;
+    r->openModal(form.env(), name, args, &started);
+    return started;
+}
 
 QString choosePicture(framework::StdForms& form)
 {
@@ -87,7 +101,9 @@ CtmItemCPhoto::CtmItemCPhoto(framework::FormEnv& env, ContactRow row) : StdForms
         auto* caption = new QLabel(g().english() ? QStringLiteral("ImagePath") : QStringLiteral("照片檔名"), this);
         auto* path = new QLabel(this);
         auto* picture = new QLabel(this);
+        picture->setObjectName(QStringLiteral("image") + QString::number(n));
         picture->setMinimumSize(160, 120);
+        picture->installEventFilter(this);
         auto* choose = new QPushButton(QStringLiteral("選擇"), this);
         choose->setEnabled(editing(m_row));
         connect(choose, &QPushButton::clicked, this, [this, n] { this->choose(n); });
@@ -127,6 +143,23 @@ bool CtmItemCPhoto::choose(int n)
         return false;
     show(n);
     return true;
+}
+
+void CtmItemCPhoto::zoom(int n)
+{
+    if (n < 1 || n > 6)
+        return;
+    openByName(*this, QStringLiteral("photobrowse"), QVariantList{QString(QStringLiteral("photo") + QString::number(n)), path(n), m_row.condflag});
+}
+
+bool CtmItemCPhoto::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick)
+        if (const int n = int(m_pictures.indexOf(qobject_cast<QLabel*>(watched))) + 1; n > 0) {
+            zoom(n);
+            return true;
+        }
+    return StdForms::eventFilter(watched, e);
 }
 
 PhotoBrowse::PhotoBrowse(framework::FormEnv& env) : StdForms(env)

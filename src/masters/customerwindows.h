@@ -43,6 +43,11 @@ public:
     // The file button of picture box n (1 to 6): false when refused or cancelled.
     bool choose(int n);
     QString path(int n) const;
+    // Double-clicking picture box n opens the zoom window on its path.
+    void zoom(int n);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void show(int n);
@@ -71,6 +76,10 @@ private:
 // (customers.h storedPicturePath); empty when cancelled or refused (the
 // refusal shown).
 QString choosePicture(framework::StdForms& form);
+
+// Opens the screen registered as `name` from `form` (modal unless it is
+// registered modeless); false when no such screen is registered.
+bool openByName(framework::StdForms& form, const QString& name, const QVariantList& args);
 
 void registerCustomerWindows(framework::ScreenRegistry& registry);
 

@@ -7,6 +7,7 @@
 
 #include "framework/cmdmenu.h"
 #include "framework/controls.h"
+#include "framework/entryfields.h"
 #include "framework/fpointer.h"
 #include "framework/lookup.h"
 #include "framework/rightbutton.h"
@@ -15,7 +16,9 @@
 #include "store/decimal.h"
 #include "support/messages.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -109,9 +112,30 @@ TEST_P(Customers, ContactLogWindowsReferrerAndStaffNames)
     });
     env->runModal = [](framework::StdForms&) {};
     run("UPDATE st.ctm SET cphoto = 'jpg/missing.jpg' WHERE ctmno = 'C2'");
+    run("UPDATE oi.ctmitemc SET photo2 = 'jpg/a2.jpg' WHERE ctmno = 'C2'");
     ASSERT_TRUE(screen->showCustomer("C2"));
     screen->zoomPhoto();
     EXPECT_EQ(zoomArgs, (QVariantList{"cphoto", "jpg/missing.jpg", 2}));
+    // So does an attachment's picture box, by its call and by a double-click.
+    env->runModal = [](framework::StdForms& f) {
+        if (auto* w = qobject_cast<masters::CtmItemCPhoto*>(&f))
+            w->zoom(2);
+    };
+    zoomArgs.clear();
+    screen->openContactWindow("ctmitemcphoto");
+    EXPECT_EQ(zoomArgs, (QVariantList{"photo2", "jpg/a2.jpg", 2}));
+    env->runModal = [](framework::StdForms& f) {
+        if (qobject_cast<masters::CtmItemCPhoto*>(&f)) {
+            QLabel* box = f.findChild<QLabel*>("image2");
+            ASSERT_NE(box, nullptr);
+            QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(box, &click);
+        }
+    };
+    zoomArgs.clear();
+    screen->openContactWindow("ctmitemcphoto");
+    EXPECT_EQ(zoomArgs, (QVariantList{"photo2", "jpg/a2.jpg", 2}));
+    env->runModal = [](framework::StdForms&) {};
     EXPECT_EQ(column("SELECT salesname FROM oi.ctmitemc WHERE ctmno = 'C2'"), QStringList{"林"});
     // 計算 with a blank referrer.
     ASSERT_TRUE(screen->cmdmenu()->editClick());
@@ -125,8 +149,18 @@ TEST_P(Customers, PagesBindTheirMarksAndCaptions)
     test::MessageScript msgs;
     g.setmark("6", 1, QString::fromUtf8("身高體重") + QString(16, u' ') + QString(20, u' '));
     run("INSERT INTO st.ckind (line_no, ckindno) VALUES (1, 'VIP'), (2, 'A級')");
-    addCustomer({{"ctmno", "C1"}, {"sex", 2}});
+    addCustomer({{"ctmno", "C1"}, {"sex", 2}, {"salesno", "S2"}});
+    run("INSERT INTO st.sales (salesno, salesname) VALUES ('S2', '陳'), ('S1', '林')");
     auto screen = open({6, 1, "C1"});
+    // The staff list shows number and name; the box shows and stores the number.
+    auto* staff = screen->findChild<framework::Combo*>("salesno");
+    ASSERT_NE(staff, nullptr);
+    ASSERT_EQ(staff->model()->rowCount(), 2);
+    ASSERT_EQ(staff->model()->columnCount(), 2);
+    EXPECT_EQ(staff->model()->index(0, 0).data().toString(), "S1");
+    EXPECT_EQ(staff->model()->index(0, 1).data().toString(), "林");
+    EXPECT_EQ(staff->currentText(), "S2");
+    EXPECT_EQ(screen->findChild<QLabel*>("salesname")->text(), "陳");
     QStringList captions;
     for (auto* label : screen->findChildren<QLabel*>())
         captions.append(label->text());
@@ -142,8 +176,11 @@ TEST_P(Customers, PagesBindTheirMarksAndCaptions)
     auto* pressure = screen->findChild<framework::ChkBox*>("mhmk1");
     ASSERT_NE(pressure, nullptr);
     pressure->click();
+    staff->setCurrentIndex(0);
+    EXPECT_EQ(screen->customer()->value("salesno").toString().trimmed(), "S1");
+    EXPECT_EQ(screen->findChild<QLabel*>("salesname")->text(), "林");
     ASSERT_TRUE(screen->cmdmenu()->saveClick()) << msgs.shown().join("|").toStdString();
-    EXPECT_EQ(count("st.ctm", "ctmno = 'C1' AND mhmk1 = 1 AND sex = 2"), 1);
+    EXPECT_EQ(count("st.ctm", "ctmno = 'C1' AND mhmk1 = 1 AND sex = 2 AND salesno = 'S1'"), 1);
 }
 
 TEST_P(Customers, AddressButtonsFollowTheModeAndAppendThePickersText)
@@ -209,6 +246,49 @@ TEST_P(Customers, PurchaseHistoryIsNewestFirstWithBlankGoodsNames)
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->isEmpty());
 }
+TEST_P(Customers, ScreenOpensWithEveryFieldInPlace)
+{
+    test::MessageScript msgs;
+    addCustomer({{"ctmno", "C1"}, {"ctmname", "甲"}, {"tel2", "02-2"}});
+    auto screen = open({6, 1, "C1"});
+    screen->show();
+    auto* pages = screen->findChild<framework::StdPage*>("stdpage1");
+    ASSERT_NE(pages, nullptr);
+    QStringList captions;
+    for (int i = 0; i < pages->count(); ++i)
+        captions.append(pages->tabText(i));
+    EXPECT_EQ(captions, (QStringList{"基本資料", "經歷資料", "關係資料", "專屬資料", "洽談記錄", "照　　片", "就診紀錄", "就診資料"}));
+    // Where each control stands: above the pages, or on its page.
+    const QList<std::pair<int, QStringList>> places = {
+        {-1, {"fgetkey1", "ctmname", "shortname", "idno", "ckindno", "sex", "birthdate", "datadate", "stdate", "enddate", "stoppoint",
+              "copybtn", "mailbtn", "smsbtn", "msgbtn", "salesbtn", "dialbtn", "historybtn", "fhelp1", "cale_birthdate", "cale_enddate"}},
+        {0, {"addressr", "addressc", "addresss", "addresss2", "addresss3", "addrbtn1", "addrbtn5", "ctmidno", "age", "password",
+             "president", "attention", "tel1", "tel2", "mobtel", "fax1", "fax2", "email", "paytype", "payday", "debtday", "credit",
+             "usecredit", "prepay", "pointqty", "cardno", "discrate", "outside", "areano", "placeno", "countryno", "taccount",
+             "bltype", "height", "weight", "lineid", "salesno", "salesname", "rem"}},
+        {1, {"xbrowse1"}},
+        {2, {"parentno", "parentname", "agnation", "datingno", "xbrowse2"}},
+        {3, {"udffld1", "udffld20"}},
+        {4, {"nextdate", "cale_nextdate", "memobtn", "attachbtn", "xbrowse3"}},
+        {5, {"cphoto", "photobtn", "image1"}},
+        {6, {"nextdate1", "visitgrid"}},
+        {7, {"if_abnormal", "if_abnormal6", "description1", "description7", "allergy", "hallergy", "mhmk16", "chdate"}},
+    };
+    for (const auto& [page, names] : places)
+        for (const QString& name : names) {
+            QWidget* w = screen->findChild<QWidget*>(name);
+            ASSERT_NE(w, nullptr) << name.toStdString();
+            if (page < 0)
+                EXPECT_FALSE(pages->isAncestorOf(w)) << name.toStdString();
+            else
+                EXPECT_TRUE(pages->widget(page)->isAncestorOf(w)) << name.toStdString();
+        }
+    // The fields are bound where they now stand.
+    EXPECT_EQ(screen->field("ctmname")->text(), "甲");
+    EXPECT_EQ(screen->field("tel2")->text().trimmed(), "02-2");
+    EXPECT_TRUE(screen->field("ctmname")->isVisible());
+}
+
 VN_INSTANTIATE_ENGINES(Customers);
 
 } // namespace
