@@ -63,6 +63,8 @@ inline constexpr int m2_346_loginmode = 346;  // "0" single user, otherwise the 
 inline constexpr int m5_1_callerid = 1;       // caller-ID mode
 inline constexpr int m5_42_extbyuser = 42;    // "1" takes the extension from the user's row
 inline constexpr int m5_43_extno = 43;        // this station's extension, 5 positions
+inline constexpr int m5_51_smswizard = 51;    // "0": the SMS and message add-on is off
+inline constexpr int m5_93_mailwizard = 93;   // "0": the mail add-on is off
 inline constexpr int m5_96_unitconv = 96;     // unit-conversion add-on
 
 // Settings string 9.

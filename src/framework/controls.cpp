@@ -1,6 +1,7 @@
 #include "framework/controls.h"
 
 #include "framework/fieldkeys.h"
+#include "store/decimal.h"
 
 #include <QButtonGroup>
 #include <QCalendarWidget>
@@ -25,6 +26,15 @@ void gate(QWidget* w)
     const bool on = acceptsInput(w);
     w->setEnabled(on);
     w->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+// A number field's value as a whole number: N fields come as decimals,
+// which QVariant::toInt does not convert.
+int wholeNumber(const QVariant& v)
+{
+    if (v.userType() == qMetaTypeId<store::Decimal>())
+        return qRound(v.value<store::Decimal>().toDouble());
+    return v.toInt();
 }
 } // namespace
 
@@ -134,8 +144,17 @@ int OpKey::value() const
 
 void OpKey::setValue(int v)
 {
-    if (QRadioButton* b = option(v))
+    if (QRadioButton* b = option(v)) {
         b->setChecked(true);
+        return;
+    }
+    // No option chosen (a stored 0): an exclusive group keeps its last
+    // choice unless exclusivity is lifted while clearing it.
+    if (QAbstractButton* checked = m_group->checkedButton()) {
+        m_group->setExclusive(false);
+        checked->setChecked(false);
+        m_group->setExclusive(true);
+    }
 }
 
 void OpKey::bind(const QString& alias, const QString& field)
@@ -149,7 +168,7 @@ void OpKey::applyMode(int) { gate(this); }
 void OpKey::refreshValue()
 {
     if (m_binding.isBound())
-        setValue(m_binding.read(this).toInt());
+        setValue(wholeNumber(m_binding.read(this)));
 }
 
 // ---- spinner ------------------------------------------------------------------------------
@@ -177,7 +196,7 @@ void Spin::refreshValue()
     if (!m_binding.isBound())
         return;
     const QSignalBlocker block(this);
-    setValue(m_binding.read(this).toInt());
+    setValue(wholeNumber(m_binding.read(this)));
 }
 
 // ---- page frame -------------------------------------------------------------------------------

@@ -68,6 +68,8 @@ void GetImage::applyMode(int)
 
 void GetImage::refreshValue()
 {
+    // The path first, so the preview never shows the previous record's picture.
+    m_path->text1()->refreshValue();
     showPicture();
 }
 

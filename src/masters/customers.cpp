@@ -187,6 +187,23 @@ QString appendAddress(const QString& text, const QString& picked)
     return core::leftCp950(joined, 60);
 }
 
+QString addOnRefusal(const core::Globals& g, AddOn addOn)
+{
+    switch (addOn) {
+    case AddOn::Mail:
+        return g.getNmark(QStringLiteral("5"), core::m5_93_mailwizard, 1) == u"0" ? QStringLiteral("S 請選購或啟動郵件精靈") : QString();
+    case AddOn::Sms:
+        return g.getNmark(QStringLiteral("5"), core::m5_51_smswizard, 1) == u"0" ? QStringLiteral("S 請選購或啟動簡訊精靈") : QString();
+    case AddOn::Dial: {
+        const QString mode = g.getNmark(QStringLiteral("5"), core::m5_1_callerid, 1);
+        if (mode == u"0")
+            return QStringLiteral("S 請選購或啟動來電精靈");
+        return mode == u"3" ? QString() : QStringLiteral("S 請選購或啟動來電精靈交換機版才能使用本功能");
+    }
+    }
+    return {};
+}
+
 QStringList dialList(const QString& tel1, const QString& tel2, const QString& mobtel, const QString& tellist)
 {
     QStringList out;

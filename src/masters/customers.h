@@ -75,6 +75,13 @@ QString appendAddress(const QString& text, const QString& picked);
 // with a comma; empty pieces give no row.
 QStringList dialList(const QString& tel1, const QString& tel2, const QString& mobtel, const QString& tellist);
 
+// The service desk's add-ons behind the mail, SMS and message, and dial
+// buttons of the customer and supplier screens: the message that refuses
+// the button while its add-on is off (settings 5:93, 5:51; dialling needs
+// the exchange version, 5:1 "3"), empty when the button may go on.
+enum class AddOn { Mail, Sms, Dial };
+QString addOnRefusal(const core::Globals& g, AddOn addOn);
+
 // The fields 覆製 copies from another customer.
 const QStringList& copiedFields();
 // Puts those fields of the stored customer `from` into the cursor's

@@ -38,9 +38,6 @@ namespace vn::masters {
 namespace {
 
 const QString kVisits = QStringLiteral("ctm_visits");
-// Positions of setting 5: the mail and SMS wizards.
-constexpr int kMailWizard = 93;
-constexpr int kSmsWizard = 51;
 
 // F4 to F9 in an address field act on the five address fields.
 class AddressKeys : public QObject {
@@ -732,8 +729,8 @@ void CtmForm::copyClick()
 
 void CtmForm::mailClick()
 {
-    if (g().getNmark(QStringLiteral("5"), kMailWizard, 1) == u"0") {
-        core::msgbox(g(), QStringLiteral("S 請選購或啟動郵件精靈"));
+    if (const QString refused = addOnRefusal(g(), AddOn::Mail); !refused.isEmpty()) {
+        core::msgbox(g(), refused);
         return;
     }
     if (addingOrEditing())
@@ -745,8 +742,8 @@ void CtmForm::mailClick()
 
 void CtmForm::smsClick()
 {
-    if (g().getNmark(QStringLiteral("5"), kSmsWizard, 1) == u"0") {
-        core::msgbox(g(), QStringLiteral("S 請選購或啟動簡訊精靈"));
+    if (const QString refused = addOnRefusal(g(), AddOn::Sms); !refused.isEmpty()) {
+        core::msgbox(g(), refused);
         return;
     }
     if (addingOrEditing())
@@ -756,8 +753,8 @@ void CtmForm::smsClick()
 
 void CtmForm::messageClick()
 {
-    if (g().getNmark(QStringLiteral("5"), kSmsWizard, 1) == u"0") {
-        core::msgbox(g(), QStringLiteral("S 請選購或啟動簡訊精靈"));
+    if (const QString refused = addOnRefusal(g(), AddOn::Sms); !refused.isEmpty()) {
+        core::msgbox(g(), refused);
         return;
     }
     store::Cursor* c = customer();
@@ -775,13 +772,8 @@ void CtmForm::salesClick()
 
 void CtmForm::dialClick()
 {
-    const QString mode = g().getNmark(QStringLiteral("5"), core::m5_1_callerid, 1);
-    if (mode == u"0") {
-        core::msgbox(g(), QStringLiteral("S 請選購或啟動來電精靈"));
-        return;
-    }
-    if (mode != u"3") {
-        core::msgbox(g(), QStringLiteral("S 請選購或啟動來電精靈交換機版才能使用本功能"));
+    if (const QString refused = addOnRefusal(g(), AddOn::Dial); !refused.isEmpty()) {
+        core::msgbox(g(), refused);
         return;
     }
     store::Cursor* c = customer();

@@ -1,7 +1,9 @@
 #include "masters/goodscompanions.h"
 
 #include "core/costvisibility.h"
+#include "framework/entryfields.h"
 #include "framework/picker.h"
+#include "framework/registry.h"
 #include "masters/goodsform.h"
 #include "store/cursor.h"
 #include "store/datasession.h"
@@ -10,12 +12,20 @@
 
 #include <QEvent>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace vn::masters {
+
+namespace {
+
+// The fields of the more-data window that offer phrases.
+const QStringList kPhraseFields{QStringLiteral("packing"), QStringLiteral("rem"), QStringLiteral("mark1"), QStringLiteral("kindno")};
+
+} // namespace
 
 EditDesc::EditDesc(framework::FormEnv& env) : StdForms(env), m_text(new QPlainTextEdit(this))
 {
@@ -92,13 +102,36 @@ GoodsN::GoodsN(framework::FormEnv& env) : StdForms(env, QStringLiteral("goodsn")
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QLatin1String(name));
         m_fields.insert(QLatin1String(name), edit);
-        form->addRow(QString::fromUtf8(caption), edit);
+        m_captions.insert(QLatin1String(name), QString::fromUtf8(caption));
+        if (qstrcmp(name, "datadate") == 0) {
+            // The creation date with its calendar button.
+            auto* box = new QWidget(this);
+            auto* h = new QHBoxLayout(box);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->addWidget(edit, 1);
+            auto* cale = new QPushButton(QStringLiteral("..."), box);
+            cale->setObjectName(QStringLiteral("cale_datadate"));
+            cale->setToolTip(QStringLiteral("萬年曆"));
+            h->addWidget(cale);
+            connect(cale, &QPushButton::clicked, this, &GoodsN::calendarClick);
+            form->addRow(QString::fromUtf8(caption), box);
+        } else {
+            form->addRow(QString::fromUtf8(caption), edit);
+        }
     }
     m_fields.value(QStringLiteral("datadate"))->installEventFilter(this);
+    for (const QString& name : kPhraseFields)
+        m_fields.value(name)->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    auto* detail = new QPushButton(QStringLiteral("詳細規格"), this);
+    detail->setObjectName(QStringLiteral("desc11"));
+    buttons->addWidget(detail);
+    connect(detail, &QPushButton::clicked, this, &GoodsN::detailClick);
     auto* leaveButton = new QPushButton(QStringLiteral("離開"), this);
-    layout->addWidget(leaveButton);
+    buttons->addWidget(leaveButton);
+    layout->addLayout(buttons);
     connect(leaveButton, &QPushButton::clicked, this, &GoodsN::leave);
 }
 
@@ -121,6 +154,13 @@ void GoodsN::afterStart(const QVariantList& args)
 
 bool GoodsN::eventFilter(QObject* watched, QEvent* e)
 {
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        for (const QString& name : kPhraseFields)
+            if (watched == m_fields.value(name)) {
+                phraseClick(name);
+                return true;
+            }
+    }
     // The creation date takes the working date when entered empty while editing.
     if (e->type() == QEvent::FocusIn && pcondflag != 2) {
         QLineEdit* date = m_fields.value(QStringLiteral("datadate"));
@@ -128,6 +168,39 @@ bool GoodsN::eventFilter(QObject* watched, QEvent* e)
             date->setText(g()._xtoday.toString(Qt::ISODate));
     }
     return StdForms::eventFilter(watched, e);
+}
+
+void GoodsN::phraseClick(const QString& name)
+{
+    QLineEdit* edit = m_fields.value(name);
+    if (pcondflag == 2 || !edit || !kPhraseFields.contains(name))
+        return;
+    const QString r = framework::pickPhrase(*this, framework::EntryKind::Getkey, framework::EntryOptions{}, m_captions.value(name),
+                                            edit->text());
+    if (r != u"NOSHOW")
+        edit->setText(framework::appendPhrase(framework::EntryKind::Getkey, edit->text(), r));
+}
+
+void GoodsN::calendarClick()
+{
+    if (pcondflag == 2 || !env().registry)
+        return;
+    QLineEdit* date = m_fields.value(QStringLiteral("datadate"));
+    const QDate d =
+        env().registry->openModal(env(), QStringLiteral("vncalendar"), {QDate::fromString(date->text().trimmed(), Qt::ISODate)}).toDate();
+    if (d.isValid())
+        date->setText(d.toString(Qt::ISODate));
+}
+
+void GoodsN::detailClick()
+{
+    store::Cursor* c = m_caller ? m_caller->goods() : nullptr;
+    if (!c || !c->hasCurrent() || !env().registry || !env().registry->contains(QStringLiteral("editdesc")))
+        return;
+    const QVariant text = env().registry->openModal(env(), QStringLiteral("editdesc"),
+                                                    {pcondflag, c->value(QStringLiteral("desc11")), c->value(QStringLiteral("goodno"))});
+    if (pcondflag != 2 && text.isValid())
+        showFailure(c->setValue(QStringLiteral("desc11"), text));
 }
 
 void GoodsN::leave()

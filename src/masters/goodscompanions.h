@@ -54,6 +54,14 @@ public:
     QLineEdit* field(const QString& name) const { return m_fields.value(name); }
     // "離開": in add and edit mode the fields go into the caller's row.
     void leave();
+    // The phrase pick of a phrase field (also on a double-click on it);
+    // only in add and edit mode.
+    void phraseClick(const QString& name);
+    // The calendar button beside the creation date; only in add and edit mode.
+    void calendarClick();
+    // "詳細規格": the second detailed specification in `editdesc`, written
+    // into the caller's row in add and edit mode.
+    void detailClick();
 
 protected:
     void afterStart(const QVariantList& args) override;
@@ -62,6 +70,7 @@ protected:
 private:
     GoodsForm* m_caller = nullptr;
     QHash<QString, QLineEdit*> m_fields;
+    QHash<QString, QString> m_captions;
 };
 
 } // namespace vn::masters

@@ -154,9 +154,14 @@ void GoodsForm::build()
             static_cast<framework::TextGet*>(w)->options.penablephrase = true;
             break;
         case Kind::Kinds: {
-            auto* box = new framework::Combo(name, this);
-            box->setEditable(true);
-            w = box;
+            // Typed, or picked from the goods kinds; a kind not on the list is kept as typed.
+            auto* kind = new framework::FGetKey(name, this, QString::fromUtf8(f.caption));
+            kind->rule().pshowform = QStringLiteral("seekgkind");
+            kind->rule().pshowselect = QStringLiteral("gkind");
+            kind->rule().pshowkey = QStringLiteral("kindno");
+            kind->rule().pshoworder = QStringLiteral("kindno");
+            kind->rule().pexitcond = framework::exitcond::always;
+            w = kind;
             break;
         }
         case Kind::Supplier: {
@@ -304,19 +309,10 @@ store::Status GoodsForm::openData()
             lookup->text1()->bind(kGoods, it.key());
         else if (auto* box = qobject_cast<framework::ChkBox*>(it.value()))
             box->bind(kGoods, it.key());
-        else if (auto* combo = qobject_cast<framework::Combo*>(it.value()))
-            combo->bind(kGoods, it.key());
         else if (auto* text = qobject_cast<framework::TextGet*>(it.value()))
             text->bind(kGoods, it.key());
         else if (auto* image = qobject_cast<framework::GetImage*>(it.value()))
             image->bind(kGoods, it.key());
-    }
-    if (auto* combo = qobject_cast<framework::Combo*>(m_fields.value(QStringLiteral("kindno")))) {
-        auto q = env().store.exec(QStringLiteral("SELECT kindno FROM st.gkind ORDER BY _rid"));
-        if (!q)
-            return q.status();
-        while (q->next())
-            combo->addItem(q->value(0).toString());
     }
     session().select(kGoods);
     return store::Status::ok();

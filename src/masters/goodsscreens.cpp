@@ -29,6 +29,12 @@ std::unique_ptr<framework::StdForms> seeksup(framework::FormEnv& env)
     return picker;
 }
 
+std::unique_ptr<framework::StdForms> seekgkind(framework::FormEnv& env)
+{
+    return std::make_unique<framework::PickerForm>(env, QStringLiteral("貨品類別選擇視窗"), QStringLiteral("gkind_sv"),
+                                                   QList<framework::PickerColumn>{{QStringLiteral("kindno"), QStringLiteral("類 別 名 稱 ")}});
+}
+
 } // namespace
 
 void registerGoodsScreens(framework::ScreenRegistry& registry)
@@ -43,6 +49,7 @@ void registerGoodsScreens(framework::ScreenRegistry& registry)
     registry.add(QStringLiteral("goodsfmt"), [](framework::FormEnv& env) { return std::make_unique<GoodsFmt>(env, nullptr); });
     registry.add(QStringLiteral("seekgood"), [](framework::FormEnv& env) { return std::make_unique<SeekGood>(env); });
     registry.add(QStringLiteral("seeksup"), seeksup);
+    registry.add(QStringLiteral("seekgkind"), seekgkind);
     registry.add(QStringLiteral("ctmcopy"), [](framework::FormEnv& env) { return std::make_unique<CopyPrompt>(env, customerCopyPrompt()); });
     registry.add(QStringLiteral("goodref"), [](framework::FormEnv& env) { return std::make_unique<CopyPrompt>(env, goodsCopyPrompt()); });
     registry.add(QStringLiteral("goodadd"), [](framework::FormEnv& env) { return std::make_unique<CopyPrompt>(env, goodsCodePrompt()); });

@@ -1,12 +1,15 @@
 #include "masters/partyforms.h"
 
+#include "core/settingpositions.h"
 #include "framework/cmdmenu.h"
 #include "framework/controls.h"
 #include "framework/entryfields.h"
 #include "framework/fpointer.h"
+#include "framework/getimage.h"
 #include "framework/lookup.h"
 #include "framework/registry.h"
 #include "masters/goodsmaster.h"
+#include "masters/customers.h"
 #include "masters/goodssettings.h"
 #include "masters/recordcopy.h"
 #include "masters/suppliers.h"
@@ -18,9 +21,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
 
 namespace vn::masters {
 
@@ -49,6 +54,17 @@ private:
     SupForm* m_form;
     QString m_field;
 };
+
+// The service desk's windows are add-ons: a switched-off one answers its
+// message and nothing else happens.
+bool addOnOn(framework::StdForms& form, AddOn addOn)
+{
+    const QString refused = addOnRefusal(form.g(), addOn);
+    if (refused.isEmpty())
+        return true;
+    core::msgbox(form.g(), refused);
+    return false;
+}
 
 const QStringList kAddresses{QStringLiteral("addressr"), QStringLiteral("addressc"), QStringLiteral("addresss")};
 
@@ -145,6 +161,63 @@ void PartyForm::addMemo(const char* field, const char* caption)
     m_at += 2;
 }
 
+void PartyForm::addOptions(const char* field, const char* caption, const QStringList& options)
+{
+    auto* group = new framework::OpKey(QLatin1String(field), this, 0);
+    group->setTitle(QString::fromUtf8(caption));
+    for (const QString& o : options)
+        group->addOption(o);
+    m_fields.insert(QLatin1String(field), group);
+    m_grid->addWidget(group, m_at / 2, m_at % 2);
+    ++m_at;
+}
+
+void PartyForm::addImage(const char* field, const char* caption)
+{
+    auto* image = new framework::GetImage(QLatin1String(field), this);
+    image->getkey1()->label1()->setText(QString::fromUtf8(caption));
+    m_fields.insert(QLatin1String(field), image);
+    m_grid->addWidget(image, m_at / 2, m_at % 2);
+    ++m_at;
+}
+
+void PartyForm::addSpin(const char* field, const char* caption, int max)
+{
+    auto* box = new QWidget(this);
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(new QLabel(QString::fromUtf8(caption), box));
+    auto* spin = new framework::Spin(QLatin1String(field), box);
+    spin->setRange(0, max);
+    h->addWidget(spin, 1);
+    m_fields.insert(QLatin1String(field), spin);
+    m_grid->addWidget(box, m_at / 2, m_at % 2);
+    ++m_at;
+}
+
+void PartyForm::addCalendar(const QString& field)
+{
+    auto* key = qobject_cast<framework::GetKey*>(m_fields.value(field));
+    if (!key)
+        return;
+    key->options().penablecalendar = true;
+    auto* b = new QPushButton(QStringLiteral("..."), key);
+    b->setObjectName(QStringLiteral("cale_") + field);
+    b->setToolTip(QStringLiteral("萬年曆"));
+    key->layout()->addWidget(b);
+    m_buttons.insert(b->objectName(), b);
+    connect(b, &QPushButton::clicked, this, [this, field] { calendarClick(field); });
+}
+
+void PartyForm::calendarClick(const QString& field)
+{
+    auto* key = qobject_cast<framework::GetKey*>(m_fields.value(field));
+    if (!key || !editing())
+        return;
+    key->text1()->pick();
+    refreshForm();
+}
+
 QPushButton* PartyForm::addButton(const QString& name, const QString& caption, const QString& opens)
 {
     auto* b = new QPushButton(caption, this);
@@ -186,6 +259,12 @@ store::Status PartyForm::openData()
             lookup->text1()->bind(m_spec.name, it.key());
         else if (auto* box = qobject_cast<framework::ChkBox*>(it.value()))
             box->bind(m_spec.name, it.key());
+        else if (auto* image = qobject_cast<framework::GetImage*>(it.value()))
+            image->bind(m_spec.name, it.key());
+        else if (auto* group = qobject_cast<framework::OpKey*>(it.value()))
+            group->bind(m_spec.name, it.key());
+        else if (auto* spin = qobject_cast<framework::Spin*>(it.value()))
+            spin->bind(m_spec.name, it.key());
         else if (auto* text = qobject_cast<framework::TextGet*>(it.value()))
             text->bind(m_spec.name, it.key());
     }
@@ -256,9 +335,12 @@ SupForm::SupForm(framework::FormEnv& env)
     addFields({{"supname", "廠商名稱"},   {"shortname", "簡        稱"}, {"addressr", "發票地址"}, {"addressc", "公司地址"},
                {"addresss", "工廠地址"},  {"areano", "郵遞區號"},       {"idno", "統一編號"},     {"president", "負  責  人"},
                {"attention", "聯  絡  人"}, {"tel1", "電        話"},   {"tel2", "/"},             {"mobtel", "行        動"},
-               {"fax1", "傳        真"},  {"fax2", "/"},               {"email", "E_MAIL"},       {"paytype", "付款方式"},
-               {"payday", "天期票"},      {"debtday", "結 帳 日"},      {"datadate", "建檔日期"},  {"curtype", "幣        別"},
-               {"countryno", "國  家  別"}, {"credit", "信用額度"}});
+               {"fax1", "傳        真"},  {"fax2", "/"},               {"email", "E_MAIL"}});
+    addOptions("paytype", "付款方式", {QStringLiteral("貨到"), QStringLiteral("月結")});
+    addSpin("payday", "天期票", 999);
+    addSpin("debtday", "結 帳 日", 31);
+    addFields({{"datadate", "建檔日期"}, {"curtype", "幣        別"}, {"countryno", "國  家  別"}, {"credit", "信用額度"}});
+    addCalendar(QStringLiteral("datadate"));
     const std::array<UserField, 5> user = userFields(g(), m2_341_supudf, m2_301_supudfcap);
     for (int k = 0; k < 5; ++k) {
         const QByteArray name = QByteArray("udcname") + QByteArray::number(k + 1);
@@ -361,6 +443,8 @@ QStringList SupForm::dialNumbers() const
 
 void SupForm::dialClick()
 {
+    if (!addOnOn(*this, AddOn::Dial))
+        return;
     const QStringList numbers = dialNumbers();
     if (numbers.isEmpty()) {
         core::msgbox(g(), QStringLiteral("S 未輸入任何電話可以撥號"));
@@ -372,6 +456,8 @@ void SupForm::dialClick()
 
 void SupForm::mailClick()
 {
+    if (!addOnOn(*this, AddOn::Mail))
+        return;
     // The mail window takes the record as stored, not one being entered.
     if (editing() || !env().registry || !env().registry->contains(QStringLiteral("addmail")))
         return;
@@ -383,6 +469,8 @@ void SupForm::mailClick()
 
 void SupForm::smsClick()
 {
+    if (!addOnOn(*this, AddOn::Sms))
+        return;
     if (editing() || !env().registry || !env().registry->contains(QStringLiteral("addmsg2")))
         return;
     env().registry->openModal(env(), QStringLiteral("addmsg2"), {table()->value(QStringLiteral("mobtel"))});
@@ -390,6 +478,8 @@ void SupForm::smsClick()
 
 void SupForm::messageClick()
 {
+    if (!addOnOn(*this, AddOn::Sms))
+        return;
     if (!env().registry || !env().registry->contains(QStringLiteral("addmsg")))
         return;
     store::Cursor* c = table();
@@ -413,7 +503,13 @@ SalesForm::SalesForm(framework::FormEnv& env)
                       QStringLiteral("S 員工代號無法為空白,故不可存檔"), QStringLiteral("startdate"), false})
 {
     addFields({{"salesname", "員工名稱"}, {"saddr", "地        址"}, {"tel", "電        話"}, {"mobtel", "手        機"},
-               {"emptype", "聘用方式"},  {"startdate", "到職日期"},  {"leftdate", "離職日期"}, {"photopath", "照片檔名"}});
+               {"emptype", "聘用方式"},  {"startdate", "到職日期"},  {"leftdate", "離職日期"}});
+    addCalendar(QStringLiteral("startdate"));
+    addCalendar(QStringLiteral("leftdate"));
+    addImage("photopath", "照片檔名");
+    // A double-click on the picture opens it enlarged.
+    if (auto* image = qobject_cast<framework::GetImage*>(field(QStringLiteral("photopath"))))
+        image->image1()->installEventFilter(this);
     addCheck("servicemk", "帶入排程服務人員");
     addCheck("domark", "醫師");
     addCheck("bkmark", "可預約");
@@ -422,11 +518,8 @@ SalesForm::SalesForm(framework::FormEnv& env)
     QPushButton* addr = addButton(QStringLiteral("addr_saddr"), QStringLiteral("..."));
     addr->setToolTip(QStringLiteral("按此鈕將出現地址輸入法"));
     connect(addr, &QPushButton::clicked, this, [this] { addressClick(QStringLiteral("saddr")); });
-    connect(addButton(QStringLiteral("zoom"), QStringLiteral("照片放大"), QStringLiteral("goodspg")), &QPushButton::clicked, this, [this] {
-        this->env().registry->openModal(this->env(), QStringLiteral("goodspg"),
-                                  {QStringLiteral("sales.photopath"), table()->value(QStringLiteral("photopath")), pcondflag});
-        refreshForm();
-    });
+    connect(addButton(QStringLiteral("zoom"), QStringLiteral("照片放大"), QStringLiteral("goodspg")), &QPushButton::clicked, this,
+            &SalesForm::photoZoom);
     cmdmenu()->prnbtn()->setVisible(false);
     cmdmenu()->seekprg = [this] { searchClick(); };
     fpointer()->browseHandler = [this] {
@@ -435,6 +528,25 @@ SalesForm::SalesForm(framework::FormEnv& env)
                                     : QVariant();
         locate(chosen.toString().left(6) == u"NOSHOW" ? QString() : chosen.toString());
     };
+}
+
+bool SalesForm::eventFilter(QObject* watched, QEvent* e)
+{
+    auto* image = qobject_cast<framework::GetImage*>(field(QStringLiteral("photopath")));
+    if (e->type() == QEvent::MouseButtonDblClick && image && watched == image->image1()) {
+        photoZoom();
+        return true;
+    }
+    return PartyForm::eventFilter(watched, e);
+}
+
+void SalesForm::photoZoom()
+{
+    if (!env().registry || !env().registry->contains(QStringLiteral("goodspg")) || !table())
+        return;
+    env().registry->openModal(env(), QStringLiteral("goodspg"),
+                              {QStringLiteral("sales.photopath"), table()->value(QStringLiteral("photopath")), pcondflag});
+    refreshForm();
 }
 
 void SalesForm::searchClick()

@@ -5,7 +5,10 @@
 // a passed code (the first record when it is not on file), hold the
 // caller-ID poll (`_xtelstatus` 1) while open and give it back on a save and
 // on close, refuse a blank code at save and a delete while records use the
-// key. New fills the creation or start date with the working date.
+// key. New fills the creation or start date with the working date; the
+// dates carry a calendar button that works while adding or editing.
+// The supplier's mail, SMS, message and dial buttons answer the add-on's
+// message while that add-on is switched off (settings 5:93, 5:51, 5:1).
 //
 // Windows of other areas (`supssfmt`'s list, `looksupbrs`, `salessfmt`,
 // `looksalesbrs`, `getaddr`, `addmail`, `addmsg2`, `addmsg`, `callout`,
@@ -40,6 +43,8 @@ public:
     void locate(const QString& code);
     // The address button of address field `field`: appends what getaddr answers.
     void addressClick(const QString& field);
+    // The calendar button of date field `field`: only while adding or editing.
+    void calendarClick(const QString& field);
 
 protected:
     struct Spec {
@@ -61,6 +66,13 @@ protected:
     void addFields(const QList<std::pair<const char*, const char*>>& fields);
     void addCheck(const char* field, const char* caption);
     void addMemo(const char* field, const char* caption);
+    // An option group whose options store 1, 2, …; and a spinner over 0..max.
+    void addOptions(const char* field, const char* caption, const QStringList& options);
+    void addSpin(const char* field, const char* caption, int max);
+    // A picture-path field with its preview.
+    void addImage(const char* field, const char* caption);
+    // A calendar button ("cale_<field>") beside date field `field`.
+    void addCalendar(const QString& field);
     QPushButton* addButton(const QString& name, const QString& caption, const QString& opens = {});
     QStringList m_addressFields;
     bool editing() const { return pcondflag == 1 || pcondflag == 3; }
@@ -105,6 +117,11 @@ class SalesForm : public PartyForm {
 public:
     explicit SalesForm(framework::FormEnv& env);
     void searchClick();
+    // The photo enlarged (`goodspg`, also on a double-click on the picture).
+    void photoZoom();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
 };
 
 } // namespace vn::masters

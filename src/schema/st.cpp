@@ -125,6 +125,7 @@ store::DatabaseDef stDefinition()
         MakeView_SALES_SV2,
         MakeView_SALES_SV3,
         MakeView_SALES_SV1,
+        MakeView_GKIND_SV,
     };
     return def;
 }

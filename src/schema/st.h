@@ -74,6 +74,7 @@ store::ViewDef MakeView_SIG_SV();
 store::ViewDef MakeView_PHRASE_V();
 store::ViewDef MakeView_PHRASE_SV();
 store::ViewDef MakeView_GKIND_V();
+store::ViewDef MakeView_GKIND_SV();
 store::ViewDef MakeView_GUNIT_V();
 store::ViewDef MakeView_GUNIT_SV();
 store::ViewDef MakeView_UNITCHG_V();

@@ -109,6 +109,12 @@ ViewDef MakeView_GKIND_V()
     return editingSet("gkind_v", MakeTable_GKIND(), "line_no", {"line_no", "pkno"});
 }
 
+// The goods kinds offered by the goods screen's kind field, from the typed text.
+ViewDef MakeView_GKIND_SV()
+{
+    return fromStartKey("gkind_sv", MakeTable_GKIND(), "kindno", {}, {"kindno"});
+}
+
 ViewDef MakeView_GUNIT_V()
 {
     return editingSet("gunit_v", MakeTable_GUNIT(), "line_no");

@@ -34,7 +34,7 @@ const QStringList kViewOrder = {
     "GUNIT_SV", "USERITEM_V", "USERMARK_SV", "USERMARK_V", "SALES_V", "CTM_UV", "STOCK_SV",
     "OBITEM_V", "CUR_V", "CTM_V", "PREOUT_SV", "OUTP_UV", "OPITEM_UV", "CASHTRD_V", "OUTPLIST_TV",
     "CASHTRA_TV", "CKIND_SV", "CKIND_V", "TRAN_V", "TRITEM_V", "TRAN_SV", "SALES_SV2", "SALES_SV3",
-    "SALES_SV1"};
+    "SALES_SV1", "GKIND_SV"};
 
 const QStringList kCounters = {"stseqno", "oseqno", "obseqno", "chiseqno", "iseqno", "ibseqno",
                                "preoutseqno"};
@@ -232,6 +232,7 @@ TEST(StDefinition, MasterViewsHaveTheirRowsKeysAndWriteBack)
         {"gkind_v", "gkind", 3, "", "line_no", true, "st!gkind", {"line_no", "pkno"}, All},
         {"gunit_v", "gunit", 2, "", "line_no", true, "st!gunit", {"line_no"}, All},
         {"gunit_sv", "gunit", 1, "unit >= :pkeyvalue", "unit", false, "", {}, None},
+        {"gkind_sv", "gkind", 1, "kindno >= :pkeyvalue", "kindno", false, "", {}, None},
         {"unitchg_v", "unitchg", 5, "", "line_no", true, "st!unitchg", {"line_no"}, All},
         {"cur_v", "currency", 5, "", "curtype", true, "st!currency", {"curtype", "pkno"}, All},
         {"sup_sv", "sup", 53, "supno >= :pkeyvalue", "supno", false, "st!sup", {}, All},
@@ -254,7 +255,7 @@ TEST(StDefinition, MasterViewsHaveTheirRowsKeysAndWriteBack)
         {"ckind_sv", "ckind", 2, "ckindno >= :pkeyvalue", "ckindno", false, "st!ckind", {}, None},
         {"cashtra_tv", "cashtra", 4, "", "", false, "st!cashtra", {}, All},
     };
-    ASSERT_EQ(cases.size(), 28u);
+    ASSERT_EQ(cases.size(), 29u);
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.view);
@@ -337,7 +338,7 @@ class StBuild : public test::BuiltWith<schema::_indexst> {};
 TEST_P(StBuild, ShowsOneStatusLinePerObject)
 {
     EXPECT_EQ(m_status, expectedStatus(kTableOrder, kViewOrder));
-    EXPECT_EQ(m_status.size(), 110);
+    EXPECT_EQ(m_status.size(), 111);
 }
 
 // Every table with its fields in stored order, one index per tag, no row;

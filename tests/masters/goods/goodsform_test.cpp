@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace vn::test {
@@ -269,6 +270,100 @@ TEST_P(GoodsFormTest, CompanionsWorkOnTheCurrentRow)
     f->button("desc12")->click();
     EXPECT_EQ(caption, QString::fromUtf8("A1 貨品規格說明"));
     EXPECT_FALSE(f->goods()->hasPending());
+    f->release();
+}
+
+TEST_P(GoodsFormTest, KindIsTypedOrPickedFromTheKinds)
+{
+    run("INSERT INTO st.gkind (line_no, kindno, pkno) VALUES (1, 'Tools', 1), (2, 'Fruit', 2), (3, 'Toys', 3)");
+    auto f = open();
+    auto* kind = qobject_cast<framework::FGetKey*>(f->field("kindno"));
+    ASSERT_NE(kind, nullptr);
+    QStringList listed;
+    int row = -1;
+    env->runModal = [&](StdForms& p) {
+        auto& picker = dynamic_cast<framework::PickerForm&>(p);
+        listed.clear();
+        for (int r = 0; r < picker.list()->reccount(); ++r)
+            listed << picker.list()->valueAt(r, 0).toString().trimmed();
+        if (row < 0)
+            picker.showgrid()->cancel();
+        else
+            picker.showgrid()->pick(row);
+    };
+    ASSERT_TRUE(f->cmdmenu()->editClick());
+    // From the typed text on, in name order; the second one is taken.
+    kind->text1()->setText("To");
+    row = 1;
+    kind->text1()->openPicker();
+    EXPECT_EQ(listed, (QStringList{"Tools", "Toys"}));
+    EXPECT_EQ(f->goods()->value("kindno").toString().trimmed(), "Toys");
+    // Cancelled: the kind stays.
+    row = -1;
+    kind->text1()->openPicker();
+    EXPECT_EQ(f->goods()->value("kindno").toString().trimmed(), "Toys");
+    // A kind not on the list is kept as typed.
+    kind->text1()->setText("Parts");
+    Q_EMIT kind->text1()->textEdited("Parts");   // as typed
+    EXPECT_TRUE(kind->text1()->valid());
+    ASSERT_TRUE(f->cmdmenu()->saveClick());
+    EXPECT_EQ(count("st.goods", "goodno = 'A1' AND kindno = 'Parts'"), 1);
+    f->release();
+}
+
+TEST_P(GoodsFormTest, MoreDataPhrasesCalendarAndDetailedSpecification)
+{
+    for (const char* name : {"seekphra", "vncalendar"})
+        registry.add(name, [name](framework::FormEnv& e) {
+            auto f = std::make_unique<StdForms>(e);
+            f->setWindowTitle(name);
+            return f;
+        });
+    auto f = open();
+    int phrases = 0;
+    // The nested windows answer; the more-data window's own steps run in `more`.
+    std::function<void(masters::GoodsN&)> more;
+    env->runModal = [&](StdForms& p) {
+        if (auto* window = dynamic_cast<masters::GoodsN*>(&p)) {
+            more(*window);
+            window->leave();
+        } else if (auto* desc = dynamic_cast<masters::EditDesc*>(&p)) {
+            desc->text()->setPlainText("Long spec");
+            desc->confirm();
+        } else if (p.windowTitle() == u"seekphra") {
+            ++phrases;
+            p.pkeyvalue = QString::fromUtf8("紙箱");
+        } else {
+            p.pkeyvalue = QDate(2026, 5, 4);
+        }
+    };
+    // Browsing: nothing is picked or written.
+    more = [&](masters::GoodsN& w) {
+        w.phraseClick("packing");
+        w.calendarClick();
+        w.detailClick();
+        EXPECT_EQ(w.field("packing")->text(), "");
+        EXPECT_EQ(w.field("datadate")->text(), "");
+    };
+    f->button("more")->click();
+    EXPECT_EQ(phrases, 0);
+    EXPECT_FALSE(f->goods()->hasPending());
+
+    ASSERT_TRUE(f->cmdmenu()->editClick());
+    more = [&](masters::GoodsN& w) {
+        w.field("packing")->setText("Box ");
+        w.phraseClick("packing");
+        w.phraseClick("nw");   // no phrases here
+        w.findChild<QPushButton*>("cale_datadate")->click();
+        w.findChild<QPushButton*>("desc11")->click();
+    };
+    f->button("more")->click();
+    EXPECT_EQ(phrases, 1);
+    EXPECT_EQ(f->goods()->value("packing").toString(), QString::fromUtf8("Box紙箱"));
+    EXPECT_EQ(f->goods()->value("datadate").toDate(), QDate(2026, 5, 4));
+    EXPECT_EQ(f->goods()->value("desc11").toString(), "Long spec");
+    ASSERT_TRUE(f->cmdmenu()->saveClick());
+    EXPECT_EQ(count("st.goods", "goodno = 'A1' AND desc11 = 'Long spec'"), 1);
     f->release();
 }
 

@@ -6,6 +6,8 @@
 
 #include "core/settingpositions.h"
 #include "framework/cmdmenu.h"
+#include "framework/controls.h"
+#include "framework/getimage.h"
 #include "framework/picker.h"
 #include "masters/copyprompt.h"
 #include "masters/partyforms.h"
@@ -13,7 +15,12 @@
 #include "masters/supssfmt.h"
 #include "store/cursor.h"
 
+#include <QCoreApplication>
+#include <QImage>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
 
 namespace vn::test {
 namespace {
@@ -107,6 +114,9 @@ TEST_P(PartyFormTest, ButtonsByModeAndRegisteredScreens)
         opened << p.windowTitle();
         p.release();
     };
+    g.setmark("5", core::m5_1_callerid, "3");
+    g.setmark("5", core::m5_93_mailwizard, "1");
+    g.setmark("5", core::m5_51_smswizard, "1");
     f = open<masters::SupForm>();
     EXPECT_TRUE(f->button("mail")->isEnabled());
     f->mailClick();
@@ -127,6 +137,143 @@ TEST_P(PartyFormTest, ButtonsByModeAndRegisteredScreens)
     f->dialClick();
     EXPECT_TRUE(messages.shown().contains(QString::fromUtf8("S 未輸入任何電話可以撥號")));
     f->release();
+}
+
+TEST_P(PartyFormTest, AddOnSwitchesStopTheServiceButtons)
+{
+    QStringList opened;
+    for (const char* name : {"addmail", "addmsg2", "addmsg", "callout"})
+        registry.add(name, [name](framework::FormEnv& e) {
+            return std::make_unique<framework::PickerForm>(e, name, "sup_sv", QList<framework::PickerColumn>{{"supno", "x"}});
+        });
+    env->runModal = [&](StdForms& p) {
+        opened << p.windowTitle();
+        p.release();
+    };
+    struct Case {
+        int position;
+        const char* value;
+        void (masters::SupForm::*click)();
+        const char* message;   // nullptr: the window opens
+        const char* window;
+    };
+    const Case cases[] = {
+        {core::m5_93_mailwizard, "0", &masters::SupForm::mailClick, "S 請選購或啟動郵件精靈", nullptr},
+        {core::m5_93_mailwizard, "1", &masters::SupForm::mailClick, nullptr, "addmail"},
+        {core::m5_51_smswizard, "0", &masters::SupForm::smsClick, "S 請選購或啟動簡訊精靈", nullptr},
+        {core::m5_51_smswizard, "0", &masters::SupForm::messageClick, "S 請選購或啟動簡訊精靈", nullptr},
+        {core::m5_51_smswizard, "1", &masters::SupForm::smsClick, nullptr, "addmsg2"},
+        {core::m5_51_smswizard, "1", &masters::SupForm::messageClick, nullptr, "addmsg"},
+        {core::m5_1_callerid, "0", &masters::SupForm::dialClick, "S 請選購或啟動來電精靈", nullptr},
+        {core::m5_1_callerid, "1", &masters::SupForm::dialClick, "S 請選購或啟動來電精靈交換機版才能使用本功能", nullptr},
+        {core::m5_1_callerid, "3", &masters::SupForm::dialClick, nullptr, "callout"},
+    };
+    auto f = open<masters::SupForm>();
+    for (const Case& c : cases) {
+        g.setmark("5", core::m5_93_mailwizard, "1");
+        g.setmark("5", core::m5_51_smswizard, "1");
+        g.setmark("5", core::m5_1_callerid, "3");
+        g.setmark("5", c.position, c.value);
+        opened.clear();
+        messages.clear();
+        (f.get()->*c.click)();
+        if (c.message) {
+            EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(c.message)}) << c.position << c.value;
+            EXPECT_TRUE(opened.isEmpty()) << c.position << c.value;
+        } else {
+            EXPECT_TRUE(messages.shown().isEmpty()) << c.position << c.value;
+            EXPECT_EQ(opened, QStringList{c.window}) << c.position << c.value;
+        }
+    }
+    // Switched off, the add-on answers its message even while editing.
+    g.setmark("5", core::m5_93_mailwizard, "0");
+    ASSERT_TRUE(f->cmdmenu()->editClick());
+    messages.clear();
+    f->mailClick();
+    EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8("S 請選購或啟動郵件精靈")});
+    f->cmdmenu()->abortClick();
+    f->release();
+}
+
+TEST_P(PartyFormTest, PaymentTermsAndCalendarButtons)
+{
+    run("UPDATE st.sup SET paytype = 2, payday = 60, debtday = 25 WHERE supno = 'S1'");
+    int calendars = 0;
+    registry.add("vncalendar", [](framework::FormEnv& e) { return std::make_unique<StdForms>(e); });
+    env->runModal = [&](StdForms& p) {
+        ++calendars;
+        p.pkeyvalue = QDate(2026, 3, 1);
+    };
+    auto f = open<masters::SupForm>();
+    auto* paytype = qobject_cast<framework::OpKey*>(f->field("paytype"));
+    auto* payday = qobject_cast<framework::Spin*>(f->field("payday"));
+    auto* debtday = qobject_cast<framework::Spin*>(f->field("debtday"));
+    ASSERT_TRUE(paytype && payday && debtday);
+    EXPECT_EQ(paytype->value(), 2);
+    EXPECT_EQ(paytype->option(1)->text(), QString::fromUtf8("貨到"));
+    EXPECT_EQ(payday->value(), 60);
+    EXPECT_EQ(payday->maximum(), 999);
+    EXPECT_EQ(debtday->maximum(), 31);
+    // Browsing: the calendar does nothing.
+    f->calendarClick("datadate");
+    EXPECT_EQ(calendars, 0);
+    // A new record holds no payment option.
+    ASSERT_TRUE(f->cmdmenu()->newClick());
+    EXPECT_EQ(paytype->value(), 0);
+    ASSERT_TRUE(f->table()->setValue("supno", "S3"));
+    paytype->option(1)->click();
+    payday->setValue(30);
+    f->button("cale_datadate")->click();
+    EXPECT_EQ(calendars, 1);
+    ASSERT_TRUE(f->cmdmenu()->saveClick());
+    EXPECT_EQ(count("st.sup", "supno = 'S3' AND paytype = 1 AND payday = 30 AND datadate = :d", {{"d", QDate(2026, 3, 1)}}), 1);
+    f->release();
+
+    auto staff = open<masters::SalesForm>();
+    ASSERT_TRUE(staff->cmdmenu()->editClick());
+    for (const char* date : {"startdate", "leftdate"}) {
+        staff->calendarClick(date);
+        EXPECT_EQ(staff->table()->value(date).toDate(), QDate(2026, 3, 1)) << date;
+    }
+    staff->cmdmenu()->abortClick();
+    staff->release();
+}
+
+TEST_P(PartyFormTest, StaffPhotoPreviewAndZoom)
+{
+    QTemporaryDir dir("/tmp/vnp-XXXXXX");   // the path field holds 40 positions
+    const QString path = dir.filePath("e1.png");
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    run("UPDATE st.sales SET photopath = :p WHERE salesno = 'E1'", {{"p", path}});
+    // The zoom window as a fixture that keeps what it was opened with.
+    struct Zoom : StdForms {
+        Zoom(framework::FormEnv& e, QVariantList& args) : StdForms(e), args(args) {}
+        void afterStart(const QVariantList& a) override { args = a; }
+        QVariantList& args;
+    };
+    QVariantList zoomed;
+    registry.add("goodspg", [&zoomed](framework::FormEnv& e) { return std::make_unique<Zoom>(e, zoomed); });
+    env->runModal = [](StdForms&) {};
+    auto staff = open<masters::SalesForm>({6, 6, "E1"});
+    auto* image = qobject_cast<framework::GetImage*>(staff->field("photopath"));
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->hasPicture());
+    staff->locate("E2");
+    EXPECT_FALSE(image->hasPicture()) << "no path, no picture";
+    staff->locate("E1");
+    staff->photoZoom();
+    ASSERT_EQ(zoomed.size(), 3);
+    EXPECT_EQ(zoomed.at(0).toString(), "sales.photopath");
+    EXPECT_EQ(zoomed.at(1).toString().trimmed(), path);
+    EXPECT_EQ(zoomed.at(2).toInt(), 2);
+    // A double-click on the picture opens it the same way.
+    zoomed.clear();
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(image->image1(), &twice);
+    EXPECT_EQ(zoomed.size(), 3);
+    staff->release();
 }
 
 TEST_P(PartyFormTest, CopyTakesTheListedFields)
