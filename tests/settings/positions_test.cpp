@@ -421,6 +421,9 @@ TEST(SettingsPages, GroupsHeadingsAndSentencesStandWhereTheyBelong)
          {"[12]盤商價名稱", "(1)", "m296_pricename1", "(2)", "m298_pricename2", "(3)", "m300_pricename3", "(4)",
           "m302_pricename4", "(5)", "m304_pricename5", "(2個字元)"},
          {}},
+        {"setstmark", "m355_expchksale", 2, "一般操作參數設定",
+         {"檢查單據", "m353_expchkorder", "m354_expchksvc", "m355_expchksale", "m356_expchkret", "m357_expchkrcpt"},
+         {"[06]相乘式名稱"}},
         {"setstmark", "m3_11_factordec2", 2, "一般操作參數設定", {"(2)", "m3_7_factorname2", "小數", "m3_11_factordec2"},
          {"[06]相乘式名稱"}},
         {"setstmark", "m0_41_titlepic", 4, "自訂系統圖面", {"[3]標頭圖檔名", "m0_41_titlepic", "(尺寸:1024x71)"}, {}},
@@ -437,6 +440,10 @@ TEST(SettingsPages, GroupsHeadingsAndSentencesStandWhereTheyBelong)
         {"advmark", "m5_110_ushow2", 7, "", {"自定(C2)", "m5_111_ucap2", "m5_110_ushow2"}, {"自定欄位", "名    稱", "顯示"}},
         {"advmark", "m5_73_smspwd", 3, "", {"簡訊密碼", "m5_73_smspwd", "最長輸入20碼英數字"}, {}},
         {"advmark", "m5_161_earnamount", 14, "", {"標準算換", "m5_161_earnamount", "元=", "m5_169_earnpoints", "點", "公式計算調整"}, {}},
+        {"advmark", "m5_197_exnote", 14, "",
+         {"[04]加點金額排除項目", "m5_194_exdiscount", "m5_195_expointdisc", "m5_196_exprepay", "m5_197_exnote", "m5_198_excard",
+          "m5_199_exreturn", "m5_200_exprepaygift"},
+         {}},
         {"advmark", "m5_178_redeempoints", 14, "", {"標準算換", "m5_178_redeempoints", "點=", "m5_186_redeemamount", "元", "公式計算調整"}, {}},
     };
     for (const char* form : {"setstmark", "advmark"}) {
