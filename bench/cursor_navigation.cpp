@@ -273,13 +273,13 @@ void BM_SeekctmFromPrefixFirstPage(benchmark::State& state)
 // The browse button's list over every customer, on its first page.
 void BM_CtmBrowseListCursor(benchmark::State& state)
 {
-    vn::framework::BrowseListSpec spec{QStringLiteral("客戶基本資料瀏覽"),
+    vn::framework::BrowseListDesign design{QStringLiteral("客戶基本資料瀏覽"),
                                        {{QStringLiteral("客戶代號"), QStringLiteral("ctmno")}, {QStringLiteral("客戶名稱"), QStringLiteral("ctmname")}},
                                        {{QStringLiteral("客戶代號"), QStringLiteral("ctmno"), 0}, {QStringLiteral("客戶名稱"), QStringLiteral("ctmname"), 1}}};
     const ViewDef set = vn::masters::customerBrowseSet();
     for (auto _ : state) {
         vn::framework::BrowseCall call{set, {}};
-        auto list = std::make_unique<vn::framework::BrowseList>(screens().env, spec, &call);
+        auto list = std::make_unique<vn::framework::BrowseList>(screens().env, design, &call);
         if (!list->start())
             state.SkipWithError("the browse list did not start");
         benchmark::DoNotOptimize(list->list()->value(QStringLiteral("ctmname")));

@@ -40,7 +40,7 @@ public:
         if (o == Qt::Horizontal && m_columnOf.contains(section)) {
             const int c = m_columnOf.value(section);
             if (role == Qt::DisplayRole)
-                return m_list.spec().columns.value(c).caption;
+                return m_list.design().columns.value(c).caption;
             if (role == Qt::BackgroundRole && m_list.headerColor(c).isValid())
                 return m_list.headerColor(c);
         }
@@ -67,18 +67,18 @@ private:
 
 } // namespace
 
-BrowseList::BrowseList(FormEnv& env, BrowseListSpec spec, store::ViewDef set)
-    : BrowseList(env, std::move(spec), nullptr)
+BrowseList::BrowseList(FormEnv& env, BrowseListDesign design, store::ViewDef set)
+    : BrowseList(env, std::move(design), nullptr)
 {
     m_ownCall = std::make_unique<BrowseCall>(BrowseCall{std::move(set), QString()});
     m_call = m_ownCall.get();
     pfuture1 = m_call->set.name;
 }
 
-BrowseList::BrowseList(FormEnv& env, BrowseListSpec spec, BrowseCall* call)
-    : StdForms(env), m_spec(std::move(spec)), m_call(call)
+BrowseList::BrowseList(FormEnv& env, BrowseListDesign design, BrowseCall* call)
+    : StdForms(env), m_design(std::move(design)), m_call(call)
 {
-    setWindowTitle(m_spec.title);
+    setWindowTitle(m_design.title);
     // Only the pick and cancel gestures leave the window.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     pxytype = 5;
@@ -91,10 +91,10 @@ BrowseList::BrowseList(FormEnv& env, BrowseListSpec spec, BrowseCall* call)
     m_sortBox = new QComboBox(this);
     m_sortBox->setObjectName(QStringLiteral("combo1"));
     m_sortBox->setEditable(true);
-    for (const BrowseSort& s : m_spec.sorts)
+    for (const BrowseSort& s : m_design.sorts)
         m_sortBox->addItem(s.label);
     top->addWidget(m_sortBox);
-    top->addWidget(new QLabel(m_spec.quickFindLabel, this));
+    top->addWidget(new QLabel(m_design.quickFindLabel, this));
     m_find = new QLineEdit(this);
     m_find->setObjectName(QStringLiteral("text1"));
     top->addWidget(m_find);
@@ -128,8 +128,8 @@ BrowseList::BrowseList(FormEnv& env, BrowseListSpec spec, BrowseCall* call)
     connect(m_ok, &QPushButton::clicked, this, &BrowseList::pick);
     connect(m_cancel, &QPushButton::clicked, this, &BrowseList::cancel);
     connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
-        for (int c = 0; c < m_spec.columns.size() && list(); ++c)
-            if (list()->fieldIndex(m_spec.columns[c].field) == i.column())
+        for (int c = 0; c < m_design.columns.size() && list(); ++c)
+            if (list()->fieldIndex(m_design.columns[c].field) == i.column())
                 pickRow(i.row(), c);
     });
     // A row the user moves to in the grid is the current one.
@@ -199,9 +199,9 @@ QString BrowseList::dateSortSql(const core::Globals& g, const QString& e)
 store::Status BrowseList::openData()
 {
     if (!m_call)
-        return store::Status::fail(QStringLiteral("browse list %1 opened without a browse set").arg(m_spec.title));
+        return store::Status::fail(QStringLiteral("browse list %1 opened without a browse set").arg(m_design.title));
     m_call->key.clear();
-    return order(m_spec.sorts.isEmpty() ? m_spec.columns.value(0).field : m_spec.sorts.first().field);
+    return order(m_design.sorts.isEmpty() ? m_design.columns.value(0).field : m_design.sorts.first().field);
 }
 
 store::Status BrowseList::order(const QString& field)
@@ -224,13 +224,13 @@ void BrowseList::showColumns()
     store::Cursor* c = list();
     auto* model = static_cast<BrowseModel*>(m_grid->model());
     QHash<int, int> columnOf;
-    for (int i = 0; i < m_spec.columns.size(); ++i)
-        columnOf.insert(c->fieldIndex(m_spec.columns[i].field), i);
+    for (int i = 0; i < m_design.columns.size(); ++i)
+        columnOf.insert(c->fieldIndex(m_design.columns[i].field), i);
     model->setColumns(columnOf);
     for (int col = 0; col < c->columnCount(); ++col)
         m_grid->setColumnHidden(col, !columnOf.contains(col));
-    for (int i = 0; i < m_spec.columns.size(); ++i) {
-        const int col = c->fieldIndex(m_spec.columns[i].field);
+    for (int i = 0; i < m_design.columns.size(); ++i) {
+        const int col = c->fieldIndex(m_design.columns[i].field);
         if (col >= 0)
             m_grid->horizontalHeader()->moveSection(m_grid->horizontalHeader()->visualIndex(col), i);
     }
@@ -240,8 +240,8 @@ void BrowseList::showColumns()
 void BrowseList::afterStart(const QVariantList& args)
 {
     Q_UNUSED(args);
-    m_choice = m_spec.sorts.isEmpty() ? -1 : 0;
-    focusRow(m_choice >= 0 ? m_spec.sorts[0].column : 0);
+    m_choice = m_design.sorts.isEmpty() ? -1 : 0;
+    focusRow(m_choice >= 0 ? m_design.sorts[0].column : 0);
 }
 
 void BrowseList::focusRow(int column)
@@ -250,7 +250,7 @@ void BrowseList::focusRow(int column)
     if (!c)
         return;
     const int row = currentRow();
-    const int col = c->fieldIndex(m_spec.columns.value(column).field);
+    const int col = c->fieldIndex(m_design.columns.value(column).field);
     m_grid->viewport()->update();
     m_grid->horizontalHeader()->viewport()->update();
     if (row >= 0 && col >= 0) {
@@ -263,10 +263,10 @@ void BrowseList::focusRow(int column)
 
 store::Status BrowseList::setSort(int choice)
 {
-    if (choice < 0 || choice >= m_spec.sorts.size())
+    if (choice < 0 || choice >= m_design.sorts.size())
         return setSortText(QString());
     m_sortChanged = true;
-    const BrowseSort& s = m_spec.sorts[choice];
+    const BrowseSort& s = m_design.sorts[choice];
     if (s.field != m_orderField)
         if (store::Status st = order(s.field); !st)
             return st;
@@ -279,8 +279,8 @@ store::Status BrowseList::setSort(int choice)
 
 store::Status BrowseList::setSortText(const QString& label)
 {
-    for (int i = 0; i < m_spec.sorts.size(); ++i)
-        if (m_spec.sorts[i].label == label.trimmed())
+    for (int i = 0; i < m_design.sorts.size(); ++i)
+        if (m_design.sorts[i].label == label.trimmed())
             return setSort(i);
     // No choice of that name: the order stays, no column is marked.
     m_sortChanged = true;
@@ -308,7 +308,7 @@ store::Result<bool> BrowseList::quickFind(const QString& text)
             return found.status();
     }
     if (m_choice >= 0)
-        focusRow(m_spec.sorts[m_choice].column);
+        focusRow(m_design.sorts[m_choice].column);
     else
         m_grid->viewport()->update();
     return c->hasCurrent();
@@ -324,7 +324,7 @@ void BrowseList::pick()
 {
     store::Cursor* c = list();
     if (m_call) {
-        m_call->key = c && c->hasCurrent() ? c->value(m_spec.columns.value(0).field).toString() : QString();
+        m_call->key = c && c->hasCurrent() ? c->value(m_design.columns.value(0).field).toString() : QString();
         pkeyvalue = m_call->key;
     }
     release();
@@ -352,10 +352,10 @@ void BrowseList::cancel()
 
 QColor BrowseList::headerColor(int column) const
 {
-    if (m_choice >= 0 && m_spec.sorts[m_choice].column == column)
+    if (m_choice >= 0 && m_design.sorts[m_choice].column == column)
         return kChosenHeader;
     if (m_sortChanged)
-        for (const BrowseSort& s : m_spec.sorts)
+        for (const BrowseSort& s : m_design.sorts)
             if (s.column == column)
                 return kSortableHeader;
     return {};
@@ -363,10 +363,10 @@ QColor BrowseList::headerColor(int column) const
 
 QColor BrowseList::cellColor(int column) const
 {
-    if (m_choice >= 0 && m_spec.sorts[m_choice].column == column)
+    if (m_choice >= 0 && m_design.sorts[m_choice].column == column)
         return kChosenCells;
     if (m_sortChanged)
-        for (const BrowseSort& s : m_spec.sorts)
+        for (const BrowseSort& s : m_design.sorts)
             if (s.column == column)
                 return kSortableCells;
     return {};
@@ -379,7 +379,7 @@ bool BrowseList::eventFilter(QObject* watched, QEvent* e)
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             // Enter picks in the key column only.
             const QModelIndex i = m_grid->currentIndex();
-            if (list() && i.isValid() && i.column() == list()->fieldIndex(m_spec.columns.value(0).field))
+            if (list() && i.isValid() && i.column() == list()->fieldIndex(m_design.columns.value(0).field))
                 pickRow(i.row(), 0);
             return true;
         }
@@ -387,14 +387,14 @@ bool BrowseList::eventFilter(QObject* watched, QEvent* e)
     return StdForms::eventFilter(watched, e);
 }
 
-void registerBrowseList(ScreenRegistry& registry, const QString& window, const BrowseListSpec& spec,
+void registerBrowseList(ScreenRegistry& registry, const QString& window, const BrowseListDesign& design,
                         std::function<store::ViewDef(FormEnv&)> ownSet)
 {
-    registry.addWithArguments(window, [spec, ownSet](FormEnv& env, const QVariantList& args) -> std::unique_ptr<StdForms> {
+    registry.addWithArguments(window, [design, ownSet](FormEnv& env, const QVariantList& args) -> std::unique_ptr<StdForms> {
         BrowseCall* call = args.isEmpty() || !args.first().canConvert<BrowseCall*>() ? nullptr : args.first().value<BrowseCall*>();
         if (!call && ownSet)
-            return std::make_unique<BrowseList>(env, spec, ownSet(env));
-        return std::make_unique<BrowseList>(env, spec, call);
+            return std::make_unique<BrowseList>(env, design, ownSet(env));
+        return std::make_unique<BrowseList>(env, design, call);
     });
 }
 

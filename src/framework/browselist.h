@@ -46,7 +46,7 @@ struct BrowseSort {
 };
 
 // One member of the family.
-struct BrowseListSpec {
+struct BrowseListDesign {
     QString title;                  // "客戶基本資料瀏覽"
     QList<BrowseColumn> columns;    // column 1 is the record key
     QList<BrowseSort> sorts;        // the first is the default
@@ -65,12 +65,12 @@ struct BrowseCall {
 class BrowseList : public StdForms {
     Q_OBJECT
 public:
-    BrowseList(FormEnv& env, BrowseListSpec spec, BrowseCall* call);
+    BrowseList(FormEnv& env, BrowseListDesign design, BrowseCall* call);
     // A window that builds its browse set itself (a caller that hands over
     // no set); the pick is its return value only.
-    BrowseList(FormEnv& env, BrowseListSpec spec, store::ViewDef set);
+    BrowseList(FormEnv& env, BrowseListDesign design, store::ViewDef set);
 
-    const BrowseListSpec& spec() const { return m_spec; }
+    const BrowseListDesign& design() const { return m_design; }
     // The browse set in the current order.
     store::Cursor* list() const;
     QTableView* grid() const { return m_grid; }
@@ -125,7 +125,7 @@ private:
     void showColumns();
     void focusRow(int column);
 
-    BrowseListSpec m_spec;
+    BrowseListDesign m_design;
     std::unique_ptr<BrowseCall> m_ownCall;
     BrowseCall* m_call;
     int m_choice = 0;
@@ -143,7 +143,7 @@ class ScreenRegistry;
 // Registers a member: a modal window with no function of its own (all
 // rights). `ownSet`, when given, is the set the window shows when its
 // caller hands over none.
-void registerBrowseList(ScreenRegistry& registry, const QString& window, const BrowseListSpec& spec,
+void registerBrowseList(ScreenRegistry& registry, const QString& window, const BrowseListDesign& design,
                         std::function<store::ViewDef(FormEnv&)> ownSet = {});
 
 // The caller's side: opens the browse list `window` through the registry

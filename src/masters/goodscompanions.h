@@ -1,5 +1,5 @@
 #pragma once
-// The goods screen's companions: `editdesc` (a detailed specification's
+// The goods screen's companions: `editdesc` (a 詳細規格 description's
 // text, answered on OK), `looksqty` ("分倉庫存查詢", the goods item's stock
 // per warehouse) and `goodsn` ("貨品基本資料", the further fields of the
 // goods screen's current row, written into that row's buffer on "離開" in
@@ -59,7 +59,7 @@ public:
     void phraseClick(const QString& name);
     // The calendar button beside the creation date; only in add and edit mode.
     void calendarClick();
-    // "詳細規格": the second detailed specification in `editdesc`, written
+    // "詳細規格": the second 詳細規格 description in `editdesc`, written
     // into the caller's row in add and edit mode.
     void detailClick();
 

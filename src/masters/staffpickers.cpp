@@ -98,7 +98,7 @@ void SalesSfmt::cancel()
     release();
 }
 
-framework::BrowseListSpec staffBrowseSpec()
+framework::BrowseListDesign staffBrowseDesign()
 {
     return {QStringLiteral("員工基本資料瀏覽"),
             {{"員工代號", "salesno"}, {"員工名稱", "salesname"}, {"電      話", "tel"}, {"手      機", "mobtel"},
@@ -107,7 +107,7 @@ framework::BrowseListSpec staffBrowseSpec()
              {"到職日期", "startsort", 4}, {"離職日期", "leftsort", 6}, {"地址", "saddr", 7}}};
 }
 
-framework::BrowseListSpec userBrowseSpec()
+framework::BrowseListDesign userBrowseDesign()
 {
     return {QStringLiteral("系統權限資料瀏覽"),
             {{"使用識別碼", "logno"}, {"名稱", "logname"}, {"部門", "deptno"}, {"地址", "address"}, {"聯絡電話", "tel"}, {"分機", "telidno"}},
@@ -156,10 +156,10 @@ void registerStaffPickers(framework::ScreenRegistry& registry)
                                            QList<PickerColumn>{{"salesno", "員工代號"}, {"salesname", "員工名稱"}, {"tel", "電      話"}, {"saddr", "地址"}},
                                            QStringLiteral("NOSHOW"));
     });
-    framework::registerBrowseList(registry, QStringLiteral("looksalesbrs"), staffBrowseSpec(),
+    framework::registerBrowseList(registry, QStringLiteral("looksalesbrs"), staffBrowseDesign(),
                                   [](framework::FormEnv& e) { return staffBrowseSet(e.g); });
     // The user screen hands over its rows; the list reads the six columns it shows itself.
-    framework::registerBrowseList(registry, QStringLiteral("lookusermarkbrs"), userBrowseSpec(),
+    framework::registerBrowseList(registry, QStringLiteral("lookusermarkbrs"), userBrowseDesign(),
                                   [](framework::FormEnv&) { return userBrowseSet(); });
 }
 

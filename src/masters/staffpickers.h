@@ -13,7 +13,7 @@ namespace vn::framework {
 class ScreenRegistry;
 class LookupEdit;
 class EntryEdit;
-struct BrowseListSpec;
+struct BrowseListDesign;
 } // namespace vn::framework
 
 namespace vn::masters {
@@ -48,8 +48,8 @@ private:
 };
 
 // The members of the browse-list family these windows add.
-framework::BrowseListSpec staffBrowseSpec();
-framework::BrowseListSpec userBrowseSpec();
+framework::BrowseListDesign staffBrowseDesign();
+framework::BrowseListDesign userBrowseDesign();
 // Their browse sets: every staff member, every user account (the six
 // columns shown only, never a password).
 store::ViewDef staffBrowseSet(const core::Globals& g);

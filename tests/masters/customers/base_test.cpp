@@ -298,9 +298,9 @@ protected:
         for (auto [no, name] : {std::pair{"S1", "林"}, std::pair{"S2", "陳"}})
             ASSERT_TRUE(store().run("INSERT INTO st.sales (salesno, salesname) VALUES (:n, :m)",
                                     {{"n", QString::fromLatin1(no)}, {"m", QString::fromUtf8(name)}}));
-        framework::registerBrowseList(registry, "lookctmbrs", spec());
+        framework::registerBrowseList(registry, "lookctmbrs", design());
     }
-    static framework::BrowseListSpec spec()
+    static framework::BrowseListDesign design()
     {
         return {QStringLiteral("客戶基本資料瀏覽"),
                 {{"客戶代號", "ctmno"}, {"客戶名稱", "ctmname"}, {"業務", "salesname"}, {"電話", "tel1"}},
@@ -334,7 +334,7 @@ protected:
 TEST_P(Browse, SortsMarksAndFinds)
 {
     framework::BrowseCall call{set(), "   "};
-    framework::BrowseList list(*env, spec(), &call);
+    framework::BrowseList list(*env, design(), &call);
     ASSERT_TRUE(list.start());
     EXPECT_TRUE(call.key.isEmpty());
     // At opening: the first choice, its column marked, the others plain, the first row current.
@@ -410,7 +410,7 @@ TEST_P(Browse, AnEmptySetOpensEmpty)
 {
     ASSERT_TRUE(store().run("DELETE FROM st.ctm"));
     framework::BrowseCall call{set(), {}};
-    framework::BrowseList list(*env, spec(), &call);
+    framework::BrowseList list(*env, design(), &call);
     ASSERT_TRUE(list.start());
     EXPECT_EQ(list.currentRow(), -1);
     ASSERT_TRUE(list.setSort(1));

@@ -260,7 +260,7 @@ TEST_P(StaffPickers, BrowseListsSortFindAndCarryNoPassword)
 {
     // Staff: by mobile, quick find 09 lands on 0933; dates sort on their display text.
     framework::BrowseCall call{masters::staffBrowseSet(g), {}};
-    framework::BrowseList staff(*env, masters::staffBrowseSpec(), &call);
+    framework::BrowseList staff(*env, masters::staffBrowseDesign(), &call);
     ASSERT_TRUE(staff.start());
     ASSERT_TRUE(staff.setSortText("手機"));
     ASSERT_TRUE(staff.quickFind("09"));

@@ -258,7 +258,7 @@ TEST_P(GoodsFormTest, CompanionsWorkOnTheCurrentRow)
     EXPECT_EQ(f->goods()->value("packing").toString(), "");
     EXPECT_EQ(count("st.goods", "packing = 'Box of 12'"), 0);
 
-    // The detailed specification in browse mode comes back unchanged and is not written.
+    // The 詳細規格 description in browse mode comes back unchanged and is not written.
     run("UPDATE st.goods SET desc12 = 'old' WHERE goodno = 'A1'");
     f->locate("A1");
     QString caption;
@@ -311,7 +311,7 @@ TEST_P(GoodsFormTest, KindIsTypedOrPickedFromTheKinds)
     f->release();
 }
 
-TEST_P(GoodsFormTest, MoreDataPhrasesCalendarAndDetailedSpecification)
+TEST_P(GoodsFormTest, MoreDataPhrasesCalendarAndDetailedDescription)
 {
     for (const char* name : {"seekphra", "vncalendar"})
         registry.add(name, [name](framework::FormEnv& e) {
