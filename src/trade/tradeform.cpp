@@ -234,6 +234,16 @@ void TradeForm::buildGrid()
         if ((entered == u"tradeqty" || entered == u"pqty1") && (pcondflag == 1 || pcondflag == 3) && m_lastRow > 0)
             show(m_doc->quantityEntered(m_lastRow));
     });
+    // A right-click on a cell opens that column's dialog.
+    m_grid->grid1()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid->grid1(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = m_grid->grid1()->indexAt(at);
+        if (!index.isValid())
+            return;
+        m_grid->grid1()->setCurrentIndex(index);
+        if (m_gridFields.value(index.column()) == u"goodno")
+            pickGoods();
+    });
     layout()->addWidget(m_grid);
 }
 
@@ -341,6 +351,24 @@ bool TradeForm::customerLeft(bool picked)
         cCtmtemp = m_doc->header().value(QStringLiteral("ctmno")).toString().trimmed();
     refreshForm();
     return ok;
+}
+
+void TradeForm::pickGoods()
+{
+    if ((pcondflag != 1 && pcondflag != 3) || !env().registry || !m_doc->lines().hasCurrent())
+        return;
+    const int row = m_doc->lines().recno();
+    cSelctmno = m_doc->header().value(QStringLiteral("ctmno")).toString().left(10).leftJustified(10, u' ');
+    cSelgoodno = QString(20, u' ');
+    const QVariant answer = env().registry->openModal(env(), QStringLiteral("getgoods"));
+    if (answer.isValid())
+        cSelgoodno = answer.toString();
+    if (cSelgoodno.trimmed().isEmpty())
+        return;
+    if (show(m_doc->lines().setValue(QStringLiteral("goodno"), cSelgoodno.trimmed())))
+        cellLeft(row, int(m_gridFields.indexOf(QStringLiteral("goodno"))) + 1);
+    else
+        refreshForm();
 }
 
 void TradeForm::query()

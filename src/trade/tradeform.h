@@ -49,6 +49,8 @@ public:
     QString cTradeno;
     QString cCtmno;
     QString cCtmtemp;
+    QString cSelgoodno;
+    QString cSelctmno;
     bool pshowunpay = false;
 
     // Commands a user reaches by buttons, callable without them.
@@ -69,6 +71,9 @@ public:
     void priceHistory();
     // The price dialog on the current line (`getprice`, `getcqpri`).
     void priceDialog();
+    // The goods query (`getgoods`) on the current line's goods cell: a code
+    // it answers goes into the cell, whose leave rule then fills the line.
+    void pickGoods();
     // Leaving the customer field (the picker's answer is taken unchecked).
     bool customerLeft(bool picked = false);
 

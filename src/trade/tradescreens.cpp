@@ -2,6 +2,7 @@
 
 #include "framework/registry.h"
 #include "trade/documentqueryforms.h"
+#include "trade/goodspick.h"
 #include "trade/tradeform.h"
 #include "trade/newctm.h"
 #include "trade/quantitycalculator.h"
@@ -25,6 +26,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerRemarkDialogs(registry);
     registerNewCtm(registry);
     registerQuantityCalculators(registry);
+    registerGoodsPick(registry);
 }
 
 } // namespace vn::trade
