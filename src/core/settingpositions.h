@@ -212,3 +212,8 @@ inline constexpr int m5_2_statusfolder = 2;   // string 5: folder of the diallin
 inline constexpr int m5_48_autoanswer = 48;   // string 5: "1" opens the caller's screen at once
 
 } // namespace vn::shell
+
+namespace vn::trade {
+inline constexpr int m5_100_udfields = 100;   // "1" shows the documents' user fields
+inline constexpr int m5_101_udfshown = 101;   // user field 1's switch; field k's at 101 + 9 (k - 1), its caption the 8 positions after
+} // namespace vn::trade

@@ -1291,4 +1291,119 @@ Status TradeDocument::remove()
 
 void TradeDocument::undo() { m_set->undo(); }
 
+Status TradeDocument::copyIntoQuotation(const QString& quotno)
+{
+    const QVariantMap number{{QStringLiteral("n"), quotno.trimmed()}};
+    auto head = storedRows("st.quot", QStringLiteral("SELECT * FROM st.quot WHERE quotno = :n"), number);
+    if (!head)
+        return head.status();
+    if (head->isEmpty())
+        return Status::fail(uiText(m_g.english(), "S 無資料", "S No such document"));
+    auto source = storedRows("st.qitem", QStringLiteral("SELECT * FROM st.qitem WHERE quotno = :n ORDER BY goodno, _rid"), number);
+    if (!source)
+        return source.status();
+    static const QStringList taken{"ctmno", "datadate", "discrate", "vaidity", "curtype", "payment", "exrate", "rem",
+                                   "taxmark", "amount", "tax", "tamount", "totcost", "totprofit", "prate"};
+    if (Status s = copyHeader(head->first(), taken); !s)
+        return s;
+    Cursor& l = lines();
+    if (Status s = l.deleteAll(); !s)
+        return s;
+    for (const QVariantMap& line : *source) {
+        if (Status s = l.appendBlank(); !s)
+            return s;
+        QVariantMap values;
+        for (auto it = line.begin(); it != line.end(); ++it)
+            if (l.fieldIndex(it.key()) >= 0 && !it.key().startsWith(u'_') && it.key() != u"pkno" && it.key() != QLatin1String(m_variant.numberField))
+                values.insert(it.key(), it.value());
+        if (Status s = l.setValues(values); !s)
+            return s;
+    }
+    return source->isEmpty() ? Status::ok() : l.first();
+}
+
+// ---- scanning and the receipt mark ---------------------------------------------------
+
+Status TradeDocument::scanIntoLines(const QString& text)
+{
+    auto code = scanGoods(text.left(25));
+    if (!code)
+        return code.status();
+    if (code->isEmpty())
+        return Status::fail(uiText(m_g.english(), "S 無此貨品條碼", "S No goods has this barcode"));
+    auto gd = goods(*code);
+    if (!gd)
+        return gd.status();
+    if (!*gd)
+        return Status::fail(uiText(m_g.english(), "S 無此貨品條碼", "S No goods has this barcode"));
+    const Goods& g = **gd;
+    Cursor& l = lines();
+    // Lines without goods go; the new line follows the last one's number.
+    Decimal last(0);
+    for (int row = l.reccount(); row >= 1; --row) {
+        if (Status s = l.go(row); !s)
+            return s;
+        if (l.state() == store::RowState::Deleted)
+            continue;
+        if (trimmed(l.value(QStringLiteral("goodno"))).isEmpty()) {
+            if (Status s = l.deleteCurrent(); !s)
+                return s;
+            continue;
+        }
+        last = std::max(last, decimalOf(l.value(QStringLiteral("line_no"))));
+    }
+    const PriceSource source = priceSource(m_g.getmark(m_variant.priceSetting, 1));
+    std::optional<Decimal> latest;
+    if (source == PriceSource::Latest) {
+        auto lp = latestPrice(trimmed(header().value(QStringLiteral("ctmno"))), g.code);
+        if (!lp)
+            return lp.status();
+        latest = *lp;
+    }
+    const int level = source == PriceSource::Level ? std::max(customerLevel(), 0) : -1;
+    QVariantMap values{{QStringLiteral("line_no"), dec(last.rounded(0) + Decimal(1))},
+                       {QStringLiteral("goodno"), g.code},
+                       {QStringLiteral("tradeqty"), dec(Decimal(1))},
+                       {QStringLiteral("saleprice"), dec(defaultPrice(source, g.prices, level, latest).value_or(Decimal(0)))}};
+    values.insert(QStringLiteral("cost"), dec(m_g.getmark(m328_costbase, 1) == u"0" ? g.prices.standardCost : g.prices.averageCost));
+    if (Status s = l.appendBlank(); !s)
+        return s;
+    return l.setValues(values);
+}
+
+Result<TradeDocument::ScanLookup> TradeDocument::scanLookup(const QString& text)
+{
+    auto code = scanGoods(text.left(25));
+    if (!code)
+        return code.status();
+    if (code->isEmpty())
+        return Status::fail(uiText(m_g.english(), "S 無此貨品條碼", "S No goods has this barcode"));
+    auto q = m_session.store().exec(QStringLiteral("SELECT goodname, listprice FROM st.goods WHERE goodno = :g"), {{QStringLiteral("g"), *code}});
+    if (!q)
+        return q.status();
+    ScanLookup out{*code + u'#', Decimal(0)};
+    if (q->next()) {
+        out.goods += trimmed(q->value(0));
+        out.listPrice = decimalOf(q->value(1));
+    }
+    return out;
+}
+
+Status TradeDocument::toggleReceiptMark()
+{
+    if (!header().hasCurrent())
+        return Status::ok();
+    const QString number = trimmed(header().value(QLatin1String(m_variant.numberField)));
+    store::Store& st = m_session.store();
+    if (Status s = st.run(QStringLiteral("UPDATE %1 SET unrecpmk = CASE WHEN COALESCE(unrecpmk, 0) = 0 THEN 1 ELSE 0 END WHERE %2 = :n")
+                              .arg(QLatin1String(m_variant.headerTable), QLatin1String(m_variant.numberField)),
+                          {{QStringLiteral("n"), number}});
+        !s)
+        return s;
+    auto now = st.scalar(QStringLiteral("SELECT unrecpmk FROM %1 WHERE %2 = :n").arg(QLatin1String(m_variant.headerTable), QLatin1String(m_variant.numberField)),
+                         {{QStringLiteral("n"), number}});
+    core::insertlog(m_g, caption(), number, QStringLiteral("收據註記"), now && now->isValid() ? QString::number(wholeOf(*now)) : QString());
+    return m_set->goTo(number);
+}
+
 } // namespace vn::trade

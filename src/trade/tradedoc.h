@@ -214,6 +214,12 @@ public:
     store::Status copyFromQuotation(const QString& quotno, bool header);
     // Copies an earlier sales document's header data and every line field.
     store::Status copyFromSalesDocument(const QString& tradeno);
+    // `quotadd` on a quotation: the stored quotation's customer, date,
+    // terms, currency and totals, and all its lines in goods-code order
+    // with their stored values and line numbers (the save renumbers them).
+    // The salesperson, the address and the user fields stay. A number not
+    // on file fails with "S 無資料" and changes nothing.
+    store::Status copyIntoQuotation(const QString& quotno);
 
     // ---- batch insertion ------------------------------------------------------
     // One row of a batch pick: ticked or not, the goods and the quantity typed.
@@ -228,6 +234,24 @@ public:
     // setting 3:35 (20 when 0); all numbered 1, 2, 3 … and the amount
     // recomputed. No rows at all fail with "S 無資料代入" and change nothing.
     store::Status insertBatch(const QList<BatchRow>& rows);
+
+    // ---- scanning and the receipt mark -------------------------------------------
+    // A scan while adding or editing (the text's first 25 characters): the
+    // goods `scanGoods` finds becomes a new last line after the lines
+    // without goods are dropped, numbered after the last line, quantity 1,
+    // the default price of the variant's price setting and the cost of main
+    // setting 328; no other rule of the goods cell runs. No goods: fails
+    // with "S 無此貨品條碼" and changes nothing.
+    store::Status scanIntoLines(const QString& text);
+    // The browse-mode price look-up of a scan: "code#name" and the list price.
+    struct ScanLookup {
+        QString goods;
+        Decimal listPrice;
+    };
+    store::Result<ScanLookup> scanLookup(const QString& text);
+    // 收據註記: toggles `unrecpmk` of the stored document shown (0 ↔ 1)
+    // directly in the store, logs it and shows the document again.
+    store::Status toggleReceiptMark();
 
     // ---- commands ---------------------------------------------------------------
     // Refusals when an edit or delete starts: a document a course record

@@ -11,10 +11,14 @@
 #include "store/texts.h"
 #include "trade/documentquery.h"
 #include "trade/remarkdialog.h"
+#include "trade/linedialogs.h"
+#include "trade/batchpick.h"
+#include "framework/controls.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -54,6 +58,12 @@ const HeaderField kSaleHeader[] = {
     {"加值稅", "tax", nullptr, nullptr, nullptr},
     {"銷貨總計", "tamount", nullptr, nullptr, nullptr},
     {"成本總計", "costamt", nullptr, nullptr, nullptr},
+    {"單尾", "signo", nullptr, nullptr, nullptr},
+    {"自定1", "udfkey1", nullptr, nullptr, nullptr},
+    {"自定2", "udfkey2", nullptr, nullptr, nullptr},
+    {"自定3", "udfkey3", nullptr, nullptr, nullptr},
+    {"自定4", "udfkey4", nullptr, nullptr, nullptr},
+    {"自定5", "udfkey5", nullptr, nullptr, nullptr},
 };
 
 const HeaderField kQuotHeader[] = {
@@ -158,6 +168,7 @@ TradeForm::TradeForm(framework::FormEnv& env, const TradeVariant& variant)
     buildHeader();
     buildGrid();
     buildButtons();
+    buildCommands();
 }
 
 TradeForm::~TradeForm() = default;
@@ -181,6 +192,7 @@ void TradeForm::buildHeader()
 {
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("header"));
+    m_headerBox = box;
     auto* grid = new QGridLayout(box);
     const HeaderField* begin = m_variant.profit ? std::begin(kQuotHeader) : std::begin(kSaleHeader);
     const HeaderField* end = m_variant.profit ? std::end(kQuotHeader) : std::end(kSaleHeader);
@@ -212,6 +224,19 @@ void TradeForm::buildHeader()
             cost->hide();
     if (QWidget* stock = box->findChild<QWidget*>(QStringLiteral("stno")); stock && g().getNmark(QStringLiteral("5"), m5_155_warehouse, 1) == u"0")
         stock->hide();
+    if (QWidget* sig = box->findChild<QWidget*>(QStringLiteral("signo")); sig && g().getmark(core::m282_slipfmt, 1) == u"0")
+        sig->hide();
+    // User field k shows when the user fields are on and its own switch is;
+    // its caption is the eight characters its settings give.
+    for (int k = 1; k <= 5; ++k) {
+        auto* udf = box->findChild<framework::GetKey*>(QStringLiteral("udfkey%1").arg(k));
+        if (!udf)
+            continue;
+        const int at = m5_101_udfshown + 9 * (k - 1);
+        udf->setVisible(g().getNmark(QStringLiteral("5"), m5_100_udfields, 1) == u"1" && g().getNmark(QStringLiteral("5"), at, 1) == u"1");
+        if (const QString caption = g().getNmark(QStringLiteral("5"), at + 1, 8).trimmed(); !caption.isEmpty())
+            udf->label1()->setText(caption);
+    }
     layout()->addWidget(box);
 }
 
@@ -241,9 +266,10 @@ void TradeForm::buildGrid()
         if (!index.isValid())
             return;
         m_grid->grid1()->setCurrentIndex(index);
-        if (m_gridFields.value(index.column()) == u"goodno")
-            pickGoods();
+        cellRightClicked(m_gridFields.value(index.column()));
     });
+    connect(m_grid->grid1(), &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { cellDoubleClicked(m_gridFields.value(index.column())); });
     layout()->addWidget(m_grid);
 }
 
@@ -302,17 +328,22 @@ void TradeForm::buildButtons()
     taxIncluded->setToolTip(uiText(en, "將單價含稅轉未稅", "Turn tax-included prices into net prices"));
     taxIncluded->setVisible(g().get2mark(m2_121_typedtax, 1) == u"1");
     addButton(QStringLiteral("batchbtn"), uiText(en, "整批代入", "Batch"), m_variant.profit ? QStringLiteral("qtgoodadd") : QStringLiteral("opgoodadd"),
-              [this]() {
-                  cCtmtemp = m_doc->header().value(QStringLiteral("ctmno")).toString().trimmed();
-                  if (env().registry)
-                      env().registry->openModal(env(), m_opens.value(QStringLiteral("batchbtn")), {cCtmtemp});
-              })
+              [this]() { batchInsert(); })
         ->setToolTip(uiText(en, "整批代入資料做代入", "Bring in goods in a batch"));
     if (!m_variant.profit && !m_variant.conversionUnits)
-        addButton(QStringLiteral("labelbtn"), uiText(en, "標籤", "Labels"), QStringLiteral("plabelg2"), [this]() {
+        addButton(QStringLiteral("labelbtn"), uiText(en, "印條碼(&Y)", "Labels (&Y)"), QStringLiteral("plabelg2"), [this]() {
+            if (pcondflag != 2) {
+                core::msgbox(g(), uiText(g().english(), "S 此功能在查詢狀態下才可以使用", "S This works only while browsing"));
+                return;
+            }
+            if (g().getmark(core::m40_password, 1) == u"1" && !g().urAt(7, 1).startsWith(u'1')) {
+                core::msgbox(g(), uiText(g().english(), "S 使用權限不足,不可使用此功能", "S You have no right to use this function"));
+                return;
+            }
             if (env().registry)
                 env().registry->openModal(env(), QStringLiteral("plabelg2"),
                                           {7, 1, QStringLiteral("OUT"), m_doc->header().value(QStringLiteral("tradeno"))});
+            refreshForm();
         });
     if (!m_variant.profit)
         addButton(QStringLiteral("copybtn"), uiText(en, "代報價", "Copy"), {}, [this]() { copyIn(); })
@@ -443,6 +474,30 @@ void TradeForm::copyIn()
     refreshForm();
 }
 
+void TradeForm::batchInsert()
+{
+    if ((pcondflag != 1 && pcondflag != 3) || !env().registry)
+        return;
+    cCtmtemp = m_doc->header().value(QStringLiteral("ctmno")).toString().trimmed();
+    const QVariant answer = env().registry->openModal(env(), m_opens.value(QStringLiteral("batchbtn")), {cCtmtemp});
+    QList<TradeDocument::BatchRow> rows;
+    for (const BatchPickRow& r : batchRowsFrom(answer))
+        rows.append({r.ticked, r.goodno, r.tradeqty});
+    show(m_doc->insertBatch(rows));
+    refreshForm();
+}
+
+void TradeForm::copyQuotation()
+{
+    if ((pcondflag != 1 && pcondflag != 3) || !env().registry || !m_variant.profit)
+        return;
+    const QString number = env().registry->openModal(env(), QStringLiteral("quotadd")).toString();
+    if (number.trimmed().isEmpty())
+        return;
+    show(m_doc->copyIntoQuotation(number));
+    refreshForm();
+}
+
 void TradeForm::lineRemark()
 {
     if (!env().registry || !m_doc->lines().hasCurrent())
@@ -495,6 +550,230 @@ void TradeForm::afterStart(const QVariantList& args)
         return;
     if (show(m_doc->header().setValue(QStringLiteral("ctmno"), customer)))
         customerLeft(false);
+}
+
+void TradeForm::buildCommands()
+{
+    const bool en = g().english();
+    const bool sale = !m_variant.profit;
+    // The print and receipt marks with their switch.
+    if (sale) {
+        auto* marks = new QWidget(this);
+        marks->setObjectName(QStringLiteral("marks"));
+        auto* row = new QHBoxLayout(marks);
+        for (const auto& [field, caption] : {std::pair{"primark", "已列"}, {"unrecpmk", "收據"}}) {
+            auto* box = new framework::ChkBox(QLatin1String(field), marks, QString::fromUtf8(caption));
+            box->bind(QLatin1String(m_variant.headerView), QLatin1String(field));
+            row->addWidget(box);
+        }
+        marks->setVisible(g().getNmark(QStringLiteral("5"), m5_212_marks, 1) != u"0");
+        layout()->addWidget(marks);
+        addButton(QStringLiteral("recpmark"), uiText(en, "收據註記", "Receipt mark"), {}, [this]() { receiptMark(); })
+            ->setVisible(g().getNmark(QStringLiteral("5"), m5_212_marks, 1) != u"0");
+        addButton(QStringLiteral("scanbtn"), uiText(en, "刷條碼(&B)", "Scan (&B)"), {}, [this]() { startScan(); })
+            ->setToolTip(uiText(en, "刷條碼或按快速鍵Alt+B", "Scan barcodes (Alt+B)"));
+        m_scan = new QLineEdit(this);
+        m_scan->setObjectName(QStringLiteral("barcode"));
+        m_scan->setMaxLength(25);
+        m_scan->setPlaceholderText(uiText(en, "條碼編號", "Barcode"));
+        m_scan->hide();
+        connect(m_scan, &QLineEdit::returnPressed, this, [this]() { scanned(m_scan->text()); });
+        layout()->addWidget(m_scan);
+        m_scanGoods = new QLabel(this);
+        m_scanGoods->setObjectName(QStringLiteral("scangoods"));
+        m_scanGoods->hide();
+        m_scanPrice = new QLabel(this);
+        m_scanPrice->setObjectName(QStringLiteral("scanprice"));
+        m_scanPrice->hide();
+        layout()->addWidget(m_scanGoods);
+        layout()->addWidget(m_scanPrice);
+    }
+    if (!sale)
+        addButton(QStringLiteral("copybtn"), uiText(en, "覆製(&Q)", "Copy (&Q)"), QStringLiteral("quotadd"), [this]() { copyQuotation(); });
+    if (auto* tax = qobject_cast<framework::GetKey*>(headerField(QStringLiteral("tax")))) {
+        tax->text1()->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(tax->text1(), &QWidget::customContextMenuRequested, this, [this]() { taxDialog(); });
+    }
+    addButton(QStringLiteral("calendar"), uiText(en, "萬年曆", "Calendar"), QStringLiteral("vncalendar"), [this]() { calendar(); });
+    // The focus keys.
+    const std::pair<const char*, const char*> keys[] = {{"&T", "ctmno"}, {"&V", "monthsec"}, {"&H", nullptr}, {"&G", "grid"}, {"&W", "tax"}};
+    for (const auto& [caption, field] : keys) {
+        const QString target = field ? QLatin1String(field) : QLatin1String(m_variant.dateField);
+        if (!sale && target == u"monthsec")
+            continue;
+        addButton(QStringLiteral("focus") + QLatin1String(caption).mid(1), QLatin1String(caption), {}, [this, target]() { focusTo(target); });
+    }
+}
+
+QWidget* TradeForm::headerField(const QString& field) const
+{
+    return m_headerBox ? m_headerBox->findChild<QWidget*>(field) : nullptr;
+}
+
+void TradeForm::focusTo(const QString& field)
+{
+    if (field == u"grid") {
+        m_grid->grid1()->setFocus();
+        if (QAbstractItemModel* model = m_grid->grid1()->model(); model && model->rowCount() > 0)
+            m_grid->grid1()->setCurrentIndex(model->index(m_grid->grid1()->currentIndex().isValid() ? m_grid->grid1()->currentIndex().row() : 0, 0));
+        return;
+    }
+    QWidget* w = headerField(field);
+    if (!w)
+        return;
+    if (auto* key = qobject_cast<framework::FGetKey*>(w))
+        key->text1()->setFocus();
+    else if (auto* entry = qobject_cast<framework::GetKey*>(w))
+        entry->text1()->setFocus();
+    else
+        w->setFocus();
+}
+
+void TradeForm::cellRightClicked(const QString& field)
+{
+    if (pcondflag != 1 && pcondflag != 3)
+        return;
+    if (field == u"goodno")
+        pickGoods();
+    else if (field == u"goodname")
+        lineRemark();
+    else if (field == u"tradeqty" || field == u"pqty1")
+        quantityDialog();
+    else if (field == u"saleprice" || field == u"saleprice2")
+        priceDialog();
+    else if (field == u"cost")
+        costDialog();
+}
+
+void TradeForm::cellDoubleClicked(const QString& field)
+{
+    if (pcondflag != 1 && pcondflag != 3)
+        return;
+    if (field == u"punit1" && m_variant.conversionUnits)
+        chooseUnit();
+    else if (field == u"saleprice" || field == u"saleprice2")
+        priceHistory();
+}
+
+void TradeForm::chooseUnit()
+{
+    if ((pcondflag != 1 && pcondflag != 3) || !env().registry || !m_doc->lines().hasCurrent())
+        return;
+    const int row = m_doc->lines().recno();
+    auto choices = m_doc->unitChoices(row);
+    if (!show(choices.status()))
+        return;
+    const QVariantList rows = unitChoicesArgument(*choices);
+    show(m_doc->applyUnitChoice(row, env().registry->openModal(env(), QStringLiteral("lookunchg"), QVariantList{QVariant(rows)}).toString()));
+    refreshForm();
+}
+
+void TradeForm::costDialog()
+{
+    if ((pcondflag != 1 && pcondflag != 3) || !env().registry || !m_doc->lines().hasCurrent())
+        return;
+    const int row = m_doc->lines().recno();
+    const QString lcGoodno = m_doc->lines().value(QStringLiteral("goodno")).toString();
+    show(m_doc->applyCostAnswer(row, env().registry->openModal(env(), QStringLiteral("getcost"), {lcGoodno}).toString()));
+    refreshForm();
+}
+
+void TradeForm::quantityDialog()
+{
+    if ((pcondflag != 1 && pcondflag != 3) || !env().registry || !m_doc->lines().hasCurrent())
+        return;
+    const int row = m_doc->lines().recno();
+    auto call = m_doc->quantityCallFor(row, pcondflag);
+    if (!show(call.status()))
+        return;
+    const QString window = m_variant.profit                                                          ? QStringLiteral("getqtqty")
+                           : g().getNmark(QStringLiteral("3"), m3_1_partqty, 1) == u"0" ? QStringLiteral("getoqty")
+                                                                                            : QStringLiteral("getoqtyw");
+    show(m_doc->applyQuantityAnswer(row, env().registry->openModal(env(), window, {*call}).toString()));
+    refreshForm();
+}
+
+void TradeForm::taxDialog()
+{
+    if ((pcondflag != 1 && pcondflag != 3) || !env().registry)
+        return;
+    show(m_doc->applyTaxAnswer(env().registry->openModal(env(), m_variant.profit ? QStringLiteral("getqtax") : QStringLiteral("getotax")).toString()));
+    refreshForm();
+}
+
+void TradeForm::receiptMark()
+{
+    if (pcondflag != 2 || !m_doc->header().hasCurrent())
+        return;
+    if (!hasRight(4)) {
+        core::msgbox(g(), uiText(g().english(), "S 使用權限不足,不可使用此功能", "S You have no right to use this function"));
+        return;
+    }
+    show(m_doc->toggleReceiptMark());
+    refreshForm();
+}
+
+bool TradeForm::scanning() const { return m_scan && !m_scan->isHidden(); }
+
+void TradeForm::startScan()
+{
+    if (!m_scan || (pcondflag != 1 && pcondflag != 2 && pcondflag != 3))
+        return;
+    if (QPushButton* b = button(QStringLiteral("scanbtn")))
+        b->setEnabled(false);
+    m_scan->clear();
+    m_scan->show();
+    if (pcondflag == 2) {
+        m_scanGoods->clear();
+        m_scanPrice->setText(Decimal(0).toString(m_doc->decimals().price));
+        m_scanGoods->show();
+        m_scanPrice->show();
+    }
+    m_scan->setFocus();
+}
+
+void TradeForm::scanned(const QString& text)
+{
+    if (!m_scan)
+        return;
+    const bool browsing = pcondflag == 2;
+    if (text.trimmed().isEmpty()) {
+        if (!browsing)
+            show(m_doc->applyTaxRule());
+        m_scan->hide();
+        m_scanGoods->hide();
+        m_scanPrice->hide();
+        if (QPushButton* b = button(QStringLiteral("scanbtn")))
+            b->setEnabled(true);
+        if (!browsing)
+            focusTo(QStringLiteral("ctmno"));
+        refreshForm();
+        return;
+    }
+    if (browsing) {
+        auto found = m_doc->scanLookup(text);
+        if (show(found.status())) {
+            m_scanGoods->setText(found->goods);
+            m_scanPrice->setText(found->listPrice.toString(m_doc->decimals().price));
+        }
+    } else if (pcondflag == 1 || pcondflag == 3) {
+        show(m_doc->scanIntoLines(text));
+        show(m_doc->recomputeAmounts());
+        refreshForm();
+    }
+    m_scan->clear();
+    m_scan->setFocus();
+}
+
+void TradeForm::calendar()
+{
+    if ((pcondflag != 1 && pcondflag != 3) || !env().registry)
+        return;
+    const QString field = QLatin1String(m_variant.dateField);
+    const QVariant chosen = env().registry->openModal(env(), QStringLiteral("vncalendar"), {m_doc->header().value(field)});
+    if (chosen.toDate().isValid())
+        show(m_doc->header().setValue(field, chosen.toDate()));
+    refreshForm();
 }
 
 } // namespace vn::trade

@@ -19,6 +19,7 @@
 #include <memory>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace vn::framework {
@@ -64,6 +65,10 @@ public:
     // 代入報價: with a customer, one of his quotations from `lookquot1`;
     // without, a quotation or an earlier document from `choiceqt`.
     void copyIn();
+    // 整批代入: the batch pick's ticked rows become lines.
+    void batchInsert();
+    // 覆製 on a quotation: a stored quotation from `quotadd` copied in.
+    void copyQuotation();
     // The current line's remark window (`outrem`, `quotrem` on quotations).
     void lineRemark();
     // The customer's price history of the current line's goods (`lookprice`,
@@ -74,6 +79,34 @@ public:
     // The goods query (`getgoods`) on the current line's goods cell: a code
     // it answers goes into the cell, whose leave rule then fills the line.
     void pickGoods();
+    // The dialogs of the line cells while adding or editing: a right-click
+    // on the goods (`getgoods`), name (the remark window), quantity (the
+    // quantity calculator), price (`getprice`), cost (`getcost`) or tax
+    // (`getotax`, `getqtax`) cell; a double-click on the price (the price
+    // history) or the sales unit (`lookunchg`).
+    void cellRightClicked(const QString& field);
+    void cellDoubleClicked(const QString& field);
+    // The unit conversions of the current line's stock unit (`lookunchg`).
+    void chooseUnit();
+    void costDialog();
+    void quantityDialog();
+    void taxDialog();
+    // 收據註記: browse mode only, with the edit right.
+    void receiptMark();
+    // 刷條碼: shows the scanning field (and in browse mode the price look-up).
+    void startScan();
+    // One completed entry of the scanning field; an empty one ends scanning.
+    void scanned(const QString& text);
+    bool scanning() const;
+    QLineEdit* scanField() const { return m_scan; }
+    QLabel* scanGoodsLabel() const { return m_scanGoods; }
+    QLabel* scanPriceLabel() const { return m_scanPrice; }
+    // The calendar for the document date (adding and editing).
+    void calendar();
+    // The focus keys: the field's entry, or the grid for "grid".
+    void focusTo(const QString& field);
+    // The header entry of a field, or nullptr.
+    QWidget* headerField(const QString& field) const;
     // Leaving the customer field (the picker's answer is taken unchecked).
     bool customerLeft(bool picked = false);
 
@@ -101,6 +134,11 @@ private:
     QStringList m_gridFields;
     int m_lastColumn = 0;
     int m_lastRow = 0;
+    QLineEdit* m_scan = nullptr;
+    QLabel* m_scanGoods = nullptr;
+    QLabel* m_scanPrice = nullptr;
+    QWidget* m_headerBox = nullptr;
+    void buildCommands();
 };
 
 // The grid columns of a variant: 10 or 8 for sales documents, 9 or 7 for

@@ -3,6 +3,8 @@
 #include "framework/registry.h"
 #include "trade/documentqueryforms.h"
 #include "trade/goodspick.h"
+#include "trade/batchpick.h"
+#include "trade/linedialogs.h"
 #include "trade/tradeform.h"
 #include "trade/newctm.h"
 #include "trade/quantitycalculator.h"
@@ -27,6 +29,8 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerNewCtm(registry);
     registerQuantityCalculators(registry);
     registerGoodsPick(registry);
+    registerLineDialogs(registry);
+    registerBatchPicks(registry);
 }
 
 } // namespace vn::trade
