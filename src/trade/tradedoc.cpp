@@ -1030,7 +1030,9 @@ Status TradeDocument::insertBatch(const QList<BatchRow>& rows)
             return gd.status();
         if (!*gd)
             continue;
-        const Goods& g = **gd;
+        Goods g = **gd;
+        if (r.listPrice)
+            g.prices.list[0] = *r.listPrice;
         QVariantMap values{{QStringLiteral("goodno"), g.code}, {QStringLiteral("tradeqty"), dec(r.quantity)}, {QStringLiteral("unit"), g.unit},
                            {QStringLiteral("punit1"), g.punit1}, {QStringLiteral("punit2"), g.punit2}, {QStringLiteral("pquan1"), dec(g.pquan1)},
                            {QStringLiteral("pquan2"), dec(g.pquan2)}, {QStringLiteral("saleprice2"), dec(g.prices.list[0])}};

@@ -227,6 +227,9 @@ public:
         bool ticked = false;
         QString goods;
         Decimal quantity;
+        // The list price as the pick's row holds it (typed over, perhaps);
+        // unset: the goods' own.
+        std::optional<Decimal> listPrice = std::nullopt;
     };
     // The ticked rows become lines after the lines that have goods and a
     // quantity (the others are dropped), priced by the variant's price

@@ -482,7 +482,7 @@ void TradeForm::batchInsert()
     const QVariant answer = env().registry->openModal(env(), m_opens.value(QStringLiteral("batchbtn")), {cCtmtemp});
     QList<TradeDocument::BatchRow> rows;
     for (const BatchPickRow& r : batchRowsFrom(answer))
-        rows.append({r.ticked, r.goodno, r.tradeqty});
+        rows.append({r.ticked, r.goodno, r.tradeqty, r.listprice});
     show(m_doc->insertBatch(rows));
     refreshForm();
 }

@@ -557,6 +557,7 @@ TEST_P(SalesDialogs, BatchPickBringsInRangesAndTheQuotationTakesTheTickedRows)
     EXPECT_EQ(rows->size(), 1);
 
     g.setmark("3", m3_35_blanklines, "05");
+    g.setmark("", m245_quotprice, "0");
     auto f = openForm(registry, *env, "quot");
     ASSERT_TRUE(f);
     ASSERT_TRUE(f->cmdmenu()->newClick());
@@ -583,6 +584,7 @@ TEST_P(SalesDialogs, BatchPickBringsInRangesAndTheQuotationTakesTheTickedRows)
         b->list()->item(1, 0)->setCheckState(Qt::Checked);
         b->list()->item(2, 0)->setCheckState(Qt::Checked);
         b->list()->item(2, 4)->setText("7");
+        b->list()->item(2, 6)->setText("12");   // a typed list price is the price under main setting 245 "0"
         // A code not on file is refused.
         b->toEdit()->setText("ZZ");
         EXPECT_FALSE(b->bringIn());
@@ -596,6 +598,9 @@ TEST_P(SalesDialogs, BatchPickBringsInRangesAndTheQuotationTakesTheTickedRows)
     store::Cursor& l = f->document().lines();
     ASSERT_TRUE(l.go(2));
     EXPECT_EQ(decimalOf(l.value("tradeqty")), Decimal(7));
+    EXPECT_EQ(decimalOf(l.value("saleprice")), Decimal(12));
+    ASSERT_TRUE(l.go(1));
+    EXPECT_EQ(decimalOf(l.value("saleprice")), Decimal(10));
     f->cmdmenu()->abortClick();
     f->release();
 }
