@@ -1324,6 +1324,33 @@ Status TradeDocument::copyIntoQuotation(const QString& quotno)
     return source->isEmpty() ? Status::ok() : l.first();
 }
 
+Result<QString> TradeDocument::customerDetails(bool openBalance)
+{
+    const QString code = header().hasCurrent() ? trimmed(header().value(QStringLiteral("ctmno"))) : QString();
+    if (code.isEmpty())
+        return QString();
+    auto q = m_session.store().exec(QStringLiteral("SELECT ctmname, attention, tel1, tel2, mobtel, idno FROM st.ctm WHERE ctmno = :c"),
+                                    {{QStringLiteral("c"), code}});
+    if (!q)
+        return q.status();
+    if (!q->next())
+        return QString();
+    QStringList parts;
+    for (int i = 0; i < 4; ++i)
+        parts << trimmed(q->value(i));
+    const QString mobile = trimmed(q->value(4)), id = trimmed(q->value(5));
+    if (openBalance) {
+        auto open = getunpay(m_session.store(), m_g, code);
+        if (!open)
+            return open.status();
+        parts << uiText(m_g.english(), "未收 ", "Open ") + open->toString(m_decimals.amount);
+    } else {
+        parts << mobile;
+    }
+    parts << id;
+    return parts.join(QStringLiteral("  "));
+}
+
 // ---- scanning and the receipt mark ---------------------------------------------------
 
 Status TradeDocument::scanIntoLines(const QString& text)

@@ -107,6 +107,10 @@ public:
     // cancelled); stage two fills the customer's defaults. Fails with the
     // message the user is shown when the value is refused.
     store::Status customerLeft(bool picked, const std::function<QString(const QString& typed)>& addCustomer = {});
+    // What the header shows of its customer, read only: name, contact, the
+    // two telephones, the mobile (the open balance "未收" instead with
+    // `openBalance`) and the ID number; empty without a customer on file.
+    store::Result<QString> customerDetails(bool openBalance);
     // "#1", "#2", "#3" in the delivery address become the customer's addresses.
     store::Status addressLeft();
     // Leaving the currency: a rate of 0 takes the currency's rate.

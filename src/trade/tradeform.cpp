@@ -64,6 +64,10 @@ const HeaderField kSaleHeader[] = {
     {"自定3", "udfkey3", nullptr, nullptr, nullptr},
     {"自定4", "udfkey4", nullptr, nullptr, nullptr},
     {"自定5", "udfkey5", nullptr, nullptr, nullptr},
+    {"折數", "discrate", nullptr, nullptr, nullptr},
+    {"幣別", "curtype", nullptr, nullptr, nullptr},
+    {"匯率NT$", "exrate", nullptr, nullptr, nullptr},
+    {"稅別", "taxmark", nullptr, nullptr, nullptr},
 };
 
 const HeaderField kQuotHeader[] = {
@@ -226,6 +230,34 @@ void TradeForm::buildHeader()
         stock->hide();
     if (QWidget* sig = box->findChild<QWidget*>(QStringLiteral("signo")); sig && g().getmark(core::m282_slipfmt, 1) == u"0")
         sig->hide();
+    // The header fields' leave rules run in the engine.
+    const std::pair<QString, Status (TradeDocument::*)()> rules[] = {
+        {QLatin1String(m_variant.dateField), &TradeDocument::dateLeft}, {QStringLiteral("addresss"), &TradeDocument::addressLeft},
+        {QStringLiteral("curtype"), &TradeDocument::currencyLeft},      {QStringLiteral("discrate"), &TradeDocument::headerDiscountLeft},
+        {QStringLiteral("tax"), &TradeDocument::taxLeft}};
+    for (const auto& [field, rule] : rules)
+        if (auto* entry = qobject_cast<framework::GetKey*>(box->findChild<QWidget*>(field)))
+            connect(entry->text1(), &QLineEdit::editingFinished, this, [this, rule = rule]() {
+                if (pcondflag != 1 && pcondflag != 3)
+                    return;
+                show((m_doc.get()->*rule)());
+                refreshForm();
+            });
+    // The header discount shows where prices come from it (main 271 "4"),
+    // the currency and its rate where currencies are used (main 278 "1").
+    if (QWidget* disc = box->findChild<QWidget*>(QStringLiteral("discrate")))
+        disc->setVisible(g().getmark(m271_saleprice, 1) == u"4");
+    for (const char* f : {"curtype", "exrate"})
+        if (QWidget* w = box->findChild<QWidget*>(QLatin1String(f)))
+            w->setVisible(g().getmark(m278_currency, 1) == u"1");
+    if (!m_variant.profit) {
+        // The customer's name, contact, telephones, mobile (or the open
+        // balance with `pshowunpay`) and ID, read only.
+        m_customerInfo = new QLabel(box);
+        m_customerInfo->setObjectName(QStringLiteral("ctminfo"));
+        grid->addWidget(m_customerInfo, at / 3 + 1, 0, 1, 3);
+        connect(this, &StdForms::refreshed, this, &TradeForm::showCustomer);
+    }
     // User field k shows when the user fields are on and its own switch is;
     // its caption is the eight characters its settings give.
     for (int k = 1; k <= 5; ++k) {
@@ -550,6 +582,18 @@ void TradeForm::afterStart(const QVariantList& args)
         return;
     if (show(m_doc->header().setValue(QStringLiteral("ctmno"), customer)))
         customerLeft(false);
+}
+
+QString TradeForm::customerInfo()
+{
+    auto info = m_doc->customerDetails(pshowunpay);
+    return info ? *info : QString();
+}
+
+void TradeForm::showCustomer()
+{
+    if (m_customerInfo)
+        m_customerInfo->setText(customerInfo());
 }
 
 void TradeForm::buildCommands()

@@ -105,6 +105,9 @@ public:
     void calendar();
     // The focus keys: the field's entry, or the grid for "grid".
     void focusTo(const QString& field);
+    // The customer's details the header shows beside the code (the open
+    // balance in place of the mobile with `pshowunpay`).
+    QString customerInfo();
     // The header entry of a field, or nullptr.
     QWidget* headerField(const QString& field) const;
     // Leaving the customer field (the picker's answer is taken unchecked).
@@ -138,6 +141,8 @@ private:
     QLabel* m_scanGoods = nullptr;
     QLabel* m_scanPrice = nullptr;
     QWidget* m_headerBox = nullptr;
+    QLabel* m_customerInfo = nullptr;
+    void showCustomer();
     void buildCommands();
 };
 

@@ -621,6 +621,23 @@ TEST_P(SalesDialogs, HeaderFieldsFollowTheirVisibilitySettings)
     EXPECT_FALSE(shown("signo"));
     EXPECT_FALSE(f->button("recpmark")->isVisibleTo(f.get()));
     EXPECT_FALSE(f->findChild<QWidget*>("marks")->isVisibleTo(f.get()));
+    EXPECT_FALSE(shown("discrate"));   // main 271 is not "4"
+    EXPECT_FALSE(shown("curtype"));
+    f->release();
+    g.setmark("", m271_saleprice, "4");
+    g.setmark("", m278_currency, "1");
+    f = openForm(registry, *env, "output");
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(shown("discrate"));
+    EXPECT_TRUE(shown("curtype"));
+    EXPECT_TRUE(shown("exrate"));
+    // The customer's details beside his code; the open balance in place of the mobile with pshowunpay.
+    add("st.ctm", {{"ctmno", "C1"}, {"ctmname", "王小明"}, {"attention", "林"}, {"tel1", "02-1"}, {"mobtel", "0912"}, {"idno", "A1"}});
+    add("st.outp", {{"tradeno", "S1"}, {"ctmno", "C1"}, {"tradedate", QDate(2026, 12, 1)}, {"tamount", 150}, {"unpay", 150}, {"exrate", 1}});
+    ASSERT_TRUE(f->document().set().goTo("S1"));
+    EXPECT_EQ(f->customerInfo(), "王小明  林  02-1    0912  A1");
+    f->pshowunpay = true;
+    EXPECT_TRUE(f->customerInfo().contains("未收 150")) << f->customerInfo().toStdString();
     f->release();
 }
 
