@@ -4,6 +4,7 @@
 #include "framework/registry.h"
 #include "store/store.h"
 #include "store/texts.h"
+#include "trade/dialogparts.h"
 #include "trade/tradedoc.h"
 
 #include <QHBoxLayout>
@@ -141,16 +142,9 @@ BatchPickForm::BatchPickForm(framework::FormEnv& env, const BatchPickKind& kind)
                                        uiText(en, "目前庫存", "In stock"), uiText(en, kind.quantityCaptionZh, kind.quantityCaptionEn),
                                        uiText(en, "單位", "Unit"), uiText(en, "標準售價", "List price")});
     layout->addWidget(m_list);
-    auto* buttons = new QHBoxLayout;
-    auto* okButton = new QPushButton(uiText(en, "確定", "OK"), this);
-    okButton->setObjectName(QStringLiteral("okbtn"));
-    auto* cancelButton = new QPushButton(uiText(en, "取消", "Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelbtn"));
+    auto [okButton, cancelButton] = addOkCancel(this, layout, en);
     connect(okButton, &QPushButton::clicked, this, &BatchPickForm::ok);
     connect(cancelButton, &QPushButton::clicked, this, &BatchPickForm::cancel);
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
-    layout->addLayout(buttons);
     pkeyvalue = QVariantList();
 }
 

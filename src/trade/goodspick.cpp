@@ -3,6 +3,7 @@
 #include "framework/registry.h"
 #include "store/store.h"
 #include "store/texts.h"
+#include "trade/dialogparts.h"
 #include "trade/tradedoc.h"
 
 #include <QComboBox>
@@ -125,16 +126,9 @@ GetGoodsForm::GetGoodsForm(framework::FormEnv& env) : StdForms(env)
     connect(m_kind, &QComboBox::currentIndexChanged, this, &GetGoodsForm::criteriaChanged);
     m_name = edit("goodname", "貨品名稱", "Goods name", 50);
     layout->addLayout(form);
-    auto* buttons = new QHBoxLayout;
-    auto* okButton = new QPushButton(uiText(en, "確定", "OK"), this);
-    okButton->setObjectName(QStringLiteral("okbtn"));
-    auto* cancelButton = new QPushButton(uiText(en, "取消", "Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelbtn"));
+    auto [okButton, cancelButton] = addOkCancel(this, layout, en);
     connect(okButton, &QPushButton::clicked, this, &GetGoodsForm::ok);
     connect(cancelButton, &QPushButton::clicked, this, &GetGoodsForm::cancel);
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
-    layout->addLayout(buttons);
     pkeyvalue = goodsPickAnswer({});
 }
 
@@ -197,16 +191,9 @@ GoodsPickList::GoodsPickList(framework::FormEnv& env) : StdForms(env)
             pick(row);
     });
     layout->addWidget(m_list);
-    auto* buttons = new QHBoxLayout;
-    auto* okButton = new QPushButton(uiText(en, "確定", "OK"), this);
-    okButton->setObjectName(QStringLiteral("okbtn"));
-    auto* cancelButton = new QPushButton(uiText(en, "取消", "Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelbtn"));
+    auto [okButton, cancelButton] = addOkCancel(this, layout, en);
     connect(okButton, &QPushButton::clicked, this, [this]() { pick(m_list->currentRow() < 0 ? 0 : m_list->currentRow()); });
     connect(cancelButton, &QPushButton::clicked, this, &GoodsPickList::cancel);
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
-    layout->addLayout(buttons);
     pkeyvalue = goodsPickAnswer({});
 }
 
@@ -232,12 +219,9 @@ void GoodsPickList::afterStart(const QVariantList& args)
 bool GoodsPickList::eventFilter(QObject* watched, QEvent* e)
 {
     // Enter on the code column picks the row.
-    if (watched == m_list && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_list->currentColumn() == 0) {
-            pick(m_list->currentRow());
-            return true;
-        }
+    if (enterOnFirstColumn(m_list, watched, e)) {
+        pick(m_list->currentRow());
+        return true;
     }
     return StdForms::eventFilter(watched, e);
 }

@@ -11,6 +11,7 @@
 #include "store/store.h"
 #include "store/texts.h"
 #include "store/viewdef.h"
+#include "trade/dialogparts.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -26,22 +27,6 @@ namespace vn::trade {
 using store::Result;
 using store::uiText;
 
-namespace {
-
-std::pair<QPushButton*, QPushButton*> okCancel(QWidget* parent, QBoxLayout* layout, bool en)
-{
-    auto* buttons = new QHBoxLayout;
-    auto* okButton = new QPushButton(uiText(en, "確定", "OK"), parent);
-    okButton->setObjectName(QStringLiteral("okbtn"));
-    auto* cancelButton = new QPushButton(uiText(en, "取消", "Cancel"), parent);
-    cancelButton->setObjectName(QStringLiteral("cancelbtn"));
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
-    layout->addLayout(buttons);
-    return {okButton, cancelButton};
-}
-
-} // namespace
 
 // ---- lookunchg ------------------------------------------------------------------------
 
@@ -71,7 +56,7 @@ UnitChoiceList::UnitChoiceList(framework::FormEnv& env) : StdForms(env)
             pick(row);
     });
     layout->addWidget(m_list);
-    auto [okButton, cancelButton] = okCancel(this, layout, en);
+    auto [okButton, cancelButton] = addOkCancel(this, layout, en);
     connect(okButton, &QPushButton::clicked, this, [this]() { pick(m_list->currentRow() < 0 ? 0 : m_list->currentRow()); });
     connect(cancelButton, &QPushButton::clicked, this, &UnitChoiceList::cancel);
     pkeyvalue = QStringLiteral("NOSHOW");
@@ -99,12 +84,9 @@ void UnitChoiceList::afterStart(const QVariantList& args)
 
 bool UnitChoiceList::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == m_list && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_list->currentColumn() == 0) {
-            pick(m_list->currentRow());
-            return true;
-        }
+    if (enterOnFirstColumn(m_list, watched, e)) {
+        pick(m_list->currentRow());
+        return true;
     }
     return StdForms::eventFilter(watched, e);
 }
@@ -138,7 +120,7 @@ QuotAddForm::QuotAddForm(framework::FormEnv& env) : StdForms(env, QStringLiteral
     key->rule().pshoworder = QStringLiteral("quotn");
     m_number = key->text1();
     layout->addWidget(key);
-    auto [okButton, cancelButton] = okCancel(this, layout, en);
+    auto [okButton, cancelButton] = addOkCancel(this, layout, en);
     connect(okButton, &QPushButton::clicked, this, [this]() { ok(); });
     connect(cancelButton, &QPushButton::clicked, this, &QuotAddForm::cancel);
     pkeyvalue = QString();
@@ -224,7 +206,7 @@ CustomerQueryForm::CustomerQueryForm(framework::FormEnv& env) : StdForms(env)
         m_boxes << e;
     }
     layout->addLayout(form);
-    auto [okButton, cancelButton] = okCancel(this, layout, en);
+    auto [okButton, cancelButton] = addOkCancel(this, layout, en);
     connect(okButton, &QPushButton::clicked, this, [this]() { ok(); });
     connect(cancelButton, &QPushButton::clicked, this, &CustomerQueryForm::cancel);
     pkeyvalue = cancelledAnswer();
