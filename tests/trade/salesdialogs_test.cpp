@@ -552,9 +552,12 @@ TEST_P(SalesDialogs, BatchPickBringsInRangesAndTheQuotationTakesTheTickedRows)
     rows = bringInGoods(store(), "C", "A");   // from after to: nothing
     ASSERT_TRUE(rows);
     EXPECT_TRUE(rows->isEmpty());
-    rows = bringInGoods(store(), "A", "C", "品B");
-    ASSERT_TRUE(rows);
-    EXPECT_EQ(rows->size(), 1);
+    // The name filter: contained, case-sensitive, "%" and "_" as they stand.
+    for (const auto& [filter, count] : {std::pair{"品B", 1}, {"品", 3}, {"%", 0}, {"_", 0}}) {
+        rows = bringInGoods(store(), "A", "C", QString::fromUtf8(filter));
+        ASSERT_TRUE(rows);
+        EXPECT_EQ(rows->size(), count) << filter;
+    }
 
     g.setmark("3", m3_35_blanklines, "05");
     g.setmark("", m245_quotprice, "0");
