@@ -115,6 +115,49 @@ void cp950WidthFn(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int(ctx, p ? cp950Width(QString::fromUtf8(reinterpret_cast<const char*>(p), n)) : 0);
 }
 
+// vn_dashless_contains(text1, …, textN, digits): 1 when one of the texts,
+// read without its dashes, holds `digits`; byte by byte, so no text is copied.
+void dashlessContainsFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const auto* needle = reinterpret_cast<const char*>(sqlite3_value_text(argv[argc - 1]));
+    const int m = sqlite3_value_bytes(argv[argc - 1]);
+    if (!needle) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    for (int a = 0; a < argc - 1; ++a) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[a]));
+        const int n = sqlite3_value_bytes(argv[a]);
+        if (!text)
+            continue;
+        for (int start = 0; start < n; ++start) {
+            if (text[start] == '-')
+                continue;
+            int i = start;
+            int j = 0;
+            while (j < m && i < n) {
+                if (text[i] == '-') {
+                    ++i;
+                    continue;
+                }
+                if (text[i] != needle[j])
+                    break;
+                ++i;
+                ++j;
+            }
+            if (j == m) {
+                sqlite3_result_int(ctx, 1);
+                return;
+            }
+        }
+        if (m == 0) {
+            sqlite3_result_int(ctx, 1);
+            return;
+        }
+    }
+    sqlite3_result_int(ctx, 0);
+}
+
 SqliteDriver* sqliteDriver(QSqlDatabase& db)
 {
     return dynamic_cast<SqliteDriver*>(db.driver());
@@ -244,6 +287,8 @@ Status Store::openSqlite()
     sqlite3_create_function_v2(h, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, sumStep, sumFinal, nullptr);
     sqlite3_create_function_v2(h, "total", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, sumStep, totalFinal, nullptr);
     sqlite3_create_function_v2(h, "cp950width", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, cp950WidthFn, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "vn_dashless_contains", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, dashlessContainsFn,
+                               nullptr, nullptr, nullptr);
     sqlite3_busy_handler(h, &Private::busyHandler, d.get());
 
     const QStringList pragmas{QStringLiteral("PRAGMA main.journal_mode = DELETE"), QStringLiteral("PRAGMA main.synchronous = FULL")};
