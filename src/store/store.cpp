@@ -4,6 +4,7 @@
 #include "store/pgdriver.h"
 #include "store/serverconnection.h"
 #include "store/sqlitedriver.h"
+#include "store/statementdriver.h"
 #include "store/sqltext.h"
 #include "store/texts.h"
 
@@ -516,8 +517,21 @@ QString sqlErrorText(bool english, const QSqlQuery& q)
 
 namespace {
 
+// Every statement's values go to the driver by position in one list.
+void bindPositional(QSqlQuery& q, QVariantList values)
+{
+    if (StatementResult* r = StatementResult::of(q)) {
+        r->setPositionalValues(std::move(values));
+        return;
+    }
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+}
+
 Status bindAll(QSqlQuery& q, const SqlText& text, const QVariantMap& params, const Dialect& dialect)
 {
+    QVariantList values;
+    values.reserve(text.names.size());
     for (int i = 0; i < text.names.size(); ++i) {
         const QString& name = text.names[i];
         auto it = params.constFind(name);
@@ -531,8 +545,9 @@ Status bindAll(QSqlQuery& q, const SqlText& text, const QVariantMap& params, con
         }
         if (it == params.constEnd())
             return Status::fail(QStringLiteral("missing parameter :%1").arg(name));
-        q.bindValue(i, dialect.paramToSql(*it));
+        values.append(dialect.paramToSql(*it));
     }
+    bindPositional(q, std::move(values));
     return Status::ok();
 }
 
@@ -567,8 +582,11 @@ Result<QSqlQuery> Store::execPositional(const QString& sql, const QVariantList& 
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         return Result<QSqlQuery>::fail(noteFailure(q.lastError(), sqlErrorText(m_config.english, q)));
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, m_dialect->paramToSql(params[i]));
+    QVariantList values;
+    values.reserve(params.size());
+    for (const QVariant& v : params)
+        values.append(m_dialect->paramToSql(v));
+    bindPositional(q, std::move(values));
     const bool ok = q.exec();
     d->endWait();
     if (!ok)
