@@ -51,8 +51,10 @@ CodeTableSpec kindsSpec()
 
 CodeTableSpec warehousesSpec()
 {
-    return gridSpec("stock", "庫別資料建立", "stock_v", "st.stock", "stno",
-                    {{"stno", "庫別代號"}, {"stname", "庫   別   名   稱"}});
+    CodeTableSpec s = gridSpec("stock", "庫別資料建立", "stock_v", "st.stock", "stno",
+                               {{"stno", "庫別代號"}, {"stname", "庫   別   名   稱"}});
+    s.help = QStringLiteral("CH08");
+    return s;
 }
 
 CodeTableSpec currenciesSpec()
@@ -62,6 +64,7 @@ CodeTableSpec currenciesSpec()
                                 {"datadate", "更新日期"}, {"pkno", "序"}});
     s.serialField = QStringLiteral("pkno");
     s.editMask = QStringLiteral("11100");
+    s.help = QStringLiteral("CH09");
     return s;
 }
 

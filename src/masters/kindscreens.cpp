@@ -120,6 +120,7 @@ CodeTableForm::CodeTableForm(framework::FormEnv& env, CodeTableSpec spec) : StdF
     }
     layout->addWidget(m_grid, 1);
     auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
+    help->ptopic = m_spec.help;
     layout->addWidget(help);
     resize(560, 480);
 

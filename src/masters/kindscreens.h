@@ -37,6 +37,7 @@ struct CodeTableSpec {
     QString editMask = {};                        // the grid's pbrowmark
     // Columns edited in a drop-down of the unit names (st!gunit by unit).
     QStringList unitColumns = {};
+    QString help = {};                            // the helper bar's topic
 };
 
 class CodeTableForm : public framework::StdForms {

@@ -183,6 +183,14 @@ PLabbroG::PLabbroG(framework::FormEnv& env, QList<GoodsLabelRow>& rows)
         if (!m_filling && column == GCode)
             codeLeft(row);
     });
+    // A double-click on a goods code picks it from the goods.
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+        if (column != GCode || !this->env().registry)
+            return;
+        const QString picked = this->env().registry->openModal(this->env(), QStringLiteral("seekgood"), {cell(m_grid, row, GCode), 5, 20}).toString();
+        if (!picked.isEmpty() && picked.left(6) != u"NOSHOW")
+            setCell(m_grid, row, GCode, picked.trimmed());
+    });
     fill();
     resize(860, 440);
 }

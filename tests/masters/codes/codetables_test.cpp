@@ -35,6 +35,25 @@ protected:
     }
 };
 
+TEST_P(CodeTables, EveryWindowOpensFromItsMenuEntryUnderItsFunction)
+{
+    struct Case { const char* name; int pad, bar; };
+    for (const Case& c : {Case{"gkind", 6, 4}, Case{"curtype", 6, 5}, Case{"sig", 6, 8}, Case{"stock", 16, 4},
+                          Case{"gunit", 16, 49}, Case{"unitchg", 16, 50}, Case{"plabelg2", 7, 1}, Case{"plabelg", 7, 3}}) {
+        const auto* entry = registry.entry(c.name);
+        ASSERT_NE(entry, nullptr) << c.name;
+        ASSERT_TRUE(entry->function.has_value()) << c.name;
+        EXPECT_EQ(entry->function->pad, c.pad) << c.name;
+        EXPECT_EQ(entry->function->bar, c.bar) << c.name;
+        std::unique_ptr<framework::StdForms> f = registry.make(*env, c.name);
+        ASSERT_NE(f, nullptr) << c.name;
+        EXPECT_TRUE(f->start({c.pad, c.bar})) << c.name;
+        f->release();
+    }
+    for (const char* name : {"seeksig", "seekgunit", "lookunitchg"})
+        EXPECT_TRUE(registry.contains(name)) << name;
+}
+
 TEST_P(CodeTables, SerialsAreGivenAtSaveInGridOrderAndBlankRowsDrop)
 {
     // Goods kinds from an empty table: the first new row takes 1; a copied

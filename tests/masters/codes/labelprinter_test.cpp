@@ -89,6 +89,15 @@ TEST(LabelPrinter, EachLanguageWritesItsGoldenJob)
     }
 }
 
+TEST(LabelPrinter, TheCsvFileQuotesAndEscapesTexts)
+{
+    auto rows = twoRows();
+    rows[1].goodname = QStringLiteral("Nut \"M3\", 6");
+    const QByteArray csv = masters::barcodeCsv(rows, settings());
+    EXPECT_EQ(csv, QByteArray("\xEF\xBB\xBF") + QStringLiteral("gbarcode,goodname,listprice,pnw\r\nA001,螺絲起子,120.5,0002\r\n"
+                                                                   "4710001,\"Nut \"\"M3\"\", 6\",3.0,0001\r\n").toUtf8());
+}
+
 TEST(LabelPrinter, GraphicsOfChineseTextAreOneBitAndSized)
 {
     const QImage img = masters::labelTextImage(QStringLiteral("螺絲起子"), 28);
