@@ -1,5 +1,7 @@
 #include "masters/labelscreens.h"
 
+#include "masters/stockreportforms.h"
+
 #include "core/messages.h"
 #include "framework/lookup.h"
 #include "framework/prtseter.h"
@@ -32,15 +34,6 @@ namespace {
 
 constexpr int kPrintRight = 2;    // 印表列印
 constexpr int kAdjustRight = 7;   // 程式調整
-
-void setGoodsLookup(framework::BGetKey* key, int which)
-{
-    key->rule.pshowform = QStringLiteral("seekgood");
-    key->rule.pshowselect = QStringLiteral("goods");
-    key->rule.pshowkey = QStringLiteral("goodno");
-    key->rule.pshoworder = QStringLiteral("goodn");
-    key->pdispvalue = which;
-}
 
 framework::PChoiceW* goodsRange(QWidget* parent, const QString& caption)
 {

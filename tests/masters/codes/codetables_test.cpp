@@ -67,13 +67,13 @@ TEST_P(CodeTables, SerialsAreGivenAtSaveInGridOrderAndBlankRowsDrop)
             ASSERT_TRUE(c->setValue("kindno", name));
         }
         ASSERT_TRUE(screen->cmdmenu()->saveClick());
-        EXPECT_EQ(column("SELECT kindno || '/' || pkno || '/' || CAST(line_no AS INTEGER) FROM st.gkind ORDER BY pkno"),
+        EXPECT_EQ(trimmedColumn("SELECT kindno || '/' || pkno || '/' || CAST(line_no AS INTEGER) FROM st.gkind ORDER BY pkno"),
                   (QStringList{"五金/1/1", "電料/3/3"}));
         ASSERT_TRUE(screen->cmdmenu()->editClick());
         ASSERT_TRUE(c->first());
         ASSERT_TRUE(screen->copyRow());
         ASSERT_TRUE(screen->cmdmenu()->saveClick());
-        EXPECT_EQ(column("SELECT kindno || '/' || pkno || '/' || CAST(line_no AS INTEGER) FROM st.gkind ORDER BY pkno"),
+        EXPECT_EQ(trimmedColumn("SELECT kindno || '/' || pkno || '/' || CAST(line_no AS INTEGER) FROM st.gkind ORDER BY pkno"),
                   (QStringList{"五金/1/1", "電料/3/2", "五金/4/3"}));
     }
     // Currencies holding 1 to 3: two added rows take 4 and 5; a blank code drops.
@@ -90,7 +90,7 @@ TEST_P(CodeTables, SerialsAreGivenAtSaveInGridOrderAndBlankRowsDrop)
         ASSERT_TRUE(c->go(3));   // USD (the grid shows JPY, NTD, USD …), copied: the same code twice
         ASSERT_TRUE(screen->copyRow());
         ASSERT_TRUE(screen->cmdmenu()->saveClick());
-        EXPECT_EQ(column("SELECT curtype || '/' || pkno FROM st.currency ORDER BY pkno"),
+        EXPECT_EQ(trimmedColumn("SELECT curtype || '/' || pkno FROM st.currency ORDER BY pkno"),
                   (QStringList{"NTD/1", "USD/2", "JPY/3", "EUR/4", "HKD/5", "USD/7"}));
     }
     // Warehouses and conversions: a blank code, or a blank sales or stock unit, drops.
@@ -103,7 +103,7 @@ TEST_P(CodeTables, SerialsAreGivenAtSaveInGridOrderAndBlankRowsDrop)
             ASSERT_TRUE(c->setValues({{"stno", no}, {"stname", name}}));
         }
         ASSERT_TRUE(screen->cmdmenu()->saveClick());
-        EXPECT_EQ(column("SELECT stno FROM st.stock"), QStringList{"W1"});
+        EXPECT_EQ(trimmedColumn("SELECT stno FROM st.stock"), QStringList{"W1"});
     }
     {
         auto screen = open("unitchg");
@@ -115,7 +115,7 @@ TEST_P(CodeTables, SerialsAreGivenAtSaveInGridOrderAndBlankRowsDrop)
             ASSERT_TRUE(c->setValues({{"punit1", r.sales}, {"unit", r.stock}, {"pquan1", 12}, {"pquan2", 1}}));
         }
         ASSERT_TRUE(screen->cmdmenu()->saveClick());
-        EXPECT_EQ(column("SELECT punit1 || '=' || unit || '/' || CAST(line_no AS INTEGER) FROM st.unitchg"), QStringList{"箱=個/1"});
+        EXPECT_EQ(trimmedColumn("SELECT punit1 || '=' || unit || '/' || CAST(line_no AS INTEGER) FROM st.unitchg"), QStringList{"箱=個/1"});
     }
 }
 
@@ -163,7 +163,7 @@ TEST_P(CodeTables, ACodeStoredRecordsCarryIsRefusedUnlessAnotherRowKeepsIt)
             EXPECT_EQ(screen->pcondflag, 3);
             screen->cmdmenu()->abortClick();
         }
-        EXPECT_EQ(column(QStringLiteral("SELECT %1 FROM st.%2").arg(k.key, QString::fromLatin1(k.form == std::string("curtype") ? "currency" : k.form))),
+        EXPECT_EQ(trimmedColumn(QStringLiteral("SELECT %1 FROM st.%2").arg(k.key, QString::fromLatin1(k.form == std::string("curtype") ? "currency" : k.form))),
                   QStringList{"X1"});
         screen->release();
         for (const char* t : {"st.gkind", "st.stock", "st.currency", "st.gunit", "st.goods", "st.dgoods", "st.outp", "st.inp"})
@@ -191,7 +191,7 @@ TEST_P(CodeTables, FootersKeepFullLinesAndRefuseADeleteWhileDocumentsNameThem)
     msgs.answer(7);   // no further footer
     ASSERT_TRUE(sig->cmdmenu()->saveClick());
     EXPECT_EQ(sig->pcondflag, 2);
-    EXPECT_EQ(column("SELECT line_1 FROM st.sig WHERE signo = '05'"), QStringList{full});
+    EXPECT_EQ(trimmedColumn("SELECT line_1 FROM st.sig WHERE signo = '05'"), QStringList{full});
     run("INSERT INTO st.sig (signo, line_1) VALUES ('07', '七'), ('03', '三')");
     run("INSERT INTO st.outp (tradeno, signo) VALUES ('S1', '05')");
     auto at05 = [&] {

@@ -213,6 +213,16 @@ TEST_P(Labels, GoodsLabelsPrintTheWholePartOfEachCountAndTheLookupFillsOnlyEmpty
     masters::PLabbroG grid(*env, rows);
     ASSERT_TRUE(grid.start());
     EXPECT_EQ(grid.grid()->horizontalHeaderItem(5)->text(), "產地");
+    // A code typed into a new row: the empty cells fill from the goods, a typed name stays.
+    grid.grid()->setCurrentCell(0, 0);
+    grid.insertClick();
+    grid.grid()->item(1, 1)->setText("我的名稱");
+    grid.grid()->item(1, 0)->setText("A001");
+    EXPECT_EQ(grid.grid()->item(1, 1)->text(), "我的名稱");
+    EXPECT_EQ(grid.grid()->item(1, 2)->text(), "1");
+    EXPECT_EQ(grid.grid()->item(1, 4)->text().trimmed(), "KG");
+    EXPECT_EQ(grid.grid()->item(1, 5)->text().trimmed(), "產地台灣");
+    grid.deleteClick();
     EXPECT_FALSE(grid.okClick());
     EXPECT_EQ(msgs.shown().last(), "W第 1 列的張數須在 0 至 999 之間!");
     grid.grid()->item(0, 2)->setText("3");
