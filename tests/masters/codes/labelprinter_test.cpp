@@ -129,6 +129,13 @@ TEST(LabelPrinter, TargetsTakeTheJobOrNameThemselvesInTheFailure)
     auto bad = masters::labelTarget(QStringLiteral("file:") + dir.filePath(QStringLiteral("no/such/folder/job.prn")));
     EXPECT_FALSE(bad->send("x", QStringLiteral("t")));
 
+    // A queue that does not exist (or no print service at all): refused, never taken.
+    auto queue = masters::labelTarget(QStringLiteral("vn_no_such_label_queue"));
+    EXPECT_EQ(queue->name(), "vn_no_such_label_queue");
+    const store::Status missing = queue->send("SIZE 50 mm\r\n", QStringLiteral("t"));
+    EXPECT_FALSE(missing);
+    EXPECT_FALSE(missing.message().isEmpty());
+
     masters::RecordingLabelTarget rec;
     ASSERT_TRUE(rec.send("A", QStringLiteral("one")));
     rec.refusal = QStringLiteral("offline");
