@@ -31,7 +31,7 @@ namespace vn::masters {
 
 namespace {
 
-CodeTableSpec gridSpec(const char* name, const char* caption, const char* view, const char* master, const char* key,
+CodeTableSpec codeTable(const char* name, const char* caption, const char* view, const char* master, const char* key,
                        QList<std::pair<QString, QString>> columns)
 {
     CodeTableSpec s{QString::fromLatin1(name), QString::fromUtf8(caption), QString::fromLatin1(view),
@@ -39,9 +39,9 @@ CodeTableSpec gridSpec(const char* name, const char* caption, const char* view, 
     return s;
 }
 
-CodeTableSpec kindsSpec()
+CodeTableSpec kindsTable()
 {
-    CodeTableSpec s = gridSpec("gkind", "貨品類別資料建立系統", "gkind_v", "st.gkind", "kindno",
+    CodeTableSpec s = codeTable("gkind", "貨品類別資料建立系統", "gkind_v", "st.gkind", "kindno",
                                {{"line_no", "項次"}, {"kindno", "類 別 名 稱 "}, {"pkno", "序"}});
     s.serialField = QStringLiteral("pkno");
     s.placeNumbers = true;
@@ -49,34 +49,35 @@ CodeTableSpec kindsSpec()
     return s;
 }
 
-CodeTableSpec warehousesSpec()
+CodeTableSpec warehousesTable()
 {
-    CodeTableSpec s = gridSpec("stock", "庫別資料建立", "stock_v", "st.stock", "stno",
+    CodeTableSpec s = codeTable("stock", "庫別資料建立", "stock_v", "st.stock", "stno",
                                {{"stno", "庫別代號"}, {"stname", "庫   別   名   稱"}});
     s.help = QStringLiteral("CH08");
     return s;
 }
 
-CodeTableSpec currenciesSpec()
+CodeTableSpec currenciesTable()
 {
-    CodeTableSpec s = gridSpec("curtype", "幣別資料建立", "cur_v", "st.currency", "curtype",
+    CodeTableSpec s = codeTable("curtype", "幣別資料建立", "cur_v", "st.currency", "curtype",
                                {{"curtype", "幣別代號"}, {"exrate", "匯        率"}, {"curname", "幣別名稱"},
                                 {"datadate", "更新日期"}, {"pkno", "序"}});
     s.serialField = QStringLiteral("pkno");
     s.editMask = QStringLiteral("11100");
+    s.pictures.insert(QStringLiteral("exrate"), QStringLiteral("99999.9999"));
     s.help = QStringLiteral("CH09");
     return s;
 }
 
-CodeTableSpec unitsSpec()
+CodeTableSpec unitsTable()
 {
-    return gridSpec("gunit", "產品單位建立系統", "gunit_v", "st.gunit", "unit", {{"line_no", "項次"}, {"unit", "單 位 名 稱 "}});
+    return codeTable("gunit", "產品單位建立系統", "gunit_v", "st.gunit", "unit", {{"line_no", "項次"}, {"unit", "單 位 名 稱 "}});
 }
 
-CodeTableSpec conversionsSpec()
+CodeTableSpec conversionsTable()
 {
     // Read as one equation a row: 銷貨值 銷貨單位 = 庫存值 庫存單位.
-    CodeTableSpec s = gridSpec("unitchg", "產品單位換算建立系統", "unitchg_v", "st.unitchg", "punit1",
+    CodeTableSpec s = codeTable("unitchg", "產品單位換算建立系統", "unitchg_v", "st.unitchg", "punit1",
                                {{"line_no", "項次"}, {"pquan2", "銷貨值"}, {"punit1", "銷貨單位"}, {"pquan1", "= 庫存值"},
                                 {"unit", "庫存單位"}});
     s.required = {QStringLiteral("punit1"), QStringLiteral("unit")};
@@ -88,7 +89,7 @@ CodeTableSpec conversionsSpec()
 // No stored record names a conversion: its save checks nothing.
 class ConversionTable : public CodeTableForm {
 public:
-    explicit ConversionTable(framework::FormEnv& env) : CodeTableForm(env, conversionsSpec())
+    explicit ConversionTable(framework::FormEnv& env) : CodeTableForm(env, conversionsTable())
     {
         cmdmenu()->inSave = nullptr;
     }
@@ -262,9 +263,9 @@ void registerCodeTableScreens(framework::ScreenRegistry& registry)
     using framework::MenuPosition;
     using framework::Modality;
     const QList<std::pair<CodeTableSpec, MenuPosition>> grids{
-        {kindsSpec(), {6, 4}}, {warehousesSpec(), {16, 4}}, {currenciesSpec(), {6, 5}}, {unitsSpec(), {16, 49}}};
-    for (const auto& [spec, position] : grids)
-        registry.add(spec.formName, [s = spec](framework::FormEnv& e) { return std::make_unique<CodeTableForm>(e, s); }, position,
+        {kindsTable(), {6, 4}}, {warehousesTable(), {16, 4}}, {currenciesTable(), {6, 5}}, {unitsTable(), {16, 49}}};
+    for (const auto& [table, position] : grids)
+        registry.add(table.formName, [s = table](framework::FormEnv& e) { return std::make_unique<CodeTableForm>(e, s); }, position,
                      Modality::Modal);
     registry.add(QStringLiteral("unitchg"), [](framework::FormEnv& e) { return std::make_unique<ConversionTable>(e); },
                  MenuPosition{16, 50}, Modality::Modal);

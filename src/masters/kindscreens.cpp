@@ -147,7 +147,7 @@ store::Status CodeTableForm::openData()
         return c.status();
     QList<framework::GridColumn> columns;
     for (const auto& [field, heading] : m_spec.columns)
-        columns.append({field, heading});
+        columns.append({field, heading, std::nullopt, m_spec.pictures.value(field)});
     m_grid->setColumns(columns);
     if (!m_spec.unitColumns.isEmpty()) {
         auto names = unitNames(env().store);

@@ -8,6 +8,8 @@
 
 #include "framework/stdforms.h"
 
+#include <QHash>
+
 namespace vn::framework {
 class CmdMenu2;
 class ScreenRegistry;
@@ -38,6 +40,7 @@ struct CodeTableSpec {
     // Columns edited in a drop-down of the unit names (st!gunit by unit).
     QStringList unitColumns = {};
     QString help = {};                            // the helper bar's topic
+    QHash<QString, QString> pictures = {};        // a number column's picture by field
 };
 
 class CodeTableForm : public framework::StdForms {
