@@ -15,6 +15,9 @@
 #include "masters/kindscreens.h"
 #include "store/cursor.h"
 
+#include <QComboBox>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTableWidget>
 
 namespace vn {
@@ -105,10 +108,33 @@ TEST_P(CodeTables, SerialsAreGivenAtSaveInGridOrderAndBlankRowsDrop)
         ASSERT_TRUE(screen->cmdmenu()->saveClick());
         EXPECT_EQ(trimmedColumn("SELECT stno FROM st.stock"), QStringList{"W1"});
     }
+    run("INSERT INTO st.gunit (line_no, unit) VALUES (1, '個'), (2, '箱'), (3, 'BOX')");
     {
         auto screen = open("unitchg");
         store::Cursor* c = screen->table();
         ASSERT_TRUE(screen->cmdmenu()->editClick());
+        // The two unit columns are picked from the unit names.
+        ASSERT_TRUE(c->appendBlank());
+        QTableView* view = screen->grid()->grid1();
+        for (int column : {2, 4}) {   // 銷貨單位, 庫存單位 as the grid shows them after 項次 and 銷貨值
+            const int logical = view->horizontalHeader()->logicalIndex(column);
+            const QModelIndex at = view->model()->index(0, logical);
+            QAbstractItemDelegate* d = view->itemDelegateForColumn(logical);
+            ASSERT_NE(d, nullptr) << column;
+            std::unique_ptr<QWidget> editor(d->createEditor(view->viewport(), QStyleOptionViewItem(), at));
+            auto* box = qobject_cast<QComboBox*>(editor.get());
+            ASSERT_NE(box, nullptr) << column;
+            d->setEditorData(box, at);
+            QStringList items;
+            for (int i = 0; i < box->count(); ++i)
+                items.append(box->itemText(i));
+            EXPECT_EQ(items, (QStringList{"", "BOX", "個", "箱"})) << column;
+            box->setCurrentText("箱");
+            d->setModelData(box, view->model(), at);
+        }
+        EXPECT_EQ(c->value("punit1").toString().trimmed(), "箱");
+        EXPECT_EQ(c->value("unit").toString().trimmed(), "箱");
+        ASSERT_TRUE(c->deleteCurrent());
         struct Row { const char* sales; const char* stock; };
         for (const Row& r : {Row{"箱", "個"}, Row{"打", ""}, Row{"", "個"}}) {
             ASSERT_TRUE(c->appendBlank());
