@@ -19,6 +19,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -176,16 +177,32 @@ PLabbroG::PLabbroG(framework::FormEnv& env, QList<GoodsLabelRow>& rows)
         if (!m_filling && column == GCode)
             codeLeft(row);
     });
-    // A double-click on a goods code picks it from the goods.
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
-        if (column != GCode || !this->env().registry)
-            return;
-        const QString picked = this->env().registry->openModal(this->env(), QStringLiteral("seekgood"), {cell(m_grid, row, GCode), 5, 20}).toString();
-        if (!picked.isEmpty() && picked.left(6) != u"NOSHOW")
-            setCell(m_grid, row, GCode, picked.trimmed());
+        if (column == GCode)
+            pickCode(row);
     });
+    m_grid->installEventFilter(this);
     fill();
     resize(860, 440);
+}
+
+void PLabbroG::pickCode(int row)
+{
+    if (row < 0 || row >= m_grid->rowCount() || !env().registry)
+        return;
+    const QString picked = env().registry->openModal(env(), QStringLiteral("seekgood"), {cell(m_grid, row, GCode), 5, 20}).toString();
+    if (!picked.isEmpty() && picked.left(6) != u"NOSHOW")
+        setCell(m_grid, row, GCode, picked.trimmed());   // the lookup follows the change
+}
+
+bool PLabbroG::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_grid && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2
+        && m_grid->currentColumn() == GCode) {
+        pickCode(m_grid->currentRow());
+        return true;
+    }
+    return StdForms::eventFilter(watched, e);
 }
 
 void PLabbroG::fill()

@@ -67,6 +67,11 @@ public:
     // Confirm refuses a count outside 0 to 999, naming the row.
     bool okClick();
     void cancelClick();
+    // F2 or a double-click on a goods code: the goods picker.
+    void pickCode(int row);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void fill();

@@ -9,6 +9,7 @@
 #include "core/resourcedir.h"
 #include "core/settingpositions.h"
 #include "framework/lookup.h"
+#include "framework/picker.h"
 #include "framework/prtseter.h"
 #include "framework/rightbutton.h"
 #include "masters/labels.h"
@@ -222,6 +223,11 @@ TEST_P(Labels, GoodsLabelsPrintTheWholePartOfEachCountAndTheLookupFillsOnlyEmpty
     EXPECT_EQ(grid.grid()->item(1, 2)->text(), "1");
     EXPECT_EQ(grid.grid()->item(1, 4)->text().trimmed(), "KG");
     EXPECT_EQ(grid.grid()->item(1, 5)->text().trimmed(), "產地台灣");
+    // The picker fills a code, and the lookup follows.
+    env->runModal = [](framework::StdForms& f) { dynamic_cast<framework::PickerForm&>(f).showgrid()->pick(1); };
+    grid.pickCode(1);
+    EXPECT_EQ(grid.grid()->item(1, 0)->text(), "B-02");
+    EXPECT_EQ(grid.grid()->item(1, 1)->text(), "我的名稱");
     grid.deleteClick();
     EXPECT_FALSE(grid.okClick());
     EXPECT_EQ(msgs.shown().last(), "W第 1 列的張數須在 0 至 999 之間!");
