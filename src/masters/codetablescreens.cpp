@@ -10,6 +10,7 @@
 #include "framework/lookup.h"
 #include "framework/picker.h"
 #include "framework/registry.h"
+#include "framework/xbrowse.h"
 #include "masters/kindscreens.h"
 #include "masters/labelscreens.h"
 #include "masters/masterscreens.h"
@@ -24,6 +25,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -78,20 +80,51 @@ CodeTableSpec conversionsTable()
 {
     // Read as one equation a row: 銷貨值 銷貨單位 = 庫存值 庫存單位.
     CodeTableSpec s = codeTable("unitchg", "產品單位換算建立系統", "unitchg_v", "st.unitchg", "punit1",
-                               {{"line_no", "項次"}, {"pquan2", "銷貨值"}, {"punit1", "銷貨單位"}, {"pquan1", "= 庫存值"},
-                                {"unit", "庫存單位"}});
+                               {{"line_no", "項次"}, {"pquan2", "銷貨值"}, {"punit1", "銷貨單位"}, {"remchg", "*"},
+                                {"pquan1", "庫存值"}, {"unit", "庫存單位"}});
+    s.editMask = QStringLiteral("111011");
     s.required = {QStringLiteral("punit1"), QStringLiteral("unit")};
     s.placeNumbers = true;
     s.unitColumns = {QStringLiteral("punit1"), QStringLiteral("unit")};
     return s;
 }
 
-// No stored record names a conversion: its save checks nothing.
+// The "=" of every row, whatever the row holds.
+class EqualsDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant&, const QLocale&) const override { return QStringLiteral("="); }
+};
+
+// No stored record names a conversion: its save checks nothing. Its grid
+// reads as an equation, with an "=" column between the two sides.
 class ConversionTable : public CodeTableForm {
 public:
     explicit ConversionTable(framework::FormEnv& env) : CodeTableForm(env, conversionsTable())
     {
         cmdmenu()->inSave = nullptr;
+    }
+
+protected:
+    store::Result<store::Cursor*> openTable() override
+    {
+        const store::ViewDef* stored = env().store.catalog().view(spec().view);
+        if (!stored)
+            return store::Status::fail(QStringLiteral("no view %1").arg(spec().view));
+        store::ViewDef def = *stored;
+        def.fields.append({QStringLiteral("remchg"), QStringLiteral("'='"), store::FieldDef::of(QStringLiteral("remchg"), "C(1)"), false,
+                           false, {}});
+        auto c = session().openViewDef(def, store::Buffering::Table, false, spec().view);
+        if (c) {
+            // The grid's model holds the listed columns in cursor order.
+            const int source = (*c)->fieldIndex(QStringLiteral("remchg"));
+            int proxy = 0;
+            for (const auto& [field, heading] : spec().columns)
+                if (const int i = (*c)->fieldIndex(field); i >= 0 && i < source)
+                    ++proxy;
+            grid()->grid1()->setItemDelegateForColumn(proxy, new EqualsDelegate(grid()->grid1()));
+        }
+        return c;
     }
 };
 

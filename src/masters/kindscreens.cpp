@@ -140,9 +140,11 @@ CodeTableForm::CodeTableForm(framework::FormEnv& env, CodeTableSpec spec) : StdF
 
 store::Cursor* CodeTableForm::table() const { return session().cursor(m_spec.view); }
 
+store::Result<store::Cursor*> CodeTableForm::openTable() { return session().openView(m_spec.view, store::Buffering::Table); }
+
 store::Status CodeTableForm::openData()
 {
-    auto c = session().openView(m_spec.view, store::Buffering::Table);
+    auto c = openTable();
     if (!c)
         return c.status();
     QList<framework::GridColumn> columns;

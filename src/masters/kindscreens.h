@@ -63,6 +63,8 @@ public:
 
 protected:
     store::Status openData() override;
+    // Opens the grid's view under its name (a screen may widen it).
+    virtual store::Result<store::Cursor*> openTable();
 
 private:
     CodeTableSpec m_spec;

@@ -16,6 +16,7 @@
 #include "store/cursor.h"
 
 #include <QComboBox>
+#include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTableWidget>
@@ -116,7 +117,15 @@ TEST_P(CodeTables, SerialsAreGivenAtSaveInGridOrderAndBlankRowsDrop)
         // The two unit columns are picked from the unit names.
         ASSERT_TRUE(c->appendBlank());
         QTableView* view = screen->grid()->grid1();
-        for (int column : {2, 4}) {   // 銷貨單位, 庫存單位 as the grid shows them after 項次 and 銷貨值
+        // 項次, 銷貨值, 銷貨單位, "=" on every row, 庫存值, 庫存單位.
+        QStringList headers;
+        for (int i = 0; i < view->model()->columnCount(); ++i)
+            headers.append(view->model()->headerData(view->horizontalHeader()->logicalIndex(i), Qt::Horizontal).toString());
+        EXPECT_EQ(headers, (QStringList{"項次", "銷貨值", "銷貨單位", "*", "庫存值", "庫存單位"}));
+        const int equals = view->horizontalHeader()->logicalIndex(3);
+        EXPECT_EQ(static_cast<QStyledItemDelegate*>(view->itemDelegateForColumn(equals))->displayText(QVariant(), QLocale()), "=");
+        EXPECT_FALSE(screen->grid()->isColumnEditable(4));
+        for (int column : {2, 5}) {   // 銷貨單位, 庫存單位
             const int logical = view->horizontalHeader()->logicalIndex(column);
             const QModelIndex at = view->model()->index(0, logical);
             QAbstractItemDelegate* d = view->itemDelegateForColumn(logical);
