@@ -212,3 +212,18 @@ inline constexpr int m5_2_statusfolder = 2;   // string 5: folder of the diallin
 inline constexpr int m5_48_autoanswer = 48;   // string 5: "1" opens the caller's screen at once
 
 } // namespace vn::shell
+// ---- Goods and barcode labels -----------------------------------------------------
+namespace vn::core {
+
+inline constexpr int m2_180_udcname1cap = 180;  // caption of goods user field 1, eight positions
+inline constexpr int m2_188_udcname2cap = 188;  // caption of goods user field 2, eight positions
+inline constexpr int m2_196_udcname3cap = 196;  // caption of goods user field 3, eight positions
+inline constexpr int m3_27_labelbarcode = 27;   // "0" the barcode printed is the goods code, "1" the goods' barcode number
+inline constexpr int m3_28_labeloutput = 28;    // label output "0" … "7"
+inline constexpr int m3_29_barcodewidth = 29;   // barcode text width, two positions
+inline constexpr int m3_31_namewidth = 31;      // goods name width, two positions
+inline constexpr int m3_33_pricewidth = 33;     // price width with its decimals, two positions
+inline constexpr int m3_39_labelscript = 39;    // "1" the label script plabelset prints
+inline constexpr int m3_40_labelprinter = 40;   // label printer queue (or file:path), fifty positions
+
+} // namespace vn::core

@@ -45,6 +45,8 @@ framework::OpKey* options(QWidget* parent, const QString& name, const QStringLis
     return key;
 }
 
+} // namespace
+
 void setGoodsLookup(framework::BGetKey* key, int which)
 {
     key->rule.pshowform = QStringLiteral("seekgood");
@@ -53,8 +55,6 @@ void setGoodsLookup(framework::BGetKey* key, int which)
     key->rule.pshoworder = QStringLiteral("goodn");
     key->pdispvalue = which;
 }
-
-} // namespace
 
 StockReportWindow::StockReportWindow(framework::FormEnv& env, const QString& name, const QString& caption)
     : StdForms(env, name), m_bar(new framework::PrtSeter(*this, this)), m_form(new QFormLayout)

@@ -206,7 +206,38 @@ QString errorText(const QString& path, const QJSValue& err, bool english)
 
 } // namespace
 
+namespace {
+
+// `label.send(text)`: the texts a label script hands the label printer,
+// sent by the caller once the script has ended.
+class ScriptLabel : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void send(const QString& text) { sent.append(text); }
+    QStringList sent;
+};
+
+Status runScript(ReportSession& s, const ReportJob& job, const QString& path, const ExportScriptLimits& limits,
+                 const QVariantMap* values, QStringList* sent);
+
+} // namespace
+
 Status runExportScript(ReportSession& s, const ReportJob& job, const QString& path, const ExportScriptLimits& limits)
+{
+    return runScript(s, job, path, limits, nullptr, nullptr);
+}
+
+Status runLabelScript(ReportSession& s, const ReportJob& job, const QString& path, const QVariantMap& values, QStringList& sent,
+                      const ExportScriptLimits& limits)
+{
+    sent.clear();
+    return runScript(s, job, path, limits, &values, &sent);
+}
+
+namespace {
+
+Status runScript(ReportSession& s, const ReportJob& job, const QString& path, const ExportScriptLimits& limits,
+                 const QVariantMap* values, QStringList* sent)
 {
     QString source;
     if (auto st = readScript(path, source, s.globals().english()); !st)
@@ -231,6 +262,13 @@ Status runExportScript(ReportSession& s, const ReportJob& job, const QString& pa
         ScriptReport report(made, rows, engine);
         QJSEngine::setObjectOwnership(&report, QJSEngine::CppOwnership); // it lives on this stack frame
         engine.globalObject().setProperty(QStringLiteral("report"), engine.newQObject(&report));
+        ScriptLabel label;
+        QJSEngine::setObjectOwnership(&label, QJSEngine::CppOwnership);
+        if (sent)
+            engine.globalObject().setProperty(QStringLiteral("label"), engine.newQObject(&label));
+        if (values)
+            for (auto it = values->begin(); it != values->end(); ++it)
+                engine.globalObject().setProperty(it.key(), engine.toScriptValue(it.value()));
         {
             std::lock_guard lock(run.mutex);
             run.engine = &engine;
@@ -253,6 +291,8 @@ Status runExportScript(ReportSession& s, const ReportJob& job, const QString& pa
         else if (result.isError())
             run.error = errorText(path, result, s.globals().english());
         run.toOpen = report.toOpen();
+        if (sent)
+            *sent = label.sent;
     }));
     worker->start();
     for (int periods = 1; !worker->wait(QDeadlineTimer(limits.timeMs)); ++periods) {
@@ -280,6 +320,8 @@ Status runExportScript(ReportSession& s, const ReportJob& job, const QString& pa
         return Status::fail(run.error);
     return Status::ok();
 }
+
+} // namespace
 
 Status compileScript(const QString& path, bool english)
 {

@@ -49,6 +49,12 @@ struct ExportScriptLimits {
 store::Status runExportScript(ReportSession& s, const ReportJob& job, const QString& path,
                               const ExportScriptLimits& limits = {});
 
+// A label script: the same sandbox, with `values` as global names and one
+// more object, `label`, whose send(text) collects the texts for the label
+// printer; `sent` holds them when the script has ended (sent by the caller).
+store::Status runLabelScript(ReportSession& s, const ReportJob& job, const QString& path, const QVariantMap& values,
+                             QStringList& sent, const ExportScriptLimits& limits = {});
+
 // Checks that a script compiles, without running any of it; the message
 // names the line of the first error.
 store::Status compileScript(const QString& path, bool english = false);
