@@ -3,6 +3,7 @@
 #include "accounting/accountingsettings.h"
 #include "accounting/cashform.h"
 #include "accounting/chartform.h"
+#include "accounting/chartwindows.h"
 #include "accounting/journalform.h"
 #include "accounting/ledgerwindows.h"
 #include "accounting/phraseform.h"
@@ -79,6 +80,17 @@ void registerScreens(framework::ScreenRegistry& registry)
     registry.add(QStringLiteral("accin"), [](framework::FormEnv& env) { return std::make_unique<LedgerImportWindow>(env); });
     // Opened by the journal voucher form with its own menu pair, so its rights are the form's.
     registry.add(QStringLiteral("paccfmt"), [](framework::FormEnv& env) { return std::make_unique<VoucherPrintWindow>(env); });
+    // The chart's dialogs, its print (with the chart form's rights) and its kind picker.
+    registry.add(QStringLiteral("pitems"), [](framework::FormEnv& env) { return std::make_unique<ChartPrintWindow>(env); });
+    registry.add(QStringLiteral("itemsqry"), [](framework::FormEnv& env) { return std::make_unique<ChartRangeDialog>(env); });
+    registry.add(QStringLiteral("itemsfmt"), [](framework::FormEnv& env) { return std::make_unique<ChartSearchDialog>(env); });
+    registry.add(QStringLiteral("lookitems"), [](framework::FormEnv& env) { return std::make_unique<ChartListWindow>(env); });
+    registry.add(QStringLiteral("additems"), [](framework::FormEnv& env) { return std::make_unique<AddAccountDialog>(env); });
+    registry.add(QStringLiteral("seekkind"), [](framework::FormEnv& env) {
+        return std::make_unique<framework::PickerForm>(env, QStringLiteral("科目類別選擇視窗"), QStringLiteral("kind_sv"),
+                                                       QList<framework::PickerColumn>{{QStringLiteral("kindno"), QStringLiteral("類別代號")},
+                                                                                      {QStringLiteral("kindname"), QStringLiteral("類  別  名  稱")}});
+    });
     // The voucher query windows and their lists.
     registry.add(QStringLiteral("accsfmt"), [](framework::FormEnv& env) { return std::make_unique<VoucherQueryWindow>(env, false); });
     registry.add(QStringLiteral("cashaccsfmt"), [](framework::FormEnv& env) { return std::make_unique<VoucherQueryWindow>(env, true); });

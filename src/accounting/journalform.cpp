@@ -1,8 +1,13 @@
 #include "accounting/journalform.h"
 
+#include "accounting/chart.h"
+
 #include "core/globals.h"
 #include "framework/cmdmenu.h"
+#include "core/pictures.h"
+#include "framework/browselist.h"
 #include "framework/entryfields.h"
+#include "framework/fpointer.h"
 #include "framework/registry.h"
 #include "framework/xbrowse.h"
 #include "store/cursor.h"
@@ -10,6 +15,9 @@
 #include "store/texts.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace vn::accounting {
@@ -124,17 +132,30 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
                            Field{"txttpriceb", "tpriceb", "總計"}}) {
         auto* box = new framework::STextBox(QLatin1String(f.name), this);
         box->bind(QStringLiteral("acc_v"), QLatin1String(f.field));
-        head->addRow(QString::fromUtf8(f.caption), box);
         if (QLatin1String(f.field) == u"accdate")
             connect(box, &QLineEdit::editingFinished, this, &JournalVoucherForm::dateEntered);
         if (QLatin1String(f.field).startsWith(u"tprice"))
             box->setReadOnly(true);
+        head->addRow(QString::fromUtf8(f.caption), withCalendar(*this, box));
     }
     layout->addLayout(head);
     lines = new framework::XBrowse(*this, this);
     lines->pbrowselect = QStringLiteral("accitem_v");
     lines->pbrowmark = QStringLiteral("110111");
     layout->addWidget(lines);
+    auto* under = new QHBoxLayout;
+    itemName = new QLabel(this);
+    itemName->setObjectName(QStringLiteral("itemname"));
+    under->addWidget(new QLabel(QStringLiteral("科 目 名 稱"), this));
+    under->addWidget(itemName, 1);
+    copyButton = new QPushButton(QStringLiteral("複製"), this);
+    copyButton->setObjectName(QStringLiteral("copybtn"));
+    copyButton->setToolTip(QStringLiteral("按左鍵抓取範例傳票資料"));
+    under->addWidget(copyButton);
+    layout->addLayout(under);
+    entry = std::make_unique<VoucherEntry>(*this, document, m_options, false);
+    watchVoucherGrid(*this, *lines, *entry, itemName);
+    connect(copyButton, &QPushButton::clicked, this, [this] { (void)entry->copyVoucherClick(); });
     cmdmenu = new framework::CmdMenu(*this, this);
     cmdmenu->ptablename = QStringLiteral("acc_v");
     cmdmenu->pitemtables = {QStringLiteral("accitem_v")};
@@ -150,7 +171,16 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
     };
     cmdmenu->beforeSave = [this] { return prepareSave(); };
     cmdmenu->printprg = [this] { printVoucher(); };
+    cmdmenu->seekprg = [this] { (void)entry->searchClick(); };
     layout->addWidget(cmdmenu);
+    pointer = new framework::FPointer(*this, this);
+    pointer->ptablename = QStringLiteral("acc_v");
+    pointer->pmainkey = QStringLiteral("accno");
+    pointer->pviewdbf = true;
+    pointer->potom = true;
+    pointer->pitemtables = {QStringLiteral("accitem_v")};
+    pointer->browseHandler = [this] { (void)browseVouchers(); };
+    layout->addWidget(pointer);
     // The delete refuses vouchers that another document posted.
     disconnect(cmdmenu->delbtn(), &QAbstractButton::clicked, nullptr, nullptr);
     connect(cmdmenu->delbtn(), &QAbstractButton::clicked, this, [this] { (void)deleteVoucher(); });
@@ -176,19 +206,103 @@ void previewVoucherNumber(framework::StdForms& form, store::DocumentSet& documen
     form.refreshForm();
 }
 
-void setVoucherLineColumns(framework::XBrowse& lines, const QString& leftAmount, const QString& rightAmount)
+void setVoucherLineColumns(framework::XBrowse& lines, const QString& leftAmount, const QString& rightAmount, int decimals)
 {
+    framework::LookupSpec account;
+    account.pshowform = QStringLiteral("seekitem");
+    account.pshowselect = QStringLiteral("ga.items");
+    account.pshowkey = QStringLiteral("itemno");
+    account.pshoworder = QStringLiteral("itemsn");
+    account.pexitcond = framework::exitcond::firstFourBlank;
+    const QString amount = core::getpiccomma(14, decimals);
     lines.setColumns({{QStringLiteral("line_no"), QStringLiteral("項次")},
-                      {QStringLiteral("itemno"), QStringLiteral("科目代號")},
+                      {QStringLiteral("itemno"), QStringLiteral("科目代號"), account},
                       {QStringLiteral("memo"), QStringLiteral("摘     要     說     明")},
-                      {QStringLiteral("pricea"), leftAmount},
-                      {QStringLiteral("priceb"), rightAmount}});
+                      {QStringLiteral("pricea"), leftAmount, std::nullopt, amount},
+                      {QStringLiteral("priceb"), rightAmount, std::nullopt, amount}});
+}
+
+QStringList voucherLineFields()
+{
+    return {QStringLiteral("line_no"), QStringLiteral("itemno"), QStringLiteral("memo"), QStringLiteral("pricea"), QStringLiteral("priceb")};
+}
+
+void watchVoucherGrid(framework::StdForms& form, framework::XBrowse& lines, VoucherEntry& entry, QLabel* name)
+{
+    // The cell left and the one entered, as cursor row and field.
+    auto last = std::make_shared<std::pair<int, QString>>(-1, QString());
+    QObject::connect(&lines, &framework::XBrowse::afterRowColChange, &form, [&form, &lines, &entry, name, last](int column) {
+        const QString field = voucherLineFields().value(column - 1);
+        const int row = lines.pnowrecno - 1;
+        if (last->first >= 0 && !last->second.isEmpty())
+            entry.left(last->first, last->second);
+        *last = {row, field};
+        if (!field.isEmpty())
+            entry.entered(row, field);
+        if (name) {
+            store::Cursor* c = lines.cursor();
+            const QString code = c && row >= 0 && row < c->rowCount() ? c->valueAt(row, c->fieldIndex(QStringLiteral("itemno"))).toString() : QString();
+            auto n = accountName(form.env().store, code);
+            name->setText(n ? *n : QString());
+        }
+    });
+}
+
+store::ViewDef journalVoucherBrowseSet()
+{
+    return framework::BrowseList::sortable(store::ViewBuilder("ga", "acc_brs", "ga.acc")
+                                               .field("accno", "C(10)", "acc.accno")
+                                               .field("accdate", "D", "acc.accdate")
+                                               .field("indate", "D", "acc.indate")
+                                               .field("memo", "C(50)", "acc.memo")
+                                               .field("pno", "N(5,0)", "acc.pno")
+                                               .field("titleno", "C(10)", "acc.titleno")
+                                               .field("tpricea", "N(14,2)", "acc.tpricea")
+                                               .field("tpriceb", "N(14,2)", "acc.tpriceb")
+                                               .build());
+}
+
+QWidget* withCalendar(framework::StdForms& form, framework::EntryEdit* box)
+{
+    // A date field gets its calendar button, working in add and edit mode.
+    if (box->objectName() != u"txtaccdate" && box->objectName() != u"txtindate")
+        return box;
+    box->options.penablecalendar = true;
+    auto* holder = new QWidget(&form);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(box, 1);
+    auto* b = new QPushButton(QStringLiteral("..."), holder);
+    b->setObjectName(QStringLiteral("cale_") + box->objectName());
+    b->setToolTip(QStringLiteral("萬年曆"));
+    row->addWidget(b);
+    QObject::connect(b, &QPushButton::clicked, box, [&form, box] {
+        if (form.pcondflag != 1 && form.pcondflag != 3)
+            return;
+        box->pick();
+        form.refreshForm();
+    });
+    return holder;
 }
 
 void JournalVoucherForm::load()
 {
     m_options = VoucherOptions::fromSettings(g());
-    setVoucherLineColumns(*lines, QStringLiteral("借 方 金 額"), QStringLiteral("貸 方 金 額"));
+    setVoucherLineColumns(*lines, QStringLiteral("借 方 金 額"), QStringLiteral("貸 方 金 額"), m_options.decimals);
+    // The line copy of 3:351 replaces the framework's copy button.
+    disconnect(lines->scmdbtn3(), &QAbstractButton::clicked, nullptr, nullptr);
+    connect(lines->scmdbtn3(), &QAbstractButton::clicked, this, [this] { (void)entry->copyLine(*lines); });
+    // The browse list belongs to the browse lists; until it is there the button is off.
+    pointer->browbtn()->setEnabled(env().registry && env().registry->contains(QStringLiteral("lookaccbrs")));
+}
+
+bool JournalVoucherForm::browseVouchers()
+{
+    if (!env().registry || !env().registry->contains(QStringLiteral("lookaccbrs")))
+        return false;
+    const bool moved = entry->browseClick(QStringLiteral("lookaccbrs"), journalVoucherBrowseSet());
+    cAccno = entry->cAccno;
+    return moved;
 }
 
 void JournalVoucherForm::dateEntered() { previewVoucherNumber(*this, document, m_options); }

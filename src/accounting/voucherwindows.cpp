@@ -125,7 +125,7 @@ void VoucherQueryWindow::ok()
             return;
         if (env().registry) {
             const QVariant picked = env().registry->openModal(env(), m_cash ? QStringLiteral("lookcashacc") : QStringLiteral("lookacc"),
-                                                              {voucherRowsArgument(*rows)});
+                                                              {QVariant(voucherRowsArgument(*rows))});
             if (picked.isValid() && !picked.isNull())
                 answer = picked.toString();
         }

@@ -198,6 +198,48 @@ TEST_P(LedgerScreens, CashVoucherBrowseListSortsDatesAsDates)
     EXPECT_EQ(order, (QStringList{"C2", "C3", "C1"}));
 }
 
+TEST_P(LedgerScreens, BrowseListQuickFindOnADateColumnTakesTheTypedDate)
+{
+    for (auto [no, d] : {std::pair{"C1", "2011-12-01"}, std::pair{"C2", "2010-02-15"}, std::pair{"C3", "2011-01-20"}})
+        ASSERT_TRUE(store().run("INSERT INTO ga.cashacc (accno, accdate) VALUES (:n, :d)", {{"n", no}, {"d", d}}));
+    framework::StdForms caller(*env, "cashacc");
+    ASSERT_TRUE(caller.start());
+    // The text as the working date format shows dates (main 31), or ISO.
+    struct Case { const char* datetype; const char* typed; const char* found; };
+    const Case cases[] = {
+        {"2", "2011/01/20", "C3"},   // equal
+        {"2", "2011/01/21", "C1"},   // the next later date
+        {"1", "02/16/2010", "C3"},   // month first
+        {"3", "01/12/2011", "C1"},   // day first
+        {"2", "2011-01-01", "C3"},   // ISO
+        {"2", "2012/01/01", ""},     // after every date: past the last row
+        {"2", "", "C2"},             // blank: the first row
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.datetype) + " " + c.typed);
+        g.setmark(QString(), core::m31_datetype, c.datetype);
+        env->runModal = [&](framework::StdForms& f) {
+            auto& list = static_cast<framework::BrowseList&>(f);
+            ASSERT_TRUE(list.setSort(1));
+            auto found = list.quickFind(QString::fromLatin1(c.typed));
+            ASSERT_TRUE(found) << found.message().toStdString();
+            EXPECT_EQ(*found, *c.found != 0);
+            list.pick();
+        };
+        EXPECT_EQ(framework::openBrowseList(caller, "lookcaccbrs", accounting::cashVoucherBrowseSet()).trimmed(), c.found);
+    }
+    // A text that is no date is refused in words, and nothing is picked by it.
+    env->runModal = [&](framework::StdForms& f) {
+        auto& list = static_cast<framework::BrowseList&>(f);
+        ASSERT_TRUE(list.setSort(1));
+        auto found = list.quickFind("2011/13/45");
+        EXPECT_FALSE(found);
+        EXPECT_EQ(found.message(), "日期輸入錯誤: 2011/13/45");
+        list.cancel();
+    };
+    EXPECT_EQ(framework::openBrowseList(caller, "lookcaccbrs", accounting::cashVoucherBrowseSet()).trimmed(), "");
+}
+
 TEST_P(LedgerScreens, AccountPickers)
 {
     for (const char* no : {"1101-000", "1101-001", "5101-000", "5101-002", "6201-000"})
