@@ -14,6 +14,7 @@
 #include "store/store.h"
 #include "store/texts.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -155,6 +156,8 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
     layout->addLayout(under);
     entry = std::make_unique<VoucherEntry>(*this, document, m_options, false);
     watchVoucherGrid(*this, *lines, *entry, itemName);
+    if (auto* memo = findChild<framework::STextBox*>(QStringLiteral("txtmemo")))
+        memo->installEventFilter(this);
     connect(copyButton, &QPushButton::clicked, this, [this] { (void)entry->copyVoucherClick(); });
     cmdmenu = new framework::CmdMenu(*this, this);
     cmdmenu->ptablename = QStringLiteral("acc_v");
@@ -246,6 +249,16 @@ void watchVoucherGrid(framework::StdForms& form, framework::XBrowse& lines, Vouc
             name->setText(n ? *n : QString());
         }
     });
+    // A double-click on a memo picks a phrase.
+    lines.grid1()->setToolTip(QStringLiteral("按滑鼠左鍵二下,開片語視窗"));
+    QObject::connect(lines.grid1(), &QAbstractItemView::doubleClicked, &form, [&lines, &entry](const QModelIndex& index) {
+        store::Cursor* c = lines.cursor();
+        if (!c || index.column() != c->fieldIndex(QStringLiteral("memo")))
+            return;
+        (void)lines.commitCell();
+        if (entry.memoPhrase(lines.pnowrecno - 1))
+            lines.refreshValue();
+    });
 }
 
 store::ViewDef journalVoucherBrowseSet()
@@ -289,6 +302,13 @@ void JournalVoucherForm::load()
 {
     m_options = VoucherOptions::fromSettings(g());
     setVoucherLineColumns(*lines, QStringLiteral("借 方 金 額"), QStringLiteral("貸 方 金 額"), m_options.decimals);
+    // The main summary is hidden when the lines' first memo always fills it.
+    if (auto* memo = findChild<framework::STextBox*>(QStringLiteral("txtmemo"))) {
+        memo->setVisible(m_options.summaryMode != u'0');
+        for (QFormLayout* form : findChildren<QFormLayout*>())
+            if (QWidget* label = form->labelForField(memo))
+                label->setVisible(m_options.summaryMode != u'0');
+    }
     // The line copy of 3:351 replaces the framework's copy button.
     disconnect(lines->scmdbtn3(), &QAbstractButton::clicked, nullptr, nullptr);
     connect(lines->scmdbtn3(), &QAbstractButton::clicked, this, [this] { (void)entry->copyLine(*lines); });
@@ -303,6 +323,13 @@ bool JournalVoucherForm::browseVouchers()
     const bool moved = entry->browseClick(QStringLiteral("lookaccbrs"), journalVoucherBrowseSet());
     cAccno = entry->cAccno;
     return moved;
+}
+
+bool JournalVoucherForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn && watched->objectName() == u"txtmemo")
+        entry->summaryEntered();
+    return StdForms::eventFilter(watched, e);
 }
 
 void JournalVoucherForm::dateEntered() { previewVoucherNumber(*this, document, m_options); }

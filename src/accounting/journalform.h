@@ -91,6 +91,7 @@ public:
 protected:
     store::Status openData() override { return document.open(); }
     void load() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     VoucherOptions m_options;

@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/settingpositions.h"
 #include "framework/browselist.h"
+#include "framework/entryfields.h"
 #include "framework/registry.h"
 #include "framework/stdforms.h"
 #include "framework/xbrowse.h"
@@ -107,6 +108,35 @@ void VoucherEntry::showTotals()
         return;
     const auto [debit, credit] = lineTotals(bufferLines(*c), m_options.decimals);
     (void)h->setValues({{QStringLiteral("tpricea"), QVariant::fromValue(debit)}, {QStringLiteral("tpriceb"), QVariant::fromValue(credit)}});
+    m_form.refreshForm();
+}
+
+bool VoucherEntry::memoPhrase(int row)
+{
+    store::Cursor* c = lines();
+    if (!c || !editing() || row < 0 || row >= c->rowCount() || c->state(row) == store::RowState::Deleted)
+        return false;
+    framework::EntryOptions options;
+    options.penablephrase = true;
+    const int at = c->fieldIndex(QStringLiteral("memo"));
+    const QString memo = c->valueAt(row, at).toString();
+    const QString phrase = framework::pickPhrase(m_form, framework::EntryKind::Stextbox, options, QString(), memo);
+    if (phrase == u"NOSHOW")
+        return false;
+    // The memo holds 50 characters.
+    return m_form.showFailure(c->setValueAt(row, at, framework::appendPhrase(framework::EntryKind::Stextbox, memo, phrase).left(50)));
+}
+
+void VoucherEntry::summaryEntered()
+{
+    store::Cursor* h = m_document.header();
+    store::Cursor* c = lines();
+    if (!editing() || m_options.summaryMode != u'1' || !h || !h->hasCurrent() || !c)
+        return;
+    const QList<VoucherLine> all = bufferLines(*c);
+    if (!h->value(QStringLiteral("memo")).toString().trimmed().isEmpty() || all.isEmpty())
+        return;
+    (void)h->setValue(QStringLiteral("memo"), all.first().memo);
     m_form.refreshForm();
 }
 

@@ -33,6 +33,12 @@ public:
     void left(int row, const QString& field);
     // The header's totals from the lines (each amount rounded first).
     void showTotals();
+    // A double-click on the memo of row `row` in add or edit mode: the
+    // phrase picker's phrase appended to the trimmed memo.
+    bool memoPhrase(int row);
+    // The main summary entered: blank, under 3:348 "1", it takes the first
+    // line's memo.
+    void summaryEntered();
 
     // The grid's copy button: the framework's copy when 3:351 is "0",
     // otherwise a line after the last with the next number, the current

@@ -92,12 +92,36 @@ TEST_P(LedgerScreens, EachOpensFromItsFunctionAndIsDeniedWithoutRights)
         EXPECT_FALSE(screen->start({c.pad, c.bar}));
         EXPECT_EQ(msgs.shown().value(0), "W您沒有使用本功能的權限");
     }
+    // The print windows opened from a form take that form's function.
+    for (const auto& c : {Case{"paccfmt", 12, 1}, Case{"pitems", 14, 1}}) {
+        SCOPED_TRACE(c.name);
+        msgs.clear();
+        auto screen = registry.make(*env, QLatin1String(c.name));
+        ASSERT_NE(screen, nullptr);
+        EXPECT_FALSE(screen->start({c.pad, c.bar, QString()}));
+        EXPECT_EQ(msgs.shown().value(0), "W您沒有使用本功能的權限");
+    }
     // The import needs the administrator's right.
     accounting::LedgerImportWindow import(*env);
     ASSERT_TRUE(import.start());
     msgs.clear();
     EXPECT_FALSE(import.importNow());
     EXPECT_EQ(msgs.shown().value(0), "W您沒有使用本功能的權限");
+}
+
+TEST_P(LedgerScreens, EveryPickerAndDialogOpensOffscreen)
+{
+    for (const char* name : {"seekitem", "seekitem1", "seekacc", "seekcashacc", "seekkind", "accsfmt", "cashaccsfmt", "lookacc",
+                             "lookcashacc", "itemsqry", "itemsfmt", "lookitems", "additems", "paccfmt", "pitems", "accin", "lookcaccbrs"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(registry.contains(QLatin1String(name)));
+        if (QLatin1String(name) == u"lookcaccbrs")
+            continue;   // opened over its caller's set (the browse list tests)
+        auto screen = registry.make(*env, QLatin1String(name));
+        ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(screen->start()) << msgs.shown().join(" | ").toStdString();
+        screen->release();
+    }
 }
 
 TEST_P(LedgerScreens, StockValuesKeepOneRowPerDate)

@@ -113,6 +113,39 @@ TEST_P(VoucherEntry, TheGridsCellsFollowTheEntryRules)
     form.release();
 }
 
+TEST_P(VoucherEntry, PhrasesAndTheMainSummary)
+{
+    g.setmark("3", core::m3_348_mainsummary, "1");
+    accounting::JournalVoucherForm form(*env);
+    ASSERT_TRUE(form.start({12, 1}));
+    store::Cursor* l = form.document.lines();
+    store::Cursor* h = form.document.header();
+    QString answer = QStringLiteral("房租");
+    // The phrase picker belongs to the framework's screens; a stand-in answers here.
+    registry.add("seekphra", [](framework::FormEnv& e) { return std::make_unique<framework::StdForms>(e, "seekphra"); });
+    for (const char* picker : {"seekphra"})
+        hands[QLatin1String(picker)] = [&](framework::StdForms& f) {
+            f.pkeyvalue = answer;
+            f.release();
+        };
+    EXPECT_FALSE(form.entry->memoPhrase(0));     // browse mode: nothing
+    ASSERT_TRUE(form.cmdmenu->newClick());
+    addLine(l, 1, "6201-000", "100", "0", "  七月 ");
+    addLine(l, 2, "1101-000", "0", "100", "付現");
+    ASSERT_TRUE(form.entry->memoPhrase(0));
+    EXPECT_EQ(text(l, 0, "memo"), "七月房租");     // appended to the trimmed memo
+    answer = QStringLiteral("NOSHOW");
+    EXPECT_FALSE(form.entry->memoPhrase(0));
+    EXPECT_EQ(text(l, 0, "memo"), "七月房租");
+    // A blank main summary takes the first line's memo when entered; a typed one stays.
+    form.entry->summaryEntered();
+    EXPECT_EQ(h->value("memo").toString(), "七月房租");
+    ASSERT_TRUE(h->setValue("memo", "自訂"));
+    form.entry->summaryEntered();
+    EXPECT_EQ(h->value("memo").toString(), "自訂");
+    form.release();
+}
+
 TEST_P(VoucherEntry, TheLineCopyFollowsItsSetting)
 {
     for (const char* mode : {"0", "1"}) {
