@@ -16,20 +16,29 @@
 
 namespace vn::accounting {
 
-store::ViewDef cashVoucherBrowseSet()
+namespace {
+
+// Every voucher header of `table` ("acc", "cashacc") for its browse list.
+store::ViewDef voucherBrowseSet(const QString& table)
 {
+    auto field = [&](const char* f) -> QString { return table + u'.' + QLatin1String(f); };
     // Dates are stored as ISO text, so sorting by the stored field orders them as dates.
-    return framework::BrowseList::sortable(store::ViewBuilder("ga", "cashacc_brs", "ga.cashacc")
-                                               .field("accno", "C(10)", "cashacc.accno")
-                                               .field("accdate", "D", "cashacc.accdate")
-                                               .field("indate", "D", "cashacc.indate")
-                                               .field("memo", "C(50)", "cashacc.memo")
-                                               .field("pno", "N(5,0)", "cashacc.pno")
-                                               .field("titleno", "C(10)", "cashacc.titleno")
-                                               .field("tpricea", "N(14,2)", "cashacc.tpricea")
-                                               .field("tpriceb", "N(14,2)", "cashacc.tpriceb")
+    return framework::BrowseList::sortable(store::ViewBuilder(QStringLiteral("ga"), table + QStringLiteral("_brs"), QStringLiteral("ga.") + table)
+                                               .field("accno", "C(10)", field("accno"))
+                                               .field("accdate", "D", field("accdate"))
+                                               .field("indate", "D", field("indate"))
+                                               .field("memo", "C(50)", field("memo"))
+                                               .field("pno", "N(5,0)", field("pno"))
+                                               .field("titleno", "C(10)", field("titleno"))
+                                               .field("tpricea", "N(14,2)", field("tpricea"))
+                                               .field("tpriceb", "N(14,2)", field("tpriceb"))
                                                .build());
 }
+
+} // namespace
+
+store::ViewDef cashVoucherBrowseSet() { return voucherBrowseSet(QStringLiteral("cashacc")); }
+store::ViewDef journalVoucherBrowseSet() { return voucherBrowseSet(QStringLiteral("acc")); }
 
 void registerScreens(framework::ScreenRegistry& registry)
 {

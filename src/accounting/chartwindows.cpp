@@ -1,5 +1,7 @@
 #include "accounting/chartwindows.h"
 
+#include "accounting/voucherwindows.h"
+
 #include "core/lookups.h"
 #include "core/settingpositions.h"
 #include "framework/controls.h"
@@ -34,20 +36,14 @@ framework::LookupSpec accountLookup()
     return rule;
 }
 
-// OK and cancel under a dialog's fields.
-void addButtons(framework::StdForms& form, QVBoxLayout* layout, const std::function<void()>& ok, const std::function<void()>& cancel)
+// A code range over the chart, prefilled with its first and last code.
+void accountRange(framework::PChoiceW* range)
 {
-    auto* buttons = new QHBoxLayout;
-    auto* okButton = new QPushButton(store::uiText(form.g().english(), "確定", "OK"), &form);
-    okButton->setObjectName(QStringLiteral("command1"));
-    auto* cancelButton = new QPushButton(store::uiText(form.g().english(), "取消", "Cancel"), &form);
-    cancelButton->setObjectName(QStringLiteral("command2"));
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
-    layout->addLayout(buttons);
-    QObject::connect(okButton, &QPushButton::clicked, &form, ok);
-    QObject::connect(cancelButton, &QPushButton::clicked, &form, cancel);
+    range->slabel1()->setText(QStringLiteral("科目代號 從"));
+    for (framework::BGetKey* b : {range->xbeginno(), range->xendno()})
+        b->rule = accountLookup();
+    range->xbeginno()->pdispvalue = 1;
+    range->xendno()->pdispvalue = 2;
 }
 
 } // namespace
@@ -59,14 +55,10 @@ ChartRangeDialog::ChartRangeDialog(framework::FormEnv& env)
 {
     setWindowTitle(QStringLiteral("請選擇欲查詢之科目代號"));
     pcondflag = 3;
-    m_range->slabel1()->setText(QStringLiteral("科目代號 從"));
-    for (framework::BGetKey* b : {m_range->xbeginno(), m_range->xendno()})
-        b->rule = accountLookup();
-    m_range->xbeginno()->pdispvalue = 1;
-    m_range->xendno()->pdispvalue = 2;
+    accountRange(m_range);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_range);
-    addButtons(*this, layout, [this] { ok(); }, [this] { cancel(); });
+    addOkCancel(*this, layout, [this] { ok(); }, [this] { cancel(); });
     pkeyvalue = QStringLiteral("NOSHOW");
 }
 
@@ -97,7 +89,7 @@ ChartSearchDialog::ChartSearchDialog(framework::FormEnv& env)
     m_code->text1()->setMaxLength(8);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_code);
-    addButtons(*this, layout, [this] { (void)ok(); }, [this] { cancel(); });
+    addOkCancel(*this, layout, [this] { (void)ok(); }, [this] { cancel(); });
     pkeyvalue = QStringLiteral("NOSHOW  ");
 }
 
@@ -143,7 +135,7 @@ ChartListWindow::ChartListWindow(framework::FormEnv& env) : StdForms(env, QStrin
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
-    addButtons(*this, layout, [this] { pick(m_list->currentRow() < 0 ? 0 : m_list->currentRow()); }, [this] { cancel(); });
+    addOkCancel(*this, layout, [this] { pick(m_list->currentRow() < 0 ? 0 : m_list->currentRow()); }, [this] { cancel(); });
     connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { pick(row); });
 }
 
@@ -200,7 +192,7 @@ AddAccountDialog::AddAccountDialog(framework::FormEnv& env)
     kindRow->addWidget(m_kindName, 1);
     fields->addRow(QStringLiteral("類別代號"), kindRow);
     layout->addLayout(fields);
-    addButtons(*this, layout, [this] { (void)ok(); }, [this] { cancel(); });
+    addOkCancel(*this, layout, [this] { (void)ok(); }, [this] { cancel(); });
     connect(m_kind, &QComboBox::currentIndexChanged, this, [this](int) { kindLeft(); });
 }
 
@@ -268,11 +260,7 @@ ChartPrintWindow::ChartPrintWindow(framework::FormEnv& env)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     pxytype = 5;
     pcondflag = 3;
-    m_range->slabel1()->setText(QStringLiteral("科目代號 從"));
-    for (framework::BGetKey* b : {m_range->xbeginno(), m_range->xendno()})
-        b->rule = accountLookup();
-    m_range->xbeginno()->pdispvalue = 1;
-    m_range->xendno()->pdispvalue = 2;
+    accountRange(m_range);
     m_kind->setTitle(QStringLiteral("資料型態"));
     m_kind->option(1)->setText(QStringLiteral("有餘額"));
     m_kind->option(2)->setText(QStringLiteral("全 部"));

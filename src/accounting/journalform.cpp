@@ -1,5 +1,6 @@
 #include "accounting/journalform.h"
 
+#include "accounting/accountingscreens.h"
 #include "accounting/chart.h"
 
 #include "core/globals.h"
@@ -259,20 +260,6 @@ void watchVoucherGrid(framework::StdForms& form, framework::XBrowse& lines, Vouc
         if (entry.memoPhrase(lines.pnowrecno - 1))
             lines.refreshValue();
     });
-}
-
-store::ViewDef journalVoucherBrowseSet()
-{
-    return framework::BrowseList::sortable(store::ViewBuilder("ga", "acc_brs", "ga.acc")
-                                               .field("accno", "C(10)", "acc.accno")
-                                               .field("accdate", "D", "acc.accdate")
-                                               .field("indate", "D", "acc.indate")
-                                               .field("memo", "C(50)", "acc.memo")
-                                               .field("pno", "N(5,0)", "acc.pno")
-                                               .field("titleno", "C(10)", "acc.titleno")
-                                               .field("tpricea", "N(14,2)", "acc.tpricea")
-                                               .field("tpriceb", "N(14,2)", "acc.tpriceb")
-                                               .build());
 }
 
 QWidget* withCalendar(framework::StdForms& form, framework::EntryEdit* box)

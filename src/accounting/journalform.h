@@ -54,8 +54,6 @@ void watchVoucherGrid(framework::StdForms& form, framework::XBrowse& lines, Vouc
 // button, which works in add and edit mode; any other box as it is.
 QWidget* withCalendar(framework::StdForms& form, framework::EntryEdit* box);
 
-// Every journal voucher header, for the browse list `lookaccbrs`.
-store::ViewDef journalVoucherBrowseSet();
 
 class JournalVoucherForm : public framework::StdForms {
     Q_OBJECT

@@ -22,14 +22,6 @@ using store::Status;
 
 namespace {
 
-Decimal amountOf(const QVariant& v)
-{
-    if (v.metaType() == QMetaType::fromType<Decimal>())
-        return v.value<Decimal>();
-    auto d = Decimal::parse(v.toString());
-    return d ? *d : Decimal(0);
-}
-
 bool isNoShow(const QString& answer) { return answer.left(6) == u"NOSHOW"; }
 
 } // namespace
@@ -59,9 +51,8 @@ void VoucherEntry::entered(int row, const QString& field)
     if (!c || !editing() || row < 0 || row >= c->rowCount() || c->state(row) == store::RowState::Deleted)
         return;
     if (field == u"line_no") {
-        const int at = c->fieldIndex(QStringLiteral("line_no"));
-        if (amountOf(c->valueAt(row, at)).isZero())
-            (void)c->setValueAt(row, at, position(row));
+        if (bufferLines(*c).value(position(row) - 1).lineNo == 0)
+            (void)c->setValueAt(row, c->fieldIndex(QStringLiteral("line_no")), position(row));
         return;
     }
     if (!m_options.autoAmount || (field != u"pricea" && field != u"priceb"))

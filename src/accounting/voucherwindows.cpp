@@ -34,6 +34,21 @@ QVariantList voucherRowsArgument(const QList<VoucherRow>& rows)
     return out;
 }
 
+void addOkCancel(framework::StdForms& form, QVBoxLayout* layout, const std::function<void()>& ok, const std::function<void()>& cancel)
+{
+    auto* buttons = new QHBoxLayout;
+    auto* okButton = new QPushButton(store::uiText(form.g().english(), "確定", "OK"), &form);
+    okButton->setObjectName(QStringLiteral("command1"));
+    auto* cancelButton = new QPushButton(store::uiText(form.g().english(), "取消", "Cancel"), &form);
+    cancelButton->setObjectName(QStringLiteral("command2"));
+    buttons->addStretch();
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+    layout->addLayout(buttons);
+    QObject::connect(okButton, &QPushButton::clicked, &form, ok);
+    QObject::connect(cancelButton, &QPushButton::clicked, &form, cancel);
+}
+
 // ---- the query windows ------------------------------------------------------
 
 namespace {
@@ -85,15 +100,7 @@ VoucherQueryWindow::VoucherQueryWindow(framework::FormEnv& env, bool cash)
     range->addWidget(new QLabel(QStringLiteral("至:"), this));
     range->addWidget(m_to);
     layout->addLayout(range);
-    auto* buttons = new QHBoxLayout;
-    auto* okButton = new QPushButton(store::uiText(env.g.english(), "確定", "OK"), this);
-    auto* cancelButton = new QPushButton(store::uiText(env.g.english(), "取消", "Cancel"), this);
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
-    layout->addLayout(buttons);
-    connect(okButton, &QPushButton::clicked, this, &VoucherQueryWindow::ok);
-    connect(cancelButton, &QPushButton::clicked, this, &VoucherQueryWindow::cancel);
+    addOkCancel(*this, layout, [this] { ok(); }, [this] { cancel(); });
     m_number->text1()->installEventFilter(new FocusWatch(this, [this] { numberEntered(); }, [this] { numberLeft(); }));
     m_from->setDate(env.g._xtoday);
     m_to->setDate(env.g._xtoday);
@@ -154,19 +161,11 @@ VoucherListWindow::VoucherListWindow(framework::FormEnv& env, const QString& nam
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
-    auto* buttons = new QHBoxLayout;
-    auto* okButton = new QPushButton(store::uiText(env.g.english(), "確定", "OK"), this);
-    auto* cancelButton = new QPushButton(store::uiText(env.g.english(), "取消", "Cancel"), this);
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
-    layout->addLayout(buttons);
+    addOkCancel(*this, layout, [this] { pick(m_list->currentRow() < 0 ? 0 : m_list->currentRow()); }, [this] { cancel(); });
     connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
         if (column <= 1)
             pick(row);
     });
-    connect(okButton, &QPushButton::clicked, this, [this] { pick(m_list->currentRow() < 0 ? 0 : m_list->currentRow()); });
-    connect(cancelButton, &QPushButton::clicked, this, &VoucherListWindow::cancel);
     resize(720, 420);
 }
 

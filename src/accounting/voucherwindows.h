@@ -10,7 +10,10 @@
 #include "accounting/voucherquery.h"
 #include "framework/stdforms.h"
 
+#include <functional>
+
 class QDateEdit;
+class QVBoxLayout;
 class QLineEdit;
 class QTableWidget;
 
@@ -63,6 +66,9 @@ private:
 };
 
 QVariantList voucherRowsArgument(const QList<VoucherRow>& rows);
+
+// The OK and cancel buttons under a ledger dialog's fields.
+void addOkCancel(framework::StdForms& form, QVBoxLayout* layout, const std::function<void()>& ok, const std::function<void()>& cancel);
 
 // paccfmt "傳票列印視窗": opened with the voucher number, after the calling
 // form's menu pair (pad, bar) so that its rights are the caller's. The

@@ -32,17 +32,6 @@ using store::Decimal;
 
 namespace {
 
-struct RecordingDevices : reporting::ReportDevices {
-    QList<int> printedPages;
-    store::Status print(reporting::ReportSession&, reporting::ReportDocument& doc, reporting::PageSpan, const QStringList&) override
-    {
-        printedPages.append(doc.pageCount());
-        return store::Status::ok();
-    }
-    void enginePreview(reporting::ReportSession&, reporting::ReportDocument&, const QStringList&) override {}
-    void previewWindow(reporting::ReportSession&, reporting::ReportJob&, const QString&) override {}
-};
-
 class ChartWindows : public test::LedgerTest {
 protected:
     void SetUp() override
@@ -50,15 +39,9 @@ protected:
         LedgerTest::SetUp();
         if (IsSkipped())
             return;
-        g.home = temp().dir->path();
+        useReportHome();
         g.setmark("3", core::m3_242_acamtdec, "2");
-        for (const char* sub : {"rpt", "scripts", "tmp"})
-            QDir(g.home).mkpath(QString::fromLatin1(sub));
-        g._xtemppath = g.home + QStringLiteral("/tmp/");
-        const QString rpt = core::resourceDir() + QStringLiteral("/rpt/");
-        for (const QString& f : QDir(rpt).entryList(QDir::Files))
-            QFile::copy(rpt + f, g.home + QStringLiteral("/rpt/") + f);
-        auto d = std::make_unique<RecordingDevices>();
+        auto d = std::make_unique<test::RecordingDevices>();
         devices = d.get();
         reports = std::make_unique<reporting::ReportSession>(g, desktop, std::move(d));
         env = std::make_unique<framework::FormEnv>(g, store(), desktop);
@@ -80,7 +63,7 @@ protected:
     }
 
     QHash<QString, std::function<void(framework::StdForms&)>> hands;
-    RecordingDevices* devices = nullptr;
+    test::RecordingDevices* devices = nullptr;
     test::RecordingDesktop desktop;
     std::unique_ptr<reporting::ReportSession> reports;
     std::unique_ptr<framework::FormEnv> env;

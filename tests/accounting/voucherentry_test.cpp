@@ -247,6 +247,20 @@ TEST_P(VoucherEntry, TheQueryWindowAnswersANumberTheListsPickOrNothing)
         EXPECT_EQ(q.unloadValue().toString(), QString::fromLatin1(c.answer));
         EXPECT_EQ(listed, *c.typed ? QStringList{"untouched"} : c.listed);
     }
+    // The cash voucher query lists cash vouchers in lookcashacc.
+    ASSERT_TRUE(store().run("INSERT INTO ga.cashacc (accno, accdate, tpricea) VALUES ('C1', '2011-07-05', 12)"));
+    hands["lookcashacc"] = [&](framework::StdForms& f) {
+        auto& list = dynamic_cast<accounting::VoucherListWindow&>(f);
+        EXPECT_EQ(list.windowTitle(), "現金收入.支出傳票瀏覽");
+        listed = {list.list()->item(0, 0)->text(), list.list()->item(0, 3)->text()};
+        list.pick(0);
+    };
+    accounting::VoucherQueryWindow cq(*env, true);
+    ASSERT_TRUE(cq.start());
+    EXPECT_EQ(cq.formsetName(), "cashaccsfmt");
+    cq.ok();
+    EXPECT_EQ(cq.unloadValue().toString(), "C1        ");
+    EXPECT_EQ(listed, (QStringList{"C1", "12.00"}));
     // A typed number that no voucher holds is refused; cancel answers NOSHOW.
     accounting::VoucherQueryWindow q(*env, false);
     ASSERT_TRUE(q.start());

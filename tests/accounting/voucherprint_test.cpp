@@ -82,18 +82,6 @@ TEST(VoucherPrintFill, LayoutFollowsThePrintForm)
         EXPECT_EQ(accounting::voucherLayout(QString::fromLatin1(c.form), c.cash), QString::fromLatin1(c.layout)) << c.form << c.cash;
 }
 
-struct RecordingDevices : reporting::ReportDevices {
-    QList<int> printedPages;
-    QStringList previews;
-    store::Status print(reporting::ReportSession&, reporting::ReportDocument& doc, reporting::PageSpan, const QStringList&) override
-    {
-        printedPages.append(doc.pageCount());
-        return store::Status::ok();
-    }
-    void enginePreview(reporting::ReportSession&, reporting::ReportDocument&, const QStringList&) override {}
-    void previewWindow(reporting::ReportSession&, reporting::ReportJob&, const QString& report) override { previews.append(report); }
-};
-
 class VoucherPrints : public test::LedgerTest {
 protected:
     void SetUp() override
@@ -101,15 +89,8 @@ protected:
         LedgerTest::SetUp();
         if (IsSkipped())
             return;
-        g.home = temp().dir->path();
-        const QString home = g.home;
-        for (const char* sub : {"rpt", "scripts", "tmp"})
-            QDir(home).mkpath(QString::fromLatin1(sub));
-        g._xtemppath = home + QStringLiteral("/tmp/");
-        const QString rpt = core::resourceDir() + QStringLiteral("/rpt/");
-        for (const QString& f : QDir(rpt).entryList(QDir::Files))
-            QFile::copy(rpt + f, home + QStringLiteral("/rpt/") + f);
-        auto d = std::make_unique<RecordingDevices>();
+        useReportHome();
+        auto d = std::make_unique<test::RecordingDevices>();
         devices = d.get();
         reports = std::make_unique<reporting::ReportSession>(g, desktop, std::move(d));
         env = std::make_unique<framework::FormEnv>(g, store(), desktop);
@@ -142,7 +123,7 @@ protected:
     }
     void printForm(const char* form) { g.setmark("3", reporting::m3_244_vchprint, form); }
 
-    RecordingDevices* devices = nullptr;
+    test::RecordingDevices* devices = nullptr;
     test::RecordingDesktop desktop;
     std::unique_ptr<reporting::ReportSession> reports;
     std::unique_ptr<framework::FormEnv> env;
