@@ -86,6 +86,7 @@ CashVoucherForm::CashVoucherForm(framework::FormEnv& env)
     layout->addLayout(under);
     entry = std::make_unique<VoucherEntry>(*this, document, m_options, true);
     watchVoucherGrid(*this, *lines, *entry, itemName);
+    guardVoucherNumber(*this, m_options);
     connect(cashButton, &QPushButton::clicked, this, [this] { (void)entry->cashAccountClick(); });
     cmdmenu = new framework::CmdMenu(*this, this);
     cmdmenu->ptablename = QStringLiteral("cashacc_v");

@@ -157,6 +157,7 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
     layout->addLayout(under);
     entry = std::make_unique<VoucherEntry>(*this, document, m_options, false);
     watchVoucherGrid(*this, *lines, *entry, itemName);
+    guardVoucherNumber(*this, m_options);
     if (auto* memo = findChild<framework::STextBox*>(QStringLiteral("txtmemo")))
         memo->installEventFilter(this);
     connect(copyButton, &QPushButton::clicked, this, [this] { (void)entry->copyVoucherClick(); });
@@ -260,6 +261,19 @@ void watchVoucherGrid(framework::StdForms& form, framework::XBrowse& lines, Vouc
         if (entry.memoPhrase(lines.pnowrecno - 1))
             lines.refreshValue();
     });
+}
+
+void guardVoucherNumber(framework::StdForms& form, const VoucherOptions& options)
+{
+    auto* box = form.findChild<framework::STextBox*>(QStringLiteral("txtaccno"));
+    if (!box)
+        return;
+    auto apply = [&form, &options, box] {
+        if (form.pcondflag != 1 || options.numbering.counted())
+            box->setReadOnly(true);
+    };
+    QObject::connect(&form, &framework::StdForms::modeChanged, box, apply);
+    QObject::connect(&form, &framework::StdForms::refreshed, box, apply);
 }
 
 QWidget* withCalendar(framework::StdForms& form, framework::EntryEdit* box)

@@ -50,6 +50,11 @@ QStringList voucherLineFields();
 // shows the current line's account name.
 void watchVoucherGrid(framework::StdForms& form, framework::XBrowse& lines, VoucherEntry& entry, QLabel* name);
 
+// The number box (txtaccno) takes typing only while a new voucher is
+// added under typed numbering: a counted number is the counter's, and a
+// stored voucher keeps its number.
+void guardVoucherNumber(framework::StdForms& form, const VoucherOptions& options);
+
 // The box of a voucher date (txtaccdate, txtindate) beside its calendar
 // button, which works in add and edit mode; any other box as it is.
 QWidget* withCalendar(framework::StdForms& form, framework::EntryEdit* box);

@@ -18,6 +18,7 @@
 #include "support/recordingdesktop.h"
 
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QTableWidget>
 
 using namespace vn;
@@ -144,6 +145,40 @@ TEST_P(VoucherEntry, PhrasesAndTheMainSummary)
     form.entry->summaryEntered();
     EXPECT_EQ(h->value("memo").toString(), "自訂");
     form.release();
+}
+
+TEST_P(VoucherEntry, TheNumberIsTypedOnlyForANewVoucherUnderTypedNumbering)
+{
+    post("A11070001", QDate(2011, 7, 2), {line("6201-000", "9", "0"), line("1101-000", "0", "9")});
+    struct Case { const char* numbering; bool cash; };
+    for (const Case c : {Case{"0", false}, Case{"1", false}, Case{"0", true}, Case{"1", true}}) {
+        SCOPED_TRACE(std::string(c.numbering) + (c.cash ? " cash" : " journal"));
+        g.setmark("3", core::m3_243_vchno, c.numbering);
+        std::unique_ptr<framework::StdForms> form;
+        framework::CmdMenu* cmd = nullptr;
+        if (c.cash) {
+            auto f = std::make_unique<accounting::CashVoucherForm>(*env);
+            cmd = f->cmdmenu;
+            form = std::move(f);
+        } else {
+            auto f = std::make_unique<accounting::JournalVoucherForm>(*env);
+            cmd = f->cmdmenu;
+            form = std::move(f);
+        }
+        ASSERT_TRUE(form->start({12, c.cash ? 2 : 1}));
+        auto* number = form->findChild<QLineEdit*>("txtaccno");
+        ASSERT_NE(number, nullptr);
+        EXPECT_TRUE(number->isReadOnly());                 // browse
+        ASSERT_TRUE(cmd->newClick());
+        EXPECT_EQ(number->isReadOnly(), *c.numbering == '0');
+        cmd->abortClick();
+        if (!c.cash) {
+            ASSERT_TRUE(cmd->editClick());
+            EXPECT_TRUE(number->isReadOnly());             // a stored voucher keeps its number
+            cmd->abortClick();
+        }
+        form->release();
+    }
 }
 
 TEST_P(VoucherEntry, TheLineCopyFollowsItsSetting)
