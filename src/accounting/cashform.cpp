@@ -3,6 +3,7 @@
 #include "accounting/accountingscreens.h"
 #include "accounting/journalform.h"
 #include "core/globals.h"
+#include "framework/controls.h"
 #include "core/settingpositions.h"
 #include "framework/cmdmenu.h"
 #include "framework/entryfields.h"
@@ -116,6 +117,8 @@ CashVoucherForm::CashVoucherForm(framework::FormEnv& env)
     pointer->pitemtables = {QStringLiteral("cacitem_v")};
     pointer->browseHandler = [this] { (void)browseVouchers(); };
     layout->addWidget(pointer);
+    auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
+    layout->addWidget(help);
 }
 
 void CashVoucherForm::printVoucher()

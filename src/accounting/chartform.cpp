@@ -2,6 +2,7 @@
 
 #include "accounting/ledger.h"
 #include "core/globals.h"
+#include "framework/controls.h"
 #include "core/lookups.h"
 #include "core/pictures.h"
 #include "framework/registry.h"
@@ -70,6 +71,9 @@ ChartForm::ChartForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("it
     searchButton = button("seabtn", "查詢");
     closeButton = button("closebtn", "離開");
     layout->addLayout(bar);
+    auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
+    help->ptopic = QStringLiteral("CH20");
+    layout->addWidget(help);
     connect(addButton, &QPushButton::clicked, this, [this] { addClick(); });
     connect(editButton, &QPushButton::clicked, this, [this] { (void)editClick(); });
     connect(saveButton, &QPushButton::clicked, this, [this] { (void)save(); });

@@ -4,6 +4,7 @@
 #include "accounting/chart.h"
 
 #include "core/globals.h"
+#include "framework/controls.h"
 #include "framework/cmdmenu.h"
 #include "core/pictures.h"
 #include "framework/browselist.h"
@@ -186,6 +187,9 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
     pointer->pitemtables = {QStringLiteral("accitem_v")};
     pointer->browseHandler = [this] { (void)browseVouchers(); };
     layout->addWidget(pointer);
+    auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
+    help->ptopic = QStringLiteral("CH23");
+    layout->addWidget(help);
     // The delete refuses vouchers that another document posted.
     disconnect(cmdmenu->delbtn(), &QAbstractButton::clicked, nullptr, nullptr);
     connect(cmdmenu->delbtn(), &QAbstractButton::clicked, this, [this] { (void)deleteVoucher(); });

@@ -15,6 +15,7 @@
 #include "../core/fixturetables.h"
 #include "accounting/stockvalues.h"
 #include "framework/cmdmenu2.h"
+#include "framework/controls.h"
 #include "framework/browselist.h"
 #include "framework/cmdmenu.h"
 #include "framework/picker.h"
@@ -120,6 +121,20 @@ TEST_P(LedgerScreens, EveryPickerAndDialogOpensOffscreen)
         auto screen = registry.make(*env, QLatin1String(name));
         ASSERT_NE(screen, nullptr);
         EXPECT_TRUE(screen->start()) << msgs.shown().join(" | ").toStdString();
+        screen->release();
+    }
+}
+
+TEST_P(LedgerScreens, TheFormsCarryTheirHelpTopics)
+{
+    struct Case { const char* name; int pad, bar; const char* topic; };
+    for (const Case& c : {Case{"acc", 12, 1, "CH23"}, Case{"items", 14, 1, "CH20"}, Case{"cashacc", 12, 2, ""}}) {
+        SCOPED_TRACE(c.name);
+        auto screen = registry.make(*env, QLatin1String(c.name));
+        ASSERT_TRUE(screen->start({c.pad, c.bar}));
+        auto* help = screen->findChild<framework::FHelp*>("fhelp1");
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->ptopic, QLatin1String(c.topic));
         screen->release();
     }
 }
