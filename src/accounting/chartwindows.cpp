@@ -137,6 +137,7 @@ ChartListWindow::ChartListWindow(framework::FormEnv& env) : StdForms(env, QStrin
     layout->addWidget(m_list);
     addOkCancel(*this, layout, [this] { pick(m_list->currentRow() < 0 ? 0 : m_list->currentRow()); }, [this] { cancel(); });
     connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { pick(row); });
+    pickOnEnter(m_list, [this](int row) { pick(row); });
 }
 
 void ChartListWindow::afterStart(const QVariantList& args)

@@ -15,6 +15,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +34,32 @@ QVariantList voucherRowsArgument(const QList<VoucherRow>& rows)
                                {QStringLiteral("memo"), r.memo}, {QStringLiteral("tpricea"), QVariant::fromValue(r.total)}});
     return out;
 }
+
+namespace {
+
+class EnterPicks : public QObject {
+public:
+    EnterPicks(QTableWidget* list, std::function<void(int)> pick) : QObject(list), m_list(list), m_pick(std::move(pick)) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_list->currentColumn() <= 0) {
+                m_pick(m_list->currentRow() < 0 ? 0 : m_list->currentRow());
+                return true;
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QTableWidget* m_list;
+    std::function<void(int)> m_pick;
+};
+
+} // namespace
+
+void pickOnEnter(QTableWidget* list, std::function<void(int row)> pick) { list->installEventFilter(new EnterPicks(list, std::move(pick))); }
 
 void addOkCancel(framework::StdForms& form, QVBoxLayout* layout, const std::function<void()>& ok, const std::function<void()>& cancel)
 {
@@ -166,6 +193,7 @@ VoucherListWindow::VoucherListWindow(framework::FormEnv& env, const QString& nam
         if (column <= 1)
             pick(row);
     });
+    pickOnEnter(m_list, [this](int row) { pick(row); });
     resize(720, 420);
 }
 

@@ -67,6 +67,9 @@ private:
 
 QVariantList voucherRowsArgument(const QList<VoucherRow>& rows);
 
+// Enter on a list's first column picks its row.
+void pickOnEnter(QTableWidget* list, std::function<void(int row)> pick);
+
 // The OK and cancel buttons under a ledger dialog's fields.
 void addOkCancel(framework::StdForms& form, QVBoxLayout* layout, const std::function<void()>& ok, const std::function<void()>& cancel);
 

@@ -22,6 +22,8 @@
 #include "support/recordingdesktop.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -221,6 +223,18 @@ TEST_P(ChartWindows, TheAddDialogAddsUntilTold)
     ASSERT_TRUE(d.ok());
     EXPECT_TRUE(d.isReleased());
     EXPECT_EQ(count("ga.items", "itemno = '6103-000'"), 1);
+}
+
+TEST_P(ChartWindows, EnterOnTheListsCodePicksItsRow)
+{
+    accounting::ChartListWindow list(*env);
+    ASSERT_TRUE(list.start({QVariant(QStringList{"1101-000", "1102-000"})}));
+    EXPECT_EQ(list.list()->item(1, 1)->text(), "銀行存款");
+    list.list()->setCurrentCell(1, 0);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(list.list(), &enter);
+    EXPECT_TRUE(list.isReleased());
+    EXPECT_EQ(list.unloadValue().toString(), "1102-000");
 }
 
 TEST_P(ChartWindows, TheKindPickerListsFromItsStartValue)
