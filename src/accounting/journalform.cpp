@@ -21,6 +21,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace vn::accounting {
@@ -240,8 +242,15 @@ void watchVoucherGrid(framework::StdForms& form, framework::XBrowse& lines, Vouc
 {
     // The cell left and the one entered, as cursor row and field.
     auto last = std::make_shared<std::pair<int, QString>>(-1, QString());
-    QObject::connect(&lines, &framework::XBrowse::afterRowColChange, &form, [&form, &lines, &entry, name, last](int column) {
-        const QString field = voucherLineFields().value(column - 1);
+    QObject::connect(&lines, &framework::XBrowse::afterRowColChange, &form, [&form, &lines, &entry, name, last](int) {
+        // The cell's field, whatever order the grid shows its columns in.
+        QString field;
+        const QModelIndex at = lines.grid1()->currentIndex();
+        if (auto* proxy = qobject_cast<QSortFilterProxyModel*>(lines.grid1()->model()); proxy && at.isValid())
+            if (store::Cursor* c = lines.cursor(); c && proxy->mapToSource(at).column() >= 0)
+                field = c->view().fields.value(proxy->mapToSource(at).column()).name;
+        if (!voucherLineFields().contains(field))
+            field.clear();
         const int row = lines.pnowrecno - 1;
         if (last->first >= 0 && !last->second.isEmpty())
             entry.left(last->first, last->second);

@@ -99,7 +99,15 @@ void VoucherEntry::showTotals()
         return;
     const auto [debit, credit] = lineTotals(bufferLines(*c), m_options.decimals);
     (void)h->setValues({{QStringLiteral("tpricea"), QVariant::fromValue(debit)}, {QStringLiteral("tpriceb"), QVariant::fromValue(credit)}});
-    m_form.refreshForm();
+    // Only the total boxes: this runs while the grid changes its cell.
+    refreshBoxes({QStringLiteral("txttpricea"), QStringLiteral("txttpriceb")});
+}
+
+void VoucherEntry::refreshBoxes(const QStringList& names)
+{
+    for (const QString& name : names)
+        if (auto* box = m_form.findChild<framework::EntryEdit*>(name))
+            box->refreshValue();
 }
 
 bool VoucherEntry::memoPhrase(int row)
@@ -128,7 +136,7 @@ void VoucherEntry::summaryEntered()
     if (!h->value(QStringLiteral("memo")).toString().trimmed().isEmpty() || all.isEmpty())
         return;
     (void)h->setValue(QStringLiteral("memo"), all.first().memo);
-    m_form.refreshForm();
+    refreshBoxes({QStringLiteral("txtmemo")});
 }
 
 bool VoucherEntry::copyLine(framework::XBrowse& grid)

@@ -76,6 +76,7 @@ private:
     store::Cursor* lines() const;
     int position(int row) const;   // the row's position among the shown lines, from 1
     bool editing() const;
+    void refreshBoxes(const QStringList& names);
 
     framework::StdForms& m_form;
     store::DocumentSet& m_document;

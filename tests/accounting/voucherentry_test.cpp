@@ -13,11 +13,14 @@
 #include "framework/cmdmenu.h"
 #include "framework/lookup.h"
 #include "framework/registry.h"
+#include "framework/xbrowse.h"
 #include "store/cursor.h"
 #include "support/messages.h"
 #include "support/recordingdesktop.h"
 
 #include <QDateEdit>
+#include <QSortFilterProxyModel>
+#include <QTableView>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -111,6 +114,29 @@ TEST_P(VoucherEntry, TheGridsCellsFollowTheEntryRules)
         EXPECT_EQ(text(l, 2, "memo"), QString::fromUtf8(c.kept));
         EXPECT_EQ(msgs.shown().value(0), c.message ? QString::fromUtf8(c.message) : QString());
     }
+    form.release();
+}
+
+TEST_P(VoucherEntry, MovingThroughTheGridsCellsRunsTheRules)
+{
+    accounting::JournalVoucherForm form(*env);
+    ASSERT_TRUE(form.start({12, 1}));
+    ASSERT_TRUE(form.cmdmenu->newClick());
+    store::Cursor* l = form.document.lines();
+    addLine(l, 0, "6201-", "100", "0", "薪資");
+    form.lines->bindSource();
+    QTableView* grid = form.lines->grid1();
+    auto* proxy = qobject_cast<QSortFilterProxyModel*>(grid->model());
+    ASSERT_NE(proxy, nullptr);
+    auto cell = [&](const char* field) { return proxy->mapFromSource(l->index(0, l->fieldIndex(field))); };
+    grid->setCurrentIndex(cell("line_no"));          // entering the number cell numbers the line
+    EXPECT_EQ(amount(l, 0, "line_no"), Decimal("1"));
+    grid->setCurrentIndex(cell("itemno"));
+    grid->setCurrentIndex(cell("memo"));             // leaving the account completes it
+    EXPECT_EQ(text(l, 0, "itemno"), "6201-000");
+    grid->setCurrentIndex(cell("pricea"));
+    grid->setCurrentIndex(cell("priceb"));           // leaving the debit shows the totals
+    EXPECT_EQ(form.document.header()->value("tpricea").value<Decimal>(), Decimal("100"));
     form.release();
 }
 
