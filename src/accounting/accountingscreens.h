@@ -14,5 +14,7 @@ void registerScreens(framework::ScreenRegistry& registry);
 
 // Every cash voucher header, for the browse list `lookcaccbrs`.
 store::ViewDef cashVoucherBrowseSet();
+// Every journal voucher header, for the browse list `lookaccbrs`.
+store::ViewDef journalVoucherBrowseSet();
 
 } // namespace vn::accounting

@@ -22,17 +22,7 @@
 
 namespace vn::masters {
 
-QDate typedDate(const core::Globals& g, const QString& text)
-{
-    const QString t = text.trimmed();
-    const QString type = g.getmark(core::m31_datetype, 1);
-    const QString format = type == u"1"   ? QStringLiteral("MM/dd/yyyy")
-                           : type == u"2" ? QStringLiteral("yyyy/MM/dd")
-                           : type == u"3" ? QStringLiteral("dd/MM/yyyy")
-                                          : QStringLiteral("yyyy.MM.dd");
-    QDate d = QDate::fromString(t, format);
-    return d.isValid() ? d : QDate::fromString(t, Qt::ISODate);
-}
+QDate typedDate(const core::Globals& g, const QString& text) { return g.dateFromText(text); }
 
 namespace {
 
