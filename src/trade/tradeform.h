@@ -72,6 +72,15 @@ public:
     // Leaving the customer field (the picker's answer is taken unchecked).
     bool customerLeft(bool picked = false);
 
+    // Sales returns: the lines of one sale (代入銷貨單資料: the customer's
+    // sales through `lookoutp1`, or the sale in 出貨單號), the batch pick
+    // `opgoodaddo`, the tax popup `getobtax` and the quantity calculator
+    // `getobqty` on the current line.
+    void takeSaleLines();
+    void batchPick();
+    void taxPopup();
+    void quantityPopup();
+
 protected:
     store::Status openData() override;
     void load() override;
@@ -81,6 +90,7 @@ private:
     void buildHeader();
     void buildGrid();
     void buildButtons();
+    void buildReturnButtons();
     QPushButton* addButton(const QString& name, const QString& caption, const QString& opens, const std::function<void()>& click);
     void enableByRegistry();
     void cellLeft(int row, int column);
