@@ -8,6 +8,7 @@
 #include "store/dialect.h"
 #include "store/store.h"
 #include "store/texts.h"
+#include "trade/settlement.h"
 #include "trade/traderules.h"
 
 namespace vn::trade {
@@ -30,22 +31,7 @@ const char* const kSaleLineFields[] = {"goodno", "tradeqty", "saleprice", "cost"
 
 } // namespace
 
-Result<QString> receiptOffsettingReturn(store::Store& st, const QString& number)
-{
-    const store::TableDef* rows = st.catalog().table(QStringLiteral("st.cashtrb"));
-    const store::FieldDef* mark = rows ? rows->field(QStringLiteral("cashmark")) : nullptr;
-    if (!mark)
-        return QString();
-    auto v = st.scalar(QStringLiteral("SELECT b.cashino FROM st.cashtrb b "
-                                      "WHERE b.tradeno = :n AND b.cashmark = :t "
-                                      "AND EXISTS (SELECT 1 FROM st.cashin c WHERE c.cashino = b.cashino) "
-                                      "AND EXISTS (SELECT 1 FROM st.outback r WHERE r.tradeno = b.tradeno) "
-                                      "ORDER BY b.cashino LIMIT 1"),
-                       {{QStringLiteral("n"), number}, {QStringLiteral("t"), st.dialect().toSql(*mark, true)}});
-    if (!v)
-        return v.status();
-    return v->isValid() && !v->isNull() ? trimmed(*v) : QString();
-}
+Result<QString> receiptOffsettingReturn(store::Store& st, const QString& number) { return receiptOffsetting(st, number); }
 
 Status refusedOffsetReturn(store::Store& st, const QString& number, bool english)
 {
@@ -56,9 +42,7 @@ Status refusedOffsetReturn(store::Store& st, const QString& number, bool english
         return receipt.status();
     if (receipt->isEmpty())
         return Status::ok();
-    return Status::fail(english ? QStringLiteral("S Receipt %1 offsets this return; it cannot be changed or deleted until that receipt releases it")
-                                      .arg(*receipt)
-                                : QStringLiteral("S 此銷退單已被收款單 %1 沖帳,須先於收款單取消沖帳,方可修改或刪除").arg(*receipt));
+    return Status::fail(QStringLiteral("S ") + returnOffsetText(english, number, *receipt));
 }
 
 Result<QList<QVariantMap>> customerSales(TradeDocument& doc)
