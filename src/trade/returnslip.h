@@ -47,6 +47,12 @@ QString returnSlipLayout(const core::Globals& g);
 // The slip of the stored return `number`.
 store::Result<ReturnSlip> returnSlip(store::Store& st, const core::Globals& g, const QString& number, bool noPrices);
 
+// The window's rights from the return form's (`outpback`, 3,3): its print,
+// preview, convert, printer and export buttons (positions 2 to 6) answer to
+// the form's print right (6), its adjust button (7) to the form's adjust
+// right (7).
+QString returnSlipRights(const QString& formRights);
+
 class ReturnSlipForm : public framework::StdForms {
     Q_OBJECT
 public:
