@@ -1307,11 +1307,20 @@ Status TradeDocument::remove()
 {
     if (Status s = mayDelete(); !s)
         return s;
+    const QString number = trimmed(header().value(QLatin1String(m_variant.numberField)));
+    core::insertlog(m_g, caption(), number, QStringLiteral("DELBTN"), QStringLiteral("START"), m_letter + u'#' + m_mode);
     m_deleting = true;
     Status s = m_set->remove();
     m_deleting = false;
-    core::insertlog(m_g, caption(), QString(), QStringLiteral("DELBTN"), s ? QStringLiteral("COMMIT") : QStringLiteral("REVERT"), m_letter + u'#' + m_mode);
+    core::insertlog(m_g, caption(), number, QStringLiteral("DELBTN"), s ? QStringLiteral("COMMIT") : QStringLiteral("REVERT"), m_letter + u'#' + m_mode);
     return s;
+}
+
+void TradeDocument::deleteDeclined() const
+{
+    const QString number = header().hasCurrent() ? trimmed(header().value(QLatin1String(m_variant.numberField))) : QString();
+    for (const char* mark : {"START", "ABORT"})
+        core::insertlog(m_g, caption(), number, QStringLiteral("DELBTN"), QLatin1String(mark), m_letter + u'#' + m_mode);
 }
 
 void TradeDocument::undo() { m_set->undo(); }

@@ -249,8 +249,11 @@ public:
     // Cleans, totals and stores the document (see the class comment).
     // Answers the stored number; on failure the entry stays.
     store::Result<QString> save();
-    // Deletes the current document and takes its effects back.
+    // Deletes the current document and takes its effects back; the change
+    // log gets "START", then "COMMIT" or "REVERT", with the number.
     store::Status remove();
+    // The change log of a delete the user declined: "START", then "ABORT".
+    void deleteDeclined() const;
     // Drops the entry.
     void undo();
 

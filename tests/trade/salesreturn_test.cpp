@@ -12,6 +12,7 @@
 #include "trade/salesreturn.h"
 #include "trade/tradedoc.h"
 
+#include "core/changelog.h"
 #include "core/numberingkinds.h"
 #include "core/settingpositions.h"
 #include "schema/builtdb.h"
@@ -20,6 +21,7 @@
 #include "support/messages.h"
 
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -542,6 +544,35 @@ TEST_P(SalesReturnTest, BatchPickBringsInCandidatesAndTheTickedRowsBecomeLines)
     ASSERT_TRUE(doc->save());
     EXPECT_EQ(storedLines("R1"), QStringList{"1:A:2:C1"});
     expectStockMatchesStoredReturns();
+}
+
+TEST_P(SalesReturnTest, SavesAndDeletesWriteTheirChangeLogMarks)
+{
+    QTemporaryDir home;
+    m_g.home = home.path();
+    m_g.setmark("", core::m104_changelog, "1");
+    ASSERT_TRUE(core::crtvnlog(m_g));
+    auto doc = engine();
+    newReturn(*doc, "R1", "C1", "W", {{"A", "1"}});
+    ASSERT_TRUE(doc->set().goTo("R1"));
+    const auto drop = refuse("goods", "UPDATE");
+    ASSERT_TRUE(doc->lines().setValue("tradeqty", dec("2")));
+    EXPECT_FALSE(doc->save());
+    drop();
+    doc->undo();
+    ASSERT_TRUE(doc->set().goTo("R1"));
+    doc->deleteDeclined();
+    ASSERT_TRUE(doc->remove());
+    auto rows = core::changeLogRows(m_g);
+    ASSERT_TRUE(rows) << rows.message().toStdString();
+    const int number = int(core::changeLogFields().indexOf("tradeno"));
+    const int command = int(core::changeLogFields().indexOf("cmdname"));
+    const int mark = int(core::changeLogFields().indexOf("okmark"));
+    QStringList marks;
+    for (const QStringList& r : *rows)
+        marks << r.value(command).trimmed() + u' ' + r.value(mark).trimmed() + u' ' + r.value(number).trimmed();
+    EXPECT_EQ(marks, (QStringList{"存檔 START R1", "存檔 COMMIT R1", "存檔 START R1", "存檔 REVERT R1", "刪除 START R1", "刪除 ABORT R1",
+                                  "刪除 START R1", "刪除 COMMIT R1"}));
 }
 
 VN_INSTANTIATE_ENGINES(SalesReturnTest);
