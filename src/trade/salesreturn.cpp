@@ -169,25 +169,7 @@ Status takeLinesFromSale(TradeDocument& doc, const QString& saleNumber, bool cus
                 return s;
         }
     }
-    bool ok = false;
-    int blanks = g.getNmark(QStringLiteral("3"), m3_35_blanklines, 2).trimmed().toInt(&ok);
-    if (!ok || blanks <= 0)
-        blanks = 20;
-    for (int i = 0; i < blanks; ++i)
-        if (Status s = l.appendBlank(); !s)
-            return s;
-    int next = 0;
-    for (int row = 1; row <= l.reccount(); ++row) {
-        if (Status s = l.go(row); !s)
-            return s;
-        if (l.state() == store::RowState::Deleted)
-            continue;
-        if (Status s = l.setValue(QStringLiteral("line_no"), QVariant::fromValue(Decimal(++next))); !s)
-            return s;
-    }
-    if (Status s = l.reccount() > 0 ? l.first() : Status::ok(); !s)
-        return s;
-    return doc.recomputeAmounts();
+    return doc.finishTakeOver();
 }
 
 } // namespace vn::trade

@@ -21,6 +21,12 @@ using store::uiText;
 void TradeForm::buildReturnButtons()
 {
     const bool en = g().english();
+    // Currency and rate are shown only with foreign currencies on (main setting 278).
+    if (g().getmark(m278_currency, 1) != u"1")
+        if (QWidget* header = findChild<QWidget*>(QStringLiteral("header")))
+            for (const char* field : {"curtype", "exrate"})
+                if (QWidget* w = header->findChild<QWidget*>(QLatin1String(field)))
+                    w->hide();
     addButton(QStringLiteral("ctmquery"), QStringLiteral("..."), QStringLiteral("outpcsfmt"), [this]() { customerQuery(); })
         ->setToolTip(uiText(en, "按右鍵可查詢客戶資料", "Find a customer"));
     addButton(QStringLiteral("salebtn"), uiText(en, "代入銷貨單", "From a sale"), {}, [this]() { takeSaleLines(); })

@@ -215,7 +215,8 @@ Status TradeDocument::startNew()
 Status TradeDocument::newDefaults()
 {
     Cursor& h = header();
-    QVariantMap values{{QLatin1String(m_variant.dateField), m_g._xtoday}, {QStringLiteral("exrate"), dec(Decimal(1))}};
+    // A new return starts open (its settlement mark 1 未沖); other documents have no mark.
+    QVariantMap values{{QLatin1String(m_variant.dateField), m_g._xtoday}, {QStringLiteral("exrate"), dec(Decimal(1))}, {QStringLiteral("paymark"), 1}};
     if (const int tax = defaultTaxType(m_g); tax)
         values.insert(QStringLiteral("taxmark"), tax);
     const QString currency = m_g.getmark(m335_currency, 3).trimmed();
@@ -1067,6 +1068,12 @@ Status TradeDocument::insertBatch(const QList<BatchRow>& rows)
         if (Status s = l.setValues(values); !s)
             return s;
     }
+    return finishTakeOver();
+}
+
+Status TradeDocument::finishTakeOver()
+{
+    Cursor& l = lines();
     bool ok = false;
     int blanks = m_g.getNmark(QStringLiteral("3"), m3_35_blanklines, 2).trimmed().toInt(&ok);
     if (!ok || blanks <= 0)

@@ -240,6 +240,9 @@ public:
     // setting 3:35 (20 when 0); all numbered 1, 2, 3 … and the amount
     // recomputed. No rows at all fail with "S 無資料代入" and change nothing.
     store::Status insertBatch(const QList<BatchRow>& rows);
+    // After lines were taken over: the blank lines of setting 3:35 (20 when
+    // 0), every line numbered 1, 2, 3 … in grid order, the amount recomputed.
+    store::Status finishTakeOver();
 
     // ---- commands ---------------------------------------------------------------
     // Refusals when an edit or delete starts: a document a course record

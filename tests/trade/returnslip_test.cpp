@@ -205,6 +205,7 @@ TEST_P(ReturnSlipTest, TheFormOpensFromItsFunctionAndPrintsThroughTheSlipWindow)
     }
     EXPECT_TRUE(registry.contains("opgoodaddo"));
     storeReturn("R4", 4);
+    home.g.setmark("5", m5_155_warehouse, "1");
     auto made = registry.make(*env, "outpback");
     auto* form = dynamic_cast<TradeForm*>(made.get());
     ASSERT_NE(form, nullptr);
@@ -217,6 +218,10 @@ TEST_P(ReturnSlipTest, TheFormOpensFromItsFunctionAndPrintsThroughTheSlipWindow)
         EXPECT_FALSE(form->button(QString::fromLatin1(b))->isEnabled()) << b;
     EXPECT_TRUE(form->button("batchbtn")->isEnabled());
     EXPECT_TRUE(form->button("salebtn")->isEnabled());
+    // Currency and rate hidden without main setting 278; the warehouse shown with the warehouse add-on.
+    EXPECT_TRUE(form->findChild<QWidget*>("curtype")->isHidden());
+    EXPECT_TRUE(form->findChild<QWidget*>("exrate")->isHidden());
+    EXPECT_FALSE(form->findChild<QWidget*>("stno")->isHidden());
 
     // Print opens the slip window with the return's number; it prints through the report output.
     bool opened = false;

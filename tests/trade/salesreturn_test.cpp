@@ -206,7 +206,7 @@ TEST_P(SalesReturnTest, SavesEditsAndDeletesBringStockBackIn)
     auto doc = engine();
     // Every line counts: a service, a goods the master lacks, a line numbered 0 (numbered by its place).
     ASSERT_TRUE(doc->startNew());
-    EXPECT_EQ(doc->header().value("paymark").toInt(), 0);
+    EXPECT_EQ(wholeOf(doc->header().value("paymark")), 1);
     ASSERT_TRUE(doc->header().setValues({{"tradeno", "R1"}, {"ctmno", "C1"}, {"stno", "W"}, {"tradedate", QDate(2026, 12, 5)}}));
     ASSERT_TRUE(doc->customerLeft(false));
     EXPECT_EQ(doc->header().value("monthsec").toString().trimmed(), "2612");   // its own month under 2:161 "0"
@@ -544,6 +544,46 @@ TEST_P(SalesReturnTest, BatchPickBringsInCandidatesAndTheTickedRowsBecomeLines)
     ASSERT_TRUE(doc->save());
     EXPECT_EQ(storedLines("R1"), QStringList{"1:A:2:C1"});
     expectStockMatchesStoredReturns();
+}
+
+TEST_P(SalesReturnTest, TotalsTaxAndTheTaxIncludedConversionMoveNoDifference)
+{
+    auto doc = engine();
+    ASSERT_TRUE(doc->startNew());
+    ASSERT_TRUE(doc->header().setValues({{"tradeno", "R1"}, {"ctmno", "C1"}, {"stno", "W"}}));
+    typeLines(*doc, {{"A", "24"}, {"B", "1"}});
+    ASSERT_TRUE(doc->lines().go(2));
+    ASSERT_TRUE(doc->lines().setValue("saleprice", dec("68")));
+    ASSERT_TRUE(doc->recomputeAmounts());
+    struct Case {
+        int taxmark;
+        const char* tax;
+        const char* total;
+    };
+    for (const Case c : {Case{1, "123", "2591"}, {2, "0", "2468"}, {3, "0", "2468"}}) {
+        ASSERT_TRUE(doc->header().setValue("taxmark", c.taxmark));
+        ASSERT_TRUE(doc->applyTaxRule());
+        EXPECT_EQ(decimalOf(doc->header().value("tax")).toString(0), c.tax) << c.taxmark;
+        EXPECT_EQ(decimalOf(doc->header().value("tamount")).toString(0), c.total) << c.taxmark;
+    }
+    // One line of 1 at 105: 100.00, tax 5, total 105, tax type 1; two lines whose rounding differs keep it.
+    auto one = engine();
+    ASSERT_TRUE(one->startNew());
+    ASSERT_TRUE(one->header().setValues({{"tradeno", "R2"}, {"taxmark", 2}}));
+    typeLines(*one, {{"A", "1"}, {"B", "1"}});
+    for (const auto& [row, price] : {std::pair{1, "105"}, {2, "10"}}) {
+        ASSERT_TRUE(one->lines().go(row));
+        ASSERT_TRUE(one->lines().setValue("saleprice", dec(price)));
+    }
+    ASSERT_TRUE(one->taxIncludedToNet([](const Decimal&) { ADD_FAILURE() << "asked to adjust"; return false; }));
+    ASSERT_TRUE(one->lines().go(1));
+    EXPECT_EQ(decimalOf(one->lines().value("saleprice")).toString(2), "100.00");
+    ASSERT_TRUE(one->lines().go(2));
+    EXPECT_EQ(decimalOf(one->lines().value("saleprice")).toString(2), "9.52");
+    EXPECT_EQ(decimalOf(one->header().value("amount")).toString(0), "110");
+    EXPECT_EQ(decimalOf(one->header().value("tax")).toString(0), "5");
+    EXPECT_EQ(decimalOf(one->header().value("tamount")).toString(0), "115");
+    EXPECT_EQ(wholeOf(one->header().value("taxmark")), 1);
 }
 
 TEST_P(SalesReturnTest, SavesAndDeletesWriteTheirChangeLogMarks)
