@@ -546,6 +546,44 @@ TEST_P(SalesReturnTest, BatchPickBringsInCandidatesAndTheTickedRowsBecomeLines)
     expectStockMatchesStoredReturns();
 }
 
+TEST_P(SalesReturnTest, LinePricesAndCustomerRulesFollowTheReturnsSettings)
+{
+    add("st.opitem", {{"tradeno", "S1"}, {"goodno", "A"}, {"ctmno", "C1"}, {"tradedate", QDate(2026, 11, 1)}, {"saleprice", 88}});
+    add("st.opitem", {{"tradeno", "S0"}, {"goodno", "A"}, {"ctmno", "C1"}, {"tradedate", QDate(2026, 10, 1)}, {"saleprice", 77}});
+    // Main 290: the list price, the customer's latest sale price, his level's price (C1 is level 2).
+    for (const auto& [setting, price] : {std::pair{"0", "100.00"}, {"1", "88.00"}, {"2", "70.00"}}) {
+        m_g.setmark("", m290_sretprice, QString::fromLatin1(setting));
+        auto doc = engine();
+        ASSERT_TRUE(doc->startNew());
+        ASSERT_TRUE(doc->header().setValue("ctmno", "C1"));
+        typeLines(*doc, {{"A", "1"}});
+        ASSERT_TRUE(doc->lines().go(1));
+        EXPECT_EQ(decimalOf(doc->lines().value("saleprice")).toString(2), price) << setting;
+    }
+    // Main 356 with 4:400 "2" refuses an expired customer; main 355 (the sales documents') plays no part.
+    ASSERT_TRUE(store().run("UPDATE st.ctm SET enddate = :d WHERE ctmno = 'C1'", {{"d", QDate(2026, 11, 30)}}));
+    m_g.setmark("4", m4_400_validity, "2");
+    for (const auto& [ret, sales, refused] : {std::tuple{"1", "0", true}, {"0", "1", false}}) {
+        m_g.setmark("", m356_expchkret, QString::fromLatin1(ret));
+        m_g.setmark("", m355_validity, QString::fromLatin1(sales));
+        auto doc = engine();
+        ASSERT_TRUE(doc->startNew());
+        ASSERT_TRUE(doc->header().setValues({{"ctmno", "C1"}, {"tradedate", QDate(2026, 12, 28)}}));
+        const Status left = doc->customerLeft(false);
+        EXPECT_EQ(!left, refused) << ret;
+        if (refused)
+            EXPECT_EQ(left.message(), "S該客戶資格已超過有效日期");
+    }
+    // 2:161 "1": the account month by the customer's closing day (25: the 28th falls in the next month).
+    m_g.setmark("", m356_expchkret, "0");
+    m_g.setmark("2", m2_161_retmonth, "1");
+    auto doc = engine();
+    ASSERT_TRUE(doc->startNew());
+    ASSERT_TRUE(doc->header().setValues({{"ctmno", "C1"}, {"tradedate", QDate(2026, 12, 28)}}));
+    ASSERT_TRUE(doc->customerLeft(false));
+    EXPECT_EQ(doc->header().value("monthsec").toString().trimmed(), "2701");
+}
+
 TEST_P(SalesReturnTest, TotalsTaxAndTheTaxIncludedConversionMoveNoDifference)
 {
     auto doc = engine();
