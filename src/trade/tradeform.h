@@ -21,6 +21,10 @@
 class QLabel;
 class QPushButton;
 
+namespace vn::store {
+struct ViewDef;
+}
+
 namespace vn::framework {
 class CmdMenu;
 class FPointer;
@@ -80,6 +84,8 @@ public:
     void batchPick();
     void taxPopup();
     void quantityPopup();
+    // The navigator's browse list of returns (`lookoutbbrs`): a pick becomes current.
+    void browseReturns();
 
 protected:
     store::Status openData() override;
@@ -107,6 +113,10 @@ private:
     int m_lastColumn = 0;
     int m_lastRow = 0;
 };
+
+// The browse set of the returns' browse list: number, date, customer and
+// name, staff and name, total, voucher number, date, entry date and memo.
+store::ViewDef returnBrowseSet();
 
 // The grid columns of a variant: 10 or 8 for sales documents, 9 or 7 for
 // quotations, by whether costs are shown.

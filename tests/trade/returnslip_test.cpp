@@ -19,7 +19,9 @@
 #include "reporting/reportfixture.h"
 #include "reporting/xreport.h"
 #include "schema/builtdb.h"
+#include "schema/ga.h"
 #include "schema/st.h"
+#include "store/datasession.h"
 #include "support/messages.h"
 
 #include <QCheckBox>
@@ -214,7 +216,7 @@ TEST_P(ReturnSlipTest, TheFormOpensFromItsFunctionAndPrintsThroughTheSlipWindow)
     EXPECT_EQ(form->document().lines().reccount(), 4);
     EXPECT_EQ(form->gridFields(), (QStringList{"line_no", "goodno", "goodname", "unit", "tradeqty", "saleprice", "lineamount"}));
     // Popups of other areas show disabled until a screen has their name; this area's batch pick is there.
-    for (const char* b : {"taxbtn", "qtybtn", "goodsbtn", "ctmquery"})
+    for (const char* b : {"taxbtn", "qtybtn", "goodsbtn", "ctmquery", "browbtn"})
         EXPECT_FALSE(form->button(QString::fromLatin1(b))->isEnabled()) << b;
     EXPECT_TRUE(form->button("batchbtn")->isEnabled());
     EXPECT_TRUE(form->button("salebtn")->isEnabled());
@@ -257,6 +259,32 @@ TEST_P(ReturnSlipTest, TheFormOpensFromItsFunctionAndPrintsThroughTheSlipWindow)
     auto saved = form->document().save();
     ASSERT_TRUE(saved) << saved.message().toStdString();
     form->release();
+}
+
+TEST_P(ReturnSlipTest, TheBrowseSetNamesCustomerStaffAndVoucher)
+{
+    build(schema::_indexga);
+    store().catalog().addDatabase(schema::gaDefinition());
+    storeReturn("R1", 1);
+    storeReturn("R2", 0, "C9");
+    ASSERT_TRUE(store().run("UPDATE st.outback SET accno = 'V1' WHERE tradeno = 'R1'"));
+    add("st.sales", {{"salesno", "E01"}, {"salesname", "陳業務"}});
+    add("ga.acc", {{"accno", "V1"}, {"accdate", QDate(2026, 12, 6)}, {"memo", "銷退轉帳"}});
+    store::DataSession session(store());
+    auto set = session.openViewDef(returnBrowseSet(), store::Buffering::None);
+    ASSERT_TRUE(set) << set.message().toStdString();
+    store::Cursor& c = **set;
+    ASSERT_EQ(c.reccount(), 2);
+    ASSERT_TRUE(c.first());
+    QStringList rows;
+    for (int r = 0; r < c.reccount(); ++r) {
+        ASSERT_TRUE(c.go(r + 1));
+        rows << QStringList{c.value("tradeno").toString().trimmed(), c.value("ctmname").toString().trimmed(), c.value("salesname").toString().trimmed(),
+                            c.value("accdate").toDate().toString(Qt::ISODate), c.value("memo").toString().trimmed()}
+                    .join(u'|');
+    }
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{"R1|王小明|陳業務|2026-12-06|銷退轉帳", "R2||陳業務||"}));
 }
 
 TEST(ReturnSlipRights, TheSlipAnswersToTheFormsPrintAndAdjustRights)
