@@ -138,7 +138,9 @@ store::TableDef MakeTable_ACITEM()
         .tag("accitemd", {"accdate"})
         .tag("accitemdb", {"dbtno"})
         .tag("vx_itemd", {"itemno", "accdate"})
-        .tag("vx_accline", {"accno", "line_no"});
+        .tag("vx_accline", {"accno", "line_no"})
+        // The books read an account's lines of a period from this index alone.
+        .tag("vx_books", {"itemno", "accdate", "pricea", "priceb", "accno", "line_no", "memo"});
 }
 
 // ---------------------------------------------------------- cash vouchers
@@ -244,7 +246,8 @@ store::TableDef MakeTable_HACITEM()
         .tag("hacitemd", {"accdate"})
         .tag("hacitemdb", {"dbtno"})
         .tag("vx_itemd", {"itemno", "accdate"})
-        .tag("vx_accline", {"accno", "line_no"});
+        .tag("vx_accline", {"accno", "line_no"})
+        .tag("vx_books", {"itemno", "accdate", "pricea", "priceb", "accno", "line_no", "memo"});
 }
 
 store::TableDef MakeTable_HITEMS()

@@ -136,14 +136,16 @@ TEST_P(GaTest, TagsInTheirOrderAndOurOwnIndexes)
     using Tags = QList<QPair<QString, QStringList>>;
     const QMap<QString, Tags> expected{
         {"acitem", {{"accitemn", {"accno"}}, {"accitemd", {"accdate"}}, {"accitemdb", {"dbtno"}},
-                    {"vx_itemd", {"itemno", "accdate"}}, {"vx_accline", {"accno", "line_no"}}}},
+                    {"vx_itemd", {"itemno", "accdate"}}, {"vx_accline", {"accno", "line_no"}},
+                    {"vx_books", {"itemno", "accdate", "pricea", "priceb", "accno", "line_no", "memo"}}}},
         {"items", {{"itemsn", {"itemno"}}}},
         {"totst", {{"totstd", {"datadate"}}}},
         {"seqno", {{"seqn", {"seqno"}}}},
         {"kind", {{"kindn", {"kindno"}}}},
         {"hacc", {{"haccn", {"accno"}}, {"haccd", {"accdate"}}, {"vx_accdno", {"accdate", "accno"}}}},
         {"hacitem", {{"hacitemn", {"accno"}}, {"hacitemd", {"accdate"}}, {"hacitemdb", {"dbtno"}},
-                     {"vx_itemd", {"itemno", "accdate"}}, {"vx_accline", {"accno", "line_no"}}}},
+                     {"vx_itemd", {"itemno", "accdate"}}, {"vx_accline", {"accno", "line_no"}},
+                     {"vx_books", {"itemno", "accdate", "pricea", "priceb", "accno", "line_no", "memo"}}}},
         {"hitems", {{"hitemsn", {"itemno"}}}},
         {"htotst", {{"htotstd", {"datadate"}}}},
         {"cashacc", {{"cashaccn", {"accno"}}, {"cashaccd", {"accdate"}}, {"vx_accno", {"accno"}}}},
