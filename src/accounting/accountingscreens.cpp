@@ -7,6 +7,7 @@
 #include "accounting/ledgerwindows.h"
 #include "accounting/phraseform.h"
 #include "accounting/stockvalues.h"
+#include "accounting/voucherwindows.h"
 #include "framework/browselist.h"
 #include "framework/picker.h"
 #include "store/viewdef.h"
@@ -49,7 +50,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registry.add(QStringLiteral("totst"), [](framework::FormEnv& env) { return std::make_unique<StockValuesForm>(env); },
                  framework::MenuPosition{14, 2}, framework::Modality::Modal);
     // The voucher pickers: journal and cash vouchers from a start number.
-    for (const Picker& p : {Picker{"seekacc", "傳票選擇視窗", "acc_sv"}, Picker{"seekcashacc", "傳票選擇視窗", "cashacc_sv"}})
+    for (const Picker& p : {Picker{"seekacc", "傳票選擇視窗", "acc_sv"}, Picker{"seekcashacc", "現金收入,支出傳票選擇視窗", "cashacc_sv"}})
         registry.add(QLatin1String(p.name), [p](framework::FormEnv& env) {
             return std::make_unique<framework::PickerForm>(
                 env, QString::fromUtf8(p.caption), QLatin1String(p.view),
@@ -76,6 +77,17 @@ void registerScreens(framework::ScreenRegistry& registry)
                  framework::MenuPosition{15, 1}, framework::Modality::Modal);
     // Opened by the stock recount form's button; the administrator's right is checked on import.
     registry.add(QStringLiteral("accin"), [](framework::FormEnv& env) { return std::make_unique<LedgerImportWindow>(env); });
+    // Opened by the journal voucher form with its own menu pair, so its rights are the form's.
+    registry.add(QStringLiteral("paccfmt"), [](framework::FormEnv& env) { return std::make_unique<VoucherPrintWindow>(env); });
+    // The voucher query windows and their lists.
+    registry.add(QStringLiteral("accsfmt"), [](framework::FormEnv& env) { return std::make_unique<VoucherQueryWindow>(env, false); });
+    registry.add(QStringLiteral("cashaccsfmt"), [](framework::FormEnv& env) { return std::make_unique<VoucherQueryWindow>(env, true); });
+    registry.add(QStringLiteral("lookacc"), [](framework::FormEnv& env) {
+        return std::make_unique<VoucherListWindow>(env, QStringLiteral("lookacc"), QStringLiteral("會計傳票瀏覽"));
+    });
+    registry.add(QStringLiteral("lookcashacc"), [](framework::FormEnv& env) {
+        return std::make_unique<VoucherListWindow>(env, QStringLiteral("lookcashacc"), QStringLiteral("現金收入.支出傳票瀏覽"));
+    });
 }
 
 } // namespace vn::accounting

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "framework/cmdmenu.h"
 #include "framework/entryfields.h"
+#include "framework/registry.h"
 #include "framework/xbrowse.h"
 #include "store/cursor.h"
 #include "store/store.h"
@@ -148,6 +149,7 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
             dateEntered();
     };
     cmdmenu->beforeSave = [this] { return prepareSave(); };
+    cmdmenu->printprg = [this] { printVoucher(); };
     layout->addWidget(cmdmenu);
     // The delete refuses vouchers that another document posted.
     disconnect(cmdmenu->delbtn(), &QAbstractButton::clicked, nullptr, nullptr);
@@ -233,6 +235,16 @@ bool JournalVoucherForm::prepareSave()
         (void)h->setValue(QStringLiteral("memo"), c->value(QStringLiteral("memo")));
     }
     return true;
+}
+
+void JournalVoucherForm::printVoucher()
+{
+    store::Cursor* h = document.header();
+    if (!h || !h->hasCurrent() || !env().registry)
+        return;
+    cAccno = h->value(QStringLiteral("accno")).toString().leftJustified(10, u' ', true);
+    // The print window works with this form's rights.
+    (void)env().registry->openModal(env(), QStringLiteral("paccfmt"), {function->pad, function->bar, cAccno});
 }
 
 bool JournalVoucherForm::deleteVoucher()

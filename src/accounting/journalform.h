@@ -54,6 +54,12 @@ public:
     // The toolbar's delete, refused for vouchers a cash voucher or a
     // transfer posted.
     bool deleteVoucher();
+    // The toolbar's print: the voucher shown in the print window paccfmt.
+    void printVoucher();
+
+    // The voucher number exchanged with the query, list and print windows;
+    // "NOSHOW" and four blanks when the query window was cancelled.
+    QString cAccno = QString(10, u' ');
 
 protected:
     store::Status openData() override { return document.open(); }
