@@ -83,8 +83,9 @@ using SumMap = QMap<QString, Sums>;
 Result<SumMap> rangeSums(Store& st, const QString& with, const QString& accounts, const QString& lines,
                          const QString& dates, const QVariantMap& params)
 {
-    const QString sql = with + QStringLiteral(" SELECT a.itemno, sum(l.pricea), sum(l.priceb), count(*) FROM (%1) a "
-                                              "JOIN %2 l ON l.itemno = a.itemno WHERE %3 GROUP BY a.itemno")
+    // Read as one range of the index per account, grouped in index order.
+    const QString sql = with + QStringLiteral(" SELECT l.itemno, sum(l.pricea), sum(l.priceb), count(*) FROM %2 l "
+                                              "WHERE l.itemno IN (%1) AND %3 GROUP BY l.itemno")
                                    .arg(accounts, lines, dates);
     auto q = st.exec(sql, params);
     if (!q)
@@ -281,7 +282,7 @@ Result<Book> journal(Store& st, const core::Globals& g, const JournalOptions& o)
     const QString byDate = QStringLiteral("%1.accdate >= :b AND %1.accdate <= :e");
     const QString byEntry = QStringLiteral("EXISTS (SELECT 1 FROM %2 h WHERE h.accno = %1.accno AND h.indate >= :b AND h.indate <= :e)");
     auto selection = [&](const QString& alias) -> QString {
-        return (o.byEntryDate ? byEntry : byDate).arg(alias, headers);
+        return o.byEntryDate ? byEntry.arg(alias, headers) : byDate.arg(alias);
     };
     QString where = selection(QStringLiteral("l"));
     const QString memo = o.memo.trimmed();
@@ -402,11 +403,21 @@ Result<Book> accountLedger(Store& st, const core::Globals& g, const LedgerOption
     // when their account is in the chart.
     const QString rule = o.summary ? QStringLiteral("substr(%1, 1, 4) = :p") : QStringLiteral("%1 = :i");
     QString accounts;
-    if (o.history)
+    if (o.history || !o.summary)
         accounts = rule.arg(QStringLiteral("l.itemno"));
     else
         accounts = QStringLiteral("l.itemno IN (SELECT DISTINCT c.itemno FROM ga.items c WHERE %1)").arg(rule.arg(QStringLiteral("c.itemno")));
     const bool anyLines = o.history || inChart || o.summary;
+    // The balance side of each account the ledger may list.
+    QMap<QString, QString> sides;
+    if (!o.history) {
+        auto q = st.exec(QStringLiteral("SELECT itemno, short FROM ga.items WHERE %1 ORDER BY _rid").arg(rule.arg(QStringLiteral("itemno"))), params);
+        if (!q)
+            return q.status();
+        while (q->next())
+            if (!sides.contains(q->value(0).toString()))
+                sides.insert(q->value(0).toString(), q->value(1).toString());
+    }
 
     // The opening balance of the chart rows.
     Decimal opening(0, 2);
@@ -461,19 +472,19 @@ Result<Book> accountLedger(Store& st, const core::Globals& g, const LedgerOption
     Decimal running = brought;
     Decimal totalA(0, 2), totalB(0, 2);
     if (anyLines) {
-        QString sql = QStringLiteral("SELECT l.accdate, l.accno, l.itemno, l.memo, l.pricea, l.priceb, 0 AS vn_kind, l._rid, "
-                                     "coalesce((SELECT c.short FROM ga.items c WHERE c.itemno = l.itemno ORDER BY c._rid LIMIT 1), '') "
+        QString sql = QStringLiteral("SELECT l.accdate, l.accno, l.itemno, l.memo, l.pricea, l.priceb, 0 AS vn_kind, l.line_no "
                                      "FROM %1 l WHERE %2 AND l.accdate >= :b AND l.accdate <= :e")
                           .arg(lines, accounts);
         if (s.continuation) {
             // The memo line right after an account line of the same voucher.
-            sql += QStringLiteral(" UNION ALL SELECT m.accdate, m.accno, m.itemno, m.memo, m.pricea, m.priceb, 1, m._rid, '' "
+            sql += QStringLiteral(" UNION ALL SELECT m.accdate, m.accno, m.itemno, m.memo, m.pricea, m.priceb, 1, m.line_no "
                                   "FROM %1 l JOIN %1 m ON m.accno = l.accno AND m.line_no = l.line_no + 1 "
                                   "WHERE %2 AND l.accdate >= :b AND l.accdate <= :e AND trim(m.itemno) = '' "
                                   "AND trim(m.memo) <> '' AND m.pricea = 0 AND m.priceb = 0")
                        .arg(lines, accounts);
         }
-        sql += QStringLiteral(" ORDER BY 1, 2, 7, 8");
+        // Within a voucher its lines come in line order, as every save stores them.
+        sql += s.continuation ? QStringLiteral(" ORDER BY 1, 2, 7, 8") : QStringLiteral(" ORDER BY l.accdate, l.accno, l.line_no");
         auto q = st.exec(sql, params);
         if (!q)
             return q.status();
@@ -485,7 +496,7 @@ Result<Book> accountLedger(Store& st, const core::Globals& g, const LedgerOption
             if (auto r = append(b.rows, {QDate::fromString(q->value(0).toString(), Qt::ISODate), q->value(1).toString(),
                                          q->value(2).toString(), q->value(3).toString(), QVariant::fromValue(a.rounded(2)),
                                          QVariant::fromValue(c.rounded(2)), QVariant::fromValue(running.rounded(2)),
-                                         o.history ? QString() : q->value(8).toString()});
+                                         o.history ? QString() : sides.value(q->value(2).toString())});
                 !r)
                 return r;
         }
@@ -1182,6 +1193,95 @@ Result<HistoryDeletion> deleteHistory(Store& st, core::Globals& g, const QDate& 
     (void)core::insertlog(g, QStringLiteral("歷史傳票刪除處理"), QString(), QStringLiteral("刪除"), QStringLiteral("OK"),
                           QStringLiteral("%1-%2 %3/%4").arg(iso(from), iso(to)).arg(d.vouchers).arg(d.lines));
     return d;
+}
+
+} // namespace vn::accounting
+
+namespace vn::accounting {
+
+using store::Result;
+using store::Store;
+
+Result<QStringList> vouchersInRange(Store& st, const QString& from, const QString& to)
+{
+    auto q = st.exec(QStringLiteral("SELECT accno FROM ga.acc WHERE accno >= :a AND accno <= :b ORDER BY _rid"),
+                     {{QStringLiteral("a"), from}, {QStringLiteral("b"), to}});
+    if (!q)
+        return q.status();
+    QStringList out;
+    while (q->next())
+        out.append(q->value(0).toString());
+    return out;
+}
+
+Result<QString> historyPosition(Store& st, const QString& accno)
+{
+    auto q = st.exec(QStringLiteral("SELECT accno FROM ga.hacc WHERE accno = :a ORDER BY _rid LIMIT 1"), {{QStringLiteral("a"), accno.trimmed()}});
+    if (!q)
+        return q.status();
+    if (q->next())
+        return q->value(0).toString();
+    return historyStep(st, QString(), -2);
+}
+
+Result<QString> historyStep(Store& st, const QString& accno, int step)
+{
+    QString sql;
+    switch (step) {
+    case -2: sql = QStringLiteral("SELECT min(accno) FROM ga.hacc"); break;
+    case -1: sql = QStringLiteral("SELECT max(accno) FROM ga.hacc WHERE accno < :a"); break;
+    case 1: sql = QStringLiteral("SELECT min(accno) FROM ga.hacc WHERE accno > :a"); break;
+    default: sql = QStringLiteral("SELECT max(accno) FROM ga.hacc"); break;
+    }
+    auto v = st.scalar(sql, {{QStringLiteral("a"), accno}});
+    if (!v)
+        return v.status();
+    return v->isNull() ? accno : v->toString();
+}
+
+Result<std::pair<HistoryHeader, reporting::ReportTable>> historyVoucher(Store& st, const QString& accno)
+{
+    HistoryHeader h;
+    auto q = st.exec(QStringLiteral("SELECT accno, accdate, indate, pno, memo, tpricea, tpriceb FROM ga.hacc WHERE accno = :a ORDER BY _rid LIMIT 1"),
+                     {{QStringLiteral("a"), accno}});
+    if (!q)
+        return q.status();
+    if (q->next()) {
+        h.accno = q->value(0).toString();
+        h.accdate = QDate::fromString(q->value(1).toString(), Qt::ISODate);
+        h.indate = QDate::fromString(q->value(2).toString(), Qt::ISODate);
+        h.pno = q->value(3).toInt();
+        h.memo = q->value(4).toString();
+        h.tpricea = amountOf(q->value(5));
+        h.tpriceb = amountOf(q->value(6));
+    }
+    reporting::ReportTable lines({FieldDef::of("line_no", "N(5)"), FieldDef::of("itemno", "C(8)"), FieldDef::of("itemname", "C(40)"),
+                                  FieldDef::of("memo", "C(50)"), FieldDef::of("pricea", "N(14,2)"), FieldDef::of("priceb", "N(14,2)")});
+    auto l = st.exec(QStringLiteral("SELECT l.line_no, l.itemno, coalesce((SELECT i.itemname FROM ga.items i WHERE i.itemno = l.itemno ORDER BY i._rid LIMIT 1), ''), "
+                                    "l.memo, l.pricea, l.priceb FROM ga.hacitem l WHERE l.accno = :a ORDER BY l.line_no, l._rid"),
+                     {{QStringLiteral("a"), h.accno}});
+    if (!l)
+        return l.status();
+    while (!h.accno.isEmpty() && l->next())
+        if (auto s = lines.appendRow({l->value(0).toInt(), l->value(1).toString(), cutWidth(rtrimmed(l->value(2).toString()), 40),
+                                      l->value(3).toString(), QVariant::fromValue(amountOf(l->value(4))),
+                                      QVariant::fromValue(amountOf(l->value(5)))});
+            !s)
+            return s;
+    return std::pair<HistoryHeader, reporting::ReportTable>(h, lines);
+}
+
+Result<QList<VoucherRow>> historyVouchersDated(Store& st, const QDate& from, const QDate& to)
+{
+    auto q = st.exec(QStringLiteral("SELECT accno, accdate, memo, tpricea FROM ga.hacc WHERE accdate >= :b AND accdate <= :e ORDER BY accno"),
+                     {{QStringLiteral("b"), iso(from)}, {QStringLiteral("e"), iso(to)}});
+    if (!q)
+        return q.status();
+    QList<VoucherRow> out;
+    while (q->next())
+        out.append({q->value(0).toString(), QDate::fromString(q->value(1).toString(), Qt::ISODate), q->value(2).toString(),
+                    amountOf(q->value(3))});
+    return out;
 }
 
 } // namespace vn::accounting

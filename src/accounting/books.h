@@ -21,6 +21,7 @@
 // A function answers the book (rows, the layout's values, the layout) or a
 // refusal whose message is the window's; nothing is written to the ledger.
 
+#include "accounting/voucherquery.h"
 #include "reporting/reportdata.h"
 #include "reporting/rowsource.h"
 #include "store/decimal.h"
@@ -193,5 +194,34 @@ store::Result<HistoryDeletion> countHistory(store::Store& store, const QDate& fr
 // entry; any failure removes nothing.
 store::Result<HistoryDeletion> deleteHistory(store::Store& store, core::Globals& g, const QDate& from,
                                              const QDate& to);
+
+} // namespace vn::accounting
+
+// ---- voucher walks ------------------------------------------------------
+
+namespace vn::accounting {
+
+// The journal vouchers numbered from `from` to `to` (both included), in the
+// order they are stored: the continuous voucher print's walk.
+store::Result<QStringList> vouchersInRange(store::Store& store, const QString& from, const QString& to);
+
+// The closed-year voucher a form goes to for `accno`: that number, else the
+// first in number order; empty when there is none.
+store::Result<QString> historyPosition(store::Store& store, const QString& accno);
+// The navigator's step from `accno` in number order: -2 first, -1 previous,
+// 1 next, 2 last; the same number at either end.
+store::Result<QString> historyStep(store::Store& store, const QString& accno, int step);
+
+struct HistoryHeader {
+    QString accno, memo;
+    QDate accdate, indate;
+    int pno = 0;
+    store::Decimal tpricea, tpriceb;
+};
+// The header (first stored under the number) and its lines in line order:
+// line_no, itemno, itemname (blank when the chart lacks it), memo, pricea, priceb.
+store::Result<std::pair<HistoryHeader, reporting::ReportTable>> historyVoucher(store::Store& store, const QString& accno);
+// The closed-year vouchers dated in the range (a blank begin is open), by number.
+store::Result<QList<VoucherRow>> historyVouchersDated(store::Store& store, const QDate& from, const QDate& to);
 
 } // namespace vn::accounting

@@ -139,8 +139,10 @@ store::TableDef MakeTable_ACITEM()
         .tag("accitemdb", {"dbtno"})
         .tag("vx_itemd", {"itemno", "accdate"})
         .tag("vx_accline", {"accno", "line_no"})
-        // The books read an account's lines of a period from this index alone.
-        .tag("vx_books", {"itemno", "accdate", "pricea", "priceb", "accno", "line_no", "memo"});
+        // The books read an account's lines of a period from this index alone;
+        // the journal reads a period's lines in date and number order.
+        .tag("vx_books", {"itemno", "accdate", "accno", "line_no", "pricea", "priceb", "memo"})
+        .tag("vx_journal", {"accdate", "accno"});
 }
 
 // ---------------------------------------------------------- cash vouchers
@@ -247,7 +249,8 @@ store::TableDef MakeTable_HACITEM()
         .tag("hacitemdb", {"dbtno"})
         .tag("vx_itemd", {"itemno", "accdate"})
         .tag("vx_accline", {"accno", "line_no"})
-        .tag("vx_books", {"itemno", "accdate", "pricea", "priceb", "accno", "line_no", "memo"});
+        .tag("vx_books", {"itemno", "accdate", "accno", "line_no", "pricea", "priceb", "memo"})
+        .tag("vx_journal", {"accdate", "accno"});
 }
 
 store::TableDef MakeTable_HITEMS()
