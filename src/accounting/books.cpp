@@ -11,6 +11,7 @@
 #include "store/transaction.h"
 
 #include <QMap>
+#include <cmath>
 #include <QSet>
 
 namespace vn::accounting {
@@ -32,8 +33,13 @@ Decimal amountOf(const QVariant& v)
         return Decimal(0, 2);
     if (v.userType() == qMetaTypeId<Decimal>())
         return v.value<Decimal>();
-    if (v.metaType().id() == QMetaType::Double)
-        return Decimal::fromDouble(v.toDouble(), 2);
+    if (v.metaType().id() == QMetaType::Double) {
+        // Amounts are whole cents; so are the store's compensated sums of them.
+        const double x = v.toDouble();
+        if (std::fabs(x) < 1e13)
+            return Decimal(std::llround(x * 100.0), 2);
+        return Decimal::fromDouble(x, 2);
+    }
     const QString t = v.toString().trimmed();
     if (t.isEmpty())
         return Decimal(0, 2);
@@ -101,21 +107,22 @@ Result<SumMap> rangeSums(Store& st, const QString& with, const QString& accounts
 }
 
 // The lines of closing vouchers (the headers numbered with `nines` from the
-// second character) matching `dates`, summed per account.
-Result<SumMap> closingSums(Store& st, const QString& nines, const QString& dates, QVariantMap params)
+// second character) matching `dates`, summed per account; with `split`, the
+// lines dated before :b apart from the others (keys prefixed "<").
+Result<SumMap> closingSums(Store& st, const QString& nines, const QString& dates, QVariantMap params, bool split = false)
 {
     params.insert(QStringLiteral("vn_nines"), nines);
-    const QString sql = QStringLiteral("SELECT l.itemno, sum(l.pricea), sum(l.priceb), count(*) FROM ga.acitem l "
+    const QString sql = QStringLiteral("SELECT l.itemno, sum(l.pricea), sum(l.priceb), count(*), %3 FROM ga.acitem l "
                                        "WHERE l.accno IN (SELECT h.accno FROM ga.acc h WHERE substr(h.accno, 2, %1) = :vn_nines) "
-                                       "AND %2 GROUP BY l.itemno")
+                                       "AND %2 GROUP BY l.itemno, 5")
                             .arg(nines.size())
-                            .arg(dates);
+                            .arg(dates, split ? QStringLiteral("CASE WHEN l.accdate < :b THEN 1 ELSE 0 END") : QStringLiteral("0"));
     auto q = st.exec(sql, params);
     if (!q)
         return q.status();
     SumMap out;
     while (q->next()) {
-        Sums& s = out[q->value(0).toString()];
+        Sums& s = out[(q->value(4).toInt() == 1 ? QStringLiteral("<") : QString()) + q->value(0).toString()];
         s.debit += amountOf(q->value(1));
         s.credit += amountOf(q->value(2));
         s.lines += q->value(3).toInt();
@@ -192,6 +199,15 @@ QString missingStock(const core::Globals& g, const QDate& d)
 }
 
 Status append(reporting::ReportTable& t, const QVariantList& row) { return t.appendRow(row); }
+
+// What the layouts honour of the settings: 3:251 lines on vouchers, 3:296
+// zero amounts blank, 3:299 vertical lines on the statements.
+void addLayoutFlags(const core::Globals& g, QVariantMap& v)
+{
+    v.insert(QStringLiteral("cP251"), g.getNmark(QStringLiteral("3"), core::m3_251_vchhline, 1));
+    v.insert(QStringLiteral("cP296"), g.getNmark(QStringLiteral("3"), core::m3_296_zeroledger, 1));
+    v.insert(QStringLiteral("cP299"), g.getNmark(QStringLiteral("3"), core::m3_299_rptvline, 1));
+}
 
 Decimal pct(const Decimal& amount, const Decimal& base)
 {
@@ -329,6 +345,7 @@ Result<Book> journal(Store& st, const core::Globals& g, const JournalOptions& o)
     b.variables.insert(QStringLiteral("cPridec"), s.decimals);
     b.rows = reporting::ReportTable(query.fields);
     b.stream = std::make_shared<reporting::StoreRows>(st, std::move(query));
+    addLayoutFlags(g, b.variables);
     b.layout = o.history ? QStringLiteral("rpacch") : s.layout(QStringLiteral("rpacc"));
     if (!o.history && b.rowCount == 0) {
         b.print = false;
@@ -363,6 +380,7 @@ Result<Book> memoQuery(Store& st, const core::Globals& g, const QString& memo)
     b.variables = {{QStringLiteral("cPridec"), s.decimals}, {QStringLiteral("lcMemo"), text}};
     b.rows = reporting::ReportTable(query.fields);
     b.stream = std::make_shared<reporting::StoreRows>(st, std::move(query));
+    addLayoutFlags(g, b.variables);
     b.layout = QStringLiteral("rpdmemo");
     return b;
 }
@@ -514,9 +532,11 @@ Result<Book> accountLedger(Store& st, const core::Globals& g, const LedgerOption
     if (o.history) {
         b.variables.insert(QStringLiteral("lcShort"), credit ? QStringLiteral("-") : QString());
         b.variables.insert(QStringLiteral("lcYearno"), yearText(o.from, s.rocYears));
-        b.layout = QStringLiteral("rpditemH");
+        addLayoutFlags(g, b.variables);
+    b.layout = QStringLiteral("rpditemH");
     } else {
-        b.layout = s.layout(QStringLiteral("rpditem"));
+        addLayoutFlags(g, b.variables);
+    b.layout = s.layout(QStringLiteral("rpditem"));
         // A ledger without movement is left out when the setting says so.
         if (s.skipEmptyLedger && b.rowCount == 1)
             b.print = false;
@@ -581,14 +601,14 @@ Result<Book> trialBalance(Store& st, const core::Globals& g, const PeriodOptions
     if (!period)
         return period.status();
     const QString nines = QStringLiteral("9999999");
-    auto cb = closingSums(st, nines, QStringLiteral("l.accdate < :b"), params);
-    if (!cb)
-        return cb.status();
-    auto cp = closingSums(st, nines, QStringLiteral("l.accdate >= :b AND l.accdate <= :e"), params);
-    if (!cp)
-        return cp.status();
-    subtract(*before, *cb);
-    subtract(*period, *cp);
+    auto closing = closingSums(st, nines, QStringLiteral("l.accdate <= :e"), params, true);
+    if (!closing)
+        return closing.status();
+    SumMap cb, cp;
+    for (auto it = closing->begin(); it != closing->end(); ++it)
+        (it.key().startsWith(u'<') ? cb[it.key().mid(1)] : cp[it.key()]) = *it;
+    subtract(*before, cb);
+    subtract(*period, cp);
 
     struct Row {
         Decimal a = Decimal(0, 2), b = Decimal(0, 2), a1 = Decimal(0, 2), b1 = Decimal(0, 2);
@@ -682,6 +702,7 @@ Result<Book> trialBalance(Store& st, const core::Globals& g, const PeriodOptions
                    {QStringLiteral("nInitvalue"), QVariant::fromValue(stock.initial)},
                    {QStringLiteral("nBegvalue"), QVariant::fromValue(stock.opening)},
                    {QStringLiteral("nEndvalue"), QVariant::fromValue(stock.closing)}};
+    addLayoutFlags(g, b.variables);
     b.layout = s.layout(QStringLiteral("rptrial"));
     return b;
 }
@@ -849,6 +870,7 @@ Result<Book> incomeStatement(Store& st, const core::Globals& g, const PeriodOpti
         b.variables.insert(QStringLiteral("nPrice") + it.key().trimmed(), QVariant::fromValue(*it));
         b.variables.insert(QStringLiteral("kname") + it.key().trimmed(), kindName(it.key()));
     }
+    addLayoutFlags(g, b.variables);
     b.layout = s.layout(QStringLiteral("rpincome"));
     return b;
 }
@@ -1066,6 +1088,7 @@ Result<Book> balanceSheet(Store& st, const core::Globals& g, const SheetOptions&
                    {QStringLiteral("cDay"), QStringLiteral("%1").arg(o.date.day(), 2, 10, QLatin1Char('0'))},
                    {QStringLiteral("nTotasset"), QVariant::fromValue(A)},
                    {QStringLiteral("nProfit"), QVariant::fromValue(P)}};
+    addLayoutFlags(g, b.variables);
     b.layout = s.layout(o.form == SheetForm::Report ? QStringLiteral("rpasseta") : QStringLiteral("rpassetb"));
     return b;
 }
@@ -1142,6 +1165,7 @@ Result<Book> cashBook(Store& st, const core::Globals& g, const QDate& from, cons
                    {QStringLiteral("cDeptname"), QStringLiteral("所有部門")},
                    {QStringLiteral("cPridec"), s.decimals},
                    {QStringLiteral("nPresum"), QVariant::fromValue(running)}};
+    addLayoutFlags(g, b.variables);
     b.layout = QStringLiteral("rpcashlist");
     return b;
 }

@@ -1,5 +1,7 @@
 #include "accounting/cashform.h"
 
+#include "framework/registry.h"
+
 #include "accounting/journalform.h"
 #include "core/globals.h"
 #include "core/settingpositions.h"
@@ -77,6 +79,7 @@ CashVoucherForm::CashVoucherForm(framework::FormEnv& env)
             dateEntered();
     };
     cmdmenu->beforeSave = [this] { return prepareSave(); };
+    cmdmenu->printprg = [this] { printVoucher(); };
     layout->addWidget(cmdmenu);
 }
 
@@ -131,6 +134,16 @@ bool CashVoucherForm::prepareSave()
         (void)h->setValue(QStringLiteral("memo"), c->value(QStringLiteral("memo")));
     }
     return true;
+}
+
+void CashVoucherForm::printVoucher()
+{
+    store::Cursor* h = document.header();
+    if (!h || !h->hasCurrent() || !env().registry)
+        return;
+    cAccno = h->value(QStringLiteral("accno")).toString().leftJustified(10, u' ', true);
+    // The print window works with this form's rights.
+    (void)env().registry->openModal(env(), QStringLiteral("pcashacc"), {function->pad, function->bar, cAccno});
 }
 
 } // namespace vn::accounting

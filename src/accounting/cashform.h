@@ -30,6 +30,9 @@ public:
     // The save's checks and steps on the buffers; false when the voucher
     // stays on screen (the message has been shown).
     bool prepareSave();
+    // The print button: the voucher shown, on `pcashacc` with this form's rights.
+    void printVoucher();
+    QString cAccno;
 
 protected:
     store::Status openData() override { return document.open(); }
