@@ -9,8 +9,9 @@
 // Floors, measured in the same run through the store:
 //   floor/groupby         a plain GROUP BY account of the debit and credit
 //                         sums over all lines, on the covering index
-//   floor/ledger_rows     the busiest account's lines of 2013 read in date
-//                         order through the covering index
+//   floor/ledger_rows     the busiest account's lines of 2013, every column
+//                         the ledger prints, read in date order through the
+//                         covering index
 // Goals: the trial balance (both forms), the income statement and both
 // balance sheets at most 1.5 times floor/groupby; the busiest account's
 // 2013 ledger at most 1.5 times floor/ledger_rows. The 2013 journal is read
@@ -150,14 +151,19 @@ int floorGroupBy(Ledger& l)
 
 int floorLedgerRows(Ledger& l)
 {
-    auto q = l.store->exec(QStringLiteral("SELECT accdate, accno, pricea, priceb, memo FROM ga.acitem WHERE itemno = :i "
+    auto q = l.store->exec(QStringLiteral("SELECT accdate, accno, itemno, memo, pricea, priceb, line_no FROM ga.acitem WHERE itemno = :i "
                                           "AND accdate >= :b AND accdate <= :e ORDER BY itemno, accdate"),
                            {{QStringLiteral("i"), QStringLiteral("1101-000")}, {QStringLiteral("b"), kFrom.toString(Qt::ISODate)},
                             {QStringLiteral("e"), kTo.toString(Qt::ISODate)}});
     bench::must(q.status());
+    // Every column the ledger prints is read, as the ledger reads it.
     int n = 0;
-    while (q->next())
-        n += q->value(2).isValid() ? 1 : 0;
+    while (q->next()) {
+        bool all = true;
+        for (int c = 0; c < 7; ++c)
+            all = q->value(c).isValid() && all;
+        n += all ? 1 : 0;
+    }
     return n;
 }
 

@@ -506,12 +506,19 @@ Result<Book> accountLedger(Store& st, const core::Globals& g, const LedgerOption
         auto q = st.exec(sql, params);
         if (!q)
             return q.status();
+        QString lastDay;
+        QDate day;
         while (q->next()) {
             const Decimal a = amountOf(q->value(4)), c = amountOf(q->value(5));
             running += credit ? c - a : a - c;
             totalA += a;
             totalB += c;
-            if (auto r = append(b.rows, {QDate::fromString(q->value(0).toString(), Qt::ISODate), q->value(1).toString(),
+            // Many lines share a day: its text is read as a date once.
+            if (const QString t = q->value(0).toString(); t != lastDay) {
+                lastDay = t;
+                day = QDate::fromString(t, Qt::ISODate);
+            }
+            if (auto r = append(b.rows, {day, q->value(1).toString(),
                                          q->value(2).toString(), q->value(3).toString(), QVariant::fromValue(a.rounded(2)),
                                          QVariant::fromValue(c.rounded(2)), QVariant::fromValue(running.rounded(2)),
                                          o.history ? QString() : sides.value(q->value(2).toString())});
@@ -1306,6 +1313,60 @@ Result<QList<VoucherRow>> historyVouchersDated(Store& st, const QDate& from, con
         out.append({q->value(0).toString(), QDate::fromString(q->value(1).toString(), Qt::ISODate), q->value(2).toString(),
                     amountOf(q->value(3))});
     return out;
+}
+
+} // namespace vn::accounting
+
+#include "reporting/listexport.h"
+
+namespace vn::accounting {
+
+namespace {
+
+// One boxed row: the count in column 1, `amounts` (column from 1, value) in
+// their columns when these sum.
+void totalsRow(reporting::ListRun& run, const QList<std::pair<int, Decimal>>& amounts)
+{
+    QString row = QStringLiteral("#");
+    for (int i = 0; i < run.columns.size(); ++i) {
+        const reporting::ListColumn& c = run.columns[i];
+        const QString head = c.fs + u',' + QString::number(c.size).rightJustified(2, u'0') + u',';
+        QString item = QStringLiteral("@");
+        if (i == 0) {
+            item = head + QStringLiteral("@總計:共") + QString::number(run.ncounter).rightJustified(4) + QStringLiteral(" 筆");
+        } else if (c.type == u'S' || c.type == u'T') {
+            for (const auto& [column, amount] : amounts)
+                if (column == i + 1)
+                    item = head + u'$' + amount.rounded(std::clamp(c.decimals, 0, 4)).toString();
+        }
+        row += item + u'#';
+    }
+    run.listdata(int(run.columns.size()), row, 2);
+}
+
+Decimal valueOf(const QVariantMap& v, const char* name) { return amountOf(v.value(QLatin1String(name))); }
+
+} // namespace
+
+std::function<void(reporting::ListRun&)> pditem_e(const QVariantMap& v)
+{
+    const QList<std::pair<int, Decimal>> amounts{{4, valueOf(v, "nTotpricea")}, {5, valueOf(v, "nTotpriceb")}};
+    return [amounts](reporting::ListRun& run) { totalsRow(run, amounts); };
+}
+
+std::function<void(reporting::ListRun&)> ptrial_e(const QVariantMap& v)
+{
+    QList<std::pair<int, Decimal>> amounts;
+    int column = 3;
+    for (const char* name : {"nTotpricea", "nTotpriceb", "nTotalpa1", "nTotalpb1", "nTotalpa", "nTotalpb"})
+        amounts.append({column++, valueOf(v, name)});
+    return [amounts](reporting::ListRun& run) { totalsRow(run, amounts); };
+}
+
+void registerListEndSteps()
+{
+    reporting::registerListEndStep(QStringLiteral("pditem_e"), pditem_e);
+    reporting::registerListEndStep(QStringLiteral("ptrial_e"), ptrial_e);
 }
 
 } // namespace vn::accounting

@@ -225,3 +225,19 @@ store::Result<std::pair<HistoryHeader, reporting::ReportTable>> historyVoucher(s
 store::Result<QList<VoucherRow>> historyVouchersDated(store::Store& store, const QDate& from, const QDate& to);
 
 } // namespace vn::accounting
+
+namespace vn::reporting { class ListRun; }
+
+namespace vn::accounting {
+
+// The totals rows of the ledger's and the trial balance's spreadsheet lists,
+// the end steps `pditem_e` and `ptrial_e` an export script names: "總計:共",
+// the data rows written and " 筆" in column 1, then the book's totals in the
+// columns that sum (the debit and credit in 4 and 5; the six totals in 3 to
+// 8), each rounded to its column; every other column empty.
+std::function<void(reporting::ListRun&)> pditem_e(const QVariantMap& variables);
+std::function<void(reporting::ListRun&)> ptrial_e(const QVariantMap& variables);
+// Registers both by name with the list export.
+void registerListEndSteps();
+
+} // namespace vn::accounting

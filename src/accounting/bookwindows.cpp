@@ -721,6 +721,8 @@ namespace vn::accounting {
 
 void registerBookScreens(framework::ScreenRegistry& registry)
 {
+    // The totals rows the export scripts ex_pditem and ex_ptrial name.
+    registerListEndSteps();
     using framework::FormEnv;
     using framework::MenuPosition;
     using framework::Modality;

@@ -21,8 +21,12 @@
 #include "support/messages.h"
 #include "support/qtprint.h"
 #include "support/recordingdesktop.h"
+#include "reporting/exportscript.h"
+#include "reporting/listexport.h"
+#include "../reporting/xlsxread.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -275,6 +279,45 @@ TEST_P(BookScreens, CashFormPrintsWithItsOwnRights)
     form.printVoucher();
     EXPECT_EQ(opened.toString(), "pcashacc");
     EXPECT_EQ(form.cAccno.trimmed(), "C1");
+}
+
+TEST_P(BookScreens, TotalsRowsCountRowsAndSumOnlySummingColumns)
+{
+    const QString scripts = core::resourceDir() + QStringLiteral("/scripts/");
+    for (const char* script : {"ex_pditem", "ex_ptrial"})
+        EXPECT_TRUE(reporting::compileScript(scripts + QLatin1String(script) + QStringLiteral(".js"))) << script;
+    ASSERT_TRUE(reporting::listEndStep("pditem_e"));
+    ASSERT_TRUE(reporting::listEndStep("PTRIAL_E"));
+    auto trial = accounting::trialBalance(store(), g, {false, QDate(2011, 3, 1), QDate(2011, 3, 31)});
+    ASSERT_TRUE(trial);
+    struct Case {
+        const char* lastType;   // the type letter of column 8
+        QStringList totals;     // the last row's cells of columns A to H
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"S", {"A s 總計:共   3 筆", "C n 100", "D n 100", "E n 30", "F n 30", "G n 130", "H n 130"}},
+             // A column that does not sum stays empty, whatever the export put there.
+             {"N", {"A s 總計:共   3 筆", "C n 100", "D n 100", "E n 30", "F n 30", "G n 130"}}}) {
+        reporting::ListDefinition list;
+        list.cFldtype = {"C,0,0010,11,10,00,科目代號,itemno", "C,0,0030,11,10,00,科目名稱,itemname",
+                         "S,2,0014,11,10,00,期前借方,pricea",  "S,2,0014,11,10,00,期前貸方,priceb",
+                         "S,2,0014,11,10,00,本期借方,pricea1", "S,2,0014,11,10,00,本期貸方,priceb1",
+                         "S,2,0014,11,10,00,借方餘額,tpricea", QString(c.lastType) + ",2,0014,11,10,00,貸方餘額,tpriceb"};
+        list.cEndprg.program = reporting::listEndStep("ptrial_e")(trial->variables);
+        auto made = reporting::eprint(*reports, trial->rows, list);
+        ASSERT_TRUE(made) << made.message().toStdString();
+        const test::SheetContents sheet = test::readSheet(made->path);
+        ASSERT_TRUE(sheet.ok);
+        // The cells of the last row, without their references.
+        QString lastRow;
+        for (const QString& cell : sheet.cells)
+            lastRow = cell.section(u' ', 0, 0).remove(QRegularExpression(QStringLiteral("[A-Z]+")));
+        QStringList last;
+        for (const QString& cell : sheet.cells)
+            if (cell.section(u' ', 0, 0).remove(QRegularExpression(QStringLiteral("[A-Z]+"))) == lastRow && cell.at(0) <= u'H')
+                last.append(cell.section(u' ', 0, 0).remove(QRegularExpression(QStringLiteral("[0-9]+"))) + u' ' + cell.section(u' ', 1));
+        EXPECT_EQ(last, c.totals) << c.lastType;
+    }
 }
 
 VN_INSTANTIATE_ENGINES(BookScreens);
