@@ -13,6 +13,7 @@
 #include "framework/prtseter.h"
 #include "framework/registry.h"
 #include "masters/stockreportforms.h"
+#include "reporting/adjust.h"
 #include "reporting/xreport.h"
 #include "settings/progresswindow.h"
 #include "store/store.h"
@@ -363,7 +364,10 @@ ContinuousVoucherWindow::ContinuousVoucherWindow(framework::FormEnv& env)
     layout->addWidget(m_bar);
     m_bar->runbtn = [this](int mode, int f, int t, const QString& prg) {
         settings::ProgressWindow progress(this, QStringLiteral("連續傳票列印"));
-        [[maybe_unused]] auto printed = print(mode, f, t, prg, [&progress] { return progress.cancelled(); });
+        [[maybe_unused]] auto printed = print(mode, f, t, prg, [&progress](int done, int total) {
+            progress.show(done, total);
+            return progress.cancelled();
+        });
     };
 }
 
@@ -376,7 +380,7 @@ void ContinuousVoucherWindow::afterStart(const QVariantList& args)
 }
 
 Result<int> ContinuousVoucherWindow::print(int mode, int frompage, int topage, const QString& exportprg,
-                                           const std::function<bool()>& cancelled)
+                                           const std::function<bool(int done, int total)>& progress)
 {
     auto numbers = vouchersInRange(env().store, from->text(), to->text());
     if (!numbers)
@@ -384,7 +388,7 @@ Result<int> ContinuousVoucherWindow::print(int mode, int frompage, int topage, c
     int printed = 0;
     for (const QString& accno : *numbers) {
         // The cancel stops between vouchers.
-        if (cancelled && cancelled())
+        if (progress && progress(printed, int(numbers->size())))
             break;
         auto job = voucherPrintJob(env().store, g(), accno, VoucherBook::Journal);
         if (!job) {
@@ -512,7 +516,8 @@ HistoryVoucherForm::HistoryVoucherForm(framework::FormEnv& env)
              {"topbtn", "|<", [this] { step(-2); }},       {"prevbtn", "<", [this] { step(-1); }},
              {"nextbtn", ">", [this] { step(1); }},        {"bottombtn", ">|", [this] { step(2); }},
              {"browsebtn", "瀏覽", [this] { browse(); }},   {"seekbtn", "查詢", [this] { search(); }},
-             {"printbtn", "列印", [this] { printVoucher(); }}, {"exitbtn", "離開", [this] { release(); }}}) {
+             {"printbtn", "列印", [this] { printVoucher(); }}, {"adjustbtn", "調整", [this] { adjust(); }},
+             {"exitbtn", "離開", [this] { release(); }}}) {
         auto* p = new QPushButton(QString::fromUtf8(b.caption), this);
         p->setObjectName(QLatin1String(b.name));
         connect(p, &QPushButton::clicked, this, b.act);
@@ -534,7 +539,18 @@ void HistoryVoucherForm::afterStart(const QVariantList& args)
             b->setVisible(hasRight(3));
         if (auto* b = findChild<QPushButton*>(QStringLiteral("printbtn")))
             b->setVisible(hasRight(6));
+        if (auto* b = findChild<QPushButton*>(QStringLiteral("adjustbtn")))
+            b->setVisible(hasRight(7));
     }
+    if (g().getmark(framework::m111_noshowbtn, 1) == u"1")
+        if (auto* b = findChild<QPushButton*>(QStringLiteral("adjustbtn")))
+            b->setVisible(false);
+}
+
+void HistoryVoucherForm::adjust()
+{
+    if (env().reports)
+        (void)reporting::openAdjustDialog(*env().reports, QStringLiteral("scr_hacc"), formsetName());
 }
 
 void HistoryVoucherForm::positionOn(const QString& accno)

@@ -147,9 +147,10 @@ class ContinuousVoucherWindow : public framework::StdForms {
 public:
     explicit ContinuousVoucherWindow(framework::FormEnv& env);
     framework::PrtSeter* prtseter() const { return m_bar; }
-    // Answers how many vouchers were printed.
+    // Answers how many vouchers were printed. `progress` is told each
+    // voucher before it prints (done, total); answering true stops there.
     store::Result<int> print(int mode, int frompage, int topage, const QString& exportprg,
-                             const std::function<bool()>& cancelled = {});
+                             const std::function<bool(int done, int total)>& progress = {});
     framework::BGetKey* from;
     framework::BGetKey* to;
 
@@ -185,6 +186,8 @@ public:
     void search();
     void browse();
     void printVoucher();
+    // The adjust button: the screen-only dialog scr_hacc.
+    void adjust();
     QString current() const { return m_accno; }
     framework::FGetKey* number;
     QLineEdit *accdate, *indate, *pno, *memo, *tpricea, *tpriceb;

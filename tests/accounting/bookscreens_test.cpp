@@ -202,7 +202,11 @@ TEST_P(BookScreens, ContinuousPrintWalksStoredOrderAndStopsOnCancel)
     EXPECT_EQ(*all, 3);
     EXPECT_EQ(devices->printed, 3);
     int asked = 0;
-    auto some = w.print(1, 0, 0, {}, [&] { return ++asked > 1; });
+    auto some = w.print(1, 0, 0, {}, [&](int done, int total) {
+        EXPECT_EQ(total, 3);
+        EXPECT_EQ(done, asked);
+        return ++asked > 1;
+    });
     ASSERT_TRUE(some);
     EXPECT_EQ(*some, 1);
     w.from->setText("A3");
