@@ -203,6 +203,13 @@ LedgerWindow::LedgerWindow(framework::FormEnv& env, bool history)
     }
 }
 
+void LedgerWindow::afterStart(const QVariantList& args)
+{
+    BookWindow::afterStart(args);
+    // The year of the begin date shows from the start.
+    refreshYear();
+}
+
 void LedgerWindow::refreshYear()
 {
     if (year)

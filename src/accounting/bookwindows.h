@@ -85,6 +85,9 @@ public:
     QLineEdit* year = nullptr;
     void refreshYear();
 
+protected:
+    void afterStart(const QVariantList& args) override;
+
 private:
     bool m_history;
 };

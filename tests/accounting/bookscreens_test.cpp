@@ -188,6 +188,27 @@ TEST_P(BookScreens, EveryBookPrintsThroughItsLayouts)
     }
 }
 
+TEST_P(BookScreens, StatementWindowsCloseWithoutStockValuesInPeriodicMode)
+{
+    g.setmark("3", core::m3_241_invmethod, "1");
+    g.setmark("3", core::m3_247_trialstock, "1");
+    for (const Function& c : kFunctions) {
+        const QString name = QLatin1String(c.name);
+        if (name != "ptrial" && name != "pincome" && name != "passeta" && name != "passetb")
+            continue;
+        SCOPED_TRACE(c.name);
+        msgs.clear();
+        auto screen = registry.make(*env, name);
+        screen->start({c.pad, c.bar});
+        EXPECT_EQ(msgs.shown().value(0), QStringLiteral("S檔內無存貨總值資料"));
+        EXPECT_TRUE(screen->isReleased());
+    }
+    // The closed years' ledger shows the year of its begin date from the start.
+    auto ledger = registry.make(*env, "pditemh");
+    ASSERT_TRUE(ledger->start({16, 87}));
+    EXPECT_EQ(qobject_cast<accounting::LedgerWindow*>(ledger.get())->year->text(), "2010");
+}
+
 TEST_P(BookScreens, ContinuousPrintWalksStoredOrderAndStopsOnCancel)
 {
     auto walk = accounting::vouchersInRange(store(), "A1", "A3");
