@@ -18,6 +18,8 @@
 // whole through its page-by-page stream; its peak memory is reported.
 //
 //   ninja -C build -j3 bench_ledger_books && build/bench/bench_ledger_books
+//   VN_BENCH_PG="host=/socket/dir user=postgres dbname=books" build/bench/bench_ledger_books
+//   measures the same on an empty server database (no goal there)
 #include "benchsupport.h"
 #include "peakmemory.h"
 #include "accounting/books.h"
@@ -100,12 +102,80 @@ void fill(store::Store& st)
     bench::must(st.gatherStatistics());
 }
 
+// The same ledger on the server: generate_series in place of the
+// recursive numbers, to_char and make_date in place of printf and date().
+void fillServer(store::Store& st)
+{
+    const QString n = QString::number(kVouchers);
+    const QString day = QStringLiteral("to_char(make_date(%1 + (i * %2) / %3, 1, 1) + (((i * %2) % %3) * 365 / %3)::int, 'YYYY-MM-DD')")
+                            .arg(kFirstYear)
+                            .arg(kYears)
+                            .arg(n);
+    const QString kinds = QStringLiteral("CASE substr(no, 1, 1) WHEN '1' THEN '11' WHEN '2' THEN '21' WHEN '3' THEN '31' WHEN '4' THEN '41' "
+                                         "WHEN '5' THEN '51' WHEN '6' THEN '61' WHEN '7' THEN '71' ELSE '81' END");
+    store::Transaction tx(st);
+    bench::must(tx.status());
+    bench::must(st.run(QStringLiteral("INSERT INTO ga.items (itemno, itemname, kindno, short, remaina, remainb) "
+                                      "SELECT no, 'account ' || no, %2, CASE WHEN substr(no, 1, 1) IN ('2', '3', '4', '7') THEN '-' ELSE '' END, "
+                                      "CASE WHEN no = '1101-000' THEN 50000 ELSE 0 END, 0 FROM "
+                                      "(SELECT to_char(1000 + k * 29, 'FM0000') || '-000' AS no FROM generate_series(0, %1) k "
+                                      "UNION ALL SELECT '1101-000') c")
+                           .arg(kAccounts - 2)
+                           .arg(kinds)));
+    bench::must(st.run(QStringLiteral("INSERT INTO ga.items (itemno, itemname, kindno, short, remainb) VALUES ('3001-000', 'capital', '31', '-', 50000)")));
+    bench::must(st.run(QStringLiteral("INSERT INTO ga.kind (kindno, kindname) VALUES ('11','流動資產'),('21','流動負債'),('31','股本'),"
+                                      "('41','營業收入'),('51','營業成本'),('56','營業費用'),('61','管理費用'),('71','營業外收入'),('73','營業外支出'),('81','所得稅')")));
+    bench::must(st.run(QStringLiteral("INSERT INTO ga.acc (accno, accdate, indate, tpricea, tpriceb, memo) "
+                                      "SELECT 'V' || to_char(i, 'FM0000000'), %1, %1, 100 * (1 + i % 4) * (2 + i % 4) / 2, "
+                                      "100 * (1 + i % 4) * (2 + i % 4) / 2, 'voucher' FROM generate_series(0, %2) i")
+                           .arg(day)
+                           .arg(kVouchers - 1)));
+    bench::must(st.run(QStringLiteral("INSERT INTO ga.acitem (accno, accdate, indate, line_no, itemno, pricea, priceb, memo) "
+                                      "SELECT 'V' || to_char(i, 'FM0000000'), %1, %1, j, "
+                                      "CASE WHEN j = 2 + i % 4 THEN '1101-000' ELSE to_char(1000 + ((i * 7 + j) % %3) * 29, 'FM0000') || '-000' END, "
+                                      "CASE WHEN j = 2 + i % 4 THEN 0 ELSE 100 * j END, "
+                                      "CASE WHEN j = 2 + i % 4 THEN 100 * (1 + i % 4) * (2 + i % 4) / 2 ELSE 0 END, 'line ' || (i % 97) "
+                                      "FROM generate_series(0, %2) i JOIN generate_series(1, 5) j ON j <= 2 + i % 4")
+                           .arg(day)
+                           .arg(kVouchers - 1)
+                           .arg(kAccounts - 1)));
+    for (int y = kFirstYear; y < kFirstYear + kYears; ++y) {
+        const QVariantMap p{{QStringLiteral("a"), QStringLiteral("Z99999999%1").arg(y % 10)}, {QStringLiteral("d"), QStringLiteral("%1-12-31").arg(y)}};
+        bench::must(st.run(QStringLiteral("INSERT INTO ga.acc (accno, accdate, indate) VALUES (:a, :d, :d)"), p));
+        bench::must(st.run(QStringLiteral("INSERT INTO ga.acitem (accno, accdate, line_no, itemno, pricea, priceb) VALUES "
+                                          "(:a, :d, 1, '4001-000', 1000, 0), (:a, :d, 2, '3001-000', 0, 1000)"),
+                           p));
+    }
+    bench::must(st.run(QStringLiteral("INSERT INTO ga.totst (datadate, stvalue) SELECT to_char(d, 'YYYY-MM-DD'), 100000 "
+                                      "FROM generate_series(date '2010-12-31', date '2013-12-31', interval '1 day') d")));
+    bench::must(tx.commit());
+    // Index-only reads need the visibility map as well as the statistics.
+    bench::must(st.run(QStringLiteral("VACUUM ANALYZE")));
+}
+
 Ledger& ledger()
 {
     static std::unique_ptr<Ledger> l = [] {
         auto x = std::make_unique<Ledger>();
         store::StoreConfig c;
-        c.dataDir = x->dir.path();
+        // VN_BENCH_PG="host=/socket/dir user=postgres dbname=<empty database>" measures on the server.
+        const QString pg = qEnvironmentVariable("VN_BENCH_PG");
+        if (!pg.isEmpty()) {
+            c.engine = store::Engine::PostgreSQL;
+            for (const QString& kv : pg.split(u' ', Qt::SkipEmptyParts)) {
+                const QString k = kv.section(u'=', 0, 0), v = kv.section(u'=', 1);
+                if (k == u"host")
+                    c.host = v;
+                else if (k == u"user")
+                    c.user = v;
+                else if (k == u"dbname")
+                    c.database = v;
+                else if (k == u"port")
+                    c.port = v.toInt();
+            }
+        } else {
+            c.dataDir = x->dir.path();
+        }
         auto opened = store::Store::open(c);
         bench::must(opened.status());
         x->store = std::move(*opened);
@@ -114,7 +184,10 @@ Ledger& ledger()
         x->g.home = x->dir.path();
         x->g.padMarks();
         x->g.setmark(QStringLiteral("3"), core::m3_242_acamtdec, QStringLiteral("2"));
-        fill(st);
+        if (st.engine() == store::Engine::PostgreSQL)
+            fillServer(st);
+        else
+            fill(st);
         auto n = st.scalar(QStringLiteral("SELECT count(*) FROM ga.acitem"));
         bench::must(n.status());
         x->lines = n->toLongLong();
