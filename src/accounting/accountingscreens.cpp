@@ -1,6 +1,7 @@
 #include "accounting/accountingscreens.h"
 
 #include "accounting/accountingsettings.h"
+#include "accounting/bookwindows.h"
 #include "accounting/cashform.h"
 #include "accounting/chartform.h"
 #include "accounting/chartwindows.h"
@@ -87,6 +88,8 @@ void registerScreens(framework::ScreenRegistry& registry)
                  framework::MenuPosition{15, 1}, framework::Modality::Modal);
     // Opened by the stock recount form's button; the administrator's right is checked on import.
     registry.add(QStringLiteral("accin"), [](framework::FormEnv& env) { return std::make_unique<LedgerImportWindow>(env); });
+    // The books, the cash book and the closed years' windows.
+    registerBookScreens(registry);
     // Opened by the journal voucher form with its own menu pair, so its rights are the form's.
     registry.add(QStringLiteral("paccfmt"), [](framework::FormEnv& env) { return std::make_unique<VoucherPrintWindow>(env); });
     // The chart's dialogs, its print (with the chart form's rights) and its kind picker.

@@ -126,9 +126,9 @@ void CashVoucherForm::printVoucher()
     store::Cursor* h = document.header();
     if (!h || !h->hasCurrent() || !env().registry || !env().registry->contains(QStringLiteral("pcashacc")))
         return;
-    lcAccno = h->value(QStringLiteral("accno")).toString().leftJustified(10, u' ', true);
+    cAccno = h->value(QStringLiteral("accno")).toString().leftJustified(10, u' ', true);
     // The print window works with this form's rights.
-    (void)env().registry->openModal(env(), QStringLiteral("pcashacc"), {function->pad, function->bar, lcAccno});
+    (void)env().registry->openModal(env(), QStringLiteral("pcashacc"), {function->pad, function->bar, cAccno});
 }
 
 bool CashVoucherForm::browseVouchers() { return entry->browseClick(QStringLiteral("lookcaccbrs"), cashVoucherBrowseSet()); }

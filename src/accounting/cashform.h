@@ -41,10 +41,10 @@ public:
     void printVoucher();
     // The navigator's browse button: lookcaccbrs over every cash voucher.
     bool browseVouchers();
-    QString lcAccno = QString(10, u' ');
     // The save's checks and steps on the buffers; false when the voucher
     // stays on screen (the message has been shown).
     bool prepareSave();
+    QString cAccno;   // the number handed to the print window
 
 protected:
     store::Status openData() override { return document.open(); }

@@ -14,6 +14,8 @@
 //   report.newWorkbook()       a workbook: write(row, col, value),
 //                              setColumnWidth(col, width), save() -> path
 //   report.openSpreadsheet(path, gridlines)   opened when the script ends
+//   report.list(descriptors, endStep)  the spreadsheet list of the rows
+//                              (listexport.h), with a named end step
 //
 // A run is bounded (ExportScriptLimits): the user is asked after each
 // period whether it may go on, it makes a limited number of files, and it
