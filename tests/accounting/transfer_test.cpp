@@ -6,6 +6,7 @@
 
 #include "accounting/transfer.h"
 #include "accounting/transferkinds.h"
+#include "core/numbering.h"
 #include "core/settingpositions.h"
 #include "schema/sg.h"
 #include "schema/st.h"
@@ -578,6 +579,35 @@ TEST_P(Transfer, DeletingTakesItAllBack)
     EXPECT_EQ(column("SELECT tradeno || ':' || accno FROM st.outp WHERE accno <> ''"), "S005:A25030099");
     EXPECT_EQ(numbers(loaded()), "S001 S002 S003");
     EXPECT_FALSE(accounting::deleteBatch(store(), g, K("outpacc"), r->tranno));
+}
+
+TEST_P(Transfer, ShippedModelsTransferAtOnce)
+{
+    // Seeding again adds nothing; the counter stands on the highest shipped model.
+    const int models = count("sg.model"), lines = count("sg.modeli");
+    ASSERT_TRUE(schema::seedsg(store()));
+    EXPECT_EQ(count("sg.model"), models);
+    EXPECT_EQ(count("sg.modeli"), lines);
+    EXPECT_EQ(column("SELECT modelno FROM sg.tseqno"), "09");
+    EXPECT_EQ(column("SELECT modelno FROM sg.model WHERE modelno <> 'T1' ORDER BY modelno"), "01 02 03 04 05 06 09");
+    // Every shipped line books to an account of the starter chart.
+    EXPECT_EQ(count("sg.modeli", "itemno NOT IN (SELECT itemno FROM ga.items)"), 0);
+    auto next = core::getmno(store(), "sg.tseqno", "modelno", core::CounterUse::Preview, {});
+    ASSERT_TRUE(next);
+    EXPECT_EQ(*next, "10");
+    // A sales document with the default model, as a new user would.
+    auto b = accounting::newBatch(store(), K("outpacc"), s());
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->modelno, "01");
+    b->bdate = kEarly;
+    ASSERT_TRUE(accounting::loadDocuments(store(), K("outpacc"), s(), *b));
+    b->selectAll();
+    ASSERT_TRUE(accounting::generate(store(), K("outpacc"), s(), *b));
+    auto r = accounting::postBatch(store(), g, K("outpacc"), s(), *b);
+    ASSERT_TRUE(r) << r.message().toStdString();
+    EXPECT_EQ(numbers(*b), "S001:A25030001 S002:A25030002");
+    EXPECT_EQ(column("SELECT itemno FROM ga.acitem WHERE accno = 'A25030001' ORDER BY line_no"), "1122-001 4101-000 2141-000");
+    EXPECT_EQ(column("SELECT itemno FROM ga.acitem WHERE accno = 'A25030002' ORDER BY line_no"), "1122-000 4101-000 2141-000");
 }
 
 VN_INSTANTIATE_ENGINES(Transfer);
