@@ -7,6 +7,7 @@
 #include "accounting/ledgerwindows.h"
 #include "accounting/phraseform.h"
 #include "accounting/stockvalues.h"
+#include "accounting/transferform.h"
 #include "framework/browselist.h"
 #include "framework/picker.h"
 #include "store/viewdef.h"
@@ -76,6 +77,7 @@ void registerScreens(framework::ScreenRegistry& registry)
                  framework::MenuPosition{15, 1}, framework::Modality::Modal);
     // Opened by the stock recount form's button; the administrator's right is checked on import.
     registry.add(QStringLiteral("accin"), [](framework::FormEnv& env) { return std::make_unique<LedgerImportWindow>(env); });
+    registerTransferScreens(registry);
 }
 
 } // namespace vn::accounting

@@ -11,6 +11,16 @@
 #include "schema/sg.h"
 #include "schema/st.h"
 #include "support/qtprint.h"
+#include "accounting/accountingscreens.h"
+#include "accounting/transferform.h"
+#include "framework/registry.h"
+#include "support/messages.h"
+#include "support/recordingdesktop.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+#include <QDateEdit>
+#include <QLineEdit>
 
 using namespace vn;
 using accounting::GenerationData;
@@ -608,6 +618,69 @@ TEST_P(Transfer, ShippedModelsTransferAtOnce)
     EXPECT_EQ(numbers(*b), "S001:A25030001 S002:A25030002");
     EXPECT_EQ(column("SELECT itemno FROM ga.acitem WHERE accno = 'A25030001' ORDER BY line_no"), "1122-001 4101-000 2141-000");
     EXPECT_EQ(column("SELECT itemno FROM ga.acitem WHERE accno = 'A25030002' ORDER BY line_no"), "1122-000 4101-000 2141-000");
+}
+
+TEST_P(Transfer, ScreensOpenFromTheirFunctionsAndPost)
+{
+    framework::ScreenRegistry registry;
+    test::RecordingDesktop desktop;
+    framework::FormEnv env(g, store(), desktop);
+    env.registry = &registry;
+    accounting::registerScreens(registry);
+    test::MessageScript msgs;
+    for (const TransferKind& k : accounting::transferKinds()) {
+        SCOPED_TRACE(k.form.toStdString());
+        const auto* e = registry.entry(k.form);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->function->bar, k.bar);
+        EXPECT_EQ(e->modality == framework::Modality::Modeless, k.modeless);
+        auto screen = registry.make(env, k.form);
+        ASSERT_TRUE(screen->start({11, k.bar}));
+        auto* form = static_cast<accounting::TransferForm*>(screen.get());
+        EXPECT_EQ(form->windowTitle(), k.caption);
+        // Windows of other issues show disabled until they register.
+        EXPECT_FALSE(form->searchButton->isEnabled());
+        ASSERT_TRUE(form->newClick());
+        EXPECT_TRUE(form->loadButton->isEnabled());
+        EXPECT_EQ(form->batch().modelno, k.defaultModel);
+        EXPECT_EQ(form->batch().tranno, k.letter + "00001");
+        form->abortClick();
+        screen->release();
+    }
+    // The sales screen: load, tick all, generate, save, decline to go on.
+    accounting::TransferForm form(env, K("outpacc"));
+    ASSERT_TRUE(form.start({11, 4}));
+    ASSERT_TRUE(form.newClick());
+    form.bdateEdit->setDate(kEarly);
+    ASSERT_TRUE(form.loadClick());
+    EXPECT_EQ(form.documentsGrid->rowCount(), 2);
+    form.selectAllClick();
+    form.modelEdit->setText("T1");
+    ASSERT_TRUE(form.generateClick());
+    EXPECT_EQ(form.linesGrid->rowCount(), 6);
+    msgs.answer(7);
+    ASSERT_TRUE(form.saveClick()) << msgs.shown().join(" | ").toStdString();
+    EXPECT_EQ(msgs.shown().last(), U("Y存檔完成,是否繼續"));
+    EXPECT_EQ(form.pcondflag, 2);
+    EXPECT_EQ(form.stored(), QStringList{"A00001"});
+    EXPECT_EQ(count("st.outp", "accno <> ''"), 3);
+    // Deleting it from the screen takes it back.
+    msgs.answer(6);
+    ASSERT_TRUE(form.deleteClick());
+    EXPECT_EQ(count("st.outp", "accno <> ''"), 1);
+    EXPECT_TRUE(form.stored().isEmpty());
+    form.release();
+
+    // With passwords on and no rights row, each is denied.
+    g.setmark(QString(), core::m40_password, "1");
+    g.setmark("2", core::m2_346_loginmode, "1");
+    core::fixRightsMode(g);
+    for (const TransferKind& k : accounting::transferKinds()) {
+        msgs.clear();
+        auto screen = registry.make(env, k.form);
+        EXPECT_FALSE(screen->start({11, k.bar}));
+        EXPECT_EQ(msgs.shown().value(0), U("W您沒有使用本功能的權限"));
+    }
 }
 
 VN_INSTANTIATE_ENGINES(Transfer);
