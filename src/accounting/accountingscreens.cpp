@@ -5,6 +5,7 @@
 #include "accounting/chartform.h"
 #include "accounting/journalform.h"
 #include "accounting/ledgerwindows.h"
+#include "accounting/partyitemsform.h"
 #include "accounting/phraseform.h"
 #include "accounting/stockvalues.h"
 #include "accounting/transferform.h"
@@ -78,6 +79,10 @@ void registerScreens(framework::ScreenRegistry& registry)
     // Opened by the stock recount form's button; the administrator's right is checked on import.
     registry.add(QStringLiteral("accin"), [](framework::FormEnv& env) { return std::make_unique<LedgerImportWindow>(env); });
     registerTransferScreens(registry);
+    registry.add(QStringLiteral("ctmitem"), [](framework::FormEnv& env) { return std::make_unique<PartyItemsForm>(env, PartyKind::Customer); },
+                 framework::MenuPosition{11, 1}, framework::Modality::Modal);
+    registry.add(QStringLiteral("supitem"), [](framework::FormEnv& env) { return std::make_unique<PartyItemsForm>(env, PartyKind::Supplier); },
+                 framework::MenuPosition{11, 2}, framework::Modality::Modal);
 }
 
 } // namespace vn::accounting

@@ -13,6 +13,9 @@
 #include "support/qtprint.h"
 #include "accounting/accountingscreens.h"
 #include "accounting/transferform.h"
+#include "accounting/partyitemsform.h"
+#include "framework/cmdmenu2.h"
+#include "store/cursor.h"
 #include "framework/registry.h"
 #include "support/messages.h"
 #include "support/recordingdesktop.h"
@@ -285,7 +288,7 @@ protected:
         g.setmark(" ", trade::m252_amountdec, "2");
         run("INSERT INTO st.ctm (ctmno, ctmname) VALUES ('C001', 'Alpha'), ('C002', 'Beta')");
         run("INSERT INTO sg.ctmitem (ctmno, itemno1, itemno2) VALUES ('C001', '1122-001', '1121-001')");
-        run("INSERT INTO ga.items (itemno, itemname) VALUES ('1122-001', 'Alpha AR')");
+        run("INSERT INTO ga.items (itemno, itemname) VALUES ('1122-001', 'Alpha AR'), ('1121-001', 'Alpha NR')");
         run("INSERT INTO sg.model (modelno, mname) VALUES ('T1', 'test')");
         run("INSERT INTO sg.modeli (modelno, line_no, itemno, dbno1, dbno2, smark) VALUES "
             "('T1', 1, '1122-000', 3, 0, 1), ('T1', 2, '4101-000', 0, 1, 0), ('T1', 3, '2141-000', 0, 2, 0)");
@@ -681,6 +684,48 @@ TEST_P(Transfer, ScreensOpenFromTheirFunctionsAndPost)
         EXPECT_FALSE(screen->start({11, k.bar}));
         EXPECT_EQ(msgs.shown().value(0), U("W您沒有使用本功能的權限"));
     }
+}
+
+TEST_P(Transfer, PartyItemsOneRowPerPartyOnFile)
+{
+    framework::ScreenRegistry registry;
+    test::RecordingDesktop desktop;
+    framework::FormEnv env(g, store(), desktop);
+    env.registry = &registry;
+    accounting::registerScreens(registry);
+    test::MessageScript msgs;
+    accounting::PartyItemsForm form(env, accounting::PartyKind::Customer);
+    ASSERT_TRUE(form.start({11, 1}));
+    ASSERT_TRUE(form.cmdmenu->editClick());
+    store::Cursor* c = form.rows();
+    ASSERT_EQ(c->rowCount(), 1);
+    auto add = [&](const char* ctm, const char* one, const char* two) {
+        ASSERT_TRUE(c->appendBlank());
+        ASSERT_TRUE(c->setValues({{"ctmno", ctm}, {"itemno1", one}, {"itemno2", two}}));
+    };
+    struct Case { const char* ctm; const char* one; const char* message; };
+    const Case cases[] = {
+        {"C001", "1122-000", "S此代號已設定科目: C001"},
+        {"C404", "1122-000", "W此資料不在檔內 C404"},
+        {"C002", "1122-404", "W此資料不在檔內 1122-404"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.ctm);
+        msgs.clear();
+        add(k.ctm, k.one, "");
+        EXPECT_FALSE(form.cmdmenu->saveClick());
+        EXPECT_EQ(msgs.shown().value(0), U(k.message));
+        ASSERT_TRUE(c->setValueAt(c->rowCount() - 1, c->fieldIndex("ctmno"), ""));
+    }
+    add("C002", "1122-000", "");
+    msgs.clear();
+    ASSERT_TRUE(form.cmdmenu->saveClick()) << msgs.shown().join(" | ").toStdString();
+    EXPECT_EQ(column("SELECT ctmno || '=' || itemno1 FROM sg.ctmitem ORDER BY ctmno"), "C001=1122-001 C002=1122-000");
+    form.release();
+    auto sup = registry.make(env, "supitem");
+    ASSERT_TRUE(sup);
+    EXPECT_TRUE(sup->start({11, 2}));
+    sup->release();
 }
 
 VN_INSTANTIATE_ENGINES(Transfer);
