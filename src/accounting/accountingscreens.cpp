@@ -31,6 +31,14 @@ store::ViewDef cashVoucherBrowseSet()
                                                .build());
 }
 
+store::ViewDef modelBrowseSet()
+{
+    return framework::BrowseList::sortable(store::ViewBuilder("sg", "model_brs", "sg.model")
+                                               .field("modelno", "C(5)", "model.modelno")
+                                               .field("mname", "C(40)", "model.mname")
+                                               .build());
+}
+
 void registerScreens(framework::ScreenRegistry& registry)
 {
     registry.add(QStringLiteral("acc"), [](framework::FormEnv& env) { return std::make_unique<JournalVoucherForm>(env); },
@@ -79,6 +87,18 @@ void registerScreens(framework::ScreenRegistry& registry)
     // Opened by the stock recount form's button; the administrator's right is checked on import.
     registry.add(QStringLiteral("accin"), [](framework::FormEnv& env) { return std::make_unique<LedgerImportWindow>(env); });
     registerTransferScreens(registry);
+    registry.add(QStringLiteral("seekmodel"), [](framework::FormEnv& env) {
+        return std::make_unique<framework::PickerForm>(
+            env, QString::fromUtf8("分錄代號選擇視窗"), QStringLiteral("model_sv"),
+            QList<framework::PickerColumn>{{QStringLiteral("modelno"), QString::fromUtf8("分錄代號")},
+                                           {QStringLiteral("mname"), QString::fromUtf8("用途名稱")}});
+    });
+    framework::registerBrowseList(
+        registry, QStringLiteral("lookmodelbrs"),
+        {QString::fromUtf8("傳票分錄資料瀏覽"),
+         {{QString::fromUtf8("分錄代號"), QStringLiteral("modelno")}, {QString::fromUtf8("用途名稱"), QStringLiteral("mname")}},
+         {{QString::fromUtf8("分錄代號"), QStringLiteral("modelno"), 0}, {QString::fromUtf8("用途名稱"), QStringLiteral("mname"), 1}}},
+        [](framework::FormEnv&) { return modelBrowseSet(); });
     registry.add(QStringLiteral("ctmitem"), [](framework::FormEnv& env) { return std::make_unique<PartyItemsForm>(env, PartyKind::Customer); },
                  framework::MenuPosition{11, 1}, framework::Modality::Modal);
     registry.add(QStringLiteral("supitem"), [](framework::FormEnv& env) { return std::make_unique<PartyItemsForm>(env, PartyKind::Supplier); },

@@ -14,5 +14,7 @@ void registerScreens(framework::ScreenRegistry& registry);
 
 // Every cash voucher header, for the browse list `lookcaccbrs`.
 store::ViewDef cashVoucherBrowseSet();
+// The entry models for their browse list, every model with its name.
+store::ViewDef modelBrowseSet();
 
 } // namespace vn::accounting
