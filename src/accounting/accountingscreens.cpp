@@ -5,6 +5,7 @@
 #include "accounting/chartform.h"
 #include "accounting/journalform.h"
 #include "accounting/ledgerwindows.h"
+#include "accounting/modelform.h"
 #include "accounting/partyitemsform.h"
 #include "accounting/phraseform.h"
 #include "accounting/stockvalues.h"
@@ -87,6 +88,8 @@ void registerScreens(framework::ScreenRegistry& registry)
     // Opened by the stock recount form's button; the administrator's right is checked on import.
     registry.add(QStringLiteral("accin"), [](framework::FormEnv& env) { return std::make_unique<LedgerImportWindow>(env); });
     registerTransferScreens(registry);
+    registry.add(QStringLiteral("model"), [](framework::FormEnv& env) { return std::make_unique<ModelForm>(env); },
+                 framework::MenuPosition{11, 3}, framework::Modality::Modal);
     registry.add(QStringLiteral("seekmodel"), [](framework::FormEnv& env) {
         return std::make_unique<framework::PickerForm>(
             env, QString::fromUtf8("分錄代號選擇視窗"), QStringLiteral("model_sv"),

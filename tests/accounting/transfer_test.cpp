@@ -14,6 +14,7 @@
 #include "accounting/accountingscreens.h"
 #include "accounting/transferform.h"
 #include "accounting/partyitemsform.h"
+#include "accounting/modelform.h"
 #include "framework/cmdmenu2.h"
 #include "store/cursor.h"
 #include "framework/registry.h"
@@ -726,6 +727,45 @@ TEST_P(Transfer, PartyItemsOneRowPerPartyOnFile)
     ASSERT_TRUE(sup);
     EXPECT_TRUE(sup->start({11, 2}));
     sup->release();
+}
+
+TEST_P(Transfer, EntryModelsNumberedAndCleaned)
+{
+    framework::ScreenRegistry registry;
+    test::RecordingDesktop desktop;
+    framework::FormEnv env(g, store(), desktop);
+    env.registry = &registry;
+    accounting::registerScreens(registry);
+    test::MessageScript msgs;
+    accounting::ModelForm form(env);
+    ASSERT_TRUE(form.start({11, 3}));
+    EXPECT_EQ(form.stored().size(), 8);
+    ASSERT_TRUE(form.newClick());
+    EXPECT_EQ(form.model().modelno, "10");
+    form.model().mname = "new";
+    form.model().lines = {ml("1101-000", 4, 0), ml("", 3, 0), ml("4999-999", 0, 3)};
+    // An account not on the chart refuses the save and takes no number.
+    EXPECT_FALSE(form.saveClick());
+    EXPECT_EQ(msgs.shown().last(), U("W此資料不在檔內 4999-999"));
+    EXPECT_EQ(column("SELECT modelno FROM sg.tseqno"), "09");
+    form.model().lines[2].itemno = "4101-000";
+    form.model().lines[0].lineNo = 1;
+    form.model().lines[2].lineNo = 3;
+    ASSERT_TRUE(form.saveClick()) << msgs.shown().join(" | ").toStdString();
+    // The blank-account line is dropped; the counter holds the number taken.
+    EXPECT_EQ(column("SELECT itemno FROM sg.modeli WHERE modelno = '10' ORDER BY line_no"), "1101-000 4101-000");
+    EXPECT_EQ(column("SELECT modelno FROM sg.tseqno"), "10");
+    EXPECT_EQ(form.model().modelno, "10");
+    msgs.answer(6);
+    ASSERT_TRUE(form.deleteClick());
+    EXPECT_EQ(count("sg.modeli", "modelno = '10'"), 0);
+    form.release();
+    // The hundredth model number is refused.
+    run("UPDATE sg.tseqno SET modelno = '99'");
+    EXPECT_FALSE(accounting::previewModelNumber(store()));
+    accounting::EntryModelEdit m;
+    EXPECT_FALSE(accounting::saveModel(store(), m, true));
+    EXPECT_EQ(count("sg.model"), 8);
 }
 
 VN_INSTANTIATE_ENGINES(Transfer);
