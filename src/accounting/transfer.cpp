@@ -850,8 +850,8 @@ Result<PostResult> postBatch(Store& st, const core::Globals& g, const TransferKi
         return expected.status();
     const QString src = kind.sourceTable.section(u'.', 1);
     auto stamped = st.runCounted(
-        QStringLiteral("UPDATE %1 SET %2 = (SELECT d.accno FROM %3 d WHERE d.tranno = :t AND d.%4 = %5.%4) "
-                       "WHERE %2 = '' AND %4 IN (SELECT %4 FROM %3 WHERE tranno = :t AND accno <> '')")
+        QStringLiteral("UPDATE %1 SET %2 = d.accno FROM %3 d "
+                       "WHERE d.tranno = :t AND d.accno <> '' AND d.%4 = %5.%4 AND %5.%2 = ''")
             .arg(kind.sourceTable, kind.stampField, kind.documents(), kind.numberField, src),
         t);
     if (!stamped)

@@ -2,10 +2,13 @@
 
 #include "core/globals.h"
 #include "framework/registry.h"
+#include "store/cancel.h"
 #include "store/store.h"
 #include "store/texts.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QProgressDialog>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -59,6 +62,9 @@ QTableWidgetItem* cell(const QString& text, bool editable)
 }
 
 QString dateText(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); }
+
+// Batches with more rows than this post under a progress window.
+constexpr int kProgressRows = 500;
 
 } // namespace
 
@@ -147,6 +153,16 @@ TransferForm::TransferForm(framework::FormEnv& env, const TransferKind& kind)
     for (int i = 0; i < 3; ++i) {
         groupingButtons[i] = new QRadioButton(captions[i], linesPage);
         linesBar->addWidget(groupingButtons[i]);
+    }
+    if (kind.rowButtons) {
+        insertLineButton = new QPushButton(u8("插入一行"), linesPage);
+        deleteLineButton = new QPushButton(u8("刪除一行"), linesPage);
+        copyLineButton = new QPushButton(u8("覆製一行"), linesPage);
+        for (auto* b : {insertLineButton, deleteLineButton, copyLineButton})
+            linesBar->addWidget(b);
+        connect(insertLineButton, &QPushButton::clicked, this, [this] { insertLine(linesGrid->currentRow()); });
+        connect(deleteLineButton, &QPushButton::clicked, this, [this] { deleteLine(linesGrid->currentRow()); });
+        connect(copyLineButton, &QPushButton::clicked, this, [this] { copyLine(linesGrid->currentRow()); });
     }
     generateButton = new QPushButton(u8("產生傳票"), linesPage);
     linesBar->addWidget(generateButton);
@@ -280,7 +296,25 @@ bool TransferForm::saveClick()
     readHeader();
     if (!m_kind.buttonsBackAfterUnbalanced)
         m_actionsOn = false;
-    auto r = postBatch(env().store, g(), m_kind, m_settings, m_batch);
+    // A long batch shows a progress window; cancelling it stops the
+    // running statement and the save's transaction rolls back.
+    std::unique_ptr<QProgressDialog> progress;
+    auto flag = std::make_shared<store::CancelFlag>();
+    if (m_batch.documents.size() + m_batch.lines.size() > kProgressRows) {
+        progress = std::make_unique<QProgressDialog>(store::uiText(g().english(), "傳票轉帳存檔中,請稍後...", "Posting the vouchers..."),
+                                                     store::uiText(g().english(), "取消", "Cancel"), 0, 0, this);
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setMinimumDuration(0);
+        connect(progress.get(), &QProgressDialog::canceled, this, [flag] { flag->cancel(); });
+        progress->show();
+    }
+    auto r = [&] {
+        if (!progress)
+            return postBatch(env().store, g(), m_kind, m_settings, m_batch);
+        store::CancelScope scope(env().store, store::CancelWatch{flag, [] { QApplication::processEvents(); }});
+        return postBatch(env().store, g(), m_kind, m_settings, m_batch);
+    }();
+    progress.reset();
     if (!r) {
         // The batch stays on screen, to be mended and saved again.
         core::msgbox(g(), r.message());
@@ -425,6 +459,43 @@ void TransferForm::setTicked(int row, bool ticked)
     if (!adding() || row < 0 || row >= m_batch.documents.size() || m_batch.documents.at(row).blank())
         return;
     m_batch.documents[row].ticked = ticked;
+    showTotals();
+}
+
+void TransferForm::insertLine(int row)
+{
+    if (!adding())
+        return;
+    TransferLine blank;
+    blank.accdate = m_batch.datadate;
+    blank.titleno = m_kind.titleno;
+    const int at = std::clamp(row + 1, 0, int(m_batch.lines.size()));
+    m_batch.lines.insert(at, blank);
+    for (int i = 0; i < m_batch.lines.size(); ++i)
+        m_batch.lines[i].lineNo = i + 1;
+    showLines();
+    showTotals();
+}
+
+void TransferForm::deleteLine(int row)
+{
+    if (!adding() || row < 0 || row >= m_batch.lines.size())
+        return;
+    m_batch.lines.removeAt(row);
+    for (int i = 0; i < m_batch.lines.size(); ++i)
+        m_batch.lines[i].lineNo = i + 1;
+    showLines();
+    showTotals();
+}
+
+void TransferForm::copyLine(int row)
+{
+    if (!adding() || row < 0 || row >= m_batch.lines.size())
+        return;
+    m_batch.lines.append(m_batch.lines.at(row));
+    for (int i = 0; i < m_batch.lines.size(); ++i)
+        m_batch.lines[i].lineNo = i + 1;
+    showLines();
     showTotals();
 }
 
@@ -608,6 +679,9 @@ void TransferForm::applyButtons()
     deleteButton->setEnabled(!add && hasRight(5) && m_current >= 0);
     printButton->setEnabled(!add && hasRight(6) && registered(m_kind.printWindow));
     browseButton->setEnabled(!add && registered(m_kind.browseList));
+    for (auto* b : {insertLineButton, deleteLineButton, copyLineButton})
+        if (b)
+            b->setEnabled(add);
     saveButton->setEnabled(add);
     abortButton->setEnabled(add);
     closeButton->setEnabled(!add);

@@ -50,6 +50,12 @@ public:
     // A number typed into the documents grid; a tick changed.
     bool typeNumber(int row, const QString& number);
     void setTicked(int row, bool ticked);
+    // The journal page's row buttons (kinds whose lines are edited by hand):
+    // a blank line after `row`, `row` removed, a copy of `row` at the end;
+    // the lines are numbered 1..n again afterwards.
+    void insertLine(int row);
+    void deleteLine(int row);
+    void copyLine(int row);
 
     QLineEdit* trannoEdit = nullptr;
     QDateEdit* datadateEdit = nullptr;
@@ -68,6 +74,7 @@ public:
     QPushButton* loadButton = nullptr;
     QPushButton* generateButton = nullptr;
     QPushButton* selectAllButton = nullptr;
+    QPushButton *insertLineButton = nullptr, *deleteLineButton = nullptr, *copyLineButton = nullptr;
     QPushButton *newButton = nullptr, *searchButton = nullptr, *deleteButton = nullptr, *saveButton = nullptr,
                 *abortButton = nullptr, *printButton = nullptr, *closeButton = nullptr, *browseButton = nullptr;
 
