@@ -768,6 +768,47 @@ TEST_P(Transfer, EntryModelsNumberedAndCleaned)
     EXPECT_EQ(count("sg.model"), 8);
 }
 
+TEST_P(Transfer, PrepaymentLinesTypedByHandJoinTheirVoucher)
+{
+    run("INSERT INTO st.preout (cashino, ctmno, datadate, cashpay, preamt, gaaccno) VALUES "
+        "('P1', 'C001', '2025-03-02', 100, 100, ''), ('P2', 'C002', '2025-03-03', 50, 50, ''), ('P3', 'C002', '2025-03-04', 9, 9, 'X1')");
+    const TransferKind& k = K("preoacc");
+    auto b = accounting::newBatch(store(), k, s());
+    ASSERT_TRUE(b);
+    b->bdate = kEarly;
+    ASSERT_TRUE(accounting::loadDocuments(store(), k, s(), *b));
+    // The untransferred prepayments, then the blank rows, which select-all passes over.
+    ASSERT_EQ(b->documents.size(), 22);
+    b->selectAll();
+    EXPECT_EQ(b->tickedDocuments().size(), 2);
+    ASSERT_TRUE(accounting::generate(store(), k, s(), *b));
+    ASSERT_EQ(b->lines.size(), 4);
+    EXPECT_EQ(b->lines[0].titleno, "");
+    // A balanced pair typed by hand for P2, and one with no prepayment number.
+    auto hand = [&](const char* document, const char* item, const char* debit, const char* credit) {
+        TransferLine l;
+        l.document = document;
+        l.party = "C002";
+        l.accdate = kDay;
+        l.itemno = item;
+        l.debit = Decimal(debit);
+        l.credit = Decimal(credit);
+        l.deptno = "D1";
+        b->lines.append(l);
+    };
+    hand("P2", "1102-000", "5", "0");
+    hand("P2", "2151-000", "0", "5");
+    hand("", "1102-000", "7", "0");
+    hand("", "2151-000", "0", "7");
+    auto r = accounting::postBatch(store(), g, k, s(), *b);
+    ASSERT_TRUE(r) << r.message().toStdString();
+    EXPECT_EQ(r->vouchers, (QStringList{"A25030001", "A25030002", "A25030003"}));
+    EXPECT_EQ(column("SELECT cashino || ':' || gaaccno FROM st.preout ORDER BY cashino"), "P1:A25030002 P2:A25030003 P3:X1");
+    EXPECT_EQ(count("ga.acitem", "accno = 'A25030003'"), 4);
+    EXPECT_EQ(count("ga.acitem", "accno = 'A25030001' AND deptno = 'D1'"), 2);
+    EXPECT_EQ(column("SELECT DISTINCT acsource FROM ga.acc"), U("預收轉帳"));
+}
+
 VN_INSTANTIATE_ENGINES(Transfer);
 
 } // namespace
