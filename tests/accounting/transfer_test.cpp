@@ -273,6 +273,20 @@ TEST(TransferGeneration, SettlementCodesGroupsAndRounding)
 
 // ---- on a store ------------------------------------------------------------
 
+// The accounting screens over the fixture's store, with scripted answers.
+struct Screens {
+    Screens(core::Globals& g, store::Store& st) : env(g, st, desktop)
+    {
+        env.registry = &registry;
+        accounting::registerScreens(registry);
+    }
+    auto parts() { return std::tie(registry, env, msgs); }
+    framework::ScreenRegistry registry;
+    test::RecordingDesktop desktop;
+    framework::FormEnv env;
+    test::MessageScript msgs;
+};
+
 class Transfer : public test::LedgerTest {
 protected:
     void SetUp() override
@@ -626,12 +640,8 @@ TEST_P(Transfer, ShippedModelsTransferAtOnce)
 
 TEST_P(Transfer, ScreensOpenFromTheirFunctionsAndPost)
 {
-    framework::ScreenRegistry registry;
-    test::RecordingDesktop desktop;
-    framework::FormEnv env(g, store(), desktop);
-    env.registry = &registry;
-    accounting::registerScreens(registry);
-    test::MessageScript msgs;
+    Screens screens(g, store());
+    auto [registry, env, msgs] = screens.parts();
     for (const TransferKind& k : accounting::transferKinds()) {
         SCOPED_TRACE(k.form.toStdString());
         const auto* e = registry.entry(k.form);
@@ -689,12 +699,8 @@ TEST_P(Transfer, ScreensOpenFromTheirFunctionsAndPost)
 
 TEST_P(Transfer, PartyItemsOneRowPerPartyOnFile)
 {
-    framework::ScreenRegistry registry;
-    test::RecordingDesktop desktop;
-    framework::FormEnv env(g, store(), desktop);
-    env.registry = &registry;
-    accounting::registerScreens(registry);
-    test::MessageScript msgs;
+    Screens screens(g, store());
+    auto [registry, env, msgs] = screens.parts();
     accounting::PartyItemsForm form(env, accounting::PartyKind::Customer);
     ASSERT_TRUE(form.start({11, 1}));
     ASSERT_TRUE(form.cmdmenu->editClick());
@@ -731,12 +737,8 @@ TEST_P(Transfer, PartyItemsOneRowPerPartyOnFile)
 
 TEST_P(Transfer, EntryModelsNumberedAndCleaned)
 {
-    framework::ScreenRegistry registry;
-    test::RecordingDesktop desktop;
-    framework::FormEnv env(g, store(), desktop);
-    env.registry = &registry;
-    accounting::registerScreens(registry);
-    test::MessageScript msgs;
+    Screens screens(g, store());
+    auto [registry, env, msgs] = screens.parts();
     accounting::ModelForm form(env);
     ASSERT_TRUE(form.start({11, 3}));
     EXPECT_EQ(form.stored().size(), 8);
