@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/numbering.h"
 #include "core/settingpositions.h"
+#include "schema/ga.h"
 #include "schema/sg.h"
 #include "store/dialect.h"
 #include "store/fielddef.h"
@@ -54,38 +55,55 @@ QVariant dateValue(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant
 
 Decimal rateOf(const TransferDocument& d) { return d.exrate.isZero() || !d.exrate.isValid() ? Decimal(1) : d.exrate; }
 
-// Appends one row to a table of `sg` from values by field name, each
-// coerced to its field.
-Status insertSgRow(Store& st, const QString& tableName, const QVariantMap& values)
+// Appends rows to a table of `sg` or `ga` ("sg", "outpacc1"), each value
+// coerced to its field by name; every row names the same fields. The rows
+// go in a few multi-row statements, not one round trip each.
+Status insertRows(Store& st, const QString& database, const QString& tableName, const QList<QVariantMap>& rows)
 {
     static const QHash<QString, store::TableDef> tables = [] {
         QHash<QString, store::TableDef> out;
-        for (const auto& make : schema::sgDefinition().tables) {
-            store::TableDef def = make();
-            out.insert(def.name, def);
-        }
+        for (const store::DatabaseDef& db : {schema::sgDefinition(), schema::gaDefinition()})
+            for (const auto& make : db.tables) {
+                store::TableDef def = make();
+                out.insert(db.name + u'.' + def.name, def);
+            }
         return out;
     }();
-    const auto found = tables.constFind(tableName);
+    if (rows.isEmpty())
+        return Status::ok();
+    const auto found = tables.constFind(database + u'.' + tableName);
     if (found == tables.cend())
-        return Status::fail(QStringLiteral("not a transfer table: %1").arg(tableName));
-    QStringList cols, marks;
-    QVariantMap params;
-    int i = 0;
-    for (auto it = values.cbegin(); it != values.cend(); ++it, ++i) {
-        const store::FieldDef* field = found->field(it.key());
+        return Status::fail(QStringLiteral("not a table: %1.%2").arg(database, tableName));
+    const QStringList cols = rows.first().keys();
+    QList<const store::FieldDef*> fields;
+    for (const QString& c : cols) {
+        const store::FieldDef* field = found->field(c);
         if (!field)
-            return Status::fail(QStringLiteral("%1 has no field %2").arg(tableName, it.key()));
-        auto value = field->coerce(it.value(), st.english());
-        if (!value)
-            return value.status();
-        const QString p = QStringLiteral("p%1").arg(i);
-        cols.append(it.key());
-        marks.append(u':' + p);
-        params.insert(p, st.dialect().toSql(*field, *value));
+            return Status::fail(QStringLiteral("%1 has no field %2").arg(tableName, c));
+        fields.append(field);
     }
-    return st.run(QStringLiteral("INSERT INTO sg.%1 (%2) VALUES (%3)").arg(tableName, cols.join(u','), marks.join(u',')),
-                  params);
+    const int perStatement = std::max(1, 8000 / int(cols.size()));
+    for (int from = 0; from < rows.size(); from += perStatement) {
+        QStringList tuples;
+        QVariantMap params;
+        for (int r = from; r < std::min<int>(rows.size(), from + perStatement); ++r) {
+            QStringList marks;
+            for (int c = 0; c < cols.size(); ++c) {
+                auto value = fields.at(c)->coerce(rows.at(r).value(cols.at(c)), st.english());
+                if (!value)
+                    return value.status();
+                const QString p = QStringLiteral("p%1_%2").arg(r - from).arg(c);
+                marks.append(u':' + p);
+                params.insert(p, st.dialect().toSql(*fields.at(c), *value));
+            }
+            tuples.append(u'(' + marks.join(u',') + u')');
+        }
+        if (auto s = st.run(QStringLiteral("INSERT INTO %1.%2 (%3) VALUES %4").arg(database, tableName, cols.join(u','), tuples.join(u',')),
+                            params);
+            !s)
+            return s;
+    }
+    return Status::ok();
 }
 
 // ---- loading ---------------------------------------------------------------
@@ -741,40 +759,30 @@ Result<PostResult> postBatch(Store& st, const core::Globals& g, const TransferKi
     for (TransferLine& l : lines)
         l.accno = numberOf.value(voucherKey(kind, mode, l));
 
-    QList<Voucher> vouchers;
+    // The voucher headers: each from its first journal line (the batch's
+    // first in mode 2), with the totals of its lines.
+    QList<QVariantMap> headers;
     const TransferLine* batchFirst = lines.isEmpty() ? nullptr : &lines.first();
     for (const QString& key : keys) {
         const QList<int>& idx = byKey.value(key);
         const TransferLine& first = mode == 2 ? *batchFirst : lines.at(idx.first());
-        Voucher v;
-        v.accno = numberOf.value(key);
-        v.accdate = first.accdate;
-        v.indate = s.today;
-        v.memo = first.memo;
-        v.document = mode == 3 ? first.party : first.document;
-        v.extra = {{QStringLiteral("deptno"), first.deptno},
-                   {QStringLiteral("caseno"), first.caseno},
-                   {QStringLiteral("tradeno"), first.document},
-                   {kind.partyField, first.party},
-                   {QStringLiteral("titleno"), first.titleno},
-                   {QStringLiteral("acsource"), kind.acsource}};
+        Decimal debit(0, 2), credit(0, 2);
         for (int i : idx) {
-            const TransferLine& l = lines.at(i);
-            const TransferLine& from = mode == 2 ? *batchFirst : l;
-            VoucherLine vl;
-            vl.lineNo = l.lineNo;
-            vl.itemno = l.itemno;
-            vl.debit = l.debit;
-            vl.credit = l.credit;
-            vl.memo = l.memo;
-            vl.deptno = from.deptno;
-            vl.caseno = from.caseno;
-            vl.extra = {{QStringLiteral("tradeno"), from.document},
-                        {kind.partyField, from.party},
-                        {QStringLiteral("indate"), s.today}};
-            v.lines.append(vl);
+            debit += lines.at(i).debit.rounded(2);
+            credit += lines.at(i).credit.rounded(2);
         }
-        vouchers.append(v);
+        headers.append({{QStringLiteral("accno"), numberOf.value(key)},
+                        {QStringLiteral("accdate"), first.accdate},
+                        {QStringLiteral("indate"), s.today},
+                        {QStringLiteral("tpricea"), QVariant::fromValue(debit)},
+                        {QStringLiteral("tpriceb"), QVariant::fromValue(credit)},
+                        {QStringLiteral("memo"), first.memo},
+                        {QStringLiteral("deptno"), first.deptno},
+                        {QStringLiteral("caseno"), first.caseno},
+                        {QStringLiteral("tradeno"), first.document},
+                        {kind.partyField, first.party},
+                        {QStringLiteral("titleno"), first.titleno},
+                        {QStringLiteral("acsource"), kind.acsource}});
     }
 
     const QList<Decimal> totals = batch.documentTotals(kind);
@@ -800,8 +808,9 @@ Result<PostResult> postBatch(Store& st, const core::Globals& g, const TransferKi
         header.insert(QStringLiteral("monthsec"), batch.month.trimmed());
     for (int i = 0; i < kind.headerTotals.size(); ++i)
         header.insert(kind.headerTotals.at(i), QVariant::fromValue(totals.at(i)));
-    if (auto r = insertSgRow(st, kind.headerTable, header); !r)
+    if (auto r = insertRows(st, QStringLiteral("sg"), kind.headerTable, {header}); !r)
         return r;
+    QList<QVariantMap> docRows;
     for (const TransferDocument& d : docs) {
         QVariantMap row{{QStringLiteral("tranno"), *tranno},
                         {kind.numberField, d.number},
@@ -815,11 +824,13 @@ Result<PostResult> postBatch(Store& st, const core::Globals& g, const TransferKi
             row.insert(QStringLiteral("monthsec"), d.month);
         if (kind.taxResplit)
             row.insert(QStringLiteral("taxmark"), d.taxmark);
-        for (auto it = d.amounts.cbegin(); it != d.amounts.cend(); ++it)
-            row.insert(it.key(), QVariant::fromValue(it.value()));
-        if (auto r = insertSgRow(st, kind.documentTable, row); !r)
-            return r;
+        for (const QString& f : kind.amountFields())
+            row.insert(f, QVariant::fromValue(d.amount(f)));
+        docRows.append(row);
     }
+    if (auto r = insertRows(st, QStringLiteral("sg"), kind.documentTable, docRows); !r)
+        return r;
+    QList<QVariantMap> lineRows;
     for (const TransferLine& l : lines) {
         QVariantMap row{{QStringLiteral("tranno"), *tranno},
                         {kind.numberField, l.document},
@@ -836,15 +847,51 @@ Result<PostResult> postBatch(Store& st, const core::Globals& g, const TransferKi
                         {QStringLiteral("titleno"), l.titleno}};
         if (!kind.monthField.isEmpty())
             row.insert(QStringLiteral("monthsec"), l.month);
-        if (auto r = insertSgRow(st, kind.lineTable, row); !r)
+        lineRows.append(row);
+    }
+    if (auto r = insertRows(st, QStringLiteral("sg"), kind.lineTable, lineRows); !r)
+        return r;
+
+    // The vouchers: headers as built, lines copied from the batch's journal
+    // lines in one statement, dated by their voucher; in mode 2 every line
+    // names the batch's first document, party, department and project.
+    const QVariantMap t{{QStringLiteral("t"), *tranno}};
+    for (const char* table : {"ga.acitem", "ga.acc"})
+        if (auto r = st.run(QStringLiteral("DELETE FROM %1 WHERE accno IN (SELECT accno FROM %2 WHERE tranno = :t AND accno <> '')")
+                                .arg(QLatin1String(table), kind.lines()),
+                            t);
+            !r)
+            return r;
+    if (auto r = insertRows(st, QStringLiteral("ga"), QStringLiteral("acc"), headers); !r)
+        return r;
+    if (!lines.isEmpty()) {
+        QVariantMap p = t;
+        p.insert(QStringLiteral("today"), s.today);
+        p.insert(QStringLiteral("whole"), mode == 2 ? 1 : 0);
+        p.insert(QStringLiteral("doc"), batchFirst->document);
+        p.insert(QStringLiteral("party"), batchFirst->party);
+        p.insert(QStringLiteral("dept"), batchFirst->deptno);
+        p.insert(QStringLiteral("case"), batchFirst->caseno);
+        if (auto r = st.run(QStringLiteral("INSERT INTO ga.acitem (accno, accdate, indate, itemno, pricea, priceb, memo, line_no, "
+                                           "deptno, caseno, tradeno, %1) "
+                                           "SELECT l.accno, a.accdate, :today, l.itemno, l.pricea, l.priceb, l.memo, l.line_no, "
+                                           "CASE WHEN :whole = 1 THEN :dept ELSE l.deptno END, CASE WHEN :whole = 1 THEN :case ELSE l.caseno END, "
+                                           "CASE WHEN :whole = 1 THEN :doc ELSE l.%2 END, CASE WHEN :whole = 1 THEN :party ELSE l.%1 END "
+                                           "FROM %3 l JOIN ga.acc a ON a.accno = l.accno WHERE l.tranno = :t")
+                                .arg(kind.partyField, kind.numberField, kind.lines()),
+                            p);
+            !r)
             return r;
     }
-    if (auto r = postVouchers(st, vouchers, 2); !r)
-        return r;
+    // The ledger's proof: each voucher alone under its number and balanced.
+    auto unbalanced = firstUnbalanced(st, numbers);
+    if (!unbalanced)
+        return unbalanced.status();
+    if (!unbalanced->isEmpty())
+        return R::fail(unbalancedMessage(en, *unbalanced));
 
     // The stamps, only where still blank: a document another station
     // stamped meanwhile fails the save, naming it.
-    const QVariantMap t{{QStringLiteral("t"), *tranno}};
     auto expected = st.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE tranno = :t AND accno <> ''").arg(kind.documents()), t);
     if (!expected)
         return expected.status();
