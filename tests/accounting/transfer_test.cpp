@@ -6,6 +6,7 @@
 
 #include "accounting/transfer.h"
 #include "accounting/transferkinds.h"
+#include "core/changelog.h"
 #include "core/numbering.h"
 #include "core/settingpositions.h"
 #include "schema/sg.h"
@@ -593,6 +594,8 @@ TEST_P(Transfer, TwoStationsOneWins)
 
 TEST_P(Transfer, DeletingTakesItAllBack)
 {
+    g.setmark(" ", core::m104_changelog, "1");
+    ASSERT_TRUE(core::ensureChangeLog(g));
     TransferBatch b = loaded();
     auto r = post(b, 3);
     ASSERT_TRUE(r);
@@ -607,6 +610,13 @@ TEST_P(Transfer, DeletingTakesItAllBack)
     EXPECT_EQ(column("SELECT tradeno || ':' || accno FROM st.outp WHERE accno <> ''"), "S005:A25030099");
     EXPECT_EQ(numbers(loaded()), "S001 S002 S003");
     EXPECT_FALSE(accounting::deleteBatch(store(), g, K("outpacc"), r->tranno));
+    // The save and the delete are in the change log under the batch number.
+    auto log = core::changeLogRows(g);
+    ASSERT_TRUE(log);
+    int entries = 0;
+    for (const QStringList& row : *log)
+        entries += row.value(2).trimmed() == r->tranno;
+    EXPECT_EQ(entries, 2);
 }
 
 TEST_P(Transfer, ShippedModelsTransferAtOnce)
