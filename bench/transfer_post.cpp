@@ -231,10 +231,15 @@ double engineRun(Books& b, const accounting::TransferKind& kind, int mode, int* 
     batch->edate = QDate(2025, 3, 31);
     batch->trantype = mode;
     bench::must(accounting::loadDocuments(*b.store, kind, s, *batch));
+    const qint64 loaded = timer.nsecsElapsed();
     batch->selectAll();
     bench::must(accounting::generate(*b.store, kind, s, *batch));
+    const qint64 generated = timer.nsecsElapsed();
     auto r = accounting::postBatch(*b.store, b.g, kind, s, *batch);
     bench::must(r.status());
+    if (qEnvironmentVariableIsSet("VN_BENCH_STEPS"))
+        std::fprintf(stderr, "%s mode %d: load %.0f ms, generate %.0f ms, post %.0f ms\n", qPrintable(kind.form), mode, loaded / 1e6,
+                     (generated - loaded) / 1e6, (timer.nsecsElapsed() - generated) / 1e6);
     *vouchers = int(r->vouchers.size());
     return double(timer.nsecsElapsed()) / 1e9;
 }

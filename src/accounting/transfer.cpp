@@ -82,26 +82,24 @@ Status insertRows(Store& st, const QString& database, const QString& tableName, 
             return Status::fail(QStringLiteral("%1 has no field %2").arg(tableName, c));
         fields.append(field);
     }
-    const int perStatement = std::max(1, 8000 / int(cols.size()));
+    const int perStatement = std::max(1, 4000 / int(cols.size()));
+    const QString tuple = u'(' + QStringList(cols.size(), QStringLiteral("?")).join(u',') + u')';
     for (int from = 0; from < rows.size(); from += perStatement) {
-        QStringList tuples;
-        QVariantMap params;
-        for (int r = from; r < std::min<int>(rows.size(), from + perStatement); ++r) {
-            QStringList marks;
+        const int count = std::min<int>(int(rows.size()) - from, perStatement);
+        QVariantList params;
+        params.reserve(count * cols.size());
+        for (int r = from; r < from + count; ++r)
             for (int c = 0; c < cols.size(); ++c) {
                 auto value = fields.at(c)->coerce(rows.at(r).value(cols.at(c)), st.english());
                 if (!value)
                     return value.status();
-                const QString p = QStringLiteral("p%1_%2").arg(r - from).arg(c);
-                marks.append(u':' + p);
-                params.insert(p, st.dialect().toSql(*fields.at(c), *value));
+                params.append(st.dialect().toSql(*fields.at(c), *value));
             }
-            tuples.append(u'(' + marks.join(u',') + u')');
-        }
-        if (auto s = st.run(QStringLiteral("INSERT INTO %1.%2 (%3) VALUES %4").arg(database, tableName, cols.join(u','), tuples.join(u',')),
-                            params);
-            !s)
-            return s;
+        auto q = st.execPositional(QStringLiteral("INSERT INTO %1.%2 (%3) VALUES %4")
+                                       .arg(database, tableName, cols.join(u','), QStringList(count, tuple).join(u',')),
+                                   params);
+        if (!q)
+            return q.status();
     }
     return Status::ok();
 }
