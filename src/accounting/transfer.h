@@ -5,11 +5,15 @@
 // A batch being prepared lives in memory (`TransferBatch`): the documents
 // loaded (one set-based query over the kind's source table, then the tax
 // rules), the ticks, and the journal lines generated from an entry model.
-// Nothing is stored until `postBatch`, which in one transaction writes the
-// batch rows, posts the vouchers through the ledger service and stamps the
-// source documents, refusing when a document was stamped meanwhile. The
-// batch number and the voucher numbers are taken before that transaction
-// and stay used whatever becomes of it. `deleteBatch` takes all of it back.
+// Nothing is stored until `postBatch`, which checks every voucher on its
+// own, takes the batch number and the voucher numbers (the ledger
+// service's block numbering, before the save's transaction, so they stay
+// used whatever becomes of it), then in one transaction writes the batch
+// rows, the voucher headers and the voucher lines copied from the batch's
+// journal lines, has the ledger service prove every voucher balanced and
+// alone under its number, and stamps the source documents where their
+// stamp is still blank, refusing when one was stamped meanwhile.
+// `deleteBatch` takes all of it back.
 
 #include "accounting/ledger.h"
 #include "accounting/transferkinds.h"
