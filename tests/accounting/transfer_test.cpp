@@ -821,6 +821,42 @@ TEST_P(Transfer, PrepaymentLinesTypedByHandJoinTheirVoucher)
     EXPECT_EQ(column("SELECT DISTINCT acsource FROM ga.acc"), U("預收轉帳"));
 }
 
+TEST_P(Transfer, SeveralPeriodsAndReceiptMonths)
+{
+    // Vouchers dated by their documents take each period's serials in
+    // document order, skipping a number already stored.
+    g.setmark("4", core::m4_241_vchdate, "1");
+    storeHeader("A25030001");
+    TransferBatch b = loaded("2025-02-01", "2025-03-31");
+    ASSERT_EQ(numbers(b), "S004 S001 S002 S003");
+    auto r = post(b);
+    ASSERT_TRUE(r) << r.message().toStdString();
+    EXPECT_EQ(numbers(b), "S004:A25020001 S001:A25030002 S002:A25030003 S003:A25030004");
+    // Receipts: the account month compared whole, grouped whole in mode 3.
+    run("INSERT INTO st.cashin (cashino, ctmno, datadate, monthsec, cashpay, totpay) VALUES "
+        "('R1', 'C001', '2025-03-02', '202503', 10, 10), ('R2', 'C001', '2025-03-03', '202504', 20, 20), "
+        "('R3', 'C001', '2025-03-04', '2025', 30, 30)");
+    const TransferKind& k = K("cashiacc");
+    auto rb = accounting::newBatch(store(), k, s());
+    ASSERT_TRUE(rb);
+    rb->bdate = kEarly;
+    rb->edate = QDate(2025, 3, 31);
+    struct Case { const char* month; const char* numbers; };
+    for (const Case& c : {Case{"202503", "R1"}, Case{"2025", "R3"}, Case{"", "R1 R2 R3"}}) {
+        rb->month = c.month;
+        ASSERT_TRUE(accounting::loadDocuments(store(), k, s(), *rb));
+        EXPECT_EQ(numbers(*rb), c.numbers);
+    }
+    rb->selectAll();
+    rb->trantype = 3;
+    ASSERT_TRUE(accounting::generate(store(), k, s(), *rb));
+    QStringList months;
+    for (const auto& l : rb->lines)
+        months.append(l.month);
+    months.removeDuplicates();
+    EXPECT_EQ(months, (QStringList{"2025", "202503", "202504"}));
+}
+
 VN_INSTANTIATE_ENGINES(Transfer);
 
 } // namespace
