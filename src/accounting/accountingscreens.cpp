@@ -7,9 +7,12 @@
 #include "accounting/chartwindows.h"
 #include "accounting/journalform.h"
 #include "accounting/ledgerwindows.h"
+#include "accounting/modelform.h"
+#include "accounting/partyitemsform.h"
 #include "accounting/phraseform.h"
 #include "accounting/stockvalues.h"
 #include "accounting/voucherwindows.h"
+#include "accounting/transferform.h"
 #include "framework/browselist.h"
 #include "framework/picker.h"
 #include "store/viewdef.h"
@@ -40,6 +43,14 @@ store::ViewDef voucherBrowseSet(const QString& table)
 
 store::ViewDef cashVoucherBrowseSet() { return voucherBrowseSet(QStringLiteral("cashacc")); }
 store::ViewDef journalVoucherBrowseSet() { return voucherBrowseSet(QStringLiteral("acc")); }
+
+store::ViewDef modelBrowseSet()
+{
+    return framework::BrowseList::sortable(store::ViewBuilder("sg", "model_brs", "sg.model")
+                                               .field("modelno", "C(5)", "model.modelno")
+                                               .field("mname", "C(40)", "model.mname")
+                                               .build());
+}
 
 void registerScreens(framework::ScreenRegistry& registry)
 {
@@ -112,6 +123,25 @@ void registerScreens(framework::ScreenRegistry& registry)
     registry.add(QStringLiteral("lookcashacc"), [](framework::FormEnv& env) {
         return std::make_unique<VoucherListWindow>(env, QStringLiteral("lookcashacc"), QStringLiteral("現金收入.支出傳票瀏覽"));
     });
+    registerTransferScreens(registry);
+    registry.add(QStringLiteral("model"), [](framework::FormEnv& env) { return std::make_unique<ModelForm>(env); },
+                 framework::MenuPosition{11, 3}, framework::Modality::Modal);
+    registry.add(QStringLiteral("seekmodel"), [](framework::FormEnv& env) {
+        return std::make_unique<framework::PickerForm>(
+            env, QString::fromUtf8("分錄代號選擇視窗"), QStringLiteral("model_sv"),
+            QList<framework::PickerColumn>{{QStringLiteral("modelno"), QString::fromUtf8("分錄代號")},
+                                           {QStringLiteral("mname"), QString::fromUtf8("用途名稱")}});
+    });
+    framework::registerBrowseList(
+        registry, QStringLiteral("lookmodelbrs"),
+        {QString::fromUtf8("傳票分錄資料瀏覽"),
+         {{QString::fromUtf8("分錄代號"), QStringLiteral("modelno")}, {QString::fromUtf8("用途名稱"), QStringLiteral("mname")}},
+         {{QString::fromUtf8("分錄代號"), QStringLiteral("modelno"), 0}, {QString::fromUtf8("用途名稱"), QStringLiteral("mname"), 1}}},
+        [](framework::FormEnv&) { return modelBrowseSet(); });
+    registry.add(QStringLiteral("ctmitem"), [](framework::FormEnv& env) { return std::make_unique<PartyItemsForm>(env, PartyKind::Customer); },
+                 framework::MenuPosition{11, 1}, framework::Modality::Modal);
+    registry.add(QStringLiteral("supitem"), [](framework::FormEnv& env) { return std::make_unique<PartyItemsForm>(env, PartyKind::Supplier); },
+                 framework::MenuPosition{11, 2}, framework::Modality::Modal);
 }
 
 } // namespace vn::accounting

@@ -16,5 +16,7 @@ void registerScreens(framework::ScreenRegistry& registry);
 store::ViewDef cashVoucherBrowseSet();
 // Every journal voucher header, for the browse list `lookaccbrs`.
 store::ViewDef journalVoucherBrowseSet();
+// The entry models for their browse list, every model with its name.
+store::ViewDef modelBrowseSet();
 
 } // namespace vn::accounting

@@ -206,6 +206,9 @@ inline constexpr int m115_owndesktop = 115;     // "1" own desktop pictures
 inline constexpr int m0_1_picdir = 1;           // picture folder, forty positions
 inline constexpr int m0_41_titlepic = 41;       // title picture, ten positions
 inline constexpr int m0_51_logopic = 51;        // logo picture, ten positions
+// Journal transfers.
+inline constexpr int m2_347_backtax = 347;      // "1" splits the tax out of tax-included documents on loading
+inline constexpr int m257_oldrows = 257;        // two positions: blank document rows after a prepayment load (0 is 20)
 
 } // namespace vn::core
 // ---- Desktops ------------------------------------------------------------------
