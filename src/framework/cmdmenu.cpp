@@ -429,7 +429,7 @@ bool CmdMenu::delClick()
         m_form.session().select(ptablename);
         if (document) {
             // The document stands on the one that followed it afterwards.
-            why = document->remove();
+            why = removeDocument ? removeDocument() : document->remove();
         } else {
             store::Transaction tx(st);
             why = tx.status();

@@ -85,6 +85,8 @@ public:
     // document set's save, its log) in place of the document set's save.
     std::function<store::Result<QString>()> saveDocument;
     std::function<bool()> beforeDelete;   // false refuses the delete (asked before the mode changes)
+    // A document screen's own delete of its document in place of the document set's remove.
+    std::function<store::Status()> removeDocument;
     std::function<store::Status(store::Store&)> inSave;     // inside the save's transaction
     std::function<store::Status(store::Store&)> inDelete;   // inside the delete's transaction
     std::function<void()> afterClose;
