@@ -27,6 +27,16 @@ const QList<Member>& members()
         {{QStringLiteral("quosfmt"), QStringLiteral("lookquot"), QStringLiteral("seekquot"), QStringLiteral("quot")},
          {QStringLiteral("quosfmt"), "st.quot", "quotno", "datadate", "ctmno", "st.ctm", "ctmname", false, false,
           {QStringLiteral("tamount"), QStringLiteral("vaidity"), QStringLiteral("salesno")}, false, nullptr, nullptr}},
+        // Returns and receipts match the whole customer code; a range query
+        // lists only those whose customer is on file.
+        {{QStringLiteral("outpbacksfmt"), QStringLiteral("lookoutpback"), QStringLiteral("seekoutpback"), QStringLiteral("outback")},
+         {QStringLiteral("outpbacksfmt"), "st.outback", "tradeno", "tradedate", "ctmno", "st.ctm", "ctmname", false, false,
+          {QStringLiteral("amount"), QStringLiteral("recpno"), QStringLiteral("tamount")}, false, nullptr, nullptr, "退貨單號", "Return no.",
+          "查詢退貨日期範圍", "Dates from"}},
+        {{QStringLiteral("cashinsfmt"), QStringLiteral("lookcashin"), QStringLiteral("seekcashin"), QStringLiteral("cashin")},
+         {QStringLiteral("cashinsfmt"), "st.cashin", "cashino", "datadate", "ctmno", "st.ctm", "ctmname", false, false,
+          {QStringLiteral("totpay"), QStringLiteral("monthsec"), QStringLiteral("curtype")}, false, nullptr, nullptr, "沖帳單號", "Receipt no.",
+          "查詢沖帳日期範圍", "Dates from", true}},
     };
     return table;
 }

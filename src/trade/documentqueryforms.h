@@ -10,6 +10,7 @@
 #include "trade/documentquery.h"
 
 class QLineEdit;
+class QPushButton;
 class QTableWidget;
 
 namespace vn::framework {
@@ -31,6 +32,9 @@ public:
     bool partyPicked = false;
     void ok();
     void cancel();
+    // "....." of the receipt query: the customer query's code into the party field.
+    void customerQuery();
+    QPushButton* customerQueryButton() const { return m_customerQuery; }
 
 protected:
     void afterStart(const QVariantList& args) override;
@@ -43,6 +47,7 @@ private:
     QLineEdit* m_from;
     QLineEdit* m_to;
     QList<QLineEdit*> m_udf;
+    QPushButton* m_customerQuery = nullptr;
 };
 
 // A result list over rows handed to it (the first argument: the rows as
