@@ -7,6 +7,7 @@
 #include "framework/fpointer.h"
 #include "framework/lookup.h"
 #include "framework/registry.h"
+#include "framework/rightbutton.h"
 #include "framework/xbrowse.h"
 #include "schema/st_documents.h"
 #include "store/cursor.h"
@@ -295,6 +296,8 @@ void CashinForm::enableButtons()
     for (auto it = m_opens.begin(); it != m_opens.end(); ++it)
         if (QPushButton* b = m_buttons.value(it.key()))
             b->setEnabled(env().registry && env().registry->contains(it.value()));
+    if (m_pointer)
+        m_pointer->browbtn()->setOn(env().registry && env().registry->contains(QStringLiteral("lookcashibrs")));
     if (QPushButton* b = m_buttons.value(QStringLiteral("loadbtn")))
         b->setEnabled(editing());
     if (QPushButton* b = m_buttons.value(QStringLiteral("autobtn")))

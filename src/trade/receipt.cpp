@@ -219,19 +219,7 @@ Status ReceiptDocument::recomputeTotal()
     return header().setValue(QStringLiteral("totpay"), dec(receiptAmounts(header()).total()));
 }
 
-Status ReceiptDocument::currencyLeft()
-{
-    Cursor& h = header();
-    if (!decimalOf(h.value(QStringLiteral("exrate"))).isZero())
-        return Status::ok();
-    auto r = m_session.store().scalar(QStringLiteral("SELECT exrate FROM st.currency WHERE curtype = :c"),
-                                      {{QStringLiteral("c"), h.value(QStringLiteral("curtype")).toString().left(3).trimmed()}});
-    if (!r)
-        return r.status();
-    if (!r->isValid() || r->isNull())
-        return Status::ok();
-    return h.setValue(QStringLiteral("exrate"), dec(decimalOf(*r)));
-}
+Status ReceiptDocument::currencyLeft() { return rateFromCurrency(m_session.store(), header()); }
 
 Status ReceiptDocument::customerLeft(bool picked, bool* keepFocus)
 {

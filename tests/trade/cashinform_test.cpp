@@ -11,12 +11,10 @@
 #include "framework/cmdmenu.h"
 #include "framework/registry.h"
 #include "schema/builtdb.h"
-#include "schema/ck.h"
-#include "schema/oi.h"
-#include "schema/st.h"
 #include "store/cursor.h"
 #include "store/documentset.h"
 #include "support/messages.h"
+#include "tradestores.h"
 #include "support/recordingdesktop.h"
 #include "trade/cashckin.h"
 #include "trade/cashinform.h"
@@ -37,14 +35,6 @@ namespace {
 using store::Decimal;
 using store::Status;
 
-store::Status buildStores(store::Store& st, const store::DisplayStatus& status)
-{
-    for (auto build : {schema::_indexst, schema::_indexoi, schema::_indexck})
-        if (Status s = build(st, status); !s)
-            return s;
-    return Status::ok();
-}
-
 // A window of another area that answers `answer` at once.
 class Answering : public framework::StdForms {
 public:
@@ -61,7 +51,7 @@ private:
     QVariant m_answer;
 };
 
-class CashinScreen : public test::BuiltWith<buildStores> {
+class CashinScreen : public test::BuiltWith<test::buildReceiptStores> {
 protected:
     void SetUp() override
     {
@@ -132,6 +122,7 @@ TEST_P(CashinScreen, OpensFromItsFunctionWithOtherAreasButtonsDisabled)
     for (const char* name : {"cardbtn", "instbtn", "pointbtn", "ctmquery"})
         EXPECT_FALSE(f->button(QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_TRUE(f->button(QStringLiteral("checkbtn"))->isEnabled());
+    EXPECT_FALSE(f->findChild<QPushButton*>(QStringLiteral("browbtn"))->isEnabled());
     // Registered later, a window's button is enabled when the form opens again.
     registry.add(QStringLiteral("cardno"), [](framework::FormEnv& env) { return std::make_unique<Answering>(env, QVariant()); });
     auto again = open();

@@ -7,11 +7,9 @@
 
 #include "core/settingpositions.h"
 #include "schema/builtdb.h"
-#include "schema/ck.h"
-#include "schema/oi.h"
-#include "schema/st.h"
 #include "store/cursor.h"
 #include "store/datasession.h"
+#include "tradestores.h"
 #include "store/documentset.h"
 #include "support/messages.h"
 
@@ -75,15 +73,7 @@ TEST(ReceiptRules, EarningAmountLeavesOutWhatTheSettingsExclude)
     EXPECT_EQ(receiptDocumentList({"S1        ", "", "S 2"}), QStringLiteral("S1,,S2,"));
 }
 
-store::Status buildStores(store::Store& st, const store::DisplayStatus& status)
-{
-    for (auto build : {schema::_indexst, schema::_indexoi, schema::_indexck})
-        if (Status s = build(st, status); !s)
-            return s;
-    return Status::ok();
-}
-
-class ReceiptTest : public test::BuiltWith<buildStores> {
+class ReceiptTest : public test::BuiltWith<test::buildReceiptStores> {
 protected:
     void SetUp() override
     {

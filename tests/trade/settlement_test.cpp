@@ -10,10 +10,8 @@
 #include "core/globals.h"
 #include "core/settingpositions.h"
 #include "schema/builtdb.h"
-#include "schema/ck.h"
-#include "schema/oi.h"
-#include "schema/st.h"
 #include "store/datasession.h"
+#include "tradestores.h"
 
 #include <ostream>
 
@@ -26,14 +24,6 @@ namespace {
 using store::Cursor;
 using store::Decimal;
 using store::Status;
-
-store::Status buildStores(store::Store& st, const store::DisplayStatus& status)
-{
-    for (auto build : {schema::_indexst, schema::_indexoi, schema::_indexck})
-        if (Status s = build(st, status); !s)
-            return s;
-    return Status::ok();
-}
 
 QVariant dec(const char* text) { return QVariant::fromValue(Decimal(text)); }
 
@@ -63,7 +53,7 @@ struct Receipt {
     std::vector<InstRow> instalments;
 };
 
-class SettlementTest : public test::BuiltWith<buildStores> {
+class SettlementTest : public test::BuiltWith<test::buildReceiptStores> {
 protected:
     void SetUp() override
     {

@@ -1,0 +1,21 @@
+#pragma once
+// The databases a receipt touches, built for a test: the core business
+// database, the course database (instalments) and the cheque database.
+
+#include "schema/ck.h"
+#include "schema/oi.h"
+#include "schema/st.h"
+#include "store/result.h"
+#include "store/store.h"
+
+namespace vn::test {
+
+inline store::Status buildReceiptStores(store::Store& st, const store::DisplayStatus& status)
+{
+    for (auto build : {schema::_indexst, schema::_indexoi, schema::_indexck})
+        if (store::Status s = build(st, status); !s)
+            return s;
+    return store::Status::ok();
+}
+
+} // namespace vn::test
