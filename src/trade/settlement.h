@@ -56,17 +56,20 @@ struct SettlementKind {
     const char* returnView;         // "cashtrb_v"
     const char* returnLines;        // "st.cashtrb": cashino, tradeno, cashmark
     const char* returns;            // "st.outback"
-    const char* instalmentView;     // "cashtrd_v", or nullptr: no instalments
+    const char* instalmentView;     // "cashtrd_v", or nullptr (and the next two): no instalments
     const char* instalmentLines;    // "st.cashtrd": cashino, salcno, pkno, tpay
     const char* instalments;        // "oi.coscpay": salcno, pkno, moneypay
     const char* cheques;            // "ck.checkin"
-    // Words of the messages: "收款單" / "receipt", "銷貨單" / "sales document", "退貨單" / "return".
+    // Words of the messages: "收款單" / "receipt", "銷貨單" / "sales document", "退貨單" / "return",
+    // "客戶" / "customer".
     const char* settlementZh;
     const char* settlementEn;
     const char* documentZh;
     const char* documentEn;
     const char* returnZh;
     const char* returnEn;
+    const char* partyZh;
+    const char* partyEn;
     // What the stored settlement `number` does to its partner, taken back
     // (direction −1) or applied (+1); nullptr: nothing.
     store::Status (*partnerEffect)(store::Store& st, const core::Globals& g, const SettlementKind& kind, const QString& number,

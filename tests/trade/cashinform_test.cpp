@@ -242,6 +242,27 @@ TEST_P(CashinScreen, ChequeWindowWritesTheReceiptsRow)
     EXPECT_FALSE(f->document().set().hasPending());
 }
 
+// The receipt query's "....." takes the customer query's code into its
+// customer field; a cancelled customer query leaves the field as it was.
+TEST_P(CashinScreen, ReceiptQueryTakesTheCustomerQuerysCode)
+{
+    QVariant answer = QStringLiteral("C1        ");
+    registry.add(QStringLiteral("outpcsfmt"), [&answer](framework::FormEnv& e) { return std::make_unique<Answering>(e, answer); });
+    auto made = registry.make(*env, QStringLiteral("cashinsfmt"));
+    auto* q = dynamic_cast<DocumentQueryForm*>(made.get());
+    ASSERT_NE(q, nullptr);
+    ASSERT_TRUE(q->start({}));
+    ASSERT_NE(q->customerQueryButton(), nullptr);
+    EXPECT_TRUE(q->customerQueryButton()->isEnabled());
+    q->customerQueryButton()->click();
+    EXPECT_EQ(q->partyEdit()->text(), QStringLiteral("C1"));
+    EXPECT_TRUE(q->partyPicked);
+    answer = QStringLiteral("NOSHOW    ");
+    q->customerQuery();
+    EXPECT_EQ(q->partyEdit()->text(), QStringLiteral("C1"));
+    EXPECT_EQ(q->windowTitle(), QStringLiteral("收款沖帳查詢處理"));
+}
+
 VN_INSTANTIATE_ENGINES(CashinScreen);
 
 } // namespace

@@ -313,6 +313,13 @@ TEST_P(SettlementTest, ReceiptsMoveWhatTheirStoredRowsSay)
     EXPECT_PRED2(sameCells, one("SELECT count(*) FROM st.outp WHERE moneypay <> 0 OR discount <> 0 OR clsmark <> 'N'"), "0");
     EXPECT_PRED2(sameCells, one("SELECT sum(tpay) FROM st.outback"), "0");
     EXPECT_PRED2(sameCells, one("SELECT count(*) FROM st.cashtra"), "0");
+    // With points off, a receipt's points move nothing, saved or deleted.
+    m_g.setmark("5", m5_159_points, "0");
+    startNew("K4", {.ctm = "C1", .cash = "10", .addpoint = "9", .usepoint = "2"});
+    ASSERT_TRUE(save());
+    EXPECT_PRED2(sameCells, one("SELECT pointqty, usecredit FROM st.ctm WHERE ctmno = 'C1'"), "100|4990");
+    ASSERT_TRUE(m_receipt->remove());
+    EXPECT_PRED2(sameCells, one("SELECT pointqty, usecredit FROM st.ctm WHERE ctmno = 'C1'"), "100|5000");
 }
 
 // Each guard stops the save or the delete: nothing stored changes, the
