@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -57,6 +58,14 @@ DocumentQueryForm::DocumentQueryForm(framework::FormEnv& env, const DocumentQuer
         form->addRow(QString(), more);
         m_customerQuery = more;
     }
+    if (kind.numberLabelZh) {
+        // The party's name; a typed number fills party, name and dates from its document.
+        m_partyName = new QLabel(this);
+        m_partyName->setObjectName(QStringLiteral("partyname"));
+        form->addRow(uiText(en, "客戶名稱", "Customer name"), m_partyName);
+        connect(m_number, &QLineEdit::editingFinished, this, &DocumentQueryForm::numberLeft);
+        connect(m_party, &QLineEdit::editingFinished, this, &DocumentQueryForm::partyLeft);
+    }
     if (kind.rangeLabelZh)
         m_from = field(QStringLiteral("from"), kind.rangeLabelZh, kind.rangeLabelEn);
     else
@@ -83,6 +92,36 @@ DocumentQueryForm::DocumentQueryForm(framework::FormEnv& env, const DocumentQuer
     pkeyvalue = cancelledAnswer();
 }
 
+void DocumentQueryForm::numberLeft()
+{
+    const bool range = m_number->text().trimmed().isEmpty();
+    for (QLineEdit* e : {m_party, m_from, m_to})
+        e->setEnabled(range);
+    if (range)
+        return;
+    auto head = documentHead(env().store, m_kind, m_number->text());
+    if (!showFailure(head.status()))
+        return;
+    if (!head->found)
+        core::msgbox(g(), QStringLiteral("W") + uiText(g().english(), "此資料不在檔內", "Numbers are not file"));
+    m_party->setText(head->party);
+    if (m_partyName)
+        m_partyName->setText(head->partyName);
+    const QString date = head->date.isValid() ? head->date.toString(Qt::ISODate) : QString();
+    m_from->setText(date);
+    m_to->setText(date);
+}
+
+void DocumentQueryForm::partyLeft()
+{
+    auto name = partyName(env().store, m_kind, m_party->text());
+    if (!showFailure(name.status()))
+        return;
+    // A code not on file leaves the name as it was.
+    if (*name && m_partyName)
+        m_partyName->setText(**name);
+}
+
 void DocumentQueryForm::customerQuery()
 {
     if (!env().registry || !env().registry->contains(QStringLiteral("outpcsfmt")))
@@ -92,6 +131,7 @@ void DocumentQueryForm::customerQuery()
         return;
     m_party->setText(code.trimmed());
     partyPicked = true;
+    partyLeft();
     m_party->setFocus();
 }
 

@@ -244,7 +244,7 @@ Status ReceiptDocument::customerLeft(bool picked, bool* keepFocus)
         }
     } else {
         if (m_g.getNmark(QStringLiteral("4"), m4_399_cardno, 1) == u"0")
-            return Status::fail(uiText(m_g.english(), "S此資料不在檔內", "SNumbers are not file"));
+            return Status::fail(QStringLiteral("S") + uiText(m_g.english(), "此資料不在檔內", "Numbers are not file"));
         // A member card number: the field takes its customer's code and is
         // checked again when it is left.
         auto card = st.scalar(QStringLiteral("SELECT ctmno FROM st.ctm WHERE cardno = :c ORDER BY ctmno LIMIT 1"), {{QStringLiteral("c"), typed}});

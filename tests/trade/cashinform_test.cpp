@@ -261,6 +261,25 @@ TEST_P(CashinScreen, ReceiptQueryTakesTheCustomerQuerysCode)
     q->customerQuery();
     EXPECT_EQ(q->partyEdit()->text(), QStringLiteral("C1"));
     EXPECT_EQ(q->windowTitle(), QStringLiteral("收款沖帳查詢處理"));
+    // A typed number fills customer, name and dates from its receipt and
+    // switches the range off; one not on file is said so and kept.
+    add("st.cashin", {{"cashino", "K5"}, {"ctmno", "C1"}, {"datadate", QDate(2026, 11, 3)}});
+    q->numberEdit()->setText(QStringLiteral("K5"));
+    q->numberLeft();
+    EXPECT_EQ(q->partyEdit()->text(), QStringLiteral("C1"));
+    EXPECT_EQ(q->partyNameLabel()->text(), QStringLiteral("王小明"));
+    EXPECT_EQ(q->fromEdit()->text(), QStringLiteral("2026-11-03"));
+    EXPECT_EQ(q->toEdit()->text(), QStringLiteral("2026-11-03"));
+    EXPECT_FALSE(q->partyEdit()->isEnabled());
+    messages.clear();
+    q->numberEdit()->setText(QStringLiteral("K404"));
+    q->numberLeft();
+    EXPECT_EQ(messages.shown(), QStringList{QStringLiteral("W此資料不在檔內")});
+    EXPECT_TRUE(q->partyEdit()->text().isEmpty());
+    EXPECT_EQ(q->numberEdit()->text(), QStringLiteral("K404"));
+    q->numberEdit()->clear();
+    q->numberLeft();
+    EXPECT_TRUE(q->partyEdit()->isEnabled());
 }
 
 VN_INSTANTIATE_ENGINES(CashinScreen);
