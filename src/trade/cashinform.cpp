@@ -1,5 +1,6 @@
 #include "trade/cashinform.h"
 
+#include "core/numberingkinds.h"
 #include "core/settingpositions.h"
 #include "framework/browselist.h"
 #include "framework/cmdmenu.h"
@@ -9,15 +10,14 @@
 #include "framework/registry.h"
 #include "framework/rightbutton.h"
 #include "framework/xbrowse.h"
-#include "schema/st_documents.h"
 #include "store/cursor.h"
 #include "store/documentset.h"
 #include "store/texts.h"
-#include "store/viewdef.h"
 #include "trade/cashckin.h"
 #include "trade/documentquery.h"
 #include "trade/tradedoc.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -61,20 +61,6 @@ const HeaderField kHeader[] = {
     {"專案代號", "caseno", "seekcase", "case", "caseno", false, false},
     {"備        註", "remark", nullptr, nullptr, nullptr, false, false},
 };
-
-// Every receipt with its customer's name and its voucher's dates and memo.
-store::ViewDef receiptBrowseSet()
-{
-    return store::ViewBuilder("st", "cashin_brs", "st.cashin")
-        .from(QStringLiteral("st.cashin LEFT JOIN st.ctm ON ctm.ctmno = cashin.ctmno LEFT JOIN ga.acc ON acc.accno = cashin.accno "
-                             "AND cashin.accno <> ''"))
-        .allFieldsOf(schema::MakeTable_CASHIN())
-        .field(QStringLiteral("ctmname"), "C(50)", QStringLiteral("ctm.ctmname"))
-        .field(QStringLiteral("accdate"), "D", QStringLiteral("acc.accdate"))
-        .field(QStringLiteral("indate"), "D", QStringLiteral("acc.indate"))
-        .field(QStringLiteral("memo"), "C(50)", QStringLiteral("acc.memo"))
-        .build();
-}
 
 } // namespace
 
@@ -140,6 +126,41 @@ CashinForm::CashinForm(framework::FormEnv& env)
     connect(this, &StdForms::modeChanged, this, [this](int) { enableButtons(); });
 }
 
+bool CashinForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn && editing() && watched == findChild<QLineEdit*>(QStringLiteral("datadate"))) {
+        show(m_doc->dateEntered());
+        refreshForm();
+    }
+    return StdForms::eventFilter(watched, e);
+}
+
+bool CashinForm::dateLeft()
+{
+    if (!adding())
+        return true;
+    const Status s = m_doc->dateLeft();
+    if (!s) {
+        // An empty date under dated numbering: OK goes back to the date, Cancel goes on.
+        if (core::msgbox(g(), s.message()) == 1) {
+            focusObject(QStringLiteral("datadate"));
+            return false;
+        }
+        return true;
+    }
+    refreshForm();
+    // The number is taken from this date: it is no longer typed.
+    if (m_number && numberingMode() >= u'2')
+        m_number->setEnabled(false);
+    return true;
+}
+
+QChar CashinForm::numberingMode() const
+{
+    const core::NumberingKind* kind = core::numberingKind(QStringLiteral("cashin"));
+    return kind ? core::numberingMode(g(), *kind) : QChar(u'1');
+}
+
 CashinForm::~CashinForm() = default;
 
 bool CashinForm::show(const Status& s) const
@@ -176,6 +197,8 @@ void CashinForm::buildHeader()
             key->rule().pshowselect = QLatin1String(f.table);
             key->rule().pshowkey = QLatin1String(f.key);
             key->rule().pmainkey = field == u"cashino";
+            if (field == u"cashino")
+                m_number = key->text1();
             key->text1()->bind(alias, field);
             if (field == u"ctmno") {
                 // A card number is not a customer code; the receipt's own rule decides.
@@ -189,11 +212,8 @@ void CashinForm::buildHeader()
             entry->text1()->bind(alias, field);
             if (field == u"datadate") {
                 entry->options().penablecalendar = true;
-                connect(entry->text1(), &QLineEdit::editingFinished, this, [this]() {
-                    if (adding())
-                        show(m_doc->dateLeft());
-                    refreshForm();
-                });
+                entry->text1()->installEventFilter(this);
+                connect(entry->text1(), &QLineEdit::editingFinished, this, [this]() { dateLeft(); });
             } else if (field == u"curtype") {
                 connect(entry->text1(), &QLineEdit::editingFinished, this, [this]() {
                     if (editing())
@@ -293,6 +313,10 @@ void CashinForm::buildButtons()
 
 void CashinForm::enableButtons()
 {
+    // A running number is previewed and taken by the save; a dated one once the date is given.
+    if (m_number)
+        m_number->setEnabled(!adding() || numberingMode() == u'1'
+                             || (numberingMode() >= u'2' && !m_doc->header().value(QStringLiteral("datadate")).toDate().isValid()));
     for (auto it = m_opens.begin(); it != m_opens.end(); ++it)
         if (QPushButton* b = m_buttons.value(it.key()))
             b->setEnabled(env().registry && env().registry->contains(it.value()));

@@ -63,13 +63,18 @@ public:
     void instalments();       // "分期明細": `cashtrd`
     void points();            // "點數明細": `pointmemo`
     void amountLeft();        // one of the six typed amounts was left
+    // The date accepted while adding: the dated number's preview, or the
+    // question when the date is empty (false: back to the date).
+    bool dateLeft();
 
 protected:
     store::Status openData() override;
     void load() override;
     void afterStart(const QVariantList& args) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    QChar numberingMode() const;
     void buildHeader();
     void buildGrids();
     void buildButtons();
@@ -87,6 +92,7 @@ private:
     framework::XBrowse* m_retGrid = nullptr;
     QTabWidget* m_pages = nullptr;
     QLabel* m_name = nullptr;
+    QWidget* m_number = nullptr;
     QLabel* m_docInfo = nullptr;
     QLabel* m_retInfo = nullptr;
     QHash<QString, QPushButton*> m_buttons;

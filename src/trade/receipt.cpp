@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/numberingkinds.h"
 #include "core/settingpositions.h"
+#include "schema/st_documents.h"
 #include "store/cursor.h"
 #include "store/datasession.h"
 #include "store/documentset.h"
@@ -165,6 +166,19 @@ Result<QString> getcashtra(store::Store& st, const QString& number)
     return numbers.join(u',');
 }
 
+store::ViewDef receiptBrowseSet()
+{
+    return store::ViewBuilder("st", "cashin_brs", "st.cashin")
+        .from(QStringLiteral("st.cashin LEFT JOIN st.ctm ON ctm.ctmno = cashin.ctmno LEFT JOIN ga.acc ON acc.accno = cashin.accno "
+                             "AND cashin.accno <> ''"))
+        .allFieldsOf(schema::MakeTable_CASHIN())
+        .field(QStringLiteral("ctmname"), "C(50)", QStringLiteral("ctm.ctmname"))
+        .field(QStringLiteral("accdate"), "D", QStringLiteral("acc.accdate"))
+        .field(QStringLiteral("indate"), "D", QStringLiteral("acc.indate"))
+        .field(QStringLiteral("memo"), "C(50)", QStringLiteral("acc.memo"))
+        .build();
+}
+
 // ---- ReceiptDocument -------------------------------------------------------------
 
 ReceiptDocument::ReceiptDocument(core::Globals& g, store::DataSession& session)
@@ -212,6 +226,13 @@ Status ReceiptDocument::dateLeft()
     if (!n)
         return n.status();
     return header().setValue(QStringLiteral("cashino"), *n);
+}
+
+Status ReceiptDocument::dateEntered()
+{
+    if (header().hasCurrent() && !header().value(QStringLiteral("datadate")).toDate().isValid())
+        return header().setValue(QStringLiteral("datadate"), m_g._xtoday);
+    return Status::ok();
 }
 
 Status ReceiptDocument::recomputeTotal()

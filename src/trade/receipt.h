@@ -16,6 +16,7 @@
 #include "core/globals.h"
 #include "store/decimal.h"
 #include "store/result.h"
+#include "store/viewdef.h"
 #include "trade/settlement.h"
 
 #include <QList>
@@ -79,6 +80,11 @@ store::Result<OpenDocuments> openDocuments(store::Store& st, const core::Globals
 // `number`, in stored order, each 10 characters wide, joined by ",".
 store::Result<QString> getcashtra(store::Store& st, const QString& number);
 
+// The receipts' browse set: every stored receipt with its customer's name
+// and the date, entry date and memo of the voucher it is posted in, also
+// receipts whose customer or voucher is gone.
+store::ViewDef receiptBrowseSet();
+
 // ---- the form's document ------------------------------------------------------------
 
 class ReceiptDocument {
@@ -103,6 +109,8 @@ public:
     // The date accepted while adding under dated numbering: the previewed
     // number. An empty date fails with `noDateText()`.
     store::Status dateLeft();
+    // Entering the date while adding or editing: the working date when it is empty.
+    store::Status dateEntered();
     static QString noDateText(bool english);
     // Recomputes "沖帳總計" from the seven amounts.
     store::Status recomputeTotal();

@@ -293,6 +293,26 @@ TEST_P(ReceiptTest, SaveChecksStopBeforeAnythingIsStored)
     EXPECT_EQ(store().scalar("SELECT moneypay FROM st.outp WHERE tradeno = 'S02'")->toDouble(), 150);
 }
 
+// The browse set keeps receipts whose customer or voucher is gone, and
+// shows the voucher's dates and memo for a posted one.
+TEST_P(ReceiptTest, BrowseSetJoinsCustomerAndVoucher)
+{
+    add("st.cashin", {{"cashino", "K1"}, {"ctmno", "C1"}, {"accno", "V1"}});
+    add("st.cashin", {{"cashino", "K2"}, {"ctmno", "GONE"}, {"accno", "V9"}});
+    add("st.cashin", {{"cashino", "K3"}, {"ctmno", "C2"}});
+    add("ga.acc", {{"accno", "V1"}, {"accdate", QDate(2026, 12, 31)}, {"indate", QDate(2027, 1, 2)}, {"memo", "收款"}});
+    store().catalog().addView(receiptBrowseSet());
+    EXPECT_EQ(viewColumn("cashin_brs", "cashino"), QStringList({"K1", "K2", "K3"}));
+    EXPECT_EQ(viewColumn("cashin_brs", "ctmname"), QStringList({"甲商行", "", "乙"}));
+    EXPECT_EQ(viewColumn("cashin_brs", "memo"), QStringList({"收款", "", ""}));
+    EXPECT_EQ(viewColumn("cashin_brs", "accdate").value(0), QStringLiteral("2026-12-31"));
+    // An empty date is the working date once it is entered.
+    newReceipt("K9", "C1");
+    ASSERT_TRUE(m_doc->header().setValue("datadate", QDate()));
+    ASSERT_TRUE(m_doc->dateEntered());
+    EXPECT_EQ(m_doc->header().value("datadate").toDate(), QDate(2026, 12, 20));
+}
+
 VN_INSTANTIATE_ENGINES(ReceiptTest);
 
 } // namespace
