@@ -524,6 +524,13 @@ store::DocumentKind settlementDocument(const core::Globals& g, const SettlementK
     return d;
 }
 
+std::shared_ptr<SettlementRun> newSettlementRun(bool deleting)
+{
+    auto run = std::make_shared<SettlementRun>();
+    run->deleting = deleting;
+    return run;
+}
+
 Settlement::Settlement(store::DataSession& session, const core::Globals& g, const SettlementKind& kind)
     : m_session(session), m_g(g), m_kind(kind), m_run(std::make_shared<SettlementRun>()),
       m_doc(std::make_unique<store::DocumentSet>(session, settlementDocument(g, kind, m_run)))

@@ -117,6 +117,11 @@ private:
 // for callers that drive the document set themselves; `run` carries the
 // state of one save from its take-back to its apply.
 store::DocumentKind settlementDocument(const core::Globals& g, const SettlementKind& kind, std::shared_ptr<SettlementRun> run);
+// A fresh state for one save, or for one delete (whose take-back also
+// removes the settlement's cheque). A writer that stores a settlement's
+// rows itself, inside a transaction of its own, runs the kind's effects
+// with it: −1 before it replaces the stored rows, +1 after.
+std::shared_ptr<SettlementRun> newSettlementRun(bool deleting = false);
 
 // The voucher a stored settlement is posted under, or empty when it is not
 // posted or not stored.

@@ -11,6 +11,7 @@
 #include "core/settingpositions.h"
 #include "schema/builtdb.h"
 #include "store/datasession.h"
+#include "store/transaction.h"
 #include "tradestores.h"
 
 #include <ostream>
@@ -383,6 +384,48 @@ TEST_P(SettlementTest, GuardsStopTheSaveAndKeepTheEntry)
     expectRulesHold();
     EXPECT_EQ(receiptOffsetting(store(), "R1").value(), QStringLiteral("K1"));
     EXPECT_EQ(receiptOffsetting(store(), "R3").value(), QString());
+}
+
+// A writer that stores a receipt's rows itself, inside its own transaction
+// (the cash taken on a sales document), moves the same as the form's save:
+// effects taken back before its rows are replaced and applied after; a
+// delete's take-back removes its cheque as well.
+TEST_P(SettlementTest, WritersOfTheirOwnRowsRunTheSameEffects)
+{
+    const auto write = [&](const char* cash, const char* cheque, bool remove) -> Status {
+        auto run = newSettlementRun(remove);
+        const store::DocumentKind kind = settlementDocument(m_g, receiptKind(), run);
+        store::Transaction tx(store());
+        if (Status s = kind.effects(store(), "P1", -1); !s)
+            return s;
+        for (const char* sql : {"DELETE FROM st.cashin WHERE cashino = 'P1'", "DELETE FROM st.cashtra WHERE cashino = 'P1'"})
+            if (Status s = store().run(QString::fromLatin1(sql)); !s)
+                return s;
+        if (remove)
+            return tx.commit();
+        if (Status s = store().run("INSERT INTO st.cashin (cashino, ctmno, cashpay, checkpay, totpay, exrate, checkno, datadate) "
+                                   "VALUES ('P1', 'C1', :c, :k, :t, 1, 'CHP', '2026-12-20')",
+                                   {{"c", QString::fromLatin1(cash)}, {"k", QString::fromLatin1(cheque)},
+                                    {"t", (Decimal(cash) + Decimal(cheque)).toString()}});
+            !s)
+            return s;
+        if (Status s = store().run("INSERT INTO st.cashtra (cashino, tradeno, tpay, tdis) VALUES ('P1', 'S2', :t, 0)",
+                                   {{"t", (Decimal(cash) + Decimal(cheque)).toString()}});
+            !s)
+            return s;
+        if (Status s = kind.effects(store(), "P1", +1); !s)
+            return s;
+        return tx.commit();
+    };
+    ASSERT_TRUE(write("100", "50", false));
+    ASSERT_TRUE(write("200", "20", false));
+    EXPECT_PRED2(sameCells, one("SELECT moneypay, unpay FROM st.outp WHERE tradeno = 'S2'"), "220|280");
+    EXPECT_PRED2(sameCells, one("SELECT count(*), max(amount) FROM ck.checkin"), "1|20");
+    expectRulesHold();
+    ASSERT_TRUE(write("0", "0", true));
+    EXPECT_PRED2(sameCells, one("SELECT moneypay, unpay FROM st.outp WHERE tradeno = 'S2'"), "0|500");
+    EXPECT_PRED2(sameCells, one("SELECT count(*) FROM ck.checkin"), "0");
+    expectRulesHold();
 }
 
 VN_INSTANTIATE_ENGINES(SettlementTest);
