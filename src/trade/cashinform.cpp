@@ -87,6 +87,10 @@ CashinForm::CashinForm(framework::FormEnv& env)
         });
     };
     m_cmdmenu->removeDocument = [this]() { return m_doc->remove(); };
+    // Only a new receipt asks to go on, with the next new one.
+    m_cmdmenu->askContinue = [this]() {
+        return adding() && core::msgbox(g(), uiText(g().english(), "Y存檔完成,是否繼續", "YSaved; go on with the next?")) == 6;
+    };
     m_cmdmenu->afterNew = [this]() {
         show(m_doc->newDefaults());
         if (m_pages)

@@ -152,7 +152,16 @@ TEST_P(CashinScreen, CustomerPassedInThenSavedAndDeletedByTheToolbar)
     EXPECT_EQ(d.header().value("totpay").value<Decimal>(), Decimal(500));
     f->spread();
     EXPECT_EQ(d.documents().value("tpay").value<Decimal>(), Decimal(500));
+    messages.clear();
+    messages.answer(7);
     ASSERT_TRUE(f->cmdmenu()->saveClick());
+    EXPECT_EQ(messages.shown(), QStringList{QStringLiteral("Y存檔完成,是否繼續")});
+    EXPECT_EQ(f->pcondflag, 2);
+    // An edit saved asks nothing and ends in browse mode.
+    ASSERT_TRUE(f->cmdmenu()->editClick());
+    messages.clear();
+    ASSERT_TRUE(f->cmdmenu()->saveClick());
+    EXPECT_TRUE(messages.shown().isEmpty());
     EXPECT_EQ(f->pcondflag, 2);
     EXPECT_EQ(stored("SELECT clsmark FROM st.outp WHERE tradeno = 'S1'"), QStringLiteral("Y"));
     EXPECT_EQ(stored("SELECT count(*) FROM st.cashtrb"), QStringLiteral("0"));
