@@ -1,6 +1,7 @@
 #include "trade/cashinform.h"
 
 #include "core/numberingkinds.h"
+#include "core/pictures.h"
 #include "core/settingpositions.h"
 #include "framework/browselist.h"
 #include "framework/cmdmenu.h"
@@ -159,6 +160,13 @@ bool CashinForm::dateLeft()
     return true;
 }
 
+// cAmopic: 14 positions with the amount decimals of main setting 252.
+QString CashinForm::amountPicture() const
+{
+    const QString mark = g().getmark(m252_amountdec, 1);
+    return core::getimk(14, mark.isEmpty() ? QChar(u'0') : mark.at(0));
+}
+
 QChar CashinForm::numberingMode() const
 {
     const core::NumberingKind* kind = core::numberingKind(QStringLiteral("cashin"));
@@ -227,6 +235,8 @@ void CashinForm::buildHeader()
             } else if (field == u"remark") {
                 entry->options().penablephrase = true;
             }
+            if (f.amount || field == u"totpay")
+                entry->text1()->picture = amountPicture();
             if (f.amount)
                 connect(entry->text1(), &QLineEdit::editingFinished, this, &CashinForm::amountLeft);
             if (f.display)
@@ -280,8 +290,8 @@ void CashinForm::buildGrids()
     ret.pshowselect = QStringLiteral("outback");
     m_docGrid = page("銷貨沖帳明細", "Sales documents", QStringLiteral("cashtra_v"), QStringLiteral("xbrowse1"),
                      {{QStringLiteral("tradeno"), uiText(en, "銷貨單號", "Document"), sale},
-                      {QStringLiteral("tdis"), uiText(en, "本筆折讓金額", "Discount")},
-                      {QStringLiteral("tpay"), uiText(en, "沖帳總額(含折讓)", "Settled (with discount)")}},
+                      {QStringLiteral("tdis"), uiText(en, "本筆折讓金額", "Discount"), std::nullopt, amountPicture()},
+                      {QStringLiteral("tpay"), uiText(en, "沖帳總額(含折讓)", "Settled (with discount)"), std::nullopt, amountPicture()}},
                      m_docInfo);
     m_retGrid = page("退貨沖帳明細", "Returns", QStringLiteral("cashtrb_v"), QStringLiteral("xbrowse2"),
                      {{QStringLiteral("tradeno"), uiText(en, "退貨單號", "Return"), ret},

@@ -75,6 +75,7 @@ protected:
 
 private:
     QChar numberingMode() const;
+    QString amountPicture() const;
     void buildHeader();
     void buildGrids();
     void buildButtons();
