@@ -293,6 +293,34 @@ TEST_P(ReceiptTest, SaveChecksStopBeforeAnythingIsStored)
     EXPECT_EQ(store().scalar("SELECT moneypay FROM st.outp WHERE tradeno = 'S02'")->toDouble(), 150);
 }
 
+// A numbered receipt shows its previewed number when it starts and is
+// stored under the number the save takes; the next one gets another.
+TEST_P(ReceiptTest, NewReceiptsAreNumberedByTheirSettings)
+{
+    test::MessageScript script;
+    m_g.setmark("", core::m285_cashinletter, "R");
+    for (const char* mode : {"0", "2", "3"}) {
+        SCOPED_TRACE(mode);
+        m_g.setmark("", core::m243_cashinmode, mode);
+        QStringList stored;
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(m_doc->set().appendNew());
+            ASSERT_TRUE(m_doc->newDefaults());
+            const QString shown = m_doc->header().value("cashino").toString();
+            EXPECT_FALSE(shown.trimmed().isEmpty());
+            ASSERT_TRUE(m_doc->header().setValues({{"ctmno", "C1"}, {"cashpay", QVariant::fromValue(Decimal(1))},
+                                                   {"totpay", QVariant::fromValue(Decimal(1))}}));
+            auto saved = m_doc->save([] { return true; });
+            ASSERT_TRUE(saved) << saved.message().toStdString();
+            EXPECT_EQ(*saved, shown.trimmed());
+            stored << *saved;
+        }
+        EXPECT_NE(stored[0], stored[1]);
+        if (QLatin1String(mode) != u"2")
+            EXPECT_TRUE(stored[0].startsWith(u'R')) << stored[0].toStdString();
+    }
+}
+
 // The browse set keeps receipts whose customer or voucher is gone, and
 // shows the voucher's dates and memo for a posted one.
 TEST_P(ReceiptTest, BrowseSetJoinsCustomerAndVoucher)
