@@ -30,8 +30,14 @@
 // rewritten, and its settlement's cheque fields cannot change. Any of these
 // fails the save, and nothing is stored.
 //
-// The settlement kinds are rows of a table: a new kind adds its row with its
-// tables and its partner effect.
+// The settlement kinds are rows of a table (`kKinds` in the source): a new
+// kind adds its row with its tables, the words of its messages and its
+// partner effect (nullptr when the partner keeps no balance), and is found
+// by settlementKind(). Its header needs `cashino`, `datadate`, its party
+// field, `accno` and the cheque fields `checkno`, `checkpay`, `cashdate`,
+// `paybank`, `outplace`; its cheque register `checkno`, `cashino`,
+// `outchk`, `amount`, `cashdate`, the party field, `paybank`, `outplace`
+// and `datadate`.
 
 #include "core/globals.h"
 #include "store/documentset.h"
