@@ -67,7 +67,8 @@ struct SettlementKind {
     const char* instalmentLines;    // "st.cashtrd": cashino, salcno, pkno, tpay
     const char* instalments;        // "oi.coscpay": salcno, pkno, moneypay
     const char* cheques;            // "ck.checkin"
-    // Words of the messages: "收款單" / "receipt", "銷貨單" / "sales document", "退貨單" / "return".
+    // Words of the messages: "收款單" / "receipt", "銷貨單" / "sales document", "退貨單" / "return"
+    // (the partner is called by its party field).
     const char* settlementZh;
     const char* settlementEn;
     const char* documentZh;
