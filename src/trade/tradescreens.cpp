@@ -2,6 +2,7 @@
 
 #include "framework/registry.h"
 #include "trade/batchpick.h"
+#include "trade/cashinform.h"
 #include "trade/documentqueryforms.h"
 #include "trade/tradeform.h"
 #include "trade/newctm.h"
@@ -29,6 +30,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerQuantityCalculators(registry);
     registerReturnSlip(registry);
     registerBatchPick(registry);
+    registerCashin(registry);
 }
 
 } // namespace vn::trade
