@@ -137,6 +137,13 @@ inline constexpr int m2_166_quickgoods = 166; // "0" refuses goods not on file, 
 inline constexpr int m2_358_stockcheck = 358; // "1" refuses a sale beyond the warehouse's stock
 inline constexpr int m2_359_monthwidth = 359; // account month: "0" YYMM, "1" YYYYMM
 inline constexpr int m2_360_monthroc = 360;   // "1" account months in Republic of China years
+inline constexpr int m2_348_szgroupbeg = 348; // size formats: first position of the goods-group code in the goods number, two positions
+inline constexpr int m2_350_szgroupend = 350; // its last position, two positions
+inline constexpr int m2_352_szsizebeg = 352;  // first position of the size code, two positions
+inline constexpr int m2_354_szsizeend = 354;  // its last position, two positions
+inline constexpr int m290_sretprice = 290;    // sales return's default price: "0" list, "1" latest, "2" level
+inline constexpr int m356_expchkret = 356;    // "1" checks the customer's end date on sales returns
+inline constexpr int m2_161_retmonth = 161;   // sales return's account month: "0" its own month, "1" by the closing day
 
 inline constexpr int m3_1_partqty = 1;        // "1" the part-quantity calculator with weights
 inline constexpr int m3_35_blanklines = 35;   // blank lines after a batch insertion, two positions (0 = 20)
@@ -199,6 +206,9 @@ inline constexpr int m115_owndesktop = 115;     // "1" own desktop pictures
 inline constexpr int m0_1_picdir = 1;           // picture folder, forty positions
 inline constexpr int m0_41_titlepic = 41;       // title picture, ten positions
 inline constexpr int m0_51_logopic = 51;        // logo picture, ten positions
+// Journal transfers.
+inline constexpr int m2_347_backtax = 347;      // "1" splits the tax out of tax-included documents on loading
+inline constexpr int m257_oldrows = 257;        // two positions: blank document rows after a prepayment load (0 is 20)
 
 } // namespace vn::core
 // ---- Desktops ------------------------------------------------------------------
@@ -212,8 +222,35 @@ inline constexpr int m5_2_statusfolder = 2;   // string 5: folder of the diallin
 inline constexpr int m5_48_autoanswer = 48;   // string 5: "1" opens the caller's screen at once
 
 } // namespace vn::shell
+// ---- Goods and barcode labels -----------------------------------------------------
+namespace vn::core {
 
+inline constexpr int m2_180_udcname1cap = 180;  // caption of goods user field 1, eight positions
+inline constexpr int m2_188_udcname2cap = 188;  // caption of goods user field 2, eight positions
+inline constexpr int m2_196_udcname3cap = 196;  // caption of goods user field 3, eight positions
+inline constexpr int m3_27_labelbarcode = 27;   // "0" the barcode printed is the goods code, "1" the goods' barcode number
+inline constexpr int m3_28_labeloutput = 28;    // label output "0" … "7"
+inline constexpr int m3_29_barcodewidth = 29;   // barcode text width, two positions
+inline constexpr int m3_31_namewidth = 31;      // goods name width, two positions
+inline constexpr int m3_33_pricewidth = 33;     // price width with its decimals, two positions
+inline constexpr int m3_39_labelscript = 39;    // "1" the label script plabelset prints
+inline constexpr int m3_40_labelprinter = 40;   // label printer queue (or file:path), fifty positions
+
+} // namespace vn::core
+// ---- Receipts (main string unless named) ---------------------------------------
 namespace vn::trade {
+
+inline constexpr int m357_ctmvalidity = 357;  // "1" the receipt checks the customer's end date
+inline constexpr int m358_pointshort = 358;   // "0" the points popup refuses to close while points are short
+inline constexpr int m5_148_prepayall = 148;  // "1" a receipt's customer fills the prepayment with his whole balance
+inline constexpr int m5_159_points = 159;     // "1" loyalty points are on
+inline constexpr int m5_194_ptdiscount = 194; // "0" the receipt's discount earns points
+inline constexpr int m5_195_ptpoints = 195;   // "0" the point discount earns points
+inline constexpr int m5_196_ptprepay = 196;   // "0" the prepayment used earns points
+inline constexpr int m5_197_ptcheque = 197;   // "0" the cheque amount earns points
+inline constexpr int m5_198_ptcard = 198;     // "0" the card payment earns points
+inline constexpr int m5_199_ptreturns = 199;  // "0" the returns offset earn points
+
 inline constexpr int m5_100_udfields = 100;   // "1" shows the documents' user fields
 inline constexpr int m5_101_udfshown = 101;   // user field 1's switch; field k's at 101 + 9 (k - 1), its caption the 8 positions after
 } // namespace vn::trade

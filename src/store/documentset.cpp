@@ -163,10 +163,15 @@ Status DocumentSet::lockTables()
     for (int i = 0; i < m_lines.size(); ++i)
         tables.append(lineTableSql(i));
     tables.append(m_kind.heldTables);
+    // A setting the lock statements share (the server's wait) is made once.
+    QStringList statements;
     for (const QString& t : tables)
         for (const QString& sql : store().lockTableSql(t))
-            if (Status s = store().run(sql); !s)
-                return s;
+            if (!statements.contains(sql))
+                statements.append(sql);
+    for (const QString& sql : statements)
+        if (Status s = store().run(sql); !s)
+            return s;
     return Status::ok();
 }
 

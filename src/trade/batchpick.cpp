@@ -1,232 +1,269 @@
 #include "trade/batchpick.h"
 
-#include "framework/lookup.h"
+#include "core/settingpositions.h"
+#include "framework/controls.h"
 #include "framework/registry.h"
+#include "masters/customerprintforms.h"
+#include "masters/stockreports.h"
+#include "store/decimal.h"
 #include "store/store.h"
 #include "store/texts.h"
-#include "trade/dialogparts.h"
-#include "trade/tradedoc.h"
 
+#include <QCheckBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace vn::trade {
 
+using reporting::ReportTable;
 using store::Decimal;
-using store::Result;
-using store::uiText;
+using store::FieldDef;
+using store::Status;
 
 namespace {
 
-const BatchPickKind kBatchPicks[] = {
-    {QStringLiteral("qtgoodadd"), "本次報價數", "Quantity", false},
-};
+// The goods columns a candidate carries, in the work table's order after chktype.
+const char* const kGoodsColumns[] = {"goodno", "goodname", "quantity", "unit", "listprice", "cost",
+                                     "punit1", "punit2", "pquan1", "pquan2", "scost"};
 
-enum Column { Tick, Code, Name, OnHand, Quantity, Unit, ListPrice, Columns };
+enum GridColumn { Tick, Code, Name, OnHand, Quantity, Unit, ListPrice, GridColumns };
 
 } // namespace
 
-const BatchPickKind* batchPickKind(const QString& name)
+ReportTable batchWorkTable()
 {
-    for (const BatchPickKind& k : kBatchPicks)
-        if (k.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &k;
-    return nullptr;
+    return ReportTable({FieldDef::of("chktype", "N(1)"), FieldDef::of("goodno", "C(20)"), FieldDef::of("goodname", "C(40)"),
+                        FieldDef::of("quantity", "N(13,3)"), FieldDef::of("tradeqty", "N(13,3)"), FieldDef::of("unit", "C(4)"),
+                        FieldDef::of("listprice", "N(14,4)"), FieldDef::of("cost", "N(14,4)"), FieldDef::of("punit1", "C(4)"),
+                        FieldDef::of("punit2", "C(4)"), FieldDef::of("pquan1", "N(10,4)"), FieldDef::of("pquan2", "N(10,4)"),
+                        FieldDef::of("scost", "N(14,4)"), FieldDef::of("saleprice2", "N(14,4)"), FieldDef::of("saleprice", "N(14,4)")});
 }
 
-Result<QList<BatchPickRow>> bringInGoods(store::Store& st, const QString& from, const QString& to, const QString& nameFilter)
+Status bringIn(store::Store& st, ReportTable& work, const BatchQuery& query)
 {
-    QString where = QStringLiteral("goodno >= :f AND goodno <= :t");
-    QVariantMap values{{QStringLiteral("f"), from.trimmed()}, {QStringLiteral("t"), to.trimmed()}};
-    if (const QString n = nameFilter.trimmed(); !n.isEmpty()) {
-        where += QStringLiteral(" AND ") + st.dialect().containsSql(QStringLiteral("goodname"), QStringLiteral(":n"));
-        values.insert(QStringLiteral("n"), n);
+    QList<FieldDef> fields;
+    QStringList columns;
+    for (const char* c : kGoodsColumns) {
+        fields.append(work.fields()[work.column(QString::fromLatin1(c))]);
+        columns.append(QStringLiteral("g.") + QLatin1String(c));
     }
-    auto q = st.exec(QStringLiteral("SELECT goodno, goodname, quantity, unit, listprice FROM st.goods WHERE %1 ORDER BY goodno").arg(where), values);
-    if (!q)
-        return q.status();
-    QList<BatchPickRow> out;
-    while (q->next()) {
-        BatchPickRow r;
-        r.goodno = q->value(0).toString().trimmed();
-        r.goodname = q->value(1).toString().trimmed();
-        r.quantity = decimalOf(q->value(2));
-        r.unit = q->value(3).toString().trimmed();
-        r.listprice = decimalOf(q->value(4));
-        r.tradeqty = Decimal(0);
-        out << r;
+    QVariantMap params{{QStringLiteral("gf"), query.goodsFrom.trimmed()}, {QStringLiteral("gt"), query.goodsTo.trimmed()}};
+    QString sql;
+    if (query.source == BatchSource::Goods) {
+        sql = QStringLiteral("SELECT %1 FROM st.goods g WHERE g.goodno >= :gf AND g.goodno <= :gt ORDER BY g.goodno").arg(columns.join(u','));
+    } else {
+        // One row per goods code the customer's lines name; goods no longer on file keep only their code.
+        columns[0] = QStringLiteral("l.goodno");
+        const QString lines = query.source == BatchSource::SalesLines ? QStringLiteral("st.opitem") : QStringLiteral("st.obitem");
+        sql = QStringLiteral("SELECT %1 FROM (SELECT DISTINCT goodno FROM %2 WHERE goodno >= :gf AND goodno <= :gt "
+                             "AND tradedate >= :df AND tradedate <= :dt AND ctmno = :c) l "
+                             "LEFT JOIN st.goods g ON g.goodno = l.goodno ORDER BY l.goodno")
+                  .arg(columns.join(u','), lines);
+        params.insert(QStringLiteral("df"), query.dateFrom);
+        params.insert(QStringLiteral("dt"), query.dateTo);
+        params.insert(QStringLiteral("c"), query.customer.trimmed());
     }
-    return out;
+    auto found = masters::selectReportTable(st, sql, params, fields);
+    if (!found)
+        return found.status();
+    for (int r = 0; r < found->rowCount(); ++r) {
+        const int row = work.appendRow();
+        for (int c = 0; c < found->columnCount(); ++c)
+            if (Status s = work.set(row, found->fields()[c].name, found->value(r, c)); !s)
+                return s;
+        if (Status s = work.set(row, u"chktype", QVariant::fromValue(Decimal(0))); !s)
+            return s;
+        if (Status s = work.set(row, u"saleprice2", found->value(r, QStringLiteral("listprice"))); !s)
+            return s;
+    }
+    return Status::ok();
 }
 
-Result<std::pair<QString, QString>> goodsCodeBounds(store::Store& st)
+QList<TradeDocument::BatchRow> batchRowsOf(const ReportTable& work)
 {
-    auto q = st.exec(QStringLiteral("SELECT MIN(goodno), MAX(goodno) FROM st.goods"));
-    if (!q)
-        return q.status();
-    if (!q->next())
-        return std::pair<QString, QString>();
-    return std::pair{q->value(0).toString().trimmed(), q->value(1).toString().trimmed()};
+    QList<TradeDocument::BatchRow> rows;
+    for (int r = 0; r < work.rowCount(); ++r)
+        rows.append({wholeOf(work.value(r, u"chktype")) == 1, work.value(r, u"goodno").toString().trimmed(),
+                     decimalOf(work.value(r, u"tradeqty"))});
+    return rows;
 }
 
-QVariantList batchRowsArgument(const QList<BatchPickRow>& rows)
+QVariant batchAnswer(const ReportTable& work)
 {
-    QVariantList out;
-    for (const BatchPickRow& r : rows)
-        out << QVariantMap{{QStringLiteral("chktype"), r.ticked ? 1 : 0},
-                           {QStringLiteral("goodno"), r.goodno},
-                           {QStringLiteral("goodname"), r.goodname},
-                           {QStringLiteral("quantity"), QVariant::fromValue(r.quantity)},
-                           {QStringLiteral("tradeqty"), QVariant::fromValue(r.tradeqty)},
-                           {QStringLiteral("unit"), r.unit},
-                           {QStringLiteral("listprice"), QVariant::fromValue(r.listprice)}};
-    return out;
+    QVariantList rows;
+    for (const TradeDocument::BatchRow& r : batchRowsOf(work))
+        rows.append(QVariantMap{{QStringLiteral("chktype"), r.ticked ? 1 : 0}, {QStringLiteral("goodno"), r.goods},
+                                {QStringLiteral("tradeqty"), QVariant::fromValue(r.quantity)}});
+    return rows;
 }
 
-QList<BatchPickRow> batchRowsFrom(const QVariant& answer)
+QList<TradeDocument::BatchRow> batchRowsOfAnswer(const QVariant& answer)
 {
-    QList<BatchPickRow> out;
+    QList<TradeDocument::BatchRow> rows;
     for (const QVariant& v : answer.toList()) {
         const QVariantMap m = v.toMap();
-        BatchPickRow r;
-        r.ticked = wholeOf(m.value(QStringLiteral("chktype"))) == 1;
-        r.goodno = m.value(QStringLiteral("goodno")).toString().trimmed();
-        r.goodname = m.value(QStringLiteral("goodname")).toString();
-        r.quantity = decimalOf(m.value(QStringLiteral("quantity")));
-        r.tradeqty = decimalOf(m.value(QStringLiteral("tradeqty")));
-        r.unit = m.value(QStringLiteral("unit")).toString();
-        r.listprice = decimalOf(m.value(QStringLiteral("listprice")));
-        out << r;
+        rows.append({m.value(QStringLiteral("chktype")).toInt() == 1, m.value(QStringLiteral("goodno")).toString().trimmed(),
+                     decimalOf(m.value(QStringLiteral("tradeqty")))});
     }
-    return out;
+    return rows;
 }
 
-BatchPickForm::BatchPickForm(framework::FormEnv& env, const BatchPickKind& kind) : StdForms(env), m_kind(kind)
+// ---- the dialog ------------------------------------------------------------------------
+
+BatchPickForm::BatchPickForm(framework::FormEnv& env)
+    : StdForms(env, QStringLiteral("opgoodaddo")), m_source(new framework::OpKey(QStringLiteral("choice"), this, 3)),
+      m_grid(new QTableWidget(this)), m_work(batchWorkTable())
 {
-    const bool en = env.g.english();
-    setWindowTitle(uiText(en, "貨品基本檔整批代入", "Bring in goods"));
-    auto* layout = new QVBoxLayout(this);
-    auto* range = new QHBoxLayout;
-    auto codeField = [&](const char* name, const char* zh, const char* eng) {
-        auto* key = new framework::FGetKey(QLatin1String(name), this, uiText(en, zh, eng));
-        key->rule().pshowform = QStringLiteral("seekgood");
-        key->rule().pshowselect = QStringLiteral("goods");
-        key->rule().pshowkey = QStringLiteral("goodno");
-        key->rule().pshoworder = QStringLiteral("goodn");
-        range->addWidget(key);
-        return key->text1();
+    setWindowTitle(QStringLiteral("貨品基本檔整批代入"));
+    pxytype = 5;
+    pcondflag = 3;
+    pkeyvalue = QVariantList();
+    m_source->setTitle(QStringLiteral("資料選擇方式"));
+    m_source->option(1)->setText(QStringLiteral("貨品基本檔"));
+    m_source->option(2)->setText(QStringLiteral("銷貨資料檔"));
+    m_source->option(3)->setText(QStringLiteral("銷退資料檔"));
+    m_source->setValue(1);
+    auto* form = new QFormLayout;
+    form->addRow(m_source);
+    auto range = [&](const QString& from, const QString& to, const QString& caption) {
+        auto* row = new QHBoxLayout;
+        for (const QString& name : {from, to}) {
+            auto* e = new QLineEdit(this);
+            e->setObjectName(name);
+            m_fields.insert(name, e);
+            if (name == to)
+                row->addWidget(new QLabel(QStringLiteral("至"), this));
+            row->addWidget(e);
+        }
+        form->addRow(caption, row);
     };
-    m_from = codeField("fromgood", "貨品代號從", "Goods from");
-    m_to = codeField("togood", "至", "to");
-    // A right-click on the to-code copies the from-code into it.
-    m_to->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_to, &QWidget::customContextMenuRequested, this, [this]() { m_to->setText(m_from->text()); });
-    if (kind.nameFilter) {
-        m_nameFilter = new QLineEdit(this);
-        m_nameFilter->setObjectName(QStringLiteral("goodname"));
-        m_nameFilter->setPlaceholderText(uiText(en, "貨品名稱", "Goods name"));
-        range->addWidget(m_nameFilter);
-    }
-    auto* bring = new QPushButton(uiText(en, "資料代入", "Bring in"), this);
+    range(QStringLiteral("datefrom"), QStringLiteral("dateto"), QStringLiteral("銷貨日期從"));
+    range(QStringLiteral("goodsfrom"), QStringLiteral("goodsto"), QStringLiteral("貨品代號從"));
+    auto* bring = new QPushButton(QStringLiteral("資料代入"), this);
     bring->setObjectName(QStringLiteral("bringin"));
-    connect(bring, &QPushButton::clicked, this, [this]() { bringIn(); });
-    range->addWidget(bring);
-    layout->addLayout(range);
-    m_list = new QTableWidget(0, Columns, this);
-    m_list->setObjectName(QStringLiteral("grid1"));
-    m_list->setHorizontalHeaderLabels({uiText(en, "選擇", "Pick"), uiText(en, "貨品代號", "Code"), uiText(en, "貨品名稱", "Name"),
-                                       uiText(en, "目前庫存", "In stock"), uiText(en, kind.quantityCaptionZh, kind.quantityCaptionEn),
-                                       uiText(en, "單位", "Unit"), uiText(en, "標準售價", "List price")});
-    layout->addWidget(m_list);
-    auto [okButton, cancelButton] = addOkCancel(this, layout, en);
-    connect(okButton, &QPushButton::clicked, this, &BatchPickForm::ok);
-    connect(cancelButton, &QPushButton::clicked, this, &BatchPickForm::cancel);
-    pkeyvalue = QVariantList();
+    connect(bring, &QPushButton::clicked, this, [this] { bringInClicked(); });
+    m_grid->setObjectName(QStringLiteral("grid"));
+    m_grid->setColumnCount(GridColumns);
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("選擇"), QStringLiteral("貨品代號"), QStringLiteral("貨品名稱"), QStringLiteral("目前庫存"),
+                                       QStringLiteral("本次出貨數"), QStringLiteral("單位"), QStringLiteral("標準售價")});
+    auto* ok = new QPushButton(QStringLiteral("確定"), this);
+    ok->setObjectName(QStringLiteral("okbtn"));
+    connect(ok, &QPushButton::clicked, this, [this] { confirm(); });
+    auto* cancel = new QPushButton(QStringLiteral("放棄"), this);
+    cancel->setObjectName(QStringLiteral("quitbtn"));
+    connect(cancel, &QPushButton::clicked, this, [this] { quit(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(bring);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    layout->addWidget(m_grid);
 }
 
-void BatchPickForm::afterStart(const QVariantList&)
+BatchPickForm::~BatchPickForm() = default;
+
+QLineEdit* BatchPickForm::field(const QString& name) const { return m_fields.value(name); }
+
+void BatchPickForm::afterStart(const QVariantList& args)
 {
-    setMode(3);
-    if (auto bounds = goodsCodeBounds(env().store); showFailure(bounds.status())) {
-        m_from->setText(bounds->first);
-        m_to->setText(bounds->second);
-    }
+    // Called with the customer of the document.
+    cCtmtemp = args.value(0).toString();
+    const QDate today = QDate::currentDate();
+    masters::setDateBox(field(QStringLiteral("datefrom")), today);
+    masters::setDateBox(field(QStringLiteral("dateto")), today);
+    auto first = env().store.scalar(QStringLiteral("SELECT min(goodno) FROM st.goods"));
+    auto last = env().store.scalar(QStringLiteral("SELECT max(goodno) FROM st.goods"));
+    field(QStringLiteral("goodsfrom"))->setText(first && first->isValid() ? first->toString().trimmed() : QString());
+    field(QStringLiteral("goodsto"))->setText(last && last->isValid() ? last->toString().trimmed() : QString());
 }
 
-bool BatchPickForm::bringIn()
+void BatchPickForm::bringInClicked()
 {
-    // A typed code must be on file.
-    for (framework::LookupEdit* e : {m_from, m_to})
-        if (!e->valid())
-            return false;
-    auto rows = bringInGoods(env().store, m_from->text(), m_to->text(), m_nameFilter ? m_nameFilter->text() : QString());
-    if (!showFailure(rows.status()))
-        return false;
-    append(*rows);
-    return true;
+    readGrid();
+    BatchQuery q;
+    q.source = BatchSource(std::clamp(m_source->value(), 1, 3));
+    q.goodsFrom = field(QStringLiteral("goodsfrom"))->text();
+    q.goodsTo = field(QStringLiteral("goodsto"))->text();
+    q.dateFrom = masters::dateOfBox(field(QStringLiteral("datefrom")));
+    q.dateTo = masters::dateOfBox(field(QStringLiteral("dateto")));
+    q.customer = cCtmtemp;
+    if (Status s = bringIn(env().store, m_work, q); !s)
+        core::msgbox(g(), s.message());
+    fillGrid();
 }
 
-void BatchPickForm::append(const QList<BatchPickRow>& rows)
+void BatchPickForm::fillGrid()
 {
-    const Decimals d = documentDecimals(g());
-    for (const BatchPickRow& r : rows) {
-        const int at = m_list->rowCount();
-        m_list->insertRow(at);
+    m_grid->setRowCount(m_work.rowCount());
+    const int qtyDec = g().getmark(m250_qtydec, 1).toInt();
+    const int priceDec = g().getmark(m251_pricedec, 1).toInt();
+    for (int r = 0; r < m_work.rowCount(); ++r) {
         auto* tick = new QTableWidgetItem;
-        tick->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        tick->setCheckState(r.ticked ? Qt::Checked : Qt::Unchecked);
-        m_list->setItem(at, Tick, tick);
-        m_list->setItem(at, Code, new QTableWidgetItem(r.goodno));
-        m_list->setItem(at, Name, new QTableWidgetItem(r.goodname));
-        m_list->setItem(at, OnHand, new QTableWidgetItem(r.quantity.toString(d.quantity)));
-        m_list->setItem(at, Quantity, new QTableWidgetItem(r.tradeqty.toString(d.quantity)));
-        m_list->setItem(at, Unit, new QTableWidgetItem(r.unit));
-        m_list->setItem(at, ListPrice, new QTableWidgetItem(r.listprice.toString(d.price)));
+        tick->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+        tick->setCheckState(wholeOf(m_work.value(r, u"chktype")) == 1 ? Qt::Checked : Qt::Unchecked);
+        m_grid->setItem(r, Tick, tick);
+        auto text = [&](int column, const QString& value, bool editable = false) {
+            auto* item = new QTableWidgetItem(value);
+            if (!editable)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            m_grid->setItem(r, column, item);
+        };
+        text(Code, m_work.value(r, u"goodno").toString());
+        text(Name, m_work.value(r, u"goodname").toString());
+        text(OnHand, decimalOf(m_work.value(r, u"quantity")).toString(qtyDec));
+        text(Quantity, decimalOf(m_work.value(r, u"tradeqty")).toString(qtyDec), true);
+        text(Unit, m_work.value(r, u"unit").toString());
+        text(ListPrice, decimalOf(m_work.value(r, u"listprice")).toString(priceDec));
     }
 }
 
-QList<BatchPickRow> BatchPickForm::rows() const
+void BatchPickForm::readGrid()
 {
-    QList<BatchPickRow> out;
-    auto text = [this](int row, int column) {
-        const QTableWidgetItem* item = m_list->item(row, column);
-        return item ? item->text() : QString();
-    };
-    for (int r = 0; r < m_list->rowCount(); ++r) {
-        BatchPickRow row;
-        row.ticked = m_list->item(r, Tick) && m_list->item(r, Tick)->checkState() == Qt::Checked;
-        row.goodno = text(r, Code).trimmed();
-        row.goodname = text(r, Name);
-        row.quantity = decimalOf(text(r, OnHand));
-        row.tradeqty = decimalOf(text(r, Quantity));
-        row.unit = text(r, Unit);
-        row.listprice = decimalOf(text(r, ListPrice));
-        out << row;
+    for (int r = 0; r < m_work.rowCount() && r < m_grid->rowCount(); ++r) {
+        if (QTableWidgetItem* t = m_grid->item(r, Tick))
+            (void)m_work.set(r, u"chktype", QVariant::fromValue(Decimal(t->checkState() == Qt::Checked ? 1 : 0)));
+        // A quantity that is no number, or too wide for the column, leaves the row's quantity as it was.
+        if (QTableWidgetItem* q = m_grid->item(r, Quantity))
+            if (auto d = Decimal::parse(q->text().trimmed()))
+                (void)m_work.set(r, u"tradeqty", QVariant::fromValue(*d));
     }
-    return out;
 }
 
-void BatchPickForm::ok()
+void BatchPickForm::setRow(int row, bool ticked, const QString& quantity)
 {
-    pkeyvalue = batchRowsArgument(rows());
+    if (row < 0 || row >= m_grid->rowCount())
+        return;
+    m_grid->item(row, Tick)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    m_grid->item(row, Quantity)->setText(quantity);
+}
+
+void BatchPickForm::confirm()
+{
+    readGrid();
+    pkeyvalue = batchAnswer(m_work);
     release();
 }
 
-void BatchPickForm::cancel()
+void BatchPickForm::quit()
 {
-    m_list->setRowCount(0);
+    m_work = batchWorkTable();
     pkeyvalue = QVariantList();
     release();
 }
 
-void registerBatchPicks(framework::ScreenRegistry& registry)
+void registerBatchPick(framework::ScreenRegistry& registry)
 {
-    for (const BatchPickKind& k : kBatchPicks)
-        registry.add(k.name, [&k](framework::FormEnv& e) { return std::make_unique<BatchPickForm>(e, k); });
+    registry.add(QStringLiteral("opgoodaddo"), [](framework::FormEnv& env) { return std::make_unique<BatchPickForm>(env); });
 }
 
 } // namespace vn::trade

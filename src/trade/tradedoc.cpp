@@ -14,6 +14,7 @@
 #include "store/texts.h"
 #include "trade/documentkinds.h"
 #include "trade/quantitycalculator.h"
+#include "trade/salesreturn.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -44,6 +45,12 @@ const TradeVariant kVariants[] = {
      "datadate", "quot", kQuotStamped, "totcost", m245_quotprice, false, false, false, false, false, true, false,
      [](const core::Globals& g) { return quotation(g); }, "S 報價單號無法為空白,故不可存檔",
      "S The quotation number cannot be blank; nothing was saved", "W報價日期未輸入", "WThe quotation date is not entered"},
+    {QStringLiteral("outpback"), "客戶銷貨退貨資料管理系統", "Customer sales returns", "outpback_v", "obitem_v", "st.outback", "st.obitem",
+     "tradeno", "tradedate", "outback", kSaleStamped, nullptr, m290_sretprice, false, false, true, false, false, false, false,
+     [](const core::Globals& g) { return salesReturn(g); }, "S 銷退單號無法為空白,故不可存檔",
+     "S The sales return number cannot be blank; nothing was saved", "W退貨日期未輸入", "WThe return date is not entered",
+     m356_expchkret, m2_161_retmonth, true, true, "outpbacksfmt", "poutpback", "opgoodaddo",
+     [](store::Store& st, const QString& number, bool english) { return refusedOffsetReturn(st, number, english); }},
 };
 
 QVariant dec(const Decimal& d) { return QVariant::fromValue(d); }
@@ -208,7 +215,8 @@ Status TradeDocument::startNew()
 Status TradeDocument::newDefaults()
 {
     Cursor& h = header();
-    QVariantMap values{{QLatin1String(m_variant.dateField), m_g._xtoday}, {QStringLiteral("exrate"), dec(Decimal(1))}};
+    // A new return starts open (its settlement mark 1 未沖); other documents have no mark.
+    QVariantMap values{{QLatin1String(m_variant.dateField), m_g._xtoday}, {QStringLiteral("exrate"), dec(Decimal(1))}, {QStringLiteral("paymark"), 1}};
     if (const int tax = defaultTaxType(m_g); tax)
         values.insert(QStringLiteral("taxmark"), tax);
     const QString currency = m_g.getmark(m335_currency, 3).trimmed();
@@ -292,13 +300,14 @@ Status TradeDocument::customerLeft(bool picked, const std::function<QString(cons
         QDate date = h.value(QLatin1String(m_variant.dateField)).toDate();
         if (!date.isValid())
             date = m_g._xtoday;
-        values.insert(QStringLiteral("monthsec"), getdebtm(m_g, wholeOf(q->value(4)), date));
+        const bool ownMonth = m_variant.ownMonthSetting && m_g.get2mark(m_variant.ownMonthSetting, 1) == u"0";
+        values.insert(QStringLiteral("monthsec"), getdebtm(m_g, ownMonth ? 31 : wholeOf(q->value(4)), date));
     }
     if (Status s = h.setValues(values); !s)
         return s;
     const QDate end = q->value(5).toDate();
     const QString validity = m_g.getNmark(QStringLiteral("4"), m4_400_validity, 1);
-    if (m_g.getmark(m355_validity, 1) == u"1" && validity > u"0" && end.isValid() && end < m_g._xtoday) {
+    if (m_g.getmark(m_variant.validitySetting, 1) == u"1" && validity > u"0" && end.isValid() && end < m_g._xtoday) {
         const QString text = uiText(m_g.english(), "S該客戶資格已超過有效日期", "SThe customer's validity has expired");
         if (validity == u"2")
             return Status::fail(text);
@@ -323,13 +332,14 @@ Status TradeDocument::addressLeft()
     return Status::ok();
 }
 
-Status TradeDocument::currencyLeft()
+Status TradeDocument::currencyLeft() { return rateFromCurrency(m_session.store(), header()); }
+
+Status rateFromCurrency(store::Store& st, Cursor& h)
 {
-    Cursor& h = header();
     if (!decimalOf(h.value(QStringLiteral("exrate"))).isZero())
         return Status::ok();
-    auto r = m_session.store().scalar(QStringLiteral("SELECT exrate FROM st.currency WHERE curtype = :c"),
-                                      {{QStringLiteral("c"), h.value(QStringLiteral("curtype")).toString().left(3).trimmed()}});
+    auto r = st.scalar(QStringLiteral("SELECT exrate FROM st.currency WHERE curtype = :c"),
+                       {{QStringLiteral("c"), h.value(QStringLiteral("curtype")).toString().left(3).trimmed()}});
     if (!r)
         return r.status();
     if (!r->isValid() || r->isNull())
@@ -615,7 +625,7 @@ Status TradeDocument::recomputeAmounts()
             return s;
     QVariantMap values{{QStringLiteral("amount"), dec(amount)}};
     // The conversion-unit form keeps no cost total.
-    if (!m_variant.conversionUnits)
+    if (!m_variant.conversionUnits && m_variant.costTotalField)
         values.insert(QLatin1String(m_variant.costTotalField), dec(cost));
     if (m_variant.profit) {
         const Decimal profit = amount - cost;
@@ -1048,6 +1058,8 @@ Status TradeDocument::insertBatch(const QList<BatchRow>& rows)
                 latest = *lp;
             }
             price = defaultPrice(source, g.prices, -1, latest).value_or(Decimal(0));
+        } else if (source == PriceSource::Level && m_variant.batchLevelPrice) {
+            price = defaultPrice(source, g.prices, customerLevel(), std::nullopt).value_or(Decimal(0));
         }
         // The conversion-unit form prices per sales unit; its sales quantity is typed later.
         if (m_variant.conversionUnits)
@@ -1059,6 +1071,12 @@ Status TradeDocument::insertBatch(const QList<BatchRow>& rows)
         if (Status s = l.setValues(values); !s)
             return s;
     }
+    return finishTakeOver();
+}
+
+Status TradeDocument::finishTakeOver()
+{
+    Cursor& l = lines();
     bool ok = false;
     int blanks = m_g.getNmark(QStringLiteral("3"), m3_35_blanklines, 2).trimmed().toInt(&ok);
     if (!ok || blanks <= 0)
@@ -1121,25 +1139,40 @@ Status TradeDocument::mayEdit() const
 {
     if (Status s = refusedCourseMade(false); !s)
         return s;
-    return refusedPosted();
+    if (Status s = refusedPosted(); !s)
+        return s;
+    return refusedByStored();
 }
 
 Status TradeDocument::mayDelete() const
 {
     if (Status s = refusedCourseMade(true); !s)
         return s;
-    return refusedPosted();
+    if (Status s = refusedPosted(); !s)
+        return s;
+    return refusedByStored();
+}
+
+Status TradeDocument::refusedByStored() const
+{
+    if (!m_variant.storedGuard || !header().hasCurrent() || header().state() == store::RowState::Appended)
+        return Status::ok();
+    return m_variant.storedGuard(m_session.store(), trimmed(header().value(QLatin1String(m_variant.numberField))), m_g.english());
 }
 
 // What is stored decides, inside the save's transaction: another station
 // may have posted or settled the document since it was read.
 Status TradeDocument::guardStored(store::Store& st, const QString& number, bool deleting)
 {
+    if (m_variant.storedGuard)
+        if (Status s = m_variant.storedGuard(st, number, m_g.english()); !s)
+            return s;
     if (!m_variant.voucherStamp && !m_variant.settledByReceipts && !m_variant.courseMade)
         return Status::ok();
     const QString table = QLatin1String(m_variant.headerTable);
-    auto q = st.exec(QStringLiteral("SELECT accno, ctmno, moneypay, discount, tradenosc, tradenoop FROM %1 WHERE %2 = :n")
-                         .arg(table, QLatin1String(m_variant.numberField)),
+    const QString courseFields = m_variant.courseMade ? QStringLiteral("tradenosc, tradenoop") : QStringLiteral("'', ''");
+    auto q = st.exec(QStringLiteral("SELECT accno, ctmno, moneypay, discount, %3 FROM %1 WHERE %2 = :n")
+                         .arg(table, QLatin1String(m_variant.numberField), courseFields),
                      {{QStringLiteral("n"), number}});
     if (!q)
         return q.status();
@@ -1211,7 +1244,7 @@ Status TradeDocument::cleanLines()
         const QString quantity = m_variant.conversionUnits ? QStringLiteral("pqty1") : QStringLiteral("tradeqty");
         Decimal lineNo = decimalOf(l.value(QStringLiteral("line_no")));
         // A conversion-unit line the grid added without its number keeps its place.
-        if (m_variant.conversionUnits && lineNo.isZero())
+        if ((m_variant.conversionUnits || m_variant.zeroLinesByPosition) && lineNo.isZero())
             lineNo = Decimal(kept.size() + dropped.size() + 1);
         if (trimmed(l.value(QStringLiteral("goodno"))).isEmpty() || decimalOf(l.value(quantity)).isZero())
             dropped.append(row);
@@ -1284,11 +1317,20 @@ Status TradeDocument::remove()
 {
     if (Status s = mayDelete(); !s)
         return s;
+    const QString number = trimmed(header().value(QLatin1String(m_variant.numberField)));
+    core::insertlog(m_g, caption(), number, QStringLiteral("DELBTN"), QStringLiteral("START"), m_letter + u'#' + m_mode);
     m_deleting = true;
     Status s = m_set->remove();
     m_deleting = false;
-    core::insertlog(m_g, caption(), QString(), QStringLiteral("DELBTN"), s ? QStringLiteral("COMMIT") : QStringLiteral("REVERT"), m_letter + u'#' + m_mode);
+    core::insertlog(m_g, caption(), number, QStringLiteral("DELBTN"), s ? QStringLiteral("COMMIT") : QStringLiteral("REVERT"), m_letter + u'#' + m_mode);
     return s;
+}
+
+void TradeDocument::deleteDeclined() const
+{
+    const QString number = header().hasCurrent() ? trimmed(header().value(QLatin1String(m_variant.numberField))) : QString();
+    for (const char* mark : {"START", "ABORT"})
+        core::insertlog(m_g, caption(), number, QStringLiteral("DELBTN"), QLatin1String(mark), m_letter + u'#' + m_mode);
 }
 
 void TradeDocument::undo() { m_set->undo(); }

@@ -69,6 +69,17 @@ struct TradeVariant {
     const char* blankNumberEn;
     const char* noDateZh;         // an empty date under dated numbering
     const char* noDateEn;
+    // Later forms; the defaults keep the forms above as they are.
+    int validitySetting = 355;    // the main setting that turns the customer's end-date check on
+    int ownMonthSetting = 0;      // a setting 2:N whose "0" gives the document's own month (closing day 31)
+    bool zeroLinesByPosition = false;  // a line numbered 0 takes the number of its place
+    bool batchLevelPrice = false; // the batch pick prices by the customer's level too
+    const char* queryWindow = nullptr;   // the query window, the print window and the batch pick
+    const char* printWindow = nullptr;   // (nullptr: the sales documents' ones)
+    const char* batchWindow = nullptr;
+    // A refusal read from what is stored, at the command and again inside
+    // the save's or delete's transaction (e.g. a return a receipt offsets).
+    std::function<store::Status(store::Store& st, const QString& number, bool english)> storedGuard;
 };
 
 // The variant of a form name, or nullptr.
@@ -90,6 +101,7 @@ public:
     store::Cursor& header() const { return *m_set->header(); }
     store::Cursor& lines() const { return *m_set->lines(); }
     const Decimals& decimals() const { return m_decimals; }
+    core::Globals& globals() const { return m_g; }
     QString caption() const;
 
     // ---- new document and header rules --------------------------------------
@@ -241,6 +253,9 @@ public:
     // setting 3:35 (20 when 0); all numbered 1, 2, 3 … and the amount
     // recomputed. No rows at all fail with "S 無資料代入" and change nothing.
     store::Status insertBatch(const QList<BatchRow>& rows);
+    // After lines were taken over: the blank lines of setting 3:35 (20 when
+    // 0), every line numbered 1, 2, 3 … in grid order, the amount recomputed.
+    store::Status finishTakeOver();
 
     // ---- scanning and the receipt mark -------------------------------------------
     // A scan while adding or editing (the text's first 25 characters): the
@@ -268,8 +283,11 @@ public:
     // Cleans, totals and stores the document (see the class comment).
     // Answers the stored number; on failure the entry stays.
     store::Result<QString> save();
-    // Deletes the current document and takes its effects back.
+    // Deletes the current document and takes its effects back; the change
+    // log gets "START", then "COMMIT" or "REVERT", with the number.
     store::Status remove();
+    // The change log of a delete the user declined: "START", then "ABORT".
+    void deleteDeclined() const;
     // Drops the entry.
     void undo();
 
@@ -292,6 +310,7 @@ private:
     store::Status checkStock(store::Store& st, const QString& number);
     store::Status refusedCourseMade(bool deleting) const;
     store::Status refusedPosted() const;
+    store::Status refusedByStored() const;
     store::Result<QList<QVariantMap>> storedRows(const char* table, const QString& sql, const QVariantMap& params);
     store::Status copyHeader(const QVariantMap& source, const QStringList& fields);
     store::Status replaceLinesWith(const QList<QVariantMap>& rows);
@@ -312,5 +331,8 @@ private:
 Decimal decimalOf(const QVariant& v);
 // The same as a whole number (flags, levels, days).
 int wholeOf(const QVariant& v);
+// A document header whose rate `exrate` is 0 takes the rate of its
+// currency `curtype` from the currency table; another rate is left alone.
+store::Status rateFromCurrency(store::Store& st, store::Cursor& header);
 
 } // namespace vn::trade

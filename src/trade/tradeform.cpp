@@ -12,7 +12,7 @@
 #include "trade/documentquery.h"
 #include "trade/remarkdialog.h"
 #include "trade/linedialogs.h"
-#include "trade/batchpick.h"
+#include "trade/goodsbatch.h"
 #include "framework/controls.h"
 
 #include <QGridLayout>
@@ -85,6 +85,28 @@ const HeaderField kQuotHeader[] = {
     {"利潤率", "prate", nullptr, nullptr, nullptr},
 };
 
+const HeaderField kReturnHeader[] = {
+    {"退貨單號", "tradeno", "seekoutpback", "outback", "tradeno"},
+    {"退貨日期", "tradedate", nullptr, nullptr, nullptr},
+    {"發票號碼", "recpno", nullptr, nullptr, nullptr},
+    {"客戶代號", "ctmno", "seekctm", "ctm", "ctmno"},
+    {"取貨地址", "addresss", nullptr, nullptr, nullptr},
+    {"備　　註", "remark", nullptr, nullptr, nullptr},
+    {"出貨單號", "otradeno", "seekoutp", "outp", "tradeno"},
+    {"業務人員", "salesno", nullptr, nullptr, nullptr},
+    {"部門代號", "deptno", "seekdept", "dept", "deptno"},
+    {"專案代號", "caseno", "seekcase", "case", "caseno"},
+    {"出貨庫別", "stno", nullptr, nullptr, nullptr},
+    {"送貨方式", "sendtype", nullptr, nullptr, nullptr},
+    {"帳款月份", "monthsec", nullptr, nullptr, nullptr},
+    {"幣        別", "curtype", nullptr, nullptr, nullptr},
+    {"匯率NT$", "exrate", nullptr, nullptr, nullptr},
+    {"沖帳狀況", "paymark", nullptr, nullptr, nullptr},
+    {"金額小計", "amount", nullptr, nullptr, nullptr},
+    {"加  值  稅", "tax", nullptr, nullptr, nullptr},
+    {"退貨總計", "tamount", nullptr, nullptr, nullptr},
+};
+
 struct Column {
     const char* field;
     const char* caption;
@@ -109,6 +131,11 @@ const Column kQuotColumns[] = {
     {"profit", "利潤", true},
 };
 
+const Column kReturnColumns[] = {
+    {"line_no", "項次", false},   {"goodno", "貨 品 代 號", false},     {"goodname", "貨    品   名   稱", false}, {"unit", "單位", false},
+    {"tradeqty", "退貨數量 ", false}, {"saleprice", "單    價", false}, {"lineamount", "總       價", false},
+};
+
 template <size_t N>
 QList<Column> columnsOf(const Column (&cols)[N])
 {
@@ -119,6 +146,8 @@ QList<Column> variantColumns(const TradeVariant& v)
 {
     if (v.profit)
         return columnsOf(kQuotColumns);
+    if (v.batchWindow)
+        return columnsOf(kReturnColumns);
     return v.conversionUnits ? columnsOf(kConversionColumns) : columnsOf(kSaleColumns);
 }
 
@@ -153,13 +182,17 @@ TradeForm::TradeForm(framework::FormEnv& env, const TradeVariant& variant)
     m_cmdmenu->beforeDelete = [this]() {
         if (!show(m_doc->mayDelete()))
             return false;
-        return core::msgbox(g(), uiText(g().english(), "Y確定刪除本筆資料", "YDelete this record?")) == 6;
+        if (core::msgbox(g(), uiText(g().english(), "Y確定刪除本筆資料", "YDelete this record?")) == 6)
+            return true;
+        m_doc->deleteDeclined();
+        return false;
     };
     m_cmdmenu->seekprg = [this]() { query(); };
     m_cmdmenu->printprg = [this]() {
-        const QString window = m_variant.profit ? QStringLiteral("pquot")
-            : m_variant.conversionUnits         ? QStringLiteral("poutput1")
-                                                : QStringLiteral("poutput");
+        const QString window = m_variant.printWindow ? QLatin1String(m_variant.printWindow)
+            : m_variant.profit                   ? QStringLiteral("pquot")
+            : m_variant.conversionUnits          ? QStringLiteral("poutput1")
+                                                 : QStringLiteral("poutput");
         framework::FormEnv& e = this->env();
         if (e.registry && e.registry->contains(window))
             e.registry->openModal(e, window, {m_doc->header().value(QLatin1String(m_variant.numberField))});
@@ -200,6 +233,10 @@ void TradeForm::buildHeader()
     auto* grid = new QGridLayout(box);
     const HeaderField* begin = m_variant.profit ? std::begin(kQuotHeader) : std::begin(kSaleHeader);
     const HeaderField* end = m_variant.profit ? std::end(kQuotHeader) : std::end(kSaleHeader);
+    if (m_variant.batchWindow) {
+        begin = std::begin(kReturnHeader);
+        end = std::end(kReturnHeader);
+    }
     int at = 0;
     const QString alias = QLatin1String(m_variant.headerView);
     for (const HeaderField* f = begin; f != end; ++f, ++at) {
@@ -344,6 +381,10 @@ QPushButton* TradeForm::addButton(const QString& name, const QString& caption, c
 
 void TradeForm::buildButtons()
 {
+    if (m_variant.batchWindow) {
+        buildReturnButtons();
+        return;
+    }
     const bool en = g().english();
     addButton(QStringLiteral("ctmquery"), QStringLiteral("....."), QStringLiteral("outpcsfmt"), [this]() { customerQuery(); });
     if (!m_variant.conversionUnits)
@@ -438,7 +479,9 @@ void TradeForm::query()
 {
     if (!env().registry)
         return;
-    const QString window = m_variant.profit ? QStringLiteral("quosfmt") : QStringLiteral("outpsfmt");
+    const QString window = m_variant.queryWindow ? QLatin1String(m_variant.queryWindow)
+        : m_variant.profit                       ? QStringLiteral("quosfmt")
+                                                 : QStringLiteral("outpsfmt");
     bool started = false;
     const QString answer = env().registry->openModal(env(), window, {}, &started).toString();
     if (!started || isNoShow(answer))

@@ -22,6 +22,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace vn::store {
+struct ViewDef;
+}
+
 namespace vn::framework {
 class CmdMenu;
 class FPointer;
@@ -113,6 +117,17 @@ public:
     // Leaving the customer field (the picker's answer is taken unchecked).
     bool customerLeft(bool picked = false);
 
+    // Sales returns: the lines of one sale (代入銷貨單資料: the customer's
+    // sales through `lookoutp1`, or the sale in 出貨單號), the batch pick
+    // `opgoodaddo`, the tax popup `getobtax` and the quantity calculator
+    // `getobqty` on the current line.
+    void takeSaleLines();
+    void batchPick();
+    void taxPopup();
+    void quantityPopup();
+    // The navigator's browse list of returns (`lookoutbbrs`): a pick becomes current.
+    void browseReturns();
+
 protected:
     store::Status openData() override;
     void load() override;
@@ -122,6 +137,7 @@ private:
     void buildHeader();
     void buildGrid();
     void buildButtons();
+    void buildReturnButtons();
     QPushButton* addButton(const QString& name, const QString& caption, const QString& opens, const std::function<void()>& click);
     void enableByRegistry();
     void cellLeft(int row, int column);
@@ -145,6 +161,10 @@ private:
     void showCustomer();
     void buildCommands();
 };
+
+// The browse set of the returns' browse list: number, date, customer and
+// name, staff and name, total, voucher number, date, entry date and memo.
+store::ViewDef returnBrowseSet();
 
 // The grid columns of a variant: 10 or 8 for sales documents, 9 or 7 for
 // quotations, by whether costs are shown.

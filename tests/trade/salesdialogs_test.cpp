@@ -7,7 +7,7 @@
 
 #include "trade/goodspick.h"
 
-#include "trade/batchpick.h"
+#include "trade/goodsbatch.h"
 #include "trade/linedialogs.h"
 #include "framework/getimage.h"
 #include "framework/lookup.h"
@@ -566,7 +566,7 @@ TEST_P(SalesDialogs, BatchPickBringsInRangesAndTheQuotationTakesTheTickedRows)
     ASSERT_TRUE(f->cmdmenu()->newClick());
     // Cancelled: nothing comes in.
     drive = [](framework::StdForms& w) {
-        if (auto* b = dynamic_cast<BatchPickForm*>(&w))
+        if (auto* b = dynamic_cast<GoodsBatchPickForm*>(&w))
             b->cancel();
     };
     messages.clear();
@@ -574,7 +574,7 @@ TEST_P(SalesDialogs, BatchPickBringsInRangesAndTheQuotationTakesTheTickedRows)
     EXPECT_EQ(messages.shown(), QStringList{"S 無資料代入"});
     // Brought in twice over overlapping ranges; two ticked, one with a typed quantity.
     drive = [](framework::StdForms& w) {
-        auto* b = dynamic_cast<BatchPickForm*>(&w);
+        auto* b = dynamic_cast<GoodsBatchPickForm*>(&w);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->fromEdit()->text().trimmed(), "A");
         EXPECT_EQ(b->toEdit()->text().trimmed(), "C");
