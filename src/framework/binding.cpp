@@ -39,6 +39,8 @@ bool FieldBinding::write(const QObject* control, const QVariant& value) const
 
 bool acceptsInput(const QObject* control)
 {
+    if (control && control->property(kNoInput).toBool())
+        return false;
     const StdForms* f = StdForms::of(control);
     return !f || f->pcondflag == 1 || f->pcondflag == 3;
 }

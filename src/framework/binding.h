@@ -32,5 +32,8 @@ struct FieldBinding {
 
 // True when the form set that holds the control is adding or editing.
 bool acceptsInput(const QObject* control);
+// A control whose property of this name is true takes no typing in any
+// mode (a field a setting keeps computed); its other gestures stay.
+inline constexpr char kNoInput[] = "vnNoInput";
 
 } // namespace vn::framework

@@ -5,6 +5,7 @@
 #include "core/settingpositions.h"
 #include "framework/browselist.h"
 #include "framework/cmdmenu.h"
+#include "framework/controls.h"
 #include "framework/entryfields.h"
 #include "framework/fpointer.h"
 #include "framework/lookup.h"
@@ -130,6 +131,9 @@ CashinForm::CashinForm(framework::FormEnv& env)
     buildHeader();
     buildButtons();
     buildGrids();
+    auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
+    help->ptopic = QStringLiteral("CH15");
+    layout->addWidget(help);
     connect(this, &StdForms::modeChanged, this, [this](int) { enableButtons(); });
 }
 

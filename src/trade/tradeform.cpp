@@ -1,6 +1,7 @@
 #include "trade/tradeform.h"
 
 #include "core/settingpositions.h"
+#include "framework/binding.h"
 #include "framework/cmdmenu.h"
 #include "framework/entryfields.h"
 #include "framework/fpointer.h"
@@ -37,6 +38,16 @@ struct HeaderField {
     const char* table;    // the picker's table and key
     const char* key;
 };
+
+// The help topic of each trade form's help bar.
+QString helpTopicOf(const QString& form)
+{
+    static const QHash<QString, QString> topics{{QStringLiteral("output"), QStringLiteral("CH13")},
+                                                {QStringLiteral("output1"), QStringLiteral("CH13")},
+                                                {QStringLiteral("quot"), QStringLiteral("CH12")},
+                                                {QStringLiteral("outpback"), QStringLiteral("CH34")}};
+    return topics.value(form);
+}
 
 const HeaderField kSaleHeader[] = {
     {"銷貨單號", "tradeno", "seekoutp", "outp", "tradeno"},
@@ -206,6 +217,9 @@ TradeForm::TradeForm(framework::FormEnv& env, const TradeVariant& variant)
     buildGrid();
     buildButtons();
     buildCommands();
+    auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
+    help->ptopic = helpTopicOf(variant.form);
+    layout->addWidget(help);
 }
 
 TradeForm::~TradeForm() = default;
@@ -678,6 +692,8 @@ void TradeForm::buildCommands()
     if (!sale)
         addButton(QStringLiteral("copybtn"), uiText(en, "覆製(&Q)", "Copy (&Q)"), QStringLiteral("quotadd"), [this]() { copyQuotation(); });
     if (auto* tax = qobject_cast<framework::GetKey*>(headerField(QStringLiteral("tax")))) {
+        // The tax is typed only where setting 2:121 lets it be; the rate popup stays on the right button.
+        tax->text1()->setProperty(framework::kNoInput, g().get2mark(m2_121_typedtax, 1) != u"1");
         tax->text1()->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(tax->text1(), &QWidget::customContextMenuRequested, this, [this]() { taxDialog(); });
     }

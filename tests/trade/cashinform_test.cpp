@@ -8,6 +8,7 @@
 #include "trade/tradescreens.h"
 
 #include "core/settingpositions.h"
+#include "framework/controls.h"
 #include "framework/cmdmenu.h"
 #include "framework/registry.h"
 #include "schema/builtdb.h"
@@ -121,6 +122,9 @@ TEST_P(CashinScreen, OpensFromItsFunctionWithOtherAreasButtonsDisabled)
     auto f = open();
     ASSERT_TRUE(f && started);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("銷貨應收沖帳管理系統"));
+    auto* help = f->findChild<framework::FHelp*>(QStringLiteral("fhelp1"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->ptopic, QStringLiteral("CH15"));
     for (const char* name : {"cardbtn", "instbtn", "pointbtn"})
         EXPECT_FALSE(f->button(QString::fromLatin1(name))->isEnabled()) << name;
     for (const char* name : {"checkbtn", "ctmquery"})

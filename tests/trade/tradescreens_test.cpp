@@ -8,6 +8,8 @@
 
 #include "core/settingpositions.h"
 #include "framework/cmdmenu.h"
+#include "framework/controls.h"
+#include "framework/entryfields.h"
 #include "framework/registry.h"
 #include "schema/builtdb.h"
 #include "schema/st.h"
@@ -513,6 +515,28 @@ TEST_P(TradeScreens, QuickCustomerEntryChecksItsCodeWhereItWritesAndNeedsTheAddR
     auto n3 = store().scalar("SELECT count(*) FROM st.ctm WHERE ctmno = 'N3'");
     ASSERT_TRUE(n3);
     EXPECT_EQ(n3->toInt(), 0);
+}
+
+TEST_P(TradeScreens, TheTaxIsTypedOnlyUnderSetting2_121AndEachFormHasItsHelpTopic)
+{
+    for (const auto& [name, topic] : {std::pair{"output", "CH13"}, {"output1", "CH13"}, {"quot", "CH12"}, {"outpback", "CH34"}}) {
+        for (const char* typed : {"0", "1"}) {
+            SCOPED_TRACE(std::string(name) + " 2:121=" + typed);
+            g.setmark("2", m2_121_typedtax, typed);
+            auto f = open(name, name == std::string("outpback") ? QVariantList{3, 3} : QVariantList{3, 2});
+            ASSERT_TRUE(f && started);
+            auto* tax = f->findChild<framework::GetKey*>(QStringLiteral("tax"));
+            ASSERT_NE(tax, nullptr);
+            EXPECT_TRUE(tax->text1()->isReadOnly());   // browsing
+            ASSERT_TRUE(f->cmdmenu()->newClick());
+            EXPECT_EQ(tax->text1()->isReadOnly(), typed == std::string("0"));
+            f->cmdmenu()->abortClick();
+            auto* help = f->findChild<framework::FHelp*>(QStringLiteral("fhelp1"));
+            ASSERT_NE(help, nullptr);
+            EXPECT_EQ(help->ptopic, QLatin1String(topic));
+            f->release();
+        }
+    }
 }
 
 VN_INSTANTIATE_ENGINES(TradeScreens);
