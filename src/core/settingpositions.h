@@ -212,3 +212,11 @@ inline constexpr int m5_2_statusfolder = 2;   // string 5: folder of the diallin
 inline constexpr int m5_48_autoanswer = 48;   // string 5: "1" opens the caller's screen at once
 
 } // namespace vn::shell
+// ---- Purchasing ------------------------------------------------------------------
+namespace vn::trade {
+
+inline constexpr int m2_357_costrestore = 357;  // "1" an edited or deleted purchase takes its lines out of the moving-average cost again
+inline constexpr int m2_162_purchprice = 162;   // where a purchase line's default price comes from
+inline constexpr int m291_inpbackprice = 291;   // a purchase return's prices taken from its purchase
+
+} // namespace vn::trade

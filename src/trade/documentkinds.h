@@ -4,7 +4,7 @@
 //
 //   sale            outp_v / opitem_v        stock out, service items untouched, credit taken up
 //   salesReturn     outpback_v / obitem_v    stock back in
-//   purchase        inp_v / ipitem_v         stock in
+//   purchase        inp_v / ipitem_v         stock in, the goods' moving-average cost first (purchasecost.h)
 //   purchaseReturn  inpback_v / ibitem_v     stock out
 //   transfer        tran_v / tritem_v        from the header's warehouse to each line's
 //

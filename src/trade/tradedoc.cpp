@@ -29,6 +29,8 @@ using store::uiText;
 namespace {
 
 const QStringList kSaleStamped{QStringLiteral("tradedate"), QStringLiteral("ctmno"), QStringLiteral("curtype"), QStringLiteral("exrate")};
+const QStringList kPurchaseStamped{QStringLiteral("tradedate"), QStringLiteral("supno"), QStringLiteral("curtype"), QStringLiteral("exrate")};
+const QStringList kRequisitionStamped{QStringLiteral("datadate"), QStringLiteral("supno"), QStringLiteral("curtype"), QStringLiteral("exrate")};
 const QStringList kQuotStamped{QStringLiteral("datadate"), QStringLiteral("ctmno"), QStringLiteral("curtype"), QStringLiteral("exrate")};
 
 const TradeVariant kVariants[] = {
@@ -44,6 +46,19 @@ const TradeVariant kVariants[] = {
      "datadate", "quot", kQuotStamped, "totcost", m245_quotprice, false, false, false, false, false, true, false,
      [](const core::Globals& g) { return quotation(g); }, "S 報價單號無法為空白,故不可存檔",
      "S The quotation number cannot be blank; nothing was saved", "W報價日期未輸入", "WThe quotation date is not entered"},
+    {QStringLiteral("input"), "廠商進貨資料管理系統", "Supplier purchases", "inp_v", "ipitem_v", "st.inp", "st.ipitem", "tradeno",
+     "tradedate", "inp", kPurchaseStamped, nullptr, 0, true, false, true, false, true, false, false,
+     [](const core::Globals& g) { return purchase(g); }, "S 進貨單號無法為空白,故不可存檔",
+     "S The purchase number cannot be blank; nothing was saved", "X進貨日期未輸入", "XThe purchase date is not entered", true},
+    {QStringLiteral("inpback"), "廠商進貨退出資料管理系統", "Purchase returns", "inpback_v", "ibitem_v", "st.inpback", "st.ibitem", "tradeno",
+     "tradedate", "inpback", kPurchaseStamped, nullptr, 0, true, false, true, false, false, false, false,
+     [](const core::Globals& g) { return purchaseReturn(g); }, "S 進貨退回單號無法為空白,故不可存檔",
+     "S The purchase-return number cannot be blank; nothing was saved", "X進貨日期未輸入", "XThe purchase date is not entered", true, true},
+    {QStringLiteral("prepo"), "請購管理系統", "Purchase requisitions", "prepo_v", "poitem_v", "st.prepo", "st.poitem", "prepono",
+     "datadate", "prepo", kRequisitionStamped, nullptr, 0, true, false, false, false, false, false, false,
+     [](const core::Globals& g) { return requisition(g); }, "S 請購單號無法為空白,故不可存檔",
+     "S The requisition number cannot be blank; nothing was saved", "W請購日期未輸入", "WThe requisition date is not entered", true, false,
+     false},
 };
 
 QVariant dec(const Decimal& d) { return QVariant::fromValue(d); }
@@ -94,14 +109,6 @@ store::DocumentKind quotation(const core::Globals& g)
 
 // ---- the goods a line reads -----------------------------------------------------
 
-struct TradeDocument::Goods {
-    QString code;
-    GoodsPrices prices;
-    QString unit, punit1, punit2;
-    Decimal pquan1, pquan2;
-    Decimal quantity, safeqty;
-    bool service = false;
-};
 
 TradeDocument::TradeDocument(core::Globals& g, store::DataSession& session, const TradeVariant& variant)
     : m_g(g), m_session(session), m_variant(variant), m_decimals(documentDecimals(g))
@@ -240,6 +247,8 @@ Status TradeDocument::dateLeft()
 
 Status TradeDocument::customerLeft(bool picked, const std::function<QString(const QString&)>& addCustomer)
 {
+    if (m_variant.buying)
+        return supplierLeft(picked);
     Cursor& h = header();
     const QString typed = trimmed(h.value(QStringLiteral("ctmno")));
     if (typed.isEmpty())
@@ -406,11 +415,12 @@ Result<QString> TradeDocument::scanGoods(const QString& text)
 Result<std::optional<Decimal>> TradeDocument::latestPrice(const QString& customer, const QString& goodsCode)
 {
     const bool quot = m_variant.profit;
-    const QString table = quot ? QStringLiteral("st.qitem") : QStringLiteral("st.opitem");
+    // Purchases and their returns price by the supplier's purchases.
+    const QString table = m_variant.buying ? QStringLiteral("st.ipitem") : quot ? QStringLiteral("st.qitem") : QStringLiteral("st.opitem");
     const QString date = quot ? QStringLiteral("datadate") : QStringLiteral("tradedate");
     const QString price = m_variant.conversionUnits ? QStringLiteral("saleprice2") : QStringLiteral("saleprice");
-    auto q = m_session.store().exec(QStringLiteral("SELECT %3 FROM %1 WHERE ctmno = :c AND goodno = :g ORDER BY %2 DESC, _rid DESC LIMIT 1")
-                                        .arg(table, date, price),
+    auto q = m_session.store().exec(QStringLiteral("SELECT %3 FROM %1 WHERE %4 = :c AND goodno = :g ORDER BY %2 DESC, _rid DESC LIMIT 1")
+                                        .arg(table, date, price, partyField()),
                                     {{QStringLiteral("c"), customer.trimmed()}, {QStringLiteral("g"), goodsCode.trimmed()}});
     if (!q)
         return q.status();
@@ -422,11 +432,11 @@ Result<std::optional<Decimal>> TradeDocument::latestPrice(const QString& custome
 Result<QList<TradeDocument::PriceHistoryRow>> TradeDocument::priceHistory(const QString& customer, const QString& goodsCode)
 {
     const bool quot = m_variant.profit;
-    const QString table = quot ? QStringLiteral("st.qitem") : QStringLiteral("st.opitem");
+    const QString table = m_variant.buying ? QStringLiteral("st.ipitem") : quot ? QStringLiteral("st.qitem") : QStringLiteral("st.opitem");
     const QString number = quot ? QStringLiteral("quotno") : QStringLiteral("tradeno");
     const QString date = quot ? QStringLiteral("datadate") : QStringLiteral("tradedate");
-    auto q = m_session.store().exec(QStringLiteral("SELECT %2, %3, saleprice FROM %1 WHERE ctmno = :c AND goodno = :g ORDER BY %3 DESC, _rid DESC")
-                                        .arg(table, number, date),
+    auto q = m_session.store().exec(QStringLiteral("SELECT %2, %3, saleprice FROM %1 WHERE %4 = :c AND goodno = :g ORDER BY %3 DESC, _rid DESC")
+                                        .arg(table, number, date, partyField()),
                                     {{QStringLiteral("c"), customer.trimmed()}, {QStringLiteral("g"), goodsCode.trimmed()}});
     if (!q)
         return q.status();
@@ -521,6 +531,8 @@ Status TradeDocument::goodsLeft(int row, bool picked, const std::function<QStrin
             if (Status s = l.setValue(QStringLiteral("goodno"), code); !s)
                 return s;
     }
+    if (m_variant.buying)
+        return purchaseLineDefaults(row);
     // The default price of a line that has none (per sales unit on the conversion-unit form).
     const QString priceField = m_variant.conversionUnits ? QStringLiteral("saleprice2") : QStringLiteral("saleprice");
     if (decimalOf(l.value(priceField)).isZero()) {
@@ -544,12 +556,12 @@ Status TradeDocument::goodsLeft(int row, bool picked, const std::function<QStrin
     return lineDefaults(row, false);
 }
 
-Status TradeDocument::quantityEntered(int row) { return lineDefaults(row, true); }
+Status TradeDocument::quantityEntered(int row) { return m_variant.buying ? Status::ok() : lineDefaults(row, true); }
 
 QString TradeDocument::quantityLeft(int row, bool adding)
 {
     [[maybe_unused]] const Status amounts = m_variant.conversionUnits ? convertLine(row, true) : recomputeAmounts();
-    if (!adding || m_g.getmark(m372_nosafeqty, 1) == u"1")
+    if (!adding || m_variant.buying || m_g.getmark(m372_nosafeqty, 1) == u"1")
         return {};
     Cursor& l = lines();
     if (!l.go(row))
@@ -565,7 +577,7 @@ QString TradeDocument::quantityLeft(int row, bool adding)
 QString TradeDocument::priceLeft(int row)
 {
     [[maybe_unused]] const Status amounts = m_variant.conversionUnits ? convertLine(row, true) : recomputeAmounts();
-    if (m_g.getmark(m373_nocostwarn, 1) == u"1")
+    if (m_variant.buying || m_g.getmark(m373_nocostwarn, 1) == u"1")
         return {};
     Cursor& l = lines();
     if (!l.go(row))
@@ -615,7 +627,7 @@ Status TradeDocument::recomputeAmounts()
             return s;
     QVariantMap values{{QStringLiteral("amount"), dec(amount)}};
     // The conversion-unit form keeps no cost total.
-    if (!m_variant.conversionUnits)
+    if (!m_variant.conversionUnits && m_variant.costTotalField)
         values.insert(QLatin1String(m_variant.costTotalField), dec(cost));
     if (m_variant.profit) {
         const Decimal profit = amount - cost;
@@ -1133,6 +1145,8 @@ Status TradeDocument::mayDelete() const
 // may have posted or settled the document since it was read.
 Status TradeDocument::guardStored(store::Store& st, const QString& number, bool deleting)
 {
+    if (m_variant.buying)
+        return guardPurchase(st, number, deleting);
     if (!m_variant.voucherStamp && !m_variant.settledByReceipts && !m_variant.courseMade)
         return Status::ok();
     const QString table = QLatin1String(m_variant.headerTable);
@@ -1208,8 +1222,8 @@ Status TradeDocument::cleanLines()
             continue;
         const QString quantity = m_variant.conversionUnits ? QStringLiteral("pqty1") : QStringLiteral("tradeqty");
         Decimal lineNo = decimalOf(l.value(QStringLiteral("line_no")));
-        // A conversion-unit line the grid added without its number keeps its place.
-        if (m_variant.conversionUnits && lineNo.isZero())
+        // A line the grid added without its number keeps its place.
+        if ((m_variant.conversionUnits || m_variant.buying) && lineNo.isZero())
             lineNo = Decimal(kept.size() + dropped.size() + 1);
         if (trimmed(l.value(QStringLiteral("goodno"))).isEmpty() || decimalOf(l.value(quantity)).isZero())
             dropped.append(row);
@@ -1227,7 +1241,8 @@ Status TradeDocument::cleanLines()
         if (Status s = l.go(kept[i].row); !s)
             return s;
         QVariantMap values = stamp;
-        values.insert(QStringLiteral("line_no"), dec(Decimal(i + 1)));
+        if (m_variant.numberedLines)
+            values.insert(QStringLiteral("line_no"), dec(Decimal(i + 1)));
         if (Status s = l.setValues(values); !s)
             return s;
         // The stock quantity and price from the line's own factors.
@@ -1271,7 +1286,7 @@ Result<QString> TradeDocument::save()
         return s;
     if (Status s = applyTaxRule(); !s)
         return s;
-    m_newCustomer = trimmed(header().value(QStringLiteral("ctmno")));
+    m_newCustomer = trimmed(header().value(partyField()));
     m_deleting = false;
     auto saved = m_set->save();
     log(saved ? QStringLiteral("COMMIT") : QStringLiteral("REVERT"));

@@ -69,6 +69,13 @@ struct TradeVariant {
     const char* blankNumberEn;
     const char* noDateZh;         // an empty date under dated numbering
     const char* noDateEn;
+    // The buying side (purchases, their returns, requisitions): the party
+    // is the supplier (`supno`), a purchase's default price comes from
+    // setting 2:162, payments (`st.cashotra`, `st.cashotrb`) settle it, and
+    // a line the grid left without a number keeps its place.
+    bool buying = false;
+    bool returned = false;        // a purchase return: a payment that offsets it holds it
+    bool numberedLines = true;    // requisition lines carry no `line_no`
 };
 
 // The variant of a form name, or nullptr.
@@ -76,6 +83,8 @@ const TradeVariant* tradeVariant(const QString& form);
 
 // The quotation as a document kind (no balances move; numbered "quot").
 store::DocumentKind quotation(const core::Globals& g);
+// The purchase requisition as a document kind (no balances move; numbered "prepo").
+store::DocumentKind requisition(const core::Globals& g);
 
 class TradeDocument {
 public:
@@ -249,7 +258,15 @@ public:
     bool costsShown() const;
 
 private:
-    struct Goods;
+    // The goods a line reads.
+    struct Goods {
+        QString code;
+        GoodsPrices prices;
+        QString unit, punit1, punit2;
+        Decimal pquan1, pquan2;
+        Decimal quantity, safeqty;
+        bool service = false;
+    };
     // The current line's quantity and price as its amount counts them.
     Decimal salesQuantity() const;
     Decimal shownPrice() const;
@@ -258,6 +275,12 @@ private:
     int customerLevel();
     store::Status lineDefaults(int row, bool quantityEntry);
     store::Status guardStored(store::Store& st, const QString& number, bool deleting);
+    // The buying side's own rules (purchasedoc.cpp).
+    store::Status supplierLeft(bool picked);
+    store::Status purchaseLineDefaults(int row);
+    store::Result<std::optional<Decimal>> purchaseDefaultPrice(const QString& goods);
+    store::Status guardPurchase(store::Store& st, const QString& number, bool deleting);
+    QString partyField() const;
     store::Status checkStock(store::Store& st, const QString& number);
     store::Status refusedCourseMade(bool deleting) const;
     store::Status refusedPosted() const;

@@ -1,0 +1,174 @@
+// The buying side of the trade-document engine: the supplier check, a
+// purchase line's default price, and the guards that hold a posted or
+// settled purchase and a return a payment offset. The requisition kind.
+
+#include "trade/tradedoc.h"
+
+#include "core/numberingkinds.h"
+#include "core/settingpositions.h"
+#include "store/cursor.h"
+#include "store/datasession.h"
+#include "store/store.h"
+#include "store/texts.h"
+
+#include <QSqlQuery>
+
+namespace vn::trade {
+
+using store::Cursor;
+using store::Result;
+using store::Status;
+using store::uiText;
+
+namespace {
+
+QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
+
+} // namespace
+
+store::DocumentKind requisition(const core::Globals& g)
+{
+    store::DocumentKind k;
+    k.headerView = QStringLiteral("prepo_v");
+    k.numberField = QStringLiteral("prepono");
+    k.lineSets = {{QStringLiteral("poitem_v"), QStringLiteral("prepono")}};
+    const core::NumberingKind* numbered = core::numberingKind(QStringLiteral("prepo"));
+    Q_ASSERT(numbered);
+    k.numbering = [&g, numbered](store::Store& st, store::NumberStep step, const QString& number, const Cursor& header) {
+        const core::CounterUse use = step == store::NumberStep::Preview ? core::CounterUse::Preview
+            : step == store::NumberStep::Take                          ? core::CounterUse::Take
+                                                                       : core::CounterUse::HandBack;
+        return core::nextDocumentNumber(st, g, *numbered, use, header.value(QStringLiteral("datadate")).toDate(), number);
+    };
+    return k;
+}
+
+QString TradeDocument::partyField() const
+{
+    return m_variant.buying ? QStringLiteral("supno") : QStringLiteral("ctmno");
+}
+
+// A confirmed supplier: its payment terms always, the company address and
+// the account month only while they are blank.
+Status TradeDocument::supplierLeft(bool picked)
+{
+    Cursor& h = header();
+    const QString code = trimmed(h.value(QStringLiteral("supno")));
+    if (code.isEmpty())
+        return Status::ok();
+    store::Store& st = m_session.store();
+    auto q = st.exec(QStringLiteral("SELECT paytype, payday, debtday FROM st.sup WHERE supno = :s"), {{QStringLiteral("s"), code}});
+    if (!q)
+        return q.status();
+    if (!q->next())
+        return picked ? Status::ok() : Status::fail(uiText(m_g.english(), "此資料不在檔內", "Not on file"));
+    QVariantMap values;
+    if (h.fieldIndex(QStringLiteral("payment")) >= 0)
+        values.insert(QStringLiteral("payment"),
+                      wholeOf(q->value(0)) == 1
+                          ? QStringLiteral("貨到")
+                          : QStringLiteral("月結") + QString::number(wholeOf(q->value(1))).rightJustified(3, u' ') + QStringLiteral(" 天內期票"));
+    if (h.fieldIndex(QStringLiteral("addresss")) >= 0 && trimmed(h.value(QStringLiteral("addresss"))).isEmpty())
+        values.insert(QStringLiteral("addresss"), m_g._xaddress.trimmed());
+    if (h.fieldIndex(QStringLiteral("monthsec")) >= 0 && h.value(QStringLiteral("monthsec")).toString().left(4).trimmed().isEmpty()) {
+        QDate date = h.value(QLatin1String(m_variant.dateField)).toDate();
+        if (!date.isValid())
+            date = m_g._xtoday;
+        values.insert(QStringLiteral("monthsec"), getdebtm(m_g, wholeOf(q->value(2)), date));
+    }
+    return h.setValues(values);
+}
+
+// Setting 2:162: "0" the goods' average cost in the document's currency,
+// "1" the supplier's latest purchase price (0 without one); nullopt sets none.
+Result<std::optional<Decimal>> TradeDocument::purchaseDefaultPrice(const QString& goodsCode)
+{
+    const QString source = m_g.get2mark(m2_162_purchprice, 1);
+    if (source == u"1") {
+        auto latest = latestPrice(trimmed(header().value(QStringLiteral("supno"))), goodsCode);
+        if (!latest)
+            return latest.status();
+        return std::optional<Decimal>(latest->value_or(Decimal(0)));
+    }
+    if (source != u"0")
+        return std::optional<Decimal>();
+    auto gd = goods(goodsCode);
+    if (!gd)
+        return gd.status();
+    if (!*gd)
+        return std::optional<Decimal>();
+    return std::optional<Decimal>((*gd)->prices.averageCost.divided(rate(), m_decimals.price));
+}
+
+Status TradeDocument::purchaseLineDefaults(int row)
+{
+    Cursor& l = lines();
+    if (Status s = l.go(row); !s)
+        return s;
+    const QString code = trimmed(l.value(QStringLiteral("goodno")));
+    auto gd = goods(code);
+    if (!gd)
+        return gd.status();
+    if (!*gd)
+        return Status::ok();
+    const Goods& g = **gd;
+    QVariantMap values;
+    for (const auto& [field, value] : {std::pair{"punit1", g.punit1}, {"punit2", g.punit2}, {"unit", g.unit}})
+        if (l.fieldIndex(QLatin1String(field)) >= 0 && trimmed(l.value(QLatin1String(field))).isEmpty())
+            values.insert(QLatin1String(field), value);
+    for (const auto& [field, value] : {std::pair{"pquan1", g.pquan1}, {"pquan2", g.pquan2}})
+        if (l.fieldIndex(QLatin1String(field)) >= 0 && decimalOf(l.value(QLatin1String(field))).isZero())
+            values.insert(QLatin1String(field), QVariant::fromValue(value));
+    // Only the purchase prices its lines from the setting.
+    if (m_variant.form == u"input" && decimalOf(l.value(QStringLiteral("saleprice"))).isZero()) {
+        auto price = purchaseDefaultPrice(code);
+        if (!price)
+            return price.status();
+        if (*price)
+            values.insert(QStringLiteral("saleprice"), QVariant::fromValue(**price));
+    }
+    if (Status s = l.setValues(values); !s)
+        return s;
+    return recomputeAmounts();
+}
+
+// What is stored decides, inside the save's transaction: a posted purchase
+// or return is neither changed nor deleted; a purchase a payment settles
+// keeps its supplier and stays; a return a stored payment offsets stays
+// as it is.
+Status TradeDocument::guardPurchase(store::Store& st, const QString& number, bool deleting)
+{
+    if (!m_variant.voucherStamp)
+        return Status::ok();
+    const bool en = m_g.english();
+    const QString table = QLatin1String(m_variant.headerTable);
+    const QString settled = m_variant.returned ? QStringLiteral("paymark") : QStringLiteral("moneypay, discount");
+    auto q = st.exec(QStringLiteral("SELECT accno, supno, %1 FROM %2 WHERE tradeno = :n").arg(settled, table), {{QStringLiteral("n"), number}});
+    if (!q)
+        return q.status();
+    if (!q->next())
+        return Status::ok();
+    if (const QString voucher = trimmed(q->value(0)); !voucher.isEmpty())
+        return Status::fail(en ? QStringLiteral("S This document is posted in voucher %1 and cannot be changed").arg(voucher)
+                               : QStringLiteral("S 此單據已轉傳票 %1,不可修改或刪除").arg(voucher));
+    const QString rows = m_variant.returned ? QStringLiteral("st.cashotrb") : QStringLiteral("st.cashotra");
+    auto named = st.scalar(QStringLiteral("SELECT min(cashino) FROM %1 WHERE tradeno = :n").arg(rows), {{QStringLiteral("n"), number}});
+    if (!named)
+        return named.status();
+    const QString payment = named->isValid() && !named->isNull() ? trimmed(*named) : QString();
+    if (m_variant.returned) {
+        if (payment.isEmpty() && wholeOf(q->value(2)) != 2)
+            return Status::ok();
+        return Status::fail(en ? QStringLiteral("S A payment %1 offsets this return; it cannot be changed or deleted").arg(payment)
+                               : QStringLiteral("S 此退出單已有付款沖帳 %1,不可修改或刪除").arg(payment));
+    }
+    const bool supplierChanged = trimmed(q->value(1)) != m_newCustomer;
+    if (!deleting && !supplierChanged)
+        return Status::ok();
+    if (payment.isEmpty() && decimalOf(q->value(2)).isZero() && decimalOf(q->value(3)).isZero())
+        return Status::ok();
+    return Status::fail(deleting ? uiText(en, "S 此單據已有付款沖帳,不可刪除", "S A payment settles this document; it cannot be deleted")
+                                 : uiText(en, "S 此單據已有付款沖帳,不可更換廠商", "S A payment settles this document; its supplier cannot change"));
+}
+
+} // namespace vn::trade
