@@ -220,3 +220,18 @@ inline constexpr int m2_162_purchprice = 162;   // where a purchase line's defau
 inline constexpr int m291_inpbackprice = 291;   // a purchase return's prices taken from its purchase
 
 } // namespace vn::trade
+// ---- Receipts (main string unless named) ---------------------------------------
+namespace vn::trade {
+
+inline constexpr int m357_ctmvalidity = 357;  // "1" the receipt checks the customer's end date
+inline constexpr int m358_pointshort = 358;   // "0" the points popup refuses to close while points are short
+inline constexpr int m5_148_prepayall = 148;  // "1" a receipt's customer fills the prepayment with his whole balance
+inline constexpr int m5_159_points = 159;     // "1" loyalty points are on
+inline constexpr int m5_194_ptdiscount = 194; // "0" the receipt's discount earns points
+inline constexpr int m5_195_ptpoints = 195;   // "0" the point discount earns points
+inline constexpr int m5_196_ptprepay = 196;   // "0" the prepayment used earns points
+inline constexpr int m5_197_ptcheque = 197;   // "0" the cheque amount earns points
+inline constexpr int m5_198_ptcard = 198;     // "0" the card payment earns points
+inline constexpr int m5_199_ptreturns = 199;  // "0" the returns offset earn points
+
+} // namespace vn::trade
