@@ -137,6 +137,13 @@ inline constexpr int m2_166_quickgoods = 166; // "0" refuses goods not on file, 
 inline constexpr int m2_358_stockcheck = 358; // "1" refuses a sale beyond the warehouse's stock
 inline constexpr int m2_359_monthwidth = 359; // account month: "0" YYMM, "1" YYYYMM
 inline constexpr int m2_360_monthroc = 360;   // "1" account months in Republic of China years
+inline constexpr int m2_348_szgroupbeg = 348; // size formats: first position of the goods-group code in the goods number, two positions
+inline constexpr int m2_350_szgroupend = 350; // its last position, two positions
+inline constexpr int m2_352_szsizebeg = 352;  // first position of the size code, two positions
+inline constexpr int m2_354_szsizeend = 354;  // its last position, two positions
+inline constexpr int m290_sretprice = 290;    // sales return's default price: "0" list, "1" latest, "2" level
+inline constexpr int m356_expchkret = 356;    // "1" checks the customer's end date on sales returns
+inline constexpr int m2_161_retmonth = 161;   // sales return's account month: "0" its own month, "1" by the closing day
 
 inline constexpr int m3_1_partqty = 1;        // "1" the part-quantity calculator with weights
 inline constexpr int m3_35_blanklines = 35;   // blank lines after a batch insertion, two positions (0 = 20)
