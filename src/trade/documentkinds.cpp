@@ -257,6 +257,14 @@ store::DocumentKind purchase(const core::Globals& g)
 store::DocumentKind purchaseReturn(const core::Globals& g) { return kindOf(g, kPurchaseReturn); }
 store::DocumentKind transfer(const core::Globals& g) { return kindOf(g, kTransfer); }
 
+QList<StockMove> stockMoves()
+{
+    QList<StockMove> out;
+    for (const Rule* r : {&kSale, &kSalesReturn, &kPurchase, &kPurchaseReturn, &kTransfer})
+        out.append({r->headerTable, r->lineTable, r->sign, r->transfer, r->skipsServiceItems});
+    return out;
+}
+
 Status settleOpenBalance(Store& st, const QString& headerTable, const QString& number)
 {
     const QByteArray table = headerTable.toLatin1();

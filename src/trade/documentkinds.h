@@ -30,6 +30,20 @@ store::DocumentKind purchase(const core::Globals& g);
 store::DocumentKind purchaseReturn(const core::Globals& g);
 store::DocumentKind transfer(const core::Globals& g);
 
+// How each kind moves stock, for work over all stored documents at once
+// (the stock recount): its tables, its sign (-1 out of the header's
+// warehouse, +1 in), whether it is a transfer (out of the header's
+// warehouse into each line's `istno`) and whether service goods
+// (`nonqty` 1) keep their stock.
+struct StockMove {
+    const char* headerTable;
+    const char* lineTable;
+    int sign;
+    bool transfer;
+    bool skipsServiceItems;
+};
+QList<StockMove> stockMoves();
+
 // Sets the open balance of every stored header numbered `number` in
 // `headerTable` ("st.outp") from its stored total, paid amount and
 // discount. Fails, changing nothing, when a balance does not fit its field.
