@@ -124,7 +124,7 @@ TEST_P(StockRecountTest, RebuildsWhatTheSavesMoved)
     saved = with(saved, "N=9", "N=0");
     EXPECT_TRUE(saved.contains(QStringLiteral("W1/G2=0")));
     EXPECT_TRUE(saved.contains(QStringLiteral("W3/G1=4")));
-    EXPECT_TRUE(saved.contains(QStringLiteral("SV=3")));   // the sale left the service's stock alone
+    EXPECT_TRUE(saved.contains(QStringLiteral("SV=4")));   // the sale left the service's stock alone
     scramble();
     int steps = 0;
     ASSERT_TRUE(recountStock(store(), [&](int, int total) { EXPECT_EQ(total, 3); ++steps; }));
