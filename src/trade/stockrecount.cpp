@@ -38,6 +38,25 @@ QString movementsSql()
 
 } // namespace
 
+QStringList recountStatements()
+{
+    return {QStringLiteral("DELETE FROM st.dgoods"),
+            QStringLiteral("INSERT INTO st.dgoods (stno, goodno, quantity) "
+                           "SELECT stno, goodno, round(sum(q), 3) FROM (%1) m GROUP BY stno, goodno")
+                .arg(movementsSql()),
+            // Transfers move nothing between goods: a goods' stock is the sum of its warehouses'.
+            QStringLiteral("UPDATE st.goods SET quantity = coalesce((SELECT round(sum(d.quantity), 3) FROM st.dgoods d "
+                           "WHERE d.goodno = goods.goodno), 0)")};
+}
+
+QString chkqtyRecount(store::Store& st, const std::function<void(int, int)>& progress, const std::function<bool()>& cancelled)
+{
+    const Status s = recountStock(st, progress, cancelled);
+    if (s)
+        return QStringLiteral("S 更新完成");
+    return QStringLiteral("S存檔不成功,請重存!") + (s.message().isEmpty() ? QString() : u'\n' + s.message());
+}
+
 Status recountStock(store::Store& st, const std::function<void(int, int)>& progress, const std::function<bool()>& cancelled)
 {
     const bool english = st.english();
@@ -69,23 +88,15 @@ Status recountStock(store::Store& st, const std::function<void(int, int)>& progr
             for (const QString& sql : st.lockTableSql(t))
                 if (Status s = st.run(sql); !s)
                     return s;
-        if (Status s = st.run(QStringLiteral("DELETE FROM st.dgoods")); !s)
-            return s;
-        if (Status s = st.run(QStringLiteral("INSERT INTO st.dgoods (stno, goodno, quantity) "
-                                             "SELECT stno, goodno, round(sum(q), 3) FROM (%1) m GROUP BY stno, goodno")
-                                  .arg(movementsSql()));
-            !s)
-            return s;
-        if (Status s = step(1); !s)
-            return s;
-        // Transfers move nothing between goods: a goods' stock is the sum of its warehouses'.
-        if (Status s = st.run(QStringLiteral("UPDATE st.goods SET quantity = coalesce((SELECT round(sum(d.quantity), 3) FROM st.dgoods d "
-                                             "WHERE d.goodno = goods.goodno), 0)"));
-            !s)
-            return s;
-        if (Status s = step(2); !s)
-            return s;
-        return step(3);
+        const QStringList statements = recountStatements();
+        for (int i = 0; i < statements.size(); ++i) {
+            if (Status s = st.run(statements[i]); !s)
+                return s;
+            if (i > 0)
+                if (Status s = step(i); !s)
+                    return s;
+        }
+        return step(steps);
     });
 }
 

@@ -15,6 +15,7 @@
 
 #include "store/result.h"
 
+#include <QStringList>
 #include <functional>
 
 namespace vn::store {
@@ -23,9 +24,17 @@ class Store;
 
 namespace vn::trade {
 
+// The statements of one run, in order: the warehouse rows dropped, rebuilt
+// from the lines, and the goods' quantities set from them.
+QStringList recountStatements();
+
 // `progress(done, total)` between the steps; `cancelled` is asked between
 // them and while a statement runs.
 store::Status recountStock(store::Store& st, const std::function<void(int, int)>& progress = {},
                            const std::function<bool()>& cancelled = {});
+
+// The recount button: "S 更新完成" when the stock is rebuilt, otherwise
+// "S存檔不成功,請重存!" with the reason on a line of its own.
+QString chkqtyRecount(store::Store& st, const std::function<void(int, int)>& progress = {}, const std::function<bool()>& cancelled = {});
 
 } // namespace vn::trade

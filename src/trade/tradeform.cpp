@@ -71,6 +71,58 @@ const HeaderField kQuotHeader[] = {
     {"利潤率", "prate", nullptr, nullptr, nullptr},
 };
 
+const HeaderField kPurchaseHeader[] = {
+    {"進貨單號", "tradeno", "seekinp", "inp", "tradeno"},
+    {"進貨日期", "tradedate", nullptr, nullptr, nullptr},
+    {"發票號碼", "recpno", nullptr, nullptr, nullptr},
+    {"廠商代號", "supno", "seeksup", "sup", "supno"},
+    {"交貨地址", "addresss", nullptr, nullptr, nullptr},
+    {"備        註", "remark", nullptr, nullptr, nullptr},
+    {"進貨庫別", "stno", nullptr, nullptr, nullptr},
+    {"送貨方式", "sendtype", nullptr, nullptr, nullptr},
+    {"帳款月份", "monthsec", nullptr, nullptr, nullptr},
+    {"付款方式", "payment", nullptr, nullptr, nullptr},
+    {"幣        別", "curtype", nullptr, nullptr, nullptr},
+    {"匯率NT$", "exrate", nullptr, nullptr, nullptr},
+    {"部門代號", "deptno", "seekdept", "dept", "deptno"},
+    {"專案代號", "caseno", "seekcase", "case", "caseno"},
+    {"進貨小計", "amount", nullptr, nullptr, nullptr},
+    {"加  值  稅", "tax", nullptr, nullptr, nullptr},
+    {"總計金額", "tamount", nullptr, nullptr, nullptr},
+};
+
+const HeaderField kPurchaseReturnHeader[] = {
+    {"退貨單號", "tradeno", "seekibp", "inpback", "tradeno"},
+    {"退貨日期", "tradedate", nullptr, nullptr, nullptr},
+    {"發票號碼", "recpno", nullptr, nullptr, nullptr},
+    {"廠商代號", "supno", "seeksup", "sup", "supno"},
+    {"進貨地址", "addresss", nullptr, nullptr, nullptr},
+    {"備        註", "remark", nullptr, nullptr, nullptr},
+    {"退貨庫別", "stno", nullptr, nullptr, nullptr},
+    {"退貨方式", "sendtype", nullptr, nullptr, nullptr},
+    {"帳款月份", "monthsec", nullptr, nullptr, nullptr},
+    {"進貨單號", "otradeno", "seekinp", "inp", "tradeno"},
+    {"幣        別", "curtype", nullptr, nullptr, nullptr},
+    {"匯率NT$", "exrate", nullptr, nullptr, nullptr},
+    {"部門代號", "deptno", "seekdept", "dept", "deptno"},
+    {"專案代號", "caseno", "seekcase", "case", "caseno"},
+    {"退貨小計", "amount", nullptr, nullptr, nullptr},
+    {"加值稅", "tax", nullptr, nullptr, nullptr},
+    {"總計金額", "tamount", nullptr, nullptr, nullptr},
+};
+
+const HeaderField kRequisitionHeader[] = {
+    {"請購單號", "prepono", "seekprepo", "prepo", "prepono"},
+    {"下單日期", "datadate", nullptr, nullptr, nullptr},
+    {"廠商代號", "supno", "seeksup", "sup", "supno"},
+    {"付款條件", "payment", nullptr, nullptr, nullptr},
+    {"幣      別", "curtype", nullptr, nullptr, nullptr},
+    {"匯率NT$", "exrate", nullptr, nullptr, nullptr},
+    {"金額小計", "amount", nullptr, nullptr, nullptr},
+    {"加值稅", "tax", nullptr, nullptr, nullptr},
+    {"總計金額", "tamount", nullptr, nullptr, nullptr},
+};
+
 struct Column {
     const char* field;
     const char* caption;
@@ -95,6 +147,19 @@ const Column kQuotColumns[] = {
     {"profit", "利潤", true},
 };
 
+const Column kPurchaseColumns[] = {
+    {"line_no", "項次", false},   {"goodno", "貨品代號", false}, {"goodname", "貨品名稱", false}, {"tradeqty", "進貨數量 ", false},
+    {"unit", "單位", false},      {"saleprice", "單價", false},  {"lineamount", "總價", false},
+};
+const Column kPurchaseReturnColumns[] = {
+    {"line_no", "項次", false},   {"goodno", "貨 品 代 號", false}, {"goodname", "貨   品   名   稱", false}, {"unit", "單位", false},
+    {"tradeqty", "退貨數量", false}, {"saleprice", "單    價", false}, {"lineamount", "總       價", false},
+};
+const Column kRequisitionColumns[] = {
+    {"goodno", "貨 品 代 號", false}, {"goodname", "貨   品   名   稱", false}, {"shipdate", "預訂交期", false},
+    {"tradeqty", "數      量", false}, {"unit", "單位", false}, {"saleprice", "單      價", false}, {"lineamount", "總       價", false},
+};
+
 template <size_t N>
 QList<Column> columnsOf(const Column (&cols)[N])
 {
@@ -103,6 +168,8 @@ QList<Column> columnsOf(const Column (&cols)[N])
 
 QList<Column> variantColumns(const TradeVariant& v)
 {
+    if (v.buying)
+        return !v.numberedLines ? columnsOf(kRequisitionColumns) : v.returned ? columnsOf(kPurchaseReturnColumns) : columnsOf(kPurchaseColumns);
     if (v.profit)
         return columnsOf(kQuotColumns);
     return v.conversionUnits ? columnsOf(kConversionColumns) : columnsOf(kSaleColumns);
@@ -143,7 +210,8 @@ TradeForm::TradeForm(framework::FormEnv& env, const TradeVariant& variant)
     };
     m_cmdmenu->seekprg = [this]() { query(); };
     m_cmdmenu->printprg = [this]() {
-        const QString window = m_variant.profit ? QStringLiteral("pquot")
+        const QString window = m_variant.buying ? u'p' + m_variant.form
+            : m_variant.profit ? QStringLiteral("pquot")
             : m_variant.conversionUnits         ? QStringLiteral("poutput1")
                                                 : QStringLiteral("poutput");
         framework::FormEnv& e = this->env();
@@ -184,6 +252,10 @@ void TradeForm::buildHeader()
     auto* grid = new QGridLayout(box);
     const HeaderField* begin = m_variant.profit ? std::begin(kQuotHeader) : std::begin(kSaleHeader);
     const HeaderField* end = m_variant.profit ? std::end(kQuotHeader) : std::end(kSaleHeader);
+    if (m_variant.buying) {
+        begin = !m_variant.numberedLines ? std::begin(kRequisitionHeader) : m_variant.returned ? std::begin(kPurchaseReturnHeader) : std::begin(kPurchaseHeader);
+        end = !m_variant.numberedLines ? std::end(kRequisitionHeader) : m_variant.returned ? std::end(kPurchaseReturnHeader) : std::end(kPurchaseHeader);
+    }
     int at = 0;
     const QString alias = QLatin1String(m_variant.headerView);
     for (const HeaderField* f = begin; f != end; ++f, ++at) {
@@ -196,7 +268,7 @@ void TradeForm::buildHeader()
             key->rule().pshowkey = QLatin1String(f->key);
             key->rule().pmainkey = field == QLatin1String(m_variant.numberField);
             key->text1()->bind(alias, field);
-            if (field == u"ctmno")
+            if (field == u"ctmno" || field == u"supno")
                 connect(key->text1(), &framework::LookupEdit::validated, this, [this](const QString&) { customerLeft(false); });
             w = key;
         } else {
@@ -207,7 +279,7 @@ void TradeForm::buildHeader()
         grid->addWidget(w, at / 3, at % 3);
     }
     // Costs stay hidden without the cost right.
-    if (!m_doc->costsShown())
+    if (!m_doc->costsShown() && m_variant.costTotalField)
         if (QWidget* cost = box->findChild<QWidget*>(QLatin1String(m_variant.costTotalField)))
             cost->hide();
     if (QWidget* stock = box->findChild<QWidget*>(QStringLiteral("stno")); stock && g().getNmark(QStringLiteral("5"), m5_155_warehouse, 1) == u"0")
@@ -277,6 +349,23 @@ QPushButton* TradeForm::addButton(const QString& name, const QString& caption, c
 void TradeForm::buildButtons()
 {
     const bool en = g().english();
+    if (m_variant.buying) {
+        // The supplier query window and the batch pick of the buying forms.
+        addButton(QStringLiteral("supquery"), QStringLiteral("....."), QStringLiteral("supssfmt"), [this]() {
+            if ((pcondflag != 1 && pcondflag != 3) || !env().registry)
+                return;
+            const QVariant v = env().registry->openModal(env(), QStringLiteral("supssfmt"));
+            const QString code = v.isValid() && !isNoShow(v.toString()) ? v.toString().trimmed() : QString();
+            show(m_doc->header().setValue(QStringLiteral("supno"), code));
+            customerLeft(false);
+        })->setToolTip(QStringLiteral("按右鍵可查詢廠商資料"));
+        const QString batch = m_variant.numberedLines ? QStringLiteral("ipgoodadd") : QStringLiteral("pogoodadd");
+        addButton(QStringLiteral("batchbtn"), uiText(en, "整批代入", "Batch"), batch, [this, batch]() {
+            if (env().registry)
+                env().registry->openModal(env(), batch, {m_doc->header().value(QStringLiteral("supno")).toString().trimmed()});
+        })->setToolTip(QStringLiteral("整批代入資料做代入"));
+        return;
+    }
     addButton(QStringLiteral("ctmquery"), QStringLiteral("....."), QStringLiteral("outpcsfmt"), [this]() { customerQuery(); });
     if (!m_variant.conversionUnits)
         addButton(QStringLiteral("discbtn"), QStringLiteral("％"), QStringLiteral("getdiscrate"), [this]() { discountLines(); });
@@ -347,7 +436,11 @@ void TradeForm::query()
 {
     if (!env().registry)
         return;
-    const QString window = m_variant.profit ? QStringLiteral("quosfmt") : QStringLiteral("outpsfmt");
+    const QString window = m_variant.buying ? (!m_variant.numberedLines ? QStringLiteral("preposfmt")
+                                               : m_variant.returned     ? QStringLiteral("ibpsfmt")
+                                                                        : QStringLiteral("inpsfmt"))
+        : m_variant.profit                  ? QStringLiteral("quosfmt")
+                                            : QStringLiteral("outpsfmt");
     bool started = false;
     const QString answer = env().registry->openModal(env(), window, {}, &started).toString();
     if (!started || isNoShow(answer))

@@ -6,6 +6,7 @@
 #include "trade/newctm.h"
 #include "trade/quantitycalculator.h"
 #include "trade/remarkdialog.h"
+#include "trade/stockrecountform.h"
 #include "trade/valuedialogs.h"
 
 namespace vn::trade {
@@ -14,7 +15,8 @@ void registerScreens(framework::ScreenRegistry& registry)
 {
     // Sales documents (both forms) have the rights of entry 3,2; quotations of 3,1.
     for (const auto& [form, function] : {std::pair{"output", framework::MenuPosition{3, 2}}, {"output1", framework::MenuPosition{3, 2}},
-                                         {"quot", framework::MenuPosition{3, 1}}}) {
+                                         {"quot", framework::MenuPosition{3, 1}}, {"prepo", framework::MenuPosition{2, 1}},
+                                         {"input", framework::MenuPosition{2, 2}}, {"inpback", framework::MenuPosition{2, 3}}}) {
         const TradeVariant* variant = tradeVariant(QLatin1String(form));
         Q_ASSERT(variant);
         registry.add(
@@ -25,6 +27,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerRemarkDialogs(registry);
     registerNewCtm(registry);
     registerQuantityCalculators(registry);
+    registerStockRecount(registry);
 }
 
 } // namespace vn::trade

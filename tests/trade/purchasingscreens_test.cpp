@@ -1,0 +1,109 @@
+// The buying screens: the purchase, purchase-return and requisition forms
+// and the stock recount open offscreen from their functions on an empty
+// and a filled store; the recount button answers its message, a cancel
+// leaves the stock, and the ledger-import button waits for its screen.
+
+#include "trade/tradescreens.h"
+
+#include "core/settingpositions.h"
+#include "framework/registry.h"
+#include "schema/builtdb.h"
+#include "schema/st.h"
+#include "support/recordingdesktop.h"
+#include "trade/stockrecountform.h"
+#include "trade/tradeform.h"
+
+#include <QPushButton>
+
+namespace vn::trade {
+namespace {
+
+class PurchasingScreens : public test::BuiltWith<schema::_indexst> {
+protected:
+    void SetUp() override
+    {
+        BuiltWith::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        store().catalog().addDatabase(schema::stDefinition());
+        g.padMarks();
+        g._xtoday = QDate(2026, 12, 1);
+        for (int mode : {core::m242_inpmode, core::m264_inpbackmode, core::m377_prepomode})
+            g.setmark("", mode, "1");
+        env = std::make_unique<framework::FormEnv>(g, store(), desktop);
+        env->registry = &registry;
+        env->runModal = [](framework::StdForms&) {};
+        registerScreens(registry);
+    }
+    void fill()
+    {
+        add("st.sup", {{"supno", "S1"}, {"supname", "甲廠商"}});
+        add("st.goods", {{"goodno", "A"}, {"quantity", 99}});
+        add("st.inp", {{"tradeno", "P1"}, {"supno", "S1"}, {"stno", "W"}, {"tradedate", QDate(2026, 12, 1)}});
+        add("st.ipitem", {{"tradeno", "P1"}, {"line_no", 1}, {"goodno", "A"}, {"tradeqty", 3}});
+        add("st.inpback", {{"tradeno", "R1"}, {"supno", "S1"}, {"tradedate", QDate(2026, 12, 1)}});
+        add("st.ibitem", {{"tradeno", "R1"}, {"line_no", 1}, {"goodno", "A"}, {"tradeqty", 1}});
+        add("st.prepo", {{"prepono", "Q1"}, {"supno", "S1"}, {"datadate", QDate(2026, 12, 1)}});
+        add("st.poitem", {{"prepono", "Q1"}, {"goodno", "A"}, {"tradeqty", 2}});
+    }
+
+    core::Globals g;
+    framework::ScreenRegistry registry;
+    test::RecordingDesktop desktop;
+    std::unique_ptr<framework::FormEnv> env;
+};
+
+TEST_P(PurchasingScreens, OpenFromTheirFunctions)
+{
+    struct Screen {
+        const char* name;
+        int pad, bar;
+    };
+    const Screen screens[] = {{"prepo", 2, 1}, {"input", 2, 2}, {"inpback", 2, 3}, {"chkqty", 16, 11}};
+    for (const Screen& s : screens) {
+        const auto* e = registry.entry(QString::fromLatin1(s.name));
+        ASSERT_NE(e, nullptr) << s.name;
+        ASSERT_TRUE(e->function);
+        EXPECT_EQ(e->function->pad, s.pad) << s.name;
+        EXPECT_EQ(e->function->bar, s.bar) << s.name;
+    }
+    for (bool filled : {false, true}) {
+        if (filled)
+            fill();
+        for (const char* name : {"prepo", "input", "inpback"}) {
+            SCOPED_TRACE(std::string(name) + (filled ? " filled" : " empty"));
+            auto made = registry.make(*env, QString::fromLatin1(name));
+            auto* form = dynamic_cast<TradeForm*>(made.get());
+            ASSERT_NE(form, nullptr);
+            ASSERT_TRUE(form->start({2, 1}));
+            EXPECT_EQ(form->document().header().reccount(), filled ? 1 : 0);
+            EXPECT_EQ(form->document().lines().reccount(), filled ? 1 : 0);
+            // Windows of later work stay disabled until a screen has their name.
+            if (QPushButton* batch = form->button(QStringLiteral("batchbtn")))
+                EXPECT_EQ(batch->isEnabled(), registry.contains(QString::fromLatin1(name) == u"prepo" ? "pogoodadd" : "ipgoodadd"));
+            form->release();
+        }
+    }
+}
+
+TEST_P(PurchasingScreens, TheRecountDialogRebuildsOrRollsBack)
+{
+    fill();
+    auto made = registry.make(*env, QStringLiteral("chkqty"));
+    auto* form = dynamic_cast<StockRecountForm*>(made.get());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->start({16, 11}));
+    EXPECT_FALSE(form->importButton()->isEnabled());
+    form->cancelled = [] { return true; };
+    EXPECT_TRUE(form->recount().startsWith(QStringLiteral("S存檔不成功,請重存!")));
+    EXPECT_EQ(store::Decimal::parse(store().scalar("SELECT quantity FROM st.goods WHERE goodno = 'A'")->toString())->rounded(0).units(), 99);
+    form->cancelled = {};
+    EXPECT_EQ(form->recount(), QStringLiteral("S 更新完成"));
+    EXPECT_EQ(store::Decimal::parse(store().scalar("SELECT quantity FROM st.goods WHERE goodno = 'A'")->toString())->rounded(0).units(), 2);
+    form->release();
+}
+
+VN_INSTANTIATE_ENGINES(PurchasingScreens);
+
+} // namespace
+} // namespace vn::trade
