@@ -48,6 +48,10 @@ struct DocumentQueryKind {
     bool userFields;              // udfkey1 .. udfkey5 filter
     const char* notFoundZh;       // nullptr: an empty list is shown instead of a message
     const char* notFoundEn;
+    // The query window's labels; nullptr: the sales documents' or quotations'.
+    const char* numberCaption = nullptr;
+    const char* partyCaption = nullptr;
+    const char* rangeCaption = nullptr;
 };
 
 // The kind of a query window, picker or list by its name ("outpsfmt",

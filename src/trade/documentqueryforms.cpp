@@ -43,9 +43,15 @@ DocumentQueryForm::DocumentQueryForm(framework::FormEnv& env, const DocumentQuer
         return e;
     };
     const bool sales = QLatin1String(kind.numberField) == u"tradeno";
-    m_number = sales ? field(QStringLiteral("number"), "銷貨單號", "Document no.") : field(QStringLiteral("number"), "報價單號", "Quotation no.");
-    m_party = field(QStringLiteral("party"), "客戶代號", "Customer");
-    m_from = sales ? field(QStringLiteral("from"), "查詢銷貨日期範圍", "Dates from") : field(QStringLiteral("from"), "查詢報價日期範圍", "Dates from");
+    if (kind.numberCaption) {
+        m_number = field(QStringLiteral("number"), kind.numberCaption, "Document no.");
+        m_party = field(QStringLiteral("party"), kind.partyCaption, "Supplier");
+        m_from = field(QStringLiteral("from"), kind.rangeCaption, "Dates from");
+    } else {
+        m_number = sales ? field(QStringLiteral("number"), "銷貨單號", "Document no.") : field(QStringLiteral("number"), "報價單號", "Quotation no.");
+        m_party = field(QStringLiteral("party"), "客戶代號", "Customer");
+        m_from = sales ? field(QStringLiteral("from"), "查詢銷貨日期範圍", "Dates from") : field(QStringLiteral("from"), "查詢報價日期範圍", "Dates from");
+    }
     m_to = field(QStringLiteral("to"), "至", "to");
     if (kind.userFields)
         for (int k = 1; k <= 5; ++k) {
@@ -276,6 +282,7 @@ void registerDocumentQueryScreens(framework::ScreenRegistry& registry)
                                                               uiText(en, "報價金額", "Amount"), uiText(en, "有效日期", "Validity")},
                                                   QString(), 1);
     });
+    registerPurchaseQueryScreens(registry);
     registry.add(QStringLiteral("lookquot"), [](FormEnv& e) {
         const bool en = e.g.english();
         return std::make_unique<DocumentListForm>(e, uiText(en, "報價單據瀏覽", "Quotations"),

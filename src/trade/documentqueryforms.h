@@ -91,4 +91,8 @@ QVariantList documentRowsArgument(const QList<DocumentRow>& rows);
 
 void registerDocumentQueryScreens(framework::ScreenRegistry& registry);
 
+// The requisition, purchase, purchase-return and payment members
+// (purchasequeryforms.cpp).
+void registerPurchaseQueryScreens(framework::ScreenRegistry& registry);
+
 } // namespace vn::trade

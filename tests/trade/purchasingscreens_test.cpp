@@ -10,10 +10,15 @@
 #include "schema/builtdb.h"
 #include "schema/st.h"
 #include "support/recordingdesktop.h"
+#include "trade/documentquery.h"
 #include "trade/stockrecountform.h"
 #include "trade/tradeform.h"
 
 #include <QPushButton>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(u',').toStdString() << ']'; }
 
 namespace vn::trade {
 namespace {
@@ -101,6 +106,45 @@ TEST_P(PurchasingScreens, TheRecountDialogRebuildsOrRollsBack)
     EXPECT_EQ(form->recount(), QStringLiteral("S 更新完成"));
     EXPECT_EQ(store::Decimal::parse(store().scalar("SELECT quantity FROM st.goods WHERE goodno = 'A'")->toString())->rounded(0).units(), 2);
     form->release();
+}
+
+TEST_P(PurchasingScreens, QueryWindowsListTheSuppliersDocuments)
+{
+    for (const char* name : {"preposfmt", "inpsfmt", "ibpsfmt", "cashoutsfmt", "lookprepo", "lookinp", "lookibp", "lookcashout", "seekprepo",
+                             "seekinp", "seekibp", "seekcashout", "lookprepo1", "lookinp1"})
+        EXPECT_TRUE(registry.contains(QString::fromLatin1(name))) << name;
+    add("st.sup", {{"supno", "S1"}, {"supname", "甲"}});
+    add("st.sup", {{"supno", "S10"}, {"supname", "乙"}});
+    const QDate d(2026, 12, 1);
+    for (auto [no, sup] : {std::pair{"P1", "S1"}, {"P2", "S10"}, {"P3", "GONE"}}) {
+        add("st.inp", {{"tradeno", no}, {"supno", sup}, {"tradedate", d}});
+        add("st.prepo", {{"prepono", no}, {"supno", sup}, {"datadate", d}});
+        add("st.cashout", {{"cashino", no}, {"supno", sup}, {"datadate", d}});
+    }
+    struct Case {
+        const char* window;
+        const char* supplier;
+        QStringList numbers;
+    } cases[] = {
+        {"inpsfmt", "S1", {"P1"}},               // the whole code: S10 is another supplier
+        {"inpsfmt", "", {"P1", "P2", "P3"}},     // a supplier gone still lists its purchases
+        {"preposfmt", "", {"P1", "P2"}},         // requisitions and payments need their supplier
+        {"cashoutsfmt", "", {"P1", "P2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + "/" + c.supplier);
+        const DocumentQueryKind* kind = documentQueryKind(QString::fromLatin1(c.window));
+        ASSERT_NE(kind, nullptr);
+        DocumentQuery q;
+        q.party = QString::fromLatin1(c.supplier);
+        q.from = q.to = d;
+        auto rows = queryDocuments(store(), *kind, q);
+        ASSERT_TRUE(rows) << rows.message().toStdString();
+        QStringList numbers;
+        for (const DocumentRow& r : *rows)
+            numbers << r.number;
+        EXPECT_EQ(numbers, c.numbers);
+    }
 }
 
 VN_INSTANTIATE_ENGINES(PurchasingScreens);
