@@ -777,7 +777,7 @@ Result<QString> TradeDocument::quantityCallFor(int row, int mode)
     q.unit = trimmed(l.value(QStringLiteral("unit")));
     q.tradeqty = decimalOf(l.value(QStringLiteral("tradeqty")));
     q.mode = mode;
-    const bool multiplying = !m_variant.profit && m_g.getNmark(QStringLiteral("3"), m3_1_partqty, 1) != u"0";
+    const bool multiplying = !m_variant.profit && !m_variant.buying && m_g.getNmark(QStringLiteral("3"), m3_1_partqty, 1) != u"0";
     return quantityCall(m_g, q, multiplying);
 }
 

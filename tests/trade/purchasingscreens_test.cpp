@@ -11,9 +11,17 @@
 #include "schema/st.h"
 #include "support/recordingdesktop.h"
 #include "trade/documentquery.h"
+#include "trade/quantitycalculator.h"
+#include "trade/remarkdialog.h"
+#include "trade/valuedialogs.h"
+#include "core/cp950.h"
+#include "framework/cmdmenu.h"
 #include "trade/stockrecountform.h"
 #include "trade/tradeform.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <ostream>
 
@@ -37,7 +45,10 @@ protected:
             g.setmark("", mode, "1");
         env = std::make_unique<framework::FormEnv>(g, store(), desktop);
         env->registry = &registry;
-        env->runModal = [](framework::StdForms&) {};
+        env->runModal = [this](framework::StdForms& f) {
+            if (drive)
+                drive(f);
+        };
         registerScreens(registry);
     }
     void fill()
@@ -56,6 +67,7 @@ protected:
     framework::ScreenRegistry registry;
     test::RecordingDesktop desktop;
     std::unique_ptr<framework::FormEnv> env;
+    std::function<void(framework::StdForms&)> drive;
 };
 
 TEST_P(PurchasingScreens, OpenFromTheirFunctions)
@@ -145,6 +157,54 @@ TEST_P(PurchasingScreens, QueryWindowsListTheSuppliersDocuments)
             numbers << r.number;
         EXPECT_EQ(numbers, c.numbers);
     }
+}
+
+TEST_P(PurchasingScreens, CalculatorsAndPopupsOfTheBuyingForms)
+{
+    for (const char* name : {"getpoqty", "getiqty", "getibqty", "getobqty", "getpotax", "getitax", "getibtax", "getobtax", "preitemrem", "inprem",
+                             "inpbrem"})
+        EXPECT_TRUE(registry.contains(QString::fromLatin1(name))) << name;
+    g.setmark("", m250_qtydec, "0");
+    g.setmark("3", m3_1_partqty, "1");   // the sales side's wide calculator does not apply here
+    fill();
+    auto made = registry.make(*env, QStringLiteral("input"));
+    auto* form = dynamic_cast<TradeForm*>(made.get());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->start({2, 2}));
+    TradeDocument& doc = form->document();
+    ASSERT_TRUE(form->cmdmenu()->editClick());
+    ASSERT_TRUE(doc.lines().setValues({{"pqty1", 2}, {"pquan1", 12}, {"pqty2", 1}, {"pquan2", 6}, {"pqty4", 3}}));
+    auto call = doc.quantityCallFor(1, 3);
+    ASSERT_TRUE(call);
+    EXPECT_EQ(core::toCp950(*call).size(), 105);
+    drive = [](framework::StdForms& w) {
+        auto* c = dynamic_cast<QuantityCalculator*>(&w);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->windowTitle(), QStringLiteral("進貨數量計算"));
+        EXPECT_TRUE(c->ok());
+    };
+    const QString answer = registry.openModal(*env, "getiqty", {*call}).toString();
+    ASSERT_EQ(answer.size(), 73);
+    ASSERT_TRUE(doc.applyQuantityAnswer(1, answer));
+    EXPECT_EQ(decimalOf(doc.lines().value("tradeqty")), Decimal(33));
+    // Opened while browsing, only cancel works.
+    drive = [](framework::StdForms& w) {
+        auto* c = dynamic_cast<QuantityCalculator*>(&w);
+        ASSERT_NE(c, nullptr);
+        EXPECT_FALSE(c->ok());
+        c->cancel();
+    };
+    EXPECT_EQ(registry.openModal(*env, "getibqty", {*doc.quantityCallFor(1, 2)}).toString(), QStringLiteral(" "));
+    // The tax-rate popup answers "Y" and the rate.
+    drive = [](framework::StdForms& w) {
+        auto* v = dynamic_cast<ValueDialog*>(&w);
+        ASSERT_NE(v, nullptr);
+        v->rateEdit()->setText(QStringLiteral("10"));
+        EXPECT_TRUE(v->ok());
+    };
+    EXPECT_EQ(registry.openModal(*env, "getitax").toString(), QStringLiteral("Y   10.00"));
+    form->cmdmenu()->abortClick();
+    form->release();
 }
 
 VN_INSTANTIATE_ENGINES(PurchasingScreens);
