@@ -4,6 +4,7 @@
 
 #include "trade/tradedoc.h"
 
+#include "core/cp950.h"
 #include "core/numberingkinds.h"
 #include "core/settingpositions.h"
 #include "store/cursor.h"
@@ -83,7 +84,7 @@ Status TradeDocument::supplierLeft(bool picked)
 // "1" the supplier's latest purchase price (0 without one); nullopt sets none.
 Result<std::optional<Decimal>> TradeDocument::purchaseDefaultPrice(const QString& goodsCode)
 {
-    const QString source = m_g.get2mark(m2_162_purchprice, 1);
+    const QString source = m_variant.returned ? m_g.getmark(m291_inpbackprice, 1) : m_g.get2mark(m2_162_purchprice, 1);
     if (source == u"1") {
         auto latest = latestPrice(trimmed(header().value(QStringLiteral("supno"))), goodsCode);
         if (!latest)
@@ -119,8 +120,8 @@ Status TradeDocument::purchaseLineDefaults(int row)
     for (const auto& [field, value] : {std::pair{"pquan1", g.pquan1}, {"pquan2", g.pquan2}})
         if (l.fieldIndex(QLatin1String(field)) >= 0 && decimalOf(l.value(QLatin1String(field))).isZero())
             values.insert(QLatin1String(field), QVariant::fromValue(value));
-    // Only the purchase prices its lines from the setting.
-    if (m_variant.form == u"input" && decimalOf(l.value(QStringLiteral("saleprice"))).isZero()) {
+    // Requisitions set no default price.
+    if (m_variant.numberedLines && decimalOf(l.value(QStringLiteral("saleprice"))).isZero()) {
         auto price = purchaseDefaultPrice(code);
         if (!price)
             return price.status();
@@ -130,6 +131,131 @@ Status TradeDocument::purchaseLineDefaults(int row)
     if (Status s = l.setValues(values); !s)
         return s;
     return recomputeAmounts();
+}
+
+Result<QList<QVariantMap>> TradeDocument::supplierRequisitions()
+{
+    auto rows = storedRows("st.prepo",
+                           QStringLiteral("SELECT p.prepono, p.datadate, p.supno, s.supname, p.tamount, p.salesno FROM st.prepo p "
+                                          "LEFT JOIN st.sup s ON s.supno = p.supno WHERE p.supno = :s ORDER BY p.datadate, p.prepono"),
+                           {{QStringLiteral("s"), trimmed(header().value(QStringLiteral("supno")))}});
+    if (rows && rows->isEmpty())
+        return Status::fail(QStringLiteral("S 請購單資料中,並無此客戶的資料"));
+    return rows;
+}
+
+Result<QList<QVariantMap>> TradeDocument::supplierPurchases()
+{
+    auto rows = storedRows("st.inp",
+                           QStringLiteral("SELECT p.tradeno, p.tradedate, p.supno, s.supname, p.tamount, p.recpno FROM st.inp p "
+                                          "LEFT JOIN st.sup s ON s.supno = p.supno WHERE p.supno = :s ORDER BY p.tradedate, p.tradeno"),
+                           {{QStringLiteral("s"), trimmed(header().value(QStringLiteral("supno")))}});
+    if (rows && rows->isEmpty())
+        return Status::fail(QStringLiteral("S 進貨單資料中,並無此廠商資料"));
+    return rows;
+}
+
+// The source's supplier into a blank-supplier document: `address` when
+// given, else the supplier's address where the address is blank; and the
+// account month where blank.
+Status TradeDocument::takeSourceHeader(const QVariantMap& source, const QStringList& fields, const std::optional<QString>& address)
+{
+    if (Status s = copyHeader(source, fields); !s)
+        return s;
+    auto sup = storedRows("st.sup", QStringLiteral("SELECT addresss, debtday FROM st.sup WHERE supno = :s"),
+                          {{QStringLiteral("s"), trimmed(source.value(QStringLiteral("supno")))}});
+    if (!sup)
+        return sup.status();
+    const QVariantMap supplier = sup->value(0);
+    Cursor& h = header();
+    if (address)
+        if (Status s = h.setValue(QStringLiteral("addresss"), *address); !s)
+            return s;
+    if (!address && h.fieldIndex(QStringLiteral("addresss")) >= 0 && trimmed(h.value(QStringLiteral("addresss"))).isEmpty())
+        if (Status s = h.setValue(QStringLiteral("addresss"), trimmed(supplier.value(QStringLiteral("addresss")))); !s)
+            return s;
+    if (h.fieldIndex(QStringLiteral("monthsec")) >= 0 && h.value(QStringLiteral("monthsec")).toString().left(4).trimmed().isEmpty()) {
+        QDate date = h.value(QLatin1String(m_variant.dateField)).toDate();
+        if (!date.isValid())
+            date = m_g._xtoday;
+        if (Status s = h.setValue(QStringLiteral("monthsec"), getdebtm(m_g, wholeOf(supplier.value(QStringLiteral("debtday"))), date)); !s)
+            return s;
+    }
+    return Status::ok();
+}
+
+Status TradeDocument::copyFromRequisition(const QString& prepono, bool withHeader)
+{
+    auto head = storedRows("st.prepo", QStringLiteral("SELECT * FROM st.prepo WHERE prepono = :n"), {{QStringLiteral("n"), prepono.trimmed()}});
+    if (!head)
+        return head.status();
+    if (head->isEmpty())
+        return Status::fail(uiText(m_g.english(), "S 無資料", "S No such document"));
+    auto source = storedRows("st.poitem", QStringLiteral("SELECT * FROM st.poitem WHERE prepono = :n ORDER BY goodno, _rid"),
+                             {{QStringLiteral("n"), prepono.trimmed()}});
+    if (!source)
+        return source.status();
+    static const QStringList copied{"goodno", "tradeqty", "saleprice", "shipdate", "shipqty", "supno", "curtype", "exrate", "punit1",
+                                    "punit2", "unit", "pquan1", "pquan2", "pqty1", "pqty2", "pqty4"};
+    QList<QVariantMap> rows;
+    for (const QVariantMap& line : *source) {
+        QVariantMap row;
+        for (const QString& f : copied)
+            row.insert(f, line.value(f));
+        row.insert(QStringLiteral("rem"), core::leftCp950(line.value(QStringLiteral("rem")).toString(), 20));
+        rows.append(row);
+    }
+    // The header follows only once the lines may be replaced.
+    if (Status s = replaceLinesWith(rows, "Y 目前進貨明細中有資料,是否刪除"); !s)
+        return s;
+    if (withHeader)
+        if (Status s = takeSourceHeader(head->first(), {QStringLiteral("payment"), QStringLiteral("curtype"), QStringLiteral("exrate"),
+                                                        QStringLiteral("supno")},
+                                        std::nullopt);
+            !s)
+            return s;
+    return appendBlankLines();
+}
+
+Status TradeDocument::copyFromPurchase(const QString& tradeno, bool withHeader)
+{
+    if (tradeno.trimmed().isEmpty())
+        return Status::ok();
+    auto head = storedRows("st.inp", QStringLiteral("SELECT * FROM st.inp WHERE tradeno = :n ORDER BY _rid LIMIT 1"), {{QStringLiteral("n"), tradeno.trimmed()}});
+    if (!head)
+        return head.status();
+    if (head->isEmpty())
+        return Status::fail(uiText(m_g.english(), "S 無資料", "S No such document"));
+    auto source = storedRows("st.ipitem", QStringLiteral("SELECT * FROM st.ipitem WHERE tradeno = :n ORDER BY line_no, _rid"),
+                             {{QStringLiteral("n"), tradeno.trimmed()}});
+    if (!source)
+        return source.status();
+    static const QStringList copied{"goodno", "tradeqty", "saleprice", "pquan1", "pquan2", "pqty1", "pqty2", "pqty4", "punit1", "punit2",
+                                    "unit", "rem", "pono", "gmark", "recpno", "curtype", "exrate", "supno"};
+    QList<QVariantMap> rows;
+    for (const QVariantMap& line : *source) {
+        QVariantMap row;
+        for (const QString& f : copied)
+            row.insert(f, line.value(f));
+        if (!withHeader && decimalOf(line.value(QStringLiteral("saleprice"))).isZero()) {
+            auto price = purchaseDefaultPrice(trimmed(line.value(QStringLiteral("goodno"))));
+            if (!price)
+                return price.status();
+            if (*price)
+                row.insert(QStringLiteral("saleprice"), QVariant::fromValue(**price));
+        }
+        rows.append(row);
+    }
+    if (Status s = replaceLinesWith(rows, "Y 目前退貨明細中有資料,是否刪除"); !s)
+        return s;
+    if (Status s = header().setValue(QStringLiteral("otradeno"), tradeno.trimmed()); !s)
+        return s;
+    if (withHeader)
+        if (Status s = takeSourceHeader(head->first(), {QStringLiteral("curtype"), QStringLiteral("exrate"), QStringLiteral("supno")},
+                                        trimmed(head->first().value(QStringLiteral("addresss"))));
+            !s)
+            return s;
+    return appendBlankLines();
 }
 
 // What is stored decides, inside the save's transaction: a posted purchase

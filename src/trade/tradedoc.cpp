@@ -906,12 +906,12 @@ Status TradeDocument::copyHeader(const QVariantMap& source, const QStringList& f
     return header().setValues(values);
 }
 
-Status TradeDocument::replaceLinesWith(const QList<QVariantMap>& rows)
+Status TradeDocument::replaceLinesWith(const QList<QVariantMap>& rows, const char* askZh)
 {
     Cursor& l = lines();
     // Lines already entered are replaced only when the user agrees.
     if (l.reccount() > 0 && l.first() && !trimmed(l.value(QStringLiteral("goodno"))).isEmpty()
-        && core::msgbox(m_g, uiText(m_g.english(), "Y 目前銷貨明細中有資料,是否刪除", "Y The document has lines; delete them?")) != 6)
+        && core::msgbox(m_g, uiText(m_g.english(), askZh ? askZh : "Y 目前銷貨明細中有資料,是否刪除", "Y The document has lines; delete them?")) != 6)
         return Status::fail(QString());
     if (Status s = l.deleteAll(); !s)
         return s;
@@ -1069,6 +1069,14 @@ Status TradeDocument::insertBatch(const QList<BatchRow>& rows)
         if (Status s = l.setValues(values); !s)
             return s;
     }
+    return appendBlankLines();
+}
+
+// The blank lines of setting 3:35 (20 when 0) after lines taken over, all
+// lines numbered 1, 2, 3 … and the amount recomputed.
+Status TradeDocument::appendBlankLines()
+{
+    Cursor& l = lines();
     bool ok = false;
     int blanks = m_g.getNmark(QStringLiteral("3"), m3_35_blanklines, 2).trimmed().toInt(&ok);
     if (!ok || blanks <= 0)
@@ -1077,7 +1085,7 @@ Status TradeDocument::insertBatch(const QList<BatchRow>& rows)
         if (Status s = l.appendBlank(); !s)
             return s;
     int number = 0;
-    for (int row = 1; row <= l.reccount(); ++row) {
+    for (int row = 1; row <= l.reccount() && m_variant.numberedLines; ++row) {
         if (Status s = l.go(row); !s)
             return s;
         if (l.state() == store::RowState::Deleted)

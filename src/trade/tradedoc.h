@@ -224,6 +224,28 @@ public:
     // Copies an earlier sales document's header data and every line field.
     store::Status copyFromSalesDocument(const QString& tradeno);
 
+    // ---- taking lines over into a purchase or a return (purchasedoc.cpp) -------
+    // The supplier's requisitions, oldest first (for `lookprepo1`); none
+    // fails with "S 請購單資料中,並無此客戶的資料".
+    store::Result<QList<QVariantMap>> supplierRequisitions();
+    // Takes a requisition's lines over (ordered by goods): with `header`
+    // (the supplier was blank) its supplier, terms, currency and rate too,
+    // the supplier's address and account month where blank. Lines already
+    // entered go only after "yes" to "Y 目前進貨明細中有資料,是否刪除". Then the
+    // blank lines of setting 3:35. A number not on file fails with "S 無資料".
+    store::Status copyFromRequisition(const QString& prepono, bool header);
+    // The supplier's purchases, oldest first (for `lookinp1`); none fails
+    // with "S 進貨單資料中,並無此廠商資料".
+    store::Result<QList<QVariantMap>> supplierPurchases();
+    // Takes a purchase's lines (in line order, full quantities) into a
+    // return and its number into `otradeno`. Picked from the supplier's
+    // list, lines priced 0 get the default price of main setting 291; typed
+    // with no supplier (`header`), the purchase's supplier, address,
+    // currency, rate and the account month where blank come over and the
+    // prices stay as they are. Existing lines go only after "yes" to
+    // "Y 目前退貨明細中有資料,是否刪除"; then the blank lines of setting 3:35.
+    store::Status copyFromPurchase(const QString& tradeno, bool header);
+
     // ---- batch insertion ------------------------------------------------------
     // One row of a batch pick: ticked or not, the goods and the quantity typed.
     struct BatchRow {
@@ -280,13 +302,15 @@ private:
     store::Status purchaseLineDefaults(int row);
     store::Result<std::optional<Decimal>> purchaseDefaultPrice(const QString& goods);
     store::Status guardPurchase(store::Store& st, const QString& number, bool deleting);
+    store::Status takeSourceHeader(const QVariantMap& source, const QStringList& fields, const std::optional<QString>& address);
     QString partyField() const;
     store::Status checkStock(store::Store& st, const QString& number);
     store::Status refusedCourseMade(bool deleting) const;
     store::Status refusedPosted() const;
     store::Result<QList<QVariantMap>> storedRows(const char* table, const QString& sql, const QVariantMap& params);
     store::Status copyHeader(const QVariantMap& source, const QStringList& fields);
-    store::Status replaceLinesWith(const QList<QVariantMap>& rows);
+    store::Status replaceLinesWith(const QList<QVariantMap>& rows, const char* askZh = nullptr);
+    store::Status appendBlankLines();
     void log(const QString& okmark) const;
 
     core::Globals& m_g;

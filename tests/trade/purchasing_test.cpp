@@ -11,10 +11,12 @@
 #include "schema/builtdb.h"
 #include "schema/st.h"
 #include "store/datasession.h"
+#include "support/messages.h"
 
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(u',').toStdString() << ']'; }
 
 namespace vn::trade {
 namespace {
@@ -395,6 +397,68 @@ TEST_P(PurchasingTest, RequisitionsMoveNothingAndKeepTheirLines)
         EXPECT_TRUE(saved->startsWith(u'R')) << saved->toStdString();
     }
     EXPECT_EQ(text("SELECT count(DISTINCT prepono) FROM st.prepo"), QStringLiteral("3"));
+}
+
+TEST_P(PurchasingTest, LinesTakenOverFromARequisitionOrAPurchase)
+{
+    m_g.setmark("3", m3_35_blanklines, "02");
+    add("st.sup", {{"supno", "S3"}, {"addresss", "廠商地址"}, {"debtday", 25}});
+    add("st.prepo", {{"prepono", "Q1"}, {"supno", "S3"}, {"datadate", QDate(2026, 11, 1)}, {"payment", "月結"}, {"curtype", "USD"}, {"exrate", 30}});
+    add("st.poitem", {{"prepono", "Q1"}, {"goodno", "Z"}, {"tradeqty", 2}, {"saleprice", 5}, {"rem", "一二三四五六七八九十一二"}});
+    add("st.poitem", {{"prepono", "Q1"}, {"goodno", "A"}, {"tradeqty", 4}, {"saleprice", 10}});
+    {
+        // A supplier without requisitions; then a typed number with a blank supplier brings the header too.
+        Form f = form("input");
+        ASSERT_TRUE(f->startNew());
+        ASSERT_TRUE(f->header().setValues({{"tradeno", "P1"}, {"supno", "S1"}}));
+        auto none = f->supplierRequisitions();
+        ASSERT_FALSE(none);
+        EXPECT_EQ(none.message(), QStringLiteral("S 請購單資料中,並無此客戶的資料"));
+        ASSERT_TRUE(f->header().setValue("supno", ""));
+        EXPECT_EQ(f->copyFromRequisition(QStringLiteral("NONE"), true).message(), QStringLiteral("S 無資料"));
+        ASSERT_TRUE(f->copyFromRequisition(QStringLiteral("Q1"), true));
+        EXPECT_EQ(f->header().value("supno").toString().trimmed(), QStringLiteral("S3"));
+        EXPECT_EQ(f->header().value("curtype").toString().trimmed(), QStringLiteral("USD"));
+        EXPECT_EQ(f->header().value("addresss").toString().trimmed(), QStringLiteral("廠商地址"));
+        Cursor& l = f->lines();
+        ASSERT_EQ(l.reccount(), 4);   // the two lines by goods code, then two blank ones
+        ASSERT_TRUE(l.go(1));
+        EXPECT_EQ(l.value("goodno").toString().trimmed(), QStringLiteral("A"));
+        ASSERT_TRUE(l.go(2));
+        EXPECT_EQ(l.value("rem").toString(), QStringLiteral("一二三四五六七八九十"));
+        ASSERT_TRUE(l.go(4));
+        EXPECT_EQ(l.value("line_no").value<Decimal>(), Decimal(4));
+        EXPECT_EQ(f->header().value("amount").value<Decimal>(), Decimal(50));
+        // A second pull over lines asks; No keeps them.
+        ASSERT_TRUE(f->header().setValue("supno", "S3"));
+        auto list = f->supplierRequisitions();
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->size(), 1);
+        test::MessageScript no;
+        no.answer(7);
+        EXPECT_FALSE(f->copyFromRequisition(QStringLiteral("Q1"), false));
+        EXPECT_EQ(no.shown(), QStringList{QStringLiteral("Y 目前進貨明細中有資料,是否刪除")});
+        EXPECT_EQ(f->lines().reccount(), 4);
+        ASSERT_TRUE(f->save());
+    }
+    // A return takes a purchase's lines back.
+    m_g.setmark("", m291_inpbackprice, "0");
+    ASSERT_TRUE(store().run("UPDATE st.ipitem SET saleprice = 0 WHERE goodno = 'Z'"));
+    Form r = form("inpback");
+    ASSERT_TRUE(r->startNew());
+    ASSERT_TRUE(r->header().setValues({{"tradeno", "R1"}, {"supno", "S2"}}));
+    EXPECT_EQ(r->supplierPurchases().message(), QStringLiteral("S 進貨單資料中,並無此廠商資料"));
+    ASSERT_TRUE(r->header().setValues({{"supno", "S3"}, {"exrate", dec("1")}}));
+    ASSERT_TRUE(r->copyFromPurchase(QStringLiteral("P1"), false));
+    EXPECT_EQ(r->header().value("otradeno").toString().trimmed(), QStringLiteral("P1"));
+    ASSERT_TRUE(r->lines().go(2));
+    EXPECT_EQ(r->lines().value("goodno").toString().trimmed(), QStringLiteral("Z"));
+    // The price being 0, the average cost: 2 at 5 × rate 30 made it 150.
+    EXPECT_EQ(r->lines().value("saleprice").value<Decimal>(), Decimal(150));
+    EXPECT_EQ(r->lines().value("tradeqty").value<Decimal>(), Decimal(2));
+    // Typed with no supplier: the purchase's header comes over, prices as they are.
+    ASSERT_TRUE(r->header().setValue("supno", ""));
+    EXPECT_EQ(r->copyFromPurchase(QStringLiteral("NONE"), true).message(), QStringLiteral("S 無資料"));
 }
 
 VN_INSTANTIATE_ENGINES(PurchasingTest);
