@@ -5,7 +5,15 @@
 
 #include "trade/documentqueryforms.h"
 
+#include "core/messages.h"
 #include "framework/picker.h"
+#include "store/store.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include "framework/registry.h"
 #include "store/texts.h"
 #include "trade/documentquery.h"
@@ -13,6 +21,47 @@
 namespace vn::trade {
 
 using store::uiText;
+
+ChoicePrepoForm::ChoicePrepoForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("choiceprepo"))
+{
+    setWindowTitle(QStringLiteral("請購單資料選擇視窗"));
+    pcondflag = 3;
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    m_number = new QLineEdit(this);
+    m_number->setObjectName(QStringLiteral("prepono"));
+    form->addRow(QStringLiteral("請購單號"), m_number);
+    layout->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    auto* okButton = new QPushButton(uiText(env.g.english(), "確定", "OK"), this);
+    auto* cancelButton = new QPushButton(uiText(env.g.english(), "取消", "Cancel"), this);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+    layout->addLayout(buttons);
+    connect(okButton, &QPushButton::clicked, this, [this] { (void)ok(); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
+}
+
+bool ChoicePrepoForm::ok()
+{
+    const QString number = m_number->text().trimmed();
+    if (!number.isEmpty()) {
+        auto found = env().store.scalar(QStringLiteral("SELECT count(*) FROM st.prepo WHERE prepono = :n"), {{QStringLiteral("n"), number}});
+        if (!found || found->toInt() == 0) {
+            core::msgbox(g(), found ? uiText(g().english(), "此資料不在檔內", "Not on file") : found.message());
+            return false;
+        }
+    }
+    pkeyvalue = number.left(10).leftJustified(10, u' ');
+    release();
+    return true;
+}
+
+void ChoicePrepoForm::cancel()
+{
+    pkeyvalue = QString();
+    release();
+}
 
 void registerPurchaseQueryScreens(framework::ScreenRegistry& registry)
 {
@@ -77,6 +126,12 @@ void registerPurchaseQueryScreens(framework::ScreenRegistry& registry)
             return std::make_unique<framework::PickerForm>(e, pickerCaption, view, columns);
         });
     }
+    // The supplier's purchase prices of a goods, newest first; the pick answers its price.
+    registry.add(QStringLiteral("lookiprice"), [texts](FormEnv& e) {
+        return std::make_unique<DocumentListForm>(e, QStringLiteral("最近進貨進價"), texts({"單號", "進貨日期", "廠商代號", "廠商名稱", "單價"}), QString(), 0,
+                                                  true);
+    });
+    registry.add(QStringLiteral("choiceprepo"), [](FormEnv& e) { return std::make_unique<ChoicePrepoForm>(e); });
     // The source pickers answer the picked number, or empty text when cancelled.
     registry.add(QStringLiteral("lookprepo1"), [texts](FormEnv& e) {
         return std::make_unique<DocumentListForm>(e, QStringLiteral("廠商請購單瀏覽"),

@@ -359,6 +359,10 @@ void TradeForm::buildButtons()
             show(m_doc->header().setValue(QStringLiteral("supno"), code));
             customerLeft(false);
         })->setToolTip(QStringLiteral("按右鍵可查詢廠商資料"));
+        if (m_variant.numberedLines)
+            addButton(QStringLiteral("pullbtn"), m_variant.returned ? QStringLiteral("代入進貨") : QStringLiteral("代入請購"),
+                      m_variant.returned ? QStringLiteral("lookinp1") : QStringLiteral("lookprepo1"), [this]() { pullLines(); })
+                ->setToolTip(m_variant.returned ? QStringLiteral("代入進貨單資料") : QStringLiteral("代入請購單資料"));
         const QString batch = m_variant.numberedLines ? QStringLiteral("ipgoodadd") : QStringLiteral("pogoodadd");
         addButton(QStringLiteral("batchbtn"), uiText(en, "整批代入", "Batch"), batch, [this, batch]() {
             if (env().registry)
@@ -508,11 +512,48 @@ void TradeForm::copyIn()
     refreshForm();
 }
 
+void TradeForm::pullLines()
+{
+    if ((pcondflag != 1 && pcondflag != 3) || !env().registry || !m_variant.buying)
+        return;
+    framework::ScreenRegistry& registry = *env().registry;
+    const bool supplier = !m_doc->header().value(QStringLiteral("supno")).toString().trimmed().isEmpty();
+    if (supplier) {
+        auto sources = m_variant.returned ? m_doc->supplierPurchases() : m_doc->supplierRequisitions();
+        if (!show(sources.status()))
+            return;
+        const QString number = m_variant.returned ? QStringLiteral("tradeno") : QStringLiteral("prepono");
+        const QString date = m_variant.returned ? QStringLiteral("tradedate") : QStringLiteral("datadate");
+        const QString last = m_variant.returned ? QStringLiteral("recpno") : QStringLiteral("salesno");
+        QVariantList rows;
+        for (const QVariantMap& r : *sources)
+            rows << QVariantMap{{QStringLiteral("number"), r.value(number)}, {QStringLiteral("date"), r.value(date)},
+                                {QStringLiteral("party"), r.value(QStringLiteral("supno"))}, {QStringLiteral("partyName"), r.value(QStringLiteral("supname"))},
+                                {QStringLiteral("value0"), r.value(QStringLiteral("tamount"))}, {QStringLiteral("value1"), r.value(last)}};
+        const QString list = m_variant.returned ? QStringLiteral("lookinp1") : QStringLiteral("lookprepo1");
+        const QString chosen = registry.openModal(env(), list, QVariantList{QVariant(rows)}).toString().trimmed();
+        if (!chosen.isEmpty())
+            show(m_variant.returned ? m_doc->copyFromPurchase(chosen, false) : m_doc->copyFromRequisition(chosen, false));
+    } else if (m_variant.returned) {
+        show(m_doc->copyFromPurchase(m_doc->header().value(QStringLiteral("otradeno")).toString(), true));
+    } else {
+        const QString chosen = registry.openModal(env(), QStringLiteral("choiceprepo")).toString().trimmed();
+        if (!chosen.isEmpty())
+            show(m_doc->copyFromRequisition(chosen, true));
+    }
+    refreshForm();
+}
+
 void TradeForm::lineRemark()
 {
     if (!env().registry || !m_doc->lines().hasCurrent())
         return;
-    env().registry->openModal(env(), m_variant.profit ? QStringLiteral("quotrem") : QStringLiteral("outrem"),
+    const QString window = m_variant.buying ? (!m_variant.numberedLines ? QStringLiteral("preitemrem")
+                                               : m_variant.returned     ? QStringLiteral("inpbrem")
+                                                                        : QStringLiteral("inprem"))
+        : m_variant.profit                  ? QStringLiteral("quotrem")
+                                            : QStringLiteral("outrem");
+    env().registry->openModal(env(), window,
                               remarkArguments(m_doc->lines(), pcondflag));
     refreshForm();
 }
@@ -522,13 +563,15 @@ void TradeForm::priceHistory()
     if ((pcondflag != 1 && pcondflag != 3) || !env().registry || !m_doc->lines().hasCurrent())
         return;
     const int row = m_doc->lines().recno();
-    auto history = m_doc->priceHistory(m_doc->header().value(QStringLiteral("ctmno")).toString(), m_doc->lines().value(QStringLiteral("goodno")).toString());
+    const QString party = m_doc->header().value(m_variant.buying ? QStringLiteral("supno") : QStringLiteral("ctmno")).toString();
+    auto history = m_doc->priceHistory(party, m_doc->lines().value(QStringLiteral("goodno")).toString());
     if (!show(history.status()))
         return;
     QVariantList rows;
     for (const auto& h : *history)
         rows << QVariantMap{{QStringLiteral("number"), h.number}, {QStringLiteral("date"), h.date}, {QStringLiteral("value0"), QVariant::fromValue(h.price)}};
-    const QVariant picked = env().registry->openModal(env(), m_variant.profit ? QStringLiteral("lookcqpri") : QStringLiteral("lookprice"),
+    const QString window = m_variant.buying ? QStringLiteral("lookiprice") : m_variant.profit ? QStringLiteral("lookcqpri") : QStringLiteral("lookprice");
+    const QVariant picked = env().registry->openModal(env(), window,
                                                       QVariantList{QVariant(rows)});
     std::optional<Decimal> chosen;
     if (picked.isValid() && !picked.toString().isEmpty())

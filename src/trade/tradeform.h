@@ -62,6 +62,11 @@ public:
     // 代入報價: with a customer, one of his quotations from `lookquot1`;
     // without, a quotation or an earlier document from `choiceqt`.
     void copyIn();
+    // The buying forms' pull: a requisition's lines into a purchase
+    // (`lookprepo1` with a supplier, `choiceprepo` without), a purchase's
+    // lines into a return (`lookinp1` with a supplier, else the typed
+    // purchase number).
+    void pullLines();
     // The current line's remark window (`outrem`, `quotrem` on quotations).
     void lineRemark();
     // The customer's price history of the current line's goods (`lookprice`,

@@ -11,6 +11,7 @@
 #include "schema/st.h"
 #include "support/recordingdesktop.h"
 #include "trade/documentquery.h"
+#include "trade/documentqueryforms.h"
 #include "trade/quantitycalculator.h"
 #include "trade/remarkdialog.h"
 #include "trade/valuedialogs.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -203,6 +205,41 @@ TEST_P(PurchasingScreens, CalculatorsAndPopupsOfTheBuyingForms)
         EXPECT_TRUE(v->ok());
     };
     EXPECT_EQ(registry.openModal(*env, "getitax").toString(), QStringLiteral("Y   10.00"));
+    form->cmdmenu()->abortClick();
+    form->release();
+}
+
+TEST_P(PurchasingScreens, PullsTakeLinesFromThePickedDocument)
+{
+    fill();
+    // choiceprepo: a stored number padded to ten, empty text on cancel.
+    drive = [](framework::StdForms& w) {
+        auto* c = dynamic_cast<ChoicePrepoForm*>(&w);
+        ASSERT_NE(c, nullptr);
+        c->numberEdit()->setText(QStringLiteral("Q1"));
+        EXPECT_TRUE(c->ok());
+    };
+    EXPECT_EQ(registry.openModal(*env, "choiceprepo").toString(), QStringLiteral("Q1        "));
+    drive = [](framework::StdForms& w) { dynamic_cast<ChoicePrepoForm&>(w).cancel(); };
+    EXPECT_EQ(registry.openModal(*env, "choiceprepo").toString(), QString());
+    // The purchase form with a supplier picks from the supplier's requisitions.
+    auto made = registry.make(*env, QStringLiteral("input"));
+    auto* form = dynamic_cast<TradeForm*>(made.get());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->start({2, 2}));
+    ASSERT_TRUE(form->cmdmenu()->newClick());
+    ASSERT_TRUE(form->document().header().setValues({{"tradeno", "P9"}, {"supno", "S1"}}));
+    int listed = -1;
+    drive = [&listed](framework::StdForms& w) {
+        auto* list = dynamic_cast<DocumentListForm*>(&w);
+        ASSERT_NE(list, nullptr);
+        listed = list->list()->rowCount();
+        list->pick(0);
+    };
+    form->pullLines();
+    EXPECT_EQ(listed, 1);
+    ASSERT_TRUE(form->document().lines().first());
+    EXPECT_EQ(form->document().lines().value("goodno").toString().trimmed(), QStringLiteral("A"));
     form->cmdmenu()->abortClick();
     form->release();
 }
