@@ -5,6 +5,7 @@
 #include "trade/tradeform.h"
 #include "trade/newctm.h"
 #include "trade/quantitycalculator.h"
+#include "trade/paymentform.h"
 #include "trade/remarkdialog.h"
 #include "trade/stockrecountform.h"
 #include "trade/valuedialogs.h"
@@ -28,6 +29,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerNewCtm(registry);
     registerQuantityCalculators(registry);
     registerStockRecount(registry);
+    registerPaymentScreens(registry);
 }
 
 } // namespace vn::trade

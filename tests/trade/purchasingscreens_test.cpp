@@ -8,10 +8,13 @@
 #include "core/settingpositions.h"
 #include "framework/registry.h"
 #include "schema/builtdb.h"
+#include "schema/ck.h"
 #include "schema/st.h"
+#include "support/messages.h"
 #include "support/recordingdesktop.h"
 #include "trade/documentquery.h"
 #include "trade/documentqueryforms.h"
+#include "trade/paymentform.h"
 #include "trade/quantitycalculator.h"
 #include "trade/remarkdialog.h"
 #include "trade/valuedialogs.h"
@@ -33,7 +36,15 @@ inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.jo
 namespace vn::trade {
 namespace {
 
-class PurchasingScreens : public test::BuiltWith<schema::_indexst> {
+store::Status buildStores(store::Store& st, const store::DisplayStatus& status)
+{
+    for (auto build : {schema::_indexst, schema::_indexck})
+        if (store::Status s = build(st, status); !s)
+            return s;
+    return store::Status::ok();
+}
+
+class PurchasingScreens : public test::BuiltWith<buildStores> {
 protected:
     void SetUp() override
     {
@@ -241,6 +252,34 @@ TEST_P(PurchasingScreens, PullsTakeLinesFromThePickedDocument)
     ASSERT_TRUE(form->document().lines().first());
     EXPECT_EQ(form->document().lines().value("goodno").toString().trimmed(), QStringLiteral("A"));
     form->cmdmenu()->abortClick();
+    form->release();
+}
+
+TEST_P(PurchasingScreens, ThePaymentScreenLoadsSpreadsAndSaves)
+{
+    const auto* e = registry.entry(QStringLiteral("cashout"));
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(e->function);
+    EXPECT_EQ(e->function->pad, 4);
+    EXPECT_EQ(e->function->bar, 4);
+    g.setmark("", core::m244_cashoutmode, "1");
+    fill();
+    add("st.inp", {{"tradeno", "P2"}, {"supno", "S1"}, {"amount", 300}, {"tamount", 300}, {"unpay", 300}, {"clsmark", "N"}});
+    auto made = registry.make(*env, QStringLiteral("cashout"));
+    auto* form = dynamic_cast<PaymentForm*>(made.get());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->start({4, 4}));
+    ASSERT_TRUE(form->cmdmenu()->newClick());
+    store::Cursor& h = *form->settlement().document().header();
+    ASSERT_TRUE(h.setValues({{"cashino", "K1"}, {"supno", "S1"}, {"datadate", QDate(2026, 12, 20)}, {"cashpay", 100}}));
+    form->amountLeft();
+    EXPECT_EQ(decimalOf(h.value("totpay")), store::Decimal(100));
+    form->loadOpen();
+    EXPECT_EQ(form->settlement().document().lines(0)->reccount(), 1);   // P1 is settled already (no open amount)
+    form->spread();
+    test::MessageScript messages;
+    EXPECT_TRUE(form->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
+    EXPECT_EQ(store::Decimal::parse(store().scalar("SELECT unpay FROM st.inp WHERE tradeno = 'P2'")->toString())->rounded(0).units(), 200);
     form->release();
 }
 
