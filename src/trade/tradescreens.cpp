@@ -5,6 +5,7 @@
 #include "trade/tradeform.h"
 #include "trade/newctm.h"
 #include "trade/quantitycalculator.h"
+#include "trade/payablesreportforms.h"
 #include "trade/paymentform.h"
 #include "trade/remarkdialog.h"
 #include "trade/stockrecountform.h"
@@ -30,6 +31,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerQuantityCalculators(registry);
     registerStockRecount(registry);
     registerPaymentScreens(registry);
+    registerPayablesReports(registry);
 }
 
 } // namespace vn::trade
