@@ -1,11 +1,13 @@
 #include "trade/payablesreports.h"
 
+#include "store/dialect.h"
 #include "store/fielddef.h"
 #include "store/store.h"
 #include "trade/tradedoc.h"
 #include "trade/traderules.h"
 
 #include <QMap>
+#include <algorithm>
 #include <QSqlQuery>
 
 namespace vn::trade {
@@ -118,6 +120,85 @@ Result<MonthTotals> supplierMonthTotals(store::Store& st, const core::Globals& g
         }
     }
     return t;
+}
+
+Result<QStringList> statementSuppliers(store::Store& st, const QString& from, const QString& to, bool perDocument)
+{
+    const QString sql = perDocument ? QStringLiteral("SELECT DISTINCT supno FROM st.inp WHERE supno >= :f AND supno <= :t ORDER BY supno")
+                                    : QStringLiteral("SELECT supno FROM st.sup WHERE supno >= :f AND supno <= :t ORDER BY supno");
+    auto q = st.exec(sql, {{QStringLiteral("f"), from.left(10)}, {QStringLiteral("t"), to.left(10)}});
+    if (!q)
+        return q.status();
+    QStringList out;
+    while (q->next())
+        out << q->value(0).toString().trimmed();
+    if (out.isEmpty())
+        return Status::fail(QStringLiteral("S無此查詢資料"));
+    return out;
+}
+
+Result<reporting::ReportTable> statementRows(store::Store& st, const core::Globals& g, const QString& supplier, const QString& month,
+                                             bool perDocument)
+{
+    auto figures = supplierFigures(st, g, supplier, month);
+    if (!figures)
+        return figures.status();
+    QList<store::FieldDef> fields;
+    for (auto [name, type] : {std::pair{"tradeno", "C(10)"}, {"tradedate", "D"}, {"recpno", "C(10)"}, {"line_no", "N(5,1)"}, {"goodno", "C(20)"},
+                              {"tradeqty", "N(13,3)"}, {"saleprice", "N(14,4)"}, {"rem", "C(20)"}, {"taxmark", "N(1)"}, {"amount", "N(14,4)"},
+                              {"tax", "N(10)"}, {"tamount", "N(14,4)"}, {"moneypay", "N(14,4)"}, {"discount", "N(14,4)"}, {"clsmark", "C(1)"},
+                              {"monthsec", "C(10)"}, {"remark", "C(50)"}})
+        fields.append(store::FieldDef::of(QLatin1String(name), type));
+    reporting::ReportTable table(fields);
+    struct Row {
+        QDate date;
+        QString number;
+        QVariantList values;
+    };
+    QList<Row> rows;
+    const QVariantMap params{{QStringLiteral("s"), supplier.trimmed()}, {QStringLiteral("m"), month.trimmed()}};
+    for (bool returns : {false, true}) {
+        const QString headers = returns ? QStringLiteral("st.inpback") : QStringLiteral("st.inp");
+        const QString lines = returns ? QStringLiteral("st.ibitem") : QStringLiteral("st.ipitem");
+        const QString open = returns ? QStringLiteral("h.paymark = 1") : QStringLiteral("h.tamount - h.moneypay - h.discount <> 0");
+        const QString mark = returns ? QStringLiteral("'a'") : QStringLiteral("h.clsmark");
+        const QString sql = perDocument
+            ? QStringLiteral("SELECT h.tradeno, h.tradedate, h.recpno, 0, '', 0, 0, '', h.taxmark, h.amount, h.tax, h.tamount, h.moneypay, "
+                             "h.discount, %1, h.monthsec, h.remark FROM %2 h WHERE h.supno = :s AND h.monthsec = :m AND %3")
+                  .arg(mark, headers, open)
+            : QStringLiteral("SELECT l.tradeno, l.tradedate, h.recpno, l.line_no, l.goodno, l.tradeqty, l.saleprice, l.rem, h.taxmark, h.amount, "
+                             "h.tax, h.tamount, h.moneypay, h.discount, %1, h.monthsec, h.remark FROM %4 l JOIN %2 h ON h.tradeno = l.tradeno "
+                             "WHERE l.supno = :s AND h.monthsec = :m AND %3")
+                  .arg(mark, headers, open, lines);
+        auto q = st.exec(sql, params);
+        if (!q)
+            return q.status();
+        while (q->next()) {
+            Row r;
+            for (int i = 0; i < fields.size(); ++i)
+                r.values << st.dialect().fromSql(fields[i], q->value(i));
+            r.number = r.values[0].toString();
+            r.date = r.values[1].toDate();
+            rows.append(r);
+        }
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return a.date != b.date ? a.date < b.date : a.number < b.number;
+    });
+    if (!figures->predebt.isZero() || (perDocument && !rows.isEmpty())) {
+        QVariantList previous;
+        for (int i = 0; i < fields.size(); ++i)
+            previous << QVariant();
+        previous[0] = QStringLiteral("上期未付");
+        previous[11] = QVariant::fromValue(figures->predebt);
+        previous[14] = QStringLiteral("u");
+        if (Status s = table.appendRow(previous); !s)
+            return s;
+    }
+    for (const Row& r : rows)
+        if (Status s = table.appendRow(r.values); !s)
+            return s;
+    return table;
 }
 
 Result<reporting::ReportTable> payablesSummary(store::Store& st, const core::Globals& g, const QString& from, const QString& to,

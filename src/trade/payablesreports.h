@@ -35,6 +35,21 @@ struct MonthTotals {
 };
 store::Result<MonthTotals> supplierMonthTotals(store::Store& st, const core::Globals& g, const QString& supplier, const QString& month);
 
+// A statement's rows for one supplier and month, the previous-balance row
+// "上期未付" (no date, `clsmark` "u") first, then by date (as a date, not
+// as its text in the display format) and number. Per document
+// (`psupde3`): this month's open purchases, then its open returns
+// (`clsmark` "a"); the previous-balance row whenever there are rows, else
+// only when the balance is not 0. Per goods line (`psupde`): the lines of
+// those documents with their document's marks and totals; the previous-
+// balance row only when the balance is not 0.
+store::Result<reporting::ReportTable> statementRows(store::Store& st, const core::Globals& g, const QString& supplier, const QString& month,
+                                                    bool perDocument);
+// The suppliers a statement run covers: `psupde` the suppliers on file
+// within the range, `psupde3` those with a purchase; none fails with
+// "S無此查詢資料".
+store::Result<QStringList> statementSuppliers(store::Store& st, const QString& from, const QString& to, bool perDocument);
+
 // `ptsupde`'s rows, one per supplier of the documents within the range
 // (by code), without the suppliers who owe nothing in all: supno, PUNPAY,
 // NOWAMO, NOWBACK, NOWPAY, NEXTAMO, NEXTBACK, NEXTPAY, NOWUNPAY, SUBTOT.

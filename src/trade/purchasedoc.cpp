@@ -11,6 +11,7 @@
 #include "store/datasession.h"
 #include "store/store.h"
 #include "store/texts.h"
+#include "trade/documentkinds.h"
 
 #include <QSqlQuery>
 
@@ -33,14 +34,7 @@ store::DocumentKind requisition(const core::Globals& g)
     k.headerView = QStringLiteral("prepo_v");
     k.numberField = QStringLiteral("prepono");
     k.lineSets = {{QStringLiteral("poitem_v"), QStringLiteral("prepono")}};
-    const core::NumberingKind* numbered = core::numberingKind(QStringLiteral("prepo"));
-    Q_ASSERT(numbered);
-    k.numbering = [&g, numbered](store::Store& st, store::NumberStep step, const QString& number, const Cursor& header) {
-        const core::CounterUse use = step == store::NumberStep::Preview ? core::CounterUse::Preview
-            : step == store::NumberStep::Take                          ? core::CounterUse::Take
-                                                                       : core::CounterUse::HandBack;
-        return core::nextDocumentNumber(st, g, *numbered, use, header.value(QStringLiteral("datadate")).toDate(), number);
-    };
+    k.numbering = documentNumbering(g, "prepo", QStringLiteral("datadate"));
     return k;
 }
 

@@ -123,7 +123,8 @@ TradeDocument::TradeDocument(core::Globals& g, store::DataSession& session, cons
     // lettered modes always begin with the letter.
     auto numbering = kind.numbering;
     const QChar mode = m_mode;
-    const QString letter = m_letter;
+    // A kind whose month numbers carry a fixed letter (purchases' "B") keeps it.
+    const QString letter = m_mode == u'3' && numbered->monthLetter ? QString() : m_letter;
     kind.numbering = [numbering, mode, letter](store::Store& st, store::NumberStep step, const QString& number,
                                                const Cursor& header) -> Result<QString> {
         if (step == store::NumberStep::HandBack)

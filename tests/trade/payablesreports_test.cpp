@@ -6,7 +6,9 @@
 #include "trade/payablesreports.h"
 
 #include "core/globals.h"
+#include "core/resourcedir.h"
 #include "core/settingpositions.h"
+#include "reporting/layout.h"
 #include "framework/prtseter.h"
 #include "framework/registry.h"
 #include "schema/builtdb.h"
@@ -101,6 +103,40 @@ TEST_P(PayablesReportsTest, SummaryRowsPerSupplier)
     EXPECT_EQ(empty->rowCount(), 0);
 }
 
+TEST_P(PayablesReportsTest, StatementRowsAndThePreviousBalanceRow)
+{
+    // A day-first display format must not order the rows by their text.
+    m_g.setmark("", core::m31_datetype, "3");
+    add("st.inp", {{"tradeno", "Q2"}, {"supno", "S4"}, {"monthsec", "11512"}, {"tradedate", QDate(2026, 12, 5)}, {"tamount", 50}, {"amount", 50}});
+    add("st.inp", {{"tradeno", "Q1"}, {"supno", "S4"}, {"monthsec", "11512"}, {"tradedate", QDate(2026, 11, 30)}, {"tamount", 40}, {"amount", 40}});
+    add("st.ipitem", {{"tradeno", "Q1"}, {"supno", "S4"}, {"line_no", 1}, {"goodno", "G"}, {"tradeqty", 4}, {"saleprice", 10}, {"tradedate", QDate(2026, 11, 30)}});
+    add("st.ipitem", {{"tradeno", "Q2"}, {"supno", "S4"}, {"line_no", 1}, {"goodno", "G"}, {"tradeqty", 5}, {"saleprice", 10}, {"tradedate", QDate(2026, 12, 5)}});
+    struct Case {
+        const char* supplier;
+        bool perDocument;
+        QStringList numbers;
+    } cases[] = {
+        {"S4", true, {"上期未付", "Q1", "Q2"}},      // rows and no previous balance: a row of 0 all the same
+        {"S4", false, {"Q1", "Q2"}},                 // the goods lines: only a balance that is not 0
+        {"S1", true, {"上期未付", "B2", "P2", "P4"}},
+        {"S9", true, {}},                            // nothing at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.supplier) + (c.perDocument ? " per document" : " per line"));
+        auto rows = statementRows(store(), m_g, QString::fromLatin1(c.supplier), QStringLiteral("11512"), c.perDocument);
+        ASSERT_TRUE(rows) << rows.message().toStdString();
+        QStringList numbers;
+        for (int r = 0; r < rows->rowCount(); ++r)
+            numbers << rows->value(r, 0).toString().trimmed();
+        EXPECT_EQ(numbers, c.numbers);
+    }
+    auto none = statementSuppliers(store(), QStringLiteral("X1"), QStringLiteral("X9"), true);
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.message(), QStringLiteral("S無此查詢資料"));
+    for (const char* layout : {"rpsupde", "rpsupde3", "rptsupde"})
+        EXPECT_TRUE(reporting::loadLayout(core::resourceDir() + QStringLiteral("/rpt/%1.vnr").arg(QLatin1String(layout)))) << layout;
+}
+
 TEST_P(PayablesReportsTest, TheSummaryWindowOpensFromItsFunction)
 {
     framework::ScreenRegistry registry;
@@ -128,6 +164,27 @@ TEST_P(PayablesReportsTest, TheSummaryWindowOpensFromItsFunction)
     EXPECT_EQ(built->rows.rowCount(), 2);
     EXPECT_EQ(built->layout, QStringLiteral("rptsupde"));
     form->release();
+    // The statements run supplier by supplier; a cancel stops between them.
+    for (auto [name, pad, bar] : {std::tuple{"psupde", 4, 1}, {"psupde3", 4, 2}}) {
+        SCOPED_TRACE(name);
+        const auto* entry = registry.entry(QString::fromLatin1(name));
+        ASSERT_NE(entry, nullptr);
+        ASSERT_TRUE(entry->function);
+        EXPECT_EQ(entry->function->bar, bar);
+        auto statementMade = registry.make(env, QString::fromLatin1(name));
+        auto* statement = dynamic_cast<PayablesStatementForm*>(statementMade.get());
+        ASSERT_NE(statement, nullptr);
+        ASSERT_TRUE(statement->start({pad, bar}));
+        statement->month->setText(QStringLiteral("11512"));
+        statement->range->xbeginno()->setText(QStringLiteral("S1"));
+        statement->range->xendno()->setText(QStringLiteral("S2"));
+        auto done = statement->run(2, 0, 0, QString());
+        ASSERT_TRUE(done) << done.message().toStdString();
+        EXPECT_EQ(*done, 2);
+        statement->cancelled = [] { return true; };
+        EXPECT_EQ(*statement->run(2, 0, 0, QString()), 0);
+        statement->release();
+    }
 }
 
 VN_INSTANTIATE_ENGINES(PayablesReportsTest);

@@ -330,6 +330,36 @@ TEST_P(PurchasingTest, HeldDocuments)
     EXPECT_EQ(goods("A"), before);
 }
 
+TEST_P(PurchasingTest, DatedNumbersNeedTheDate)
+{
+    for (auto [form, mode] : {std::pair{"input", core::m242_inpmode}, {"inpback", core::m264_inpbackmode}}) {
+        SCOPED_TRACE(form);
+        m_g.setmark("", mode, "2");
+        Form f = this->form(form);
+        ASSERT_TRUE(f->startNew());
+        ASSERT_TRUE(f->header().setValues({{"supno", "S1"}, {"tradedate", QDate()}}));
+        typeLines(*f.doc, {{"A", "1", "1"}});
+        auto saved = f->save();
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.message(), QStringLiteral("X進貨日期未輸入"));
+        EXPECT_EQ(f->lines().reccount(), 1);   // the entry stays
+        ASSERT_TRUE(f->header().setValue("tradedate", QDate(2026, 12, 1)));
+        auto again = f->save();
+        ASSERT_TRUE(again) << again.message().toStdString();
+        EXPECT_TRUE(again->startsWith(QStringLiteral("20261201"))) << again->toStdString();
+    }
+    // Month numbers of purchases always begin with "B", whatever the letter setting holds.
+    m_g.setmark("", core::m242_inpmode, "3");
+    m_g.setmark("", core::m287_inpletter, "X");
+    Form f = form("input");
+    ASSERT_TRUE(f->startNew());
+    ASSERT_TRUE(f->header().setValues({{"supno", "S1"}}));
+    typeLines(*f.doc, {{"A", "1", "1"}});
+    auto saved = f->save();
+    ASSERT_TRUE(saved) << saved.message().toStdString();
+    EXPECT_TRUE(saved->startsWith(QStringLiteral("B2612"))) << saved->toStdString();
+}
+
 TEST_P(PurchasingTest, SupplierDefaultsAndPrices)
 {
     Form f = form("input");
