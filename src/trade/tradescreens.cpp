@@ -7,6 +7,7 @@
 #include "trade/quantitycalculator.h"
 #include "trade/payablesreportforms.h"
 #include "trade/paymentform.h"
+#include "trade/purchaseprint.h"
 #include "trade/remarkdialog.h"
 #include "trade/stockrecountform.h"
 #include "trade/valuedialogs.h"
@@ -32,6 +33,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerStockRecount(registry);
     registerPaymentScreens(registry);
     registerPayablesReports(registry);
+    registerPurchasePrints(registry);
 }
 
 } // namespace vn::trade

@@ -16,6 +16,8 @@
 #include "schema/st.h"
 #include "support/recordingdesktop.h"
 #include "trade/payablesreportforms.h"
+#include "trade/purchaseprint.h"
+#include "trade/tradeprint.h"
 #include "trade/tradescreens.h"
 
 #include <ostream>
@@ -159,6 +161,57 @@ TEST_P(PurchaseReportsTest, WindowsOpenFromTheirFunctions)
         ASSERT_TRUE(built) << built.message().toStdString();
         EXPECT_GT(built->rows.rowCount(), 0);
         form->release();
+    }
+}
+
+TEST_P(PurchaseReportsTest, DocumentPrintsFillToTenAndChooseTheirLayout)
+{
+    add("st.sup", {{"supno", "S1"}, {"supname", "甲廠商"}, {"tel1", "02-1234"}});
+    for (int i = 4; i <= 7; ++i)
+        add("st.ipitem", {{"tradeno", "P1"}, {"supno", "S1"}, {"line_no", i}, {"goodno", "A"}, {"tradeqty", 1}});
+    struct Case {
+        PurchasePrint kind;
+        const char* number;
+        const char* setting;   // 2:164 / 2:165
+        int rows;
+        int marker;            // the row of "***以下空白***", -1 for none
+        const char* layout;
+    } cases[] = {
+        {PurchasePrint::Purchase, "P1", "0", 10, 7, "rpinpfmt2"},        // 7 lines: the eighth row carries the marker
+        {PurchasePrint::Purchase, "P1", "2", 10, 7, "rpinpfmt300"},
+        {PurchasePrint::Return, "P1", "1", 10, 3, "rpibpfmta5"},
+        {PurchasePrint::Requisition, "Q1", "", 2, -1, "rpprepo"},      // no filler
+        {PurchasePrint::Purchase, "NONE", "7", 0, -1, "rpinpfmt300"},   // a number not on file: empty
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number + std::string(" ") + c.layout);
+        m_g.setmark("2", reporting::m2_164_purchfmt, c.setting);
+        m_g.setmark("2", reporting::m2_165_pretfmt, c.setting);
+        auto r = purchasePrint(store(), m_g, c.kind, QString::fromLatin1(c.number));
+        ASSERT_TRUE(r) << r.message().toStdString();
+        EXPECT_EQ(r->rows.rowCount(), c.rows);
+        EXPECT_EQ(r->layout, QLatin1String(c.layout));
+        const int goods = r->rows.column(u"goodno");
+        for (int i = 0; i < r->rows.rowCount(); ++i)
+            EXPECT_EQ(r->rows.value(i, goods).toString().trimmed() == fillerMarker(), i == c.marker) << i;
+    }
+    auto r = purchasePrint(store(), m_g, PurchasePrint::Return, QStringLiteral("P1"));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->variables.value("cSupname").toString(), QStringLiteral("甲廠商"));
+    EXPECT_TRUE(r->variables.contains("cOtradeno"));
+    EXPECT_FALSE(purchasePrint(store(), m_g, PurchasePrint::Purchase, QStringLiteral("P1"))->variables.contains("cOtradeno"));
+    EXPECT_GE(r->rows.column(u"goodname"), 0);   // the goods fields are joined in
+    for (const char* layout : {"rpprepo", "rpinpfmt2", "rpinpfmta5", "rpinpfmt300", "rpibpfmt", "rpibpfmta5", "rpibpfmt300"})
+        EXPECT_TRUE(reporting::loadLayout(core::resourceDir() + QStringLiteral("/rpt/%1.vnr").arg(QLatin1String(layout)))) << layout;
+    // The print windows take the rights of the form that prints.
+    framework::ScreenRegistry registry;
+    registerScreens(registry);
+    for (auto [name, bar] : {std::pair{"pprepo", 1}, {"pinput", 2}, {"pinpback", 3}}) {
+        const auto* e = registry.entry(QString::fromLatin1(name));
+        ASSERT_NE(e, nullptr) << name;
+        ASSERT_TRUE(e->function);
+        EXPECT_EQ(e->function->pad, 2);
+        EXPECT_EQ(e->function->bar, bar);
     }
 }
 
