@@ -95,6 +95,19 @@ Result<std::optional<Decimal>> TradeDocument::purchaseDefaultPrice(const QString
     return std::optional<Decimal>((*gd)->prices.averageCost.divided(rate(), m_decimals.price));
 }
 
+// A batch-picked line: the cost in the document's currency; a purchase
+// under setting 2:162 "1" takes the supplier's latest price where there is one.
+Result<Decimal> TradeDocument::purchaseBatchPrice(const Goods& g)
+{
+    const Decimal base = g.prices.averageCost.divided(rate(), m_decimals.price);
+    if (m_variant.form != u"input" || m_g.get2mark(m2_162_purchprice, 1) != u"1")
+        return base;
+    auto latest = latestPrice(trimmed(header().value(QStringLiteral("supno"))), g.code);
+    if (!latest)
+        return latest.status();
+    return latest->value_or(base);
+}
+
 Status TradeDocument::purchaseLineDefaults(int row)
 {
     Cursor& l = lines();

@@ -1060,11 +1060,20 @@ Status TradeDocument::insertBatch(const QList<BatchRow>& rows)
             }
             price = defaultPrice(source, g.prices, -1, latest).value_or(Decimal(0));
         }
+        // The buying side prices by cost, or the supplier's latest price (purchasedoc.cpp).
+        if (m_variant.buying) {
+            auto bought = purchaseBatchPrice(g);
+            if (!bought)
+                return bought.status();
+            price = *bought;
+        }
         // The conversion-unit form prices per sales unit; its sales quantity is typed later.
         if (m_variant.conversionUnits)
             values.insert(QStringLiteral("saleprice2"), dec(source == PriceSource::None || source == PriceSource::Level ? g.prices.list[0] : price));
         else
             values.insert(QStringLiteral("saleprice"), dec(price));
+        for (auto it = values.begin(); it != values.end();)
+            it = l.fieldIndex(it.key()) < 0 ? values.erase(it) : std::next(it);
         if (Status s = l.appendBlank(); !s)
             return s;
         if (Status s = l.setValues(values); !s)

@@ -301,6 +301,7 @@ private:
     store::Status supplierLeft(bool picked);
     store::Status purchaseLineDefaults(int row);
     store::Result<std::optional<Decimal>> purchaseDefaultPrice(const QString& goods);
+    store::Result<Decimal> purchaseBatchPrice(const Goods& goods);
     store::Status guardPurchase(store::Store& st, const QString& number, bool deleting);
     store::Status takeSourceHeader(const QVariantMap& source, const QStringList& fields, const std::optional<QString>& address);
     QString partyField() const;

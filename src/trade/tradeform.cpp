@@ -9,6 +9,7 @@
 #include "framework/xbrowse.h"
 #include "store/cursor.h"
 #include "store/texts.h"
+#include "trade/batchpick.h"
 #include "trade/documentquery.h"
 #include "trade/remarkdialog.h"
 
@@ -365,8 +366,11 @@ void TradeForm::buildButtons()
                 ->setToolTip(m_variant.returned ? QStringLiteral("代入進貨單資料") : QStringLiteral("代入請購單資料"));
         const QString batch = m_variant.numberedLines ? QStringLiteral("ipgoodadd") : QStringLiteral("pogoodadd");
         addButton(QStringLiteral("batchbtn"), uiText(en, "整批代入", "Batch"), batch, [this, batch]() {
-            if (env().registry)
-                env().registry->openModal(env(), batch, {m_doc->header().value(QStringLiteral("supno")).toString().trimmed()});
+            if ((pcondflag != 1 && pcondflag != 3) || !env().registry)
+                return;
+            const QVariant picked = env().registry->openModal(env(), batch);
+            show(m_doc->insertBatch(BatchPickForm::rowsOf(picked)));
+            refreshForm();
         })->setToolTip(QStringLiteral("整批代入資料做代入"));
         return;
     }

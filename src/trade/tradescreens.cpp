@@ -6,6 +6,7 @@
 #include "trade/newctm.h"
 #include "trade/quantitycalculator.h"
 #include "trade/payablesreportforms.h"
+#include "trade/batchpick.h"
 #include "trade/paymentform.h"
 #include "trade/purchaseprint.h"
 #include "trade/remarkdialog.h"
@@ -34,6 +35,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerPaymentScreens(registry);
     registerPayablesReports(registry);
     registerPurchasePrints(registry);
+    registerBatchPicks(registry);
 }
 
 } // namespace vn::trade

@@ -12,6 +12,7 @@
 #include "schema/st.h"
 #include "support/messages.h"
 #include "support/recordingdesktop.h"
+#include "trade/batchpick.h"
 #include "trade/documentquery.h"
 #include "trade/documentqueryforms.h"
 #include "trade/paymentform.h"
@@ -281,6 +282,53 @@ TEST_P(PurchasingScreens, ThePaymentScreenLoadsSpreadsAndSaves)
     EXPECT_TRUE(form->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
     EXPECT_EQ(store::Decimal::parse(store().scalar("SELECT unpay FROM st.inp WHERE tradeno = 'P2'")->toString())->rounded(0).units(), 200);
     form->release();
+}
+
+TEST_P(PurchasingScreens, BatchPicksBringTickedGoodsIn)
+{
+    g.setmark("", framework::m61_minmax, "1");
+    g.setmark("3", m3_35_blanklines, "02");
+    add("st.sup", {{"supno", "S1"}});
+    add("st.goods", {{"goodno", "A"}, {"goodname", "紅茶"}, {"cost", 40}});
+    add("st.goods", {{"goodno", "B"}, {"goodname", "綠茶包"}, {"cost", 30}});
+    add("st.goods", {{"goodno", "C"}, {"goodname", "咖啡"}, {"cost", 90}});
+    auto filtered = batchCandidates(store(), QStringLiteral("A"), QStringLiteral("C"), QStringLiteral(" 茶 "));
+    ASSERT_TRUE(filtered);
+    ASSERT_EQ(filtered->size(), 2);
+    EXPECT_EQ(filtered->at(1).goods, QStringLiteral("B"));
+    for (const char* formName : {"input", "prepo"}) {
+        SCOPED_TRACE(formName);
+        auto made = registry.make(*env, QString::fromLatin1(formName));
+        auto* form = dynamic_cast<TradeForm*>(made.get());
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(form->start({2, 2}));
+        ASSERT_TRUE(form->cmdmenu()->newClick());
+        const QVariantMap header{{QLatin1String(form->document().variant().numberField), QStringLiteral("N1")}, {QStringLiteral("supno"), QStringLiteral("S1")},
+                                 {QStringLiteral("exrate"), QVariant::fromValue(store::Decimal(2))}};
+        ASSERT_TRUE(form->document().header().setValues(header));
+        drive = [](framework::StdForms& w) {
+            auto* pick = dynamic_cast<BatchPickForm*>(&w);
+            ASSERT_NE(pick, nullptr);
+            pick->bringIn();
+            ASSERT_EQ(pick->grid()->rowCount(), 3);
+            pick->setRow(0, true, store::Decimal(5));
+            pick->setRow(2, true, store::Decimal(1));
+            pick->confirm();
+        };
+        QPushButton* batch = form->button(QStringLiteral("batchbtn"));
+        ASSERT_NE(batch, nullptr);
+        EXPECT_TRUE(batch->isEnabled());
+        batch->click();
+        store::Cursor& l = form->document().lines();
+        ASSERT_EQ(l.reccount(), 4);   // two goods, then two blank lines
+        ASSERT_TRUE(l.go(1));
+        EXPECT_EQ(l.value("goodno").toString().trimmed(), QStringLiteral("A"));
+        EXPECT_EQ(decimalOf(l.value("saleprice")), store::Decimal(20));   // the cost at rate 2
+        ASSERT_TRUE(l.go(2));
+        EXPECT_EQ(l.value("goodno").toString().trimmed(), QStringLiteral("C"));
+        form->cmdmenu()->abortClick();
+        form->release();
+    }
 }
 
 VN_INSTANTIATE_ENGINES(PurchasingScreens);
