@@ -50,6 +50,35 @@ private:
     QTableWidget* m_grid;
 };
 
+// The supplier's goods for `getgoods1`: those whose main supplier it is or
+// that were bought from it, by code, filtered by a code beginning and a
+// name part (both optional).
+store::Result<QList<BatchCandidate>> supplierGoods(store::Store& st, const QString& supplier, const QString& codeBegins, const QString& namePart);
+
+// `getgoods1` ("廠商貨品選擇"): the supplier's goods with a code and a name
+// filter; a pick answers the goods code (also left in `cSelgoodno`),
+// cancel twenty blanks.
+class SupplierGoodsForm : public framework::StdForms {
+    Q_OBJECT
+public:
+    explicit SupplierGoodsForm(framework::FormEnv& env);
+    QLineEdit* codeFilter;
+    QLineEdit* nameFilter;
+    QTableWidget* grid() const { return m_grid; }
+    void query();
+    void pick(int row);
+    void cancel();
+    QString cSelsupno;
+    QString cSelgoodno;
+
+protected:
+    // The supplier code is the argument.
+    void afterStart(const QVariantList& args) override;
+
+private:
+    QTableWidget* m_grid;
+};
+
 void registerBatchPicks(framework::ScreenRegistry& registry);
 
 } // namespace vn::trade

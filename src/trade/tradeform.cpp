@@ -364,6 +364,8 @@ void TradeForm::buildButtons()
             addButton(QStringLiteral("pullbtn"), m_variant.returned ? QStringLiteral("代入進貨") : QStringLiteral("代入請購"),
                       m_variant.returned ? QStringLiteral("lookinp1") : QStringLiteral("lookprepo1"), [this]() { pullLines(); })
                 ->setToolTip(m_variant.returned ? QStringLiteral("代入進貨單資料") : QStringLiteral("代入請購單資料"));
+        if (m_variant.numberedLines && !m_variant.returned)
+            addButton(QStringLiteral("supgoodsbtn"), QStringLiteral("廠商貨品"), QStringLiteral("getgoods1"), [this]() { supplierGoods(); });
         const QString batch = m_variant.numberedLines ? QStringLiteral("ipgoodadd") : QStringLiteral("pogoodadd");
         addButton(QStringLiteral("batchbtn"), uiText(en, "整批代入", "Batch"), batch, [this, batch]() {
             if ((pcondflag != 1 && pcondflag != 3) || !env().registry)
@@ -513,6 +515,23 @@ void TradeForm::copyIn()
         else if (!trade.isEmpty())
             show(m_doc->copyFromSalesDocument(trade));
     }
+    refreshForm();
+}
+
+void TradeForm::supplierGoods()
+{
+    store::Cursor& l = m_doc->lines();
+    if ((pcondflag != 1 && pcondflag != 3) || !env().registry || !l.hasCurrent())
+        return;
+    const int row = l.recno();
+    const QString code = env().registry->openModal(env(), QStringLiteral("getgoods1"),
+                                                   {m_doc->header().value(QStringLiteral("supno")).toString().trimmed()})
+                             .toString()
+                             .trimmed();
+    if (code.isEmpty() || isNoShow(code))
+        return;
+    if (show(l.setValue(QStringLiteral("goodno"), code)))
+        show(m_doc->goodsLeft(row, true));
     refreshForm();
 }
 

@@ -67,6 +67,8 @@ public:
     // lines into a return (`lookinp1` with a supplier, else the typed
     // purchase number).
     void pullLines();
+    // The purchase's goods cell from the supplier's goods (`getgoods1`).
+    void supplierGoods();
     // The current line's remark window (`outrem`, `quotrem` on quotations).
     void lineRemark();
     // The customer's price history of the current line's goods (`lookprice`,

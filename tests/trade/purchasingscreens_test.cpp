@@ -331,6 +331,46 @@ TEST_P(PurchasingScreens, BatchPicksBringTickedGoodsIn)
     }
 }
 
+TEST_P(PurchasingScreens, TheSuppliersGoodsFillTheGoodsCell)
+{
+    add("st.sup", {{"supno", "S1"}});
+    add("st.goods", {{"goodno", "A1"}, {"goodname", "紅茶"}, {"supno", "S1"}, {"cost", 40}});
+    add("st.goods", {{"goodno", "A2"}, {"goodname", "綠茶"}, {"supno", "S2"}});
+    add("st.goods", {{"goodno", "B1"}, {"goodname", "咖啡"}, {"supno", "S2"}});
+    add("st.ipitem", {{"tradeno", "OLD"}, {"supno", "S1"}, {"goodno", "B1"}, {"tradeqty", 1}});
+    struct Case {
+        const char* code;
+        const char* name;
+        QStringList goods;
+    } cases[] = {{"", "", {"A1", "B1"}}, {"A", "", {"A1"}}, {"", "咖", {"B1"}}};
+    for (const Case& c : cases) {
+        auto rows = supplierGoods(store(), QStringLiteral("S1"), QString::fromUtf8(c.code), QString::fromUtf8(c.name));
+        ASSERT_TRUE(rows);
+        QStringList goods;
+        for (const BatchCandidate& r : *rows)
+            goods << r.goods;
+        EXPECT_EQ(goods, c.goods) << c.code << c.name;
+    }
+    auto made = registry.make(*env, QStringLiteral("input"));
+    auto* form = dynamic_cast<TradeForm*>(made.get());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->start({2, 2}));
+    ASSERT_TRUE(form->cmdmenu()->newClick());
+    ASSERT_TRUE(form->document().header().setValues({{"tradeno", "N1"}, {"supno", "S1"}}));
+    ASSERT_TRUE(form->document().lines().appendBlank());
+    drive = [](framework::StdForms& w) {
+        auto* pick = dynamic_cast<SupplierGoodsForm*>(&w);
+        ASSERT_NE(pick, nullptr);
+        EXPECT_EQ(pick->grid()->rowCount(), 2);
+        pick->pick(0);
+    };
+    form->supplierGoods();
+    EXPECT_EQ(form->document().lines().value("goodno").toString().trimmed(), QStringLiteral("A1"));
+    EXPECT_EQ(decimalOf(form->document().lines().value("saleprice")), store::Decimal(40));
+    form->cmdmenu()->abortClick();
+    form->release();
+}
+
 VN_INSTANTIATE_ENGINES(PurchasingScreens);
 
 } // namespace
