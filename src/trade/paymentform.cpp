@@ -8,6 +8,7 @@
 #include "framework/xbrowse.h"
 #include "store/cursor.h"
 #include "store/datasession.h"
+#include "masters/stockreportforms.h"
 #include "trade/documentquery.h"
 #include "trade/payables.h"
 #include "trade/tradedoc.h"
@@ -15,6 +16,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -147,8 +149,12 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
     m_spread = new QPushButton(QStringLiteral("自動沖帳"), this);
     m_spread->setObjectName(QStringLiteral("spreadbtn"));
     m_spread->setToolTip(QStringLiteral("按左鍵,自動沖帳"));
+    auto* chequeButton = new QPushButton(QStringLiteral("票據資料"), this);
+    chequeButton->setObjectName(QStringLiteral("chequebtn"));
     row->addWidget(m_load);
     row->addWidget(m_spread);
+    row->addWidget(chequeButton);
+    connect(chequeButton, &QPushButton::clicked, this, [this] { cheque(); });
     layout->addLayout(row);
     connect(m_load, &QPushButton::clicked, this, [this] { loadOpen(); });
     connect(m_spread, &QPushButton::clicked, this, [this] { spread(); });
@@ -194,8 +200,110 @@ void PaymentForm::amountLeft()
     refreshForm();
 }
 
+void PaymentForm::cheque()
+{
+    if (!env().registry)
+        return;
+    env().registry->openModal(env(), QStringLiteral("cashckot"),
+                              {QVariant::fromValue(static_cast<QObject*>(m_payment->document().header())), pcondflag});
+    refreshForm();
+}
+
+QDate expectedClearing(const QDate& due, int days)
+{
+    return due.isValid() ? due.addDays(days) : QDate();
+}
+
+namespace {
+
+struct ChequeField {
+    const char* caption;
+    const char* field;
+};
+const ChequeField kChequeFields[] = {{"票據號碼", "checkno"}, {"兌現日期", "cashdate"}, {"票面金額", "checkpay"}, {"付款銀行", "paybank"},
+                                     {"付票日期", "paydate"},  {"外        地", "outplace"}, {"預計兌現天數", "cashday"}, {"預估兌現日期", "pcashdate"}};
+
+} // namespace
+
+ChequePopup::ChequePopup(framework::FormEnv& env) : StdForms(env, QStringLiteral("cashckot"))
+{
+    setWindowTitle(QStringLiteral("應付票據輸入視窗"));
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    int row = 0;
+    for (const ChequeField& f : kChequeFields) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(f.field));
+        grid->addWidget(new QLabel(QString::fromUtf8(f.caption), this), row, 0);
+        grid->addWidget(e, row++, 1);
+        m_fields << e;
+    }
+    field(QStringLiteral("pcashdate"))->setReadOnly(true);
+    layout->addLayout(grid);
+    auto* ok = new QPushButton(QStringLiteral("確定"), this);
+    layout->addWidget(ok);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (confirm())
+            release();
+    });
+}
+
+QLineEdit* ChequePopup::field(const QString& name) const
+{
+    for (QLineEdit* e : m_fields)
+        if (e->objectName() == name)
+            return e;
+    return nullptr;
+}
+
+void ChequePopup::afterStart(const QVariantList& args)
+{
+    m_header = qobject_cast<store::Cursor*>(args.value(0).value<QObject*>());
+    m_mode = args.value(1).toInt();
+    setMode(m_mode);
+    const bool editing = m_mode == 1 || m_mode == 3;
+    for (QLineEdit* e : m_fields) {
+        e->setReadOnly(!editing || e->objectName() == u"pcashdate");
+        if (!m_header || !m_header->hasCurrent())
+            continue;
+        const QVariant v = m_header->value(e->objectName());
+        e->setText(v.userType() == QMetaType::QDate ? g().dateText(v.toDate())
+                   : v.userType() == qMetaTypeId<Decimal>() ? v.value<Decimal>().toString()
+                   : v.userType() == QMetaType::Bool       ? (v.toBool() ? QStringLiteral("Y") : QStringLiteral("N"))
+                                                           : v.toString().trimmed());
+    }
+    // A due date or a date handed over shown empty takes the working date.
+    for (const char* f : {"cashdate", "paydate"})
+        if (editing && field(QLatin1String(f))->text().trimmed().isEmpty())
+            field(QLatin1String(f))->setText(g().dateText(g()._xtoday));
+}
+
+bool ChequePopup::confirm()
+{
+    if (!m_header || !m_header->hasCurrent() || (m_mode != 1 && m_mode != 3))
+        return true;
+    const QDate due = masters::typedDate(g(), field(QStringLiteral("cashdate"))->text());
+    const int days = field(QStringLiteral("cashday"))->text().trimmed().toInt();
+    QVariantMap values{{QStringLiteral("checkno"), field(QStringLiteral("checkno"))->text().trimmed()},
+                       {QStringLiteral("cashdate"), due},
+                       {QStringLiteral("checkpay"), QVariant::fromValue(Decimal::parse(field(QStringLiteral("checkpay"))->text().trimmed()).value_or(Decimal(0)))},
+                       {QStringLiteral("paybank"), field(QStringLiteral("paybank"))->text().trimmed()},
+                       {QStringLiteral("paydate"), masters::typedDate(g(), field(QStringLiteral("paydate"))->text())},
+                       {QStringLiteral("outplace"), field(QStringLiteral("outplace"))->text().trimmed().toUpper() == u"Y"},
+                       {QStringLiteral("cashday"), days},
+                       {QStringLiteral("pcashdate"), expectedClearing(due, days)}};
+    for (auto it = values.begin(); it != values.end();)
+        it = m_header->fieldIndex(it.key()) < 0 ? values.erase(it) : std::next(it);
+    if (Status s = m_header->setValues(values); !s) {
+        core::msgbox(g(), s.message());
+        return false;
+    }
+    return true;
+}
+
 void registerPaymentScreens(framework::ScreenRegistry& registry)
 {
+    registry.add(QStringLiteral("cashckot"), [](framework::FormEnv& env) { return std::make_unique<ChequePopup>(env); });
     registry.add(QStringLiteral("cashout"), [](framework::FormEnv& env) { return std::make_unique<PaymentForm>(env); },
                  framework::MenuPosition{4, 4});
 }

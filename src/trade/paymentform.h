@@ -11,7 +11,12 @@
 
 #include <memory>
 
+class QLineEdit;
 class QPushButton;
+
+namespace vn::store {
+class Cursor;
+}
 
 namespace vn::framework {
 class CmdMenu;
@@ -38,6 +43,8 @@ public:
     void spread();
     // The total from the five amounts, when one of them is left.
     void amountLeft();
+    // The cheque popup on the payment shown.
+    void cheque();
     QString cCashino;
 
 protected:
@@ -51,6 +58,31 @@ private:
     QPushButton* m_load = nullptr;
     QPushButton* m_spread = nullptr;
 };
+
+// The cheque popup `cashckot` ("應付票據輸入視窗") on the payment shown:
+// cheque number, due date, face amount, bank, date handed over, out of
+// town and the days to clearing, written into the payment's header (only
+// while adding or editing); the expected clearing date is the due date
+// plus the days. Arguments: the header cursor, the form's mode.
+class ChequePopup : public framework::StdForms {
+    Q_OBJECT
+public:
+    explicit ChequePopup(framework::FormEnv& env);
+    QLineEdit* field(const QString& name) const;
+    // The confirm button: the typed values into the header.
+    bool confirm();
+
+protected:
+    void afterStart(const QVariantList& args) override;
+
+private:
+    store::Cursor* m_header = nullptr;
+    int m_mode = 2;
+    QList<QLineEdit*> m_fields;
+};
+
+// The expected clearing date: the due date plus the days (none without a due date).
+QDate expectedClearing(const QDate& due, int days);
 
 void registerPaymentScreens(framework::ScreenRegistry& registry);
 

@@ -278,6 +278,20 @@ TEST_P(PurchasingScreens, ThePaymentScreenLoadsSpreadsAndSaves)
     form->loadOpen();
     EXPECT_EQ(form->settlement().document().lines(0)->reccount(), 1);   // P1 is settled already (no open amount)
     form->spread();
+    // The cheque popup writes the payment's cheque fields and the expected clearing date.
+    drive = [](framework::StdForms& w) {
+        auto* c = dynamic_cast<ChequePopup*>(&w);
+        ASSERT_NE(c, nullptr);
+        c->field(QStringLiteral("checkno"))->setText(QStringLiteral("CK9"));
+        c->field(QStringLiteral("cashdate"))->setText(QStringLiteral("2027-01-31"));
+        c->field(QStringLiteral("cashday"))->setText(QStringLiteral("3"));
+        EXPECT_TRUE(c->confirm());
+        c->release();
+    };
+    form->cheque();
+    drive = {};
+    EXPECT_EQ(h.value("checkno").toString().trimmed(), QStringLiteral("CK9"));
+    EXPECT_EQ(h.value("pcashdate").toDate(), QDate(2027, 2, 3));
     test::MessageScript messages;
     EXPECT_TRUE(form->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
     EXPECT_EQ(store::Decimal::parse(store().scalar("SELECT unpay FROM st.inp WHERE tradeno = 'P2'")->toString())->rounded(0).units(), 200);
