@@ -39,9 +39,44 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
         Qt::ItemFlags f = QSortFilterProxyModel::flags(index);
-        if (!m_grid.isColumnEditable(gridColumn(index.column())))
+        const bool editable = m_grid.isColumnEditable(gridColumn(index.column()));
+        if (isLogical(index)) {
+            // A tick is clicked, never typed.
+            f &= ~Qt::ItemIsEditable;
+            if (editable)
+                f |= Qt::ItemIsUserCheckable;
+            return f;
+        }
+        if (!editable)
             f &= ~Qt::ItemIsEditable;
         return f;
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (isLogical(index)) {
+            if (role == Qt::CheckStateRole)
+                return QSortFilterProxyModel::data(index, Qt::EditRole).toBool() ? Qt::Checked : Qt::Unchecked;
+            if (role == Qt::DisplayRole)
+                return {};
+        }
+        return QSortFilterProxyModel::data(index, role);
+    }
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (role == Qt::CheckStateRole && isLogical(index)) {
+            if (!m_grid.isColumnEditable(gridColumn(index.column())))
+                return false;
+            return QSortFilterProxyModel::setData(index, value.toInt() == Qt::Checked, Qt::EditRole);
+        }
+        return QSortFilterProxyModel::setData(index, value, role);
+    }
+    // Logical fields show as check boxes.
+    bool isLogical(const QModelIndex& index) const
+    {
+        auto* c = qobject_cast<store::Cursor*>(sourceModel());
+        const int source = mapToSource(index).column();
+        return c && source >= 0 && source < c->view().fields.size()
+               && c->view().fields[source].type.type == store::FieldType::L;
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
@@ -321,6 +356,9 @@ void XBrowse::applyMode(int)
 
 void XBrowse::refreshValue()
 {
+    // A grid made before its form set opened its data shows its cursor once it is there.
+    if (!m_grid->model() && cursor())
+        bindSource();
     m_proxy->invalidate();
 }
 

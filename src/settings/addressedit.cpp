@@ -1,18 +1,20 @@
 #include "settings/addressedit.h"
 
 #include "core/messages.h"
+#include "core/workarea.h"
 #include "framework/controls.h"
 #include "framework/registry.h"
+#include "framework/xbrowse.h"
+#include "store/cursor.h"
+#include "store/datasession.h"
 #include "store/store.h"
 #include "store/transaction.h"
 
-#include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace vn::settings {
 
@@ -115,8 +117,6 @@ Status saveAddressRows(store::Store& st, const AddressLevelChoice& choice, const
 
 namespace {
 
-enum Column { Serno, Fatherno, Name, Areano, Tick, Scoop, Columns };
-
 class DoubleClickFilter : public QObject {
 public:
     DoubleClickFilter(QObject* parent, std::function<void()> act) : QObject(parent), m_act(std::move(act)) {}
@@ -157,24 +157,11 @@ AddrEdit::AddrEdit(framework::FormEnv& env) : StdForms(env, QStringLiteral("addr
                              "2.當[縣市]有輸入,而[鄉鎮市區]空白,則代入此[縣市]項下的[鄉鎮市區]。",
                              "3.當[縣市]及[鄉鎮市區]皆有輸入,則代入此[縣市]及[鄉鎮市區]項下的[路村街]。"})
         grid->addWidget(new QLabel(QString::fromUtf8(help), this), row++, 0, 1, 6);
-    m_grid = new QTableWidget(0, Columns, this);
-    m_grid->setObjectName(QStringLiteral("grid1"));
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("序號"), QStringLiteral("上層代號"), QStringLiteral("名稱"),
-                                       QStringLiteral("區域號碼"), QStringLiteral("更新"), QStringLiteral("備註")});
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid = new framework::XBrowse(*this, this);
+    // The list edits names, area codes, ticks and remarks; serials and
+    // parents are the tree's own.
+    m_grid->pbrowmark = QStringLiteral("001111");
     grid->addWidget(m_grid, row++, 0, 1, 6);
-    auto* rowButtons = new QHBoxLayout;
-    const struct {
-        const char* name;
-        const char* caption;
-        void (AddrEdit::*act)();
-    } rowActs[] = {{"scmdbtn1", "插入", &AddrEdit::insertRow}, {"scmdbtn2", "刪除", &AddrEdit::deleteRow}, {"scmdbtn3", "複製", &AddrEdit::copyRow}};
-    for (const auto& a : rowActs) {
-        auto* b = new framework::SCmdBtn(QLatin1String(a.name), this, QString::fromUtf8(a.caption));
-        connect(b, &QPushButton::clicked, this, a.act);
-        rowButtons->addWidget(b);
-    }
-    grid->addLayout(rowButtons, row++, 0, 1, 6);
     auto* load = new framework::SCmdBtn(QStringLiteral("command1"), this, QStringLiteral("代入資料"));
     m_save = new framework::SCmdBtn(QStringLiteral("command2"), this, QStringLiteral("存檔"));
     auto* quit = new framework::SCmdBtn(QStringLiteral("command3"), this, QStringLiteral("離開"));
@@ -190,7 +177,45 @@ AddrEdit::AddrEdit(framework::FormEnv& env) : StdForms(env, QStringLiteral("addr
     connect(quit, &QPushButton::clicked, this, [this] { release(); });
     connect(import, &QPushButton::clicked, this, &AddrEdit::importTree);
     connect(convert, &QPushButton::clicked, this, &AddrEdit::convertFile);
-    // The list starts with one blank row.
+}
+
+AddrEdit::~AddrEdit()
+{
+    if (m_areas && !m_work.isEmpty())
+        m_areas->erasetemp(m_work);
+}
+
+store::Cursor* AddrEdit::workList() const { return m_work.isEmpty() ? nullptr : session().cursor(m_work); }
+
+Status AddrEdit::openData()
+{
+    m_areas = std::make_unique<core::WorkAreas>(g(), session());
+    const QString name = m_areas->tempfile(QStringLiteral("C"));
+    m_areas->cFld = {"no I", "serno C(6)", "fatherno C(6)", "name C(16)", "areano C(5)", "type C(4)", "scoop C(100)", "tranmk L(1)"};
+    m_areas->nFldn = int(m_areas->cFld.size());
+    if (Status s = m_areas->createdbf(name); !s)
+        return s;
+    m_work = name;
+    // Shown in the list's own order, which the row buttons keep in `no`.
+    session().close(m_work);
+    store::ViewDef view = store::DataSession::tableView(*env().store.catalog().table(QStringLiteral("temp.") + m_work));
+    view.orderBy = QStringLiteral("no");
+    auto c = session().openViewDef(view, store::Buffering::Table, false, m_work);
+    return c ? Status::ok() : c.status();
+}
+
+void AddrEdit::load()
+{
+    m_grid->pbrowselect = m_work;
+    m_grid->setColumns({{QStringLiteral("serno"), QStringLiteral("序號")},
+                        {QStringLiteral("fatherno"), QStringLiteral("上層代號")},
+                        {QStringLiteral("name"), QStringLiteral("名稱")},
+                        {QStringLiteral("areano"), QStringLiteral("區域號碼")},
+                        {QStringLiteral("tranmk"), QStringLiteral("更新")},
+                        {QStringLiteral("scoop"), QStringLiteral("備註")}});
+    // The list is always open for editing; it starts with one blank row,
+    // and an empty list gets one when it takes the focus.
+    pcondflag = 3;
     setRows({AddressEditRow{}});
 }
 
@@ -246,8 +271,7 @@ bool AddrEdit::save()
     if (Status s = saveAddressRows(env().store, m_choice, list); !s) {
         // Nothing reached the table; the list keeps the edits and ticks.
         core::msgbox(g(), QStringLiteral("S存檔不成功,請重存!\n") + s.message());
-        if (m_grid->rowCount() > 0)
-            m_grid->setCurrentCell(0, Name);
+        m_grid->goPosition(1);
         return false;
     }
     if (core::msgbox(g(), QStringLiteral("Y存檔完成,是否繼續")) == 6) {
@@ -279,15 +303,14 @@ void AddrEdit::convertFile()
 QList<AddressEditRow> AddrEdit::rows() const
 {
     QList<AddressEditRow> out;
-    auto text = [this](int r, int c) {
-        const QTableWidgetItem* i = m_grid->item(r, c);
-        return i ? i->text() : QString();
-    };
-    for (int r = 0; r < m_grid->rowCount(); ++r) {
+    store::Cursor* c = workList();
+    if (!c)
+        return out;
+    auto text = [c](int r, const char* field) { return c->valueAt(r, c->fieldIndex(QLatin1String(field))).toString(); };
+    for (int r : m_grid->shownRows()) {
         AddressEditRow e;
-        e.row = {text(r, Serno), text(r, Fatherno), text(r, Name), text(r, Areano), QString(), text(r, Scoop)};
-        const QTableWidgetItem* tick = m_grid->item(r, Tick);
-        e.tick = tick && tick->checkState() == Qt::Checked;
+        e.row = {text(r, "serno"), text(r, "fatherno"), text(r, "name"), text(r, "areano"), text(r, "type"), text(r, "scoop")};
+        e.tick = c->valueAt(r, c->fieldIndex(QStringLiteral("tranmk"))).toBool();
         out.append(e);
     }
     return out;
@@ -295,52 +318,27 @@ QList<AddressEditRow> AddrEdit::rows() const
 
 void AddrEdit::setRows(const QList<AddressEditRow>& list)
 {
-    m_grid->setRowCount(0);
+    store::Cursor* c = workList();
+    if (!c || !showFailure(c->deleteAll()))
+        return;
+    int no = 0;
     for (const AddressEditRow& e : list) {
-        const int r = m_grid->rowCount();
-        m_grid->insertRow(r);
-        const QString cells[] = {e.row.serno, e.row.fatherno, e.row.name, e.row.areano, QString(), e.row.scoop};
-        for (int c = 0; c < Columns; ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            if (c == Serno || c == Fatherno)
-                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            if (c == Tick) {
-                item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
-                item->setCheckState(e.tick ? Qt::Checked : Qt::Unchecked);
-            }
-            m_grid->setItem(r, c, item);
-        }
+        Status s = c->appendBlank();
+        if (s)
+            s = c->setValues({{QStringLiteral("no"), ++no}, {QStringLiteral("serno"), e.row.serno},
+                              {QStringLiteral("fatherno"), e.row.fatherno}, {QStringLiteral("name"), e.row.name},
+                              {QStringLiteral("areano"), e.row.areano}, {QStringLiteral("type"), e.row.type},
+                              {QStringLiteral("scoop"), e.row.scoop}, {QStringLiteral("tranmk"), e.tick}});
+        if (!showFailure(s))
+            return;
     }
+    m_grid->refreshValue();
 }
 
-void AddrEdit::insertRow()
-{
-    QList<AddressEditRow> list = rows();
-    const int at = m_grid->currentRow() < 0 ? int(list.size()) : m_grid->currentRow() + 1;
-    list.insert(at, AddressEditRow{});
-    setRows(list);
-    m_grid->setCurrentCell(at, Name);
-}
+void AddrEdit::insertRow() { m_grid->insertRow(); }
 
-void AddrEdit::deleteRow()
-{
-    QList<AddressEditRow> list = rows();
-    const int at = m_grid->currentRow();
-    if (at < 0 || at >= list.size())
-        return;
-    list.removeAt(at);
-    setRows(list);
-}
+void AddrEdit::deleteRow() { m_grid->deleteRow(); }
 
-void AddrEdit::copyRow()
-{
-    QList<AddressEditRow> list = rows();
-    const int at = m_grid->currentRow();
-    if (at < 0 || at >= list.size())
-        return;
-    list.append(list[at]);
-    setRows(list);
-    m_grid->setCurrentCell(int(list.size()) - 1, Name);
-}
+void AddrEdit::copyRow() { m_grid->copyRow(); }
 
 } // namespace vn::settings

@@ -12,10 +12,20 @@
 #include "settings/addresstree.h"
 
 #include <functional>
+#include <memory>
 
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+
+namespace vn::core {
+class WorkAreas;
+}
+namespace vn::framework {
+class XBrowse;
+}
+namespace vn::store {
+class Cursor;
+}
 
 namespace vn::settings {
 
@@ -45,9 +55,13 @@ class AddrEdit : public framework::StdForms {
     Q_OBJECT
 public:
     explicit AddrEdit(framework::FormEnv& env);
+    ~AddrEdit() override;
     QLineEdit* cityBox() const { return m_city; }
     QLineEdit* districtBox() const { return m_district; }
-    QTableWidget* grid1() const { return m_grid; }
+    framework::XBrowse* grid1() const { return m_grid; }
+    // The work list: a scratch table of the six address fields, the tick
+    // `tranmk` and the row's place `no`, dropped when the screen closes.
+    store::Cursor* workList() const;
     QPushButton* saveButton() const { return m_save; }
     const AddressLevelChoice& choice() const { return m_choice; }
 
@@ -61,7 +75,7 @@ public:
     // The work list as the grid holds it, and back.
     QList<AddressEditRow> rows() const;
     void setRows(const QList<AddressEditRow>& rows);
-    // The row buttons.
+    // The row buttons (the grid's own).
     void insertRow();
     void deleteRow();
     void copyRow();
@@ -71,13 +85,19 @@ public:
     // Shows one level and answers the pick string; the registry's seekcity1 when unset.
     std::function<QString(const QList<AddressRow>& rows)> chooseRow;
 
+protected:
+    store::Status openData() override;
+    void load() override;
+
 private:
     QString pick(const QString& parent);
     AddressLevelChoice m_choice;
     QLineEdit* m_city;
     QLineEdit* m_district;
-    QTableWidget* m_grid;
+    framework::XBrowse* m_grid;
     QPushButton* m_save;
+    std::unique_ptr<core::WorkAreas> m_areas;
+    QString m_work;   // the scratch table's alias
 };
 
 } // namespace vn::settings

@@ -7,6 +7,7 @@
 #include "shell/callerid.h"
 #include "shell/desktop.h"
 #include "shell/rights.h"
+#include "store/dialect.h"
 #include "store/store.h"
 #include "store/texts.h"
 
@@ -27,33 +28,22 @@ QString callerIdMode(const core::Globals& g)
     return g.getNmark(QStringLiteral("5"), core::m5_1_callerid, 1);
 }
 
-// The telephone as a LIKE pattern that matches it anywhere, its own % _ and
-// \ taken literally.
-QString containsPattern(QString telephone)
+// The first row, in key order, whose telephone fields hold the number,
+// each read without its dashes.
+QString lookupSql(const store::Dialect& dialect, const QString& table, const QString& key, const QString& name)
 {
-    telephone.remove(u'|');
-    telephone.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
-    return u'%' + telephone + u'%';
-}
-
-// The four telephone fields joined by a mark no number holds, so one test
-// over the joined text answers for all of them without matching across two.
-QString lookupSql(const QString& table, const QString& key, const QString& name)
-{
-    QStringList fields;
-    for (const char* f : {"tel1", "tel2", "tellist", "mobtel"})
-        fields.append(QStringLiteral("coalesce(%1, '')").arg(QLatin1String(f)));
-    return QStringLiteral("SELECT %1, %2 FROM %3 WHERE replace(%4, '-', '') LIKE :pattern ESCAPE '\\' ORDER BY %1 LIMIT 1")
-        .arg(key, name, table, fields.join(QStringLiteral(" || '|' || ")));
+    const QStringList fields{QStringLiteral("tel1"), QStringLiteral("tel2"), QStringLiteral("tellist"), QStringLiteral("mobtel")};
+    return QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1 LIMIT 1")
+        .arg(key, name, table, dialect.containsIgnoringDashesSql(fields, QStringLiteral(":number")));
 }
 
 store::Result<std::optional<Caller>> lookIn(store::Store& st, const QString& table, const QString& key, const QString& name,
-                                            Caller::Kind kind, const QString& pattern)
+                                            Caller::Kind kind, const QString& number)
 {
     const store::TableDef* t = st.catalog().table(table);
     if (!t)
         return std::optional<Caller>();
-    auto q = st.exec(lookupSql(t->qualifiedName(), key, name), {{QStringLiteral("pattern"), pattern}});
+    auto q = st.exec(lookupSql(st.dialect(), t->qualifiedName(), key, name), {{QStringLiteral("number"), number}});
     if (!q)
         return q.status();
     if (!q->next())
@@ -109,11 +99,11 @@ store::Result<std::optional<Caller>> findCaller(store::Store& st, const QString&
 {
     if (QString(telephone).remove(u'|').trimmed().isEmpty())
         return std::optional<Caller>();
-    const QString pattern = containsPattern(telephone);
-    auto customer = lookIn(st, QStringLiteral("ctm"), QStringLiteral("ctmno"), QStringLiteral("ctmname"), Caller::Customer, pattern);
+    const QString number = QString(telephone).remove(u'|');
+    auto customer = lookIn(st, QStringLiteral("ctm"), QStringLiteral("ctmno"), QStringLiteral("ctmname"), Caller::Customer, number);
     if (!customer || *customer)
         return customer;
-    return lookIn(st, QStringLiteral("sup"), QStringLiteral("supno"), QStringLiteral("supname"), Caller::Supplier, pattern);
+    return lookIn(st, QStringLiteral("sup"), QStringLiteral("supno"), QStringLiteral("supname"), Caller::Supplier, number);
 }
 
 CallerPoll::CallerPoll(framework::FormEnv& env, QString desktop, CallerIdLine* line, RightsAnswer rights, Hooks hooks)

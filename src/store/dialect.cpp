@@ -100,6 +100,12 @@ public:
     {
         return QStringLiteral("substr(%1, 1, length(%2)) = %2 COLLATE BINARY").arg(e, p);
     }
+    // A function of the store's connection reads every field in place: the
+    // built-in replace would copy each one for every row.
+    QString containsIgnoringDashesSql(const QStringList& e, const QString& p) const override
+    {
+        return QStringLiteral("vn_dashless_contains(%1, %2)").arg(e.join(QStringLiteral(", ")), p);
+    }
 
     QStringList createTable(const TableDef& t, bool temporary) const override
     {
@@ -182,6 +188,13 @@ public:
     QString beginsWithSql(const QString& e, const QString& p) const override
     {
         return QStringLiteral("substr(%1, 1, length(CAST(%2 AS text))) = CAST(%2 AS text) COLLATE \"C\"").arg(e, p);
+    }
+    QString containsIgnoringDashesSql(const QStringList& e, const QString& p) const override
+    {
+        QStringList tests;
+        for (const QString& x : e)
+            tests.append(QStringLiteral("strpos(replace(%1, '-', ''), CAST(%2 AS text)) > 0").arg(x, p));
+        return u'(' + tests.join(QStringLiteral(" OR ")) + u')';
     }
 
     QStringList lockDatabaseSql(const QString& db, int timeoutMs) const override

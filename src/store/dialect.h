@@ -54,6 +54,10 @@ public:
     // text are plain characters, on both engines.
     virtual QString containsSql(const QString& expression, const QString& param) const = 0;
     virtual QString beginsWithSql(const QString& expression, const QString& param) const = 0;
+    // Any of the text expressions, with its dashes left out, holds the text
+    // bound to `param` (telephone numbers are stored with dashes anywhere and
+    // looked up by their digits). Case by case; no match runs across two.
+    virtual QString containsIgnoringDashesSql(const QStringList& expressions, const QString& param) const = 0;
 
     // Value conversion between a field's C++ value and the bound parameter.
     virtual QVariant toSql(const FieldDef& field, const QVariant& value) const;

@@ -116,9 +116,9 @@ QByteArray numberedMarkers(const QString& sql, int* count)
 
 } // namespace
 
-class PgResult final : public QSqlResult {
+class PgResult final : public StatementResult {
 public:
-    explicit PgResult(PgDriver* driver) : QSqlResult(driver), m_driver(driver) {}
+    explicit PgResult(PgDriver* driver) : StatementResult(driver), m_driver(driver) {}
     ~PgResult() override { clearResult(); }
 
 protected:
@@ -128,6 +128,7 @@ protected:
 
     bool prepare(const QString& query) override
     {
+        clearPositionalValues();
         clearResult();
         setSelect(false);
         setActive(false);
@@ -148,7 +149,7 @@ protected:
             setLastError(QSqlError(QStringLiteral("Driver not loaded"), QString(), QSqlError::ConnectionError));
             return false;
         }
-        const QVariantList values = boundValues();
+        const QVariantList values = valuesToBind();
         if (values.size() != m_markers) {
             setLastError(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError));
             return false;

@@ -57,9 +57,9 @@ int bindOne(sqlite3_stmt* st, int i, const QVariant& v)
 
 } // namespace
 
-class SqliteResult final : public QSqlResult {
+class SqliteResult final : public StatementResult {
 public:
-    explicit SqliteResult(SqliteDriver* driver) : QSqlResult(driver), m_driver(driver) { m_driver->m_results.insert(this); }
+    explicit SqliteResult(SqliteDriver* driver) : StatementResult(driver), m_driver(driver) { m_driver->m_results.insert(this); }
     ~SqliteResult() override
     {
         release();
@@ -84,6 +84,7 @@ protected:
 
     bool prepare(const QString& query) override
     {
+        clearPositionalValues();
         release();
         setSelect(false);
         setActive(false);
@@ -117,7 +118,7 @@ protected:
         m_pendingRow = false;
         m_lastRow.clear();
         setAt(QSql::BeforeFirstRow);
-        const QVariantList values = boundValues();
+        const QVariantList values = valuesToBind();
         if (values.size() != sqlite3_bind_parameter_count(m_statement)) {
             setLastError(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError));
             return false;

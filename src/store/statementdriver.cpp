@@ -1,6 +1,7 @@
 #include "store/statementdriver.h"
 
 #include <QDate>
+#include <QSqlQuery>
 #include <QDateTime>
 
 namespace vn::store {
@@ -29,6 +30,11 @@ bool StatementDriver::isNullValue(const QVariant& v)
     case QMetaType::QDateTime: return v.toDateTime().isNull();
     default: return false;
     }
+}
+
+StatementResult* StatementResult::of(QSqlQuery& query)
+{
+    return dynamic_cast<StatementResult*>(const_cast<QSqlResult*>(query.result()));
 }
 
 } // namespace vn::store

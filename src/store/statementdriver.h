@@ -3,7 +3,10 @@
 // statements, the features they offer, and which bound values are NULL.
 
 #include <QSqlDriver>
+#include <QSqlResult>
 #include <QVariant>
+
+class QSqlQuery;
 
 namespace vn::store {
 
@@ -23,6 +26,36 @@ public:
 protected:
     // Runs one statement without values; false (and the error set) on failure.
     virtual bool run(const char* sql) = 0;
+};
+
+// What the two drivers' results share: the store hands them a statement's
+// values by position, in one list. Qt's own binding keeps a name and an
+// index list for every value, which cost more than the engine's work on
+// statements of many values.
+class StatementResult : public QSqlResult {
+public:
+    using QSqlResult::QSqlResult;
+    // The values of the next exec, by position, in place of any bound through Qt.
+    void setPositionalValues(QVariantList values)
+    {
+        m_values = std::move(values);
+        m_direct = true;
+    }
+    // The query's result when it is one of the store's drivers'; nullptr otherwise.
+    static StatementResult* of(QSqlQuery& query);
+
+protected:
+    QVariantList valuesToBind() const { return m_direct ? m_values : boundValues(); }
+    // A new statement starts without values.
+    void clearPositionalValues()
+    {
+        m_values.clear();
+        m_direct = false;
+    }
+
+private:
+    QVariantList m_values;
+    bool m_direct = false;
 };
 
 } // namespace vn::store

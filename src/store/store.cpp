@@ -4,6 +4,7 @@
 #include "store/pgdriver.h"
 #include "store/serverconnection.h"
 #include "store/sqlitedriver.h"
+#include "store/statementdriver.h"
 #include "store/sqltext.h"
 #include "store/texts.h"
 
@@ -113,6 +114,49 @@ void cp950WidthFn(sqlite3_context* ctx, int, sqlite3_value** argv)
     const auto* p = sqlite3_value_text(argv[0]);
     const int n = sqlite3_value_bytes(argv[0]);
     sqlite3_result_int(ctx, p ? cp950Width(QString::fromUtf8(reinterpret_cast<const char*>(p), n)) : 0);
+}
+
+// vn_dashless_contains(text1, …, textN, digits): 1 when one of the texts,
+// read without its dashes, holds `digits`; byte by byte, so no text is copied.
+void dashlessContainsFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const auto* needle = reinterpret_cast<const char*>(sqlite3_value_text(argv[argc - 1]));
+    const int m = sqlite3_value_bytes(argv[argc - 1]);
+    if (!needle) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    for (int a = 0; a < argc - 1; ++a) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[a]));
+        const int n = sqlite3_value_bytes(argv[a]);
+        if (!text)
+            continue;
+        for (int start = 0; start < n; ++start) {
+            if (text[start] == '-')
+                continue;
+            int i = start;
+            int j = 0;
+            while (j < m && i < n) {
+                if (text[i] == '-') {
+                    ++i;
+                    continue;
+                }
+                if (text[i] != needle[j])
+                    break;
+                ++i;
+                ++j;
+            }
+            if (j == m) {
+                sqlite3_result_int(ctx, 1);
+                return;
+            }
+        }
+        if (m == 0) {
+            sqlite3_result_int(ctx, 1);
+            return;
+        }
+    }
+    sqlite3_result_int(ctx, 0);
 }
 
 SqliteDriver* sqliteDriver(QSqlDatabase& db)
@@ -244,6 +288,8 @@ Status Store::openSqlite()
     sqlite3_create_function_v2(h, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, sumStep, sumFinal, nullptr);
     sqlite3_create_function_v2(h, "total", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, sumStep, totalFinal, nullptr);
     sqlite3_create_function_v2(h, "cp950width", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, cp950WidthFn, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "vn_dashless_contains", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, dashlessContainsFn,
+                               nullptr, nullptr, nullptr);
     sqlite3_busy_handler(h, &Private::busyHandler, d.get());
 
     const QStringList pragmas{QStringLiteral("PRAGMA main.journal_mode = DELETE"), QStringLiteral("PRAGMA main.synchronous = FULL")};
@@ -471,8 +517,21 @@ QString sqlErrorText(bool english, const QSqlQuery& q)
 
 namespace {
 
+// Every statement's values go to the driver by position in one list.
+void bindPositional(QSqlQuery& q, QVariantList values)
+{
+    if (StatementResult* r = StatementResult::of(q)) {
+        r->setPositionalValues(std::move(values));
+        return;
+    }
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+}
+
 Status bindAll(QSqlQuery& q, const SqlText& text, const QVariantMap& params, const Dialect& dialect)
 {
+    QVariantList values;
+    values.reserve(text.names.size());
     for (int i = 0; i < text.names.size(); ++i) {
         const QString& name = text.names[i];
         auto it = params.constFind(name);
@@ -486,8 +545,9 @@ Status bindAll(QSqlQuery& q, const SqlText& text, const QVariantMap& params, con
         }
         if (it == params.constEnd())
             return Status::fail(QStringLiteral("missing parameter :%1").arg(name));
-        q.bindValue(i, dialect.paramToSql(*it));
+        values.append(dialect.paramToSql(*it));
     }
+    bindPositional(q, std::move(values));
     return Status::ok();
 }
 
@@ -522,8 +582,11 @@ Result<QSqlQuery> Store::execPositional(const QString& sql, const QVariantList& 
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         return Result<QSqlQuery>::fail(noteFailure(q.lastError(), sqlErrorText(m_config.english, q)));
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, m_dialect->paramToSql(params[i]));
+    QVariantList values;
+    values.reserve(params.size());
+    for (const QVariant& v : params)
+        values.append(m_dialect->paramToSql(v));
+    bindPositional(q, std::move(values));
     const bool ok = q.exec();
     d->endWait();
     if (!ok)

@@ -1,84 +1,90 @@
 #pragma once
-// The batch goods picks of the buying forms, `ipgoodadd` (purchases, with a
-// goods-name filter) and `pogoodadd` (requisitions), caption "貨品基本檔整批
-// 代入": goods of a code range brought in (each press appends), ticked and
-// given quantities; confirm answers the rows, quit none. The calling form
-// turns the ticked rows into lines (TradeDocument::insertBatch).
+// The batch goods pick of the sales-return form, `opgoodaddo` ("貨品基本檔
+// 整批代入"): candidate goods brought into a work table from the goods
+// master, or from the customer's sales lines or sales-return lines in a
+// date range, one row per goods code, in code order; the user ticks rows and
+// types quantities; the form then turns the ticked rows into lines.
+//
+// Each "資料代入" appends rows (pressing twice brings the goods twice); a
+// new row is unticked with quantity 0, price 0 and `saleprice2` the list
+// price. Confirm hands every row back; quit hands none.
 
+#include "core/globals.h"
 #include "framework/stdforms.h"
+#include "reporting/reportdata.h"
 #include "store/result.h"
 #include "trade/tradedoc.h"
 
+#include <QDate>
+#include <QString>
+
 class QLineEdit;
+class QPushButton;
 class QTableWidget;
 
 namespace vn::framework {
-class PChoiceW;
+class OpKey;
 class ScreenRegistry;
+}
+namespace vn::store {
+class Store;
 }
 
 namespace vn::trade {
 
-struct BatchCandidate {
-    QString goods, name, unit;
-    Decimal quantity, listPrice;
+enum class BatchSource { Goods = 1, SalesLines = 2, ReturnLines = 3 };
+
+struct BatchQuery {
+    BatchSource source = BatchSource::Goods;
+    QString goodsFrom, goodsTo;   // both ends included
+    QDate dateFrom, dateTo;       // sources 2 and 3
+    QString customer;             // sources 2 and 3; blank matches lines without a customer
 };
-// The goods from `from` to `to` in code order; a name filter (trimmed,
-// case kept) keeps those whose name contains it.
-store::Result<QList<BatchCandidate>> batchCandidates(store::Store& st, const QString& from, const QString& to, const QString& nameFilter);
+
+// An empty work table: chktype, goodno, goodname, quantity, tradeqty, unit,
+// listprice, cost, punit1, punit2, pquan1, pquan2, scost, saleprice2, saleprice.
+reporting::ReportTable batchWorkTable();
+// Appends the query's candidates to the work table.
+store::Status bringIn(store::Store& st, reporting::ReportTable& work, const BatchQuery& query);
+// The rows as the form's batch insertion takes them (ticked or not, goods, quantity).
+QList<TradeDocument::BatchRow> batchRowsOf(const reporting::ReportTable& work);
+// The same rows as the dialog answers them, and back.
+QVariant batchAnswer(const reporting::ReportTable& work);
+QList<TradeDocument::BatchRow> batchRowsOfAnswer(const QVariant& answer);
 
 class BatchPickForm : public framework::StdForms {
     Q_OBJECT
 public:
-    BatchPickForm(framework::FormEnv& env, bool purchase);
-    framework::PChoiceW* range;
-    QLineEdit* nameFilter = nullptr;   // ipgoodadd only
+    explicit BatchPickForm(framework::FormEnv& env);
+    ~BatchPickForm() override;
+
+    framework::OpKey* sourceChoice() const { return m_source; }
+    QLineEdit* field(const QString& name) const;
     QTableWidget* grid() const { return m_grid; }
-    // "資料代入"
-    void bringIn();
-    // Ticks row `row` and types its quantity.
-    void setRow(int row, bool ticked, const Decimal& quantity);
+    const reporting::ReportTable& work() const { return m_work; }
+
+    // "資料代入" with the fields as they stand; a failure is shown.
+    void bringInClicked();
+    // The grid's tick and quantity of a row (from 0).
+    void setRow(int row, bool ticked, const QString& quantity);
     void confirm();
     void quit();
-    // What the dialog answers: the rows as the form reads them.
-    static QList<TradeDocument::BatchRow> rowsOf(const QVariant& answer);
+
+    QString cCtmtemp;
 
 protected:
     void afterStart(const QVariantList& args) override;
 
 private:
+    void fillGrid();
+    void readGrid();
+
+    framework::OpKey* m_source;
+    QHash<QString, QLineEdit*> m_fields;
     QTableWidget* m_grid;
+    reporting::ReportTable m_work;
 };
 
-// The supplier's goods for `getgoods1`: those whose main supplier it is or
-// that were bought from it, by code, filtered by a code beginning and a
-// name part (both optional).
-store::Result<QList<BatchCandidate>> supplierGoods(store::Store& st, const QString& supplier, const QString& codeBegins, const QString& namePart);
-
-// `getgoods1` ("廠商貨品選擇"): the supplier's goods with a code and a name
-// filter; a pick answers the goods code (also left in `cSelgoodno`),
-// cancel twenty blanks.
-class SupplierGoodsForm : public framework::StdForms {
-    Q_OBJECT
-public:
-    explicit SupplierGoodsForm(framework::FormEnv& env);
-    QLineEdit* codeFilter;
-    QLineEdit* nameFilter;
-    QTableWidget* grid() const { return m_grid; }
-    void query();
-    void pick(int row);
-    void cancel();
-    QString cSelsupno;
-    QString cSelgoodno;
-
-protected:
-    // The supplier code is the argument.
-    void afterStart(const QVariantList& args) override;
-
-private:
-    QTableWidget* m_grid;
-};
-
-void registerBatchPicks(framework::ScreenRegistry& registry);
+void registerBatchPick(framework::ScreenRegistry& registry);
 
 } // namespace vn::trade

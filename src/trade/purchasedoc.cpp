@@ -221,7 +221,7 @@ Status TradeDocument::copyFromRequisition(const QString& prepono, bool withHeade
                                         std::nullopt);
             !s)
             return s;
-    return appendBlankLines();
+    return finishTakeOver();
 }
 
 Status TradeDocument::copyFromPurchase(const QString& tradeno, bool withHeader)
@@ -262,7 +262,7 @@ Status TradeDocument::copyFromPurchase(const QString& tradeno, bool withHeader)
                                         trimmed(head->first().value(QStringLiteral("addresss"))));
             !s)
             return s;
-    return appendBlankLines();
+    return finishTakeOver();
 }
 
 // What is stored decides, inside the save's transaction: a posted purchase

@@ -12,6 +12,9 @@
 #include "trade/traderules.h"
 
 #include <QMap>
+
+#include <algorithm>
+#include <cstring>
 #include <QSqlQuery>
 
 namespace vn::trade {
@@ -163,12 +166,21 @@ Result<std::pair<int, bool>> documentOf(Store& st, const char* table, const char
     return std::pair<int, bool>(int(rows->size()), own);
 }
 
-Status notOneDocument(bool english, const char* zh, const char* en, int row, const QString& doc, const QString& party)
+// What the messages call the partner.
+QString partyWord(bool english, const SettlementKind& k)
 {
-    return Status::fail(store::uiText(english, "明細第 %1 列: %2 不是客戶 %3 的一張%4,故不可存檔",
-                                      "Row %1: %2 is not one %4 of the partner %3; the document is not saved")
+    const bool supplier = std::strcmp(k.partyField, "supno") == 0;
+    return supplier ? store::uiText(english, "廠商", "supplier") : store::uiText(english, "客戶", "customer");
+}
+
+Status notOneDocument(bool english, const SettlementKind& k, const char* zh, const char* en, int row, const QString& doc,
+                      const QString& party)
+{
+    return Status::fail(store::uiText(english, "明細第 %1 列: %2 不是%3 %4 的一張%5,故不可存檔",
+                                      "Row %1: %2 is not one %5 of the %3 %4; the document is not saved")
                             .arg(row)
-                            .arg(doc, party, english ? QLatin1String(en) : QString::fromUtf8(zh)));
+                            .arg(doc, partyWord(english, k), party,
+                                 english ? QLatin1String(en) : QString::fromUtf8(zh)));
 }
 
 Status moveDocuments(Store& st, const SettlementKind& k, const QString& number, const QString& party, int direction)
@@ -191,7 +203,7 @@ Status moveDocuments(Store& st, const SettlementKind& k, const QString& number, 
                 if (!found)
                     return found.status();
                 if (found->first != 1 || !found->second)
-                    return notOneDocument(st.english(), k.documentZh, k.documentEn, position, doc, party);
+                    return notOneDocument(st.english(), k, k.documentZh, k.documentEn, position, doc, party);
             }
             order.append(doc);
             moves.insert(doc, {Decimal(0), Decimal(0)});
@@ -200,6 +212,8 @@ Status moveDocuments(Store& st, const SettlementKind& k, const QString& number, 
         m.first += dec(r[1]) - dec(r[2]);
         m.second += dec(r[2]);
     }
+    // Documents are changed in number order, so two saves meet them in one order.
+    std::sort(order.begin(), order.end());
     for (const QString& doc : order) {
         const auto& [paid, discount] = moves[doc];
         const QVariantMap byNumber{{QStringLiteral("no"), doc}};
@@ -251,7 +265,7 @@ Status moveReturns(Store& st, const SettlementKind& k, const QString& number, co
             if (!found)
                 return found.status();
             if (found->first != 1 || !found->second)
-                return notOneDocument(st.english(), k.returnZh, k.returnEn, position, ret, party);
+                return notOneDocument(st.english(), k, k.returnZh, k.returnEn, position, ret, party);
             if (!other->isEmpty())
                 return Status::fail(store::uiText(st.english(), "%1 %2 已由%3 %4 沖帳,故不可存檔",
                                                   "The %1 %2 is already offset by the %3 %4; the document is not saved")
@@ -301,6 +315,7 @@ Status moveInstalments(Store& st, const SettlementKind& k, const QString& number
     }
     const QString first = QStringLiteral("%1 = (SELECT min(%1) FROM %2 WHERE salcno = :s AND pkno = :k)")
                               .arg(store::Dialect::rowIdentity(), QLatin1String(k.instalments));
+    std::sort(order.begin(), order.end());
     for (const auto& key : order)
         if (Status s = addTo(st, k.instalments, "moneypay", sums[key] * Decimal(direction), first,
                              {{QStringLiteral("s"), key.first}, {QStringLiteral("k"), key.second}});
@@ -519,6 +534,13 @@ store::DocumentKind settlementDocument(const core::Globals& g, const SettlementK
     };
     d.numbering = documentNumbering(g, kind.numbering, QStringLiteral("datadate"));
     return d;
+}
+
+std::shared_ptr<SettlementRun> newSettlementRun(bool deleting)
+{
+    auto run = std::make_shared<SettlementRun>();
+    run->deleting = deleting;
+    return run;
 }
 
 Settlement::Settlement(store::DataSession& session, const core::Globals& g, const SettlementKind& kind)

@@ -30,8 +30,15 @@
 // rewritten, and its settlement's cheque fields cannot change. Any of these
 // fails the save, and nothing is stored.
 //
-// The settlement kinds are rows of a table: a new kind adds its row with its
-// tables and its partner effect.
+// The settlement kinds are rows of a table (`kKinds` in the source): a new
+// kind adds its row with its tables, the words of its messages and its
+// partner effect (nullptr when the partner keeps no balance), and is found
+// by settlementKind(). The messages call the partner a customer or a
+// supplier by the party field (`ctmno`, `supno`). The header needs
+// `cashino`, `datadate`, the party field, `accno` and the cheque fields
+// `checkno`, `checkpay`, `cashdate`, `paybank`, `outplace`; the cheque
+// register `checkno`, `cashino`, `outchk`, `amount`, `cashdate`, the party
+// field, `paybank`, `outplace` and `datadate`.
 
 #include "core/globals.h"
 #include "store/documentset.h"
@@ -56,11 +63,12 @@ struct SettlementKind {
     const char* returnView;         // "cashtrb_v"
     const char* returnLines;        // "st.cashtrb": cashino, tradeno, cashmark
     const char* returns;            // "st.outback"
-    const char* instalmentView;     // "cashtrd_v", or nullptr: no instalments
+    const char* instalmentView;     // "cashtrd_v", or nullptr (and the next two): no instalments
     const char* instalmentLines;    // "st.cashtrd": cashino, salcno, pkno, tpay
     const char* instalments;        // "oi.coscpay": salcno, pkno, moneypay
     const char* cheques;            // "ck.checkin"
-    // Words of the messages: "收款單" / "receipt", "銷貨單" / "sales document", "退貨單" / "return".
+    // Words of the messages: "收款單" / "receipt", "銷貨單" / "sales document", "退貨單" / "return"
+    // (the partner is called by its party field).
     const char* settlementZh;
     const char* settlementEn;
     const char* documentZh;
@@ -114,6 +122,11 @@ private:
 // for callers that drive the document set themselves; `run` carries the
 // state of one save from its take-back to its apply.
 store::DocumentKind settlementDocument(const core::Globals& g, const SettlementKind& kind, std::shared_ptr<SettlementRun> run);
+// A fresh state for one save, or for one delete (whose take-back also
+// removes the settlement's cheque). A writer that stores a settlement's
+// rows itself, inside a transaction of its own, runs the kind's effects
+// with it: −1 before it replaces the stored rows, +1 after.
+std::shared_ptr<SettlementRun> newSettlementRun(bool deleting = false);
 
 // The voucher a stored settlement is posted under, or empty when it is not
 // posted or not stored.

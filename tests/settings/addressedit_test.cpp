@@ -1,5 +1,7 @@
 // The address table maintenance, on both engines.
 #include "framework/registry.h"
+#include "framework/xbrowse.h"
+#include "store/cursor.h"
 #include "schema/st.h"
 #include "settings/addressedit.h"
 #include "settings/addresstran.h"
@@ -14,7 +16,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QHeaderView>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 using namespace vn;
@@ -178,6 +181,62 @@ TEST_P(AddressEdit, ScreenLoadsPicksAndKeepsEditsOfAFailedSave)
     EXPECT_TRUE(screen->rows().isEmpty());
     EXPECT_FALSE(screen->saveButton()->isEnabled());
     EXPECT_FALSE(screen->isReleased());
+    screen->release();
+}
+
+TEST_P(AddressEdit, WorkListIsAnEditableGridWithTicks)
+{
+    test::MessageScript msgs;
+    test::RecordingDesktop desktop;
+    framework::ScreenRegistry registry;
+    framework::FormEnv env(g, store(), desktop);
+    env.registry = &registry;
+    registerScreens(registry);
+    auto form = registry.make(env, "addredit");
+    auto* screen = qobject_cast<AddrEdit*>(form.get());
+    ASSERT_TRUE(screen->start({18, 8}));
+    framework::XBrowse* grid = screen->grid1();
+    QAbstractItemModel* model = grid->grid1()->model();
+    ASSERT_NE(model, nullptr);
+    // The headings as the grid shows them, left to right.
+    QHeaderView* header = grid->grid1()->horizontalHeader();
+    QStringList headings;
+    for (int v = 0; v < model->columnCount(); ++v)
+        headings.append(model->headerData(header->logicalIndex(v), Qt::Horizontal).toString());
+    EXPECT_EQ(headings, (QStringList{"序號", "上層代號", "名稱", "區域號碼", "更新", "備註"}));
+
+    // An emptied list gets a blank row when it takes the focus.
+    screen->setRows({});
+    EXPECT_TRUE(screen->rows().isEmpty());
+    grid->enterGrid();
+    EXPECT_EQ(screen->rows().size(), 1);
+
+    screen->loadLevel();   // the cities
+    ASSERT_EQ(names(screen->rows()), (QStringList{QStringLiteral("臺北市"), QStringLiteral("新北市")}));
+    grid->enterGrid();
+    // Serials are not edited; names are; the tick is a check box.
+    EXPECT_FALSE(grid->isColumnEditable(1));
+    EXPECT_TRUE(grid->isColumnEditable(3));
+    const QModelIndex tick = model->index(1, header->logicalIndex(4));
+    EXPECT_EQ(model->data(tick, Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    EXPECT_TRUE(model->flags(tick) & Qt::ItemIsUserCheckable);
+    ASSERT_TRUE(model->setData(tick, Qt::Checked, Qt::CheckStateRole));
+    EXPECT_TRUE(screen->rows()[1].tick);
+
+    // Copy adds the current row, serial and tick included, at the end;
+    // delete takes a row out of the list only.
+    grid->goPosition(2);
+    ASSERT_TRUE(grid->copyRow());
+    ASSERT_EQ(screen->rows().size(), 3);
+    EXPECT_EQ(screen->rows()[2].row.serno, "100002");
+    EXPECT_TRUE(screen->rows()[2].tick);
+    grid->goPosition(1);
+    ASSERT_TRUE(grid->deleteRow());
+    EXPECT_EQ(names(screen->rows()), (QStringList{QStringLiteral("新北市"), QStringLiteral("新北市")}));
+    const QStringList before = tree();
+    msgs.answer(6);
+    EXPECT_TRUE(screen->save());
+    EXPECT_EQ(tree(), before);   // the ticked rows wrote their own values; nothing was deleted
     screen->release();
 }
 

@@ -17,8 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEnterEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -535,6 +538,39 @@ TEST(DesktopAdjust, TheIconNeedsTheMarkerAndTheRightAndTheScriptCompiles)
     EXPECT_FALSE(shell::adjustDesktopScript(w.g, edit));
     ASSERT_EQ(w.messages.shown().size(), 2);
     EXPECT_TRUE(w.messages.shown()[1].startsWith(QStringLiteral("W程式Scr_funstga.js編寫錯誤,請修正")));
+}
+
+TEST(DesktopForm, AHotspotsHighlightShowsOnlyWhileTheMouseIsOverIt)
+{
+    World w;
+    w.g.setmark("5", 1, "0");
+    QMdiArea area;
+    area.resize(1400, 900);
+    w.env.mdiArea = &area;
+    shell::registerDesktops(w.registry, nullptr);
+    shell::DesktopForm* form = shell::openDesktop(w.env, shell::kDesktopAccounting);
+    ASSERT_TRUE(form);
+    const QList<shell::Hotspot> spots = shell::desktopHotspots(shell::kDesktopAccounting, w.g);
+    int checked = 0;
+    for (int n = 0; n < spots.size(); ++n) {
+        if (spots[n].highlight.isEmpty())
+            continue;
+        SCOPED_TRACE(spots[n].highlight.toStdString());
+        auto* button = form->findChild<QPushButton*>(QStringLiteral("hotspot%1").arg(n + 1));
+        auto* light = form->findChild<QLabel*>(QFileInfo(spots[n].highlight).completeBaseName());
+        ASSERT_TRUE(button && light);
+        EXPECT_EQ(light->geometry(), button->geometry());   // it lies under its button
+        EXPECT_TRUE(light->isHidden());
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QCoreApplication::sendEvent(button, &enter);
+        EXPECT_FALSE(light->isHidden());
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(button, &leave);
+        EXPECT_TRUE(light->isHidden());
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+    delete form;
 }
 
 TEST(DesktopForm, OpensUnderTheScreensWithItsScriptAndAnchors)

@@ -296,7 +296,9 @@ TEST_F(ProgramStart, TheChangeLogIsArchivedOverItsThreshold)
         ASSERT_TRUE(left);
         const bool archived = records > 10000;
         EXPECT_EQ(*left, archived ? 0 : records);
-        EXPECT_EQ(QFile::exists(home + "/upd/vnlog20261228_09.csv"), archived);
+        // The working date is the system's; the hour is the start-up clock's.
+        const QString name = "/upd/vnlog" + QDate::currentDate().toString("yyyyMMdd") + "_09.csv";
+        EXPECT_EQ(QFile::exists(home + name), archived);
     }
 }
 

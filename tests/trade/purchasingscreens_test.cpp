@@ -12,7 +12,8 @@
 #include "schema/st.h"
 #include "support/messages.h"
 #include "support/recordingdesktop.h"
-#include "trade/batchpick.h"
+#include "trade/goodsbatch.h"
+#include "trade/suppliergoods.h"
 #include "trade/documentquery.h"
 #include "trade/documentqueryforms.h"
 #include "trade/paymentform.h"
@@ -306,10 +307,15 @@ TEST_P(PurchasingScreens, BatchPicksBringTickedGoodsIn)
     add("st.goods", {{"goodno", "A"}, {"goodname", "紅茶"}, {"cost", 40}});
     add("st.goods", {{"goodno", "B"}, {"goodname", "綠茶包"}, {"cost", 30}});
     add("st.goods", {{"goodno", "C"}, {"goodname", "咖啡"}, {"cost", 90}});
-    auto filtered = batchCandidates(store(), QStringLiteral("A"), QStringLiteral("C"), QStringLiteral(" 茶 "));
+    auto filtered = bringInGoods(store(), QStringLiteral("A"), QStringLiteral("C"), QStringLiteral(" 茶 "));
     ASSERT_TRUE(filtered);
     ASSERT_EQ(filtered->size(), 2);
-    EXPECT_EQ(filtered->at(1).goods, QStringLiteral("B"));
+    EXPECT_EQ(filtered->at(1).goodno, QStringLiteral("B"));
+    const BatchPickKind* purchase = batchPickKind(QStringLiteral("ipgoodadd"));
+    const BatchPickKind* requisition = batchPickKind(QStringLiteral("pogoodadd"));
+    ASSERT_TRUE(purchase && requisition);
+    EXPECT_TRUE(purchase->nameFilter);
+    EXPECT_FALSE(requisition->nameFilter);
     for (const char* formName : {"input", "prepo"}) {
         SCOPED_TRACE(formName);
         auto made = registry.make(*env, QString::fromLatin1(formName));
@@ -321,13 +327,15 @@ TEST_P(PurchasingScreens, BatchPicksBringTickedGoodsIn)
                                  {QStringLiteral("exrate"), QVariant::fromValue(store::Decimal(2))}};
         ASSERT_TRUE(form->document().header().setValues(header));
         drive = [](framework::StdForms& w) {
-            auto* pick = dynamic_cast<BatchPickForm*>(&w);
+            auto* pick = dynamic_cast<GoodsBatchPickForm*>(&w);
             ASSERT_NE(pick, nullptr);
-            pick->bringIn();
-            ASSERT_EQ(pick->grid()->rowCount(), 3);
-            pick->setRow(0, true, store::Decimal(5));
-            pick->setRow(2, true, store::Decimal(1));
-            pick->confirm();
+            ASSERT_TRUE(pick->bringIn());
+            ASSERT_EQ(pick->list()->rowCount(), 3);
+            pick->list()->item(0, 0)->setCheckState(Qt::Checked);
+            pick->list()->item(0, 4)->setText(QStringLiteral("5"));
+            pick->list()->item(2, 0)->setCheckState(Qt::Checked);
+            pick->list()->item(2, 4)->setText(QStringLiteral("1"));
+            pick->ok();
         };
         QPushButton* batch = form->button(QStringLiteral("batchbtn"));
         ASSERT_NE(batch, nullptr);
@@ -361,7 +369,7 @@ TEST_P(PurchasingScreens, TheSuppliersGoodsFillTheGoodsCell)
         auto rows = supplierGoods(store(), QStringLiteral("S1"), QString::fromUtf8(c.code), QString::fromUtf8(c.name));
         ASSERT_TRUE(rows);
         QStringList goods;
-        for (const BatchCandidate& r : *rows)
+        for (const SupplierGoodsRow& r : *rows)
             goods << r.goods;
         EXPECT_EQ(goods, c.goods) << c.code << c.name;
     }

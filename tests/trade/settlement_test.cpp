@@ -10,10 +10,9 @@
 #include "core/globals.h"
 #include "core/settingpositions.h"
 #include "schema/builtdb.h"
-#include "schema/ck.h"
-#include "schema/oi.h"
-#include "schema/st.h"
 #include "store/datasession.h"
+#include "store/transaction.h"
+#include "tradestores.h"
 
 #include <ostream>
 
@@ -26,14 +25,6 @@ namespace {
 using store::Cursor;
 using store::Decimal;
 using store::Status;
-
-store::Status buildStores(store::Store& st, const store::DisplayStatus& status)
-{
-    for (auto build : {schema::_indexst, schema::_indexoi, schema::_indexck})
-        if (Status s = build(st, status); !s)
-            return s;
-    return Status::ok();
-}
 
 QVariant dec(const char* text) { return QVariant::fromValue(Decimal(text)); }
 
@@ -63,7 +54,7 @@ struct Receipt {
     std::vector<InstRow> instalments;
 };
 
-class SettlementTest : public test::BuiltWith<buildStores> {
+class SettlementTest : public test::BuiltWith<test::buildReceiptStores> {
 protected:
     void SetUp() override
     {
@@ -323,6 +314,13 @@ TEST_P(SettlementTest, ReceiptsMoveWhatTheirStoredRowsSay)
     EXPECT_PRED2(sameCells, one("SELECT count(*) FROM st.outp WHERE moneypay <> 0 OR discount <> 0 OR clsmark <> 'N'"), "0");
     EXPECT_PRED2(sameCells, one("SELECT sum(tpay) FROM st.outback"), "0");
     EXPECT_PRED2(sameCells, one("SELECT count(*) FROM st.cashtra"), "0");
+    // With points off, a receipt's points move nothing, saved or deleted.
+    m_g.setmark("5", m5_159_points, "0");
+    startNew("K4", {.ctm = "C1", .cash = "10", .addpoint = "9", .usepoint = "2"});
+    ASSERT_TRUE(save());
+    EXPECT_PRED2(sameCells, one("SELECT pointqty, usecredit FROM st.ctm WHERE ctmno = 'C1'"), "100|4990");
+    ASSERT_TRUE(m_receipt->remove());
+    EXPECT_PRED2(sameCells, one("SELECT pointqty, usecredit FROM st.ctm WHERE ctmno = 'C1'"), "100|5000");
 }
 
 // Each guard stops the save or the delete: nothing stored changes, the
@@ -386,6 +384,48 @@ TEST_P(SettlementTest, GuardsStopTheSaveAndKeepTheEntry)
     expectRulesHold();
     EXPECT_EQ(receiptOffsetting(store(), "R1").value(), QStringLiteral("K1"));
     EXPECT_EQ(receiptOffsetting(store(), "R3").value(), QString());
+}
+
+// A writer that stores a receipt's rows itself, inside its own transaction
+// (the cash taken on a sales document), moves the same as the form's save:
+// effects taken back before its rows are replaced and applied after; a
+// delete's take-back removes its cheque as well.
+TEST_P(SettlementTest, WritersOfTheirOwnRowsRunTheSameEffects)
+{
+    const auto write = [&](const char* cash, const char* cheque, bool remove) -> Status {
+        auto run = newSettlementRun(remove);
+        const store::DocumentKind kind = settlementDocument(m_g, receiptKind(), run);
+        store::Transaction tx(store());
+        if (Status s = kind.effects(store(), "P1", -1); !s)
+            return s;
+        for (const char* sql : {"DELETE FROM st.cashin WHERE cashino = 'P1'", "DELETE FROM st.cashtra WHERE cashino = 'P1'"})
+            if (Status s = store().run(QString::fromLatin1(sql)); !s)
+                return s;
+        if (remove)
+            return tx.commit();
+        if (Status s = store().run("INSERT INTO st.cashin (cashino, ctmno, cashpay, checkpay, totpay, exrate, checkno, datadate) "
+                                   "VALUES ('P1', 'C1', :c, :k, :t, 1, 'CHP', '2026-12-20')",
+                                   {{"c", QString::fromLatin1(cash)}, {"k", QString::fromLatin1(cheque)},
+                                    {"t", (Decimal(cash) + Decimal(cheque)).toString()}});
+            !s)
+            return s;
+        if (Status s = store().run("INSERT INTO st.cashtra (cashino, tradeno, tpay, tdis) VALUES ('P1', 'S2', :t, 0)",
+                                   {{"t", (Decimal(cash) + Decimal(cheque)).toString()}});
+            !s)
+            return s;
+        if (Status s = kind.effects(store(), "P1", +1); !s)
+            return s;
+        return tx.commit();
+    };
+    ASSERT_TRUE(write("100", "50", false));
+    ASSERT_TRUE(write("200", "20", false));
+    EXPECT_PRED2(sameCells, one("SELECT moneypay, unpay FROM st.outp WHERE tradeno = 'S2'"), "220|280");
+    EXPECT_PRED2(sameCells, one("SELECT count(*), max(amount) FROM ck.checkin"), "1|20");
+    expectRulesHold();
+    ASSERT_TRUE(write("0", "0", true));
+    EXPECT_PRED2(sameCells, one("SELECT moneypay, unpay FROM st.outp WHERE tradeno = 'S2'"), "0|500");
+    EXPECT_PRED2(sameCells, one("SELECT count(*) FROM ck.checkin"), "0");
+    expectRulesHold();
 }
 
 VN_INSTANTIATE_ENGINES(SettlementTest);
