@@ -792,7 +792,7 @@ void TradeForm::showCustomer()
 void TradeForm::buildCommands()
 {
     const bool en = g().english();
-    const bool sale = !m_variant.profit;
+    const bool sale = !m_variant.profit && !m_variant.buying;
     // The print and receipt marks with their switch.
     if (sale) {
         auto* marks = new QWidget(this);
@@ -825,7 +825,7 @@ void TradeForm::buildCommands()
         layout()->addWidget(m_scanGoods);
         layout()->addWidget(m_scanPrice);
     }
-    if (!sale)
+    if (m_variant.profit)
         addButton(QStringLiteral("copybtn"), uiText(en, "覆製(&Q)", "Copy (&Q)"), QStringLiteral("quotadd"), [this]() { copyQuotation(); });
     if (auto* tax = qobject_cast<framework::GetKey*>(headerField(QStringLiteral("tax")))) {
         tax->text1()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -835,8 +835,10 @@ void TradeForm::buildCommands()
     // The focus keys.
     const std::pair<const char*, const char*> keys[] = {{"&T", "ctmno"}, {"&V", "monthsec"}, {"&H", nullptr}, {"&G", "grid"}, {"&W", "tax"}};
     for (const auto& [caption, field] : keys) {
-        const QString target = field ? QLatin1String(field) : QLatin1String(m_variant.dateField);
-        if (!sale && target == u"monthsec")
+        QString target = field ? QLatin1String(field) : QLatin1String(m_variant.dateField);
+        if (m_variant.buying && target == u"ctmno")
+            target = QStringLiteral("supno");
+        if (m_variant.profit && target == u"monthsec")
             continue;
         addButton(QStringLiteral("focus") + QLatin1String(caption).mid(1), QLatin1String(caption), {}, [this, target]() { focusTo(target); });
     }
@@ -871,11 +873,13 @@ void TradeForm::cellRightClicked(const QString& field)
     if (pcondflag != 1 && pcondflag != 3)
         return;
     if (field == u"goodno")
-        pickGoods();
+        m_variant.buying ? supplierGoods() : pickGoods();
     else if (field == u"goodname")
         lineRemark();
     else if (field == u"tradeqty" || field == u"pqty1")
         quantityDialog();
+    else if (m_variant.buying)
+        return;   // the buying forms' price has its history on a double-click only
     else if (field == u"saleprice" || field == u"saleprice2")
         priceDialog();
     else if (field == u"cost")
@@ -923,9 +927,12 @@ void TradeForm::quantityDialog()
     auto call = m_doc->quantityCallFor(row, pcondflag);
     if (!show(call.status()))
         return;
-    const QString window = m_variant.profit                                                          ? QStringLiteral("getqtqty")
-                           : g().getNmark(QStringLiteral("3"), m3_1_partqty, 1) == u"0" ? QStringLiteral("getoqty")
-                                                                                            : QStringLiteral("getoqtyw");
+    const QString window = m_variant.buying ? (!m_variant.numberedLines ? QStringLiteral("getpoqty")
+                                               : m_variant.returned     ? QStringLiteral("getibqty")
+                                                                        : QStringLiteral("getiqty"))
+        : m_variant.profit                                                    ? QStringLiteral("getqtqty")
+        : g().getNmark(QStringLiteral("3"), m3_1_partqty, 1) == u"0" ? QStringLiteral("getoqty")
+                                                                      : QStringLiteral("getoqtyw");
     show(m_doc->applyQuantityAnswer(row, env().registry->openModal(env(), window, {*call}).toString()));
     refreshForm();
 }
@@ -934,7 +941,12 @@ void TradeForm::taxDialog()
 {
     if ((pcondflag != 1 && pcondflag != 3) || !env().registry)
         return;
-    show(m_doc->applyTaxAnswer(env().registry->openModal(env(), m_variant.profit ? QStringLiteral("getqtax") : QStringLiteral("getotax")).toString()));
+    const QString window = m_variant.buying ? (!m_variant.numberedLines ? QStringLiteral("getpotax")
+                                               : m_variant.returned     ? QStringLiteral("getibtax")
+                                                                        : QStringLiteral("getitax"))
+        : m_variant.profit ? QStringLiteral("getqtax")
+                           : QStringLiteral("getotax");
+    show(m_doc->applyTaxAnswer(env().registry->openModal(env(), window).toString()));
     refreshForm();
 }
 

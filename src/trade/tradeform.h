@@ -94,7 +94,10 @@ public:
     // on the goods (`getgoods`), name (the remark window), quantity (the
     // quantity calculator), price (`getprice`), cost (`getcost`) or tax
     // (`getotax`, `getqtax`) cell; a double-click on the price (the price
-    // history) or the sales unit (`lookunchg`).
+    // history) or the sales unit (`lookunchg`). The buying forms open the
+    // supplier's goods (`getgoods1`), their own calculators (`getiqty`,
+    // `getibqty`, `getpoqty`) and tax popups (`getitax`, `getibtax`,
+    // `getpotax`), and no price or cost dialog.
     void cellRightClicked(const QString& field);
     void cellDoubleClicked(const QString& field);
     // The unit conversions of the current line's stock unit (`lookunchg`).

@@ -222,6 +222,61 @@ TEST_P(PurchasingScreens, CalculatorsAndPopupsOfTheBuyingForms)
     form->release();
 }
 
+// A stand-in window that notes its name and answers nothing.
+class Noting : public framework::StdForms {
+public:
+    Noting(framework::FormEnv& env, QString name, QStringList& opened) : StdForms(env), m_name(std::move(name)), m_opened(opened) {}
+
+protected:
+    void afterStart(const QVariantList&) override
+    {
+        m_opened << m_name;
+        release();
+    }
+
+private:
+    QString m_name;
+    QStringList& m_opened;
+};
+
+// The line and tax dialogs of each buying form are its own: the supplier's
+// goods, its calculator and tax popup, and no price or cost dialog.
+TEST_P(PurchasingScreens, EachBuyingFormOpensItsOwnCellAndTaxDialogs)
+{
+    QStringList opened;
+    for (const char* name : {"getgoods", "getgoods1", "getiqty", "getibqty", "getpoqty", "getoqty", "getoqtyw", "getitax", "getibtax", "getpotax",
+                             "getotax", "getprice", "getcost"}) {
+        const QString n = QString::fromLatin1(name);
+        registry.add(n, [n, &opened](framework::FormEnv& e) { return std::make_unique<Noting>(e, n, opened); });
+    }
+    fill();
+    struct Case {
+        const char* form;
+        QStringList expected;   // goods, quantity, price and cost cells, then the tax field
+    } cases[] = {{"input", {"getgoods1", "getiqty", "getitax"}},
+                 {"inpback", {"getgoods1", "getibqty", "getibtax"}},
+                 {"prepo", {"getgoods1", "getpoqty", "getpotax"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        auto made = registry.make(*env, QString::fromLatin1(c.form));
+        auto* form = dynamic_cast<TradeForm*>(made.get());
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(form->start({2, 2}));
+        // The sales forms' receipt mark, scanning and quotation copy are not theirs.
+        for (const char* b : {"recpmark", "scanbtn", "copybtn"})
+            EXPECT_EQ(form->button(QString::fromLatin1(b)), nullptr) << b;
+        ASSERT_TRUE(form->cmdmenu()->editClick());
+        ASSERT_TRUE(form->document().lines().go(1));
+        opened.clear();
+        for (const char* field : {"goodno", "tradeqty", "saleprice", "cost"})
+            form->cellRightClicked(QString::fromLatin1(field));
+        form->taxDialog();
+        EXPECT_EQ(opened, c.expected);
+        form->cmdmenu()->abortClick();
+        form->release();
+    }
+}
+
 TEST_P(PurchasingScreens, PullsTakeLinesFromThePickedDocument)
 {
     fill();
