@@ -328,6 +328,9 @@ Status TradeDocument::customerLeft(bool picked, const std::function<QString(cons
 
 Status TradeDocument::addressLeft()
 {
+    // "#1" … "#3" name the customer's addresses; a supplier's document keeps what was typed.
+    if (m_variant.buying)
+        return Status::ok();
     Cursor& h = header();
     const QString value = h.value(QStringLiteral("addresss")).toString();
     static const QStringList fields{QStringLiteral("addresss"), QStringLiteral("addresss2"), QStringLiteral("addresss3")};

@@ -358,7 +358,7 @@ void TradeForm::buildHeader()
     for (const char* f : {"curtype", "exrate"})
         if (QWidget* w = box->findChild<QWidget*>(QLatin1String(f)))
             w->setVisible(g().getmark(m278_currency, 1) == u"1");
-    if (!m_variant.profit) {
+    if (!m_variant.profit && !m_variant.buying) {
         // The customer's name, contact, telephones, mobile (or the open
         // balance with `pshowunpay`) and ID, read only.
         m_customerInfo = new QLabel(box);

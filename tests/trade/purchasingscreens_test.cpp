@@ -272,6 +272,12 @@ TEST_P(PurchasingScreens, EachBuyingFormOpensItsOwnCellAndTaxDialogs)
             form->cellRightClicked(QString::fromLatin1(field));
         form->taxDialog();
         EXPECT_EQ(opened, c.expected);
+        // "#1" names a customer's address on the sales side only.
+        if (form->document().header().fieldIndex(QStringLiteral("addresss")) >= 0) {
+            ASSERT_TRUE(form->document().header().setValue(QStringLiteral("addresss"), QStringLiteral("#1 倉庫")));
+            EXPECT_TRUE(form->document().addressLeft());
+            EXPECT_EQ(form->document().header().value("addresss").toString().trimmed(), QStringLiteral("#1 倉庫"));
+        }
         form->cmdmenu()->abortClick();
         form->release();
     }
