@@ -476,22 +476,15 @@ void TradeForm::buildButtons()
         const QString batch = m_variant.numberedLines ? QStringLiteral("ipgoodadd") : QStringLiteral("pogoodadd");
         addButton(QStringLiteral("batchbtn"), uiText(en, "整批代入", "Batch"), batch, [this]() { batchInsert(); })
             ->setToolTip(QStringLiteral("整批代入資料做代入"));
+        addTaxIncludedButton();
+        if (m_variant.numberedLines && !m_variant.returned)
+            addAddressButton();
         return;
     }
     addButton(QStringLiteral("ctmquery"), QStringLiteral("....."), QStringLiteral("outpcsfmt"), [this]() { customerQuery(); });
     if (!m_variant.conversionUnits)
         addButton(QStringLiteral("discbtn"), QStringLiteral("％"), QStringLiteral("getdiscrate"), [this]() { discountLines(); });
-    auto* taxIncluded = addButton(QStringLiteral("taxinbtn"), QStringLiteral("..."), {}, [this]() {
-        show(m_doc->taxIncludedToNet([this](const Decimal& d) {
-            return core::msgbox(g(), uiText(g().english(), "Y自動調整稅金後,仍有", "YAfter adjusting the tax there is still a difference of ")
-                                         + d.toString(m_doc->decimals().amount).rightJustified(14, u' ')
-                                         + uiText(g().english(), "元差額,手動自行調整", "; adjust it by hand"))
-                != 6;
-        }));
-        refreshForm();
-    });
-    taxIncluded->setToolTip(uiText(en, "將單價含稅轉未稅", "Turn tax-included prices into net prices"));
-    taxIncluded->setVisible(g().get2mark(m2_121_typedtax, 1) == u"1");
+    addTaxIncludedButton();
     addButton(QStringLiteral("batchbtn"), uiText(en, "整批代入", "Batch"), m_variant.profit ? QStringLiteral("qtgoodadd") : QStringLiteral("opgoodadd"),
               [this]() { batchInsert(); })
         ->setToolTip(uiText(en, "整批代入資料做代入", "Bring in goods in a batch"));
@@ -513,6 +506,31 @@ void TradeForm::buildButtons()
     if (!m_variant.profit)
         addButton(QStringLiteral("copybtn"), uiText(en, "代報價", "Copy"), {}, [this]() { copyIn(); })
             ->setToolTip(uiText(en, "代入報價資料或按快速鍵Alt+Q", "Copy a quotation in (Alt+Q)"));
+    addAddressButton();
+}
+
+void TradeForm::addTaxIncludedButton()
+{
+    auto* taxIncluded = addButton(QStringLiteral("taxinbtn"), QStringLiteral("..."), {}, [this]() { taxIncludedToNet(); });
+    taxIncluded->setToolTip(uiText(g().english(), "將單價含稅轉未稅", "Turn tax-included prices into net prices"));
+    taxIncluded->setVisible(g().get2mark(m2_121_typedtax, 1) == u"1");
+}
+
+void TradeForm::taxIncludedToNet()
+{
+    if (pcondflag != 1 && pcondflag != 3)
+        return;
+    show(m_doc->taxIncludedToNet([this](const Decimal& d) {
+        return core::msgbox(g(), uiText(g().english(), "Y自動調整稅金後,仍有", "YAfter adjusting the tax there is still a difference of ")
+                                     + d.toString(m_doc->decimals().amount).rightJustified(14, u' ')
+                                     + uiText(g().english(), "元差額,手動自行調整", "; adjust it by hand"))
+            != 6;
+    }));
+    refreshForm();
+}
+
+void TradeForm::addAddressButton()
+{
     addButton(QStringLiteral("addrbtn"), QStringLiteral("..."), QStringLiteral("getaddr"), [this]() {
         if (!env().registry || (pcondflag != 1 && pcondflag != 3))
             return;
@@ -522,7 +540,7 @@ void TradeForm::buildButtons()
         store::Cursor& h = m_doc->header();
         show(h.setValue(QStringLiteral("addresss"), QString(h.value(QStringLiteral("addresss")).toString().trimmed() + more)));
         refreshForm();
-    });
+    })->setToolTip(QStringLiteral("按此鈕將出現地址輸入法"));
 }
 
 void TradeForm::enableByRegistry()

@@ -105,6 +105,8 @@ public:
     void costDialog();
     void quantityDialog();
     void taxDialog();
+    // "..." 將單價含稅轉未稅 while adding or editing.
+    void taxIncludedToNet();
     // 收據註記: browse mode only, with the edit right.
     void receiptMark();
     // 刷條碼: shows the scanning field (and in browse mode the price look-up).
@@ -144,6 +146,9 @@ protected:
     void afterStart(const QVariantList& args) override;
 
 private:
+    void addTaxIncludedButton();
+    // "..." appends what the address input (`getaddr`) answers to the delivery address.
+    void addAddressButton();
     void buildHeader();
     void buildGrid();
     void buildButtons();

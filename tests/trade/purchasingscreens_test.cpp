@@ -250,6 +250,7 @@ TEST_P(PurchasingScreens, EachBuyingFormOpensItsOwnCellAndTaxDialogs)
         registry.add(n, [n, &opened](framework::FormEnv& e) { return std::make_unique<Noting>(e, n, opened); });
     }
     fill();
+    g.setmark("2", m2_121_typedtax, "1");
     struct Case {
         const char* form;
         QStringList expected;   // goods, quantity, price and cost cells, then the tax field
@@ -272,6 +273,20 @@ TEST_P(PurchasingScreens, EachBuyingFormOpensItsOwnCellAndTaxDialogs)
             form->cellRightClicked(QString::fromLatin1(field));
         form->taxDialog();
         EXPECT_EQ(opened, c.expected);
+        // 將單價含稅轉未稅: 3 at 105 gross 315, net 3 at 100 with the tax 15 and the tax type 三聯, no line adjusted.
+        ASSERT_TRUE(form->document().lines().go(1));
+        ASSERT_TRUE(form->document().lines().setValues({{"tradeqty", 3}, {"saleprice", QVariant::fromValue(store::Decimal(105))}}));
+        form->taxIncludedToNet();
+        const store::Cursor& h = form->document().header();
+        EXPECT_EQ(decimalOf(form->document().lines().value("saleprice")), store::Decimal(100));
+        EXPECT_EQ(decimalOf(h.value("amount")), store::Decimal(300));
+        EXPECT_EQ(decimalOf(h.value("tax")), store::Decimal(15));
+        EXPECT_EQ(decimalOf(h.value("tamount")), store::Decimal(315));
+        EXPECT_EQ(h.value("taxmark").toString().trimmed(), QStringLiteral("1"));
+        ASSERT_NE(form->button("taxinbtn"), nullptr);
+        EXPECT_TRUE(form->button("taxinbtn")->isVisibleTo(form));
+        // The address input is the purchase's only.
+        EXPECT_EQ(form->button("addrbtn") != nullptr, QLatin1String(c.form) == u"input");
         // "#1" names a customer's address on the sales side only.
         if (form->document().header().fieldIndex(QStringLiteral("addresss")) >= 0) {
             ASSERT_TRUE(form->document().header().setValue(QStringLiteral("addresss"), QStringLiteral("#1 倉庫")));
