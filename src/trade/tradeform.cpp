@@ -888,6 +888,12 @@ void TradeForm::focusTo(const QString& field)
 
 void TradeForm::cellRightClicked(const QString& field)
 {
+    // The return's and the requisition's calculator also opens while browsing (only to cancel).
+    const bool quantity = field == u"tradeqty" || field == u"pqty1";
+    if (quantity && m_variant.buying && (m_variant.returned || !m_variant.numberedLines)) {
+        quantityDialog();
+        return;
+    }
     if (pcondflag != 1 && pcondflag != 3)
         return;
     if (field == u"goodno")
@@ -939,7 +945,8 @@ void TradeForm::costDialog()
 
 void TradeForm::quantityDialog()
 {
-    if ((pcondflag != 1 && pcondflag != 3) || !env().registry || !m_doc->lines().hasCurrent())
+    const bool anyMode = m_variant.buying && (m_variant.returned || !m_variant.numberedLines);
+    if ((pcondflag != 1 && pcondflag != 3 && !(anyMode && pcondflag == 2)) || !env().registry || !m_doc->lines().hasCurrent())
         return;
     const int row = m_doc->lines().recno();
     auto call = m_doc->quantityCallFor(row, pcondflag);

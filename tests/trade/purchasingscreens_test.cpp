@@ -266,6 +266,12 @@ TEST_P(PurchasingScreens, EachBuyingFormOpensItsOwnCellAndTaxDialogs)
         // The sales forms' receipt mark, scanning and quotation copy are not theirs.
         for (const char* b : {"recpmark", "scanbtn", "copybtn"})
             EXPECT_EQ(form->button(QString::fromLatin1(b)), nullptr) << b;
+        // While browsing only the return's and the requisition's calculator opens.
+        ASSERT_TRUE(form->document().lines().go(1));
+        opened.clear();
+        for (const char* field : {"goodno", "tradeqty"})
+            form->cellRightClicked(QString::fromLatin1(field));
+        EXPECT_EQ(opened, QLatin1String(c.form) == u"input" ? QStringList() : QStringList{c.expected.value(1)});
         ASSERT_TRUE(form->cmdmenu()->editClick());
         ASSERT_TRUE(form->document().lines().go(1));
         opened.clear();
