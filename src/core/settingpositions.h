@@ -222,9 +222,16 @@ inline constexpr int m5_2_statusfolder = 2;   // string 5: folder of the diallin
 inline constexpr int m5_48_autoanswer = 48;   // string 5: "1" opens the caller's screen at once
 
 } // namespace vn::shell
+// ---- Purchasing ------------------------------------------------------------------
+namespace vn::trade {
+
+inline constexpr int m2_357_costrestore = 357;  // "1" an edited or deleted purchase takes its lines out of the moving-average cost again
+inline constexpr int m2_162_purchprice = 162;   // where a purchase line's default price comes from
+inline constexpr int m291_inpbackprice = 291;   // a purchase return's prices taken from its purchase
+
+} // namespace vn::trade
 // ---- Goods and barcode labels -----------------------------------------------------
 namespace vn::core {
-
 inline constexpr int m2_180_udcname1cap = 180;  // caption of goods user field 1, eight positions
 inline constexpr int m2_188_udcname2cap = 188;  // caption of goods user field 2, eight positions
 inline constexpr int m2_196_udcname3cap = 196;  // caption of goods user field 3, eight positions
@@ -235,7 +242,6 @@ inline constexpr int m3_31_namewidth = 31;      // goods name width, two positio
 inline constexpr int m3_33_pricewidth = 33;     // price width with its decimals, two positions
 inline constexpr int m3_39_labelscript = 39;    // "1" the label script plabelset prints
 inline constexpr int m3_40_labelprinter = 40;   // label printer queue (or file:path), fifty positions
-
 } // namespace vn::core
 // ---- Receipts (main string unless named) ---------------------------------------
 namespace vn::trade {

@@ -264,6 +264,10 @@ std::vector<AdjustDef> buildTable()
     t.push_back(reportWindow("scr_pctmfirst", fixed("rpctmfirst")));
     t.push_back(reportWindow("scr_ptctmde1", byChoice({"rptctmde2", "rptctmde3"}),
                              {QStringLiteral("格式一"), QStringLiteral("格式二")}));
+    // The purchasing documents' print windows.
+    t.push_back(documentPrint("scr_pprepo", "pprepo"));
+    t.push_back(documentPrint("scr_pinput", "pinput"));
+    t.push_back(documentPrint("scr_pinpback", "pinpback"));
     // The cash voucher print, the cash book and the closed years' windows.
     t.push_back(reportWindow("scr_pcashacc", bySetting("3", m3_244_vchprint,
                                                        {{"0", "rpcashaccfmt"}, {"1", "rpcashaccform"}, {"2", "rpcashaccfmtA5"},

@@ -651,7 +651,9 @@ TableDef MakeTable_IPITEM()
         .c("rem", 20)
         .tag("ipitemn", {"tradeno"})
         .tag("ipitemng", {"tradeno", "line_no"})
-        .tag("vx_goods", {"goodno", "tradedate"});
+        .tag("vx_goods", {"goodno", "tradedate"})
+        // A supplier's latest price of a goods.
+        .tag("vx_supgoods", {"supno", "goodno", "tradedate"});
 }
 
 TableDef MakeTable_INPBACK()

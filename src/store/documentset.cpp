@@ -376,6 +376,9 @@ Result<QString> DocumentSet::save(const QString& numberIn)
                 return numberInUse(store().english(), number);
             }
         }
+        if (!isNew && m_kind.otherEffects)
+            if (Status s = m_kind.otherEffects(store(), oldNumber, -1, true); !s)
+                return s;
         if (!isNew && m_kind.effects)
             if (Status s = m_kind.effects(store(), oldNumber, -1); !s)
                 return s;
@@ -387,6 +390,9 @@ Result<QString> DocumentSet::save(const QString& numberIn)
             stored.prepend(oldNumber);
         if (Status s = replaceLines(stored, number); !s)
             return s;
+        if (m_kind.otherEffects)
+            if (Status s = m_kind.otherEffects(store(), number, +1, !isNew); !s)
+                return s;
         if (m_kind.effects)
             return m_kind.effects(store(), number, +1);
         return Status::ok();
@@ -416,6 +422,9 @@ Status DocumentSet::remove()
     }
     const QString number = m_header->oldValue(m_kind.numberField).toString().trimmed();
     Status written = writeDocument([&]() -> Status {
+        if (m_kind.otherEffects)
+            if (Status s = m_kind.otherEffects(store(), number, -1, true); !s)
+                return s;
         if (m_kind.effects)
             if (Status s = m_kind.effects(store(), number, -1); !s)
                 return s;

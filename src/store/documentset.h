@@ -71,6 +71,11 @@ struct DocumentKind {
     // save's transaction: direction -1 takes them back (before the document
     // is written), +1 applies them (after). A failure fails the whole save.
     std::function<Status(Store& store, const QString& number, int direction)> effects;
+    // Effects that must see the stored balances before `effects` moves
+    // them (a moving-average cost reads the stock before it changes), run
+    // just before `effects` in both directions. `revising`: the document was
+    // stored before (an edit's take-back and new version, a delete), not new.
+    std::function<Status(Store& store, const QString& number, int direction, bool revising)> otherEffects;
     // The kind's numbering: Preview and Take answer the next number for the
     // header row as it stands (its date), empty where the user types the
     // number; HandBack gives `number` back. Empty: the user types it.

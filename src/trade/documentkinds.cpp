@@ -5,6 +5,7 @@
 #include "store/dialect.h"
 #include "store/store.h"
 #include "store/texts.h"
+#include "trade/purchasecost.h"
 
 #include <QSqlQuery>
 
@@ -252,9 +253,25 @@ documentNumbering(const core::Globals& g, const char* numbering, const QString& 
 
 store::DocumentKind sale(const core::Globals& g) { return kindOf(g, kSale); }
 store::DocumentKind salesReturn(const core::Globals& g) { return kindOf(g, kSalesReturn); }
-store::DocumentKind purchase(const core::Globals& g) { return kindOf(g, kPurchase); }
+store::DocumentKind purchase(const core::Globals& g)
+{
+    store::DocumentKind k = kindOf(g, kPurchase);
+    // The cost reads the stock before the lines move it.
+    k.otherEffects = [&g](Store& st, const QString& number, int direction, bool revising) {
+        return moveAverageCost(st, g, number, direction, revising);
+    };
+    return k;
+}
 store::DocumentKind purchaseReturn(const core::Globals& g) { return kindOf(g, kPurchaseReturn); }
 store::DocumentKind transfer(const core::Globals& g) { return kindOf(g, kTransfer); }
+
+QList<StockMove> stockMoves()
+{
+    QList<StockMove> out;
+    for (const Rule* r : {&kSale, &kSalesReturn, &kPurchase, &kPurchaseReturn, &kTransfer})
+        out.append({r->headerTable, r->lineTable, r->sign, r->transfer, r->skipsServiceItems});
+    return out;
+}
 
 Status settleOpenBalance(Store& st, const QString& headerTable, const QString& number)
 {

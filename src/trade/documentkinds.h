@@ -4,7 +4,7 @@
 //
 //   sale            outp_v / opitem_v        stock out, service items untouched, credit taken up
 //   salesReturn     outpback_v / obitem_v    stock back in
-//   purchase        inp_v / ipitem_v         stock in
+//   purchase        inp_v / ipitem_v         stock in, the goods' moving-average cost first (purchasecost.h)
 //   purchaseReturn  inpback_v / ibitem_v     stock out
 //   transfer        tran_v / tritem_v        from the header's warehouse to each line's
 //
@@ -29,6 +29,20 @@ store::DocumentKind salesReturn(const core::Globals& g);
 store::DocumentKind purchase(const core::Globals& g);
 store::DocumentKind purchaseReturn(const core::Globals& g);
 store::DocumentKind transfer(const core::Globals& g);
+
+// How each kind moves stock, for work over all stored documents at once
+// (the stock recount): its tables, its sign (-1 out of the header's
+// warehouse, +1 in), whether it is a transfer (out of the header's
+// warehouse into each line's `istno`) and whether service goods
+// (`nonqty` 1) keep their stock.
+struct StockMove {
+    const char* headerTable;
+    const char* lineTable;
+    int sign;
+    bool transfer;
+    bool skipsServiceItems;
+};
+QList<StockMove> stockMoves();
 
 // Sets the open balance of every stored header numbered `number` in
 // `headerTable` ("st.outp") from its stored total, paid amount and

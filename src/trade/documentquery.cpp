@@ -27,6 +27,20 @@ const QList<Member>& members()
         {{QStringLiteral("quosfmt"), QStringLiteral("lookquot"), QStringLiteral("seekquot"), QStringLiteral("quot")},
          {QStringLiteral("quosfmt"), "st.quot", "quotno", "datadate", "ctmno", "st.ctm", "ctmname", false, false,
           {QStringLiteral("tamount"), QStringLiteral("vaidity"), QStringLiteral("salesno")}, false, nullptr, nullptr}},
+        // The buying side: a typed supplier matches whole; requisitions and
+        // payments of a supplier no longer on file are not listed.
+        {{QStringLiteral("preposfmt"), QStringLiteral("lookprepo"), QStringLiteral("seekprepo"), QStringLiteral("lookprepo1"), QStringLiteral("prepo")},
+         {QStringLiteral("preposfmt"), "st.prepo", "prepono", "datadate", "supno", "st.sup", "supname", false, false,
+          {QStringLiteral("tamount"), QStringLiteral("salesno")}, false, nullptr, nullptr, "請購單號", "廠商代號", "查詢請購日期"}},
+        {{QStringLiteral("inpsfmt"), QStringLiteral("lookinp"), QStringLiteral("seekinp"), QStringLiteral("lookinp1"), QStringLiteral("inp")},
+         {QStringLiteral("inpsfmt"), "st.inp", "tradeno", "tradedate", "supno", "st.sup", "supname", true, false,
+          {QStringLiteral("tamount"), QStringLiteral("recpno")}, false, nullptr, nullptr, "進貨單號", "廠商代號", "查詢進貨日期範圍"}},
+        {{QStringLiteral("ibpsfmt"), QStringLiteral("lookibp"), QStringLiteral("seekibp"), QStringLiteral("inpback")},
+         {QStringLiteral("ibpsfmt"), "st.inpback", "tradeno", "tradedate", "supno", "st.sup", "supname", true, false,
+          {QStringLiteral("tamount"), QStringLiteral("recpno")}, false, nullptr, nullptr, "退貨單號", "廠商代號", "查詢進退日期範圍"}},
+        {{QStringLiteral("cashoutsfmt"), QStringLiteral("lookcashout"), QStringLiteral("seekcashout"), QStringLiteral("cashout")},
+         {QStringLiteral("cashoutsfmt"), "st.cashout", "cashino", "datadate", "supno", "st.sup", "supname", false, false,
+          {QStringLiteral("totpay")}, false, nullptr, nullptr, "沖帳單號", "廠商代號", "查詢沖帳日期範圍"}},
         // Returns and receipts match the whole customer code; a range query
         // lists only those whose customer is on file.
         {{QStringLiteral("outpbacksfmt"), QStringLiteral("lookoutpback"), QStringLiteral("seekoutpback"), QStringLiteral("outback")},

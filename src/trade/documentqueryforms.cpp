@@ -348,6 +348,7 @@ void registerDocumentQueryScreens(framework::ScreenRegistry& registry)
                                                               uiText(en, "報價金額", "Amount"), uiText(en, "有效日期", "Validity")},
                                                   QString(), 1);
     });
+    registerPurchaseQueryScreens(registry);
     registry.add(QStringLiteral("seekoutpback"), [](FormEnv& e) {
         return std::make_unique<framework::PickerForm>(
             e, uiText(e.g.english(), "客戶退貨單查詢視窗", "Sales returns"), QStringLiteral("outpback_sv"),

@@ -104,4 +104,23 @@ QVariantList documentRowsArgument(const QList<DocumentRow>& rows);
 
 void registerDocumentQueryScreens(framework::ScreenRegistry& registry);
 
+// `choiceprepo` ("請購單資料選擇視窗"): one requisition number, checked
+// against the stored requisitions; OK answers it padded to ten (ten blanks
+// when empty), cancel empty text.
+class ChoicePrepoForm : public framework::StdForms {
+    Q_OBJECT
+public:
+    explicit ChoicePrepoForm(framework::FormEnv& env);
+    QLineEdit* numberEdit() const { return m_number; }
+    bool ok();
+    void cancel();
+
+private:
+    QLineEdit* m_number;
+};
+
+// The requisition, purchase, purchase-return and payment members
+// (purchasequeryforms.cpp).
+void registerPurchaseQueryScreens(framework::ScreenRegistry& registry);
+
 } // namespace vn::trade

@@ -24,6 +24,8 @@ namespace {
 
 const BatchPickKind kBatchPicks[] = {
     {QStringLiteral("qtgoodadd"), "本次報價數", "Quantity", false},
+    {QStringLiteral("ipgoodadd"), "本次進貨數", "Quantity", true},
+    {QStringLiteral("pogoodadd"), "本次請購數", "Quantity", false},
 };
 
 enum Column { Tick, Code, Name, OnHand, Quantity, Unit, ListPrice, Columns };

@@ -1,6 +1,7 @@
 #pragma once
-// The batch goods pick of the quotation form, `qtgoodadd`, driven by a
-// member table so that a pick of the same shape needs only a row: the user
+// The batch goods picks of the quotation, purchase and requisition forms
+// (`qtgoodadd`, `ipgoodadd` with a goods-name filter, `pogoodadd`), driven
+// by a member table so that a pick of the same shape needs only a row: the user
 // brings in goods by code range ("資料代入", every press adds rows, a goods
 // already listed is listed again), ticks rows and types quantities. OK
 // answers the rows as they stand (maps of chktype, goodno, goodname,
@@ -26,7 +27,7 @@ class LookupEdit;
 namespace vn::trade {
 
 struct BatchPickKind {
-    QString name;                  // "qtgoodadd"
+    QString name;                  // "qtgoodadd", "ipgoodadd", "pogoodadd"
     const char* quantityCaptionZh; // the caption of the quantity column
     const char* quantityCaptionEn;
     bool nameFilter;               // a "貨品名稱" filter (contained, case-sensitive, literal)

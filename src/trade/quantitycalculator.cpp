@@ -242,6 +242,10 @@ void registerQuantityCalculators(framework::ScreenRegistry& registry)
         {"getqtqty", "報價數量計算", "Quotation quantity", false},
         {"getoqty", "出貨數量計算", "Delivery quantity", false},
         {"getoqtyw", "出貨數量計算", "Delivery quantity", true},
+        {"getpoqty", "採購數量計算", "Requisition quantity", false},
+        {"getiqty", "進貨數量計算", "Purchase quantity", false},
+        {"getibqty", "退貨數量計算", "Return quantity", false},
+        {"getobqty", "退貨數量計算", "Return quantity", false},
     };
     for (const Member& m : members)
         registry.add(QLatin1String(m.name), [&m](framework::FormEnv& e) {

@@ -62,6 +62,9 @@ void registerRemarkDialogs(framework::ScreenRegistry& registry)
         {"outrem", "銷貨明細備註", "Sales line remark", "rem", 60},
         {"outbrem", "銷退明細備註", "Return line remark", "rem", 60},
         {"quotrem", "報價明細備註", "Quotation line remark", "gnote15", 80},
+        {"preitemrem", "請購明細備註欄位輸入視窗", "Requisition line remark", "rem", 40},
+        {"inprem", "備註", "Purchase line remark", "rem", 20},
+        {"inpbrem", "備註", "Purchase-return line remark", "rem", 20},
     };
     for (const Member& m : members)
         registry.add(QLatin1String(m.name), [&m](framework::FormEnv& e) {

@@ -1,5 +1,6 @@
 #include "trade/settlement.h"
 
+#include "core/cp950.h"
 #include "core/settingpositions.h"
 #include "store/catalog.h"
 #include "store/cursor.h"
@@ -407,7 +408,8 @@ Status applyCheque(Store& st, const SettlementKind& k, SettlementRun& run, const
     auto day = fieldOf(st, k.cheques, "cashdate");
     if (!amount || !bank || !day)
         return !amount ? amount.status() : !bank ? bank.status() : day.status();
-    auto bankValue = (*bank)->coerce(h.bank);
+    // The register's bank is narrower than a payment's: cut on a character boundary.
+    auto bankValue = (*bank)->coerce(core::leftCp950(h.bank, (*bank)->width));
     if (!bankValue)
         return bankValue.status();
     const store::Dialect& d = st.dialect();
@@ -466,6 +468,8 @@ const SettlementKind kKinds[] = {
     {"cashin", "cashin", "cashin_v", "st.cashin", "ctmno", "cashtra_v", "st.cashtra", "st.outp", "cashtrb_v", "st.cashtrb", "st.outback",
      "cashtrd_v", "st.cashtrd", "oi.coscpay", "ck.checkin", "收款單", "receipt", "銷貨單", "sales document", "退貨單", "sales return",
      receiptCustomer},
+    {"cashout", "cashout", "cashout_v", "st.cashout", "supno", "cashotra_v", "st.cashotra", "st.inp", "cashotrb_v", "st.cashotrb", "st.inpback",
+     nullptr, nullptr, nullptr, "ck.checkout", "付款單", "payment", "進貨單", "purchase", "退出單", "purchase return", nullptr},
 };
 
 Status applySettlement(Store& st, const core::Globals& g, const SettlementKind& k, SettlementRun& run, const QString& number, int direction)

@@ -30,6 +30,8 @@ using store::uiText;
 namespace {
 
 const QStringList kSaleStamped{QStringLiteral("tradedate"), QStringLiteral("ctmno"), QStringLiteral("curtype"), QStringLiteral("exrate")};
+const QStringList kPurchaseStamped{QStringLiteral("tradedate"), QStringLiteral("supno"), QStringLiteral("curtype"), QStringLiteral("exrate")};
+const QStringList kRequisitionStamped{QStringLiteral("datadate"), QStringLiteral("supno"), QStringLiteral("curtype"), QStringLiteral("exrate")};
 const QStringList kQuotStamped{QStringLiteral("datadate"), QStringLiteral("ctmno"), QStringLiteral("curtype"), QStringLiteral("exrate")};
 
 const TradeVariant kVariants[] = {
@@ -45,11 +47,24 @@ const TradeVariant kVariants[] = {
      "datadate", "quot", kQuotStamped, "totcost", m245_quotprice, false, false, false, false, false, true, false,
      [](const core::Globals& g) { return quotation(g); }, "S 報價單號無法為空白,故不可存檔",
      "S The quotation number cannot be blank; nothing was saved", "W報價日期未輸入", "WThe quotation date is not entered"},
+    {QStringLiteral("input"), "廠商進貨資料管理系統", "Supplier purchases", "inp_v", "ipitem_v", "st.inp", "st.ipitem", "tradeno",
+     "tradedate", "inp", kPurchaseStamped, nullptr, 0, false, false, true, false, true, false, false,
+     [](const core::Globals& g) { return purchase(g); }, "S 進貨單號無法為空白,故不可存檔",
+     "S The purchase number cannot be blank; nothing was saved", "X進貨日期未輸入", "XThe purchase date is not entered", true},
+    {QStringLiteral("inpback"), "廠商進貨退出資料管理系統", "Purchase returns", "inpback_v", "ibitem_v", "st.inpback", "st.ibitem", "tradeno",
+     "tradedate", "inpback", kPurchaseStamped, nullptr, 0, false, false, true, false, false, false, false,
+     [](const core::Globals& g) { return purchaseReturn(g); }, "S 進貨退回單號無法為空白,故不可存檔",
+     "S The purchase-return number cannot be blank; nothing was saved", "X進貨日期未輸入", "XThe purchase date is not entered", true, true},
+    {QStringLiteral("prepo"), "請購管理系統", "Purchase requisitions", "prepo_v", "poitem_v", "st.prepo", "st.poitem", "prepono",
+     "datadate", "prepo", kRequisitionStamped, nullptr, 0, false, false, false, false, false, false, false,
+     [](const core::Globals& g) { return requisition(g); }, "S 請購單號無法為空白,故不可存檔",
+     "S The requisition number cannot be blank; nothing was saved", "W請購日期未輸入", "WThe requisition date is not entered", true, false,
+     false},
     {QStringLiteral("outpback"), "客戶銷貨退貨資料管理系統", "Customer sales returns", "outpback_v", "obitem_v", "st.outback", "st.obitem",
      "tradeno", "tradedate", "outback", kSaleStamped, nullptr, m290_sretprice, false, false, true, false, false, false, false,
      [](const core::Globals& g) { return salesReturn(g); }, "S 銷退單號無法為空白,故不可存檔",
      "S The sales return number cannot be blank; nothing was saved", "W退貨日期未輸入", "WThe return date is not entered",
-     m356_expchkret, m2_161_retmonth, true, true, "outpbacksfmt", "poutpback", "opgoodaddo",
+     false, false, true, m356_expchkret, m2_161_retmonth, true, true, "outpbacksfmt", "poutpback", "opgoodaddo",
      [](store::Store& st, const QString& number, bool english) { return refusedOffsetReturn(st, number, english); }},
 };
 
@@ -101,14 +116,6 @@ store::DocumentKind quotation(const core::Globals& g)
 
 // ---- the goods a line reads -----------------------------------------------------
 
-struct TradeDocument::Goods {
-    QString code;
-    GoodsPrices prices;
-    QString unit, punit1, punit2;
-    Decimal pquan1, pquan2;
-    Decimal quantity, safeqty;
-    bool service = false;
-};
 
 TradeDocument::TradeDocument(core::Globals& g, store::DataSession& session, const TradeVariant& variant)
     : m_g(g), m_session(session), m_variant(variant), m_decimals(documentDecimals(g))
@@ -123,7 +130,8 @@ TradeDocument::TradeDocument(core::Globals& g, store::DataSession& session, cons
     // lettered modes always begin with the letter.
     auto numbering = kind.numbering;
     const QChar mode = m_mode;
-    const QString letter = m_letter;
+    // A kind whose month numbers carry a fixed letter (purchases' "B") keeps it.
+    const QString letter = m_mode == u'3' && numbered->monthLetter ? QString() : m_letter;
     kind.numbering = [numbering, mode, letter](store::Store& st, store::NumberStep step, const QString& number,
                                                const Cursor& header) -> Result<QString> {
         if (step == store::NumberStep::HandBack)
@@ -248,6 +256,8 @@ Status TradeDocument::dateLeft()
 
 Status TradeDocument::customerLeft(bool picked, const std::function<QString(const QString&)>& addCustomer)
 {
+    if (m_variant.buying)
+        return supplierLeft(picked);
     Cursor& h = header();
     const QString typed = trimmed(h.value(QStringLiteral("ctmno")));
     if (typed.isEmpty())
@@ -318,6 +328,9 @@ Status TradeDocument::customerLeft(bool picked, const std::function<QString(cons
 
 Status TradeDocument::addressLeft()
 {
+    // "#1" … "#3" name the customer's addresses; a supplier's document keeps what was typed.
+    if (m_variant.buying)
+        return Status::ok();
     Cursor& h = header();
     const QString value = h.value(QStringLiteral("addresss")).toString();
     static const QStringList fields{QStringLiteral("addresss"), QStringLiteral("addresss2"), QStringLiteral("addresss3")};
@@ -416,11 +429,12 @@ Result<QString> TradeDocument::scanGoods(const QString& text)
 Result<std::optional<Decimal>> TradeDocument::latestPrice(const QString& customer, const QString& goodsCode)
 {
     const bool quot = m_variant.profit;
-    const QString table = quot ? QStringLiteral("st.qitem") : QStringLiteral("st.opitem");
+    // Purchases and their returns price by the supplier's purchases.
+    const QString table = m_variant.buying ? QStringLiteral("st.ipitem") : quot ? QStringLiteral("st.qitem") : QStringLiteral("st.opitem");
     const QString date = quot ? QStringLiteral("datadate") : QStringLiteral("tradedate");
     const QString price = m_variant.conversionUnits ? QStringLiteral("saleprice2") : QStringLiteral("saleprice");
-    auto q = m_session.store().exec(QStringLiteral("SELECT %3 FROM %1 WHERE ctmno = :c AND goodno = :g ORDER BY %2 DESC, _rid DESC LIMIT 1")
-                                        .arg(table, date, price),
+    auto q = m_session.store().exec(QStringLiteral("SELECT %3 FROM %1 WHERE %4 = :c AND goodno = :g ORDER BY %2 DESC, _rid DESC LIMIT 1")
+                                        .arg(table, date, price, partyField()),
                                     {{QStringLiteral("c"), customer.trimmed()}, {QStringLiteral("g"), goodsCode.trimmed()}});
     if (!q)
         return q.status();
@@ -432,11 +446,11 @@ Result<std::optional<Decimal>> TradeDocument::latestPrice(const QString& custome
 Result<QList<TradeDocument::PriceHistoryRow>> TradeDocument::priceHistory(const QString& customer, const QString& goodsCode)
 {
     const bool quot = m_variant.profit;
-    const QString table = quot ? QStringLiteral("st.qitem") : QStringLiteral("st.opitem");
+    const QString table = m_variant.buying ? QStringLiteral("st.ipitem") : quot ? QStringLiteral("st.qitem") : QStringLiteral("st.opitem");
     const QString number = quot ? QStringLiteral("quotno") : QStringLiteral("tradeno");
     const QString date = quot ? QStringLiteral("datadate") : QStringLiteral("tradedate");
-    auto q = m_session.store().exec(QStringLiteral("SELECT %2, %3, saleprice FROM %1 WHERE ctmno = :c AND goodno = :g ORDER BY %3 DESC, _rid DESC")
-                                        .arg(table, number, date),
+    auto q = m_session.store().exec(QStringLiteral("SELECT %2, %3, saleprice FROM %1 WHERE %4 = :c AND goodno = :g ORDER BY %3 DESC, _rid DESC")
+                                        .arg(table, number, date, partyField()),
                                     {{QStringLiteral("c"), customer.trimmed()}, {QStringLiteral("g"), goodsCode.trimmed()}});
     if (!q)
         return q.status();
@@ -531,6 +545,8 @@ Status TradeDocument::goodsLeft(int row, bool picked, const std::function<QStrin
             if (Status s = l.setValue(QStringLiteral("goodno"), code); !s)
                 return s;
     }
+    if (m_variant.buying)
+        return purchaseLineDefaults(row);
     // The default price of a line that has none (per sales unit on the conversion-unit form).
     const QString priceField = m_variant.conversionUnits ? QStringLiteral("saleprice2") : QStringLiteral("saleprice");
     if (decimalOf(l.value(priceField)).isZero()) {
@@ -554,12 +570,12 @@ Status TradeDocument::goodsLeft(int row, bool picked, const std::function<QStrin
     return lineDefaults(row, false);
 }
 
-Status TradeDocument::quantityEntered(int row) { return lineDefaults(row, true); }
+Status TradeDocument::quantityEntered(int row) { return m_variant.buying ? Status::ok() : lineDefaults(row, true); }
 
 QString TradeDocument::quantityLeft(int row, bool adding)
 {
     [[maybe_unused]] const Status amounts = m_variant.conversionUnits ? convertLine(row, true) : recomputeAmounts();
-    if (!adding || m_g.getmark(m372_nosafeqty, 1) == u"1")
+    if (!adding || m_variant.buying || m_g.getmark(m372_nosafeqty, 1) == u"1")
         return {};
     Cursor& l = lines();
     if (!l.go(row))
@@ -575,7 +591,7 @@ QString TradeDocument::quantityLeft(int row, bool adding)
 QString TradeDocument::priceLeft(int row)
 {
     [[maybe_unused]] const Status amounts = m_variant.conversionUnits ? convertLine(row, true) : recomputeAmounts();
-    if (m_g.getmark(m373_nocostwarn, 1) == u"1")
+    if (m_variant.buying || m_g.getmark(m373_nocostwarn, 1) == u"1")
         return {};
     Cursor& l = lines();
     if (!l.go(row))
@@ -775,7 +791,7 @@ Result<QString> TradeDocument::quantityCallFor(int row, int mode)
     q.unit = trimmed(l.value(QStringLiteral("unit")));
     q.tradeqty = decimalOf(l.value(QStringLiteral("tradeqty")));
     q.mode = mode;
-    const bool multiplying = !m_variant.profit && m_g.getNmark(QStringLiteral("3"), m3_1_partqty, 1) != u"0";
+    const bool multiplying = !m_variant.profit && !m_variant.buying && m_g.getNmark(QStringLiteral("3"), m3_1_partqty, 1) != u"0";
     return quantityCall(m_g, q, multiplying);
 }
 
@@ -904,12 +920,12 @@ Status TradeDocument::copyHeader(const QVariantMap& source, const QStringList& f
     return header().setValues(values);
 }
 
-Status TradeDocument::replaceLinesWith(const QList<QVariantMap>& rows)
+Status TradeDocument::replaceLinesWith(const QList<QVariantMap>& rows, const char* askZh)
 {
     Cursor& l = lines();
     // Lines already entered are replaced only when the user agrees.
     if (l.reccount() > 0 && l.first() && !trimmed(l.value(QStringLiteral("goodno"))).isEmpty()
-        && core::msgbox(m_g, uiText(m_g.english(), "Y 目前銷貨明細中有資料,是否刪除", "Y The document has lines; delete them?")) != 6)
+        && core::msgbox(m_g, uiText(m_g.english(), askZh ? askZh : "Y 目前銷貨明細中有資料,是否刪除", "Y The document has lines; delete them?")) != 6)
         return Status::fail(QString());
     if (Status s = l.deleteAll(); !s)
         return s;
@@ -1061,11 +1077,20 @@ Status TradeDocument::insertBatch(const QList<BatchRow>& rows)
         } else if (source == PriceSource::Level && m_variant.batchLevelPrice) {
             price = defaultPrice(source, g.prices, customerLevel(), std::nullopt).value_or(Decimal(0));
         }
+        // The buying side prices by cost, or the supplier's latest price (purchasedoc.cpp).
+        if (m_variant.buying) {
+            auto bought = purchaseBatchPrice(g);
+            if (!bought)
+                return bought.status();
+            price = *bought;
+        }
         // The conversion-unit form prices per sales unit; its sales quantity is typed later.
         if (m_variant.conversionUnits)
             values.insert(QStringLiteral("saleprice2"), dec(source == PriceSource::None || source == PriceSource::Level ? g.prices.list[0] : price));
         else
             values.insert(QStringLiteral("saleprice"), dec(price));
+        for (auto it = values.begin(); it != values.end();)
+            it = l.fieldIndex(it.key()) < 0 ? values.erase(it) : std::next(it);
         if (Status s = l.appendBlank(); !s)
             return s;
         if (Status s = l.setValues(values); !s)
@@ -1085,7 +1110,7 @@ Status TradeDocument::finishTakeOver()
         if (Status s = l.appendBlank(); !s)
             return s;
     int number = 0;
-    for (int row = 1; row <= l.reccount(); ++row) {
+    for (int row = 1; row <= l.reccount() && m_variant.numberedLines; ++row) {
         if (Status s = l.go(row); !s)
             return s;
         if (l.state() == store::RowState::Deleted)
@@ -1164,6 +1189,8 @@ Status TradeDocument::refusedByStored() const
 // may have posted or settled the document since it was read.
 Status TradeDocument::guardStored(store::Store& st, const QString& number, bool deleting)
 {
+    if (m_variant.buying)
+        return guardPurchase(st, number, deleting);
     if (m_variant.storedGuard)
         if (Status s = m_variant.storedGuard(st, number, m_g.english()); !s)
             return s;
@@ -1243,8 +1270,8 @@ Status TradeDocument::cleanLines()
             continue;
         const QString quantity = m_variant.conversionUnits ? QStringLiteral("pqty1") : QStringLiteral("tradeqty");
         Decimal lineNo = decimalOf(l.value(QStringLiteral("line_no")));
-        // A conversion-unit line the grid added without its number keeps its place.
-        if ((m_variant.conversionUnits || m_variant.zeroLinesByPosition) && lineNo.isZero())
+        // A line the grid added without its number keeps its place.
+        if ((m_variant.conversionUnits || m_variant.buying || m_variant.zeroLinesByPosition) && lineNo.isZero())
             lineNo = Decimal(kept.size() + dropped.size() + 1);
         if (trimmed(l.value(QStringLiteral("goodno"))).isEmpty() || decimalOf(l.value(quantity)).isZero())
             dropped.append(row);
@@ -1262,7 +1289,8 @@ Status TradeDocument::cleanLines()
         if (Status s = l.go(kept[i].row); !s)
             return s;
         QVariantMap values = stamp;
-        values.insert(QStringLiteral("line_no"), dec(Decimal(i + 1)));
+        if (m_variant.numberedLines)
+            values.insert(QStringLiteral("line_no"), dec(Decimal(i + 1)));
         if (Status s = l.setValues(values); !s)
             return s;
         // The stock quantity and price from the line's own factors.
@@ -1306,7 +1334,7 @@ Result<QString> TradeDocument::save()
         return s;
     if (Status s = applyTaxRule(); !s)
         return s;
-    m_newCustomer = trimmed(header().value(QStringLiteral("ctmno")));
+    m_newCustomer = trimmed(header().value(partyField()));
     m_deleting = false;
     auto saved = m_set->save();
     log(saved ? QStringLiteral("COMMIT") : QStringLiteral("REVERT"));

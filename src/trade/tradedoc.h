@@ -69,6 +69,13 @@ struct TradeVariant {
     const char* blankNumberEn;
     const char* noDateZh;         // an empty date under dated numbering
     const char* noDateEn;
+    // The buying side (purchases, their returns, requisitions): the party
+    // is the supplier (`supno`), a purchase's default price comes from
+    // setting 2:162, payments (`st.cashotra`, `st.cashotrb`) settle it, and
+    // a line the grid left without a number keeps its place.
+    bool buying = false;
+    bool returned = false;        // a purchase return: a payment that offsets it holds it
+    bool numberedLines = true;    // requisition lines carry no `line_no`
     // Later forms; the defaults keep the forms above as they are.
     int validitySetting = 355;    // the main setting that turns the customer's end-date check on
     int ownMonthSetting = 0;      // a setting 2:N whose "0" gives the document's own month (closing day 31)
@@ -87,6 +94,8 @@ const TradeVariant* tradeVariant(const QString& form);
 
 // The quotation as a document kind (no balances move; numbered "quot").
 store::DocumentKind quotation(const core::Globals& g);
+// The purchase requisition as a document kind (no balances move; numbered "prepo").
+store::DocumentKind requisition(const core::Globals& g);
 
 class TradeDocument {
 public:
@@ -237,6 +246,28 @@ public:
     // on file fails with "S 無資料" and changes nothing.
     store::Status copyIntoQuotation(const QString& quotno);
 
+    // ---- taking lines over into a purchase or a return (purchasedoc.cpp) -------
+    // The supplier's requisitions, oldest first (for `lookprepo1`); none
+    // fails with "S 請購單資料中,並無此客戶的資料".
+    store::Result<QList<QVariantMap>> supplierRequisitions();
+    // Takes a requisition's lines over (ordered by goods): with `header`
+    // (the supplier was blank) its supplier, terms, currency and rate too,
+    // the supplier's address and account month where blank. Lines already
+    // entered go only after "yes" to "Y 目前進貨明細中有資料,是否刪除". Then the
+    // blank lines of setting 3:35. A number not on file fails with "S 無資料".
+    store::Status copyFromRequisition(const QString& prepono, bool header);
+    // The supplier's purchases, oldest first (for `lookinp1`); none fails
+    // with "S 進貨單資料中,並無此廠商資料".
+    store::Result<QList<QVariantMap>> supplierPurchases();
+    // Takes a purchase's lines (in line order, full quantities) into a
+    // return and its number into `otradeno`. Picked from the supplier's
+    // list, lines priced 0 get the default price of main setting 291; typed
+    // with no supplier (`header`), the purchase's supplier, address,
+    // currency, rate and the account month where blank come over and the
+    // prices stay as they are. Existing lines go only after "yes" to
+    // "Y 目前退貨明細中有資料,是否刪除"; then the blank lines of setting 3:35.
+    store::Status copyFromPurchase(const QString& tradeno, bool header);
+
     // ---- batch insertion ------------------------------------------------------
     // One row of a batch pick: ticked or not, the goods and the quantity typed.
     struct BatchRow {
@@ -254,7 +285,8 @@ public:
     // recomputed. No rows at all fail with "S 無資料代入" and change nothing.
     store::Status insertBatch(const QList<BatchRow>& rows);
     // After lines were taken over: the blank lines of setting 3:35 (20 when
-    // 0), every line numbered 1, 2, 3 … in grid order, the amount recomputed.
+    // 0), every line numbered 1, 2, 3 … in grid order (where the lines carry
+    // numbers), the amount recomputed.
     store::Status finishTakeOver();
 
     // ---- scanning and the receipt mark -------------------------------------------
@@ -298,7 +330,15 @@ public:
     bool costsShown() const;
 
 private:
-    struct Goods;
+    // The goods a line reads.
+    struct Goods {
+        QString code;
+        GoodsPrices prices;
+        QString unit, punit1, punit2;
+        Decimal pquan1, pquan2;
+        Decimal quantity, safeqty;
+        bool service = false;
+    };
     // The current line's quantity and price as its amount counts them.
     Decimal salesQuantity() const;
     Decimal shownPrice() const;
@@ -307,13 +347,21 @@ private:
     int customerLevel();
     store::Status lineDefaults(int row, bool quantityEntry);
     store::Status guardStored(store::Store& st, const QString& number, bool deleting);
+    // The buying side's own rules (purchasedoc.cpp).
+    store::Status supplierLeft(bool picked);
+    store::Status purchaseLineDefaults(int row);
+    store::Result<std::optional<Decimal>> purchaseDefaultPrice(const QString& goods);
+    store::Result<Decimal> purchaseBatchPrice(const Goods& goods);
+    store::Status guardPurchase(store::Store& st, const QString& number, bool deleting);
+    store::Status takeSourceHeader(const QVariantMap& source, const QStringList& fields, const std::optional<QString>& address);
+    QString partyField() const;
     store::Status checkStock(store::Store& st, const QString& number);
     store::Status refusedCourseMade(bool deleting) const;
     store::Status refusedPosted() const;
     store::Status refusedByStored() const;
     store::Result<QList<QVariantMap>> storedRows(const char* table, const QString& sql, const QVariantMap& params);
     store::Status copyHeader(const QVariantMap& source, const QStringList& fields);
-    store::Status replaceLinesWith(const QList<QVariantMap>& rows);
+    store::Status replaceLinesWith(const QList<QVariantMap>& rows, const char* askZh = nullptr);
     void log(const QString& okmark) const;
 
     core::Globals& m_g;

@@ -10,6 +10,7 @@
 #include "framework/xbrowse.h"
 #include "store/cursor.h"
 #include "store/texts.h"
+#include "trade/batchpick.h"
 #include "trade/documentquery.h"
 #include "trade/remarkdialog.h"
 #include "trade/linedialogs.h"
@@ -45,7 +46,10 @@ QString helpTopicOf(const QString& form)
     static const QHash<QString, QString> topics{{QStringLiteral("output"), QStringLiteral("CH13")},
                                                 {QStringLiteral("output1"), QStringLiteral("CH13")},
                                                 {QStringLiteral("quot"), QStringLiteral("CH12")},
-                                                {QStringLiteral("outpback"), QStringLiteral("CH34")}};
+                                                {QStringLiteral("outpback"), QStringLiteral("CH34")},
+                                                {QStringLiteral("prepo"), QStringLiteral("CH16")},
+                                                {QStringLiteral("input"), QStringLiteral("CH17")},
+                                                {QStringLiteral("inpback"), QStringLiteral("CH18")}};
     return topics.value(form);
 }
 
@@ -96,6 +100,58 @@ const HeaderField kQuotHeader[] = {
     {"利潤率", "prate", nullptr, nullptr, nullptr},
 };
 
+const HeaderField kPurchaseHeader[] = {
+    {"進貨單號", "tradeno", "seekinp", "inp", "tradeno"},
+    {"進貨日期", "tradedate", nullptr, nullptr, nullptr},
+    {"發票號碼", "recpno", nullptr, nullptr, nullptr},
+    {"廠商代號", "supno", "seeksup", "sup", "supno"},
+    {"交貨地址", "addresss", nullptr, nullptr, nullptr},
+    {"備        註", "remark", nullptr, nullptr, nullptr},
+    {"進貨庫別", "stno", nullptr, nullptr, nullptr},
+    {"送貨方式", "sendtype", nullptr, nullptr, nullptr},
+    {"帳款月份", "monthsec", nullptr, nullptr, nullptr},
+    {"付款方式", "payment", nullptr, nullptr, nullptr},
+    {"幣        別", "curtype", nullptr, nullptr, nullptr},
+    {"匯率NT$", "exrate", nullptr, nullptr, nullptr},
+    {"部門代號", "deptno", "seekdept", "dept", "deptno"},
+    {"專案代號", "caseno", "seekcase", "case", "caseno"},
+    {"進貨小計", "amount", nullptr, nullptr, nullptr},
+    {"加  值  稅", "tax", nullptr, nullptr, nullptr},
+    {"總計金額", "tamount", nullptr, nullptr, nullptr},
+};
+
+const HeaderField kPurchaseReturnHeader[] = {
+    {"退貨單號", "tradeno", "seekibp", "inpback", "tradeno"},
+    {"退貨日期", "tradedate", nullptr, nullptr, nullptr},
+    {"發票號碼", "recpno", nullptr, nullptr, nullptr},
+    {"廠商代號", "supno", "seeksup", "sup", "supno"},
+    {"進貨地址", "addresss", nullptr, nullptr, nullptr},
+    {"備        註", "remark", nullptr, nullptr, nullptr},
+    {"退貨庫別", "stno", nullptr, nullptr, nullptr},
+    {"退貨方式", "sendtype", nullptr, nullptr, nullptr},
+    {"帳款月份", "monthsec", nullptr, nullptr, nullptr},
+    {"進貨單號", "otradeno", "seekinp", "inp", "tradeno"},
+    {"幣        別", "curtype", nullptr, nullptr, nullptr},
+    {"匯率NT$", "exrate", nullptr, nullptr, nullptr},
+    {"部門代號", "deptno", "seekdept", "dept", "deptno"},
+    {"專案代號", "caseno", "seekcase", "case", "caseno"},
+    {"退貨小計", "amount", nullptr, nullptr, nullptr},
+    {"加值稅", "tax", nullptr, nullptr, nullptr},
+    {"總計金額", "tamount", nullptr, nullptr, nullptr},
+};
+
+const HeaderField kRequisitionHeader[] = {
+    {"請購單號", "prepono", "seekprepo", "prepo", "prepono"},
+    {"下單日期", "datadate", nullptr, nullptr, nullptr},
+    {"廠商代號", "supno", "seeksup", "sup", "supno"},
+    {"付款條件", "payment", nullptr, nullptr, nullptr},
+    {"幣      別", "curtype", nullptr, nullptr, nullptr},
+    {"匯率NT$", "exrate", nullptr, nullptr, nullptr},
+    {"金額小計", "amount", nullptr, nullptr, nullptr},
+    {"加值稅", "tax", nullptr, nullptr, nullptr},
+    {"總計金額", "tamount", nullptr, nullptr, nullptr},
+};
+
 const HeaderField kReturnHeader[] = {
     {"退貨單號", "tradeno", "seekoutpback", "outback", "tradeno"},
     {"退貨日期", "tradedate", nullptr, nullptr, nullptr},
@@ -142,6 +198,18 @@ const Column kQuotColumns[] = {
     {"profit", "利潤", true},
 };
 
+const Column kPurchaseColumns[] = {
+    {"line_no", "項次", false},   {"goodno", "貨品代號", false}, {"goodname", "貨品名稱", false}, {"tradeqty", "進貨數量 ", false},
+    {"unit", "單位", false},      {"saleprice", "單價", false},  {"lineamount", "總價", false},
+};
+const Column kPurchaseReturnColumns[] = {
+    {"line_no", "項次", false},   {"goodno", "貨 品 代 號", false}, {"goodname", "貨   品   名   稱", false}, {"unit", "單位", false},
+    {"tradeqty", "退貨數量", false}, {"saleprice", "單    價", false}, {"lineamount", "總       價", false},
+};
+const Column kRequisitionColumns[] = {
+    {"goodno", "貨 品 代 號", false}, {"goodname", "貨   品   名   稱", false}, {"shipdate", "預訂交期", false},
+    {"tradeqty", "數      量", false}, {"unit", "單位", false}, {"saleprice", "單      價", false}, {"lineamount", "總       價", false},
+};
 const Column kReturnColumns[] = {
     {"line_no", "項次", false},   {"goodno", "貨 品 代 號", false},     {"goodname", "貨    品   名   稱", false}, {"unit", "單位", false},
     {"tradeqty", "退貨數量 ", false}, {"saleprice", "單    價", false}, {"lineamount", "總       價", false},
@@ -155,6 +223,8 @@ QList<Column> columnsOf(const Column (&cols)[N])
 
 QList<Column> variantColumns(const TradeVariant& v)
 {
+    if (v.buying)
+        return !v.numberedLines ? columnsOf(kRequisitionColumns) : v.returned ? columnsOf(kPurchaseReturnColumns) : columnsOf(kPurchaseColumns);
     if (v.profit)
         return columnsOf(kQuotColumns);
     if (v.batchWindow)
@@ -201,6 +271,7 @@ TradeForm::TradeForm(framework::FormEnv& env, const TradeVariant& variant)
     m_cmdmenu->seekprg = [this]() { query(); };
     m_cmdmenu->printprg = [this]() {
         const QString window = m_variant.printWindow ? QLatin1String(m_variant.printWindow)
+            : m_variant.buying                   ? u'p' + m_variant.form
             : m_variant.profit                   ? QStringLiteral("pquot")
             : m_variant.conversionUnits          ? QStringLiteral("poutput1")
                                                  : QStringLiteral("poutput");
@@ -247,7 +318,10 @@ void TradeForm::buildHeader()
     auto* grid = new QGridLayout(box);
     const HeaderField* begin = m_variant.profit ? std::begin(kQuotHeader) : std::begin(kSaleHeader);
     const HeaderField* end = m_variant.profit ? std::end(kQuotHeader) : std::end(kSaleHeader);
-    if (m_variant.batchWindow) {
+    if (m_variant.buying) {
+        begin = !m_variant.numberedLines ? std::begin(kRequisitionHeader) : m_variant.returned ? std::begin(kPurchaseReturnHeader) : std::begin(kPurchaseHeader);
+        end = !m_variant.numberedLines ? std::end(kRequisitionHeader) : m_variant.returned ? std::end(kPurchaseReturnHeader) : std::end(kPurchaseHeader);
+    } else if (m_variant.batchWindow) {
         begin = std::begin(kReturnHeader);
         end = std::end(kReturnHeader);
     }
@@ -263,7 +337,7 @@ void TradeForm::buildHeader()
             key->rule().pshowkey = QLatin1String(f->key);
             key->rule().pmainkey = field == QLatin1String(m_variant.numberField);
             key->text1()->bind(alias, field);
-            if (field == u"ctmno")
+            if (field == u"ctmno" || field == u"supno")
                 connect(key->text1(), &framework::LookupEdit::validated, this, [this](const QString&) { customerLeft(false); });
             w = key;
         } else {
@@ -274,7 +348,7 @@ void TradeForm::buildHeader()
         grid->addWidget(w, at / 3, at % 3);
     }
     // Costs stay hidden without the cost right.
-    if (!m_doc->costsShown())
+    if (!m_doc->costsShown() && m_variant.costTotalField)
         if (QWidget* cost = box->findChild<QWidget*>(QLatin1String(m_variant.costTotalField)))
             cost->hide();
     if (QWidget* stock = box->findChild<QWidget*>(QStringLiteral("stno")); stock && g().getNmark(QStringLiteral("5"), m5_155_warehouse, 1) == u"0")
@@ -301,7 +375,7 @@ void TradeForm::buildHeader()
     for (const char* f : {"curtype", "exrate"})
         if (QWidget* w = box->findChild<QWidget*>(QLatin1String(f)))
             w->setVisible(g().getmark(m278_currency, 1) == u"1");
-    if (!m_variant.profit) {
+    if (!m_variant.profit && !m_variant.buying) {
         // The customer's name, contact, telephones, mobile (or the open
         // balance with `pshowunpay`) and ID, read only.
         m_customerInfo = new QLabel(box);
@@ -400,20 +474,34 @@ void TradeForm::buildButtons()
         return;
     }
     const bool en = g().english();
+    if (m_variant.buying) {
+        // The supplier query window and the batch pick of the buying forms.
+        addButton(QStringLiteral("supquery"), QStringLiteral("....."), QStringLiteral("supssfmt"), [this]() {
+            if ((pcondflag != 1 && pcondflag != 3) || !env().registry)
+                return;
+            const QVariant v = env().registry->openModal(env(), QStringLiteral("supssfmt"));
+            const QString code = v.isValid() && !isNoShow(v.toString()) ? v.toString().trimmed() : QString();
+            show(m_doc->header().setValue(QStringLiteral("supno"), code));
+            customerLeft(false);
+        })->setToolTip(QStringLiteral("按右鍵可查詢廠商資料"));
+        if (m_variant.numberedLines)
+            addButton(QStringLiteral("pullbtn"), m_variant.returned ? QStringLiteral("代入進貨") : QStringLiteral("代入請購"),
+                      m_variant.returned ? QStringLiteral("lookinp1") : QStringLiteral("lookprepo1"), [this]() { pullLines(); })
+                ->setToolTip(m_variant.returned ? QStringLiteral("代入進貨單資料") : QStringLiteral("代入請購單資料"));
+        if (m_variant.numberedLines && !m_variant.returned)
+            addButton(QStringLiteral("supgoodsbtn"), QStringLiteral("廠商貨品"), QStringLiteral("getgoods1"), [this]() { supplierGoods(); });
+        const QString batch = m_variant.numberedLines ? QStringLiteral("ipgoodadd") : QStringLiteral("pogoodadd");
+        addButton(QStringLiteral("batchbtn"), uiText(en, "整批代入", "Batch"), batch, [this]() { batchInsert(); })
+            ->setToolTip(QStringLiteral("整批代入資料做代入"));
+        addTaxIncludedButton();
+        if (m_variant.numberedLines && !m_variant.returned)
+            addAddressButton();
+        return;
+    }
     addButton(QStringLiteral("ctmquery"), QStringLiteral("....."), QStringLiteral("outpcsfmt"), [this]() { customerQuery(); });
     if (!m_variant.conversionUnits)
         addButton(QStringLiteral("discbtn"), QStringLiteral("％"), QStringLiteral("getdiscrate"), [this]() { discountLines(); });
-    auto* taxIncluded = addButton(QStringLiteral("taxinbtn"), QStringLiteral("..."), {}, [this]() {
-        show(m_doc->taxIncludedToNet([this](const Decimal& d) {
-            return core::msgbox(g(), uiText(g().english(), "Y自動調整稅金後,仍有", "YAfter adjusting the tax there is still a difference of ")
-                                         + d.toString(m_doc->decimals().amount).rightJustified(14, u' ')
-                                         + uiText(g().english(), "元差額,手動自行調整", "; adjust it by hand"))
-                != 6;
-        }));
-        refreshForm();
-    });
-    taxIncluded->setToolTip(uiText(en, "將單價含稅轉未稅", "Turn tax-included prices into net prices"));
-    taxIncluded->setVisible(g().get2mark(m2_121_typedtax, 1) == u"1");
+    addTaxIncludedButton();
     addButton(QStringLiteral("batchbtn"), uiText(en, "整批代入", "Batch"), m_variant.profit ? QStringLiteral("qtgoodadd") : QStringLiteral("opgoodadd"),
               [this]() { batchInsert(); })
         ->setToolTip(uiText(en, "整批代入資料做代入", "Bring in goods in a batch"));
@@ -435,6 +523,31 @@ void TradeForm::buildButtons()
     if (!m_variant.profit)
         addButton(QStringLiteral("copybtn"), uiText(en, "代報價", "Copy"), {}, [this]() { copyIn(); })
             ->setToolTip(uiText(en, "代入報價資料或按快速鍵Alt+Q", "Copy a quotation in (Alt+Q)"));
+    addAddressButton();
+}
+
+void TradeForm::addTaxIncludedButton()
+{
+    auto* taxIncluded = addButton(QStringLiteral("taxinbtn"), QStringLiteral("..."), {}, [this]() { taxIncludedToNet(); });
+    taxIncluded->setToolTip(uiText(g().english(), "將單價含稅轉未稅", "Turn tax-included prices into net prices"));
+    taxIncluded->setVisible(g().get2mark(m2_121_typedtax, 1) == u"1");
+}
+
+void TradeForm::taxIncludedToNet()
+{
+    if (pcondflag != 1 && pcondflag != 3)
+        return;
+    show(m_doc->taxIncludedToNet([this](const Decimal& d) {
+        return core::msgbox(g(), uiText(g().english(), "Y自動調整稅金後,仍有", "YAfter adjusting the tax there is still a difference of ")
+                                     + d.toString(m_doc->decimals().amount).rightJustified(14, u' ')
+                                     + uiText(g().english(), "元差額,手動自行調整", "; adjust it by hand"))
+            != 6;
+    }));
+    refreshForm();
+}
+
+void TradeForm::addAddressButton()
+{
     addButton(QStringLiteral("addrbtn"), QStringLiteral("..."), QStringLiteral("getaddr"), [this]() {
         if (!env().registry || (pcondflag != 1 && pcondflag != 3))
             return;
@@ -444,7 +557,7 @@ void TradeForm::buildButtons()
         store::Cursor& h = m_doc->header();
         show(h.setValue(QStringLiteral("addresss"), QString(h.value(QStringLiteral("addresss")).toString().trimmed() + more)));
         refreshForm();
-    });
+    })->setToolTip(QStringLiteral("按此鈕將出現地址輸入法"));
 }
 
 void TradeForm::enableByRegistry()
@@ -494,8 +607,11 @@ void TradeForm::query()
     if (!env().registry)
         return;
     const QString window = m_variant.queryWindow ? QLatin1String(m_variant.queryWindow)
-        : m_variant.profit                       ? QStringLiteral("quosfmt")
-                                                 : QStringLiteral("outpsfmt");
+        : m_variant.buying ? (!m_variant.numberedLines ? QStringLiteral("preposfmt")
+                              : m_variant.returned     ? QStringLiteral("ibpsfmt")
+                                                       : QStringLiteral("inpsfmt"))
+        : m_variant.profit ? QStringLiteral("quosfmt")
+                           : QStringLiteral("outpsfmt");
     bool started = false;
     const QString answer = env().registry->openModal(env(), window, {}, &started).toString();
     if (!started || isNoShow(answer))
@@ -563,6 +679,54 @@ void TradeForm::copyIn()
     refreshForm();
 }
 
+void TradeForm::supplierGoods()
+{
+    store::Cursor& l = m_doc->lines();
+    if ((pcondflag != 1 && pcondflag != 3) || !env().registry || !l.hasCurrent())
+        return;
+    const int row = l.recno();
+    const QString code = env().registry->openModal(env(), QStringLiteral("getgoods1"),
+                                                   {m_doc->header().value(QStringLiteral("supno")).toString().trimmed()})
+                             .toString()
+                             .trimmed();
+    if (code.isEmpty() || isNoShow(code))
+        return;
+    if (show(l.setValue(QStringLiteral("goodno"), code)))
+        show(m_doc->goodsLeft(row, true));
+    refreshForm();
+}
+
+void TradeForm::pullLines()
+{
+    if ((pcondflag != 1 && pcondflag != 3) || !env().registry || !m_variant.buying)
+        return;
+    framework::ScreenRegistry& registry = *env().registry;
+    const bool supplier = !m_doc->header().value(QStringLiteral("supno")).toString().trimmed().isEmpty();
+    if (supplier) {
+        auto sources = m_variant.returned ? m_doc->supplierPurchases() : m_doc->supplierRequisitions();
+        if (!show(sources.status()))
+            return;
+        const QString number = m_variant.returned ? QStringLiteral("tradeno") : QStringLiteral("prepono");
+        const QString date = m_variant.returned ? QStringLiteral("tradedate") : QStringLiteral("datadate");
+        const QString last = m_variant.returned ? QStringLiteral("recpno") : QStringLiteral("salesno");
+        QVariantList rows;
+        for (const QVariantMap& r : *sources)
+            rows << QVariantMap{{QStringLiteral("number"), r.value(number)}, {QStringLiteral("date"), r.value(date)},
+                                {QStringLiteral("party"), r.value(QStringLiteral("supno"))}, {QStringLiteral("partyName"), r.value(QStringLiteral("supname"))},
+                                {QStringLiteral("value0"), r.value(QStringLiteral("tamount"))}, {QStringLiteral("value1"), r.value(last)}};
+        const QString list = m_variant.returned ? QStringLiteral("lookinp1") : QStringLiteral("lookprepo1");
+        const QString chosen = registry.openModal(env(), list, QVariantList{QVariant(rows)}).toString().trimmed();
+        if (!chosen.isEmpty())
+            show(m_variant.returned ? m_doc->copyFromPurchase(chosen, false) : m_doc->copyFromRequisition(chosen, false));
+    } else if (m_variant.returned) {
+        show(m_doc->copyFromPurchase(m_doc->header().value(QStringLiteral("otradeno")).toString(), true));
+    } else {
+        const QString chosen = registry.openModal(env(), QStringLiteral("choiceprepo")).toString().trimmed();
+        if (!chosen.isEmpty())
+            show(m_doc->copyFromRequisition(chosen, true));
+    }
+}
+
 void TradeForm::batchInsert()
 {
     if ((pcondflag != 1 && pcondflag != 3) || !env().registry)
@@ -591,7 +755,12 @@ void TradeForm::lineRemark()
 {
     if (!env().registry || !m_doc->lines().hasCurrent())
         return;
-    env().registry->openModal(env(), m_variant.profit ? QStringLiteral("quotrem") : QStringLiteral("outrem"),
+    const QString window = m_variant.buying ? (!m_variant.numberedLines ? QStringLiteral("preitemrem")
+                                               : m_variant.returned     ? QStringLiteral("inpbrem")
+                                                                        : QStringLiteral("inprem"))
+        : m_variant.profit                  ? QStringLiteral("quotrem")
+                                            : QStringLiteral("outrem");
+    env().registry->openModal(env(), window,
                               remarkArguments(m_doc->lines(), pcondflag));
     refreshForm();
 }
@@ -601,13 +770,15 @@ void TradeForm::priceHistory()
     if ((pcondflag != 1 && pcondflag != 3) || !env().registry || !m_doc->lines().hasCurrent())
         return;
     const int row = m_doc->lines().recno();
-    auto history = m_doc->priceHistory(m_doc->header().value(QStringLiteral("ctmno")).toString(), m_doc->lines().value(QStringLiteral("goodno")).toString());
+    const QString party = m_doc->header().value(m_variant.buying ? QStringLiteral("supno") : QStringLiteral("ctmno")).toString();
+    auto history = m_doc->priceHistory(party, m_doc->lines().value(QStringLiteral("goodno")).toString());
     if (!show(history.status()))
         return;
     QVariantList rows;
     for (const auto& h : *history)
         rows << QVariantMap{{QStringLiteral("number"), h.number}, {QStringLiteral("date"), h.date}, {QStringLiteral("value0"), QVariant::fromValue(h.price)}};
-    const QVariant picked = env().registry->openModal(env(), m_variant.profit ? QStringLiteral("lookcqpri") : QStringLiteral("lookprice"),
+    const QString window = m_variant.buying ? QStringLiteral("lookiprice") : m_variant.profit ? QStringLiteral("lookcqpri") : QStringLiteral("lookprice");
+    const QVariant picked = env().registry->openModal(env(), window,
                                                       QVariantList{QVariant(rows)});
     std::optional<Decimal> chosen;
     if (picked.isValid() && !picked.toString().isEmpty())
@@ -656,7 +827,7 @@ void TradeForm::showCustomer()
 void TradeForm::buildCommands()
 {
     const bool en = g().english();
-    const bool sale = !m_variant.profit;
+    const bool sale = !m_variant.profit && !m_variant.buying;
     // The print and receipt marks with their switch.
     if (sale) {
         auto* marks = new QWidget(this);
@@ -689,7 +860,7 @@ void TradeForm::buildCommands()
         layout()->addWidget(m_scanGoods);
         layout()->addWidget(m_scanPrice);
     }
-    if (!sale)
+    if (m_variant.profit)
         addButton(QStringLiteral("copybtn"), uiText(en, "覆製(&Q)", "Copy (&Q)"), QStringLiteral("quotadd"), [this]() { copyQuotation(); });
     if (auto* tax = qobject_cast<framework::GetKey*>(headerField(QStringLiteral("tax")))) {
         // The tax is typed only where setting 2:121 lets it be; the rate popup stays on the right button.
@@ -701,8 +872,10 @@ void TradeForm::buildCommands()
     // The focus keys.
     const std::pair<const char*, const char*> keys[] = {{"&T", "ctmno"}, {"&V", "monthsec"}, {"&H", nullptr}, {"&G", "grid"}, {"&W", "tax"}};
     for (const auto& [caption, field] : keys) {
-        const QString target = field ? QLatin1String(field) : QLatin1String(m_variant.dateField);
-        if (!sale && target == u"monthsec")
+        QString target = field ? QLatin1String(field) : QLatin1String(m_variant.dateField);
+        if (m_variant.buying && target == u"ctmno")
+            target = QStringLiteral("supno");
+        if (m_variant.profit && target == u"monthsec")
             continue;
         addButton(QStringLiteral("focus") + QLatin1String(caption).mid(1), QLatin1String(caption), {}, [this, target]() { focusTo(target); });
     }
@@ -734,14 +907,22 @@ void TradeForm::focusTo(const QString& field)
 
 void TradeForm::cellRightClicked(const QString& field)
 {
+    // The return's and the requisition's calculator also opens while browsing (only to cancel).
+    const bool quantity = field == u"tradeqty" || field == u"pqty1";
+    if (quantity && m_variant.buying && (m_variant.returned || !m_variant.numberedLines)) {
+        quantityDialog();
+        return;
+    }
     if (pcondflag != 1 && pcondflag != 3)
         return;
     if (field == u"goodno")
-        pickGoods();
+        m_variant.buying ? supplierGoods() : pickGoods();
     else if (field == u"goodname")
         lineRemark();
     else if (field == u"tradeqty" || field == u"pqty1")
         quantityDialog();
+    else if (m_variant.buying)
+        return;   // the buying forms' price has its history on a double-click only
     else if (field == u"saleprice" || field == u"saleprice2")
         priceDialog();
     else if (field == u"cost")
@@ -783,15 +964,19 @@ void TradeForm::costDialog()
 
 void TradeForm::quantityDialog()
 {
-    if ((pcondflag != 1 && pcondflag != 3) || !env().registry || !m_doc->lines().hasCurrent())
+    const bool anyMode = m_variant.buying && (m_variant.returned || !m_variant.numberedLines);
+    if ((pcondflag != 1 && pcondflag != 3 && !(anyMode && pcondflag == 2)) || !env().registry || !m_doc->lines().hasCurrent())
         return;
     const int row = m_doc->lines().recno();
     auto call = m_doc->quantityCallFor(row, pcondflag);
     if (!show(call.status()))
         return;
-    const QString window = m_variant.profit                                                          ? QStringLiteral("getqtqty")
-                           : g().getNmark(QStringLiteral("3"), m3_1_partqty, 1) == u"0" ? QStringLiteral("getoqty")
-                                                                                            : QStringLiteral("getoqtyw");
+    const QString window = m_variant.buying ? (!m_variant.numberedLines ? QStringLiteral("getpoqty")
+                                               : m_variant.returned     ? QStringLiteral("getibqty")
+                                                                        : QStringLiteral("getiqty"))
+        : m_variant.profit                                                    ? QStringLiteral("getqtqty")
+        : g().getNmark(QStringLiteral("3"), m3_1_partqty, 1) == u"0" ? QStringLiteral("getoqty")
+                                                                      : QStringLiteral("getoqtyw");
     show(m_doc->applyQuantityAnswer(row, env().registry->openModal(env(), window, {*call}).toString()));
     refreshForm();
 }
@@ -800,7 +985,12 @@ void TradeForm::taxDialog()
 {
     if ((pcondflag != 1 && pcondflag != 3) || !env().registry)
         return;
-    show(m_doc->applyTaxAnswer(env().registry->openModal(env(), m_variant.profit ? QStringLiteral("getqtax") : QStringLiteral("getotax")).toString()));
+    const QString window = m_variant.buying ? (!m_variant.numberedLines ? QStringLiteral("getpotax")
+                                               : m_variant.returned     ? QStringLiteral("getibtax")
+                                                                        : QStringLiteral("getitax"))
+        : m_variant.profit ? QStringLiteral("getqtax")
+                           : QStringLiteral("getotax");
+    show(m_doc->applyTaxAnswer(env().registry->openModal(env(), window).toString()));
     refreshForm();
 }
 

@@ -69,6 +69,13 @@ public:
     // 代入報價: with a customer, one of his quotations from `lookquot1`;
     // without, a quotation or an earlier document from `choiceqt`.
     void copyIn();
+    // The buying forms' pull: a requisition's lines into a purchase
+    // (`lookprepo1` with a supplier, `choiceprepo` without), a purchase's
+    // lines into a return (`lookinp1` with a supplier, else the typed
+    // purchase number).
+    void pullLines();
+    // The purchase's goods cell from the supplier's goods (`getgoods1`).
+    void supplierGoods();
     // 整批代入: the batch pick's ticked rows become lines.
     void batchInsert();
     // 覆製 on a quotation: a stored quotation from `quotadd` copied in.
@@ -87,7 +94,10 @@ public:
     // on the goods (`getgoods`), name (the remark window), quantity (the
     // quantity calculator), price (`getprice`), cost (`getcost`) or tax
     // (`getotax`, `getqtax`) cell; a double-click on the price (the price
-    // history) or the sales unit (`lookunchg`).
+    // history) or the sales unit (`lookunchg`). The buying forms open the
+    // supplier's goods (`getgoods1`), their own calculators (`getiqty`,
+    // `getibqty`, `getpoqty`) and tax popups (`getitax`, `getibtax`,
+    // `getpotax`), and no price or cost dialog.
     void cellRightClicked(const QString& field);
     void cellDoubleClicked(const QString& field);
     // The unit conversions of the current line's stock unit (`lookunchg`).
@@ -95,6 +105,8 @@ public:
     void costDialog();
     void quantityDialog();
     void taxDialog();
+    // "..." 將單價含稅轉未稅 while adding or editing.
+    void taxIncludedToNet();
     // 收據註記: browse mode only, with the edit right.
     void receiptMark();
     // 刷條碼: shows the scanning field (and in browse mode the price look-up).
@@ -134,6 +146,9 @@ protected:
     void afterStart(const QVariantList& args) override;
 
 private:
+    void addTaxIncludedButton();
+    // "..." appends what the address input (`getaddr`) answers to the delivery address.
+    void addAddressButton();
     void buildHeader();
     void buildGrid();
     void buildButtons();

@@ -10,17 +10,25 @@
 #include "trade/tradeform.h"
 #include "trade/newctm.h"
 #include "trade/quantitycalculator.h"
+#include "trade/payablesreportforms.h"
+#include "trade/paymentform.h"
+#include "trade/purchaseprint.h"
 #include "trade/remarkdialog.h"
 #include "trade/returnslip.h"
+#include "trade/stockrecountform.h"
+#include "trade/suppliergoods.h"
 #include "trade/valuedialogs.h"
 
 namespace vn::trade {
 
 void registerScreens(framework::ScreenRegistry& registry)
 {
-    // Sales documents (both forms) have the rights of entry 3,2; quotations of 3,1; sales returns of 3,3.
+    // Sales documents (both forms) have the rights of entry 3,2; quotations of 3,1; sales returns of 3,3;
+    // requisitions, purchases and purchase returns of 2,1, 2,2 and 2,3.
     for (const auto& [form, function] : {std::pair{"output", framework::MenuPosition{3, 2}}, {"output1", framework::MenuPosition{3, 2}},
-                                         {"quot", framework::MenuPosition{3, 1}}, {"outpback", framework::MenuPosition{3, 3}}}) {
+                                         {"quot", framework::MenuPosition{3, 1}}, {"outpback", framework::MenuPosition{3, 3}},
+                                         {"prepo", framework::MenuPosition{2, 1}}, {"input", framework::MenuPosition{2, 2}},
+                                         {"inpback", framework::MenuPosition{2, 3}}}) {
         const TradeVariant* variant = tradeVariant(QLatin1String(form));
         Q_ASSERT(variant);
         registry.add(
@@ -31,6 +39,11 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerRemarkDialogs(registry);
     registerNewCtm(registry);
     registerQuantityCalculators(registry);
+    registerStockRecount(registry);
+    registerPaymentScreens(registry);
+    registerPayablesReports(registry);
+    registerPurchasePrints(registry);
+    registerSupplierGoods(registry);
     registerGoodsPick(registry);
     registerLineDialogs(registry);
     registerGoodsBatchPicks(registry);

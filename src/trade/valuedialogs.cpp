@@ -154,6 +154,10 @@ void registerValueDialogs(framework::ScreenRegistry& registry)
         {"getcqpri", K::Discount, "輸入折數", "Enter a discount", "單位價格", "Unit price"},
         {"getotax", K::TaxRate, "請輸入稅率", "Enter the tax rate", "", ""},
         {"getqtax", K::TaxRate, "請輸入稅率", "Enter the tax rate", "", ""},
+        {"getpotax", K::TaxRate, "請輸入稅率", "Enter the tax rate", "", ""},
+        {"getitax", K::TaxRate, "請輸入稅率", "Enter the tax rate", "", ""},
+        {"getibtax", K::TaxRate, "請輸入稅率", "Enter the tax rate", "", ""},
+        {"getobtax", K::TaxRate, "請輸入稅率", "Enter the tax rate", "", ""},
         {"getdiscrate", K::DiscountRate, "整批單價折數", "Discount every price", "", ""},
         {"getcost", K::Cost, "輸入成本", "Enter the cost", "單位成本", "Unit cost"},
     };

@@ -127,6 +127,7 @@ TEST_P(CashinScreen, OpensFromItsFunctionWithOtherAreasButtonsDisabled)
     EXPECT_EQ(help->ptopic, QStringLiteral("CH15"));
     for (const char* name : {"cardbtn", "instbtn", "pointbtn"})
         EXPECT_FALSE(f->button(QString::fromLatin1(name))->isEnabled()) << name;
+    // The customer query is registered with the sales forms' popups.
     for (const char* name : {"checkbtn", "ctmquery"})
         EXPECT_TRUE(f->button(QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_FALSE(f->findChild<QPushButton*>(QStringLiteral("browbtn"))->isEnabled());

@@ -215,11 +215,11 @@ TEST_P(ReturnSlipTest, TheFormOpensFromItsFunctionAndPrintsThroughTheSlipWindow)
     EXPECT_EQ(form->windowTitle(), "客戶銷貨退貨資料管理系統");
     EXPECT_EQ(form->document().lines().reccount(), 4);
     EXPECT_EQ(form->gridFields(), (QStringList{"line_no", "goodno", "goodname", "unit", "tradeqty", "saleprice", "lineamount"}));
-    // Popups of other areas show disabled until a screen has their name; the batch pick
-    // and the sales side's goods picker and customer query are there.
-    for (const char* b : {"taxbtn", "qtybtn", "browbtn"})
-        EXPECT_FALSE(form->button(QString::fromLatin1(b))->isEnabled()) << b;
-    for (const char* b : {"batchbtn", "goodsbtn", "ctmquery"})
+    // Popups show disabled until a screen has their name (the browse list is
+    // not registered yet); the tax, quantity, goods and customer popups and
+    // this area's batch pick are there.
+    EXPECT_FALSE(form->button("browbtn")->isEnabled());
+    for (const char* b : {"taxbtn", "qtybtn", "goodsbtn", "ctmquery", "batchbtn"})
         EXPECT_TRUE(form->button(QString::fromLatin1(b))->isEnabled()) << b;
     EXPECT_TRUE(form->button("salebtn")->isEnabled());
     // Currency and rate hidden without main setting 278; the warehouse shown with the warehouse add-on.

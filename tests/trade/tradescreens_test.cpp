@@ -519,11 +519,14 @@ TEST_P(TradeScreens, QuickCustomerEntryChecksItsCodeWhereItWritesAndNeedsTheAddR
 
 TEST_P(TradeScreens, TheTaxIsTypedOnlyUnderSetting2_121AndEachFormHasItsHelpTopic)
 {
-    for (const auto& [name, topic] : {std::pair{"output", "CH13"}, {"output1", "CH13"}, {"quot", "CH12"}, {"outpback", "CH34"}}) {
+    for (const auto& [name, topic] : {std::pair{"output", "CH13"}, {"output1", "CH13"}, {"quot", "CH12"}, {"outpback", "CH34"},
+                                      {"prepo", "CH16"}, {"input", "CH17"}, {"inpback", "CH18"}}) {
         for (const char* typed : {"0", "1"}) {
             SCOPED_TRACE(std::string(name) + " 2:121=" + typed);
             g.setmark("2", m2_121_typedtax, typed);
-            auto f = open(name, name == std::string("outpback") ? QVariantList{3, 3} : QVariantList{3, 2});
+            const auto* e = registry.entry(QString::fromLatin1(name));
+            ASSERT_TRUE(e && e->function);
+            auto f = open(name, {e->function->pad, e->function->bar});
             ASSERT_TRUE(f && started);
             auto* tax = f->findChild<framework::GetKey*>(QStringLiteral("tax"));
             ASSERT_NE(tax, nullptr);

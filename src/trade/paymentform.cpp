@@ -1,0 +1,315 @@
+#include "trade/paymentform.h"
+
+#include "core/messages.h"
+#include "framework/cmdmenu.h"
+#include "framework/controls.h"
+#include "framework/entryfields.h"
+#include "framework/fpointer.h"
+#include "framework/registry.h"
+#include "framework/xbrowse.h"
+#include "store/cursor.h"
+#include "store/datasession.h"
+#include "masters/stockreportforms.h"
+#include "trade/documentquery.h"
+#include "trade/payables.h"
+#include "trade/tradedoc.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace vn::trade {
+
+using store::Status;
+
+namespace {
+
+struct Field {
+    const char* caption;
+    const char* field;
+    const char* picker;
+    const char* table;
+    const char* key;
+};
+
+const Field kHeader[] = {
+    {"沖帳單號", "cashino", "seekcashout", "cashout", "cashino"},
+    {"沖帳日期", "datadate", nullptr, nullptr, nullptr},
+    {"廠商代號", "supno", "seeksup", "sup", "supno"},
+    {"帳款月份", "monthsec", nullptr, nullptr, nullptr},
+    {"本次付現", "cashpay", nullptr, nullptr, nullptr},
+    {"期票金額", "checkpay", nullptr, nullptr, nullptr},
+    {"折讓金額", "dispay", nullptr, nullptr, nullptr},
+    {"預付金額", "prepay", nullptr, nullptr, nullptr},
+    {"退貨金額", "backpay", nullptr, nullptr, nullptr},
+    {"沖帳總計", "totpay", nullptr, nullptr, nullptr},
+    {"幣        別", "curtype", nullptr, nullptr, nullptr},
+    {"匯率NT$", "exrate", nullptr, nullptr, nullptr},
+    {"票據號碼", "checkno", nullptr, nullptr, nullptr},
+    {"兌現日期", "cashdate", nullptr, nullptr, nullptr},
+    {"付款銀行", "paybank", nullptr, nullptr, nullptr},
+    {"部門代號", "deptno", "seekdept", "dept", "deptno"},
+    {"專案代號", "caseno", "seekcase", "case", "caseno"},
+};
+
+} // namespace
+
+PaymentForm::PaymentForm(framework::FormEnv& env)
+    : StdForms(env, QStringLiteral("cashout")),
+      m_payment(std::make_unique<Settlement>(session(), env.g, *settlementKind(QStringLiteral("cashout"))))
+{
+    setWindowTitle(QStringLiteral("進貨應付沖帳管理系統"));
+    pxytype = 2;
+    auto* layout = new QVBoxLayout(this);
+    m_cmdmenu = new framework::CmdMenu(*this, this);
+    m_cmdmenu->ptablename = QStringLiteral("cashout_v");
+    m_cmdmenu->pitemtables = {QStringLiteral("cashotra_v"), QStringLiteral("cashotrb_v")};
+    m_cmdmenu->pmainfield = QStringLiteral("cashino");
+    m_cmdmenu->potom = true;
+    m_cmdmenu->pviewdbf = true;
+    m_cmdmenu->pdelask = false;
+    m_cmdmenu->document = &m_payment->document();
+    m_cmdmenu->saveDocument = [this]() { return m_payment->save(); };
+    // The settlement's own delete takes the stored payment back.
+    m_cmdmenu->beforeDelete = [this]() {
+        if (core::msgbox(g(), QStringLiteral("Y確定刪除本筆資料")) != 6)
+            return false;
+        show(m_payment->remove());
+        refreshForm();
+        return false;
+    };
+    m_cmdmenu->seekprg = [this]() {
+        if (!this->env().registry)
+            return;
+        bool started = false;
+        const QString answer = this->env().registry->openModal(this->env(), QStringLiteral("cashoutsfmt"), {}, &started).toString();
+        if (!started || isNoShow(answer))
+            return;
+        cCashino = answer;
+        show(m_payment->document().goTo(answer.trimmed()));
+        refreshForm();
+    };
+    m_cmdmenu->printprg = [this]() {
+        framework::FormEnv& e = this->env();
+        if (e.registry && e.registry->contains(QStringLiteral("pcashout")))
+            e.registry->openModal(e, QStringLiteral("pcashout"), {m_payment->document().header()->value(QStringLiteral("cashino"))});
+    };
+    layout->addWidget(m_cmdmenu);
+    m_pointer = new framework::FPointer(*this, this);
+    m_pointer->ptablename = QStringLiteral("cashout_v");
+    m_pointer->pitemtables = {QStringLiteral("cashotra_v"), QStringLiteral("cashotrb_v")};
+    layout->addWidget(m_pointer);
+
+    auto* box = new QWidget(this);
+    auto* grid = new QGridLayout(box);
+    int at = 0;
+    for (const Field& f : kHeader) {
+        const QString field = QLatin1String(f.field);
+        QWidget* w = nullptr;
+        if (f.picker) {
+            auto* key = new framework::FGetKey(field, box, QString::fromUtf8(f.caption));
+            key->rule().pshowform = QLatin1String(f.picker);
+            key->rule().pshowselect = QLatin1String(f.table);
+            key->rule().pshowkey = QLatin1String(f.key);
+            key->rule().pmainkey = field == u"cashino";
+            key->text1()->bind(QStringLiteral("cashout_v"), field);
+            w = key;
+        } else {
+            auto* entry = new framework::GetKey(field, box, QString::fromUtf8(f.caption));
+            entry->text1()->bind(QStringLiteral("cashout_v"), field);
+            if (QStringList{"cashpay", "checkpay", "dispay", "prepay", "backpay"}.contains(field))
+                connect(entry->text1(), &framework::EntryEdit::editingFinished, this, [this] { amountLeft(); });
+            w = entry;
+        }
+        grid->addWidget(w, at / 3, at % 3);
+        ++at;
+    }
+    layout->addWidget(box);
+
+    auto* pages = new QTabWidget(this);
+    auto* purchases = new framework::XBrowse(*this, pages, QStringLiteral("xbrowse1"));
+    purchases->pbrowselect = QStringLiteral("cashotra_v");
+    purchases->setColumns({{QStringLiteral("tradeno"), QStringLiteral("進貨單號")},
+                           {QStringLiteral("tdis"), QStringLiteral("本筆折讓金額")},
+                           {QStringLiteral("tpay"), QStringLiteral("沖帳總額(含折讓)")}});
+    pages->addTab(purchases, QStringLiteral("進貨沖帳明細"));
+    auto* returns = new framework::XBrowse(*this, pages, QStringLiteral("xbrowse2"));
+    returns->pbrowselect = QStringLiteral("cashotrb_v");
+    returns->setColumns({{QStringLiteral("tradeno"), QStringLiteral("退貨單號")}, {QStringLiteral("cashmark"), QStringLiteral("是否沖帳")}});
+    pages->addTab(returns, QStringLiteral("進退沖帳明細"));
+    layout->addWidget(pages);
+
+    auto* row = new QHBoxLayout;
+    m_load = new QPushButton(QStringLiteral("代入帳款"), this);
+    m_load->setObjectName(QStringLiteral("loadbtn"));
+    m_load->setToolTip(QStringLiteral("按左鍵,可自動抓取未沖帳資料"));
+    m_spread = new QPushButton(QStringLiteral("自動沖帳"), this);
+    m_spread->setObjectName(QStringLiteral("spreadbtn"));
+    m_spread->setToolTip(QStringLiteral("按左鍵,自動沖帳"));
+    auto* chequeButton = new QPushButton(QStringLiteral("票據資料"), this);
+    chequeButton->setObjectName(QStringLiteral("chequebtn"));
+    row->addWidget(m_load);
+    row->addWidget(m_spread);
+    row->addWidget(chequeButton);
+    connect(chequeButton, &QPushButton::clicked, this, [this] { cheque(); });
+    layout->addLayout(row);
+    connect(m_load, &QPushButton::clicked, this, [this] { loadOpen(); });
+    connect(m_spread, &QPushButton::clicked, this, [this] { spread(); });
+    auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
+    help->ptopic = QStringLiteral("CH19");
+    layout->addWidget(help);
+}
+
+PaymentForm::~PaymentForm() = default;
+
+Status PaymentForm::openData() { return m_payment->open(); }
+
+bool PaymentForm::show(const Status& s) const
+{
+    if (!s && !s.message().isEmpty())
+        core::msgbox(g(), s.message());
+    return bool(s);
+}
+
+void PaymentForm::loadOpen()
+{
+    if (pcondflag != 1 && pcondflag != 3)
+        return;
+    show(loadPayables(env().store, m_payment->document(), g(),
+                      [this] { return core::msgbox(g(), QStringLiteral("Y此沖帳單已有資料,是否刪除重新抓入")) == 6; }));
+    refreshForm();
+}
+
+void PaymentForm::spread()
+{
+    if (pcondflag != 1)
+        return;
+    show(spreadPayment(env().store, m_payment->document()));
+    refreshForm();
+}
+
+void PaymentForm::amountLeft()
+{
+    store::Cursor& h = *m_payment->document().header();
+    if (!h.hasCurrent() || (pcondflag != 1 && pcondflag != 3))
+        return;
+    Decimal total(0);
+    for (const char* f : {"cashpay", "checkpay", "dispay", "prepay", "backpay"})
+        total += decimalOf(h.value(QLatin1String(f)));
+    show(h.setValue(QStringLiteral("totpay"), QVariant::fromValue(total)));
+    refreshForm();
+}
+
+void PaymentForm::cheque()
+{
+    if (!env().registry)
+        return;
+    env().registry->openModal(env(), QStringLiteral("cashckot"),
+                              {QVariant::fromValue(static_cast<QObject*>(m_payment->document().header())), pcondflag});
+    refreshForm();
+}
+
+QDate expectedClearing(const QDate& due, int days)
+{
+    return due.isValid() ? due.addDays(days) : QDate();
+}
+
+namespace {
+
+struct ChequeField {
+    const char* caption;
+    const char* field;
+};
+const ChequeField kChequeFields[] = {{"票據號碼", "checkno"}, {"兌現日期", "cashdate"}, {"票面金額", "checkpay"}, {"付款銀行", "paybank"},
+                                     {"付票日期", "paydate"},  {"外        地", "outplace"}, {"預計兌現天數", "cashday"}, {"預估兌現日期", "pcashdate"}};
+
+} // namespace
+
+ChequePopup::ChequePopup(framework::FormEnv& env) : StdForms(env, QStringLiteral("cashckot"))
+{
+    setWindowTitle(QStringLiteral("應付票據輸入視窗"));
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    int row = 0;
+    for (const ChequeField& f : kChequeFields) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(f.field));
+        grid->addWidget(new QLabel(QString::fromUtf8(f.caption), this), row, 0);
+        grid->addWidget(e, row++, 1);
+        m_fields << e;
+    }
+    field(QStringLiteral("pcashdate"))->setReadOnly(true);
+    layout->addLayout(grid);
+    auto* ok = new QPushButton(QStringLiteral("確定"), this);
+    layout->addWidget(ok);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (confirm())
+            release();
+    });
+}
+
+QLineEdit* ChequePopup::field(const QString& name) const
+{
+    for (QLineEdit* e : m_fields)
+        if (e->objectName() == name)
+            return e;
+    return nullptr;
+}
+
+void ChequePopup::afterStart(const QVariantList& args)
+{
+    m_header = qobject_cast<store::Cursor*>(args.value(0).value<QObject*>());
+    m_mode = args.value(1).toInt();
+    setMode(m_mode);
+    const bool editing = m_mode == 1 || m_mode == 3;
+    for (QLineEdit* e : m_fields) {
+        e->setReadOnly(!editing || e->objectName() == u"pcashdate");
+        if (!m_header || !m_header->hasCurrent())
+            continue;
+        const QVariant v = m_header->value(e->objectName());
+        e->setText(v.userType() == QMetaType::QDate ? g().dateText(v.toDate())
+                   : v.userType() == qMetaTypeId<Decimal>() ? v.value<Decimal>().toString()
+                   : v.userType() == QMetaType::Bool       ? (v.toBool() ? QStringLiteral("Y") : QStringLiteral("N"))
+                                                           : v.toString().trimmed());
+    }
+    // A due date or a date handed over shown empty takes the working date.
+    for (const char* f : {"cashdate", "paydate"})
+        if (editing && field(QLatin1String(f))->text().trimmed().isEmpty())
+            field(QLatin1String(f))->setText(g().dateText(g()._xtoday));
+}
+
+bool ChequePopup::confirm()
+{
+    if (!m_header || !m_header->hasCurrent() || (m_mode != 1 && m_mode != 3))
+        return true;
+    const QDate due = masters::typedDate(g(), field(QStringLiteral("cashdate"))->text());
+    const int days = field(QStringLiteral("cashday"))->text().trimmed().toInt();
+    QVariantMap values{{QStringLiteral("checkno"), field(QStringLiteral("checkno"))->text().trimmed()},
+                       {QStringLiteral("cashdate"), due},
+                       {QStringLiteral("checkpay"), QVariant::fromValue(Decimal::parse(field(QStringLiteral("checkpay"))->text().trimmed()).value_or(Decimal(0)))},
+                       {QStringLiteral("paybank"), field(QStringLiteral("paybank"))->text().trimmed()},
+                       {QStringLiteral("paydate"), masters::typedDate(g(), field(QStringLiteral("paydate"))->text())},
+                       {QStringLiteral("outplace"), field(QStringLiteral("outplace"))->text().trimmed().toUpper() == u"Y"},
+                       {QStringLiteral("cashday"), days},
+                       {QStringLiteral("pcashdate"), expectedClearing(due, days)}};
+    for (auto it = values.begin(); it != values.end();)
+        it = m_header->fieldIndex(it.key()) < 0 ? values.erase(it) : std::next(it);
+    if (Status s = m_header->setValues(values); !s) {
+        core::msgbox(g(), s.message());
+        return false;
+    }
+    return true;
+}
+
+void registerPaymentScreens(framework::ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("cashckot"), [](framework::FormEnv& env) { return std::make_unique<ChequePopup>(env); });
+    registry.add(QStringLiteral("cashout"), [](framework::FormEnv& env) { return std::make_unique<PaymentForm>(env); },
+                 framework::MenuPosition{4, 4});
+}
+
+} // namespace vn::trade
