@@ -27,11 +27,19 @@ public:
     void abortClick();
     bool deleteClick();
     bool goTo(const QString& modelno);
+    // Search: modelsfmt, then the model it answers (the first when no
+    // model has that number); a cancelled query leaves the form as it was.
+    bool searchClick();
+    // Print: pmodel. Adjust: the form's adjust dialog (print layout, labels).
+    void printClick();
+    void adjustClick();
     void browseClick();
     void firstClick();
     void previousClick();
     void nextClick();
     void lastClick();
+    // The amount sources the grid's drop-downs offer, in stored order.
+    const QList<QPair<int, QString>>& sourceList() const { return m_sourceList; }
     // Appends a blank line numbered after the last.
     void addLine();
 
@@ -39,7 +47,10 @@ public:
     QLineEdit* nameEdit = nullptr;
     QTableWidget* linesGrid = nullptr;
     QPushButton *newButton = nullptr, *editButton = nullptr, *deleteButton = nullptr, *saveButton = nullptr,
-                *abortButton = nullptr, *searchButton = nullptr, *printButton = nullptr, *addLineButton = nullptr;
+                *abortButton = nullptr, *searchButton = nullptr, *printButton = nullptr, *adjustButton = nullptr,
+                *addLineButton = nullptr;
+    // The number the query window answered ("NOSHO…" when cancelled).
+    QString cModelno;
 
 protected:
     store::Status openData() override;
@@ -48,6 +59,8 @@ protected:
 private:
     void readScreen();
     void showModel();
+    // The account and source names of one grid row from its codes.
+    void showNames(int row);
     void applyButtons();
     void readStored();
 
@@ -56,6 +69,7 @@ private:
     int m_current = -1;
     bool m_filling = false;
     QHash<int, QString> m_sources;   // sg.dbsource names by code
+    QList<QPair<int, QString>> m_sourceList;   // the same in stored order, for the drop-downs
 };
 
 } // namespace vn::accounting

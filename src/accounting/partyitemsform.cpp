@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "framework/cmdmenu2.h"
+#include "framework/controls.h"
 #include "framework/lookup.h"
 #include "framework/registry.h"
 #include "framework/xbrowse.h"
@@ -75,10 +76,20 @@ PartyItemsForm::PartyItemsForm(framework::FormEnv& env, PartyKind party)
         core::msgbox(g(), problem);
         return false;
     };
+    // The print window of the party's items, with this form's rights.
+    cmdmenu->printprg = [this] {
+        if (auto* r = this->env().registry)
+            (void)r->openModal(this->env(), m_party == PartyKind::Customer ? QStringLiteral("pctmitem") : QStringLiteral("psupitem"),
+                               {function->pad, function->bar});
+    };
     for (auto* b : {cmdmenu->seabtn(), cmdmenu->showbtn()})
         if (b)
             b->hide();
     layout->addWidget(cmdmenu);
+    // The supplier items have no help topic of their own.
+    auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
+    help->ptopic = customer ? QStringLiteral("CH30") : QString();
+    layout->addWidget(help);
 }
 
 store::Cursor* PartyItemsForm::rows() const { return session().cursor(m_view); }
