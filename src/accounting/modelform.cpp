@@ -3,6 +3,7 @@
 #include "accounting/accountingscreens.h"
 #include "core/globals.h"
 #include "core/lookups.h"
+#include "core/settingpositions.h"
 #include "framework/browselist.h"
 #include "framework/controls.h"
 #include "framework/registry.h"
@@ -221,8 +222,13 @@ bool ModelForm::saveClick()
         return false;
     }
     writeLog(*no, QStringLiteral("SAVEBTN"));
+    const bool adding = pcondflag == 1;
     setMode(2);
     goTo(*no);
+    // Going on starts the next model after an addition, or edits this one again.
+    if (g().getmark(framework::m113_nocontinue, 1) != u"1"
+        && core::msgbox(g(), store::uiText(g().english(), "Y存檔完畢!是否繼續", "YSave success! To continue")) == 6)
+        adding ? (void)newClick() : (void)editClick();
     return true;
 }
 
@@ -230,8 +236,12 @@ void ModelForm::abortClick()
 {
     if (pcondflag != 1 && pcondflag != 3)
         return;
+    const bool adding = pcondflag == 1;
     setMode(2);
-    if (m_current >= 0 && m_current < m_stored.size())
+    readStored();
+    if (adding && !m_stored.isEmpty())
+        goTo(m_stored.last());   // an undone addition ends on the last model
+    else if (m_current >= 0 && m_current < m_stored.size())
         goTo(m_stored.at(m_current));
     else {
         m_model = EntryModelEdit{};

@@ -287,6 +287,46 @@ TEST_P(ModelWindows, TheModelGridOffersTheSourcesAndLooksUpTheAccount)
     form.release();
 }
 
+TEST_P(ModelWindows, ASavedModelGoesOnWhenAskedAndAnUndoneOneEndsOnTheLast)
+{
+    accounting::ModelForm form(*env);
+    ASSERT_TRUE(form.start({11, 3}));
+    ASSERT_TRUE(form.goTo("02"));
+    // Undoing a new model shows the last one.
+    ASSERT_TRUE(form.newClick());
+    form.abortClick();
+    EXPECT_EQ(form.model().modelno.trimmed(), "09");
+    EXPECT_EQ(form.pcondflag, 2);
+    struct Case { bool adding; int answer; int mode; const char* shown; };
+    const Case cases[] = {
+        {true, 6, 1, "11"},    // yes after an addition: the next new model
+        {true, 7, 2, "11"},    // no: browsing the saved one
+        {false, 6, 3, "11"},   // yes after an edit: editing it again
+        {false, 7, 2, "11"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.adding) + " " + std::to_string(c.answer));
+        if (form.pcondflag != 2)
+            form.abortClick();
+        ASSERT_TRUE(c.adding ? form.newClick() : form.editClick());
+        form.model().mname = "m";
+        msgs.clear();
+        msgs.answer(c.answer);
+        ASSERT_TRUE(form.saveClick()) << msgs.shown().join(" | ").toStdString();
+        EXPECT_EQ(msgs.shown().value(0), U("Y存檔完畢!是否繼續"));
+        EXPECT_EQ(form.pcondflag, c.mode);
+        EXPECT_EQ(form.model().modelno.trimmed(), QLatin1String(c.shown));
+    }
+    // With 113 set, a save does not ask.
+    g.setmark(QString(), framework::m113_nocontinue, "1");
+    ASSERT_TRUE(form.editClick());
+    msgs.clear();
+    ASSERT_TRUE(form.saveClick());
+    EXPECT_TRUE(msgs.shown().isEmpty());
+    EXPECT_EQ(form.pcondflag, 2);
+    form.release();
+}
+
 TEST_P(ModelWindows, TheModelFormOpensItsPrintAndAdjust)
 {
     accounting::ModelForm form(*env);
