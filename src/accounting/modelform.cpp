@@ -121,7 +121,9 @@ ModelForm::ModelForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("mo
     auto* next = button("下一筆", "Next");
     auto* last = button("最後筆", "Last");
     auto* browse = button("瀏覽", "Browse");
-    addLineButton = button("插入一行", "Add line");
+    addLineButton = button("插入一行", "Insert a row");
+    deleteLineButton = button("刪除一行", "Delete a row");
+    copyLineButton = button("覆製一行", "Copy a row");
     newButton = button("新增", "New");
     searchButton = button("查詢", "Search");
     editButton = button("修改", "Edit");
@@ -140,7 +142,9 @@ ModelForm::ModelForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("mo
     connect(next, &QPushButton::clicked, this, [this] { nextClick(); });
     connect(last, &QPushButton::clicked, this, [this] { lastClick(); });
     connect(browse, &QPushButton::clicked, this, [this] { browseClick(); });
-    connect(addLineButton, &QPushButton::clicked, this, [this] { addLine(); });
+    connect(addLineButton, &QPushButton::clicked, this, [this] { insertLine(currentLine()); });
+    connect(deleteLineButton, &QPushButton::clicked, this, [this] { deleteLine(currentLine()); });
+    connect(copyLineButton, &QPushButton::clicked, this, [this] { copyLine(currentLine()); });
     connect(newButton, &QPushButton::clicked, this, [this] { newClick(); });
     connect(editButton, &QPushButton::clicked, this, [this] { editClick(); });
     connect(deleteButton, &QPushButton::clicked, this, [this] { deleteClick(); });
@@ -342,6 +346,60 @@ void ModelForm::addLine()
     showModel();
 }
 
+int ModelForm::currentLine() const
+{
+    const int row = linesGrid->currentRow();
+    return row >= 0 ? row : int(m_model.lines.size()) - 1;
+}
+
+void ModelForm::renumberLines()
+{
+    for (int i = 0; i < m_model.lines.size(); ++i)
+        m_model.lines[i].lineNo = i + 1;
+}
+
+bool ModelForm::insertLine(int row)
+{
+    if (pcondflag != 1 && pcondflag != 3)
+        return false;
+    readScreen();
+    if (m_model.lines.isEmpty())
+        row = -1;
+    else if (row < 0 || row >= m_model.lines.size())
+        return false;
+    m_model.lines.insert(row + 1, ModelLine{});
+    renumberLines();
+    showModel();
+    linesGrid->setCurrentCell(row + 1, Item);
+    return true;
+}
+
+bool ModelForm::deleteLine(int row)
+{
+    if ((pcondflag != 1 && pcondflag != 3) || row < 0 || row >= m_model.lines.size())
+        return false;
+    readScreen();
+    m_model.lines.removeAt(row);
+    if (g().getmark(framework::m26_renumber, 1) == u"0")
+        renumberLines();
+    showModel();
+    if (!m_model.lines.isEmpty())
+        linesGrid->setCurrentCell(std::max(0, row - 1), Item);
+    return true;
+}
+
+bool ModelForm::copyLine(int row)
+{
+    if ((pcondflag != 1 && pcondflag != 3) || row < 0 || row >= m_model.lines.size())
+        return false;
+    readScreen();
+    m_model.lines.append(m_model.lines.at(row));
+    renumberLines();
+    showModel();
+    linesGrid->setCurrentCell(int(m_model.lines.size()) - 1, Item);
+    return true;
+}
+
 void ModelForm::readScreen()
 {
     if (pcondflag != 1 && pcondflag != 3)
@@ -421,7 +479,8 @@ void ModelForm::applyButtons()
     adjustButton->setEnabled(!edit);
     saveButton->setEnabled(edit);
     abortButton->setEnabled(edit);
-    addLineButton->setEnabled(edit);
+    for (QPushButton* b : {addLineButton, deleteLineButton, copyLineButton})
+        b->setEnabled(edit);
 }
 
 } // namespace vn::accounting

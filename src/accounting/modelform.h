@@ -42,13 +42,21 @@ public:
     const QList<QPair<int, QString>>& sourceList() const { return m_sourceList; }
     // Appends a blank line numbered after the last.
     void addLine();
+    // The grid's row buttons on the line at `row` (from 0), while adding or
+    // editing: a blank line after it and a copy at the foot renumber every
+    // line 1 to n; deleting renumbers them when 26 is "0". False outside
+    // adding and editing, or for a row that is not there (inserting into an
+    // empty grid adds the first line).
+    bool insertLine(int row);
+    bool deleteLine(int row);
+    bool copyLine(int row);
 
     QLineEdit* numberEdit = nullptr;
     QLineEdit* nameEdit = nullptr;
     QTableWidget* linesGrid = nullptr;
     QPushButton *newButton = nullptr, *editButton = nullptr, *deleteButton = nullptr, *saveButton = nullptr,
                 *abortButton = nullptr, *searchButton = nullptr, *printButton = nullptr, *adjustButton = nullptr,
-                *addLineButton = nullptr;
+                *addLineButton = nullptr, *deleteLineButton = nullptr, *copyLineButton = nullptr;
     // The number the query window answered ("NOSHO…" when cancelled).
     QString cModelno;
 
@@ -63,6 +71,9 @@ private:
     void showNames(int row);
     void applyButtons();
     void readStored();
+    void renumberLines();
+    // The grid's current line, or the last when none is current.
+    int currentLine() const;
 
     EntryModelEdit m_model;
     QStringList m_stored;

@@ -327,6 +327,47 @@ TEST_P(ModelWindows, ASavedModelGoesOnWhenAskedAndAnUndoneOneEndsOnTheLast)
     form.release();
 }
 
+TEST_P(ModelWindows, TheLineButtonsInsertDeleteAndCopyWithTheirNumbering)
+{
+    accounting::ModelForm form(*env);
+    ASSERT_TRUE(form.start({11, 3}));
+    ASSERT_TRUE(form.goTo("02"));   // 5120-000, 1141-000, 2122-000
+    EXPECT_FALSE(form.insertLine(0));   // browsing
+    ASSERT_TRUE(form.editClick());
+    auto lines = [&] {
+        QStringList out;
+        for (const auto& l : form.model().lines)
+            out.append(QString::number(l.lineNo) + ':' + (l.itemno.isEmpty() ? QStringLiteral("-") : l.itemno));
+        return out.join(' ');
+    };
+    g.setmark(QString(), framework::m26_renumber, "1");
+    struct Step { const char* op; int row; const char* lines; };
+    const Step steps[] = {
+        {"copy", 0, "1:5120-000 2:1141-000 3:2122-000 4:5120-000"},
+        {"insert", 1, "1:5120-000 2:1141-000 3:- 4:2122-000 5:5120-000"},
+        {"delete", 0, "2:1141-000 3:- 4:2122-000 5:5120-000"},   // 26 is not "0": numbers kept
+        {"delete", 9, "2:1141-000 3:- 4:2122-000 5:5120-000"},   // no such row
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(std::string(st.op) + " " + std::to_string(st.row));
+        const QLatin1String op(st.op);
+        const bool done = op == u"copy" ? form.copyLine(st.row) : op == u"insert" ? form.insertLine(st.row) : form.deleteLine(st.row);
+        EXPECT_EQ(done, st.row < 9);
+        EXPECT_EQ(lines(), QLatin1String(st.lines));
+        EXPECT_EQ(form.linesGrid->rowCount(), form.model().lines.size());
+    }
+    g.setmark(QString(), framework::m26_renumber, "0");
+    ASSERT_TRUE(form.deleteLine(1));
+    EXPECT_EQ(lines(), "1:1141-000 2:2122-000 3:5120-000");
+    form.abortClick();
+    // The first line of an empty model.
+    ASSERT_TRUE(form.newClick());
+    ASSERT_TRUE(form.insertLine(-1));
+    EXPECT_EQ(lines(), "1:-");
+    form.abortClick();
+    form.release();
+}
+
 TEST_P(ModelWindows, TheModelFormOpensItsPrintAndAdjust)
 {
     accounting::ModelForm form(*env);
