@@ -404,11 +404,12 @@ TEST_P(ModelWindows, TheWindowsOpenAndTheirFormsRightsHold)
         EXPECT_EQ(help->ptopic, QLatin1String(c.topic));
         screen->release();
     }
-    // With passwords on and no rights row, the prints opened from their forms are denied.
+    // With passwords on and no rights row, the forms and the prints opened from them are denied.
     g.setmark(QString(), core::m40_password, "1");
     g.setmark("2", core::m2_346_loginmode, "1");
     core::fixRightsMode(g);
-    for (const Case& c : {Case{"pmodel", 11, 3, ""}, Case{"pctmitem", 11, 1, ""}, Case{"psupitem", 11, 2, ""}}) {
+    for (const Case& c : {Case{"model", 11, 3, ""}, Case{"ctmitem", 11, 1, ""}, Case{"supitem", 11, 2, ""}, Case{"pmodel", 11, 3, ""},
+                          Case{"pctmitem", 11, 1, ""}, Case{"psupitem", 11, 2, ""}}) {
         SCOPED_TRACE(c.name);
         msgs.clear();
         auto screen = registry.make(*env, QLatin1String(c.name));
