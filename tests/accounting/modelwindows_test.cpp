@@ -18,10 +18,14 @@
 #include "reporting/reportsession.h"
 #include "schema/sg.h"
 #include "schema/st.h"
+#include "framework/xbrowse.h"
+#include "store/cursor.h"
 #include "support/messages.h"
 #include "support/recordingdesktop.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -365,6 +369,37 @@ TEST_P(ModelWindows, TheLineButtonsInsertDeleteAndCopyWithTheirNumbering)
     ASSERT_TRUE(form.insertLine(-1));
     EXPECT_EQ(lines(), "1:-");
     form.abortClick();
+    form.release();
+}
+
+TEST_P(ModelWindows, ThePartyItemsGridShowsEachPartysName)
+{
+    accounting::PartyItemsForm form(*env, accounting::PartyKind::Customer);
+    ASSERT_TRUE(form.start({11, 1}));
+    store::Cursor* c = form.rows();
+    auto names = [&] {
+        QStringList out;
+        for (int r = 0; r < c->rowCount(); ++r)
+            if (c->state(r) != store::RowState::Deleted)
+                out.append(c->valueAt(r, c->fieldIndex("ctmno")).toString().trimmed() + '=' + c->valueAt(r, c->fieldIndex("ctmname")).toString().trimmed());
+        return out.join(' ');
+    };
+    EXPECT_EQ(names(), "C001=Alpha C003=Gamma C404=");   // C404 is no customer
+    // The second column shown is the name.
+    const int shown = form.grid->grid1()->horizontalHeader()->logicalIndex(1);
+    EXPECT_EQ(form.grid->grid1()->model()->headerData(shown, Qt::Horizontal).toString(), U("客戶名稱"));
+    EXPECT_FALSE(form.grid->isColumnEditable(2));
+    ASSERT_TRUE(form.cmdmenu->editClick());
+    ASSERT_TRUE(c->appendBlank());
+    ASSERT_TRUE(c->setValues({{"ctmno", "C002"}, {"itemno1", "1122-000"}}));
+    form.showPartyName(c->rowCount() - 1);
+    ASSERT_TRUE(c->setValueAt(2, c->fieldIndex("ctmno"), ""));   // dropped at save
+    form.showPartyName(2);
+    EXPECT_EQ(names(), "C001=Alpha C003=Gamma = C002=Beta");
+    // The name is only shown: the save writes the items alone.
+    ASSERT_TRUE(form.cmdmenu->saveClick()) << msgs.shown().join(" | ").toStdString();
+    EXPECT_EQ(count("sg.ctmitem"), 3);
+    EXPECT_EQ(names(), "C001=Alpha C002=Beta C003=Gamma");
     form.release();
 }
 
