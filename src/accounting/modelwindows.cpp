@@ -250,15 +250,7 @@ ModelListWindow::ModelListWindow(framework::FormEnv& env) : StdForms(env, QStrin
     setWindowTitle(u8("傳票分錄資料瀏覽視窗"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     pcondflag = 3;
-    m_list->setObjectName(QStringLiteral("grid1"));
-    m_list->setHorizontalHeaderLabels({u8("分錄代號"), u8("用途名稱")});
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_list);
-    addOkCancel(*this, layout, [this] { pick(m_list->currentRow() < 0 ? 0 : m_list->currentRow()); }, [this] { cancel(); });
-    connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { pick(row); });
-    pickOnEnter(m_list, [this](int row) { pick(row); });
+    buildPickList(*this, m_list, {u8("分錄代號"), u8("用途名稱")}, [this](int row) { pick(row); }, [this] { cancel(); });
     pkeyvalue = QStringLiteral("NOSHOW");
 }
 
