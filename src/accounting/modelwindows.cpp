@@ -40,10 +40,10 @@ Result<FieldDef> storedField(store::Store& st, const char* table, const char* fi
     return d;
 }
 
-Result<QList<FieldDef>> storedFields(store::Store& st, std::initializer_list<std::array<const char*, 3>> spec)
+Result<QList<FieldDef>> storedFields(store::Store& st, std::initializer_list<std::array<const char*, 3>> wanted)
 {
     QList<FieldDef> out;
-    for (const auto& s : spec) {
+    for (const auto& s : wanted) {
         auto f = storedField(st, s[0], s[1], s[2]);
         if (!f)
             return f.status();
