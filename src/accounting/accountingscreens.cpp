@@ -8,6 +8,7 @@
 #include "accounting/journalform.h"
 #include "accounting/ledgerwindows.h"
 #include "accounting/modelform.h"
+#include "accounting/modelwindows.h"
 #include "accounting/partyitemsform.h"
 #include "accounting/phraseform.h"
 #include "accounting/stockvalues.h"
@@ -138,6 +139,7 @@ void registerScreens(framework::ScreenRegistry& registry)
          {{QString::fromUtf8("分錄代號"), QStringLiteral("modelno")}, {QString::fromUtf8("用途名稱"), QStringLiteral("mname")}},
          {{QString::fromUtf8("分錄代號"), QStringLiteral("modelno"), 0}, {QString::fromUtf8("用途名稱"), QStringLiteral("mname"), 1}}},
         [](framework::FormEnv&) { return modelBrowseSet(); });
+    registerModelWindows(registry);
     registry.add(QStringLiteral("ctmitem"), [](framework::FormEnv& env) { return std::make_unique<PartyItemsForm>(env, PartyKind::Customer); },
                  framework::MenuPosition{11, 1}, framework::Modality::Modal);
     registry.add(QStringLiteral("supitem"), [](framework::FormEnv& env) { return std::make_unique<PartyItemsForm>(env, PartyKind::Supplier); },

@@ -129,15 +129,7 @@ ChartListWindow::ChartListWindow(framework::FormEnv& env) : StdForms(env, QStrin
 {
     setWindowTitle(QStringLiteral("會計科目資料瀏覽視窗"));
     pcondflag = 3;
-    m_list->setObjectName(QStringLiteral("grid1"));
-    m_list->setHorizontalHeaderLabels({QStringLiteral("科目代號"), QStringLiteral("科目名稱")});
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_list);
-    addOkCancel(*this, layout, [this] { pick(m_list->currentRow() < 0 ? 0 : m_list->currentRow()); }, [this] { cancel(); });
-    connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { pick(row); });
-    pickOnEnter(m_list, [this](int row) { pick(row); });
+    buildPickList(*this, m_list, {QStringLiteral("科目代號"), QStringLiteral("科目名稱")}, [this](int row) { pick(row); }, [this] { cancel(); });
 }
 
 void ChartListWindow::afterStart(const QVariantList& args)

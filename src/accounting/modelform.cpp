@@ -2,12 +2,19 @@
 
 #include "accounting/accountingscreens.h"
 #include "core/globals.h"
+#include "core/lookups.h"
+#include "core/settingpositions.h"
 #include "framework/browselist.h"
+#include "framework/controls.h"
 #include "framework/registry.h"
 #include "store/store.h"
 #include "store/texts.h"
 
+#include "framework/lookup.h"
+
+#include <QComboBox>
 #include <QGridLayout>
+#include <QStyledItemDelegate>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +31,61 @@ QString u8(const char* t) { return QString::fromUtf8(t); }
 enum Column { LineNo, Item, ItemName, Debit, DebitName, Credit, CreditName, Party, Remark, Columns };
 
 } // namespace
+
+// The account cells are edited in a lookup field over the chart (an
+// account not on it is refused, a blank one passes); the two source cells
+// in a drop-down of the amount sources, storing the chosen code.
+class ModelLineDelegate : public QStyledItemDelegate {
+public:
+    ModelLineDelegate(ModelForm& form) : QStyledItemDelegate(&form), m_form(form) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (index.column() == Item) {
+            auto* key = new framework::BGetKey(QStringLiteral("bgetkey2"), parent);
+            key->rule.pshowform = QStringLiteral("seekitem");
+            key->rule.pshowselect = QStringLiteral("ga.items");
+            key->rule.pshowkey = QStringLiteral("itemno");
+            key->rule.pshoworder = QStringLiteral("itemsn");
+            key->rule.pexitcond = [](const QString& v) { return v.trimmed().isEmpty(); };
+            key->checkOnLeave = false;
+            key->applyMode(m_form.pcondflag);
+            return key;
+        }
+        if (index.column() == Debit || index.column() == Credit) {
+            auto* box = new QComboBox(parent);
+            box->addItem(QString(), 0);
+            for (const auto& [code, name] : m_form.sourceList())
+                box->addItem(QString::number(code).rightJustified(2, u' ') + u' ' + name, code);
+            return box;
+        }
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+    void setEditorData(QWidget* e, const QModelIndex& index) const override
+    {
+        if (auto* box = qobject_cast<QComboBox*>(e)) {
+            box->setCurrentIndex(std::max(0, box->findData(index.data(Qt::EditRole).toString().toInt())));
+            return;
+        }
+        QStyledItemDelegate::setEditorData(e, index);
+    }
+    void setModelData(QWidget* e, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* box = qobject_cast<QComboBox*>(e)) {
+            model->setData(index, QString::number(box->currentData().toInt()), Qt::EditRole);
+            return;
+        }
+        if (auto* key = qobject_cast<framework::LookupEdit*>(e)) {
+            if (key->valid())
+                model->setData(index, key->text().trimmed(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(e, model, index);
+    }
+
+private:
+    ModelForm& m_form;
+};
 
 ModelForm::ModelForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("model"))
 {
@@ -46,6 +108,7 @@ ModelForm::ModelForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("mo
     linesGrid = new QTableWidget(0, Columns, this);
     linesGrid->setHorizontalHeaderLabels({u8("項次"), u8("科目代號"), u8("科 目 名 稱"), u8("借方來源"), u8("名 稱"),
                                           u8("貸方來源"), u8("名 稱"), u8("參照"), u8("備註")});
+    linesGrid->setItemDelegate(new ModelLineDelegate(*this));
     layout->addWidget(linesGrid, 1);
     auto* bar = new QHBoxLayout;
     auto button = [&](const char* zh, const char* eng) {
@@ -58,7 +121,9 @@ ModelForm::ModelForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("mo
     auto* next = button("下一筆", "Next");
     auto* last = button("最後筆", "Last");
     auto* browse = button("瀏覽", "Browse");
-    addLineButton = button("插入一行", "Add line");
+    addLineButton = button("插入一行", "Insert a row");
+    deleteLineButton = button("刪除一行", "Delete a row");
+    copyLineButton = button("覆製一行", "Copy a row");
     newButton = button("新增", "New");
     searchButton = button("查詢", "Search");
     editButton = button("修改", "Edit");
@@ -66,23 +131,35 @@ ModelForm::ModelForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("mo
     saveButton = button("存檔", "Save");
     abortButton = button("還原", "Undo");
     printButton = button("列印", "Print");
+    adjustButton = button("調整", "Adjust");
     auto* close = button("離開", "Close");
     layout->addLayout(bar);
+    auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
+    help->ptopic = QStringLiteral("CH32");
+    layout->addWidget(help);
     connect(first, &QPushButton::clicked, this, [this] { firstClick(); });
     connect(previous, &QPushButton::clicked, this, [this] { previousClick(); });
     connect(next, &QPushButton::clicked, this, [this] { nextClick(); });
     connect(last, &QPushButton::clicked, this, [this] { lastClick(); });
     connect(browse, &QPushButton::clicked, this, [this] { browseClick(); });
-    connect(addLineButton, &QPushButton::clicked, this, [this] { addLine(); });
+    connect(addLineButton, &QPushButton::clicked, this, [this] { insertLine(currentLine()); });
+    connect(deleteLineButton, &QPushButton::clicked, this, [this] { deleteLine(currentLine()); });
+    connect(copyLineButton, &QPushButton::clicked, this, [this] { copyLine(currentLine()); });
     connect(newButton, &QPushButton::clicked, this, [this] { newClick(); });
     connect(editButton, &QPushButton::clicked, this, [this] { editClick(); });
     connect(deleteButton, &QPushButton::clicked, this, [this] { deleteClick(); });
     connect(saveButton, &QPushButton::clicked, this, [this] { saveClick(); });
     connect(abortButton, &QPushButton::clicked, this, [this] { abortClick(); });
+    connect(searchButton, &QPushButton::clicked, this, [this] { searchClick(); });
+    connect(printButton, &QPushButton::clicked, this, [this] { printClick(); });
+    connect(adjustButton, &QPushButton::clicked, this, [this] { adjustClick(); });
     connect(close, &QPushButton::clicked, this, [this] { release(); });
-    connect(linesGrid, &QTableWidget::cellChanged, this, [this](int, int) {
-        if (!m_filling)
-            readScreen();
+    connect(linesGrid, &QTableWidget::cellChanged, this, [this](int row, int column) {
+        if (m_filling)
+            return;
+        readScreen();
+        if (column == Item || column == Debit || column == Credit)
+            showNames(row);
     });
 }
 
@@ -91,8 +168,10 @@ store::Status ModelForm::openData()
     auto q = env().store.exec(QStringLiteral("SELECT dbno, sname FROM sg.dbsource"));
     if (!q)
         return q.status();
-    while (q->next())
+    while (q->next()) {
         m_sources.insert(q->value(0).toInt(), q->value(1).toString().trimmed());
+        m_sourceList.append({q->value(0).toInt(), q->value(1).toString().trimmed()});
+    }
     readStored();
     return store::Status::ok();
 }
@@ -147,8 +226,13 @@ bool ModelForm::saveClick()
         return false;
     }
     writeLog(*no, QStringLiteral("SAVEBTN"));
+    const bool adding = pcondflag == 1;
     setMode(2);
     goTo(*no);
+    // Going on starts the next model after an addition, or edits this one again.
+    if (g().getmark(framework::m113_nocontinue, 1) != u"1"
+        && core::msgbox(g(), store::uiText(g().english(), "Y存檔完畢!是否繼續", "YSave success! To continue")) == 6)
+        adding ? (void)newClick() : (void)editClick();
     return true;
 }
 
@@ -156,8 +240,12 @@ void ModelForm::abortClick()
 {
     if (pcondflag != 1 && pcondflag != 3)
         return;
+    const bool adding = pcondflag == 1;
     setMode(2);
-    if (m_current >= 0 && m_current < m_stored.size())
+    readStored();
+    if (adding && !m_stored.isEmpty())
+        goTo(m_stored.last());   // an undone addition ends on the last model
+    else if (m_current >= 0 && m_current < m_stored.size())
         goTo(m_stored.at(m_current));
     else {
         m_model = EntryModelEdit{};
@@ -203,6 +291,32 @@ bool ModelForm::goTo(const QString& modelno)
     return true;
 }
 
+bool ModelForm::searchClick()
+{
+    if (pcondflag != 2 || !env().registry || !env().registry->contains(QStringLiteral("modelsfmt")))
+        return false;
+    cModelno = env().registry->openModal(env(), QStringLiteral("modelsfmt")).toString();
+    if (cModelno.left(5) == u"NOSHO")
+        return false;
+    goTo(cModelno);   // a number no model has shows the first model
+    return true;
+}
+
+void ModelForm::printClick()
+{
+    if (pcondflag != 2 || !env().registry || !hasRight(6))
+        return;
+    (void)env().registry->openModal(env(), QStringLiteral("pmodel"), {function->pad, function->bar});
+}
+
+void ModelForm::adjustClick()
+{
+    if (pcondflag != 2 || !hasRight(7))
+        return;
+    QString cAdjPrgname;
+    framework::openAdjustment(*this, {}, cAdjPrgname);
+}
+
 void ModelForm::browseClick()
 {
     if (pcondflag != 2)
@@ -230,6 +344,60 @@ void ModelForm::addLine()
     l.lineNo = int(m_model.lines.size()) + 1;
     m_model.lines.append(l);
     showModel();
+}
+
+int ModelForm::currentLine() const
+{
+    const int row = linesGrid->currentRow();
+    return row >= 0 ? row : int(m_model.lines.size()) - 1;
+}
+
+void ModelForm::renumberLines()
+{
+    for (int i = 0; i < m_model.lines.size(); ++i)
+        m_model.lines[i].lineNo = i + 1;
+}
+
+bool ModelForm::insertLine(int row)
+{
+    if (pcondflag != 1 && pcondflag != 3)
+        return false;
+    readScreen();
+    if (m_model.lines.isEmpty())
+        row = -1;
+    else if (row < 0 || row >= m_model.lines.size())
+        return false;
+    m_model.lines.insert(row + 1, ModelLine{});
+    renumberLines();
+    showModel();
+    linesGrid->setCurrentCell(row + 1, Item);
+    return true;
+}
+
+bool ModelForm::deleteLine(int row)
+{
+    if ((pcondflag != 1 && pcondflag != 3) || row < 0 || row >= m_model.lines.size())
+        return false;
+    readScreen();
+    m_model.lines.removeAt(row);
+    if (g().getmark(framework::m26_renumber, 1) == u"0")
+        renumberLines();
+    showModel();
+    if (!m_model.lines.isEmpty())
+        linesGrid->setCurrentCell(std::max(0, row - 1), Item);
+    return true;
+}
+
+bool ModelForm::copyLine(int row)
+{
+    if ((pcondflag != 1 && pcondflag != 3) || row < 0 || row >= m_model.lines.size())
+        return false;
+    readScreen();
+    m_model.lines.append(m_model.lines.at(row));
+    renumberLines();
+    showModel();
+    linesGrid->setCurrentCell(int(m_model.lines.size()) - 1, Item);
+    return true;
 }
 
 void ModelForm::readScreen()
@@ -283,6 +451,22 @@ void ModelForm::showModel()
     applyButtons();
 }
 
+void ModelForm::showNames(int row)
+{
+    if (row < 0 || row >= m_model.lines.size())
+        return;
+    const ModelLine& l = m_model.lines.at(row);
+    const QString item = l.itemno.isEmpty() ? QString()
+                                            : core::getname1(env().store, l.itemno, QStringLiteral("ga.items"), QStringLiteral("itemno"),
+                                                             QStringLiteral("itemname")).toString().trimmed();
+    m_filling = true;
+    for (const auto& [column, text] : {std::pair{int(ItemName), item}, std::pair{int(DebitName), m_sources.value(l.debitCode)},
+                                       std::pair{int(CreditName), m_sources.value(l.creditCode)}})
+        if (QTableWidgetItem* cell = linesGrid->item(row, column))
+            cell->setText(text);
+    m_filling = false;
+}
+
 void ModelForm::applyButtons()
 {
     const bool edit = pcondflag == 1 || pcondflag == 3;
@@ -292,9 +476,11 @@ void ModelForm::applyButtons()
     deleteButton->setEnabled(!edit && hasRight(5) && m_current >= 0);
     searchButton->setEnabled(!edit && registry && registry->contains(QStringLiteral("modelsfmt")));
     printButton->setEnabled(!edit && registry && registry->contains(QStringLiteral("pmodel")));
+    adjustButton->setEnabled(!edit);
     saveButton->setEnabled(edit);
     abortButton->setEnabled(edit);
-    addLineButton->setEnabled(edit);
+    for (QPushButton* b : {addLineButton, deleteLineButton, copyLineButton})
+        b->setEnabled(edit);
 }
 
 } // namespace vn::accounting

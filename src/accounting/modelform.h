@@ -27,19 +27,38 @@ public:
     void abortClick();
     bool deleteClick();
     bool goTo(const QString& modelno);
+    // Search: modelsfmt, then the model it answers (the first when no
+    // model has that number); a cancelled query leaves the form as it was.
+    bool searchClick();
+    // Print: pmodel. Adjust: the form's adjust dialog (print layout, labels).
+    void printClick();
+    void adjustClick();
     void browseClick();
     void firstClick();
     void previousClick();
     void nextClick();
     void lastClick();
+    // The amount sources the grid's drop-downs offer, in stored order.
+    const QList<QPair<int, QString>>& sourceList() const { return m_sourceList; }
     // Appends a blank line numbered after the last.
     void addLine();
+    // The grid's row buttons on the line at `row` (from 0), while adding or
+    // editing: a blank line after it and a copy at the foot renumber every
+    // line 1 to n; deleting renumbers them when 26 is "0". False outside
+    // adding and editing, or for a row that is not there (inserting into an
+    // empty grid adds the first line).
+    bool insertLine(int row);
+    bool deleteLine(int row);
+    bool copyLine(int row);
 
     QLineEdit* numberEdit = nullptr;
     QLineEdit* nameEdit = nullptr;
     QTableWidget* linesGrid = nullptr;
     QPushButton *newButton = nullptr, *editButton = nullptr, *deleteButton = nullptr, *saveButton = nullptr,
-                *abortButton = nullptr, *searchButton = nullptr, *printButton = nullptr, *addLineButton = nullptr;
+                *abortButton = nullptr, *searchButton = nullptr, *printButton = nullptr, *adjustButton = nullptr,
+                *addLineButton = nullptr, *deleteLineButton = nullptr, *copyLineButton = nullptr;
+    // The number the query window answered ("NOSHO…" when cancelled).
+    QString cModelno;
 
 protected:
     store::Status openData() override;
@@ -48,14 +67,20 @@ protected:
 private:
     void readScreen();
     void showModel();
+    // The account and source names of one grid row from its codes.
+    void showNames(int row);
     void applyButtons();
     void readStored();
+    void renumberLines();
+    // The grid's current line, or the last when none is current.
+    int currentLine() const;
 
     EntryModelEdit m_model;
     QStringList m_stored;
     int m_current = -1;
     bool m_filling = false;
     QHash<int, QString> m_sources;   // sg.dbsource names by code
+    QList<QPair<int, QString>> m_sourceList;   // the same in stored order, for the drop-downs
 };
 
 } // namespace vn::accounting

@@ -27,6 +27,9 @@ public:
     framework::CmdMenu2* cmdmenu = nullptr;
     framework::XBrowse* grid = nullptr;
     store::Cursor* rows() const;
+    // Shows the party's name beside its number on a row of rows() (from 0);
+    // blank when the number is on no party.
+    void showPartyName(int row);
 
 protected:
     store::Status openData() override;
@@ -35,6 +38,7 @@ protected:
 private:
     PartyKind m_party;
     QString m_view;
+    int m_nameRow = -1;   // the row whose name is shown again when it is left
 };
 
 } // namespace vn::accounting

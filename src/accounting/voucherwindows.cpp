@@ -76,6 +76,24 @@ void addOkCancel(framework::StdForms& form, QVBoxLayout* layout, const std::func
     QObject::connect(cancelButton, &QPushButton::clicked, &form, cancel);
 }
 
+void buildPickList(framework::StdForms& form, QTableWidget* list, const QStringList& headers, const std::function<void(int row)>& pick,
+                   const std::function<void()>& cancel, int clickColumns)
+{
+    list->setObjectName(QStringLiteral("grid1"));
+    list->setColumnCount(int(headers.size()));
+    list->setHorizontalHeaderLabels(headers);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(list);
+    addOkCancel(form, layout, [list, pick] { pick(list->currentRow() < 0 ? 0 : list->currentRow()); }, cancel);
+    QObject::connect(list, &QTableWidget::cellDoubleClicked, &form, [pick, clickColumns](int row, int column) {
+        if (clickColumns == 0 || column < clickColumns)
+            pick(row);
+    });
+    pickOnEnter(list, pick);
+}
+
 // ---- the query windows ------------------------------------------------------
 
 namespace {
@@ -181,19 +199,9 @@ VoucherListWindow::VoucherListWindow(framework::FormEnv& env, const QString& nam
 {
     setWindowTitle(caption);
     pcondflag = 3;
-    m_list->setObjectName(QStringLiteral("grid1"));
-    m_list->setHorizontalHeaderLabels({QStringLiteral("傳票編號 "), QStringLiteral("傳票日期"), QStringLiteral("主     要     摘     要   "),
-                                       QStringLiteral("傳票總金額")});
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_list);
-    addOkCancel(*this, layout, [this] { pick(m_list->currentRow() < 0 ? 0 : m_list->currentRow()); }, [this] { cancel(); });
-    connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
-        if (column <= 1)
-            pick(row);
-    });
-    pickOnEnter(m_list, [this](int row) { pick(row); });
+    buildPickList(*this, m_list,
+                  {QStringLiteral("傳票編號 "), QStringLiteral("傳票日期"), QStringLiteral("主     要     摘     要   "), QStringLiteral("傳票總金額")},
+                  [this](int row) { pick(row); }, [this] { cancel(); }, 2);
     resize(720, 420);
 }
 

@@ -70,6 +70,12 @@ QVariantList voucherRowsArgument(const QList<VoucherRow>& rows);
 // Enter on a list's first column picks its row.
 void pickOnEnter(QTableWidget* list, std::function<void(int row)> pick);
 
+// A read-only result list under its headers as the form's body, with OK
+// (the current row, or the first), cancel, and a double-click (on the
+// first `clickColumns` columns; all when 0) or Enter picking a row.
+void buildPickList(framework::StdForms& form, QTableWidget* list, const QStringList& headers, const std::function<void(int row)>& pick,
+                   const std::function<void()>& cancel, int clickColumns = 0);
+
 // The OK and cancel buttons under a ledger dialog's fields.
 void addOkCancel(framework::StdForms& form, QVBoxLayout* layout, const std::function<void()>& ok, const std::function<void()>& cancel);
 

@@ -763,6 +763,7 @@ TEST_P(Transfer, EntryModelsNumberedAndCleaned)
     form.model().lines[2].itemno = "4101-000";
     form.model().lines[0].lineNo = 1;
     form.model().lines[2].lineNo = 3;
+    msgs.answer(7);   // no further model after this one
     ASSERT_TRUE(form.saveClick()) << msgs.shown().join(" | ").toStdString();
     // The blank-account line is dropped; the counter holds the number taken.
     EXPECT_EQ(column("SELECT itemno FROM sg.modeli WHERE modelno = '10' ORDER BY line_no"), "1101-000 4101-000");
