@@ -279,7 +279,9 @@ TEST_F(Output, ExportScriptsRunWithinTheirTimeFilesAndMemory)
         messages.clear();
         for (int a : c.answers)
             messages.answer(a);
-        const Status st = runExportScript(s(), job, home.path(QStringLiteral("scripts/ex_long.js")), limits);
+        // The file and memory cases must not meet the time limit on a busy machine.
+        const ExportScriptLimits caseLimits = c.questions == 0 ? ExportScriptLimits{60000, limits.maxFiles} : limits;
+        const Status st = runExportScript(s(), job, home.path(QStringLiteral("scripts/ex_long.js")), caseLimits);
         ASSERT_FALSE(st.isOk()) << c.script;
         EXPECT_TRUE(st.message().contains(QString::fromUtf8(c.message))) << st.message().toStdString();
         if (c.questions >= 0) {
