@@ -137,6 +137,13 @@ inline constexpr int m2_166_quickgoods = 166; // "0" refuses goods not on file, 
 inline constexpr int m2_358_stockcheck = 358; // "1" refuses a sale beyond the warehouse's stock
 inline constexpr int m2_359_monthwidth = 359; // account month: "0" YYMM, "1" YYYYMM
 inline constexpr int m2_360_monthroc = 360;   // "1" account months in Republic of China years
+inline constexpr int m2_348_szgroupbeg = 348; // size formats: first position of the goods-group code in the goods number, two positions
+inline constexpr int m2_350_szgroupend = 350; // its last position, two positions
+inline constexpr int m2_352_szsizebeg = 352;  // first position of the size code, two positions
+inline constexpr int m2_354_szsizeend = 354;  // its last position, two positions
+inline constexpr int m290_sretprice = 290;    // sales return's default price: "0" list, "1" latest, "2" level
+inline constexpr int m356_expchkret = 356;    // "1" checks the customer's end date on sales returns
+inline constexpr int m2_161_retmonth = 161;   // sales return's account month: "0" its own month, "1" by the closing day
 
 inline constexpr int m3_1_partqty = 1;        // "1" the part-quantity calculator with weights
 inline constexpr int m3_35_blanklines = 35;   // blank lines after a batch insertion, two positions (0 = 20)
@@ -212,3 +219,18 @@ inline constexpr int m5_2_statusfolder = 2;   // string 5: folder of the diallin
 inline constexpr int m5_48_autoanswer = 48;   // string 5: "1" opens the caller's screen at once
 
 } // namespace vn::shell
+// ---- Receipts (main string unless named) ---------------------------------------
+namespace vn::trade {
+
+inline constexpr int m357_ctmvalidity = 357;  // "1" the receipt checks the customer's end date
+inline constexpr int m358_pointshort = 358;   // "0" the points popup refuses to close while points are short
+inline constexpr int m5_148_prepayall = 148;  // "1" a receipt's customer fills the prepayment with his whole balance
+inline constexpr int m5_159_points = 159;     // "1" loyalty points are on
+inline constexpr int m5_194_ptdiscount = 194; // "0" the receipt's discount earns points
+inline constexpr int m5_195_ptpoints = 195;   // "0" the point discount earns points
+inline constexpr int m5_196_ptprepay = 196;   // "0" the prepayment used earns points
+inline constexpr int m5_197_ptcheque = 197;   // "0" the cheque amount earns points
+inline constexpr int m5_198_ptcard = 198;     // "0" the card payment earns points
+inline constexpr int m5_199_ptreturns = 199;  // "0" the returns offset earn points
+
+} // namespace vn::trade

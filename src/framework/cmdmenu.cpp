@@ -381,6 +381,8 @@ bool CmdMenu::saveClick()
     bool goOn = false;
     if (!reread)
         showFailure(m_form, store::uiText(m_form.g().english(), "W存檔完畢!", "WSave completed!"), reread);
+    else if (askContinue)
+        goOn = askContinue();
     else if (m_form.g().getmark(m113_nocontinue, 1) != u"1")
         goOn = core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "Y存檔完畢!是否繼續", "YSave success! To continue")) == 6;
     if (goOn) {
@@ -429,7 +431,7 @@ bool CmdMenu::delClick()
         m_form.session().select(ptablename);
         if (document) {
             // The document stands on the one that followed it afterwards.
-            why = document->remove();
+            why = removeDocument ? removeDocument() : document->remove();
         } else {
             store::Transaction tx(st);
             why = tx.status();

@@ -85,6 +85,12 @@ public:
     // document set's save, its log) in place of the document set's save.
     std::function<store::Result<QString>()> saveDocument;
     std::function<bool()> beforeDelete;   // false refuses the delete (asked before the mode changes)
+    // A document screen's own delete of its document in place of the document set's remove.
+    std::function<store::Status()> removeDocument;
+    // The question after a save that went through, in place of the
+    // framework's: true goes on (a new record after adding, the edit again
+    // after editing).
+    std::function<bool()> askContinue;
     std::function<store::Status(store::Store&)> inSave;     // inside the save's transaction
     std::function<store::Status(store::Store&)> inDelete;   // inside the delete's transaction
     std::function<void()> afterClose;

@@ -46,14 +46,7 @@ Status badRule(bool english, const QString& what)
     return Status::fail(store::uiText(english, "單據設定錯誤: %1", "Document setup error: %1").arg(what));
 }
 
-Result<const FieldDef*> fieldOf(const Store& st, const char* table, const char* field)
-{
-    const store::TableDef* t = st.catalog().table(QLatin1String(table));
-    const FieldDef* f = t ? t->field(QLatin1String(field)) : nullptr;
-    if (!f)
-        return badRule(st.english(), QLatin1String(table) + u'.' + QLatin1String(field));
-    return f;
-}
+Result<const FieldDef*> fieldOf(const Store& st, const char* table, const char* field) { return ruleField(st, table, field); }
 
 // Sets `field` of the rows of `table` that `where` selects to `value`, an
 // SQL expression over the row. A result wider than the field fails with its
@@ -221,18 +214,33 @@ store::DocumentKind kindOf(const core::Globals& g, const Rule& r)
     k.lineSets = {{QLatin1String(r.lineView), QStringLiteral("tradeno")}};
     k.heldTables = {QStringLiteral("st.dgoods")};
     k.effects = [&r](Store& st, const QString& number, int direction) { return applyEffects(st, r, number, direction); };
-    const core::NumberingKind* numbered = core::numberingKind(QLatin1String(r.numbering));
-    Q_ASSERT(numbered);
-    k.numbering = [&g, numbered](Store& st, store::NumberStep step, const QString& number, const store::Cursor& header) {
-        const core::CounterUse use = step == store::NumberStep::Preview ? core::CounterUse::Preview
-            : step == store::NumberStep::Take                          ? core::CounterUse::Take
-                                                                       : core::CounterUse::HandBack;
-        return core::nextDocumentNumber(st, g, *numbered, use, header.value(QStringLiteral("tradedate")).toDate(), number);
-    };
+    k.numbering = documentNumbering(g, r.numbering, QStringLiteral("tradedate"));
     return k;
 }
 
 } // namespace
+
+Result<const FieldDef*> ruleField(const Store& st, const char* table, const char* field)
+{
+    const store::TableDef* t = st.catalog().table(QLatin1String(table));
+    const FieldDef* f = t ? t->field(QLatin1String(field)) : nullptr;
+    if (!f)
+        return badRule(st.english(), QLatin1String(table) + u'.' + QLatin1String(field));
+    return f;
+}
+
+std::function<Result<QString>(Store&, store::NumberStep, const QString&, const store::Cursor&)>
+documentNumbering(const core::Globals& g, const char* numbering, const QString& dateField)
+{
+    const core::NumberingKind* numbered = core::numberingKind(QLatin1String(numbering));
+    Q_ASSERT(numbered);
+    return [&g, numbered, dateField](Store& st, store::NumberStep step, const QString& number, const store::Cursor& header) {
+        const core::CounterUse use = step == store::NumberStep::Preview ? core::CounterUse::Preview
+            : step == store::NumberStep::Take                          ? core::CounterUse::Take
+                                                                       : core::CounterUse::HandBack;
+        return core::nextDocumentNumber(st, g, *numbered, use, header.value(dateField).toDate(), number);
+    };
+}
 
 store::DocumentKind sale(const core::Globals& g) { return kindOf(g, kSale); }
 store::DocumentKind salesReturn(const core::Globals& g) { return kindOf(g, kSalesReturn); }

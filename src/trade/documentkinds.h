@@ -36,4 +36,13 @@ store::DocumentKind transfer(const core::Globals& g);
 // For writers that store documents without a document set.
 store::Status settleOpenBalance(store::Store& store, const QString& headerTable, const QString& number);
 
+// A field of a table the document rules name ("st.outp", "moneypay"); a
+// missing one is a store built without it, reported as a setup error.
+store::Result<const store::FieldDef*> ruleField(const store::Store& store, const char* table, const char* field);
+
+// The numbering of a document kind: the numbered kind `numbering`
+// ("outp", "cashin"), dated by the header's field `dateField`.
+std::function<store::Result<QString>(store::Store&, store::NumberStep, const QString&, const store::Cursor&)>
+documentNumbering(const core::Globals& g, const char* numbering, const QString& dateField);
+
 } // namespace vn::trade

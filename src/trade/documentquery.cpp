@@ -27,6 +27,16 @@ const QList<Member>& members()
         {{QStringLiteral("quosfmt"), QStringLiteral("lookquot"), QStringLiteral("seekquot"), QStringLiteral("quot")},
          {QStringLiteral("quosfmt"), "st.quot", "quotno", "datadate", "ctmno", "st.ctm", "ctmname", false, false,
           {QStringLiteral("tamount"), QStringLiteral("vaidity"), QStringLiteral("salesno")}, false, nullptr, nullptr}},
+        // Returns and receipts match the whole customer code; a range query
+        // lists only those whose customer is on file.
+        {{QStringLiteral("outpbacksfmt"), QStringLiteral("lookoutpback"), QStringLiteral("seekoutpback"), QStringLiteral("outback")},
+         {QStringLiteral("outpbacksfmt"), "st.outback", "tradeno", "tradedate", "ctmno", "st.ctm", "ctmname", false, false,
+          {QStringLiteral("amount"), QStringLiteral("recpno"), QStringLiteral("tamount")}, false, nullptr, nullptr, "退貨單號", "Return no.",
+          "查詢退貨日期範圍", "Dates from"}},
+        {{QStringLiteral("cashinsfmt"), QStringLiteral("lookcashin"), QStringLiteral("seekcashin"), QStringLiteral("cashin")},
+         {QStringLiteral("cashinsfmt"), "st.cashin", "cashino", "datadate", "ctmno", "st.ctm", "ctmname", false, false,
+          {QStringLiteral("totpay"), QStringLiteral("monthsec"), QStringLiteral("curtype")}, false, nullptr, nullptr, "沖帳單號", "Receipt no.",
+          "查詢沖帳日期範圍", "Dates from", true}},
     };
     return table;
 }
@@ -140,6 +150,42 @@ Result<DocumentQueryAnswer> answerDocumentQuery(store::Store& st, const core::Gl
         a.number = QStringLiteral("NOSHOW");
     }
     return a;
+}
+
+Result<std::optional<QString>> partyName(store::Store& st, const DocumentQueryKind& kind, const QString& code)
+{
+    auto q = st.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :c").arg(QLatin1String(kind.partyNameField), QLatin1String(kind.partyTable),
+                                                                          QLatin1String(kind.partyField)),
+                     {{QStringLiteral("c"), code.left(10).trimmed()}});
+    if (!q)
+        return q.status();
+    if (!q->next())
+        return std::optional<QString>();
+    return std::optional<QString>(q->value(0).toString().trimmed());
+}
+
+Result<DocumentHead> documentHead(store::Store& st, const DocumentQueryKind& kind, const QString& number)
+{
+    DocumentHead head;
+    const QString key = number.left(10).trimmed();
+    if (key.isEmpty())
+        return head;
+    auto q = st.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = :no ORDER BY _rid")
+                         .arg(QLatin1String(kind.partyField), QLatin1String(kind.dateField), QLatin1String(kind.headerTable),
+                              QLatin1String(kind.numberField)),
+                     {{QStringLiteral("no"), key}});
+    if (!q)
+        return q.status();
+    if (q->next()) {
+        head.found = true;
+        head.party = q->value(0).toString().trimmed();
+        head.date = typed(st, kind.headerTable, QLatin1String(kind.dateField), q->value(1)).toDate();
+    }
+    auto name = partyName(st, kind, head.party);
+    if (!name)
+        return name.status();
+    head.partyName = name->value_or(QString());
+    return head;
 }
 
 Result<QList<DocumentRow>> pickDocuments(store::Store& st, const DocumentQueryKind& kind, const QString& startKey, int limit)

@@ -27,6 +27,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 
 namespace vn::store {
 class Store;
@@ -48,6 +49,13 @@ struct DocumentQueryKind {
     bool userFields;              // udfkey1 .. udfkey5 filter
     const char* notFoundZh;       // nullptr: an empty list is shown instead of a message
     const char* notFoundEn;
+    // The query window's labels of the number and the date range; nullptr:
+    // those of sales documents or quotations.
+    const char* numberLabelZh = nullptr;
+    const char* numberLabelEn = nullptr;
+    const char* rangeLabelZh = nullptr;
+    const char* rangeLabelEn = nullptr;
+    bool customerQuery = false;   // a "....." button opens the customer query
 };
 
 // The kind of a query window, picker or list by its name ("outpsfmt",
@@ -86,6 +94,20 @@ struct DocumentQueryAnswer {
 };
 store::Result<DocumentQueryAnswer> answerDocumentQuery(store::Store& st, const core::Globals& g, const DocumentQueryKind& kind,
                                                        const DocumentQuery& query);
+
+// What a number typed into a query window fills in: the document's party,
+// the party's name and the document's date; a number not on file gives a
+// blank party and an empty date (and a party not on file a blank name).
+struct DocumentHead {
+    bool found = false;
+    QString party;
+    QString partyName;
+    QDate date;
+};
+store::Result<DocumentHead> documentHead(store::Store& st, const DocumentQueryKind& kind, const QString& number);
+// The name of the party `code` (its first ten characters), or nothing when
+// no party has that code.
+store::Result<std::optional<QString>> partyName(store::Store& st, const DocumentQueryKind& kind, const QString& code);
 
 // The picker's rows from `startKey` on (all for a blank key), by number.
 store::Result<QList<DocumentRow>> pickDocuments(store::Store& st, const DocumentQueryKind& kind, const QString& startKey, int limit = 0);

@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -43,9 +44,32 @@ DocumentQueryForm::DocumentQueryForm(framework::FormEnv& env, const DocumentQuer
         return e;
     };
     const bool sales = QLatin1String(kind.numberField) == u"tradeno";
-    m_number = sales ? field(QStringLiteral("number"), "銷貨單號", "Document no.") : field(QStringLiteral("number"), "報價單號", "Quotation no.");
+    if (kind.numberLabelZh)
+        m_number = field(QStringLiteral("number"), kind.numberLabelZh, kind.numberLabelEn);
+    else
+        m_number = sales ? field(QStringLiteral("number"), "銷貨單號", "Document no.") : field(QStringLiteral("number"), "報價單號", "Quotation no.");
     m_party = field(QStringLiteral("party"), "客戶代號", "Customer");
-    m_from = sales ? field(QStringLiteral("from"), "查詢銷貨日期範圍", "Dates from") : field(QStringLiteral("from"), "查詢報價日期範圍", "Dates from");
+    if (kind.customerQuery) {
+        // "....." puts the code the customer query answers into the party field.
+        auto* more = new QPushButton(QStringLiteral("....."), this);
+        more->setObjectName(QStringLiteral("ctmquery"));
+        more->setToolTip(uiText(en, "客戶資料查詢", "Find a customer"));
+        connect(more, &QPushButton::clicked, this, &DocumentQueryForm::customerQuery);
+        form->addRow(QString(), more);
+        m_customerQuery = more;
+    }
+    if (kind.numberLabelZh) {
+        // The party's name; a typed number fills party, name and dates from its document.
+        m_partyName = new QLabel(this);
+        m_partyName->setObjectName(QStringLiteral("partyname"));
+        form->addRow(uiText(en, "客戶名稱", "Customer name"), m_partyName);
+        connect(m_number, &QLineEdit::editingFinished, this, &DocumentQueryForm::numberLeft);
+        connect(m_party, &QLineEdit::editingFinished, this, &DocumentQueryForm::partyLeft);
+    }
+    if (kind.rangeLabelZh)
+        m_from = field(QStringLiteral("from"), kind.rangeLabelZh, kind.rangeLabelEn);
+    else
+        m_from = sales ? field(QStringLiteral("from"), "查詢銷貨日期範圍", "Dates from") : field(QStringLiteral("from"), "查詢報價日期範圍", "Dates from");
     m_to = field(QStringLiteral("to"), "至", "to");
     if (kind.userFields)
         for (int k = 1; k <= 5; ++k) {
@@ -68,8 +92,53 @@ DocumentQueryForm::DocumentQueryForm(framework::FormEnv& env, const DocumentQuer
     pkeyvalue = cancelledAnswer();
 }
 
+void DocumentQueryForm::numberLeft()
+{
+    const bool range = m_number->text().trimmed().isEmpty();
+    for (QLineEdit* e : {m_party, m_from, m_to})
+        e->setEnabled(range);
+    if (range)
+        return;
+    auto head = documentHead(env().store, m_kind, m_number->text());
+    if (!showFailure(head.status()))
+        return;
+    if (!head->found)
+        core::msgbox(g(), QStringLiteral("W") + uiText(g().english(), "此資料不在檔內", "Numbers are not file"));
+    m_party->setText(head->party);
+    if (m_partyName)
+        m_partyName->setText(head->partyName);
+    const QString date = head->date.isValid() ? head->date.toString(Qt::ISODate) : QString();
+    m_from->setText(date);
+    m_to->setText(date);
+}
+
+void DocumentQueryForm::partyLeft()
+{
+    auto name = partyName(env().store, m_kind, m_party->text());
+    if (!showFailure(name.status()))
+        return;
+    // A code not on file leaves the name as it was.
+    if (*name && m_partyName)
+        m_partyName->setText(**name);
+}
+
+void DocumentQueryForm::customerQuery()
+{
+    if (!env().registry || !env().registry->contains(QStringLiteral("outpcsfmt")))
+        return;
+    const QString code = env().registry->openModal(env(), QStringLiteral("outpcsfmt")).toString();
+    if (code.trimmed().isEmpty() || isNoShow(code))
+        return;
+    m_party->setText(code.trimmed());
+    partyPicked = true;
+    partyLeft();
+    m_party->setFocus();
+}
+
 void DocumentQueryForm::afterStart(const QVariantList&)
 {
+    if (m_customerQuery)
+        m_customerQuery->setEnabled(env().registry && env().registry->contains(QStringLiteral("outpcsfmt")));
     setMode(3);
     const QString today = g()._xtoday.toString(Qt::ISODate);
     m_from->setText(today);
@@ -275,6 +344,50 @@ void registerDocumentQueryScreens(framework::ScreenRegistry& registry)
                                                               uiText(en, "客戶代號", "Customer"), uiText(en, "客戶名稱", "Customer name"),
                                                               uiText(en, "報價金額", "Amount"), uiText(en, "有效日期", "Validity")},
                                                   QString(), 1);
+    });
+    registry.add(QStringLiteral("seekoutpback"), [](FormEnv& e) {
+        return std::make_unique<framework::PickerForm>(
+            e, uiText(e.g.english(), "客戶退貨單查詢視窗", "Sales returns"), QStringLiteral("outpback_sv"),
+            QList<PickerColumn>{{QStringLiteral("tradeno"), uiText(e.g.english(), "退貨單號", "Number")},
+                                {QStringLiteral("tradedate"), uiText(e.g.english(), "退貨日期", "Date")},
+                                {QStringLiteral("ctmno"), uiText(e.g.english(), "客戶代號", "Customer")},
+                                {QStringLiteral("ctmname"), uiText(e.g.english(), "客戶名稱", "Customer name")},
+                                {QStringLiteral("tamount"), uiText(e.g.english(), "銷貨金額", "Amount")},
+                                {QStringLiteral("recpno"), uiText(e.g.english(), "發票號碼", "Invoice")}},
+            QStringLiteral("seekoutpback"));
+    });
+    registry.add(QStringLiteral("seekcashin"), [](FormEnv& e) {
+        return std::make_unique<framework::PickerForm>(
+            e, uiText(e.g.english(), "收款沖帳查詢", "Receipts"), QStringLiteral("cashin_sv"),
+            QList<PickerColumn>{{QStringLiteral("cashino"), uiText(e.g.english(), "沖款單號", "Number")},
+                                {QStringLiteral("datadate"), uiText(e.g.english(), "沖帳日期", "Date")},
+                                {QStringLiteral("ctmno"), uiText(e.g.english(), "客戶代號", "Customer")},
+                                {QStringLiteral("ctmname"), uiText(e.g.english(), "客  戶  名  稱", "Customer name")},
+                                {QStringLiteral("totpay"), uiText(e.g.english(), "沖抵帳款額", "Amount")}});
+    });
+    registry.add(QStringLiteral("outpbacksfmt"), [](FormEnv& e) {
+        return std::make_unique<DocumentQueryForm>(e, *documentQueryKind(QStringLiteral("outpbacksfmt")),
+                                                   uiText(e.g.english(), "客戶退貨查詢處理", "Find sales returns"), QStringLiteral("lookoutpback"));
+    });
+    registry.add(QStringLiteral("cashinsfmt"), [](FormEnv& e) {
+        return std::make_unique<DocumentQueryForm>(e, *documentQueryKind(QStringLiteral("cashinsfmt")),
+                                                   uiText(e.g.english(), "收款沖帳查詢處理", "Find receipts"), QStringLiteral("lookcashin"));
+    });
+    registry.add(QStringLiteral("lookoutpback"), [](FormEnv& e) {
+        const bool en = e.g.english();
+        return std::make_unique<DocumentListForm>(e, uiText(en, "退貨單據瀏覽", "Sales returns"),
+                                                  QStringList{uiText(en, "退貨單號", "Number"), uiText(en, "退貨日期", "Date"),
+                                                              uiText(en, "客戶代號", "Customer"), uiText(en, "客戶名稱", "Customer name"),
+                                                              uiText(en, "銷貨金額", "Amount"), uiText(en, "發票號碼", "Invoice")},
+                                                  QString(), 1);
+    });
+    registry.add(QStringLiteral("lookcashin"), [](FormEnv& e) {
+        const bool en = e.g.english();
+        return std::make_unique<DocumentListForm>(e, uiText(en, "收款沖帳瀏覽視窗", "Receipts"),
+                                                  QStringList{uiText(en, "收款單號", "Number"), uiText(en, "沖帳日期", "Date"),
+                                                              uiText(en, "客戶代號", "Customer"), uiText(en, "客  戶  名  稱", "Customer name"),
+                                                              uiText(en, "沖帳金額", "Amount")},
+                                                  QString());
     });
     registry.add(QStringLiteral("lookquot"), [](FormEnv& e) {
         const bool en = e.g.english();

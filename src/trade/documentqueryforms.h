@@ -9,7 +9,9 @@
 #include "framework/stdforms.h"
 #include "trade/documentquery.h"
 
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableWidget;
 
 namespace vn::framework {
@@ -31,6 +33,15 @@ public:
     bool partyPicked = false;
     void ok();
     void cancel();
+    // "....." of the receipt query: the customer query's code into the party field.
+    void customerQuery();
+    QPushButton* customerQueryButton() const { return m_customerQuery; }
+    // The return and receipt queries: leaving the number fills party, name
+    // and dates from its document (a number not on file is said so and
+    // kept) and switches the range fields off; leaving the party shows its name.
+    void numberLeft();
+    void partyLeft();
+    QLabel* partyNameLabel() const { return m_partyName; }
 
 protected:
     void afterStart(const QVariantList& args) override;
@@ -43,6 +54,8 @@ private:
     QLineEdit* m_from;
     QLineEdit* m_to;
     QList<QLineEdit*> m_udf;
+    QPushButton* m_customerQuery = nullptr;
+    QLabel* m_partyName = nullptr;
 };
 
 // A result list over rows handed to it (the first argument: the rows as

@@ -323,13 +323,14 @@ Status TradeDocument::addressLeft()
     return Status::ok();
 }
 
-Status TradeDocument::currencyLeft()
+Status TradeDocument::currencyLeft() { return rateFromCurrency(m_session.store(), header()); }
+
+Status rateFromCurrency(store::Store& st, Cursor& h)
 {
-    Cursor& h = header();
     if (!decimalOf(h.value(QStringLiteral("exrate"))).isZero())
         return Status::ok();
-    auto r = m_session.store().scalar(QStringLiteral("SELECT exrate FROM st.currency WHERE curtype = :c"),
-                                      {{QStringLiteral("c"), h.value(QStringLiteral("curtype")).toString().left(3).trimmed()}});
+    auto r = st.scalar(QStringLiteral("SELECT exrate FROM st.currency WHERE curtype = :c"),
+                       {{QStringLiteral("c"), h.value(QStringLiteral("curtype")).toString().left(3).trimmed()}});
     if (!r)
         return r.status();
     if (!r->isValid() || r->isNull())

@@ -281,5 +281,8 @@ private:
 Decimal decimalOf(const QVariant& v);
 // The same as a whole number (flags, levels, days).
 int wholeOf(const QVariant& v);
+// A document header whose rate `exrate` is 0 takes the rate of its
+// currency `curtype` from the currency table; another rate is left alone.
+store::Status rateFromCurrency(store::Store& st, store::Cursor& header);
 
 } // namespace vn::trade

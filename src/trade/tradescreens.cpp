@@ -1,6 +1,7 @@
 #include "trade/tradescreens.h"
 
 #include "framework/registry.h"
+#include "trade/cashinform.h"
 #include "trade/documentqueryforms.h"
 #include "trade/tradeform.h"
 #include "trade/newctm.h"
@@ -25,6 +26,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerRemarkDialogs(registry);
     registerNewCtm(registry);
     registerQuantityCalculators(registry);
+    registerCashin(registry);
 }
 
 } // namespace vn::trade

@@ -157,6 +157,64 @@ TEST_P(DocumentQueryTest, PickersStartAtTheirKeyAndKeepDocumentsWithoutParty)
     EXPECT_EQ(numbers(*quots), QStringList{"Q2"});
 }
 
+// Returns and receipts: a typed number answers at once; a range lists the
+// documents of the whole customer code whose customer is on file, by date;
+// the pickers keep those whose customer is gone, with a blank name; each
+// row carries the kind's three values.
+TEST_P(DocumentQueryTest, ReturnsAndReceiptsByNumberRangeAndWholeCustomer)
+{
+    struct Row { const char* number; QDate date; const char* customer; int amount; };
+    for (const Row& r : {Row{"B2", {2026, 12, 2}, "C001", 100}, {"B1", {2026, 12, 3}, "C0012", 200}, {"B3", {2026, 12, 1}, "GONE", 300}}) {
+        add("st.outback", {{"tradeno", r.number}, {"tradedate", r.date}, {"ctmno", r.customer}, {"amount", r.amount}, {"tamount", r.amount + 5},
+                           {"recpno", "AB1"}});
+        add("st.cashin", {{"cashino", QString::fromLatin1(r.number).replace(u'B', u'K')}, {"datadate", r.date}, {"ctmno", r.customer},
+                          {"totpay", r.amount}, {"monthsec", "2612"}, {"curtype", "NTD"}});
+    }
+    struct Case {
+        const char* window;
+        const char* picker;
+        const char* list;
+        const char* party;
+        QStringList range;          // a range query, by date
+        QStringList picked;         // the picker from its start key
+        const char* startKey;
+        const char* firstValue;     // the first value of the first range row
+    };
+    const Case cases[] = {
+        {"outpbacksfmt", "seekoutpback", "lookoutpback", "", {"B2", "B1"}, {"B2", "B3"}, "B2", "100"},
+        {"outpbacksfmt", "seekoutpback", "lookoutpback", "C001", {"B2"}, {"B1", "B2", "B3"}, "", "100"},
+        {"cashinsfmt", "seekcashin", "lookcashin", "", {"K2", "K1"}, {"K3"}, "K3", "100"},
+        {"cashinsfmt", "seekcashin", "lookcashin", "C0012", {"K1"}, {"K1", "K2", "K3"}, "", "200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.party);
+        const DocumentQueryKind* kind = documentQueryKind(QLatin1String(c.window));
+        ASSERT_NE(kind, nullptr);
+        EXPECT_EQ(documentQueryKind(QLatin1String(c.picker)), kind);
+        EXPECT_EQ(documentQueryKind(QLatin1String(c.list)), kind);
+        auto typed = answerDocumentQuery(store(), m_g, *kind, {QStringLiteral("X9"), {}, false, {}, {}, {}});
+        ASSERT_TRUE(typed);
+        EXPECT_EQ(typed->number, "X9        ");
+        auto range = answerDocumentQuery(store(), m_g, *kind, {QString(), QLatin1String(c.party), false, QDate(2026, 12, 1), QDate(2026, 12, 3), {}});
+        ASSERT_TRUE(range);
+        EXPECT_EQ(numbers(range->rows), c.range);
+        EXPECT_EQ(range->number, QString(10, u' '));
+        ASSERT_FALSE(range->rows.isEmpty());
+        ASSERT_EQ(range->rows[0].values.size(), 3);
+        EXPECT_EQ(range->rows[0].values[0].value<store::Decimal>(), store::Decimal(c.firstValue));
+        auto picked = pickDocuments(store(), *kind, QLatin1String(c.startKey));
+        ASSERT_TRUE(picked);
+        EXPECT_EQ(numbers(*picked), c.picked);
+        EXPECT_TRUE(picked->last().partyName.isEmpty() == (picked->last().party == u"GONE"));
+    }
+    // Nothing in the range: an empty list and ten blanks, no message.
+    auto none = answerDocumentQuery(store(), m_g, *documentQueryKind(QStringLiteral("cashinsfmt")),
+                                    {QString(), QString(), false, QDate(2020, 1, 1), QDate(2020, 1, 1), {}});
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->rows.isEmpty() && none->message.isEmpty());
+    EXPECT_EQ(none->number, QString(10, u' '));
+}
+
 TEST_P(DocumentQueryTest, CustomerQueryByTheFirstCriterionGiven)
 {
     add("st.ctm", {{"ctmno", "K1"}, {"ctmname", "Ab%公司"}, {"idno", "12345678"}, {"tel1", "0912000111"}, {"addressc", "台北市XY路"}});

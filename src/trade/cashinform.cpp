@@ -1,0 +1,497 @@
+#include "trade/cashinform.h"
+
+#include "core/numberingkinds.h"
+#include "core/pictures.h"
+#include "core/settingpositions.h"
+#include "framework/browselist.h"
+#include "framework/cmdmenu.h"
+#include "framework/entryfields.h"
+#include "framework/fpointer.h"
+#include "framework/lookup.h"
+#include "framework/registry.h"
+#include "framework/rightbutton.h"
+#include "framework/xbrowse.h"
+#include "store/cursor.h"
+#include "store/documentset.h"
+#include "store/texts.h"
+#include "trade/cashckin.h"
+#include "trade/documentquery.h"
+#include "trade/tradedoc.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace vn::trade {
+
+using store::Status;
+using store::uiText;
+
+namespace {
+
+// One header control: caption, field, and the picker of a code field.
+struct HeaderField {
+    const char* caption;
+    const char* field;
+    const char* picker;   // nullptr for a plain entry field
+    const char* table;    // the picker's table and key
+    const char* key;
+    bool amount;          // one of the six typed amounts: leaving it recomputes the total
+    bool display;         // shown, never typed
+};
+
+const HeaderField kHeader[] = {
+    {"沖帳序號", "cashino", "seekcashin", "cashin", "cashino", false, false},
+    {"沖帳日期", "datadate", nullptr, nullptr, nullptr, false, false},
+    {"客戶代號", "ctmno", "seekctm", "ctm", "ctmno", false, false},
+    {"帳款月份", "monthsec", nullptr, nullptr, nullptr, false, false},
+    {"幣        別", "curtype", nullptr, nullptr, nullptr, false, false},
+    {"匯率NT$", "exrate", nullptr, nullptr, nullptr, false, false},
+    {"本次收現", "cashpay", nullptr, nullptr, nullptr, true, false},
+    {"期票金額", "checkpay", nullptr, nullptr, nullptr, true, false},
+    {"折讓金額", "dispay", nullptr, nullptr, nullptr, true, false},
+    {"預收金額", "prepay", nullptr, nullptr, nullptr, true, false},
+    {"退貨金額", "backpay", nullptr, nullptr, nullptr, true, false},
+    {"刷卡金額", "crdpay", nullptr, nullptr, nullptr, true, false},
+    {"點數折扣", "upamt", nullptr, nullptr, nullptr, false, true},
+    {"沖帳總計", "totpay", nullptr, nullptr, nullptr, false, true},
+    {"部門代號", "deptno", "seekdept", "dept", "deptno", false, false},
+    {"專案代號", "caseno", "seekcase", "case", "caseno", false, false},
+    {"備        註", "remark", nullptr, nullptr, nullptr, false, false},
+};
+
+} // namespace
+
+CashinForm::CashinForm(framework::FormEnv& env)
+    : StdForms(env, QStringLiteral("cashin")), m_doc(std::make_unique<ReceiptDocument>(env.g, session()))
+{
+    const bool en = env.g.english();
+    setWindowTitle(uiText(en, "銷貨應收沖帳管理系統", "Receipts"));
+    pxytype = 2;
+    auto* layout = new QVBoxLayout(this);
+    m_cmdmenu = new framework::CmdMenu(*this, this);
+    m_cmdmenu->ptablename = QStringLiteral("cashin_v");
+    m_cmdmenu->pitemtables = {QStringLiteral("cashtra_v"), QStringLiteral("cashtrb_v"), QStringLiteral("cashtrd_v")};
+    m_cmdmenu->pmainfield = QStringLiteral("cashino");
+    m_cmdmenu->potom = true;
+    m_cmdmenu->pviewdbf = true;
+    m_cmdmenu->pdelask = false;
+    m_cmdmenu->document = &m_doc->set();
+    m_cmdmenu->saveDocument = [this]() {
+        return m_doc->save([this]() {
+            return core::msgbox(g(), uiText(g().english(), "Y 沖帳總計不等於實際沖帳總額,是否繼續存檔",
+                                            "Y The receipt total differs from the amounts settled; save anyway?"))
+                == 6;
+        });
+    };
+    m_cmdmenu->removeDocument = [this]() { return m_doc->remove(); };
+    // Only a new receipt asks to go on, with the next new one.
+    m_cmdmenu->askContinue = [this]() {
+        return adding() && core::msgbox(g(), uiText(g().english(), "Y存檔完成,是否繼續", "YSaved; go on with the next?")) == 6;
+    };
+    m_cmdmenu->afterNew = [this]() {
+        show(m_doc->newDefaults());
+        if (m_pages)
+            m_pages->setCurrentIndex(0);
+        enableButtons();
+    };
+    m_cmdmenu->beforeEdit = [this]() { return show(m_doc->mayChange()); };
+    m_cmdmenu->beforeDelete = [this]() {
+        if (!show(m_doc->mayChange()))
+            return false;
+        return core::msgbox(g(), uiText(g().english(), "Y確定刪除本筆資料", "YDelete this record?")) == 6;
+    };
+    m_cmdmenu->seekprg = [this]() { query(); };
+    m_cmdmenu->printprg = [this]() {
+        framework::FormEnv& e = this->env();
+        if (e.registry && e.registry->contains(QStringLiteral("pcashin")))
+            e.registry->openModal(e, QStringLiteral("pcashin"), {m_doc->header().value(QStringLiteral("cashino")).toString().left(10)});
+    };
+    layout->addWidget(m_cmdmenu);
+    m_pointer = new framework::FPointer(*this, this);
+    m_pointer->ptablename = QStringLiteral("cashin_v");
+    m_pointer->pmainkey = QStringLiteral("cashino");
+    m_pointer->potom = true;
+    m_pointer->pviewdbf = true;
+    m_pointer->pitemtables = {QStringLiteral("cashtra_v"), QStringLiteral("cashtrb_v"), QStringLiteral("cashtrd_v")};
+    m_pointer->browseHandler = [this]() {
+        cCashino = framework::openBrowseList(*this, QStringLiteral("lookcashibrs"), framework::BrowseList::sortable(receiptBrowseSet()));
+        if (cCashino.trimmed().isEmpty())
+            return;
+        show(m_doc->set().goTo(cCashino.trimmed()));
+        refreshForm();
+    };
+    layout->addWidget(m_pointer);
+    buildHeader();
+    buildButtons();
+    buildGrids();
+    connect(this, &StdForms::modeChanged, this, [this](int) { enableButtons(); });
+}
+
+bool CashinForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn && editing() && watched == findChild<QLineEdit*>(QStringLiteral("datadate"))) {
+        show(m_doc->dateEntered());
+        refreshForm();
+    }
+    return StdForms::eventFilter(watched, e);
+}
+
+bool CashinForm::dateLeft()
+{
+    if (!adding())
+        return true;
+    const Status s = m_doc->dateLeft();
+    if (!s) {
+        // An empty date under dated numbering: OK goes back to the date, Cancel goes on.
+        if (core::msgbox(g(), s.message()) == 1) {
+            focusObject(QStringLiteral("datadate"));
+            return false;
+        }
+        return true;
+    }
+    refreshForm();
+    // The number is taken from this date: it is no longer typed.
+    if (m_number && numberingMode() >= u'2')
+        m_number->setEnabled(false);
+    return true;
+}
+
+// cAmopic: 14 positions with the amount decimals of main setting 252.
+QString CashinForm::amountPicture() const
+{
+    const QString mark = g().getmark(m252_amountdec, 1);
+    return core::getimk(14, mark.isEmpty() ? QChar(u'0') : mark.at(0));
+}
+
+QChar CashinForm::numberingMode() const
+{
+    const core::NumberingKind* kind = core::numberingKind(QStringLiteral("cashin"));
+    return kind ? core::numberingMode(g(), *kind) : QChar(u'1');
+}
+
+CashinForm::~CashinForm() = default;
+
+bool CashinForm::show(const Status& s) const
+{
+    if (!s && !s.message().isEmpty())
+        core::msgbox(g(), s.message());
+    return bool(s);
+}
+
+Status CashinForm::openData() { return m_doc->open(); }
+
+void CashinForm::load()
+{
+    cCashino = QString(10, u' ');
+    cCtmno = QString(10, u' ');
+    enableButtons();
+}
+
+void CashinForm::buildHeader()
+{
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("header"));
+    auto* grid = new QGridLayout(box);
+    const QString alias = QStringLiteral("cashin_v");
+    const bool currencies = g().getmark(m278_currency, 1) == u"1";
+    const bool pointsOn = g().getNmark(QStringLiteral("5"), m5_159_points, 1) == u"1";
+    int at = 0;
+    for (const HeaderField& f : kHeader) {
+        const QString field = QLatin1String(f.field);
+        QWidget* w = nullptr;
+        if (f.picker) {
+            auto* key = new framework::FGetKey(field, box, QString::fromUtf8(f.caption));
+            key->rule().pshowform = QLatin1String(f.picker);
+            key->rule().pshowselect = QLatin1String(f.table);
+            key->rule().pshowkey = QLatin1String(f.key);
+            key->rule().pmainkey = field == u"cashino";
+            if (field == u"cashino")
+                m_number = key->text1();
+            key->text1()->bind(alias, field);
+            if (field == u"ctmno") {
+                // A card number is not a customer code; the receipt's own rule decides.
+                const QString cards = g().getNmark(QStringLiteral("4"), m4_399_cardno, 1);
+                key->rule().pexitcond = [cards](const QString&) { return cards != u"0"; };
+                connect(key->text1(), &framework::LookupEdit::validated, this, [this](const QString&) { customerLeft(false); });
+            }
+            w = key;
+        } else {
+            auto* entry = new framework::GetKey(field, box, QString::fromUtf8(f.caption));
+            entry->text1()->bind(alias, field);
+            if (field == u"datadate") {
+                entry->options().penablecalendar = true;
+                entry->text1()->installEventFilter(this);
+                connect(entry->text1(), &QLineEdit::editingFinished, this, [this]() { dateLeft(); });
+            } else if (field == u"curtype") {
+                connect(entry->text1(), &QLineEdit::editingFinished, this, [this]() {
+                    if (editing())
+                        show(m_doc->currencyLeft());
+                    refreshForm();
+                });
+            } else if (field == u"remark") {
+                entry->options().penablephrase = true;
+            }
+            if (f.amount || field == u"totpay")
+                entry->text1()->picture = amountPicture();
+            if (f.amount)
+                connect(entry->text1(), &QLineEdit::editingFinished, this, &CashinForm::amountLeft);
+            if (f.display)
+                entry->text1()->setReadOnly(true);
+            w = entry;
+        }
+        if ((field == u"curtype" || field == u"exrate") && !currencies)
+            w->hide();
+        if (field == u"upamt" && !pointsOn)
+            w->hide();
+        grid->addWidget(w, at / 3, at % 3);
+        if (field == u"ctmno") {
+            ++at;
+            m_name = new QLabel(box);
+            m_name->setObjectName(QStringLiteral("ctmname"));
+            m_name->setToolTip(uiText(g().english(), "客戶名稱", "Customer name"));
+            grid->addWidget(m_name, at / 3, at % 3);
+        }
+        ++at;
+    }
+    layout()->addWidget(box);
+}
+
+void CashinForm::buildGrids()
+{
+    const bool en = g().english();
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("pageframe1"));
+    auto page = [&](const char* zh, const char* eng, const QString& view, const QString& name, const QList<framework::GridColumn>& columns,
+                    QLabel*& info) {
+        auto* w = new QWidget(m_pages);
+        auto* v = new QVBoxLayout(w);
+        auto* grid = new framework::XBrowse(*this, w, name);
+        grid->pbrowselect = view;
+        grid->setColumns(columns);
+        v->addWidget(grid);
+        info = new QLabel(w);
+        info->setObjectName(name + QStringLiteral("_info"));
+        v->addWidget(info);
+        m_pages->addTab(w, uiText(en, zh, eng));
+        connect(grid, &framework::XBrowse::afterRowColChange, this, [this](int) { showRowInfo(); });
+        return grid;
+    };
+    framework::LookupSpec sale;
+    sale.pshowform = QStringLiteral("seekoutp");
+    sale.pshowselect = QStringLiteral("outp");
+    sale.pshowkey = QStringLiteral("tradeno");
+    sale.pexitcond = framework::exitcond::always;   // the save names a row that is no document
+    framework::LookupSpec ret = sale;
+    ret.pshowform = QStringLiteral("seekoutpback");
+    ret.pshowselect = QStringLiteral("outback");
+    m_docGrid = page("銷貨沖帳明細", "Sales documents", QStringLiteral("cashtra_v"), QStringLiteral("xbrowse1"),
+                     {{QStringLiteral("tradeno"), uiText(en, "銷貨單號", "Document"), sale},
+                      {QStringLiteral("tdis"), uiText(en, "本筆折讓金額", "Discount"), std::nullopt, amountPicture()},
+                      {QStringLiteral("tpay"), uiText(en, "沖帳總額(含折讓)", "Settled (with discount)"), std::nullopt, amountPicture()}},
+                     m_docInfo);
+    m_retGrid = page("退貨沖帳明細", "Returns", QStringLiteral("cashtrb_v"), QStringLiteral("xbrowse2"),
+                     {{QStringLiteral("tradeno"), uiText(en, "退貨單號", "Return"), ret},
+                      {QStringLiteral("cashmark"), uiText(en, "是否沖帳", "Offset")}},
+                     m_retInfo);
+    layout()->addWidget(m_pages);
+}
+
+QPushButton* CashinForm::addButton(const QString& name, const QString& caption, const QString& opens, const std::function<void()>& click)
+{
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    connect(b, &QPushButton::clicked, this, click);
+    m_buttons.insert(name, b);
+    if (!opens.isEmpty())
+        m_opens.insert(name, opens);
+    layout()->addWidget(b);
+    return b;
+}
+
+void CashinForm::buildButtons()
+{
+    const bool en = g().english();
+    addButton(QStringLiteral("ctmquery"), QStringLiteral("....."), QStringLiteral("outpcsfmt"), [this]() { customerQuery(); });
+    addButton(QStringLiteral("loadbtn"), uiText(en, "代入未沖", "Load open"), {}, [this]() { loadOpen(); });
+    addButton(QStringLiteral("autobtn"), uiText(en, "自動沖帳", "Spread"), {}, [this]() { spread(); });
+    addButton(QStringLiteral("checkbtn"), uiText(en, "票據明細", "Cheque"), QStringLiteral("cashckin"), [this]() { cheque(); });
+    addButton(QStringLiteral("cardbtn"), uiText(en, "刷卡卡號", "Card"), QStringLiteral("cardno"), [this]() { card(); });
+    addButton(QStringLiteral("instbtn"), uiText(en, "分期明細", "Instalments"), QStringLiteral("cashtrd"), [this]() { instalments(); });
+    addButton(QStringLiteral("pointbtn"), uiText(en, "點數明細", "Points"), QStringLiteral("pointmemo"), [this]() { points(); })
+        ->setVisible(g().getNmark(QStringLiteral("5"), m5_159_points, 1) == u"1");
+}
+
+void CashinForm::enableButtons()
+{
+    // A running number is previewed and taken by the save; a dated one once the date is given.
+    if (m_number)
+        m_number->setEnabled(!adding() || numberingMode() == u'1'
+                             || (numberingMode() >= u'2' && !m_doc->header().value(QStringLiteral("datadate")).toDate().isValid()));
+    for (auto it = m_opens.begin(); it != m_opens.end(); ++it)
+        if (QPushButton* b = m_buttons.value(it.key()))
+            b->setEnabled(env().registry && env().registry->contains(it.value()));
+    if (m_pointer)
+        m_pointer->browbtn()->setOn(env().registry && env().registry->contains(QStringLiteral("lookcashibrs")));
+    if (QPushButton* b = m_buttons.value(QStringLiteral("loadbtn")))
+        b->setEnabled(editing());
+    if (QPushButton* b = m_buttons.value(QStringLiteral("autobtn")))
+        b->setEnabled(adding());
+}
+
+QPushButton* CashinForm::button(const QString& name) const { return m_buttons.value(name); }
+
+void CashinForm::showRowInfo()
+{
+    store::Cursor& docs = m_doc->documents();
+    const QStringList d = docs.hasCurrent() ? m_doc->documentInfo(docs.value(QStringLiteral("tradeno")).toString()) : QStringList();
+    const bool en = g().english();
+    m_docInfo->setText(d.isEmpty() ? QString()
+                                   : uiText(en, "銷貨日期", "Date") + u' ' + d[0] + QStringLiteral("  ") + uiText(en, "銷貨金額", "Amount") + u' '
+                           + d[1] + QStringLiteral("  ") + uiText(en, "目前未收額", "Open") + u' ' + d[2]);
+    store::Cursor& rets = m_doc->returns();
+    const QStringList r = rets.hasCurrent() ? m_doc->returnInfo(rets.value(QStringLiteral("tradeno")).toString()) : QStringList();
+    m_retInfo->setText(r.isEmpty() ? QString()
+                                   : uiText(en, "退貨日期", "Date") + u' ' + r[0] + QStringLiteral("  ") + uiText(en, "出貨單號", "Sale") + u' ' + r[1]
+                           + QStringLiteral("  ") + uiText(en, "訂單單號", "Order") + u' ' + r[2] + QStringLiteral("  ")
+                           + uiText(en, "退貨金額", "Amount") + u' ' + r[3]);
+}
+
+bool CashinForm::customerLeft(bool picked)
+{
+    bool keepFocus = false;
+    const bool ok = show(m_doc->customerLeft(picked, &keepFocus));
+    cCtmno = m_doc->header().value(QStringLiteral("ctmno")).toString().left(10).leftJustified(10, u' ');
+    m_name->setText(m_doc->customerName());
+    refreshForm();
+    if (keepFocus)
+        focusObject(QStringLiteral("ctmno"));
+    return ok && !keepFocus;
+}
+
+void CashinForm::amountLeft()
+{
+    if (!editing())
+        return;
+    show(m_doc->recomputeTotal());
+    refreshForm();
+}
+
+void CashinForm::query()
+{
+    if (!env().registry)
+        return;
+    bool started = false;
+    const QString answer = env().registry->openModal(env(), QStringLiteral("cashinsfmt"), {}, &started).toString();
+    if (!started || isNoShow(answer))
+        return;
+    cCashino = answer;
+    show(m_doc->set().goTo(answer.trimmed()));
+    m_name->setText(m_doc->customerName());
+    refreshForm();
+}
+
+void CashinForm::customerQuery()
+{
+    if (!editing() || !env().registry)
+        return;
+    cCtmno = QString(10, u' ');
+    const QVariant v = env().registry->openModal(env(), QStringLiteral("outpcsfmt"));
+    if (v.isValid() && !isNoShow(v.toString()) && !v.toString().trimmed().isEmpty())
+        cCtmno = v.toString();
+    if (cCtmno.trimmed().isEmpty())
+        return;
+    if (show(m_doc->header().setValue(QStringLiteral("ctmno"), cCtmno.trimmed())))
+        customerLeft(false);
+}
+
+void CashinForm::loadOpen()
+{
+    if (!editing())
+        return;
+    show(m_doc->loadOpen([this]() {
+        return core::msgbox(g(), uiText(g().english(), "Y此沖帳單已有資料,是否刪除重新抓入", "YThis receipt has rows; replace them?")) == 6;
+    }));
+    if (m_pages)
+        m_pages->setCurrentIndex(0);
+    refreshForm();
+    focusObject(QStringLiteral("cashpay"));
+}
+
+void CashinForm::spread()
+{
+    if (!adding())
+        return;
+    show(m_doc->spread());
+    refreshForm();
+}
+
+void CashinForm::cheque()
+{
+    if (env().registry && env().registry->contains(QStringLiteral("cashckin")))
+        env().registry->openModal(env(), QStringLiteral("cashckin"), cashckinArguments(m_doc->header(), pcondflag));
+    refreshForm();
+}
+
+// The windows of other areas get the receipt's row (or its instalment rows)
+// and the form's mode first, as the cheque window does.
+void CashinForm::card()
+{
+    if (env().registry && env().registry->contains(QStringLiteral("cardno")))
+        env().registry->openModal(env(), QStringLiteral("cardno"), cashckinArguments(m_doc->header(), pcondflag));
+    refreshForm();
+}
+
+void CashinForm::instalments()
+{
+    if (env().registry && env().registry->contains(QStringLiteral("cashtrd")))
+        env().registry->openModal(env(), QStringLiteral("cashtrd"),
+                                  {QVariant::fromValue(static_cast<QObject*>(&m_doc->instalments())), pcondflag,
+                                   m_doc->header().value(QStringLiteral("ctmno")).toString()});
+    refreshForm();
+}
+
+void CashinForm::points()
+{
+    if (!env().registry || !env().registry->contains(QStringLiteral("pointmemo")))
+        return;
+    lcTemp_ctmno = m_doc->header().value(QStringLiteral("ctmno")).toString().left(10);
+    lnTemp_amount = pointEarningAmount(g(), receiptAmounts(m_doc->header()));
+    QVariantList args = cashckinArguments(m_doc->header(), pcondflag);
+    if (editing())
+        args << QVariant::fromValue(lnTemp_amount) << lcTemp_ctmno;
+    env().registry->openModal(env(), QStringLiteral("pointmemo"), args);
+    if (editing())
+        show(m_doc->recomputeTotal());
+    refreshForm();
+}
+
+void CashinForm::afterStart(const QVariantList& args)
+{
+    enableButtons();
+    // A customer passed in starts a new receipt for him, when adding is allowed.
+    const QString customer = args.value(2).toString().trimmed();
+    if (customer.isEmpty() || !hasRight(2))
+        return;
+    if (!m_cmdmenu->newClick())
+        return;
+    if (!show(m_doc->header().setValue(QStringLiteral("ctmno"), customer)))
+        return;
+    m_name->setText(m_doc->customerName());
+    cCtmno = customer.left(10).leftJustified(10, u' ');
+    show(m_doc->takeWholePrepayment());
+    show(m_doc->loadOpen({}));
+    refreshForm();
+    focusObject(QStringLiteral("datadate"));
+}
+
+void registerCashin(framework::ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("cashin"), [](framework::FormEnv& env) { return std::make_unique<CashinForm>(env); }, framework::MenuPosition{5, 7});
+    registerCashCkIn(registry);
+}
+
+} // namespace vn::trade

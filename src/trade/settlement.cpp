@@ -1,0 +1,610 @@
+#include "trade/settlement.h"
+
+#include "core/settingpositions.h"
+#include "store/catalog.h"
+#include "store/cursor.h"
+#include "store/datasession.h"
+#include "store/dialect.h"
+#include "store/store.h"
+#include "store/texts.h"
+#include "trade/documentkinds.h"
+#include "trade/traderules.h"
+
+#include <QMap>
+
+#include <algorithm>
+#include <QSqlQuery>
+
+namespace vn::trade {
+
+using store::Decimal;
+using store::FieldDef;
+using store::Result;
+using store::Status;
+using store::Store;
+
+struct SettlementRun {
+    // The cheque of the stored settlement, as the take-back found it.
+    struct Cheque {
+        QString settlement;   // the stored settlement's number
+        QString number;       // its cheque number
+        bool found = false;   // the register holds the row
+        bool cleared = false; // cashed or bounced: not rewritten
+        Decimal amount;
+        QDate cashdate;
+        QString bank;
+        bool outplace = false;
+    };
+    std::optional<Cheque> cheque;
+    bool deleting = false;
+};
+
+namespace {
+
+Result<const FieldDef*> fieldOf(const Store& st, const char* table, const char* field) { return ruleField(st, table, field); }
+
+// The stored values of `fields` of `table` in the rows `where` selects
+// (stored order), as the fields' own types.
+Result<QList<QVariantList>> readRows(Store& st, const char* table, const QList<const char*>& fields, const QString& where,
+                                     const QVariantMap& params)
+{
+    QList<const FieldDef*> defs;
+    QStringList names;
+    for (const char* f : fields) {
+        auto d = fieldOf(st, table, f);
+        if (!d)
+            return d.status();
+        defs.append(*d);
+        names.append(store::Dialect::quoted(QLatin1String(f)));
+    }
+    auto q = st.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
+                         .arg(names.join(u','), QLatin1String(table), where, store::Dialect::rowIdentity()),
+                     params);
+    if (!q)
+        return q.status();
+    QList<QVariantList> rows;
+    while (q->next()) {
+        QVariantList row;
+        for (int i = 0; i < defs.size(); ++i)
+            row.append(st.dialect().fromSql(*defs[i], q->value(i)));
+        rows.append(row);
+    }
+    return rows;
+}
+
+Decimal dec(const QVariant& v) { return v.value<Decimal>(); }
+
+// `field` of the rows `where` selects moves by `delta`, rounded to the
+// field's decimals. A result wider than the field fails with its width
+// message (the embedded store would keep it, so the written values are read
+// back and checked); the save's transaction takes back what was written.
+Status addTo(Store& st, const char* table, const char* field, const Decimal& delta, const QString& where, QVariantMap params)
+{
+    auto f = fieldOf(st, table, field);
+    if (!f)
+        return f.status();
+    const Decimal step = delta.rounded((*f)->decimals);
+    if (!step.isValid())
+        return Status::fail(store::uiText(st.english(), "金額超出範圍", "The amount is out of range"));
+    if (step.isZero())
+        return Status::ok();
+    const QString name = store::Dialect::quoted(QLatin1String(field));
+    params.insert(QStringLiteral("delta"), st.dialect().toSql(**f, QVariant::fromValue(step)));
+    auto q = st.exec(QStringLiteral("UPDATE %1 SET %2 = round(%2 + :delta, %3) WHERE %4 RETURNING %2")
+                         .arg(QLatin1String(table), name)
+                         .arg((*f)->decimals)
+                         .arg(where),
+                     params);
+    if (!q)
+        return q.status();
+    while (q->next())
+        if (auto fits = (*f)->coerce(st.dialect().fromSql(**f, q->value(0))); !fits)
+            return fits.status();
+    return Status::ok();
+}
+
+// The first stored row of `table` numbered `number`: duplicates left by an
+// older store share one settlement and must not move twice.
+QString firstNumbered(const char* table)
+{
+    return QStringLiteral("%1 = (SELECT min(%1) FROM %2 WHERE tradeno = :no)").arg(store::Dialect::rowIdentity(), QLatin1String(table));
+}
+
+struct Header {
+    QString party;
+    QDate date;
+    QString voucher;
+    QString chequeNo;
+    Decimal chequeAmount;
+    QDate cashdate;
+    QString bank;
+    bool outplace = false;
+};
+
+Result<std::optional<Header>> storedHeader(Store& st, const SettlementKind& k, const QString& number)
+{
+    auto rows = readRows(st, k.headerTable, {k.partyField, "datadate", "accno", "checkno", "checkpay", "cashdate", "paybank", "outplace"},
+                         QStringLiteral("cashino = :no"), {{QStringLiteral("no"), number}});
+    if (!rows)
+        return rows.status();
+    if (rows->isEmpty())
+        return std::optional<Header>();
+    const QVariantList& r = rows->first();
+    Header h;
+    h.party = r[0].toString().trimmed();
+    h.date = r[1].toDate();
+    h.voucher = r[2].toString().trimmed();
+    h.chequeNo = r[3].toString().trimmed();
+    h.chequeAmount = dec(r[4]);
+    h.cashdate = r[5].toDate();
+    h.bank = r[6].toString().trimmed();
+    h.outplace = r[7].toBool();
+    return std::optional<Header>(h);
+}
+
+// ---- documents --------------------------------------------------------------
+
+Status settleDocument(Store& st, const SettlementKind& k, const QString& doc)
+{
+    if (Status s = settleOpenBalance(st, QLatin1String(k.documents), doc); !s)
+        return s;
+    return st.run(QStringLiteral("UPDATE %1 SET clsmark = CASE WHEN round(amount + tax - moneypay - discount, 4) = 0 THEN 'Y' ELSE 'N' END "
+                                 "WHERE tradeno = :no")
+                      .arg(QLatin1String(k.documents)),
+                  {{QStringLiteral("no"), doc}});
+}
+
+// How many stored documents of `table` carry `doc`, and whether the first belongs to `party`.
+Result<std::pair<int, bool>> documentOf(Store& st, const char* table, const char* partyField, const QString& doc, const QString& party)
+{
+    auto rows = readRows(st, table, {partyField}, QStringLiteral("tradeno = :no"), {{QStringLiteral("no"), doc}});
+    if (!rows)
+        return rows.status();
+    const bool own = !rows->isEmpty() && rows->first()[0].toString().trimmed() == party;
+    return std::pair<int, bool>(int(rows->size()), own);
+}
+
+Status notOneDocument(bool english, const SettlementKind& k, const char* zh, const char* en, int row, const QString& doc,
+                      const QString& party)
+{
+    return Status::fail(store::uiText(english, "明細第 %1 列: %2 不是%3 %4 的一張%5,故不可存檔",
+                                      "Row %1: %2 is not one %5 of the %3 %4; the document is not saved")
+                            .arg(row)
+                            .arg(doc, english ? QLatin1String(k.partyEn) : QString::fromUtf8(k.partyZh), party,
+                                 english ? QLatin1String(en) : QString::fromUtf8(zh)));
+}
+
+Status moveDocuments(Store& st, const SettlementKind& k, const QString& number, const QString& party, int direction)
+{
+    auto rows = readRows(st, k.documentLines, {"tradeno", "tpay", "tdis"}, QStringLiteral("cashino = :no"), {{QStringLiteral("no"), number}});
+    if (!rows)
+        return rows.status();
+    // Paid and discount per document, in the order first named.
+    QStringList order;
+    QMap<QString, std::pair<Decimal, Decimal>> moves;
+    int position = 0;
+    for (const QVariantList& r : *rows) {
+        ++position;
+        const QString doc = r[0].toString().trimmed();
+        if (doc.isEmpty())
+            continue;
+        if (!moves.contains(doc)) {
+            if (direction > 0) {
+                auto found = documentOf(st, k.documents, k.partyField, doc, party);
+                if (!found)
+                    return found.status();
+                if (found->first != 1 || !found->second)
+                    return notOneDocument(st.english(), k, k.documentZh, k.documentEn, position, doc, party);
+            }
+            order.append(doc);
+            moves.insert(doc, {Decimal(0), Decimal(0)});
+        }
+        auto& m = moves[doc];
+        m.first += dec(r[1]) - dec(r[2]);
+        m.second += dec(r[2]);
+    }
+    // Documents are changed in number order, so two saves meet them in one order.
+    std::sort(order.begin(), order.end());
+    for (const QString& doc : order) {
+        const auto& [paid, discount] = moves[doc];
+        const QVariantMap byNumber{{QStringLiteral("no"), doc}};
+        const Decimal sign(direction);
+        // A document gone since it was settled is skipped.
+        if (Status s = addTo(st, k.documents, "moneypay", paid * sign, firstNumbered(k.documents), byNumber); !s)
+            return s;
+        if (Status s = addTo(st, k.documents, "discount", discount * sign, firstNumbered(k.documents), byNumber); !s)
+            return s;
+        if (Status s = settleDocument(st, k, doc); !s)
+            return s;
+    }
+    return Status::ok();
+}
+
+// ---- returns ----------------------------------------------------------------
+
+Result<QString> offsetElsewhere(Store& st, const SettlementKind& k, const QString& returnNo, const QString& except)
+{
+    auto q = st.exec(QStringLiteral("SELECT b.cashino FROM %1 b WHERE b.tradeno = :r AND b.cashmark <> 0 AND b.cashino <> :no "
+                                    "AND EXISTS (SELECT 1 FROM %2 h WHERE h.cashino = b.cashino) ORDER BY b.cashino")
+                         .arg(QLatin1String(k.returnLines), QLatin1String(k.headerTable)),
+                     {{QStringLiteral("r"), returnNo}, {QStringLiteral("no"), except}});
+    if (!q)
+        return q.status();
+    return q->next() ? q->value(0).toString().trimmed() : QString();
+}
+
+Status moveReturns(Store& st, const SettlementKind& k, const QString& number, const QString& party, int direction)
+{
+    auto rows = readRows(st, k.returnLines, {"tradeno", "cashmark"}, QStringLiteral("cashino = :no"), {{QStringLiteral("no"), number}});
+    if (!rows)
+        return rows.status();
+    QStringList done;
+    int position = 0;
+    for (const QVariantList& r : *rows) {
+        ++position;
+        const QString ret = r[0].toString().trimmed();
+        if (ret.isEmpty() || !r[1].toBool() || done.contains(ret))
+            continue;
+        done.append(ret);
+        auto other = offsetElsewhere(st, k, ret, number);
+        if (!other)
+            return other.status();
+        const QVariantMap byNumber{{QStringLiteral("no"), ret}};
+        const QString table = QLatin1String(k.returns);
+        if (direction > 0) {
+            auto found = documentOf(st, k.returns, k.partyField, ret, party);
+            if (!found)
+                return found.status();
+            if (found->first != 1 || !found->second)
+                return notOneDocument(st.english(), k, k.returnZh, k.returnEn, position, ret, party);
+            if (!other->isEmpty())
+                return Status::fail(store::uiText(st.english(), "%1 %2 已由%3 %4 沖帳,故不可存檔",
+                                                  "The %1 %2 is already offset by the %3 %4; the document is not saved")
+                                        .arg(st.english() ? QLatin1String(k.returnEn) : QString::fromUtf8(k.returnZh), ret,
+                                             st.english() ? QLatin1String(k.settlementEn) : QString::fromUtf8(k.settlementZh), *other));
+            if (Status s = st.run(QStringLiteral("UPDATE %1 SET paymark = 2, tpay = tamount, tdis = 0, moneypay = tamount, discount = 0, "
+                                                 "unpay = 0, clsmark = 'Y' WHERE %2")
+                                      .arg(table, firstNumbered(k.returns)),
+                                  byNumber);
+                !s)
+                return s;
+        } else {
+            // Still offset by another stored settlement: it stays offset.
+            if (!other->isEmpty())
+                continue;
+            if (Status s = st.run(QStringLiteral("UPDATE %1 SET paymark = 1, tpay = 0, tdis = 0, moneypay = 0, discount = 0, clsmark = 'N' "
+                                                 "WHERE %2")
+                                      .arg(table, firstNumbered(k.returns)),
+                                  byNumber);
+                !s)
+                return s;
+            if (Status s = settleOpenBalance(st, table, ret); !s)
+                return s;
+        }
+    }
+    return Status::ok();
+}
+
+// ---- instalments ------------------------------------------------------------
+
+Status moveInstalments(Store& st, const SettlementKind& k, const QString& number, int direction)
+{
+    if (!k.instalmentLines)
+        return Status::ok();
+    auto rows = readRows(st, k.instalmentLines, {"salcno", "pkno", "tpay"}, QStringLiteral("cashino = :no"), {{QStringLiteral("no"), number}});
+    if (!rows)
+        return rows.status();
+    QList<std::pair<QString, int>> order;
+    QMap<std::pair<QString, int>, Decimal> sums;
+    for (const QVariantList& r : *rows) {
+        const std::pair<QString, int> key{r[0].toString().trimmed(), r[1].toInt()};
+        if (key.first.isEmpty())
+            continue;
+        if (!sums.contains(key))
+            order.append(key);
+        sums[key] += dec(r[2]);
+    }
+    const QString first = QStringLiteral("%1 = (SELECT min(%1) FROM %2 WHERE salcno = :s AND pkno = :k)")
+                              .arg(store::Dialect::rowIdentity(), QLatin1String(k.instalments));
+    std::sort(order.begin(), order.end());
+    for (const auto& key : order)
+        if (Status s = addTo(st, k.instalments, "moneypay", sums[key] * Decimal(direction), first,
+                             {{QStringLiteral("s"), key.first}, {QStringLiteral("k"), key.second}});
+            !s)
+            return s;
+    return Status::ok();
+}
+
+// ---- cheques ----------------------------------------------------------------
+
+// `outchk` 2 (cashed) or 3 (bounced): the cheque is no longer outstanding.
+bool outstandingNo(const QVariant& outchk)
+{
+    const Decimal v = dec(outchk);
+    return v == Decimal(2) || v == Decimal(3);
+}
+
+Status clearedCheque(bool english, const QString& cheque)
+{
+    return Status::fail(store::uiText(english, "票據 %1 已兌現或退票,票據資料不可變更或刪除",
+                                      "The cheque %1 is cashed or bounced; its details cannot be changed or deleted")
+                            .arg(cheque));
+}
+
+Status takeBackCheque(Store& st, const SettlementKind& k, SettlementRun& run, const QString& number, const Header& h)
+{
+    run.cheque.reset();
+    if (h.chequeNo.isEmpty())
+        return Status::ok();
+    SettlementRun::Cheque c;
+    c.settlement = number;
+    c.number = h.chequeNo;
+    auto rows = readRows(st, k.cheques, {"outchk", "amount", "cashdate", "paybank", "outplace"},
+                         QStringLiteral("checkno = :c AND cashino = :no"), {{QStringLiteral("c"), h.chequeNo}, {QStringLiteral("no"), number}});
+    if (!rows)
+        return rows.status();
+    if (!rows->isEmpty()) {
+        const QVariantList& r = rows->first();
+        c.found = true;
+        c.cleared = outstandingNo(r[0]);
+        c.amount = dec(r[1]);
+        c.cashdate = r[2].toDate();
+        c.bank = r[3].toString().trimmed();
+        c.outplace = r[4].toBool();
+    }
+    if (run.deleting) {
+        if (c.cleared)
+            return clearedCheque(st.english(), c.number);
+        return st.run(QStringLiteral("DELETE FROM %1 WHERE checkno = :c AND cashino = :no").arg(QLatin1String(k.cheques)),
+                      {{QStringLiteral("c"), c.number}, {QStringLiteral("no"), number}});
+    }
+    run.cheque = c;
+    return Status::ok();
+}
+
+Status applyCheque(Store& st, const SettlementKind& k, SettlementRun& run, const QString& number, const Header& h)
+{
+    const std::optional<SettlementRun::Cheque> stored = run.cheque;
+    run.cheque.reset();
+    const QString table = QLatin1String(k.cheques);
+    if (stored && stored->cleared) {
+        if (h.chequeNo != stored->number || h.chequeAmount != stored->amount || h.cashdate != stored->cashdate || h.bank != stored->bank
+            || h.outplace != stored->outplace)
+            return clearedCheque(st.english(), stored->number);
+        return Status::ok();
+    }
+    // Another number, or none: the row of the old one goes.
+    if (stored && stored->found && stored->number != h.chequeNo)
+        if (Status s = st.run(QStringLiteral("DELETE FROM %1 WHERE checkno = :c AND cashino = :no").arg(table),
+                              {{QStringLiteral("c"), stored->number}, {QStringLiteral("no"), stored->settlement}});
+            !s)
+            return s;
+    if (h.chequeNo.isEmpty())
+        return Status::ok();
+    auto rows = readRows(st, k.cheques, {"cashino", "outchk"}, QStringLiteral("checkno = :c"), {{QStringLiteral("c"), h.chequeNo}});
+    if (!rows)
+        return rows.status();
+    const QString previous = stored ? stored->settlement : number;
+    for (const QVariantList& r : *rows) {
+        const QString owner = r[0].toString().trimmed();
+        if (!owner.isEmpty() && owner != number && owner != previous)
+            return Status::fail(store::uiText(st.english(), "票據號碼 %1 已登錄於%2 %3,故不可存檔",
+                                              "The cheque number %1 is recorded for the %2 %3; the document is not saved")
+                                    .arg(h.chequeNo, st.english() ? QLatin1String(k.settlementEn) : QString::fromUtf8(k.settlementZh), owner));
+        if (outstandingNo(r[1]))
+            return clearedCheque(st.english(), h.chequeNo);
+    }
+    auto amount = fieldOf(st, k.cheques, "amount");
+    auto bank = fieldOf(st, k.cheques, "paybank");
+    auto day = fieldOf(st, k.cheques, "cashdate");
+    if (!amount || !bank || !day)
+        return !amount ? amount.status() : !bank ? bank.status() : day.status();
+    auto bankValue = (*bank)->coerce(h.bank);
+    if (!bankValue)
+        return bankValue.status();
+    const store::Dialect& d = st.dialect();
+    QVariantMap values{{QStringLiteral("c"), h.chequeNo},
+                       {QStringLiteral("amt"), d.toSql(**amount, QVariant::fromValue(h.chequeAmount))},
+                       {QStringLiteral("cd"), d.toSql(**day, h.cashdate)},
+                       {QStringLiteral("p"), h.party},
+                       {QStringLiteral("no"), number},
+                       {QStringLiteral("bank"), *bankValue},
+                       {QStringLiteral("op"), h.outplace ? 1 : 0}};
+    const QString party = store::Dialect::quoted(QLatin1String(k.partyField));
+    if (!rows->isEmpty()) {
+        values.insert(QStringLiteral("prev"), previous);
+        return st.run(QStringLiteral("UPDATE %1 SET amount = :amt, cashdate = :cd, %2 = :p, cashino = :no, paybank = :bank, outplace = :op "
+                                     "WHERE checkno = :c AND (cashino = '' OR cashino = :no OR cashino = :prev)")
+                          .arg(table, party),
+                      values);
+    }
+    values.insert(QStringLiteral("dd"), d.toSql(**day, h.date));
+    return st.run(QStringLiteral("INSERT INTO %1 (checkno, amount, cashdate, %2, cashino, paybank, outplace, outchk, datadate) "
+                                 "VALUES (:c, :amt, :cd, :p, :no, :bank, :op, 1, :dd)")
+                      .arg(table, party),
+                  values);
+}
+
+// ---- the receipt's customer -------------------------------------------------
+
+// The customer's credit in use and prepayment move in the local currency:
+// the receipt's amount times its rate (1 when 0), rounded to the amount
+// decimals, as a sale takes credit up. Points move only for a customer who
+// collects them while points are on.
+Status receiptCustomer(Store& st, const core::Globals& g, const SettlementKind& k, const QString& number, int direction)
+{
+    auto rows = readRows(st, k.headerTable, {"ctmno", "totpay", "prepay", "exrate", "addpoint", "usepoint"}, QStringLiteral("cashino = :no"),
+                         {{QStringLiteral("no"), number}});
+    if (!rows)
+        return rows.status();
+    if (rows->isEmpty())
+        return Status::ok();
+    const QVariantList& r = rows->first();
+    const QVariantMap byCustomer{{QStringLiteral("c"), r[0].toString().trimmed()}};
+    const int decimals = documentDecimals(g).amount;
+    const Decimal rate = dec(r[3]).isZero() ? Decimal(1) : dec(r[3]);
+    const Decimal sign(-direction);
+    if (Status s = addTo(st, "st.ctm", "usecredit", (dec(r[1]) * rate).rounded(decimals) * sign, QStringLiteral("ctmno = :c"), byCustomer); !s)
+        return s;
+    if (Status s = addTo(st, "st.ctm", "prepay", (dec(r[2]) * rate).rounded(decimals) * sign, QStringLiteral("ctmno = :c"), byCustomer); !s)
+        return s;
+    if (g.getNmark(QStringLiteral("5"), m5_159_points, 1) != u"1")
+        return Status::ok();
+    return addTo(st, "st.ctm", "pointqty", (dec(r[4]) - dec(r[5])) * Decimal(direction), QStringLiteral("ctmno = :c AND stoppoint = 0"),
+                 byCustomer);
+}
+
+const SettlementKind kKinds[] = {
+    {"cashin", "cashin", "cashin_v", "st.cashin", "ctmno", "cashtra_v", "st.cashtra", "st.outp", "cashtrb_v", "st.cashtrb", "st.outback",
+     "cashtrd_v", "st.cashtrd", "oi.coscpay", "ck.checkin", "收款單", "receipt", "銷貨單", "sales document", "退貨單", "sales return",
+     "客戶", "customer", receiptCustomer},
+};
+
+Status applySettlement(Store& st, const core::Globals& g, const SettlementKind& k, SettlementRun& run, const QString& number, int direction)
+{
+    auto header = storedHeader(st, k, number);
+    if (!header)
+        return header.status();
+    if (!*header) {
+        run.cheque.reset();
+        return Status::ok();
+    }
+    const Header& h = **header;
+    if (direction < 0) {
+        // Checked again here: the command's check may be older than the posting.
+        if (!h.voucher.isEmpty())
+            return Status::fail(postedSettlementText(st.english(), k, number, h.voucher));
+        if (Status s = takeBackCheque(st, k, run, number, h); !s)
+            return s;
+    } else if (Status s = applyCheque(st, k, run, number, h); !s)
+        return s;
+    if (k.partnerEffect)
+        if (Status s = k.partnerEffect(st, g, k, number, direction); !s)
+            return s;
+    if (Status s = moveDocuments(st, k, number, h.party, direction); !s)
+        return s;
+    if (Status s = moveReturns(st, k, number, h.party, direction); !s)
+        return s;
+    return moveInstalments(st, k, number, direction);
+}
+
+bool blankOrZero(const store::Cursor& c, int row, const char* number, const char* amount)
+{
+    if (c.valueAt(row, c.fieldIndex(QLatin1String(number))).toString().trimmed().isEmpty())
+        return true;
+    return amount && c.valueAt(row, c.fieldIndex(QLatin1String(amount))).value<Decimal>().isZero();
+}
+
+} // namespace
+
+const SettlementKind* settlementKind(const QString& name)
+{
+    for (const SettlementKind& k : kKinds)
+        if (name == QLatin1String(k.name))
+            return &k;
+    return nullptr;
+}
+
+const SettlementKind& receiptKind() { return kKinds[0]; }
+
+store::DocumentKind settlementDocument(const core::Globals& g, const SettlementKind& kind, std::shared_ptr<SettlementRun> run)
+{
+    store::DocumentKind d;
+    d.headerView = QLatin1String(kind.headerView);
+    d.numberField = QStringLiteral("cashino");
+    d.lineSets = {{QLatin1String(kind.documentView), QStringLiteral("cashino")}, {QLatin1String(kind.returnView), QStringLiteral("cashino")}};
+    if (kind.instalmentView)
+        d.lineSets.append({QLatin1String(kind.instalmentView), QStringLiteral("cashino")});
+    // Two stations must not append one cheque twice.
+    d.heldTables = {QLatin1String(kind.cheques)};
+    d.effects = [&g, &kind, run](Store& st, const QString& number, int direction) {
+        return applySettlement(st, g, kind, *run, number, direction);
+    };
+    d.numbering = documentNumbering(g, kind.numbering, QStringLiteral("datadate"));
+    return d;
+}
+
+std::shared_ptr<SettlementRun> newSettlementRun(bool deleting)
+{
+    auto run = std::make_shared<SettlementRun>();
+    run->deleting = deleting;
+    return run;
+}
+
+Settlement::Settlement(store::DataSession& session, const core::Globals& g, const SettlementKind& kind)
+    : m_session(session), m_g(g), m_kind(kind), m_run(std::make_shared<SettlementRun>()),
+      m_doc(std::make_unique<store::DocumentSet>(session, settlementDocument(g, kind, m_run)))
+{
+}
+
+Settlement::~Settlement() = default;
+
+Status Settlement::open() { return m_doc->open(); }
+
+Result<QString> Settlement::save()
+{
+    struct Rows { store::Cursor* cursor; const char* number; const char* amount; };
+    QList<Rows> sets{{m_doc->lines(0), "tradeno", "tpay"}, {m_doc->lines(1), "tradeno", "cashmark"}};
+    if (m_kind.instalmentView)
+        sets.append({m_doc->lines(2), "salcno", "tpay"});
+    for (const Rows& set : sets) {
+        store::Cursor& c = *set.cursor;
+        for (int row = c.reccount() - 1; row >= 0; --row) {
+            if (c.state(row) == store::RowState::Deleted)
+                continue;
+            const bool empty = std::strcmp(set.amount, "cashmark") == 0
+                ? blankOrZero(c, row, set.number, nullptr) || !c.valueAt(row, c.fieldIndex(QStringLiteral("cashmark"))).toBool()
+                : blankOrZero(c, row, set.number, set.amount);
+            if (!empty)
+                continue;
+            if (Status s = c.go(row + 1); !s)
+                return s;
+            if (Status s = c.deleteCurrent(); !s)
+                return s;
+        }
+        if (c.reccount() > 0)
+            [[maybe_unused]] const Status s = c.first();
+    }
+    m_run->cheque.reset();
+    m_run->deleting = false;
+    return m_doc->save();
+}
+
+Status Settlement::remove()
+{
+    m_run->cheque.reset();
+    m_run->deleting = true;
+    const Status s = m_doc->remove();
+    m_run->deleting = false;
+    return s;
+}
+
+Result<QString> settlementVoucher(Store& st, const SettlementKind& kind, const QString& number)
+{
+    auto rows = readRows(st, kind.headerTable, {"accno"}, QStringLiteral("cashino = :no"), {{QStringLiteral("no"), number.trimmed()}});
+    if (!rows)
+        return rows.status();
+    return rows->isEmpty() ? QString() : rows->first()[0].toString().trimmed();
+}
+
+QString postedSettlementText(bool english, const SettlementKind& kind, const QString& number, const QString& voucher)
+{
+    return store::uiText(english, "%1 %2 已轉傳票 %3,不可修改或刪除", "The %1 %2 is posted in the voucher %3 and cannot be changed or deleted")
+        .arg(english ? QLatin1String(kind.settlementEn) : QString::fromUtf8(kind.settlementZh), number.trimmed(), voucher);
+}
+
+Result<QString> settlementOffsetting(Store& st, const SettlementKind& kind, const QString& returnNo)
+{
+    return offsetElsewhere(st, kind, returnNo.trimmed(), QString());
+}
+
+Result<QString> receiptOffsetting(Store& st, const QString& returnNo) { return settlementOffsetting(st, receiptKind(), returnNo); }
+
+QString returnOffsetText(bool english, const QString& returnNo, const QString& settlement)
+{
+    return store::uiText(english, "退貨單 %1 已由收款單 %2 沖帳,請先在收款單取消沖帳,才可修改或刪除",
+                         "The return %1 is offset by the receipt %2; release it there before changing or deleting it")
+        .arg(returnNo.trimmed(), settlement);
+}
+
+} // namespace vn::trade

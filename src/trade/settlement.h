@@ -1,0 +1,147 @@
+#pragma once
+// Settlements: a receipt from a customer (or a payment to a supplier) that
+// settles the partner's open documents, offsets open returns, pays course
+// instalments and records its cheque. A settlement is a document of the
+// store's document set: a header and three row sets (documents, returns,
+// instalments).
+//
+// What a stored settlement moves is read from its stored rows inside the
+// save's transaction: the stored version is taken back, the new version is
+// stored, and then it is applied. One take-back serves the save and the
+// delete. Every amount moves by increments, exact in Decimal:
+//   documents    `moneypay` += tpay − tdis, `discount` += tdis, then `unpay`
+//                (total − paid − discount) and `clsmark` ("Y" exactly when
+//                amount + tax = paid + discount);
+//   returns      a ticked row offsets its return: `paymark` 2, paid = total,
+//                nothing open, `clsmark` "Y"; taken back, the return is open
+//                again (`paymark` 1) unless another stored settlement still
+//                offsets it;
+//   instalments  `moneypay` of the instalment (order, instalment number)
+//                += the row's amount;
+//   cheque       the cheque register holds one row per settlement and
+//                cheque number, kept in step with the header;
+//   partner      the kind's own effect (a customer's credit in use,
+//                prepayment and points; none for a supplier).
+// A stored settlement that carries a voucher (`accno`) is posted: it cannot
+// be saved again or deleted. A row must name exactly one stored document
+// (return) of the settlement's partner; a return offset by another stored
+// settlement cannot be ticked; a cheque recorded for another settlement is
+// refused; a cheque no longer outstanding (cashed or bounced) is not
+// rewritten, and its settlement's cheque fields cannot change. Any of these
+// fails the save, and nothing is stored.
+//
+// The settlement kinds are rows of a table (`kKinds` in the source): a new
+// kind adds its row with its tables, the words of its messages and its
+// partner effect (nullptr when the partner keeps no balance), and is found
+// by settlementKind(). Its header needs `cashino`, `datadate`, its party
+// field, `accno` and the cheque fields `checkno`, `checkpay`, `cashdate`,
+// `paybank`, `outplace`; its cheque register `checkno`, `cashino`,
+// `outchk`, `amount`, `cashdate`, the party field, `paybank`, `outplace`
+// and `datadate`.
+
+#include "core/globals.h"
+#include "store/documentset.h"
+
+#include <memory>
+
+namespace vn::store {
+class DataSession;
+}
+
+namespace vn::trade {
+
+struct SettlementKind {
+    const char* name;               // "cashin"
+    const char* numbering;          // its numbered kind
+    const char* headerView;         // "cashin_v"
+    const char* headerTable;        // "st.cashin"
+    const char* partyField;         // "ctmno"
+    const char* documentView;       // "cashtra_v"
+    const char* documentLines;      // "st.cashtra": cashino, tradeno, tpay, tdis
+    const char* documents;          // "st.outp"
+    const char* returnView;         // "cashtrb_v"
+    const char* returnLines;        // "st.cashtrb": cashino, tradeno, cashmark
+    const char* returns;            // "st.outback"
+    const char* instalmentView;     // "cashtrd_v", or nullptr (and the next two): no instalments
+    const char* instalmentLines;    // "st.cashtrd": cashino, salcno, pkno, tpay
+    const char* instalments;        // "oi.coscpay": salcno, pkno, moneypay
+    const char* cheques;            // "ck.checkin"
+    // Words of the messages: "收款單" / "receipt", "銷貨單" / "sales document", "退貨單" / "return",
+    // "客戶" / "customer".
+    const char* settlementZh;
+    const char* settlementEn;
+    const char* documentZh;
+    const char* documentEn;
+    const char* returnZh;
+    const char* returnEn;
+    const char* partyZh;
+    const char* partyEn;
+    // What the stored settlement `number` does to its partner, taken back
+    // (direction −1) or applied (+1); nullptr: nothing.
+    store::Status (*partnerEffect)(store::Store& st, const core::Globals& g, const SettlementKind& kind, const QString& number,
+                                   int direction);
+};
+
+// The kind of that name ("cashin"), or nullptr.
+const SettlementKind* settlementKind(const QString& name);
+const SettlementKind& receiptKind();
+
+// The state one save or delete carries from the take-back to the apply.
+struct SettlementRun;
+
+// One screen's settlement: its document set and the save and delete that
+// keep the settled documents, returns, instalments, cheques and partner in
+// step. `g` must outlive it.
+class Settlement {
+public:
+    Settlement(store::DataSession& session, const core::Globals& g, const SettlementKind& kind);
+    ~Settlement();
+    Settlement(const Settlement&) = delete;
+    Settlement& operator=(const Settlement&) = delete;
+
+    store::Status open();
+    store::DocumentSet& document() { return *m_doc; }
+    const SettlementKind& kind() const { return m_kind; }
+
+    // Drops the rows that settle nothing (no number, no amount, a return not
+    // ticked, an instalment without order or amount), then stores the
+    // settlement as the document set saves, answering its number. A failed
+    // save stores nothing and keeps the entry.
+    store::Result<QString> save();
+    // Deletes the current settlement and takes its effects back.
+    store::Status remove();
+
+private:
+    store::DataSession& m_session;
+    const core::Globals& m_g;
+    const SettlementKind& m_kind;
+    std::shared_ptr<SettlementRun> m_run;
+    std::unique_ptr<store::DocumentSet> m_doc;
+};
+
+// The document-set kind of a settlement kind (its effects and numbering),
+// for callers that drive the document set themselves; `run` carries the
+// state of one save from its take-back to its apply.
+store::DocumentKind settlementDocument(const core::Globals& g, const SettlementKind& kind, std::shared_ptr<SettlementRun> run);
+// A fresh state for one save, or for one delete (whose take-back also
+// removes the settlement's cheque). A writer that stores a settlement's
+// rows itself, inside a transaction of its own, runs the kind's effects
+// with it: −1 before it replaces the stored rows, +1 after.
+std::shared_ptr<SettlementRun> newSettlementRun(bool deleting = false);
+
+// The voucher a stored settlement is posted under, or empty when it is not
+// posted or not stored.
+store::Result<QString> settlementVoucher(store::Store& st, const SettlementKind& kind, const QString& number);
+// The message that a posted settlement cannot be changed or deleted.
+QString postedSettlementText(bool english, const SettlementKind& kind, const QString& number, const QString& voucher);
+
+// The stored settlement of `kind` that offsets the return `returnNo` (a
+// ticked return row names it), or empty. A return save refuses to change
+// or delete a return a settlement offsets.
+store::Result<QString> settlementOffsetting(store::Store& st, const SettlementKind& kind, const QString& returnNo);
+// The stored receipt that offsets the sales return `returnNo`, or empty.
+store::Result<QString> receiptOffsetting(store::Store& st, const QString& returnNo);
+// The message that the return cannot be changed or deleted while `settlement` offsets it.
+QString returnOffsetText(bool english, const QString& returnNo, const QString& settlement);
+
+} // namespace vn::trade

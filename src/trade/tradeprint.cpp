@@ -1,0 +1,401 @@
+#include "trade/tradeprint.h"
+
+#include "core/cp950.h"
+#include "core/settingpositions.h"
+#include "masters/stockreports.h"
+#include "store/catalog.h"
+#include "store/cursor.h"
+#include "store/decimal.h"
+#include "store/dialect.h"
+#include "store/store.h"
+#include "store/tabledef.h"
+#include "store/texts.h"
+#include "trade/tradedoc.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <algorithm>
+
+namespace vn::trade {
+
+using reporting::ReportTable;
+using store::Decimal;
+using store::FieldDef;
+using store::Result;
+using store::Status;
+
+namespace {
+
+Status missing(const store::Store& st, const QString& what)
+{
+    return Status::fail(store::uiText(st.english(), "資料表或欄位 %1 不存在", "The table or field %1 does not exist").arg(what));
+}
+
+// A table of `fields` holding the rows of `from` (columns matched by name;
+// columns `from` lacks stay empty).
+ReportTable copiedInto(const QList<FieldDef>& fields, const ReportTable& from)
+{
+    ReportTable to(fields);
+    QList<int> source;
+    for (const FieldDef& f : fields)
+        source.append(from.column(f.name));
+    for (int r = 0; r < from.rowCount(); ++r) {
+        const int row = to.appendRow();
+        for (int c = 0; c < fields.size(); ++c)
+            if (source[c] >= 0)
+                to.set(row, c, from.value(r, source[c]));
+    }
+    return to;
+}
+
+void sortByLineNumber(ReportTable& rows)
+{
+    const int lineNo = rows.column(u"line_no");
+    if (lineNo < 0)
+        return;
+    QList<int> order(rows.rowCount());
+    for (int i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return decimalOf(rows.value(a, lineNo)) < decimalOf(rows.value(b, lineNo)); });
+    ReportTable sorted(rows.fields());
+    for (int i : order)
+        sorted.appendRow(rows.row(i));
+    rows = std::move(sorted);
+}
+
+QString text(const ReportTable& rows, int row, int column) { return column < 0 ? QString() : rows.value(row, column).toString(); }
+
+// The part of a goods number between two 1-based positions.
+QString partOf(const QString& goods, int from, int to)
+{
+    if (from < 1 || to < from)
+        return QString();
+    return goods.mid(from - 1, to - from + 1);
+}
+
+} // namespace
+
+QString fillerMarker() { return QStringLiteral("***以下空白***"); }
+
+ReportTable workTable(const store::Cursor& lines)
+{
+    QList<FieldDef> fields;
+    for (const store::ViewField& f : lines.view().fields)
+        fields.append(f.type);
+    ReportTable rows(fields);
+    for (int r = 0; r < lines.reccount(); ++r) {
+        if (lines.state(r) == store::RowState::Deleted)
+            continue;
+        QVariantList values;
+        values.reserve(fields.size());
+        for (int c = 0; c < fields.size(); ++c)
+            values.append(lines.valueAt(r, c));
+        if (!rows.appendRow(values)) {
+            // A value its field refuses (never one the cursor holds): keep the row empty rather than lose it.
+            rows.appendRow();
+        }
+    }
+    sortByLineNumber(rows);
+    return rows;
+}
+
+Result<ReportTable> storedLinesTable(store::Store& st, const QString& lineTable, const QString& numberField, const QString& number,
+                                     const QList<FieldDef>& extra)
+{
+    const store::TableDef* t = st.catalog().table(lineTable);
+    if (!t || !t->field(numberField))
+        return missing(st, lineTable + u'.' + numberField);
+    QList<FieldDef> fields;
+    QStringList columns;
+    for (const FieldDef& f : t->fields) {
+        fields.append(f);
+        columns.append(store::Dialect::quoted(f.name));
+    }
+    const bool numbered = t->field(QStringLiteral("line_no")) != nullptr;
+    auto rows = masters::selectReportTable(
+        st,
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :no ORDER BY %4_rid")
+            .arg(columns.join(u','), lineTable, store::Dialect::quoted(numberField), numbered ? QStringLiteral("line_no, ") : QString()),
+        {{QStringLiteral("no"), number}}, fields);
+    if (!rows || extra.isEmpty())
+        return rows;
+    QList<FieldDef> all = fields;
+    for (const FieldDef& f : extra) {
+        auto at = std::find_if(all.begin(), all.end(), [&](const FieldDef& d) { return d.name.compare(f.name, Qt::CaseInsensitive) == 0; });
+        if (at != all.end())
+            *at = f;
+        else
+            all.append(f);
+    }
+    // The extra fields start empty even where the table has one of the name.
+    ReportTable widened(all);
+    for (int r = 0; r < rows->rowCount(); ++r) {
+        const int row = widened.appendRow();
+        for (int c = 0; c < fields.size(); ++c) {
+            const bool isExtra = std::any_of(extra.begin(), extra.end(),
+                                             [&](const FieldDef& f) { return f.name.compare(fields[c].name, Qt::CaseInsensitive) == 0; });
+            if (!isExtra)
+                widened.set(row, fields[c].name, rows->value(r, c));
+        }
+    }
+    return widened;
+}
+
+void clearColumn(ReportTable& rows, const QString& column)
+{
+    const int c = rows.column(column);
+    if (c < 0)
+        return;
+    const QVariant empty = rows.fields()[c].emptyValue();
+    for (int r = 0; r < rows.rowCount(); ++r)
+        rows.set(r, c, empty);
+}
+
+void fillToPage(ReportTable& rows, int pageSize)
+{
+    if (pageSize <= 0 || rows.rowCount() % pageSize == 0)
+        return;
+    const int marker = rows.appendRow();
+    rows.set(marker, u"goodno", fillerMarker());
+    while (rows.rowCount() % pageSize != 0)
+        rows.appendRow();
+}
+
+void renumberLines(ReportTable& rows)
+{
+    const int c = rows.column(u"line_no");
+    if (c < 0)
+        return;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        rows.set(r, c, QVariant::fromValue(Decimal(r + 1)));
+}
+
+Result<ReportTable> joinGoods(store::Store& st, const ReportTable& rows, const QStringList& goodsFields)
+{
+    const store::TableDef* goods = st.catalog().table(QStringLiteral("st.goods"));
+    if (!goods)
+        return missing(st, QStringLiteral("st.goods"));
+    const int goodsColumn = rows.column(u"goodno");
+    if (goodsColumn < 0)
+        return missing(st, QStringLiteral("goodno"));
+    QList<FieldDef> added;
+    if (goodsFields.isEmpty()) {
+        for (const FieldDef& f : goods->fields)
+            if (rows.column(f.name) < 0)
+                added.append(f);
+    } else {
+        for (const QString& name : goodsFields) {
+            const FieldDef* f = goods->field(name);
+            if (!f)
+                return missing(st, QStringLiteral("st.goods.") + name);
+            if (rows.column(f->name) < 0)
+                added.append(*f);
+        }
+    }
+    QList<FieldDef> fields = rows.fields();
+    fields.append(added);
+    ReportTable joined = copiedInto(fields, rows);
+    if (added.isEmpty())
+        return joined;
+
+    QStringList codes;
+    QSet<QString> seen;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const QString code = text(rows, r, goodsColumn).trimmed();
+        if (!code.isEmpty() && !seen.contains(code)) {
+            seen.insert(code);
+            codes.append(code);
+        }
+    }
+    QStringList columns{QStringLiteral("goodno")};
+    for (const FieldDef& f : added)
+        columns.append(store::Dialect::quoted(f.name));
+    // The goods the rows name, read in bound batches.
+    QHash<QString, QVariantList> byCode;
+    constexpr int kBatch = 200;
+    for (int from = 0; from < codes.size(); from += kBatch) {
+        QStringList marks;
+        QVariantMap params;
+        for (int i = from; i < std::min<int>(from + kBatch, codes.size()); ++i) {
+            const QString name = QStringLiteral("g%1").arg(i - from);
+            marks.append(u':' + name);
+            params.insert(name, codes[i]);
+        }
+        auto q = st.exec(QStringLiteral("SELECT %1 FROM st.goods WHERE goodno IN (%2)").arg(columns.join(u','), marks.join(u',')), params);
+        if (!q)
+            return q.status();
+        while (q->next()) {
+            QVariantList values;
+            for (int c = 0; c < added.size(); ++c)
+                values.append(st.dialect().fromSql(added[c], q->value(c + 1)));
+            byCode.insert(q->value(0).toString().trimmed(), values);
+        }
+    }
+    const int first = int(rows.fields().size());
+    for (int r = 0; r < joined.rowCount(); ++r) {
+        auto it = byCode.constFind(text(rows, r, goodsColumn).trimmed());
+        if (it == byCode.cend())
+            continue;
+        for (int c = 0; c < added.size(); ++c)
+            joined.set(r, first + c, it->at(c));
+    }
+    return joined;
+}
+
+QString reportVariableName(const FieldDef& field)
+{
+    QChar prefix = u'c';
+    switch (field.type) {
+    case store::FieldType::N:
+    case store::FieldType::I:
+        prefix = u'n';
+        break;
+    case store::FieldType::D:
+        prefix = u'd';
+        break;
+    case store::FieldType::L:
+        prefix = u'l';
+        break;
+    default:
+        break;
+    }
+    const QString name = field.name.toLower();
+    return prefix + name.left(1).toUpper() + name.mid(1);
+}
+
+QVariantMap headerVariables(const store::Cursor& header, const QStringList& fields)
+{
+    QVariantMap vars;
+    for (const QString& name : fields) {
+        const store::ViewField* f = header.view().field(name);
+        if (!f)
+            continue;
+        vars.insert(reportVariableName(f->type), header.hasCurrent() ? header.value(name) : f->type.emptyValue());
+    }
+    return vars;
+}
+
+Result<QVariantMap> recordVariables(store::Store& st, const QString& table, const QString& keyField, const QString& key,
+                                    const QList<RecordVariable>& wanted)
+{
+    const store::TableDef* t = st.catalog().table(table);
+    if (!t || !t->field(keyField))
+        return missing(st, table + u'.' + keyField);
+    QStringList columns;
+    QList<FieldDef> defs;
+    for (const RecordVariable& w : wanted) {
+        const FieldDef* f = t->field(w.field);
+        if (!f)
+            return missing(st, table + u'.' + w.field);
+        columns.append(store::Dialect::quoted(f->name));
+        defs.append(*f);
+    }
+    QVariantMap vars;
+    for (const RecordVariable& w : wanted)
+        vars.insert(w.variable, QString(w.blankWidth, u' '));
+    if (key.trimmed().isEmpty() || wanted.isEmpty())
+        return vars;
+    auto q = st.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :k ORDER BY _rid LIMIT 1").arg(columns.join(u','), table, store::Dialect::quoted(keyField)),
+                     {{QStringLiteral("k"), key}});
+    if (!q)
+        return q.status();
+    if (q->next())
+        for (int i = 0; i < wanted.size(); ++i)
+            vars.insert(wanted[i].variable, st.dialect().fromSql(defs[i], q->value(i)));
+    return vars;
+}
+
+// ---- size grouping ---------------------------------------------------------------------
+
+SizeGrouping sizeGroupingOf(const core::Globals& g, int groupWidth)
+{
+    auto position = [&](int at) { return g.get2mark(at, 2).trimmed().toInt(); };
+    SizeGrouping s;
+    s.groupStart = position(m2_348_szgroupbeg);
+    s.groupEnd = position(m2_350_szgroupend);
+    s.sizeStart = position(m2_352_szsizebeg);
+    s.sizeEnd = position(m2_354_szsizeend);
+    s.priceDecimals = g.getmark(m251_pricedec, 1).toInt();
+    s.quantityDecimals = g.getmark(m250_qtydec, 1).toInt();
+    s.groupWidth = groupWidth;
+    return s;
+}
+
+Result<ReportTable> groupBySize(const ReportTable& lines, const SizeGrouping& sg)
+{
+    QList<FieldDef> fields = lines.fields();
+    const FieldDef group = FieldDef::of(QStringLiteral("ctmgno"), qPrintable(QStringLiteral("C(%1)").arg(sg.groupWidth)));
+    if (int c = lines.column(u"ctmgno"); c >= 0)
+        fields[c] = group;
+    else
+        fields.append(group);
+    const int goodsC = lines.column(u"goodno"), priceC = lines.column(u"saleprice"), qtyC = lines.column(u"tradeqty");
+    if (goodsC < 0 || priceC < 0 || qtyC < 0 || lines.column(u"rem") < 0)
+        return Status::fail(QStringLiteral("goodno, saleprice, tradeqty, rem"));
+
+    struct Line {
+        int row;
+        QString goods, group, size, price;
+        Decimal quantity;
+    };
+    QList<Line> all;
+    for (int r = 0; r < lines.rowCount(); ++r) {
+        Line l;
+        l.row = r;
+        l.goods = text(lines, r, goodsC);
+        l.group = core::leftCp950(partOf(l.goods, sg.groupStart, sg.groupEnd), sg.groupWidth).trimmed();
+        l.size = partOf(l.goods, sg.sizeStart, sg.sizeEnd).trimmed();
+        l.price = decimalOf(lines.value(r, priceC)).toString(sg.priceDecimals);
+        l.quantity = decimalOf(lines.value(r, qtyC));
+        all.append(l);
+    }
+    // One row per pair key (group code and price text), in key order, from the pair's first line.
+    QMap<QString, int> pairs;    // key -> first line
+    for (int i = 0; i < all.size(); ++i)
+        pairs.insert(all[i].group + all[i].price, pairs.value(all[i].group + all[i].price, i));
+    // The sizes of one pair: summed per size, in goods-number order.
+    struct Size {
+        QString goods, size;
+        Decimal quantity;
+    };
+    QHash<QString, QList<Size>> sizes;   // pair key -> sizes
+    for (const Line& l : all) {
+        QList<Size>& list = sizes[l.group + l.price];
+        auto at = std::find_if(list.begin(), list.end(), [&](const Size& s) { return s.size == l.size; });
+        if (at == list.end())
+            list.append({l.goods, l.size, l.quantity});
+        else {
+            at->quantity = at->quantity + l.quantity;
+            at->goods = std::min(at->goods, l.goods);
+        }
+    }
+
+    ReportTable grouped(fields);
+    const ReportTable source = copiedInto(fields, lines);
+    for (auto it = pairs.cbegin(); it != pairs.cend(); ++it) {
+        const Line& first = all[it.value()];
+        QList<Size> list = sizes.value(it.key());
+        std::stable_sort(list.begin(), list.end(), [](const Size& a, const Size& b) { return a.goods < b.goods; });
+        QStringList parts;
+        Decimal total(0);
+        for (const Size& s : list) {
+            parts.append(s.size + u'/' + s.quantity.toString(sg.quantityDecimals));
+            total = total + s.quantity;
+        }
+        if (Status s = grouped.appendRow(source.row(first.row)); !s)
+            return s;
+        const int row = grouped.rowCount() - 1;
+        const int remWidth = fields[grouped.column(u"rem")].width;
+        for (const auto& [name, value] :
+             {std::pair{QStringLiteral("goodno"), QVariant(first.group)}, std::pair{QStringLiteral("ctmgno"), QVariant(first.group)},
+              std::pair{QStringLiteral("rem"), QVariant(core::leftCp950(parts.join(u','), remWidth))},
+              std::pair{QStringLiteral("tradeqty"), QVariant::fromValue(total)}})
+            if (Status s = grouped.set(row, name, value); !s)
+                return s;
+    }
+    return grouped;
+}
+
+} // namespace vn::trade
