@@ -234,3 +234,17 @@ inline constexpr int m5_198_ptcard = 198;     // "0" the card payment earns poin
 inline constexpr int m5_199_ptreturns = 199;  // "0" the returns offset earn points
 
 } // namespace vn::trade
+// ---- Sales slips (main string unless named) ------------------------------------
+namespace vn::trade {
+
+inline constexpr int m256_docstyle = 256;     // "0" ruled, "1" unruled, "2" pre-printed form
+inline constexpr int m2_41_slipisono = 41;    // string 2: the slip's ISO document number, 20 positions
+inline constexpr int m2_61_slipisover = 61;   // string 2: the slip's ISO version, 20 positions
+
+} // namespace vn::trade
+// ---- E-invoice hand-off (string 5) -----------------------------------------------
+namespace vn::trade {
+
+inline constexpr int m5_213_einvfolder = 213;  // string 5: folder of the e-invoice hand-off file, 60 positions
+
+} // namespace vn::trade

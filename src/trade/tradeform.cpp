@@ -1,5 +1,8 @@
 #include "trade/tradeform.h"
 
+#include "trade/einvoice.h"
+#include "trade/salesbrowse.h"
+
 #include "core/settingpositions.h"
 #include "framework/cmdmenu.h"
 #include "framework/entryfields.h"
@@ -154,6 +157,15 @@ TradeForm::TradeForm(framework::FormEnv& env, const TradeVariant& variant)
     m_pointer = new framework::FPointer(*this, this);
     m_pointer->ptablename = QLatin1String(variant.headerView);
     m_pointer->pitemtables = {QLatin1String(variant.lineView)};
+    if (!variant.profit)
+        m_pointer->browseHandler = [this]() {
+            cTradeno = framework::openBrowseList(*this, QStringLiteral("lookoutpbrs"), framework::BrowseList::sortable(salesBrowseSet()));
+            if (cTradeno.trimmed().isEmpty())
+                return;
+            // A document deleted meanwhile leaves the form on the first one.
+            show(m_doc->set().goTo(cTradeno.trimmed()));
+            refreshForm();
+        };
     layout->addWidget(m_pointer);
     buildHeader();
     buildGrid();
@@ -307,6 +319,9 @@ void TradeForm::buildButtons()
     if (!m_variant.profit)
         addButton(QStringLiteral("copybtn"), uiText(en, "代報價", "Copy"), {}, [this]() { copyIn(); })
             ->setToolTip(uiText(en, "代入報價資料或按快速鍵Alt+Q", "Copy a quotation in (Alt+Q)"));
+    if (!m_variant.profit)
+        addButton(QStringLiteral("invbtn"), QStringLiteral("發票列印"), {}, [this]() { handOffInvoice(); })
+            ->setVisible(g().getNmark(QStringLiteral("5"), m5_212_marks, 1) != u"0");
     addButton(QStringLiteral("addrbtn"), QStringLiteral("..."), QStringLiteral("getaddr"), [this]() {
         if (!env().registry || (pcondflag != 1 && pcondflag != 3))
             return;
@@ -317,6 +332,25 @@ void TradeForm::buildButtons()
         show(h.setValue(QStringLiteral("addresss"), QString(h.value(QStringLiteral("addresss")).toString().trimmed() + more)));
         refreshForm();
     });
+}
+
+void TradeForm::handOffInvoice()
+{
+    // Browse mode only; the hand-off changes the document, so it needs the edit right.
+    if (pcondflag != 2)
+        return;
+    if (!hasRight(4)) {
+        core::msgbox(g(), uiText(g().english(), "W無此權限", "WYou have no right to do this"));
+        return;
+    }
+    const QString number = m_doc->header().value(QLatin1String(m_variant.numberField)).toString();
+    auto done = handOffEInvoice(env().store, g(), {number, [this](const QString& q) { return core::msgbox(g(), q) == 6; }});
+    if (!show(done.status()) || done->isEmpty())
+        return;
+    writeLog(number, QStringLiteral("發票列印"));
+    show(m_doc->set().goTo(number.trimmed()));
+    refreshForm();
+    core::msgbox(g(), *done);
 }
 
 void TradeForm::enableByRegistry()

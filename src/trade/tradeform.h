@@ -81,6 +81,8 @@ private:
     void buildHeader();
     void buildGrid();
     void buildButtons();
+    // "發票列印": the shown document handed to the e-invoice printing system.
+    void handOffInvoice();
     QPushButton* addButton(const QString& name, const QString& caption, const QString& opens, const std::function<void()>& click);
     void enableByRegistry();
     void cellLeft(int row, int column);

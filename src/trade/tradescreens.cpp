@@ -7,6 +7,8 @@
 #include "trade/newctm.h"
 #include "trade/quantitycalculator.h"
 #include "trade/remarkdialog.h"
+#include "trade/salesbrowse.h"
+#include "trade/salesprintform.h"
 #include "trade/valuedialogs.h"
 
 namespace vn::trade {
@@ -27,6 +29,8 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerNewCtm(registry);
     registerQuantityCalculators(registry);
     registerCashin(registry);
+    registerSalesPrint(registry);
+    registerSalesBrowse(registry);
 }
 
 } // namespace vn::trade
