@@ -1,12 +1,18 @@
 #include "accounting/accountingscreens.h"
 
 #include "accounting/accountingsettings.h"
+#include "accounting/bookwindows.h"
 #include "accounting/cashform.h"
 #include "accounting/chartform.h"
+#include "accounting/chartwindows.h"
 #include "accounting/journalform.h"
 #include "accounting/ledgerwindows.h"
+#include "accounting/modelform.h"
+#include "accounting/partyitemsform.h"
 #include "accounting/phraseform.h"
 #include "accounting/stockvalues.h"
+#include "accounting/voucherwindows.h"
+#include "accounting/transferform.h"
 #include "framework/browselist.h"
 #include "framework/picker.h"
 #include "store/viewdef.h"
@@ -14,18 +20,35 @@
 
 namespace vn::accounting {
 
-store::ViewDef cashVoucherBrowseSet()
+namespace {
+
+// Every voucher header of `table` ("acc", "cashacc") for its browse list.
+store::ViewDef voucherBrowseSet(const QString& table)
 {
+    auto field = [&](const char* f) -> QString { return table + u'.' + QLatin1String(f); };
     // Dates are stored as ISO text, so sorting by the stored field orders them as dates.
-    return framework::BrowseList::sortable(store::ViewBuilder("ga", "cashacc_brs", "ga.cashacc")
-                                               .field("accno", "C(10)", "cashacc.accno")
-                                               .field("accdate", "D", "cashacc.accdate")
-                                               .field("indate", "D", "cashacc.indate")
-                                               .field("memo", "C(50)", "cashacc.memo")
-                                               .field("pno", "N(5,0)", "cashacc.pno")
-                                               .field("titleno", "C(10)", "cashacc.titleno")
-                                               .field("tpricea", "N(14,2)", "cashacc.tpricea")
-                                               .field("tpriceb", "N(14,2)", "cashacc.tpriceb")
+    return framework::BrowseList::sortable(store::ViewBuilder(QStringLiteral("ga"), table + QStringLiteral("_brs"), QStringLiteral("ga.") + table)
+                                               .field("accno", "C(10)", field("accno"))
+                                               .field("accdate", "D", field("accdate"))
+                                               .field("indate", "D", field("indate"))
+                                               .field("memo", "C(50)", field("memo"))
+                                               .field("pno", "N(5,0)", field("pno"))
+                                               .field("titleno", "C(10)", field("titleno"))
+                                               .field("tpricea", "N(14,2)", field("tpricea"))
+                                               .field("tpriceb", "N(14,2)", field("tpriceb"))
+                                               .build());
+}
+
+} // namespace
+
+store::ViewDef cashVoucherBrowseSet() { return voucherBrowseSet(QStringLiteral("cashacc")); }
+store::ViewDef journalVoucherBrowseSet() { return voucherBrowseSet(QStringLiteral("acc")); }
+
+store::ViewDef modelBrowseSet()
+{
+    return framework::BrowseList::sortable(store::ViewBuilder("sg", "model_brs", "sg.model")
+                                               .field("modelno", "C(5)", "model.modelno")
+                                               .field("mname", "C(40)", "model.mname")
                                                .build());
 }
 
@@ -49,7 +72,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registry.add(QStringLiteral("totst"), [](framework::FormEnv& env) { return std::make_unique<StockValuesForm>(env); },
                  framework::MenuPosition{14, 2}, framework::Modality::Modal);
     // The voucher pickers: journal and cash vouchers from a start number.
-    for (const Picker& p : {Picker{"seekacc", "傳票選擇視窗", "acc_sv"}, Picker{"seekcashacc", "傳票選擇視窗", "cashacc_sv"}})
+    for (const Picker& p : {Picker{"seekacc", "傳票選擇視窗", "acc_sv"}, Picker{"seekcashacc", "現金收入,支出傳票選擇視窗", "cashacc_sv"}})
         registry.add(QLatin1String(p.name), [p](framework::FormEnv& env) {
             return std::make_unique<framework::PickerForm>(
                 env, QString::fromUtf8(p.caption), QLatin1String(p.view),
@@ -76,6 +99,49 @@ void registerScreens(framework::ScreenRegistry& registry)
                  framework::MenuPosition{15, 1}, framework::Modality::Modal);
     // Opened by the stock recount form's button; the administrator's right is checked on import.
     registry.add(QStringLiteral("accin"), [](framework::FormEnv& env) { return std::make_unique<LedgerImportWindow>(env); });
+    // The books, the cash book and the closed years' windows.
+    registerBookScreens(registry);
+    // Opened by the journal voucher form with its own menu pair, so its rights are the form's.
+    registry.add(QStringLiteral("paccfmt"), [](framework::FormEnv& env) { return std::make_unique<VoucherPrintWindow>(env); });
+    // The chart's dialogs, its print (with the chart form's rights) and its kind picker.
+    registry.add(QStringLiteral("pitems"), [](framework::FormEnv& env) { return std::make_unique<ChartPrintWindow>(env); });
+    registry.add(QStringLiteral("itemsqry"), [](framework::FormEnv& env) { return std::make_unique<ChartRangeDialog>(env); });
+    registry.add(QStringLiteral("itemsfmt"), [](framework::FormEnv& env) { return std::make_unique<ChartSearchDialog>(env); });
+    registry.add(QStringLiteral("lookitems"), [](framework::FormEnv& env) { return std::make_unique<ChartListWindow>(env); });
+    registry.add(QStringLiteral("additems"), [](framework::FormEnv& env) { return std::make_unique<AddAccountDialog>(env); });
+    registry.add(QStringLiteral("seekkind"), [](framework::FormEnv& env) {
+        return std::make_unique<framework::PickerForm>(env, QStringLiteral("科目類別選擇視窗"), QStringLiteral("kind_sv"),
+                                                       QList<framework::PickerColumn>{{QStringLiteral("kindno"), QStringLiteral("類別代號")},
+                                                                                      {QStringLiteral("kindname"), QStringLiteral("類  別  名  稱")}});
+    });
+    // The voucher query windows and their lists.
+    registry.add(QStringLiteral("accsfmt"), [](framework::FormEnv& env) { return std::make_unique<VoucherQueryWindow>(env, false); });
+    registry.add(QStringLiteral("cashaccsfmt"), [](framework::FormEnv& env) { return std::make_unique<VoucherQueryWindow>(env, true); });
+    registry.add(QStringLiteral("lookacc"), [](framework::FormEnv& env) {
+        return std::make_unique<VoucherListWindow>(env, QStringLiteral("lookacc"), QStringLiteral("會計傳票瀏覽"));
+    });
+    registry.add(QStringLiteral("lookcashacc"), [](framework::FormEnv& env) {
+        return std::make_unique<VoucherListWindow>(env, QStringLiteral("lookcashacc"), QStringLiteral("現金收入.支出傳票瀏覽"));
+    });
+    registerTransferScreens(registry);
+    registry.add(QStringLiteral("model"), [](framework::FormEnv& env) { return std::make_unique<ModelForm>(env); },
+                 framework::MenuPosition{11, 3}, framework::Modality::Modal);
+    registry.add(QStringLiteral("seekmodel"), [](framework::FormEnv& env) {
+        return std::make_unique<framework::PickerForm>(
+            env, QString::fromUtf8("分錄代號選擇視窗"), QStringLiteral("model_sv"),
+            QList<framework::PickerColumn>{{QStringLiteral("modelno"), QString::fromUtf8("分錄代號")},
+                                           {QStringLiteral("mname"), QString::fromUtf8("用途名稱")}});
+    });
+    framework::registerBrowseList(
+        registry, QStringLiteral("lookmodelbrs"),
+        {QString::fromUtf8("傳票分錄資料瀏覽"),
+         {{QString::fromUtf8("分錄代號"), QStringLiteral("modelno")}, {QString::fromUtf8("用途名稱"), QStringLiteral("mname")}},
+         {{QString::fromUtf8("分錄代號"), QStringLiteral("modelno"), 0}, {QString::fromUtf8("用途名稱"), QStringLiteral("mname"), 1}}},
+        [](framework::FormEnv&) { return modelBrowseSet(); });
+    registry.add(QStringLiteral("ctmitem"), [](framework::FormEnv& env) { return std::make_unique<PartyItemsForm>(env, PartyKind::Customer); },
+                 framework::MenuPosition{11, 1}, framework::Modality::Modal);
+    registry.add(QStringLiteral("supitem"), [](framework::FormEnv& env) { return std::make_unique<PartyItemsForm>(env, PartyKind::Supplier); },
+                 framework::MenuPosition{11, 2}, framework::Modality::Modal);
 }
 
 } // namespace vn::accounting

@@ -14,5 +14,9 @@ void registerScreens(framework::ScreenRegistry& registry);
 
 // Every cash voucher header, for the browse list `lookcaccbrs`.
 store::ViewDef cashVoucherBrowseSet();
+// Every journal voucher header, for the browse list `lookaccbrs`.
+store::ViewDef journalVoucherBrowseSet();
+// The entry models for their browse list, every model with its name.
+store::ViewDef modelBrowseSet();
 
 } // namespace vn::accounting

@@ -1,16 +1,23 @@
 #include "accounting/cashform.h"
 
+#include "accounting/accountingscreens.h"
 #include "accounting/journalform.h"
 #include "core/globals.h"
+#include "framework/controls.h"
 #include "core/settingpositions.h"
 #include "framework/cmdmenu.h"
 #include "framework/entryfields.h"
+#include "framework/fpointer.h"
+#include "framework/registry.h"
 #include "framework/xbrowse.h"
 #include "store/cursor.h"
 #include "store/store.h"
 #include "store/texts.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace vn::accounting {
@@ -49,17 +56,39 @@ CashVoucherForm::CashVoucherForm(framework::FormEnv& env)
                            Field{"txttpricea", "tpricea", "總計"}, Field{"txttpriceb", "tpriceb", "總計"}}) {
         auto* box = new framework::STextBox(QLatin1String(f.name), this);
         box->bind(QStringLiteral("cashacc_v"), QLatin1String(f.field));
-        head->addRow(QString::fromUtf8(f.caption), box);
         if (QLatin1String(f.field) == u"accdate")
             connect(box, &QLineEdit::editingFinished, this, &CashVoucherForm::dateEntered);
         if (QLatin1String(f.field).startsWith(u"tprice") || QLatin1String(f.field) == u"caitemno")
             box->setReadOnly(true);
+        if (QLatin1String(f.field) == u"caitemno") {
+            // The cash account is chosen by its button, never typed.
+            auto* holder = new QWidget(this);
+            auto* row = new QHBoxLayout(holder);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->addWidget(box, 1);
+            cashButton = new QPushButton(QStringLiteral("..."), holder);
+            cashButton->setObjectName(QStringLiteral("cashbtn"));
+            row->addWidget(cashButton);
+            head->addRow(QString::fromUtf8(f.caption), holder);
+            continue;
+        }
+        head->addRow(QString::fromUtf8(f.caption), withCalendar(*this, box));
     }
     layout->addLayout(head);
     lines = new framework::XBrowse(*this, this);
     lines->pbrowselect = QStringLiteral("cacitem_v");
     lines->pbrowmark = QStringLiteral("110111");
     layout->addWidget(lines);
+    auto* under = new QHBoxLayout;
+    itemName = new QLabel(this);
+    itemName->setObjectName(QStringLiteral("itemname"));
+    under->addWidget(new QLabel(QStringLiteral("科 目 名 稱"), this));
+    under->addWidget(itemName, 1);
+    layout->addLayout(under);
+    entry = std::make_unique<VoucherEntry>(*this, document, m_options, true);
+    watchVoucherGrid(*this, *lines, *entry, itemName);
+    guardVoucherNumber(*this, m_options);
+    connect(cashButton, &QPushButton::clicked, this, [this] { (void)entry->cashAccountClick(); });
     cmdmenu = new framework::CmdMenu(*this, this);
     cmdmenu->ptablename = QStringLiteral("cashacc_v");
     cmdmenu->pitemtables = {QStringLiteral("cacitem_v")};
@@ -77,13 +106,41 @@ CashVoucherForm::CashVoucherForm(framework::FormEnv& env)
             dateEntered();
     };
     cmdmenu->beforeSave = [this] { return prepareSave(); };
+    cmdmenu->printprg = [this] { printVoucher(); };
+    cmdmenu->seekprg = [this] { (void)entry->searchClick(); };
     layout->addWidget(cmdmenu);
+    pointer = new framework::FPointer(*this, this);
+    pointer->ptablename = QStringLiteral("cashacc_v");
+    pointer->pmainkey = QStringLiteral("accno");
+    pointer->pviewdbf = true;
+    pointer->potom = true;
+    pointer->pitemtables = {QStringLiteral("cacitem_v")};
+    pointer->browseHandler = [this] { (void)browseVouchers(); };
+    layout->addWidget(pointer);
+    auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
+    layout->addWidget(help);
 }
+
+void CashVoucherForm::printVoucher()
+{
+    store::Cursor* h = document.header();
+    if (!h || !h->hasCurrent() || !env().registry || !env().registry->contains(QStringLiteral("pcashacc")))
+        return;
+    cAccno = h->value(QStringLiteral("accno")).toString().leftJustified(10, u' ', true);
+    // The print window works with this form's rights.
+    (void)env().registry->openModal(env(), QStringLiteral("pcashacc"), {function->pad, function->bar, cAccno});
+}
+
+bool CashVoucherForm::browseVouchers() { return entry->browseClick(QStringLiteral("lookcaccbrs"), cashVoucherBrowseSet()); }
 
 void CashVoucherForm::load()
 {
     m_options = VoucherOptions::fromSettings(g());
-    setVoucherLineColumns(*lines, QStringLiteral("支 出 金 額"), QStringLiteral("收 入 金 額"));
+    setVoucherLineColumns(*lines, QStringLiteral("支 出 金 額"), QStringLiteral("收 入 金 額"), m_options.decimals);
+    disconnect(lines->scmdbtn3(), &QAbstractButton::clicked, nullptr, nullptr);
+    connect(lines->scmdbtn3(), &QAbstractButton::clicked, this, [this] { (void)entry->copyLine(*lines); });
+    // The cash voucher print belongs to the prints; until it is there the button is off.
+    cmdmenu->prnbtn()->setEnabled(env().registry && env().registry->contains(QStringLiteral("pcashacc")));
 }
 
 void CashVoucherForm::dateEntered() { previewVoucherNumber(*this, document, m_options); }

@@ -1,6 +1,10 @@
 #include "accounting/chart.h"
 
 #include "accounting/ledger.h"
+#include "masters/stockreports.h"
+#include "store/catalog.h"
+#include "store/cursor.h"
+#include "store/dialect.h"
 #include "store/store.h"
 #include "store/texts.h"
 #include "store/transaction.h"
@@ -265,6 +269,59 @@ Status addAccount(Store& st, Account a)
     if (auto s = insertAccount(st, a); !s)
         return Status::fail(notSaved(en) + QStringLiteral("\n") + s.message());
     return tx.commit();
+}
+
+Result<Decimal> getitemsv(store::Cursor& c, const QString& field)
+{
+    const int at = c.fieldIndex(field);
+    if (at < 0)
+        return Status::fail(QStringLiteral("沒有欄位 ") + field);
+    Decimal sum(0);
+    for (int r = 0; r < c.rowCount(); ++r) {
+        if (c.state(r) == store::RowState::Deleted)
+            continue;
+        const QVariant v = c.valueAt(r, at);
+        if (v.metaType() == QMetaType::fromType<Decimal>())
+            sum += v.value<Decimal>();
+        else if (auto d = Decimal::parse(v.toString()))
+            sum += *d;
+    }
+    if (c.reccount() > 0)
+        if (Status s = c.first(); !s)
+            return s;
+    return sum;
+}
+
+Result<ChartPrint> chartPrint(Store& st, const QString& from, const QString& to, bool withBalance, const QString& decimals)
+{
+    const store::TableDef* items = st.catalog().table(QStringLiteral("ga.items"));
+    const store::TableDef* kind = st.catalog().table(QStringLiteral("ga.kind"));
+    if (!items || !kind)
+        return Status::fail(QStringLiteral("ga.items"));
+    QList<store::FieldDef> fields;
+    QStringList select;
+    for (const char* f : {"itemno", "itemname", "short", "kindno", "remaina", "remainb"}) {
+        fields.append(*items->field(QLatin1String(f)));
+        select.append(QStringLiteral("i.") + store::Dialect::quoted(QLatin1String(f)));
+    }
+    fields.append(*kind->field(QStringLiteral("kindname")));
+    select.append(QStringLiteral("COALESCE(k.kindname, '')"));
+    QString sql = QStringLiteral("SELECT %1 FROM ga.items i LEFT JOIN (SELECT kindno, MIN(kindname) AS kindname FROM ga.kind GROUP BY kindno) k "
+                                 "ON k.kindno = i.kindno WHERE i.itemno >= :f AND i.itemno <= :t")
+                      .arg(select.join(u", "));
+    if (withBalance)
+        sql += QStringLiteral(" AND i.remaina - i.remainb <> 0");
+    sql += QStringLiteral(" ORDER BY i.itemno");
+    auto rows = masters::selectReportTable(st, sql, {{QStringLiteral("f"), from}, {QStringLiteral("t"), to}}, fields);
+    if (!rows)
+        return rows.status();
+    ChartPrint p;
+    p.rows = std::move(*rows);
+    p.variables = {{QStringLiteral("cBitemno"), from},
+                   {QStringLiteral("cEitemno"), to},
+                   {QStringLiteral("cPtype"), withBalance ? QStringLiteral("有餘額") : QStringLiteral("全部")},
+                   {QStringLiteral("cPridec"), decimals}};
+    return p;
 }
 
 } // namespace vn::accounting

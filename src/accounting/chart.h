@@ -4,14 +4,17 @@
 // checks that keep the chart sound (codes on the mask, known kinds, the
 // openings balancing to the cent, used accounts kept).
 
+#include "reporting/reportdata.h"
 #include "store/decimal.h"
 #include "store/result.h"
+
+#include <QVariantMap>
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-namespace vn::store { class Store; }
+namespace vn::store { class Store; class Cursor; }
 
 namespace vn::accounting {
 
@@ -55,6 +58,22 @@ store::Status saveChartRange(store::Store& store, const QString& from, const QSt
 // The add dialog: one new account with zero openings; refused when the
 // code exists, is off the mask, or its kind is unknown.
 store::Status addAccount(store::Store& store, Account account);
+
+// getitemsv: the sum of the numeric field over every row of the cursor,
+// which is left on its first row.
+store::Result<store::Decimal> getitemsv(store::Cursor& cursor, const QString& field);
+
+// The chart print (pitems, layout rpitems): the accounts of [from, to] in
+// code order with their kind's name (`kindname`, blank for a kind the
+// table lacks), only those whose openings do not net to zero when
+// `withBalance`; the variables cBitemno, cEitemno, cPtype ("有餘額" or
+// "全部") and cPridec.
+struct ChartPrint {
+    reporting::ReportTable rows;
+    QVariantMap variables;
+};
+store::Result<ChartPrint> chartPrint(store::Store& store, const QString& from, const QString& to, bool withBalance,
+                                     const QString& decimals);
 
 // The name of an account, empty when the chart does not hold it.
 store::Result<QString> accountName(store::Store& store, const QString& itemno);

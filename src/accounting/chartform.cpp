@@ -1,10 +1,17 @@
 #include "accounting/chartform.h"
 
+#include "accounting/ledger.h"
 #include "core/globals.h"
+#include "framework/controls.h"
+#include "core/lookups.h"
+#include "core/pictures.h"
+#include "framework/registry.h"
 #include "store/store.h"
 #include "store/texts.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -16,7 +23,9 @@ using store::Decimal;
 namespace {
 
 const QStringList kCaptions{QStringLiteral("科目代號"), QStringLiteral("   科     目     名     稱"), QStringLiteral("+/-"),
-                            QStringLiteral("類別"), QStringLiteral("借方期初餘額"), QStringLiteral("貸方期初餘額")};
+                            QStringLiteral("類別"), QStringLiteral("類別名稱"), QStringLiteral("借方期初餘額"), QStringLiteral("貸方期初餘額")};
+// The grid's columns.
+enum { ColCode, ColName, ColSide, ColKind, ColKindName, ColDebit, ColCredit };
 
 Decimal amountOf(const QString& text)
 {
@@ -34,10 +43,140 @@ ChartForm::ChartForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("it
     grid = new QTableWidget(0, int(kCaptions.size()), this);
     grid->setObjectName(QStringLiteral("grid1"));
     grid->setHorizontalHeaderLabels(kCaptions);
+    grid->horizontalHeaderItem(ColSide)->setToolTip(QStringLiteral("請以 - 表示貸方科目,+ 或空白表示借方科目"));
     layout->addWidget(grid);
-    addButton = new QPushButton(QStringLiteral("新增"), this);
-    addButton->setObjectName(QStringLiteral("cmdadd"));
-    layout->addWidget(addButton);
+    auto* sums = new QHBoxLayout;
+    debitTotal = new QLabel(this);
+    debitTotal->setObjectName(QStringLiteral("debittotal"));
+    creditTotal = new QLabel(this);
+    creditTotal->setObjectName(QStringLiteral("credittotal"));
+    sums->addStretch();
+    sums->addWidget(new QLabel(QStringLiteral("借方餘額"), this));
+    sums->addWidget(debitTotal);
+    sums->addWidget(new QLabel(QStringLiteral("貸方餘額"), this));
+    sums->addWidget(creditTotal);
+    layout->addLayout(sums);
+    auto* bar = new QHBoxLayout;
+    auto button = [&](const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(QLatin1String(name));
+        bar->addWidget(b);
+        return b;
+    };
+    addButton = button("cmdadd", "新增(&A)");   // access key A
+    editButton = button("editbtn", "修改");
+    saveButton = button("savebtn", "存檔");
+    undoButton = button("abortbtn", "放棄");
+    printButton = button("prnbtn", "列印");
+    searchButton = button("seabtn", "查詢");
+    closeButton = button("closebtn", "離開");
+    layout->addLayout(bar);
+    auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
+    help->ptopic = QStringLiteral("CH20");
+    layout->addWidget(help);
+    connect(addButton, &QPushButton::clicked, this, [this] { addClick(); });
+    connect(editButton, &QPushButton::clicked, this, [this] { (void)editClick(); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { (void)save(); });
+    connect(undoButton, &QPushButton::clicked, this, [this] { undo(); });
+    connect(printButton, &QPushButton::clicked, this, [this] { printClick(); });
+    connect(searchButton, &QPushButton::clicked, this, [this] { (void)searchClick(); });
+    connect(closeButton, &QPushButton::clicked, this, [this] { release(); });
+    // The cell rules while editing: the kind's default and name, the side, the totals.
+    connect(grid, &QTableWidget::currentCellChanged, this, [this](int, int, int row, int column) {
+        if (pcondflag == 3)
+            cellLeft(row, column);
+    });
+}
+
+void ChartForm::showButtons()
+{
+    const bool editing = pcondflag == 3;
+    for (QPushButton* b : {editButton, printButton, searchButton, closeButton})
+        b->setEnabled(!editing);
+    saveButton->setEnabled(editing);
+    undoButton->setEnabled(editing);
+    addButton->setEnabled(!editing && hasRight(2));
+    const auto [a, b] = totals();
+    const QString picture = core::getpiccomma(14, amountDecimals(g()));
+    debitTotal->setText(core::pictureText(a, picture));
+    creditTotal->setText(core::pictureText(b, picture));
+}
+
+void ChartForm::cellLeft(int row, int column)
+{
+    if (row < 0 || row >= grid->rowCount())
+        return;
+    auto cell = [&](int c) -> QString { return grid->item(row, c) ? grid->item(row, c)->text() : QString(); };
+    auto put = [&](int c, const QString& v) {
+        if (!grid->item(row, c))
+            grid->setItem(row, c, new QTableWidgetItem);
+        grid->item(row, c)->setText(v);
+    };
+    if (column == ColCode && cell(ColKind).trimmed().isEmpty() && !cell(ColCode).trimmed().isEmpty())
+        put(ColKind, defaultKind(cell(ColCode)));
+    if (column == ColSide && !isAccountSide(cell(ColSide))) {
+        core::msgbox(g(), QStringLiteral("S請以 + 或空白表示借方科目,以 - 表示貸方科目"));
+        put(ColSide, QString());
+    }
+    if (column == ColCode || column == ColKind)
+        put(ColKindName, kindName(cell(ColKind)));
+    if (column == ColDebit || column == ColCredit)
+        showButtons();
+}
+
+QString ChartForm::kindName(const QString& kindno)
+{
+    if (kindno.trimmed().isEmpty())
+        return {};
+    return core::getname1(env().store, kindno, QStringLiteral("ga.kind"), QStringLiteral("kindno"), QStringLiteral("kindname")).toString();
+}
+
+bool ChartForm::editClick()
+{
+    if (!hasRight(3) || pcondflag != 2 || !env().registry)
+        return false;
+    const QString range = env().registry->openModal(env(), QStringLiteral("itemsqry")).toString();
+    if (range.isEmpty() || range.startsWith(QStringLiteral("NOSHOW")))
+        return false;
+    return editRange(range.left(8).trimmed(), range.mid(8, 8).trimmed());
+}
+
+bool ChartForm::searchClick()
+{
+    if (pcondflag != 2 || !env().registry)
+        return false;
+    reload();
+    cItemno = env().registry->openModal(env(), QStringLiteral("itemsfmt")).toString();
+    if (cItemno.isEmpty() || cItemno.startsWith(QStringLiteral("NOSHOW")))
+        return false;
+    goToPrefix(cItemno.trimmed());
+    return true;
+}
+
+void ChartForm::goToPrefix(const QString& prefix)
+{
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->item(r, ColCode) && grid->item(r, ColCode)->text().startsWith(prefix)) {
+            grid->setCurrentCell(r, ColCode);
+            return;
+        }
+    if (grid->rowCount() > 0)
+        grid->setCurrentCell(0, ColCode);
+}
+
+void ChartForm::addClick()
+{
+    if (pcondflag != 2 || !hasRight(2) || !env().registry)
+        return;
+    (void)env().registry->openModal(env(), QStringLiteral("additems"));
+    reload();
+}
+
+void ChartForm::printClick()
+{
+    if (pcondflag != 2 || !env().registry || !hasRight(6))
+        return;
+    (void)env().registry->openModal(env(), QStringLiteral("pitems"), {function->pad, function->bar});
 }
 
 void ChartForm::load() { reload(); }
@@ -50,6 +189,7 @@ void ChartForm::afterStart(const QVariantList& args)
     addButton->setEnabled(hasRight(2));
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     setMode(2);
+    showButtons();
 }
 
 void ChartForm::reload(const QString& from, const QString& to)
@@ -67,9 +207,10 @@ void ChartForm::setRows(const QList<Account>& list)
     grid->setRowCount(int(list.size()));
     for (int r = 0; r < list.size(); ++r) {
         const Account& a = list[r];
-        const QStringList cells{a.itemno, a.itemname, a.side, a.kindno, a.remaina.toString(2), a.remainb.toString(2)};
+        const QStringList cells{a.itemno, a.itemname, a.side, a.kindno, kindName(a.kindno), a.remaina.toString(2), a.remainb.toString(2)};
         for (int c = 0; c < cells.size(); ++c)
             grid->setItem(r, c, new QTableWidgetItem(cells[c]));
+        grid->item(r, ColKindName)->setFlags(grid->item(r, ColKindName)->flags() & ~Qt::ItemIsEditable);
     }
 }
 
@@ -79,12 +220,12 @@ QList<Account> ChartForm::rows() const
     for (int r = 0; r < grid->rowCount(); ++r) {
         auto cell = [&](int c) { return grid->item(r, c) ? grid->item(r, c)->text() : QString(); };
         Account a;
-        a.itemno = cell(0);
-        a.itemname = cell(1);
-        a.side = cell(2);
-        a.kindno = cell(3);
-        a.remaina = amountOf(cell(4));
-        a.remainb = amountOf(cell(5));
+        a.itemno = cell(ColCode);
+        a.itemname = cell(ColName);
+        a.side = cell(ColSide);
+        a.kindno = cell(ColKind);
+        a.remaina = amountOf(cell(ColDebit));
+        a.remainb = amountOf(cell(ColCredit));
         out.append(a);
     }
     return out;
@@ -113,7 +254,7 @@ bool ChartForm::editRange(const QString& from, const QString& to)
     reload(from, to);
     setMode(3);
     grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    addButton->setEnabled(false);
+    showButtons();
     return true;
 }
 
@@ -129,16 +270,18 @@ bool ChartForm::save()
     reload();
     setMode(2);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    addButton->setEnabled(hasRight(2));
+    showButtons();
     return true;
 }
 
 void ChartForm::undo()
 {
+    if (pcondflag != 3)
+        return;
     reload();
     setMode(2);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    addButton->setEnabled(hasRight(2));
+    showButtons();
 }
 
 bool ChartForm::addAccount(const Account& account)
@@ -161,11 +304,7 @@ bool ChartForm::search(const QString& prefix)
         return false;
     }
     reload();
-    for (int r = 0; r < grid->rowCount(); ++r)
-        if (grid->item(r, 0) && grid->item(r, 0)->text() == found->first().itemno) {
-            grid->setCurrentCell(r, 0);
-            break;
-        }
+    goToPrefix(found->first().itemno);
     return true;
 }
 

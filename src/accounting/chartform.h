@@ -7,6 +7,7 @@
 #include "accounting/chart.h"
 #include "framework/stdforms.h"
 
+class QLabel;
 class QPushButton;
 class QTableWidget;
 
@@ -35,9 +36,30 @@ public:
     // The totals below the grid.
     std::pair<store::Decimal, store::Decimal> totals() const;
 
+    // The buttons: edit asks the range (itemsqry), search the code or
+    // prefix (itemsfmt), add opens additems, print the chart print pitems.
+    bool editClick();
+    bool searchClick();
+    void addClick();
+    void printClick();
+    // The grid's cell left while editing: a blank kind takes the code's
+    // first two characters, a side other than "+", "-" or blank is refused
+    // and blanked, the kind's name is shown, the totals follow the balances.
+    void cellLeft(int row, int column);
+
     QTableWidget* grid = nullptr;
     QPushButton* addButton = nullptr;
+    QPushButton* editButton = nullptr;
+    QPushButton* saveButton = nullptr;
+    QPushButton* undoButton = nullptr;
+    QPushButton* printButton = nullptr;
+    QPushButton* searchButton = nullptr;
+    QPushButton* closeButton = nullptr;
+    QLabel* debitTotal = nullptr;
+    QLabel* creditTotal = nullptr;
     QString xlocalbitemno, xlocaleitemno;
+    // The code or prefix the search dialog answered.
+    QString cItemno;
 
 protected:
     void load() override;
@@ -45,6 +67,9 @@ protected:
 
 private:
     void reload(const QString& from = {}, const QString& to = {});
+    void showButtons();
+    void goToPrefix(const QString& prefix);
+    QString kindName(const QString& kindno);
 };
 
 } // namespace vn::accounting

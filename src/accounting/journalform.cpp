@@ -1,14 +1,28 @@
 #include "accounting/journalform.h"
 
+#include "accounting/accountingscreens.h"
+#include "accounting/chart.h"
+
 #include "core/globals.h"
+#include "framework/controls.h"
 #include "framework/cmdmenu.h"
+#include "core/pictures.h"
+#include "framework/browselist.h"
 #include "framework/entryfields.h"
+#include "framework/fpointer.h"
+#include "framework/registry.h"
 #include "framework/xbrowse.h"
 #include "store/cursor.h"
 #include "store/store.h"
 #include "store/texts.h"
 
+#include <QEvent>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace vn::accounting {
@@ -123,17 +137,33 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
                            Field{"txttpriceb", "tpriceb", "總計"}}) {
         auto* box = new framework::STextBox(QLatin1String(f.name), this);
         box->bind(QStringLiteral("acc_v"), QLatin1String(f.field));
-        head->addRow(QString::fromUtf8(f.caption), box);
         if (QLatin1String(f.field) == u"accdate")
             connect(box, &QLineEdit::editingFinished, this, &JournalVoucherForm::dateEntered);
         if (QLatin1String(f.field).startsWith(u"tprice"))
             box->setReadOnly(true);
+        head->addRow(QString::fromUtf8(f.caption), withCalendar(*this, box));
     }
     layout->addLayout(head);
     lines = new framework::XBrowse(*this, this);
     lines->pbrowselect = QStringLiteral("accitem_v");
     lines->pbrowmark = QStringLiteral("110111");
     layout->addWidget(lines);
+    auto* under = new QHBoxLayout;
+    itemName = new QLabel(this);
+    itemName->setObjectName(QStringLiteral("itemname"));
+    under->addWidget(new QLabel(QStringLiteral("科 目 名 稱"), this));
+    under->addWidget(itemName, 1);
+    copyButton = new QPushButton(QStringLiteral("複製"), this);
+    copyButton->setObjectName(QStringLiteral("copybtn"));
+    copyButton->setToolTip(QStringLiteral("按左鍵抓取範例傳票資料"));
+    under->addWidget(copyButton);
+    layout->addLayout(under);
+    entry = std::make_unique<VoucherEntry>(*this, document, m_options, false);
+    watchVoucherGrid(*this, *lines, *entry, itemName);
+    guardVoucherNumber(*this, m_options);
+    if (auto* memo = findChild<framework::STextBox*>(QStringLiteral("txtmemo")))
+        memo->installEventFilter(this);
+    connect(copyButton, &QPushButton::clicked, this, [this] { (void)entry->copyVoucherClick(); });
     cmdmenu = new framework::CmdMenu(*this, this);
     cmdmenu->ptablename = QStringLiteral("acc_v");
     cmdmenu->pitemtables = {QStringLiteral("accitem_v")};
@@ -148,7 +178,20 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
             dateEntered();
     };
     cmdmenu->beforeSave = [this] { return prepareSave(); };
+    cmdmenu->printprg = [this] { printVoucher(); };
+    cmdmenu->seekprg = [this] { (void)entry->searchClick(); };
     layout->addWidget(cmdmenu);
+    pointer = new framework::FPointer(*this, this);
+    pointer->ptablename = QStringLiteral("acc_v");
+    pointer->pmainkey = QStringLiteral("accno");
+    pointer->pviewdbf = true;
+    pointer->potom = true;
+    pointer->pitemtables = {QStringLiteral("accitem_v")};
+    pointer->browseHandler = [this] { (void)browseVouchers(); };
+    layout->addWidget(pointer);
+    auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
+    help->ptopic = QStringLiteral("CH23");
+    layout->addWidget(help);
     // The delete refuses vouchers that another document posted.
     disconnect(cmdmenu->delbtn(), &QAbstractButton::clicked, nullptr, nullptr);
     connect(cmdmenu->delbtn(), &QAbstractButton::clicked, this, [this] { (void)deleteVoucher(); });
@@ -174,19 +217,133 @@ void previewVoucherNumber(framework::StdForms& form, store::DocumentSet& documen
     form.refreshForm();
 }
 
-void setVoucherLineColumns(framework::XBrowse& lines, const QString& leftAmount, const QString& rightAmount)
+void setVoucherLineColumns(framework::XBrowse& lines, const QString& leftAmount, const QString& rightAmount, int decimals)
 {
+    framework::LookupSpec account;
+    account.pshowform = QStringLiteral("seekitem");
+    account.pshowselect = QStringLiteral("ga.items");
+    account.pshowkey = QStringLiteral("itemno");
+    account.pshoworder = QStringLiteral("itemsn");
+    account.pexitcond = framework::exitcond::firstFourBlank;
+    const QString amount = core::getpiccomma(14, decimals);
     lines.setColumns({{QStringLiteral("line_no"), QStringLiteral("項次")},
-                      {QStringLiteral("itemno"), QStringLiteral("科目代號")},
+                      {QStringLiteral("itemno"), QStringLiteral("科目代號"), account},
                       {QStringLiteral("memo"), QStringLiteral("摘     要     說     明")},
-                      {QStringLiteral("pricea"), leftAmount},
-                      {QStringLiteral("priceb"), rightAmount}});
+                      {QStringLiteral("pricea"), leftAmount, std::nullopt, amount},
+                      {QStringLiteral("priceb"), rightAmount, std::nullopt, amount}});
+}
+
+QStringList voucherLineFields()
+{
+    return {QStringLiteral("line_no"), QStringLiteral("itemno"), QStringLiteral("memo"), QStringLiteral("pricea"), QStringLiteral("priceb")};
+}
+
+void watchVoucherGrid(framework::StdForms& form, framework::XBrowse& lines, VoucherEntry& entry, QLabel* name)
+{
+    // The cell left and the one entered, as cursor row and field.
+    auto last = std::make_shared<std::pair<int, QString>>(-1, QString());
+    QObject::connect(&lines, &framework::XBrowse::afterRowColChange, &form, [&form, &lines, &entry, name, last](int) {
+        // The cell's field, whatever order the grid shows its columns in.
+        QString field;
+        const QModelIndex at = lines.grid1()->currentIndex();
+        if (auto* proxy = qobject_cast<QSortFilterProxyModel*>(lines.grid1()->model()); proxy && at.isValid())
+            if (store::Cursor* c = lines.cursor(); c && proxy->mapToSource(at).column() >= 0)
+                field = c->view().fields.value(proxy->mapToSource(at).column()).name;
+        if (!voucherLineFields().contains(field))
+            field.clear();
+        const int row = lines.pnowrecno - 1;
+        if (last->first >= 0 && !last->second.isEmpty())
+            entry.left(last->first, last->second);
+        *last = {row, field};
+        if (!field.isEmpty())
+            entry.entered(row, field);
+        if (name) {
+            store::Cursor* c = lines.cursor();
+            const QString code = c && row >= 0 && row < c->rowCount() ? c->valueAt(row, c->fieldIndex(QStringLiteral("itemno"))).toString() : QString();
+            auto n = accountName(form.env().store, code);
+            name->setText(n ? *n : QString());
+        }
+    });
+    // A double-click on a memo picks a phrase.
+    lines.grid1()->setToolTip(QStringLiteral("按滑鼠左鍵二下,開片語視窗"));
+    QObject::connect(lines.grid1(), &QAbstractItemView::doubleClicked, &form, [&lines, &entry](const QModelIndex& index) {
+        store::Cursor* c = lines.cursor();
+        if (!c || index.column() != c->fieldIndex(QStringLiteral("memo")))
+            return;
+        (void)lines.commitCell();
+        if (entry.memoPhrase(lines.pnowrecno - 1))
+            lines.refreshValue();
+    });
+}
+
+void guardVoucherNumber(framework::StdForms& form, const VoucherOptions& options)
+{
+    auto* box = form.findChild<framework::STextBox*>(QStringLiteral("txtaccno"));
+    if (!box)
+        return;
+    auto apply = [&form, &options, box] {
+        if (form.pcondflag != 1 || options.numbering.counted())
+            box->setReadOnly(true);
+    };
+    QObject::connect(&form, &framework::StdForms::modeChanged, box, apply);
+    QObject::connect(&form, &framework::StdForms::refreshed, box, apply);
+}
+
+QWidget* withCalendar(framework::StdForms& form, framework::EntryEdit* box)
+{
+    // A date field gets its calendar button, working in add and edit mode.
+    if (box->objectName() != u"txtaccdate" && box->objectName() != u"txtindate")
+        return box;
+    box->options.penablecalendar = true;
+    auto* holder = new QWidget(&form);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(box, 1);
+    auto* b = new QPushButton(QStringLiteral("..."), holder);
+    b->setObjectName(QStringLiteral("cale_") + box->objectName());
+    b->setToolTip(QStringLiteral("萬年曆"));
+    row->addWidget(b);
+    QObject::connect(b, &QPushButton::clicked, box, [&form, box] {
+        if (form.pcondflag != 1 && form.pcondflag != 3)
+            return;
+        box->pick();
+        form.refreshForm();
+    });
+    return holder;
 }
 
 void JournalVoucherForm::load()
 {
     m_options = VoucherOptions::fromSettings(g());
-    setVoucherLineColumns(*lines, QStringLiteral("借 方 金 額"), QStringLiteral("貸 方 金 額"));
+    setVoucherLineColumns(*lines, QStringLiteral("借 方 金 額"), QStringLiteral("貸 方 金 額"), m_options.decimals);
+    // The main summary is hidden when the lines' first memo always fills it.
+    if (auto* memo = findChild<framework::STextBox*>(QStringLiteral("txtmemo"))) {
+        memo->setVisible(m_options.summaryMode != u'0');
+        for (QFormLayout* form : findChildren<QFormLayout*>())
+            if (QWidget* label = form->labelForField(memo))
+                label->setVisible(m_options.summaryMode != u'0');
+    }
+    // The line copy of 3:351 replaces the framework's copy button.
+    disconnect(lines->scmdbtn3(), &QAbstractButton::clicked, nullptr, nullptr);
+    connect(lines->scmdbtn3(), &QAbstractButton::clicked, this, [this] { (void)entry->copyLine(*lines); });
+    // The browse list belongs to the browse lists; until it is there the button is off.
+    pointer->browbtn()->setEnabled(env().registry && env().registry->contains(QStringLiteral("lookaccbrs")));
+}
+
+bool JournalVoucherForm::browseVouchers()
+{
+    if (!env().registry || !env().registry->contains(QStringLiteral("lookaccbrs")))
+        return false;
+    const bool moved = entry->browseClick(QStringLiteral("lookaccbrs"), journalVoucherBrowseSet());
+    cAccno = entry->cAccno;
+    return moved;
+}
+
+bool JournalVoucherForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn && watched->objectName() == u"txtmemo")
+        entry->summaryEntered();
+    return StdForms::eventFilter(watched, e);
 }
 
 void JournalVoucherForm::dateEntered() { previewVoucherNumber(*this, document, m_options); }
@@ -233,6 +390,16 @@ bool JournalVoucherForm::prepareSave()
         (void)h->setValue(QStringLiteral("memo"), c->value(QStringLiteral("memo")));
     }
     return true;
+}
+
+void JournalVoucherForm::printVoucher()
+{
+    store::Cursor* h = document.header();
+    if (!h || !h->hasCurrent() || !env().registry)
+        return;
+    cAccno = h->value(QStringLiteral("accno")).toString().leftJustified(10, u' ', true);
+    // The print window works with this form's rights.
+    (void)env().registry->openModal(env(), QStringLiteral("paccfmt"), {function->pad, function->bar, cAccno});
 }
 
 bool JournalVoucherForm::deleteVoucher()

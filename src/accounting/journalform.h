@@ -6,12 +6,17 @@
 // of journalvoucher.h on the buffers before the document is written.
 
 #include "accounting/journalvoucher.h"
+#include "accounting/voucherentry.h"
 #include "framework/stdforms.h"
 #include "store/documentset.h"
+
+class QLabel;
+class QPushButton;
 
 namespace vn::framework {
 class CmdMenu;
 class EntryEdit;
+class FPointer;
 class XBrowse;
 }
 
@@ -34,7 +39,26 @@ store::Status stampBuffer(store::Cursor& lines, const QDate& date);
 // the date is left in add mode (an empty date asks "X傳票日期未輸入" first),
 // and the line grid's columns with the form's two amount captions.
 void previewVoucherNumber(framework::StdForms& form, store::DocumentSet& document, const VoucherOptions& options);
-void setVoucherLineColumns(framework::XBrowse& lines, const QString& leftAmount, const QString& rightAmount);
+// The account column looks its code up in the chart (picker seekitem; a
+// code whose first four characters are blank passes); the amounts show
+// with thousands separators and `decimals`.
+void setVoucherLineColumns(framework::XBrowse& lines, const QString& leftAmount, const QString& rightAmount, int decimals = 2);
+// The line grid's fields in column order.
+QStringList voucherLineFields();
+
+// The grid's cells entered and left, handed to the entry rules; `name`
+// shows the current line's account name.
+void watchVoucherGrid(framework::StdForms& form, framework::XBrowse& lines, VoucherEntry& entry, QLabel* name);
+
+// The number box (txtaccno) takes typing only while a new voucher is
+// added under typed numbering: a counted number is the counter's, and a
+// stored voucher keeps its number.
+void guardVoucherNumber(framework::StdForms& form, const VoucherOptions& options);
+
+// The box of a voucher date (txtaccdate, txtindate) beside its calendar
+// button, which works in add and edit mode; any other box as it is.
+QWidget* withCalendar(framework::StdForms& form, framework::EntryEdit* box);
+
 
 class JournalVoucherForm : public framework::StdForms {
     Q_OBJECT
@@ -44,6 +68,10 @@ public:
     store::DocumentSet document;
     framework::CmdMenu* cmdmenu = nullptr;
     framework::XBrowse* lines = nullptr;
+    framework::FPointer* pointer = nullptr;
+    QPushButton* copyButton = nullptr;      // "複製": another voucher's lines
+    QLabel* itemName = nullptr;             // the current line's account name
+    std::unique_ptr<VoucherEntry> entry;
 
     // The voucher date was left in add mode: the number is previewed (an
     // empty date asks "X傳票日期未輸入" first).
@@ -54,10 +82,19 @@ public:
     // The toolbar's delete, refused for vouchers a cash voucher or a
     // transfer posted.
     bool deleteVoucher();
+    // The toolbar's print: the voucher shown in the print window paccfmt.
+    void printVoucher();
+
+    // The voucher number exchanged with the query, list and print windows;
+    // "NOSHOW" and four blanks when the query window was cancelled.
+    QString cAccno = QString(10, u' ');
+    // The navigator's browse button: lookaccbrs over every voucher.
+    bool browseVouchers();
 
 protected:
     store::Status openData() override { return document.open(); }
     void load() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     VoucherOptions m_options;

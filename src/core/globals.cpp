@@ -139,6 +139,18 @@ QString Globals::dateText(const QDate& date) const
     return date.toString(QStringLiteral("yyyy.MM.dd"));
 }
 
+QDate Globals::dateFromText(const QString& text) const
+{
+    const QString t = text.trimmed();
+    const QString type = getmark(m31_datetype, 1);
+    const QString format = type == u"1"   ? QStringLiteral("MM/dd/yyyy")
+                           : type == u"2" ? QStringLiteral("yyyy/MM/dd")
+                           : type == u"3" ? QStringLiteral("dd/MM/yyyy")
+                                          : QStringLiteral("yyyy.MM.dd");
+    const QDate d = QDate::fromString(t, format);
+    return d.isValid() ? d : QDate::fromString(t, Qt::ISODate);
+}
+
 int msgbox(Globals& g, const QString& text)
 {
     g.nchoice = msgbox(text);

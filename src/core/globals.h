@@ -164,6 +164,9 @@ struct Globals {
     bool english() const;
     // The date as the display format of main 31 shows it; empty for a null date.
     QString dateText(const QDate& date) const;
+    // The date a text typed in that display format gives (ISO text is
+    // taken too); a null date when it names none.
+    QDate dateFromText(const QString& text) const;
     // Years of the Republic of China calendar (main 31 is "0").
     bool rocYears() const;
 };

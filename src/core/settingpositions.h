@@ -206,6 +206,9 @@ inline constexpr int m115_owndesktop = 115;     // "1" own desktop pictures
 inline constexpr int m0_1_picdir = 1;           // picture folder, forty positions
 inline constexpr int m0_41_titlepic = 41;       // title picture, ten positions
 inline constexpr int m0_51_logopic = 51;        // logo picture, ten positions
+// Journal transfers.
+inline constexpr int m2_347_backtax = 347;      // "1" splits the tax out of tax-included documents on loading
+inline constexpr int m257_oldrows = 257;        // two positions: blank document rows after a prepayment load (0 is 20)
 
 } // namespace vn::core
 // ---- Desktops ------------------------------------------------------------------
@@ -219,6 +222,21 @@ inline constexpr int m5_2_statusfolder = 2;   // string 5: folder of the diallin
 inline constexpr int m5_48_autoanswer = 48;   // string 5: "1" opens the caller's screen at once
 
 } // namespace vn::shell
+// ---- Goods and barcode labels -----------------------------------------------------
+namespace vn::core {
+
+inline constexpr int m2_180_udcname1cap = 180;  // caption of goods user field 1, eight positions
+inline constexpr int m2_188_udcname2cap = 188;  // caption of goods user field 2, eight positions
+inline constexpr int m2_196_udcname3cap = 196;  // caption of goods user field 3, eight positions
+inline constexpr int m3_27_labelbarcode = 27;   // "0" the barcode printed is the goods code, "1" the goods' barcode number
+inline constexpr int m3_28_labeloutput = 28;    // label output "0" … "7"
+inline constexpr int m3_29_barcodewidth = 29;   // barcode text width, two positions
+inline constexpr int m3_31_namewidth = 31;      // goods name width, two positions
+inline constexpr int m3_33_pricewidth = 33;     // price width with its decimals, two positions
+inline constexpr int m3_39_labelscript = 39;    // "1" the label script plabelset prints
+inline constexpr int m3_40_labelprinter = 40;   // label printer queue (or file:path), fifty positions
+
+} // namespace vn::core
 // ---- Receipts (main string unless named) ---------------------------------------
 namespace vn::trade {
 
@@ -233,6 +251,8 @@ inline constexpr int m5_197_ptcheque = 197;   // "0" the cheque amount earns poi
 inline constexpr int m5_198_ptcard = 198;     // "0" the card payment earns points
 inline constexpr int m5_199_ptreturns = 199;  // "0" the returns offset earn points
 
+inline constexpr int m5_100_udfields = 100;   // "1" shows the documents' user fields
+inline constexpr int m5_101_udfshown = 101;   // user field 1's switch; field k's at 101 + 9 (k - 1), its caption the 8 positions after
 } // namespace vn::trade
 // ---- Sales slips (main string unless named) ------------------------------------
 namespace vn::trade {

@@ -4,6 +4,7 @@
 #include "framework/fielddisplay.h"
 #include "framework/registry.h"
 #include "store/dialect.h"
+#include "store/texts.h"
 #include "store/viewquery.h"
 
 #include <QComboBox>
@@ -302,8 +303,17 @@ store::Result<bool> BrowseList::quickFind(const QString& text)
             return s;
     } else {
         // The first key not less than the text: a key that begins with it,
-        // else the next higher one, else past the last row.
-        auto found = c->requery(m_orderField, t);
+        // else the next higher one, else past the last row. A date column
+        // is searched by the date the text gives in the working format
+        // (its stored form is not what the user types).
+        QVariant key = t;
+        if (const store::ViewField* f = c->view().field(m_orderField); f && f->type.type == store::FieldType::D) {
+            const QDate d = g().dateFromText(t);
+            if (!d.isValid())
+                return store::Status::fail(store::uiText(g().english(), "日期輸入錯誤: ", "Not a date: ") + t);
+            key = d;
+        }
+        auto found = c->requery(m_orderField, key);
         if (!found)
             return found.status();
     }

@@ -356,6 +356,9 @@ void XBrowse::applyMode(int)
 
 void XBrowse::refreshValue()
 {
+    // A grid made before its form set opened its data shows its cursor once it is there.
+    if (!m_grid->model() && cursor())
+        bindSource();
     m_proxy->invalidate();
 }
 

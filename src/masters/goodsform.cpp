@@ -265,8 +265,11 @@ void GoodsForm::build()
         refreshForm();
     });
     connect(m_buttons.value(QStringLiteral("zoom")), &QPushButton::clicked, this, [this] {
-        env().registry->openModal(env(), QStringLiteral("goodspg"),
-                                  {QStringLiteral("goods.photopath"), goods()->value(QStringLiteral("photopath")), pcondflag});
+        const QVariant path = env().registry->openModal(env(), QStringLiteral("goodspg"),
+                                                        {QStringLiteral("goods.photopath"), goods()->value(QStringLiteral("photopath")), pcondflag});
+        // The window answers the path only while the record is being added or edited.
+        if (editing() && path.isValid())
+            showFailure(goods()->setValue(QStringLiteral("photopath"), path));
         refreshForm();
     });
     connect(this, &StdForms::refreshed, this, &GoodsForm::showSupplierName);

@@ -94,11 +94,13 @@ Status copyGoods(store::Store& st, const QString& from, store::Cursor& goods)
 
 Result<std::optional<UnitFactor>> unitFactorFrom(const QString& answer, bool english)
 {
-    if (answer.left(6) == u"NOSHOW" || answer.trimmed().isEmpty())
+    // The unit takes four positions of the code page, so a Chinese unit is
+    // fewer characters: the two values are the answer's last 20.
+    const QString unit = answer.left(answer.size() - 20);
+    if (answer.left(6) == u"NOSHOW" || answer.size() < 20 || unit.trimmed().isEmpty())
         return std::optional<UnitFactor>();
-    const QString unit = answer.left(4);
-    const auto sales = Decimal::parse(answer.mid(4, 10).trimmed());
-    const auto stock = Decimal::parse(answer.mid(14, 10).trimmed());
+    const auto sales = Decimal::parse(answer.right(20).left(10).trimmed());
+    const auto stock = Decimal::parse(answer.right(10).trimmed());
     if (!sales || !stock)
         return Status::fail(store::uiText(english, "S 單位換算資料錯誤", "S The unit conversion is not valid"));
     // A conversion whose sales value is 0 states no factor.

@@ -59,7 +59,8 @@ store::Status copyGoods(store::Store& st, const QString& from, store::Cursor& go
 
 // The answer of the conversion list (lookunitchg: the sales unit in four
 // positions, the sales value and the stock value in ten each) as the unit
-// and the factor stock value / sales value. nullopt for a cancelled list;
+// and the factor stock value / sales value. nullopt for a cancelled list
+// (a blank unit);
 // a sales value of 0 fails with the message to show, changing nothing.
 struct UnitFactor {
     QString unit;

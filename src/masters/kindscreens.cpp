@@ -8,7 +8,12 @@
 #include "framework/xbrowse.h"
 #include "masters/references.h"
 #include "store/big5.h"
+#include "store/store.h"
 
+#include <QComboBox>
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <set>
 
@@ -25,6 +30,33 @@ const CodeTableSpec kDepts{QStringLiteral("dept"), QStringLiteral("部門基本�
 const CodeTableSpec kProjects{QStringLiteral("case"), QStringLiteral("專案基本資料管理系統"), QStringLiteral("case_v"),
                               QStringLiteral("ga.case"), QStringLiteral("caseno"),
                               {{"caseno", "專案代號"}, {"casename", "專案名稱"}}};
+
+// A cell edited in a drop-down of fixed choices (the unit names).
+class ChoiceDelegate : public QStyledItemDelegate {
+public:
+    ChoiceDelegate(QStringList choices, QObject* parent) : QStyledItemDelegate(parent), m_choices(std::move(choices)) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* box = new QComboBox(parent);
+        box->addItems(m_choices);
+        return box;
+    }
+    void setEditorData(QWidget* e, const QModelIndex& index) const override
+    {
+        auto* box = static_cast<QComboBox*>(e);
+        const QString now = index.data(Qt::EditRole).toString().trimmed();
+        if (!m_choices.contains(now))
+            box->addItem(now);   // a unit no longer listed still shows
+        box->setCurrentText(now);
+    }
+    void setModelData(QWidget* e, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        model->setData(index, static_cast<QComboBox*>(e)->currentText(), Qt::EditRole);
+    }
+
+private:
+    QStringList m_choices;
+};
 
 bool isProjects(const CodeTableSpec& s) { return s.formName == u"case"; }
 bool isKinds(const CodeTableSpec& s) { return s.formName == u"ckind"; }
@@ -50,13 +82,29 @@ std::optional<QString> duplicateCode(const store::Cursor& grid, const QString& k
     return lowest;
 }
 
+store::Status assignSerials(store::Cursor& grid, const QList<int>& rows, const QString& serialField)
+{
+    const int column = grid.fieldIndex(serialField);
+    if (column < 0)
+        return store::Status::fail(QStringLiteral("no serial field %1").arg(serialField));
+    qint64 largest = 0;
+    for (int row : rows)
+        largest = std::max(largest, grid.valueAt(row, column).toLongLong());
+    for (int row : rows)
+        if (grid.valueAt(row, column).toLongLong() == 0)
+            if (store::Status s = grid.setValueAt(row, column, ++largest); !s)
+                return s;
+    return store::Status::ok();
+}
+
 CodeTableForm::CodeTableForm(framework::FormEnv& env, CodeTableSpec spec) : StdForms(env, spec.formName), m_spec(std::move(spec))
 {
     setWindowTitle(m_spec.caption);
     auto* layout = new QVBoxLayout(this);
     m_cmdmenu = new framework::CmdMenu2(*this, this);
     m_cmdmenu->ptablename = m_spec.view;
-    m_cmdmenu->pdelkey = framework::delkey::blank(m_spec.keyField);
+    m_cmdmenu->pdelkey = m_spec.required.isEmpty() ? framework::delkey::blank(m_spec.keyField)
+                                                    : framework::delkey::anyBlank(m_spec.required);
     m_cmdmenu->seabtn()->forbid();
     m_cmdmenu->prnbtn()->forbid();
     if (!m_spec.adjustable)
@@ -64,14 +112,21 @@ CodeTableForm::CodeTableForm(framework::FormEnv& env, CodeTableSpec spec) : StdF
     layout->addWidget(m_cmdmenu);
     m_grid = new framework::XBrowse(*this, this);
     m_grid->pbrowselect = m_spec.view;
+    if (!m_spec.editMask.isEmpty())
+        m_grid->pbrowmark = m_spec.editMask;
+    if (!m_spec.serialField.isEmpty()) {
+        disconnect(m_grid->scmdbtn3(), nullptr, m_grid, nullptr);
+        connect(m_grid->scmdbtn3(), &QPushButton::clicked, this, [this] { copyRow(); });
+    }
     layout->addWidget(m_grid, 1);
     auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
+    help->ptopic = m_spec.help;
     layout->addWidget(help);
     resize(560, 480);
 
     m_cmdmenu->beforeSave = [this] { return prepareSave(); };
     m_cmdmenu->inSave = [this](store::Store& st) { return refuseCodesInUse(st, m_spec.master, m_spec.keyField, m_leaving); };
-    if (isKinds(m_spec)) {
+    if (isKinds(m_spec) || m_spec.placeNumbers) {
         // A new row's 項次 becomes its place when the focus enters that column.
         connect(m_grid, &framework::XBrowse::afterRowColChange, this, [this](int column) {
             store::Cursor* c = table();
@@ -85,16 +140,45 @@ CodeTableForm::CodeTableForm(framework::FormEnv& env, CodeTableSpec spec) : StdF
 
 store::Cursor* CodeTableForm::table() const { return session().cursor(m_spec.view); }
 
+store::Result<store::Cursor*> CodeTableForm::openTable() { return session().openView(m_spec.view, store::Buffering::Table); }
+
 store::Status CodeTableForm::openData()
 {
-    auto c = session().openView(m_spec.view, store::Buffering::Table);
+    auto c = openTable();
     if (!c)
         return c.status();
     QList<framework::GridColumn> columns;
     for (const auto& [field, heading] : m_spec.columns)
-        columns.append({field, heading});
+        columns.append({field, heading, std::nullopt, m_spec.pictures.value(field)});
     m_grid->setColumns(columns);
+    if (!m_spec.unitColumns.isEmpty()) {
+        auto names = unitNames(env().store);
+        if (!names)
+            return names.status();
+        store::Cursor* cur = *c;
+        QList<int> listed;
+        for (const auto& col : columns)
+            listed.append(cur->fieldIndex(col.field));
+        for (const QString& field : m_spec.unitColumns) {
+            const int source = cur->fieldIndex(field);
+            // The grid shows the listed cursor columns in cursor order.
+            const int proxy = int(std::count_if(listed.begin(), listed.end(), [&](int i) { return i >= 0 && i < source; }));
+            m_grid->grid1()->setItemDelegateForColumn(proxy, new ChoiceDelegate(*names, m_grid->grid1()));
+        }
+    }
     return store::Status::ok();
+}
+
+store::Result<QStringList> unitNames(store::Store& st)
+{
+    auto q = st.exec(QStringLiteral("SELECT unit FROM st.gunit WHERE unit <> '' ORDER BY unit, _rid"));
+    if (!q)
+        return q.status();
+    QStringList out{QString()};
+    while (q->next())
+        if (const QString u = q->value(0).toString().trimmed(); !out.contains(u))
+            out.append(u);
+    return out;
 }
 
 bool CodeTableForm::prepareSave()
@@ -122,7 +206,7 @@ bool CodeTableForm::prepareSave()
             return false;
         }
     }
-    if (isKinds(m_spec)) {
+    if (isKinds(m_spec) || m_spec.placeNumbers) {
         const QList<int> rows = m_grid->shownRows();
         for (int i = 0; i < rows.size(); ++i) {
             const int column = c->fieldIndex(QStringLiteral("line_no"));
@@ -131,7 +215,26 @@ bool CodeTableForm::prepareSave()
                     return false;
         }
     }
+    if (!m_spec.serialField.isEmpty())
+        if (!showFailure(assignSerials(*c, m_grid->shownRows(), m_spec.serialField)))
+            return false;
     m_leaving = codesLeaving(*c, m_spec.keyField);
+    return true;
+}
+
+bool CodeTableForm::copyRow()
+{
+    if (!m_grid->copyRow())
+        return false;
+    store::Cursor* c = table();
+    const QList<int> rows = m_grid->shownRows();
+    if (!m_spec.serialField.isEmpty() && !rows.isEmpty())
+        if (!showFailure(c->setValueAt(rows.last(), c->fieldIndex(m_spec.serialField), 0)))
+            return false;
+    m_grid->goPosition(int(rows.size()));
+    if (QTableView* view = m_grid->grid1(); view->model() && view->currentIndex().isValid())
+        view->setCurrentIndex(view->model()->index(view->currentIndex().row(), view->horizontalHeader()->logicalIndex(0)));
+    refreshForm();
     return true;
 }
 

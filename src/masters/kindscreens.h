@@ -8,6 +8,8 @@
 
 #include "framework/stdforms.h"
 
+#include <QHash>
+
 namespace vn::framework {
 class CmdMenu2;
 class ScreenRegistry;
@@ -24,6 +26,21 @@ struct CodeTableSpec {
     QString keyField;       // "ckindno"
     QList<std::pair<QString, QString>> columns;   // field, heading
     bool adjustable = false;                      // the 調整 button
+    // The fields a row needs: a row with any of them blank is dropped at
+    // save (none listed: the key field).
+    QStringList required = {};
+    // A serial that keeps each row's update key unique: a row still at 0
+    // takes the largest serial of the grid plus one at save, in the order
+    // the grid shows the rows (the copy-row button gives the copy 0).
+    QString serialField = {};
+    // 項次 still 0 becomes the row's place when the focus enters the first
+    // column and, for the rows never entered, at save.
+    bool placeNumbers = false;
+    QString editMask = {};                        // the grid's pbrowmark
+    // Columns edited in a drop-down of the unit names (st!gunit by unit).
+    QStringList unitColumns = {};
+    QString help = {};                            // the helper bar's topic
+    QHash<QString, QString> pictures = {};        // a number column's picture by field
 };
 
 class CodeTableForm : public framework::StdForms {
@@ -39,9 +56,15 @@ public:
     // message shown). Projects: the remark from the memo, the duplicate
     // codes; kinds: a 項次 still 0 takes its place.
     bool prepareSave();
+    // The copy-row button: the current row copied to the end and, with a
+    // serial, the copy's serial 0 (it takes a new one at save); the focus
+    // goes to the copy's first column.
+    bool copyRow();
 
 protected:
     store::Status openData() override;
+    // Opens the grid's view under its name (a screen may widen it).
+    virtual store::Result<store::Cursor*> openTable();
 
 private:
     CodeTableSpec m_spec;
@@ -53,6 +76,14 @@ private:
 // The lowest code held by more than one row (trimmed; blank codes count
 // too), or nothing when every code is unique.
 std::optional<QString> duplicateCode(const store::Cursor& grid, const QString& keyField);
+
+// Gives every row of `rows` (cursor rows in the grid's order) whose serial is
+// 0 the largest serial among them plus one, moving on by one each time.
+store::Status assignSerials(store::Cursor& grid, const QList<int>& rows, const QString& serialField);
+
+// The unit names of st!gunit for the unit drop-downs, blank first, in
+// name order.
+store::Result<QStringList> unitNames(store::Store& st);
 
 void registerKindScreens(framework::ScreenRegistry& registry);
 

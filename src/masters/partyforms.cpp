@@ -544,8 +544,11 @@ void SalesForm::photoZoom()
 {
     if (!env().registry || !env().registry->contains(QStringLiteral("goodspg")) || !table())
         return;
-    env().registry->openModal(env(), QStringLiteral("goodspg"),
-                              {QStringLiteral("sales.photopath"), table()->value(QStringLiteral("photopath")), pcondflag});
+    const QVariant path = env().registry->openModal(env(), QStringLiteral("goodspg"),
+                                                    {QStringLiteral("sales.photopath"), table()->value(QStringLiteral("photopath")), pcondflag});
+    // The window answers the path only while the record is being added or edited.
+    if (editing() && path.isValid())
+        showFailure(table()->setValue(QStringLiteral("photopath"), path));
     refreshForm();
 }
 

@@ -121,6 +121,39 @@ constexpr std::array kReferences = std::to_array<KeyReference>({
     {"st.sales", "oi.scbook", "ssalesno", "預約", "bookings"},
     {"st.sales", "rg.ctmreg", "salesno", "掛號", "registrations"},
     {"st.sales", "rg.visias", "salesno", "看診紀錄", "visits"},
+    // ---- goods kinds
+    {"st.gkind", "st.goods", "kindno", "貨品資料", "goods"},
+    // ---- warehouses
+    {"st.stock", "st.outp", "stno", "銷貨單", "sales documents"},
+    {"st.stock", "st.outback", "stno", "銷退單", "sales returns"},
+    {"st.stock", "st.inp", "stno", "進貨單", "purchases"},
+    {"st.stock", "st.inpback", "stno", "進退單", "purchase returns"},
+    {"st.stock", "st.tran", "stno", "調撥單", "transfers"},
+    {"st.stock", "st.tran", "istno", "調撥單", "transfers"},
+    {"st.stock", "st.tritem", "stno", "調撥單明細", "transfer lines"},
+    {"st.stock", "st.tritem", "istno", "調撥單明細", "transfer lines"},
+    {"st.stock", "oi.coopitemg", "stno", "服務單用料", "service goods lines"},
+    {"st.stock", "st.dgoods", "stno", "分倉庫存", "stock per warehouse", "quantity <> 0"},
+    // ---- currencies
+    {"st.currency", "st.quot", "curtype", "報價單", "quotations"},
+    {"st.currency", "st.outp", "curtype", "銷貨單", "sales documents"},
+    {"st.currency", "st.outback", "curtype", "銷退單", "sales returns"},
+    {"st.currency", "st.preout", "curtype", "預收款單", "advance receipts"},
+    {"st.currency", "st.cashin", "curtype", "收款單", "receipts"},
+    {"st.currency", "st.inp", "curtype", "進貨單", "purchases"},
+    {"st.currency", "st.inpback", "curtype", "進退單", "purchase returns"},
+    {"st.currency", "st.cashout", "curtype", "付款單", "payments"},
+    {"st.currency", "st.tran", "curtype", "調撥單", "transfers"},
+    {"st.currency", "oi.cosalc", "curtype", "課程訂單", "course orders"},
+    {"st.currency", "st.sup", "curtype", "廠商資料", "suppliers"},
+    // ---- document footers
+    {"st.sig", "st.outp", "signo", "銷貨單", "sales documents"},
+    // ---- unit names
+    {"st.gunit", "st.goods", "unit", "貨品資料", "goods"},
+    {"st.gunit", "st.goods", "punit1", "貨品資料", "goods"},
+    {"st.gunit", "st.goods", "punit2", "貨品資料", "goods"},
+    {"st.gunit", "st.unitchg", "punit1", "單位換算", "unit conversions"},
+    {"st.gunit", "st.unitchg", "unit", "單位換算", "unit conversions"},
 });
 
 QString sqlName(const char* qualified)
@@ -130,11 +163,14 @@ QString sqlName(const char* qualified)
     return store::Dialect::quoted(n.left(dot)) + u'.' + store::Dialect::quoted(n.mid(dot + 1));
 }
 
-// How many rows of `table` (as SQL) hold `key` in `field`.
-store::Result<int> storedCount(store::Store& st, const QString& table, const QString& field, const QString& key)
+// How many rows of `table` (as SQL) hold `key` in `field` (and meet `where`).
+store::Result<int> storedCount(store::Store& st, const QString& table, const QString& field, const QString& key,
+                               const char* where = nullptr)
 {
-    auto n = st.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = :k").arg(table, store::Dialect::quoted(field)),
-                       {{QStringLiteral("k"), key}});
+    QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = :k").arg(table, store::Dialect::quoted(field));
+    if (where)
+        sql += QStringLiteral(" AND (%1)").arg(QLatin1String(where));
+    auto n = st.scalar(sql, {{QStringLiteral("k"), key}});
     if (!n)
         return n.status();
     return n->toInt();
@@ -159,7 +195,7 @@ store::Result<KeyUse> firstUse(store::Store& st, const QString& master, const QS
     if (key.trimmed().isEmpty())
         return use;
     for (const KeyReference& r : referencesTo(master)) {
-        auto n = storedCount(st, sqlName(r.table), QString::fromLatin1(r.field), key);
+        auto n = storedCount(st, sqlName(r.table), QString::fromLatin1(r.field), key, r.where);
         if (!n)
             return n.status();
         if (*n > 0) {

@@ -27,6 +27,10 @@ struct KeyReference {
     const char* field;    // its field, "ctmno"
     const char* zh;       // the kind of record in the user's words
     const char* en;
+    // A further condition on the carrying rows (SQL over that table's own
+    // fields), or nullptr: stock per warehouse names a warehouse only
+    // while its quantity is not zero.
+    const char* where = nullptr;
 };
 
 // Every row, in the order they are searched.

@@ -22,17 +22,7 @@
 
 namespace vn::masters {
 
-QDate typedDate(const core::Globals& g, const QString& text)
-{
-    const QString t = text.trimmed();
-    const QString type = g.getmark(core::m31_datetype, 1);
-    const QString format = type == u"1"   ? QStringLiteral("MM/dd/yyyy")
-                           : type == u"2" ? QStringLiteral("yyyy/MM/dd")
-                           : type == u"3" ? QStringLiteral("dd/MM/yyyy")
-                                          : QStringLiteral("yyyy.MM.dd");
-    QDate d = QDate::fromString(t, format);
-    return d.isValid() ? d : QDate::fromString(t, Qt::ISODate);
-}
+QDate typedDate(const core::Globals& g, const QString& text) { return g.dateFromText(text); }
 
 namespace {
 
@@ -45,6 +35,8 @@ framework::OpKey* options(QWidget* parent, const QString& name, const QStringLis
     return key;
 }
 
+} // namespace
+
 void setGoodsLookup(framework::BGetKey* key, int which)
 {
     key->rule.pshowform = QStringLiteral("seekgood");
@@ -53,8 +45,6 @@ void setGoodsLookup(framework::BGetKey* key, int which)
     key->rule.pshoworder = QStringLiteral("goodn");
     key->pdispvalue = which;
 }
-
-} // namespace
 
 StockReportWindow::StockReportWindow(framework::FormEnv& env, const QString& name, const QString& caption)
     : StdForms(env, name), m_bar(new framework::PrtSeter(*this, this)), m_form(new QFormLayout)

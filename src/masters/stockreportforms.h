@@ -27,6 +27,10 @@ class STextBox;
 
 namespace vn::masters {
 
+// A goods code field with the goods picker and the goods check; `which` 1
+// prefills it with the first code, 2 with the last.
+void setGoodsLookup(framework::BGetKey* key, int which);
+
 class StockReportWindow : public framework::StdForms {
     Q_OBJECT
 public:

@@ -264,6 +264,17 @@ std::vector<AdjustDef> buildTable()
     t.push_back(reportWindow("scr_pctmfirst", fixed("rpctmfirst")));
     t.push_back(reportWindow("scr_ptctmde1", byChoice({"rptctmde2", "rptctmde3"}),
                              {QStringLiteral("格式一"), QStringLiteral("格式二")}));
+    // The cash voucher print, the cash book and the closed years' windows.
+    t.push_back(reportWindow("scr_pcashacc", bySetting("3", m3_244_vchprint,
+                                                       {{"0", "rpcashaccfmt"}, {"1", "rpcashaccform"}, {"2", "rpcashaccfmtA5"},
+                                                        {"3", "rpcashaccfmtA4"}},
+                                                       "rpcashaccfmt")));
+    t.push_back(reportWindow("scr_pcashlist", fixed("rpcashlist")));
+    t.push_back(reportWindow("scr_pacch", fixed("rpacch")));
+    t.push_back(reportWindow("scr_pditemh", fixed("rpditemh")));
+    t.push_back(reportWindow("scr_pdmemo", fixed("rpdmemo")));
+    t.push_back(screenOnly("scr_hacc", "調整視窗"));
+    t.push_back(reportWindow("scr_phacc", fixed("rpaccfmt")));
     return t;
 }
 

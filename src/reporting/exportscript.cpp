@@ -119,6 +119,8 @@ public:
     }
     // The files the script asked to open, in order, with their grid lines.
     const QList<QPair<QString, int>>& toOpen() const { return m_open; }
+    // The spreadsheet lists the script asked for: column descriptors and the end step's name.
+    const QList<QPair<QStringList, QString>>& lists() const { return m_lists; }
 
     QStringList fields() const
     {
@@ -169,6 +171,16 @@ public:
         auto* wb = new ScriptWorkbook(m_made, m_engine);
         return m_engine.newQObject(wb); // owned by the engine
     }
+    // The spreadsheet list of the rows, made and opened when the script
+    // ends; `endStep` names a registered end step (the totals row), or is empty.
+    Q_INVOKABLE void list(const QStringList& descriptors, const QString& endStep = {})
+    {
+        if (!endStep.trimmed().isEmpty() && !listEndStep(endStep)) {
+            m_engine.throwError(store::uiText(m_made.english(), "list:沒有此結尾程式 %1", "list: no end step %1").arg(endStep));
+            return;
+        }
+        m_lists.append({descriptors, endStep.trimmed()});
+    }
     Q_INVOKABLE void openSpreadsheet(const QString& path, int gridlines)
     {
         // Only files this run made: a script cannot open anything else.
@@ -185,6 +197,7 @@ private:
     const ReportTable& m_rows;
     QJSEngine& m_engine;
     QList<QPair<QString, int>> m_open;
+    QList<QPair<QStringList, QString>> m_lists;
 };
 
 Status readScript(const QString& path, QString& out, bool english)
@@ -206,7 +219,38 @@ QString errorText(const QString& path, const QJSValue& err, bool english)
 
 } // namespace
 
+namespace {
+
+// `label.send(text)`: the texts a label script hands the label printer,
+// sent by the caller once the script has ended.
+class ScriptLabel : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void send(const QString& text) { sent.append(text); }
+    QStringList sent;
+};
+
+Status runScript(ReportSession& s, const ReportJob& job, const QString& path, const ExportScriptLimits& limits,
+                 const QVariantMap* values, QStringList* sent);
+
+} // namespace
+
 Status runExportScript(ReportSession& s, const ReportJob& job, const QString& path, const ExportScriptLimits& limits)
+{
+    return runScript(s, job, path, limits, nullptr, nullptr);
+}
+
+Status runLabelScript(ReportSession& s, const ReportJob& job, const QString& path, const QVariantMap& values, QStringList& sent,
+                      const ExportScriptLimits& limits)
+{
+    sent.clear();
+    return runScript(s, job, path, limits, &values, &sent);
+}
+
+namespace {
+
+Status runScript(ReportSession& s, const ReportJob& job, const QString& path, const ExportScriptLimits& limits,
+                 const QVariantMap* values, QStringList* sent)
 {
     QString source;
     if (auto st = readScript(path, source, s.globals().english()); !st)
@@ -223,6 +267,7 @@ Status runExportScript(ReportSession& s, const ReportJob& job, const QString& pa
         QString error;
         ScriptWatchdog::Stop stopped = ScriptWatchdog::Running;
         QList<QPair<QString, int>> toOpen;
+        QList<QPair<QStringList, QString>> lists;
     } run;
     MadeFiles made(s.tempFolder(), limits.maxFiles, s.globals().english());
     std::unique_ptr<QThread> worker(QThread::create([&] {
@@ -231,6 +276,13 @@ Status runExportScript(ReportSession& s, const ReportJob& job, const QString& pa
         ScriptReport report(made, rows, engine);
         QJSEngine::setObjectOwnership(&report, QJSEngine::CppOwnership); // it lives on this stack frame
         engine.globalObject().setProperty(QStringLiteral("report"), engine.newQObject(&report));
+        ScriptLabel label;
+        QJSEngine::setObjectOwnership(&label, QJSEngine::CppOwnership);
+        if (sent)
+            engine.globalObject().setProperty(QStringLiteral("label"), engine.newQObject(&label));
+        if (values)
+            for (auto it = values->begin(); it != values->end(); ++it)
+                engine.globalObject().setProperty(it.key(), engine.toScriptValue(it.value()));
         {
             std::lock_guard lock(run.mutex);
             run.engine = &engine;
@@ -253,6 +305,9 @@ Status runExportScript(ReportSession& s, const ReportJob& job, const QString& pa
         else if (result.isError())
             run.error = errorText(path, result, s.globals().english());
         run.toOpen = report.toOpen();
+        if (sent)
+            *sent = label.sent;
+        run.lists = report.lists();
     }));
     worker->start();
     for (int periods = 1; !worker->wait(QDeadlineTimer(limits.timeMs)); ++periods) {
@@ -274,12 +329,25 @@ Status runExportScript(ReportSession& s, const ReportJob& job, const QString& pa
     }
     for (const auto& [file, gridlines] : run.toOpen)
         s.desktop().openFile(file, gridlines);
+    // The lists are made here, where the session may talk to the user.
+    if (run.stopped == ScriptWatchdog::Running && run.error.isEmpty())
+        for (const auto& [descriptors, endStep] : run.lists) {
+            ListDefinition list;
+            list.cFldtype = descriptors;
+            list.variables = job.variables;
+            if (!endStep.isEmpty())
+                list.cEndprg.program = listEndStep(endStep)(job.variables);
+            if (auto made = eprint(s, rows, list); !made)
+                return made.status();
+        }
     if (run.stopped != ScriptWatchdog::Running)
         return Status::fail(QFileInfo(path).fileName() + QStringLiteral(": ") + scriptStopMessage(s.globals().english(), run.stopped));
     if (!run.error.isEmpty())
         return Status::fail(run.error);
     return Status::ok();
 }
+
+} // namespace
 
 Status compileScript(const QString& path, bool english)
 {

@@ -14,6 +14,8 @@
 //   report.newWorkbook()       a workbook: write(row, col, value),
 //                              setColumnWidth(col, width), save() -> path
 //   report.openSpreadsheet(path, gridlines)   opened when the script ends
+//   report.list(descriptors, endStep)  the spreadsheet list of the rows
+//                              (listexport.h), with a named end step
 //
 // A run is bounded (ExportScriptLimits): the user is asked after each
 // period whether it may go on, it makes a limited number of files, and it
@@ -48,6 +50,12 @@ struct ExportScriptLimits {
 // Runs a script over the job's rows; what it opens is opened when it ends.
 store::Status runExportScript(ReportSession& s, const ReportJob& job, const QString& path,
                               const ExportScriptLimits& limits = {});
+
+// A label script: the same sandbox, with `values` as global names and one
+// more object, `label`, whose send(text) collects the texts for the label
+// printer; `sent` holds them when the script has ended (sent by the caller).
+store::Status runLabelScript(ReportSession& s, const ReportJob& job, const QString& path, const QVariantMap& values,
+                             QStringList& sent, const ExportScriptLimits& limits = {});
 
 // Checks that a script compiles, without running any of it; the message
 // names the line of the first error.

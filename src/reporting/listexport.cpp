@@ -458,6 +458,20 @@ void ListRun::eprint_l()
     listdata(int(columns.size()), QStringLiteral("#@#10,11,ctmname#@#@#@#@#@#"), 2);
 }
 
+namespace {
+
+QMap<QString, ListEndStep>& endSteps()
+{
+    static QMap<QString, ListEndStep> steps;
+    return steps;
+}
+
+} // namespace
+
+void registerListEndStep(const QString& name, ListEndStep step) { endSteps().insert(name.trimmed().toLower(), std::move(step)); }
+
+ListEndStep listEndStep(const QString& name) { return endSteps().value(name.trimmed().toLower()); }
+
 Result<ListResult> eprint(ReportSession& s, const ReportTable& rows, ListDefinition& list, int fromRow)
 {
     QList<ListColumn> columns;

@@ -106,6 +106,14 @@ struct ListColumn {
     QString field;
 };
 
+// End steps an export script's spreadsheet list may name (the totals rows of
+// the ledger's and the trial balance's lists): each makes the program from
+// the print job's values. The areas that ship the scripts register them.
+using ListEndStep = std::function<ListHook(const QVariantMap& variables)>;
+void registerListEndStep(const QString& name, ListEndStep step);
+// The end step of that name (letter case aside); empty when there is none.
+ListEndStep listEndStep(const QString& name);
+
 // Parses one descriptor; fails when it has fewer than seven commas.
 store::Result<ListColumn> parseColumnDescriptor(const QString& descriptor, bool english);
 

@@ -131,6 +131,25 @@ Bars barsOf(const QString& type, const QString& data)
     return out;
 }
 
+} // namespace
+
+bool barcodeEncodes(const QString& type, const QString& data)
+{
+    if (data.isEmpty())
+        return false;
+    zint_symbol* sym = ZBarcode_Create();
+    if (!sym)
+        return false;
+    sym->symbology = symbology(type);
+    sym->input_mode = UNICODE_MODE;
+    const QByteArray utf8 = data.toUtf8();
+    const bool ok = ZBarcode_Encode(sym, reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size())) < ZINT_ERROR;
+    ZBarcode_Delete(sym);
+    return ok;
+}
+
+namespace {
+
 void drawBarcode(QPainter& p, const PageItem& it, double pxPerMm)
 {
     QRectF area = it.rect;

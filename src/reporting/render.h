@@ -26,6 +26,10 @@ struct PageSpan {
 
 // Draws a page with its top-left at the painter's origin; `pxPerMm` is the
 // device's pixels per millimetre at the wanted zoom.
+// Whether the barcode type ("code39", "code128" … as layouts name them)
+// can encode `data`; an empty text encodes nothing.
+bool barcodeEncodes(const QString& type, const QString& data);
+
 void drawPage(QPainter& painter, const Page& page, double pxPerMm);
 
 // Draws the span's pages on a paged device (printer, PDF) the painter is

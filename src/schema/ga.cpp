@@ -138,7 +138,11 @@ store::TableDef MakeTable_ACITEM()
         .tag("accitemd", {"accdate"})
         .tag("accitemdb", {"dbtno"})
         .tag("vx_itemd", {"itemno", "accdate"})
-        .tag("vx_accline", {"accno", "line_no"});
+        .tag("vx_accline", {"accno", "line_no"})
+        // The books read an account's lines of a period from this index alone;
+        // the journal reads a period's lines in date and number order.
+        .tag("vx_books", {"itemno", "accdate", "accno", "line_no", "pricea", "priceb", "memo"})
+        .tag("vx_journal", {"accdate", "accno"});
 }
 
 // ---------------------------------------------------------- cash vouchers
@@ -244,7 +248,9 @@ store::TableDef MakeTable_HACITEM()
         .tag("hacitemd", {"accdate"})
         .tag("hacitemdb", {"dbtno"})
         .tag("vx_itemd", {"itemno", "accdate"})
-        .tag("vx_accline", {"accno", "line_no"});
+        .tag("vx_accline", {"accno", "line_no"})
+        .tag("vx_books", {"itemno", "accdate", "accno", "line_no", "pricea", "priceb", "memo"})
+        .tag("vx_journal", {"accdate", "accno"});
 }
 
 store::TableDef MakeTable_HITEMS()

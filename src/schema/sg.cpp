@@ -8,6 +8,8 @@
 #include "store/store.h"
 #include "store/transaction.h"
 
+#include <algorithm>
+
 namespace vn::schema {
 
 using store::TableBuilder;
@@ -217,12 +219,79 @@ store::Status insertMissingRows(store::Store& store, const store::TableDef& tabl
     return tx.commit();
 }
 
+const QList<EntryModel>& sgEntryModels()
+{
+    // On the starter chart of the general ledger. Receivable and payable
+    // lines (and the notes and advance lines beside them) carry the party
+    // mark, so a party's own sub-account of the same main account is used.
+    static const QList<EntryModel> models = {
+        {"01", "銷貨轉帳分錄",
+         {{"1122-000", 3, 0, true}, {"4101-000", 0, 1, false}, {"2141-000", 0, 2, false},
+          {"4103-000", 6, 0, false}, {"6205-000", 0, 10, false}}},
+        {"02", "進貨轉帳分錄", {{"5120-000", 1, 0, false}, {"1141-000", 2, 0, false}, {"2122-000", 0, 3, true}}},
+        {"03", "進貨退出轉帳分錄", {{"2122-000", 3, 0, true}, {"5121-000", 0, 1, false}, {"1141-000", 0, 2, false}}},
+        {"04", "銷貨退回轉帳分錄", {{"4102-000", 1, 0, false}, {"2141-000", 2, 0, false}, {"1122-000", 0, 3, true}}},
+        {"05", "收款沖帳轉帳分錄",
+         {{"1101-000", 4, 0, false}, {"1121-000", 5, 0, true}, {"1131-000", 17, 0, false}, {"4103-000", 6, 0, false},
+          {"1122-000", 7, 0, true}, {"2151-000", 8, 0, true}, {"1122-000", 0, 3, true}}},
+        {"06", "付款沖帳轉帳分錄",
+         {{"2122-000", 3, 0, true}, {"1101-000", 0, 4, false}, {"2121-000", 0, 5, true}, {"5121-000", 0, 6, false},
+          {"2122-000", 0, 7, true}, {"1151-000", 0, 9, true}}},
+        {"09", "預收款轉帳分錄",
+         {{"1101-000", 4, 0, false}, {"1121-000", 5, 0, true}, {"1102-000", 16, 0, false}, {"1131-000", 17, 0, false},
+          {"6299-000", 18, 0, false}, {"2151-000", 0, 3, true}}},
+    };
+    return models;
+}
+
 store::Status seedsg(store::Store& store)
 {
     QList<QVariantMap> rows;
     for (const AmountSource& source : sgAmountSources())
         rows.append({{QStringLiteral("dbno"), source.dbno}, {QStringLiteral("sname"), QString::fromUtf8(source.sname)}});
-    return insertMissingRows(store, MakeTable_DBSOURCE(), QStringLiteral("dbno"), rows);
+    if (auto s = insertMissingRows(store, MakeTable_DBSOURCE(), QStringLiteral("dbno"), rows); !s)
+        return s;
+
+    // The entry models, each added whole where its number is missing, and
+    // the model counter moved past the highest shipped number.
+    store::Transaction tx(store);
+    if (!tx)
+        return tx.status();
+    QString highest;
+    for (const EntryModel& m : sgEntryModels()) {
+        const QString no = QLatin1String(m.modelno);
+        highest = std::max(highest, no);
+        auto present = store.scalar(QStringLiteral("SELECT count(*) FROM sg.model WHERE modelno = :m"), {{QStringLiteral("m"), no}});
+        if (!present)
+            return present.status();
+        if (present->toInt() > 0)
+            continue;
+        if (auto s = store.run(QStringLiteral("INSERT INTO sg.model (modelno, mname) VALUES (:m, :n)"),
+                               {{QStringLiteral("m"), no}, {QStringLiteral("n"), QString::fromUtf8(m.mname)}});
+            !s)
+            return s;
+        int line = 0;
+        for (const EntryModelLine& l : m.lines)
+            if (auto s = store.run(QStringLiteral("INSERT INTO sg.modeli (modelno, line_no, itemno, dbno1, dbno2, smark) "
+                                                  "VALUES (:m, :l, :i, :d, :c, :s)"),
+                                   {{QStringLiteral("m"), no}, {QStringLiteral("l"), ++line},
+                                    {QStringLiteral("i"), QLatin1String(l.itemno)}, {QStringLiteral("d"), l.dbno1},
+                                    {QStringLiteral("c"), l.dbno2}, {QStringLiteral("s"), l.smark ? 1 : 0}});
+                !s)
+                return s;
+    }
+    auto counters = store.scalar(QStringLiteral("SELECT count(*) FROM sg.tseqno"));
+    if (!counters)
+        return counters.status();
+    if (counters->toInt() == 0) {
+        if (auto s = store.run(QStringLiteral("INSERT INTO sg.tseqno (modelno) VALUES (:m)"), {{QStringLiteral("m"), highest}}); !s)
+            return s;
+    } else if (auto s = store.run(QStringLiteral("UPDATE sg.tseqno SET modelno = :m WHERE modelno < :m"),
+                                  {{QStringLiteral("m"), highest}});
+               !s) {
+        return s;
+    }
+    return tx.commit();
 }
 
 } // namespace vn::schema

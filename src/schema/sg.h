@@ -117,9 +117,26 @@ const QList<AmountSource>& sgAmountSources();
 store::Status insertMissingRows(store::Store& store, const store::TableDef& table, const QString& keyField,
                                 const QList<QVariantMap>& rows);
 
-// The rows a new transfer database needs to work: the amount sources.
-// Adds each code not yet present, in one transaction; running it again
-// changes nothing.
+// One shipped entry model: its number, name and lines in order.
+struct EntryModelLine {
+    const char* itemno;
+    int dbno1;           // amount source of the debit
+    int dbno2;           // amount source of the credit
+    bool smark;          // the party's own account of the same main account
+};
+struct EntryModel {
+    const char* modelno;
+    const char* mname;   // UTF-8
+    QList<EntryModelLine> lines;
+};
+// The entry models a new installation transfers with, one per kind of
+// transfer, booking to the general ledger's starter chart.
+const QList<EntryModel>& sgEntryModels();
+
+// The rows a new transfer database needs to work: the amount sources and
+// the shipped entry models, with the model counter set to the highest
+// shipped number. Adds each code and each model not yet present; running
+// it again changes nothing.
 store::Status seedsg(store::Store& store);
 
 } // namespace vn::schema

@@ -200,29 +200,43 @@ Status DocumentSet::replaceLines(const QStringList& storedNumbers, const QString
                 !s)
                 return s;
         const ViewDef& view = c->view();
-        QStringList columns, marks;
+        QStringList columns;
         QList<int> fields;
         for (int f = 0; f < view.fields.size(); ++f) {
             if (!view.fields[f].updatable)
                 continue;
             columns.append(Dialect::quoted(baseColumn(view.fields[f])));
-            marks.append(QStringLiteral(":n%1").arg(f));
             fields.append(f);
         }
-        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(lineTableSql(i), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        if (fields.isEmpty())
+            continue;
+        // The lines go in a few statements of many rows each, bound by
+        // position (well under either engine's limit of bound values).
+        const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(lineTableSql(i), columns.join(QStringLiteral(", ")));
+        const QString row = u'(' + QStringList(fields.size(), QStringLiteral("?")).join(u',') + u')';
+        const int perStatement = std::max(1, 900 / int(fields.size()));
         const int numberColumn = view.fieldIndex(set.numberField);
-        for (int row = 0; row < c->reccount(); ++row) {
-            if (c->state(row) == RowState::Deleted)
+        QVariantList values;
+        int pending = 0;
+        auto flush = [&]() -> Status {
+            if (pending == 0)
+                return Status::ok();
+            auto q = store().execPositional(head + QStringList(pending, row).join(u','), values);
+            values.clear();
+            pending = 0;
+            return q ? Status::ok() : q.status();
+        };
+        for (int r = 0; r < c->reccount(); ++r) {
+            if (c->state(r) == RowState::Deleted)
                 continue;
-            QVariantMap params;
-            for (int f : fields) {
-                const QVariant value = f == numberColumn ? QVariant(number) : c->valueAt(row, f);
-                params.insert(QStringLiteral("n%1").arg(f), dialect.toSql(view.fields[f].type, value));
-            }
-            if (Status s = store().run(insert, params); !s)
-                return s;
+            for (int f : fields)
+                values.append(dialect.toSql(view.fields[f].type, f == numberColumn ? QVariant(number) : c->valueAt(r, f)));
+            if (++pending == perStatement)
+                if (Status s = flush(); !s)
+                    return s;
         }
+        if (Status s = flush(); !s)
+            return s;
     }
     return Status::ok();
 }

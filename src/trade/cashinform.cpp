@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QSortFilterProxyModel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace vn::trade {
@@ -297,6 +299,15 @@ void CashinForm::buildGrids()
                      {{QStringLiteral("tradeno"), uiText(en, "退貨單號", "Return"), ret},
                       {QStringLiteral("cashmark"), uiText(en, "是否沖帳", "Offset")}},
                      m_retInfo);
+    // "是否沖帳" is a check box: a click on it turns it over while adding or editing.
+    connect(m_retGrid->grid1(), &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(index.model());
+        const int column = proxy ? proxy->mapToSource(index).column() : index.column();
+        if (editing() && column == m_doc->returns().fieldIndex(QStringLiteral("cashmark"))) {
+            show(m_doc->toggleOffset());
+            refreshForm();
+        }
+    });
     layout()->addWidget(m_pages);
 }
 

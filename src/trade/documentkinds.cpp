@@ -54,11 +54,12 @@ Result<const FieldDef*> fieldOf(const Store& st, const char* table, const char* 
 // would keep it, so the written values are read back and checked), and the
 // save's transaction takes back what the statement wrote.
 Status setFitting(Store& st, const char* table, const FieldDef& field, const QString& value, const QString& where,
-                  const QVariantMap& params)
+                  const QVariantMap& params, const QString& alsoSet = {})
 {
     const QString t = QLatin1String(table);
     const QString name = store::Dialect::quoted(field.name);
-    auto q = st.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 RETURNING %2").arg(t, name, value, where), params);
+    const QString also = alsoSet.isEmpty() ? QString() : QStringLiteral(", ") + alsoSet;
+    auto q = st.exec(QStringLiteral("UPDATE %1 SET %2 = %3%5 WHERE %4 RETURNING %2").arg(t, name, value, where, also), params);
     if (!q)
         return q.status();
     while (q->next())
@@ -133,12 +134,17 @@ Status moveStock(Store& st, const Rule& r, const QString& number, const Header& 
         QVariantMap params = byNumber;
         if (m.warehouse == u":w")
             params.insert(QStringLiteral("w"), h.warehouse);
-        // The quantity of every row of `table` that `same` pairs with lines of the document.
-        auto move = [&](const char* table, const FieldDef& quantity, const QString& same, const QVariantMap& values) {
+        // The quantity of every row of `table` that `same` pairs with lines
+        // of the document; the rows are found by their goods code through
+        // its index, not by a pass over the whole table.
+        auto move = [&](const char* table, const FieldDef& quantity, const QString& same, const QVariantMap& values,
+                        const QString& alsoSet = {}) {
             return setFitting(st, table, quantity,
                               QStringLiteral("round(quantity %1 (SELECT sum(l.tradeqty) FROM %2 l WHERE %3), %4)")
                                   .arg(op, lines, same).arg(quantity.decimals),
-                              QStringLiteral("EXISTS (SELECT 1 FROM %1 l WHERE %2)").arg(lines, same), values);
+                              QStringLiteral("goodno IN (SELECT l.goodno FROM %1 l WHERE %2) AND EXISTS (SELECT 1 FROM %1 l WHERE %3)")
+                                  .arg(lines, ofDocument, same),
+                              values, alsoSet);
         };
         // A warehouse without a row for the goods gets one.
         if (Status s = st.run(QStringLiteral("INSERT INTO st.dgoods (stno, goodno, quantity) "
@@ -152,18 +158,20 @@ Status moveStock(Store& st, const Rule& r, const QString& number, const Header& 
                             QStringLiteral("%1 AND l.goodno = dgoods.goodno AND %2 = dgoods.stno").arg(ofDocument, m.warehouse), params);
             !s)
             return s;
-        if (!r.transfer)
-            if (Status s = move("st.goods", **goodsQty, ofDocument + QStringLiteral(" AND l.goodno = goods.goodno"), byNumber); !s)
+        if (!r.transfer) {
+            // The date of the latest sale or purchase only ever moves
+            // forward, in the same write as the goods' quantity.
+            QString alsoSet;
+            QVariantMap values = byNumber;
+            if (direction > 0 && r.raisesDate && h.date.isValid()) {
+                if (auto f = fieldOf(st, "st.goods", r.raisesDate); !f)
+                    return f.status();
+                alsoSet = QStringLiteral("%1 = CASE WHEN %1 < :d THEN :d ELSE %1 END").arg(QLatin1String(r.raisesDate));
+                values.insert(QStringLiteral("d"), h.date);
+            }
+            if (Status s = move("st.goods", **goodsQty, ofDocument + QStringLiteral(" AND l.goodno = goods.goodno"), values, alsoSet); !s)
                 return s;
-    }
-    // The date of the latest sale or purchase only ever moves forward.
-    if (direction > 0 && r.raisesDate && h.date.isValid()) {
-        const QString field = QLatin1String(r.raisesDate);
-        if (auto f = fieldOf(st, "st.goods", r.raisesDate); !f)
-            return f.status();
-        return st.run(QStringLiteral("UPDATE st.goods SET %1 = :d WHERE %1 < :d AND EXISTS (SELECT 1 FROM %2 l WHERE %3 AND l.goodno = goods.goodno)")
-                          .arg(field, lines, ofDocument),
-                      {{QStringLiteral("no"), number}, {QStringLiteral("d"), h.date}});
+        }
     }
     return Status::ok();
 }
@@ -251,35 +259,14 @@ store::DocumentKind transfer(const core::Globals& g) { return kindOf(g, kTransfe
 Status settleOpenBalance(Store& st, const QString& headerTable, const QString& number)
 {
     const QByteArray table = headerTable.toLatin1();
-    QList<const FieldDef*> defs;
-    for (const char* f : {"tamount", "moneypay", "discount", "unpay"}) {
-        auto d = fieldOf(st, table.constData(), f);
-        if (!d)
-            return d.status();
-        defs.append(*d);
-    }
-    const FieldDef& open = *defs[3];
-    const QVariantMap byNumber{{QStringLiteral("no"), number}};
-    auto q = st.exec(QStringLiteral("SELECT _rid, tamount, moneypay, discount FROM %1 WHERE tradeno = :no").arg(headerTable), byNumber);
-    if (!q)
-        return q.status();
-    QList<std::pair<qint64, QVariant>> balances;
-    while (q->next()) {
-        const Decimal value = st.dialect().fromSql(*defs[0], q->value(1)).value<Decimal>()
-            - st.dialect().fromSql(*defs[1], q->value(2)).value<Decimal>()
-            - st.dialect().fromSql(*defs[2], q->value(3)).value<Decimal>();
-        // A balance wider than its field fails the save instead of being cut.
-        auto fitted = open.coerce(QVariant::fromValue(value));
-        if (!fitted)
-            return fitted.status();
-        balances.append({q->value(0).toLongLong(), st.dialect().toSql(open, *fitted)});
-    }
-    for (const auto& [rid, value] : balances)
-        if (Status s = st.run(QStringLiteral("UPDATE %1 SET unpay = :v WHERE _rid = :rid").arg(headerTable),
-                              {{QStringLiteral("v"), value}, {QStringLiteral("rid"), rid}});
-            !s)
-            return s;
-    return Status::ok();
+    auto open = fieldOf(st, table.constData(), "unpay");
+    if (!open)
+        return open.status();
+    // One write over the document's stored rows; a balance wider than its
+    // field fails the save instead of being cut.
+    return setFitting(st, table.constData(), **open,
+                      QStringLiteral("round(coalesce(tamount, 0) - coalesce(moneypay, 0) - coalesce(discount, 0), %1)").arg((*open)->decimals),
+                      QStringLiteral("tradeno = :no"), {{QStringLiteral("no"), number}});
 }
 
 } // namespace vn::trade

@@ -31,12 +31,12 @@ const QList<Member>& members()
         // lists only those whose customer is on file.
         {{QStringLiteral("outpbacksfmt"), QStringLiteral("lookoutpback"), QStringLiteral("seekoutpback"), QStringLiteral("outback")},
          {QStringLiteral("outpbacksfmt"), "st.outback", "tradeno", "tradedate", "ctmno", "st.ctm", "ctmname", false, false,
-          {QStringLiteral("amount"), QStringLiteral("recpno"), QStringLiteral("tamount")}, false, nullptr, nullptr, "退貨單號", "Return no.",
-          "查詢退貨日期範圍", "Dates from"}},
+          {QStringLiteral("amount"), QStringLiteral("recpno"), QStringLiteral("tamount")}, false, nullptr, nullptr, "退貨單號", "客戶代號",
+          "查詢退貨日期範圍"}},
         {{QStringLiteral("cashinsfmt"), QStringLiteral("lookcashin"), QStringLiteral("seekcashin"), QStringLiteral("cashin")},
          {QStringLiteral("cashinsfmt"), "st.cashin", "cashino", "datadate", "ctmno", "st.ctm", "ctmname", false, false,
-          {QStringLiteral("totpay"), QStringLiteral("monthsec"), QStringLiteral("curtype")}, false, nullptr, nullptr, "沖帳單號", "Receipt no.",
-          "查詢沖帳日期範圍", "Dates from", true}},
+          {QStringLiteral("totpay"), QStringLiteral("monthsec"), QStringLiteral("curtype")}, false, nullptr, nullptr, "沖帳單號", "客戶代號",
+          "查詢沖帳日期範圍", true}},
     };
     return table;
 }

@@ -49,12 +49,10 @@ struct DocumentQueryKind {
     bool userFields;              // udfkey1 .. udfkey5 filter
     const char* notFoundZh;       // nullptr: an empty list is shown instead of a message
     const char* notFoundEn;
-    // The query window's labels of the number and the date range; nullptr:
-    // those of sales documents or quotations.
-    const char* numberLabelZh = nullptr;
-    const char* numberLabelEn = nullptr;
-    const char* rangeLabelZh = nullptr;
-    const char* rangeLabelEn = nullptr;
+    // The query window's labels; nullptr: the sales documents' or quotations'.
+    const char* numberCaption = nullptr;
+    const char* partyCaption = nullptr;
+    const char* rangeCaption = nullptr;
     bool customerQuery = false;   // a "....." button opens the customer query
 };
 

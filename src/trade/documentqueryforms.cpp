@@ -44,11 +44,13 @@ DocumentQueryForm::DocumentQueryForm(framework::FormEnv& env, const DocumentQuer
         return e;
     };
     const bool sales = QLatin1String(kind.numberField) == u"tradeno";
-    if (kind.numberLabelZh)
-        m_number = field(QStringLiteral("number"), kind.numberLabelZh, kind.numberLabelEn);
-    else
+    if (kind.numberCaption) {
+        m_number = field(QStringLiteral("number"), kind.numberCaption, "Document no.");
+        m_party = field(QStringLiteral("party"), kind.partyCaption, QLatin1String(kind.partyField) == u"ctmno" ? "Customer" : "Supplier");
+    } else {
         m_number = sales ? field(QStringLiteral("number"), "銷貨單號", "Document no.") : field(QStringLiteral("number"), "報價單號", "Quotation no.");
-    m_party = field(QStringLiteral("party"), "客戶代號", "Customer");
+        m_party = field(QStringLiteral("party"), "客戶代號", "Customer");
+    }
     if (kind.customerQuery) {
         // "....." puts the code the customer query answers into the party field.
         auto* more = new QPushButton(QStringLiteral("....."), this);
@@ -58,16 +60,17 @@ DocumentQueryForm::DocumentQueryForm(framework::FormEnv& env, const DocumentQuer
         form->addRow(QString(), more);
         m_customerQuery = more;
     }
-    if (kind.numberLabelZh) {
+    if (kind.numberCaption) {
         // The party's name; a typed number fills party, name and dates from its document.
         m_partyName = new QLabel(this);
         m_partyName->setObjectName(QStringLiteral("partyname"));
-        form->addRow(uiText(en, "客戶名稱", "Customer name"), m_partyName);
+        const bool customer = QLatin1String(kind.partyField) == u"ctmno";
+        form->addRow(customer ? uiText(en, "客戶名稱", "Customer name") : uiText(en, "廠商名稱", "Supplier name"), m_partyName);
         connect(m_number, &QLineEdit::editingFinished, this, &DocumentQueryForm::numberLeft);
         connect(m_party, &QLineEdit::editingFinished, this, &DocumentQueryForm::partyLeft);
     }
-    if (kind.rangeLabelZh)
-        m_from = field(QStringLiteral("from"), kind.rangeLabelZh, kind.rangeLabelEn);
+    if (kind.rangeCaption)
+        m_from = field(QStringLiteral("from"), kind.rangeCaption, "Dates from");
     else
         m_from = sales ? field(QStringLiteral("from"), "查詢銷貨日期範圍", "Dates from") : field(QStringLiteral("from"), "查詢報價日期範圍", "Dates from");
     m_to = field(QStringLiteral("to"), "至", "to");

@@ -36,8 +36,8 @@ public:
     // "....." of the receipt query: the customer query's code into the party field.
     void customerQuery();
     QPushButton* customerQueryButton() const { return m_customerQuery; }
-    // The return and receipt queries: leaving the number fills party, name
-    // and dates from its document (a number not on file is said so and
+    // Query windows with their own labels: leaving the number fills party,
+    // name and dates from its document (a number not on file is said so and
     // kept) and switches the range fields off; leaving the party shows its name.
     void numberLeft();
     void partyLeft();

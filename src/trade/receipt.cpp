@@ -343,6 +343,14 @@ Status ReceiptDocument::loadOpen(const std::function<bool()>& confirmReplace)
     return Status::ok();
 }
 
+Status ReceiptDocument::toggleOffset()
+{
+    Cursor& rets = returns();
+    if (!rets.hasCurrent() || rets.state() == store::RowState::Deleted)
+        return Status::ok();
+    return rets.setValue(QStringLiteral("cashmark"), !rets.value(QStringLiteral("cashmark")).toBool());
+}
+
 Decimal ReceiptDocument::openBalance(const QString& document) const
 {
     if (document.trimmed().isEmpty())

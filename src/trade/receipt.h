@@ -131,6 +131,8 @@ public:
     // returns. `confirmReplace` is asked when the first row holds a number;
     // false stops.
     store::Status loadOpen(const std::function<bool()>& confirmReplace);
+    // "是否沖帳" of the current return row turned over.
+    store::Status toggleOffset();
     // "自動沖帳" on the document rows of a new receipt; a stored one is left alone.
     store::Status spread();
     // A document row's open balance as stored, for the grid.

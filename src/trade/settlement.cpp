@@ -13,6 +13,7 @@
 #include <QMap>
 
 #include <algorithm>
+#include <cstring>
 #include <QSqlQuery>
 
 namespace vn::trade {
@@ -164,13 +165,20 @@ Result<std::pair<int, bool>> documentOf(Store& st, const char* table, const char
     return std::pair<int, bool>(int(rows->size()), own);
 }
 
+// What the messages call the partner.
+QString partyWord(bool english, const SettlementKind& k)
+{
+    const bool supplier = std::strcmp(k.partyField, "supno") == 0;
+    return supplier ? store::uiText(english, "廠商", "supplier") : store::uiText(english, "客戶", "customer");
+}
+
 Status notOneDocument(bool english, const SettlementKind& k, const char* zh, const char* en, int row, const QString& doc,
                       const QString& party)
 {
     return Status::fail(store::uiText(english, "明細第 %1 列: %2 不是%3 %4 的一張%5,故不可存檔",
                                       "Row %1: %2 is not one %5 of the %3 %4; the document is not saved")
                             .arg(row)
-                            .arg(doc, english ? QLatin1String(k.partyEn) : QString::fromUtf8(k.partyZh), party,
+                            .arg(doc, partyWord(english, k), party,
                                  english ? QLatin1String(en) : QString::fromUtf8(zh)));
 }
 
@@ -457,7 +465,7 @@ Status receiptCustomer(Store& st, const core::Globals& g, const SettlementKind& 
 const SettlementKind kKinds[] = {
     {"cashin", "cashin", "cashin_v", "st.cashin", "ctmno", "cashtra_v", "st.cashtra", "st.outp", "cashtrb_v", "st.cashtrb", "st.outback",
      "cashtrd_v", "st.cashtrd", "oi.coscpay", "ck.checkin", "收款單", "receipt", "銷貨單", "sales document", "退貨單", "sales return",
-     "客戶", "customer", receiptCustomer},
+     receiptCustomer},
 };
 
 Status applySettlement(Store& st, const core::Globals& g, const SettlementKind& k, SettlementRun& run, const QString& number, int direction)

@@ -33,11 +33,12 @@
 // The settlement kinds are rows of a table (`kKinds` in the source): a new
 // kind adds its row with its tables, the words of its messages and its
 // partner effect (nullptr when the partner keeps no balance), and is found
-// by settlementKind(). Its header needs `cashino`, `datadate`, its party
-// field, `accno` and the cheque fields `checkno`, `checkpay`, `cashdate`,
-// `paybank`, `outplace`; its cheque register `checkno`, `cashino`,
-// `outchk`, `amount`, `cashdate`, the party field, `paybank`, `outplace`
-// and `datadate`.
+// by settlementKind(). The messages call the partner a customer or a
+// supplier by the party field (`ctmno`, `supno`). The header needs
+// `cashino`, `datadate`, the party field, `accno` and the cheque fields
+// `checkno`, `checkpay`, `cashdate`, `paybank`, `outplace`; the cheque
+// register `checkno`, `cashino`, `outchk`, `amount`, `cashdate`, the party
+// field, `paybank`, `outplace` and `datadate`.
 
 #include "core/globals.h"
 #include "store/documentset.h"
@@ -66,16 +67,14 @@ struct SettlementKind {
     const char* instalmentLines;    // "st.cashtrd": cashino, salcno, pkno, tpay
     const char* instalments;        // "oi.coscpay": salcno, pkno, moneypay
     const char* cheques;            // "ck.checkin"
-    // Words of the messages: "收款單" / "receipt", "銷貨單" / "sales document", "退貨單" / "return",
-    // "客戶" / "customer".
+    // Words of the messages: "收款單" / "receipt", "銷貨單" / "sales document", "退貨單" / "return"
+    // (the partner is called by its party field).
     const char* settlementZh;
     const char* settlementEn;
     const char* documentZh;
     const char* documentEn;
     const char* returnZh;
     const char* returnEn;
-    const char* partyZh;
-    const char* partyEn;
     // What the stored settlement `number` does to its partner, taken back
     // (direction −1) or applied (+1); nullptr: nothing.
     store::Status (*partnerEffect)(store::Store& st, const core::Globals& g, const SettlementKind& kind, const QString& number,

@@ -14,6 +14,7 @@
 #include "store/texts.h"
 #include "trade/documentkinds.h"
 #include "trade/quantitycalculator.h"
+#include "trade/salesreturn.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -44,6 +45,12 @@ const TradeVariant kVariants[] = {
      "datadate", "quot", kQuotStamped, "totcost", m245_quotprice, false, false, false, false, false, true, false,
      [](const core::Globals& g) { return quotation(g); }, "S 報價單號無法為空白,故不可存檔",
      "S The quotation number cannot be blank; nothing was saved", "W報價日期未輸入", "WThe quotation date is not entered"},
+    {QStringLiteral("outpback"), "客戶銷貨退貨資料管理系統", "Customer sales returns", "outpback_v", "obitem_v", "st.outback", "st.obitem",
+     "tradeno", "tradedate", "outback", kSaleStamped, nullptr, m290_sretprice, false, false, true, false, false, false, false,
+     [](const core::Globals& g) { return salesReturn(g); }, "S 銷退單號無法為空白,故不可存檔",
+     "S The sales return number cannot be blank; nothing was saved", "W退貨日期未輸入", "WThe return date is not entered",
+     m356_expchkret, m2_161_retmonth, true, true, "outpbacksfmt", "poutpback", "opgoodaddo",
+     [](store::Store& st, const QString& number, bool english) { return refusedOffsetReturn(st, number, english); }},
 };
 
 QVariant dec(const Decimal& d) { return QVariant::fromValue(d); }
@@ -208,7 +215,8 @@ Status TradeDocument::startNew()
 Status TradeDocument::newDefaults()
 {
     Cursor& h = header();
-    QVariantMap values{{QLatin1String(m_variant.dateField), m_g._xtoday}, {QStringLiteral("exrate"), dec(Decimal(1))}};
+    // A new return starts open (its settlement mark 1 未沖); other documents have no mark.
+    QVariantMap values{{QLatin1String(m_variant.dateField), m_g._xtoday}, {QStringLiteral("exrate"), dec(Decimal(1))}, {QStringLiteral("paymark"), 1}};
     if (const int tax = defaultTaxType(m_g); tax)
         values.insert(QStringLiteral("taxmark"), tax);
     const QString currency = m_g.getmark(m335_currency, 3).trimmed();
@@ -292,13 +300,14 @@ Status TradeDocument::customerLeft(bool picked, const std::function<QString(cons
         QDate date = h.value(QLatin1String(m_variant.dateField)).toDate();
         if (!date.isValid())
             date = m_g._xtoday;
-        values.insert(QStringLiteral("monthsec"), getdebtm(m_g, wholeOf(q->value(4)), date));
+        const bool ownMonth = m_variant.ownMonthSetting && m_g.get2mark(m_variant.ownMonthSetting, 1) == u"0";
+        values.insert(QStringLiteral("monthsec"), getdebtm(m_g, ownMonth ? 31 : wholeOf(q->value(4)), date));
     }
     if (Status s = h.setValues(values); !s)
         return s;
     const QDate end = q->value(5).toDate();
     const QString validity = m_g.getNmark(QStringLiteral("4"), m4_400_validity, 1);
-    if (m_g.getmark(m355_validity, 1) == u"1" && validity > u"0" && end.isValid() && end < m_g._xtoday) {
+    if (m_g.getmark(m_variant.validitySetting, 1) == u"1" && validity > u"0" && end.isValid() && end < m_g._xtoday) {
         const QString text = uiText(m_g.english(), "S該客戶資格已超過有效日期", "SThe customer's validity has expired");
         if (validity == u"2")
             return Status::fail(text);
@@ -616,7 +625,7 @@ Status TradeDocument::recomputeAmounts()
             return s;
     QVariantMap values{{QStringLiteral("amount"), dec(amount)}};
     // The conversion-unit form keeps no cost total.
-    if (!m_variant.conversionUnits)
+    if (!m_variant.conversionUnits && m_variant.costTotalField)
         values.insert(QLatin1String(m_variant.costTotalField), dec(cost));
     if (m_variant.profit) {
         const Decimal profit = amount - cost;
@@ -1031,7 +1040,9 @@ Status TradeDocument::insertBatch(const QList<BatchRow>& rows)
             return gd.status();
         if (!*gd)
             continue;
-        const Goods& g = **gd;
+        Goods g = **gd;
+        if (r.listPrice)
+            g.prices.list[0] = *r.listPrice;
         QVariantMap values{{QStringLiteral("goodno"), g.code}, {QStringLiteral("tradeqty"), dec(r.quantity)}, {QStringLiteral("unit"), g.unit},
                            {QStringLiteral("punit1"), g.punit1}, {QStringLiteral("punit2"), g.punit2}, {QStringLiteral("pquan1"), dec(g.pquan1)},
                            {QStringLiteral("pquan2"), dec(g.pquan2)}, {QStringLiteral("saleprice2"), dec(g.prices.list[0])}};
@@ -1047,6 +1058,8 @@ Status TradeDocument::insertBatch(const QList<BatchRow>& rows)
                 latest = *lp;
             }
             price = defaultPrice(source, g.prices, -1, latest).value_or(Decimal(0));
+        } else if (source == PriceSource::Level && m_variant.batchLevelPrice) {
+            price = defaultPrice(source, g.prices, customerLevel(), std::nullopt).value_or(Decimal(0));
         }
         // The conversion-unit form prices per sales unit; its sales quantity is typed later.
         if (m_variant.conversionUnits)
@@ -1058,6 +1071,12 @@ Status TradeDocument::insertBatch(const QList<BatchRow>& rows)
         if (Status s = l.setValues(values); !s)
             return s;
     }
+    return finishTakeOver();
+}
+
+Status TradeDocument::finishTakeOver()
+{
+    Cursor& l = lines();
     bool ok = false;
     int blanks = m_g.getNmark(QStringLiteral("3"), m3_35_blanklines, 2).trimmed().toInt(&ok);
     if (!ok || blanks <= 0)
@@ -1120,25 +1139,40 @@ Status TradeDocument::mayEdit() const
 {
     if (Status s = refusedCourseMade(false); !s)
         return s;
-    return refusedPosted();
+    if (Status s = refusedPosted(); !s)
+        return s;
+    return refusedByStored();
 }
 
 Status TradeDocument::mayDelete() const
 {
     if (Status s = refusedCourseMade(true); !s)
         return s;
-    return refusedPosted();
+    if (Status s = refusedPosted(); !s)
+        return s;
+    return refusedByStored();
+}
+
+Status TradeDocument::refusedByStored() const
+{
+    if (!m_variant.storedGuard || !header().hasCurrent() || header().state() == store::RowState::Appended)
+        return Status::ok();
+    return m_variant.storedGuard(m_session.store(), trimmed(header().value(QLatin1String(m_variant.numberField))), m_g.english());
 }
 
 // What is stored decides, inside the save's transaction: another station
 // may have posted or settled the document since it was read.
 Status TradeDocument::guardStored(store::Store& st, const QString& number, bool deleting)
 {
+    if (m_variant.storedGuard)
+        if (Status s = m_variant.storedGuard(st, number, m_g.english()); !s)
+            return s;
     if (!m_variant.voucherStamp && !m_variant.settledByReceipts && !m_variant.courseMade)
         return Status::ok();
     const QString table = QLatin1String(m_variant.headerTable);
-    auto q = st.exec(QStringLiteral("SELECT accno, ctmno, moneypay, discount, tradenosc, tradenoop FROM %1 WHERE %2 = :n")
-                         .arg(table, QLatin1String(m_variant.numberField)),
+    const QString courseFields = m_variant.courseMade ? QStringLiteral("tradenosc, tradenoop") : QStringLiteral("'', ''");
+    auto q = st.exec(QStringLiteral("SELECT accno, ctmno, moneypay, discount, %3 FROM %1 WHERE %2 = :n")
+                         .arg(table, QLatin1String(m_variant.numberField), courseFields),
                      {{QStringLiteral("n"), number}});
     if (!q)
         return q.status();
@@ -1210,7 +1244,7 @@ Status TradeDocument::cleanLines()
         const QString quantity = m_variant.conversionUnits ? QStringLiteral("pqty1") : QStringLiteral("tradeqty");
         Decimal lineNo = decimalOf(l.value(QStringLiteral("line_no")));
         // A conversion-unit line the grid added without its number keeps its place.
-        if (m_variant.conversionUnits && lineNo.isZero())
+        if ((m_variant.conversionUnits || m_variant.zeroLinesByPosition) && lineNo.isZero())
             lineNo = Decimal(kept.size() + dropped.size() + 1);
         if (trimmed(l.value(QStringLiteral("goodno"))).isEmpty() || decimalOf(l.value(quantity)).isZero())
             dropped.append(row);
@@ -1283,13 +1317,164 @@ Status TradeDocument::remove()
 {
     if (Status s = mayDelete(); !s)
         return s;
+    const QString number = trimmed(header().value(QLatin1String(m_variant.numberField)));
+    core::insertlog(m_g, caption(), number, QStringLiteral("DELBTN"), QStringLiteral("START"), m_letter + u'#' + m_mode);
     m_deleting = true;
     Status s = m_set->remove();
     m_deleting = false;
-    core::insertlog(m_g, caption(), QString(), QStringLiteral("DELBTN"), s ? QStringLiteral("COMMIT") : QStringLiteral("REVERT"), m_letter + u'#' + m_mode);
+    core::insertlog(m_g, caption(), number, QStringLiteral("DELBTN"), s ? QStringLiteral("COMMIT") : QStringLiteral("REVERT"), m_letter + u'#' + m_mode);
     return s;
 }
 
+void TradeDocument::deleteDeclined() const
+{
+    const QString number = header().hasCurrent() ? trimmed(header().value(QLatin1String(m_variant.numberField))) : QString();
+    for (const char* mark : {"START", "ABORT"})
+        core::insertlog(m_g, caption(), number, QStringLiteral("DELBTN"), QLatin1String(mark), m_letter + u'#' + m_mode);
+}
+
 void TradeDocument::undo() { m_set->undo(); }
+
+Status TradeDocument::copyIntoQuotation(const QString& quotno)
+{
+    const QVariantMap number{{QStringLiteral("n"), quotno.trimmed()}};
+    auto head = storedRows("st.quot", QStringLiteral("SELECT * FROM st.quot WHERE quotno = :n"), number);
+    if (!head)
+        return head.status();
+    if (head->isEmpty())
+        return Status::fail(uiText(m_g.english(), "S 無資料", "S No such document"));
+    auto source = storedRows("st.qitem", QStringLiteral("SELECT * FROM st.qitem WHERE quotno = :n ORDER BY goodno, _rid"), number);
+    if (!source)
+        return source.status();
+    static const QStringList taken{"ctmno", "datadate", "discrate", "vaidity", "curtype", "payment", "exrate", "rem",
+                                   "taxmark", "amount", "tax", "tamount", "totcost", "totprofit", "prate"};
+    if (Status s = copyHeader(head->first(), taken); !s)
+        return s;
+    Cursor& l = lines();
+    if (Status s = l.deleteAll(); !s)
+        return s;
+    for (const QVariantMap& line : *source) {
+        if (Status s = l.appendBlank(); !s)
+            return s;
+        QVariantMap values;
+        for (auto it = line.begin(); it != line.end(); ++it)
+            if (l.fieldIndex(it.key()) >= 0 && !it.key().startsWith(u'_') && it.key() != u"pkno" && it.key() != QLatin1String(m_variant.numberField))
+                values.insert(it.key(), it.value());
+        if (Status s = l.setValues(values); !s)
+            return s;
+    }
+    return source->isEmpty() ? Status::ok() : l.first();
+}
+
+Result<QString> TradeDocument::customerDetails(bool openBalance)
+{
+    const QString code = header().hasCurrent() ? trimmed(header().value(QStringLiteral("ctmno"))) : QString();
+    if (code.isEmpty())
+        return QString();
+    auto q = m_session.store().exec(QStringLiteral("SELECT ctmname, attention, tel1, tel2, mobtel, idno FROM st.ctm WHERE ctmno = :c"),
+                                    {{QStringLiteral("c"), code}});
+    if (!q)
+        return q.status();
+    if (!q->next())
+        return QString();
+    QStringList parts;
+    for (int i = 0; i < 4; ++i)
+        parts << trimmed(q->value(i));
+    const QString mobile = trimmed(q->value(4)), id = trimmed(q->value(5));
+    if (openBalance) {
+        auto open = getunpay(m_session.store(), m_g, code);
+        if (!open)
+            return open.status();
+        parts << uiText(m_g.english(), "未收 ", "Open ") + open->toString(m_decimals.amount);
+    } else {
+        parts << mobile;
+    }
+    parts << id;
+    return parts.join(QStringLiteral("  "));
+}
+
+// ---- scanning and the receipt mark ---------------------------------------------------
+
+Status TradeDocument::scanIntoLines(const QString& text)
+{
+    auto code = scanGoods(text.left(25));
+    if (!code)
+        return code.status();
+    if (code->isEmpty())
+        return Status::fail(uiText(m_g.english(), "S 無此貨品條碼", "S No goods has this barcode"));
+    auto gd = goods(*code);
+    if (!gd)
+        return gd.status();
+    if (!*gd)
+        return Status::fail(uiText(m_g.english(), "S 無此貨品條碼", "S No goods has this barcode"));
+    const Goods& g = **gd;
+    Cursor& l = lines();
+    // Lines without goods go; the new line follows the last one's number.
+    Decimal last(0);
+    for (int row = l.reccount(); row >= 1; --row) {
+        if (Status s = l.go(row); !s)
+            return s;
+        if (l.state() == store::RowState::Deleted)
+            continue;
+        if (trimmed(l.value(QStringLiteral("goodno"))).isEmpty()) {
+            if (Status s = l.deleteCurrent(); !s)
+                return s;
+            continue;
+        }
+        last = std::max(last, decimalOf(l.value(QStringLiteral("line_no"))));
+    }
+    const PriceSource source = priceSource(m_g.getmark(m_variant.priceSetting, 1));
+    std::optional<Decimal> latest;
+    if (source == PriceSource::Latest) {
+        auto lp = latestPrice(trimmed(header().value(QStringLiteral("ctmno"))), g.code);
+        if (!lp)
+            return lp.status();
+        latest = *lp;
+    }
+    const int level = source == PriceSource::Level ? std::max(customerLevel(), 0) : -1;
+    QVariantMap values{{QStringLiteral("line_no"), dec(last.rounded(0) + Decimal(1))},
+                       {QStringLiteral("goodno"), g.code},
+                       {QStringLiteral("tradeqty"), dec(Decimal(1))},
+                       {QStringLiteral("saleprice"), dec(defaultPrice(source, g.prices, level, latest).value_or(Decimal(0)))}};
+    values.insert(QStringLiteral("cost"), dec(m_g.getmark(m328_costbase, 1) == u"0" ? g.prices.standardCost : g.prices.averageCost));
+    if (Status s = l.appendBlank(); !s)
+        return s;
+    return l.setValues(values);
+}
+
+Result<TradeDocument::ScanLookup> TradeDocument::scanLookup(const QString& text)
+{
+    auto code = scanGoods(text.left(25));
+    if (!code)
+        return code.status();
+    if (code->isEmpty())
+        return Status::fail(uiText(m_g.english(), "S 無此貨品條碼", "S No goods has this barcode"));
+    auto q = m_session.store().exec(QStringLiteral("SELECT goodname, listprice FROM st.goods WHERE goodno = :g"), {{QStringLiteral("g"), *code}});
+    if (!q)
+        return q.status();
+    ScanLookup out{*code + u'#', Decimal(0)};
+    if (q->next()) {
+        out.goods += trimmed(q->value(0));
+        out.listPrice = decimalOf(q->value(1));
+    }
+    return out;
+}
+
+Status TradeDocument::toggleReceiptMark()
+{
+    if (!header().hasCurrent())
+        return Status::ok();
+    const QString number = trimmed(header().value(QLatin1String(m_variant.numberField)));
+    store::Store& st = m_session.store();
+    if (Status s = st.run(QStringLiteral("UPDATE %1 SET unrecpmk = CASE WHEN COALESCE(unrecpmk, 0) = 0 THEN 1 ELSE 0 END WHERE %2 = :n")
+                              .arg(QLatin1String(m_variant.headerTable), QLatin1String(m_variant.numberField)),
+                          {{QStringLiteral("n"), number}});
+        !s)
+        return s;
+    auto now = st.scalar(QStringLiteral("SELECT unrecpmk FROM %1 WHERE %2 = :n").arg(QLatin1String(m_variant.headerTable), QLatin1String(m_variant.numberField)),
+                         {{QStringLiteral("n"), number}});
+    core::insertlog(m_g, caption(), number, QStringLiteral("收據註記"), now && now->isValid() ? QString::number(wholeOf(*now)) : QString());
+    return m_set->goTo(number);
+}
 
 } // namespace vn::trade

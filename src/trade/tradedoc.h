@@ -69,6 +69,17 @@ struct TradeVariant {
     const char* blankNumberEn;
     const char* noDateZh;         // an empty date under dated numbering
     const char* noDateEn;
+    // Later forms; the defaults keep the forms above as they are.
+    int validitySetting = 355;    // the main setting that turns the customer's end-date check on
+    int ownMonthSetting = 0;      // a setting 2:N whose "0" gives the document's own month (closing day 31)
+    bool zeroLinesByPosition = false;  // a line numbered 0 takes the number of its place
+    bool batchLevelPrice = false; // the batch pick prices by the customer's level too
+    const char* queryWindow = nullptr;   // the query window, the print window and the batch pick
+    const char* printWindow = nullptr;   // (nullptr: the sales documents' ones)
+    const char* batchWindow = nullptr;
+    // A refusal read from what is stored, at the command and again inside
+    // the save's or delete's transaction (e.g. a return a receipt offsets).
+    std::function<store::Status(store::Store& st, const QString& number, bool english)> storedGuard;
 };
 
 // The variant of a form name, or nullptr.
@@ -90,6 +101,7 @@ public:
     store::Cursor& header() const { return *m_set->header(); }
     store::Cursor& lines() const { return *m_set->lines(); }
     const Decimals& decimals() const { return m_decimals; }
+    core::Globals& globals() const { return m_g; }
     QString caption() const;
 
     // ---- new document and header rules --------------------------------------
@@ -107,6 +119,10 @@ public:
     // cancelled); stage two fills the customer's defaults. Fails with the
     // message the user is shown when the value is refused.
     store::Status customerLeft(bool picked, const std::function<QString(const QString& typed)>& addCustomer = {});
+    // What the header shows of its customer, read only: name, contact, the
+    // two telephones, the mobile (the open balance "未收" instead with
+    // `openBalance`) and the ID number; empty without a customer on file.
+    store::Result<QString> customerDetails(bool openBalance);
     // "#1", "#2", "#3" in the delivery address become the customer's addresses.
     store::Status addressLeft();
     // Leaving the currency: a rate of 0 takes the currency's rate.
@@ -214,6 +230,12 @@ public:
     store::Status copyFromQuotation(const QString& quotno, bool header);
     // Copies an earlier sales document's header data and every line field.
     store::Status copyFromSalesDocument(const QString& tradeno);
+    // `quotadd` on a quotation: the stored quotation's customer, date,
+    // terms, currency and totals, and all its lines in goods-code order
+    // with their stored values and line numbers (the save renumbers them).
+    // The salesperson, the address and the user fields stay. A number not
+    // on file fails with "S 無資料" and changes nothing.
+    store::Status copyIntoQuotation(const QString& quotno);
 
     // ---- batch insertion ------------------------------------------------------
     // One row of a batch pick: ticked or not, the goods and the quantity typed.
@@ -221,6 +243,9 @@ public:
         bool ticked = false;
         QString goods;
         Decimal quantity;
+        // The list price as the pick's row holds it (typed over, perhaps);
+        // unset: the goods' own.
+        std::optional<Decimal> listPrice = std::nullopt;
     };
     // The ticked rows become lines after the lines that have goods and a
     // quantity (the others are dropped), priced by the variant's price
@@ -228,6 +253,27 @@ public:
     // setting 3:35 (20 when 0); all numbered 1, 2, 3 … and the amount
     // recomputed. No rows at all fail with "S 無資料代入" and change nothing.
     store::Status insertBatch(const QList<BatchRow>& rows);
+    // After lines were taken over: the blank lines of setting 3:35 (20 when
+    // 0), every line numbered 1, 2, 3 … in grid order, the amount recomputed.
+    store::Status finishTakeOver();
+
+    // ---- scanning and the receipt mark -------------------------------------------
+    // A scan while adding or editing (the text's first 25 characters): the
+    // goods `scanGoods` finds becomes a new last line after the lines
+    // without goods are dropped, numbered after the last line, quantity 1,
+    // the default price of the variant's price setting and the cost of main
+    // setting 328; no other rule of the goods cell runs. No goods: fails
+    // with "S 無此貨品條碼" and changes nothing.
+    store::Status scanIntoLines(const QString& text);
+    // The browse-mode price look-up of a scan: "code#name" and the list price.
+    struct ScanLookup {
+        QString goods;
+        Decimal listPrice;
+    };
+    store::Result<ScanLookup> scanLookup(const QString& text);
+    // 收據註記: toggles `unrecpmk` of the stored document shown (0 ↔ 1)
+    // directly in the store, logs it and shows the document again.
+    store::Status toggleReceiptMark();
 
     // ---- commands ---------------------------------------------------------------
     // Refusals when an edit or delete starts: a document a course record
@@ -237,8 +283,11 @@ public:
     // Cleans, totals and stores the document (see the class comment).
     // Answers the stored number; on failure the entry stays.
     store::Result<QString> save();
-    // Deletes the current document and takes its effects back.
+    // Deletes the current document and takes its effects back; the change
+    // log gets "START", then "COMMIT" or "REVERT", with the number.
     store::Status remove();
+    // The change log of a delete the user declined: "START", then "ABORT".
+    void deleteDeclined() const;
     // Drops the entry.
     void undo();
 
@@ -261,6 +310,7 @@ private:
     store::Status checkStock(store::Store& st, const QString& number);
     store::Status refusedCourseMade(bool deleting) const;
     store::Status refusedPosted() const;
+    store::Status refusedByStored() const;
     store::Result<QList<QVariantMap>> storedRows(const char* table, const QString& sql, const QVariantMap& params);
     store::Status copyHeader(const QVariantMap& source, const QStringList& fields);
     store::Status replaceLinesWith(const QList<QVariantMap>& rows);

@@ -14,10 +14,14 @@
 #include "store/texts.h"
 #include "trade/documentquery.h"
 #include "trade/remarkdialog.h"
+#include "trade/linedialogs.h"
+#include "trade/goodsbatch.h"
+#include "framework/controls.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -57,6 +61,16 @@ const HeaderField kSaleHeader[] = {
     {"加值稅", "tax", nullptr, nullptr, nullptr},
     {"銷貨總計", "tamount", nullptr, nullptr, nullptr},
     {"成本總計", "costamt", nullptr, nullptr, nullptr},
+    {"單尾", "signo", nullptr, nullptr, nullptr},
+    {"自定1", "udfkey1", nullptr, nullptr, nullptr},
+    {"自定2", "udfkey2", nullptr, nullptr, nullptr},
+    {"自定3", "udfkey3", nullptr, nullptr, nullptr},
+    {"自定4", "udfkey4", nullptr, nullptr, nullptr},
+    {"自定5", "udfkey5", nullptr, nullptr, nullptr},
+    {"折數", "discrate", nullptr, nullptr, nullptr},
+    {"幣別", "curtype", nullptr, nullptr, nullptr},
+    {"匯率NT$", "exrate", nullptr, nullptr, nullptr},
+    {"稅別", "taxmark", nullptr, nullptr, nullptr},
 };
 
 const HeaderField kQuotHeader[] = {
@@ -72,6 +86,28 @@ const HeaderField kQuotHeader[] = {
     {"成本總計", "totcost", nullptr, nullptr, nullptr},
     {"利潤", "totprofit", nullptr, nullptr, nullptr},
     {"利潤率", "prate", nullptr, nullptr, nullptr},
+};
+
+const HeaderField kReturnHeader[] = {
+    {"退貨單號", "tradeno", "seekoutpback", "outback", "tradeno"},
+    {"退貨日期", "tradedate", nullptr, nullptr, nullptr},
+    {"發票號碼", "recpno", nullptr, nullptr, nullptr},
+    {"客戶代號", "ctmno", "seekctm", "ctm", "ctmno"},
+    {"取貨地址", "addresss", nullptr, nullptr, nullptr},
+    {"備　　註", "remark", nullptr, nullptr, nullptr},
+    {"出貨單號", "otradeno", "seekoutp", "outp", "tradeno"},
+    {"業務人員", "salesno", nullptr, nullptr, nullptr},
+    {"部門代號", "deptno", "seekdept", "dept", "deptno"},
+    {"專案代號", "caseno", "seekcase", "case", "caseno"},
+    {"出貨庫別", "stno", nullptr, nullptr, nullptr},
+    {"送貨方式", "sendtype", nullptr, nullptr, nullptr},
+    {"帳款月份", "monthsec", nullptr, nullptr, nullptr},
+    {"幣        別", "curtype", nullptr, nullptr, nullptr},
+    {"匯率NT$", "exrate", nullptr, nullptr, nullptr},
+    {"沖帳狀況", "paymark", nullptr, nullptr, nullptr},
+    {"金額小計", "amount", nullptr, nullptr, nullptr},
+    {"加  值  稅", "tax", nullptr, nullptr, nullptr},
+    {"退貨總計", "tamount", nullptr, nullptr, nullptr},
 };
 
 struct Column {
@@ -98,6 +134,11 @@ const Column kQuotColumns[] = {
     {"profit", "利潤", true},
 };
 
+const Column kReturnColumns[] = {
+    {"line_no", "項次", false},   {"goodno", "貨 品 代 號", false},     {"goodname", "貨    品   名   稱", false}, {"unit", "單位", false},
+    {"tradeqty", "退貨數量 ", false}, {"saleprice", "單    價", false}, {"lineamount", "總       價", false},
+};
+
 template <size_t N>
 QList<Column> columnsOf(const Column (&cols)[N])
 {
@@ -108,6 +149,8 @@ QList<Column> variantColumns(const TradeVariant& v)
 {
     if (v.profit)
         return columnsOf(kQuotColumns);
+    if (v.batchWindow)
+        return columnsOf(kReturnColumns);
     return v.conversionUnits ? columnsOf(kConversionColumns) : columnsOf(kSaleColumns);
 }
 
@@ -142,13 +185,17 @@ TradeForm::TradeForm(framework::FormEnv& env, const TradeVariant& variant)
     m_cmdmenu->beforeDelete = [this]() {
         if (!show(m_doc->mayDelete()))
             return false;
-        return core::msgbox(g(), uiText(g().english(), "Y確定刪除本筆資料", "YDelete this record?")) == 6;
+        if (core::msgbox(g(), uiText(g().english(), "Y確定刪除本筆資料", "YDelete this record?")) == 6)
+            return true;
+        m_doc->deleteDeclined();
+        return false;
     };
     m_cmdmenu->seekprg = [this]() { query(); };
     m_cmdmenu->printprg = [this]() {
-        const QString window = m_variant.profit ? QStringLiteral("pquot")
-            : m_variant.conversionUnits         ? QStringLiteral("poutput1")
-                                                : QStringLiteral("poutput");
+        const QString window = m_variant.printWindow ? QLatin1String(m_variant.printWindow)
+            : m_variant.profit                   ? QStringLiteral("pquot")
+            : m_variant.conversionUnits          ? QStringLiteral("poutput1")
+                                                 : QStringLiteral("poutput");
         framework::FormEnv& e = this->env();
         if (e.registry && e.registry->contains(window))
             e.registry->openModal(e, window, {m_doc->header().value(QLatin1String(m_variant.numberField))});
@@ -170,6 +217,7 @@ TradeForm::TradeForm(framework::FormEnv& env, const TradeVariant& variant)
     buildHeader();
     buildGrid();
     buildButtons();
+    buildCommands();
 }
 
 TradeForm::~TradeForm() = default;
@@ -193,9 +241,14 @@ void TradeForm::buildHeader()
 {
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("header"));
+    m_headerBox = box;
     auto* grid = new QGridLayout(box);
     const HeaderField* begin = m_variant.profit ? std::begin(kQuotHeader) : std::begin(kSaleHeader);
     const HeaderField* end = m_variant.profit ? std::end(kQuotHeader) : std::end(kSaleHeader);
+    if (m_variant.batchWindow) {
+        begin = std::begin(kReturnHeader);
+        end = std::end(kReturnHeader);
+    }
     int at = 0;
     const QString alias = QLatin1String(m_variant.headerView);
     for (const HeaderField* f = begin; f != end; ++f, ++at) {
@@ -224,6 +277,47 @@ void TradeForm::buildHeader()
             cost->hide();
     if (QWidget* stock = box->findChild<QWidget*>(QStringLiteral("stno")); stock && g().getNmark(QStringLiteral("5"), m5_155_warehouse, 1) == u"0")
         stock->hide();
+    if (QWidget* sig = box->findChild<QWidget*>(QStringLiteral("signo")); sig && g().getmark(core::m282_slipfmt, 1) == u"0")
+        sig->hide();
+    // The header fields' leave rules run in the engine.
+    const std::pair<QString, Status (TradeDocument::*)()> rules[] = {
+        {QLatin1String(m_variant.dateField), &TradeDocument::dateLeft}, {QStringLiteral("addresss"), &TradeDocument::addressLeft},
+        {QStringLiteral("curtype"), &TradeDocument::currencyLeft},      {QStringLiteral("discrate"), &TradeDocument::headerDiscountLeft},
+        {QStringLiteral("tax"), &TradeDocument::taxLeft}};
+    for (const auto& [field, rule] : rules)
+        if (auto* entry = qobject_cast<framework::GetKey*>(box->findChild<QWidget*>(field)))
+            connect(entry->text1(), &QLineEdit::editingFinished, this, [this, rule = rule]() {
+                if (pcondflag != 1 && pcondflag != 3)
+                    return;
+                show((m_doc.get()->*rule)());
+                refreshForm();
+            });
+    // The header discount shows where prices come from it (main 271 "4"),
+    // the currency and its rate where currencies are used (main 278 "1").
+    if (QWidget* disc = box->findChild<QWidget*>(QStringLiteral("discrate")))
+        disc->setVisible(g().getmark(m271_saleprice, 1) == u"4");
+    for (const char* f : {"curtype", "exrate"})
+        if (QWidget* w = box->findChild<QWidget*>(QLatin1String(f)))
+            w->setVisible(g().getmark(m278_currency, 1) == u"1");
+    if (!m_variant.profit) {
+        // The customer's name, contact, telephones, mobile (or the open
+        // balance with `pshowunpay`) and ID, read only.
+        m_customerInfo = new QLabel(box);
+        m_customerInfo->setObjectName(QStringLiteral("ctminfo"));
+        grid->addWidget(m_customerInfo, at / 3 + 1, 0, 1, 3);
+        connect(this, &StdForms::refreshed, this, &TradeForm::showCustomer);
+    }
+    // User field k shows when the user fields are on and its own switch is;
+    // its caption is the eight characters its settings give.
+    for (int k = 1; k <= 5; ++k) {
+        auto* udf = box->findChild<framework::GetKey*>(QStringLiteral("udfkey%1").arg(k));
+        if (!udf)
+            continue;
+        const int at = m5_101_udfshown + 9 * (k - 1);
+        udf->setVisible(g().getNmark(QStringLiteral("5"), m5_100_udfields, 1) == u"1" && g().getNmark(QStringLiteral("5"), at, 1) == u"1");
+        if (const QString caption = g().getNmark(QStringLiteral("5"), at + 1, 8).trimmed(); !caption.isEmpty())
+            udf->label1()->setText(caption);
+    }
     layout()->addWidget(box);
 }
 
@@ -246,6 +340,17 @@ void TradeForm::buildGrid()
         if ((entered == u"tradeqty" || entered == u"pqty1") && (pcondflag == 1 || pcondflag == 3) && m_lastRow > 0)
             show(m_doc->quantityEntered(m_lastRow));
     });
+    // A right-click on a cell opens that column's dialog.
+    m_grid->grid1()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid->grid1(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = m_grid->grid1()->indexAt(at);
+        if (!index.isValid())
+            return;
+        m_grid->grid1()->setCurrentIndex(index);
+        cellRightClicked(m_gridFields.value(index.column()));
+    });
+    connect(m_grid->grid1(), &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { cellDoubleClicked(m_gridFields.value(index.column())); });
     layout()->addWidget(m_grid);
 }
 
@@ -288,6 +393,10 @@ QPushButton* TradeForm::addButton(const QString& name, const QString& caption, c
 
 void TradeForm::buildButtons()
 {
+    if (m_variant.batchWindow) {
+        buildReturnButtons();
+        return;
+    }
     const bool en = g().english();
     addButton(QStringLiteral("ctmquery"), QStringLiteral("....."), QStringLiteral("outpcsfmt"), [this]() { customerQuery(); });
     if (!m_variant.conversionUnits)
@@ -304,17 +413,22 @@ void TradeForm::buildButtons()
     taxIncluded->setToolTip(uiText(en, "將單價含稅轉未稅", "Turn tax-included prices into net prices"));
     taxIncluded->setVisible(g().get2mark(m2_121_typedtax, 1) == u"1");
     addButton(QStringLiteral("batchbtn"), uiText(en, "整批代入", "Batch"), m_variant.profit ? QStringLiteral("qtgoodadd") : QStringLiteral("opgoodadd"),
-              [this]() {
-                  cCtmtemp = m_doc->header().value(QStringLiteral("ctmno")).toString().trimmed();
-                  if (env().registry)
-                      env().registry->openModal(env(), m_opens.value(QStringLiteral("batchbtn")), {cCtmtemp});
-              })
+              [this]() { batchInsert(); })
         ->setToolTip(uiText(en, "整批代入資料做代入", "Bring in goods in a batch"));
     if (!m_variant.profit && !m_variant.conversionUnits)
-        addButton(QStringLiteral("labelbtn"), uiText(en, "標籤", "Labels"), QStringLiteral("plabelg2"), [this]() {
+        addButton(QStringLiteral("labelbtn"), uiText(en, "印條碼(&Y)", "Labels (&Y)"), QStringLiteral("plabelg2"), [this]() {
+            if (pcondflag != 2) {
+                core::msgbox(g(), uiText(g().english(), "S 此功能在查詢狀態下才可以使用", "S This works only while browsing"));
+                return;
+            }
+            if (g().getmark(core::m40_password, 1) == u"1" && !g().urAt(7, 1).startsWith(u'1')) {
+                core::msgbox(g(), uiText(g().english(), "S 使用權限不足,不可使用此功能", "S You have no right to use this function"));
+                return;
+            }
             if (env().registry)
                 env().registry->openModal(env(), QStringLiteral("plabelg2"),
                                           {7, 1, QStringLiteral("OUT"), m_doc->header().value(QStringLiteral("tradeno"))});
+            refreshForm();
         });
     if (!m_variant.profit)
         addButton(QStringLiteral("copybtn"), uiText(en, "代報價", "Copy"), {}, [this]() { copyIn(); })
@@ -377,11 +491,31 @@ bool TradeForm::customerLeft(bool picked)
     return ok;
 }
 
+void TradeForm::pickGoods()
+{
+    if ((pcondflag != 1 && pcondflag != 3) || !env().registry || !m_doc->lines().hasCurrent())
+        return;
+    const int row = m_doc->lines().recno();
+    cSelctmno = m_doc->header().value(QStringLiteral("ctmno")).toString().left(10).leftJustified(10, u' ');
+    cSelgoodno = QString(20, u' ');
+    const QVariant answer = env().registry->openModal(env(), QStringLiteral("getgoods"));
+    if (answer.isValid())
+        cSelgoodno = answer.toString();
+    if (cSelgoodno.trimmed().isEmpty())
+        return;
+    if (show(m_doc->lines().setValue(QStringLiteral("goodno"), cSelgoodno.trimmed())))
+        cellLeft(row, int(m_gridFields.indexOf(QStringLiteral("goodno"))) + 1);
+    else
+        refreshForm();
+}
+
 void TradeForm::query()
 {
     if (!env().registry)
         return;
-    const QString window = m_variant.profit ? QStringLiteral("quosfmt") : QStringLiteral("outpsfmt");
+    const QString window = m_variant.queryWindow ? QLatin1String(m_variant.queryWindow)
+        : m_variant.profit                       ? QStringLiteral("quosfmt")
+                                                 : QStringLiteral("outpsfmt");
     bool started = false;
     const QString answer = env().registry->openModal(env(), window, {}, &started).toString();
     if (!started || isNoShow(answer))
@@ -449,6 +583,30 @@ void TradeForm::copyIn()
     refreshForm();
 }
 
+void TradeForm::batchInsert()
+{
+    if ((pcondflag != 1 && pcondflag != 3) || !env().registry)
+        return;
+    cCtmtemp = m_doc->header().value(QStringLiteral("ctmno")).toString().trimmed();
+    const QVariant answer = env().registry->openModal(env(), m_opens.value(QStringLiteral("batchbtn")), {cCtmtemp});
+    QList<TradeDocument::BatchRow> rows;
+    for (const BatchPickRow& r : batchRowsFrom(answer))
+        rows.append({r.ticked, r.goodno, r.tradeqty, r.listprice});
+    show(m_doc->insertBatch(rows));
+    refreshForm();
+}
+
+void TradeForm::copyQuotation()
+{
+    if ((pcondflag != 1 && pcondflag != 3) || !env().registry || !m_variant.profit)
+        return;
+    const QString number = env().registry->openModal(env(), QStringLiteral("quotadd")).toString();
+    if (number.trimmed().isEmpty())
+        return;
+    show(m_doc->copyIntoQuotation(number));
+    refreshForm();
+}
+
 void TradeForm::lineRemark()
 {
     if (!env().registry || !m_doc->lines().hasCurrent())
@@ -501,6 +659,242 @@ void TradeForm::afterStart(const QVariantList& args)
         return;
     if (show(m_doc->header().setValue(QStringLiteral("ctmno"), customer)))
         customerLeft(false);
+}
+
+QString TradeForm::customerInfo()
+{
+    auto info = m_doc->customerDetails(pshowunpay);
+    return info ? *info : QString();
+}
+
+void TradeForm::showCustomer()
+{
+    if (m_customerInfo)
+        m_customerInfo->setText(customerInfo());
+}
+
+void TradeForm::buildCommands()
+{
+    const bool en = g().english();
+    const bool sale = !m_variant.profit;
+    // The print and receipt marks with their switch.
+    if (sale) {
+        auto* marks = new QWidget(this);
+        marks->setObjectName(QStringLiteral("marks"));
+        auto* row = new QHBoxLayout(marks);
+        for (const auto& [field, caption] : {std::pair{"primark", "已列"}, {"unrecpmk", "收據"}}) {
+            auto* box = new framework::ChkBox(QLatin1String(field), marks, QString::fromUtf8(caption));
+            box->bind(QLatin1String(m_variant.headerView), QLatin1String(field));
+            row->addWidget(box);
+        }
+        marks->setVisible(g().getNmark(QStringLiteral("5"), m5_212_marks, 1) != u"0");
+        layout()->addWidget(marks);
+        addButton(QStringLiteral("recpmark"), uiText(en, "收據註記", "Receipt mark"), {}, [this]() { receiptMark(); })
+            ->setVisible(g().getNmark(QStringLiteral("5"), m5_212_marks, 1) != u"0");
+        addButton(QStringLiteral("scanbtn"), uiText(en, "刷條碼(&B)", "Scan (&B)"), {}, [this]() { startScan(); })
+            ->setToolTip(uiText(en, "刷條碼或按快速鍵Alt+B", "Scan barcodes (Alt+B)"));
+        m_scan = new QLineEdit(this);
+        m_scan->setObjectName(QStringLiteral("barcode"));
+        m_scan->setMaxLength(25);
+        m_scan->setPlaceholderText(uiText(en, "條碼編號", "Barcode"));
+        m_scan->hide();
+        connect(m_scan, &QLineEdit::returnPressed, this, [this]() { scanned(m_scan->text()); });
+        layout()->addWidget(m_scan);
+        m_scanGoods = new QLabel(this);
+        m_scanGoods->setObjectName(QStringLiteral("scangoods"));
+        m_scanGoods->hide();
+        m_scanPrice = new QLabel(this);
+        m_scanPrice->setObjectName(QStringLiteral("scanprice"));
+        m_scanPrice->hide();
+        layout()->addWidget(m_scanGoods);
+        layout()->addWidget(m_scanPrice);
+    }
+    if (!sale)
+        addButton(QStringLiteral("copybtn"), uiText(en, "覆製(&Q)", "Copy (&Q)"), QStringLiteral("quotadd"), [this]() { copyQuotation(); });
+    if (auto* tax = qobject_cast<framework::GetKey*>(headerField(QStringLiteral("tax")))) {
+        tax->text1()->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(tax->text1(), &QWidget::customContextMenuRequested, this, [this]() { taxDialog(); });
+    }
+    addButton(QStringLiteral("calendar"), uiText(en, "萬年曆", "Calendar"), QStringLiteral("vncalendar"), [this]() { calendar(); });
+    // The focus keys.
+    const std::pair<const char*, const char*> keys[] = {{"&T", "ctmno"}, {"&V", "monthsec"}, {"&H", nullptr}, {"&G", "grid"}, {"&W", "tax"}};
+    for (const auto& [caption, field] : keys) {
+        const QString target = field ? QLatin1String(field) : QLatin1String(m_variant.dateField);
+        if (!sale && target == u"monthsec")
+            continue;
+        addButton(QStringLiteral("focus") + QLatin1String(caption).mid(1), QLatin1String(caption), {}, [this, target]() { focusTo(target); });
+    }
+}
+
+QWidget* TradeForm::headerField(const QString& field) const
+{
+    return m_headerBox ? m_headerBox->findChild<QWidget*>(field) : nullptr;
+}
+
+void TradeForm::focusTo(const QString& field)
+{
+    if (field == u"grid") {
+        m_grid->grid1()->setFocus();
+        if (QAbstractItemModel* model = m_grid->grid1()->model(); model && model->rowCount() > 0)
+            m_grid->grid1()->setCurrentIndex(model->index(m_grid->grid1()->currentIndex().isValid() ? m_grid->grid1()->currentIndex().row() : 0, 0));
+        return;
+    }
+    QWidget* w = headerField(field);
+    if (!w)
+        return;
+    if (auto* key = qobject_cast<framework::FGetKey*>(w))
+        key->text1()->setFocus();
+    else if (auto* entry = qobject_cast<framework::GetKey*>(w))
+        entry->text1()->setFocus();
+    else
+        w->setFocus();
+}
+
+void TradeForm::cellRightClicked(const QString& field)
+{
+    if (pcondflag != 1 && pcondflag != 3)
+        return;
+    if (field == u"goodno")
+        pickGoods();
+    else if (field == u"goodname")
+        lineRemark();
+    else if (field == u"tradeqty" || field == u"pqty1")
+        quantityDialog();
+    else if (field == u"saleprice" || field == u"saleprice2")
+        priceDialog();
+    else if (field == u"cost")
+        costDialog();
+}
+
+void TradeForm::cellDoubleClicked(const QString& field)
+{
+    if (pcondflag != 1 && pcondflag != 3)
+        return;
+    if (field == u"punit1" && m_variant.conversionUnits)
+        chooseUnit();
+    else if (field == u"saleprice" || field == u"saleprice2")
+        priceHistory();
+}
+
+void TradeForm::chooseUnit()
+{
+    if ((pcondflag != 1 && pcondflag != 3) || !env().registry || !m_doc->lines().hasCurrent())
+        return;
+    const int row = m_doc->lines().recno();
+    auto choices = m_doc->unitChoices(row);
+    if (!show(choices.status()))
+        return;
+    const QVariantList rows = unitChoicesArgument(*choices);
+    show(m_doc->applyUnitChoice(row, env().registry->openModal(env(), QStringLiteral("lookunchg"), QVariantList{QVariant(rows)}).toString()));
+    refreshForm();
+}
+
+void TradeForm::costDialog()
+{
+    if ((pcondflag != 1 && pcondflag != 3) || !env().registry || !m_doc->lines().hasCurrent())
+        return;
+    const int row = m_doc->lines().recno();
+    const QString lcGoodno = m_doc->lines().value(QStringLiteral("goodno")).toString();
+    show(m_doc->applyCostAnswer(row, env().registry->openModal(env(), QStringLiteral("getcost"), {lcGoodno}).toString()));
+    refreshForm();
+}
+
+void TradeForm::quantityDialog()
+{
+    if ((pcondflag != 1 && pcondflag != 3) || !env().registry || !m_doc->lines().hasCurrent())
+        return;
+    const int row = m_doc->lines().recno();
+    auto call = m_doc->quantityCallFor(row, pcondflag);
+    if (!show(call.status()))
+        return;
+    const QString window = m_variant.profit                                                          ? QStringLiteral("getqtqty")
+                           : g().getNmark(QStringLiteral("3"), m3_1_partqty, 1) == u"0" ? QStringLiteral("getoqty")
+                                                                                            : QStringLiteral("getoqtyw");
+    show(m_doc->applyQuantityAnswer(row, env().registry->openModal(env(), window, {*call}).toString()));
+    refreshForm();
+}
+
+void TradeForm::taxDialog()
+{
+    if ((pcondflag != 1 && pcondflag != 3) || !env().registry)
+        return;
+    show(m_doc->applyTaxAnswer(env().registry->openModal(env(), m_variant.profit ? QStringLiteral("getqtax") : QStringLiteral("getotax")).toString()));
+    refreshForm();
+}
+
+void TradeForm::receiptMark()
+{
+    if (pcondflag != 2 || !m_doc->header().hasCurrent())
+        return;
+    if (!hasRight(4)) {
+        core::msgbox(g(), uiText(g().english(), "S 使用權限不足,不可使用此功能", "S You have no right to use this function"));
+        return;
+    }
+    show(m_doc->toggleReceiptMark());
+    refreshForm();
+}
+
+bool TradeForm::scanning() const { return m_scan && !m_scan->isHidden(); }
+
+void TradeForm::startScan()
+{
+    if (!m_scan || (pcondflag != 1 && pcondflag != 2 && pcondflag != 3))
+        return;
+    if (QPushButton* b = button(QStringLiteral("scanbtn")))
+        b->setEnabled(false);
+    m_scan->clear();
+    m_scan->show();
+    if (pcondflag == 2) {
+        m_scanGoods->clear();
+        m_scanPrice->setText(Decimal(0).toString(m_doc->decimals().price));
+        m_scanGoods->show();
+        m_scanPrice->show();
+    }
+    m_scan->setFocus();
+}
+
+void TradeForm::scanned(const QString& text)
+{
+    if (!m_scan)
+        return;
+    const bool browsing = pcondflag == 2;
+    if (text.trimmed().isEmpty()) {
+        if (!browsing)
+            show(m_doc->applyTaxRule());
+        m_scan->hide();
+        m_scanGoods->hide();
+        m_scanPrice->hide();
+        if (QPushButton* b = button(QStringLiteral("scanbtn")))
+            b->setEnabled(true);
+        if (!browsing)
+            focusTo(QStringLiteral("ctmno"));
+        refreshForm();
+        return;
+    }
+    if (browsing) {
+        auto found = m_doc->scanLookup(text);
+        if (show(found.status())) {
+            m_scanGoods->setText(found->goods);
+            m_scanPrice->setText(found->listPrice.toString(m_doc->decimals().price));
+        }
+    } else if (pcondflag == 1 || pcondflag == 3) {
+        show(m_doc->scanIntoLines(text));
+        show(m_doc->recomputeAmounts());
+        refreshForm();
+    }
+    m_scan->clear();
+    m_scan->setFocus();
+}
+
+void TradeForm::calendar()
+{
+    if ((pcondflag != 1 && pcondflag != 3) || !env().registry)
+        return;
+    const QString field = QLatin1String(m_variant.dateField);
+    const QVariant chosen = env().registry->openModal(env(), QStringLiteral("vncalendar"), {m_doc->header().value(field)});
+    if (chosen.toDate().isValid())
+        show(m_doc->header().setValue(field, chosen.toDate()));
+    refreshForm();
 }
 
 } // namespace vn::trade

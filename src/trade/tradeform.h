@@ -19,7 +19,12 @@
 #include <memory>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
+
+namespace vn::store {
+struct ViewDef;
+}
 
 namespace vn::framework {
 class CmdMenu;
@@ -49,6 +54,8 @@ public:
     QString cTradeno;
     QString cCtmno;
     QString cCtmtemp;
+    QString cSelgoodno;
+    QString cSelctmno;
     bool pshowunpay = false;
 
     // Commands a user reaches by buttons, callable without them.
@@ -62,6 +69,10 @@ public:
     // 代入報價: with a customer, one of his quotations from `lookquot1`;
     // without, a quotation or an earlier document from `choiceqt`.
     void copyIn();
+    // 整批代入: the batch pick's ticked rows become lines.
+    void batchInsert();
+    // 覆製 on a quotation: a stored quotation from `quotadd` copied in.
+    void copyQuotation();
     // The current line's remark window (`outrem`, `quotrem` on quotations).
     void lineRemark();
     // The customer's price history of the current line's goods (`lookprice`,
@@ -69,8 +80,53 @@ public:
     void priceHistory();
     // The price dialog on the current line (`getprice`, `getcqpri`).
     void priceDialog();
+    // The goods query (`getgoods`) on the current line's goods cell: a code
+    // it answers goes into the cell, whose leave rule then fills the line.
+    void pickGoods();
+    // The dialogs of the line cells while adding or editing: a right-click
+    // on the goods (`getgoods`), name (the remark window), quantity (the
+    // quantity calculator), price (`getprice`), cost (`getcost`) or tax
+    // (`getotax`, `getqtax`) cell; a double-click on the price (the price
+    // history) or the sales unit (`lookunchg`).
+    void cellRightClicked(const QString& field);
+    void cellDoubleClicked(const QString& field);
+    // The unit conversions of the current line's stock unit (`lookunchg`).
+    void chooseUnit();
+    void costDialog();
+    void quantityDialog();
+    void taxDialog();
+    // 收據註記: browse mode only, with the edit right.
+    void receiptMark();
+    // 刷條碼: shows the scanning field (and in browse mode the price look-up).
+    void startScan();
+    // One completed entry of the scanning field; an empty one ends scanning.
+    void scanned(const QString& text);
+    bool scanning() const;
+    QLineEdit* scanField() const { return m_scan; }
+    QLabel* scanGoodsLabel() const { return m_scanGoods; }
+    QLabel* scanPriceLabel() const { return m_scanPrice; }
+    // The calendar for the document date (adding and editing).
+    void calendar();
+    // The focus keys: the field's entry, or the grid for "grid".
+    void focusTo(const QString& field);
+    // The customer's details the header shows beside the code (the open
+    // balance in place of the mobile with `pshowunpay`).
+    QString customerInfo();
+    // The header entry of a field, or nullptr.
+    QWidget* headerField(const QString& field) const;
     // Leaving the customer field (the picker's answer is taken unchecked).
     bool customerLeft(bool picked = false);
+
+    // Sales returns: the lines of one sale (代入銷貨單資料: the customer's
+    // sales through `lookoutp1`, or the sale in 出貨單號), the batch pick
+    // `opgoodaddo`, the tax popup `getobtax` and the quantity calculator
+    // `getobqty` on the current line.
+    void takeSaleLines();
+    void batchPick();
+    void taxPopup();
+    void quantityPopup();
+    // The navigator's browse list of returns (`lookoutbbrs`): a pick becomes current.
+    void browseReturns();
 
 protected:
     store::Status openData() override;
@@ -83,6 +139,7 @@ private:
     void buildButtons();
     // "發票列印": the shown document handed to the e-invoice printing system.
     void handOffInvoice();
+    void buildReturnButtons();
     QPushButton* addButton(const QString& name, const QString& caption, const QString& opens, const std::function<void()>& click);
     void enableByRegistry();
     void cellLeft(int row, int column);
@@ -98,7 +155,18 @@ private:
     QStringList m_gridFields;
     int m_lastColumn = 0;
     int m_lastRow = 0;
+    QLineEdit* m_scan = nullptr;
+    QLabel* m_scanGoods = nullptr;
+    QLabel* m_scanPrice = nullptr;
+    QWidget* m_headerBox = nullptr;
+    QLabel* m_customerInfo = nullptr;
+    void showCustomer();
+    void buildCommands();
 };
+
+// The browse set of the returns' browse list: number, date, customer and
+// name, staff and name, total, voucher number, date, entry date and memo.
+store::ViewDef returnBrowseSet();
 
 // The grid columns of a variant: 10 or 8 for sales documents, 9 or 7 for
 // quotations, by whether costs are shown.

@@ -1,23 +1,28 @@
 #include "trade/tradescreens.h"
 
 #include "framework/registry.h"
+#include "trade/batchpick.h"
 #include "trade/cashinform.h"
 #include "trade/documentqueryforms.h"
+#include "trade/goodspick.h"
+#include "trade/goodsbatch.h"
+#include "trade/linedialogs.h"
 #include "trade/tradeform.h"
 #include "trade/newctm.h"
 #include "trade/quantitycalculator.h"
 #include "trade/remarkdialog.h"
 #include "trade/salesbrowse.h"
 #include "trade/salesprintform.h"
+#include "trade/returnslip.h"
 #include "trade/valuedialogs.h"
 
 namespace vn::trade {
 
 void registerScreens(framework::ScreenRegistry& registry)
 {
-    // Sales documents (both forms) have the rights of entry 3,2; quotations of 3,1.
+    // Sales documents (both forms) have the rights of entry 3,2; quotations of 3,1; sales returns of 3,3.
     for (const auto& [form, function] : {std::pair{"output", framework::MenuPosition{3, 2}}, {"output1", framework::MenuPosition{3, 2}},
-                                         {"quot", framework::MenuPosition{3, 1}}}) {
+                                         {"quot", framework::MenuPosition{3, 1}}, {"outpback", framework::MenuPosition{3, 3}}}) {
         const TradeVariant* variant = tradeVariant(QLatin1String(form));
         Q_ASSERT(variant);
         registry.add(
@@ -28,6 +33,11 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerRemarkDialogs(registry);
     registerNewCtm(registry);
     registerQuantityCalculators(registry);
+    registerGoodsPick(registry);
+    registerLineDialogs(registry);
+    registerGoodsBatchPicks(registry);
+    registerReturnSlip(registry);
+    registerBatchPick(registry);
     registerCashin(registry);
     registerSalesPrint(registry);
     registerSalesBrowse(registry);

@@ -4,10 +4,16 @@
 
 #include "accounting/ledger.h"
 #include "core/globals.h"
+#include "core/resourcedir.h"
+#include "reporting/document.h"
+#include "reporting/reportsession.h"
 #include "schema/ga.h"
 #include "store/store.h"
 #include "store/transaction.h"
 #include "support/storefixture.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -54,7 +60,33 @@ protected:
         return l;
     }
 
+    // The program folder of the report tests: the installed layouts in
+    // `rpt`, a scripts and a temporary folder.
+    void useReportHome()
+    {
+        g.home = temp().dir->path();
+        for (const char* sub : {"rpt", "scripts", "tmp"})
+            QDir(g.home).mkpath(QString::fromLatin1(sub));
+        g._xtemppath = g.home + QStringLiteral("/tmp/");
+        const QString rpt = core::resourceDir() + QStringLiteral("/rpt/");
+        for (const QString& f : QDir(rpt).entryList(QDir::Files))
+            QFile::copy(rpt + f, g.home + QStringLiteral("/rpt/") + f);
+    }
+
     core::Globals g;
+};
+
+// Report outputs that record the pages each print would have printed.
+struct RecordingDevices : reporting::ReportDevices {
+    QList<int> printedPages;
+    QStringList previews;
+    store::Status print(reporting::ReportSession&, reporting::ReportDocument& doc, reporting::PageSpan, const QStringList&) override
+    {
+        printedPages.append(doc.pageCount());
+        return store::Status::ok();
+    }
+    void enginePreview(reporting::ReportSession&, reporting::ReportDocument&, const QStringList&) override {}
+    void previewWindow(reporting::ReportSession&, reporting::ReportJob&, const QString& report) override { previews.append(report); }
 };
 
 } // namespace vn::test

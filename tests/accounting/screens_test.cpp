@@ -15,6 +15,7 @@
 #include "../core/fixturetables.h"
 #include "accounting/stockvalues.h"
 #include "framework/cmdmenu2.h"
+#include "framework/controls.h"
 #include "framework/browselist.h"
 #include "framework/cmdmenu.h"
 #include "framework/picker.h"
@@ -92,12 +93,50 @@ TEST_P(LedgerScreens, EachOpensFromItsFunctionAndIsDeniedWithoutRights)
         EXPECT_FALSE(screen->start({c.pad, c.bar}));
         EXPECT_EQ(msgs.shown().value(0), "W您沒有使用本功能的權限");
     }
+    // The print windows opened from a form take that form's function.
+    for (const auto& c : {Case{"paccfmt", 12, 1}, Case{"pitems", 14, 1}}) {
+        SCOPED_TRACE(c.name);
+        msgs.clear();
+        auto screen = registry.make(*env, QLatin1String(c.name));
+        ASSERT_NE(screen, nullptr);
+        EXPECT_FALSE(screen->start({c.pad, c.bar, QString()}));
+        EXPECT_EQ(msgs.shown().value(0), "W您沒有使用本功能的權限");
+    }
     // The import needs the administrator's right.
     accounting::LedgerImportWindow import(*env);
     ASSERT_TRUE(import.start());
     msgs.clear();
     EXPECT_FALSE(import.importNow());
     EXPECT_EQ(msgs.shown().value(0), "W您沒有使用本功能的權限");
+}
+
+TEST_P(LedgerScreens, EveryPickerAndDialogOpensOffscreen)
+{
+    for (const char* name : {"seekitem", "seekitem1", "seekacc", "seekcashacc", "seekkind", "accsfmt", "cashaccsfmt", "lookacc",
+                             "lookcashacc", "itemsqry", "itemsfmt", "lookitems", "additems", "paccfmt", "pitems", "accin", "lookcaccbrs"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(registry.contains(QLatin1String(name)));
+        if (QLatin1String(name) == u"lookcaccbrs")
+            continue;   // opened over its caller's set (the browse list tests)
+        auto screen = registry.make(*env, QLatin1String(name));
+        ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(screen->start()) << msgs.shown().join(" | ").toStdString();
+        screen->release();
+    }
+}
+
+TEST_P(LedgerScreens, TheFormsCarryTheirHelpTopics)
+{
+    struct Case { const char* name; int pad, bar; const char* topic; };
+    for (const Case& c : {Case{"acc", 12, 1, "CH23"}, Case{"items", 14, 1, "CH20"}, Case{"cashacc", 12, 2, ""}}) {
+        SCOPED_TRACE(c.name);
+        auto screen = registry.make(*env, QLatin1String(c.name));
+        ASSERT_TRUE(screen->start({c.pad, c.bar}));
+        auto* help = screen->findChild<framework::FHelp*>("fhelp1");
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->ptopic, QLatin1String(c.topic));
+        screen->release();
+    }
 }
 
 TEST_P(LedgerScreens, StockValuesKeepOneRowPerDate)
@@ -196,6 +235,48 @@ TEST_P(LedgerScreens, CashVoucherBrowseListSortsDatesAsDates)
     };
     EXPECT_EQ(framework::openBrowseList(caller, "lookcaccbrs", accounting::cashVoucherBrowseSet()).trimmed(), "C3");
     EXPECT_EQ(order, (QStringList{"C2", "C3", "C1"}));
+}
+
+TEST_P(LedgerScreens, BrowseListQuickFindOnADateColumnTakesTheTypedDate)
+{
+    for (auto [no, d] : {std::pair{"C1", "2011-12-01"}, std::pair{"C2", "2010-02-15"}, std::pair{"C3", "2011-01-20"}})
+        ASSERT_TRUE(store().run("INSERT INTO ga.cashacc (accno, accdate) VALUES (:n, :d)", {{"n", no}, {"d", d}}));
+    framework::StdForms caller(*env, "cashacc");
+    ASSERT_TRUE(caller.start());
+    // The text as the working date format shows dates (main 31), or ISO.
+    struct Case { const char* datetype; const char* typed; const char* found; };
+    const Case cases[] = {
+        {"2", "2011/01/20", "C3"},   // equal
+        {"2", "2011/01/21", "C1"},   // the next later date
+        {"1", "02/16/2010", "C3"},   // month first
+        {"3", "01/12/2011", "C1"},   // day first
+        {"2", "2011-01-01", "C3"},   // ISO
+        {"2", "2012/01/01", ""},     // after every date: past the last row
+        {"2", "", "C2"},             // blank: the first row
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.datetype) + " " + c.typed);
+        g.setmark(QString(), core::m31_datetype, c.datetype);
+        env->runModal = [&](framework::StdForms& f) {
+            auto& list = static_cast<framework::BrowseList&>(f);
+            ASSERT_TRUE(list.setSort(1));
+            auto found = list.quickFind(QString::fromLatin1(c.typed));
+            ASSERT_TRUE(found) << found.message().toStdString();
+            EXPECT_EQ(*found, *c.found != 0);
+            list.pick();
+        };
+        EXPECT_EQ(framework::openBrowseList(caller, "lookcaccbrs", accounting::cashVoucherBrowseSet()).trimmed(), c.found);
+    }
+    // A text that is no date is refused in words, and nothing is picked by it.
+    env->runModal = [&](framework::StdForms& f) {
+        auto& list = static_cast<framework::BrowseList&>(f);
+        ASSERT_TRUE(list.setSort(1));
+        auto found = list.quickFind("2011/13/45");
+        EXPECT_FALSE(found);
+        EXPECT_EQ(found.message(), "日期輸入錯誤: 2011/13/45");
+        list.cancel();
+    };
+    EXPECT_EQ(framework::openBrowseList(caller, "lookcaccbrs", accounting::cashVoucherBrowseSet()).trimmed(), "");
 }
 
 TEST_P(LedgerScreens, AccountPickers)

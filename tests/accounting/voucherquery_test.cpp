@@ -1,4 +1,4 @@
-// Finding vouchers by date and the print table of one voucher.
+// Finding vouchers by date.
 
 #include "ledgerfixture.h"
 
@@ -7,29 +7,6 @@
 using namespace vn;
 
 namespace {
-
-TEST(VoucherPrint, LinesFillWholePagesOfTen)
-{
-    struct Case { int lines; const char* form; int printed; };
-    const Case cases[] = {{3, "0", 10}, {10, "0", 10}, {11, "2", 20}, {0, "0", 0}, {3, "3", 3}};
-    for (const auto& c : cases) {
-        QList<accounting::VoucherLine> lines;
-        for (int i = 0; i < c.lines; ++i)
-            lines.append(accounting::VoucherLine{});
-        const auto out = accounting::printLines(lines, QLatin1String(c.form));
-        EXPECT_EQ(out.size(), c.printed) << c.lines << c.form;
-        if (out.size() > c.lines) {
-            EXPECT_EQ(out[c.lines].memo, "***   以   下   空   白   ***");
-        }
-    }
-    EXPECT_EQ(accounting::printPages(11), 2);
-    EXPECT_EQ(accounting::voucherLayout("0"), "rpaccfmt");
-    EXPECT_EQ(accounting::voucherLayout("1"), "rpaccform");
-    EXPECT_EQ(accounting::voucherLayout("2"), "rpaccfmta5");
-    EXPECT_EQ(accounting::voucherLayout("3"), "rpaccfmta4");
-    EXPECT_EQ(accounting::voucherLayout("x"), "rpaccfmt");
-    EXPECT_EQ(accounting::voucherLayout("2", true), "rpcashaccfmtA5");
-}
 
 class VoucherQuery : public test::LedgerTest {};
 

@@ -75,7 +75,7 @@ struct Adjust : ::testing::Test {
 
 TEST_F(Adjust, TheTableHoldsEveryDialogOnce)
 {
-    EXPECT_EQ(adjustDialogs().size(), 16u + 25u + 23u + 5u);   // + the customer cards and reports
+    EXPECT_EQ(adjustDialogs().size(), 16u + 25u + 23u + 5u + 7u);   // + the customer cards and reports, the books' windows
     QSet<QString> names;
     for (const auto& d : adjustDialogs()) {
         EXPECT_FALSE(names.contains(d.name)) << d.name.toStdString();
@@ -127,7 +127,9 @@ TEST_F(Adjust, LayoutsChosenBySettingsAreReadAtEachPress)
              {"scr_ppriacc", "3", m3_244_vchprint, "3", "rpaccfmta4"}, {"scr_ppriacc", "3", m3_244_vchprint, "2", "rpaccfmta5"},
              {"scr_ppriacc", "3", m3_244_vchprint, "9", "rpaccfmt"},  {"scr_pacc", "3", m3_253_rptvariant, "1", "rpacc2"},
              {"scr_passetb", "3", m3_253_rptvariant, "1", "rpassetb2"}, {"scr_ptrial", "3", m3_253_rptvariant, "0", "rptrial"},
-             {"scr_pditem1", "3", m3_253_rptvariant, "1", "rpditem2"}, {"scr_pditem1", "3", m3_253_rptvariant, "0", "rpditem"}}) {
+             {"scr_pditem1", "3", m3_253_rptvariant, "1", "rpditem2"}, {"scr_pditem1", "3", m3_253_rptvariant, "0", "rpditem"},
+             {"scr_pcashacc", "3", m3_244_vchprint, "2", "rpcashaccfmtA5"}, {"scr_pcashacc", "3", m3_244_vchprint, "3", "rpcashaccfmtA4"},
+             {"scr_pcashacc", "3", m3_244_vchprint, "7", "rpcashaccfmt"}}) {
         auto d = open(c.dialog, "host");
         home.g.setmark(QString::fromLatin1(c.string), c.pos, QString::fromLatin1(c.value));
         actions.designed.clear();

@@ -294,8 +294,10 @@ TEST_P(SgTest, SeedAddsEveryAmountSourceOnceAndFitsTheTable)
     EXPECT_EQ(count("sg.dbsource"), codes.size());
     EXPECT_EQ(firstColumn("SELECT sname FROM sg.dbsource WHERE dbno = 3"), QStringList{QString::fromUtf8("總額")});
 
-    // The counters still hold no record: the numbering adds it.
-    EXPECT_EQ(count("sg.tseqno"), 0);
+    // The counters' one record holds the highest shipped entry model, so a
+    // new model never takes a shipped number.
+    EXPECT_EQ(count("sg.tseqno"), 1);
+    EXPECT_EQ(firstColumn("SELECT modelno FROM sg.tseqno"), QStringList{"09"});
 }
 
 TEST_P(SgTest, SeedRowsThatDoNotFitFailAndWriteNothing)

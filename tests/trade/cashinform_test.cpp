@@ -19,11 +19,13 @@
 #include "trade/cashckin.h"
 #include "trade/cashinform.h"
 #include "trade/documentqueryforms.h"
+#include "framework/xbrowse.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 #include <ostream>
 
@@ -147,6 +149,14 @@ TEST_P(CashinScreen, CustomerPassedInThenSavedAndDeletedByTheToolbar)
     EXPECT_EQ(d.documents().reccount(), 1);
     EXPECT_EQ(d.returns().reccount(), 1);
     EXPECT_TRUE(f->button(QStringLiteral("autobtn"))->isEnabled());
+    ASSERT_NE(f->documentGrid()->grid1()->model(), nullptr);
+    EXPECT_EQ(f->documentGrid()->grid1()->model()->rowCount(), 1);
+    // A click on "是否沖帳" ticks the return.
+    QTableView* returnsView = f->returnGrid()->grid1();
+    Q_EMIT returnsView->clicked(returnsView->model()->index(0, 1));
+    EXPECT_TRUE(d.returns().value("cashmark").toBool());
+    Q_EMIT returnsView->clicked(returnsView->model()->index(0, 1));
+    EXPECT_FALSE(d.returns().value("cashmark").toBool());
     ASSERT_TRUE(d.header().setValues({{"cashino", "K1"}, {"cashpay", QVariant::fromValue(Decimal(200))}}));
     f->amountLeft();
     EXPECT_EQ(d.header().value("totpay").value<Decimal>(), Decimal(500));

@@ -181,6 +181,13 @@ TEST_P(ReceiptTest, LoadingThenSpreadingOnANewReceiptOnly)
     EXPECT_TRUE(asked);
     EXPECT_EQ(column(m_doc->documents(), "tradeno").first(), QStringLiteral("S99"));
     ASSERT_TRUE(m_doc->loadOpen([] { return true; }));
+    EXPECT_EQ(column(m_doc->returns(), "cashmark"), QStringList({"false", "false"}));
+    ASSERT_TRUE(m_doc->returns().first());
+    ASSERT_TRUE(m_doc->toggleOffset());
+    ASSERT_TRUE(m_doc->toggleOffset());
+    ASSERT_TRUE(m_doc->returns().go(2));
+    ASSERT_TRUE(m_doc->toggleOffset());
+    EXPECT_EQ(column(m_doc->returns(), "cashmark"), QStringList({"false", "true"}));
     // Balances -30, 150, 400, 100 with discount 40 and total 190.
     ASSERT_TRUE(m_doc->spread());
     EXPECT_EQ(column(m_doc->documents(), "tdis"), QStringList({"-30", "70", "0", "0"}));

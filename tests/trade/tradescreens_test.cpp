@@ -189,9 +189,10 @@ TEST_P(TradeScreens, OtherAreasButtonsFollowTheRegistry)
     {
         auto f = open("output");
         ASSERT_TRUE(f && started);
-        for (const char* b : {"ctmquery", "batchbtn", "labelbtn", "addrbtn"})
+        for (const char* b : {"batchbtn", "labelbtn", "addrbtn"})
             EXPECT_FALSE(f->button(QString::fromLatin1(b))->isEnabled()) << b;
-        EXPECT_TRUE(f->button(QStringLiteral("discbtn"))->isEnabled());   // this area's own dialog
+        for (const char* b : {"discbtn", "ctmquery"})   // this area's own dialogs
+            EXPECT_TRUE(f->button(QString::fromLatin1(b))->isEnabled()) << b;
         f->release();
     }
     for (const char* name : {"outpcsfmt", "opgoodadd", "plabelg2", "getaddr"})
