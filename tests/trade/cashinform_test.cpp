@@ -121,9 +121,10 @@ TEST_P(CashinScreen, OpensFromItsFunctionWithOtherAreasButtonsDisabled)
     auto f = open();
     ASSERT_TRUE(f && started);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("銷貨應收沖帳管理系統"));
-    for (const char* name : {"cardbtn", "instbtn", "pointbtn", "ctmquery"})
+    for (const char* name : {"cardbtn", "instbtn", "pointbtn"})
         EXPECT_FALSE(f->button(QString::fromLatin1(name))->isEnabled()) << name;
-    EXPECT_TRUE(f->button(QStringLiteral("checkbtn"))->isEnabled());
+    for (const char* name : {"checkbtn", "ctmquery"})
+        EXPECT_TRUE(f->button(QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_FALSE(f->findChild<QPushButton*>(QStringLiteral("browbtn"))->isEnabled());
     // Registered later, a window's button is enabled when the form opens again.
     registry.add(QStringLiteral("cardno"), [](framework::FormEnv& env) { return std::make_unique<Answering>(env, QVariant()); });

@@ -215,10 +215,12 @@ TEST_P(ReturnSlipTest, TheFormOpensFromItsFunctionAndPrintsThroughTheSlipWindow)
     EXPECT_EQ(form->windowTitle(), "客戶銷貨退貨資料管理系統");
     EXPECT_EQ(form->document().lines().reccount(), 4);
     EXPECT_EQ(form->gridFields(), (QStringList{"line_no", "goodno", "goodname", "unit", "tradeqty", "saleprice", "lineamount"}));
-    // Popups of other areas show disabled until a screen has their name; this area's batch pick is there.
-    for (const char* b : {"taxbtn", "qtybtn", "goodsbtn", "ctmquery", "browbtn"})
+    // Popups of other areas show disabled until a screen has their name; the batch pick
+    // and the sales side's goods picker and customer query are there.
+    for (const char* b : {"taxbtn", "qtybtn", "browbtn"})
         EXPECT_FALSE(form->button(QString::fromLatin1(b))->isEnabled()) << b;
-    EXPECT_TRUE(form->button("batchbtn")->isEnabled());
+    for (const char* b : {"batchbtn", "goodsbtn", "ctmquery"})
+        EXPECT_TRUE(form->button(QString::fromLatin1(b))->isEnabled()) << b;
     EXPECT_TRUE(form->button("salebtn")->isEnabled());
     // Currency and rate hidden without main setting 278; the warehouse shown with the warehouse add-on.
     EXPECT_TRUE(form->findChild<QWidget*>("curtype")->isHidden());
