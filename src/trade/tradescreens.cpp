@@ -9,6 +9,7 @@
 #include "trade/linedialogs.h"
 #include "trade/tradeform.h"
 #include "trade/newctm.h"
+#include "trade/countercashform.h"
 #include "trade/quantitycalculator.h"
 #include "trade/remarkdialog.h"
 #include "trade/salesbrowse.h"
@@ -40,6 +41,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerBatchPick(registry);
     registerCashin(registry);
     registerSalesPrint(registry);
+    registerCounterCash(registry);
     registerSalesBrowse(registry);
 }
 
