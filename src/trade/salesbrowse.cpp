@@ -10,11 +10,11 @@ store::ViewDef salesBrowseSet()
         .from(QStringLiteral("st.outp LEFT JOIN st.ctm ON ctm.ctmno = outp.ctmno LEFT JOIN st.sales ON sales.salesno = outp.salesno "
                              "LEFT JOIN ga.acc ON acc.accno = outp.accno AND outp.accno <> ''"))
         .allFieldsOf(schema::MakeTable_OUTP())
-        .field(QStringLiteral("ctmname"), "C(50)", QStringLiteral("ctm.ctmname"))
-        .field(QStringLiteral("salesname"), "C(10)", QStringLiteral("sales.salesname"))
-        .field(QStringLiteral("accdate"), "D", QStringLiteral("acc.accdate"))
-        .field(QStringLiteral("indate"), "D", QStringLiteral("acc.indate"))
-        .field(QStringLiteral("memo"), "C(50)", QStringLiteral("acc.memo"))
+        .field(QStringLiteral("ctmname"), "C(50)", QStringLiteral("COALESCE(ctm.ctmname, '')"))
+        .field(QStringLiteral("salesname"), "C(10)", QStringLiteral("COALESCE(sales.salesname, '')"))
+        .field(QStringLiteral("accdate"), "D", QStringLiteral("COALESCE(acc.accdate, '')"))
+        .field(QStringLiteral("indate"), "D", QStringLiteral("COALESCE(acc.indate, '')"))
+        .field(QStringLiteral("memo"), "C(50)", QStringLiteral("COALESCE(acc.memo, '')"))
         .field(QStringLiteral("taxkind"), "C(4)",
                QStringLiteral("CASE outp.taxmark WHEN 1 THEN '三聯' WHEN 2 THEN '二聯' ELSE '零稅' END"))
         .build();

@@ -15,8 +15,9 @@ class ScreenRegistry;
 namespace vn::trade {
 
 // Every sales document joined with `st.ctm`, `st.sales` and `ga.acc`
-// (outer joins: a document without them still shows), and `taxkind`, the
-// tax type's text.
+// (outer joins: a document without them still shows, with blanks, so that
+// it sorts first and is paged like any other on both engines), and
+// `taxkind`, the tax type's text.
 store::ViewDef salesBrowseSet();
 framework::BrowseListDesign salesBrowseDesign();
 void registerSalesBrowse(framework::ScreenRegistry& registry);

@@ -34,7 +34,7 @@ protected:
         store().catalog().addDatabase(schema::stDefinition());
         add("st.ctm", {{"ctmno", "C1"}, {"ctmname", "王\"大\",明"}, {"ctmidno", "12345678"}});
         add("st.goods", {{"goodno", "G1"}, {"goodname", "上衣"}});
-        g.setmark("5", m5_213_einvfolder, dir.path() + "/");
+        g.setmark("5", m5_213_einvfolder, QString(dir.path() + "/").leftJustified(60));
     }
     void document(const QString& no, int taxType, int lines, int unrecpmk = 0)
     {
@@ -88,7 +88,7 @@ TEST_P(EInvoiceTest, WritesOneLinePerDocumentLineAndMarks)
         EXPECT_TRUE(lines[0].endsWith("recpdate,printmk,隨機碼"));
         const QString first = lines[1];
         EXPECT_TRUE(first.startsWith(QStringLiteral("\"%1\",2026/03/01,\"C1\",\"王\"\"大\"\",明\",\"12345678\",1.00,\"G1\",\"上衣\",1.24,10.13,%2,100.00,5.00,105.00,")
-                                         .arg(no, QLatin1String(c.kind))))
+                                         .arg(no, QString::fromUtf8(c.kind))))
             << first.toStdString();
         EXPECT_TRUE(first.endsWith(QStringLiteral("%1,\"1\",\"\",\"\",\"\",0,\"\",,0,\"\"").arg(QLatin1String(c.code)))) << first.toStdString();
         // Line order, and unknown goods get an empty name.
@@ -131,12 +131,13 @@ TEST_P(EInvoiceTest, RefusalsLeaveNoFileAndNoMark)
     g.setmark("5", m5_213_einvfolder, QString(60, u' '));
     EXPECT_EQ(handOff("A1").message(), "S 匯出目錄參數未設定,請先設定");
     document("M1", 1, 1);
-    g.setmark("5", m5_213_einvfolder, dir.filePath("nosuch"));
+    g.setmark("5", m5_213_einvfolder, dir.filePath("nosuch").leftJustified(60));
     EXPECT_FALSE(handOff("M1"));
     EXPECT_EQ(mark("M1"), 0);
     QDir(dir.path()).mkdir("sub");
-    g.setmark("5", m5_213_einvfolder, dir.filePath("sub"));
-    ASSERT_TRUE(handOff("M1"));
+    g.setmark("5", m5_213_einvfolder, dir.filePath("sub").leftJustified(60));
+    auto sub = handOff("M1");
+    ASSERT_TRUE(sub) << sub.message().toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath("sub/outpimport.csv")));
     EXPECT_EQ(eInvoicePath("/x/y/"), "/x/y/outpimport.csv");
     EXPECT_EQ(eInvoicePath(" /x/y "), "/x/y/outpimport.csv");

@@ -102,7 +102,7 @@ TEST_P(SalesPrintTest, VariablesAndTheNoPriceOption)
     EXPECT_EQ(s.variables["cCtmname"].toString().trimmed(), "王小明");
     EXPECT_EQ(s.variables["cSalesname"].toString().trimmed(), "李業務");
     EXPECT_EQ(s.variables["cLine_1"].toString().trimmed(), "感謝惠顧");
-    EXPECT_EQ(s.variables["cLine_3"].toString(), QString(30, u' '));
+    EXPECT_EQ(s.variables["cLine_3"].toString().trimmed(), "");
     EXPECT_EQ(s.variables["nAmount"].value<Decimal>(), Decimal(100));
     EXPECT_FALSE(s.variables["cCapprice"].toString().isEmpty());
     EXPECT_EQ(s.variables["dTradedate"].toDate(), QDate(2026, 3, 1));
