@@ -6,7 +6,6 @@
 #include "store/cursor.h"
 #include "store/datasession.h"
 #include "store/documentset.h"
-#include "store/savetransaction.h"
 #include "store/store.h"
 #include "store/texts.h"
 #include "trade/receipt.h"
@@ -177,9 +176,10 @@ Result<CounterCashTaken> confirmCounterCash(const CounterCash& c, const core::Gl
     return t;
 }
 
-Result<QString> writeCounterCash(core::Globals& g, store::DataSession& session, const CounterCash& c, const CounterCashTaken& taken)
+Result<QString> writeCounterCash(core::Globals& g, store::Store& st, const CounterCash& c, const CounterCashTaken& taken)
 {
-    store::Store& st = session.store();
+    // A session of its own: the receipt's cursors live only for this write.
+    store::DataSession session(st);
     ReceiptDocument receipt(g, session);
     if (Status s = receipt.open(); !s)
         return s;
@@ -207,23 +207,17 @@ Result<QString> writeCounterCash(core::Globals& g, store::DataSession& session, 
     if (Status s = receipt.documents().setValues({{QStringLiteral("tradeno"), c.tradeno}, {QStringLiteral("tpay"), dec(taken.kept + c.cutMoney)}});
         !s)
         return s;
-
-    QString number;
-    const Status saved = store::runSaveTransaction(st, [&]() -> Status {
-        auto remark = st.exec(QStringLiteral("UPDATE st.outp SET remark = :r WHERE tradeno = :no"),
-                              {{QStringLiteral("r"), taken.remark}, {QStringLiteral("no"), c.tradeno}});
-        if (!remark)
-            return remark.status();
-        auto stored = receipt.save([]() { return true; });
-        if (!stored)
-            return stored.status();
-        number = *stored;
-        return Status::ok();
+    // The change note goes onto the document in the receipt's transaction.
+    receipt.settlement().saveAlongside([&](store::Store& s) -> Status {
+        auto remark = s.exec(QStringLiteral("UPDATE st.outp SET remark = :r WHERE tradeno = :no"),
+                             {{QStringLiteral("r"), taken.remark}, {QStringLiteral("no"), c.tradeno}});
+        return remark ? Status::ok() : remark.status();
     });
+    auto saved = receipt.save([]() { return true; });
     if (!saved)
         return Status::fail(saved.message().isEmpty() ? uiText(g.english(), "S存檔不成功!", "SThe save failed!")
                                                       : uiText(g.english(), "S存檔不成功! ", "SThe save failed! ") + saved.message());
-    return number;
+    return *saved;
 }
 
 Result<QString> counterCashDoneText(store::Store& st, const QString& tradeno)

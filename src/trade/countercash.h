@@ -73,8 +73,7 @@ QString remarkWithChange(const QString& remark, const store::Decimal& change, in
 
 // Writes the receipt of a confirmed payment: answers the receipt number.
 // A failure stores nothing.
-store::Result<QString> writeCounterCash(core::Globals& g, store::DataSession& session, const CounterCash& c,
-                                        const CounterCashTaken& taken);
+store::Result<QString> writeCounterCash(core::Globals& g, store::Store& st, const CounterCash& c, const CounterCashTaken& taken);
 
 // The message after the write: the document's open rest, or closed.
 store::Result<QString> counterCashDoneText(store::Store& st, const QString& tradeno);

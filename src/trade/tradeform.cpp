@@ -480,7 +480,7 @@ void TradeForm::takeCash()
     env().registry->openModal(env(), QStringLiteral("getmoney"), {QVariant::fromValue(&call)});
     if (!call.confirmed)
         return;
-    auto written = writeCounterCash(g(), session(), call.cash, call.taken);
+    auto written = writeCounterCash(g(), env().store, call.cash, call.taken);
     show(m_doc->set().goTo(number.trimmed()));
     refreshForm();
     if (!show(written.status()))
