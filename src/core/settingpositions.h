@@ -268,3 +268,9 @@ namespace vn::trade {
 inline constexpr int m5_213_einvfolder = 213;  // string 5: folder of the e-invoice hand-off file, 60 positions
 
 } // namespace vn::trade
+// ---- Quotation print (string 3) ---------------------------------------------------
+namespace vn::trade {
+
+inline constexpr int m3_37_quotlines = 37;     // string 3: "一般" quotation lines filled to a multiple of this, two positions
+
+} // namespace vn::trade

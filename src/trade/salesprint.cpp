@@ -11,6 +11,7 @@
 #include "store/texts.h"
 #include "trade/tradedoc.h"
 #include "trade/tradeprint.h"
+#include "trade/traderules.h"
 
 namespace vn::trade {
 
@@ -181,6 +182,65 @@ Result<SalesSlip> salesSlip(store::Store& st, const core::Globals& g, const Sale
         return joined.status();
     slip.rows = std::move(*joined);
     return slip;
+}
+
+Result<SalesSlip> quotationPrint(store::Store& st, const core::Globals& g, const QuotationPrintRequest& request)
+{
+    const bool english = st.english();
+    SalesSlip out;
+    out.layout = request.pictures ? QStringLiteral("rpquotf") : QStringLiteral("rpquot");
+    const store::TableDef* quot = st.catalog().table(QStringLiteral("st.quot"));
+    if (!quot)
+        return Status::fail(store::uiText(english, "資料表 st.quot 不存在", "The table st.quot does not exist"));
+    auto found = st.exec(QStringLiteral("SELECT count(*) FROM st.quot WHERE quotno = :k"), {{QStringLiteral("k"), request.quotno}});
+    if (!found)
+        return found.status();
+    if (!found->next() || found->value(0).toInt() == 0)
+        return Status::fail(store::uiText(english, "W報價單號 %1 不存在", "WThe quotation %1 does not exist").arg(request.quotno.trimmed()));
+    QList<RecordVariable> header;
+    for (const char* f : {"quotno", "datadate", "ctmno", "salesno", "curtype", "amount", "tax", "tamount", "rem", "vaidity", "payment",
+                          "addresss", "udfkey1", "udfkey2", "udfkey3", "udfkey4", "udfkey5"})
+        if (const store::FieldDef* field = quot->field(QLatin1String(f)))
+            header.append({QLatin1String(f), reportVariableName(*field), 0});
+    auto head = recordVariables(st, QStringLiteral("st.quot"), QStringLiteral("quotno"), request.quotno, header);
+    if (!head)
+        return head.status();
+    QVariantMap& v = out.variables;
+    v.insert(*head);
+    // A field the quotation does not keep still gives its value, blank.
+    if (!v.contains(QStringLiteral("cAddresss")))
+        v.insert(QStringLiteral("cAddresss"), QString());
+    auto staff = recordVariables(st, QStringLiteral("st.sales"), QStringLiteral("salesno"), v.value(QStringLiteral("cSalesno")).toString(),
+                                 {{QStringLiteral("salesname"), QStringLiteral("cSalesname"), 10}});
+    if (!staff)
+        return staff.status();
+    v.insert(*staff);
+    QList<RecordVariable> customerFields;
+    for (const auto& [field, variable, width] : {std::tuple{"ctmname", "cCtmname", 20}, {"tel1", "cTel1", 20}, {"fax1", "cFax1", 20},
+                                                  {"mobtel", "cMobtel", 20}, {"email", "cEmail", 20}, {"addressc", "cAddressc", 20},
+                                                  {"attention", "cAttention", 10}})
+        customerFields.append({QLatin1String(field), QLatin1String(variable), width});
+    auto customer = recordVariables(st, QStringLiteral("st.ctm"), QStringLiteral("ctmno"), v.value(QStringLiteral("cCtmno")).toString(),
+                                    customerFields);
+    if (!customer)
+        return customer.status();
+    v.insert(*customer);
+    const Decimals d = documentDecimals(g);
+    v.insert(QStringLiteral("cQtydec"), QString::number(d.quantity));
+    v.insert(QStringLiteral("cPridec"), QString::number(d.price));
+    v.insert(QStringLiteral("cAmodec"), QString::number(d.amount));
+
+    auto stored = storedLinesTable(st, QStringLiteral("st.qitem"), QStringLiteral("quotno"), request.quotno);
+    if (!stored)
+        return stored.status();
+    ReportTable rows = std::move(*stored);
+    if (!request.pictures)
+        fillToPage(rows, g.getNmark(QStringLiteral("3"), m3_37_quotlines, 2).trimmed().toInt());
+    auto joined = joinGoods(st, rows);
+    if (!joined)
+        return joined.status();
+    out.rows = std::move(*joined);
+    return out;
 }
 
 } // namespace vn::trade

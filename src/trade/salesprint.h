@@ -42,4 +42,14 @@ int salesSlipPageSize(const QString& format, int pageLines, bool conversionForm)
 
 store::Result<SalesSlip> salesSlip(store::Store& st, const core::Globals& g, const SalesSlipRequest& request);
 
+// ---- the quotation print `pquot` ("報價單列印選擇") ----------------------------
+
+struct QuotationPrintRequest {
+    QString quotno;
+    bool pictures = false;   // "報表格式" "照片" (`rpquotf`), else "一般" (`rpquot`)
+};
+// The quotation's lines, filled for "一般" to a multiple of setting 3:37
+// (none when it is 0 or blank), and the layout values.
+store::Result<SalesSlip> quotationPrint(store::Store& st, const core::Globals& g, const QuotationPrintRequest& request);
+
 } // namespace vn::trade

@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class QRadioButton;
 
 namespace vn::framework {
 class PrtSeter;
@@ -37,6 +38,30 @@ private:
     bool m_conversion;
     QLineEdit* m_number;
     QCheckBox* m_noPrices = nullptr;
+    framework::PrtSeter* m_bar;
+};
+
+// The quotation print window `pquot` ("報價單列印選擇"): "報表格式" with
+// "一般" and "照片", and the print bar. It carries the quotation form's rights.
+class QuotationPrintForm : public framework::StdForms {
+    Q_OBJECT
+public:
+    explicit QuotationPrintForm(framework::FormEnv& env);
+    framework::PrtSeter* prtseter() const { return m_bar; }
+    QLineEdit* number() const { return m_number; }
+    // "報表格式": 1 "一般", 2 "照片".
+    int format() const;
+    void setFormat(int format);
+    QuotationPrintRequest request() const;
+    store::Status print(int mode, int frompage, int topage, const QString& exportprg);
+
+protected:
+    void afterStart(const QVariantList& args) override;
+
+private:
+    QLineEdit* m_number;
+    QRadioButton* m_plain;
+    QRadioButton* m_pictures;
     framework::PrtSeter* m_bar;
 };
 

@@ -5,14 +5,21 @@
 // leaves every stored row as it was, and the receipt deleted on the receipt
 // side gives the document and the customer back exactly.
 #include "trade/countercash.h"
+#include "trade/countercashform.h"
 #include "trade/receipt.h"
+#include "trade/tradescreens.h"
 
 #include "core/globals.h"
 #include "core/settingpositions.h"
+#include "framework/registry.h"
 #include "schema/builtdb.h"
 #include "store/datasession.h"
 #include "store/documentset.h"
+#include "support/messages.h"
+#include "support/recordingdesktop.h"
 #include "tradestores.h"
+
+#include <QLineEdit>
 
 #include <ostream>
 
@@ -219,6 +226,59 @@ TEST_P(CounterCashTest, AFailedWriteLeavesEveryRowAsItWas)
     EXPECT_EQ(ctm(), customer);
     EXPECT_EQ(row("SELECT count(*) FROM st.cashin"), "0");
     EXPECT_EQ(row("SELECT count(*) FROM st.cashtra"), "0");
+}
+
+TEST_P(CounterCashTest, TheDialogShowsTakesAndHandsBack)
+{
+    g.setmark("5", m5_159_points, "1");
+    g.setmark("5", 178, "100     ");
+    g.setmark("5", 186, "10      ");
+    test::RecordingDesktop desktop;
+    test::MessageScript messages;
+    framework::FormEnv env(g, store(), desktop);
+    framework::ScreenRegistry registry;
+    env.registry = &registry;
+    registerScreens(registry);
+    auto c = openCounterCash(store(), g, "S1");
+    ASSERT_TRUE(c);
+    for (bool confirmIt : {false, true}) {
+        CounterCashCall call{*c, {}, false};
+        auto made = registry.make(env, QStringLiteral("getmoney"));
+        auto* dialog = dynamic_cast<CounterCashForm*>(made.get());
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->start({QVariant::fromValue(&call)}));
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("結帳收款視窗"));
+        EXPECT_EQ(dialog->field("tamount")->text(), "1000");
+        EXPECT_EQ(dialog->field("unpaid")->text(), "1000");
+        EXPECT_EQ(dialog->field("pointqty")->text().toDouble(), 100);
+        dialog->field("cutpoint")->setText("100");
+        ASSERT_TRUE(dialog->pointsLeft());
+        EXPECT_EQ(dialog->field("cutmoney")->text(), "10");
+        EXPECT_EQ(dialog->field("unpaid")->text(), "990");
+        dialog->field("cash")->setText("1000");
+        ASSERT_TRUE(dialog->cashLeft());
+        EXPECT_EQ(dialog->field("change")->text(), "10");
+        if (!confirmIt) {
+            dialog->cancel();
+            EXPECT_FALSE(call.confirmed);
+            continue;
+        }
+        dialog->field("cash")->setText("abc");
+        EXPECT_FALSE(dialog->confirm());
+        EXPECT_EQ(messages.shown().last(), "S請輸入數字");
+        dialog->field("cash")->setText("1000");
+        ASSERT_TRUE(dialog->confirm());
+        EXPECT_TRUE(call.confirmed);
+        EXPECT_EQ(call.taken.kept, Decimal(990));
+        EXPECT_EQ(call.taken.remark, "note 找零:10");
+    }
+    // Points off: the four points fields are not there.
+    g.setmark("5", m5_159_points, "0");
+    auto plain = registry.make(env, QStringLiteral("getmoney"));
+    auto* dialog = dynamic_cast<CounterCashForm*>(plain.get());
+    ASSERT_NE(dialog, nullptr);
+    for (const char* name : {"cutpoint", "cutmoney", "pointqty", "addpoint"})
+        EXPECT_EQ(dialog->field(QLatin1String(name)), nullptr) << name;
 }
 
 TEST(CounterCashRemark, TheChangeNoteIsCutOnACharacterBoundary)

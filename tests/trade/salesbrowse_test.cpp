@@ -110,14 +110,16 @@ TEST_P(SalesBrowseTest, SortsByEveryKeyFindsAndPicks)
 
 TEST_P(SalesBrowseTest, PrintAndBrowseWindowsAreRegistered)
 {
-    for (const char* name : {"poutput", "poutput1"}) {
+    // The print windows carry the rights of the form that opens them.
+    for (const auto& [name, pad, bar] : {std::tuple{"poutput", 3, 2}, {"poutput1", 3, 2}, {"pquot", 3, 1}}) {
         const auto* e = registry.entry(QLatin1String(name));
         ASSERT_NE(e, nullptr) << name;
         ASSERT_TRUE(e->function);
-        EXPECT_EQ(e->function->pad, 3);
-        EXPECT_EQ(e->function->bar, 2);
+        EXPECT_EQ(e->function->pad, pad);
+        EXPECT_EQ(e->function->bar, bar);
     }
-    EXPECT_TRUE(registry.contains("lookoutpbrs"));
+    for (const char* name : {"lookoutpbrs", "getmoney"})
+        EXPECT_TRUE(registry.contains(QLatin1String(name))) << name;
 }
 
 VN_INSTANTIATE_ENGINES(SalesBrowseTest);

@@ -2,7 +2,8 @@
 // (filler by page size and `xpage_line`, none for A5, "不印單價", the size
 // grouping, the conversion form's remark rows), the variables with missing
 // customer, staff and footer, the layout by settings 282 and 256, and each
-// shipped layout rendered to PDF.
+// shipped layout rendered to PDF; the quotation print by its option and
+// setting 3:37.
 
 #include "trade/salesprint.h"
 
@@ -194,6 +195,65 @@ TEST_P(SalesPrintTest, LayoutBySettingsAndEachLayoutRendersToPdf)
             EXPECT_TRUE(doc.error().isEmpty()) << doc.error().toStdString();
             EXPECT_TRUE(reporting::writePdf(doc, dir.filePath(s.layout + ".pdf")).isOk());
         }
+    }
+}
+
+TEST_P(SalesPrintTest, QuotationPrintByOptionAndSetting337)
+{
+    auto quotation = [&](const QString& no, int lines, const QString& ctm = "C1", const QString& staff = "S1") {
+        add("st.quot", {{"quotno", no}, {"ctmno", ctm}, {"salesno", staff}, {"datadate", QDate(2026, 4, 1)}, {"amount", dec("100")},
+                        {"tax", dec("5")}, {"tamount", dec("105")}, {"vaidity", "三十天"}});
+        for (int i = 1; i <= lines; ++i)
+            add("st.qitem", {{"quotno", no}, {"line_no", i}, {"goodno", "AB01S"}, {"saleprice", dec("10")}, {"tradeqty", dec("1")}});
+    };
+    struct Case {
+        const char* setting;
+        int lines;
+        bool pictures;
+        int rows;
+    };
+    int n = 0;
+    for (const Case c : {Case{"10", 3, false, 10}, {"10", 10, false, 10}, {"10", 12, false, 20}, {"00", 3, false, 3}, {"  ", 3, false, 3},
+                         {"10", 3, true, 3}, {"5 ", 7, false, 10}, {"10", 0, false, 0}}) {
+        const QString no = QStringLiteral("Q%1").arg(++n);
+        quotation(no, c.lines);
+        g.setmark("3", m3_37_quotlines, QLatin1String(c.setting));
+        auto q = quotationPrint(store(), g, {no, c.pictures});
+        ASSERT_TRUE(q) << q.message().toStdString();
+        EXPECT_EQ(q->rows.rowCount(), c.rows) << c.setting << " " << c.lines;
+        EXPECT_EQ(q->layout, c.pictures ? "rpquotf" : "rpquot");
+        if (c.rows > c.lines)
+            EXPECT_EQ(q->rows.value(c.lines, u"goodno").toString().trimmed(), "***以下空白***");
+        if (c.lines > 0)
+            EXPECT_EQ(q->rows.value(0, u"goodname").toString().trimmed(), "上衣S");
+    }
+    auto q = quotationPrint(store(), g, {"Q1", false});
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->variables["cQuotno"].toString().trimmed(), "Q1");
+    EXPECT_EQ(q->variables["dDatadate"].toDate(), QDate(2026, 4, 1));
+    EXPECT_EQ(q->variables["nTamount"].value<Decimal>(), Decimal(105));
+    EXPECT_EQ(q->variables["cVaidity"].toString().trimmed(), "三十天");
+    EXPECT_EQ(q->variables["cCtmname"].toString().trimmed(), "王小明");
+    EXPECT_EQ(q->variables["cSalesname"].toString().trimmed(), "李業務");
+    EXPECT_TRUE(q->variables.contains("cAmodec"));
+    // Missing customer and staff: blanks of their widths.
+    quotation("QX", 1, "C9", "S9");
+    q = quotationPrint(store(), g, {"QX", false});
+    ASSERT_TRUE(q);
+    for (const auto& [name, width] : {std::pair{"cCtmname", 20}, {"cTel1", 20}, {"cEmail", 20}, {"cAttention", 10}, {"cSalesname", 10}})
+        EXPECT_EQ(q->variables[name].toString(), QString(width, u' ')) << name;
+    EXPECT_FALSE(quotationPrint(store(), g, {"NONE", false}));
+    // Both layouts render.
+    QTemporaryDir dir;
+    for (bool pictures : {false, true}) {
+        q = quotationPrint(store(), g, {"Q3", pictures});
+        ASSERT_TRUE(q);
+        auto layout = reporting::loadLayout(QDir(core::resourceDir()).filePath("rpt/" + q->layout + ".vnr"));
+        ASSERT_TRUE(layout) << layout.message().toStdString();
+        reporting::ReportDocument doc(std::make_shared<reporting::Layout>(std::move(*layout)), &q->rows, {q->variables, 1});
+        EXPECT_GE(doc.pageCount(), 1);
+        EXPECT_TRUE(doc.error().isEmpty()) << doc.error().toStdString();
+        EXPECT_TRUE(reporting::writePdf(doc, dir.filePath(q->layout + ".pdf")).isOk());
     }
 }
 
