@@ -7,6 +7,7 @@
 #include "trade/countercash.h"
 #include "trade/countercashform.h"
 #include "trade/receipt.h"
+#include "trade/tradeform.h"
 #include "trade/tradescreens.h"
 
 #include "core/globals.h"
@@ -20,6 +21,7 @@
 #include "tradestores.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <ostream>
 
@@ -279,6 +281,44 @@ TEST_P(CounterCashTest, TheDialogShowsTakesAndHandsBack)
     ASSERT_NE(dialog, nullptr);
     for (const char* name : {"cutpoint", "cutmoney", "pointqty", "addpoint"})
         EXPECT_EQ(dialog->field(QLatin1String(name)), nullptr) << name;
+}
+
+TEST_P(CounterCashTest, TheSalesFormsCashButtonWritesTheReceipt)
+{
+    g.setmark("5", m5_159_points, "0");
+    test::RecordingDesktop desktop;
+    test::MessageScript messages;
+    framework::FormEnv env(g, store(), desktop);
+    framework::ScreenRegistry registry;
+    env.registry = &registry;
+    const char* cash = "300";
+    env.runModal = [&](framework::StdForms& f) {
+        if (auto* dialog = dynamic_cast<CounterCashForm*>(&f)) {
+            dialog->field("cash")->setText(QLatin1String(cash));
+            dialog->confirm();
+        }
+    };
+    registerScreens(registry);
+    auto made = registry.make(env, QStringLiteral("output"));
+    auto* form = dynamic_cast<TradeForm*>(made.get());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->start({3, 2}));
+    ASSERT_TRUE(form->document().set().goTo("S1"));
+    QPushButton* button = form->button(QStringLiteral("cashbtn"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), "結帳或按快速鍵Alt+F");
+    button->click();
+    EXPECT_EQ(messages.shown().last(), "S此筆應收帳未沖完!");
+    EXPECT_EQ(doc(), "300|700|N|note");
+    cash = "900";
+    button->click();
+    EXPECT_EQ(messages.shown().last(), "S此筆收帳沖完!");
+    EXPECT_EQ(doc(), "1000|0|Y|note 找零:200");
+    EXPECT_EQ(row("SELECT count(*) FROM st.cashin"), "2");
+    button->click();
+    EXPECT_EQ(messages.shown().last(), "S 此筆應收帳款已沖完!!");
+    form->release();
+    made.reset();
 }
 
 TEST(CounterCashRemark, TheChangeNoteIsCutOnACharacterBoundary)
