@@ -1,6 +1,7 @@
 // The sales browse list: every sort key in its order (dates as dates,
 // documents without a voucher first), the quick find in text and date
-// orders, pick and cancel, a document missing voucher, and the registered
+// orders, pick and cancel, a document missing voucher, the sales form moved
+// to the picked document (or a deleted one), and the registered
 // print and browse windows under the sales form's function.
 
 #include "trade/salesbrowse.h"
@@ -11,7 +12,11 @@
 #include "store/cursor.h"
 #include "support/messages.h"
 #include "support/recordingdesktop.h"
+#include "framework/fpointer.h"
+#include "trade/tradeform.h"
 #include "trade/tradescreens.h"
+
+#include <QPushButton>
 #include "tradestores.h"
 
 namespace vn::trade {
@@ -106,6 +111,41 @@ TEST_P(SalesBrowseTest, SortsByEveryKeyFindsAndPicks)
     EXPECT_EQ(open(), "T3");
     drive = [](framework::BrowseList& list) { list.cancel(); };
     EXPECT_EQ(open(), "");
+}
+
+TEST_P(SalesBrowseTest, TheSalesFormMovesToThePickedDocument)
+{
+    auto made = registry.make(*env, QStringLiteral("output"));
+    auto* form = dynamic_cast<TradeForm*>(made.get());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->start({3, 2}));
+    auto* browse = form->findChild<QPushButton*>(QStringLiteral("browbtn"));
+    ASSERT_NE(browse, nullptr);
+    EXPECT_TRUE(browse->isEnabled());
+    // Picked in the list: the form stands on it.
+    drive = [&](framework::BrowseList& list) {
+        ASSERT_TRUE(list.setSortText("銷貨日期"));
+        ASSERT_TRUE(list.list()->go(2));   // T3
+        list.pick();
+    };
+    browse->click();
+    EXPECT_EQ(form->document().header().value("tradeno").toString().trimmed(), "T3");
+    // Deleted by another station while the list was open: the form goes to the first document.
+    drive = [&](framework::BrowseList& list) {
+        ASSERT_TRUE(list.setSortText("銷貨單號"));
+        ASSERT_TRUE(list.list()->go(2));   // T2
+        ASSERT_TRUE(store().exec("DELETE FROM st.outp WHERE tradeno = 'T2'"));
+        list.pick();
+    };
+    browse->click();
+    EXPECT_EQ(form->document().header().value("tradeno").toString().trimmed(), "T1");
+    // Cancelled: the form stays.
+    ASSERT_TRUE(form->document().set().goTo("T3"));
+    drive = [](framework::BrowseList& list) { list.cancel(); };
+    browse->click();
+    EXPECT_EQ(form->document().header().value("tradeno").toString().trimmed(), "T3");
+    form->release();
+    made.reset();
 }
 
 TEST_P(SalesBrowseTest, PrintAndBrowseWindowsAreRegistered)
