@@ -6,17 +6,28 @@
 // setting 3:37.
 
 #include "trade/salesprint.h"
+#include "trade/salesprintform.h"
+#include "trade/tradeform.h"
+#include "trade/tradescreens.h"
 
 #include "core/resourcedir.h"
 #include "core/settingpositions.h"
 #include "reporting/document.h"
 #include "reporting/layout.h"
 #include "reporting/render.h"
+#include "reporting/reportfixture.h"
+#include "reporting/xreport.h"
+#include "framework/cmdmenu.h"
+#include "framework/registry.h"
+#include "framework/scripthost.h"
+#include "support/messages.h"
 #include "schema/builtdb.h"
 #include "schema/st.h"
 #include "store/decimal.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 namespace vn::trade {
@@ -258,6 +269,104 @@ TEST_P(SalesPrintTest, QuotationPrintByOptionAndSetting337)
 }
 
 VN_INSTANTIATE_ENGINES(SalesPrintTest);
+
+// The print windows as the forms open them: the number handed over, the
+// page length a screen script sets, the option, and the output.
+class SalesPrintWindows : public test::BuiltWith<schema::_indexst> {
+protected:
+    void SetUp() override
+    {
+        BuiltWith::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        store().catalog().addDatabase(schema::stDefinition());
+        home.g.setmark("", framework::m113_nocontinue, "1");
+        add("st.goods", {{"goodno", "AB01S"}, {"goodname", "上衣S"}});
+        add("st.outp", {{"tradeno", "D1"}, {"ctmno", "C1"}, {"tradedate", QDate(2026, 3, 1)}, {"amount", dec("100")}});
+        for (int i = 1; i <= 5; ++i)
+            add("st.opitem", {{"tradeno", "D1"}, {"line_no", i}, {"goodno", "AB01S"}, {"saleprice", dec("10")}, {"tradeqty", dec("1")}});
+        add("st.quot", {{"quotno", "Q1"}, {"ctmno", "C1"}, {"datadate", QDate(2026, 4, 1)}});
+        add("st.qitem", {{"quotno", "Q1"}, {"line_no", 1}, {"goodno", "AB01S"}});
+        env = std::make_unique<framework::FormEnv>(home.g, store(), desktop);
+        env->registry = &registry;
+        env->reports = home.session.get();
+        env->runModal = [this](framework::StdForms& f) {
+            if (drive)
+                drive(f);
+            if (!f.isReleased())
+                f.release();
+        };
+        registerScreens(registry);
+    }
+    std::unique_ptr<TradeForm> form(const char* name, const char* number)
+    {
+        auto made = registry.make(*env, QLatin1String(name));
+        auto* f = dynamic_cast<TradeForm*>(made.get());
+        EXPECT_NE(f, nullptr) << name;
+        if (!f)
+            return nullptr;
+        made.release();
+        std::unique_ptr<TradeForm> out(f);
+        EXPECT_TRUE(out->start({3, 2}));
+        EXPECT_TRUE(out->document().set().goTo(QLatin1String(number)));
+        return out;
+    }
+    test::ReportHome home;
+    framework::ScreenRegistry registry;
+    test::RecordingDesktop desktop;
+    std::unique_ptr<framework::FormEnv> env;
+    test::MessageScript messages;
+    std::function<void(framework::StdForms&)> drive;
+};
+
+TEST_P(SalesPrintWindows, TheFormsPrintButtonsOpenTheirWindows)
+{
+    auto sales = form("output", "D1");
+    ASSERT_TRUE(sales);
+    bool opened = false;
+    drive = [&](framework::StdForms& f) {
+        auto* w = dynamic_cast<SalesPrintForm*>(&f);
+        ASSERT_NE(w, nullptr);
+        opened = true;
+        EXPECT_EQ(w->windowTitle(), "銷貨單列印選擇");
+        EXPECT_EQ(w->number()->text().trimmed(), "D1");
+        ASSERT_NE(w->noPrices(), nullptr);
+        // The window's screen script may set the page length, and nothing else of it.
+        ASSERT_TRUE(framework::runScreenScriptText(*w, QStringLiteral("ooKey.xpage_line = 8; ooKey.xpage_line = 'x';")));
+        EXPECT_EQ(w->request().pageLines, 8);
+        auto slip = salesSlip(store(), home.g, w->request());
+        ASSERT_TRUE(slip);
+        EXPECT_EQ(slip->rows.rowCount(), 8);
+        EXPECT_TRUE(w->print(reporting::PrintPreviewWindow, 0, 0, QString()));
+    };
+    sales->cmdmenu()->printprg();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(home.devices->previews, QStringList{"rpoutfmt7"});
+    sales->release();
+
+    auto quotation = form("quot", "Q1");
+    ASSERT_TRUE(quotation);
+    opened = false;
+    drive = [&](framework::StdForms& f) {
+        auto* w = dynamic_cast<QuotationPrintForm*>(&f);
+        ASSERT_NE(w, nullptr);
+        opened = true;
+        EXPECT_EQ(w->windowTitle(), "報價單列印選擇");
+        EXPECT_EQ(w->number()->text().trimmed(), "Q1");
+        EXPECT_EQ(w->format(), 1);
+        w->setFormat(2);
+        EXPECT_TRUE(w->request().pictures);
+        EXPECT_TRUE(w->print(reporting::PrintPreviewWindow, 0, 0, QString()));
+    };
+    quotation->cmdmenu()->printprg();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(home.devices->previews, (QStringList{"rpoutfmt7", "rpquotf"}));
+    quotation->release();
+}
+
+VN_INSTANTIATE_ENGINES(SalesPrintWindows);
+
+
 
 } // namespace
 } // namespace vn::trade
