@@ -107,9 +107,11 @@ Result<CounterCash> openCounterCash(store::Store& st, const core::Globals& g, co
             {{QStringLiteral("lnAddpointmoney"), E.toDouble()}, {QStringLiteral("lnAddpoint"), P.toDouble()},
              {QStringLiteral("outp"), scriptRow(c.document)}},
             QStringLiteral("lnAddpointqty"), en);
+        // A failing formula earns nothing; the dialog still opens.
         if (!earned)
-            return Status::fail(u'S' + uiText(en, "加點公式錯誤: ", "The points formula failed: ") + earned.message());
-        c.addPoints = Decimal::fromDouble(*earned, kPointScale).rounded(documentDecimals(g).quantity);
+            c.notice = u'S' + uiText(en, "加點公式錯誤: ", "The points formula failed: ") + earned.message();
+        else
+            c.addPoints = Decimal::fromDouble(*earned, kPointScale).rounded(documentDecimals(g).quantity);
     }
     return c;
 }

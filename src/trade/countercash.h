@@ -42,6 +42,7 @@ struct CounterCash {
     store::Decimal addPoints{0};         // "加點點數"
     QString remark;                      // the document's remark as stored
     QVariantMap document;                // the document row, for the point scripts
+    QString notice;                      // a failed points formula, to show before the dialog
 };
 
 // The refusals before the dialog opens: the mode (browse only), automatic

@@ -475,6 +475,8 @@ void TradeForm::takeCash()
     if (!show(opened.status()))
         return;
     call.cash = *opened;
+    if (!call.cash.notice.isEmpty())
+        core::msgbox(g(), call.cash.notice);
     if (!env().registry || !env().registry->contains(QStringLiteral("getmoney")))
         return;
     env().registry->openModal(env(), QStringLiteral("getmoney"), {QVariant::fromValue(&call)});

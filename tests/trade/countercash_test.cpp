@@ -20,7 +20,10 @@
 #include "support/recordingdesktop.h"
 #include "tradestores.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QPushButton>
 
 #include <ostream>
@@ -180,6 +183,45 @@ TEST_P(CounterCashTest, PointsEarnedAndRedeemedSettleWithTheDiscount)
     ASSERT_TRUE(pay("S3", "100", "5", &seen));
     EXPECT_EQ(seen.addPoints, Decimal(0));
     EXPECT_EQ(seen.cutMoney, Decimal(0));
+}
+
+TEST_P(CounterCashTest, PointScriptsGiveThePointsAndAFailingOneGivesNone)
+{
+    QTemporaryDir home;
+    g.home = home.path();
+    ASSERT_TRUE(QDir(home.path()).mkdir("scripts"));
+    auto script = [&](const char* name, const char* text) {
+        QFile f(QDir(g.scriptsDir()).filePath(QLatin1String(name) + ".js"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    g.setmark("5", m5_159_points, "1");
+    g.setmark("5", 160, "1");
+    g.setmark("5", 177, "1");
+    g.setmark("", m358_pointshort, "1");
+    // The scripts see the document as a copy and their own inputs only.
+    script("set_addpoint", "outp.tamount = 0; var lnAddpointqty = outp.tamount === 0 ? 7 : 0;");
+    script("set_cutpoint", "var lnCutmoney = lnCutpointqty * 2;");
+    auto c = openCounterCash(store(), g, "S1");
+    ASSERT_TRUE(c) << c.message().toStdString();
+    EXPECT_EQ(c->addPoints, Decimal(7));
+    c->cutPoints = Decimal(5);
+    ASSERT_TRUE(counterPointsLeft(*c, g));
+    EXPECT_EQ(c->cutMoney, Decimal(10));
+    EXPECT_EQ(c->unpaid, Decimal(990));
+    EXPECT_EQ(doc(), "0|1000|N|note");
+    // A failing script: a message, and no discount.
+    script("set_cutpoint", "throw new Error('bad');");
+    const Status failed = counterPointsLeft(*c, g);
+    EXPECT_FALSE(failed);
+    EXPECT_TRUE(failed.message().startsWith("S扣點公式錯誤")) << failed.message().toStdString();
+    EXPECT_EQ(c->cutMoney, Decimal(0));
+    EXPECT_EQ(c->unpaid, Decimal(1000));
+    QFile::remove(QDir(g.scriptsDir()).filePath("set_addpoint.js"));
+    c = openCounterCash(store(), g, "S1");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->addPoints, Decimal(0));
+    EXPECT_TRUE(c->notice.startsWith("S加點公式錯誤")) << c->notice.toStdString();
 }
 
 TEST_P(CounterCashTest, ForeignCurrencyAndTheReceiptDeletedOnTheReceiptSide)
