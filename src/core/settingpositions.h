@@ -260,3 +260,23 @@ inline constexpr int m5_199_ptreturns = 199;  // "0" the returns offset earn poi
 inline constexpr int m5_100_udfields = 100;   // "1" shows the documents' user fields
 inline constexpr int m5_101_udfshown = 101;   // user field 1's switch; field k's at 101 + 9 (k - 1), its caption the 8 positions after
 } // namespace vn::trade
+// ---- Sales slips (main string unless named) ------------------------------------
+namespace vn::trade {
+
+inline constexpr int m256_docstyle = 256;     // "0" ruled, "1" unruled, "2" pre-printed form
+inline constexpr int m2_41_slipisono = 41;    // string 2: the slip's ISO document number, 20 positions
+inline constexpr int m2_61_slipisover = 61;   // string 2: the slip's ISO version, 20 positions
+
+} // namespace vn::trade
+// ---- E-invoice hand-off (string 5) -----------------------------------------------
+namespace vn::trade {
+
+inline constexpr int m5_213_einvfolder = 213;  // string 5: folder of the e-invoice hand-off file, 60 positions
+
+} // namespace vn::trade
+// ---- Quotation print (string 3) ---------------------------------------------------
+namespace vn::trade {
+
+inline constexpr int m3_37_quotlines = 37;     // string 3: "一般" quotation lines filled to a multiple of this, two positions
+
+} // namespace vn::trade

@@ -120,10 +120,21 @@ private:
 class ScriptForm : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString caption READ caption WRITE setCaption)
+    Q_PROPERTY(QVariant xpage_line READ pageLine WRITE setPageLine)
 public:
     ScriptForm(StdForms& form, QJSEngine& engine) : m_form(&form), m_engine(engine) {}
     QString caption() const { return m_form ? m_form->windowTitle() : QString(); }
     void setCaption(const QString& c) { if (m_form) m_form->setWindowTitle(c); }
+    // The page length of a slip print window: only forms that declare the
+    // property have it, and only a whole number is taken.
+    QVariant pageLine() const { return m_form ? m_form->property("xpage_line") : QVariant(); }
+    void setPageLine(const QVariant& v)
+    {
+        bool ok = false;
+        const int n = v.toInt(&ok);
+        if (m_form && ok && m_form->property("xpage_line").isValid())
+            m_form->setProperty("xpage_line", n);
+    }
     Q_INVOKABLE QJSValue control(const QString& path)
     {
         QWidget* w = m_form ? m_form->findWidget(QStringLiteral("form1.") + path) : nullptr;

@@ -4,6 +4,8 @@
 // site. It runs when the form starts, with one object, `ooKey`, the form:
 //
 //   ooKey.caption                       the form's caption (read and write)
+//   ooKey.xpage_line                    a slip print window's page length
+//                                       (read and write where the form has it)
 //   ooKey.control("cmdmenu1.newbtn")    a control by its name under the form,
 //                                       or null; each control has
 //     .caption  .value  .visible  .left  .top  .width  .height

@@ -143,6 +143,28 @@ std::vector<AdjustDef> buildTable()
     t.push_back(screenOnly("scr_cashacc", "調整視窗"));
     t.push_back(dataEntry("scr_model", "分錄設定調整劃面", "分錄設定調整(Report)", fixed("rpmodel")));
     t.back().closePicture = QStringLiteral("vnquit.bmp");
+    // The sales forms' slip: the pre-printed style, else the format of main
+    // setting 282 ("6" is the conversion-unit form's and opens nothing here).
+    {
+        const auto slip = [](bool conversionForm) -> Report {
+            return [conversionForm](const AdjustState& st) {
+                if (st.g && st.g->getmark(trade::m256_docstyle, 1) == u"2")
+                    return AdjustTarget{QStringLiteral("rpoutfmt7s")};
+                if (conversionForm)
+                    return AdjustTarget{QStringLiteral("rpoutfmt7")};
+                static const QList<QPair<QChar, const char*>> formats = {{u'2', "rpoutfmt8"},  {u'3', "rpoutfmts300"}, {u'4', "rpoutfmta5"},
+                                                                        {u'5', "rpoutfmt7w"}, {u'6', ""},             {u'7', "rpoutfmth2"},
+                                                                        {u'8', "rpoutfmt9"}};
+                const QString v = st.g ? st.g->getmark(core::m282_slipfmt, 1) : QString();
+                for (const auto& [value, layout] : formats)
+                    if (v == value)
+                        return AdjustTarget{QString::fromLatin1(layout)};
+                return AdjustTarget{QStringLiteral("rpoutfmt7")};
+            };
+        };
+        t.push_back(dataEntry("scr_output", "銷貨單管理調整劃面", "銷貨單格式調整(Report)", slip(false)));
+        t.push_back(dataEntry("scr_output1", "銷貨單管理調整劃面", "銷貨單格式調整(Report)", slip(true)));
+    }
     t.push_back(documentPrint("scr_poutput", "poutput"));
     t.push_back(documentPrint("scr_poutput1", "poutput1"));
     t.push_back(documentPrint("scr_poutpback", "poutpback"));
@@ -446,6 +468,8 @@ void AdjustPanel::perform()
             return;
         AdjustState st{&m_s.globals(), choice(), checked()};
         const AdjustTarget target = m_def.report(st);
+        if (target.name.isEmpty())
+            return;
         if (target.script) {
             editAndCompile(scriptPath(target.name), true);
             return;

@@ -39,6 +39,8 @@ struct SettlementRun {
     };
     std::optional<Cheque> cheque;
     bool deleting = false;
+    // A further write of the next save, run in its transaction after the effects.
+    std::function<Status(Store&)> alongside;
 };
 
 namespace {
@@ -530,7 +532,9 @@ store::DocumentKind settlementDocument(const core::Globals& g, const SettlementK
     // Two stations must not append one cheque twice.
     d.heldTables = {QLatin1String(kind.cheques)};
     d.effects = [&g, &kind, run](Store& st, const QString& number, int direction) {
-        return applySettlement(st, g, kind, *run, number, direction);
+        if (Status s = applySettlement(st, g, kind, *run, number, direction); !s || direction < 0 || !run->alongside)
+            return s;
+        return run->alongside(st);
     };
     d.numbering = documentNumbering(g, kind.numbering, QStringLiteral("datadate"));
     return d;
@@ -552,6 +556,8 @@ Settlement::Settlement(store::DataSession& session, const core::Globals& g, cons
 Settlement::~Settlement() = default;
 
 Status Settlement::open() { return m_doc->open(); }
+
+void Settlement::saveAlongside(std::function<store::Status(store::Store&)> write) { m_run->alongside = std::move(write); }
 
 Result<QString> Settlement::save()
 {
@@ -579,7 +585,9 @@ Result<QString> Settlement::save()
     }
     m_run->cheque.reset();
     m_run->deleting = false;
-    return m_doc->save();
+    auto saved = m_doc->save();
+    m_run->alongside = nullptr;
+    return saved;
 }
 
 Status Settlement::remove()

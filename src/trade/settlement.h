@@ -43,6 +43,7 @@
 #include "core/globals.h"
 #include "store/documentset.h"
 
+#include <functional>
 #include <memory>
 
 namespace vn::store {
@@ -107,6 +108,10 @@ public:
     // settlement as the document set saves, answering its number. A failed
     // save stores nothing and keeps the entry.
     store::Result<QString> save();
+    // A write of the caller's that the next save runs in its own
+    // transaction, after the settlement's effects: it fails the save with
+    // its failure, and is dropped once that save is over.
+    void saveAlongside(std::function<store::Status(store::Store&)> write);
     // Deletes the current settlement and takes its effects back.
     store::Status remove();
 

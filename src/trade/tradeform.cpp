@@ -1,5 +1,10 @@
 #include "trade/tradeform.h"
 
+#include "trade/countercash.h"
+#include "trade/countercashform.h"
+#include "trade/einvoice.h"
+#include "trade/salesbrowse.h"
+
 #include "core/settingpositions.h"
 #include "framework/binding.h"
 #include "framework/cmdmenu.h"
@@ -523,6 +528,16 @@ void TradeForm::buildButtons()
     if (!m_variant.profit)
         addButton(QStringLiteral("copybtn"), uiText(en, "代報價", "Copy"), {}, [this]() { copyIn(); })
             ->setToolTip(uiText(en, "代入報價資料或按快速鍵Alt+Q", "Copy a quotation in (Alt+Q)"));
+    if (!m_variant.profit) {
+        addButton(QStringLiteral("invbtn"), QStringLiteral("發票列印"), {}, [this]() { handOffInvoice(); })
+            ->setVisible(g().getNmark(QStringLiteral("5"), m5_212_marks, 1) != u"0");
+        addButton(QStringLiteral("cashbtn"), uiText(en, "收現金(&F)", "Cash (&F)"), QStringLiteral("getmoney"), [this]() { takeCash(); })
+            ->setToolTip(uiText(en, "結帳或按快速鍵Alt+F", "Take cash (Alt+F)"));
+        // The navigator's browse button lists the sales documents in `lookoutpbrs`.
+        m_pointer->browseHandler = [this]() { browseSales(); };
+        m_buttons.insert(QStringLiteral("browbtn"), m_pointer->browbtn());
+        m_opens.insert(QStringLiteral("browbtn"), QStringLiteral("lookoutpbrs"));
+    }
     addAddressButton();
 }
 
@@ -558,6 +573,69 @@ void TradeForm::addAddressButton()
         show(h.setValue(QStringLiteral("addresss"), QString(h.value(QStringLiteral("addresss")).toString().trimmed() + more)));
         refreshForm();
     })->setToolTip(QStringLiteral("按此鈕將出現地址輸入法"));
+}
+
+void TradeForm::browseSales()
+{
+    const QString key = framework::openBrowseList(*this, QStringLiteral("lookoutpbrs"), framework::BrowseList::sortable(salesBrowseSet()));
+    if (key.trimmed().isEmpty())
+        return;
+    cTradeno = key;
+    // A document deleted meanwhile leaves the form where the document set puts it.
+    show(m_doc->set().goTo(key.trimmed()));
+    refreshForm();
+}
+
+void TradeForm::takeCash()
+{
+    const bool en = g().english();
+    const QString number = m_doc->header().hasCurrent() ? m_doc->header().value(QLatin1String(m_variant.numberField)).toString() : QString();
+    if (!show(mayTakeCounterCash(env().store, g(), pcondflag, number)))
+        return;
+    // The receipt it writes needs the add right of the receipt function.
+    if (passwordsOn() && core::functionRight(g(), 5, 7).mid(1, 1) == u"0") {
+        core::msgbox(g(), uiText(en, "W您沒有新增收款單的權限", "WYou have no right to add receipts"));
+        return;
+    }
+    CounterCashCall call;
+    auto opened = openCounterCash(env().store, g(), number);
+    if (!show(opened.status()))
+        return;
+    call.cash = *opened;
+    if (!call.cash.notice.isEmpty())
+        core::msgbox(g(), call.cash.notice);
+    if (!env().registry || !env().registry->contains(QStringLiteral("getmoney")))
+        return;
+    env().registry->openModal(env(), QStringLiteral("getmoney"), {QVariant::fromValue(&call)});
+    if (!call.confirmed)
+        return;
+    auto written = writeCounterCash(g(), env().store, call.cash, call.taken);
+    show(m_doc->set().goTo(number.trimmed()));
+    refreshForm();
+    if (!show(written.status()))
+        return;
+    writeLog(*written, uiText(en, "收現金", "Cash"));
+    auto done = counterCashDoneText(env().store, number);
+    core::msgbox(g(), done ? *done : done.message());
+}
+
+void TradeForm::handOffInvoice()
+{
+    // Browse mode only; the hand-off changes the document, so it needs the edit right.
+    if (pcondflag != 2)
+        return;
+    if (!hasRight(4)) {
+        core::msgbox(g(), uiText(g().english(), "W無此權限", "WYou have no right to do this"));
+        return;
+    }
+    const QString number = m_doc->header().value(QLatin1String(m_variant.numberField)).toString();
+    auto done = handOffEInvoice(env().store, g(), {number, [this](const QString& q) { return core::msgbox(g(), q) == 6; }});
+    if (!show(done.status()) || done->isEmpty())
+        return;
+    writeLog(number, QStringLiteral("發票列印"));
+    show(m_doc->set().goTo(number.trimmed()));
+    refreshForm();
+    core::msgbox(g(), *done);
 }
 
 void TradeForm::enableByRegistry()

@@ -152,6 +152,12 @@ private:
     void buildHeader();
     void buildGrid();
     void buildButtons();
+    // "發票列印": the shown document handed to the e-invoice printing system.
+    void handOffInvoice();
+    // "收現金": cash for the shown document's open rest, through `getmoney`.
+    void takeCash();
+    // The browse button: `lookoutpbrs`, then the picked document.
+    void browseSales();
     void buildReturnButtons();
     QPushButton* addButton(const QString& name, const QString& caption, const QString& opens, const std::function<void()>& click);
     void enableByRegistry();

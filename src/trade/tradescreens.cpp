@@ -9,11 +9,14 @@
 #include "trade/linedialogs.h"
 #include "trade/tradeform.h"
 #include "trade/newctm.h"
+#include "trade/countercashform.h"
 #include "trade/quantitycalculator.h"
 #include "trade/payablesreportforms.h"
 #include "trade/paymentform.h"
 #include "trade/purchaseprint.h"
 #include "trade/remarkdialog.h"
+#include "trade/salesbrowse.h"
+#include "trade/salesprintform.h"
 #include "trade/returnslip.h"
 #include "trade/stockrecountform.h"
 #include "trade/suppliergoods.h"
@@ -50,6 +53,9 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerReturnSlip(registry);
     registerBatchPick(registry);
     registerCashin(registry);
+    registerSalesPrint(registry);
+    registerCounterCash(registry);
+    registerSalesBrowse(registry);
 }
 
 } // namespace vn::trade

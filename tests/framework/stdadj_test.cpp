@@ -56,22 +56,24 @@ TEST_P(AdjustButton, FallsBackToTheGeneralDialogOnTheScreensScript)
         EXPECT_EQ(opened, QStringList{"scr_ctm"});
         EXPECT_TRUE(screen.cmdmenu->cAdjPrgname.isEmpty());
     }
-    // The document screen has none: scr_stdadj opens on Scr_output.
+    // The sales document screen has its own dialog too.
     opened.clear();
     test::DocScreen doc(*env);
     ASSERT_TRUE(doc.start());
     doc.cmdmenu->showClick();
-    EXPECT_EQ(doc.cmdmenu->cAdjPrgname, "Scr_output");
+    EXPECT_TRUE(doc.cmdmenu->cAdjPrgname.isEmpty());
     EXPECT_EQ(opened, QStringList{"scr_output"});
-    EXPECT_EQ(titles.last(), "調整視窗");
+    EXPECT_EQ(titles.last(), "銷貨單管理調整劃面");
     EXPECT_EQ(scripts.last(), "scr_output.js");
-    // A pscrprg naming no dialog still gives the screen's own name.
+    // A pscrprg naming no dialog: scr_stdadj opens on the screen's own name.
     opened.clear();
+    titles.clear();
     doc.cmdmenu->cAdjPrgname.clear();
     doc.pscrprg = "scr_nosuch";
     doc.cmdmenu->showClick();
     EXPECT_EQ(doc.cmdmenu->cAdjPrgname, "Scr_output");
     EXPECT_EQ(opened, QStringList{"scr_output"});
+    EXPECT_EQ(titles, QStringList{"調整視窗"});
     EXPECT_TRUE(msgs.shown().isEmpty());
     // A dialog that fails while starting counts as missing.
     opened.clear();

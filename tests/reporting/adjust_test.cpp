@@ -75,7 +75,7 @@ struct Adjust : ::testing::Test {
 
 TEST_F(Adjust, TheTableHoldsEveryDialogOnce)
 {
-    EXPECT_EQ(adjustDialogs().size(), 16u + 25u + 23u + 5u + 7u + 3u);   // + the customer cards and reports, the books' windows, the purchasing prints
+    EXPECT_EQ(adjustDialogs().size(), 16u + 25u + 23u + 5u + 7u + 3u + 2u);   // + the customer cards and reports, the books' windows, the purchasing prints, the sales forms
     QSet<QString> names;
     for (const auto& d : adjustDialogs()) {
         EXPECT_FALSE(names.contains(d.name)) << d.name.toStdString();
@@ -138,6 +138,32 @@ TEST_F(Adjust, LayoutsChosenBySettingsAreReadAtEachPress)
         EXPECT_EQ(actions.designed, QStringList{QStringLiteral("rpt/%1.vnr").arg(QString::fromLatin1(c.layout))})
             << c.dialog << " " << c.value;
     }
+}
+
+TEST_F(Adjust, TheSalesFormsOpenTheSlipOfTheirSettings)
+{
+    struct Case { const char* dialog; const char* style; const char* format; const char* layout; };
+    for (auto c : std::initializer_list<Case>{
+             {"scr_output", "0", "0", "rpoutfmt7"},   {"scr_output", "1", "1", "rpoutfmt7"},    {"scr_output", "0", "2", "rpoutfmt8"},
+             {"scr_output", "0", "3", "rpoutfmts300"}, {"scr_output", "0", "4", "rpoutfmta5"},  {"scr_output", "0", "5", "rpoutfmt7w"},
+             {"scr_output", "0", "6", nullptr},       {"scr_output", "0", "7", "rpoutfmth2"},   {"scr_output", "0", "8", "rpoutfmt9"},
+             {"scr_output", "2", "8", "rpoutfmt7s"},  {"scr_output1", "0", "6", "rpoutfmt7"},  {"scr_output1", "2", "6", "rpoutfmt7s"}}) {
+        auto d = open(c.dialog, "host");
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("銷貨單管理調整劃面"));
+        home.g.setmark(QString(), vn::trade::m256_docstyle, QString::fromLatin1(c.style));
+        home.g.setmark(QString(), vn::core::m282_slipfmt, QString::fromLatin1(c.format));
+        actions.designed.clear();
+        d->setItem(1);
+        d->perform();
+        const QStringList expected = c.layout ? QStringList{QStringLiteral("rpt/%1.vnr").arg(QString::fromLatin1(c.layout))} : QStringList{};
+        EXPECT_EQ(actions.designed, expected) << c.dialog << " " << c.style << c.format;
+    }
+    // The screen item: the form's label script, or the missing-file message.
+    auto d = open("scr_output", "host");
+    d->setItem(2);
+    d->perform();
+    ASSERT_FALSE(messages.shown().isEmpty());
+    EXPECT_TRUE(messages.shown().last().startsWith(QStringLiteral("S欄位名稱調整檔("))) << messages.shown().last().toStdString();
 }
 
 TEST_F(Adjust, ScreenAndExportItemsEditTheScriptsOfTheirHost)

@@ -1,0 +1,235 @@
+#include "trade/countercash.h"
+
+#include "core/cp950.h"
+#include "core/settingpositions.h"
+#include "settings/addonsettings.h"
+#include "store/cursor.h"
+#include "store/datasession.h"
+#include "store/documentset.h"
+#include "store/store.h"
+#include "store/texts.h"
+#include "trade/receipt.h"
+#include "trade/tradedoc.h"
+#include "trade/traderules.h"
+
+namespace vn::trade {
+
+using store::Result;
+using store::Status;
+using store::uiText;
+
+namespace {
+
+QVariant dec(const Decimal& d) { return QVariant::fromValue(d); }
+
+// A number of a points setting; a blank or unreadable one is 0.
+Decimal pointSetting(const core::Globals& g, int position)
+{
+    const auto v = Decimal::parse(g.getNmark(QStringLiteral("5"), position, 8).trimmed());
+    return v ? *v : Decimal(0);
+}
+
+bool on(const core::Globals& g, int position) { return g.getNmark(QStringLiteral("5"), position, 1) != u"0"; }
+
+// The document's values a point script reads, as plain numbers and texts:
+// the script gets a copy and cannot change the document.
+QVariantMap scriptRow(const QVariantMap& row)
+{
+    QVariantMap out;
+    for (auto it = row.cbegin(); it != row.cend(); ++it)
+        out.insert(it.key(), it->canConvert<Decimal>() && it->userType() == qMetaTypeId<Decimal>() ? QVariant(it->value<Decimal>().toDouble())
+                                                                                                     : *it);
+    return out;
+}
+
+constexpr int kPointScale = 9;
+
+} // namespace
+
+Status mayTakeCounterCash(store::Store& st, const core::Globals& g, int mode, const QString& tradeno)
+{
+    const bool en = g.english();
+    if (mode != 2)
+        return Status::fail(uiText(en, "S 此功能在查詢狀態下才可以使用", "S This works only while browsing"));
+    if (g.getmark(core::m243_cashinmode, 1) != u"0")
+        return Status::fail(uiText(en, "S 此功能收款單單號需選擇自動流水號", "S This needs receipts numbered by automatic serial numbers"));
+    auto rest = st.scalar(QStringLiteral("SELECT tamount - moneypay - discount FROM st.outp WHERE tradeno = :no"),
+                          {{QStringLiteral("no"), tradeno}});
+    if (!rest)
+        return rest.status();
+    if (!rest->isValid())
+        return Status::fail(uiText(en, "W銷貨單號 %1 不存在", "WThe sales document %1 does not exist").arg(tradeno.trimmed()));
+    if (decimalOf(*rest) <= Decimal(0))
+        return Status::fail(uiText(en, "S 此筆應收帳款已沖完!!", "S This receivable is fully settled!!"));
+    return Status::ok();
+}
+
+Result<CounterCash> openCounterCash(store::Store& st, const core::Globals& g, const QString& tradeno)
+{
+    const bool en = g.english();
+    auto q = st.exec(QStringLiteral("SELECT tradeno, tradedate, ctmno, curtype, exrate, monthsec, amount, tax, tamount, moneypay, discount, "
+                                    "remark FROM st.outp WHERE tradeno = :no"),
+                     {{QStringLiteral("no"), tradeno}});
+    if (!q)
+        return q.status();
+    if (!q->next())
+        return Status::fail(uiText(en, "W銷貨單號 %1 不存在", "WThe sales document %1 does not exist").arg(tradeno.trimmed()));
+    CounterCash c;
+    const char* fields[] = {"tradeno", "tradedate", "ctmno", "curtype", "exrate", "monthsec", "amount", "tax", "tamount", "moneypay", "discount", "remark"};
+    for (int i = 0; i < int(std::size(fields)); ++i)
+        c.document.insert(QLatin1String(fields[i]), q->value(i));
+    c.tradeno = q->value(0).toString();
+    c.ctmno = q->value(2).toString().trimmed();
+    c.remark = q->value(11).toString();
+    c.due = decimalOf(q->value(8));
+    c.openUnpaid = c.due - decimalOf(q->value(9)) - decimalOf(q->value(10));
+    c.unpaid = c.openUnpaid;
+    c.points = g.getNmark(QStringLiteral("5"), m5_159_points, 1) == u"1";
+
+    auto customer = st.exec(QStringLiteral("SELECT pointqty, stoppoint FROM st.ctm WHERE ctmno = :c"), {{QStringLiteral("c"), c.ctmno}});
+    if (!customer)
+        return customer.status();
+    if (customer->next()) {
+        c.currentPoints = decimalOf(customer->value(0));
+        c.stoppoint = customer->value(1).toInt();
+    }
+    if (!c.points)
+        return c;
+
+    // The points the sale earns, on the whole document total.
+    const Decimal E = pointSetting(g, 161), P = pointSetting(g, 169);
+    if (!on(g, 160)) {
+        if (!E.isZero())
+            c.addPoints = (c.due * P).divided(E, documentDecimals(g).quantity);
+    } else {
+        auto earned = settings::runPointFormula(
+            g.scriptsDir(), QStringLiteral("set_addpoint"),
+            {{QStringLiteral("lnAddpointmoney"), E.toDouble()}, {QStringLiteral("lnAddpoint"), P.toDouble()},
+             {QStringLiteral("outp"), scriptRow(c.document)}},
+            QStringLiteral("lnAddpointqty"), en);
+        // A failing formula earns nothing; the dialog still opens.
+        if (!earned)
+            c.notice = u'S' + uiText(en, "加點公式錯誤: ", "The points formula failed: ") + earned.message();
+        else
+            c.addPoints = Decimal::fromDouble(*earned, kPointScale).rounded(documentDecimals(g).quantity);
+    }
+    return c;
+}
+
+void counterCashLeft(CounterCash& c) { c.change = c.cash > c.unpaid ? c.cash - c.unpaid : Decimal(0); }
+
+Status counterPointsLeft(CounterCash& c, const core::Globals& g)
+{
+    if (!c.points)
+        return Status::ok();
+    const int amountDecimals = documentDecimals(g).amount;
+    const Decimal R = pointSetting(g, 178), M = pointSetting(g, 186);
+    Decimal discount(0);
+    if (!on(g, 177)) {
+        if (!R.isZero())
+            discount = (c.cutPoints * M).divided(R, amountDecimals);
+    } else {
+        auto given = settings::runPointFormula(g.scriptsDir(), QStringLiteral("set_cutpoint"),
+                                               {{QStringLiteral("lnCutpointqty"), c.cutPoints.toDouble()},
+                                                {QStringLiteral("lnCutpoint"), R.toDouble()},
+                                                {QStringLiteral("lnCutpointmoney"), M.toDouble()},
+                                                {QStringLiteral("outp"), scriptRow(c.document)}},
+                                               QStringLiteral("lnCutmoney"), g.english());
+        if (!given) {
+            // A failing formula discounts nothing.
+            c.cutMoney = Decimal(0);
+            c.unpaid = c.openUnpaid;
+            counterCashLeft(c);
+            return Status::fail(u'S' + uiText(g.english(), "扣點公式錯誤: ", "The redemption formula failed: ") + given.message());
+        }
+        discount = Decimal::fromDouble(*given, kPointScale).rounded(amountDecimals);
+    }
+    c.cutMoney = discount;
+    c.unpaid = c.openUnpaid - discount;
+    counterCashLeft(c);
+    return Status::ok();
+}
+
+QString remarkWithChange(const QString& remark, const Decimal& change, int amountDecimals)
+{
+    const QString text = remark.trimmed() + QStringLiteral(" 找零:") + change.toString(amountDecimals);
+    return core::leftCp950(text, 50);
+}
+
+Result<CounterCashTaken> confirmCounterCash(const CounterCash& c, const core::Globals& g, QString* warning)
+{
+    if (c.points && c.stoppoint == 0 && c.currentPoints - c.cutPoints < Decimal(0)) {
+        const QString shortText = uiText(g.english(), "S點數不足", "SNot enough points");
+        if (g.getmark(m358_pointshort, 1) == u"0")
+            return Status::fail(shortText);
+        if (warning)
+            *warning = shortText;
+    }
+    if (c.cash.isNegative())
+        return Status::fail(uiText(g.english(), "S收現金額不可為負數", "SThe cash cannot be negative"));
+    CounterCashTaken t;
+    t.kept = c.cash;
+    t.remark = c.remark;
+    if (c.cash > c.unpaid) {
+        t.change = c.cash - c.unpaid;
+        t.kept = c.unpaid;
+        t.remark = remarkWithChange(c.remark, t.change, documentDecimals(g).amount);
+    }
+    return t;
+}
+
+Result<QString> writeCounterCash(core::Globals& g, store::Store& st, const CounterCash& c, const CounterCashTaken& taken)
+{
+    // A session of its own: the receipt's cursors live only for this write.
+    store::DataSession session(st);
+    ReceiptDocument receipt(g, session);
+    if (Status s = receipt.open(); !s)
+        return s;
+    if (Status s = receipt.set().appendNew(); !s)
+        return s;
+    if (Status s = receipt.newDefaults(); !s)
+        return s;
+    const QVariantMap& d = c.document;
+    QVariantMap values{{QStringLiteral("datadate"), d.value(QStringLiteral("tradedate"))},
+                       {QStringLiteral("ctmno"), c.ctmno},
+                       {QStringLiteral("curtype"), d.value(QStringLiteral("curtype"))},
+                       {QStringLiteral("exrate"), d.value(QStringLiteral("exrate"))},
+                       {QStringLiteral("monthsec"), d.value(QStringLiteral("monthsec"))},
+                       {QStringLiteral("cashpay"), dec(taken.kept)}};
+    if (c.points)
+        values.insert({{QStringLiteral("addpoint"), dec(c.addPoints)},
+                       {QStringLiteral("usepoint"), dec(c.cutPoints)},
+                       {QStringLiteral("upamt"), dec(c.cutMoney)}});
+    if (Status s = receipt.header().setValues(values); !s)
+        return s;
+    if (Status s = receipt.recomputeTotal(); !s)
+        return s;
+    if (Status s = receipt.documents().appendBlank(); !s)
+        return s;
+    if (Status s = receipt.documents().setValues({{QStringLiteral("tradeno"), c.tradeno}, {QStringLiteral("tpay"), dec(taken.kept + c.cutMoney)}});
+        !s)
+        return s;
+    // The change note goes onto the document in the receipt's transaction.
+    receipt.settlement().saveAlongside([&](store::Store& s) -> Status {
+        auto remark = s.exec(QStringLiteral("UPDATE st.outp SET remark = :r WHERE tradeno = :no"),
+                             {{QStringLiteral("r"), taken.remark}, {QStringLiteral("no"), c.tradeno}});
+        return remark ? Status::ok() : remark.status();
+    });
+    auto saved = receipt.save([]() { return true; });
+    if (!saved)
+        return Status::fail(saved.message().isEmpty() ? uiText(g.english(), "S存檔不成功!", "SThe save failed!")
+                                                      : uiText(g.english(), "S存檔不成功! ", "SThe save failed! ") + saved.message());
+    return *saved;
+}
+
+Result<QString> counterCashDoneText(store::Store& st, const QString& tradeno)
+{
+    auto rest = st.scalar(QStringLiteral("SELECT tamount - moneypay - discount FROM st.outp WHERE tradeno = :no"), {{QStringLiteral("no"), tradeno}});
+    if (!rest)
+        return rest.status();
+    const bool en = st.english();
+    return decimalOf(*rest) > Decimal(0) ? uiText(en, "S此筆應收帳未沖完!", "SThis receivable is not fully settled!")
+                                         : uiText(en, "S此筆收帳沖完!", "SThis receivable is settled!");
+}
+
+} // namespace vn::trade

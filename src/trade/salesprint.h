@@ -1,0 +1,55 @@
+#pragma once
+// The sales slip: what the print windows `poutput` (the standard sales
+// form) and `poutput1` (the conversion-unit form) hand to the report
+// output for one stored sales document. The work table holds the lines,
+// or for the size format the size-grouped rows, filled up to whole pages;
+// the variables carry the header, the customer, the staff member, the
+// footer lines and the ISO texts; the layout follows main settings 282
+// and 256.
+
+#include "core/globals.h"
+#include "reporting/reportdata.h"
+#include "store/result.h"
+
+#include <QString>
+#include <QVariantMap>
+
+namespace vn::store {
+class Store;
+}
+
+namespace vn::trade {
+
+struct SalesSlipRequest {
+    QString tradeno;
+    bool conversionForm = false;   // `poutput1`: prices always printed, remark over rows 3 to 5
+    bool noPrices = false;         // "不印單價" (`poutput` only)
+    int pageLines = 0;             // `xpage_line`: replaces the ten-line page when not 0 (`poutput` only)
+};
+
+struct SalesSlip {
+    reporting::ReportTable rows;
+    QVariantMap variables;
+    QString layout;
+};
+
+// The layout of the slip: "rpoutfmt7s" under the pre-printed style (main
+// setting 256 "2"), else by the format of main setting 282; the
+// conversion-unit form always prints "rpoutfmt7" otherwise.
+QString salesSlipLayout(const core::Globals& g, bool conversionForm);
+// The page size the work table is filled up to (0: not filled).
+int salesSlipPageSize(const QString& format, int pageLines, bool conversionForm);
+
+store::Result<SalesSlip> salesSlip(store::Store& st, const core::Globals& g, const SalesSlipRequest& request);
+
+// ---- the quotation print `pquot` ("報價單列印選擇") ----------------------------
+
+struct QuotationPrintRequest {
+    QString quotno;
+    bool pictures = false;   // "報表格式" "照片" (`rpquotf`), else "一般" (`rpquot`)
+};
+// The quotation's lines, filled for "一般" to a multiple of setting 3:37
+// (none when it is 0 or blank), and the layout values.
+store::Result<SalesSlip> quotationPrint(store::Store& st, const core::Globals& g, const QuotationPrintRequest& request);
+
+} // namespace vn::trade
