@@ -197,6 +197,58 @@ TEST_P(LedgerScreens, ChartFormEditsARange)
     EXPECT_EQ(msgs.shown().last(), "S無此查詢資料");
 }
 
+TEST_P(LedgerScreens, ChartFormRowButtonsAndKindCell)
+{
+    ASSERT_TRUE(store().run("INSERT INTO ga.kind (kindno, kindname) VALUES ('11', '流動資產'), ('12', '基金')"));
+    ASSERT_TRUE(store().run("INSERT INTO ga.items (itemno, itemname, kindno) VALUES ('1101-000', '現金', '11'), ('1102-000', '零用金', '11')"));
+    accounting::ChartForm form(*env);
+    ASSERT_TRUE(form.start({14, 1}));
+    // Browsing: the row buttons are off and do nothing.
+    for (QPushButton* b : {form.insertButton, form.deleteButton, form.copyButton})
+        EXPECT_FALSE(b->isEnabled());
+    EXPECT_FALSE(form.insertRow());
+    // A range without accounts is edited from one blank row, which saves nothing.
+    ASSERT_TRUE(form.editRange("5000-000", "5999-999"));
+    ASSERT_EQ(form.grid->rowCount(), 1);
+    EXPECT_TRUE(form.insertButton->isEnabled());
+    ASSERT_TRUE(form.save());
+    EXPECT_EQ(count("ga.items"), 2);
+    // Insert always adds after the last row; copy copies the current row to the end; delete removes it.
+    ASSERT_TRUE(form.editRange("1101-000", "1102-000"));
+    form.grid->setCurrentCell(0, 0);
+    ASSERT_TRUE(form.insertRow());
+    ASSERT_EQ(form.grid->rowCount(), 3);
+    EXPECT_EQ(form.grid->item(2, 0)->text(), "");
+    EXPECT_EQ(form.grid->currentRow(), 2);
+    form.grid->setCurrentCell(0, 0);
+    ASSERT_TRUE(form.copyRow());
+    ASSERT_EQ(form.grid->rowCount(), 4);
+    EXPECT_EQ(form.grid->item(3, 1)->text(), "現金");
+    EXPECT_FALSE(form.save());                       // the copy repeats the code
+    EXPECT_EQ(msgs.shown().last(), "S科目代號[1101-000]重覆,請修正!!");
+    form.grid->setCurrentCell(1, 0);
+    ASSERT_TRUE(form.deleteRow());                    // 1102-000 goes
+    ASSERT_TRUE(form.deleteRow());                    // so does the first 1101-000
+    ASSERT_EQ(form.grid->rowCount(), 2);
+    // The kind cell: a kind not on file is refused; the picker puts the chosen one in.
+    form.grid->item(1, 3)->setText("99");
+    EXPECT_FALSE(form.kindValid(1));
+    EXPECT_EQ(msgs.shown().last(), "W此資料不在檔內");
+    env->runModal = [&](framework::StdForms& f) {
+        EXPECT_EQ(f.windowTitle(), "科目類別選擇視窗");
+        f.pkeyvalue = QStringLiteral("12");
+        f.release();
+    };
+    ASSERT_TRUE(form.pickKind(1));
+    EXPECT_EQ(form.grid->item(1, 3)->text(), "12");
+    EXPECT_EQ(form.grid->item(1, 4)->text(), "基金");
+    EXPECT_TRUE(form.kindValid(1));
+    ASSERT_TRUE(form.save()) << msgs.shown().last().toStdString();
+    EXPECT_EQ(count("ga.items"), 1);
+    EXPECT_EQ(count("ga.items", "itemno = '1101-000' AND kindno = '12'"), 1);
+    EXPECT_FALSE(form.pickKind(0));                   // browsing again
+}
+
 TEST_P(LedgerScreens, PhrasesAreNumberedAndKeptUnique)
 {
     accounting::PhraseForm form(*env);
