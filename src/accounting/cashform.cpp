@@ -28,7 +28,7 @@ store::DocumentKind cashVoucherKind(const core::Globals& g)
 {
     store::DocumentKind kind = journalVoucherKind(g);
     kind.headerView = QStringLiteral("cashacc_v");
-    kind.lineSets = {{QStringLiteral("cacitem_v"), QStringLiteral("accno")}};
+    kind.lineSets = {{QStringLiteral("cacitem_v"), QStringLiteral("accno"), {accountNameField(QStringLiteral("cacitem"))}}};
     kind.heldTables = {QStringLiteral("ga.acc"), QStringLiteral("ga.acitem")};
     const int decimals = amountDecimals(g);
     // The journal voucher this cash voucher posted: taken back before the
@@ -79,14 +79,8 @@ CashVoucherForm::CashVoucherForm(framework::FormEnv& env)
     lines->pbrowselect = QStringLiteral("cacitem_v");
     lines->pbrowmark = QStringLiteral("110111");
     layout->addWidget(lines);
-    auto* under = new QHBoxLayout;
-    itemName = new QLabel(this);
-    itemName->setObjectName(QStringLiteral("itemname"));
-    under->addWidget(new QLabel(QStringLiteral("科 目 名 稱"), this));
-    under->addWidget(itemName, 1);
-    layout->addLayout(under);
     entry = std::make_unique<VoucherEntry>(*this, document, m_options, true);
-    watchVoucherGrid(*this, *lines, *entry, itemName);
+    watchVoucherGrid(*this, *lines, *entry);
     guardVoucherNumber(*this, m_options);
     connect(cashButton, &QPushButton::clicked, this, [this] { (void)entry->cashAccountClick(); });
     cmdmenu = new framework::CmdMenu(*this, this);

@@ -22,6 +22,11 @@ class XBrowse;
 
 namespace vn::accounting {
 
+// The lines' account name column (`itemname`, read only): the name of the
+// line's account in the chart, blank when the chart has none; `lineTable`
+// is the line table's name as the lines' view refers to it.
+store::ViewField accountNameField(const QString& lineTable);
+
 // The journal voucher as a document kind: its numbering and its proof.
 store::DocumentKind journalVoucherKind(const core::Globals& g);
 
@@ -46,9 +51,12 @@ void setVoucherLineColumns(framework::XBrowse& lines, const QString& leftAmount,
 // The line grid's fields in column order.
 QStringList voucherLineFields();
 
-// The grid's cells entered and left, handed to the entry rules; `name`
-// shows the current line's account name.
-void watchVoucherGrid(framework::StdForms& form, framework::XBrowse& lines, VoucherEntry& entry, QLabel* name);
+// Enter on a line's right-hand amount (credit, receipt) in add or edit
+// mode moves to that cell of the next line, adding a line past the last;
+// false elsewhere.
+bool enterOnVoucherGrid(framework::StdForms& form, framework::XBrowse& lines);
+// The grid's cells entered and left, handed to the entry rules.
+void watchVoucherGrid(framework::StdForms& form, framework::XBrowse& lines, VoucherEntry& entry);
 
 // The number box (txtaccno) takes typing only while a new voucher is
 // added under typed numbering: a counted number is the counter's, and a
@@ -70,7 +78,6 @@ public:
     framework::XBrowse* lines = nullptr;
     framework::FPointer* pointer = nullptr;
     QPushButton* copyButton = nullptr;      // "複製": another voucher's lines
-    QLabel* itemName = nullptr;             // the current line's account name
     std::unique_ptr<VoucherEntry> entry;
 
     // The voucher date was left in add mode: the number is previewed (an

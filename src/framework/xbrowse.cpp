@@ -182,6 +182,9 @@ protected:
             }
         } else if (e->type() == QEvent::KeyPress) {
             const int k = static_cast<QKeyEvent*>(e)->key();
+            if ((k == Qt::Key_Return || k == Qt::Key_Enter) && key->rule.penter)
+                if (const QString completed = key->rule.penter(key->text()); completed != key->text())
+                    key->setText(completed);
             if ((k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Return || k == Qt::Key_Enter) && !checked(key))
                 return true;
         }
