@@ -96,13 +96,20 @@ CashVoucherForm::CashVoucherForm(framework::FormEnv& env)
         const QString cash = def == u"0" ? configuredCashAccount(g(), false) : def == u"1" ? configuredCashAccount(g(), true) : QString();
         (void)h->setValues({{QStringLiteral("accdate"), g()._xtoday}, {QStringLiteral("indate"), g()._xtoday},
                             {QStringLiteral("caitemno"), cash}});
-        if (m_options.numbering.counted())
-            dateEntered();
+        if (m_options.numbering.counted()) {
+            (void)previewVoucherNumber(*this, document, m_options);
+            holdForVoucherDate(*this, lines, cmdmenu, true);
+        }
     };
     cmdmenu->beforeSave = [this] { return prepareSave(); };
     cmdmenu->printprg = [this] { printVoucher(); };
     cmdmenu->seekprg = [this] { (void)entry->searchClick(); };
     layout->addWidget(cmdmenu);
+    // Saving, undoing or closing ends the wait for the date.
+    connect(this, &StdForms::modeChanged, this, [this] {
+        if (pcondflag != 1)
+            holdForVoucherDate(*this, lines, cmdmenu, false);
+    });
     pointer = new framework::FPointer(*this, this);
     pointer->ptablename = QStringLiteral("cashacc_v");
     pointer->pmainkey = QStringLiteral("accno");
@@ -137,7 +144,7 @@ void CashVoucherForm::load()
     cmdmenu->prnbtn()->setEnabled(env().registry && env().registry->contains(QStringLiteral("pcashacc")));
 }
 
-void CashVoucherForm::dateEntered() { previewVoucherNumber(*this, document, m_options); }
+void CashVoucherForm::dateEntered() { voucherDateLeft(*this, document, m_options, lines, cmdmenu); }
 
 bool CashVoucherForm::prepareSave()
 {

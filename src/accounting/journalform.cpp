@@ -185,8 +185,10 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
     cmdmenu->afterNew = [this] {
         store::Cursor* h = document.header();
         (void)h->setValues({{QStringLiteral("accdate"), g()._xtoday}, {QStringLiteral("indate"), g()._xtoday}});
-        if (m_options.numbering.counted())
-            dateEntered();
+        if (m_options.numbering.counted()) {
+            (void)previewVoucherNumber(*this, document, m_options);
+            holdForVoucherDate(*this, lines, cmdmenu, true);
+        }
     };
     cmdmenu->beforeSave = [this] { return prepareSave(); };
     cmdmenu->printprg = [this] { printVoucher(); };
@@ -203,29 +205,54 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
     auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
     help->ptopic = QStringLiteral("CH23");
     layout->addWidget(help);
+    // Saving, undoing or closing ends the wait for the date.
+    connect(this, &StdForms::modeChanged, this, [this] {
+        if (pcondflag != 1)
+            holdForVoucherDate(*this, lines, cmdmenu, false);
+    });
     // The delete refuses vouchers that another document posted.
     disconnect(cmdmenu->delbtn(), &QAbstractButton::clicked, nullptr, nullptr);
     connect(cmdmenu->delbtn(), &QAbstractButton::clicked, this, [this] { (void)deleteVoucher(); });
 }
 
-void previewVoucherNumber(framework::StdForms& form, store::DocumentSet& document, const VoucherOptions& options)
+bool previewVoucherNumber(framework::StdForms& form, store::DocumentSet& document, const VoucherOptions& options)
 {
     if (form.pcondflag != 1 || !options.numbering.counted())
-        return;
+        return true;
     core::Globals& g = form.env().g;
     store::Cursor* h = document.header();
-    if (!h->value(QStringLiteral("accdate")).toDate().isValid()) {
-        core::msgbox(g, store::uiText(g.english(), "X傳票日期未輸入", "XThe voucher date is not entered"));
-        return;
-    }
+    if (!h->value(QStringLiteral("accdate")).toDate().isValid())
+        return core::msgbox(g, store::uiText(g.english(), "X傳票日期未輸入", "XThe voucher date is not entered")) == 2;
     auto n = document.previewNumber();
     if (!n) {
         core::msgbox(g, n.message());
-        return;
+        return true;
     }
     if (store::Status set = h->setValue(QStringLiteral("accno"), *n); !set)
         core::msgbox(g, set.message());
     form.refreshForm();
+    return true;
+}
+
+void holdForVoucherDate(framework::StdForms& form, QWidget* grid, QWidget* toolbar, bool hold)
+{
+    hold = hold && form.pcondflag == 1;
+    grid->setEnabled(!hold);
+    toolbar->setEnabled(!hold);
+    if (hold)
+        if (QWidget* date = form.findChild<QWidget*>(QStringLiteral("txtaccdate")))
+            date->setFocus(Qt::OtherFocusReason);
+}
+
+void voucherDateLeft(framework::StdForms& form, store::DocumentSet& document, const VoucherOptions& options, QWidget* grid,
+                     QWidget* toolbar)
+{
+    if (form.pcondflag != 1 || !options.numbering.counted())
+        return;
+    if (previewVoucherNumber(form, document, options))
+        holdForVoucherDate(form, grid, toolbar, false);
+    else if (QWidget* date = form.findChild<QWidget*>(QStringLiteral("txtaccdate")))
+        date->setFocus(Qt::OtherFocusReason);
 }
 
 void setVoucherLineColumns(framework::XBrowse& lines, const QString& leftAmount, const QString& rightAmount, int decimals)
@@ -409,7 +436,7 @@ bool JournalVoucherForm::eventFilter(QObject* watched, QEvent* e)
     return StdForms::eventFilter(watched, e);
 }
 
-void JournalVoucherForm::dateEntered() { previewVoucherNumber(*this, document, m_options); }
+void JournalVoucherForm::dateEntered() { voucherDateLeft(*this, document, m_options, lines, cmdmenu); }
 
 bool JournalVoucherForm::prepareSave()
 {

@@ -43,7 +43,18 @@ store::Status stampBuffer(store::Cursor& lines, const QDate& date);
 // What the journal and cash voucher forms share: the number previewed when
 // the date is left in add mode (an empty date asks "X傳票日期未輸入" first),
 // and the line grid's columns with the form's two amount captions.
-void previewVoucherNumber(framework::StdForms& form, store::DocumentSet& document, const VoucherOptions& options);
+// True when the entry goes on: the number previewed, or Cancel on the
+// empty date's question (no number is formed); OK there keeps it waiting
+// for the date.
+bool previewVoucherNumber(framework::StdForms& form, store::DocumentSet& document, const VoucherOptions& options);
+// The date-entry state of a new voucher under counted numbering: from New
+// until its date is accepted only the date takes input (the line grid and
+// the whole toolbar are off); leaving add mode ends it.
+void holdForVoucherDate(framework::StdForms& form, QWidget* grid, QWidget* toolbar, bool hold);
+// The voucher date left: in that state, the preview, and the state ends
+// unless the entry is to wait for the date.
+void voucherDateLeft(framework::StdForms& form, store::DocumentSet& document, const VoucherOptions& options, QWidget* grid,
+                     QWidget* toolbar);
 // The account column looks its code up in the chart (picker seekitem; a
 // code whose first four characters are blank passes); the amounts show
 // with thousands separators and `decimals`.

@@ -466,6 +466,65 @@ TEST_P(VoucherEntry, TheGridShowsAccountNamesAndEnterCompletesAndMovesOn)
     }
 }
 
+TEST_P(VoucherEntry, ANewCountedVoucherWaitsForItsDate)
+{
+    struct Case { const char* numbering; bool cash; };
+    for (const Case c : {Case{"0", false}, Case{"0", true}, Case{"1", false}}) {
+        SCOPED_TRACE(std::string(c.numbering) + (c.cash ? " cash" : " journal"));
+        g.setmark("3", core::m3_243_vchno, c.numbering);
+        std::unique_ptr<framework::StdForms> form;
+        framework::CmdMenu* cmd = nullptr;
+        QWidget* grid = nullptr;
+        store::DocumentSet* doc = nullptr;
+        std::function<void()> dateLeft;
+        if (c.cash) {
+            auto f = std::make_unique<accounting::CashVoucherForm>(*env);
+            cmd = f->cmdmenu;
+            grid = f->lines;
+            doc = &f->document;
+            dateLeft = [p = f.get()] { p->dateEntered(); };
+            form = std::move(f);
+        } else {
+            auto f = std::make_unique<accounting::JournalVoucherForm>(*env);
+            cmd = f->cmdmenu;
+            grid = f->lines;
+            doc = &f->document;
+            dateLeft = [p = f.get()] { p->dateEntered(); };
+            form = std::move(f);
+        }
+        ASSERT_TRUE(form->start({12, c.cash ? 2 : 1}));
+        ASSERT_TRUE(cmd->newClick());
+        const bool counted = *c.numbering == '0';
+        EXPECT_EQ(grid->isEnabled(), !counted);
+        EXPECT_EQ(cmd->isEnabled(), !counted);
+        if (counted) {
+            EXPECT_EQ(doc->header()->value("accno").toString().trimmed(), "A11070001");   // previewed
+            // An empty date: OK waits for the date, Cancel goes on without a number.
+            ASSERT_TRUE(doc->header()->setValue("accdate", QDate()));
+            msgs.answer(1);
+            dateLeft();
+            EXPECT_EQ(msgs.shown().last(), "X傳票日期未輸入");
+            EXPECT_FALSE(grid->isEnabled());
+            msgs.answer(2);
+            dateLeft();
+            EXPECT_TRUE(grid->isEnabled());
+            EXPECT_TRUE(cmd->isEnabled());
+            // The next new voucher waits again; a date accepted ends the wait.
+            cmd->abortClick();
+            EXPECT_TRUE(grid->isEnabled());
+            ASSERT_TRUE(cmd->newClick());
+            EXPECT_FALSE(cmd->isEnabled());
+            ASSERT_TRUE(doc->header()->setValue("accdate", QDate(2011, 8, 2)));
+            dateLeft();
+            EXPECT_TRUE(grid->isEnabled());
+            EXPECT_TRUE(cmd->isEnabled());
+            EXPECT_EQ(doc->header()->value("accno").toString().trimmed(), "A11080001");
+        }
+        cmd->abortClick();
+        form->release();
+    }
+}
+
 VN_INSTANTIATE_ENGINES(VoucherEntry);
 
 } // namespace
