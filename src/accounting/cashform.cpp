@@ -110,6 +110,15 @@ CashVoucherForm::CashVoucherForm(framework::FormEnv& env)
         if (pcondflag != 1)
             holdForVoucherDate(*this, lines, cmdmenu, false);
     });
+    // Editing a stored voucher leaves the row buttons off: its rows come
+    // from moving past the last one.
+    auto rowButtons = [this] {
+        if (pcondflag == 3)
+            for (QPushButton* b : {lines->scmdbtn1(), lines->scmdbtn2(), lines->scmdbtn3()})
+                b->setEnabled(false);
+    };
+    connect(this, &StdForms::modeChanged, this, rowButtons);
+    connect(this, &StdForms::refreshed, this, rowButtons);
     pointer = new framework::FPointer(*this, this);
     pointer->ptablename = QStringLiteral("cashacc_v");
     pointer->pmainkey = QStringLiteral("accno");
@@ -137,7 +146,8 @@ bool CashVoucherForm::browseVouchers() { return entry->browseClick(QStringLitera
 void CashVoucherForm::load()
 {
     m_options = VoucherOptions::fromSettings(g());
-    setVoucherLineColumns(*lines, QStringLiteral("支 出 金 額"), QStringLiteral("收 入 金 額"), m_options.decimals);
+    // A cash line's memo is typed up to 34 characters.
+    setVoucherLineColumns(*lines, QStringLiteral("支 出 金 額"), QStringLiteral("收 入 金 額"), m_options.decimals, 34);
     disconnect(lines->scmdbtn3(), &QAbstractButton::clicked, nullptr, nullptr);
     connect(lines->scmdbtn3(), &QAbstractButton::clicked, this, [this] { (void)entry->copyLine(*lines); });
     // The cash voucher print belongs to the prints; until it is there the button is off.

@@ -255,7 +255,7 @@ void voucherDateLeft(framework::StdForms& form, store::DocumentSet& document, co
         date->setFocus(Qt::OtherFocusReason);
 }
 
-void setVoucherLineColumns(framework::XBrowse& lines, const QString& leftAmount, const QString& rightAmount, int decimals)
+void setVoucherLineColumns(framework::XBrowse& lines, const QString& leftAmount, const QString& rightAmount, int decimals, int memoLength)
 {
     framework::LookupSpec account;
     account.pshowform = QStringLiteral("seekitem");
@@ -268,7 +268,7 @@ void setVoucherLineColumns(framework::XBrowse& lines, const QString& leftAmount,
     lines.setColumns({{QStringLiteral("line_no"), QStringLiteral("項次")},
                       {QStringLiteral("itemno"), QStringLiteral("科目代號"), account},
                       {QStringLiteral("itemname"), QStringLiteral("科 目 名 稱")},
-                      {QStringLiteral("memo"), QStringLiteral("摘     要     說     明")},
+                      {QStringLiteral("memo"), QStringLiteral("摘     要     說     明"), std::nullopt, QString(), memoLength},
                       {QStringLiteral("pricea"), leftAmount, std::nullopt, amount},
                       {QStringLiteral("priceb"), rightAmount, std::nullopt, amount}});
 }

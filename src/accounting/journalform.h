@@ -57,8 +57,10 @@ void voucherDateLeft(framework::StdForms& form, store::DocumentSet& document, co
                      QWidget* toolbar);
 // The account column looks its code up in the chart (picker seekitem; a
 // code whose first four characters are blank passes); the amounts show
-// with thousands separators and `decimals`.
-void setVoucherLineColumns(framework::XBrowse& lines, const QString& leftAmount, const QString& rightAmount, int decimals = 2);
+// with thousands separators and `decimals`; the memo takes `memoLength`
+// characters as typed.
+void setVoucherLineColumns(framework::XBrowse& lines, const QString& leftAmount, const QString& rightAmount, int decimals = 2,
+                           int memoLength = 50);
 // The line grid's fields in column order.
 QStringList voucherLineFields();
 

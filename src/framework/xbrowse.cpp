@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
@@ -132,6 +133,8 @@ public:
             e = QStyledItemDelegate::createEditor(parent, option, index);
             if (e && index.column() < 2)
                 installCommonKeys(e);
+            if (auto* line = qobject_cast<QLineEdit*>(e); line && m_grid.maxLengthOf(column) > 0)
+                line->setMaxLength(m_grid.maxLengthOf(column));
         }
         editor = e;
         return e;
@@ -288,6 +291,11 @@ const LookupSpec* XBrowse::lookupOf(int column) const
     if (column < 1 || column > m_columns.size() || !m_columns[column - 1].lookup)
         return nullptr;
     return &*m_columns[column - 1].lookup;
+}
+
+int XBrowse::maxLengthOf(int column) const
+{
+    return column < 1 || column > m_columns.size() ? 0 : m_columns[column - 1].maxLength;
 }
 
 QWidget* XBrowse::editCell(int row, int column)

@@ -23,6 +23,7 @@
 #include "store/cursor.h"
 #include "core/settingpositions.h"
 #include "framework/registry.h"
+#include "framework/xbrowse.h"
 #include "support/messages.h"
 #include "support/recordingdesktop.h"
 
@@ -459,6 +460,8 @@ TEST_P(LedgerScreens, CashVoucherFormPostsItsJournalVoucher)
     store::Cursor* h = form.document.header();
     EXPECT_EQ(h->value("accno").toString(), "A11070001");
     EXPECT_EQ(h->value("caitemno").toString(), "1101-000");
+    form.dateEntered();
+    EXPECT_TRUE(form.lines->scmdbtn1()->isEnabled());   // New turns them on
     store::Cursor* l = form.document.lines();
     auto add = [&](double no, const char* item, const char* pay, const char* receive) {
         ASSERT_TRUE(l->appendBlank());
@@ -481,8 +484,11 @@ TEST_P(LedgerScreens, CashVoucherFormPostsItsJournalVoucher)
     EXPECT_EQ(count("ga.acitem", "accno = 'A11070001'"), 5);
     EXPECT_EQ(count("ga.acitem", "itemno = '1101-000' AND line_no = 5 AND priceb = 125 AND pricea = 0"), 1);
 
-    // An edit replaces the posted voucher; a delete takes it away.
+    // An edit replaces the posted voucher (its row buttons stay off); a delete takes it away.
     ASSERT_TRUE(form.cmdmenu->editClick());
+    form.refreshForm();
+    EXPECT_FALSE(form.lines->scmdbtn1()->isEnabled());
+    EXPECT_FALSE(form.lines->scmdbtn3()->isEnabled());
     ASSERT_TRUE(l->go(1));
     ASSERT_TRUE(l->setValue("pricea", "10"));
     msgs.answer(7);

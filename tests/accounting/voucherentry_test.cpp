@@ -435,6 +435,10 @@ TEST_P(VoucherEntry, TheGridShowsAccountNamesAndEnterCompletesAndMovesOn)
         grid->enterGrid();
         EXPECT_FALSE(grid->isColumnEditable(3));
         EXPECT_TRUE(grid->isColumnEditable(4));
+        // A cash line's memo is typed up to 34 characters.
+        auto* memo = qobject_cast<QLineEdit*>(grid->editCell(1, 4));
+        ASSERT_NE(memo, nullptr);
+        EXPECT_EQ(memo->maxLength(), cash ? 34 : 50);
         // Enter on "1101-" takes the main account, which shows its name.
         auto* account = qobject_cast<framework::BGetKey*>(grid->editCell(1, 2));
         ASSERT_NE(account, nullptr);
