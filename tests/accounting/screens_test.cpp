@@ -18,6 +18,7 @@
 #include "framework/controls.h"
 #include "framework/browselist.h"
 #include "framework/cmdmenu.h"
+#include "framework/fielddisplay.h"
 #include "framework/picker.h"
 #include "framework/pickforms.h"
 #include "store/cursor.h"
@@ -32,6 +33,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 
 using namespace vn;
@@ -352,9 +354,20 @@ TEST_P(LedgerScreens, AccountPickers)
     env->runModal = [](framework::StdForms& f) { dynamic_cast<framework::PickerForm&>(f).showgrid()->cancel(); };
     EXPECT_EQ(registry.openModal(*env, "seekitem", {"", 5, 20}).toString(), "NOSHOW");
     // The voucher pickers list from their start number.
-    ASSERT_TRUE(store().run("INSERT INTO ga.acc (accno, accdate) VALUES ('A1', '2011-07-05'), ('B1', '2011-07-05')"));
-    env->runModal = [](framework::StdForms& f) { dynamic_cast<framework::PickerForm&>(f).showgrid()->pick(0); };
+    ASSERT_TRUE(store().run("INSERT INTO ga.acc (accno, accdate, tpricea) VALUES ('A1', '2011-07-05', 0), ('B1', '2011-07-05', 1234.5)"));
+    g.setmark("3", core::m3_242_acamtdec, "2");
+    QString total;
+    env->runModal = [&](framework::StdForms& f) {
+        // The total shows with thousands separators and the amount decimals.
+        framework::ShowGrid* list = dynamic_cast<framework::PickerForm&>(f).showgrid();
+        QTableView* view = list->grid1();
+        const int column = dynamic_cast<framework::PickerForm&>(f).list()->fieldIndex("tpricea");
+        if (auto* d = dynamic_cast<framework::FieldDelegate*>(view->itemDelegate()))
+            total = d->numberCell(view->model()->index(0, column)).value_or(QString()).trimmed();
+        list->pick(0);
+    };
     EXPECT_EQ(registry.openModal(*env, "seekacc", {"B", 3, 5}).toString().trimmed(), "B1");
+    EXPECT_EQ(total, "1,234.50");
     EXPECT_TRUE(registry.contains("seekcashacc"));
 }
 
