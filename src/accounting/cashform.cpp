@@ -54,6 +54,10 @@ CashVoucherForm::CashVoucherForm(framework::FormEnv& env)
     for (const Field& f : {Field{"txtaccno", "accno", "傳票編號"}, Field{"txtaccdate", "accdate", "傳票日期"}, Field{"txtindate", "indate", "登錄日期"},
                            Field{"txtpno", "pno", "憑證張數"}, Field{"txtcaitemno", "caitemno", "現金科目"}, Field{"txtmemo", "memo", "摘要"},
                            Field{"txttpricea", "tpricea", "總計"}, Field{"txttpriceb", "tpriceb", "總計"}}) {
+        if (QLatin1String(f.field) == u"accno") {
+            head->addRow(QString::fromUtf8(f.caption), voucherNumberField(*this, true));
+            continue;
+        }
         auto* box = new framework::STextBox(QLatin1String(f.name), this);
         box->bind(QStringLiteral("cashacc_v"), QLatin1String(f.field));
         if (QLatin1String(f.field) == u"accdate")

@@ -10,6 +10,7 @@
 #include "framework/browselist.h"
 #include "framework/entryfields.h"
 #include "framework/fpointer.h"
+#include "framework/lookup.h"
 #include "framework/registry.h"
 #include "framework/xbrowse.h"
 #include "store/cursor.h"
@@ -24,6 +25,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -149,6 +151,10 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
     for (const Field& f : {Field{"txtaccno", "accno", "傳票編號"}, Field{"txtaccdate", "accdate", "傳票日期"}, Field{"txtindate", "indate", "登錄日期"},
                            Field{"txtpno", "pno", "憑證張數"}, Field{"txtmemo", "memo", "主要摘要"}, Field{"txttpricea", "tpricea", "總計"},
                            Field{"txttpriceb", "tpriceb", "總計"}}) {
+        if (QLatin1String(f.field) == u"accno") {
+            head->addRow(QString::fromUtf8(f.caption), voucherNumberField(*this, false));
+            continue;
+        }
         auto* box = new framework::STextBox(QLatin1String(f.name), this);
         box->bind(QStringLiteral("acc_v"), QLatin1String(f.field));
         if (QLatin1String(f.field) == u"accdate")
@@ -366,9 +372,22 @@ void watchVoucherGrid(framework::StdForms& form, framework::XBrowse& lines, Vouc
     });
 }
 
+QWidget* voucherNumberField(framework::StdForms& form, bool cash)
+{
+    auto* key = new framework::BGetKey(QStringLiteral("txtaccno"), &form);
+    key->rule.pshowform = cash ? QStringLiteral("seekcashacc") : QStringLiteral("seekacc");
+    key->rule.pshowselect = cash ? QStringLiteral("ga.cashacc") : QStringLiteral("ga.acc");
+    key->rule.pshowkey = QStringLiteral("accno");
+    key->rule.pshoworder = QStringLiteral("accno");
+    key->rule.pmainkey = true;
+    key->setMaxLength(10);
+    key->bind(cash ? QStringLiteral("cashacc_v") : QStringLiteral("acc_v"), QStringLiteral("accno"));
+    return key;
+}
+
 void guardVoucherNumber(framework::StdForms& form, const VoucherOptions& options)
 {
-    auto* box = form.findChild<framework::STextBox*>(QStringLiteral("txtaccno"));
+    auto* box = form.findChild<QLineEdit*>(QStringLiteral("txtaccno"));
     if (!box)
         return;
     auto apply = [&form, &options, box] {

@@ -71,6 +71,11 @@ bool enterOnVoucherGrid(framework::StdForms& form, framework::XBrowse& lines);
 // The grid's cells entered and left, handed to the entry rules.
 void watchVoucherGrid(framework::StdForms& form, framework::XBrowse& lines, VoucherEntry& entry);
 
+// The number box (txtaccno): a lookup field of the voucher key, its
+// picker seekacc (seekcashacc for `cash`); while adding, a number a
+// voucher already holds is refused ("此編號已存在檔內").
+QWidget* voucherNumberField(framework::StdForms& form, bool cash);
+
 // The number box (txtaccno) takes typing only while a new voucher is
 // added under typed numbering: a counted number is the counter's, and a
 // stored voucher keeps its number.

@@ -201,6 +201,18 @@ TEST_P(VoucherEntry, TheNumberIsTypedOnlyForANewVoucherUnderTypedNumbering)
         EXPECT_TRUE(number->isReadOnly());                 // browse
         ASSERT_TRUE(cmd->newClick());
         EXPECT_EQ(number->isReadOnly(), *c.numbering == '0');
+        // The number box is a lookup field of the key: its picker, and a
+        // typed number a voucher of the form's kind holds refused.
+        auto* key = qobject_cast<framework::LookupEdit*>(number);
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->rule.pshowform, c.cash ? "seekcashacc" : "seekacc");
+        if (*c.numbering == '1' && !c.cash) {
+            key->setText("A11070001");
+            EXPECT_FALSE(key->valid());
+            EXPECT_EQ(msgs.shown().last(), "W此編號已存在檔內");
+            key->setText("A11070009");
+            EXPECT_TRUE(key->valid());
+        }
         cmd->abortClick();
         if (!c.cash) {
             ASSERT_TRUE(cmd->editClick());
