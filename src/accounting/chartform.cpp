@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -27,6 +29,19 @@ const QStringList kCaptions{QStringLiteral("科目代號"), QStringLiteral("   �
                             QStringLiteral("類別"), QStringLiteral("類別名稱"), QStringLiteral("借方期初餘額"), QStringLiteral("貸方期初餘額")};
 // The grid's columns.
 enum { ColCode, ColName, ColSide, ColKind, ColKindName, ColDebit, ColCredit };
+
+// The code cell is typed through the mask "9999-XXX".
+class CodeCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* e = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(e))
+            line->setInputMask(QStringLiteral("9999-xxx"));
+        return e;
+    }
+};
 
 Decimal amountOf(const QString& text)
 {
@@ -44,6 +59,7 @@ ChartForm::ChartForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("it
     grid = new QTableWidget(0, int(kCaptions.size()), this);
     grid->setObjectName(QStringLiteral("grid1"));
     grid->setHorizontalHeaderLabels(kCaptions);
+    grid->setItemDelegateForColumn(ColCode, new CodeCellDelegate(grid));
     grid->horizontalHeaderItem(ColSide)->setToolTip(QStringLiteral("請以 - 表示貸方科目,+ 或空白表示借方科目"));
     layout->addWidget(grid);
     auto* rowButtons = new QHBoxLayout;

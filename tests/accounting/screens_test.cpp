@@ -33,7 +33,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QAbstractItemDelegate>
 #include <QTableWidget>
 
 using namespace vn;
@@ -218,6 +220,14 @@ TEST_P(LedgerScreens, ChartFormRowButtonsAndKindCell)
     EXPECT_EQ(count("ga.items"), 2);
     // Insert always adds after the last row; copy copies the current row to the end; delete removes it.
     ASSERT_TRUE(form.editRange("1101-000", "1102-000"));
+    {
+        // The code is typed through its mask.
+        QStyleOptionViewItem option;
+        std::unique_ptr<QWidget> editor(form.grid->itemDelegateForColumn(0)->createEditor(form.grid, option, form.grid->model()->index(0, 0)));
+        auto* code = qobject_cast<QLineEdit*>(editor.get());
+        ASSERT_NE(code, nullptr);
+        EXPECT_EQ(code->inputMask(), "9999-xxx");
+    }
     form.grid->setCurrentCell(0, 0);
     ASSERT_TRUE(form.insertRow());
     ASSERT_EQ(form.grid->rowCount(), 3);
