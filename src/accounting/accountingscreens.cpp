@@ -14,6 +14,7 @@
 #include "accounting/stockvalues.h"
 #include "accounting/voucherwindows.h"
 #include "accounting/transferform.h"
+#include "core/pictures.h"
 #include "framework/browselist.h"
 #include "framework/picker.h"
 #include "store/viewdef.h"
@@ -80,7 +81,8 @@ void registerScreens(framework::ScreenRegistry& registry)
                 QList<framework::PickerColumn>{{QStringLiteral("accno"), QStringLiteral("傳票編號")},
                                                {QStringLiteral("accdate"), QStringLiteral("傳票日期")},
                                                {QStringLiteral("memo"), QStringLiteral("主       要       摘       要")},
-                                               {QStringLiteral("tpricea"), QStringLiteral("傳票總金額")}});
+                                               {QStringLiteral("tpricea"), QStringLiteral("傳票總金額"),
+                                                core::getpiccomma(14, amountDecimals(env.g))}});
         });
     registry.add(QStringLiteral("phrase"), [](framework::FormEnv& env) { return std::make_unique<PhraseForm>(env); },
                  framework::MenuPosition{18, 2}, framework::Modality::Modal);

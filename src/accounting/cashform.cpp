@@ -28,7 +28,7 @@ store::DocumentKind cashVoucherKind(const core::Globals& g)
 {
     store::DocumentKind kind = journalVoucherKind(g);
     kind.headerView = QStringLiteral("cashacc_v");
-    kind.lineSets = {{QStringLiteral("cacitem_v"), QStringLiteral("accno")}};
+    kind.lineSets = {{QStringLiteral("cacitem_v"), QStringLiteral("accno"), {accountNameField(QStringLiteral("cacitem"))}}};
     kind.heldTables = {QStringLiteral("ga.acc"), QStringLiteral("ga.acitem")};
     const int decimals = amountDecimals(g);
     // The journal voucher this cash voucher posted: taken back before the
@@ -54,6 +54,10 @@ CashVoucherForm::CashVoucherForm(framework::FormEnv& env)
     for (const Field& f : {Field{"txtaccno", "accno", "傳票編號"}, Field{"txtaccdate", "accdate", "傳票日期"}, Field{"txtindate", "indate", "登錄日期"},
                            Field{"txtpno", "pno", "憑證張數"}, Field{"txtcaitemno", "caitemno", "現金科目"}, Field{"txtmemo", "memo", "摘要"},
                            Field{"txttpricea", "tpricea", "總計"}, Field{"txttpriceb", "tpriceb", "總計"}}) {
+        if (QLatin1String(f.field) == u"accno") {
+            head->addRow(QString::fromUtf8(f.caption), voucherNumberField(*this, true));
+            continue;
+        }
         auto* box = new framework::STextBox(QLatin1String(f.name), this);
         box->bind(QStringLiteral("cashacc_v"), QLatin1String(f.field));
         if (QLatin1String(f.field) == u"accdate")
@@ -79,14 +83,8 @@ CashVoucherForm::CashVoucherForm(framework::FormEnv& env)
     lines->pbrowselect = QStringLiteral("cacitem_v");
     lines->pbrowmark = QStringLiteral("110111");
     layout->addWidget(lines);
-    auto* under = new QHBoxLayout;
-    itemName = new QLabel(this);
-    itemName->setObjectName(QStringLiteral("itemname"));
-    under->addWidget(new QLabel(QStringLiteral("科 目 名 稱"), this));
-    under->addWidget(itemName, 1);
-    layout->addLayout(under);
     entry = std::make_unique<VoucherEntry>(*this, document, m_options, true);
-    watchVoucherGrid(*this, *lines, *entry, itemName);
+    watchVoucherGrid(*this, *lines, *entry);
     guardVoucherNumber(*this, m_options);
     connect(cashButton, &QPushButton::clicked, this, [this] { (void)entry->cashAccountClick(); });
     cmdmenu = new framework::CmdMenu(*this, this);
@@ -102,13 +100,29 @@ CashVoucherForm::CashVoucherForm(framework::FormEnv& env)
         const QString cash = def == u"0" ? configuredCashAccount(g(), false) : def == u"1" ? configuredCashAccount(g(), true) : QString();
         (void)h->setValues({{QStringLiteral("accdate"), g()._xtoday}, {QStringLiteral("indate"), g()._xtoday},
                             {QStringLiteral("caitemno"), cash}});
-        if (m_options.numbering.counted())
-            dateEntered();
+        if (m_options.numbering.counted()) {
+            (void)previewVoucherNumber(*this, document, m_options);
+            holdForVoucherDate(*this, lines, cmdmenu, true);
+        }
     };
     cmdmenu->beforeSave = [this] { return prepareSave(); };
     cmdmenu->printprg = [this] { printVoucher(); };
     cmdmenu->seekprg = [this] { (void)entry->searchClick(); };
     layout->addWidget(cmdmenu);
+    // Saving, undoing or closing ends the wait for the date.
+    connect(this, &StdForms::modeChanged, this, [this] {
+        if (pcondflag != 1)
+            holdForVoucherDate(*this, lines, cmdmenu, false);
+    });
+    // Editing a stored voucher leaves the row buttons off: its rows come
+    // from moving past the last one.
+    auto rowButtons = [this] {
+        if (pcondflag == 3)
+            for (QPushButton* b : {lines->scmdbtn1(), lines->scmdbtn2(), lines->scmdbtn3()})
+                b->setEnabled(false);
+    };
+    connect(this, &StdForms::modeChanged, this, rowButtons);
+    connect(this, &StdForms::refreshed, this, rowButtons);
     pointer = new framework::FPointer(*this, this);
     pointer->ptablename = QStringLiteral("cashacc_v");
     pointer->pmainkey = QStringLiteral("accno");
@@ -136,14 +150,15 @@ bool CashVoucherForm::browseVouchers() { return entry->browseClick(QStringLitera
 void CashVoucherForm::load()
 {
     m_options = VoucherOptions::fromSettings(g());
-    setVoucherLineColumns(*lines, QStringLiteral("支 出 金 額"), QStringLiteral("收 入 金 額"), m_options.decimals);
+    // A cash line's memo is typed up to 34 characters.
+    setVoucherLineColumns(*lines, QStringLiteral("支 出 金 額"), QStringLiteral("收 入 金 額"), m_options.decimals, 34);
     disconnect(lines->scmdbtn3(), &QAbstractButton::clicked, nullptr, nullptr);
     connect(lines->scmdbtn3(), &QAbstractButton::clicked, this, [this] { (void)entry->copyLine(*lines); });
     // The cash voucher print belongs to the prints; until it is there the button is off.
     cmdmenu->prnbtn()->setEnabled(env().registry && env().registry->contains(QStringLiteral("pcashacc")));
 }
 
-void CashVoucherForm::dateEntered() { previewVoucherNumber(*this, document, m_options); }
+void CashVoucherForm::dateEntered() { voucherDateLeft(*this, document, m_options, lines, cmdmenu); }
 
 bool CashVoucherForm::prepareSave()
 {

@@ -32,7 +32,6 @@ public:
     framework::XBrowse* lines = nullptr;
     framework::FPointer* pointer = nullptr;
     QPushButton* cashButton = nullptr;      // the cash account button
-    QLabel* itemName = nullptr;             // the current line's account name
     std::unique_ptr<VoucherEntry> entry;
 
     void dateEntered();

@@ -10,8 +10,11 @@
 #include "store/texts.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -26,6 +29,19 @@ const QStringList kCaptions{QStringLiteral("科目代號"), QStringLiteral("   �
                             QStringLiteral("類別"), QStringLiteral("類別名稱"), QStringLiteral("借方期初餘額"), QStringLiteral("貸方期初餘額")};
 // The grid's columns.
 enum { ColCode, ColName, ColSide, ColKind, ColKindName, ColDebit, ColCredit };
+
+// The code cell is typed through the mask "9999-XXX".
+class CodeCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* e = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(e))
+            line->setInputMask(QStringLiteral("9999-xxx"));
+        return e;
+    }
+};
 
 Decimal amountOf(const QString& text)
 {
@@ -43,8 +59,20 @@ ChartForm::ChartForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("it
     grid = new QTableWidget(0, int(kCaptions.size()), this);
     grid->setObjectName(QStringLiteral("grid1"));
     grid->setHorizontalHeaderLabels(kCaptions);
+    grid->setItemDelegateForColumn(ColCode, new CodeCellDelegate(grid));
     grid->horizontalHeaderItem(ColSide)->setToolTip(QStringLiteral("請以 - 表示貸方科目,+ 或空白表示借方科目"));
     layout->addWidget(grid);
+    auto* rowButtons = new QHBoxLayout;
+    struct RowButton { const char* name; const char* tip; QPushButton** button; };
+    for (const RowButton& b : {RowButton{"scmdbtn1", "插入一行", &insertButton}, RowButton{"scmdbtn2", "刪除一行", &deleteButton},
+                               RowButton{"scmdbtn3", "覆製一行", &copyButton}}) {
+        *b.button = new QPushButton(QString::fromUtf8(b.tip), this);
+        (*b.button)->setObjectName(QLatin1String(b.name));
+        (*b.button)->setToolTip(QString::fromUtf8(b.tip));
+        rowButtons->addWidget(*b.button);
+    }
+    rowButtons->addStretch();
+    layout->addLayout(rowButtons);
     auto* sums = new QHBoxLayout;
     debitTotal = new QLabel(this);
     debitTotal->setObjectName(QStringLiteral("debittotal"));
@@ -81,6 +109,15 @@ ChartForm::ChartForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("it
     connect(printButton, &QPushButton::clicked, this, [this] { printClick(); });
     connect(searchButton, &QPushButton::clicked, this, [this] { (void)searchClick(); });
     connect(closeButton, &QPushButton::clicked, this, [this] { release(); });
+    connect(insertButton, &QPushButton::clicked, this, [this] { (void)insertRow(); });
+    connect(deleteButton, &QPushButton::clicked, this, [this] { (void)deleteRow(); });
+    connect(copyButton, &QPushButton::clicked, this, [this] { (void)copyRow(); });
+    // The kind cell's picker: a double-click or F2 while editing.
+    connect(grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+        if (column == ColKind)
+            (void)pickKind(row);
+    });
+    grid->installEventFilter(this);
     // The cell rules while editing: the kind's default and name, the side, the totals.
     connect(grid, &QTableWidget::currentCellChanged, this, [this](int, int, int row, int column) {
         if (pcondflag == 3)
@@ -95,6 +132,8 @@ void ChartForm::showButtons()
         b->setEnabled(!editing);
     saveButton->setEnabled(editing);
     undoButton->setEnabled(editing);
+    for (QPushButton* b : {insertButton, deleteButton, copyButton})
+        b->setEnabled(editing);
     addButton->setEnabled(!editing && hasRight(2));
     const auto [a, b] = totals();
     const QString picture = core::getpiccomma(14, amountDecimals(g()));
@@ -118,10 +157,104 @@ void ChartForm::cellLeft(int row, int column)
         core::msgbox(g(), QStringLiteral("S請以 + 或空白表示借方科目,以 - 表示貸方科目"));
         put(ColSide, QString());
     }
+    if (column == ColKind && !kindValid(row)) {
+        // The cursor stays in the cell.
+        QMetaObject::invokeMethod(grid, [this, row] { grid->setCurrentCell(row, ColKind); }, Qt::QueuedConnection);
+        return;
+    }
     if (column == ColCode || column == ColKind)
         put(ColKindName, kindName(cell(ColKind)));
     if (column == ColDebit || column == ColCredit)
         showButtons();
+}
+
+bool ChartForm::kindValid(int row)
+{
+    const QString kind = grid->item(row, ColKind) ? grid->item(row, ColKind)->text().trimmed() : QString();
+    if (kind.isEmpty())
+        return true;
+    auto found = env().store.scalar(QStringLiteral("SELECT count(*) FROM ga.kind WHERE kindno = :k"), {{QStringLiteral("k"), kind}});
+    if (found && found->toInt() > 0)
+        return true;
+    core::msgbox(g(), found ? store::uiText(g().english(), "W此資料不在檔內", "WThis code is not on file") : u'W' + found.message());
+    return false;
+}
+
+bool ChartForm::pickKind(int row)
+{
+    if (pcondflag != 3 || row < 0 || row >= grid->rowCount() || !env().registry)
+        return false;
+    const QString value = grid->item(row, ColKind) ? grid->item(row, ColKind)->text() : QString();
+    const QString picked = env().registry->openModal(env(), QStringLiteral("seekkind"), {value, row + 1, int(ColKind) + 1}).toString();
+    if (picked.isEmpty() || picked.startsWith(QStringLiteral("NOSHOW")))
+        return false;
+    if (!grid->item(row, ColKind))
+        grid->setItem(row, ColKind, new QTableWidgetItem);
+    grid->item(row, ColKind)->setText(picked.trimmed());
+    grid->item(row, ColKindName)->setText(kindName(picked));
+    return true;
+}
+
+bool ChartForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == grid && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2
+        && grid->currentColumn() == ColKind) {
+        (void)pickKind(grid->currentRow());
+        return true;
+    }
+    return StdForms::eventFilter(watched, e);
+}
+
+namespace {
+
+// A grid row: editable cells, the kind's name read only.
+void putRow(QTableWidget* grid, int row, const QStringList& cells)
+{
+    for (int c = 0; c < grid->columnCount(); ++c)
+        grid->setItem(row, c, new QTableWidgetItem(cells.value(c)));
+    grid->item(row, ColKindName)->setFlags(grid->item(row, ColKindName)->flags() & ~Qt::ItemIsEditable);
+}
+
+} // namespace
+
+bool ChartForm::insertRow()
+{
+    if (pcondflag != 3)
+        return false;
+    // Always after the last row.
+    const int row = grid->rowCount();
+    grid->insertRow(row);
+    putRow(grid, row, {});
+    grid->setCurrentCell(row, ColCode);
+    return true;
+}
+
+bool ChartForm::deleteRow()
+{
+    const int row = grid->currentRow();
+    if (pcondflag != 3 || row < 0 || row >= grid->rowCount())
+        return false;
+    grid->removeRow(row);
+    if (grid->rowCount() > 0)
+        grid->setCurrentCell(std::max(0, row - 1), ColCode);
+    showButtons();
+    return true;
+}
+
+bool ChartForm::copyRow()
+{
+    const int from = grid->currentRow();
+    if (pcondflag != 3 || from < 0 || from >= grid->rowCount())
+        return false;
+    QStringList cells;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        cells << (grid->item(from, c) ? grid->item(from, c)->text() : QString());
+    const int row = grid->rowCount();
+    grid->insertRow(row);
+    putRow(grid, row, cells);
+    grid->setCurrentCell(row, ColCode);
+    showButtons();
+    return true;
 }
 
 QString ChartForm::kindName(const QString& kindno)
@@ -207,10 +340,7 @@ void ChartForm::setRows(const QList<Account>& list)
     grid->setRowCount(int(list.size()));
     for (int r = 0; r < list.size(); ++r) {
         const Account& a = list[r];
-        const QStringList cells{a.itemno, a.itemname, a.side, a.kindno, kindName(a.kindno), a.remaina.toString(2), a.remainb.toString(2)};
-        for (int c = 0; c < cells.size(); ++c)
-            grid->setItem(r, c, new QTableWidgetItem(cells[c]));
-        grid->item(r, ColKindName)->setFlags(grid->item(r, ColKindName)->flags() & ~Qt::ItemIsEditable);
+        putRow(grid, r, {a.itemno, a.itemname, a.side, a.kindno, kindName(a.kindno), a.remaina.toString(2), a.remainb.toString(2)});
     }
 }
 
@@ -252,6 +382,11 @@ bool ChartForm::editRange(const QString& from, const QString& to)
     xlocalbitemno = from;
     xlocaleitemno = to;
     reload(from, to);
+    // A range without accounts is edited from one blank row.
+    if (grid->rowCount() == 0) {
+        grid->insertRow(0);
+        putRow(grid, 0, {});
+    }
     setMode(3);
     grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     showButtons();

@@ -46,6 +46,16 @@ public:
     // first two characters, a side other than "+", "-" or blank is refused
     // and blanked, the kind's name is shown, the totals follow the balances.
     void cellLeft(int row, int column);
+    // The grid's row buttons, only while editing: a blank row after the
+    // last, the current row deleted, the current row copied to the end.
+    bool insertRow();
+    bool deleteRow();
+    bool copyRow();
+    // The kind cell of `row`: its picker seekkind (double-click, F2) puts
+    // the chosen kind in; a typed kind not in the kinds table is refused
+    // with "此資料不在檔內" (false).
+    bool pickKind(int row);
+    bool kindValid(int row);
 
     QTableWidget* grid = nullptr;
     QPushButton* addButton = nullptr;
@@ -55,6 +65,9 @@ public:
     QPushButton* printButton = nullptr;
     QPushButton* searchButton = nullptr;
     QPushButton* closeButton = nullptr;
+    QPushButton* insertButton = nullptr;    // scmdbtn1 .. scmdbtn3
+    QPushButton* deleteButton = nullptr;
+    QPushButton* copyButton = nullptr;
     QLabel* debitTotal = nullptr;
     QLabel* creditTotal = nullptr;
     QString xlocalbitemno, xlocaleitemno;
@@ -63,6 +76,7 @@ public:
 
 protected:
     void load() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void afterStart(const QVariantList& args) override;
 
 private:

@@ -10,16 +10,22 @@
 #include "framework/browselist.h"
 #include "framework/entryfields.h"
 #include "framework/fpointer.h"
+#include "framework/lookup.h"
 #include "framework/registry.h"
 #include "framework/xbrowse.h"
 #include "store/cursor.h"
+#include "store/dialect.h"
 #include "store/store.h"
 #include "store/texts.h"
 
+#include <QAbstractItemDelegate>
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -43,12 +49,22 @@ const char* kRow = "_row";
 
 } // namespace
 
+store::ViewField accountNameField(const QString& lineTable)
+{
+    store::ViewField name;
+    name.name = QStringLiteral("itemname");
+    name.type = store::FieldDef::of(name.name, "C(40)");
+    name.expression = QStringLiteral("COALESCE((SELECT n.itemname FROM ga.items n WHERE n.itemno = %1.itemno), '')")
+                          .arg(store::Dialect::quoted(lineTable));
+    return name;
+}
+
 store::DocumentKind journalVoucherKind(const core::Globals& g)
 {
     store::DocumentKind kind;
     kind.headerView = QStringLiteral("acc_v");
     kind.numberField = QStringLiteral("accno");
-    kind.lineSets = {{QStringLiteral("accitem_v"), QStringLiteral("accno")}};
+    kind.lineSets = {{QStringLiteral("accitem_v"), QStringLiteral("accno"), {accountNameField(QStringLiteral("acitem"))}}};
     const VoucherNumbering numbering = VoucherNumbering::fromSettings(g);
     kind.numbering = [numbering](store::Store& st, store::NumberStep step, const QString& number,
                                  const store::Cursor& header) -> store::Result<QString> {
@@ -135,6 +151,10 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
     for (const Field& f : {Field{"txtaccno", "accno", "傳票編號"}, Field{"txtaccdate", "accdate", "傳票日期"}, Field{"txtindate", "indate", "登錄日期"},
                            Field{"txtpno", "pno", "憑證張數"}, Field{"txtmemo", "memo", "主要摘要"}, Field{"txttpricea", "tpricea", "總計"},
                            Field{"txttpriceb", "tpriceb", "總計"}}) {
+        if (QLatin1String(f.field) == u"accno") {
+            head->addRow(QString::fromUtf8(f.caption), voucherNumberField(*this, false));
+            continue;
+        }
         auto* box = new framework::STextBox(QLatin1String(f.name), this);
         box->bind(QStringLiteral("acc_v"), QLatin1String(f.field));
         if (QLatin1String(f.field) == u"accdate")
@@ -149,17 +169,14 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
     lines->pbrowmark = QStringLiteral("110111");
     layout->addWidget(lines);
     auto* under = new QHBoxLayout;
-    itemName = new QLabel(this);
-    itemName->setObjectName(QStringLiteral("itemname"));
-    under->addWidget(new QLabel(QStringLiteral("科 目 名 稱"), this));
-    under->addWidget(itemName, 1);
+    under->addStretch();
     copyButton = new QPushButton(QStringLiteral("複製"), this);
     copyButton->setObjectName(QStringLiteral("copybtn"));
     copyButton->setToolTip(QStringLiteral("按左鍵抓取範例傳票資料"));
     under->addWidget(copyButton);
     layout->addLayout(under);
     entry = std::make_unique<VoucherEntry>(*this, document, m_options, false);
-    watchVoucherGrid(*this, *lines, *entry, itemName);
+    watchVoucherGrid(*this, *lines, *entry);
     guardVoucherNumber(*this, m_options);
     if (auto* memo = findChild<framework::STextBox*>(QStringLiteral("txtmemo")))
         memo->installEventFilter(this);
@@ -174,8 +191,10 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
     cmdmenu->afterNew = [this] {
         store::Cursor* h = document.header();
         (void)h->setValues({{QStringLiteral("accdate"), g()._xtoday}, {QStringLiteral("indate"), g()._xtoday}});
-        if (m_options.numbering.counted())
-            dateEntered();
+        if (m_options.numbering.counted()) {
+            (void)previewVoucherNumber(*this, document, m_options);
+            holdForVoucherDate(*this, lines, cmdmenu, true);
+        }
     };
     cmdmenu->beforeSave = [this] { return prepareSave(); };
     cmdmenu->printprg = [this] { printVoucher(); };
@@ -192,32 +211,57 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
     auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
     help->ptopic = QStringLiteral("CH23");
     layout->addWidget(help);
+    // Saving, undoing or closing ends the wait for the date.
+    connect(this, &StdForms::modeChanged, this, [this] {
+        if (pcondflag != 1)
+            holdForVoucherDate(*this, lines, cmdmenu, false);
+    });
     // The delete refuses vouchers that another document posted.
     disconnect(cmdmenu->delbtn(), &QAbstractButton::clicked, nullptr, nullptr);
     connect(cmdmenu->delbtn(), &QAbstractButton::clicked, this, [this] { (void)deleteVoucher(); });
 }
 
-void previewVoucherNumber(framework::StdForms& form, store::DocumentSet& document, const VoucherOptions& options)
+bool previewVoucherNumber(framework::StdForms& form, store::DocumentSet& document, const VoucherOptions& options)
 {
     if (form.pcondflag != 1 || !options.numbering.counted())
-        return;
+        return true;
     core::Globals& g = form.env().g;
     store::Cursor* h = document.header();
-    if (!h->value(QStringLiteral("accdate")).toDate().isValid()) {
-        core::msgbox(g, store::uiText(g.english(), "X傳票日期未輸入", "XThe voucher date is not entered"));
-        return;
-    }
+    if (!h->value(QStringLiteral("accdate")).toDate().isValid())
+        return core::msgbox(g, store::uiText(g.english(), "X傳票日期未輸入", "XThe voucher date is not entered")) == 2;
     auto n = document.previewNumber();
     if (!n) {
         core::msgbox(g, n.message());
-        return;
+        return true;
     }
     if (store::Status set = h->setValue(QStringLiteral("accno"), *n); !set)
         core::msgbox(g, set.message());
     form.refreshForm();
+    return true;
 }
 
-void setVoucherLineColumns(framework::XBrowse& lines, const QString& leftAmount, const QString& rightAmount, int decimals)
+void holdForVoucherDate(framework::StdForms& form, QWidget* grid, QWidget* toolbar, bool hold)
+{
+    hold = hold && form.pcondflag == 1;
+    grid->setEnabled(!hold);
+    toolbar->setEnabled(!hold);
+    if (hold)
+        if (QWidget* date = form.findChild<QWidget*>(QStringLiteral("txtaccdate")))
+            date->setFocus(Qt::OtherFocusReason);
+}
+
+void voucherDateLeft(framework::StdForms& form, store::DocumentSet& document, const VoucherOptions& options, QWidget* grid,
+                     QWidget* toolbar)
+{
+    if (form.pcondflag != 1 || !options.numbering.counted())
+        return;
+    if (previewVoucherNumber(form, document, options))
+        holdForVoucherDate(form, grid, toolbar, false);
+    else if (QWidget* date = form.findChild<QWidget*>(QStringLiteral("txtaccdate")))
+        date->setFocus(Qt::OtherFocusReason);
+}
+
+void setVoucherLineColumns(framework::XBrowse& lines, const QString& leftAmount, const QString& rightAmount, int decimals, int memoLength)
 {
     framework::LookupSpec account;
     account.pshowform = QStringLiteral("seekitem");
@@ -225,50 +269,102 @@ void setVoucherLineColumns(framework::XBrowse& lines, const QString& leftAmount,
     account.pshowkey = QStringLiteral("itemno");
     account.pshoworder = QStringLiteral("itemsn");
     account.pexitcond = framework::exitcond::firstFourBlank;
+    account.penter = completedAccount;
     const QString amount = core::getpiccomma(14, decimals);
     lines.setColumns({{QStringLiteral("line_no"), QStringLiteral("項次")},
                       {QStringLiteral("itemno"), QStringLiteral("科目代號"), account},
-                      {QStringLiteral("memo"), QStringLiteral("摘     要     說     明")},
+                      {QStringLiteral("itemname"), QStringLiteral("科 目 名 稱")},
+                      {QStringLiteral("memo"), QStringLiteral("摘     要     說     明"), std::nullopt, QString(), memoLength},
                       {QStringLiteral("pricea"), leftAmount, std::nullopt, amount},
                       {QStringLiteral("priceb"), rightAmount, std::nullopt, amount}});
 }
 
 QStringList voucherLineFields()
 {
-    return {QStringLiteral("line_no"), QStringLiteral("itemno"), QStringLiteral("memo"), QStringLiteral("pricea"), QStringLiteral("priceb")};
+    return {QStringLiteral("line_no"), QStringLiteral("itemno"), QStringLiteral("itemname"), QStringLiteral("memo"), QStringLiteral("pricea"),
+            QStringLiteral("priceb")};
 }
 
-void watchVoucherGrid(framework::StdForms& form, framework::XBrowse& lines, VoucherEntry& entry, QLabel* name)
+namespace {
+
+// The field of a grid cell, whatever order the grid shows its columns in;
+// empty off the voucher's line fields.
+QString cellField(framework::XBrowse& lines, const QModelIndex& at)
+{
+    QString field;
+    if (auto* proxy = qobject_cast<QSortFilterProxyModel*>(lines.grid1()->model()); proxy && at.isValid())
+        if (store::Cursor* c = lines.cursor(); c && proxy->mapToSource(at).column() >= 0)
+            field = c->view().fields.value(proxy->mapToSource(at).column()).name;
+    return voucherLineFields().contains(field) ? field : QString();
+}
+
+// Enter pressed on a grid cell that no editor holds.
+class EnterWatch : public QObject {
+public:
+    EnterWatch(QTableView* grid, std::function<void()> enter) : QObject(grid), m_grid(grid), m_enter(std::move(enter)) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        // An editor's Enter reaches the grid too; that one ends the edit instead.
+        if (o == m_grid && e->type() == QEvent::KeyPress && QApplication::focusWidget() == m_grid) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_enter();
+                return true;
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QTableView* m_grid;
+    std::function<void()> m_enter;
+};
+
+} // namespace
+
+bool enterOnVoucherGrid(framework::StdForms& form, framework::XBrowse& lines)
+{
+    QTableView* grid = lines.grid1();
+    const QModelIndex at = grid->currentIndex();
+    if ((form.pcondflag != 1 && form.pcondflag != 3) || cellField(lines, at) != u"priceb")
+        return false;
+    // As the down arrow: the same cell of the next line, a new line past the last.
+    if (at.row() + 1 >= grid->model()->rowCount()) {
+        lines.enterGrid();
+        if (!lines.appendAtEnd())
+            return false;
+    }
+    grid->setCurrentIndex(grid->model()->index(at.row() + 1, at.column()));
+    return true;
+}
+
+void watchVoucherGrid(framework::StdForms& form, framework::XBrowse& lines, VoucherEntry& entry)
 {
     // The cell left and the one entered, as cursor row and field.
     auto last = std::make_shared<std::pair<int, QString>>(-1, QString());
-    QObject::connect(&lines, &framework::XBrowse::afterRowColChange, &form, [&form, &lines, &entry, name, last](int) {
-        // The cell's field, whatever order the grid shows its columns in.
-        QString field;
-        const QModelIndex at = lines.grid1()->currentIndex();
-        if (auto* proxy = qobject_cast<QSortFilterProxyModel*>(lines.grid1()->model()); proxy && at.isValid())
-            if (store::Cursor* c = lines.cursor(); c && proxy->mapToSource(at).column() >= 0)
-                field = c->view().fields.value(proxy->mapToSource(at).column()).name;
-        if (!voucherLineFields().contains(field))
-            field.clear();
+    QObject::connect(&lines, &framework::XBrowse::afterRowColChange, &form, [&lines, &entry, last](int) {
+        const QString field = cellField(lines, lines.grid1()->currentIndex());
         const int row = lines.pnowrecno - 1;
         if (last->first >= 0 && !last->second.isEmpty())
             entry.left(last->first, last->second);
         *last = {row, field};
         if (!field.isEmpty())
             entry.entered(row, field);
-        if (name) {
-            store::Cursor* c = lines.cursor();
-            const QString code = c && row >= 0 && row < c->rowCount() ? c->valueAt(row, c->fieldIndex(QStringLiteral("itemno"))).toString() : QString();
-            auto n = accountName(form.env().store, code);
-            name->setText(n ? *n : QString());
-        }
     });
+    // Enter on the right-hand amount goes on to the next line, also from
+    // the cell's editor (whose Enter ends the edit with a submit).
+    lines.grid1()->installEventFilter(new EnterWatch(lines.grid1(), [&form, &lines] { (void)enterOnVoucherGrid(form, lines); }));
+    QObject::connect(lines.grid1()->itemDelegate(), &QAbstractItemDelegate::closeEditor, &form,
+                     [&form, &lines](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                         if (hint == QAbstractItemDelegate::SubmitModelCache)
+                             (void)enterOnVoucherGrid(form, lines);
+                     });
     // A double-click on a memo picks a phrase.
     lines.grid1()->setToolTip(QStringLiteral("按滑鼠左鍵二下,開片語視窗"));
     QObject::connect(lines.grid1(), &QAbstractItemView::doubleClicked, &form, [&lines, &entry](const QModelIndex& index) {
         store::Cursor* c = lines.cursor();
-        if (!c || index.column() != c->fieldIndex(QStringLiteral("memo")))
+        auto* proxy = qobject_cast<QSortFilterProxyModel*>(lines.grid1()->model());
+        if (!c || !proxy || proxy->mapToSource(index).column() != c->fieldIndex(QStringLiteral("memo")))
             return;
         (void)lines.commitCell();
         if (entry.memoPhrase(lines.pnowrecno - 1))
@@ -276,9 +372,22 @@ void watchVoucherGrid(framework::StdForms& form, framework::XBrowse& lines, Vouc
     });
 }
 
+QWidget* voucherNumberField(framework::StdForms& form, bool cash)
+{
+    auto* key = new framework::BGetKey(QStringLiteral("txtaccno"), &form);
+    key->rule.pshowform = cash ? QStringLiteral("seekcashacc") : QStringLiteral("seekacc");
+    key->rule.pshowselect = cash ? QStringLiteral("ga.cashacc") : QStringLiteral("ga.acc");
+    key->rule.pshowkey = QStringLiteral("accno");
+    key->rule.pshoworder = QStringLiteral("accno");
+    key->rule.pmainkey = true;
+    key->setMaxLength(10);
+    key->bind(cash ? QStringLiteral("cashacc_v") : QStringLiteral("acc_v"), QStringLiteral("accno"));
+    return key;
+}
+
 void guardVoucherNumber(framework::StdForms& form, const VoucherOptions& options)
 {
-    auto* box = form.findChild<framework::STextBox*>(QStringLiteral("txtaccno"));
+    auto* box = form.findChild<QLineEdit*>(QStringLiteral("txtaccno"));
     if (!box)
         return;
     auto apply = [&form, &options, box] {
@@ -346,7 +455,7 @@ bool JournalVoucherForm::eventFilter(QObject* watched, QEvent* e)
     return StdForms::eventFilter(watched, e);
 }
 
-void JournalVoucherForm::dateEntered() { previewVoucherNumber(*this, document, m_options); }
+void JournalVoucherForm::dateEntered() { voucherDateLeft(*this, document, m_options, lines, cmdmenu); }
 
 bool JournalVoucherForm::prepareSave()
 {

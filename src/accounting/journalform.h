@@ -22,6 +22,11 @@ class XBrowse;
 
 namespace vn::accounting {
 
+// The lines' account name column (`itemname`, read only): the name of the
+// line's account in the chart, blank when the chart has none; `lineTable`
+// is the line table's name as the lines' view refers to it.
+store::ViewField accountNameField(const QString& lineTable);
+
 // The journal voucher as a document kind: its numbering and its proof.
 store::DocumentKind journalVoucherKind(const core::Globals& g);
 
@@ -38,17 +43,38 @@ store::Status stampBuffer(store::Cursor& lines, const QDate& date);
 // What the journal and cash voucher forms share: the number previewed when
 // the date is left in add mode (an empty date asks "X傳票日期未輸入" first),
 // and the line grid's columns with the form's two amount captions.
-void previewVoucherNumber(framework::StdForms& form, store::DocumentSet& document, const VoucherOptions& options);
+// True when the entry goes on: the number previewed, or Cancel on the
+// empty date's question (no number is formed); OK there keeps it waiting
+// for the date.
+bool previewVoucherNumber(framework::StdForms& form, store::DocumentSet& document, const VoucherOptions& options);
+// The date-entry state of a new voucher under counted numbering: from New
+// until its date is accepted only the date takes input (the line grid and
+// the whole toolbar are off); leaving add mode ends it.
+void holdForVoucherDate(framework::StdForms& form, QWidget* grid, QWidget* toolbar, bool hold);
+// The voucher date left: in that state, the preview, and the state ends
+// unless the entry is to wait for the date.
+void voucherDateLeft(framework::StdForms& form, store::DocumentSet& document, const VoucherOptions& options, QWidget* grid,
+                     QWidget* toolbar);
 // The account column looks its code up in the chart (picker seekitem; a
 // code whose first four characters are blank passes); the amounts show
-// with thousands separators and `decimals`.
-void setVoucherLineColumns(framework::XBrowse& lines, const QString& leftAmount, const QString& rightAmount, int decimals = 2);
+// with thousands separators and `decimals`; the memo takes `memoLength`
+// characters as typed.
+void setVoucherLineColumns(framework::XBrowse& lines, const QString& leftAmount, const QString& rightAmount, int decimals = 2,
+                           int memoLength = 50);
 // The line grid's fields in column order.
 QStringList voucherLineFields();
 
-// The grid's cells entered and left, handed to the entry rules; `name`
-// shows the current line's account name.
-void watchVoucherGrid(framework::StdForms& form, framework::XBrowse& lines, VoucherEntry& entry, QLabel* name);
+// Enter on a line's right-hand amount (credit, receipt) in add or edit
+// mode moves to that cell of the next line, adding a line past the last;
+// false elsewhere.
+bool enterOnVoucherGrid(framework::StdForms& form, framework::XBrowse& lines);
+// The grid's cells entered and left, handed to the entry rules.
+void watchVoucherGrid(framework::StdForms& form, framework::XBrowse& lines, VoucherEntry& entry);
+
+// The number box (txtaccno): a lookup field of the voucher key, its
+// picker seekacc (seekcashacc for `cash`); while adding, a number a
+// voucher already holds is refused ("此編號已存在檔內").
+QWidget* voucherNumberField(framework::StdForms& form, bool cash);
 
 // The number box (txtaccno) takes typing only while a new voucher is
 // added under typed numbering: a counted number is the counter's, and a
@@ -70,7 +96,6 @@ public:
     framework::XBrowse* lines = nullptr;
     framework::FPointer* pointer = nullptr;
     QPushButton* copyButton = nullptr;      // "複製": another voucher's lines
-    QLabel* itemName = nullptr;             // the current line's account name
     std::unique_ptr<VoucherEntry> entry;
 
     // The voucher date was left in add mode: the number is previewed (an

@@ -24,6 +24,21 @@ namespace {
 
 bool isNoShow(const QString& answer) { return answer.left(6) == u"NOSHOW"; }
 
+// The name column of line buffer row `row` from the chart, where the
+// buffer has one.
+Status showAccountName(store::Store& st, store::Cursor& c, int row)
+{
+    const int at = c.fieldIndex(QStringLiteral("itemname"));
+    if (at < 0)
+        return Status::ok();
+    auto name = accountName(st, c.valueAt(row, c.fieldIndex(QStringLiteral("itemno"))).toString());
+    if (!name)
+        return name.status();
+    if (c.valueAt(row, at).toString().trimmed() == name->trimmed())
+        return Status::ok();
+    return c.setValueAt(row, at, *name);
+}
+
 } // namespace
 
 VoucherEntry::VoucherEntry(framework::StdForms& form, store::DocumentSet& document, const VoucherOptions& options, bool cash)
@@ -43,6 +58,12 @@ int VoucherEntry::position(int row) const
         if (c->state(r) != store::RowState::Deleted)
             ++pos;
     return pos;
+}
+
+QString completedAccount(const QString& code)
+{
+    const QString typed = code.trimmed();
+    return typed.size() == 5 && typed.endsWith(u'-') ? typed + QStringLiteral("000") : code;
 }
 
 void VoucherEntry::entered(int row, const QString& field)
@@ -72,9 +93,10 @@ void VoucherEntry::left(int row, const QString& field)
     if (field == u"itemno") {
         // "1101-": four digits typed, the main account meant.
         const int at = c->fieldIndex(field);
-        const QString code = c->valueAt(row, at).toString().trimmed();
-        if (code.size() == 5 && code.endsWith(u'-'))
-            (void)c->setValueAt(row, at, QString(code + QStringLiteral("000")));
+        const QString code = c->valueAt(row, at).toString();
+        if (const QString completed = completedAccount(code); completed != code)
+            (void)c->setValueAt(row, at, completed);
+        (void)m_form.showFailure(showAccountName(m_form.env().store, *c, row));
     } else if (field == u"memo") {
         QList<VoucherLine> all = bufferLines(*c);
         const int index = position(row) - 1;
@@ -216,6 +238,8 @@ Status VoucherEntry::copyVoucher(const QString& accno)
         if (Status s = c->appendBlank(); !s)
             return s;
         if (Status s = c->setValues(m); !s)
+            return s;
+        if (Status s = showAccountName(st, *c, c->recno() - 1); !s)
             return s;
     }
     if (c->reccount() > 0)

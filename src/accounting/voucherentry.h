@@ -84,6 +84,10 @@ private:
     bool m_cash;
 };
 
+// Enter on an account cell: a code of four characters and the dash
+// ("1101-") means the main account ("1101-000"); any other code stays.
+QString completedAccount(const QString& code);
+
 // The accounts of the chart whose code begins with the first four
 // characters of `account`, by code.
 store::Result<QStringList> accountsLike(store::Store& store, const QString& account);

@@ -6,24 +6,40 @@ namespace vn::accounting {
 
 using store::Decimal;
 
-store::Result<QList<VoucherRow>> vouchersDated(store::Store& st, const QDate& from, const QDate& to, bool cash)
+const trade::DocumentQueryKind& voucherQueryKind(bool cash)
 {
-    auto q = st.exec(QStringLiteral("SELECT accno, accdate, memo, tpricea FROM %1 WHERE accdate >= :f AND accdate <= :t ORDER BY accno")
-                         .arg(cash ? QStringLiteral("ga.cashacc") : QStringLiteral("ga.acc")),
-                     {{QStringLiteral("f"), from.toString(Qt::ISODate)}, {QStringLiteral("t"), to.toString(Qt::ISODate)}});
-    if (!q)
-        return q.status();
+    return *trade::documentQueryKind(cash ? QStringLiteral("cashaccsfmt") : QStringLiteral("accsfmt"));
+}
+
+QList<VoucherRow> voucherRows(const QList<trade::DocumentRow>& rows)
+{
     QList<VoucherRow> out;
-    while (q->next()) {
+    for (const trade::DocumentRow& d : rows) {
         VoucherRow r;
-        r.accno = q->value(0).toString();
-        r.accdate = QDate::fromString(q->value(1).toString(), Qt::ISODate);
-        r.memo = q->value(2).toString();
-        auto d = Decimal::parse(q->value(3).toString());
-        r.total = d ? d->rounded(2) : Decimal(0, 2);
+        r.accno = d.number;
+        r.accdate = d.date;
+        r.memo = d.values.value(0).toString();
+        const QVariant total = d.values.value(1);
+        if (total.metaType() == QMetaType::fromType<Decimal>()) {
+            r.total = total.value<Decimal>().rounded(2);
+        } else {
+            auto parsed = Decimal::parse(total.toString());
+            r.total = parsed ? parsed->rounded(2) : Decimal(0, 2);
+        }
         out.append(r);
     }
     return out;
+}
+
+store::Result<QList<VoucherRow>> vouchersDated(store::Store& st, const QDate& from, const QDate& to, bool cash)
+{
+    trade::DocumentQuery query;
+    query.from = from;
+    query.to = to;
+    auto rows = trade::queryDocuments(st, voucherQueryKind(cash), query);
+    if (!rows)
+        return rows.status();
+    return voucherRows(*rows);
 }
 
 } // namespace vn::accounting

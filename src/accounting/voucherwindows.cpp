@@ -170,19 +170,22 @@ void VoucherQueryWindow::ok()
     // A typed number must be a stored voucher's; the field says so itself.
     if (!m_number->text1()->valid())
         return;
-    QString answer = m_number->text1()->text().left(10).leftJustified(10, u' ');
-    if (answer.trimmed().isEmpty()) {
-        auto rows = vouchersDated(env().store, m_from->date(), m_to->date(), m_cash);
-        if (!showFailure(rows.status()))
-            return;
-        if (env().registry) {
-            const QVariant picked = env().registry->openModal(env(), m_cash ? QStringLiteral("lookcashacc") : QStringLiteral("lookacc"),
-                                                              {QVariant(voucherRowsArgument(*rows))});
-            if (picked.isValid() && !picked.isNull())
-                answer = picked.toString();
-        }
+    trade::DocumentQuery query;
+    query.number = m_number->text1()->text();
+    query.from = m_from->date();
+    query.to = m_to->date();
+    auto answer = trade::answerDocumentQuery(env().store, g(), voucherQueryKind(m_cash), query);
+    if (!showFailure(answer.status()))
+        return;
+    QString number = answer->number;
+    // No number typed: the range's vouchers to pick from, also none.
+    if (number.trimmed().isEmpty() && env().registry) {
+        const QVariant picked = env().registry->openModal(env(), m_cash ? QStringLiteral("lookcashacc") : QStringLiteral("lookacc"),
+                                                          {QVariant(voucherRowsArgument(voucherRows(answer->rows)))});
+        if (picked.isValid() && !picked.isNull())
+            number = picked.toString();
     }
-    pkeyvalue = answer;
+    pkeyvalue = number;
     release();
 }
 

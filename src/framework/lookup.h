@@ -30,6 +30,9 @@ struct LookupSpec {
     QString pshoworder = QStringLiteral("ctmn");
     // Holds when a code that is not on file is accepted anyway.
     std::function<bool(const QString& value)> pexitcond = [](const QString&) { return false; };
+    // In a grid cell: what Enter makes of the typed code before its check
+    // (a short code completed); empty, the code stays as typed.
+    std::function<QString(const QString& value)> penter = {};
     bool pmainkey = false;
     bool pquickseek = false;
 };

@@ -99,6 +99,8 @@ void ShowGrid::setSource(store::Cursor* cursor, const QList<PickerColumn>& colum
             continue;
         m_grid->setColumnHidden(c, false);
         m_grid->horizontalHeader()->moveSection(m_grid->horizontalHeader()->visualIndex(c), i);
+        if (auto* d = dynamic_cast<FieldDelegate*>(m_grid->itemDelegate()))
+            d->setPicture(c, columns[i].picture);
     }
     fitColumns(m_grid);
     if (cursor->reccount() > 0)

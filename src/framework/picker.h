@@ -20,6 +20,8 @@ namespace vn::framework {
 struct PickerColumn {
     QString field;
     QString caption;
+    // The display picture of a number column; empty: the field's decimals.
+    QString picture = {};
 };
 
 // `showgrid`: the list with OK and cancel. The first column is the key.

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
@@ -132,6 +133,8 @@ public:
             e = QStyledItemDelegate::createEditor(parent, option, index);
             if (e && index.column() < 2)
                 installCommonKeys(e);
+            if (auto* line = qobject_cast<QLineEdit*>(e); line && m_grid.maxLengthOf(column) > 0)
+                line->setMaxLength(m_grid.maxLengthOf(column));
         }
         editor = e;
         return e;
@@ -182,6 +185,9 @@ protected:
             }
         } else if (e->type() == QEvent::KeyPress) {
             const int k = static_cast<QKeyEvent*>(e)->key();
+            if ((k == Qt::Key_Return || k == Qt::Key_Enter) && key->rule.penter)
+                if (const QString completed = key->rule.penter(key->text()); completed != key->text())
+                    key->setText(completed);
             if ((k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Return || k == Qt::Key_Enter) && !checked(key))
                 return true;
         }
@@ -285,6 +291,11 @@ const LookupSpec* XBrowse::lookupOf(int column) const
     if (column < 1 || column > m_columns.size() || !m_columns[column - 1].lookup)
         return nullptr;
     return &*m_columns[column - 1].lookup;
+}
+
+int XBrowse::maxLengthOf(int column) const
+{
+    return column < 1 || column > m_columns.size() ? 0 : m_columns[column - 1].maxLength;
 }
 
 QWidget* XBrowse::editCell(int row, int column)

@@ -31,6 +31,8 @@ struct GridColumn {
     // The display picture of a number column (cQtypic, cAmopic …); empty:
     // the field's decimals.
     QString picture = {};
+    // The most characters a text cell takes as typed; 0: the field's width.
+    int maxLength = 0;
 };
 
 class XBrowse : public QWidget, public FormControl {
@@ -54,6 +56,8 @@ public:
     QTableView* grid1() const { return m_grid; }
     // The lookup rule of grid column n (from 1), or nullptr for a plain column.
     const LookupSpec* lookupOf(int column) const;
+    // The typing limit of grid column n (from 1), 0 when none is set.
+    int maxLengthOf(int column) const;
     // Opens the cell editor of a shown row (from 1) and grid column (from 1)
     // as a double-click would; nullptr when the cell cannot be edited.
     QWidget* editCell(int row, int column);

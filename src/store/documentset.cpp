@@ -1,6 +1,7 @@
 #include "store/documentset.h"
 #include "store/savetransaction.h"
 
+#include "store/catalog.h"
 #include "store/datasession.h"
 #include "store/dialect.h"
 #include "store/store.h"
@@ -56,7 +57,11 @@ Status DocumentSet::open()
     if (!m_header->view().field(m_kind.numberField))
         return badRule(store().english(), m_kind.headerView + u'.' + m_kind.numberField);
     for (const LineSet& set : m_kind.lineSets) {
-        auto lines = m_session.openView(set.view, Buffering::Table, true);
+        const ViewDef* stored = store().catalog().view(set.view);
+        ViewDef shown = stored ? *stored : ViewDef();
+        shown.fields.append(set.shownFields);
+        auto lines = stored && !set.shownFields.isEmpty() ? m_session.openViewDef(shown, Buffering::Table, true)
+                                                          : m_session.openView(set.view, Buffering::Table, true);
         if (!lines)
             return lines.status();
         if (!(*lines)->view().field(set.numberField))

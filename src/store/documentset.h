@@ -51,6 +51,10 @@ class Store;
 struct LineSet {
     QString view;
     QString numberField;
+    // Fields the entry shows beside the stored ones, each an expression the
+    // store computes as it reads the lines (a name looked up by a code);
+    // they are never written.
+    QList<ViewField> shownFields = {};
 };
 
 enum class NumberStep {

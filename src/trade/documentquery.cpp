@@ -51,6 +51,15 @@ const QList<Member>& members()
          {QStringLiteral("cashinsfmt"), "st.cashin", "cashino", "datadate", "ctmno", "st.ctm", "ctmname", false, false,
           {QStringLiteral("totpay"), QStringLiteral("monthsec"), QStringLiteral("curtype")}, false, nullptr, nullptr, "沖帳單號", "客戶代號",
           "查詢沖帳日期範圍", true}},
+        // The ledger's journal and cash vouchers: a number, or the vouchers
+        // dated in the range by number, each with its main summary and its
+        // first total.
+        {{QStringLiteral("accsfmt"), QStringLiteral("lookacc"), QStringLiteral("seekacc"), QStringLiteral("acc")},
+         {QStringLiteral("accsfmt"), "ga.acc", "accno", "accdate", nullptr, nullptr, nullptr, false, false,
+          {QStringLiteral("memo"), QStringLiteral("tpricea")}, false, nullptr, nullptr, nullptr, nullptr, nullptr, false, true}},
+        {{QStringLiteral("cashaccsfmt"), QStringLiteral("lookcashacc"), QStringLiteral("seekcashacc"), QStringLiteral("cashacc")},
+         {QStringLiteral("cashaccsfmt"), "ga.cashacc", "accno", "accdate", nullptr, nullptr, nullptr, false, false,
+          {QStringLiteral("memo"), QStringLiteral("tpricea")}, false, nullptr, nullptr, nullptr, nullptr, nullptr, false, true}},
     };
     return table;
 }
@@ -68,17 +77,20 @@ Result<QList<DocumentRow>> readRows(store::Store& st, const DocumentQueryKind& k
 {
     const QString number = QLatin1String(kind.numberField);
     const QString date = QLatin1String(kind.dateField);
-    const QString party = QLatin1String(kind.partyField);
-    QStringList columns{QStringLiteral("h.") + number, QStringLiteral("h.") + date, QStringLiteral("h.") + party,
-                        QStringLiteral("p.") + QLatin1String(kind.partyNameField)};
+    const bool parties = kind.partyField != nullptr;
+    const QString party = parties ? QLatin1String(kind.partyField) : QString();
+    QStringList columns{QStringLiteral("h.") + number, QStringLiteral("h.") + date,
+                        parties ? QStringLiteral("h.") + party : QStringLiteral("''"),
+                        parties ? QStringLiteral("p.") + QLatin1String(kind.partyNameField) : QStringLiteral("''")};
     for (const QString& v : kind.values)
         columns << QStringLiteral("h.") + v;
     if (kind.userFields)
         for (int k = 1; k <= 5; ++k)
             columns << QStringLiteral("h.udfkey%1").arg(k);
-    QString sql = QStringLiteral("SELECT %1 FROM %2 h %3 JOIN %4 p ON p.%5 = h.%5")
-                      .arg(columns.join(u','), QLatin1String(kind.headerTable), outer ? QStringLiteral("LEFT") : QStringLiteral("INNER"),
-                           QLatin1String(kind.partyTable), party);
+    QString sql = QStringLiteral("SELECT %1 FROM %2 h").arg(columns.join(u','), QLatin1String(kind.headerTable));
+    if (parties)
+        sql += QStringLiteral(" %1 JOIN %2 p ON p.%3 = h.%3")
+                   .arg(outer ? QStringLiteral("LEFT") : QStringLiteral("INNER"), QLatin1String(kind.partyTable), party);
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     sql += QStringLiteral(" ORDER BY ") + order;
@@ -122,7 +134,7 @@ Result<QList<DocumentRow>> queryDocuments(store::Store& st, const DocumentQueryK
     QVariantMap params{{QStringLiteral("from"), query.from}, {QStringLiteral("to"), query.to}};
     // The party as typed, cut to its field's width.
     const QString party = query.party.left(10).trimmed();
-    if (!party.isEmpty()) {
+    if (!party.isEmpty() && kind.partyField) {
         const QString field = QStringLiteral("h.") + QLatin1String(kind.partyField);
         if (kind.partyBeginsWith && !query.partyWhole) {
             // "%" and "_" stay plain characters.
@@ -141,7 +153,7 @@ Result<QList<DocumentRow>> queryDocuments(store::Store& st, const DocumentQueryK
                 params.insert(param, text);
             }
     const QString number = QStringLiteral("h.") + QLatin1String(kind.numberField);
-    return readRows(st, kind, where.join(QStringLiteral(" AND ")), params, date + u',' + number, kind.outerJoin, 0);
+    return readRows(st, kind, where.join(QStringLiteral(" AND ")), params, kind.byNumber ? number : date + u',' + number, kind.outerJoin, 0);
 }
 
 Result<DocumentQueryAnswer> answerDocumentQuery(store::Store& st, const core::Globals& g, const DocumentQueryKind& kind,
@@ -168,6 +180,8 @@ Result<DocumentQueryAnswer> answerDocumentQuery(store::Store& st, const core::Gl
 
 Result<std::optional<QString>> partyName(store::Store& st, const DocumentQueryKind& kind, const QString& code)
 {
+    if (!kind.partyField)
+        return std::optional<QString>();
     auto q = st.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :c").arg(QLatin1String(kind.partyNameField), QLatin1String(kind.partyTable),
                                                                           QLatin1String(kind.partyField)),
                      {{QStringLiteral("c"), code.left(10).trimmed()}});
@@ -185,7 +199,8 @@ Result<DocumentHead> documentHead(store::Store& st, const DocumentQueryKind& kin
     if (key.isEmpty())
         return head;
     auto q = st.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = :no ORDER BY _rid")
-                         .arg(QLatin1String(kind.partyField), QLatin1String(kind.dateField), QLatin1String(kind.headerTable),
+                         .arg(kind.partyField ? QLatin1String(kind.partyField) : QLatin1String("''"), QLatin1String(kind.dateField),
+                              QLatin1String(kind.headerTable),
                               QLatin1String(kind.numberField)),
                      {{QStringLiteral("no"), key}});
     if (!q)

@@ -54,6 +54,11 @@ struct DocumentQueryKind {
     const char* partyCaption = nullptr;
     const char* rangeCaption = nullptr;
     bool customerQuery = false;   // a "....." button opens the customer query
+    // Kinds without a party (the ledger's vouchers) leave partyField,
+    // partyTable and partyNameField nullptr: nothing is joined, and the
+    // rows' party and name stay blank. `byNumber`: a range query lists its
+    // documents by number alone.
+    bool byNumber = false;
 };
 
 // The kind of a query window, picker or list by its name ("outpsfmt",

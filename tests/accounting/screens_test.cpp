@@ -18,11 +18,13 @@
 #include "framework/controls.h"
 #include "framework/browselist.h"
 #include "framework/cmdmenu.h"
+#include "framework/fielddisplay.h"
 #include "framework/picker.h"
 #include "framework/pickforms.h"
 #include "store/cursor.h"
 #include "core/settingpositions.h"
 #include "framework/registry.h"
+#include "framework/xbrowse.h"
 #include "support/messages.h"
 #include "support/recordingdesktop.h"
 
@@ -31,6 +33,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+#include <QAbstractItemDelegate>
 #include <QTableWidget>
 
 using namespace vn;
@@ -197,6 +202,66 @@ TEST_P(LedgerScreens, ChartFormEditsARange)
     EXPECT_EQ(msgs.shown().last(), "S無此查詢資料");
 }
 
+TEST_P(LedgerScreens, ChartFormRowButtonsAndKindCell)
+{
+    ASSERT_TRUE(store().run("INSERT INTO ga.kind (kindno, kindname) VALUES ('11', '流動資產'), ('12', '基金')"));
+    ASSERT_TRUE(store().run("INSERT INTO ga.items (itemno, itemname, kindno) VALUES ('1101-000', '現金', '11'), ('1102-000', '零用金', '11')"));
+    accounting::ChartForm form(*env);
+    ASSERT_TRUE(form.start({14, 1}));
+    // Browsing: the row buttons are off and do nothing.
+    for (QPushButton* b : {form.insertButton, form.deleteButton, form.copyButton})
+        EXPECT_FALSE(b->isEnabled());
+    EXPECT_FALSE(form.insertRow());
+    // A range without accounts is edited from one blank row, which saves nothing.
+    ASSERT_TRUE(form.editRange("5000-000", "5999-999"));
+    ASSERT_EQ(form.grid->rowCount(), 1);
+    EXPECT_TRUE(form.insertButton->isEnabled());
+    ASSERT_TRUE(form.save());
+    EXPECT_EQ(count("ga.items"), 2);
+    // Insert always adds after the last row; copy copies the current row to the end; delete removes it.
+    ASSERT_TRUE(form.editRange("1101-000", "1102-000"));
+    {
+        // The code is typed through its mask.
+        QStyleOptionViewItem option;
+        std::unique_ptr<QWidget> editor(form.grid->itemDelegateForColumn(0)->createEditor(form.grid, option, form.grid->model()->index(0, 0)));
+        auto* code = qobject_cast<QLineEdit*>(editor.get());
+        ASSERT_NE(code, nullptr);
+        EXPECT_EQ(code->inputMask(), "9999-xxx");
+    }
+    form.grid->setCurrentCell(0, 0);
+    ASSERT_TRUE(form.insertRow());
+    ASSERT_EQ(form.grid->rowCount(), 3);
+    EXPECT_EQ(form.grid->item(2, 0)->text(), "");
+    EXPECT_EQ(form.grid->currentRow(), 2);
+    form.grid->setCurrentCell(0, 0);
+    ASSERT_TRUE(form.copyRow());
+    ASSERT_EQ(form.grid->rowCount(), 4);
+    EXPECT_EQ(form.grid->item(3, 1)->text(), "現金");
+    EXPECT_FALSE(form.save());                       // the copy repeats the code
+    EXPECT_EQ(msgs.shown().last(), "S科目代號[1101-000]重覆,請修正!!");
+    form.grid->setCurrentCell(1, 0);
+    ASSERT_TRUE(form.deleteRow());                    // 1102-000 goes
+    ASSERT_TRUE(form.deleteRow());                    // so does the first 1101-000
+    ASSERT_EQ(form.grid->rowCount(), 2);
+    // The kind cell: a kind not on file is refused; the picker puts the chosen one in.
+    form.grid->item(1, 3)->setText("99");
+    EXPECT_FALSE(form.kindValid(1));
+    EXPECT_EQ(msgs.shown().last(), "W此資料不在檔內");
+    env->runModal = [&](framework::StdForms& f) {
+        EXPECT_EQ(f.windowTitle(), "科目類別選擇視窗");
+        f.pkeyvalue = QStringLiteral("12");
+        f.release();
+    };
+    ASSERT_TRUE(form.pickKind(1));
+    EXPECT_EQ(form.grid->item(1, 3)->text(), "12");
+    EXPECT_EQ(form.grid->item(1, 4)->text(), "基金");
+    EXPECT_TRUE(form.kindValid(1));
+    ASSERT_TRUE(form.save()) << msgs.shown().last().toStdString();
+    EXPECT_EQ(count("ga.items"), 1);
+    EXPECT_EQ(count("ga.items", "itemno = '1101-000' AND kindno = '12'"), 1);
+    EXPECT_FALSE(form.pickKind(0));                   // browsing again
+}
+
 TEST_P(LedgerScreens, PhrasesAreNumberedAndKeptUnique)
 {
     accounting::PhraseForm form(*env);
@@ -299,9 +364,20 @@ TEST_P(LedgerScreens, AccountPickers)
     env->runModal = [](framework::StdForms& f) { dynamic_cast<framework::PickerForm&>(f).showgrid()->cancel(); };
     EXPECT_EQ(registry.openModal(*env, "seekitem", {"", 5, 20}).toString(), "NOSHOW");
     // The voucher pickers list from their start number.
-    ASSERT_TRUE(store().run("INSERT INTO ga.acc (accno, accdate) VALUES ('A1', '2011-07-05'), ('B1', '2011-07-05')"));
-    env->runModal = [](framework::StdForms& f) { dynamic_cast<framework::PickerForm&>(f).showgrid()->pick(0); };
+    ASSERT_TRUE(store().run("INSERT INTO ga.acc (accno, accdate, tpricea) VALUES ('A1', '2011-07-05', 0), ('B1', '2011-07-05', 1234.5)"));
+    g.setmark("3", core::m3_242_acamtdec, "2");
+    QString total;
+    env->runModal = [&](framework::StdForms& f) {
+        // The total shows with thousands separators and the amount decimals.
+        framework::ShowGrid* list = dynamic_cast<framework::PickerForm&>(f).showgrid();
+        QTableView* view = list->grid1();
+        const int column = dynamic_cast<framework::PickerForm&>(f).list()->fieldIndex("tpricea");
+        if (auto* d = dynamic_cast<framework::FieldDelegate*>(view->itemDelegate()))
+            total = d->numberCell(view->model()->index(0, column)).value_or(QString()).trimmed();
+        list->pick(0);
+    };
     EXPECT_EQ(registry.openModal(*env, "seekacc", {"B", 3, 5}).toString().trimmed(), "B1");
+    EXPECT_EQ(total, "1,234.50");
     EXPECT_TRUE(registry.contains("seekcashacc"));
 }
 
@@ -407,6 +483,8 @@ TEST_P(LedgerScreens, CashVoucherFormPostsItsJournalVoucher)
     store::Cursor* h = form.document.header();
     EXPECT_EQ(h->value("accno").toString(), "A11070001");
     EXPECT_EQ(h->value("caitemno").toString(), "1101-000");
+    form.dateEntered();
+    EXPECT_TRUE(form.lines->scmdbtn1()->isEnabled());   // New turns them on
     store::Cursor* l = form.document.lines();
     auto add = [&](double no, const char* item, const char* pay, const char* receive) {
         ASSERT_TRUE(l->appendBlank());
@@ -429,8 +507,11 @@ TEST_P(LedgerScreens, CashVoucherFormPostsItsJournalVoucher)
     EXPECT_EQ(count("ga.acitem", "accno = 'A11070001'"), 5);
     EXPECT_EQ(count("ga.acitem", "itemno = '1101-000' AND line_no = 5 AND priceb = 125 AND pricea = 0"), 1);
 
-    // An edit replaces the posted voucher; a delete takes it away.
+    // An edit replaces the posted voucher (its row buttons stay off); a delete takes it away.
     ASSERT_TRUE(form.cmdmenu->editClick());
+    form.refreshForm();
+    EXPECT_FALSE(form.lines->scmdbtn1()->isEnabled());
+    EXPECT_FALSE(form.lines->scmdbtn3()->isEnabled());
     ASSERT_TRUE(l->go(1));
     ASSERT_TRUE(l->setValue("pricea", "10"));
     msgs.answer(7);

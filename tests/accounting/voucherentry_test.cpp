@@ -15,10 +15,14 @@
 #include "framework/registry.h"
 #include "framework/xbrowse.h"
 #include "store/cursor.h"
+#include "store/documentset.h"
 #include "support/messages.h"
 #include "support/recordingdesktop.h"
 
 #include <QDateEdit>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QCoreApplication>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QLineEdit>
@@ -197,6 +201,18 @@ TEST_P(VoucherEntry, TheNumberIsTypedOnlyForANewVoucherUnderTypedNumbering)
         EXPECT_TRUE(number->isReadOnly());                 // browse
         ASSERT_TRUE(cmd->newClick());
         EXPECT_EQ(number->isReadOnly(), *c.numbering == '0');
+        // The number box is a lookup field of the key: its picker, and a
+        // typed number a voucher of the form's kind holds refused.
+        auto* key = qobject_cast<framework::LookupEdit*>(number);
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->rule.pshowform, c.cash ? "seekcashacc" : "seekacc");
+        if (*c.numbering == '1' && !c.cash) {
+            key->setText("A11070001");
+            EXPECT_FALSE(key->valid());
+            EXPECT_EQ(msgs.shown().last(), "W此編號已存在檔內");
+            key->setText("A11070009");
+            EXPECT_TRUE(key->valid());
+        }
         cmd->abortClick();
         if (!c.cash) {
             ASSERT_TRUE(cmd->editClick());
@@ -387,6 +403,142 @@ TEST_P(VoucherEntry, TheCashAccountButtonChoosesAmongTheCashAccounts)
     ASSERT_TRUE(form.entry->cashAccountClick());
     EXPECT_EQ(h->value("caitemno").toString(), "1101-000");
     form.release();
+}
+
+TEST_P(VoucherEntry, TheGridShowsAccountNamesAndEnterCompletesAndMovesOn)
+{
+    for (const char* no : {"1101-000", "6201-000"})
+        ASSERT_TRUE(store().run("INSERT INTO ga.items (itemno, itemname) VALUES (:n, :m)",
+                                {{"n", no}, {"m", QString::fromUtf8(*no == '1' ? "現金" : "薪資支出")}}));
+    post("A11070001", QDate(2011, 7, 2), {line("6201-000", "9", "0"), line("9999-000", "0", "9")});
+    for (const bool cash : {false, true}) {
+        SCOPED_TRACE(cash ? "cash" : "journal");
+        std::unique_ptr<framework::StdForms> form;
+        framework::CmdMenu* cmd = nullptr;
+        framework::XBrowse* grid = nullptr;
+        store::DocumentSet* doc = nullptr;
+        if (cash) {
+            auto f = std::make_unique<accounting::CashVoucherForm>(*env);
+            cmd = f->cmdmenu;
+            grid = f->lines;
+            doc = &f->document;
+            form = std::move(f);
+        } else {
+            auto f = std::make_unique<accounting::JournalVoucherForm>(*env);
+            cmd = f->cmdmenu;
+            grid = f->lines;
+            doc = &f->document;
+            form = std::move(f);
+        }
+        ASSERT_TRUE(form->start({12, cash ? 2 : 1}));
+        store::Cursor* l = doc->lines();
+        // Column 3 is the account's name, read only; the memo beside it is typed.
+        QTableView* view = grid->grid1();
+        const int shown = view->horizontalHeader()->logicalIndex(2);
+        EXPECT_EQ(view->model()->headerData(shown, Qt::Horizontal).toString(), "科 目 名 稱");
+        if (!cash) {
+            ASSERT_EQ(l->reccount(), 2);
+            EXPECT_EQ(text(l, 0, "itemname"), "薪資支出");
+            EXPECT_EQ(text(l, 1, "itemname"), "");          // not in the chart
+        }
+        ASSERT_TRUE(cmd->newClick());
+        addLine(l, 1, "", "0", "0", "");
+        grid->bindSource();
+        grid->enterGrid();
+        EXPECT_FALSE(grid->isColumnEditable(3));
+        EXPECT_TRUE(grid->isColumnEditable(4));
+        // A cash line's memo is typed up to 34 characters.
+        auto* memo = qobject_cast<QLineEdit*>(grid->editCell(1, 4));
+        ASSERT_NE(memo, nullptr);
+        EXPECT_EQ(memo->maxLength(), cash ? 34 : 50);
+        // Enter on "1101-" takes the main account, which shows its name.
+        auto* account = qobject_cast<framework::BGetKey*>(grid->editCell(1, 2));
+        ASSERT_NE(account, nullptr);
+        account->setText("1101-");
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(account, &enter);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(text(l, 0, "itemno"), "1101-000");
+        auto proxy = qobject_cast<QSortFilterProxyModel*>(view->model());
+        view->setCurrentIndex(proxy->mapFromSource(l->index(0, l->fieldIndex("memo"))));
+        EXPECT_EQ(text(l, 0, "itemname"), "現金");
+        // Enter on the right-hand amount goes to that cell of a new next line.
+        auto* right = qobject_cast<QLineEdit*>(grid->editCell(1, 6));
+        ASSERT_NE(right, nullptr);
+        right->setText("5");
+        QCoreApplication::sendEvent(right, &enter);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(amount(l, 0, "priceb"), Decimal("5"));
+        EXPECT_EQ(grid->shownRows().size(), 2);
+        EXPECT_EQ(view->currentIndex().row(), 1);
+        EXPECT_EQ(proxy->mapToSource(view->currentIndex()).column(), l->fieldIndex("priceb"));
+        // Not on another cell, and not outside adding and editing.
+        view->setCurrentIndex(proxy->mapFromSource(l->index(0, l->fieldIndex("memo"))));
+        EXPECT_FALSE(accounting::enterOnVoucherGrid(*form, *grid));
+        cmd->abortClick();
+        view->setCurrentIndex(view->model()->index(0, 0));
+        EXPECT_FALSE(accounting::enterOnVoucherGrid(*form, *grid));
+        form->release();
+    }
+}
+
+TEST_P(VoucherEntry, ANewCountedVoucherWaitsForItsDate)
+{
+    struct Case { const char* numbering; bool cash; };
+    for (const Case c : {Case{"0", false}, Case{"0", true}, Case{"1", false}}) {
+        SCOPED_TRACE(std::string(c.numbering) + (c.cash ? " cash" : " journal"));
+        g.setmark("3", core::m3_243_vchno, c.numbering);
+        std::unique_ptr<framework::StdForms> form;
+        framework::CmdMenu* cmd = nullptr;
+        QWidget* grid = nullptr;
+        store::DocumentSet* doc = nullptr;
+        std::function<void()> dateLeft;
+        if (c.cash) {
+            auto f = std::make_unique<accounting::CashVoucherForm>(*env);
+            cmd = f->cmdmenu;
+            grid = f->lines;
+            doc = &f->document;
+            dateLeft = [p = f.get()] { p->dateEntered(); };
+            form = std::move(f);
+        } else {
+            auto f = std::make_unique<accounting::JournalVoucherForm>(*env);
+            cmd = f->cmdmenu;
+            grid = f->lines;
+            doc = &f->document;
+            dateLeft = [p = f.get()] { p->dateEntered(); };
+            form = std::move(f);
+        }
+        ASSERT_TRUE(form->start({12, c.cash ? 2 : 1}));
+        ASSERT_TRUE(cmd->newClick());
+        const bool counted = *c.numbering == '0';
+        EXPECT_EQ(grid->isEnabled(), !counted);
+        EXPECT_EQ(cmd->isEnabled(), !counted);
+        if (counted) {
+            EXPECT_EQ(doc->header()->value("accno").toString().trimmed(), "A11070001");   // previewed
+            // An empty date: OK waits for the date, Cancel goes on without a number.
+            ASSERT_TRUE(doc->header()->setValue("accdate", QDate()));
+            msgs.answer(1);
+            dateLeft();
+            EXPECT_EQ(msgs.shown().last(), "X傳票日期未輸入");
+            EXPECT_FALSE(grid->isEnabled());
+            msgs.answer(2);
+            dateLeft();
+            EXPECT_TRUE(grid->isEnabled());
+            EXPECT_TRUE(cmd->isEnabled());
+            // The next new voucher waits again; a date accepted ends the wait.
+            cmd->abortClick();
+            EXPECT_TRUE(grid->isEnabled());
+            ASSERT_TRUE(cmd->newClick());
+            EXPECT_FALSE(cmd->isEnabled());
+            ASSERT_TRUE(doc->header()->setValue("accdate", QDate(2011, 8, 2)));
+            dateLeft();
+            EXPECT_TRUE(grid->isEnabled());
+            EXPECT_TRUE(cmd->isEnabled());
+            EXPECT_EQ(doc->header()->value("accno").toString().trimmed(), "A11080001");
+        }
+        cmd->abortClick();
+        form->release();
+    }
 }
 
 VN_INSTANTIATE_ENGINES(VoucherEntry);
