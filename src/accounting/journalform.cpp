@@ -270,6 +270,7 @@ void setVoucherLineColumns(framework::XBrowse& lines, const QString& leftAmount,
     account.pshoworder = QStringLiteral("itemsn");
     account.pexitcond = framework::exitcond::firstFourBlank;
     account.penter = completedAccount;
+    account.inputPicture = QStringLiteral("9999-XXX");
     const QString amount = core::getpiccomma(14, decimals);
     lines.setColumns({{QStringLiteral("line_no"), QStringLiteral("項次")},
                       {QStringLiteral("itemno"), QStringLiteral("科目代號"), account},

@@ -63,7 +63,13 @@ int VoucherEntry::position(int row) const
 QString completedAccount(const QString& code)
 {
     const QString typed = code.trimmed();
-    return typed.size() == 5 && typed.endsWith(u'-') ? typed + QStringLiteral("000") : code;
+    if (typed.size() == 5 && typed.endsWith(u'-'))
+        return typed + QStringLiteral("000");
+    // Four characters typed through the picture, which puts the dash in
+    // only when the typing passes it.
+    if (typed.size() == 4 && !typed.contains(u'-'))
+        return typed + QStringLiteral("-000");
+    return code;
 }
 
 void VoucherEntry::entered(int row, const QString& field)

@@ -84,8 +84,9 @@ private:
     bool m_cash;
 };
 
-// Enter on an account cell: a code of four characters and the dash
-// ("1101-") means the main account ("1101-000"); any other code stays.
+// Enter on an account cell: a code of four characters, with or without the
+// dash ("1101-", "1101"), means the main account ("1101-000"); any other
+// code stays.
 QString completedAccount(const QString& code);
 
 // The accounts of the chart whose code begins with the first four

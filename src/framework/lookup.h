@@ -33,6 +33,9 @@ struct LookupSpec {
     // In a grid cell: what Enter makes of the typed code before its check
     // (a short code completed); empty, the code stays as typed.
     std::function<QString(const QString& value)> penter = {};
+    // In a grid cell: the entry picture the code is typed through
+    // ("9999-XXX", see picturevalidator.h); empty, any text.
+    QString inputPicture = {};
     bool pmainkey = false;
     bool pquickseek = false;
 };

@@ -1,6 +1,7 @@
 #include "framework/xbrowse.h"
 
 #include "core/settingpositions.h"
+#include "framework/picturevalidator.h"
 #include "framework/fielddisplay.h"
 #include "framework/fieldkeys.h"
 #include "store/texts.h"
@@ -126,6 +127,8 @@ public:
             auto* key = new BGetKey(QStringLiteral("bgetkey%1").arg(column), parent);
             key->rule = *rule;
             key->checkOnLeave = false;
+            if (!rule->inputPicture.isEmpty())
+                key->setValidator(new PictureValidator(rule->inputPicture, key));
             if (StdForms* f = StdForms::of(&m_grid))
                 key->applyMode(f->pcondflag);
             e = key;

@@ -10,6 +10,7 @@
 #include "accounting/voucherentry.h"
 #include "accounting/voucherwindows.h"
 #include "core/settingpositions.h"
+#include "framework/picturevalidator.h"
 #include "framework/cmdmenu.h"
 #include "framework/lookup.h"
 #include "framework/registry.h"
@@ -454,7 +455,12 @@ TEST_P(VoucherEntry, TheGridShowsAccountNamesAndEnterCompletesAndMovesOn)
         // Enter on "1101-" takes the main account, which shows its name.
         auto* account = qobject_cast<framework::BGetKey*>(grid->editCell(1, 2));
         ASSERT_NE(account, nullptr);
-        account->setText("1101-");
+        // The code is typed through the picture "9999-XXX".
+        auto* picture = dynamic_cast<const framework::PictureValidator*>(account->validator());
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->picture(), "9999-XXX");
+        // Four characters, with the dash typed or not yet put in by the picture.
+        account->setText(cash ? "1101-" : "1101");
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QCoreApplication::sendEvent(account, &enter);
         QCoreApplication::processEvents();

@@ -4,6 +4,7 @@
 #include "screens.h"
 #include "support/messages.h"
 
+#include "framework/picturevalidator.h"
 #include "framework/cmdmenu2.h"
 #include "framework/controls.h"
 #include "framework/entryfields.h"
@@ -727,5 +728,33 @@ TEST_P(Fields, SimpleControlsFollowTheMode)
 }
 
 VN_INSTANTIATE_ENGINES(Fields);
+
+
+TEST(PictureEntry, TheTypingTakesThePicturesPlacesAndPutsItsLiteralsIn)
+{
+    struct Case { const char* typed; int pos; bool fits; const char* text; int newPos; };
+    for (const Case& c : std::initializer_list<Case>{
+             {"", 0, true, "", 0},                  // an empty field stays empty
+             {"1101", 4, true, "1101", 4},          // the dash waits for the next character
+             {"11010", 5, true, "1101-0", 6},       // and is put in when the typing passes it
+             {"1101-000", 8, true, "1101-000", 8},  // a typed dash is the picture's own
+             {"    -abc", 8, true, "    -abc", 8},  // blanks where digits go, any character after
+             {"11a", 3, false, "", 0},              // a letter where a digit goes
+             {"1101-0000", 9, false, "", 0},        // longer than the picture
+             {"1101+", 5, true, "1101-+", 6}}) {    // "X" takes any character
+        SCOPED_TRACE(c.typed);
+        QString input = QString::fromLatin1(c.typed);
+        int pos = c.pos;
+        ASSERT_EQ(fitPicture(QStringLiteral("9999-XXX"), input, &pos), c.fits);
+        if (c.fits) {
+            EXPECT_EQ(input, QString::fromLatin1(c.text));
+            EXPECT_EQ(pos, c.newPos);
+        }
+    }
+    PictureValidator v(QStringLiteral("9999-XXX"));
+    QString typed = QStringLiteral("1x");
+    int pos = 2;
+    EXPECT_EQ(v.validate(typed, pos), QValidator::Invalid);
+}
 
 } // namespace
