@@ -23,6 +23,9 @@
 #include "framework/controls.h"
 
 #include <QGridLayout>
+#include <QPixmap>
+#include <QPainter>
+#include <QIcon>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +47,25 @@ struct HeaderField {
     const char* table;    // the picker's table and key
     const char* key;
 };
+
+// The cash picture beside the sales form's cash button: a coin.
+QPixmap cashPicture()
+{
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(150, 110, 20), 1.5));
+    p.setBrush(QColor(235, 190, 60));
+    p.drawEllipse(QRectF(2, 2, 20, 20));
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(14);
+    p.setFont(f);
+    p.setPen(QColor(110, 75, 10));
+    p.drawText(QRectF(2, 2, 20, 20), Qt::AlignCenter, QStringLiteral("$"));
+    return pm;
+}
 
 // The help topic of each trade form's help bar.
 QString helpTopicOf(const QString& form)
@@ -533,6 +555,12 @@ void TradeForm::buildButtons()
             ->setVisible(g().getNmark(QStringLiteral("5"), m5_212_marks, 1) != u"0");
         addButton(QStringLiteral("cashbtn"), uiText(en, "收現金(&F)", "Cash (&F)"), QStringLiteral("getmoney"), [this]() { takeCash(); })
             ->setToolTip(uiText(en, "結帳或按快速鍵Alt+F", "Take cash (Alt+F)"));
+        // The picture beside the button takes cash as the button does.
+        auto* picture = addButton(QStringLiteral("cashpic"), {}, QStringLiteral("getmoney"), [this]() { takeCash(); });
+        picture->setIcon(QIcon(cashPicture()));
+        picture->setIconSize(QSize(24, 24));
+        picture->setFlat(true);
+        picture->setToolTip(uiText(en, "結帳或按快速鍵Alt+F", "Take cash (Alt+F)"));
         // The navigator's browse button lists the sales documents in `lookoutpbrs`.
         m_pointer->browseHandler = [this]() { browseSales(); };
         m_buttons.insert(QStringLiteral("browbtn"), m_pointer->browbtn());

@@ -353,7 +353,12 @@ TEST_P(CounterCashTest, TheSalesFormsCashButtonWritesTheReceipt)
     EXPECT_EQ(messages.shown().last(), "S此筆應收帳未沖完!");
     EXPECT_EQ(doc(), "300|700|N|note");
     cash = "900";
-    button->click();
+    // The picture beside the button takes cash as the button does.
+    QPushButton* picture = form->button(QStringLiteral("cashpic"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->isEnabled());
+    EXPECT_EQ(picture->toolTip(), "結帳或按快速鍵Alt+F");
+    picture->click();
     EXPECT_EQ(messages.shown().last(), "S此筆收帳沖完!");
     EXPECT_EQ(doc(), "1000|0|Y|note 找零:200");
     EXPECT_EQ(row("SELECT count(*) FROM st.cashin"), "2");
