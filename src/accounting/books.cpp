@@ -198,7 +198,7 @@ QString missingStock(const core::Globals& g, const QDate& d)
     return QStringLiteral("S") + g.dateText(d) + QStringLiteral("未建立存貨總值,無法進行試算");
 }
 
-Status append(reporting::ReportTable& t, const QVariantList& row) { return t.appendRow(row); }
+Status append(reporting::ReportTable& t, QVariantList row) { return t.appendRow(std::move(row)); }
 
 // What the layouts honour of the settings: 3:251 lines on vouchers, 3:296
 // zero amounts blank, 3:299 vertical lines on the statements.
@@ -508,6 +508,8 @@ Result<Book> accountLedger(Store& st, const core::Globals& g, const LedgerOption
             return q.status();
         QString lastDay;
         QDate day;
+        // Runs of lines share an account: its balance side is looked up once per run.
+        QString lastItem, side;
         while (q->next()) {
             const Decimal a = amountOf(q->value(4)), c = amountOf(q->value(5));
             running += credit ? c - a : a - c;
@@ -518,11 +520,23 @@ Result<Book> accountLedger(Store& st, const core::Globals& g, const LedgerOption
                 lastDay = t;
                 day = QDate::fromString(t, Qt::ISODate);
             }
-            if (auto r = append(b.rows, {day, q->value(1).toString(),
-                                         q->value(2).toString(), q->value(3).toString(), QVariant::fromValue(a.rounded(2)),
-                                         QVariant::fromValue(c.rounded(2)), QVariant::fromValue(running.rounded(2)),
-                                         o.history ? QString() : sides.value(q->value(2).toString())});
-                !r)
+            QString item = q->value(2).toString();
+            if (!o.history && item != lastItem) {
+                side = sides.value(item);
+                lastItem = item;
+            }
+            // Built in place: a braced list would copy every value once more.
+            QVariantList row;
+            row.reserve(fields.size());
+            row.emplaceBack(day);
+            row.emplaceBack(q->value(1).toString());
+            row.emplaceBack(std::move(item));
+            row.emplaceBack(q->value(3).toString());
+            row.emplaceBack(QVariant::fromValue(a.rounded(2)));
+            row.emplaceBack(QVariant::fromValue(c.rounded(2)));
+            row.emplaceBack(QVariant::fromValue(running.rounded(2)));
+            row.emplaceBack(o.history ? QString() : side);
+            if (auto r = b.rows.appendRow(std::move(row)); !r)
                 return r;
         }
     }

@@ -52,21 +52,23 @@ int ReportTable::appendRow()
     return int(m_rows.size()) - 1;
 }
 
-store::Status ReportTable::appendRow(const QVariantList& values)
+store::Status ReportTable::appendRow(QVariantList values)
 {
-    QVariantList r;
-    r.reserve(m_fields.size());
+    // The given list becomes the row, its values replaced by their fields' forms.
+    if (values.size() > m_fields.size())
+        values.resize(m_fields.size());
+    values.reserve(m_fields.size());
     for (int i = 0; i < m_fields.size(); ++i) {
         if (i >= values.size()) {
-            r.append(m_fields[i].emptyValue());
+            values.append(m_fields[i].emptyValue());
             continue;
         }
         auto v = m_fields[i].coerce(values[i]);
         if (!v)
             return v.status();
-        r.append(*v);
+        values[i] = std::move(*v);
     }
-    m_rows.append(std::move(r));
+    m_rows.append(std::move(values));
     return store::Status::ok();
 }
 

@@ -32,7 +32,7 @@ public:
     int appendRow();
     // Appends a row given in column order; missing trailing values are empty.
     // A value its field refuses fails with the field's message and appends nothing.
-    store::Status appendRow(const QVariantList& values);
+    store::Status appendRow(QVariantList values);
     store::Status set(int row, int column, const QVariant& value);
     store::Status set(int row, QStringView name, const QVariant& value);
 

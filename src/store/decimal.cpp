@@ -185,7 +185,7 @@ bool Decimal::fits(int width, int decimals) const
         return true;
     if (digits <= 0)
         return false;
-    const Decimal r = rounded(decimals);
+    const Decimal r = m_scale == decimals ? *this : rounded(decimals);
     i128 whole = r.m_units < 0 ? -i128(r.m_units) : i128(r.m_units);
     for (int i = 0; i < r.m_scale; ++i)
         whole /= 10;

@@ -117,6 +117,13 @@ Result<QVariant> FieldDef::coerce(const QVariant& value, bool english) const
     const bool isNull = !value.isValid() || value.isNull();
     switch (type) {
     case FieldType::C: {
+        if (!isNull && value.metaType() == QMetaType::fromType<QString>()) {
+            // Most texts arrive already trimmed and well inside the width: a
+            // character is at most two bytes, so such a text cannot be too wide.
+            const QString& t = *static_cast<const QString*>(value.constData());
+            if ((t.isEmpty() || t.back() != u' ') && t.size() * 2 <= width)
+                return value;
+        }
         const QString s = isNull ? QString() : rightTrimmed(value.toString());
         if (cp950Width(s) > width)
             return tooWide(english, *this);
@@ -129,7 +136,10 @@ Result<QVariant> FieldDef::coerce(const QVariant& value, bool english) const
         if (isNull) {
             d = Decimal(0, decimals);
         } else if (value.metaType() == QMetaType::fromType<Decimal>()) {
-            d = value.value<Decimal>();
+            d = *static_cast<const Decimal*>(value.constData());
+            // Already at the field's scale: nothing to round, only the width to check.
+            if (d.isValid() && d.scale() == decimals)
+                return d.fits(width, decimals) ? Result<QVariant>(value) : Result<QVariant>(tooWide(english, *this));
         } else if (value.metaType().id() == QMetaType::Double || value.metaType().id() == QMetaType::Float) {
             d = Decimal::fromDouble(value.toDouble(), decimals);
         } else if (value.metaType().id() == QMetaType::Int || value.metaType().id() == QMetaType::LongLong

@@ -147,6 +147,25 @@ TEST(ReportLayout, WritesWhatItReads)
     EXPECT_EQ(second->totals.size(), 4u);
 }
 
+TEST(ReportTable, RowsTakeTheirFieldsForms)
+{
+    ReportTable t({store::FieldDef::of("no", "C(4)"), store::FieldDef::of("amt", "N(6,2)"), store::FieldDef::of("day", "D")});
+    // Values become their fields' forms; missing ones are empty, extra ones dropped.
+    ASSERT_TRUE(t.appendRow({QStringLiteral("A1  "), QVariant::fromValue(store::Decimal(12345, 3)), QStringLiteral("2024-05-21"), 9}));
+    ASSERT_TRUE(t.appendRow({QStringLiteral("B2")}));
+    ASSERT_EQ(t.rowCount(), 2);
+    EXPECT_EQ(t.row(0).size(), 3);
+    EXPECT_EQ(t.value(0, 0).toString(), QStringLiteral("A1"));
+    EXPECT_EQ(t.value(0, 1).value<store::Decimal>().toString(), QStringLiteral("12.35"));
+    EXPECT_EQ(t.value(0, 2).toDate(), QDate(2024, 5, 21));
+    EXPECT_EQ(t.value(1, 1).value<store::Decimal>().toString(), QStringLiteral("0.00"));
+    EXPECT_FALSE(t.value(1, 2).toDate().isValid());
+    // A refused value appends nothing.
+    EXPECT_FALSE(t.appendRow({QStringLiteral("C3"), QVariant::fromValue(store::Decimal(100000, 2))}));
+    EXPECT_FALSE(t.appendRow({QStringLiteral("王林陳")}));
+    EXPECT_EQ(t.rowCount(), 2);
+}
+
 TEST(ReportEngine, StandardListPagesGroupTotalsAndPageNumbers)
 {
     test::ReportHome home;

@@ -95,6 +95,44 @@ TEST(FieldDef, NumbersKeepTheirWidth)
     EXPECT_EQ(n100.coerce(QStringLiteral("2.5"))->value<Decimal>().toString(), QStringLiteral("3"));
 }
 
+// Values already in their field's form (trimmed texts, decimals at the
+// field's scale) take a short way; the answers must match the long one.
+TEST(FieldDef, ValuesAlreadyInFormKeepEveryCheck)
+{
+    struct TextCase { const char* notation; const char* text; const char* stored; };   // stored nullptr: refused
+    for (auto c : std::initializer_list<TextCase>{
+             {"C(4)", "AB", "AB"},                 // 2 characters: cannot be too wide
+             {"C(4)", "王林", "王林"},              // exactly 4 bytes
+             {"C(5)", "ABCDE", "ABCDE"},           // past the bound, measured: 5 bytes
+             {"C(5)", "王林陳", nullptr},            // 6 bytes
+             {"C(5)", "AB王林", nullptr},           // 6 bytes
+             {"C(4)", "AB  ", "AB"},               // trailing blanks are trimmed
+             {"C(2)", "王   ", "王"},
+             {"C(2)", " A", " A"},                 // leading blanks stay
+             {"C(3)", "", ""}}) {
+        auto v = FieldDef::of(QStringLiteral("t"), c.notation).coerce(QString::fromUtf8(c.text));
+        ASSERT_EQ(v.isOk(), c.stored != nullptr) << c.notation << " " << c.text;
+        if (v)
+            EXPECT_EQ(v->toString(), QString::fromUtf8(c.stored)) << c.notation << " " << c.text;
+    }
+    struct NumberCase { const char* notation; Decimal value; const char* stored; };
+    for (auto c : std::initializer_list<NumberCase>{
+             {"N(6,2)", Decimal(99999, 2), "999.99"},    // at scale, widest that fits
+             {"N(6,2)", Decimal(100000, 2), nullptr},    // at scale, one digit too many
+             {"N(6,2)", Decimal(-99999, 2), "-999.99"},
+             {"N(6,2)", Decimal(999995, 3), nullptr},    // rounds up past the width
+             {"N(6,2)", Decimal(12345, 3), "12.35"},     // rounded to the field's scale
+             {"N(6,2)", Decimal(7, 0), "7.00"},          // extended to the field's scale
+             {"N(4,0)", Decimal(9999, 0), "9999"},
+             {"N(4,0)", Decimal(10000, 0), nullptr},
+             {"N(6,2)", Decimal::invalid(), nullptr}}) {
+        auto v = FieldDef::of(QStringLiteral("n"), c.notation).coerce(QVariant::fromValue(c.value));
+        ASSERT_EQ(v.isOk(), c.stored != nullptr) << c.notation << " " << c.value.toString().toStdString();
+        if (v)
+            EXPECT_EQ(v->value<Decimal>().toString(), QString::fromLatin1(c.stored)) << c.notation;
+    }
+}
+
 TEST(FieldDef, EmptyValues)
 {
     EXPECT_EQ(FieldDef::of("c", "C(4)").coerce(QVariant())->toString(), QString());
