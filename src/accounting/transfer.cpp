@@ -106,6 +106,15 @@ Status insertRows(Store& st, const QString& database, const QString& tableName, 
                     params.append(*known);
                     continue;
                 }
+                if (field.type == store::FieldType::C && raw.metaType().id() == QMetaType::QString) {
+                    // Most texts are short and unpadded: they go as they stand,
+                    // with no width to work out (a character takes at most two bytes).
+                    const QString text = raw.toString();
+                    if (!text.isNull() && 2 * text.size() <= field.width && (text.isEmpty() || !text.back().isSpace())) {
+                        params.append(raw);
+                        continue;
+                    }
+                }
                 auto value = field.coerce(raw, st.english());
                 if (!value)
                     return value.status();
@@ -522,18 +531,36 @@ QString nameEight(const QString& name)
 
 QString generationKey(const TransferBatch& batch)
 {
-    QStringList parts{batch.modelno.trimmed(), QString::number(batch.trantype), batch.datadate.toString(Qt::ISODate)};
+    // Built in one string: a save of a long batch computes it more than once.
+    const QChar sep(0x1e);
+    QString key = batch.modelno.trimmed() + sep + QString::number(batch.trantype) + sep + batch.datadate.toString(Qt::ISODate);
+    QStringList fields;
     for (const TransferDocument& d : batch.documents) {
         if (!d.ticked || d.blank())
             continue;
-        QStringList amounts;
-        for (auto it = d.amounts.cbegin(); it != d.amounts.cend(); ++it)
-            amounts.append(it.key() + u'=' + it.value().toString());
-        amounts.sort();
-        parts.append(d.number + u'|' + d.party + u'|' + d.month + u'|' + d.date.toString(Qt::ISODate) + u'|' +
-                     d.curtype + u'|' + d.exrate.toString() + u'|' + amounts.join(u','));
+        key += sep;
+        key += d.number;
+        key += u'|';
+        key += d.party;
+        key += u'|';
+        key += d.month;
+        key += u'|';
+        key += QString::number(d.date.isValid() ? d.date.toJulianDay() : 0);
+        key += u'|';
+        key += d.curtype;
+        key += u'|';
+        key += d.exrate.toString();
+        key += u'|';
+        fields = d.amounts.keys();
+        std::sort(fields.begin(), fields.end());
+        for (const QString& f : fields) {
+            key += f;
+            key += u'=';
+            key += d.amounts.value(f).toString();
+            key += u',';
+        }
     }
-    return parts.join(QChar(0x1e));
+    return key;
 }
 
 QList<TransferLine> generateLines(const TransferKind& kind, const TransferSettings& s, const TransferBatch& batch,
@@ -693,7 +720,9 @@ Result<PostResult> postBatch(Store& st, const core::Globals& g, const TransferKi
     for (const TransferLine& l : batch.lines)
         if (!l.debit.isZero() || !l.credit.isZero())
             lines.append(l);
-    if (!lines.isEmpty() && batch.generatedFrom != generationKey(batch))
+    // The documents the lines were generated from; they are what the save stores.
+    const QString generatedFrom = generationKey(batch);
+    if (!lines.isEmpty() && batch.generatedFrom != generatedFrom)
         return R::fail(fail(en, "S轉帳明細、分錄代號或傳票產生方式已變更,請重新產生傳票",
                             "SThe documents, the entry model or the grouping changed: generate the vouchers again"));
     {
@@ -964,7 +993,7 @@ Result<PostResult> postBatch(Store& st, const core::Globals& g, const TransferKi
     batch.tranno = *tranno;
     batch.documents = docs;
     batch.lines = lines;
-    batch.generatedFrom = generationKey(batch);
+    batch.generatedFrom = generatedFrom;
     PostResult out;
     out.tranno = *tranno;
     out.vouchers = numbers;
