@@ -780,14 +780,15 @@ Result<PostResult> postBatch(Store& st, const core::Globals& g, const TransferKi
     for (int i = 0; i < lines.size(); ++i)
         byKey[voucherKey(kind, mode, lines.at(i))].append(i);
     const QStringList keys = byKey.keys();
-    for (const QString& key : keys) {
+    const QList<QList<int>> members = byKey.values();   // the lines of each key, in the keys' order
+    for (const QList<int>& idx : members) {
         Decimal debit(0, 2), credit(0, 2);
-        for (int i : byKey.value(key)) {
+        for (int i : idx) {
             debit += lines.at(i).debit.rounded(2);
             credit += lines.at(i).credit.rounded(2);
         }
         if (debit != credit) {
-            const TransferLine& first = lines.at(byKey.value(key).first());
+            const TransferLine& first = lines.at(idx.first());
             return R::fail(unbalancedMessage(en, {}, mode == 3 ? first.party : first.document));
         }
     }
@@ -801,8 +802,8 @@ Result<PostResult> postBatch(Store& st, const core::Globals& g, const TransferKi
     if (kind.letterAlwaysA)
         numbering.letter = u'A';
     QList<QDate> dates;
-    for (const QString& key : keys)
-        dates.append(lines.at(byKey.value(key).first()).accdate);
+    for (const QList<int>& idx : members)
+        dates.append(lines.at(idx.first()).accdate);
     QStringList numbers;
     if (!dates.isEmpty()) {
         auto taken = takeVoucherNumbers(st, numbering, dates);
@@ -818,8 +819,9 @@ Result<PostResult> postBatch(Store& st, const core::Globals& g, const TransferKi
     QList<TransferDocument> docs = batch.tickedDocuments();
     for (TransferDocument& d : docs)
         d.accno = numberOf.value(documentKey(kind, mode, d));
-    for (TransferLine& l : lines)
-        l.accno = numberOf.value(voucherKey(kind, mode, l));
+    for (int k = 0; k < members.size(); ++k)
+        for (int i : members.at(k))
+            lines[i].accno = numbers.at(k);
 
     // The voucher headers: each from its first journal line (the batch's
     // first in mode 2), with the totals of its lines.
@@ -829,15 +831,15 @@ Result<PostResult> postBatch(Store& st, const core::Globals& g, const TransferKi
     QList<QVariantList> headers;
     headers.reserve(keys.size());
     const TransferLine* batchFirst = lines.isEmpty() ? nullptr : &lines.first();
-    for (const QString& key : keys) {
-        const QList<int>& idx = byKey.value(key);
+    for (int k = 0; k < members.size(); ++k) {
+        const QList<int>& idx = members.at(k);
         const TransferLine& first = mode == 2 ? *batchFirst : lines.at(idx.first());
         Decimal debit(0, 2), credit(0, 2);
         for (int i : idx) {
             debit += lines.at(i).debit.rounded(2);
             credit += lines.at(i).credit.rounded(2);
         }
-        headers.append({numberOf.value(key), first.accdate, s.today, QVariant::fromValue(debit), QVariant::fromValue(credit),
+        headers.append({numbers.at(k), first.accdate, s.today, QVariant::fromValue(debit), QVariant::fromValue(credit),
                         first.memo, first.deptno, first.caseno, first.document, first.party, first.titleno, kind.acsource});
     }
 
@@ -914,8 +916,7 @@ Result<PostResult> postBatch(Store& st, const core::Globals& g, const TransferKi
     // Where each line already bears its voucher's date (as generated), it
     // is copied as it stands instead of being looked up line by line.
     bool datedAsVoucher = true;
-    for (const QString& key : keys) {
-        const QList<int>& idx = byKey.value(key);
+    for (const QList<int>& idx : members) {
         const QDate date = (mode == 2 ? *batchFirst : lines.at(idx.first())).accdate;
         for (int i : idx)
             if (lines.at(i).accdate != date) {
