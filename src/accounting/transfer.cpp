@@ -56,9 +56,11 @@ QVariant dateValue(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant
 Decimal rateOf(const TransferDocument& d) { return d.exrate.isZero() || !d.exrate.isValid() ? Decimal(1) : d.exrate; }
 
 // Appends rows to a table of `sg` or `ga` ("sg", "outpacc1"), each value
-// coerced to its field by name; every row names the same fields. The rows
-// go in a few multi-row statements, not one round trip each.
-Status insertRows(Store& st, const QString& database, const QString& tableName, const QList<QVariantMap>& rows)
+// coerced to the field named by its column; every row holds one value per
+// column, in the columns' order. The rows go in a few multi-row
+// statements, not one round trip each.
+Status insertRows(Store& st, const QString& database, const QString& tableName, const QStringList& cols,
+                  const QList<QVariantList>& rows)
 {
     static const QHash<QString, store::TableDef> tables = [] {
         QHash<QString, store::TableDef> out;
@@ -74,7 +76,6 @@ Status insertRows(Store& st, const QString& database, const QString& tableName, 
     const auto found = tables.constFind(database + u'.' + tableName);
     if (found == tables.cend())
         return Status::fail(QStringLiteral("not a table: %1.%2").arg(database, tableName));
-    const QStringList cols = rows.first().keys();
     QList<const store::FieldDef*> fields;
     for (const QString& c : cols) {
         const store::FieldDef* field = found->field(c);
@@ -82,19 +83,44 @@ Status insertRows(Store& st, const QString& database, const QString& tableName, 
             return Status::fail(QStringLiteral("%1 has no field %2").arg(tableName, c));
         fields.append(field);
     }
+    // A batch holds few distinct dates; each is put in words once.
+    QHash<qint64, QVariant> dateTexts;
     const int perStatement = std::max(1, 4000 / int(cols.size()));
     const QString tuple = u'(' + QStringList(cols.size(), QStringLiteral("?")).join(u',') + u')';
     for (int from = 0; from < rows.size(); from += perStatement) {
         const int count = std::min<int>(int(rows.size()) - from, perStatement);
         QVariantList params;
         params.reserve(count * cols.size());
-        for (int r = from; r < from + count; ++r)
+        for (int r = from; r < from + count; ++r) {
+            const QVariantList& row = rows.at(r);
+            if (row.size() != cols.size())
+                return Status::fail(QStringLiteral("%1: a row of %2 values for %3 fields").arg(tableName).arg(row.size()).arg(cols.size()));
             for (int c = 0; c < cols.size(); ++c) {
-                auto value = fields.at(c)->coerce(rows.at(r).value(cols.at(c)), st.english());
+                const store::FieldDef& field = *fields.at(c);
+                const QVariant& raw = row.at(c);
+                if (field.type == store::FieldType::D && raw.metaType().id() == QMetaType::QDate && raw.toDate().isValid()) {
+                    const qint64 day = raw.toDate().toJulianDay();
+                    auto known = dateTexts.constFind(day);
+                    if (known == dateTexts.cend())
+                        known = dateTexts.insert(day, st.dialect().toSql(field, raw));
+                    params.append(*known);
+                    continue;
+                }
+                if (field.type == store::FieldType::C && raw.metaType().id() == QMetaType::QString) {
+                    // Most texts are short and unpadded: they go as they stand,
+                    // with no width to work out (a character takes at most two bytes).
+                    const QString text = raw.toString();
+                    if (!text.isNull() && 2 * text.size() <= field.width && (text.isEmpty() || !text.back().isSpace())) {
+                        params.append(raw);
+                        continue;
+                    }
+                }
+                auto value = field.coerce(raw, st.english());
                 if (!value)
                     return value.status();
-                params.append(st.dialect().toSql(*fields.at(c), *value));
+                params.append(st.dialect().toSql(field, *value));
             }
+        }
         auto q = st.execPositional(QStringLiteral("INSERT INTO %1.%2 (%3) VALUES %4")
                                        .arg(database, tableName, cols.join(u','), QStringList(count, tuple).join(u',')),
                                    params);
@@ -102,6 +128,24 @@ Status insertRows(Store& st, const QString& database, const QString& tableName, 
             return q.status();
     }
     return Status::ok();
+}
+
+// The same for rows given as field-value maps naming the same fields.
+Status insertRows(Store& st, const QString& database, const QString& tableName, const QList<QVariantMap>& rows)
+{
+    if (rows.isEmpty())
+        return Status::ok();
+    const QStringList cols = rows.first().keys();
+    QList<QVariantList> values;
+    values.reserve(rows.size());
+    for (const QVariantMap& row : rows) {
+        QVariantList v;
+        v.reserve(cols.size());
+        for (const QString& c : cols)
+            v.append(row.value(c));
+        values.append(v);
+    }
+    return insertRows(st, database, tableName, cols, values);
 }
 
 // ---- loading ---------------------------------------------------------------
@@ -487,18 +531,36 @@ QString nameEight(const QString& name)
 
 QString generationKey(const TransferBatch& batch)
 {
-    QStringList parts{batch.modelno.trimmed(), QString::number(batch.trantype), batch.datadate.toString(Qt::ISODate)};
+    // Built in one string: a save of a long batch computes it more than once.
+    const QChar sep(0x1e);
+    QString key = batch.modelno.trimmed() + sep + QString::number(batch.trantype) + sep + batch.datadate.toString(Qt::ISODate);
+    QStringList fields;
     for (const TransferDocument& d : batch.documents) {
         if (!d.ticked || d.blank())
             continue;
-        QStringList amounts;
-        for (auto it = d.amounts.cbegin(); it != d.amounts.cend(); ++it)
-            amounts.append(it.key() + u'=' + it.value().toString());
-        amounts.sort();
-        parts.append(d.number + u'|' + d.party + u'|' + d.month + u'|' + d.date.toString(Qt::ISODate) + u'|' +
-                     d.curtype + u'|' + d.exrate.toString() + u'|' + amounts.join(u','));
+        key += sep;
+        key += d.number;
+        key += u'|';
+        key += d.party;
+        key += u'|';
+        key += d.month;
+        key += u'|';
+        key += QString::number(d.date.isValid() ? d.date.toJulianDay() : 0);
+        key += u'|';
+        key += d.curtype;
+        key += u'|';
+        key += d.exrate.toString();
+        key += u'|';
+        fields = d.amounts.keys();
+        std::sort(fields.begin(), fields.end());
+        for (const QString& f : fields) {
+            key += f;
+            key += u'=';
+            key += d.amounts.value(f).toString();
+            key += u',';
+        }
     }
-    return parts.join(QChar(0x1e));
+    return key;
 }
 
 QList<TransferLine> generateLines(const TransferKind& kind, const TransferSettings& s, const TransferBatch& batch,
@@ -658,7 +720,9 @@ Result<PostResult> postBatch(Store& st, const core::Globals& g, const TransferKi
     for (const TransferLine& l : batch.lines)
         if (!l.debit.isZero() || !l.credit.isZero())
             lines.append(l);
-    if (!lines.isEmpty() && batch.generatedFrom != generationKey(batch))
+    // The documents the lines were generated from; they are what the save stores.
+    const QString generatedFrom = generationKey(batch);
+    if (!lines.isEmpty() && batch.generatedFrom != generatedFrom)
         return R::fail(fail(en, "S轉帳明細、分錄代號或傳票產生方式已變更,請重新產生傳票",
                             "SThe documents, the entry model or the grouping changed: generate the vouchers again"));
     {
@@ -716,14 +780,15 @@ Result<PostResult> postBatch(Store& st, const core::Globals& g, const TransferKi
     for (int i = 0; i < lines.size(); ++i)
         byKey[voucherKey(kind, mode, lines.at(i))].append(i);
     const QStringList keys = byKey.keys();
-    for (const QString& key : keys) {
+    const QList<QList<int>> members = byKey.values();   // the lines of each key, in the keys' order
+    for (const QList<int>& idx : members) {
         Decimal debit(0, 2), credit(0, 2);
-        for (int i : byKey.value(key)) {
+        for (int i : idx) {
             debit += lines.at(i).debit.rounded(2);
             credit += lines.at(i).credit.rounded(2);
         }
         if (debit != credit) {
-            const TransferLine& first = lines.at(byKey.value(key).first());
+            const TransferLine& first = lines.at(idx.first());
             return R::fail(unbalancedMessage(en, {}, mode == 3 ? first.party : first.document));
         }
     }
@@ -737,8 +802,8 @@ Result<PostResult> postBatch(Store& st, const core::Globals& g, const TransferKi
     if (kind.letterAlwaysA)
         numbering.letter = u'A';
     QList<QDate> dates;
-    for (const QString& key : keys)
-        dates.append(lines.at(byKey.value(key).first()).accdate);
+    for (const QList<int>& idx : members)
+        dates.append(lines.at(idx.first()).accdate);
     QStringList numbers;
     if (!dates.isEmpty()) {
         auto taken = takeVoucherNumbers(st, numbering, dates);
@@ -754,33 +819,28 @@ Result<PostResult> postBatch(Store& st, const core::Globals& g, const TransferKi
     QList<TransferDocument> docs = batch.tickedDocuments();
     for (TransferDocument& d : docs)
         d.accno = numberOf.value(documentKey(kind, mode, d));
-    for (TransferLine& l : lines)
-        l.accno = numberOf.value(voucherKey(kind, mode, l));
+    for (int k = 0; k < members.size(); ++k)
+        for (int i : members.at(k))
+            lines[i].accno = numbers.at(k);
 
     // The voucher headers: each from its first journal line (the batch's
     // first in mode 2), with the totals of its lines.
-    QList<QVariantMap> headers;
+    const QStringList headerCols{QStringLiteral("accno"), QStringLiteral("accdate"), QStringLiteral("indate"), QStringLiteral("tpricea"),
+                                 QStringLiteral("tpriceb"), QStringLiteral("memo"), QStringLiteral("deptno"), QStringLiteral("caseno"),
+                                 QStringLiteral("tradeno"), kind.partyField, QStringLiteral("titleno"), QStringLiteral("acsource")};
+    QList<QVariantList> headers;
+    headers.reserve(keys.size());
     const TransferLine* batchFirst = lines.isEmpty() ? nullptr : &lines.first();
-    for (const QString& key : keys) {
-        const QList<int>& idx = byKey.value(key);
+    for (int k = 0; k < members.size(); ++k) {
+        const QList<int>& idx = members.at(k);
         const TransferLine& first = mode == 2 ? *batchFirst : lines.at(idx.first());
         Decimal debit(0, 2), credit(0, 2);
         for (int i : idx) {
             debit += lines.at(i).debit.rounded(2);
             credit += lines.at(i).credit.rounded(2);
         }
-        headers.append({{QStringLiteral("accno"), numberOf.value(key)},
-                        {QStringLiteral("accdate"), first.accdate},
-                        {QStringLiteral("indate"), s.today},
-                        {QStringLiteral("tpricea"), QVariant::fromValue(debit)},
-                        {QStringLiteral("tpriceb"), QVariant::fromValue(credit)},
-                        {QStringLiteral("memo"), first.memo},
-                        {QStringLiteral("deptno"), first.deptno},
-                        {QStringLiteral("caseno"), first.caseno},
-                        {QStringLiteral("tradeno"), first.document},
-                        {kind.partyField, first.party},
-                        {QStringLiteral("titleno"), first.titleno},
-                        {QStringLiteral("acsource"), kind.acsource}});
+        headers.append({numbers.at(k), first.accdate, s.today, QVariant::fromValue(debit), QVariant::fromValue(credit),
+                        first.memo, first.deptno, first.caseno, first.document, first.party, first.titleno, kind.acsource});
     }
 
     const QList<Decimal> totals = batch.documentTotals(kind);
@@ -808,59 +868,66 @@ Result<PostResult> postBatch(Store& st, const core::Globals& g, const TransferKi
         header.insert(kind.headerTotals.at(i), QVariant::fromValue(totals.at(i)));
     if (auto r = insertRows(st, QStringLiteral("sg"), kind.headerTable, {header}); !r)
         return r;
-    QList<QVariantMap> docRows;
+    QStringList docCols{QStringLiteral("tranno"), kind.numberField, kind.partyField, kind.dateField, QStringLiteral("tranmark"),
+                        QStringLiteral("accno"), QStringLiteral("curtype"), QStringLiteral("exrate")};
+    if (!kind.monthField.isEmpty())
+        docCols.append(QStringLiteral("monthsec"));
+    if (kind.taxResplit)
+        docCols.append(QStringLiteral("taxmark"));
+    const QStringList amountFields = kind.amountFields();
+    docCols.append(amountFields);
+    QList<QVariantList> docRows;
+    docRows.reserve(docs.size());
     for (const TransferDocument& d : docs) {
-        QVariantMap row{{QStringLiteral("tranno"), *tranno},
-                        {kind.numberField, d.number},
-                        {kind.partyField, d.party},
-                        {kind.dateField, dateValue(d.date)},
-                        {QStringLiteral("tranmark"), true},
-                        {QStringLiteral("accno"), d.accno},
-                        {QStringLiteral("curtype"), d.curtype},
-                        {QStringLiteral("exrate"), QVariant::fromValue(d.exrate)}};
+        QVariantList row{*tranno, d.number, d.party, dateValue(d.date), true, d.accno, d.curtype, QVariant::fromValue(d.exrate)};
         if (!kind.monthField.isEmpty())
-            row.insert(QStringLiteral("monthsec"), d.month);
+            row.append(d.month);
         if (kind.taxResplit)
-            row.insert(QStringLiteral("taxmark"), d.taxmark);
-        for (const QString& f : kind.amountFields())
-            row.insert(f, QVariant::fromValue(d.amount(f)));
+            row.append(d.taxmark);
+        for (const QString& f : amountFields)
+            row.append(QVariant::fromValue(d.amount(f)));
         docRows.append(row);
     }
-    if (auto r = insertRows(st, QStringLiteral("sg"), kind.documentTable, docRows); !r)
+    if (auto r = insertRows(st, QStringLiteral("sg"), kind.documentTable, docCols, docRows); !r)
         return r;
-    QList<QVariantMap> lineRows;
+    QStringList lineCols{QStringLiteral("tranno"), kind.numberField, QStringLiteral("accno"), QStringLiteral("accdate"),
+                         QStringLiteral("line_no"), QStringLiteral("itemno"), QStringLiteral("memo"), QStringLiteral("pricea"),
+                         QStringLiteral("priceb"), QStringLiteral("deptno"), QStringLiteral("caseno"), kind.partyField,
+                         QStringLiteral("titleno")};
+    if (!kind.monthField.isEmpty())
+        lineCols.append(QStringLiteral("monthsec"));
+    QList<QVariantList> lineRows;
+    lineRows.reserve(lines.size());
     for (const TransferLine& l : lines) {
-        QVariantMap row{{QStringLiteral("tranno"), *tranno},
-                        {kind.numberField, l.document},
-                        {QStringLiteral("accno"), l.accno},
-                        {QStringLiteral("accdate"), dateValue(l.accdate)},
-                        {QStringLiteral("line_no"), l.lineNo},
-                        {QStringLiteral("itemno"), l.itemno},
-                        {QStringLiteral("memo"), l.memo},
-                        {QStringLiteral("pricea"), QVariant::fromValue(l.debit)},
-                        {QStringLiteral("priceb"), QVariant::fromValue(l.credit)},
-                        {QStringLiteral("deptno"), l.deptno},
-                        {QStringLiteral("caseno"), l.caseno},
-                        {kind.partyField, l.party},
-                        {QStringLiteral("titleno"), l.titleno}};
+        QVariantList row{*tranno, l.document, l.accno, dateValue(l.accdate), l.lineNo, l.itemno, l.memo,
+                         QVariant::fromValue(l.debit), QVariant::fromValue(l.credit), l.deptno, l.caseno, l.party, l.titleno};
         if (!kind.monthField.isEmpty())
-            row.insert(QStringLiteral("monthsec"), l.month);
+            row.append(l.month);
         lineRows.append(row);
     }
-    if (auto r = insertRows(st, QStringLiteral("sg"), kind.lineTable, lineRows); !r)
+    if (auto r = insertRows(st, QStringLiteral("sg"), kind.lineTable, lineCols, lineRows); !r)
         return r;
 
     // The vouchers: headers as built, lines copied from the batch's journal
     // lines in one statement, dated by their voucher; in mode 2 every line
-    // names the batch's first document, party, department and project.
+    // names the batch's first document, party, department and project. The
+    // numbers are fresh, so nothing is cleared under them first: a header
+    // already holding one fails on the voucher key, stray lines the proof.
+    // Where each line already bears its voucher's date (as generated), it
+    // is copied as it stands instead of being looked up line by line.
+    bool datedAsVoucher = true;
+    for (const QList<int>& idx : members) {
+        const QDate date = (mode == 2 ? *batchFirst : lines.at(idx.first())).accdate;
+        for (int i : idx)
+            if (lines.at(i).accdate != date) {
+                datedAsVoucher = false;
+                break;
+            }
+        if (!datedAsVoucher)
+            break;
+    }
     const QVariantMap t{{QStringLiteral("t"), *tranno}};
-    for (const char* table : {"ga.acitem", "ga.acc"})
-        if (auto r = st.run(QStringLiteral("DELETE FROM %1 WHERE accno IN (SELECT accno FROM %2 WHERE tranno = :t AND accno <> '')")
-                                .arg(QLatin1String(table), kind.lines()),
-                            t);
-            !r)
-            return r;
-    if (auto r = insertRows(st, QStringLiteral("ga"), QStringLiteral("acc"), headers); !r)
+    if (auto r = insertRows(st, QStringLiteral("ga"), QStringLiteral("acc"), headerCols, headers); !r)
         return r;
     if (!lines.isEmpty()) {
         QVariantMap p = t;
@@ -872,11 +939,13 @@ Result<PostResult> postBatch(Store& st, const core::Globals& g, const TransferKi
         p.insert(QStringLiteral("case"), batchFirst->caseno);
         if (auto r = st.run(QStringLiteral("INSERT INTO ga.acitem (accno, accdate, indate, itemno, pricea, priceb, memo, line_no, "
                                            "deptno, caseno, tradeno, %1) "
-                                           "SELECT l.accno, a.accdate, :today, l.itemno, l.pricea, l.priceb, l.memo, l.line_no, "
+                                           "SELECT l.accno, %4, :today, l.itemno, l.pricea, l.priceb, l.memo, l.line_no, "
                                            "CASE WHEN :whole = 1 THEN :dept ELSE l.deptno END, CASE WHEN :whole = 1 THEN :case ELSE l.caseno END, "
                                            "CASE WHEN :whole = 1 THEN :doc ELSE l.%2 END, CASE WHEN :whole = 1 THEN :party ELSE l.%1 END "
-                                           "FROM %3 l JOIN ga.acc a ON a.accno = l.accno WHERE l.tranno = :t")
-                                .arg(kind.partyField, kind.numberField, kind.lines()),
+                                           "FROM %3 l%5 WHERE l.tranno = :t")
+                                .arg(kind.partyField, kind.numberField, kind.lines(),
+                                     datedAsVoucher ? QStringLiteral("l.accdate") : QStringLiteral("a.accdate"),
+                                     datedAsVoucher ? QString() : QStringLiteral(" JOIN ga.acc a ON a.accno = l.accno")),
                             p);
             !r)
             return r;
@@ -925,7 +994,7 @@ Result<PostResult> postBatch(Store& st, const core::Globals& g, const TransferKi
     batch.tranno = *tranno;
     batch.documents = docs;
     batch.lines = lines;
-    batch.generatedFrom = generationKey(batch);
+    batch.generatedFrom = generatedFrom;
     PostResult out;
     out.tranno = *tranno;
     out.vouchers = numbers;

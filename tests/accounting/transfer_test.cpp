@@ -813,12 +813,17 @@ TEST_P(Transfer, PrepaymentLinesTypedByHandJoinTheirVoucher)
     hand("P2", "2151-000", "0", "5");
     hand("", "1102-000", "7", "0");
     hand("", "2151-000", "0", "7");
+    // A line dated by hand still goes into the ledger under its voucher's date.
+    b->lines[b->lines.size() - 3].accdate = kDay.addDays(1);
     auto r = accounting::postBatch(store(), g, k, s(), *b);
     ASSERT_TRUE(r) << r.message().toStdString();
     EXPECT_EQ(r->vouchers, (QStringList{"A25030001", "A25030002", "A25030003"}));
     EXPECT_EQ(column("SELECT cashino || ':' || gaaccno FROM st.preout ORDER BY cashino"), "P1:A25030002 P2:A25030003 P3:X1");
     EXPECT_EQ(count("ga.acitem", "accno = 'A25030003'"), 4);
     EXPECT_EQ(count("ga.acitem", "accno = 'A25030001' AND deptno = 'D1'"), 2);
+    EXPECT_EQ(column("SELECT DISTINCT accdate FROM ga.acitem WHERE accno = 'A25030003'"), "2025-03-05");
+    EXPECT_EQ(column("SELECT accdate FROM sg.preoac2 WHERE accno = 'A25030003' AND itemno = '2151-000' AND pricea = 0 AND priceb = 5"),
+              "2025-03-06");
     EXPECT_EQ(column("SELECT DISTINCT acsource FROM ga.acc"), U("預收轉帳"));
 }
 
