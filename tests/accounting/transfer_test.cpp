@@ -463,6 +463,19 @@ TEST_P(Transfer, PostsNumbersStampsAndVouchers)
     EXPECT_EQ(column("SELECT itemno FROM ga.acitem WHERE accno = 'A25030001' ORDER BY line_no"), "1122-001 4101-000 2141-000");
 }
 
+TEST_P(Transfer, LinesAlreadyStoredUnderATakenNumberStayAndRefuseThePost)
+{
+    // Lines another station left under the number the counter gives next
+    // are neither deleted nor joined to the new voucher.
+    run("INSERT INTO ga.acitem (accno, line_no, itemno, pricea, priceb) VALUES ('A25030001', 1, '1101-000', 7, 0)");
+    TransferBatch b = loaded();
+    auto r = post(b);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(count("ga.acc"), 0);
+    EXPECT_EQ(column("SELECT accno || ' ' || itemno FROM ga.acitem"), "A25030001 1101-000");
+    EXPECT_EQ(column("SELECT tradeno FROM st.outp WHERE accno <> '' ORDER BY tradeno"), "S005");
+}
+
 TEST_P(Transfer, VoucherNumberingModesAndLetters)
 {
     struct Case { const char* mode; const char* letterFlag; const char* letter; const char* kind; QDate date; const char* number; };
