@@ -27,16 +27,6 @@ using store::Decimal;
 
 namespace {
 
-struct LayoutDevices : reporting::ReportDevices {
-    QList<QPair<int, int>> spans;
-    store::Status print(reporting::ReportSession&, reporting::ReportDocument&, reporting::PageSpan span, const QStringList&) override
-    {
-        spans.append({span.from, span.to});
-        return store::Status::ok();
-    }
-    void enginePreview(reporting::ReportSession&, reporting::ReportDocument&, const QStringList&) override {}
-    void previewWindow(reporting::ReportSession&, reporting::ReportJob&, const QString&) override {}
-};
 
 class ContinuousLedger : public test::LedgerTest {
 protected:
@@ -47,7 +37,7 @@ protected:
             return;
         useReportHome();
         g.setmark("3", core::m3_242_acamtdec, "2");
-        auto d = std::make_unique<LayoutDevices>();
+        auto d = std::make_unique<test::RecordingDevices>();
         devices = d.get();
         reports = std::make_unique<reporting::ReportSession>(g, desktop, std::move(d));
         env = std::make_unique<framework::FormEnv>(g, store(), desktop);
@@ -93,7 +83,7 @@ protected:
         return o;
     }
     test::RecordingDesktop desktop;
-    LayoutDevices* devices = nullptr;
+    test::RecordingDevices* devices = nullptr;
     std::unique_ptr<reporting::ReportSession> reports;
     std::unique_ptr<framework::FormEnv> env;
     framework::ScreenRegistry registry;

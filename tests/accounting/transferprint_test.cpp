@@ -68,18 +68,6 @@ TEST(TransferPrintLayouts, EachMemberAsItsWindowNeedsIt)
     }
 }
 
-struct SpanDevices : reporting::ReportDevices {
-    QList<int> pages;
-    QList<QPair<int, int>> spans;
-    store::Status print(reporting::ReportSession&, reporting::ReportDocument& doc, reporting::PageSpan span, const QStringList&) override
-    {
-        pages.append(doc.pageCount());
-        spans.append({span.from, span.to});
-        return store::Status::ok();
-    }
-    void enginePreview(reporting::ReportSession&, reporting::ReportDocument&, const QStringList&) override {}
-    void previewWindow(reporting::ReportSession&, reporting::ReportJob&, const QString&) override {}
-};
 
 class TransferPrints : public test::LedgerTest {
 protected:
@@ -92,7 +80,7 @@ protected:
         ASSERT_TRUE(schema::_indexsg(store(), [](const QString&) {}));
         useReportHome();
         g._xtoday = QDate(2025, 3, 31);
-        auto d = std::make_unique<SpanDevices>();
+        auto d = std::make_unique<test::RecordingDevices>();
         devices = d.get();
         reports = std::make_unique<reporting::ReportSession>(g, desktop, std::move(d));
         env = std::make_unique<framework::FormEnv>(g, store(), desktop);
@@ -116,7 +104,7 @@ protected:
                  {"t", QStringLiteral("T%1").arg(first + i)}});
     }
     test::RecordingDesktop desktop;
-    SpanDevices* devices = nullptr;
+    test::RecordingDevices* devices = nullptr;
     std::unique_ptr<reporting::ReportSession> reports;
     std::unique_ptr<framework::FormEnv> env;
     framework::ScreenRegistry registry;
@@ -201,10 +189,10 @@ TEST_P(TransferPrints, TheWindowPrintsEveryVoucherAsItsOwnRunAndStopsBetweenThem
     };
     registry.openModal(*env, "poutpacc", {QStringLiteral("T1        ")});
     // Each voucher its own run, pages 1 to 1 of each.
-    EXPECT_EQ(devices->pages, (QList<int>{1, 2}));
+    EXPECT_EQ(devices->printedPages, (QList<int>{1, 2}));
     EXPECT_EQ(devices->spans, (QList<QPair<int, int>>{{1, 1}, {1, 1}}));
     // A stop after the first voucher prints no other.
-    devices->pages.clear();
+    devices->printedPages.clear();
     auto jobs = accounting::transferVoucherJobs(store(), g, *accounting::transferPrintMember("poutpacc"), "T1");
     ASSERT_TRUE(jobs);
     QList<int> asked;
@@ -212,7 +200,7 @@ TEST_P(TransferPrints, TheWindowPrintsEveryVoucherAsItsOwnRunAndStopsBetweenThem
         asked << i << count;
         return i < 1;
     }));
-    EXPECT_EQ(devices->pages, (QList<int>{1}));
+    EXPECT_EQ(devices->printedPages, (QList<int>{1}));
     EXPECT_EQ(asked, (QList<int>{0, 2, 1, 2}));
 }
 
