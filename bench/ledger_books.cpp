@@ -16,6 +16,11 @@
 // balance sheets at most 1.5 times floor/groupby; the busiest account's
 // 2013 ledger at most 1.5 times floor/ledger_rows. The 2013 journal is read
 // whole through its page-by-page stream; its peak memory is reported.
+//   floor/all_ledger_rows the lines of 2013 of every account, read in account
+//                         and date order through the covering index
+// Goal: the continuous ledger of every account for 2013, up to each
+// account's filled ledger table, at most 1.5 times floor/all_ledger_rows;
+// its peak memory is reported.
 //
 //   ninja -C build -j3 bench_ledger_books && build/bench/bench_ledger_books
 //   VN_BENCH_PG="host=/socket/dir user=postgres dbname=books" build/bench/bench_ledger_books
@@ -23,6 +28,7 @@
 #include "benchsupport.h"
 #include "peakmemory.h"
 #include "accounting/books.h"
+#include "accounting/continuousledger.h"
 #include "core/globals.h"
 #include "core/settingpositions.h"
 #include "schema/ga.h"
@@ -240,6 +246,22 @@ int floorLedgerRows(Ledger& l)
     return n;
 }
 
+int floorAllLedgerRows(Ledger& l)
+{
+    auto q = l.store->exec(QStringLiteral("SELECT accdate, accno, itemno, memo, pricea, priceb, line_no FROM ga.acitem WHERE itemno >= '' "
+                                          "AND accdate >= :b AND accdate <= :e ORDER BY itemno, accdate"),
+                           {{QStringLiteral("b"), kFrom.toString(Qt::ISODate)}, {QStringLiteral("e"), kTo.toString(Qt::ISODate)}});
+    bench::must(q.status());
+    int n = 0;
+    while (q->next()) {
+        bool all = true;
+        for (int c = 0; c < 7; ++c)
+            all = q->value(c).isValid() && all;
+        n += all ? 1 : 0;
+    }
+    return n;
+}
+
 int rowsOf(store::Result<accounting::Book> b)
 {
     bench::must(b.status());
@@ -279,6 +301,21 @@ int main(int argc, char** argv)
     });
     reg("ledger/busiest_2013", [](benchmark::State& s) {
         measure(s, [](Ledger& l) { return rowsOf(accounting::accountLedger(*l.store, l.g, {QStringLiteral("1101-000"), false, kFrom, kTo})); });
+    });
+    reg("floor/all_ledger_rows", [](benchmark::State& s) { measure(s, floorAllLedgerRows); });
+    reg("ledger/continuous_all_2013", [](benchmark::State& s) {
+        measure(s, [&s](Ledger& l) {
+            accounting::ContinuousLedgerOptions o;
+            o.from = kFrom;
+            o.to = kTo;
+            auto accounts = accounting::continuousLedgerAccounts(*l.store, o);
+            bench::must(accounts.status());
+            int rows = 0;
+            for (const QString& a : *accounts)
+                rows += rowsOf(accounting::continuousLedgerBook(*l.store, l.g, o, a));
+            s.counters["peak_MB"] = bench::peakMegabytes();
+            return rows;
+        });
     });
     reg("journal/2013_read_whole", [](benchmark::State& s) {
         measure(s, [&s](Ledger& l) {

@@ -20,7 +20,9 @@
 #include "store/texts.h"
 #include "store/viewdef.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -220,6 +222,96 @@ Result<Book> LedgerWindow::build()
 {
     refreshYear();
     return accountLedger(env().store, g(), {account(), summary(), dateOf(range->xbeginno()), dateOf(range->xendno()), m_history});
+}
+
+// ---- the continuous ledger ----------------------------------------------------
+
+ContinuousLedgerWindow::ContinuousLedgerWindow(framework::FormEnv& env)
+    : BookWindow(env, QStringLiteral("pditem1"), QStringLiteral("連續分類明細帳查詢"))
+{
+    // Not modal: it keeps its minimise and maximise buttons.
+    setWindowFlags(Qt::Window);
+    kind = options(QStringLiteral("科目型態"), {QStringLiteral("細科目"), QStringLiteral("總科目")});
+    auto pair = [this](const QString& first, const QString& second, const QString& picker, framework::BGetKey*& from,
+                       framework::BGetKey*& to) {
+        from = new framework::BGetKey(first, this);
+        to = new framework::BGetKey(second, this);
+        accountLookup(from, picker);
+        accountLookup(to, picker);
+        auto* both = new QWidget(this);
+        auto* h = new QHBoxLayout(both);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(from);
+        h->addWidget(new QLabel(QStringLiteral("至"), both));
+        h->addWidget(to);
+        addRow(QStringLiteral("科目代號 從"), both);
+        return both;
+    };
+    QWidget* detail = pair(QStringLiteral("getkey1"), QStringLiteral("getkey2"), QStringLiteral("seekitem"), detailFrom, detailTo);
+    QWidget* summaryRange = pair(QStringLiteral("getkey3"), QStringLiteral("getkey4"), QStringLiteral("seekitem1"), summaryFrom, summaryTo);
+    summaryRange->hide();
+    summaryRange->setEnabled(false);
+    for (int i : {1, 2})
+        connect(kind->option(i), &QRadioButton::toggled, this, [this, detail, summaryRange] {
+            detail->setVisible(!summary());
+            detail->setEnabled(!summary());
+            summaryRange->setVisible(summary());
+            summaryRange->setEnabled(summary());
+        });
+    range = period(QStringLiteral("查詢期間 從"), QStringLiteral("ga.acitem"), QStringLiteral("accdate"));
+    monthly = new QCheckBox(QStringLiteral("月份小計"), this);
+    monthly->setObjectName(QStringLiteral("check1"));
+    addRow(QString(), monthly);
+    addRow(QString(), new QLabel(QStringLiteral("[F4可中斷]"), this));
+    prtseter()->runbtn = [this](int mode, int from, int to, const QString& prg) {
+        settings::ProgressWindow progress(this, windowTitle());
+        [[maybe_unused]] auto printed = run(mode, from, to, prg, [&progress](int position, int count) {
+            progress.show(position - 1, count);
+            progress.setText(continuousLedgerWaitText(position, count));
+            return !progress.cancelled();
+        });
+    };
+}
+
+Result<Book> ContinuousLedgerWindow::build() { return Status::fail(QStringLiteral("pditem1 prints by run()")); }
+
+ContinuousLedgerOptions ContinuousLedgerWindow::ledgerOptions() const
+{
+    ContinuousLedgerOptions o;
+    o.summary = summary();
+    o.fromItem = (o.summary ? summaryFrom : detailFrom)->text();
+    o.toItem = (o.summary ? summaryTo : detailTo)->text();
+    o.from = dateOf(range->xbeginno());
+    o.to = dateOf(range->xendno());
+    o.monthly = monthly->isChecked();
+    return o;
+}
+
+Result<QStringList> ContinuousLedgerWindow::run(int mode, int frompage, int topage, const QString& exportprg,
+                                               const std::function<bool(int, int)>& next)
+{
+    if (!env().reports)
+        return Status::fail(store::uiText(g().english(), "沒有報表輸出", "There is no report output"));
+    // F4 lets the account in print finish, then stops.
+    m_interrupted = false;
+    auto printed = printContinuousLedger(env().store, g(), *env().reports, ledgerOptions(), mode, frompage, topage, exportprg,
+                                         [this, &next](int position, int count) {
+                                             if (next && !next(position, count))
+                                                 return false;
+                                             return !m_interrupted;
+                                         });
+    if (!printed)
+        showFailure(printed.status());
+    return printed;
+}
+
+void ContinuousLedgerWindow::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F4) {
+        interrupt();
+        return;
+    }
+    BookWindow::keyPressEvent(e);
 }
 
 // ---- trial balance and income statement ----------------------------------------
@@ -752,6 +844,8 @@ void registerBookScreens(framework::ScreenRegistry& registry)
     registry.add(QStringLiteral("pacc"), [](FormEnv& env) { return std::make_unique<JournalWindow>(env, false); }, MenuPosition{13, 1});
     registry.add(QStringLiteral("ppriacc"), [](FormEnv& env) { return std::make_unique<ContinuousVoucherWindow>(env); }, MenuPosition{12, 3});
     registry.add(QStringLiteral("pditem"), [](FormEnv& env) { return std::make_unique<LedgerWindow>(env, false); }, MenuPosition{13, 3});
+    registry.add(QStringLiteral("pditem1"), [](FormEnv& env) { return std::make_unique<ContinuousLedgerWindow>(env); }, MenuPosition{13, 4},
+                 Modality::Modeless);
     registry.add(QStringLiteral("ptrial"), [](FormEnv& env) { return std::make_unique<StatementWindow>(env, false); }, MenuPosition{13, 5});
     registry.add(QStringLiteral("pincome"), [](FormEnv& env) { return std::make_unique<StatementWindow>(env, true); }, MenuPosition{13, 6});
     registry.add(QStringLiteral("passeta"), [](FormEnv& env) { return std::make_unique<SheetWindow>(env, SheetForm::Report); }, MenuPosition{13, 7});

@@ -12,8 +12,10 @@
 // (or the page-by-page stream) and values to the report output.
 
 #include "accounting/books.h"
+#include "accounting/continuousledger.h"
 #include "framework/stdforms.h"
 
+class QCheckBox;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
@@ -90,6 +92,35 @@ protected:
 
 private:
     bool m_history;
+};
+
+// pditem1 "連續分類明細帳查詢": the ledger of every account of a range, one
+// report run per account. F4, like the progress window's cancel, stops
+// between accounts.
+class ContinuousLedgerWindow : public BookWindow {
+    Q_OBJECT
+public:
+    explicit ContinuousLedgerWindow(framework::FormEnv& env);
+    // One account's book is not what this window prints: it refuses.
+    store::Result<Book> build() override;
+    ContinuousLedgerOptions ledgerOptions() const;
+    // The print bar's run; answers the accounts printed.
+    store::Result<QStringList> run(int mode, int frompage, int topage, const QString& exportprg,
+                                   const std::function<bool(int position, int count)>& next = {});
+    // What F4 does while a run goes on.
+    void interrupt() { m_interrupted = true; }
+    framework::BGetKey* detailFrom;
+    framework::BGetKey* detailTo;
+    framework::BGetKey* summaryFrom;
+    framework::BGetKey* summaryTo;
+    framework::PChoiceX* range;
+    QCheckBox* monthly;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    bool m_interrupted = false;
 };
 
 class StatementWindow : public BookWindow {  // ptrial, pincome

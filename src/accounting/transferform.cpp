@@ -1,5 +1,8 @@
 #include "accounting/transferform.h"
 
+#include "accounting/transferprint.h"
+#include "accounting/transferwindows.h"
+
 #include "core/globals.h"
 #include "framework/registry.h"
 #include "store/cancel.h"
@@ -695,6 +698,8 @@ void registerTransferScreens(framework::ScreenRegistry& registry)
                      framework::MenuPosition{k.pad, k.bar},
                      k.modeless ? framework::Modality::Modeless : framework::Modality::Modal);
     }
+    registerTransferWindows(registry);
+    registerTransferPrints(registry);
 }
 
 } // namespace vn::accounting

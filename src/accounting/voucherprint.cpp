@@ -30,11 +30,11 @@ QString voucherLayout(const QString& printForm, bool cash)
     return base + QStringLiteral("fmt");
 }
 
-int voucherPrint(reporting::ReportTable& rows, const QString& printForm, int firstRow, const QStringList& carried)
+int voucherPrint(reporting::ReportTable& rows, const QString& printForm, int firstRow, const QStringList& carried, int pageLines)
 {
     const int lines = std::max(0, rows.rowCount() - firstRow);
-    const int pages = (lines + kVoucherPageLines - 1) / kVoucherPageLines;
-    if (printForm == u"3" || lines % kVoucherPageLines == 0)
+    const int pages = (lines + pageLines - 1) / pageLines;
+    if (printForm == u"3" || lines % pageLines == 0)
         return pages;
     const int last = rows.rowCount() - 1;
     const int memo = rows.column(u"memo");
@@ -42,7 +42,7 @@ int voucherPrint(reporting::ReportTable& rows, const QString& printForm, int fir
     for (const QString& name : carried)
         if (const int c = rows.column(name); c >= 0)
             kept.append({c, rows.value(last, c)});
-    for (int n = lines; n % kVoucherPageLines != 0; ++n) {
+    for (int n = lines; n % pageLines != 0; ++n) {
         const int r = rows.appendRow();
         for (const auto& [c, v] : kept)
             (void)rows.set(r, c, v);
@@ -79,18 +79,60 @@ Result<const store::TableDef*> tableOf(store::Store& st, const char* name)
 
 } // namespace
 
+void setVoucherAmountPicture(const core::Globals& g, QVariantMap& variables)
+{
+    const QString dec = g.getNmark(QStringLiteral("3"), core::m3_242_acamtdec, 1);
+    const QChar pridec = dec.isEmpty() ? u'2' : dec.at(0);
+    variables.insert(QStringLiteral("cPridec"), QString(pridec));
+    variables.insert(QStringLiteral("cPripic"), core::getimk(14, pridec));
+}
+
+Result<reporting::ReportTable> voucherLineRows(store::Store& st, const QString& lineTable, const QString& where, const QVariantMap& params,
+                                               const QString& order)
+{
+    const store::TableDef* lines = st.catalog().table(lineTable);
+    if (!lines)
+        return Status::fail(store::uiText(st.english(), "資料表 %1 不存在", "The table %1 does not exist").arg(lineTable));
+    auto chart = tableOf(st, "ga.items");
+    if (!chart)
+        return chart.status();
+    // The lines, every field, each linked to its account's names.
+    QList<FieldDef> fields = lines->fields;
+    QStringList select;
+    for (const FieldDef& f : fields)
+        select.append(QStringLiteral("l.") + f.name);
+    for (const char* f : {"itemname", "eitemname"}) {
+        fields.append(*(*chart)->field(QLatin1String(f)));
+        select.append(QStringLiteral("i.") + QLatin1String(f));
+    }
+    // A chart holding an account twice must not print its line twice.
+    auto q = st.exec(QStringLiteral("SELECT %1 FROM %2 l LEFT JOIN (SELECT itemno, MIN(itemname) AS itemname, MIN(eitemname) AS eitemname "
+                                    "FROM ga.items GROUP BY itemno) i ON i.itemno = l.itemno WHERE %3 ORDER BY %4")
+                         .arg(select.join(u", "), lineTable, where, order),
+                     params);
+    if (!q)
+        return q.status();
+    reporting::ReportTable rows(fields);
+    while (q->next()) {
+        QVariantList row;
+        row.reserve(fields.size());
+        for (int i = 0; i < fields.size(); ++i) {
+            QVariant raw = q->value(i);
+            // The chart's names are blank, not null, for an account it lacks.
+            row.append(raw.isNull() && i >= fields.size() - 2 ? QVariant(QString()) : st.dialect().fromSql(fields[i], raw));
+        }
+        if (Status s = rows.appendRow(row); !s)
+            return s;
+    }
+    return rows;
+}
+
 Result<VoucherPrintJob> voucherPrintJob(store::Store& st, const core::Globals& g, const QString& accno, VoucherBook book)
 {
     const Tables t = tablesOf(book);
     auto header = tableOf(st, t.header);
     if (!header)
         return header.status();
-    auto lineTable = tableOf(st, t.lines);
-    if (!lineTable)
-        return lineTable.status();
-    auto chart = tableOf(st, "ga.items");
-    if (!chart)
-        return chart.status();
     const QVariantMap key{{QStringLiteral("n"), accno}};
 
     // The header's values for the layouts.
@@ -111,50 +153,24 @@ Result<VoucherPrintJob> voucherPrintJob(store::Store& st, const core::Globals& g
     for (int i = 0; i < defs.size(); ++i)
         job.variables.insert(QLatin1String(headerNames[i]), st.dialect().fromSql(*defs[i], h->value(i)));
 
-    // The lines, every field, each linked to its account's names.
-    QList<FieldDef> fields = (*lineTable)->fields;
-    QStringList select;
-    for (const FieldDef& f : fields)
-        select.append(QStringLiteral("l.") + f.name);
-    for (const char* f : {"itemname", "eitemname"}) {
-        fields.append(*(*chart)->field(QLatin1String(f)));
-        select.append(QStringLiteral("i.") + QLatin1String(f));
-    }
-    // A chart holding an account twice must not print its line twice.
-    auto q = st.exec(QStringLiteral("SELECT %1 FROM %2 l LEFT JOIN (SELECT itemno, MIN(itemname) AS itemname, MIN(eitemname) AS eitemname "
-                                    "FROM ga.items GROUP BY itemno) i ON i.itemno = l.itemno WHERE l.accno = :n ORDER BY l.line_no")
-                         .arg(select.join(u", "), QLatin1String(t.lines)),
-                     key);
-    if (!q)
-        return q.status();
-    job.rows = reporting::ReportTable(fields);
+    auto rows = voucherLineRows(st, QLatin1String(t.lines), QStringLiteral("l.accno = :n"), key, QStringLiteral("l.line_no"));
+    if (!rows)
+        return rows.status();
+    job.rows = std::move(*rows);
     const int decimals = amountDecimals(g);
     Decimal debit(0, decimals), credit(0, decimals);
     const int pa = job.rows.column(u"pricea");
     const int pb = job.rows.column(u"priceb");
-    while (q->next()) {
-        QVariantList row;
-        row.reserve(fields.size());
-        for (int i = 0; i < fields.size(); ++i) {
-            QVariant raw = q->value(i);
-            // The chart's names are blank, not null, for an account it lacks.
-            row.append(raw.isNull() && i >= fields.size() - 2 ? QVariant(QString()) : st.dialect().fromSql(fields[i], raw));
-        }
-        if (Status s = job.rows.appendRow(row); !s)
-            return s;
-        const int r = job.rows.rowCount() - 1;
+    for (int r = 0; r < job.rows.rowCount(); ++r) {
         debit += job.rows.value(r, pa).value<Decimal>().rounded(decimals);
         credit += job.rows.value(r, pb).value<Decimal>().rounded(decimals);
     }
     const QString form = voucherPrintForm(g);
     const int pages = voucherPrint(job.rows, form, 0, {QStringLiteral("accno"), QStringLiteral("accdate")});
-    const QString dec = g.getNmark(QStringLiteral("3"), core::m3_242_acamtdec, 1);
-    const QChar pridec = dec.isEmpty() ? u'2' : dec.at(0);
     job.variables.insert(QStringLiteral("nTpricea"), QVariant::fromValue(debit));
     job.variables.insert(QStringLiteral("nTpriceb"), QVariant::fromValue(credit));
     job.variables.insert(QStringLiteral("nTotalpage"), pages);
-    job.variables.insert(QStringLiteral("cPridec"), QString(pridec));
-    job.variables.insert(QStringLiteral("cPripic"), core::getimk(14, pridec));
+    setVoucherAmountPicture(g, job.variables);
     job.layout = voucherLayout(form, book == VoucherBook::Cash);
     return job;
 }

@@ -35,8 +35,17 @@ QString voucherLayout(const QString& printForm, bool cash = false);
 // copied into the added rows from the voucher's last line. Answers the
 // voucher's pages, nTotalpage: its lines divided by ten, rounded up (0 for
 // a voucher without lines).
+// `pageLines` is the lines a page holds (eight on the eight-line layouts).
 int voucherPrint(reporting::ReportTable& rows, const QString& printForm, int firstRow = 0,
-                 const QStringList& carried = {});
+                 const QStringList& carried = {}, int pageLines = kVoucherPageLines);
+
+// The print rows of voucher lines: every field of `lineTable` (alias `l`)
+// for the rows `where` selects, in `order`, then `itemname` and `eitemname`
+// of the line's account (blank when the chart lacks it).
+store::Result<reporting::ReportTable> voucherLineRows(store::Store& st, const QString& lineTable, const QString& where,
+                                                      const QVariantMap& params, const QString& order);
+// cPridec, the amount decimals of 3:242, and cPripic, its 14-character picture.
+void setVoucherAmountPicture(const core::Globals& g, QVariantMap& variables);
 
 // Where the voucher is kept.
 enum class VoucherBook { Journal, Cash, History };

@@ -296,6 +296,15 @@ std::vector<AdjustDef> buildTable()
                                                         {"3", "rpcashaccfmtA4"}},
                                                        "rpcashaccfmt")));
     t.push_back(reportWindow("scr_pcashlist", fixed("rpcashlist")));
+    // The prepayment voucher print: its own layouts of 3:244, no screen item.
+    t.push_back(reportWindow("scr_ppreoacc", bySetting("3", m3_244_vchprint,
+                                                       {{"0", "rpaccfmt"}, {"1", "rpaccform"}, {"2", "rpaccfmt3"}, {"3", "rpaccform3"},
+                                                        {"4", "rpaccfmt4"}, {"5", "rpaccform4"}},
+                                                       "rpaccfmt")));
+    t.back().items[1] = {kScreenItem, Item::None, true};
+    // The journal voucher form's dialog: a print form outside "0" to "3" opens nothing.
+    t.push_back(dataEntry("scr_acc", "傳票管理調整劃面", "傳票格式調整(Report)",
+                          bySetting("3", m3_244_vchprint, {{"0", "rpaccfmt"}, {"1", "rpaccform"}, {"2", "rpaccfmta5"}, {"3", "rpaccfmta4"}}, "")));
     t.push_back(reportWindow("scr_pacch", fixed("rpacch")));
     t.push_back(reportWindow("scr_pditemh", fixed("rpditemh")));
     t.push_back(reportWindow("scr_pdmemo", fixed("rpdmemo")));
@@ -346,6 +355,8 @@ AdjustPanel::AdjustPanel(ReportSession& s, AdjustDef def, const QString& argumen
     for (int i = 0; i < int(m_def.items.size()); ++i) {
         auto* b = new QRadioButton(m_def.items[i].caption, itemsBox);
         m_items->addButton(b, i + 1);
+        if (m_def.items[i].hidden)
+            b->hide();
         itemsLay->addWidget(b);
     }
     lay->addWidget(itemsBox);

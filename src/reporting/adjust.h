@@ -41,7 +41,7 @@ struct AdjustDef {
     QString name;          // the dialog's own name, lower case
     QString caption;
     QString host;          // the designed host (document print windows); else empty
-    struct Button { QString caption; AdjustItem item; };
+    struct Button { QString caption; AdjustItem item; bool hidden = false; };
     std::vector<Button> items;   // Opkey1
     int defaultItem = 1;
     QString choiceTitle;         // the label beside Opkey2, when there is one

@@ -28,6 +28,12 @@ void ProgressWindow::show(int done, int total)
     QCoreApplication::processEvents();
 }
 
+void ProgressWindow::setText(const QString& text)
+{
+    if (m_dialog)
+        m_dialog->setLabelText(text);
+}
+
 bool ProgressWindow::cancelled() const
 {
     QCoreApplication::processEvents();

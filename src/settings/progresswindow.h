@@ -18,6 +18,8 @@ public:
     ProgressWindow& operator=(const ProgressWindow&) = delete;
 
     void show(int done, int total);
+    // The text above the bar.
+    void setText(const QString& text);
     bool cancelled() const;
     // The two as a run's callbacks, together with an outside cancel (tests).
     std::function<void(int, int)> progress();

@@ -18,6 +18,22 @@ struct Member {
     DocumentQueryKind kind;
 };
 
+Member transferBatch(const char* query, const char* list, const char* picker, const char* table, bool customer, bool month,
+                     const char* queryCaption, const char* formName, bool customerQuery = false, bool pickPrefix = false)
+{
+    DocumentQueryKind k{QLatin1String(query), table, "tranno", "datadate", customer ? "ctmno" : "supno", customer ? "st.ctm" : "st.sup",
+                        customer ? "ctmname" : "supname", true, false, {QStringLiteral("bdate"), QStringLiteral("edate")}, false, nullptr,
+                        nullptr, "轉帳單號", customer ? "客戶代號" : "廠商代號", "查詢轉帳日期範圍", customerQuery};
+    if (month)
+        k.values << QStringLiteral("monthsec");
+    k.openFrom = true;
+    k.partyAsTyped = true;
+    k.queryCaption = queryCaption;
+    k.formName = formName;
+    k.pickPrefix = pickPrefix;
+    return {{QLatin1String(query), QLatin1String(list), QLatin1String(picker)}, k};
+}
+
 const QList<Member>& members()
 {
     static const QList<Member> table{
@@ -60,6 +76,16 @@ const QList<Member>& members()
         {{QStringLiteral("cashaccsfmt"), QStringLiteral("lookcashacc"), QStringLiteral("seekcashacc"), QStringLiteral("cashacc")},
          {QStringLiteral("cashaccsfmt"), "ga.cashacc", "accno", "accdate", nullptr, nullptr, nullptr, false, false,
           {QStringLiteral("memo"), QStringLiteral("tpricea")}, false, nullptr, nullptr, nullptr, nullptr, nullptr, false, true}},
+        // The transfer batches: a number, or the batches of a transfer-date
+        // range (an empty from date is open), of one whole party code,
+        // whether or not the party is still on file.
+        transferBatch("opacsfmt", "lookopac", "seekopac", "sg.outpacc", true, false, "查詢", "opacsfmt"),
+        transferBatch("preoacsfmt", "lookpreo", "seekpreo", "sg.preoacc", true, false, nullptr, "preoacsfmt", true),
+        transferBatch("obacsfmt", "lookobac", "seekobac", "sg.outbacc", true, false, "查詢", "obacsfmt", false, true),
+        transferBatch("ciacsfmt", "lookcashi", "seekcashi", "sg.cashiacc", true, true, nullptr, "stdforms"),
+        transferBatch("ipacsfmt", "lookipac", "seekipac", "sg.inpacc", false, false, "查詢", "ipacsfmt"),
+        transferBatch("ibacsfmt", "lookibac", "seekibac", "sg.inpbacc", false, false, nullptr, "stdforms"),
+        transferBatch("coacsfmt", "lookcasho", "seekcasho", "sg.cashoacc", false, true, nullptr, "stdforms"),
     };
     return table;
 }
@@ -130,8 +156,13 @@ const DocumentQueryKind* documentQueryKind(const QString& name)
 Result<QList<DocumentRow>> queryDocuments(store::Store& st, const DocumentQueryKind& kind, const DocumentQuery& query)
 {
     const QString date = QStringLiteral("h.") + QLatin1String(kind.dateField);
-    QStringList where{date + QStringLiteral(" >= :from"), date + QStringLiteral(" <= :to")};
-    QVariantMap params{{QStringLiteral("from"), query.from}, {QStringLiteral("to"), query.to}};
+    QStringList where{date + QStringLiteral(" <= :to")};
+    QVariantMap params{{QStringLiteral("to"), query.to}};
+    // An empty date comes before every date: as a from date it bounds nothing.
+    if (!(kind.openFrom && query.from.isNull())) {
+        where.prepend(date + QStringLiteral(" >= :from"));
+        params.insert(QStringLiteral("from"), query.from);
+    }
     // The party as typed, cut to its field's width.
     const QString party = query.party.left(10).trimmed();
     if (!party.isEmpty() && kind.partyField) {
@@ -221,6 +252,12 @@ Result<QList<DocumentRow>> pickDocuments(store::Store& st, const DocumentQueryKi
 {
     const QString number = QStringLiteral("h.") + QLatin1String(kind.numberField);
     const QString key = startKey.trimmed();
+    if (kind.pickPrefix) {
+        // Equal as far as the key reaches: a blank key lists all, a number's
+        // beginning those that begin with it; the rows as they were stored.
+        const QString where = QStringLiteral("substr(%1, 1, length(rtrim(:key))) = rtrim(:key)").arg(number);
+        return readRows(st, kind, where, {{QStringLiteral("key"), startKey.left(10)}}, QStringLiteral("h._rid"), true, limit);
+    }
     // The picker lists documents whose party is gone as well.
     if (key.isEmpty())
         return readRows(st, kind, QString(), {}, number, true, limit);

@@ -59,6 +59,17 @@ struct DocumentQueryKind {
     // rows' party and name stay blank. `byNumber`: a range query lists its
     // documents by number alone.
     bool byNumber = false;
+    // Transfer batches: an empty from date sets no lower bound (an empty to
+    // date still lets nothing through); the party's name is looked up at
+    // every keystroke; the query button's caption, or picture buttons when
+    // nullptr; the form-set name the screen carries.
+    bool openFrom = false;
+    bool partyAsTyped = false;
+    const char* queryCaption = "確定";
+    const char* formName = "stdforms";
+    // The picker compares numbers with its start key only as far as the key
+    // reaches, and lists them in stored order.
+    bool pickPrefix = false;
 };
 
 // The kind of a query window, picker or list by its name ("outpsfmt",

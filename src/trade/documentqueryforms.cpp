@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -31,7 +32,7 @@ QVariantList documentRowsArgument(const QList<DocumentRow>& rows)
 }
 
 DocumentQueryForm::DocumentQueryForm(framework::FormEnv& env, const DocumentQueryKind& kind, const QString& caption, const QString& listForm)
-    : StdForms(env), m_kind(kind), m_listForm(listForm)
+    : StdForms(env, QString::fromUtf8(kind.formName)), m_kind(kind), m_listForm(listForm)
 {
     setWindowTitle(caption);
     const bool en = env.g.english();
@@ -68,6 +69,8 @@ DocumentQueryForm::DocumentQueryForm(framework::FormEnv& env, const DocumentQuer
         form->addRow(customer ? uiText(en, "客戶名稱", "Customer name") : uiText(en, "廠商名稱", "Supplier name"), m_partyName);
         connect(m_number, &QLineEdit::editingFinished, this, &DocumentQueryForm::numberLeft);
         connect(m_party, &QLineEdit::editingFinished, this, &DocumentQueryForm::partyLeft);
+        if (kind.partyAsTyped)
+            connect(m_party, &QLineEdit::textEdited, this, &DocumentQueryForm::partyLeft);
     }
     if (kind.rangeCaption)
         m_from = field(QStringLiteral("from"), kind.rangeCaption, "Dates from");
@@ -83,10 +86,19 @@ DocumentQueryForm::DocumentQueryForm(framework::FormEnv& env, const DocumentQuer
         }
     layout->addLayout(form);
     auto* buttons = new QHBoxLayout;
-    auto* okButton = new QPushButton(uiText(en, "確定", "OK"), this);
+    auto* okButton = new QPushButton(this);
     okButton->setObjectName(QStringLiteral("okbtn"));
-    auto* cancelButton = new QPushButton(uiText(en, "取消", "Cancel"), this);
+    auto* cancelButton = new QPushButton(this);
     cancelButton->setObjectName(QStringLiteral("cancelbtn"));
+    if (kind.queryCaption) {
+        const bool plain = QByteArray(kind.queryCaption) == "確定";
+        okButton->setText(plain ? uiText(en, "確定", "OK") : QString::fromUtf8(kind.queryCaption));
+        cancelButton->setText(plain ? uiText(en, "取消", "Cancel") : QStringLiteral("取消"));
+    } else {
+        // Picture buttons: the OK and quit pictures, no caption.
+        okButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+        cancelButton->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    }
     connect(okButton, &QPushButton::clicked, this, &DocumentQueryForm::ok);
     connect(cancelButton, &QPushButton::clicked, this, &DocumentQueryForm::cancel);
     buttons->addWidget(okButton);
@@ -179,8 +191,8 @@ void DocumentQueryForm::cancel()
 }
 
 DocumentListForm::DocumentListForm(framework::FormEnv& env, const QString& caption, const QStringList& captions, QString cancelAnswer, int lastValue,
-                                   bool answersValue)
-    : StdForms(env), m_cancel(std::move(cancelAnswer)), m_lastValue(lastValue), m_answersValue(answersValue)
+                                   bool answersValue, const QString& name)
+    : StdForms(env, name), m_cancel(std::move(cancelAnswer)), m_lastValue(lastValue), m_answersValue(answersValue)
 {
     setWindowTitle(caption);
     auto* layout = new QVBoxLayout(this);
@@ -197,7 +209,7 @@ DocumentListForm::DocumentListForm(framework::FormEnv& env, const QString& capti
     auto* buttons = new QHBoxLayout;
     auto* okButton = new QPushButton(uiText(env.g.english(), "確定", "OK"), this);
     auto* cancelButton = new QPushButton(uiText(env.g.english(), "取消", "Cancel"), this);
-    connect(okButton, &QPushButton::clicked, this, [this]() { pick(m_list->currentRow() < 0 ? 0 : m_list->currentRow()); });
+    connect(okButton, &QPushButton::clicked, this, &DocumentListForm::pickCurrent);
     connect(cancelButton, &QPushButton::clicked, this, &DocumentListForm::cancel);
     buttons->addWidget(okButton);
     buttons->addWidget(cancelButton);
@@ -207,7 +219,14 @@ DocumentListForm::DocumentListForm(framework::FormEnv& env, const QString& capti
 
 void DocumentListForm::afterStart(const QVariantList& args)
 {
-    const QVariantList rows = args.value(0).toList();
+    QVariantList rows = args.value(0).toList();
+    if (m_picker) {
+        // A picker: the rows from its start value on.
+        auto picked = pickDocuments(env().store, *m_picker, args.value(0).toString());
+        if (!showFailure(picked.status()))
+            return;
+        rows = documentRowsArgument(*picked);
+    }
     m_list->setRowCount(rows.size());
     for (int r = 0; r < rows.size(); ++r) {
         const QVariantMap m = rows[r].toMap();
@@ -217,9 +236,16 @@ void DocumentListForm::afterStart(const QVariantList& args)
         const QString total = first.canConvert<store::Decimal>() && first.userType() == qMetaTypeId<store::Decimal>()
             ? first.value<store::Decimal>().toString()
             : first.toString();
-        const QStringList cells{m.value(QStringLiteral("number")).toString(), m.value(QStringLiteral("date")).toDate().toString(Qt::ISODate),
-                                m.value(QStringLiteral("party")).toString(), m.value(QStringLiteral("partyName")).toString(), total,
-                                m.value(QStringLiteral("value%1").arg(m_lastValue)).toString()};
+        QStringList cells{m.value(QStringLiteral("number")).toString(), m.value(QStringLiteral("date")).toDate().toString(Qt::ISODate),
+                          m.value(QStringLiteral("party")).toString(), m.value(QStringLiteral("partyName")).toString(), total,
+                          m.value(QStringLiteral("value%1").arg(m_lastValue)).toString()};
+        if (!m_cells.isEmpty()) {
+            cells.clear();
+            for (const QString& key : m_cells) {
+                const QVariant v = m.value(key);
+                cells << (v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString());
+            }
+        }
         for (int c = 0; c < m_list->columnCount() && c < cells.size(); ++c)
             m_list->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
@@ -231,6 +257,18 @@ void DocumentListForm::pick(int row)
         return;
     pkeyvalue = m_answersValue ? m_values.value(row) : QVariant(m_numbers[row].left(10).leftJustified(10, u' '));
     release();
+}
+
+void DocumentListForm::pickCurrent()
+{
+    if (m_numbers.isEmpty()) {
+        if (!m_emptyAnswer.isNull()) {
+            pkeyvalue = m_emptyAnswer;
+            release();
+        }
+        return;
+    }
+    pick(m_list->currentRow() < 0 ? 0 : m_list->currentRow());
 }
 
 void DocumentListForm::cancel()

@@ -66,10 +66,20 @@ class DocumentListForm : public framework::StdForms {
     Q_OBJECT
 public:
     DocumentListForm(framework::FormEnv& env, const QString& caption, const QStringList& captions, QString cancelAnswer, int lastValue = 2,
-                     bool answersValue = false);
+                     bool answersValue = false, const QString& name = QStringLiteral("stdforms"));
     QTableWidget* list() const { return m_list; }
     void pick(int row);
+    // OK: the current row, or `emptyAnswer` on an empty list.
+    void pickCurrent();
     void cancel();
+    // The row map's keys shown in each column ("number", "date", "party",
+    // "partyName", "value0" …); unset: the documents' layout.
+    void setCells(const QStringList& keys) { m_cells = keys; }
+    // A picker of `kind`: opened with (start value, row, column), it lists the
+    // documents from the start value by pickDocuments().
+    void setPicker(const DocumentQueryKind* kind) { m_picker = kind; }
+    // What OK answers on an empty list; null: OK does nothing there.
+    void setEmptyAnswer(const QString& answer) { m_emptyAnswer = answer; }
 
 protected:
     void afterStart(const QVariantList& args) override;
@@ -79,6 +89,9 @@ private:
     QString m_cancel;
     int m_lastValue;
     bool m_answersValue;       // the price lists answer the row's first value, not its number
+    QStringList m_cells;
+    const DocumentQueryKind* m_picker = nullptr;
+    QString m_emptyAnswer;
     QStringList m_numbers;
     QVariantList m_values;
 };

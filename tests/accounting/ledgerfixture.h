@@ -79,10 +79,12 @@ protected:
 // Report outputs that record the pages each print would have printed.
 struct RecordingDevices : reporting::ReportDevices {
     QList<int> printedPages;
+    QList<QPair<int, int>> spans;      // the page range of each print
     QStringList previews;
-    store::Status print(reporting::ReportSession&, reporting::ReportDocument& doc, reporting::PageSpan, const QStringList&) override
+    store::Status print(reporting::ReportSession&, reporting::ReportDocument& doc, reporting::PageSpan span, const QStringList&) override
     {
         printedPages.append(doc.pageCount());
+        spans.append({span.from, span.to});
         return store::Status::ok();
     }
     void enginePreview(reporting::ReportSession&, reporting::ReportDocument&, const QStringList&) override {}
