@@ -30,6 +30,8 @@ Member transferBatch(const char* query, const char* list, const char* picker, co
     k.partyAsTyped = true;
     k.queryCaption = queryCaption;
     k.formName = formName;
+    k.toCaption = "至:";
+    k.customerQueryTip = "按右鍵由客戶訂單抓取資料";
     k.pickPrefix = pickPrefix;
     return {{QLatin1String(query), QLatin1String(list), QLatin1String(picker)}, k};
 }

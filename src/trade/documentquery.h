@@ -70,6 +70,9 @@ struct DocumentQueryKind {
     // The picker compares numbers with its start key only as far as the key
     // reaches, and lists them in stored order.
     bool pickPrefix = false;
+    // The label of the range's last date, and the tip of the "....." button.
+    const char* toCaption = "至";
+    const char* customerQueryTip = "客戶資料查詢";
 };
 
 // The kind of a query window, picker or list by its name ("outpsfmt",

@@ -56,7 +56,7 @@ DocumentQueryForm::DocumentQueryForm(framework::FormEnv& env, const DocumentQuer
         // "....." puts the code the customer query answers into the party field.
         auto* more = new QPushButton(QStringLiteral("....."), this);
         more->setObjectName(QStringLiteral("ctmquery"));
-        more->setToolTip(uiText(en, "客戶資料查詢", "Find a customer"));
+        more->setToolTip(en ? QStringLiteral("Find a customer") : QString::fromUtf8(kind.customerQueryTip));
         connect(more, &QPushButton::clicked, this, &DocumentQueryForm::customerQuery);
         form->addRow(QString(), more);
         m_customerQuery = more;
@@ -76,7 +76,7 @@ DocumentQueryForm::DocumentQueryForm(framework::FormEnv& env, const DocumentQuer
         m_from = field(QStringLiteral("from"), kind.rangeCaption, "Dates from");
     else
         m_from = sales ? field(QStringLiteral("from"), "查詢銷貨日期範圍", "Dates from") : field(QStringLiteral("from"), "查詢報價日期範圍", "Dates from");
-    m_to = field(QStringLiteral("to"), "至", "to");
+    m_to = field(QStringLiteral("to"), kind.toCaption, "to");
     if (kind.userFields)
         for (int k = 1; k <= 5; ++k) {
             const int pos = 92 + 9 * k;

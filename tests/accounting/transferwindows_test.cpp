@@ -18,6 +18,7 @@
 #include "support/recordingdesktop.h"
 #include "trade/documentqueryforms.h"
 
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -159,6 +160,14 @@ TEST_P(TransferWindows, QueryWindowsFillFromATypedNumberAndAnswerThreeWays)
         // Through the window: a number fills and disables; cleared, the fields come back with their values.
         env->runModal = [&](framework::StdForms& f) {
             auto& w = dynamic_cast<trade::DocumentQueryForm&>(f);
+            auto* form = w.findChild<QFormLayout*>();
+            ASSERT_NE(form, nullptr);
+            auto* toLabel = qobject_cast<QLabel*>(form->labelForField(w.toEdit()));
+            ASSERT_NE(toLabel, nullptr);
+            EXPECT_EQ(toLabel->text(), "至:");
+            if (auto* more = w.findChild<QPushButton*>(QStringLiteral("ctmquery")))
+                EXPECT_EQ(more->toolTip(), "按右鍵由客戶訂單抓取資料");
+            EXPECT_EQ(w.findChild<QPushButton*>(QStringLiteral("ctmquery")) != nullptr, std::string(m.query) == "preoacsfmt");
             EXPECT_EQ(w.fromEdit()->text(), "2025-03-05");
             EXPECT_EQ(w.toEdit()->text(), "2025-03-05");
             w.numberEdit()->setText("T001");
