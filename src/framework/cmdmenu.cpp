@@ -42,11 +42,11 @@ void showRereadFailure(StdForms& form, const store::Status& why)
         showFailure(form, store::uiText(form.g().english(), "W資料無法重新讀取", "WThe data could not be read again"), why);
 }
 
-QList<RightButton*> toolbarButtons(QWidget* bar, StdForms& form, const QList<ButtonSpec>& specs,
+QList<RightButton*> toolbarButtons(QWidget* bar, StdForms& form, const QList<ButtonSpec>& defs,
                                    const QList<std::function<void()>>& clicks)
 {
-    Q_ASSERT(specs.size() == clicks.size());
-    const auto buttons = makeButtons(bar, specs, form.g().english(), form.env().picturesDir());
+    Q_ASSERT(defs.size() == clicks.size());
+    const auto buttons = makeButtons(bar, defs, form.g().english(), form.env().picturesDir());
     for (int i = 0; i < buttons.size() && i < clicks.size(); ++i) {
         QObject::connect(buttons[i], &QPushButton::clicked, bar, clicks[i]);
         if (buttons[i]->objectName() == u"showbtn" && form.g().getmark(m111_noshowbtn, 1) == u"1")

@@ -46,11 +46,11 @@ void showFailure(StdForms& form, const QString& text, const store::Status& why);
 // nothing is shown when `why` is ok.
 void showRereadFailure(StdForms& form, const store::Status& why);
 
-// A toolbar's buttons in the order of `specs`, in the form's language and
+// A toolbar's buttons in the order of `defs`, in the form's language and
 // with its pictures, each click calling its handler in `clicks`; the adjust
 // button `showbtn`, where there is one, is hidden for the life of the screen
 // when main setting 111 is "1".
-QList<RightButton*> toolbarButtons(QWidget* bar, StdForms& form, const QList<ButtonSpec>& specs,
+QList<RightButton*> toolbarButtons(QWidget* bar, StdForms& form, const QList<ButtonSpec>& defs,
                                    const QList<std::function<void()>>& clicks);
 
 class CmdMenu : public QWidget {

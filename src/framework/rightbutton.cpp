@@ -6,12 +6,12 @@
 
 namespace vn::framework {
 
-QList<RightButton*> makeButtons(QWidget* bar, const QList<ButtonSpec>& specs, bool english, const QString& picturesDir)
+QList<RightButton*> makeButtons(QWidget* bar, const QList<ButtonSpec>& defs, bool english, const QString& picturesDir)
 {
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(2, 2, 2, 2);
     QList<RightButton*> out;
-    for (const ButtonSpec& t : specs) {
+    for (const ButtonSpec& t : defs) {
         auto* b = new RightButton(QLatin1String(t.name), t.rightPos, bar);
         b->setCaption(QString::fromUtf8(english ? t.english : t.caption), t.hotKey ? QChar(QLatin1Char(t.hotKey)) : QChar());
         const char* tip = english ? t.englishTip : t.tip;

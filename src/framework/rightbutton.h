@@ -23,7 +23,7 @@ struct ButtonSpec {
 class RightButton;
 // Makes the bar's buttons in order, laid out from left to right, with the
 // English captions and tips when those are chosen.
-QList<RightButton*> makeButtons(QWidget* bar, const QList<ButtonSpec>& specs, bool english, const QString& picturesDir);
+QList<RightButton*> makeButtons(QWidget* bar, const QList<ButtonSpec>& defs, bool english, const QString& picturesDir);
 
 class RightButton : public QPushButton {
     Q_OBJECT

@@ -108,18 +108,18 @@ public:
 protected:
     store::Result<store::Cursor*> openTable() override
     {
-        const store::ViewDef* stored = env().store.catalog().view(spec().view);
+        const store::ViewDef* stored = env().store.catalog().view(design().view);
         if (!stored)
-            return store::Status::fail(QStringLiteral("no view %1").arg(spec().view));
+            return store::Status::fail(QStringLiteral("no view %1").arg(design().view));
         store::ViewDef def = *stored;
         def.fields.append({QStringLiteral("remchg"), QStringLiteral("'='"), store::FieldDef::of(QStringLiteral("remchg"), "C(1)"), false,
                            false, {}});
-        auto c = session().openViewDef(def, store::Buffering::Table, false, spec().view);
+        auto c = session().openViewDef(def, store::Buffering::Table, false, design().view);
         if (c) {
             // The grid's model holds the listed columns in cursor order.
             const int source = (*c)->fieldIndex(QStringLiteral("remchg"));
             int proxy = 0;
-            for (const auto& [field, heading] : spec().columns)
+            for (const auto& [field, heading] : design().columns)
                 if (const int i = (*c)->fieldIndex(field); i >= 0 && i < source)
                     ++proxy;
             grid()->grid1()->setItemDelegateForColumn(proxy, new EqualsDelegate(grid()->grid1()));

@@ -47,14 +47,14 @@ CopyPromptSpec goodsCodePrompt()
     return s;
 }
 
-CopyPrompt::CopyPrompt(framework::FormEnv& env, const CopyPromptSpec& spec)
-    : StdForms(env), m_spec(spec), m_code(new framework::FGetKey(QStringLiteral("fgetkey1"), this, spec.fieldCaption)),
+CopyPrompt::CopyPrompt(framework::FormEnv& env, const CopyPromptSpec& design)
+    : StdForms(env), m_design(design), m_code(new framework::FGetKey(QStringLiteral("fgetkey1"), this, design.fieldCaption)),
       m_ok(new QPushButton(QStringLiteral("確定"), this)), m_cancel(new QPushButton(QStringLiteral("取消"), this))
 {
-    setWindowTitle(spec.caption);
+    setWindowTitle(design.caption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     pxytype = 5;
-    m_code->rule() = spec.lookup;
+    m_code->rule() = design.lookup;
     m_ok->setObjectName(QStringLiteral("command1"));
     m_cancel->setObjectName(QStringLiteral("command2"));
     auto* layout = new QVBoxLayout(this);
@@ -73,7 +73,7 @@ CopyPrompt::CopyPrompt(framework::FormEnv& env, const CopyPromptSpec& spec)
 void CopyPrompt::afterStart(const QVariantList& args)
 {
     Q_UNUSED(args);
-    setMode(m_spec.newCode ? 1 : 3);
+    setMode(m_design.newCode ? 1 : 3);
     pkeyvalue = QString();
 }
 
@@ -81,7 +81,7 @@ bool CopyPrompt::confirm()
 {
     if (!m_code->text1()->valid())
         return false;
-    pkeyvalue = copyPromptAnswer(m_code->text1()->text(), true, m_spec.width);
+    pkeyvalue = copyPromptAnswer(m_code->text1()->text(), true, m_design.width);
     release();
     return true;
 }

@@ -29,7 +29,7 @@ CopyPromptSpec goodsCodePrompt();
 class CopyPrompt : public framework::StdForms {
     Q_OBJECT
 public:
-    CopyPrompt(framework::FormEnv& env, const CopyPromptSpec& spec);
+    CopyPrompt(framework::FormEnv& env, const CopyPromptSpec& design);
     framework::FGetKey* code() const { return m_code; }
     // OK: false while the field refuses its code (the window stays open).
     bool confirm();
@@ -39,7 +39,7 @@ protected:
     void afterStart(const QVariantList& args) override;
 
 private:
-    CopyPromptSpec m_spec;
+    CopyPromptSpec m_design;
     framework::FGetKey* m_code;
     QPushButton* m_ok;
     QPushButton* m_cancel;

@@ -269,7 +269,7 @@ store::Result<QString> storedPicturePath(const core::Globals& g, const QString& 
 store::Result<QList<Purchase>> purchaseHistory(store::Store& st, const QString& ctmno)
 {
     auto q = st.exec(QStringLiteral("SELECT opitem.tradedate, opitem.tradeno, opitem.goodno, COALESCE(goods.goodname, ''), "
-                                    "COALESCE(goods.unit, ''), COALESCE(goods.spec, ''), opitem.saleprice, opitem.tradeqty "
+                                    "COALESCE(goods.unit, ''), COALESCE(goods.gsize, ''), opitem.saleprice, opitem.tradeqty "
                                     "FROM st.opitem LEFT JOIN st.goods ON goods.goodno = opitem.goodno "
                                     "WHERE opitem.ctmno = :no ORDER BY opitem.tradedate DESC, opitem.tradeno DESC, opitem._rid"),
                      {{QStringLiteral("no"), ctmno.trimmed()}});

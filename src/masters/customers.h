@@ -94,10 +94,10 @@ store::Result<bool> copyCustomer(store::Store& st, store::Cursor& target, const 
 store::Result<QString> storedPicturePath(const core::Globals& g, const QString& path);
 
 // The purchase history: the sales lines of the customer with the goods'
-// name, unit and spec (blank when the goods are gone), newest first.
+// name, unit and gsize (blank when the goods are gone), newest first.
 struct Purchase {
     QDate tradedate;
-    QString tradeno, goodno, goodname, unit, spec;
+    QString tradeno, goodno, goodname, unit, gsize;
     store::Decimal saleprice, tradeqty;
 };
 store::Result<QList<Purchase>> purchaseHistory(store::Store& st, const QString& ctmno);

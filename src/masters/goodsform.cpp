@@ -45,7 +45,7 @@ struct FieldSpec {
 // The goods screen as a table: field, caption, what it is, when it shows.
 const FieldSpec kFields[] = {
     {"goodname", "貨品名稱", Kind::Text, Shown::Always, false, true},
-    {"spec", "貨品規格", Kind::Text, Shown::Always, false, true},
+    {"gsize", "貨品規格", Kind::Text, Shown::Always, false, true},
     {"kindno", "類別", Kind::Kinds},
     {"unit", "計量單位", Kind::Text},
     {"punit1", "大  單  位", Kind::Text},
@@ -547,7 +547,7 @@ bool GoodsFmt::confirm()
         MatchList list(env(), QStringLiteral("貨品資料瀏覽視窗"), &set,
                        {{QStringLiteral("goodno"), QStringLiteral("貨品代號")},
                         {QStringLiteral("goodname"), QStringLiteral("貨品名稱")},
-                        {QStringLiteral("spec"), QStringLiteral("規     格")},
+                        {QStringLiteral("gsize"), QStringLiteral("規     格")},
                         {QStringLiteral("supno"), QStringLiteral("主供應商")},
                         {QStringLiteral("sgoodno"), QStringLiteral("原廠貨號")},
                         {QStringLiteral("gbarcode"), QStringLiteral("條碼編號")}},

@@ -79,7 +79,7 @@ std::optional<QString> goodsSaveRefusal(const QString& goodno)
 const QStringList& goodsCopiedFields()
 {
     static const QStringList fields{
-        QStringLiteral("goodname"), QStringLiteral("spec"),     QStringLiteral("kindno"),    QStringLiteral("unit"),
+        QStringLiteral("goodname"), QStringLiteral("gsize"),     QStringLiteral("kindno"),    QStringLiteral("unit"),
         QStringLiteral("punit1"),   QStringLiteral("punit2"),   QStringLiteral("gw"),        QStringLiteral("gwunit"),
         QStringLiteral("pquan1"),   QStringLiteral("pquan2"),   QStringLiteral("listprice"), QStringLiteral("safeqty"),
         QStringLiteral("stocks"),   QStringLiteral("cost"),     QStringLiteral("desc2"),     QStringLiteral("supno"),

@@ -72,9 +72,9 @@ store::Result<std::optional<UnitFactor>> unitFactorFrom(const QString& answer, b
 QString noConversionMessage(const QString& unit);
 
 // The query window's criteria, at most one filled, tried in this order.
-enum class GoodsCriterion { Code, Name, Spec, Supplier, Maker, Barcode };
+enum class GoodsCriterion { Code, Name, Size, Supplier, Maker, Barcode };
 struct GoodsMatch {
-    QString goodno, goodname, spec, supno, sgoodno, gbarcode;
+    QString goodno, goodname, gsize, supno, sgoodno, gbarcode;
 };
 // The goods the criterion selects, in its order: a code or supplier code
 // exactly (as stored), the others by a case-sensitive contains on the

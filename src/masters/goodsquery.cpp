@@ -19,8 +19,8 @@ std::pair<QString, QString> criterionSql(const store::Store& st, GoodsCriterion 
         return {QStringLiteral("goodno = :t"), QStringLiteral("goodno")};
     case GoodsCriterion::Name:
         return {st.dialect().containsSql(QStringLiteral("goodname"), QStringLiteral(":t")), QStringLiteral("goodname, goodno")};
-    case GoodsCriterion::Spec:
-        return {st.dialect().containsSql(QStringLiteral("spec"), QStringLiteral(":t")), QStringLiteral("spec, goodno")};
+    case GoodsCriterion::Size:
+        return {st.dialect().containsSql(QStringLiteral("gsize"), QStringLiteral(":t")), QStringLiteral("gsize, goodno")};
     case GoodsCriterion::Supplier:
         return {QStringLiteral("supno = :t"), QStringLiteral("supno, goodno")};
     case GoodsCriterion::Maker:
@@ -33,7 +33,7 @@ std::pair<QString, QString> criterionSql(const store::Store& st, GoodsCriterion 
 
 const QStringList& matchColumns()
 {
-    static const QStringList columns{QStringLiteral("goodno"), QStringLiteral("goodname"), QStringLiteral("spec"),
+    static const QStringList columns{QStringLiteral("goodno"), QStringLiteral("goodname"), QStringLiteral("gsize"),
                                      QStringLiteral("supno"),  QStringLiteral("sgoodno"),  QStringLiteral("gbarcode")};
     return columns;
 }

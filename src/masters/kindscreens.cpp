@@ -97,36 +97,36 @@ store::Status assignSerials(store::Cursor& grid, const QList<int>& rows, const Q
     return store::Status::ok();
 }
 
-CodeTableForm::CodeTableForm(framework::FormEnv& env, CodeTableSpec spec) : StdForms(env, spec.formName), m_spec(std::move(spec))
+CodeTableForm::CodeTableForm(framework::FormEnv& env, CodeTableSpec design) : StdForms(env, design.formName), m_design(std::move(design))
 {
-    setWindowTitle(m_spec.caption);
+    setWindowTitle(m_design.caption);
     auto* layout = new QVBoxLayout(this);
     m_cmdmenu = new framework::CmdMenu2(*this, this);
-    m_cmdmenu->ptablename = m_spec.view;
-    m_cmdmenu->pdelkey = m_spec.required.isEmpty() ? framework::delkey::blank(m_spec.keyField)
-                                                    : framework::delkey::anyBlank(m_spec.required);
+    m_cmdmenu->ptablename = m_design.view;
+    m_cmdmenu->pdelkey = m_design.required.isEmpty() ? framework::delkey::blank(m_design.keyField)
+                                                    : framework::delkey::anyBlank(m_design.required);
     m_cmdmenu->seabtn()->forbid();
     m_cmdmenu->prnbtn()->forbid();
-    if (!m_spec.adjustable)
+    if (!m_design.adjustable)
         m_cmdmenu->showbtn()->forbid();
     layout->addWidget(m_cmdmenu);
     m_grid = new framework::XBrowse(*this, this);
-    m_grid->pbrowselect = m_spec.view;
-    if (!m_spec.editMask.isEmpty())
-        m_grid->pbrowmark = m_spec.editMask;
-    if (!m_spec.serialField.isEmpty()) {
+    m_grid->pbrowselect = m_design.view;
+    if (!m_design.editMask.isEmpty())
+        m_grid->pbrowmark = m_design.editMask;
+    if (!m_design.serialField.isEmpty()) {
         disconnect(m_grid->scmdbtn3(), nullptr, m_grid, nullptr);
         connect(m_grid->scmdbtn3(), &QPushButton::clicked, this, [this] { copyRow(); });
     }
     layout->addWidget(m_grid, 1);
     auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
-    help->ptopic = m_spec.help;
+    help->ptopic = m_design.help;
     layout->addWidget(help);
     resize(560, 480);
 
     m_cmdmenu->beforeSave = [this] { return prepareSave(); };
-    m_cmdmenu->inSave = [this](store::Store& st) { return refuseCodesInUse(st, m_spec.master, m_spec.keyField, m_leaving); };
-    if (isKinds(m_spec) || m_spec.placeNumbers) {
+    m_cmdmenu->inSave = [this](store::Store& st) { return refuseCodesInUse(st, m_design.master, m_design.keyField, m_leaving); };
+    if (isKinds(m_design) || m_design.placeNumbers) {
         // A new row's 項次 becomes its place when the focus enters that column.
         connect(m_grid, &framework::XBrowse::afterRowColChange, this, [this](int column) {
             store::Cursor* c = table();
@@ -138,9 +138,9 @@ CodeTableForm::CodeTableForm(framework::FormEnv& env, CodeTableSpec spec) : StdF
     }
 }
 
-store::Cursor* CodeTableForm::table() const { return session().cursor(m_spec.view); }
+store::Cursor* CodeTableForm::table() const { return session().cursor(m_design.view); }
 
-store::Result<store::Cursor*> CodeTableForm::openTable() { return session().openView(m_spec.view, store::Buffering::Table); }
+store::Result<store::Cursor*> CodeTableForm::openTable() { return session().openView(m_design.view, store::Buffering::Table); }
 
 store::Status CodeTableForm::openData()
 {
@@ -148,10 +148,10 @@ store::Status CodeTableForm::openData()
     if (!c)
         return c.status();
     QList<framework::GridColumn> columns;
-    for (const auto& [field, heading] : m_spec.columns)
-        columns.append({field, heading, std::nullopt, m_spec.pictures.value(field)});
+    for (const auto& [field, heading] : m_design.columns)
+        columns.append({field, heading, std::nullopt, m_design.pictures.value(field)});
     m_grid->setColumns(columns);
-    if (!m_spec.unitColumns.isEmpty()) {
+    if (!m_design.unitColumns.isEmpty()) {
         auto names = unitNames(env().store);
         if (!names)
             return names.status();
@@ -159,7 +159,7 @@ store::Status CodeTableForm::openData()
         QList<int> listed;
         for (const auto& col : columns)
             listed.append(cur->fieldIndex(col.field));
-        for (const QString& field : m_spec.unitColumns) {
+        for (const QString& field : m_design.unitColumns) {
             const int source = cur->fieldIndex(field);
             // The grid shows the listed cursor columns in cursor order.
             const int proxy = int(std::count_if(listed.begin(), listed.end(), [&](int i) { return i >= 0 && i < source; }));
@@ -186,7 +186,7 @@ bool CodeTableForm::prepareSave()
     store::Cursor* c = table();
     if (!c)
         return false;
-    if (isProjects(m_spec)) {
+    if (isProjects(m_design)) {
         // Project codes are kept in capitals; the remark is the memo's start.
         for (int row = 0; row < c->reccount(); ++row) {
             if (c->state(row) == store::RowState::Deleted)
@@ -206,7 +206,7 @@ bool CodeTableForm::prepareSave()
             return false;
         }
     }
-    if (isKinds(m_spec) || m_spec.placeNumbers) {
+    if (isKinds(m_design) || m_design.placeNumbers) {
         const QList<int> rows = m_grid->shownRows();
         for (int i = 0; i < rows.size(); ++i) {
             const int column = c->fieldIndex(QStringLiteral("line_no"));
@@ -215,10 +215,10 @@ bool CodeTableForm::prepareSave()
                     return false;
         }
     }
-    if (!m_spec.serialField.isEmpty())
-        if (!showFailure(assignSerials(*c, m_grid->shownRows(), m_spec.serialField)))
+    if (!m_design.serialField.isEmpty())
+        if (!showFailure(assignSerials(*c, m_grid->shownRows(), m_design.serialField)))
             return false;
-    m_leaving = codesLeaving(*c, m_spec.keyField);
+    m_leaving = codesLeaving(*c, m_design.keyField);
     return true;
 }
 
@@ -228,8 +228,8 @@ bool CodeTableForm::copyRow()
         return false;
     store::Cursor* c = table();
     const QList<int> rows = m_grid->shownRows();
-    if (!m_spec.serialField.isEmpty() && !rows.isEmpty())
-        if (!showFailure(c->setValueAt(rows.last(), c->fieldIndex(m_spec.serialField), 0)))
+    if (!m_design.serialField.isEmpty() && !rows.isEmpty())
+        if (!showFailure(c->setValueAt(rows.last(), c->fieldIndex(m_design.serialField), 0)))
             return false;
     m_grid->goPosition(int(rows.size()));
     if (QTableView* view = m_grid->grid1(); view->model() && view->currentIndex().isValid())
@@ -240,10 +240,10 @@ bool CodeTableForm::copyRow()
 
 void registerKindScreens(framework::ScreenRegistry& registry)
 {
-    for (const auto& [spec, pos, modality] : {std::tuple{&kKinds, 9, framework::Modality::Modal},
+    for (const auto& [design, pos, modality] : {std::tuple{&kKinds, 9, framework::Modality::Modal},
                                               std::tuple{&kDepts, 10, framework::Modality::Modeless},
                                               std::tuple{&kProjects, 11, framework::Modality::Modeless}}) {
-        const CodeTableSpec s = *spec;
+        const CodeTableSpec s = *design;
         registry.add(s.formName, [s](framework::FormEnv& e) { return std::make_unique<CodeTableForm>(e, s); },
                      framework::MenuPosition{6, pos}, modality);
     }

@@ -46,8 +46,8 @@ struct CodeTableSpec {
 class CodeTableForm : public framework::StdForms {
     Q_OBJECT
 public:
-    CodeTableForm(framework::FormEnv& env, CodeTableSpec spec);
-    const CodeTableSpec& spec() const { return m_spec; }
+    CodeTableForm(framework::FormEnv& env, CodeTableSpec design);
+    const CodeTableSpec& design() const { return m_design; }
     store::Cursor* table() const;
     framework::CmdMenu2* cmdmenu() const { return m_cmdmenu; }
     framework::XBrowse* grid() const { return m_grid; }
@@ -67,7 +67,7 @@ protected:
     virtual store::Result<store::Cursor*> openTable();
 
 private:
-    CodeTableSpec m_spec;
+    CodeTableSpec m_design;
     framework::CmdMenu2* m_cmdmenu;
     framework::XBrowse* m_grid;
     QStringList m_leaving;

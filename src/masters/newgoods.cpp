@@ -32,7 +32,7 @@ struct FieldSpec {
 
 // The quick add's fields after the code, in the order they are shown.
 constexpr FieldSpec kFields[] = {
-    {"goodname", "貨品名稱", Picture::None}, {"spec", "貨品規格", Picture::None},
+    {"goodname", "貨品名稱", Picture::None}, {"gsize", "貨品規格", Picture::None},
     {"unit", "計量單位", Picture::None},     {"punit1", "大  單  位", Picture::None},
     {"pquan1", "換  算  值", Picture::Factor}, {"punit2", "中  單  位", Picture::None},
     {"pquan2", "換  算  值", Picture::Factor}, {"gw", "單位重量", Picture::None},

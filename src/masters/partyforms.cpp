@@ -70,20 +70,20 @@ const QStringList kAddresses{QStringLiteral("addressr"), QStringLiteral("address
 
 } // namespace
 
-PartyForm::PartyForm(framework::FormEnv& env, Spec spec)
-    : StdForms(env, spec.name), m_spec(std::move(spec)), m_cmd(new framework::CmdMenu(*this, this)),
+PartyForm::PartyForm(framework::FormEnv& env, Design design)
+    : StdForms(env, design.name), m_design(std::move(design)), m_cmd(new framework::CmdMenu(*this, this)),
       m_pointer(new framework::FPointer(*this, this)), m_grid(new QGridLayout), m_row(new QHBoxLayout)
 {
-    setWindowTitle(m_spec.caption);
-    m_cmd->ptablename = m_spec.name;
-    m_cmd->pmainfield = m_spec.keyField;
+    setWindowTitle(m_design.caption);
+    m_cmd->ptablename = m_design.name;
+    m_cmd->pmainfield = m_design.keyField;
     m_cmd->pitemtables = {};
-    m_pointer->ptablename = m_spec.name;
-    m_pointer->pmainkey = m_spec.keyField;
+    m_pointer->ptablename = m_design.name;
+    m_pointer->pmainkey = m_design.keyField;
     m_pointer->pitemtables = {};
     m_cmd->beforeSave = [this] {
-        if (table() && table()->value(m_spec.keyField).toString().trimmed().isEmpty()) {
-            core::msgbox(g(), m_spec.blankMessage);
+        if (table() && table()->value(m_design.keyField).toString().trimmed().isEmpty()) {
+            core::msgbox(g(), m_design.blankMessage);
             return false;
         }
         addressButtons(false);
@@ -93,16 +93,16 @@ PartyForm::PartyForm(framework::FormEnv& env, Spec spec)
     m_cmd->inSave = [this](store::Store& st) {
         if (pcondflag != 1)
             return store::Status::ok();
-        const QString code = table()->value(m_spec.keyField).toString();
-        return refuseStoredMeanwhile(st, m_spec.master, m_spec.keyField, code, codeStoredMessage(st.english(), code));
+        const QString code = table()->value(m_design.keyField).toString();
+        return refuseStoredMeanwhile(st, m_design.master, m_design.keyField, code, codeStoredMessage(st.english(), code));
     };
     m_cmd->inDelete = [this](store::Store& st) {
-        return refuseDeleteInUse(st, m_spec.master, table()->oldValue(m_spec.keyField).toString());
+        return refuseDeleteInUse(st, m_design.master, table()->oldValue(m_design.keyField).toString());
     };
     m_cmd->afterNew = [this] {
         addressButtons(true);
-        if (!m_spec.dateField.isEmpty())
-            showFailure(table()->setValue(m_spec.dateField, g()._xtoday));
+        if (!m_design.dateField.isEmpty())
+            showFailure(table()->setValue(m_design.dateField, g()._xtoday));
     };
     m_cmd->afterEdit = [this] { addressButtons(true); };
     // The caller-ID poll goes on once the screen is closed, saved or not.
@@ -116,13 +116,13 @@ PartyForm::PartyForm(framework::FormEnv& env, Spec spec)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_cmd);
     layout->addWidget(m_pointer);
-    auto* key = new framework::FGetKey(QStringLiteral("fgetkey1"), this, m_spec.keyCaption);
-    key->rule().pshowform = m_spec.picker;
-    key->rule().pshowselect = m_spec.lookupTable;
-    key->rule().pshowkey = m_spec.keyField;
-    key->rule().pshoworder = m_spec.lookupTag;
+    auto* key = new framework::FGetKey(QStringLiteral("fgetkey1"), this, m_design.keyCaption);
+    key->rule().pshowform = m_design.picker;
+    key->rule().pshowselect = m_design.lookupTable;
+    key->rule().pshowkey = m_design.keyField;
+    key->rule().pshoworder = m_design.lookupTag;
     key->rule().pmainkey = true;
-    m_fields.insert(m_spec.keyField, key);
+    m_fields.insert(m_design.keyField, key);
     m_grid->addWidget(key, 0, 0);
     layout->addLayout(m_grid);
     layout->addLayout(m_row);
@@ -130,7 +130,7 @@ PartyForm::PartyForm(framework::FormEnv& env, Spec spec)
 
 store::Cursor* PartyForm::table() const
 {
-    return session().cursor(m_spec.name);
+    return session().cursor(m_design.name);
 }
 
 void PartyForm::addFields(const QList<std::pair<const char*, const char*>>& fields)
@@ -240,35 +240,35 @@ void PartyForm::addressButtons(bool on)
 store::Status PartyForm::openData()
 {
     store::Result<store::Cursor*> c = store::Status::ok();
-    if (m_spec.keyOrder) {
-        const store::TableDef* t = env().store.catalog().table(m_spec.master);
-        store::ViewBuilder b(QStringLiteral("st"), m_spec.name, m_spec.master);
+    if (m_design.keyOrder) {
+        const store::TableDef* t = env().store.catalog().table(m_design.master);
+        store::ViewBuilder b(QStringLiteral("st"), m_design.name, m_design.master);
         if (t)
             b.allFieldsOf(*t);
-        c = session().openViewDef(b.orderBy(m_spec.keyField).updatable(QStringLiteral("st!") + m_spec.name).key({m_spec.keyField}),
-                                  store::Buffering::Row, false, m_spec.name);
+        c = session().openViewDef(b.orderBy(m_design.keyField).updatable(QStringLiteral("st!") + m_design.name).key({m_design.keyField}),
+                                  store::Buffering::Row, false, m_design.name);
     } else {
-        c = session().openTable(m_spec.master, m_spec.name, store::Buffering::Row);
+        c = session().openTable(m_design.master, m_design.name, store::Buffering::Row);
     }
     if (!c)
         return c.status();
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
         if (auto* key = qobject_cast<framework::GetKey*>(it.value()))
-            key->text1()->bind(m_spec.name, it.key());
+            key->text1()->bind(m_design.name, it.key());
         else if (auto* lookup = qobject_cast<framework::FGetKey*>(it.value()))
-            lookup->text1()->bind(m_spec.name, it.key());
+            lookup->text1()->bind(m_design.name, it.key());
         else if (auto* box = qobject_cast<framework::ChkBox*>(it.value()))
-            box->bind(m_spec.name, it.key());
+            box->bind(m_design.name, it.key());
         else if (auto* image = qobject_cast<framework::GetImage*>(it.value()))
-            image->bind(m_spec.name, it.key());
+            image->bind(m_design.name, it.key());
         else if (auto* group = qobject_cast<framework::OpKey*>(it.value()))
-            group->bind(m_spec.name, it.key());
+            group->bind(m_design.name, it.key());
         else if (auto* spin = qobject_cast<framework::Spin*>(it.value()))
-            spin->bind(m_spec.name, it.key());
+            spin->bind(m_design.name, it.key());
         else if (auto* text = qobject_cast<framework::TextGet*>(it.value()))
-            text->bind(m_spec.name, it.key());
+            text->bind(m_design.name, it.key());
     }
-    session().select(m_spec.name);
+    session().select(m_design.name);
     return store::Status::ok();
 }
 
@@ -297,7 +297,7 @@ void PartyForm::locate(const QString& code)
     if (!key.isEmpty() && c->first()) {
         // Stored order has no index to seek by: walk the rows.
         for (int i = 0; i < c->reccount() && !found; ++i) {
-            found = c->value(m_spec.keyField).toString().trimmed() == key;
+            found = c->value(m_design.keyField).toString().trimmed() == key;
             if (!found)
                 showRereadFailure(*this, c->next());
         }

@@ -47,7 +47,7 @@ public:
     void calendarClick(const QString& field);
 
 protected:
-    struct Spec {
+    struct Design {
         QString name;            // form and table: "sup", "sales"
         QString caption;
         QString keyField;        // "supno"
@@ -60,7 +60,7 @@ protected:
         QString dateField;       // filled with the working date by New
         bool keyOrder = true;    // false: stored order
     };
-    PartyForm(framework::FormEnv& env, Spec spec);
+    PartyForm(framework::FormEnv& env, Design design);
     // The fields: (field, caption) pairs shown as entry fields; check boxes
     // and memos are added by the screens through addCheck / addMemo.
     void addFields(const QList<std::pair<const char*, const char*>>& fields);
@@ -82,7 +82,7 @@ protected:
     void addressButtons(bool on);
 
 private:
-    Spec m_spec;
+    Design m_design;
     framework::CmdMenu* m_cmd;
     framework::FPointer* m_pointer;
     QHash<QString, QWidget*> m_fields;

@@ -8,14 +8,14 @@
 
 namespace vn::masters {
 
-QString NameSpecDelegate::shownText(const QModelIndex& index) const
+QString NameSizeDelegate::shownText(const QModelIndex& index) const
 {
     const QString name = index.data().toString().trimmed();
-    const QString spec = index.sibling(index.row(), m_spec).data().toString().trimmed();
-    return spec.isEmpty() ? name : name + u' ' + spec;
+    const QString size = index.sibling(index.row(), m_size).data().toString().trimmed();
+    return size.isEmpty() ? name : name + u' ' + size;
 }
 
-void NameSpecDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+void NameSizeDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     FieldDelegate::initStyleOption(option, index);
     option->text = shownText(index);
@@ -38,7 +38,7 @@ store::Status SeekGood::openData()
     store::Cursor* c = list();
     QTableView* grid = showgrid()->grid1();
     const int name = c->fieldIndex(QStringLiteral("goodname"));
-    grid->setItemDelegateForColumn(name, new NameSpecDelegate(grid, c->fieldIndex(QStringLiteral("spec"))));
+    grid->setItemDelegateForColumn(name, new NameSizeDelegate(grid, c->fieldIndex(QStringLiteral("gsize"))));
     const int qty = c->fieldIndex(QStringLiteral("quantity"));
     if (auto* d = dynamic_cast<framework::FieldDelegate*>(grid->itemDelegate()))
         d->setPicture(qty, quantityPicture(g()));

@@ -65,7 +65,7 @@ public:
     store::Result<StockReport> build() override;
     framework::PChoiceW* range;
     framework::OpKey* zero;      // 1 是, 2 否
-    framework::OpKey* format;    // 1 name, 2 name and spec
+    framework::OpKey* format;    // 1 name, 2 name and gsize
 };
 
 class PgsaftqtyForm : public StockReportWindow {

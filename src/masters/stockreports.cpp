@@ -160,7 +160,7 @@ Result<reporting::ReportTable> selectReportTable(store::Store& st, const QString
 Result<StockReport> stockValueReport(store::Store& st, const core::Globals& g, const StockValueOptions& o)
 {
     QList<FieldDef> fields;
-    for (const char* f : {"goodname", "unit", "quantity", "cost", "goodno", "spec", "scost"}) {
+    for (const char* f : {"goodname", "unit", "quantity", "cost", "goodno", "gsize", "scost"}) {
         auto d = fieldOf(st, "st.goods", f);
         if (!d)
             return d.status();
@@ -169,7 +169,7 @@ Result<StockReport> stockValueReport(store::Store& st, const core::Globals& g, c
     QVariantMap params;
     // The cost column holds the cost base the documents use.
     const QString cost = g.getmark(m328_costbase, 1) == u"0" ? QStringLiteral("scost") : QStringLiteral("cost");
-    QString sql = QStringLiteral("SELECT goodname, unit, quantity, %1, goodno, spec, scost FROM st.goods WHERE %2")
+    QString sql = QStringLiteral("SELECT goodname, unit, quantity, %1, goodno, gsize, scost FROM st.goods WHERE %2")
                       .arg(cost, rangeCondition(QStringLiteral("goodno"), o.goods, QStringLiteral("g"), params));
     if (!o.printZero)
         sql += QStringLiteral(" AND quantity <> 0");
@@ -189,7 +189,7 @@ Result<StockReport> stockValueReport(store::Store& st, const core::Globals& g, c
 Result<StockReport> safetyStockReport(store::Store& st, const core::Globals& g, const SafetyStockOptions& o)
 {
     QList<FieldDef> fields;
-    for (const char* f : {"goodno", "goodname", "spec", "quantity", "safeqty"}) {
+    for (const char* f : {"goodno", "goodname", "gsize", "quantity", "safeqty"}) {
         auto d = fieldOf(st, "st.goods", f);
         if (!d)
             return d.status();
@@ -199,7 +199,7 @@ Result<StockReport> safetyStockReport(store::Store& st, const core::Globals& g, 
     if (!qty)
         return qty.status();
     QVariantMap params{{QStringLiteral("n"), st.dialect().toSql(*qty, QVariant::fromValue(o.shortfall))}};
-    const QString sql = QStringLiteral("SELECT goodno, goodname, spec, quantity, safeqty FROM st.goods WHERE %1 "
+    const QString sql = QStringLiteral("SELECT goodno, goodname, gsize, quantity, safeqty FROM st.goods WHERE %1 "
                                        "AND safeqty - quantity >= :n ORDER BY goodno")
                             .arg(rangeCondition(QStringLiteral("goodno"), o.goods, QStringLiteral("g"), params));
     auto rows = selectReportTable(st, sql, params, fields);

@@ -65,7 +65,7 @@ QString unitKindCaption(UnitKind kind);
 struct StockValueOptions {
     CodeRange goods;
     bool printZero = true;      // "庫存為零列印" 是
-    int format = 1;             // 1 name, 2 name and spec
+    int format = 1;             // 1 name, 2 name and gsize
 };
 store::Result<StockReport> stockValueReport(store::Store& st, const core::Globals& g, const StockValueOptions& o);
 

@@ -103,7 +103,7 @@ TableDef MakeTable_ADDR()
 TableDef MakeTable_GOODS()
 {
     TableBuilder b("st", "goods");
-    b.c("goodno", 20).c("goodname", 40).c("spec", 40)
+    b.c("goodno", 20).c("goodname", 40).c("gsize", 40)
         .n("quantity", 13, 3).n("safeqty", 13, 3)
         .c("stocks", 15).n("listprice", 14, 4).c("cur_c", 3).n("cost", 14, 4).c("cur_s", 3)
         .c("unit", 4).c("unitf", 4).c("supno", 10).c("kindno", 10)

@@ -25,7 +25,7 @@ using store::uiText;
 
 namespace {
 
-const char* const kRowFields = "goodno, goodname, spec, supno, sgoodno, gbarcode, quantity";
+const char* const kRowFields = "goodno, goodname, gsize, supno, sgoodno, gbarcode, quantity";
 
 Result<QList<GoodsPickRow>> goodsRows(store::Store& st, const QString& where, const QString& order, const QString& value, int limit = 0)
 {
@@ -98,7 +98,7 @@ QVariantList goodsPickRowsArgument(const QList<GoodsPickRow>& rows)
     QVariantList out;
     for (const GoodsPickRow& r : rows)
         out << QVariantMap{{QStringLiteral("goodno"), r.goodno},     {QStringLiteral("goodname"), r.goodname},
-                           {QStringLiteral("spec"), r.spec},         {QStringLiteral("supno"), r.supno},
+                           {QStringLiteral("gsize"), r.gsize},         {QStringLiteral("supno"), r.supno},
                            {QStringLiteral("sgoodno"), r.sgoodno},   {QStringLiteral("gbarcode"), r.gbarcode},
                            {QStringLiteral("quantity"), r.quantity.toString()}};
     return out;
@@ -199,7 +199,7 @@ GoodsPickList::GoodsPickList(framework::FormEnv& env) : StdForms(env)
 
 void GoodsPickList::afterStart(const QVariantList& args)
 {
-    static const char* const fields[] = {"goodno", "goodname", "spec", "supno", "sgoodno", "gbarcode", "quantity"};
+    static const char* const fields[] = {"goodno", "goodname", "gsize", "supno", "sgoodno", "gbarcode", "quantity"};
     const QVariantList rows = args.value(0).toList();
     m_list->setRowCount(rows.size());
     for (int r = 0; r < rows.size(); ++r) {

@@ -41,7 +41,7 @@ struct GoodsPickQuery {
 };
 
 struct GoodsPickRow {
-    QString goodno, goodname, spec, supno, sgoodno, gbarcode;
+    QString goodno, goodname, gsize, supno, sgoodno, gbarcode;
     store::Decimal quantity;
 };
 

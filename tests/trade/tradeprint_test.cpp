@@ -132,8 +132,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         store().catalog().addDatabase(schema::stDefinition());
-        add("st.goods", {{"goodno", "AB01"}, {"goodname", "上衣組"}, {"spec", "棉"}});
-        add("st.goods", {{"goodno", "AB01S"}, {"goodname", "上衣S"}, {"spec", "S號"}});
+        add("st.goods", {{"goodno", "AB01"}, {"goodname", "上衣組"}, {"gsize", "棉"}});
+        add("st.goods", {{"goodno", "AB01S"}, {"goodname", "上衣S"}, {"gsize", "S號"}});
         add("st.ctm", {{"ctmno", "C1"}, {"ctmname", "王小明"}, {"idno", "12345678"}, {"tel1", "02-1234"}});
     }
 };
@@ -142,11 +142,11 @@ TEST_P(TradePrintStoreTest, JoinsGoodsFieldsByTheRowsGoodsNumber)
 {
     ReportTable t = linesOf({{"AB01S", "1", "1"}, {"ZZ", "1", "1"}, {"AB01", "1", "1"}});
     fillToPage(t, 5);
-    auto joined = joinGoods(store(), t, {"goodname", "spec", "goodno"});
+    auto joined = joinGoods(store(), t, {"goodname", "gsize", "goodno"});
     ASSERT_TRUE(joined) << joined.message().toStdString();
     EXPECT_EQ(joined->columnCount(), t.columnCount() + 2);
     EXPECT_EQ(column(*joined, "goodname"), QStringList({"上衣S", "", "上衣組", "", ""}));
-    EXPECT_EQ(column(*joined, "spec"), QStringList({"S號", "", "棉", "", ""}));
+    EXPECT_EQ(column(*joined, "gsize"), QStringList({"S號", "", "棉", "", ""}));
     EXPECT_EQ(column(*joined, "goodno"), QStringList({"AB01S", "ZZ", "AB01", "***以下空白***", ""}));
     // Every goods field the rows lack.
     auto all = joinGoods(store(), t);

@@ -38,10 +38,10 @@ protected:
         auto s = store().run(sql, p);
         ASSERT_TRUE(s) << s.message().toStdString();
     }
-    void addGoods(const QString& no, const QString& name, const QString& spec = {}, const QString& qty = QStringLiteral("0"))
+    void addGoods(const QString& no, const QString& name, const QString& gsize = {}, const QString& qty = QStringLiteral("0"))
     {
-        run(QStringLiteral("INSERT INTO st.goods (goodno, goodname, spec, unit, quantity) VALUES (:n, :m, :s, 'PCS', :q)"),
-            {{"n", no}, {"m", name}, {"s", spec}, {"q", QVariant::fromValue(*store::Decimal::parse(qty))}});
+        run(QStringLiteral("INSERT INTO st.goods (goodno, goodname, gsize, unit, quantity) VALUES (:n, :m, :s, 'PCS', :q)"),
+            {{"n", no}, {"m", name}, {"s", gsize}, {"q", QVariant::fromValue(*store::Decimal::parse(qty))}});
     }
     void addSupplier(const QString& no, const QString& name)
     {

@@ -117,7 +117,7 @@ TEST_P(GoodsFormTest, DeleteRefusedWhileDocumentsUseTheGoods)
 
 TEST_P(GoodsFormTest, CopyFillsTheRecordBeingEntered)
 {
-    run("UPDATE st.goods SET supno = 'S1', spec = 'Big', listprice1 = 5 WHERE goodno = 'A1'");
+    run("UPDATE st.goods SET supno = 'S1', gsize = 'Big', listprice1 = 5 WHERE goodno = 'A1'");
     auto f = open();
     f->copyClick();   // browsing: nothing
     EXPECT_TRUE(messages.shown().isEmpty());
@@ -132,7 +132,7 @@ TEST_P(GoodsFormTest, CopyFillsTheRecordBeingEntered)
         EXPECT_TRUE(prompt.confirm());
     };
     f->copyClick();
-    EXPECT_EQ(f->goods()->value("spec").toString(), "Big");
+    EXPECT_EQ(f->goods()->value("gsize").toString(), "Big");
     EXPECT_EQ(f->goods()->value("goodno").toString(), "N1");
     EXPECT_EQ(f->supname()->text(), QString::fromUtf8("甲廠"));
     EXPECT_TRUE(f->goods()->value("listprice1").value<store::Decimal>().isZero());
@@ -207,7 +207,7 @@ TEST_P(GoodsFormTest, QueryLocatesAndANameQueryKeepsNameOrder)
     messages.clear();
     env->runModal = [](StdForms& p) {
         auto& w = dynamic_cast<masters::GoodsFmt&>(p);
-        w.criterion(masters::GoodsCriterion::Spec)->setText("%");
+        w.criterion(masters::GoodsCriterion::Size)->setText("%");
         w.confirm();
     };
     f->queryClick();
@@ -328,7 +328,7 @@ TEST_P(GoodsFormTest, MoreDataPhrasesCalendarAndDetailedDescription)
             more(*window);
             window->leave();
         } else if (auto* desc = dynamic_cast<masters::EditDesc*>(&p)) {
-            desc->text()->setPlainText("Long spec");
+            desc->text()->setPlainText("Long description");
             desc->confirm();
         } else if (p.windowTitle() == u"seekphra") {
             ++phrases;
@@ -361,9 +361,9 @@ TEST_P(GoodsFormTest, MoreDataPhrasesCalendarAndDetailedDescription)
     EXPECT_EQ(phrases, 1);
     EXPECT_EQ(f->goods()->value("packing").toString(), QString::fromUtf8("Box紙箱"));
     EXPECT_EQ(f->goods()->value("datadate").toDate(), QDate(2026, 5, 4));
-    EXPECT_EQ(f->goods()->value("desc11").toString(), "Long spec");
+    EXPECT_EQ(f->goods()->value("desc11").toString(), "Long description");
     ASSERT_TRUE(f->cmdmenu()->saveClick());
-    EXPECT_EQ(count("st.goods", "goodno = 'A1' AND desc11 = 'Long spec'"), 1);
+    EXPECT_EQ(count("st.goods", "goodno = 'A1' AND desc11 = 'Long description'"), 1);
     f->release();
 }
 

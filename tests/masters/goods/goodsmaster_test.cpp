@@ -91,8 +91,8 @@ class GoodsCopyTest : public GoodsTest {};
 
 TEST_P(GoodsCopyTest, CopiesTheListedFieldsAndLeavesTheRest)
 {
-    run("INSERT INTO st.goods (goodno, goodname, spec, unit, supno, gbarcode, listprice, listprice1, scost, cost, nonqty, "
-        "stopmark, udcname1, photopath, desc12, quantity) VALUES ('SRC', 'Name', 'Spec', 'PCS', 'S1', '471', :lp, :lp1, :sc, :c, 1, 1, "
+    run("INSERT INTO st.goods (goodno, goodname, gsize, unit, supno, gbarcode, listprice, listprice1, scost, cost, nonqty, "
+        "stopmark, udcname1, photopath, desc12, quantity) VALUES ('SRC', 'Name', 'Size', 'PCS', 'S1', '471', :lp, :lp1, :sc, :c, 1, 1, "
         "'U1', 'p.jpg', 'long', :q)",
         {{"lp", QVariant::fromValue(store::Decimal("10"))}, {"lp1", QVariant::fromValue(store::Decimal("9"))},
          {"sc", QVariant::fromValue(store::Decimal("3"))}, {"c", QVariant::fromValue(store::Decimal("4"))},
@@ -104,7 +104,7 @@ TEST_P(GoodsCopyTest, CopiesTheListedFieldsAndLeavesTheRest)
     ASSERT_TRUE(c.appendBlank());
     ASSERT_TRUE(c.setValue("goodno", "NEW"));
     ASSERT_TRUE(masters::copyGoods(store(), "SRC", c));
-    for (auto [field, value] : {std::pair{"goodno", "NEW"}, {"goodname", "Name"}, {"spec", "Spec"}, {"unit", "PCS"}, {"supno", "S1"},
+    for (auto [field, value] : {std::pair{"goodno", "NEW"}, {"goodname", "Name"}, {"gsize", "Size"}, {"unit", "PCS"}, {"supno", "S1"},
                                 {"gbarcode", "471"}, {"udcname1", ""}, {"photopath", ""}, {"desc12", ""}})
         EXPECT_EQ(c.value(field).toString(), value) << field;
     for (auto [field, value] : {std::pair{"listprice", "10.0000"}, {"cost", "4.0000"}, {"listprice1", "0.0000"}, {"scost", "0.0000"},

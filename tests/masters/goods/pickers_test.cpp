@@ -78,7 +78,7 @@ TEST_P(GoodsPickerTest, NameColumnShowsNameAndSpec)
         auto& p = dynamic_cast<PickerForm&>(f);
         QTableView* grid = p.showgrid()->grid1();
         const QModelIndex i = grid->model()->index(0, p.list()->fieldIndex("goodname"));
-        auto* d = dynamic_cast<masters::NameSpecDelegate*>(grid->itemDelegateForColumn(i.column()));
+        auto* d = dynamic_cast<masters::NameSizeDelegate*>(grid->itemDelegateForColumn(i.column()));
         ASSERT_NE(d, nullptr);
         shown = d->shownText(i);
         p.showgrid()->cancel();

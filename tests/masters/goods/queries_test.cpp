@@ -21,11 +21,11 @@ protected:
         GoodsTest::SetUp();
         if (IsSkipped())
             return;
-        struct Row { const char* no; const char* name; const char* spec; const char* supno; const char* maker; const char* barcode; };
+        struct Row { const char* no; const char* name; const char* gsize; const char* supno; const char* maker; const char* barcode; };
         for (const Row& r : {Row{"A1", "Bolt 50%", "M3_x", "S1", "MK-1", "4710001"}, Row{"A2", "Xbolt 5", "M3yx", "S1", "mk-2", "4710002"},
                              Row{"A3", "O'Brien bolt", "M4", "S2", "MK-3", "4719999"}, Row{"A4", "nut", "M5", "", "", ""}})
-            run("INSERT INTO st.goods (goodno, goodname, spec, supno, sgoodno, gbarcode) VALUES (:n, :m, :s, :p, :k, :b)",
-                {{"n", r.no}, {"m", r.name}, {"s", r.spec}, {"p", r.supno}, {"k", r.maker}, {"b", r.barcode}});
+            run("INSERT INTO st.goods (goodno, goodname, gsize, supno, sgoodno, gbarcode) VALUES (:n, :m, :s, :p, :k, :b)",
+                {{"n", r.no}, {"m", r.name}, {"s", r.gsize}, {"p", r.supno}, {"k", r.maker}, {"b", r.barcode}});
     }
     QStringList goods(GoodsCriterion c, const QString& text)
     {
@@ -46,7 +46,7 @@ TEST_P(GoodsQueryTest, CriteriaMatchLiterallyAndByCase)
                           Case{GoodsCriterion::Name, "olt", {"A1", "A3", "A2"}},   // in name order
                           Case{GoodsCriterion::Name, "Bolt", {"A1"}}, Case{GoodsCriterion::Name, "50%", {"A1"}},
                           Case{GoodsCriterion::Name, "5%", {}}, Case{GoodsCriterion::Name, "O'B", {"A3"}},
-                          Case{GoodsCriterion::Spec, "3_", {"A1"}}, Case{GoodsCriterion::Spec, "M_", {}},
+                          Case{GoodsCriterion::Size, "3_", {"A1"}}, Case{GoodsCriterion::Size, "M_", {}},
                           Case{GoodsCriterion::Supplier, "S1", {"A1", "A2"}}, Case{GoodsCriterion::Maker, "MK", {"A1", "A3"}},
                           Case{GoodsCriterion::Barcode, "471000", {"A1", "A2"}}, Case{GoodsCriterion::Barcode, "%", {}}}) {
         EXPECT_EQ(goods(c.c, QString::fromLatin1(c.text)), c.codes) << int(c.c) << " " << c.text;

@@ -41,7 +41,7 @@ protected:
     void goods(const char* no, const char* qty, const char* pquan1 = "0", const char* safeqty = "0", int stopmark = 0,
                const char* kind = "")
     {
-        run("INSERT INTO st.goods (goodno, goodname, spec, unit, punit1, pquan1, quantity, safeqty, cost, scost, listprice, "
+        run("INSERT INTO st.goods (goodno, goodname, gsize, unit, punit1, pquan1, quantity, safeqty, cost, scost, listprice, "
             "stopmark, kindno, gw) VALUES (:n, :n, 'S', 'PCS', 'BOX', :p1, :q, :s, :c, :sc, :lp, :stop, :k, :gw)",
             {{"n", no}, {"p1", dec(pquan1)}, {"q", dec(qty)}, {"s", dec(safeqty)}, {"c", dec("2")}, {"sc", dec("3")},
              {"lp", dec("10")}, {"stop", stopmark}, {"k", kind}, {"gw", dec("1.5")}});
