@@ -185,17 +185,8 @@ bool CashVoucherForm::prepareSave()
         return stay(store::uiText(en, "W收支金額不可為負數", "WPayments and receipts cannot be negative"));
     if (h->value(QStringLiteral("caitemno")).toString().trimmed().isEmpty())
         return stay(store::uiText(en, "S現金科目不可空白", "SThe cash account cannot be blank"));
-    const bool isNew = pcondflag == 1;
-    if (isNew && m_options.numbering.counted() && !h->value(QStringLiteral("accdate")).toDate().isValid())
-        return stay(store::uiText(en, "X傳票日期未輸入", "XThe voucher date is not entered"));
-    if (!m_options.numbering.counted() && h->value(QStringLiteral("accno")).toString().trimmed().isEmpty())
-        return stay(store::uiText(en, "S傳票編號不可空白", "SThe voucher number cannot be blank"));
-    if (isNew && !m_options.numbering.counted()) {
-        // A typed number another journal or cash voucher holds is refused.
-        auto used = voucherNumberUsed(env().store, h->value(QStringLiteral("accno")).toString());
-        if (!used || *used)
-            return stay(used ? store::uiText(en, "此編號已存在檔內", "This number is already on file") : used.message());
-    }
+    if (const QString m = voucherNumberMessage(env().store, *h, pcondflag == 1, m_options, en); !m.isEmpty())
+        return stay(m);
     if (auto s = stampBuffer(*c, h->value(QStringLiteral("accdate")).toDate()); !s)
         return stay(u'W' + s.message());
     if (h->value(QStringLiteral("memo")).toString().trimmed().isEmpty() && c->reccount() > 0) {

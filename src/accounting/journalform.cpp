@@ -140,6 +140,23 @@ store::Status stampBuffer(store::Cursor& c, const QDate& date)
     return chkline(c);
 }
 
+QString voucherNumberMessage(store::Store& store, const store::Cursor& h, bool isNew, const VoucherOptions& options, bool en)
+{
+    if (isNew && options.numbering.counted() && !h.value(QStringLiteral("accdate")).toDate().isValid())
+        return store::uiText(en, "X傳票日期未輸入", "XThe voucher date is not entered");
+    if (!options.numbering.counted() && h.value(QStringLiteral("accno")).toString().trimmed().isEmpty())
+        return store::uiText(en, "S傳票編號不可空白", "SThe voucher number cannot be blank");
+    if (isNew && !options.numbering.counted()) {
+        // A typed number another journal or cash voucher holds is refused.
+        auto used = voucherNumberUsed(store, h.value(QStringLiteral("accno")).toString());
+        if (!used)
+            return used.message();
+        if (*used)
+            return store::uiText(en, "此編號已存在檔內", "This number is already on file");
+    }
+    return {};
+}
+
 JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
     : StdForms(env, QStringLiteral("acc")), document(session(), journalVoucherKind(env.g))
 {
@@ -481,16 +498,8 @@ bool JournalVoucherForm::prepareSave()
         return stay(m);
     if (const QString m = totalsMessage(kept, decimals, en); !m.isEmpty())
         return stay(m);
-    const bool isNew = pcondflag == 1;
-    if (isNew && m_options.numbering.counted() && !h->value(QStringLiteral("accdate")).toDate().isValid())
-        return stay(store::uiText(en, "X傳票日期未輸入", "XThe voucher date is not entered"));
-    if (!m_options.numbering.counted() && h->value(QStringLiteral("accno")).toString().trimmed().isEmpty())
-        return stay(store::uiText(en, "S傳票編號不可空白", "SThe voucher number cannot be blank"));
-    if (isNew && !m_options.numbering.counted()) {
-        auto used = voucherNumberUsed(env().store, h->value(QStringLiteral("accno")).toString());
-        if (!used || *used)
-            return stay(used ? store::uiText(en, "此編號已存在檔內", "This number is already on file") : used.message());
-    }
+    if (const QString m = voucherNumberMessage(env().store, *h, pcondflag == 1, m_options, en); !m.isEmpty())
+        return stay(m);
     // Steps 7 to 9: every line carries the voucher's date; lines in order; the summary.
     if (auto s = stampBuffer(*c, h->value(QStringLiteral("accdate")).toDate()); !s)
         return stay(u'W' + s.message());

@@ -39,6 +39,11 @@ store::Result<QList<VoucherLine>> cleanBuffer(store::Cursor& lines, QChar cleanM
 // Step Stamp lines (the date; the document set stamps the number) and
 // Renumber on a line buffer.
 store::Status stampBuffer(store::Cursor& lines, const QDate& date);
+// The number steps of a voucher save, shared by the journal and cash voucher
+// forms: a new voucher under counted numbering needs its date, a typed
+// number may be neither blank nor, on a new voucher, one another voucher
+// holds. Answers the refusal, empty when the number may be saved.
+QString voucherNumberMessage(store::Store& store, const store::Cursor& header, bool isNew, const VoucherOptions& options, bool english);
 
 // What the journal and cash voucher forms share: the number previewed when
 // the date is left in add mode (an empty date asks "X傳票日期未輸入" first),
