@@ -154,6 +154,14 @@ ModelForm::ModelForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("mo
     connect(printButton, &QPushButton::clicked, this, [this] { printClick(); });
     connect(adjustButton, &QPushButton::clicked, this, [this] { adjustClick(); });
     connect(close, &QPushButton::clicked, this, [this] { release(); });
+    // A line numbered 0 takes its place in the grid as the number cell is entered.
+    connect(linesGrid, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
+        if (m_filling || (pcondflag != 1 && pcondflag != 3) || column != LineNo || row < 0)
+            return;
+        QTableWidgetItem* number = linesGrid->item(row, LineNo);
+        if (number && number->text().trimmed().toInt() == 0)
+            number->setText(QString::number(row + 1));
+    });
     connect(linesGrid, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (m_filling)
             return;

@@ -363,6 +363,15 @@ TEST_P(ModelWindows, TheLineButtonsInsertDeleteAndCopyWithTheirNumbering)
     g.setmark(QString(), framework::m26_renumber, "0");
     ASSERT_TRUE(form.deleteLine(1));
     EXPECT_EQ(lines(), "1:1141-000 2:2122-000 3:5120-000");
+    // A line typed as 0 takes its position when its number cell is entered;
+    // another typed number stays.
+    form.linesGrid->setCurrentCell(0, 1);
+    form.linesGrid->item(1, 0)->setText("0");
+    form.linesGrid->item(2, 0)->setText("7");
+    EXPECT_EQ(lines(), "1:1141-000 0:2122-000 7:5120-000");
+    form.linesGrid->setCurrentCell(1, 0);
+    form.linesGrid->setCurrentCell(2, 0);
+    EXPECT_EQ(lines(), "1:1141-000 2:2122-000 7:5120-000");
     form.abortClick();
     // The first line of an empty model.
     ASSERT_TRUE(form.newClick());
