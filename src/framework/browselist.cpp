@@ -213,6 +213,9 @@ store::Status BrowseList::order(const QString& field)
     auto c = session().openViewDef(v, store::Buffering::None, false, kAlias);
     if (!c)
         return c.status();
+    // The grid shows the rows read so far and grows as it scrolls: opening
+    // never counts the whole set.
+    (*c)->setGrowing(true);
     m_orderField = field;
     auto* model = static_cast<BrowseModel*>(m_grid->model());
     model->setSourceModel(*c);
