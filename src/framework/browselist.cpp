@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -238,7 +239,19 @@ void BrowseList::showColumns()
         if (col >= 0)
             m_grid->horizontalHeader()->moveSection(m_grid->horizontalHeader()->visualIndex(col), i);
     }
-    fitColumns(m_grid);
+    // Measuring the rows' texts is the dearest part of opening: a window
+    // not on screen yet does it when it shows.
+    if (isVisible())
+        fitColumns(m_grid);
+    else
+        m_fitPending = true;
+}
+
+void BrowseList::showEvent(QShowEvent* e)
+{
+    if (std::exchange(m_fitPending, false))
+        fitColumns(m_grid);
+    StdForms::showEvent(e);
 }
 
 void BrowseList::afterStart(const QVariantList& args)
