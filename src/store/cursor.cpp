@@ -580,14 +580,15 @@ void Cursor::fetchMore(const QModelIndex& parent)
     if (!canFetchMore(parent))
         return;
     if (m_count < 0) {
-        // The next page: when it is short, the rows end with it.
-        const qint64 wanted = m_shown + kPageSize;
+        // The page that holds the first row not shown (the rows shown end
+        // anywhere after a find): when it is short, the rows end with it.
+        const qint64 pageEnd = (m_shown / kPageSize + 1) * kPageSize;
         m_readStatus = Status::ok();
-        rowAt(wanted - 1);
+        rowAt(m_shown);
         if (!m_readStatus)
             return;
         const qint64 known = knownRows();
-        if (known < wanted && m_count < 0 && m_tail.isEmpty())
+        if (known < pageEnd && m_count < 0 && m_tail.isEmpty())
             m_count = known;
     }
     showThrough(knownRows());

@@ -346,6 +346,29 @@ TEST_P(CursorTest, AGrowingGridHoldsTheRowsReadAndGrowsAsItScrolls)
     EXPECT_EQ(c->rowCount(), 250);
 }
 
+TEST_P(CursorTest, AGrowingGridReadsOnFromAFoundRow)
+{
+    ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno, ctmname) WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 250) "
+                            "SELECT 'C' || (10000 + i), 'N' || i FROM c"));
+    DataSession session(store());
+    Cursor* c = *session.openView("ctm_v", Buffering::None);
+    c->setGrowing(true);
+    // A found row's page starts anywhere: here its rows end inside the
+    // third page, which the grid's next fetch reads, and its rows are the last.
+    auto found = c->requery("ctmno", "C10150");
+    ASSERT_TRUE(found && *found);
+    EXPECT_EQ(c->recno(), 150);
+    EXPECT_EQ(c->rowCount(), 249);
+    ASSERT_TRUE(c->canFetchMore({}));
+    c->fetchMore({});
+    EXPECT_EQ(c->rowCount(), 250);
+    EXPECT_FALSE(c->canFetchMore({}));
+    for (int row : {148, 199, 200, 248, 249})
+        EXPECT_EQ(c->valueAt(row, c->fieldIndex("ctmno")).toString(), QStringLiteral("C%1").arg(10001 + row)) << row;
+    EXPECT_EQ(c->value("ctmno").toString(), "C10150");
+    EXPECT_EQ(c->reccount(), 250);
+}
+
 TEST_P(CursorTest, NavigationSetsBofAndEof)
 {
     addCustomer(store(), "C1", "甲");
