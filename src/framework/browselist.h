@@ -127,6 +127,7 @@ private:
     store::Status order(const QString& field);
     void showColumns();
     void focusRow(int column);
+    void scrollToCurrent();
 
     BrowseListDesign m_design;
     std::unique_ptr<BrowseCall> m_ownCall;
@@ -135,6 +136,7 @@ private:
     bool m_sortChanged = false;     // from the first change of the sort choice on
     QString m_orderField;
     bool m_fitPending = false;      // columns fitted to their rows when the window shows
+    bool m_scrollPending = false;   // the current row scrolled into view when the window shows
     QTableView* m_grid;
     QComboBox* m_sortBox;
     QLineEdit* m_find;
