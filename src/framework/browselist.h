@@ -15,7 +15,8 @@
 // current sort choice's field, and reads it a page at a time by that key,
 // so it costs the same on a hundred records as on a hundred thousand: the
 // grid holds the rows read so far and grows as it scrolls, and its columns
-// are fitted to their rows when the window shows, not before. Each
+// are fitted to their rows, its headers measured and its current row
+// scrolled into view when the window shows, not before. Each
 // sort field must be a plain field of the set: sortable() turns a view
 // whose fields are expressions (joined names, a date's display text) into
 // one whose every field is.
