@@ -116,9 +116,13 @@ void floorPage(benchmark::State& state, const char* order)
         auto q = data().store->exec(sql);
         if (!q)
             state.SkipWithError(qPrintable(q.message()));
+        // Every value of the page is read, as a list must to show it.
         int n = 0;
-        while (q && q->next())
+        while (q && q->next()) {
+            for (int i = 0; i <= columns.size(); ++i)
+                benchmark::DoNotOptimize(q->value(i));
             ++n;
+        }
         benchmark::DoNotOptimize(n);
     }
     countMemory(state);
