@@ -3,7 +3,10 @@
 // painting: open and show the first page, sort by 客戶名稱, sort by 傳票日期,
 // and the quick find in each order. Floor: the same first page (the same
 // columns, order and page size of 100) read by plain SQL on the store's
-// connection in the same run. The process's peak memory is a counter.
+// connection in the same run. Counters: the process's peak memory
+// (peak_MB), which holds the data set-up's own (the 100,000 documents
+// written, before any list opens), and the peak over the memory held once
+// the set-up is done (list_MB), which is what the steps themselves add.
 #include "peakmemory.h"
 #include "framework/browselist.h"
 #include "framework/registry.h"
@@ -83,6 +86,14 @@ Data& data()
     return d;
 }
 
+double g_baseline = -1;     // resident memory after the set-up
+
+void countMemory(benchmark::State& state)
+{
+    state.counters["peak_MB"] = vn::bench::peakMegabytes();
+    state.counters["list_MB"] = vn::bench::peakSinceMegabytes(g_baseline);
+}
+
 std::unique_ptr<vn::framework::BrowseList> openList(vn::framework::BrowseCall& call)
 {
     auto list = std::make_unique<vn::framework::BrowseList>(*data().env, vn::trade::salesBrowseDesign(), &call);
@@ -105,12 +116,16 @@ void floorPage(benchmark::State& state, const char* order)
         auto q = data().store->exec(sql);
         if (!q)
             state.SkipWithError(qPrintable(q.message()));
+        // Every value of the page is read, as a list must to show it.
         int n = 0;
-        while (q && q->next())
+        while (q && q->next()) {
+            for (int i = 0; i <= columns.size(); ++i)
+                benchmark::DoNotOptimize(q->value(i));
             ++n;
+        }
         benchmark::DoNotOptimize(n);
     }
-    state.counters["peak_MB"] = vn::bench::peakMegabytes();
+    countMemory(state);
 }
 
 void BM_FloorFirstPageByNumber(benchmark::State& state) { floorPage(state, "tradeno"); }
@@ -128,7 +143,7 @@ void BM_OpenAndShowFirstPage(benchmark::State& state)
         list.reset();
         state.ResumeTiming();
     }
-    state.counters["peak_MB"] = vn::bench::peakMegabytes();
+    countMemory(state);
 }
 
 // A sort, then (arg 1) the quick find in that order.
@@ -154,7 +169,7 @@ void sortStep(benchmark::State& state, const char* label, const QString& find)
         benchmark::DoNotOptimize(list->list()->value(QStringLiteral("tradeno")));
     }
     list->release();
-    state.counters["peak_MB"] = vn::bench::peakMegabytes();
+    countMemory(state);
 }
 
 void BM_SortByCustomerName(benchmark::State& state) { sortStep(state, "客戶名稱", QStringLiteral("客戶2500")); }
@@ -175,6 +190,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     data();
+    g_baseline = vn::bench::startPeakHere();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,6 +67,24 @@ private:
     QHash<int, int> m_columnOf;
 };
 
+// A grid header that measures its sections' texts only while its window is
+// on screen: a window not shown yet has no use for their sizes, and
+// measuring them is a good part of opening (it loads the header's fonts).
+// The window lays its grid out again when it shows.
+class BrowseHeader : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        if (!window()->isVisible())
+            return orientation() == Qt::Horizontal ? QSize(defaultSectionSize(), minimumSectionSize())
+                                                   : QSize(minimumSectionSize(), defaultSectionSize());
+        return QHeaderView::sectionSizeFromContents(logicalIndex);
+    }
+};
+
 } // namespace
 
 BrowseList::BrowseList(FormEnv& env, BrowseListDesign design, store::ViewDef set)
@@ -104,6 +123,16 @@ BrowseList::BrowseList(FormEnv& env, BrowseListDesign design, BrowseCall* call)
 
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("grid1"));
+    for (Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
+        // As the grid's own headers are.
+        auto* header = new BrowseHeader(o, m_grid);
+        header->setSectionsClickable(true);
+        header->setHighlightSections(true);
+        if (o == Qt::Horizontal)
+            m_grid->setHorizontalHeader(header);
+        else
+            m_grid->setVerticalHeader(header);
+    }
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->setDefaultSectionSize(25);
@@ -213,6 +242,9 @@ store::Status BrowseList::order(const QString& field)
     auto c = session().openViewDef(v, store::Buffering::None, false, kAlias);
     if (!c)
         return c.status();
+    // The grid shows the rows read so far and grows as it scrolls: opening
+    // never counts the whole set.
+    (*c)->setGrowing(true);
     m_orderField = field;
     auto* model = static_cast<BrowseModel*>(m_grid->model());
     model->setSourceModel(*c);
@@ -235,7 +267,40 @@ void BrowseList::showColumns()
         if (col >= 0)
             m_grid->horizontalHeader()->moveSection(m_grid->horizontalHeader()->visualIndex(col), i);
     }
-    fitColumns(m_grid);
+    // Measuring the rows' texts is the dearest part of opening: a window
+    // not on screen yet does it when it shows.
+    if (isVisible())
+        fitColumns(m_grid);
+    else
+        m_fitPending = true;
+}
+
+void BrowseList::showEvent(QShowEvent* e)
+{
+    // The headers measure their texts from now on.
+    for (QHeaderView* h : {m_grid->horizontalHeader(), m_grid->verticalHeader()})
+        if (const int n = h->count(); n > 0)
+            h->headerDataChanged(h->orientation(), 0, n - 1);
+    m_grid->doItemsLayout();
+    if (std::exchange(m_fitPending, false))
+        fitColumns(m_grid);
+    StdForms::showEvent(e);
+    if (std::exchange(m_scrollPending, false))
+        scrollToCurrent();
+}
+
+void BrowseList::scrollToCurrent()
+{
+    // A window not on screen has nothing to scroll yet. On screen, the
+    // grid's rows may have grown since its last layout: laid out first, its
+    // scroll range is theirs, and scrolling to a row near the end of them
+    // does not read the page after them as if the user scrolled to the end.
+    if (!isVisible()) {
+        m_scrollPending = true;
+        return;
+    }
+    m_grid->doItemsLayout();
+    m_grid->scrollTo(m_grid->currentIndex());
 }
 
 void BrowseList::afterStart(const QVariantList& args)
@@ -256,7 +321,7 @@ void BrowseList::focusRow(int column)
     m_grid->horizontalHeader()->viewport()->update();
     if (row >= 0 && col >= 0) {
         m_grid->setCurrentIndex(m_grid->model()->index(row, col));
-        m_grid->scrollTo(m_grid->currentIndex());
+        scrollToCurrent();
     } else {
         m_grid->setCurrentIndex({});
     }

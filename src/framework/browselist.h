@@ -13,7 +13,10 @@
 // The browse set is a read-only view over the caller's table (display names
 // joined in). The window opens it in its own data session, ordered by the
 // current sort choice's field, and reads it a page at a time by that key,
-// so it costs the same on a hundred records as on a hundred thousand. Each
+// so it costs the same on a hundred records as on a hundred thousand: the
+// grid holds the rows read so far and grows as it scrolls, and its columns
+// are fitted to their rows, its headers measured and its current row
+// scrolled into view when the window shows, not before. Each
 // sort field must be a plain field of the set: sortable() turns a view
 // whose fields are expressions (joined names, a date's display text) into
 // one whose every field is.
@@ -119,11 +122,13 @@ protected:
     store::Status openData() override;
     void afterStart(const QVariantList& args) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     store::Status order(const QString& field);
     void showColumns();
     void focusRow(int column);
+    void scrollToCurrent();
 
     BrowseListDesign m_design;
     std::unique_ptr<BrowseCall> m_ownCall;
@@ -131,6 +136,8 @@ private:
     int m_choice = 0;
     bool m_sortChanged = false;     // from the first change of the sort choice on
     QString m_orderField;
+    bool m_fitPending = false;      // columns fitted to their rows when the window shows
+    bool m_scrollPending = false;   // the current row scrolled into view when the window shows
     QTableView* m_grid;
     QComboBox* m_sortBox;
     QLineEdit* m_find;

@@ -99,6 +99,7 @@ void Cursor::close()
     beginResetModel();
     clearRows();
     m_hasData = false;
+    m_shown = 0;
     endResetModel();
 }
 
@@ -382,14 +383,18 @@ const Cursor::Row* Cursor::rowAt(qint64 row) const
 {
     if (row < 0)
         return nullptr;
-    auto count = storedCount();
-    if (!count) {
-        fail(count.status());
-        return nullptr;
-    }
-    if (row >= *count) {
-        const qint64 j = row - *count;
-        return j < m_tail.size() ? &m_tail[j] : nullptr;
+    // Appended rows follow every stored one: only they need the count. A
+    // stored row is one of a page read, and no row is past the last page.
+    if (m_count >= 0 || !m_tail.isEmpty()) {
+        auto count = storedCount();
+        if (!count) {
+            fail(count.status());
+            return nullptr;
+        }
+        if (row >= *count) {
+            const qint64 j = row - *count;
+            return j < m_tail.size() ? &m_tail[j] : nullptr;
+        }
     }
     auto start = windowStart();
     if (!start) {
@@ -511,21 +516,82 @@ qint64 Cursor::rowIdentity() const
     return !r ? 0 : r->serial ? -r->serial : r->rid;
 }
 
-int Cursor::modelRow(qint64 row) const { return m_count >= 0 && row >= 0 ? int(row) : -1; }
+int Cursor::modelRow(qint64 row) const
+{
+    if (m_growing)
+        return row >= 0 && row < m_shown ? int(row) : -1;
+    return m_count >= 0 && row >= 0 ? int(row) : -1;
+}
 
 qint64 Cursor::currentModelRow() const
 {
-    if (m_count < 0)
+    if (m_count < 0 && !m_growing)
         return -1;
     switch (m_at) {
     case At::Window: {
         const qint64 start = knownStart();
-        return start < 0 ? -1 : start + m_index;
+        return start < 0 ? -1 : modelRow(start + m_index);
     }
-    case At::Tail: return m_count + m_index;
+    case At::Tail: return m_count < 0 ? -1 : modelRow(m_count + m_index);
     case At::End: return -1;
     }
     return -1;
+}
+
+qint64 Cursor::knownRows() const
+{
+    if (m_count >= 0)
+        return m_count + m_tail.size();
+    qint64 n = 0;
+    if (const qint64 start = knownStart(); start >= 0)
+        n = start + m_win.rows.size();
+    for (const auto& [page, rows] : std::as_const(m_probe))
+        if (!rows.isEmpty())
+            n = std::max<qint64>(n, page * kPageSize + rows.size());
+    return n;
+}
+
+void Cursor::showThrough(qint64 rows)
+{
+    if (!m_growing || rows <= m_shown)
+        return;
+    beginInsertRows({}, int(m_shown), int(rows - 1));
+    m_shown = rows;
+    endInsertRows();
+}
+
+void Cursor::setGrowing(bool on)
+{
+    if (on == m_growing)
+        return;
+    beginResetModel();
+    m_growing = on;
+    m_shown = on && m_hasData ? knownRows() : 0;
+    endResetModel();
+}
+
+bool Cursor::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_growing && m_hasData && (m_count < 0 || m_shown < m_count + m_tail.size());
+}
+
+void Cursor::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    if (m_count < 0) {
+        // The page that holds the first row not shown (the rows shown end
+        // anywhere after a find): when it is short, the rows end with it.
+        const qint64 pageEnd = (m_shown / kPageSize + 1) * kPageSize;
+        m_readStatus = Status::ok();
+        rowAt(m_shown);
+        if (!m_readStatus)
+            return;
+        const qint64 known = knownRows();
+        if (known < pageEnd && m_count < 0 && m_tail.isEmpty())
+            m_count = known;
+    }
+    showThrough(knownRows());
 }
 
 Status Cursor::leaveRow()
@@ -539,6 +605,18 @@ Status Cursor::leaveRow()
 
 Status Cursor::moved()
 {
+    // A growing grid shows the rows down to the current one.
+    if (m_growing && m_at != At::End) {
+        qint64 row = -1;
+        if (m_at == At::Tail) {
+            row = m_count < 0 ? -1 : m_count + m_index;
+        } else if (auto start = windowStart(); start) {
+            row = *start + m_index;
+        } else {
+            fail(start.status());
+        }
+        showThrough(std::max(row + 1, knownRows()));
+    }
     Q_EMIT currentRowChanged();
     return Status::ok();
 }
@@ -558,6 +636,8 @@ void Cursor::replaceRows(const QVariantMap& params, const std::function<void()>&
     m_count = -1;
     m_hasData = true;
     place();
+    if (m_growing)
+        m_shown = knownRows();
     endResetModel();
 }
 
@@ -734,19 +814,28 @@ Status Cursor::previous()
 
 Status Cursor::go(int recno)
 {
-    auto total = storedCount();
-    if (!total)
-        return total.status();
-    if (recno < 1 || recno > *total + m_tail.size())
-        return Status::fail(uiText(store().english(), "記錄超出範圍", "Record is out of range"));
+    // Uncounted stored rows: the row is there when its page holds it.
+    const bool uncounted = m_count < 0 && m_tail.isEmpty();
+    if (uncounted) {
+        m_readStatus = Status::ok();
+        if (recno < 1 || !rowAt(recno - 1))
+            return m_readStatus.isOk() ? Status::fail(uiText(store().english(), "記錄超出範圍", "Record is out of range")) : m_readStatus;
+    } else {
+        auto total = storedCount();
+        if (!total)
+            return total.status();
+        if (recno < 1 || recno > *total + m_tail.size())
+            return Status::fail(uiText(store().english(), "記錄超出範圍", "Record is out of range"));
+    }
     if (this->recno() == recno)
         return moved();
     if (Status s = leaveRow(); !s)
         return s;
-    auto count = storedCount();
+    const qint64 row = recno - 1;
+    // A row-buffered write may have changed the rows: counted again if so.
+    auto count = m_count < 0 && m_tail.isEmpty() ? Result<qint64>(row + 1) : storedCount();
     if (!count)
         return count.status();
-    const qint64 row = std::min<qint64>(recno - 1, *count + m_tail.size());
     if (row >= *count) {
         if (row - *count < m_tail.size())
             stand(At::Tail, int(row - *count));
@@ -1422,7 +1511,12 @@ Status Cursor::tableupdate(bool allRows, bool force)
 
 // ---- model ---------------------------------------------------------------------
 
-int Cursor::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : reccount(); }
+int Cursor::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return m_growing ? int(m_shown) : reccount();
+}
 int Cursor::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_view.fields.size()); }
 
 QVariant Cursor::data(const QModelIndex& idx, int role) const

@@ -23,7 +23,9 @@
 // unwritten changes are held until written or reverted; appended rows
 // follow every stored row. A page read later shows what is stored then.
 // recno() and reccount() count rows in the store when they are not known
-// from the pages read (a grid asks reccount once per requery).
+// from the pages read (a grid asks reccount once per requery; a row a grid
+// shows, a page on from the rows held, and go() to a row in either need no
+// count while no row is appended).
 //
 // A value the store holds no value for (the field of a left-joined partner
 // row that does not exist) reads as an invalid QVariant, never as an empty
@@ -141,6 +143,16 @@ public:
     // Rows loaded into memory so far (for tests of lazy fetching).
     int loadedRowCount() const;
 
+    // A growing grid, for a read-only list over many rows: the model holds
+    // the rows known to exist (the pages read from the first row on, down
+    // to the current row) and grows as the grid scrolls down (fetchMore),
+    // so that showing the first page never counts the whole view.
+    // reccount() still answers every row. Off, the model holds every row.
+    void setGrowing(bool on);
+    bool growing() const { return m_growing; }
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
 Q_SIGNALS:
     void currentRowChanged();
 
@@ -203,6 +215,10 @@ private:
     const Row* currentRow() const;
     int modelRow(qint64 row) const;
     qint64 currentModelRow() const;
+    // Stored rows known to exist without counting (all rows when counted).
+    qint64 knownRows() const;
+    // A growing grid's rows reach `rows`.
+    void showThrough(qint64 rows);
     Status settle();
 
     Status leaveRow();
@@ -245,6 +261,8 @@ private:
     bool m_bof = false;
     bool m_onFollower = false;        // the current row was written away; its follower stands here
     bool m_hasData = false;
+    bool m_growing = false;
+    qint64 m_shown = 0;               // a growing grid's rows
     mutable Status m_readStatus;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

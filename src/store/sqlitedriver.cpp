@@ -13,6 +13,16 @@ namespace vn::store {
 
 namespace {
 
+// A statement that changes the databases' structure (CREATE, ALTER, DROP).
+bool changesStructure(const QByteArray& sql)
+{
+    const QByteArray head = sql.left(16).trimmed().toUpper();
+    for (const char* verb : {"CREATE", "DROP", "ALTER"})
+        if (head.startsWith(verb))
+            return true;
+    return false;
+}
+
 QSqlError engineError(sqlite3* db, const QString& what, QSqlError::ErrorType type)
 {
     return QSqlError(what, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString(), type,
@@ -373,6 +383,15 @@ void SqliteDriver::giveBack(const QByteArray& sql, sqlite3_stmt* statement)
 {
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    // A structure change runs once, and every statement kept was prepared
+    // against the structure before it (each would be prepared again on its
+    // next run): none of them is worth the memory it holds, and building
+    // the databases runs hundreds of such changes.
+    if (changesStructure(sql)) {
+        sqlite3_finalize(statement);
+        m_cache.clear([](sqlite3_stmt* s) { sqlite3_finalize(s); });
+        return;
+    }
     // Another query with the same text may have prepared a second copy
     // meanwhile: one is enough.
     if (m_cache.find(sql)) {

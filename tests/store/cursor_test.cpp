@@ -303,6 +303,72 @@ TEST_P(CursorTest, ALargeTableOpensWithoutFetchingEveryRow)
     EXPECT_TRUE(c->eof());
 }
 
+TEST_P(CursorTest, AGrowingGridHoldsTheRowsReadAndGrowsAsItScrolls)
+{
+    ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno, ctmname) WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 250) "
+                            "SELECT 'C' || (10000 + i), 'N' || i FROM c"));
+    DataSession session(store());
+    Cursor* c = *session.openView("ctm_v", Buffering::None);
+    c->setGrowing(true);
+    // The first page only, uncounted; each fetch a page more, the short one last.
+    EXPECT_EQ(c->rowCount(), 100);
+    for (int shown : {200, 250}) {
+        ASSERT_TRUE(c->canFetchMore({}));
+        c->fetchMore({});
+        EXPECT_EQ(c->rowCount(), shown);
+    }
+    EXPECT_FALSE(c->canFetchMore({}));
+    EXPECT_EQ(c->valueAt(249, c->fieldIndex("ctmno")).toString(), "C10250");
+    // Moving on past the rows shown brings the current row into the grid.
+    ASSERT_TRUE(c->requery());
+    EXPECT_EQ(c->rowCount(), 100);
+    auto found = c->locate("ctmno", "C10180");
+    ASSERT_TRUE(found && *found);
+    EXPECT_EQ(c->recno(), 180);
+    EXPECT_GE(c->rowCount(), 180);
+    EXPECT_EQ(c->data(c->index(179, c->fieldIndex("ctmno")), Qt::DisplayRole).toString(), "C10180");
+    EXPECT_EQ(c->reccount(), 250);
+    // go() needs no count for a row a page holds, and refuses one past the last.
+    struct Go {
+        int recno;
+        bool ok;
+        const char* at;
+    };
+    for (const Go& g : {Go{250, true, "C10250"}, Go{251, false, "C10250"}, Go{0, false, "C10250"}, Go{120, true, "C10120"}}) {
+        ASSERT_TRUE(c->requery());
+        if (g.recno == 120 || !g.ok)
+            ASSERT_TRUE(c->go(250));
+        EXPECT_EQ(bool(c->go(g.recno)), g.ok) << g.recno;
+        EXPECT_EQ(c->value("ctmno").toString(), g.at) << g.recno;
+    }
+    // Off again: the model holds every row.
+    c->setGrowing(false);
+    EXPECT_EQ(c->rowCount(), 250);
+}
+
+TEST_P(CursorTest, AGrowingGridReadsOnFromAFoundRow)
+{
+    ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno, ctmname) WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 250) "
+                            "SELECT 'C' || (10000 + i), 'N' || i FROM c"));
+    DataSession session(store());
+    Cursor* c = *session.openView("ctm_v", Buffering::None);
+    c->setGrowing(true);
+    // A found row's page starts anywhere: here its rows end inside the
+    // third page, which the grid's next fetch reads, and its rows are the last.
+    auto found = c->requery("ctmno", "C10150");
+    ASSERT_TRUE(found && *found);
+    EXPECT_EQ(c->recno(), 150);
+    EXPECT_EQ(c->rowCount(), 249);
+    ASSERT_TRUE(c->canFetchMore({}));
+    c->fetchMore({});
+    EXPECT_EQ(c->rowCount(), 250);
+    EXPECT_FALSE(c->canFetchMore({}));
+    for (int row : {148, 199, 200, 248, 249})
+        EXPECT_EQ(c->valueAt(row, c->fieldIndex("ctmno")).toString(), QStringLiteral("C%1").arg(10001 + row)) << row;
+    EXPECT_EQ(c->value("ctmno").toString(), "C10150");
+    EXPECT_EQ(c->reccount(), 250);
+}
+
 TEST_P(CursorTest, NavigationSetsBofAndEof)
 {
     addCustomer(store(), "C1", "甲");

@@ -502,6 +502,16 @@ TEST_P(StoreEngine, EachStatementIsPreparedOncePerConnection)
     ASSERT_TRUE(runBuildProgram(store(), wider, {}));
     ASSERT_TRUE(store().run("INSERT INTO st.outp (tradeno, amount) VALUES ('T2', 2.5)"));
     EXPECT_EQ(column(store(), "SELECT amount FROM st.outp"), QStringList{engine() == Engine::SQLite ? "2.5" : "2.5000"});
+    // A structure change is not kept, and nor is any statement prepared before it.
+    ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno, ctmname) VALUES ('C2', 'B')"));
+    EXPECT_EQ(column(store(), sql, {{"no", "C2"}}).size(), 1);
+    EXPECT_EQ(preparedCount(store(), asPrepared), 1);
+    const QString change = "CREATE TABLE st.scratch (a INTEGER)";
+    ASSERT_TRUE(store().run(change));
+    EXPECT_EQ(preparedCount(store(), asPrepared), 0);
+    EXPECT_EQ(preparedCount(store(), change), 0);
+    EXPECT_EQ(column(store(), sql, {{"no", "C2"}}).size(), 1);
+    EXPECT_EQ(preparedCount(store(), asPrepared), 1);
 
     // The connection keeps a bounded number of statements.
     for (int i = 0; i < 600; ++i)

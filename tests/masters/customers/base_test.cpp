@@ -17,6 +17,8 @@
 #include "support/storefixture.h"
 
 #include <QSet>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <ostream>
@@ -437,6 +439,27 @@ TEST_P(Browse, DatesSortOnTheirDisplayText)
         ASSERT_TRUE(list.setSort(1));
         EXPECT_EQ(column(list, "ctmno"), order) << type;   // the blank date first
     }
+}
+
+TEST_P(Browse, OnScreenTheHeadersFitTheirCaptionsAndTheFoundRowIsCurrent)
+{
+    framework::BrowseCall call{set(), {}};
+    framework::BrowseList list(*env, design(), &call);
+    ASSERT_TRUE(list.start());
+    ASSERT_TRUE(list.setSort(1));
+    ASSERT_TRUE(list.quickFind("Delta"));
+    list.show();
+    QTableView* grid = list.grid();
+    const int name = list.list()->fieldIndex("ctmname");
+    EXPECT_GE(grid->columnWidth(name), grid->fontMetrics().horizontalAdvance(QStringLiteral("客戶名稱")));
+    // The headers are measured as any header over the same rows and columns is.
+    for (QHeaderView* header : {grid->horizontalHeader(), grid->verticalHeader()}) {
+        QHeaderView plain(header->orientation());
+        plain.setModel(grid->model());
+        EXPECT_EQ(header->sizeHint(), plain.sizeHint()) << header->orientation();
+    }
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    EXPECT_EQ(grid->currentIndex().column(), name);
 }
 VN_INSTANTIATE_ENGINES(Browse);
 
