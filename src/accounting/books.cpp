@@ -412,6 +412,26 @@ qint64 centsOf(const QVariant& v)
     return amountOf(v).rounded(2).units();
 }
 
+// A text column's value as a field of the same width holds it: a text
+// without trailing blanks.
+QVariant text(QVariant v)
+{
+    QString t;
+    if (v.metaType() == QMetaType::fromType<QString>()) {
+        const QString& held = *static_cast<const QString*>(v.constData());
+        if (held.isEmpty() || held.back() != u' ')
+            return v;
+        t = held;
+    } else if (v.isValid() && !v.isNull()) {
+        t = v.toString();
+    }
+    qsizetype n = t.size();
+    while (n > 0 && t.at(n - 1) == u' ')
+        --n;
+    t.truncate(n);
+    return QVariant(t);
+}
+
 } // namespace
 
 Status accountLedgers(Store& st, const core::Globals& g, const LedgerOptions& o, const QStringList& accounts,
@@ -479,27 +499,31 @@ Status accountLedgers(Store& st, const core::Globals& g, const LedgerOptions& o,
             h.opening = h.credit ? op.second - op.first : op.first - op.second;
         }
     }
-    // Live lines count only when their account is in the chart.
-    const QString lineAccounts = o.history
-        ? range.arg(QStringLiteral("l.itemno"))
-        : QStringLiteral("l.itemno IN (SELECT c.itemno FROM ga.items c WHERE %1)").arg(range.arg(QStringLiteral("c.itemno")));
-    // The earlier lines of every group at once: the open year's, or the
-    // closed year's from 1 January.
-    QHash<QString, std::pair<Decimal, Decimal>> before;
+    // The lines before the period, debit less credit, of every group at once:
+    // the open year's, or the closed year's from 1 January. Live lines count
+    // only when their account is in the chart: one range sum of the covering
+    // index per account of the chart, in one statement (grouping the lines
+    // instead would compare every line's account once more), a summary
+    // adding up its accounts. History counts every line of the group.
+    QHash<QString, Decimal> before;
     if (o.from.isValid()) {
-        QString dates = QStringLiteral("l.accdate < :b");
+        QString sql;
         if (o.history) {
             params.insert(QStringLiteral("y0"), iso(QDate(o.from.year(), 1, 1)));
-            dates += QStringLiteral(" AND l.accdate >= :y0");
+            const QString by = groupOf.arg(QStringLiteral("l.itemno"));
+            sql = QStringLiteral("SELECT %2, sum(l.pricea - l.priceb) FROM ga.hacitem l WHERE %1 AND l.accdate < :b AND l.accdate >= :y0 GROUP BY %2")
+                      .arg(range.arg(QStringLiteral("l.itemno")), by);
+        } else {
+            sql = QStringLiteral("SELECT c.itemno, (SELECT sum(l.pricea - l.priceb) FROM ga.acitem l WHERE l.itemno = c.itemno AND l.accdate < :b) "
+                                 "FROM (SELECT DISTINCT itemno FROM ga.items WHERE %1) c")
+                      .arg(range.arg(QStringLiteral("itemno")));
         }
-        const QString by = groupOf.arg(QStringLiteral("l.itemno"));
-        auto q = st.exec(QStringLiteral("SELECT %4, sum(l.pricea), sum(l.priceb) FROM %1 l WHERE %2 AND %3 GROUP BY %4")
-                             .arg(lines, lineAccounts, dates, by),
-                         params);
+        auto q = st.exec(sql, params);
         if (!q)
             return q.status();
-        while (q->next())
-            before.insert(q->value(0).toString(), {amountOf(q->value(1)), amountOf(q->value(2))});
+        while (q->next()) {
+            before[o.history ? q->value(0).toString() : group(q->value(0).toString())] += amountOf(q->value(1));
+        }
     }
 
     // One account's lines of the period: a range of the covering index.
@@ -539,8 +563,8 @@ Status accountLedgers(Store& st, const core::Globals& g, const LedgerOptions& o,
         const bool anyLines = o.history || head.inChart || o.summary;
         Decimal brought = head.opening;
         if (anyLines) {
-            const auto earlier = before.value(group(key), {Decimal(0, 2), Decimal(0, 2)});
-            brought += credit ? earlier.second - earlier.first : earlier.first - earlier.second;
+            const Decimal earlier = before.value(group(key), Decimal(0, 2));
+            brought += credit ? -earlier : earlier;
         }
 
         Book b;
@@ -578,18 +602,25 @@ Status accountLedgers(Store& st, const core::Globals& g, const LedgerOptions& o,
                     lastItem = t;
                     item = t;
                 }
-                QVariantList row;
-                row.reserve(fields.size());
-                row.emplaceBack(day);
-                row.emplaceBack(q->value(1));
-                row.emplaceBack(item);
-                row.emplaceBack(q->value(3));
-                row.emplaceBack(QVariant::fromValue(Decimal(a, 2)));
-                row.emplaceBack(QVariant::fromValue(Decimal(c, 2)));
-                row.emplaceBack(QVariant::fromValue(Decimal(running, 2)));
-                row.emplaceBack(side);
-                if (Status r = b.rows.appendRow(std::move(row)); !r)
-                    return r;
+                // The balance is the one value not copied from a column of
+                // its own width: it alone is checked.
+                QVariant balance = QVariant::fromValue(Decimal(running, 2));
+                if (!Decimal(running, 2).fits(17, 2)) {
+                    auto r = fields[6].coerce(balance, st.english());
+                    if (!r)
+                        return r.status();
+                }
+                QVariantList row(8);
+                QVariant* v = row.data();
+                v[0] = day;
+                v[1] = text(q->value(1));
+                v[2] = item;
+                v[3] = text(q->value(3));
+                v[4] = a ? QVariant::fromValue(Decimal(a, 2)) : zero;
+                v[5] = c ? QVariant::fromValue(Decimal(c, 2)) : zero;
+                v[6] = std::move(balance);
+                v[7] = side;
+                b.rows.appendTypedRow(std::move(row));
             }
         }
         b.rowCount = b.rows.rowCount();
