@@ -504,7 +504,10 @@ Status accountLedgers(Store& st, const core::Globals& g, const LedgerOptions& o,
     // only when their account is in the chart: one range sum of the covering
     // index per account of the chart, in one statement (grouping the lines
     // instead would compare every line's account once more), a summary
-    // adding up its accounts. History counts every line of the group.
+    // adding up its accounts. History counts every line of the group. Each
+    // line's debit less credit errs by at most half a unit in the last place
+    // of the engine's number, far below a cent, and the compensated sum is
+    // rounded to cents.
     QHash<QString, Decimal> before;
     if (o.from.isValid()) {
         QString sql;
