@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/settingpositions.h"
 #include "schema/ga.h"
+#include "store/big5.h"
 #include "store/dialect.h"
 #include "store/store.h"
 #include "store/tabledef.h"
@@ -449,9 +450,17 @@ Status accountLedgers(Store& st, const core::Globals& g, const LedgerOptions& o,
     // sharing its first four characters.
     auto group = [&](const QString& key) { return o.summary ? key.left(4) : key; };
     const QString groupOf = o.summary ? QStringLiteral("substr(%1, 1, 4)") : QStringLiteral("%1");
-    // The chart rows and lines of every listed account lie in one range of codes.
-    QVariantMap params{{QStringLiteral("f"), group(keys.first())}, {QStringLiteral("t"), group(keys.last())},
-                       {QStringLiteral("b"), iso(o.from)}, {QStringLiteral("e"), iso(o.to)}};
+    // The chart rows and lines of every listed account lie in one range of
+    // codes, from the first to the last in the store's order.
+    QString first = group(keys.first()), last = first;
+    for (const QString& key : keys) {
+        const QString k = group(key);
+        if (store::big5Compare(k, first) < 0)
+            first = k;
+        if (store::big5Compare(k, last) > 0)
+            last = k;
+    }
+    QVariantMap params{{QStringLiteral("f"), first}, {QStringLiteral("t"), last}, {QStringLiteral("b"), iso(o.from)}, {QStringLiteral("e"), iso(o.to)}};
     const QString range = groupOf + QStringLiteral(" >= :f AND ") + groupOf + QStringLiteral(" <= :t");
 
     // Names, sides and openings from the chart, the first stored row of each account naming it.
