@@ -391,14 +391,13 @@ Result<Book> memoQuery(Store& st, const core::Globals& g, const QString& memo)
 
 namespace {
 
-// The chart's part in one ledger: its name and balance side, its opening
-// and the sum of its lines before the period, on its side.
+// The chart's part in one ledger: its name, its balance side and its
+// opening on that side.
 struct LedgerHead {
     QString name = QStringLiteral(" ");
     bool credit = false;
     bool inChart = false;
     Decimal opening = Decimal(0, 2);
-    Decimal before = Decimal(0, 2);
 };
 
 // Cents of an amount the store answered: amounts are whole cents, and so
@@ -596,7 +595,7 @@ Status accountLedgers(Store& st, const core::Globals& g, const LedgerOptions& o,
             if (!q)
                 return q.status();
             QString lastDay, lastItem;
-            QVariant day, item, side = noSide;
+            QVariant day = QDate(), item, side = noSide;
             while (q->next()) {
                 const qint64 a = centsOf(q->value(4)), c = centsOf(q->value(5));
                 running += credit ? c - a : a - c;
@@ -618,7 +617,7 @@ Status accountLedgers(Store& st, const core::Globals& g, const LedgerOptions& o,
                 // its own width: it alone is checked.
                 QVariant balance = QVariant::fromValue(Decimal(running, 2));
                 if (!Decimal(running, 2).fits(17, 2)) {
-                    auto r = fields[6].coerce(balance, st.english());
+                    auto r = fields[6].coerce(balance);
                     if (!r)
                         return r.status();
                 }
