@@ -308,11 +308,12 @@ int main(int argc, char** argv)
             accounting::ContinuousLedgerOptions o;
             o.from = kFrom;
             o.to = kTo;
-            auto accounts = accounting::continuousLedgerAccounts(*l.store, o);
-            bench::must(accounts.status());
+            // The walk the print runs, each account's filled ledger handed on and dropped.
             int rows = 0;
-            for (const QString& a : *accounts)
-                rows += rowsOf(accounting::continuousLedgerBook(*l.store, l.g, o, a));
+            bench::must(accounting::continuousLedgerBooks(*l.store, l.g, o, {}, [&rows](int, int, accounting::Book& b) {
+                rows += b.rowCount;
+                return store::Status::ok();
+            }));
             s.counters["peak_MB"] = bench::peakMegabytes();
             return rows;
         });

@@ -4,12 +4,14 @@
 #include "core/globals.h"
 #include "core/settingpositions.h"
 #include "schema/ga.h"
+#include "store/big5.h"
 #include "store/dialect.h"
 #include "store/store.h"
 #include "store/tabledef.h"
 #include "store/texts.h"
 #include "store/transaction.h"
 
+#include <QHash>
 #include <QMap>
 #include <cmath>
 #include <QSet>
@@ -387,183 +389,295 @@ Result<Book> memoQuery(Store& st, const core::Globals& g, const QString& memo)
 
 // ---- account ledger -----------------------------------------------------
 
+namespace {
+
+// The chart's part in one ledger: its name, its balance side and its
+// opening on that side.
+struct LedgerHead {
+    QString name = QStringLiteral(" ");
+    bool credit = false;
+    bool inChart = false;
+    Decimal opening = Decimal(0, 2);
+};
+
+// Cents of an amount the store answered: amounts are whole cents, and so
+// are the store's compensated sums of them.
+qint64 centsOf(const QVariant& v)
+{
+    if (v.metaType().id() == QMetaType::Double) {
+        const double x = v.toDouble();
+        if (std::fabs(x) < 1e13)
+            return std::llround(x * 100.0);
+    }
+    return amountOf(v).rounded(2).units();
+}
+
+// A text column's value as a field of the same width holds it: a text
+// without trailing blanks.
+QVariant text(QVariant v)
+{
+    QString t;
+    if (v.metaType() == QMetaType::fromType<QString>()) {
+        const QString& held = *static_cast<const QString*>(v.constData());
+        if (held.isEmpty() || held.back() != u' ')
+            return v;
+        t = held;
+    } else if (v.isValid() && !v.isNull()) {
+        t = v.toString();
+    }
+    qsizetype n = t.size();
+    while (n > 0 && t.at(n - 1) == u' ')
+        --n;
+    t.truncate(n);
+    return QVariant(t);
+}
+
+} // namespace
+
+Status accountLedgers(Store& st, const core::Globals& g, const LedgerOptions& o, const QStringList& accounts,
+                      const std::function<bool(int)>& next, const std::function<Status(int, Book&)>& each)
+{
+    if (accounts.isEmpty())
+        return Status::ok();
+    const BookSettings s = BookSettings::fromSettings(g);
+    const QString lines = o.history ? QStringLiteral("ga.hacitem") : QStringLiteral("ga.acitem");
+    QStringList keys;
+    keys.reserve(accounts.size());
+    for (const QString& a : accounts)
+        keys << rtrimmed(a.left(8));
+    // An account's group: itself, or in the summary form every account
+    // sharing its first four characters.
+    auto group = [&](const QString& key) { return o.summary ? key.left(4) : key; };
+    const QString groupOf = o.summary ? QStringLiteral("substr(%1, 1, 4)") : QStringLiteral("%1");
+    // The chart rows and lines of every listed account lie in one range of
+    // codes, from the first to the last in the store's order.
+    QString first = group(keys.first()), last = first;
+    for (const QString& key : keys) {
+        const QString k = group(key);
+        if (store::big5Compare(k, first) < 0)
+            first = k;
+        if (store::big5Compare(k, last) > 0)
+            last = k;
+    }
+    QVariantMap params{{QStringLiteral("f"), first}, {QStringLiteral("t"), last}, {QStringLiteral("b"), iso(o.from)}, {QStringLiteral("e"), iso(o.to)}};
+    const QString range = groupOf + QStringLiteral(" >= :f AND ") + groupOf + QStringLiteral(" <= :t");
+
+    // Names, sides and openings from the chart, the first stored row of each account naming it.
+    QHash<QString, LedgerHead> heads;
+    QHash<QString, QString> sides;
+    {
+        auto q = st.exec(QStringLiteral("SELECT itemno, itemname, short, remaina, remainb FROM ga.items WHERE %1 ORDER BY _rid")
+                             .arg(range.arg(QStringLiteral("itemno"))),
+                         params);
+        if (!q)
+            return q.status();
+        QHash<QString, std::pair<Decimal, Decimal>> openings;
+        while (q->next()) {
+            const QString item = q->value(0).toString();
+            if (!sides.contains(item)) {
+                sides.insert(item, q->value(2).toString());
+                LedgerHead& h = heads[item];
+                h.inChart = true;
+                h.name = rtrimmed(q->value(1).toString());
+                h.credit = q->value(2).toString().startsWith(u'-');
+            }
+            auto& op = openings[group(item)];
+            op.first += amountOf(q->value(3));
+            op.second += amountOf(q->value(4));
+        }
+        if (o.history) {
+            // Closed years: the openings of the year's snapshot, of two the first stored one.
+            params.insert(QStringLiteral("y"), yearText(o.from, s.rocYears));
+            openings.clear();
+            auto h = st.exec(QStringLiteral("SELECT h.itemno, h.remaina, h.remainb FROM ga.hitems h WHERE h.itemyear = :y AND %1 "
+                                            "AND h._rid = (SELECT min(x._rid) FROM ga.hitems x WHERE x.itemyear = h.itemyear AND x.itemno = h.itemno)")
+                                 .arg(range.arg(QStringLiteral("h.itemno"))),
+                             params);
+            if (!h)
+                return h.status();
+            while (h->next()) {
+                auto& op = openings[group(h->value(0).toString())];
+                op.first += amountOf(h->value(1));
+                op.second += amountOf(h->value(2));
+            }
+        }
+        for (const QString& key : keys) {
+            LedgerHead& h = heads[key];
+            const auto op = openings.value(group(key), {Decimal(0, 2), Decimal(0, 2)});
+            h.opening = h.credit ? op.second - op.first : op.first - op.second;
+        }
+    }
+    // The lines before the period, debit less credit, of every group at once:
+    // the open year's, or the closed year's from 1 January. Live lines count
+    // only when their account is in the chart: one range sum of the covering
+    // index per account of the chart, in one statement (grouping the lines
+    // instead would compare every line's account once more), a summary
+    // adding up its accounts. History counts every line of the group. Each
+    // line's debit less credit errs by at most half a unit in the last place
+    // of the engine's number, far below a cent, and the compensated sum is
+    // rounded to cents.
+    QHash<QString, Decimal> before;
+    if (o.from.isValid()) {
+        QString sql;
+        if (o.history) {
+            params.insert(QStringLiteral("y0"), iso(QDate(o.from.year(), 1, 1)));
+            const QString by = groupOf.arg(QStringLiteral("l.itemno"));
+            sql = QStringLiteral("SELECT %2, sum(l.pricea - l.priceb) FROM ga.hacitem l WHERE %1 AND l.accdate < :b AND l.accdate >= :y0 GROUP BY %2")
+                      .arg(range.arg(QStringLiteral("l.itemno")), by);
+        } else {
+            sql = QStringLiteral("SELECT c.itemno, (SELECT sum(l.pricea - l.priceb) FROM ga.acitem l WHERE l.itemno = c.itemno AND l.accdate < :b) "
+                                 "FROM (SELECT DISTINCT itemno FROM ga.items WHERE %1) c")
+                      .arg(range.arg(QStringLiteral("itemno")));
+        }
+        auto q = st.exec(sql, params);
+        if (!q)
+            return q.status();
+        while (q->next()) {
+            before[o.history ? q->value(0).toString() : group(q->value(0).toString())] += amountOf(q->value(1));
+        }
+    }
+
+    // One account's lines of the period: a range of the covering index.
+    const QString rule = o.summary ? QStringLiteral("substr(%1, 1, 4) = :p") : QStringLiteral("%1 = :i");
+    const QString accountsOfLedger = o.history || !o.summary
+        ? rule.arg(QStringLiteral("l.itemno"))
+        : QStringLiteral("l.itemno IN (SELECT DISTINCT c.itemno FROM ga.items c WHERE %1)").arg(rule.arg(QStringLiteral("c.itemno")));
+    QString linesSql = QStringLiteral("SELECT l.accdate, l.accno, l.itemno, l.memo, l.pricea, l.priceb, 0 AS vn_kind, l.line_no "
+                                      "FROM %1 l WHERE %2 AND l.accdate >= :b AND l.accdate <= :e")
+                           .arg(lines, accountsOfLedger);
+    if (s.continuation) {
+        // The memo line right after an account line of the same voucher.
+        linesSql += QStringLiteral(" UNION ALL SELECT m.accdate, m.accno, m.itemno, m.memo, m.pricea, m.priceb, 1, m.line_no "
+                                   "FROM %1 l JOIN %1 m ON m.accno = l.accno AND m.line_no = l.line_no + 1 "
+                                   "WHERE %2 AND l.accdate >= :b AND l.accdate <= :e AND trim(m.itemno) = '' "
+                                   "AND trim(m.memo) <> '' AND m.pricea = 0 AND m.priceb = 0")
+                        .arg(lines, accountsOfLedger);
+    }
+    // Within a voucher its lines come in line order, as every save stores them.
+    linesSql += s.continuation ? QStringLiteral(" ORDER BY 1, 2, 7, 8") : QStringLiteral(" ORDER BY l.accdate, l.accno, l.line_no");
+
+    const QList<FieldDef> fields{FieldDef::of("accdate", "D"),      FieldDef::of("accno", "C(10)"),
+                                 FieldDef::of("itemno", "C(8)"),    FieldDef::of("memo", "C(50)"),
+                                 FieldDef::of("pricea", "N(14,2)"), FieldDef::of("priceb", "N(14,2)"),
+                                 FieldDef::of("presum", "N(17,2)"), FieldDef::of("short", "C(2)")};
+    const QDate openDate = o.from.isValid() ? o.from.addDays(-1) : QDate();
+    const QString lnKtype = o.summary ? QStringLiteral("總科目") : QStringLiteral("細科目");
+    const QVariant zero = QVariant::fromValue(Decimal(0, 2));
+    const QVariant noSide = QString();
+
+    for (int index = 0; index < keys.size(); ++index) {
+        if (next && !next(index))
+            break;
+        const QString& key = keys[index];
+        const LedgerHead& head = heads[key];
+        const bool credit = head.credit;
+        const bool anyLines = o.history || head.inChart || o.summary;
+        Decimal brought = head.opening;
+        if (anyLines) {
+            const Decimal earlier = before.value(group(key), Decimal(0, 2));
+            brought += credit ? -earlier : earlier;
+        }
+
+        Book b;
+        b.rows = reporting::ReportTable(fields);
+        if (Status r = append(b.rows, {openDate, QString(), QString(), QStringLiteral("上日結餘"), zero, zero,
+                                       QVariant::fromValue(brought.rounded(2)), QString()});
+            !r)
+            return r;
+
+        // Amounts and balances are carried in cents: every amount is whole cents.
+        const qint64 broughtCents = brought.rounded(2).units();
+        qint64 running = broughtCents, totalA = 0, totalB = 0;
+        if (anyLines) {
+            params.insert(QStringLiteral("i"), key);
+            params.insert(QStringLiteral("p"), key.left(4));
+            auto q = st.exec(linesSql, params);
+            if (!q)
+                return q.status();
+            QString lastDay, lastItem;
+            QVariant day = QDate(), item, side = noSide;
+            while (q->next()) {
+                const qint64 a = centsOf(q->value(4)), c = centsOf(q->value(5));
+                running += credit ? c - a : a - c;
+                totalA += a;
+                totalB += c;
+                // Many lines share a day and an account: each is turned into
+                // its value (and its side looked up) once per run of lines.
+                if (const QString t = q->value(0).toString(); t != lastDay) {
+                    lastDay = t;
+                    day = QDate::fromString(t, Qt::ISODate);
+                }
+                if (const QString t = q->value(2).toString(); t != lastItem || !item.isValid()) {
+                    if (t != lastItem && !o.history)
+                        side = sides.value(t);
+                    lastItem = t;
+                    item = t;
+                }
+                // The balance is the one value not copied from a column of
+                // its own width: it alone is checked.
+                QVariant balance = QVariant::fromValue(Decimal(running, 2));
+                if (!Decimal(running, 2).fits(17, 2)) {
+                    auto r = fields[6].coerce(balance);
+                    if (!r)
+                        return r.status();
+                }
+                QVariantList row(8);
+                QVariant* v = row.data();
+                v[0] = day;
+                v[1] = text(q->value(1));
+                v[2] = item;
+                v[3] = text(q->value(3));
+                v[4] = a ? QVariant::fromValue(Decimal(a, 2)) : zero;
+                v[5] = c ? QVariant::fromValue(Decimal(c, 2)) : zero;
+                v[6] = std::move(balance);
+                v[7] = side;
+                b.rows.appendTypedRow(std::move(row));
+            }
+        }
+        b.rowCount = b.rows.rowCount();
+        b.variables = {{QStringLiteral("lcItemno"), key.leftJustified(8, u' ')},
+                       {QStringLiteral("lcItemname"), head.name},
+                       {QStringLiteral("lnKtype"), lnKtype},
+                       {QStringLiteral("xBeginno"), o.from},
+                       {QStringLiteral("xEndno"), o.to},
+                       {QStringLiteral("nTotpricea"), QVariant::fromValue(Decimal(totalA, 2))},
+                       {QStringLiteral("nTotpriceb"), QVariant::fromValue(Decimal(totalB, 2))},
+                       {QStringLiteral("nPresum"), QVariant::fromValue(Decimal(running, 2))},
+                       {QStringLiteral("cPridec"), s.decimals}};
+        addLayoutFlags(g, b.variables);
+        if (o.history) {
+            b.variables.insert(QStringLiteral("lcShort"), credit ? QStringLiteral("-") : QString());
+            b.variables.insert(QStringLiteral("lcYearno"), yearText(o.from, s.rocYears));
+            b.layout = QStringLiteral("rpditemH");
+        } else {
+            b.layout = s.layout(QStringLiteral("rpditem"));
+            // A ledger without movement is left out when the setting says so.
+            if (s.skipEmptyLedger && b.rowCount == 1)
+                b.print = false;
+        }
+        if (Status r = each(index, b); !r)
+            return r;
+    }
+    return Status::ok();
+}
+
 Result<Book> accountLedger(Store& st, const core::Globals& g, const LedgerOptions& o)
 {
-    const BookSettings s = BookSettings::fromSettings(g);
-    const bool en = st.english();
-    QString itemno = o.itemno.left(8);
+    const QString itemno = o.itemno.left(8);
     if (o.history) {
         if (o.from.isValid() && o.to.isValid() && o.from.year() != o.to.year())
             return Result<Book>::fail(QStringLiteral("S 歷史分類帳不可跨年"));
         if (itemno.trimmed().isEmpty())
             return Result<Book>::fail(QStringLiteral("S科目代號不可空白,請輸入!!"));
     }
-    itemno = itemno.leftJustified(8, u' ');
-    const QString key = rtrimmed(itemno);
-    const QString lines = o.history ? QStringLiteral("ga.hacitem") : QStringLiteral("ga.acitem");
-
-    auto chart = st.exec(QStringLiteral("SELECT itemname, short FROM ga.items WHERE itemno = :i ORDER BY _rid LIMIT 1"),
-                         {{QStringLiteral("i"), key}});
-    if (!chart)
-        return chart.status();
-    QString name = QStringLiteral(" ");
-    bool credit = false;
-    bool inChart = false;
-    if (chart->next()) {
-        inChart = true;
-        name = rtrimmed(chart->value(0).toString());
-        credit = chart->value(1).toString().startsWith(u'-');
-    }
-
-    QVariantMap params{{QStringLiteral("i"), key}, {QStringLiteral("p"), key.left(4)},
-                       {QStringLiteral("b"), iso(o.from)}, {QStringLiteral("e"), iso(o.to)}};
-    // Which lines and chart rows belong to the ledger. Live lines count only
-    // when their account is in the chart.
-    const QString rule = o.summary ? QStringLiteral("substr(%1, 1, 4) = :p") : QStringLiteral("%1 = :i");
-    QString accounts;
-    if (o.history || !o.summary)
-        accounts = rule.arg(QStringLiteral("l.itemno"));
-    else
-        accounts = QStringLiteral("l.itemno IN (SELECT DISTINCT c.itemno FROM ga.items c WHERE %1)").arg(rule.arg(QStringLiteral("c.itemno")));
-    const bool anyLines = o.history || inChart || o.summary;
-    // The balance side of each account the ledger may list.
-    QMap<QString, QString> sides;
-    if (!o.history) {
-        auto q = st.exec(QStringLiteral("SELECT itemno, short FROM ga.items WHERE %1 ORDER BY _rid").arg(rule.arg(QStringLiteral("itemno"))), params);
-        if (!q)
-            return q.status();
-        while (q->next())
-            if (!sides.contains(q->value(0).toString()))
-                sides.insert(q->value(0).toString(), q->value(1).toString());
-    }
-
-    // The opening balance of the chart rows.
-    Decimal opening(0, 2);
-    {
-        QString sql;
-        if (o.history) {
-            params.insert(QStringLiteral("y"), yearText(o.from, s.rocYears));
-            // Of two snapshots of one year the first stored one counts.
-            sql = QStringLiteral("SELECT sum(h.remaina), sum(h.remainb) FROM ga.hitems h WHERE h.itemyear = :y AND %1 "
-                                 "AND h._rid = (SELECT min(x._rid) FROM ga.hitems x WHERE x.itemyear = h.itemyear AND x.itemno = h.itemno)")
-                      .arg(rule.arg(QStringLiteral("h.itemno")));
-        } else {
-            sql = QStringLiteral("SELECT sum(remaina), sum(remainb) FROM ga.items WHERE %1").arg(rule.arg(QStringLiteral("itemno")));
-        }
-        auto q = st.exec(sql, params);
-        if (!q)
-            return q.status();
-        if (q->next()) {
-            const Decimal a = amountOf(q->value(0)), c = amountOf(q->value(1));
-            opening = credit ? c - a : a - c;
-        }
-    }
-    // The earlier lines: the open year's, or the closed year's from 1 January.
-    Decimal brought = opening;
-    if (anyLines && o.from.isValid()) {
-        QString dates = QStringLiteral("l.accdate < :b");
-        if (o.history) {
-            params.insert(QStringLiteral("y0"), iso(QDate(o.from.year(), 1, 1)));
-            dates += QStringLiteral(" AND l.accdate >= :y0");
-        }
-        auto q = st.exec(QStringLiteral("SELECT sum(l.pricea), sum(l.priceb) FROM %1 l WHERE %2 AND %3").arg(lines, accounts, dates), params);
-        if (!q)
-            return q.status();
-        if (q->next()) {
-            const Decimal a = amountOf(q->value(0)), c = amountOf(q->value(1));
-            brought += credit ? c - a : a - c;
-        }
-    }
-
-    QList<FieldDef> fields{FieldDef::of("accdate", "D"),       FieldDef::of("accno", "C(10)"),
-                           FieldDef::of("itemno", "C(8)"),     FieldDef::of("memo", "C(50)"),
-                           FieldDef::of("pricea", "N(14,2)"),  FieldDef::of("priceb", "N(14,2)"),
-                           FieldDef::of("presum", "N(17,2)"),  FieldDef::of("short", "C(2)")};
-    Book b;
-    b.rows = reporting::ReportTable(fields);
-    const QDate openDate = o.from.isValid() ? o.from.addDays(-1) : QDate();
-    if (auto r = append(b.rows, {openDate, QString(), QString(), QStringLiteral("上日結餘"), QVariant::fromValue(Decimal(0, 2)),
-                                 QVariant::fromValue(Decimal(0, 2)), QVariant::fromValue(brought.rounded(2)), QString()});
-        !r)
-        return r;
-
-    Decimal running = brought;
-    Decimal totalA(0, 2), totalB(0, 2);
-    if (anyLines) {
-        QString sql = QStringLiteral("SELECT l.accdate, l.accno, l.itemno, l.memo, l.pricea, l.priceb, 0 AS vn_kind, l.line_no "
-                                     "FROM %1 l WHERE %2 AND l.accdate >= :b AND l.accdate <= :e")
-                          .arg(lines, accounts);
-        if (s.continuation) {
-            // The memo line right after an account line of the same voucher.
-            sql += QStringLiteral(" UNION ALL SELECT m.accdate, m.accno, m.itemno, m.memo, m.pricea, m.priceb, 1, m.line_no "
-                                  "FROM %1 l JOIN %1 m ON m.accno = l.accno AND m.line_no = l.line_no + 1 "
-                                  "WHERE %2 AND l.accdate >= :b AND l.accdate <= :e AND trim(m.itemno) = '' "
-                                  "AND trim(m.memo) <> '' AND m.pricea = 0 AND m.priceb = 0")
-                       .arg(lines, accounts);
-        }
-        // Within a voucher its lines come in line order, as every save stores them.
-        sql += s.continuation ? QStringLiteral(" ORDER BY 1, 2, 7, 8") : QStringLiteral(" ORDER BY l.accdate, l.accno, l.line_no");
-        auto q = st.exec(sql, params);
-        if (!q)
-            return q.status();
-        QString lastDay;
-        QDate day;
-        // Runs of lines share an account: its balance side is looked up once per run.
-        QString lastItem, side;
-        while (q->next()) {
-            const Decimal a = amountOf(q->value(4)), c = amountOf(q->value(5));
-            running += credit ? c - a : a - c;
-            totalA += a;
-            totalB += c;
-            // Many lines share a day: its text is read as a date once.
-            if (const QString t = q->value(0).toString(); t != lastDay) {
-                lastDay = t;
-                day = QDate::fromString(t, Qt::ISODate);
-            }
-            QString item = q->value(2).toString();
-            if (!o.history && item != lastItem) {
-                side = sides.value(item);
-                lastItem = item;
-            }
-            // Built in place: a braced list would copy every value once more.
-            QVariantList row;
-            row.reserve(fields.size());
-            row.emplaceBack(day);
-            row.emplaceBack(q->value(1).toString());
-            row.emplaceBack(std::move(item));
-            row.emplaceBack(q->value(3).toString());
-            row.emplaceBack(QVariant::fromValue(a.rounded(2)));
-            row.emplaceBack(QVariant::fromValue(c.rounded(2)));
-            row.emplaceBack(QVariant::fromValue(running.rounded(2)));
-            row.emplaceBack(o.history ? QString() : side);
-            if (auto r = b.rows.appendRow(std::move(row)); !r)
-                return r;
-        }
-    }
-    b.rowCount = b.rows.rowCount();
-    b.variables = {{QStringLiteral("lcItemno"), itemno},
-                   {QStringLiteral("lcItemname"), name},
-                   {QStringLiteral("lnKtype"), o.summary ? QStringLiteral("總科目") : QStringLiteral("細科目")},
-                   {QStringLiteral("xBeginno"), o.from},
-                   {QStringLiteral("xEndno"), o.to},
-                   {QStringLiteral("nTotpricea"), QVariant::fromValue(totalA)},
-                   {QStringLiteral("nTotpriceb"), QVariant::fromValue(totalB)},
-                   {QStringLiteral("nPresum"), QVariant::fromValue(running.rounded(2))},
-                   {QStringLiteral("cPridec"), s.decimals}};
-    if (o.history) {
-        b.variables.insert(QStringLiteral("lcShort"), credit ? QStringLiteral("-") : QString());
-        b.variables.insert(QStringLiteral("lcYearno"), yearText(o.from, s.rocYears));
-        addLayoutFlags(g, b.variables);
-    b.layout = QStringLiteral("rpditemH");
-    } else {
-        addLayoutFlags(g, b.variables);
-    b.layout = s.layout(QStringLiteral("rpditem"));
-        // A ledger without movement is left out when the setting says so.
-        if (s.skipEmptyLedger && b.rowCount == 1)
-            b.print = false;
-    }
-    Q_UNUSED(en);
-    return b;
+    Book out;
+    if (Status s = accountLedgers(st, g, o, {itemno}, {}, [&](int, Book& b) {
+            out = std::move(b);
+            return Status::ok();
+        });
+        !s)
+        return s;
+    return out;
 }
 
 // ---- stock values -------------------------------------------------------

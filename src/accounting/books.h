@@ -30,6 +30,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 namespace vn::core { struct Globals; }
@@ -121,6 +122,18 @@ struct LedgerOptions {
 // for a ledger holding only its opening line. History refuses a period over
 // two years and a blank account.
 store::Result<Book> accountLedger(store::Store& store, const core::Globals& g, const LedgerOptions& options);
+
+// The ledgers of several accounts (`accounts` in code order; the options'
+// `itemno` is not read), each as `accountLedger` gives it, handed to `each`
+// in turn with its position in the list. `next(position)` is asked before
+// each ledger is built; false stops the walk there. The chart rows, the
+// openings and the sums of the lines before the period come from one
+// statement each for all the accounts; each account's lines of the period
+// are one range of the covering index, read to its end before `each` runs,
+// so no read is open while a ledger prints. A failure of `each` stops the
+// walk and is answered.
+store::Status accountLedgers(store::Store& store, const core::Globals& g, const LedgerOptions& options, const QStringList& accounts,
+                             const std::function<bool(int)>& next, const std::function<store::Status(int, Book&)>& each);
 
 // ---- trial balance ------------------------------------------------------
 

@@ -35,21 +35,51 @@ Result<QStringList> continuousLedgerAccounts(store::Store& st, const ContinuousL
     return out;
 }
 
-Result<Book> continuousLedgerBook(store::Store& st, const core::Globals& g, const ContinuousLedgerOptions& o, const QString& itemno)
+namespace {
+
+LedgerOptions ledgerOptions(const ContinuousLedgerOptions& o)
 {
     LedgerOptions lo;
-    lo.itemno = itemno.leftJustified(8, u' ');
     lo.summary = o.summary;
     lo.from = o.from;
     lo.to = o.to;
-    auto book = accountLedger(st, g, lo);
-    if (!book)
-        return book;
-    book->variables.insert(QStringLiteral("cBitemno"), o.fromItem);
-    book->variables.insert(QStringLiteral("cEitemno"), o.toItem);
+    return lo;
+}
+
+// What the continuous ledger adds to an account's ledger: the range as entered and its layout.
+void finish(Book& book, const ContinuousLedgerOptions& o)
+{
+    book.variables.insert(QStringLiteral("cBitemno"), o.fromItem);
+    book.variables.insert(QStringLiteral("cEitemno"), o.toItem);
     if (o.monthly)
-        book->layout = QStringLiteral("rpditem3");
+        book.layout = QStringLiteral("rpditem3");
+}
+
+} // namespace
+
+Result<Book> continuousLedgerBook(store::Store& st, const core::Globals& g, const ContinuousLedgerOptions& o, const QString& itemno)
+{
+    LedgerOptions lo = ledgerOptions(o);
+    lo.itemno = itemno.leftJustified(8, u' ');
+    auto book = accountLedger(st, g, lo);
+    if (book)
+        finish(*book, o);
     return book;
+}
+
+Status continuousLedgerBooks(store::Store& st, const core::Globals& g, const ContinuousLedgerOptions& o,
+                             const std::function<bool(int, int)>& next, const std::function<Status(int, int, Book&)>& each)
+{
+    auto accounts = continuousLedgerAccounts(st, o);
+    if (!accounts)
+        return accounts.status();
+    const int count = int(accounts->size());
+    return accountLedgers(
+        st, g, ledgerOptions(o), *accounts, [&](int i) { return !next || next(i + 1, count); },
+        [&](int i, Book& book) {
+            finish(book, o);
+            return each(i + 1, count, book);
+        });
 }
 
 QString continuousLedgerWaitText(int position, int count)
@@ -61,29 +91,23 @@ Result<QStringList> printContinuousLedger(store::Store& st, const core::Globals&
                                           const ContinuousLedgerOptions& o, int mode, int frompage, int topage, const QString& exportprg,
                                           const std::function<bool(int, int)>& next)
 {
-    auto accounts = continuousLedgerAccounts(st, o);
-    if (!accounts)
-        return accounts.status();
     QStringList printed;
-    const int count = int(accounts->size());
-    for (int i = 0; i < count; ++i) {
-        if (next && !next(i + 1, count))
-            break;
-        auto book = continuousLedgerBook(st, g, o, accounts->at(i));
-        if (!book)
-            return book.status();
-        if (!book->print)
-            continue;
+    const Status s = continuousLedgerBooks(st, g, o, next, [&](int, int, Book& book) {
+        if (!book.print)
+            return Status::ok();
         reporting::ReportJob job;
-        job.rows = &book->rows;
-        job.stream = book->stream;
-        job.variables = book->variables;
+        job.rows = &book.rows;
+        job.stream = book.stream;
+        job.variables = book.variables;
         // Each account's pages are counted by a silent run of its own.
         job.nTotpage = 0;
-        if (Status s = reporting::xReport2(reports, job, mode, book->layout, frompage, topage, exportprg); !s)
-            return s;
-        printed << accounts->at(i).trimmed();
-    }
+        if (Status r = reporting::xReport2(reports, job, mode, book.layout, frompage, topage, exportprg); !r)
+            return r;
+        printed << book.variables.value(QStringLiteral("lcItemno")).toString().trimmed();
+        return Status::ok();
+    });
+    if (!s)
+        return s;
     return printed;
 }
 

@@ -29,6 +29,14 @@ store::Result<QStringList> continuousLedgerAccounts(store::Store& st, const Cont
 store::Result<Book> continuousLedgerBook(store::Store& st, const core::Globals& g, const ContinuousLedgerOptions& options,
                                          const QString& itemno);
 
+// The ledgers of the range's accounts, each as `continuousLedgerBook`
+// gives it, built in one walk (see `accountLedgers`): `next(position,
+// count)` before each account (false stops before it), then `each(position,
+// count, book)`; a failure of `each` stops the walk and is answered.
+store::Status continuousLedgerBooks(store::Store& st, const core::Globals& g, const ContinuousLedgerOptions& options,
+                                    const std::function<bool(int, int)>& next,
+                                    const std::function<store::Status(int, int, Book&)>& each);
+
 // The wait text of account `position` (from 1) of `count`.
 QString continuousLedgerWaitText(int position, int count);
 

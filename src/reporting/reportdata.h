@@ -33,6 +33,15 @@ public:
     // Appends a row given in column order; missing trailing values are empty.
     // A value its field refuses fails with the field's message and appends nothing.
     store::Status appendRow(QVariantList values);
+    // Appends a row whose values already are their fields' values (the
+    // types `coerce` answers, within their widths), one per field, as when a
+    // book copies columns of the same definitions from the store: nothing is
+    // converted or checked.
+    void appendTypedRow(QVariantList values)
+    {
+        Q_ASSERT(values.size() == m_fields.size());
+        m_rows.append(std::move(values));
+    }
     store::Status set(int row, int column, const QVariant& value);
     store::Status set(int row, QStringView name, const QVariant& value);
 

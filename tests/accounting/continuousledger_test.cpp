@@ -150,6 +150,57 @@ TEST_P(ContinuousLedger, EachAccountIsItsOwnLedgerAndRun)
     EXPECT_EQ(accounting::continuousLedgerBook(store(), g, options(false, "", ""), "1100-002")->layout, "rpditem2");
 }
 
+TEST_P(ContinuousLedger, TheWalkGivesEachAccountTheLedgerItHasAlone)
+{
+    // Earlier lines, a line carrying both sides and an account of the chart
+    // without lines, read for every account at once.
+    post("A0", QDate(2025, 1, 5), {{"1100-001", "7", "2", ""}, {"2100-000", "0", "5", ""}});
+    g.setmark("3", core::m3_297_vchclean, "1");
+    for (bool summary : {false, true}) {
+        SCOPED_TRACE(summary ? "summary" : "detail");
+        const auto o = options(summary, "", "");
+        QStringList walked;
+        auto s = accounting::continuousLedgerBooks(store(), g, o, {}, [&](int position, int count, accounting::Book& b) {
+            const QString item = b.variables.value("lcItemno").toString();
+            walked << item.trimmed();
+            EXPECT_EQ(position, walked.size());
+            auto alone = accounting::continuousLedgerBook(store(), g, o, item);
+            EXPECT_TRUE(alone);
+            if (!alone)
+                return store::Status::ok();
+            EXPECT_EQ(count, summary ? 3 : 5);
+            EXPECT_EQ(b.variables, alone->variables);
+            EXPECT_EQ(b.layout, alone->layout);
+            EXPECT_EQ(b.rowCount, alone->rowCount);
+            EXPECT_EQ(b.rows.rowCount(), alone->rows.rowCount());
+            for (int r = 0; r < std::min(b.rows.rowCount(), alone->rows.rowCount()); ++r)
+                EXPECT_EQ(b.rows.row(r), alone->rows.row(r)) << item.toStdString() << " row " << r;
+            return store::Status::ok();
+        });
+        ASSERT_TRUE(s) << s.message().toStdString();
+        EXPECT_EQ(walked, summary ? QStringList({"1100-000", "2100-000", "6100-000"})
+                                  : QStringList({"1100-000", "1100-001", "1100-002", "2100-000", "6100-000"}));
+    }
+    // The summary ledger merges its detail accounts' earlier lines: 10 + 5 + 0
+    // opening, 5 - 2 + 7 earlier, then -100 + 30 in March.
+    accounting::Book merged;
+    ASSERT_TRUE(accounting::continuousLedgerBooks(store(), g, options(true, "1100", "1100"), {}, [&](int, int, accounting::Book& b) {
+        merged = std::move(b);
+        return store::Status::ok();
+    }));
+    EXPECT_EQ(merged.rows.value(0, u"presum").value<Decimal>(), Decimal("25.00"));
+    EXPECT_EQ(merged.variables.value("nPresum").value<Decimal>(), Decimal("-45.00"));
+    // A failure handed back stops the walk there and is answered.
+    QList<int> seen;
+    auto failed = accounting::continuousLedgerBooks(store(), g, options(false, "", ""), {}, [&](int position, int, accounting::Book&) {
+        seen << position;
+        return position == 2 ? store::Status::fail("stopped") : store::Status::ok();
+    });
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.message(), "stopped");
+    EXPECT_EQ(seen, (QList<int>{1, 2}));
+}
+
 TEST_P(ContinuousLedger, PrintsOneRunPerAccountSkipsEmptyOnesAndStopsBetweenAccounts)
 {
     QList<QPair<int, int>> asked;
