@@ -141,12 +141,16 @@ QString StoreRows::pageSql(bool after, const QList<int>& only) const
             select.append(QStringLiteral("%1 AS vn_k%2").arg(m_query.keys[k]).arg(k));
         keyParams.append(QStringLiteral(":vn_k%1").arg(k));
     }
+    // The key's bound comes first: of two bounds on one index column SQLite
+    // seeks by the first it meets, and with the query's condition first (a
+    // range of the first key, as a period of dates) every page would scan
+    // again from that range's start.
     QStringList conditions;
-    if (!m_query.where.trimmed().isEmpty())
-        conditions.append(u'(' + m_query.where + u')');
     if (after)
         conditions.append(QStringLiteral("(%1) > (%2)").arg(m_query.keys.join(QStringLiteral(", ")),
                                                             keyParams.join(QStringLiteral(", "))));
+    if (!m_query.where.trimmed().isEmpty())
+        conditions.append(u'(' + m_query.where + u')');
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(select.join(QStringLiteral(", ")), m_query.from);
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));

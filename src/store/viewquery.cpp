@@ -92,14 +92,18 @@ QString boundCondition(const ViewDef& v, const QStringList& terms, const QString
     return u'(' + left.join(QStringLiteral(", ")) + QStringLiteral(") ") + op + QStringLiteral(" (") + right.join(QStringLiteral(", ")) + u')';
 }
 
+// The page's own bounds come before the view's condition: of two bounds on
+// one index column SQLite seeks by the first it meets, and a view whose
+// condition bounds the first order term (a date range) would otherwise have
+// every page scan again from that range's start.
 QString conditions(const ViewDef& v, const QStringList& more)
 {
     QStringList all;
-    if (!v.where.isEmpty())
-        all.append(u'(' + v.where + u')');
     for (const QString& c : more)
         if (!c.isEmpty())
             all.append(u'(' + c + u')');
+    if (!v.where.isEmpty())
+        all.append(u'(' + v.where + u')');
     return all.isEmpty() ? QString() : QStringLiteral(" WHERE ") + all.join(QStringLiteral(" AND "));
 }
 

@@ -2,6 +2,7 @@
 // memory, pages laid out again once they are no longer held, and a long
 // report that never stands in the way of another station's save.
 #include "reportfixture.h"
+#include "support/planfixture.h"
 #include "support/storefixture.h"
 
 #include "reporting/rowsource.h"
@@ -167,6 +168,55 @@ TEST_P(StreamedReport, ALongReportLetsAnotherStationSave)
     auto name = store().scalar(QStringLiteral("SELECT ctmname FROM st.rptlist WHERE seq = 94"));
     ASSERT_TRUE(name.isOk());
     EXPECT_EQ(name->toString().trimmed(), QStringLiteral("改名2"));
+}
+
+// Pages ordered by a composite key under a condition on its first key, as
+// the journal reads a period by date: every row once and in order across
+// pages that split a run of equal first keys, and on SQLite each later page
+// seeks the index on the keys instead of scanning from the period's start.
+TEST_P(StreamedReport, PagesByACompositeKeyUnderARangeOfItsFirstKey)
+{
+    const auto table = [] {
+        return store::TableBuilder("st", "rptkeys").d("day").c("no", 10).tag("rptkeysd", {"day", "no"}).build();
+    };
+    ASSERT_TRUE(store::runBuildProgram(store(), store::DatabaseDef{QStringLiteral("st"), {table}, {}}, {}).isOk());
+    // 60 rows over 6 days, numbers repeating within a day.
+    ASSERT_TRUE(store().run(QStringLiteral("INSERT INTO st.rptkeys (day, no) "
+                                           "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 59) "
+                                           "SELECT '2013-01-0' || (1 + i % 6), 'N' || (i % 4) FROM n"))
+                    .isOk());
+    StoreQuery q;
+    q.columns = {QStringLiteral("day"), QStringLiteral("no"), QStringLiteral("_rid")};
+    q.fields = {FieldDef::of(QStringLiteral("day"), "D"), FieldDef::of(QStringLiteral("no"), "C(10)"),
+                FieldDef::of(QStringLiteral("rid"), "N(10,0)")};
+    q.from = QStringLiteral("st.rptkeys");
+    q.where = QStringLiteral("day >= :b AND day <= :e");
+    q.params = {{"b", QStringLiteral("2013-01-02")}, {"e", QStringLiteral("2013-01-05")}};
+    q.keys = {QStringLiteral("day"), QStringLiteral("no"), QStringLiteral("_rid")};
+    q.pageRows = 7;
+    const StoreRows rows(store(), q);
+
+    auto expected = store().exec(QStringLiteral("SELECT _rid FROM st.rptkeys WHERE day >= '2013-01-02' AND day <= '2013-01-05' "
+                                                "ORDER BY day, no, _rid"));
+    ASSERT_TRUE(expected.isOk());
+    QStringList want, got;
+    while (expected->next())
+        want.append(expected->value(0).toString());
+    auto reader = rows.read();
+    QVariantList row;
+    while (reader->next(row))
+        got.append(row[2].value<store::Decimal>().toString(0));
+    ASSERT_TRUE(reader->status().isOk()) << reader->status().message().toStdString();
+    EXPECT_EQ(got.size(), 40);
+    EXPECT_EQ(got, want);
+
+    if (store().engine() == store::Engine::SQLite) {
+        QString sql = rows.pageSql(true);
+        for (auto [name, value] : {std::pair{":b", "'2013-01-02'"}, {":e", "'2013-01-05'"}, {":vn_k0", "'2013-01-03'"},
+                                   {":vn_k1", "'N1'"}, {":vn_k2", "10"}})
+            sql.replace(QLatin1String(name), QLatin1String(value));
+        EXPECT_TRUE(test::queryPlan(store(), sql).contains(QStringLiteral("(day,no)>"))) << test::queryPlan(store(), sql).toStdString();
+    }
 }
 
 VN_INSTANTIATE_ENGINES(StreamedReport);
