@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace vn::core {
 
 QString csvCell(const QString& value);
@@ -21,6 +23,10 @@ QString csvLine(const QStringList& cells);
 
 // Creates `path` with the lines; never replaces a file that exists.
 store::Status writeNewCsvFile(bool english, const QString& path, const QStringList& header, const QList<QStringList>& rows);
+// The same for `rows` rows handed over one at a time: `row(i, cells)` sets
+// the cells of row i (the list is reused from row to row).
+store::Status writeNewCsvFile(bool english, const QString& path, const QStringList& header, qsizetype rows,
+                              const std::function<void(qsizetype, QStringList&)>& row);
 
 } // namespace vn::core
 

@@ -1,6 +1,8 @@
 #include "settings/addressfile.h"
 
 #include "core/cp950.h"
+#include "store/buildprogram.h"
+#include "store/catalog.h"
 #include "store/fielddef.h"
 #include "store/store.h"
 #include "store/texts.h"
@@ -106,7 +108,7 @@ store::Result<QList<AddressTreeRow>> convertPostalRows(bool english, const core:
     QList<const Source*> cities;
     QSet<QString> seenCity;
     for (const Source& s : rows)
-        if (!seenCity.contains(s.city)) {
+        if ((cities.isEmpty() || cities.last()->city != s.city) && !seenCity.contains(s.city)) {
             seenCity.insert(s.city);
             cities.append(&s);
         }
@@ -114,10 +116,16 @@ store::Result<QList<AddressTreeRow>> convertPostalRows(bool english, const core:
     if (cities.size() > 99999)
         return tooMany("縣市");
     // Level 2: the first row of each city and district, by their names as
-    // the code page orders them.
+    // the code page orders them. Postal files list a district's roads
+    // together: a row of the same city and district as the one before needs
+    // no lookup.
     QList<const Source*> districts;
     QSet<QString> seenDistrict;
+    const Source* previous = nullptr;
     for (const Source& s : rows) {
+        if (previous && previous->area == s.area && previous->city == s.city)
+            continue;
+        previous = &s;
         const QString key = s.city + u'\x1f' + s.area;
         if (!seenDistrict.contains(key)) {
             seenDistrict.insert(key);
@@ -160,16 +168,23 @@ store::Result<QList<AddressTreeRow>> convertPostalRows(bool english, const core:
         districtByName.insert(r.city + u'\x1f' + r.row.name, r.row.serno);
         out.append(r);
     }
+    const QString road = QStringLiteral("1");
+    const Source* last = nullptr;
+    QString parent, city;
     for (qsizetype n = 0; n < rows.size(); ++n) {
         const Source& s = rows[n];
-        const auto parent = districtByName.constFind(s.city + u'\x1f' + s.area);
-        if (parent == districtByName.constEnd())
-            return missing(s.line, s.city + s.area);
+        if (!last || last->area != s.area || last->city != s.city) {
+            const auto found = districtByName.constFind(s.city + u'\x1f' + s.area);
+            if (found == districtByName.constEnd())
+                return missing(s.line, s.city + s.area);
+            parent = *found;
+            city = cut(s.city, 6);
+            last = &s;
+        }
         QString scope = s.scoop;
-        scope.remove(QChar(0x3000));
-        out.append({{serial(300000, n + 1), *parent, cut(s.road, 16), cut(s.zipcode, 5), QStringLiteral("1"),
-                     cut(scope.trimmed(), 100)},
-                    cut(s.city, 6)});
+        if (scope.contains(QChar(0x3000)))
+            scope.remove(QChar(0x3000));
+        out.append({{serial(300000, n + 1), parent, cut(s.road, 16), cut(s.zipcode, 5), road, cut(scope.trimmed(), 100)}, city});
     }
     return out;
 }
@@ -184,13 +199,22 @@ Status convertPostalFile(bool english, const QString& source, const QString& tar
     auto tree = convertPostalRows(english, *text);
     if (!tree)
         return tree.status();
-    QList<QStringList> lines;
-    lines.reserve(tree->size());
-    for (const AddressTreeRow& r : *tree)
-        lines.append({r.row.serno, r.row.fatherno, r.row.name, r.row.areano, r.row.type, r.row.scoop, r.city});
     const QString fresh = target + QStringLiteral(".new");
     QFile::remove(fresh);
-    if (Status s = core::writeNewCsvFile(english, fresh, treeFields() + QStringList{QStringLiteral("city")}, lines); !s)
+    const QStringList heading = treeFields() + QStringList{QStringLiteral("city")};
+    if (Status s = core::writeNewCsvFile(english, fresh, heading, tree->size(),
+                                         [&](qsizetype i, QStringList& cells) {
+                                             const AddressTreeRow& r = tree->at(i);
+                                             cells.resize(7);
+                                             cells[0] = r.row.serno;
+                                             cells[1] = r.row.fatherno;
+                                             cells[2] = r.row.name;
+                                             cells[3] = r.row.areano;
+                                             cells[4] = r.row.type;
+                                             cells[5] = r.row.scoop;
+                                             cells[6] = r.city;
+                                         });
+        !s)
         return s;
     QFile::remove(target);
     if (!QFile::rename(fresh, target)) {
@@ -212,24 +236,30 @@ store::Result<int> importAddressFile(store::Store& st, const QString& path, cons
     if (col.contains(-1))
         return store::Result<int>::fail(QStringLiteral("W所選擇的匯入檔格式不正確，請確認"));
     static const int widths[] = {6, 6, 16, 5, 4, 100};
-    QList<QStringList> rows;
-    rows.reserve(text->rows.size());
+    constexpr int kFields = 6;
+    // The values go straight into the statements' parameters, row after row.
+    QVariantList values;
+    values.reserve(text->rows.size() * kFields);
     QHash<QString, int> lineOf;
+    lineOf.reserve(text->rows.size());
     QStringList repeated;
     for (const auto& r : text->rows) {
-        QStringList v;
-        for (int i = 0; i < 6; ++i)
-            v.append(cut(core::csvCellText(r.cells.value(col[i])), widths[i]));
-        const QString key = v[0].trimmed();
+        QString key;
+        for (int i = 0; i < kFields; ++i) {
+            QString v = cut(core::csvCellText(r.cells.value(col[i])), widths[i]);
+            if (i == 0)
+                key = v.trimmed();
+            values.append(std::move(v));
+        }
         if (const auto seen = lineOf.constFind(key); seen != lineOf.constEnd())
             repeated.append(store::uiText(english, "%1 (第 %2、%3 行)", "%1 (lines %2, %3)").arg(key).arg(*seen).arg(r.line));
         else
             lineOf.insert(key, r.line);
-        rows.append(v);
     }
     if (!repeated.isEmpty())
         return store::Result<int>::fail(store::uiText(english, "W匯入檔的序號重複:\n", "WThe file repeats serials:\n")
                                         + repeated.join(u'\n'));
+    const qsizetype count = values.size() / kFields;
     store::Transaction tx(st);
     if (!tx)
         return tx.status();
@@ -238,25 +268,32 @@ store::Result<int> importAddressFile(store::Store& st, const QString& path, cons
             return s;
     if (Status s = st.run(QStringLiteral("DELETE FROM st.addr")); !s)
         return s;
+    // The embedded engine builds the index once over the new rows, inside the
+    // transaction. The server would have to lock the table against readers
+    // to drop it, and other stations read the old tree until the commit.
+    const store::TableDef* table = st.catalog().table(QStringLiteral("st.addr"));
+    const bool indexAfter = table && st.engine() == store::Engine::SQLite;
+    if (indexAfter)
+        if (Status s = store::dropIndexes(st, *table); !s)
+            return s;
     // Many rows to a statement: the statement texts are prepared once each.
-    constexpr int kChunk = 200;
+    constexpr int kChunk = 500;
     const QString head = QStringLiteral("INSERT INTO st.addr (serno, fatherno, name, areano, type, scoop) VALUES ");
     const QString one = QStringLiteral("(?, ?, ?, ?, ?, ?)");
+    const QString full = head + QStringList(kChunk, one).join(u',');
     int done = 0;
-    for (qsizetype from = 0; from < rows.size(); from += kChunk) {
-        const qsizetype n = std::min<qsizetype>(kChunk, rows.size() - from);
-        QStringList marks(n, one);
-        QVariantList params;
-        params.reserve(n * 6);
-        for (qsizetype r = from; r < from + n; ++r)
-            for (const QString& v : rows[r])
-                params.append(v);
-        if (auto q = st.execPositional(head + marks.join(u','), params); !q)
+    for (qsizetype from = 0; from < count; from += kChunk) {
+        const qsizetype n = std::min<qsizetype>(kChunk, count - from);
+        const QString sql = n == kChunk ? full : head + QStringList(n, one).join(u',');
+        if (auto q = st.execPositional(sql, values.mid(from * kFields, n * kFields)); !q)
             return q.status();
         done += int(n);
         if (cancelled && cancelled())
             return store::Result<int>::fail(store::uiText(english, "已取消,地址資料未變更", "Cancelled; the address tree is unchanged"));
     }
+    if (indexAfter)
+        if (Status s = store::createIndexes(st, *table); !s)
+            return s;
     if (Status s = st.gatherStatistics({QStringLiteral("st.addr")}); !s)
         return s;
     if (Status s = tx.commit(); !s)

@@ -68,13 +68,26 @@ Status runBuildProgram(Store& store, const DatabaseDef& def, const DisplayStatus
 
 Status createIndexes(Store& store, const DatabaseDef& def)
 {
-    for (const auto& make : def.tables) {
-        const TableDef t = make();
-        const QStringList ddl = store.dialect().createTable(t);
-        for (qsizetype i = 1; i < ddl.size(); ++i)
-            if (Status s = store.run(ddl[i]); !s)
-                return Status::fail(QStringLiteral("%1: %2").arg(t.name, s.message()));
-    }
+    for (const auto& make : def.tables)
+        if (Status s = createIndexes(store, make()); !s)
+            return s;
+    return Status::ok();
+}
+
+Status createIndexes(Store& store, const TableDef& table)
+{
+    const QStringList ddl = store.dialect().createTable(table);
+    for (qsizetype i = 1; i < ddl.size(); ++i)
+        if (Status s = store.run(ddl[i]); !s)
+            return Status::fail(QStringLiteral("%1: %2").arg(table.name, s.message()));
+    return Status::ok();
+}
+
+Status dropIndexes(Store& store, const TableDef& table)
+{
+    for (const TagDef& tag : table.tags)
+        if (Status s = store.run(QStringLiteral("DROP INDEX IF EXISTS %1.%2").arg(Dialect::quoted(table.database), Dialect::quoted(table.indexName(tag)))); !s)
+            return Status::fail(QStringLiteral("%1: %2").arg(table.name, s.message()));
     return Status::ok();
 }
 

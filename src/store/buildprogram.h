@@ -30,5 +30,9 @@ enum class IndexBuild { WithTables, AfterFill };
 Status runBuildProgram(Store& store, const DatabaseDef& def, const DisplayStatus& status, IndexBuild indexes);
 // Every index of the tables of `def`.
 Status createIndexes(Store& store, const DatabaseDef& def);
+// The indexes of one table, dropped before a bulk fill and built again
+// after it, both inside the fill's transaction.
+Status dropIndexes(Store& store, const TableDef& table);
+Status createIndexes(Store& store, const TableDef& table);
 
 } // namespace vn::store
