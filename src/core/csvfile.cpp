@@ -314,29 +314,45 @@ QString decodeCsvCell(const QByteArray& cell, bool utf8)
     return utf8 ? QString::fromUtf8(cell) : fromCp950(cell);
 }
 
+store::Status scanCsvText(bool english, const QByteArray& data, CsvHeading heading, CsvText& head,
+                          const std::function<void(CsvTextRow&)>& row)
+{
+    head.utf8 = readsAsUtf8(data);
+    bool headingTaken = heading == CsvHeading::Data;
+    CsvTextRow texts;
+    // Each cell is decoded straight from the file's bytes.
+    return scanCsv(english, data, byteOrderMarkSize(data), [&](int line, const auto& cells) {
+        texts.line = line;
+        texts.cells.resize(cells.size());
+        for (qsizetype i = 0; i < cells.size(); ++i)
+            texts.cells[i] = head.utf8 ? QString::fromUtf8(cells[i]) : fromCp950(cells[i].toByteArray());
+        if (!headingTaken) {
+            head.heading = texts.cells;
+            head.headingLine = line;
+            headingTaken = true;
+        } else {
+            row(texts);
+        }
+    });
+}
+
 store::Result<CsvText> decodeCsvText(bool english, const QByteArray& data, CsvHeading heading)
 {
     CsvText out;
-    out.utf8 = readsAsUtf8(data);
     out.rows.reserve(data.count('\n') + 1);
-    bool headingTaken = heading == CsvHeading::Data;
-    // Each cell is decoded straight from the file's bytes.
-    const store::Status s = scanCsv(english, data, byteOrderMarkSize(data), [&](int line, const auto& cells) {
-        QStringList texts;
-        texts.reserve(cells.size());
-        for (const QByteArrayView c : cells)
-            texts.append(out.utf8 ? QString::fromUtf8(c) : fromCp950(c.toByteArray()));
-        if (!headingTaken) {
-            out.heading = std::move(texts);
-            out.headingLine = line;
-            headingTaken = true;
-        } else {
-            out.rows.append(CsvTextRow{line, std::move(texts)});
-        }
-    });
+    const store::Status s = scanCsvText(english, data, heading, out, [&](CsvTextRow& r) { out.rows.append(std::move(r)); });
     if (!s)
         return s;
     return out;
+}
+
+store::Status readCsvTextFile(bool english, const QString& path, CsvHeading heading, CsvText& head,
+                              const std::function<void(CsvTextRow&)>& row)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return store::Status::fail(store::uiText(english, "檔案無法開啟:%1", "The file cannot be opened: %1").arg(path));
+    return scanCsvText(english, f.readAll(), heading, head, row);
 }
 
 store::Result<CsvText> readCsvTextFile(bool english, const QString& path, CsvHeading heading)

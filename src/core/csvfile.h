@@ -78,4 +78,12 @@ struct CsvText {
 store::Result<CsvText> readCsvTextFile(bool english, const QString& path, CsvHeading heading);
 store::Result<CsvText> decodeCsvText(bool english, const QByteArray& data, CsvHeading heading);
 
+// The same rows one at a time, for a large file read once: `head` gets the
+// encoding and the heading (before the first row), `row` each row after the
+// heading. The row is reused for the next one: take what is kept from it.
+store::Status scanCsvText(bool english, const QByteArray& data, CsvHeading heading, CsvText& head,
+                          const std::function<void(CsvTextRow&)>& row);
+store::Status readCsvTextFile(bool english, const QString& path, CsvHeading heading, CsvText& head,
+                              const std::function<void(CsvTextRow&)>& row);
+
 } // namespace vn::core

@@ -14,6 +14,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 
 namespace vn::settings {
 
@@ -82,23 +83,51 @@ QString defaultTreeFile(const core::Globals& g)
     return QDir(g.home).filePath(QStringLiteral("oaddr.csv"));
 }
 
-store::Result<QList<AddressTreeRow>> convertPostalRows(bool english, const core::CsvText& source)
+namespace {
+
+// One row of the postal file, its fields right-trimmed.
+struct Source {
+    int line;
+    QString city, area, road, zipcode, zip3a, scoop;
+};
+
+// The source fields' columns, or the message naming the first one missing.
+store::Result<QList<int>> sourceColumns(bool english, const QStringList& heading)
 {
-    const QList<int> col = columnsOf(source.heading, sourceFields());
+    const QList<int> col = columnsOf(heading, sourceFields());
     for (int i = 0; i < col.size(); ++i)
         if (col[i] < 0)
-            return store::Result<QList<AddressTreeRow>>::fail(
+            return store::Result<QList<int>>::fail(
                 store::uiText(english, "W來源檔缺少欄位 %1", "WThe source file lacks the field %1").arg(sourceFields()[i]));
-    struct Source {
-        int line;
-        QString city, area, road, zipcode, zip3a, scoop;
-    };
+    return col;
+}
+
+Source sourceOf(const core::CsvTextRow& r, const QList<int>& col)
+{
+    auto cell = [&](int i) { return rtrim(r.cells.value(col[i])); };
+    return {r.line, cell(0), cell(1), cell(2), cell(3), cell(4), cell(5)};
+}
+
+store::Result<QList<AddressTreeRow>> convertSources(bool english, const QList<Source>& rows);
+
+} // namespace
+
+store::Result<QList<AddressTreeRow>> convertPostalRows(bool english, const core::CsvText& source)
+{
+    auto col = sourceColumns(english, source.heading);
+    if (!col)
+        return col.status();
     QList<Source> rows;
     rows.reserve(source.rows.size());
-    for (const auto& r : source.rows) {
-        auto cell = [&](int i) { return rtrim(r.cells.value(col[i])); };
-        rows.append({r.line, cell(0), cell(1), cell(2), cell(3), cell(4), cell(5)});
-    }
+    for (const auto& r : source.rows)
+        rows.append(sourceOf(r, *col));
+    return convertSources(english, rows);
+}
+
+namespace {
+
+store::Result<QList<AddressTreeRow>> convertSources(bool english, const QList<Source>& rows)
+{
     auto tooMany = [&](const char* level) {
         return store::Result<QList<AddressTreeRow>>::fail(
             store::uiText(english, "W%1 超出序號範圍", "W%1 outgrow their serial range").arg(QString::fromUtf8(level)));
@@ -189,14 +218,30 @@ store::Result<QList<AddressTreeRow>> convertPostalRows(bool english, const core:
     return out;
 }
 
+} // namespace
+
 Status convertPostalFile(bool english, const QString& source, const QString& target)
 {
     if (!QFileInfo::exists(source))
         return Status::fail(QStringLiteral("W找不到檔案"));
-    auto text = core::readCsvTextFile(english, source, core::CsvHeading::Skip);
-    if (!text)
-        return text.status();
-    auto tree = convertPostalRows(english, *text);
+    // The file's rows go straight into the conversion's rows.
+    core::CsvText file;
+    std::optional<store::Result<QList<int>>> col;
+    QList<Source> rows;
+    if (Status s = core::readCsvTextFile(english, source, core::CsvHeading::Skip, file,
+                                         [&](core::CsvTextRow& r) {
+                                             if (!col)
+                                                 col = sourceColumns(english, file.heading);
+                                             if (*col)
+                                                 rows.append(sourceOf(r, **col));
+                                         });
+        !s)
+        return s;
+    if (!col)
+        col = sourceColumns(english, file.heading);
+    if (!*col)
+        return col->status();
+    auto tree = convertSources(english, rows);
     if (!tree)
         return tree.status();
     const QString fresh = target + QStringLiteral(".new");
@@ -229,33 +274,41 @@ store::Result<int> importAddressFile(store::Store& st, const QString& path, cons
     const bool english = st.english();
     if (!QFileInfo::exists(path))
         return store::Result<int>::fail(QStringLiteral("W找不到檔案"));
-    auto text = core::readCsvTextFile(english, path, core::CsvHeading::Skip);
-    if (!text)
-        return text.status();
-    const QList<int> col = columnsOf(text->heading, treeFields());
-    if (col.contains(-1))
-        return store::Result<int>::fail(QStringLiteral("W所選擇的匯入檔格式不正確，請確認"));
     static const int widths[] = {6, 6, 16, 5, 4, 100};
     constexpr int kFields = 6;
-    // The values go straight into the statements' parameters, row after row.
+    // The file's values go straight into the statements' parameters.
+    core::CsvText file;
+    std::optional<QList<int>> col;
     QVariantList values;
-    values.reserve(text->rows.size() * kFields);
     QHash<QString, int> lineOf;
-    lineOf.reserve(text->rows.size());
     QStringList repeated;
-    for (const auto& r : text->rows) {
-        QString key;
-        for (int i = 0; i < kFields; ++i) {
-            QString v = cut(core::csvCellText(r.cells.value(col[i])), widths[i]);
-            if (i == 0)
-                key = v.trimmed();
-            values.append(std::move(v));
-        }
-        if (const auto seen = lineOf.constFind(key); seen != lineOf.constEnd())
-            repeated.append(store::uiText(english, "%1 (第 %2、%3 行)", "%1 (lines %2, %3)").arg(key).arg(*seen).arg(r.line));
-        else
-            lineOf.insert(key, r.line);
-    }
+    if (Status s = core::readCsvTextFile(english, path, core::CsvHeading::Skip, file,
+                                         [&](core::CsvTextRow& r) {
+                                             if (!col)
+                                                 col = columnsOf(file.heading, treeFields());
+                                             if (col->contains(-1))
+                                                 return;
+                                             QString key;
+                                             for (int i = 0; i < kFields; ++i) {
+                                                 QString v = cut(core::csvCellText(r.cells.value((*col)[i])), widths[i]);
+                                                 if (i == 0)
+                                                     key = v.trimmed();
+                                                 values.append(std::move(v));
+                                             }
+                                             if (const auto seen = lineOf.constFind(key); seen != lineOf.constEnd())
+                                                 repeated.append(store::uiText(english, "%1 (第 %2、%3 行)", "%1 (lines %2, %3)")
+                                                                     .arg(key)
+                                                                     .arg(*seen)
+                                                                     .arg(r.line));
+                                             else
+                                                 lineOf.insert(key, r.line);
+                                         });
+        !s)
+        return s;
+    if (!col)
+        col = columnsOf(file.heading, treeFields());
+    if (col->contains(-1))
+        return store::Result<int>::fail(QStringLiteral("W所選擇的匯入檔格式不正確，請確認"));
     if (!repeated.isEmpty())
         return store::Result<int>::fail(store::uiText(english, "W匯入檔的序號重複:\n", "WThe file repeats serials:\n")
                                         + repeated.join(u'\n'));
@@ -266,8 +319,6 @@ store::Result<int> importAddressFile(store::Store& st, const QString& path, cons
     for (const QString& sql : st.lockTableSql(QStringLiteral("st.addr")))
         if (Status s = st.run(sql); !s)
             return s;
-    if (Status s = st.run(QStringLiteral("DELETE FROM st.addr")); !s)
-        return s;
     // The embedded engine builds the index once over the new rows, inside the
     // transaction. The server would have to lock the table against readers
     // to drop it, and other stations read the old tree until the commit.
@@ -276,6 +327,8 @@ store::Result<int> importAddressFile(store::Store& st, const QString& path, cons
     if (indexAfter)
         if (Status s = store::dropIndexes(st, *table); !s)
             return s;
+    if (Status s = st.run(QStringLiteral("DELETE FROM st.addr")); !s)
+        return s;
     // Many rows to a statement: the statement texts are prepared once each.
     constexpr int kChunk = 500;
     const QString head = QStringLiteral("INSERT INTO st.addr (serno, fatherno, name, areano, type, scoop) VALUES ");
