@@ -102,8 +102,16 @@ int declaredDecimals(const QString& type)
 // unrounded; only a narrowed or undeclared scale is rounded.
 // Anything else (nullopt) goes row by row through the field conversion,
 // which also names what does not convert.
-std::optional<Status> copyBySql(store::Store& st, const QString& source, const store::TableDef& t)
+//
+// A copy's table of exactly the new structure (the same statement built
+// it) is carried whole: with `indexed` set, the table's indexes are built
+// first, while it is empty, and the engine then copies the stored rows and
+// the copy's matching index entries as they are, in stored order; `indexed`
+// tells whether that happened.
+std::optional<Status> copyBySql(store::Store& st, const QString& source, const store::TableDef& t, bool* indexed = nullptr)
 {
+    if (indexed)
+        *indexed = false;
     auto info = st.exec(QStringLiteral("PRAGMA %1.table_info(%2)").arg(store::Dialect::quoted(source), store::Dialect::quoted(t.name)));
     if (!info)
         return info.status();
@@ -156,6 +164,21 @@ std::optional<Status> copyBySql(store::Store& st, const QString& source, const s
             return wide.status();
         if (wide->isValid())
             return std::nullopt;
+    }
+    if (indexed) {
+        QString built = st.dialect().createTable(t).value(0);
+        built.replace(t.quotedName(), store::Dialect::quoted(t.name));
+        auto made = st.scalar(QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'table' AND name = :name")
+                                  .arg(store::Dialect::quoted(source)),
+                              {{QStringLiteral("name"), t.name}});
+        if (!made)
+            return made.status();
+        if (made->toString() == built) {
+            if (Status s = store::createIndexes(st, t); !s)
+                return s;
+            *indexed = true;
+            return st.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(t.quotedName(), from));
+        }
     }
     return st.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 ORDER BY %5")
                       .arg(t.quotedName(), cols.join(u','), exprs.join(u','), from,
@@ -466,6 +489,7 @@ Status rebuildSevenDatabases(store::Store& st, const QString& source, bool csv, 
         if (io.tell)
             io.tell(QStringLiteral("C資料回覆中請稍後!"));
         int done = 0;
+        QSet<QString> indexed;   // tables whose indexes came with their rows
         for (const ConsoleDatabase& db : consoleTables()) {
             for (const store::TableDef* t : tablesInOrder(st, db)) {
                 Status s;
@@ -478,9 +502,12 @@ Status rebuildSevenDatabases(store::Store& st, const QString& source, bool csv, 
                         s = fillTableFromCsv(st, t->qualifiedName(), lower);
                 } else {
                     std::optional<Status> bySql;
+                    bool whole = false;
                     if (attached && !attached->nameOf(t->database).isEmpty())
-                        bySql = copyBySql(st, attached->nameOf(t->database), *t);
+                        bySql = copyBySql(st, attached->nameOf(t->database), *t, &whole);
                     s = bySql ? *bySql : framework::copyTableRows(*copy, st, *t);
+                    if (whole)
+                        indexed.insert(t->qualifiedName());
                 }
                 if (!s)
                     return s;
@@ -492,13 +519,14 @@ Status rebuildSevenDatabases(store::Store& st, const QString& source, bool csv, 
             }
         }
         QStringList tables;
-        for (const store::DatabaseDef& def : std::as_const(built)) {
-            if (indexesAfter)
-                if (Status s = store::createIndexes(st, def); !s)
-                    return s;
-            for (const auto& make : def.tables)
-                tables.append(make().qualifiedName());
-        }
+        for (const store::DatabaseDef& def : std::as_const(built))
+            for (const auto& make : def.tables) {
+                const store::TableDef t = make();
+                if (indexesAfter && !indexed.contains(t.qualifiedName()))
+                    if (Status s = store::createIndexes(st, t); !s)
+                        return s;
+                tables.append(t.qualifiedName());
+            }
         if (Status s = st.gatherStatistics(tables); !s)
             return s;
     }

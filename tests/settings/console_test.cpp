@@ -194,6 +194,48 @@ TEST_P(Console, NumbersRoundedOnlyWhereTheCopysScaleIsNarrower)
     }
 }
 
+// A copy built by the same structure is carried whole: its rows as stored,
+// in stored order, the indexes standing after. Widths the built statement
+// does not show are still checked: a text too wide for the new structure
+// stops the update with nothing changed.
+TEST_P(Console, CopyOfTheSameStructureCarriedWholeWithItsWidthsChecked)
+{
+    const QString folder = temp().dir->filePath("same");
+    {
+        auto copy = framework::openEmbeddedCopy(folder);
+        ASSERT_TRUE(copy);
+        ASSERT_TRUE(store::runBuildProgram(**copy, sevenDatabases()[4], {}));
+        ASSERT_TRUE((*copy)->run("INSERT INTO st.ctm (ctmno, ctmname, credit) VALUES ('K2', '林美華', 12.5), ('K1', '王小明', 0)"));
+        ASSERT_TRUE((*copy)->run("UPDATE st.ctm SET credit = 1.23456 WHERE ctmno = 'K1'"));
+    }
+    ASSERT_TRUE(rebuildSevenDatabases(store(), folder, false, false, io));
+    auto q = store().exec("SELECT ctmno, ctmname, credit FROM st.ctm ORDER BY _rid");
+    ASSERT_TRUE(q && q->next());
+    EXPECT_EQ(q->value(0).toString(), "K2");
+    EXPECT_EQ(q->value(1).toString(), QStringLiteral("林美華"));
+    EXPECT_EQ(q->value(2).toString().toDouble(), 12.5);
+    ASSERT_TRUE(q->next());
+    EXPECT_EQ(q->value(0).toString(), "K1");
+    EXPECT_EQ(q->value(2).toString().toDouble(), store().engine() == store::Engine::SQLite ? 1.23456 : 1.235);
+    EXPECT_FALSE(q->next());
+    EXPECT_EQ(store().indexNames("st", "ctm"), QStringList{"ctm_ctmno"});
+    EXPECT_FALSE(store().run("INSERT INTO st.ctm (ctmno) VALUES ('K1')"));
+
+    const QString wider = temp().dir->filePath("wider");
+    {
+        auto copy = framework::openEmbeddedCopy(wider);
+        ASSERT_TRUE(copy);
+        store::DatabaseDef st = sevenDatabases()[4];
+        st.tables[0] = [] { return TableBuilder("st", "ctm").c("ctmno", 10).c("ctmname", 60).n("credit", 14, 3).primaryKey("ctmno", {"ctmno"}).build(); };
+        ASSERT_TRUE(store::runBuildProgram(**copy, st, {}));
+        ASSERT_TRUE((*copy)->run("INSERT INTO st.ctm (ctmno, ctmname) VALUES ('W1', :name)", {{"name", QString(55, u'x')}}));
+    }
+    const auto before = counts();
+    EXPECT_FALSE(rebuildSevenDatabases(store(), wider, false, false, io));
+    EXPECT_EQ(counts(), before);
+    EXPECT_EQ(store().scalar("SELECT count(*) FROM st.ctm WHERE ctmno = 'K1'")->toInt(), 1);
+}
+
 TEST_P(Console, SampleLoadNamesABadCell)
 {
     const QString smp = home + "/SMP";
