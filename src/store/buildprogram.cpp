@@ -85,9 +85,11 @@ Status createIndexes(Store& store, const TableDef& table)
 
 Status dropIndexes(Store& store, const TableDef& table)
 {
-    for (const TagDef& tag : table.tags)
-        if (Status s = store.run(QStringLiteral("DROP INDEX IF EXISTS %1.%2").arg(Dialect::quoted(table.database), Dialect::quoted(table.indexName(tag)))); !s)
+    for (const TagDef& tag : table.tags) {
+        const QString index = Dialect::quoted(table.database) + u'.' + Dialect::quoted(table.indexName(tag));
+        if (Status s = store.run(QStringLiteral("DROP INDEX IF EXISTS ") + index); !s)
             return Status::fail(QStringLiteral("%1: %2").arg(table.name, s.message()));
+    }
     return Status::ok();
 }
 
