@@ -276,10 +276,13 @@ store::Result<int> importAddressFile(store::Store& st, const QString& path, cons
         return store::Result<int>::fail(QStringLiteral("W找不到檔案"));
     static const int widths[] = {6, 6, 16, 5, 4, 100};
     constexpr int kFields = 6;
-    // The file's values go straight into the statements' parameters.
+    // The file's values go straight into the parameters of the statements,
+    // many rows to a statement.
+    constexpr int kChunk = 500;
     core::CsvText file;
     std::optional<QList<int>> col;
-    QVariantList values;
+    QList<QVariantList> chunks;
+    qsizetype count = 0;
     QHash<QString, int> lineOf;
     QStringList repeated;
     if (Status s = core::readCsvTextFile(english, path, core::CsvHeading::Skip, file,
@@ -288,6 +291,11 @@ store::Result<int> importAddressFile(store::Store& st, const QString& path, cons
                                                  col = columnsOf(file.heading, treeFields());
                                              if (col->contains(-1))
                                                  return;
+                                             if (count++ % kChunk == 0) {
+                                                 chunks.append(QVariantList());
+                                                 chunks.last().reserve(kChunk * kFields);
+                                             }
+                                             QVariantList& values = chunks.last();
                                              QString key;
                                              for (int i = 0; i < kFields; ++i) {
                                                  QString v = cut(core::csvCellText(r.cells.value((*col)[i])), widths[i]);
@@ -312,7 +320,6 @@ store::Result<int> importAddressFile(store::Store& st, const QString& path, cons
     if (!repeated.isEmpty())
         return store::Result<int>::fail(store::uiText(english, "W匯入檔的序號重複:\n", "WThe file repeats serials:\n")
                                         + repeated.join(u'\n'));
-    const qsizetype count = values.size() / kFields;
     store::Transaction tx(st);
     if (!tx)
         return tx.status();
@@ -329,16 +336,15 @@ store::Result<int> importAddressFile(store::Store& st, const QString& path, cons
             return s;
     if (Status s = st.run(QStringLiteral("DELETE FROM st.addr")); !s)
         return s;
-    // Many rows to a statement: the statement texts are prepared once each.
-    constexpr int kChunk = 500;
+    // The statement texts are prepared once each.
     const QString head = QStringLiteral("INSERT INTO st.addr (serno, fatherno, name, areano, type, scoop) VALUES ");
     const QString one = QStringLiteral("(?, ?, ?, ?, ?, ?)");
     const QString full = head + QStringList(kChunk, one).join(u',');
     int done = 0;
-    for (qsizetype from = 0; from < count; from += kChunk) {
-        const qsizetype n = std::min<qsizetype>(kChunk, count - from);
+    for (const QVariantList& values : std::as_const(chunks)) {
+        const qsizetype n = values.size() / kFields;
         const QString sql = n == kChunk ? full : head + QStringList(n, one).join(u',');
-        if (auto q = st.execPositional(sql, values.mid(from * kFields, n * kFields)); !q)
+        if (auto q = st.execPositional(sql, values); !q)
             return q.status();
         done += int(n);
         if (cancelled && cancelled())
