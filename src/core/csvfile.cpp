@@ -6,29 +6,72 @@
 #include "store/texts.h"
 
 #include <QFile>
-#include <QStringDecoder>
+#include <QVarLengthArray>
+
+#include <cstdint>
+#include <cstring>
 
 #include <unistd.h>
 
 namespace vn::core {
 
-QString csvCell(const QString& value)
+namespace {
+
+bool formulaLead(QChar c)
 {
-    QString v = value;
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@';
+}
+
+// Appends one cell as csvCell writes it; the common plain cell is copied
+// as it stands, with no text made on the way.
+void appendCsvCell(QString& out, const QString& value)
+{
     // A cell a spreadsheet would take for a formula is written as text; a
     // plain signed number ("-5.00") is a number and stays one. Spreadsheets
     // skip leading tabs and carriage returns before they look for a formula.
     qsizetype lead = 0;
-    while (lead < v.size() && (v[lead] == u'\t' || v[lead] == u'\r'))
+    while (lead < value.size() && (value[lead] == u'\t' || value[lead] == u'\r'))
         ++lead;
-    if (lead < v.size()) {
-        const QChar c = v[lead];
-        if ((c == u'=' || c == u'+' || c == u'-' || c == u'@') && (lead > 0 || !store::Decimal::parse(v)))
-            v.prepend(u'\'');
+    const bool asText = lead < value.size() && formulaLead(value[lead]) && (lead > 0 || !store::Decimal::parse(value));
+    bool quoted = false;
+    for (const QChar c : value)
+        if (c == u',' || c == u'"' || c == u'\n' || c == u'\r') {
+            quoted = true;
+            break;
+        }
+    if (!quoted) {
+        if (asText)
+            out += u'\'';
+        out += value;
+        return;
     }
-    if (v.contains(u',') || v.contains(u'"') || v.contains(u'\n') || v.contains(u'\r'))
-        return u'"' + QString(v).replace(u'"', QStringLiteral("\"\"")) + u'"';
-    return v;
+    out += u'"';
+    if (asText)
+        out += u'\'';
+    for (const QChar c : value) {
+        if (c == u'"')
+            out += u'"';
+        out += c;
+    }
+    out += u'"';
+}
+
+void appendCsvLine(QString& out, const QStringList& cells)
+{
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            out += u',';
+        appendCsvCell(out, cells[i]);
+    }
+}
+
+} // namespace
+
+QString csvCell(const QString& value)
+{
+    QString out;
+    appendCsvCell(out, value);
+    return out;
 }
 
 QString csvCellText(const QString& cell)
@@ -38,29 +81,41 @@ QString csvCellText(const QString& cell)
     qsizetype at = 1;
     while (at < cell.size() && (cell[at] == u'\t' || cell[at] == u'\r'))
         ++at;
-    if (at < cell.size() && (cell[at] == u'=' || cell[at] == u'+' || cell[at] == u'-' || cell[at] == u'@'))
+    if (at < cell.size() && formulaLead(cell[at]))
         return cell.mid(1);
     return cell;
 }
 
 QString csvLine(const QStringList& cells)
 {
-    QStringList out;
-    out.reserve(cells.size());
-    for (const auto& c : cells)
-        out.append(csvCell(c));
-    return out.join(u',');
+    QString out;
+    appendCsvLine(out, cells);
+    return out;
 }
 
 store::Status writeNewCsvFile(bool english, const QString& path, const QStringList& header, const QList<QStringList>& rows)
 {
+    return writeNewCsvFile(english, path, header, rows.size(), [&](qsizetype i, QStringList& cells) { cells = rows[i]; });
+}
+
+store::Status writeNewCsvFile(bool english, const QString& path, const QStringList& header, qsizetype rows,
+                              const std::function<void(qsizetype, QStringList&)>& row)
+{
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return store::Status::fail(store::uiText(english, "檔案無法建立:%1", "The file cannot be created: %1").arg(path));
-    QByteArray data("\xEF\xBB\xBF");
-    data += csvLine(header).toUtf8() + "\r\n";
-    for (const auto& r : rows)
-        data += csvLine(r).toUtf8() + "\r\n";
+    // The whole text is gathered once and encoded once.
+    QString text;
+    appendCsvLine(text, header);
+    text += QStringLiteral("\r\n");
+    QStringList cells;
+    for (qsizetype i = 0; i < rows; ++i) {
+        row(i, cells);
+        appendCsvLine(text, cells);
+        text += QStringLiteral("\r\n");
+    }
+    const QByteArray data = "\xEF\xBB\xBF" + text.toUtf8();
+    text.clear();
     const bool written = f.write(data) == data.size() && f.flush() && ::fsync(f.handle()) == 0;
     f.close();
     if (!written) {
@@ -81,76 +136,163 @@ store::Status csvLineFault(bool english, int line)
 
 } // namespace
 
-store::Result<CsvData> parseCsv(bool english, const QByteArray& data, CsvHeading heading)
+namespace {
+
+// Walks comma-separated text from `from` row by row and hands each row to
+// `row(line, cells)`. The cells are views: into `data` for plain cells and
+// for quoted cells without doubled quotes, into a scratch buffer for the
+// rest; they last until `row` returns, so no cell is copied on the way.
+template <typename RowFn>
+store::Status scanCsv(bool english, const QByteArray& data, qsizetype from, RowFn&& row)
 {
-    CsvData out;
-    qsizetype i = 0;
+    struct Span {
+        qsizetype at, size;
+        bool scratch;
+    };
+    const char* const d = data.constData();
     const qsizetype n = data.size();
-    if (data.startsWith("\xEF\xBB\xBF")) {
-        out.byteOrderMark = true;
-        i = 3;
-    }
+    QVarLengthArray<Span, 16> spans;
+    QVarLengthArray<QByteArrayView, 16> cells;
+    QByteArray scratch;
+    qsizetype i = from;
     int line = 1;
-    bool headingTaken = heading == CsvHeading::Data;
     while (i < n) {
         // A blank line holds no row.
-        if (data[i] == '\n') { ++line; ++i; continue; }
-        if (data[i] == '\r') {
+        if (d[i] == '\n') { ++line; ++i; continue; }
+        if (d[i] == '\r') {
             ++i;
-            if (i < n && data[i] == '\n') ++i;
+            if (i < n && d[i] == '\n') ++i;
             ++line;
             continue;
         }
-        CsvRow row;
-        row.line = line;
-        bool endOfRow = false;
-        while (!endOfRow) {
-            QByteArray cell;
-            if (i < n && data[i] == '"') {
+        const int rowLine = line;
+        spans.clear();
+        scratch.truncate(0);
+        for (;;) {
+            if (i < n && d[i] == '"') {
                 const int openedOn = line;
-                ++i;
+                const qsizetype start = ++i;
+                qsizetype copiedAt = -1;   // where the cell starts in scratch once a doubled quote is met
                 for (;;) {
                     if (i >= n)
                         return csvLineFault(english, openedOn);
-                    const char c = data[i];
+                    const char c = d[i];
                     if (c == '"') {
-                        if (i + 1 < n && data[i + 1] == '"') { cell += '"'; i += 2; continue; }
-                        ++i;
+                        if (i + 1 < n && d[i + 1] == '"') {
+                            if (copiedAt < 0) {
+                                copiedAt = scratch.size();
+                                scratch.append(d + start, i - start);
+                            }
+                            scratch.append('"');
+                            i += 2;
+                            continue;
+                        }
                         break;
                     }
                     if (c == '\n') ++line;
-                    else if (c == '\r' && !(i + 1 < n && data[i + 1] == '\n')) ++line;
-                    cell += c;
+                    else if (c == '\r' && !(i + 1 < n && d[i + 1] == '\n')) ++line;
+                    if (copiedAt >= 0)
+                        scratch.append(c);
                     ++i;
                 }
-                if (i < n && data[i] != ',' && data[i] != '\n' && data[i] != '\r')
+                spans.append(copiedAt < 0 ? Span{start, i - start, false} : Span{copiedAt, scratch.size() - copiedAt, true});
+                ++i;   // the closing quote
+                if (i < n && d[i] != ',' && d[i] != '\n' && d[i] != '\r')
                     return csvLineFault(english, line);
             } else {
                 const qsizetype start = i;
-                while (i < n && data[i] != ',' && data[i] != '\n' && data[i] != '\r')
+                while (i < n && d[i] != ',' && d[i] != '\n' && d[i] != '\r')
                     ++i;
-                cell = data.mid(start, i - start);
+                spans.append({start, i - start, false});
             }
-            row.cells.append(cell);
-            if (i >= n) {
-                endOfRow = true;
-            } else if (data[i] == ',') {
+            if (i >= n)
+                break;
+            if (d[i] == ',') {
                 ++i;
-            } else {
-                if (data[i] == '\r') ++i;
-                if (i < n && data[i] == '\n') ++i;
-                ++line;
-                endOfRow = true;
+                continue;
+            }
+            if (d[i] == '\r') ++i;
+            if (i < n && d[i] == '\n') ++i;
+            ++line;
+            break;
+        }
+        cells.clear();
+        for (const Span& sp : spans)
+            cells.append(QByteArrayView((sp.scratch ? scratch.constData() : d) + sp.at, sp.size));
+        row(rowLine, cells);
+    }
+    return store::Status::ok();
+}
+
+qsizetype byteOrderMarkSize(const QByteArray& data)
+{
+    return data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+}
+
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or
+// code points past U+10FFFF), checked without decoding them.
+bool validUtf8(const QByteArray& bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
             }
         }
+        const unsigned c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int size = 0;
+        unsigned low = 0x80, high = 0xBF;   // the range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) size = 2;
+        else if (c == 0xE0) { size = 3; low = 0xA0; }
+        else if (c == 0xED) { size = 3; high = 0x9F; }
+        else if (c >= 0xE1 && c <= 0xEF) size = 3;
+        else if (c == 0xF0) { size = 4; low = 0x90; }
+        else if (c >= 0xF1 && c <= 0xF3) size = 4;
+        else if (c == 0xF4) { size = 4; high = 0x8F; }
+        else return false;
+        if (i + size > n || p[i + 1] < low || p[i + 1] > high)
+            return false;
+        for (int k = 2; k < size; ++k)
+            if ((p[i + k] & 0xC0) != 0x80)
+                return false;
+        i += size;
+    }
+    return true;
+}
+
+} // namespace
+
+store::Result<CsvData> parseCsv(bool english, const QByteArray& data, CsvHeading heading)
+{
+    CsvData out;
+    const qsizetype from = byteOrderMarkSize(data);
+    out.byteOrderMark = from > 0;
+    bool headingTaken = heading == CsvHeading::Data;
+    const store::Status s = scanCsv(english, data, from, [&](int line, const auto& cells) {
+        QList<QByteArray> bytes;
+        bytes.reserve(cells.size());
+        for (const QByteArrayView c : cells)
+            bytes.append(c.toByteArray());
         if (!headingTaken) {
-            out.heading = row.cells;
-            out.headingLine = row.line;
+            out.heading = std::move(bytes);
+            out.headingLine = line;
             headingTaken = true;
         } else {
-            out.rows.append(std::move(row));
+            out.rows.append(CsvRow{line, std::move(bytes)});
         }
-    }
+    });
+    if (!s)
+        return s;
     return out;
 }
 
@@ -164,12 +306,7 @@ store::Result<CsvData> readCsvFile(bool english, const QString& path, CsvHeading
 
 bool readsAsUtf8(const QByteArray& wholeFile)
 {
-    if (wholeFile.startsWith("\xEF\xBB\xBF"))
-        return true;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(wholeFile);
-    Q_UNUSED(text)
-    return !decoder.hasError();
+    return byteOrderMarkSize(wholeFile) > 0 || validUtf8(wholeFile);
 }
 
 QString decodeCsvCell(const QByteArray& cell, bool utf8)
@@ -177,26 +314,45 @@ QString decodeCsvCell(const QByteArray& cell, bool utf8)
     return utf8 ? QString::fromUtf8(cell) : fromCp950(cell);
 }
 
+store::Status scanCsvText(bool english, const QByteArray& data, CsvHeading heading, CsvText& head,
+                          const std::function<void(CsvTextRow&)>& row)
+{
+    head.utf8 = readsAsUtf8(data);
+    bool headingTaken = heading == CsvHeading::Data;
+    CsvTextRow texts;
+    // Each cell is decoded straight from the file's bytes.
+    return scanCsv(english, data, byteOrderMarkSize(data), [&](int line, const auto& cells) {
+        texts.line = line;
+        texts.cells.resize(cells.size());
+        for (qsizetype i = 0; i < cells.size(); ++i)
+            texts.cells[i] = head.utf8 ? QString::fromUtf8(cells[i]) : fromCp950(cells[i].toByteArray());
+        if (!headingTaken) {
+            head.heading = texts.cells;
+            head.headingLine = line;
+            headingTaken = true;
+        } else {
+            row(texts);
+        }
+    });
+}
+
 store::Result<CsvText> decodeCsvText(bool english, const QByteArray& data, CsvHeading heading)
 {
-    auto parsed = parseCsv(english, data, heading);
-    if (!parsed)
-        return parsed.status();
     CsvText out;
-    out.utf8 = readsAsUtf8(data);
-    auto decodeAll = [&](const QList<QByteArray>& cells) {
-        QStringList texts;
-        texts.reserve(cells.size());
-        for (const auto& c : cells)
-            texts.append(decodeCsvCell(c, out.utf8));
-        return texts;
-    };
-    out.heading = decodeAll(parsed->heading);
-    out.headingLine = parsed->headingLine;
-    out.rows.reserve(parsed->rows.size());
-    for (const auto& r : parsed->rows)
-        out.rows.append(CsvTextRow{r.line, decodeAll(r.cells)});
+    out.rows.reserve(data.count('\n') + 1);
+    const store::Status s = scanCsvText(english, data, heading, out, [&](CsvTextRow& r) { out.rows.append(std::move(r)); });
+    if (!s)
+        return s;
     return out;
+}
+
+store::Status readCsvTextFile(bool english, const QString& path, CsvHeading heading, CsvText& head,
+                              const std::function<void(CsvTextRow&)>& row)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return store::Status::fail(store::uiText(english, "檔案無法開啟:%1", "The file cannot be opened: %1").arg(path));
+    return scanCsvText(english, f.readAll(), heading, head, row);
 }
 
 store::Result<CsvText> readCsvTextFile(bool english, const QString& path, CsvHeading heading)

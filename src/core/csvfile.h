@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace vn::core {
 
 QString csvCell(const QString& value);
@@ -21,6 +23,10 @@ QString csvLine(const QStringList& cells);
 
 // Creates `path` with the lines; never replaces a file that exists.
 store::Status writeNewCsvFile(bool english, const QString& path, const QStringList& header, const QList<QStringList>& rows);
+// The same for `rows` rows handed over one at a time: `row(i, cells)` sets
+// the cells of row i (the list is reused from row to row).
+store::Status writeNewCsvFile(bool english, const QString& path, const QStringList& header, qsizetype rows,
+                              const std::function<void(qsizetype, QStringList&)>& row);
 
 } // namespace vn::core
 
@@ -71,5 +77,13 @@ struct CsvText {
 };
 store::Result<CsvText> readCsvTextFile(bool english, const QString& path, CsvHeading heading);
 store::Result<CsvText> decodeCsvText(bool english, const QByteArray& data, CsvHeading heading);
+
+// The same rows one at a time, for a large file read once: `head` gets the
+// encoding and the heading (before the first row), `row` each row after the
+// heading. The row is reused for the next one: take what is kept from it.
+store::Status scanCsvText(bool english, const QByteArray& data, CsvHeading heading, CsvText& head,
+                          const std::function<void(CsvTextRow&)>& row);
+store::Status readCsvTextFile(bool english, const QString& path, CsvHeading heading, CsvText& head,
+                              const std::function<void(CsvTextRow&)>& row);
 
 } // namespace vn::core

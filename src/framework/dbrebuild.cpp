@@ -230,7 +230,8 @@ store::Status rebuildDatabase(store::Store& live, const QString& db, const QStri
     store::Transaction tx(live);
     if (!tx)
         return tx.status();
-    if (Status s = store::runBuildProgram(live, def, {}); !s)
+    // The indexes are built once the rows are in.
+    if (Status s = store::runBuildProgram(live, def, {}, store::IndexBuild::AfterFill); !s)
         return s;
     const auto tables = live.catalog().tablesOf(db);
     int done = 0;
@@ -243,6 +244,8 @@ store::Status rebuildDatabase(store::Store& live, const QString& db, const QStri
         if (progress)
             progress(++done, int(tables.size()));
     }
+    if (Status s = store::createIndexes(live, def); !s)
+        return s;
     if (Status s = live.gatherStatistics(names); !s)
         return s;
     return tx.commit();

@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -82,21 +84,41 @@ bool isEmbeddedCopy(const QString& folder)
 }
 
 
+// The decimals a copy's number column was stored at, from its declared type
+// ("REAL(14,3)"); -1 when the file declares none.
+int declaredDecimals(const QString& type)
+{
+    static const QRegularExpression declared(QStringLiteral("^REAL\\s*\\(\\s*\\d+\\s*,\\s*(\\d+)\\s*\\)$"));
+    const QRegularExpressionMatch m = declared.match(type);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
 // On the embedded engine the copy's files are attached to the live
 // connection and a table is filled by one INSERT … SELECT when the copy's
 // columns can be carried as they stand: the same storage, texts whose UTF-8
 // length already fits the new width (a code-page-950 width is never
 // larger), numbers that fit the new width once rounded to its decimals.
+// A number column the copy stored at no more decimals than the new one
+// holds its values exactly as our own writes rounded them and is carried
+// unrounded; only a narrowed or undeclared scale is rounded.
 // Anything else (nullopt) goes row by row through the field conversion,
 // which also names what does not convert.
-std::optional<Status> copyBySql(store::Store& st, const QString& source, const store::TableDef& t)
+//
+// A copy's table of exactly the new structure (the same statement built
+// it) is carried whole: with `indexed` set, the table's indexes are built
+// first, while it is empty, and the engine then copies the stored rows and
+// the copy's matching index entries as they are, in stored order; `indexed`
+// tells whether that happened.
+std::optional<Status> copyBySql(store::Store& st, const QString& source, const store::TableDef& t, bool* indexed = nullptr)
 {
+    if (indexed)
+        *indexed = false;
     auto info = st.exec(QStringLiteral("PRAGMA %1.table_info(%2)").arg(store::Dialect::quoted(source), store::Dialect::quoted(t.name)));
     if (!info)
         return info.status();
     QHash<QString, QString> have;
     while (info->next())
-        have.insert(info->value(1).toString().toLower(), info->value(2).toString().toUpper());
+        have.insert(info->value(1).toString().toLower(), info->value(2).toString().toUpper().trimmed());
     if (have.isEmpty())
         return Status::ok();   // the copy lacks the table: it stays empty
     QStringList cols, exprs, overflow;
@@ -107,6 +129,7 @@ std::optional<Status> copyBySql(store::Store& st, const QString& source, const s
         const QString col = store::Dialect::quoted(f.name);
         QString storage;
         QString expr = col;
+        QString copyStorage = *type;
         switch (f.type) {
         case store::FieldType::C:
             storage = QStringLiteral("TEXT");
@@ -116,15 +139,19 @@ std::optional<Status> copyBySql(store::Store& st, const QString& source, const s
         case store::FieldType::D: storage = QStringLiteral("TEXT"); break;
         case store::FieldType::N: {
             storage = QStringLiteral("REAL");
-            expr = QStringLiteral("round(%1, %2)").arg(col).arg(f.decimals);
+            const int stored = declaredDecimals(*type);
+            if (stored >= 0)
+                copyStorage = storage;
+            if (stored < 0 || stored > f.decimals)
+                expr = QStringLiteral("round(%1, %2)").arg(col).arg(f.decimals);
             const int digits = store::Decimal::integerDigitsOf(f.width, f.decimals);
-            overflow.append(QStringLiteral("abs(round(%1, %2)) >= 1e%3").arg(col).arg(f.decimals).arg(std::max(0, digits - 1)));
+            overflow.append(QStringLiteral("abs(%1) >= 1e%2").arg(expr).arg(std::max(0, digits - 1)));
             break;
         }
         case store::FieldType::L:
         case store::FieldType::I: storage = QStringLiteral("INTEGER"); break;
         }
-        if (*type != storage)
+        if (copyStorage != storage)
             return std::nullopt;
         cols.append(col);
         exprs.append(expr);
@@ -138,6 +165,21 @@ std::optional<Status> copyBySql(store::Store& st, const QString& source, const s
             return wide.status();
         if (wide->isValid())
             return std::nullopt;
+    }
+    if (indexed) {
+        QString built = st.dialect().createTable(t).value(0);
+        built.replace(t.quotedName(), store::Dialect::quoted(t.name));
+        auto made = st.scalar(QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'table' AND name = :name")
+                                  .arg(store::Dialect::quoted(source)),
+                              {{QStringLiteral("name"), t.name}});
+        if (!made)
+            return made.status();
+        if (made->toString() == built) {
+            if (Status s = store::createIndexes(st, t); !s)
+                return s;
+            *indexed = true;
+            return st.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(t.quotedName(), from));
+        }
     }
     return st.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 ORDER BY %5")
                       .arg(t.quotedName(), cols.join(u','), exprs.join(u','), from,
@@ -430,19 +472,25 @@ Status rebuildSevenDatabases(store::Store& st, const QString& source, bool csv, 
     store::Transaction tx(st);
     if (!tx)
         return tx.status();
+    // Tables filled from a copy get their indexes and statistics once the
+    // rows are in; the rows of a CSV file go in one by one, so that a
+    // repeated key is named by its file and line.
+    const bool indexesAfter = !buildOnly && !csv;
+    const store::IndexBuild indexes = indexesAfter ? store::IndexBuild::AfterFill : store::IndexBuild::WithTables;
+    QList<store::DatabaseDef> built;
     for (const QString& db : buildOrder()) {
         const store::DatabaseDef* def = st.catalog().database(db);
         if (!def)
             return Status::fail(store::uiText(st.english(), "沒有資料庫 ", "No database ") + db);
-        const store::DatabaseDef keep = *def;
-        if (Status s = store::runBuildProgram(st, keep, {}); !s)
+        built.append(*def);
+        if (Status s = store::runBuildProgram(st, built.last(), {}, indexes); !s)
             return s;
     }
     if (!buildOnly) {
         if (io.tell)
             io.tell(QStringLiteral("C資料回覆中請稍後!"));
         int done = 0;
-        QStringList touched;
+        QSet<QString> indexed;   // tables whose indexes came with their rows
         for (const ConsoleDatabase& db : consoleTables()) {
             for (const store::TableDef* t : tablesInOrder(st, db)) {
                 Status s;
@@ -455,13 +503,15 @@ Status rebuildSevenDatabases(store::Store& st, const QString& source, bool csv, 
                         s = fillTableFromCsv(st, t->qualifiedName(), lower);
                 } else {
                     std::optional<Status> bySql;
+                    bool whole = false;
                     if (attached && !attached->nameOf(t->database).isEmpty())
-                        bySql = copyBySql(st, attached->nameOf(t->database), *t);
+                        bySql = copyBySql(st, attached->nameOf(t->database), *t, &whole);
                     s = bySql ? *bySql : framework::copyTableRows(*copy, st, *t);
+                    if (whole)
+                        indexed.insert(t->qualifiedName());
                 }
                 if (!s)
                     return s;
-                touched.append(t->qualifiedName());
                 ++done;
                 if (io.progress)
                     io.progress(done, total);
@@ -469,7 +519,16 @@ Status rebuildSevenDatabases(store::Store& st, const QString& source, bool csv, 
                     return Status::fail(QStringLiteral("已取消,資料未變更"));
             }
         }
-        if (Status s = st.gatherStatistics(touched); !s)
+        QStringList tables;
+        for (const store::DatabaseDef& def : std::as_const(built))
+            for (const auto& make : def.tables) {
+                const store::TableDef t = make();
+                if (indexesAfter && !indexed.contains(t.qualifiedName()))
+                    if (Status s = store::createIndexes(st, t); !s)
+                        return s;
+                tables.append(t.qualifiedName());
+            }
+        if (Status s = st.gatherStatistics(tables); !s)
             return s;
     }
     return tx.commit();

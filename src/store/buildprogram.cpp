@@ -4,9 +4,16 @@
 #include "store/transaction.h"
 #include "store/viewquery.h"
 
+#include <algorithm>
+
 namespace vn::store {
 
 Status runBuildProgram(Store& store, const DatabaseDef& def, const DisplayStatus& status)
+{
+    return runBuildProgram(store, def, status, IndexBuild::WithTables);
+}
+
+Status runBuildProgram(Store& store, const DatabaseDef& def, const DisplayStatus& status, IndexBuild indexes)
 {
     auto show = [&](const QString& text) {
         if (status)
@@ -29,8 +36,11 @@ Status runBuildProgram(Store& store, const DatabaseDef& def, const DisplayStatus
         show(QStringLiteral("Creating table %1...").arg(t.name.toUpper()));
         if (t.database != def.name.toLower())
             return Status::fail(QStringLiteral("table %1 belongs to %2, not %3").arg(t.name, t.database, def.name));
-        for (const auto& sql : store.dialect().createTable(t))
-            if (Status s = store.run(sql); !s)
+        // The table's statement comes first, then one per index.
+        const QStringList ddl = store.dialect().createTable(t);
+        const qsizetype upTo = indexes == IndexBuild::AfterFill ? std::min<qsizetype>(1, ddl.size()) : ddl.size();
+        for (qsizetype i = 0; i < upTo; ++i)
+            if (Status s = store.run(ddl[i]); !s)
                 return Status::fail(QStringLiteral("%1: %2").arg(t.name, s.message()));
         store.catalog().addTable(t);
         tables.append(t);
@@ -43,14 +53,43 @@ Status runBuildProgram(Store& store, const DatabaseDef& def, const DisplayStatus
             return Status::fail(QStringLiteral("%1: %2").arg(v.name, s.message()));
         store.catalog().addView(v);
     }
-    QStringList names;
-    for (const auto& t : std::as_const(tables))
-        names.append(t.qualifiedName());
-    if (Status s = store.gatherStatistics(names); !s)
-        return s;
+    if (indexes == IndexBuild::WithTables) {
+        QStringList names;
+        for (const auto& t : std::as_const(tables))
+            names.append(t.qualifiedName());
+        if (Status s = store.gatherStatistics(names); !s)
+            return s;
+    }
     if (Status s = tx.commit(); !s)
         return s;
     show(QStringLiteral("Finished."));
+    return Status::ok();
+}
+
+Status createIndexes(Store& store, const DatabaseDef& def)
+{
+    for (const auto& make : def.tables)
+        if (Status s = createIndexes(store, make()); !s)
+            return s;
+    return Status::ok();
+}
+
+Status createIndexes(Store& store, const TableDef& table)
+{
+    const QStringList ddl = store.dialect().createTable(table);
+    for (qsizetype i = 1; i < ddl.size(); ++i)
+        if (Status s = store.run(ddl[i]); !s)
+            return Status::fail(QStringLiteral("%1: %2").arg(table.name, s.message()));
+    return Status::ok();
+}
+
+Status dropIndexes(Store& store, const TableDef& table)
+{
+    for (const TagDef& tag : table.tags) {
+        const QString index = Dialect::quoted(table.database) + u'.' + Dialect::quoted(table.indexName(tag));
+        if (Status s = store.run(QStringLiteral("DROP INDEX IF EXISTS ") + index); !s)
+            return Status::fail(QStringLiteral("%1: %2").arg(table.name, s.message()));
+    }
     return Status::ok();
 }
 

@@ -22,4 +22,17 @@ using DisplayStatus = std::function<void(const QString& lcmessage)>;
 // failure leaves the database as it was.
 Status runBuildProgram(Store& store, const DatabaseDef& def, const DisplayStatus& status);
 
+// A build whose tables are filled right after it: the indexes are built
+// once over the filled rows (`createIndexes`, in the same transaction),
+// which is much cheaper than keeping them up row by row, and the caller
+// gathers the statistics once the rows are in.
+enum class IndexBuild { WithTables, AfterFill };
+Status runBuildProgram(Store& store, const DatabaseDef& def, const DisplayStatus& status, IndexBuild indexes);
+// Every index of the tables of `def`.
+Status createIndexes(Store& store, const DatabaseDef& def);
+// The indexes of one table, dropped before a bulk fill and built again
+// after it, both inside the fill's transaction.
+Status dropIndexes(Store& store, const TableDef& table);
+Status createIndexes(Store& store, const TableDef& table);
+
 } // namespace vn::store

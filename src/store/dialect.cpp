@@ -30,7 +30,10 @@ public:
         case FieldType::C: return n + QStringLiteral(" TEXT COLLATE big5 NOT NULL DEFAULT ''");
         case FieldType::M: return n + QStringLiteral(" TEXT NOT NULL DEFAULT ''");
         case FieldType::D: return n + QStringLiteral(" TEXT NOT NULL DEFAULT ''");
-        case FieldType::N: return n + QStringLiteral(" REAL NOT NULL DEFAULT 0");
+        // The declared width and decimals change nothing in the engine (the
+        // affinity stays REAL); a copy of the file tells by them at what
+        // scale its values were stored.
+        case FieldType::N: return n + QStringLiteral(" REAL(%1,%2) NOT NULL DEFAULT 0").arg(f.width).arg(f.decimals);
         case FieldType::L:
         case FieldType::I: return n + QStringLiteral(" INTEGER NOT NULL DEFAULT 0");
         }

@@ -6,6 +6,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QStringEncoder>
 
 #include <sqlite3.h>
 
@@ -133,11 +134,32 @@ protected:
             setLastError(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError));
             return false;
         }
-        for (int i = 0; i < values.size(); ++i)
-            if (bindOne(m_statement, i + 1, values[i]) != SQLITE_OK) {
+        // Texts are encoded into one buffer of this result that the
+        // statement reads in place until its next run (the bindings are
+        // cleared above before the buffer changes), not copied value by value.
+        qsizetype space = 0;
+        for (const QVariant& v : values)
+            if (v.metaType().id() == QMetaType::QString)
+                space += m_encoder.requiredSpace(static_cast<const QString*>(v.constData())->size());
+        if (m_text.size() < space)
+            m_text.resize(space);
+        char* out = m_text.data();
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant& v = values[i];
+            int rc;
+            if (v.metaType().id() == QMetaType::QString && !StatementDriver::isNullValue(v)) {
+                char* end = m_encoder.appendToBuffer(out, *static_cast<const QString*>(v.constData()));
+                // An empty text stays a text (a null pointer would bind NULL).
+                rc = sqlite3_bind_text(m_statement, i + 1, end == out ? "" : out, int(end - out), SQLITE_STATIC);
+                out = end;
+            } else {
+                rc = bindOne(m_statement, i + 1, v);
+            }
+            if (rc != SQLITE_OK) {
                 setLastError(engineError(m_driver->m_db, QStringLiteral("Unable to bind parameters"), QSqlError::StatementError));
                 return false;
             }
+        }
         if (m_driver->m_pumping) {
             setLastError(pumpingError());
             return false;
@@ -277,6 +299,8 @@ private:
     bool m_pendingRow = false;
     int m_changes = 0;
     QVariantList m_lastRow;
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    QByteArray m_text;   // the bound texts of the statement's last run
 };
 
 SqliteDriver::SqliteDriver(QObject* parent) : StatementDriver(parent) {}

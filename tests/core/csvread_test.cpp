@@ -33,6 +33,7 @@ TEST(CsvRead, QuotingAndLineEnds)
         {"blank lines skipped but counted", "a\n\n\r\nb\n", {{"a"}, {"b"}}, {1, 4}},
         {"empty quoted cell", "\"\",x\n", {{"", "x"}}, {1}},
         {"quote inside an unquoted cell stays", "ab\"c,d\n", {{"ab\"c", "d"}}, {1}},
+        {"doubled quotes in several cells of a row", "\"a\"\"b\",x,\"\"\"\",\"c\"\"d\"\"\"\n", {{"a\"b", "x", "\"", "c\"d\""}}, {1}},
     };
     for (const auto& c : cases) {
         auto r = parseCsv(false, c.data, CsvHeading::Data);
@@ -89,6 +90,16 @@ TEST(CsvRead, EncodingFollowsTheWholeFile)
     EXPECT_FALSE(readsAsUtf8(big5));
     EXPECT_TRUE(readsAsUtf8("plain ascii"));
     EXPECT_TRUE(readsAsUtf8("\xEF\xBB\xBF\xA4\xA4")); // the mark decides even over bad bytes
+    // Well-formed UTF-8 only: no overlong forms, surrogates, code points past
+    // U+10FFFF or sequences cut short.
+    struct Bytes { const char* name; QByteArray data; bool utf8; };
+    for (const auto& b : {Bytes{"four bytes", "ok \xF0\x9F\x98\x80 after ascii text", true},
+                          Bytes{"last code point", "\xF4\x8F\xBF\xBF", true},
+                          Bytes{"overlong slash", "\xC0\xAF", false}, Bytes{"overlong three", "\xE0\x80\xAF", false},
+                          Bytes{"surrogate", "\xED\xA0\x80", false}, Bytes{"past the range", "\xF4\x90\x80\x80", false},
+                          Bytes{"cut short at the end", "long enough ascii \xE4\xB8", false},
+                          Bytes{"stray continuation", "abcdefgh\x80", false}})
+        EXPECT_EQ(readsAsUtf8(b.data), b.utf8) << b.name;
 
     for (const QByteArray& data : QList<QByteArray>{utf8, big5, QByteArray("\xEF\xBB\xBF") + utf8}) {
         auto t = decodeCsvText(false, data, CsvHeading::Skip);

@@ -136,6 +136,8 @@ TEST_P(AddressImport, ConvertedFileImportsBackExactly)
     for (const auto& r : *converted)
         want.append(QStringList{r.row.serno, r.row.fatherno, r.row.name, r.row.areano, r.row.type, r.row.scoop}.join(u'|'));
     EXPECT_EQ(tree(), want);
+    // The tree's index stands over the new rows.
+    EXPECT_EQ(store().indexNames("st", "addr"), QStringList{"addr_vx_fatherno"});
 
     // An empty postal file gives an empty tree.
     writeFile(postal, kHeading.toUtf8());
@@ -168,6 +170,7 @@ TEST_P(AddressImport, RefusedFilesLeaveTheTree)
     writeFile(dir.filePath("many.csv"), many.toUtf8());
     EXPECT_FALSE(importAddressFile(store(), dir.filePath("many.csv"), [] { return true; }));
     EXPECT_EQ(tree(), before);
+    EXPECT_EQ(store().indexNames("st", "addr"), QStringList{"addr_vx_fatherno"});
 }
 
 VN_INSTANTIATE_ENGINES(AddressImport);

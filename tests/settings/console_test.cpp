@@ -153,6 +153,89 @@ TEST_P(Console, CancelMidFillLeavesAllSevenAsBefore)
     EXPECT_TRUE(store().columnNames("st", "ctm").contains("credit"));
 }
 
+// A number the copy stored at more decimals than the new structure keeps,
+// or at decimals its file does not declare, is rounded to the new scale; at
+// the same scale it is carried as the copy stored it (on the embedded
+// engine; the server's fill converts every value).
+TEST_P(Console, NumbersRoundedOnlyWhereTheCopysScaleIsNarrower)
+{
+    const struct {
+        const char* name;
+        const char* credit;   // the copy's column
+        double carried;
+    } cases[] = {
+        {"same scale", "REAL(14,3)", store().engine() == store::Engine::SQLite ? 1.23456 : 1.235},
+        {"narrowed", "REAL(14,5)", 1.235},
+        {"undeclared", "REAL", 1.235},
+    };
+    for (const auto& c : cases) {
+        const QString folder = temp().dir->filePath(QString::fromLatin1(c.name));
+        {
+            auto copy = framework::openEmbeddedCopy(folder);
+            ASSERT_TRUE(copy);
+            ASSERT_TRUE(store::runBuildProgram(**copy, sevenDatabases()[4], {}));
+            ASSERT_TRUE((*copy)->run("DROP TABLE st.ctm"));
+            ASSERT_TRUE((*copy)->run(QStringLiteral("CREATE TABLE st.ctm (_rid INTEGER PRIMARY KEY, "
+                                                    "ctmno TEXT COLLATE big5 NOT NULL DEFAULT '', "
+                                                    "ctmname TEXT COLLATE big5 NOT NULL DEFAULT '', "
+                                                    "credit %1 NOT NULL DEFAULT 0)")
+                                         .arg(QLatin1String(c.credit))));
+            ASSERT_TRUE((*copy)->run("INSERT INTO st.ctm (ctmno, ctmname, credit) VALUES ('K1', '王小明', 1.23456), ('K2', '', 12.5)"));
+        }
+        ASSERT_TRUE(rebuildSevenDatabases(store(), folder, false, false, io)) << c.name;
+        auto q = store().exec("SELECT ctmno, credit FROM st.ctm ORDER BY ctmno");
+        ASSERT_TRUE(q && q->next()) << c.name;
+        EXPECT_EQ(q->value(0).toString(), "K1");
+        EXPECT_EQ(q->value(1).toString().toDouble(), c.carried) << c.name;
+        ASSERT_TRUE(q->next());
+        EXPECT_EQ(q->value(1).toString().toDouble(), 12.5) << c.name;
+        // The key's unique index stands again over the carried rows.
+        EXPECT_FALSE(store().run("INSERT INTO st.ctm (ctmno) VALUES ('K1')")) << c.name;
+    }
+}
+
+// A copy built by the same structure is carried whole: its rows as stored,
+// in stored order, the indexes standing after. Widths the built statement
+// does not show are still checked: a text too wide for the new structure
+// stops the update with nothing changed.
+TEST_P(Console, CopyOfTheSameStructureCarriedWholeWithItsWidthsChecked)
+{
+    const QString folder = temp().dir->filePath("same");
+    {
+        auto copy = framework::openEmbeddedCopy(folder);
+        ASSERT_TRUE(copy);
+        ASSERT_TRUE(store::runBuildProgram(**copy, sevenDatabases()[4], {}));
+        ASSERT_TRUE((*copy)->run("INSERT INTO st.ctm (ctmno, ctmname, credit) VALUES ('K2', '林美華', 12.5), ('K1', '王小明', 0)"));
+        ASSERT_TRUE((*copy)->run("UPDATE st.ctm SET credit = 1.23456 WHERE ctmno = 'K1'"));
+    }
+    ASSERT_TRUE(rebuildSevenDatabases(store(), folder, false, false, io));
+    auto q = store().exec("SELECT ctmno, ctmname, credit FROM st.ctm ORDER BY _rid");
+    ASSERT_TRUE(q && q->next());
+    EXPECT_EQ(q->value(0).toString(), "K2");
+    EXPECT_EQ(q->value(1).toString(), QStringLiteral("林美華"));
+    EXPECT_EQ(q->value(2).toString().toDouble(), 12.5);
+    ASSERT_TRUE(q->next());
+    EXPECT_EQ(q->value(0).toString(), "K1");
+    EXPECT_EQ(q->value(2).toString().toDouble(), store().engine() == store::Engine::SQLite ? 1.23456 : 1.235);
+    EXPECT_FALSE(q->next());
+    EXPECT_EQ(store().indexNames("st", "ctm"), QStringList{"ctm_ctmno"});
+    EXPECT_FALSE(store().run("INSERT INTO st.ctm (ctmno) VALUES ('K1')"));
+
+    const QString wider = temp().dir->filePath("wider");
+    {
+        auto copy = framework::openEmbeddedCopy(wider);
+        ASSERT_TRUE(copy);
+        store::DatabaseDef st = sevenDatabases()[4];
+        st.tables[0] = [] { return TableBuilder("st", "ctm").c("ctmno", 10).c("ctmname", 60).n("credit", 14, 3).primaryKey("ctmno", {"ctmno"}).build(); };
+        ASSERT_TRUE(store::runBuildProgram(**copy, st, {}));
+        ASSERT_TRUE((*copy)->run("INSERT INTO st.ctm (ctmno, ctmname) VALUES ('W1', :name)", {{"name", QString(55, u'x')}}));
+    }
+    const auto before = counts();
+    EXPECT_FALSE(rebuildSevenDatabases(store(), wider, false, false, io));
+    EXPECT_EQ(counts(), before);
+    EXPECT_EQ(store().scalar("SELECT count(*) FROM st.ctm WHERE ctmno = 'K1'")->toInt(), 1);
+}
+
 TEST_P(Console, SampleLoadNamesABadCell)
 {
     const QString smp = home + "/SMP";
