@@ -77,16 +77,26 @@ QByteArray textOf(const QVariant& v)
     }
 }
 
-// The statement's first keyword, upper case.
-QByteArray firstWord(const QByteArray& sql)
+// The statement's keyword at `*from` on, upper case; `*from` moves past it.
+QByteArray nextWord(const QByteArray& sql, qsizetype* from)
 {
-    qsizetype i = 0;
+    qsizetype i = *from;
     while (i < sql.size() && (std::isspace(uchar(sql[i])) || sql[i] == '('))
         ++i;
     qsizetype j = i;
     while (j < sql.size() && std::isalpha(uchar(sql[j])))
         ++j;
+    *from = j;
     return sql.mid(i, j - i).toUpper();
+}
+
+// Statements whose only answer is success and that only mean something
+// inside an open transaction: their answers can wait for the next
+// statement's. A lock is not among them: whoever takes one may act on
+// holding it before running anything else.
+bool answerCanWait(const QByteArray& word, const QByteArray& second)
+{
+    return word == "BEGIN" || word == "SAVEPOINT" || word == "RELEASE" || (word == "SET" && second == "LOCAL");
 }
 
 // `?` markers to $1, $2 … outside literals and quoted names.
@@ -134,7 +144,9 @@ protected:
         setActive(false);
         setAt(QSql::BeforeFirstRow);
         m_sql = numberedMarkers(query, &m_markers);
-        const QByteArray word = firstWord(m_sql);
+        qsizetype at = 0;
+        const QByteArray word = nextWord(m_sql, &at);
+        m_answerCanWait = m_markers == 0 && answerCanWait(word, nextWord(m_sql, &at));
         m_keep = word == "SELECT" || word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "WITH" || word == "VALUES";
         m_changesStructure = word == "CREATE" || word == "ALTER" || word == "DROP";
         return true;
@@ -176,7 +188,36 @@ protected:
                                    QSqlError::StatementError, QStringLiteral("57014")));
             return false;
         }
-        if (m_keep) {
+        if (m_answerCanWait && !watched) {
+            QSqlError error;
+            if (!m_driver->defer(m_sql, &error)) {
+                setLastError(error);
+                return false;
+            }
+            setSelect(false);
+            setActive(true);
+            return true;
+        }
+        // The statements sent ahead are answered with this one, unless it
+        // is watched or has to be prepared first: then they are answered first.
+        if (m_driver->hasDeferred() && (watched || (m_keep && !m_driver->isPrepared(m_sql)))) {
+            QSqlError error;
+            if (!m_driver->settleDeferred(&error)) {
+                setLastError(error);
+                return false;
+            }
+        }
+        if (m_driver->hasDeferred()) {
+            QSqlError error;
+            QByteArray name;
+            if (m_keep)
+                name = m_driver->preparedName(m_sql, &error);
+            m_result = m_driver->execBehindDeferred(name, m_sql, int(values.size()), pointers.constData(), &error);
+            if (!m_result) {
+                setLastError(error);
+                return false;
+            }
+        } else if (m_keep) {
             QSqlError error;
             const QByteArray name = m_driver->preparedName(m_sql, &error);
             if (name.isEmpty()) {
@@ -287,6 +328,7 @@ private:
     int m_markers = 0;
     bool m_keep = false;
     bool m_changesStructure = false;
+    bool m_answerCanWait = false;
 };
 
 PgDriver::PgDriver(QObject* parent) : StatementDriver(parent) {}
@@ -358,6 +400,13 @@ bool PgDriver::run(const char* sql)
 {
     if (!m_conn)
         return false;
+    // What was sent ahead belongs to the transaction this may end: its
+    // failure is this statement's, except for a rollback, which undoes it anyway.
+    QSqlError ahead;
+    if (!settleDeferred(&ahead) && qstrcmp(sql, "ROLLBACK") != 0) {
+        setLastError(ahead);
+        return false;
+    }
     PGresult* res = PQexec(m_conn, sql);
     const bool ok = res && PQresultStatus(res) == PGRES_COMMAND_OK;
     if (!ok)
@@ -390,6 +439,97 @@ void PgDriver::forgetPrepared()
         return;
     m_cache.clear([](const QByteArray&) {});
     PQclear(PQexec(m_conn, "DEALLOCATE ALL"));
+}
+
+bool PgDriver::defer(const QByteArray& sql, QSqlError* error)
+{
+    if (m_deferred == 0 && PQpipelineStatus(m_conn) == PQ_PIPELINE_OFF && !PQenterPipelineMode(m_conn)) {
+        *error = resultError(nullptr, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
+        return false;
+    }
+    if (!PQsendQueryParams(m_conn, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)) {
+        *error = resultError(nullptr, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
+        // What went out before is answered; the pipeline ends.
+        QSqlError ahead;
+        if (m_deferred > 0 && !settleDeferred(&ahead))
+            *error = ahead;
+        else if (m_deferred == 0)
+            PQexitPipelineMode(m_conn);
+        return false;
+    }
+    ++m_deferred;
+    return true;
+}
+
+bool PgDriver::settleDeferred(QSqlError* error)
+{
+    if (m_deferred == 0)
+        return true;
+    QSqlError failure;
+    finishPipeline(false, &failure);
+    if (failure.type() == QSqlError::NoError)
+        return true;
+    *error = failure;
+    return false;
+}
+
+PGresult* PgDriver::execBehindDeferred(const QByteArray& name, const QByteArray& sql, int count, const char* const* values,
+                                       QSqlError* error)
+{
+    const int sent = !name.isEmpty() ? PQsendQueryPrepared(m_conn, name.constData(), count, values, nullptr, nullptr, 0)
+                                     : PQsendQueryParams(m_conn, sql.constData(), count, nullptr, values, nullptr, nullptr, 0);
+    if (!sent) {
+        const QSqlError notSent = resultError(nullptr, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
+        if (settleDeferred(error))
+            *error = notSent;
+        return nullptr;
+    }
+    QSqlError failure;
+    PGresult* res = finishPipeline(true, &failure);
+    if (failure.type() != QSqlError::NoError) {
+        *error = failure;
+        PQclear(res);
+        return nullptr;
+    }
+    return res;
+}
+
+PGresult* PgDriver::finishPipeline(bool statement, QSqlError* error)
+{
+    // Each statement's answers end with a null result; the sync point ends them all.
+    const bool synced = PQpipelineSync(m_conn);
+    const int answers = m_deferred + (statement ? 1 : 0);
+    m_deferred = 0;
+    PGresult* last = nullptr;
+    for (int i = 0; synced && i < answers; ++i) {
+        PGresult* answer = nullptr;
+        while (PGresult* r = PQgetResult(m_conn)) {
+            if (answer)
+                PQclear(answer);
+            answer = r;
+        }
+        const ExecStatusType status = answer ? PQresultStatus(answer) : PGRES_FATAL_ERROR;
+        const bool failed = status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE || status == PGRES_NONFATAL_ERROR;
+        if (failed && error->type() == QSqlError::NoError)
+            *error = resultError(answer, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
+        if (i == answers - 1 && statement) {
+            last = answer;
+        } else {
+            PQclear(answer);
+        }
+        if (!answer && PQstatus(m_conn) == CONNECTION_BAD)
+            break;
+    }
+    if (synced) {
+        // The sync point's own result.
+        if (PGresult* r = PQgetResult(m_conn))
+            PQclear(r);
+    } else if (error->type() == QSqlError::NoError) {
+        *error = resultError(nullptr, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
+    }
+    if (!PQexitPipelineMode(m_conn) && error->type() == QSqlError::NoError)
+        *error = resultError(nullptr, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::ConnectionError);
+    return last;
 }
 
 PGresult* PgDriver::awaitResult()

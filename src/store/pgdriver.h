@@ -8,6 +8,14 @@
 // changed. Values come back as Qt's PostgreSQL driver gave them: integers as
 // int or qlonglong, numeric as its text under the high-precision policy,
 // texts as QString, NULL as a null value of the column's type.
+//
+// Statements whose only answer is success and that belong to an open
+// transaction (BEGIN, SAVEPOINT, RELEASE, SET LOCAL) are not waited
+// for: they go out at once in the connection's pipeline and their answers
+// are read with those of the next statement that needs its own, in the same
+// round trip. A failure among them is that statement's failure (and the
+// transaction's, which the server has then ended), so a COMMIT never
+// succeeds over one.
 
 #include "store/cancel.h"
 #include "store/preparedcache.h"
@@ -53,6 +61,22 @@ public:
     // the watch; nullptr when the connection failed.
     pg_result* awaitResult();
 
+    // Sends a statement without values whose answer can wait (see above);
+    // false with `error` set when it could not be sent.
+    bool defer(const QByteArray& sql, QSqlError* error);
+    bool hasDeferred() const { return m_deferred > 0; }
+    // Reads the answers of the statements sent ahead; false with `error`
+    // set to the first failure among them.
+    bool settleDeferred(QSqlError* error);
+    // Sends one statement behind those sent ahead (prepared by `name`, or
+    // the text `sql` when `name` is empty) and reads every answer in one
+    // round trip: the statement's result, or nullptr with `error` set to
+    // the first failure.
+    pg_result* execBehindDeferred(const QByteArray& name, const QByteArray& sql, int count, const char* const* values,
+                                  QSqlError* error);
+    // Whether `sql` is prepared on this connection already.
+    bool isPrepared(const QByteArray& sql) { return m_cache.find(sql).has_value(); }
+
 private:
     bool run(const char* sql) override;
 
@@ -61,6 +85,10 @@ private:
     int m_nextName = 0;
     CancelWatch m_watch;
     bool m_pumping = false;   // inside the watch's pump
+    int m_deferred = 0;       // statements sent ahead whose answers are unread
+    // Ends the pipeline: reads the answers of `m_deferred` statements and,
+    // with `statement`, of one more, which it answers.
+    pg_result* finishPipeline(bool statement, QSqlError* error);
 };
 
 } // namespace vn::store
