@@ -99,6 +99,21 @@ bool answerCanWait(const QByteArray& word, const QByteArray& second)
     return word == "BEGIN" || word == "SAVEPOINT" || word == "RELEASE" || (word == "SET" && second == "LOCAL");
 }
 
+// The server answers a COMMIT of a transaction that a failed statement
+// ended with success and the tag ROLLBACK: nothing of it was stored, which
+// the caller must hear as a failure.
+bool commitRolledBack(const PGresult* res)
+{
+    return res && PQresultStatus(res) == PGRES_COMMAND_OK && qstrcmp(PQcmdStatus(const_cast<PGresult*>(res)), "ROLLBACK") == 0;
+}
+
+QSqlError rolledBackError()
+{
+    return QSqlError(QStringLiteral("Unable to commit"),
+                     QStringLiteral("the transaction was rolled back: a statement in it had failed"), QSqlError::TransactionError,
+                     QStringLiteral("25P02"));
+}
+
 // `?` markers to $1, $2 … outside literals and quoted names.
 QByteArray numberedMarkers(const QString& sql, int* count)
 {
@@ -147,8 +162,10 @@ protected:
         qsizetype at = 0;
         const QByteArray word = nextWord(m_sql, &at);
         m_answerCanWait = m_markers == 0 && answerCanWait(word, nextWord(m_sql, &at));
-        m_keep = word == "SELECT" || word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "WITH" || word == "VALUES";
+        m_reads = word == "SELECT" || word == "WITH" || word == "VALUES";
+        m_keep = m_reads || word == "INSERT" || word == "UPDATE" || word == "DELETE";
         m_changesStructure = word == "CREATE" || word == "ALTER" || word == "DROP";
+        m_commits = word == "COMMIT" || word == "END";
         return true;
     }
 
@@ -181,6 +198,8 @@ protected:
                                    QStringLiteral("another statement of this connection is running"), QSqlError::StatementError));
             return false;
         }
+        // Another query still handing over its rows gets the rest of them now.
+        m_driver->settleStream();
         const bool watched = m_driver->watching() && !runsAfterCancel(m_sql);
         if (watched && m_driver->cancelled()) {
             // Stopped by the user before it began.
@@ -198,15 +217,19 @@ protected:
             setActive(true);
             return true;
         }
+        const bool forwards = readsForwards() && m_reads;
         // The statements sent ahead are answered with this one, unless it
-        // is watched or has to be prepared first: then they are answered first.
-        if (m_driver->hasDeferred() && (watched || (m_keep && !m_driver->isPrepared(m_sql)))) {
+        // is watched, read forwards or has to be prepared first: then they
+        // are answered first.
+        if (m_driver->hasDeferred() && (watched || forwards || (m_keep && !m_driver->isPrepared(m_sql)))) {
             QSqlError error;
             if (!m_driver->settleDeferred(&error)) {
                 setLastError(error);
                 return false;
             }
         }
+        if (forwards)
+            return execForwards(conn, int(values.size()), pointers.constData());
         if (m_driver->hasDeferred()) {
             QSqlError error;
             QByteArray name;
@@ -245,6 +268,11 @@ protected:
             clearResult();
             return false;
         }
+        if (m_commits && commitRolledBack(m_result)) {
+            setLastError(rolledBackError());
+            clearResult();
+            return false;
+        }
         if (m_changesStructure)
             m_driver->forgetPrepared();
         setSelect(status == PGRES_TUPLES_OK);
@@ -254,22 +282,47 @@ protected:
 
     bool fetch(int i) override
     {
+        if (m_streamed)
+            return i == (at() == QSql::BeforeFirstRow ? 0 : at() + 1) && fetchNext();
         if (!isSelect() || !m_result || i < 0 || i >= PQntuples(m_result))
             return false;
         setAt(i);
         return true;
     }
-    bool fetchFirst() override { return fetch(0); }
-    bool fetchLast() override { return m_result && fetch(PQntuples(m_result) - 1); }
+    bool fetchFirst() override { return m_streamed ? at() == QSql::BeforeFirstRow && fetchNext() : fetch(0); }
+    bool fetchLast() override { return !m_streamed && m_result && fetch(PQntuples(m_result) - 1); }
+    bool fetchNext() override
+    {
+        if (!m_streamed)
+            return fetch(at() + 1);
+        if (m_result)
+            PQclear(m_result);
+        m_result = nullptr;
+        PGresult* r = takeStreamed();
+        const ExecStatusType status = r ? PQresultStatus(r) : PGRES_TUPLES_OK;
+        if (status == PGRES_SINGLE_TUPLE) {
+            m_result = r;
+            setAt(at() == QSql::BeforeFirstRow ? 0 : at() + 1);
+            return true;
+        }
+        // The end, or a failure after some rows.
+        if (status != PGRES_TUPLES_OK)
+            setLastError(resultError(r, m_driver ? m_driver->connection() : nullptr, QStringLiteral("Unable to fetch row"),
+                                     QSqlError::StatementError));
+        PQclear(r);
+        dropStream();
+        return false;
+    }
 
     QVariant data(int i) override
     {
         if (!m_result || at() < 0 || i < 0 || i >= PQnfields(m_result))
             return QVariant();
+        const int row = this->row();
         const Oid type = PQftype(m_result, i);
-        if (PQgetisnull(m_result, at(), i))
+        if (PQgetisnull(m_result, row, i))
             return QVariant(metaTypeOf(type));
-        const char* val = PQgetvalue(m_result, at(), i);
+        const char* val = PQgetvalue(m_result, row, i);
         switch (type) {
         case kBool: return QVariant(val[0] == 't');
         case kInt8: return QVariant(qlonglong(std::strtoll(val, nullptr, 10)));
@@ -298,29 +351,142 @@ protected:
             PQfreemem(raw);
             return out;
         }
-        default: return QString::fromUtf8(val, PQgetlength(m_result, at(), i));
+        default: return QString::fromUtf8(val, PQgetlength(m_result, row, i));
         }
     }
-    bool isNull(int i) override { return !m_result || at() < 0 || PQgetisnull(m_result, at(), i); }
-    int size() override { return m_result && isSelect() ? PQntuples(m_result) : -1; }
-    int numRowsAffected() override { return m_result ? std::atoi(PQcmdTuples(m_result)) : -1; }
+    bool isNull(int i) override { return !m_result || at() < 0 || PQgetisnull(m_result, row(), i); }
+    int size() override { return m_result && isSelect() && !m_streamed ? PQntuples(m_result) : -1; }
+    int numRowsAffected() override { return m_result && !m_streamed ? std::atoi(PQcmdTuples(m_result)) : -1; }
     QSqlRecord record() const override
     {
         QSqlRecord rec;
-        if (m_result && isSelect())
-            for (int c = 0; c < PQnfields(m_result); ++c)
-                rec.append(QSqlField(QString::fromUtf8(PQfname(m_result, c)), metaTypeOf(PQftype(m_result, c))));
+        const PGresult* shape = m_result ? m_result : m_ahead.isEmpty() ? nullptr : m_ahead.first();
+        if (shape && isSelect())
+            for (int c = 0; c < PQnfields(shape); ++c)
+                rec.append(QSqlField(QString::fromUtf8(PQfname(shape, c)), metaTypeOf(PQftype(shape, c))));
         return rec;
     }
     void detachFromResultSet() override { clearResult(); }
 
+public:
+    // Another statement needs the connection: the rows not yet handed over
+    // are read now and kept.
+    void readAhead()
+    {
+        pg_conn* conn = m_driver ? m_driver->connection() : nullptr;
+        while (m_live && conn) {
+            PGresult* r = PQgetResult(conn);
+            if (!r)
+                break;
+            m_ahead.append(r);
+        }
+        endLive();
+    }
+    // The connection closed under the read: nothing more comes.
+    void connectionClosed() { m_live = false; }
+
 private:
+    // Row by row: the server's rows come one result each as they are asked
+    // for. The first is waited for here, so a statement that fails at once
+    // fails its exec, as when read whole.
+    bool execForwards(pg_conn* conn, int count, const char* const* values)
+    {
+        QSqlError error;
+        const QByteArray name = m_driver->preparedName(m_sql, &error);
+        if (name.isEmpty()) {
+            setLastError(error);
+            return false;
+        }
+        const PGTransactionStatusType tx = PQtransactionStatus(conn);
+        m_insideTransaction = tx == PQTRANS_INTRANS || tx == PQTRANS_INERROR;
+        if (!PQsendQueryPrepared(conn, name.constData(), count, values, nullptr, nullptr, 0)) {
+            setLastError(resultError(nullptr, conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError));
+            return false;
+        }
+        PQsetSingleRowMode(conn);
+        PGresult* first = m_driver->nextResult();
+        const ExecStatusType status = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
+        if (status == PGRES_SINGLE_TUPLE) {
+            m_ahead.append(first);
+            m_streamed = true;
+            m_live = true;
+            m_driver->streamFrom(this);
+            setSelect(true);
+            setActive(true);
+            return true;
+        }
+        // No row or a failure: the statement is over.
+        while (PGresult* r = PQgetResult(conn))
+            PQclear(r);
+        if (status != PGRES_TUPLES_OK) {
+            setLastError(resultError(first, conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError));
+            PQclear(first);
+            return false;
+        }
+        m_result = first;
+        setSelect(true);
+        setActive(true);
+        return true;
+    }
+
+    int row() const { return m_streamed ? 0 : at(); }
+
+    PGresult* takeStreamed()
+    {
+        if (!m_ahead.isEmpty())
+            return m_ahead.takeFirst();
+        if (!m_live || !m_driver)
+            return nullptr;
+        PGresult* r = m_driver->nextResult();
+        if (!r)
+            endLive();
+        return r;
+    }
+
+    void endLive()
+    {
+        m_live = false;
+        if (m_driver)
+            m_driver->streamEnded(this);
+    }
+
+    // The read is over or given up: what is left of it is read and dropped,
+    // so the connection is free again. Outside a transaction a long rest is
+    // cancelled on the server rather than read; inside one a cancel would
+    // end the transaction, so it is read to its end.
+    void dropStream()
+    {
+        for (PGresult* r : std::as_const(m_ahead))
+            PQclear(r);
+        m_ahead.clear();
+        pg_conn* conn = m_driver ? m_driver->connection() : nullptr;
+        if (m_live && conn) {
+            int dropped = 0;
+            while (PGresult* r = PQgetResult(conn)) {
+                PQclear(r);
+                if (++dropped == kDropBeforeCancel && !m_insideTransaction)
+                    if (PGcancel* cancel = PQgetCancel(conn)) {
+                        char error[256];
+                        PQcancel(cancel, error, int(sizeof error));
+                        PQfreeCancel(cancel);
+                    }
+            }
+        }
+        if (m_live)
+            endLive();
+        m_streamed = false;
+    }
+
     void clearResult()
     {
         if (m_result)
             PQclear(m_result);
         m_result = nullptr;
+        if (m_streamed)
+            dropStream();
     }
+
+    static constexpr int kDropBeforeCancel = 1000;
 
     QPointer<PgDriver> m_driver;   // gone when the connection is removed first
     PGresult* m_result = nullptr;
@@ -329,6 +495,14 @@ private:
     bool m_keep = false;
     bool m_changesStructure = false;
     bool m_answerCanWait = false;
+    bool m_commits = false;
+    bool m_reads = false;               // a query that gives rows
+    // Read forwards: `m_result` holds the current row alone, rows read
+    // ahead wait in `m_ahead`, and while `m_live` more come from the server.
+    bool m_streamed = false;
+    bool m_live = false;
+    bool m_insideTransaction = false;
+    QList<PGresult*> m_ahead;
 };
 
 PgDriver::PgDriver(QObject* parent) : StatementDriver(parent) {}
@@ -384,6 +558,10 @@ void PgDriver::close()
 {
     if (!m_conn)
         return;
+    if (m_streaming)
+        m_streaming->connectionClosed();
+    m_streaming = nullptr;
+    m_deferred = 0;
     m_cache.clear([](const QByteArray&) {});
     PQfinish(m_conn);
     m_conn = nullptr;
@@ -402,14 +580,18 @@ bool PgDriver::run(const char* sql)
         return false;
     // What was sent ahead belongs to the transaction this may end: its
     // failure is this statement's, except for a rollback, which undoes it anyway.
+    settleStream();
     QSqlError ahead;
     if (!settleDeferred(&ahead) && qstrcmp(sql, "ROLLBACK") != 0) {
         setLastError(ahead);
         return false;
     }
     PGresult* res = PQexec(m_conn, sql);
-    const bool ok = res && PQresultStatus(res) == PGRES_COMMAND_OK;
-    if (!ok)
+    const bool rolledBack = qstrcmp(sql, "COMMIT") == 0 && commitRolledBack(res);
+    const bool ok = res && PQresultStatus(res) == PGRES_COMMAND_OK && !rolledBack;
+    if (rolledBack)
+        setLastError(rolledBackError());
+    else if (!ok)
         setLastError(resultError(res, m_conn, QString::fromLatin1(sql), QSqlError::TransactionError));
     PQclear(res);
     return ok;
@@ -441,8 +623,21 @@ void PgDriver::forgetPrepared()
     PQclear(PQexec(m_conn, "DEALLOCATE ALL"));
 }
 
+void PgDriver::settleStream()
+{
+    if (m_streaming)
+        m_streaming->readAhead();
+}
+
+void PgDriver::streamEnded(PgResult* result)
+{
+    if (m_streaming == result)
+        m_streaming = nullptr;
+}
+
 bool PgDriver::defer(const QByteArray& sql, QSqlError* error)
 {
+    settleStream();
     if (m_deferred == 0 && PQpipelineStatus(m_conn) == PQ_PIPELINE_OFF && !PQenterPipelineMode(m_conn)) {
         *error = resultError(nullptr, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
         return false;
@@ -534,6 +729,26 @@ PGresult* PgDriver::finishPipeline(bool statement, QSqlError* error)
 
 PGresult* PgDriver::awaitResult()
 {
+    waitWhileBusy();
+    // One statement gives one result; the last one stands, as PQexec's does.
+    PGresult* last = nullptr;
+    while (PGresult* r = PQgetResult(m_conn)) {
+        if (last)
+            PQclear(last);
+        last = r;
+    }
+    return last;
+}
+
+PGresult* PgDriver::nextResult()
+{
+    if (watching())
+        waitWhileBusy();
+    return PQgetResult(m_conn);
+}
+
+void PgDriver::waitWhileBusy()
+{
     QElapsedTimer pumped;
     pumped.start();
     bool cancelAsked = false;
@@ -559,14 +774,6 @@ PGresult* PgDriver::awaitResult()
             }
         }
     }
-    // One statement gives one result; the last one stands, as PQexec's does.
-    PGresult* last = nullptr;
-    while (PGresult* r = PQgetResult(m_conn)) {
-        if (last)
-            PQclear(last);
-        last = r;
-    }
-    return last;
 }
 
 } // namespace vn::store

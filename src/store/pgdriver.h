@@ -27,6 +27,8 @@ struct pg_result;
 
 namespace vn::store {
 
+class PgResult;
+
 class PgDriver final : public StatementDriver {
 public:
     explicit PgDriver(QObject* parent = nullptr);
@@ -34,7 +36,7 @@ public:
 
     bool hasFeature(DriverFeature feature) const override
     {
-        return feature == QuerySize || StatementDriver::hasFeature(feature);   // a result holds all its rows
+        return feature == QuerySize || StatementDriver::hasFeature(feature);   // a result read whole holds all its rows
     }
     bool open(const QString& db, const QString& user, const QString& password, const QString& host, int port,
               const QString& options) override;
@@ -74,6 +76,15 @@ public:
     // the first failure.
     pg_result* execBehindDeferred(const QByteArray& name, const QByteArray& sql, int count, const char* const* values,
                                   QSqlError* error);
+    // The next result of the statement being read, waited for under the
+    // watch; nullptr after its last.
+    pg_result* nextResult();
+    // A query read forwards holds the connection until its last row; any
+    // other statement first has the rest of its rows read and kept.
+    void streamFrom(PgResult* result) { m_streaming = result; }
+    void streamEnded(PgResult* result);
+    void settleStream();
+
     // Whether `sql` is prepared on this connection already.
     bool isPrepared(const QByteArray& sql) { return m_cache.find(sql).has_value(); }
 
@@ -86,6 +97,9 @@ private:
     CancelWatch m_watch;
     bool m_pumping = false;   // inside the watch's pump
     int m_deferred = 0;       // statements sent ahead whose answers are unread
+    PgResult* m_streaming = nullptr;   // the query whose rows are still coming
+    // Waits under the watch while the server's answer is incomplete.
+    void waitWhileBusy();
     // Ends the pipeline: reads the answers of `m_deferred` statements and,
     // with `statement`, of one more, which it answers.
     pg_result* finishPipeline(bool statement, QSqlError* error);

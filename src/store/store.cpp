@@ -555,6 +555,23 @@ Status bindAll(QSqlQuery& q, const SqlText& text, const QVariantMap& params, con
 
 Result<QSqlQuery> Store::exec(const QString& sql, const QVariantMap& params)
 {
+    return execNamed(sql, params, false);
+}
+
+Result<QSqlQuery> Store::readForwards(const QString& sql, const QVariantMap& params)
+{
+    return execNamed(sql, params, true);
+}
+
+Status Store::readStatus(const QSqlQuery& q)
+{
+    if (q.lastError().type() == QSqlError::NoError)
+        return Status::ok();
+    return Status::fail(noteFailure(q.lastError(), sqlErrorText(m_config.english, q)));
+}
+
+Result<QSqlQuery> Store::execNamed(const QString& sql, const QVariantMap& params, bool forwards)
+{
     if (Status w = enterWriteState(sql); !w)
         return w;
     // The driver keeps every statement prepared once per connection.
@@ -567,6 +584,9 @@ Result<QSqlQuery> Store::exec(const QString& sql, const QVariantMap& params)
     }
     if (Status b = bindAll(q, text, params, *m_dialect); !b)
         return b;
+    if (forwards)
+        if (StatementResult* r = StatementResult::of(q))
+            r->setReadForwards();
     const bool ok = q.exec();
     d->endWait();
     if (!ok)

@@ -69,6 +69,12 @@ public:
     // in `params` only.
     Result<QSqlQuery> exec(const QString& sql, const QVariantMap& params = {});
     Result<QSqlQuery> execPositional(const QString& sql, const QVariantList& params = {});
+    // A query whose rows may be many, read forwards: the engine hands them
+    // over as next() asks for them, so they are never all held at once. A
+    // read can then fail after some rows came: once next() answers false,
+    // readStatus tells whether the rows ended or the read failed.
+    Result<QSqlQuery> readForwards(const QString& sql, const QVariantMap& params = {});
+    Status readStatus(const QSqlQuery& query);
     Status run(const QString& sql, const QVariantMap& params = {});
     // Runs a data-changing statement and answers how many rows it changed.
     Result<int> runCounted(const QString& sql, const QVariantMap& params = {});
@@ -138,6 +144,7 @@ public:
     struct Private;
 private:
     Store() = default;
+    Result<QSqlQuery> execNamed(const QString& sql, const QVariantMap& params, bool forwards);
     Status openSqlite();
     Status openPostgres();
     Status holdDatabasesOpen();
