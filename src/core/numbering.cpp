@@ -89,10 +89,11 @@ struct Counter {
     QString value;
 };
 
+// The counter is read right after: the lock's answer comes with the read's.
 Status lockTable(Store& st, const QString& table)
 {
     for (const auto& sql : st.lockTableSql(table))
-        if (auto s = st.run(sql); !s)
+        if (auto s = st.runAhead(sql); !s)
             return s;
     return Status::ok();
 }

@@ -158,14 +158,16 @@ protected:
         setSelect(false);
         setActive(false);
         setAt(QSql::BeforeFirstRow);
-        m_sql = numberedMarkers(query, &m_markers);
-        qsizetype at = 0;
-        const QByteArray word = nextWord(m_sql, &at);
-        m_answerCanWait = m_markers == 0 && answerCanWait(word, nextWord(m_sql, &at));
-        m_reads = word == "SELECT" || word == "WITH" || word == "VALUES";
-        m_keep = m_reads || word == "INSERT" || word == "UPDATE" || word == "DELETE";
-        m_changesStructure = word == "CREATE" || word == "ALTER" || word == "DROP";
-        m_commits = word == "COMMIT" || word == "END";
+        if (!m_driver)
+            return false;
+        const PgDriver::Shape shape = m_driver->shapeOf(query);
+        m_sql = shape.sql;
+        m_markers = shape.markers;
+        m_answerCanWait = shape.answerCanWait;
+        m_reads = shape.reads;
+        m_keep = shape.keep;
+        m_changesStructure = shape.changesStructure;
+        m_commits = shape.commits;
         return true;
     }
 
@@ -207,9 +209,15 @@ protected:
                                    QSqlError::StatementError, QStringLiteral("57014")));
             return false;
         }
-        if (m_answerCanWait && !watched) {
+        if ((m_answerCanWait || answerCanWait()) && !watched) {
             QSqlError error;
-            if (!m_driver->defer(m_sql, &error)) {
+            // A statement prepared here first needs the answers of those sent ahead.
+            if (m_keep && !m_driver->isPrepared(m_sql) && !m_driver->settleDeferred(&error)) {
+                setLastError(error);
+                return false;
+            }
+            const QByteArray name = m_keep ? m_driver->preparedName(m_sql, &error) : QByteArray();
+            if ((m_keep && name.isEmpty()) || !m_driver->defer(name, m_sql, int(values.size()), pointers.constData(), &error)) {
                 setLastError(error);
                 return false;
             }
@@ -623,6 +631,26 @@ void PgDriver::forgetPrepared()
     PQclear(PQexec(m_conn, "DEALLOCATE ALL"));
 }
 
+PgDriver::Shape PgDriver::shapeOf(const QString& query)
+{
+    if (auto it = m_shapes.constFind(query); it != m_shapes.cend())
+        return *it;
+    Shape shape;
+    shape.sql = numberedMarkers(query, &shape.markers);
+    qsizetype at = 0;
+    const QByteArray word = nextWord(shape.sql, &at);
+    shape.answerCanWait = shape.markers == 0 && answerCanWait(word, nextWord(shape.sql, &at));
+    shape.reads = word == "SELECT" || word == "WITH" || word == "VALUES";
+    shape.keep = shape.reads || word == "INSERT" || word == "UPDATE" || word == "DELETE";
+    shape.changesStructure = word == "CREATE" || word == "ALTER" || word == "DROP";
+    shape.commits = word == "COMMIT" || word == "END";
+    // Texts made up on the fly (values written into them) do not pile up.
+    if (m_shapes.size() >= 1024)
+        m_shapes.clear();
+    m_shapes.insert(query, shape);
+    return shape;
+}
+
 void PgDriver::settleStream()
 {
     if (m_streaming)
@@ -635,14 +663,17 @@ void PgDriver::streamEnded(PgResult* result)
         m_streaming = nullptr;
 }
 
-bool PgDriver::defer(const QByteArray& sql, QSqlError* error)
+bool PgDriver::defer(const QByteArray& name, const QByteArray& sql, int count, const char* const* values, QSqlError* error)
 {
     settleStream();
     if (m_deferred == 0 && PQpipelineStatus(m_conn) == PQ_PIPELINE_OFF && !PQenterPipelineMode(m_conn)) {
         *error = resultError(nullptr, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
         return false;
     }
-    if (!PQsendQueryParams(m_conn, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)) {
+    // libpq copies the values into the message as it is sent.
+    const int sent = !name.isEmpty() ? PQsendQueryPrepared(m_conn, name.constData(), count, values, nullptr, nullptr, 0)
+                                     : PQsendQueryParams(m_conn, sql.constData(), count, nullptr, values, nullptr, nullptr, 0);
+    if (!sent) {
         *error = resultError(nullptr, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
         // What went out before is answered; the pipeline ends.
         QSqlError ahead;

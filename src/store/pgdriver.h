@@ -21,6 +21,8 @@
 #include "store/preparedcache.h"
 #include "store/statementdriver.h"
 
+#include <QHash>
+
 
 struct pg_conn;
 struct pg_result;
@@ -63,9 +65,10 @@ public:
     // the watch; nullptr when the connection failed.
     pg_result* awaitResult();
 
-    // Sends a statement without values whose answer can wait (see above);
-    // false with `error` set when it could not be sent.
-    bool defer(const QByteArray& sql, QSqlError* error);
+    // Sends a statement whose answer can wait (see above), prepared by
+    // `name` or, when `name` is empty, as the text `sql`; false with `error`
+    // set when it could not be sent.
+    bool defer(const QByteArray& name, const QByteArray& sql, int count, const char* const* values, QSqlError* error);
     bool hasDeferred() const { return m_deferred > 0; }
     // Reads the answers of the statements sent ahead; false with `error`
     // set to the first failure among them.
@@ -85,6 +88,20 @@ public:
     void streamEnded(PgResult* result);
     void settleStream();
 
+    // What a statement's text comes to: the text with $n markers and what
+    // kind of statement it is. Kept per text, since the same few texts run
+    // again and again and each would otherwise be scanned every time.
+    struct Shape {
+        QByteArray sql;
+        int markers = 0;
+        bool keep = false;               // prepared once and kept
+        bool reads = false;              // a query that gives rows
+        bool changesStructure = false;
+        bool answerCanWait = false;
+        bool commits = false;
+    };
+    Shape shapeOf(const QString& query);
+
     // Whether `sql` is prepared on this connection already.
     bool isPrepared(const QByteArray& sql) { return m_cache.find(sql).has_value(); }
 
@@ -96,6 +113,7 @@ private:
     int m_nextName = 0;
     CancelWatch m_watch;
     bool m_pumping = false;   // inside the watch's pump
+    QHash<QString, Shape> m_shapes;
     int m_deferred = 0;       // statements sent ahead whose answers are unread
     PgResult* m_streaming = nullptr;   // the query whose rows are still coming
     // Waits under the watch while the server's answer is incomplete.

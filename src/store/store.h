@@ -76,6 +76,12 @@ public:
     Result<QSqlQuery> readForwards(const QString& sql, const QVariantMap& params = {});
     Status readStatus(const QSqlQuery& query);
     Status run(const QString& sql, const QVariantMap& params = {});
+    // Runs a statement whose answer the caller does not act on before its
+    // next statement (a lock before the writes it guards, a delete before
+    // the inserts that replace its rows): the server engine sends it with
+    // that next statement, in one round trip, and its failure is then that
+    // statement's. Embedded, it runs at once, as run() does.
+    Status runAhead(const QString& sql, const QVariantMap& params = {});
     // Runs a data-changing statement and answers how many rows it changed.
     Result<int> runCounted(const QString& sql, const QVariantMap& params = {});
     // First column of the first row, or an invalid QVariant when no row.
@@ -144,7 +150,8 @@ public:
     struct Private;
 private:
     Store() = default;
-    Result<QSqlQuery> execNamed(const QString& sql, const QVariantMap& params, bool forwards);
+    enum class Answer { Whole, Forwards, Later };
+    Result<QSqlQuery> execNamed(const QString& sql, const QVariantMap& params, Answer answer);
     Status openSqlite();
     Status openPostgres();
     Status holdDatabasesOpen();
