@@ -168,6 +168,8 @@ protected:
         m_keep = shape.keep;
         m_changesStructure = shape.changesStructure;
         m_commits = shape.commits;
+        m_undoes = shape.undoes;
+        m_rollsBack = shape.rollsBack;
         return true;
     }
 
@@ -202,6 +204,18 @@ protected:
         }
         // Another query still handing over its rows gets the rest of them now.
         m_driver->settleStream();
+        // A rollback undoes what was sent ahead of it, failed or not: their
+        // answers are read first, so that a failure among them cannot keep
+        // the rollback itself from running. Such a failure may have ended
+        // the transaction on the server already; nothing is left to roll back then.
+        if (m_undoes) {
+            QSqlError ignored;
+            m_driver->settleDeferred(&ignored);
+            if (m_rollsBack && PQtransactionStatus(conn) == PQTRANS_IDLE) {
+                setActive(true);
+                return true;
+            }
+        }
         const bool watched = m_driver->watching() && !runsAfterCancel(m_sql);
         if (watched && m_driver->cancelled()) {
             // Stopped by the user before it began.
@@ -504,6 +518,8 @@ private:
     bool m_changesStructure = false;
     bool m_answerCanWait = false;
     bool m_commits = false;
+    bool m_undoes = false;
+    bool m_rollsBack = false;
     bool m_reads = false;               // a query that gives rows
     // Read forwards: `m_result` holds the current row alone, rows read
     // ahead wait in `m_ahead`, and while `m_live` more come from the server.
@@ -639,7 +655,10 @@ PgDriver::Shape PgDriver::shapeOf(const QString& query)
     shape.sql = numberedMarkers(query, &shape.markers);
     qsizetype at = 0;
     const QByteArray word = nextWord(shape.sql, &at);
-    shape.answerCanWait = shape.markers == 0 && answerCanWait(word, nextWord(shape.sql, &at));
+    const QByteArray second = nextWord(shape.sql, &at);
+    shape.answerCanWait = shape.markers == 0 && answerCanWait(word, second);
+    shape.undoes = word == "ROLLBACK" || word == "ABORT";
+    shape.rollsBack = shape.undoes && second != "TO";
     shape.reads = word == "SELECT" || word == "WITH" || word == "VALUES";
     shape.keep = shape.reads || word == "INSERT" || word == "UPDATE" || word == "DELETE";
     shape.changesStructure = word == "CREATE" || word == "ALTER" || word == "DROP";

@@ -99,6 +99,8 @@ public:
         bool changesStructure = false;
         bool answerCanWait = false;
         bool commits = false;
+        bool undoes = false;             // a rollback, to a savepoint or whole
+        bool rollsBack = false;          // the whole transaction, not to a savepoint
     };
     Shape shapeOf(const QString& query);
 

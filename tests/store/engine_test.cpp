@@ -639,6 +639,46 @@ TEST_P(StoreEngine, AFailedStatementSentAheadFailsTheTransaction)
         ASSERT_TRUE(outer.commit());
     }
     EXPECT_EQ(column(store(), "SELECT ctmno FROM st.ctm ORDER BY ctmno"), (QStringList{"P2", "P3"}));
+
+    // Writes the caller sends ahead: done in order, and a failing one fails the commit.
+    {
+        Transaction tx(store());
+        ASSERT_TRUE(store().runAhead("DELETE FROM st.ctm WHERE ctmno = :no", {{"no", "P2"}}));
+        ASSERT_TRUE(store().runAhead("INSERT INTO st.ctm (ctmno, usecredit) VALUES (:no, 5)", {{"no", "P4"}}));
+        EXPECT_EQ(column(store(), "SELECT ctmno FROM st.ctm ORDER BY ctmno"), (QStringList{"P3", "P4"}));
+        ASSERT_TRUE(tx.commit());
+    }
+    {
+        Transaction tx(store());
+        ASSERT_TRUE(store().runAhead("DELETE FROM st.ctm WHERE ctmno = :no", {{"no", "P3"}}));
+        ASSERT_TRUE(store().runAhead("UPDATE st.ctm SET usecredit = :v", {{"v", 1e20}}));   // wider than the field
+        const Status committed = tx.commit();
+        EXPECT_FALSE(committed);
+        EXPECT_EQ(committed.message(), errorText(false, QSqlError({}, {}, QSqlError::StatementError, "22003")));
+    }
+    EXPECT_EQ(column(store(), "SELECT ctmno || ':' || CAST(usecredit AS text) FROM st.ctm ORDER BY ctmno"),
+              (QStringList{"P3:0.00", "P4:5.00"}));
+
+    // A rollback behind a failure sent ahead still runs: to a savepoint, the
+    // transaction goes on; whole, the next transaction starts clean.
+    {
+        Transaction outer(store());
+        ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno) VALUES ('P5')"));
+        {
+            Transaction inner(store());
+            ASSERT_TRUE(store().runAhead("UPDATE st.ctm SET usecredit = :v", {{"v", 1e20}}));
+        }
+        ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno) VALUES ('P6')"));
+        ASSERT_TRUE(outer.commit());
+    }
+    {
+        Transaction tx(store());
+        ASSERT_TRUE(store().runAhead("UPDATE st.ctm SET usecredit = :v", {{"v", 1e20}}));
+    }
+    Transaction next(store());
+    ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno) VALUES ('P7')"));
+    ASSERT_TRUE(next.commit());
+    EXPECT_EQ(column(store(), "SELECT ctmno FROM st.ctm ORDER BY ctmno"), (QStringList{"P3", "P4", "P5", "P6", "P7"}));
 }
 
 VN_INSTANTIATE_ENGINES(StoreEngine);
