@@ -2,9 +2,9 @@
 // statements on a durable server (fsync and synchronous commit on): a
 // customer inserted in its own transaction, and a keyed SELECT of one whole
 // 193-field customer row out of 100,000, each next to its floor. And every
-// customer row read forwards in key order, with the process's peak memory:
-// run that one alone (--benchmark_filter=ForwardsRead), since the peak is
-// the whole process's.
+// customer row read forwards in key order, and read whole, with the
+// process's peak memory: run each alone (--benchmark_filter=ForwardsRead,
+// then WholeRead), since the peak is the whole process's.
 //
 //   eval "$(VN_PG_DURABLE=1 VN_PG_DIR=/tmp/vn-pg-bench tests/pgserver start)"
 //   VN_BENCH_PG=$VN_TEST_PG build/bench/bench_pg_statements \
@@ -200,8 +200,9 @@ void BM_KeyedSelectRawLibpq(benchmark::State& state)
 
 } // namespace
 
-// The 100,000 customers of 193 fields, as a report or an export reads them.
-void BM_ForwardsReadOfEveryCustomer(benchmark::State& state)
+// The 100,000 customers of 193 fields, as a report or an export reads them:
+// forwards, and beside it read whole (each alone for its peak memory).
+void readEveryCustomer(benchmark::State& state, bool forwards)
 {
     if (!data().ok) {
         state.SkipWithError("VN_BENCH_PG names no durable server");
@@ -210,8 +211,9 @@ void BM_ForwardsReadOfEveryCustomer(benchmark::State& state)
     Store& s = *data().store;
     const int n = int(vn::schema::MakeTable_CTM().fields.size()) + 1;
     qint64 rows = 0;
+    const QString sql = QStringLiteral("SELECT * FROM st.ctm ORDER BY ctmno");
     for (auto _ : state) {
-        auto q = s.readForwards(QStringLiteral("SELECT * FROM st.ctm ORDER BY ctmno"));
+        auto q = forwards ? s.readForwards(sql) : s.exec(sql);
         if (!q) {
             state.SkipWithError("read failed");
             break;
@@ -230,10 +232,14 @@ void BM_ForwardsReadOfEveryCustomer(benchmark::State& state)
     state.counters["peak_MB"] = vn::bench::peakMegabytes();
 }
 
+void BM_ForwardsReadOfEveryCustomer(benchmark::State& state) { readEveryCustomer(state, true); }
+void BM_WholeReadOfEveryCustomer(benchmark::State& state) { readEveryCustomer(state, false); }
+
 BENCHMARK(BM_InsertThroughStore)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_InsertRawLibpq)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_KeyedSelectThroughStore)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_KeyedSelectRawLibpq)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_ForwardsReadOfEveryCustomer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_WholeReadOfEveryCustomer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 BENCHMARK_MAIN();
