@@ -20,6 +20,8 @@ namespace vn::store {
 
 namespace {
 
+constexpr int kMostDeferred = 256;   // statements sent ahead before their answers are read
+
 // Type identities of the built-in types (pg_type.oid).
 constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
               kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700;
@@ -702,7 +704,9 @@ bool PgDriver::defer(const QByteArray& name, const QByteArray& sql, int count, c
             PQexitPipelineMode(m_conn);
         return false;
     }
-    ++m_deferred;
+    // A long run of them is answered now and then, not held to the end.
+    if (++m_deferred >= kMostDeferred)
+        return settleDeferred(error);
     return true;
 }
 

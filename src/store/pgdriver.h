@@ -10,12 +10,19 @@
 // texts as QString, NULL as a null value of the column's type.
 //
 // Statements whose only answer is success and that belong to an open
-// transaction (BEGIN, SAVEPOINT, RELEASE, SET LOCAL) are not waited
-// for: they go out at once in the connection's pipeline and their answers
-// are read with those of the next statement that needs its own, in the same
-// round trip. A failure among them is that statement's failure (and the
-// transaction's, which the server has then ended), so a COMMIT never
-// succeeds over one.
+// transaction (BEGIN, SAVEPOINT, RELEASE, SET LOCAL), and those the store
+// runs with Store::runAhead, are not waited for: they go out at once in
+// the connection's pipeline and their answers are read with those of the
+// next statement that needs its own, in the same round trip. A failure
+// among them is that statement's failure (and the transaction's, which the
+// server has then ended), so a COMMIT never succeeds over one; a rollback
+// runs whatever failed before it.
+//
+// A query read forwards (Store::readForwards) comes row by row, one result
+// each, as the caller asks; another statement meanwhile first has the rest
+// of its rows read and kept, and a read given up is read to its end (or,
+// outside a transaction and with much left, cancelled) so the connection
+// is free again.
 
 #include "store/cancel.h"
 #include "store/preparedcache.h"
