@@ -243,9 +243,11 @@ protected:
         }
         const bool forwards = readsForwards() && m_reads;
         // The statements sent ahead are answered with this one, unless it
-        // is watched, read forwards or has to be prepared first: then they
-        // are answered first.
-        if (m_driver->hasDeferred() && (watched || forwards || (m_keep && !m_driver->isPrepared(m_sql)))) {
+        // is watched, read forwards or has to be prepared first, or is a
+        // text that may hold several statements (all but a commit of those
+        // not kept prepared): then they are answered first.
+        if (m_driver->hasDeferred()
+            && (watched || forwards || (m_keep && !m_driver->isPrepared(m_sql)) || (!m_keep && !m_commits))) {
             QSqlError error;
             if (!m_driver->settleDeferred(&error)) {
                 setLastError(error);

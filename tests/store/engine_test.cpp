@@ -676,6 +676,9 @@ TEST_P(StoreEngine, AFailedStatementSentAheadFailsTheTransaction)
         ASSERT_TRUE(store().runAhead("UPDATE st.ctm SET usecredit = :v", {{"v", 1e20}}));
     }
     Transaction next(store());
+    // A text of several statements still runs behind statements sent ahead.
+    ASSERT_TRUE(store().run("CREATE TEMP TABLE vn_two (a int); INSERT INTO vn_two VALUES (1)"));
+    EXPECT_EQ(store().scalar("SELECT count(*) FROM vn_two")->toInt(), 1);
     ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno) VALUES ('P7')"));
     ASSERT_TRUE(next.commit());
     EXPECT_EQ(column(store(), "SELECT ctmno FROM st.ctm ORDER BY ctmno"), (QStringList{"P3", "P4", "P5", "P6", "P7"}));
