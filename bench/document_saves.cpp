@@ -10,7 +10,7 @@
 //
 //   ninja -C build -j4 bench_document_saves
 //   export VN_PG_DIR=/tmp/vn-pg-bench; eval "$(VN_PG_DURABLE=1 tests/pgserver start)"
-//   VN_BENCH_PG="$VN_TEST_PG" build/bench/bench_document_saves
+//   VN_BENCH_PG="$VN_TEST_PG" build/bench/bench_document_saves --benchmark_enable_random_interleaving=true
 //   VN_PG_DIR=/tmp/vn-pg-bench tests/pgserver stop
 //
 // Without VN_BENCH_PG the PostgreSQL pairs are skipped. The server must be
@@ -501,7 +501,7 @@ int main(int argc, char** argv)
                 benchmark::RegisterBenchmark(title.c_str(),
                                              [=](benchmark::State& s) { fn(s, server, stored, name); })
                     ->Iterations(kIterations)
-                    ->Repetitions(3)
+                    ->Repetitions(7)
                     ->UseRealTime()
                     ->Unit(benchmark::kMillisecond);
             };

@@ -1,12 +1,16 @@
 // The server engine's statement path against raw libpq with the same
 // statements on a durable server (fsync and synchronous commit on): a
 // customer inserted in its own transaction, and a keyed SELECT of one whole
-// 193-field customer row out of 100,000, each next to its floor.
+// 193-field customer row out of 100,000, each next to its floor. And every
+// customer row read forwards in key order, and read whole, with the
+// process's peak memory: run each alone (--benchmark_filter=ForwardsRead,
+// then WholeRead), since the peak is the whole process's.
 //
 //   eval "$(VN_PG_DURABLE=1 VN_PG_DIR=/tmp/vn-pg-bench tests/pgserver start)"
 //   VN_BENCH_PG=$VN_TEST_PG build/bench/bench_pg_statements \
 //       --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 //   VN_PG_DIR=/tmp/vn-pg-bench tests/pgserver stop
+#include "peakmemory.h"
 #include "schema/st.h"
 #include "store/buildprogram.h"
 #include "store/decimal.h"
@@ -196,9 +200,46 @@ void BM_KeyedSelectRawLibpq(benchmark::State& state)
 
 } // namespace
 
+// The 100,000 customers of 193 fields, as a report or an export reads them:
+// forwards, and beside it read whole (each alone for its peak memory).
+void readEveryCustomer(benchmark::State& state, bool forwards)
+{
+    if (!data().ok) {
+        state.SkipWithError("VN_BENCH_PG names no durable server");
+        return;
+    }
+    Store& s = *data().store;
+    const int n = int(vn::schema::MakeTable_CTM().fields.size()) + 1;
+    qint64 rows = 0;
+    const QString sql = QStringLiteral("SELECT * FROM st.ctm ORDER BY ctmno");
+    for (auto _ : state) {
+        auto q = forwards ? s.readForwards(sql) : s.exec(sql);
+        if (!q) {
+            state.SkipWithError("read failed");
+            break;
+        }
+        while (q->next()) {
+            for (int f = 0; f < n; ++f)
+                benchmark::DoNotOptimize(q->value(f));
+            ++rows;
+        }
+        if (!s.readStatus(*q)) {
+            state.SkipWithError("read failed midway");
+            break;
+        }
+    }
+    state.counters["rows"] = double(rows) / double(state.iterations());
+    state.counters["peak_MB"] = vn::bench::peakMegabytes();
+}
+
+void BM_ForwardsReadOfEveryCustomer(benchmark::State& state) { readEveryCustomer(state, true); }
+void BM_WholeReadOfEveryCustomer(benchmark::State& state) { readEveryCustomer(state, false); }
+
 BENCHMARK(BM_InsertThroughStore)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_InsertRawLibpq)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_KeyedSelectThroughStore)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_KeyedSelectRawLibpq)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ForwardsReadOfEveryCustomer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_WholeReadOfEveryCustomer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -89,10 +89,11 @@ struct Counter {
     QString value;
 };
 
+// The counter is read right after: the lock's answer comes with the read's.
 Status lockTable(Store& st, const QString& table)
 {
     for (const auto& sql : st.lockTableSql(table))
-        if (auto s = st.run(sql); !s)
+        if (auto s = st.runAhead(sql); !s)
             return s;
     return Status::ok();
 }
@@ -127,9 +128,10 @@ Status readOrAppend(Store& st, Counter& c)
     return *found ? Status::ok() : Status::fail(QStringLiteral("counter record missing in %1").arg(c.table));
 }
 
+// Nothing is read back: the commit or the next statement brings its answer.
 Status writeCounter(Store& st, const Counter& c, const QString& value)
 {
-    return st.run(QStringLiteral("UPDATE %1 SET %2 = :v WHERE %3 = :rid").arg(c.table, c.field, store::Dialect::rowIdentity()),
+    return st.runAhead(QStringLiteral("UPDATE %1 SET %2 = :v WHERE %3 = :rid").arg(c.table, c.field, store::Dialect::rowIdentity()),
                   {{QStringLiteral("v"), value}, {QStringLiteral("rid"), c.rid}});
 }
 

@@ -60,12 +60,13 @@ private:
         QVariantMap params = m_query.params;
         for (int k = 0; m_started && k < m_nextAfter.size(); ++k)
             params.insert(QStringLiteral("vn_k%1").arg(k), m_nextAfter[k]);
-        auto q = m_store.exec(m_started ? m_nextSql : m_firstSql, params);
-        if (!q) {
-            m_status = Status::fail(store::uiText(m_store.english(), "報表資料無法讀取:%1", "The report's rows cannot be read: %1")
-                                        .arg(q.message()));
+        auto q = m_store.readForwards(m_started ? m_nextSql : m_firstSql, params);
+        auto unread = [&](const QString& why) {
+            m_status = Status::fail(store::uiText(m_store.english(), "報表資料無法讀取:%1", "The report's rows cannot be read: %1").arg(why));
             return false;
-        }
+        };
+        if (!q)
+            return unread(q.message());
         const int ncols = int(m_query.fields.size());
         const QList<int>& keys = m_source.keyColumns();
         const store::Dialect& dialect = m_store.dialect();
@@ -86,6 +87,11 @@ private:
                 for (int k : keys)
                     last.append(q->value(k));
             }
+        }
+        // A page cut short by a failure is no page.
+        if (Status s = m_store.readStatus(*q); !s) {
+            m_rows.clear();
+            return unread(s.message());
         }
         q->finish();
         m_pageAfter = m_nextAfter;

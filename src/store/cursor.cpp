@@ -166,7 +166,7 @@ Result<QVector<Cursor::Row>> Cursor::readRows(const QString& sql, const QVariant
 {
     QVector<Row> rows;
     {
-        auto q = store().exec(sql, params);
+        auto q = store().readForwards(sql, params);
         if (!q)
             return q.status();
         const Dialect& dialect = store().dialect();
@@ -181,6 +181,8 @@ Result<QVector<Cursor::Row>> Cursor::readRows(const QString& sql, const QVariant
             }
             rows.append(std::move(r));
         }
+        if (Status s = store().readStatus(*q); !s)
+            return s;
     }   // the statement ends with its page: no read is held between pages
     return rows;
 }

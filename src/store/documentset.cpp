@@ -174,8 +174,9 @@ Status DocumentSet::lockTables()
         for (const QString& sql : store().lockTableSql(t))
             if (!statements.contains(sql))
                 statements.append(sql);
+    // The save's next statement brings their answers.
     for (const QString& sql : statements)
-        if (Status s = store().run(sql); !s)
+        if (Status s = store().runAhead(sql); !s)
             return s;
     return Status::ok();
 }
@@ -200,8 +201,8 @@ Status DocumentSet::replaceLines(const QStringList& storedNumbers, const QString
         Cursor* c = m_lines[i];
         const LineSet& set = m_kind.lineSets[i];
         for (const QString& old : storedNumbers)
-            if (Status s = store().run(QStringLiteral("DELETE FROM %1 WHERE %2 = :no").arg(lineTableSql(i), Dialect::quoted(set.numberField)),
-                                       {{QStringLiteral("no"), old}});
+            if (Status s = store().runAhead(QStringLiteral("DELETE FROM %1 WHERE %2 = :no").arg(lineTableSql(i), Dialect::quoted(set.numberField)),
+                                            {{QStringLiteral("no"), old}});
                 !s)
                 return s;
         const ViewDef& view = c->view();

@@ -20,6 +20,8 @@ namespace vn::store {
 
 namespace {
 
+constexpr int kMostDeferred = 256;   // statements sent ahead before their answers are read
+
 // Type identities of the built-in types (pg_type.oid).
 constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
               kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700;
@@ -77,16 +79,41 @@ QByteArray textOf(const QVariant& v)
     }
 }
 
-// The statement's first keyword, upper case.
-QByteArray firstWord(const QByteArray& sql)
+// The statement's keyword at `*from` on, upper case; `*from` moves past it.
+QByteArray nextWord(const QByteArray& sql, qsizetype* from)
 {
-    qsizetype i = 0;
+    qsizetype i = *from;
     while (i < sql.size() && (std::isspace(uchar(sql[i])) || sql[i] == '('))
         ++i;
     qsizetype j = i;
     while (j < sql.size() && std::isalpha(uchar(sql[j])))
         ++j;
+    *from = j;
     return sql.mid(i, j - i).toUpper();
+}
+
+// Statements whose only answer is success and that only mean something
+// inside an open transaction: their answers can wait for the next
+// statement's. A lock is not among them: whoever takes one may act on
+// holding it before running anything else.
+bool answerCanWait(const QByteArray& word, const QByteArray& second)
+{
+    return word == "BEGIN" || word == "SAVEPOINT" || word == "RELEASE" || (word == "SET" && second == "LOCAL");
+}
+
+// The server answers a COMMIT of a transaction that a failed statement
+// ended with success and the tag ROLLBACK: nothing of it was stored, which
+// the caller must hear as a failure.
+bool commitRolledBack(const PGresult* res)
+{
+    return res && PQresultStatus(res) == PGRES_COMMAND_OK && qstrcmp(PQcmdStatus(const_cast<PGresult*>(res)), "ROLLBACK") == 0;
+}
+
+QSqlError rolledBackError()
+{
+    return QSqlError(QStringLiteral("Unable to commit"),
+                     QStringLiteral("the transaction was rolled back: a statement in it had failed"), QSqlError::TransactionError,
+                     QStringLiteral("25P02"));
 }
 
 // `?` markers to $1, $2 … outside literals and quoted names.
@@ -133,10 +160,18 @@ protected:
         setSelect(false);
         setActive(false);
         setAt(QSql::BeforeFirstRow);
-        m_sql = numberedMarkers(query, &m_markers);
-        const QByteArray word = firstWord(m_sql);
-        m_keep = word == "SELECT" || word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "WITH" || word == "VALUES";
-        m_changesStructure = word == "CREATE" || word == "ALTER" || word == "DROP";
+        if (!m_driver)
+            return false;
+        const PgDriver::Shape shape = m_driver->shapeOf(query);
+        m_sql = shape.sql;
+        m_markers = shape.markers;
+        m_answerCanWait = shape.answerCanWait;
+        m_reads = shape.reads;
+        m_keep = shape.keep;
+        m_changesStructure = shape.changesStructure;
+        m_commits = shape.commits;
+        m_undoes = shape.undoes;
+        m_rollsBack = shape.rollsBack;
         return true;
     }
 
@@ -169,6 +204,20 @@ protected:
                                    QStringLiteral("another statement of this connection is running"), QSqlError::StatementError));
             return false;
         }
+        // Another query still handing over its rows gets the rest of them now.
+        m_driver->settleStream();
+        // A rollback undoes what was sent ahead of it, failed or not: their
+        // answers are read first, so that a failure among them cannot keep
+        // the rollback itself from running. Such a failure may have ended
+        // the transaction on the server already; nothing is left to roll back then.
+        if (m_undoes) {
+            QSqlError ignored;
+            m_driver->settleDeferred(&ignored);
+            if (m_rollsBack && PQtransactionStatus(conn) == PQTRANS_IDLE) {
+                setActive(true);
+                return true;
+            }
+        }
         const bool watched = m_driver->watching() && !runsAfterCancel(m_sql);
         if (watched && m_driver->cancelled()) {
             // Stopped by the user before it began.
@@ -176,7 +225,48 @@ protected:
                                    QSqlError::StatementError, QStringLiteral("57014")));
             return false;
         }
-        if (m_keep) {
+        if ((m_answerCanWait || answerCanWait()) && !watched) {
+            QSqlError error;
+            // A statement prepared here first needs the answers of those sent ahead.
+            if (m_keep && !m_driver->isPrepared(m_sql) && !m_driver->settleDeferred(&error)) {
+                setLastError(error);
+                return false;
+            }
+            const QByteArray name = m_keep ? m_driver->preparedName(m_sql, &error) : QByteArray();
+            if ((m_keep && name.isEmpty()) || !m_driver->defer(name, m_sql, int(values.size()), pointers.constData(), &error)) {
+                setLastError(error);
+                return false;
+            }
+            setSelect(false);
+            setActive(true);
+            return true;
+        }
+        const bool forwards = readsForwards() && m_reads;
+        // The statements sent ahead are answered with this one, unless it
+        // is watched, read forwards or has to be prepared first, or is a
+        // text that may hold several statements (all but a commit of those
+        // not kept prepared): then they are answered first.
+        if (m_driver->hasDeferred()
+            && (watched || forwards || (m_keep && !m_driver->isPrepared(m_sql)) || (!m_keep && !m_commits))) {
+            QSqlError error;
+            if (!m_driver->settleDeferred(&error)) {
+                setLastError(error);
+                return false;
+            }
+        }
+        if (forwards)
+            return execForwards(conn, int(values.size()), pointers.constData());
+        if (m_driver->hasDeferred()) {
+            QSqlError error;
+            QByteArray name;
+            if (m_keep)
+                name = m_driver->preparedName(m_sql, &error);
+            m_result = m_driver->execBehindDeferred(name, m_sql, int(values.size()), pointers.constData(), &error);
+            if (!m_result) {
+                setLastError(error);
+                return false;
+            }
+        } else if (m_keep) {
             QSqlError error;
             const QByteArray name = m_driver->preparedName(m_sql, &error);
             if (name.isEmpty()) {
@@ -204,6 +294,11 @@ protected:
             clearResult();
             return false;
         }
+        if (m_commits && commitRolledBack(m_result)) {
+            setLastError(rolledBackError());
+            clearResult();
+            return false;
+        }
         if (m_changesStructure)
             m_driver->forgetPrepared();
         setSelect(status == PGRES_TUPLES_OK);
@@ -213,22 +308,47 @@ protected:
 
     bool fetch(int i) override
     {
+        if (m_streamed)
+            return i == (at() == QSql::BeforeFirstRow ? 0 : at() + 1) && fetchNext();
         if (!isSelect() || !m_result || i < 0 || i >= PQntuples(m_result))
             return false;
         setAt(i);
         return true;
     }
-    bool fetchFirst() override { return fetch(0); }
-    bool fetchLast() override { return m_result && fetch(PQntuples(m_result) - 1); }
+    bool fetchFirst() override { return m_streamed ? at() == QSql::BeforeFirstRow && fetchNext() : fetch(0); }
+    bool fetchLast() override { return !m_streamed && m_result && fetch(PQntuples(m_result) - 1); }
+    bool fetchNext() override
+    {
+        if (!m_streamed)
+            return fetch(at() + 1);
+        if (m_result)
+            PQclear(m_result);
+        m_result = nullptr;
+        PGresult* r = takeStreamed();
+        const ExecStatusType status = r ? PQresultStatus(r) : PGRES_TUPLES_OK;
+        if (status == PGRES_SINGLE_TUPLE) {
+            m_result = r;
+            setAt(at() == QSql::BeforeFirstRow ? 0 : at() + 1);
+            return true;
+        }
+        // The end, or a failure after some rows.
+        if (status != PGRES_TUPLES_OK)
+            setLastError(resultError(r, m_driver ? m_driver->connection() : nullptr, QStringLiteral("Unable to fetch row"),
+                                     QSqlError::StatementError));
+        PQclear(r);
+        dropStream();
+        return false;
+    }
 
     QVariant data(int i) override
     {
         if (!m_result || at() < 0 || i < 0 || i >= PQnfields(m_result))
             return QVariant();
+        const int row = this->row();
         const Oid type = PQftype(m_result, i);
-        if (PQgetisnull(m_result, at(), i))
+        if (PQgetisnull(m_result, row, i))
             return QVariant(metaTypeOf(type));
-        const char* val = PQgetvalue(m_result, at(), i);
+        const char* val = PQgetvalue(m_result, row, i);
         switch (type) {
         case kBool: return QVariant(val[0] == 't');
         case kInt8: return QVariant(qlonglong(std::strtoll(val, nullptr, 10)));
@@ -257,29 +377,142 @@ protected:
             PQfreemem(raw);
             return out;
         }
-        default: return QString::fromUtf8(val, PQgetlength(m_result, at(), i));
+        default: return QString::fromUtf8(val, PQgetlength(m_result, row, i));
         }
     }
-    bool isNull(int i) override { return !m_result || at() < 0 || PQgetisnull(m_result, at(), i); }
-    int size() override { return m_result && isSelect() ? PQntuples(m_result) : -1; }
-    int numRowsAffected() override { return m_result ? std::atoi(PQcmdTuples(m_result)) : -1; }
+    bool isNull(int i) override { return !m_result || at() < 0 || PQgetisnull(m_result, row(), i); }
+    int size() override { return m_result && isSelect() && !m_streamed ? PQntuples(m_result) : -1; }
+    int numRowsAffected() override { return m_result && !m_streamed ? std::atoi(PQcmdTuples(m_result)) : -1; }
     QSqlRecord record() const override
     {
         QSqlRecord rec;
-        if (m_result && isSelect())
-            for (int c = 0; c < PQnfields(m_result); ++c)
-                rec.append(QSqlField(QString::fromUtf8(PQfname(m_result, c)), metaTypeOf(PQftype(m_result, c))));
+        const PGresult* shape = m_result ? m_result : m_ahead.isEmpty() ? nullptr : m_ahead.first();
+        if (shape && isSelect())
+            for (int c = 0; c < PQnfields(shape); ++c)
+                rec.append(QSqlField(QString::fromUtf8(PQfname(shape, c)), metaTypeOf(PQftype(shape, c))));
         return rec;
     }
     void detachFromResultSet() override { clearResult(); }
 
+public:
+    // Another statement needs the connection: the rows not yet handed over
+    // are read now and kept.
+    void readAhead()
+    {
+        pg_conn* conn = m_driver ? m_driver->connection() : nullptr;
+        while (m_live && conn) {
+            PGresult* r = PQgetResult(conn);
+            if (!r)
+                break;
+            m_ahead.append(r);
+        }
+        endLive();
+    }
+    // The connection closed under the read: nothing more comes.
+    void connectionClosed() { m_live = false; }
+
 private:
+    // Row by row: the server's rows come one result each as they are asked
+    // for. The first is waited for here, so a statement that fails at once
+    // fails its exec, as when read whole.
+    bool execForwards(pg_conn* conn, int count, const char* const* values)
+    {
+        QSqlError error;
+        const QByteArray name = m_driver->preparedName(m_sql, &error);
+        if (name.isEmpty()) {
+            setLastError(error);
+            return false;
+        }
+        const PGTransactionStatusType tx = PQtransactionStatus(conn);
+        m_insideTransaction = tx == PQTRANS_INTRANS || tx == PQTRANS_INERROR;
+        if (!PQsendQueryPrepared(conn, name.constData(), count, values, nullptr, nullptr, 0)) {
+            setLastError(resultError(nullptr, conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError));
+            return false;
+        }
+        PQsetSingleRowMode(conn);
+        PGresult* first = m_driver->nextResult();
+        const ExecStatusType status = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
+        if (status == PGRES_SINGLE_TUPLE) {
+            m_ahead.append(first);
+            m_streamed = true;
+            m_live = true;
+            m_driver->streamFrom(this);
+            setSelect(true);
+            setActive(true);
+            return true;
+        }
+        // No row or a failure: the statement is over.
+        while (PGresult* r = PQgetResult(conn))
+            PQclear(r);
+        if (status != PGRES_TUPLES_OK) {
+            setLastError(resultError(first, conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError));
+            PQclear(first);
+            return false;
+        }
+        m_result = first;
+        setSelect(true);
+        setActive(true);
+        return true;
+    }
+
+    int row() const { return m_streamed ? 0 : at(); }
+
+    PGresult* takeStreamed()
+    {
+        if (!m_ahead.isEmpty())
+            return m_ahead.takeFirst();
+        if (!m_live || !m_driver)
+            return nullptr;
+        PGresult* r = m_driver->nextResult();
+        if (!r)
+            endLive();
+        return r;
+    }
+
+    void endLive()
+    {
+        m_live = false;
+        if (m_driver)
+            m_driver->streamEnded(this);
+    }
+
+    // The read is over or given up: what is left of it is read and dropped,
+    // so the connection is free again. Outside a transaction a long rest is
+    // cancelled on the server rather than read; inside one a cancel would
+    // end the transaction, so it is read to its end.
+    void dropStream()
+    {
+        for (PGresult* r : std::as_const(m_ahead))
+            PQclear(r);
+        m_ahead.clear();
+        pg_conn* conn = m_driver ? m_driver->connection() : nullptr;
+        if (m_live && conn) {
+            int dropped = 0;
+            while (PGresult* r = PQgetResult(conn)) {
+                PQclear(r);
+                if (++dropped == kDropBeforeCancel && !m_insideTransaction)
+                    if (PGcancel* cancel = PQgetCancel(conn)) {
+                        char error[256];
+                        PQcancel(cancel, error, int(sizeof error));
+                        PQfreeCancel(cancel);
+                    }
+            }
+        }
+        if (m_live)
+            endLive();
+        m_streamed = false;
+    }
+
     void clearResult()
     {
         if (m_result)
             PQclear(m_result);
         m_result = nullptr;
+        if (m_streamed)
+            dropStream();
     }
+
+    static constexpr int kDropBeforeCancel = 1000;
 
     QPointer<PgDriver> m_driver;   // gone when the connection is removed first
     PGresult* m_result = nullptr;
@@ -287,6 +520,17 @@ private:
     int m_markers = 0;
     bool m_keep = false;
     bool m_changesStructure = false;
+    bool m_answerCanWait = false;
+    bool m_commits = false;
+    bool m_undoes = false;
+    bool m_rollsBack = false;
+    bool m_reads = false;               // a query that gives rows
+    // Read forwards: `m_result` holds the current row alone, rows read
+    // ahead wait in `m_ahead`, and while `m_live` more come from the server.
+    bool m_streamed = false;
+    bool m_live = false;
+    bool m_insideTransaction = false;
+    QList<PGresult*> m_ahead;
 };
 
 PgDriver::PgDriver(QObject* parent) : StatementDriver(parent) {}
@@ -342,6 +586,10 @@ void PgDriver::close()
 {
     if (!m_conn)
         return;
+    if (m_streaming)
+        m_streaming->connectionClosed();
+    m_streaming = nullptr;
+    m_deferred = 0;
     m_cache.clear([](const QByteArray&) {});
     PQfinish(m_conn);
     m_conn = nullptr;
@@ -358,9 +606,20 @@ bool PgDriver::run(const char* sql)
 {
     if (!m_conn)
         return false;
+    // What was sent ahead belongs to the transaction this may end: its
+    // failure is this statement's, except for a rollback, which undoes it anyway.
+    settleStream();
+    QSqlError ahead;
+    if (!settleDeferred(&ahead) && qstrcmp(sql, "ROLLBACK") != 0) {
+        setLastError(ahead);
+        return false;
+    }
     PGresult* res = PQexec(m_conn, sql);
-    const bool ok = res && PQresultStatus(res) == PGRES_COMMAND_OK;
-    if (!ok)
+    const bool rolledBack = qstrcmp(sql, "COMMIT") == 0 && commitRolledBack(res);
+    const bool ok = res && PQresultStatus(res) == PGRES_COMMAND_OK && !rolledBack;
+    if (rolledBack)
+        setLastError(rolledBackError());
+    else if (!ok)
         setLastError(resultError(res, m_conn, QString::fromLatin1(sql), QSqlError::TransactionError));
     PQclear(res);
     return ok;
@@ -392,7 +651,159 @@ void PgDriver::forgetPrepared()
     PQclear(PQexec(m_conn, "DEALLOCATE ALL"));
 }
 
+PgDriver::Shape PgDriver::shapeOf(const QString& query)
+{
+    if (auto it = m_shapes.constFind(query); it != m_shapes.cend())
+        return *it;
+    Shape shape;
+    shape.sql = numberedMarkers(query, &shape.markers);
+    qsizetype at = 0;
+    const QByteArray word = nextWord(shape.sql, &at);
+    const QByteArray second = nextWord(shape.sql, &at);
+    shape.answerCanWait = shape.markers == 0 && answerCanWait(word, second);
+    shape.undoes = word == "ROLLBACK" || word == "ABORT";
+    shape.rollsBack = shape.undoes && second != "TO";
+    shape.reads = word == "SELECT" || word == "WITH" || word == "VALUES";
+    shape.keep = shape.reads || word == "INSERT" || word == "UPDATE" || word == "DELETE";
+    shape.changesStructure = word == "CREATE" || word == "ALTER" || word == "DROP";
+    shape.commits = word == "COMMIT" || word == "END";
+    // Texts made up on the fly (values written into them) do not pile up.
+    if (m_shapes.size() >= 1024)
+        m_shapes.clear();
+    m_shapes.insert(query, shape);
+    return shape;
+}
+
+void PgDriver::settleStream()
+{
+    if (m_streaming)
+        m_streaming->readAhead();
+}
+
+void PgDriver::streamEnded(PgResult* result)
+{
+    if (m_streaming == result)
+        m_streaming = nullptr;
+}
+
+bool PgDriver::defer(const QByteArray& name, const QByteArray& sql, int count, const char* const* values, QSqlError* error)
+{
+    settleStream();
+    if (m_deferred == 0 && PQpipelineStatus(m_conn) == PQ_PIPELINE_OFF && !PQenterPipelineMode(m_conn)) {
+        *error = resultError(nullptr, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
+        return false;
+    }
+    // libpq copies the values into the message as it is sent.
+    const int sent = !name.isEmpty() ? PQsendQueryPrepared(m_conn, name.constData(), count, values, nullptr, nullptr, 0)
+                                     : PQsendQueryParams(m_conn, sql.constData(), count, nullptr, values, nullptr, nullptr, 0);
+    if (!sent) {
+        *error = resultError(nullptr, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
+        // What went out before is answered; the pipeline ends.
+        QSqlError ahead;
+        if (m_deferred > 0 && !settleDeferred(&ahead))
+            *error = ahead;
+        else if (m_deferred == 0)
+            PQexitPipelineMode(m_conn);
+        return false;
+    }
+    // A long run of them is answered now and then, not held to the end.
+    if (++m_deferred >= kMostDeferred)
+        return settleDeferred(error);
+    return true;
+}
+
+bool PgDriver::settleDeferred(QSqlError* error)
+{
+    if (m_deferred == 0)
+        return true;
+    QSqlError failure;
+    finishPipeline(false, &failure);
+    if (failure.type() == QSqlError::NoError)
+        return true;
+    *error = failure;
+    return false;
+}
+
+PGresult* PgDriver::execBehindDeferred(const QByteArray& name, const QByteArray& sql, int count, const char* const* values,
+                                       QSqlError* error)
+{
+    const int sent = !name.isEmpty() ? PQsendQueryPrepared(m_conn, name.constData(), count, values, nullptr, nullptr, 0)
+                                     : PQsendQueryParams(m_conn, sql.constData(), count, nullptr, values, nullptr, nullptr, 0);
+    if (!sent) {
+        const QSqlError notSent = resultError(nullptr, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
+        if (settleDeferred(error))
+            *error = notSent;
+        return nullptr;
+    }
+    QSqlError failure;
+    PGresult* res = finishPipeline(true, &failure);
+    if (failure.type() != QSqlError::NoError) {
+        *error = failure;
+        PQclear(res);
+        return nullptr;
+    }
+    return res;
+}
+
+PGresult* PgDriver::finishPipeline(bool statement, QSqlError* error)
+{
+    // Each statement's answers end with a null result; the sync point ends them all.
+    const bool synced = PQpipelineSync(m_conn);
+    const int answers = m_deferred + (statement ? 1 : 0);
+    m_deferred = 0;
+    PGresult* last = nullptr;
+    for (int i = 0; synced && i < answers; ++i) {
+        PGresult* answer = nullptr;
+        while (PGresult* r = PQgetResult(m_conn)) {
+            if (answer)
+                PQclear(answer);
+            answer = r;
+        }
+        const ExecStatusType status = answer ? PQresultStatus(answer) : PGRES_FATAL_ERROR;
+        const bool failed = status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE || status == PGRES_NONFATAL_ERROR;
+        if (failed && error->type() == QSqlError::NoError)
+            *error = resultError(answer, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
+        if (i == answers - 1 && statement) {
+            last = answer;
+        } else {
+            PQclear(answer);
+        }
+        if (!answer && PQstatus(m_conn) == CONNECTION_BAD)
+            break;
+    }
+    if (synced) {
+        // The sync point's own result.
+        if (PGresult* r = PQgetResult(m_conn))
+            PQclear(r);
+    } else if (error->type() == QSqlError::NoError) {
+        *error = resultError(nullptr, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
+    }
+    if (!PQexitPipelineMode(m_conn) && error->type() == QSqlError::NoError)
+        *error = resultError(nullptr, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::ConnectionError);
+    return last;
+}
+
 PGresult* PgDriver::awaitResult()
+{
+    waitWhileBusy();
+    // One statement gives one result; the last one stands, as PQexec's does.
+    PGresult* last = nullptr;
+    while (PGresult* r = PQgetResult(m_conn)) {
+        if (last)
+            PQclear(last);
+        last = r;
+    }
+    return last;
+}
+
+PGresult* PgDriver::nextResult()
+{
+    if (watching())
+        waitWhileBusy();
+    return PQgetResult(m_conn);
+}
+
+void PgDriver::waitWhileBusy()
 {
     QElapsedTimer pumped;
     pumped.start();
@@ -419,14 +830,6 @@ PGresult* PgDriver::awaitResult()
             }
         }
     }
-    // One statement gives one result; the last one stands, as PQexec's does.
-    PGresult* last = nullptr;
-    while (PGresult* r = PQgetResult(m_conn)) {
-        if (last)
-            PQclear(last);
-        last = r;
-    }
-    return last;
 }
 
 } // namespace vn::store

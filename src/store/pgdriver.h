@@ -8,16 +8,35 @@
 // changed. Values come back as Qt's PostgreSQL driver gave them: integers as
 // int or qlonglong, numeric as its text under the high-precision policy,
 // texts as QString, NULL as a null value of the column's type.
+//
+// Statements whose only answer is success and that belong to an open
+// transaction (BEGIN, SAVEPOINT, RELEASE, SET LOCAL), and those the store
+// runs with Store::runAhead, are not waited for: they go out at once in
+// the connection's pipeline and their answers are read with those of the
+// next statement that needs its own, in the same round trip. A failure
+// among them is that statement's failure (and the transaction's, which the
+// server has then ended), so a COMMIT never succeeds over one; a rollback
+// runs whatever failed before it.
+//
+// A query read forwards (Store::readForwards) comes row by row, one result
+// each, as the caller asks; another statement meanwhile first has the rest
+// of its rows read and kept, and a read given up is read to its end (or,
+// outside a transaction and with much left, cancelled) so the connection
+// is free again.
 
 #include "store/cancel.h"
 #include "store/preparedcache.h"
 #include "store/statementdriver.h"
+
+#include <QHash>
 
 
 struct pg_conn;
 struct pg_result;
 
 namespace vn::store {
+
+class PgResult;
 
 class PgDriver final : public StatementDriver {
 public:
@@ -26,7 +45,7 @@ public:
 
     bool hasFeature(DriverFeature feature) const override
     {
-        return feature == QuerySize || StatementDriver::hasFeature(feature);   // a result holds all its rows
+        return feature == QuerySize || StatementDriver::hasFeature(feature);   // a result read whole holds all its rows
     }
     bool open(const QString& db, const QString& user, const QString& password, const QString& host, int port,
               const QString& options) override;
@@ -53,6 +72,48 @@ public:
     // the watch; nullptr when the connection failed.
     pg_result* awaitResult();
 
+    // Sends a statement whose answer can wait (see above), prepared by
+    // `name` or, when `name` is empty, as the text `sql`; false with `error`
+    // set when it could not be sent.
+    bool defer(const QByteArray& name, const QByteArray& sql, int count, const char* const* values, QSqlError* error);
+    bool hasDeferred() const { return m_deferred > 0; }
+    // Reads the answers of the statements sent ahead; false with `error`
+    // set to the first failure among them.
+    bool settleDeferred(QSqlError* error);
+    // Sends one statement behind those sent ahead (prepared by `name`, or
+    // the text `sql` when `name` is empty) and reads every answer in one
+    // round trip: the statement's result, or nullptr with `error` set to
+    // the first failure.
+    pg_result* execBehindDeferred(const QByteArray& name, const QByteArray& sql, int count, const char* const* values,
+                                  QSqlError* error);
+    // The next result of the statement being read, waited for under the
+    // watch; nullptr after its last.
+    pg_result* nextResult();
+    // A query read forwards holds the connection until its last row; any
+    // other statement first has the rest of its rows read and kept.
+    void streamFrom(PgResult* result) { m_streaming = result; }
+    void streamEnded(PgResult* result);
+    void settleStream();
+
+    // What a statement's text comes to: the text with $n markers and what
+    // kind of statement it is. Kept per text, since the same few texts run
+    // again and again and each would otherwise be scanned every time.
+    struct Shape {
+        QByteArray sql;
+        int markers = 0;
+        bool keep = false;               // prepared once and kept
+        bool reads = false;              // a query that gives rows
+        bool changesStructure = false;
+        bool answerCanWait = false;
+        bool commits = false;
+        bool undoes = false;             // a rollback, to a savepoint or whole
+        bool rollsBack = false;          // the whole transaction, not to a savepoint
+    };
+    Shape shapeOf(const QString& query);
+
+    // Whether `sql` is prepared on this connection already.
+    bool isPrepared(const QByteArray& sql) { return m_cache.find(sql).has_value(); }
+
 private:
     bool run(const char* sql) override;
 
@@ -61,6 +122,14 @@ private:
     int m_nextName = 0;
     CancelWatch m_watch;
     bool m_pumping = false;   // inside the watch's pump
+    QHash<QString, Shape> m_shapes;
+    int m_deferred = 0;       // statements sent ahead whose answers are unread
+    PgResult* m_streaming = nullptr;   // the query whose rows are still coming
+    // Waits under the watch while the server's answer is incomplete.
+    void waitWhileBusy();
+    // Ends the pipeline: reads the answers of `m_deferred` statements and,
+    // with `statement`, of one more, which it answers.
+    pg_result* finishPipeline(bool statement, QSqlError* error);
 };
 
 } // namespace vn::store

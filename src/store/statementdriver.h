@@ -41,21 +41,35 @@ public:
         m_values = std::move(values);
         m_direct = true;
     }
+    // The next exec reads its rows forwards as they are asked for, never
+    // holding them all: a failure can then come after some rows, as the
+    // lastError of the next() that returns false.
+    void setReadForwards() { m_forwards = true; }
+    // The caller does not look at the next exec's answer before its next
+    // statement: an engine may send it with that one (its failure is then
+    // that statement's).
+    void setAnswerCanWait() { m_answerCanWait = true; }
     // The query's result when it is one of the store's drivers'; nullptr otherwise.
     static StatementResult* of(QSqlQuery& query);
 
 protected:
     QVariantList valuesToBind() const { return m_direct ? m_values : boundValues(); }
-    // A new statement starts without values.
+    bool readsForwards() const { return m_forwards; }
+    bool answerCanWait() const { return m_answerCanWait; }
+    // A new statement starts without values, read whole and waited for.
     void clearPositionalValues()
     {
         m_values.clear();
         m_direct = false;
+        m_forwards = false;
+        m_answerCanWait = false;
     }
 
 private:
     QVariantList m_values;
     bool m_direct = false;
+    bool m_forwards = false;
+    bool m_answerCanWait = false;
 };
 
 } // namespace vn::store

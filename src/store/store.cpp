@@ -191,6 +191,17 @@ struct Store::Private {
     QHash<QString, QList<std::pair<QString, QString>>> namedTables;
     // A shorter busy wait for the start's clean-up (negative: the configured one).
     int busyLimitMs = -1;
+    // Each statement text as the engines take it, kept for the texts that run again.
+    QHash<QString, SqlText> parsed;
+
+    SqlText parse(const QString& sql)
+    {
+        if (auto it = parsed.constFind(sql); it != parsed.cend())
+            return *it;
+        if (parsed.size() >= 1024)
+            parsed.clear();
+        return *parsed.insert(sql, SqlText::parse(sql));
+    }
 
     static int busyHandler(void* p, int count)
     {
@@ -555,10 +566,27 @@ Status bindAll(QSqlQuery& q, const SqlText& text, const QVariantMap& params, con
 
 Result<QSqlQuery> Store::exec(const QString& sql, const QVariantMap& params)
 {
+    return execNamed(sql, params, Answer::Whole);
+}
+
+Result<QSqlQuery> Store::readForwards(const QString& sql, const QVariantMap& params)
+{
+    return execNamed(sql, params, Answer::Forwards);
+}
+
+Status Store::readStatus(const QSqlQuery& q)
+{
+    if (q.lastError().type() == QSqlError::NoError)
+        return Status::ok();
+    return Status::fail(noteFailure(q.lastError(), sqlErrorText(m_config.english, q)));
+}
+
+Result<QSqlQuery> Store::execNamed(const QString& sql, const QVariantMap& params, Answer answer)
+{
     if (Status w = enterWriteState(sql); !w)
         return w;
     // The driver keeps every statement prepared once per connection.
-    const SqlText text = SqlText::parse(sql);
+    const SqlText text = d->parse(sql);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(text.sql)) {
@@ -567,6 +595,12 @@ Result<QSqlQuery> Store::exec(const QString& sql, const QVariantMap& params)
     }
     if (Status b = bindAll(q, text, params, *m_dialect); !b)
         return b;
+    if (StatementResult* r = StatementResult::of(q)) {
+        if (answer == Answer::Forwards)
+            r->setReadForwards();
+        else if (answer == Answer::Later)
+            r->setAnswerCanWait();
+    }
     const bool ok = q.exec();
     d->endWait();
     if (!ok)
@@ -592,6 +626,12 @@ Result<QSqlQuery> Store::execPositional(const QString& sql, const QVariantList& 
     if (!ok)
         return Result<QSqlQuery>::fail(noteFailure(q.lastError(), sqlErrorText(m_config.english, q)));
     return Result<QSqlQuery>(std::move(q));
+}
+
+Status Store::runAhead(const QString& sql, const QVariantMap& params)
+{
+    auto r = execNamed(sql, params, Answer::Later);
+    return r ? Status::ok() : r.status();
 }
 
 Status Store::run(const QString& sql, const QVariantMap& params)

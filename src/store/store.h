@@ -69,7 +69,19 @@ public:
     // in `params` only.
     Result<QSqlQuery> exec(const QString& sql, const QVariantMap& params = {});
     Result<QSqlQuery> execPositional(const QString& sql, const QVariantList& params = {});
+    // A query whose rows may be many, read forwards: the engine hands them
+    // over as next() asks for them, so they are never all held at once. A
+    // read can then fail after some rows came: once next() answers false,
+    // readStatus tells whether the rows ended or the read failed.
+    Result<QSqlQuery> readForwards(const QString& sql, const QVariantMap& params = {});
+    Status readStatus(const QSqlQuery& query);
     Status run(const QString& sql, const QVariantMap& params = {});
+    // Runs a statement whose answer the caller does not act on before its
+    // next statement (a lock before the writes it guards, a delete before
+    // the inserts that replace its rows): the server engine sends it with
+    // that next statement, in one round trip, and its failure is then that
+    // statement's. Embedded, it runs at once, as run() does.
+    Status runAhead(const QString& sql, const QVariantMap& params = {});
     // Runs a data-changing statement and answers how many rows it changed.
     Result<int> runCounted(const QString& sql, const QVariantMap& params = {});
     // First column of the first row, or an invalid QVariant when no row.
@@ -138,6 +150,8 @@ public:
     struct Private;
 private:
     Store() = default;
+    enum class Answer { Whole, Forwards, Later };
+    Result<QSqlQuery> execNamed(const QString& sql, const QVariantMap& params, Answer answer);
     Status openSqlite();
     Status openPostgres();
     Status holdDatabasesOpen();

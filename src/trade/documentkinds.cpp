@@ -60,7 +60,11 @@ Status setFitting(Store& st, const char* table, const FieldDef& field, const QSt
     const QString t = QLatin1String(table);
     const QString name = store::Dialect::quoted(field.name);
     const QString also = alsoSet.isEmpty() ? QString() : QStringLiteral(", ") + alsoSet;
-    auto q = st.exec(QStringLiteral("UPDATE %1 SET %2 = %3%5 WHERE %4 RETURNING %2").arg(t, name, value, where, also), params);
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = %3%5 WHERE %4 RETURNING %2").arg(t, name, value, where, also);
+    // The server has nothing to read back: its failure comes with the save's next statement.
+    if (st.engine() == store::Engine::PostgreSQL)
+        return st.runAhead(sql, params);
+    auto q = st.exec(sql, params);
     if (!q)
         return q.status();
     while (q->next())
@@ -148,7 +152,7 @@ Status moveStock(Store& st, const Rule& r, const QString& number, const Header& 
                               values, alsoSet);
         };
         // A warehouse without a row for the goods gets one.
-        if (Status s = st.run(QStringLiteral("INSERT INTO st.dgoods (stno, goodno, quantity) "
+        if (Status s = st.runAhead(QStringLiteral("INSERT INTO st.dgoods (stno, goodno, quantity) "
                                              "SELECT DISTINCT %1, l.goodno, 0 FROM %2 l WHERE %3 "
                                              "AND NOT EXISTS (SELECT 1 FROM st.dgoods d WHERE d.stno = %1 AND d.goodno = l.goodno)")
                                   .arg(m.warehouse, lines, ofDocument),

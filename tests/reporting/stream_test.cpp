@@ -219,4 +219,26 @@ TEST_P(StreamedReport, PagesByACompositeKeyUnderARangeOfItsFirstKey)
     }
 }
 
+TEST_P(StreamedReport, ARowThatFailsPartWayThroughAPageFailsTheRead)
+{
+    storeStandardList(store());
+    // The 21st row of the first page fails as it is made (the absolute
+    // value of the smallest integer): the rows before it are no whole page.
+    StoreQuery q;
+    q.columns = {QStringLiteral("abs(CASE WHEN seq = 20 THEN -9223372036854775807 - 1 ELSE seq END)")};
+    q.from = QStringLiteral("st.rptlist");
+    q.keys = {QStringLiteral("seq")};
+    q.fields = {FieldDef::of("n", "N(10)")};
+    q.pageRows = 50;
+    const StoreRows source(store(), q);
+    auto reader = source.read();
+    QVariantList row;
+    int rows = 0;
+    while (reader->next(row))
+        ++rows;
+    EXPECT_LT(rows, 20);
+    EXPECT_FALSE(reader->status().isOk());
+    EXPECT_TRUE(reader->status().message().startsWith(QStringLiteral("報表資料無法讀取:"))) << reader->status().message().toStdString();
+}
+
 VN_INSTANTIATE_ENGINES(StreamedReport);

@@ -628,6 +628,24 @@ TEST_P(CursorTest, AnOpenListHoldsNoReadWhileAnotherStationCommits)
     EXPECT_TRUE(c->eof());
 }
 
+TEST_P(CursorTest, APageThatFailsPartWayIsNoPage)
+{
+    for (const char* no : {"C1", "C2", "C3", "C4", "C5"})
+        addCustomer(store(), QString::fromLatin1(no), QString());
+    // The third customer's value fails as its row is made (the absolute
+    // value of the smallest integer), after the rows before it came.
+    const ViewDef failing = ViewBuilder("st", "ctm_fv", "st.ctm")
+                                .fieldsOf(vn::test::fixtureCustomer(), {"ctmno"})
+                                .field("n", "N(20)", "abs(CASE WHEN ctmno = 'C3' THEN -9223372036854775807 - 1 ELSE 1 END)")
+                                .orderBy("ctmno")
+                                .build();
+    DataSession session(store());
+    auto c = session.openViewDef(failing, Buffering::None, true);
+    ASSERT_TRUE(c) << c.message().toStdString();
+    EXPECT_FALSE((*c)->requery());
+    EXPECT_LT((*c)->reccount(), 3);
+}
+
 VN_INSTANTIATE_ENGINES(CursorTest);
 
 namespace {

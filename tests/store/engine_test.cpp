@@ -550,4 +550,148 @@ TEST_P(StoreEngine, StatisticsAfterBulkWorkLeadThePlannerToTheCoveringIndex)
     EXPECT_TRUE(store().tableExists("cr", "lines"));
 }
 
+// `count` numbers from 1 in order; with `failAt`, the row of that number
+// fails on both engines (the absolute value of the smallest integer), as
+// the rows are made, after the ones before it went out.
+QString numbersSql(int count, int failAt = 0)
+{
+    const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(count);
+    if (failAt > 0)
+        return numbers + QStringLiteral("SELECT abs(CASE WHEN i = %1 THEN -9223372036854775807 - 1 ELSE i END) FROM n").arg(failAt);
+    return numbers + QStringLiteral("SELECT i FROM n ORDER BY i");
+}
+
+TEST_P(StoreEngine, AForwardsReadGivesEveryRowInOrderAndTellsAFailureAfterSomeRows)
+{
+    ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno) VALUES ('C1'), ('C2')"));
+    {
+        // Other statements run between its rows; it goes on where it was.
+        auto q = store().readForwards(numbersSql(5000));
+        ASSERT_TRUE(q) << q.message().toStdString();
+        qint64 expected = 0;
+        while (q->next()) {
+            ASSERT_EQ(q->value(0).toLongLong(), ++expected);
+            if (expected == 10 || expected == 2500)
+                ASSERT_EQ(store().scalar("SELECT count(*) FROM st.ctm")->toInt(), 2);
+        }
+        EXPECT_EQ(expected, 5000);
+        EXPECT_TRUE(store().readStatus(*q));
+    }
+    {
+        // A failure after some rows ends the read, and says so.
+        auto q = store().readForwards(numbersSql(5000, 3000));
+        ASSERT_TRUE(q) << q.message().toStdString();
+        int rows = 0;
+        while (q->next())
+            ++rows;
+        EXPECT_LT(rows, 3000);
+        EXPECT_FALSE(store().readStatus(*q));
+    }
+    // A query that cannot run fails at once; the connection goes on.
+    EXPECT_FALSE(store().readForwards("SELECT nosuch FROM st.ctm"));
+    EXPECT_EQ(store().scalar("SELECT count(*) FROM st.ctm")->toInt(), 2);
+}
+
+TEST_P(StoreEngine, AnAbandonedForwardsReadLeavesTheConnectionUsable)
+{
+    // Outside a transaction and inside one, whose work must still commit.
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "inside a transaction" : "outside a transaction");
+        std::unique_ptr<Transaction> tx;
+        if (inTransaction)
+            tx = std::make_unique<Transaction>(store());
+        {
+            auto q = store().readForwards(numbersSql(100000));
+            ASSERT_TRUE(q) << q.message().toStdString();
+            for (int i = 1; i <= 5; ++i) {
+                ASSERT_TRUE(q->next());
+                ASSERT_EQ(q->value(0).toInt(), i);
+            }
+        }
+        const QString no = inTransaction ? "T2" : "T1";
+        ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno) VALUES (:no)", {{"no", no}}));
+        if (tx)
+            ASSERT_TRUE(tx->commit());
+        EXPECT_EQ(column(store(), "SELECT ctmno FROM st.ctm WHERE ctmno = :no", {{"no", no}}), QStringList{no});
+    }
+}
+
+TEST_P(StoreEngine, AFailedStatementSentAheadFailsTheTransaction)
+{
+    if (engine() != Engine::PostgreSQL)
+        GTEST_SKIP() << "only the server's statements are sent ahead";
+    // The failure comes with the next statement, or with the commit.
+    for (const bool statementBetween : {true, false}) {
+        SCOPED_TRACE(statementBetween ? "a statement between" : "the commit next");
+        Transaction tx(store());
+        ASSERT_TRUE(tx);
+        ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno) VALUES ('P1')"));
+        const Status set = store().run("SET LOCAL lock_timeout = 'nonsense'");
+        if (statementBetween) {
+            const auto next = store().scalar("SELECT count(*) FROM st.ctm");
+            ASSERT_FALSE(set && next);
+            EXPECT_TRUE((set ? next.message() : set.message()).contains("lock_timeout")) << next.message().toStdString();
+        }
+        EXPECT_FALSE(tx.commit());
+    }
+    EXPECT_EQ(store().scalar("SELECT count(*) FROM st.ctm")->toInt(), 0);
+    // Savepoints sent ahead still undo what failed inside them.
+    {
+        Transaction outer(store());
+        ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno) VALUES ('P2')"));
+        {
+            Transaction inner(store());
+            ASSERT_TRUE(inner);
+            ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno) VALUES ('P9')"));
+            EXPECT_FALSE(store().run("SELECT nosuch FROM st.ctm"));
+        }
+        ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno) VALUES ('P3')"));
+        ASSERT_TRUE(outer.commit());
+    }
+    EXPECT_EQ(column(store(), "SELECT ctmno FROM st.ctm ORDER BY ctmno"), (QStringList{"P2", "P3"}));
+
+    // Writes the caller sends ahead: done in order, and a failing one fails the commit.
+    {
+        Transaction tx(store());
+        ASSERT_TRUE(store().runAhead("DELETE FROM st.ctm WHERE ctmno = :no", {{"no", "P2"}}));
+        ASSERT_TRUE(store().runAhead("INSERT INTO st.ctm (ctmno, usecredit) VALUES (:no, 5)", {{"no", "P4"}}));
+        EXPECT_EQ(column(store(), "SELECT ctmno FROM st.ctm ORDER BY ctmno"), (QStringList{"P3", "P4"}));
+        ASSERT_TRUE(tx.commit());
+    }
+    {
+        Transaction tx(store());
+        ASSERT_TRUE(store().runAhead("DELETE FROM st.ctm WHERE ctmno = :no", {{"no", "P3"}}));
+        ASSERT_TRUE(store().runAhead("UPDATE st.ctm SET usecredit = :v", {{"v", 1e20}}));   // wider than the field
+        const Status committed = tx.commit();
+        EXPECT_FALSE(committed);
+        EXPECT_EQ(committed.message(), errorText(false, QSqlError({}, {}, QSqlError::StatementError, "22003")));
+    }
+    EXPECT_EQ(column(store(), "SELECT ctmno || ':' || CAST(usecredit AS text) FROM st.ctm ORDER BY ctmno"),
+              (QStringList{"P3:0.00", "P4:5.00"}));
+
+    // A rollback behind a failure sent ahead still runs: to a savepoint, the
+    // transaction goes on; whole, the next transaction starts clean.
+    {
+        Transaction outer(store());
+        ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno) VALUES ('P5')"));
+        {
+            Transaction inner(store());
+            ASSERT_TRUE(store().runAhead("UPDATE st.ctm SET usecredit = :v", {{"v", 1e20}}));
+        }
+        ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno) VALUES ('P6')"));
+        ASSERT_TRUE(outer.commit());
+    }
+    {
+        Transaction tx(store());
+        ASSERT_TRUE(store().runAhead("UPDATE st.ctm SET usecredit = :v", {{"v", 1e20}}));
+    }
+    Transaction next(store());
+    // A text of several statements still runs behind statements sent ahead.
+    ASSERT_TRUE(store().run("CREATE TEMP TABLE vn_two (a int); INSERT INTO vn_two VALUES (1)"));
+    EXPECT_EQ(store().scalar("SELECT count(*) FROM vn_two")->toInt(), 1);
+    ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno) VALUES ('P7')"));
+    ASSERT_TRUE(next.commit());
+    EXPECT_EQ(column(store(), "SELECT ctmno FROM st.ctm ORDER BY ctmno"), (QStringList{"P3", "P4", "P5", "P6", "P7"}));
+}
+
 VN_INSTANTIATE_ENGINES(StoreEngine);
