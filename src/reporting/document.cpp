@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <utility>
 
 namespace vn::reporting {
 
@@ -153,8 +154,10 @@ public:
           m_countOnly(countOnly)
     {
         const auto& fields = m_rows->fields();
-        for (int i = 0; i < fields.size(); ++i)
+        for (int i = 0; i < fields.size(); ++i) {
             m_columns.insert(fields[i].name.toLower(), i);
+            m_emptyValues.append(fields[i].emptyValue());
+        }
         for (auto it = m_ctx.variables.cbegin(); it != m_ctx.variables.cend(); ++it) {
             const QString name = it.key().toLower();
             if (auto v = m_variableNames.constFind(name); v != m_variableNames.cend()) {
@@ -273,7 +276,10 @@ public:
                 m_checkpoints.back().mark = m_reader->mark();
                 // The copy would share the open page's room for a whole page
                 // of items; it keeps only the items it has.
-                m_checkpoints.back().page.items.squeeze();
+                if (m_checkpoints.back().page.items.isEmpty())
+                    m_checkpoints.back().page.items = {};
+                else
+                    m_checkpoints.back().page.items.squeeze();
             }
         }
         return m_held[index].get();
@@ -337,9 +343,14 @@ private:
         int column = -1;          // a field that is one column as it is
         bool memo = false;        // a text from row columns alone, made again when they change
         std::vector<int> inputs;  // those columns
-        QVariantList last;        // their values when the text was made
-        QString text;
-        bool made = false;
+        // The texts made last for two sets of those columns' values, the
+        // latest first: debit and credit lines take turns.
+        struct Made {
+            QVariantList values;
+            QString text;
+        };
+        Made made[2];
+        int madeCount = 0;
     };
 
     void hold(int index, Page p)
@@ -347,7 +358,10 @@ private:
         m_held[index] = std::make_unique<Page>(std::move(p));
         m_order.push_back(index);
         while (m_order.size() > size_t(kHeldPages)) {
-            m_held.erase(m_order.front());
+            // The page let go lends its room to the next page's items.
+            auto gone = m_held.find(m_order.front());
+            m_spareItems = std::move(gone->second->items);
+            m_held.erase(gone);
             m_order.pop_front();
         }
     }
@@ -528,19 +542,27 @@ private:
         if (plan.column >= 0 && (!plan.memo || !r))
             return r ? displayText((*r)[plan.column]) : QString();
         if (plan.memo) {
-            const auto& fields = m_rows->fields();
-            auto input = [&](int c) { return r ? (*r)[c] : fields[c].emptyValue(); };
-            bool same = plan.made;
-            for (size_t i = 0; same && i < plan.inputs.size(); ++i)
-                same = sameValue(input(plan.inputs[i]), plan.last[qsizetype(i)]);
-            if (same)
-                return plan.text;
-            plan.last.resize(qsizetype(plan.inputs.size()));
+            auto input = [&](int c) -> const QVariant& { return r ? (*r)[c] : m_emptyValues[c]; };
+            auto matches = [&](const ObjectPlan::Made& m) {
+                for (size_t i = 0; i < plan.inputs.size(); ++i)
+                    if (!sameValue(input(plan.inputs[i]), m.values[qsizetype(i)]))
+                        return false;
+                return true;
+            };
+            for (int k = 0; k < plan.madeCount; ++k)
+                if (matches(plan.made[k])) {
+                    if (k > 0)
+                        std::swap(plan.made[0], plan.made[k]);
+                    return plan.made[0].text;
+                }
+            std::swap(plan.made[0], plan.made[1]);
+            plan.madeCount = std::min(plan.madeCount + 1, 2);
+            ObjectPlan::Made& m = plan.made[0];
+            m.values.resize(qsizetype(plan.inputs.size()));
             for (size_t i = 0; i < plan.inputs.size(); ++i)
-                plan.last[qsizetype(i)] = input(plan.inputs[i]);
-            plan.text = plan.column >= 0 ? displayText(input(plan.column)) : textOf(eval(plan.expr, row));
-            plan.made = true;
-            return plan.text;
+                m.values[qsizetype(i)] = input(plan.inputs[i]);
+            m.text = plan.column >= 0 ? displayText(input(plan.column)) : textOf(eval(plan.expr, row));
+            return m.text;
         }
         return textOf(eval(plan.expr, row));
     }
@@ -552,6 +574,8 @@ private:
         m_s.column = 0;
         resetTotals(QStringLiteral("page"));
         m_s.page = Page();
+        m_s.page.items = std::exchange(m_spareItems, {});
+        m_s.page.items.clear();
         // Pages of one report hold about as many items as the page before.
         m_s.page.items.reserve(m_itemsPerPage);
         m_s.y = m_layout->margins.top();
@@ -589,6 +613,19 @@ private:
         for (size_t i = 0; i < band.objects.size(); ++i) {
             const LayoutObject& o = band.objects[i];
             ObjectPlan& plan = plans[i];
+            if (o.kind == ObjectKind::Field) {
+                // Made in its place on the page: a field is most of a page's items.
+                QString text = fieldText(plan, row);
+                if (text.isEmpty())
+                    continue;
+                PageItem& it = m_s.page.items.emplaceBack();
+                it.rect = o.rect.translated(origin);
+                it.text = std::move(text);
+                it.font = o.font;
+                it.align = o.align;
+                it.pen = o.pen;
+                continue;
+            }
             PageItem it;
             it.rect = o.rect.translated(origin);
             it.font = o.font;
@@ -599,10 +636,7 @@ private:
                 it.kind = PageItem::Text;
                 it.text = o.value;
                 break;
-            case ObjectKind::Field:
-                it.kind = PageItem::Text;
-                it.text = fieldText(plan, row);
-                break;
+            case ObjectKind::Field: break;
             case ObjectKind::Line: it.kind = PageItem::Line; break;
             case ObjectKind::Box: it.kind = PageItem::Box; break;
             case ObjectKind::Picture: {
@@ -644,6 +678,7 @@ private:
     QString* m_error;
     bool m_countOnly;                   // placing bands without their objects
     QHash<QString, int> m_columns;
+    QVariantList m_emptyValues;         // each column's, for a row outside the window
     QHash<QString, int> m_totalNames;   // a total's number in State::totals
     std::vector<int> m_totalOf;         // each total's number
     QHash<QString, int> m_variableNames;
@@ -667,6 +702,7 @@ private:
     int m_count = -1;                   // known once the run has ended
     std::map<int, std::unique_ptr<Page>> m_held;
     std::deque<int> m_order;            // held pages, oldest first
+    QList<PageItem> m_spareItems;       // the room of the page let go last
 };
 
 ReportDocument::ReportDocument(QSizeF pageSizeMm, QList<Page> pages)

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QHash>
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -527,6 +528,9 @@ private:
     {
         if (i >= n.kids.size())
             return fallback;
+        // A number written in the expression (decimals, widths) as it is.
+        if (const Expr::Node& k = *n.kids[i]; k.kind == Expr::Node::Literal && isDecimal(k.literal))
+            return *static_cast<const Decimal*>(k.literal.constData());
         auto d = numericValue(eval(*n.kids[i]));
         if (!d) {
             bad(store::uiText(english, "%1() 需要數字", "%1() needs a number").arg(n.name));
@@ -538,6 +542,11 @@ private:
     {
         if (i >= n.kids.size())
             return fallback;
+        if (const Expr::Node& k = *n.kids[i]; k.kind == Expr::Node::Literal && isDecimal(k.literal)) {
+            const Decimal& d = *static_cast<const Decimal*>(k.literal.constData());
+            if (d.scale() == 0 && d.units() >= INT_MIN && d.units() <= INT_MAX)
+                return int(d.units());
+        }
         return int(number(n, i).rounded(0).units());
     }
     QString text(const Expr::Node& n, size_t i)

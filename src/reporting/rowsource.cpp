@@ -5,6 +5,7 @@
 
 #include <QSqlQuery>
 #include <utility>
+#include <vector>
 
 namespace vn::reporting {
 
@@ -75,13 +76,23 @@ private:
         const QList<int>& keys = m_source.keyColumns();
         const store::Dialect& dialect = m_store.dialect();
         // A text column arrives as the text it is; other values take their
-        // field's form.
+        // field's form. A text or a date the same as the row before's is
+        // that row's value again: journals repeat their voucher numbers,
+        // dates and accounts, and the pages made from them share the texts.
+        m_seen.resize(ncols);
         auto typed = [&](int c, QVariant raw) {
-            const store::FieldType type = m_query.fields[c].type;
-            if ((type == store::FieldType::C || type == store::FieldType::M) && raw.typeId() == QMetaType::QString
-                && !raw.isNull())
-                return raw;
-            return dialect.fromSql(m_query.fields[c], raw);
+            const store::FieldDef& field = m_query.fields[c];
+            const bool text = field.type == store::FieldType::C || field.type == store::FieldType::M;
+            if ((!text && field.type != store::FieldType::D) || raw.typeId() != QMetaType::QString || raw.isNull())
+                return dialect.fromSql(field, raw);
+            const QString& s = *static_cast<const QString*>(raw.constData());
+            Seen& seen = m_seen[c];
+            if (seen.known && seen.raw == s)
+                return seen.value;
+            seen.known = true;
+            seen.raw = s;
+            seen.value = text ? raw : dialect.fromSql(field, raw);
+            return seen.value;
         };
         // The rows of a page lie one after the other in one list.
         m_values.resize(qsizetype(m_query.pageRows) * ncols);
@@ -119,6 +130,12 @@ private:
     const StoreQuery& m_query;
     const QList<int> m_only;
     const QString m_firstSql, m_nextSql;
+    struct Seen {
+        bool known = false;
+        QString raw;            // as the store gave it
+        QVariant value;         // in its field's form
+    };
+    std::vector<Seen> m_seen;   // each column's value in the row read last
     QVariantList m_values;      // the page's rows, column by column
     qsizetype m_count = 0;      // rows in the page
     qsizetype m_at = 0;
