@@ -116,8 +116,16 @@ bool sameValue(const QVariant& a, const QVariant& b)
     return a == b;
 }
 
+// A value's text: a text as it is.
+QString textOf(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(value.constData());
+    return displayText(value);
+}
+
 // A value's text, taking a text's own rather than a copy.
-QString textOf(QVariant value)
+QString textOf(QVariant&& value)
 {
     if (value.typeId() == QMetaType::QString)
         return std::move(*static_cast<QString*>(value.data()));
@@ -540,7 +548,7 @@ private:
     {
         const QVariantList* r = m_s.window.at(row);
         if (plan.column >= 0 && (!plan.memo || !r))
-            return r ? displayText((*r)[plan.column]) : QString();
+            return r ? textOf((*r)[plan.column]) : QString();
         if (plan.memo) {
             auto input = [&](int c) -> const QVariant& { return r ? (*r)[c] : m_emptyValues[c]; };
             auto matches = [&](const ObjectPlan::Made& m) {
@@ -618,7 +626,9 @@ private:
                 QString text = fieldText(plan, row);
                 if (text.isEmpty())
                     continue;
-                PageItem& it = m_s.page.items.emplaceBack();
+                QList<PageItem>& items = m_s.page.items;
+                items.resize(items.size() + 1);
+                PageItem& it = items.data()[items.size() - 1];
                 it.rect = o.rect.translated(origin);
                 it.text = std::move(text);
                 it.font = o.font;

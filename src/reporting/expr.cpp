@@ -381,7 +381,7 @@ QVariant dec(const Decimal& d) { return QVariant::fromValue(d); }
 // line of a report.
 QString fixedText(const Decimal& value, int decimals, bool commas)
 {
-    const Decimal v = value.rounded(decimals);
+    const Decimal v = value.isValid() && value.scale() == decimals ? value : value.rounded(decimals);
     if (!v.isValid())
         return v.toString();
     std::uint64_t units = v.units() < 0 ? 0 - std::uint64_t(v.units()) : std::uint64_t(v.units());

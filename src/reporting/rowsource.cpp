@@ -83,7 +83,9 @@ private:
         auto typed = [&](int c, QVariant raw) {
             const store::FieldDef& field = m_query.fields[c];
             const bool text = field.type == store::FieldType::C || field.type == store::FieldType::M;
-            if ((!text && field.type != store::FieldType::D) || raw.typeId() != QMetaType::QString || raw.isNull())
+            // (A null text, as for NULL, takes its field's form.)
+            if ((!text && field.type != store::FieldType::D) || raw.typeId() != QMetaType::QString
+                || static_cast<const QString*>(raw.constData())->isNull())
                 return dialect.fromSql(field, raw);
             const QString& s = *static_cast<const QString*>(raw.constData());
             Seen& seen = m_seen[c];
