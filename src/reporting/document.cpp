@@ -48,7 +48,6 @@ public:
     int pageNo = 0;
     int totalPages = 0;
 
-    int totalSlot(int total) const { return int(fields->size()) + total; }
     bool isColumnSlot(int slot) const { return slot < fields->size(); }
 
     int slotOf(const QString& name) const override

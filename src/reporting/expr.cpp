@@ -42,13 +42,11 @@ namespace {
 
 using NodeP = std::shared_ptr<const Expr::Node>;
 
-Op operatorOf(const QString& op, bool unary)
+Op binaryOperatorOf(const QString& op)
 {
     static const QPair<const char*, Op> binaries[] = {
         {"and", Op::And}, {"or", Op::Or}, {"=", Op::Eq}, {"!=", Op::Ne}, {"<", Op::Lt}, {"<=", Op::Le},
         {">", Op::Gt}, {">=", Op::Ge}, {"+", Op::Add}, {"-", Op::Sub}, {"*", Op::Mul}, {"/", Op::Div}};
-    if (unary)
-        return op == u"not" ? Op::Not : Op::Neg;
     for (const auto& b : binaries)
         if (op == QLatin1String(b.first))
             return b.second;
@@ -175,7 +173,7 @@ private:
         auto n = std::make_shared<Expr::Node>();
         n->kind = Expr::Node::Binary;
         n->op = op;
-        n->opCode = operatorOf(op, false);
+        n->opCode = binaryOperatorOf(op);
         n->kids = {std::move(a), std::move(b)};
         return n;
     }
