@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <utility>
 
 namespace vn::reporting {
 
@@ -32,35 +33,103 @@ struct RowWindow {
     }
 };
 
+// Names are numbered once per run: the columns first, then the totals, the
+// variables and the page numbers, in the order a name is looked up.
 class RowScope : public ExprScope {
 public:
     const QList<store::FieldDef>* fields = nullptr;
     const RowWindow* rows = nullptr;
     const QHash<QString, int>* columns = nullptr;
-    const QHash<QString, QVariant>* variables = nullptr;
-    const QHash<QString, Decimal>* totals = nullptr;
+    const QHash<QString, int>* totalNames = nullptr;     // a total's number
+    const std::vector<Decimal>* totals = nullptr;
+    const QHash<QString, int>* variableNames = nullptr;  // a variable's number
+    const QVariantList* variables = nullptr;
     qint64 row = -1;
     int pageNo = 0;
     int totalPages = 0;
 
+    bool isColumnSlot(int slot) const { return slot < fields->size(); }
+
+    int slotOf(const QString& name) const override
+    {
+        const int ncols = int(fields->size());
+        if (auto c = columns->constFind(name); c != columns->cend())
+            return *c;
+        if (auto t = totalNames->constFind(name); t != totalNames->cend())
+            return ncols + *t;
+        const int nt = int(totals->size());
+        if (auto v = variableNames->constFind(name); v != variableNames->cend())
+            return ncols + nt + *v;
+        const int nv = int(variables->size());
+        if (name == u"_pageno")
+            return ncols + nt + nv;
+        if (name == u"_totpage")
+            return ncols + nt + nv + 1;
+        return -1;
+    }
+
+    QVariant slot(int n) const override
+    {
+        const int ncols = int(fields->size());
+        if (n < ncols) {
+            if (const QVariantList* r = rows->at(row))
+                return (*r)[n];
+            return (*fields)[n].emptyValue();
+        }
+        n -= ncols;
+        if (n < int(totals->size()))
+            return QVariant::fromValue((*totals)[n]);
+        n -= int(totals->size());
+        if (n < variables->size())
+            return (*variables)[n];
+        return QVariant::fromValue(Decimal(n == variables->size() ? pageNo : totalPages));
+    }
+
     QVariant lookup(const QString& name) const override
     {
-        if (auto c = columns->constFind(name); c != columns->cend()) {
-            if (const QVariantList* r = rows->at(row))
-                return (*r)[*c];
-            return (*fields)[*c].emptyValue();
-        }
-        if (auto t = totals->constFind(name); t != totals->cend())
-            return QVariant::fromValue(*t);
-        if (auto v = variables->constFind(name); v != variables->cend())
-            return *v;
-        if (name == u"_pageno")
-            return QVariant::fromValue(Decimal(pageNo));
-        if (name == u"_totpage")
-            return QVariant::fromValue(Decimal(totalPages));
-        return {};
+        const int n = slotOf(name);
+        return n < 0 ? QVariant() : slot(n);
     }
 };
+
+// Equal values that show as the same text: the same type and the same value
+// (a decimal with the same scale).
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.metaType() != b.metaType())
+        return false;
+    switch (a.typeId()) {
+    case QMetaType::QString:
+        return *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
+    case QMetaType::QDate: return *static_cast<const QDate*>(a.constData()) == *static_cast<const QDate*>(b.constData());
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong: return a.toLongLong() == b.toLongLong();
+    default: break;
+    }
+    if (a.metaType() == QMetaType::fromType<Decimal>()) {
+        const auto& x = *static_cast<const Decimal*>(a.constData());
+        const auto& y = *static_cast<const Decimal*>(b.constData());
+        return x.isValid() == y.isValid() && x.units() == y.units() && x.scale() == y.scale();
+    }
+    return a == b;
+}
+
+// A value's text: a text as it is.
+QString textOf(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(value.constData());
+    return displayText(value);
+}
+
+// A value's text, taking a text's own rather than a copy.
+QString textOf(QVariant&& value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return std::move(*static_cast<QString*>(value.data()));
+    return displayText(value);
+}
 
 } // namespace
 
@@ -92,43 +161,77 @@ public:
           m_countOnly(countOnly)
     {
         const auto& fields = m_rows->fields();
-        for (int i = 0; i < fields.size(); ++i)
+        for (int i = 0; i < fields.size(); ++i) {
             m_columns.insert(fields[i].name.toLower(), i);
-        // A group key or a field that is one column of the row as it is
-        // needs no evaluation.
-        for (const auto& g : m_layout->groups) {
-            const auto c = g.key.names().size() == 1
-                    && g.exprText.trimmed().compare(g.key.names().front(), Qt::CaseInsensitive) == 0
-                ? m_columns.constFind(g.key.names().front())
-                : m_columns.cend();
-            m_plainKeys.push_back(c != m_columns.cend() ? *c : -1);
+            m_emptyValues.append(fields[i].emptyValue());
         }
-        for (const Band& b : m_layout->bands)
-            for (const LayoutObject& o : b.objects)
-                if (o.kind == ObjectKind::Field && o.expr.names().size() == 1
-                    && o.exprText.trimmed().compare(o.expr.names().front(), Qt::CaseInsensitive) == 0)
-                    if (auto c = m_columns.constFind(o.expr.names().front()); c != m_columns.cend())
-                        m_plainColumns.insert(&o, *c);
-        for (auto it = m_ctx.variables.cbegin(); it != m_ctx.variables.cend(); ++it)
-            m_variables.insert(it.key().toLower(), it.value());
-        // Counting without the objects holds only while page breaks depend on
-        // the rows and the fixed variables alone, not on totals or page numbers.
-        auto isTotal = [this](const QString& name) {
-            return std::any_of(m_layout->totals.begin(), m_layout->totals.end(),
-                               [&name](const Total& t) { return t.name == name; });
-        };
-        for (const auto& g : m_layout->groups)
-            for (const QString& name : g.key.names())
-                if (!m_columns.contains(name) && (isTotal(name) || !m_variables.contains(name)))
-                    m_countOnly = false;
-        for (const auto& t : m_layout->totals)
-            m_s.totals.insert(t.name, Decimal(0));
+        for (auto it = m_ctx.variables.cbegin(); it != m_ctx.variables.cend(); ++it) {
+            const QString name = it.key().toLower();
+            if (auto v = m_variableNames.constFind(name); v != m_variableNames.cend()) {
+                m_variables[*v] = it.value();
+                continue;
+            }
+            m_variableNames.insert(name, int(m_variables.size()));
+            m_variables.append(it.value());
+        }
+        // Totals of one name are one sum.
+        for (const auto& t : m_layout->totals) {
+            if (!m_totalNames.contains(t.name)) {
+                m_totalNames.insert(t.name, int(m_s.totals.size()));
+                m_s.totals.push_back(Decimal(0));
+            }
+            m_totalOf.push_back(m_totalNames.value(t.name));
+        }
         m_scope.fields = &fields;
         m_scope.rows = &m_s.window;
         m_scope.columns = &m_columns;
-        m_scope.variables = &m_variables;
+        m_scope.totalNames = &m_totalNames;
         m_scope.totals = &m_s.totals;
+        m_scope.variableNames = &m_variableNames;
+        m_scope.variables = &m_variables;
         m_scope.totalPages = m_ctx.totalPages;
+        // Every expression finds its names by number; one that is a column
+        // of the row as it is needs no evaluation at all.
+        auto plainColumn = [this](const Expr& e, const QString& text) {
+            if (e.names().size() != 1 || text.trimmed().compare(e.names().front(), Qt::CaseInsensitive) != 0)
+                return -1;
+            return int(m_columns.value(e.names().front(), -1));
+        };
+        for (const auto& g : m_layout->groups) {
+            m_groupKeys.push_back(g.key.bound(m_scope));
+            m_plainKeys.push_back(plainColumn(g.key, g.exprText));
+        }
+        for (const auto& t : m_layout->totals) {
+            m_totalExprs.push_back(t.expr.bound(m_scope));
+            m_totalColumns.push_back(plainColumn(t.expr, t.exprText));
+        }
+        for (const Band& b : m_layout->bands) {
+            std::vector<ObjectPlan> plans;
+            for (const LayoutObject& o : b.objects) {
+                ObjectPlan plan;
+                plan.expr = o.expr.bound(m_scope);
+                if (o.kind == ObjectKind::Field) {
+                    plan.column = plainColumn(o.expr, o.exprText);
+                    // A text made from the row's columns alone is made again
+                    // only when they change (dates, amounts that repeat).
+                    const bool textColumn = plan.column >= 0
+                        && (fields[plan.column].type == store::FieldType::C || fields[plan.column].type == store::FieldType::M);
+                    plan.memo = !textColumn && plan.expr.slotsAll([this](int n) { return m_scope.isColumnSlot(n); });
+                    if (plan.memo)
+                        for (const QString& name : o.expr.names())
+                            plan.inputs.push_back(m_columns.value(name));
+                }
+                plans.push_back(std::move(plan));
+            }
+            m_plans.push_back(std::move(plans));
+        }
+        // Counting without the objects holds only while page breaks depend on
+        // the rows and the fixed variables alone, not on totals or page numbers.
+        for (const auto& g : m_layout->groups)
+            for (const QString& name : g.key.names())
+                if (!m_columns.contains(name) && (m_totalNames.contains(name) || !m_variableNames.contains(name)))
+                    m_countOnly = false;
+        m_detail = m_layout->band(BandKind::Detail);
         m_pageSize = m_layout->pageSizeMm();
         const Band* footer = m_layout->band(BandKind::PageFooter);
         m_footerTop = m_pageSize.height() - m_layout->margins.bottom() - (footer ? footer->height : 0);
@@ -180,7 +283,10 @@ public:
                 m_checkpoints.back().mark = m_reader->mark();
                 // The copy would share the open page's room for a whole page
                 // of items; it keeps only the items it has.
-                m_checkpoints.back().page.items.squeeze();
+                if (m_checkpoints.back().page.items.isEmpty())
+                    m_checkpoints.back().page.items = {};
+                else
+                    m_checkpoints.back().page.items.squeeze();
             }
         }
         return m_held[index].get();
@@ -220,6 +326,7 @@ private:
     struct State {
         std::deque<Step> pending;
         QList<QVariant> prevKeys;
+        QList<QVariant> keys;     // the current row's, read into the same room each row
         RowWindow window;
         QVariant mark;            // checkpoints: the reader's mark behind window.current
         qint64 lastRow = -1;
@@ -234,7 +341,23 @@ private:
         double lineTop = 0;       // where the line of columns began
         Page finished;
         bool ready = false;
-        QHash<QString, Decimal> totals;
+        std::vector<Decimal> totals;  // by number (totals of one name share one)
+    };
+
+    // How a band's object is made on every row it prints on.
+    struct ObjectPlan {
+        Expr expr;                // bound to the run's names
+        int column = -1;          // a field that is one column as it is
+        bool memo = false;        // a text from row columns alone, made again when they change
+        std::vector<int> inputs;  // those columns
+        // The texts made last for two sets of those columns' values, the
+        // latest first: debit and credit lines take turns.
+        struct Made {
+            QVariantList values;
+            QString text;
+        };
+        Made made[2];
+        int madeCount = 0;
     };
 
     void hold(int index, Page p)
@@ -242,7 +365,10 @@ private:
         m_held[index] = std::make_unique<Page>(std::move(p));
         m_order.push_back(index);
         while (m_order.size() > size_t(kHeldPages)) {
-            m_held.erase(m_order.front());
+            // The page let go lends its room to the next page's items.
+            auto gone = m_held.find(m_order.front());
+            m_spareItems = std::move(gone->second->items);
+            m_held.erase(gone);
             m_order.pop_front();
         }
     }
@@ -288,24 +414,26 @@ private:
                 *m_error = v.message();
             return {};
         }
-        return *v;
+        return std::move(*v);
     }
 
-    QList<QVariant> keysOf(qint64 row)
+    // The group keys of the row, into `keys`.
+    void keysOf(qint64 row, QList<QVariant>& keys)
     {
-        QList<QVariant> keys;
         const QVariantList* r = m_s.window.at(row);
+        keys.resize(qsizetype(m_layout->groups.size()));
         for (size_t g = 0; g < m_layout->groups.size(); ++g)
-            keys.append(m_plainKeys[g] >= 0 && r ? (*r)[m_plainKeys[g]] : eval(m_layout->groups[g].key, row));
-        return keys;
+            keys[g] = m_plainKeys[g] >= 0 && r ? (*r)[m_plainKeys[g]] : eval(m_groupKeys[g], row);
     }
 
     void feed()
     {
         const int ngroups = int(m_layout->groups.size());
-        const Band* detail = m_layout->band(BandKind::Detail);
-        QVariantList row;
-        if (!m_reader->next(row)) {
+        RowWindow& w = m_s.window;
+        // The row before last gives its room to the next row.
+        std::swap(w.previous, w.current);
+        if (!m_reader->next(w.current)) {
+            std::swap(w.previous, w.current);
             if (const Status st = m_reader->status(); !st && m_error->isEmpty())
                 *m_error = st.message();
             const qint64 last = m_s.window.index;
@@ -317,14 +445,12 @@ private:
             m_s.fedAll = true;
             return;
         }
-        RowWindow& w = m_s.window;
-        w.previous = std::move(w.current);
-        w.current = std::move(row);
         const qint64 r = ++w.index;
-        const QList<QVariant> keys = keysOf(r);
+        QList<QVariant>& keys = m_s.keys;
+        keysOf(r, keys);
         int changed = r == 0 ? 0 : -1;
         for (int g = 0; changed < 0 && g < ngroups; ++g)
-            if (keys[g] != m_s.prevKeys[g])
+            if (!sameValue(keys[g], m_s.prevKeys[g]) && keys[g] != m_s.prevKeys[g])
                 changed = g;
         if (changed >= 0 && ngroups > 0) {
             if (r > 0) {
@@ -339,8 +465,8 @@ private:
             for (int g = changed; g < ngroups; ++g)
                 m_s.pending.push_back({m_headers[g], r});
         }
-        m_s.pending.push_back({detail, r, Step::AddTotals});
-        m_s.prevKeys = keys;
+        m_s.pending.push_back({m_detail, r, Step::AddTotals});
+        std::swap(m_s.prevKeys, keys);
     }
 
     void place(const Step& s)
@@ -386,23 +512,66 @@ private:
     {
         if (m_countOnly)
             return;
-        for (const auto& t : m_layout->totals) {
-            Decimal& sum = m_s.totals[t.name];
-            if (t.kind == Total::Count) {
+        const QVariantList* r = m_s.window.at(row);
+        for (size_t t = 0; t < m_layout->totals.size(); ++t) {
+            Decimal& sum = m_s.totals[m_totalOf[t]];
+            if (m_layout->totals[t].kind == Total::Count) {
                 sum += Decimal(1);
                 continue;
             }
-            auto d = numericValue(eval(t.expr, row));
-            if (d)
+            const int c = m_totalColumns[t];
+            if (c >= 0 && r) {
+                const QVariant& v = (*r)[c];
+                if (v.metaType() == QMetaType::fromType<Decimal>()) {
+                    sum += *static_cast<const Decimal*>(v.constData());
+                    continue;
+                }
+                if (auto d = numericValue(v))
+                    sum += *d;
+                continue;
+            }
+            if (auto d = numericValue(eval(m_totalExprs[t], row)))
                 sum += *d;
         }
     }
 
     void resetTotals(const QString& at)
     {
-        for (const auto& t : m_layout->totals)
-            if (t.reset == at)
-                m_s.totals[t.name] = Decimal(0);
+        for (size_t t = 0; t < m_layout->totals.size(); ++t)
+            if (m_layout->totals[t].reset == at)
+                m_s.totals[m_totalOf[t]] = Decimal(0);
+    }
+
+    // The text of a field on the row.
+    QString fieldText(ObjectPlan& plan, qint64 row)
+    {
+        const QVariantList* r = m_s.window.at(row);
+        if (plan.column >= 0 && (!plan.memo || !r))
+            return r ? textOf((*r)[plan.column]) : QString();
+        if (plan.memo) {
+            auto input = [&](int c) -> const QVariant& { return r ? (*r)[c] : m_emptyValues[c]; };
+            auto matches = [&](const ObjectPlan::Made& m) {
+                for (size_t i = 0; i < plan.inputs.size(); ++i)
+                    if (!sameValue(input(plan.inputs[i]), m.values[qsizetype(i)]))
+                        return false;
+                return true;
+            };
+            for (int k = 0; k < plan.madeCount; ++k)
+                if (matches(plan.made[k])) {
+                    if (k > 0)
+                        std::swap(plan.made[0], plan.made[k]);
+                    return plan.made[0].text;
+                }
+            std::swap(plan.made[0], plan.made[1]);
+            plan.madeCount = std::min(plan.madeCount + 1, 2);
+            ObjectPlan::Made& m = plan.made[0];
+            m.values.resize(qsizetype(plan.inputs.size()));
+            for (size_t i = 0; i < plan.inputs.size(); ++i)
+                m.values[qsizetype(i)] = input(plan.inputs[i]);
+            m.text = plan.column >= 0 ? displayText(input(plan.column)) : textOf(eval(plan.expr, row));
+            return m.text;
+        }
+        return textOf(eval(plan.expr, row));
     }
 
     void openPage()
@@ -412,6 +581,8 @@ private:
         m_s.column = 0;
         resetTotals(QStringLiteral("page"));
         m_s.page = Page();
+        m_s.page.items = std::exchange(m_spareItems, {});
+        m_s.page.items.clear();
         // Pages of one report hold about as many items as the page before.
         m_s.page.items.reserve(m_itemsPerPage);
         m_s.y = m_layout->margins.top();
@@ -445,7 +616,25 @@ private:
             return;
         }
         const QPointF origin(m_layout->margins.left() + dx, m_s.y);
-        for (const auto& o : band.objects) {
+        std::vector<ObjectPlan>& plans = m_plans[size_t(&band - m_layout->bands.data())];
+        for (size_t i = 0; i < band.objects.size(); ++i) {
+            const LayoutObject& o = band.objects[i];
+            ObjectPlan& plan = plans[i];
+            if (o.kind == ObjectKind::Field) {
+                // Made in its place on the page: a field is most of a page's items.
+                QString text = fieldText(plan, row);
+                if (text.isEmpty())
+                    continue;
+                QList<PageItem>& items = m_s.page.items;
+                items.resize(items.size() + 1);
+                PageItem& it = items.data()[items.size() - 1];
+                it.rect = o.rect.translated(origin);
+                it.text = std::move(text);
+                it.font = o.font;
+                it.align = o.align;
+                it.pen = o.pen;
+                continue;
+            }
             PageItem it;
             it.rect = o.rect.translated(origin);
             it.font = o.font;
@@ -456,15 +645,7 @@ private:
                 it.kind = PageItem::Text;
                 it.text = o.value;
                 break;
-            case ObjectKind::Field:
-                it.kind = PageItem::Text;
-                if (auto c = m_plainColumns.constFind(&o); c != m_plainColumns.cend()) {
-                    const QVariantList* r = m_s.window.at(row);
-                    it.text = r ? displayText((*r)[*c]) : QString();
-                } else {
-                    it.text = displayText(eval(o.expr, row));
-                }
-                break;
+            case ObjectKind::Field: break;
             case ObjectKind::Line: it.kind = PageItem::Line; break;
             case ObjectKind::Box: it.kind = PageItem::Box; break;
             case ObjectKind::Picture: {
@@ -473,7 +654,7 @@ private:
                 // picture by expression is a file there that the rows name
                 // (photos). Nothing else is read: a page file carries the
                 // picture's bytes, so a path outside would leak its file.
-                const QString name = o.expr.isEmpty() ? o.value : displayText(eval(o.expr, row)).trimmed();
+                const QString name = o.expr.isEmpty() ? o.value : displayText(eval(plan.expr, row)).trimmed();
                 if (name.isEmpty())
                     continue;
                 it.text = picturePath(m_ctx.pictureFolder, name);
@@ -488,7 +669,7 @@ private:
             }
             case ObjectKind::Barcode:
                 it.kind = PageItem::Barcode;
-                it.text = o.expr.isEmpty() ? o.value : displayText(eval(o.expr, row)).trimmed();
+                it.text = o.expr.isEmpty() ? o.value : displayText(eval(plan.expr, row)).trimmed();
                 it.barcodeType = o.barcodeType;
                 it.showText = o.showText;
                 break;
@@ -506,11 +687,18 @@ private:
     QString* m_error;
     bool m_countOnly;                   // placing bands without their objects
     QHash<QString, int> m_columns;
-    QHash<const LayoutObject*, int> m_plainColumns;
+    QVariantList m_emptyValues;         // each column's, for a row outside the window
+    QHash<QString, int> m_totalNames;   // a total's number in State::totals
+    std::vector<int> m_totalOf;         // each total's number
+    QHash<QString, int> m_variableNames;
+    QVariantList m_variables;
+    std::vector<Expr> m_groupKeys, m_totalExprs;   // bound
     std::vector<int> m_plainKeys;       // a group's column, or -1
-    QHash<QString, QVariant> m_variables;
+    std::vector<int> m_totalColumns;    // a sum's column, or -1
+    std::vector<std::vector<ObjectPlan>> m_plans;  // by band, by object
     RowScope m_scope;
     std::vector<const Band*> m_headers, m_footers;
+    const Band* m_detail = nullptr;
     QSizeF m_pageSize;
     double m_footerTop = 0;
     qsizetype m_itemsPerPage = 0;
@@ -523,6 +711,7 @@ private:
     int m_count = -1;                   // known once the run has ended
     std::map<int, std::unique_ptr<Page>> m_held;
     std::deque<int> m_order;            // held pages, oldest first
+    QList<PageItem> m_spareItems;       // the room of the page let go last
 };
 
 ReportDocument::ReportDocument(QSizeF pageSizeMm, QList<Page> pages)

@@ -6,6 +6,9 @@
 
 #include <QDate>
 #include <QHash>
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <vector>
 
 namespace vn::reporting {
@@ -20,19 +23,35 @@ enum class Fn : unsigned char {
     Padr, Val, Round, Abs, Str, Fmt, Empty, Dtoc, Rocdate, Year, Month, Day
 };
 
+// Operators, known when the expression is read, like the functions.
+enum class Op : unsigned char { None, Not, Neg, And, Or, Eq, Ne, Lt, Le, Gt, Ge, Add, Sub, Mul, Div };
+
 struct Expr::Node {
     enum Kind { Literal, Name, Unary, Binary, Call };
     Kind kind = Literal;
     QVariant literal;
     QString name;      // lower-cased name or function
     QString op;        // operator text
+    Op opCode = Op::None;
     Fn fn = Fn::Unknown; // a call's function
+    int slot = -1;     // a name's number in the scope the expression was bound to
     std::vector<std::shared_ptr<const Node>> kids;
 };
 
 namespace {
 
 using NodeP = std::shared_ptr<const Expr::Node>;
+
+Op binaryOperatorOf(const QString& op)
+{
+    static const QPair<const char*, Op> binaries[] = {
+        {"and", Op::And}, {"or", Op::Or}, {"=", Op::Eq}, {"!=", Op::Ne}, {"<", Op::Lt}, {"<=", Op::Le},
+        {">", Op::Gt}, {">=", Op::Ge}, {"+", Op::Add}, {"-", Op::Sub}, {"*", Op::Mul}, {"/", Op::Div}};
+    for (const auto& b : binaries)
+        if (op == QLatin1String(b.first))
+            return b.second;
+    return Op::None;
+}
 
 Fn functionOf(const QString& lower)
 {
@@ -154,6 +173,7 @@ private:
         auto n = std::make_shared<Expr::Node>();
         n->kind = Expr::Node::Binary;
         n->op = op;
+        n->opCode = binaryOperatorOf(op);
         n->kids = {std::move(a), std::move(b)};
         return n;
     }
@@ -192,6 +212,7 @@ private:
             auto n = std::make_shared<Expr::Node>();
             n->kind = Expr::Node::Unary;
             n->op = QStringLiteral("not");
+            n->opCode = Op::Not;
             n->kids = {*a};
             return NodeP(n);
         }
@@ -256,6 +277,7 @@ private:
             auto n = std::make_shared<Expr::Node>();
             n->kind = Expr::Node::Unary;
             n->op = op;
+            n->opCode = Op::Neg;
             n->kids = {*a};
             return NodeP(n);
         }
@@ -352,27 +374,29 @@ bool isDate(const QVariant& v) { return v.typeId() == QMetaType::QDate; }
 
 QVariant dec(const Decimal& d) { return QVariant::fromValue(d); }
 
-// Thousands separators on a number already formatted with its decimals,
-// written in one pass: amounts are formatted on every line of a report.
-QString withCommas(const QString& plain)
+// A number rounded to `decimals` as text, with thousands separators when
+// asked, written straight from its digits: amounts are formatted on every
+// line of a report.
+QString fixedText(const Decimal& value, int decimals, bool commas)
 {
-    const qsizetype sign = plain.startsWith(u'-') ? 1 : 0;
-    qsizetype point = plain.indexOf(u'.');
-    if (point < 0)
-        point = plain.size();
-    const qsizetype digits = point - sign;
-    if (digits <= 3)
-        return plain;
-    QString out;
-    out.reserve(plain.size() + (digits - 1) / 3);
-    out.append(QStringView(plain).left(sign));
-    for (qsizetype i = sign; i < point; ++i) {
-        if (i > sign && (point - i) % 3 == 0)
-            out.append(u',');
-        out.append(plain[i]);
+    const Decimal v = value.isValid() && value.scale() == decimals ? value : value.rounded(decimals);
+    if (!v.isValid())
+        return v.toString();
+    std::uint64_t units = v.units() < 0 ? 0 - std::uint64_t(v.units()) : std::uint64_t(v.units());
+    char16_t buf[64];
+    int at = int(std::size(buf));
+    for (int i = 0; i < v.scale(); ++i, units /= 10)
+        buf[--at] = char16_t(u'0' + units % 10);
+    if (v.scale() > 0)
+        buf[--at] = u'.';
+    for (int digits = 0; digits == 0 || units > 0; ++digits, units /= 10) {
+        if (commas && digits > 0 && digits % 3 == 0)
+            buf[--at] = u',';
+        buf[--at] = char16_t(u'0' + units % 10);
     }
-    out.append(QStringView(plain).mid(point));
-    return out;
+    if (v.units() < 0)
+        buf[--at] = u'-';
+    return QString(reinterpret_cast<const QChar*>(buf + at), qsizetype(std::size(buf)) - at);
 }
 
 class Evaluator {
@@ -387,14 +411,14 @@ public:
         switch (n.kind) {
         case Expr::Node::Literal: return n.literal;
         case Expr::Node::Name: {
-            QVariant v = m_scope.lookup(n.name);
+            QVariant v = n.slot >= 0 ? m_scope.slot(n.slot) : m_scope.lookup(n.name);
             if (!v.isValid())
                 error = store::uiText(english, "不明的名稱「%1」", "unknown name '%1'").arg(n.name);
             return v;
         }
         case Expr::Node::Unary: {
             const QVariant a = eval(*n.kids[0]);
-            if (n.op == u"not")
+            if (n.opCode == Op::Not)
                 return !truth(a);
             auto d = numericValue(a);
             if (!d)
@@ -446,13 +470,13 @@ private:
 
     QVariant binaryOp(const Expr::Node& n)
     {
-        const QString& op = n.op;
-        if (op == u"and") {
+        const Op op = n.opCode;
+        if (op == Op::And) {
             if (!truth(eval(*n.kids[0])))
                 return false;
             return truth(eval(*n.kids[1]));
         }
-        if (op == u"or") {
+        if (op == Op::Or) {
             if (truth(eval(*n.kids[0])))
                 return true;
             return truth(eval(*n.kids[1]));
@@ -461,30 +485,33 @@ private:
         const QVariant b = eval(*n.kids[1]);
         if (!error.isEmpty())
             return {};
-        if (op == u"=") return compare(a, b) == 0;
-        if (op == u"!=") return compare(a, b) != 0;
-        if (op == u"<") return compare(a, b) < 0;
-        if (op == u"<=") return compare(a, b) <= 0;
-        if (op == u">") return compare(a, b) > 0;
-        if (op == u">=") return compare(a, b) >= 0;
-        if (op == u"+" && (isText(a) || isText(b)))
+        switch (op) {
+        case Op::Eq: return compare(a, b) == 0;
+        case Op::Ne: return compare(a, b) != 0;
+        case Op::Lt: return compare(a, b) < 0;
+        case Op::Le: return compare(a, b) <= 0;
+        case Op::Gt: return compare(a, b) > 0;
+        case Op::Ge: return compare(a, b) >= 0;
+        default: break;
+        }
+        if (op == Op::Add && (isText(a) || isText(b)))
             return QVariant(QString(displayText(a) + displayText(b)));
-        if (isDate(a) && (op == u"+" || op == u"-")) {
-            if (isDate(b) && op == u"-")
+        if (isDate(a) && (op == Op::Add || op == Op::Sub)) {
+            if (isDate(b) && op == Op::Sub)
                 return dec(Decimal(int(b.toDate().daysTo(a.toDate()))));
             auto d = numericValue(b);
             if (!d)
                 return bad(store::uiText(english, "日期只能加減天數", "a date moves by a number of days"));
             const int days = int(d->rounded(0).units());
-            return a.toDate().addDays(op == u"+" ? days : -days);
+            return a.toDate().addDays(op == Op::Add ? days : -days);
         }
         auto x = numericValue(a), y = numericValue(b);
         if (!x || !y)
-            return bad(store::uiText(english, "「%1」需要數字", "'%1' needs numbers").arg(op));
+            return bad(store::uiText(english, "「%1」需要數字", "'%1' needs numbers").arg(n.op));
         Decimal r;
-        if (op == u"+") r = *x + *y;
-        else if (op == u"-") r = *x - *y;
-        else if (op == u"*") r = *x * *y;
+        if (op == Op::Add) r = *x + *y;
+        else if (op == Op::Sub) r = *x - *y;
+        else if (op == Op::Mul) r = *x * *y;
         else {
             if (y->isZero())
                 return dec(Decimal(0));
@@ -499,6 +526,9 @@ private:
     {
         if (i >= n.kids.size())
             return fallback;
+        // A number written in the expression (decimals, widths) as it is.
+        if (const Expr::Node& k = *n.kids[i]; k.kind == Expr::Node::Literal && isDecimal(k.literal))
+            return *static_cast<const Decimal*>(k.literal.constData());
         auto d = numericValue(eval(*n.kids[i]));
         if (!d) {
             bad(store::uiText(english, "%1() 需要數字", "%1() needs a number").arg(n.name));
@@ -510,6 +540,11 @@ private:
     {
         if (i >= n.kids.size())
             return fallback;
+        if (const Expr::Node& k = *n.kids[i]; k.kind == Expr::Node::Literal && isDecimal(k.literal)) {
+            const Decimal& d = *static_cast<const Decimal*>(k.literal.constData());
+            if (d.scale() == 0 && d.units() >= INT_MIN && d.units() <= INT_MAX)
+                return int(d.units());
+        }
         return int(number(n, i).rounded(0).units());
     }
     QString text(const Expr::Node& n, size_t i)
@@ -580,9 +615,9 @@ private:
             if (!need(1, 3)) return {};
             const Decimal v = number(n, 0);
             const int d = std::clamp(integer(n, 2, 0), 0, Decimal::kMaxScale);
-            const QString s = v.toString(d);
+            const QString s = fixedText(v, d, false);
             if (argc == 1)
-                return v.rounded(0).toString(0);
+                return fixedText(v, 0, false);
             const int w = integer(n, 1, 10);
             return s.size() > w ? QString(w, u'*') : s.rightJustified(w);
         }
@@ -590,7 +625,7 @@ private:
             // fmt(n, decimals): thousands separators, exact decimals.
             if (!need(1, 2)) return {};
             const int d = std::clamp(integer(n, 1, 0), 0, Decimal::kMaxScale);
-            return withCommas(number(n, 0).toString(d));
+            return fixedText(number(n, 0), d, true);
         }
         if (fn == Fn::Empty) {
             if (!need(1, 1)) return {};
@@ -682,6 +717,40 @@ Result<Expr> Expr::parse(const QString& text, bool english)
         return Result<Expr>::fail(root.message() + QStringLiteral(": ") + text);
     e.m_root = *root;
     return e;
+}
+
+namespace {
+
+std::shared_ptr<const Expr::Node> boundNode(const Expr::Node& n, const ExprScope& scope)
+{
+    auto copy = std::make_shared<Expr::Node>(n);
+    if (n.kind == Expr::Node::Name)
+        copy->slot = scope.slotOf(n.name);
+    for (auto& k : copy->kids)
+        k = boundNode(*k, scope);
+    return copy;
+}
+
+bool allSlots(const Expr::Node& n, const std::function<bool(int)>& accept)
+{
+    if (n.kind == Expr::Node::Name && (n.slot < 0 || !accept(n.slot)))
+        return false;
+    return std::all_of(n.kids.begin(), n.kids.end(), [&accept](const auto& k) { return allSlots(*k, accept); });
+}
+
+} // namespace
+
+Expr Expr::bound(const ExprScope& scope) const
+{
+    Expr e = *this;
+    if (m_root)
+        e.m_root = boundNode(*m_root, scope);
+    return e;
+}
+
+bool Expr::slotsAll(const std::function<bool(int)>& accept) const
+{
+    return !m_root || allSlots(*m_root, accept);
 }
 
 QStringList Expr::names() const

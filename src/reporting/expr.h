@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,6 +27,11 @@ public:
     virtual ~ExprScope() = default;
     // The value of a name, or an invalid QVariant when the scope has none.
     virtual QVariant lookup(const QString& lowerName) const = 0;
+    // A scope that knows ahead where its names lie gives each a number
+    // (-1: asked by name as it goes) and answers `slot` by that number, so
+    // an expression bound to it finds its names without looking them up.
+    virtual int slotOf(const QString& lowerName) const { Q_UNUSED(lowerName); return -1; }
+    virtual QVariant slot(int number) const { Q_UNUSED(number); return {}; }
 };
 
 class Expr {
@@ -40,6 +46,13 @@ public:
 
     // The value, or a failure naming what could not be evaluated.
     store::Result<QVariant> evaluate(const ExprScope& scope) const;
+    // The same expression with its names resolved by `scope` once, for a run
+    // that evaluates it on every row; it is evaluated with that scope (or one
+    // that numbers its names alike) only.
+    Expr bound(const ExprScope& scope) const;
+    // Whether every name resolved to a slot for which `accept` holds (true
+    // for an expression of literals alone).
+    bool slotsAll(const std::function<bool(int)>& accept) const;
 
     struct Node;
 

@@ -5,6 +5,7 @@
 
 #include <QSqlQuery>
 #include <utility>
+#include <vector>
 
 namespace vn::reporting {
 
@@ -32,13 +33,18 @@ public:
 
     bool next(QVariantList& row) override
     {
-        while (m_at >= m_rows.size()) {
-            if (m_finished || !m_status.isOk() || !fetchPage() || m_rows.isEmpty())
+        while (m_at >= m_count) {
+            if (m_finished || !m_status.isOk() || !fetchPage() || m_count == 0)
                 return false;
             // A mark inside a page: that page again, without the rows given.
-            m_at = std::min<qsizetype>(std::exchange(m_skip, 0), m_rows.size());
+            m_at = std::min<qsizetype>(std::exchange(m_skip, 0), m_count);
         }
-        row = std::move(m_rows[m_at++]);
+        // The row's room is used again when the caller hands it back.
+        const int ncols = int(m_query.fields.size());
+        row.resize(ncols);
+        QVariant* from = m_values.data() + m_at++ * ncols;
+        for (int c = 0; c < ncols; ++c)
+            row[c] = std::move(from[c]);
         return true;
     }
 
@@ -55,7 +61,7 @@ private:
     // Reads the next page whole and finishes its statement.
     bool fetchPage()
     {
-        m_rows.clear();
+        m_count = 0;
         m_at = 0;
         QVariantMap params = m_query.params;
         for (int k = 0; m_started && k < m_nextAfter.size(); ++k)
@@ -70,20 +76,45 @@ private:
         const int ncols = int(m_query.fields.size());
         const QList<int>& keys = m_source.keyColumns();
         const store::Dialect& dialect = m_store.dialect();
+        // A text column arrives as the text it is; other values take their
+        // field's form. A text or a date the same as the row before's is
+        // that row's value again: journals repeat their voucher numbers,
+        // dates and accounts, and the pages made from them share the texts.
+        m_seen.resize(ncols);
+        auto typed = [&](int c, QVariant raw) {
+            const store::FieldDef& field = m_query.fields[c];
+            const bool text = field.type == store::FieldType::C || field.type == store::FieldType::M;
+            // (A null text, as for NULL, takes its field's form.)
+            if ((!text && field.type != store::FieldType::D) || raw.typeId() != QMetaType::QString
+                || static_cast<const QString*>(raw.constData())->isNull())
+                return dialect.fromSql(field, raw);
+            const QString& s = *static_cast<const QString*>(raw.constData());
+            Seen& seen = m_seen[c];
+            if (seen.known && seen.raw == s)
+                return seen.value;
+            seen.known = true;
+            seen.raw = s;
+            seen.value = text ? raw : dialect.fromSql(field, raw);
+            return seen.value;
+        };
+        // The rows of a page lie one after the other in one list.
+        m_values.resize(qsizetype(m_query.pageRows) * ncols);
         QVariantList last;
         while (q->next()) {
-            QVariantList r;
+            if (m_count * ncols >= m_values.size())
+                m_values.resize(m_values.size() + ncols);
+            QVariant* r = m_values.data() + m_count * ncols;
             if (m_only.isEmpty()) {
-                r.reserve(ncols);
                 for (int c = 0; c < ncols; ++c)
-                    r.append(dialect.fromSql(m_query.fields[c], q->value(c)));
+                    r[c] = typed(c, q->value(c));
             } else {
-                r.resize(ncols);
+                for (int c = 0; c < ncols; ++c)
+                    r[c] = QVariant();
                 for (int c : m_only)
-                    r[c] = dialect.fromSql(m_query.fields[c], q->value(c));
+                    r[c] = typed(c, q->value(c));
             }
-            m_rows.append(std::move(r));
-            if (m_rows.size() == m_query.pageRows) {
+            ++m_count;
+            if (m_count == m_query.pageRows) {
                 for (int k : keys)
                     last.append(q->value(k));
             }
@@ -98,7 +129,7 @@ private:
         m_nextAfter = last;
         m_fetched = true;
         m_started = true;
-        m_finished = m_rows.size() < m_query.pageRows;
+        m_finished = m_count < m_query.pageRows;
         return true;
     }
 
@@ -107,7 +138,14 @@ private:
     const StoreQuery& m_query;
     const QList<int> m_only;
     const QString m_firstSql, m_nextSql;
-    QList<QVariantList> m_rows;
+    struct Seen {
+        bool known = false;
+        QString raw;            // as the store gave it
+        QVariant value;         // in its field's form
+    };
+    std::vector<Seen> m_seen;   // each column's value in the row read last
+    QVariantList m_values;      // the page's rows, column by column
+    qsizetype m_count = 0;      // rows in the page
     qsizetype m_at = 0;
     qint64 m_skip = 0;
     QVariantList m_pageAfter;   // the key the current page started after

@@ -24,8 +24,9 @@ namespace vn::reporting {
 class RowReader {
 public:
     virtual ~RowReader() = default;
-    // The next row in column order; false at the end or when a read failed
-    // (status() tells which).
+    // The next row in column order, into `row` (whose room a reader may use
+    // again); false at the end or when a read failed (status() tells which),
+    // and `row` is left as it was.
     virtual bool next(QVariantList& row) = 0;
     virtual store::Status status() const = 0;
     // Behind the row given last (a null mark before the first).

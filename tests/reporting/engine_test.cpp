@@ -7,6 +7,7 @@
 #include "reporting/xreport.h"
 
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -96,6 +97,11 @@ TEST(ReportExpr, ValuesAndFunctions)
              {"fmt(1000, 2)", "1,000.00"},
              {"fmt(-100000, 0)", "-100,000"},
              {"str(price, 8, 1)", "    12.5"},
+             {"fmt(-0.004, 2)", "0.00"},
+             {"fmt(999.995, 2)", "1,000.00"},
+             {"fmt(-9223372036854775.807, 3)", "-9,223,372,036,854,775.807"},
+             {"str(-0.5)", "-1"},
+             {"str(1234.5678, 10, 2)", "   1234.57"},
              {"iif(qty > 2, 'many', 'few')", "many"},
              {"iif(nodate = day, 1, 0)", "0"},
              {"empty(nodate) and not empty(day)", "T"},
@@ -113,6 +119,28 @@ TEST(ReportExpr, ValuesAndFunctions)
              {"left('abc'", "parse: ')' expected at 11: left('abc'"},
          })
         EXPECT_EQ(evalText(c.expr, s), QString::fromUtf8(c.result)) << c.expr;
+}
+
+// A scope that numbers its names answers an expression bound to it by
+// number; a name it leaves unnumbered is still looked up by name.
+TEST(ReportExpr, BoundNamesAreReadByTheirNumbers)
+{
+    class NumberedScope : public MapScope {
+    public:
+        int slotOf(const QString& name) const override { return name == u"qty" ? 0 : -1; }
+        QVariant slot(int n) const override { return n == 0 ? QVariant::fromValue(Decimal("5")) : QVariant(); }
+    } s;
+    s.values = {{QStringLiteral("qty"), QVariant::fromValue(Decimal("3"))},
+                {QStringLiteral("price"), QVariant::fromValue(Decimal("1"))}};
+    const auto e = Expr::parse(QStringLiteral("qty * 2 + price"));
+    ASSERT_TRUE(e.isOk());
+    EXPECT_EQ(displayText(*e->evaluate(s)), QStringLiteral("7"));
+    const Expr bound = e->bound(s);
+    EXPECT_EQ(displayText(*bound.evaluate(s)), QStringLiteral("11"));
+    const auto numbered = [](int n) { return n == 0; };
+    EXPECT_FALSE(bound.slotsAll(numbered));
+    EXPECT_TRUE(Expr::parse(QStringLiteral("fmt(qty, 2)"))->bound(s).slotsAll(numbered));
+    EXPECT_TRUE(Expr::parse(QStringLiteral("1 + 2"))->bound(s).slotsAll(numbered));
 }
 
 TEST(ReportLayout, RefusesMalformedLayouts)
@@ -227,6 +255,46 @@ TEST(ReportEngine, GroupNewPageAndPageTotals)
     EXPECT_EQ(pageLines(*doc.page(0)).last(), QStringLiteral("1:15"));
     EXPECT_EQ(pageLines(*doc.page(1)).last(), QStringLiteral("2:6"));
     EXPECT_EQ(pageLines(*doc.page(2)).last(), QStringLiteral("3:7"));
+}
+
+// A field's text stays its own row's while its values repeat (dates) and
+// take turns (amounts with zeros between), also on a page laid out again
+// once it is no longer held.
+TEST(ReportEngine, FieldTextsFollowEveryRowAsValuesRepeatAndTakeTurns)
+{
+    auto layout = parseLayout(QStringLiteral("vnreport 1\npage width=100 height=60 margins=0,0,0,0\n"
+                                             "band detail height=10\n"
+                                             "field x=0 y=0 w=25 h=10 expr=\"fmt(amount, 2)\"\n"
+                                             "field x=25 y=0 w=25 h=10 expr=\"dtoc(day)\"\n"
+                                             "field x=50 y=0 w=25 h=10 expr=amount\n"
+                                             "field x=75 y=0 w=25 h=10 expr='iif(amount > 0, \"借\", \"貸\") + str(n)'\nend\n"));
+    ASSERT_TRUE(layout.isOk()) << layout.message().toStdString();
+    ReportTable rows({store::FieldDef::of("amount", "N(12,2)"), store::FieldDef::of("day", "D"),
+                      store::FieldDef::of("n", "N(2)")});
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    QStringList expected;
+    constexpr int kRows = 500; // six a page: more pages than a document holds
+    for (int i = 0; i < kRows; ++i) {
+        const Decimal amount(i % 2 == 0 ? std::int64_t(i) * 12345 : 0, 2);
+        const QDate day = QDate(2026, 1, 1).addDays(i / 7);
+        ASSERT_TRUE(rows.appendRow({QVariant::fromValue(amount), day, i % 3}));
+        expected << us.toString(amount.toDouble(), 'f', 2) << day.toString(QStringLiteral("yyyy/MM/dd"))
+                 << amount.toString() << (i % 2 == 0 && i > 0 ? QStringLiteral("借") : QStringLiteral("貸")) + QString::number(i % 3);
+    }
+    ReportDocument doc(std::make_shared<Layout>(std::move(*layout)), &rows, {});
+    auto texts = [](const Page& page) {
+        QStringList out;
+        for (const PageItem& it : page.items)
+            out << it.text;
+        return out;
+    };
+    QStringList printed;
+    for (int p = 0; doc.page(p); ++p)
+        printed << texts(*doc.page(p));
+    EXPECT_EQ(printed, expected);
+    ASSERT_GT(doc.pageCount(), ReportDocument::kHeldPages);
+    EXPECT_EQ(texts(*doc.page(0)), expected.mid(0, 24));
+    EXPECT_EQ(texts(*doc.page(1)), expected.mid(24, 24));
 }
 
 TEST(ReportEngine, PdfHasThePagesAndTheChineseText)
