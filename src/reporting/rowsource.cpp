@@ -121,7 +121,7 @@ private:
         }
         // A page cut short by a failure is no page.
         if (Status s = m_store.readStatus(*q); !s) {
-            m_rows.clear();
+            m_count = 0;
             return unread(s.message());
         }
         q->finish();
