@@ -241,12 +241,12 @@ struct SaleStatements {
         stockRows = QStringLiteral("INSERT INTO st.dgoods (stno, goodno, quantity) SELECT DISTINCT ?, l.goodno, 0 FROM st.opitem l "
                                    "WHERE l.tradeno = ?%1 AND NOT EXISTS (SELECT 1 FROM st.dgoods d WHERE d.stno = ? AND d.goodno = l.goodno)")
                         .arg(service);
-        const QString sameRow = QStringLiteral("l.tradeno = ?%1 AND l.goodno = dgoods.goodno AND ? = dgoods.stno").arg(service);
-        stock = QStringLiteral("UPDATE st.dgoods SET quantity = round(quantity - (SELECT sum(l.tradeqty) FROM st.opitem l WHERE %1), 3) "
-                               "WHERE EXISTS (SELECT 1 FROM st.opitem l WHERE %1)").arg(sameRow);
+        const QString ofSale = QStringLiteral("goodno IN (SELECT l.goodno FROM st.opitem l WHERE l.tradeno = ?%1)").arg(service);
+        stock = QStringLiteral("UPDATE st.dgoods SET quantity = round(quantity - (SELECT sum(l.tradeqty) FROM st.opitem l "
+                               "WHERE l.tradeno = ? AND l.goodno = dgoods.goodno), 3) WHERE %1 AND stno = ?").arg(ofSale);
         const QString sameGoods = QStringLiteral("l.tradeno = ?%1 AND l.goodno = goods.goodno").arg(service);
-        goods = QStringLiteral("UPDATE st.goods SET quantity = round(quantity - (SELECT sum(l.tradeqty) FROM st.opitem l WHERE %1), 3) "
-                               "WHERE EXISTS (SELECT 1 FROM st.opitem l WHERE %1)").arg(sameGoods);
+        goods = QStringLiteral("UPDATE st.goods SET quantity = round(quantity - (SELECT sum(l.tradeqty) FROM st.opitem l "
+                               "WHERE l.tradeno = ? AND l.goodno = goods.goodno), 3) WHERE %1").arg(ofSale);
         lastout = QStringLiteral("UPDATE st.goods SET lastout = ? WHERE lastout < ? AND EXISTS (SELECT 1 FROM st.opitem l WHERE %1)").arg(sameGoods);
         credit = QStringLiteral("UPDATE st.ctm SET usecredit = round(usecredit + ?, 3) WHERE ctmno = ?");
         unpay = QStringLiteral("UPDATE st.outp SET unpay = ? WHERE tradeno = ?");
@@ -455,7 +455,7 @@ struct RawRun {
             l[lineNo] = no;
             ok = ok && raw->run(lineInsert, l);
         }
-        return ok && raw->run(stockRows, {w, no, w}) && raw->run(stock, {no, w, no, w}) && raw->run(goods, {no, no})
+        return ok && raw->run(stockRows, {w, no, w}) && raw->run(stock, {no, no, w}) && raw->run(goods, {no, no})
             && raw->run(lastout, {date, date, no}) && raw->run(credit, {amount, QStringLiteral("C001")})
             && raw->run(unpay, {amount, no}) && raw->run(commit);
     }

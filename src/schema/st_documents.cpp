@@ -209,9 +209,11 @@ TableDef MakeTable_OPITEM()
         .c("recpno", 10)
         .tag("opitemn", {"tradeno", "goodno"})
         .tag("opitemng", {"tradeno", "line_no"})
-        .tag("vx_goods", {"goodno", "tradedate"})
         .tag("vx_ctm", {"ctmno", "tradedate"})
-        .tag("vx_ctmgood", {"ctmno", "goodno", "tradedate"});   // a customer's latest price of a goods
+        // One index for the goods' look-ups (stock reports, the goods in use,
+        // a customer's latest price of a goods): every index that begins with
+        // the goods code costs a sale one page per goods it sells.
+        .tag("vx_goodctm", {"goodno", "ctmno", "tradedate"});
 }
 
 TableDef MakeTable_SITEM()

@@ -93,6 +93,19 @@ protected:
 
     bool reset(const QString& query) override { return prepare(query) && exec(); }
 
+    // Qt looks through every statement for named marks and writes it out
+    // again, which costs more than finding the statement prepared; the
+    // store's statements carry positional marks only, so a text without a
+    // colon is prepared as it stands.
+    bool savePrepare(const QString& query) override
+    {
+        if (query.contains(u':'))
+            return QSqlResult::savePrepare(query);
+        clear();
+        setQuery(query);
+        return prepare(query);
+    }
+
     bool prepare(const QString& query) override
     {
         clearPositionalValues();

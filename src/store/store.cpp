@@ -189,6 +189,28 @@ struct Store::Private {
     // state, and for each statement text the tables it names by database.
     QSet<QString> writing;
     QHash<QString, QList<std::pair<QString, QString>>> namedTables;
+    // The write that changes nothing, per table, kept prepared: a save
+    // touches its database once per transaction.
+    QHash<QByteArray, sqlite3_stmt*> touches;
+    // Each statement text with its named values turned into positions.
+    QHash<QString, SqlText> parsed;
+
+    void dropTouches()
+    {
+        for (sqlite3_stmt* st : std::as_const(touches))
+            sqlite3_finalize(st);
+        touches.clear();
+    }
+
+    SqlText parse(const QString& sql)
+    {
+        auto it = parsed.constFind(sql);
+        if (it != parsed.cend())
+            return *it;
+        if (parsed.size() > 512)
+            parsed.clear();
+        return *parsed.insert(sql, SqlText::parse(sql));
+    }
     // A shorter busy wait for the start's clean-up (negative: the configured one).
     int busyLimitMs = -1;
     // Each statement text as the engines take it, kept for the texts that run again.
@@ -244,6 +266,7 @@ struct Store::Private {
 Store::~Store()
 {
     if (d) {
+        d->dropTouches();   // before the connection closes
         for (int fd : std::as_const(d->lockFds))
             ::close(fd);
     }
@@ -288,6 +311,13 @@ Status Store::openSqlite()
     QDir dir(m_config.dataDir);
     if (m_config.dataDir.isEmpty() || !QDir().mkpath(dir.absolutePath()))
         return Status::fail(uiText(m_config.english, "無法建立資料夾 %1", "Cannot create the folder %1").arg(m_config.dataDir));
+    // Every statement's temporary b-tree (a RETURNING list, an IN list, a
+    // DISTINCT) opens a page cache of its own; by default each starts with a
+    // bulk block of twenty pages that the allocator gives back to the system
+    // as the statement ends, so a save of a few such statements spent more
+    // on page faults than on its writes. Pages come one at a time instead.
+    // Process-wide, before the library starts; a no-op once it has.
+    [[maybe_unused]] static const int pageCacheSet = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
     m_db = QSqlDatabase::addDatabase(new SqliteDriver, m_connName);
     m_db.setDatabaseName(dir.absoluteFilePath(QStringLiteral("vornalt.db")));
     if (!m_db.open())
@@ -705,12 +735,23 @@ Status Store::enterWriteState(const QString& sql)
         if (d->writing.contains(db) || !h)
             continue;
         const QByteArray touch = QStringLiteral("DELETE FROM \"%1\".\"%2\" WHERE 0").arg(db, table).toUtf8();
-        const int rc = sqlite3_exec(h, touch.constData(), nullptr, nullptr, nullptr);
+        sqlite3_stmt*& st = d->touches[touch];
+        int rc = st ? SQLITE_OK : sqlite3_prepare_v3(h, touch.constData(), int(touch.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(st);
+            rc = sqlite3_reset(st);
+        }
+        const QString message = rc == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(h));
+        if (rc != SQLITE_OK) {
+            // Prepared again next time: the table may be made or attached later.
+            sqlite3_finalize(st);
+            d->touches.remove(touch);
+        }
         d->endWait();
         if (rc == SQLITE_OK)
             d->writing.insert(db);
         else if (isBusy(rc))
-            return Status::fail(engineText(m_config.english, QString::fromUtf8(sqlite3_errmsg(h)), rc));
+            return Status::fail(engineText(m_config.english, message, rc));
         // Otherwise the name is no table of that database (a table the
         // statement creates, an index): its own statement takes the lock.
     }

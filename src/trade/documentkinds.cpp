@@ -139,16 +139,17 @@ Status moveStock(Store& st, const Rule& r, const QString& number, const Header& 
         QVariantMap params = byNumber;
         if (m.warehouse == u":w")
             params.insert(QStringLiteral("w"), h.warehouse);
-        // The quantity of every row of `table` that `same` pairs with lines
-        // of the document; the rows are found by their goods code through
-        // its index, not by a pass over the whole table.
-        auto move = [&](const char* table, const FieldDef& quantity, const QString& same, const QVariantMap& values,
-                        const QString& alsoSet = {}) {
+        // The quantity of every row of `table` for a goods the document
+        // moves (the list leaves service goods out) that `alsoWhere` keeps,
+        // less or plus the lines `sameRow` pairs with it; the rows are found
+        // by their goods code through its index, not by a pass over the
+        // whole table.
+        auto move = [&](const char* table, const FieldDef& quantity, const QString& sameRow, const QString& alsoWhere,
+                        const QVariantMap& values, const QString& alsoSet = {}) {
             return setFitting(st, table, quantity,
                               QStringLiteral("round(quantity %1 (SELECT sum(l.tradeqty) FROM %2 l WHERE %3), %4)")
-                                  .arg(op, lines, same).arg(quantity.decimals),
-                              QStringLiteral("goodno IN (SELECT l.goodno FROM %1 l WHERE %2) AND EXISTS (SELECT 1 FROM %1 l WHERE %3)")
-                                  .arg(lines, ofDocument, same),
+                                  .arg(op, lines, sameRow).arg(quantity.decimals),
+                              QStringLiteral("goodno IN (SELECT l.goodno FROM %1 l WHERE %2)%3").arg(lines, ofDocument, alsoWhere),
                               values, alsoSet);
         };
         // A warehouse without a row for the goods gets one.
@@ -159,9 +160,15 @@ Status moveStock(Store& st, const Rule& r, const QString& number, const Header& 
                               params);
             !s)
             return s;
-        if (Status s = move("st.dgoods", **stockQty,
-                            QStringLiteral("%1 AND l.goodno = dgoods.goodno AND %2 = dgoods.stno").arg(ofDocument, m.warehouse), params);
-            !s)
+        const QString sameGoods = QStringLiteral("l.tradeno = :no AND l.goodno = %1.goodno");
+        // One warehouse for every line is a condition on the row itself;
+        // the lines' own warehouses pair each row with its lines.
+        const bool oneWarehouse = m.warehouse == u":w";
+        const QString sameStock = oneWarehouse ? sameGoods.arg(QStringLiteral("dgoods"))
+                                               : sameGoods.arg(QStringLiteral("dgoods")) + QStringLiteral(" AND %1 = dgoods.stno").arg(m.warehouse);
+        const QString stockRows = oneWarehouse ? QStringLiteral(" AND stno = :w")
+                                               : QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 l WHERE %2)").arg(lines, sameStock);
+        if (Status s = move("st.dgoods", **stockQty, sameStock, stockRows, params); !s)
             return s;
         if (!r.transfer) {
             // The date of the latest sale or purchase only ever moves
@@ -174,7 +181,7 @@ Status moveStock(Store& st, const Rule& r, const QString& number, const Header& 
                 alsoSet = QStringLiteral("%1 = CASE WHEN %1 < :d THEN :d ELSE %1 END").arg(QLatin1String(r.raisesDate));
                 values.insert(QStringLiteral("d"), h.date);
             }
-            if (Status s = move("st.goods", **goodsQty, ofDocument + QStringLiteral(" AND l.goodno = goods.goodno"), values, alsoSet); !s)
+            if (Status s = move("st.goods", **goodsQty, sameGoods.arg(QStringLiteral("goods")), {}, values, alsoSet); !s)
                 return s;
         }
     }

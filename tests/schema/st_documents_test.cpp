@@ -5,6 +5,7 @@
 #include "schema/st_documents.h"
 
 #include "schema/builtdb.h"
+#include "support/planfixture.h"
 
 namespace vn::schema {
 namespace {
@@ -271,6 +272,48 @@ TEST_P(StDocumentStore, WidestAmountsRoundTrip)
     const auto tamount = store().dialect().fromSql(*quot.field("tamount"), q->value(1)).value<Decimal>();
     EXPECT_EQ(tax, Decimal("99999999999999"));
     EXPECT_EQ(tamount, Decimal("999999999.9999"));
+}
+
+// A sale writes one entry per line into every index of its lines, and an
+// index that begins with the goods code takes a page per goods: one such
+// index serves the goods' look-ups, by goods and customer as much as by
+// goods and date. Each look-up still reads an index, in its order where it
+// asks for one.
+TEST_P(StDocumentStore, SalesLineLookUpsReadAnIndex)
+{
+    struct PlanCase {
+        const char* what;
+        const char* sql;
+        const char* index;
+        bool inOrder;   // the index gives the whole order asked for
+    };
+    const PlanCase cases[] = {
+        {"latest price", "SELECT saleprice FROM st.opitem WHERE ctmno = 'C1' AND goodno = 'G1' ORDER BY tradedate DESC, _rid DESC LIMIT 1",
+         "vx_goodctm", true},
+        {"price history", "SELECT tradeno, tradedate, saleprice FROM st.opitem WHERE ctmno = 'C1' AND goodno = 'G1' ORDER BY tradedate DESC, _rid DESC",
+         "vx_goodctm", true},
+        {"goods in use", "SELECT count(*) FROM st.opitem WHERE goodno = 'G1'", "vx_goodctm", true},
+        {"stock card", "SELECT l.tradeqty FROM st.opitem l WHERE l.goodno = 'G1' AND l.tradedate >= '2026-01-01' AND l.tradedate <= '2026-12-31'",
+         "vx_goodctm", true},
+        {"customer's lines", "SELECT tradeno FROM st.opitem WHERE ctmno = 'C1' ORDER BY tradedate DESC, tradeno DESC, _rid", "vx_ctm", false},
+        {"document's lines", "SELECT goodno FROM st.opitem WHERE tradeno = 'S1' ORDER BY line_no, tradeno, _rid", "opitemng", true},
+    };
+    const bool embedded = engine() == store::Engine::SQLite;
+    // The server reads a table this small whole unless told not to.
+    if (!embedded) {
+        ASSERT_TRUE(store().run(QStringLiteral("SET enable_seqscan = off")));
+    }
+    for (const PlanCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString plan = test::queryPlan(store(), QString::fromLatin1(c.sql));
+        EXPECT_TRUE(plan.contains(QLatin1String(c.index))) << plan.toStdString();
+        if (embedded && c.inOrder) {
+            EXPECT_FALSE(plan.contains(QLatin1String("TEMP B-TREE"))) << plan.toStdString();
+        }
+    }
+    if (!embedded) {
+        ASSERT_TRUE(store().run(QStringLiteral("RESET enable_seqscan")));
+    }
 }
 
 VN_INSTANTIATE_ENGINES(StDocumentStore);
