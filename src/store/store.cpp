@@ -192,24 +192,12 @@ struct Store::Private {
     // The write that changes nothing, per table, kept prepared: a save
     // touches its database once per transaction.
     QHash<QByteArray, sqlite3_stmt*> touches;
-    // Each statement text with its named values turned into positions.
-    QHash<QString, SqlText> parsed;
 
     void dropTouches()
     {
         for (sqlite3_stmt* st : std::as_const(touches))
             sqlite3_finalize(st);
         touches.clear();
-    }
-
-    SqlText parse(const QString& sql)
-    {
-        auto it = parsed.constFind(sql);
-        if (it != parsed.cend())
-            return *it;
-        if (parsed.size() > 512)
-            parsed.clear();
-        return *parsed.insert(sql, SqlText::parse(sql));
     }
     // A shorter busy wait for the start's clean-up (negative: the configured one).
     int busyLimitMs = -1;
