@@ -4,8 +4,9 @@
 // to the same writes made with the raw engine API on the same kind of store:
 // the SQLite C API on a data folder, and libpq with the same statements on a
 // durable PostgreSQL server. Each on an empty store and on one holding
-// 100,000 sales of 10 lines. Both paths take the number in a write of its
-// own committed before the save's transaction, as a document save must.
+// 100,000 sales of 10 lines. Both paths take the number inside the save's
+// one transaction, under the counter's lock held to its end, as a document
+// save does.
 // Only the save is timed; the entry of the document is not.
 //
 //   ninja -C build -j4 bench_document_saves
@@ -443,9 +444,7 @@ struct RawRun {
         for (int l : counterLocks)
             ok = ok && raw->run(l);
         const QString no = nextNumber(raw->text(counterRead));
-        ok = ok && raw->run(counterWrite, {no}) && raw->run(commit);
-
-        ok = ok && raw->run(begin);
+        ok = ok && raw->run(counterWrite, {no});
         for (int l : documentLocks)
             ok = ok && raw->run(l);
         QVariantList h = header;
