@@ -153,14 +153,8 @@ Status BookWindow::print(int mode, int frompage, int topage, const QString& expo
             core::msgbox(g(), book->message);
         return Status::ok();
     }
-    if (!env().reports)
-        return Status::fail(store::uiText(g().english(), "沒有報表輸出", "There is no report output"));
-    reporting::ReportJob job;
-    job.rows = &book->rows;
-    job.stream = book->stream;
-    job.variables = book->variables;
-    job.nTotpage = -1;
-    return reporting::xReport2(*env().reports, job, mode, book->layout, frompage, topage, exportprg);
+    return reporting::printPrepared(env().reports, g().english(), {&book->rows, book->stream, book->variables, {}}, mode,
+                                    book->layout, frompage, topage, exportprg);
 }
 
 // ---- the journals -----------------------------------------------------------

@@ -86,13 +86,8 @@ void codeRange(framework::PChoiceW* range, const QString& caption, const framewo
 Status printOn(framework::StdForms& form, const reporting::ReportTable& rows, const QVariantMap& variables, int mode,
                const QString& layout, int frompage, int topage, const QString& exportprg)
 {
-    if (!form.env().reports)
-        return Status::fail(QStringLiteral("no report output"));
-    reporting::ReportJob job;
-    job.rows = &rows;
-    job.variables = variables;
-    job.nTotpage = -1;
-    return reporting::xReport2(*form.env().reports, job, mode, layout, frompage, topage, exportprg);
+    return reporting::printPrepared(form.env().reports, form.g().english(), {&rows, {}, variables, {}}, mode, layout, frompage,
+                                    topage, exportprg);
 }
 
 } // namespace

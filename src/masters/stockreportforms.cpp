@@ -120,13 +120,8 @@ store::Status StockReportWindow::print(int mode, int frompage, int topage, const
         core::msgbox(g(), report->emptyMessage);
         return store::Status::ok();
     }
-    if (!env().reports)
-        return store::Status::fail(store::uiText(g().english(), "沒有報表輸出", "There is no report output"));
-    reporting::ReportJob job;
-    job.rows = &report->rows;
-    job.variables = report->variables;
-    job.nTotpage = -1;
-    return reporting::xReport2(*env().reports, job, mode, report->layout, frompage, topage, exportprg);
+    return reporting::printPrepared(env().reports, g().english(), {&report->rows, {}, report->variables, {}}, mode,
+                                    report->layout, frompage, topage, exportprg);
 }
 
 PdgtotForm::PdgtotForm(framework::FormEnv& env) : StockReportWindow(env, QStringLiteral("pdgtot"), QStringLiteral("庫存總值明細表"))

@@ -160,6 +160,15 @@ Result<QString> generateExportScript(ReportSession& s, const QString& name)
     return scripts.filePath(base + QStringLiteral(".*"));
 }
 
+Status printPrepared(ReportSession* session, bool english, ReportJob job, int mode, const QString& report, int frompage,
+                     int topage, const QString& exportprg)
+{
+    if (!session)
+        return Status::fail(store::uiText(english, "沒有報表輸出", "There is no report output"));
+    job.nTotpage = -1;
+    return xReport2(*session, job, mode, report, frompage, topage, exportprg);
+}
+
 Status xReport2(ReportSession& s, ReportJob& job, int mode, const QString& report, int frompage, int topage,
                 const QString& exportprg)
 {

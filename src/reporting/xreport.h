@@ -35,6 +35,12 @@ void tellLayoutProblem(ReportSession& s, const ReportDocument& doc);
 store::Status xReport2(ReportSession& s, ReportJob& job, int mode, const QString& report, int frompage = 0,
                        int topage = 0, const QString& exportprg = {});
 
+// A print window's rows (or stream) and variables through xReport2, its
+// pages counted by the usual rule (nTotpage -1). Without a report output
+// (`session` null) it fails with "沒有報表輸出".
+store::Status printPrepared(ReportSession* session, bool english, ReportJob job, int mode, const QString& report,
+                            int frompage, int topage, const QString& exportprg);
+
 // The older routine: mode 1 printer (a page range asked when main 78 is
 // "1"), 2 the engine's preview, 3 a file by filetype (1 the spreadsheet list
 // of `list`, 2 nothing, 3 a text file; 0 = main setting 58).

@@ -139,13 +139,8 @@ Status PurchasePrintForm::print(int mode, int frompage, int topage, const QStrin
         core::msgbox(g(), report.message());
         return report.status();
     }
-    if (!env().reports)
-        return Status::fail(store::uiText(g().english(), "沒有報表輸出", "There is no report output"));
-    reporting::ReportJob job;
-    job.rows = &report->rows;
-    job.variables = report->variables;
-    job.nTotpage = -1;
-    return reporting::xReport2(*env().reports, job, mode, report->layout, frompage, topage, exportprg);
+    return reporting::printPrepared(env().reports, g().english(), {&report->rows, {}, report->variables, {}}, mode,
+                                    report->layout, frompage, topage, exportprg);
 }
 
 void registerPurchasePrints(framework::ScreenRegistry& registry)

@@ -69,13 +69,8 @@ store::Status SalesPrintForm::print(int mode, int frompage, int topage, const QS
         core::msgbox(g(), slip.message());
         return slip.status();
     }
-    if (!env().reports)
-        return store::Status::fail(store::uiText(g().english(), "沒有報表輸出", "There is no report output"));
-    reporting::ReportJob job;
-    job.rows = &slip->rows;
-    job.variables = slip->variables;
-    job.nTotpage = -1;
-    return reporting::xReport2(*env().reports, job, mode, slip->layout, frompage, topage, exportprg);
+    return reporting::printPrepared(env().reports, g().english(), {&slip->rows, {}, slip->variables, {}}, mode, slip->layout,
+                                    frompage, topage, exportprg);
 }
 
 QuotationPrintForm::QuotationPrintForm(framework::FormEnv& env)
@@ -124,13 +119,8 @@ store::Status QuotationPrintForm::print(int mode, int frompage, int topage, cons
         core::msgbox(g(), slip.message());
         return slip.status();
     }
-    if (!env().reports)
-        return store::Status::fail(store::uiText(g().english(), "沒有報表輸出", "There is no report output"));
-    reporting::ReportJob job;
-    job.rows = &slip->rows;
-    job.variables = slip->variables;
-    job.nTotpage = -1;
-    return reporting::xReport2(*env().reports, job, mode, slip->layout, frompage, topage, exportprg);
+    return reporting::printPrepared(env().reports, g().english(), {&slip->rows, {}, slip->variables, {}}, mode, slip->layout,
+                                    frompage, topage, exportprg);
 }
 
 void registerSalesPrint(framework::ScreenRegistry& registry)
