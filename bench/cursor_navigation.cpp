@@ -14,6 +14,7 @@
 // the last row, locate a voucher; each next to its floor, the same page read
 // by the SQLite C API on the store's own connection. The process's peak
 // memory is reported as a counter.
+#include "nodesktop.h"
 #include "peakmemory.h"
 #include "framework/browselist.h"
 #include "framework/fpointer.h"
@@ -94,16 +95,7 @@ struct Data {
     sqlite3* raw = nullptr;
 };
 
-// A desktop that is never asked anything here.
-struct NoDesktop : vn::framework::DesktopServices {
-    QString chooseFile(QWidget*, const QString&, const QString&) override { return {}; }
-    QString pageScope(QWidget*, const QString&) override { return {}; }
-    QPair<int, int> pageNumbers(QWidget*, int) override { return {1, 1}; }
-    void showHelp(const QString&) override {}
-    void printerSetup(bool) override {}
-    bool startProgram(const QString&, const QStringList&) override { return false; }
-    void openFile(const QString&, int) override {}
-};
+using vn::bench::NoDesktop;
 
 // The customer screens over the benchmark's store.
 struct Screens {

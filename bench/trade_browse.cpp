@@ -7,6 +7,8 @@
 // (peak_MB), which holds the data set-up's own (the 100,000 documents
 // written, before any list opens), and the peak over the memory held once
 // the set-up is done (list_MB), which is what the steps themselves add.
+#include "benchsupport.h"
+#include "nodesktop.h"
 #include "peakmemory.h"
 #include "framework/browselist.h"
 #include "framework/registry.h"
@@ -30,21 +32,8 @@ constexpr int kDocuments = 100000;
 constexpr int kCustomers = 5000;
 constexpr int kPage = 100;
 
-void must(const Status& s)
-{
-    if (!s)
-        qFatal("%s", qPrintable(s.message()));
-}
-
-struct NoDesktop : vn::framework::DesktopServices {
-    QString chooseFile(QWidget*, const QString&, const QString&) override { return {}; }
-    QString pageScope(QWidget*, const QString&) override { return {}; }
-    QPair<int, int> pageNumbers(QWidget*, int) override { return {1, 1}; }
-    void showHelp(const QString&) override {}
-    void printerSetup(bool) override {}
-    bool startProgram(const QString&, const QStringList&) override { return false; }
-    void openFile(const QString&, int) override {}
-};
+using vn::bench::must;
+using vn::bench::NoDesktop;
 
 struct Data {
     QTemporaryDir dir;
