@@ -381,6 +381,43 @@ protected:
         }
     }
     bool isNull(int i) override { return !m_result || at() < 0 || PQgetisnull(m_result, row(), i); }
+
+public:
+    // Every value comes as text: the typed reads convert it in place.
+    bool isNullAt(int i) override { return !onColumn(i) || PQgetisnull(m_result, row(), i); }
+    QByteArrayView utf8At(int i) override
+    {
+        if (!onColumn(i))
+            return {};
+        return QByteArrayView(PQgetvalue(m_result, row(), i), PQgetlength(m_result, row(), i));
+    }
+    qint64 integerAt(int i) override
+    {
+        if (!onColumn(i) || PQgetisnull(m_result, row(), i))
+            return 0;
+        const char* val = PQgetvalue(m_result, row(), i);
+        if (PQftype(m_result, i) == kBool)
+            return val[0] == 't' ? 1 : 0;
+        return std::strtoll(val, nullptr, 10);
+    }
+    double realAt(int i) override
+    {
+        if (!onColumn(i) || PQgetisnull(m_result, row(), i))
+            return 0;
+        return utf8At(i).toDouble();   // the C locale's point, whatever the program's locale
+    }
+    Decimal decimalAt(int i, int scale) override
+    {
+        if (!onColumn(i) || PQgetisnull(m_result, row(), i))
+            return Decimal(0, scale);
+        switch (PQftype(m_result, i)) {
+        case kFloat4:
+        case kFloat8: return decimalOf(realAt(i), scale);
+        default: return decimalOf(utf8At(i), scale);
+        }
+    }
+
+protected:
     int size() override { return m_result && isSelect() && !m_streamed ? PQntuples(m_result) : -1; }
     int numRowsAffected() override { return m_result && !m_streamed ? std::atoi(PQcmdTuples(m_result)) : -1; }
     QSqlRecord record() const override
@@ -456,6 +493,8 @@ private:
     }
 
     int row() const { return m_streamed ? 0 : at(); }
+    // Whether column `i` of a current row can be read.
+    bool onColumn(int i) const { return m_result && at() >= 0 && i >= 0 && i < PQnfields(m_result); }
 
     PGresult* takeStreamed()
     {

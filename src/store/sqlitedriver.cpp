@@ -281,6 +281,53 @@ protected:
     }
     int size() override { return -1; }
     int numRowsAffected() override { return m_changes; }
+
+public:
+    bool isNullAt(int i) override
+    {
+        if (!onColumn(i))
+            return true;
+        return m_lastRow.isEmpty() ? sqlite3_column_type(m_statement, i) == SQLITE_NULL : StatementDriver::isNullValue(m_lastRow.value(i));
+    }
+    QByteArrayView utf8At(int i) override
+    {
+        if (!onColumn(i))
+            return {};
+        if (!m_lastRow.isEmpty()) {
+            m_lastText = m_lastRow.value(i).toString().toUtf8();
+            return m_lastText;
+        }
+        // The text first, then its length, as the engine asks.
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, i));
+        return p ? QByteArrayView(p, sqlite3_column_bytes(m_statement, i)) : QByteArrayView();
+    }
+    qint64 integerAt(int i) override
+    {
+        if (!onColumn(i))
+            return 0;
+        return m_lastRow.isEmpty() ? sqlite3_column_int64(m_statement, i) : m_lastRow.value(i).toLongLong();
+    }
+    double realAt(int i) override
+    {
+        if (!onColumn(i))
+            return 0;
+        return m_lastRow.isEmpty() ? sqlite3_column_double(m_statement, i) : m_lastRow.value(i).toDouble();
+    }
+    Decimal decimalAt(int i, int scale) override
+    {
+        if (!onColumn(i))
+            return Decimal(0, scale);
+        if (!m_lastRow.isEmpty())
+            return decimalOf(m_lastRow.value(i), scale);
+        switch (sqlite3_column_type(m_statement, i)) {
+        case SQLITE_FLOAT: return decimalOf(sqlite3_column_double(m_statement, i), scale);
+        case SQLITE_INTEGER: return Decimal(sqlite3_column_int64(m_statement, i), 0).rounded(scale);
+        case SQLITE_NULL: return Decimal(0, scale);
+        default: return decimalOf(utf8At(i), scale);
+        }
+    }
+
+protected:
     QSqlRecord record() const override
     {
         QSqlRecord rec;
@@ -297,6 +344,14 @@ protected:
     }
 
 private:
+    // Whether column `i` of a current row can be read.
+    bool onColumn(int i) const
+    {
+        if (!m_lastRow.isEmpty())
+            return i >= 0 && i < m_lastRow.size();
+        return m_statement && at() >= 0 && i >= 0 && i < sqlite3_column_count(m_statement);
+    }
+
     void release()
     {
         m_lastRow.clear();
@@ -312,6 +367,7 @@ private:
     bool m_pendingRow = false;
     int m_changes = 0;
     QVariantList m_lastRow;
+    QByteArray m_lastText;   // a text of the kept last row, as utf8At hands it
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
     QByteArray m_text;   // the bound texts of the statement's last run
 };

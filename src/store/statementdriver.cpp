@@ -4,6 +4,8 @@
 #include <QSqlQuery>
 #include <QDateTime>
 
+#include <cmath>
+
 namespace vn::store {
 
 bool StatementDriver::hasFeature(DriverFeature feature) const
@@ -35,6 +37,94 @@ bool StatementDriver::isNullValue(const QVariant& v)
 StatementResult* StatementResult::of(QSqlQuery& query)
 {
     return dynamic_cast<StatementResult*>(const_cast<QSqlResult*>(query.result()));
+}
+
+QDate StatementResult::dateOf(QByteArrayView t)
+{
+    if (t.isEmpty())
+        return QDate();
+    auto digits = [&](int from, int n) {
+        int v = 0;
+        for (int k = from; k < from + n; ++k) {
+            const char c = t[k];
+            if (c < '0' || c > '9')
+                return -1;
+            v = v * 10 + (c - '0');
+        }
+        return v;
+    };
+    if (t.size() == 10 && t[4] == '-' && t[7] == '-') {
+        const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+        if (y >= 0 && m >= 0 && d >= 0)
+            return QDate(y, m, d);
+    }
+    return QDate::fromString(QString::fromUtf8(t), Qt::ISODate);
+}
+
+namespace {
+constexpr qint64 kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+} // namespace
+
+Decimal StatementResult::decimalOf(double x, int scale)
+{
+    // A real that stands within a millionth of a unit of the scale is that
+    // unit (its shortest decimal form rounds there too); any other is
+    // rounded from its shortest decimal form.
+    if (scale >= 0 && scale <= Decimal::kMaxScale) {
+        const double y = x * double(kPowers[scale]);
+        if (std::fabs(y) < 1e15) {
+            const double r = std::nearbyint(y);
+            if (std::fabs(y - r) < 1e-6)
+                return Decimal(qint64(r), scale);
+        }
+    }
+    return Decimal::fromDouble(x, scale);
+}
+
+Decimal StatementResult::decimalOf(QByteArrayView t, int scale)
+{
+    if (t.isEmpty())
+        return Decimal(0, scale);
+    // The usual form, [-]digits[.digits], read in place; anything else
+    // (blanks, a sign, an exponent) through the general parse.
+    qsizetype k = 0;
+    const bool negative = t[0] == '-';
+    if (negative)
+        k = 1;
+    qint64 units = 0;
+    int decimals = -1, digits = 0;
+    bool plain = k < t.size() && scale >= 0 && scale <= Decimal::kMaxScale;
+    for (; plain && k < t.size(); ++k) {
+        const char c = t[k];
+        if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else if (c >= '0' && c <= '9' && ++digits <= 18) {
+            units = units * 10 + (c - '0');
+            if (decimals >= 0)
+                ++decimals;
+        } else {
+            plain = false;
+        }
+    }
+    if (plain && digits > 0 && decimals <= Decimal::kMaxScale)
+        return Decimal(negative ? -units : units, std::max(decimals, 0)).rounded(scale);
+    const auto parsed = Decimal::parse(QString::fromUtf8(t));
+    return parsed ? parsed->rounded(scale) : Decimal::invalid();
+}
+
+Decimal StatementResult::decimalOf(const QVariant& v, int scale)
+{
+    if (StatementDriver::isNullValue(v))
+        return Decimal(0, scale);
+    switch (v.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float: return decimalOf(v.toDouble(), scale);
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong: return Decimal(v.toLongLong(), 0).rounded(scale);
+    default: return decimalOf(QByteArrayView(v.toString().toUtf8()), scale);
+    }
 }
 
 } // namespace vn::store

@@ -2,6 +2,10 @@
 // What the store's two Qt SQL drivers share: transactions run as plain
 // statements, the features they offer, and which bound values are NULL.
 
+#include "store/decimal.h"
+
+#include <QByteArrayView>
+#include <QDate>
 #include <QSqlDriver>
 #include <QSqlResult>
 #include <QVariant>
@@ -51,6 +55,31 @@ public:
     void setAnswerCanWait() { m_answerCanWait = true; }
     // The query's result when it is one of the store's drivers'; nullptr otherwise.
     static StatementResult* of(QSqlQuery& query);
+
+    // Typed reads of column `i` of the row the query stands on, for loops
+    // over many rows: no QVariant is made, and a text is only decoded when
+    // the caller asks for a QString. A column out of range or off a row reads
+    // as NULL. NULL reads as 0, the empty text and the empty date.
+    virtual bool isNullAt(int i) = 0;
+    // The value's text as the engine holds it in UTF-8 (a number as its
+    // text); valid until the query moves to another row or runs again.
+    virtual QByteArrayView utf8At(int i) = 0;
+    virtual qint64 integerAt(int i) = 0;
+    virtual double realAt(int i) = 0;
+    // The number at `scale` decimals, rounded half away from zero as a
+    // field of that scale stores it (a real by its shortest decimal form);
+    // a text that is no number reads as invalid.
+    virtual Decimal decimalAt(int i, int scale) = 0;
+    QString textAt(int i) { return QString::fromUtf8(utf8At(i)); }
+    // A stored date ("YYYY-MM-DD"); the empty date for '' and NULL, an
+    // invalid one for any other text.
+    QDate dateAt(int i) { return dateOf(utf8At(i)); }
+
+    // The shared conversions behind the typed reads.
+    static QDate dateOf(QByteArrayView text);
+    static Decimal decimalOf(double value, int scale);
+    static Decimal decimalOf(QByteArrayView text, int scale);
+    static Decimal decimalOf(const QVariant& value, int scale);
 
 protected:
     QVariantList valuesToBind() const { return m_direct ? m_values : boundValues(); }

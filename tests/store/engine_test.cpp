@@ -154,6 +154,59 @@ TEST_P(StoreEngine, DatesReadFromTheirStoredText)
     }
 }
 
+TEST_P(StoreEngine, TypedReadsGiveWhatTheFieldsHoldWithoutVariants)
+{
+    ASSERT_TRUE(store().run(QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname, usecredit, qty, datadate, outside, seqno) VALUES "
+                                           "('C1', '王小明', -1234.56, 12.3456, '2024-05-21', 1, -7), ('C2', '', 0, 0, '', 0, 0)")));
+    // Read whole and read forwards (row by row on the server) alike.
+    for (const bool forwards : {false, true}) {
+        SCOPED_TRACE(forwards ? "forwards" : "whole");
+        const QString sql = QStringLiteral("SELECT ctmno, ctmname, usecredit, qty, datadate, outside, seqno FROM st.ctm ORDER BY ctmno");
+        auto q = forwards ? store().readForwards(sql) : store().exec(sql);
+        ASSERT_TRUE(q) << q.message().toStdString();
+        StatementResult* r = StatementResult::of(*q);
+        ASSERT_NE(r, nullptr);
+        // Off a row every column reads as NULL.
+        EXPECT_TRUE(r->isNullAt(0));
+        ASSERT_TRUE(q->next());
+        EXPECT_EQ(r->utf8At(0), QByteArrayView("C1"));
+        EXPECT_EQ(r->textAt(1), QStringLiteral("王小明"));
+        EXPECT_EQ(r->decimalAt(2, 2), Decimal("-1234.56"));
+        EXPECT_EQ(r->decimalAt(2, 2).scale(), 2);
+        EXPECT_EQ(r->decimalAt(3, 4), Decimal("12.3456"));
+        EXPECT_EQ(r->decimalAt(3, 2), Decimal("12.35"));
+        EXPECT_EQ(r->dateAt(4), QDate(2024, 5, 21));
+        EXPECT_EQ(r->integerAt(5), 1);
+        EXPECT_EQ(r->integerAt(6), -7);
+        EXPECT_FALSE(r->isNullAt(6));
+        EXPECT_TRUE(r->isNullAt(7));
+        ASSERT_TRUE(q->next());
+        EXPECT_TRUE(r->utf8At(1).isEmpty());
+        EXPECT_EQ(r->decimalAt(2, 2), Decimal(0, 2));
+        EXPECT_FALSE(r->dateAt(4).isValid());
+        EXPECT_FALSE(q->next());
+    }
+    // Computed values: reals and numerics by their decimal form, NULL as 0,
+    // a text that is no number or date as invalid.
+    auto q = store().exec(QStringLiteral("SELECT 1.005, -2.675, 0.125, 7, NULL, 'x', '2026-02-30', '12.5', '', sum(usecredit) FROM st.ctm"));
+    ASSERT_TRUE(q && q->next());
+    StatementResult* r = StatementResult::of(*q);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->decimalAt(0, 2), Decimal("1.01"));
+    EXPECT_EQ(r->decimalAt(1, 2), Decimal("-2.68"));
+    EXPECT_EQ(r->decimalAt(2, 2), Decimal("0.13"));
+    EXPECT_EQ(r->decimalAt(3, 2), Decimal("7.00"));
+    EXPECT_EQ(r->realAt(2), 0.125);
+    EXPECT_EQ(r->integerAt(3), 7);
+    EXPECT_TRUE(r->isNullAt(4));
+    EXPECT_EQ(r->decimalAt(4, 2), Decimal(0, 2));
+    EXPECT_FALSE(r->decimalAt(5, 2).isValid());
+    EXPECT_FALSE(r->dateAt(6).isValid());
+    EXPECT_EQ(r->decimalAt(7, 0), Decimal("13"));
+    EXPECT_EQ(r->decimalAt(8, 2), Decimal(0, 2));
+    EXPECT_EQ(r->decimalAt(9, 2), Decimal("-1234.56"));
+}
+
 TEST_P(StoreEngine, NamesOrderAsBig5InOrderByAndRangeScans)
 {
     const QStringList names{QStringLiteral("陳"), QStringLiteral("林"), QStringLiteral("王"), QStringLiteral("丁"),
