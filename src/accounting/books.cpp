@@ -6,6 +6,7 @@
 #include "schema/ga.h"
 #include "store/big5.h"
 #include "store/dialect.h"
+#include "store/statementdriver.h"
 #include "store/store.h"
 #include "store/tabledef.h"
 #include "store/texts.h"
@@ -400,36 +401,12 @@ struct LedgerHead {
     Decimal opening = Decimal(0, 2);
 };
 
-// Cents of an amount the store answered: amounts are whole cents, and so
-// are the store's compensated sums of them.
-qint64 centsOf(const QVariant& v)
+// A stored text as a field of its width holds it: without trailing blanks.
+QString trimmedText(QByteArrayView t)
 {
-    if (v.metaType().id() == QMetaType::Double) {
-        const double x = v.toDouble();
-        if (std::fabs(x) < 1e13)
-            return std::llround(x * 100.0);
-    }
-    return amountOf(v).rounded(2).units();
-}
-
-// A text column's value as a field of the same width holds it: a text
-// without trailing blanks.
-QVariant text(QVariant v)
-{
-    QString t;
-    if (v.metaType() == QMetaType::fromType<QString>()) {
-        const QString& held = *static_cast<const QString*>(v.constData());
-        if (held.isEmpty() || held.back() != u' ')
-            return v;
-        t = held;
-    } else if (v.isValid() && !v.isNull()) {
-        t = v.toString();
-    }
-    qsizetype n = t.size();
-    while (n > 0 && t.at(n - 1) == u' ')
-        --n;
-    t.truncate(n);
-    return QVariant(t);
+    while (!t.isEmpty() && t.back() == ' ')
+        t.chop(1);
+    return QString::fromUtf8(t);
 }
 
 } // namespace
@@ -563,7 +540,6 @@ Status accountLedgers(Store& st, const core::Globals& g, const LedgerOptions& o,
     const QDate openDate = o.from.isValid() ? o.from.addDays(-1) : QDate();
     const QString lnKtype = o.summary ? QStringLiteral("總科目") : QStringLiteral("細科目");
     const QVariant zero = QVariant::fromValue(Decimal(0, 2));
-    const QVariant noSide = QString();
 
     for (int index = 0; index < keys.size(); ++index) {
         if (next && !next(index))
@@ -594,44 +570,53 @@ Status accountLedgers(Store& st, const core::Globals& g, const LedgerOptions& o,
             auto q = st.exec(linesSql, params);
             if (!q)
                 return q.status();
-            QString lastDay, lastItem;
-            QVariant day = QDate(), item, side = noSide;
+            // The lines are read typed, in place, not a QVariant per value.
+            store::StatementResult* r = store::StatementResult::of(*q);
+            if (!r)
+                return Status::fail(QStringLiteral("ledger: not a store query"));
+            QByteArray lastDay, lastItem;
+            QDate day;
+            QString item, side;
+            bool anyItem = false;
             while (q->next()) {
-                const qint64 a = centsOf(q->value(4)), c = centsOf(q->value(5));
+                const qint64 a = r->decimalAt(4, 2).units(), c = r->decimalAt(5, 2).units();
                 running += credit ? c - a : a - c;
                 totalA += a;
                 totalB += c;
                 // Many lines share a day and an account: each is turned into
                 // its value (and its side looked up) once per run of lines.
-                if (const QString t = q->value(0).toString(); t != lastDay) {
-                    lastDay = t;
-                    day = QDate::fromString(t, Qt::ISODate);
+                if (const QByteArrayView t = r->utf8At(0); t != lastDay) {
+                    lastDay = t.toByteArray();
+                    day = store::StatementResult::dateOf(t);
                 }
-                if (const QString t = q->value(2).toString(); t != lastItem || !item.isValid()) {
-                    if (t != lastItem && !o.history)
-                        side = sides.value(t);
-                    lastItem = t;
-                    item = t;
+                if (const QByteArrayView t = r->utf8At(2); t != lastItem || !anyItem) {
+                    const QString code = QString::fromUtf8(t);
+                    if (code != item && !o.history)
+                        side = sides.value(code);
+                    lastItem = t.toByteArray();
+                    item = code;
+                    anyItem = true;
                 }
                 // The balance is the one value not copied from a column of
                 // its own width: it alone is checked.
-                QVariant balance = QVariant::fromValue(Decimal(running, 2));
-                if (!Decimal(running, 2).fits(17, 2)) {
-                    auto r = fields[6].coerce(balance);
-                    if (!r)
-                        return r.status();
+                const Decimal balance(running, 2);
+                if (!balance.fits(17, 2)) {
+                    auto checked = fields[6].coerce(QVariant::fromValue(balance));
+                    if (!checked)
+                        return checked.status();
                 }
-                QVariantList row(8);
-                QVariant* v = row.data();
-                v[0] = day;
-                v[1] = text(q->value(1));
-                v[2] = item;
-                v[3] = text(q->value(3));
-                v[4] = a ? QVariant::fromValue(Decimal(a, 2)) : zero;
-                v[5] = c ? QVariant::fromValue(Decimal(c, 2)) : zero;
-                v[6] = std::move(balance);
-                v[7] = side;
-                b.rows.appendTypedRow(std::move(row));
+                // The row starts empty (no date, blank texts, amounts of 0).
+                const int at = b.rows.appendRow();
+                b.rows.setTyped(at, 0, day);
+                b.rows.setTyped(at, 1, trimmedText(r->utf8At(1)));
+                b.rows.setTyped(at, 2, item);
+                b.rows.setTyped(at, 3, trimmedText(r->utf8At(3)));
+                if (a)
+                    b.rows.setTyped(at, 4, Decimal(a, 2));
+                if (c)
+                    b.rows.setTyped(at, 5, Decimal(c, 2));
+                b.rows.setTyped(at, 6, balance);
+                b.rows.setTyped(at, 7, side);
             }
         }
         b.rowCount = b.rows.rowCount();

@@ -16,7 +16,7 @@ public:
     {
         if (m_next >= m_t.rowCount())
             return false;
-        row = m_t.row(m_next++);
+        m_t.readRow(m_next++, row);
         return true;
     }
     store::Status status() const override { return store::Status::ok(); }
@@ -34,6 +34,19 @@ std::unique_ptr<RowReader> ReportTable::read(const QVariant& mark, const QList<i
     return std::make_unique<TableReader>(*this, mark.isNull() ? 0 : mark.toInt() + 1);
 }
 
+namespace {
+
+using store::FieldType;
+
+bool holdsText(FieldType t) { return t == FieldType::C || t == FieldType::M; }
+
+// The stored number of a field's empty value.
+qint64 emptyNumber(FieldType t) { return t == FieldType::D ? QDate().toJulianDay() : 0; }
+
+} // namespace
+
+ReportTable::ReportTable(QList<store::FieldDef> fields) : m_fields(std::move(fields)), m_columns(m_fields.size()) {}
+
 int ReportTable::column(QStringView name) const
 {
     for (int i = 0; i < m_fields.size(); ++i)
@@ -44,41 +57,127 @@ int ReportTable::column(QStringView name) const
 
 int ReportTable::appendRow()
 {
-    QVariantList r;
-    r.reserve(m_fields.size());
-    for (const auto& f : m_fields)
-        r.append(f.emptyValue());
-    m_rows.append(std::move(r));
-    return int(m_rows.size()) - 1;
+    for (int c = 0; c < m_fields.size(); ++c) {
+        const FieldType t = m_fields[c].type;
+        if (holdsText(t))
+            m_columns[c].texts.append(QString());
+        else
+            m_columns[c].numbers.append(emptyNumber(t));
+    }
+    return m_rowCount++;
 }
 
 store::Status ReportTable::appendRow(QVariantList values)
 {
-    // The given list becomes the row, its values replaced by their fields' forms.
+    // Every value is checked before the row is added.
     if (values.size() > m_fields.size())
         values.resize(m_fields.size());
-    values.reserve(m_fields.size());
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (i >= values.size()) {
-            values.append(m_fields[i].emptyValue());
-            continue;
-        }
+    for (int i = 0; i < values.size(); ++i) {
         auto v = m_fields[i].coerce(values[i]);
         if (!v)
             return v.status();
         values[i] = std::move(*v);
     }
-    m_rows.append(std::move(values));
+    const int r = appendRow();
+    for (int i = 0; i < values.size(); ++i)
+        store(r, i, values[i]);
     return store::Status::ok();
+}
+
+void ReportTable::appendTypedRow(const QVariantList& values)
+{
+    Q_ASSERT(values.size() == m_fields.size());
+    const int r = appendRow();
+    for (int i = 0; i < values.size() && i < m_fields.size(); ++i)
+        store(r, i, values[i]);
+}
+
+void ReportTable::store(int row, int column, const QVariant& v)
+{
+    const store::FieldDef& f = m_fields[column];
+    Column& c = m_columns[column];
+    forgetOther(row, column);
+    const QMetaType type = v.metaType();
+    switch (f.type) {
+    case FieldType::C:
+    case FieldType::M:
+        if (type == QMetaType::fromType<QString>()) {
+            c.texts[row] = *static_cast<const QString*>(v.constData());
+            return;
+        }
+        break;
+    case FieldType::N:
+        if (type == QMetaType::fromType<store::Decimal>()) {
+            const auto& d = *static_cast<const store::Decimal*>(v.constData());
+            if (d.isValid() && d.scale() == f.decimals) {
+                c.numbers[row] = d.units();
+                return;
+            }
+        }
+        break;
+    case FieldType::D:
+        if (type == QMetaType::fromType<QDate>()) {
+            c.numbers[row] = static_cast<const QDate*>(v.constData())->toJulianDay();
+            return;
+        }
+        break;
+    case FieldType::L:
+        if (type == QMetaType::fromType<bool>()) {
+            c.numbers[row] = *static_cast<const bool*>(v.constData()) ? 1 : 0;
+            return;
+        }
+        break;
+    case FieldType::I:
+        if (type == QMetaType::fromType<int>()) {
+            c.numbers[row] = *static_cast<const int*>(v.constData());
+            return;
+        }
+        break;
+    }
+    keepOther(row, column, v);
+}
+
+void ReportTable::setTyped(int row, int column, const QString& text)
+{
+    Q_ASSERT(row >= 0 && row < m_rowCount && column >= 0 && column < m_fields.size());
+    if (!holdsText(m_fields[column].type)) {
+        keepOther(row, column, text);
+        return;
+    }
+    forgetOther(row, column);
+    m_columns[column].texts[row] = text;
+}
+
+void ReportTable::setTyped(int row, int column, const store::Decimal& number)
+{
+    Q_ASSERT(row >= 0 && row < m_rowCount && column >= 0 && column < m_fields.size());
+    const store::FieldDef& f = m_fields[column];
+    if (f.type != FieldType::N || !number.isValid() || number.scale() != f.decimals) {
+        keepOther(row, column, QVariant::fromValue(number));
+        return;
+    }
+    forgetOther(row, column);
+    m_columns[column].numbers[row] = number.units();
+}
+
+void ReportTable::setTyped(int row, int column, const QDate& date)
+{
+    Q_ASSERT(row >= 0 && row < m_rowCount && column >= 0 && column < m_fields.size());
+    if (m_fields[column].type != FieldType::D) {
+        keepOther(row, column, date);
+        return;
+    }
+    forgetOther(row, column);
+    m_columns[column].numbers[row] = date.toJulianDay();
 }
 
 store::Status ReportTable::set(int row, int column, const QVariant& value)
 {
-    Q_ASSERT(row >= 0 && row < m_rows.size() && column >= 0 && column < m_fields.size());
+    Q_ASSERT(row >= 0 && row < m_rowCount && column >= 0 && column < m_fields.size());
     auto v = m_fields[column].coerce(value);
     if (!v)
         return v.status();
-    m_rows[row][column] = *v;
+    store(row, column, *v);
     return store::Status::ok();
 }
 
@@ -90,10 +189,43 @@ store::Status ReportTable::set(int row, QStringView name, const QVariant& value)
     return set(row, c, value);
 }
 
+QVariant ReportTable::value(int row, int column) const
+{
+    Q_ASSERT(row >= 0 && row < m_rowCount && column >= 0 && column < m_fields.size());
+    const Column& c = m_columns[column];
+    if (!c.others.isEmpty())
+        if (auto it = c.others.constFind(row); it != c.others.cend())
+            return *it;
+    const store::FieldDef& f = m_fields[column];
+    switch (f.type) {
+    case FieldType::C:
+    case FieldType::M: return QVariant(c.texts[row]);
+    case FieldType::N: return QVariant::fromValue(store::Decimal(c.numbers[row], f.decimals));
+    case FieldType::D: return QVariant(QDate::fromJulianDay(c.numbers[row]));
+    case FieldType::L: return QVariant(c.numbers[row] != 0);
+    case FieldType::I: return QVariant(int(c.numbers[row]));
+    }
+    return {};
+}
+
 QVariant ReportTable::value(int row, QStringView name) const
 {
     const int c = column(name);
-    return c < 0 ? QVariant() : m_rows[row][c];
+    return c < 0 ? QVariant() : value(row, c);
+}
+
+QVariantList ReportTable::row(int r) const
+{
+    QVariantList out;
+    readRow(r, out);
+    return out;
+}
+
+void ReportTable::readRow(int r, QVariantList& out) const
+{
+    out.resize(m_fields.size());
+    for (int c = 0; c < m_fields.size(); ++c)
+        out[c] = value(r, c);
 }
 
 QString displayText(const QVariant& value)

@@ -5,26 +5,34 @@
 // Column names are matched without regard to case, as layouts and export
 // scripts name them. Values are held in the field's value type (QString,
 // Decimal, QDate, bool, int); `set` coerces through the field definition.
+// They are stored by column in that type (a text shared, a number as its
+// units, a date as its day), not as a QVariant each, so a book of a
+// hundred thousand lines costs a few bytes a value; a value handed in
+// another form than its field's is kept as it was given and read back so.
 
 #include "reporting/rowsource.h"
+#include "store/decimal.h"
 #include "store/fielddef.h"
 
+#include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <vector>
 
 namespace vn::reporting {
 
 class ReportTable : public RowSource {
 public:
     ReportTable() = default;
-    explicit ReportTable(QList<store::FieldDef> fields) : m_fields(std::move(fields)) {}
+    explicit ReportTable(QList<store::FieldDef> fields);
 
     const QList<store::FieldDef>& fields() const override { return m_fields; }
     // Marks are row numbers.
     std::unique_ptr<RowReader> read(const QVariant& mark = {}, const QList<int>& only = {}) const override;
     int columnCount() const { return int(m_fields.size()); }
-    int rowCount() const { return int(m_rows.size()); }
+    int rowCount() const { return m_rowCount; }
     // Index of the column, or -1.
     int column(QStringView name) const;
 
@@ -37,21 +45,63 @@ public:
     // types `coerce` answers, within their widths), one per field, as when a
     // book copies columns of the same definitions from the store: nothing is
     // converted or checked.
-    void appendTypedRow(QVariantList values)
-    {
-        Q_ASSERT(values.size() == m_fields.size());
-        m_rows.append(std::move(values));
-    }
+    void appendTypedRow(const QVariantList& values);
+    // Sets one value that already is its field's value, as `appendTypedRow`
+    // takes it: a text of a C or M field, a Decimal at an N field's scale, a
+    // date of a D field. Nothing is converted or checked.
+    void setTyped(int row, int column, const QString& text);
+    void setTyped(int row, int column, const store::Decimal& number);
+    void setTyped(int row, int column, const QDate& date);
     store::Status set(int row, int column, const QVariant& value);
     store::Status set(int row, QStringView name, const QVariant& value);
 
-    const QVariant& value(int row, int column) const { return m_rows[row][column]; }
+    QVariant value(int row, int column) const;
     QVariant value(int row, QStringView name) const;
-    const QVariantList& row(int r) const { return m_rows[r]; }
+    QVariantList row(int r) const;
+    // The row's values into `out`, whose room is used again.
+    void readRow(int r, QVariantList& out) const;
 
 private:
+    // One column's values in its field's type: texts (C, M) or numbers
+    // (N as units at the field's scale, D as the Julian day, L, I); a value
+    // in another form stays as given, by row.
+    // Values are kept in blocks of a fixed size, so a growing table never
+    // copies what it holds and a block freed by one book serves the next.
+    template <class T>
+    class Blocks {
+    public:
+        T& operator[](int i) { return m_blocks[std::size_t(i) >> kShift][std::size_t(i) & kMask]; }
+        const T& operator[](int i) const { return m_blocks[std::size_t(i) >> kShift][std::size_t(i) & kMask]; }
+        void append(T value)
+        {
+            if (m_blocks.empty() || m_blocks.back().size() == kBlock) {
+                m_blocks.emplace_back();
+                m_blocks.back().reserve(kBlock);
+            }
+            m_blocks.back().push_back(std::move(value));
+        }
+
+    private:
+        static constexpr int kShift = 10;
+        static constexpr std::size_t kBlock = std::size_t(1) << kShift, kMask = kBlock - 1;
+        std::vector<std::vector<T>> m_blocks;
+    };
+    struct Column {
+        Blocks<QString> texts;
+        Blocks<qint64> numbers;
+        QHash<int, QVariant> others;
+    };
+    void store(int row, int column, const QVariant& value);
+    void keepOther(int row, int column, const QVariant& value) { m_columns[column].others.insert(row, value); }
+    void forgetOther(int row, int column)
+    {
+        if (!m_columns[column].others.isEmpty())
+            m_columns[column].others.remove(row);
+    }
+
     QList<store::FieldDef> m_fields;
-    QList<QVariantList> m_rows;
+    QList<Column> m_columns;
+    int m_rowCount = 0;
 };
 
 // The text a value shows as in lists and exports: dates as YYYY-MM-DD (empty

@@ -194,6 +194,70 @@ TEST(ReportTable, RowsTakeTheirFieldsForms)
     EXPECT_EQ(t.rowCount(), 2);
 }
 
+TEST(ReportTable, TypedValuesReadBackAsGivenAcrossManyRows)
+{
+    using store::Decimal;
+    ReportTable t({store::FieldDef::of("no", "C(10)"), store::FieldDef::of("amt", "N(14,2)"), store::FieldDef::of("day", "D"),
+                   store::FieldDef::of("ok", "L"), store::FieldDef::of("n", "I"), store::FieldDef::of("rem", "M")});
+    // More rows than one block of storage holds, each value set its own way.
+    const int rows = 2500;
+    for (int i = 0; i < rows; ++i) {
+        if (i % 3 == 0) {
+            t.appendTypedRow({QStringLiteral("A%1").arg(i), QVariant::fromValue(Decimal(i, 2)), QDate(2024, 1, 1).addDays(i), i % 2 == 0, i,
+                              QStringLiteral("多行\n%1").arg(i)});
+        } else if (i % 3 == 1) {
+            const int r = t.appendRow();
+            t.setTyped(r, 0, QStringLiteral("A%1").arg(i));
+            t.setTyped(r, 1, Decimal(i, 2));
+            t.setTyped(r, 2, QDate(2024, 1, 1).addDays(i));
+            ASSERT_TRUE(t.set(r, 3, i % 2 == 0));
+            ASSERT_TRUE(t.set(r, 4, i));
+            t.setTyped(r, 5, QStringLiteral("多行\n%1").arg(i));
+        } else {
+            ASSERT_TRUE(t.appendRow({QStringLiteral("A%1  ").arg(i), QString::number(i / 100.0, 'f', 2), QDate(2024, 1, 1).addDays(i).toString(Qt::ISODate),
+                                     i % 2 == 0 ? QStringLiteral("T") : QStringLiteral("F"), QString::number(i), QStringLiteral("多行\n%1").arg(i)}));
+        }
+    }
+    ASSERT_EQ(t.rowCount(), rows);
+    auto reader = t.read();
+    QVariantList row;
+    for (int i = 0; i < rows; ++i) {
+        ASSERT_TRUE(reader->next(row));
+        ASSERT_EQ(row, t.row(i));
+        EXPECT_EQ(row[0], QVariant(QStringLiteral("A%1").arg(i)));
+        EXPECT_EQ(row[1].metaType(), QMetaType::fromType<Decimal>());
+        EXPECT_EQ(row[1].value<Decimal>(), Decimal(i, 2));
+        EXPECT_EQ(row[1].value<Decimal>().scale(), 2);
+        EXPECT_EQ(row[2], QVariant(QDate(2024, 1, 1).addDays(i)));
+        EXPECT_EQ(row[3], QVariant(i % 2 == 0));
+        EXPECT_EQ(row[4], QVariant(i));
+        EXPECT_EQ(row[5], QVariant(QStringLiteral("多行\n%1").arg(i)));
+    }
+    EXPECT_FALSE(reader->next(row));
+    // A value in another form than its field's stays as it was given, and a
+    // later value of the field's own form replaces it.
+    const int odd = t.appendRow();
+    t.appendTypedRow({QVariant(), QVariant::fromValue(Decimal(12345, 3)), QStringLiteral("2024-05-21"), 1, QStringLiteral("7"), 3});
+    EXPECT_EQ(t.value(odd + 1, 0), QVariant());
+    EXPECT_EQ(t.value(odd + 1, 1).value<Decimal>().scale(), 3);
+    EXPECT_EQ(t.value(odd + 1, 2), QVariant(QStringLiteral("2024-05-21")));
+    EXPECT_EQ(t.value(odd + 1, 3), QVariant(1));
+    EXPECT_EQ(t.value(odd + 1, 4), QVariant(QStringLiteral("7")));
+    EXPECT_EQ(t.value(odd + 1, 5), QVariant(3));
+    t.setTyped(odd + 1, 1, Decimal(5, 2));
+    ASSERT_TRUE(t.set(odd + 1, QStringLiteral("DAY"), QStringLiteral("2024-05-22")));
+    EXPECT_EQ(t.value(odd + 1, 1), QVariant::fromValue(Decimal(5, 2)));
+    EXPECT_EQ(t.value(odd + 1, QStringLiteral("day")), QVariant(QDate(2024, 5, 22)));
+    // The empty row holds each field's empty value; the empty date stays empty.
+    for (int c = 0; c < t.columnCount(); ++c)
+        EXPECT_EQ(t.value(odd, c), t.fields()[c].emptyValue()) << c;
+    EXPECT_FALSE(t.value(odd, 2).toDate().isValid());
+    // A copy is a table of its own.
+    ReportTable copy = t;
+    t.setTyped(0, 0, QStringLiteral("changed"));
+    EXPECT_EQ(copy.value(0, 0), QVariant(QStringLiteral("A0")));
+}
+
 TEST(ReportEngine, StandardListPagesGroupTotalsAndPageNumbers)
 {
     test::ReportHome home;
