@@ -519,9 +519,10 @@ Status accountLedgers(Store& st, const core::Globals& g, const LedgerOptions& o,
     const QString accountsOfLedger = o.history || !o.summary
         ? rule.arg(QStringLiteral("l.itemno"))
         : QStringLiteral("l.itemno IN (SELECT DISTINCT c.itemno FROM ga.items c WHERE %1)").arg(rule.arg(QStringLiteral("c.itemno")));
-    QString linesSql = QStringLiteral("SELECT l.accdate, l.accno, l.itemno, l.memo, l.pricea, l.priceb, 0 AS vn_kind, l.line_no "
+    // The ordering columns are selected only where the memo lines are merged in.
+    QString linesSql = QStringLiteral("SELECT l.accdate, l.accno, l.itemno, l.memo, l.pricea, l.priceb%3 "
                                       "FROM %1 l WHERE %2 AND l.accdate >= :b AND l.accdate <= :e")
-                           .arg(lines, accountsOfLedger);
+                           .arg(lines, accountsOfLedger, s.continuation ? QStringLiteral(", 0 AS vn_kind, l.line_no") : QString());
     if (s.continuation) {
         // The memo line right after an account line of the same voucher.
         linesSql += QStringLiteral(" UNION ALL SELECT m.accdate, m.accno, m.itemno, m.memo, m.pricea, m.priceb, 1, m.line_no "

@@ -45,7 +45,7 @@ qint64 emptyNumber(FieldType t) { return t == FieldType::D ? QDate().toJulianDay
 
 } // namespace
 
-ReportTable::ReportTable(QList<store::FieldDef> fields) : m_fields(std::move(fields)), m_columns(m_fields.size()) {}
+ReportTable::ReportTable(QList<store::FieldDef> fields) : m_fields(std::move(fields)), m_columns(std::size_t(m_fields.size())) {}
 
 int ReportTable::column(QStringView name) const
 {
@@ -58,7 +58,7 @@ int ReportTable::column(QStringView name) const
 int ReportTable::appendRow()
 {
     for (int c = 0; c < m_fields.size(); ++c) {
-        const FieldType t = m_fields[c].type;
+        const FieldType t = m_fields.at(c).type;
         if (holdsText(t))
             m_columns[c].texts.append(QString());
         else
@@ -94,7 +94,7 @@ void ReportTable::appendTypedRow(const QVariantList& values)
 
 void ReportTable::store(int row, int column, const QVariant& v)
 {
-    const store::FieldDef& f = m_fields[column];
+    const store::FieldDef& f = m_fields.at(column);
     Column& c = m_columns[column];
     forgetOther(row, column);
     const QMetaType type = v.metaType();
@@ -140,7 +140,7 @@ void ReportTable::store(int row, int column, const QVariant& v)
 void ReportTable::setTyped(int row, int column, const QString& text)
 {
     Q_ASSERT(row >= 0 && row < m_rowCount && column >= 0 && column < m_fields.size());
-    if (!holdsText(m_fields[column].type)) {
+    if (!holdsText(m_fields.at(column).type)) {
         keepOther(row, column, text);
         return;
     }
@@ -151,7 +151,7 @@ void ReportTable::setTyped(int row, int column, const QString& text)
 void ReportTable::setTyped(int row, int column, const store::Decimal& number)
 {
     Q_ASSERT(row >= 0 && row < m_rowCount && column >= 0 && column < m_fields.size());
-    const store::FieldDef& f = m_fields[column];
+    const store::FieldDef& f = m_fields.at(column);
     if (f.type != FieldType::N || !number.isValid() || number.scale() != f.decimals) {
         keepOther(row, column, QVariant::fromValue(number));
         return;
@@ -163,7 +163,7 @@ void ReportTable::setTyped(int row, int column, const store::Decimal& number)
 void ReportTable::setTyped(int row, int column, const QDate& date)
 {
     Q_ASSERT(row >= 0 && row < m_rowCount && column >= 0 && column < m_fields.size());
-    if (m_fields[column].type != FieldType::D) {
+    if (m_fields.at(column).type != FieldType::D) {
         keepOther(row, column, date);
         return;
     }

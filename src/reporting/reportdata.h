@@ -100,7 +100,7 @@ private:
     }
 
     QList<store::FieldDef> m_fields;
-    QList<Column> m_columns;
+    std::vector<Column> m_columns;
     int m_rowCount = 0;
 };
 
