@@ -573,12 +573,12 @@ Status accountLedgers(Store& st, const core::Globals& g, const LedgerOptions& o,
                 return q.status();
             // The lines are read typed, in place, not a QVariant per value.
             store::StatementResult* r = store::StatementResult::of(*q);
+            Q_ASSERT(r);   // the store's connections run on its own drivers
             if (!r)
                 return Status::fail(QStringLiteral("ledger: not a store query"));
             QByteArray lastDay, lastItem;
             QDate day;
             QString item, side;
-            bool anyItem = false;
             while (q->next()) {
                 const qint64 a = r->decimalAt(4, 2).units(), c = r->decimalAt(5, 2).units();
                 running += credit ? c - a : a - c;
@@ -590,13 +590,12 @@ Status accountLedgers(Store& st, const core::Globals& g, const LedgerOptions& o,
                     lastDay = t.toByteArray();
                     day = store::StatementResult::dateOf(t);
                 }
-                if (const QByteArrayView t = r->utf8At(2); t != lastItem || !anyItem) {
+                if (const QByteArrayView t = r->utf8At(2); t != lastItem) {
                     const QString code = QString::fromUtf8(t);
                     if (code != item && !o.history)
                         side = sides.value(code);
                     lastItem = t.toByteArray();
                     item = code;
-                    anyItem = true;
                 }
                 // The balance is the one value not copied from a column of
                 // its own width: it alone is checked.

@@ -6,9 +6,9 @@
 // scripts name them. Values are held in the field's value type (QString,
 // Decimal, QDate, bool, int); `set` coerces through the field definition.
 // They are stored by column in that type (a text shared, a number as its
-// units, a date as its day), not as a QVariant each, so a book of a
-// hundred thousand lines costs a few bytes a value; a value handed in
-// another form than its field's is kept as it was given and read back so.
+// units, a date as its day), not as a QVariant each, and read back as the
+// same values; a value handed in another form than its field's is kept as
+// it was given and read back so.
 
 #include "reporting/rowsource.h"
 #include "store/decimal.h"
