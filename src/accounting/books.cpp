@@ -402,11 +402,11 @@ struct LedgerHead {
 };
 
 // A stored text as a field of its width holds it: without trailing blanks.
-QString trimmedText(QByteArrayView t)
+QByteArrayView trimmed(QByteArrayView t)
 {
     while (!t.isEmpty() && t.back() == ' ')
         t.chop(1);
-    return QString::fromUtf8(t);
+    return t;
 }
 
 } // namespace
@@ -608,9 +608,9 @@ Status accountLedgers(Store& st, const core::Globals& g, const LedgerOptions& o,
                 // The row starts empty (no date, blank texts, amounts of 0).
                 const int at = b.rows.appendRow();
                 b.rows.setTyped(at, 0, day);
-                b.rows.setTyped(at, 1, trimmedText(r->utf8At(1)));
+                b.rows.setTypedUtf8(at, 1, trimmed(r->utf8At(1)));
                 b.rows.setTyped(at, 2, item);
-                b.rows.setTyped(at, 3, trimmedText(r->utf8At(3)));
+                b.rows.setTypedUtf8(at, 3, trimmed(r->utf8At(3)));
                 if (a)
                     b.rows.setTyped(at, 4, Decimal(a, 2));
                 if (c)

@@ -5,6 +5,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 namespace vn::reporting {
 
 namespace {
@@ -60,7 +62,7 @@ int ReportTable::appendRow()
     for (int c = 0; c < m_fields.size(); ++c) {
         const FieldType t = m_fields.at(c).type;
         if (holdsText(t))
-            m_columns[c].texts.append(QString());
+            m_columns[c].texts.append(TextAt());
         else
             m_columns[c].numbers.append(emptyNumber(t));
     }
@@ -102,7 +104,8 @@ void ReportTable::store(int row, int column, const QVariant& v)
     case FieldType::C:
     case FieldType::M:
         if (type == QMetaType::fromType<QString>()) {
-            c.texts[row] = *static_cast<const QString*>(v.constData());
+            const QString& t = *static_cast<const QString*>(v.constData());
+            storeText(row, column, t, t.isNull());
             return;
         }
         break;
@@ -145,7 +148,62 @@ void ReportTable::setTyped(int row, int column, const QString& text)
         return;
     }
     forgetOther(row, column);
-    m_columns[column].texts[row] = text;
+    storeText(row, column, text, text.isNull());
+}
+
+void ReportTable::setTypedUtf8(int row, int column, QByteArrayView text)
+{
+    Q_ASSERT(row >= 0 && row < m_rowCount && column >= 0 && column < m_fields.size());
+    if (!holdsText(m_fields.at(column).type)) {
+        keepOther(row, column, QString::fromUtf8(text));
+        return;
+    }
+    forgetOther(row, column);
+    // Codes, numbers and dates are plain ASCII: widened in place.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char ch) { return uchar(ch) < 0x80; });
+    if (!ascii) {
+        storeText(row, column, QString::fromUtf8(text), false);
+        return;
+    }
+    Column& c = m_columns[column];
+    TextAt& at = c.texts[row];
+    char16_t* out = c.pages.room(text.size(), &at);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        out[i] = char16_t(uchar(text[i]));
+}
+
+void ReportTable::storeText(int row, int column, QStringView text, bool null)
+{
+    Column& c = m_columns[column];
+    TextAt& at = c.texts[row];
+    if (null) {
+        at = TextAt();
+        return;
+    }
+    char16_t* out = c.pages.room(text.size(), &at);
+    std::copy(text.utf16(), text.utf16() + text.size(), out);
+}
+
+char16_t* ReportTable::TextPages::room(qsizetype size, TextAt* at)
+{
+    // A text longer than a page has a page of its own.
+    if (m_pages.empty() || m_pages.back().capacity() - m_pages.back().size() < std::size_t(size)) {
+        m_pages.emplace_back();
+        m_pages.back().reserve(std::size_t(std::max(size, kPage)));
+    }
+    std::vector<char16_t>& page = m_pages.back();
+    at->page = quint32(m_pages.size() - 1);
+    at->offset = quint32(page.size());
+    at->size = qint32(size);
+    page.resize(page.size() + std::size_t(size));
+    return page.data() + at->offset;
+}
+
+QString ReportTable::TextPages::text(const TextAt& at) const
+{
+    if (at.size < 0)
+        return QString();
+    return QString(reinterpret_cast<const QChar*>(m_pages[at.page].data() + at.offset), at.size);
 }
 
 void ReportTable::setTyped(int row, int column, const store::Decimal& number)
@@ -199,7 +257,7 @@ QVariant ReportTable::value(int row, int column) const
     const store::FieldDef& f = m_fields[column];
     switch (f.type) {
     case FieldType::C:
-    case FieldType::M: return QVariant(c.texts[row]);
+    case FieldType::M: return QVariant(c.pages.text(c.texts[row]));
     case FieldType::N: return QVariant::fromValue(store::Decimal(c.numbers[row], f.decimals));
     case FieldType::D: return QVariant(QDate::fromJulianDay(c.numbers[row]));
     case FieldType::L: return QVariant(c.numbers[row] != 0);

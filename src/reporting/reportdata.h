@@ -52,6 +52,8 @@ public:
     void setTyped(int row, int column, const QString& text);
     void setTyped(int row, int column, const store::Decimal& number);
     void setTyped(int row, int column, const QDate& date);
+    // A text of a C or M field given as the store holds it, in UTF-8.
+    void setTypedUtf8(int row, int column, QByteArrayView text);
     store::Status set(int row, int column, const QVariant& value);
     store::Status set(int row, QStringView name, const QVariant& value);
 
@@ -86,11 +88,30 @@ private:
         static constexpr std::size_t kBlock = std::size_t(1) << kShift, kMask = kBlock - 1;
         std::vector<std::vector<T>> m_blocks;
     };
+    // A column's texts are written one after another into pages of
+    // characters; a row holds where its text stands (a null text has no size).
+    struct TextAt {
+        quint32 page = 0;
+        quint32 offset = 0;
+        qint32 size = -1;
+    };
+    class TextPages {
+    public:
+        // Room for `size` characters, and where it stands.
+        char16_t* room(qsizetype size, TextAt* at);
+        QString text(const TextAt& at) const;
+
+    private:
+        static constexpr qsizetype kPage = 32768;
+        std::vector<std::vector<char16_t>> m_pages;
+    };
     struct Column {
-        Blocks<QString> texts;
+        Blocks<TextAt> texts;
+        TextPages pages;
         Blocks<qint64> numbers;
         QHash<int, QVariant> others;
     };
+    void storeText(int row, int column, QStringView text, bool null);
     void store(int row, int column, const QVariant& value);
     void keepOther(int row, int column, const QVariant& value) { m_columns[column].others.insert(row, value); }
     void forgetOther(int row, int column)

@@ -252,6 +252,17 @@ TEST(ReportTable, TypedValuesReadBackAsGivenAcrossManyRows)
     for (int c = 0; c < t.columnCount(); ++c)
         EXPECT_EQ(t.value(odd, c), t.fields()[c].emptyValue()) << c;
     EXPECT_FALSE(t.value(odd, 2).toDate().isValid());
+    // Texts handed as the store holds them, in UTF-8: plain, Chinese, empty,
+    // and longer than the room texts are kept in.
+    const QString longText = QString(40000, u'甲') + QStringLiteral("end");
+    for (const QString& text : {QStringLiteral("V0000123"), QStringLiteral("王小明 備註"), QStringLiteral(""), longText}) {
+        const int r = t.appendRow();
+        t.setTypedUtf8(r, 0, text.toUtf8());
+        t.setTypedUtf8(r, 5, text.toUtf8());
+        EXPECT_EQ(t.value(r, 0).toString(), text);
+        EXPECT_EQ(t.value(r, 5).toString(), text);
+        EXPECT_FALSE(t.value(r, 5).toString().isNull());
+    }
     // A copy is a table of its own.
     ReportTable copy = t;
     t.setTyped(0, 0, QStringLiteral("changed"));
