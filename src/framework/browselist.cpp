@@ -174,9 +174,12 @@ BrowseList::BrowseList(FormEnv& env, BrowseListDesign design, BrowseCall* call)
     top->addWidget(new QLabel(QStringLiteral("排序欄位"), this));
     m_sortBox = new QComboBox(this);
     m_sortBox->setObjectName(QStringLiteral("combo1"));
-    m_sortBox->setEditable(true);
     for (const BrowseSort& s : m_design.sorts)
         m_sortBox->addItem(s.label);
+    // Editable through its own line edit: setEditable() also builds the
+    // drop-down's popup, a good part of building the window, which the
+    // box builds when it first drops down.
+    m_sortBox->setLineEdit(new QLineEdit(m_sortBox));
     top->addWidget(m_sortBox);
     top->addWidget(new QLabel(m_design.quickFindLabel, this));
     m_find = new QLineEdit(this);
