@@ -53,9 +53,8 @@ public:
             disconnect(link);
         m_links.clear();
         m_source = c;
-        if (c)
-            m_columns = c->columnCount();
         if (c) {
+            m_columns = c->columnCount();
             const QModelIndex top;
             m_links = {
                 connect(c, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); }),
