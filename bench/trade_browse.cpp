@@ -1,7 +1,10 @@
 // The sales browse list `lookoutpbrs` over 100,000 sales documents of 5,000
 // customers, half of them with a voucher, SQLite, offscreen and without
 // painting: open and show the first page, sort by 客戶名稱, sort by 傳票日期,
-// and the quick find in each order. Floor: the same first page (the same
+// and the quick find in each order. The open is the sales form's: through
+// the registry, from the button's click to the modal window up with its
+// first page, the window kept from the form's earlier open (a user's second
+// and later opens); the first open, which builds the window, beside it. Floor: the same first page (the same
 // columns, order and page size of 100) read by plain SQL on the store's
 // connection in the same run. Counters: the process's peak memory
 // (peak_MB), which holds the data set-up's own (the 100,000 documents
@@ -24,6 +27,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <chrono>
+
 using namespace vn::store;
 
 namespace {
@@ -41,6 +46,7 @@ struct Data {
     vn::core::Globals g;
     NoDesktop desktop;
     std::unique_ptr<vn::framework::FormEnv> env;
+    vn::framework::ScreenRegistry registry;
     Data()
     {
         StoreConfig c;
@@ -66,6 +72,8 @@ struct Data {
         g.padMarks();
         env = std::make_unique<vn::framework::FormEnv>(g, *store, desktop);
         env->runModal = [](vn::framework::StdForms&) {};
+        env->registry = &registry;
+        vn::trade::registerSalesBrowse(registry);
     }
 };
 
@@ -121,17 +129,47 @@ void BM_FloorFirstPageByNumber(benchmark::State& state) { floorPage(state, "trad
 void BM_FloorFirstPageByCustomerName(benchmark::State& state) { floorPage(state, "ctmname"); }
 void BM_FloorFirstPageByVoucherDate(benchmark::State& state) { floorPage(state, "accdate"); }
 
+// The sales form's browse button (arg 1: a window kept from an earlier
+// open; 0: the first open, which builds it), timed from the click to the
+// window running with its first page read; the user's cancel after that
+// is not timed.
 void BM_OpenAndShowFirstPage(benchmark::State& state)
 {
+    using Clock = std::chrono::steady_clock;
+    const bool kept = state.range(0) == 1;
+    vn::framework::StdForms caller(*data().env, QStringLiteral("output"));
+    if (!caller.start())
+        qFatal("the calling form did not start");
+    std::unique_ptr<vn::framework::BrowseList> window;
+    Clock::time_point clicked;
+    double seconds = 0;
+    bool shown = false;
+    data().env->runModal = [&](vn::framework::StdForms& f) {
+        auto& list = static_cast<vn::framework::BrowseList&>(f);
+        benchmark::DoNotOptimize(list.list()->value(QStringLiteral("ctmname")));
+        seconds = std::chrono::duration<double>(Clock::now() - clicked).count();
+        shown = true;
+        list.cancel();
+    };
+    auto open = [&] {
+        shown = false;
+        clicked = Clock::now();
+        vn::framework::openBrowseList(caller, QStringLiteral("lookoutpbrs"),
+                                      vn::framework::BrowseList::sortable(vn::trade::salesBrowseSet()), window);
+        return shown;
+    };
+    if (kept && !open())
+        qFatal("the browse list did not open");
     for (auto _ : state) {
-        vn::framework::BrowseCall call{vn::framework::BrowseList::sortable(vn::trade::salesBrowseSet()), {}};
-        auto list = openList(call);
-        benchmark::DoNotOptimize(list->list()->value(QStringLiteral("ctmname")));
-        state.PauseTiming();
-        list->release();
-        list.reset();
-        state.ResumeTiming();
+        if (!kept)
+            window.reset();
+        if (!open())
+            state.SkipWithError("the browse list did not open");
+        state.SetIterationTime(seconds);
     }
+    data().env->runModal = [](vn::framework::StdForms&) {};
+    window.reset();
+    caller.release();
     countMemory(state);
 }
 
@@ -167,7 +205,7 @@ void BM_SortByVoucherDate(benchmark::State& state) { sortStep(state, "傳票日�
 } // namespace
 
 BENCHMARK(BM_FloorFirstPageByNumber)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenAndShowFirstPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndShowFirstPage)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorFirstPageByCustomerName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByCustomerName)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorFirstPageByVoucherDate)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include "core/settingpositions.h"
 #include "framework/fielddisplay.h"
 #include "framework/registry.h"
+#include "store/cursor.h"
 #include "store/dialect.h"
 #include "store/texts.h"
 #include "store/viewquery.h"
@@ -10,12 +11,15 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIdentityProxyModel>
+#include <QAbstractTableModel>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QShowEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -24,18 +28,71 @@ namespace vn::framework {
 namespace {
 
 const QString kAlias = QStringLiteral("browse");
+const QSize kWindowSize(760, 460);
 
 const QColor kChosenHeader(236, 236, 255);
 const QColor kChosenCells(128, 255, 128);
 const QColor kSortableHeader(236, 233, 216);
 const QColor kSortableCells(255, 255, 255);
 
-// Captions and colours of the list's columns over the browse set.
-class BrowseModel : public QIdentityProxyModel {
+// Captions and colours of the list's columns over the cursor of the browse
+// set, showing its rows and columns as they stand. It is no Qt proxy: one
+// binds itself to each new cursor (every open and every change of order)
+// through some twenty connections made by name, a good part of opening;
+// this one makes the few the cursor's changes need.
+class BrowseModel : public QAbstractTableModel, public CursorColumns {
 public:
-    explicit BrowseModel(const BrowseList& list) : QIdentityProxyModel(const_cast<BrowseList*>(&list)), m_list(list) {}
+    explicit BrowseModel(const BrowseList& list) : QAbstractTableModel(const_cast<BrowseList*>(&list)), m_list(list) {}
     // The list's column of a field of the set, -1 for a field it does not show.
     void setColumns(QHash<int, int> columnOfField) { m_columnOf = std::move(columnOfField); }
+
+    void setCursor(store::Cursor* c)
+    {
+        beginResetModel();
+        for (const QMetaObject::Connection& link : std::as_const(m_links))
+            disconnect(link);
+        m_links.clear();
+        m_source = c;
+        if (c) {
+            m_columns = c->columnCount();
+            const QModelIndex top;
+            m_links = {
+                connect(c, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); }),
+                connect(c, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); }),
+                connect(c, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                        [this, top](const QModelIndex&, int first, int last) { beginInsertRows(top, first, last); }),
+                connect(c, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); }),
+                connect(c, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                        [this, top](const QModelIndex&, int first, int last) { beginRemoveRows(top, first, last); }),
+                connect(c, &QAbstractItemModel::rowsRemoved, this, [this] { endRemoveRows(); }),
+                connect(c, &QAbstractItemModel::dataChanged, this,
+                        [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                            Q_EMIT dataChanged(index(from.row(), from.column()), index(to.row(), to.column()), roles);
+                        }),
+                connect(c, &QAbstractItemModel::headerDataChanged, this, &QAbstractItemModel::headerDataChanged),
+                // Closed with its session: the grid shows nothing.
+                connect(c, &QObject::destroyed, this, [this] { setCursor(nullptr); }),
+            };
+        }
+        endResetModel();
+    }
+    const store::Cursor* shownCursor() const override { return m_source; }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return m_source && !parent.isValid() ? m_source->rowCount() : 0; }
+    // Without a cursor (between two orders, or closed until the next open)
+    // the columns of the last one stay, with no rows: the grid keeps its
+    // columns' order and hidden ones, and the next cursor over the same set
+    // needs none of them set again (each costs the grid a new layout).
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_source ? m_source->columnCount() : m_columns;
+    }
+    bool canFetchMore(const QModelIndex& parent) const override { return m_source && !parent.isValid() && m_source->canFetchMore({}); }
+    void fetchMore(const QModelIndex& parent) override
+    {
+        if (m_source && !parent.isValid())
+            m_source->fetchMore({});
+    }
 
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
@@ -46,25 +103,32 @@ public:
             if (role == Qt::BackgroundRole && m_list.headerColor(c).isValid())
                 return m_list.headerColor(c);
         }
-        return QIdentityProxyModel::headerData(section, o, role);
+        return m_source ? m_source->headerData(section, o, role) : QVariant();
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
+        if (!m_source || !index.isValid())
+            return {};
         if (role == Qt::BackgroundRole && m_columnOf.contains(index.column())) {
             const QColor c = m_list.cellColor(m_columnOf.value(index.column()));
             if (c.isValid())
                 return c;
         }
-        return QIdentityProxyModel::data(index, role);
+        return m_source->data(m_source->index(index.row(), index.column()), role);
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
-        return QIdentityProxyModel::flags(index) & ~Qt::ItemIsEditable;
+        if (!m_source || !index.isValid())
+            return Qt::NoItemFlags;
+        return m_source->flags(m_source->index(index.row(), index.column())) & ~Qt::ItemIsEditable;
     }
 
 private:
     const BrowseList& m_list;
     QHash<int, int> m_columnOf;
+    QPointer<store::Cursor> m_source;
+    int m_columns = 0;
+    QList<QMetaObject::Connection> m_links;
 };
 
 // A grid header that measures its sections' texts only while its window is
@@ -91,8 +155,7 @@ BrowseList::BrowseList(FormEnv& env, BrowseListDesign design, store::ViewDef set
     : BrowseList(env, std::move(design), nullptr)
 {
     m_ownCall = std::make_unique<BrowseCall>(BrowseCall{std::move(set), QString()});
-    m_call = m_ownCall.get();
-    pfuture1 = m_call->set.name;
+    setCall(m_ownCall.get());
 }
 
 BrowseList::BrowseList(FormEnv& env, BrowseListDesign design, BrowseCall* call)
@@ -110,9 +173,12 @@ BrowseList::BrowseList(FormEnv& env, BrowseListDesign design, BrowseCall* call)
     top->addWidget(new QLabel(QStringLiteral("排序欄位"), this));
     m_sortBox = new QComboBox(this);
     m_sortBox->setObjectName(QStringLiteral("combo1"));
-    m_sortBox->setEditable(true);
     for (const BrowseSort& s : m_design.sorts)
         m_sortBox->addItem(s.label);
+    // Editable through its own line edit: setEditable() also builds the
+    // drop-down's popup, a good part of building the window, which the
+    // box builds when it first drops down.
+    m_sortBox->setLineEdit(new QLineEdit(m_sortBox));
     top->addWidget(m_sortBox);
     top->addWidget(new QLabel(m_design.quickFindLabel, this));
     m_find = new QLineEdit(this);
@@ -153,7 +219,7 @@ BrowseList::BrowseList(FormEnv& env, BrowseListDesign design, BrowseCall* call)
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons);
-    resize(760, 460);
+    resize(kWindowSize);
 
     connect(m_ok, &QPushButton::clicked, this, &BrowseList::pick);
     connect(m_cancel, &QPushButton::clicked, this, &BrowseList::cancel);
@@ -181,6 +247,12 @@ BrowseList::BrowseList(FormEnv& env, BrowseListDesign design, BrowseCall* call)
     });
     // Opened from a browse button: all rights, edit mode.
     pcondflag = 3;
+    setCall(m_call);
+}
+
+void BrowseList::setCall(BrowseCall* call)
+{
+    m_call = call;
     pfuture1 = m_call ? m_call->set.name : QString();
 }
 
@@ -231,7 +303,38 @@ store::Status BrowseList::openData()
     if (!m_call)
         return store::Status::fail(QStringLiteral("browse list %1 opened without a browse set").arg(m_design.title));
     m_call->key.clear();
+    openAsNew();
     return order(m_design.sorts.isEmpty() ? m_design.columns.value(0).field : m_design.sorts.first().field);
+}
+
+void BrowseList::openAsNew()
+{
+    // A window kept from its last use shows nothing of it: the sort box on
+    // the first choice, no find text, the rows from the top, no column
+    // marked as changed, its own size, the focus where a new window puts it.
+    pkeyvalue = QString();
+    m_choice = m_design.sorts.isEmpty() ? -1 : 0;
+    m_sortChanged = false;
+    m_orderField.clear();
+    m_fitPending = false;
+    m_scrollPending = false;
+    {
+        const QSignalBlocker sortSignals(m_sortBox);
+        const QSignalBlocker findSignals(m_find);
+        if (m_sortBox->currentIndex() != m_choice)
+            m_sortBox->setCurrentIndex(m_choice);
+        else if (m_choice >= 0 && m_sortBox->currentText() != m_sortBox->itemText(m_choice))
+            m_sortBox->setEditText(m_sortBox->itemText(m_choice));
+        else if (m_choice < 0)
+            m_sortBox->clearEditText();
+        m_find->clear();
+    }
+    m_grid->horizontalScrollBar()->setValue(0);
+    m_grid->verticalScrollBar()->setValue(0);
+    if (QWidget* w = focusWidget())
+        w->clearFocus();
+    if (size() != kWindowSize)
+        resize(kWindowSize);
 }
 
 store::Status BrowseList::order(const QString& field)
@@ -246,8 +349,7 @@ store::Status BrowseList::order(const QString& field)
     // never counts the whole set.
     (*c)->setGrowing(true);
     m_orderField = field;
-    auto* model = static_cast<BrowseModel*>(m_grid->model());
-    model->setSourceModel(*c);
+    static_cast<BrowseModel*>(m_grid->model())->setCursor(*c);
     showColumns();
     return store::Status::ok();
 }
@@ -257,16 +359,17 @@ void BrowseList::showColumns()
     store::Cursor* c = list();
     auto* model = static_cast<BrowseModel*>(m_grid->model());
     QHash<int, int> columnOf;
-    for (int i = 0; i < m_design.columns.size(); ++i)
-        columnOf.insert(c->fieldIndex(m_design.columns[i].field), i);
+    QList<int> fieldOf;     // of each column
+    for (int i = 0; i < m_design.columns.size(); ++i) {
+        fieldOf.append(c->fieldIndex(m_design.columns[i].field));
+        columnOf.insert(fieldOf.last(), i);
+    }
     model->setColumns(columnOf);
     for (int col = 0; col < c->columnCount(); ++col)
         m_grid->setColumnHidden(col, !columnOf.contains(col));
-    for (int i = 0; i < m_design.columns.size(); ++i) {
-        const int col = c->fieldIndex(m_design.columns[i].field);
-        if (col >= 0)
-            m_grid->horizontalHeader()->moveSection(m_grid->horizontalHeader()->visualIndex(col), i);
-    }
+    for (int i = 0; i < fieldOf.size(); ++i)
+        if (fieldOf[i] >= 0)
+            m_grid->horizontalHeader()->moveSection(m_grid->horizontalHeader()->visualIndex(fieldOf[i]), i);
     // Measuring the rows' texts is the dearest part of opening: a window
     // not on screen yet does it when it shows.
     if (isVisible())
@@ -480,6 +583,30 @@ QString openBrowseList(StdForms& caller, const QString& window, const store::Vie
         return {};
     BrowseCall call{set, QString()};
     registry->openModal(caller.env(), window, {QVariant::fromValue(&call)});
+    return call.key;
+}
+
+QString openBrowseList(StdForms& caller, const QString& window, const store::ViewDef& set, std::unique_ptr<BrowseList>& kept)
+{
+    ScreenRegistry* registry = caller.env().registry;
+    if (!registry || !registry->contains(window))
+        return {};
+    BrowseCall call{set, QString()};
+    const QVariantList args{QVariant::fromValue(&call)};
+    if (kept) {
+        kept->setCall(&call);
+    } else {
+        std::unique_ptr<StdForms> made = registry->make(caller.env(), window, args);
+        if (!dynamic_cast<BrowseList*>(made.get())) {
+            // Not a member of the family: opened once, as any modal screen.
+            if (made)
+                runModalScreen(caller.env(), *made, args);
+            return call.key;
+        }
+        kept.reset(static_cast<BrowseList*>(made.release()));
+    }
+    runModalScreen(caller.env(), *kept, args);
+    kept->setCall(nullptr);
     return call.key;
 }
 

@@ -74,6 +74,9 @@ public:
     BrowseList(FormEnv& env, BrowseListDesign design, store::ViewDef set);
 
     const BrowseListDesign& design() const { return m_design; }
+    // The call of the next start: a window its caller keeps is handed each
+    // open's own call before it starts again, and none once it is closed.
+    void setCall(BrowseCall* call);
     // The browse set in the current order.
     store::Cursor* list() const;
     QTableView* grid() const { return m_grid; }
@@ -129,6 +132,7 @@ private:
     void showColumns();
     void focusRow(int column);
     void scrollToCurrent();
+    void openAsNew();
 
     BrowseListDesign m_design;
     std::unique_ptr<BrowseCall> m_ownCall;
@@ -157,6 +161,11 @@ void registerBrowseList(ScreenRegistry& registry, const QString& window, const B
 // over `set` and answers the picked key (blank for no pick, and when no
 // window of that name is registered).
 QString openBrowseList(StdForms& caller, const QString& window, const store::ViewDef& set);
+// The same for a caller that opens one list again and again: the window is
+// built on the first open and kept in `kept`, and each later open starts it
+// again as a new one over its own set (the first sort, no find text, the
+// first row current), without building it anew.
+QString openBrowseList(StdForms& caller, const QString& window, const store::ViewDef& set, std::unique_ptr<BrowseList>& kept);
 
 } // namespace vn::framework
 

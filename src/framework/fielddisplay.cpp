@@ -66,6 +66,10 @@ std::optional<QString> FieldDelegate::numberCell(const QModelIndex& index) const
         source = proxy->mapToSource(source);
         model = proxy->sourceModel();
     }
+    if (const auto* shown = dynamic_cast<const CursorColumns*>(model)) {
+        model = shown->shownCursor();
+        source = model ? model->index(source.row(), source.column()) : QModelIndex();
+    }
     const auto* cursor = qobject_cast<const store::Cursor*>(model);
     if (!cursor || !source.isValid() || source.column() >= cursor->view().fields.size())
         return std::nullopt;

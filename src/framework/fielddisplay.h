@@ -11,6 +11,10 @@
 
 class QTableView;
 
+namespace vn::store {
+class Cursor;
+}
+
 namespace vn::framework {
 
 // Whether the field holds a number (N or I).
@@ -19,8 +23,16 @@ bool isNumberField(const store::FieldDef& field);
 // A value that is not a number is shown as it is.
 std::optional<QString> numberText(const store::FieldDef& field, const QVariant& value, const QString& picture = {});
 
+// A model that shows a cursor's rows and columns as they stand without
+// being a Qt proxy of it: the cursor it shows, or none.
+class CursorColumns {
+public:
+    virtual ~CursorColumns() = default;
+    virtual const store::Cursor* shownCursor() const = 0;
+};
+
 // The grids' cells: numbers of the cursor under the model (through any
-// proxies) shown by numberText and right-aligned.
+// proxies and CursorColumns) shown by numberText and right-aligned.
 class FieldDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;

@@ -85,14 +85,21 @@ QVariant ScreenRegistry::openModal(FormEnv& env, const QString& name, const QVar
         qWarning("no screen named %s", qPrintable(name));
         return {};
     }
-    if (!form->start(args))
+    return runModalScreen(env, *form, args, started);
+}
+
+QVariant runModalScreen(FormEnv& env, StdForms& form, const QVariantList& args, bool* started)
+{
+    if (started)
+        *started = false;
+    if (!form.startAgain(args))
         return {};
     if (started)
         *started = true;
-    runModalForm(env, *form);
+    runModalForm(env, form);
     // A form driven to its end without a release button is released here.
-    form->release();
-    return form->unloadValue();
+    form.release();
+    return form.unloadValue();
 }
 
 StdForms* ScreenRegistry::show(FormEnv& env, std::unique_ptr<StdForms> form, const QVariantList& args)

@@ -77,5 +77,10 @@ void openAdjustment(StdForms& form, const std::function<bool(const QString& name
 // Runs a started modal form until it is released: the env's runModal, or a
 // local event loop.
 void runModalForm(FormEnv& env, StdForms& form);
+// Starts a modal form (made, or kept from its last use and started again as
+// new), runs it until it is released and answers its return value; an
+// invalid QVariant when it does not start. `started`, when given, tells
+// whether it started.
+QVariant runModalScreen(FormEnv& env, StdForms& form, const QVariantList& args = {}, bool* started = nullptr);
 
 } // namespace vn::framework

@@ -95,6 +95,15 @@ bool StdForms::start(const QVariantList& args)
     return true;
 }
 
+bool StdForms::startAgain(const QVariantList& args)
+{
+    if (m_released) {
+        m_started = false;
+        m_released = false;
+    }
+    return start(args);
+}
+
 void StdForms::form1Init()
 {
     if (psetbackcolor != 0) {

@@ -113,6 +113,11 @@ public:
     // screen cannot start (no right to use it, its data cannot be opened);
     // the user has been told why and the form is released.
     bool start(const QVariantList& args = {});
+    // A released form its caller keeps starts again as a new one would: the
+    // start order runs again from openData(), which must set up whatever
+    // the last use left (a screen that is reused resets its state there).
+    // Start again on a form not released is a start.
+    bool startAgain(const QVariantList& args = {});
     bool isStarted() const { return m_started; }
     bool isReleased() const { return m_released; }
     // Ends the screen: closes every cursor of its session, tells the

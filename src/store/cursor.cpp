@@ -5,6 +5,7 @@
 #include "store/datasession.h"
 #include "store/dialect.h"
 #include "store/sqltext.h"
+#include "store/statementdriver.h"
 #include "store/store.h"
 #include "store/texts.h"
 #include "store/transaction.h"
@@ -170,14 +171,23 @@ Result<QVector<Cursor::Row>> Cursor::readRows(const QString& sql, const QVariant
         if (!q)
             return q.status();
         const Dialect& dialect = store().dialect();
+        // A page holds thousands of values: where the driver gives them as
+        // the engine holds them, each is converted once, to its field's type.
+        StatementResult* engine = StatementResult::of(*q);
+        RawCell cell;
+        const int fields = int(m_view.fields.size());
         while (q->next()) {
             Row r;
             r.rid = q->value(0).toLongLong();
-            r.orig.reserve(m_view.fields.size());
-            for (int i = 0; i < m_view.fields.size(); ++i) {
+            r.orig.reserve(fields);
+            for (int i = 0; i < fields; ++i) {
                 // A value the store does not hold stays no value, not an empty one.
-                const QVariant raw = q->value(i + 1);
-                r.orig.append(raw.isNull() ? QVariant() : dialect.fromSql(m_view.fields[i].type, raw));
+                if (engine && engine->cell(i + 1, cell)) {
+                    r.orig.append(cell.kind == RawCell::Null ? QVariant() : dialect.fromCell(m_view.fields[i].type, cell));
+                } else {
+                    const QVariant raw = q->value(i + 1);
+                    r.orig.append(raw.isNull() ? QVariant() : dialect.fromSql(m_view.fields[i].type, raw));
+                }
             }
             rows.append(std::move(r));
         }

@@ -1,4 +1,7 @@
 #include "store/dialect.h"
+#include "store/statementdriver.h"
+
+#include <optional>
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -282,6 +285,60 @@ QVariant Dialect::toSql(const FieldDef& field, const QVariant& value) const
     return value;
 }
 
+namespace {
+
+// Dates are stored as yyyy-MM-dd: the date of those digits read straight
+// away (invalid for a day the calendar lacks); none for any other text.
+template <typename Char>
+std::optional<QDate> storedDate(const Char* s, qsizetype size)
+{
+    if (size != 10 || s[4] != Char('-') || s[7] != Char('-'))
+        return std::nullopt;
+    int parts[3] = {0, 0, 0};
+    const int from[3] = {0, 5, 8}, len[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p)
+        for (int i = from[p]; i < from[p] + len[p]; ++i) {
+            const auto c = s[i];
+            if (c < Char('0') || c > Char('9'))
+                return std::nullopt;
+            parts[p] = parts[p] * 10 + int(c - Char('0'));
+        }
+    return QDate(parts[0], parts[1], parts[2]);
+}
+
+} // namespace
+
+QVariant Dialect::fromCell(const FieldDef& field, const RawCell& cell) const
+{
+    // The common cases without the QVariant value() makes: a text field's
+    // text, a number's integer or real, a date's stored text. Every other
+    // goes the way of fromSql.
+    switch (field.type) {
+    case FieldType::C:
+    case FieldType::M:
+        if (cell.kind == RawCell::Text)
+            return QString::fromUtf8(cell.data, cell.size);
+        break;
+    case FieldType::N:
+        if (cell.kind == RawCell::Real)
+            return QVariant::fromValue(Decimal::fromDouble(cell.real, field.decimals));
+        if (cell.kind == RawCell::Integer)
+            return QVariant::fromValue(Decimal(cell.integer, 0).rounded(field.decimals));
+        break;
+    case FieldType::D:
+        if (cell.kind == RawCell::Text) {
+            if (cell.size == 0)
+                return QDate();
+            if (auto d = storedDate(cell.data, cell.size))
+                return *d;
+        }
+        break;
+    case FieldType::L:
+    case FieldType::I: break;
+    }
+    return fromSql(field, cell.toVariant());
+}
+
 QVariant Dialect::fromSql(const FieldDef& field, const QVariant& raw) const
 {
     switch (field.type) {
@@ -301,23 +358,8 @@ QVariant Dialect::fromSql(const FieldDef& field, const QVariant& raw) const
         const QString s = raw.toString();
         if (s.isEmpty())
             return QDate();
-        // Dates are stored as yyyy-MM-dd: read the digits straight away.
-        if (s.size() == 10 && s[4] == u'-' && s[7] == u'-') {
-            int parts[3] = {0, 0, 0};
-            const int from[3] = {0, 5, 8}, len[3] = {4, 2, 2};
-            bool digits = true;
-            for (int p = 0; p < 3 && digits; ++p)
-                for (int i = from[p]; i < from[p] + len[p]; ++i) {
-                    const char16_t c = s[i].unicode();
-                    if (c < u'0' || c > u'9') {
-                        digits = false;
-                        break;
-                    }
-                    parts[p] = parts[p] * 10 + (c - u'0');
-                }
-            if (digits)
-                return QDate(parts[0], parts[1], parts[2]);
-        }
+        if (auto d = storedDate(s.utf16(), s.size()))
+            return *d;
         return QDate::fromString(s, Qt::ISODate);
     }
     case FieldType::L: return raw.toInt() != 0;

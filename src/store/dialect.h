@@ -13,6 +13,8 @@
 
 namespace vn::store {
 
+struct RawCell;
+
 enum class Engine { SQLite, PostgreSQL };
 
 class Dialect {
@@ -62,6 +64,9 @@ public:
     // Value conversion between a field's C++ value and the bound parameter.
     virtual QVariant toSql(const FieldDef& field, const QVariant& value) const;
     virtual QVariant fromSql(const FieldDef& field, const QVariant& raw) const;
+    // The same for a column read straight from the engine (a result's
+    // cell): the value fromSql gives for the value() of that column.
+    QVariant fromCell(const FieldDef& field, const RawCell& cell) const;
     // Binding for a value with no known field (a parameter of a query).
     virtual QVariant paramToSql(const QVariant& value) const;
 

@@ -273,6 +273,38 @@ protected:
                                      sqlite3_column_bytes(m_statement, i));
         }
     }
+    // As data() reads the column, without making a QVariant of it. Each
+    // sqlite3_column_ call takes the connection's lock, a good part of
+    // reading a value; the column's value is taken once and read without
+    // it, which is sound as the connection serves one thread only.
+    bool cell(int i, RawCell& out) override
+    {
+        if (!m_lastRow.isEmpty() || !m_statement || i < 0 || i >= sqlite3_column_count(m_statement))
+            return false;
+        sqlite3_value* v = sqlite3_column_value(m_statement, i);
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            out.kind = RawCell::Integer;
+            out.integer = sqlite3_value_int64(v);
+            break;
+        case SQLITE_FLOAT:
+            out.kind = RawCell::Real;
+            out.real = sqlite3_value_double(v);
+            break;
+        case SQLITE_NULL: out.kind = RawCell::Null; break;
+        case SQLITE_BLOB:
+            out.kind = RawCell::Blob;
+            out.data = static_cast<const char*>(sqlite3_value_blob(v));
+            out.size = sqlite3_value_bytes(v);
+            break;
+        default:
+            out.kind = RawCell::Text;
+            out.data = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            out.size = sqlite3_value_bytes(v);
+            break;
+        }
+        return true;
+    }
     bool isNull(int i) override
     {
         if (!m_lastRow.isEmpty())

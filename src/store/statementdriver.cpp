@@ -34,6 +34,18 @@ bool StatementDriver::isNullValue(const QVariant& v)
     }
 }
 
+QVariant RawCell::toVariant() const
+{
+    switch (kind) {
+    case Null: return QVariant(QMetaType::fromType<QString>());
+    case Integer: return QVariant(qlonglong(integer));
+    case Real: return QVariant(real);
+    case Blob: return QByteArray(data, size);
+    case Text: break;
+    }
+    return QString::fromUtf8(data, size);
+}
+
 StatementResult* StatementResult::of(QSqlQuery& query)
 {
     return dynamic_cast<StatementResult*>(const_cast<QSqlResult*>(query.result()));

@@ -32,6 +32,20 @@ protected:
     virtual bool run(const char* sql) = 0;
 };
 
+// One column of a result's current row as the engine holds it, read
+// without the QVariant value() makes of it: a text or byte string points
+// into the engine's own buffer and holds only until the row moves on.
+struct RawCell {
+    enum Kind { Null, Integer, Real, Text, Blob };
+    Kind kind = Null;
+    qint64 integer = 0;
+    double real = 0;
+    const char* data = nullptr;     // Text (UTF-8) and Blob
+    int size = 0;
+    // The value as value() answers it.
+    QVariant toVariant() const;
+};
+
 // What the two drivers' results share: the store hands them a statement's
 // values by position, in one list. Qt's own binding keeps a name and an
 // index list for every value, which cost more than the engine's work on
@@ -55,6 +69,15 @@ public:
     void setAnswerCanWait() { m_answerCanWait = true; }
     // The query's result when it is one of the store's drivers'; nullptr otherwise.
     static StatementResult* of(QSqlQuery& query);
+    // The current row's column as the engine holds it, for a reader of many
+    // values that converts them itself; false when the driver offers no
+    // such read for it (value() reads it then).
+    virtual bool cell(int column, RawCell& out)
+    {
+        Q_UNUSED(column);
+        Q_UNUSED(out);
+        return false;
+    }
 
     // Typed reads of column `i` of the row the query stands on, for loops
     // over many rows: no QVariant is made, and a text is only decoded when

@@ -605,7 +605,8 @@ void TradeForm::addAddressButton()
 
 void TradeForm::browseSales()
 {
-    const QString key = framework::openBrowseList(*this, QStringLiteral("lookoutpbrs"), framework::BrowseList::sortable(salesBrowseSet()));
+    const QString key = framework::openBrowseList(*this, QStringLiteral("lookoutpbrs"), framework::BrowseList::sortable(salesBrowseSet()),
+                                                 m_salesBrowse);
     if (key.trimmed().isEmpty())
         return;
     cTradeno = key;

@@ -27,6 +27,7 @@ struct ViewDef;
 }
 
 namespace vn::framework {
+class BrowseList;
 class CmdMenu;
 class FPointer;
 class XBrowse;
@@ -156,7 +157,8 @@ private:
     void handOffInvoice();
     // "收現金": cash for the shown document's open rest, through `getmoney`.
     void takeCash();
-    // The browse button: `lookoutpbrs`, then the picked document.
+    // The browse button: `lookoutpbrs`, then the picked document. The
+    // list's window is built on the first use and kept for the later ones.
     void browseSales();
     void buildReturnButtons();
     QPushButton* addButton(const QString& name, const QString& caption, const QString& opens, const std::function<void()>& click);
@@ -166,6 +168,7 @@ private:
 
     const TradeVariant& m_variant;
     std::unique_ptr<TradeDocument> m_doc;
+    std::unique_ptr<framework::BrowseList> m_salesBrowse;
     framework::CmdMenu* m_cmdmenu = nullptr;
     framework::FPointer* m_pointer = nullptr;
     framework::XBrowse* m_grid = nullptr;

@@ -7,6 +7,7 @@
 
 #include "store/buildprogram.h"
 #include "store/sqlitedriver.h"
+#include "store/statementdriver.h"
 #include "store/transaction.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QSet>
 #include <QRegularExpression>
 #include <QSqlDriver>
+#include <QSqlRecord>
 #include <QThread>
 
 #include <sqlite3.h>
@@ -205,6 +207,35 @@ TEST_P(StoreEngine, TypedReadsGiveWhatTheFieldsHoldWithoutVariants)
     EXPECT_EQ(r->decimalAt(7, 0), Decimal("13"));
     EXPECT_EQ(r->decimalAt(8, 2), Decimal(0, 2));
     EXPECT_EQ(r->decimalAt(9, 2), Decimal("-1234.56"));
+}
+
+TEST_P(StoreEngine, ValuesReadAsTheEngineHoldsThemConvertAsValueReadsDo)
+{
+    // Every storage kind a column can come back in, read as every field type.
+    auto q = store().readForwards(QStringLiteral("SELECT 'A 甲 ', '', 12, -3, 2.675, 0.1, NULL, x'41c3a9', '2024-05-21', '2026-02-30', "
+                                                 "'2024-5-21', '7.125', 'x'"),
+                                  {});
+    ASSERT_TRUE(q && q->next());
+    StatementResult* result = StatementResult::of(*q);
+    ASSERT_NE(result, nullptr);
+    const FieldDef types[] = {FieldDef::of("c", "C(10)"), FieldDef::of("m", "M"),  FieldDef::of("n", "N(10,2)"), FieldDef::of("z", "N(8)"),
+                              FieldDef::of("d", "D"),     FieldDef::of("l", "L"),  FieldDef::of("i", "I")};
+    const Dialect& dialect = store().dialect();
+    int read = 0;
+    for (int column = 0; column < q->record().count(); ++column) {
+        RawCell cell;
+        if (!result->cell(column, cell))
+            continue;   // this engine's values are read through value() only
+        ++read;
+        EXPECT_EQ(cell.kind == RawCell::Null, q->value(column).isNull()) << column;
+        for (const FieldDef& f : types) {
+            const QVariant typed = dialect.fromCell(f, cell), viaValue = dialect.fromSql(f, q->value(column));
+            EXPECT_EQ(typed.metaType(), viaValue.metaType()) << column << ' ' << f.name.toStdString();
+            EXPECT_EQ(typed, viaValue) << column << ' ' << f.name.toStdString();
+        }
+    }
+    if (engine() == Engine::SQLite)
+        EXPECT_EQ(read, 13);
 }
 
 TEST_P(StoreEngine, NamesOrderAsBig5InOrderByAndRangeScans)

@@ -16,6 +16,8 @@
 #include "trade/tradeform.h"
 #include "trade/tradescreens.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include "tradestores.h"
 
@@ -144,6 +146,56 @@ TEST_P(SalesBrowseTest, TheSalesFormMovesToThePickedDocument)
     drive = [](framework::BrowseList& list) { list.cancel(); };
     browse->click();
     EXPECT_EQ(form->document().header().value("tradeno").toString().trimmed(), "T3");
+    form->release();
+    made.reset();
+}
+
+TEST_P(SalesBrowseTest, TheFormsListOpensAgainAsANewOne)
+{
+    auto made = registry.make(*env, QStringLiteral("output"));
+    auto* form = dynamic_cast<TradeForm*>(made.get());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->start({3, 2}));
+    auto* browse = form->findChild<QPushButton*>(QStringLiteral("browbtn"));
+    ASSERT_NE(browse, nullptr);
+    // The first open: the user sorts, finds, types a sort name of none,
+    // moves down, makes the window smaller and cancels.
+    framework::BrowseList* first = nullptr;
+    drive = [&](framework::BrowseList& list) {
+        first = &list;
+        ASSERT_TRUE(list.setSortText("客戶名稱"));
+        list.findField()->setText("乙");
+        ASSERT_TRUE(list.quickFind("乙").value());
+        list.sortBox()->setEditText("no such");
+        ASSERT_TRUE(list.setSortText("no such"));
+        ASSERT_TRUE(list.list()->go(3));
+        list.resize(300, 200);
+        list.cancel();
+    };
+    browse->click();
+    ASSERT_NE(first, nullptr);
+    // Stored meanwhile: the next open reads it.
+    add("st.outp", {{"tradeno", "T0"}, {"ctmno", "C00"}, {"tradedate", QDate(2026, 3, 1)}});
+    // Each later open: the same window, showing nothing of the last one.
+    for (const char* picked : {"T1", "T2"}) {
+        drive = [&](framework::BrowseList& list) {
+            EXPECT_EQ(&list, first);
+            EXPECT_EQ(list.sortChoice(), 0);
+            EXPECT_EQ(list.sortBox()->currentIndex(), 0);
+            EXPECT_EQ(list.sortBox()->currentText(), "銷貨單號");
+            EXPECT_TRUE(list.findField()->text().isEmpty());
+            EXPECT_EQ(list.currentRow(), 0);
+            EXPECT_EQ(order(list), (QStringList{"T0", "T1", "T2", "T3"}));
+            EXPECT_EQ(list.headerColor(0), QColor(236, 236, 255));
+            EXPECT_FALSE(list.headerColor(3).isValid()) << "no column is marked before the sort changes";
+            EXPECT_EQ(list.size(), QSize(760, 460));
+            ASSERT_TRUE(list.setSortText("銷貨單號"));
+            ASSERT_TRUE(list.quickFind(QString::fromLatin1(picked)).value());
+            list.pick();
+        };
+        browse->click();
+        EXPECT_EQ(form->document().header().value("tradeno").toString().trimmed(), picked);
+    }
     form->release();
     made.reset();
 }
