@@ -211,11 +211,20 @@ TEST_P(StreamedReport, PagesByACompositeKeyUnderARangeOfItsFirstKey)
     EXPECT_EQ(got, want);
 
     if (store().engine() == store::Engine::SQLite) {
-        QString sql = rows.pageSql(true);
-        for (auto [name, value] : {std::pair{":b", "'2013-01-02'"}, {":e", "'2013-01-05'"}, {":vn_k0", "'2013-01-03'"},
-                                   {":vn_k1", "'N1'"}, {":vn_k2", "10"}})
-            sql.replace(QLatin1String(name), QLatin1String(value));
-        EXPECT_TRUE(test::queryPlan(store(), sql).contains(QStringLiteral("(day,no)>"))) << test::queryPlan(store(), sql).toStdString();
+        // The rest of the day the page starts in, then the days after it,
+        // each sought by its one column's bound (the key's bound before the
+        // period's, so the seek starts at the key).
+        const QStringList statements = rows.pageSql(true);
+        ASSERT_EQ(statements.size(), 2);
+        EXPECT_TRUE(statements[1].contains(QStringLiteral("WHERE day > :vn_k0 AND (day >= :b"))) << statements[1].toStdString();
+        const char* seeks[] = {"USING COVERING INDEX rptkeys_rptkeysd (day=? AND no>?)", "USING COVERING INDEX rptkeys_rptkeysd (day>? AND day<?)"};
+        for (int i = 0; i < 2; ++i) {
+            QString sql = statements[i];
+            for (auto [name, value] : {std::pair{":b", "'2013-01-02'"}, {":e", "'2013-01-05'"}, {":vn_k0", "'2013-01-03'"},
+                                       {":vn_k1", "'N1'"}, {":vn_k2", "10"}})
+                sql.replace(QLatin1String(name), QLatin1String(value));
+            EXPECT_TRUE(test::queryPlan(store(), sql).contains(QLatin1String(seeks[i]))) << test::queryPlan(store(), sql).toStdString();
+        }
     }
 }
 
