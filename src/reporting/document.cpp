@@ -607,6 +607,11 @@ private:
         // The items of the page let go are laid out again in place.
         m_s.page.items = std::exchange(m_spareItems, {});
         m_s.used = 0;
+        // Their texts are let go as the items are laid out again; last used
+        // many pages ago, they are asked for from memory at once here, not
+        // one by one as the page is made.
+        for (const PageItem& it : std::as_const(m_s.page.items))
+            __builtin_prefetch(it.text.constData());
         // Pages of one report hold about as many items as the page before.
         m_s.page.items.reserve(m_itemsPerPage);
         m_s.y = m_layout->margins.top();

@@ -18,11 +18,12 @@ using store::Status;
 
 namespace {
 
-// The texts of one column as a report reads them. A text the same as the
-// row before's is that row's value again, and a short text met before is
-// the text made then: journals repeat their voucher numbers, accounts and
-// memos, and the pages made from them share the texts instead of each
-// holding its own. A column whose texts hardly repeat stops looking.
+// The texts or dates of one column as a report reads them. A value stored
+// as the row before's is that row's value again, and a short text met
+// before is the text made then: journals repeat their voucher numbers,
+// dates, accounts and memos, and the pages made from them share the texts
+// instead of each holding its own. A column whose texts hardly repeat stops
+// looking them up.
 class TextColumn {
 public:
     QString text(QByteArrayView bytes)
@@ -50,6 +51,18 @@ public:
         return m_text = QString::fromUtf8(bytes);
     }
 
+    // A date as stored ("YYYY-MM-DD"; empty for the empty date): the
+    // row before's again when its text is.
+    QDate date(QByteArrayView bytes)
+    {
+        const std::string_view raw(bytes.data(), size_t(bytes.size()));
+        if (m_known && raw == std::string_view(m_last.data(), m_last.size()))
+            return m_date;
+        m_known = true;
+        m_last.assign(raw);
+        return m_date = store::StatementResult::dateOf(bytes);
+    }
+
 private:
     static constexpr size_t kLongest = 64;   // bytes
     static constexpr size_t kKept = 4096;    // texts
@@ -60,6 +73,7 @@ private:
     bool m_known = false;
     std::string m_last;                      // the row before's, as the engine holds it
     QString m_text;                          // and as text
+    QDate m_date;                            // or as a date
     bool m_sharing = true;
     size_t m_looked = 0, m_found = 0;
     std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_seen;
@@ -91,12 +105,8 @@ public:
             // A mark inside a page: that page again, without the rows given.
             m_at = std::min<qsizetype>(std::exchange(m_skip, 0), m_count);
         }
-        // The row's room is used again when the caller hands it back.
-        const int ncols = int(m_query.fields.size());
-        row.resize(ncols);
-        QVariant* from = m_values.data() + m_at++ * ncols;
-        for (int c = 0; c < ncols; ++c)
-            row[c] = std::move(from[c]);
+        // The row the caller hands back is the room of a row of the next page.
+        row.swap(m_rows[size_t(m_at++)]);
         return true;
     }
 
@@ -119,7 +129,7 @@ private:
         for (int k = 0; m_started && k < m_nextAfter.size(); ++k)
             params.insert(QStringLiteral("vn_k%1").arg(k), m_nextAfter[k]);
         // The rows of a page lie one after the other in one list.
-        m_values.resize(qsizetype(m_query.pageRows) * m_query.fields.size());
+        m_rows.resize(size_t(m_query.pageRows));
         m_texts.resize(m_query.fields.size());
         // A page after a key may take more than one statement, each going on
         // where the one before ended, until the page is full.
@@ -150,7 +160,9 @@ private:
         const int ncols = int(m_query.fields.size());
         store::StatementResult* typed = store::StatementResult::of(*q);
         while (m_count < m_query.pageRows && q->next()) {
-            QVariant* r = m_values.data() + m_count * ncols;
+            QVariantList& row = m_rows[size_t(m_count)];
+            row.resize(ncols);
+            QVariant* r = row.data();
             if (m_only.isEmpty()) {
                 for (int c = 0; c < ncols; ++c)
                     r[c] = valueOf(*q, typed, c);
@@ -187,7 +199,7 @@ private:
             return m_texts[c].text(bytes);
         }
         case store::FieldType::N: return QVariant::fromValue(typed->decimalAt(c, field.decimals));
-        case store::FieldType::D: return typed->dateAt(c);
+        case store::FieldType::D: return m_texts[c].date(typed->utf8At(c));
         default: return m_store.dialect().fromSql(field, q.value(c));
         }
     }
@@ -198,7 +210,7 @@ private:
     const QList<int> m_only;
     const QStringList m_firstSql, m_nextSql;
     std::vector<TextColumn> m_texts;   // by column
-    QVariantList m_values;      // the page's rows, column by column
+    std::vector<QVariantList> m_rows;   // the page's rows
     qsizetype m_count = 0;      // rows in the page
     qsizetype m_at = 0;
     qint64 m_skip = 0;
