@@ -78,7 +78,7 @@ QString fixedText(const store::Decimal& value, int decimals, bool commas);
 // Whether a value holds a T, told by its type alone: the check made on
 // every value of a long report.
 template <typename T>
-bool holds(const QVariant& v)
+Q_ALWAYS_INLINE bool holds(const QVariant& v)
 {
     const QtPrivate::QMetaTypeInterface* type = v.data_ptr().typeInterface();
     return type == QMetaType::fromType<T>().iface() || (type && QMetaType(type) == QMetaType::fromType<T>());
