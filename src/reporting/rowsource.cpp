@@ -29,10 +29,8 @@ public:
     QString text(QByteArrayView bytes)
     {
         const std::string_view raw(bytes.data(), size_t(bytes.size()));
-        if (m_known && raw == std::string_view(m_last.data(), m_last.size()))
+        if (repeats(raw))
             return m_text;
-        m_known = true;
-        m_last.assign(raw);
         if (m_sharing && raw.size() <= kLongest) {
             ++m_looked;
             if (auto it = m_seen.find(raw); it != m_seen.end()) {
@@ -55,15 +53,23 @@ public:
     // row before's again when its text is.
     QDate date(QByteArrayView bytes)
     {
-        const std::string_view raw(bytes.data(), size_t(bytes.size()));
-        if (m_known && raw == std::string_view(m_last.data(), m_last.size()))
+        if (repeats(std::string_view(bytes.data(), size_t(bytes.size()))))
             return m_date;
-        m_known = true;
-        m_last.assign(raw);
         return m_date = store::StatementResult::dateOf(bytes);
     }
 
 private:
+    // Whether the value is stored as the row before's; else it is kept as
+    // the one to compare the next row's with.
+    bool repeats(std::string_view raw)
+    {
+        if (m_known && raw == std::string_view(m_last))
+            return true;
+        m_known = true;
+        m_last.assign(raw);
+        return false;
+    }
+
     static constexpr size_t kLongest = 64;   // bytes
     static constexpr size_t kKept = 4096;    // texts
     struct Hash {
@@ -128,7 +134,7 @@ private:
         QVariantMap params = m_query.params;
         for (int k = 0; m_started && k < m_nextAfter.size(); ++k)
             params.insert(QStringLiteral("vn_k%1").arg(k), m_nextAfter[k]);
-        // The rows of a page lie one after the other in one list.
+        // Each row of the page is made in the room of a row handed over before.
         m_rows.resize(size_t(m_query.pageRows));
         m_texts.resize(m_query.fields.size());
         // A page after a key may take more than one statement, each going on
