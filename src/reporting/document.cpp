@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace vn::reporting {
@@ -35,7 +36,7 @@ struct RowWindow {
 
 // Names are numbered once per run: the columns first, then the totals, the
 // variables and the page numbers, in the order a name is looked up.
-class RowScope : public ExprScope {
+class RowScope final : public ExprScope {
 public:
     const QList<store::FieldDef>* fields = nullptr;
     const RowWindow* rows = nullptr;
@@ -96,21 +97,25 @@ public:
 // (a decimal with the same scale).
 bool sameValue(const QVariant& a, const QVariant& b)
 {
+    // The kinds a report's rows hold, known by a look at the type alone.
+    if (holds<QString>(a))
+        return holds<QString>(b) && *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
+    if (holds<Decimal>(a)) {
+        if (!holds<Decimal>(b))
+            return false;
+        const auto& x = *static_cast<const Decimal*>(a.constData());
+        const auto& y = *static_cast<const Decimal*>(b.constData());
+        return x.isValid() == y.isValid() && x.units() == y.units() && x.scale() == y.scale();
+    }
+    if (holds<QDate>(a))
+        return holds<QDate>(b) && *static_cast<const QDate*>(a.constData()) == *static_cast<const QDate*>(b.constData());
     if (a.metaType() != b.metaType())
         return false;
     switch (a.typeId()) {
-    case QMetaType::QString:
-        return *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
-    case QMetaType::QDate: return *static_cast<const QDate*>(a.constData()) == *static_cast<const QDate*>(b.constData());
     case QMetaType::Bool:
     case QMetaType::Int:
     case QMetaType::LongLong: return a.toLongLong() == b.toLongLong();
     default: break;
-    }
-    if (a.metaType() == QMetaType::fromType<Decimal>()) {
-        const auto& x = *static_cast<const Decimal*>(a.constData());
-        const auto& y = *static_cast<const Decimal*>(b.constData());
-        return x.isValid() == y.isValid() && x.units() == y.units() && x.scale() == y.scale();
     }
     return a == b;
 }
@@ -118,7 +123,7 @@ bool sameValue(const QVariant& a, const QVariant& b)
 // A value's text: a text as it is.
 QString textOf(const QVariant& value)
 {
-    if (value.typeId() == QMetaType::QString)
+    if (holds<QString>(value))
         return *static_cast<const QString*>(value.constData());
     return displayText(value);
 }
@@ -126,7 +131,7 @@ QString textOf(const QVariant& value)
 // A value's text, taking a text's own rather than a copy.
 QString textOf(QVariant&& value)
 {
-    if (value.typeId() == QMetaType::QString)
+    if (holds<QString>(value))
         return std::move(*static_cast<QString*>(value.data()));
     return displayText(value);
 }
@@ -210,6 +215,7 @@ public:
             for (const LayoutObject& o : b.objects) {
                 ObjectPlan plan;
                 plan.expr = o.expr.bound(m_scope);
+                plan.format = plan.expr.formatOf();
                 if (o.kind == ObjectKind::Field) {
                     plan.column = plainColumn(o.expr, o.exprText);
                     // A text made from the row's columns alone is made again
@@ -283,6 +289,7 @@ public:
                 m_checkpoints.back().mark = m_reader->mark();
                 // The copy would share the open page's room for a whole page
                 // of items; it keeps only the items it has.
+                m_checkpoints.back().page.items.resize(m_s.used);
                 if (m_checkpoints.back().page.items.isEmpty())
                     m_checkpoints.back().page.items = {};
                 else
@@ -337,6 +344,7 @@ private:
         Page page;
         double y = 0;
         double bodyTop = 0;
+        qsizetype used = 0;       // items of `page` laid out; the rest is room of a page let go
         int column = 0;           // the next column of a detail band across
         double lineTop = 0;       // where the line of columns began
         Page finished;
@@ -347,6 +355,7 @@ private:
     // How a band's object is made on every row it prints on.
     struct ObjectPlan {
         Expr expr;                // bound to the run's names
+        std::optional<Expr::Format> format; // a number formatted, made without evaluating
         int column = -1;          // a field that is one column as it is
         bool memo = false;        // a text from row columns alone, made again when they change
         std::vector<int> inputs;  // those columns
@@ -522,7 +531,7 @@ private:
             const int c = m_totalColumns[t];
             if (c >= 0 && r) {
                 const QVariant& v = (*r)[c];
-                if (v.metaType() == QMetaType::fromType<Decimal>()) {
+                if (holds<Decimal>(v)) {
                     sum += *static_cast<const Decimal*>(v.constData());
                     continue;
                 }
@@ -568,8 +577,22 @@ private:
             m.values.resize(qsizetype(plan.inputs.size()));
             for (size_t i = 0; i < plan.inputs.size(); ++i)
                 m.values[qsizetype(i)] = input(plan.inputs[i]);
-            m.text = plan.column >= 0 ? displayText(input(plan.column)) : textOf(eval(plan.expr, row));
+            m.text = plan.column >= 0 ? displayText(input(plan.column)) : made(plan, row);
             return m.text;
+        }
+        return made(plan, row);
+    }
+
+    // The text of an expression on the row: a number formatted straight
+    // away (amounts and totals on every line), anything else evaluated.
+    QString made(const ObjectPlan& plan, qint64 row)
+    {
+        if (plan.format) {
+            m_scope.row = row;
+            m_scope.pageNo = m_s.pageNo;
+            const QVariant v = m_scope.slot(plan.format->slot);
+            if (holds<Decimal>(v))
+                return fixedText(*static_cast<const Decimal*>(v.constData()), plan.format->decimals, true);
         }
         return textOf(eval(plan.expr, row));
     }
@@ -581,8 +604,14 @@ private:
         m_s.column = 0;
         resetTotals(QStringLiteral("page"));
         m_s.page = Page();
+        // The items of the page let go are laid out again in place.
         m_s.page.items = std::exchange(m_spareItems, {});
-        m_s.page.items.clear();
+        m_s.used = 0;
+        // Their texts are let go as the items are laid out again; last used
+        // many pages ago, they are asked for from memory at once here, not
+        // one by one as the page is made.
+        for (const PageItem& it : std::as_const(m_s.page.items))
+            __builtin_prefetch(it.text.constData());
         // Pages of one report hold about as many items as the page before.
         m_s.page.items.reserve(m_itemsPerPage);
         m_s.y = m_layout->margins.top();
@@ -600,6 +629,7 @@ private:
             m_s.y = m_footerTop;
             emitBand(*footer, m_s.lastRow);
         }
+        m_s.page.items.resize(std::exchange(m_s.used, 0));
         m_itemsPerPage = std::max(m_itemsPerPage, m_s.page.items.size());
         m_s.finished = std::move(m_s.page);
         m_s.page = Page();
@@ -625,12 +655,11 @@ private:
                 QString text = fieldText(plan, row);
                 if (text.isEmpty())
                     continue;
-                QList<PageItem>& items = m_s.page.items;
-                items.resize(items.size() + 1);
-                PageItem& it = items.data()[items.size() - 1];
+                PageItem& it = nextItem();
                 it.rect = o.rect.translated(origin);
                 it.text = std::move(text);
-                it.font = o.font;
+                if (!(it.font == o.font))
+                    it.font = o.font;
                 it.align = o.align;
                 it.pen = o.pen;
                 continue;
@@ -676,9 +705,24 @@ private:
             }
             if (it.kind == PageItem::Text && it.text.isEmpty())
                 continue;
-            m_s.page.items.append(std::move(it));
+            nextItem() = std::move(it);
         }
         m_s.y += band.height;
+    }
+
+    // The page's next item: the room of an item of the page let go, as a
+    // text item whose place, text and font are to be set, or a new one.
+    PageItem& nextItem()
+    {
+        QList<PageItem>& items = m_s.page.items;
+        if (m_s.used == items.size()) {
+            ++m_s.used;
+            return items.emplace_back();
+        }
+        PageItem& it = items.data()[m_s.used++];
+        if (it.kind != PageItem::Text || !it.showText || !it.barcodeType.isEmpty() || !it.data.isEmpty())
+            it = PageItem();
+        return it;
     }
 
     std::shared_ptr<const Layout> m_layout;

@@ -38,6 +38,30 @@ struct Expr::Node {
     std::vector<std::shared_ptr<const Node>> kids;
 };
 
+// Written straight from its digits: amounts are formatted on every line of
+// a report.
+QString fixedText(const Decimal& value, int decimals, bool commas)
+{
+    const Decimal v = value.isValid() && value.scale() == decimals ? value : value.rounded(decimals);
+    if (!v.isValid())
+        return v.toString();
+    std::uint64_t units = v.units() < 0 ? 0 - std::uint64_t(v.units()) : std::uint64_t(v.units());
+    char16_t buf[64];
+    int at = int(std::size(buf));
+    for (int i = 0; i < v.scale(); ++i, units /= 10)
+        buf[--at] = char16_t(u'0' + units % 10);
+    if (v.scale() > 0)
+        buf[--at] = u'.';
+    for (int digits = 0; digits == 0 || units > 0; ++digits, units /= 10) {
+        if (commas && digits > 0 && digits % 3 == 0)
+            buf[--at] = u',';
+        buf[--at] = char16_t(u'0' + units % 10);
+    }
+    if (v.units() < 0)
+        buf[--at] = u'-';
+    return QString(reinterpret_cast<const QChar*>(buf + at), qsizetype(std::size(buf)) - at);
+}
+
 namespace {
 
 using NodeP = std::shared_ptr<const Expr::Node>;
@@ -368,36 +392,11 @@ void collectNames(const Expr::Node& n, QStringList& out)
         collectNames(*k, out);
 }
 
-bool isDecimal(const QVariant& v) { return v.metaType() == QMetaType::fromType<Decimal>(); }
-bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
-bool isDate(const QVariant& v) { return v.typeId() == QMetaType::QDate; }
+bool isDecimal(const QVariant& v) { return holds<Decimal>(v); }
+bool isText(const QVariant& v) { return holds<QString>(v); }
+bool isDate(const QVariant& v) { return holds<QDate>(v); }
 
 QVariant dec(const Decimal& d) { return QVariant::fromValue(d); }
-
-// A number rounded to `decimals` as text, with thousands separators when
-// asked, written straight from its digits: amounts are formatted on every
-// line of a report.
-QString fixedText(const Decimal& value, int decimals, bool commas)
-{
-    const Decimal v = value.isValid() && value.scale() == decimals ? value : value.rounded(decimals);
-    if (!v.isValid())
-        return v.toString();
-    std::uint64_t units = v.units() < 0 ? 0 - std::uint64_t(v.units()) : std::uint64_t(v.units());
-    char16_t buf[64];
-    int at = int(std::size(buf));
-    for (int i = 0; i < v.scale(); ++i, units /= 10)
-        buf[--at] = char16_t(u'0' + units % 10);
-    if (v.scale() > 0)
-        buf[--at] = u'.';
-    for (int digits = 0; digits == 0 || units > 0; ++digits, units /= 10) {
-        if (commas && digits > 0 && digits % 3 == 0)
-            buf[--at] = u',';
-        buf[--at] = char16_t(u'0' + units % 10);
-    }
-    if (v.units() < 0)
-        buf[--at] = u'-';
-    return QString(reinterpret_cast<const QChar*>(buf + at), qsizetype(std::size(buf)) - at);
-}
 
 class Evaluator {
 public:
@@ -746,6 +745,27 @@ Expr Expr::bound(const ExprScope& scope) const
     if (m_root)
         e.m_root = boundNode(*m_root, scope);
     return e;
+}
+
+std::optional<Expr::Format> Expr::formatOf() const
+{
+    if (!m_root || m_root->kind != Node::Call || m_root->fn != Fn::Fmt || m_root->kids.empty() || m_root->kids.size() > 2)
+        return std::nullopt;
+    const Node& number = *m_root->kids[0];
+    if (number.kind != Node::Name || number.slot < 0)
+        return std::nullopt;
+    Format f{number.slot, 0};
+    if (m_root->kids.size() == 2) {
+        // The decimals as fmt() takes them: a whole number, within a scale.
+        const Node& decimals = *m_root->kids[1];
+        if (decimals.kind != Node::Literal || !isDecimal(decimals.literal))
+            return std::nullopt;
+        const Decimal& d = *static_cast<const Decimal*>(decimals.literal.constData());
+        if (d.scale() != 0 || d.units() < INT_MIN || d.units() > INT_MAX)
+            return std::nullopt;
+        f.decimals = std::clamp(int(d.units()), 0, Decimal::kMaxScale);
+    }
+    return f;
 }
 
 bool Expr::slotsAll(const std::function<bool(int)>& accept) const

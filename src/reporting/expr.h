@@ -53,6 +53,15 @@ public:
     // Whether every name resolved to a slot for which `accept` holds (true
     // for an expression of literals alone).
     bool slotsAll(const std::function<bool(int)>& accept) const;
+    // A bound expression that formats one name's number, fmt(name[, n]),
+    // with the decimals written in it: the name's slot and the decimals, so
+    // a value that is a Decimal is made into `fixedText(value, decimals,
+    // true)` without evaluating.
+    struct Format {
+        int slot = -1;
+        int decimals = 0;
+    };
+    std::optional<Format> formatOf() const;
 
     struct Node;
 
@@ -61,6 +70,19 @@ private:
     QString m_text;
     bool m_english = false;
 };
+
+// A number rounded to `decimals` as text, with thousands separators when
+// asked.
+QString fixedText(const store::Decimal& value, int decimals, bool commas);
+
+// Whether a value holds a T, told by its type alone: the check made on
+// every value of a long report.
+template <typename T>
+Q_ALWAYS_INLINE bool holds(const QVariant& v)
+{
+    const QtPrivate::QMetaTypeInterface* type = v.data_ptr().typeInterface();
+    return type == QMetaType::fromType<T>().iface() || (type && QMetaType(type) == QMetaType::fromType<T>());
+}
 
 // The numeric value of a report value: Decimal and int as they are, a text
 // by the number it begins with (0 when none, as list sums read text), a

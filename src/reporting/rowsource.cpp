@@ -1,9 +1,14 @@
 #include "reporting/rowsource.h"
 
+#include "store/statementdriver.h"
 #include "store/store.h"
 #include "store/texts.h"
 
 #include <QSqlQuery>
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -12,6 +17,73 @@ namespace vn::reporting {
 using store::Status;
 
 namespace {
+
+// The texts or dates of one column as a report reads them. A value stored
+// as the row before's is that row's value again, and a short text met
+// before is the text made then: journals repeat their voucher numbers,
+// dates, accounts and memos, and the pages made from them share the texts
+// instead of each holding its own. A column whose texts hardly repeat stops
+// looking them up.
+class TextColumn {
+public:
+    QString text(QByteArrayView bytes)
+    {
+        const std::string_view raw(bytes.data(), size_t(bytes.size()));
+        if (repeats(raw))
+            return m_text;
+        if (m_sharing && raw.size() <= kLongest) {
+            ++m_looked;
+            if (auto it = m_seen.find(raw); it != m_seen.end()) {
+                ++m_found;
+                return m_text = it->second;
+            }
+            m_text = QString::fromUtf8(bytes);
+            if (m_seen.size() < kKept)
+                m_seen.emplace(std::string(raw), m_text);
+            if (m_looked == kKept && m_found < kKept / 4) {
+                m_sharing = false;
+                m_seen = {};
+            }
+            return m_text;
+        }
+        return m_text = QString::fromUtf8(bytes);
+    }
+
+    // A date as stored ("YYYY-MM-DD"; empty for the empty date): the
+    // row before's again when its text is.
+    QDate date(QByteArrayView bytes)
+    {
+        if (repeats(std::string_view(bytes.data(), size_t(bytes.size()))))
+            return m_date;
+        return m_date = store::StatementResult::dateOf(bytes);
+    }
+
+private:
+    // Whether the value is stored as the row before's; else it is kept as
+    // the one to compare the next row's with.
+    bool repeats(std::string_view raw)
+    {
+        if (m_known && raw == std::string_view(m_last))
+            return true;
+        m_known = true;
+        m_last.assign(raw);
+        return false;
+    }
+
+    static constexpr size_t kLongest = 64;   // bytes
+    static constexpr size_t kKept = 4096;    // texts
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    bool m_known = false;
+    std::string m_last;                      // the row before's, as the engine holds it
+    QString m_text;                          // and as text
+    QDate m_date;                            // or as a date
+    bool m_sharing = true;
+    size_t m_looked = 0, m_found = 0;
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_seen;
+};
 
 // A mark is the key the current page starts after (empty: the first page)
 // and the number of its rows given; the rows themselves carry no key, only
@@ -39,12 +111,8 @@ public:
             // A mark inside a page: that page again, without the rows given.
             m_at = std::min<qsizetype>(std::exchange(m_skip, 0), m_count);
         }
-        // The row's room is used again when the caller hands it back.
-        const int ncols = int(m_query.fields.size());
-        row.resize(ncols);
-        QVariant* from = m_values.data() + m_at++ * ncols;
-        for (int c = 0; c < ncols; ++c)
-            row[c] = std::move(from[c]);
+        // The row the caller hands back is the room of a row of the next page.
+        row.swap(m_rows[size_t(m_at++)]);
         return true;
     }
 
@@ -58,7 +126,7 @@ public:
     }
 
 private:
-    // Reads the next page whole and finishes its statement.
+    // Reads the next page whole and finishes its statements.
     bool fetchPage()
     {
         m_count = 0;
@@ -66,65 +134,15 @@ private:
         QVariantMap params = m_query.params;
         for (int k = 0; m_started && k < m_nextAfter.size(); ++k)
             params.insert(QStringLiteral("vn_k%1").arg(k), m_nextAfter[k]);
-        auto q = m_store.readForwards(m_started ? m_nextSql : m_firstSql, params);
-        auto unread = [&](const QString& why) {
-            m_status = Status::fail(store::uiText(m_store.english(), "報表資料無法讀取:%1", "The report's rows cannot be read: %1").arg(why));
-            return false;
-        };
-        if (!q)
-            return unread(q.message());
-        const int ncols = int(m_query.fields.size());
-        const QList<int>& keys = m_source.keyColumns();
-        const store::Dialect& dialect = m_store.dialect();
-        // A text column arrives as the text it is; other values take their
-        // field's form. A text or a date the same as the row before's is
-        // that row's value again: journals repeat their voucher numbers,
-        // dates and accounts, and the pages made from them share the texts.
-        m_seen.resize(ncols);
-        auto typed = [&](int c, QVariant raw) {
-            const store::FieldDef& field = m_query.fields[c];
-            const bool text = field.type == store::FieldType::C || field.type == store::FieldType::M;
-            // (A null text, as for NULL, takes its field's form.)
-            if ((!text && field.type != store::FieldType::D) || raw.typeId() != QMetaType::QString
-                || static_cast<const QString*>(raw.constData())->isNull())
-                return dialect.fromSql(field, raw);
-            const QString& s = *static_cast<const QString*>(raw.constData());
-            Seen& seen = m_seen[c];
-            if (seen.known && seen.raw == s)
-                return seen.value;
-            seen.known = true;
-            seen.raw = s;
-            seen.value = text ? raw : dialect.fromSql(field, raw);
-            return seen.value;
-        };
-        // The rows of a page lie one after the other in one list.
-        m_values.resize(qsizetype(m_query.pageRows) * ncols);
+        // Each row of the page is made in the room of a row handed over before.
+        m_rows.resize(size_t(m_query.pageRows));
+        m_texts.resize(m_query.fields.size());
+        // A page after a key may take more than one statement, each going on
+        // where the one before ended, until the page is full.
         QVariantList last;
-        while (q->next()) {
-            if (m_count * ncols >= m_values.size())
-                m_values.resize(m_values.size() + ncols);
-            QVariant* r = m_values.data() + m_count * ncols;
-            if (m_only.isEmpty()) {
-                for (int c = 0; c < ncols; ++c)
-                    r[c] = typed(c, q->value(c));
-            } else {
-                for (int c = 0; c < ncols; ++c)
-                    r[c] = QVariant();
-                for (int c : m_only)
-                    r[c] = typed(c, q->value(c));
-            }
-            ++m_count;
-            if (m_count == m_query.pageRows) {
-                for (int k : keys)
-                    last.append(q->value(k));
-            }
-        }
-        // A page cut short by a failure is no page.
-        if (Status s = m_store.readStatus(*q); !s) {
-            m_count = 0;
-            return unread(s.message());
-        }
-        q->finish();
+        for (const QString& sql : m_started ? m_nextSql : m_firstSql)
+            if (m_count < m_query.pageRows && !readRows(sql, params, last))
+                return false;
         m_pageAfter = m_nextAfter;
         m_nextAfter = last;
         m_fetched = true;
@@ -133,18 +151,72 @@ private:
         return true;
     }
 
+    // One statement's rows up to the page's end, and the key of the page's
+    // last row into `last` once the page is full.
+    bool readRows(const QString& sql, const QVariantMap& params, QVariantList& last)
+    {
+        auto q = m_store.readForwards(sql, params);
+        auto unread = [&](const QString& why) {
+            m_count = 0;
+            m_status = Status::fail(store::uiText(m_store.english(), "報表資料無法讀取:%1", "The report's rows cannot be read: %1").arg(why));
+            return false;
+        };
+        if (!q)
+            return unread(q.message());
+        const int ncols = int(m_query.fields.size());
+        store::StatementResult* typed = store::StatementResult::of(*q);
+        while (m_count < m_query.pageRows && q->next()) {
+            QVariantList& row = m_rows[size_t(m_count)];
+            row.resize(ncols);
+            QVariant* r = row.data();
+            if (m_only.isEmpty()) {
+                for (int c = 0; c < ncols; ++c)
+                    r[c] = valueOf(*q, typed, c);
+            } else {
+                for (int c = 0; c < ncols; ++c)
+                    r[c] = QVariant();
+                for (int c : m_only)
+                    r[c] = valueOf(*q, typed, c);
+            }
+            if (++m_count == m_query.pageRows)
+                for (int k : m_source.keyColumns())
+                    last.append(q->value(k));
+        }
+        // A page cut short by a failure is no page.
+        if (Status s = m_store.readStatus(*q); !s)
+            return unread(s.message());
+        q->finish();
+        return true;
+    }
+
+    // A column's value in its field's form: texts, numbers and dates are
+    // read from the engine's own form straight into theirs.
+    QVariant valueOf(QSqlQuery& q, store::StatementResult* typed, int c)
+    {
+        const store::FieldDef& field = m_query.fields[c];
+        if (!typed)
+            return m_store.dialect().fromSql(field, q.value(c));
+        switch (field.type) {
+        case store::FieldType::C:
+        case store::FieldType::M: {
+            const QByteArrayView bytes = typed->utf8At(c);
+            if (bytes.isEmpty() && typed->isNullAt(c))
+                return QString();
+            return m_texts[c].text(bytes);
+        }
+        case store::FieldType::N: return QVariant::fromValue(typed->decimalAt(c, field.decimals));
+        case store::FieldType::D: return m_texts[c].date(typed->utf8At(c));
+        default: return m_store.dialect().fromSql(field, q.value(c));
+        }
+    }
+
     store::Store& m_store;
     const StoreRows& m_source;
     const StoreQuery& m_query;
     const QList<int> m_only;
-    const QString m_firstSql, m_nextSql;
-    struct Seen {
-        bool known = false;
-        QString raw;            // as the store gave it
-        QVariant value;         // in its field's form
-    };
-    std::vector<Seen> m_seen;   // each column's value in the row read last
-    QVariantList m_values;      // the page's rows, column by column
+    const QStringList m_firstSql, m_nextSql;
+    std::vector<TextColumn> m_texts;   // by column
+    std::vector<QVariantList> m_rows;   // the page's rows
     qsizetype m_count = 0;      // rows in the page
     qsizetype m_at = 0;
     qint64 m_skip = 0;
@@ -155,6 +227,13 @@ private:
     bool m_finished = false;
     Status m_status = Status::ok();
 };
+
+// A column, bare or after its table's alias ("accdate", "l.accdate").
+bool isColumnName(const QString& key)
+{
+    const QStringList parts = key.trimmed().split(u'.');
+    return parts.size() <= 2 && std::all_of(parts.begin(), parts.end(), [](const QString& p) { return store::Dialect::isIdentifier(p); });
+}
 
 } // namespace
 
@@ -173,33 +252,47 @@ StoreRows::StoreRows(store::Store& store, StoreQuery query) : m_store(store), m_
     }
 }
 
-QString StoreRows::pageSql(bool after, const QList<int>& only) const
+QStringList StoreRows::pageSql(bool after, const QList<int>& only) const
 {
     QStringList select;
     for (int c = 0; c < m_query.columns.size(); ++c)
         select.append(only.isEmpty() || only.contains(c) || m_keyColumns.contains(c) ? m_query.columns[c]
                                                                                     : QStringLiteral("NULL"));
+    const QStringList& keys = m_query.keys;
     QStringList keyParams;
-    for (int k = 0; k < m_query.keys.size(); ++k) {
+    for (int k = 0; k < keys.size(); ++k) {
         if (m_keyColumns[k] >= int(m_query.columns.size()))
-            select.append(QStringLiteral("%1 AS vn_k%2").arg(m_query.keys[k]).arg(k));
+            select.append(QStringLiteral("%1 AS vn_k%2").arg(keys[k]).arg(k));
         keyParams.append(QStringLiteral(":vn_k%1").arg(k));
     }
+    const QString head = QStringLiteral("SELECT %1 FROM %2").arg(select.join(QStringLiteral(", ")), m_query.from);
+    const QString tail = QStringLiteral(" ORDER BY %1 LIMIT %2").arg(keys.join(QStringLiteral(", "))).arg(m_query.pageRows);
     // The key's bound comes first: of two bounds on one index column SQLite
     // seeks by the first it meets, and with the query's condition first (a
     // range of the first key, as a period of dates) every page would scan
     // again from that range's start.
-    QStringList conditions;
-    if (after)
-        conditions.append(QStringLiteral("(%1) > (%2)").arg(m_query.keys.join(QStringLiteral(", ")),
-                                                            keyParams.join(QStringLiteral(", "))));
-    if (!m_query.where.trimmed().isEmpty())
-        conditions.append(u'(' + m_query.where + u')');
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(select.join(QStringLiteral(", ")), m_query.from);
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY %1 LIMIT %2").arg(m_query.keys.join(QStringLiteral(", "))).arg(m_query.pageRows);
-    return sql;
+    auto statement = [&](const QString& bound) -> QString {
+        QStringList conditions;
+        if (!bound.isEmpty())
+            conditions.append(bound);
+        if (!m_query.where.trimmed().isEmpty())
+            conditions.append(u'(' + m_query.where + u')');
+        return head + (conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "))) + tail;
+    };
+    if (!after)
+        return {statement({})};
+    auto rowValue = [](const QStringList& terms) -> QString {
+        return terms.size() == 1 ? terms.front() : u'(' + terms.join(QStringLiteral(", ")) + u')';
+    };
+    // SQLite checks a bound of several columns again on every row it reads,
+    // a bound of one column it seeks by alone: after a key whose first part
+    // is a column, a page is the rest of that column's run and then the rows
+    // after it.
+    if (m_store.engine() == store::Engine::SQLite && keys.size() > 1 && isColumnName(keys.front()))
+        return {statement(QStringLiteral("%1 = %2 AND %3 > %4").arg(keys.front(), keyParams.front(), rowValue(keys.mid(1)),
+                                                                  rowValue(keyParams.mid(1)))),
+                statement(QStringLiteral("%1 > %2").arg(keys.front(), keyParams.front()))};
+    return {statement(QStringLiteral("%1 > %2").arg(rowValue(keys), rowValue(keyParams)))};
 }
 
 std::unique_ptr<RowReader> StoreRows::read(const QVariant& mark, const QList<int>& only) const

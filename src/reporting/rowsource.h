@@ -67,10 +67,11 @@ public:
     const QList<store::FieldDef>& fields() const override { return m_query.fields; }
     std::unique_ptr<RowReader> read(const QVariant& mark = {}, const QList<int>& only = {}) const override;
 
-    // The SQL of one page: from the start when `after` is false, else after
-    // the key values bound as :vn_k0, :vn_k1, ...; the columns not in `only`
-    // (when given) are selected as NULL.
-    QString pageSql(bool after, const QList<int>& only = {}) const;
+    // The statements of one page, run one after the other until the page
+    // is full: from the start when `after` is false, else after the key
+    // values bound as :vn_k0, :vn_k1, ...; the columns not in `only` (when
+    // given) are selected as NULL.
+    QStringList pageSql(bool after, const QList<int>& only = {}) const;
     // Where each key's value stands in a page's row.
     const QList<int>& keyColumns() const { return m_keyColumns; }
 

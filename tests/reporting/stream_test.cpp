@@ -211,12 +211,62 @@ TEST_P(StreamedReport, PagesByACompositeKeyUnderARangeOfItsFirstKey)
     EXPECT_EQ(got, want);
 
     if (store().engine() == store::Engine::SQLite) {
-        QString sql = rows.pageSql(true);
-        for (auto [name, value] : {std::pair{":b", "'2013-01-02'"}, {":e", "'2013-01-05'"}, {":vn_k0", "'2013-01-03'"},
-                                   {":vn_k1", "'N1'"}, {":vn_k2", "10"}})
-            sql.replace(QLatin1String(name), QLatin1String(value));
-        EXPECT_TRUE(test::queryPlan(store(), sql).contains(QStringLiteral("(day,no)>"))) << test::queryPlan(store(), sql).toStdString();
+        // The rest of the day the page starts in, then the days after it,
+        // each sought by its one column's bound (the key's bound before the
+        // period's, so the seek starts at the key).
+        const QStringList statements = rows.pageSql(true);
+        ASSERT_EQ(statements.size(), 2);
+        EXPECT_TRUE(statements[1].contains(QStringLiteral("WHERE day > :vn_k0 AND (day >= :b"))) << statements[1].toStdString();
+        const char* seeks[] = {"USING COVERING INDEX rptkeys_rptkeysd (day=? AND no>?)", "USING COVERING INDEX rptkeys_rptkeysd (day>? AND day<?)"};
+        for (int i = 0; i < 2; ++i) {
+            QString sql = statements[i];
+            for (auto [name, value] : {std::pair{":b", "'2013-01-02'"}, {":e", "'2013-01-05'"}, {":vn_k0", "'2013-01-03'"},
+                                       {":vn_k1", "'N1'"}, {":vn_k2", "10"}})
+                sql.replace(QLatin1String(name), QLatin1String(value));
+            EXPECT_TRUE(test::queryPlan(store(), sql).contains(QLatin1String(seeks[i]))) << test::queryPlan(store(), sql).toStdString();
+        }
     }
+}
+
+// The values a streamed report reads are those the store's own conversion
+// makes of the same columns: texts repeated and not, empty and NULL; dates
+// repeated, empty and NULL; numbers stored whole, with decimals, as text and
+// NULL; across reads that end inside a run of equal first keys.
+TEST_P(StreamedReport, ReadsEveryValueAsTheStoreConvertsIt)
+{
+    storeStandardList(store());
+    StoreQuery q;
+    q.columns = {QStringLiteral("kind"), QStringLiteral("CASE WHEN seq % 5 = 0 THEN NULL WHEN seq % 5 = 1 THEN '' ELSE ctmname END"),
+                 QStringLiteral("tradedate"), QStringLiteral("CASE WHEN seq % 3 = 0 THEN NULL WHEN seq % 3 = 1 THEN '' ELSE tradedate END"),
+                 QStringLiteral("amount"), QStringLiteral("CASE WHEN seq % 4 = 0 THEN NULL WHEN seq % 4 = 1 THEN seq ELSE amount END"),
+                 QStringLiteral("CASE WHEN seq % 2 = 0 THEN '12.345' ELSE '-0.5' END"), QStringLiteral("seq")};
+    q.fields = {FieldDef::of("kind", "C(10)"), FieldDef::of("name", "C(40)"), FieldDef::of("day", "D"), FieldDef::of("maybe", "D"),
+                FieldDef::of("amount", "N(14,2)"), FieldDef::of("mixed", "N(14,2)"), FieldDef::of("text", "N(8,1)"),
+                FieldDef::of("seq", "N(6)")};
+    q.from = QStringLiteral("st.rptlist");
+    q.keys = {QStringLiteral("kind"), QStringLiteral("seq")};
+    q.pageRows = 6;
+    const StoreRows rows(store(), q);
+
+    auto expected = store().exec(QStringLiteral("SELECT %1 FROM st.rptlist ORDER BY kind, seq").arg(q.columns.join(QStringLiteral(", "))));
+    ASSERT_TRUE(expected.isOk()) << expected.message().toStdString();
+    auto reader = rows.read();
+    QVariantList row;
+    int n = 0;
+    while (expected->next()) {
+        ASSERT_TRUE(reader->next(row)) << "row " << n;
+        for (int c = 0; c < q.fields.size(); ++c) {
+            const QVariant want = store().dialect().fromSql(q.fields[c], expected->value(c));
+            EXPECT_EQ(row[c].metaType(), want.metaType()) << "row " << n << " column " << c;
+            EXPECT_EQ(displayText(row[c]), displayText(want)) << "row " << n << " column " << c;
+            if (want.typeId() == QMetaType::QString)
+                EXPECT_EQ(row[c].toString().isNull(), want.toString().isNull()) << "row " << n << " column " << c;
+        }
+        ++n;
+    }
+    EXPECT_FALSE(reader->next(row));
+    EXPECT_TRUE(reader->status().isOk()) << reader->status().message().toStdString();
+    EXPECT_EQ(n, 95);
 }
 
 TEST_P(StreamedReport, ARowThatFailsPartWayThroughAPageFailsTheRead)
