@@ -203,6 +203,17 @@ struct Store::Private {
     int busyLimitMs = -1;
     // Each statement text as the engines take it, kept for the texts that run again.
     QHash<QString, SqlText> parsed;
+    // Server: the table each INSERT text writes ("st.opitem"; empty for
+    // other texts), the rows the open transaction inserted per table, and
+    // per table the rows inserted since the planner last counted it.
+    QHash<QString, QString> insertTargets;
+    QHash<QString, qint64> insertedNow;
+    struct Growth {
+        qint64 added = 0;
+        double plannerRows = -1;   // negative: not read yet, or never counted
+        bool read = false;
+    };
+    QHash<QString, Growth> growth;
 
     SqlText parse(const QString& sql)
     {
@@ -623,6 +634,7 @@ Result<QSqlQuery> Store::execNamed(const QString& sql, const QVariantMap& params
     d->endWait();
     if (!ok)
         return Result<QSqlQuery>::fail(noteFailure(q.lastError(), sqlErrorText(m_config.english, q)));
+    noteInserted(sql, q);
     return Result<QSqlQuery>(std::move(q));
 }
 
@@ -643,6 +655,7 @@ Result<QSqlQuery> Store::execPositional(const QString& sql, const QVariantList& 
     d->endWait();
     if (!ok)
         return Result<QSqlQuery>::fail(noteFailure(q.lastError(), sqlErrorText(m_config.english, q)));
+    noteInserted(sql, q);
     return Result<QSqlQuery>(std::move(q));
 }
 
@@ -836,7 +849,11 @@ Status Store::commitTransaction()
     --m_depth;
     if (m_depth == 0) {
         d->writing.clear();
+        for (auto it = d->insertedNow.cbegin(); it != d->insertedNow.cend(); ++it)
+            d->growth[it.key()].added += it.value();
+        d->insertedNow.clear();
         finishTransaction(true);
+        gatherOutgrownStatistics();
     }
     return Status::ok();
 }
@@ -873,6 +890,7 @@ Status Store::rollbackTransaction()
     --m_depth;
     if (m_depth == 0) {
         d->writing.clear();
+        d->insertedNow.clear();
         finishTransaction(false);
     } else {
         // Work done inside the savepoint just undone did not happen.
@@ -917,6 +935,108 @@ Status Store::refreshStatistics()
     if (engine() == Engine::SQLite)
         return run(QStringLiteral("PRAGMA optimize"));
     return Status::ok();
+}
+
+namespace {
+
+// Below this many rows a plan of any shape reads a page or two.
+constexpr qint64 kFewestRows = 100;
+// Past this many counted rows the statistics are the server's own care:
+// its autovacuum counts again after a tenth more, and gathering them here
+// would hold up a save for a tenth of a second or more.
+constexpr double kSmallTableRows = 10000;
+
+// The table an INSERT text writes, as "db.table", or an empty text.
+QString insertTarget(const QString& sql)
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"re(^\s*INSERT\s+INTO\s+"?(st|oi|rg|sg|ga|ck|cr)"?\s*\.\s*"?([A-Za-z_][A-Za-z0-9_]*))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(sql);
+    return m.hasMatch() ? m.captured(1).toLower() + u'.' + m.captured(2).toLower() : QString();
+}
+
+} // namespace
+
+bool Store::statisticsOutgrown(qint64 added, double plannerRows)
+{
+    return plannerRows < kSmallTableRows && added >= std::max<double>(kFewestRows, plannerRows);
+}
+
+void Store::noteInserted(const QString& sql, const QSqlQuery& q)
+{
+    if (engine() != Engine::PostgreSQL)
+        return;   // the embedded planner takes a table it knows nothing of for a large one
+    auto target = d->insertTargets.constFind(sql);
+    if (target == d->insertTargets.cend()) {
+        if (d->insertTargets.size() >= 1024)
+            d->insertTargets.clear();
+        target = d->insertTargets.insert(sql, insertTarget(sql));
+    }
+    // A statement sent ahead has not answered yet: its rows go uncounted.
+    const int rows = target->isEmpty() ? 0 : q.numRowsAffected();
+    if (rows <= 0)
+        return;
+    if (m_depth > 0) {
+        d->insertedNow[*target] += rows;
+        return;
+    }
+    d->growth[*target].added += rows;
+    gatherOutgrownStatistics();
+}
+
+void Store::gatherOutgrownStatistics()
+{
+    if (engine() != Engine::PostgreSQL || m_depth > 0)
+        return;
+    const QString counted = QStringLiteral("SELECT reltuples FROM pg_class WHERE oid = to_regclass(:t)");
+    // What the planner counts, or nothing when the table is gone.
+    auto plannerRows = [&](const QString& table) -> std::optional<double> {
+        auto r = scalar(counted, {{QStringLiteral("t"), table}});
+        if (!r || !r->isValid())
+            return std::nullopt;
+        return r->toDouble();
+    };
+    // The save that came before has succeeded, whatever happens here.
+    const FailureKind failure = m_lastFailure;
+    for (auto it = d->growth.begin(); it != d->growth.end();) {
+        Private::Growth& g = it.value();
+        const bool due = g.read ? statisticsOutgrown(g.added, g.plannerRows) : g.added >= kFewestRows;
+        if (!due) {
+            ++it;
+            continue;
+        }
+        const std::optional<double> before = plannerRows(it.key());
+        if (!before) {
+            it = d->growth.erase(it);
+            continue;
+        }
+        // Counted again since we looked (another station, the server's
+        // autovacuum): the rows added are in that count.
+        if (g.read && *before != g.plannerRows)
+            g.added = 0;
+        g.read = true;
+        g.plannerRows = *before;
+        if (!statisticsOutgrown(g.added, g.plannerRows)) {
+            ++it;
+            continue;
+        }
+        const Status gathered = gatherStatistics({it.key()});
+        if (!gathered)
+            qWarning("store: statistics of %s: %s", qPrintable(it.key()), qPrintable(gathered.message()));
+        // A failure is not tried again before as many rows come once more.
+        g.added = 0;
+        if (gathered) {
+            const std::optional<double> after = plannerRows(it.key());
+            if (!after) {
+                it = d->growth.erase(it);
+                continue;
+            }
+            g.plannerRows = *after;
+        }
+        ++it;
+    }
+    m_lastFailure = failure;
 }
 
 // ---- introspection -----------------------------------------------------------

@@ -550,6 +550,62 @@ TEST_P(StoreEngine, StatisticsAfterBulkWorkLeadThePlannerToTheCoveringIndex)
     EXPECT_TRUE(store().tableExists("cr", "lines"));
 }
 
+TEST(StoreStatistics, ATableIsCountedAgainOnceItsInsertsDoubleItWhileSmall)
+{
+    struct Case { qint64 added; double plannerRows; bool due; };
+    for (const Case c : std::initializer_list<Case>{
+             {0, -1, false}, {99, -1, false}, {100, -1, true}, {100, 0, true}, {99, 50, false},
+             {399, 400, false}, {400, 400, true}, {9999, 9999, true}, {100000, 10000, false}})
+        EXPECT_EQ(Store::statisticsOutgrown(c.added, c.plannerRows), c.due) << c.added << " after " << c.plannerRows;
+}
+
+// A store grows from empty one save at a time. The server plans a prepared
+// statement once for good while its table is nearly empty (a pass over the
+// few rows); the statistics gathered as the commits double the table make
+// it plan again, by the index.
+TEST_P(StoreEngine, ATableGrownFromEmptyByCommittedInsertsIsReadByItsIndex)
+{
+    ASSERT_TRUE(runBuildProgram(store(), vn::test::planFixture(), {}));
+    const bool server = engine() == Engine::PostgreSQL;
+    const QString lookup = "SELECT amount FROM cr.lines WHERE no = 'N100003'";
+    auto plan = [&] {
+        return server ? column(store(), "EXPLAIN EXECUTE byno('N100003')").join(u'\n') : vn::test::queryPlan(store(), lookup);
+    };
+    auto insert = [&](int from, int count) {
+        Transaction tx(store());
+        ASSERT_TRUE(tx);
+        for (int i = from; i < from + count; ++i)
+            ASSERT_TRUE(store().run("INSERT INTO cr.lines (kind, no, amount) VALUES ('A', :no, 1)",
+                                    {{"no", QStringLiteral("N%1").arg(100000 + i)}}));
+        ASSERT_TRUE(tx.commit());
+    };
+    insert(1, 5);
+    if (server) {
+        ASSERT_TRUE(store().run("PREPARE byno(text) AS SELECT amount FROM cr.lines WHERE no = $1"));
+        for (int i = 0; i < 8; ++i)
+            ASSERT_TRUE(store().exec("EXECUTE byno('N100001')"));
+        const QString small = plan();
+        EXPECT_TRUE(small.contains("Seq Scan")) << small.toStdString();
+    }
+    for (int from = 6; from < 2006; from += 50)
+        insert(from, 50);
+    const QString grown = plan();
+    EXPECT_TRUE(grown.contains("lines_nok")) << grown.toStdString();
+    if (server) {
+        EXPECT_FALSE(grown.contains("Seq Scan")) << grown.toStdString();
+        auto counted = store().scalar("SELECT reltuples FROM pg_class WHERE oid = 'cr.lines'::regclass");
+        ASSERT_TRUE(counted);
+        EXPECT_GE(counted->toDouble(), 1000);
+        ASSERT_TRUE(store().run("DEALLOCATE byno"));
+    }
+    // A rolled-back insert stored nothing, and every committed one is there.
+    {
+        Transaction tx(store());
+        ASSERT_TRUE(store().run("INSERT INTO cr.lines (kind, no, amount) VALUES ('B', 'X', 1)"));
+    }
+    EXPECT_EQ(column(store(), "SELECT count(*) FROM cr.lines"), QStringList{"2005"});
+}
+
 // `count` numbers from 1 in order; with `failAt`, the row of that number
 // fails on both engines (the absolute value of the smallest integer), as
 // the rows are made, after the ones before it went out.
