@@ -212,6 +212,7 @@ struct Store::Private {
         qint64 added = 0;
         double plannerRows = -1;   // negative: not read yet, or never counted
         bool read = false;
+        QString mark;              // moves whenever the server counts the table
     };
     QHash<QString, Growth> growth;
 
@@ -891,6 +892,8 @@ Status Store::rollbackTransaction()
     if (m_depth == 0) {
         d->writing.clear();
         d->insertedNow.clear();
+        if (auto* pg = dynamic_cast<PgDriver*>(m_db.driver()))
+            pg->takeInsertedAhead();   // nothing of them was stored
         finishTransaction(false);
     } else {
         // Work done inside the savepoint just undone did not happen.
@@ -942,9 +945,11 @@ namespace {
 // Below this many rows a plan of any shape reads a page or two.
 constexpr qint64 kFewestRows = 100;
 // Past this many counted rows the statistics are the server's own care:
-// its autovacuum counts again after a tenth more, and gathering them here
-// would hold up a save for a tenth of a second or more.
-constexpr double kSmallTableRows = 10000;
+// the plans made by then read the table by its indexes, which stay the
+// better way as it grows; the server's autovacuum counts again after a
+// tenth more; and gathering them here would hold up a save (and a save of
+// another station waiting on the table) for a tenth of a second or more.
+constexpr double kSmallTableRows = 5000;
 
 // The table an INSERT text writes, as "db.table", or an empty text.
 QString insertTarget(const QString& sql)
@@ -973,7 +978,8 @@ void Store::noteInserted(const QString& sql, const QSqlQuery& q)
             d->insertTargets.clear();
         target = d->insertTargets.insert(sql, insertTarget(sql));
     }
-    // A statement sent ahead has not answered yet: its rows go uncounted.
+    // A statement sent ahead has not answered yet: the driver counts its
+    // rows when it does.
     const int rows = target->isEmpty() ? 0 : q.numRowsAffected();
     if (rows <= 0)
         return;
@@ -989,50 +995,75 @@ void Store::gatherOutgrownStatistics()
 {
     if (engine() != Engine::PostgreSQL || m_depth > 0)
         return;
-    const QString counted = QStringLiteral("SELECT reltuples FROM pg_class WHERE oid = to_regclass(:t)");
-    // What the planner counts, or nothing when the table is gone.
-    auto plannerRows = [&](const QString& table) -> std::optional<double> {
-        auto r = scalar(counted, {{QStringLiteral("t"), table}});
-        if (!r || !r->isValid())
+    if (auto* pg = dynamic_cast<PgDriver*>(m_db.driver())) {
+        const QHash<QByteArray, qint64> ahead = pg->takeInsertedAhead();
+        for (auto it = ahead.cbegin(); it != ahead.cend(); ++it)
+            if (const QString target = insertTarget(QString::fromUtf8(it.key())); !target.isEmpty())
+                d->growth[target].added += it.value();
+    }
+    // What the planner counts, with a mark that moves whenever the table is
+    // counted again, or nothing when the table is gone.
+    struct Count {
+        double rows;
+        QString mark;
+    };
+    auto count = [&](const QString& table) -> std::optional<Count> {
+        auto q = exec(QStringLiteral("SELECT c.reltuples, concat(c.reltuples, ' ', pg_stat_get_last_analyze_time(c.oid), ' ', "
+                                     "pg_stat_get_last_autoanalyze_time(c.oid)) FROM pg_class c WHERE c.oid = to_regclass(:t)"),
+                      {{QStringLiteral("t"), table}});
+        if (!q || !q->next())
             return std::nullopt;
-        return r->toDouble();
+        return Count{q->value(0).toDouble(), q->value(1).toString()};
     };
     // The save that came before has succeeded, whatever happens here.
     const FailureKind failure = m_lastFailure;
     for (auto it = d->growth.begin(); it != d->growth.end();) {
         Private::Growth& g = it.value();
-        const bool due = g.read ? statisticsOutgrown(g.added, g.plannerRows) : g.added >= kFewestRows;
-        if (!due) {
+        if (!statisticsOutgrown(g.added, g.plannerRows)) {
             ++it;
             continue;
         }
-        const std::optional<double> before = plannerRows(it.key());
+        const std::optional<Count> before = count(it.key());
         if (!before) {
             it = d->growth.erase(it);
             continue;
         }
         // Counted again since we looked (another station, the server's
         // autovacuum): the rows added are in that count.
-        if (g.read && *before != g.plannerRows)
+        if (g.read && before->mark != g.mark)
             g.added = 0;
         g.read = true;
-        g.plannerRows = *before;
+        g.plannerRows = before->rows;
+        g.mark = before->mark;
         if (!statisticsOutgrown(g.added, g.plannerRows)) {
             ++it;
             continue;
         }
-        const Status gathered = gatherStatistics({it.key()});
-        if (!gathered)
+        // A table another station holds (a save of its own) is not waited
+        // for: the server passes it over, with a warning not worth showing,
+        // and the next commit tries again.
+        const QStringList parts = it.key().split(u'.');
+        const QString table = Dialect::quoted(parts[0]) + u'.' + Dialect::quoted(parts[1]);
+        Status gathered = run(QStringLiteral("SET client_min_messages = error"));
+        if (gathered)
+            gathered = run(QStringLiteral("ANALYZE (SKIP_LOCKED) ") + table);
+        if (Status s = run(QStringLiteral("SET client_min_messages = warning")); gathered && !s)
+            gathered = s;
+        if (!gathered) {
             qWarning("store: statistics of %s: %s", qPrintable(it.key()), qPrintable(gathered.message()));
-        // A failure is not tried again before as many rows come once more.
-        g.added = 0;
-        if (gathered) {
-            const std::optional<double> after = plannerRows(it.key());
-            if (!after) {
-                it = d->growth.erase(it);
-                continue;
-            }
-            g.plannerRows = *after;
+            g.added = 0;   // not tried again before as many rows come once more
+            ++it;
+            continue;
+        }
+        const std::optional<Count> after = count(it.key());
+        if (!after) {
+            it = d->growth.erase(it);
+            continue;
+        }
+        if (after->mark != g.mark) {
+            g.added = 0;
+            g.plannerRows = after->rows;
+            g.mark = after->mark;
         }
         ++it;
     }
