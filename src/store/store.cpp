@@ -213,6 +213,7 @@ struct Store::Private {
         double plannerRows = -1;   // negative: not read yet, or never counted
         bool read = false;
         QString mark;              // moves whenever the server counts the table
+        qint64 retryAt = 0;        // passed over: not tried again before this many are added
     };
     QHash<QString, Growth> growth;
 
@@ -1019,7 +1020,7 @@ void Store::gatherOutgrownStatistics()
     const FailureKind failure = m_lastFailure;
     for (auto it = d->growth.begin(); it != d->growth.end();) {
         Private::Growth& g = it.value();
-        if (!statisticsOutgrown(g.added, g.plannerRows)) {
+        if (g.added < g.retryAt || !statisticsOutgrown(g.added, g.plannerRows)) {
             ++it;
             continue;
         }
@@ -1031,7 +1032,7 @@ void Store::gatherOutgrownStatistics()
         // Counted again since we looked (another station, the server's
         // autovacuum): the rows added are in that count.
         if (g.read && before->mark != g.mark)
-            g.added = 0;
+            g.added = g.retryAt = 0;
         g.read = true;
         g.plannerRows = before->rows;
         g.mark = before->mark;
@@ -1039,9 +1040,10 @@ void Store::gatherOutgrownStatistics()
             ++it;
             continue;
         }
-        // A table another station holds (a save of its own) is not waited
-        // for: the server passes it over, with a warning not worth showing,
-        // and the next commit tries again.
+        // A table another station holds (its own statistics, upkeep) is
+        // not waited for, nor one this user may not count: the server
+        // passes it over with a warning not worth showing, and it is tried
+        // again once a few more rows have come.
         const QStringList parts = it.key().split(u'.');
         const QString table = Dialect::quoted(parts[0]) + u'.' + Dialect::quoted(parts[1]);
         Status gathered = run(QStringLiteral("SET client_min_messages = error"));
@@ -1061,9 +1063,11 @@ void Store::gatherOutgrownStatistics()
             continue;
         }
         if (after->mark != g.mark) {
-            g.added = 0;
+            g.added = g.retryAt = 0;
             g.plannerRows = after->rows;
             g.mark = after->mark;
+        } else {
+            g.retryAt = g.added + kFewestRows;
         }
         ++it;
     }

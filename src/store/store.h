@@ -108,9 +108,11 @@ public:
     // So on the server a table that the inserts this connection committed
     // have grown to at least twice the rows the planner last counted gets
     // its statistics right after the commit, while the table is small
-    // enough for that to be cheap; a failure there is logged, the commit
-    // stands. This is the rule: whether `added` rows inserted since the
-    // planner counted `plannerRows` (negative: never counted) call for them.
+    // enough for that to be cheap. A table held by another station then is
+    // not waited for but tried again a few rows later; a failure there is
+    // logged, the commit stands. This is the rule: whether `added` rows
+    // inserted since the planner counted `plannerRows` (negative: never
+    // counted) call for them.
     static bool statisticsOutgrown(qint64 added, double plannerRows);
 
     // What the database holds now (not just what the catalog declares).

@@ -613,8 +613,8 @@ TEST_P(StoreEngine, ATableGrownFromEmptyByCommittedInsertsIsReadByItsIndex)
 }
 
 // The statistics after a commit never keep a save waiting on another
-// station: a table held where they would wait is passed over, and a later
-// commit counts it.
+// station: a table held where they would wait is passed over, and a commit
+// once more rows have come counts it.
 TEST_P(StoreEngine, StatisticsAfterACommitDoNotWaitForATableAnotherStationHolds)
 {
     if (engine() != Engine::PostgreSQL)
@@ -645,7 +645,9 @@ TEST_P(StoreEngine, StatisticsAfterACommitDoNotWaitForATableAnotherStationHolds)
         ASSERT_TRUE(hold.commit());
     }
     insert(150, 1);
-    EXPECT_GE(counted(), 150);
+    EXPECT_EQ(counted(), empty);
+    insert(151, 99);
+    EXPECT_GE(counted(), 250);
 }
 
 // `count` numbers from 1 in order; with `failAt`, the row of that number
