@@ -203,10 +203,15 @@ struct Store::Private {
     int busyLimitMs = -1;
     // Each statement text as the engines take it, kept for the texts that run again.
     QHash<QString, SqlText> parsed;
-    // Server: the table each INSERT text writes ("st.opitem"; empty for
-    // other texts), the rows the open transaction inserted per table, and
-    // per table the rows inserted since the planner last counted it.
-    QHash<QString, QString> insertTargets;
+    // Server: what each statement text does to the tables (the table an
+    // INSERT writes, "st.opitem", or the one it makes, changes, drops or
+    // empties), the rows the open transaction inserted per table, and per
+    // table the rows inserted since the planner last counted it.
+    struct Writes {
+        QString inserts;
+        QString remakes;
+    };
+    QHash<QString, Writes> writes;
     QHash<QString, qint64> insertedNow;
     struct Growth {
         qint64 added = 0;
@@ -636,7 +641,7 @@ Result<QSqlQuery> Store::execNamed(const QString& sql, const QVariantMap& params
     d->endWait();
     if (!ok)
         return Result<QSqlQuery>::fail(noteFailure(q.lastError(), sqlErrorText(m_config.english, q)));
-    noteInserted(sql, q);
+    noteWrites(sql, q);
     return Result<QSqlQuery>(std::move(q));
 }
 
@@ -657,7 +662,7 @@ Result<QSqlQuery> Store::execPositional(const QString& sql, const QVariantList& 
     d->endWait();
     if (!ok)
         return Result<QSqlQuery>::fail(noteFailure(q.lastError(), sqlErrorText(m_config.english, q)));
-    noteInserted(sql, q);
+    noteWrites(sql, q);
     return Result<QSqlQuery>(std::move(q));
 }
 
@@ -952,14 +957,33 @@ constexpr qint64 kFewestRows = 100;
 // another station waiting on the table) for a tenth of a second or more.
 constexpr double kSmallTableRows = 5000;
 
-// The table an INSERT text writes, as "db.table", or an empty text.
-QString insertTarget(const QString& sql)
+// The table of one of the databases a statement text names right after
+// its beginning `words`, as "db.table", or an empty text.
+QRegularExpression tableAfter(const char* words)
 {
-    static const QRegularExpression re(
-        QStringLiteral(R"re(^\s*INSERT\s+INTO\s+"?(st|oi|rg|sg|ga|ck|cr)"?\s*\.\s*"?([A-Za-z_][A-Za-z0-9_]*))re"),
-        QRegularExpression::CaseInsensitiveOption);
+    return QRegularExpression(QStringLiteral(R"re(^\s*%1\s+"?(st|oi|rg|sg|ga|ck|cr)"?\s*\.\s*"?([A-Za-z_][A-Za-z0-9_]*))re")
+                                  .arg(QLatin1String(words)),
+                              QRegularExpression::CaseInsensitiveOption);
+}
+
+QString tableNamed(const QRegularExpression& re, const QString& sql)
+{
     const auto m = re.match(sql);
     return m.hasMatch() ? m.captured(1).toLower() + u'.' + m.captured(2).toLower() : QString();
+}
+
+// The table an INSERT writes.
+QString insertedTable(const QString& sql)
+{
+    static const QRegularExpression re = tableAfter(R"(INSERT\s+INTO)");
+    return tableNamed(re, sql);
+}
+
+// The table a statement makes, changes, drops or empties.
+QString remadeTable(const QString& sql)
+{
+    static const QRegularExpression re = tableAfter(R"((?:(?:CREATE|ALTER|DROP)\s+TABLE(?:\s+IF(?:\s+NOT)?\s+EXISTS)?|TRUNCATE(?:\s+TABLE)?))");
+    return tableNamed(re, sql);
 }
 
 } // namespace
@@ -969,26 +993,29 @@ bool Store::statisticsOutgrown(qint64 added, double plannerRows)
     return plannerRows < kSmallTableRows && added >= std::max<double>(kFewestRows, plannerRows);
 }
 
-void Store::noteInserted(const QString& sql, const QSqlQuery& q)
+void Store::noteWrites(const QString& sql, const QSqlQuery& q)
 {
     if (engine() != Engine::PostgreSQL)
         return;   // the embedded planner takes a table it knows nothing of for a large one
-    auto target = d->insertTargets.constFind(sql);
-    if (target == d->insertTargets.cend()) {
-        if (d->insertTargets.size() >= 1024)
-            d->insertTargets.clear();
-        target = d->insertTargets.insert(sql, insertTarget(sql));
+    auto w = d->writes.constFind(sql);
+    if (w == d->writes.cend()) {
+        if (d->writes.size() >= 1024)
+            d->writes.clear();
+        w = d->writes.insert(sql, {insertedTable(sql), remadeTable(sql)});
     }
+    // A table made anew or emptied is counted from nothing.
+    if (!w->remakes.isEmpty())
+        d->growth.remove(w->remakes);
     // A statement sent ahead has not answered yet: the driver counts its
     // rows when it does.
-    const int rows = target->isEmpty() ? 0 : q.numRowsAffected();
+    const int rows = w->inserts.isEmpty() ? 0 : q.numRowsAffected();
     if (rows <= 0)
         return;
     if (m_depth > 0) {
-        d->insertedNow[*target] += rows;
+        d->insertedNow[w->inserts] += rows;
         return;
     }
-    d->growth[*target].added += rows;
+    d->growth[w->inserts].added += rows;
     gatherOutgrownStatistics();
 }
 
@@ -999,7 +1026,7 @@ void Store::gatherOutgrownStatistics()
     if (auto* pg = dynamic_cast<PgDriver*>(m_db.driver())) {
         const QHash<QByteArray, qint64> ahead = pg->takeInsertedAhead();
         for (auto it = ahead.cbegin(); it != ahead.cend(); ++it)
-            if (const QString target = insertTarget(QString::fromUtf8(it.key())); !target.isEmpty())
+            if (const QString target = insertedTable(QString::fromUtf8(it.key())); !target.isEmpty())
                 d->growth[target].added += it.value();
     }
     // What the planner counts, with a mark that moves whenever the table is

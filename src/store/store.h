@@ -169,9 +169,10 @@ private:
     Status holdDatabasesOpen();
     // Embedded: puts the databases `sql` names in write state, inside a transaction.
     Status enterWriteState(const QString& sql);
-    // Server: counts the rows an INSERT answered, and gathers the
-    // statistics of the tables committed inserts have outgrown.
-    void noteInserted(const QString& sql, const QSqlQuery& q);
+    // Server: counts the rows an INSERT answered (a table made anew or
+    // emptied from nothing), and gathers the statistics of the tables
+    // committed inserts have outgrown.
+    void noteWrites(const QString& sql, const QSqlQuery& q);
     void gatherOutgrownStatistics();
     void removeStaleSuperJournals();
 

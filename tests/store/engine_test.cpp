@@ -563,7 +563,7 @@ TEST(StoreStatistics, ATableIsCountedAgainOnceItsInsertsDoubleItWhileSmall)
 // statement once for good while its table is nearly empty (a pass over the
 // few rows); the statistics gathered as the commits double the table make
 // it plan again, by the index. Rows counted from statements answered at
-// once and from those sent ahead alike.
+// once and from those sent ahead alike, and a table made anew from nothing.
 TEST_P(StoreEngine, ATableGrownFromEmptyByCommittedInsertsIsReadByItsIndex)
 {
     const bool server = engine() == Engine::PostgreSQL;
@@ -592,15 +592,22 @@ TEST_P(StoreEngine, ATableGrownFromEmptyByCommittedInsertsIsReadByItsIndex)
             const QString small = plan();
             EXPECT_TRUE(small.contains("Seq Scan")) << small.toStdString();
         }
-        for (int from = 6; from < 2006; from += 50)
+        auto counted = [&] {
+            auto r = store().scalar("SELECT reltuples FROM pg_class WHERE oid = 'cr.lines'::regclass");
+            EXPECT_TRUE(r) << r.message().toStdString();
+            return r ? r->toDouble() : -2;
+        };
+        for (int from = 6; from < 106; from += 50)
+            insert(from, 50);
+        if (server)
+            EXPECT_GE(counted(), 100);
+        for (int from = 106; from < 2006; from += 50)
             insert(from, 50);
         const QString grown = plan();
         EXPECT_TRUE(grown.contains("lines_nok")) << grown.toStdString();
         if (server) {
             EXPECT_FALSE(grown.contains("Seq Scan")) << grown.toStdString();
-            auto counted = store().scalar("SELECT reltuples FROM pg_class WHERE oid = 'cr.lines'::regclass");
-            ASSERT_TRUE(counted);
-            EXPECT_GE(counted->toDouble(), 1000);
+            EXPECT_GE(counted(), 1000);
             ASSERT_TRUE(store().run("DEALLOCATE byno"));
         }
         // A rolled-back insert stored nothing, and every committed one is there.
