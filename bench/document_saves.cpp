@@ -6,7 +6,10 @@
 // durable PostgreSQL server. Each on an empty store and on one holding
 // 100,000 sales of 10 lines. Both paths take the number inside the save's
 // one transaction, under the counter's lock held to its end, as a document
-// save does.
+// save does. On the server both sides gather, right after the commit, the
+// statistics of a table their commits have doubled while small, as the
+// store does, so that neither keeps a plan made while the tables were
+// nearly empty.
 // Only the save is timed; the entry of the document is not.
 //
 //   ninja -C build -j4 bench_document_saves
@@ -395,6 +398,20 @@ struct RawRun {
     int begin = 0, commit = 0, counterRead = 0, counterWrite = 0;
     QList<int> counterLocks, documentLocks;
     int headerInsert = 0, lineInsert = 0, stockRows = 0, stock = 0, goods = 0, lastout = 0, credit = 0, unpay = 0;
+    // The server store gathers the statistics of a table its commits have
+    // doubled while small (Store::statisticsOutgrown), right after the
+    // commit; the floor does the same with the same statements, so neither
+    // side keeps a plan made while the tables were nearly empty.
+    struct Grown {
+        int perSale = 0;
+        int counted = 0, gather = 0;
+        qint64 added = 0;
+        double plannerRows = -1;
+        bool read = false;
+        QString mark;
+    };
+    QList<Grown> grown;
+    int quiet = 0, warnings = 0;
 
     RawRun(Folder& f, bool server)
     {
@@ -432,6 +449,19 @@ struct RawRun {
         lastout = raw->prepare(sql.lastout);
         credit = raw->prepare(sql.credit);
         unpay = raw->prepare(sql.unpay);
+        if (server) {
+            quiet = raw->prepare(QStringLiteral("SET client_min_messages = error"));
+            warnings = raw->prepare(QStringLiteral("SET client_min_messages = warning"));
+            for (const auto& [table, perSale] : {std::pair{"st.outp", 1}, std::pair{"st.opitem", kLines}}) {
+                Grown g;
+                g.perSale = perSale;
+                g.counted = raw->prepare(QStringLiteral("SELECT concat(c.reltuples, ' ', pg_stat_get_last_analyze_time(c.oid), ' ', "
+                                                        "pg_stat_get_last_autoanalyze_time(c.oid)) FROM pg_class c WHERE c.oid = to_regclass('%1')")
+                                             .arg(QLatin1String(table)));
+                g.gather = raw->prepare(QStringLiteral("ANALYZE (SKIP_LOCKED) %1").arg(QLatin1String(table)));
+                grown.append(g);
+            }
+        }
         // The counter's record, as the numbering leaves it on a new store.
         if (raw->text(counterRead).isNull())
             raw->run(raw->prepare(QStringLiteral("INSERT INTO st.stseqno (outseqno) VALUES ('')")));
@@ -454,9 +484,37 @@ struct RawRun {
             l[lineNo] = no;
             ok = ok && raw->run(lineInsert, l);
         }
-        return ok && raw->run(stockRows, {w, no, w}) && raw->run(stock, {no, no, w}) && raw->run(goods, {no, no})
+        ok = ok && raw->run(stockRows, {w, no, w}) && raw->run(stock, {no, no, w}) && raw->run(goods, {no, no})
             && raw->run(lastout, {date, date, no}) && raw->run(credit, {amount, QStringLiteral("C001")})
             && raw->run(unpay, {amount, no}) && raw->run(commit);
+        for (Grown& g : grown)
+            ok = ok && gatherOutgrown(g);
+        return ok;
+    }
+
+    // The store's steps after a commit, for one table.
+    bool gatherOutgrown(Grown& g)
+    {
+        g.added += g.perSale;
+        if (!store::Store::statisticsOutgrown(g.added, g.plannerRows))
+            return true;
+        const QString before = raw->text(g.counted);
+        if (g.read && before != g.mark)
+            g.added = 0;
+        g.read = true;
+        g.mark = before;
+        g.plannerRows = before.section(u' ', 0, 0).toDouble();
+        if (!store::Store::statisticsOutgrown(g.added, g.plannerRows))
+            return true;
+        if (!raw->run(quiet) || !raw->run(g.gather) || !raw->run(warnings))
+            return false;
+        const QString after = raw->text(g.counted);
+        if (after != g.mark) {
+            g.added = 0;
+            g.mark = after;
+            g.plannerRows = after.section(u' ', 0, 0).toDouble();
+        }
+        return true;
     }
 };
 

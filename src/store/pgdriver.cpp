@@ -629,6 +629,7 @@ void PgDriver::close()
         m_streaming->connectionClosed();
     m_streaming = nullptr;
     m_deferred = 0;
+    m_deferredSql.clear();
     m_cache.clear([](const QByteArray&) {});
     PQfinish(m_conn);
     m_conn = nullptr;
@@ -745,6 +746,7 @@ bool PgDriver::defer(const QByteArray& name, const QByteArray& sql, int count, c
             PQexitPipelineMode(m_conn);
         return false;
     }
+    m_deferredSql.append(sql);
     // A long run of them is answered now and then, not held to the end.
     if (++m_deferred >= kMostDeferred)
         return settleDeferred(error);
@@ -790,6 +792,7 @@ PGresult* PgDriver::finishPipeline(bool statement, QSqlError* error)
     const bool synced = PQpipelineSync(m_conn);
     const int answers = m_deferred + (statement ? 1 : 0);
     m_deferred = 0;
+    const QList<QByteArray> sent = std::exchange(m_deferredSql, {});
     PGresult* last = nullptr;
     for (int i = 0; synced && i < answers; ++i) {
         PGresult* answer = nullptr;
@@ -802,6 +805,9 @@ PGresult* PgDriver::finishPipeline(bool statement, QSqlError* error)
         const bool failed = status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE || status == PGRES_NONFATAL_ERROR;
         if (failed && error->type() == QSqlError::NoError)
             *error = resultError(answer, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
+        if (!failed && answer && i < sent.size() && qstrncmp(PQcmdStatus(answer), "INSERT", 6) == 0)
+            if (const int rows = std::atoi(PQcmdTuples(answer)); rows > 0)
+                m_insertedAhead[sent[i]] += rows;
         if (i == answers - 1 && statement) {
             last = answer;
         } else {

@@ -29,6 +29,8 @@
 #include "store/statementdriver.h"
 
 #include <QHash>
+#include <QList>
+#include <utility>
 
 
 struct pg_conn;
@@ -77,6 +79,9 @@ public:
     // set when it could not be sent.
     bool defer(const QByteArray& name, const QByteArray& sql, int count, const char* const* values, QSqlError* error);
     bool hasDeferred() const { return m_deferred > 0; }
+    // The rows that INSERTs sent ahead have answered, per statement text,
+    // since the last call.
+    QHash<QByteArray, qint64> takeInsertedAhead() { return std::exchange(m_insertedAhead, {}); }
     // Reads the answers of the statements sent ahead; false with `error`
     // set to the first failure among them.
     bool settleDeferred(QSqlError* error);
@@ -124,6 +129,8 @@ private:
     bool m_pumping = false;   // inside the watch's pump
     QHash<QString, Shape> m_shapes;
     int m_deferred = 0;       // statements sent ahead whose answers are unread
+    QList<QByteArray> m_deferredSql;   // their texts, in the order sent
+    QHash<QByteArray, qint64> m_insertedAhead;
     PgResult* m_streaming = nullptr;   // the query whose rows are still coming
     // Waits under the watch while the server's answer is incomplete.
     void waitWhileBusy();

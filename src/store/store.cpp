@@ -203,6 +203,24 @@ struct Store::Private {
     int busyLimitMs = -1;
     // Each statement text as the engines take it, kept for the texts that run again.
     QHash<QString, SqlText> parsed;
+    // Server: what each statement text does to the tables (the table an
+    // INSERT writes, "st.opitem", or the one it makes, changes, drops or
+    // empties), the rows the open transaction inserted per table, and per
+    // table the rows inserted since the planner last counted it.
+    struct Writes {
+        QString inserts;
+        QString remakes;
+    };
+    QHash<QString, Writes> writes;
+    QHash<QString, qint64> insertedNow;
+    struct Growth {
+        qint64 added = 0;
+        double plannerRows = -1;   // negative: not read yet, or never counted
+        bool read = false;
+        QString mark;              // moves whenever the server counts the table
+        qint64 retryAt = 0;        // passed over: not tried again before this many are added
+    };
+    QHash<QString, Growth> growth;
 
     SqlText parse(const QString& sql)
     {
@@ -623,6 +641,7 @@ Result<QSqlQuery> Store::execNamed(const QString& sql, const QVariantMap& params
     d->endWait();
     if (!ok)
         return Result<QSqlQuery>::fail(noteFailure(q.lastError(), sqlErrorText(m_config.english, q)));
+    noteWrites(sql, q);
     return Result<QSqlQuery>(std::move(q));
 }
 
@@ -643,6 +662,7 @@ Result<QSqlQuery> Store::execPositional(const QString& sql, const QVariantList& 
     d->endWait();
     if (!ok)
         return Result<QSqlQuery>::fail(noteFailure(q.lastError(), sqlErrorText(m_config.english, q)));
+    noteWrites(sql, q);
     return Result<QSqlQuery>(std::move(q));
 }
 
@@ -836,7 +856,11 @@ Status Store::commitTransaction()
     --m_depth;
     if (m_depth == 0) {
         d->writing.clear();
+        for (auto it = d->insertedNow.cbegin(); it != d->insertedNow.cend(); ++it)
+            d->growth[it.key()].added += it.value();
+        d->insertedNow.clear();
         finishTransaction(true);
+        gatherOutgrownStatistics();
     }
     return Status::ok();
 }
@@ -873,6 +897,9 @@ Status Store::rollbackTransaction()
     --m_depth;
     if (m_depth == 0) {
         d->writing.clear();
+        d->insertedNow.clear();
+        if (auto* pg = dynamic_cast<PgDriver*>(m_db.driver()))
+            pg->takeInsertedAhead();   // nothing of them was stored
         finishTransaction(false);
     } else {
         // Work done inside the savepoint just undone did not happen.
@@ -917,6 +944,161 @@ Status Store::refreshStatistics()
     if (engine() == Engine::SQLite)
         return run(QStringLiteral("PRAGMA optimize"));
     return Status::ok();
+}
+
+namespace {
+
+// Below this many rows a plan of any shape reads a page or two.
+constexpr qint64 kFewestRows = 100;
+// Past this many counted rows the statistics are the server's own care:
+// the plans made by then read the table by its indexes, which stay the
+// better way as it grows; the server's autovacuum counts again after a
+// tenth more; and gathering them here would hold up a save (and a save of
+// another station waiting on the table) for a tenth of a second or more.
+constexpr double kSmallTableRows = 5000;
+
+// The table of one of the databases a statement text names right after
+// its beginning `words`, as "db.table", or an empty text.
+QRegularExpression tableAfter(const char* words)
+{
+    return QRegularExpression(QStringLiteral(R"re(^\s*%1\s+"?(st|oi|rg|sg|ga|ck|cr)"?\s*\.\s*"?([A-Za-z_][A-Za-z0-9_]*))re")
+                                  .arg(QLatin1String(words)),
+                              QRegularExpression::CaseInsensitiveOption);
+}
+
+QString tableNamed(const QRegularExpression& re, const QString& sql)
+{
+    const auto m = re.match(sql);
+    return m.hasMatch() ? m.captured(1).toLower() + u'.' + m.captured(2).toLower() : QString();
+}
+
+// The table an INSERT writes.
+QString insertedTable(const QString& sql)
+{
+    static const QRegularExpression re = tableAfter(R"(INSERT\s+INTO)");
+    return tableNamed(re, sql);
+}
+
+// The table a statement makes, changes, drops or empties.
+QString remadeTable(const QString& sql)
+{
+    static const QRegularExpression re = tableAfter(R"((?:(?:CREATE|ALTER|DROP)\s+TABLE(?:\s+IF(?:\s+NOT)?\s+EXISTS)?|TRUNCATE(?:\s+TABLE)?))");
+    return tableNamed(re, sql);
+}
+
+} // namespace
+
+bool Store::statisticsOutgrown(qint64 added, double plannerRows)
+{
+    return plannerRows < kSmallTableRows && added >= std::max<double>(kFewestRows, plannerRows);
+}
+
+void Store::noteWrites(const QString& sql, const QSqlQuery& q)
+{
+    if (engine() != Engine::PostgreSQL)
+        return;   // the embedded planner takes a table it knows nothing of for a large one
+    auto w = d->writes.constFind(sql);
+    if (w == d->writes.cend()) {
+        if (d->writes.size() >= 1024)
+            d->writes.clear();
+        w = d->writes.insert(sql, {insertedTable(sql), remadeTable(sql)});
+    }
+    // A table made anew or emptied is counted from nothing.
+    if (!w->remakes.isEmpty())
+        d->growth.remove(w->remakes);
+    // A statement sent ahead has not answered yet: the driver counts its
+    // rows when it does.
+    const int rows = w->inserts.isEmpty() ? 0 : q.numRowsAffected();
+    if (rows <= 0)
+        return;
+    if (m_depth > 0) {
+        d->insertedNow[w->inserts] += rows;
+        return;
+    }
+    d->growth[w->inserts].added += rows;
+    gatherOutgrownStatistics();
+}
+
+void Store::gatherOutgrownStatistics()
+{
+    if (engine() != Engine::PostgreSQL || m_depth > 0)
+        return;
+    if (auto* pg = dynamic_cast<PgDriver*>(m_db.driver())) {
+        const QHash<QByteArray, qint64> ahead = pg->takeInsertedAhead();
+        for (auto it = ahead.cbegin(); it != ahead.cend(); ++it)
+            if (const QString target = insertedTable(QString::fromUtf8(it.key())); !target.isEmpty())
+                d->growth[target].added += it.value();
+    }
+    // What the planner counts, with a mark that moves whenever the table is
+    // counted again, or nothing when the table is gone.
+    struct Count {
+        double rows;
+        QString mark;
+    };
+    auto count = [&](const QString& table) -> std::optional<Count> {
+        auto q = exec(QStringLiteral("SELECT c.reltuples, concat(c.reltuples, ' ', pg_stat_get_last_analyze_time(c.oid), ' ', "
+                                     "pg_stat_get_last_autoanalyze_time(c.oid)) FROM pg_class c WHERE c.oid = to_regclass(:t)"),
+                      {{QStringLiteral("t"), table}});
+        if (!q || !q->next())
+            return std::nullopt;
+        return Count{q->value(0).toDouble(), q->value(1).toString()};
+    };
+    // The save that came before has succeeded, whatever happens here.
+    const FailureKind failure = m_lastFailure;
+    for (auto it = d->growth.begin(); it != d->growth.end();) {
+        Private::Growth& g = it.value();
+        if (g.added < g.retryAt || !statisticsOutgrown(g.added, g.plannerRows)) {
+            ++it;
+            continue;
+        }
+        const std::optional<Count> before = count(it.key());
+        if (!before) {
+            it = d->growth.erase(it);
+            continue;
+        }
+        // Counted again since we looked (another station, the server's
+        // autovacuum): the rows added are in that count.
+        if (g.read && before->mark != g.mark)
+            g.added = g.retryAt = 0;
+        g.read = true;
+        g.plannerRows = before->rows;
+        g.mark = before->mark;
+        if (!statisticsOutgrown(g.added, g.plannerRows)) {
+            ++it;
+            continue;
+        }
+        // A table another station holds (its own statistics, upkeep) is
+        // not waited for, nor one this user may not count: the server
+        // passes it over with a warning not worth showing, and it is tried
+        // again once a few more rows have come.
+        const QStringList parts = it.key().split(u'.');
+        const QString table = Dialect::quoted(parts[0]) + u'.' + Dialect::quoted(parts[1]);
+        Status gathered = run(QStringLiteral("SET client_min_messages = error"));
+        if (gathered)
+            gathered = run(QStringLiteral("ANALYZE (SKIP_LOCKED) ") + table);
+        if (Status s = run(QStringLiteral("SET client_min_messages = warning")); gathered && !s)
+            gathered = s;
+        if (!gathered) {
+            qWarning("store: statistics of %s: %s", qPrintable(it.key()), qPrintable(gathered.message()));
+            g.added = 0;   // not tried again before as many rows come once more
+            ++it;
+            continue;
+        }
+        const std::optional<Count> after = count(it.key());
+        if (!after) {
+            it = d->growth.erase(it);
+            continue;
+        }
+        if (after->mark != g.mark) {
+            g.added = g.retryAt = 0;
+            g.plannerRows = after->rows;
+            g.mark = after->mark;
+        } else {
+            g.retryAt = g.added + kFewestRows;
+        }
+        ++it;
+    }
+    m_lastFailure = failure;
 }
 
 // ---- introspection -----------------------------------------------------------

@@ -102,6 +102,18 @@ public:
     // When a program closes: the embedded engine brings up to date the
     // statistics the day's work made stale (the server keeps its own).
     Status refreshStatistics();
+    // The server keeps the plan it made for a prepared statement while a
+    // table was nearly empty (a pass over every row) until that table's
+    // statistics change, and its own autovacuum looks only now and then.
+    // So on the server a table that the inserts this connection committed
+    // have grown to at least twice the rows the planner last counted gets
+    // its statistics right after the commit, while the table is small
+    // enough for that to be cheap. A table held by another station then is
+    // not waited for but tried again a few rows later; a failure there is
+    // logged, the commit stands. This is the rule: whether `added` rows
+    // inserted since the planner counted `plannerRows` (negative: never
+    // counted) call for them.
+    static bool statisticsOutgrown(qint64 added, double plannerRows);
 
     // What the database holds now (not just what the catalog declares).
     bool tableExists(const QString& db, const QString& table);
@@ -157,6 +169,11 @@ private:
     Status holdDatabasesOpen();
     // Embedded: puts the databases `sql` names in write state, inside a transaction.
     Status enterWriteState(const QString& sql);
+    // Server: counts the rows an INSERT answered (a table made anew or
+    // emptied from nothing), and gathers the statistics of the tables
+    // committed inserts have outgrown.
+    void noteWrites(const QString& sql, const QSqlQuery& q);
+    void gatherOutgrownStatistics();
     void removeStaleSuperJournals();
 
     StoreConfig m_config;

@@ -634,6 +634,113 @@ TEST_P(StoreEngine, StatisticsAfterBulkWorkLeadThePlannerToTheCoveringIndex)
     EXPECT_TRUE(store().tableExists("cr", "lines"));
 }
 
+TEST(StoreStatistics, ATableIsCountedAgainOnceItsInsertsDoubleItWhileSmall)
+{
+    struct Case { qint64 added; double plannerRows; bool due; };
+    for (const Case c : std::initializer_list<Case>{
+             {0, -1, false}, {99, -1, false}, {100, -1, true}, {100, 0, true}, {99, 50, false},
+             {399, 400, false}, {400, 400, true}, {4999, 4999, true}, {100000, 5000, false}})
+        EXPECT_EQ(Store::statisticsOutgrown(c.added, c.plannerRows), c.due) << c.added << " after " << c.plannerRows;
+}
+
+// A store grows from empty one save at a time. The server plans a prepared
+// statement once for good while its table is nearly empty (a pass over the
+// few rows); the statistics gathered as the commits double the table make
+// it plan again, by the index. Rows counted from statements answered at
+// once and from those sent ahead alike, and a table made anew from nothing.
+TEST_P(StoreEngine, ATableGrownFromEmptyByCommittedInsertsIsReadByItsIndex)
+{
+    const bool server = engine() == Engine::PostgreSQL;
+    const QString lookup = "SELECT amount FROM cr.lines WHERE no = 'N100003'";
+    auto plan = [&] {
+        return server ? column(store(), "EXPLAIN EXECUTE byno('N100003')").join(u'\n') : vn::test::queryPlan(store(), lookup);
+    };
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "sent ahead" : "answered at once");
+        ASSERT_TRUE(runBuildProgram(store(), vn::test::planFixture(), {}));
+        auto insert = [&](int from, int count) {
+            Transaction tx(store());
+            ASSERT_TRUE(tx);
+            const QString sql = "INSERT INTO cr.lines (kind, no, amount) VALUES ('A', :no, 1)";
+            for (int i = from; i < from + count; ++i) {
+                const QVariantMap no{{"no", QStringLiteral("N%1").arg(100000 + i)}};
+                ASSERT_TRUE(ahead ? store().runAhead(sql, no) : store().run(sql, no));
+            }
+            ASSERT_TRUE(tx.commit());
+        };
+        insert(1, 5);
+        if (server) {
+            ASSERT_TRUE(store().run("PREPARE byno(text) AS SELECT amount FROM cr.lines WHERE no = $1"));
+            for (int i = 0; i < 8; ++i)
+                ASSERT_TRUE(store().exec("EXECUTE byno('N100001')"));
+            const QString small = plan();
+            EXPECT_TRUE(small.contains("Seq Scan")) << small.toStdString();
+        }
+        auto counted = [&] {
+            auto r = store().scalar("SELECT reltuples FROM pg_class WHERE oid = 'cr.lines'::regclass");
+            EXPECT_TRUE(r) << r.message().toStdString();
+            return r ? r->toDouble() : -2;
+        };
+        for (int from = 6; from < 106; from += 50)
+            insert(from, 50);
+        if (server)
+            EXPECT_GE(counted(), 100);
+        for (int from = 106; from < 2006; from += 50)
+            insert(from, 50);
+        const QString grown = plan();
+        EXPECT_TRUE(grown.contains("lines_nok")) << grown.toStdString();
+        if (server) {
+            EXPECT_FALSE(grown.contains("Seq Scan")) << grown.toStdString();
+            EXPECT_GE(counted(), 1000);
+            ASSERT_TRUE(store().run("DEALLOCATE byno"));
+        }
+        // A rolled-back insert stored nothing, and every committed one is there.
+        {
+            Transaction tx(store());
+            ASSERT_TRUE(store().run("INSERT INTO cr.lines (kind, no, amount) VALUES ('B', 'X', 1)"));
+        }
+        EXPECT_EQ(column(store(), "SELECT count(*) FROM cr.lines"), QStringList{"2005"});
+    }
+}
+
+// The statistics after a commit never keep a save waiting on another
+// station: a table held where they would wait is passed over, and a commit
+// once more rows have come counts it.
+TEST_P(StoreEngine, StatisticsAfterACommitDoNotWaitForATableAnotherStationHolds)
+{
+    if (engine() != Engine::PostgreSQL)
+        GTEST_SKIP() << "the embedded engine gathers no statistics after a commit";
+    ASSERT_TRUE(runBuildProgram(store(), vn::test::planFixture(), {}));
+    auto station = Store::open(temp().config);
+    ASSERT_TRUE(station);
+    Store& other = **station;
+    auto counted = [&] {
+        auto r = store().scalar("SELECT reltuples FROM pg_class WHERE oid = 'cr.lines'::regclass");
+        EXPECT_TRUE(r) << r.message().toStdString();
+        return r ? r->toDouble() : -2;
+    };
+    auto insert = [&](int from, int count) {
+        Transaction tx(store());
+        ASSERT_TRUE(tx);
+        for (int i = from; i < from + count; ++i)
+            ASSERT_TRUE(store().run("INSERT INTO cr.lines (kind, no, amount) VALUES ('A', :no, 1)", {{"no", QStringLiteral("N%1").arg(i)}}));
+        ASSERT_TRUE(tx.commit());
+    };
+    const double empty = counted();
+    {
+        // What the other station's own statistics or upkeep would hold.
+        Transaction hold(other);
+        ASSERT_TRUE(other.run("LOCK TABLE cr.lines IN SHARE UPDATE EXCLUSIVE MODE"));
+        insert(0, 150);
+        EXPECT_EQ(counted(), empty);
+        ASSERT_TRUE(hold.commit());
+    }
+    insert(150, 1);
+    EXPECT_EQ(counted(), empty);
+    insert(151, 99);
+    EXPECT_GE(counted(), 250);
+}
+
 // `count` numbers from 1 in order; with `failAt`, the row of that number
 // fails on both engines (the absolute value of the smallest integer), as
 // the rows are made, after the ones before it went out.
