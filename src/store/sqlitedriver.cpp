@@ -413,7 +413,9 @@ bool SqliteDriver::open(const QString& db, const QString&, const QString&, const
     if (isOpen())
         close();
     const QByteArray path = db.toUtf8();
-    if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    // A store's connection serves the one thread that opened it, so it
+    // goes without the engine's own lock, which every value read takes.
+    if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         setLastError(engineError(m_db, QStringLiteral("Error opening database"), QSqlError::ConnectionError));
         sqlite3_close(m_db);
         m_db = nullptr;
