@@ -1511,6 +1511,68 @@ Status Cursor::tableupdate(bool allRows, bool force)
     return writeRows(refs, force);
 }
 
+Status Cursor::takeStored(QVector<StoredRow> stored)
+{
+    if (Status s = mayRequery(); !s)
+        return s;
+    const Dialect& dialect = store().dialect();
+    const int fields = int(m_view.fields.size());
+    QVector<Row> rows;
+    rows.reserve(stored.size());
+    for (StoredRow& s : stored) {
+        if (s.values.size() != fields)
+            return Status::fail(QStringLiteral("Cursor::takeStored: %1 values for %2 fields").arg(s.values.size()).arg(fields));
+        Row r;
+        r.rid = s.rid;
+        r.orig.reserve(fields);
+        // As readRows turns what the store answers into values.
+        for (int i = 0; i < fields; ++i) {
+            const QVariant& raw = s.values[i];
+            r.orig.append(raw.isNull() ? QVariant() : dialect.fromSql(m_view.fields[i].type, raw));
+        }
+        rows.append(std::move(r));
+    }
+    // The view's order, the row identity breaking ties, as a read gives them.
+    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+        for (int c : std::as_const(m_keyColumns))
+            if (const int d = compareValues(m_view.fields[c].type, a.orig[c], b.orig[c]); d != 0)
+                return d < 0;
+        return a.rid < b.rid;
+    });
+    const QVariantMap params = parameterValues();
+    replaceRows(params, [&] {
+        install(windowOf(std::move(rows), 0, true));
+        stand(m_win.rows.isEmpty() ? At::End : At::Window);
+    });
+    return moved();
+}
+
+Result<bool> Cursor::requeryRow(qint64 rid)
+{
+    if (Status s = mayRequery(); !s)
+        return s;
+    const QVariantMap params = parameterValues();
+    QVariantMap p = params;
+    p.insert(QStringLiteral("vrid"), rid);
+    auto rows = readRows(ViewQuery::rowSql(m_view), p);
+    if (!rows)
+        return rows.status();
+    const bool found = !rows->isEmpty();
+    replaceRows(params, [&] {
+        if (found) {
+            rows->resize(1);
+            install(windowOf(std::move(*rows), -1, false));
+            stand(At::Window);
+        } else {
+            m_win = Window{};
+            stand(At::End);
+        }
+    });
+    if (Status s = moved(); !s)
+        return s;
+    return found;
+}
+
 // ---- model ---------------------------------------------------------------------
 
 int Cursor::rowCount(const QModelIndex& parent) const

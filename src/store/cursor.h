@@ -129,6 +129,26 @@ public:
     // rollback leaves every change in the buffer, as before the call.
     Status tableupdate(bool allRows = true, bool force = false);
 
+    // A row its owner stored itself, not through write-back (a document's
+    // lines replaced whole): its row identity as the store gave it, and
+    // every field's value as it was bound (Dialect::toSql), in the view's
+    // field order.
+    struct StoredRow {
+        qint64 rid = 0;
+        QVector<QVariant> values;
+    };
+    // After such a write committed: the cursor holds exactly `rows`, the
+    // rows the view now holds, as a read would give them (in the view's
+    // order, standing on the first), without reading them. Refused while
+    // the cursor holds unwritten changes; the caller vouches for the rows.
+    Status takeStored(QVector<StoredRow> rows);
+    // Reads the stored row of identity `rid` again (whatever the store's
+    // own statements or another station wrote to it) and stands on it,
+    // holding it alone: its neighbours are read as the cursor moves.
+    // Answers false, holding nothing, when the view no longer holds it.
+    // Refused while the cursor holds unwritten changes.
+    Result<bool> requeryRow(qint64 rid);
+
     // QAbstractTableModel
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
