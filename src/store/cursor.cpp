@@ -10,6 +10,7 @@
 #include "store/transaction.h"
 #include "store/viewquery.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -70,7 +71,33 @@ Cursor::Cursor(DataSession& session, ViewDef view, QString alias, Buffering buff
     } else {
         m_setup = Status::fail(uiText(store().english(), "檢視設定錯誤: %1", "View setup error: %1").arg(terms.message()));
     }
+    QStringList inserted, marks;
+    QSet<QString> named;   // as the first field of a name in any case answers it
+    for (int i = 0; i < m_view.fields.size(); ++i) {
+        const ViewField& f = m_view.fields[i];
+        if (!named.contains(f.name.toLower())) {
+            named.insert(f.name.toLower());
+            m_fieldByName.insert(f.name, i);
+        }
+        m_columnSql.append(Dialect::quoted(baseColumn(f)));
+        if (f.updatable) {
+            inserted.append(m_columnSql.last());
+            marks.append(QStringLiteral("?"));
+        }
+    }
+    if (inserted.isEmpty())
+        m_insertSql = QStringLiteral("INSERT INTO ") + baseTableSql() + QStringLiteral(" DEFAULT VALUES RETURNING _rid");
+    else
+        m_insertSql = QStringLiteral("INSERT INTO ") + baseTableSql() + QStringLiteral(" (") + inserted.join(QStringLiteral(", "))
+            + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(") RETURNING _rid");
     clearRows();
+}
+
+int Cursor::fieldIndex(const QString& field) const
+{
+    // Names come mostly spelt as the view spells them; any other spelling is sought.
+    const auto it = m_fieldByName.constFind(field);
+    return it != m_fieldByName.constEnd() ? *it : m_view.fieldIndex(field);
 }
 
 Cursor::~Cursor()
@@ -905,7 +932,7 @@ Result<bool> Cursor::locate(const QString& field, const QVariant& value)
         return standOn(read(), read);
     }
     // Unwritten edits in a set held whole: the values as edited count.
-    const int column = m_view.fieldIndex(field);
+    const int column = fieldIndex(field);
     std::optional<Ref> found;
     for (const Row& fetched : std::as_const(m_win.rows)) {
         const Row& r = shown(fetched);
@@ -984,7 +1011,7 @@ Result<bool> Cursor::seek(const QString& tagName, const QVariant& value)
 
 QVariant Cursor::value(const QString& field) const
 {
-    return value(m_view.fieldIndex(field));
+    return value(fieldIndex(field));
 }
 
 QVariant Cursor::value(int column) const
@@ -1019,7 +1046,7 @@ QVariant Cursor::oldValueAt(int row, int column) const
 
 QVariant Cursor::oldValue(const QString& field) const
 {
-    const int column = m_view.fieldIndex(field);
+    const int column = fieldIndex(field);
     const Row* r = currentRow();
     if (column < 0 || !r)
         return {};
@@ -1053,7 +1080,7 @@ Status Cursor::setValue(const QString& field, const QVariant& value)
     const Row* r = currentRow();
     if (!r)
         return noCurrentRecordStatus(store().english());
-    const int column = m_view.fieldIndex(field);
+    const int column = fieldIndex(field);
     if (column < 0)
         return Status::fail(uiText(store().english(), "沒有欄位 %1", "No field %1").arg(field));
     return setCell(*r, column, value, currentModelRow());
@@ -1255,7 +1282,7 @@ Status Cursor::writeOne(Row& r, bool force, qint64& newRid)
     auto addCompare = [&](int i) {
         const ViewField& f = m_view.fields[i];
         const QString p = QStringLiteral("o%1").arg(i);
-        const QString col = Dialect::quoted(baseColumn(f));
+        const QString& col = m_columnSql[i];
         if (f.type.type == FieldType::N) {
             // Amounts compare within half a unit of their last decimal.
             compare.append(QStringLiteral("abs(%1 - :%2) < :e%3").arg(col, p).arg(i));
@@ -1296,7 +1323,7 @@ Status Cursor::writeOne(Row& r, bool force, qint64& newRid)
                 addCompare(i);
             if (changed && f.updatable) {
                 const QString p = QStringLiteral("n%1").arg(i);
-                sets.append(Dialect::quoted(baseColumn(f)) + QStringLiteral(" = :") + p);
+                sets.append(m_columnSql[i] + QStringLiteral(" = :") + p);
                 params.insert(p, dialect.toSql(f.type, cur[i]));
             }
         }
@@ -1310,22 +1337,12 @@ Status Cursor::writeOne(Row& r, bool force, qint64& newRid)
         return *n == 1 ? Status::ok() : conflictStatus(store().english());
     }
     case RowState::Appended: {
-        QStringList cols, marks;
-        for (int i = 0; i < m_view.fields.size(); ++i) {
-            const ViewField& f = m_view.fields[i];
-            if (!f.updatable)
-                continue;
-            cols.append(Dialect::quoted(baseColumn(f)));
-            marks.append(QStringLiteral(":n%1").arg(i));
-            params.insert(QStringLiteral("n%1").arg(i), dialect.toSql(f.type, cur[i]));
-        }
-        QString sql;
-        if (cols.isEmpty())
-            sql = QStringLiteral("INSERT INTO ") + baseTableSql() + QStringLiteral(" DEFAULT VALUES RETURNING _rid");
-        else
-            sql = QStringLiteral("INSERT INTO ") + baseTableSql() + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
-                + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(") RETURNING _rid");
-        auto q = store().exec(sql, params);
+        QVariantList values;
+        values.reserve(m_view.fields.size());
+        for (int i = 0; i < m_view.fields.size(); ++i)
+            if (m_view.fields[i].updatable)
+                values.append(dialect.toSql(m_view.fields[i].type, cur[i]));
+        auto q = store().execPositional(m_insertSql, values);
         if (!q)
             return q.status();
         if (!q->next())
@@ -1554,7 +1571,9 @@ Result<bool> Cursor::requeryRow(qint64 rid)
     const QVariantMap params = parameterValues();
     QVariantMap p = params;
     p.insert(QStringLiteral("vrid"), rid);
-    auto rows = readRows(ViewQuery::rowSql(m_view), p);
+    if (m_rowSql.isEmpty())
+        m_rowSql = ViewQuery::rowSql(m_view);
+    auto rows = readRows(m_rowSql, p);
     if (!rows)
         return rows.status();
     const bool found = !rows->isEmpty();

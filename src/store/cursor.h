@@ -107,7 +107,7 @@ public:
     Status setValues(const QVariantMap& values);
     RowState state() const;                             // of the current row
     RowState state(int row) const;                      // row from 0
-    int fieldIndex(const QString& field) const { return m_view.fieldIndex(field); }
+    int fieldIndex(const QString& field) const;
     QVariant valueAt(int row, int column) const;
     // As fetched (a row's stored value before its unwritten change; empty
     // for an appended row).
@@ -263,6 +263,12 @@ private:
 
     DataSession& m_session;
     ViewDef m_view;
+    QHash<QString, int> m_fieldByName;   // each field by its name as the view spells it
+    // Write-back's SQL made once: each field's base column, quoted, and
+    // the insert of every updatable field bound by position.
+    QStringList m_columnSql;
+    QString m_insertSql;
+    mutable QString m_rowSql;         // the view's row by its identity, once asked for
     QString m_alias;
     Buffering m_buffering;
     QStringList m_terms;              // the order, row identity last
