@@ -11,6 +11,7 @@
 #include "store/transaction.h"
 #include "store/viewquery.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -71,7 +72,33 @@ Cursor::Cursor(DataSession& session, ViewDef view, QString alias, Buffering buff
     } else {
         m_setup = Status::fail(uiText(store().english(), "檢視設定錯誤: %1", "View setup error: %1").arg(terms.message()));
     }
+    QStringList inserted, marks;
+    QSet<QString> named;   // as the first field of a name in any case answers it
+    for (int i = 0; i < m_view.fields.size(); ++i) {
+        const ViewField& f = m_view.fields[i];
+        if (!named.contains(f.name.toLower())) {
+            named.insert(f.name.toLower());
+            m_fieldByName.insert(f.name, i);
+        }
+        m_columnSql.append(Dialect::quoted(baseColumn(f)));
+        if (f.updatable) {
+            inserted.append(m_columnSql.last());
+            marks.append(QStringLiteral("?"));
+        }
+    }
+    if (inserted.isEmpty())
+        m_insertSql = QStringLiteral("INSERT INTO ") + baseTableSql() + QStringLiteral(" DEFAULT VALUES RETURNING _rid");
+    else
+        m_insertSql = QStringLiteral("INSERT INTO ") + baseTableSql() + QStringLiteral(" (") + inserted.join(QStringLiteral(", "))
+            + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(") RETURNING _rid");
     clearRows();
+}
+
+int Cursor::fieldIndex(const QString& field) const
+{
+    // Names come mostly spelt as the view spells them; any other spelling is sought.
+    const auto it = m_fieldByName.constFind(field);
+    return it != m_fieldByName.constEnd() ? *it : m_view.fieldIndex(field);
 }
 
 Cursor::~Cursor()
@@ -915,7 +942,7 @@ Result<bool> Cursor::locate(const QString& field, const QVariant& value)
         return standOn(read(), read);
     }
     // Unwritten edits in a set held whole: the values as edited count.
-    const int column = m_view.fieldIndex(field);
+    const int column = fieldIndex(field);
     std::optional<Ref> found;
     for (const Row& fetched : std::as_const(m_win.rows)) {
         const Row& r = shown(fetched);
@@ -994,7 +1021,7 @@ Result<bool> Cursor::seek(const QString& tagName, const QVariant& value)
 
 QVariant Cursor::value(const QString& field) const
 {
-    return value(m_view.fieldIndex(field));
+    return value(fieldIndex(field));
 }
 
 QVariant Cursor::value(int column) const
@@ -1029,7 +1056,7 @@ QVariant Cursor::oldValueAt(int row, int column) const
 
 QVariant Cursor::oldValue(const QString& field) const
 {
-    const int column = m_view.fieldIndex(field);
+    const int column = fieldIndex(field);
     const Row* r = currentRow();
     if (column < 0 || !r)
         return {};
@@ -1063,7 +1090,7 @@ Status Cursor::setValue(const QString& field, const QVariant& value)
     const Row* r = currentRow();
     if (!r)
         return noCurrentRecordStatus(store().english());
-    const int column = m_view.fieldIndex(field);
+    const int column = fieldIndex(field);
     if (column < 0)
         return Status::fail(uiText(store().english(), "沒有欄位 %1", "No field %1").arg(field));
     return setCell(*r, column, value, currentModelRow());
@@ -1265,7 +1292,7 @@ Status Cursor::writeOne(Row& r, bool force, qint64& newRid)
     auto addCompare = [&](int i) {
         const ViewField& f = m_view.fields[i];
         const QString p = QStringLiteral("o%1").arg(i);
-        const QString col = Dialect::quoted(baseColumn(f));
+        const QString& col = m_columnSql[i];
         if (f.type.type == FieldType::N) {
             // Amounts compare within half a unit of their last decimal.
             compare.append(QStringLiteral("abs(%1 - :%2) < :e%3").arg(col, p).arg(i));
@@ -1306,7 +1333,7 @@ Status Cursor::writeOne(Row& r, bool force, qint64& newRid)
                 addCompare(i);
             if (changed && f.updatable) {
                 const QString p = QStringLiteral("n%1").arg(i);
-                sets.append(Dialect::quoted(baseColumn(f)) + QStringLiteral(" = :") + p);
+                sets.append(m_columnSql[i] + QStringLiteral(" = :") + p);
                 params.insert(p, dialect.toSql(f.type, cur[i]));
             }
         }
@@ -1320,22 +1347,12 @@ Status Cursor::writeOne(Row& r, bool force, qint64& newRid)
         return *n == 1 ? Status::ok() : conflictStatus(store().english());
     }
     case RowState::Appended: {
-        QStringList cols, marks;
-        for (int i = 0; i < m_view.fields.size(); ++i) {
-            const ViewField& f = m_view.fields[i];
-            if (!f.updatable)
-                continue;
-            cols.append(Dialect::quoted(baseColumn(f)));
-            marks.append(QStringLiteral(":n%1").arg(i));
-            params.insert(QStringLiteral("n%1").arg(i), dialect.toSql(f.type, cur[i]));
-        }
-        QString sql;
-        if (cols.isEmpty())
-            sql = QStringLiteral("INSERT INTO ") + baseTableSql() + QStringLiteral(" DEFAULT VALUES RETURNING _rid");
-        else
-            sql = QStringLiteral("INSERT INTO ") + baseTableSql() + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
-                + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(") RETURNING _rid");
-        auto q = store().exec(sql, params);
+        QVariantList values;
+        values.reserve(m_view.fields.size());
+        for (int i = 0; i < m_view.fields.size(); ++i)
+            if (m_view.fields[i].updatable)
+                values.append(dialect.toSql(m_view.fields[i].type, cur[i]));
+        auto q = store().execPositional(m_insertSql, values);
         if (!q)
             return q.status();
         if (!q->next())
@@ -1519,6 +1536,70 @@ Status Cursor::tableupdate(bool allRows, bool force)
         refs.append(refOf(*r));
     }
     return writeRows(refs, force);
+}
+
+Status Cursor::takeStored(QVector<StoredRow> stored)
+{
+    if (Status s = mayRequery(); !s)
+        return s;
+    const Dialect& dialect = store().dialect();
+    const int fields = int(m_view.fields.size());
+    QVector<Row> rows;
+    rows.reserve(stored.size());
+    for (StoredRow& s : stored) {
+        if (s.values.size() != fields)
+            return Status::fail(QStringLiteral("Cursor::takeStored: %1 values for %2 fields").arg(s.values.size()).arg(fields));
+        Row r;
+        r.rid = s.rid;
+        r.orig.reserve(fields);
+        // As readRows turns what the store answers into values.
+        for (int i = 0; i < fields; ++i) {
+            const QVariant& raw = s.values[i];
+            r.orig.append(raw.isNull() ? QVariant() : dialect.fromSql(m_view.fields[i].type, raw));
+        }
+        rows.append(std::move(r));
+    }
+    // The view's order, the row identity breaking ties, as a read gives them.
+    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+        for (int c : std::as_const(m_keyColumns))
+            if (const int d = compareValues(m_view.fields[c].type, a.orig[c], b.orig[c]); d != 0)
+                return d < 0;
+        return a.rid < b.rid;
+    });
+    const QVariantMap params = parameterValues();
+    replaceRows(params, [&] {
+        install(windowOf(std::move(rows), 0, true));
+        stand(m_win.rows.isEmpty() ? At::End : At::Window);
+    });
+    return moved();
+}
+
+Result<bool> Cursor::requeryRow(qint64 rid)
+{
+    if (Status s = mayRequery(); !s)
+        return s;
+    const QVariantMap params = parameterValues();
+    QVariantMap p = params;
+    p.insert(QStringLiteral("vrid"), rid);
+    if (m_rowSql.isEmpty())
+        m_rowSql = ViewQuery::rowSql(m_view);
+    auto rows = readRows(m_rowSql, p);
+    if (!rows)
+        return rows.status();
+    const bool found = !rows->isEmpty();
+    replaceRows(params, [&] {
+        if (found) {
+            rows->resize(1);
+            install(windowOf(std::move(*rows), -1, false));
+            stand(At::Window);
+        } else {
+            m_win = Window{};
+            stand(At::End);
+        }
+    });
+    if (Status s = moved(); !s)
+        return s;
+    return found;
 }
 
 // ---- model ---------------------------------------------------------------------

@@ -107,7 +107,7 @@ public:
     Status setValues(const QVariantMap& values);
     RowState state() const;                             // of the current row
     RowState state(int row) const;                      // row from 0
-    int fieldIndex(const QString& field) const { return m_view.fieldIndex(field); }
+    int fieldIndex(const QString& field) const;
     QVariant valueAt(int row, int column) const;
     // As fetched (a row's stored value before its unwritten change; empty
     // for an appended row).
@@ -128,6 +128,26 @@ public:
     // transaction the rows count as written only when it commits; a
     // rollback leaves every change in the buffer, as before the call.
     Status tableupdate(bool allRows = true, bool force = false);
+
+    // A row its owner stored itself, not through write-back (a document's
+    // lines replaced whole): its row identity as the store gave it, and
+    // every field's value as it was bound (Dialect::toSql), in the view's
+    // field order.
+    struct StoredRow {
+        qint64 rid = 0;
+        QVector<QVariant> values;
+    };
+    // After such a write committed: the cursor holds exactly `rows`, the
+    // rows the view now holds, as a read would give them (in the view's
+    // order, standing on the first), without reading them. Refused while
+    // the cursor holds unwritten changes; the caller vouches for the rows.
+    Status takeStored(QVector<StoredRow> rows);
+    // Reads the stored row of identity `rid` again (whatever the store's
+    // own statements or another station wrote to it) and stands on it,
+    // holding it alone: its neighbours are read as the cursor moves.
+    // Answers false, holding nothing, when the view no longer holds it.
+    // Refused while the cursor holds unwritten changes.
+    Result<bool> requeryRow(qint64 rid);
 
     // QAbstractTableModel
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -243,6 +263,12 @@ private:
 
     DataSession& m_session;
     ViewDef m_view;
+    QHash<QString, int> m_fieldByName;   // each field by its name as the view spells it
+    // Write-back's SQL made once: each field's base column, quoted, and
+    // the insert of every updatable field bound by position.
+    QStringList m_columnSql;
+    QString m_insertSql;
+    mutable QString m_rowSql;         // the view's row by its identity, once asked for
     QString m_alias;
     Buffering m_buffering;
     QStringList m_terms;              // the order, row identity last

@@ -4,6 +4,7 @@
 #include "store/catalog.h"
 #include "store/datasession.h"
 #include "store/dialect.h"
+#include "store/sqltext.h"
 #include "store/store.h"
 #include "store/texts.h"
 #include "store/transaction.h"
@@ -94,6 +95,8 @@ bool DocumentSet::hasPending() const
 
 void DocumentSet::followHeader()
 {
+    if (m_holdLines)
+        return;
     m_linesFollow = true;
     // Edits are never dropped behind the user's back; the save refuses instead.
     for (Cursor* c : m_lines)
@@ -197,6 +200,8 @@ Result<bool> DocumentSet::isStored(const QString& number)
 Status DocumentSet::replaceLines(const QStringList& storedNumbers, const QString& number)
 {
     const Dialect& dialect = store().dialect();
+    // A save run again (the server ended it for a deadlock) writes anew.
+    m_written = QList<std::optional<QVector<Cursor::StoredRow>>>(m_lines.size());
     for (int i = 0; i < m_lines.size(); ++i) {
         Cursor* c = m_lines[i];
         const LineSet& set = m_kind.lineSets[i];
@@ -218,8 +223,13 @@ Status DocumentSet::replaceLines(const QStringList& storedNumbers, const QString
             continue;
         // The lines go in a few statements of many rows each, bound by
         // position (well under either engine's limit of bound values).
+        // Each statement answers the row identities the store gave its rows,
+        // so the set can take the lines back as written.
+        bool takeBack = mayTakeBack(i);
+        QVector<Cursor::StoredRow> written;
         const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(lineTableSql(i), columns.join(QStringLiteral(", ")));
         const QString row = u'(' + QStringList(fields.size(), QStringLiteral("?")).join(u',') + u')';
+        const QString tail = takeBack ? QStringLiteral(" RETURNING _rid") : QString();
         const int perStatement = std::max(1, 900 / int(fields.size()));
         const int numberColumn = view.fieldIndex(set.numberField);
         QVariantList values;
@@ -227,24 +237,76 @@ Status DocumentSet::replaceLines(const QStringList& storedNumbers, const QString
         auto flush = [&]() -> Status {
             if (pending == 0)
                 return Status::ok();
-            auto q = store().execPositional(head + QStringList(pending, row).join(u','), values);
+            auto q = store().execPositional(head + QStringList(pending, row).join(u',') + tail, values);
             values.clear();
-            pending = 0;
-            return q ? Status::ok() : q.status();
+            const int rows = std::exchange(pending, 0);
+            if (!q)
+                return q.status();
+            if (!takeBack)
+                return Status::ok();
+            // Identities grow row by row in the order the values list the
+            // rows (SQLite's next row number, the server's identity
+            // sequence), whatever order the store answers them in.
+            QList<qint64> rids;
+            while (q->next())
+                rids.append(q->value(0).toLongLong());
+            if (Status s = store().readStatus(*q); !s)
+                return s;
+            // An answer that does not name every row: the set reads its lines instead.
+            if (rids.size() != rows) {
+                takeBack = false;
+                return Status::ok();
+            }
+            std::sort(rids.begin(), rids.end());
+            const qsizetype first = written.size() - rows;
+            for (int k = 0; k < rows; ++k)
+                written[first + k].rid = rids[k];
+            return Status::ok();
         };
         for (int r = 0; r < c->reccount(); ++r) {
             if (c->state(r) == RowState::Deleted)
                 continue;
-            for (int f : fields)
-                values.append(dialect.toSql(view.fields[f].type, f == numberColumn ? QVariant(number) : c->valueAt(r, f)));
+            Cursor::StoredRow stored;
+            if (takeBack)
+                stored.values.reserve(fields.size());
+            for (int f : fields) {
+                QVariant v = dialect.toSql(view.fields[f].type, f == numberColumn ? QVariant(number) : c->valueAt(r, f));
+                if (takeBack)
+                    stored.values.append(v);
+                values.append(std::move(v));
+            }
+            if (takeBack)
+                written.append(std::move(stored));
             if (++pending == perStatement)
                 if (Status s = flush(); !s)
                     return s;
         }
         if (Status s = flush(); !s)
             return s;
+        if (takeBack)
+            m_written[i] = std::move(written);
     }
     return Status::ok();
+}
+
+// Whether line set `index` can take its lines back as the save wrote them:
+// nothing else writes them in the save, and its view shows exactly the
+// columns written, of the one table, every line stored under the
+// document's number.
+bool DocumentSet::mayTakeBack(int index) const
+{
+    if (!m_kind.effectsKeepLines && (m_kind.effects || m_kind.otherEffects))
+        return false;
+    const ViewDef& view = m_lines[index]->view();
+    if (!view.from.trimmed().isEmpty() && view.from.trimmed().compare(view.baseTable, Qt::CaseInsensitive) != 0)
+        return false;
+    for (const ViewField& f : view.fields)
+        if (!f.updatable || !f.expression.isEmpty() || baseColumn(f).compare(f.name, Qt::CaseInsensitive) != 0)
+            return false;
+    const SqlText where = SqlText::parse(view.where);
+    QString condition = where.sql;
+    condition.remove(u' ');
+    return where.names.size() == 1 && condition.compare(m_kind.lineSets[index].numberField + QStringLiteral("=?"), Qt::CaseInsensitive) == 0;
 }
 
 // One save or delete: `steps` inside one transaction that holds the tables
@@ -410,10 +472,47 @@ Result<QString> DocumentSet::save(const QString& numberIn)
         return failed(written);
     }
     m_storedLast = true;
-    if (Status s = goTo(number); !s)
+    if (Status s = showStored(number); !s)
         return Result<QString>::fail(uiText(store().english(), "單據 %1 已存檔,但清單無法重新讀取: %2", "The document %1 is stored, but the list could not be read again: %2")
                                          .arg(number, s.message()));
     return number;
+}
+
+// After a committed save: the header's row is read again alone (the store
+// computed some of its fields, and fields this station left alone hold
+// what another one stored), and each line set takes back the lines as
+// written, with the identities the store gave them, without a second read.
+// A set that cannot reads its lines; a header the store no longer holds
+// under its number is sought by the number.
+Status DocumentSet::showStored(const QString& number)
+{
+    QList<std::optional<QVector<Cursor::StoredRow>>> written = std::exchange(m_written, {});
+    const qint64 rid = m_header->rowIdentity();
+    if (rid <= 0)
+        return goTo(number);
+    m_holdLines = true;
+    auto found = m_header->requeryRow(rid);
+    m_holdLines = false;
+    if (!found)
+        return found.status();
+    if (!*found || m_header->value(m_kind.numberField).toString().trimmed() != number)
+        return goTo(number);
+    m_linesFollow = true;
+    Status shown = Status::ok();
+    for (int i = 0; i < m_lines.size(); ++i) {
+        Cursor* c = m_lines[i];
+        Status s = i < written.size() && written[i] ? c->takeStored(std::move(*written[i])) : c->requery();
+        if (s && !written.value(i))
+            s = c->first();
+        if (!s) {
+            m_linesFollow = false;
+            if (shown)
+                shown = s;
+        }
+    }
+    m_linesRow = m_header->rowIdentity();
+    m_linesNumber = m_header->oldValue(m_kind.numberField);
+    return shown;
 }
 
 Status DocumentSet::remove()

@@ -40,6 +40,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace vn::store {
 
@@ -80,6 +81,11 @@ struct DocumentKind {
     // just before `effects` in both directions. `revising`: the document was
     // stored before (an edit's take-back and new version, a delete), not new.
     std::function<Status(Store& store, const QString& number, int direction, bool revising)> otherEffects;
+    // Neither hook writes the line tables: after a save the line sets take
+    // back the lines as the save wrote them, with the identities the store
+    // gave them, instead of reading them again. (A kind without hooks
+    // needs no saying.)
+    bool effectsKeepLines = false;
     // The kind's numbering: Preview and Take answer the next number for the
     // header row as it stands (its date), empty where the user types the
     // number; HandBack gives `number` back. Empty: the user types it.
@@ -141,6 +147,8 @@ private:
     Status replaceLines(const QStringList& storedNumbers, const QString& number);
     Status writeDocument(const std::function<Status()>& steps);
     Status keepAsNew();
+    bool mayTakeBack(int index) const;
+    Status showStored(const QString& number);
     QString headerTableSql() const;
     QString lineTableSql(int index) const;
 
@@ -154,6 +162,11 @@ private:
     QVariant m_linesNumber;
     bool m_linesFollow = false;
     bool m_storedLast = false;
+    // The lines the last save stored, by line set, for the set to take
+    // back after the commit instead of reading them again; none for a set
+    // whose view shows more than the columns written.
+    QList<std::optional<QVector<Cursor::StoredRow>>> m_written;
+    bool m_holdLines = false;   // the header moves; the lines are filled after it
 };
 
 } // namespace vn::store

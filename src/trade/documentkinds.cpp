@@ -234,6 +234,7 @@ store::DocumentKind kindOf(const core::Globals& g, const Rule& r)
     k.lineSets = {{QLatin1String(r.lineView), QStringLiteral("tradeno")}};
     k.heldTables = {QStringLiteral("st.dgoods")};
     k.effects = [&r](Store& st, const QString& number, int direction) { return applyEffects(st, r, number, direction); };
+    k.effectsKeepLines = true;   // stock, credit and the header's balance only
     k.numbering = documentNumbering(g, r.numbering, QStringLiteral("tradedate"));
     return k;
 }

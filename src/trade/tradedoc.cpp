@@ -144,6 +144,8 @@ TradeDocument::TradeDocument(core::Globals& g, store::DataSession& session, cons
             n[0] = letter[0];
         return n;
     };
+    // The guards and the stock check only read: they leave the lines as written.
+    kind.effectsKeepLines = kind.effectsKeepLines || (!kind.effects && !kind.otherEffects);
     auto effects = kind.effects;
     kind.effects = [this, effects](store::Store& st, const QString& number, int direction) -> Status {
         if (direction < 0)

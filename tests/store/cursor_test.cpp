@@ -646,6 +646,76 @@ TEST_P(CursorTest, APageThatFailsPartWayIsNoPage)
     EXPECT_LT((*c)->reccount(), 3);
 }
 
+// Rows their owner stored itself are taken back as a read would give them:
+// in the view's order, with their row identities and values, and nothing
+// read. One stored row read again by its identity shows what the store
+// holds now and stands alone, its neighbours read as the cursor moves.
+TEST_P(CursorTest, StoredRowsAreTakenBackAsReadAndOneRowIsReadAgainAlone)
+{
+    for (const char* t : {"S1", "S2", "S3"})
+        ASSERT_TRUE(store().run("INSERT INTO st.outp (tradeno) VALUES (:t)", {{"t", QString::fromLatin1(t)}}));
+    DataSession session(store());
+    Cursor* header = *session.openView("outp_v", Buffering::Row);
+    ASSERT_TRUE(header->next());
+    Cursor* lines = *session.openView("opitem_v", Buffering::Table);
+    const ViewDef& view = lines->view();
+    QVector<Cursor::StoredRow> stored;
+    struct Line { int no; const char* goods; const char* qty; const char* rem; };
+    for (const Line& l : {Line{2, "B", "1.25", "x"}, Line{1, "A", "3", ""}, Line{2, "A", "0", "備註"}}) {
+        const QVariantMap values{{"tradeno", "S2"}, {"line_no", l.no}, {"goodno", l.goods}, {"qty", QVariant::fromValue(Decimal(l.qty))}, {"rem", l.rem}};
+        Cursor::StoredRow row;
+        for (const ViewField& f : view.fields)
+            row.values.append(store().dialect().toSql(f.type, *f.type.coerce(values.value(f.name))));
+        auto q = store().exec("INSERT INTO st.opitem (tradeno, line_no, goodno, qty, rem) VALUES (:t, :n, :g, :q, :r) RETURNING _rid",
+                              {{"t", values["tradeno"]}, {"n", row.values[view.fieldIndex("line_no")]}, {"g", l.goods},
+                               {"q", row.values[view.fieldIndex("qty")]}, {"r", l.rem}});
+        ASSERT_TRUE(q && q->next());
+        row.rid = q->value(0).toLongLong();
+        stored.append(row);
+    }
+    auto held = [](Cursor& c) {
+        QList<QVariantList> out;
+        for (int r = 1; r <= c.reccount(); ++r) {
+            EXPECT_TRUE(c.go(r));
+            QVariantList row{c.rowIdentity()};
+            for (int f = 0; f < c.view().fields.size(); ++f)
+                row.append(c.value(f));
+            out.append(row);
+        }
+        return out;
+    };
+    ASSERT_TRUE(lines->takeStored(stored));
+    EXPECT_EQ(lines->recno(), 1);
+    EXPECT_EQ(codes(*lines, "goodno"), (QStringList{"A", "B", "A"}));
+    const auto taken = held(*lines);
+    ASSERT_TRUE(lines->requery());
+    EXPECT_EQ(taken, held(*lines));
+    // Edits are never dropped by a take-back.
+    ASSERT_TRUE(lines->appendBlank());
+    EXPECT_FALSE(lines->takeStored({}));
+    lines->revert();
+
+    const qint64 s2 = header->rowIdentity();
+    ASSERT_TRUE(store().run("UPDATE st.outp SET amount = 7 WHERE tradeno = 'S2'"));
+    ASSERT_TRUE(header->last());
+    auto found = header->requeryRow(s2);
+    ASSERT_TRUE(found && *found);
+    EXPECT_EQ(header->value("tradeno").toString(), "S2");
+    EXPECT_EQ(header->value("amount").value<Decimal>().toString(2), "7.00");
+    EXPECT_EQ(header->loadedRowCount(), 1);
+    EXPECT_EQ(header->recno(), 2);
+    ASSERT_TRUE(header->next());
+    EXPECT_EQ(header->value("tradeno").toString(), "S3");
+    ASSERT_TRUE(header->requeryRow(s2));
+    ASSERT_TRUE(header->previous());
+    EXPECT_EQ(header->value("tradeno").toString(), "S1");
+    ASSERT_TRUE(store().run("DELETE FROM st.outp WHERE tradeno = 'S2'"));
+    found = header->requeryRow(s2);
+    ASSERT_TRUE(found);
+    EXPECT_FALSE(*found);
+    EXPECT_TRUE(header->eof());
+}
+
 VN_INSTANTIATE_ENGINES(CursorTest);
 
 namespace {

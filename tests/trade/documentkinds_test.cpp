@@ -409,6 +409,58 @@ TEST_P(DocumentSetTest, OpenBalanceIsTotalLessPaidAndDiscount)
     }
 }
 
+// After a save the sets show the document as a station opening it reads
+// it: the header with what the store computed (the open balance) and what
+// another station stored in a field this one left alone, the lines in their
+// order with the row identities the store gave them.
+TEST_P(DocumentSetTest, ASavedDocumentShowsWhatIsStored)
+{
+    Station& s = station(sale(m_g));
+    ASSERT_TRUE(s.doc->appendNew());
+    ASSERT_TRUE(s.header().setValues({{"ctmno", "C1"}, {"stno", "W1"}, {"tradedate", QDate(2026, 12, 1)},
+                                      {"tamount", dec("105")}, {"discount", dec("5")}}));
+    // Entered out of their order.
+    struct Line { int no; const char* goods; const char* qty; };
+    for (const Line& l : {Line{3, "G3", "3"}, Line{1, "G1", "6"}, Line{2, "G2", "2"}}) {
+        ASSERT_TRUE(s.lines().appendBlank());
+        ASSERT_TRUE(s.lines().setValues({{"line_no", l.no}, {"goodno", l.goods}, {"tradeqty", dec(l.qty)}}));
+    }
+    auto rows = [](Cursor& c) {
+        QList<QVariantList> out;
+        for (int r = 1; r <= c.reccount(); ++r) {
+            EXPECT_TRUE(c.go(r));
+            QVariantList row{c.rowIdentity()};
+            for (int f = 0; f < c.view().fields.size(); ++f)
+                row.append(c.value(f));
+            out.append(row);
+        }
+        EXPECT_TRUE(c.first() || c.reccount() == 0);
+        return out;
+    };
+    auto expectAsStored = [&] {
+        Station& reader = station(sale(m_g));
+        ASSERT_TRUE(reader.doc->goTo("A1"));
+        EXPECT_EQ(rows(s.header()).value(0), rows(reader.header()).value(0));
+        EXPECT_EQ(rows(s.lines()), rows(reader.lines()));
+        EXPECT_FALSE(s.doc->hasPending());
+    };
+    ASSERT_TRUE(s.doc->save("A1"));
+    expectAsStored();
+    EXPECT_EQ(s.header().value("unpay").value<Decimal>().toString(3), "100.000");
+    EXPECT_EQ(s.lines().value("goodno").toString(), "G1");
+
+    // A receipt recorded at another station; this one changes a line.
+    ASSERT_TRUE(store().run("UPDATE st.outp SET moneypay = 30 WHERE tradeno = 'A1'"));
+    ASSERT_TRUE(s.lines().go(2));
+    ASSERT_TRUE(s.lines().setValue("tradeqty", dec("4")));
+    ASSERT_TRUE(s.header().setValue("remark", "again"));
+    ASSERT_TRUE(s.doc->save());
+    expectAsStored();
+    EXPECT_EQ(s.header().value("moneypay").value<Decimal>().toString(3), "30.000");
+    EXPECT_EQ(s.header().value("unpay").value<Decimal>().toString(3), "70.000");
+    EXPECT_EQ(storedLines("opitem", "A1"), (QStringList{"G1:6", "G2:4", "G3:3"}));
+}
+
 // Every kind moves stock its own way, and a delete takes it back.
 TEST_P(DocumentSetTest, EachKindMovesStockItsWay)
 {
@@ -489,6 +541,7 @@ TEST_P(DocumentSetTest, TheLastSaveWinsWholly)
         EXPECT_EQ(headerText("remark"), "two");
         // A field the second station left alone keeps what was stored.
         EXPECT_EQ(headerText("stno"), "W2");
+        EXPECT_EQ(two.header().value("stno").toString(), "W2");   // and shows it
         EXPECT_EQ(two.lines().reccount(), 3);
         EXPECT_EQ(stockQty("W2", "G2"), c.kind.headerView == "outp_v" ? "-4.000" : "4.000");
         EXPECT_EQ(stockQty("W1", "G2"), "0.000");

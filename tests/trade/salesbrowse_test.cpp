@@ -96,8 +96,9 @@ TEST_P(SalesBrowseTest, SortsByEveryKeyFindsAndPicks)
             EXPECT_EQ(list.cellColor(column), QColor(128, 255, 128)) << c.label;
         }
         // The missing voucher shows empty columns; the tax type as text.
-        store::Cursor* cur = list.list();
+        // A new order opens the list anew: its cursor is taken after it.
         ASSERT_TRUE(list.setSort(0));
+        store::Cursor* cur = list.list();
         ASSERT_TRUE(cur->go(3));
         EXPECT_TRUE(cur->value("memo").toString().trimmed().isEmpty());
         EXPECT_EQ(cur->value("taxkind").toString().trimmed(), "零稅");
