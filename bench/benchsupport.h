@@ -29,7 +29,9 @@ inline void must(const store::Status& s)
 inline sqlite3* openRawFolder(const QString& dataDir)
 {
     sqlite3* db = nullptr;
-    sqlite3_open((dataDir + QStringLiteral("/vornalt.db")).toUtf8().constData(), &db);
+    // Opened as the store opens its own connection (one thread, no engine lock).
+    sqlite3_open_v2((dataDir + QStringLiteral("/vornalt.db")).toUtf8().constData(), &db,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_busy_timeout(db, 10000);
     auto execSql = [&](const QString& sql) { sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr); };
     execSql(QStringLiteral("PRAGMA main.journal_mode = DELETE; PRAGMA main.synchronous = FULL"));
