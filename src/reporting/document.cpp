@@ -551,12 +551,18 @@ private:
                 m_s.totals[m_totalOf[t]] = Decimal(0);
     }
 
-    // The text of a field on the row.
-    QString fieldText(ObjectPlan& plan, qint64 row)
+    // The text of a field on the row, into `out`: the text of the item
+    // laid out in its place, whose room a made text takes again.
+    void fieldText(ObjectPlan& plan, qint64 row, QString& out)
     {
         const QVariantList* r = m_s.window.at(row);
-        if (plan.column >= 0 && (!plan.memo || !r))
-            return r ? textOf((*r)[plan.column]) : QString();
+        if (plan.column >= 0 && (!plan.memo || !r)) {
+            if (r)
+                out = textOf((*r)[plan.column]);
+            else
+                out.clear();
+            return;
+        }
         if (plan.memo) {
             auto input = [&](int c) -> const QVariant& { return r ? (*r)[c] : m_emptyValues[c]; };
             auto matches = [&](const ObjectPlan::Made& m) {
@@ -569,7 +575,8 @@ private:
                 if (matches(plan.made[k])) {
                     if (k > 0)
                         std::swap(plan.made[0], plan.made[k]);
-                    return plan.made[0].text;
+                    out = plan.made[0].text;
+                    return;
                 }
             std::swap(plan.made[0], plan.made[1]);
             plan.madeCount = std::min(plan.madeCount + 1, 2);
@@ -577,24 +584,31 @@ private:
             m.values.resize(qsizetype(plan.inputs.size()));
             for (size_t i = 0; i < plan.inputs.size(); ++i)
                 m.values[qsizetype(i)] = input(plan.inputs[i]);
-            m.text = plan.column >= 0 ? displayText(input(plan.column)) : made(plan, row);
-            return m.text;
+            if (plan.column >= 0)
+                m.text = displayText(input(plan.column));
+            else
+                made(plan, row, m.text);
+            out = m.text;
+            return;
         }
-        return made(plan, row);
+        made(plan, row, out);
     }
 
-    // The text of an expression on the row: a number formatted straight
-    // away (amounts and totals on every line), anything else evaluated.
-    QString made(const ObjectPlan& plan, qint64 row)
+    // The text of an expression on the row, into `out`: a number formatted
+    // straight away (amounts and totals on every line), anything else
+    // evaluated.
+    void made(const ObjectPlan& plan, qint64 row, QString& out)
     {
         if (plan.format) {
             m_scope.row = row;
             m_scope.pageNo = m_s.pageNo;
             const QVariant v = m_scope.slot(plan.format->slot);
-            if (holds<Decimal>(v))
-                return fixedText(*static_cast<const Decimal*>(v.constData()), plan.format->decimals, true);
+            if (holds<Decimal>(v)) {
+                setFixedText(out, *static_cast<const Decimal*>(v.constData()), plan.format->decimals, true);
+                return;
+            }
         }
-        return textOf(eval(plan.expr, row));
+        out = textOf(eval(plan.expr, row));
     }
 
     void openPage()
@@ -651,13 +665,15 @@ private:
             const LayoutObject& o = band.objects[i];
             ObjectPlan& plan = plans[i];
             if (o.kind == ObjectKind::Field) {
-                // Made in its place on the page: a field is most of a page's items.
-                QString text = fieldText(plan, row);
-                if (text.isEmpty())
-                    continue;
+                // Made in its place on the page: a field is most of a page's
+                // items. An empty text prints nothing and leaves its room.
                 PageItem& it = nextItem();
+                fieldText(plan, row, it.text);
+                if (it.text.isEmpty()) {
+                    --m_s.used;
+                    continue;
+                }
                 it.rect = o.rect.translated(origin);
-                it.text = std::move(text);
                 if (!(it.font == o.font))
                     it.font = o.font;
                 it.align = o.align;
@@ -719,8 +735,10 @@ private:
             ++m_s.used;
             return items.emplace_back();
         }
+        // The run's own text items set nothing but what a text item is laid
+        // out with; the other kinds start afresh.
         PageItem& it = items.data()[m_s.used++];
-        if (it.kind != PageItem::Text || !it.showText || !it.barcodeType.isEmpty() || !it.data.isEmpty())
+        if (it.kind != PageItem::Text)
             it = PageItem();
         return it;
     }

@@ -17,16 +17,20 @@
 
 namespace vn::reporting {
 
+// What a text item of a long report is laid out with comes first: the
+// pages held while a report runs are mostly such items, and laying one out
+// again in the room of an item of a page let go then reads and writes the
+// fewest lines of memory.
 struct PageItem {
-    enum Kind { Text, Line, Box, Picture, Barcode };
+    enum Kind : quint8 { Text, Line, Box, Picture, Barcode };
     Kind kind = Text;
+    bool showText = true;         // barcode: human-readable text under the bars
+    Qt::Alignment align = Qt::AlignLeft;
+    double pen = 0.2;
     QRectF rect;                  // mm on the page
     QString text;                 // text; picture: the file; barcode: the data
     FontSpec font;
-    Qt::Alignment align = Qt::AlignLeft;
-    double pen = 0.2;
     QString barcodeType;
-    bool showText = true;
     QByteArray data;              // picture bytes carried by a saved page file
     bool operator==(const PageItem&) const = default;
 };

@@ -42,9 +42,18 @@ struct Expr::Node {
 // a report.
 QString fixedText(const Decimal& value, int decimals, bool commas)
 {
+    QString text;
+    setFixedText(text, value, decimals, commas);
+    return text;
+}
+
+void setFixedText(QString& out, const Decimal& value, int decimals, bool commas)
+{
     const Decimal v = value.isValid() && value.scale() == decimals ? value : value.rounded(decimals);
-    if (!v.isValid())
-        return v.toString();
+    if (!v.isValid()) {
+        out = v.toString();
+        return;
+    }
     std::uint64_t units = v.units() < 0 ? 0 - std::uint64_t(v.units()) : std::uint64_t(v.units());
     char16_t buf[64];
     int at = int(std::size(buf));
@@ -59,7 +68,13 @@ QString fixedText(const Decimal& value, int decimals, bool commas)
     }
     if (v.units() < 0)
         buf[--at] = u'-';
-    return QString(reinterpret_cast<const QChar*>(buf + at), qsizetype(std::size(buf)) - at);
+    const qsizetype length = qsizetype(std::size(buf)) - at;
+    if (out.isDetached() && out.capacity() >= length) {
+        out.resize(length);
+        std::copy(buf + at, buf + at + length, reinterpret_cast<char16_t*>(out.data()));
+    } else {
+        out = QString(reinterpret_cast<const QChar*>(buf + at), length);
+    }
 }
 
 namespace {
