@@ -5,6 +5,7 @@
 // the same number. Then a poll tick of a call already looked up, which runs
 // no query.
 #include "benchsupport.h"
+#include "nodesktop.h"
 #include "schema/st.h"
 #include "shell/callerid.h"
 #include "shell/callerpoll.h"
@@ -24,16 +25,6 @@ namespace {
 constexpr int kCustomers = 100000;
 constexpr int kSuppliers = 10000;
 const QString kWaiting = QStringLiteral("0228100000");   // the last customer's tel1 without dashes
-
-struct NoDialogs : framework::DesktopServices {
-    QString chooseFile(QWidget*, const QString&, const QString&) override { return {}; }
-    QString pageScope(QWidget*, const QString&) override { return {}; }
-    QPair<int, int> pageNumbers(QWidget*, int) override { return {1, 1}; }
-    void showHelp(const QString&) override {}
-    void printerSetup(bool) override {}
-    bool startProgram(const QString&, const QStringList&) override { return false; }
-    void openFile(const QString&, int) override {}
-};
 
 // A device with the same call waiting on every poll.
 struct Ringing : shell::CallerIdDevice {
@@ -123,7 +114,7 @@ void BM_TickOfACallAlreadyLookedUp(benchmark::State& state)
     g.padMarks();
     g.setmark(QStringLiteral("5"), 1, QStringLiteral("2"));
     g.setmark(QStringLiteral("5"), 48, QStringLiteral("0"));
-    NoDialogs desktop;
+    bench::NoDesktop desktop;
     framework::FormEnv env(g, *d.store, desktop);
     shell::CallerIdLine line(std::make_unique<Ringing>());
     shell::CallerPoll poll(env, QStringLiteral("funkx8x6"), &line, [](const QString&) { return QStringLiteral("1111111111"); });
