@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 using namespace vn::store;
+using vn::test::heldRows;
 using vn::test::StoreTest;
 
 namespace {
@@ -673,23 +674,12 @@ TEST_P(CursorTest, StoredRowsAreTakenBackAsReadAndOneRowIsReadAgainAlone)
         row.rid = q->value(0).toLongLong();
         stored.append(row);
     }
-    auto held = [](Cursor& c) {
-        QList<QVariantList> out;
-        for (int r = 1; r <= c.reccount(); ++r) {
-            EXPECT_TRUE(c.go(r));
-            QVariantList row{c.rowIdentity()};
-            for (int f = 0; f < c.view().fields.size(); ++f)
-                row.append(c.value(f));
-            out.append(row);
-        }
-        return out;
-    };
     ASSERT_TRUE(lines->takeStored(stored));
     EXPECT_EQ(lines->recno(), 1);
     EXPECT_EQ(codes(*lines, "goodno"), (QStringList{"A", "B", "A"}));
-    const auto taken = held(*lines);
+    const auto taken = heldRows(*lines);
     ASSERT_TRUE(lines->requery());
-    EXPECT_EQ(taken, held(*lines));
+    EXPECT_EQ(taken, heldRows(*lines));
     // Edits are never dropped by a take-back.
     ASSERT_TRUE(lines->appendBlank());
     EXPECT_FALSE(lines->takeStored({}));

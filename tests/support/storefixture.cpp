@@ -1,5 +1,6 @@
 #include "support/storefixture.h"
 
+#include "store/cursor.h"
 #include "store/pgdriver.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,20 @@ namespace vn::test {
 
 using store::Engine;
 using store::StoreConfig;
+
+QList<QVariantList> heldRows(store::Cursor& c)
+{
+    QList<QVariantList> out;
+    for (int r = 1; r <= c.reccount(); ++r) {
+        EXPECT_TRUE(c.go(r));
+        QVariantList row{c.rowIdentity()};
+        for (int f = 0; f < c.view().fields.size(); ++f)
+            row.append(c.value(f));
+        out.append(row);
+    }
+    EXPECT_TRUE(c.first() || c.reccount() == 0);
+    return out;
+}
 
 std::optional<StoreConfig> testServerConfig()
 {

@@ -13,9 +13,15 @@
 
 #include "store/store.h"
 
+namespace vn::store {
+class Cursor;
+}
+
 #include <gtest/gtest.h>
 
+#include <QList>
 #include <QString>
+#include <QVariantList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -48,6 +54,11 @@ struct TempStore {
 TempStore makeTempStore(store::Engine engine);
 // PostgreSQL connection settings of the test server, without a database.
 std::optional<store::StoreConfig> testServerConfig();
+
+// Every row a cursor holds, each as its row identity followed by its
+// values, to compare what two cursors show; the cursor is left on its
+// first row.
+QList<QVariantList> heldRows(store::Cursor& c);
 
 class StoreTest : public ::testing::TestWithParam<store::Engine> {
 protected:

@@ -30,6 +30,7 @@ namespace {
 using namespace vn::schema;
 
 using store::Cursor;
+using test::heldRows;
 using store::DataSession;
 using store::Decimal;
 using store::DocumentKind;
@@ -425,23 +426,11 @@ TEST_P(DocumentSetTest, ASavedDocumentShowsWhatIsStored)
         ASSERT_TRUE(s.lines().appendBlank());
         ASSERT_TRUE(s.lines().setValues({{"line_no", l.no}, {"goodno", l.goods}, {"tradeqty", dec(l.qty)}}));
     }
-    auto rows = [](Cursor& c) {
-        QList<QVariantList> out;
-        for (int r = 1; r <= c.reccount(); ++r) {
-            EXPECT_TRUE(c.go(r));
-            QVariantList row{c.rowIdentity()};
-            for (int f = 0; f < c.view().fields.size(); ++f)
-                row.append(c.value(f));
-            out.append(row);
-        }
-        EXPECT_TRUE(c.first() || c.reccount() == 0);
-        return out;
-    };
     auto expectAsStored = [&] {
         Station& reader = station(sale(m_g));
         ASSERT_TRUE(reader.doc->goTo("A1"));
-        EXPECT_EQ(rows(s.header()).value(0), rows(reader.header()).value(0));
-        EXPECT_EQ(rows(s.lines()), rows(reader.lines()));
+        EXPECT_EQ(heldRows(s.header()).value(0), heldRows(reader.header()).value(0));
+        EXPECT_EQ(heldRows(s.lines()), heldRows(reader.lines()));
         EXPECT_FALSE(s.doc->hasPending());
     };
     ASSERT_TRUE(s.doc->save("A1"));
