@@ -110,15 +110,25 @@ Result<SumMap> rangeSums(Store& st, const QString& with, const QString& accounts
 }
 
 // The lines of closing vouchers (the headers numbered with `nines` from the
-// second character) matching `dates`, summed per account; with `split`, the
-// lines dated before :b apart from the others (keys prefixed "<").
+// second character, seven of them or more) matching `dates`, summed per
+// account; with `split`, the lines dated before :b apart from the others
+// (keys prefixed "<").
 Result<SumMap> closingSums(Store& st, const QString& nines, const QString& dates, QVariantMap params, bool split = false)
 {
-    params.insert(QStringLiteral("vn_nines"), nines);
+    // The headers are found through the index on the number's first seven
+    // nines (the expression must read exactly as the index's); a longer run
+    // is tested on what that finds.
+    constexpr int kIndexed = 7;
+    QString longer;
+    params.insert(QStringLiteral("vn_seven"), nines.left(kIndexed));
+    if (nines.size() > kIndexed) {
+        params.insert(QStringLiteral("vn_nines"), nines);
+        longer = QStringLiteral(" AND substr(h.accno, 2, %1) = :vn_nines").arg(nines.size());
+    }
     const QString sql = QStringLiteral("SELECT l.itemno, sum(l.pricea), sum(l.priceb), count(*), %3 FROM ga.acitem l "
-                                       "WHERE l.accno IN (SELECT h.accno FROM ga.acc h WHERE substr(h.accno, 2, %1) = :vn_nines) "
+                                       "WHERE l.accno IN (SELECT h.accno FROM ga.acc h WHERE substr(h.accno, 2, 7) = :vn_seven%1) "
                                        "AND %2 GROUP BY l.itemno, 5")
-                            .arg(nines.size())
+                            .arg(longer)
                             .arg(dates, split ? QStringLiteral("CASE WHEN l.accdate < :b THEN 1 ELSE 0 END") : QStringLiteral("0"));
     auto q = st.exec(sql, params);
     if (!q)

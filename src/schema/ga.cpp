@@ -121,6 +121,10 @@ store::TableDef MakeTable_ACC()
         .tag("accn", {"accno"})
         .tag("accd", {"accdate"})
         .tag("vx_accdno", {"accdate", "accno"})
+        // Closing vouchers are told by the nines after the number's first
+        // character; the books find them through this index instead of
+        // testing every voucher's number.
+        .tag("vx_closing", {"substr(accno, 2, 7)"})
         .candidateKey("vx_accno", {"accno"});
 }
 

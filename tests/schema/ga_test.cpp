@@ -153,7 +153,9 @@ TEST_P(GaTest, TagsInTheirOrderAndOurOwnIndexes)
         {"cashacc", {{"cashaccn", {"accno"}}, {"cashaccd", {"accdate"}}, {"vx_accno", {"accno"}}}},
         {"cacitem", {{"cacitemn", {"accno"}}, {"cacitemd", {"accdate"}}, {"cacitemdb", {"dbtno"}},
                      {"vx_accline", {"accno", "line_no"}}}},
-        {"acc", {{"accn", {"accno"}}, {"accd", {"accdate"}}, {"vx_accdno", {"accdate", "accno"}}, {"vx_accno", {"accno"}}}},
+        {"acc",
+         {{"accn", {"accno"}}, {"accd", {"accdate"}}, {"vx_accdno", {"accdate", "accno"}}, {"vx_closing", {"substr(accno, 2, 7)"}},
+          {"vx_accno", {"accno"}}}},
         {"dept", {{"deptn", {"deptno"}}}},
         {"case", {{"casen", {"caseno"}}}},
     };
