@@ -167,7 +167,7 @@ Cursor::Key Cursor::keyOf(const Row& r) const
     k.valid = true;
     const Dialect& dialect = store().dialect();
     for (int c : m_keyColumns)
-        k.values.append(dialect.toSql(m_view.fields[c].type, r.orig.value(c)));
+        k.values.append(dialect.toSql(m_view.fields[c].type, r.orig.value(r.partial ? m_slotOf[c] : c)));
     return k;
 }
 
@@ -216,17 +216,15 @@ Result<QVector<Cursor::Row>> Cursor::readRows(const QString& sql, const QVariant
             Row r;
             r.rid = q->value(0).toLongLong();
             r.partial = partial;
-            r.orig.resize(fields);
+            r.orig.reserve(columns);
             for (int j = 0; j < columns; ++j) {
-                const int i = partial ? m_pageColumns[j] : j;
+                const FieldDef& type = m_view.fields[partial ? m_pageColumns[j] : j].type;
                 // A value the store does not hold stays no value, not an empty one.
                 if (engine && engine->cell(j + 1, cell)) {
-                    if (cell.kind != RawCell::Null)
-                        r.orig[i] = dialect.fromCell(m_view.fields[i].type, cell);
+                    r.orig.append(cell.kind == RawCell::Null ? QVariant() : dialect.fromCell(type, cell));
                 } else {
                     const QVariant raw = q->value(j + 1);
-                    if (!raw.isNull())
-                        r.orig[i] = dialect.fromSql(m_view.fields[i].type, raw);
+                    r.orig.append(raw.isNull() ? QVariant() : dialect.fromSql(type, raw));
                 }
             }
             rows.append(std::move(r));
@@ -250,23 +248,28 @@ Status Cursor::complete(const Row& r) const
         return whole.status();
     // The rows a cursor holds are its own, never const ones: filling in
     // what a row had not read yet changes nothing a caller has seen. The
-    // page's fields stay as the page read them, so a row never shows two
-    // moments at once in what was shown; a row the view no longer holds
+    // page's fields stay as the page read them (what was shown of a row
+    // does not change under its viewer); a row the view no longer holds
     // has no value for the rest.
     Row& held = const_cast<Row&>(r);
-    if (!whole->isEmpty()) {
-        const QVector<QVariant>& values = whole->first().orig;
-        for (int i = 0; i < values.size(); ++i)
-            if (!m_onPage[i])
-                held.orig[i] = values[i];
+    const QVector<QVariant>* rest = whole->isEmpty() ? nullptr : &whole->first().orig;
+    QVector<QVariant> values;
+    values.reserve(m_view.fields.size());
+    for (int i = 0; i < m_view.fields.size(); ++i) {
+        const int slot = m_slotOf[i];
+        values.append(slot >= 0 ? held.orig.value(slot) : rest ? rest->value(i) : QVariant());
     }
+    held.orig = std::move(values);
     held.partial = false;
     return Status::ok();
 }
 
 QVariant Cursor::cellOf(const Row& r, int column, bool fetched) const
 {
-    if (r.partial && !m_onPage[column]) {
+    if (r.partial) {
+        // Never edited: as read is as shown.
+        if (const int slot = m_slotOf[column]; slot >= 0)
+            return r.orig.value(slot);
         if (Status s = complete(r); !s) {
             fail(s);
             return {};
@@ -291,13 +294,13 @@ Status Cursor::setPageFields(const QStringList& fields)
         if (c >= 0)
             on[c] = true;
     m_pageColumns.clear();
+    m_slotOf.clear();
     if (on.contains(false)) {
-        for (int i = 0; i < on.size(); ++i)
+        for (int i = 0; i < on.size(); ++i) {
+            m_slotOf.append(on[i] ? int(m_pageColumns.size()) : -1);
             if (on[i])
                 m_pageColumns.append(i);
-        m_onPage = std::move(on);
-    } else {
-        m_onPage.clear();
+        }
     }
     return Status::ok();
 }

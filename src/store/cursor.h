@@ -191,8 +191,8 @@ private:
         qint64 rid = 0;                 // 0 for a row not yet in the table
         qint64 serial = 0;              // an appended row's own number
         RowState state = RowState::Clean;
-        // A page's row holds only the page's fields (the others no value)
-        // until the rest is read.
+        // A page's row holds only the page's fields, in their order (see
+        // m_slotOf), until the rest is read; it is never edited so.
         bool partial = false;
         QVector<QVariant> orig;         // as fetched (blank for an appended row)
         QVector<QVariant> cur;          // empty while unchanged
@@ -295,7 +295,7 @@ private:
     QStringList m_terms;              // the order, row identity last
     QList<int> m_keyColumns;          // the field of each term
     QList<int> m_pageColumns;         // the fields a page reads, in view order; empty: every one
-    QVector<bool> m_onPage;           // by field: read with the page (when m_pageColumns is set)
+    QVector<int> m_slotOf;            // by field: its place in a partial row, -1 when not read with the page
     Status m_setup;                   // why the view cannot be read, if it cannot
     QVariantMap m_params;             // as the last requery bound them
 
