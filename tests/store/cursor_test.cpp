@@ -595,16 +595,21 @@ TEST_P(CursorTest, APartnerThatIsNotThereReadsAsNoValueNotAsEmptyText)
     addCustomer(store(), "C2", "");
     ASSERT_TRUE(store().run("INSERT INTO st.opitem (tradeno, goodno) VALUES ('S1', 'C1'), ('S1', 'C2'), ('S1', 'X')"));
     DataSession session(store());
-    Cursor* c = *session.openView("opitem_sv", Buffering::None);
-    struct Case { const char* goodno; bool stored; const char* name; };
-    for (const Case& k : {Case{"C1", true, "甲"}, Case{"C2", true, ""}, Case{"X", false, ""}}) {
-        ASSERT_TRUE(*c->locate("goodno", QString::fromLatin1(k.goodno)));
-        const QVariant name = c->value("ctmname");
-        EXPECT_EQ(name.isValid(), k.stored) << k.goodno;
-        EXPECT_EQ(name.toString(), QString::fromUtf8(k.name)) << k.goodno;
-        // A grid shows no value blank.
-        const QModelIndex cell = c->index(c->recno() - 1, c->fieldIndex("ctmname"));
-        EXPECT_EQ(c->data(cell, Qt::DisplayRole).toString(), QString::fromUtf8(k.name)) << k.goodno;
+    // Read with every page, and read for the row asked of when pages carry other fields only.
+    for (const QStringList& pageFields : {QStringList{}, QStringList{"tradeno"}}) {
+        Cursor* c = *session.openView("opitem_sv", Buffering::None, true, pageFields.join(u'_') + "_sv");
+        ASSERT_TRUE(c->setPageFields(pageFields));
+        ASSERT_TRUE(c->requery());
+        struct Case { const char* goodno; bool stored; const char* name; };
+        for (const Case& k : {Case{"C1", true, "甲"}, Case{"C2", true, ""}, Case{"X", false, ""}}) {
+            ASSERT_TRUE(*c->locate("goodno", QString::fromLatin1(k.goodno)));
+            const QVariant name = c->value("ctmname");
+            EXPECT_EQ(name.isValid(), k.stored) << k.goodno;
+            EXPECT_EQ(name.toString(), QString::fromUtf8(k.name)) << k.goodno;
+            // A grid shows no value blank.
+            const QModelIndex cell = c->index(c->recno() - 1, c->fieldIndex("ctmname"));
+            EXPECT_EQ(c->data(cell, Qt::DisplayRole).toString(), QString::fromUtf8(k.name)) << k.goodno;
+        }
     }
 }
 
@@ -756,20 +761,6 @@ TEST_P(CursorTest, AListReadingSomeFieldsPerPageShowsEveryFieldOfEveryRow)
     ASSERT_TRUE(whole->requery());
     ASSERT_TRUE(some->requery());
     EXPECT_EQ(heldRows(*some), heldRows(*whole));
-
-    // A left-joined partner that is not there still reads as no value.
-    addCustomer(store(), "C2", "");
-    ASSERT_TRUE(store().run("INSERT INTO st.opitem (tradeno, goodno) VALUES ('S1', 'C10001'), ('S1', 'C2'), ('S1', 'X')"));
-    Cursor* lines = *session.openView("opitem_sv", Buffering::None, true);
-    ASSERT_TRUE(lines->setPageFields({"tradeno"}));
-    ASSERT_TRUE(lines->requery());
-    struct Case { const char* goodno; bool stored; const char* name; };
-    for (const Case& k : {Case{"C10001", true, "N1"}, Case{"C2", true, ""}, Case{"X", false, ""}}) {
-        ASSERT_TRUE(*lines->locate("goodno", QString::fromLatin1(k.goodno)));
-        const QVariant name = lines->value("ctmname");
-        EXPECT_EQ(name.isValid(), k.stored) << k.goodno;
-        EXPECT_EQ(name.toString(), QString::fromUtf8(k.name)) << k.goodno;
-    }
 }
 
 VN_INSTANTIATE_ENGINES(CursorTest);
