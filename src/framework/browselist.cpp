@@ -107,7 +107,8 @@ public:
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!m_source || !index.isValid())
+        // The grid hides the set's other fields: their values are never read for it.
+        if (!m_source || !index.isValid() || !m_columnOf.contains(index.column()))
             return {};
         if (role == Qt::BackgroundRole && m_columnOf.contains(index.column())) {
             const QColor c = m_list.cellColor(m_columnOf.value(index.column()));
@@ -342,9 +343,22 @@ store::Status BrowseList::order(const QString& field)
     store::ViewDef v = m_call->set;
     v.orderBy = field;
     session().close(kAlias);
-    auto c = session().openViewDef(v, store::Buffering::None, false, kAlias);
+    auto c = session().openViewDef(v, store::Buffering::None, true, kAlias);
     if (!c)
         return c.status();
+    // A page reads the columns shown; a caller asking any other field of a
+    // row has it read then.
+    QStringList shown;
+    for (const BrowseColumn& column : std::as_const(m_design.columns))
+        if ((*c)->fieldIndex(column.field) >= 0)
+            shown.append(column.field);
+    store::Status read = (*c)->setPageFields(shown);
+    if (read)
+        read = (*c)->requery();
+    if (!read) {
+        session().close(kAlias);
+        return read;
+    }
     // The grid shows the rows read so far and grows as it scrolls: opening
     // never counts the whole set.
     (*c)->setGrowing(true);

@@ -16,7 +16,9 @@
 // so it costs the same on a hundred records as on a hundred thousand: the
 // grid holds the rows read so far and grows as it scrolls, and its columns
 // are fitted to their rows, its headers measured and its current row
-// scrolled into view when the window shows, not before. Each
+// scrolled into view when the window shows, not before. A page carries the
+// columns shown (and the sort field); any other field of the set is read
+// for a row when a caller asks it of that row. Each
 // sort field must be a plain field of the set: sortable() turns a view
 // whose fields are expressions (joined names, a date's display text) into
 // one whose every field is.

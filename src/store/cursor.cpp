@@ -167,7 +167,7 @@ Cursor::Key Cursor::keyOf(const Row& r) const
     k.valid = true;
     const Dialect& dialect = store().dialect();
     for (int c : m_keyColumns)
-        k.values.append(dialect.toSql(m_view.fields[c].type, r.orig.value(c)));
+        k.values.append(dialect.toSql(m_view.fields[c].type, r.orig.value(r.partial ? m_slotOf[c] : c)));
     return k;
 }
 
@@ -190,7 +190,12 @@ void Cursor::stand(At at, int index, bool bofFlag)
 
 // ---- reading pages -----------------------------------------------------------
 
-Result<QVector<Cursor::Row>> Cursor::readRows(const QString& sql, const QVariantMap& params) const
+QString Cursor::pageSql(const QString& bound, bool backwards, int limit, const QString& extra, bool offset) const
+{
+    return ViewQuery::pageSql(m_view, m_terms, bound, backwards, limit, extra, offset, m_pageColumns);
+}
+
+Result<QVector<Cursor::Row>> Cursor::readRows(const QString& sql, const QVariantMap& params, Width width) const
 {
     QVector<Row> rows;
     {
@@ -203,17 +208,23 @@ Result<QVector<Cursor::Row>> Cursor::readRows(const QString& sql, const QVariant
         StatementResult* engine = StatementResult::of(*q);
         RawCell cell;
         const int fields = int(m_view.fields.size());
+        // The statement's columns after the row identity: the page's
+        // fields, or every field in order.
+        const bool partial = width == Width::Page && !m_pageColumns.isEmpty();
+        const int columns = partial ? int(m_pageColumns.size()) : fields;
         while (q->next()) {
             Row r;
             r.rid = q->value(0).toLongLong();
-            r.orig.reserve(fields);
-            for (int i = 0; i < fields; ++i) {
+            r.partial = partial;
+            r.orig.reserve(columns);
+            for (int j = 0; j < columns; ++j) {
+                const FieldDef& type = m_view.fields[partial ? m_pageColumns[j] : j].type;
                 // A value the store does not hold stays no value, not an empty one.
-                if (engine && engine->cell(i + 1, cell)) {
-                    r.orig.append(cell.kind == RawCell::Null ? QVariant() : dialect.fromCell(m_view.fields[i].type, cell));
+                if (engine && engine->cell(j + 1, cell)) {
+                    r.orig.append(cell.kind == RawCell::Null ? QVariant() : dialect.fromCell(type, cell));
                 } else {
-                    const QVariant raw = q->value(i + 1);
-                    r.orig.append(raw.isNull() ? QVariant() : dialect.fromSql(m_view.fields[i].type, raw));
+                    const QVariant raw = q->value(j + 1);
+                    r.orig.append(raw.isNull() ? QVariant() : dialect.fromSql(type, raw));
                 }
             }
             rows.append(std::move(r));
@@ -222,6 +233,76 @@ Result<QVector<Cursor::Row>> Cursor::readRows(const QString& sql, const QVariant
             return s;
     }   // the statement ends with its page: no read is held between pages
     return rows;
+}
+
+Status Cursor::complete(const Row& r) const
+{
+    if (!r.partial)
+        return Status::ok();
+    if (m_rowSql.isEmpty())
+        m_rowSql = ViewQuery::rowSql(m_view);
+    QVariantMap p = m_params;
+    p.insert(QStringLiteral("vrid"), r.rid);
+    auto whole = readRows(m_rowSql, p, Width::Whole);
+    if (!whole)
+        return whole.status();
+    // The rows a cursor holds are its own, never const ones: filling in
+    // what a row had not read yet changes nothing a caller has seen. The
+    // page's fields stay as the page read them (what was shown of a row
+    // does not change under its viewer); a row the view no longer holds
+    // has no value for the rest.
+    Row& held = const_cast<Row&>(r);
+    const QVector<QVariant>* rest = whole->isEmpty() ? nullptr : &whole->first().orig;
+    QVector<QVariant> values;
+    values.reserve(m_view.fields.size());
+    for (int i = 0; i < m_view.fields.size(); ++i) {
+        const int slot = m_slotOf[i];
+        values.append(slot >= 0 ? held.orig.value(slot) : rest ? rest->value(i) : QVariant());
+    }
+    held.orig = std::move(values);
+    held.partial = false;
+    return Status::ok();
+}
+
+QVariant Cursor::cellOf(const Row& r, int column, bool fetched) const
+{
+    if (r.partial) {
+        // Never edited: as read is as shown.
+        if (const int slot = m_slotOf[column]; slot >= 0)
+            return r.orig.value(slot);
+        if (Status s = complete(r); !s) {
+            fail(s);
+            return {};
+        }
+    }
+    return (fetched ? r.orig : current(r)).value(column);
+}
+
+Status Cursor::setPageFields(const QStringList& fields)
+{
+    if (m_hasData)
+        return Status::fail(QStringLiteral("Cursor::setPageFields: the cursor has read rows"));
+    QVector<bool> on(m_view.fields.size(), fields.isEmpty());
+    for (const QString& name : fields) {
+        const int i = fieldIndex(name);
+        if (i < 0)
+            return Status::fail(uiText(store().english(), "沒有欄位 %1", "No field %1").arg(name));
+        on[i] = true;
+    }
+    // The order's fields are every page's bounds.
+    for (int c : std::as_const(m_keyColumns))
+        if (c >= 0)
+            on[c] = true;
+    m_pageColumns.clear();
+    m_slotOf.clear();
+    if (on.contains(false)) {
+        for (int i = 0; i < on.size(); ++i) {
+            m_slotOf.append(on[i] ? int(m_pageColumns.size()) : -1);
+            if (on[i])
+                m_pageColumns.append(i);
+        }
+    }
+    return Status::ok();
 }
 
 Cursor::Window Cursor::windowOf(QVector<Row> rows, qint64 start, bool atEnd) const
@@ -246,7 +327,7 @@ void Cursor::install(Window w)
 
 Result<Cursor::Window> Cursor::readFirst(const QVariantMap& params) const
 {
-    auto rows = readRows(ViewQuery::pageSql(m_view, m_terms, {}, false, kPageSize), params);
+    auto rows = readRows(pageSql({}, false, kPageSize), params);
     if (!rows)
         return rows.status();
     const bool all = rows->size() < kPageSize;
@@ -255,7 +336,7 @@ Result<Cursor::Window> Cursor::readFirst(const QVariantMap& params) const
 
 Result<Cursor::Window> Cursor::readLast() const
 {
-    auto rows = readRows(ViewQuery::pageSql(m_view, m_terms, {}, true, kPageSize), m_params);
+    auto rows = readRows(pageSql({}, true, kPageSize), m_params);
     if (!rows)
         return rows.status();
     std::reverse(rows->begin(), rows->end());
@@ -272,7 +353,7 @@ Result<Cursor::Window> Cursor::readFrom(const ViewField& f, const QVariant& valu
     const QString from = ViewQuery::fieldExpression(m_view, f) + QStringLiteral(" >= :vloc");
     const bool leading = !m_keyColumns.isEmpty() && &m_view.fields[m_keyColumns.first()] == &f;
     // On the order's first field those rows are the page itself.
-    auto rows = readRows(ViewQuery::pageSql(m_view, m_terms, {}, false, leading ? kPageSize : 1, from), p);
+    auto rows = readRows(pageSql({}, false, leading ? kPageSize : 1, from), p);
     if (!rows)
         return rows.status();
     if (leading || rows->isEmpty())
@@ -283,7 +364,7 @@ Result<Cursor::Window> Cursor::readFrom(const ViewField& f, const QVariant& valu
 // The page that starts with the row of key k.
 Result<Cursor::Window> Cursor::readAtKey(const Key& k, const QVariantMap& params) const
 {
-    auto rows = readRows(ViewQuery::pageSql(m_view, m_terms, QStringLiteral(">="), false, kPageSize), boundParams(k, params));
+    auto rows = readRows(pageSql(QStringLiteral(">="), false, kPageSize), boundParams(k, params));
     if (!rows)
         return rows.status();
     const bool all = rows->size() < kPageSize;
@@ -299,7 +380,7 @@ Result<Cursor::Window> Cursor::readPage(qint64 page) const
             return windowOf(rows, page * kPageSize, rows.size() < kPageSize || page * kPageSize + rows.size() == m_count);
     QVariantMap p = m_params;
     p.insert(QStringLiteral("voff"), page * kPageSize);
-    auto rows = readRows(ViewQuery::pageSql(m_view, m_terms, {}, false, kPageSize, {}, true), p);
+    auto rows = readRows(pageSql({}, false, kPageSize, {}, true), p);
     if (!rows)
         return rows.status();
     const bool all = rows->size() < kPageSize;
@@ -315,7 +396,7 @@ Result<int> Cursor::extend(Side side)
     const Key& from = after ? m_win.last : m_win.first;
     if (!from.valid)
         return 0;
-    auto rows = readRows(ViewQuery::pageSql(m_view, m_terms, after ? QStringLiteral(">") : QStringLiteral("<"), !after, kPageSize),
+    auto rows = readRows(pageSql(after ? QStringLiteral(">") : QStringLiteral("<"), !after, kPageSize),
                          boundParams(from, m_params));
     if (!rows)
         return rows.status();
@@ -461,8 +542,8 @@ const Cursor::Row* Cursor::rowAt(qint64 row) const
         if (number == page - 1 && held.size() == kPageSize)
             before = &held.last();
     Result<QVector<Row>> rows = before
-        ? readRows(ViewQuery::pageSql(m_view, m_terms, QStringLiteral(">"), false, kPageSize), boundParams(keyOf(*before), m_params))
-        : readRows(ViewQuery::pageSql(m_view, m_terms, {}, false, kPageSize, {}, true),
+        ? readRows(pageSql(QStringLiteral(">"), false, kPageSize), boundParams(keyOf(*before), m_params))
+        : readRows(pageSql({}, false, kPageSize, {}, true),
                    [&] { QVariantMap p = m_params; p.insert(QStringLiteral("voff"), page * kPageSize); return p; }());
     if (!rows) {
         fail(rows.status());
@@ -946,7 +1027,7 @@ Result<bool> Cursor::locate(const QString& field, const QVariant& value)
     std::optional<Ref> found;
     for (const Row& fetched : std::as_const(m_win.rows)) {
         const Row& r = shown(fetched);
-        if (r.state != RowState::Deleted && compareValues(f->type, current(r)[column], *coerced) >= 0) {
+        if (r.state != RowState::Deleted && compareValues(f->type, cellOf(r, column), *coerced) >= 0) {
             found = refOf(r);
             break;
         }
@@ -999,7 +1080,7 @@ Result<bool> Cursor::seek(const QString& tagName, const QVariant& value)
             return Window{};
         QVariantMap p = m_params;
         p.insert(QStringLiteral("vrid"), rid);
-        auto row = readRows(ViewQuery::rowSql(m_view), p);
+        auto row = readRows(ViewQuery::rowSql(m_view), p, Width::Whole);
         if (!row)
             return row.status();
         if (row->isEmpty())
@@ -1031,7 +1112,7 @@ QVariant Cursor::value(int column) const
     const Row* r = currentRow();
     if (!r)
         return m_view.fields[column].type.emptyValue();
-    return current(*r).value(column);
+    return cellOf(*r, column);
 }
 
 QVariant Cursor::valueAt(int row, int column) const
@@ -1039,7 +1120,7 @@ QVariant Cursor::valueAt(int row, int column) const
     if (column < 0 || column >= m_view.fields.size())
         return {};
     const Row* r = rowAt(row);
-    return r ? current(*r).value(column) : QVariant();
+    return r ? cellOf(*r, column) : QVariant();
 }
 
 QVariant Cursor::oldValueAt(int row, int column) const
@@ -1051,7 +1132,7 @@ QVariant Cursor::oldValueAt(int row, int column) const
         return {};
     if (r->state == RowState::Appended)
         return m_view.fields[column].type.emptyValue();
-    return r->orig.value(column);
+    return cellOf(*r, column, true);
 }
 
 QVariant Cursor::oldValue(const QString& field) const
@@ -1062,7 +1143,7 @@ QVariant Cursor::oldValue(const QString& field) const
         return {};
     if (r->state == RowState::Appended)
         return m_view.fields[column].type.emptyValue();
-    return r->orig.value(column);
+    return cellOf(*r, column, true);
 }
 
 Result<QVariant> Cursor::curValue(const QString& field)
@@ -1135,6 +1216,9 @@ Status Cursor::setCell(const Row& shownRow, int column, const QVariant& value, q
         return coerced.status();
     if (shownRow.state == RowState::Deleted)
         return Status::fail(uiText(store().english(), "記錄已刪除", "The record is deleted"));
+    // An edited row is held whole: write-back compares and writes any field.
+    if (Status s = complete(shownRow); !s)
+        return s;
     if (sameValue(m_view.fields[column].type, current(shownRow).value(column), *coerced) && current(shownRow).value(column).isValid())
         return Status::ok();
     Row r = shownRow;
@@ -1220,6 +1304,8 @@ Status Cursor::deleteCurrent()
 
 Status Cursor::markDeleted(const Row& shownRow, qint64 modelRowNumber)
 {
+    if (Status s = complete(shownRow); !s)
+        return s;
     Row r = shownRow;
     r.state = RowState::Deleted;
     const Ref ref = refOf(r);
@@ -1446,8 +1532,10 @@ void Cursor::acceptWritten(const QList<Ref>& refs, const QHash<qint64, qint64>& 
                 removeStored(e.rid, !reset);
             } else if (e.state == RowState::Changed && !e.cur.isEmpty()) {
                 for (Row& w : m_win.rows)
-                    if (w.rid == e.rid)
+                    if (w.rid == e.rid) {
                         w.orig = e.cur;
+                        w.partial = false;
+                    }
             }
             continue;
         }
@@ -1583,7 +1671,7 @@ Result<bool> Cursor::requeryRow(qint64 rid)
     p.insert(QStringLiteral("vrid"), rid);
     if (m_rowSql.isEmpty())
         m_rowSql = ViewQuery::rowSql(m_view);
-    auto rows = readRows(m_rowSql, p);
+    auto rows = readRows(m_rowSql, p, Width::Whole);
     if (!rows)
         return rows.status();
     const bool found = !rows->isEmpty();

@@ -27,6 +27,12 @@
 // shows, a page on from the rows held, and go() to a row in either need no
 // count while no row is appended).
 //
+// A list that shows a few fields of a wide view may name them
+// (setPageFields): each page then reads those, the order's fields and the
+// row identity only, and a row's other fields are read, by its identity,
+// the first time one of them is asked for (one short statement for that
+// row). Every caller sees every field as before.
+//
 // A value the store holds no value for (the field of a left-joined partner
 // row that does not exist) reads as an invalid QVariant, never as an empty
 // text; a grid shows it blank.
@@ -70,6 +76,10 @@ public:
     // value (as locate does), or past the last row when there is none.
     Result<bool> requery(const QString& field, const QVariant& value);
     bool isOpenWithData() const { return m_hasData; }
+    // The fields each page reads (see above); every field when empty, as a
+    // cursor starts. Refused once rows are read (set it before the first
+    // requery, or after close) and for a field the view does not have.
+    Status setPageFields(const QStringList& fields);
 
     // Navigation. Rows are numbered from 1; eof() is past the last row,
     // bof() before the first; both hold on an empty cursor.
@@ -181,6 +191,9 @@ private:
         qint64 rid = 0;                 // 0 for a row not yet in the table
         qint64 serial = 0;              // an appended row's own number
         RowState state = RowState::Clean;
+        // A page's row holds only the page's fields, in their order (see
+        // m_slotOf), until the rest is read; it is never edited so.
+        bool partial = false;
         QVector<QVariant> orig;         // as fetched (blank for an appended row)
         QVector<QVariant> cur;          // empty while unchanged
     };
@@ -216,8 +229,16 @@ private:
     void fail(const Status& s) const;
     void stand(At at, int index = 0, bool bofFlag = false);
 
-    // Reading pages. Each statement ends with its page.
-    Result<QVector<Row>> readRows(const QString& sql, const QVariantMap& params) const;
+    // Reading pages. Each statement ends with its page. A page statement
+    // carries the page's fields (pageSql), one of a whole row every field.
+    enum class Width { Page, Whole };
+    QString pageSql(const QString& bound, bool backwards, int limit, const QString& extra = {}, bool offset = false) const;
+    Result<QVector<Row>> readRows(const QString& sql, const QVariantMap& params, Width width = Width::Page) const;
+    // Reads the fields a partial row lacks.
+    Status complete(const Row& r) const;
+    // A field of a row as the cursor shows it (`fetched`: as read), its
+    // unread fields read first; no value when that read fails (readStatus).
+    QVariant cellOf(const Row& r, int column, bool fetched = false) const;
     Window windowOf(QVector<Row> rows, qint64 start, bool atEnd) const;
     void install(Window w);
     Result<Window> readFirst(const QVariantMap& params) const;
@@ -273,6 +294,8 @@ private:
     Buffering m_buffering;
     QStringList m_terms;              // the order, row identity last
     QList<int> m_keyColumns;          // the field of each term
+    QList<int> m_pageColumns;         // the fields a page reads, in view order; empty: every one
+    QVector<int> m_slotOf;            // by field: its place in a partial row, -1 when not read with the page
     Status m_setup;                   // why the view cannot be read, if it cannot
     QVariantMap m_params;             // as the last requery bound them
 

@@ -11,11 +11,20 @@ QString fromClause(const ViewDef& v) { return v.from.isEmpty() ? ViewQuery::base
 
 QString ridExpr(const ViewDef& v) { return Dialect::quoted(v.baseAlias()) + QStringLiteral("._rid"); }
 
-QString fieldList(const ViewDef& v)
+QString fieldSql(const ViewDef& v, const ViewField& f)
+{
+    return ViewQuery::fieldExpression(v, f) + QStringLiteral(" AS ") + Dialect::quoted(f.name);
+}
+
+// The row identity, then the fields of the given indexes (every field when none).
+QString fieldList(const ViewDef& v, const QList<int>& fields = {})
 {
     QStringList cols{ridExpr(v) + QStringLiteral(" AS _rid")};
-    for (const auto& f : v.fields)
-        cols.append(ViewQuery::fieldExpression(v, f) + QStringLiteral(" AS ") + Dialect::quoted(f.name));
+    if (fields.isEmpty())
+        for (const auto& f : v.fields)
+            cols.append(fieldSql(v, f));
+    for (int i : fields)
+        cols.append(fieldSql(v, v.fields[i]));
     return cols.join(QStringLiteral(", "));
 }
 
@@ -110,14 +119,14 @@ QString conditions(const ViewDef& v, const QStringList& more)
 } // namespace
 
 QString ViewQuery::pageSql(const ViewDef& v, const QStringList& terms, const QString& bound, bool backwards, int limit,
-                           const QString& extra, bool offset)
+                           const QString& extra, bool offset, const QList<int>& fields)
 {
     QStringList order = terms;
     order.append(ridExpr(v));
     if (backwards)
         for (QString& t : order)
             t += QStringLiteral(" DESC");
-    return QStringLiteral("SELECT ") + fieldList(v) + QStringLiteral(" FROM ") + fromClause(v)
+    return QStringLiteral("SELECT ") + fieldList(v, fields) + QStringLiteral(" FROM ") + fromClause(v)
         + conditions(v, {bound.isEmpty() ? QString() : boundCondition(v, terms, bound), extra})
         + QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT %1").arg(limit)
         + (offset ? QStringLiteral(" OFFSET :voff") : QString());

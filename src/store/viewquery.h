@@ -31,8 +31,10 @@ public:
     // `bound` is empty (from either end) or one of ">", ">=", "<", "<=",
     // comparing the order terms and the row identity with :vk0, :vk1 … :vkr.
     // `extra` is a further condition; with `offset` the page skips :voff rows.
+    // `fields` (indexes into the view's fields, in that order) are the ones
+    // the page carries after the row identity; every field when empty.
     static QString pageSql(const ViewDef& view, const QStringList& terms, const QString& bound, bool backwards, int limit,
-                           const QString& extra = {}, bool offset = false);
+                           const QString& extra = {}, bool offset = false, const QList<int>& fields = {});
     // The number of the view's rows, or of those on `bound`'s side of :vk0 … :vkr.
     static QString countSql(const ViewDef& view, const QStringList& terms, const QString& bound = {});
     // The view's row with the row identity :vrid, when the view holds it.

@@ -595,16 +595,21 @@ TEST_P(CursorTest, APartnerThatIsNotThereReadsAsNoValueNotAsEmptyText)
     addCustomer(store(), "C2", "");
     ASSERT_TRUE(store().run("INSERT INTO st.opitem (tradeno, goodno) VALUES ('S1', 'C1'), ('S1', 'C2'), ('S1', 'X')"));
     DataSession session(store());
-    Cursor* c = *session.openView("opitem_sv", Buffering::None);
-    struct Case { const char* goodno; bool stored; const char* name; };
-    for (const Case& k : {Case{"C1", true, "甲"}, Case{"C2", true, ""}, Case{"X", false, ""}}) {
-        ASSERT_TRUE(*c->locate("goodno", QString::fromLatin1(k.goodno)));
-        const QVariant name = c->value("ctmname");
-        EXPECT_EQ(name.isValid(), k.stored) << k.goodno;
-        EXPECT_EQ(name.toString(), QString::fromUtf8(k.name)) << k.goodno;
-        // A grid shows no value blank.
-        const QModelIndex cell = c->index(c->recno() - 1, c->fieldIndex("ctmname"));
-        EXPECT_EQ(c->data(cell, Qt::DisplayRole).toString(), QString::fromUtf8(k.name)) << k.goodno;
+    // Read with every page, and read for the row asked of when pages carry other fields only.
+    for (const QStringList& pageFields : {QStringList{}, QStringList{"tradeno"}}) {
+        Cursor* c = *session.openView("opitem_sv", Buffering::None, true, pageFields.join(u'_') + "_sv");
+        ASSERT_TRUE(c->setPageFields(pageFields));
+        ASSERT_TRUE(c->requery());
+        struct Case { const char* goodno; bool stored; const char* name; };
+        for (const Case& k : {Case{"C1", true, "甲"}, Case{"C2", true, ""}, Case{"X", false, ""}}) {
+            ASSERT_TRUE(*c->locate("goodno", QString::fromLatin1(k.goodno)));
+            const QVariant name = c->value("ctmname");
+            EXPECT_EQ(name.isValid(), k.stored) << k.goodno;
+            EXPECT_EQ(name.toString(), QString::fromUtf8(k.name)) << k.goodno;
+            // A grid shows no value blank.
+            const QModelIndex cell = c->index(c->recno() - 1, c->fieldIndex("ctmname"));
+            EXPECT_EQ(c->data(cell, Qt::DisplayRole).toString(), QString::fromUtf8(k.name)) << k.goodno;
+        }
     }
 }
 
@@ -704,6 +709,58 @@ TEST_P(CursorTest, StoredRowsAreTakenBackAsReadAndOneRowIsReadAgainAlone)
     ASSERT_TRUE(found);
     EXPECT_FALSE(*found);
     EXPECT_TRUE(header->eof());
+}
+
+// A list that reads only the fields it shows with each page still shows
+// every field of every row: the rest of a row is read by its identity when
+// first asked for, once, and the fields the page read stay as it read them.
+TEST_P(CursorTest, AListReadingSomeFieldsPerPageShowsEveryFieldOfEveryRow)
+{
+    ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno, ctmname, tel1, usecredit, datadate, rem, seqno) "
+                            "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 250) "
+                            "SELECT 'C' || (10000 + i), 'N' || i, 'T' || (i % 7), i * 1.25, "
+                            "'2024-01-' || CASE WHEN i % 28 < 9 THEN '0' ELSE '' END || (1 + i % 28), 'R' || i, i FROM c"));
+    DataSession session(store());
+    Cursor* whole = *session.openView("ctm_v", Buffering::Table, false, "whole");
+    Cursor* some = *session.openView("ctm_v", Buffering::Table, true, "some");
+    EXPECT_FALSE(some->setPageFields({"ctmname", "nosuchfield"}));
+    ASSERT_TRUE(some->setPageFields({"ctmname"}));
+    ASSERT_TRUE(some->requery());
+    EXPECT_FALSE(some->setPageFields({}));   // rows are read
+    EXPECT_EQ(heldRows(*some), heldRows(*whole));
+
+    // Another station changes rows after the pages were read.
+    ASSERT_TRUE(some->requery());
+    ASSERT_TRUE(store().run("UPDATE st.ctm SET ctmname = 'X', tel1 = 'new' WHERE ctmno IN ('C10002', 'C10003')"));
+    ASSERT_TRUE(store().run("DELETE FROM st.ctm WHERE ctmno = 'C10004'"));
+    ASSERT_TRUE(some->go(2));
+    EXPECT_EQ(some->value("ctmname").toString(), "N2");
+    EXPECT_EQ(some->value("tel1").toString(), "new");
+    ASSERT_TRUE(store().run("UPDATE st.ctm SET tel1 = 'newer' WHERE ctmno = 'C10002'"));
+    EXPECT_EQ(some->value("tel1").toString(), "new");   // read once
+    // A row gone from the store keeps what its page read, and has no value for the rest.
+    EXPECT_EQ(some->valueAt(3, some->fieldIndex("ctmno")).toString(), "C10004");
+    EXPECT_FALSE(some->valueAt(3, some->fieldIndex("tel1")).isValid());
+    EXPECT_TRUE(some->readStatus());
+
+    // Edits and write-back of rows whose other fields were not read yet:
+    // a field the page read is compared with the value it read, so a row
+    // changed by the other station since is an update conflict.
+    ASSERT_TRUE(some->go(3));
+    ASSERT_TRUE(some->setValue("ctmname", "Y"));
+    EXPECT_FALSE(some->tableupdate());
+    some->revert();
+    ASSERT_TRUE(some->go(5));
+    EXPECT_EQ(some->oldValue("usecredit").value<Decimal>().toString(2), "6.25");
+    ASSERT_TRUE(some->setValue("rem", "changed"));
+    ASSERT_TRUE(some->go(6));
+    ASSERT_TRUE(some->deleteCurrent());
+    ASSERT_TRUE(some->tableupdate());
+    EXPECT_EQ(store().scalar("SELECT rem || '/' || tel1 || '/' || seqno FROM st.ctm WHERE ctmno = 'C10005'")->toString(), "changed/T5/5");
+    EXPECT_EQ(store().scalar("SELECT count(*) FROM st.ctm WHERE ctmno = 'C10006'")->toInt(), 0);
+    ASSERT_TRUE(whole->requery());
+    ASSERT_TRUE(some->requery());
+    EXPECT_EQ(heldRows(*some), heldRows(*whole));
 }
 
 VN_INSTANTIATE_ENGINES(CursorTest);

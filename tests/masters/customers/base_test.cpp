@@ -461,6 +461,27 @@ TEST_P(Browse, OnScreenTheHeadersFitTheirCaptionsAndTheFoundRowIsCurrent)
     EXPECT_EQ(grid->currentIndex().row(), 2);
     EXPECT_EQ(grid->currentIndex().column(), name);
 }
+// A field of the set that no column shows is read for the row it is asked
+// of, whatever order and find brought the row there; the grid never asks it.
+TEST_P(Browse, AFieldNoColumnShowsReadsAsStored)
+{
+    ASSERT_TRUE(store().run("UPDATE st.ctm SET tel1 = 'T-' || ctmno"));
+    framework::BrowseListDesign shown = design();
+    shown.columns.removeLast();   // 電話
+    framework::BrowseCall call{set(), {}};
+    framework::BrowseList list(*env, shown, &call);
+    ASSERT_TRUE(list.start());
+    ASSERT_TRUE(list.setSort(1));
+    EXPECT_EQ(column(list, "tel1"), (QStringList{"T-C002", "T-C003", "T-C001", "T-C004"}));
+    ASSERT_TRUE(list.quickFind("Delta"));
+    EXPECT_EQ(list.list()->value("tel1").toString(), "T-C001");
+    const int tel = list.list()->fieldIndex("tel1");
+    EXPECT_TRUE(list.grid()->isColumnHidden(tel));
+    EXPECT_FALSE(list.grid()->model()->data(list.grid()->model()->index(0, tel), Qt::DisplayRole).isValid());
+    list.pick();
+    EXPECT_EQ(call.key, "C001");
+}
+
 VN_INSTANTIATE_ENGINES(Browse);
 
 } // namespace
