@@ -153,6 +153,14 @@ Result<Counter> counterOf(const QString& table, const QString& field)
 // committed when the body succeeds, rolled back otherwise.
 Result<QString> underLock(Store& st, const QString& table, const std::function<Result<QString>()>& body)
 {
+    // Inside a caller's transaction the take is that transaction's: a
+    // failure fails the caller, whose rollback takes back what the take
+    // wrote, so no savepoint of its own is needed.
+    if (st.transactionDepth() > 0) {
+        if (auto s = lockTable(st, table); !s)
+            return s;
+        return body();
+    }
     store::Transaction tx(st);
     if (!tx)
         return tx.status();
