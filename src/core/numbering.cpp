@@ -90,8 +90,12 @@ struct Counter {
 };
 
 // The counter is read right after: the lock's answer comes with the read's.
+// The embedded store holds the counter's file from the read on, which
+// inside a transaction puts the file in write state before it reads.
 Status lockTable(Store& st, const QString& table)
 {
+    if (st.engine() == store::Engine::SQLite)
+        return Status::ok();
     for (const auto& sql : st.lockTableSql(table))
         if (auto s = st.runAhead(sql); !s)
             return s;

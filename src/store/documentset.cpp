@@ -168,9 +168,13 @@ QString DocumentSet::lineTableSql(int index) const { return ViewQuery::baseTable
 // Two stations saving one document must not read its stored lines while the
 // other replaces them, and rows the effects append must not be appended
 // twice: the line tables and the kind's held tables are held for the rest of
-// the save. (The embedded store's write transaction already holds the whole store.)
+// the save. The embedded store needs no statement for that: inside a
+// transaction every statement first puts the files it names in write
+// state, which holds each file whole, before it reads anything.
 Status DocumentSet::lockTables()
 {
+    if (store().engine() == Engine::SQLite)
+        return Status::ok();
     QStringList tables;
     for (int i = 0; i < m_lines.size(); ++i)
         tables.append(lineTableSql(i));
