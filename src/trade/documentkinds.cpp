@@ -296,7 +296,7 @@ Status settleOpenBalance(Store& st, const QString& headerTable, const QString& n
     // already right (the document wrote it) is left alone: rewriting a
     // wide header row costs more than comparing.
     const QString balance = QStringLiteral("round(coalesce(tamount, 0) - coalesce(moneypay, 0) - coalesce(discount, 0), %1)").arg((*open)->decimals);
-    return setFitting(st, table.constData(), **open, balance, QStringLiteral("tradeno = :no AND unpay <> %1").arg(balance),
+    return setFitting(st, table.constData(), **open, balance, QStringLiteral("tradeno = :no AND (unpay IS NULL OR unpay <> %1)").arg(balance),
                       {{QStringLiteral("no"), number}});
 }
 

@@ -1315,11 +1315,11 @@ void TradeDocument::log(const QString& okmark) const
     core::insertlog(m_g, caption(), trimmed(header().value(QLatin1String(m_variant.numberField))), QStringLiteral("SAVEBTN"), okmark, note);
 }
 
+namespace {
 // The open balance as the save's effects settle it from what is stored
 // (total less paid less discount): the header row is then written with
 // it, and the store has nothing left to rewrite unless another station
 // recorded a payment meanwhile.
-namespace {
 Status openBalanceShown(Cursor& h)
 {
     const store::ViewField* open = h.view().field(QStringLiteral("unpay"));
