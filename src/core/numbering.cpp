@@ -6,6 +6,7 @@
 #include "store/texts.h"
 #include "store/transaction.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -90,8 +91,12 @@ struct Counter {
 };
 
 // The counter is read right after: the lock's answer comes with the read's.
+// The embedded store holds the counter's file from the read on, which
+// inside a transaction puts the file in write state before it reads.
 Status lockTable(Store& st, const QString& table)
 {
+    if (st.engine() == store::Engine::SQLite)
+        return Status::ok();
     for (const auto& sql : st.lockTableSql(table))
         if (auto s = st.runAhead(sql); !s)
             return s;
@@ -153,6 +158,14 @@ Result<Counter> counterOf(const QString& table, const QString& field)
 // committed when the body succeeds, rolled back otherwise.
 Result<QString> underLock(Store& st, const QString& table, const std::function<Result<QString>()>& body)
 {
+    // Inside a caller's transaction the take is that transaction's: a
+    // failure fails the caller, whose rollback takes back what the take
+    // wrote, so no savepoint of its own is needed.
+    if (st.transactionDepth() > 0) {
+        if (auto s = lockTable(st, table); !s)
+            return s;
+        return body();
+    }
     store::Transaction tx(st);
     if (!tx)
         return tx.status();
@@ -232,6 +245,46 @@ Result<QString> handBack(const Counter& c, const QString& previous, QString* sto
     return previous;
 }
 
+// The counter value each counter record last showed this connection, so a
+// preview can read the counter and look up the number it leads to in one
+// statement (a read outside a transaction costs the file's lock each time).
+QHash<QString, QString>& knownCounters()
+{
+    thread_local QHash<QString, QString> known;
+    return known;
+}
+
+QString counterKey(const Store& st, const Counter& c) { return st.connectionName() + u'|' + c.table + u'|' + c.field; }
+
+void noteCounter(const Store& st, const Counter& c, const QString& value)
+{
+    QHash<QString, QString>& known = knownCounters();
+    if (known.size() > 256)
+        known.clear();
+    known.insert(counterKey(st, c), value);
+}
+
+// The preview of a letter-serial number in one read, when the counter
+// still holds the value last seen and the number after it is free;
+// nullopt sends the caller the long way (the counter moved, the number is
+// in use, there is no counter record yet).
+Result<std::optional<QString>> previewAtOnce(Store& st, const Counter& c, const QString& letter, const QString& docTable,
+                                             const QString& docField)
+{
+    const auto known = knownCounters().constFind(counterKey(st, c));
+    if (known == knownCounters().constEnd())
+        return std::optional<QString>();
+    const QString number = serialLetter(letter) + serialText((serialOf(*known) + 1) % kSerialLimit, kSerialDigits);
+    auto q = st.exec(QStringLiteral("SELECT %1, (SELECT %4 FROM %3 WHERE %4 >= :p ORDER BY %4 LIMIT 1) FROM %2 ORDER BY %5 LIMIT 1")
+                         .arg(c.field, c.table, docTable, docField, counterRecordOrder(c.table)),
+                     {{QStringLiteral("p"), number}});
+    if (!q)
+        return q.status();
+    if (!q->next() || q->value(0).toString() != *known || q->value(1).toString().startsWith(number))
+        return std::optional<QString>();
+    return std::optional<QString>(number);
+}
+
 } // namespace
 
 Result<QString> getbno(Store& st, const QString& counterTable, const QString& counterField, const QString& letter,
@@ -243,9 +296,20 @@ Result<QString> getbno(Store& st, const QString& counterTable, const QString& co
     auto docField = fieldName(numberField);
     if (!docField)
         return docField.status();
+    if (use == CounterUse::Preview) {
+        auto counter = counterOf(counterTable, counterField);
+        if (!counter)
+            return counter.status();
+        auto quick = previewAtOnce(st, *counter, letter, *doc, *docField);
+        if (!quick)
+            return quick.status();
+        if (*quick)
+            return **quick;
+    }
     return onCounter(st, counterTable, counterField, use, [&](const Counter& c, QString* store) -> Result<QString> {
         if (use == CounterUse::HandBack)
             return handBack(c, previous, store);
+        noteCounter(st, c, c.value);
         qint64 candidate = serialOf(c.value) + 1;
         // The step grows by one at every number found in use: S+1, S+2, S+4, S+7, …
         for (qint64 step = 0, tries = 0;; ++step, ++tries) {
@@ -257,8 +321,10 @@ Result<QString> getbno(Store& st, const QString& counterTable, const QString& co
             if (!used)
                 return used.status();
             if (!*used) {
-                if (store)
+                if (store) {
                     *store = number;
+                    noteCounter(st, c, number);
+                }
                 return number;
             }
         }

@@ -98,9 +98,13 @@ void DocumentSet::followHeader()
     if (m_holdLines)
         return;
     m_linesFollow = true;
+    // A new document starts without lines: nothing stored belongs to it
+    // yet, so there is nothing to read (lines stored under a blank number
+    // by an older store are no new document's lines).
+    const bool blank = m_header->hasCurrent() && m_header->state() == RowState::Appended;
     // Edits are never dropped behind the user's back; the save refuses instead.
     for (Cursor* c : m_lines)
-        if (c->hasPending() || !c->requery() || !c->first())
+        if (c->hasPending() || !(blank ? c->takeStored({}) : c->requery()) || (!blank && !c->first()))
             m_linesFollow = false;
     m_linesRow = m_header->rowIdentity();
     m_linesNumber = m_header->oldValue(m_kind.numberField);
@@ -164,9 +168,13 @@ QString DocumentSet::lineTableSql(int index) const { return ViewQuery::baseTable
 // Two stations saving one document must not read its stored lines while the
 // other replaces them, and rows the effects append must not be appended
 // twice: the line tables and the kind's held tables are held for the rest of
-// the save. (The embedded store's write transaction already holds the whole store.)
+// the save. The embedded store needs no statement for that: inside a
+// transaction every statement first puts the files it names in write
+// state, which holds each file whole, before it reads anything.
 Status DocumentSet::lockTables()
 {
+    if (store().engine() == Engine::SQLite)
+        return Status::ok();
     QStringList tables;
     for (int i = 0; i < m_lines.size(); ++i)
         tables.append(lineTableSql(i));
@@ -232,7 +240,11 @@ Status DocumentSet::replaceLines(const QStringList& storedNumbers, const QString
         const QString tail = takeBack ? QStringLiteral(" RETURNING _rid") : QString();
         const int perStatement = std::max(1, 900 / int(fields.size()));
         const int numberColumn = view.fieldIndex(set.numberField);
+        const int rowsHeld = c->reccount();
+        if (takeBack)
+            written.reserve(rowsHeld);
         QVariantList values;
+        values.reserve(qsizetype(std::min(rowsHeld, perStatement)) * fields.size());
         int pending = 0;
         auto flush = [&]() -> Status {
             if (pending == 0)
@@ -263,7 +275,7 @@ Status DocumentSet::replaceLines(const QStringList& storedNumbers, const QString
                 written[first + k].rid = rids[k];
             return Status::ok();
         };
-        for (int r = 0; r < c->reccount(); ++r) {
+        for (int r = 0; r < rowsHeld; ++r) {
             if (c->state(r) == RowState::Deleted)
                 continue;
             Cursor::StoredRow stored;

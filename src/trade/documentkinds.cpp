@@ -292,10 +292,12 @@ Status settleOpenBalance(Store& st, const QString& headerTable, const QString& n
     if (!open)
         return open.status();
     // One write over the document's stored rows; a balance wider than its
-    // field fails the save instead of being cut.
-    return setFitting(st, table.constData(), **open,
-                      QStringLiteral("round(coalesce(tamount, 0) - coalesce(moneypay, 0) - coalesce(discount, 0), %1)").arg((*open)->decimals),
-                      QStringLiteral("tradeno = :no"), {{QStringLiteral("no"), number}});
+    // field fails the save instead of being cut. A row whose balance is
+    // already right (the document wrote it) is left alone: rewriting a
+    // wide header row costs more than comparing.
+    const QString balance = QStringLiteral("round(coalesce(tamount, 0) - coalesce(moneypay, 0) - coalesce(discount, 0), %1)").arg((*open)->decimals);
+    return setFitting(st, table.constData(), **open, balance, QStringLiteral("tradeno = :no AND (unpay IS NULL OR unpay <> %1)").arg(balance),
+                      {{QStringLiteral("no"), number}});
 }
 
 } // namespace vn::trade

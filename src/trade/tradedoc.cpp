@@ -1315,6 +1315,25 @@ void TradeDocument::log(const QString& okmark) const
     core::insertlog(m_g, caption(), trimmed(header().value(QLatin1String(m_variant.numberField))), QStringLiteral("SAVEBTN"), okmark, note);
 }
 
+namespace {
+// The open balance as the save's effects settle it from what is stored
+// (total less paid less discount): the header row is then written with
+// it, and the store has nothing left to rewrite unless another station
+// recorded a payment meanwhile.
+Status openBalanceShown(Cursor& h)
+{
+    const store::ViewField* open = h.view().field(QStringLiteral("unpay"));
+    if (!open || !open->updatable || h.fieldIndex(QStringLiteral("moneypay")) < 0 || h.fieldIndex(QStringLiteral("discount")) < 0)
+        return Status::ok();
+    const Decimal balance = (decimalOf(h.value(QStringLiteral("tamount"))) - decimalOf(h.value(QStringLiteral("moneypay")))
+                             - decimalOf(h.value(QStringLiteral("discount"))))
+                                .rounded(open->type.decimals);
+    if (!balance.fits(open->type.width, open->type.decimals) || decimalOf(h.value(QStringLiteral("unpay"))) == balance)
+        return Status::ok();   // too wide: the save's own settling says so
+    return h.setValue(QStringLiteral("unpay"), dec(balance));
+}
+} // namespace
+
 Result<QString> TradeDocument::save()
 {
     if (!header().hasCurrent())
@@ -1335,6 +1354,8 @@ Result<QString> TradeDocument::save()
     if (Status s = recomputeAmounts(); !s)
         return s;
     if (Status s = applyTaxRule(); !s)
+        return s;
+    if (Status s = openBalanceShown(header()); !s)
         return s;
     m_newCustomer = trimmed(header().value(partyField()));
     m_deleting = false;

@@ -288,6 +288,31 @@ TEST_P(Numbering, TwoStationsNeverTakeTheSameNumber)
     EXPECT_EQ(counter(), "A00010");
 }
 
+// A preview always answers from what is stored now: numbers used and
+// counters moved by others since this station's last look count.
+TEST_P(Numbering, APreviewSeesWhatOthersStoredSince)
+{
+    auto other = temp().openAnother();
+    ASSERT_TRUE(other);
+    other->catalog() = store().catalog();
+    auto takeAt = [&](vn::store::Store& st) {
+        auto r = getbotno(st, "st.stseqno", "outseqno", "A", CounterUse::Take, {}, "st.outp", "tradeno");
+        return r ? *r : "<" + r.message() + ">";
+    };
+    EXPECT_EQ(take("A"), "A00001");
+    EXPECT_EQ(preview("A"), "A00002");
+    addDocument("A00002");
+    EXPECT_EQ(preview("A"), "A00003");
+    EXPECT_EQ(takeAt(*other), "A00003");
+    EXPECT_EQ(preview("A"), "A00004");
+    EXPECT_EQ(preview("B"), "B00004");
+    EXPECT_EQ(take("A"), "A00004");
+    EXPECT_EQ(preview("A"), "A00005");
+    setCounter("A00040");
+    EXPECT_EQ(preview("A"), "A00041");
+    EXPECT_EQ(counter(), "A00040");
+}
+
 TEST_P(Numbering, NamesThatAreNotPlainNamesAreRefused)
 {
     EXPECT_FALSE(getbotno(store(), "st.stseqno; DROP TABLE st.outp", "outseqno", "A", CounterUse::Preview, {}, "st.outp", "tradeno"));

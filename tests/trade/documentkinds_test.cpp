@@ -410,6 +410,34 @@ TEST_P(DocumentSetTest, OpenBalanceIsTotalLessPaidAndDiscount)
     }
 }
 
+// A new document starts without lines, even where an older store left
+// lines under a blank number: they are no new document's, and its save
+// neither takes them in nor touches them.
+TEST_P(DocumentSetTest, ANewDocumentHoldsNoLinesStoredUnderABlankNumber)
+{
+    add("st.opitem", {{"tradeno", ""}, {"goodno", "G2"}, {"tradeqty", dec("7")}});
+    Station& s = station(sale(m_g));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(s.doc->appendNew());
+        EXPECT_EQ(s.lines().reccount(), 0);
+        EXPECT_TRUE(s.lines().eof());
+        ASSERT_TRUE(s.header().setValues({{"stno", "W1"}, {"tradedate", QDate(2026, 12, 1)}}));
+        setLines(s.lines(), {{"G1", "2"}});
+        const QString number = QStringLiteral("N%1").arg(round);
+        ASSERT_TRUE(s.doc->save(number));
+        EXPECT_EQ(storedLines("opitem", number), QStringList{"G1:2"});
+        EXPECT_EQ(s.lines().reccount(), 1);
+    }
+    EXPECT_EQ(storedLines("opitem", ""), QStringList{"G2:7"});
+    // Leaving the new document for a stored one reads that one's lines.
+    ASSERT_TRUE(s.doc->appendNew());
+    s.doc->undo();
+    ASSERT_TRUE(s.doc->goTo("N0"));
+    EXPECT_EQ(s.lines().reccount(), 1);
+    EXPECT_EQ(s.lines().value("goodno").toString().trimmed(), "G1");
+}
+
 // After a save the sets show the document as a station opening it reads
 // it: the header with what the store computed (the open balance) and what
 // another station stored in a field this one left alone, the lines in their

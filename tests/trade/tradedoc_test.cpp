@@ -338,6 +338,33 @@ TEST_P(TradeDocTest, SaveEditDeleteMoveStockDateAndCredit)
     expectBalancesMatchStoredDocuments();
 }
 
+// The open balance the header shows after a save is the stored one, total
+// less paid less discount as stored: a receipt another station recorded
+// while the document was open counts, whether or not the total changed.
+TEST_P(TradeDocTest, OpenBalanceCountsAReceiptRecordedMeanwhile)
+{
+    auto doc = engine();
+    ASSERT_TRUE(doc->startNew());
+    ASSERT_TRUE(doc->header().setValues({{"tradeno", "S1"}, {"ctmno", "C1"}, {"stno", "W"}, {"tradedate", QDate(2026, 12, 5)}}));
+    typeLines(*doc, {{"A", "1", "1"}});
+    ASSERT_TRUE(doc->save());
+    EXPECT_EQ(decimalOf(doc->header().value("unpay")), Decimal(105));
+    EXPECT_EQ(text("SELECT unpay FROM st.outp WHERE tradeno = 'S1'"), "105");
+
+    ASSERT_TRUE(store().run("UPDATE st.outp SET moneypay = 30 WHERE tradeno = 'S1'"));
+    struct Step { const char* quantity; const char* balance; };
+    for (const Step& step : {Step{"1", "75"}, Step{"2", "180"}}) {
+        SCOPED_TRACE(step.quantity);
+        ASSERT_TRUE(doc->header().setValue("remark", QString::fromLatin1(step.quantity)));
+        ASSERT_TRUE(doc->lines().first());
+        ASSERT_TRUE(doc->lines().setValue("tradeqty", dec(step.quantity)));
+        ASSERT_TRUE(doc->save());
+        EXPECT_EQ(text("SELECT unpay FROM st.outp WHERE tradeno = 'S1'"), step.balance);
+        EXPECT_EQ(decimalOf(doc->header().value("unpay")).toString(0), QString::fromLatin1(step.balance));
+        EXPECT_EQ(text("SELECT moneypay FROM st.outp WHERE tradeno = 'S1'"), "30");
+    }
+}
+
 TEST_P(TradeDocTest, FailedSaveKeepsTheEntryAndItsNumberStaysUsed)
 {
     m_g.setmark("", core::m241_outpmode, "0");
