@@ -464,8 +464,18 @@ private:
     {
         const QVariantList* r = m_s.window.at(row);
         keys.resize(qsizetype(m_layout->groups.size()));
-        for (size_t g = 0; g < m_layout->groups.size(); ++g)
-            keys[g] = m_plainKeys[g] >= 0 && r ? (*r)[m_plainKeys[g]] : eval(m_groupKeys[g], row);
+        for (size_t g = 0; g < m_layout->groups.size(); ++g) {
+            if (m_plainKeys[g] < 0 || !r) {
+                keys[g] = eval(m_groupKeys[g], row);
+                continue;
+            }
+            // A text key goes into the room of the text before it.
+            const QVariant& v = (*r)[m_plainKeys[g]];
+            if (holds<QString>(v) && holds<QString>(keys[g]))
+                *static_cast<QString*>(keys[g].data()) = *static_cast<const QString*>(v.constData());
+            else
+                keys[g] = v;
+        }
     }
 
     void feed()
