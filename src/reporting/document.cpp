@@ -636,9 +636,7 @@ private:
             texts.append(m.text);
             return;
         }
-        // Made in a room of its own that every such text takes again.
-        made(plan, row, m_made);
-        texts.append(m_made);
+        addMade(plan, row, texts);
     }
 
     // The text of an expression on the row, into `out`: a number formatted
@@ -647,15 +645,41 @@ private:
     void made(const ObjectPlan& plan, qint64 row, QString& out)
     {
         if (plan.format) {
-            m_scope.row = row;
-            m_scope.pageNo = m_s.pageNo;
-            const QVariant v = m_scope.slot(plan.format->slot);
+            const QVariant& v = slotValue(plan.format->slot, row);
             if (holds<Decimal>(v)) {
                 setFixedText(out, *static_cast<const Decimal*>(v.constData()), plan.format->decimals, true);
                 return;
             }
         }
         out = textOf(eval(plan.expr, row));
+    }
+
+    // The same added to the page's texts.
+    void addMade(const ObjectPlan& plan, qint64 row, QString& texts)
+    {
+        if (plan.format) {
+            const QVariant& v = slotValue(plan.format->slot, row);
+            if (holds<Decimal>(v)) {
+                appendFixedText(texts, *static_cast<const Decimal*>(v.constData()), plan.format->decimals, true);
+                return;
+            }
+        }
+        // Made in a room of its own that every such text takes again.
+        made(plan, row, m_made);
+        texts.append(m_made);
+    }
+
+    // What a name stands for on the row: a column of a row in the window
+    // as the row holds it, anything else as the run's names give it.
+    const QVariant& slotValue(int slot, qint64 row)
+    {
+        if (m_scope.isColumnSlot(slot))
+            if (const QVariantList* r = m_s.window.at(row))
+                return (*r)[slot];
+        m_scope.row = row;
+        m_scope.pageNo = m_s.pageNo;
+        m_slotValue = m_scope.slot(slot);
+        return m_slotValue;
     }
 
     void openPage()
@@ -822,6 +846,7 @@ private:
     qsizetype m_textsPerPage = 0;
     QList<FontSpec> m_fonts;            // every object's font, numbered for the pages
     QString m_made;                     // the room of a text made by an expression
+    QVariant m_slotValue;               // a name's value that is not a row's column
     double m_bodyWidth = 0;
 
     State m_s;
