@@ -93,22 +93,47 @@ public:
     }
 };
 
+enum class ValueKind { Text, Number, Date, Other };
+
+// The kinds a report's rows hold, known by a look at the type alone (by
+// its number only for a type made in another library).
+ValueKind kindOf(const QVariant& v)
+{
+    const QtPrivate::QMetaTypeInterface* type = v.data_ptr().typeInterface();
+    if (type == QMetaType::fromType<QString>().iface())
+        return ValueKind::Text;
+    if (type == QMetaType::fromType<Decimal>().iface())
+        return ValueKind::Number;
+    if (type == QMetaType::fromType<QDate>().iface())
+        return ValueKind::Date;
+    if (holds<QString>(v))
+        return ValueKind::Text;
+    if (holds<Decimal>(v))
+        return ValueKind::Number;
+    if (holds<QDate>(v))
+        return ValueKind::Date;
+    return ValueKind::Other;
+}
+
 // Equal values that show as the same text: the same type and the same value
 // (a decimal with the same scale).
 bool sameValue(const QVariant& a, const QVariant& b)
 {
-    // The kinds a report's rows hold, known by a look at the type alone.
-    if (holds<QString>(a))
-        return holds<QString>(b) && *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
-    if (holds<Decimal>(a)) {
-        if (!holds<Decimal>(b))
-            return false;
+    const ValueKind kind = kindOf(a);
+    if (kind != ValueKind::Other && kindOf(b) != kind)
+        return false;
+    switch (kind) {
+    case ValueKind::Text:
+        return *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
+    case ValueKind::Number: {
         const auto& x = *static_cast<const Decimal*>(a.constData());
         const auto& y = *static_cast<const Decimal*>(b.constData());
         return x.isValid() == y.isValid() && x.units() == y.units() && x.scale() == y.scale();
     }
-    if (holds<QDate>(a))
-        return holds<QDate>(b) && *static_cast<const QDate*>(a.constData()) == *static_cast<const QDate*>(b.constData());
+    case ValueKind::Date:
+        return *static_cast<const QDate*>(a.constData()) == *static_cast<const QDate*>(b.constData());
+    case ValueKind::Other: break;
+    }
     if (a.metaType() != b.metaType())
         return false;
     switch (a.typeId()) {
@@ -252,7 +277,8 @@ public:
                     // only when they change (dates, amounts that repeat).
                     const bool textColumn = plan.column >= 0
                         && (fields[plan.column].type == store::FieldType::C || fields[plan.column].type == store::FieldType::M);
-                    plan.memo = !textColumn && plan.expr.slotsAll([this](int n) { return m_scope.isColumnSlot(n); });
+                    // A number formatted is written sooner than found again.
+                    plan.memo = !textColumn && !plan.format && plan.expr.slotsAll([this](int n) { return m_scope.isColumnSlot(n); });
                     if (plan.memo)
                         for (const QString& name : o.expr.names())
                             plan.inputs.push_back(m_columns.value(name));
