@@ -32,28 +32,33 @@ public:
     {
         const std::string_view raw(bytes.data(), size_t(bytes.size()));
         if (repeats(raw))
-            return m_text;
+            return lastText();
         if (m_sharing && raw.size() <= kLongest) {
             ++m_looked;
             if (m_seen.empty())
                 m_seen.resize(kKept);
             // One place a text: a text met before there is taken again, one
             // met for the first time takes the place.
-            Seen& seen = m_seen[placeOf(raw)];
+            const size_t place = placeOf(raw);
+            Seen& seen = m_seen[place];
+            m_lastSeen = qsizetype(place);
             if (seen.known && std::string_view(seen.bytes) == raw) {
                 ++m_found;
-                return m_text = seen.text;
+                return seen.text;
             }
-            m_text = QString::fromUtf8(bytes);
             seen.known = true;
             seen.bytes.assign(raw);
-            seen.text = m_text;
+            seen.text = QString::fromUtf8(bytes);
             if (m_looked == kKept && m_found < kKept / 4) {
+                m_text = seen.text;
+                m_lastSeen = -1;
                 m_sharing = false;
                 m_seen = {};
+                return m_text;
             }
-            return m_text;
+            return seen.text;
         }
+        m_lastSeen = -1;
         return m_text = QString::fromUtf8(bytes);
     }
 
@@ -77,6 +82,9 @@ private:
         m_last.assign(raw);
         return false;
     }
+
+    // The text given last: the one of its place, or one of its own.
+    const QString& lastText() const { return m_lastSeen < 0 ? m_text : m_seen[size_t(m_lastSeen)].text; }
 
     // A short text's place: its bytes eight at a time, mixed by multiplying.
     static size_t placeOf(std::string_view raw)
@@ -103,7 +111,8 @@ private:
     };
     bool m_known = false;
     std::string m_last;                      // the row before's, as the engine holds it
-    QString m_text;                          // and as text
+    QString m_text;                          // and as text, unless in its place
+    qsizetype m_lastSeen = -1;               // that place
     QDate m_date;                            // or as a date
     bool m_sharing = true;
     size_t m_looked = 0, m_found = 0;
