@@ -31,7 +31,8 @@ public:
     const QString& text(QByteArrayView bytes)
     {
         const std::string_view raw(bytes.data(), size_t(bytes.size()));
-        if (repeats(raw))
+        // A text in its place is compared with the bytes kept there.
+        if (m_lastSeen >= 0 ? std::string_view(m_seen[size_t(m_lastSeen)].bytes) == raw : repeats(raw))
             return lastText();
         if (m_sharing && raw.size() <= kLongest) {
             ++m_looked;
@@ -51,12 +52,19 @@ public:
             seen.text = QString::fromUtf8(bytes);
             if (m_looked == kKept && m_found < kKept / 4) {
                 m_text = seen.text;
+                m_last.assign(raw);
+                m_known = true;
                 m_lastSeen = -1;
                 m_sharing = false;
                 m_seen = {};
                 return m_text;
             }
             return seen.text;
+        }
+        if (m_lastSeen >= 0) {
+            // repeats() kept nothing while the texts had places.
+            m_known = true;
+            m_last.assign(raw);
         }
         m_lastSeen = -1;
         return m_text = QString::fromUtf8(bytes);
@@ -118,6 +126,14 @@ private:
     size_t m_looked = 0, m_found = 0;
     std::vector<Seen> m_seen;                // by place
 };
+
+// The value a variant holds, to be changed where it lies: a value held in
+// the variant itself is its alone, a shared one is made so first.
+template <typename T>
+T& valueIn(QVariant& v)
+{
+    return *static_cast<T*>(v.data_ptr().is_shared ? v.data() : const_cast<void*>(v.constData()));
+}
 
 // A mark is the key the current page starts after (empty: the first page)
 // and the number of its rows given; the rows themselves carry no key, only
@@ -239,7 +255,7 @@ private:
             const QByteArrayView bytes = typed->utf8At(c);
             const bool null = bytes.isEmpty() && typed->isNullAt(c);
             if (holds<QString>(into)) {
-                QString& text = *static_cast<QString*>(into.data());
+                QString& text = valueIn<QString>(into);
                 if (null)
                     text = QString();
                 else
@@ -252,7 +268,7 @@ private:
         case store::FieldType::N: {
             const store::Decimal d = typed->decimalAt(c, field.decimals);
             if (holds<store::Decimal>(into))
-                *static_cast<store::Decimal*>(into.data()) = d;
+                valueIn<store::Decimal>(into) = d;
             else
                 into = QVariant::fromValue(d);
             return;
@@ -260,7 +276,7 @@ private:
         case store::FieldType::D: {
             const QDate d = m_texts[c].date(typed->utf8At(c));
             if (holds<QDate>(into))
-                *static_cast<QDate*>(into.data()) = d;
+                valueIn<QDate>(into) = d;
             else
                 into = d;
             return;
