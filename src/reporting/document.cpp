@@ -665,22 +665,12 @@ private:
         addMade(plan, row, texts);
     }
 
-    // The text of an expression on the row, into `out`: a number formatted
-    // straight away (amounts and totals on every line), anything else
-    // evaluated.
-    void made(const ObjectPlan& plan, qint64 row, QString& out)
-    {
-        if (plan.format) {
-            const QVariant& v = slotValue(plan.format->slot, row);
-            if (holds<Decimal>(v)) {
-                setFixedText(out, *static_cast<const Decimal*>(v.constData()), plan.format->decimals, true);
-                return;
-            }
-        }
-        out = textOf(eval(plan.expr, row));
-    }
+    // The text of an expression on the row, into `out`.
+    void made(const ObjectPlan& plan, qint64 row, QString& out) { out = textOf(eval(plan.expr, row)); }
 
-    // The same added to the page's texts.
+    // The same added to the page's texts: a number formatted straight away
+    // (amounts and totals on every line), anything else evaluated in a room
+    // of its own that every such text takes again.
     void addMade(const ObjectPlan& plan, qint64 row, QString& texts)
     {
         if (plan.format) {
@@ -690,7 +680,6 @@ private:
                 return;
             }
         }
-        // Made in a room of its own that every such text takes again.
         made(plan, row, m_made);
         texts.append(m_made);
     }

@@ -43,20 +43,19 @@ struct Expr::Node {
 QString fixedText(const Decimal& value, int decimals, bool commas)
 {
     QString text;
-    setFixedText(text, value, decimals, commas);
+    appendFixedText(text, value, decimals, commas);
     return text;
 }
 
-namespace {
-
-// The digits of a valid value rounded to `decimals`, written backwards from
-// the end of `buf`; gives where they begin, or -1 for a value that has none.
-int fixedDigits(const Decimal& value, int decimals, bool commas, char16_t (&buf)[64])
+void appendFixedText(QString& out, const Decimal& value, int decimals, bool commas)
 {
     const Decimal v = value.isValid() && value.scale() == decimals ? value : value.rounded(decimals);
-    if (!v.isValid())
-        return -1;
+    if (!v.isValid()) {
+        out.append(v.toString());
+        return;
+    }
     std::uint64_t units = v.units() < 0 ? 0 - std::uint64_t(v.units()) : std::uint64_t(v.units());
+    char16_t buf[64];
     int at = int(std::size(buf));
     for (int i = 0; i < v.scale(); ++i, units /= 10)
         buf[--at] = char16_t(u'0' + units % 10);
@@ -69,36 +68,7 @@ int fixedDigits(const Decimal& value, int decimals, bool commas, char16_t (&buf)
     }
     if (v.units() < 0)
         buf[--at] = u'-';
-    return at;
-}
-
-} // namespace
-
-void setFixedText(QString& out, const Decimal& value, int decimals, bool commas)
-{
-    char16_t buf[64];
-    const int at = fixedDigits(value, decimals, commas, buf);
-    if (at < 0) {
-        out = value.rounded(decimals).toString();
-        return;
-    }
-    const qsizetype length = qsizetype(std::size(buf)) - at;
-    if (out.isDetached() && out.capacity() >= length) {
-        out.resize(length);
-        std::copy(buf + at, buf + at + length, reinterpret_cast<char16_t*>(out.data()));
-    } else {
-        out = QString(reinterpret_cast<const QChar*>(buf + at), length);
-    }
-}
-
-void appendFixedText(QString& out, const Decimal& value, int decimals, bool commas)
-{
-    char16_t buf[64];
-    const int at = fixedDigits(value, decimals, commas, buf);
-    if (at < 0)
-        out.append(value.rounded(decimals).toString());
-    else
-        out.append(QStringView(buf + at, qsizetype(std::size(buf)) - at));
+    out.append(QStringView(buf + at, qsizetype(std::size(buf)) - at));
 }
 
 namespace {
