@@ -274,10 +274,10 @@ public:
                 if (o.kind == ObjectKind::Field) {
                     plan.column = plainColumn(o.expr, o.exprText);
                     // A text made from the row's columns alone is made again
-                    // only when they change (dates, amounts that repeat).
+                    // only when they change (dates that repeat); a number
+                    // formatted is written sooner than found again.
                     const bool textColumn = plan.column >= 0
                         && (fields[plan.column].type == store::FieldType::C || fields[plan.column].type == store::FieldType::M);
-                    // A number formatted is written sooner than found again.
                     plan.memo = !textColumn && !plan.format && plan.expr.slotsAll([this](int n) { return m_scope.isColumnSlot(n); });
                     if (plan.memo)
                         for (const QString& name : o.expr.names())
