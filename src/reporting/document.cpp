@@ -93,22 +93,47 @@ public:
     }
 };
 
+enum class ValueKind { Text, Number, Date, Other };
+
+// The kinds a report's rows hold, known by a look at the type alone (by
+// its number only for a type made in another library).
+ValueKind kindOf(const QVariant& v)
+{
+    const QtPrivate::QMetaTypeInterface* type = v.data_ptr().typeInterface();
+    if (type == QMetaType::fromType<QString>().iface())
+        return ValueKind::Text;
+    if (type == QMetaType::fromType<Decimal>().iface())
+        return ValueKind::Number;
+    if (type == QMetaType::fromType<QDate>().iface())
+        return ValueKind::Date;
+    if (holds<QString>(v))
+        return ValueKind::Text;
+    if (holds<Decimal>(v))
+        return ValueKind::Number;
+    if (holds<QDate>(v))
+        return ValueKind::Date;
+    return ValueKind::Other;
+}
+
 // Equal values that show as the same text: the same type and the same value
 // (a decimal with the same scale).
 bool sameValue(const QVariant& a, const QVariant& b)
 {
-    // The kinds a report's rows hold, known by a look at the type alone.
-    if (holds<QString>(a))
-        return holds<QString>(b) && *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
-    if (holds<Decimal>(a)) {
-        if (!holds<Decimal>(b))
-            return false;
+    const ValueKind kind = kindOf(a);
+    if (kind != ValueKind::Other && kindOf(b) != kind)
+        return false;
+    switch (kind) {
+    case ValueKind::Text:
+        return *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
+    case ValueKind::Number: {
         const auto& x = *static_cast<const Decimal*>(a.constData());
         const auto& y = *static_cast<const Decimal*>(b.constData());
         return x.isValid() == y.isValid() && x.units() == y.units() && x.scale() == y.scale();
     }
-    if (holds<QDate>(a))
-        return holds<QDate>(b) && *static_cast<const QDate*>(a.constData()) == *static_cast<const QDate*>(b.constData());
+    case ValueKind::Date:
+        return *static_cast<const QDate*>(a.constData()) == *static_cast<const QDate*>(b.constData());
+    case ValueKind::Other: break;
+    }
     if (a.metaType() != b.metaType())
         return false;
     switch (a.typeId()) {
@@ -118,14 +143,6 @@ bool sameValue(const QVariant& a, const QVariant& b)
     default: break;
     }
     return a == b;
-}
-
-// A value's text: a text as it is.
-QString textOf(const QVariant& value)
-{
-    if (holds<QString>(value))
-        return *static_cast<const QString*>(value.constData());
-    return displayText(value);
 }
 
 // A value's text, taking a text's own rather than a copy.
@@ -154,6 +171,39 @@ QString picturePath(const QString& folder, const QString& name)
             return {};
     }
     return path;
+}
+
+const FontSpec& Page::font(const PageItem& it) const
+{
+    static const FontSpec none;
+    return it.font < quint32(fonts.size()) ? fonts[it.font] : none;
+}
+
+QString Page::barcodeType(const PageItem& it) const
+{
+    return it.extra >= 0 && it.extra < extras.size() ? extras[it.extra].barcodeType : QString();
+}
+
+QByteArray Page::data(const PageItem& it) const
+{
+    return it.extra >= 0 && it.extra < extras.size() ? extras[it.extra].data : QByteArray();
+}
+
+PageItem& Page::add(PageItem it, QStringView text, const FontSpec& font, const PageExtra& extra)
+{
+    const qsizetype f = fonts.indexOf(font);
+    it.font = quint32(f >= 0 ? f : fonts.size());
+    if (f < 0)
+        fonts.append(font);
+    it.textAt = qint32(texts.size());
+    it.textSize = qint32(text.size());
+    texts.append(text);
+    it.extra = -1;
+    if (it.kind == PageItem::Barcode || it.kind == PageItem::Picture) {
+        it.extra = qint32(extras.size());
+        extras.append(extra);
+    }
+    return items.emplace_back(it);
 }
 
 class ReportDocument::Paginator {
@@ -214,15 +264,21 @@ public:
             std::vector<ObjectPlan> plans;
             for (const LayoutObject& o : b.objects) {
                 ObjectPlan plan;
+                // Every page of the run names its fonts in the same list.
+                const qsizetype font = m_fonts.indexOf(o.font);
+                plan.font = quint32(font >= 0 ? font : m_fonts.size());
+                if (font < 0)
+                    m_fonts.append(o.font);
                 plan.expr = o.expr.bound(m_scope);
                 plan.format = plan.expr.formatOf();
                 if (o.kind == ObjectKind::Field) {
                     plan.column = plainColumn(o.expr, o.exprText);
                     // A text made from the row's columns alone is made again
-                    // only when they change (dates, amounts that repeat).
+                    // only when they change (dates that repeat); a number
+                    // formatted is written sooner than found again.
                     const bool textColumn = plan.column >= 0
                         && (fields[plan.column].type == store::FieldType::C || fields[plan.column].type == store::FieldType::M);
-                    plan.memo = !textColumn && plan.expr.slotsAll([this](int n) { return m_scope.isColumnSlot(n); });
+                    plan.memo = !textColumn && !plan.format && plan.expr.slotsAll([this](int n) { return m_scope.isColumnSlot(n); });
                     if (plan.memo)
                         for (const QString& name : o.expr.names())
                             plan.inputs.push_back(m_columns.value(name));
@@ -294,6 +350,7 @@ public:
                     m_checkpoints.back().page.items = {};
                 else
                     m_checkpoints.back().page.items.squeeze();
+                m_checkpoints.back().page.texts.squeeze();
             }
         }
         return m_held[index].get();
@@ -355,6 +412,7 @@ private:
     // How a band's object is made on every row it prints on.
     struct ObjectPlan {
         Expr expr;                // bound to the run's names
+        quint32 font = 0;         // in the run's fonts
         std::optional<Expr::Format> format; // a number formatted, made without evaluating
         int column = -1;          // a field that is one column as it is
         bool memo = false;        // a text from row columns alone, made again when they change
@@ -377,6 +435,7 @@ private:
             // The page let go lends its room to the next page's items.
             auto gone = m_held.find(m_order.front());
             m_spareItems = std::move(gone->second->items);
+            m_spareTexts = std::move(gone->second->texts);
             m_held.erase(gone);
             m_order.pop_front();
         }
@@ -431,8 +490,18 @@ private:
     {
         const QVariantList* r = m_s.window.at(row);
         keys.resize(qsizetype(m_layout->groups.size()));
-        for (size_t g = 0; g < m_layout->groups.size(); ++g)
-            keys[g] = m_plainKeys[g] >= 0 && r ? (*r)[m_plainKeys[g]] : eval(m_groupKeys[g], row);
+        for (size_t g = 0; g < m_layout->groups.size(); ++g) {
+            if (m_plainKeys[g] < 0 || !r) {
+                keys[g] = eval(m_groupKeys[g], row);
+                continue;
+            }
+            // A text key goes into the room of the text before it.
+            const QVariant& v = (*r)[m_plainKeys[g]];
+            if (holds<QString>(v) && holds<QString>(keys[g]))
+                *static_cast<QString*>(keys[g].data()) = *static_cast<const QString*>(v.constData());
+            else
+                keys[g] = v;
+        }
     }
 
     void feed()
@@ -551,16 +620,18 @@ private:
                 m_s.totals[m_totalOf[t]] = Decimal(0);
     }
 
-    // The text of a field on the row, into `out`: the text of the item
-    // laid out in its place, whose room a made text takes again.
-    void fieldText(ObjectPlan& plan, qint64 row, QString& out)
+    // The text of a field on the row, added to the page's texts.
+    void fieldText(ObjectPlan& plan, qint64 row, QString& texts)
     {
         const QVariantList* r = m_s.window.at(row);
         if (plan.column >= 0 && (!plan.memo || !r)) {
-            if (r)
-                out = textOf((*r)[plan.column]);
-            else
-                out.clear();
+            if (r) {
+                const QVariant& v = (*r)[plan.column];
+                if (holds<QString>(v))
+                    texts.append(*static_cast<const QString*>(v.constData()));
+                else
+                    texts.append(displayText(v));
+            }
             return;
         }
         if (plan.memo) {
@@ -575,7 +646,7 @@ private:
                 if (matches(plan.made[k])) {
                     if (k > 0)
                         std::swap(plan.made[0], plan.made[k]);
-                    out = plan.made[0].text;
+                    texts.append(plan.made[0].text);
                     return;
                 }
             std::swap(plan.made[0], plan.made[1]);
@@ -588,27 +659,42 @@ private:
                 m.text = displayText(input(plan.column));
             else
                 made(plan, row, m.text);
-            out = m.text;
+            texts.append(m.text);
             return;
         }
-        made(plan, row, out);
+        addMade(plan, row, texts);
     }
 
-    // The text of an expression on the row, into `out`: a number formatted
-    // straight away (amounts and totals on every line), anything else
-    // evaluated.
-    void made(const ObjectPlan& plan, qint64 row, QString& out)
+    // The text of an expression on the row, into `out`.
+    void made(const ObjectPlan& plan, qint64 row, QString& out) { out = textOf(eval(plan.expr, row)); }
+
+    // The same added to the page's texts: a number formatted straight away
+    // (amounts and totals on every line), anything else evaluated in a room
+    // of its own that every such text takes again.
+    void addMade(const ObjectPlan& plan, qint64 row, QString& texts)
     {
         if (plan.format) {
-            m_scope.row = row;
-            m_scope.pageNo = m_s.pageNo;
-            const QVariant v = m_scope.slot(plan.format->slot);
+            const QVariant& v = slotValue(plan.format->slot, row);
             if (holds<Decimal>(v)) {
-                setFixedText(out, *static_cast<const Decimal*>(v.constData()), plan.format->decimals, true);
+                appendFixedText(texts, *static_cast<const Decimal*>(v.constData()), plan.format->decimals, true);
                 return;
             }
         }
-        out = textOf(eval(plan.expr, row));
+        made(plan, row, m_made);
+        texts.append(m_made);
+    }
+
+    // What a name stands for on the row: a column of a row in the window
+    // as the row holds it, anything else as the run's names give it.
+    const QVariant& slotValue(int slot, qint64 row)
+    {
+        if (m_scope.isColumnSlot(slot))
+            if (const QVariantList* r = m_s.window.at(row))
+                return (*r)[slot];
+        m_scope.row = row;
+        m_scope.pageNo = m_s.pageNo;
+        m_slotValue = m_scope.slot(slot);
+        return m_slotValue;
     }
 
     void openPage()
@@ -618,16 +704,15 @@ private:
         m_s.column = 0;
         resetTotals(QStringLiteral("page"));
         m_s.page = Page();
-        // The items of the page let go are laid out again in place.
+        // The items and texts of the page let go are laid out again in their room.
         m_s.page.items = std::exchange(m_spareItems, {});
+        m_s.page.texts = std::exchange(m_spareTexts, {});
+        m_s.page.texts.truncate(0);
+        m_s.page.fonts = m_fonts;
         m_s.used = 0;
-        // Their texts are let go as the items are laid out again; last used
-        // many pages ago, they are asked for from memory at once here, not
-        // one by one as the page is made.
-        for (const PageItem& it : std::as_const(m_s.page.items))
-            __builtin_prefetch(it.text.constData());
         // Pages of one report hold about as many items as the page before.
         m_s.page.items.reserve(m_itemsPerPage);
+        m_s.page.texts.reserve(m_textsPerPage);
         m_s.y = m_layout->margins.top();
         if (m_s.pageNo == 1)
             if (const Band* title = m_layout->band(BandKind::Title))
@@ -645,6 +730,7 @@ private:
         }
         m_s.page.items.resize(std::exchange(m_s.used, 0));
         m_itemsPerPage = std::max(m_itemsPerPage, m_s.page.items.size());
+        m_textsPerPage = std::max(m_textsPerPage, m_s.page.texts.size());
         m_s.finished = std::move(m_s.page);
         m_s.page = Page();
         m_s.pageOpen = false;
@@ -665,30 +751,36 @@ private:
             const LayoutObject& o = band.objects[i];
             ObjectPlan& plan = plans[i];
             if (o.kind == ObjectKind::Field) {
-                // Made in its place on the page: a field is most of a page's
-                // items. An empty text prints nothing and leaves its room.
-                PageItem& it = nextItem();
-                fieldText(plan, row, it.text);
-                if (it.text.isEmpty()) {
-                    --m_s.used;
+                // Made straight into the page's texts: a field is most of a
+                // page's items. An empty text prints nothing.
+                QString& texts = m_s.page.texts;
+                const qsizetype at = texts.size();
+                fieldText(plan, row, texts);
+                if (texts.size() == at)
                     continue;
-                }
-                it.rect = o.rect.translated(origin);
-                if (!(it.font == o.font))
-                    it.font = o.font;
+                PageItem& it = nextItem();
+                it.kind = PageItem::Text;
+                it.showText = true;
                 it.align = o.align;
+                it.font = plan.font;
+                it.textAt = qint32(at);
+                it.textSize = qint32(texts.size() - at);
+                it.extra = -1;
                 it.pen = o.pen;
+                it.rect = o.rect.translated(origin);
                 continue;
             }
             PageItem it;
             it.rect = o.rect.translated(origin);
-            it.font = o.font;
+            it.font = plan.font;
             it.align = o.align;
             it.pen = o.pen;
+            QString text;
+            PageExtra extra;
             switch (o.kind) {
             case ObjectKind::Text:
                 it.kind = PageItem::Text;
-                it.text = o.value;
+                text = o.value;
                 break;
             case ObjectKind::Field: break;
             case ObjectKind::Line: it.kind = PageItem::Line; break;
@@ -702,8 +794,8 @@ private:
                 const QString name = o.expr.isEmpty() ? o.value : displayText(eval(plan.expr, row)).trimmed();
                 if (name.isEmpty())
                     continue;
-                it.text = picturePath(m_ctx.pictureFolder, name);
-                if (it.text.isEmpty()) {
+                text = picturePath(m_ctx.pictureFolder, name);
+                if (text.isEmpty()) {
                     if (m_error->isEmpty())
                         *m_error = store::uiText(m_ctx.english, "圖片不在圖片資料夾內,不列印:%1",
                                                  "The picture is not in the pictures folder and is not printed: %1")
@@ -714,20 +806,27 @@ private:
             }
             case ObjectKind::Barcode:
                 it.kind = PageItem::Barcode;
-                it.text = o.expr.isEmpty() ? o.value : displayText(eval(plan.expr, row)).trimmed();
-                it.barcodeType = o.barcodeType;
+                text = o.expr.isEmpty() ? o.value : displayText(eval(plan.expr, row)).trimmed();
+                extra.barcodeType = o.barcodeType;
                 it.showText = o.showText;
                 break;
             }
-            if (it.kind == PageItem::Text && it.text.isEmpty())
+            if (it.kind == PageItem::Text && text.isEmpty())
                 continue;
-            nextItem() = std::move(it);
+            Page& page = m_s.page;
+            it.textAt = qint32(page.texts.size());
+            it.textSize = qint32(text.size());
+            page.texts.append(text);
+            if (it.kind == PageItem::Barcode || it.kind == PageItem::Picture) {
+                it.extra = qint32(page.extras.size());
+                page.extras.append(std::move(extra));
+            }
+            nextItem() = it;
         }
         m_s.y += band.height;
     }
 
-    // The page's next item: the room of an item of the page let go, as a
-    // text item whose place, text and font are to be set, or a new one.
+    // The page's next item: the room of an item of a page let go, or a new one.
     PageItem& nextItem()
     {
         QList<PageItem>& items = m_s.page.items;
@@ -735,12 +834,7 @@ private:
             ++m_s.used;
             return items.emplace_back();
         }
-        // The run's own text items set nothing but what a text item is laid
-        // out with; the other kinds start afresh.
-        PageItem& it = items.data()[m_s.used++];
-        if (it.kind != PageItem::Text)
-            it = PageItem();
-        return it;
+        return items.data()[m_s.used++];
     }
 
     std::shared_ptr<const Layout> m_layout;
@@ -764,6 +858,10 @@ private:
     QSizeF m_pageSize;
     double m_footerTop = 0;
     qsizetype m_itemsPerPage = 0;
+    qsizetype m_textsPerPage = 0;
+    QList<FontSpec> m_fonts;            // every object's font, numbered for the pages
+    QString m_made;                     // the room of a text made by an expression
+    QVariant m_slotValue;               // a name's value that is not a row's column
     double m_bodyWidth = 0;
 
     State m_s;
@@ -774,6 +872,7 @@ private:
     std::map<int, std::unique_ptr<Page>> m_held;
     std::deque<int> m_order;            // held pages, oldest first
     QList<PageItem> m_spareItems;       // the room of the page let go last
+    QString m_spareTexts;
 };
 
 ReportDocument::ReportDocument(QSizeF pageSizeMm, QList<Page> pages)

@@ -17,26 +17,45 @@
 
 namespace vn::reporting {
 
-// What a text item of a long report is laid out with comes first: the
-// pages held while a report runs are mostly such items, and laying one out
-// again in the room of an item of a page let go then reads and writes the
-// fewest lines of memory.
+// A page's items are small and alike, so a long report lays out a page in
+// the room of one let go without touching much memory: an item names its
+// font by number in the page's fonts (shared by the pages of a document),
+// its text by place in the page's one buffer of texts, and what only
+// barcodes and pictures carry by number in the page's extras.
 struct PageItem {
     enum Kind : quint8 { Text, Line, Box, Picture, Barcode };
     Kind kind = Text;
     bool showText = true;         // barcode: human-readable text under the bars
     Qt::Alignment align = Qt::AlignLeft;
+    quint32 font = 0;             // in Page::fonts
+    qint32 textAt = 0;            // in Page::texts; picture: the file; barcode: the data
+    qint32 textSize = 0;
+    qint32 extra = -1;            // barcode, picture: in Page::extras
     double pen = 0.2;
     QRectF rect;                  // mm on the page
-    QString text;                 // text; picture: the file; barcode: the data
-    FontSpec font;
+};
+
+// What a barcode or a picture carries besides its text.
+struct PageExtra {
     QString barcodeType;
     QByteArray data;              // picture bytes carried by a saved page file
-    bool operator==(const PageItem&) const = default;
 };
 
 struct Page {
     QList<PageItem> items;
+    QString texts;                // the items' texts one after another
+    QList<FontSpec> fonts;
+    QList<PageExtra> extras;
+
+    // An item's text, a copy that outlives the page.
+    QString text(const PageItem& it) const { return texts.mid(it.textAt, it.textSize); }
+    QStringView textView(const PageItem& it) const { return QStringView(texts).mid(it.textAt, it.textSize); }
+    const FontSpec& font(const PageItem& it) const;
+    QString barcodeType(const PageItem& it) const;
+    QByteArray data(const PageItem& it) const;
+    // Adds an item with its text, font and (for a barcode or a picture) its
+    // extra; the font is numbered once per page.
+    PageItem& add(PageItem it, QStringView text, const FontSpec& font = {}, const PageExtra& extra = {});
 };
 
 // What a report run sees besides its rows.

@@ -43,15 +43,15 @@ struct Expr::Node {
 QString fixedText(const Decimal& value, int decimals, bool commas)
 {
     QString text;
-    setFixedText(text, value, decimals, commas);
+    appendFixedText(text, value, decimals, commas);
     return text;
 }
 
-void setFixedText(QString& out, const Decimal& value, int decimals, bool commas)
+void appendFixedText(QString& out, const Decimal& value, int decimals, bool commas)
 {
     const Decimal v = value.isValid() && value.scale() == decimals ? value : value.rounded(decimals);
     if (!v.isValid()) {
-        out = v.toString();
+        out.append(v.toString());
         return;
     }
     std::uint64_t units = v.units() < 0 ? 0 - std::uint64_t(v.units()) : std::uint64_t(v.units());
@@ -68,13 +68,7 @@ void setFixedText(QString& out, const Decimal& value, int decimals, bool commas)
     }
     if (v.units() < 0)
         buf[--at] = u'-';
-    const qsizetype length = qsizetype(std::size(buf)) - at;
-    if (out.isDetached() && out.capacity() >= length) {
-        out.resize(length);
-        std::copy(buf + at, buf + at + length, reinterpret_cast<char16_t*>(out.data()));
-    } else {
-        out = QString(reinterpret_cast<const QChar*>(buf + at), length);
-    }
+    out.append(QStringView(buf + at, qsizetype(std::size(buf)) - at));
 }
 
 namespace {

@@ -74,9 +74,8 @@ private:
 // A number rounded to `decimals` as text, with thousands separators when
 // asked.
 QString fixedText(const store::Decimal& value, int decimals, bool commas);
-// The same into `out`, in its own room when that is its alone and large
-// enough: a page's texts laid out again in the room of the texts before.
-void setFixedText(QString& out, const store::Decimal& value, int decimals, bool commas);
+// The same added at the end of `out` (a page's texts).
+void appendFixedText(QString& out, const store::Decimal& value, int decimals, bool commas);
 
 // Whether a value holds a T, told by its type alone: the check made on
 // every value of a long report.

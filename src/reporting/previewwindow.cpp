@@ -217,7 +217,7 @@ void ReportPreviewWindow::find(const QString& text)
         if (!p)
             break;
         for (const PageItem& it : p->items)
-            if (it.kind == PageItem::Text && it.text.contains(text, Qt::CaseInsensitive)) {
+            if (it.kind == PageItem::Text && p->textView(it).contains(text, Qt::CaseInsensitive)) {
                 goToPage(i);
                 return;
             }

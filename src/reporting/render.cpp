@@ -74,16 +74,17 @@ void drawTextAt(QPainter& p, const QRectF& mm, int flags, const QString& text, d
     p.setWorldTransform(scaled);
 }
 
-QImage pictureOf(const PageItem& it)
+QImage pictureOf(const Page& page, const PageItem& it)
 {
-    if (!it.data.isEmpty())
-        return QImage::fromData(it.data);
+    if (const QByteArray data = page.data(it); !data.isEmpty())
+        return QImage::fromData(data);
     static QCache<QString, QImage> cache(64);
-    if (QImage* cached = cache.object(it.text))
+    const QString path = page.text(it);
+    if (QImage* cached = cache.object(path))
         return *cached;
-    QImage img(it.text);
+    QImage img(path);
     if (!img.isNull())
-        cache.insert(it.text, new QImage(img));
+        cache.insert(path, new QImage(img));
     return img;
 }
 
@@ -150,12 +151,14 @@ bool barcodeEncodes(const QString& type, const QString& data)
 
 namespace {
 
-void drawBarcode(QPainter& p, const PageItem& it, double pxPerMm)
+void drawBarcode(QPainter& p, const Page& page, const PageItem& it, double pxPerMm)
 {
     QRectF area = it.rect;
-    const double textH = it.showText ? std::min(area.height() * 0.3, it.font.size * kMmPerPt * 1.2) : 0;
+    const FontSpec& font = page.font(it);
+    const QString text = page.text(it);
+    const double textH = it.showText ? std::min(area.height() * 0.3, font.size * kMmPerPt * 1.2) : 0;
     const QRectF barArea(area.left(), area.top(), area.width(), area.height() - textH);
-    const Bars bars = barsOf(it.barcodeType, it.text);
+    const Bars bars = barsOf(page.barcodeType(it), text);
     if (bars.ok) {
         const double sx = barArea.width() / bars.size.width();
         const double sy = barArea.height() / bars.size.height();
@@ -168,9 +171,9 @@ void drawBarcode(QPainter& p, const PageItem& it, double pxPerMm)
         p.restore();
     }
     if (it.showText && textH > 0) {
-        p.setFont(qfont(it.font, p.device(), pxPerMm));
+        p.setFont(qfont(font, p.device(), pxPerMm));
         drawTextAt(p, QRectF(area.left(), barArea.bottom(), area.width(), textH), Qt::AlignHCenter | Qt::AlignVCenter,
-                   it.text, pxPerMm);
+                   text, pxPerMm);
     }
 }
 
@@ -306,13 +309,13 @@ void drawPage(QPainter& p, const Page& page, double pxPerMm)
     for (const PageItem& it : page.items) {
         switch (it.kind) {
         case PageItem::Text:
-            if (!fontSet || !(it.font == current)) {
-                p.setFont(qfont(it.font, p.device(), pxPerMm));
-                current = it.font;
+            if (const FontSpec& font = page.font(it); !fontSet || !(font == current)) {
+                p.setFont(qfont(font, p.device(), pxPerMm));
+                current = font;
                 fontSet = true;
             }
             p.setPen(Qt::black);
-            drawTextAt(p, it.rect, int(it.align | Qt::AlignVCenter | Qt::TextDontClip), it.text, pxPerMm);
+            drawTextAt(p, it.rect, int(it.align | Qt::AlignVCenter | Qt::TextDontClip), page.text(it), pxPerMm);
             break;
         case PageItem::Line:
             p.setPen(QPen(Qt::black, it.pen));
@@ -324,7 +327,7 @@ void drawPage(QPainter& p, const Page& page, double pxPerMm)
             p.drawRect(it.rect);
             break;
         case PageItem::Picture: {
-            const QImage img = pictureOf(it);
+            const QImage img = pictureOf(page, it);
             if (!img.isNull()) {
                 QSizeF s = QSizeF(img.size()).scaled(it.rect.size(), Qt::KeepAspectRatio);
                 p.drawImage(QRectF(it.rect.topLeft(), s), img);
@@ -332,7 +335,7 @@ void drawPage(QPainter& p, const Page& page, double pxPerMm)
             break;
         }
         case PageItem::Barcode:
-            drawBarcode(p, it, pxPerMm);
+            drawBarcode(p, page, it, pxPerMm);
             fontSet = false;
             break;
         }
@@ -371,7 +374,7 @@ QStringList pageLines(const Page& page)
         QString s;
         int width = 0;
         for (const PageItem* it : line.items) {
-            const QString text = it->text;
+            const QString text = page.text(*it);
             const int w = store::cp950Width(text);
             int col;
             const Qt::Alignment align = it->kind == PageItem::Barcode ? Qt::AlignHCenter : it->align;
@@ -446,24 +449,27 @@ Status writeHtml(ReportDocument& doc, const QString& path, PageSpan span)
     const int count = doc.pageCount();
     for (int i : span.pagesOf(count)) {
         out += QStringLiteral("<div class=\"page\">\n");
-        for (const PageItem& it : doc.page(i)->items) {
+        const Page& page = *doc.page(i);
+        for (const PageItem& it : page.items) {
             const QString box = QStringLiteral("left:%1mm;top:%2mm;width:%3mm;height:%4mm;")
                                     .arg(it.rect.left())
                                     .arg(it.rect.top())
                                     .arg(it.rect.width())
                                     .arg(it.rect.height());
             switch (it.kind) {
-            case PageItem::Text:
+            case PageItem::Text: {
+                const FontSpec& font = page.font(it);
                 out += QStringLiteral("<div style=\"%1line-height:%2mm;text-align:%3;font-family:'%4';"
                                       "font-size:%5pt;%6%7\">%8</div>\n")
                            .arg(box)
                            .arg(it.rect.height())
-                           .arg(alignText(it.align), screenFontFamily(it.font.family).toHtmlEscaped())
-                           .arg(it.font.size)
-                           .arg(it.font.bold ? QStringLiteral("font-weight:bold;") : QString(),
-                                it.font.italic ? QStringLiteral("font-style:italic;") : QString(),
-                                it.text.toHtmlEscaped());
+                           .arg(alignText(it.align), screenFontFamily(font.family).toHtmlEscaped())
+                           .arg(font.size)
+                           .arg(font.bold ? QStringLiteral("font-weight:bold;") : QString(),
+                                font.italic ? QStringLiteral("font-style:italic;") : QString(),
+                                page.text(it).toHtmlEscaped());
                 break;
+            }
             case PageItem::Line:
                 out += QStringLiteral("<svg style=\"left:0;top:0;width:%1mm;height:%2mm\" viewBox=\"0 0 %1 %2\">"
                                       "<line x1=\"%3\" y1=\"%4\" x2=\"%5\" y2=\"%6\" stroke=\"black\" "
@@ -482,11 +488,11 @@ Status writeHtml(ReportDocument& doc, const QString& path, PageSpan span)
                            .arg(it.pen);
                 break;
             case PageItem::Picture: {
-                QByteArray bytes = it.data;
+                QByteArray bytes = page.data(it);
                 if (bytes.isEmpty()) {
                     QBuffer buf(&bytes);
                     buf.open(QIODevice::WriteOnly);
-                    pictureOf(it).save(&buf, "PNG");
+                    pictureOf(page, it).save(&buf, "PNG");
                 }
                 if (!bytes.isEmpty())
                     out += QStringLiteral("<img style=\"%1object-fit:contain;object-position:left top\" "
@@ -495,7 +501,7 @@ Status writeHtml(ReportDocument& doc, const QString& path, PageSpan span)
                 break;
             }
             case PageItem::Barcode: {
-                const Bars bars = barsOf(it.barcodeType, it.text);
+                const Bars bars = barsOf(page.barcodeType(it), page.text(it));
                 if (!bars.ok)
                     break;
                 out += QStringLiteral("<svg style=\"%1\" viewBox=\"0 0 %2 %3\" preserveAspectRatio=\"none\">")
@@ -573,20 +579,22 @@ Status writeXlsx(ReportDocument& doc, const QString& path, PageSpan span)
     lxw_row_t row = 0;
     for (int i : pages) {
         std::map<long, QList<const PageItem*>> lines;
-        for (const PageItem& it : doc.page(i)->items)
+        const Page& page = *doc.page(i);
+        for (const PageItem& it : page.items)
             if (it.kind == PageItem::Text)
                 lines[std::lround(it.rect.top() * 2)].append(&it);
         for (auto& [y, items] : lines) {
             for (const PageItem* it : items) {
                 const lxw_col_t col = lxw_col_t(columns[std::lround(it->rect.left())]);
-                const QString t = it->text.trimmed();
+                const QString text = page.text(*it);
+                const QString t = text.trimmed();
                 if ((it->align & Qt::AlignRight) && numeric.match(t).hasMatch()) {
                     QString plain = t;
                     plain.remove(u',');
                     worksheet_write_number(ws, row, col, plain.toDouble(), nullptr);
                 } else {
                     // Written as a string cell: never read as a formula.
-                    worksheet_write_string(ws, row, col, it->text.toUtf8().constData(), nullptr);
+                    worksheet_write_string(ws, row, col, text.toUtf8().constData(), nullptr);
                 }
             }
             ++row;
@@ -634,7 +642,8 @@ Status writePageFile(ReportDocument& doc, const QString& path, bool xml, PageSpa
     const int count = doc.pageCount();
     for (int i : span.pagesOf(count)) {
         w.writeStartElement(QStringLiteral("page"));
-        for (const PageItem& it : doc.page(i)->items) {
+        const Page& page = *doc.page(i);
+        for (const PageItem& it : page.items) {
             w.writeStartElement(QStringLiteral("item"));
             w.writeAttribute(QStringLiteral("kind"), xmlKind(it.kind));
             w.writeAttribute(QStringLiteral("x"), QString::number(it.rect.x()));
@@ -642,33 +651,34 @@ Status writePageFile(ReportDocument& doc, const QString& path, bool xml, PageSpa
             w.writeAttribute(QStringLiteral("w"), QString::number(it.rect.width()));
             w.writeAttribute(QStringLiteral("h"), QString::number(it.rect.height()));
             if (it.kind == PageItem::Text || it.kind == PageItem::Barcode) {
-                w.writeAttribute(QStringLiteral("family"), xmlSafe(it.font.family));
-                w.writeAttribute(QStringLiteral("size"), QString::number(it.font.size));
-                if (it.font.bold)
+                const FontSpec& font = page.font(it);
+                w.writeAttribute(QStringLiteral("family"), xmlSafe(font.family));
+                w.writeAttribute(QStringLiteral("size"), QString::number(font.size));
+                if (font.bold)
                     w.writeAttribute(QStringLiteral("bold"), QStringLiteral("1"));
-                if (it.font.italic)
+                if (font.italic)
                     w.writeAttribute(QStringLiteral("italic"), QStringLiteral("1"));
-                if (it.font.underline)
+                if (font.underline)
                     w.writeAttribute(QStringLiteral("underline"), QStringLiteral("1"));
                 w.writeAttribute(QStringLiteral("align"), alignText(it.align));
             }
             if (it.kind == PageItem::Line || it.kind == PageItem::Box)
                 w.writeAttribute(QStringLiteral("pen"), QString::number(it.pen));
             if (it.kind == PageItem::Barcode) {
-                w.writeAttribute(QStringLiteral("type"), xmlSafe(it.barcodeType));
+                w.writeAttribute(QStringLiteral("type"), xmlSafe(page.barcodeType(it)));
                 w.writeAttribute(QStringLiteral("showtext"), it.showText ? QStringLiteral("1") : QStringLiteral("0"));
             }
             if (it.kind == PageItem::Picture) {
                 // The picture travels inside the file.
-                QByteArray data = it.data;
+                QByteArray data = page.data(it);
                 if (data.isEmpty()) {
-                    QFile f(it.text);
+                    QFile f(page.text(it));
                     if (f.open(QIODevice::ReadOnly))
                         data = f.readAll();
                 }
                 w.writeAttribute(QStringLiteral("data"), QString::fromLatin1(data.toBase64()));
             } else {
-                w.writeCharacters(xmlSafe(it.text));
+                w.writeCharacters(xmlSafe(page.text(it)));
             }
             w.writeEndElement();
         }
@@ -743,16 +753,17 @@ Result<std::shared_ptr<ReportDocument>> readPageFile(const QString& path, bool x
             if (!x || !y || !w || !h)
                 return badValue(r.lineNumber());
             it.rect = QRectF(*x, *y, *w, *h);
-            it.font.family = a.value(QLatin1String("family")).toString();
+            FontSpec font;
+            font.family = a.value(QLatin1String("family")).toString();
             if (a.hasAttribute(QLatin1String("size"))) {
                 bool ok = false;
-                it.font.size = a.value(QLatin1String("size")).toDouble(&ok);
-                if (!ok || !(it.font.size > 0 && it.font.size <= kMaxFontPoints))
+                font.size = a.value(QLatin1String("size")).toDouble(&ok);
+                if (!ok || !(font.size > 0 && font.size <= kMaxFontPoints))
                     return badValue(r.lineNumber());
             }
-            it.font.bold = a.value(QLatin1String("bold")) == u"1";
-            it.font.italic = a.value(QLatin1String("italic")) == u"1";
-            it.font.underline = a.value(QLatin1String("underline")) == u"1";
+            font.bold = a.value(QLatin1String("bold")) == u"1";
+            font.italic = a.value(QLatin1String("italic")) == u"1";
+            font.underline = a.value(QLatin1String("underline")) == u"1";
             const auto al = a.value(QLatin1String("align"));
             it.align = al == u"center" ? Qt::AlignHCenter : al == u"right" ? Qt::AlignRight : Qt::AlignLeft;
             if (a.hasAttribute(QLatin1String("pen"))) {
@@ -761,13 +772,15 @@ Result<std::shared_ptr<ReportDocument>> readPageFile(const QString& path, bool x
                     return badValue(r.lineNumber());
                 it.pen = *pen;
             }
-            it.barcodeType = a.value(QLatin1String("type")).toString();
+            PageExtra extra;
+            extra.barcodeType = a.value(QLatin1String("type")).toString();
             it.showText = a.value(QLatin1String("showtext")) != u"0";
+            QString text;
             if (it.kind == PageItem::Picture)
-                it.data = QByteArray::fromBase64(a.value(QLatin1String("data")).toLatin1());
+                extra.data = QByteArray::fromBase64(a.value(QLatin1String("data")).toLatin1());
             else
-                it.text = r.readElementText();
-            pages.last().items.append(std::move(it));
+                text = r.readElementText();
+            pages.last().add(it, text, font, extra);
         }
     }
     if (r.hasError() || !root || size.isEmpty())

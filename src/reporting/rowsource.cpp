@@ -1,14 +1,16 @@
 #include "reporting/rowsource.h"
 
+#include "reporting/expr.h"
+
 #include "store/statementdriver.h"
 #include "store/store.h"
 #include "store/texts.h"
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -26,26 +28,45 @@ namespace {
 // looking them up.
 class TextColumn {
 public:
-    QString text(QByteArrayView bytes)
+    const QString& text(QByteArrayView bytes)
     {
         const std::string_view raw(bytes.data(), size_t(bytes.size()));
-        if (repeats(raw))
-            return m_text;
+        // A text in its place is compared with the bytes kept there.
+        if (m_lastSeen >= 0 ? std::string_view(m_seen[size_t(m_lastSeen)].bytes) == raw : repeats(raw))
+            return lastText();
         if (m_sharing && raw.size() <= kLongest) {
             ++m_looked;
-            if (auto it = m_seen.find(raw); it != m_seen.end()) {
+            if (m_seen.empty())
+                m_seen.resize(kKept);
+            // One place a text: a text met before there is taken again, one
+            // met for the first time takes the place.
+            const size_t place = placeOf(raw);
+            Seen& seen = m_seen[place];
+            m_lastSeen = qsizetype(place);
+            if (seen.known && std::string_view(seen.bytes) == raw) {
                 ++m_found;
-                return m_text = it->second;
+                return seen.text;
             }
-            m_text = QString::fromUtf8(bytes);
-            if (m_seen.size() < kKept)
-                m_seen.emplace(std::string(raw), m_text);
+            seen.known = true;
+            seen.bytes.assign(raw);
+            seen.text = QString::fromUtf8(bytes);
             if (m_looked == kKept && m_found < kKept / 4) {
+                m_text = seen.text;
+                m_last.assign(raw);
+                m_known = true;
+                m_lastSeen = -1;
                 m_sharing = false;
                 m_seen = {};
+                return m_text;
             }
-            return m_text;
+            return seen.text;
         }
+        if (m_lastSeen >= 0) {
+            // repeats() kept nothing while the texts had places.
+            m_known = true;
+            m_last.assign(raw);
+        }
+        m_lastSeen = -1;
         return m_text = QString::fromUtf8(bytes);
     }
 
@@ -70,20 +91,49 @@ private:
         return false;
     }
 
+    // The text given last: the one of its place, or one of its own.
+    const QString& lastText() const { return m_lastSeen < 0 ? m_text : m_seen[size_t(m_lastSeen)].text; }
+
+    // A short text's place: its bytes eight at a time, mixed by multiplying.
+    static size_t placeOf(std::string_view raw)
+    {
+        quint64 h = quint64(raw.size()) * 0x9E3779B97F4A7C15ull;
+        size_t i = 0;
+        for (; i + 8 <= raw.size(); i += 8) {
+            quint64 w;
+            std::memcpy(&w, raw.data() + i, 8);
+            h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        }
+        quint64 w = 0;
+        std::memcpy(&w, raw.data() + i, raw.size() - i);
+        h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+        return size_t(h >> 52) & (kKept - 1);
+    }
+
     static constexpr size_t kLongest = 64;   // bytes
-    static constexpr size_t kKept = 4096;    // texts
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    static constexpr size_t kKept = 4096;    // texts (a power of two)
+    struct Seen {
+        bool known = false;
+        std::string bytes;
+        QString text;
     };
     bool m_known = false;
     std::string m_last;                      // the row before's, as the engine holds it
-    QString m_text;                          // and as text
+    QString m_text;                          // and as text, unless in its place
+    qsizetype m_lastSeen = -1;               // that place
     QDate m_date;                            // or as a date
     bool m_sharing = true;
     size_t m_looked = 0, m_found = 0;
-    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_seen;
+    std::vector<Seen> m_seen;                // by place
 };
+
+// The value a variant holds, to be changed where it lies: a value held in
+// the variant itself is its alone, a shared one is made so first.
+template <typename T>
+T& valueIn(QVariant& v)
+{
+    return *static_cast<T*>(v.data_ptr().is_shared ? v.data() : const_cast<void*>(v.constData()));
+}
 
 // A mark is the key the current page starts after (empty: the first page)
 // and the number of its rows given; the rows themselves carry no key, only
@@ -171,12 +221,12 @@ private:
             QVariant* r = row.data();
             if (m_only.isEmpty()) {
                 for (int c = 0; c < ncols; ++c)
-                    r[c] = valueOf(*q, typed, c);
+                    setValue(r[c], *q, typed, c);
             } else {
                 for (int c = 0; c < ncols; ++c)
                     r[c] = QVariant();
                 for (int c : m_only)
-                    r[c] = valueOf(*q, typed, c);
+                    setValue(r[c], *q, typed, c);
             }
             if (++m_count == m_query.pageRows)
                 for (int k : m_source.keyColumns())
@@ -189,24 +239,49 @@ private:
         return true;
     }
 
-    // A column's value in its field's form: texts, numbers and dates are
-    // read from the engine's own form straight into theirs.
-    QVariant valueOf(QSqlQuery& q, store::StatementResult* typed, int c)
+    // A column's value in its field's form, into `into`: texts, numbers and
+    // dates are read from the engine's own form straight into theirs, in
+    // the room of the value of the row before when that is of the same kind.
+    void setValue(QVariant& into, QSqlQuery& q, store::StatementResult* typed, int c)
     {
         const store::FieldDef& field = m_query.fields[c];
-        if (!typed)
-            return m_store.dialect().fromSql(field, q.value(c));
+        if (!typed) {
+            into = m_store.dialect().fromSql(field, q.value(c));
+            return;
+        }
         switch (field.type) {
         case store::FieldType::C:
         case store::FieldType::M: {
             const QByteArrayView bytes = typed->utf8At(c);
-            if (bytes.isEmpty() && typed->isNullAt(c))
-                return QString();
-            return m_texts[c].text(bytes);
+            const bool null = bytes.isEmpty() && typed->isNullAt(c);
+            if (holds<QString>(into)) {
+                QString& text = valueIn<QString>(into);
+                if (null)
+                    text = QString();
+                else
+                    text = m_texts[c].text(bytes);
+            } else {
+                into = null ? QString() : m_texts[c].text(bytes);
+            }
+            return;
         }
-        case store::FieldType::N: return QVariant::fromValue(typed->decimalAt(c, field.decimals));
-        case store::FieldType::D: return m_texts[c].date(typed->utf8At(c));
-        default: return m_store.dialect().fromSql(field, q.value(c));
+        case store::FieldType::N: {
+            const store::Decimal d = typed->decimalAt(c, field.decimals);
+            if (holds<store::Decimal>(into))
+                valueIn<store::Decimal>(into) = d;
+            else
+                into = QVariant::fromValue(d);
+            return;
+        }
+        case store::FieldType::D: {
+            const QDate d = m_texts[c].date(typed->utf8At(c));
+            if (holds<QDate>(into))
+                valueIn<QDate>(into) = d;
+            else
+                into = d;
+            return;
+        }
+        default: into = m_store.dialect().fromSql(field, q.value(c)); return;
         }
     }
 

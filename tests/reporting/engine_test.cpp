@@ -49,9 +49,9 @@ QStringList describe(const Page& page)
     QStringList out;
     for (const PageItem& it : page.items) {
         QString s = QStringLiteral("%1 %2,%3 %4x%5 %6").arg(int(it.kind)).arg(it.rect.x()).arg(it.rect.y())
-                        .arg(it.rect.width()).arg(it.rect.height()).arg(it.text);
-        if (it.kind == PageItem::Text)
-            s += QStringLiteral(" %1 %2 %3 %4").arg(it.font.family).arg(it.font.size).arg(it.font.bold).arg(int(it.align));
+                        .arg(it.rect.width()).arg(it.rect.height()).arg(page.text(it));
+        if (const FontSpec& font = page.font(it); it.kind == PageItem::Text)
+            s += QStringLiteral(" %1 %2 %3 %4").arg(font.family).arg(font.size).arg(font.bold).arg(int(it.align));
         else
             s += QStringLiteral(" pen %1").arg(it.pen);
         out.append(s);
@@ -360,7 +360,7 @@ TEST(ReportEngine, FieldTextsFollowEveryRowAsValuesRepeatAndTakeTurns)
     auto texts = [](const Page& page) {
         QStringList out;
         for (const PageItem& it : page.items)
-            out << it.text;
+            out << page.text(it);
         return out;
     };
     QStringList printed;
@@ -536,17 +536,16 @@ TEST(ReportEngine, PageFilesWithTextsXmlCannotHoldOpenAgain)
     test::ReportHome home;
     PageItem it;
     it.rect = QRectF(0, 0, 50, 5);
-    it.font.family = QStringLiteral("Noto Serif CJK TC");
+    FontSpec font;
+    font.family = QStringLiteral("Noto Serif CJK TC");
     struct Case { QString text; QString back; };
     const QList<Case> cases{{QStringLiteral("A") + QChar(0xD800) + QStringLiteral("B"), QStringLiteral("A\uFFFDB")},
                             {QStringLiteral("bell\x07 nul") + QChar(0) + QStringLiteral("x"), QStringLiteral("bell\uFFFD nul\uFFFDx")},
                             {QStringLiteral("lone ") + QChar(0xDC00), QStringLiteral("lone \uFFFD")},
                             {QStringLiteral("禾澄 😀 tab\tend"), QStringLiteral("禾澄 😀 tab\tend")}};
     Page page;
-    for (const Case& c : cases) {
-        it.text = c.text;
-        page.items.append(it);
-    }
+    for (const Case& c : cases)
+        page.add(it, c.text, font);
     ReportDocument doc(QSizeF(210, 297), {page});
     for (bool xml : {false, true}) {
         const QString path = home.path(xml ? QStringLiteral("odd.xml") : QStringLiteral("odd.xff"));
@@ -556,7 +555,7 @@ TEST(ReportEngine, PageFilesWithTextsXmlCannotHoldOpenAgain)
         const Page* p = (*back)->page(0);
         ASSERT_EQ(p->items.size(), cases.size());
         for (int i = 0; i < cases.size(); ++i)
-            EXPECT_EQ(p->items[i].text, cases[i].back) << i;
+            EXPECT_EQ(p->text(p->items[i]), cases[i].back) << i;
     }
 }
 
@@ -591,9 +590,9 @@ TEST(ReportEngine, PicturesComeFromThePicturesFolderOnly)
     ASSERT_TRUE(back.isOk()) << back.message().toStdString();
     int drawn = 0;
     for (int i = 0; i < (*back)->pageCount(); ++i)
-        for (const PageItem& it : (*back)->page(i)->items)
-            if (it.kind == PageItem::Picture && !it.data.isEmpty()) {
-                EXPECT_EQ(QImage::fromData(it.data).pixel(0, 0), qRgb(255, 0, 0));
+        for (const Page* page = (*back)->page(i); const PageItem& it : page->items)
+            if (it.kind == PageItem::Picture && !page->data(it).isEmpty()) {
+                EXPECT_EQ(QImage::fromData(page->data(it)).pixel(0, 0), qRgb(255, 0, 0));
                 ++drawn;
             }
     int expected = 0;
@@ -636,7 +635,7 @@ QStringList placedTexts(const Page& page)
     QStringList out;
     for (const PageItem& it : page.items)
         if (it.kind == PageItem::Text)
-            out << QStringLiteral("%1@%2,%3").arg(it.text).arg(it.rect.x()).arg(it.rect.y());
+            out << QStringLiteral("%1@%2,%3").arg(page.text(it)).arg(it.rect.x()).arg(it.rect.y());
     return out;
 }
 
@@ -737,8 +736,8 @@ TEST(ReportEngine, LabelAndCardSheetsPrintSeveralAcrossAnA4Page)
         ReportDocument doc(std::make_shared<Layout>(std::move(*layout)), &rows, {});
         ASSERT_EQ(doc.pageCount(), 2) << c.file;
         int names = 0;
-        for (const PageItem& it : doc.page(0)->items)
-            names += it.text.contains(QStringLiteral("客戶"));
+        for (const Page* page = doc.page(0); const PageItem& it : page->items)
+            names += page->text(it).contains(QStringLiteral("客戶"));
         EXPECT_EQ(names, c.perPage) << c.file;
     }
 }

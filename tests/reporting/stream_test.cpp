@@ -269,6 +269,57 @@ TEST_P(StreamedReport, ReadsEveryValueAsTheStoreConvertsIt)
     EXPECT_EQ(n, 95);
 }
 
+// Texts as a long report's columns hold them, read as stored: a column of
+// texts met once (then of two taking turns), and one mixing texts that
+// repeat row after row, short texts met again far apart or never, and
+// texts too long to be looked up again.
+TEST_P(StreamedReport, ReadsTextsThatRepeatOrNotAsStored)
+{
+    const auto memos = [] {
+        return store::TableBuilder("st", "rptmemo").i("seq").c("once", 20).c("mixed", 120).tag("rptmemos", {"seq"});
+    };
+    ASSERT_TRUE(store::runBuildProgram(store(), store::DatabaseDef{QStringLiteral("st"), {memos}, {}}, {}).isOk());
+    constexpr int kRows = 10000;
+    const QString longText = QStringLiteral("a memo too long to be looked up again, past sixty-four bytes: 摘要");
+    auto once = [](int i) { return i < 5000 ? QStringLiteral("D%1").arg(i) : QString(i % 3 ? u'x' : u'y'); };
+    // Long texts side by side and between short ones, a short text again
+    // after a long one, short texts met once.
+    auto mixed = [&](int i) -> QString {
+        const QString again = QStringLiteral("r%1").arg(i / 8 % 20);
+        switch (i % 8) {
+        case 0:
+        case 7: return longText + QString::number(i % 3);
+        case 2: return longText + QString::number((i + 1) % 3);
+        case 4: return QStringLiteral("s%1").arg(i % 9000);
+        default: return again;
+        }
+    };
+    {
+        store::Transaction tx(store());
+        for (int i = 0; i < kRows; ++i)
+            ASSERT_TRUE(store().run(QStringLiteral("INSERT INTO st.rptmemo (seq, once, mixed) VALUES (:seq, :once, :mixed)"),
+                                    {{"seq", i}, {"once", once(i)}, {"mixed", mixed(i)}})
+                            .isOk());
+        ASSERT_TRUE(tx.commit().isOk());
+    }
+    StoreQuery q;
+    q.columns = {QStringLiteral("once"), QStringLiteral("mixed")};
+    q.fields = {FieldDef::of("once", "C(20)"), FieldDef::of("mixed", "C(120)")};
+    q.from = QStringLiteral("st.rptmemo");
+    q.keys = {QStringLiteral("seq")};
+    q.pageRows = 700;
+    const StoreRows rows(store(), q);
+    auto reader = rows.read();
+    QVariantList row;
+    for (int i = 0; i < kRows; ++i) {
+        ASSERT_TRUE(reader->next(row)) << "row " << i;
+        ASSERT_EQ(row[0].toString(), once(i)) << "row " << i;
+        ASSERT_EQ(row[1].toString(), mixed(i)) << "row " << i;
+    }
+    EXPECT_FALSE(reader->next(row));
+    EXPECT_TRUE(reader->status().isOk()) << reader->status().message().toStdString();
+}
+
 TEST_P(StreamedReport, ARowThatFailsPartWayThroughAPageFailsTheRead)
 {
     storeStandardList(store());

@@ -384,8 +384,9 @@ TEST_P(UserScreen, PrintWindowPrintsWhatTheScreenHolds)
         // Each page's texts, line by line from the top, left to right.
         auto lines = [&](int page) {
             QList<reporting::PageItem> items;
-            for (const auto& it : doc->page(page)->items)
-                if (it.kind == reporting::PageItem::Text && !it.text.isEmpty())
+            const reporting::Page* laid = doc->page(page);
+            for (const auto& it : laid->items)
+                if (it.kind == reporting::PageItem::Text && it.textSize > 0)
                     items.append(it);
             std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
                 return qRound(a.rect.top() * 10) != qRound(b.rect.top() * 10) ? a.rect.top() < b.rect.top() : a.rect.left() < b.rect.left();
@@ -397,7 +398,7 @@ TEST_P(UserScreen, PrintWindowPrintsWhatTheScreenHolds)
                     out.append(QString());
                 top = it.rect.top();
                 out.last() += (out.last().isEmpty() ? QString() : QStringLiteral(" | ")) + QString::number(qRound(it.rect.left()))
-                              + u':' + it.text;
+                              + u':' + laid->text(it);
             }
             return out;
         };
