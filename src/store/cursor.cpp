@@ -235,15 +235,19 @@ Result<QVector<Cursor::Row>> Cursor::readRows(const QString& sql, const QVariant
     return rows;
 }
 
+Result<QVector<Cursor::Row>> Cursor::readRowOf(qint64 rid, QVariantMap params) const
+{
+    if (m_rowSql.isEmpty())
+        m_rowSql = ViewQuery::rowSql(m_view);
+    params.insert(QStringLiteral("vrid"), rid);
+    return readRows(m_rowSql, params, Width::Whole);
+}
+
 Status Cursor::complete(const Row& r) const
 {
     if (!r.partial)
         return Status::ok();
-    if (m_rowSql.isEmpty())
-        m_rowSql = ViewQuery::rowSql(m_view);
-    QVariantMap p = m_params;
-    p.insert(QStringLiteral("vrid"), r.rid);
-    auto whole = readRows(m_rowSql, p, Width::Whole);
+    auto whole = readRowOf(r.rid, m_params);
     if (!whole)
         return whole.status();
     // The rows a cursor holds are its own, never const ones: filling in
@@ -1078,9 +1082,7 @@ Result<bool> Cursor::seek(const QString& tagName, const QVariant& value)
     auto read = [&]() -> Result<Window> {
         if (!rid)
             return Window{};
-        QVariantMap p = m_params;
-        p.insert(QStringLiteral("vrid"), rid);
-        auto row = readRows(ViewQuery::rowSql(m_view), p, Width::Whole);
+        auto row = readRowOf(rid, m_params);
         if (!row)
             return row.status();
         if (row->isEmpty())
@@ -1667,11 +1669,7 @@ Result<bool> Cursor::requeryRow(qint64 rid)
     if (Status s = mayRequery(); !s)
         return s;
     const QVariantMap params = parameterValues();
-    QVariantMap p = params;
-    p.insert(QStringLiteral("vrid"), rid);
-    if (m_rowSql.isEmpty())
-        m_rowSql = ViewQuery::rowSql(m_view);
-    auto rows = readRows(m_rowSql, p, Width::Whole);
+    auto rows = readRowOf(rid, params);
     if (!rows)
         return rows.status();
     const bool found = !rows->isEmpty();

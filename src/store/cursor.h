@@ -234,6 +234,8 @@ private:
     enum class Width { Page, Whole };
     QString pageSql(const QString& bound, bool backwards, int limit, const QString& extra = {}, bool offset = false) const;
     Result<QVector<Row>> readRows(const QString& sql, const QVariantMap& params, Width width = Width::Page) const;
+    // The whole row of the given identity, when the view holds it.
+    Result<QVector<Row>> readRowOf(qint64 rid, QVariantMap params) const;
     // Reads the fields a partial row lacks.
     Status complete(const Row& r) const;
     // A field of a row as the cursor shows it (`fetched`: as read), its

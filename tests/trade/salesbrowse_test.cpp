@@ -52,6 +52,16 @@ protected:
         add("st.outp", {{"tradeno", "T3"}, {"ctmno", "C9"}, {"tradedate", QDate(2026, 1, 15)}, {"monthsec", "202601"}, {"accno", "ZZ"},
                         {"recpno", "R1"}, {"taxmark", 3}});
     }
+    // The sales form started as the menu starts it, with its browse button.
+    void startSalesForm(std::unique_ptr<framework::StdForms>& made, TradeForm*& form, QPushButton*& browse)
+    {
+        made = registry.make(*env, QStringLiteral("output"));
+        form = dynamic_cast<TradeForm*>(made.get());
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(form->start({3, 2}));
+        browse = form->findChild<QPushButton*>(QStringLiteral("browbtn"));
+        ASSERT_NE(browse, nullptr);
+    }
     QStringList order(framework::BrowseList& list)
     {
         QStringList out;
@@ -118,12 +128,10 @@ TEST_P(SalesBrowseTest, SortsByEveryKeyFindsAndPicks)
 
 TEST_P(SalesBrowseTest, TheSalesFormMovesToThePickedDocument)
 {
-    auto made = registry.make(*env, QStringLiteral("output"));
-    auto* form = dynamic_cast<TradeForm*>(made.get());
-    ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(form->start({3, 2}));
-    auto* browse = form->findChild<QPushButton*>(QStringLiteral("browbtn"));
-    ASSERT_NE(browse, nullptr);
+    std::unique_ptr<framework::StdForms> made;
+    TradeForm* form = nullptr;
+    QPushButton* browse = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startSalesForm(made, form, browse));
     EXPECT_TRUE(browse->isEnabled());
     // Picked in the list: the form stands on it.
     drive = [&](framework::BrowseList& list) {
@@ -153,12 +161,10 @@ TEST_P(SalesBrowseTest, TheSalesFormMovesToThePickedDocument)
 
 TEST_P(SalesBrowseTest, TheFormsListOpensAgainAsANewOne)
 {
-    auto made = registry.make(*env, QStringLiteral("output"));
-    auto* form = dynamic_cast<TradeForm*>(made.get());
-    ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(form->start({3, 2}));
-    auto* browse = form->findChild<QPushButton*>(QStringLiteral("browbtn"));
-    ASSERT_NE(browse, nullptr);
+    std::unique_ptr<framework::StdForms> made;
+    TradeForm* form = nullptr;
+    QPushButton* browse = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startSalesForm(made, form, browse));
     // The first open: the user sorts, finds, types a sort name of none,
     // moves down, makes the window smaller and cancels.
     framework::BrowseList* first = nullptr;
