@@ -1223,14 +1223,17 @@ Status Cursor::setCell(const Row& shownRow, int column, const QVariant& value, q
         return s;
     if (sameValue(m_view.fields[column].type, current(shownRow).value(column), *coerced) && current(shownRow).value(column).isValid())
         return Status::ok();
-    Row r = shownRow;
-    if (r.cur.isEmpty())
-        r.cur = r.orig;
-    r.cur[column] = *coerced;
-    if (r.state == RowState::Clean)
-        r.state = RowState::Changed;
-    const Ref ref = refOf(r);
-    keep(std::move(r));
+    // A row kept as an edit changes where it is kept, without a copy of
+    // its values; any other row's first change keeps a copy of it.
+    Row* r = rowOf(refOf(shownRow));
+    if (r != &shownRow)
+        r = &keep(shownRow);
+    if (r->cur.isEmpty())
+        r->cur = r->orig;
+    r->cur[column] = *coerced;
+    if (r->state == RowState::Clean)
+        r->state = RowState::Changed;
+    const Ref ref = refOf(*r);
     if (modelRowNumber >= 0)
         Q_EMIT dataChanged(index(int(modelRowNumber), column), index(int(modelRowNumber), column));
     if (m_buffering == Buffering::None)

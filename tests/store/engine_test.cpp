@@ -339,6 +339,37 @@ TEST_P(StoreEngine, AKilledWriterLeavesBothDatabasesConsistent)
     }
 }
 
+// A transaction larger than the page cache writes pages into the database
+// file before it commits; killed then, it leaves the committed rows, and
+// the next start takes its pages back from the journal.
+TEST_P(StoreEngine, AWriterKilledAfterItsPagesSpilledLeavesTheCommittedRows)
+{
+    if (engine() != Engine::SQLite)
+        GTEST_SKIP() << "the server keeps its own log";
+    {
+        Transaction tx(store());
+        for (int i = 0; i < 500; ++i)
+            ASSERT_TRUE(store().run(QStringLiteral("INSERT INTO st.outp (tradeno, amount) VALUES (:n, 1)"), {{"n", QStringLiteral("C%1").arg(i)}}));
+        ASSERT_TRUE(tx.commit());
+    }
+    const QString file = QDir(temp().config.dataDir).filePath(QStringLiteral("st.db"));
+    const qint64 committedSize = QFileInfo(file).size();
+    QProcess worker;
+    worker.start(QStringLiteral(VN_STORE_WORKER), QStringList{QStringLiteral("spill")} + workerArgs(temp()));
+    ASSERT_TRUE(worker.waitForStarted());
+    ASSERT_TRUE(worker.waitForReadyRead(60000)) << worker.readAllStandardError().toStdString();
+    ASSERT_EQ(worker.readAllStandardOutput().trimmed(), QByteArray("spilled"));
+    // The transaction's pages are in the database file already.
+    EXPECT_GT(QFileInfo(file).size(), committedSize);
+    ::kill(pid_t(worker.processId()), SIGKILL);
+    worker.waitForFinished();
+    auto again = temp().openAnother();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->scalar(QStringLiteral("PRAGMA st.integrity_check"))->toString(), QStringLiteral("ok"));
+    EXPECT_EQ(again->scalar(QStringLiteral("SELECT count(*) FROM st.outp"))->toInt(), 500);
+    EXPECT_EQ(again->scalar(QStringLiteral("SELECT count(*) FROM st.outp WHERE amount <> 1"))->toInt(), 0);
+}
+
 TEST_P(StoreEngine, TwoStationsTakeDistinctCounterNumbers)
 {
     QProcess a, b;

@@ -3,6 +3,7 @@
 //
 //   store_worker counter <engine> <where> <db> <count>
 //   store_worker loop    <engine> <where> <db>
+//   store_worker spill   sqlite <data folder> -
 // engine: sqlite (where = data folder) or pg (where = socket folder, db = database)
 #include "fixture_defs.h"
 
@@ -11,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QTextStream>
+#include <QThread>
 
 #include <cstdio>
 
@@ -87,6 +89,22 @@ int main(int argc, char** argv)
             std::printf("%d\n", i);
             std::fflush(stdout);
         }
+    }
+    if (args[1] == u"spill") {
+        // A transaction larger than the page cache: changed pages reach the
+        // database file before the commit. It says so and waits to be killed.
+        if (!store.run(QStringLiteral("PRAGMA st.cache_size = 8")))
+            return 1;
+        Transaction tx(store);
+        if (!tx || !store.run(QStringLiteral("UPDATE st.outp SET amount = amount + 1")))
+            return 1;
+        for (int i = 0; i < 20000; ++i)
+            if (!store.run(QStringLiteral("INSERT INTO st.outp (tradeno, amount) VALUES (:n, 7)"), {{"n", QStringLiteral("S%1").arg(i)}}))
+                return 1;
+        std::printf("spilled\n");
+        std::fflush(stdout);
+        for (;;)
+            QThread::sleep(1);
     }
     return 2;
 }
