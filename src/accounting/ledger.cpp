@@ -40,13 +40,7 @@ QString periodUsedUp(bool english, const QString& key)
         .arg(key);
 }
 
-Status lockCounter(Store& st)
-{
-    for (const auto& sql : st.lockTableSql(QStringLiteral("ga.seqno")))
-        if (auto s = st.run(sql); !s)
-            return s;
-    return Status::ok();
-}
+Status lockCounter(Store& st) { return st.lockTables({QStringLiteral("ga.seqno")}); }
 
 // The period's counter row: its identity (-1 when it has none) and the
 // greatest number it holds (key + zeros when none).

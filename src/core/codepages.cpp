@@ -122,9 +122,8 @@ store::Status setdb_code(store::Store& store, const QString& table, const QStrin
     store::Transaction tx(store);
     if (!tx)
         return tx.status();
-    for (const auto& held : store.lockTableSql(qualified))
-        if (store::Status s = store.run(held); !s)
-            return s;
+    if (store::Status s = store.lockTables({qualified}); !s)
+        return s;
     auto rows = store.exec(QStringLiteral("SELECT _rid, %1 FROM %2 ORDER BY _rid").arg(quotedFields.join(u','), qualified));
     if (!rows)
         return rows.status();

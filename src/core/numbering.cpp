@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 
 namespace vn::core {
 
@@ -90,19 +91,6 @@ struct Counter {
     QString value;
 };
 
-// The counter is read right after: the lock's answer comes with the read's.
-// The embedded store holds the counter's file from the read on, which
-// inside a transaction puts the file in write state before it reads.
-Status lockTable(Store& st, const QString& table)
-{
-    if (st.engine() == store::Engine::SQLite)
-        return Status::ok();
-    for (const auto& sql : st.lockTableSql(table))
-        if (auto s = st.runAhead(sql); !s)
-            return s;
-    return Status::ok();
-}
-
 // The record that holds the counter: the same one the settings screens edit.
 Result<bool> readFirst(Store& st, Counter& c)
 {
@@ -161,20 +149,19 @@ Result<QString> underLock(Store& st, const QString& table, const std::function<R
     // Inside a caller's transaction the take is that transaction's: a
     // failure fails the caller, whose rollback takes back what the take
     // wrote, so no savepoint of its own is needed.
-    if (st.transactionDepth() > 0) {
-        if (auto s = lockTable(st, table); !s)
-            return s;
-        return body();
+    std::optional<store::Transaction> tx;
+    if (st.transactionDepth() == 0) {
+        tx.emplace(st);
+        if (!*tx)
+            return tx->status();
     }
-    store::Transaction tx(st);
-    if (!tx)
-        return tx.status();
-    if (auto s = lockTable(st, table); !s)
+    // The counter is read right after: the lock's answer comes with the read's.
+    if (auto s = st.lockTables({table}, true); !s)
         return s;
     auto result = body();
-    if (!result)
+    if (!result || !tx)
         return result;
-    if (auto s = tx.commit(); !s)
+    if (auto s = tx->commit(); !s)
         return s;
     return result;
 }

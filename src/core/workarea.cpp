@@ -84,10 +84,7 @@ void WorkAreas::lockWith(const QString& message, bool record)
     Q_UNUSED(record);
     for (;;) {
         auto tx = std::make_shared<store::Transaction>(st);
-        bool held = tx->isActive();
-        if (held)
-            for (const auto& s : st.lockTableSql(store::ViewQuery::baseTableSql(c->view())))
-                held = held && st.run(s).isOk();
+        const bool held = tx->isActive() && st.lockTables({store::ViewQuery::baseTableSql(c->view())}).isOk();
         if (held) {
             m_locks.insert(key, tx);
             return;

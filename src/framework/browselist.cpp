@@ -110,7 +110,7 @@ public:
         // The grid hides the set's other fields: their values are never read for it.
         if (!m_source || !index.isValid() || !m_columnOf.contains(index.column()))
             return {};
-        if (role == Qt::BackgroundRole && m_columnOf.contains(index.column())) {
+        if (role == Qt::BackgroundRole) {
             const QColor c = m_list.cellColor(m_columnOf.value(index.column()));
             if (c.isValid())
                 return c;

@@ -195,15 +195,20 @@ PageItem& Page::add(PageItem it, QStringView text, const FontSpec& font, const P
     it.font = quint32(f >= 0 ? f : fonts.size());
     if (f < 0)
         fonts.append(font);
+    place(it, text, extra);
+    return items.emplace_back(it);
+}
+
+void Page::place(PageItem& it, QStringView text, PageExtra extra)
+{
     it.textAt = qint32(texts.size());
     it.textSize = qint32(text.size());
     texts.append(text);
     it.extra = -1;
     if (it.kind == PageItem::Barcode || it.kind == PageItem::Picture) {
         it.extra = qint32(extras.size());
-        extras.append(extra);
+        extras.append(std::move(extra));
     }
-    return items.emplace_back(it);
 }
 
 class ReportDocument::Paginator {
@@ -813,14 +818,7 @@ private:
             }
             if (it.kind == PageItem::Text && text.isEmpty())
                 continue;
-            Page& page = m_s.page;
-            it.textAt = qint32(page.texts.size());
-            it.textSize = qint32(text.size());
-            page.texts.append(text);
-            if (it.kind == PageItem::Barcode || it.kind == PageItem::Picture) {
-                it.extra = qint32(page.extras.size());
-                page.extras.append(std::move(extra));
-            }
+            m_s.page.place(it, text, std::move(extra));
             nextItem() = it;
         }
         m_s.y += band.height;

@@ -56,6 +56,9 @@ struct Page {
     // Adds an item with its text, font and (for a barcode or a picture) its
     // extra; the font is numbered once per page.
     PageItem& add(PageItem it, QStringView text, const FontSpec& font = {}, const PageExtra& extra = {});
+    // Gives an item, whose font is numbered already, its text and (for a
+    // barcode or a picture) its extra.
+    void place(PageItem& it, QStringView text, PageExtra extra = {});
 };
 
 // What a report run sees besides its rows.

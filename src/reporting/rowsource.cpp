@@ -127,12 +127,16 @@ private:
     std::vector<Seen> m_seen;                // by place
 };
 
-// The value a variant holds, to be changed where it lies: a value held in
-// the variant itself is its alone, a shared one is made so first.
+// Sets `into` to `value`, in the room of the value it holds when that is
+// a T: a value held in the variant itself is its alone, a shared one is
+// made so first.
 template <typename T>
-T& valueIn(QVariant& v)
+void assignIn(QVariant& into, const T& value)
 {
-    return *static_cast<T*>(v.data_ptr().is_shared ? v.data() : const_cast<void*>(v.constData()));
+    if (holds<T>(into))
+        *static_cast<T*>(into.data_ptr().is_shared ? into.data() : const_cast<void*>(into.constData())) = value;
+    else
+        into = QVariant::fromValue(value);
 }
 
 // A mark is the key the current page starts after (empty: the first page)
@@ -253,34 +257,11 @@ private:
         case store::FieldType::C:
         case store::FieldType::M: {
             const QByteArrayView bytes = typed->utf8At(c);
-            const bool null = bytes.isEmpty() && typed->isNullAt(c);
-            if (holds<QString>(into)) {
-                QString& text = valueIn<QString>(into);
-                if (null)
-                    text = QString();
-                else
-                    text = m_texts[c].text(bytes);
-            } else {
-                into = null ? QString() : m_texts[c].text(bytes);
-            }
+            assignIn(into, bytes.isEmpty() && typed->isNullAt(c) ? QString() : m_texts[c].text(bytes));
             return;
         }
-        case store::FieldType::N: {
-            const store::Decimal d = typed->decimalAt(c, field.decimals);
-            if (holds<store::Decimal>(into))
-                valueIn<store::Decimal>(into) = d;
-            else
-                into = QVariant::fromValue(d);
-            return;
-        }
-        case store::FieldType::D: {
-            const QDate d = m_texts[c].date(typed->utf8At(c));
-            if (holds<QDate>(into))
-                valueIn<QDate>(into) = d;
-            else
-                into = d;
-            return;
-        }
+        case store::FieldType::N: assignIn(into, typed->decimalAt(c, field.decimals)); return;
+        case store::FieldType::D: assignIn(into, m_texts[c].date(typed->utf8At(c))); return;
         default: into = m_store.dialect().fromSql(field, q.value(c)); return;
         }
     }

@@ -323,9 +323,8 @@ store::Result<int> importAddressFile(store::Store& st, const QString& path, cons
     store::Transaction tx(st);
     if (!tx)
         return tx.status();
-    for (const QString& sql : st.lockTableSql(QStringLiteral("st.addr")))
-        if (Status s = st.run(sql); !s)
-            return s;
+    if (Status s = st.lockTables({QStringLiteral("st.addr")}); !s)
+        return s;
     // The embedded engine builds the index once over the new rows, inside the
     // transaction. The server would have to lock the table against readers
     // to drop it, and other stations read the old tree until the commit.

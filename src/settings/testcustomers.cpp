@@ -12,9 +12,8 @@ store::Result<int> ctmadd(store::Store& st)
     store::Transaction tx(st);
     if (!tx)
         return tx.status();
-    for (const QString& sql : st.lockTableSql(QStringLiteral("st.ctm")))
-        if (store::Status s = st.run(sql); !s)
-            return s;
+    if (store::Status s = st.lockTables({QStringLiteral("st.ctm")}); !s)
+        return s;
     auto q = st.exec(QStringLiteral("SELECT ctmno FROM st.ctm WHERE ctmno BETWEEN 'C00001' AND 'C00099'"));
     if (!q)
         return q.status();

@@ -168,28 +168,15 @@ QString DocumentSet::lineTableSql(int index) const { return ViewQuery::baseTable
 // Two stations saving one document must not read its stored lines while the
 // other replaces them, and rows the effects append must not be appended
 // twice: the line tables and the kind's held tables are held for the rest of
-// the save. The embedded store needs no statement for that: inside a
-// transaction every statement first puts the files it names in write
-// state, which holds each file whole, before it reads anything.
+// the save.
 Status DocumentSet::lockTables()
 {
-    if (store().engine() == Engine::SQLite)
-        return Status::ok();
     QStringList tables;
     for (int i = 0; i < m_lines.size(); ++i)
         tables.append(lineTableSql(i));
     tables.append(m_kind.heldTables);
-    // A setting the lock statements share (the server's wait) is made once.
-    QStringList statements;
-    for (const QString& t : tables)
-        for (const QString& sql : store().lockTableSql(t))
-            if (!statements.contains(sql))
-                statements.append(sql);
     // The save's next statement brings their answers.
-    for (const QString& sql : statements)
-        if (Status s = store().runAhead(sql); !s)
-            return s;
-    return Status::ok();
+    return store().lockTables(tables, true);
 }
 
 // Whether a header numbered `number` is stored, as the transaction sees it.

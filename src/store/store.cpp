@@ -19,6 +19,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <fcntl.h>
@@ -189,6 +190,7 @@ struct Store::Private {
     // state, and for each statement text the tables it names by database.
     QSet<QString> writing;
     QHash<QString, QList<std::pair<QString, QString>>> namedTables;
+    const QList<std::pair<QString, QString>>& tablesOf(const QString& sql);
     // The write that changes nothing, per table, kept prepared: a save
     // touches its database once per transaction.
     QHash<QByteArray, sqlite3_stmt*> touches;
@@ -672,6 +674,30 @@ Status Store::runAhead(const QString& sql, const QVariantMap& params)
     return r ? Status::ok() : r.status();
 }
 
+Status Store::lockTables(const QStringList& qualifiedTables, bool ahead)
+{
+    // A statement the tables' locks share (the server's wait) is sent once.
+    QStringList statements;
+    for (const QString& table : qualifiedTables)
+        for (const QString& sql : lockTableSql(table))
+            if (!statements.contains(sql))
+                statements.append(sql);
+    for (const QString& sql : statements) {
+        // Embedded, putting the files in write state is the lock; the
+        // statement itself runs only where that did not take (it then says why).
+        if (engine() == Engine::SQLite && m_depth > 0) {
+            if (Status s = enterWriteState(sql); !s)
+                return s;
+            const auto& named = d->tablesOf(sql);
+            if (!named.isEmpty() && std::all_of(named.begin(), named.end(), [&](const auto& t) { return d->writing.contains(t.first); }))
+                continue;
+        }
+        if (Status s = ahead ? runAhead(sql) : run(sql); !s)
+            return s;
+    }
+    return Status::ok();
+}
+
 Status Store::run(const QString& sql, const QVariantMap& params)
 {
     auto r = runCounted(sql, params);
@@ -728,18 +754,23 @@ bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE
 
 } // namespace
 
+const QList<std::pair<QString, QString>>& Store::Private::tablesOf(const QString& sql)
+{
+    auto cached = namedTables.constFind(sql);
+    if (cached == namedTables.cend()) {
+        if (namedTables.size() > 512)
+            namedTables.clear();
+        cached = namedTables.insert(sql, tablesNamedIn(sql));
+    }
+    return *cached;
+}
+
 Status Store::enterWriteState(const QString& sql)
 {
     if (m_depth == 0 || engine() != Engine::SQLite)
         return Status::ok();
-    auto cached = d->namedTables.constFind(sql);
-    if (cached == d->namedTables.cend()) {
-        if (d->namedTables.size() > 512)
-            d->namedTables.clear();
-        cached = d->namedTables.insert(sql, tablesNamedIn(sql));
-    }
     sqlite3* h = sqliteHandle(m_db);
-    for (const auto& [db, table] : *cached) {
+    for (const auto& [db, table] : d->tablesOf(sql)) {
         if (d->writing.contains(db) || !h)
             continue;
         const QByteArray touch = QStringLiteral("DELETE FROM \"%1\".\"%2\" WHERE 0").arg(db, table).toUtf8();

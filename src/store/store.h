@@ -90,6 +90,13 @@ public:
     // The statements that lock one table inside the open transaction,
     // waiting at most the busy timeout of this connection.
     QStringList lockTableSql(const QString& qualifiedTable) const { return m_dialect->lockTableSql(qualifiedTable, m_config.busyTimeoutMs); }
+    // Holds `qualifiedTables` against other stations' writes until the open
+    // transaction ends, through their lock statements (one the locks share
+    // is sent once). Embedded, a transaction holds a file whole from its
+    // first write state on (see enterWriteState), so a table whose file is
+    // held already needs no statement. `ahead`: the answer comes with the
+    // next statement, as runAhead's does.
+    Status lockTables(const QStringList& qualifiedTables, bool ahead = false);
 
     // Transaction depth (see Transaction); 0 outside any transaction.
     int transactionDepth() const { return m_depth; }

@@ -84,10 +84,8 @@ Status recountStock(store::Store& st, const std::function<void(int, int)>& progr
         for (const StockMove& m : stockMoves())
             held << QLatin1String(m.lineTable) << QLatin1String(m.headerTable);
         held << QStringLiteral("st.dgoods") << QStringLiteral("st.goods");
-        for (const QString& t : held)
-            for (const QString& sql : st.lockTableSql(t))
-                if (Status s = st.run(sql); !s)
-                    return s;
+        if (Status s = st.lockTables(held); !s)
+            return s;
         const QStringList statements = recountStatements();
         for (int i = 0; i < statements.size(); ++i) {
             if (Status s = st.run(statements[i]); !s)
