@@ -22,7 +22,7 @@ const NumberingKind kKinds[] = {
     {"visias", '5', m5_276_visiasmode, '5', m5_277_visiasletter, true, "rg.rgseqno", "visseqno", "rg.visias", "tradeno", nullptr},
     {"cash", '5', m5_156_cashmode, '5', m5_157_cashletter, true, "ga.seqno", "casseqno", "oi.cash", "tradeno", nullptr},
     {"ctm", '2', m2_361_ctmmode, '2', m2_362_ctmletter, false, "st.stseqno", "ctmseqno", "st.ctm", "ctmno", nullptr},
-    {"course", '2', m2_365_coursemode, '2', m2_366_courseletter, false, "st.stseqno", "coseqno", "oi.course", "cono", nullptr},
+    {"course", '2', m2_365_coursemode, '2', m2_366_courseletter, true, "st.stseqno", "coseqno", "oi.course", "cono", nullptr},
     {"cosalc", '2', m2_367_cosalcmode, '2', m2_368_cosalcletter, false, "st.stseqno", "cosalcseqno", "oi.cosalc", "salcno", "oi.coseqno"},
     {"cooutp", '2', m2_363_cooutpmode, '2', m2_364_cooutpletter, false, "st.stseqno", "cooutpseqno", "oi.cooutp", "tradeno", "oi.cooutpseqno"},
     {"preout", '5', m5_149_preoutmode, '5', m5_150_preoutletter, false, "st.stseqno", "preoutseqno", nullptr, nullptr, "st.preoutseqno"},

@@ -270,4 +270,15 @@ void PChoiceP::prnsetClick()
 
 void PChoiceP::exitClick() { m_form.release(); }
 
+QString printWindowRights(const QString& formRights)
+{
+    const QString form = formRights.trimmed();
+    auto right = [&](int position) { return position > form.size() ? QChar(u'1') : form.at(position - 1); };
+    QString mine(10, u'1');
+    for (int position = 2; position <= 6; ++position)
+        mine[position - 1] = right(6);
+    mine[6] = right(7);
+    return mine;
+}
+
 } // namespace vn::framework

@@ -147,6 +147,11 @@ public:
     void prefill();
 };
 
+// The rights of a print window opened by a form's print button, from that
+// form's right text: every output button (positions 2 to 6) needs the
+// form's print right (6), the adjust button (7) its adjust right (7).
+QString printWindowRights(const QString& formRights);
+
 // The smallest (1) or largest (2) value of a field over a table; invalid
 // when the table has no rows or does not have the field.
 QVariant rangeValue(store::Store& st, const QString& table, const QString& field, int which);

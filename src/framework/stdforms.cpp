@@ -281,11 +281,16 @@ void StdForms::setMode(int mode)
 
 void StdForms::refreshForm()
 {
-    for (QObject* o : findChildren<QObject*>()) {
-        if (auto* c = dynamic_cast<FormControl*>(o)) {
-            c->applyMode(pcondflag);
-            c->refreshValue();
-        }
+    // The controls are gathered first: a refresh may replace objects inside
+    // a control (a memo's text frames), which a walk over every descendant
+    // would then visit after they are gone.
+    QList<FormControl*> controls;
+    for (QObject* o : findChildren<QObject*>())
+        if (auto* c = dynamic_cast<FormControl*>(o))
+            controls.append(c);
+    for (FormControl* c : controls) {
+        c->applyMode(pcondflag);
+        c->refreshValue();
     }
     Q_EMIT refreshed();
 }

@@ -96,6 +96,17 @@ constexpr std::array kReferences = std::to_array<KeyReference>({
     {"st.goods", "st.tritem", "goodno", "調撥單明細", "transfer lines"},
     {"st.goods", "oi.course", "goodno", "課程項目", "course items"},
     {"st.goods", "oi.coopitemg", "goodno", "服務單用料", "service goods lines"},
+    // ---- courses
+    {"oi.course", "oi.cositem", "cono", "課程訂單明細", "course order lines"},
+    {"oi.course", "oi.cositem2", "cono", "課程訂單明細", "course order lines"},
+    {"oi.course", "oi.coopitem", "cono", "服務單明細", "service lines"},
+    {"oi.course", "oi.cobom", "bcono", "套裝資料", "packages"},
+    {"oi.course", "oi.cobitem", "cono", "套裝明細", "package lines"},
+    {"oi.course", "oi.scbook", "cono", "預約", "bookings"},
+    {"oi.course", "rg.vitemh", "cono", "看診處置明細", "visit treatment lines"},
+    {"oi.course", "rg.isitemh", "cono", "病歷範本處置明細", "template treatment lines"},
+    // ---- course kinds
+    {"oi.cokind", "oi.course", "cokno", "課程資料", "courses"},
     // ---- suppliers
     {"st.sup", "st.prepo", "supno", "請購單", "purchase requisitions"},
     {"st.sup", "st.poitem", "supno", "請購單明細", "purchase requisition lines"},

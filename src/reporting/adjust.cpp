@@ -310,6 +310,15 @@ std::vector<AdjustDef> buildTable()
     t.push_back(reportWindow("scr_pdmemo", fixed("rpdmemo")));
     t.push_back(screenOnly("scr_hacc", "調整視窗"));
     t.push_back(reportWindow("scr_phacc", fixed("rpaccfmt")));
+    // The course catalogue: the course master, the package form and their print windows.
+    {
+        AdjustDef course = screenOnly("scr_course", "療程資料調整劃面");
+        course.items.front().caption = QStringLiteral("欄位名稱調整");
+        t.push_back(course);
+    }
+    t.push_back(screenOnly("scr_cobom", "調整視窗"));
+    t.push_back(reportWindow("scr_pcourse", fixed("rpcourse")));
+    t.push_back(reportWindow("scr_pcobom", fixed("rpcobom")));
     return t;
 }
 

@@ -53,7 +53,8 @@ TableDef MakeTable_COURSE()
         .i("gmark")
         .n("bonusprice", 14, 4)
         .i("chkmark")
-        .tag("coursen", {"cono"});
+        .tag("coursen", {"cono"})
+        .tag("vx_cokno", {"cokno"});
 }
 
 TableDef MakeTable_COKIND()
@@ -88,7 +89,8 @@ TableDef MakeTable_COBITEM()
         .n("bomqty", 13, 3)
         .c("bomrem", 100)
         .i("pkno")
-        .tag("vx_bcono", {"bcono", "line_no"});
+        .tag("vx_bcono", {"bcono", "line_no"})
+        .tag("vx_cono", {"cono"});
 }
 
 TableDef MakeTable_COSEQNO()

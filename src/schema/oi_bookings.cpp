@@ -30,7 +30,8 @@ TableDef MakeTable_SCBOOK()
         .m("sernote")
         .c("salcno", 10)
         .tag("scbookn", {"tradeno"})
-        .tag("vx_bdatadate", {"bdatadate"});
+        .tag("vx_bdatadate", {"bdatadate"})
+        .tag("vx_cono", {"cono"});
 }
 
 TableDef MakeTable_TSTIME()

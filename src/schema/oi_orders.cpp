@@ -62,7 +62,8 @@ TableDef MakeTable_COSITEM()
         .c("ctmno", 10)
         .n("saleprice", 14, 4)
         .tag("vx_salcno", {"salcno", "pkno"})
-        .tag("vx_ctmdate", {"ctmno", "datadate"});
+        .tag("vx_ctmdate", {"ctmno", "datadate"})
+        .tag("vx_cono", {"cono"});
 }
 
 TableDef MakeTable_COSITEM2()
@@ -83,7 +84,8 @@ TableDef MakeTable_COSITEM2()
         .i("pkno")
         .c("salesno", 10)
         .tag("vx_salcno", {"salcno", "pkno", "cono"})
-        .tag("vx_ctmno", {"ctmno", "salcno"});
+        .tag("vx_ctmno", {"ctmno", "salcno"})
+        .tag("vx_cono", {"cono"});
 }
 
 TableDef MakeTable_COSCPAY()

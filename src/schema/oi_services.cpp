@@ -88,7 +88,8 @@ TableDef MakeTable_COOPITEM()
     // balance (order, line key, course); the period reports by date.
     return t.tag("vx_tradeno", {"tradeno", "line_no"})
         .tag("vx_salcno", {"salcno", "scpkno", "cono"})
-        .tag("vx_datadate", {"datadate"});
+        .tag("vx_datadate", {"datadate"})
+        .tag("vx_cono", {"cono"});
 }
 
 TableDef MakeTable_COOPITEMG()

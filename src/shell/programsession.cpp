@@ -2,6 +2,7 @@
 #include "framework/inputmethods.h"
 
 #include "accounting/accountingscreens.h"
+#include "courses/coursescreens.h"
 #include "framework/frameworkscreens.h"
 #include "masters/masterscreens.h"
 #include "reporting/reportscreens.h"
@@ -29,6 +30,7 @@ void ProgramSession::compose()
     settings::registerScreens(*registry);
     masters::registerScreens(*registry);
     trade::registerScreens(*registry);
+    courses::registerScreens(*registry);
     accounting::registerScreens(*registry);
     // The settings screens ask the rights model and the lock-out check of
     // the users' area, and keep the industry the program started with.

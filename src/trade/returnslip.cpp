@@ -148,16 +148,7 @@ ReturnSlipForm::ReturnSlipForm(framework::FormEnv& env)
 
 ReturnSlipForm::~ReturnSlipForm() = default;
 
-QString returnSlipRights(const QString& formRights)
-{
-    const QString form = formRights.trimmed();
-    auto right = [&](int position) { return position > form.size() ? QChar(u'1') : form.at(position - 1); };
-    QString mine(10, u'1');
-    for (int position = 2; position <= 6; ++position)
-        mine[position - 1] = right(6);
-    mine[6] = right(7);
-    return mine;
-}
+QString returnSlipRights(const QString& formRights) { return framework::printWindowRights(formRights); }
 
 void ReturnSlipForm::afterStart(const QVariantList& args)
 {

@@ -1,0 +1,547 @@
+#include "courses/courseform.h"
+
+#include "core/settingpositions.h"
+#include "framework/browselist.h"
+#include "framework/cmdmenu.h"
+#include "framework/controls.h"
+#include "framework/entryfields.h"
+#include "framework/fpointer.h"
+#include "framework/getimage.h"
+#include "framework/lookup.h"
+#include "framework/registry.h"
+#include "masters/goodsmaster.h"
+#include "masters/goodssettings.h"
+#include "store/cursor.h"
+#include "store/datasession.h"
+#include "store/store.h"
+#include "store/texts.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace vn::courses {
+
+namespace {
+
+const QString kCourse = QStringLiteral("course_v");
+
+enum class Kind { Text, Phrase, Price, Date, Check, Memo, Goods, Unit };
+
+struct FieldSpec {
+    const char* field;
+    const char* caption;   // the design caption; 療程 follows the industry word
+    Kind kind;
+};
+
+// The course screen as a table: field, caption, what it is.
+const FieldSpec kFields[] = {
+    {"coname", "療程名稱", Kind::Phrase},
+    {"cospec", "療程說明", Kind::Phrase},
+    {"goodno", "貨品代號", Kind::Goods},
+    {"unit", "單位", Kind::Unit},
+    {"listprice", "標準售價", Kind::Price},
+    {"listprice1", "", Kind::Price},
+    {"listprice2", "", Kind::Price},
+    {"listprice3", "", Kind::Price},
+    {"listprice4", "", Kind::Price},
+    {"listprice5", "", Kind::Price},
+    {"cost", "單位成本", Kind::Price},
+    {"price", "服務獎金", Kind::Price},
+    {"bonusprice", "業務獎金", Kind::Price},
+    {"datadate", "建檔日期", Kind::Date},
+    {"enddate", "有效日期", Kind::Date},
+    {"bommk", "套裝療程", Kind::Check},
+    {"chkmark", "檢查項目", Kind::Check},
+    {"desc2", "詳細說明", Kind::Memo},
+    {"remark", "備註", Kind::Memo},
+};
+
+// The course cursor: the editing set with its code written when a course is added.
+store::ViewDef courseEditingSet(const store::Store& st)
+{
+    const store::ViewDef* v = st.catalog().view(kCourse);
+    store::ViewDef def = v ? *v : store::ViewDef{};
+    for (store::ViewField& f : def.fields)
+        if (f.name == u"cono" && def.props.sendUpdates) {
+            f.updatable = true;
+            f.updateName = QStringLiteral("oi!course.cono");
+        }
+    return def;
+}
+
+} // namespace
+
+CourseForm::CourseForm(framework::FormEnv& env)
+    : StdForms(env, QStringLiteral("course")), m_cmd(new framework::CmdMenu(*this, this)), m_pointer(new framework::FPointer(*this, this))
+{
+    setWindowTitle(QStringLiteral("療程基本資料管理系統"));
+    pxytype = 2;
+    build();
+}
+
+void CourseForm::build()
+{
+    m_cmd->ptablename = kCourse;
+    m_cmd->pmainfield = QStringLiteral("cono");
+    m_cmd->pitemtables = {};
+    m_pointer->ptablename = kCourse;
+    m_pointer->pmainkey = QStringLiteral("cono");
+    m_pointer->pitemtables = {};
+    m_pointer->browseHandler = [this] { browseClick(); };
+    m_cmd->seekprg = [this] { queryClick(); };
+    m_cmd->printprg = [this] {
+        if (env().registry)
+            env().registry->openModal(env(), QStringLiteral("pcourse"), {});
+    };
+    m_cmd->afterNew = [this] {
+        nPcondflag = 1;
+        store::Cursor* c = course();
+        auto code = nextCourseCode(env().store, g(), false);
+        if (!showFailure(code.status()))
+            return;
+        showFailure(c->setValues({{QStringLiteral("cono"), *code}, {QStringLiteral("datadate"), g()._xtoday}}));
+        auto* key = qobject_cast<framework::FGetKey*>(m_fields.value(QStringLiteral("cono")));
+        refreshForm();
+        // A serial code is not typed: the focus goes to the date.
+        key->text1()->setEnabled(!serialCourseCodes(g()));
+        focusObject(serialCourseCodes(g()) ? QStringLiteral("form1.datadate") : QStringLiteral("form1.fgetkey1.text1"));
+    };
+    m_cmd->afterEdit = [this] { nPcondflag = 3; };
+    m_cmd->beforeSave = [this] { return prepareSave(); };
+    m_cmd->inSave = [this](store::Store& st) {
+        if (pcondflag == 1)
+            if (store::Status s = refuseCourseStoredMeanwhile(st, course()->value(QStringLiteral("cono")).toString()); !s)
+                return s;
+        m_copiedAtSave.reset();
+        if (m_copyAtSave) {
+            auto done = writeCourseGoods(st, g(), *m_copyAtSave);
+            if (!done)
+                return done.status();
+            m_copiedAtSave = *done;
+        }
+        return store::Status::ok();
+    };
+    m_cmd->askContinue = [this] {
+        if (m_copiedAtSave)
+            core::msgbox(g(), goodsCopiedMessage(g().english(), *m_copiedAtSave));
+        m_copyAtSave.reset();
+        m_copiedAtSave.reset();
+        return askToContinue(g());
+    };
+    m_cmd->inDelete = [this](store::Store& st) {
+        return masters::refuseDeleteInUse(st, QStringLiteral("oi.course"), course()->oldValue(QStringLiteral("cono")).toString());
+    };
+    m_cmd->afterClose = [this] { g()._xtelstatus = 0; };
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_cmd);
+    layout->addWidget(m_pointer);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+
+    auto* code = new framework::FGetKey(QStringLiteral("fgetkey1"), this, QStringLiteral("療程代號"));
+    code->rule().pshowform = QStringLiteral("seekcourse");
+    code->rule().pshowselect = QStringLiteral("course");
+    code->rule().pshowkey = QStringLiteral("cono");
+    code->rule().pshoworder = QStringLiteral("coursen");
+    code->rule().pmainkey = true;
+    m_fields.insert(QStringLiteral("cono"), code);
+    m_labels.insert(QStringLiteral("cono"), code->label1());
+    grid->addWidget(code, 0, 0);
+
+    // The kind: code and name of every kind, and the chosen kind's name beside it.
+    auto* kindBox = new QWidget(this);
+    auto* kindRow = new QHBoxLayout(kindBox);
+    kindRow->setContentsMargins(0, 0, 0, 0);
+    auto* kindLabel = new QLabel(QStringLiteral("療程類別"), kindBox);
+    m_kind = new framework::Combo(QStringLiteral("cokno"), kindBox);
+    m_kindName = new QLineEdit(kindBox);
+    m_kindName->setObjectName(QStringLiteral("cokname"));
+    m_kindName->setEnabled(false);
+    m_kindName->setToolTip(QStringLiteral("類別名稱"));
+    kindRow->addWidget(kindLabel);
+    kindRow->addWidget(m_kind, 1);
+    kindRow->addWidget(m_kindName, 2);
+    m_fields.insert(QStringLiteral("cokno"), m_kind);
+    m_labels.insert(QStringLiteral("cokno"), kindLabel);
+    grid->addWidget(kindBox, 0, 1);
+    connect(m_kind, &QComboBox::currentTextChanged, this, [this] { showKindName(); });
+
+    int at = 2;
+    const QString percent = QStringLiteral("%");
+    for (const FieldSpec& f : kFields) {
+        const QString name = QLatin1String(f.field);
+        QWidget* w = nullptr;
+        QWidget* cell = nullptr;
+        switch (f.kind) {
+        case Kind::Check:
+            w = new framework::ChkBox(name, this, QString::fromUtf8(f.caption));
+            m_labels.insert(name, nullptr);
+            break;
+        case Kind::Memo: {
+            auto* memo = new framework::TextGet(name, this);
+            memo->options.penablephrase = true;
+            memo->setMaximumHeight(70);
+            auto* box = new QWidget(this);
+            auto* row = new QHBoxLayout(box);
+            row->setContentsMargins(0, 0, 0, 0);
+            auto* label = new QLabel(QString::fromUtf8(f.caption), box);
+            row->addWidget(label);
+            row->addWidget(memo, 1);
+            m_labels.insert(name, label);
+            w = memo;
+            cell = box;
+            break;
+        }
+        case Kind::Goods: {
+            auto* goods = new framework::FGetKey(name, this, QString::fromUtf8(f.caption));
+            goods->rule().pshowform = QStringLiteral("seekgood");
+            goods->rule().pshowselect = QStringLiteral("goods");
+            goods->rule().pshowkey = QStringLiteral("goodno");
+            goods->rule().pshoworder = QStringLiteral("goodn");
+            // A goods code not on file is kept: "轉貨品" can make it.
+            goods->rule().pexitcond = framework::exitcond::always;
+            m_labels.insert(name, goods->label1());
+            w = goods;
+            break;
+        }
+        default: {
+            auto* key = new framework::GetKey(name, this, QString::fromUtf8(f.caption));
+            key->options().penablephrase = f.kind == Kind::Phrase;
+            if (f.kind == Kind::Price)
+                key->text1()->picture = masters::pricePicture(g());
+            m_labels.insert(name, key->label1());
+            w = key;
+            if (name == u"price" || name == u"bonusprice" || f.kind == Kind::Date) {
+                auto* box = new QWidget(this);
+                auto* row = new QHBoxLayout(box);
+                row->setContentsMargins(0, 0, 0, 0);
+                row->addWidget(key, 1);
+                if (f.kind == Kind::Date) {
+                    auto* pick = new QPushButton(QStringLiteral("..."), box);
+                    pick->setObjectName(name + QStringLiteral("btn"));
+                    pick->setToolTip(QStringLiteral("萬年曆"));
+                    pick->setMaximumWidth(30);
+                    connect(pick, &QPushButton::clicked, this, [this, name] { calendarClick(name); });
+                    m_buttons.insert(name, pick);
+                    row->addWidget(pick);
+                } else {
+                    auto* mark = new QLabel(percent, box);
+                    mark->setObjectName(name + QStringLiteral("pct"));
+                    m_labels.insert(name + QStringLiteral("pct"), mark);
+                    row->addWidget(mark);
+                    if (name == u"price") {
+                        auto* more = new QPushButton(QStringLiteral("..."), box);
+                        more->setObjectName(QStringLiteral("moreprice"));
+                        more->setMaximumWidth(30);
+                        connect(more, &QPushButton::clicked, this, &CourseForm::bonusClick);
+                        m_buttons.insert(QStringLiteral("moreprice"), more);
+                        row->addWidget(more);
+                    }
+                }
+                cell = box;
+            }
+            break;
+        }
+        }
+        m_fields.insert(name, w);
+        if (f.kind == Kind::Memo) {
+            grid->addWidget(cell, at / 2 + 10, 0, 1, 2);
+            at += 2;
+            continue;
+        }
+        grid->addWidget(cell ? cell : w, at / 2, at % 2);
+        ++at;
+    }
+
+    m_goodsKind = new QCheckBox(QStringLiteral("貨品類"), this);
+    m_goodsKind->setObjectName(QStringLiteral("goodskind"));
+    m_goodsKind->setToolTip(QStringLiteral("轉貨品時為存貨類,不勾為服務類"));
+    grid->addWidget(m_goodsKind, at / 2, at % 2);
+    connect(this, &StdForms::modeChanged, this, [this](int mode) { m_goodsKind->setEnabled(mode == 1 || mode == 3); });
+
+    auto* photo = new framework::GetImage(QStringLiteral("photopath"), this);
+    photo->setMinimumHeight(150);
+    m_fields.insert(QStringLiteral("photopath"), photo);
+    grid->addWidget(photo, 1, 2, 9, 1);
+
+    auto* buttons = new QHBoxLayout;
+    layout->addLayout(buttons);
+    auto* toGoods = new QPushButton(QStringLiteral("轉貨品"), this);
+    toGoods->setObjectName(QStringLiteral("togoods"));
+    toGoods->setToolTip(QStringLiteral("將此療程轉入貨品基本資料"));
+    m_buttons.insert(QStringLiteral("togoods"), toGoods);
+    connect(toGoods, &QPushButton::clicked, this, [this] { toGoodsClick(); });
+    auto* zoom = new QPushButton(QStringLiteral("照片放大"), this);
+    zoom->setObjectName(QStringLiteral("zoom"));
+    m_buttons.insert(QStringLiteral("zoom"), zoom);
+    connect(zoom, &QPushButton::clicked, this, [this] {
+        if (!env().registry || !env().registry->contains(QStringLiteral("goodspg")))
+            return;
+        const QVariant path = env().registry->openModal(env(), QStringLiteral("goodspg"),
+                                                        {QStringLiteral("course_v.photopath"), course()->value(QStringLiteral("photopath")), pcondflag});
+        if (editing() && path.isValid())
+            showFailure(course()->setValue(QStringLiteral("photopath"), path));
+        refreshForm();
+    });
+    buttons->addWidget(toGoods);
+    buttons->addWidget(zoom);
+    buttons->addStretch();
+    auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
+    help->ptopic = QStringLiteral("CH03");
+    buttons->addWidget(help);
+    connect(this, &StdForms::refreshed, this, &CourseForm::showKindName);
+    connect(this, &StdForms::modeChanged, this, [this](int mode) {
+        const bool on = mode == 1 || mode == 3;
+        for (const char* b : {"datadate", "enddate"})
+            m_buttons.value(QLatin1String(b))->setEnabled(on);
+    });
+}
+
+store::Cursor* CourseForm::course() const { return session().cursor(kCourse); }
+
+store::Status CourseForm::openData()
+{
+    auto c = session().openViewDef(courseEditingSet(env().store), store::Buffering::Table, false, kCourse);
+    if (!c)
+        return c.status();
+    // The kinds, code by code.
+    m_kind->clear();
+    m_kind->addItem(QString());
+    auto kinds = env().store.exec(QStringLiteral("SELECT cokno FROM oi.cokind ORDER BY cokno"));
+    if (!kinds)
+        return kinds.status();
+    while (kinds->next())
+        m_kind->addItem(kinds->value(0).toString());
+    qobject_cast<framework::FGetKey*>(m_fields.value(QStringLiteral("cono")))->text1()->bind(kCourse, QStringLiteral("cono"));
+    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
+        if (it.key() == u"cono")
+            continue;
+        if (auto* key = qobject_cast<framework::GetKey*>(it.value()))
+            key->text1()->bind(kCourse, it.key());
+        else if (auto* lookup = qobject_cast<framework::FGetKey*>(it.value()))
+            lookup->text1()->bind(kCourse, it.key());
+        else if (auto* box = qobject_cast<framework::ChkBox*>(it.value()))
+            box->bind(kCourse, it.key());
+        else if (auto* text = qobject_cast<framework::TextGet*>(it.value()))
+            text->bind(kCourse, it.key());
+        else if (auto* image = qobject_cast<framework::GetImage*>(it.value()))
+            image->bind(kCourse, it.key());
+        else if (auto* combo = qobject_cast<framework::Combo*>(it.value()))
+            combo->bind(kCourse, it.key());
+    }
+    session().select(kCourse);
+    return store::Status::ok();
+}
+
+void CourseForm::afterStart(const QVariantList& args)
+{
+    Q_UNUSED(args);
+    m_goodsKind->setChecked(false);
+    m_goodsKind->setEnabled(false);
+    m_buttons.value(QStringLiteral("zoom"))->setEnabled(env().registry && env().registry->contains(QStringLiteral("goodspg")));
+    applyCaptions();
+    refreshForm();
+}
+
+void CourseForm::applyCaptions()
+{
+    // After the screen script: the industry word and the settings win.
+    setWindowTitle(industryCaption(g(), QStringLiteral("療程基本資料管理系統")));
+    for (const auto& [field, design] : {std::pair{"cono", "療程代號"}, std::pair{"coname", "療程名稱"}, std::pair{"cospec", "療程說明"},
+                                        std::pair{"cokno", "療程類別"}})
+        m_labels.value(QLatin1String(field))->setText(industryCaption(g(), QString::fromUtf8(design)));
+    if (auto* box = qobject_cast<QCheckBox*>(m_fields.value(QStringLiteral("bommk"))))
+        box->setText(industryCaption(g(), QStringLiteral("套裝療程")));
+    const QStringList levels = priceLevelNames(g());
+    for (int k = 1; k <= 5; ++k)
+        m_labels.value(QStringLiteral("listprice%1").arg(k))->setText(levels.value(k - 1));
+    const bool pct = bonusInPercent(g());
+    m_labels.value(QStringLiteral("pricepct"))->setVisible(pct);
+    m_labels.value(QStringLiteral("bonuspricepct"))->setVisible(pct);
+}
+
+bool CourseForm::prepareSave()
+{
+    store::Cursor* c = course();
+    m_copyAtSave.reset();
+    m_copiedAtSave.reset();
+    if (auto refusal = courseSaveRefusal(c->value(QStringLiteral("cono")).toString(), c->value(QStringLiteral("goodno")).toString())) {
+        core::msgbox(g(), *refusal);
+        focusObject(c->value(QStringLiteral("cono")).toString().trimmed().isEmpty() ? QStringLiteral("form1.fgetkey1.text1")
+                                                                                     : QStringLiteral("form1.goodno.text1"));
+        return false;
+    }
+    if (pcondflag == 1 && serialCourseCodes(g())) {
+        auto code = nextCourseCode(env().store, g(), true);
+        if (!showFailure(code.status()) || !showFailure(c->setValue(QStringLiteral("cono"), *code)))
+            return false;
+    }
+    if (pcondflag == 1 && nPcondflag == 1) {
+        if (core::msgbox(g(), store::uiText(g().english(), "Y 是否轉貨品檔", "Y Copy into the goods file?")) == 6) {
+            const CourseGoods v = courseGoodsOf(*c, m_goodsKind->isChecked());
+            if (confirmCourseGoodsAtSave(env().store, g(), v))
+                m_copyAtSave = v;
+        }
+    }
+    return true;
+}
+
+bool CourseForm::toGoodsClick()
+{
+    store::Cursor* c = course();
+    if (!c || !c->hasCurrent())
+        return false;
+    const bool done = courseToGoods(env().store, g(), courseGoodsOf(*c, m_goodsKind->isChecked()));
+    session().select(kCourse);
+    refreshForm();
+    return done;
+}
+
+void CourseForm::bonusClick()
+{
+    if (env().registry)
+        env().registry->openModal(env(), QStringLiteral("moreprice"), {pcondflag, QVariant::fromValue(static_cast<QObject*>(this))});
+    refreshForm();
+}
+
+void CourseForm::calendarClick(const QString& field)
+{
+    if (!editing() || !env().registry)
+        return;
+    const QVariant date = env().registry->openModal(env(), QStringLiteral("vncalendar"), {course()->value(field)});
+    if (date.toDate().isValid())
+        showFailure(course()->setValue(field, date.toDate()));
+    refreshForm();
+}
+
+void CourseForm::showKindName()
+{
+    store::Cursor* c = course();
+    const QString kind = c && c->hasCurrent() ? c->value(QStringLiteral("cokno")).toString().trimmed() : QString();
+    auto name = kind.isEmpty() ? store::Result<QVariant>(QVariant(QString()))
+                               : env().store.scalar(QStringLiteral("SELECT coalesce(min(cokname), '') FROM oi.cokind WHERE cokno = :k"),
+                                                    {{QStringLiteral("k"), kind}});
+    m_kindName->setText(name ? name->toString() : QString());
+}
+
+void CourseForm::locate(const QString& code)
+{
+    store::Cursor* c = course();
+    if (!c)
+        return;
+    const QString key = answeredCode(code).trimmed();
+    bool found = false;
+    if (!key.isEmpty()) {
+        auto at = c->locate(QStringLiteral("cono"), key);
+        found = at && *at;
+    }
+    if (!found)
+        framework::showRereadFailure(*this, c->first());
+    refreshForm();
+}
+
+void CourseForm::queryClick()
+{
+    cCono = QString(10, u' ');
+    if (env().registry) {
+        const QVariant found = env().registry->openModal(env(), QStringLiteral("coursesfmt"), {cCono});
+        if (found.isValid())
+            cCono = found.toString();
+    }
+    session().select(kCourse);
+    locate(cCono);
+}
+
+void CourseForm::browseClick()
+{
+    cCono = QString(10, u' ');
+    const QString picked = framework::openBrowseList(*this, QStringLiteral("lookcoursebrs"),
+                                                     framework::BrowseList::sortable(courseBrowseSet(env().store)));
+    if (!picked.isEmpty())
+        cCono = picked;
+    locate(cCono);
+}
+
+// ---- moreprice ------------------------------------------------------------------------
+
+MorePrice::MorePrice(framework::FormEnv& env) : StdForms(env, QStringLiteral("moreprice"))
+{
+    setWindowTitle(QStringLiteral("服務獎金輸入視窗"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    for (int slot = 1; slot <= 10; ++slot) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QStringLiteral("price%1").arg(slot));
+        edit->setAlignment(Qt::AlignRight);
+        auto* mark = new QLabel(QStringLiteral("%"), this);
+        const int row = (slot - 1) % 5, col = (slot - 1) / 5 * 3;
+        grid->addWidget(new QLabel(QStringLiteral("服務獎金%1").arg(slot), this), row, col);
+        grid->addWidget(edit, row, col + 1);
+        grid->addWidget(mark, row, col + 2);
+        m_fields.append(edit);
+        m_percent.append(mark);
+        connect(edit, &QLineEdit::editingFinished, this, [this, slot, edit] { setBonus(slot, edit->text()); });
+    }
+    auto* close = new QPushButton(QStringLiteral("離開"), this);
+    close->setObjectName(QStringLiteral("closebtn"));
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(close);
+    layout->addLayout(row);
+    connect(close, &QPushButton::clicked, this, &MorePrice::closeClick);
+}
+
+void MorePrice::afterStart(const QVariantList& args)
+{
+    m_callerMode = args.value(0).toInt();
+    auto* caller = qobject_cast<CourseForm*>(args.value(1).value<QObject*>());
+    m_course = caller ? caller->course() : nullptr;
+    setMode(m_callerMode);
+    const bool input = (m_callerMode == 1 || m_callerMode == 3) && m_course && m_course->hasCurrent();
+    const bool pct = bonusInPercent(g());
+    for (int i = 0; i < m_fields.size(); ++i) {
+        m_fields[i]->setReadOnly(!input);
+        m_fields[i]->setFocusPolicy(input ? Qt::StrongFocus : Qt::NoFocus);
+        m_percent[i]->setVisible(pct);
+    }
+    showValues();
+}
+
+void MorePrice::showValues()
+{
+    const int decimals = g().getmark(masters::m251_pridec, 1).toInt();
+    for (int slot = 1; slot <= 10; ++slot) {
+        const QString field = slot == 1 ? QStringLiteral("price") : QStringLiteral("price%1").arg(slot);
+        const QVariant v = m_course && m_course->hasCurrent() ? m_course->value(field) : QVariant();
+        m_fields[slot - 1]->setText(v.isValid() ? v.value<store::Decimal>().toString(decimals) : QString());
+    }
+}
+
+bool MorePrice::setBonus(int slot, const QString& text)
+{
+    if (!m_course || !m_course->hasCurrent() || (m_callerMode != 1 && m_callerMode != 3) || slot < 1 || slot > 10)
+        return false;
+    const QString typed = text.trimmed().isEmpty() ? QStringLiteral("0") : text.trimmed();
+    const auto value = store::Decimal::parse(typed);
+    if (!value) {
+        showValues();
+        return false;
+    }
+    const QString field = slot == 1 ? QStringLiteral("price") : QStringLiteral("price%1").arg(slot);
+    const bool ok = showFailure(m_course->setValue(field, QVariant::fromValue(*value)));
+    showValues();
+    return ok;
+}
+
+void MorePrice::closeClick() { release(); }
+
+} // namespace vn::courses

@@ -1,0 +1,94 @@
+#pragma once
+// The small windows around the course master and the package form: the
+// query windows `coursesfmt` ("療程資料查詢") and `cobomsfmt` ("套裝療程資料
+//查詢"), which answer a code (or leave their caller's value), and the print
+// windows `pcourse` ("療程基本資料列印") and `pcobom` ("套裝療程資料列印"),
+// which have their opener's print and adjust rights. Captions follow the
+// industry word.
+
+#include "masters/stockreportforms.h"
+
+#include <array>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace vn::framework {
+class FGetKey;
+class PChoiceW;
+class ScreenRegistry;
+}
+
+namespace vn::courses {
+
+class CourseSfmt : public framework::StdForms {
+    Q_OBJECT
+public:
+    explicit CourseSfmt(framework::FormEnv& env);
+    framework::FGetKey* code() const { return m_code; }
+    QLineEdit* name() const { return m_name; }
+    QComboBox* kind() const { return m_kind; }
+    QLineEdit* kindName() const { return m_kindName; }
+    // OK: false while the typed code is not on file (the window stays open).
+    bool confirm();
+    void cancel();
+    void codeChanged();
+
+protected:
+    void afterStart(const QVariantList& args) override;
+
+private:
+    QString m_answer;   // the caller's value, answered when nothing is found
+    framework::FGetKey* m_code;
+    QLineEdit* m_name;
+    QComboBox* m_kind;
+    QLineEdit* m_kindName;
+};
+
+class CobomSfmt : public framework::StdForms {
+    Q_OBJECT
+public:
+    explicit CobomSfmt(framework::FormEnv& env);
+    framework::FGetKey* code() const { return m_code; }
+    QLineEdit* name() const { return m_name; }
+    bool confirm();
+    void cancel();
+
+protected:
+    void afterStart(const QVariantList& args) override;
+
+private:
+    void enableFields();
+    framework::FGetKey* m_code;
+    QLineEdit* m_name;
+};
+
+class PcourseForm : public masters::StockReportWindow {
+    Q_OBJECT
+public:
+    explicit PcourseForm(framework::FormEnv& env);
+    store::Result<masters::StockReport> build() override;
+    framework::PChoiceW* range;
+    QComboBox* kind;
+    QLineEdit* kindName;
+    std::array<store::Decimal, 8> nFuntot{};
+
+protected:
+    void afterStart(const QVariantList& args) override;
+};
+
+class PcobomForm : public masters::StockReportWindow {
+    Q_OBJECT
+public:
+    explicit PcobomForm(framework::FormEnv& env);
+    store::Result<masters::StockReport> build() override;
+    QLineEdit* code;
+
+protected:
+    void afterStart(const QVariantList& args) override;
+};
+
+void registerCourseWindows(framework::ScreenRegistry& registry);
+
+} // namespace vn::courses

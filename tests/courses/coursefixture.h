@@ -1,0 +1,89 @@
+#pragma once
+// The course catalogue over a freshly built store: globals over a program
+// folder with the installed layouts, the form environment with the
+// registry of these screens (and the goods picker of the masters), modal
+// windows driven by the test, and builders for courses, kinds, packages
+// and goods.
+
+#include "core/settingpositions.h"
+#include "courses/catalogue.h"
+#include "courses/coursescreens.h"
+#include "framework/registry.h"
+#include "masters/goodssettings.h"
+#include "masters/masterscreens.h"
+#include "reporting/reportfixture.h"
+#include "schema/builtdb.h"
+#include "schema/schema.h"
+#include "store/decimal.h"
+#include "support/messages.h"
+
+namespace vn::test {
+
+class CourseTest : public BuiltWith<schema::buildAll> {
+protected:
+    void SetUp() override
+    {
+        BuiltWith::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        core::Globals& g = home.g;
+        g._xglname = QStringLiteral("療程");
+        g.setmark({}, framework::m113_nocontinue, "1");
+        g.setmark({}, masters::m251_pridec, "2");
+        env = std::make_unique<framework::FormEnv>(g, store(), desktop);
+        env->registry = &registry;
+        env->reports = home.session.get();
+        env->runModal = [this](framework::StdForms& f) {
+            if (drive) {
+                auto step = std::move(drive);
+                drive = {};
+                step(f);
+            }
+            if (!f.isReleased())
+                f.release();
+        };
+        courses::registerScreens(registry);
+        masters::registerGoodsScreens(registry);
+    }
+    core::Globals& g() { return home.g; }
+
+    void addCourse(const QString& cono, const QString& name, const QString& kind = {}, int bommk = 0, const QString& goodno = {})
+    {
+        add("oi.course", {{"cono", cono}, {"coname", name}, {"cokno", kind}, {"bommk", bommk}, {"goodno", goodno}, {"unit", "次"}});
+    }
+    void addKind(const QString& code, const QString& name, int pkno)
+    {
+        add("oi.cokind", {{"cokno", code}, {"cokname", name}, {"pkno", pkno}});
+    }
+    void addPackage(const QString& bcono, int imaxno, const QList<std::tuple<QString, int, int>>& lines = {})
+    {
+        add("oi.cobom", {{"bcono", bcono}, {"imaxno", imaxno}, {"rem", QString("rem of " + bcono)}});
+        int n = 0;
+        for (const auto& [cono, qty, pkno] : lines)
+            add("oi.cobitem", {{"bcono", bcono}, {"line_no", ++n}, {"cono", cono}, {"bomqty", qty}, {"pkno", pkno}});
+    }
+    // Passwords on with the user table: `rights` per function, none for the others.
+    void rights(const QList<std::tuple<int, int, QString>>& rows)
+    {
+        g().rightsMode = core::Globals::RightsMode::UserTable;
+        g().setmark({}, core::m40_password, "1");
+        for (const auto& [pad, bar, right] : rows)
+            g().setUr(pad, bar, right);
+    }
+    QString scalarText(const QString& sql, const QVariantMap& p = {})
+    {
+        auto v = store().scalar(sql, p);
+        EXPECT_TRUE(v) << v.message().toStdString();
+        return v ? v->toString() : QString();
+    }
+
+    ReportHome home;
+    RecordingDesktop desktop;
+    MessageScript messages;
+    framework::ScreenRegistry registry;
+    std::unique_ptr<framework::FormEnv> env;
+    // What the next modal window does before it is released.
+    std::function<void(framework::StdForms&)> drive;
+};
+
+} // namespace vn::test

@@ -1,0 +1,321 @@
+// The course master, its bonus popup, the package form and the kind grid,
+// driven without clicks on both engines.
+
+#include "coursefixture.h"
+
+#include "courses/cobomform.h"
+#include "courses/courseform.h"
+#include "framework/cmdmenu.h"
+#include "framework/cmdmenu2.h"
+#include "framework/fpointer.h"
+#include "framework/lookup.h"
+#include "framework/xbrowse.h"
+#include "masters/kindscreens.h"
+#include "store/cursor.h"
+#include "store/datasession.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace vn::test {
+namespace {
+
+using courses::CobomForm;
+using courses::CourseForm;
+using courses::MorePrice;
+
+class ScreensTest : public CourseTest {
+protected:
+    template <class Form>
+    std::unique_ptr<Form> open(const char* name, QVariantList args = {})
+    {
+        auto made = registry.make(*env, QString::fromLatin1(name));
+        auto* f = dynamic_cast<Form*>(made.get());
+        EXPECT_TRUE(f) << name;
+        if (!f)
+            return {};
+        made.release();
+        std::unique_ptr<Form> form(f);
+        EXPECT_TRUE(form->start(args)) << name << " " << messages.shown().join(u'|').toStdString();
+        return form;
+    }
+};
+
+TEST_P(ScreensTest, EveryScreenOpensFromItsFunctionEmptyAndFilledAndIsDeniedWithoutARightsRow)
+{
+    struct Case { const char* name; int pad, bar; };
+    const Case cases[] = {{"course", 1, 1}, {"cobom", 1, 2}, {"cokind", 6, 7}, {"pcourse", 1, 1}, {"pcobom", 1, 2}};
+    for (bool filled : {false, true}) {
+        if (filled) {
+            addKind("K1", "kind", 1);
+            addCourse("C1", "one", "K1", 1, "G1");
+            addPackage("C1", 1, {{"C1", 1, 1}});
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (filled ? " filled" : " empty"));
+            auto made = registry.make(*env, QString::fromLatin1(c.name));
+            ASSERT_TRUE(made);
+            EXPECT_TRUE(made->start({c.pad, c.bar}));
+            made->release();
+        }
+    }
+    // Passwords on, no rights row: each is denied.
+    rights({});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        auto made = registry.make(*env, QString::fromLatin1(c.name));
+        EXPECT_FALSE(made->start({c.pad, c.bar}));
+        EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("W您沒有使用本功能的權限"));
+    }
+}
+
+TEST_P(ScreensTest, CaptionsFollowTheIndustryWordAndTheSettings)
+{
+    g()._xglname = QStringLiteral("課程");
+    g().setmark("2", courses::m2_369_cpricename1, "VIP價   ");
+    g().setmark("4", courses::m4_397_bonusby, "0");
+    auto f = open<CourseForm>("course");
+    EXPECT_EQ(f->windowTitle(), QString::fromUtf8("課程基本資料管理系統"));
+    EXPECT_EQ(f->label("cono")->text(), QString::fromUtf8("課程代號"));
+    EXPECT_EQ(f->label("cokno")->text(), QString::fromUtf8("課程類別"));
+    EXPECT_EQ(f->label("listprice1")->text().trimmed(), QString::fromUtf8("VIP價"));
+    EXPECT_TRUE(f->label("pricepct")->isHidden());
+    EXPECT_EQ(qobject_cast<QCheckBox*>(f->field("bommk"))->text(), QString::fromUtf8("套裝課程"));
+    f->release();
+    auto p = open<CobomForm>("cobom");
+    EXPECT_EQ(p->windowTitle(), QString::fromUtf8("套裝課程建立系統"));
+    p->release();
+    auto k = open<masters::CodeTableForm>("cokind");
+    EXPECT_EQ(k->windowTitle(), QString::fromUtf8("課程類別資料建立系統"));
+    k->release();
+}
+
+TEST_P(ScreensTest, NewPreviewsTheSerialAndSaveTakesItAndCopiesIntoGoods)
+{
+    g().setmark("2", core::m2_365_coursemode, "0");
+    g().setmark("2", core::m2_366_courseletter, "C");
+    auto f = open<CourseForm>("course");
+    auto other = open<CourseForm>("course");
+    ASSERT_TRUE(f->cmdmenu()->newClick());
+    ASSERT_TRUE(other->cmdmenu()->newClick());
+    EXPECT_EQ(f->course()->value("cono").toString(), "C00001");
+    EXPECT_EQ(other->course()->value("cono").toString(), "C00001");
+    EXPECT_EQ(f->nPcondflag, 1);
+
+    // A blank goods code is refused and takes no number.
+    messages.clear();
+    EXPECT_FALSE(f->cmdmenu()->saveClick());
+    EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 療程代號或貨品代號無法為空白,故不可存檔"));
+    EXPECT_EQ(scalarText("SELECT coalesce(max(coseqno), '') FROM st.stseqno"), "");
+
+    ASSERT_TRUE(f->course()->setValues({{"goodno", "G1"}, {"coname", "facial"}, {"listprice", 100}}));
+    messages.clear();
+    messages.answer(6);   // 是否轉貨品檔
+    EXPECT_TRUE(f->cmdmenu()->saveClick());
+    EXPECT_EQ(scalarText("SELECT count(*) FROM oi.course WHERE cono = 'C00001'"), "1");
+    EXPECT_EQ(scalarText("SELECT goodname FROM st.goods WHERE goodno = 'G1'"), "facial");
+    EXPECT_TRUE(messages.shown().contains(QString::fromUtf8("S 轉入貨品檔成功")));
+
+    // The second station's save gets the next serial.
+    ASSERT_TRUE(other->course()->setValues({{"goodno", "G2"}}));
+    messages.clear();
+    messages.answer(7);
+    EXPECT_TRUE(other->cmdmenu()->saveClick());
+    EXPECT_EQ(scalarText("SELECT count(*) FROM oi.course WHERE cono = 'C00002'"), "1");
+    EXPECT_EQ(scalarText("SELECT count(*) FROM st.goods WHERE goodno = 'G2'"), "0");
+    f->release();
+    other->release();
+}
+
+TEST_P(ScreensTest, AFailedCourseSaveLeavesNoGoodsRecord)
+{
+    g().setmark("2", core::m2_365_coursemode, "1");
+    auto f = open<CourseForm>("course");
+    ASSERT_TRUE(f->cmdmenu()->newClick());
+    ASSERT_TRUE(f->course()->setValues({{"cono", "T1"}, {"goodno", "G5"}, {"coname", "typed"}}));
+    // Another station stores the same code meanwhile: the save fails whole.
+    auto other = temp().openAnother();
+    ASSERT_TRUE(other->run("INSERT INTO oi.course (cono, coname) VALUES ('T1', 'theirs')"));
+    messages.clear();
+    messages.answer(6);
+    EXPECT_FALSE(f->cmdmenu()->saveClick());
+    EXPECT_EQ(scalarText("SELECT count(*) FROM st.goods WHERE goodno = 'G5'"), "0");
+    EXPECT_EQ(scalarText("SELECT count(*) FROM oi.course WHERE cono = 'T1'"), "1");
+    EXPECT_EQ(f->pcondflag, 1);
+    f->cmdmenu()->abortClick();
+    f->release();
+}
+
+TEST_P(ScreensTest, ToGoodsOutsideSaveAndDeleteRefusedWhileNamed)
+{
+    addCourse("C1", "one", {}, 0, "G1");
+    addCourse("C2", "two", {}, 0, "");
+    add("oi.cositem", {{"salcno", "S1"}, {"cono", "C1"}});
+    auto f = open<CourseForm>("course");
+    f->locate("C2");
+    messages.clear();
+    EXPECT_FALSE(f->toGoodsClick());
+    EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 療程代號或貨品代號無法為空白,故不可存檔"));
+    f->locate("C1");
+    f->goodsKind()->setChecked(true);
+    EXPECT_TRUE(f->toGoodsClick());
+    EXPECT_EQ(scalarText("SELECT nonqty FROM st.goods WHERE goodno = 'G1'"), "0");
+    EXPECT_EQ(f->pcondflag, 2);
+    messages.clear();
+    messages.answer(6);
+    EXPECT_FALSE(f->cmdmenu()->delClick());
+    EXPECT_EQ(scalarText("SELECT count(*) FROM oi.course WHERE cono = 'C1'"), "1");
+    f->locate("C2");
+    messages.answer(6);
+    EXPECT_TRUE(f->cmdmenu()->delClick());
+    EXPECT_EQ(scalarText("SELECT count(*) FROM oi.course WHERE cono = 'C2'"), "0");
+    g()._xtelstatus = 1;
+    f->cmdmenu()->closeClick();
+    EXPECT_EQ(g()._xtelstatus, 0);
+}
+
+TEST_P(ScreensTest, MorePriceEditsTheCoursesBufferOnlyWhileAddingOrEditing)
+{
+    addCourse("C1", "one", {}, 0, "G1");
+    g().setmark("4", courses::m4_397_bonusby, "1");
+    auto f = open<CourseForm>("course");
+    f->locate("C1");
+    // Browsing: no input, the ten "%" marks show.
+    drive = [](framework::StdForms& w) {
+        auto* m = dynamic_cast<MorePrice*>(&w);
+        ASSERT_TRUE(m);
+        EXPECT_TRUE(m->bonus(1)->isReadOnly());
+        EXPECT_FALSE(m->setBonus(3, "5"));
+        for (int slot = 1; slot <= 10; ++slot)
+            EXPECT_FALSE(m->percent(slot)->isHidden());
+        m->closeClick();
+    };
+    f->bonusClick();
+    EXPECT_FALSE(drive);
+    // Editing: typed, then undone by the course.
+    ASSERT_TRUE(f->cmdmenu()->editClick());
+    drive = [](framework::StdForms& w) {
+        auto* m = dynamic_cast<MorePrice*>(&w);
+        EXPECT_FALSE(m->bonus(1)->isReadOnly());
+        EXPECT_TRUE(m->setBonus(3, "12.5"));
+        m->closeClick();
+    };
+    f->bonusClick();
+    EXPECT_EQ(f->course()->value("price3").value<store::Decimal>(), store::Decimal("12.5"));
+    f->cmdmenu()->abortClick();
+    EXPECT_EQ(scalarText("SELECT CAST(price3 AS TEXT) FROM oi.course WHERE cono = 'C1'").toDouble(), 0.0);
+    EXPECT_TRUE(f->course()->value("price3").value<store::Decimal>().isZero());
+    // Typed and saved with the course.
+    ASSERT_TRUE(f->cmdmenu()->editClick());
+    drive = [](framework::StdForms& w) {
+        EXPECT_TRUE(dynamic_cast<MorePrice*>(&w)->setBonus(10, "7"));
+        dynamic_cast<MorePrice*>(&w)->closeClick();
+    };
+    f->bonusClick();
+    EXPECT_TRUE(f->cmdmenu()->saveClick());
+    EXPECT_EQ(scalarText("SELECT CAST(price10 AS TEXT) FROM oi.course WHERE cono = 'C1'").toDouble(), 7.0);
+    // No marks with amounts.
+    g().setmark("4", courses::m4_397_bonusby, "0");
+    drive = [](framework::StdForms& w) {
+        EXPECT_TRUE(dynamic_cast<MorePrice*>(&w)->percent(1)->isHidden());
+        dynamic_cast<MorePrice*>(&w)->closeClick();
+    };
+    f->bonusClick();
+    f->release();
+}
+
+TEST_P(ScreensTest, PackageFormSavesLinesAndCopiesWithUndo)
+{
+    addCourse("P1", "package", {}, 1);
+    addCourse("C1", "one");
+    addCourse("C2", "two");
+    addCourse("P2", "source", {}, 1);
+    addPackage("P2", 8, {{"C2", 3, 8}});
+    auto f = open<CobomForm>("cobom");
+    ASSERT_TRUE(f->cmdmenu()->newClick());
+    // A course without the package mark is refused.
+    ASSERT_TRUE(f->header()->setValue("bcono", "C1"));
+    messages.clear();
+    EXPECT_FALSE(f->codeLeft());
+    EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 此資料不在檔內"));
+    ASSERT_TRUE(f->header()->setValue("bcono", "P1"));
+    EXPECT_TRUE(f->codeLeft());
+    EXPECT_EQ(f->courseName()->text(), "package");
+    store::Cursor* l = f->lines();
+    for (const auto& [cono, qty] : {std::pair{"C1", 2}, std::pair{"C2", 0}, std::pair{"", 1}, std::pair{"C2", 1}}) {
+        ASSERT_TRUE(l->appendBlank());
+        ASSERT_TRUE(l->setValues({{"cono", cono}, {"bomqty", qty}}));
+    }
+    EXPECT_TRUE(f->cmdmenu()->saveClick());
+    EXPECT_EQ(firstColumn("SELECT cono || ':' || CAST(pkno AS TEXT) FROM oi.cobitem WHERE bcono = 'P1' ORDER BY line_no"),
+              (QStringList{"C1:1", "C2:2"}));
+    EXPECT_EQ(scalarText("SELECT imaxno FROM oi.cobom WHERE bcono = 'P1'"), "2");
+
+    // The copy in browse mode does nothing; while editing it replaces the lines until Undo.
+    EXPECT_FALSE(f->copyClick());
+    ASSERT_TRUE(f->cmdmenu()->editClick());
+    drive = [](framework::StdForms& w) {
+        w.pkeyvalue = QString(QStringLiteral("P2") + QString(18, u' '));
+        w.release();
+    };
+    EXPECT_TRUE(f->copyClick());
+    EXPECT_EQ(f->header()->value("imaxno").toInt(), 8);
+    f->cmdmenu()->abortClick();
+    EXPECT_EQ(f->header()->value("imaxno").toInt(), 2);
+    EXPECT_EQ(f->lines()->reccount(), 2);
+    // Copy again and save: the source's lines under this package, serials after the source's highest.
+    ASSERT_TRUE(f->cmdmenu()->editClick());
+    drive = [](framework::StdForms& w) {
+        w.pkeyvalue = QStringLiteral("P2");
+        w.release();
+    };
+    EXPECT_TRUE(f->copyClick());
+    ASSERT_TRUE(f->lines()->appendBlank());
+    ASSERT_TRUE(f->lines()->setValues({{"cono", "C1"}, {"bomqty", 1}}));
+    EXPECT_TRUE(f->cmdmenu()->saveClick());
+    EXPECT_EQ(firstColumn("SELECT cono || ':' || CAST(pkno AS TEXT) FROM oi.cobitem WHERE bcono = 'P1' ORDER BY line_no"),
+              (QStringList{"C2:8", "C1:9"}));
+    EXPECT_EQ(scalarText("SELECT count(*) FROM oi.cobitem WHERE bcono = 'P2'"), "1");
+    f->release();
+}
+
+TEST_P(ScreensTest, KindGridSerialsDropsDuplicatesAndKindsInUse)
+{
+    addKind("K1", "one", 5);
+    addCourse("C1", "uses K1", "K1");
+    auto f = open<masters::CodeTableForm>("cokind");
+    ASSERT_TRUE(f->cmdmenu()->editClick());
+    store::Cursor* c = f->table();
+    for (const char* code : {"K2", "K3", ""}) {
+        ASSERT_TRUE(c->appendBlank());
+        ASSERT_TRUE(c->setValues({{"cokno", code}, {"cokname", QString(QStringLiteral("n") + code)}}));
+    }
+    EXPECT_TRUE(f->cmdmenu()->saveClick());
+    EXPECT_EQ(firstColumn("SELECT cokno || ':' || CAST(pkno AS TEXT) FROM oi.cokind ORDER BY cokno"),
+              (QStringList{"K1:5", "K2:6", "K3:7"}));
+    // A duplicate code is refused.
+    ASSERT_TRUE(f->cmdmenu()->editClick());
+    ASSERT_TRUE(c->appendBlank());
+    ASSERT_TRUE(c->setValues({{"cokno", "K2"}}));
+    messages.clear();
+    EXPECT_FALSE(f->cmdmenu()->saveClick());
+    EXPECT_TRUE(messages.shown().value(0).contains(QString::fromUtf8("此編號已存在檔內"))) << messages.shown().value(0).toStdString();
+    f->cmdmenu()->abortClick();
+    // A kind still named by a course is not blanked away.
+    ASSERT_TRUE(f->cmdmenu()->editClick());
+    ASSERT_TRUE(c->locate("cokno", "K1"));
+    ASSERT_TRUE(c->setValue("cokno", ""));
+    messages.clear();
+    EXPECT_FALSE(f->cmdmenu()->saveClick());
+    EXPECT_EQ(scalarText("SELECT count(*) FROM oi.cokind WHERE cokno = 'K1'"), "1");
+    f->cmdmenu()->abortClick();
+    f->release();
+}
+
+VN_INSTANTIATE_ENGINES(ScreensTest);
+
+} // namespace
+} // namespace vn::test

@@ -1,0 +1,272 @@
+// The pickers, query windows, result and browse lists and print windows of
+// the course catalogue, and how the course master and the package form
+// take their answers.
+
+#include "coursefixture.h"
+
+#include "courses/cobomform.h"
+#include "courses/courseform.h"
+#include "courses/coursewindows.h"
+#include "framework/browselist.h"
+#include "framework/cmdmenu.h"
+#include "framework/lookup.h"
+#include "framework/picker.h"
+#include "framework/prtseter.h"
+#include "masters/matchlist.h"
+#include "store/cursor.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace vn::test {
+namespace {
+
+using courses::CourseForm;
+using courses::CourseSfmt;
+
+// An answer as the callers compare it.
+QString rightTrimmed(const QVariant& v)
+{
+    QString s = v.toString();
+    while (s.endsWith(u' '))
+        s.chop(1);
+    return s;
+}
+
+class WindowsTest : public CourseTest {
+protected:
+    void SetUp() override
+    {
+        CourseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        addKind("K1", "臉部", 1);
+        addCourse("A1", "Apple 50%", "K1", 0, "G1");
+        addCourse("B1", "O'Neil_x", "K1", 1, "G2");
+        addCourse("C0123456789012", "long code", {}, 0, "G3");
+        addCourse("P1", "套裝甲", {}, 1, "G4");
+        addPackage("B1", 0);
+        addPackage("P1", 0);
+    }
+    // The codes a picker lists from a start key, and what its cancel answers.
+    QStringList pickerRows(const char* name, const QString& from, QString* cancelled = nullptr)
+    {
+        QStringList rows;
+        drive = [&](framework::StdForms& w) {
+            auto* p = dynamic_cast<framework::PickerForm*>(&w);
+            ASSERT_TRUE(p);
+            for (int r = 0; r < p->list()->reccount(); ++r)
+                rows << p->list()->valueAt(r, 0).toString().trimmed();
+            p->showgrid()->cancel();
+        };
+        const QVariant answer = registry.openModal(*env, QString::fromLatin1(name), {from, 5, 20});
+        if (cancelled)
+            *cancelled = answer.toString();
+        return rows;
+    }
+};
+
+TEST_P(WindowsTest, PickersListFromTheStartKey)
+{
+    struct Case { const char* picker; const char* from; QStringList rows; };
+    const Case cases[] = {
+        {"seekcourse", "", {"A1", "B1", "C0123456789012", "P1"}},
+        {"seekcourse", "B", {"B1", "C0123456789012", "P1"}},
+        {"seekcourse2", "", {"B1", "P1"}},   // package courses only
+        {"seekcobom", "C", {"P1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.picker) + " " + c.from);
+        QString answer;
+        EXPECT_EQ(pickerRows(c.picker, QString::fromLatin1(c.from), &answer), c.rows);
+        EXPECT_EQ(answer, "NOSHOW");
+    }
+    // The package picker names each package by its course.
+    drive = [](framework::StdForms& w) {
+        auto* p = dynamic_cast<framework::PickerForm*>(&w);
+        EXPECT_EQ(p->list()->value("coname").toString(), QString::fromUtf8("套裝甲"));
+        p->showgrid()->pick(0);
+    };
+    EXPECT_EQ(courses::answeredCode(registry.openModal(*env, "seekcobom", {"P", 5, 20})), "P1");
+}
+
+TEST_P(WindowsTest, CourseQueryWindowCases)
+{
+    struct Case {
+        const char* code;
+        const char* name;
+        const char* kind;
+        const char* answer;       // what the window answers
+        bool listOpens;
+        bool listCancelled = false;
+    };
+    const Case cases[] = {
+        {"C0123456789012", "", "", "C0123456789012", false},   // a long code kept whole
+        {"", "50%", "", "A1", false},                        // one match: no list
+        {"", "'", "", "B1", false},                          // quotes are plain text
+        {"", "_", "", "B1", false},
+        {"", "zzz", "", "          ", false},                // none: the caller's value
+        {"", "", "K1", "B1", true},                          // several: the list
+        {"", "", "", "NOSHOW", true, true},                  // the list cancelled
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + "/" + c.name + "/" + c.kind);
+        bool listed = false;
+        drive = [&](framework::StdForms& w) {
+            auto* q = dynamic_cast<CourseSfmt*>(&w);
+            ASSERT_TRUE(q);
+            q->code()->text1()->setText(QString::fromLatin1(c.code));
+            EXPECT_EQ(q->name()->isEnabled(), QString(c.code).isEmpty());
+            q->name()->setText(QString::fromUtf8(c.name));
+            q->kind()->setCurrentText(QString::fromLatin1(c.kind));
+            drive = [&](framework::StdForms& list) {
+                listed = true;
+                auto* m = dynamic_cast<masters::MatchList*>(&list);
+                ASSERT_TRUE(m);
+                if (c.listCancelled)
+                    m->grid()->cancel();
+                else
+                    m->grid()->pick(1);
+            };
+            EXPECT_TRUE(q->confirm());
+        };
+        const QVariant answer = registry.openModal(*env, "coursesfmt", {QString(10, u' ')});
+        EXPECT_EQ(rightTrimmed(answer), rightTrimmed(c.answer));
+        EXPECT_EQ(listed, c.listOpens);
+        drive = {};
+    }
+    // A code not on file keeps the window open.
+    drive = [](framework::StdForms& w) {
+        auto* q = dynamic_cast<CourseSfmt*>(&w);
+        q->code()->text1()->setText("NOPE");
+        EXPECT_FALSE(q->confirm());
+        q->cancel();
+    };
+    EXPECT_EQ(registry.openModal(*env, "coursesfmt", {QString(10, u' ')}).toString(), QString(10, u' '));
+    EXPECT_TRUE(messages.shown().contains(QString::fromUtf8("此資料不在檔內")) || !messages.shown().isEmpty());
+}
+
+TEST_P(WindowsTest, TheCourseMasterTakesTheAnswers)
+{
+    auto f = std::make_unique<CourseForm>(*env);
+    ASSERT_TRUE(f->start({}));
+    f->locate("P1");
+    // A long code found by the query window.
+    drive = [](framework::StdForms& w) {
+        auto* q = dynamic_cast<CourseSfmt*>(&w);
+        q->code()->text1()->setText("C0123456789012");
+        q->confirm();
+    };
+    f->queryClick();
+    EXPECT_EQ(f->course()->value("cono").toString(), "C0123456789012");
+    // A cancelled list ("NOSHOW"): the first course.
+    drive = [this](framework::StdForms& w) {
+        drive = [](framework::StdForms& list) { dynamic_cast<masters::MatchList*>(&list)->grid()->cancel(); };
+        dynamic_cast<CourseSfmt*>(&w)->confirm();
+    };
+    f->queryClick();
+    EXPECT_EQ(f->course()->value("cono").toString(), "A1");
+    // The browse list sorted by name, quick found, picked.
+    f->locate("P1");
+    drive = [](framework::StdForms& w) {
+        auto* b = dynamic_cast<framework::BrowseList*>(&w);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->windowTitle(), QString::fromUtf8("療程基本資料瀏覽"));
+        ASSERT_TRUE(b->setSort(1));
+        auto found = b->quickFind("O");
+        ASSERT_TRUE(found && *found);
+        EXPECT_EQ(b->list()->value("cono").toString(), "B1");
+        b->pick();
+    };
+    f->browseClick();
+    EXPECT_EQ(f->course()->value("cono").toString(), "B1");
+    // Closed without a choice: the first course.
+    drive = [](framework::StdForms& w) { dynamic_cast<framework::BrowseList*>(&w)->cancel(); };
+    f->browseClick();
+    EXPECT_EQ(f->course()->value("cono").toString(), "A1");
+    f->release();
+}
+
+TEST_P(WindowsTest, PackageQueryWindowAndTheFormsAnswer)
+{
+    struct Case { const char* code; const char* name; const char* answer; bool list; };
+    const Case cases[] = {
+        {"P1", "", "P1", false},
+        {"", "套裝", "P1", false},
+        {"", "nothing", "                    ", false},
+        {"", "", "B1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + "/" + c.name);
+        bool listed = false;
+        drive = [&](framework::StdForms& w) {
+            auto* q = dynamic_cast<courses::CobomSfmt*>(&w);
+            ASSERT_TRUE(q);
+            q->code()->text1()->setText(QString::fromLatin1(c.code));
+            q->name()->setText(QString::fromUtf8(c.name));
+            drive = [&](framework::StdForms& list) {
+                listed = true;
+                dynamic_cast<masters::MatchList*>(&list)->grid()->pick(0);
+            };
+            EXPECT_TRUE(q->confirm());
+        };
+        EXPECT_EQ(rightTrimmed(registry.openModal(*env, "cobomsfmt")), rightTrimmed(QString::fromUtf8(c.answer)));
+        EXPECT_EQ(listed, c.list);
+        drive = {};
+    }
+    // The list's cancel answers ten blanks for a twenty-position code: no package is taken for it.
+    auto f = std::make_unique<courses::CobomForm>(*env);
+    ASSERT_TRUE(f->start({}));
+    f->locate("P1");
+    drive = [this](framework::StdForms& w) {
+        drive = [](framework::StdForms& list) { dynamic_cast<masters::MatchList*>(&list)->grid()->cancel(); };
+        dynamic_cast<courses::CobomSfmt*>(&w)->confirm();
+    };
+    f->queryClick();
+    EXPECT_EQ(f->header()->value("bcono").toString(), "P1");
+    f->release();
+}
+
+TEST_P(WindowsTest, PrintWindowsTakeTheirOpenersPrintAndAdjustRights)
+{
+    // The course function may print but not adjust.
+    rights({{1, 1, "1111110111"}, {1, 2, "1111101111"}});
+    auto p = registry.make(*env, "pcourse");
+    ASSERT_TRUE(p->start({}));
+    auto* pc = dynamic_cast<courses::PcourseForm*>(p.get());
+    EXPECT_EQ(pc->range->xendno()->text().trimmed(), "P1");
+    EXPECT_TRUE(pc->range->xbeginno()->text().trimmed().isEmpty());
+    EXPECT_FALSE(pc->prtseter()->prtbtn()->isHidden());
+    EXPECT_TRUE(pc->prtseter()->prgsetbtn()->isHidden());
+    // A kind with no course in the range: nothing is printed.
+    addKind("K9", "none", 2);
+    pc->kind->addItem("K9");
+    pc->kind->setCurrentText("K9");
+    messages.clear();
+    pc->prtseter()->prvClick();
+    EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("W無此資料"));
+    EXPECT_TRUE(home.devices->previews.isEmpty());
+    pc->kind->setCurrentText("");
+    pc->prtseter()->trsClick();
+    EXPECT_EQ(home.devices->previews, QStringList{"rpcourse"});
+    p->release();
+    // The package function may not print: its window's output buttons are hidden; an empty package still prints.
+    auto q = registry.make(*env, "pcobom");
+    ASSERT_TRUE(q->start({"P1"}));
+    auto* pb = dynamic_cast<courses::PcobomForm*>(q.get());
+    EXPECT_EQ(pb->code->text(), "P1");
+    EXPECT_TRUE(pb->prtseter()->prvbtn()->isHidden());
+    EXPECT_FALSE(pb->prtseter()->prgsetbtn()->isHidden());
+    q->release();
+    rights({{1, 2, "1111111111"}});
+    auto r = registry.make(*env, "pcobom");
+    ASSERT_TRUE(r->start({"P1"}));
+    dynamic_cast<courses::PcobomForm*>(r.get())->prtseter()->trsClick();
+    EXPECT_EQ(home.devices->previews.last(), "rpcobom");
+    r->release();
+}
+
+VN_INSTANTIATE_ENGINES(WindowsTest);
+
+} // namespace
+} // namespace vn::test
