@@ -79,6 +79,10 @@ QStringList priceLevelNames(const core::Globals& g)
     for (int pos : {m2_369_cpricename1, m2_377_cpricename2, m2_385_cpricename3, m2_393_cpricename4})
         names << g.get2mark(pos, 8);
     names << g.getNmark(QStringLiteral("4"), m4_388_cpricename5, 8);
+    // A level never named (blank, or the zeros a new settings string holds) shows its number.
+    for (int k = 0; k < names.size(); ++k)
+        if (QString(names[k]).remove(u'0').trimmed().isEmpty())
+            names[k] = QStringLiteral("售價%1").arg(k + 1);
     return names;
 }
 

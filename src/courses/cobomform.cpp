@@ -153,8 +153,12 @@ void CobomForm::build()
     auto* rem = new framework::TextGet(QStringLiteral("rem"), this);
     rem->options.penablephrase = true;
     rem->setMaximumHeight(60);
-    form->addWidget(new QLabel(QStringLiteral("備  註"), this), 2, 0);
-    form->addWidget(rem, 2, 1, 1, 4);
+    auto* remBox = new QWidget(this);
+    auto* remRow = new QHBoxLayout(remBox);
+    remRow->setContentsMargins(0, 0, 0, 0);
+    remRow->addWidget(new QLabel(QStringLiteral("備  註"), remBox));
+    remRow->addWidget(rem, 1);
+    form->addWidget(remBox, 2, 0, 1, 5);
 
     m_grid->pbrowselect = kLines;
     m_grid->pbrowmark = QStringLiteral("1101010");

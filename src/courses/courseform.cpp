@@ -174,6 +174,7 @@ void CourseForm::build()
     connect(m_kind, &QComboBox::currentTextChanged, this, [this] { showKindName(); });
 
     int at = 2;
+    QList<QWidget*> memos;
     const QString percent = QStringLiteral("%");
     for (const FieldSpec& f : kFields) {
         const QString name = QLatin1String(f.field);
@@ -252,8 +253,7 @@ void CourseForm::build()
         }
         m_fields.insert(name, w);
         if (f.kind == Kind::Memo) {
-            grid->addWidget(cell, at / 2 + 10, 0, 1, 2);
-            at += 2;
+            memos << cell;
             continue;
         }
         grid->addWidget(cell ? cell : w, at / 2, at % 2);
@@ -264,12 +264,19 @@ void CourseForm::build()
     m_goodsKind->setObjectName(QStringLiteral("goodskind"));
     m_goodsKind->setToolTip(QStringLiteral("轉貨品時為存貨類,不勾為服務類"));
     grid->addWidget(m_goodsKind, at / 2, at % 2);
+    int row = at / 2 + 1;
+    for (QWidget* memo : memos)
+        grid->addWidget(memo, row++, 0, 1, 2);
+    grid->setRowStretch(row, 1);
     connect(this, &StdForms::modeChanged, this, [this](int mode) { m_goodsKind->setEnabled(mode == 1 || mode == 3); });
 
     auto* photo = new framework::GetImage(QStringLiteral("photopath"), this);
     photo->setMinimumHeight(150);
     m_fields.insert(QStringLiteral("photopath"), photo);
-    grid->addWidget(photo, 1, 2, 9, 1);
+    grid->addWidget(photo, 1, 2, 8, 1);
+    grid->setColumnStretch(0, 2);
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(2, 1);
 
     auto* buttons = new QHBoxLayout;
     layout->addLayout(buttons);

@@ -101,6 +101,7 @@ CourseSfmt::CourseSfmt(framework::FormEnv& env) : StdForms(env)
     grid->addWidget(m_name, 1, 1, 1, 2);
     m_kind = new QComboBox(this);
     m_kind->setObjectName(QStringLiteral("cokno"));
+    m_kind->setMinimumWidth(110);
     m_kindName = new QLineEdit(this);
     m_kindName->setObjectName(QStringLiteral("cokname"));
     m_kindName->setEnabled(false);
@@ -268,6 +269,7 @@ PcourseForm::PcourseForm(framework::FormEnv& env)
     row->setContentsMargins(0, 0, 0, 0);
     kind = new QComboBox(box);
     kind->setObjectName(QStringLiteral("cokno"));
+    kind->setMinimumWidth(110);
     kindName = new QLineEdit(box);
     kindName->setObjectName(QStringLiteral("cokname"));
     kindName->setEnabled(false);

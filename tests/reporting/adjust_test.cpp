@@ -75,7 +75,13 @@ struct Adjust : ::testing::Test {
 
 TEST_F(Adjust, TheTableHoldsEveryDialogOnce)
 {
-    EXPECT_EQ(adjustDialogs().size(), 16u + 25u + 23u + 5u + 7u + 3u + 2u + 2u);   // + the customer cards and reports, the books' windows, the purchasing prints, the sales forms, the voucher form and the prepayment voucher print
+    EXPECT_EQ(adjustDialogs().size(), 16u + 25u + 23u + 5u + 7u + 3u + 2u + 2u + 4u);   // + the customer cards and reports, the books' windows, the purchasing prints, the sales forms, the voucher form, the prepayment voucher print and the course catalogue's four
+    const AdjustDef* course = findAdjustDialog(QStringLiteral("scr_course"));
+    ASSERT_NE(course, nullptr);
+    EXPECT_EQ(course->caption, QString::fromUtf8("療程資料調整劃面"));
+    EXPECT_EQ(course->items.front().caption, QString::fromUtf8("欄位名稱調整"));
+    ASSERT_NE(findAdjustDialog(QStringLiteral("scr_pcobom")), nullptr);
+    EXPECT_EQ(findAdjustDialog(QStringLiteral("scr_pcobom"))->items.size(), 3u);
     QSet<QString> names;
     for (const auto& d : adjustDialogs()) {
         EXPECT_FALSE(names.contains(d.name)) << d.name.toStdString();
