@@ -17,6 +17,7 @@
 #include "store/texts.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -288,15 +289,8 @@ void CourseForm::build()
     auto* zoom = new QPushButton(QStringLiteral("照片放大"), this);
     zoom->setObjectName(QStringLiteral("zoom"));
     m_buttons.insert(QStringLiteral("zoom"), zoom);
-    connect(zoom, &QPushButton::clicked, this, [this] {
-        if (!env().registry || !env().registry->contains(QStringLiteral("goodspg")))
-            return;
-        const QVariant path = env().registry->openModal(env(), QStringLiteral("goodspg"),
-                                                        {QStringLiteral("course_v.photopath"), course()->value(QStringLiteral("photopath")), pcondflag});
-        if (editing() && path.isValid())
-            showFailure(course()->setValue(QStringLiteral("photopath"), path));
-        refreshForm();
-    });
+    connect(zoom, &QPushButton::clicked, this, &CourseForm::zoomClick);
+    photo->image1()->installEventFilter(this);
     buttons->addWidget(toGoods);
     buttons->addWidget(zoom);
     buttons->addStretch();
@@ -312,6 +306,27 @@ void CourseForm::build()
 }
 
 store::Cursor* CourseForm::course() const { return session().cursor(kCourse); }
+
+void CourseForm::zoomClick()
+{
+    if (!env().registry || !env().registry->contains(QStringLiteral("goodspg")) || !course() || !course()->hasCurrent())
+        return;
+    const QVariant path = env().registry->openModal(env(), QStringLiteral("goodspg"),
+                                                    {QStringLiteral("course_v.photopath"), course()->value(QStringLiteral("photopath")), pcondflag});
+    // The window answers the path only while the course is being added or edited.
+    if (editing() && path.isValid())
+        showFailure(course()->setValue(QStringLiteral("photopath"), path));
+    refreshForm();
+}
+
+bool CourseForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick && watched == static_cast<framework::GetImage*>(m_fields.value(QStringLiteral("photopath")))->image1()) {
+        zoomClick();
+        return true;
+    }
+    return StdForms::eventFilter(watched, e);
+}
 
 store::Status CourseForm::openData()
 {

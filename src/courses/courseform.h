@@ -56,8 +56,11 @@ public:
     void bonusClick();            // "..." beside 服務獎金
     void calendarClick(const QString& field);
     void showKindName();
+    // The picture zoomed in `goodspg` (double-click on the photo, or its button).
+    void zoomClick();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
     store::Status openData() override;
     void afterStart(const QVariantList& args) override;
 

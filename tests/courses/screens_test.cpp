@@ -6,6 +6,7 @@
 #include "courses/cobomform.h"
 #include "courses/courseform.h"
 #include "framework/cmdmenu.h"
+#include "framework/stdforms.h"
 #include "framework/cmdmenu2.h"
 #include "framework/fpointer.h"
 #include "framework/lookup.h"
@@ -311,6 +312,30 @@ TEST_P(ScreensTest, KindGridSerialsDropsDuplicatesAndKindsInUse)
     messages.clear();
     EXPECT_FALSE(f->cmdmenu()->saveClick());
     EXPECT_EQ(scalarText("SELECT count(*) FROM oi.cokind WHERE cokno = 'K1'"), "1");
+    f->cmdmenu()->abortClick();
+    f->release();
+}
+
+TEST_P(ScreensTest, ThePhotoZoomChangesThePathOnlyWhileEditing)
+{
+    addCourse("C1", "one", {}, 0, "G1");
+    registry.add("goodspg", [](framework::FormEnv& e) { return std::make_unique<framework::StdForms>(e, QStringLiteral("goodspg")); });
+    auto f = open<CourseForm>("course");
+    f->locate("C1");
+    int opened = 0;
+    const auto answer = [&opened](framework::StdForms& w) {
+        ++opened;
+        w.pkeyvalue = QStringLiteral("jpg/zoomed.jpg");
+        w.release();
+    };
+    drive = answer;
+    f->zoomClick();
+    EXPECT_EQ(f->course()->value("photopath").toString(), "");
+    ASSERT_TRUE(f->cmdmenu()->editClick());
+    drive = answer;
+    f->zoomClick();
+    EXPECT_EQ(f->course()->value("photopath").toString(), "jpg/zoomed.jpg");
+    EXPECT_EQ(opened, 2);
     f->cmdmenu()->abortClick();
     f->release();
 }
