@@ -155,6 +155,8 @@ void CourseForm::build()
     m_fields.insert(QStringLiteral("cono"), code);
     m_labels.insert(QStringLiteral("cono"), code->label1());
     grid->addWidget(code, 0, 0);
+    // A serial code is given, not typed: the field stays disabled while a course is added.
+    connect(this, &StdForms::modeChanged, this, [this, code](int mode) { code->text1()->setEnabled(mode != 1 || !serialCourseCodes(g())); });
 
     // The kind: code and name of every kind, and the chosen kind's name beside it.
     auto* kindBox = new QWidget(this);

@@ -105,6 +105,9 @@ TEST_P(ScreensTest, NewPreviewsTheSerialAndSaveTakesItAndCopiesIntoGoods)
     EXPECT_EQ(f->course()->value("cono").toString(), "C00001");
     EXPECT_EQ(other->course()->value("cono").toString(), "C00001");
     EXPECT_EQ(f->nPcondflag, 1);
+    auto* code = qobject_cast<framework::FGetKey*>(f->field("cono"));
+    ASSERT_TRUE(code);
+    EXPECT_FALSE(code->text1()->isEnabled());
 
     // A blank goods code is refused and takes no number.
     messages.clear();
@@ -119,6 +122,7 @@ TEST_P(ScreensTest, NewPreviewsTheSerialAndSaveTakesItAndCopiesIntoGoods)
     EXPECT_EQ(scalarText("SELECT count(*) FROM oi.course WHERE cono = 'C00001'"), "1");
     EXPECT_EQ(scalarText("SELECT goodname FROM st.goods WHERE goodno = 'G1'"), "facial");
     EXPECT_TRUE(messages.shown().contains(QString::fromUtf8("S 轉入貨品檔成功")));
+    EXPECT_TRUE(code->text1()->isEnabled());
 
     // The second station's save gets the next serial.
     ASSERT_TRUE(other->course()->setValues({{"goodno", "G2"}}));
