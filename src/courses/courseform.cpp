@@ -1,5 +1,7 @@
 #include "courses/courseform.h"
 
+#include "courses/coursewindows.h"
+
 #include "core/settingpositions.h"
 #include "framework/browselist.h"
 #include "framework/cmdmenu.h"
@@ -335,14 +337,7 @@ store::Status CourseForm::openData()
     auto c = session().openViewDef(courseEditingSet(env().store), store::Buffering::Table, false, kCourse);
     if (!c)
         return c.status();
-    // The kinds, code by code.
-    m_kind->clear();
-    m_kind->addItem(QString());
-    auto kinds = env().store.exec(QStringLiteral("SELECT cokno FROM oi.cokind ORDER BY cokno"));
-    if (!kinds)
-        return kinds.status();
-    while (kinds->next())
-        m_kind->addItem(kinds->value(0).toString());
+    fillKinds(env().store, m_kind);
     qobject_cast<framework::FGetKey*>(m_fields.value(QStringLiteral("cono")))->text1()->bind(kCourse, QStringLiteral("cono"));
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
         if (it.key() == u"cono")

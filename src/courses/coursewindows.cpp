@@ -11,6 +11,10 @@
 #include "store/texts.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,16 +29,35 @@ using framework::PickerColumn;
 using masters::MatchList;
 using masters::MatchSet;
 
-namespace {
-
 void fillKinds(store::Store& st, QComboBox* box)
 {
-    box->clear();
-    box->addItem(QString());
-    if (auto q = st.exec(QStringLiteral("SELECT cokno FROM oi.cokind ORDER BY cokno")))
+    QAbstractItemModel* old = box->model();
+    auto* model = new QStandardItemModel(0, 2, box);
+    model->appendRow({new QStandardItem(QString()), new QStandardItem(QString())});
+    if (auto q = st.exec(QStringLiteral("SELECT cokno, cokname FROM oi.cokind ORDER BY cokno")))
         while (q->next())
-            box->addItem(q->value(0).toString());
+            model->appendRow({new QStandardItem(q->value(0).toString()), new QStandardItem(q->value(1).toString())});
+    auto* view = qobject_cast<QTableView*>(box->view());
+    if (!view) {
+        view = new QTableView(box);
+        view->horizontalHeader()->hide();
+        view->verticalHeader()->hide();
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setShowGrid(false);
+        box->setView(view);
+    }
+    {
+        const QSignalBlocker block(box);
+        box->setModel(model);
+        box->setModelColumn(0);
+    }
+    if (old && old != model && old->parent() == box)
+        old->deleteLater();
+    view->resizeColumnsToContents();
+    view->setMinimumWidth(view->horizontalHeader()->length() + 24);
 }
+
+namespace {
 
 QString kindNameOf(store::Store& st, const QString& kind)
 {

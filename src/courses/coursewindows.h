@@ -89,6 +89,10 @@ protected:
     void afterStart(const QVariantList& args) override;
 };
 
+// Fills a kind box with every kind of oi!cokind: code and name in its list,
+// the code in the box (the value a bound box stores); a blank first.
+void fillKinds(store::Store& st, QComboBox* box);
+
 void registerCourseWindows(framework::ScreenRegistry& registry);
 
 } // namespace vn::courses
