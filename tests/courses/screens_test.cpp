@@ -284,6 +284,12 @@ TEST_P(ScreensTest, PackageFormSavesLinesAndCopiesWithUndo)
     EXPECT_EQ(firstColumn("SELECT cono || ':' || CAST(pkno AS TEXT) FROM oi.cobitem WHERE bcono = 'P1' ORDER BY line_no"),
               (QStringList{"C2:8", "C1:9"}));
     EXPECT_EQ(scalarText("SELECT count(*) FROM oi.cobitem WHERE bcono = 'P2'"), "1");
+    // Delete takes the header and all its lines.
+    f->locate("P1");
+    messages.answer(6);
+    EXPECT_TRUE(f->cmdmenu()->delClick());
+    EXPECT_EQ(scalarText("SELECT count(*) FROM oi.cobom WHERE bcono = 'P1'"), "0");
+    EXPECT_EQ(scalarText("SELECT count(*) FROM oi.cobitem WHERE bcono = 'P1'"), "0");
     f->release();
 }
 
