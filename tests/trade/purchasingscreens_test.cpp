@@ -8,6 +8,7 @@
 #include "core/settingpositions.h"
 #include "framework/controls.h"
 #include "framework/registry.h"
+#include "framework/xbrowse.h"
 #include "schema/builtdb.h"
 #include "schema/ck.h"
 #include "schema/st.h"
@@ -30,6 +31,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTableWidget>
 #include <ostream>
 
@@ -364,6 +367,24 @@ TEST_P(PurchasingScreens, ThePaymentScreenLoadsSpreadsAndSaves)
     EXPECT_EQ(decimalOf(h.value("totpay")), store::Decimal(100));
     form->loadOpen();
     EXPECT_EQ(form->settlement().document().lines(0)->reccount(), 1);   // P1 is settled already (no open amount)
+    // Both grids show their six columns; a loaded purchase shows its total and open amount.
+    struct Grid { const char* name; QStringList captions; };
+    for (const Grid& grid : {Grid{"xbrowse1", {"進貨單號", "進貨日期", "進貨金額", "目前未付額", "本筆折讓金額", "沖帳總額(含折讓)"}},
+                             Grid{"xbrowse2", {"退貨單號", "退貨日期", "進貨單號", "採購單號", "退貨金額", "是否沖帳"}}}) {
+        SCOPED_TRACE(grid.name);
+        auto* browse = form->findChild<framework::XBrowse*>(QString::fromLatin1(grid.name));
+        ASSERT_NE(browse, nullptr);
+        QStringList shown;
+        QTableView* view = browse->grid1();
+        for (int v = 0; v < view->model()->columnCount(); ++v)
+            shown.append(view->model()->headerData(view->horizontalHeader()->logicalIndex(v), Qt::Horizontal).toString());
+        EXPECT_EQ(shown, grid.captions);
+    }
+    store::Cursor& loaded = *form->settlement().document().lines(0);
+    EXPECT_EQ(decimalOf(loaded.value("tamount")), store::Decimal(300));
+    EXPECT_EQ(decimalOf(loaded.value("unpay")), store::Decimal(300));
+    EXPECT_NE(form->findChild<QPushButton*>(QStringLiteral("paidbtn")), nullptr);
+    EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("chequebtn"))->text(), QStringLiteral("票據明細"));
     form->spread();
     // The cheque popup writes the payment's cheque fields and the expected clearing date.
     drive = [](framework::StdForms& w) {
