@@ -39,7 +39,7 @@ struct Field {
 };
 
 const Field kHeader[] = {
-    {"沖帳單號", "cashino", "seekcashout", "cashout", "cashino"},
+    {"沖帳序號", "cashino", "seekcashout", "cashout", "cashino"},
     {"沖帳日期", "datadate", nullptr, nullptr, nullptr},
     {"廠商代號", "supno", "seeksup", "sup", "supno"},
     {"帳款月份", "monthsec", nullptr, nullptr, nullptr},
@@ -56,6 +56,7 @@ const Field kHeader[] = {
     {"付款銀行", "paybank", nullptr, nullptr, nullptr},
     {"部門代號", "deptno", "seekdept", "dept", "deptno"},
     {"專案代號", "caseno", "seekcase", "case", "caseno"},
+    {"備        註", "remark", nullptr, nullptr, nullptr},
 };
 
 } // namespace

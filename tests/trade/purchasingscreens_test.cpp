@@ -7,6 +7,8 @@
 
 #include "core/settingpositions.h"
 #include "framework/controls.h"
+#include "framework/entryfields.h"
+#include "framework/lookup.h"
 #include "framework/registry.h"
 #include "framework/xbrowse.h"
 #include "schema/builtdb.h"
@@ -384,6 +386,22 @@ TEST_P(PurchasingScreens, ThePaymentScreenLoadsSpreadsAndSaves)
     EXPECT_EQ(decimalOf(loaded.value("tamount")), store::Decimal(300));
     EXPECT_EQ(decimalOf(loaded.value("unpay")), store::Decimal(300));
     EXPECT_NE(form->findChild<QPushButton*>(QStringLiteral("paidbtn")), nullptr);
+    struct Caption { const char* field; const char* caption; };
+    for (const Caption& c : {Caption{"cashino", "沖帳序號"}, {"datadate", "沖帳日期"}, {"supno", "廠商代號"}, {"monthsec", "帳款月份"},
+                             {"cashpay", "本次付現"}, {"checkpay", "期票金額"}, {"dispay", "折讓金額"}, {"prepay", "預付金額"},
+                             {"backpay", "退貨金額"}, {"totpay", "沖帳總計"}, {"curtype", "幣        別"}, {"exrate", "匯率NT$"},
+                             {"deptno", "部門代號"}, {"caseno", "專案代號"}, {"remark", "備        註"}}) {
+        SCOPED_TRACE(c.field);
+        QWidget* w = form->findChild<QWidget*>(QString::fromLatin1(c.field));
+        ASSERT_NE(w, nullptr);
+        QLabel* label = nullptr;
+        if (auto* key = qobject_cast<framework::GetKey*>(w))
+            label = key->label1();
+        else if (auto* lookup = qobject_cast<framework::FGetKey*>(w))
+            label = lookup->label1();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QString::fromUtf8(c.caption));
+    }
     EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("chequebtn"))->text(), QStringLiteral("票據明細"));
     form->spread();
     // The cheque popup writes the payment's cheque fields and the expected clearing date.
