@@ -1,4 +1,5 @@
 // Vornalt ERP: the program's start, run and end.
+#include "masters/importfile.h"
 #include "shell/callerid.h"
 #include "shell/desktopform.h"
 #include "shell/mainwindow.h"
@@ -11,9 +12,13 @@
 #include "shell/workspace.h"
 
 #include <QApplication>
+#include <QFile>
 
 int main(int argc, char** argv)
 {
+    // The reader child of an .xls import: no window, no program folder.
+    if (argc == 3 && qstrcmp(argv[1], vn::masters::kXlsReaderMode) == 0)
+        return vn::masters::xlsReaderMain(QFile::decodeName(argv[2]));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vornalt"));
     QApplication::setOrganizationName(QStringLiteral("vornalt"));

@@ -109,6 +109,25 @@ Result<SumMap> rangeSums(Store& st, const QString& with, const QString& accounts
     return out;
 }
 
+// A statement reads its lines through the chart: a line on an account the
+// chart does not hold would drop out of its totals, so the statement
+// refuses while such lines exist in its dates, naming the accounts.
+Status accountsInChart(Store& st, const QString& dates, const QVariantMap& params, const char* statement)
+{
+    auto q = st.exec(QStringLiteral("SELECT DISTINCT l.itemno FROM ga.acitem l WHERE %1 "
+                                    "AND NOT EXISTS (SELECT 1 FROM ga.items i WHERE i.itemno = l.itemno) ORDER BY l.itemno")
+                         .arg(dates),
+                     params);
+    if (!q)
+        return q.status();
+    QStringList missing;
+    while (q->next())
+        missing.append(rtrimmed(q->value(0).toString()));
+    if (missing.isEmpty())
+        return Status::ok();
+    return Status::fail(QStringLiteral("S下列科目不在會計科目檔內,無法計算%1: %2").arg(QString::fromUtf8(statement), missing.join(QStringLiteral(", "))));
+}
+
 // The lines of closing vouchers (the headers numbered with `nines` from the
 // second character, seven of them or more) matching `dates`, summed per
 // account; with `split`, the lines dated before :b apart from the others
@@ -871,6 +890,8 @@ Result<Book> incomeStatement(Store& st, const core::Globals& g, const PeriodOpti
     const QVariantMap params{{QStringLiteral("b"), iso(o.from)}, {QStringLiteral("e"), iso(o.to)}};
     const QString accounts = QStringLiteral("SELECT DISTINCT itemno FROM ga.items WHERE substr(kindno, 1, 1) >= '4' AND substr(kindno, 1, 1) <= '8'");
     const QString dates = QStringLiteral("l.accdate >= :b AND l.accdate <= :e");
+    if (Status known = accountsInChart(st, dates, params, "損益表"); !known)
+        return known;
     auto sums = rangeSums(st, QString(), accounts, QStringLiteral("ga.acitem"), dates, params);
     if (!sums)
         return sums.status();
@@ -1036,6 +1057,8 @@ Result<Book> balanceSheet(Store& st, const core::Globals& g, const SheetOptions&
         return kinds.status();
     const QVariantMap params{{QStringLiteral("e"), iso(o.date)}};
     const QString accounts = QStringLiteral("SELECT DISTINCT itemno FROM ga.items WHERE substr(kindno, 1, 1) >= '1' AND substr(kindno, 1, 1) <= '3'");
+    if (Status known = accountsInChart(st, QStringLiteral("l.accdate <= :e"), params, "資產負債表"); !known)
+        return known;
     auto sums = rangeSums(st, QString(), accounts, QStringLiteral("ga.acitem"), QStringLiteral("l.accdate <= :e"), params);
     if (!sums)
         return sums.status();

@@ -168,7 +168,7 @@ Result<QString> accountUse(Store& st, const QString& itemno)
     return QString();
 }
 
-Status saveChartRange(Store& st, const QString& from, const QString& to, QList<Account> rows)
+Status saveChartRange(Store& st, const QString& from, const QString& to, QList<Account> rows, const std::function<void(const QString&)>& notice)
 {
     const bool en = st.english();
     auto known = kinds(st);
@@ -190,6 +190,8 @@ Status saveChartRange(Store& st, const QString& from, const QString& to, QList<A
     for (const auto& a : kept)
         if (const QString f = rowFault(en, a, *known); !f.isEmpty())
             return Status::fail(f);
+    if (notice)
+        notice(QStringLiteral("C科目重複檢查-OK-餘額借貸檢查--->科目資料回存中!"));
 
     store::Transaction tx(st);
     if (!tx)
@@ -213,6 +215,8 @@ Status saveChartRange(Store& st, const QString& from, const QString& to, QList<A
     }
     if (debit != credit)
         return Status::fail(store::uiText(en, "W期初餘額借貸不平衡,無法存檔,請修正!!", "WThe opening debits and credits do not balance; please correct them!!"));
+    if (notice)
+        notice(QStringLiteral("C科目重複檢查-ok-餘額借貸檢查-ok-科目資料回存中!"));
 
     // An account of the range that the rows drop (deleted or recoded) must be unused.
     auto inRange = accounts(st, from, to);

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace vn::store { class Store; class Cursor; }
 
 namespace vn::accounting {
@@ -52,8 +54,9 @@ store::Result<QString> accountUse(store::Store& store, const QString& itemno);
 // duplicate code, an unknown kind (blank kinds take the default first), a
 // side other than "+", "-" or blank, openings of the chart that would not
 // balance to the cent, an account of the range that is used and would be
-// removed. One transaction.
-store::Status saveChartRange(store::Store& store, const QString& from, const QString& to, QList<Account> rows);
+// removed. One transaction. `notice` is told each check that has passed.
+store::Status saveChartRange(store::Store& store, const QString& from, const QString& to, QList<Account> rows,
+                             const std::function<void(const QString&)>& notice = {});
 
 // The add dialog: one new account with zero openings; refused when the
 // code exists, is off the mask, or its kind is unknown.

@@ -398,7 +398,7 @@ bool ChartForm::save()
     if (pcondflag != 3)
         return false;
     core::msgbox(g(), QStringLiteral("C科目重複檢查--->餘額借貸檢查--->科目資料回存中!"));
-    if (auto s = saveChartRange(env().store, xlocalbitemno, xlocaleitemno, rows()); !s) {
+    if (auto s = saveChartRange(env().store, xlocalbitemno, xlocaleitemno, rows(), [this](const QString& text) { core::msgbox(g(), text); }); !s) {
         core::msgbox(g(), s.message());
         return false;
     }

@@ -193,14 +193,23 @@ Result<LedgerSource> checkLedgerSource(const QString& file, bool en)
          "S匯入來源的傳票 %1 借貸金額不平衡", "SThe source voucher %1 does not balance"},
         {"SELECT itemno FROM items GROUP BY itemno HAVING count(*) > 1 LIMIT 1", "S匯入來源的科目代號重複: %1", "SThe source holds the account %1 twice"},
         {"SELECT accno FROM acc WHERE trim(accno) = '' LIMIT 1", "S匯入來源有空白的傳票號碼%1", "SThe source holds a blank voucher number%1"},
+        // The statements read lines through the chart: a line on an account
+        // it lacks would fall out of them.
+        {"SELECT l.accno, l.line_no, l.itemno FROM acitem l WHERE NOT EXISTS (SELECT 1 FROM items i WHERE rtrim(i.itemno) = rtrim(l.itemno)) "
+         "ORDER BY l.accno, l.line_no LIMIT 1",
+         "S匯入來源的傳票 %1 第 %2 列的科目 %3 不在會計科目檔內", "SLine %2 of the source voucher %1 is on the account %3, which the chart does not hold"},
     };
     for (const auto& c : checks) {
-        QString found;
+        QVariantList found;
         bool any = false;
-        if (!src.each(QString::fromLatin1(c.sql), [&](const QVariantList& v, const QStringList&) { any = true; found = v.value(0).toString().trimmed(); return false; }) && !any)
+        if (!src.each(QString::fromLatin1(c.sql), [&](const QVariantList& v, const QStringList&) { any = true; found = v; return false; }) && !any)
             return refuse(store::uiText(en, "S匯入來源無法讀取: %1", "SThe source cannot be read: %1").arg(src.error()));
-        if (any)
-            return refuse(store::uiText(en, c.zh, c.enText).arg(found));
+        if (any) {
+            QString text = store::uiText(en, c.zh, c.enText);
+            for (const QVariant& v : found)
+                text = text.arg(v.toString().trimmed());
+            return refuse(text);
+        }
     }
     return out;
 }

@@ -75,7 +75,8 @@ LookupCheck checkLookup(store::Store& st, const LookupSpec& rule, const QString&
         const QString beginning = rtrim(value);
         auto q = st.exec(QStringLiteral("SELECT %1 FROM %2 WHERE substr(%1, 1, :n) = :p ORDER BY %1 LIMIT 1")
                              .arg(key, t->qualifiedName()),
-                         {{QStringLiteral("n"), int(beginning.size())}, {QStringLiteral("p"), beginning}});
+                         // substr counts characters, not UTF-16 units: a character beyond the BMP is one.
+                         {{QStringLiteral("n"), int(beginning.toUcs4().size())}, {QStringLiteral("p"), beginning}});
         if (q && q->next()) {
             found = true;
             // What is stored is always an existing full key.

@@ -166,8 +166,8 @@ Result<ImportOutcome> importCustomers(const core::Globals& g, store::Store& st, 
         if (slot->field.isEmpty())
             continue;
         if (taken.contains(slot->field))
-            return Result<ImportOutcome>::fail(uiText(english, "欄位建立已有重複，請檢查", "A field is mapped twice; please check")
-                                               + u' ' + typed.trimmed());
+            return Result<ImportOutcome>::fail(uiText(english, "欄位建立已有重複，請檢查", "A field is mapped twice; please check ")
+                                               + typed.trimmed());
         taken.insert(slot->field);
         columns.append(columnField(*ctmTable().field(slot->field)));
     }

@@ -19,6 +19,7 @@
 #include "store/store.h"
 
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -357,7 +358,10 @@ void CtmForm::buildPages()
     };
     place(QStringLiteral("發票統編"), entry("ctmidno", basic));
     place(QStringLiteral("年齡"), entry("age", basic));
-    place(QStringLiteral("驗  證  碼"), entry("password", basic));
+    // The customer's verification code is a secret: typed, never shown.
+    auto* code = entry("password", basic);
+    code->setEchoMode(QLineEdit::Password);
+    place(QStringLiteral("驗  證  碼"), code);
     place(QStringLiteral("負  責  人"), entry("president", basic));
     place(QStringLiteral("聯  絡  人"), entry("attention", basic));
     place(QStringLiteral("電        話"), cell({"tel1", QStringLiteral("/"), "tel2"}));
@@ -515,6 +519,87 @@ void CtmForm::buildPages()
     visitLayout->addWidget(m_visitGrid);
     QWidget* medical = pages->addPage(QStringLiteral("就診資料"));
     auto* medicalForm = new QFormLayout(medical);
+    // The page in the order of the clinic's form: where the patient heard of
+    // the clinic, the history, the drugs and allergies, then the examination.
+    auto group = [&](const char* title) {
+        auto* box = new QGroupBox(QString::fromUtf8(title), medical);
+        medicalForm->addRow(box);
+        return box;
+    };
+    auto line = [](std::initializer_list<QWidget*> widgets) {
+        auto* h = new QHBoxLayout;
+        for (QWidget* w : widgets)
+            h->addWidget(w);
+        h->addStretch(1);
+        return h;
+    };
+    auto label = [](QWidget* parent, const char* text) { return new QLabel(QString::fromUtf8(text), parent); };
+    auto entryIn = [&](QWidget* parent, const char* field) {
+        auto* e = new framework::STextBox(QString::fromLatin1(field), parent);
+        m_fields.insert(QString::fromLatin1(field), e);
+        return e;
+    };
+    {
+        QGroupBox* sources = group("資訊來源");
+        auto* form = new QFormLayout(sources);
+        auto* boxes = new QHBoxLayout;
+        for (auto [f, c] : {std::pair{"imsmk1", "報章、DM(文宣)"}, std::pair{"imsmk2", "書籍"}, std::pair{"imsmk3", "網路"}, std::pair{"imsmk4", "親友介紹"}})
+            boxes->addWidget(check(sources, f, c));
+        form->addRow(QStringLiteral("從何處得知診所訊息："), boxes);
+        addEntry(sources, form, "rename", "姓名：")->options.penablephrase = true;
+    }
+    {
+        QGroupBox* history = group("疾  病  史");
+        auto* grid = new QGridLayout(history);
+        const char* const diseases[] = {"高血壓", "腎病", "牙周病", "心血管疾病", "糖尿病", "中風", "B 型肝炎", "消化性潰瘍", "高血脂症", "慢性呼吸道疾病"};
+        for (int k = 1; k <= 10; ++k) {
+            const QByteArray field = "mhmk" + QByteArray::number(k);
+            grid->addWidget(check(history, field.constData(), diseases[k - 1]), (k - 1) / 4, (k - 1) % 4);
+        }
+        auto* other = new QHBoxLayout;
+        other->addWidget(check(history, "mhmk11", "其他疾病"));
+        other->addWidget(label(history, "："));
+        framework::EntryEdit* otherText = entryIn(history, "mhoth");
+        otherText->options.penablephrase = true;
+        other->addWidget(otherText, 1);
+        grid->addLayout(other, 2, 2, 1, 2);
+    }
+    {
+        QGroupBox* drugs = group("藥  物  史");
+        auto* form = new QFormLayout(drugs);
+        addEntry(drugs, form, "cdrag", "目前正在服用的藥物：")->options.penablephrase = true;
+    }
+    {
+        // 藥物過敏史 stands beside `allergy`, 過敏反應 beside `hallergy`.
+        QGroupBox* allergies = group("過  敏  史");
+        auto* form = new QFormLayout(allergies);
+        framework::EntryEdit* allergy = entryIn(allergies, "allergy");
+        allergy->options.penablephrase = true;
+        form->addRow(check(allergies, "allergymk", "藥物過敏史："), allergy);
+        addEntry(allergies, form, "hallergy", "過敏反應")->options.penablephrase = true;
+    }
+    medicalForm->addRow(QStringLiteral("血壓："), line({entryIn(medical, "bpressure"), label(medical, "/mm/Hg")}));
+    medicalForm->addRow(QStringLiteral("脈搏："), line({entryIn(medical, "pulse"), label(medical, "次/分")}));
+    medicalForm->addRow(QStringLiteral("是否規則："), option(medical, "if_rule", {"是", "否"}));
+    {
+        auto* eyes = new QHBoxLayout;
+        for (auto [f, side, c] : {std::tuple{"cataract", "cadirect", "白內障"}, std::tuple{"glaucoma", "gldirect", "青光眼"}, std::tuple{"retina", "redirect", "視網膜剝離"}}) {
+            eyes->addWidget(check(medical, f, c));
+            eyes->addWidget(option(medical, side, {"左", "右"}));
+        }
+        eyes->addStretch(1);
+        medicalForm->addRow(QStringLiteral("眼睛："), eyes);
+    }
+    {
+        auto* ent = new QHBoxLayout;
+        for (auto [f, c] : {std::pair{"mhmk12", "助聽器"}, std::pair{"mhmk13", "齲齒"}, std::pair{"mhmk14", "牙結石"}, std::pair{"mhmk15", "牙周病"},
+                            std::pair{"mhmk16", "口腔黏膜病變"}})
+            ent->addWidget(check(medical, f, c));
+        ent->addStretch(1);
+        medicalForm->addRow(QStringLiteral("耳鼻喉及口腔："), ent);
+    }
+    medicalForm->addRow(QStringLiteral("頸淋巴腫大："), option(medical, "nlymph", {"無", "有"}));
+    medicalForm->addRow(QStringLiteral("甲  狀  腺："), option(medical, "thyroid", {"腫大", "結節", "亢進", "低下"}));
     // The seven examination items, in this order, in if_abnormal, if_abnormal1 … and description1 … description7.
     const QStringList items{"胸        部：", "心        臟：", "左側乳房：", "右側乳房：", "腹        部：", "四        肢：", "其他異常："};
     for (int i = 0; i < items.size(); ++i) {
@@ -529,36 +614,7 @@ void CtmForm::buildPages()
         h->addWidget(d, 1);
         medicalForm->addRow(items[i], row);
     }
-    // 藥物過敏史 stands beside `allergy`, 過敏反應 beside `hallergy`.
-    auto* sources = new QHBoxLayout;
-    for (auto [f, c] : {std::pair{"imsmk1", "報章、DM(文宣)"}, std::pair{"imsmk2", "書籍"}, std::pair{"imsmk3", "網路"}, std::pair{"imsmk4", "親友介紹"}})
-        sources->addWidget(check(medical, f, c));
-    medicalForm->addRow(QStringLiteral("從何處得知診所訊息："), sources);
-    addEntry(medical, medicalForm, "rename", "姓名：")->options.penablephrase = true;
-    const QStringList history{"高血壓", "腎病", "牙周病", "心血管疾病", "糖尿病", "中風", "B 型肝炎", "消化性潰瘍", "高血脂症", "慢性呼吸道疾病",
-                              "其他疾病", "助聽器", "齲齒", "牙結石", "牙周病", "口腔黏膜病變"};
-    auto* historyBox = new QGridLayout;
-    for (int k = 1; k <= 16; ++k)
-    {
-        const QByteArray field = QByteArray("mhmk") + QByteArray::number(k);
-        const QByteArray caption = history[k - 1].toUtf8();
-        historyBox->addWidget(check(medical, field.constData(), caption.constData()), (k - 1) / 4, (k - 1) % 4);
-    }
-    medicalForm->addRow(QStringLiteral("疾  病  史"), historyBox);
-    medicalForm->addRow(QStringLiteral("是否規則："), option(medical, "if_rule", {"是", "否"}));
-    for (auto [f, side, c] : {std::tuple{"cataract", "cadirect", "白內障"}, std::tuple{"glaucoma", "gldirect", "青光眼"}, std::tuple{"retina", "redirect", "視網膜剝離"}}) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(check(medical, f, c));
-        row->addWidget(option(medical, side, {"左", "右"}));
-        medicalForm->addRow(QStringLiteral("眼睛："), row);
-    }
-    medicalForm->addRow(QStringLiteral("頸淋巴腫大："), option(medical, "nlymph", {"無", "有"}));
-    medicalForm->addRow(QStringLiteral("甲  狀  腺："), option(medical, "thyroid", {"腫大", "結節", "亢進", "低下"}));
-    medicalForm->addRow(QString(), check(medical, "allergymk", "藥物過敏史："));
-    for (auto [f, c] : {std::pair{"allergy", "藥物過敏"}, std::pair{"hallergy", "過敏反應"},
-                        std::pair{"cdrag", "目前正在服用的藥物："}, std::pair{"mhoth", "其他疾病："}, std::pair{"bpressure", "血壓："},
-                        std::pair{"pulse", "脈搏："}, std::pair{"padate", "病人影像日期"}, std::pair{"eegdate", "EEG錄影日期"},
-                        std::pair{"gedate", "GE224日期"}, std::pair{"chdate", "異動日期"}})
+    for (auto [f, c] : {std::pair{"padate", "病人影像日期"}, std::pair{"eegdate", "EEG錄影日期"}, std::pair{"gedate", "GE224日期"}, std::pair{"chdate", "異動日期"}})
         addEntry(medical, medicalForm, f, c);
     for (const char* d : {"padate", "eegdate", "gedate", "chdate"})
         m_fields.value(QString::fromLatin1(d))->options.penablecalendar = true;

@@ -53,7 +53,7 @@ const FieldSpec kFields[] = {
     {"punit2", "中  單  位", Kind::Text},
     {"pquan2", "換  算  值", Kind::Factor},
     {"gw", "單位重量", Kind::Text},
-    {"gwunit", "重量單位", Kind::Text},
+    {"gwunit", "", Kind::Text},   // beside the weight, told by its tip
     {"listprice", "標準售價", Kind::Price},
     {"listprice1", "盤商價1", Kind::Price, Shown::Dealers},
     {"listprice2", "盤商價2", Kind::Price, Shown::Dealers},
@@ -190,6 +190,8 @@ void GoodsForm::build()
                 key->text1()->picture = QStringLiteral("99999.9999");
             if (f.readOnly)
                 key->text1()->setReadOnly(true);
+            if (name == u"gwunit")
+                key->text1()->setToolTip(QStringLiteral("重量單位,如KG"));
             w = key;
             break;
         }

@@ -7,7 +7,14 @@
 #include <freexl.h>
 #include <zip.h>
 
+#include <sys/resource.h>
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QHash>
 #include <QMap>
 #include <QSet>
@@ -450,7 +457,8 @@ Result<ImportRead> readXlsx(bool english, const QString& path)
     return read;
 }
 
-Result<ImportRead> readXls(bool english, const QString& path)
+// In the reader child only: libfreexl on a file that may be damaged.
+Result<ImportRead> readXlsHere(bool english, const QString& path)
 {
     const void* handle = nullptr;
     if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK) {
@@ -501,6 +509,63 @@ Result<ImportRead> readXls(bool english, const QString& path)
     return read;
 }
 
+// What the reader child hands back: a mark, then the rows.
+constexpr quint32 kXlsRowsMark = 0x564e5852;   // "VNXR"
+
+QString& xlsReaderProgramSetting()
+{
+    static QString program;
+    return program;
+}
+
+// A damaged .xls can make libfreexl read outside its buffers, so the file
+// is read in a child process of ours under a time and memory limit; a
+// child that fails, dies or answers nonsense makes the file unreadable,
+// and the program goes on.
+Result<ImportRead> readXls(bool english, const QString& path)
+{
+    const QString program = xlsReaderProgramSetting().isEmpty() ? QCoreApplication::applicationFilePath() : xlsReaderProgramSetting();
+    QProcess child;
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.setStandardErrorFile(QProcess::nullDevice());
+    child.start(program, {QString::fromLatin1(kXlsReaderMode), QFileInfo(path).absoluteFilePath()}, QIODevice::ReadOnly);
+    if (!child.waitForStarted(kXlsReaderSeconds * 1000))
+        return Result<ImportRead>::fail(notWorkbook(english, path));
+    QByteArray answer;
+    QElapsedTimer clock;
+    clock.start();
+    while (child.state() != QProcess::NotRunning) {
+        if (clock.elapsed() > kXlsReaderSeconds * 1000) {
+            child.kill();
+            child.waitForFinished();
+            return Result<ImportRead>::fail(notWorkbook(english, path));
+        }
+        child.waitForReadyRead(200);
+        answer += child.readAllStandardOutput();
+    }
+    answer += child.readAllStandardOutput();
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return Result<ImportRead>::fail(notWorkbook(english, path));
+    QDataStream in(answer);
+    in.setVersion(QDataStream::Qt_6_4);
+    quint32 mark = 0;
+    qint32 rows = 0;
+    in >> mark >> rows;
+    if (mark != kXlsRowsMark || rows < 0)
+        return Result<ImportRead>::fail(notWorkbook(english, path));
+    ImportRead read;
+    for (qint32 i = 0; i < rows && in.status() == QDataStream::Ok; ++i) {
+        ImportRow row;
+        qint32 line = 0;
+        in >> line >> row.values;
+        row.line = line;
+        read.rows.append(row);
+    }
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return Result<ImportRead>::fail(notWorkbook(english, path));
+    return read;
+}
+
 } // namespace
 
 Result<ImportRead> readWorkbookFile(bool english, const QString& path)
@@ -515,6 +580,31 @@ Result<ImportRead> readWorkbookFile(bool english, const QString& path)
     if (head.startsWith("\xD0\xCF\x11\xE0"))
         return readXls(english, path);
     return Result<ImportRead>::fail(notWorkbook(english, path));
+}
+
+void setXlsReaderProgram(const QString& program) { xlsReaderProgramSetting() = program; }
+
+int xlsReaderMain(const QString& path)
+{
+    // Address space and processor time the reader may take; past them the
+    // system ends the child and the parent refuses the file.
+    const rlimit memory{kXlsReaderBytes, kXlsReaderBytes};
+    const rlimit cpu{kXlsReaderSeconds, kXlsReaderSeconds};
+    if (::setrlimit(RLIMIT_AS, &memory) != 0 || ::setrlimit(RLIMIT_CPU, &cpu) != 0)
+        return 2;
+    auto read = readXlsHere(false, path);
+    if (!read)
+        return 1;
+    QByteArray out;
+    QDataStream stream(&out, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_6_4);
+    stream << kXlsRowsMark << qint32(read->rows.size());
+    for (const ImportRow& row : std::as_const(read->rows))
+        stream << qint32(row.line) << row.values;
+    QFile output;
+    if (!output.open(stdout, QIODevice::WriteOnly) || output.write(out) != out.size() || !output.flush())
+        return 3;
+    return 0;
 }
 
 Result<QByteArray> zipMember(bool english, const QString& path, const QString& member)

@@ -57,6 +57,18 @@ store::Result<ImportRead> readCsvImportFile(bool english, const QString& path);
 // are the worksheet's rows in order, empty rows left out.
 store::Result<ImportRead> readWorkbookFile(bool english, const QString& path);
 
+// The older .xls is read by this program started again as a child in the
+// reader mode (`kXlsReaderMode` and the file's path), under a memory and a
+// time limit, handing the rows back over a pipe: whatever a damaged file
+// makes the reader do stays in the child. The program's entry calls
+// `xlsReaderMain` for that mode; `setXlsReaderProgram` names another
+// program that does (tests), by default this one.
+inline constexpr char kXlsReaderMode[] = "--vn-read-xls";
+inline constexpr int kXlsReaderSeconds = 60;
+inline constexpr long kXlsReaderBytes = 1024L * 1024 * 1024;
+int xlsReaderMain(const QString& path);
+void setXlsReaderProgram(const QString& program);
+
 // One member of a zip file, inflated; fails when the file is not a zip
 // archive or has no such member.
 store::Result<QByteArray> zipMember(bool english, const QString& path, const QString& member);

@@ -261,34 +261,80 @@ QString xmlSafe(const QString& text)
     return out.isNull() ? text : out;
 }
 
-// Inflates a compressed page file's body (qCompress form: the length, then
-// zlib data) refusing one that grows past the limit, so a small crafted
-// file cannot take the memory.
-std::optional<QByteArray> inflateLimited(const QByteArray& body, qint64 limit)
-{
-    if (body.size() < 4)
-        return std::nullopt;
-    const auto* b = reinterpret_cast<const uchar*>(body.constData());
-    const quint32 claimed = (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
-    if (claimed > limit)
-        return std::nullopt;
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK)
-        return std::nullopt;
-    QByteArray out;
-    out.resize(qsizetype(claimed) + 1); // one byte more shows a false length
-    z.next_in = const_cast<Bytef*>(b + 4);
-    z.avail_in = uInt(body.size() - 4);
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = uInt(out.size());
-    const int rc = inflate(&z, Z_FINISH);
-    const qint64 produced = qint64(z.total_out);
-    inflateEnd(&z);
-    if (rc != Z_STREAM_END || produced != qint64(claimed))
-        return std::nullopt;
-    out.resize(qsizetype(produced));
-    return out;
-}
+// A compressed page file's body (qCompress form: the length, then zlib
+// data) inflated as the reader asks for it, so no more than a chunk is held
+// at a time: a small crafted file cannot take the memory. It fails when
+// the length claimed is past the limit, when the data inflates past the
+// length claimed, and when it ends short of it.
+class InflatingReader : public QIODevice {
+public:
+    InflatingReader(QIODevice& source, qint64 limit) : m_source(source), m_limit(limit) {}
+    ~InflatingReader() override
+    {
+        if (m_started)
+            inflateEnd(&m_z);
+    }
+    bool start()
+    {
+        uchar b[4];
+        if (m_source.read(reinterpret_cast<char*>(b), 4) != 4)
+            return false;
+        m_claimed = (qint64(b[0]) << 24) | (qint64(b[1]) << 16) | (qint64(b[2]) << 8) | qint64(b[3]);
+        if (m_claimed > m_limit || inflateInit(&m_z) != Z_OK)
+            return false;
+        m_started = true;
+        return open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    // Whether everything was inflated to exactly the length claimed.
+    bool whole() const { return !m_failed && m_ended && m_total == m_claimed; }
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return m_ended || m_failed; }
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        if (m_failed || m_ended)
+            return m_failed ? -1 : 0;
+        m_z.next_out = reinterpret_cast<Bytef*>(data);
+        m_z.avail_out = uInt(std::min<qint64>(max, 1 << 20));
+        const uInt asked = m_z.avail_out;
+        while (m_z.avail_out > 0 && !m_ended && !m_failed) {
+            if (m_z.avail_in == 0) {
+                const qint64 n = m_source.read(m_in, sizeof m_in);
+                if (n <= 0) {
+                    m_failed = true;   // the data ends before its stream does
+                    break;
+                }
+                m_z.next_in = reinterpret_cast<Bytef*>(m_in);
+                m_z.avail_in = uInt(n);
+            }
+            const int rc = inflate(&m_z, Z_NO_FLUSH);
+            if (rc == Z_STREAM_END)
+                m_ended = true;
+            else if (rc != Z_OK)
+                m_failed = true;
+        }
+        const qint64 produced = qint64(asked - m_z.avail_out);
+        m_total += produced;
+        if (m_total > m_claimed || (m_ended && m_total != m_claimed))
+            m_failed = true;
+        if (m_failed)
+            return -1;
+        return produced;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QIODevice& m_source;
+    qint64 m_limit;
+    qint64 m_claimed = 0;
+    qint64 m_total = 0;
+    z_stream m_z{};
+    bool m_started = false;
+    bool m_ended = false;
+    bool m_failed = false;
+    char m_in[64 * 1024];
+};
 
 QString alignText(Qt::Alignment a)
 {
@@ -711,22 +757,22 @@ Result<std::shared_ptr<ReportDocument>> readPageFile(const QString& path, bool x
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return R::fail(store::uiText(english, "%1 無法讀取:%2", "cannot read %1: %2").arg(path, f.errorString()));
-    QByteArray bytes = f.readAll();
+    // Read as a stream, never whole: the reader holds a chunk at a time.
+    InflatingReader inflating(f, kMaxPageFileBytes);
+    const auto damaged = [&] { return R::fail(store::uiText(english, "%1 已損壞或過大", "%1 is damaged or too large").arg(path)); };
     if (!xml) {
         static const QByteArray magic = QByteArrayLiteral("VNXFF1\n");
-        if (!bytes.startsWith(magic))
+        if (f.read(magic.size()) != magic)
             return R::fail(store::uiText(english, "%1 不是報表頁檔", "%1 is not a page file").arg(path));
-        auto inflated = inflateLimited(bytes.mid(magic.size()), kMaxPageFileBytes);
-        if (!inflated)
-            return R::fail(store::uiText(english, "%1 已損壞或過大", "%1 is damaged or too large").arg(path));
-        bytes = std::move(*inflated);
+        if (!inflating.start())
+            return damaged();
     }
     auto badValue = [&path, english](qint64 line) {
         return R::fail(store::uiText(english, "%1 第 %2 行:位置或大小超出範圍", "%1, line %2: a position or size is out of range")
                            .arg(path)
                            .arg(line));
     };
-    QXmlStreamReader r(bytes);
+    QXmlStreamReader r(xml ? static_cast<QIODevice*>(&f) : &inflating);
     QList<Page> pages;
     QSizeF size;
     bool root = false;
@@ -782,6 +828,14 @@ Result<std::shared_ptr<ReportDocument>> readPageFile(const QString& path, bool x
                 text = r.readElementText();
             pages.last().add(it, text, font, extra);
         }
+    }
+    if (!xml && !inflating.whole()) {
+        // The rest is read to its end: a body that inflates past its claim is refused, not cut.
+        char rest[4096];
+        while (!inflating.atEnd() && inflating.read(rest, sizeof rest) > 0) {
+        }
+        if (!inflating.whole())
+            return damaged();
     }
     if (r.hasError() || !root || size.isEmpty())
         return R::fail(store::uiText(english, "%1 不是報表頁檔", "%1 is not a page file").arg(path));

@@ -57,6 +57,14 @@ ViewDef lookupList(const QString& name, const TableDef& table, const QString& ke
         .orderBy(t + u'.' + key);
 }
 
+// A value of the document a settlement row names, read for the row's grid
+// (nothing when the number names no stored document).
+QString ofDocument(const char* table, const char* rowTable, const char* expression)
+{
+    return QStringLiteral("(SELECT %1 FROM st.%2 d WHERE d.tradeno = %3.tradeno ORDER BY d._rid LIMIT 1)")
+        .arg(QLatin1String(expression), QLatin1String(table), QLatin1String(rowTable));
+}
+
 } // namespace
 
 // ---- quotations -----------------------------------------------------------------
@@ -123,13 +131,20 @@ ViewDef MakeView_CASHIN_V()
 ViewDef MakeView_CASHTRA_V()
 {
     return lineSet("cashtra_v", MakeTable_CASHTRA(), "cashin_v", "cashino", "tradeno",
-                   {"cashino", "tradeno"});
+                   {"cashino", "tradeno"})
+        .field("tradedate", "D", ofDocument("outp", "cashtra", "d.tradedate"))
+        .field("tamount", "N(14,4)", ofDocument("outp", "cashtra", "d.tamount"))
+        .field("unpay", "N(14,4)", ofDocument("outp", "cashtra", "d.tamount - d.moneypay - d.discount"));
 }
 
 ViewDef MakeView_CASHTRB_V()
 {
     return lineSet("cashtrb_v", MakeTable_CASHTRB(), "cashin_v", "cashino", "tradeno",
-                   {"cashino", "tradeno"});
+                   {"cashino", "tradeno"})
+        .field("tradedate", "D", ofDocument("outback", "cashtrb", "d.tradedate"))
+        .field("otradeno", "C(10)", ofDocument("outback", "cashtrb", "d.otradeno"))
+        .field("salcno", "C(10)", ofDocument("outback", "cashtrb", "d.salcno"))
+        .field("tamount", "N(14,4)", ofDocument("outback", "cashtrb", "d.tamount"));
 }
 
 // An instalment is known by its course order and `pkno` together; `pkno`
@@ -211,13 +226,20 @@ ViewDef MakeView_CASHOUT_V()
 ViewDef MakeView_CASHOTRA_V()
 {
     return lineSet("cashotra_v", MakeTable_CASHOTRA(), "cashout_v", "cashino", "tradeno",
-                   {"cashino", "tradeno"});
+                   {"cashino", "tradeno"})
+        .field("tradedate", "D", ofDocument("inp", "cashotra", "d.tradedate"))
+        .field("tamount", "N(14,4)", ofDocument("inp", "cashotra", "d.tamount"))
+        .field("unpay", "N(14,4)", ofDocument("inp", "cashotra", "d.unpay"));
 }
 
 ViewDef MakeView_CASHOTRB_V()
 {
     return lineSet("cashotrb_v", MakeTable_CASHOTRB(), "cashout_v", "cashino", "tradeno",
-                   {"cashino", "tradeno"});
+                   {"cashino", "tradeno"})
+        .field("tradedate", "D", ofDocument("inpback", "cashotrb", "d.tradedate"))
+        .field("otradeno", "C(10)", ofDocument("inpback", "cashotrb", "d.otradeno"))
+        .field("pono", "C(10)", ofDocument("inpback", "cashotrb", "d.pono"))
+        .field("tamount", "N(14,4)", ofDocument("inpback", "cashotrb", "d.tamount"));
 }
 
 ViewDef MakeView_CASHOUT_SV()

@@ -22,6 +22,13 @@ QString normalisePassword(const QString& typed)
     return typed.trimmed().left(kPasswordLength);
 }
 
+QString passwordLengthProblem(bool english, const QString& typed)
+{
+    if (typed.trimmed().size() <= kPasswordLength)
+        return QString();
+    return store::uiText(english, "W密碼最多 %1 個字元,請重新輸入", "WA password has at most %1 characters; please type it again").arg(kPasswordLength);
+}
+
 std::optional<QString> hashPassword(const QString& typed)
 {
     const QByteArray password = normalisePassword(typed).toUtf8();

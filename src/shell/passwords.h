@@ -15,6 +15,10 @@ inline constexpr int kPasswordLength = 15;
 // The typed password as it is hashed and checked.
 QString normalisePassword(const QString& typed);
 
+// Empty, or the refusal of a password longer than the entry takes (it
+// would otherwise be cut, and its first 15 characters alone would match).
+QString passwordLengthProblem(bool english, const QString& typed);
+
 // The encoded Argon2id hash of the normalised password; nothing when it
 // cannot be made (out of memory).
 std::optional<QString> hashPassword(const QString& typed);

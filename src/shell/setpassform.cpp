@@ -34,6 +34,8 @@ Status savePasswordSettings(core::Globals& g, store::Store& st, const PasswordSe
     // can always be typed again.
     const QString name = loginId(values.name);
     const bool typed = !normalisePassword(values.password).isEmpty();
+    if (const QString tooLong = passwordLengthProblem(g.english(), values.password); !tooLong.isEmpty())
+        return Status::fail(tooLong);
     if (values.passwordsOn) {
         const bool single = g.get2mark(core::m2_346_loginmode, 1) == u"0";
         const QString problem = passwordSwitchProblem(g, st, single, name, typed || !g._xpwdhash.trimmed().isEmpty());
@@ -69,6 +71,7 @@ SetPassForm::SetPassForm(framework::FormEnv& env)
     m_name->setObjectName(QStringLiteral("username"));
     m_password->setObjectName(QStringLiteral("password"));
     m_password->setEchoMode(QLineEdit::Password);
+    m_password->setMaxLength(kPasswordLength);
     m_switch->setTitle(QStringLiteral("密碼檢查"));
     m_switch->addOption(QStringLiteral("不使用"));
     m_switch->addOption(QStringLiteral("啟動密碼"));

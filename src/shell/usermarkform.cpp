@@ -97,6 +97,7 @@ UserMarkForm::UserMarkForm(framework::FormEnv& env) : StdForms(env, QStringLiter
     m_password = new QLineEdit(this);
     m_password->setObjectName(QStringLiteral("password"));
     m_password->setEchoMode(QLineEdit::Password);
+    m_password->setMaxLength(kPasswordLength);
     grid->addWidget(pwLabel, 2, 0);
     grid->addWidget(m_password, 2, 1);
     field(this, grid, 3, QStringLiteral("getkey2"), QStringLiteral("地      址"));
@@ -249,6 +250,10 @@ bool UserMarkForm::beforeSave()
             core::msgbox(g(), problem);
             return false;
         }
+    }
+    if (const QString tooLong = passwordLengthProblem(g().english(), m_password->text()); !tooLong.isEmpty()) {
+        core::msgbox(g(), tooLong);
+        return false;
     }
     if (!m_password->text().trimmed().isEmpty()) {
         auto hash = hashPassword(m_password->text());

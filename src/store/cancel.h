@@ -59,5 +59,7 @@ inline bool runsAfterCancel(const QByteArray& sql)
 
 // What a statement stopped by the user fails with.
 QString cancelledText(bool english);
+// What the store answers for a value the server finds too wide for its field.
+QString widthFailureText(bool english);
 
 } // namespace vn::store

@@ -42,7 +42,9 @@ public:
         }
         return n;
     }
-    QString rowIdentityDdl() const override { return QStringLiteral("_rid INTEGER PRIMARY KEY"); }
+    // AUTOINCREMENT: a deleted row's identity is never handed to a new one,
+    // so a station holding the old row cannot write over its successor.
+    QString rowIdentityDdl() const override { return QStringLiteral("_rid INTEGER PRIMARY KEY AUTOINCREMENT"); }
 
     QStringList createIndex(const TableDef& t, const TagDef& tag, bool temporary) const
     {

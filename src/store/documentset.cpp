@@ -180,11 +180,15 @@ Status DocumentSet::lockTables()
 }
 
 // Whether a header numbered `number` is stored, as the transaction sees it.
-Result<bool> DocumentSet::isStored(const QString& number)
+Result<bool> DocumentSet::isStored(const QString& number, qint64 rowIdentity)
 {
-    auto q = store().exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :no")
-                              .arg(headerTableSql(), Dialect::quoted(m_kind.numberField)),
-                          {{QStringLiteral("no"), number}});
+    QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :no").arg(headerTableSql(), Dialect::quoted(m_kind.numberField));
+    QVariantMap values{{QStringLiteral("no"), number}};
+    if (rowIdentity > 0) {
+        sql += QStringLiteral(" AND _rid = :rid");
+        values.insert(QStringLiteral("rid"), rowIdentity);
+    }
+    auto q = store().exec(sql, values);
     if (!q)
         return q.status();
     return q->next();
@@ -426,7 +430,9 @@ Result<QString> DocumentSet::save(const QString& numberIn)
                 return s;
         }
         if (!isNew) {
-            auto stored = isStored(oldNumber);
+            // By the row as well as the number: a document deleted and
+            // stored anew under its number elsewhere is another document.
+            auto stored = isStored(oldNumber, m_header->rowIdentity());
             if (!stored)
                 return stored.status();
             if (!*stored) {

@@ -143,7 +143,8 @@ private:
     void followHeader();
     bool linesFollowHeader() const;
     Status lockTables();
-    Result<bool> isStored(const QString& number);
+    // Whether a header is stored under the number (and, given one, as that row).
+    Result<bool> isStored(const QString& number, qint64 rowIdentity = 0);
     Status replaceLines(const QStringList& storedNumbers, const QString& number);
     Status writeDocument(const std::function<Status()>& steps);
     Status keepAsNew();

@@ -89,7 +89,7 @@ QVariant FieldDef::emptyValue() const
 
 namespace {
 
-Status tooWide(bool english, const FieldDef& f)
+Status widthFailure(bool english, const FieldDef& f)
 {
     return Status::fail(uiText(english, "欄位 %1 的資料超過欄寬 %2", "Field %1: the value does not fit %2")
                             .arg(f.name, f.notation()));
@@ -126,7 +126,7 @@ Result<QVariant> FieldDef::coerce(const QVariant& value, bool english) const
         }
         const QString s = isNull ? QString() : rightTrimmed(value.toString());
         if (cp950Width(s) > width)
-            return tooWide(english, *this);
+            return widthFailure(english, *this);
         return QVariant(s);
     }
     case FieldType::M:
@@ -139,7 +139,7 @@ Result<QVariant> FieldDef::coerce(const QVariant& value, bool english) const
             d = *static_cast<const Decimal*>(value.constData());
             // Already at the field's scale: nothing to round, only the width to check.
             if (d.isValid() && d.scale() == decimals)
-                return d.fits(width, decimals) ? Result<QVariant>(value) : Result<QVariant>(tooWide(english, *this));
+                return d.fits(width, decimals) ? Result<QVariant>(value) : Result<QVariant>(widthFailure(english, *this));
         } else if (value.metaType().id() == QMetaType::Double || value.metaType().id() == QMetaType::Float) {
             d = Decimal::fromDouble(value.toDouble(), decimals);
         } else if (value.metaType().id() == QMetaType::Int || value.metaType().id() == QMetaType::LongLong
@@ -160,7 +160,7 @@ Result<QVariant> FieldDef::coerce(const QVariant& value, bool english) const
             return badValue(english, *this, value);
         d = d.rounded(decimals);
         if (!d.fits(width, decimals))
-            return tooWide(english, *this);
+            return widthFailure(english, *this);
         return QVariant::fromValue(d);
     }
     case FieldType::D: {
@@ -197,11 +197,13 @@ Result<QVariant> FieldDef::coerce(const QVariant& value, bool english) const
         if (!ok)
             return badValue(english, *this, value);
         if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
-            return tooWide(english, *this);
+            return widthFailure(english, *this);
         return QVariant(int(n));
     }
     }
     return badValue(english, *this, value);
 }
+
+Status FieldDef::tooWide(bool english) const { return vn::store::widthFailure(english, *this); }
 
 } // namespace vn::store

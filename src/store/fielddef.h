@@ -39,6 +39,8 @@ struct FieldDef {
     // width and range; the message names the field, in English when asked
     // (callers with a session pass its language).
     Result<QVariant> coerce(const QVariant& value, bool english = false) const;
+    // The refusal of a value too wide for this field, naming it.
+    Status tooWide(bool english = false) const;
 };
 
 // Width of a text in code-page-950 bytes: ASCII 1, every other character 2

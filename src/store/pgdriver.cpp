@@ -621,6 +621,19 @@ bool PgDriver::open(const QString& db, const QString& user, const QString& passw
     return true;
 }
 
+bool PgDriver::stillConnected()
+{
+    if (!m_conn)
+        return false;
+    // The server's last words and then the end of the stream come in two
+    // reads; each returns at once.
+    if (m_deferred == 0 && !m_streaming)
+        for (int i = 0; i < 2 && PQstatus(m_conn) == CONNECTION_OK; ++i)
+            if (!PQconsumeInput(m_conn))
+                break;
+    return PQstatus(m_conn) == CONNECTION_OK;
+}
+
 void PgDriver::close()
 {
     if (!m_conn)

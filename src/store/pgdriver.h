@@ -97,6 +97,9 @@ public:
     // A query read forwards holds the connection until its last row; any
     // other statement first has the rest of its rows read and kept.
     void streamFrom(PgResult* result) { m_streaming = result; }
+    // Whether the idle connection still stands, read from the socket
+    // without waiting: a server that ended it has said so there.
+    bool stillConnected();
     void streamEnded(PgResult* result);
     void settleStream();
 

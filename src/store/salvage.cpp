@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -301,8 +302,37 @@ Result<SalvageReport> salvageDatabaseFile(const QString& path, const DatabaseDef
                 const auto highest = db.texts(QStringLiteral("SELECT max(_rid) FROM %1").arg(old));
                 const bool empty = highest && (highest->isEmpty() || highest->first().isNull());
                 const qint64 high = !highest ? low + QFileInfo(path).size() / 4 : empty ? low - 1 : highest->first().toLongLong();
-                for (qint64 from = std::min<qint64>(low, 1); !empty && from <= high; from += kRange)
-                    copyRange(db, insert, from, std::min(high, from + kRange - 1), table.saved, failed);
+                // A range read that meets a damaged leaf may take a garbage
+                // identity there for the end of the range and stop without
+                // an error; so may the largest identity. The first index that
+                // still reads names the rows the ranges missed, and each is
+                // read on its own, by equality, which seeks past the damage.
+                std::optional<QStringList> indexed;
+                for (const auto& tag : t.tags)
+                    if ((indexed = db.texts(QStringLiteral("SELECT _rid FROM %1 INDEXED BY %2 ORDER BY 1").arg(old, Dialect::quoted(t.indexName(tag))))))
+                        break;
+                qint64 stop = high;
+                if (indexed && !indexed->isEmpty()) {
+                    // An identity far beyond what the index holds is no row's.
+                    const qint64 indexHigh = indexed->last().toLongLong();
+                    stop = std::min(high, std::max(indexHigh, low + QFileInfo(path).size() / 4));
+                }
+                for (qint64 from = std::min<qint64>(low, 1); !empty && from <= stop; from += kRange)
+                    copyRange(db, insert, from, std::min(stop, from + kRange - 1), table.saved, failed);
+                if (indexed) {
+                    auto copied = db.texts(QStringLiteral("SELECT _rid FROM %1.%2 ORDER BY 1").arg(name, Dialect::quoted(t.name)));
+                    QSet<qint64> have;
+                    if (copied)
+                        for (const QString& r : std::as_const(*copied))
+                            have.insert(r.toLongLong());
+                    for (const QString& r : std::as_const(*indexed))
+                        if (const qint64 rid = r.toLongLong(); copied && !have.contains(rid)) {
+                            qint64 one = 0;
+                            if (db.run(insert.one, {rid}, &one))
+                                table.saved += one;
+                            have.insert(rid);
+                        }
+                }
             }
             // The larger of the counts the table and its first readable
             // index still give.

@@ -16,6 +16,17 @@ QString saveGivenUpText(bool english)
     return uiText(english, "存檔通道連結不成功(Set Commit. Error),請重存", "Save connection is not successful(Set Commit. Error),請重存");
 }
 
+QString beginRetryText(bool english, int attempt)
+{
+    return uiText(english, "通道品質不良,請檢查通道<trans error>.....#", "Connection quality is poor, check the connection<trans error>.....#")
+        + QString::number(attempt).rightJustified(5);
+}
+
+QString beginGivenUpText(bool english)
+{
+    return uiText(english, "W通道連結不成功(Set Trans. Error),請重存", "WConnection is not successful(Set Trans. Error),please re-save");
+}
+
 QString saveUnknownOutcomeText(bool english)
 {
     return uiText(english, "存檔時與資料庫的連線中斷,無法確定是否已存檔,請重新進入系統後查看資料",
@@ -33,10 +44,12 @@ Status runSaveTransaction(Store& store, const std::function<Status()>& steps, co
     for (int attempt = 1;; ++attempt) {
         store.clearLastFailure();
         bool committing = false;
+        bool begun = false;
         Status s;
         {
             Transaction tx(store);
             s = tx.status();
+            begun = bool(s);
             if (s)
                 s = steps();
             if (s) {
@@ -51,6 +64,15 @@ Status runSaveTransaction(Store& store, const std::function<Status()>& steps, co
         const Store::FailureKind kind = failureOf();
         if (committing && kind == Store::FailureKind::ConnectionLost)
             return Status::fail(saveUnknownOutcomeText(store.english()));
+        // A transaction the server would not begin (its connection gone and
+        // not made again) is tried again, as a failed commit is.
+        if (!begun && kind == Store::FailureKind::ConnectionLost) {
+            if (attempt >= attempts)
+                return Status::fail(beginGivenUpText(store.english()));
+            if (store.retryNotifier())
+                store.retryNotifier()(attempt + 1, beginRetryText(store.english(), attempt + 1));
+            continue;
+        }
         if (kind != Store::FailureKind::Serialization)
             return s;
         if (attempt >= attempts)

@@ -30,5 +30,8 @@ Status runSaveTransaction(Store& store, const std::function<Status()>& steps, co
 QString saveRetryText(bool english, int attempt);
 QString saveGivenUpText(bool english);
 QString saveUnknownOutcomeText(bool english);
+// The wait text and the last message when a save's transaction cannot be begun.
+QString beginRetryText(bool english, int attempt);
+QString beginGivenUpText(bool english);
 
 } // namespace vn::store

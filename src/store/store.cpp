@@ -481,7 +481,7 @@ QString failureText(bool english, Failure f, const QString& engine)
 {
     switch (f) {
     case Failure::Busy: return uiText(english, "資料被其他使用者鎖定,請稍後再試", "The data is locked by another user; please try again");
-    case Failure::Width: return uiText(english, "資料超過欄寬,無法存檔", "A value does not fit its field; nothing was saved");
+    case Failure::Width: return widthFailureText(english);
     case Failure::Lost: return uiText(english, "與資料庫的連線中斷,請重新進入系統", "The connection to the database was lost; please start the program again");
     case Failure::Cancelled: return cancelledText(english);
     case Failure::Other: break;
@@ -509,6 +509,11 @@ QString answered(bool english, Failure f, const QString& engine)
 }
 
 } // namespace
+
+QString widthFailureText(bool english)
+{
+    return uiText(english, "資料超過欄寬,無法存檔", "A value does not fit its field; nothing was saved");
+}
 
 QString cancelledText(bool english)
 {
@@ -621,15 +626,33 @@ Status Store::readStatus(const QSqlQuery& q)
 
 Result<QSqlQuery> Store::execNamed(const QString& sql, const QVariantMap& params, Answer answer)
 {
+    // A connection that could not be made again is tried once more.
+    if (!m_db.isOpen() && engine() == Engine::PostgreSQL && !m_reconnecting) {
+        m_lastFailure = FailureKind::ConnectionLost;
+        if (!reconnectAfterLoss()) {
+            m_lastFailure = FailureKind::ConnectionLost;
+            return Result<QSqlQuery>::fail(failureText(m_config.english, Failure::Lost, QString()));
+        }
+    }
     if (Status w = enterWriteState(sql); !w)
         return w;
     // The driver keeps every statement prepared once per connection.
     const SqlText text = d->parse(sql);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
+    // A connection lost while idle is made again once and the statement
+    // runs on it; inside a transaction its work is gone, and the failure stands.
+    auto again = [&](const QString& failure) -> Result<QSqlQuery> {
+        if (answer == Answer::Later || !reconnectAfterLoss())
+            return Result<QSqlQuery>::fail(failure);
+        m_reconnecting = true;
+        auto r = execNamed(sql, params, answer);
+        m_reconnecting = false;
+        return r;
+    };
     if (!q.prepare(text.sql)) {
         d->endWait();
-        return Result<QSqlQuery>::fail(noteFailure(q.lastError(), sqlErrorText(m_config.english, q)));
+        return again(noteFailure(q.lastError(), sqlErrorText(m_config.english, q)));
     }
     if (Status b = bindAll(q, text, params, *m_dialect); !b)
         return b;
@@ -642,9 +665,25 @@ Result<QSqlQuery> Store::execNamed(const QString& sql, const QVariantMap& params
     const bool ok = q.exec();
     d->endWait();
     if (!ok)
-        return Result<QSqlQuery>::fail(noteFailure(q.lastError(), sqlErrorText(m_config.english, q)));
+        return again(noteFailure(q.lastError(), sqlErrorText(m_config.english, q)));
     noteWrites(sql, q);
     return Result<QSqlQuery>(std::move(q));
+}
+
+bool Store::reconnectAfterLoss()
+{
+    if (engine() != Engine::PostgreSQL || m_depth > 0 || m_reconnecting || m_lastFailure != FailureKind::ConnectionLost)
+        return false;
+    m_reconnecting = true;
+    m_db.close();
+    bool made = m_db.open();
+    if (made)
+        made = bool(exec(QStringLiteral("SET client_min_messages = warning"))) && bool(holdDatabasesOpen());
+    m_reconnecting = false;
+    if (made)
+        clearLastFailure();
+    qWarning("store: the server connection was lost; %s", made ? "connected again" : "connecting again failed");
+    return made;
 }
 
 Result<QSqlQuery> Store::execPositional(const QString& sql, const QVariantList& params)
@@ -858,11 +897,29 @@ QString Store::noteFailure(const QSqlError& e, const QString& text)
 Status Store::beginTransaction()
 {
     const QString sql = m_depth == 0 ? m_dialect->beginWrite() : QStringLiteral("SAVEPOINT vn_sp%1").arg(m_depth);
+    // The begin is sent ahead on the server, so a connection it ended while
+    // idle would fail the transaction's first statement: it is made again first.
+    if (auto* pg = dynamic_cast<PgDriver*>(m_db.driver()); pg && m_depth == 0 && (!m_db.isOpen() || !pg->stillConnected())) {
+        m_lastFailure = FailureKind::ConnectionLost;
+        if (!reconnectAfterLoss()) {
+            m_lastFailure = FailureKind::ConnectionLost;
+            return Status::fail(failureText(m_config.english, Failure::Lost, QString()));
+        }
+    }
     QSqlQuery q(m_db);
-    const bool ok = q.exec(sql);
+    bool ok = q.exec(sql);
     d->endWait();
-    if (!ok)
-        return Status::fail(noteFailure(q.lastError(), errorText(m_config.english, q.lastError())));
+    if (!ok) {
+        const QString failure = noteFailure(q.lastError(), errorText(m_config.english, q.lastError()));
+        // A transaction begun on a connection lost while idle begins on a new one.
+        if (!reconnectAfterLoss())
+            return Status::fail(failure);
+        QSqlQuery fresh(m_db);
+        ok = fresh.exec(sql);
+        d->endWait();
+        if (!ok)
+            return Status::fail(noteFailure(fresh.lastError(), errorText(m_config.english, fresh.lastError())));
+    }
     if (m_depth == 0)
         d->writing.clear();
     ++m_depth;

@@ -174,6 +174,10 @@ private:
     Status openSqlite();
     Status openPostgres();
     Status holdDatabasesOpen();
+    // After a lost server connection outside a transaction: one new
+    // connection with what opening set up on it; false when none.
+    bool reconnectAfterLoss();
+    bool m_reconnecting = false;
     // Embedded: puts the databases `sql` names in write state, inside a transaction.
     Status enterWriteState(const QString& sql);
     // Server: counts the rows an INSERT answered (a table made anew or

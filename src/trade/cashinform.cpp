@@ -283,7 +283,12 @@ void CashinForm::buildGrids()
         info->setObjectName(name + QStringLiteral("_info"));
         v->addWidget(info);
         m_pages->addTab(w, uiText(en, zh, eng));
-        connect(grid, &framework::XBrowse::afterRowColChange, this, [this](int) { showRowInfo(); });
+        connect(grid, &framework::XBrowse::afterRowColChange, this, [this, grid](int) {
+            // A number typed into a row shows its document's values.
+            if (editing() && grid->cursor())
+                show(showDocumentValues(session().store(), *grid->cursor()));
+            showRowInfo();
+        });
         return grid;
     };
     framework::LookupSpec sale;
@@ -296,13 +301,23 @@ void CashinForm::buildGrids()
     ret.pshowselect = QStringLiteral("outback");
     m_docGrid = page("銷貨沖帳明細", "Sales documents", QStringLiteral("cashtra_v"), QStringLiteral("xbrowse1"),
                      {{QStringLiteral("tradeno"), uiText(en, "銷貨單號", "Document"), sale},
+                      {QStringLiteral("tradedate"), uiText(en, "銷貨日期", "Date")},
+                      {QStringLiteral("tamount"), uiText(en, "銷貨金額", "Amount"), std::nullopt, amountPicture()},
+                      {QStringLiteral("unpay"), uiText(en, "目前未收額", "Open"), std::nullopt, amountPicture()},
                       {QStringLiteral("tdis"), uiText(en, "本筆折讓金額", "Discount"), std::nullopt, amountPicture()},
                       {QStringLiteral("tpay"), uiText(en, "沖帳總額(含折讓)", "Settled (with discount)"), std::nullopt, amountPicture()}},
                      m_docInfo);
     m_retGrid = page("退貨沖帳明細", "Returns", QStringLiteral("cashtrb_v"), QStringLiteral("xbrowse2"),
                      {{QStringLiteral("tradeno"), uiText(en, "退貨單號", "Return"), ret},
+                      {QStringLiteral("tradedate"), uiText(en, "退貨日期", "Date")},
+                      {QStringLiteral("otradeno"), uiText(en, "出貨單號", "Sale")},
+                      {QStringLiteral("salcno"), uiText(en, "訂單單號", "Order")},
+                      {QStringLiteral("tamount"), uiText(en, "退貨金額", "Amount"), std::nullopt, amountPicture()},
                       {QStringLiteral("cashmark"), uiText(en, "是否沖帳", "Offset")}},
                      m_retInfo);
+    // The documents' own values are read, not typed.
+    m_docGrid->pbrowmark = QStringLiteral("100011");
+    m_retGrid->pbrowmark = QStringLiteral("100001");
     // "是否沖帳" is a check box: a click on it turns it over while adding or editing.
     connect(m_retGrid->grid1(), &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(index.model());

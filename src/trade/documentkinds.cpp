@@ -61,9 +61,12 @@ Status setFitting(Store& st, const char* table, const FieldDef& field, const QSt
     const QString name = store::Dialect::quoted(field.name);
     const QString also = alsoSet.isEmpty() ? QString() : QStringLiteral(", ") + alsoSet;
     const QString sql = QStringLiteral("UPDATE %1 SET %2 = %3%5 WHERE %4 RETURNING %2").arg(t, name, value, where, also);
-    // The server has nothing to read back: its failure comes with the save's next statement.
-    if (st.engine() == store::Engine::PostgreSQL)
-        return st.runAhead(sql, params);
+    // The server refuses a value too wide for the field itself; its answer
+    // is waited for here so that the refusal names the field.
+    if (st.engine() == store::Engine::PostgreSQL) {
+        Status s = st.run(sql, params);
+        return !s && s.message() == store::widthFailureText(st.english()) ? field.tooWide(st.english()) : s;
+    }
     auto q = st.exec(sql, params);
     if (!q)
         return q.status();

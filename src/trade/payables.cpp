@@ -1,4 +1,5 @@
 #include "trade/payables.h"
+#include "trade/settlement.h"
 
 #include "core/settingpositions.h"
 #include "store/cursor.h"
@@ -89,6 +90,8 @@ Status loadPayables(store::Store& st, store::DocumentSet& payment, const core::G
             if (Status s = grid->setValues(values); !s)
                 return s;
         }
+        if (Status s = showDocumentValues(st, *grid); !s)
+            return s;
     }
     return Status::ok();
 }

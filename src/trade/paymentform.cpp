@@ -1,6 +1,8 @@
 #include "trade/paymentform.h"
 
 #include "core/messages.h"
+#include "core/pictures.h"
+#include "core/settingpositions.h"
 #include "framework/cmdmenu.h"
 #include "framework/controls.h"
 #include "framework/entryfields.h"
@@ -37,7 +39,7 @@ struct Field {
 };
 
 const Field kHeader[] = {
-    {"沖帳單號", "cashino", "seekcashout", "cashout", "cashino"},
+    {"沖帳序號", "cashino", "seekcashout", "cashout", "cashino"},
     {"沖帳日期", "datadate", nullptr, nullptr, nullptr},
     {"廠商代號", "supno", "seeksup", "sup", "supno"},
     {"帳款月份", "monthsec", nullptr, nullptr, nullptr},
@@ -54,6 +56,7 @@ const Field kHeader[] = {
     {"付款銀行", "paybank", nullptr, nullptr, nullptr},
     {"部門代號", "deptno", "seekdept", "dept", "deptno"},
     {"專案代號", "caseno", "seekcase", "case", "caseno"},
+    {"備        註", "remark", nullptr, nullptr, nullptr},
 };
 
 } // namespace
@@ -133,15 +136,34 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
     auto* pages = new QTabWidget(this);
     auto* purchases = new framework::XBrowse(*this, pages, QStringLiteral("xbrowse1"));
     purchases->pbrowselect = QStringLiteral("cashotra_v");
+    // The purchase's date, total and open amount are read, not typed.
+    purchases->pbrowmark = QStringLiteral("100011");
+    const QString decimals = g().getmark(m252_amountdec, 1);
+    const QString amounts = core::getimk(14, decimals.isEmpty() ? QChar(u'0') : decimals.at(0));
     purchases->setColumns({{QStringLiteral("tradeno"), QStringLiteral("進貨單號")},
-                           {QStringLiteral("tdis"), QStringLiteral("本筆折讓金額")},
-                           {QStringLiteral("tpay"), QStringLiteral("沖帳總額(含折讓)")}});
+                           {QStringLiteral("tradedate"), QStringLiteral("進貨日期")},
+                           {QStringLiteral("tamount"), QStringLiteral("進貨金額"), std::nullopt, amounts},
+                           {QStringLiteral("unpay"), QStringLiteral("目前未付額"), std::nullopt, amounts},
+                           {QStringLiteral("tdis"), QStringLiteral("本筆折讓金額"), std::nullopt, amounts},
+                           {QStringLiteral("tpay"), QStringLiteral("沖帳總額(含折讓)"), std::nullopt, amounts}});
     pages->addTab(purchases, QStringLiteral("進貨沖帳明細"));
     auto* returns = new framework::XBrowse(*this, pages, QStringLiteral("xbrowse2"));
     returns->pbrowselect = QStringLiteral("cashotrb_v");
-    returns->setColumns({{QStringLiteral("tradeno"), QStringLiteral("退貨單號")}, {QStringLiteral("cashmark"), QStringLiteral("是否沖帳")}});
+    returns->pbrowmark = QStringLiteral("100001");
+    returns->setColumns({{QStringLiteral("tradeno"), QStringLiteral("退貨單號")},
+                         {QStringLiteral("tradedate"), QStringLiteral("退貨日期")},
+                         {QStringLiteral("otradeno"), QStringLiteral("進貨單號")},
+                         {QStringLiteral("pono"), QStringLiteral("採購單號")},
+                         {QStringLiteral("tamount"), QStringLiteral("退貨金額"), std::nullopt, amounts},
+                         {QStringLiteral("cashmark"), QStringLiteral("是否沖帳")}});
     pages->addTab(returns, QStringLiteral("進退沖帳明細"));
     layout->addWidget(pages);
+    // A number typed into a row shows its document's values once the row or column changes.
+    for (auto [grid, set] : {std::pair{purchases, 0}, std::pair{returns, 1}})
+        connect(grid, &framework::XBrowse::afterRowColChange, this, [this, set = set](int) {
+            if (pcondflag == 1 || pcondflag == 3)
+                show(showDocumentValues(session().store(), *m_payment->document().lines(set)));
+        });
 
     auto* row = new QHBoxLayout;
     m_load = new QPushButton(QStringLiteral("代入帳款"), this);
@@ -150,11 +172,18 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
     m_spread = new QPushButton(QStringLiteral("自動沖帳"), this);
     m_spread->setObjectName(QStringLiteral("spreadbtn"));
     m_spread->setToolTip(QStringLiteral("按左鍵,自動沖帳"));
-    auto* chequeButton = new QPushButton(QStringLiteral("票據資料"), this);
+    auto* chequeButton = new QPushButton(QStringLiteral("票據明細"), this);
     chequeButton->setObjectName(QStringLiteral("chequebtn"));
+    chequeButton->setToolTip(QStringLiteral("應付票據輸入視窗"));
+    // A picture with a caption and no action of its own.
+    auto* received = new QPushButton(QStringLiteral("本次收款"), this);
+    received->setObjectName(QStringLiteral("paidbtn"));
+    received->setFlat(true);
+    received->setFocusPolicy(Qt::NoFocus);
     row->addWidget(m_load);
     row->addWidget(m_spread);
     row->addWidget(chequeButton);
+    row->addWidget(received);
     connect(chequeButton, &QPushButton::clicked, this, [this] { cheque(); });
     layout->addLayout(row);
     connect(m_load, &QPushButton::clicked, this, [this] { loadOpen(); });

@@ -336,6 +336,9 @@ Status ReceiptDocument::loadOpen(const std::function<bool()>& confirmReplace)
         if (Status s = rets.setValues({{QStringLiteral("tradeno"), n}, {QStringLiteral("cashmark"), false}}); !s)
             return s;
     }
+    for (Cursor* rows : {&docs, &rets})
+        if (Status s = showDocumentValues(m_session.store(), *rows); !s)
+            return s;
     if (docs.reccount() > 0)
         [[maybe_unused]] const Status s = docs.first();
     if (rets.reccount() > 0)

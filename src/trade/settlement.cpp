@@ -185,6 +185,23 @@ Status notOneDocument(bool english, const SettlementKind& k, const char* zh, con
                                  english ? QLatin1String(en) : QString::fromUtf8(zh)));
 }
 
+// Read after the settlement's own increments, under the locks they took:
+// a receipt saved meanwhile at another station counts, so two settlements
+// of one document cannot together settle more than it owes.
+Status notBeyondOpenBalance(Store& st, const SettlementKind& k, const QString& doc)
+{
+    auto open = st.scalar(QStringLiteral("SELECT CASE WHEN round(tamount - moneypay - discount, 4) < 0 THEN 1 ELSE 0 END FROM %1 WHERE %2")
+                              .arg(QLatin1String(k.documents), firstNumbered(k.documents)),
+                          {{QStringLiteral("no"), doc}});
+    if (!open)
+        return open.status();
+    if (open->toInt() != 1)
+        return Status::ok();
+    return Status::fail(store::uiText(st.english(), "S 單據 %1 的沖帳總計大於目前未收金額,故不可存檔",
+                                      "S The settled total of %1 exceeds its open balance; not saved")
+                            .arg(doc));
+}
+
 Status moveDocuments(Store& st, const SettlementKind& k, const QString& number, const QString& party, int direction)
 {
     auto rows = readRows(st, k.documentLines, {"tradeno", "tpay", "tdis"}, QStringLiteral("cashino = :no"), {{QStringLiteral("no"), number}});
@@ -227,6 +244,9 @@ Status moveDocuments(Store& st, const SettlementKind& k, const QString& number, 
             return s;
         if (Status s = settleDocument(st, k, doc); !s)
             return s;
+        if (direction > 0 && paid + discount > Decimal(0))
+            if (Status s = notBeyondOpenBalance(st, k, doc); !s)
+                return s;
     }
     return Status::ok();
 }
@@ -583,11 +603,42 @@ Result<QString> Settlement::save()
         if (c.reccount() > 0)
             [[maybe_unused]] const Status s = c.first();
     }
+    if (Status s = partnerOfDocuments(); !s)
+        return s;
     m_run->cheque.reset();
     m_run->deleting = false;
     auto saved = m_doc->save();
     m_run->alongside = nullptr;
     return saved;
+}
+
+// Each document row whose document is stored must be the partner's; the
+// first that is not stops the save before anything is taken. Return rows
+// are checked inside the save.
+Status Settlement::partnerOfDocuments()
+{
+    store::Store& st = m_session.store();
+    store::Cursor& docs = *m_doc->lines(0);
+    const QString party = m_doc->header()->value(QLatin1String(m_kind.partyField)).toString().trimmed().left(10);
+    const int number = docs.fieldIndex(QStringLiteral("tradeno"));
+    for (int row = 0; row < docs.reccount(); ++row) {
+        if (docs.state(row) == store::RowState::Deleted)
+            continue;
+        const QString doc = docs.valueAt(row, number).toString().trimmed();
+        if (doc.isEmpty())
+            continue;
+        auto owner = st.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE tradeno = :no").arg(QLatin1String(m_kind.partyField), QLatin1String(m_kind.documents)),
+                               {{QStringLiteral("no"), doc}});
+        if (!owner)
+            return owner.status();
+        if (owner->isValid() && owner->toString().trimmed() != party)
+            return Status::fail(std::strcmp(m_kind.partyField, "supno") == 0
+                                    ? store::uiText(st.english(), "S 廠商代號與明細進貨資料不合,請檢查,或重代進貨資料",
+                                                    "S The supplier does not match the purchases; check them or load them again")
+                                    : store::uiText(st.english(), "S 客戶代號與明細銷貨資料不合,請檢查,或重代銷貨資料",
+                                                    "S The customer does not match the sales documents; check them or load them again"));
+    }
+    return Status::ok();
 }
 
 Status Settlement::remove()
@@ -597,6 +648,60 @@ Status Settlement::remove()
     const Status s = m_doc->remove();
     m_run->deleting = false;
     return s;
+}
+
+Status showDocumentValues(Store& st, store::Cursor& rows)
+{
+    const store::ViewDef& view = rows.view();
+    QList<int> computed;
+    QStringList expressions;
+    for (int f = 0; f < view.fields.size(); ++f)
+        if (!view.fields[f].expression.isEmpty()) {
+            computed.append(f);
+            expressions.append(view.fields[f].expression);
+        }
+    const int number = rows.fieldIndex(QStringLiteral("tradeno"));
+    if (computed.isEmpty() || number < 0)
+        return Status::ok();
+    QStringList numbers, selects;
+    QVariantMap params;
+    for (int row = 0; row < rows.reccount(); ++row) {
+        const QString n = rows.valueAt(row, number).toString().trimmed();
+        if (n.isEmpty() || numbers.contains(n))
+            continue;
+        const QString p = QStringLiteral("n%1").arg(numbers.size());
+        selects.append(QStringLiteral("SELECT CAST(:%1 AS TEXT) AS tradeno").arg(p));
+        params.insert(p, n);
+        numbers.append(n);
+    }
+    if (numbers.isEmpty())
+        return Status::ok();
+    // The expressions name the row table's number: the numbers stand in for its rows.
+    const QString rowTable = view.baseTable.section(u'.', -1);
+    auto q = st.exec(QStringLiteral("SELECT %1.tradeno, %2 FROM (%3) %1").arg(rowTable, expressions.join(QStringLiteral(", ")),
+                                                                                selects.join(QStringLiteral(" UNION ALL "))),
+                     params);
+    if (!q)
+        return q.status();
+    QHash<QString, QVariantList> found;
+    while (q->next()) {
+        QVariantList values;
+        for (int i = 0; i < computed.size(); ++i) {
+            const QVariant v = q->value(i + 1);
+            const store::FieldDef& type = view.fields[computed[i]].type;
+            values.append(v.isNull() ? type.emptyValue() : st.dialect().fromSql(type, v));
+        }
+        found.insert(q->value(0).toString().trimmed(), values);
+    }
+    for (int row = 0; row < rows.reccount(); ++row) {
+        if (rows.state(row) == store::RowState::Deleted)
+            continue;
+        const QVariantList values = found.value(rows.valueAt(row, number).toString().trimmed());
+        for (int i = 0; i < computed.size(); ++i)
+            if (Status s = rows.setValueAt(row, computed[i], i < values.size() ? values[i] : view.fields[computed[i]].type.emptyValue()); !s)
+                return s;
+    }
+    return Status::ok();
 }
 
 Result<QString> settlementVoucher(Store& st, const SettlementKind& kind, const QString& number)

@@ -116,12 +116,19 @@ public:
     store::Status remove();
 
 private:
+    store::Status partnerOfDocuments();
     store::DataSession& m_session;
     const core::Globals& m_g;
     const SettlementKind& m_kind;
     std::shared_ptr<SettlementRun> m_run;
     std::unique_ptr<store::DocumentSet> m_doc;
 };
+
+// The read-only values a settlement's document or return rows show of the
+// document each names (its date, amounts, numbers: the row view's computed
+// fields), read for every row held now in one statement, so rows loaded or
+// typed show them before they are stored. Rows naming no document show none.
+store::Status showDocumentValues(store::Store& st, store::Cursor& rows);
 
 // The document-set kind of a settlement kind (its effects and numbering),
 // for callers that drive the document set themselves; `run` carries the

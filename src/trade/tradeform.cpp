@@ -116,15 +116,15 @@ const HeaderField kQuotHeader[] = {
     {"報價單號", "quotno", "seekquot", "quot", "quotno"},
     {"報價日期", "datadate", nullptr, nullptr, nullptr},
     {"客戶代號", "ctmno", "seekctm", "ctm", "ctmno"},
-    {"業務人員", "salesno", nullptr, nullptr, nullptr},
+    {"業務代號", "salesno", nullptr, nullptr, nullptr},
     {"有效日期", "vaidity", nullptr, nullptr, nullptr},
     {"付款方式", "payment", nullptr, nullptr, nullptr},
-    {"金額小計", "amount", nullptr, nullptr, nullptr},
-    {"加值稅", "tax", nullptr, nullptr, nullptr},
-    {"報價總計", "tamount", nullptr, nullptr, nullptr},
-    {"成本總計", "totcost", nullptr, nullptr, nullptr},
-    {"利潤", "totprofit", nullptr, nullptr, nullptr},
-    {"利潤率", "prate", nullptr, nullptr, nullptr},
+    {"報價小計", "amount", nullptr, nullptr, nullptr},
+    {"稅額", "tax", nullptr, nullptr, nullptr},
+    {"合計", "tamount", nullptr, nullptr, nullptr},
+    {"成本小計", "totcost", nullptr, nullptr, nullptr},
+    {"毛    利", "totprofit", nullptr, nullptr, nullptr},
+    {"毛 利 率", "prate", nullptr, nullptr, nullptr},
 };
 
 const HeaderField kPurchaseHeader[] = {
@@ -220,9 +220,9 @@ const Column kConversionColumns[] = {
     {"lineamount", "總     價", false}, {"cost", "單位成本", true},
 };
 const Column kQuotColumns[] = {
-    {"line_no", "項次", false},   {"goodno", "貨品代號", false}, {"goodname", "貨品名稱", false}, {"unit", "單位", false},
-    {"tradeqty", "數量", false},  {"saleprice", "單價", false},  {"lineamount", "總價", false},   {"cost", "單位成本", true},
-    {"profit", "利潤", true},
+    {"line_no", "項次", false},   {"goodno", "貨品代號", false}, {"goodname", "貨  品  名  稱", false}, {"unit", "單位", false},
+    {"tradeqty", "數      量", false},  {"saleprice", "單      價", false},  {"lineamount", "總      價", false},   {"cost", "單位成本", true},
+    {"profit", "單位毛利", true},
 };
 
 const Column kPurchaseColumns[] = {

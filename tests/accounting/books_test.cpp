@@ -383,6 +383,40 @@ TEST_P(Books, IncomeStatementRefusalsAndPeriodicStock)
     EXPECT_EQ(amount(b->variables["nPrice51"]), "800.00");
 }
 
+// Lines on accounts the chart lacks would fall out of the statements'
+// totals while the trial balance and the year-end count them: both
+// statements refuse, naming the accounts, until the chart holds them.
+TEST_P(Books, StatementsRefuseLinesOnAccountsNotInTheChart)
+{
+    kind("11", "流動資產");
+    kind("61", "營業費用");
+    account("1101-000", "11");
+    account("6101-000", "61");
+    post("A1", QDate(2011, 3, 1), {{"6101-000", "100", nullptr, nullptr}, {"1101-000", nullptr, "100", nullptr}});
+    ASSERT_TRUE(store().run("INSERT INTO ga.acitem (accno, line_no, accdate, itemno, pricea, priceb) VALUES "
+                            "('A1', 3, '2011-03-01', '6999-000', 19588.33, 0), ('A1', 4, '2011-03-01', '1199-000', 0, 19588.33)"));
+    struct Case { const char* what; std::function<store::Status()> run; const char* message; };
+    const Case cases[] = {
+        {"income statement", [&] { return accounting::incomeStatement(store(), g, {false, QDate(2011, 1, 1), QDate(2011, 12, 31)}).status(); },
+         "S下列科目不在會計科目檔內,無法計算損益表: 1199-000, 6999-000"},
+        {"balance sheet", [&] { return accounting::balanceSheet(store(), g, {accounting::SheetForm::Report, false, QDate(2011, 12, 31)}).status(); },
+         "S下列科目不在會計科目檔內,無法計算資產負債表: 1199-000, 6999-000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.run().message(), QString::fromUtf8(c.message));
+    }
+    // Outside the statement's dates such a line is no reason to refuse.
+    EXPECT_TRUE(accounting::incomeStatement(store(), g, {false, QDate(2011, 4, 1), QDate(2011, 12, 31)}).status().message().indexOf(u"不在會計科目檔內") < 0);
+    account("6999-000", "61");
+    account("1199-000", "11");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const store::Status s = c.run();
+        EXPECT_TRUE(s) << s.message().toStdString();
+    }
+}
+
 // ---- balance sheets -------------------------------------------------------
 
 TEST_P(Books, BalanceSheetBothForms)

@@ -70,22 +70,27 @@ TEST_P(Chart, RangeEditsReplaceTheRange)
 TEST_P(Chart, RefusalsWriteNothing)
 {
     ASSERT_TRUE(store().run("INSERT INTO ga.acitem (accno, itemno, pricea) VALUES ('A1', '4101-000', 5)"));
-    struct Case { const char* what; QList<Account> rows; const char* message; };
+    // The save tells each check passed: the duplicate check, then the balance check.
+    const QStringList notices{QString::fromUtf8("C科目重複檢查-OK-餘額借貸檢查--->科目資料回存中!"),
+                              QString::fromUtf8("C科目重複檢查-ok-餘額借貸檢查-ok-科目資料回存中!")};
+    struct Case { const char* what; QList<Account> rows; const char* message; int passed; };
     const Case cases[] = {
-        {"duplicate", {A("4101-000", "a"), A("4101-000", "b")}, "S科目代號[4101-000]重覆,請修正!!"},
-        {"off the mask", {A("41x1-000", "a")}, "S科目代號[41x1-000]格式錯誤,須為 9999-XXX"},
-        {"blank sub-account", {A("4101-   ", "a")}, "S科目代號[4101-   ]格式錯誤,須為 9999-XXX"},
-        {"unknown default kind", {A("4101-000", "a"), A("5101-000", "cost")}, "S科目[5101-000]的類別[51]不在檔內"},
-        {"unknown kind", {A("4101-000", "a", "0", "0", "99")}, "S科目[4101-000]的類別[99]不在檔內"},
-        {"side", {A("4101-000", "a", "0", "0", "", "x")}, "S請以 + 或空白表示借方科目,以 - 表示貸方科目"},
-        {"a cent off", {A("4101-000", "a", "0", "0.01")}, "W期初餘額借貸不平衡,無法存檔,請修正!!"},
-        {"used account dropped", {A("4102-000", "a")}, "S科目[4101-000]已用於傳票,不可刪除或修改代號"},
+        {"duplicate", {A("4101-000", "a"), A("4101-000", "b")}, "S科目代號[4101-000]重覆,請修正!!", 0},
+        {"off the mask", {A("41x1-000", "a")}, "S科目代號[41x1-000]格式錯誤,須為 9999-XXX", 0},
+        {"blank sub-account", {A("4101-   ", "a")}, "S科目代號[4101-   ]格式錯誤,須為 9999-XXX", 0},
+        {"unknown default kind", {A("4101-000", "a"), A("5101-000", "cost")}, "S科目[5101-000]的類別[51]不在檔內", 0},
+        {"unknown kind", {A("4101-000", "a", "0", "0", "99")}, "S科目[4101-000]的類別[99]不在檔內", 0},
+        {"side", {A("4101-000", "a", "0", "0", "", "x")}, "S請以 + 或空白表示借方科目,以 - 表示貸方科目", 0},
+        {"a cent off", {A("4101-000", "a", "0", "0.01")}, "W期初餘額借貸不平衡,無法存檔,請修正!!", 1},
+        {"used account dropped", {A("4102-000", "a")}, "S科目[4101-000]已用於傳票,不可刪除或修改代號", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto s = accounting::saveChartRange(store(), "4101-000", "4199-ZZZ", c.rows);
+        QStringList told;
+        auto s = accounting::saveChartRange(store(), "4101-000", "4199-ZZZ", c.rows, [&](const QString& t) { told.append(t); });
         ASSERT_FALSE(s);
         EXPECT_EQ(s.message(), QString::fromUtf8(c.message));
+        EXPECT_EQ(told, notices.mid(0, c.passed));
         EXPECT_EQ(codes(), (QStringList{"1101-000", "2101-000", "4101-000", "6201-000"}));
     }
     // Closed-year and cash lines count as uses too.

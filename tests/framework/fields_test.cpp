@@ -71,16 +71,20 @@ TEST_P(Fields, LookupCheckCases)
         {3, false, "c001", false, LookupWay::Exact, false, "W此資料不在檔內", "c001"},
         {3, false, "  C001 ", false, LookupWay::Trimmed, true, "", "  C001 "},
         {3, false, "  C001 ", false, LookupWay::Exact, false, "W此資料不在檔內", "  C001 "},
+        // A character beyond the BMP counts as one in a beginning.
+        {3, false, "\xF0\xA0\x80\x80", false, LookupWay::Prefix, true, "", "\xF0\xA0\x80\x80" "01      "},
+        {3, false, "\xF0\xA0\x80\x80" "0", false, LookupWay::Prefix, true, "", "\xF0\xA0\x80\x80" "01      "},
     };
+    ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno, ctmname) VALUES (:n, 'x')", {{"n", QString::fromUtf8("\xF0\xA0\x80\x80" "01")}}));
     for (const Case& c : cases) {
         LookupSpec rule;
         rule.pmainkey = c.mainkey;
         if (c.exitAlways)
             rule.pexitcond = exitcond::always;
-        const LookupCheck r = checkLookup(store(), rule, QString::fromLatin1(c.value), c.mode, false, c.way);
+        const LookupCheck r = checkLookup(store(), rule, QString::fromUtf8(c.value), c.mode, false, c.way);
         EXPECT_EQ(r.pass, c.pass) << c.value;
         EXPECT_EQ(r.message, QString::fromUtf8(c.message)) << c.value;
-        EXPECT_EQ(r.value, QString::fromLatin1(c.kept)) << c.value;
+        EXPECT_EQ(r.value, QString::fromUtf8(c.kept)) << c.value;
     }
     // The picker's marker passes without looking.
     EXPECT_FALSE(checkLookup(store(), LookupSpec{}, "NONE", 3, true, LookupWay::Exact).lookedUp);

@@ -511,7 +511,11 @@ TEST(ReportEngine, PageFilesRefuseBombsAndValuesOutOfRange)
     bomb[0] = 0, bomb[1] = 0, bomb[2] = 0x10, bomb[3] = 0;
     QByteArray huge = qCompress(QByteArray("<vnpages/>"));
     huge[0] = char(0xff), huge[1] = char(0xff), huge[2] = char(0xff), huge[3] = char(0xff);
-    for (const QByteArray& body : {bomb, huge}) {
+    // A body cut short of what it claims; it is read as a stream and refused at its end.
+    QByteArray cut = qCompress(QByteArray("<?xml version=\"1.0\"?>\n<vnpages version=\"1\" width=\"210\" height=\"297\">")
+                               + QByteArray(200000, ' ') + QByteArray("<page/></vnpages>\n"), 9);
+    cut.chop(cut.size() / 2);
+    for (const QByteArray& body : {bomb, huge, cut}) {
         auto r = readPageFile(writeFile(QStringLiteral("bomb.xff"), QByteArrayLiteral("VNXFF1\n") + body), false);
         ASSERT_FALSE(r.isOk());
         EXPECT_TRUE(r.message().endsWith(QStringLiteral("bomb.xff 已損壞或過大"))) << r.message().toStdString();

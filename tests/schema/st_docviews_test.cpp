@@ -69,8 +69,8 @@ const std::vector<ViewCase>& viewCases()
         {"outpback_sv", "outback", "ctmname", "pkeyvalue", nullptr, {}, 29},
         {"outp_sv", "outp", "ctmname", "pkeyvalue", nullptr, {}, 45},
         {"cashin_v", "cashin", nullptr, nullptr, "st!cashin", {"cashino"}, 32},
-        {"cashtra_v", "cashtra", nullptr, "cashin_v.cashino", "st!cashtra", {"cashino", "tradeno"}, 4},
-        {"cashtrb_v", "cashtrb", nullptr, "cashin_v.cashino", "st!cashtrb", {"cashino", "tradeno"}, 3},
+        {"cashtra_v", "cashtra", nullptr, "cashin_v.cashino", "st!cashtra", {"cashino", "tradeno"}, 7},   // and the document's date, total and open amount, read
+        {"cashtrb_v", "cashtrb", nullptr, "cashin_v.cashino", "st!cashtrb", {"cashino", "tradeno"}, 7},   // and the return's date, sale, order and total, read
         {"cashin_sv", "cashin", "ctmname", "pkeyvalue", nullptr, {}, 33},
         {"prepo_v", "prepo", nullptr, nullptr, "st!prepo", {"prepono"}, 38},
         {"poitem_v", "poitem", nullptr, "prepo_v.prepono", "st!poitem", {"prepono", "goodno", "shipdate"}, 26},
@@ -82,8 +82,8 @@ const std::vector<ViewCase>& viewCases()
         {"ibitem_v", "ibitem", nullptr, "inpback_v.tradeno", "st!ibitem", {"tradeno", "line_no"}, 21},
         {"inpback_sv", "inpback", "supname", "pkeyvalue", nullptr, {}, 29},
         {"cashout_v", "cashout", nullptr, nullptr, "st!cashout", {"cashino"}, 24},
-        {"cashotra_v", "cashotra", nullptr, "cashout_v.cashino", "st!cashotra", {"cashino", "tradeno"}, 4},
-        {"cashotrb_v", "cashotrb", nullptr, "cashout_v.cashino", "st!cashotrb", {"cashino", "tradeno"}, 3},
+        {"cashotra_v", "cashotra", nullptr, "cashout_v.cashino", "st!cashotra", {"cashino", "tradeno"}, 7},
+        {"cashotrb_v", "cashotrb", nullptr, "cashout_v.cashino", "st!cashotrb", {"cashino", "tradeno"}, 7},
         {"cashout_sv", "cashout", "supname", "pkeyvalue", nullptr, {}, 25},
         {"obitem_v", "obitem", nullptr, "outpback_v.tradeno", "st!obitem", {"tradeno", "line_no"}, 24},
         {"preout_sv", "preout", nullptr, "pkeyvalue", nullptr, {}, 25},
@@ -143,7 +143,13 @@ TEST(StDocumentViews, DefinitionsFollowTheListOfViews)
         // Every field of the source table, in table order and with its type,
         // then the partner's name.
         const TableDef t = tableNamed(QString::fromLatin1(c.source));
-        ASSERT_EQ(v.fields.size(), t.fields.size() + (c.partnerName ? 1 : 0));
+        // A settlement's rows also read what their documents hold, never written.
+        const int read = c.fields - int(t.fields.size()) - (c.partnerName ? 1 : 0);
+        ASSERT_EQ(v.fields.size(), t.fields.size() + (c.partnerName ? 1 : 0) + read);
+        for (int f = int(t.fields.size()); f < int(t.fields.size()) + read; ++f) {
+            EXPECT_FALSE(v.fields[f].expression.isEmpty()) << v.fields[f].name.toStdString();
+            EXPECT_FALSE(v.fields[f].updatable) << v.fields[f].name.toStdString();
+        }
         for (int f = 0; f < t.fields.size(); ++f) {
             const auto& vf = v.fields[f];
             EXPECT_EQ(vf.name, t.fields[f].name);

@@ -268,10 +268,11 @@ TEST_P(UserScreen, IdsAndPasswords)
     ASSERT_TRUE(form->cmdmenu()->saveClick());
     EXPECT_EQ(scalar("SELECT logid FROM st.usermark WHERE logno = 'ABCDEFGHI'").toString(), first);
     ASSERT_TRUE(form->cmdmenu()->editClick());
-    form->passwordField()->setText("  new password 17  ");
+    EXPECT_EQ(form->passwordField()->maxLength(), shell::kPasswordLength);
+    form->passwordField()->setText("  new pass 15  ");
     ASSERT_TRUE(form->cmdmenu()->saveClick());
     const QString second = scalar("SELECT logid FROM st.usermark WHERE logno = 'ABCDEFGHI'").toString();
-    EXPECT_EQ(shell::checkPassword(second, "new password 17"), shell::PasswordCheck::Matches);
+    EXPECT_EQ(shell::checkPassword(second, "new pass 15"), shell::PasswordCheck::Matches);
     EXPECT_EQ(shell::checkPassword(second, "pw"), shell::PasswordCheck::Differs);
 }
 
@@ -456,7 +457,7 @@ TEST_P(UserScreen, SinglePasswordScreen)
     const Case cases[] = {
         {"on without a password", "OWNER", "", true, "W啟動密碼前,須先設定使用者名稱及密碼"},
         {"on without a name", "", "pw", true, "W啟動密碼前,須先設定使用者名稱及密碼"},
-        {"on with both", "  OWNER", "  a long password 18", true, {}},
+        {"on with both", "  OWNER", "  a password 15", true, {}},
         {"unchanged keeps the password", "OWNER", "", true, {}},
         {"off", "OWNER", "", false, {}},
     };
@@ -480,14 +481,27 @@ TEST_P(UserScreen, SinglePasswordScreen)
         EXPECT_EQ(msgs.shown().value(0), "S 系統參數設定完成!!");
         EXPECT_EQ(g.getmark(core::m40_password, 1), c.on ? "1" : "0");
         EXPECT_EQ(g.get2mark(1, 26), "OWNER     " + QString(15, u' ') + "K");
-        EXPECT_EQ(shell::checkPassword(g._xpwdhash, "a long password 18"), shell::PasswordCheck::Matches);
+        EXPECT_EQ(shell::checkPassword(g._xpwdhash, "a password 15"), shell::PasswordCheck::Matches);
         // The next start reads the same.
         core::Globals next;
         next.home = g.home;
         ASSERT_TRUE(core::loadSettings(next));
         EXPECT_EQ(next._xpwdhash, g._xpwdhash);
         EXPECT_EQ(next.get2mark(1, 25), g.get2mark(1, 25));
-        EXPECT_FALSE(fileText().contains("a long password"));
+        EXPECT_FALSE(fileText().contains("a password"));
+    }
+    // The entry takes 15 characters; a longer password is refused where it
+    // is set, never cut to match by its beginning.
+    {
+        shell::SetPassForm screen(*env);
+        EXPECT_EQ(screen.passwordField()->maxLength(), shell::kPasswordLength);
+        const QString hashBefore = g._xpwdhash;
+        shell::PasswordSettings tooLong = shell::passwordSettingsOf(g);
+        tooLong.password = QStringLiteral("a password of 16");
+        const store::Status refused = shell::savePasswordSettings(g, store(), tooLong);
+        EXPECT_FALSE(refused);
+        EXPECT_EQ(refused.message(), QString::fromUtf8("W密碼最多 15 個字元,請重新輸入"));
+        EXPECT_EQ(g._xpwdhash, hashBefore);
     }
     // The rights of the running program do not change with the switch.
     EXPECT_EQ(g.rightsMode, core::Globals::RightsMode::PasswordsOff);

@@ -494,13 +494,35 @@ TEST_P(StoreEngine, FailuresReachTheUserInTheSystemsWords)
     EXPECT_FALSE(wide);
     EXPECT_EQ(wide.message(), QStringLiteral("資料超過欄寬,無法存檔"));
 
-    auto pid = other.scalar("SELECT pg_backend_pid()");
-    ASSERT_TRUE(pid);
-    ASSERT_TRUE(store().scalar("SELECT pg_terminate_backend(:p)", {{"p", pid->toInt()}}));
-    QThread::msleep(100);
-    const Status lost = other.run("INSERT INTO st.outp (tradeno) VALUES ('W3')");
-    EXPECT_FALSE(lost);
-    EXPECT_EQ(lost.message(), QStringLiteral("與資料庫的連線中斷,請重新進入系統"));
+    // The connection lost: inside a transaction its work is gone and the
+    // message stands; outside one the store connects again once and goes on.
+    const auto cut = [&] {
+        auto pid = other.scalar("SELECT pg_backend_pid()");
+        ASSERT_TRUE(pid);
+        ASSERT_TRUE(store().scalar("SELECT pg_terminate_backend(:p)", {{"p", pid->toInt()}}));
+        QThread::msleep(100);
+    };
+    {
+        Transaction tx(other);
+        ASSERT_TRUE(tx);
+        ASSERT_TRUE(other.run("INSERT INTO st.outp (tradeno) VALUES ('W3')"));
+        cut();
+        const Status lost = other.run("INSERT INTO st.outp (tradeno) VALUES ('W4')");
+        EXPECT_FALSE(lost);
+        EXPECT_EQ(lost.message(), QStringLiteral("與資料庫的連線中斷,請重新進入系統"));
+    }
+    const Status after = other.run("INSERT INTO st.outp (tradeno) VALUES ('W5')");
+    EXPECT_TRUE(after) << after.message().toStdString();
+    cut();
+    auto read = other.scalar("SELECT count(*) FROM st.outp WHERE tradeno IN ('W3', 'W4', 'W5')");
+    ASSERT_TRUE(read) << read.message().toStdString();
+    EXPECT_EQ(read->toInt(), 1);
+    cut();
+    Transaction next(other);
+    EXPECT_TRUE(next) << next.status().message().toStdString();
+    EXPECT_TRUE(other.run("INSERT INTO st.outp (tradeno) VALUES ('W6')"));
+    EXPECT_TRUE(next.commit());
+    EXPECT_EQ(store().scalar("SELECT count(*) FROM st.outp WHERE tradeno = 'W6'")->toInt(), 1);
 }
 
 namespace {

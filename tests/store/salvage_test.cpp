@@ -16,7 +16,7 @@ using namespace vn::store;
 
 namespace {
 
-constexpr int kRows = 3000;
+constexpr int kRows = 5000;
 
 DatabaseDef fixtureDef()
 {
@@ -72,7 +72,10 @@ std::pair<int, int> leafPage(const QString& file, const QString& object)
     return out;
 }
 
-void damagePage(const QString& file, int page)
+// Garbage over a page, after its first `kept` bytes (a leaf's header is 8,
+// its cell pointers follow) or, with `keptCells`, after its header and
+// its cells' pointer array as well.
+void damagePage(const QString& file, int page, int kept = 0, bool keptCells = false)
 {
     ASSERT_GT(page, 1);
     QFile f(file);
@@ -80,7 +83,11 @@ void damagePage(const QString& file, int page)
     const QByteArray header = f.read(100);
     const int pageSize = (uchar(header[16]) << 8) | uchar(header[17]);
     f.seek(qint64(page - 1) * pageSize);
-    f.write(QByteArray(pageSize, '\xA5'));
+    const QByteArray was = f.read(pageSize);
+    if (keptCells)
+        kept = 8 + 2 * ((uchar(was[3]) << 8) | uchar(was[4]));
+    f.seek(qint64(page - 1) * pageSize + kept);
+    f.write(QByteArray(pageSize - kept, '\xA5'));
 }
 
 qint64 rows(const QString& file, const char* table)
@@ -141,6 +148,48 @@ TEST(Salvage, DamagedTablePageLosesOnlyItsRows)
     auto n = (*st)->scalar("SELECT count(*) FROM st.ctm WHERE ctmno >= 'C000001'");
     ASSERT_TRUE(n);
     EXPECT_EQ(n->toInt(), kRows - cells);
+}
+
+// Whatever is left of the damaged leaf (nothing, its header, its header
+// and cell pointers), every row outside it is kept: the rows lost are one
+// run of identities no longer than the page held, and what is kept is
+// what was stored.
+TEST(Salvage, EveryRowOutsideTheDamagedPageIsKept)
+{
+    struct Way { const char* what; int kept; bool cells; };
+    for (const Way& way : {Way{"whole page", 0, false}, {"header kept", 8, false}, {"header and cell pointers kept", 0, true}}) {
+        SCOPED_TRACE(way.what);
+        Fixture f;
+        const auto [page, cells] = leafPage(f.path, "ctm");
+        ASSERT_GT(cells, 0);
+        damagePage(f.path, page, way.kept, way.cells);
+        auto r = salvageDatabaseFile(f.path, fixtureDef(), {});
+        ASSERT_TRUE(r) << r.message().toStdString();
+        ASSERT_EQ(r->tables.size(), 2);
+        EXPECT_GE(r->tables[0].saved, kRows - cells);
+        EXPECT_EQ(r->tables[0].saved + r->tables[0].lost, kRows);
+        EXPECT_EQ(r->tables[1].saved, 20);
+        EXPECT_EQ(checkDatabaseFile(f.path), kCheckHealthy);
+        auto st = Store::open(f.temp.config);
+        ASSERT_TRUE(st);
+        auto q = (*st)->exec("SELECT _rid, ctmno FROM st.ctm ORDER BY _rid");
+        ASSERT_TRUE(q);
+        qint64 expected = 1, gaps = 0, lostRun = 0;
+        while (q->next()) {
+            const qint64 rid = q->value(0).toLongLong();
+            ASSERT_GE(rid, expected);
+            ASSERT_LE(rid, kRows);
+            if (rid > expected) {
+                ++gaps;
+                lostRun = rid - expected;
+            }
+            EXPECT_EQ(q->value(1).toString().trimmed(), QStringLiteral("C%1").arg(rid, 6, 10, QChar('0')));
+            expected = rid + 1;
+        }
+        EXPECT_EQ(expected, kRows + 1);
+        EXPECT_LE(gaps, 1);
+        EXPECT_LE(lostRun, cells);
+    }
 }
 
 TEST(Salvage, IndexOnlyDamageKeepsEveryRow)

@@ -4,6 +4,11 @@
 
 #include "store/savetransaction.h"
 
+#include "store/dialect.h"
+
+#include <QScopeGuard>
+#include <QThread>
+
 using namespace vn::store;
 using vn::test::StoreTest;
 
@@ -98,6 +103,46 @@ TEST_P(SaveTransactionTest, OtherFailuresAndALostCommitAreNotRunAgain)
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(s.message().contains("無法確定是否已存檔")) << s.message().toStdString();
     EXPECT_TRUE(waits.isEmpty());
+}
+
+// A transaction that cannot be begun for a lost connection (the server
+// ended it and takes no new one) is tried again with the wait text counted
+// from 2, and given up after the last attempt with nothing run.
+TEST_P(SaveTransactionTest, ABeginThatFailsIsTriedAgainThenGivenUp)
+{
+    if (engine() != Engine::PostgreSQL)
+        GTEST_SKIP() << "the embedded engine has no connection to lose";
+    auto station = Store::open(temp().config);
+    ASSERT_TRUE(station);
+    Store& other = **station;
+    other.setRetryNotifier([this](int attempt, const QString& text) { waits.append({attempt, text}); });
+    const QString db = Dialect::quoted(temp().config.database);
+    auto pid = other.scalar("SELECT pg_backend_pid()");
+    ASSERT_TRUE(pid);
+    // The database is closed to new connections from another one of the server.
+    StoreConfig serverWide = temp().config;
+    serverWide.database = QStringLiteral("postgres");
+    auto opened = Store::open(serverWide);
+    ASSERT_TRUE(opened) << opened.message().toStdString();
+    Store& admin = **opened;
+    ASSERT_TRUE(admin.run(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(db)).isOk());
+    const auto reopen = qScopeGuard([&] { EXPECT_TRUE(admin.run(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(db)).isOk()); });
+    ASSERT_TRUE(store().scalar("SELECT pg_terminate_backend(:p)", {{"p", pid->toInt()}}));
+    QThread::msleep(100);
+    int calls = 0;
+    SaveRetry retry;
+    retry.attempts = 3;
+    const Status s = runSaveTransaction(other, [&] { ++calls; return Status::ok(); }, retry);
+    ASSERT_TRUE(admin.run(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(db)).isOk());
+    EXPECT_FALSE(s);
+    EXPECT_EQ(s.message(), QStringLiteral("W通道連結不成功(Set Trans. Error),請重存"));
+    EXPECT_EQ(calls, 0);
+    ASSERT_EQ(waits.size(), 2);
+    EXPECT_EQ(waits[0].second, QStringLiteral("通道品質不良,請檢查通道<trans error>.....#    2"));
+    EXPECT_EQ(waits[1].first, 3);
+    // Taking connections again, the next save connects and goes on.
+    EXPECT_TRUE(runSaveTransaction(other, [&] { ++calls; return Status::ok(); }, retry));
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_P(SaveTransactionTest, InsideAnOpenTransactionTheStepsRunOnce)

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTableView>
 
 #include <ostream>
@@ -131,6 +132,19 @@ TEST_P(CashinScreen, OpensFromItsFunctionWithOtherAreasButtonsDisabled)
     for (const char* name : {"checkbtn", "ctmquery"})
         EXPECT_TRUE(f->button(QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_FALSE(f->findChild<QPushButton*>(QStringLiteral("browbtn"))->isEnabled());
+    // Both grids show the documents' own columns beside the typed ones.
+    struct Grid { const char* name; QStringList captions; };
+    for (const Grid& grid : {Grid{"xbrowse1", {"銷貨單號", "銷貨日期", "銷貨金額", "目前未收額", "本筆折讓金額", "沖帳總額(含折讓)"}},
+                             Grid{"xbrowse2", {"退貨單號", "退貨日期", "出貨單號", "訂單單號", "退貨金額", "是否沖帳"}}}) {
+        SCOPED_TRACE(grid.name);
+        auto* browse = f->findChild<framework::XBrowse*>(QString::fromLatin1(grid.name));
+        ASSERT_NE(browse, nullptr);
+        QStringList shown;
+        QTableView* view = browse->grid1();
+        for (int v = 0; v < view->model()->columnCount(); ++v)
+            shown.append(view->model()->headerData(view->horizontalHeader()->logicalIndex(v), Qt::Horizontal).toString());
+        EXPECT_EQ(shown, grid.captions);
+    }
     // Registered later, a window's button is enabled when the form opens again.
     registry.add(QStringLiteral("cardno"), [](framework::FormEnv& env) { return std::make_unique<Answering>(env, QVariant()); });
     auto again = open();
@@ -157,11 +171,16 @@ TEST_P(CashinScreen, CustomerPassedInThenSavedAndDeletedByTheToolbar)
     EXPECT_TRUE(f->button(QStringLiteral("autobtn"))->isEnabled());
     ASSERT_NE(f->documentGrid()->grid1()->model(), nullptr);
     EXPECT_EQ(f->documentGrid()->grid1()->model()->rowCount(), 1);
+    // The loaded rows show their documents' date, total and open amount.
+    EXPECT_EQ(d.documents().value("tradedate").toDate(), QDate(2026, 12, 1));
+    EXPECT_EQ(d.documents().value("unpay").value<Decimal>(), Decimal(500));
+    EXPECT_EQ(d.returns().value("tamount").value<Decimal>(), Decimal(50));
     // A click on "是否沖帳" ticks the return.
     QTableView* returnsView = f->returnGrid()->grid1();
-    Q_EMIT returnsView->clicked(returnsView->model()->index(0, 1));
+    const int offset = returnsView->horizontalHeader()->logicalIndex(5);
+    Q_EMIT returnsView->clicked(returnsView->model()->index(0, offset));
     EXPECT_TRUE(d.returns().value("cashmark").toBool());
-    Q_EMIT returnsView->clicked(returnsView->model()->index(0, 1));
+    Q_EMIT returnsView->clicked(returnsView->model()->index(0, offset));
     EXPECT_FALSE(d.returns().value("cashmark").toBool());
     ASSERT_TRUE(d.header().setValues({{"cashino", "K1"}, {"cashpay", QVariant::fromValue(Decimal(200))}}));
     f->amountLeft();

@@ -798,14 +798,15 @@ TEST_P(DocumentSetTest, TheSaveTakesTheNumberAndHandsItBackOnFailure)
 // save on both engines with the field's width message, and nothing is written.
 TEST_P(DocumentSetTest, IncrementsPastTheFieldWidthAreRefused)
 {
-    struct Case { const char* what; std::function<DocumentKind()> kind; const char* setUp; const char* lineWarehouse; };
+    // Both engines name the field that would overflow.
+    struct Case { const char* what; std::function<DocumentKind()> kind; const char* setUp; const char* lineWarehouse; const char* field = "quantity"; };
     for (const auto& c : std::vector<Case>{
              {"the goods total of a purchase", [this] { return purchase(m_g); }, "UPDATE st.goods SET quantity = 999999998 WHERE goodno = 'G1'", nullptr},
              {"a warehouse's stock of a sale", [this] { return sale(m_g); },
               "INSERT INTO st.dgoods (stno, goodno, quantity) VALUES ('W1', 'G1', -999999998)", nullptr},
              {"the warehouse a transfer brings to", [this] { return transfer(m_g); },
               "INSERT INTO st.dgoods (stno, goodno, quantity) VALUES ('W2', 'G1', 999999998)", "W2"},
-             {"the customer's credit", [this] { return sale(m_g); }, "UPDATE st.ctm SET usecredit = 9999999990 WHERE ctmno = 'C1'", nullptr},
+             {"the customer's credit", [this] { return sale(m_g); }, "UPDATE st.ctm SET usecredit = 9999999990 WHERE ctmno = 'C1'", nullptr, "usecredit"},
          }) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(store().run(QString::fromLatin1(c.setUp)));
@@ -821,7 +822,7 @@ TEST_P(DocumentSetTest, IncrementsPastTheFieldWidthAreRefused)
         }
         const auto saved = s.doc->save("Z1");
         ASSERT_FALSE(saved);
-        EXPECT_TRUE(saved.message().contains("超過欄寬")) << saved.message().toStdString();
+        EXPECT_TRUE(saved.message().contains(QStringLiteral("欄位 %1 的資料超過欄寬").arg(QLatin1String(c.field)))) << saved.message().toStdString();
         EXPECT_EQ(snapshot(), before);
         EXPECT_EQ(count(s.header().view().baseTable), 0);
         EXPECT_EQ(count(s.lines().view().baseTable), 0);

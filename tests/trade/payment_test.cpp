@@ -201,7 +201,11 @@ TEST_P(PaymentTest, SaveResaveAndDeleteKeepPurchasesReturnsAndCheques)
                                                    : QVariantMap{{"tradeno", "B2"}, {"cashmark", true}}));
         auto refused = m_payment->save();
         EXPECT_FALSE(refused);
-        EXPECT_TRUE(refused.message().contains(grid == 0 ? u"P5" : u"B2")) << refused.message().toStdString();
+        // A purchase: the system's own message before anything is taken; a return: named by the save.
+        if (grid == 0)
+            EXPECT_EQ(refused.message(), QStringLiteral("S 廠商代號與明細進貨資料不合,請檢查,或重代進貨資料"));
+        else
+            EXPECT_TRUE(refused.message().contains(u"B2")) << refused.message().toStdString();
         EXPECT_EQ(purchase("P5"), QStringLiteral("0/0/100/N"));
         EXPECT_EQ(returned("B2"), QStringLiteral("1/100"));
         doc().undo();

@@ -7,7 +7,10 @@
 
 #include "core/settingpositions.h"
 #include "framework/controls.h"
+#include "framework/entryfields.h"
+#include "framework/lookup.h"
 #include "framework/registry.h"
+#include "framework/xbrowse.h"
 #include "schema/builtdb.h"
 #include "schema/ck.h"
 #include "schema/st.h"
@@ -30,6 +33,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTableWidget>
 #include <ostream>
 
@@ -364,6 +369,40 @@ TEST_P(PurchasingScreens, ThePaymentScreenLoadsSpreadsAndSaves)
     EXPECT_EQ(decimalOf(h.value("totpay")), store::Decimal(100));
     form->loadOpen();
     EXPECT_EQ(form->settlement().document().lines(0)->reccount(), 1);   // P1 is settled already (no open amount)
+    // Both grids show their six columns; a loaded purchase shows its total and open amount.
+    struct Grid { const char* name; QStringList captions; };
+    for (const Grid& grid : {Grid{"xbrowse1", {"進貨單號", "進貨日期", "進貨金額", "目前未付額", "本筆折讓金額", "沖帳總額(含折讓)"}},
+                             Grid{"xbrowse2", {"退貨單號", "退貨日期", "進貨單號", "採購單號", "退貨金額", "是否沖帳"}}}) {
+        SCOPED_TRACE(grid.name);
+        auto* browse = form->findChild<framework::XBrowse*>(QString::fromLatin1(grid.name));
+        ASSERT_NE(browse, nullptr);
+        QStringList shown;
+        QTableView* view = browse->grid1();
+        for (int v = 0; v < view->model()->columnCount(); ++v)
+            shown.append(view->model()->headerData(view->horizontalHeader()->logicalIndex(v), Qt::Horizontal).toString());
+        EXPECT_EQ(shown, grid.captions);
+    }
+    store::Cursor& loaded = *form->settlement().document().lines(0);
+    EXPECT_EQ(decimalOf(loaded.value("tamount")), store::Decimal(300));
+    EXPECT_EQ(decimalOf(loaded.value("unpay")), store::Decimal(300));
+    EXPECT_NE(form->findChild<QPushButton*>(QStringLiteral("paidbtn")), nullptr);
+    struct Caption { const char* field; const char* caption; };
+    for (const Caption& c : {Caption{"cashino", "沖帳序號"}, {"datadate", "沖帳日期"}, {"supno", "廠商代號"}, {"monthsec", "帳款月份"},
+                             {"cashpay", "本次付現"}, {"checkpay", "期票金額"}, {"dispay", "折讓金額"}, {"prepay", "預付金額"},
+                             {"backpay", "退貨金額"}, {"totpay", "沖帳總計"}, {"curtype", "幣        別"}, {"exrate", "匯率NT$"},
+                             {"deptno", "部門代號"}, {"caseno", "專案代號"}, {"remark", "備        註"}}) {
+        SCOPED_TRACE(c.field);
+        QWidget* w = form->findChild<QWidget*>(QString::fromLatin1(c.field));
+        ASSERT_NE(w, nullptr);
+        QLabel* label = nullptr;
+        if (auto* key = qobject_cast<framework::GetKey*>(w))
+            label = key->label1();
+        else if (auto* lookup = qobject_cast<framework::FGetKey*>(w))
+            label = lookup->label1();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QString::fromUtf8(c.caption));
+    }
+    EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("chequebtn"))->text(), QStringLiteral("票據明細"));
     form->spread();
     // The cheque popup writes the payment's cheque fields and the expected clearing date.
     drive = [](framework::StdForms& w) {

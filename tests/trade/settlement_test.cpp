@@ -10,6 +10,10 @@
 #include "core/globals.h"
 #include "core/settingpositions.h"
 #include "schema/builtdb.h"
+#include "schema/ck.h"
+#include "schema/ga.h"
+#include "schema/oi.h"
+#include "schema/st.h"
 #include "store/datasession.h"
 #include "store/transaction.h"
 #include "tradestores.h"
@@ -340,7 +344,7 @@ TEST_P(SettlementTest, GuardsStopTheSaveAndKeepTheEntry)
         bool remove = false;
     };
     const std::vector<Case> cases{
-        {"a document of another customer", {}, "K9", {.cash = "300", .docs = {{"S3", "300", "0"}}}, "S3 不是客戶 C1 的一張銷貨單"},
+        {"a document of another customer", {}, "K9", {.cash = "300", .docs = {{"S3", "300", "0"}}}, "S 客戶代號與明細銷貨資料不合,請檢查,或重代銷貨資料"},
         {"a document not stored", {}, "K9", {.cash = "300", .docs = {{"SX", "300", "0"}}}, "SX 不是客戶 C1"},
         {"a return number stored twice", {}, "K9", {.backpay = "70", .returns = {"R4"}}, "R4 不是客戶 C1"},
         {"a return of another customer", {}, "K9", {.backpay = "100", .returns = {"R2"}}, "R2 不是客戶 C1 的一張退貨單"},
@@ -426,6 +430,59 @@ TEST_P(SettlementTest, WritersOfTheirOwnRowsRunTheSameEffects)
     EXPECT_PRED2(sameCells, one("SELECT moneypay, unpay FROM st.outp WHERE tradeno = 'S2'"), "0|500");
     EXPECT_PRED2(sameCells, one("SELECT count(*) FROM ck.checkin"), "0");
     expectRulesHold();
+}
+
+// Two stations each enter a receipt of 300 on the sale S2 (open 500); the
+// one saved second finds 200 open under the locks and is refused, its
+// entry kept, and goes through once it settles what is left. A stored
+// receipt edited keeps its own share: it may settle up to the open balance
+// with it, not beyond.
+TEST_P(SettlementTest, TwoStationsCannotTogetherSettleMoreThanADocumentOwes)
+{
+    auto other = temp().openAnother();
+    for (auto def : {schema::stDefinition, schema::oiDefinition, schema::ckDefinition, schema::gaDefinition})
+        other->catalog().addDatabase(def());
+    auto otherSession = std::make_unique<store::DataSession>(*other);
+    auto second = std::make_unique<Settlement>(*otherSession, m_g, receiptKind());
+    ASSERT_TRUE(second->open());
+    const auto atOther = [&](const std::function<void()>& step) {
+        std::swap(m_receipt, second);
+        step();
+        std::swap(m_receipt, second);
+    };
+    startNew("K1", {.cash = "300", .docs = {{"S2", "300", "0"}}});
+    atOther([&] { startNew("K2", {.cash = "300", .docs = {{"S2", "300", "0"}}}); });
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(save());
+    const QStringList before = snapshot();
+    atOther([&] {
+        const Status over = save();
+        EXPECT_FALSE(over);
+        EXPECT_TRUE(over.message().contains("S2")) << over.message().toStdString();
+        EXPECT_TRUE(over.message().contains("大於目前未收金額")) << over.message().toStdString();
+        EXPECT_TRUE(m_receipt->document().hasPending());
+    });
+    EXPECT_EQ(snapshot(), before);
+    atOther([&] {
+        enter({.cash = "200", .docs = {{"S2", "200", "0"}}});
+        const Status rest = save();
+        EXPECT_TRUE(rest) << rest.message().toStdString();
+    });
+    EXPECT_PRED2(sameCells, one("SELECT moneypay, unpay, clsmark FROM st.outp WHERE tradeno = 'S2'"), "500|0|Y");
+    expectRulesHold();
+
+    // K2 taken back, K1 edited: 500 fits, 501 does not.
+    ASSERT_TRUE(m_receipt->document().goTo("K2"));
+    ASSERT_TRUE(m_receipt->remove());
+    edit("K1", {.cash = "500", .docs = {{"S2", "500", "0"}}});
+    ASSERT_TRUE(save());
+    edit("K1", {.cash = "501", .docs = {{"S2", "501", "0"}}});
+    EXPECT_FALSE(save());
+    m_receipt->document().undo();
+    EXPECT_PRED2(sameCells, one("SELECT moneypay, unpay FROM st.outp WHERE tradeno = 'S2'"), "500|0");
+    expectRulesHold();
+    second.reset();
+    otherSession.reset();
 }
 
 VN_INSTANTIATE_ENGINES(SettlementTest);

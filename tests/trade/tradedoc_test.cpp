@@ -494,6 +494,28 @@ TEST_P(TradeDocTest, TwoStationsSavingOneDocumentLastSaveWinsWholly)
     expectBalancesMatchStoredDocuments();
 }
 
+// Station A shows the last sale; B deletes it and stores a new one under
+// its number; A's save of the old one is refused and B's stays as stored.
+TEST_P(TradeDocTest, StaleSaveOfADocumentDeletedAndStoredAnewIsRefused)
+{
+    auto first = engine();
+    newSale(*first, "S1", "C1", "W", {{"A", "1"}});
+    newSale(*first, "S3", "C1", "W", {{"A", "2"}});
+    auto other = temp().openAnother();
+    other->catalog().addDatabase(schema::stDefinition());
+    auto second = engine("output", other.get());
+    ASSERT_TRUE(first->set().goTo("S3"));
+    ASSERT_TRUE(second->set().goTo("S3"));
+    ASSERT_TRUE(second->remove());
+    newSale(*second, "S3", "C1", "W", {{"B", "3"}});
+    ASSERT_TRUE(first->lines().setValue("tradeqty", dec("5")));
+    const auto stale = first->save();
+    EXPECT_FALSE(stale);
+    EXPECT_EQ(storedLines("S3"), QStringList{"1:B:3@50.00:C1:" + text("SELECT tradedate FROM st.outp WHERE tradeno = 'S3'").left(10)});
+    EXPECT_EQ(text("SELECT count(*) FROM st.outp WHERE tradeno = 'S3'"), "1");
+    expectBalancesMatchStoredDocuments();
+}
+
 TEST_P(TradeDocTest, QuotationTotalsProfitAndRenumbering)
 {
     auto quot = engine("quot");

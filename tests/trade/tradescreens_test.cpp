@@ -10,6 +10,8 @@
 #include "framework/cmdmenu.h"
 #include "framework/controls.h"
 #include "framework/entryfields.h"
+#include "framework/lookup.h"
+#include "framework/xbrowse.h"
 #include "framework/registry.h"
 #include "schema/builtdb.h"
 #include "schema/st.h"
@@ -27,7 +29,11 @@
 #include <QPlainTextEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTableWidget>
+
+#include <map>
 
 namespace vn::trade {
 namespace {
@@ -165,6 +171,48 @@ TEST_P(TradeScreens, RightsAndCostColumns)
     auto f = open("output");
     ASSERT_TRUE(f && started);
     EXPECT_EQ(f->gridFields().size(), 8);
+    f->release();
+}
+
+// The quotation's header captions and grid captions, as the system words them.
+TEST_P(TradeScreens, QuotationCaptions)
+{
+    g._xcostmark = 1;
+    auto f = open("quot", {3, 1});
+    ASSERT_TRUE(f && started);
+    struct Caption { const char* field; const char* caption; };
+    for (const Caption& c : {Caption{"quotno", "報價單號"}, {"datadate", "報價日期"}, {"ctmno", "客戶代號"}, {"salesno", "業務代號"},
+                             {"vaidity", "有效日期"}, {"payment", "付款方式"}, {"amount", "報價小計"}, {"tax", "稅額"},
+                             {"tamount", "合計"}, {"totcost", "成本小計"}, {"totprofit", "毛    利"}, {"prate", "毛 利 率"}}) {
+        SCOPED_TRACE(c.field);
+        QWidget* w = f->findChild<QWidget*>(QString::fromLatin1(c.field));
+        ASSERT_NE(w, nullptr);
+        QLabel* label = nullptr;
+        if (auto* key = qobject_cast<framework::GetKey*>(w))
+            label = key->label1();
+        else if (auto* lookup = qobject_cast<framework::FGetKey*>(w))
+            label = lookup->label1();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QString::fromUtf8(c.caption));
+    }
+    const QStringList fields = f->gridFields();
+    const std::map<QString, QString> columns{{"line_no", "項次"}, {"goodno", "貨品代號"}, {"goodname", "貨  品  名  稱"}, {"unit", "單位"},
+                                             {"tradeqty", "數      量"}, {"saleprice", "單      價"}, {"lineamount", "總      價"},
+                                             {"cost", "單位成本"}, {"profit", "單位毛利"}};
+    // The columns the lines hold (the name and the total are the screen's own display).
+    QStringList expected, shown;
+    for (const QString& field : fields)
+        if (f->document().lines().fieldIndex(field) >= 0) {
+            ASSERT_TRUE(columns.count(field)) << field.toStdString();
+            expected.append(columns.at(field));
+        }
+    QTableView* view = f->xbrowse()->grid1();
+    for (int v = 0; v < view->model()->columnCount(); ++v)
+        shown.append(view->model()->headerData(view->horizontalHeader()->logicalIndex(v), Qt::Horizontal).toString());
+    // Which columns carry which caption; their order is the layout's business.
+    shown.sort();
+    expected.sort();
+    EXPECT_EQ(shown, expected);
     f->release();
 }
 

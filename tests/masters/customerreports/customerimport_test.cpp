@@ -195,7 +195,7 @@ TEST_P(CustomerImport, RefusalsBeforeReading)
              {ImportKind::None, "list.csv", {}, "須選擇標準型態"},
              {ImportKind::Txt, "list.csv", {}, "不一致"},
              {ImportKind::Csv, "list.csv", {"nosuchfield"}, "客戶基本資料無此欄位"},
-             {ImportKind::Csv, "list.csv", {"ctmname", "", "CTMNAME"}, "欄位建立已有重複"},
+             {ImportKind::Csv, "list.csv", {"ctmname", "", "CTMNAME"}, "欄位建立已有重複，請檢查CTMNAME"},
              {ImportKind::Csv, "list.csv", {"ctmno"}, "欄位建立已有重複"},
              {ImportKind::Csv, "list.csv", {"usecredit"}, "不可匯入"},
              {ImportKind::Csv, "list.csv", {"pointqty"}, "不可匯入"},
@@ -355,6 +355,7 @@ TEST_P(CustomerImport, ManyRowsGoInByBatchesAndALaterRowReplacesAnEarlierOne)
 TEST_P(CustomerImport, OldBinaryWorkbook)
 {
     // Written once by python3-xlwt: a heading row, texts, numbers and a date-formatted cell.
+    masters::setXlsReaderProgram(QStringLiteral(VN_XLS_READER_CHILD));
     const QString xls = QStringLiteral(VN_FIXTURE_DIR "/masters/customers.xls");
     auto r = run(ImportKind::Xls, xls, {"ctmname", "credit", "birthdate"});
     ASSERT_TRUE(r) << r.message().toStdString();
@@ -366,6 +367,45 @@ TEST_P(CustomerImport, OldBinaryWorkbook)
     // A file that is no workbook at all.
     writeFile(path("fake.xls"), "not a workbook");
     EXPECT_FALSE(run(ImportKind::Xls, path("fake.xls"), {}));
+}
+
+// The .xls reader runs in a child: a damaged copy of the workbook, a child
+// that dies and a child that cannot be started each make the import refuse
+// the file by its name, with nothing written; the program goes on and
+// reads a sound file after them.
+TEST_P(CustomerImport, DamagedOldWorkbooksAreRefusedAndTheProgramGoesOn)
+{
+    masters::setXlsReaderProgram(QStringLiteral(VN_XLS_READER_CHILD));
+    QFile good(QStringLiteral(VN_FIXTURE_DIR "/masters/customers.xls"));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    QByteArray bytes = good.readAll();
+    ASSERT_GT(bytes.size(), 1024);
+    QByteArray cut = bytes.left(bytes.size() / 3);
+    QByteArray scrambled = bytes;
+    for (int i = 512; i < scrambled.size(); i += 7)
+        scrambled[i] = char(0xFF);
+    writeFile(path("cut.xls"), cut);
+    writeFile(path("scrambled.xls"), scrambled);
+    writeFile(path("sound.xls"), bytes);
+    struct Case { const char* what; const char* file; const char* program; bool dies; };
+    for (const Case& c : {Case{"cut short", "cut.xls", VN_XLS_READER_CHILD, false},
+                          {"scrambled", "scrambled.xls", VN_XLS_READER_CHILD, false},
+                          {"the reader dies", "sound.xls", VN_XLS_READER_CHILD, true},
+                          {"no reader to start", "sound.xls", "/nonexistent/reader", false}}) {
+        SCOPED_TRACE(c.what);
+        masters::setXlsReaderProgram(QString::fromLatin1(c.program));
+        if (c.dies)
+            qputenv("VN_TEST_READER_DIES", "1");
+        auto r = run(ImportKind::Xls, path(QString::fromLatin1(c.file)), {"ctmname", "credit", "birthdate"});
+        qunsetenv("VN_TEST_READER_DIES");
+        ASSERT_FALSE(r);
+        EXPECT_TRUE(r.message().contains(QString::fromLatin1(c.file))) << r.message().toStdString();
+        EXPECT_EQ(customers(), 0);
+    }
+    masters::setXlsReaderProgram(QStringLiteral(VN_XLS_READER_CHILD));
+    auto sound = run(ImportKind::Xls, path("sound.xls"), {"ctmname", "credit", "birthdate"});
+    ASSERT_TRUE(sound) << sound.message().toStdString();
+    EXPECT_EQ(sound->added, 2);
 }
 
 VN_INSTANTIATE_ENGINES(CustomerImport);

@@ -17,6 +17,7 @@
 #include "support/messages.h"
 
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -287,6 +288,46 @@ TEST_P(Customers, ScreenOpensWithEveryFieldInPlace)
     EXPECT_EQ(screen->field("ctmname")->text(), "甲");
     EXPECT_EQ(screen->field("tel2")->text().trimmed(), "02-2");
     EXPECT_TRUE(screen->field("ctmname")->isVisible());
+    // The verification code is typed into a password entry, never shown.
+    auto* code = qobject_cast<QLineEdit*>(screen->field("password"));
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->echoMode(), QLineEdit::Password);
+}
+
+// The medical page as the clinic's form has it: its groups in order, the
+// ear, nose and throat findings under their own caption, outside the
+// history, and the units beside the blood pressure and the pulse.
+TEST_P(Customers, MedicalPageGroupsAndCaptions)
+{
+    auto screen = open({6, 1});
+    QWidget* page = screen->findChild<QWidget*>("page8");
+    ASSERT_NE(page, nullptr);
+    QStringList groups;
+    for (auto* box : page->findChildren<QGroupBox*>())
+        if (!box->title().isEmpty())   // option groups are boxes without a title
+            groups.append(box->title());
+    EXPECT_EQ(groups, (QStringList{"資訊來源", "疾  病  史", "藥  物  史", "過  敏  史"}));
+    auto groupOf = [&](const char* field) -> QString {
+        for (QWidget* w = screen->findChild<QWidget*>(field); w && w != page; w = w->parentWidget())
+            if (auto* box = qobject_cast<QGroupBox*>(w); box && !box->title().isEmpty())
+                return box->title();
+        return QString();
+    };
+    struct Place { const char* field; const char* group; };
+    for (const Place& p : {Place{"imsmk1", "資訊來源"}, {"rename", "資訊來源"}, {"mhmk1", "疾  病  史"}, {"mhmk11", "疾  病  史"},
+                           {"mhoth", "疾  病  史"}, {"cdrag", "藥  物  史"}, {"allergymk", "過  敏  史"}, {"allergy", "過  敏  史"},
+                           {"hallergy", "過  敏  史"}, {"mhmk12", ""}, {"mhmk16", ""}, {"bpressure", ""}, {"if_abnormal", ""}}) {
+        SCOPED_TRACE(p.field);
+        EXPECT_EQ(groupOf(p.field), QString::fromUtf8(p.group));
+    }
+    QStringList labels;
+    for (auto* label : page->findChildren<QLabel*>())
+        labels.append(label->text());
+    for (const char* text : {"從何處得知診所訊息：", "姓名：", "目前正在服用的藥物：", "過敏反應", "血壓：", "/mm/Hg", "脈搏：", "次/分",
+                             "是否規則：", "眼睛：", "耳鼻喉及口腔：", "頸淋巴腫大：", "甲  狀  腺：", "胸        部：", "其他異常：",
+                             "病人影像日期", "EEG錄影日期", "GE224日期", "異動日期"})
+        EXPECT_TRUE(labels.contains(QString::fromUtf8(text))) << text;
+    EXPECT_EQ(labels.count(QString::fromUtf8("眼睛：")), 1);
 }
 
 VN_INSTANTIATE_ENGINES(Customers);
