@@ -122,6 +122,8 @@ TransferForm::TransferForm(framework::FormEnv& env, const TransferKind& kind)
     }
     loadButton = new QPushButton(kind.loadButton, this);
     header->addWidget(loadButton, 3, 3);
+    header->setColumnStretch(1, 1);
+    header->setColumnStretch(3, 1);
     regions->addFieldRow(headerBox);
 
     pages = new QTabWidget(this);
