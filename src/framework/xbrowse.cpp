@@ -45,6 +45,12 @@ public:
             disconnect(m_cursor, nullptr, this, nullptr);
         m_cursor = c;
         if (c) {
+            // A form that closes its cursors leaves an empty grid.
+            connect(c, &QObject::destroyed, this, [this] {
+                m_cursor = nullptr;
+                beginResetModel();
+                endResetModel();
+            });
             connect(c, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
             connect(c, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
             connect(c, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { beginResetModel(); });
