@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
@@ -295,7 +296,21 @@ void DocumentLayout::setToolbar(QWidget* toolbar, QWidget* navigator)
     top->addStretch(1);
 }
 
-void DocumentLayout::addField(QWidget* field, int span) { m_header->addWidget(field, span); }
+void DocumentLayout::addField(QWidget* field, int span)
+{
+    m_header->addWidget(field, span);
+    // Captions as wide as the widest, so the fields of a column line up.
+    if (auto* caption = field->findChild<QLabel*>(QStringLiteral("label1"), Qt::FindDirectChildrenOnly)) {
+        m_captions.append(caption);
+        int widest = 0;
+        for (const QPointer<QLabel>& c : std::as_const(m_captions))
+            if (c)
+                widest = std::max(widest, c->sizeHint().width());
+        for (const QPointer<QLabel>& c : std::as_const(m_captions))
+            if (c)
+                c->setMinimumWidth(widest);
+    }
+}
 
 void DocumentLayout::addFieldRow(QWidget* row) { m_header->addWidget(row, m_header->columns()); }
 

@@ -16,9 +16,11 @@
 #include <QHash>
 #include <QLayout>
 #include <QObject>
+#include <QPointer>
 #include <QList>
 #include <QSize>
 
+class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
@@ -112,6 +114,7 @@ private:
     FlowLayout* m_helpers;
     QVBoxLayout* m_rows;
     QVBoxLayout* m_footer;
+    QList<QPointer<QLabel>> m_captions;
 };
 
 // The size a window of this size hint opens at on a screen of this size:

@@ -260,6 +260,16 @@ TEST_P(TradeGrid, CellsShowTheirPicturesNamesAndAmounts)
         EXPECT_GE(grid.grid1()->columnWidth(shown), fm.horizontalAdvance(grid.column(grid.columnOf(field))->picture)) << field.toStdString();
     }
     EXPECT_EQ(grid.grid1()->verticalHeader()->defaultSectionSize(), 30);
+    if (const QByteArray dir = qgetenv("VN_SCREENSHOTS"); !dir.isEmpty()) {
+        ASSERT_TRUE(grid.appendAtEnd());
+        ASSERT_TRUE(type(grid, 2, QStringLiteral("goodno"), QStringLiteral("B")));
+        ASSERT_TRUE(type(grid, 2, QStringLiteral("tradeqty"), QStringLiteral("2")));
+        f->resize(1366, 768);
+        static_cast<QWidget*>(f.get())->show();
+        QCoreApplication::processEvents();
+        f->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("output-lines.png")));
+        static_cast<QWidget*>(f.get())->hide();
+    }
     f->cmdmenu()->abortClick();
     f->release();
 }
