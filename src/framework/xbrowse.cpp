@@ -135,6 +135,14 @@ public:
     QList<int> columns;        // cursor column of each grid column
     QStringList captions;
 
+    // A cursor's own index maps as the index of the same row and column
+    // of the grid's columns, so screens can find a field's cell.
+    QModelIndex mapFromSource(const QModelIndex& source) const override
+    {
+        if (source.isValid() && source.model() == m_grid.cursor() && sourceModel())
+            return QSortFilterProxyModel::mapFromSource(sourceModel()->index(source.row(), source.column()));
+        return QSortFilterProxyModel::mapFromSource(source);
+    }
     bool filterAcceptsRow(int row, const QModelIndex&) const override
     {
         store::Cursor* c = m_grid.cursor();
@@ -557,6 +565,7 @@ bool XBrowse::commitCell()
             return false;
     Q_EMIT d->commitData(e);
     Q_EMIT d->closeEditor(e, QAbstractItemDelegate::NoHint);
+    d->editor = nullptr;
     return true;
 }
 
@@ -863,6 +872,9 @@ bool XBrowse::eventFilter(QObject* watched, QEvent* e)
             const QModelIndex i = m_grid->currentIndex();
             if (k->key() == Qt::Key_Down && i.isValid() && i.row() == m_proxy->rowCount() - 1 && appendAtEnd())
                 return true;
+            // Keys an open cell editor passes on are its own.
+            if (static_cast<GridDelegate*>(m_delegate)->editor)
+                return QWidget::eventFilter(watched, e);
             if (k->key() == Qt::Key_F2 && i.isValid() && editingMode()) {
                 if (!pickCell(i.row() + 1, columnAt(i)))
                     m_grid->edit(i);
