@@ -649,6 +649,8 @@ QVariant TradeDocument::lineShows(int row, const QString& column) const
     // its remark directly; the other forms put two blanks between.
     if (m_variant.profit)
         return QString(known->first + trimmed(at("gnote15")));
+    if (m_variant.conversionUnits)
+        return known->first;
     const QString rem = trimmed(at("rem"));
     if (m_variant.buying && !m_variant.numberedLines)
         return QString(known->first + rem);

@@ -232,7 +232,7 @@ const Column kSaleColumns[] = {
 };
 const Column kConversionColumns[] = {
     {"line_no", "項次", false, Number},
-    {"salcno", "訂單單號", false, Text, false, true},
+    {"salcno", "訂單單號"},
     {"goodno", "貨品代號"},
     {"goodname", "貨品名稱", false, Text, true, false, 30},
     {"unit", "單位", false, Text, true, false, 4},
@@ -518,10 +518,11 @@ void TradeForm::buildGrid()
                                   : QStringLiteral("lineamount");
     for (framework::GridColumn& col : columns)
         col.enterMovesDown = col.field == downField;
-    if (!columns.isEmpty() && std::none_of(columns.begin(), columns.end(), [](const auto& c) { return c.enterMovesDown; }))
-        columns.back().enterMovesDown = true;
-    // The order number is never typed.
-    if (columns.size() > 1 && columns[1].hidden)
+    // The order number is never typed; the conversion-unit price is set by
+    // its defaults and dialogs only.
+    if (m_variant.conversionUnits)
+        m_grid->pbrowmark = QStringLiteral("10111110");
+    else if (columns.size() > 1 && columns[1].hidden)
         m_grid->pbrowmark = QStringLiteral("10");
     m_grid->setRowHeight(30);
     m_grid->setColumns(columns);

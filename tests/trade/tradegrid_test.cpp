@@ -201,7 +201,7 @@ TEST_P(TradeGrid, ColumnsStandInTheirOrderWithCaptionsPicturesAndHiddenColumns)
     const Case cases[] = {
         {"output", true, {"line_no", "salcno", "goodno", "goodname", "unit", "tradeqty", "saleprice", "lineamount", "cost", "linecost"}, {"salcno"}},
         {"output", false, {"line_no", "salcno", "goodno", "goodname", "unit", "tradeqty", "saleprice", "lineamount"}, {"salcno"}},
-        {"output1", true, {"line_no", "salcno", "goodno", "goodname", "unit", "pqty1", "punit1", "saleprice2", "lineamount", "cost"}, {"salcno"}},
+        {"output1", true, {"line_no", "salcno", "goodno", "goodname", "unit", "pqty1", "punit1", "saleprice2", "lineamount", "cost"}, {}},
         {"input", true, {"line_no", "pono", "goodno", "goodname", "tradeqty", "unit", "saleprice", "lineamount"}, {"pono"}},
         {"inpback", true, {"line_no", "goodno", "goodname", "unit", "tradeqty", "saleprice", "lineamount"}, {}},
         {"prepo", true, {"goodno", "goodname", "shipdate", "tradeqty", "unit", "saleprice", "lineamount"}, {}},
@@ -216,15 +216,24 @@ TEST_P(TradeGrid, ColumnsStandInTheirOrderWithCaptionsPicturesAndHiddenColumns)
         framework::XBrowse& grid = *f->xbrowse();
         QHeaderView* header = grid.grid1()->horizontalHeader();
         for (int n = 1; n <= c.fields.size(); ++n) {
-            // Shown in the listed order, hidden where the form hides the column.
+            // Shown in the listed order under its caption, hidden where the form hides the column.
+            const QString caption = grid.column(n)->caption;
             int logical = -1;
             for (int s = 0; s < header->count(); ++s)
-                if (grid.columnAt(grid.grid1()->model()->index(0, s)) == n || (grid.grid1()->model()->rowCount() == 0 && s == n - 1))
+                if (header->model()->headerData(s, Qt::Horizontal).toString() == caption)
                     logical = s;
-            if (grid.grid1()->model()->rowCount() > 0) {
-                ASSERT_GE(logical, 0) << n;
-                EXPECT_EQ(grid.grid1()->isColumnHidden(logical), c.hidden.contains(c.fields[n - 1])) << c.fields[n - 1].toStdString();
-            }
+            ASSERT_GE(logical, 0) << caption.toStdString();
+            EXPECT_EQ(header->visualIndex(logical), n - 1) << caption.toStdString();
+            EXPECT_EQ(grid.grid1()->isColumnHidden(logical), c.hidden.contains(c.fields[n - 1])) << c.fields[n - 1].toStdString();
+        }
+        // The order number is never typed; the conversion-unit price only by its dialogs.
+        if (f->cmdmenu()->newClick()) {
+            grid.enterGrid();
+            for (const char* locked : {"salcno", "pono", "saleprice2"})
+                if (const int n = grid.columnOf(QLatin1String(locked)))
+                    EXPECT_FALSE(grid.isColumnEditable(n)) << locked;
+            EXPECT_TRUE(grid.isColumnEditable(grid.columnOf(QStringLiteral("goodno"))));
+            f->cmdmenu()->abortClick();
         }
         f->release();
     }
