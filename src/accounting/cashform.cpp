@@ -3,6 +3,7 @@
 #include "accounting/accountingscreens.h"
 #include "accounting/journalform.h"
 #include "core/globals.h"
+#include "framework/documentlayout.h"
 #include "framework/controls.h"
 #include "core/settingpositions.h"
 #include "framework/cmdmenu.h"
@@ -48,8 +49,10 @@ CashVoucherForm::CashVoucherForm(framework::FormEnv& env)
 {
     setWindowTitle(QStringLiteral("現金收支傳票資料管理系統"));
     function = framework::MenuPosition{12, 2};
-    auto* layout = new QVBoxLayout(this);
-    auto* head = new QFormLayout;
+    auto* regions = new framework::DocumentLayout(*this, 1);
+    auto* headBox = new QWidget(this);
+    auto* head = new QFormLayout(headBox);
+    head->setContentsMargins(0, 0, 0, 0);
     struct Field { const char* name; const char* field; const char* caption; };
     for (const Field& f : {Field{"txtaccno", "accno", "傳票編號"}, Field{"txtaccdate", "accdate", "傳票日期"}, Field{"txtindate", "indate", "登錄日期"},
                            Field{"txtpno", "pno", "憑證張數"}, Field{"txtcaitemno", "caitemno", "現金科目"}, Field{"txtmemo", "memo", "摘要"},
@@ -78,11 +81,11 @@ CashVoucherForm::CashVoucherForm(framework::FormEnv& env)
         }
         head->addRow(QString::fromUtf8(f.caption), withCalendar(*this, box));
     }
-    layout->addLayout(head);
+    regions->addFieldRow(headBox);
     lines = new framework::XBrowse(*this, this);
     lines->pbrowselect = QStringLiteral("cacitem_v");
     lines->pbrowmark = QStringLiteral("110111");
-    layout->addWidget(lines);
+    regions->setLines(lines);
     entry = std::make_unique<VoucherEntry>(*this, document, m_options, true);
     watchVoucherGrid(*this, *lines, *entry);
     guardVoucherNumber(*this, m_options);
@@ -108,7 +111,6 @@ CashVoucherForm::CashVoucherForm(framework::FormEnv& env)
     cmdmenu->beforeSave = [this] { return prepareSave(); };
     cmdmenu->printprg = [this] { printVoucher(); };
     cmdmenu->seekprg = [this] { (void)entry->searchClick(); };
-    layout->addWidget(cmdmenu);
     // Saving, undoing or closing ends the wait for the date.
     connect(this, &StdForms::modeChanged, this, [this] {
         if (pcondflag != 1)
@@ -130,9 +132,9 @@ CashVoucherForm::CashVoucherForm(framework::FormEnv& env)
     pointer->potom = true;
     pointer->pitemtables = {QStringLiteral("cacitem_v")};
     pointer->browseHandler = [this] { (void)browseVouchers(); };
-    layout->addWidget(pointer);
+    regions->setToolbar(cmdmenu, pointer);
     auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
-    layout->addWidget(help);
+    regions->setFooter(help);
 }
 
 void CashVoucherForm::printVoucher()

@@ -4,6 +4,7 @@
 #include "accounting/chart.h"
 
 #include "core/globals.h"
+#include "framework/documentlayout.h"
 #include "framework/controls.h"
 #include "framework/cmdmenu.h"
 #include "core/pictures.h"
@@ -162,8 +163,10 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
 {
     setWindowTitle(QStringLiteral("傳票資料管理系統"));
     function = framework::MenuPosition{12, 1};
-    auto* layout = new QVBoxLayout(this);
-    auto* head = new QFormLayout;
+    auto* regions = new framework::DocumentLayout(*this, 1);
+    auto* headBox = new QWidget(this);
+    auto* head = new QFormLayout(headBox);
+    head->setContentsMargins(0, 0, 0, 0);
     struct Field { const char* name; const char* field; const char* caption; };
     for (const Field& f : {Field{"txtaccno", "accno", "傳票編號"}, Field{"txtaccdate", "accdate", "傳票日期"}, Field{"txtindate", "indate", "登錄日期"},
                            Field{"txtpno", "pno", "憑證張數"}, Field{"txtmemo", "memo", "主要摘要"}, Field{"txttpricea", "tpricea", "總計"},
@@ -180,18 +183,15 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
             box->setReadOnly(true);
         head->addRow(QString::fromUtf8(f.caption), withCalendar(*this, box));
     }
-    layout->addLayout(head);
+    regions->addFieldRow(headBox);
     lines = new framework::XBrowse(*this, this);
     lines->pbrowselect = QStringLiteral("accitem_v");
     lines->pbrowmark = QStringLiteral("110111");
-    layout->addWidget(lines);
-    auto* under = new QHBoxLayout;
-    under->addStretch();
+    regions->setLines(lines);
     copyButton = new QPushButton(QStringLiteral("複製"), this);
     copyButton->setObjectName(QStringLiteral("copybtn"));
     copyButton->setToolTip(QStringLiteral("按左鍵抓取範例傳票資料"));
-    under->addWidget(copyButton);
-    layout->addLayout(under);
+    regions->addHelper(copyButton);
     entry = std::make_unique<VoucherEntry>(*this, document, m_options, false);
     watchVoucherGrid(*this, *lines, *entry);
     guardVoucherNumber(*this, m_options);
@@ -216,7 +216,6 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
     cmdmenu->beforeSave = [this] { return prepareSave(); };
     cmdmenu->printprg = [this] { printVoucher(); };
     cmdmenu->seekprg = [this] { (void)entry->searchClick(); };
-    layout->addWidget(cmdmenu);
     pointer = new framework::FPointer(*this, this);
     pointer->ptablename = QStringLiteral("acc_v");
     pointer->pmainkey = QStringLiteral("accno");
@@ -224,10 +223,10 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
     pointer->potom = true;
     pointer->pitemtables = {QStringLiteral("accitem_v")};
     pointer->browseHandler = [this] { (void)browseVouchers(); };
-    layout->addWidget(pointer);
+    regions->setToolbar(cmdmenu, pointer);
     auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
     help->ptopic = QStringLiteral("CH23");
-    layout->addWidget(help);
+    regions->setFooter(help);
     // Saving, undoing or closing ends the wait for the date.
     connect(this, &StdForms::modeChanged, this, [this] {
         if (pcondflag != 1)

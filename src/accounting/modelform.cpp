@@ -6,6 +6,7 @@
 #include "core/settingpositions.h"
 #include "framework/browselist.h"
 #include "framework/controls.h"
+#include "framework/documentlayout.h"
 #include "framework/registry.h"
 #include "store/store.h"
 #include "store/texts.h"
@@ -92,8 +93,10 @@ ModelForm::ModelForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("mo
     setWindowTitle(u8("傳票分錄管理系統"));
     function = framework::MenuPosition{11, 3};
     const bool en = g().english();
-    auto* layout = new QVBoxLayout(this);
-    auto* header = new QGridLayout;
+    auto* regions = new framework::DocumentLayout(*this, 1);
+    auto* headerBox = new QWidget(this);
+    auto* header = new QGridLayout(headerBox);
+    header->setContentsMargins(0, 0, 0, 0);
     numberEdit = new QLineEdit(this);
     numberEdit->setObjectName(QStringLiteral("modelno"));
     numberEdit->setEnabled(false);
@@ -104,16 +107,25 @@ ModelForm::ModelForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("mo
     header->addWidget(numberEdit, 0, 1);
     header->addWidget(new QLabel(u8("用途名稱"), this), 0, 2);
     header->addWidget(nameEdit, 0, 3);
-    layout->addLayout(header);
+    header->setColumnStretch(3, 1);
+    regions->addFieldRow(headerBox);
     linesGrid = new QTableWidget(0, Columns, this);
     linesGrid->setHorizontalHeaderLabels({u8("項次"), u8("科目代號"), u8("科 目 名 稱"), u8("借方來源"), u8("名 稱"),
                                           u8("貸方來源"), u8("名 稱"), u8("參照"), u8("備註")});
     linesGrid->setItemDelegate(new ModelLineDelegate(*this));
-    layout->addWidget(linesGrid, 1);
-    auto* bar = new QHBoxLayout;
+    regions->setLines(linesGrid);
+    // The navigator and the commands on top; the line buttons under the lines.
+    auto* toolbar = new QWidget(this);
+    auto* bar = new QHBoxLayout(toolbar);
+    bar->setContentsMargins(0, 0, 0, 0);
     auto button = [&](const char* zh, const char* eng) {
         auto* b = new QPushButton(store::uiText(en, zh, eng), this);
         bar->addWidget(b);
+        return b;
+    };
+    auto lineButton = [&](const char* zh, const char* eng) {
+        auto* b = new QPushButton(store::uiText(en, zh, eng), this);
+        regions->addHelper(b);
         return b;
     };
     auto* first = button("第一筆", "First");
@@ -121,9 +133,9 @@ ModelForm::ModelForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("mo
     auto* next = button("下一筆", "Next");
     auto* last = button("最後筆", "Last");
     auto* browse = button("瀏覽", "Browse");
-    addLineButton = button("插入一行", "Insert a row");
-    deleteLineButton = button("刪除一行", "Delete a row");
-    copyLineButton = button("覆製一行", "Copy a row");
+    addLineButton = lineButton("插入一行", "Insert a row");
+    deleteLineButton = lineButton("刪除一行", "Delete a row");
+    copyLineButton = lineButton("覆製一行", "Copy a row");
     newButton = button("新增", "New");
     searchButton = button("查詢", "Search");
     editButton = button("修改", "Edit");
@@ -133,10 +145,10 @@ ModelForm::ModelForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("mo
     printButton = button("列印", "Print");
     adjustButton = button("調整", "Adjust");
     auto* close = button("離開", "Close");
-    layout->addLayout(bar);
+    regions->setToolbar(toolbar);
     auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
     help->ptopic = QStringLiteral("CH32");
-    layout->addWidget(help);
+    regions->setFooter(help);
     connect(first, &QPushButton::clicked, this, [this] { firstClick(); });
     connect(previous, &QPushButton::clicked, this, [this] { previousClick(); });
     connect(next, &QPushButton::clicked, this, [this] { nextClick(); });

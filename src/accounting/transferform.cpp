@@ -4,6 +4,7 @@
 #include "accounting/transferwindows.h"
 
 #include "core/globals.h"
+#include "framework/documentlayout.h"
 #include "framework/registry.h"
 #include "store/cancel.h"
 #include "store/store.h"
@@ -77,9 +78,11 @@ TransferForm::TransferForm(framework::FormEnv& env, const TransferKind& kind)
     setWindowTitle(kind.caption);
     function = framework::MenuPosition{kind.pad, kind.bar};
     const bool en = g().english();
-    auto* layout = new QVBoxLayout(this);
+    auto* regions = new framework::DocumentLayout(*this, 1);
 
-    auto* header = new QGridLayout;
+    auto* headerBox = new QWidget(this);
+    auto* header = new QGridLayout(headerBox);
+    header->setContentsMargins(0, 0, 0, 0);
     trannoEdit = new QLineEdit(this);
     trannoEdit->setObjectName(QStringLiteral("tranno"));
     trannoEdit->setEnabled(false);
@@ -119,7 +122,9 @@ TransferForm::TransferForm(framework::FormEnv& env, const TransferKind& kind)
     }
     loadButton = new QPushButton(kind.loadButton, this);
     header->addWidget(loadButton, 3, 3);
-    layout->addLayout(header);
+    header->setColumnStretch(1, 1);
+    header->setColumnStretch(3, 1);
+    regions->addFieldRow(headerBox);
 
     pages = new QTabWidget(this);
     auto* docsPage = new QWidget(pages);
@@ -142,13 +147,15 @@ TransferForm::TransferForm(framework::FormEnv& env, const TransferKind& kind)
     linesGrid = new QTableWidget(linesPage);
     linesGrid->setObjectName(QStringLiteral("lines"));
     linesLayout->addWidget(linesGrid);
-    auto* linesBar = new QHBoxLayout;
+    // The line commands wrap into as many rows as the window's width needs.
+    auto* linesBarBox = new QWidget(linesPage);
+    auto* linesBar = new framework::FlowLayout(linesBarBox);
     lineTotals = new QLabel(linesPage);
     modelEdit = new QLineEdit(linesPage);
     modelEdit->setObjectName(QStringLiteral("modelno"));
     modelEdit->setMaxLength(5);
     linesBar->addWidget(new QLabel(u8("合計:"), linesPage));
-    linesBar->addWidget(lineTotals, 1);
+    linesBar->addWidget(lineTotals);
     linesBar->addWidget(new QLabel(u8("分錄代號"), linesPage));
     linesBar->addWidget(modelEdit);
     linesBar->addWidget(new QLabel(u8("傳票產生"), linesPage));
@@ -169,11 +176,13 @@ TransferForm::TransferForm(framework::FormEnv& env, const TransferKind& kind)
     }
     generateButton = new QPushButton(u8("產生傳票"), linesPage);
     linesBar->addWidget(generateButton);
-    linesLayout->addLayout(linesBar);
+    linesLayout->addWidget(linesBarBox);
     pages->addTab(linesPage, u8("傳票明細"));
-    layout->addWidget(pages, 1);
+    regions->setLines(pages);
 
-    auto* bar = new QHBoxLayout;
+    auto* toolbar = new QWidget(this);
+    auto* bar = new QHBoxLayout(toolbar);
+    bar->setContentsMargins(0, 0, 0, 0);
     auto button = [&](const char* zh, const char* eng) {
         auto* b = new QPushButton(store::uiText(en, zh, eng), this);
         bar->addWidget(b);
@@ -191,7 +200,7 @@ TransferForm::TransferForm(framework::FormEnv& env, const TransferKind& kind)
     abortButton = button("還原", "Undo");
     printButton = button("列印", "Print");
     closeButton = button("離開", "Close");
-    layout->addLayout(bar);
+    regions->setToolbar(toolbar);
 
     connect(first, &QPushButton::clicked, this, [this] { firstClick(); });
     connect(previous, &QPushButton::clicked, this, [this] { previousClick(); });

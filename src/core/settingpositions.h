@@ -117,6 +117,7 @@ inline constexpr int m248_barcodefirst = 248; // "0" goods cells take codes only
 inline constexpr int m250_qtydec = 250;       // quantity decimals
 inline constexpr int m251_pricedec = 251;     // price decimals
 inline constexpr int m252_amountdec = 252;    // amount decimals
+inline constexpr int m4_398_pointdec = 398;   // points decimals (settings string 4)
 inline constexpr int m271_saleprice = 271;    // sales default price: "0" list, "1" latest, "2" level, "4" header discount
 inline constexpr int m272_costcols = 272;     // "0" hides the cost columns and total
 inline constexpr int m274_levelprice = 274;   // "0" reference price is the list price, otherwise the level price

@@ -1,13 +1,16 @@
 #include "framework/xbrowse.h"
 
+#include "core/pictures.h"
 #include "core/settingpositions.h"
 #include "framework/picturevalidator.h"
 #include "framework/fielddisplay.h"
 #include "framework/fieldkeys.h"
+#include "framework/uiroutines.h"
 #include "store/texts.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -19,6 +22,109 @@
 
 namespace vn::framework {
 
+// The cursor's own columns as they are, then one column per computed grid
+// column. A computed cell is no cell of the cursor, so every framework piece
+// that reads a cursor through the grid's models sees it as no field. The
+// cursor's changes pass through as they come; a new order of its rows
+// passes as a reset.
+class LineColumns : public QAbstractTableModel, public CursorColumns {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    struct Computed {
+        std::function<QVariant(int)> shows;
+        QString picture;
+    };
+    QList<Computed> computed;
+
+    const store::Cursor* shownCursor() const override { return m_cursor; }
+    int base() const { return m_cursor ? m_cursor->columnCount() : 0; }
+    void setSource(store::Cursor* c)
+    {
+        beginResetModel();
+        if (m_cursor)
+            disconnect(m_cursor, nullptr, this, nullptr);
+        m_cursor = c;
+        if (c) {
+            // A form that closes its cursors leaves an empty grid.
+            connect(c, &QObject::destroyed, this, [this] {
+                m_cursor = nullptr;
+                beginResetModel();
+                endResetModel();
+            });
+            connect(c, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+            connect(c, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
+            connect(c, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { beginResetModel(); });
+            connect(c, &QAbstractItemModel::layoutChanged, this, [this] { endResetModel(); });
+            connect(c, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                    [this](const QModelIndex&, int first, int last) { beginInsertRows({}, first, last); });
+            connect(c, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
+            connect(c, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                    [this](const QModelIndex&, int first, int last) { beginRemoveRows({}, first, last); });
+            connect(c, &QAbstractItemModel::rowsRemoved, this, [this] { endRemoveRows(); });
+            // A changed line changes what its computed cells show too.
+            connect(c, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& tl, const QModelIndex& br, const QList<int>& roles) {
+                if (tl.isValid() && br.isValid())
+                    Q_EMIT dataChanged(index(tl.row(), computed.isEmpty() ? tl.column() : 0),
+                                       index(br.row(), computed.isEmpty() ? br.column() : columnCount() - 1), roles);
+            });
+        }
+        endResetModel();
+    }
+    // Called after `computed` changed.
+    void resetColumns()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() || !m_cursor ? 0 : m_cursor->rowCount(); }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : base() + int(computed.size());
+    }
+    QModelIndex sourceOf(const QModelIndex& index) const
+    {
+        return m_cursor && index.isValid() && index.column() < base() ? m_cursor->index(index.row(), index.column()) : QModelIndex();
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || !m_cursor)
+            return {};
+        if (index.column() < base())
+            return m_cursor->data(sourceOf(index), role);
+        const Computed& c = computed[index.column() - base()];
+        if (role == Qt::TextAlignmentRole && !c.picture.isEmpty())
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return {};
+        const QVariant v = c.shows ? c.shows(index.row()) : QVariant();
+        if (!c.picture.isEmpty() && v.metaType() == QMetaType::fromType<store::Decimal>())
+            return core::pictureText(v.value<store::Decimal>(), c.picture);
+        return v;
+    }
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        const QModelIndex source = sourceOf(index);
+        return source.isValid() && m_cursor->setData(source, value, role);
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        if (!index.isValid())
+            return {};
+        if (index.column() >= base())
+            return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        return m_cursor->flags(sourceOf(index));
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (!m_cursor || (o == Qt::Horizontal && section >= base()))
+            return {};
+        return m_cursor->headerData(section, o, role);
+    }
+
+private:
+    store::Cursor* m_cursor = nullptr;
+};
+
 namespace {
 
 // The cursor's rows without the deleted ones, its columns as the grid lists
@@ -29,10 +135,18 @@ public:
     QList<int> columns;        // cursor column of each grid column
     QStringList captions;
 
+    // A cursor's own index maps as the index of the same row and column
+    // of the grid's columns, so screens can find a field's cell.
+    QModelIndex mapFromSource(const QModelIndex& source) const override
+    {
+        if (source.isValid() && source.model() == m_grid.cursor() && sourceModel())
+            return QSortFilterProxyModel::mapFromSource(sourceModel()->index(source.row(), source.column()));
+        return QSortFilterProxyModel::mapFromSource(source);
+    }
     bool filterAcceptsRow(int row, const QModelIndex&) const override
     {
-        auto* c = qobject_cast<store::Cursor*>(sourceModel());
-        return c && c->state(row) != store::RowState::Deleted;
+        store::Cursor* c = m_grid.cursor();
+        return c && row < c->reccount() && c->state(row) != store::RowState::Deleted;
     }
     bool filterAcceptsColumn(int column, const QModelIndex&) const override
     {
@@ -75,7 +189,7 @@ public:
     // Logical fields show as check boxes.
     bool isLogical(const QModelIndex& index) const
     {
-        auto* c = qobject_cast<store::Cursor*>(sourceModel());
+        store::Cursor* c = m_grid.cursor();
         const int source = mapToSource(index).column();
         return c && source >= 0 && source < c->view().fields.size()
                && c->view().fields[source].type.type == store::FieldType::L;
@@ -153,11 +267,20 @@ public:
     void setModelData(QWidget* e, QAbstractItemModel* model, const QModelIndex& index) const override
     {
         if (auto* key = qobject_cast<LookupEdit*>(e)) {
-            if (checked(key))
-                model->setData(index, key->text(), Qt::EditRole);
+            if (checked(key) && model->setData(index, key->text(), Qt::EditRole))
+                committed(index);
             return;
         }
         QStyledItemDelegate::setModelData(e, model, index);
+        committed(index);
+    }
+    void committed(const QModelIndex& index) const
+    {
+        const int column = m_model.gridColumn(index.column());
+        QMetaObject::invokeMethod(&m_grid, [grid = QPointer<XBrowse>(&m_grid), column] {
+            if (grid && grid->cursor())
+                Q_EMIT grid->cellCommitted(grid->cursor()->recno(), column);
+        }, Qt::DirectConnection);
     }
     // The check of a lookup cell before its code is taken; a code passed
     // once is not looked up again on the way into the row.
@@ -174,6 +297,16 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        // Enter in a column that moves down takes the value, then goes down
+        // a row (a new one past the last).
+        if (e->type() == QEvent::KeyPress && editor == o) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            const GridColumn* col = m_grid.column(m_grid.columnAt(m_grid.grid1()->currentIndex()));
+            if ((k == Qt::Key_Return || k == Qt::Key_Enter) && col && col->enterMovesDown && m_grid.commitCell()) {
+                m_grid.moveDown(-1);
+                return true;
+            }
+        }
         auto* key = qobject_cast<LookupEdit*>(o);
         if (!key)
             return QStyledItemDelegate::eventFilter(o, e);
@@ -221,6 +354,7 @@ XBrowse::XBrowse(StdForms& form, QWidget* parent, const QString& name) : QWidget
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_grid->installEventFilter(this);
+    m_lineColumns = new LineColumns(this);
     m_proxy = new GridModel(*this);
     m_delegate = new GridDelegate(*this, *static_cast<GridModel*>(m_proxy), m_grid);
     m_grid->setItemDelegate(m_delegate);
@@ -242,6 +376,10 @@ XBrowse::XBrowse(StdForms& form, QWidget* parent, const QString& name) : QWidget
     connect(m_buttons[0], &QPushButton::clicked, this, [this] { insertRow(); });
     connect(m_buttons[1], &QPushButton::clicked, this, [this] { deleteRow(); });
     connect(m_buttons[2], &QPushButton::clicked, this, [this] { copyRow(); });
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (editingMode() && !pickCell(i.row() + 1, columnAt(i)) && (m_proxy->flags(i) & Qt::ItemIsEditable))
+            m_grid->edit(i);
+    });
 }
 
 store::Cursor* XBrowse::cursor() const
@@ -261,14 +399,23 @@ void XBrowse::bindSource()
     store::Cursor* c = cursor();
     model->columns.clear();
     model->captions.clear();
+    m_lineColumns->computed.clear();
     auto* delegate = static_cast<GridDelegate*>(m_delegate);
+    m_lineColumns->setSource(c);
     if (c)
         for (const GridColumn& col : m_columns) {
-            model->columns.append(c->fieldIndex(col.field));
             model->captions.append(col.caption);
+            if (col.shows) {
+                model->columns.append(c->columnCount() + int(m_lineColumns->computed.size()));
+                m_lineColumns->computed.append({col.shows, col.picture});
+                continue;
+            }
+            model->columns.append(c->fieldIndex(col.field));
             delegate->setPicture(c->fieldIndex(col.field), col.picture);
         }
-    model->setSourceModel(c);
+    m_lineColumns->resetColumns();
+    model->setSourceModel(nullptr);
+    model->setSourceModel(m_lineColumns);
     model->setDynamicSortFilter(true);
     m_grid->setModel(c ? m_proxy : nullptr);
     // Column1, Column2 … stand in the listed order.
@@ -276,8 +423,9 @@ void XBrowse::bindSource()
         if (model->columns[i] >= 0) {
             QHeaderView* h = m_grid->horizontalHeader();
             h->moveSection(h->visualIndex(model->proxyColumn(model->columns[i])), i);
+            m_grid->setColumnHidden(model->proxyColumn(model->columns[i]), m_columns[i].hidden);
         }
-    fitColumns(m_grid);
+    sizeColumns();
     if (m_grid->selectionModel())
         connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
             if (!i.isValid())
@@ -285,8 +433,97 @@ void XBrowse::bindSource()
             pactivecol = i.column() + 1;
             pactiverow = i.row() + 1;
             syncCurrent();
+            // The view still holds the index it is moving to: a refresh the
+            // handlers ask for waits until the move is done.
+            m_changingCell = true;
             Q_EMIT afterRowColChange(pactivecol);
+            m_changingCell = false;
+            // Handlers that read other lines leave the cursor on the grid's row.
+            syncCurrent();
+            if (std::exchange(m_refreshPending, false))
+                QTimer::singleShot(0, this, [this] { m_proxy->invalidate(); });
         });
+}
+
+void XBrowse::setRowHeight(int pixels)
+{
+    m_grid->verticalHeader()->setMinimumSectionSize(std::min(pixels, m_grid->verticalHeader()->minimumSectionSize()));
+    m_grid->verticalHeader()->setDefaultSectionSize(pixels);
+}
+
+void XBrowse::sizeColumns()
+{
+    // A column is as wide as the full value its picture or field allows (a
+    // long text at most about thirty characters), and its caption.
+    auto* model = static_cast<GridModel*>(m_proxy);
+    store::Cursor* c = cursor();
+    if (!c || !m_grid->model())
+        return;
+    const QFontMetrics fm(m_grid->font());
+    const QFontMetrics head(m_grid->horizontalHeader()->font());
+    constexpr int kLongestText = 30;
+    for (int i = 0; i < m_columns.size() && i < model->columns.size(); ++i) {
+        if (model->columns[i] < 0)
+            continue;
+        const GridColumn& col = m_columns[i];
+        const store::ViewField* f = col.shows ? nullptr : c->view().field(col.field);
+        QString full;
+        if (col.chars > 0)
+            full = QString(col.chars, u'0');
+        else if (!col.picture.isEmpty())
+            full = col.picture;
+        else if (f && (f->type.type == store::FieldType::N || f->type.type == store::FieldType::I))
+            full = core::getimk(std::max(f->type.width, 1), QChar(u'0' + std::clamp(f->type.decimals, 0, 9)));
+        else if (f && f->type.type == store::FieldType::D)
+            full = QStringLiteral("0000/00/00");
+        else if (f && f->type.type == store::FieldType::L)
+            full = QStringLiteral("00");
+        else if (f)
+            full = QString(std::clamp(col.maxLength > 0 ? col.maxLength : f->type.width, 2, kLongestText), u'0');
+        const int value = fm.horizontalAdvance(full) + 2 * fm.averageCharWidth();
+        const int caption = head.horizontalAdvance(col.caption) + 2 * head.averageCharWidth();
+        m_grid->setColumnWidth(model->proxyColumn(model->columns[i]), std::max(value, caption));
+    }
+}
+
+const GridColumn* XBrowse::column(int n) const
+{
+    return n >= 1 && n <= m_columns.size() ? &m_columns[n - 1] : nullptr;
+}
+
+int XBrowse::columnOf(const QString& field) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].field.compare(field, Qt::CaseInsensitive) == 0)
+            return i + 1;
+    return 0;
+}
+
+int XBrowse::columnAt(const QModelIndex& index) const
+{
+    return index.isValid() ? static_cast<GridModel*>(m_proxy)->gridColumn(index.column()) : 0;
+}
+
+QModelIndex XBrowse::cellIndex(int position, int column) const
+{
+    auto* model = static_cast<GridModel*>(m_proxy);
+    if (column < 1 || column > model->columns.size() || model->columns[column - 1] < 0)
+        return {};
+    return m_proxy->index(position - 1, model->proxyColumn(model->columns[column - 1]));
+}
+
+int XBrowse::firstEntryColumn() const
+{
+    // The first column a new line is typed into: editable, shown, not its number.
+    store::Cursor* c = cursor();
+    const int number = numberColumn();
+    for (int n = 1; n <= m_columns.size(); ++n) {
+        const GridColumn& col = m_columns[n - 1];
+        if (col.hidden || col.shows || !isColumnEditable(n) || (c && c->fieldIndex(col.field) == number))
+            continue;
+        return n;
+    }
+    return 1;
 }
 
 const LookupSpec* XBrowse::lookupOf(int column) const
@@ -303,16 +540,17 @@ int XBrowse::maxLengthOf(int column) const
 
 QWidget* XBrowse::editCell(int row, int column)
 {
-    auto* model = static_cast<GridModel*>(m_proxy);
-    if (column < 1 || column > model->columns.size() || model->columns[column - 1] < 0)
-        return nullptr;
-    const QModelIndex at = m_proxy->index(row - 1, model->proxyColumn(model->columns[column - 1]));
+    const QModelIndex at = cellIndex(row, column);
     if (!at.isValid() || !(m_proxy->flags(at) & Qt::ItemIsEditable))
         return nullptr;
     auto* d = static_cast<GridDelegate*>(m_delegate);
     d->editor = nullptr;
     m_grid->setCurrentIndex(at);
-    m_grid->edit(at);
+    // Entering the cell may have refreshed the form: its index is taken again.
+    const QModelIndex now = cellIndex(row, column);
+    if (!now.isValid() || !(m_proxy->flags(now) & Qt::ItemIsEditable))
+        return nullptr;
+    m_grid->edit(now);
     return d->editor;
 }
 
@@ -327,7 +565,22 @@ bool XBrowse::commitCell()
             return false;
     Q_EMIT d->commitData(e);
     Q_EMIT d->closeEditor(e, QAbstractItemDelegate::NoHint);
+    d->editor = nullptr;
     return true;
+}
+
+bool XBrowse::pickCell(int row, int column)
+{
+    if (!lookupOf(column))
+        return false;
+    auto* key = qobject_cast<LookupEdit*>(editCell(row, column));
+    if (!key)
+        return false;
+    key->openPicker();
+    // A cancelled picker leaves the cell open for typing.
+    if (!m_form.pshowmark)
+        return false;
+    return commitCell();
 }
 
 void XBrowse::syncCurrent()
@@ -363,9 +616,8 @@ void XBrowse::applyMode(int)
         m_editable = false;
     for (QPushButton* b : m_buttons)
         b->setEnabled(on);
-    m_grid->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                     | QAbstractItemView::AnyKeyPressed
-                               : QAbstractItemView::NoEditTriggers);
+    // Double-click and F2 are the grid's own: a lookup column opens its picker.
+    m_grid->setEditTriggers(on ? QAbstractItemView::AnyKeyPressed : QAbstractItemView::NoEditTriggers);
 }
 
 void XBrowse::refreshValue()
@@ -373,6 +625,11 @@ void XBrowse::refreshValue()
     // A grid made before its form set opened its data shows its cursor once it is there.
     if (!m_grid->model() && cursor())
         bindSource();
+    if (m_changingCell) {
+        m_refreshPending = true;
+        m_grid->viewport()->update();
+        return;
+    }
     m_proxy->invalidate();
 }
 
@@ -381,7 +638,10 @@ void XBrowse::enterGrid()
     store::Cursor* c = cursor();
     if (editingMode() && c) {
         m_form.session().select(pbrowselect.trimmed());
-        m_form.showFailure(shownRows().isEmpty() ? c->appendBlank() : c->go(shownRows().first() + 1));
+        if (shownRows().isEmpty())
+            appendNumbered();
+        else
+            m_form.showFailure(c->go(shownRows().first() + 1));
         m_editable = true;
     } else {
         m_editable = false;
@@ -462,15 +722,36 @@ void XBrowse::goPosition(int position)
     const int p = std::clamp(position, 1, int(rows.size()));
     if (!m_form.showFailure(c->go(rows[p - 1] + 1)))
         return;
-    const QModelIndex i = m_proxy->mapFromSource(c->index(rows[p - 1], 0));
-    if (i.isValid())
-        m_grid->setCurrentIndex(m_proxy->index(i.row(), 0));
+    goCell(p, 0);
+}
+
+void XBrowse::goCell(int position, int column)
+{
+    // The current cell follows the row: the same column, or the one asked for.
+    const QModelIndex now = m_grid->currentIndex();
+    const int proxyColumn = column > 0 && cellIndex(position, column).isValid() ? cellIndex(position, column).column()
+                            : now.isValid()                                       ? now.column()
+                                                                                  : 0;
+    const QModelIndex at = m_proxy->index(position - 1, proxyColumn);
+    if (at.isValid())
+        m_grid->setCurrentIndex(at);
 }
 
 bool XBrowse::insertRow()
 {
     store::Cursor* c = cursor();
-    if (!editingMode() || !c || !c->hasCurrent() || c->state() == store::RowState::Deleted)
+    if (!editingMode() || !c)
+        return false;
+    // On an empty grid the new row is the first.
+    if (shownRows().isEmpty()) {
+        const QString remembered = m_form.session().selectedAlias();
+        const bool ok = appendNumbered();
+        m_form.refreshForm();
+        goCell(1, firstEntryColumn());
+        m_form.session().select(remembered);
+        return ok;
+    }
+    if (!c->hasCurrent() || c->state() == store::RowState::Deleted)
         return false;
     const QString remembered = m_form.session().selectedAlias();
     const int p = currentPosition();
@@ -489,6 +770,7 @@ bool XBrowse::insertRow()
     const bool ok = rewrite(rows);
     m_form.refreshForm();
     goPosition(p + 1);
+    goCell(p + 1, firstEntryColumn());
     m_form.session().select(remembered);
     return ok;
 }
@@ -543,14 +825,40 @@ bool XBrowse::copyRow()
     return true;
 }
 
-bool XBrowse::appendAtEnd()
+bool XBrowse::appendNumbered()
+{
+    // A new row takes the next number where rows are numbered.
+    store::Cursor* c = cursor();
+    const int n = int(shownRows().size()) + 1;
+    if (!c || !c->appendBlank())
+        return false;
+    if (const int col = numberColumn(); col >= 0)
+        return m_form.showFailure(c->setValueAt(c->recno() - 1, col, n));
+    return true;
+}
+
+bool XBrowse::appendAtEnd(int column)
 {
     store::Cursor* c = cursor();
     if (!editingMode() || !m_editable || !c)
         return false;
-    if (!c->appendBlank())
+    if (!appendNumbered())
         return false;
-    goPosition(int(shownRows().size()));
+    const int last = int(shownRows().size());
+    goPosition(last);
+    goCell(last, column);
+    return true;
+}
+
+bool XBrowse::moveDown(int column)
+{
+    const int p = currentPosition();
+    const int rows = int(shownRows().size());
+    if (p >= rows)
+        return appendAtEnd(column < 0 ? firstEntryColumn() : column);
+    goPosition(p + 1);
+    if (column > 0)
+        goCell(p + 1, column);
     return true;
 }
 
@@ -564,6 +872,19 @@ bool XBrowse::eventFilter(QObject* watched, QEvent* e)
             const QModelIndex i = m_grid->currentIndex();
             if (k->key() == Qt::Key_Down && i.isValid() && i.row() == m_proxy->rowCount() - 1 && appendAtEnd())
                 return true;
+            // Keys an open cell editor passes on are its own.
+            if (static_cast<GridDelegate*>(m_delegate)->editor)
+                return QWidget::eventFilter(watched, e);
+            if (k->key() == Qt::Key_F2 && i.isValid() && editingMode()) {
+                if (!pickCell(i.row() + 1, columnAt(i)))
+                    m_grid->edit(i);
+                return true;
+            }
+            const GridColumn* col = column(columnAt(i));
+            if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && col && col->enterMovesDown && editingMode()) {
+                moveDown(-1);
+                return true;
+            }
         }
     }
     return QWidget::eventFilter(watched, e);

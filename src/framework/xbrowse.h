@@ -13,6 +13,7 @@
 #include "framework/stdforms.h"
 
 #include <QTableView>
+#include <functional>
 #include <optional>
 
 class QPushButton;
@@ -33,7 +34,22 @@ struct GridColumn {
     QString picture = {};
     // The most characters a text cell takes as typed; 0: the field's width.
     int maxLength = 0;
+    // Shows what no line field holds (a goods name, a line amount): the
+    // value for a cursor row (from 0), a number shown by `picture`. Such a
+    // column is read only and names no field (`field` is only its name).
+    std::function<QVariant(int row)> shows = {};
+    // The column counts among the columns (its number, the mask) but is not shown.
+    bool hidden = false;
+    // Enter in this column moves down a row (appendkey): past the last row
+    // it adds one.
+    bool enterMovesDown = false;
+    // The width in characters of the value a cell shows in full; 0: from
+    // the picture or the field's width.
+    int chars = 0;
 };
+
+// The cursor's columns followed by the columns that show computed values.
+class LineColumns;
 
 class XBrowse : public QWidget, public FormControl {
     Q_OBJECT
@@ -52,6 +68,14 @@ public:
     void setColumns(const QList<GridColumn>& columns);
     // Binds the grid again (after the cursor was reopened or pbrowselect changed).
     void bindSource();
+    // The height of every row, in pixels (25 unless the screen sets it).
+    void setRowHeight(int pixels);
+    // Grid column n (from 1) as the screen listed it.
+    const GridColumn* column(int n) const;
+    // The grid column number (from 1) of a field, 0 when it is not listed.
+    int columnOf(const QString& field) const;
+    // The grid column (from 1) a view index of the grid stands for.
+    int columnAt(const QModelIndex& index) const;
 
     QTableView* grid1() const { return m_grid; }
     // The lookup rule of grid column n (from 1), or nullptr for a plain column.
@@ -65,6 +89,10 @@ public:
     // leaving the cell does; false when a lookup cell refused its code (the
     // editor stays open).
     bool commitCell();
+    // Opens the picker of a lookup column's cell (F2, double-click) and takes
+    // its answer into the row; false when the cell has no picker, cannot be
+    // edited, or the picker was cancelled.
+    bool pickCell(int row, int column);
     QPushButton* scmdbtn1() const { return m_buttons[0]; }
     QPushButton* scmdbtn2() const { return m_buttons[1]; }
     QPushButton* scmdbtn3() const { return m_buttons[2]; }
@@ -80,8 +108,11 @@ public:
     bool insertRow();
     bool deleteRow();
     bool copyRow();
-    // Moving down past the last row in adding or editing adds a row.
-    bool appendAtEnd();
+    // Moving down past the last row in adding or editing adds a row; the
+    // current cell moves to it, in `column` (from 1; 0 keeps the column).
+    bool appendAtEnd(int column = 0);
+    // Down from the current cell: the next row, or a new one past the last.
+    bool moveDown(int column = 0);
 
     // Rows shown (not deleted), as cursor row indices from 0.
     QList<int> shownRows() const;
@@ -98,6 +129,10 @@ Q_SIGNALS:
     // Grid1.AfterRowColChange: after pactivecol, pactiverow and pnowrecno
     // were stored (screens fill line numbers or look-up texts here).
     void afterRowColChange(int column);
+    // A cell's editor gave its value to the row (the cell is being left):
+    // the cursor row (record number) and the grid column (from 1). Totals
+    // that the value changes are recomputed here.
+    void cellCommitted(int recno, int column);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -109,14 +144,23 @@ private:
     void renumber(QList<QVector<QVariant>>& rows) const;
     int numberColumn() const;
     void syncCurrent();
+    void sizeColumns();
+    // The grid's index of a shown position (from 1) and grid column (from 1).
+    QModelIndex cellIndex(int position, int column) const;
+    int firstEntryColumn() const;
+    void goCell(int position, int column);
+    bool appendNumbered();
 
     StdForms& m_form;
     QTableView* m_grid;
     QSortFilterProxyModel* m_proxy;
+    LineColumns* m_lineColumns;
     std::array<QPushButton*, 3> m_buttons{};
     QStyledItemDelegate* m_delegate;
     QList<GridColumn> m_columns;
     bool m_editable = false;
+    bool m_changingCell = false;
+    bool m_refreshPending = false;
 };
 
 } // namespace vn::framework

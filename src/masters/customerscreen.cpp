@@ -5,6 +5,7 @@
 #include "core/settingpositions.h"
 #include "framework/browselist.h"
 #include "framework/cmdmenu.h"
+#include "framework/documentlayout.h"
 #include "framework/controls.h"
 #include "framework/entryfields.h"
 #include "framework/fielddisplay.h"
@@ -164,7 +165,8 @@ CtmForm::CtmForm(framework::FormEnv& env)
     setWindowTitle(QStringLiteral("客戶基本資料管理系統"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     pxytype = 2;
-    auto* layout = new QVBoxLayout(this);
+    // The customer's pages are taller than a screen: the window scrolls.
+    auto* regions = new framework::DocumentLayout(*this, 1);
     m_cmdmenu = new framework::CmdMenu(*this, this);
     m_cmdmenu->ptablename = QStringLiteral("ctm_v");
     m_cmdmenu->pmainfield = QStringLiteral("ctmno");
@@ -179,26 +181,24 @@ CtmForm::CtmForm(framework::FormEnv& env)
     m_fpointer->pitemtables = {};
     auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
     help->ptopic = QStringLiteral("CH03");
-    auto* bars = new QHBoxLayout;
-    bars->addWidget(m_cmdmenu);
-    bars->addWidget(m_fpointer);
-    bars->addStretch(1);
-    bars->addWidget(help);
-    layout->addLayout(bars);
+    regions->setToolbar(m_cmdmenu, m_fpointer);
+    regions->setFooter(help);
 
     m_number = new framework::FGetKey(QStringLiteral("fgetkey1"), this, QStringLiteral("客戶代號"));
     m_number->rule().pmainkey = true;
     buildHeader();
-    auto* commands = new QHBoxLayout;
+    auto* commands = new QWidget(this);
+    auto* commandRow = new framework::FlowLayout(commands);
     for (auto [name, caption] : {std::pair{"copybtn", "覆製"}, std::pair{"mailbtn", "傳郵件"}, std::pair{"smsbtn", "傳簡訊"},
                                  std::pair{"msgbtn", "留言"}, std::pair{"salesbtn", "銷貨"}, std::pair{"dialbtn", "撥號"},
                                  std::pair{"historybtn", "銷貨記錄"}}) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+        auto* b = new QPushButton(QString::fromUtf8(caption), commands);
         b->setObjectName(QString::fromLatin1(name));
-        commands->addWidget(b);
+        commandRow->addWidget(b);
         m_commands.insert(QString::fromLatin1(name), b);
     }
-    commands->addStretch(1);
+    // Above the pages, so a long page does not push them out of sight.
+    regions->addFieldRow(commands);
     m_commands.value("copybtn")->setShortcut(QKeySequence(QStringLiteral("Alt+Q")));
     connect(m_commands.value("copybtn"), &QPushButton::clicked, this, &CtmForm::copyClick);
     connect(m_commands.value("mailbtn"), &QPushButton::clicked, this, &CtmForm::mailClick);
@@ -207,9 +207,7 @@ CtmForm::CtmForm(framework::FormEnv& env)
     connect(m_commands.value("salesbtn"), &QPushButton::clicked, this, &CtmForm::salesClick);
     connect(m_commands.value("dialbtn"), &QPushButton::clicked, this, &CtmForm::dialClick);
     connect(m_commands.value("historybtn"), &QPushButton::clicked, this, &CtmForm::historyClick);
-    layout->addLayout(commands);
     buildPages();
-    resize(980, 700);
 
     // The toolbar's hooks.
     m_cmdmenu->afterNew = [this] {
@@ -296,13 +294,13 @@ void CtmForm::buildHeader()
         m_fields.value(QString::fromLatin1(d))->options.penablecalendar = true;
     for (int c : {1, 3, 5})
         grid->setColumnStretch(c, 1);
-    layout()->addWidget(head);
+    framework::DocumentLayout::of(*this)->addFieldRow(head);
 }
 
 void CtmForm::buildPages()
 {
     auto* pages = new framework::StdPage(QStringLiteral("stdpage1"), this, 0);
-    layout()->addWidget(pages);
+    framework::DocumentLayout::of(*this)->setLines(pages);
 
     // 基本資料, with the address fields, their keys and pickers.
     QWidget* basic = pages->addPage(QStringLiteral("基本資料"));

@@ -1,6 +1,7 @@
 #include "reporting/expr.h"
 
 #include "store/texts.h"
+#include "core/pictures.h"
 
 #include "reporting/reportdata.h"
 
@@ -20,7 +21,7 @@ using store::Result;
 // that a call on every line of a report finds its function at once.
 enum class Fn : unsigned char {
     Unknown, Iif, Trim, Alltrim, Rtrim, Ltrim, Upper, Lower, Len, Left, Right, Substr, Space, Padl,
-    Padr, Val, Round, Abs, Str, Fmt, Empty, Dtoc, Rocdate, Year, Month, Day
+    Padr, Val, Round, Abs, Str, Fmt, Pic, Empty, Dtoc, Rocdate, Year, Month, Day
 };
 
 // Operators, known when the expression is read, like the functions.
@@ -98,6 +99,7 @@ Fn functionOf(const QString& lower)
         {QStringLiteral("padl"), Fn::Padl}, {QStringLiteral("padr"), Fn::Padr},
         {QStringLiteral("val"), Fn::Val}, {QStringLiteral("round"), Fn::Round},
         {QStringLiteral("abs"), Fn::Abs}, {QStringLiteral("str"), Fn::Str}, {QStringLiteral("fmt"), Fn::Fmt},
+        {QStringLiteral("pic"), Fn::Pic},
         {QStringLiteral("empty"), Fn::Empty}, {QStringLiteral("dtoc"), Fn::Dtoc},
         {QStringLiteral("rocdate"), Fn::Rocdate}, {QStringLiteral("year"), Fn::Year},
         {QStringLiteral("month"), Fn::Month}, {QStringLiteral("day"), Fn::Day}};
@@ -634,6 +636,12 @@ private:
             if (!need(1, 2)) return {};
             const int d = std::clamp(integer(n, 1, 0), 0, Decimal::kMaxScale);
             return fixedText(number(n, 0), d, true);
+        }
+        if (fn == Fn::Pic) {
+            // pic(n, picture): the text a screen shows for n by that display
+            // picture (cQtypic, cAmopic …), so paper and screen agree.
+            if (!need(2, 2)) return {};
+            return core::pictureText(number(n, 0), text(n, 1).trimmed());
         }
         if (fn == Fn::Empty) {
             if (!need(1, 1)) return {};

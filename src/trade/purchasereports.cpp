@@ -1,5 +1,7 @@
 #include "trade/purchasereports.h"
 
+#include "core/numberpictures.h"
+
 #include "core/settingpositions.h"
 #include "store/fielddef.h"
 
@@ -87,9 +89,7 @@ Result<masters::StockReport> periodPurchaseReport(store::Store& st, const core::
                 if (store::Status s = r.rows.set(row, tax, QVariant::fromValue(store::Decimal(0))); !s)
                     return s;
     }
-    r.variables = {{QStringLiteral("cQtydec"), g.getmark(m250_qtydec, 1)},
-                   {QStringLiteral("cPridec"), g.getmark(m251_pricedec, 1)},
-                   {QStringLiteral("cAmodec"), g.getmark(m252_amountdec, 1)}};
+    r.variables = core::numberPictures(g).reportVariables();
     r.sql = sql;
     return r;
 }

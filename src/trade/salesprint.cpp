@@ -1,5 +1,7 @@
 #include "trade/salesprint.h"
 
+#include "core/numberpictures.h"
+
 #include "core/cp950.h"
 #include "core/settingpositions.h"
 #include "core/words.h"
@@ -82,6 +84,8 @@ Result<SalesSlip> salesSlip(store::Store& st, const core::Globals& g, const Sale
     SalesSlip slip;
     slip.layout = salesSlipLayout(g, request.conversionForm);
     QVariantMap& v = slip.variables;
+    // Quantities, prices and amounts print as the form shows them.
+    v.insert(core::numberPictures(g).reportVariables());
     v.insert(QStringLiteral("OIsod"), g.get2mark(m2_41_slipisono, 20));
     v.insert(QStringLiteral("OIsos"), g.get2mark(m2_61_slipisover, 20));
 
@@ -229,6 +233,7 @@ Result<SalesSlip> quotationPrint(store::Store& st, const core::Globals& g, const
     v.insert(QStringLiteral("cQtydec"), QString::number(d.quantity));
     v.insert(QStringLiteral("cPridec"), QString::number(d.price));
     v.insert(QStringLiteral("cAmodec"), QString::number(d.amount));
+    v.insert(core::numberPictures(g).reportVariables());
 
     auto stored = storedLinesTable(st, QStringLiteral("st.qitem"), QStringLiteral("quotno"), request.quotno);
     if (!stored)

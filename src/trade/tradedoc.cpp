@@ -614,6 +614,49 @@ Decimal TradeDocument::salesQuantity() const
     return readsSixteenths(m_g, l.value(QStringLiteral("punit1")).toString()) ? sixteenthsReading(typed) : typed;
 }
 
+QVariant TradeDocument::lineShows(int row, const QString& column) const
+{
+    const Cursor* l = m_session.cursor(QLatin1String(m_variant.lineView));
+    if (!l || row < 0 || row >= l->reccount())
+        return {};
+    auto at = [&](const char* field) {
+        const int c = l->fieldIndex(QLatin1String(field));
+        return c < 0 ? QVariant() : l->valueAt(row, c);
+    };
+    if (column == u"lineamount" || column == u"linecost") {
+        Decimal qty = decimalOf(at("tradeqty"));
+        Decimal price = decimalOf(at(column == u"linecost" ? "cost" : "saleprice"));
+        if (m_variant.conversionUnits && column == u"lineamount") {
+            const Decimal typed = decimalOf(at("pqty1"));
+            qty = readsSixteenths(m_g, at("punit1").toString()) ? sixteenthsReading(typed) : typed;
+            price = decimalOf(at("saleprice2"));
+        }
+        return QVariant::fromValue(lineAmount(qty, price, m_decimals.amount));
+    }
+    const QString code = trimmed(at("goodno"));
+    if (code.isEmpty())
+        return column == u"goodname" ? QVariant(trimmed(at("rem"))) : QVariant(QString());
+    auto known = m_shownGoods.constFind(code);
+    if (known == m_shownGoods.constEnd()) {
+        auto q = m_session.store().exec(QStringLiteral("SELECT goodname, unit FROM st.goods WHERE goodno = :g"), {{QStringLiteral("g"), code}});
+        if (!q || !q->next())
+            return column == u"goodname" ? QVariant(trimmed(at("rem"))) : QVariant(QString());
+        known = m_shownGoods.insert(code, {trimmed(q->value(0)), trimmed(q->value(1))});
+    }
+    if (column == u"unit")
+        return known->second;
+    // The quotation follows the name with its note, the requisition with
+    // its remark directly; the other forms put two blanks between.
+    if (m_variant.profit)
+        return QString(known->first + trimmed(at("gnote15")));
+    if (m_variant.conversionUnits)
+        return known->first;
+    const QString rem = trimmed(at("rem"));
+    if (m_variant.buying && !m_variant.numberedLines)
+        return QString(known->first + rem);
+    return rem.isEmpty() ? known->first : QString(known->first + QStringLiteral("  ") + rem);
+}
+
 Decimal TradeDocument::shownPrice() const
 {
     return decimalOf(lines().value(m_variant.conversionUnits ? QStringLiteral("saleprice2") : QStringLiteral("saleprice")));

@@ -30,6 +30,7 @@
 #include "store/result.h"
 #include "trade/traderules.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -329,6 +330,13 @@ public:
     // Whether costs are shown (main 40, the user's costmark, main 272).
     bool costsShown() const;
 
+    // What the grid's computed columns show for a line (cursor row from 0):
+    // "goodname" the goods' name, two blanks and the line's remark; "unit"
+    // the goods' stock unit (from the goods, not the line); "lineamount"
+    // and "linecost" the line's quantity times its price or cost, rounded
+    // to the amount decimals (a Decimal). Goods are read once per code.
+    QVariant lineShows(int row, const QString& column) const;
+
 private:
     // The goods a line reads.
     struct Goods {
@@ -373,6 +381,8 @@ private:
     std::unique_ptr<store::DocumentSet> m_set;
     bool m_deleting = false;
     QString m_newCustomer;   // the customer of the document being saved
+    // Name and stock unit of the goods the grid shows, by code.
+    mutable QHash<QString, std::pair<QString, QString>> m_shownGoods;
 };
 
 // Reads a Decimal from a cursor value (a Decimal, a number or its text); 0 when empty.

@@ -7,7 +7,9 @@
 
 #include "core/settingpositions.h"
 #include "framework/binding.h"
+#include "core/numberpictures.h"
 #include "framework/cmdmenu.h"
+#include "framework/documentlayout.h"
 #include "framework/entryfields.h"
 #include "framework/fpointer.h"
 #include "framework/lookup.h"
@@ -201,45 +203,93 @@ const HeaderField kReturnHeader[] = {
     {"退貨總計", "tamount", nullptr, nullptr, nullptr},
 };
 
+// A grid column: its field (or the name of what it shows), caption, picture
+// kind and whether it is shown only with costs. Computed columns show what
+// the engine's lineShows gives; hidden ones count among the columns.
+enum Picture : char { Text = 0, Number = 'n', Quantity = 'q', Price = 'p', Amount = 'a' };
 struct Column {
     const char* field;
     const char* caption;
-    bool cost;     // shown only with costs
+    bool cost = false;      // shown only with costs
+    char picture = Text;
+    bool computed = false;
+    bool hidden = false;
+    int chars = 0;          // the full width of a text it shows, in characters
 };
 
-// Columns that show a look-up or a computed value name no line field; the
-// grid leaves them to the screen's display.
+constexpr bool kCost = true;
 const Column kSaleColumns[] = {
-    {"line_no", "項次", false},     {"salcno", "訂單單號", false}, {"goodno", "貨品代號", false}, {"goodname", "貨品名稱", false},
-    {"unit", "單位", false},        {"tradeqty", "銷貨數量", false}, {"saleprice", "單價", false}, {"lineamount", "總價", false},
-    {"cost", "單位成本", true},     {"linecost", "成本總計", true},
+    {"line_no", "項次", false, Number},
+    {"salcno", "訂單單號", false, Text, false, true},
+    {"goodno", "貨品代號"},
+    {"goodname", "貨品名稱", false, Text, true, false, 30},
+    {"unit", "單位", false, Text, true, false, 4},
+    {"tradeqty", "銷貨數量", false, Quantity},
+    {"saleprice", "單價", false, Price},
+    {"lineamount", "總價", false, Amount, true},
+    {"cost", "單位成本", kCost, Price},
+    {"linecost", "成本總計", kCost, Amount, true},
 };
 const Column kConversionColumns[] = {
-    {"line_no", "項次", false},   {"salcno", "訂單單號", false},   {"goodno", "貨品代號", false}, {"goodname", "貨品名稱", false},
-    {"unit", "單位", false},      {"pqty1", "銷貨數量", false},    {"punit1", "銷貨單位", false}, {"saleprice2", "單     價", false},
-    {"lineamount", "總     價", false}, {"cost", "單位成本", true},
+    {"line_no", "項次", false, Number},
+    {"salcno", "訂單單號"},
+    {"goodno", "貨品代號"},
+    {"goodname", "貨品名稱", false, Text, true, false, 30},
+    {"unit", "單位", false, Text, true, false, 4},
+    {"pqty1", "銷貨數量", false, Quantity},
+    {"punit1", "銷貨單位"},
+    {"saleprice2", "單     價", false, Price},
+    {"lineamount", "總     價", false, Amount, true},
+    {"cost", "單位成本", kCost, Price},
 };
 const Column kQuotColumns[] = {
-    {"line_no", "項次", false},   {"goodno", "貨品代號", false}, {"goodname", "貨  品  名  稱", false}, {"unit", "單位", false},
-    {"tradeqty", "數      量", false},  {"saleprice", "單      價", false},  {"lineamount", "總      價", false},   {"cost", "單位成本", true},
-    {"profit", "單位毛利", true},
+    {"line_no", "項次", false, Number},
+    {"goodno", "貨品代號"},
+    {"goodname", "貨  品  名  稱", false, Text, true, false, 30},
+    {"unit", "單位", false, Text, true, false, 4},
+    {"tradeqty", "數      量", false, Quantity},
+    {"saleprice", "單      價", false, Price},
+    {"lineamount", "總      價", false, Amount, true},
+    {"cost", "單位成本", kCost, Price},
+    {"profit", "單位毛利", kCost, Price},
 };
 
 const Column kPurchaseColumns[] = {
-    {"line_no", "項次", false},   {"goodno", "貨品代號", false}, {"goodname", "貨品名稱", false}, {"tradeqty", "進貨數量 ", false},
-    {"unit", "單位", false},      {"saleprice", "單價", false},  {"lineamount", "總價", false},
+    {"line_no", "項次", false, Number},
+    {"pono", "採購單號", false, Text, false, true},
+    {"goodno", "貨品代號"},
+    {"goodname", "貨品名稱", false, Text, true, false, 30},
+    {"tradeqty", "進貨數量 ", false, Quantity},
+    {"unit", "單位", false, Text, true, false, 4},
+    {"saleprice", "單價", false, Price},
+    {"lineamount", "總價", false, Amount, true},
 };
 const Column kPurchaseReturnColumns[] = {
-    {"line_no", "項次", false},   {"goodno", "貨 品 代 號", false}, {"goodname", "貨   品   名   稱", false}, {"unit", "單位", false},
-    {"tradeqty", "退貨數量", false}, {"saleprice", "單    價", false}, {"lineamount", "總       價", false},
+    {"line_no", "項次", false, Number},
+    {"goodno", "貨 品 代 號"},
+    {"goodname", "貨   品   名   稱", false, Text, true, false, 30},
+    {"unit", "單位", false, Text, true, false, 4},
+    {"tradeqty", "退貨數量", false, Quantity},
+    {"saleprice", "單    價", false, Price},
+    {"lineamount", "總       價", false, Amount, true},
 };
 const Column kRequisitionColumns[] = {
-    {"goodno", "貨 品 代 號", false}, {"goodname", "貨   品   名   稱", false}, {"shipdate", "預訂交期", false},
-    {"tradeqty", "數      量", false}, {"unit", "單位", false}, {"saleprice", "單      價", false}, {"lineamount", "總       價", false},
+    {"goodno", "貨 品 代 號"},
+    {"goodname", "貨   品   名   稱", false, Text, true, false, 30},
+    {"shipdate", "預訂交期"},
+    {"tradeqty", "數      量", false, Quantity},
+    {"unit", "單位", false, Text, true, false, 4},
+    {"saleprice", "單      價", false, Price},
+    {"lineamount", "總       價", false, Amount, true},
 };
 const Column kReturnColumns[] = {
-    {"line_no", "項次", false},   {"goodno", "貨 品 代 號", false},     {"goodname", "貨    品   名   稱", false}, {"unit", "單位", false},
-    {"tradeqty", "退貨數量 ", false}, {"saleprice", "單    價", false}, {"lineamount", "總       價", false},
+    {"line_no", "項次", false, Number},
+    {"goodno", "貨 品 代 號"},
+    {"goodname", "貨    品   名   稱", false, Text, true, false, 30},
+    {"unit", "單位", false, Text, true, false, 4},
+    {"tradeqty", "退貨數量 ", false, Quantity},
+    {"saleprice", "單    價", false, Price},
+    {"lineamount", "總       價", false, Amount, true},
 };
 
 template <size_t N>
@@ -275,7 +325,7 @@ TradeForm::TradeForm(framework::FormEnv& env, const TradeVariant& variant)
 {
     setWindowTitle(m_doc->caption());
     pxytype = 2;
-    auto* layout = new QVBoxLayout(this);
+    m_layout = new framework::DocumentLayout(*this, 3);
     m_cmdmenu = new framework::CmdMenu(*this, this);
     m_cmdmenu->ptablename = QLatin1String(variant.headerView);
     m_cmdmenu->pitemtables = {QLatin1String(variant.lineView)};
@@ -306,18 +356,17 @@ TradeForm::TradeForm(framework::FormEnv& env, const TradeVariant& variant)
         if (e.registry && e.registry->contains(window))
             e.registry->openModal(e, window, {m_doc->header().value(QLatin1String(m_variant.numberField))});
     };
-    layout->addWidget(m_cmdmenu);
     m_pointer = new framework::FPointer(*this, this);
     m_pointer->ptablename = QLatin1String(variant.headerView);
     m_pointer->pitemtables = {QLatin1String(variant.lineView)};
-    layout->addWidget(m_pointer);
+    m_layout->setToolbar(m_cmdmenu, m_pointer);
     buildHeader();
     buildGrid();
     buildButtons();
     buildCommands();
     auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
     help->ptopic = helpTopicOf(variant.form);
-    layout->addWidget(help);
+    m_layout->setFooter(help);
 }
 
 TradeForm::~TradeForm() = default;
@@ -339,10 +388,8 @@ void TradeForm::load()
 
 void TradeForm::buildHeader()
 {
-    auto* box = new QWidget(this);
-    box->setObjectName(QStringLiteral("header"));
+    QWidget* box = m_layout->body();
     m_headerBox = box;
-    auto* grid = new QGridLayout(box);
     const HeaderField* begin = m_variant.profit ? std::begin(kQuotHeader) : std::begin(kSaleHeader);
     const HeaderField* end = m_variant.profit ? std::end(kQuotHeader) : std::end(kSaleHeader);
     if (m_variant.buying) {
@@ -370,9 +417,14 @@ void TradeForm::buildHeader()
         } else {
             auto* entry = new framework::GetKey(field, box, QString::fromUtf8(f->caption));
             entry->text1()->bind(alias, field);
+            // Totals read as the grid's amounts do.
+            static const QStringList amounts{QStringLiteral("amount"), QStringLiteral("tamount"), QStringLiteral("costamt"),
+                                             QStringLiteral("totcost"), QStringLiteral("totprofit")};
+            if (amounts.contains(field))
+                entry->text1()->picture = core::numberPictures(g()).cAmopic;
             w = entry;
         }
-        grid->addWidget(w, at / 3, at % 3);
+        m_layout->addField(w);
     }
     // Costs stay hidden without the cost right.
     if (!m_doc->costsShown() && m_variant.costTotalField)
@@ -407,7 +459,7 @@ void TradeForm::buildHeader()
         // balance with `pshowunpay`) and ID, read only.
         m_customerInfo = new QLabel(box);
         m_customerInfo->setObjectName(QStringLiteral("ctminfo"));
-        grid->addWidget(m_customerInfo, at / 3 + 1, 0, 1, 3);
+        m_layout->addFieldRow(m_customerInfo);
         connect(this, &StdForms::refreshed, this, &TradeForm::showCustomer);
     }
     // User field k shows when the user fields are on and its own switch is;
@@ -421,7 +473,6 @@ void TradeForm::buildHeader()
         if (const QString caption = g().getNmark(QStringLiteral("5"), at + 1, 8).trimmed(); !caption.isEmpty())
             udf->label1()->setText(caption);
     }
-    layout()->addWidget(box);
 }
 
 void TradeForm::buildGrid()
@@ -429,11 +480,62 @@ void TradeForm::buildGrid()
     m_grid = new framework::XBrowse(*this, this);
     m_grid->pbrowselect = QLatin1String(m_variant.lineView);
     m_gridFields = tradeGridFields(m_variant, m_doc->costsShown());
+    // Pictures by the decimals settings; the goods cell opens `seekgood`
+    // (the engine checks the code when the cell is left); Enter moves down
+    // from the last column that is shown of the amount and cost columns.
+    const core::NumberPictures pictures = core::numberPictures(g());
     QList<framework::GridColumn> columns;
-    for (const Column& c : variantColumns(m_variant))
-        if (m_gridFields.contains(QLatin1String(c.field)))
-            columns.append({QLatin1String(c.field), QString::fromUtf8(c.caption)});
+    for (const Column& c : variantColumns(m_variant)) {
+        const QString field = QLatin1String(c.field);
+        if (!m_gridFields.contains(field))
+            continue;
+        framework::GridColumn col{field, QString::fromUtf8(c.caption)};
+        col.picture = c.picture == Quantity ? pictures.cQtypic
+                      : c.picture == Price  ? pictures.cPripic
+                      : c.picture == Amount ? pictures.cAmopic
+                      : c.picture == Number ? QStringLiteral("99999")
+                                            : QString();
+        col.hidden = c.hidden;
+        col.chars = c.chars;
+        if (c.computed)
+            col.shows = [doc = m_doc.get(), field](int row) { return doc->lineShows(row, field); };
+        if (field == u"goodno") {
+            framework::LookupSpec goods;
+            goods.pshowform = QStringLiteral("seekgood");
+            goods.pshowselect = QStringLiteral("goods");
+            goods.pshowkey = QStringLiteral("goodno");
+            goods.pshoworder = QStringLiteral("goodn");
+            goods.pexitcond = framework::exitcond::always;
+            col.lookup = goods;
+        }
+        columns.append(col);
+    }
+    // Enter in the line's last amount column goes down a row: the cost
+    // column where costs are kept (main 272 "1"), else the amount.
+    const QString downField = m_variant.profit ? QStringLiteral("profit")
+                              : !m_variant.buying && !m_variant.batchWindow && g().getmark(m272_costcols, 1) == u"1"
+                                  ? QStringLiteral("cost")
+                                  : QStringLiteral("lineamount");
+    for (framework::GridColumn& col : columns)
+        col.enterMovesDown = col.field == downField;
+    // The order number is never typed; the conversion-unit price is set by
+    // its defaults and dialogs only.
+    if (m_variant.conversionUnits)
+        m_grid->pbrowmark = QStringLiteral("10111110");
+    else if (columns.size() > 1 && columns[1].hidden)
+        m_grid->pbrowmark = QStringLiteral("10");
+    m_grid->setRowHeight(30);
     m_grid->setColumns(columns);
+    // A value taken into a quantity, price or cost cell moves the totals at once.
+    connect(m_grid, &framework::XBrowse::cellCommitted, this, [this](int, int column) {
+        const QString field = m_gridFields.value(column - 1);
+        static const QStringList moving{QStringLiteral("tradeqty"), QStringLiteral("pqty1"), QStringLiteral("saleprice"),
+                                        QStringLiteral("saleprice2"), QStringLiteral("cost")};
+        if ((pcondflag != 1 && pcondflag != 3) || !moving.contains(field))
+            return;
+        show(m_doc->recomputeAmounts());
+        refreshForm();
+    });
     connect(m_grid, &framework::XBrowse::afterRowColChange, this, [this](int column) {
         cellLeft(m_lastRow, m_lastColumn);
         m_lastColumn = column;
@@ -454,7 +556,7 @@ void TradeForm::buildGrid()
     });
     connect(m_grid->grid1(), &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { cellDoubleClicked(m_gridFields.value(index.column())); });
-    layout()->addWidget(m_grid);
+    m_layout->setLines(m_grid);
 }
 
 void TradeForm::cellLeft(int row, int column)
@@ -490,7 +592,7 @@ QPushButton* TradeForm::addButton(const QString& name, const QString& caption, c
     m_buttons.insert(name, b);
     if (!opens.isEmpty())
         m_opens.insert(name, opens);
-    layout()->addWidget(b);
+    m_layout->addHelper(b);
     return b;
 }
 
@@ -946,7 +1048,7 @@ void TradeForm::buildCommands()
             row->addWidget(box);
         }
         marks->setVisible(g().getNmark(QStringLiteral("5"), m5_212_marks, 1) != u"0");
-        layout()->addWidget(marks);
+        m_layout->addHelper(marks);
         addButton(QStringLiteral("recpmark"), uiText(en, "收據註記", "Receipt mark"), {}, [this]() { receiptMark(); })
             ->setVisible(g().getNmark(QStringLiteral("5"), m5_212_marks, 1) != u"0");
         addButton(QStringLiteral("scanbtn"), uiText(en, "刷條碼(&B)", "Scan (&B)"), {}, [this]() { startScan(); })
@@ -957,15 +1059,15 @@ void TradeForm::buildCommands()
         m_scan->setPlaceholderText(uiText(en, "條碼編號", "Barcode"));
         m_scan->hide();
         connect(m_scan, &QLineEdit::returnPressed, this, [this]() { scanned(m_scan->text()); });
-        layout()->addWidget(m_scan);
+        m_layout->addHelper(m_scan);
         m_scanGoods = new QLabel(this);
         m_scanGoods->setObjectName(QStringLiteral("scangoods"));
         m_scanGoods->hide();
         m_scanPrice = new QLabel(this);
         m_scanPrice->setObjectName(QStringLiteral("scanprice"));
         m_scanPrice->hide();
-        layout()->addWidget(m_scanGoods);
-        layout()->addWidget(m_scanPrice);
+        m_layout->addHelper(m_scanGoods);
+        m_layout->addHelper(m_scanPrice);
     }
     if (m_variant.profit)
         addButton(QStringLiteral("copybtn"), uiText(en, "覆製(&Q)", "Copy (&Q)"), QStringLiteral("quotadd"), [this]() { copyQuotation(); });

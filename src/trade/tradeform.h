@@ -31,6 +31,7 @@ class BrowseList;
 class CmdMenu;
 class FPointer;
 class XBrowse;
+class DocumentLayout;
 class LookupEdit;
 class EntryEdit;
 }
@@ -181,6 +182,7 @@ private:
     QLabel* m_scanGoods = nullptr;
     QLabel* m_scanPrice = nullptr;
     QWidget* m_headerBox = nullptr;
+    framework::DocumentLayout* m_layout = nullptr;
     QLabel* m_customerInfo = nullptr;
     void showCustomer();
     void buildCommands();

@@ -14,6 +14,7 @@
 #include "framework/controls.h"
 #include "framework/lookup.h"
 #include "framework/prtseter.h"
+#include "framework/documentlayout.h"
 #include "framework/registry.h"
 #include "reporting/reportsession.h"
 #include "schema/sg.h"
@@ -24,6 +25,9 @@
 #include "support/recordingdesktop.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QTableView>
 #include <QLineEdit>
@@ -426,6 +430,24 @@ TEST_P(ModelWindows, TheModelFormOpensItsPrintAndAdjust)
     form.printClick();
     form.adjustClick();
     EXPECT_EQ(opened, (QStringList{"stdforms", "scr_model"}));
+    form.release();
+}
+
+TEST_P(ModelWindows, TheModelFormFitsTheScreenWithItsLineButtonsUnderTheLines)
+{
+    accounting::ModelForm form(*env);
+    ASSERT_TRUE(form.start({11, 3}));
+    EXPECT_LE(form.minimumSizeHint().width(), 1366) << form.minimumSizeHint().width();
+    EXPECT_LE(form.minimumSizeHint().height(), 768);
+    EXPECT_LE(framework::fittedSize(form.sizeHint(), QSize(1366, 768)).width(), 1366);
+    form.resize(1366, 768);
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_GT(form.addLineButton->mapTo(&form, QPoint()).y(), form.linesGrid->mapTo(&form, QPoint()).y());
+    EXPECT_LT(form.saveButton->mapTo(&form, QPoint()).y(), form.linesGrid->mapTo(&form, QPoint()).y());
+    if (const QByteArray dir = qgetenv("VN_SCREENSHOTS"); !dir.isEmpty())
+        form.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("model.png")));
+    form.hide();
     form.release();
 }
 

@@ -24,11 +24,14 @@
 #include "store/cursor.h"
 #include "core/settingpositions.h"
 #include "framework/registry.h"
+#include "framework/documentlayout.h"
 #include "framework/xbrowse.h"
 #include "support/messages.h"
 #include "support/recordingdesktop.h"
 
+#include <QApplication>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -525,6 +528,119 @@ TEST_P(LedgerScreens, CashVoucherFormPostsItsJournalVoucher)
     ASSERT_TRUE(form.cmdmenu->delClick()) << msgs.shown().join(" | ").toStdString();
     EXPECT_EQ(count("ga.cashacc") + count("ga.cacitem") + count("ga.acc") + count("ga.acitem"), 0);
     form.release();
+}
+
+// The voucher's line grid as a user drives it: Down and Enter (on the
+// credit) append a line that becomes current, insert on an empty and a full
+// grid, delete and renumber, F2 and double-click open the account picker,
+// and the totals follow each cell left.
+TEST_P(LedgerScreens, VoucherGridAppendsInsertsPicksAndTotalsAsTheUserGoes)
+{
+    g._xtoday = QDate(2011, 7, 5);
+    QString picked = QStringLiteral("6201-000");
+    env->runModal = [&](framework::StdForms& f) {
+        f.pkeyvalue = picked;
+        f.release();
+    };
+    auto column = [](framework::XBrowse& grid, const QString& field) {
+        for (int s = 0; s < grid.grid1()->model()->columnCount(); ++s)
+            if (grid.columnAt(grid.grid1()->model()->index(0, s)) == grid.columnOf(field))
+                return s;
+        return -1;
+    };
+    auto type = [](framework::XBrowse& grid, int row, const QString& field, const QString& text) {
+        auto* e = qobject_cast<QLineEdit*>(grid.editCell(row, grid.columnOf(field)));
+        if (!e)
+            return false;
+        e->setText(text);
+        return grid.commitCell();
+    };
+    auto key = [](QWidget* w, int k) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QCoreApplication::processEvents();
+    };
+    auto numbers = [](accounting::JournalVoucherForm& f) {
+        QList<int> out;
+        store::Cursor* l = f.document.lines();
+        for (int r : f.lines->shownRows())
+            out << l->valueAt(r, l->fieldIndex("line_no")).toString().toDouble();
+        return out;
+    };
+    for (int way : {int(Qt::Key_Down), int(Qt::Key_Return)}) {
+        SCOPED_TRACE(way == Qt::Key_Down ? "Down" : "Enter");
+        picked = QStringLiteral("6201-000");
+        accounting::JournalVoucherForm form(*env);
+        ASSERT_TRUE(form.start({12, 1}));
+        ASSERT_TRUE(form.cmdmenu->newClick());
+        framework::XBrowse& grid = *form.lines;
+        // Insert on the empty grid makes the first line.
+        ASSERT_TRUE(grid.shownRows().isEmpty());
+        EXPECT_TRUE(grid.insertRow());
+        EXPECT_EQ(numbers(form), (QList<int>{1}));
+        grid.enterGrid();
+        // F2 on the account cell picks; the picker's account is taken.
+        grid.grid1()->setCurrentIndex(grid.grid1()->model()->index(0, column(grid, "itemno")));
+        key(grid.grid1(), Qt::Key_F2);
+        store::Cursor* l = form.document.lines();
+        EXPECT_EQ(l->valueAt(grid.shownRows()[0], l->fieldIndex("itemno")).toString().trimmed(), "6201-000");
+        ASSERT_TRUE(type(grid, 1, "pricea", "100"));
+        // Leaving the amount moves the totals.
+        grid.grid1()->setCurrentIndex(grid.grid1()->model()->index(0, column(grid, "priceb")));
+        EXPECT_EQ(form.document.header()->value("tpricea").value<store::Decimal>(), store::Decimal(100));
+        // Enter goes on as the form's Enter watch does (offscreen nothing holds the focus).
+        if (way == Qt::Key_Down)
+            key(grid.grid1(), way);
+        else
+            EXPECT_TRUE(accounting::enterOnVoucherGrid(form, grid));
+        ASSERT_EQ(grid.shownRows().size(), 2);
+        EXPECT_EQ(grid.grid1()->currentIndex().row(), 1);
+        EXPECT_EQ(grid.pnowrecno, grid.shownRows()[1] + 1);
+        // Double-click on the new line's account picks for that line.
+        picked = QStringLiteral("1101-000");
+        const QModelIndex account = grid.grid1()->model()->index(1, column(grid, "itemno"));
+        grid.grid1()->setCurrentIndex(account);
+        Q_EMIT grid.grid1()->doubleClicked(account);
+        EXPECT_EQ(l->valueAt(grid.shownRows()[1], l->fieldIndex("itemno")).toString().trimmed(), "1101-000");
+        EXPECT_EQ(l->valueAt(grid.shownRows()[0], l->fieldIndex("itemno")).toString().trimmed(), "6201-000");
+        ASSERT_TRUE(type(grid, 2, "priceb", "100"));
+        grid.grid1()->setCurrentIndex(grid.grid1()->model()->index(1, column(grid, "memo")));
+        EXPECT_EQ(form.document.header()->value("tpriceb").value<store::Decimal>(), store::Decimal(100));
+        // Insert in the full grid after line 1, then delete it: numbered again.
+        grid.goPosition(1);
+        EXPECT_TRUE(grid.insertRow());
+        EXPECT_EQ(numbers(form), (QList<int>{1, 2, 3}));
+        EXPECT_EQ(grid.grid1()->currentIndex().row(), 1);
+        g.setmark("", framework::m26_renumber, "0");
+        EXPECT_TRUE(grid.deleteRow());
+        EXPECT_EQ(numbers(form), (QList<int>{1, 2}));
+        form.cmdmenu->abortClick();
+        form.release();
+    }
+}
+
+TEST_P(LedgerScreens, VoucherWindowsFitTheScreen)
+{
+    struct Window {
+        const char* name;
+        int pad, bar;
+    };
+    for (const Window& w : {Window{"acc", 12, 1}, {"cashacc", 12, 2}}) {
+        const char* name = w.name;
+        SCOPED_TRACE(name);
+        auto screen = registry.make(*env, QLatin1String(name));
+        ASSERT_TRUE(screen && screen->start({w.pad, w.bar}));
+        EXPECT_LE(screen->minimumSizeHint().width(), 1366) << screen->minimumSizeHint().width();
+        EXPECT_LE(screen->minimumSizeHint().height(), 768);
+        EXPECT_LE(framework::fittedSize(screen->sizeHint(), QSize(1366, 768)).width(), 1366);
+        screen->resize(1366, 768);
+        screen->show();
+        QCoreApplication::processEvents();
+        if (const QByteArray dir = qgetenv("VN_SCREENSHOTS"); !dir.isEmpty())
+            screen->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QLatin1String(name) + QStringLiteral(".png")));
+        screen->hide();
+        screen->release();
+    }
 }
 
 VN_INSTANTIATE_ENGINES(LedgerScreens);

@@ -10,6 +10,7 @@
 #include "accounting/transferwindows.h"
 #include "core/settingpositions.h"
 #include "framework/browselist.h"
+#include "framework/documentlayout.h"
 #include "framework/registry.h"
 #include "schema/sg.h"
 #include "schema/st.h"
@@ -18,10 +19,13 @@
 #include "support/recordingdesktop.h"
 #include "trade/documentqueryforms.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 
 using namespace vn;
@@ -373,6 +377,33 @@ TEST_P(TransferWindows, EveryWindowOpensOffscreenFromItsTransferForm)
             ASSERT_TRUE(screen->start({QString(), 3, 5}));
             screen->release();
         }
+}
+
+TEST_P(TransferWindows, EveryTransferFormFitsTheScreenWithItsToolbarOnTop)
+{
+    ASSERT_TRUE(schema::seedsg(store()));
+    for (const accounting::TransferKind& k : accounting::transferKinds()) {
+        SCOPED_TRACE(k.form.toStdString());
+        auto screen = registry.make(*env, k.form);
+        ASSERT_TRUE(screen->start({11, k.bar}));
+        EXPECT_LE(screen->minimumSizeHint().width(), 1366);
+        EXPECT_LE(screen->minimumSizeHint().height(), 768);
+        const QSize fitted = framework::fittedSize(screen->sizeHint(), QSize(1366, 768));
+        EXPECT_LE(fitted.width(), 1366);
+        screen->resize(1366, 768);
+        screen->show();
+        QCoreApplication::processEvents();
+        auto* pages = screen->findChild<QTabWidget*>();
+        auto* save = screen->findChildren<QPushButton*>().value(0);
+        ASSERT_TRUE(pages && save);
+        // The toolbar stands above the pages, inside the window.
+        EXPECT_LT(save->mapTo(screen.get(), QPoint()).y(), pages->mapTo(screen.get(), QPoint()).y());
+        EXPECT_LE(pages->mapTo(screen.get(), QPoint(pages->width(), 0)).x(), screen->width());
+        if (const QByteArray dir = qgetenv("VN_SCREENSHOTS"); !dir.isEmpty())
+            screen->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(k.form + QStringLiteral(".png")));
+        screen->hide();
+        screen->release();
+    }
 }
 
 VN_INSTANTIATE_ENGINES(TransferWindows);

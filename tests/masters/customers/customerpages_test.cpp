@@ -17,7 +17,9 @@
 #include "support/messages.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QGroupBox>
+#include <QScrollArea>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -328,6 +330,34 @@ TEST_P(Customers, MedicalPageGroupsAndCaptions)
                              "病人影像日期", "EEG錄影日期", "GE224日期", "異動日期"})
         EXPECT_TRUE(labels.contains(QString::fromUtf8(text))) << text;
     EXPECT_EQ(labels.count(QString::fromUtf8("眼睛：")), 1);
+}
+
+TEST_P(Customers, TheWindowFitsTheScreenAndItsTallPagesScroll)
+{
+    auto screen = open({6, 1});
+    ASSERT_TRUE(screen);
+    EXPECT_LE(screen->minimumSizeHint().width(), 1366);
+    EXPECT_LE(screen->minimumSizeHint().height(), 768);
+    screen->resize(1366, 768);
+    screen->show();
+    auto* pages = screen->findChild<framework::StdPage*>(QStringLiteral("stdpage1"));
+    auto* scroll = screen->findChild<QScrollArea*>(QStringLiteral("documentscroll"));
+    ASSERT_TRUE(pages && scroll);
+    EXPECT_TRUE(scroll->isAncestorOf(pages));
+    QPushButton* sales = screen->command(QStringLiteral("salesbtn"));
+    ASSERT_TRUE(sales);
+    // Every page shown whole: a page taller than the window scrolls, the commands stay above the pages.
+    for (int i = 0; i < pages->count(); ++i) {
+        SCOPED_TRACE(pages->tabText(i).toStdString());
+        pages->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        EXPECT_LE(screen->height(), 768);
+        EXPECT_GE(pages->height(), pages->currentWidget()->minimumSizeHint().height());
+        EXPECT_LT(sales->mapTo(screen.get(), QPoint()).y(), pages->mapTo(screen.get(), QPoint()).y());
+        if (const QByteArray dir = qgetenv("VN_SCREENSHOTS"); !dir.isEmpty())
+            screen->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("ctm%1.png").arg(i)));
+    }
+    screen->hide();
 }
 
 VN_INSTANTIATE_ENGINES(Customers);

@@ -1,0 +1,356 @@
+#include "framework/documentlayout.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace vn::framework {
+
+namespace {
+
+bool shown(const QLayoutItem* item)
+{
+    return !item->isEmpty() && !(item->widget() && item->widget()->isHidden());
+}
+
+int spacingOf(const QLayout& l, Qt::Orientation o)
+{
+    if (l.spacing() >= 0)
+        return l.spacing();
+    const QWidget* w = l.parentWidget();
+    const QStyle* style = w ? w->style() : nullptr;
+    if (!style)
+        return 6;
+    const int s = style->pixelMetric(o == Qt::Horizontal ? QStyle::PM_LayoutHorizontalSpacing : QStyle::PM_LayoutVerticalSpacing,
+                                     nullptr, w);
+    return s >= 0 ? s : 6;
+}
+
+// Sizes a window to its fitted size when it is first shown, inside the MDI
+// area when it stands in one.
+class FitOnShow : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Show)
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+            const QWidget* area = sub->parentWidget();
+            const QSize room = area ? area->size() : availableScreenSize();
+            const QSize frame = sub->size() - w->size();
+            sub->resize(fittedSize(w->sizeHint() + frame, room));
+        } else if (w->isWindow()) {
+            // A size the caller gave is kept within the screen.
+            if (w->testAttribute(Qt::WA_Resized))
+                w->resize(w->size().boundedTo(availableScreenSize()));
+            else
+                fitToScreen(*w);
+        }
+        w->removeEventFilter(this);
+        deleteLater();
+        return false;
+    }
+};
+
+} // namespace
+
+// ---- ColumnsLayout -------------------------------------------------------------
+
+ColumnsLayout::ColumnsLayout(int columns, QWidget* parent) : QLayout(parent), m_columns(std::max(columns, 1))
+{
+    setContentsMargins(0, 0, 0, 0);
+}
+
+ColumnsLayout::~ColumnsLayout()
+{
+    while (QLayoutItem* item = takeAt(0))
+        delete item;
+}
+
+void ColumnsLayout::addWidget(QWidget* w, int span)
+{
+    addChildWidget(w);
+    auto* item = new QWidgetItem(w);
+    m_items.append(item);
+    m_spans.insert(item, std::clamp(span, 1, m_columns));
+    invalidate();
+}
+
+void ColumnsLayout::addItem(QLayoutItem* item)
+{
+    m_items.append(item);
+    m_spans.insert(item, 1);
+}
+
+QLayoutItem* ColumnsLayout::itemAt(int index) const { return m_items.value(index); }
+
+QLayoutItem* ColumnsLayout::takeAt(int index)
+{
+    if (index < 0 || index >= m_items.size())
+        return nullptr;
+    QLayoutItem* item = m_items.takeAt(index);
+    m_spans.remove(item);
+    return item;
+}
+
+QSize ColumnsLayout::sizeHint() const
+{
+    int cell = 0;
+    for (QLayoutItem* item : m_items)
+        if (shown(item))
+            cell = std::max(cell, item->sizeHint().width() / m_spans.value(item, 1));
+    const int width = m_columns * cell + (m_columns - 1) * spacingOf(*this, Qt::Horizontal);
+    const QMargins m = contentsMargins();
+    return {width + m.left() + m.right(), heightForWidth(width + m.left() + m.right())};
+}
+
+QSize ColumnsLayout::minimumSize() const
+{
+    int cell = 0;
+    for (QLayoutItem* item : m_items)
+        if (shown(item))
+            cell = std::max(cell, item->minimumSize().width() / m_spans.value(item, 1));
+    const int width = m_columns * cell + (m_columns - 1) * spacingOf(*this, Qt::Horizontal);
+    const QMargins m = contentsMargins();
+    return {width + m.left() + m.right(), heightForWidth(width + m.left() + m.right())};
+}
+
+void ColumnsLayout::setGeometry(const QRect& r)
+{
+    QLayout::setGeometry(r);
+    place(r, true);
+}
+
+int ColumnsLayout::heightForWidth(int width) const { return place(QRect(0, 0, width, 0), false); }
+
+int ColumnsLayout::place(const QRect& r, bool apply) const
+{
+    const QRect area = r.marginsRemoved(contentsMargins());
+    const int hs = spacingOf(*this, Qt::Horizontal);
+    const int vs = spacingOf(*this, Qt::Vertical);
+    const int cell = std::max(1, (area.width() - (m_columns - 1) * hs) / m_columns);
+    int column = 0;
+    int y = area.y();
+    int rowHeight = 0;
+    for (QLayoutItem* item : m_items) {
+        if (!shown(item))
+            continue;
+        const int span = m_spans.value(item, 1);
+        if (column + span > m_columns) {
+            y += rowHeight + vs;
+            column = 0;
+            rowHeight = 0;
+        }
+        const int h = item->sizeHint().height();
+        if (apply)
+            item->setGeometry(QRect(area.x() + column * (cell + hs), y, span * cell + (span - 1) * hs, h));
+        rowHeight = std::max(rowHeight, h);
+        column += span;
+    }
+    const QMargins m = contentsMargins();
+    return y + rowHeight - area.y() + m.top() + m.bottom();
+}
+
+// ---- FlowLayout -----------------------------------------------------------------
+
+FlowLayout::FlowLayout(QWidget* parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
+
+FlowLayout::~FlowLayout()
+{
+    while (QLayoutItem* item = takeAt(0))
+        delete item;
+}
+
+void FlowLayout::addItem(QLayoutItem* item) { m_items.append(item); }
+QLayoutItem* FlowLayout::itemAt(int index) const { return m_items.value(index); }
+QLayoutItem* FlowLayout::takeAt(int index)
+{
+    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+}
+
+QSize FlowLayout::sizeHint() const
+{
+    // One row of every item; the height follows the width given.
+    int width = 0;
+    int n = 0;
+    for (QLayoutItem* item : m_items)
+        if (shown(item)) {
+            width += item->sizeHint().width();
+            ++n;
+        }
+    width += std::max(n - 1, 0) * spacingOf(*this, Qt::Horizontal);
+    const QMargins m = contentsMargins();
+    return {width + m.left() + m.right(), heightForWidth(width + m.left() + m.right())};
+}
+
+QSize FlowLayout::minimumSize() const
+{
+    QSize s;
+    for (QLayoutItem* item : m_items)
+        if (shown(item))
+            s = s.expandedTo(item->minimumSize().expandedTo(item->sizeHint()));
+    const QMargins m = contentsMargins();
+    return s + QSize(m.left() + m.right(), m.top() + m.bottom());
+}
+
+void FlowLayout::setGeometry(const QRect& r)
+{
+    QLayout::setGeometry(r);
+    place(r, true);
+}
+
+int FlowLayout::heightForWidth(int width) const { return place(QRect(0, 0, width, 0), false); }
+
+int FlowLayout::place(const QRect& r, bool apply) const
+{
+    const QRect area = r.marginsRemoved(contentsMargins());
+    const int hs = spacingOf(*this, Qt::Horizontal);
+    const int vs = spacingOf(*this, Qt::Vertical);
+    int x = area.x();
+    int y = area.y();
+    int rowHeight = 0;
+    bool any = false;
+    for (QLayoutItem* item : m_items) {
+        if (!shown(item))
+            continue;
+        const QSize s = item->sizeHint();
+        if (x > area.x() && x + s.width() > area.right() + 1) {
+            x = area.x();
+            y += rowHeight + vs;
+            rowHeight = 0;
+        }
+        if (apply)
+            item->setGeometry(QRect(QPoint(x, y), s));
+        x += s.width() + hs;
+        rowHeight = std::max(rowHeight, s.height());
+        any = true;
+    }
+    const QMargins m = contentsMargins();
+    return any ? y + rowHeight - area.y() + m.top() + m.bottom() : 0;
+}
+
+// ---- DocumentLayout ---------------------------------------------------------------
+
+DocumentLayout::DocumentLayout(QWidget& form, int headerColumns) : QObject(&form), m_form(form)
+{
+    setObjectName(QStringLiteral("documentlayout"));
+    m_outer = new QVBoxLayout(&form);
+    m_outer->setContentsMargins(6, 4, 6, 4);
+    m_outer->setSpacing(4);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(12);
+    m_top = top;
+    m_outer->addLayout(top);
+
+    m_scroll = new QScrollArea(&form);
+    m_scroll->setObjectName(QStringLiteral("documentscroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_body = new QWidget(m_scroll);
+    m_body->setObjectName(QStringLiteral("documentbody"));
+    m_body->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_bodyLayout = new QVBoxLayout(m_body);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_bodyLayout->setSpacing(6);
+    m_header = new ColumnsLayout(headerColumns);
+    m_header->setSpacing(8);
+    m_bodyLayout->addLayout(m_header);
+    m_lines = new QVBoxLayout;
+    m_bodyLayout->addLayout(m_lines, 1);
+    m_helpers = new FlowLayout;
+    m_helpers->setSpacing(4);
+    m_bodyLayout->addLayout(m_helpers);
+    m_rows = new QVBoxLayout;
+    m_bodyLayout->addLayout(m_rows);
+    m_scroll->setWidget(m_body);
+    m_outer->addWidget(m_scroll, 1);
+
+    m_footer = new QVBoxLayout;
+    m_outer->addLayout(m_footer);
+    form.installEventFilter(new FitOnShow(&form));
+}
+
+DocumentLayout* DocumentLayout::of(const QWidget& form)
+{
+    return form.findChild<DocumentLayout*>(QStringLiteral("documentlayout"), Qt::FindDirectChildrenOnly);
+}
+
+void DocumentLayout::setToolbar(QWidget* toolbar, QWidget* navigator)
+{
+    auto* top = static_cast<QHBoxLayout*>(m_top);
+    if (toolbar)
+        top->addWidget(toolbar, 0, Qt::AlignLeft);
+    if (navigator)
+        top->addWidget(navigator, 0, Qt::AlignLeft);
+    top->addStretch(1);
+}
+
+void DocumentLayout::addField(QWidget* field, int span)
+{
+    m_header->addWidget(field, span);
+    // Captions as wide as the widest, so the fields of a column line up.
+    if (auto* caption = field->findChild<QLabel*>(QStringLiteral("label1"), Qt::FindDirectChildrenOnly)) {
+        m_captions.append(caption);
+        int widest = 0;
+        for (const QPointer<QLabel>& c : std::as_const(m_captions))
+            if (c)
+                widest = std::max(widest, c->sizeHint().width());
+        for (const QPointer<QLabel>& c : std::as_const(m_captions))
+            if (c)
+                c->setMinimumWidth(widest);
+    }
+}
+
+void DocumentLayout::addFieldRow(QWidget* row) { m_header->addWidget(row, m_header->columns()); }
+
+void DocumentLayout::setLines(QWidget* lines)
+{
+    // Enough room for a few lines before the window has to scroll.
+    lines->setMinimumHeight(std::max(lines->minimumHeight(), 180));
+    m_lines->addWidget(lines, 1);
+}
+
+void DocumentLayout::addHelper(QWidget* helper)
+{
+    helper->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_helpers->addWidget(helper);
+}
+
+void DocumentLayout::addRow(QWidget* row) { m_rows->addWidget(row); }
+
+void DocumentLayout::setFooter(QWidget* footer) { m_footer->addWidget(footer); }
+
+// ---- window size -------------------------------------------------------------------
+
+QSize fittedSize(const QSize& hint, const QSize& screen)
+{
+    return hint.boundedTo(screen).expandedTo(QSize(320, 200).boundedTo(screen));
+}
+
+QSize availableScreenSize()
+{
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        return s->availableSize();
+    return {1366, 768};
+}
+
+void fitToScreen(QWidget& window)
+{
+    // The frame (title bar, borders) is the window system's; leave it room.
+    const QSize frame = window.frameGeometry().size() - window.geometry().size();
+    const QSize room = availableScreenSize() - (frame.isValid() && !frame.isEmpty() ? frame : QSize(0, 32));
+    window.resize(fittedSize(window.sizeHint(), room));
+}
+
+} // namespace vn::framework

@@ -1,0 +1,128 @@
+#pragma once
+// The one arrangement of every document and master screen. A screen says
+// which widget goes in which region; the layout places them:
+//
+//   toolbar · navigator                          (top row, never scrolls)
+//   header fields, row by row in equal columns   ┐
+//   the line grid or pages, taking the stretch   │ one scroll area: a window
+//   helper buttons in compact rows, natural size │ that cannot show all of
+//   further rows (totals, marks, scanning field) ┘ its content scrolls
+//   help bar                                     (bottom row)
+//
+// Fields and helpers that are hidden take no place, so a screen hides what
+// its settings leave out without leaving a gap. The window opens no larger
+// than the screen (fitToScreen).
+
+#include <QHash>
+#include <QLayout>
+#include <QObject>
+#include <QPointer>
+#include <QList>
+#include <QSize>
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+class QWidget;
+
+namespace vn::framework {
+
+// Visible items row by row in `columns` equal columns; an item may span
+// several. Hidden items are left out.
+class ColumnsLayout : public QLayout {
+public:
+    explicit ColumnsLayout(int columns, QWidget* parent = nullptr);
+    ~ColumnsLayout() override;
+    void addWidget(QWidget* w, int span);
+    int columns() const { return m_columns; }
+
+    void addItem(QLayoutItem* item) override;
+    QLayoutItem* itemAt(int index) const override;
+    QLayoutItem* takeAt(int index) override;
+    int count() const override { return int(m_items.size()); }
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    void setGeometry(const QRect& r) override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    Qt::Orientations expandingDirections() const override { return {}; }
+
+private:
+    int place(const QRect& r, bool apply) const;
+    int m_columns;
+    QList<QLayoutItem*> m_items;
+    QHash<QLayoutItem*, int> m_spans;
+};
+
+// Visible items at their natural size, left to right, wrapping into as
+// many rows as the width needs.
+class FlowLayout : public QLayout {
+public:
+    explicit FlowLayout(QWidget* parent = nullptr);
+    ~FlowLayout() override;
+    void addItem(QLayoutItem* item) override;
+    QLayoutItem* itemAt(int index) const override;
+    QLayoutItem* takeAt(int index) override;
+    int count() const override { return int(m_items.size()); }
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    void setGeometry(const QRect& r) override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    Qt::Orientations expandingDirections() const override { return {}; }
+
+private:
+    int place(const QRect& r, bool apply) const;
+    QList<QLayoutItem*> m_items;
+};
+
+class DocumentLayout : public QObject {
+public:
+    // Lays out `form`, which must have no layout yet; header fields stand
+    // in `headerColumns` columns. The form owns it.
+    explicit DocumentLayout(QWidget& form, int headerColumns = 3);
+    // The document layout of a form, or nullptr.
+    static DocumentLayout* of(const QWidget& form);
+
+    void setToolbar(QWidget* toolbar, QWidget* navigator = nullptr);
+    // A header field in the next place of the header's columns.
+    void addField(QWidget* field, int span = 1);
+    // A header row across every column.
+    void addFieldRow(QWidget* row);
+    // The line grid (or a page frame): it takes the room that is left.
+    void setLines(QWidget* lines);
+    // A helper button (or a small widget) in the compact rows under the lines.
+    void addHelper(QWidget* helper);
+    // A row under the helpers.
+    void addRow(QWidget* row);
+    void setFooter(QWidget* footer);
+
+    QScrollArea* scrollArea() const { return m_scroll; }
+    // The widget inside the scroll area that holds the regions.
+    QWidget* body() const { return m_body; }
+    int headerColumns() const { return m_header->columns(); }
+
+private:
+    QWidget& m_form;
+    QVBoxLayout* m_outer;
+    QLayout* m_top;
+    QScrollArea* m_scroll;
+    QWidget* m_body;
+    QVBoxLayout* m_bodyLayout;
+    ColumnsLayout* m_header;
+    QVBoxLayout* m_lines;
+    FlowLayout* m_helpers;
+    QVBoxLayout* m_rows;
+    QVBoxLayout* m_footer;
+    QList<QPointer<QLabel>> m_captions;
+};
+
+// The size a window of this size hint opens at on a screen of this size:
+// at most the screen, at least what a window needs to be used (its toolbar).
+QSize fittedSize(const QSize& hint, const QSize& screen);
+// The screen a window opens on (the primary screen's available area).
+QSize availableScreenSize();
+// Resizes a window to its fitted size.
+void fitToScreen(QWidget& window);
+
+} // namespace vn::framework
