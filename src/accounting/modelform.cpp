@@ -116,11 +116,11 @@ ModelForm::ModelForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("mo
         bar->addWidget(b);
         return b;
     };
-    auto* first = button("第一筆", "First");
-    auto* previous = button("上一筆", "Previous");
-    auto* next = button("下一筆", "Next");
-    auto* last = button("最後筆", "Last");
-    auto* browse = button("瀏覽", "Browse");
+    auto* first = button("首筆", "Top");
+    auto* previous = button("上筆", "Back");
+    auto* next = button("下筆", "Next");
+    auto* last = button("尾筆", "End");
+    auto* browse = button("瀏灠", "Brow");
     addLineButton = button("插入一行", "Insert a row");
     deleteLineButton = button("刪除一行", "Delete a row");
     copyLineButton = button("覆製一行", "Copy a row");
