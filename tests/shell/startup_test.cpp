@@ -1,4 +1,5 @@
 // A new program folder is set up on first start, and started again as it is.
+#include "core/settingpositions.h"
 #include "core/numbering.h"
 #include "shell/mainwindow.h"
 #include "shell/programfolder.h"
@@ -36,6 +37,8 @@ TEST(Startup, ANewFolderIsSetUpWithTheSevenDatabasesBuilt)
     EXPECT_TRUE(st.tableExists("rg", "ctmreg"));
     EXPECT_EQ(status.first(), QStringLiteral("建立資料庫..."));
     EXPECT_EQ(status.count(QStringLiteral("完成.")), 7);
+    // No ISO number or version on the slips of a new folder (no zeros at the top right).
+    EXPECT_EQ((*started)->globals.get2mark(trade::m2_41_slipisono, 40), QString(40, u' '));
     ASSERT_TRUE(st.run("INSERT INTO st.ctm (ctmno) VALUES ('C001')"));
     // The numbering routines work on the real counter tables.
     auto first = core::getbotno(st, "st.stseqno", "outseqno", "A", core::CounterUse::Take, {}, "st.outp", "tradeno");
