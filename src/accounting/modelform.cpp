@@ -282,7 +282,7 @@ bool ModelForm::deleteClick()
     return true;
 }
 
-bool ModelForm::goTo(const QString& modelno)
+bool ModelForm::goTo(QString modelno)
 {
     readStored();
     int at = int(m_stored.indexOf(modelno.trimmed()));

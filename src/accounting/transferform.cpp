@@ -377,7 +377,7 @@ void TransferForm::selectAllClick()
     showTotals();
 }
 
-bool TransferForm::goTo(const QString& tranno)
+bool TransferForm::goTo(QString tranno)
 {
     if (adding())
         return false;
