@@ -382,6 +382,12 @@ def draw_all():
         f.circle(17, 8, 2.2, YELLOW)
         f.frame(2, 4, 22, 20, INK, 0.8)
 
+    @face("stop.bmp")
+    def _(f):
+        k = 2 + 20 * (1 - 1 / (1 + math.sqrt(2))) / 2
+        f.poly([(k, 2), (22 - k + 2, 2), (22, k), (22, 22 - k + 2), (22 - k + 2, 22), (k, 22), (2, 22 - k + 2), (2, k)], RED)
+        f.rect(6, 10.5, 18, 13.5, WHITE)
+
     @face("vntxt2.bmp")
     def _(f):
         page(f); text_lines(f, 7, 15, 6, 6, 2.4, INK)

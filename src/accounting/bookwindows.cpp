@@ -606,9 +606,9 @@ HistoryVoucherForm::HistoryVoucherForm(framework::FormEnv& env)
         std::function<void()> act;
     };
     for (const Button& b : std::initializer_list<Button>{
-             {"topbtn", "|<", [this] { step(-2); }},       {"prevbtn", "<", [this] { step(-1); }},
-             {"nextbtn", ">", [this] { step(1); }},        {"bottombtn", ">|", [this] { step(2); }},
-             {"browsebtn", "瀏覽", [this] { browse(); }},   {"seekbtn", "查詢", [this] { search(); }},
+             {"topbtn", "首筆", [this] { step(-2); }},     {"prevbtn", "上筆", [this] { step(-1); }},
+             {"nextbtn", "下筆", [this] { step(1); }},     {"bottombtn", "尾筆", [this] { step(2); }},
+             {"browsebtn", "瀏灠", [this] { browse(); }},   {"seekbtn", "查詢", [this] { search(); }},
              {"printbtn", "列印", [this] { printVoucher(); }}, {"adjustbtn", "調整", [this] { adjust(); }},
              {"exitbtn", "離開", [this] { release(); }}}) {
         auto* p = new QPushButton(QString::fromUtf8(b.caption), this);

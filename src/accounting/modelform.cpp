@@ -128,11 +128,11 @@ ModelForm::ModelForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("mo
         regions->addHelper(b);
         return b;
     };
-    auto* first = button("第一筆", "First");
-    auto* previous = button("上一筆", "Previous");
-    auto* next = button("下一筆", "Next");
-    auto* last = button("最後筆", "Last");
-    auto* browse = button("瀏覽", "Browse");
+    auto* first = button("首筆", "Top");
+    auto* previous = button("上筆", "Back");
+    auto* next = button("下筆", "Next");
+    auto* last = button("尾筆", "End");
+    auto* browse = button("瀏灠", "Brow");
     addLineButton = lineButton("插入一行", "Insert a row");
     deleteLineButton = lineButton("刪除一行", "Delete a row");
     copyLineButton = lineButton("覆製一行", "Copy a row");
@@ -294,7 +294,7 @@ bool ModelForm::deleteClick()
     return true;
 }
 
-bool ModelForm::goTo(const QString& modelno)
+bool ModelForm::goTo(QString modelno)
 {
     readStored();
     int at = int(m_stored.indexOf(modelno.trimmed()));

@@ -26,7 +26,8 @@ public:
     bool saveClick();
     void abortClick();
     bool deleteClick();
-    bool goTo(const QString& modelno);
+    // By value: callers pass numbers of the stored list, which this reads again.
+    bool goTo(QString modelno);
     // Search: modelsfmt, then the model it answers (the first when no
     // model has that number); a cancelled query leaves the form as it was.
     bool searchClick();

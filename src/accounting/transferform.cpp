@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QProgressDialog>
+#include "framework/dateedit.h"
+
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -86,13 +88,8 @@ TransferForm::TransferForm(framework::FormEnv& env, const TransferKind& kind)
     trannoEdit = new QLineEdit(this);
     trannoEdit->setObjectName(QStringLiteral("tranno"));
     trannoEdit->setEnabled(false);
-    auto dateEdit = [this](const char* name) {
-        auto* e = new QDateEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setCalendarPopup(true);   // the calendar window of each date
-        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        return e;
-    };
+    // The calendar window of each date; an empty date shows blank.
+    auto dateEdit = [this](const char* name) { return framework::makeDateEdit(this, QLatin1String(name), QStringLiteral("yyyy-MM-dd")); };
     datadateEdit = dateEdit("datadate");
     bdateEdit = dateEdit("bdate");
     edateEdit = dateEdit("edate");
@@ -188,11 +185,11 @@ TransferForm::TransferForm(framework::FormEnv& env, const TransferKind& kind)
         bar->addWidget(b);
         return b;
     };
-    auto* first = button("第一筆", "First");
-    auto* previous = button("上一筆", "Previous");
-    auto* next = button("下一筆", "Next");
-    auto* last = button("最後筆", "Last");
-    browseButton = button("瀏覽", "Browse");
+    auto* first = button("首筆", "Top");
+    auto* previous = button("上筆", "Back");
+    auto* next = button("下筆", "Next");
+    auto* last = button("尾筆", "End");
+    browseButton = button("瀏灠", "Brow");
     newButton = button("新增", "New");
     searchButton = button("查詢", "Search");
     deleteButton = button("刪除", "Delete");
@@ -249,9 +246,9 @@ void TransferForm::readHeader()
 {
     if (!adding())
         return;
-    m_batch.datadate = datadateEdit->date();
-    m_batch.bdate = bdateEdit->date();
-    m_batch.edate = edateEdit->date();
+    m_batch.datadate = framework::dateOrBlank(datadateEdit);
+    m_batch.bdate = framework::dateOrBlank(bdateEdit);
+    m_batch.edate = framework::dateOrBlank(edateEdit);
     m_batch.party = partyEdit->text().trimmed();
     if (monthEdit)
         m_batch.month = monthEdit->text().trimmed();
@@ -389,7 +386,7 @@ void TransferForm::selectAllClick()
     showTotals();
 }
 
-bool TransferForm::goTo(const QString& tranno)
+bool TransferForm::goTo(QString tranno)
 {
     if (adding())
         return false;
@@ -558,7 +555,7 @@ void TransferForm::showBatch()
     trannoEdit->setText(m_batch.tranno);
     for (auto [edit, date] : {std::pair{datadateEdit, m_batch.datadate}, std::pair{bdateEdit, m_batch.bdate},
                               std::pair{edateEdit, m_batch.edate}})
-        edit->setDate(date.isValid() ? date : edit->minimumDate());
+        framework::setDateOrBlank(edit, date);
     partyEdit->setText(m_batch.party);
     QString name;
     if (!m_batch.party.isEmpty()) {

@@ -42,7 +42,8 @@ public:
     void searchClick();
     void printClick();
     void browseClick();
-    bool goTo(const QString& tranno);
+    // By value: callers pass numbers of the stored list, which this reads again.
+    bool goTo(QString tranno);
     void firstClick();
     void previousClick();
     void nextClick();

@@ -186,6 +186,13 @@ QString helpvnPath(const Globals& g)
     return QFileInfo::exists(path) ? path : QString();
 }
 
+QString missingHelpMessage(const Globals& g)
+{
+    const QString file = g.home.isEmpty() ? QStringLiteral("helpvn.html") : QDir(g.home).absoluteFilePath(QStringLiteral("helpvn.html"));
+    return QStringLiteral("I") + store::uiText(g.english(), "找不到系統操作說明檔 %1,無法顯示操作說明。",
+                                               "The help file %1 is not found; no help can be shown.").arg(QDir::toNativeSeparators(file));
+}
+
 QUrl helpTopicUrl(const Globals& g, const QString& topic)
 {
     if (g.helpSource.isEmpty() || topic.trimmed().isEmpty())

@@ -25,6 +25,9 @@ store::Status Init(Globals& g, int loadtype);
 
 // The program folder's help table, when it exists (else empty).
 QString helpvnPath(const Globals& g);
+// The information message ("I…") shown when help is asked for and there is
+// no help source: it names the help file the program folder lacks.
+QString missingHelpMessage(const Globals& g);
 // The address of a help topic ("CH03") in the help source, or an empty
 // address when there is no help source or the topic is blank.
 QUrl helpTopicUrl(const Globals& g, const QString& topic);

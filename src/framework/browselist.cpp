@@ -454,7 +454,11 @@ store::Status BrowseList::setSort(int choice)
         if (store::Status st = order(s.field); !st)
             return st;
     m_choice = choice;
-    if (store::Status st = list()->first(); !st)
+    // A list whose view did not open (its start was refused) has no rows to order.
+    store::Cursor* rows = list();
+    if (!rows)
+        return store::Status::ok();
+    if (store::Status st = rows->first(); !st)
         return st;
     focusRow(s.column);
     return store::Status::ok();

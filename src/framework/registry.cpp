@@ -102,6 +102,13 @@ QVariant runModalScreen(FormEnv& env, StdForms& form, const QVariantList& args, 
     return form.unloadValue();
 }
 
+QStringList ScreenRegistry::names() const
+{
+    QStringList out = m_entries.keys();
+    out.sort();
+    return out;
+}
+
 StdForms* ScreenRegistry::show(FormEnv& env, std::unique_ptr<StdForms> form, const QVariantList& args)
 {
     if (!form->start(args))

@@ -42,6 +42,8 @@ public:
     using FunctionLookup = std::function<std::optional<MenuPosition>(const QString& name, const QVariantList& args)>;
     void setFunctionLookup(FunctionLookup lookup) { m_functionOf = std::move(lookup); }
     bool contains(const QString& name) const;
+    // Every registered form name, in lower case and sorted.
+    QStringList names() const;
     const Entry* entry(const QString& name) const;
 
     // Makes the screen (not started); nullptr when no screen has that name.

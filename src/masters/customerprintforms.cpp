@@ -149,15 +149,25 @@ QLineEdit* CustomerPrintForm::box(const QString& name, const QString& caption)
     return e;
 }
 
-OpKey* CustomerPrintForm::options(const QString& name, const QString& caption, const QStringList& captions)
+OpKey* CustomerPrintForm::options(const QString& name, const QString& caption, const QStringList& captions, QBoxLayout* beside)
 {
     auto* o = new OpKey(name, this, int(captions.size()));
     o->setTitle(caption);
     for (int i = 0; i < captions.size(); ++i)
         o->option(i + 1)->setText(captions[i]);
     o->setValue(1);
-    m_fields->addRow(o);
+    if (beside)
+        beside->addWidget(o, 1);
+    else
+        m_fields->addRow(o);
     return o;
+}
+
+QHBoxLayout* CustomerPrintForm::sideBySide()
+{
+    auto* row = new QHBoxLayout;
+    m_fields->addRow(row);
+    return row;
 }
 
 void CustomerPrintForm::afterStart(const QVariantList&)
@@ -284,12 +294,16 @@ Status PMebCardForm::run(int mode, int frompage, int topage, const QString& expo
 PLabelCForm::PLabelCForm(framework::FormEnv& env)
     : CustomerPrintForm(env, QStringLiteral("plabelc"), QStringLiteral("客戶郵寄標籤列印"))
 {
+    // The paper sizes stand beside the paper choice, the sort beside the
+    // address choice, so the window fits a screen of 768 lines.
+    QHBoxLayout* paperRow = sideBySide();
     m_paper = options(QStringLiteral("opkey1"), QStringLiteral("紙張格式"),
                       {QStringLiteral("連續標籤紙"), QStringLiteral("A4 標籤紙"), QStringLiteral("自定標籤  "),
-                       QStringLiteral("制式標籤"), QStringLiteral("大宗郵件"), QStringLiteral("標籤機(Brother-QL-570)")});
-    fields()->addRow(new QLabel(QStringLiteral("1排(10.10*3.8)cm, 版面配置(10.10*3.8)cm\n2排(10*3.8cm,前留1.8cm), 版面配置(A4)\n"
-                                               "1排(11*7.7)cm, 版面配置(11*7.7)cm\n1排(11*7.4)cm, 版面配置(11*7.4)cm\nA4"),
-                                this));
+                       QStringLiteral("制式標籤"), QStringLiteral("大宗郵件"), QStringLiteral("標籤機(Brother-QL-570)")},
+                      paperRow);
+    paperRow->addWidget(new QLabel(QStringLiteral("1排(10.10*3.8)cm, 版面配置(10.10*3.8)cm\n2排(10*3.8cm,前留1.8cm), 版面配置(A4)\n"
+                                                  "1排(11*7.7)cm, 版面配置(11*7.7)cm\n1排(11*7.4)cm, 版面配置(11*7.4)cm\nA4"),
+                                   this));
     m_range = codeRange(QStringLiteral("pchoice_w1"), QStringLiteral("客戶代號 從"));
     m_address = box(QStringLiteral("text1"), QStringLiteral("地        址 從"));
     m_zipFrom = box(QStringLiteral("text2"), QStringLiteral("郵遞區號 從 (空白表全部)"));
@@ -305,11 +319,14 @@ PLabelCForm::PLabelCForm(framework::FormEnv& env)
     m_salesFrom->setEnabled(false);
     m_salesTo->setEnabled(false);
     connect(m_sales, &QCheckBox::clicked, this, [this](bool on) { salesTicked(on); });
+    QHBoxLayout* choiceRow = sideBySide();
     m_addressChoice = options(QStringLiteral("opkey2"), QStringLiteral("地址選擇"),
                               {QStringLiteral("公司地址"), QStringLiteral("發票地址"), QStringLiteral("送貨一  "),
-                               QStringLiteral("送貨二"), QStringLiteral("送貨三")});
+                               QStringLiteral("送貨二"), QStringLiteral("送貨三")},
+                              choiceRow);
     m_sort = options(QStringLiteral("opkey3"), QStringLiteral("排序方式"),
-                     {QStringLiteral("客戶代號"), QStringLiteral("客戶名稱"), QStringLiteral("地址"), QStringLiteral("郵遞區號")});
+                     {QStringLiteral("客戶代號"), QStringLiteral("客戶名稱"), QStringLiteral("地址"), QStringLiteral("郵遞區號")},
+                     choiceRow);
     prtseter()->trsbtn()->hide();
     prtseter()->exportbtn()->hide();
     fillKinds(env.store, m_kind);

@@ -7,6 +7,7 @@
 #include "framework/stdforms.h"
 #include "masters/customerreports.h"
 
+#include <QBoxLayout>
 #include <QDate>
 #include <functional>
 #include <memory>
@@ -57,7 +58,11 @@ protected:
     // A customer (or staff) code range on the shared range fields.
     framework::PChoiceW* codeRange(const QString& name, const QString& caption, bool staff = false);
     QLineEdit* box(const QString& name, const QString& caption);
-    framework::OpKey* options(const QString& name, const QString& caption, const QStringList& captions);
+    // `beside`, when given, is a row of the fields (sideBySide) the group joins.
+    framework::OpKey* options(const QString& name, const QString& caption, const QStringList& captions,
+                              QBoxLayout* beside = nullptr);
+    // A row of the fields whose parts stand side by side.
+    QHBoxLayout* sideBySide();
     // xReport2 over the rows with the page count asked for; an empty
     // selection shows `emptyMessage` when given and prints nothing.
     store::Status output(reporting::ReportJob& job, int mode, const QString& layout, int frompage, int topage,

@@ -63,7 +63,7 @@ VersView::VersView(framework::FormEnv& env) : StdForms(env, QStringLiteral("vers
     mail->setToolTip(QStringLiteral("點此可以email連絡禾澄"));
     connect(mail, &QLabel::linkActivated, this, [this] { (void)openMail(); });
     auto* close = new framework::SCmdBtn(QStringLiteral("command1"), this, QString());
-    close->setIcon(QIcon::fromTheme(QStringLiteral("window-close")));
+    close->setIcon(QIcon(env.picturesDir() + QStringLiteral("/vnclose2.bmp")));
     auto* adjustButton = new framework::SCmdBtn(QStringLiteral("adjbtn"), this, QStringLiteral("調整"));
     grid->addWidget(close, line, 0);
     grid->addWidget(adjustButton, line, 1);

@@ -47,9 +47,9 @@ AdvMark::AdvMark(framework::FormEnv& env) : PositionForm(env, QStringLiteral("ad
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* buttons = new QHBoxLayout;
     auto* ok = new framework::SCmdBtn(QStringLiteral("command1"), this, QString());
-    ok->setIcon(QIcon::fromTheme(QStringLiteral("dialog-ok")));
+    ok->setIcon(QIcon(env.picturesDir() + QStringLiteral("/vnsure.bmp")));
     auto* quitButton = new framework::SCmdBtn(QStringLiteral("command2"), this, QString());
-    quitButton->setIcon(QIcon::fromTheme(QStringLiteral("application-exit")));
+    quitButton->setIcon(QIcon(env.picturesDir() + QStringLiteral("/vnquit.bmp")));
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(quitButton);

@@ -182,9 +182,9 @@ ChgTradeNo::ChgTradeNo(framework::FormEnv& env) : StdForms(env, QStringLiteral("
         grid->addWidget(new framework::ChkBox(QStringLiteral("tick%1").arg(i + 1), this, QStringLiteral("更新")), 4 + i, 2);
     }
     auto* ok = new framework::SCmdBtn(QStringLiteral("command1"), this, QString());
-    ok->setIcon(QIcon::fromTheme(QStringLiteral("dialog-ok")));
+    ok->setIcon(QIcon(env.picturesDir() + QStringLiteral("/vnsure.bmp")));
     auto* close = new framework::SCmdBtn(QStringLiteral("command2"), this, QString());
-    close->setIcon(QIcon::fromTheme(QStringLiteral("window-close")));
+    close->setIcon(QIcon(env.picturesDir() + QStringLiteral("/vnclose2.bmp")));
     grid->addWidget(ok, 8, 1);
     grid->addWidget(close, 8, 2);
     connect(find, &QPushButton::clicked, this, [this] { (void)search(); });

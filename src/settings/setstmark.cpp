@@ -90,10 +90,10 @@ SetStMark::SetStMark(FormEnv& env) : PositionForm(env, QStringLiteral("setmark")
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
     auto* buttons = new QHBoxLayout;
     auto* ok = new SCmdBtn(QStringLiteral("command1"), this, QString());
-    ok->setIcon(QIcon::fromTheme(QStringLiteral("dialog-ok")));
+    ok->setIcon(QIcon(env.picturesDir() + QStringLiteral("/vnsure.bmp")));
     ok->setToolTip(QStringLiteral("確定"));
     auto* cancel = new SCmdBtn(QStringLiteral("command2"), this, QString());
-    cancel->setIcon(QIcon::fromTheme(QStringLiteral("application-exit")));
+    cancel->setIcon(QIcon(env.picturesDir() + QStringLiteral("/vnquit.bmp")));
     cancel->setToolTip(QStringLiteral("放棄"));
     buttons->addStretch();
     buttons->addWidget(ok);

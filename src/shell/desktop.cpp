@@ -132,6 +132,9 @@ bool hotspotEnabled(const Hotspot& h, const core::Globals& g, const framework::S
 {
     if (h.kind != HotspotKind::Screen && h.kind != HotspotKind::Service)
         return true;
+    // An add-on that is switched off answers a click with its message.
+    if (h.kind == HotspotKind::Service && !h.condition.isEmpty() && !h.message.isEmpty() && !settingHolds(g, h.condition))
+        return true;
     return registry && registry->contains(screenNow(h.opens, g));
 }
 

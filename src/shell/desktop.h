@@ -47,8 +47,9 @@ QList<Hotspot> desktopHotspots(const QString& desktop, const core::Globals& g);
 // of the running menu's entry for the same function (so the course area
 // reads 療程, 課程 or 服務), else the function's name.
 QString hotspotLabel(const Hotspot& h, const core::Globals& g);
-// Whether the hotspot can be clicked: its screen is registered (popups,
-// backup, exit and 客服 always).
+// Whether the hotspot can be clicked: its screen is registered, or it is an
+// add-on switched off, whose click answers with its message (popups, backup,
+// exit and 客服 always).
 bool hotspotEnabled(const Hotspot& h, const core::Globals& g, const framework::ScreenRegistry* registry);
 
 struct DesktopActions {

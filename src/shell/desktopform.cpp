@@ -68,6 +68,39 @@ DesktopForm::DesktopForm(framework::FormEnv& env, const QString& desktop, Caller
 
 DesktopForm::~DesktopForm() = default;
 
+namespace {
+
+// A hotspot's label and the room it takes: a label wider than its hotspot is
+// set on two lines, and where even those do not fit the hotspot grows about
+// its centre (within the desktop) until the whole label shows.
+std::pair<QString, QRect> fittedLabel(const QString& label, const QFontMetrics& fm, const QRect& at, const QRect& desktop)
+{
+    constexpr int kPadding = 6;
+    auto widthOf = [&fm](const QString& text) {
+        int widest = 0;
+        for (const QString& line : text.split(u'\n'))
+            widest = std::max(widest, fm.horizontalAdvance(line));
+        return widest + kPadding;
+    };
+    QString text = label;
+    if (widthOf(text) > at.width() && text.size() > 1 && !text.contains(u'\n') && 2 * fm.height() <= at.height()) {
+        const qsizetype half = (text.size() + 1) / 2;
+        text = text.left(half) + u'\n' + text.mid(half);
+    }
+    QRect room = at;
+    const int lines = int(text.count(u'\n')) + 1;
+    const int grow = std::max(0, widthOf(text) - at.width());
+    const int higher = std::max(0, lines * fm.height() + 2 - at.height());
+    room.adjust(-grow / 2, -higher / 2, grow - grow / 2, higher - higher / 2);
+    if (room.left() < desktop.left())
+        room.moveLeft(desktop.left());
+    if (room.right() > desktop.right())
+        room.moveRight(desktop.right());
+    return {text, room};
+}
+
+} // namespace
+
 QSize DesktopForm::designedSize(const QFont& font)
 {
     const QFontMetrics fm(font);
@@ -129,11 +162,16 @@ void DesktopForm::buildControls()
             light->setGeometry(at);
             light->hide();
         }
-        auto* b = new QPushButton(hotspotLabel(h, gl), this);
+        auto* b = new QPushButton(this);
         b->setObjectName(QStringLiteral("hotspot%1").arg(++n));
         b->setFlat(true);
-        b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
-        b->setGeometry(at);
+        // Dark enough to read on every variant's pictures, their green
+        // overlays included; a hotspot not in use stays readable too.
+        b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: #101010; }"
+                                        "QPushButton:disabled { color: #505050; }"));
+        const auto [text, room] = fittedLabel(hotspotLabel(h, gl), b->fontMetrics(), at, rect());
+        b->setText(text);
+        b->setGeometry(room);
         b->setCursor(Qt::PointingHandCursor);
         b->setEnabled(hotspotEnabled(h, gl, e.registry));
         if (light) {

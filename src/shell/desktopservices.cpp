@@ -40,8 +40,12 @@ QPair<int, int> Desktop::pageNumbers(QWidget* parent, int total)
 
 void Desktop::showHelp(const QString& topic)
 {
+    if (topic.trimmed().isEmpty())
+        return;
     const QUrl url = core::helpTopicUrl(m_g, topic);
-    if (!url.isEmpty())
+    if (url.isEmpty())
+        core::msgbox(m_g, core::missingHelpMessage(m_g));
+    else
         QDesktopServices::openUrl(url);
 }
 

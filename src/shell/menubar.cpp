@@ -59,8 +59,10 @@ void fillMenu(QMenu* menu, const QList<MenuItem>& all, const QString& popup, con
 void openHelpSource(framework::FormEnv& env)
 {
     const QString path = env.g.helpSource.isEmpty() ? core::helpvnPath(env.g) : env.g.helpSource;
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        core::msgbox(env.g, core::missingHelpMessage(env.g));
         return;
+    }
     env.desktop.openFile(path, 0);
 }
 

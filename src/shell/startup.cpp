@@ -12,6 +12,7 @@
 #include "shell/desktopservices.h"
 #include "shell/mainwindow.h"
 #include "shell/programfolder.h"
+#include "shell/qttranslation.h"
 #include "shell/rights.h"
 #include "shell/screens.h"
 #include "store/texts.h"
@@ -132,11 +133,24 @@ StartResult runProgram(const QString& home, StartupHooks hooks)
     }
     ProgramSession& session = **started;
     core::Globals& g = session.globals;
+    if (!loadQtTranslation(g.english()))
+        qWarning("Qt's Traditional Chinese translation (qtbase_zh_TW) is not installed");
     if (hooks.status)
         hooks.status(QString());   // the build's texts are over
+    // Every window goes before the session: the screens in the main
+    // window read the environment that stopProgram takes down.
+    std::unique_ptr<MainWindow> mainWindow;
+    auto closeWindows = [&] {
+        if (!mainWindow)
+            return;
+        mainWindow->hide();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        mainWindow.reset();
+    };
     auto endEarly = [&](const QString& message) {
         if (!message.isEmpty())
             tell(g, message);
+        closeWindows();
         if (const store::Status s = stopProgram(session); !s)
             tell(g, QStringLiteral("W") + s.message());
         return StartResult{StartOutcome::EndedEarly, 0};
@@ -152,7 +166,8 @@ StartResult runProgram(const QString& home, StartupHooks hooks)
     g._xverno = QString::fromLatin1(kVerno);
     g._xprgver = QString::fromLatin1(kPrgver);
 
-    MainWindow window(session);
+    mainWindow = std::make_unique<MainWindow>(session);
+    MainWindow& window = *mainWindow;
     framework::FormEnv& env = *session.env;
     framework::ScreenRegistry& registry = *session.registry;
     Program program{session, window, env, registry};
@@ -169,8 +184,7 @@ StartResult runProgram(const QString& home, StartupHooks hooks)
     auto shutdown = [&](StartOutcome outcome, int rc) {
         if (g.getNmark(QStringLiteral("5"), core::m5_1_callerid, 1) == u"2" && hooks.releaseCallerId)
             hooks.releaseCallerId(program);
-        window.hide();
-        session.store->setWaitNotifier({});
+        closeWindows();
         if (const store::Status s = stopProgram(session); !s) {
             tell(g, QStringLiteral("W") + s.message());
             return StartResult{outcome, rc == 0 ? 1 : rc};

@@ -1,6 +1,7 @@
 #include "store/buildprogram.h"
 
 #include "store/store.h"
+#include "store/texts.h"
 #include "store/transaction.h"
 #include "store/viewquery.h"
 
@@ -22,7 +23,7 @@ Status runBuildProgram(Store& store, const DatabaseDef& def, const DisplayStatus
     if (!Dialect::isIdentifier(def.name))
         return Status::fail(QStringLiteral("bad database name %1").arg(def.name));
 
-    show(QStringLiteral("Creating database..."));
+    show(uiText(store.english(), "建立資料庫...", "Creating database..."));
     Transaction tx(store);
     if (!tx)
         return tx.status();
@@ -33,7 +34,7 @@ Status runBuildProgram(Store& store, const DatabaseDef& def, const DisplayStatus
     QList<TableDef> tables;
     for (const auto& make : def.tables) {
         TableDef t = make();
-        show(QStringLiteral("Creating table %1...").arg(t.name.toUpper()));
+        show(uiText(store.english(), "建立資料表 %1...", "Creating table %1...").arg(t.name.toUpper()));
         if (t.database != def.name.toLower())
             return Status::fail(QStringLiteral("table %1 belongs to %2, not %3").arg(t.name, t.database, def.name));
         // The table's statement comes first, then one per index.
@@ -47,7 +48,7 @@ Status runBuildProgram(Store& store, const DatabaseDef& def, const DisplayStatus
     }
     for (const auto& make : def.views) {
         ViewDef v = make();
-        show(QStringLiteral("Creating view %1...").arg(v.name.toUpper()));
+        show(uiText(store.english(), "建立檢視 %1...", "Creating view %1...").arg(v.name.toUpper()));
         // The definition is kept only if its query runs against the new tables.
         if (Status s = ViewQuery::check(store, v); !s)
             return Status::fail(QStringLiteral("%1: %2").arg(v.name, s.message()));
@@ -62,7 +63,7 @@ Status runBuildProgram(Store& store, const DatabaseDef& def, const DisplayStatus
     }
     if (Status s = tx.commit(); !s)
         return s;
-    show(QStringLiteral("Finished."));
+    show(uiText(store.english(), "完成.", "Finished."));
     return Status::ok();
 }
 

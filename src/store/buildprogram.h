@@ -1,8 +1,10 @@
 #pragma once
 // The pattern every database definition program follows: replace the
 // database with an empty one of the current structure, one status line per
-// object: "Creating database...", "Creating table X...", "Creating view X...",
-// "Finished.". The tables and views come from the database's DatabaseDef.
+// object in the store's language: "Creating database...", "Creating table
+// X...", "Creating view X...", "Finished." (建立資料庫..., 建立資料表 X...,
+// 建立檢視 X..., 完成.). The tables and views come from the database's
+// DatabaseDef.
 
 #include "store/databasedef.h"
 #include "store/result.h"

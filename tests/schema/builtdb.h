@@ -41,12 +41,12 @@ protected:
     // The status lines a build shows, written from the object names alone.
     static QStringList expectedStatus(const QStringList& tables, const QStringList& views)
     {
-        QStringList lines{QStringLiteral("Creating database...")};
+        QStringList lines{QStringLiteral("建立資料庫...")};
         for (const auto& t : tables)
-            lines.append(QStringLiteral("Creating table %1...").arg(t.toUpper()));
+            lines.append(QStringLiteral("建立資料表 %1...").arg(t.toUpper()));
         for (const auto& v : views)
-            lines.append(QStringLiteral("Creating view %1...").arg(v.toUpper()));
-        lines.append(QStringLiteral("Finished."));
+            lines.append(QStringLiteral("建立檢視 %1...").arg(v.toUpper()));
+        lines.append(QStringLiteral("完成."));
         return lines;
     }
 

@@ -307,7 +307,7 @@ TEST_P(RgWithoutCoreTest, BuildFailsAtTheRegistrationPicker)
     ASSERT_FALSE(s);
     EXPECT_TRUE(s.message().contains("ctmreg_sv")) << s.message().toStdString();
     ASSERT_FALSE(m_status.isEmpty());
-    EXPECT_EQ(m_status.last(), "Creating view CTMREG_SV...");
+    EXPECT_EQ(m_status.last(), "建立檢視 CTMREG_SV...");
     EXPECT_FALSE(store().tableExists("rg", "ctmreg"));
 }
 

@@ -220,8 +220,8 @@ TEST_P(StDocumentStore, BuildsEveryTableWithItsFieldsInOrderAndItsIndexes)
     for (const auto& make : documentTables().tables)
         tables.append(make().name);
     EXPECT_EQ(m_status, expectedStatus(tables, {}));
-    EXPECT_EQ(m_status.value(1), "Creating table QUOT...");
-    EXPECT_EQ(m_status.value(23), "Creating table TRAN...");
+    EXPECT_EQ(m_status.value(1), "建立資料表 QUOT...");
+    EXPECT_EQ(m_status.value(23), "建立資料表 TRAN...");
     expectBuiltAsDefined(documentTables());
 }
 

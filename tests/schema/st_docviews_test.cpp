@@ -204,9 +204,9 @@ TEST_P(StDocumentViewStore, BuildShowsOneLinePerView)
     for (const auto& c : viewCases())
         views.append(QString::fromLatin1(c.view));
     EXPECT_EQ(m_status, expectedStatus(tables, views));
-    EXPECT_EQ(m_status.value(1 + tables.size()), "Creating view QUOT_V...");
-    EXPECT_EQ(m_status.value(1 + tables.size() + 26), "Creating view PREOUT_SV...");
-    EXPECT_EQ(m_status.value(m_status.size() - 2), "Creating view TRAN_SV...");
+    EXPECT_EQ(m_status.value(1 + tables.size()), "建立檢視 QUOT_V...");
+    EXPECT_EQ(m_status.value(1 + tables.size() + 26), "建立檢視 PREOUT_SV...");
+    EXPECT_EQ(m_status.value(m_status.size() - 2), "建立檢視 TRAN_SV...");
 }
 
 // Header sets and writer views hold every document in number order, compared

@@ -249,11 +249,14 @@ TEST(DesktopHotspots, ServiceSwitchesAndTheirMessages)
             ASSERT_TRUE(h);
             if (c.position) {
                 w.g.setmark("5", c.position, c.off);
+                // Clickable even before its screen is built: the click answers.
+                EXPECT_TRUE(shell::hotspotEnabled(*h, w.g, nullptr));
                 EXPECT_EQ(w.click(*h), HotspotOutcome::SwitchedOff);
                 EXPECT_EQ(w.messages.shown(), QStringList{QString::fromUtf8(c.message)});
                 EXPECT_TRUE(w.opened.isEmpty());
                 w.g.setmark("5", c.position, c.on);
             }
+            EXPECT_FALSE(shell::hotspotEnabled(*h, w.g, nullptr)) << "switched on, it needs its screen";
             w.g.cTtype = w.g.cTno = w.g.cTname = w.g.cEmail = "left over";
             EXPECT_EQ(w.click(*h), HotspotOutcome::Opened);
             EXPECT_EQ(w.opened, (QList<Opened>{{h->opens, c.args}}));

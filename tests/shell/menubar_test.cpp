@@ -384,8 +384,12 @@ TEST(MenuBar, HelpOpensTheHelpSourceAtItsStart)
         if (a->text() == u"系統操作說明")
             help = a;
     ASSERT_TRUE(help);
-    help->trigger();   // no help source: nothing opens
+    test::MessageScript messages;
+    w.g.home = QStringLiteral("/tmp/vn-folder-without-help");
+    help->trigger();   // no help source: nothing opens, the missing file is named
     EXPECT_TRUE(files().isEmpty());
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown().first(), QStringLiteral("I找不到系統操作說明檔 /tmp/vn-folder-without-help/helpvn.html,無法顯示操作說明。"));
     w.g.helpSource = QStringLiteral("/somewhere/helpvn.html");
     help->trigger();
     EXPECT_EQ(files(), QStringList{QStringLiteral("/somewhere/helpvn.html")});

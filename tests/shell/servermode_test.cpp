@@ -90,9 +90,9 @@ TEST_F(ServerMode, TwoFoldersBuildOnceAndSeeEachOther)
     a.join();
     b.join();
     ASSERT_TRUE(st1 && st2) << fail1.toStdString() << fail2.toStdString();
-    const int builds = int(built1.count("Creating database...") + built2.count("Creating database..."));
+    const int builds = int(built1.count("建立資料庫...") + built2.count("建立資料庫..."));
     EXPECT_EQ(builds, 7);
-    EXPECT_TRUE(built1.count("Creating database...") == 0 || built2.count("Creating database...") == 0);
+    EXPECT_TRUE(built1.count("建立資料庫...") == 0 || built2.count("建立資料庫...") == 0);
 
     // The stores live on in this thread: a save on one is seen on the other.
     ASSERT_TRUE(st1->run("INSERT INTO st.ctm (ctmno) VALUES ('S1')").isOk());

@@ -1,4 +1,5 @@
 // A new program folder is set up on first start, and started again as it is.
+#include "core/settingpositions.h"
 #include "core/numbering.h"
 #include "shell/mainwindow.h"
 #include "shell/programfolder.h"
@@ -34,8 +35,10 @@ TEST(Startup, ANewFolderIsSetUpWithTheSevenDatabasesBuilt)
     store::Store& st = *(*started)->store;
     EXPECT_TRUE(st.tableExists("st", "ctm"));
     EXPECT_TRUE(st.tableExists("rg", "ctmreg"));
-    EXPECT_EQ(status.first(), QStringLiteral("Creating database..."));
-    EXPECT_EQ(status.count(QStringLiteral("Finished.")), 7);
+    EXPECT_EQ(status.first(), QStringLiteral("建立資料庫..."));
+    EXPECT_EQ(status.count(QStringLiteral("完成.")), 7);
+    // No ISO number or version on the slips of a new folder (no zeros at the top right).
+    EXPECT_EQ((*started)->globals.get2mark(trade::m2_41_slipisono, 40), QString(40, u' '));
     ASSERT_TRUE(st.run("INSERT INTO st.ctm (ctmno) VALUES ('C001')"));
     // The numbering routines work on the real counter tables.
     auto first = core::getbotno(st, "st.stseqno", "outseqno", "A", core::CounterUse::Take, {}, "st.outp", "tradeno");
@@ -165,7 +168,7 @@ TEST(Startup, AMissingOrDamagedDatabaseStopsTheStartAndTouchesNothing)
     QStringList status;
     auto started = shell::startProgram(fresh, [&](const QString& s) { status.append(s); });
     ASSERT_TRUE(started) << started.message().toStdString();
-    EXPECT_EQ(status.count(QStringLiteral("Finished.")), 7);
+    EXPECT_EQ(status.count(QStringLiteral("完成.")), 7);
     EXPECT_TRUE((*started)->store->tableExists("rg", "ctmreg"));
     EXPECT_EQ((*started)->store->scalar("SELECT count(*) FROM st.ctm")->toInt(), 0);
     EXPECT_TRUE(shell::stopProgram(**started));
@@ -212,7 +215,7 @@ TEST(Startup, TwoStationsStartingOnOneNewFolder)
     b.join();
     ASSERT_TRUE(first) << first.message().toStdString();
     ASSERT_TRUE(second) << second.message().toStdString();
-    EXPECT_EQ(firstStatus.count(QStringLiteral("Finished.")) + secondStatus.count(QStringLiteral("Finished.")), 7);
+    EXPECT_EQ(firstStatus.count(QStringLiteral("完成.")) + secondStatus.count(QStringLiteral("完成.")), 7);
     store::Store& st = *(*first)->store;
     auto alone = shell::startProgram(tmp.filePath("alone"), {});
     ASSERT_TRUE(alone);

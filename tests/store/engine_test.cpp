@@ -87,8 +87,8 @@ TEST_P(StoreEngine, BuildProgramReplacesTheDatabaseAndReportsEachObject)
     });
     QStringList lines;
     ASSERT_TRUE(runBuildProgram(store(), def, [&](const QString& s) { lines.append(s); }));
-    EXPECT_EQ(lines, (QStringList{"Creating database...", "Creating table CTM...", "Creating table STSEQNO...",
-                                  "Creating table OUTP...", "Creating view CTM_SV...", "Finished."}));
+    EXPECT_EQ(lines, (QStringList{"建立資料庫...", "建立資料表 CTM...", "建立資料表 STSEQNO...",
+                                  "建立資料表 OUTP...", "建立檢視 CTM_SV...", "完成."}));
     EXPECT_EQ(store().scalar(QStringLiteral("SELECT count(*) FROM st.ctm"))->toInt(), 0);
     EXPECT_EQ(store().scalar(QStringLiteral("SELECT count(*) FROM st.stseqno"))->toInt(), 0);
     EXPECT_EQ(store().columnNames("st", "ctm"),

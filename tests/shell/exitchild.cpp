@@ -1,0 +1,148 @@
+// The program as the executable runs it, offscreen, with a driver that
+// acts as a user would for one exit path:
+//
+//   exitchild SCENARIO --home DIR
+//
+//   choose     pick the first industry at the first-start choice (restart)
+//   menuexit   open the desktop, then 維護 → 結束系統作業
+//   closebox   open the desktop, then the main window's close box
+//   giveup     放棄登入 at the login
+//
+// Every message box is answered with its default button. The driver prints
+// what it did ("restart" when the program asked to start again) and the
+// process ends with the program's own exit code; a run that hangs ends
+// with 99.
+#include "shell/desktopform.h"
+#include "shell/mainwindow.h"
+#include "shell/programmain.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+using vn::shell::MainWindow;
+
+namespace {
+
+void say(const QString& text)
+{
+    std::printf("%s\n", text.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+QPushButton* visibleButton(const QString& nameOrText)
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (QPushButton* b : top->findChildren<QPushButton*>())
+            if (b->isVisible() && (b->objectName() == nameOrText || b->text() == nameOrText))
+                return b;
+    return nullptr;
+}
+
+// The main window once its desktop is up.
+MainWindow* desktopWindow(QString* desktop)
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* w = qobject_cast<MainWindow*>(top); w && w->isVisible())
+            if (auto* form = w->findChild<vn::shell::DesktopForm*>(); form && form->isVisible()) {
+                *desktop = form->objectName();
+                return w;
+            }
+    return nullptr;
+}
+
+QMessageBox* messageBox()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+
+QAction* menuEntry(QMenuBar* bar, const QString& text)
+{
+    for (QMenu* menu : bar->findChildren<QMenu*>())
+        for (QAction* a : menu->actions())
+            if (a->text() == text)
+                return a;
+    return nullptr;
+}
+
+} // namespace
+
+// Acts after the driver's tick has returned: an action that opens a modal
+// window runs a loop of its own, in which the tick must fire again.
+void later(QObject* target, std::function<void()> action)
+{
+    QTimer::singleShot(0, target, std::move(action));
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString scenario = app.arguments().value(1);
+    bool acted = false;
+    QTimer driver;
+    driver.setInterval(50);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (QMessageBox* box = messageBox()) {
+            say(QStringLiteral("message: ") + box->text());
+            QAbstractButton* b = box->defaultButton() ? static_cast<QAbstractButton*>(box->defaultButton()) : box->buttons().value(0);
+            if (b)
+                later(b, [b] { b->click(); });
+            return;
+        }
+        if (acted)
+            return;
+        if (scenario == u"choose") {
+            if (QPushButton* b = visibleButton(QStringLiteral("hotspot1"))) {
+                acted = true;
+                say(QStringLiteral("chose ") + b->text());
+                later(b, [b] { b->click(); });
+            }
+        } else if (scenario == u"giveup") {
+            if (QPushButton* b = visibleButton(QStringLiteral("放棄登入"))) {
+                acted = true;
+                say(QStringLiteral("gave up"));
+                later(b, [b] { b->click(); });
+            }
+        } else if (QString desktop; MainWindow* w = desktopWindow(&desktop)) {
+            acted = true;
+            say(QStringLiteral("desktop ") + desktop);
+            if (scenario == u"menuexit") {
+                QAction* exit = menuEntry(w->menuBar(), QStringLiteral("結束系統作業"));
+                say(exit ? QStringLiteral("menu exit") : QStringLiteral("no exit entry"));
+                if (exit)
+                    later(exit, [exit] { exit->trigger(); });
+                else
+                    QApplication::exit(98);
+            } else {
+                say(QStringLiteral("close box"));
+                later(w, [w] { w->close(); });
+            }
+        }
+    });
+    driver.start();
+    // A run that hangs names the windows it left open.
+    QTimer::singleShot(60000, [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible())
+                say(QStringLiteral("open: %1 %2 \"%3\"").arg(QString::fromLatin1(top->metaObject()->className()), top->objectName(), top->windowTitle()));
+        QApplication::exit(99);
+    });
+
+    vn::shell::ProgramMainHooks hooks;
+    hooks.restart = [] {
+        say(QStringLiteral("restart"));
+        return true;
+    };
+    QStringList arguments = app.arguments();
+    arguments.removeAt(1);
+    return vn::shell::programMain(arguments, hooks);
+}
