@@ -250,6 +250,27 @@ void journalWhole(benchmark::State& state, int days)
     state.counters["peak_MB"] = bench::peakSinceMegabytes(base);
 }
 
+// The journal's lines alone as its layout reads them (the printed columns),
+// without laying out: the part of the whole report that is the store's.
+void journalRead(benchmark::State& state, int days)
+{
+    Ledger& l = ledger();
+    qint64 rows = 0;
+    for (auto _ : state) {
+        auto b = accounting::journal(*l.store, l.g, {false, kJournalStart, periodEnd(days), QString()});
+        bench::must(b.status());
+        QList<int> printed;
+        for (const char* name : {"accdate", "accno", "itemno", "itemname", "memo", "pricea", "priceb"})
+            printed.append(b->rows.column(QString::fromLatin1(name)));
+        auto reader = b->stream->read({}, printed);
+        QVariantList row;
+        for (rows = 0; reader->next(row); ++rows)
+            ;
+        bench::must(reader->status());
+    }
+    state.counters["rows"] = double(rows);
+}
+
 // The floor: the columns the journal prints, the account's name by a plain
 // join, the lines of the period in the journal's order, read in one
 // statement through the SQLite C API, every value taken as text or number.
@@ -295,6 +316,9 @@ void registerJournal()
             ->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
         benchmark::RegisterBenchmark((std::string("journal/whole/") + name).c_str(),
                                      [d = days](benchmark::State& s) { journalWhole(s, d); })
+            ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("journal/read/") + name).c_str(),
+                                     [d = days](benchmark::State& s) { journalRead(s, d); })
             ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
         benchmark::RegisterBenchmark((std::string("floor/printed_columns/") + name).c_str(),
                                      [d = days](benchmark::State& s) { floorPrintedColumns(s, d, -1); })
