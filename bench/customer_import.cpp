@@ -118,8 +118,10 @@ void importOnce(benchmark::State& state, masters::ImportKind kind, const QString
         r.path = path;
         r.slots = kSlots;
         auto outcome = masters::importCustomers(d.g, *d.store, r);
-        if (!outcome || outcome->added != kCustomers)
+        if (!outcome || outcome->added != kCustomers) {
             state.SkipWithError(outcome ? "not every customer was added" : qPrintable(outcome.message()));
+            break;
+        }
         peak = std::max(peak, bench::peakSinceMegabytes(base));
     }
     state.counters["peak_MB"] = peak;
@@ -276,8 +278,10 @@ void floorOnce(benchmark::State& state, int (*read)(RawInsert&, const QString&),
             RawInsert out(d.raw);
             rows = read(out, path);
         }
-        if (rows != kCustomers)
+        if (rows != kCustomers) {
             state.SkipWithError("the floor did not insert every row");
+            break;
+        }
         peak = std::max(peak, bench::peakSinceMegabytes(base));
     }
     state.counters["peak_MB"] = peak;
