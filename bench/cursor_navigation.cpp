@@ -448,8 +448,42 @@ void BM_VoucherRecnoAfterLocate(benchmark::State& state)
     state.counters["peak_MB"] = vn::bench::peakMegabytes();
 }
 
+// The current row's number alone after a locate: a count of the rows before it.
+void BM_VoucherRecnoAlone(benchmark::State& state)
+{
+    DataSession session(*data().store);
+    Cursor* c = *session.openViewDef(data().vouchers, Buffering::Row);
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!c->requery() || !c->locate(QStringLiteral("accno"), voucherNo(i++)))
+            state.SkipWithError("locate failed");
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(c->recno());
+    }
+}
+
+// Its floor: the least a row's number takes, the count of the index range
+// of vouchers numbered before the row's, through the C API.
+void BM_VoucherRecnoFloor(benchmark::State& state)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(data().raw, "SELECT count(*) FROM ga.acitem WHERE accno < ?", -1, &st, nullptr);
+    int i = 0;
+    for (auto _ : state) {
+        const QByteArray key = voucherNo(i++).toUtf8();
+        sqlite3_reset(st);
+        sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
+    }
+    sqlite3_finalize(st);
+}
+
 } // namespace
 
+BENCHMARK(BM_VoucherRecnoAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoucherRecnoFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoucherFirstPageFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoucherOpenShowFirstRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoucherLastPageFloor)->Unit(benchmark::kMillisecond);

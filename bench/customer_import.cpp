@@ -1,9 +1,14 @@
-// The customer import over 50,000 new customers with ten mapped fields, from
-// CSV (the figure the goal is set for), fixed-width text and an .xlsx
-// workbook, each run into an emptied st!ctm; next to the floor, the same
-// values inserted by one prepared INSERT in one transaction through the
-// SQLite C API on the same data folder, in the same run.
+// The customer import of new customers with ten mapped fields (100,000 by
+// default, VN_BENCH_ROWS to change) from CSV, fixed-width text and an .xlsx
+// workbook, each run into an emptied st!ctm, with the run's peak memory;
+// each beside its floor: the same file read by the plainest direct means
+// for its format and its values inserted by one prepared INSERT in one
+// transaction through the SQLite C API on the same data folder. Run the
+// pairs through the runner, each side in a process of its own:
+//   bench/pairs build/bench/bench_customer_import import/csv floor/csv import/txt floor/txt import/xlsx floor/xlsx
 #include "benchsupport.h"
+#include "peakmemory.h"
+#include "masters/importfile.h"
 #include "core/globals.h"
 #include "masters/customerimport.h"
 #include "schema/st.h"
@@ -17,12 +22,18 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 using namespace vn;
 
 namespace {
 
-constexpr int kCustomers = 50000;
+int customerCount()
+{
+    const int n = qEnvironmentVariableIntValue("VN_BENCH_ROWS");
+    return n > 0 ? n : 100000;
+}
+const int kCustomers = customerCount();
 
 const QStringList kSlots{QStringLiteral("ctmname"), QStringLiteral("tel1"),     QStringLiteral("mobtel"),
                          QStringLiteral("email"),   QStringLiteral("addressc"), QStringLiteral("areano"),
@@ -96,67 +107,200 @@ Data& data()
 void importOnce(benchmark::State& state, masters::ImportKind kind, const QString& path)
 {
     Data& d = data();
+    double peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         d.empty();
+        const double base = bench::startPeakHere();
         state.ResumeTiming();
         masters::ImportRequest r;
         r.kind = kind;
         r.path = path;
         r.slots = kSlots;
         auto outcome = masters::importCustomers(d.g, *d.store, r);
-        if (!outcome || outcome->added != kCustomers)
+        if (!outcome || outcome->added != kCustomers) {
             state.SkipWithError(outcome ? "not every customer was added" : qPrintable(outcome.message()));
+            break;
+        }
+        peak = std::max(peak, bench::peakSinceMegabytes(base));
     }
-    state.counters["rows/s"] = benchmark::Counter(double(kCustomers) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["peak_MB"] = peak;
 }
 
-void BM_ImportCsv(benchmark::State& state) { importOnce(state, masters::ImportKind::Csv, data().csv); }
-void BM_ImportTxt(benchmark::State& state) { importOnce(state, masters::ImportKind::Txt, data().txt); }
-void BM_ImportXlsx(benchmark::State& state) { importOnce(state, masters::ImportKind::Xls, data().xlsx); }
+// The floors' one way of storing the values: one prepared INSERT in one
+// transaction, begun as the store begins (a plain BEGIN, the first write
+// on st), the texts as they came, the date as the store keeps it.
+struct RawInsert {
+    sqlite3* db;
+    sqlite3_stmt* ins;
+    explicit RawInsert(sqlite3* raw)
+        : db(raw), ins(bench::prepareRaw(raw, QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname, tel1, mobtel, email, addressc, areano, "
+                                                             "birthdate, credit, discrate) VALUES (:a, :b, :c, :d, :e, :f, :g, :h, :i, :j)")))
+    {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    }
+    ~RawInsert()
+    {
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_finalize(ins);
+    }
+    // Ten values: eight texts (the eighth a YYYYMMDD date), two numbers.
+    bool row(const QString* v)
+    {
+        for (int k = 0; k < 7; ++k) {
+            const QByteArray t = v[k].trimmed().toUtf8();
+            sqlite3_bind_text(ins, k + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        }
+        const QString b = v[7].trimmed();
+        const QByteArray date = (b.left(4) + u'-' + b.mid(4, 2) + u'-' + b.mid(6, 2)).toUtf8();
+        sqlite3_bind_text(ins, 8, date.constData(), int(date.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_double(ins, 9, v[8].trimmed().toDouble());
+        sqlite3_bind_double(ins, 10, v[9].trimmed().toDouble());
+        return bench::stepRaw(ins) == SQLITE_DONE;
+    }
+};
 
-// The floor: the values already in memory, one prepared INSERT, one transaction.
-void BM_RawPreparedInsert(benchmark::State& state)
+QByteArray wholeFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return f.readAll();
+}
+
+// CSV: the heading skipped, each line split at its commas (the file has no
+// quoted cells), decoded from UTF-8.
+int floorCsv(RawInsert& out, const QString& path)
+{
+    const QByteArray data = wholeFile(path);
+    int rows = 0;
+    qsizetype at = data.indexOf('\n') + 1;
+    QString v[10];
+    while (at < data.size()) {
+        qsizetype end = data.indexOf('\n', at);
+        if (end < 0)
+            end = data.size();
+        const QByteArrayView line = QByteArrayView(data).sliced(at, end - at).trimmed();
+        at = end + 1;
+        if (line.isEmpty())
+            continue;
+        qsizetype from = 0;
+        for (int k = 0; k < 10; ++k) {
+            qsizetype comma = line.indexOf(',', from);
+            if (comma < 0)
+                comma = line.size();
+            v[k] = QString::fromUtf8(line.sliced(from, comma - from));
+            from = comma + 1;
+        }
+        rows += out.row(v) ? 1 : 0;
+    }
+    return rows;
+}
+
+// Fixed width: each line decoded, its characters taken up to each column's
+// width in code-page-950 bytes.
+int floorTxt(RawInsert& out, const QString& path)
+{
+    static const int widths[10] = {10, 50, 20, 20, 50, 60, 10, 8, 14, 10};
+    const QByteArray data = wholeFile(path);
+    int rows = 0;
+    QString v[10];
+    for (QByteArrayView rest(data); !rest.isEmpty();) {
+        qsizetype end = rest.indexOf('\n');
+        if (end < 0)
+            end = rest.size();
+        const QString line = QString::fromUtf8(rest.first(end)).trimmed();
+        rest = rest.sliced(std::min(end + 1, rest.size()));
+        if (line.isEmpty())
+            continue;
+        qsizetype at = 0;
+        for (int k = 0; k < 10; ++k) {
+            const qsizetype from = at;
+            for (int used = 0; at < line.size();) {
+                const int w = line.at(at).unicode() < 0x80 ? 1 : 2;
+                if (used + w > widths[k])
+                    break;
+                used += w;
+                ++at;
+            }
+            v[k] = line.mid(from, at - from);
+        }
+        rows += out.row(v) ? 1 : 0;
+    }
+    return rows;
+}
+
+// The workbook: the sheet and the shared strings inflated, the cells read
+// with QXmlStreamReader, a string cell by its number in the shared strings.
+int floorXlsx(RawInsert& out, const QString& path)
+{
+    auto shared = masters::zipMember(false, path, QStringLiteral("xl/sharedStrings.xml"));
+    auto sheet = masters::zipMember(false, path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    if (!shared || !sheet)
+        qFatal("cannot read the workbook");
+    QStringList strings;
+    for (QXmlStreamReader r(*shared); !r.atEnd();)
+        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == u"t")
+            strings.append(r.readElementText());
+    int rows = 0;
+    QString v[10];
+    int col = 0;
+    bool text = false;
+    for (QXmlStreamReader r(*sheet); !r.atEnd();) {
+        const auto token = r.readNext();
+        if (token == QXmlStreamReader::StartElement && r.name() == u"row") {
+            col = 0;
+        } else if (token == QXmlStreamReader::StartElement && r.name() == u"c") {
+            text = r.attributes().value(QLatin1String("t")) == u"s";
+        } else if (token == QXmlStreamReader::StartElement && r.name() == u"v") {
+            const QString value = r.readElementText();
+            if (col < 10)
+                v[col] = text ? strings.value(value.toInt()) : value;
+            ++col;
+        } else if (token == QXmlStreamReader::EndElement && r.name() == u"row") {
+            rows += out.row(v) ? 1 : 0;
+        }
+    }
+    return rows;
+}
+
+void floorOnce(benchmark::State& state, int (*read)(RawInsert&, const QString&), const QString& path)
 {
     Data& d = data();
-    QList<Row> rows;
-    for (int i = 0; i < kCustomers; ++i)
-        rows.append(rowOf(i));
-    sqlite3_stmt* ins = bench::prepareRaw(
-        d.raw, QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname, tel1, mobtel, email, addressc, areano, birthdate, credit, "
-                              "discrate) VALUES (:a, :b, :c, :d, :e, :f, :g, :h, :i, :j)"));
+    double peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         d.empty();
+        const double base = bench::startPeakHere();
         state.ResumeTiming();
-        sqlite3_exec(d.raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        for (const Row& r : rows) {
-            const QByteArray t[] = {r.ctmno.toUtf8(),    r.ctmname.toUtf8(),  r.tel1.toUtf8(),   r.mobtel.toUtf8(),
-                                    r.email.toUtf8(),    r.addressc.toUtf8(), r.areano.toUtf8(),
-                                    (r.birthdate.left(4) + u'-' + r.birthdate.mid(4, 2) + u'-' + r.birthdate.mid(6)).toUtf8()};
-            for (int k = 0; k < 8; ++k)
-                sqlite3_bind_text(ins, k + 1, t[k].constData(), int(t[k].size()), SQLITE_TRANSIENT);
-            sqlite3_bind_double(ins, 9, r.credit);
-            sqlite3_bind_double(ins, 10, r.discrate);
-            if (bench::stepRaw(ins) != SQLITE_DONE)
-                state.SkipWithError("the raw insert failed");
+        int rows = 0;
+        {
+            RawInsert out(d.raw);
+            rows = read(out, path);
         }
-        sqlite3_exec(d.raw, "COMMIT", nullptr, nullptr, nullptr);
+        if (rows != kCustomers) {
+            state.SkipWithError("the floor did not insert every row");
+            break;
+        }
+        peak = std::max(peak, bench::peakSinceMegabytes(base));
     }
-    sqlite3_finalize(ins);
-    state.counters["rows/s"] = benchmark::Counter(double(kCustomers) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["peak_MB"] = peak;
 }
 
 } // namespace
 
-BENCHMARK(BM_RawPreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ImportCsv)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ImportTxt)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ImportXlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    auto reg = [](const char* name, auto fn) {
+        benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+    };
+    reg("import/csv", [](benchmark::State& s) { importOnce(s, masters::ImportKind::Csv, data().csv); });
+    reg("floor/csv", [](benchmark::State& s) { floorOnce(s, floorCsv, data().csv); });
+    reg("import/txt", [](benchmark::State& s) { importOnce(s, masters::ImportKind::Txt, data().txt); });
+    reg("floor/txt", [](benchmark::State& s) { floorOnce(s, floorTxt, data().txt); });
+    reg("import/xlsx", [](benchmark::State& s) { importOnce(s, masters::ImportKind::Xls, data().xlsx); });
+    reg("floor/xlsx", [](benchmark::State& s) { floorOnce(s, floorXlsx, data().xlsx); });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -10,7 +10,10 @@
 // statistics of a table their commits have doubled while small, as the
 // store does, so that neither keeps a plan made while the tables were
 // nearly empty.
-// Only the save is timed; the entry of the document is not.
+// Only the save is timed; the entry of the document is not. The sale is
+// also saved through the sales form's engine (`trade::TradeDocument`); each
+// path and its floor are paired in alternating processes by the runner:
+//   bench/pairs build/bench/bench_document_saves SaleThroughForm/sqlite/stored:0 SaleThroughSqliteApi/sqlite/stored:0
 //
 //   ninja -C build -j4 bench_document_saves
 //   export VN_PG_DIR=/tmp/vn-pg-bench; eval "$(VN_PG_DURABLE=1 tests/pgserver start)"
@@ -29,6 +32,7 @@
 #include "store/dialect.h"
 #include "store/store.h"
 #include "trade/documentkinds.h"
+#include "trade/tradedoc.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -208,6 +212,54 @@ void saleThroughDocument(benchmark::State& state, bool server, int stored, const
         for (int k = 0; k < kLines; ++k) {
             must(doc.lines()->appendBlank());
             must(doc.lines()->setValues(lineValues(k)));
+        }
+        state.ResumeTiming();
+        auto saved = doc.save();
+        if (!saved) {
+            state.SkipWithError(qPrintable(saved.message()));
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// ---- through the sales form's engine ------------------------------------------------
+
+// The sale as the sales form saves it: the form's widgetless engine
+// (`trade::TradeDocument`, the output variant) on the same store, the same
+// header and lines entered, only the save timed.
+struct FormEngine {
+    std::unique_ptr<store::DataSession> session;
+    std::unique_ptr<trade::TradeDocument> doc;
+};
+std::map<QString, std::unique_ptr<FormEngine>>& formEngines()
+{
+    static std::map<QString, std::unique_ptr<FormEngine>> kept;
+    return kept;
+}
+
+void saleThroughForm(benchmark::State& state, bool server, int stored, const QString& name)
+{
+    if (server && !benchServer()) {
+        state.SkipWithError("VN_BENCH_PG not set");
+        return;
+    }
+    Folder& f = folder(server, stored, name);
+    auto& kept = formEngines()[name];
+    if (!kept) {
+        kept = std::make_unique<FormEngine>();
+        kept->session = std::make_unique<store::DataSession>(*f.store);
+        kept->doc = std::make_unique<trade::TradeDocument>(globals(), *kept->session, *trade::tradeVariant(QStringLiteral("output")));
+        must(kept->doc->open());
+    }
+    trade::TradeDocument& doc = *kept->doc;
+    for (auto _ : state) {
+        state.PauseTiming();
+        must(doc.startNew());
+        must(doc.header().setValues(headerValues()));
+        for (int k = 0; k < kLines; ++k) {
+            must(doc.lines().appendBlank());
+            must(doc.lines().setValues(lineValues(k)));
         }
         state.ResumeTiming();
         auto saved = doc.save();
@@ -433,7 +485,11 @@ struct RawRun {
             f.store.reset();   // the raw connection is the only one on the folder
             raw = std::make_unique<RawSqlite>(f.config.dataDir);
         }
-        begin = raw->prepare(server ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+        // Both engines begin as the store does: a plain BEGIN, then the
+        // counter's lock, which on SQLite is a write on `st` (the one file
+        // the sale writes), so the commit flushes that file's journal alone;
+        // a BEGIN IMMEDIATE would put all eight attached files in the commit.
+        begin = raw->prepare(QStringLiteral("BEGIN"));
         commit = raw->prepare(QStringLiteral("COMMIT"));
         for (const QString& s : holdCounter)
             counterLocks.append(raw->prepare(s));
@@ -537,6 +593,7 @@ void saleThroughRawApi(benchmark::State& state, bool server, int stored, const Q
 
 void Kept::clear()
 {
+    formEngines().clear();
     screens.clear();
     runs.clear();
     folders.clear();
@@ -563,6 +620,7 @@ int main(int argc, char** argv)
                     ->Unit(benchmark::kMillisecond);
             };
             add("SaleThroughDocument", saleThroughDocument, QStringLiteral("doc_") + suffix);
+            add("SaleThroughForm", saleThroughForm, QStringLiteral("form_") + suffix);
             add(server ? "SaleThroughLibpq" : "SaleThroughSqliteApi", saleThroughRawApi, QStringLiteral("raw_") + suffix);
         }
     benchmark::RunSpecifiedBenchmarks();

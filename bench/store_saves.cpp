@@ -161,7 +161,12 @@ void BM_SaveThroughSqliteApi(benchmark::State& state)
     f.store.reset();
     sqlite3* db = openRawFolder(dataDir);
     auto prep = [&](const QString& sql) { return prepareRaw(db, sql); };
-    sqlite3_stmt* begin = prep(QStringLiteral("BEGIN IMMEDIATE"));
+    // The transaction begins as the store begins its own: a plain BEGIN and
+    // a write on the one file the save writes (`st`), so the commit flushes
+    // that file's journal alone, as the store's does; a BEGIN IMMEDIATE
+    // would put all eight attached files in the commit.
+    sqlite3_stmt* begin = prep(QStringLiteral("BEGIN"));
+    sqlite3_stmt* touch = prep(QStringLiteral("DELETE FROM st.stseqno WHERE 0"));
     sqlite3_stmt* commit = prep(QStringLiteral("COMMIT"));
     sqlite3_stmt* cread = prep(kCounterRead);
     sqlite3_stmt* cwrite = prep(kCounterWrite);
@@ -172,6 +177,7 @@ void BM_SaveThroughSqliteApi(benchmark::State& state)
     auto done = [](sqlite3_stmt* st) { stepRaw(st); };
     for (auto _ : state) {
         done(begin);
+        done(touch);
         sqlite3_step(cread);
         const int next = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(cread, 0))).mid(1).toInt() + 1;
         sqlite3_reset(cread);
@@ -208,7 +214,7 @@ void BM_SaveThroughSqliteApi(benchmark::State& state)
         done(credit);
         done(commit);
     }
-    for (sqlite3_stmt* st : {begin, commit, cread, cwrite, hdr, line, stock, credit})
+    for (sqlite3_stmt* st : {begin, touch, commit, cread, cwrite, hdr, line, stock, credit})
         sqlite3_finalize(st);
     sqlite3_close(db);
     state.SetItemsProcessed(state.iterations());

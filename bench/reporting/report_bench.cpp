@@ -2,19 +2,28 @@
 // page, time to the whole PDF, and the same text drawn with QPdfWriter
 // directly, for comparison in the same run.
 //
-// A journal of 1,000,000 voucher lines of the real ga!acitem read from the
-// store as the report goes: time to the first page, the whole report laid
-// out, and the raw forwards read of the same query beside it; the process's
-// peak memory as a counter (run the Journal benchmarks alone for it).
+// The journal a user prints (`accounting::journal` laid out by `rpacc.vnr`)
+// over a ten-year ledger of 1,000,000 lines: the time from the window's
+// action to the first page drawn for a month, a year and ten years, and the
+// whole report laid out, each beside its floor (see floorPrintedColumns);
+// run the pairs through bench/pairs, e.g.
+//   bench/pairs build/bench/reporting/bench_reporting journal/whole/ten_years floor/printed_columns/ten_years
+#include "../benchsupport.h"
 #include "../peakmemory.h"
+#include "accounting/books.h"
+#include "core/globals.h"
+#include "core/resourcedir.h"
+#include "core/settingpositions.h"
 #include "reporting/document.h"
+#include "reporting/layout.h"
 #include "reporting/render.h"
 #include "reporting/rowsource.h"
 #include "schema/ga.h"
-#include "store/buildprogram.h"
 #include "store/store.h"
+#include "store/transaction.h"
 
-
+#include <QDir>
+#include <QFile>
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -123,152 +132,199 @@ void BM_DirectPdf(benchmark::State& state)
 }
 BENCHMARK(BM_DirectPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// ---- journal of 1,000,000 lines from the store ----------------------------
+// ---- the journal a user prints ------------------------------------------------
 
-constexpr int kJournalLines = 1000000;
+// The journal of a ledger of ten years (VN_BENCH_LINES lines, 1,000,000 by
+// default: four lines a voucher, 300 named accounts), built once in a folder
+// kept between processes (VN_BENCH_DIR, else the temporary folder), as
+// `accounting::journal` gives it and `rpacc.vnr` lays it out.
+constexpr int kJournalYears = 10;
+const QDate kJournalStart(2016, 1, 1);
 
-struct Journal {
-    QTemporaryDir dir;
+int journalLines()
+{
+    const int n = qEnvironmentVariableIntValue("VN_BENCH_LINES");
+    return n > 0 ? n : 1000000;
+}
+
+struct Ledger {
     std::unique_ptr<store::Store> store;
-    Journal()
+    core::Globals g;
+    QString dataDir;
+    Ledger()
     {
-        store::StoreConfig c;
-        c.dataDir = dir.filePath(QStringLiteral("data"));
-        store = std::move(store::Store::open(c).value());
-        const store::DatabaseDef def{QStringLiteral("ga"), {schema::MakeTable_ACITEM}, {}};
-        if (!store::runBuildProgram(*store, def, {}))
-            qFatal("cannot build ga");
-        // Four lines a voucher, a debit or a credit each, 250 vouchers a day.
-        const auto filled = store->run(QStringLiteral(
-            "INSERT INTO ga.acitem (accno, accdate, dc, itemno, pricea, priceb, memo, line_no) "
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-            "SELECT printf('A%09d', i / 4), date('2016-01-01', '+' || (i / 1000) || ' days'), "
-            "CASE WHEN i % 2 = 0 THEN '1' ELSE '2' END, printf('%04d', 1100 + i % 37), "
-            "CASE WHEN i % 2 = 0 THEN (i % 9973) * 1.25 ELSE 0 END, CASE WHEN i % 2 = 1 THEN ((i - 1) % 9973) * 1.25 ELSE 0 END, "
-            "'摘要' || (i % 101), i % 4 + 1 FROM n").arg(kJournalLines - 1));
+        const QString base = qEnvironmentVariableIsSet("VN_BENCH_DIR") ? qEnvironmentVariable("VN_BENCH_DIR") : QDir::tempPath();
+        const QString folder = QStringLiteral("%1/vn-bench-journal-%2").arg(base).arg(journalLines());
+        dataDir = folder + QStringLiteral("/data");
+        const bool filled = QFile::exists(folder + QStringLiteral("/filled"));
         if (!filled)
-            qFatal("cannot fill ga.acitem: %s", qPrintable(filled.message()));
-        (void)store->run(QStringLiteral("ANALYZE"));
+            QDir(folder).removeRecursively();
+        QDir().mkpath(dataDir);
+        store::StoreConfig c;
+        c.dataDir = dataDir;
+        store = std::move(store::Store::open(c).value());
+        g.padMarks();
+        g.setmark("3", core::m3_242_acamtdec, "2");
+        if (filled)
+            return;
+        bench::must(schema::_indexga(*store, [](const QString&) {}));
+        store::Transaction tx(*store);
+        bench::must(store->run(QStringLiteral(
+            "WITH RECURSIVE a(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM a WHERE k < 299) "
+            "INSERT INTO ga.items (itemno, itemname, kindno) SELECT printf('%04d-000', 1100 + k), '科目名稱' || k, '11' FROM a")));
+        // Four lines a voucher, a debit or a credit each, spread evenly over the ten years.
+        bench::must(store->run(QStringLiteral(
+            "INSERT INTO ga.acitem (accno, accdate, indate, dc, itemno, pricea, priceb, memo, line_no) "
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "SELECT printf('A%09d', i / 4), date('2016-01-01', '+' || ((i / 4) * %2 / %3) || ' days'), "
+            "date('2016-01-01', '+' || ((i / 4) * %2 / %3) || ' days'), CASE WHEN i % 2 = 0 THEN '1' ELSE '2' END, "
+            "printf('%04d-000', 1100 + i % 300), CASE WHEN i % 2 = 0 THEN (i % 9973) * 1.25 ELSE 0 END, "
+            "CASE WHEN i % 2 = 1 THEN ((i - 1) % 9973) * 1.25 ELSE 0 END, '摘要' || (i % 101), i % 4 + 1 FROM n")
+                                   .arg(journalLines() - 1)
+                                   .arg(kJournalYears * 365)
+                                   .arg(journalLines() / 4)));
+        bench::must(tx.commit());
+        bench::must(store->gatherStatistics());
+        QFile marker(folder + QStringLiteral("/filled"));
+        if (!marker.open(QIODevice::WriteOnly))
+            qFatal("cannot mark the journal folder");
     }
 };
 
-Journal& journal()
+Ledger& ledger()
 {
-    static Journal j;
-    return j;
-}
-
-const QString kJournalColumns = QStringLiteral("accno, accdate, itemno, memo, pricea, priceb");
-
-std::shared_ptr<const RowSource> journalRows()
-{
-    StoreQuery q;
-    q.columns = kJournalColumns.split(QStringLiteral(", "));
-    q.from = QStringLiteral("ga.acitem");
-    q.keys = {QStringLiteral("accno"), QStringLiteral("line_no"), QStringLiteral("_rid")};
-    q.fields = {store::FieldDef::of("accno", "C(10)"), store::FieldDef::of("accdate", "D"),
-                store::FieldDef::of("itemno", "C(8)"),  store::FieldDef::of("memo", "C(50)"),
-                store::FieldDef::of("pricea", "N(14,2)"), store::FieldDef::of("priceb", "N(14,2)")};
-    return std::make_shared<StoreRows>(*journal().store, q);
-}
-
-std::shared_ptr<const Layout> journalLayout()
-{
-    static const std::shared_ptr<const Layout> l = parsedLayout(QStringLiteral(
-            "vnreport 1\npage size=A4 margins=10,10,10,10\nfont family=\"Noto Serif CJK TC\" size=9\n"
-            "group voucher expr=accno\n"
-            "total debit expr=pricea reset=group:voucher\ntotal credit expr=priceb reset=group:voucher\n"
-            "band pageheader height=8\ntext x=0 y=0 w=190 h=8 align=center size=12 value=\"日記帳\"\nend\n"
-            "band detail height=5.5\n"
-            "field x=0 y=0 w=24 h=5.5 expr=accno\nfield x=25 y=0 w=22 h=5.5 expr=\"dtoc(accdate)\"\n"
-            "field x=48 y=0 w=16 h=5.5 expr=itemno\nfield x=65 y=0 w=55 h=5.5 expr=memo\n"
-            "field x=120 y=0 w=34 h=5.5 align=right expr=\"fmt(pricea, 2)\"\n"
-            "field x=155 y=0 w=34 h=5.5 align=right expr=\"fmt(priceb, 2)\"\nend\n"
-            "band groupfooter group=voucher height=5.5\n"
-            "field x=120 y=0 w=34 h=5.5 align=right expr=\"fmt(debit, 2)\"\n"
-            "field x=155 y=0 w=34 h=5.5 align=right expr=\"fmt(credit, 2)\"\nend\n"
-            "band pagefooter height=8\nfield x=0 y=0 w=190 h=8 align=center expr='\"頁次:\" + str(_pageno)'\nend\n"));
+    static Ledger l;
     return l;
 }
 
-void BM_JournalFirstPage(benchmark::State& state)
+std::shared_ptr<const Layout> rpacc()
 {
-    journal();
-    QImage screen(1000, 1400, QImage::Format_RGB32);
+    static const std::shared_ptr<const Layout> l = [] {
+        auto r = loadLayout(core::resourceDir() + QStringLiteral("/rpt/rpacc.vnr"));
+        if (!r)
+            qFatal("rpacc: %s", qPrintable(r.message()));
+        return std::make_shared<const Layout>(std::move(*r));
+    }();
+    return l;
+}
+
+QDate periodEnd(int days) { return kJournalStart.addDays(days - 1); }
+
+// The journal of the period as the print window builds it, over its layout.
+std::unique_ptr<ReportDocument> journalDocument(int days)
+{
+    Ledger& l = ledger();
+    auto b = accounting::journal(*l.store, l.g, {false, kJournalStart, periodEnd(days), QString()});
+    bench::must(b.status());
+    RunContext ctx;
+    ctx.variables = b->variables;
+    ctx.columnSums = b->columnSums;
+    return std::make_unique<ReportDocument>(rpacc(), b->stream, ctx);
+}
+
+// The window's action to the first page drawn on the screen.
+void journalFirstPage(benchmark::State& state, int days)
+{
+    ledger();
+    QImage screen(1400, 1000, QImage::Format_RGB32);
     for (auto _ : state) {
-        ReportDocument doc(journalLayout(), journalRows(), {});
+        auto doc = journalDocument(days);
         screen.fill(Qt::white);
         QPainter p(&screen);
-        drawPage(p, *doc.page(0), 96 / 25.4);
+        drawPage(p, *doc->page(0), 96 / 25.4);
     }
-    state.counters["peak_MB"] = vn::bench::peakMegabytes();
 }
-BENCHMARK(BM_JournalFirstPage)->Unit(benchmark::kMillisecond);
 
-// The whole report's page count (the counting pass behind _totpage).
-void BM_JournalPageCount(benchmark::State& state)
+// Every page of the journal laid out with its texts, one after another.
+void journalWhole(benchmark::State& state, int days)
 {
-    journal();
+    ledger();
+    const double base = bench::startPeakHere();
     int pages = 0;
     for (auto _ : state) {
-        ReportDocument doc(journalLayout(), journalRows(), {});
-        pages = doc.pageCount();
-    }
-    state.counters["pages"] = pages;
-    state.counters["peak_MB"] = vn::bench::peakMegabytes();
-}
-BENCHMARK(BM_JournalPageCount)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Every page of the whole report laid out with its texts, one after another.
-void BM_JournalWholeReport(benchmark::State& state)
-{
-    journal();
-    int pages = 0;
-    for (auto _ : state) {
-        ReportDocument doc(journalLayout(), journalRows(), {});
-        for (pages = 0; doc.page(pages); ++pages)
+        auto doc = journalDocument(days);
+        for (pages = 0; doc->page(pages); ++pages)
             ;
     }
     state.counters["pages"] = pages;
-    state.counters["peak_MB"] = vn::bench::peakMegabytes();
+    state.counters["peak_MB"] = bench::peakSinceMegabytes(base);
 }
-BENCHMARK(BM_JournalWholeReport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The rows alone as the report reads them: page by page by the order key,
-// each value typed by its field.
-void BM_JournalPagedRead(benchmark::State& state)
+// The journal's lines alone as its layout reads them (the printed columns),
+// without laying out: the part of the whole report that is the store's.
+void journalRead(benchmark::State& state, int days)
 {
-    journal();
+    Ledger& l = ledger();
     qint64 rows = 0;
     for (auto _ : state) {
-        const auto source = journalRows();
-        auto reader = source->read();
+        auto b = accounting::journal(*l.store, l.g, {false, kJournalStart, periodEnd(days), QString()});
+        bench::must(b.status());
+        QList<int> printed;
+        for (const char* name : {"accdate", "accno", "itemno", "itemname", "memo", "pricea", "priceb"})
+            printed.append(b->rows.column(QString::fromLatin1(name)));
+        auto reader = b->stream->read({}, printed);
         QVariantList row;
         for (rows = 0; reader->next(row); ++rows)
             ;
+        bench::must(reader->status());
     }
     state.counters["rows"] = double(rows);
 }
-BENCHMARK(BM_JournalPagedRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The floor: the same rows in the same order read forwards in one
-// statement, every value taken from the driver.
-void BM_JournalRawForwardRead(benchmark::State& state)
+// The floor: the columns the journal prints, the account's name by a plain
+// join, the lines of the period in the journal's order, read in one
+// statement through the SQLite C API, every value taken as text or number.
+qint64 rawPrintedColumns(int days, int limit)
 {
-    Journal& j = journal();
-    qint64 values = 0;
-    for (auto _ : state) {
-        auto q = j.store->exec(QStringLiteral("SELECT %1 FROM ga.acitem ORDER BY accno, line_no, _rid").arg(kJournalColumns));
-        if (!q)
-            qFatal("raw read: %s", qPrintable(q.message()));
-        while (q->next())
-            for (int c = 0; c < 6; ++c)
-                values += q->value(c).isValid();
+    static sqlite3* db = bench::openRawFolder(ledger().dataDir);
+    sqlite3_stmt* st = bench::prepareRaw(
+        db, QStringLiteral("SELECT l.accdate, l.accno, l.itemno, i.itemname, l.memo, l.pricea, l.priceb FROM ga.acitem l "
+                           "LEFT JOIN ga.items i ON i.itemno = l.itemno WHERE l.accdate >= ? AND l.accdate <= ? "
+                           "ORDER BY l.accdate, l.accno, l._rid LIMIT ?"));
+    const QByteArray from = kJournalStart.toString(Qt::ISODate).toUtf8(), to = periodEnd(days).toString(Qt::ISODate).toUtf8();
+    sqlite3_bind_text(st, 1, from.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, to.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_int(st, 3, limit);
+    qint64 bytes = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c : {0, 1, 2, 3, 4})
+            bytes += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
+        bytes += qint64(sqlite3_column_double(st, 5) + sqlite3_column_double(st, 6));
     }
-    benchmark::DoNotOptimize(values);
-    state.counters["peak_MB"] = vn::bench::peakMegabytes();
+    sqlite3_finalize(st);
+    return bytes;
 }
-BENCHMARK(BM_JournalRawForwardRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void floorPrintedColumns(benchmark::State& state, int days, int limit)
+{
+    ledger();
+    qint64 bytes = 0;
+    for (auto _ : state)
+        bytes += rawPrintedColumns(days, limit);
+    benchmark::DoNotOptimize(bytes);
+}
+
+void registerJournal()
+{
+    const int rowsOnPage = 30;
+    for (const auto& [name, days] : {std::pair{"month", 31}, std::pair{"year", 365}, std::pair{"ten_years", kJournalYears * 365}}) {
+        benchmark::RegisterBenchmark((std::string("journal/first_page/") + name).c_str(),
+                                     [d = days](benchmark::State& s) { journalFirstPage(s, d); })
+            ->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("floor/first_page_rows/") + name).c_str(),
+                                     [d = days, rowsOnPage](benchmark::State& s) { floorPrintedColumns(s, d, rowsOnPage); })
+            ->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("journal/whole/") + name).c_str(),
+                                     [d = days](benchmark::State& s) { journalWhole(s, d); })
+            ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("journal/read/") + name).c_str(),
+                                     [d = days](benchmark::State& s) { journalRead(s, d); })
+            ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("floor/printed_columns/") + name).c_str(),
+                                     [d = days](benchmark::State& s) { floorPrintedColumns(s, d, -1); })
+            ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+    }
+}
 
 } // namespace
 
@@ -276,6 +332,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
+    registerJournal();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -319,6 +319,19 @@ QString yearText(const QDate& date, bool rocYears)
 
 // ---- journal ------------------------------------------------------------
 
+namespace {
+
+// Each account's name as the chart's first stored row under its code gives
+// it, a table to join the lines to: one look-up a line inside the join, not
+// a statement of its own per line.
+QString accountNames()
+{
+    return QStringLiteral("(SELECT x.itemno, x.itemname FROM ga.items x WHERE NOT EXISTS "
+                          "(SELECT 1 FROM ga.items y WHERE y.itemno = x.itemno AND y._rid < x._rid))");
+}
+
+} // namespace
+
 Result<Book> journal(Store& st, const core::Globals& g, const JournalOptions& o)
 {
     const BookSettings s = BookSettings::fromSettings(g);
@@ -345,7 +358,7 @@ Result<Book> journal(Store& st, const core::Globals& g, const JournalOptions& o)
         query.columns.append(QStringLiteral("l.") + f.name);
         query.fields.append(f);
     }
-    query.columns.append(QStringLiteral("coalesce((SELECT i.itemname FROM ga.items i WHERE i.itemno = l.itemno ORDER BY i._rid LIMIT 1), '')"));
+    query.columns.append(QStringLiteral("coalesce(n.itemname, '')"));
     query.fields.append(FieldDef::of(QStringLiteral("itemname"), "C(40)"));
     // The history journal by entry date orders by the header's entry date.
     const QString hindate = QStringLiteral("(SELECT min(h.indate) FROM ga.hacc h WHERE h.accno = l.accno)");
@@ -356,19 +369,18 @@ Result<Book> journal(Store& st, const core::Globals& g, const JournalOptions& o)
     } else {
         query.keys = {QStringLiteral("l.accdate"), QStringLiteral("l.accno"), QStringLiteral("l._rid")};
     }
-    query.from = lines + QStringLiteral(" l");
+    query.from = lines + QStringLiteral(" l LEFT JOIN ") + accountNames() + QStringLiteral(" n ON n.itemno = l.itemno");
     query.where = where;
     query.params = params;
 
-    auto totals = st.exec(QStringLiteral("SELECT count(*), sum(l.pricea), sum(l.priceb) FROM %1 WHERE %2").arg(query.from, where), params);
-    if (!totals)
-        return totals.status();
+    // Whether there is a line at all; the totals are summed as the report
+    // reads its lines, so nothing reads the period before the first page.
+    auto any = st.exec(QStringLiteral("SELECT 1 FROM %1 l WHERE %2 LIMIT 1").arg(lines, where), params);
+    if (!any)
+        return any.status();
     Book b;
-    if (totals->next()) {
-        b.rowCount = totals->value(0).toInt();
-        b.variables.insert(QStringLiteral("nTotpricea"), QVariant::fromValue(amountOf(totals->value(1))));
-        b.variables.insert(QStringLiteral("nTotpriceb"), QVariant::fromValue(amountOf(totals->value(2))));
-    }
+    b.rowCount = any->next() ? -1 : 0;
+    b.columnSums = {{QStringLiteral("nTotpricea"), QStringLiteral("pricea")}, {QStringLiteral("nTotpriceb"), QStringLiteral("priceb")}};
     b.variables.insert(QStringLiteral("cPtype"), o.byEntryDate ? QStringLiteral("登錄日期") : QStringLiteral("傳票日期"));
     b.variables.insert(QStringLiteral("dBeginno"), o.from);
     b.variables.insert(QStringLiteral("dEndno"), o.to);
@@ -395,20 +407,16 @@ Result<Book> memoQuery(Store& st, const core::Globals& g, const QString& memo)
         query.columns.append(QStringLiteral("l.") + f.name);
         query.fields.append(f);
     }
-    query.columns.append(QStringLiteral("coalesce((SELECT i.itemname FROM ga.items i WHERE i.itemno = l.itemno ORDER BY i._rid LIMIT 1), '')"));
+    query.columns.append(QStringLiteral("coalesce(n.itemname, '')"));
     query.fields.append(FieldDef::of(QStringLiteral("itemname"), "C(40)"));
-    query.from = QStringLiteral("ga.hacitem l");
+    query.from = QStringLiteral("ga.hacitem l LEFT JOIN ") + accountNames() + QStringLiteral(" n ON n.itemno = l.itemno");
     if (!text.isEmpty()) {
         query.where = st.dialect().containsSql(QStringLiteral("l.memo"), QStringLiteral(":m"));
         query.params.insert(QStringLiteral("m"), text);
     }
     query.keys = {QStringLiteral("l.accdate"), QStringLiteral("l._rid")};
-    auto n = st.scalar(QStringLiteral("SELECT count(*) FROM ga.hacitem l") + (text.isEmpty() ? QString() : QStringLiteral(" WHERE ") + query.where),
-                       query.params);
-    if (!n)
-        return n.status();
     Book b;
-    b.rowCount = n->toInt();
+    b.rowCount = -1;
     b.variables = {{QStringLiteral("cPridec"), s.decimals}, {QStringLiteral("lcMemo"), text}};
     b.rows = reporting::ReportTable(query.fields);
     b.stream = std::make_shared<reporting::StoreRows>(st, std::move(query));
@@ -1274,13 +1282,13 @@ Result<Book> cashBook(Store& st, const core::Globals& g, const QDate& from, cons
         while (e->next())
             brought += amountOf(e->value(0)) - amountOf(e->value(1));
     }
-    QString sql = QStringLiteral("SELECT l.accdate, l.accno, coalesce((SELECT i.itemname FROM ga.items i WHERE i.itemno = l.itemno ORDER BY i._rid LIMIT 1), ''), "
-                                 "l.memo, l.pricea, l.priceb, l.deptno, 0 AS vn_src, l._rid FROM ga.cacitem l "
-                                 "WHERE l.accdate >= :b AND l.accdate <= :e");
+    QString sql = QStringLiteral("SELECT l.accdate, l.accno, coalesce(n.itemname, ''), "
+                                 "l.memo, l.pricea, l.priceb, l.deptno, 0 AS vn_src, l._rid FROM ga.cacitem l LEFT JOIN %1 n ON n.itemno = l.itemno "
+                                 "WHERE l.accdate >= :b AND l.accdate <= :e").arg(accountNames());
     if (marked)
-        sql += QStringLiteral(" UNION ALL SELECT l.accdate, l.accno, coalesce((SELECT i.itemname FROM ga.items i WHERE i.itemno = l.itemno ORDER BY i._rid LIMIT 1), ''), "
-                              "l.memo, l.pricea, l.priceb, l.deptno, 1, l._rid FROM ga.acitem l "
-                              "WHERE l.accdate >= :b AND l.accdate <= :e AND ") + markRule;
+        sql += QStringLiteral(" UNION ALL SELECT l.accdate, l.accno, coalesce(n.itemname, ''), "
+                              "l.memo, l.pricea, l.priceb, l.deptno, 1, l._rid FROM ga.acitem l LEFT JOIN %1 n ON n.itemno = l.itemno "
+                              "WHERE l.accdate >= :b AND l.accdate <= :e AND ").arg(accountNames()) + markRule;
     sql += QStringLiteral(" ORDER BY 1, 8, 9");
     auto q = st.exec(sql, params);
     if (!q)
@@ -1434,8 +1442,9 @@ Result<std::pair<HistoryHeader, reporting::ReportTable>> historyVoucher(Store& s
     }
     reporting::ReportTable lines({FieldDef::of("line_no", "N(5)"), FieldDef::of("itemno", "C(8)"), FieldDef::of("itemname", "C(40)"),
                                   FieldDef::of("memo", "C(50)"), FieldDef::of("pricea", "N(14,2)"), FieldDef::of("priceb", "N(14,2)")});
-    auto l = st.exec(QStringLiteral("SELECT l.line_no, l.itemno, coalesce((SELECT i.itemname FROM ga.items i WHERE i.itemno = l.itemno ORDER BY i._rid LIMIT 1), ''), "
-                                    "l.memo, l.pricea, l.priceb FROM ga.hacitem l WHERE l.accno = :a ORDER BY l.line_no, l._rid"),
+    auto l = st.exec(QStringLiteral("SELECT l.line_no, l.itemno, coalesce(n.itemname, ''), l.memo, l.pricea, l.priceb "
+                                    "FROM ga.hacitem l LEFT JOIN %1 n ON n.itemno = l.itemno WHERE l.accno = :a ORDER BY l.line_no, l._rid")
+                         .arg(accountNames()),
                      {{QStringLiteral("a"), h.accno}});
     if (!l)
         return l.status();

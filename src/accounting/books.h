@@ -43,8 +43,12 @@ struct Book {
     // Rows read page by page from the store, in place of `rows`.
     std::shared_ptr<const reporting::RowSource> stream;
     QVariantMap variables;
+    // Variables that are a column's sum over the rows (variable, column),
+    // summed as a stream is read (reporting::ReportJob::columnSums).
+    QList<std::pair<QString, QString>> columnSums;
     QString layout;
-    // Rows in the book (also of a stream).
+    // Rows in the book; a stream's rows are counted only as they are read:
+    // 0 when it has none, else -1.
     int rowCount = 0;
     // False when the book prints nothing: `message` (when not empty) says why.
     bool print = true;

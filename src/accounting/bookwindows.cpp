@@ -153,7 +153,7 @@ Status BookWindow::print(int mode, int frompage, int topage, const QString& expo
             core::msgbox(g(), book->message);
         return Status::ok();
     }
-    return reporting::printPrepared(env().reports, g().english(), {&book->rows, book->stream, book->variables, {}}, mode,
+    return reporting::printPrepared(env().reports, g().english(), {&book->rows, book->stream, book->variables, book->columnSums, {}}, mode,
                                     book->layout, frompage, topage, exportprg);
 }
 

@@ -190,43 +190,20 @@ Result<ImportOutcome> importCustomers(const core::Globals& g, store::Store& st, 
     if (request.kind == ImportKind::Xls && !read->rows.isEmpty() && isHeadingRow(read->rows.first()))
         read->rows.removeFirst();
 
-    // Every row is checked before anything is written.
+    // The rows are checked and written in one pass inside one transaction:
+    // each row is let go once written, so a run holds the file's rows and
+    // no second copy of them. The first refused row stops the writing; the
+    // checks go on, so the refusal lists every bad row, and the transaction
+    // is rolled back, so a refused file leaves st!ctm as it was.
     QStringList problems;
     for (const ImportProblem& p : read->problems)
         problems.append(lineText(english, p.line, p.column >= 0 && p.column < columns.size() ? columns[p.column].name : QString(),
                                  p.message));
-    QList<QVariantList> rows;
-    rows.reserve(read->rows.size());
-    for (const ImportRow& row : read->rows) {
-        const bool exact = request.kind == ImportKind::Csv;
-        if (row.values.size() > columns.size() || (exact && row.values.size() != columns.size())) {
-            problems.append(lineText(english, row.line, {},
-                                     english ? QStringLiteral("%1 values where the map has %2").arg(row.values.size()).arg(columns.size())
-                                             : QStringLiteral("有%1個值,欄位設定為%2個").arg(row.values.size()).arg(columns.size())));
-            continue;
-        }
-        QVariantList values;
-        for (int c = 0; c < columns.size(); ++c) {
-            auto v = fieldValue(english, columns[c], c < row.values.size() ? row.values[c] : QVariant(QString()));
-            if (!v) {
-                problems.append(lineText(english, row.line, columns[c].name, v.message()));
-                values.append(QVariant());
-                continue;
-            }
-            values.append(*v);
-        }
-        if (values.first().toString().trimmed().isEmpty())
-            problems.append(lineText(english, row.line, QStringLiteral("ctmno"), uiText(english, "客戶代號空白", "the customer number is blank")));
-        rows.append(values);
-    }
-    if (!problems.isEmpty())
-        return Result<ImportOutcome>::fail(uiText(english, "匯入檔案有誤,未存入任何資料:\n", "The file has errors; nothing was stored:\n")
-                                           + problems.join(u'\n'));
 
-    // The write: one transaction; new customers go in by multi-row inserts
-    // of kBatch rows (one prepared statement for every full batch; 200 rows
-    // of at most 20 columns stay far below either engine's parameter limit), customers
-    // on file by one prepared update each.
+    // New customers go in by multi-row inserts of kBatch rows (one prepared
+    // statement for every full batch; 200 rows of at most 20 columns stay far
+    // below either engine's parameter limit), customers on file by one
+    // prepared update each.
     constexpr int kBatch = 200;
     QStringList names, marks, sets;
     for (const FieldDef& f : columns) {
@@ -245,9 +222,11 @@ Result<ImportOutcome> importCustomers(const core::Globals& g, store::Store& st, 
     const QString batchSql = insertSql(kBatch);
     const QString updateSql = QStringLiteral("UPDATE st.ctm SET ") + sets.join(u", ") + QStringLiteral(" WHERE ctmno = ?");
     const QString failed = uiText(english, "存檔不成功,請重存!", "The save failed; please save again!");
+    const QString cancelled = uiText(english, "匯入已取消,未存入任何資料", "The import was cancelled; nothing was stored");
 
+    const int total = int(read->rows.size());
     ImportOutcome outcome;
-    outcome.rows = int(rows.size());
+    outcome.rows = total;
     store::Transaction tx(st);
     if (!tx)
         return Result<ImportOutcome>::fail(failed + u'\n' + tx.status().message());
@@ -260,55 +239,90 @@ Result<ImportOutcome> importCustomers(const core::Globals& g, store::Store& st, 
             onFile.insert(q->value(0).toString());
     }
     QVariantList pending;        // the values of the rows not inserted yet
-    QList<int> pendingRows;      // their rows, for the message of a failure
+    int pendingFirst = 0, pendingLast = 0, pendingRows = 0;   // their lines, for the message of a failure
     auto flush = [&]() -> Status {
-        if (pendingRows.isEmpty())
+        if (pendingRows == 0)
             return Status::ok();
-        const int n = int(pendingRows.size());
-        auto q = st.execPositional(n == kBatch ? batchSql : insertSql(n), pending);
-        const int first = read->rows[pendingRows.first()].line, last = read->rows[pendingRows.last()].line;
+        auto q = st.execPositional(pendingRows == kBatch ? batchSql : insertSql(pendingRows), pending);
         pending.clear();
-        pendingRows.clear();
+        pendingRows = 0;
         if (!q)
-            return Status::fail(failed + u'\n' + (english ? QStringLiteral("lines %1-%2: ").arg(first).arg(last)
-                                                            : QStringLiteral("第%1-%2行: ").arg(first).arg(last))
+            return Status::fail(failed + u'\n' + (english ? QStringLiteral("lines %1-%2: ").arg(pendingFirst).arg(pendingLast)
+                                                            : QStringLiteral("第%1-%2行: ").arg(pendingFirst).arg(pendingLast))
                                 + q.message());
         return Status::ok();
     };
-    for (int r = 0; r < rows.size(); ++r) {
-        if (progress && r % 200 == 0 && !progress(r, int(rows.size())))
-            return Result<ImportOutcome>::fail(uiText(english, "匯入已取消,未存入任何資料", "The import was cancelled; nothing was stored"));
-        const QVariantList& values = rows[r];
+    // One checked row written: false when the write failed (the run's answer).
+    auto write = [&](QVariantList& values, int line) -> Status {
         const QString key = values.first().toString();
         if (onFile.contains(key)) {
             if (request.mode == ImportMode::Ignore) {
                 ++outcome.skipped;
-                continue;
+                return Status::ok();
             }
             ++outcome.replaced;
             if (sets.isEmpty())
-                continue;
+                return Status::ok();
             // The customer may be one of this run's rows still waiting.
             if (Status s = flush(); !s)
                 return s;
             QVariantList params = values.mid(1);
             params.append(key);
             if (auto q = st.execPositional(updateSql, params); !q)
-                return Result<ImportOutcome>::fail(failed + u'\n' + lineText(english, read->rows[r].line, {}, q.message()));
-            continue;
+                return Status::fail(failed + u'\n' + lineText(english, line, {}, q.message()));
+            return Status::ok();
         }
+        if (pendingRows == 0)
+            pendingFirst = line;
+        pendingLast = line;
         pending.append(values);
-        pendingRows.append(r);
+        ++pendingRows;
         onFile.insert(key);
         ++outcome.added;
-        if (pendingRows.size() == kBatch)
-            if (Status s = flush(); !s)
+        return pendingRows == kBatch ? flush() : Status::ok();
+    };
+
+    const bool exact = request.kind == ImportKind::Csv;
+    QVariantList values;
+    for (int r = 0; r < total; ++r) {
+        if (progress && r % 200 == 0 && !progress(r, total))
+            return Result<ImportOutcome>::fail(cancelled);
+        ImportRow& row = read->rows[r];
+        if (row.values.size() > columns.size() || (exact && row.values.size() != columns.size())) {
+            problems.append(lineText(english, row.line, {},
+                                     english ? QStringLiteral("%1 values where the map has %2").arg(row.values.size()).arg(columns.size())
+                                             : QStringLiteral("有%1個值,欄位設定為%2個").arg(row.values.size()).arg(columns.size())));
+            row.values = {};
+            continue;
+        }
+        values.clear();
+        bool good = true;
+        for (int c = 0; c < columns.size(); ++c) {
+            auto v = fieldValue(english, columns[c], c < row.values.size() ? row.values[c] : QVariant(QString()));
+            if (!v) {
+                problems.append(lineText(english, row.line, columns[c].name, v.message()));
+                values.append(QVariant());
+                good = false;
+                continue;
+            }
+            values.append(*v);
+        }
+        row.values = {};
+        if (values.first().toString().trimmed().isEmpty()) {
+            problems.append(lineText(english, row.line, QStringLiteral("ctmno"), uiText(english, "客戶代號空白", "the customer number is blank")));
+            good = false;
+        }
+        if (good && problems.isEmpty())
+            if (Status s = write(values, row.line); !s)
                 return s;
     }
+    if (!problems.isEmpty())
+        return Result<ImportOutcome>::fail(uiText(english, "匯入檔案有誤,未存入任何資料:\n", "The file has errors; nothing was stored:\n")
+                                           + problems.join(u'\n'));
     if (Status s = flush(); !s)
         return s;
-    if (progress && !progress(int(rows.size()), int(rows.size())))
-        return Result<ImportOutcome>::fail(uiText(english, "匯入已取消,未存入任何資料", "The import was cancelled; nothing was stored"));
+    if (progress && !progress(total, total))
+        return Result<ImportOutcome>::fail(cancelled);
     if (Status s = st.gatherStatistics({QStringLiteral("st.ctm")}); !s)
         return Result<ImportOutcome>::fail(failed + u'\n' + s.message());
     if (Status s = tx.commit(); !s)

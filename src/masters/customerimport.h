@@ -2,14 +2,15 @@
 // The customer import `ctmin` without its window: the column map of 20
 // slots, the checks of a run and the write.
 //
-// A run reads the whole file, checks every row (a blank customer number, a
-// wrong number of values, a value its field's type refuses, a number too
-// wide for N(w,d), bytes that are not text) and stores nothing while any
-// row is bad: the failure lists every bad row by line and field. Only then
-// does it write every row in one transaction with prepared statements: 忽略
-// skips a customer on file, 取代 updates only the mapped fields. A
-// cancelled or failed run leaves st!ctm as it was. Text values longer than
-// their field are cut at a character boundary.
+// A run reads the whole file, then checks each row (a blank customer
+// number, a wrong number of values, a value its field's type refuses, a
+// number too wide for N(w,d), bytes that are not text) and writes it in one
+// transaction with prepared statements as it goes: 忽略 skips a customer on
+// file, 取代 updates only the mapped fields. It stores nothing while any row
+// is bad: the first bad row stops the writing, the failure lists every bad
+// row by line and field, and the transaction is rolled back. A cancelled or
+// failed run leaves st!ctm as it was. Text values longer than their field
+// are cut at a character boundary.
 //
 // The balance fields that other screens move by increments (credit in use,
 // prepayment, points, the sub-record line counters) are never written by an

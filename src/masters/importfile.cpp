@@ -43,47 +43,60 @@ QString cutCharacter(bool english)
 }
 
 // A line as characters, each with its code-page-950 width; `bad` marks a
-// character that did not decode.
+// character that did not decode. The characters lie one after another in
+// `text`, each at `at` for `size` code units, so a column's value is one
+// slice of the line.
 struct Unit {
-    QString text;
+    qsizetype at = 0;
+    int size = 1;
     int width = 1;
     bool bad = false;
 };
 
-QList<Unit> unitsOf(const QByteArray& line, bool utf8)
+struct LineUnits {
+    QString text;
+    QList<Unit> units;
+};
+
+void unitsOf(const QByteArray& line, bool utf8, LineUnits& out)
 {
-    QList<Unit> out;
+    out.units.clear();
     if (utf8) {
-        const QString text = QString::fromUtf8(line);
+        out.text = QString::fromUtf8(line);
+        const QString& text = out.text;
         for (qsizetype i = 0; i < text.size(); ++i) {
             Unit u;
-            u.text = text.at(i);
-            if (text.at(i).isHighSurrogate() && i + 1 < text.size())
-                u.text += text.at(++i);
-            u.width = store::cp950Width(u.text);
-            u.bad = u.text == QChar(QChar::ReplacementCharacter);
-            out.append(u);
+            u.at = i;
+            const QChar c = text.at(i);
+            if (c.isHighSurrogate() && i + 1 < text.size())
+                u.size = 2;
+            u.width = c.unicode() < 0x80 ? 1 : store::cp950Width(QStringView(text).sliced(i, u.size));
+            u.bad = c == QChar(QChar::ReplacementCharacter);
+            i += u.size - 1;
+            out.units.append(u);
         }
-        return out;
+        return;
     }
+    out.text.clear();
     for (qsizetype i = 0; i < line.size(); ++i) {
         const auto c = static_cast<unsigned char>(line[i]);
         Unit u;
+        u.at = out.text.size();
         if (c < 0x80) {
-            u.text = QChar(c);
+            out.text.append(QChar(c));
         } else if (c >= 0x81 && c <= 0xfe && i + 1 < line.size()) {
             const QByteArray pair = line.mid(i, 2);
             u.width = 2;
             u.bad = !core::isCleanCp950(pair);
-            u.text = core::fromCp950(pair);
+            out.text.append(core::fromCp950(pair));
             ++i;
         } else {
             u.bad = true;
-            u.text = QChar(QChar::ReplacementCharacter);
+            out.text.append(QChar(QChar::ReplacementCharacter));
         }
-        out.append(u);
+        u.size = int(out.text.size() - u.at);
+        out.units.append(u);
     }
-    return out;
 }
 
 QByteArray withoutBom(const QByteArray& data)
@@ -99,28 +112,31 @@ Result<ImportRead> readFixedWidthData(bool english, const QByteArray& data, cons
     const QByteArray body = utf8 ? withoutBom(data) : data;
     ImportRead read;
     const QList<QByteArray> lines = body.split('\n');
+    LineUnits line;   // each line's characters, in the room of the line before
     for (int n = 0; n < lines.size(); ++n) {
         QByteArray raw = lines[n];
         if (raw.endsWith('\r'))
             raw.chop(1);
         if (raw.isEmpty())
             continue;
-        const QList<Unit> units = unitsOf(raw, utf8);
+        unitsOf(raw, utf8, line);
+        const QList<Unit>& units = line.units;
         ImportRow row;
         row.line = n + 1;
         qsizetype at = 0;
         int carry = 0;   // bytes of a cut character that spill into the next column
         for (int c = 0; c < widths.size(); ++c) {
-            QString value;
             int used = carry;
             carry = 0;
             bool bad = false;
+            const qsizetype from = at;
             while (at < units.size() && used + units[at].width <= widths[c]) {
-                value += units[at].text;
                 used += units[at].width;
                 bad = bad || units[at].bad;
                 ++at;
             }
+            const QString value = at == from ? QString()
+                                             : line.text.sliced(units[from].at, units[at - 1].at + units[at - 1].size - units[from].at);
             if (bad)
                 read.problems.append({row.line, c, undecodable(english)});
             else if (used < widths[c] && at < units.size())
@@ -132,9 +148,7 @@ Result<ImportRead> readFixedWidthData(bool english, const QByteArray& data, cons
             }
             row.values.append(value);
         }
-        QString rest;
-        for (; at < units.size(); ++at)
-            rest += units[at].text;
+        const QStringView rest = at < units.size() ? QStringView(line.text).sliced(units[at].at) : QStringView();
         if (!rest.trimmed().isEmpty())
             read.problems.append({row.line, -1, uiText(english, "資料長度超過欄位設定", "the line is longer than its columns")});
         read.rows.append(row);

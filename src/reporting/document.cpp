@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <deque>
 #include <map>
@@ -242,6 +243,22 @@ public:
             }
             m_totalOf.push_back(m_totalNames.value(t.name));
         }
+        // Column sums are variables whose values come from the rows.
+        for (const auto& [variable, column] : m_ctx.columnSums) {
+            const auto c = m_columns.constFind(column.toLower());
+            if (c == m_columns.cend())
+                continue;
+            const QString name = variable.toLower();
+            auto v = m_variableNames.constFind(name);
+            if (v == m_variableNames.cend()) {
+                v = m_variableNames.insert(name, int(m_variables.size()));
+                m_variables.append(QVariant());
+            }
+            m_sums.push_back({*v, *c});
+            m_sumNames.insert(name);
+            m_s.sums.push_back(Decimal(0, fields[*c].decimals));
+            m_variables[*v] = QVariant::fromValue(m_s.sums.back());
+        }
         m_scope.fields = &fields;
         m_scope.rows = &m_s.window;
         m_scope.columns = &m_columns;
@@ -308,9 +325,42 @@ public:
             m_footers.push_back(m_layout->band(BandKind::GroupFooter, m_layout->groups[g].name));
         }
         // A counting run reads only what decides where pages break: the
-        // columns of the group keys.
+        // columns of the group keys; a run that prints reads the columns
+        // some expression names, and the summed ones.
         QList<int> only;
-        if (m_countOnly) {
+        if (!m_countOnly) {
+            auto want = [&](const QStringList& names) {
+                for (const QString& name : names)
+                    if (auto c = m_columns.constFind(name); c != m_columns.cend() && !only.contains(*c))
+                        only.append(*c);
+            };
+            bool early = false;
+            auto before = [&](const QStringList& names) {
+                for (const QString& name : names)
+                    early = early || m_sumNames.contains(name);
+            };
+            for (const auto& g : m_layout->groups) {
+                want(g.key.names());
+                before(g.key.names());
+            }
+            for (const auto& t : m_layout->totals) {
+                want(t.expr.names());
+                before(t.expr.names());
+            }
+            for (const Band& b : m_layout->bands)
+                for (const LayoutObject& o : b.objects) {
+                    want(o.expr.names());
+                    if (b.kind != BandKind::Summary)
+                        before(o.expr.names());
+                }
+            for (const SumOf& s : m_sums)
+                if (!only.contains(s.column))
+                    only.append(s.column);
+            if (only.isEmpty() && !fields.isEmpty())
+                only.append(0);
+            if (early && !m_sums.empty())
+                sumAhead();
+        } else {
             for (const auto& g : m_layout->groups)
                 for (const QString& name : g.key.names())
                     if (auto c = m_columns.constFind(name); c != m_columns.cend() && !only.contains(*c))
@@ -318,7 +368,8 @@ public:
             if (only.isEmpty() && !fields.isEmpty())
                 only.append(0);
         }
-        m_reader = m_rows->read({}, only);
+        m_only = only;
+        m_reader = m_rows->read({}, m_only);
         m_checkpoints.push_back(m_s);
     }
 
@@ -334,7 +385,7 @@ public:
             // Earlier than the run has come: go back to the checkpoint.
             const size_t c = std::min(size_t(index / kCheckpointEvery), m_checkpoints.size() - 1);
             m_s = m_checkpoints[c];
-            m_reader = m_rows->read(m_s.mark);
+            m_reader = m_rows->read(m_s.mark, m_only);
             m_produced = int(c) * kCheckpointEvery;
         }
         while (m_produced <= index) {
@@ -412,7 +463,39 @@ private:
         Page finished;
         bool ready = false;
         std::vector<Decimal> totals;  // by number (totals of one name share one)
+        std::vector<Decimal> sums;    // the column sums of the rows read so far
     };
+
+    struct SumOf {
+        int variable = 0;         // in m_variables
+        int column = 0;
+    };
+
+    // The column sums over every row by a pass of their own, for a layout
+    // that prints one before the rows are all read.
+    void sumAhead()
+    {
+        QList<int> columns;
+        for (const SumOf& s : m_sums)
+            columns.append(s.column);
+        auto reader = m_rows->read({}, columns);
+        QVariantList row;
+        while (reader->next(row))
+            for (size_t i = 0; i < m_sums.size(); ++i)
+                if (auto d = numericValue(row[m_sums[i].column]))
+                    m_s.sums[i] += *d;
+        if (const Status st = reader->status(); !st && m_error->isEmpty())
+            *m_error = st.message();
+        settleSums();
+        m_sums.clear();
+    }
+
+    // The column sums as the variables the layout prints.
+    void settleSums()
+    {
+        for (size_t i = 0; i < m_sums.size(); ++i)
+            m_variables[m_sums[i].variable] = QVariant::fromValue(m_s.sums[i]);
+    }
 
     // How a band's object is made on every row it prints on.
     struct ObjectPlan {
@@ -580,6 +663,8 @@ private:
         }
         if (s.action == Step::AddTotals)
             addTotals(s.row);
+        if (s.band && s.band->kind == BandKind::Summary)
+            settleSums();
         if (s.band) {
             emitBand(*s.band, s.row, columns > 1 ? s.band->columnOffset(m_s.column, m_bodyWidth) : 0);
             m_s.lastRow = s.row;
@@ -596,6 +681,13 @@ private:
         if (m_countOnly)
             return;
         const QVariantList* r = m_s.window.at(row);
+        for (size_t i = 0; r && i < m_sums.size(); ++i) {
+            const QVariant& v = (*r)[m_sums[i].column];
+            if (holds<Decimal>(v))
+                m_s.sums[i] += *static_cast<const Decimal*>(v.constData());
+            else if (auto d = numericValue(v))
+                m_s.sums[i] += *d;
+        }
         for (size_t t = 0; t < m_layout->totals.size(); ++t) {
             Decimal& sum = m_s.totals[m_totalOf[t]];
             if (m_layout->totals[t].kind == Total::Count) {
@@ -846,6 +938,9 @@ private:
     std::vector<int> m_totalOf;         // each total's number
     QHash<QString, int> m_variableNames;
     QVariantList m_variables;
+    std::vector<SumOf> m_sums;                 // none once summed ahead
+    QSet<QString> m_sumNames;
+    QList<int> m_only;                         // the columns a pass reads
     std::vector<Expr> m_groupKeys, m_totalExprs;   // bound
     std::vector<int> m_plainKeys;       // a group's column, or -1
     std::vector<int> m_totalColumns;    // a sum's column, or -1

@@ -65,6 +65,11 @@ struct Page {
 struct RunContext {
     QVariantMap variables;        // names the layout prints (range texts, _xtitle, ...)
     int totalPages = 0;           // printed as _totpage (the caller's nTotpage)
+    // Variables that are the sum of a column over every row (variable,
+    // column): summed as the run reads the rows, so nothing reads them all
+    // before the first page. A layout that prints one before its summary
+    // band has it summed by a pass of its own at the start.
+    QList<std::pair<QString, QString>> columnSums;
     QString pictureFolder;        // where picture objects' files lie
     bool english = false;         // the interface language of failures
 };

@@ -330,16 +330,20 @@ Status runScript(ReportSession& s, const ReportJob& job, const QString& path, co
     for (const auto& [file, gridlines] : run.toOpen)
         s.desktop().openFile(file, gridlines);
     // The lists are made here, where the session may talk to the user.
-    if (run.stopped == ScriptWatchdog::Running && run.error.isEmpty())
+    if (run.stopped == ScriptWatchdog::Running && run.error.isEmpty() && !run.lists.empty()) {
+        auto variables = settledVariables(job);
+        if (!variables)
+            return variables.status();
         for (const auto& [descriptors, endStep] : run.lists) {
             ListDefinition list;
             list.cFldtype = descriptors;
-            list.variables = job.variables;
+            list.variables = *variables;
             if (!endStep.isEmpty())
-                list.cEndprg.program = listEndStep(endStep)(job.variables);
+                list.cEndprg.program = listEndStep(endStep)(*variables);
             if (auto made = eprint(s, rows, list); !made)
                 return made.status();
         }
+    }
     if (run.stopped != ScriptWatchdog::Running)
         return Status::fail(QFileInfo(path).fileName() + QStringLiteral(": ") + scriptStopMessage(s.globals().english(), run.stopped));
     if (!run.error.isEmpty())

@@ -30,6 +30,9 @@ struct ReportJob {
     // look at rows by number, still see `rows`.
     std::shared_ptr<const RowSource> stream;
     QVariantMap variables;       // range texts, option texts and the like
+    // Variables that are a column's sum over every row (variable, column),
+    // found as the rows are read rather than before (RunContext::columnSums).
+    QList<std::pair<QString, QString>> columnSums;
     // The window's page count request and, after a count, the count
     // (nTotpage); nullopt when the window declared none.
     std::optional<int> nTotpage;
@@ -37,6 +40,9 @@ struct ReportJob {
 
 // The rows the layouts run over: the stream, else the table, else none.
 std::shared_ptr<const RowSource> jobRows(const ReportJob& job);
+// The job's variables with its column sums, summed by one pass over its
+// rows, for an output that needs every variable before the rows.
+store::Result<QVariantMap> settledVariables(const ReportJob& job);
 
 class ReportDevices {
 public:

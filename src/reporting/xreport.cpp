@@ -2,6 +2,7 @@
 
 #include "reporting/exportdialog.h"
 #include "reporting/exportscript.h"
+#include "reporting/expr.h"
 #include "reporting/pagerange.h"
 #include "core/settingpositions.h"
 #include "store/texts.h"
@@ -12,6 +13,7 @@
 
 namespace vn::reporting {
 
+using store::Decimal;
 using store::Result;
 using store::Status;
 using store::uiText;
@@ -52,6 +54,36 @@ std::shared_ptr<const RowSource> jobRows(const ReportJob& job)
     return std::shared_ptr<const RowSource>(std::shared_ptr<void>(), job.rows ? job.rows : &noRows);
 }
 
+Result<QVariantMap> settledVariables(const ReportJob& job)
+{
+    QVariantMap out = job.variables;
+    if (job.columnSums.isEmpty())
+        return out;
+    const auto rows = jobRows(job);
+    const auto& fields = rows->fields();
+    QList<std::pair<QString, int>> sums;
+    QList<int> only;
+    QList<Decimal> totals;
+    for (const auto& [variable, column] : job.columnSums)
+        for (int c = 0; c < fields.size(); ++c)
+            if (fields[c].name.compare(column, Qt::CaseInsensitive) == 0) {
+                sums.append({variable, c});
+                only.append(c);
+                totals.append(Decimal(0, fields[c].decimals));
+            }
+    auto reader = rows->read({}, only);
+    QVariantList row;
+    while (reader->next(row))
+        for (int i = 0; i < sums.size(); ++i)
+            if (auto d = numericValue(row[sums[i].second]))
+                totals[i] += *d;
+    if (const Status st = reader->status(); !st)
+        return Result<QVariantMap>(st);
+    for (int i = 0; i < sums.size(); ++i)
+        out.insert(sums[i].first, QVariant::fromValue(totals[i]));
+    return out;
+}
+
 std::shared_ptr<ReportDocument> runLayout(ReportSession& s, const ReportJob& job, std::shared_ptr<const Layout> layout)
 {
     const core::Globals& g = s.globals();
@@ -59,6 +91,7 @@ std::shared_ptr<ReportDocument> runLayout(ReportSession& s, const ReportJob& job
     ctx.pictureFolder = s.pictureFolder();
     ctx.english = g.english();
     ctx.totalPages = job.nTotpage.value_or(0);
+    ctx.columnSums = job.columnSums;
     // The company block every layout may print, unless the window sets its own.
     const QList<QPair<const char*, QVariant>> globals = {
         {"_xtitle", g._xtitle}, {"_xaddress", g._xaddress}, {"_xtel", g._xtel},

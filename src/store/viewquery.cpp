@@ -134,8 +134,24 @@ QString ViewQuery::pageSql(const ViewDef& v, const QStringList& terms, const QSt
 
 QString ViewQuery::countSql(const ViewDef& v, const QStringList& terms, const QString& bound)
 {
-    return QStringLiteral("SELECT count(*) FROM ") + fromClause(v)
-        + conditions(v, {bound.isEmpty() ? QString() : boundCondition(v, terms, bound)});
+    const QString count = QStringLiteral("SELECT count(*) FROM ") + fromClause(v);
+    if (bound.isEmpty() || terms.isEmpty())
+        return count + conditions(v, {bound.isEmpty() ? QString() : boundCondition(v, terms, bound)});
+    // The rows on the bound's side split on the first order term: a range of
+    // its index counted without a test per row, and the few rows sharing the
+    // bound's first value compared whole. A comparison of the whole row value
+    // would be evaluated on every row of the range.
+    const QString first = QStringLiteral("%1 < :%2").arg(terms.front(), keyParameter(0));
+    QStringList left = terms.mid(1), right;
+    left.append(ridExpr(v));
+    for (int i = 1; i < terms.size(); ++i)
+        right.append(u':' + keyParameter(i));
+    right.append(u':' + ridParameter());
+    auto rowValue = [](const QStringList& t) { return t.size() == 1 ? t.front() : u'(' + t.join(QStringLiteral(", ")) + u')'; };
+    const QString same = QStringLiteral("%1 = :%2 AND %3 %4 %5")
+                             .arg(terms.front(), keyParameter(0), rowValue(left), bound, rowValue(right));
+    return QStringLiteral("SELECT (") + count + conditions(v, {first}) + QStringLiteral(") + (") + count + conditions(v, {same})
+        + u')';
 }
 
 QString ViewQuery::rowSql(const ViewDef& v)

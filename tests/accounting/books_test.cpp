@@ -8,6 +8,8 @@
 
 #include "accounting/books.h"
 #include "core/settingpositions.h"
+#include "reporting/layout.h"
+#include "reporting/render.h"
 #include "support/qtprint.h"
 
 #include <QRandomGenerator>
@@ -541,6 +543,20 @@ TEST_P(Books, CashBook)
 
 // ---- journals -------------------------------------------------------------
 
+// What a print run gives a book's layout: the book's variables and column
+// sums, and the company block every layout may print.
+reporting::RunContext runContext(const Book& b)
+{
+    reporting::RunContext ctx;
+    ctx.variables = b.variables;
+    for (const char* name : {"_xaddress", "_xtel", "_xfax", "_xnowuser"})
+        ctx.variables.insert(QString::fromLatin1(name), QString());
+    ctx.variables.insert(QStringLiteral("_xtitle"), QStringLiteral("禾澄測試"));
+    ctx.variables.insert(QStringLiteral("_xtoday"), QDate(2011, 12, 31));
+    ctx.columnSums = b.columnSums;
+    return ctx;
+}
+
 TEST_P(Books, JournalSelectionFilterAndOrder)
 {
     account("1101-000", "11");
@@ -568,16 +584,66 @@ TEST_P(Books, JournalSelectionFilterAndOrder)
         auto b = accounting::journal(store(), g, {c.byEntry, QDate(2011, 3, 1), QDate(2011, 3, 31), c.memo});
         ASSERT_TRUE(b) << b.message().toStdString();
         EXPECT_EQ(streamed(*b, {"accno"}), c.accnos) << c.memo;
-        EXPECT_EQ(b->rowCount, c.accnos.size());
+        EXPECT_EQ(b->rowCount, c.accnos.isEmpty() ? 0 : -1);
         EXPECT_EQ(b->print, !c.accnos.isEmpty());
     }
     auto b = accounting::journal(store(), g, {false, QDate(2011, 3, 1), QDate(2011, 3, 31), ""});
     ASSERT_TRUE(b);
-    EXPECT_EQ(amount(b->variables["nTotpricea"]), "7.00");
+    EXPECT_EQ(b->columnSums.size(), 2);
     EXPECT_EQ(streamed(*b, {"itemname"}).first(), "N1101-000");
     auto none = accounting::journal(store(), g, {false, QDate(2012, 1, 1), QDate(2012, 1, 31), ""});
     ASSERT_TRUE(none);
     EXPECT_EQ(none->message, QStringLiteral("S無資料"));
+}
+
+// The journal's totals come from its lines as the report reads them: the
+// first page is out before any total is known, and the summary band on the
+// last page shows the sum over every line; a layout that prints a total on
+// every page gets it summed ahead.
+TEST_P(Books, JournalTotalsSummedAsThePagesAreLaidOut)
+{
+    account("1101-000", "11");
+    account("4101-000", "41");
+    Decimal debit(0, 2), credit(0, 2);
+    for (int i = 0; i < 60; ++i) {
+        const QByteArray a = QByteArray::number(10 + i) + ".25", c = QByteArray::number(10 + i) + ".25";
+        post(QStringLiteral("A%1").arg(i, 3, 10, QChar(u'0')), QDate(2011, 3, 1 + i % 28),
+             {{"1101-000", a.constData(), nullptr, "debit"}, {"4101-000", nullptr, c.constData(), "credit"}});
+        debit += Decimal(a.constData());
+        credit += Decimal(c.constData());
+    }
+    auto b = accounting::journal(store(), g, {false, QDate(2011, 3, 1), QDate(2011, 3, 31), {}});
+    ASSERT_TRUE(b);
+    EXPECT_FALSE(b->variables.contains("nTotpricea"));
+    EXPECT_EQ(streamed(*b, {"accno"}).size(), 120);
+    auto layout = reporting::loadLayout(core::resourceDir() + QStringLiteral("/rpt/rpacc.vnr"));
+    ASSERT_TRUE(layout);
+    auto shared = std::make_shared<const reporting::Layout>(*layout);
+    const reporting::RunContext ctx = runContext(*b);
+    reporting::ReportDocument doc(shared, b->stream, ctx);
+    ASSERT_TRUE(doc.page(0));
+    EXPECT_FALSE(doc.complete());
+    const reporting::Page* last = nullptr;
+    for (int p = 0; const reporting::Page* page = doc.page(p); ++p)
+        last = page;
+    ASSERT_TRUE(last);
+    // 60 x 10.25 + (0 + ... + 59) on each side, as the layout formats it.
+    ASSERT_EQ(debit.toString(2), "2385.00");
+    ASSERT_EQ(credit.toString(2), "2385.00");
+    const QString lastPage = reporting::pageLines(*last).join(u'\n');
+    EXPECT_EQ(lastPage.count(QStringLiteral("2,385.00")), 2) << lastPage.toStdString();
+    EXPECT_EQ(doc.error(), QString());
+
+    // Printed in the page header too: every page shows the whole sum.
+    reporting::Layout early = *layout;
+    for (reporting::Band& band : early.bands)
+        if (band.kind == reporting::BandKind::PageHeader)
+            for (const reporting::Band& summary : layout->bands)
+                if (summary.kind == reporting::BandKind::Summary)
+                    band.objects.insert(band.objects.end(), summary.objects.begin(), summary.objects.end());
+    reporting::ReportDocument ahead(std::make_shared<const reporting::Layout>(early), b->stream, ctx);
+    ASSERT_TRUE(ahead.page(0));
+    EXPECT_EQ(reporting::pageLines(*ahead.page(0)).join(u'\n').count(QStringLiteral("2,385.00")), 2);
 }
 
 // ---- closed years ---------------------------------------------------------
@@ -653,7 +719,7 @@ TEST_P(History, JournalAndMemoQuery)
               (QStringList{"H1|2010-03-03", "H1|2010-03-03", "H2|2010-03-05", "H2|2010-03-05", "H2|2010-03-05"}));
     auto d = accounting::journal(store(), g, {false, QDate(2010, 3, 1), QDate(2010, 3, 31), {}, true});
     ASSERT_TRUE(d);
-    EXPECT_EQ(d->rowCount, 3);
+    EXPECT_EQ(streamed(*d, {"accno"}).size(), 3);
     struct Case {
         const char* text;
         QStringList memos;
@@ -666,7 +732,7 @@ TEST_P(History, JournalAndMemoQuery)
     }
     auto all = accounting::memoQuery(store(), g, "");
     ASSERT_TRUE(all);
-    EXPECT_EQ(all->rowCount, 6);
+    EXPECT_EQ(streamed(*all, {"accno"}).size(), 6);
 }
 
 TEST_P(History, DeletionRanges)
@@ -709,6 +775,92 @@ TEST_P(History, DeletionFailureRemovesNothing)
                                                               : "ALTER TABLE ga.hacitem_gone RENAME TO hacitem"));
     EXPECT_EQ(count("ga.hacc"), 3);
     EXPECT_EQ(count("ga.hacitem"), 6);
+}
+
+// ---- every book through its layout -----------------------------------------
+
+// A book laid out with its own layout, every page's lines, as a user sees it.
+QString laidOut(const Book& b)
+{
+    auto layout = reporting::loadLayout(core::resourceDir() + QStringLiteral("/rpt/") + b.layout + QStringLiteral(".vnr"));
+    EXPECT_TRUE(layout) << b.layout.toStdString();
+    if (!layout)
+        return {};
+    const reporting::RunContext ctx = runContext(b);
+    auto shared = std::make_shared<const reporting::Layout>(std::move(*layout));
+    std::unique_ptr<reporting::ReportDocument> doc;
+    if (b.stream)
+        doc = std::make_unique<reporting::ReportDocument>(shared, b.stream, ctx);
+    else
+        doc = std::make_unique<reporting::ReportDocument>(shared, &b.rows, ctx);
+    QStringList out{QStringLiteral("== ") + b.layout};
+    for (int p = 0; const reporting::Page* page = doc->page(p); ++p) {
+        out.append(QStringLiteral("-- page %1").arg(p + 1));
+        out.append(reporting::pageLines(*page));
+    }
+    EXPECT_EQ(doc->error(), QString()) << b.layout.toStdString();
+    return out.join(u'\n') + u'\n';
+}
+
+// Every book and statement over one ledger with a closed year, compared
+// with the pages kept beside the tests: the same on both engines.
+TEST_P(History, GoldenBooksAndStatements)
+{
+    account("1101-002", "11", "200", "0", "", "零用金");
+    // A second chart row under one code: the first stored one names the account.
+    account("1101-002", "11", "0", "0", "", "後來的名稱");
+    account("3101-000", "31", "0", "200", "-", "股本");
+    account("4101-000", "41", "0", "0", "-", "銷貨收入");
+    account("5101-000", "51", "0", "0", "", "銷貨成本");
+    account("6101-000", "61", "0", "0", "", "文具用品");
+    kind("11", "流動資產");
+    kind("21", "流動負債");
+    kind("31", "股本");
+    kind("41", "營業收入");
+    kind("51", "營業成本");
+    kind("61", "管理費用");
+    post("A1", QDate(2011, 3, 1), {{"1101-000", "120.5", nullptr, "現金銷貨"}, {"4101-000", nullptr, "120.5", "銷貨"}});
+    post("A2", QDate(2011, 3, 2), {{"5101-000", "60", nullptr, "成本"}, {"1101-002", nullptr, "60", nullptr}});
+    post("A3", QDate(2011, 3, 15), {{"6101-000", "8.25", nullptr, "*文具"}, {"1101-000", nullptr, "8.25", nullptr}}, QDate(2011, 4, 2));
+    post("A4", QDate(2011, 4, 1), {{"1101-001", "33", nullptr, "轉帳"}, {"1101-000", nullptr, "33", "轉出"}});
+    ASSERT_TRUE(store().run("INSERT INTO ga.cacitem (accno, accdate, itemno, pricea, priceb, memo) VALUES "
+                            "('C1', '2011-03-05', '6101-000', 12, 0, '郵資'), ('C2', '2011-03-20', '4101-000', 0, 45, '現收')"));
+    g.setmark("2", core::m2_127_cashmark, "*");
+    const QDate from(2011, 3, 1), to(2011, 3, 31);
+    QList<store::Result<Book>> books;
+    books << accounting::journal(store(), g, {false, from, to, {}});
+    books << accounting::journal(store(), g, {true, from, QDate(2011, 4, 30), {}});
+    books << accounting::journal(store(), g, {false, from, QDate(2011, 4, 30), QStringLiteral("銷")});
+    books << accounting::journal(store(), g, {false, QDate(2010, 1, 1), QDate(2010, 12, 31), {}, true});
+    books << accounting::journal(store(), g, {true, QDate(2010, 1, 1), QDate(2010, 12, 31), {}, true});
+    books << accounting::memoQuery(store(), g, QString());
+    books << accounting::accountLedger(store(), g, {"1101-000", false, from, to});
+    books << accounting::accountLedger(store(), g, {"1101-000", true, from, to});
+    books << accounting::accountLedger(store(), g, {"1101-001", false, QDate(2010, 1, 1), QDate(2010, 12, 31), true});
+    books << accounting::trialBalance(store(), g, {false, from, to});
+    books << accounting::trialBalance(store(), g, {true, from, QDate(2011, 4, 30)});
+    books << accounting::incomeStatement(store(), g, {false, from, to});
+    books << accounting::balanceSheet(store(), g, {accounting::SheetForm::Report, false, to});
+    books << accounting::balanceSheet(store(), g, {accounting::SheetForm::Account, true, to});
+    books << accounting::cashBook(store(), g, from, to);
+    QString produced;
+    for (const auto& b : books) {
+        if (!b) {
+            produced += QStringLiteral("== refused: ") + b.message() + u'\n';
+            continue;
+        }
+        produced += laidOut(*b);
+    }
+    const QString path = QStringLiteral(VN_FIXTURE_DIR "/books_golden.txt");
+    if (qEnvironmentVariableIsSet("VN_UPDATE_GOLDEN")) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(produced.toUtf8());
+        return;
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    EXPECT_EQ(produced.toStdString(), QString::fromUtf8(f.readAll()).toStdString());
 }
 
 VN_INSTANTIATE_ENGINES(Books);

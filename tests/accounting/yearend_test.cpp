@@ -112,6 +112,49 @@ TEST_P(YearEnd, PerpetualProfitClosesIntoThePriorProfit)
     EXPECT_TRUE(QFileInfo::exists(QDir(temp().dir->path()).filePath("bak/ga20111231.db")) || engine() == store::Engine::PostgreSQL);
 }
 
+// Ten years closed one after the other: the tenth close gives the openings
+// the fixture's years add up to, however many years lie in the history,
+// and the history keeps each year's vouchers in line order.
+TEST_P(YearEnd, TheTenthCloseAfterNineEarlierOnes)
+{
+    YearEndOptions o;
+    // Each year from 2012 on: 50 revenue in cash, 20 expenses paid, 5 of
+    // stock bought on credit (2101-000). 2011 is the fixture's year.
+    add("2101-000", "0", "0", "-");
+    for (int y = 2012; y <= 2020; ++y) {
+        const QByteArray a = "Y" + QByteArray::number(y) + "A", b = "Y" + QByteArray::number(y) + "B";
+        post(a.constData(), QDate(y, 2, 1), {{"1101-000", "50", "0"}, {"4101-000", "0", "50"}, {"6201-000", "20", "0"}, {"1101-000", "0", "20"}});
+        post(b.constData(), QDate(y, 9, 1), {{"1201-000", "5", "0"}, {"2101-000", "0", "5"}});
+    }
+    for (int y = 2011; y <= 2019; ++y)
+        ASSERT_TRUE(run(o, QDate(y, 12, 31))) << y;
+    ASSERT_TRUE(run(o, QDate(2020, 12, 31)));
+    struct Case {
+        const char* account;
+        const char* opening;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"1101-000", "763/0"},     // 500 after 2011, then 30 a year, less the 7 the fixture's A3 pays in 2012
+             {"1201-000", "45/0"},
+             {"2101-000", "0/45"},
+             {"3101-000", "0/100"},
+             {"3218-000", "0/663"},     // 400 + 9 x 30 - 7
+             {"3219-000", "0/0"},
+             {"4101-000", "0/0"},
+             {"6201-000", "0/0"}})
+        EXPECT_EQ(opening(c.account), c.opening) << c.account;
+    EXPECT_EQ(count("ga.acitem"), 0);
+    EXPECT_EQ(count("ga.hacc"), 21);
+    EXPECT_EQ(count("ga.hacitem"), 4 + 1 * 2 + 9 * 6);
+    EXPECT_EQ(count("ga.hitems", "itemyear = '2020' AND itemno = '1101-000' AND remaina = 733"), 1);
+    // A voucher's lines come back from the history in the order they were entered.
+    auto q = store().exec("SELECT itemno FROM ga.hacitem WHERE accno = 'Y2017A' ORDER BY _rid");
+    QStringList order;
+    while (q && q->next())
+        order << q->value(0).toString().trimmed();
+    EXPECT_EQ(order, (QStringList{"1101-000", "4101-000", "6201-000", "1101-000"}));
+}
+
 TEST_P(YearEnd, TableOfCases)
 {
     struct Case {

@@ -352,6 +352,26 @@ TEST_P(CustomerImport, ManyRowsGoInByBatchesAndALaterRowReplacesAnEarlierOne)
     EXPECT_EQ(field("N0300", "ctmname"), "名0300");
 }
 
+// The rows are written as they are checked: a refused row near the end of
+// a long file, after hundreds of batches went in, still leaves st!ctm as it
+// was, customers replaced early on included.
+TEST_P(CustomerImport, ARefusedLineLateInALongFileLeavesTheTableAsItWas)
+{
+    customer("N000010", {{"ctmname", "原名"}});
+    customer("Z999", {{"ctmname", "舊客戶"}});
+    QByteArray csv = "ctmno,ctmname,credit\n";
+    constexpr int kRows = 100000;
+    for (int i = 0; i < kRows; ++i)
+        csv += (i == kRows - 3 ? QStringLiteral("N%1,名%1,abc\n") : QStringLiteral("N%1,名%1,%1\n")).arg(i, 6, 10, QChar(u'0')).toUtf8();
+    writeFile(path("late.csv"), csv);
+    auto r = run(ImportKind::Csv, path("late.csv"), {"ctmname", "credit"});
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(r.message().contains(QStringLiteral("第%1行 credit").arg(kRows - 3 + 2))) << r.message().left(200).toStdString();
+    EXPECT_EQ(customers(), 2);
+    EXPECT_EQ(field("N000010", "ctmname"), "原名");
+    EXPECT_EQ(field("Z999", "ctmname"), "舊客戶");
+}
+
 TEST_P(CustomerImport, OldBinaryWorkbook)
 {
     // Written once by python3-xlwt: a heading row, texts, numbers and a date-formatted cell.
