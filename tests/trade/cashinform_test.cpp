@@ -130,7 +130,8 @@ TEST_P(CashinScreen, OpensFromItsFunctionWithOtherAreasButtonsDisabled)
     // The customer query is registered with the sales forms' popups.
     for (const char* name : {"checkbtn", "ctmquery"})
         EXPECT_TRUE(f->button(QString::fromLatin1(name))->isEnabled()) << name;
-    EXPECT_FALSE(f->findChild<QPushButton*>(QStringLiteral("browbtn"))->isEnabled());
+    // Its browse list is registered with the trade screens.
+    EXPECT_TRUE(f->findChild<QPushButton*>(QStringLiteral("browbtn"))->isEnabled());
     // Registered later, a window's button is enabled when the form opens again.
     registry.add(QStringLiteral("cardno"), [](framework::FormEnv& env) { return std::make_unique<Answering>(env, QVariant()); });
     auto again = open();
