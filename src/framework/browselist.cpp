@@ -70,8 +70,8 @@ void withoutCosts(BrowseListDesign& d)
 // this one makes the few the cursor's changes need.
 class BrowseModel : public QAbstractTableModel, public CursorColumns {
 public:
-    explicit BrowseModel(const BrowseList& list, bool nullMark)
-        : QAbstractTableModel(const_cast<BrowseList*>(&list)), m_list(list), m_nullMark(nullMark)
+    BrowseModel(const BrowseList& list, const core::Globals& g)
+        : QAbstractTableModel(const_cast<BrowseList*>(&list)), m_list(list), m_g(g)
     {
     }
     // The list's column of a field of the set, -1 for a field it does not show.
@@ -154,8 +154,15 @@ public:
             if (role == Qt::DisplayRole || role == Qt::EditRole)
                 return {};
         }
-        if (role == Qt::DisplayRole && m_source->data(source, Qt::EditRole).isNull())
-            return m_nullMark ? kNullMark : QString();
+        if (role == Qt::DisplayRole) {
+            const QVariant v = m_source->data(source, Qt::EditRole);
+            // No value (a partner not on file): blank, or the null mark, by main setting 62.
+            if (v.isNull())
+                return m_g.getmark(core::m62_nulldisp, 1) == u"0" ? QString() : kNullMark;
+            // Dates in the working date format.
+            if (v.metaType() == QMetaType::fromType<QDate>())
+                return m_g.dateText(v.toDate());
+        }
         return m_source->data(source, role);
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override
@@ -168,7 +175,7 @@ public:
 
 private:
     const BrowseList& m_list;
-    bool m_nullMark;
+    const core::Globals& m_g;
     QHash<int, int> m_columnOf;
     QPointer<store::Cursor> m_source;
     int m_columns = 0;
@@ -250,7 +257,7 @@ BrowseList::BrowseList(FormEnv& env, BrowseListDesign design, BrowseCall* call)
     m_grid->verticalHeader()->setDefaultSectionSize(25);
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->setItemDelegate(new FieldDelegate(m_grid));
-    m_grid->setModel(new BrowseModel(*this, env.g.getmark(core::m62_nulldisp, 1) != u"0"));
+    m_grid->setModel(new BrowseModel(*this, env.g));
     m_grid->installEventFilter(this);
     layout->addWidget(m_grid, 1);
 
@@ -581,6 +588,10 @@ store::Status BrowseList::setSort(int choice)
         if (store::Status st = order(s.field); !st)
             return st;
     m_choice = choice;
+    if (m_sortBox->currentIndex() != choice) {
+        const QSignalBlocker sortSignals(m_sortBox);
+        m_sortBox->setCurrentIndex(choice);
+    }
     if (store::Status st = list()->first(); !st)
         return st;
     focusRow(s.column);
@@ -711,10 +722,7 @@ QString BrowseList::cellText(int row, int column) const
     const QModelIndex i = m_grid->model()->index(row, col);
     if (auto number = static_cast<FieldDelegate*>(m_grid->itemDelegate())->numberCell(i); number && !c->valueAt(row, col).isNull())
         return *number;
-    const QVariant v = i.data(Qt::DisplayRole);
-    if (v.metaType() == QMetaType::fromType<QDate>())
-        return g().dateText(v.toDate());
-    return v.toString();
+    return i.data(Qt::DisplayRole).toString();
 }
 
 bool BrowseList::checked(int row, int column) const

@@ -411,7 +411,9 @@ TEST_P(BrowseLists, DisplayRulesAndNullCells)
     add("st.sup", {{"supno", "S9"}, {"supname", "九"}, {"paytype", 2}, {"payday", 60}, {"addresss", "路"}});
     add("st.cashout", {{"cashino", "K1"}, {"supno", "S1"}, {"outplace", true}});
     add("st.cashout", {{"cashino", "K2"}, {"supno", "S1"}, {"outplace", false}});
+    g.setmark("", core::m31_datetype, "1");
     open("lookinpbrs", trade::purchaseBrowseSet(), [](framework::BrowseList& l) {
+        EXPECT_EQ(l.cellText(0, 1), "01/05/2026") << "dates in the working format";
         EXPECT_EQ(l.cellText(0, 7), "三聯");
         EXPECT_EQ(l.cellText(1, 7), "二聯");
         EXPECT_EQ(l.cellText(2, 7), "零稅");
@@ -601,6 +603,28 @@ TEST_P(BrowseLists, TheTransferFormsMoveToThePickedBatch)
         EXPECT_EQ(transfer->batch().tranno.trimmed(), QLatin1String(picked));
         drive = {};
         transfer->release();
+    }
+}
+
+// A look at the window as its user sees it, when a folder for pictures is named.
+TEST_P(BrowseLists, ShowsOnScreen)
+{
+    const QString folder = qEnvironmentVariable("VN_SHOT_DIR");
+    if (folder.isEmpty() || engine() != store::Engine::SQLite)
+        GTEST_SKIP() << "VN_SHOT_DIR not set";
+    purchases();
+    for (const char* window : {"lookinpbrs", "lookcashobrs"}) {
+        open(window, QLatin1String(window) == u"lookinpbrs" ? trade::purchaseBrowseSet() : trade::paymentBrowseSet(), [&](framework::BrowseList& l) {
+            QWidget screen;
+            screen.resize(1366, 768);
+            l.setParent(&screen, l.windowFlags());
+            l.show();
+            ASSERT_TRUE(l.setSort(3));
+            QApplication::processEvents();
+            l.grab().save(folder + u'/' + QLatin1String(window) + QStringLiteral(".png"));
+            l.setParent(nullptr);
+            l.cancel();
+        });
     }
 }
 
