@@ -227,8 +227,8 @@ void BM_List_SortPurchases(benchmark::State& state)
     auto list = openList(vn::trade::purchaseBrowseDesign(false), call);
     const Choice& c = kChoices[state.range(0)];
     const bool finding = state.range(1) == 1;
-    // A sort choice other than this one, to change from.
-    const QString other = QString::fromUtf8(state.range(0) == 0 ? "帳款月份" : "進貨單號");
+    // An indexed sort choice other than this one, to change from.
+    const QString other = QString::fromUtf8(state.range(0) == 0 ? "進貨日期" : "進貨單號");
     for (auto _ : state) {
         state.PauseTiming();
         must(list->setSortText(finding ? QString::fromUtf8(c.label) : other));
