@@ -96,6 +96,22 @@ void registerScreens(framework::ScreenRegistry& registry)
          {{QStringLiteral("傳票編號"), QStringLiteral("accno"), 0}, {QStringLiteral("傳票日期"), QStringLiteral("accdate"), 1},
           {QStringLiteral("登入日期"), QStringLiteral("indate"), 2}, {QStringLiteral("主要摘要"), QStringLiteral("memo"), 3}}},
         [](framework::FormEnv&) { return cashVoucherBrowseSet(); });
+    // The journal vouchers; the totals with the voucher screen's picture.
+    framework::registerBrowseList(
+        registry, QStringLiteral("lookaccbrs"),
+        {QStringLiteral("轉帳傳票資料瀏覽"),
+         {{QStringLiteral("傳票編號"), QStringLiteral("accno")},
+          {QStringLiteral("傳票日期"), QStringLiteral("accdate")},
+          {QStringLiteral("登入日期"), QStringLiteral("indate")},
+          {QStringLiteral("主要摘要"), QStringLiteral("memo")},
+          {QStringLiteral("憑證張數"), QStringLiteral("pno")},
+          {QStringLiteral("借方總計"), QStringLiteral("tpricea"), framework::BrowsePicture::Voucher},
+          {QStringLiteral("貸方總計"), QStringLiteral("tpriceb"), framework::BrowsePicture::Voucher}},
+         {{QStringLiteral("傳票編號"), QStringLiteral("accno"), 0},
+          {QStringLiteral("傳票日期"), QStringLiteral("accdate"), 1, framework::SortKind::Date},
+          {QStringLiteral("登入日期"), QStringLiteral("indate"), 2, framework::SortKind::Date},
+          {QStringLiteral("主要摘要"), QStringLiteral("memo"), 3}}},
+        [](framework::FormEnv&) { return journalVoucherBrowseSet(); });
     registry.add(QStringLiteral("setgamark"), [](framework::FormEnv& env) { return std::make_unique<SetGaMark>(env); },
                  framework::MenuPosition{18, 5}, framework::Modality::Modal);
     registry.add(QStringLiteral("trans"), [](framework::FormEnv& env) { return std::make_unique<YearEndWindow>(env); },
@@ -135,11 +151,17 @@ void registerScreens(framework::ScreenRegistry& registry)
             QList<framework::PickerColumn>{{QStringLiteral("modelno"), QString::fromUtf8("分錄代號")},
                                            {QStringLiteral("mname"), QString::fromUtf8("用途名稱")}});
     });
+    // Five-character model numbers, an empty key before the pick, and with
+    // two columns every cell picks.
     framework::registerBrowseList(
         registry, QStringLiteral("lookmodelbrs"),
         {QString::fromUtf8("傳票分錄資料瀏覽"),
          {{QString::fromUtf8("分錄代號"), QStringLiteral("modelno")}, {QString::fromUtf8("用途名稱"), QStringLiteral("mname")}},
-         {{QString::fromUtf8("分錄代號"), QStringLiteral("modelno"), 0}, {QString::fromUtf8("用途名稱"), QStringLiteral("mname"), 1}}},
+         {{QString::fromUtf8("分錄代號"), QStringLiteral("modelno"), 0}, {QString::fromUtf8("用途名稱"), QStringLiteral("mname"), 1}},
+         QStringLiteral("速        查"),
+         5,
+         true,
+         true},
         [](framework::FormEnv&) { return modelBrowseSet(); });
     registerModelWindows(registry);
     registry.add(QStringLiteral("ctmitem"), [](framework::FormEnv& env) { return std::make_unique<PartyItemsForm>(env, PartyKind::Customer); },

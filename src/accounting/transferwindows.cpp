@@ -40,19 +40,49 @@ QString u8(const char* text) { return QString::fromUtf8(text); }
 
 } // namespace
 
-store::ViewDef prepaymentBatchBrowseSet()
+store::ViewDef transferBatchBrowseSet(const QString& table, bool customer, bool month)
 {
-    return framework::BrowseList::sortable(store::ViewBuilder("sg", "preoacc_brs", "sg.preoacc")
-                                               .from(QStringLiteral("sg.preoacc LEFT JOIN st.ctm ON ctm.ctmno = preoacc.ctmno"))
-                                               .field("tranno", "C(10)", "preoacc.tranno")
-                                               .field("datadate", "D", "preoacc.datadate")
-                                               .field("ctmno", "C(10)", "preoacc.ctmno")
-                                               .field("ctmname", "C(50)", "ctm.ctmname")
-                                               .field("bdate", "D", "preoacc.bdate")
-                                               .field("edate", "D", "preoacc.edate")
-                                               .field("monthsec", "C(4)", "preoacc.monthsec")
-                                               .build());
+    // The party's name from its first record: a party stored twice lists the batch once.
+    const QString p = customer ? QStringLiteral("ctm") : QStringLiteral("sup");
+    const QString party = p + QStringLiteral("no");
+    auto own = [&table](const QString& f) -> QString { return table + u'.' + f; };
+    store::ViewBuilder b(QStringLiteral("sg"), table + QStringLiteral("_brs"), QStringLiteral("sg.") + table);
+    b.from(QStringLiteral("sg.%1 %1").arg(table)
+           + framework::BrowseList::partnerJoin(QStringLiteral("st.") + p, p, party, own(party)));
+    b.field(QStringLiteral("tranno"), "C(10)", own(QStringLiteral("tranno")));
+    b.field(QStringLiteral("datadate"), "D", own(QStringLiteral("datadate")));
+    b.field(party, "C(10)", own(party));
+    b.field(p + QStringLiteral("name"), "C(50)", p + u'.' + p + QStringLiteral("name"));
+    b.field(QStringLiteral("bdate"), "D", own(QStringLiteral("bdate")));
+    b.field(QStringLiteral("edate"), "D", own(QStringLiteral("edate")));
+    if (month)
+        b.field(QStringLiteral("monthsec"), "C(10)", own(QStringLiteral("monthsec")));
+    return framework::BrowseList::sortable(b.build());
 }
+
+framework::BrowseListDesign transferBatchBrowseDesign(const char* title, const char* periodWord, bool customer, bool month)
+{
+    const QString party = customer ? u8("客戶") : u8("廠商");
+    const QString partyField = customer ? QStringLiteral("ctmno") : QStringLiteral("supno");
+    const QString nameField = customer ? QStringLiteral("ctmname") : QStringLiteral("supname");
+    framework::BrowseListDesign d;
+    d.title = u8(title);
+    d.columns = {{u8("轉帳單號"), QStringLiteral("tranno")},
+                 {u8("轉帳日期"), QStringLiteral("datadate")},
+                 {party + u8("代號"), partyField},
+                 {party + u8("名稱"), nameField},
+                 {u8(periodWord) + u8("從"), QStringLiteral("bdate")},
+                 {u8(periodWord) + u8("止"), QStringLiteral("edate")}};
+    if (month)
+        d.columns.append({u8("帳款月份"), QStringLiteral("monthsec")});
+    d.sorts = {{d.columns[0].caption, QStringLiteral("tranno"), 0},
+               {d.columns[1].caption, QStringLiteral("datadate"), 1, framework::SortKind::Date},
+               {d.columns[2].caption, partyField, 2},
+               {d.columns[3].caption, nameField, 3}};
+    return d;
+}
+
+store::ViewDef prepaymentBatchBrowseSet() { return transferBatchBrowseSet(QStringLiteral("preoacc"), true, true); }
 
 void registerTransferWindows(framework::ScreenRegistry& registry)
 {
@@ -99,21 +129,27 @@ void registerTransferWindows(framework::ScreenRegistry& registry)
             return form;
         });
     }
-    // Dates sort as dates, not by their display text.
-    framework::registerBrowseList(registry, QStringLiteral("lookpreobrs"),
-                                  {u8("預收款資料轉帳資料瀏覽"),
-                                   {{u8("轉帳單號"), QStringLiteral("tranno")},
-                                    {u8("轉帳日期"), QStringLiteral("datadate")},
-                                    {u8("客戶代號"), QStringLiteral("ctmno")},
-                                    {u8("客戶名稱"), QStringLiteral("ctmname")},
-                                    {u8("預收日期從"), QStringLiteral("bdate")},
-                                    {u8("預收日期止"), QStringLiteral("edate")},
-                                    {u8("帳款月份"), QStringLiteral("monthsec")}},
-                                   {{u8("轉帳單號"), QStringLiteral("tranno"), 0},
-                                    {u8("轉帳日期"), QStringLiteral("datadate"), 1},
-                                    {u8("客戶代號"), QStringLiteral("ctmno"), 2},
-                                    {u8("客戶名稱"), QStringLiteral("ctmname"), 3}}},
-                                  [](FormEnv&) { return prepaymentBatchBrowseSet(); });
+    // The transfer batches' browse lists, one per kind of batch.
+    struct BatchList {
+        const char* window;
+        const char* table;
+        const char* title;
+        const char* periodWord;
+        bool customer;
+        bool month;     // the settlement batches carry an account month
+    };
+    static const BatchList lists[] = {
+        {"lookopacbrs", "outpacc", "銷貨資料轉帳資料瀏覽", "銷貨日期", true, false},
+        {"lookobacbrs", "outbacc", "銷退資料轉帳資料瀏覽", "銷退日期", true, false},
+        {"lookciacbrs", "cashiacc", "應收沖帳資料轉帳資料瀏覽", "收款日期", true, true},
+        {"lookipacbrs", "inpacc", "進貨資料轉帳資料瀏覽", "進貨日期", false, false},
+        {"lookibacbrs", "inpbacc", "進退資料轉帳資料瀏覽", "進退日期", false, false},
+        {"lookcoacbrs", "cashoacc", "應付沖帳資料轉帳資料瀏覽", "付款日期", false, true},
+        {"lookpreobrs", "preoacc", "預收款資料轉帳資料瀏覽", "預收日期", true, true},
+    };
+    for (const BatchList& l : lists)
+        framework::registerBrowseList(registry, QLatin1String(l.window), transferBatchBrowseDesign(l.title, l.periodWord, l.customer, l.month),
+                                      [l](FormEnv&) { return transferBatchBrowseSet(QLatin1String(l.table), l.customer, l.month); });
 }
 
 } // namespace vn::accounting

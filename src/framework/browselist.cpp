@@ -1,5 +1,7 @@
 #include "framework/browselist.h"
 
+#include "core/costvisibility.h"
+#include "core/pictures.h"
 #include "core/settingpositions.h"
 #include "framework/fielddisplay.h"
 #include "framework/registry.h"
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableView>
@@ -35,6 +38,31 @@ const QColor kChosenCells(128, 255, 128);
 const QColor kSortableHeader(236, 233, 216);
 const QColor kSortableCells(255, 255, 255);
 
+// What the grid shows for a cell without a value when main setting 62 asks for a mark.
+const QString kNullMark = QStringLiteral(".NULL.");
+
+// The hidden twin that orders a field an outer join may leave without a value.
+QString twinName(const QString& field) { return field + QStringLiteral("__k"); }
+
+// The set's field a rule column shows: a field of its own the list adds to the set.
+QString ruleFieldName(int column) { return QStringLiteral("_c%1").arg(column); }
+
+// A design for a user who may not see costs: its cost columns left out,
+// the sort choices' columns moved with the columns they highlight.
+void withoutCosts(BrowseListDesign& d)
+{
+    QList<int> newIndex;
+    QList<BrowseColumn> kept;
+    for (const BrowseColumn& c : std::as_const(d.columns)) {
+        newIndex.append(c.cost ? -1 : int(kept.size()));
+        if (!c.cost)
+            kept.append(c);
+    }
+    d.columns = kept;
+    for (BrowseSort& s : d.sorts)
+        s.column = newIndex.value(s.column, -1);
+}
+
 // Captions and colours of the list's columns over the cursor of the browse
 // set, showing its rows and columns as they stand. It is no Qt proxy: one
 // binds itself to each new cursor (every open and every change of order)
@@ -42,7 +70,10 @@ const QColor kSortableCells(255, 255, 255);
 // this one makes the few the cursor's changes need.
 class BrowseModel : public QAbstractTableModel, public CursorColumns {
 public:
-    explicit BrowseModel(const BrowseList& list) : QAbstractTableModel(const_cast<BrowseList*>(&list)), m_list(list) {}
+    BrowseModel(const BrowseList& list, const core::Globals& g)
+        : QAbstractTableModel(const_cast<BrowseList*>(&list)), m_list(list), m_g(g)
+    {
+    }
     // The list's column of a field of the set, -1 for a field it does not show.
     void setColumns(QHash<int, int> columnOfField) { m_columnOf = std::move(columnOfField); }
 
@@ -110,22 +141,41 @@ public:
         // The grid hides the set's other fields: their values are never read for it.
         if (!m_source || !index.isValid() || !m_columnOf.contains(index.column()))
             return {};
+        const int column = m_columnOf.value(index.column());
         if (role == Qt::BackgroundRole) {
-            const QColor c = m_list.cellColor(m_columnOf.value(index.column()));
+            const QColor c = m_list.cellColor(column);
             if (c.isValid())
                 return c;
         }
-        return m_source->data(m_source->index(index.row(), index.column()), role);
+        const QModelIndex source = m_source->index(index.row(), index.column());
+        if (m_list.design().columns.value(column).rule == BrowseRule::CheckBox) {
+            if (role == Qt::CheckStateRole)
+                return m_source->data(source, Qt::EditRole).toBool() ? Qt::Checked : Qt::Unchecked;
+            if (role == Qt::DisplayRole || role == Qt::EditRole)
+                return {};
+        }
+        if (role == Qt::DisplayRole) {
+            const QVariant v = m_source->data(source, Qt::EditRole);
+            // No value (a partner not on file): blank, or the null mark, by main setting 62.
+            if (v.isNull())
+                return m_g.getmark(core::m62_nulldisp, 1) == u"0" ? QString() : kNullMark;
+            // Dates in the working date format.
+            if (v.metaType() == QMetaType::fromType<QDate>())
+                return m_g.dateText(v.toDate());
+        }
+        return m_source->data(source, role);
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
         if (!m_source || !index.isValid())
             return Qt::NoItemFlags;
-        return m_source->flags(m_source->index(index.row(), index.column())) & ~Qt::ItemIsEditable;
+        // A check box shows its state and a click changes nothing.
+        return m_source->flags(m_source->index(index.row(), index.column())) & ~(Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
     }
 
 private:
     const BrowseList& m_list;
+    const core::Globals& m_g;
     QHash<int, int> m_columnOf;
     QPointer<store::Cursor> m_source;
     int m_columns = 0;
@@ -162,6 +212,8 @@ BrowseList::BrowseList(FormEnv& env, BrowseListDesign design, store::ViewDef set
 BrowseList::BrowseList(FormEnv& env, BrowseListDesign design, BrowseCall* call)
     : StdForms(env), m_design(std::move(design)), m_call(call)
 {
+    if (!core::showCosts(env.g))
+        withoutCosts(m_design);
     setWindowTitle(m_design.title);
     // Only the pick and cancel gestures leave the window.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -205,7 +257,7 @@ BrowseList::BrowseList(FormEnv& env, BrowseListDesign design, BrowseCall* call)
     m_grid->verticalHeader()->setDefaultSectionSize(25);
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->setItemDelegate(new FieldDelegate(m_grid));
-    m_grid->setModel(new BrowseModel(*this));
+    m_grid->setModel(new BrowseModel(*this, env.g));
     m_grid->installEventFilter(this);
     layout->addWidget(m_grid, 1);
 
@@ -226,7 +278,7 @@ BrowseList::BrowseList(FormEnv& env, BrowseListDesign design, BrowseCall* call)
     connect(m_cancel, &QPushButton::clicked, this, &BrowseList::cancel);
     connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
         for (int c = 0; c < m_design.columns.size() && list(); ++c)
-            if (list()->fieldIndex(m_design.columns[c].field) == i.column())
+            if (list()->fieldIndex(shownField(c)) == i.column())
                 pickRow(i.row(), c);
     });
     // A row the user moves to in the grid is the current one.
@@ -263,9 +315,34 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
 {
     store::ViewDef out = set;
     const QString alias = store::Dialect::quoted(set.baseAlias());
+    const QString plainPrefix = alias + u'.';
     QStringList cols{alias + QStringLiteral("._rid AS _rid")};
-    for (const store::ViewField& f : set.fields)
-        cols.append(store::ViewQuery::fieldExpression(set, f) + QStringLiteral(" AS ") + store::Dialect::quoted(f.name));
+    QList<store::ViewField> twins;
+    for (const store::ViewField& f : set.fields) {
+        const QString e = store::ViewQuery::fieldExpression(set, f);
+        cols.append(e + QStringLiteral(" AS ") + store::Dialect::quoted(f.name));
+        // A column of the caller's own table is never null; anything else
+        // (a joined name, a voucher's date) may be.
+        const QString bare = set.baseAlias() + u'.';
+        const bool own = f.expression.isEmpty() || e.startsWith(plainPrefix) || e.startsWith(bare);
+        if (own && store::Dialect::isIdentifier(e.mid(e.indexOf(u'.') + 1).remove(u'"')))
+            continue;
+        QString twin;
+        switch (f.type.type) {
+        case store::FieldType::C:
+        case store::FieldType::M:
+            // Texts keep the store's Big5 order.
+            twin = QStringLiteral("COALESCE(%1, '') COLLATE %2").arg(e, store::Dialect::collationName());
+            break;
+        case store::FieldType::D: twin = QStringLiteral("COALESCE(%1, '')").arg(e); break;
+        default: twin = QStringLiteral("COALESCE(%1, 0)").arg(e); break;
+        }
+        cols.append(twin + QStringLiteral(" AS ") + store::Dialect::quoted(twinName(f.name)));
+        store::ViewField t = f;
+        t.name = twinName(f.name);
+        t.type.name = t.name;
+        twins.append(t);
+    }
     const QString from = set.from.isEmpty() ? store::ViewQuery::baseTableSql(set) : set.from;
     out.from = QStringLiteral("(SELECT %1 FROM %2%3) %4")
                    .arg(cols.join(QStringLiteral(", ")), from,
@@ -273,6 +350,7 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
     out.where.clear();
     out.orderBy.clear();
     out.props.sendUpdates = false;
+    out.fields.append(twins);
     for (store::ViewField& f : out.fields) {
         f.expression.clear();
         f.updatable = false;
@@ -282,28 +360,51 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
     return out;
 }
 
-QString BrowseList::dateSortSql(const core::Globals& g, const QString& e)
+QString BrowseList::partnerJoin(const QString& table, const QString& alias, const QString& key, const QString& partnerKey)
 {
-    // Dates are stored as yyyy-mm-dd text.
-    const QString type = g.getmark(core::m31_datetype, 1);
-    const QString y = QStringLiteral("substr(%1, 1, 4)").arg(e);
-    const QString m = QStringLiteral("substr(%1, 6, 2)").arg(e);
-    const QString d = QStringLiteral("substr(%1, 9, 2)").arg(e);
-    QString text;
-    if (type == u"1")
-        text = m + QStringLiteral(" || '/' || ") + d + QStringLiteral(" || '/' || ") + y;
-    else if (type == u"3")
-        text = d + QStringLiteral(" || '/' || ") + m + QStringLiteral(" || '/' || ") + y;
-    else
-        return e;
-    return QStringLiteral("CASE WHEN %1 = '' THEN '' ELSE %2 END").arg(e, text);
+    return QStringLiteral(" LEFT JOIN %1 %2 ON %2._rid = (SELECT min(%2_1._rid) FROM %1 %2_1 WHERE %2_1.%3 = %4)")
+        .arg(table, alias, key, partnerKey);
+}
+
+QString BrowseList::orderFieldOf(const store::ViewDef& set, const QString& field)
+{
+    return set.field(twinName(field)) ? twinName(field) : field;
+}
+
+QString BrowseList::blankKey() const { return m_design.emptyBlank ? QString() : QString(m_design.keyWidth, u' '); }
+
+QString BrowseList::shownField(int column) const
+{
+    const BrowseColumn& c = m_design.columns.value(column);
+    return c.rule == BrowseRule::Field || c.rule == BrowseRule::CheckBox ? c.field : ruleFieldName(column);
+}
+
+QString BrowseList::pictureOf(BrowsePicture p) const
+{
+    auto decimals = [this](int position) {
+        const QString mark = g().getmark(position, 1);
+        return mark.isEmpty() ? QChar(u'0') : mark.at(0);
+    };
+    switch (p) {
+    case BrowsePicture::None: return {};
+    case BrowsePicture::Amount: return core::getimk(14, decimals(trade::m252_amountdec));
+    case BrowsePicture::Price: return core::getimk(14, decimals(trade::m251_pricedec));
+    case BrowsePicture::Quantity: return core::getimk(13, decimals(trade::m250_qtydec));
+    case BrowsePicture::Voucher: {
+        // The voucher screen's totals: 0 to 4 decimals, two when unset.
+        bool ok = false;
+        const int d = g().getNmark(QStringLiteral("3"), core::m3_242_acamtdec, 1).toInt(&ok);
+        return core::getpiccomma(14, ok ? std::clamp(d, 0, 4) : 2);
+    }
+    }
+    return {};
 }
 
 store::Status BrowseList::openData()
 {
     if (!m_call)
         return store::Status::fail(QStringLiteral("browse list %1 opened without a browse set").arg(m_design.title));
-    m_call->key.clear();
+    m_call->key = blankKey();
     openAsNew();
     return order(m_design.sorts.isEmpty() ? m_design.columns.value(0).field : m_design.sorts.first().field);
 }
@@ -341,7 +442,35 @@ void BrowseList::openAsNew()
 store::Status BrowseList::order(const QString& field)
 {
     store::ViewDef v = m_call->set;
-    v.orderBy = field;
+    // Rows without a key come first and pages are read by a key that is
+    // never null: a field a join may leave empty orders by its twin.
+    v.orderBy = orderFieldOf(v, field);
+    // The rule columns: computed for the rows a page reads.
+    for (int i = 0; i < m_design.columns.size(); ++i) {
+        const BrowseColumn& column = m_design.columns[i];
+        auto source = [&v](const QString& name) {
+            const store::ViewField* f = v.field(name);
+            return f ? store::ViewQuery::fieldExpression(v, *f) : QStringLiteral("NULL");
+        };
+        QString e;
+        switch (column.rule) {
+        case BrowseRule::Field:
+        case BrowseRule::CheckBox: continue;
+        case BrowseRule::TaxKind:
+            e = QStringLiteral("CASE %1 WHEN 1 THEN '三聯' WHEN 2 THEN '二聯' ELSE '零稅' END").arg(source(column.field));
+            break;
+        case BrowseRule::PaymentTerms:
+            e = QStringLiteral("CASE WHEN %1 = 1 THEN '貨到' ELSE '月結' END || CAST(CAST(%2 AS INTEGER) AS TEXT) || '期票'")
+                    .arg(source(QStringLiteral("paytype")), source(QStringLiteral("payday")));
+            break;
+        case BrowseRule::Blank: e = QStringLiteral("''"); break;
+        }
+        store::ViewField f;
+        f.name = ruleFieldName(i);
+        f.expression = e;
+        f.type = store::FieldDef::of(f.name, "C(20)");
+        v.fields.append(f);
+    }
     session().close(kAlias);
     auto c = session().openViewDef(v, store::Buffering::None, true, kAlias);
     if (!c)
@@ -349,9 +478,9 @@ store::Status BrowseList::order(const QString& field)
     // A page reads the columns shown; a caller asking any other field of a
     // row has it read then.
     QStringList shown;
-    for (const BrowseColumn& column : std::as_const(m_design.columns))
-        if ((*c)->fieldIndex(column.field) >= 0)
-            shown.append(column.field);
+    for (int i = 0; i < m_design.columns.size(); ++i)
+        if ((*c)->fieldIndex(shownField(i)) >= 0)
+            shown.append(shownField(i));
     store::Status read = (*c)->setPageFields(shown);
     if (read)
         read = (*c)->requery();
@@ -375,9 +504,14 @@ void BrowseList::showColumns()
     QHash<int, int> columnOf;
     QList<int> fieldOf;     // of each column
     for (int i = 0; i < m_design.columns.size(); ++i) {
-        fieldOf.append(c->fieldIndex(m_design.columns[i].field));
+        fieldOf.append(c->fieldIndex(shownField(i)));
         columnOf.insert(fieldOf.last(), i);
     }
+    // The pictures in force when the window opens.
+    auto* delegate = static_cast<FieldDelegate*>(m_grid->itemDelegate());
+    for (int i = 0; i < m_design.columns.size(); ++i)
+        if (fieldOf[i] >= 0)
+            delegate->setPicture(fieldOf[i], pictureOf(m_design.columns[i].picture));
     model->setColumns(columnOf);
     for (int col = 0; col < c->columnCount(); ++col)
         m_grid->setColumnHidden(col, !columnOf.contains(col));
@@ -433,7 +567,7 @@ void BrowseList::focusRow(int column)
     if (!c)
         return;
     const int row = currentRow();
-    const int col = c->fieldIndex(m_design.columns.value(column).field);
+    const int col = c->fieldIndex(shownField(column));
     m_grid->viewport()->update();
     m_grid->horizontalHeader()->viewport()->update();
     if (row >= 0 && col >= 0) {
@@ -454,6 +588,10 @@ store::Status BrowseList::setSort(int choice)
         if (store::Status st = order(s.field); !st)
             return st;
     m_choice = choice;
+    if (m_sortBox->currentIndex() != choice) {
+        const QSignalBlocker sortSignals(m_sortBox);
+        m_sortBox->setCurrentIndex(choice);
+    }
     // A list whose view did not open (its start was refused) has no rows to order.
     store::Cursor* rows = list();
     if (!rows)
@@ -492,14 +630,10 @@ store::Result<bool> BrowseList::quickFind(const QString& text)
         // else the next higher one, else past the last row. A date column
         // is searched by the date the text gives in the working format
         // (its stored form is not what the user types).
-        QVariant key = t;
-        if (const store::ViewField* f = c->view().field(m_orderField); f && f->type.type == store::FieldType::D) {
-            const QDate d = g().dateFromText(t);
-            if (!d.isValid())
-                return store::Status::fail(store::uiText(g().english(), "日期輸入錯誤: ", "Not a date: ") + t);
-            key = d;
-        }
-        auto found = c->requery(m_orderField, key);
+        auto key = findKey(t);
+        if (!key)
+            return key.status();
+        auto found = c->requery(orderFieldOf(c->view(), m_orderField), *key);
         if (!found)
             return found.status();
     }
@@ -508,6 +642,41 @@ store::Result<bool> BrowseList::quickFind(const QString& text)
     else
         m_grid->viewport()->update();
     return c->hasCurrent();
+}
+
+store::Result<QVariant> BrowseList::findKey(const QString& t) const
+{
+    const store::ViewField* f = list()->view().field(m_orderField);
+    SortKind kind = m_choice >= 0 ? m_design.sorts[m_choice].kind : SortKind::Text;
+    if (f && f->type.type == store::FieldType::D)
+        kind = SortKind::Date;
+    else if (f && (f->type.type == store::FieldType::N || f->type.type == store::FieldType::I))
+        kind = SortKind::Number;
+    switch (kind) {
+    case SortKind::Text: return QVariant(t);
+    case SortKind::Number: {
+        const std::optional<store::Decimal> n = store::Decimal::parse(t);
+        if (!n)
+            return store::Result<QVariant>::fail(store::uiText(g().english(), "數字輸入錯誤: ", "Not a number: ") + t);
+        return QVariant::fromValue(*n);
+    }
+    case SortKind::Date: {
+        QDate d = g().dateFromText(t);
+        // A leading year, or year and month, stands for its first day.
+        if (!d.isValid()) {
+            const QStringList parts = t.split(QRegularExpression(QStringLiteral("[./-]")));
+            bool yearOk = false, monthOk = true;
+            const int year = parts.value(0).toInt(&yearOk);
+            const int month = parts.size() > 1 ? parts[1].toInt(&monthOk) : 1;
+            if (parts.value(0).size() == 4 && yearOk && monthOk && parts.size() <= 2)
+                d = QDate(year, month, 1);
+        }
+        if (!d.isValid())
+            return store::Result<QVariant>::fail(store::uiText(g().english(), "日期輸入錯誤: ", "Not a date: ") + t);
+        return QVariant(d);
+    }
+    }
+    return QVariant(t);
 }
 
 int BrowseList::currentRow() const
@@ -520,7 +689,8 @@ void BrowseList::pick()
 {
     store::Cursor* c = list();
     if (m_call) {
-        m_call->key = c && c->hasCurrent() ? c->value(m_design.columns.value(0).field).toString() : QString();
+        m_call->key = c && c->hasCurrent() ? c->value(m_design.columns.value(0).field).toString().leftJustified(m_design.keyWidth, u' ')
+                                           : blankKey();
         pkeyvalue = m_call->key;
     }
     release();
@@ -529,7 +699,7 @@ void BrowseList::pick()
 void BrowseList::pickRow(int row, int column)
 {
     store::Cursor* c = list();
-    if (column > 1 || !c || row < 0)
+    if ((column > 1 && !m_design.pickAnyCell) || !c || row < 0)
         return;
     if (store::Status s = c->go(row + 1); !s) {
         showFailure(s);
@@ -540,10 +710,30 @@ void BrowseList::pickRow(int row, int column)
 
 void BrowseList::cancel()
 {
+    // The key variable is blanked again, whatever the user moved to.
     if (m_call)
-        m_call->key.clear();
-    pkeyvalue = QString();
+        m_call->key = blankKey();
+    pkeyvalue = blankKey();
     release();
+}
+
+QString BrowseList::cellText(int row, int column) const
+{
+    store::Cursor* c = list();
+    const int col = c ? c->fieldIndex(shownField(column)) : -1;
+    if (col < 0 || row < 0)
+        return {};
+    const QModelIndex i = m_grid->model()->index(row, col);
+    if (auto number = static_cast<FieldDelegate*>(m_grid->itemDelegate())->numberCell(i); number && !c->valueAt(row, col).isNull())
+        return *number;
+    return i.data(Qt::DisplayRole).toString();
+}
+
+bool BrowseList::checked(int row, int column) const
+{
+    store::Cursor* c = list();
+    const int col = c ? c->fieldIndex(shownField(column)) : -1;
+    return col >= 0 && m_grid->model()->index(row, col).data(Qt::CheckStateRole).toInt() == Qt::Checked;
 }
 
 QColor BrowseList::headerColor(int column) const
@@ -575,7 +765,7 @@ bool BrowseList::eventFilter(QObject* watched, QEvent* e)
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             // Enter picks in the key column only.
             const QModelIndex i = m_grid->currentIndex();
-            if (list() && i.isValid() && i.column() == list()->fieldIndex(m_design.columns.value(0).field))
+            if (list() && i.isValid() && i.column() == list()->fieldIndex(shownField(0)))
                 pickRow(i.row(), 0);
             return true;
         }

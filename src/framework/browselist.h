@@ -39,15 +39,41 @@ class QTableView;
 
 namespace vn::framework {
 
+// How a column shows its field. Every cell is read-only whatever the rule.
+enum class BrowseRule {
+    Field,          // the field's value
+    TaxKind,        // `taxmark` as "三聯" (1), "二聯" (2), "零稅" (any other)
+    PaymentTerms,   // "貨到" (`paytype` 1) or "月結", `payday`'s digits, "期票"
+    Blank,          // no field: always blank
+    CheckBox,       // a logical field as a check box that a click does not change
+};
+
+// The display picture of a number column, taken from the settings in force
+// when the window opens.
+enum class BrowsePicture {
+    None,       // the field's own decimals
+    Amount,     // cAmopic: 14 places, main 252's decimals
+    Price,      // cPripic: 14 places, main 251's decimals
+    Quantity,   // cQtypic: 13 places, main 250's decimals
+    Voucher,    // thousands commas, 14 places, settings 3:242's decimals
+};
+
 struct BrowseColumn {
     QString caption;
-    QString field;          // a field of the browse set
+    QString field;          // a field of the browse set (the rule's source field)
+    BrowsePicture picture = BrowsePicture::None;
+    BrowseRule rule = BrowseRule::Field;
+    bool cost = false;      // shown only to a user who may see costs
 };
+
+// What the quick find reads the typed text as.
+enum class SortKind { Text, Date, Number };
 
 struct BrowseSort {
     QString label;          // shown in the sort box
     QString field;          // the browse set's field the rows are ordered by
     int column = 0;         // the column (index into the columns) it highlights
+    SortKind kind = SortKind::Text;
 };
 
 // One member of the family.
@@ -56,14 +82,17 @@ struct BrowseListDesign {
     QList<BrowseColumn> columns;    // column 1 is the record key
     QList<BrowseSort> sorts;        // the first is the default
     QString quickFindLabel = QStringLiteral("速        查");
+    int keyWidth = 10;              // the picked key is padded to it
+    bool emptyBlank = false;        // the key's blank value is an empty text, not keyWidth blanks
+    bool pickAnyCell = false;       // a double-click on any column picks, not only on the first two
 };
 
 // What the caller hands the window: its browse set and its key variable.
 struct BrowseCall {
     store::ViewDef set;
-    // The caller's key variable: blank when the window opens; the picked
-    // row's key (column 1, as stored) after a pick; blank after a cancel or
-    // a pick with no current row.
+    // The caller's key variable: the design's blank value when the window
+    // opens, after a cancel and after a pick with no current row; the
+    // picked row's key (column 1) padded to the key's width after a pick.
     QString key;
 };
 
@@ -75,7 +104,11 @@ public:
     // no set); the pick is its return value only.
     BrowseList(FormEnv& env, BrowseListDesign design, store::ViewDef set);
 
+    // The member's design as this user sees it: without the cost columns
+    // for a user who may not see costs.
     const BrowseListDesign& design() const { return m_design; }
+    // The key variable's blank value.
+    QString blankKey() const;
     // The call of the next start: a window its caller keeps is handed each
     // open's own call before it starts again, and none once it is closed.
     void setCall(BrowseCall* call);
@@ -95,8 +128,12 @@ public:
     // order stays, nothing is highlighted, the first row is current).
     store::Status setSortText(const QString& label);
     // Quick find: from the first row, the first whose sort key is equal to or
-    // greater than the trimmed text; past the last row when every key is
-    // smaller; the first row when the text is blank. True when a row is current.
+    // greater than the trimmed text, bound as a value (never a pattern);
+    // past the last row when every key is smaller; the first row when the
+    // text is blank. On a date choice the text is a date in the working
+    // format, or a leading year (and month) standing for its first day;
+    // on a number choice a number. True when a row is current; a text
+    // that is no date or number fails with the message.
     store::Result<bool> quickFind(const QString& text);
 
     // Row from 0 that is current, -1 past the last row.
@@ -104,7 +141,8 @@ public:
     // Picks the current row (OK, Enter on the key cell).
     void pick();
     // Double-click on a cell: column (index into the columns) 0 or 1 picks
-    // that row, any other does nothing.
+    // that row (any column in a design that picks from any cell), any
+    // other does nothing.
     void pickRow(int row, int column);
     void cancel();
 
@@ -112,16 +150,28 @@ public:
     // invalid colours are the grid's normal ones.
     QColor headerColor(int column) const;
     QColor cellColor(int column) const;
+    // The text the grid shows in a cell (row from 0, column an index into
+    // the columns): its picture, its rule, and a null value by main
+    // setting 62 (blank when "0", the null mark otherwise). A check box
+    // column shows no text; checked() tells its state.
+    QString cellText(int row, int column) const;
+    bool checked(int row, int column) const;
 
     // A view whose every field is a plain column of a derived table of the
     // view's rows (with their row identity), so that any of them can order
-    // it. The set must name no parameter.
+    // it. A field that an outer join may leave without a value keeps its
+    // null for the grid and gets a hidden twin that orders it with the
+    // empty value (so rows without a partner come first on both engines,
+    // and pages are read by a key that is never null). The set must name
+    // no parameter.
     static store::ViewDef sortable(const store::ViewDef& set);
-    // An SQL expression of a date field's display text in the working date
-    // format (main setting 31), for a browse set's field that a date column
-    // sorts on: the month-first and day-first formats order by month or day
-    // first, the year-first ones chronologically. Empty dates stay empty.
-    static QString dateSortSql(const core::Globals& g, const QString& dateExpression);
+    // The join of a display table that lists each row of the caller's
+    // table once: `LEFT JOIN table alias` on the first row (in stored
+    // order) whose `key` equals `partnerKey`, so a partner stored twice
+    // neither repeats a row nor leaves it.
+    static QString partnerJoin(const QString& table, const QString& alias, const QString& key, const QString& partnerKey);
+    // The field the list orders by for a sort field: its hidden twin when it has one.
+    static QString orderFieldOf(const store::ViewDef& set, const QString& field);
 
 protected:
     store::Status openData() override;
@@ -131,6 +181,10 @@ protected:
 
 private:
     store::Status order(const QString& field);
+    store::Result<QVariant> findKey(const QString& text) const;
+    QString pictureOf(BrowsePicture p) const;
+    // The set's field under a column: its own field, or the one the list adds for its rule.
+    QString shownField(int column) const;
     void showColumns();
     void focusRow(int column);
     void scrollToCurrent();
@@ -153,8 +207,9 @@ private:
 
 class ScreenRegistry;
 
-// Registers a member: a modal window with no function of its own (all
-// rights). `ownSet`, when given, is the set the window shows when its
+// Registers a member: a modal window with no function of its own, so it
+// has the rights of the caller's function (all rights, as any dialog a
+// form opens). `ownSet`, when given, is the set the window shows when its
 // caller hands over none.
 void registerBrowseList(ScreenRegistry& registry, const QString& window, const BrowseListDesign& design,
                         std::function<store::ViewDef(FormEnv&)> ownSet = {});

@@ -1,5 +1,7 @@
 #include "masters/goodsmaster.h"
 
+#include "framework/browselist.h"
+
 #include "core/costvisibility.h"
 #include "masters/goodssettings.h"
 #include "masters/recordcopy.h"
@@ -57,7 +59,10 @@ store::ViewDef goodsEditingView(const store::Store& st, bool nameOrder)
 store::ViewDef goodsBrowseSet(const store::Store& st, bool costs)
 {
     store::ViewBuilder b(QStringLiteral("st"), QStringLiteral("goodsbrs"), QStringLiteral("st.goods"));
-    b.from(QStringLiteral("st.goods goods"));
+    // The main supplier's name from its first record: a supplier number
+    // stored twice lists the goods once.
+    b.from(QStringLiteral("st.goods goods")
+           + framework::BrowseList::partnerJoin(QStringLiteral("st.sup"), QStringLiteral("sup"), QStringLiteral("supno"), QStringLiteral("goods.supno")));
     if (const store::TableDef* goods = st.catalog().table(QStringLiteral("st.goods")))
         for (const store::FieldDef& f : goods->fields) {
             const QByteArray notation = f.notation().toLatin1();
@@ -65,7 +70,7 @@ store::ViewDef goodsBrowseSet(const store::Store& st, bool costs)
             const bool withheld = !costs && f.name.endsWith(QStringLiteral("cost"));
             b.field(f.name, notation.constData(), withheld ? QStringLiteral("0") : QStringLiteral("goods.") + store::Dialect::quoted(f.name));
         }
-    b.field(QStringLiteral("supname"), "C(50)", QStringLiteral("coalesce((SELECT min(s.supname) FROM st.sup s WHERE s.supno = goods.supno), '')"));
+    b.field(QStringLiteral("supname"), "C(50)", QStringLiteral("sup.supname"));
     return b.orderBy(QStringLiteral("goodno")).tables(QStringLiteral("st!goods")).build();
 }
 

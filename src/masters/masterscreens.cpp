@@ -1,5 +1,7 @@
 #include "masters/masterscreens.h"
 
+#include "masters/masterbrowse.h"
+
 namespace vn::masters {
 
 void registerScreens(framework::ScreenRegistry& registry)
@@ -8,6 +10,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerCustomerReportScreens(registry);
     registerGoodsScreens(registry);
     registerCodeTableScreens(registry);
+    registerMasterBrowseLists(registry);
 }
 
 } // namespace vn::masters

@@ -104,7 +104,7 @@ framework::BrowseListDesign staffBrowseDesign()
             {{"員工代號", "salesno"}, {"員工名稱", "salesname"}, {"電      話", "tel"}, {"手      機", "mobtel"},
              {"到職日期", "startdate"}, {"聘用方式", "emptype"}, {"離職日期", "leftdate"}, {"地      址", "saddr"}},
             {{"員工代號", "salesno", 0}, {"員工名稱", "salesname", 1}, {"電話", "tel", 2}, {"手機", "mobtel", 3},
-             {"到職日期", "startsort", 4}, {"離職日期", "leftsort", 6}, {"地址", "saddr", 7}}};
+             {"到職日期", "startdate", 4, framework::SortKind::Date}, {"離職日期", "leftdate", 6, framework::SortKind::Date}, {"地址", "saddr", 7}}};
 }
 
 framework::BrowseListDesign userBrowseDesign()
@@ -114,12 +114,11 @@ framework::BrowseListDesign userBrowseDesign()
             {{"使用識別碼", "logno", 0}, {"名稱", "logname", 1}}};
 }
 
-store::ViewDef staffBrowseSet(const core::Globals& g)
+store::ViewDef staffBrowseSet(const core::Globals&)
 {
+    // Dates are stored as ISO text: they order as dates under every display format.
     store::ViewBuilder b("st", "sales_brs", "st.sales");
     b.fieldsOf(schema::MakeTable_SALES(), {"salesno", "salesname", "tel", "mobtel", "startdate", "emptype", "leftdate", "saddr"});
-    b.field("startsort", "C(10)", framework::BrowseList::dateSortSql(g, QStringLiteral("sales.startdate")));
-    b.field("leftsort", "C(10)", framework::BrowseList::dateSortSql(g, QStringLiteral("sales.leftdate")));
     return framework::BrowseList::sortable(b.build());
 }
 

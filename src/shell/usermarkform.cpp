@@ -340,7 +340,7 @@ void UserMarkForm::browseUsers()
         core::msgbox(g(), QStringLiteral("W") + s.message());
         return;
     }
-    auto found = u->locate(QStringLiteral("logno"), cLogno);
+    auto found = u->locate(QStringLiteral("logno"), cLogno.trimmed());
     if (!found || !*found || u->value(QStringLiteral("logno")).toString().trimmed() != cLogno.trimmed())
         (void)u->first();
     m_fpointer->requeryDetails();

@@ -121,7 +121,8 @@ CashinForm::CashinForm(framework::FormEnv& env)
     m_pointer->pviewdbf = true;
     m_pointer->pitemtables = {QStringLiteral("cashtra_v"), QStringLiteral("cashtrb_v"), QStringLiteral("cashtrd_v")};
     m_pointer->browseHandler = [this]() {
-        cCashino = framework::openBrowseList(*this, QStringLiteral("lookcashibrs"), framework::BrowseList::sortable(receiptBrowseSet()));
+        cCashino = QString(10, u' ');
+        cCashino = framework::openBrowseList(*this, QStringLiteral("lookcashibrs"), receiptBrowseSet());
         if (cCashino.trimmed().isEmpty())
             return;
         show(m_doc->set().goTo(cCashino.trimmed()));

@@ -1,5 +1,8 @@
 #include "trade/paymentform.h"
 
+#include "framework/browselist.h"
+#include "trade/tradebrowse.h"
+
 #include "core/messages.h"
 #include "core/pictures.h"
 #include "core/settingpositions.h"
@@ -105,6 +108,16 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
     m_pointer = new framework::FPointer(*this, this);
     m_pointer->ptablename = QStringLiteral("cashout_v");
     m_pointer->pitemtables = {QStringLiteral("cashotra_v"), QStringLiteral("cashotrb_v")};
+    // The browse button lists every payment in `lookcashobrs`; a pick becomes current.
+    m_pointer->browseHandler = [this]() {
+        cCashino = QString(10, u' ');
+        cCashino = framework::openBrowseList(*this, QStringLiteral("lookcashobrs"), paymentBrowseSet());
+        if (cCashino.trimmed().isEmpty())
+            return;
+        show(m_payment->document().goTo(cCashino.trimmed()));
+        refreshForm();
+    };
+    m_pointer->browbtn()->setOn(env.registry && env.registry->contains(QStringLiteral("lookcashobrs")));
     layout->addWidget(m_pointer);
 
     auto* box = new QWidget(this);

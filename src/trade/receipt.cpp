@@ -166,19 +166,6 @@ Result<QString> getcashtra(store::Store& st, const QString& number)
     return numbers.join(u',');
 }
 
-store::ViewDef receiptBrowseSet()
-{
-    return store::ViewBuilder("st", "cashin_brs", "st.cashin")
-        .from(QStringLiteral("st.cashin LEFT JOIN st.ctm ON ctm.ctmno = cashin.ctmno LEFT JOIN ga.acc ON acc.accno = cashin.accno "
-                             "AND cashin.accno <> ''"))
-        .allFieldsOf(schema::MakeTable_CASHIN())
-        .field(QStringLiteral("ctmname"), "C(50)", QStringLiteral("ctm.ctmname"))
-        .field(QStringLiteral("accdate"), "D", QStringLiteral("acc.accdate"))
-        .field(QStringLiteral("indate"), "D", QStringLiteral("acc.indate"))
-        .field(QStringLiteral("memo"), "C(50)", QStringLiteral("acc.memo"))
-        .build();
-}
-
 // ---- ReceiptDocument -------------------------------------------------------------
 
 ReceiptDocument::ReceiptDocument(core::Globals& g, store::DataSession& session)

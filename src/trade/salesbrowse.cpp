@@ -7,8 +7,12 @@ namespace vn::trade {
 store::ViewDef salesBrowseSet()
 {
     return store::ViewBuilder("st", "outp_brs", "st.outp")
-        .from(QStringLiteral("st.outp LEFT JOIN st.ctm ON ctm.ctmno = outp.ctmno LEFT JOIN st.sales ON sales.salesno = outp.salesno "
-                             "LEFT JOIN ga.acc ON acc.accno = outp.accno AND outp.accno <> ''"))
+        .from(QStringLiteral("st.outp outp")
+              + framework::BrowseList::partnerJoin(QStringLiteral("st.ctm"), QStringLiteral("ctm"), QStringLiteral("ctmno"), QStringLiteral("outp.ctmno"))
+              + framework::BrowseList::partnerJoin(QStringLiteral("st.sales"), QStringLiteral("sales"), QStringLiteral("salesno"),
+                                                   QStringLiteral("outp.salesno"))
+              + framework::BrowseList::partnerJoin(QStringLiteral("ga.acc"), QStringLiteral("acc"), QStringLiteral("accno"),
+                                                   QStringLiteral("NULLIF(outp.accno, '')")))
         .allFieldsOf(schema::MakeTable_OUTP())
         .field(QStringLiteral("ctmname"), "C(50)", QStringLiteral("COALESCE(ctm.ctmname, '')"))
         .field(QStringLiteral("salesname"), "C(10)", QStringLiteral("COALESCE(sales.salesname, '')"))

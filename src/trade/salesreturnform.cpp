@@ -21,46 +21,9 @@ namespace vn::trade {
 
 using store::uiText;
 
-store::ViewDef returnBrowseSet()
-{
-    // Every return with its customer's and staff member's names and, when
-    // posted, its voucher's date, entry date and memo.
-    return framework::BrowseList::sortable(
-        store::ViewBuilder("st", "outback_brs", "st.outback")
-            .from("st.outback LEFT JOIN st.ctm ON ctm.ctmno = outback.ctmno LEFT JOIN st.sales ON sales.salesno = outback.salesno "
-                  "LEFT JOIN ga.acc ON acc.accno = outback.accno AND outback.accno <> ''")
-            .field("tradeno", "C(10)", "outback.tradeno")
-            .field("tradedate", "D", "outback.tradedate")
-            .field("ctmno", "C(10)", "outback.ctmno")
-            .field("ctmname", "C(40)", "COALESCE(ctm.ctmname, '')")
-            .field("salesno", "C(10)", "outback.salesno")
-            .field("salesname", "C(10)", "COALESCE(sales.salesname, '')")
-            .field("tamount", "N(14,3)", "outback.tamount")
-            .field("accno", "C(10)", "outback.accno")
-            .field("accdate", "D", "acc.accdate")
-            .field("indate", "D", "acc.indate")
-            .field("memo", "C(50)", "COALESCE(acc.memo, '')")
-            .build());
-}
-
-void TradeForm::browseReturns()
-{
-    cTradeno = QString(10, u' ');
-    const QString key = framework::openBrowseList(*this, QStringLiteral("lookoutbbrs"), returnBrowseSet());
-    if (key.trimmed().isEmpty())
-        return;
-    cTradeno = key;
-    show(m_doc->set().goTo(key.trimmed()));
-    refreshForm();
-}
-
 void TradeForm::buildReturnButtons()
 {
     const bool en = g().english();
-    // The navigator's browse button lists the returns in `lookoutbbrs`, disabled until that list is there.
-    m_pointer->browseHandler = [this]() { browseReturns(); };
-    m_buttons.insert(QStringLiteral("browbtn"), m_pointer->browbtn());
-    m_opens.insert(QStringLiteral("browbtn"), QStringLiteral("lookoutbbrs"));
     // Currency and rate are shown only with foreign currencies on (main setting 278).
     if (g().getmark(m278_currency, 1) != u"1")
         if (QWidget* header = findChild<QWidget*>(QStringLiteral("header")))

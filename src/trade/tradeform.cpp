@@ -4,6 +4,7 @@
 #include "trade/countercashform.h"
 #include "trade/einvoice.h"
 #include "trade/salesbrowse.h"
+#include "trade/tradebrowse.h"
 
 #include "core/settingpositions.h"
 #include "framework/binding.h"
@@ -598,6 +599,12 @@ QPushButton* TradeForm::addButton(const QString& name, const QString& caption, c
 
 void TradeForm::buildButtons()
 {
+    // The navigator's browse button lists the form's documents, disabled until its list is there.
+    if (const DocumentBrowse* b = documentBrowse(m_variant.form)) {
+        m_pointer->browseHandler = [this, b]() { browseDocuments(*b); };
+        m_buttons.insert(QStringLiteral("browbtn"), m_pointer->browbtn());
+        m_opens.insert(QStringLiteral("browbtn"), QLatin1String(b->window));
+    }
     if (m_variant.batchWindow) {
         buildReturnButtons();
         return;
@@ -663,10 +670,6 @@ void TradeForm::buildButtons()
         picture->setIconSize(QSize(24, 24));
         picture->setFlat(true);
         picture->setToolTip(uiText(en, "結帳或按快速鍵Alt+F", "Take cash (Alt+F)"));
-        // The navigator's browse button lists the sales documents in `lookoutpbrs`.
-        m_pointer->browseHandler = [this]() { browseSales(); };
-        m_buttons.insert(QStringLiteral("browbtn"), m_pointer->browbtn());
-        m_opens.insert(QStringLiteral("browbtn"), QStringLiteral("lookoutpbrs"));
     }
     addAddressButton();
 }
@@ -705,14 +708,14 @@ void TradeForm::addAddressButton()
     })->setToolTip(QStringLiteral("按此鈕將出現地址輸入法"));
 }
 
-void TradeForm::browseSales()
+void TradeForm::browseDocuments(const DocumentBrowse& b)
 {
-    const QString key = framework::openBrowseList(*this, QStringLiteral("lookoutpbrs"), framework::BrowseList::sortable(salesBrowseSet()),
-                                                 m_salesBrowse);
+    cTradeno = QString(10, u' ');
+    const QString key = framework::openBrowseList(*this, QLatin1String(b.window), b.set(), m_browse);
     if (key.trimmed().isEmpty())
         return;
     cTradeno = key;
-    // A document deleted meanwhile leaves the form where the document set puts it.
+    // A document deleted meanwhile leaves the form on the first document.
     show(m_doc->set().goTo(key.trimmed()));
     refreshForm();
 }

@@ -38,6 +38,8 @@ class EntryEdit;
 
 namespace vn::trade {
 
+struct DocumentBrowse;
+
 class TradeForm : public framework::StdForms {
     Q_OBJECT
 public:
@@ -139,8 +141,6 @@ public:
     void batchPick();
     void taxPopup();
     void quantityPopup();
-    // The navigator's browse list of returns (`lookoutbbrs`): a pick becomes current.
-    void browseReturns();
 
 protected:
     store::Status openData() override;
@@ -158,9 +158,9 @@ private:
     void handOffInvoice();
     // "收現金": cash for the shown document's open rest, through `getmoney`.
     void takeCash();
-    // The browse button: `lookoutpbrs`, then the picked document. The
-    // list's window is built on the first use and kept for the later ones.
-    void browseSales();
+    // The browse button: the form's browse list, then the picked document.
+    // The list's window is built on the first use and kept for the later ones.
+    void browseDocuments(const DocumentBrowse& b);
     void buildReturnButtons();
     QPushButton* addButton(const QString& name, const QString& caption, const QString& opens, const std::function<void()>& click);
     void enableByRegistry();
@@ -169,7 +169,7 @@ private:
 
     const TradeVariant& m_variant;
     std::unique_ptr<TradeDocument> m_doc;
-    std::unique_ptr<framework::BrowseList> m_salesBrowse;
+    std::unique_ptr<framework::BrowseList> m_browse;
     framework::CmdMenu* m_cmdmenu = nullptr;
     framework::FPointer* m_pointer = nullptr;
     framework::XBrowse* m_grid = nullptr;
@@ -188,8 +188,9 @@ private:
     void buildCommands();
 };
 
-// The browse set of the returns' browse list: number, date, customer and
-// name, staff and name, total, voucher number, date, entry date and memo.
+// The browse set of the returns' browse list: every field of the return,
+// its customer's and staff member's names and its voucher's date, entry
+// date and memo.
 store::ViewDef returnBrowseSet();
 
 // The grid columns of a variant: 10 or 8 for sales documents, 9 or 7 for

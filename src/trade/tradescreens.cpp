@@ -16,6 +16,7 @@
 #include "trade/purchaseprint.h"
 #include "trade/remarkdialog.h"
 #include "trade/salesbrowse.h"
+#include "trade/tradebrowse.h"
 #include "trade/salesprintform.h"
 #include "trade/returnslip.h"
 #include "trade/stockrecountform.h"
@@ -56,6 +57,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerSalesPrint(registry);
     registerCounterCash(registry);
     registerSalesBrowse(registry);
+    registerTradeBrowseLists(registry);
 }
 
 } // namespace vn::trade

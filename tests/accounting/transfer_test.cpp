@@ -675,10 +675,10 @@ TEST_P(Transfer, ScreensOpenFromTheirFunctionsAndPost)
         ASSERT_TRUE(screen->start({11, k.bar}));
         auto* form = static_cast<accounting::TransferForm*>(screen.get());
         EXPECT_EQ(form->windowTitle(), k.caption);
-        // The query and print windows are registered; of the browse lists only the prepayments' is.
+        // The query and print windows and the browse list are registered.
         EXPECT_TRUE(form->searchButton->isEnabled());
         EXPECT_TRUE(form->printButton->isEnabled());
-        EXPECT_EQ(form->browseButton->isEnabled(), k.form == u"preoacc");
+        EXPECT_TRUE(form->browseButton->isEnabled());
         ASSERT_TRUE(form->newClick());
         EXPECT_TRUE(form->loadButton->isEnabled());
         EXPECT_EQ(form->batch().modelno, k.defaultModel);

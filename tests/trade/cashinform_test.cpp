@@ -131,7 +131,8 @@ TEST_P(CashinScreen, OpensFromItsFunctionWithOtherAreasButtonsDisabled)
     // The customer query is registered with the sales forms' popups.
     for (const char* name : {"checkbtn", "ctmquery"})
         EXPECT_TRUE(f->button(QString::fromLatin1(name))->isEnabled()) << name;
-    EXPECT_FALSE(f->findChild<QPushButton*>(QStringLiteral("browbtn"))->isEnabled());
+    // Its browse list is registered with the trade screens.
+    EXPECT_TRUE(f->findChild<QPushButton*>(QStringLiteral("browbtn"))->isEnabled());
     // Both grids show the documents' own columns beside the typed ones.
     struct Grid { const char* name; QStringList captions; };
     for (const Grid& grid : {Grid{"xbrowse1", {"銷貨單號", "銷貨日期", "銷貨金額", "目前未收額", "本筆折讓金額", "沖帳總額(含折讓)"}},

@@ -215,10 +215,10 @@ TEST_P(ReturnSlipTest, TheFormOpensFromItsFunctionAndPrintsThroughTheSlipWindow)
     EXPECT_EQ(form->windowTitle(), "客戶銷貨退貨資料管理系統");
     EXPECT_EQ(form->document().lines().reccount(), 4);
     EXPECT_EQ(form->gridFields(), (QStringList{"line_no", "goodno", "goodname", "unit", "tradeqty", "saleprice", "lineamount"}));
-    // Popups show disabled until a screen has their name (the browse list is
-    // not registered yet); the tax, quantity, goods and customer popups and
-    // this area's batch pick are there.
-    EXPECT_FALSE(form->button("browbtn")->isEnabled());
+    // Popups show disabled until a screen has their name; the browse list,
+    // the tax, quantity, goods and customer popups and this area's batch
+    // pick are there.
+    EXPECT_TRUE(form->button("browbtn")->isEnabled());
     for (const char* b : {"taxbtn", "qtybtn", "goodsbtn", "ctmquery", "batchbtn"})
         EXPECT_TRUE(form->button(QString::fromLatin1(b))->isEnabled()) << b;
     EXPECT_TRUE(form->button("salebtn")->isEnabled());

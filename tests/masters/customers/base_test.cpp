@@ -338,7 +338,7 @@ TEST_P(Browse, SortsMarksAndFinds)
     framework::BrowseCall call{set(), "   "};
     framework::BrowseList list(*env, design(), &call);
     ASSERT_TRUE(list.start());
-    EXPECT_TRUE(call.key.isEmpty());
+    EXPECT_EQ(call.key, QString(10, u' '));   // the key's blank value
     // At opening: the first choice, its column marked, the others plain, the first row current.
     EXPECT_EQ(list.sortChoice(), 0);
     EXPECT_EQ(column(list, "ctmno"), (QStringList{"C001", "C002", "C003", "C004"}));
@@ -402,7 +402,8 @@ TEST_P(Browse, PickWritesTheKeyCancelAndPastTheEndLeaveItBlank)
     };
     for (const Run& run : runs) {
         env->runModal = [&](framework::StdForms& f) { run.act(static_cast<framework::BrowseList&>(f)); };
-        EXPECT_EQ(framework::openBrowseList(caller, "lookctmbrs", set()), run.key);
+        // The picked key at the key's width; the blank value for no pick.
+        EXPECT_EQ(framework::openBrowseList(caller, "lookctmbrs", set()), run.key.leftJustified(10, u' '));
     }
     // A window that is not registered picks nothing.
     EXPECT_EQ(framework::openBrowseList(caller, "lookinpbrs", set()), "");
@@ -420,24 +421,22 @@ TEST_P(Browse, AnEmptySetOpensEmpty)
     ASSERT_TRUE(r);
     EXPECT_FALSE(*r);
     list.pick();
-    EXPECT_EQ(call.key, "");
+    EXPECT_EQ(call.key, QString(10, u' '));
 }
-TEST_P(Browse, DatesSortOnTheirDisplayText)
+TEST_P(Browse, DatesSortAsDatesUnderEveryFormat)
 {
     ASSERT_TRUE(store().run("UPDATE st.ctm SET datadate = '2024-01-05' WHERE ctmno = 'C001'"));
     ASSERT_TRUE(store().run("UPDATE st.ctm SET datadate = '2023-12-31' WHERE ctmno = 'C002'"));
-    for (auto [type, order] : {std::pair{"1", QStringList{"C003", "C001", "C002"}}, std::pair{"0", QStringList{"C003", "C002", "C001"}}}) {
+    for (const char* type : {"1", "0"}) {
         g.setmark(QString(), core::m31_datetype, QString::fromLatin1(type));
         store::ViewDef v = framework::BrowseList::sortable(
-            ViewBuilder("st", "ctm_brs", "st.ctm").field("ctmno", "C(10)", "ctm.ctmno")
-                .field("datadate", "D", "ctm.datadate")
-                .field("datetext", "C(10)", framework::BrowseList::dateSortSql(g, "ctm.datadate")).build());
+            ViewBuilder("st", "ctm_brs", "st.ctm").field("ctmno", "C(10)", "ctm.ctmno").field("datadate", "D", "ctm.datadate").build());
         v.where = QStringLiteral("ctmno <> 'C004'");
         framework::BrowseCall call{v, {}};
-        framework::BrowseList list(*env, {"t", {{"代號", "ctmno"}, {"日期", "datadate"}}, {{"代號", "ctmno", 0}, {"日期", "datetext", 1}}}, &call);
+        framework::BrowseList list(*env, {"t", {{"代號", "ctmno"}, {"日期", "datadate"}}, {{"代號", "ctmno", 0}, {"日期", "datadate", 1, framework::SortKind::Date}}}, &call);
         ASSERT_TRUE(list.start());
         ASSERT_TRUE(list.setSort(1));
-        EXPECT_EQ(column(list, "ctmno"), order) << type;   // the blank date first
+        EXPECT_EQ(column(list, "ctmno"), (QStringList{"C003", "C002", "C001"})) << type;   // the blank date first
     }
 }
 
@@ -456,6 +455,9 @@ TEST_P(Browse, OnScreenTheHeadersFitTheirCaptionsAndTheFoundRowIsCurrent)
     for (QHeaderView* header : {grid->horizontalHeader(), grid->verticalHeader()}) {
         QHeaderView plain(header->orientation());
         plain.setModel(grid->model());
+        // The set's fields no column shows (the order's hidden twins) stay hidden in both.
+        for (int i = 0; i < header->count(); ++i)
+            plain.setSectionHidden(i, header->isSectionHidden(i));
         EXPECT_EQ(header->sizeHint(), plain.sizeHint()) << header->orientation();
     }
     EXPECT_EQ(grid->currentIndex().row(), 2);
@@ -479,7 +481,7 @@ TEST_P(Browse, AFieldNoColumnShowsReadsAsStored)
     EXPECT_TRUE(list.grid()->isColumnHidden(tel));
     EXPECT_FALSE(list.grid()->model()->data(list.grid()->model()->index(0, tel), Qt::DisplayRole).isValid());
     list.pick();
-    EXPECT_EQ(call.key, "C001");
+    EXPECT_EQ(call.key, "C001      ");
 }
 
 VN_INSTANTIATE_ENGINES(Browse);

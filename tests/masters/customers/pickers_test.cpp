@@ -270,7 +270,7 @@ TEST_P(StaffPickers, BrowseListsSortFindAndCarryNoPassword)
     ASSERT_TRUE(staff.setSortText("到職日期"));
     EXPECT_EQ(staff.list()->value("salesno").toString(), "B1");   // no date first
     staff.pick();
-    EXPECT_EQ(call.key, "B1");
+    EXPECT_EQ(call.key, "B1        ");
 
     // Users, opened as the user screen opens it (with its own rows): only the six columns.
     const store::ViewDef users = masters::userBrowseSet();
@@ -285,7 +285,7 @@ TEST_P(StaffPickers, BrowseListsSortFindAndCarryNoPassword)
         EXPECT_EQ(l.list()->fieldIndex("logid"), -1);
         l.pick();
     };
-    EXPECT_EQ(registry.openModal(*env, "lookusermarkbrs", {QVariantList{}}).toString(), "bob");
+    EXPECT_EQ(registry.openModal(*env, "lookusermarkbrs", {QVariantList{}}).toString().trimmed(), "bob");
 }
 VN_INSTANTIATE_ENGINES(StaffPickers);
 

@@ -1,0 +1,317 @@
+// The browse lists `lookinpbrs` (purchases) and `lookctmbrs` (customers) on
+// SQLite, offscreen and without painting, over 300,000 purchases (ten years
+// of 30,000) from 2,000 suppliers and 50 staff, half of them with a voucher
+// in ga.acc, and 100,000 customers.
+//
+// Measured (BM_List_*), through the list as its caller opens it: the open
+// with its first page; a sort choice of each kind (a number, a date, an own
+// column without an index, the supplier's name, the voucher's date) and the
+// quick find in each; ten page moves down and the last page; the customer
+// list's open, its sort by name and a quick find.
+// Floor (BM_Floor_*): the same first page (the same columns, order and page
+// size of 100) by plain SQL through the sqlite3 C API on the same files.
+//
+// Measured and floor run in alternating processes, one side each:
+//   bench_browse_lists --benchmark_filter=List
+//   bench_browse_lists --benchmark_filter=Floor
+// Counters: the process's peak memory (peak_MB) and the peak over what the
+// data set-up left (list_MB).
+#include "benchsupport.h"
+#include "nodesktop.h"
+#include "peakmemory.h"
+#include "framework/browselist.h"
+#include "framework/registry.h"
+#include "masters/customers.h"
+#include "masters/masterbrowse.h"
+#include "schema/ga.h"
+#include "schema/st.h"
+#include "store/buildprogram.h"
+#include "store/cursor.h"
+#include "store/store.h"
+#include "trade/tradebrowse.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <chrono>
+
+using namespace vn::store;
+
+namespace {
+
+constexpr int kPurchases = 300000;
+constexpr int kSuppliers = 2000;
+constexpr int kStaff = 50;
+constexpr int kCustomers = 100000;
+constexpr int kPage = 100;
+
+using vn::bench::must;
+using vn::bench::NoDesktop;
+
+struct Data {
+    QTemporaryDir dir;
+    StoreConfig config;
+    std::unique_ptr<Store> store;
+    vn::core::Globals g;
+    NoDesktop desktop;
+    std::unique_ptr<vn::framework::FormEnv> env;
+    vn::framework::ScreenRegistry registry;
+    Data()
+    {
+        config.dataDir = dir.filePath(QStringLiteral("data"));
+        store = std::move(Store::open(config).value());
+        must(runBuildProgram(*store, vn::schema::stDefinition(), {}));
+        if (!vn::schema::_indexga(*store, {}))
+            qFatal("ga was not built");
+        auto series = [](int n) { return QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) ").arg(n); };
+        must(store->run(QStringLiteral("INSERT INTO st.sup (supno, supname) ") + series(kSuppliers)
+                        + QStringLiteral("SELECT 'S' || (10000 + i), '廠商' || ((i * 7919) % %1) FROM c").arg(kSuppliers)));
+        must(store->run(QStringLiteral("INSERT INTO st.sales (salesno, salesname) ") + series(kStaff)
+                        + QStringLiteral("SELECT 'E' || (100 + i), '員工' || i FROM c")));
+        must(store->run(QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname, tel1, paytype, payday) ") + series(kCustomers)
+                        + QStringLiteral("SELECT 'C' || (1000000 + i), '客戶' || ((i * 7919) % %1), '02-' || (i * 13 % 100000), 1 + i % 2, 30 FROM c")
+                              .arg(kCustomers)));
+        // Ten years of 30,000 purchases; every other one posted to a voucher.
+        must(store->run(QStringLiteral("INSERT INTO st.inp (tradeno, supno, tradedate, monthsec, recpno, salesno, taxmark, amount, tax, tamount, "
+                                       "accno) ")
+                        + series(kPurchases)
+                        + QStringLiteral("SELECT 'P' || (1000000 + i), 'S' || (10000 + 1 + (i * 31) % %1), "
+                                         "date('2016-01-01', '+' || ((i - 1) / 30000 * 365 + (i * 7) % 365) || ' days'), "
+                                         "'20' || substr('0' || (16 + (i - 1) / 30000), -2) || substr('0' || (1 + i % 12), -2), "
+                                         "'R' || ((i * 104729) % 1000003), 'E' || (100 + 1 + i % %2), 1 + i % 3, i % 1000, 0, i % 1000, "
+                                         "CASE WHEN i % 2 = 0 THEN 'A' || (1000000 + i) ELSE '' END FROM c")
+                              .arg(kSuppliers)
+                              .arg(kStaff)));
+        must(store->run(QStringLiteral("INSERT INTO ga.acc (accno, accdate, indate, memo) SELECT accno, date(tradedate, '+3 days'), "
+                                       "tradedate, '進貨' || tradeno FROM st.inp WHERE accno <> ''")));
+        must(store->run(QStringLiteral("ANALYZE")));
+        g.padMarks();
+        env = std::make_unique<vn::framework::FormEnv>(g, *store, desktop);
+        env->runModal = [](vn::framework::StdForms&) {};
+        env->registry = &registry;
+        vn::trade::registerTradeBrowseLists(registry);
+        vn::masters::registerMasterBrowseLists(registry);
+    }
+};
+
+Data& data()
+{
+    static Data d;
+    return d;
+}
+
+double g_baseline = -1;     // resident memory after the set-up
+
+void countMemory(benchmark::State& state)
+{
+    state.counters["peak_MB"] = vn::bench::peakMegabytes();
+    state.counters["list_MB"] = vn::bench::peakSinceMegabytes(g_baseline);
+}
+
+// ---- the floor ------------------------------------------------------------------
+
+// The purchases' columns as the list shows them, by plain joins.
+const char* kPurchaseColumns =
+    "inp._rid, inp.tradeno, inp.tradedate, inp.supno, sup.supname, inp.monthsec, inp.recpno, inp.stno, inp.taxmark, inp.curtype, "
+    "inp.exrate, inp.amount, inp.tax, inp.tamount, inp.salesno, sales.salesname, inp.accno, acc.accdate, acc.indate, acc.memo";
+const char* kPurchaseFrom = "st.inp inp LEFT JOIN st.sup sup ON sup.supno = inp.supno LEFT JOIN st.sales sales ON sales.salesno = inp.salesno "
+                            "LEFT JOIN ga.acc acc ON acc.accno = inp.accno";
+
+void floorPage(benchmark::State& state, const QString& columns, const QString& from, const QString& order)
+{
+    data();
+    sqlite3* db = vn::bench::openRawFolder(data().config.dataDir);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT %4").arg(columns, from, order).arg(kPage);
+    sqlite3_stmt* st = vn::bench::prepareRaw(db, sql);
+    if (!st)
+        state.SkipWithError(sqlite3_errmsg(db));
+    for (auto _ : state) {
+        // Every value of the page is read, as a list must to show it.
+        int n = 0;
+        while (st && sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                benchmark::DoNotOptimize(sqlite3_column_text(st, i));
+            ++n;
+        }
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(n);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    countMemory(state);
+}
+
+void BM_Floor_Purchases(benchmark::State& state)
+{
+    static const char* orders[] = {"inp.tradeno, inp._rid", "inp.tradedate, inp._rid", "inp.recpno, inp._rid",
+                                   "sup.supname COLLATE big5, inp._rid", "acc.accdate, inp._rid"};
+    floorPage(state, QLatin1String(kPurchaseColumns), QLatin1String(kPurchaseFrom), QLatin1String(orders[state.range(0)]));
+}
+
+void BM_Floor_Customers(benchmark::State& state)
+{
+    floorPage(state,
+              QStringLiteral("_rid, ctmno, ctmname, tel1, mobtel, idno, addressc, addressr, addresss, addresss2, addresss3, attention, fax1, "
+                             "CASE WHEN paytype = 1 THEN '貨到' ELSE '月結' END || CAST(CAST(payday AS INTEGER) AS TEXT) || '期票', debtday, email"),
+              QStringLiteral("st.ctm"), state.range(0) == 0 ? QStringLiteral("ctmno, _rid") : QStringLiteral("ctmname, _rid"));
+}
+
+// ---- the lists ------------------------------------------------------------------
+
+std::unique_ptr<vn::framework::BrowseList> openList(const vn::framework::BrowseListDesign& design, vn::framework::BrowseCall& call)
+{
+    auto list = std::make_unique<vn::framework::BrowseList>(*data().env, design, &call);
+    if (!list->start())
+        qFatal("the browse list did not start");
+    return list;
+}
+
+// The open, as the purchase form's browse button opens it: through the
+// registry, from the click to the modal window up with its first page read,
+// the window kept from the form's earlier open (a user's second and later
+// opens). The customer list (arg 1) likewise.
+void BM_List_Open(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const bool customers = state.range(0) == 1;
+    vn::framework::StdForms caller(*data().env, customers ? QStringLiteral("ctm") : QStringLiteral("input"));
+    if (!caller.start())
+        qFatal("the calling form did not start");
+    std::unique_ptr<vn::framework::BrowseList> window;
+    Clock::time_point clicked;
+    double seconds = 0;
+    bool shown = false;
+    data().env->runModal = [&](vn::framework::StdForms& f) {
+        auto& list = static_cast<vn::framework::BrowseList&>(f);
+        benchmark::DoNotOptimize(list.list()->value(customers ? QStringLiteral("ctmname") : QStringLiteral("supname")));
+        seconds = std::chrono::duration<double>(Clock::now() - clicked).count();
+        shown = true;
+        list.cancel();
+    };
+    auto open = [&] {
+        shown = false;
+        clicked = Clock::now();
+        if (customers)
+            vn::framework::openBrowseList(caller, QStringLiteral("lookctmbrs"), vn::masters::customerBrowseSet(), window);
+        else
+            vn::framework::openBrowseList(caller, QStringLiteral("lookinpbrs"), vn::trade::purchaseBrowseSet(), window);
+        return shown;
+    };
+    if (!open())
+        qFatal("the browse list did not open");
+    for (auto _ : state) {
+        if (!open())
+            state.SkipWithError("the browse list did not open");
+        state.SetIterationTime(seconds);
+    }
+    data().env->runModal = [](vn::framework::StdForms&) {};
+    window.reset();
+    caller.release();
+    countMemory(state);
+}
+
+// The purchase list's sort choices by kind, as the floor's orders: the
+// number, the date, the invoice number (no index), the supplier's name and
+// the voucher's date; arg 1 the quick find in that order instead.
+struct Choice {
+    const char* label;
+    const char* find;
+};
+const Choice kChoices[] = {{"進貨單號", "P1150000"}, {"進貨日期", "2021.06.01"}, {"發票號碼", "R5"}, {"廠商名稱", "廠商1500"}, {"傳票日期", "2022.01"}};
+
+void BM_List_SortPurchases(benchmark::State& state)
+{
+    vn::framework::BrowseCall call{vn::trade::purchaseBrowseSet(), {}};
+    auto list = openList(vn::trade::purchaseBrowseDesign(false), call);
+    const Choice& c = kChoices[state.range(0)];
+    const bool finding = state.range(1) == 1;
+    // An indexed sort choice other than this one, to change from.
+    const QString other = QString::fromUtf8(state.range(0) == 0 ? "進貨日期" : "進貨單號");
+    for (auto _ : state) {
+        state.PauseTiming();
+        must(list->setSortText(finding ? QString::fromUtf8(c.label) : other));
+        state.ResumeTiming();
+        if (finding) {
+            auto found = list->quickFind(QString::fromUtf8(c.find));
+            if (!found)
+                state.SkipWithError(qPrintable(found.message()));
+        } else {
+            must(list->setSortText(QString::fromUtf8(c.label)));
+        }
+        benchmark::DoNotOptimize(list->list()->value(QStringLiteral("tradeno")));
+    }
+    list->release();
+    countMemory(state);
+}
+
+// Ten page moves down from the top (arg 0), or the last page (arg 1).
+void BM_List_PagePurchases(benchmark::State& state)
+{
+    vn::framework::BrowseCall call{vn::trade::purchaseBrowseSet(), {}};
+    auto list = openList(vn::trade::purchaseBrowseDesign(false), call);
+    must(list->setSortText(QStringLiteral("進貨日期")));
+    Cursor* c = list->list();
+    for (auto _ : state) {
+        state.PauseTiming();
+        must(list->setSort(1));
+        c = list->list();
+        state.ResumeTiming();
+        if (state.range(0) == 0) {
+            for (int page = 1; page <= 10; ++page)
+                must(c->go(page * kPage + 1));
+        } else {
+            must(c->last());
+        }
+        benchmark::DoNotOptimize(c->value(QStringLiteral("supname")));
+    }
+    list->release();
+    countMemory(state);
+}
+
+// The customer list: the sort by name (1), a quick find by name (2).
+void BM_List_Customers(benchmark::State& state)
+{
+    const auto design = vn::masters::customerBrowseDesign();
+    for (auto _ : state) {
+        state.PauseTiming();
+        vn::framework::BrowseCall call{vn::masters::customerBrowseSet(), {}};
+        std::unique_ptr<vn::framework::BrowseList> list = openList(design, call);
+        if (state.range(0) == 2)
+            must(list->setSortText(QStringLiteral("客戶名稱")));
+        state.ResumeTiming();
+        if (state.range(0) == 1)
+            must(list->setSortText(QStringLiteral("客戶名稱")));
+        else if (auto found = list->quickFind(QStringLiteral("客戶5000")); !found)
+            state.SkipWithError(qPrintable(found.message()));
+        benchmark::DoNotOptimize(list->list()->value(QStringLiteral("ctmname")));
+        state.PauseTiming();
+        list->release();
+        list.reset();
+        state.ResumeTiming();
+    }
+    countMemory(state);
+}
+
+} // namespace
+
+BENCHMARK(BM_Floor_Purchases)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_Customers)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_List_Open)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_List_SortPurchases)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_List_PagePurchases)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_List_Customers)->DenseRange(1, 2)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    data();
+    g_baseline = vn::bench::startPeakHere();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
