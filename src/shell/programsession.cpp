@@ -2,6 +2,7 @@
 #include "framework/inputmethods.h"
 
 #include "accounting/accountingscreens.h"
+#include "clinic/clinicscreens.h"
 #include "framework/frameworkscreens.h"
 #include "masters/masterscreens.h"
 #include "reporting/reportscreens.h"
@@ -30,6 +31,7 @@ void ProgramSession::compose()
     masters::registerScreens(*registry);
     trade::registerScreens(*registry);
     accounting::registerScreens(*registry);
+    clinic::registerScreens(*registry);
     // The settings screens ask the rights model and the lock-out check of
     // the users' area, and keep the industry the program started with.
     settings::SettingsHooks& hooks = settings::settingsHooks();
