@@ -1,6 +1,7 @@
 #include "clinic/counterform.h"
 
 #include "clinic/clinicscreens.h"
+#include "clinic/histories.h"
 #include "core/settingpositions.h"
 #include "masters/customerpickers.h"
 #include "framework/registry.h"
@@ -95,6 +96,7 @@ CounterForm::CounterForm(framework::FormEnv& env) : StdForms(env, QStringLiteral
     filters->addWidget(m_doctor);
     auto* pickDoctor = new QPushButton(QStringLiteral("..."), this);
     pickDoctor->setObjectName(QStringLiteral("cmdsearch2"));
+    pickDoctor->setMaximumWidth(28);
     connect(pickDoctor, &QPushButton::clicked, this, &CounterForm::doctorPickClick);
     filters->addWidget(pickDoctor);
     m_showSeen = new QCheckBox(QStringLiteral("顯示已看診"), this);
@@ -118,7 +120,8 @@ CounterForm::CounterForm(framework::FormEnv& env) : StdForms(env, QStringLiteral
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     m_grid->setColumnWidth(0, 44);
     body->addWidget(m_grid, 3);
     connect(m_model, &CounterModel::ticked, this, &CounterForm::openVisit);
@@ -383,9 +386,25 @@ void CounterForm::newVisitClick()
     (void)openPaused(QStringLiteral("visias"), {2, 2, d.ctmno, QString(), QStringLiteral("1"), d.ctmname, d.birthdate, d.sex, d.tel1});
 }
 
-void CounterForm::appointmentsClick() { (void)openPaused(QStringLiteral("ctmreghis"), {m_ctmno->text()}); }
+void CounterForm::appointmentsClick()
+{
+    auto list = appointmentHistory(env().store, m_ctmno->text(), today());
+    if (list && list->rowCount() == 0) {
+        core::msgbox(g(), list->empty);
+        return;
+    }
+    (void)openPaused(QStringLiteral("ctmreghis"), {m_ctmno->text()});
+}
 
-void CounterForm::visitsClick() { (void)openPaused(QStringLiteral("ctmhis"), {m_ctmno->text()}); }
+void CounterForm::visitsClick()
+{
+    auto list = visitHistory(env().store, m_ctmno->text());
+    if (list && list->rowCount() == 0) {
+        core::msgbox(g(), list->empty);
+        return;
+    }
+    (void)openPaused(QStringLiteral("ctmhis"), {m_ctmno->text()});
+}
 
 void CounterForm::printClick() { (void)openPaused(QStringLiteral("pdayctmreg"), {17, 7, 1}); }
 

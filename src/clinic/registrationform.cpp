@@ -293,7 +293,7 @@ void RegistrationForm::applyEditing()
     struct Gate { const char* name; bool on; };
     for (const Gate& gate : {Gate{"newbtn", browsing && hasRight(2)}, Gate{"seabtn", browsing && hasRight(3)},
                              Gate{"editbtn", browsing && hasRight(4) && m_at >= 0}, Gate{"delbtn", browsing && hasRight(5) && m_at >= 0},
-                             Gate{"prnbtn", browsing && hasRight(6) && m_at >= 0}, Gate{"savebtn", editing}, Gate{"abortbtn", editing},
+                             Gate{"prnbtn", browsing && hasRight(6) && m_at >= 0 && env().registry && env().registry->contains(QStringLiteral("pctmreg"))}, Gate{"savebtn", editing}, Gate{"abortbtn", editing},
                              Gate{"topbtn", browsing}, Gate{"backbtn", browsing}, Gate{"nextbtn", browsing}, Gate{"endbtn", browsing},
                              Gate{"closebtn", browsing}})
         button(QLatin1String(gate.name))->setEnabled(gate.on);

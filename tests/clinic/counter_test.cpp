@@ -408,3 +408,37 @@ TEST_P(SlotSaveTest, SavesTheListWhole)
 VN_INSTANTIATE_ENGINES(SlotSaveTest);
 
 } // namespace
+
+#include "clinic/histories.h"
+
+namespace {
+
+class HistoryTest : public test::ClinicTest {};
+
+TEST_P(HistoryTest, ListsThePatientsOwnRowsOnly)
+{
+    addDoctor("D1", "王");
+    run("INSERT INTO rg.ctmreg (tradeno, ctmno, regdate, salesno) VALUES"
+        " ('R1', 'C001', '2026-03-01', 'D1'), ('R2', 'C001', '2026-03-02', 'D1'), ('R3', 'C001', '2026-04-01', 'GONE'),"
+        " ('R4', 'C0011', '2026-03-05', 'D1'), ('R5', 'C00', '2026-03-05', 'D1')");
+    auto a = clinic::appointmentHistory(store(), "C001", g._xtoday);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->columns[0], (QStringList{"R2", "R3"}));   // from the working date on, this patient only
+    EXPECT_EQ(a->columns[6], (QStringList{"王", ""}));
+    EXPECT_EQ(clinic::appointmentHistory(store(), "C0", g._xtoday)->rowCount(), 0);
+    EXPECT_EQ(clinic::appointmentHistory(store(), "  ", g._xtoday)->rowCount(), 0);
+    EXPECT_EQ(clinic::appointmentHistory(store(), "C009", g._xtoday)->empty, "S 查無預約紀錄");
+
+    const QString longText = QString(99, QChar(u'字')) + QString::fromUcs4(U"\U00020000") + "尾";
+    run("INSERT INTO rg.visias (tradeno, ctmno, desc1, remark) VALUES ('V1', 'C001', :d, '短'), ('V2', 'C0011', '', '')", {{"d", longText}});
+    auto v = clinic::visitHistory(store(), "C001");
+    ASSERT_TRUE(v);
+    ASSERT_EQ(v->rowCount(), 1);
+    EXPECT_EQ(v->columns[6].first(), QString(99, QChar(u'字')) + QString::fromUcs4(U"\U00020000"));   // 100 characters, the last one whole
+    EXPECT_EQ(v->columns[2].first(), "短");
+    EXPECT_EQ(clinic::visitHistory(store(), "")->rowCount(), 0);
+}
+
+VN_INSTANTIATE_ENGINES(HistoryTest);
+
+} // namespace

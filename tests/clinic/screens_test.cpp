@@ -349,3 +349,51 @@ TEST(CalendarForm, PicksConfirmsAndCancels)
 }
 
 } // namespace
+
+namespace {
+
+// With VN_SHOTS naming a folder, the screens are drawn there at 1366 x 768.
+class ShotsTest : public ScreensTest {};
+
+TEST_P(ShotsTest, DrawsTheScreens)
+{
+    const QString dir = qEnvironmentVariable("VN_SHOTS");
+    if (dir.isEmpty() || engine() != store::Engine::SQLite)
+        GTEST_SKIP() << "VN_SHOTS not set";
+    addDoctor("D1", "王大夫");
+    addSlot("AM", "09:00", "12:00");
+    addPatient("C00001", "林小明", "1990-05-06", 1);
+    addPatient("C00002", "陳美麗", "1985-01-02", 2);
+    clinic::RegistrationBook book(store(), g);
+    for (const char* p : {"C00001", "C00002", "C00003"}) {
+        auto r = registration(p, g._xtoday, "D1", "AM");
+        r.regtype = "健保";
+        r.firstmk = p[5] == '1';
+        ASSERT_TRUE(book.save(r, true));
+    }
+    auto c = openCounter();
+    ASSERT_TRUE(c->start({17, 3}));
+    c->showPanel({"C00001", "林小明", QDate(1990, 5, 6), 1, "A123456789", "02-2345678", "0912345678", "台北市", "盤尼西林", "A"});
+    c->tick();
+    c->grab().save(dir + "/output4.png");
+    c->release();
+    auto made = registry.make(*env, "ctmreg");
+    made->resize(1366, 768);
+    ASSERT_TRUE(made->start({17, 4}));
+    made->grab().save(dir + "/ctmreg.png");
+    made->release();
+    auto slots = registry.make(*env, "rgtime");
+    slots->resize(1366, 768);
+    ASSERT_TRUE(slots->start({17, 2}));
+    slots->grab().save(dir + "/rgtime.png");
+    slots->release();
+    auto cal = registry.make(*env, "calendar");
+    ASSERT_TRUE(cal->start({QDate(2026, 3, 10)}));
+    cal->adjustSize();
+    cal->grab().save(dir + "/calendar.png");
+    cal->release();
+}
+
+VN_INSTANTIATE_ENGINES(ShotsTest);
+
+} // namespace
