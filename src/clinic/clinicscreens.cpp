@@ -1,5 +1,6 @@
 #include "clinic/clinicscreens.h"
 
+#include "clinic/appointmentform.h"
 #include "clinic/calendarform.h"
 #include "clinic/counterform.h"
 #include "clinic/histories.h"
@@ -19,6 +20,8 @@ void registerScreens(framework::ScreenRegistry& registry)
                  framework::MenuPosition{17, 3}, Modality::Modal);
     registry.add(QStringLiteral("ctmreg"), [](framework::FormEnv& e) { return std::make_unique<RegistrationForm>(e); },
                  framework::MenuPosition{17, 4}, Modality::Modal);
+    registry.add(QStringLiteral("prectmreg"), [](framework::FormEnv& e) { return std::make_unique<AppointmentForm>(e); },
+                 framework::MenuPosition{44, 1}, Modality::Modal);
     // The histories of a patient, opened by the counter with the patient number.
     for (auto [name, pad, bar] : {std::tuple{"ctmreghis", 17, 4}, std::tuple{"ctmhis", 17, 5}})
         registry.addWithArguments(

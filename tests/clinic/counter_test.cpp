@@ -442,3 +442,36 @@ TEST_P(HistoryTest, ListsThePatientsOwnRowsOnly)
 VN_INSTANTIATE_ENGINES(HistoryTest);
 
 } // namespace
+
+#include "clinic/appointments.h"
+
+namespace {
+
+class AppointmentTest : public test::ClinicTest {};
+
+TEST_P(AppointmentTest, CountsByDayDoctorAndSlotWithEmptyDays)
+{
+    addDoctor("D1", "王");
+    addDoctor("D2", "李");
+    run("INSERT INTO rg.ctmreg (tradeno, regdate, salesno, hrno, cancelmk, regpeople) VALUES"
+        " ('R1', '2025-12-31', 'D1', 'AM', 0, 3), ('R2', '2025-12-31', 'D1', 'AM', 1, 1), ('R3', '2025-12-31', 'D2', 'PM', 0, 1),"
+        " ('R4', '2026-01-02', 'D2', 'AM', 0, 1), ('R5', '2026-01-05', 'D1', 'AM', 0, 1)");
+    using clinic::AppointmentRow;
+    const QDate a(2025, 12, 30), b(2025, 12, 31), c(2026, 1, 1), d(2026, 1, 2);
+    auto all = clinic::appointmentRows(store(), a, d, {});
+    ASSERT_TRUE(all);
+    EXPECT_EQ(*all, (QList<AppointmentRow>{{a, "", "", "", 0}, {b, "D1", "王", "AM", 2}, {b, "D2", "李", "PM", 1},
+                                           {c, "", "", "", 0}, {d, "D2", "李", "AM", 1}}));
+    auto one = clinic::appointmentRows(store(), b, d, "D1");
+    ASSERT_TRUE(one);
+    EXPECT_EQ(*one, (QList<AppointmentRow>{{b, "D1", "王", "AM", 2}, {c, "D1", "王", "", 0}, {d, "D1", "王", "", 0}}));
+    EXPECT_TRUE(clinic::appointmentRows(store(), d, a, {})->isEmpty());
+    EXPECT_EQ(clinic::appointmentRows(store(), c, c, {})->size(), 1);
+    const auto refused = clinic::appointmentRows(store(), QDate(), d, {});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.message(), "S 請輸入預約日期");
+}
+
+VN_INSTANTIATE_ENGINES(AppointmentTest);
+
+} // namespace

@@ -4,6 +4,7 @@
 // date picker.
 #include "clinicfixture.h"
 
+#include "clinic/appointmentform.h"
 #include "clinic/calendarform.h"
 #include "clinic/clinicscreens.h"
 #include "clinic/counterform.h"
@@ -318,6 +319,37 @@ TEST_P(ScreensTest, SlotGridSavesUpperCaseCodesAndRefusesDuplicates)
     form->deleteRow();
     ASSERT_TRUE(form->saveClick());
     EXPECT_EQ(column("SELECT hrno FROM rg.rgtime"), QStringList{"AM"});
+}
+
+TEST_P(ScreensTest, AppointmentConfirmOpensTheRegistrationForThatRow)
+{
+    test::MessageScript messages;
+    addDoctor("D1", "王");
+    addSlot("AM", "09:00", "12:00");
+    run("INSERT INTO rg.ctmreg (tradeno, regdate, salesno, hrno) VALUES ('X1', :d, 'D1', 'AM')", {{"d", g._xtoday.toString(Qt::ISODate)}});
+    clinic::AppointmentForm f(*env);
+    ASSERT_TRUE(f.start({2, 2, "P7"}));
+    EXPECT_EQ(f.pctmno, "P7");
+    f.fromField()->clear();
+    EXPECT_FALSE(f.queryClick());
+    EXPECT_EQ(messages.shown().value(0), "S 請輸入預約日期");
+    f.fromField()->setText(g.dateText(g._xtoday));
+    f.toField()->setText(g.dateText(g._xtoday.addDays(1)));
+    ASSERT_TRUE(f.queryClick());
+    ASSERT_EQ(f.rows().size(), 2);
+    bool seen = false;
+    onRegistration = [&](clinic::RegistrationForm& r) {
+        seen = true;
+        EXPECT_EQ(r.pcondflag, 1);
+        EXPECT_EQ(r.field("ctmno")->text(), "P7");
+        EXPECT_EQ(r.field("salesno")->text(), "D1");
+        EXPECT_EQ(r.field("hrno")->text(), "AM");
+        EXPECT_EQ(r.display("regtime")->text(), "09:00~12:00");
+        EXPECT_EQ(r.field("regdate")->text(), g.dateText(g._xtoday));
+    };
+    f.confirmClick();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(f.isReleased());
 }
 
 VN_INSTANTIATE_ENGINES(ScreensTest);
