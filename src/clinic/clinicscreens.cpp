@@ -7,6 +7,7 @@
 #include "clinic/listpicker.h"
 #include "clinic/registrationform.h"
 #include "clinic/rgtimeform.h"
+#include "framework/picker.h"
 #include "framework/registry.h"
 
 namespace vn::clinic {
@@ -36,6 +37,38 @@ void registerScreens(framework::ScreenRegistry& registry)
                 return form;
             },
             framework::MenuPosition{pad, bar}, Modality::Modal);
+    // The doctor pickers: doctors, the same under the clinic's caption, the
+    // bookable ones; the last two answer blank when cancelled.
+    struct Doctors { const char* form; const char* view; const char* caption; const char* code; const char* name; bool blankCancel; };
+    for (const Doctors& d : {Doctors{"seeksales1", "sales_sv1", "員工選擇視窗", "員工代號", "員 工 名 稱", false},
+                             Doctors{"seeksales2", "sales_sv2", "醫師選擇視窗", "醫師代碼", "醫師名稱", true},
+                             Doctors{"seeksales3", "sales_sv3", "醫師選擇視窗", "醫師代碼", "醫師名稱", true}})
+        registry.add(QLatin1String(d.form), [d](framework::FormEnv& e) {
+            auto form = std::make_unique<framework::PickerForm>(
+                e, QString::fromUtf8(d.caption), QLatin1String(d.view),
+                QList<framework::PickerColumn>{{QStringLiteral("salesno"), QString::fromUtf8(d.code)}, {QStringLiteral("salesname"), QString::fromUtf8(d.name)}});
+            if (d.blankCancel) {
+                framework::StdForms* f = form.get();
+                QObject::connect(f, &framework::StdForms::released, f, [f] {
+                    if (f->pkeyvalue.toString() == u"NOSHOW")
+                        f->pkeyvalue = QString();
+                });
+            }
+            return form;
+        });
+    registry.add(QStringLiteral("seekrgtime"), [](framework::FormEnv& e) {
+        return std::make_unique<framework::PickerForm>(
+            e, QStringLiteral("時段選擇視窗"), QStringLiteral("rgtime_v"),
+            QList<framework::PickerColumn>{{QStringLiteral("hrno"), QStringLiteral("時段代號")}, {QStringLiteral("btime"), QStringLiteral("時間(起)")},
+                                           {QStringLiteral("etime"), QStringLiteral("時間(迄)")}, {QStringLiteral("rem"), QStringLiteral("說明")}});
+    });
+    registry.add(QStringLiteral("seekctmreg"), [](framework::FormEnv& e) {
+        return std::make_unique<framework::PickerForm>(
+            e, QStringLiteral("掛號單選擇視窗"), QStringLiteral("ctmreg_sv"),
+            QList<framework::PickerColumn>{{QStringLiteral("tradeno"), QStringLiteral("掛號單號")}, {QStringLiteral("regdate"), QStringLiteral("掛號日期")},
+                                           {QStringLiteral("ctmno"), QStringLiteral("病歷編號")}, {QStringLiteral("ctmname"), QStringLiteral("姓名")},
+                                           {QStringLiteral("salesname"), QStringLiteral("醫師名稱")}});
+    });
     registry.add(QStringLiteral("calendar"), [](framework::FormEnv& e) { return std::make_unique<CalendarForm>(e); }, std::nullopt,
                  Modality::Modal);
 }

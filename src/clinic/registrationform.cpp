@@ -427,17 +427,9 @@ void RegistrationForm::seaClick()
 {
     if (!hasRight(3) || pcondflag != 2)
         return;
-    QStringList numbers, patients, dates;
-    auto q = env().store.exec(QStringLiteral("SELECT tradeno, ctmno, regdate FROM rg.ctmreg ORDER BY tradeno"));
-    if (q)
-        while (q->next()) {
-            numbers.append(q->value(0).toString());
-            patients.append(q->value(1).toString());
-            dates.append(g().dateText(QDate::fromString(q->value(2).toString(), Qt::ISODate)));
-        }
-    const QString picked = pickFromList(env(), QStringLiteral("seekctmreg"), QStringLiteral("掛號單選擇視窗"),
-                                        {QStringLiteral("掛號單號"), QStringLiteral("病歷編號"), QStringLiteral("掛號日期")},
-                                        {numbers, patients, dates}, qMax(0, m_at), QStringLiteral("NOSHOW"), false);
+    if (!env().registry || !env().registry->contains(QStringLiteral("seekctmreg")))
+        return;
+    const QString picked = env().registry->openModal(env(), QStringLiteral("seekctmreg"), {QString(10, u' ')}).toString();
     if (picked.trimmed().isEmpty() || picked == u"NOSHOW")
         return;
     auto r = m_book->find(picked);

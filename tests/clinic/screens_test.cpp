@@ -11,6 +11,8 @@
 #include "clinic/registrationform.h"
 #include "clinic/rgtimeform.h"
 #include "framework/formenv.h"
+#include "framework/picker.h"
+#include "store/cursor.h"
 #include "framework/registry.h"
 #include "support/messages.h"
 #include "support/recordingdesktop.h"
@@ -427,5 +429,39 @@ TEST_P(ShotsTest, DrawsTheScreens)
 }
 
 VN_INSTANTIATE_ENGINES(ShotsTest);
+
+} // namespace
+
+namespace {
+
+class PickerTest : public ScreensTest {};
+
+TEST_P(PickerTest, DoctorPickersListTheirDoctorsAndAnswerOnCancel)
+{
+    addDoctor("D1", "王");
+    addDoctor("D2", "李", 0);   // not bookable
+    run("INSERT INTO st.sales (salesno, salesname, domark) VALUES ('S1', '櫃台', 0)");
+    QList<QStringList> listed;
+    env->runModal = [&](framework::StdForms& f) {
+        auto* p = static_cast<framework::PickerForm*>(&f);
+        QStringList keys;
+        store::Cursor* c = p->list();
+        for (int i = 1; i <= c->reccount(); ++i) {
+            (void)c->go(i);
+            keys.append(c->value("salesno").toString());
+        }
+        listed.append(keys);
+        p->showgrid()->cancel();
+    };
+    EXPECT_EQ(registry.openModal(*env, "seeksales1", {QString(10, u' '), 0, 0}).toString(), "NOSHOW");
+    EXPECT_EQ(registry.openModal(*env, "seeksales2", {"D2", 0, 0}).toString(), "");
+    EXPECT_EQ(registry.openModal(*env, "seeksales3", {QString(20, u' '), 0, 0}).toString(), "");
+    ASSERT_EQ(listed.size(), 3);
+    EXPECT_EQ(listed[0], (QStringList{"D1", "D2"}));
+    EXPECT_EQ(listed[1], QStringList{"D2"});
+    EXPECT_EQ(listed[2], QStringList{"D1"});
+}
+
+VN_INSTANTIATE_ENGINES(PickerTest);
 
 } // namespace
