@@ -5,6 +5,7 @@
 #include "clinic/counterform.h"
 #include "clinic/histories.h"
 #include "clinic/listpicker.h"
+#include "clinic/printforms.h"
 #include "clinic/registrationform.h"
 #include "clinic/rgtimeform.h"
 #include "framework/picker.h"
@@ -69,6 +70,10 @@ void registerScreens(framework::ScreenRegistry& registry)
                                            {QStringLiteral("ctmno"), QStringLiteral("病歷編號")}, {QStringLiteral("ctmname"), QStringLiteral("姓名")},
                                            {QStringLiteral("salesname"), QStringLiteral("醫師名稱")}});
     });
+    registry.add(QStringLiteral("pctmreg"), [](framework::FormEnv& e) { return std::make_unique<RegistrationPrintForm>(e); },
+                 framework::MenuPosition{17, 4}, Modality::Modal);
+    registry.add(QStringLiteral("pdayctmreg"), [](framework::FormEnv& e) { return std::make_unique<PeriodPrintForm>(e); },
+                 framework::MenuPosition{17, 7}, Modality::Modal);
     registry.add(QStringLiteral("calendar"), [](framework::FormEnv& e) { return std::make_unique<CalendarForm>(e); }, std::nullopt,
                  Modality::Modal);
 }
