@@ -8,14 +8,12 @@
 
 namespace vn::clinic {
 
-store::Result<QList<CounterRow>> readCounter(store::Store& st, const CounterFilter& filter, const QDate& today)
+namespace {
+
+// The filter's conditions: fixed fragments, every value bound.
+QString whereOf(store::Store& st, const CounterFilter& filter, QVariantMap& p)
 {
-    // Only fixed fragments join the statement; every value is bound.
-    QString sql = QStringLiteral("SELECT r.%1, r.tradeno, r.ctmno, c.ctmname, c.birthdate, c.sex, r.regtype, r.srno, r.hrno,"
-                                 " r.trmark, r.firstmk, r.rptmk, r.regpeople"
-                                 " FROM rg.ctmreg r LEFT JOIN st.ctm c ON c.ctmno = r.ctmno WHERE 1 = 1")
-                      .arg(store::Dialect::rowIdentity());
-    QVariantMap p;
+    QString sql = QStringLiteral(" WHERE 1 = 1");
     if (filter.date.isValid()) {
         sql += QStringLiteral(" AND r.regdate = :d");
         p.insert(QStringLiteral("d"), filter.date.toString(Qt::ISODate));
@@ -27,6 +25,43 @@ store::Result<QList<CounterRow>> readCounter(store::Store& st, const CounterFilt
     }
     if (!filter.showSeen)
         sql += QStringLiteral(" AND r.trmark <> 1");
+    return sql;
+}
+
+} // namespace
+
+store::Result<QList<qint64>> readCounterIds(store::Store& st, const CounterFilter& filter)
+{
+    QVariantMap p;
+    const QString sql = QStringLiteral("SELECT r.%1 FROM rg.ctmreg r").arg(store::Dialect::rowIdentity()) + whereOf(st, filter, p)
+        + QStringLiteral(" ORDER BY r.%1").arg(store::Dialect::rowIdentity());
+    auto q = st.readForwards(sql, p);
+    if (!q)
+        return q.status();
+    QList<qint64> ids;
+    while (q->next())
+        ids.append(q->value(0).toLongLong());
+    if (auto s = st.readStatus(*q); !s)
+        return s;
+    return ids;
+}
+
+store::Result<QList<CounterRow>> readCounter(store::Store& st, const CounterFilter& filter, const QDate& today, const QList<qint64>* only)
+{
+    QVariantMap p;
+    QString sql = QStringLiteral("SELECT r.%1, r.tradeno, r.ctmno, c.ctmname, c.birthdate, c.sex, r.regtype, r.srno, r.hrno,"
+                                 " r.trmark, r.firstmk, r.rptmk, r.regpeople"
+                                 " FROM rg.ctmreg r LEFT JOIN st.ctm c ON c.ctmno = r.ctmno")
+                      .arg(store::Dialect::rowIdentity())
+        + whereOf(st, filter, p);
+    if (only) {
+        if (only->isEmpty())
+            return QList<CounterRow>{};
+        QStringList ids;
+        for (qint64 id : *only)
+            ids.append(QString::number(id));   // row identities: numbers, never text
+        sql += QStringLiteral(" AND r.%1 IN (%2)").arg(store::Dialect::rowIdentity(), ids.join(u','));
+    }
     sql += QStringLiteral(" ORDER BY r.%1").arg(store::Dialect::rowIdentity());
     auto q = st.readForwards(sql, p);
     if (!q)

@@ -39,8 +39,13 @@ struct CounterRow {
     bool operator==(const CounterRow& o) const = default;
 };
 
-// One reading of the list; ages at `today`.
-store::Result<QList<CounterRow>> readCounter(store::Store& st, const CounterFilter& filter, const QDate& today);
+// One reading of the list; ages at `today`. With `only` given, just the
+// registrations of those row identities that the filter keeps.
+store::Result<QList<CounterRow>> readCounter(store::Store& st, const CounterFilter& filter, const QDate& today,
+                                             const QList<qint64>* only = nullptr);
+// The row identities the filter keeps, in stored order: the list of every
+// date is read this way, its details only for the rows in view.
+store::Result<QList<qint64>> readCounterIds(store::Store& st, const CounterFilter& filter);
 
 class CounterModel : public QAbstractTableModel {
     Q_OBJECT

@@ -14,6 +14,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -125,6 +126,11 @@ CounterForm::CounterForm(framework::FormEnv& env) : StdForms(env, QStringLiteral
     m_grid->setColumnWidth(0, 44);
     body->addWidget(m_grid, 3);
     connect(m_model, &CounterModel::ticked, this, &CounterForm::openVisit);
+    // Scrolling the list of every date brings the details of the rows coming into view.
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (!filter().date.isValid() && !isReleased() && isStarted())
+            refresh();
+    });
 
     auto* panel = new QGroupBox(QStringLiteral("病例查詢"), this);
     panel->setObjectName(QStringLiteral("panel"));
@@ -264,11 +270,43 @@ CounterFilter CounterForm::filter() const
 
 void CounterForm::refresh()
 {
-    auto rows = readCounter(env().store, filter(), today());
-    if (!rows)
-        return;   // the next tick tries again; the refresh shows no messages
+    const CounterFilter f = filter();
     const int scroll = m_grid->verticalScrollBar()->value();
-    m_model->update(*rows);
+    if (f.date.isValid()) {
+        auto rows = readCounter(env().store, f, today());
+        if (!rows)
+            return;   // the next tick tries again; the refresh shows no messages
+        m_model->update(*rows);
+    } else {
+        // Every date: the list's row identities, and the details of the rows in view.
+        auto ids = readCounterIds(env().store, f);
+        if (!ids)
+            return;
+        QHash<qint64, CounterRow> known;
+        for (const CounterRow& r : m_model->rows())
+            known.insert(r.rowid, r);
+        const int top = qMax(0, m_grid->rowAt(0));
+        const int shown = qMax(1, m_grid->viewport()->height() / qMax(1, m_grid->verticalHeader()->defaultSectionSize())) + 2;
+        const QList<qint64> inView = ids->mid(top, shown);
+        auto details = readCounter(env().store, f, today(), &inView);
+        if (!details)
+            return;
+        for (const CounterRow& r : *details)
+            known.insert(r.rowid, r);
+        QList<CounterRow> rows;
+        rows.reserve(ids->size());
+        for (qint64 id : *ids) {
+            auto it = known.constFind(id);
+            if (it != known.cend()) {
+                rows.append(*it);
+            } else {
+                CounterRow blank;
+                blank.rowid = id;
+                rows.append(blank);
+            }
+        }
+        m_model->update(rows);
+    }
     m_grid->verticalScrollBar()->setValue(scroll);
 }
 
