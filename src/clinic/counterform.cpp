@@ -181,6 +181,14 @@ CounterForm::CounterForm(framework::FormEnv& env) : StdForms(env, QStringLiteral
     body->addWidget(panel, 1);
     layout->addLayout(body, 1);
 
+    for (auto [name, picture] : {std::pair{"cmdsearch2", "search2.png"}, std::pair{"cmdcalendar", "calendar.png"}})
+        if (QPushButton* b = findChild<QPushButton*>(QLatin1String(name))) {
+            const QString path = QDir(this->env().picturesDir()).filePath(QLatin1String(picture));
+            if (QFile::exists(path)) {
+                b->setIcon(QIcon(path));
+                b->setText(QString());
+            }
+        }
     m_timer = new QTimer(this);
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &CounterForm::tick);

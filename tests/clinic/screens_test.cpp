@@ -18,6 +18,9 @@
 #include "support/recordingdesktop.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include "core/resourcedir.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -394,6 +397,9 @@ TEST_P(ShotsTest, DrawsTheScreens)
     const QString dir = qEnvironmentVariable("VN_SHOTS");
     if (dir.isEmpty() || engine() != store::Engine::SQLite)
         GTEST_SKIP() << "VN_SHOTS not set";
+    QDir(g.home).mkpath("jpg");
+    for (const QString& f : QDir(core::resourceDir() + "/jpg").entryList({"*.png"}))
+        QFile::copy(core::resourceDir() + "/jpg/" + f, g.home + "/jpg/" + f);
     addDoctor("D1", "王大夫");
     addSlot("AM", "09:00", "12:00");
     addPatient("C00001", "林小明", "1990-05-06", 1);
