@@ -8,6 +8,7 @@
 #include "clinic/printforms.h"
 #include "clinic/registrationform.h"
 #include "clinic/rgtimeform.h"
+#include "clinic/timeplanform.h"
 #include "framework/picker.h"
 #include "framework/registry.h"
 
@@ -74,6 +75,16 @@ void registerScreens(framework::ScreenRegistry& registry)
                  framework::MenuPosition{17, 4}, Modality::Modal);
     registry.add(QStringLiteral("pdayctmreg"), [](framework::FormEnv& e) { return std::make_unique<PeriodPrintForm>(e); },
                  framework::MenuPosition{17, 7}, Modality::Modal);
+    // The time-slot plans, which no menu opens.
+    registry.add(QStringLiteral("tstime"), [](framework::FormEnv& e) { return std::make_unique<TimePlanForm>(e); },
+                 framework::MenuPosition{44, 2}, Modality::Modeless);
+    registry.add(QStringLiteral("tstimec"), [](framework::FormEnv& e) { return std::make_unique<StartTimeForm>(e); });
+    registry.add(QStringLiteral("tstimesfmt"), [](framework::FormEnv& e) { return std::make_unique<PlanQueryForm>(e); });
+    registry.add(QStringLiteral("seektstime"), [](framework::FormEnv& e) {
+        return std::make_unique<framework::PickerForm>(
+            e, QStringLiteral("時段資料瀏覽視窗"), QStringLiteral("tstime_sv"),
+            QList<framework::PickerColumn>{{QStringLiteral("timeno"), QStringLiteral("時段編號")}, {QStringLiteral("rem"), QStringLiteral("說　　明")}});
+    });
     registry.add(QStringLiteral("calendar"), [](framework::FormEnv& e) { return std::make_unique<CalendarForm>(e); }, std::nullopt,
                  Modality::Modal);
 }
