@@ -103,7 +103,11 @@ QVariantMap Registration::values() const
 
 Registration Registration::fromValues(const QVariantMap& v)
 {
-    auto money = [&](const char* n) { return store::StatementResult::decimalOf(v.value(QLatin1String(n)), 4); };
+    // An empty amount is 0; text that is no number stays invalid and the save refuses it.
+    auto money = [&](const char* n) {
+        const QVariant value = v.value(QLatin1String(n));
+        return value.toString().trimmed().isEmpty() ? Decimal(0, 4) : store::StatementResult::decimalOf(value, 4);
+    };
     auto text = [&](const char* n) { return v.value(QLatin1String(n)).toString(); };
     auto whole = [&](const char* n) { return v.value(QLatin1String(n)).toInt(); };
     Registration r;
@@ -204,6 +208,9 @@ Status RegistrationBook::check(const Registration& r, bool adding)
 Status RegistrationBook::save(Registration& r, bool adding)
 {
     const bool en = m_g.english();
+    for (const store::Decimal* d : {&r.regprice, &r.saleprice, &r.deposit, &r.emprice})
+        if (!d->isValid())
+            return refused(QStringLiteral("S金額輸入錯誤,請重新輸入"));
     if (r.tradeno.trimmed().isEmpty() && adding && !typedNumbers() && !r.numberTaken) {
         auto n = core::nextDocumentNumber(m_st, m_g, *core::numberingKind(QStringLiteral("ctmreg")), core::CounterUse::Take, {});
         if (!n)

@@ -148,7 +148,8 @@ RegistrationForm::RegistrationForm(framework::FormEnv& env) : StdForms(env, QStr
         {"savebtn", "存檔", [this] { (void)saveClick(); }}, {"abortbtn", "還原", [this] { abortClick(); }},
         {"prnbtn", "列印", [this] { prnClick(); }},          {"topbtn", "首筆", [this] { (void)move(0); }},
         {"backbtn", "上筆", [this] { (void)move(-1); }},     {"nextbtn", "下筆", [this] { (void)move(1); }},
-        {"endbtn", "末筆", [this] { (void)move(2); }},       {"closebtn", "離開", [this] { closeClick(); }},
+        {"endbtn", "末筆", [this] { (void)move(2); }},       {"showbtn", "調整", [this] { adjustClick(); }},
+        {"closebtn", "離開", [this] { closeClick(); }},
     };
     for (const Cmd& c : cmds) {
         auto* b = new QPushButton(QString::fromUtf8(c.caption), this);
@@ -295,7 +296,7 @@ void RegistrationForm::applyEditing()
                              Gate{"editbtn", browsing && hasRight(4) && m_at >= 0}, Gate{"delbtn", browsing && hasRight(5) && m_at >= 0},
                              Gate{"prnbtn", browsing && hasRight(6) && m_at >= 0 && env().registry && env().registry->contains(QStringLiteral("pctmreg"))}, Gate{"savebtn", editing}, Gate{"abortbtn", editing},
                              Gate{"topbtn", browsing}, Gate{"backbtn", browsing}, Gate{"nextbtn", browsing}, Gate{"endbtn", browsing},
-                             Gate{"closebtn", browsing}})
+                             Gate{"closebtn", browsing}, Gate{"showbtn", browsing && hasRight(7)}})
         button(QLatin1String(gate.name))->setEnabled(gate.on);
 }
 
@@ -443,6 +444,12 @@ void RegistrationForm::prnClick()
     if (!hasRight(6) || !env().registry || !env().registry->contains(QStringLiteral("pctmreg")))
         return;
     (void)env().registry->openModal(env(), QStringLiteral("pctmreg"), {m_entry.tradeno});
+}
+
+void RegistrationForm::adjustClick()
+{
+    if (pcondflag == 2 && hasRight(7))
+        framework::openAdjustment(*this, {}, m_adjustName);
 }
 
 void RegistrationForm::usedValuesClick(const QString& field)

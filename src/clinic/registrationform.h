@@ -41,6 +41,8 @@ public:
     void seaClick();
     void prnClick();
     void closeClick() { release(); }
+    // 調整: the screen's adjustment dialog scr_ctmreg.
+    void adjustClick();
     bool move(int where);   // 0 first, -1 previous, 1 next, 2 last
 
     // Field rules.
@@ -77,6 +79,7 @@ private:
     QHash<QString, QLabel*> m_displays;
     QList<QPushButton*> m_dots;
     bool m_sequenceLocked = false;
+    QString m_adjustName;   // cAdjPrgname
 };
 
 } // namespace vn::clinic

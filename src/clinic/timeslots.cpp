@@ -1,6 +1,7 @@
 #include "clinic/timeslots.h"
 
 #include "core/textsplit.h"
+#include "masters/references.h"
 #include "store/store.h"
 #include "store/transaction.h"
 
@@ -69,11 +70,11 @@ store::Status saveSlots(store::Store& st, const QList<TimeSlot>& rows)
     for (const TimeSlot& r : *stored) {
         if (kept.contains(r.hrno))
             continue;
-        auto used = slotInUse(st, r.hrno);
-        if (!used)
-            return used.status();
-        if (*used)
-            return store::Status::fail(QStringLiteral("S時段代號 [ %1 ] 已有掛號使用, 不可刪除").arg(r.hrno));
+        auto use = masters::firstUse(st, QStringLiteral("rg.rgtime"), r.hrno);
+        if (!use)
+            return use.status();
+        if (use->any())
+            return store::Status::fail(u'S' + masters::codeInUseMessage(st.english(), r.hrno, *use));
     }
     if (auto s = st.run(QStringLiteral("DELETE FROM rg.rgtime")); !s)
         return s;

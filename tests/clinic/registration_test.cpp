@@ -126,6 +126,17 @@ TEST_P(RegistrationTest, RefusedSavesKeepTheEntryAndItsNumbers)
     EXPECT_EQ(next.srno, 3);
 }
 
+TEST_P(RegistrationTest, AmountsThatAreNoNumbersAreRefusedBeforeANumberIsTaken)
+{
+    RegistrationBook book(store(), g);
+    Registration r = Registration::fromValues({{"ctmno", "P1"}, {"regdate", "2026-03-02"}, {"regprice", "12a"}, {"deposit", ""}});
+    EXPECT_TRUE(r.deposit.isZero());
+    EXPECT_EQ(book.save(r, true).message(), "S金額輸入錯誤,請重新輸入");
+    EXPECT_EQ(count("rg.ctmreg"), 0);
+    EXPECT_EQ(*book.previewNumber(), "R00001");
+    EXPECT_EQ(*book.previewSequence(QDate(2026, 3, 2)), 1);
+}
+
 TEST_P(RegistrationTest, TypedNumbersAreCheckedAtSave)
 {
     g.setmark("5", core::m5_274_ctmregmode, "1");

@@ -75,7 +75,7 @@ struct Adjust : ::testing::Test {
 
 TEST_F(Adjust, TheTableHoldsEveryDialogOnce)
 {
-    EXPECT_EQ(adjustDialogs().size(), 16u + 25u + 23u + 5u + 7u + 3u + 2u + 2u);   // + the customer cards and reports, the books' windows, the purchasing prints, the sales forms, the voucher form and the prepayment voucher print
+    EXPECT_EQ(adjustDialogs().size(), 16u + 25u + 23u + 5u + 7u + 3u + 2u + 2u + 3u);   // + the customer cards and reports, the books' windows, the purchasing prints, the sales forms, the voucher form, the prepayment voucher print and the registration form with its two prints
     QSet<QString> names;
     for (const auto& d : adjustDialogs()) {
         EXPECT_FALSE(names.contains(d.name)) << d.name.toStdString();
