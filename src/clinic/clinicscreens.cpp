@@ -11,6 +11,7 @@
 #include "clinic/timeplanform.h"
 #include "framework/picker.h"
 #include "framework/registry.h"
+#include "trade/documentqueryforms.h"
 
 namespace vn::clinic {
 
@@ -84,6 +85,21 @@ void registerScreens(framework::ScreenRegistry& registry)
         return std::make_unique<framework::PickerForm>(
             e, QStringLiteral("時段資料瀏覽視窗"), QStringLiteral("tstime_sv"),
             QList<framework::PickerColumn>{{QStringLiteral("timeno"), QStringLiteral("時段編號")}, {QStringLiteral("rem"), QStringLiteral("說　　明")}});
+    });
+    // Finding a registration: by number, or by registration date and patient.
+    registry.add(QStringLiteral("ctmregsfmt"), [](framework::FormEnv& e) {
+        return std::make_unique<trade::DocumentQueryForm>(e, *trade::documentQueryKind(QStringLiteral("ctmregsfmt")),
+                                                          QStringLiteral("看診掛號查詢"), QStringLiteral("lookctmreg"));
+    });
+    registry.add(QStringLiteral("lookctmreg"), [](framework::FormEnv& e) {
+        auto list = std::make_unique<trade::DocumentListForm>(
+            e, QStringLiteral("掛號資料瀏覽視窗"),
+            QStringList{QStringLiteral("掛號單號"), QStringLiteral("掛號日期"), QStringLiteral("病歷編號"), QStringLiteral("姓名"),
+                        QStringLiteral("建檔日期"), QStringLiteral("醫師代號")},
+            QString(10, u' '), 0);
+        list->setCells({QStringLiteral("number"), QStringLiteral("date"), QStringLiteral("party"), QStringLiteral("partyName"),
+                        QStringLiteral("value0"), QStringLiteral("value1")});
+        return list;
     });
     registry.add(QStringLiteral("calendar"), [](framework::FormEnv& e) { return std::make_unique<CalendarForm>(e); }, std::nullopt,
                  Modality::Modal);

@@ -428,9 +428,10 @@ void RegistrationForm::seaClick()
 {
     if (!hasRight(3) || pcondflag != 2)
         return;
-    if (!env().registry || !env().registry->contains(QStringLiteral("seekctmreg")))
+    if (!env().registry || !env().registry->contains(QStringLiteral("ctmregsfmt")))
         return;
-    const QString picked = env().registry->openModal(env(), QStringLiteral("seekctmreg"), {QString(10, u' ')}).toString();
+    // cTradeno: what the query window answers; blank or "NOSHOW" is nothing chosen.
+    const QString picked = env().registry->openModal(env(), QStringLiteral("ctmregsfmt"), {}).toString();
     if (picked.trimmed().isEmpty() || picked == u"NOSHOW")
         return;
     auto r = m_book->find(picked);

@@ -471,3 +471,62 @@ TEST_P(PickerTest, DoctorPickersListTheirDoctorsAndAnswerOnCancel)
 VN_INSTANTIATE_ENGINES(PickerTest);
 
 } // namespace
+
+#include "trade/documentquery.h"
+#include "trade/documentqueryforms.h"
+
+namespace {
+
+class FindingTest : public ScreensTest {};
+
+TEST_P(FindingTest, RegistrationsAreFoundByNumberOrByDateAndPatient)
+{
+    addPatient("C001", "林小明");
+    run("INSERT INTO rg.ctmreg (tradeno, ctmno, regdate, salesno) VALUES ('R3', 'C001', '2026-03-02', 'D1'),"
+        " ('R1', 'GONE', '2026-03-02', 'D1'), ('R2', 'C001', '2026-03-09', 'D1')");
+    const trade::DocumentQueryKind* kind = trade::documentQueryKind("ctmregsfmt");
+    ASSERT_NE(kind, nullptr);
+    trade::DocumentQuery q;
+    q.from = QDate(2026, 3, 1);
+    q.to = QDate(2026, 3, 5);
+    auto rows = trade::queryDocuments(store(), *kind, q);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 2);
+    EXPECT_EQ(rows->at(0).number, "R1");   // by number; a patient not on file is kept
+    EXPECT_EQ(rows->at(0).partyName, "");
+    EXPECT_EQ(rows->at(1).partyName, "林小明");
+    q.party = "C001";
+    q.to = QDate(2026, 3, 31);
+    rows = trade::queryDocuments(store(), *kind, q);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->size(), 2);
+    q.from = QDate(2027, 1, 1);
+    q.to = QDate(2027, 1, 2);
+    auto none = trade::answerDocumentQuery(store(), g, *kind, q);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->message, "S 查無資料");
+
+    // The registration form's search moves to what the query window answers.
+    test::MessageScript messages;
+    env->runModal = [](framework::StdForms& f) {
+        if (auto* w = qobject_cast<trade::DocumentQueryForm*>(&f)) {
+            w->numberEdit()->setText("R2");
+            w->ok();
+            return;
+        }
+        f.release();
+    };
+    clinic::RegistrationForm form(*env);
+    ASSERT_TRUE(form.start({17, 4}));
+    EXPECT_EQ(form.entry().tradeno, "R1");
+    form.seaClick();
+    EXPECT_EQ(form.entry().tradeno, "R2");
+    // The visit record's preset number.
+    trade::DocumentQueryForm preset(*env, *kind, "看診掛號查詢", "lookctmreg");
+    ASSERT_TRUE(preset.start({QStringLiteral("R3")}));
+    EXPECT_EQ(preset.numberEdit()->text(), "R3");
+}
+
+VN_INSTANTIATE_ENGINES(FindingTest);
+
+} // namespace
