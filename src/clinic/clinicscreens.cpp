@@ -9,14 +9,45 @@
 #include "clinic/registrationform.h"
 #include "clinic/rgtimeform.h"
 #include "clinic/timeplanform.h"
+#include "framework/browselist.h"
 #include "framework/picker.h"
+#include "schema/rg.h"
 #include "framework/registry.h"
 #include "trade/documentqueryforms.h"
 
 namespace vn::clinic {
 
+store::ViewDef registrationBrowseSet()
+{
+    return store::ViewBuilder("rg", "ctmreg_brs", "rg.ctmreg")
+        .from(QStringLiteral("rg.ctmreg LEFT JOIN st.ctm ON ctm.ctmno = ctmreg.ctmno LEFT JOIN st.sales ON sales.salesno = ctmreg.salesno"))
+        .allFieldsOf(schema::MakeTable_CTMREG())
+        .field(QStringLiteral("ctmname"), "C(50)", QStringLiteral("COALESCE(ctm.ctmname, '')"))
+        .field(QStringLiteral("salesname"), "C(10)", QStringLiteral("COALESCE(sales.salesname, '')"))
+        .build();
+}
+
+namespace {
+
+framework::BrowseListDesign registrationBrowseDesign()
+{
+    framework::BrowseListDesign d;
+    d.title = QStringLiteral("掛號資料瀏覽");
+    const std::pair<const char*, const char*> columns[] = {{"掛號單號", "tradeno"}, {"建檔日期", "datadate"}, {"掛號日期", "regdate"},
+                                                           {"病歷編號", "ctmno"},   {"姓名", "ctmname"},      {"科別", "cmtype"},
+                                                           {"醫師代號", "salesno"}, {"醫師名稱", "salesname"}};
+    for (const auto& [caption, field] : columns)
+        d.columns.append({QString::fromUtf8(caption), QLatin1String(field)});
+    for (int column : {0, 2, 3, 6})
+        d.sorts.append({d.columns[column].caption, d.columns[column].field, column});
+    return d;
+}
+
+} // namespace
+
 void registerScreens(framework::ScreenRegistry& registry)
 {
+    framework::registerBrowseList(registry, QStringLiteral("lookctmregbrs"), registrationBrowseDesign());
     using framework::Modality;
     registry.add(QStringLiteral("rgtime"), [](framework::FormEnv& e) { return std::make_unique<RgtimeForm>(e); },
                  framework::MenuPosition{17, 2}, Modality::Modeless);

@@ -4,6 +4,8 @@
 #include "clinic/listpicker.h"
 #include "clinic/timeslots.h"
 #include "core/settingpositions.h"
+#include "clinic/clinicscreens.h"
+#include "framework/browselist.h"
 #include "framework/registry.h"
 #include "store/dialect.h"
 #include "store/store.h"
@@ -148,7 +150,8 @@ RegistrationForm::RegistrationForm(framework::FormEnv& env) : StdForms(env, QStr
         {"savebtn", "存檔", [this] { (void)saveClick(); }}, {"abortbtn", "還原", [this] { abortClick(); }},
         {"prnbtn", "列印", [this] { prnClick(); }},          {"topbtn", "首筆", [this] { (void)move(0); }},
         {"backbtn", "上筆", [this] { (void)move(-1); }},     {"nextbtn", "下筆", [this] { (void)move(1); }},
-        {"endbtn", "末筆", [this] { (void)move(2); }},       {"showbtn", "調整", [this] { adjustClick(); }},
+        {"endbtn", "末筆", [this] { (void)move(2); }},       {"browbtn", "瀏覽", [this] { browseClick(); }},
+        {"showbtn", "調整", [this] { adjustClick(); }},
         {"closebtn", "離開", [this] { closeClick(); }},
     };
     for (const Cmd& c : cmds) {
@@ -296,7 +299,8 @@ void RegistrationForm::applyEditing()
                              Gate{"editbtn", browsing && hasRight(4) && m_at >= 0}, Gate{"delbtn", browsing && hasRight(5) && m_at >= 0},
                              Gate{"prnbtn", browsing && hasRight(6) && m_at >= 0 && env().registry && env().registry->contains(QStringLiteral("pctmreg"))}, Gate{"savebtn", editing}, Gate{"abortbtn", editing},
                              Gate{"topbtn", browsing}, Gate{"backbtn", browsing}, Gate{"nextbtn", browsing}, Gate{"endbtn", browsing},
-                             Gate{"closebtn", browsing}, Gate{"showbtn", browsing && hasRight(7)}})
+                             Gate{"closebtn", browsing}, Gate{"showbtn", browsing && hasRight(7)},
+                             Gate{"browbtn", browsing}})
         button(QLatin1String(gate.name))->setEnabled(gate.on);
 }
 
@@ -445,6 +449,20 @@ void RegistrationForm::prnClick()
     if (!hasRight(6) || !env().registry || !env().registry->contains(QStringLiteral("pctmreg")))
         return;
     (void)env().registry->openModal(env(), QStringLiteral("pctmreg"), {m_entry.tradeno});
+}
+
+void RegistrationForm::browseClick()
+{
+    if (pcondflag != 2)
+        return;
+    const QString key = framework::openBrowseList(*this, QStringLiteral("lookctmregbrs"), framework::BrowseList::sortable(registrationBrowseSet()));
+    if (key.trimmed().isEmpty())
+        return;
+    auto r = m_book->find(key);
+    (void)loadOrder();
+    // A registration deleted meanwhile: the first one.
+    (void)loadAt(r ? int(m_order.indexOf(r->rowid)) : 0);
+    applyEditing();
 }
 
 void RegistrationForm::adjustClick()

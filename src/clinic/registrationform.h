@@ -41,6 +41,8 @@ public:
     void seaClick();
     void prnClick();
     void closeClick() { release(); }
+    // The navigator's browse button: lookctmregbrs over every registration.
+    void browseClick();
     // 調整: the screen's adjustment dialog scr_ctmreg.
     void adjustClick();
     bool move(int where);   // 0 first, -1 previous, 1 next, 2 last

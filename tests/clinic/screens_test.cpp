@@ -11,6 +11,7 @@
 #include "clinic/registrationform.h"
 #include "clinic/rgtimeform.h"
 #include "framework/formenv.h"
+#include "framework/browselist.h"
 #include "framework/picker.h"
 #include "store/cursor.h"
 #include "framework/registry.h"
@@ -521,6 +522,20 @@ TEST_P(FindingTest, RegistrationsAreFoundByNumberOrByDateAndPatient)
     EXPECT_EQ(form.entry().tradeno, "R1");
     form.seaClick();
     EXPECT_EQ(form.entry().tradeno, "R2");
+    // The browse list of every registration, in number order at first.
+    QStringList listed;
+    env->runModal = [&](framework::StdForms& f) {
+        auto* b = qobject_cast<framework::BrowseList*>(&f);
+        ASSERT_NE(b, nullptr);
+        for (int r = 0; r < b->list()->reccount(); ++r) {
+            (void)b->list()->go(r + 1);
+            listed.append(b->list()->value("tradeno").toString());
+        }
+        b->pickRow(2, 0);
+    };
+    form.browseClick();
+    EXPECT_EQ(listed, (QStringList{"R1", "R2", "R3"}));
+    EXPECT_EQ(form.entry().tradeno, "R3");
     // The visit record's preset number.
     trade::DocumentQueryForm preset(*env, *kind, "看診掛號查詢", "lookctmreg");
     ASSERT_TRUE(preset.start({QStringLiteral("R3")}));
