@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace vn::clinic {
@@ -118,6 +119,8 @@ PeriodPrintForm::PeriodPrintForm(framework::FormEnv& env) : StdForms(env, QStrin
         marks->addWidget(box);
     }
     form->addRow(QStringLiteral("狀態註記"), marks);
+    // F2 in the registration type offers the list its "..." does.
+    field(QStringLiteral("txtregtype"))->installEventFilter(this);
     layout->addLayout(form);
     layout->addWidget(m_bar);
     m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) { (void)showFailure(run(mode, from, to, prg)); };
@@ -182,6 +185,16 @@ store::Status PeriodPrintForm::run(int mode, int frompage, int topage, const QSt
     job.variables = printDecimals(g());
     job.nTotpage = -1;
     return reporting::xReport2(*env().reports, job, mode, QStringLiteral("rpdayctmreg"), frompage, topage, exportprg);
+}
+
+bool PeriodPrintForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == field(QStringLiteral("txtregtype")) && e->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
+        regtypeClick();
+        return true;
+    }
+    return StdForms::eventFilter(watched, e);
 }
 
 void PeriodPrintForm::regtypeClick()

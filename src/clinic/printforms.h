@@ -46,6 +46,7 @@ public:
 
 protected:
     void afterStart(const QVariantList& args) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     framework::PrtSeter* m_bar;

@@ -2,7 +2,9 @@
 // layouts as golden text.
 #include "clinicfixture.h"
 
+#include "clinic/listpicker.h"
 #include "clinic/printforms.h"
+#include "framework/formenv.h"
 #include "clinic/prints.h"
 #include "core/resourcedir.h"
 #include "reporting/document.h"
@@ -10,7 +12,11 @@
 #include "reporting/xreport.h"
 #include "support/recordingdesktop.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
 #include <QFile>
 #include <algorithm>
 
@@ -156,6 +162,32 @@ TEST_P(PrintTest, PeriodListByRangesTypeAndMarks)
     job.rows = &*set;
     job.variables = clinic::printDecimals(g);
     expectGolden(pages("rpdayctmreg", job), "rpdayctmreg.txt");
+}
+
+TEST_P(PrintTest, PeriodWindowStartsOnTheWorkingDateAndOffersTheUsedTypes)
+{
+    framework::FormEnv env(g, store(), desktop);
+    env.reports = reports.get();
+    QStringList offered;
+    env.runModal = [&](framework::StdForms& f) {
+        auto* list = static_cast<clinic::ListPickerForm*>(&f);
+        for (int r = 0; r < list->grid()->model()->rowCount(); ++r)
+            offered.append(list->grid()->model()->index(r, 0).data().toString());
+        list->pick(1);
+    };
+    clinic::PeriodPrintForm form(env);
+    ASSERT_TRUE(form.start({17, 7, 1}));
+    EXPECT_EQ(form.field("txtdate1")->text(), g.dateText(g._xtoday));
+    EXPECT_EQ(form.field("txtdate2")->text(), g.dateText(g._xtoday));
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.field("txtregtype"), &f2);
+    EXPECT_EQ(offered, (QStringList{"健保", "自費"}));
+    EXPECT_EQ(form.field("txtregtype")->text(), "自費");
+    clinic::PeriodFilter f = form.filter();
+    EXPECT_EQ(f.regtype, "自費");
+    auto set = clinic::periodPrintSet(store(), f);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->rowCount(), 0);   // nothing of that type on the working date
 }
 
 VN_INSTANTIATE_ENGINES(PrintTest);
