@@ -132,6 +132,8 @@ void registerScreens(framework::ScreenRegistry& registry)
                         QStringLiteral("value0"), QStringLiteral("value1")});
         return list;
     });
+    // An empty window no screen opens.
+    registry.add(QStringLiteral("looksalesno"), [](framework::FormEnv& e) { return std::make_unique<framework::StdForms>(e); });
     registry.add(QStringLiteral("calendar"), [](framework::FormEnv& e) { return std::make_unique<CalendarForm>(e); }, std::nullopt,
                  Modality::Modal);
 }
