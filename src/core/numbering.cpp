@@ -412,6 +412,24 @@ Result<QString> getbotn(Store& st, const QString& counterTable, const QString& c
     return underLock(st, c.table, run);
 }
 
+Result<QString> getbotn2(Store& st, const QString& counterTable, const QString& counterField, const QString& prefix,
+                         CounterUse use, const QString& previous, const QString& period, int serialLength,
+                         const QString& kind)
+{
+    Q_UNUSED(kind);   // both kinds give the same text for every width in use
+    if (use != CounterUse::Preview && st.transactionDepth() > 0)
+        return Result<QString>::fail(QStringLiteral("the daily sequence is taken outside the save's transaction"));
+    const QString key = period.mid(1, 6);
+    if (key.size() != 6)
+        return Result<QString>::fail(QStringLiteral("invalid period: %1").arg(period));
+    // What is stored holds no prefix; what was handed out carries it.
+    const QString stored = previous.startsWith(prefix) ? previous.mid(prefix.size()) : previous;
+    auto number = getbotn(st, counterTable, counterField, QString(), use, stored, key, serialLength);
+    if (!number)
+        return number;
+    return QString(prefix + *number);
+}
+
 Result<QString> getmno(Store& st, const QString& counterTable, const QString& counterField, CounterUse use,
                        const QString& previous)
 {

@@ -58,6 +58,18 @@ store::Result<QString> getbotno2(store::Store& st, const QString& counterTable, 
 store::Result<QString> getbotn(store::Store& st, const QString& counterTable, const QString& counterField,
                                const QString& letter, CounterUse use, const QString& previous,
                                const QString& periodPrefix, int serialLength, const QString& serialType = {});
+// The daily sequence of registrations: prefix (never stored) + the next
+// number of the period whose key is characters 2 to 7 of `period` (the
+// registration date as three-digit year, month and day gives YYMMDD), in
+// the one-field dated counter: key + serial of `serialLength` digits. A
+// preview locks and writes nothing; a take runs in its own transaction
+// under the counter's write lock, committed before it returns, so call it
+// outside a save's transaction: a save that fails later leaves a gap, never
+// a repeat. A period whose serials are all used is refused, never carried
+// into the next key. `kind` "0" and any other form the same numbers here.
+store::Result<QString> getbotn2(store::Store& st, const QString& counterTable, const QString& counterField,
+                                const QString& prefix, CounterUse use, const QString& previous,
+                                const QString& period, int serialLength, const QString& kind = QStringLiteral("0"));
 // Two-digit entry-model numbers "01".."99".
 store::Result<QString> getmno(store::Store& st, const QString& counterTable, const QString& counterField,
                               CounterUse use, const QString& previous);

@@ -48,6 +48,9 @@ inline constexpr int m5_209_tranmode = 209, m5_210_tranletter = 210;
 inline constexpr int m5_274_ctmregmode = 274, m5_275_ctmregletter = 275;
 inline constexpr int m5_276_visiasmode = 276, m5_277_visiasletter = 277;
 inline constexpr int m5_278_cgsamplemode = 278, m5_279_cgsampleletter = 279;
+inline constexpr int m5_273_clinic = 273;        // "0" the clinic's menu entries are skipped
+inline constexpr int m5_280_counterwin = 280;    // "0" the main window loses its title bar under the counter
+inline constexpr int m5_295_visitseq = 295;      // "0" the daily visit sequence is numbered by the system
 
 // Settings string 0.
 inline constexpr int m0_90_firststart = 90;   // "!" opens the first-start industry choice

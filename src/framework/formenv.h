@@ -27,6 +27,7 @@ namespace vn::framework {
 
 class StdForms;
 class ScreenRegistry;
+class MainWindowFrame;
 
 struct FormEnv {
     FormEnv(core::Globals& globals, store::Store& st, DesktopServices& services)
@@ -41,6 +42,9 @@ struct FormEnv {
     reporting::ReportSession* reports = nullptr;
     // Screens that are not modal open in this area when it is set.
     QMdiArea* mdiArea = nullptr;
+    // The main window's frame, for a screen that takes the whole window;
+    // unset without a main window.
+    MainWindowFrame* frame = nullptr;
 
     // Runs a modal screen until it is released. Unset: a local event loop.
     // Tests install a function that drives the screen (picks a row, presses

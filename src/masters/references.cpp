@@ -165,6 +165,7 @@ constexpr std::array kReferences = std::to_array<KeyReference>({
     {"st.gunit", "st.goods", "punit2", "貨品資料", "goods"},
     {"st.gunit", "st.unitchg", "punit1", "單位換算", "unit conversions"},
     {"st.gunit", "st.unitchg", "unit", "單位換算", "unit conversions"},
+    {"rg.rgtime", "rg.ctmreg", "hrno", "掛號", "registrations"},
 });
 
 QString sqlName(const char* qualified)

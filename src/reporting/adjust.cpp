@@ -217,6 +217,9 @@ std::vector<AdjustDef> buildTable()
                              {QStringLiteral("顯示成本"), QStringLiteral("不顯示成本")}));
     t.push_back(reportWindow("scr_pdayprepo", fixed("rpdayprepo")));
     t.push_back(reportWindow("scr_ptsupde", fixed("rptsupde")));
+    t.push_back(screenOnly("scr_ctmreg", "調整視窗"));
+    t.push_back(reportWindow("scr_pctmreg", fixed("rpctmreg")));
+    t.push_back(reportWindow("scr_pdayctmreg", fixed("rpdayctmreg")));
     t.push_back(reportWindow("scr_pdayig", fixed("rpdayig")));
     t.push_back(reportWindow("scr_pdayib", fixed("rpdayib")));
     t.push_back(reportWindow("scr_pdayia", fixed("rpdayia")));

@@ -59,7 +59,8 @@ TableDef MakeTable_CTMREG()
         .i("regpeople")
         .c("hrno", 10)
         .tag("ctmregn", {"tradeno"})
-        .tag("vx_regdate", {"regdate", "salesno"});
+        .tag("vx_regdate", {"regdate", "salesno"})
+        .tag("vx_ctmno", {"ctmno", "regdate"});
 }
 
 TableDef MakeTable_RGTIME()

@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QScreen>
 #include <QStatusBar>
 
 namespace vn::shell {
@@ -20,8 +21,10 @@ MainWindow::MainWindow(ProgramSession& session, QWidget* parent) : QMainWindow(p
 {
     setCentralWidget(m_mdi);
     // Screens that are not modal open inside the window; report dialogs sit on it.
-    if (session.env)
+    if (session.env) {
         session.env->mdiArea = m_mdi;
+        session.env->frame = this;
+    }
     if (session.reports)
         session.reports->setParentWidget(this);
     if (session.store)
@@ -39,8 +42,11 @@ MainWindow::~MainWindow()
 {
     if (m_session.store)
         m_session.store->setWaitNotifier({});
-    if (m_session.env)
+    if (m_session.env) {
         m_session.env->mdiArea = nullptr;
+        if (m_session.env->frame == this)
+            m_session.env->frame = nullptr;
+    }
 }
 
 void MainWindow::dress()
@@ -62,6 +68,52 @@ void MainWindow::setBarsVisible(bool visible)
 {
     menuBar()->setVisible(visible);
     statusBar()->setVisible(visible);
+}
+
+framework::FrameState MainWindow::frameState() const
+{
+    framework::FrameState s;
+    s.menuBar = menuBar()->isVisibleTo(this) || !isVisible();
+    const Qt::WindowFlags f = windowFlags();
+    s.closeBox = f.testFlag(Qt::WindowCloseButtonHint) || !f.testFlag(Qt::CustomizeWindowHint);
+    s.maximizeButton = f.testFlag(Qt::WindowMaximizeButtonHint) || !f.testFlag(Qt::CustomizeWindowHint);
+    s.titleBar = !f.testFlag(Qt::FramelessWindowHint);
+    s.mdiMode = m_mdi->isVisibleTo(this) || !isVisible();
+    s.maximized = isMaximized();
+    s.size = size();
+    return s;
+}
+
+void MainWindow::applyFrame(const framework::FrameState& s)
+{
+    menuBar()->setVisible(s.menuBar);
+    Qt::WindowFlags f = windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint;
+    f.setFlag(Qt::WindowCloseButtonHint, s.closeBox);
+    f.setFlag(Qt::WindowMaximizeButtonHint, s.maximizeButton);
+    f.setFlag(Qt::FramelessWindowHint, !s.titleBar);
+    const bool shown = isVisible();
+    if (f != windowFlags())
+        setWindowFlags(f);
+    m_mdi->setVisible(s.mdiMode);
+    if (s.maximized) {
+        if (shown)
+            showMaximized();
+        return;
+    }
+    if (isMaximized())
+        showNormal();
+    if (s.size.isValid())
+        resize(s.size);
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    if (shown)
+        show();
+}
+
+QSize MainWindow::availableSize() const
+{
+    const QScreen* s = screen();
+    return s ? s->availableGeometry().size() : QSize(1366, 768);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -2,6 +2,8 @@
 // The main window: screens open inside its document area or on top of it.
 // Its close box runs the exit procedure.
 
+#include "framework/mainwindowframe.h"
+
 #include <QMainWindow>
 
 class QMdiArea;
@@ -10,7 +12,7 @@ namespace vn::shell {
 
 struct ProgramSession;
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public framework::MainWindowFrame {
     Q_OBJECT
 public:
     explicit MainWindow(ProgramSession& session, QWidget* parent = nullptr);
@@ -25,6 +27,11 @@ public:
     // The menu bar and the status bar, hidden while a screen needs the
     // whole window (the consultation counter).
     void setBarsVisible(bool visible);
+
+    // The frame a screen that takes the whole window changes and puts back.
+    framework::FrameState frameState() const override;
+    void applyFrame(const framework::FrameState& state) override;
+    QSize availableSize() const override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

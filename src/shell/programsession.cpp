@@ -2,6 +2,7 @@
 #include "framework/inputmethods.h"
 
 #include "accounting/accountingscreens.h"
+#include "clinic/clinicscreens.h"
 #include "courses/coursescreens.h"
 #include "framework/frameworkscreens.h"
 #include "masters/masterscreens.h"
@@ -32,6 +33,7 @@ void ProgramSession::compose()
     trade::registerScreens(*registry);
     courses::registerScreens(*registry);
     accounting::registerScreens(*registry);
+    clinic::registerScreens(*registry);
     // The settings screens ask the rights model and the lock-out check of
     // the users' area, and keep the industry the program started with.
     settings::SettingsHooks& hooks = settings::settingsHooks();

@@ -88,6 +88,13 @@ const QList<Member>& members()
         transferBatch("ipacsfmt", "lookipac", "seekipac", "sg.inpacc", false, false, "查詢", "ipacsfmt"),
         transferBatch("ibacsfmt", "lookibac", "seekibac", "sg.inpbacc", false, false, nullptr, "stdforms"),
         transferBatch("coacsfmt", "lookcasho", "seekcasho", "sg.cashoacc", false, true, nullptr, "stdforms"),
+        // Clinic registrations: a number, or the registrations of a
+        // registration-date range, of one patient when typed, whether or not
+        // the patient is on file.
+        {{QStringLiteral("ctmregsfmt"), QStringLiteral("lookctmreg")},
+         {QStringLiteral("ctmregsfmt"), "rg.ctmreg", "tradeno", "regdate", "ctmno", "st.ctm", "ctmname", true, false,
+          {QStringLiteral("datadate"), QStringLiteral("salesno"), QStringLiteral("cmtype")}, false, "S 查無資料", "SNo data found", "掛號單號",
+          "病歷編號", "掛號日期範圍", false, true}},
     };
     return table;
 }

@@ -150,7 +150,7 @@ void DocumentQueryForm::customerQuery()
     m_party->setFocus();
 }
 
-void DocumentQueryForm::afterStart(const QVariantList&)
+void DocumentQueryForm::afterStart(const QVariantList& args)
 {
     if (m_customerQuery)
         m_customerQuery->setEnabled(env().registry && env().registry->contains(QStringLiteral("outpcsfmt")));
@@ -158,6 +158,9 @@ void DocumentQueryForm::afterStart(const QVariantList&)
     const QString today = g()._xtoday.toString(Qt::ISODate);
     m_from->setText(today);
     m_to->setText(today);
+    // A caller's preset number (the visit record's cTradeno1), when it hands one.
+    if (args.size() == 1 && args.first().typeId() == QMetaType::QString && !args.first().toString().trimmed().isEmpty())
+        m_number->setText(args.first().toString().trimmed());
 }
 
 void DocumentQueryForm::ok()

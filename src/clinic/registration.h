@@ -1,0 +1,113 @@
+#pragma once
+// Registrations `rg.ctmreg`: one booked visit of a patient with a doctor on
+// a date in a time slot, with its fees, its registration number, its daily
+// visit sequence and its marks.
+//
+// RegistrationBook is everything the registration form does to the table,
+// without widgets:
+//   - numbers: the registration number by the "ctmreg" numbering kind (a
+//     serial that skips numbers registrations already hold, or typed), the
+//     daily sequence by getbotn2 on rg.rgseqno1, one run per registration
+//     date keyed by the date in the year of main setting 31;
+//   - save: numbers taken first, each in its own committed take (a save
+//     that fails later leaves a gap, never a repeat; a retry of the same
+//     entry keeps the numbers it took); then one transaction under the
+//     registrations' write lock that checks the typed number, the doctor
+//     and the slot again and writes the row. A refused or failed save
+//     leaves the entry as it was, in its mode;
+//   - delete: refused while a visit refers to the registration;
+//   - every save and delete writes its change-log entry.
+
+#include "core/globals.h"
+#include "store/decimal.h"
+#include "store/result.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace vn::store {
+class Store;
+}
+
+namespace vn::clinic {
+
+struct Registration {
+    QString tradeno, ctmno, idtype, regtype, salesno, helthno;
+    store::Decimal regprice{0, 4}, saleprice{0, 4}, amount{0, 4};
+    QString distype;
+    QDate regdate;
+    QString regno, regrem;
+    store::Decimal deposit{0, 4};
+    QString freason;
+    int arrmark = 0, trmark = 0, medmark = 0, paymark = 0, cancelmk = 0;
+    QDate datadate;
+    QString cmtype, dctype;
+    int srno = 0;
+    store::Decimal emprice{0, 4};
+    int firstmk = 0, rptmk = 0, regpeople = 0;
+    QString hrno;
+
+    qint64 rowid = -1;          // the stored row's identity; -1 for a new one
+    bool numberTaken = false;   // tradeno was taken from the counter for this entry
+    bool sequenceTaken = false; // srno was taken for this entry
+
+    // Registration fee + service fee + deposit; the emergency fee is no part of it.
+    store::Decimal total() const;
+    // Every stored field by name, texts cut to their widths, as bound values.
+    QVariantMap values() const;
+    static Registration fromValues(const QVariantMap& values);
+};
+
+// The table's fields in stored order, with their widths (0 for numbers and dates).
+struct RegistrationField {
+    const char* name;
+    const char* caption;
+    int width;
+};
+const QList<RegistrationField>& registrationFields();
+
+// The day key period of the daily sequence: three-digit year (Republic of
+// China years or Western by main setting 31; the last three digits of
+// 10000 + year), month and day.
+QString sequencePeriod(const QDate& date, bool rocYears);
+
+class RegistrationBook {
+public:
+    RegistrationBook(store::Store& st, core::Globals& g) : m_st(st), m_g(g) {}
+
+    // Whether registration numbers are typed (5:274 "1") and the sequence
+    // typed (5:295 other than "0").
+    bool typedNumbers() const;
+    bool typedSequence() const;
+
+    // Previews: nothing is locked or stored.
+    store::Result<QString> previewNumber() const;
+    store::Result<int> previewSequence(const QDate& regdate) const;
+
+    // Saves the entry (a new one when `adding`). On success the entry holds
+    // its stored number, sequence and row identity. A refusal or failure
+    // comes back with the message to show (its kind letter first); the
+    // entry keeps what was typed and the numbers it took.
+    store::Status save(Registration& r, bool adding);
+    // Deletes the stored registration; refused while a visit refers to it.
+    store::Status remove(const Registration& r);
+    // Marks it cancelled (取消), which keeps it for the visits referring to it.
+    store::Status cancel(const Registration& r);
+
+    // The stored registration of that row identity, or of that number.
+    store::Result<Registration> load(qint64 rowid) const;
+    store::Result<Registration> find(const QString& tradeno) const;
+    // The visit referring to the registration, blank when none.
+    store::Result<QString> visitOf(const QString& tradeno) const;
+
+private:
+    store::Status check(const Registration& r, bool adding);
+    void log(const Registration& r, const char* chinese, const char* english) const;
+
+    store::Store& m_st;
+    core::Globals& m_g;
+};
+
+} // namespace vn::clinic

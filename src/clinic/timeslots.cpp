@@ -1,0 +1,174 @@
+#include "clinic/timeslots.h"
+
+#include "core/textsplit.h"
+#include "masters/references.h"
+#include "store/store.h"
+#include "store/transaction.h"
+
+#include <QSet>
+
+#include <QMap>
+
+#include <algorithm>
+
+namespace vn::clinic {
+
+using store::Result;
+
+QString slotTime(const QString& btime, const QString& etime) { return btime + u'~' + etime; }
+
+Result<QString> slotTimeOf(store::Store& st, const QString& hrno)
+{
+    if (hrno.trimmed().isEmpty())
+        return QString();
+    auto q = st.exec(QStringLiteral("SELECT btime, etime FROM rg.rgtime WHERE hrno = :h"), {{QStringLiteral("h"), hrno.trimmed()}});
+    if (!q)
+        return q.status();
+    return q->next() ? slotTime(q->value(0).toString(), q->value(1).toString()) : QString();
+}
+
+QString slotCode(const QString& typed) { return core::rtrim(typed).toUpper(); }
+
+QString duplicateSlotMessage(const QList<TimeSlot>& rows)
+{
+    QMap<QString, int> counts;
+    for (const TimeSlot& r : rows)
+        ++counts[slotCode(r.hrno).trimmed()];
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > 1)
+            return QStringLiteral("時段代號 [ ") + it.key() + QStringLiteral(" ] 有重複, 不可存檔");
+    return {};
+}
+
+Result<QList<TimeSlot>> readSlots(store::Store& st)
+{
+    auto q = st.exec(QStringLiteral("SELECT hrno, btime, etime, rem FROM rg.rgtime ORDER BY btime, hrno"));
+    if (!q)
+        return q.status();
+    QList<TimeSlot> out;
+    while (q->next())
+        out.append({q->value(0).toString(), q->value(1).toString(), q->value(2).toString(), q->value(3).toString()});
+    return out;
+}
+
+store::Status saveSlots(store::Store& st, const QList<TimeSlot>& rows)
+{
+    if (const QString m = duplicateSlotMessage(rows); !m.isEmpty())
+        return store::Status::fail(u'S' + m);
+    store::Transaction tx(st);
+    if (!tx)
+        return tx.status();
+    if (auto s = st.lockTables({QStringLiteral("rg.rgtime"), QStringLiteral("rg.ctmreg")}); !s)
+        return s;
+    QSet<QString> kept;
+    for (const TimeSlot& r : rows)
+        if (!slotCode(r.hrno).trimmed().isEmpty())
+            kept.insert(slotCode(r.hrno).trimmed());
+    auto stored = readSlots(st);
+    if (!stored)
+        return stored.status();
+    for (const TimeSlot& r : *stored) {
+        if (kept.contains(r.hrno))
+            continue;
+        auto use = masters::firstUse(st, QStringLiteral("rg.rgtime"), r.hrno);
+        if (!use)
+            return use.status();
+        if (use->any())
+            return store::Status::fail(u'S' + masters::codeInUseMessage(st.english(), r.hrno, *use));
+    }
+    if (auto s = st.run(QStringLiteral("DELETE FROM rg.rgtime")); !s)
+        return s;
+    for (const TimeSlot& r : rows) {
+        const QString code = slotCode(r.hrno).trimmed();
+        if (code.isEmpty())
+            continue;
+        auto cut = [](const QString& v, int w) { return core::rtrim(v.left(w)); };
+        if (auto s = st.run(QStringLiteral("INSERT INTO rg.rgtime (hrno, btime, etime, rem) VALUES (:h, :b, :e, :r)"),
+                            {{QStringLiteral("h"), cut(code, 10)}, {QStringLiteral("b"), cut(r.btime, 5)},
+                             {QStringLiteral("e"), cut(r.etime, 5)}, {QStringLiteral("r"), cut(r.rem, 100)}});
+            !s)
+            return s;
+    }
+    return tx.commit();
+}
+
+Result<bool> slotInUse(store::Store& st, const QString& hrno)
+{
+    auto n = st.scalar(QStringLiteral("SELECT count(*) FROM rg.ctmreg WHERE hrno = :h"), {{QStringLiteral("h"), hrno.trimmed()}});
+    if (!n)
+        return n.status();
+    return n->toInt() > 0;
+}
+
+const QList<UsedValuesPicker>& usedValuesPickers()
+{
+    static const QList<UsedValuesPicker> list = {
+        {"lookidtype", "idtype", "身份別選擇視窗", "身份別", 30},
+        {"lookregtype", "regtype", "掛號別選擇視窗", "掛號別", 30},
+        {"lookdistype", "distype", "優待別選擇視窗", "優待別", 30},
+        {"lookcmtype", "cmtype", "科別選擇視窗", "科別", 40},
+        {"lookdctype", "dctype", "", "種類", 40},
+        {"lookregrem", "regrem", "掛號囑咐選擇視窗", "掛號囑咐", 60},
+    };
+    return list;
+}
+
+const UsedValuesPicker* usedValuesPicker(const QString& form)
+{
+    for (const UsedValuesPicker& p : usedValuesPickers())
+        if (form.compare(QLatin1String(p.form), Qt::CaseInsensitive) == 0 || form.compare(QLatin1String(p.field), Qt::CaseInsensitive) == 0)
+            return &p;
+    return nullptr;
+}
+
+Result<QStringList> usedValues(store::Store& st, const QString& field)
+{
+    const UsedValuesPicker* p = usedValuesPicker(field);
+    if (!p)
+        return Result<QStringList>::fail(QStringLiteral("no used-values list for %1").arg(field));
+    // Stored texts are right-trimmed, so equal values compare equal. The
+    // list is in character-code order (upper case before lower), whatever
+    // order the store's text collation gives.
+    auto q = st.exec(QStringLiteral("SELECT DISTINCT %1 FROM rg.ctmreg WHERE %1 <> ''").arg(QLatin1String(p->field)));
+    if (!q)
+        return q.status();
+    QStringList out;
+    while (q->next())
+        out.append(q->value(0).toString());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+Result<QList<SlotDoctorRow>> slotDoctors(store::Store& st, const QDate& regdate, const QString& salesno)
+{
+    const QString doctor = salesno.trimmed();
+    const QString sql = QStringLiteral(
+        "SELECT t.hrno, COALESCE(d.salesno, ''), COALESCE(d.salesname, ''), t.btime, t.etime,"
+        " COALESCE(SUM(CASE WHEN r.rptmk = 1 THEN r.regpeople ELSE 0 END), 0),"
+        " COALESCE(SUM(CASE WHEN r.firstmk = 1 THEN r.regpeople ELSE 0 END), 0),"
+        " COALESCE(SUM(CASE WHEN r.rptmk = 0 AND r.firstmk = 0 THEN r.regpeople ELSE 0 END), 0)"
+        " FROM rg.rgtime t"
+        " LEFT JOIN st.sales d ON d.domark = 1 AND d.bkmark = 1 AND (:s = '' OR d.salesno = :s)"
+        " LEFT JOIN rg.ctmreg r ON r.hrno = t.hrno AND r.salesno = d.salesno AND r.regdate = :d"
+        " WHERE t.hrno <> ''"
+        " GROUP BY t.hrno, d.salesno, d.salesname, t.btime, t.etime"
+        " ORDER BY t.hrno, COALESCE(d.salesno, '')");
+    auto q = st.exec(sql, {{QStringLiteral("s"), doctor}, {QStringLiteral("d"), regdate.toString(Qt::ISODate)}});
+    if (!q)
+        return q.status();
+    QList<SlotDoctorRow> out;
+    while (q->next()) {
+        SlotDoctorRow r;
+        r.hrno = q->value(0).toString();
+        r.salesno = q->value(1).toString();
+        r.salesname = q->value(2).toString();
+        r.regtime = slotTime(q->value(3).toString(), q->value(4).toString());
+        r.rptmk = q->value(5).toLongLong();
+        r.firstmk = q->value(6).toLongLong();
+        r.othermk = q->value(7).toLongLong();
+        out.append(r);
+    }
+    return out;
+}
+
+} // namespace vn::clinic

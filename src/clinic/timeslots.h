@@ -1,0 +1,69 @@
+#pragma once
+// Time slots rg.rgtime and the lists the registration form's "..." buttons
+// offer: the values earlier registrations used in a free-text field, and
+// every slot paired with every bookable doctor with the people already
+// booked into each pair on a date. Each list is one query.
+
+#include "store/result.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace vn::store {
+class Store;
+}
+
+namespace vn::clinic {
+
+struct TimeSlot {
+    QString hrno, btime, etime, rem;
+};
+
+// A slot's time as every screen shows it: begin time, "~", end time.
+QString slotTime(const QString& btime, const QString& etime);
+// The time of the slot with that code; empty when there is none.
+store::Result<QString> slotTimeOf(store::Store& st, const QString& hrno);
+
+// Slot codes are kept in upper case.
+QString slotCode(const QString& typed);
+// The save's check of the slots' list: the message naming the first
+// repeated code in code order (a blank code counts too), empty when none.
+QString duplicateSlotMessage(const QList<TimeSlot>& rows);
+// The slots' list save: refused with the duplicate message, or naming a
+// slot that registrations carry and the list leaves out; otherwise rows
+// with a blank code are dropped and the table holds exactly the list, in
+// one transaction.
+store::Status saveSlots(store::Store& st, const QList<TimeSlot>& rows);
+store::Result<QList<TimeSlot>> readSlots(store::Store& st);   // in begin-time, code order
+
+// Whether a registration carries the slot: such a slot is not deleted.
+store::Result<bool> slotInUse(store::Store& st, const QString& hrno);
+
+// The registration fields that have a used-values picker, with the
+// picker's name, caption and header.
+struct UsedValuesPicker {
+    const char* form;      // lookidtype …
+    const char* field;     // idtype …
+    const char* caption;
+    const char* header;
+    int width;
+};
+const QList<UsedValuesPicker>& usedValuesPickers();
+const UsedValuesPicker* usedValuesPicker(const QString& form);
+// The distinct non-blank values of the field in rg.ctmreg, ascending (trailing
+// blanks are not significant; case is). Fails for a field no picker has.
+store::Result<QStringList> usedValues(store::Store& st, const QString& field);
+
+struct SlotDoctorRow {
+    QString hrno, salesno, salesname, regtime;
+    qint64 rptmk = 0, firstmk = 0, othermk = 0;
+};
+// Every slot with every doctor whose domark and bkmark are 1 (only `salesno`
+// when it is filled), a slot without one once with blank doctor columns;
+// the people booked on `regdate` for a report, a first visit and otherwise.
+// Ordered by slot code, then doctor code.
+store::Result<QList<SlotDoctorRow>> slotDoctors(store::Store& st, const QDate& regdate, const QString& salesno);
+
+} // namespace vn::clinic

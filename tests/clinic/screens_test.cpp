@@ -1,0 +1,547 @@
+// The clinic screens offscreen: the counter with a second station
+// registering, its ticks, pause and frame; rights of the windows it opens;
+// the registration form's save through its buttons; the slots' grid; the
+// date picker.
+#include "clinicfixture.h"
+
+#include "clinic/appointmentform.h"
+#include "clinic/calendarform.h"
+#include "clinic/clinicscreens.h"
+#include "clinic/counterform.h"
+#include "clinic/registrationform.h"
+#include "clinic/rgtimeform.h"
+#include "framework/formenv.h"
+#include "framework/browselist.h"
+#include "framework/picker.h"
+#include "store/cursor.h"
+#include "framework/registry.h"
+#include "support/messages.h"
+#include "support/recordingdesktop.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include "core/resourcedir.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+
+using namespace vn;
+
+namespace {
+
+struct RecordingFrame : framework::MainWindowFrame {
+    framework::FrameState state{true, true, true, true, true, false, QSize(1024, 720)};
+    QList<framework::FrameState> applied;
+    framework::FrameState frameState() const override { return state; }
+    void applyFrame(const framework::FrameState& s) override
+    {
+        applied.append(s);
+        state = s;
+    }
+    QSize availableSize() const override { return QSize(1280, 1024); }
+};
+
+// Stands for a window the counter opens: records its arguments and rights.
+struct Opened {
+    QString form;
+    QVariantList args;
+    QString rights;
+    bool counterPaused = false;
+};
+
+class Recorder : public framework::StdForms {
+public:
+    Recorder(framework::FormEnv& env, const QString& name, QList<Opened>& log, std::function<bool()> paused)
+        : StdForms(env, name), m_log(log), m_paused(std::move(paused)) {}
+
+protected:
+    void afterStart(const QVariantList& args) override { m_log.append({formsetName(), args, puserright, m_paused && m_paused()}); }
+
+private:
+    QList<Opened>& m_log;
+    std::function<bool()> m_paused;
+};
+
+class ScreensTest : public test::ClinicTest {
+protected:
+    void SetUp() override
+    {
+        ClinicTest::SetUp();
+        if (IsSkipped())
+            return;
+        env = std::make_unique<framework::FormEnv>(g, store(), desktop);
+        env->registry = &registry;
+        env->frame = &frame;
+        clinic::registerScreens(registry);
+        for (auto [name, pad, bar] : {std::tuple{"visias", 17, 5}, std::tuple{"prectmreg", 44, 1}, std::tuple{"ctmreghis", 17, 4},
+                                      std::tuple{"ctmhis", 17, 5}, std::tuple{"pdayctmreg", 17, 7}})
+            registry.add(QLatin1String(name),
+                         [this, n = QString::fromLatin1(name)](framework::FormEnv& e) {
+                             return std::make_unique<Recorder>(e, n, opened, [this] { return counter && counter->paused(); });
+                         },
+                         framework::MenuPosition{pad, bar});
+        // Opened windows are released at once; a registration form is kept for the test.
+        env->runModal = [this](framework::StdForms& f) {
+            if (auto* r = qobject_cast<clinic::RegistrationForm*>(&f)) {
+                registrationRights = r->puserright;
+                if (onRegistration)
+                    onRegistration(*r);
+            }
+            f.release();
+        };
+    }
+    std::unique_ptr<clinic::CounterForm> openCounter()
+    {
+        auto made = registry.make(*env, "output4");
+        std::unique_ptr<clinic::CounterForm> c(static_cast<clinic::CounterForm*>(made.release()));
+        c->resize(1366, 768);
+        return c;
+    }
+    QStringList shown(const clinic::CounterForm& c)
+    {
+        QStringList out;
+        for (const auto& r : c.model()->rows())
+            out.append(r.tradeno);
+        return out;
+    }
+    void registerElsewhere(int n)
+    {
+        QStringList args;
+        if (temp().config.engine == store::Engine::PostgreSQL)
+            args = {"pg", temp().config.host, temp().config.database};
+        else
+            args = {"sqlite", temp().config.dataDir, "-"};
+        QProcess p;
+        p.start(VN_CLINIC_WORKER, args << QString::number(n) << g._xtoday.toString(Qt::ISODate));
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+    void passwordsOn()
+    {
+        g.rightsMode = core::Globals::RightsMode::UserTable;
+        for (auto [pad, bar] : {std::pair{17, 3}, std::pair{17, 4}, std::pair{17, 5}, std::pair{44, 1}, std::pair{17, 7}, std::pair{6, 1}})
+            g.setUr(pad, bar, "1111111111");
+    }
+
+    test::RecordingDesktop desktop;
+    framework::ScreenRegistry registry;
+    std::unique_ptr<framework::FormEnv> env;
+    RecordingFrame frame;
+    QList<Opened> opened;
+    clinic::CounterForm* counter = nullptr;
+    QString registrationRights;
+    std::function<void(clinic::RegistrationForm&)> onRegistration;
+};
+
+TEST_P(ScreensTest, CounterListsWhatAnotherStationRegistersAndKeepsItsRow)
+{
+    auto c = openCounter();
+    counter = c.get();
+    ASSERT_TRUE(c->start({17, 3}));
+    EXPECT_EQ(c->timer()->interval(), 1000);
+    EXPECT_TRUE(c->timer()->isActive());
+    EXPECT_EQ(c->model()->rowCount(), 0);   // empty until the first tick
+    registerElsewhere(3);
+    c->tick();
+    ASSERT_EQ(shown(*c), (QStringList{"R00001", "R00002", "R00003"}));
+    c->grid()->setCurrentIndex(c->model()->index(2, 1));
+    // The first one is seen; two more arrive.
+    run("UPDATE rg.ctmreg SET trmark = 1 WHERE tradeno = 'R00001'");
+    registerElsewhere(2);
+    c->tick();
+    EXPECT_EQ(shown(*c), (QStringList{"R00002", "R00003", "R00004", "R00005"}));
+    EXPECT_EQ(c->model()->rows().at(c->grid()->currentIndex().row()).tradeno, "R00003");
+    c->showSeenBox()->setChecked(true);
+    c->tick();
+    EXPECT_EQ(shown(*c).size(), 5);
+    c->dateField()->setText(g.dateText(QDate(2026, 3, 3)));
+    c->tick();
+    EXPECT_EQ(shown(*c).size(), 0);
+    c->dateField()->clear();
+    c->doctorField()->setText("NONE");
+    c->tick();
+    EXPECT_EQ(shown(*c).size(), 0);
+    c->doctorField()->clear();
+    c->tick();
+    ASSERT_EQ(shown(*c).size(), 5);
+
+    // A tick opens the visit of its own registration, with the timer paused.
+    const QModelIndex tickBox = c->model()->index(3, 0);
+    const QString mine = c->model()->rows().at(3).tradeno;
+    ASSERT_TRUE(c->model()->setData(tickBox, Qt::Checked, Qt::CheckStateRole));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].form, "visias");
+    ASSERT_EQ(opened[0].args.size(), 10);
+    EXPECT_EQ(opened[0].args.at(3).toString(), mine);
+    EXPECT_EQ(opened[0].args.at(2).toString(), c->model()->rows().at(3).ctmno);
+    EXPECT_TRUE(opened[0].counterPaused);
+    EXPECT_FALSE(c->paused());
+    EXPECT_EQ(c->model()->rows().at(3).chkmk, 0);
+    c->release();
+    counter = nullptr;
+}
+
+TEST_P(ScreensTest, CounterTakesTheFrameAndPutsItBack)
+{
+    for (const char* value : {"0", "1", "7"}) {
+        frame.applied.clear();
+        const framework::FrameState before = frame.state;
+        g.setmark("5", core::m5_280_counterwin, value);
+        auto c = openCounter();
+        ASSERT_TRUE(c->start({17, 3}));
+        ASSERT_EQ(frame.applied.size(), 1);
+        const framework::FrameState& taken = frame.applied[0];
+        EXPECT_FALSE(taken.menuBar);
+        EXPECT_FALSE(taken.closeBox);
+        EXPECT_FALSE(taken.maximizeButton);
+        EXPECT_FALSE(taken.mdiMode);
+        EXPECT_EQ(taken.titleBar, QLatin1String(value) != u"0") << value;
+        EXPECT_EQ(taken.size, QSize(1280, 768));   // 1366 x 768 within the available screen
+        c->closeClick();
+        ASSERT_EQ(frame.applied.size(), 2);
+        EXPECT_EQ(frame.applied[1], before);
+        EXPECT_TRUE(frame.state.closeBox);
+    }
+    // A start refused for want of the right changes nothing.
+    passwordsOn();
+    g.setUr(17, 3, "0000000000");
+    frame.applied.clear();
+    test::MessageScript messages;
+    auto c = openCounter();
+    EXPECT_FALSE(c->start({17, 3}));
+    c.reset();
+    EXPECT_TRUE(frame.applied.isEmpty());
+}
+
+TEST_P(ScreensTest, WindowsOpenedFromTheCounterTakeTheirOwnRights)
+{
+    passwordsOn();
+    g.setUr(17, 5, "0000000000");   // no visits
+    g.setUr(17, 4, "1011111111");   // registrations without adding
+    g.setUr(6, 1, "1011111111");    // customers without adding
+    auto c = openCounter();
+    counter = c.get();
+    ASSERT_TRUE(c->start({17, 3}));
+    EXPECT_FALSE(c->button("cmdnewvisit")->isEnabled());
+    EXPECT_FALSE(c->button("cmdvisitlist")->isEnabled());
+    EXPECT_TRUE(c->button("cmdappoint")->isEnabled());
+    EXPECT_FALSE(c->button("cmdquickadd")->isEnabled());
+    bool added = true;
+    onRegistration = [&](clinic::RegistrationForm& f) { added = f.pcondflag == 1; };
+    c->registerClick();
+    EXPECT_EQ(registrationRights, "1011111111");
+    EXPECT_FALSE(added);   // opened with a patient, it still may not add
+    c->appointmentClick();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].rights, "1111111111");
+    g.setUr(44, 1, "1100000000");
+    c->appointmentClick();
+    EXPECT_EQ(opened[1].rights, "1100000000");
+    c->release();
+
+    // Passwords off: every right.
+    g.rightsMode = core::Globals::RightsMode::PasswordsOff;
+    auto free = openCounter();
+    counter = free.get();
+    ASSERT_TRUE(free->start({17, 3}));
+    EXPECT_TRUE(free->button("cmdnewvisit")->isEnabled());
+    EXPECT_TRUE(free->button("cmdquickadd")->isEnabled());
+    free->registerClick();
+    EXPECT_EQ(registrationRights, "1111111111");
+    EXPECT_TRUE(added);
+    free->release();
+    counter = nullptr;
+}
+
+TEST_P(ScreensTest, DoctorFilterStartsAtTheUserOnlyForADoctor)
+{
+    passwordsOn();
+    addDoctor("DOC", "王");
+    run("INSERT INTO st.sales (salesno, salesname, domark) VALUES ('CLERK', '櫃台', 0)");
+    for (auto [user, want] : {std::pair{"DOC", "DOC"}, std::pair{"CLERK", ""}}) {
+        g._xnowuser = user;
+        auto c = openCounter();
+        ASSERT_TRUE(c->start({17, 3}));
+        EXPECT_EQ(c->doctorField()->text(), want);
+        c->release();
+    }
+}
+
+TEST_P(ScreensTest, RegistrationFormOpenedByTheCounterSavesThroughTheBook)
+{
+    test::MessageScript messages;
+    messages.answer(1);   // the refusal
+    messages.answer(7);   // "continue?" No
+    addPatient("P1", "林");
+    onRegistration = [&](clinic::RegistrationForm& f) {
+        EXPECT_EQ(f.pcondflag, 1);
+        EXPECT_EQ(f.field("ctmno")->text(), "P1");
+        EXPECT_EQ(f.field("regdate")->text(), g.dateText(g._xtoday));
+        EXPECT_EQ(f.display("ctmname")->text(), "林");
+        EXPECT_EQ(f.field("tradeno")->text(), "R00001");   // the preview
+        f.field("regprice")->setText("150");
+        f.field("emprice")->setText("80");
+        f.feesLeft();
+        EXPECT_EQ(f.field("amount")->text(), "150.0000");
+        f.field("hrno")->setText("NOSLOT");
+        EXPECT_FALSE(f.saveClick());
+        EXPECT_EQ(f.pcondflag, 1);   // the entry stays
+        EXPECT_EQ(f.field("hrno")->text(), "NOSLOT");
+        f.field("hrno")->clear();
+        EXPECT_TRUE(f.saveClick());
+        EXPECT_EQ(f.pcondflag, 2);
+        EXPECT_EQ(messages.shown().value(0), "S此資料不在檔內");
+    };
+    auto c = openCounter();
+    counter = c.get();
+    ASSERT_TRUE(c->start({17, 3}));
+    c->showPanel({"P1"});
+    c->registerClick();
+    EXPECT_EQ(column("SELECT tradeno FROM rg.ctmreg"), QStringList{"R00001"});
+    EXPECT_EQ(column("SELECT srno FROM rg.ctmreg"), QStringList{"1"});
+    ASSERT_EQ(shown(*c), QStringList{"R00001"});   // read at once after the form closes
+    c->release();
+    counter = nullptr;
+}
+
+TEST_P(ScreensTest, SlotGridSavesUpperCaseCodesAndRefusesDuplicates)
+{
+    test::MessageScript messages;
+    auto made = registry.make(*env, "rgtime");
+    auto* form = static_cast<clinic::RgtimeForm*>(made.get());
+    ASSERT_TRUE(form->start({17, 2}));
+    ASSERT_TRUE(form->editClick());
+    form->insertRow();
+    form->grid()->item(0, 0)->setText("am");
+    EXPECT_EQ(form->grid()->item(0, 0)->text(), "AM");
+    form->copyRow();
+    EXPECT_FALSE(form->saveClick());
+    EXPECT_EQ(form->pcondflag, 3);
+    form->deleteRow();
+    ASSERT_TRUE(form->saveClick());
+    EXPECT_EQ(column("SELECT hrno FROM rg.rgtime"), QStringList{"AM"});
+}
+
+TEST_P(ScreensTest, AppointmentConfirmOpensTheRegistrationForThatRow)
+{
+    test::MessageScript messages;
+    addDoctor("D1", "王");
+    addSlot("AM", "09:00", "12:00");
+    run("INSERT INTO rg.ctmreg (tradeno, regdate, salesno, hrno) VALUES ('X1', :d, 'D1', 'AM')", {{"d", g._xtoday.toString(Qt::ISODate)}});
+    clinic::AppointmentForm f(*env);
+    ASSERT_TRUE(f.start({2, 2, "P7"}));
+    EXPECT_EQ(f.pctmno, "P7");
+    f.fromField()->clear();
+    EXPECT_FALSE(f.queryClick());
+    EXPECT_EQ(messages.shown().value(0), "S 請輸入預約日期");
+    f.fromField()->setText(g.dateText(g._xtoday));
+    f.toField()->setText(g.dateText(g._xtoday.addDays(1)));
+    ASSERT_TRUE(f.queryClick());
+    ASSERT_EQ(f.rows().size(), 2);
+    bool seen = false;
+    onRegistration = [&](clinic::RegistrationForm& r) {
+        seen = true;
+        EXPECT_EQ(r.pcondflag, 1);
+        EXPECT_EQ(r.field("ctmno")->text(), "P7");
+        EXPECT_EQ(r.field("salesno")->text(), "D1");
+        EXPECT_EQ(r.field("hrno")->text(), "AM");
+        EXPECT_EQ(r.display("regtime")->text(), "09:00~12:00");
+        EXPECT_EQ(r.field("regdate")->text(), g.dateText(g._xtoday));
+    };
+    f.confirmClick();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(f.isReleased());
+}
+
+VN_INSTANTIATE_ENGINES(ScreensTest);
+
+TEST(CalendarForm, PicksConfirmsAndCancels)
+{
+    core::Globals g;
+    test::clinicSettings(g);
+    g._xtoday = QDate(2026, 3, 2);
+    test::RecordingDesktop desktop;
+    auto temp = test::makeTempStore(store::Engine::SQLite);
+    framework::FormEnv env(g, *temp.store, desktop);
+    clinic::CalendarForm f(env);
+    ASSERT_TRUE(f.start({QDate(2024, 2, 10)}));
+    EXPECT_EQ(f.cell(5)->text(), "1");
+    EXPECT_EQ(f.cell(34)->text(), "");
+    f.clickCell(16);
+    f.step(1);
+    f.pickYear = [](const QList<int>& years, int row) { return years.at(row) - 10; };
+    f.yearClick();
+    EXPECT_EQ(f.grid()->shownYear(), 2014);
+    f.confirm();
+    EXPECT_EQ(f.unloadValue().toDate(), QDate(2024, 2, 12));
+    clinic::CalendarForm c(env);
+    ASSERT_TRUE(c.start({QDate()}));
+    c.clickCell(20);
+    c.cancel();
+    EXPECT_FALSE(c.unloadValue().toDate().isValid());
+}
+
+} // namespace
+
+namespace {
+
+// With VN_SHOTS naming a folder, the screens are drawn there at 1366 x 768.
+class ShotsTest : public ScreensTest {};
+
+TEST_P(ShotsTest, DrawsTheScreens)
+{
+    const QString dir = qEnvironmentVariable("VN_SHOTS");
+    if (dir.isEmpty() || engine() != store::Engine::SQLite)
+        GTEST_SKIP() << "VN_SHOTS not set";
+    QDir(g.home).mkpath("jpg");
+    for (const QString& f : QDir(core::resourceDir() + "/jpg").entryList({"*.png"}))
+        QFile::copy(core::resourceDir() + "/jpg/" + f, g.home + "/jpg/" + f);
+    addDoctor("D1", "王大夫");
+    addSlot("AM", "09:00", "12:00");
+    addPatient("C00001", "林小明", "1990-05-06", 1);
+    addPatient("C00002", "陳美麗", "1985-01-02", 2);
+    clinic::RegistrationBook book(store(), g);
+    for (const char* p : {"C00001", "C00002", "C00003"}) {
+        auto r = registration(p, g._xtoday, "D1", "AM");
+        r.regtype = "健保";
+        r.firstmk = p[5] == '1';
+        ASSERT_TRUE(book.save(r, true));
+    }
+    auto c = openCounter();
+    ASSERT_TRUE(c->start({17, 3}));
+    c->showPanel({"C00001", "林小明", QDate(1990, 5, 6), 1, "A123456789", "02-2345678", "0912345678", "台北市", "盤尼西林", "A"});
+    c->tick();
+    c->grab().save(dir + "/output4.png");
+    c->release();
+    auto made = registry.make(*env, "ctmreg");
+    made->resize(1366, 768);
+    ASSERT_TRUE(made->start({17, 4}));
+    made->grab().save(dir + "/ctmreg.png");
+    made->release();
+    auto slots = registry.make(*env, "rgtime");
+    slots->resize(1366, 768);
+    ASSERT_TRUE(slots->start({17, 2}));
+    slots->grab().save(dir + "/rgtime.png");
+    slots->release();
+    auto cal = registry.make(*env, "calendar");
+    ASSERT_TRUE(cal->start({QDate(2026, 3, 10)}));
+    cal->adjustSize();
+    cal->grab().save(dir + "/calendar.png");
+    cal->release();
+}
+
+VN_INSTANTIATE_ENGINES(ShotsTest);
+
+} // namespace
+
+namespace {
+
+class PickerTest : public ScreensTest {};
+
+TEST_P(PickerTest, DoctorPickersListTheirDoctorsAndAnswerOnCancel)
+{
+    addDoctor("D1", "王");
+    addDoctor("D2", "李", 0);   // not bookable
+    run("INSERT INTO st.sales (salesno, salesname, domark) VALUES ('S1', '櫃台', 0)");
+    QList<QStringList> listed;
+    env->runModal = [&](framework::StdForms& f) {
+        auto* p = static_cast<framework::PickerForm*>(&f);
+        QStringList keys;
+        store::Cursor* c = p->list();
+        for (int i = 1; i <= c->reccount(); ++i) {
+            (void)c->go(i);
+            keys.append(c->value("salesno").toString());
+        }
+        listed.append(keys);
+        p->showgrid()->cancel();
+    };
+    EXPECT_EQ(registry.openModal(*env, "seeksales1", {QString(10, u' '), 0, 0}).toString(), "NOSHOW");
+    EXPECT_EQ(registry.openModal(*env, "seeksales2", {"D2", 0, 0}).toString(), "");
+    EXPECT_EQ(registry.openModal(*env, "seeksales3", {QString(20, u' '), 0, 0}).toString(), "");
+    ASSERT_EQ(listed.size(), 3);
+    EXPECT_EQ(listed[0], (QStringList{"D1", "D2"}));
+    EXPECT_EQ(listed[1], QStringList{"D2"});
+    EXPECT_EQ(listed[2], QStringList{"D1"});
+}
+
+VN_INSTANTIATE_ENGINES(PickerTest);
+
+} // namespace
+
+#include "trade/documentquery.h"
+#include "trade/documentqueryforms.h"
+
+namespace {
+
+class FindingTest : public ScreensTest {};
+
+TEST_P(FindingTest, RegistrationsAreFoundByNumberOrByDateAndPatient)
+{
+    addPatient("C001", "林小明");
+    run("INSERT INTO rg.ctmreg (tradeno, ctmno, regdate, salesno) VALUES ('R3', 'C001', '2026-03-02', 'D1'),"
+        " ('R1', 'GONE', '2026-03-02', 'D1'), ('R2', 'C001', '2026-03-09', 'D1')");
+    const trade::DocumentQueryKind* kind = trade::documentQueryKind("ctmregsfmt");
+    ASSERT_NE(kind, nullptr);
+    trade::DocumentQuery q;
+    q.from = QDate(2026, 3, 1);
+    q.to = QDate(2026, 3, 5);
+    auto rows = trade::queryDocuments(store(), *kind, q);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 2);
+    EXPECT_EQ(rows->at(0).number, "R1");   // by number; a patient not on file is kept
+    EXPECT_EQ(rows->at(0).partyName, "");
+    EXPECT_EQ(rows->at(1).partyName, "林小明");
+    q.party = "C001";
+    q.to = QDate(2026, 3, 31);
+    rows = trade::queryDocuments(store(), *kind, q);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->size(), 2);
+    q.from = QDate(2027, 1, 1);
+    q.to = QDate(2027, 1, 2);
+    auto none = trade::answerDocumentQuery(store(), g, *kind, q);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->message, "S 查無資料");
+
+    // The registration form's search moves to what the query window answers.
+    test::MessageScript messages;
+    env->runModal = [](framework::StdForms& f) {
+        if (auto* w = qobject_cast<trade::DocumentQueryForm*>(&f)) {
+            w->numberEdit()->setText("R2");
+            w->ok();
+            return;
+        }
+        f.release();
+    };
+    clinic::RegistrationForm form(*env);
+    ASSERT_TRUE(form.start({17, 4}));
+    EXPECT_EQ(form.entry().tradeno, "R1");
+    form.seaClick();
+    EXPECT_EQ(form.entry().tradeno, "R2");
+    // The browse list of every registration, in number order at first.
+    QStringList listed;
+    env->runModal = [&](framework::StdForms& f) {
+        auto* b = qobject_cast<framework::BrowseList*>(&f);
+        ASSERT_NE(b, nullptr);
+        for (int r = 0; r < b->list()->reccount(); ++r) {
+            (void)b->list()->go(r + 1);
+            listed.append(b->list()->value("tradeno").toString());
+        }
+        b->pickRow(2, 0);
+    };
+    form.browseClick();
+    EXPECT_EQ(listed, (QStringList{"R1", "R2", "R3"}));
+    EXPECT_EQ(form.entry().tradeno, "R3");
+    // The visit record's preset number.
+    trade::DocumentQueryForm preset(*env, *kind, "看診掛號查詢", "lookctmreg");
+    ASSERT_TRUE(preset.start({QStringLiteral("R3")}));
+    EXPECT_EQ(preset.numberEdit()->text(), "R3");
+}
+
+VN_INSTANTIATE_ENGINES(FindingTest);
+
+} // namespace
