@@ -79,16 +79,6 @@ struct CallerSets {
     framework::BrowseCall vouchers;
 };
 
-// Screens whose layout is rebuilt on the document-form layout: the fit
-// check skips them until that layout is in; every other check applies.
-const QSet<QString>& documentLayoutScreens()
-{
-    static const QSet<QString> names{
-        QStringLiteral("ctm"), QStringLiteral("model"), QStringLiteral("outpback"), QStringLiteral("output"), QStringLiteral("output1"),
-    };
-    return names;
-}
-
 bool insideItemView(const QWidget* w, const QWidget* top)
 {
     for (const QObject* p = w->parent(); p && p != top; p = p->parent())
@@ -230,11 +220,9 @@ TEST(EveryScreen, OpensFitsShowsItsFacesAndClosesAt1366x768)
             // VN_SCREEN_SHOTS=folder keeps a picture of each screen to look at.
             if (const QString shots = qEnvironmentVariable("VN_SCREEN_SHOTS"); !shots.isEmpty())
                 picture.grab().save(QDir(shots).filePath(name + QStringLiteral(".png")));
-            if (!documentLayoutScreens().contains(name)) {
-                const QSize size = frame.frameGeometry().size().expandedTo(frame.minimumSizeHint());
-                EXPECT_LE(size.width(), kScreen.width()) << "too wide: " << size.width();
-                EXPECT_LE(size.height(), kScreen.height()) << "too high: " << size.height();
-            }
+            const QSize size = frame.frameGeometry().size().expandedTo(frame.minimumSizeHint());
+            EXPECT_LE(size.width(), kScreen.width()) << "too wide: " << size.width();
+            EXPECT_LE(size.height(), kScreen.height()) << "too high: " << size.height();
             const QStringList noFace = faceless(form), cut = cutTexts(form), dates = minimumDates(form);
             EXPECT_TRUE(noFace.isEmpty()) << "buttons without a face: " << noFace.join(QStringLiteral("; ")).toStdString();
             EXPECT_TRUE(cut.isEmpty()) << "texts cut: " << cut.join(QStringLiteral("; ")).toStdString();
