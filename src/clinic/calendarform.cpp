@@ -82,6 +82,11 @@ CalendarForm::CalendarForm(framework::FormEnv& env) : StdForms(env, QStringLiter
         b->setFlat(true);
         b->setMinimumSize(40, 30);
         b->setFocusPolicy(Qt::NoFocus);
+        // A cell with no day of the month is no button to press; hidden, it
+        // keeps its room so the weeks stay in their columns.
+        QSizePolicy keep = b->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(keep);
         connect(b, &QPushButton::clicked, this, [this, i] { clickCell(i + 1); });
         cells->addWidget(b, 1 + i / 7, i % 7);
         m_cells[i] = b;
@@ -134,6 +139,7 @@ void CalendarForm::redraw()
     const auto cells = m_grid->cells();
     for (int i = 0; i < 42; ++i) {
         m_cells[i]->setText(cells[i].day ? QString::number(cells[i].day) : QString());
+        m_cells[i]->setVisible(cells[i].day != 0);
         m_cells[i]->setStyleSheet(QLatin1String(kLookStyle[int(cells[i].look)]));
     }
 }

@@ -496,7 +496,7 @@ store::ViewDef packageBrowseSet(const store::Store&)
 {
     store::ViewBuilder b(QStringLiteral("oi"), QStringLiteral("cobombrs"), QStringLiteral("oi.cobom"));
     b.from(QStringLiteral("oi.cobom cobom"));
-    b.field(QStringLiteral("bcono"), "C(20)", QStringLiteral("b.bcono"))
+    b.field(QStringLiteral("bcono"), "C(20)", QStringLiteral("cobom.bcono"))
         .field(QStringLiteral("coname"), "M", QStringLiteral("substr(") + kCourseName + QStringLiteral(", 1, 99)"))
         .field(QStringLiteral("unit"), "C(4)", kCourseUnit)
         .field(QStringLiteral("rem"), "M", QStringLiteral("substr(cobom.rem, 1, 100)"));

@@ -31,7 +31,6 @@ using masters::MatchSet;
 
 void fillKinds(store::Store& st, QComboBox* box)
 {
-    QAbstractItemModel* old = box->model();
     auto* model = new QStandardItemModel(0, 2, box);
     model->appendRow({new QStandardItem(QString()), new QStandardItem(QString())});
     if (auto q = st.exec(QStringLiteral("SELECT cokno, cokname FROM oi.cokind ORDER BY cokno")))
@@ -47,12 +46,11 @@ void fillKinds(store::Store& st, QComboBox* box)
         box->setView(view);
     }
     {
+        // The box deletes a model it owns when it is given another.
         const QSignalBlocker block(box);
         box->setModel(model);
         box->setModelColumn(0);
     }
-    if (old && old != model && old->parent() == box)
-        old->deleteLater();
     view->resizeColumnsToContents();
     view->setMinimumWidth(view->horizontalHeader()->length() + 24);
 }

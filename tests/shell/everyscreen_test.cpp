@@ -3,7 +3,9 @@
 // shows no button without a text or a picture, no label whose text is cut,
 // no date showing the date editor's minimum, and closes again. The guard for
 // every screen added later: a new screen is checked by being registered.
+#include "clinic/clinicscreens.h"
 #include "core/settingpositions.h"
+#include "courses/catalogue.h"
 #include "framework/browselist.h"
 #include "framework/formenv.h"
 #include "framework/registry.h"
@@ -63,6 +65,11 @@ struct CallerSets {
                                                            .field("tpricea", "N(14,2)", "hacc.tpricea")
                                                            .field("tpriceb", "N(14,2)", "hacc.tpriceb")
                                                            .build());
+        courses.view = courses::courseMatchView(st, QString(), QString(), courses.values);
+        packages.view = courses::packageMatchView(st, QString(), packages.values);
+        courseList.set = framework::BrowseList::sortable(courses::courseBrowseSet(st));
+        packageList.set = framework::BrowseList::sortable(courses::packageBrowseSet(st));
+        registrations.set = framework::BrowseList::sortable(clinic::registrationBrowseSet());
     }
     // The arguments a screen's caller hands it, for screens that need some.
     QVariantList argumentsOf(const QString& name)
@@ -73,10 +80,20 @@ struct CallerSets {
             return {QVariant::fromValue(static_cast<const masters::MatchSet*>(&staff))};
         if (name == u"lookhaccbrs")
             return {QVariant::fromValue(&vouchers)};
+        if (name == u"lookcourse")
+            return {QVariant::fromValue(static_cast<const masters::MatchSet*>(&courses))};
+        if (name == u"lookcobom")
+            return {QVariant::fromValue(static_cast<const masters::MatchSet*>(&packages))};
+        if (name == u"lookcoursebrs")
+            return {QVariant::fromValue(&courseList)};
+        if (name == u"lookcobombrs")
+            return {QVariant::fromValue(&packageList)};
+        if (name == u"lookctmregbrs")
+            return {QVariant::fromValue(&registrations)};
         return {};
     }
-    masters::MatchSet customers, staff;
-    framework::BrowseCall vouchers;
+    masters::MatchSet customers, staff, courses, packages;
+    framework::BrowseCall vouchers, courseList, packageList, registrations;
 };
 
 bool insideItemView(const QWidget* w, const QWidget* top)

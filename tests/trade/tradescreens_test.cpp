@@ -199,13 +199,12 @@ TEST_P(TradeScreens, QuotationCaptions)
     const std::map<QString, QString> columns{{"line_no", "項次"}, {"goodno", "貨品代號"}, {"goodname", "貨  品  名  稱"}, {"unit", "單位"},
                                              {"tradeqty", "數      量"}, {"saleprice", "單      價"}, {"lineamount", "總      價"},
                                              {"cost", "單位成本"}, {"profit", "單位毛利"}};
-    // The columns the lines hold (the name and the total are the screen's own display).
+    // Every column the grid shows, the computed name and total among them.
     QStringList expected, shown;
-    for (const QString& field : fields)
-        if (f->document().lines().fieldIndex(field) >= 0) {
-            ASSERT_TRUE(columns.count(field)) << field.toStdString();
-            expected.append(columns.at(field));
-        }
+    for (const QString& field : fields) {
+        ASSERT_TRUE(columns.count(field)) << field.toStdString();
+        expected.append(columns.at(field));
+    }
     QTableView* view = f->xbrowse()->grid1();
     for (int v = 0; v < view->model()->columnCount(); ++v)
         shown.append(view->model()->headerData(view->horizontalHeader()->logicalIndex(v), Qt::Horizontal).toString());
