@@ -10,6 +10,14 @@ namespace vn::accounting {
 using store::Result;
 using store::Status;
 
+namespace {
+
+// A model is written whole: its header and lines are held for the save or
+// delete, so two stations never interleave one model's lines.
+Status holdModels(store::Store& st) { return st.lockTables({QStringLiteral("sg.model"), QStringLiteral("sg.modeli")}); }
+
+} // namespace
+
 Result<QString> previewModelNumber(store::Store& st)
 {
     return core::getmno(st, QStringLiteral("sg.tseqno"), QStringLiteral("modelno"), core::CounterUse::Preview, {});
@@ -42,6 +50,8 @@ Result<QString> saveModel(store::Store& st, EntryModelEdit& model, bool adding)
     store::Transaction tx(st);
     if (!tx)
         return tx.status();
+    if (auto s = holdModels(st); !s)
+        return s;
     const QVariantMap m{{QStringLiteral("m"), no}};
     for (const char* sql : {"DELETE FROM sg.modeli WHERE modelno = :m", "DELETE FROM sg.model WHERE modelno = :m"})
         if (auto s = st.run(QLatin1String(sql), m); !s)
@@ -70,6 +80,8 @@ Status deleteModel(store::Store& st, const QString& modelno)
     store::Transaction tx(st);
     if (!tx)
         return tx.status();
+    if (auto s = holdModels(st); !s)
+        return s;
     const QVariantMap m{{QStringLiteral("m"), modelno.trimmed()}};
     for (const char* sql : {"DELETE FROM sg.modeli WHERE modelno = :m", "DELETE FROM sg.model WHERE modelno = :m"})
         if (auto s = st.run(QLatin1String(sql), m); !s)

@@ -11,7 +11,9 @@
 #include "store/viewquery.h"
 #include "store/viewwrite.h"
 
+#include <QCryptographicHash>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace vn::store {
 
@@ -108,6 +110,14 @@ void DocumentSet::followHeader()
             m_linesFollow = false;
     m_linesRow = m_header->rowIdentity();
     m_linesNumber = m_header->oldValue(m_kind.numberField);
+    m_readVersion.clear();
+    if (m_kind.refuseChangedElsewhere && m_header->hasCurrent() && !blank) {
+        auto version = storedVersion(m_linesNumber.toString().trimmed());
+        if (version)
+            m_readVersion = *version;
+        else
+            m_linesFollow = false;
+    }
 }
 
 bool DocumentSet::linesFollowHeader() const
@@ -188,6 +198,48 @@ Result<bool> DocumentSet::isStored(const QString& number)
     if (!q)
         return q.status();
     return q->next();
+}
+
+// What is stored under `number`: every column of its header rows and of
+// its lines, in stored order, condensed. Equal answers mean nobody wrote
+// the document in between.
+Result<QByteArray> DocumentSet::storedVersion(const QString& number)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QList<QPair<QString, QString>> tables{{headerTableSql(), m_kind.numberField}};
+    for (int i = 0; i < m_lines.size(); ++i)
+        tables.append({lineTableSql(i), m_kind.lineSets[i].numberField});
+    for (const auto& [table, field] : tables) {
+        auto q = store().exec(QStringLiteral("SELECT * FROM %1 WHERE %2 = :no ORDER BY %3")
+                                  .arg(table, Dialect::quoted(field), Dialect::rowIdentity()),
+                              {{QStringLiteral("no"), number}});
+        if (!q)
+            return q.status();
+        while (q->next()) {
+            const int columns = q->record().count();
+            for (int c = 0; c < columns; ++c) {
+                hash.addData(q->value(c).toString().toUtf8());
+                hash.addData(QByteArrayView("\x1f", 1));
+            }
+            hash.addData(QByteArrayView("\x1e", 1));
+        }
+        if (Status s = store().readStatus(*q); !s)
+            return s;
+        hash.addData(QByteArrayView("\x1d", 1));
+    }
+    return hash.result();
+}
+
+// Inside the save's transaction, with the tables held: the document as
+// this set read it is still what is stored.
+Status DocumentSet::unchangedSinceRead(const QString& number)
+{
+    if (!m_kind.refuseChangedElsewhere)
+        return Status::ok();
+    auto now = storedVersion(number);
+    if (!now)
+        return now.status();
+    return *now == m_readVersion ? Status::ok() : updateConflictStatus(store().english());
 }
 
 // Every line stored under the given numbers goes, whoever stored it; the
@@ -433,6 +485,8 @@ Result<QString> DocumentSet::save(const QString& numberIn)
                 goneElsewhere = true;
                 return deletedElsewhere(store().english(), oldNumber);
             }
+            if (Status s = unchangedSinceRead(oldNumber); !s)
+                return s;
         }
         if (isNew || number != oldNumber) {
             auto inUse = isStored(number);
@@ -461,8 +515,9 @@ Result<QString> DocumentSet::save(const QString& numberIn)
             if (Status s = m_kind.otherEffects(store(), number, +1, !isNew); !s)
                 return s;
         if (m_kind.effects)
-            return m_kind.effects(store(), number, +1);
-        return Status::ok();
+            if (Status s = m_kind.effects(store(), number, +1); !s)
+                return s;
+        return rememberWritten(number);
     });
     if (!written) {
         if (goneElsewhere)
@@ -511,7 +566,24 @@ Status DocumentSet::showStored(const QString& number)
     }
     m_linesRow = m_header->rowIdentity();
     m_linesNumber = m_header->oldValue(m_kind.numberField);
+    // What this save stored is what the entry now shows.
+    m_readVersion = std::exchange(m_writtenVersion, {});
     return shown;
+}
+
+// At the end of a save's steps: what the save stored, for the next edit to
+// compare against (read inside the transaction, so no other station's
+// write can come between).
+Status DocumentSet::rememberWritten(const QString& number)
+{
+    m_writtenVersion.clear();
+    if (!m_kind.refuseChangedElsewhere)
+        return Status::ok();
+    auto version = storedVersion(number);
+    if (!version)
+        return version.status();
+    m_writtenVersion = *version;
+    return Status::ok();
 }
 
 Status DocumentSet::remove()
@@ -526,6 +598,8 @@ Status DocumentSet::remove()
     }
     const QString number = m_header->oldValue(m_kind.numberField).toString().trimmed();
     Status written = writeDocument([&]() -> Status {
+        if (Status s = unchangedSinceRead(number); !s)
+            return s;
         if (m_kind.otherEffects)
             if (Status s = m_kind.otherEffects(store(), number, -1, true); !s)
                 return s;

@@ -34,11 +34,18 @@ struct Rule {
     bool openBalance;          // the header carries `unpay`
 };
 
-const Rule kSale{"outp_v", "opitem_v", "st.outp", "st.opitem", "outp", -1, false, "lastout", true, true, true};
-const Rule kSalesReturn{"outpback_v", "obitem_v", "st.outback", "st.obitem", "outback", +1, false, nullptr, false, false, true};
-const Rule kPurchase{"inp_v", "ipitem_v", "st.inp", "st.ipitem", "inp", +1, false, "lastin", false, false, true};
-const Rule kPurchaseReturn{"inpback_v", "ibitem_v", "st.inpback", "st.ibitem", "inpback", -1, false, nullptr, false, false, true};
-const Rule kTransfer{"tran_v", "tritem_v", "st.tran", "st.tritem", "tran", -1, true, nullptr, false, false, false};
+const Rule kSale{.headerView = "outp_v", .lineView = "opitem_v", .headerTable = "st.outp", .lineTable = "st.opitem", .numbering = "outp",
+                 .sign = -1, .transfer = false, .raisesDate = "lastout", .skipsServiceItems = true, .credit = true, .openBalance = true};
+const Rule kSalesReturn{.headerView = "outpback_v", .lineView = "obitem_v", .headerTable = "st.outback", .lineTable = "st.obitem",
+                        .numbering = "outback", .sign = +1, .transfer = false, .raisesDate = nullptr, .skipsServiceItems = false,
+                        .credit = false, .openBalance = true};
+const Rule kPurchase{.headerView = "inp_v", .lineView = "ipitem_v", .headerTable = "st.inp", .lineTable = "st.ipitem", .numbering = "inp",
+                     .sign = +1, .transfer = false, .raisesDate = "lastin", .skipsServiceItems = false, .credit = false, .openBalance = true};
+const Rule kPurchaseReturn{.headerView = "inpback_v", .lineView = "ibitem_v", .headerTable = "st.inpback", .lineTable = "st.ibitem",
+                           .numbering = "inpback", .sign = -1, .transfer = false, .raisesDate = nullptr, .skipsServiceItems = false,
+                           .credit = false, .openBalance = true};
+const Rule kTransfer{.headerView = "tran_v", .lineView = "tritem_v", .headerTable = "st.tran", .lineTable = "st.tritem", .numbering = "tran",
+                     .sign = -1, .transfer = true, .raisesDate = nullptr, .skipsServiceItems = false, .credit = false, .openBalance = false};
 
 // A table or field the rules name is missing from the catalog: a store
 // built without it, not something a user can mend.
@@ -253,13 +260,14 @@ Result<const FieldDef*> ruleField(const Store& st, const char* table, const char
 std::function<Result<QString>(Store&, store::NumberStep, const QString&, const store::Cursor&)>
 documentNumbering(const core::Globals& g, const char* numbering, const QString& dateField)
 {
+    // A kind the numbering does not know is a setup error the save reports.
     const core::NumberingKind* numbered = core::numberingKind(QLatin1String(numbering));
-    Q_ASSERT(numbered);
-    return [&g, numbered, dateField](Store& st, store::NumberStep step, const QString& number, const store::Cursor& header) {
-        const core::CounterUse use = step == store::NumberStep::Preview ? core::CounterUse::Preview
-            : step == store::NumberStep::Take                          ? core::CounterUse::Take
-                                                                       : core::CounterUse::HandBack;
-        return core::nextDocumentNumber(st, g, *numbered, use, header.value(dateField).toDate(), number);
+    const QString name = QLatin1String(numbering);
+    return [&g, numbered, name, dateField](Store& st, store::NumberStep step, const QString& number,
+                                           const store::Cursor& header) -> Result<QString> {
+        if (!numbered)
+            return badRule(st.english(), name);
+        return core::nextDocumentNumber(st, g, *numbered, step, header.value(dateField).toDate(), number);
     };
 }
 
@@ -285,6 +293,24 @@ QList<StockMove> stockMoves()
     return out;
 }
 
+Decimal openBalance(const Decimal& total, const Decimal& paid, const Decimal& discount, int decimals)
+{
+    return (total - paid - discount).rounded(decimals);
+}
+
+QString openBalanceSql(int decimals, const QString& prefix)
+{
+    return QStringLiteral("round(coalesce(%1tamount, 0) - coalesce(%1moneypay, 0) - coalesce(%1discount, 0), %2)").arg(prefix).arg(decimals);
+}
+
+Result<int> openBalanceDecimals(const Store& st, const char* headerTable)
+{
+    auto open = ruleField(st, headerTable, "unpay");
+    if (!open)
+        return open.status();
+    return (*open)->decimals;
+}
+
 Status settleOpenBalance(Store& st, const QString& headerTable, const QString& number)
 {
     const QByteArray table = headerTable.toLatin1();
@@ -295,7 +321,7 @@ Status settleOpenBalance(Store& st, const QString& headerTable, const QString& n
     // field fails the save instead of being cut. A row whose balance is
     // already right (the document wrote it) is left alone: rewriting a
     // wide header row costs more than comparing.
-    const QString balance = QStringLiteral("round(coalesce(tamount, 0) - coalesce(moneypay, 0) - coalesce(discount, 0), %1)").arg((*open)->decimals);
+    const QString balance = openBalanceSql((*open)->decimals);
     return setFitting(st, table.constData(), **open, balance, QStringLiteral("tradeno = :no AND (unpay IS NULL OR unpay <> %1)").arg(balance),
                       {{QStringLiteral("no"), number}});
 }

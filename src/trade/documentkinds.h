@@ -44,6 +44,18 @@ struct StockMove {
 };
 QList<StockMove> stockMoves();
 
+// ---- the open balance ------------------------------------------------------
+// A trade document's open balance: its total `tamount` less what was paid
+// `moneypay` and the discount granted `discount`, rounded to `decimals`
+// with halves away from zero. Every reader of an open balance computes it
+// here, in SQL through openBalanceSql, or reads the stored `unpay` that the
+// saves write with it.
+store::Decimal openBalance(const store::Decimal& total, const store::Decimal& paid, const store::Decimal& discount, int decimals);
+// The same over a stored header row; `prefix` names the row ("h.") or is empty.
+QString openBalanceSql(int decimals, const QString& prefix = {});
+// The decimals a header table ("st.outp") keeps its open balance at: those of its `unpay`.
+store::Result<int> openBalanceDecimals(const store::Store& store, const char* headerTable);
+
 // Sets the open balance of every stored header numbered `number` in
 // `headerTable` ("st.outp") from its stored total, paid amount and
 // discount. Fails, changing nothing, when a balance does not fit its field.
