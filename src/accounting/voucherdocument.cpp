@@ -4,6 +4,7 @@
 #include "accounting/voucherentry.h"
 #include "core/globals.h"
 #include "core/settingpositions.h"
+#include "store/catalog.h"
 #include "store/cursor.h"
 #include "store/datasession.h"
 #include "store/dialect.h"
@@ -251,15 +252,8 @@ store::Result<QString> VoucherDocument::left(int row, const QString& field)
         if (const QString completed = completedAccount(code); completed != code)
             if (Status s = c->setValueAt(row, at, completed); !s)
                 return s;
-        const int nameAt = c->fieldIndex(QStringLiteral("itemname"));
-        if (nameAt >= 0) {
-            auto name = accountName(m_store, c->valueAt(row, at).toString());
-            if (!name)
-                return name.status();
-            if (c->valueAt(row, nameAt).toString().trimmed() != name->trimmed())
-                if (Status s = c->setValueAt(row, nameAt, *name); !s)
-                    return s;
-        }
+        if (Status s = showAccountName(row); !s)
+            return s;
     } else if (field == u"memo" && !m_options.copyMark.isEmpty()) {
         // "#2" takes line 2's memo; a line not there empties the memo.
         const int at = c->fieldIndex(field);
@@ -291,6 +285,77 @@ store::Result<QString> VoucherDocument::left(int row, const QString& field)
         if (Status s = showTotals(); !s)
             return s;
     return message;
+}
+
+Status VoucherDocument::copyVoucher(const QString& accno)
+{
+    store::Cursor* c = lines();
+    store::Cursor* h = header();
+    if (!c || !h)
+        return Status::ok();
+    store::Store& st = m_store;
+    const store::TableDef* table = st.catalog().table(QStringLiteral("ga.acitem"));
+    if (!table)
+        return Status::fail(QStringLiteral("ga.acitem"));
+    // The copied fields: those the line buffer and the stored lines share.
+    QStringList names;
+    QList<const store::FieldDef*> defs;
+    for (const store::ViewField& vf : c->view().fields)
+        if (const store::FieldDef* d = table->field(vf.name))
+            if (d->name != u"accno" && d->name != u"accdate") {
+                names.append(d->name);
+                defs.append(d);
+            }
+    auto q = st.exec(QStringLiteral("SELECT %1 FROM ga.acitem WHERE accno = :n ORDER BY line_no").arg(names.join(u", ")),
+                     {{QStringLiteral("n"), accno.trimmed()}});
+    if (!q)
+        return q.status();
+    QList<QVariantMap> stored;
+    while (q->next()) {
+        QVariantMap m;
+        for (int i = 0; i < defs.size(); ++i)
+            m.insert(names[i], st.dialect().fromSql(*defs[i], q->value(i)));
+        stored.append(m);
+    }
+    for (int r = c->rowCount() - 1; r >= 0; --r) {
+        if (c->state(r) == store::RowState::Deleted)
+            continue;
+        if (Status s = c->go(r + 1); !s)
+            return s;
+        if (Status s = c->deleteCurrent(); !s)
+            return s;
+    }
+    const QVariant number = h->value(QStringLiteral("accno"));
+    const QVariant date = h->value(QStringLiteral("accdate"));
+    for (QVariantMap m : stored) {
+        m.insert(QStringLiteral("accno"), number);
+        m.insert(QStringLiteral("accdate"), date);
+        if (Status s = c->appendBlank(); !s)
+            return s;
+        if (Status s = c->setValues(m); !s)
+            return s;
+        if (Status s = showAccountName(c->recno() - 1); !s)
+            return s;
+    }
+    if (c->reccount() > 0)
+        if (Status s = c->first(); !s)
+            return s;
+    return showTotals();
+}
+
+// The name column of line `row` from the chart, where the buffer has one.
+Status VoucherDocument::showAccountName(int row)
+{
+    store::Cursor* c = lines();
+    const int at = c->fieldIndex(QStringLiteral("itemname"));
+    if (at < 0)
+        return Status::ok();
+    auto name = accountName(m_store, c->valueAt(row, c->fieldIndex(QStringLiteral("itemno"))).toString());
+    if (!name)
+        return name.status();
+    if (c->valueAt(row, at).toString().trimmed() == name->trimmed())
+        return Status::ok();
+    return c->setValueAt(row, at, *name);
 }
 
 Status VoucherDocument::summaryEntered()

@@ -93,6 +93,10 @@ public:
     // The line copy of 3:351 (not the framework's): a line after the last
     // with the next number and every field of line `row`; `row` stays current.
     store::Status copyLine(int row);
+    // Replaces the buffer's lines by the stored lines of journal voucher
+    // `accno` in line order with all their fields (the number and date are
+    // stamped at save); the header is kept.
+    store::Status copyVoucher(const QString& accno);
 
     // ---- commands ---------------------------------------------------------------
     // The save's steps before the store (see the class comment): fails with
@@ -116,6 +120,7 @@ private:
     store::Result<QList<VoucherLine>> cleanBuffer();
     store::Status stampBuffer();
     store::Status numberAllowed();
+    store::Status showAccountName(int row);
     int position(int row) const;
     bool live(int row) const;
 

@@ -24,21 +24,6 @@ namespace {
 
 bool isNoShow(const QString& answer) { return answer.left(6) == u"NOSHOW"; }
 
-// The name column of line buffer row `row` from the chart, where the
-// buffer has one.
-Status showAccountName(store::Store& st, store::Cursor& c, int row)
-{
-    const int at = c.fieldIndex(QStringLiteral("itemname"));
-    if (at < 0)
-        return Status::ok();
-    auto name = accountName(st, c.valueAt(row, c.fieldIndex(QStringLiteral("itemno"))).toString());
-    if (!name)
-        return name.status();
-    if (c.valueAt(row, at).toString().trimmed() == name->trimmed())
-        return Status::ok();
-    return c.setValueAt(row, at, *name);
-}
-
 } // namespace
 
 VoucherEntry::VoucherEntry(framework::StdForms& form, VoucherDocument& voucher)
@@ -135,56 +120,8 @@ bool VoucherEntry::copyLine(framework::XBrowse& grid)
 
 Status VoucherEntry::copyVoucher(const QString& accno)
 {
-    store::Cursor* c = lines();
-    store::Cursor* h = m_document.header();
-    if (!c || !h)
-        return Status::ok();
-    store::Store& st = m_form.env().store;
-    const store::TableDef* table = st.catalog().table(QStringLiteral("ga.acitem"));
-    if (!table)
-        return Status::fail(QStringLiteral("ga.acitem"));
-    // The copied fields: those the line buffer and the stored lines share.
-    QStringList names;
-    QList<const store::FieldDef*> defs;
-    for (const store::ViewField& vf : c->view().fields)
-        if (const store::FieldDef* d = table->field(vf.name))
-            if (d->name != u"accno" && d->name != u"accdate") {
-                names.append(d->name);
-                defs.append(d);
-            }
-    auto q = st.exec(QStringLiteral("SELECT %1 FROM ga.acitem WHERE accno = :n ORDER BY line_no").arg(names.join(u", ")),
-                     {{QStringLiteral("n"), accno.trimmed()}});
-    if (!q)
-        return q.status();
-    QList<QVariantMap> stored;
-    while (q->next()) {
-        QVariantMap m;
-        for (int i = 0; i < defs.size(); ++i)
-            m.insert(names[i], st.dialect().fromSql(*defs[i], q->value(i)));
-        stored.append(m);
-    }
-    for (int r = c->rowCount() - 1; r >= 0; --r) {
-        if (c->state(r) == store::RowState::Deleted)
-            continue;
-        if (Status s = c->go(r + 1); !s)
-            return s;
-        if (Status s = c->deleteCurrent(); !s)
-            return s;
-    }
-    const QVariant number = h->value(QStringLiteral("accno"));
-    const QVariant date = h->value(QStringLiteral("accdate"));
-    for (QVariantMap m : stored) {
-        m.insert(QStringLiteral("accno"), number);
-        m.insert(QStringLiteral("accdate"), date);
-        if (Status s = c->appendBlank(); !s)
-            return s;
-        if (Status s = c->setValues(m); !s)
-            return s;
-        if (Status s = showAccountName(st, *c, c->recno() - 1); !s)
-            return s;
-    }
-    if (c->reccount() > 0)
-        (void)c->first();
+    if (Status s = m_voucher.copyVoucher(accno); !s)
+        return s;
     showTotals();
     return Status::ok();
 }
