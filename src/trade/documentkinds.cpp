@@ -21,11 +21,7 @@ namespace {
 
 // One kind of trade document, over the real tables of `st`.
 struct Rule {
-    const char* headerView;
-    const char* lineView;
-    const char* headerTable;
-    const char* lineTable;
-    const char* numbering;     // its numbered kind
+    const TradeKind* of;       // its views, tables and numbering
     int sign;                  // -1 takes the lines' quantities out of the header's warehouse, +1 brings them in
     bool transfer;             // out of the header's warehouse into each line's `istno`; goods totals stay
     const char* raisesDate;    // the goods date the document's date raises, or nullptr
@@ -34,18 +30,16 @@ struct Rule {
     bool openBalance;          // the header carries `unpay`
 };
 
-const Rule kSale{.headerView = "outp_v", .lineView = "opitem_v", .headerTable = "st.outp", .lineTable = "st.opitem", .numbering = "outp",
-                 .sign = -1, .transfer = false, .raisesDate = "lastout", .skipsServiceItems = true, .credit = true, .openBalance = true};
-const Rule kSalesReturn{.headerView = "outpback_v", .lineView = "obitem_v", .headerTable = "st.outback", .lineTable = "st.obitem",
-                        .numbering = "outback", .sign = +1, .transfer = false, .raisesDate = nullptr, .skipsServiceItems = false,
+const Rule kSale{.of = &kSaleKind, .sign = -1, .transfer = false, .raisesDate = "lastout", .skipsServiceItems = true, .credit = true,
+                 .openBalance = true};
+const Rule kSalesReturn{.of = &kSalesReturnKind, .sign = +1, .transfer = false, .raisesDate = nullptr, .skipsServiceItems = false,
                         .credit = false, .openBalance = true};
-const Rule kPurchase{.headerView = "inp_v", .lineView = "ipitem_v", .headerTable = "st.inp", .lineTable = "st.ipitem", .numbering = "inp",
-                     .sign = +1, .transfer = false, .raisesDate = "lastin", .skipsServiceItems = false, .credit = false, .openBalance = true};
-const Rule kPurchaseReturn{.headerView = "inpback_v", .lineView = "ibitem_v", .headerTable = "st.inpback", .lineTable = "st.ibitem",
-                           .numbering = "inpback", .sign = -1, .transfer = false, .raisesDate = nullptr, .skipsServiceItems = false,
+const Rule kPurchase{.of = &kPurchaseKind, .sign = +1, .transfer = false, .raisesDate = "lastin", .skipsServiceItems = false, .credit = false,
+                     .openBalance = true};
+const Rule kPurchaseReturn{.of = &kPurchaseReturnKind, .sign = -1, .transfer = false, .raisesDate = nullptr, .skipsServiceItems = false,
                            .credit = false, .openBalance = true};
-const Rule kTransfer{.headerView = "tran_v", .lineView = "tritem_v", .headerTable = "st.tran", .lineTable = "st.tritem", .numbering = "tran",
-                     .sign = -1, .transfer = true, .raisesDate = nullptr, .skipsServiceItems = false, .credit = false, .openBalance = false};
+const Rule kTransfer{.of = &kTransferKind, .sign = -1, .transfer = true, .raisesDate = nullptr, .skipsServiceItems = false, .credit = false,
+                     .openBalance = false};
 
 // A table or field the rules name is missing from the catalog: a store
 // built without it, not something a user can mend.
@@ -91,13 +85,13 @@ struct Header {
 
 Result<std::optional<Header>> storedHeader(Store& st, const Rule& r, const QString& number)
 {
-    const QString table = QLatin1String(r.headerTable);
+    const QString table = QLatin1String(r.of->headerTable);
     QStringList columns{QStringLiteral("stno"), QStringLiteral("tradedate")};
     if (r.credit)
         columns << QStringLiteral("ctmno") << QStringLiteral("tamount") << QStringLiteral("exrate");
     QList<const FieldDef*> defs;
     for (const QString& c : columns) {
-        auto f = fieldOf(st, r.headerTable, qPrintable(c));
+        auto f = fieldOf(st, r.of->headerTable, qPrintable(c));
         if (!f)
             return f.status();
         defs.append(*f);
@@ -128,7 +122,7 @@ Status moveStock(Store& st, const Rule& r, const QString& number, const Header& 
     auto stockQty = fieldOf(st, "st.dgoods", "quantity");
     if (!goodsQty || !stockQty)
         return !goodsQty ? goodsQty.status() : stockQty.status();
-    const QString lines = QLatin1String(r.lineTable);
+    const QString lines = QLatin1String(r.of->lineTable);
     const QString service = r.skipsServiceItems
         ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM st.goods s WHERE s.goodno = l.goodno AND s.nonqty = 1)")
         : QString();
@@ -229,20 +223,20 @@ Status applyEffects(Store& st, const Rule& r, const QString& number, int directi
         if (Status s = moveCredit(st, **header, direction); !s)
             return s;
     if (direction > 0 && r.openBalance)
-        return settleOpenBalance(st, QLatin1String(r.headerTable), number);
+        return settleOpenBalance(st, QLatin1String(r.of->headerTable), number);
     return Status::ok();
 }
 
 store::DocumentKind kindOf(const core::Globals& g, const Rule& r)
 {
     store::DocumentKind k;
-    k.headerView = QLatin1String(r.headerView);
-    k.numberField = QStringLiteral("tradeno");
-    k.lineSets = {{QLatin1String(r.lineView), QStringLiteral("tradeno")}};
+    k.headerView = QLatin1String(r.of->headerView);
+    k.numberField = QLatin1String(r.of->numberField);
+    k.lineSets = {{QLatin1String(r.of->lineView), QLatin1String(r.of->numberField)}};
     k.heldTables = {QStringLiteral("st.dgoods")};
     k.effects = [&r](Store& st, const QString& number, int direction) { return applyEffects(st, r, number, direction); };
     k.effectsKeepLines = true;   // stock, credit and the header's balance only
-    k.numbering = documentNumbering(g, r.numbering, QStringLiteral("tradedate"));
+    k.numbering = documentNumbering(g, r.of->numbering, QLatin1String(r.of->dateField));
     return k;
 }
 
@@ -271,6 +265,16 @@ documentNumbering(const core::Globals& g, const char* numbering, const QString& 
     };
 }
 
+store::DocumentKind plainKind(const core::Globals& g, const TradeKind& kind)
+{
+    store::DocumentKind k;
+    k.headerView = QLatin1String(kind.headerView);
+    k.numberField = QLatin1String(kind.numberField);
+    k.lineSets = {{QLatin1String(kind.lineView), QLatin1String(kind.numberField)}};
+    k.numbering = documentNumbering(g, kind.numbering, QLatin1String(kind.dateField));
+    return k;
+}
+
 store::DocumentKind sale(const core::Globals& g) { return kindOf(g, kSale); }
 store::DocumentKind salesReturn(const core::Globals& g) { return kindOf(g, kSalesReturn); }
 store::DocumentKind purchase(const core::Globals& g)
@@ -289,7 +293,7 @@ QList<StockMove> stockMoves()
 {
     QList<StockMove> out;
     for (const Rule* r : {&kSale, &kSalesReturn, &kPurchase, &kPurchaseReturn, &kTransfer})
-        out.append({r->headerTable, r->lineTable, r->sign, r->transfer, r->skipsServiceItems});
+        out.append({r->of->headerTable, r->of->lineTable, r->sign, r->transfer, r->skipsServiceItems});
     return out;
 }
 

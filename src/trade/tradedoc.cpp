@@ -34,62 +34,68 @@ const QStringList kPurchaseStamped{QStringLiteral("tradedate"), QStringLiteral("
 const QStringList kRequisitionStamped{QStringLiteral("datadate"), QStringLiteral("supno"), QStringLiteral("curtype"), QStringLiteral("exrate")};
 const QStringList kQuotStamped{QStringLiteral("datadate"), QStringLiteral("ctmno"), QStringLiteral("curtype"), QStringLiteral("exrate")};
 
+// A form's row with the views, tables, fields and numbering of its kind.
+TradeVariant ofKind(TradeVariant v)
+{
+    v.headerView = v.of->headerView;
+    v.lineView = v.of->lineView;
+    v.headerTable = v.of->headerTable;
+    v.lineTable = v.of->lineTable;
+    v.numberField = v.of->numberField;
+    v.dateField = v.of->dateField;
+    v.numbering = v.of->numbering;
+    return v;
+}
+
 // Each form is one row with its members named; a member left out keeps
 // the default of TradeVariant.
 const TradeVariant kVariants[] = {
-    {.form = QStringLiteral("output"), .captionZh = "客戶銷貨資料管理系統", .captionEn = "Customer sales documents",
-     .headerView = "outp_v", .lineView = "opitem_v", .headerTable = "st.outp", .lineTable = "st.opitem", .numberField = "tradeno",
-     .dateField = "tradedate", .numbering = "outp", .stamped = kSaleStamped, .costTotalField = "costamt", .priceSetting = m271_saleprice,
+    ofKind({.form = QStringLiteral("output"), .captionZh = "客戶銷貨資料管理系統", .captionEn = "Customer sales documents",
+     .of = &kSaleKind, .stamped = kSaleStamped, .costTotalField = "costamt", .priceSetting = m271_saleprice,
      .firstLineAdjust = true, .stockCheck = true, .voucherStamp = true, .courseMade = true, .settledByReceipts = true, .profit = false,
      .conversionUnits = false, .kind = [](const core::Globals& g) { return sale(g); },
      .blankNumberZh = "S 銷貨單號無法為空白,故不可存檔", .blankNumberEn = "S The sales document number cannot be blank; nothing was saved",
-     .noDateZh = "W銷貨日期未輸入", .noDateEn = "WThe sales date is not entered"},
-    {.form = QStringLiteral("output1"), .captionZh = "客戶銷貨資料管理系統", .captionEn = "Customer sales documents",
-     .headerView = "outp_v", .lineView = "opitem_v", .headerTable = "st.outp", .lineTable = "st.opitem", .numberField = "tradeno",
-     .dateField = "tradedate", .numbering = "outp", .stamped = kSaleStamped, .costTotalField = "costamt", .priceSetting = m271_saleprice,
+     .noDateZh = "W銷貨日期未輸入", .noDateEn = "WThe sales date is not entered"}),
+    ofKind({.form = QStringLiteral("output1"), .captionZh = "客戶銷貨資料管理系統", .captionEn = "Customer sales documents",
+     .of = &kSaleKind, .stamped = kSaleStamped, .costTotalField = "costamt", .priceSetting = m271_saleprice,
      .firstLineAdjust = false, .stockCheck = false, .voucherStamp = true, .courseMade = true, .settledByReceipts = true, .profit = false,
      .conversionUnits = true, .kind = [](const core::Globals& g) { return sale(g); },
      .blankNumberZh = "S 銷貨單號無法為空白,故不可存檔", .blankNumberEn = "S The sales document number cannot be blank; nothing was saved",
-     .noDateZh = "X銷貨日期未輸入", .noDateEn = "XThe sales date is not entered"},
-    {.form = QStringLiteral("quot"), .captionZh = "客戶報價資料管理系統", .captionEn = "Customer quotations",
-     .headerView = "quot_v", .lineView = "qitem_v", .headerTable = "st.quot", .lineTable = "st.qitem", .numberField = "quotno",
-     .dateField = "datadate", .numbering = "quot", .stamped = kQuotStamped, .costTotalField = "totcost", .priceSetting = m245_quotprice,
+     .noDateZh = "X銷貨日期未輸入", .noDateEn = "XThe sales date is not entered"}),
+    ofKind({.form = QStringLiteral("quot"), .captionZh = "客戶報價資料管理系統", .captionEn = "Customer quotations",
+     .of = &kQuotationKind, .stamped = kQuotStamped, .costTotalField = "totcost", .priceSetting = m245_quotprice,
      .firstLineAdjust = false, .stockCheck = false, .voucherStamp = false, .courseMade = false, .settledByReceipts = false, .profit = true,
      .conversionUnits = false, .kind = [](const core::Globals& g) { return quotation(g); },
      .blankNumberZh = "S 報價單號無法為空白,故不可存檔", .blankNumberEn = "S The quotation number cannot be blank; nothing was saved",
-     .noDateZh = "W報價日期未輸入", .noDateEn = "WThe quotation date is not entered"},
-    {.form = QStringLiteral("input"), .captionZh = "廠商進貨資料管理系統", .captionEn = "Supplier purchases",
-     .headerView = "inp_v", .lineView = "ipitem_v", .headerTable = "st.inp", .lineTable = "st.ipitem", .numberField = "tradeno",
-     .dateField = "tradedate", .numbering = "inp", .stamped = kPurchaseStamped, .costTotalField = nullptr, .priceSetting = 0,
+     .noDateZh = "W報價日期未輸入", .noDateEn = "WThe quotation date is not entered"}),
+    ofKind({.form = QStringLiteral("input"), .captionZh = "廠商進貨資料管理系統", .captionEn = "Supplier purchases",
+     .of = &kPurchaseKind, .stamped = kPurchaseStamped, .costTotalField = nullptr, .priceSetting = 0,
      .firstLineAdjust = false, .stockCheck = false, .voucherStamp = true, .courseMade = false, .settledByReceipts = true, .profit = false,
      .conversionUnits = false, .kind = [](const core::Globals& g) { return purchase(g); },
      .blankNumberZh = "S 進貨單號無法為空白,故不可存檔", .blankNumberEn = "S The purchase number cannot be blank; nothing was saved",
-     .noDateZh = "X進貨日期未輸入", .noDateEn = "XThe purchase date is not entered", .buying = true},
-    {.form = QStringLiteral("inpback"), .captionZh = "廠商進貨退出資料管理系統", .captionEn = "Purchase returns",
-     .headerView = "inpback_v", .lineView = "ibitem_v", .headerTable = "st.inpback", .lineTable = "st.ibitem", .numberField = "tradeno",
-     .dateField = "tradedate", .numbering = "inpback", .stamped = kPurchaseStamped, .costTotalField = nullptr, .priceSetting = 0,
+     .noDateZh = "X進貨日期未輸入", .noDateEn = "XThe purchase date is not entered", .buying = true}),
+    ofKind({.form = QStringLiteral("inpback"), .captionZh = "廠商進貨退出資料管理系統", .captionEn = "Purchase returns",
+     .of = &kPurchaseReturnKind, .stamped = kPurchaseStamped, .costTotalField = nullptr, .priceSetting = 0,
      .firstLineAdjust = false, .stockCheck = false, .voucherStamp = true, .courseMade = false, .settledByReceipts = false, .profit = false,
      .conversionUnits = false, .kind = [](const core::Globals& g) { return purchaseReturn(g); },
      .blankNumberZh = "S 進貨退回單號無法為空白,故不可存檔", .blankNumberEn = "S The purchase-return number cannot be blank; nothing was saved",
-     .noDateZh = "X進貨日期未輸入", .noDateEn = "XThe purchase date is not entered", .buying = true, .returned = true},
-    {.form = QStringLiteral("prepo"), .captionZh = "請購管理系統", .captionEn = "Purchase requisitions",
-     .headerView = "prepo_v", .lineView = "poitem_v", .headerTable = "st.prepo", .lineTable = "st.poitem", .numberField = "prepono",
-     .dateField = "datadate", .numbering = "prepo", .stamped = kRequisitionStamped, .costTotalField = nullptr, .priceSetting = 0,
+     .noDateZh = "X進貨日期未輸入", .noDateEn = "XThe purchase date is not entered", .buying = true, .returned = true}),
+    ofKind({.form = QStringLiteral("prepo"), .captionZh = "請購管理系統", .captionEn = "Purchase requisitions",
+     .of = &kRequisitionKind, .stamped = kRequisitionStamped, .costTotalField = nullptr, .priceSetting = 0,
      .firstLineAdjust = false, .stockCheck = false, .voucherStamp = false, .courseMade = false, .settledByReceipts = false, .profit = false,
      .conversionUnits = false, .kind = [](const core::Globals& g) { return requisition(g); },
      .blankNumberZh = "S 請購單號無法為空白,故不可存檔", .blankNumberEn = "S The requisition number cannot be blank; nothing was saved",
      .noDateZh = "W請購日期未輸入", .noDateEn = "WThe requisition date is not entered", .buying = true, .returned = false,
-     .numberedLines = false},
-    {.form = QStringLiteral("outpback"), .captionZh = "客戶銷貨退貨資料管理系統", .captionEn = "Customer sales returns",
-     .headerView = "outpback_v", .lineView = "obitem_v", .headerTable = "st.outback", .lineTable = "st.obitem", .numberField = "tradeno",
-     .dateField = "tradedate", .numbering = "outback", .stamped = kSaleStamped, .costTotalField = nullptr, .priceSetting = m290_sretprice,
+     .numberedLines = false}),
+    ofKind({.form = QStringLiteral("outpback"), .captionZh = "客戶銷貨退貨資料管理系統", .captionEn = "Customer sales returns",
+     .of = &kSalesReturnKind, .stamped = kSaleStamped, .costTotalField = nullptr, .priceSetting = m290_sretprice,
      .firstLineAdjust = false, .stockCheck = false, .voucherStamp = true, .courseMade = false, .settledByReceipts = false, .profit = false,
      .conversionUnits = false, .kind = [](const core::Globals& g) { return salesReturn(g); },
      .blankNumberZh = "S 銷退單號無法為空白,故不可存檔", .blankNumberEn = "S The sales return number cannot be blank; nothing was saved",
      .noDateZh = "W退貨日期未輸入", .noDateEn = "WThe return date is not entered", .buying = false, .returned = false,
      .numberedLines = true, .validitySetting = m356_expchkret, .ownMonthSetting = m2_161_retmonth, .zeroLinesByPosition = true,
      .batchLevelPrice = true, .queryWindow = "outpbacksfmt", .printWindow = "poutpback", .batchWindow = "opgoodaddo",
-     .storedGuard = [](store::Store& st, const QString& number, bool english) { return refusedOffsetReturn(st, number, english); }},
+     .storedGuard = [](store::Store& st, const QString& number, bool english) { return refusedOffsetReturn(st, number, english); }}),
 };
 
 QVariant dec(const Decimal& d) { return QVariant::fromValue(d); }
@@ -121,15 +127,7 @@ const TradeVariant* tradeVariant(const QString& form)
     return nullptr;
 }
 
-store::DocumentKind quotation(const core::Globals& g)
-{
-    store::DocumentKind k;
-    k.headerView = QStringLiteral("quot_v");
-    k.numberField = QStringLiteral("quotno");
-    k.lineSets = {{QStringLiteral("qitem_v"), QStringLiteral("quotno")}};
-    k.numbering = documentNumbering(g, "quot", QStringLiteral("datadate"));
-    return k;
-}
+store::DocumentKind quotation(const core::Globals& g) { return plainKind(g, kQuotationKind); }
 
 // ---- the goods a line reads -----------------------------------------------------
 
