@@ -54,6 +54,9 @@ store::DocumentKind journalVoucherKind(const core::Globals& g)
     // another station stored meanwhile.
     kind.heldTables = {QStringLiteral("ga.acc"), QStringLiteral("ga.acitem")};
     kind.refuseChangedElsewhere = true;
+    // The proof and the cash voucher's posting read the lines the save
+    // wrote but never write them: the entry takes them back as written.
+    kind.effectsKeepLines = true;
     const VoucherNumbering numbering = VoucherNumbering::fromSettings(g);
     kind.numbering = [numbering](store::Store& st, store::NumberStep step, const QString& number,
                                  const store::Cursor& header) -> store::Result<QString> {

@@ -104,20 +104,25 @@ void DocumentSet::followHeader()
     // yet, so there is nothing to read (lines stored under a blank number
     // by an older store are no new document's lines).
     const bool blank = m_header->hasCurrent() && m_header->state() == RowState::Appended;
+    // What is stored is noted before the lines are read: a save another
+    // station makes in between then refuses this one rather than being
+    // overwritten unseen.
+    m_readVersion.clear();
+    bool versionRead = true;
+    if (m_kind.refuseChangedElsewhere && m_header->hasCurrent() && !blank) {
+        auto version = storedVersion(m_header->oldValue(m_kind.numberField).toString().trimmed());
+        if (version)
+            m_readVersion = *version;
+        else
+            versionRead = false;
+    }
     // Edits are never dropped behind the user's back; the save refuses instead.
     for (Cursor* c : m_lines)
         if (c->hasPending() || !(blank ? c->takeStored({}) : c->requery()) || (!blank && !c->first()))
             m_linesFollow = false;
     m_linesRow = m_header->rowIdentity();
     m_linesNumber = m_header->oldValue(m_kind.numberField);
-    m_readVersion.clear();
-    if (m_kind.refuseChangedElsewhere && m_header->hasCurrent() && !blank) {
-        auto version = storedVersion(m_linesNumber.toString().trimmed());
-        if (version)
-            m_readVersion = *version;
-        else
-            m_linesFollow = false;
-    }
+    m_linesFollow = m_linesFollow && versionRead;
 }
 
 bool DocumentSet::linesFollowHeader() const
