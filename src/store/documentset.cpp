@@ -210,14 +210,18 @@ Result<bool> DocumentSet::isStored(const QString& number)
 // the document in between.
 Result<QByteArray> DocumentSet::storedVersion(const QString& number)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
     QList<QPair<QString, QString>> tables{{headerTableSql(), m_kind.numberField}};
     for (int i = 0; i < m_lines.size(); ++i)
         tables.append({lineTableSql(i), m_kind.lineSets[i].numberField});
+    return store::storedVersion(store(), tables, number);
+}
+
+Result<QByteArray> storedVersion(Store& st, const QList<QPair<QString, QString>>& tables, const QString& number)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
     for (const auto& [table, field] : tables) {
-        auto q = store().exec(QStringLiteral("SELECT * FROM %1 WHERE %2 = :no ORDER BY %3")
-                                  .arg(table, Dialect::quoted(field), Dialect::rowIdentity()),
-                              {{QStringLiteral("no"), number}});
+        auto q = st.exec(QStringLiteral("SELECT * FROM %1 WHERE %2 = :no ORDER BY %3").arg(table, Dialect::quoted(field), Dialect::rowIdentity()),
+                         {{QStringLiteral("no"), number}});
         if (!q)
             return q.status();
         while (q->next()) {
@@ -228,7 +232,7 @@ Result<QByteArray> DocumentSet::storedVersion(const QString& number)
             }
             hash.addData(QByteArrayView("\x1e", 1));
         }
-        if (Status s = store().readStatus(*q); !s)
+        if (Status s = st.readStatus(*q); !s)
             return s;
         hash.addData(QByteArrayView("\x1d", 1));
     }

@@ -94,6 +94,12 @@ struct DocumentKind {
     std::function<Result<QString>(Store& store, NumberStep step, const QString& number, const Cursor& header)> numbering;
 };
 
+// What is stored under `number` in each (table, number field) pair: every
+// column of every row, in stored order, condensed. Two equal answers mean
+// nobody wrote those rows in between; the refusal of a document changed
+// elsewhere compares them.
+Result<QByteArray> storedVersion(Store& store, const QList<QPair<QString, QString>>& tables, const QString& number);
+
 class DocumentSet {
 public:
     DocumentSet(DataSession& session, DocumentKind kind);

@@ -6,9 +6,11 @@
 
 #include "ledgerfixture.h"
 
+#include "accounting/entrymodels.h"
 #include "accounting/voucherdocument.h"
 #include "core/settingpositions.h"
 #include "schema/schema.h"
+#include "schema/sg.h"
 #include "store/cursor.h"
 #include "store/datasession.h"
 
@@ -562,6 +564,68 @@ TEST_P(Vouchers, TwoStationsOnOneVoucherOneWinsWholly)
             }
             docs.clear();
             sessions.clear();
+        }
+    }
+}
+
+// The entry models follow the same rule: one station's save or delete
+// goes through whole, the other station's, which read the model before, is
+// refused; no model line is left without its model.
+TEST_P(Vouchers, TwoStationsOnOneEntryModelOneWinsWholly)
+{
+    ASSERT_TRUE(schema::_indexsg(store(), [](const QString&) {}));
+    for (const char* item : {"6110-000", "1101-000", "6120-000"})
+        ASSERT_TRUE(store().run("INSERT INTO ga.items (itemno) VALUES (:i)", {{"i", item}}));
+    auto other = temp().openAnother();
+    ASSERT_TRUE(other);
+    schema::registerAll(other->catalog());
+    auto lines = [](const char* debitAccount) {
+        return QList<accounting::ModelLine>{{1, QString::fromLatin1(debitAccount), 1, 0, false, {}}, {2, "1101-000", 0, 1, false, {}}};
+    };
+    auto read = [](store::Store& st, const QString& no) {
+        auto m = accounting::readModel(st, no);
+        EXPECT_TRUE(m) << m.message().toStdString();
+        return m ? *m : accounting::EntryModelEdit{};
+    };
+    struct Step { const char* what; bool firstDeletes; bool secondDeletes; };
+    for (const Step& step : {Step{"save against save", false, false}, Step{"save against delete", false, true},
+                             Step{"delete against save", true, false}}) {
+        SCOPED_TRACE(step.what);
+        accounting::EntryModelEdit fresh{{}, "rent", lines("6110-000")};
+        auto no = accounting::saveModel(store(), fresh, true);
+        ASSERT_TRUE(no) << no.message().toStdString();
+        accounting::EntryModelEdit a = read(store(), *no);
+        accounting::EntryModelEdit b = read(*other, *no);
+        if (step.firstDeletes) {
+            ASSERT_TRUE(accounting::deleteModel(store(), a));
+        } else {
+            a.mname = "first";
+            a.lines = lines("6120-000");
+            ASSERT_TRUE(accounting::saveModel(store(), a, false));
+        }
+        store::Status second;
+        if (step.secondDeletes) {
+            second = accounting::deleteModel(*other, b);
+        } else {
+            b.mname = "second";
+            second = accounting::saveModel(*other, b, false).status();
+        }
+        ASSERT_FALSE(second);
+        EXPECT_TRUE(second.isConflict()) << second.message().toStdString();
+        EXPECT_EQ(count("sg.model", "modelno = '" + *no + "'"), step.firstDeletes ? 0 : 1);
+        EXPECT_EQ(count("sg.model", "mname = 'second'"), 0);
+        EXPECT_EQ(count("sg.modeli", "modelno NOT IN (SELECT modelno FROM sg.model)"), 0);
+        if (!step.firstDeletes) {
+            EXPECT_EQ(count("sg.modeli", "modelno = '" + *no + "' AND itemno = '6120-000'"), 1);
+            // The first station edits its own save again; the second, having read anew, may too.
+            a.mname = "again";
+            EXPECT_TRUE(accounting::saveModel(store(), a, false));
+            b = read(*other, *no);
+            b.mname = "second";
+            EXPECT_TRUE(accounting::saveModel(*other, b, false));
+            EXPECT_EQ(count("sg.model", "mname = 'second'"), 1);
+            ASSERT_TRUE(store().run("DELETE FROM sg.model WHERE mname = 'second'"));
+            ASSERT_TRUE(store().run("DELETE FROM sg.modeli WHERE modelno = :n", {{"n", *no}}));
         }
     }
 }
