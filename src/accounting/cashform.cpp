@@ -25,27 +25,8 @@ namespace vn::accounting {
 
 using store::Decimal;
 
-store::DocumentKind cashVoucherKind(const core::Globals& g)
-{
-    store::DocumentKind kind = journalVoucherKind(g);
-    kind.headerView = QStringLiteral("cashacc_v");
-    kind.lineSets = {{QStringLiteral("cacitem_v"), QStringLiteral("accno"), {accountNameField(QStringLiteral("cacitem"))}}};
-    kind.heldTables = {QStringLiteral("ga.acc"), QStringLiteral("ga.acitem")};
-    const int decimals = amountDecimals(g);
-    // The journal voucher this cash voucher posted: taken back before the
-    // stored voucher changes, posted again from what is stored after.
-    kind.effects = [decimals](store::Store& st, const QString& number, int direction) -> store::Status {
-        if (direction < 0) {
-            auto gone = unpostVoucher(st, number);
-            return gone ? store::Status::ok() : gone.status();
-        }
-        return postStoredCashVoucher(st, number, decimals);
-    };
-    return kind;
-}
-
 CashVoucherForm::CashVoucherForm(framework::FormEnv& env)
-    : StdForms(env, QStringLiteral("cashacc")), document(session(), cashVoucherKind(env.g))
+    : StdForms(env, QStringLiteral("cashacc")), voucher(env.g, session(), VoucherDocument::Kind::Cash), document(voucher.set())
 {
     setWindowTitle(QStringLiteral("現金收支傳票資料管理系統"));
     function = framework::MenuPosition{12, 2};
@@ -86,9 +67,9 @@ CashVoucherForm::CashVoucherForm(framework::FormEnv& env)
     lines->pbrowselect = QStringLiteral("cacitem_v");
     lines->pbrowmark = QStringLiteral("110111");
     regions->setLines(lines);
-    entry = std::make_unique<VoucherEntry>(*this, document, m_options, true);
+    entry = std::make_unique<VoucherEntry>(*this, voucher);
     watchVoucherGrid(*this, *lines, *entry);
-    guardVoucherNumber(*this, m_options);
+    guardVoucherNumber(*this, voucher.options());
     connect(cashButton, &QPushButton::clicked, this, [this] { (void)entry->cashAccountClick(); });
     cmdmenu = new framework::CmdMenu(*this, this);
     cmdmenu->ptablename = QStringLiteral("cashacc_v");
@@ -98,17 +79,14 @@ CashVoucherForm::CashVoucherForm(framework::FormEnv& env)
     cmdmenu->pviewdbf = true;
     cmdmenu->document = &document;
     cmdmenu->afterNew = [this] {
-        store::Cursor* h = document.header();
-        const QString def = g().getNmark(QStringLiteral("3"), core::m3_300_acctdefault, 1);
-        const QString cash = def == u"0" ? configuredCashAccount(g(), false) : def == u"1" ? configuredCashAccount(g(), true) : QString();
-        (void)h->setValues({{QStringLiteral("accdate"), g()._xtoday}, {QStringLiteral("indate"), g()._xtoday},
-                            {QStringLiteral("caitemno"), cash}});
-        if (m_options.numbering.counted()) {
-            (void)previewVoucherNumber(*this, document, m_options);
+        (void)showFailure(voucher.newDefaults());
+        refreshForm();
+        if (voucher.options().numbering.counted())
             holdForVoucherDate(*this, lines, cmdmenu, true);
-        }
     };
     cmdmenu->beforeSave = [this] { return prepareSave(); };
+    cmdmenu->saveDocument = [this] { return voucher.save(); };
+    cmdmenu->removeDocument = [this] { return voucher.remove(); };
     cmdmenu->printprg = [this] { printVoucher(); };
     cmdmenu->seekprg = [this] { (void)entry->searchClick(); };
     // Saving, undoing or closing ends the wait for the date.
@@ -151,49 +129,23 @@ bool CashVoucherForm::browseVouchers() { return entry->browseClick(QStringLitera
 
 void CashVoucherForm::load()
 {
-    m_options = VoucherOptions::fromSettings(g());
+    voucher.readOptions();
     // A cash line's memo is typed up to 34 characters.
-    setVoucherLineColumns(*lines, QStringLiteral("支 出 金 額"), QStringLiteral("收 入 金 額"), m_options.decimals, 34);
+    setVoucherLineColumns(*lines, QStringLiteral("支 出 金 額"), QStringLiteral("收 入 金 額"), voucher.options().decimals, 34);
     disconnect(lines->scmdbtn3(), &QAbstractButton::clicked, nullptr, nullptr);
     connect(lines->scmdbtn3(), &QAbstractButton::clicked, this, [this] { (void)entry->copyLine(*lines); });
     // The cash voucher print belongs to the prints; until it is there the button is off.
     cmdmenu->prnbtn()->setEnabled(env().registry && env().registry->contains(QStringLiteral("pcashacc")));
 }
 
-void CashVoucherForm::dateEntered() { voucherDateLeft(*this, document, m_options, lines, cmdmenu); }
+void CashVoucherForm::dateEntered() { voucherDateLeft(*this, voucher, lines, cmdmenu); }
 
 bool CashVoucherForm::prepareSave()
 {
-    const bool en = g().english();
-    store::Cursor* h = document.header();
-    store::Cursor* c = document.lines();
-    auto stay = [this](const QString& message) {
-        core::msgbox(g(), message);
+    if (store::Status s = voucher.prepare(); !s) {
+        core::msgbox(g(), s.message());
         refreshForm();
         return false;
-    };
-    for (const auto& l : bufferLines(*c))
-        if (!l.debit.isZero() && !l.credit.isZero())
-            return stay(store::uiText(en, "S不可收入與支出都有金額", "SA line cannot hold both a receipt and a payment"));
-    // The clean-up first, so a voucher left without amounts is refused as empty.
-    auto cleaned = cleanBuffer(*c, m_options.cleanMode);
-    if (!cleaned)
-        return stay(u'W' + cleaned.message());
-    const auto [payments, receipts] = lineTotals(*cleaned, m_options.decimals);
-    (void)h->setValues({{QStringLiteral("tpricea"), QVariant::fromValue(payments)}, {QStringLiteral("tpriceb"), QVariant::fromValue(receipts)}});
-    if (payments.isZero() && receipts.isZero())
-        return stay(store::uiText(en, "W不可空白", "WThe voucher cannot be empty"));
-    if (payments.isNegative() || receipts.isNegative())
-        return stay(store::uiText(en, "W收支金額不可為負數", "WPayments and receipts cannot be negative"));
-    if (h->value(QStringLiteral("caitemno")).toString().trimmed().isEmpty())
-        return stay(store::uiText(en, "S現金科目不可空白", "SThe cash account cannot be blank"));
-    if (const QString m = voucherNumberMessage(env().store, *h, pcondflag == 1, m_options, en); !m.isEmpty())
-        return stay(m);
-    if (auto s = stampBuffer(*c, h->value(QStringLiteral("accdate")).toDate()); !s)
-        return stay(u'W' + s.message());
-    if (h->value(QStringLiteral("memo")).toString().trimmed().isEmpty() && c->reccount() > 0) {
-        (void)c->first();
-        (void)h->setValue(QStringLiteral("memo"), c->value(QStringLiteral("memo")));
     }
     return true;
 }

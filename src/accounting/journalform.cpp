@@ -36,130 +36,8 @@ namespace vn::accounting {
 
 using store::Decimal;
 
-namespace {
-
-Decimal amountOf(const QVariant& v)
-{
-    if (v.metaType() == QMetaType::fromType<Decimal>())
-        return v.value<Decimal>();
-    auto d = Decimal::parse(v.toString());
-    return d ? *d : Decimal(0);
-}
-
-const char* kRow = "_row";
-
-} // namespace
-
-store::ViewField accountNameField(const QString& lineTable)
-{
-    store::ViewField name;
-    name.name = QStringLiteral("itemname");
-    name.type = store::FieldDef::of(name.name, "C(40)");
-    name.expression = QStringLiteral("COALESCE((SELECT n.itemname FROM ga.items n WHERE n.itemno = %1.itemno), '')")
-                          .arg(store::Dialect::quoted(lineTable));
-    return name;
-}
-
-store::DocumentKind journalVoucherKind(const core::Globals& g)
-{
-    store::DocumentKind kind;
-    kind.headerView = QStringLiteral("acc_v");
-    kind.numberField = QStringLiteral("accno");
-    kind.lineSets = {{QStringLiteral("accitem_v"), QStringLiteral("accno"), {accountNameField(QStringLiteral("acitem"))}}};
-    const VoucherNumbering numbering = VoucherNumbering::fromSettings(g);
-    kind.numbering = [numbering](store::Store& st, store::NumberStep step, const QString& number,
-                                 const store::Cursor& header) -> store::Result<QString> {
-        // A taken number is never given back.
-        if (step == store::NumberStep::HandBack || !numbering.counted())
-            return step == store::NumberStep::HandBack ? number : QString();
-        const QDate date = header.value(QStringLiteral("accdate")).toDate();
-        if (!date.isValid())
-            return QString();
-        return voucherNumber(st, numbering, date, step == store::NumberStep::Take ? core::CounterUse::Take : core::CounterUse::Preview);
-    };
-    // The proof: what the save stored balances and holds its number alone.
-    kind.effects = [](store::Store& st, const QString& number, int direction) -> store::Status {
-        if (direction < 0)
-            return store::Status::ok();
-        auto bad = firstUnbalanced(st, {number});
-        if (!bad)
-            return bad.status();
-        return bad->isEmpty() ? store::Status::ok() : store::Status::fail(unbalancedMessage(st.english(), *bad));
-    };
-    return kind;
-}
-
-QList<VoucherLine> bufferLines(const store::Cursor& c)
-{
-    QList<VoucherLine> out;
-    for (int r = 0; r < c.rowCount(); ++r) {
-        if (c.state(r) == store::RowState::Deleted)
-            continue;
-        VoucherLine l;
-        l.lineNo = amountOf(c.valueAt(r, c.fieldIndex(QStringLiteral("line_no")))).toDouble();
-        l.itemno = c.valueAt(r, c.fieldIndex(QStringLiteral("itemno"))).toString();
-        l.memo = c.valueAt(r, c.fieldIndex(QStringLiteral("memo"))).toString();
-        l.debit = amountOf(c.valueAt(r, c.fieldIndex(QStringLiteral("pricea"))));
-        l.credit = amountOf(c.valueAt(r, c.fieldIndex(QStringLiteral("priceb"))));
-        l.extra.insert(QLatin1String(kRow), r);
-        out.append(l);
-    }
-    return out;
-}
-
-store::Result<QList<VoucherLine>> cleanBuffer(store::Cursor& c, QChar cleanMode)
-{
-    QList<VoucherLine> kept = bufferLines(c);
-    cleanLines(kept, cleanMode);
-    QSet<int> keptRows;
-    for (const auto& l : kept)
-        keptRows.insert(l.extra.value(QLatin1String(kRow)).toInt());
-    const int item = c.fieldIndex(QStringLiteral("itemno"));
-    for (int r = c.rowCount() - 1; r >= 0; --r) {
-        if (c.state(r) == store::RowState::Deleted)
-            continue;
-        if (c.valueAt(r, item).toString().trimmed() == QStringLiteral("-"))
-            if (auto s = c.setValueAt(r, item, QString()); !s)
-                return s;
-        if (!keptRows.contains(r)) {
-            if (auto s = c.go(r + 1); !s)
-                return s;
-            if (auto s = c.deleteCurrent(); !s)
-                return s;
-        }
-    }
-    return kept;
-}
-
-store::Status stampBuffer(store::Cursor& c, const QDate& date)
-{
-    const int at = c.fieldIndex(QStringLiteral("accdate"));
-    for (int r = 0; r < c.rowCount(); ++r)
-        if (c.state(r) != store::RowState::Deleted)
-            if (auto s = c.setValueAt(r, at, date); !s)
-                return s;
-    return chkline(c);
-}
-
-QString voucherNumberMessage(store::Store& store, const store::Cursor& h, bool isNew, const VoucherOptions& options, bool en)
-{
-    if (isNew && options.numbering.counted() && !h.value(QStringLiteral("accdate")).toDate().isValid())
-        return store::uiText(en, "X傳票日期未輸入", "XThe voucher date is not entered");
-    if (!options.numbering.counted() && h.value(QStringLiteral("accno")).toString().trimmed().isEmpty())
-        return store::uiText(en, "S傳票編號不可空白", "SThe voucher number cannot be blank");
-    if (isNew && !options.numbering.counted()) {
-        // A typed number another journal or cash voucher holds is refused.
-        auto used = voucherNumberUsed(store, h.value(QStringLiteral("accno")).toString());
-        if (!used)
-            return used.message();
-        if (*used)
-            return store::uiText(en, "此編號已存在檔內", "This number is already on file");
-    }
-    return {};
-}
-
 JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
-    : StdForms(env, QStringLiteral("acc")), document(session(), journalVoucherKind(env.g))
+    : StdForms(env, QStringLiteral("acc")), voucher(env.g, session(), VoucherDocument::Kind::Journal), document(voucher.set())
 {
     setWindowTitle(QStringLiteral("傳票資料管理系統"));
     function = framework::MenuPosition{12, 1};
@@ -192,9 +70,9 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
     copyButton->setObjectName(QStringLiteral("copybtn"));
     copyButton->setToolTip(QStringLiteral("按左鍵抓取範例傳票資料"));
     regions->addHelper(copyButton);
-    entry = std::make_unique<VoucherEntry>(*this, document, m_options, false);
+    entry = std::make_unique<VoucherEntry>(*this, voucher);
     watchVoucherGrid(*this, *lines, *entry);
-    guardVoucherNumber(*this, m_options);
+    guardVoucherNumber(*this, voucher.options());
     if (auto* memo = findChild<framework::STextBox*>(QStringLiteral("txtmemo")))
         memo->installEventFilter(this);
     connect(copyButton, &QPushButton::clicked, this, [this] { (void)entry->copyVoucherClick(); });
@@ -206,14 +84,14 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
     cmdmenu->pviewdbf = true;
     cmdmenu->document = &document;
     cmdmenu->afterNew = [this] {
-        store::Cursor* h = document.header();
-        (void)h->setValues({{QStringLiteral("accdate"), g()._xtoday}, {QStringLiteral("indate"), g()._xtoday}});
-        if (m_options.numbering.counted()) {
-            (void)previewVoucherNumber(*this, document, m_options);
+        (void)showFailure(voucher.newDefaults());
+        refreshForm();
+        if (voucher.options().numbering.counted())
             holdForVoucherDate(*this, lines, cmdmenu, true);
-        }
     };
     cmdmenu->beforeSave = [this] { return prepareSave(); };
+    cmdmenu->saveDocument = [this] { return voucher.save(); };
+    cmdmenu->removeDocument = [this] { return voucher.remove(); };
     cmdmenu->printprg = [this] { printVoucher(); };
     cmdmenu->seekprg = [this] { (void)entry->searchClick(); };
     pointer = new framework::FPointer(*this, this);
@@ -237,21 +115,14 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
     connect(cmdmenu->delbtn(), &QAbstractButton::clicked, this, [this] { (void)deleteVoucher(); });
 }
 
-bool previewVoucherNumber(framework::StdForms& form, store::DocumentSet& document, const VoucherOptions& options)
+bool previewVoucherNumber(framework::StdForms& form, VoucherDocument& voucher)
 {
-    if (form.pcondflag != 1 || !options.numbering.counted())
+    if (form.pcondflag != 1 || !voucher.options().numbering.counted())
         return true;
     core::Globals& g = form.env().g;
-    store::Cursor* h = document.header();
-    if (!h->value(QStringLiteral("accdate")).toDate().isValid())
+    if (!voucher.header()->value(QStringLiteral("accdate")).toDate().isValid())
         return core::msgbox(g, store::uiText(g.english(), "X傳票日期未輸入", "XThe voucher date is not entered")) == 2;
-    auto n = document.previewNumber();
-    if (!n) {
-        core::msgbox(g, n.message());
-        return true;
-    }
-    if (store::Status set = h->setValue(QStringLiteral("accno"), *n); !set)
-        core::msgbox(g, set.message());
+    (void)form.showFailure(voucher.previewNumber());
     form.refreshForm();
     return true;
 }
@@ -266,12 +137,11 @@ void holdForVoucherDate(framework::StdForms& form, QWidget* grid, QWidget* toolb
             date->setFocus(Qt::OtherFocusReason);
 }
 
-void voucherDateLeft(framework::StdForms& form, store::DocumentSet& document, const VoucherOptions& options, QWidget* grid,
-                     QWidget* toolbar)
+void voucherDateLeft(framework::StdForms& form, VoucherDocument& voucher, QWidget* grid, QWidget* toolbar)
 {
-    if (form.pcondflag != 1 || !options.numbering.counted())
+    if (form.pcondflag != 1 || !voucher.options().numbering.counted())
         return;
-    if (previewVoucherNumber(form, document, options))
+    if (previewVoucherNumber(form, voucher))
         holdForVoucherDate(form, grid, toolbar, false);
     else if (QWidget* date = form.findChild<QWidget*>(QStringLiteral("txtaccdate")))
         date->setFocus(Qt::OtherFocusReason);
@@ -440,14 +310,15 @@ QWidget* withCalendar(framework::StdForms& form, framework::EntryEdit* box)
 
 void JournalVoucherForm::load()
 {
-    m_options = VoucherOptions::fromSettings(g());
-    setVoucherLineColumns(*lines, QStringLiteral("借 方 金 額"), QStringLiteral("貸 方 金 額"), m_options.decimals);
+    voucher.readOptions();
+    const VoucherOptions& options = voucher.options();
+    setVoucherLineColumns(*lines, QStringLiteral("借 方 金 額"), QStringLiteral("貸 方 金 額"), options.decimals);
     // The main summary is hidden when the lines' first memo always fills it.
     if (auto* memo = findChild<framework::STextBox*>(QStringLiteral("txtmemo"))) {
-        memo->setVisible(m_options.summaryMode != u'0');
+        memo->setVisible(options.summaryMode != u'0');
         for (QFormLayout* form : findChildren<QFormLayout*>())
             if (QWidget* label = form->labelForField(memo))
-                label->setVisible(m_options.summaryMode != u'0');
+                label->setVisible(options.summaryMode != u'0');
     }
     // The line copy of 3:351 replaces the framework's copy button.
     disconnect(lines->scmdbtn3(), &QAbstractButton::clicked, nullptr, nullptr);
@@ -472,40 +343,14 @@ bool JournalVoucherForm::eventFilter(QObject* watched, QEvent* e)
     return StdForms::eventFilter(watched, e);
 }
 
-void JournalVoucherForm::dateEntered() { voucherDateLeft(*this, document, m_options, lines, cmdmenu); }
+void JournalVoucherForm::dateEntered() { voucherDateLeft(*this, voucher, lines, cmdmenu); }
 
 bool JournalVoucherForm::prepareSave()
 {
-    const bool en = g().english();
-    store::Cursor* h = document.header();
-    store::Cursor* c = document.lines();
-    const int decimals = m_options.decimals;
-    auto cleaned = cleanBuffer(*c, m_options.cleanMode);
-    if (!cleaned) {
-        core::msgbox(g(), u'W' + cleaned.message());
-        return false;
-    }
-    const QList<VoucherLine> kept = *cleaned;
-    const auto [debit, credit] = lineTotals(kept, decimals);
-    (void)h->setValues({{QStringLiteral("tpricea"), QVariant::fromValue(debit)}, {QStringLiteral("tpriceb"), QVariant::fromValue(credit)}});
-    auto stay = [this](const QString& message) {
-        core::msgbox(g(), message);
+    if (store::Status s = voucher.prepare(); !s) {
+        core::msgbox(g(), s.message());
         refreshForm();
         return false;
-    };
-    if (const QString m = cashCheckMessage(kept, m_options); !m.isEmpty())
-        return stay(m);
-    if (const QString m = totalsMessage(kept, decimals, en); !m.isEmpty())
-        return stay(m);
-    if (const QString m = voucherNumberMessage(env().store, *h, pcondflag == 1, m_options, en); !m.isEmpty())
-        return stay(m);
-    // Steps 7 to 9: every line carries the voucher's date; lines in order; the summary.
-    if (auto s = stampBuffer(*c, h->value(QStringLiteral("accdate")).toDate()); !s)
-        return stay(u'W' + s.message());
-    const QString memo = h->value(QStringLiteral("memo")).toString();
-    if ((m_options.summaryMode == u'0' || (m_options.summaryMode == u'1' && memo.trimmed().isEmpty())) && c->reccount() > 0) {
-        (void)c->first();
-        (void)h->setValue(QStringLiteral("memo"), c->value(QStringLiteral("memo")));
     }
     return true;
 }
@@ -522,13 +367,10 @@ void JournalVoucherForm::printVoucher()
 
 bool JournalVoucherForm::deleteVoucher()
 {
-    store::Cursor* h = document.header();
-    if (h && h->hasCurrent()) {
-        auto why = deleteRefusal(env().store, h->value(QStringLiteral("accno")).toString());
-        if (!why || !why->isEmpty()) {
-            core::msgbox(g(), why ? *why : u'W' + why.message());
-            return false;
-        }
+    // Asked before the toolbar's question; the engine's delete asks again.
+    if (store::Status s = voucher.mayDelete(); !s) {
+        core::msgbox(g(), s.message());
+        return false;
     }
     return cmdmenu->delClick();
 }

@@ -1,14 +1,11 @@
 #pragma once
-// The journal voucher form `acc`: a document screen over `acc_v` and its
-// lines `accitem_v`, numbered by the ledger's voucher numbering (previewed
-// when the date is entered, taken at save, never handed back) and proved
-// balanced inside the save's transaction. Its save runs the voucher steps
-// of journalvoucher.h on the buffers before the document is written.
+// The journal voucher form `acc`: a thin screen over the voucher engine
+// (voucherdocument.h) on `acc_v` and its lines `accitem_v`; its toolbar's
+// new, save and delete are the engine's.
 
-#include "accounting/journalvoucher.h"
+#include "accounting/voucherdocument.h"
 #include "accounting/voucherentry.h"
 #include "framework/stdforms.h"
-#include "store/documentset.h"
 
 class QLabel;
 class QPushButton;
@@ -22,44 +19,20 @@ class XBrowse;
 
 namespace vn::accounting {
 
-// The lines' account name column (`itemname`, read only): the name of the
-// line's account in the chart, blank when the chart has none; `lineTable`
-// is the line table's name as the lines' view refers to it.
-store::ViewField accountNameField(const QString& lineTable);
-
-// The journal voucher as a document kind: its numbering and its proof.
-store::DocumentKind journalVoucherKind(const core::Globals& g);
-
-// The voucher forms' line buffers as the voucher steps see them: the rows
-// not marked deleted, each knowing its row.
-QList<VoucherLine> bufferLines(const store::Cursor& lines);
-// Steps Blank accounts and Line clean-up on a line buffer; answers the
-// lines that remain.
-store::Result<QList<VoucherLine>> cleanBuffer(store::Cursor& lines, QChar cleanMode);
-// Step Stamp lines (the date; the document set stamps the number) and
-// Renumber on a line buffer.
-store::Status stampBuffer(store::Cursor& lines, const QDate& date);
-// The number steps of a voucher save, shared by the journal and cash voucher
-// forms: a new voucher under counted numbering needs its date, a typed
-// number may be neither blank nor, on a new voucher, one another voucher
-// holds. Answers the refusal, empty when the number may be saved.
-QString voucherNumberMessage(store::Store& store, const store::Cursor& header, bool isNew, const VoucherOptions& options, bool english);
-
 // What the journal and cash voucher forms share: the number previewed when
 // the date is left in add mode (an empty date asks "X傳票日期未輸入" first),
 // and the line grid's columns with the form's two amount captions.
 // True when the entry goes on: the number previewed, or Cancel on the
 // empty date's question (no number is formed); OK there keeps it waiting
 // for the date.
-bool previewVoucherNumber(framework::StdForms& form, store::DocumentSet& document, const VoucherOptions& options);
+bool previewVoucherNumber(framework::StdForms& form, VoucherDocument& voucher);
 // The date-entry state of a new voucher under counted numbering: from New
 // until its date is accepted only the date takes input (the line grid and
 // the whole toolbar are off); leaving add mode ends it.
 void holdForVoucherDate(framework::StdForms& form, QWidget* grid, QWidget* toolbar, bool hold);
 // The voucher date left: in that state, the preview, and the state ends
 // unless the entry is to wait for the date.
-void voucherDateLeft(framework::StdForms& form, store::DocumentSet& document, const VoucherOptions& options, QWidget* grid,
-                     QWidget* toolbar);
+void voucherDateLeft(framework::StdForms& form, VoucherDocument& voucher, QWidget* grid, QWidget* toolbar);
 // The account column looks its code up in the chart (picker seekitem; a
 // code whose first four characters are blank passes); the amounts show
 // with thousands separators and `decimals`; the memo takes `memoLength`
@@ -96,7 +69,8 @@ class JournalVoucherForm : public framework::StdForms {
 public:
     explicit JournalVoucherForm(framework::FormEnv& env);
 
-    store::DocumentSet document;
+    VoucherDocument voucher;
+    store::DocumentSet& document;
     framework::CmdMenu* cmdmenu = nullptr;
     framework::XBrowse* lines = nullptr;
     framework::FPointer* pointer = nullptr;
@@ -106,8 +80,8 @@ public:
     // The voucher date was left in add mode: the number is previewed (an
     // empty date asks "X傳票日期未輸入" first).
     void dateEntered();
-    // The save's steps 1 to 9 on the buffers; false when the voucher stays
-    // on screen (the message has been shown).
+    // The engine's steps before the store; false when the voucher stays on
+    // screen (the refusal has been shown).
     bool prepareSave();
     // The toolbar's delete, refused for vouchers a cash voucher or a
     // transfer posted.
@@ -125,9 +99,6 @@ protected:
     store::Status openData() override { return document.open(); }
     void load() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
-
-private:
-    VoucherOptions m_options;
 };
 
 } // namespace vn::accounting

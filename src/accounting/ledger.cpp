@@ -466,6 +466,8 @@ Status postVouchers(Store& st, const QList<Voucher>& vouchers, int decimals)
             return Status::fail(unbalancedMessage(en, no, v.document));
     }
 
+    if (auto s = holdJournal(st); !s)
+        return s;
     QStringList numbers;
     for (const auto& v : vouchers) {
         const QString no = v.accno.trimmed();
@@ -522,6 +524,9 @@ Result<bool> unpostVoucher(Store& st, const QString& accno)
 {
     const QString no = accno.trimmed();
     const QVariantMap p{{QStringLiteral("a"), no}, {QStringLiteral("b"), padded(no)}};
+    if (st.transactionDepth() > 0)
+        if (auto s = holdJournal(st); !s)
+            return s;
     if (auto s = st.run(QStringLiteral("DELETE FROM ga.acitem WHERE accno IN (:a, :b)"), p); !s)
         return s;
     auto n = st.runCounted(QStringLiteral("DELETE FROM ga.acc WHERE accno IN (:a, :b)"), p);
@@ -544,6 +549,13 @@ Result<bool> voucherNumberUsed(Store& st, const QString& accno)
     if (!v)
         return v.status();
     return v->toInt() > 0;
+}
+
+Status holdJournal(Store& st)
+{
+    if (st.transactionDepth() == 0)
+        return Status::fail(QStringLiteral("the journal is held inside a transaction"));
+    return st.lockTables({QStringLiteral("ga.acc"), QStringLiteral("ga.acitem")});
 }
 
 } // namespace vn::accounting

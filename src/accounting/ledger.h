@@ -17,14 +17,16 @@
 // is as long as key and serial together (8 in mode "0", 10 otherwise), so
 // rows of other periods and of another mode's length are left alone.
 //
-// A take runs in a write transaction of its own under the counter's lock
-// and is committed before it returns, so the number stays used whatever
-// becomes of the save that asked for it; two stations never get one number.
-// Take numbers before the save's own transaction: a take inside an open
-// transaction becomes part of it.
+// A take runs under the counter's lock. Called inside a save's transaction
+// (the voucher forms' saves take their number there) it belongs to that
+// save, which holds the lock to its end: two stations never get one number,
+// and a save that rolls back takes its number back with it. Called outside
+// any transaction it is a write transaction of its own, committed before it
+// returns, and the number stays used whatever becomes of the caller's save.
 //
-// Posting. `postVouchers` writes headers and lines in the caller's
-// transaction and then proves, in one set-based statement per batch of
+// Posting. `postVouchers` holds `ga.acc` and `ga.acitem` for the rest of
+// the caller's transaction (as every voucher save and delete does), writes
+// headers and lines and then proves, in one set-based statement per batch of
 // numbers, that every voucher it touched balances at two decimals and holds
 // its number alone. Otherwise it fails; the caller's transaction rolls back.
 
@@ -141,7 +143,8 @@ store::Result<QString> firstUnbalanced(store::Store& store, const QStringList& n
 QString unbalancedMessage(bool english, const QString& accno, const QString& document = {});
 
 // Removes the journal voucher numbered `accno` (header and lines) in the
-// caller's transaction. Answers whether one was stored.
+// caller's transaction, holding `ga.acc` and `ga.acitem` to its end.
+// Answers whether one was stored.
 store::Result<bool> unpostVoucher(store::Store& store, const QString& accno);
 
 // Appends one row to a `ga` table ("acc", "acitem", "items", …) from field
@@ -151,5 +154,9 @@ store::Status insertGaRow(store::Store& store, const QString& table, const QVari
 
 // Whether a journal or cash voucher holds `accno`.
 store::Result<bool> voucherNumberUsed(store::Store& store, const QString& accno);
+
+// Holds the journal tables `ga.acc` and `ga.acitem` against other
+// stations' writes until the open transaction ends.
+store::Status holdJournal(store::Store& store);
 
 } // namespace vn::accounting

@@ -279,7 +279,7 @@ bool ModelForm::deleteClick()
         return false;
     if (core::msgbox(g(), store::uiText(g().english(), "Y是否確定刪除?", "YAre you sure to delete?")) != 6)
         return false;
-    if (!showFailure(deleteModel(env().store, m_stored.at(m_current))))
+    if (!showFailure(deleteModel(env().store, m_model)))
         return false;
     writeLog(m_stored.at(m_current), QStringLiteral("DELBTN"));
     const int at = m_current;

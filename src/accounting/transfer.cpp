@@ -853,6 +853,9 @@ Result<PostResult> postBatch(Store& st, const core::Globals& g, const TransferKi
     store::Transaction tx(st);
     if (!tx)
         return tx.status();
+    // The batch's vouchers are written with the journal held, as every voucher save.
+    if (auto r = holdJournal(st); !r)
+        return r;
     QVariantMap header{{QStringLiteral("tranno"), *tranno},
                        {QStringLiteral("datadate"), batch.datadate},
                        {QStringLiteral("bdate"), dateValue(batch.bdate)},
@@ -1020,6 +1023,9 @@ Status deleteBatch(Store& st, const core::Globals& g, const TransferKind& kind, 
     store::Transaction tx(st);
     if (!tx)
         return tx.status();
+    // The batch's vouchers go with the journal held, as every voucher delete.
+    if (auto r = holdJournal(st); !r)
+        return r;
     auto q = st.exec(QStringLiteral("SELECT DISTINCT accno FROM %1 WHERE tranno = :t AND accno <> ''").arg(kind.lines()), t);
     if (!q)
         return q.status();

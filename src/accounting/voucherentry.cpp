@@ -24,41 +24,16 @@ namespace {
 
 bool isNoShow(const QString& answer) { return answer.left(6) == u"NOSHOW"; }
 
-// The name column of line buffer row `row` from the chart, where the
-// buffer has one.
-Status showAccountName(store::Store& st, store::Cursor& c, int row)
-{
-    const int at = c.fieldIndex(QStringLiteral("itemname"));
-    if (at < 0)
-        return Status::ok();
-    auto name = accountName(st, c.valueAt(row, c.fieldIndex(QStringLiteral("itemno"))).toString());
-    if (!name)
-        return name.status();
-    if (c.valueAt(row, at).toString().trimmed() == name->trimmed())
-        return Status::ok();
-    return c.setValueAt(row, at, *name);
-}
-
 } // namespace
 
-VoucherEntry::VoucherEntry(framework::StdForms& form, store::DocumentSet& document, const VoucherOptions& options, bool cash)
-    : m_form(form), m_document(document), m_options(options), m_cash(cash)
+VoucherEntry::VoucherEntry(framework::StdForms& form, VoucherDocument& voucher)
+    : m_form(form), m_voucher(voucher), m_document(voucher.set()), m_cash(voucher.kind() == VoucherDocument::Kind::Cash)
 {
 }
 
 store::Cursor* VoucherEntry::lines() const { return m_document.lines(); }
 
 bool VoucherEntry::editing() const { return m_form.pcondflag == 1 || m_form.pcondflag == 3; }
-
-int VoucherEntry::position(int row) const
-{
-    store::Cursor* c = lines();
-    int pos = 0;
-    for (int r = 0; c && r <= row && r < c->rowCount(); ++r)
-        if (c->state(r) != store::RowState::Deleted)
-            ++pos;
-    return pos;
-}
 
 QString completedAccount(const QString& code)
 {
@@ -74,59 +49,25 @@ QString completedAccount(const QString& code)
 
 void VoucherEntry::entered(int row, const QString& field)
 {
-    store::Cursor* c = lines();
-    if (!c || !editing() || row < 0 || row >= c->rowCount() || c->state(row) == store::RowState::Deleted)
-        return;
-    if (field == u"line_no") {
-        if (bufferLines(*c).value(position(row) - 1).lineNo == 0)
-            (void)c->setValueAt(row, c->fieldIndex(QStringLiteral("line_no")), position(row));
-        return;
-    }
-    if (!m_options.autoAmount || (field != u"pricea" && field != u"priceb"))
-        return;
-    const QList<VoucherLine> all = bufferLines(*c);
-    const auto proposed = proposedAmount(all, position(row) - 1, field == u"pricea", m_options.decimals);
-    if (proposed)
-        (void)c->setValueAt(row, c->fieldIndex(field), QVariant::fromValue(*proposed));
+    if (editing())
+        (void)m_form.showFailure(m_voucher.entered(row, field));
 }
 
 void VoucherEntry::left(int row, const QString& field)
 {
-    store::Cursor* c = lines();
-    if (!c || !editing() || row < 0 || row >= c->rowCount() || c->state(row) == store::RowState::Deleted)
+    if (!editing())
         return;
-    core::Globals& g = m_form.env().g;
-    if (field == u"itemno") {
-        // "1101-": four digits typed, the main account meant.
-        const int at = c->fieldIndex(field);
-        const QString code = c->valueAt(row, at).toString();
-        if (const QString completed = completedAccount(code); completed != code)
-            (void)c->setValueAt(row, at, completed);
-        (void)m_form.showFailure(showAccountName(m_form.env().store, *c, row));
-    } else if (field == u"memo") {
-        QList<VoucherLine> all = bufferLines(*c);
-        const int index = position(row) - 1;
-        const QString before = all.value(index).memo;
-        const QString message = applyCopySymbol(all, index, m_options.copyMark, g.english());
-        if (all.value(index).memo != before)
-            (void)c->setValueAt(row, c->fieldIndex(field), all[index].memo);
-        if (!message.isEmpty())
-            core::msgbox(g, message);
-    }
-    // The cash voucher's totals follow its amounts; the journal's every cell but the name.
-    if (m_cash ? (field == u"pricea" || field == u"priceb")
-               : (field == u"line_no" || field == u"itemno" || field == u"memo" || field == u"pricea" || field == u"priceb"))
-        showTotals();
+    auto message = m_voucher.left(row, field);
+    if (!m_form.showFailure(message.status()))
+        return;
+    if (!message->isEmpty())
+        core::msgbox(m_form.env().g, *message);
+    refreshBoxes({QStringLiteral("txttpricea"), QStringLiteral("txttpriceb")});
 }
 
 void VoucherEntry::showTotals()
 {
-    store::Cursor* c = lines();
-    store::Cursor* h = m_document.header();
-    if (!c || !h || !h->hasCurrent())
-        return;
-    const auto [debit, credit] = lineTotals(bufferLines(*c), m_options.decimals);
-    (void)h->setValues({{QStringLiteral("tpricea"), QVariant::fromValue(debit)}, {QStringLiteral("tpriceb"), QVariant::fromValue(credit)}});
+    (void)m_form.showFailure(m_voucher.showTotals());
     // Only the total boxes: this runs while the grid changes its cell.
     refreshBoxes({QStringLiteral("txttpricea"), QStringLiteral("txttpriceb")});
 }
@@ -156,14 +97,9 @@ bool VoucherEntry::memoPhrase(int row)
 
 void VoucherEntry::summaryEntered()
 {
-    store::Cursor* h = m_document.header();
-    store::Cursor* c = lines();
-    if (!editing() || m_options.summaryMode != u'1' || !h || !h->hasCurrent() || !c)
+    if (!editing())
         return;
-    const QList<VoucherLine> all = bufferLines(*c);
-    if (!h->value(QStringLiteral("memo")).toString().trimmed().isEmpty() || all.isEmpty())
-        return;
-    (void)h->setValue(QStringLiteral("memo"), all.first().memo);
+    (void)m_form.showFailure(m_voucher.summaryEntered());
     refreshBoxes({QStringLiteral("txtmemo")});
 }
 
@@ -171,85 +107,21 @@ bool VoucherEntry::copyLine(framework::XBrowse& grid)
 {
     if (!editing())
         return false;
-    if (m_options.frameworkLineCopy)
+    if (m_voucher.options().frameworkLineCopy)
         return grid.copyRow();
     store::Cursor* c = lines();
     if (!c || !c->hasCurrent())
         return false;
-    const int current = c->recno() - 1;
-    const QList<VoucherLine> all = bufferLines(*c);
-    QList<VoucherLine> copied = all;
-    copyLineAfterLast(copied, position(current) - 1);
-    if (copied.size() == all.size())
+    if (!m_form.showFailure(m_voucher.copyLine(c->recno() - 1)))
         return false;
-    // The copy carries every field of the current line but its number.
-    QVariantMap values;
-    const auto& fields = c->view().fields;
-    for (int f = 0; f < fields.size(); ++f)
-        values.insert(fields[f].name, c->valueAt(current, f));
-    values.insert(QStringLiteral("line_no"), QVariant::fromValue(Decimal::fromDouble(copied.last().lineNo, 1)));
-    if (Status s = c->appendBlank(); !m_form.showFailure(s))
-        return false;
-    if (Status s = c->setValues(values); !m_form.showFailure(s))
-        return false;
-    // The current line stays current, in its number cell.
-    (void)c->go(current + 1);
-    showTotals();
+    refreshBoxes({QStringLiteral("txttpricea"), QStringLiteral("txttpriceb")});
     return true;
 }
 
 Status VoucherEntry::copyVoucher(const QString& accno)
 {
-    store::Cursor* c = lines();
-    store::Cursor* h = m_document.header();
-    if (!c || !h)
-        return Status::ok();
-    store::Store& st = m_form.env().store;
-    const store::TableDef* table = st.catalog().table(QStringLiteral("ga.acitem"));
-    if (!table)
-        return Status::fail(QStringLiteral("ga.acitem"));
-    // The copied fields: those the line buffer and the stored lines share.
-    QStringList names;
-    QList<const store::FieldDef*> defs;
-    for (const store::ViewField& vf : c->view().fields)
-        if (const store::FieldDef* d = table->field(vf.name))
-            if (d->name != u"accno" && d->name != u"accdate") {
-                names.append(d->name);
-                defs.append(d);
-            }
-    auto q = st.exec(QStringLiteral("SELECT %1 FROM ga.acitem WHERE accno = :n ORDER BY line_no").arg(names.join(u", ")),
-                     {{QStringLiteral("n"), accno.trimmed()}});
-    if (!q)
-        return q.status();
-    QList<QVariantMap> stored;
-    while (q->next()) {
-        QVariantMap m;
-        for (int i = 0; i < defs.size(); ++i)
-            m.insert(names[i], st.dialect().fromSql(*defs[i], q->value(i)));
-        stored.append(m);
-    }
-    for (int r = c->rowCount() - 1; r >= 0; --r) {
-        if (c->state(r) == store::RowState::Deleted)
-            continue;
-        if (Status s = c->go(r + 1); !s)
-            return s;
-        if (Status s = c->deleteCurrent(); !s)
-            return s;
-    }
-    const QVariant number = h->value(QStringLiteral("accno"));
-    const QVariant date = h->value(QStringLiteral("accdate"));
-    for (QVariantMap m : stored) {
-        m.insert(QStringLiteral("accno"), number);
-        m.insert(QStringLiteral("accdate"), date);
-        if (Status s = c->appendBlank(); !s)
-            return s;
-        if (Status s = c->setValues(m); !s)
-            return s;
-        if (Status s = showAccountName(st, *c, c->recno() - 1); !s)
-            return s;
-    }
-    if (c->reccount() > 0)
-        (void)c->first();
+    if (Status s = m_voucher.copyVoucher(accno); !s)
+        return s;
     showTotals();
     return Status::ok();
 }

@@ -1,12 +1,11 @@
 #pragma once
-// What the journal and cash voucher forms do as lines are typed and as
-// their buttons are pressed, on the forms' buffers and without widgets:
-// the grid's entry rules (line numbers, account completion, the memo copy
-// symbol, automatic amounts, the totals, the line copy of 3:351), copying
-// another voucher's lines, finding a voucher through the query window or
-// the browse list, and choosing the cash account.
+// The journal and cash voucher forms' face to the voucher engine: the
+// grid's cells and the buttons handed to `VoucherDocument` in add and edit
+// mode, with what needs a window around it (the phrase picker, the query
+// window and the browse list, copying another voucher's lines, choosing
+// the cash account).
 
-#include "accounting/journalvoucher.h"
+#include "accounting/voucherdocument.h"
 #include "store/result.h"
 #include "store/viewdef.h"
 
@@ -23,9 +22,7 @@ namespace vn::accounting {
 
 class VoucherEntry {
 public:
-    // `cash`: the cash voucher form (its lines are payments and receipts,
-    // its totals follow only the amount cells).
-    VoucherEntry(framework::StdForms& form, store::DocumentSet& document, const VoucherOptions& options, bool cash);
+    VoucherEntry(framework::StdForms& form, VoucherDocument& voucher);
 
     // The cell of field `field` in line buffer row `row` (a cursor row from
     // 0) was entered or left, in add or edit mode.
@@ -74,13 +71,12 @@ public:
 
 private:
     store::Cursor* lines() const;
-    int position(int row) const;   // the row's position among the shown lines, from 1
     bool editing() const;
     void refreshBoxes(const QStringList& names);
 
     framework::StdForms& m_form;
+    VoucherDocument& m_voucher;
     store::DocumentSet& m_document;
-    const VoucherOptions& m_options;
     bool m_cash;
 };
 

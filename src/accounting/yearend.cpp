@@ -1,5 +1,7 @@
 #include "accounting/yearend.h"
 
+#include "accounting/ledger.h"
+
 #include "core/changelog.h"
 #include "core/globals.h"
 #include "core/settingpositions.h"
@@ -281,6 +283,9 @@ Status runYearEnd(core::Globals& g, Store& st, const YearEndOptions& o, const Ye
     store::Transaction tx(st);
     if (!tx)
         return tx.status();
+    // The closed vouchers leave the journal with it held, as every voucher save and delete.
+    if (auto s = holdJournal(st); !s)
+        return s;
     const QString to = iso(plan.to);
     const QString year = QStringLiteral("%1").arg(o.rocYears ? plan.to.year() - 1911 : plan.to.year(), 4, 10, QLatin1Char('0'));
     const QVariantMap pt{{QStringLiteral("t"), to}};

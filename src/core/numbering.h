@@ -14,6 +14,7 @@
 // and field names are the program's constants and are refused unless they
 // are plain names.
 
+#include "store/numberstep.h"
 #include "store/result.h"
 
 #include <QDate>
@@ -25,11 +26,9 @@ class Store;
 
 namespace vn::core {
 
-enum class CounterUse {
-    Preview = 0,   // compute the next number; store nothing, lock nothing
-    Take = 1,      // compute and store it under the lock
-    HandBack = 2,  // give back `previous` when it is the last number taken
-};
+// The steps of a number (store/numberstep.h); HandBack gives back
+// `previous` when it is the last number taken.
+using CounterUse = store::NumberStep;
 
 // Letter (one character; an empty one is a blank) + five-digit serial: the
 // first free one after the counter's serial

@@ -37,9 +37,7 @@ bool automaticNumbers(const core::Globals& g) { return g.get2mark(core::m2_361_c
 
 store::Result<QString> nextCustomerNumber(store::Store& st, const core::Globals& g, store::NumberStep step, const QString& number)
 {
-    const core::CounterUse use = step == store::NumberStep::Preview ? core::CounterUse::Preview
-        : step == store::NumberStep::Take                         ? core::CounterUse::Take
-                                                                  : core::CounterUse::HandBack;
+    const core::CounterUse use = step;
     return core::getbno(st, QStringLiteral("st.stseqno"), QStringLiteral("ctmseqno"), g.get2mark(core::m2_362_ctmletter, 1).trimmed(),
                         use, number, QStringLiteral("st.ctm"), QStringLiteral("ctmno"));
 }

@@ -2,7 +2,7 @@
 
 #include "settings/positiontable.h"
 
-#include "shell/startup.h"
+#include "shell/version.h"
 #include "store/texts.h"
 
 #include <QFile>

@@ -16,6 +16,7 @@
 // offscreen with hooks that answer at once.
 
 #include "core/globals.h"
+#include "shell/version.h"
 #include "store/buildprogram.h"
 
 #include <QDateTime>
@@ -32,8 +33,6 @@ namespace vn::shell {
 struct ProgramSession;
 class MainWindow;
 
-inline constexpr auto kVerno = "07.01.0058";
-inline constexpr auto kPrgver = "DBF";
 
 // What the hooks are handed.
 struct Program {

@@ -25,10 +25,7 @@ constexpr int kPageSize = 100;
 constexpr int kWindowPages = 10;
 constexpr int kProbePages = 2;
 
-Status conflictStatus(bool english)
-{
-    return Status::conflict(uiText(english, "資料已被其他使用者修改,無法存檔", "The data was changed by another user and cannot be saved"));
-}
+Status conflictStatus(bool english) { return updateConflictStatus(english); }
 
 // Orders two values of one field type the way the store orders them.
 int compareValues(const FieldDef& type, const QVariant& a, const QVariant& b)

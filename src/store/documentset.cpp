@@ -11,7 +11,9 @@
 #include "store/viewquery.h"
 #include "store/viewwrite.h"
 
+#include <QCryptographicHash>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace vn::store {
 
@@ -102,12 +104,25 @@ void DocumentSet::followHeader()
     // yet, so there is nothing to read (lines stored under a blank number
     // by an older store are no new document's lines).
     const bool blank = m_header->hasCurrent() && m_header->state() == RowState::Appended;
+    // What is stored is noted before the lines are read: a save another
+    // station makes in between then refuses this one rather than being
+    // overwritten unseen.
+    m_readVersion.clear();
+    bool versionRead = true;
+    if (m_kind.refuseChangedElsewhere && m_header->hasCurrent() && !blank) {
+        auto version = storedVersion(m_header->oldValue(m_kind.numberField).toString().trimmed());
+        if (version)
+            m_readVersion = *version;
+        else
+            versionRead = false;
+    }
     // Edits are never dropped behind the user's back; the save refuses instead.
     for (Cursor* c : m_lines)
         if (c->hasPending() || !(blank ? c->takeStored({}) : c->requery()) || (!blank && !c->first()))
             m_linesFollow = false;
     m_linesRow = m_header->rowIdentity();
     m_linesNumber = m_header->oldValue(m_kind.numberField);
+    m_linesFollow = m_linesFollow && versionRead;
 }
 
 bool DocumentSet::linesFollowHeader() const
@@ -192,6 +207,52 @@ Result<bool> DocumentSet::isStored(const QString& number, qint64 rowIdentity)
     if (!q)
         return q.status();
     return q->next();
+}
+
+// What is stored under `number`: every column of its header rows and of
+// its lines, in stored order, condensed. Equal answers mean nobody wrote
+// the document in between.
+Result<QByteArray> DocumentSet::storedVersion(const QString& number)
+{
+    QList<QPair<QString, QString>> tables{{headerTableSql(), m_kind.numberField}};
+    for (int i = 0; i < m_lines.size(); ++i)
+        tables.append({lineTableSql(i), m_kind.lineSets[i].numberField});
+    return store::storedVersion(store(), tables, number);
+}
+
+Result<QByteArray> storedVersion(Store& st, const QList<QPair<QString, QString>>& tables, const QString& number)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const auto& [table, field] : tables) {
+        auto q = st.exec(QStringLiteral("SELECT * FROM %1 WHERE %2 = :no ORDER BY %3").arg(table, Dialect::quoted(field), Dialect::rowIdentity()),
+                         {{QStringLiteral("no"), number}});
+        if (!q)
+            return q.status();
+        while (q->next()) {
+            const int columns = q->record().count();
+            for (int c = 0; c < columns; ++c) {
+                hash.addData(q->value(c).toString().toUtf8());
+                hash.addData(QByteArrayView("\x1f", 1));
+            }
+            hash.addData(QByteArrayView("\x1e", 1));
+        }
+        if (Status s = st.readStatus(*q); !s)
+            return s;
+        hash.addData(QByteArrayView("\x1d", 1));
+    }
+    return hash.result();
+}
+
+// Inside the save's transaction, with the tables held: the document as
+// this set read it is still what is stored.
+Status DocumentSet::unchangedSinceRead(const QString& number)
+{
+    if (!m_kind.refuseChangedElsewhere)
+        return Status::ok();
+    auto now = storedVersion(number);
+    if (!now)
+        return now.status();
+    return *now == m_readVersion ? Status::ok() : updateConflictStatus(store().english());
 }
 
 // Every line stored under the given numbers goes, whoever stored it; the
@@ -439,6 +500,8 @@ Result<QString> DocumentSet::save(const QString& numberIn)
                 goneElsewhere = true;
                 return deletedElsewhere(store().english(), oldNumber);
             }
+            if (Status s = unchangedSinceRead(oldNumber); !s)
+                return s;
         }
         if (isNew || number != oldNumber) {
             auto inUse = isStored(number);
@@ -467,8 +530,9 @@ Result<QString> DocumentSet::save(const QString& numberIn)
             if (Status s = m_kind.otherEffects(store(), number, +1, !isNew); !s)
                 return s;
         if (m_kind.effects)
-            return m_kind.effects(store(), number, +1);
-        return Status::ok();
+            if (Status s = m_kind.effects(store(), number, +1); !s)
+                return s;
+        return rememberWritten(number);
     });
     if (!written) {
         if (goneElsewhere)
@@ -517,7 +581,24 @@ Status DocumentSet::showStored(const QString& number)
     }
     m_linesRow = m_header->rowIdentity();
     m_linesNumber = m_header->oldValue(m_kind.numberField);
+    // What this save stored is what the entry now shows.
+    m_readVersion = std::exchange(m_writtenVersion, {});
     return shown;
+}
+
+// At the end of a save's steps: what the save stored, for the next edit to
+// compare against (read inside the transaction, so no other station's
+// write can come between).
+Status DocumentSet::rememberWritten(const QString& number)
+{
+    m_writtenVersion.clear();
+    if (!m_kind.refuseChangedElsewhere)
+        return Status::ok();
+    auto version = storedVersion(number);
+    if (!version)
+        return version.status();
+    m_writtenVersion = *version;
+    return Status::ok();
 }
 
 Status DocumentSet::remove()
@@ -532,6 +613,8 @@ Status DocumentSet::remove()
     }
     const QString number = m_header->oldValue(m_kind.numberField).toString().trimmed();
     Status written = writeDocument([&]() -> Status {
+        if (Status s = unchangedSinceRead(number); !s)
+            return s;
         if (m_kind.otherEffects)
             if (Status s = m_kind.otherEffects(store(), number, -1, true); !s)
                 return s;

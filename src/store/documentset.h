@@ -11,14 +11,15 @@
 // stored under another document's number.
 //
 // A new document gets its number from the kind's numbering: previewed when
-// the document starts, taken when it is saved (before the save's own
-// transaction, so two stations never take one number), and handed back
-// when the save fails; the numbering gives a taken number again only while
-// no later one was taken, otherwise it stays used. A kind numbered by the
+// the document starts, taken when it is saved (inside the save's own
+// transaction, under the counter's lock that the save holds to its end, so
+// two stations never take one number), and handed back when the save
+// fails; the numbering gives a taken number again only while no later one
+// was taken, otherwise it stays used. A kind numbered by the
 // user stores the number typed.
 //
 // Saving writes the document whole, in one transaction of its own, the last
-// save winning: the header row (the fields this station changed; those it
+// save winning (a kind may refuse instead, see refuseChangedElsewhere): the header row (the fields this station changed; those it
 // left alone keep what is stored, so a payment recorded meanwhile stays),
 // then every line stored under the document's old and new number replaced
 // by the lines the sets hold now (whoever stored the old ones, and lines
@@ -33,6 +34,7 @@
 // hook; this set knows only headers and lines.
 
 #include "store/cursor.h"
+#include "store/numberstep.h"
 #include "store/result.h"
 
 #include <QList>
@@ -58,11 +60,6 @@ struct LineSet {
     QList<ViewField> shownFields = {};
 };
 
-enum class NumberStep {
-    Preview,    // the next number, nothing stored
-    Take,       // the number stored for the save
-    HandBack,   // give back the number taken for a save that failed
-};
 
 struct DocumentKind {
     QString headerView;
@@ -86,11 +83,22 @@ struct DocumentKind {
     // gave them, instead of reading them again. (A kind without hooks
     // needs no saying.)
     bool effectsKeepLines = false;
+    // An edit or delete of a document that another station saved or
+    // deleted since this set read it is refused with the store's update
+    // conflict, instead of the last save winning: the header row and the
+    // lines stored under its number must still be those that were read.
+    bool refuseChangedElsewhere = false;
     // The kind's numbering: Preview and Take answer the next number for the
     // header row as it stands (its date), empty where the user types the
     // number; HandBack gives `number` back. Empty: the user types it.
     std::function<Result<QString>(Store& store, NumberStep step, const QString& number, const Cursor& header)> numbering;
 };
+
+// What is stored under `number` in each (table, number field) pair: every
+// column of every row, in stored order, condensed. Two equal answers mean
+// nobody wrote those rows in between; the refusal of a document changed
+// elsewhere compares them.
+Result<QByteArray> storedVersion(Store& store, const QList<QPair<QString, QString>>& tables, const QString& number);
 
 class DocumentSet {
 public:
@@ -145,6 +153,9 @@ private:
     Status lockTables();
     // Whether a header is stored under the number (and, given one, as that row).
     Result<bool> isStored(const QString& number, qint64 rowIdentity = 0);
+    Result<QByteArray> storedVersion(const QString& number);
+    Status unchangedSinceRead(const QString& number);
+    Status rememberWritten(const QString& number);
     Status replaceLines(const QStringList& storedNumbers, const QString& number);
     Status writeDocument(const std::function<Status()>& steps);
     Status keepAsNew();
@@ -168,6 +179,10 @@ private:
     // whose view shows more than the columns written.
     QList<std::optional<QVector<Cursor::StoredRow>>> m_written;
     bool m_holdLines = false;   // the header moves; the lines are filled after it
+    // What was stored of the current document when it was read (only for
+    // a kind that refuses documents changed elsewhere); empty when none.
+    QByteArray m_readVersion;
+    QByteArray m_writtenVersion;   // the same, as the running save left it
 };
 
 } // namespace vn::store

@@ -15,5 +15,7 @@ QString baseColumn(const ViewField& f);
 Status pendingEditsStatus(bool english);
 // Refusal of an action that needs a current record.
 Status noCurrentRecordStatus(bool english);
+// Refusal of a write over rows another station changed since they were read.
+Status updateConflictStatus(bool english);
 
 } // namespace vn::store

@@ -8,6 +8,7 @@
 #include "store/documentset.h"
 #include "store/store.h"
 #include "store/texts.h"
+#include "trade/documentkinds.h"
 #include "trade/receipt.h"
 #include "trade/tradedoc.h"
 #include "trade/traderules.h"
@@ -19,6 +20,16 @@ using store::Status;
 using store::uiText;
 
 namespace {
+
+// The open balance of the sales document `tradeno` as stored now; an
+// invalid value when there is no such document.
+Result<QVariant> storedOpenBalance(store::Store& st, const QString& tradeno)
+{
+    auto decimals = openBalanceDecimals(st, "st.outp");
+    if (!decimals)
+        return decimals.status();
+    return st.scalar(QStringLiteral("SELECT %1 FROM st.outp WHERE tradeno = :no").arg(openBalanceSql(*decimals)), {{QStringLiteral("no"), tradeno}});
+}
 
 QVariant dec(const Decimal& d) { return QVariant::fromValue(d); }
 
@@ -53,8 +64,7 @@ Status mayTakeCounterCash(store::Store& st, const core::Globals& g, int mode, co
         return Status::fail(uiText(en, "S 此功能在查詢狀態下才可以使用", "S This works only while browsing"));
     if (g.getmark(core::m243_cashinmode, 1) != u"0")
         return Status::fail(uiText(en, "S 此功能收款單單號需選擇自動流水號", "S This needs receipts numbered by automatic serial numbers"));
-    auto rest = st.scalar(QStringLiteral("SELECT tamount - moneypay - discount FROM st.outp WHERE tradeno = :no"),
-                          {{QStringLiteral("no"), tradeno}});
+    auto rest = storedOpenBalance(st, tradeno);
     if (!rest)
         return rest.status();
     if (!rest->isValid())
@@ -224,7 +234,7 @@ Result<QString> writeCounterCash(core::Globals& g, store::Store& st, const Count
 
 Result<QString> counterCashDoneText(store::Store& st, const QString& tradeno)
 {
-    auto rest = st.scalar(QStringLiteral("SELECT tamount - moneypay - discount FROM st.outp WHERE tradeno = :no"), {{QStringLiteral("no"), tradeno}});
+    auto rest = storedOpenBalance(st, tradeno);
     if (!rest)
         return rest.status();
     const bool en = st.english();

@@ -21,11 +21,7 @@ namespace {
 
 // One kind of trade document, over the real tables of `st`.
 struct Rule {
-    const char* headerView;
-    const char* lineView;
-    const char* headerTable;
-    const char* lineTable;
-    const char* numbering;     // its numbered kind
+    const TradeKind* of;       // its views, tables and numbering
     int sign;                  // -1 takes the lines' quantities out of the header's warehouse, +1 brings them in
     bool transfer;             // out of the header's warehouse into each line's `istno`; goods totals stay
     const char* raisesDate;    // the goods date the document's date raises, or nullptr
@@ -34,11 +30,16 @@ struct Rule {
     bool openBalance;          // the header carries `unpay`
 };
 
-const Rule kSale{"outp_v", "opitem_v", "st.outp", "st.opitem", "outp", -1, false, "lastout", true, true, true};
-const Rule kSalesReturn{"outpback_v", "obitem_v", "st.outback", "st.obitem", "outback", +1, false, nullptr, false, false, true};
-const Rule kPurchase{"inp_v", "ipitem_v", "st.inp", "st.ipitem", "inp", +1, false, "lastin", false, false, true};
-const Rule kPurchaseReturn{"inpback_v", "ibitem_v", "st.inpback", "st.ibitem", "inpback", -1, false, nullptr, false, false, true};
-const Rule kTransfer{"tran_v", "tritem_v", "st.tran", "st.tritem", "tran", -1, true, nullptr, false, false, false};
+const Rule kSale{.of = &kSaleKind, .sign = -1, .transfer = false, .raisesDate = "lastout", .skipsServiceItems = true, .credit = true,
+                 .openBalance = true};
+const Rule kSalesReturn{.of = &kSalesReturnKind, .sign = +1, .transfer = false, .raisesDate = nullptr, .skipsServiceItems = false,
+                        .credit = false, .openBalance = true};
+const Rule kPurchase{.of = &kPurchaseKind, .sign = +1, .transfer = false, .raisesDate = "lastin", .skipsServiceItems = false, .credit = false,
+                     .openBalance = true};
+const Rule kPurchaseReturn{.of = &kPurchaseReturnKind, .sign = -1, .transfer = false, .raisesDate = nullptr, .skipsServiceItems = false,
+                           .credit = false, .openBalance = true};
+const Rule kTransfer{.of = &kTransferKind, .sign = -1, .transfer = true, .raisesDate = nullptr, .skipsServiceItems = false, .credit = false,
+                     .openBalance = false};
 
 // A table or field the rules name is missing from the catalog: a store
 // built without it, not something a user can mend.
@@ -87,13 +88,13 @@ struct Header {
 
 Result<std::optional<Header>> storedHeader(Store& st, const Rule& r, const QString& number)
 {
-    const QString table = QLatin1String(r.headerTable);
+    const QString table = QLatin1String(r.of->headerTable);
     QStringList columns{QStringLiteral("stno"), QStringLiteral("tradedate")};
     if (r.credit)
         columns << QStringLiteral("ctmno") << QStringLiteral("tamount") << QStringLiteral("exrate");
     QList<const FieldDef*> defs;
     for (const QString& c : columns) {
-        auto f = fieldOf(st, r.headerTable, qPrintable(c));
+        auto f = fieldOf(st, r.of->headerTable, qPrintable(c));
         if (!f)
             return f.status();
         defs.append(*f);
@@ -124,7 +125,7 @@ Status moveStock(Store& st, const Rule& r, const QString& number, const Header& 
     auto stockQty = fieldOf(st, "st.dgoods", "quantity");
     if (!goodsQty || !stockQty)
         return !goodsQty ? goodsQty.status() : stockQty.status();
-    const QString lines = QLatin1String(r.lineTable);
+    const QString lines = QLatin1String(r.of->lineTable);
     const QString service = r.skipsServiceItems
         ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM st.goods s WHERE s.goodno = l.goodno AND s.nonqty = 1)")
         : QString();
@@ -225,20 +226,20 @@ Status applyEffects(Store& st, const Rule& r, const QString& number, int directi
         if (Status s = moveCredit(st, **header, direction); !s)
             return s;
     if (direction > 0 && r.openBalance)
-        return settleOpenBalance(st, QLatin1String(r.headerTable), number);
+        return settleOpenBalance(st, QLatin1String(r.of->headerTable), number);
     return Status::ok();
 }
 
 store::DocumentKind kindOf(const core::Globals& g, const Rule& r)
 {
     store::DocumentKind k;
-    k.headerView = QLatin1String(r.headerView);
-    k.numberField = QStringLiteral("tradeno");
-    k.lineSets = {{QLatin1String(r.lineView), QStringLiteral("tradeno")}};
+    k.headerView = QLatin1String(r.of->headerView);
+    k.numberField = QLatin1String(r.of->numberField);
+    k.lineSets = {{QLatin1String(r.of->lineView), QLatin1String(r.of->numberField)}};
     k.heldTables = {QStringLiteral("st.dgoods")};
     k.effects = [&r](Store& st, const QString& number, int direction) { return applyEffects(st, r, number, direction); };
     k.effectsKeepLines = true;   // stock, credit and the header's balance only
-    k.numbering = documentNumbering(g, r.numbering, QStringLiteral("tradedate"));
+    k.numbering = documentNumbering(g, r.of->numbering, QLatin1String(r.of->dateField));
     return k;
 }
 
@@ -256,14 +257,25 @@ Result<const FieldDef*> ruleField(const Store& st, const char* table, const char
 std::function<Result<QString>(Store&, store::NumberStep, const QString&, const store::Cursor&)>
 documentNumbering(const core::Globals& g, const char* numbering, const QString& dateField)
 {
+    // A kind the numbering does not know is a setup error the save reports.
     const core::NumberingKind* numbered = core::numberingKind(QLatin1String(numbering));
-    Q_ASSERT(numbered);
-    return [&g, numbered, dateField](Store& st, store::NumberStep step, const QString& number, const store::Cursor& header) {
-        const core::CounterUse use = step == store::NumberStep::Preview ? core::CounterUse::Preview
-            : step == store::NumberStep::Take                          ? core::CounterUse::Take
-                                                                       : core::CounterUse::HandBack;
-        return core::nextDocumentNumber(st, g, *numbered, use, header.value(dateField).toDate(), number);
+    const QString name = QLatin1String(numbering);
+    return [&g, numbered, name, dateField](Store& st, store::NumberStep step, const QString& number,
+                                           const store::Cursor& header) -> Result<QString> {
+        if (!numbered)
+            return badRule(st.english(), name);
+        return core::nextDocumentNumber(st, g, *numbered, step, header.value(dateField).toDate(), number);
     };
+}
+
+store::DocumentKind plainKind(const core::Globals& g, const TradeKind& kind)
+{
+    store::DocumentKind k;
+    k.headerView = QLatin1String(kind.headerView);
+    k.numberField = QLatin1String(kind.numberField);
+    k.lineSets = {{QLatin1String(kind.lineView), QLatin1String(kind.numberField)}};
+    k.numbering = documentNumbering(g, kind.numbering, QLatin1String(kind.dateField));
+    return k;
 }
 
 store::DocumentKind sale(const core::Globals& g) { return kindOf(g, kSale); }
@@ -284,8 +296,26 @@ QList<StockMove> stockMoves()
 {
     QList<StockMove> out;
     for (const Rule* r : {&kSale, &kSalesReturn, &kPurchase, &kPurchaseReturn, &kTransfer})
-        out.append({r->headerTable, r->lineTable, r->sign, r->transfer, r->skipsServiceItems});
+        out.append({r->of->headerTable, r->of->lineTable, r->sign, r->transfer, r->skipsServiceItems});
     return out;
+}
+
+Decimal openBalance(const Decimal& total, const Decimal& paid, const Decimal& discount, int decimals)
+{
+    return (total - paid - discount).rounded(decimals);
+}
+
+QString openBalanceSql(int decimals, const QString& prefix)
+{
+    return QStringLiteral("round(coalesce(%1tamount, 0) - coalesce(%1moneypay, 0) - coalesce(%1discount, 0), %2)").arg(prefix).arg(decimals);
+}
+
+Result<int> openBalanceDecimals(const Store& st, const char* headerTable)
+{
+    auto open = ruleField(st, headerTable, "unpay");
+    if (!open)
+        return open.status();
+    return (*open)->decimals;
 }
 
 Status settleOpenBalance(Store& st, const QString& headerTable, const QString& number)
@@ -298,7 +328,7 @@ Status settleOpenBalance(Store& st, const QString& headerTable, const QString& n
     // field fails the save instead of being cut. A row whose balance is
     // already right (the document wrote it) is left alone: rewriting a
     // wide header row costs more than comparing.
-    const QString balance = QStringLiteral("round(coalesce(tamount, 0) - coalesce(moneypay, 0) - coalesce(discount, 0), %1)").arg((*open)->decimals);
+    const QString balance = openBalanceSql((*open)->decimals);
     return setFitting(st, table.constData(), **open, balance, QStringLiteral("tradeno = :no AND (unpay IS NULL OR unpay <> %1)").arg(balance),
                       {{QStringLiteral("no"), number}});
 }

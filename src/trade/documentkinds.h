@@ -22,6 +22,41 @@
 
 namespace vn::trade {
 
+// A trade document kind's views, tables, fields and numbering, declared
+// once: the document kinds below, the numbering they take and the screens'
+// variants (tradedoc.h) are read from these rows. A later kind is one more
+// row here.
+struct TradeKind {
+    const char* headerView;      // "outp_v"
+    const char* lineView;        // "opitem_v"
+    const char* headerTable;     // "st.outp"
+    const char* lineTable;       // "st.opitem"
+    const char* numberField;     // the header's key and every line's number: "tradeno"
+    const char* dateField;       // the date a dated numbering reads: "tradedate"
+    const char* numbering;       // the numbered kind (core/numberingkinds.h): "outp"
+};
+inline constexpr TradeKind kSaleKind{.headerView = "outp_v", .lineView = "opitem_v", .headerTable = "st.outp", .lineTable = "st.opitem",
+                                     .numberField = "tradeno", .dateField = "tradedate", .numbering = "outp"};
+inline constexpr TradeKind kSalesReturnKind{.headerView = "outpback_v", .lineView = "obitem_v", .headerTable = "st.outback",
+                                            .lineTable = "st.obitem", .numberField = "tradeno", .dateField = "tradedate",
+                                            .numbering = "outback"};
+inline constexpr TradeKind kQuotationKind{.headerView = "quot_v", .lineView = "qitem_v", .headerTable = "st.quot", .lineTable = "st.qitem",
+                                          .numberField = "quotno", .dateField = "datadate", .numbering = "quot"};
+inline constexpr TradeKind kRequisitionKind{.headerView = "prepo_v", .lineView = "poitem_v", .headerTable = "st.prepo",
+                                            .lineTable = "st.poitem", .numberField = "prepono", .dateField = "datadate",
+                                            .numbering = "prepo"};
+inline constexpr TradeKind kPurchaseKind{.headerView = "inp_v", .lineView = "ipitem_v", .headerTable = "st.inp", .lineTable = "st.ipitem",
+                                         .numberField = "tradeno", .dateField = "tradedate", .numbering = "inp"};
+inline constexpr TradeKind kPurchaseReturnKind{.headerView = "inpback_v", .lineView = "ibitem_v", .headerTable = "st.inpback",
+                                               .lineTable = "st.ibitem", .numberField = "tradeno", .dateField = "tradedate",
+                                               .numbering = "inpback"};
+inline constexpr TradeKind kTransferKind{.headerView = "tran_v", .lineView = "tritem_v", .headerTable = "st.tran", .lineTable = "st.tritem",
+                                         .numberField = "tradeno", .dateField = "tradedate", .numbering = "tran"};
+
+// The document kind of a kind without effects (quotations, requisitions):
+// its header and lines, numbered by its numbering.
+store::DocumentKind plainKind(const core::Globals& g, const TradeKind& kind);
+
 // Each kind numbers new documents by its settings in `g`, which must
 // outlive the kind.
 store::DocumentKind sale(const core::Globals& g);
@@ -43,6 +78,18 @@ struct StockMove {
     bool skipsServiceItems;
 };
 QList<StockMove> stockMoves();
+
+// ---- the open balance ------------------------------------------------------
+// A trade document's open balance: its total `tamount` less what was paid
+// `moneypay` and the discount granted `discount`, rounded to `decimals`
+// with halves away from zero. Every reader of an open balance computes it
+// here, in SQL through openBalanceSql, or reads the stored `unpay` that the
+// saves write with it.
+store::Decimal openBalance(const store::Decimal& total, const store::Decimal& paid, const store::Decimal& discount, int decimals);
+// The same over a stored header row; `prefix` names the row ("h.") or is empty.
+QString openBalanceSql(int decimals, const QString& prefix = {});
+// The decimals a header table ("st.outp") keeps its open balance at: those of its `unpay`.
+store::Result<int> openBalanceDecimals(const store::Store& store, const char* headerTable);
 
 // Sets the open balance of every stored header numbered `number` in
 // `headerTable` ("st.outp") from its stored total, paid amount and

@@ -1,4 +1,5 @@
 #include "trade/payablesreports.h"
+#include "trade/documentkinds.h"
 
 #include "store/dialect.h"
 #include "store/fielddef.h"
@@ -45,7 +46,10 @@ Decimal local(const Doc& d, const Decimal& value, int decimals)
 Result<QList<Doc>> documents(store::Store& st, bool returns, const QString& where, QVariantMap params, const QString& month)
 {
     const QString table = returns ? QStringLiteral("st.inpback") : QStringLiteral("st.inp");
-    const QString open = returns ? QStringLiteral("paymark = 1") : QStringLiteral("tamount - moneypay - discount <> 0");
+    auto decimals = openBalanceDecimals(st, "st.inp");
+    if (!decimals)
+        return decimals.status();
+    const QString open = returns ? QStringLiteral("paymark = 1") : openBalanceSql(*decimals) + QStringLiteral(" <> 0");
     params.insert(QStringLiteral("m"), month);
     auto q = st.exec(QStringLiteral("SELECT supno, CASE WHEN monthsec < :m THEN -1 WHEN monthsec > :m THEN 1 ELSE 0 END, "
                                     "CASE WHEN %1 THEN 1 ELSE 0 END, taxmark, tamount, amount, tax, moneypay + discount, exrate "
@@ -160,7 +164,10 @@ Result<reporting::ReportTable> statementRows(store::Store& st, const core::Globa
     for (bool returns : {false, true}) {
         const QString headers = returns ? QStringLiteral("st.inpback") : QStringLiteral("st.inp");
         const QString lines = returns ? QStringLiteral("st.ibitem") : QStringLiteral("st.ipitem");
-        const QString open = returns ? QStringLiteral("h.paymark = 1") : QStringLiteral("h.tamount - h.moneypay - h.discount <> 0");
+        auto decimals = openBalanceDecimals(st, "st.inp");
+        if (!decimals)
+            return decimals.status();
+        const QString open = returns ? QStringLiteral("h.paymark = 1") : openBalanceSql(*decimals, QStringLiteral("h.")) + QStringLiteral(" <> 0");
         const QString mark = returns ? QStringLiteral("'a'") : QStringLiteral("h.clsmark");
         const QString sql = perDocument
             ? QStringLiteral("SELECT h.tradeno, h.tradedate, h.recpno, 0, '', 0, 0, '', h.taxmark, h.amount, h.tax, h.tamount, h.moneypay, "

@@ -28,15 +28,7 @@ QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
 
 } // namespace
 
-store::DocumentKind requisition(const core::Globals& g)
-{
-    store::DocumentKind k;
-    k.headerView = QStringLiteral("prepo_v");
-    k.numberField = QStringLiteral("prepono");
-    k.lineSets = {{QStringLiteral("poitem_v"), QStringLiteral("prepono")}};
-    k.numbering = documentNumbering(g, "prepo", QStringLiteral("datadate"));
-    return k;
-}
+store::DocumentKind requisition(const core::Globals& g) { return plainKind(g, kRequisitionKind); }
 
 QString TradeDocument::partyField() const
 {

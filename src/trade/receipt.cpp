@@ -9,6 +9,7 @@
 #include "store/documentset.h"
 #include "store/store.h"
 #include "store/texts.h"
+#include "trade/documentkinds.h"
 #include "trade/tradedoc.h"
 #include "trade/traderules.h"
 
@@ -141,9 +142,11 @@ Result<OpenDocuments> openDocuments(store::Store& st, const core::Globals& g, co
         return out;
     };
     OpenDocuments open;
-    auto docs = list(QStringLiteral("SELECT tradeno, curtype FROM st.outp WHERE ctmno = :c AND round(tamount - moneypay - discount, 4) <> 0%1 "
-                                    "ORDER BY tradeno")
-                         .arg(period.isEmpty() ? QString() : QStringLiteral(" AND monthsec <= :m")));
+    auto decimals = openBalanceDecimals(st, "st.outp");
+    if (!decimals)
+        return decimals.status();
+    auto docs = list(QStringLiteral("SELECT tradeno, curtype FROM st.outp WHERE ctmno = :c AND %1 <> 0%2 ORDER BY tradeno")
+                         .arg(openBalanceSql(*decimals), period.isEmpty() ? QString() : QStringLiteral(" AND monthsec <= :m")));
     if (!docs)
         return docs.status();
     auto rets = list(QStringLiteral("SELECT tradeno, curtype FROM st.outback WHERE ctmno = :c AND paymark = 1%1 ORDER BY tradeno")
@@ -349,7 +352,8 @@ Decimal ReceiptDocument::openBalance(const QString& document) const
                                     {{QStringLiteral("no"), document.trimmed()}});
     if (!q || !q->next())
         return Decimal(0);
-    return (decimalOf(q->value(0)) - decimalOf(q->value(1)) - decimalOf(q->value(2))).rounded(3);
+    auto decimals = openBalanceDecimals(m_session.store(), "st.outp");
+    return trade::openBalance(decimalOf(q->value(0)), decimalOf(q->value(1)), decimalOf(q->value(2)), decimals ? *decimals : 3);
 }
 
 QStringList ReceiptDocument::documentInfo(const QString& document) const
@@ -360,7 +364,7 @@ QStringList ReceiptDocument::documentInfo(const QString& document) const
         return {};
     const Decimal total = decimalOf(q->value(1));
     return {q->value(0).toString(), total.toString(m_amountDecimals),
-            (total - decimalOf(q->value(2)) - decimalOf(q->value(3))).toString(m_amountDecimals)};
+            trade::openBalance(total, decimalOf(q->value(2)), decimalOf(q->value(3)), m_amountDecimals).toString(m_amountDecimals)};
 }
 
 QStringList ReceiptDocument::returnInfo(const QString& returnNo) const

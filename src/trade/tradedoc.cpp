@@ -34,38 +34,68 @@ const QStringList kPurchaseStamped{QStringLiteral("tradedate"), QStringLiteral("
 const QStringList kRequisitionStamped{QStringLiteral("datadate"), QStringLiteral("supno"), QStringLiteral("curtype"), QStringLiteral("exrate")};
 const QStringList kQuotStamped{QStringLiteral("datadate"), QStringLiteral("ctmno"), QStringLiteral("curtype"), QStringLiteral("exrate")};
 
+// A form's row with the views, tables, fields and numbering of its kind.
+TradeVariant ofKind(TradeVariant v)
+{
+    v.headerView = v.of->headerView;
+    v.lineView = v.of->lineView;
+    v.headerTable = v.of->headerTable;
+    v.lineTable = v.of->lineTable;
+    v.numberField = v.of->numberField;
+    v.dateField = v.of->dateField;
+    v.numbering = v.of->numbering;
+    return v;
+}
+
+// Each form is one row with its members named; a member left out keeps
+// the default of TradeVariant.
 const TradeVariant kVariants[] = {
-    {QStringLiteral("output"), "客戶銷貨資料管理系統", "Customer sales documents", "outp_v", "opitem_v", "st.outp", "st.opitem",
-     "tradeno", "tradedate", "outp", kSaleStamped, "costamt", m271_saleprice, true, true, true, true, true, false, false,
-     [](const core::Globals& g) { return sale(g); }, "S 銷貨單號無法為空白,故不可存檔",
-     "S The sales document number cannot be blank; nothing was saved", "W銷貨日期未輸入", "WThe sales date is not entered"},
-    {QStringLiteral("output1"), "客戶銷貨資料管理系統", "Customer sales documents", "outp_v", "opitem_v", "st.outp", "st.opitem",
-     "tradeno", "tradedate", "outp", kSaleStamped, "costamt", m271_saleprice, false, false, true, true, true, false, true,
-     [](const core::Globals& g) { return sale(g); }, "S 銷貨單號無法為空白,故不可存檔",
-     "S The sales document number cannot be blank; nothing was saved", "X銷貨日期未輸入", "XThe sales date is not entered"},
-    {QStringLiteral("quot"), "客戶報價資料管理系統", "Customer quotations", "quot_v", "qitem_v", "st.quot", "st.qitem", "quotno",
-     "datadate", "quot", kQuotStamped, "totcost", m245_quotprice, false, false, false, false, false, true, false,
-     [](const core::Globals& g) { return quotation(g); }, "S 報價單號無法為空白,故不可存檔",
-     "S The quotation number cannot be blank; nothing was saved", "W報價日期未輸入", "WThe quotation date is not entered"},
-    {QStringLiteral("input"), "廠商進貨資料管理系統", "Supplier purchases", "inp_v", "ipitem_v", "st.inp", "st.ipitem", "tradeno",
-     "tradedate", "inp", kPurchaseStamped, nullptr, 0, false, false, true, false, true, false, false,
-     [](const core::Globals& g) { return purchase(g); }, "S 進貨單號無法為空白,故不可存檔",
-     "S The purchase number cannot be blank; nothing was saved", "X進貨日期未輸入", "XThe purchase date is not entered", true},
-    {QStringLiteral("inpback"), "廠商進貨退出資料管理系統", "Purchase returns", "inpback_v", "ibitem_v", "st.inpback", "st.ibitem", "tradeno",
-     "tradedate", "inpback", kPurchaseStamped, nullptr, 0, false, false, true, false, false, false, false,
-     [](const core::Globals& g) { return purchaseReturn(g); }, "S 進貨退回單號無法為空白,故不可存檔",
-     "S The purchase-return number cannot be blank; nothing was saved", "X進貨日期未輸入", "XThe purchase date is not entered", true, true},
-    {QStringLiteral("prepo"), "請購管理系統", "Purchase requisitions", "prepo_v", "poitem_v", "st.prepo", "st.poitem", "prepono",
-     "datadate", "prepo", kRequisitionStamped, nullptr, 0, false, false, false, false, false, false, false,
-     [](const core::Globals& g) { return requisition(g); }, "S 請購單號無法為空白,故不可存檔",
-     "S The requisition number cannot be blank; nothing was saved", "W請購日期未輸入", "WThe requisition date is not entered", true, false,
-     false},
-    {QStringLiteral("outpback"), "客戶銷貨退貨資料管理系統", "Customer sales returns", "outpback_v", "obitem_v", "st.outback", "st.obitem",
-     "tradeno", "tradedate", "outback", kSaleStamped, nullptr, m290_sretprice, false, false, true, false, false, false, false,
-     [](const core::Globals& g) { return salesReturn(g); }, "S 銷退單號無法為空白,故不可存檔",
-     "S The sales return number cannot be blank; nothing was saved", "W退貨日期未輸入", "WThe return date is not entered",
-     false, false, true, m356_expchkret, m2_161_retmonth, true, true, "outpbacksfmt", "poutpback", "opgoodaddo",
-     [](store::Store& st, const QString& number, bool english) { return refusedOffsetReturn(st, number, english); }},
+    ofKind({.form = QStringLiteral("output"), .captionZh = "客戶銷貨資料管理系統", .captionEn = "Customer sales documents",
+     .of = &kSaleKind, .stamped = kSaleStamped, .costTotalField = "costamt", .priceSetting = m271_saleprice,
+     .firstLineAdjust = true, .stockCheck = true, .voucherStamp = true, .courseMade = true, .settledByReceipts = true, .profit = false,
+     .conversionUnits = false, .kind = [](const core::Globals& g) { return sale(g); },
+     .blankNumberZh = "S 銷貨單號無法為空白,故不可存檔", .blankNumberEn = "S The sales document number cannot be blank; nothing was saved",
+     .noDateZh = "W銷貨日期未輸入", .noDateEn = "WThe sales date is not entered"}),
+    ofKind({.form = QStringLiteral("output1"), .captionZh = "客戶銷貨資料管理系統", .captionEn = "Customer sales documents",
+     .of = &kSaleKind, .stamped = kSaleStamped, .costTotalField = "costamt", .priceSetting = m271_saleprice,
+     .firstLineAdjust = false, .stockCheck = false, .voucherStamp = true, .courseMade = true, .settledByReceipts = true, .profit = false,
+     .conversionUnits = true, .kind = [](const core::Globals& g) { return sale(g); },
+     .blankNumberZh = "S 銷貨單號無法為空白,故不可存檔", .blankNumberEn = "S The sales document number cannot be blank; nothing was saved",
+     .noDateZh = "X銷貨日期未輸入", .noDateEn = "XThe sales date is not entered"}),
+    ofKind({.form = QStringLiteral("quot"), .captionZh = "客戶報價資料管理系統", .captionEn = "Customer quotations",
+     .of = &kQuotationKind, .stamped = kQuotStamped, .costTotalField = "totcost", .priceSetting = m245_quotprice,
+     .firstLineAdjust = false, .stockCheck = false, .voucherStamp = false, .courseMade = false, .settledByReceipts = false, .profit = true,
+     .conversionUnits = false, .kind = [](const core::Globals& g) { return quotation(g); },
+     .blankNumberZh = "S 報價單號無法為空白,故不可存檔", .blankNumberEn = "S The quotation number cannot be blank; nothing was saved",
+     .noDateZh = "W報價日期未輸入", .noDateEn = "WThe quotation date is not entered"}),
+    ofKind({.form = QStringLiteral("input"), .captionZh = "廠商進貨資料管理系統", .captionEn = "Supplier purchases",
+     .of = &kPurchaseKind, .stamped = kPurchaseStamped, .costTotalField = nullptr, .priceSetting = 0,
+     .firstLineAdjust = false, .stockCheck = false, .voucherStamp = true, .courseMade = false, .settledByReceipts = true, .profit = false,
+     .conversionUnits = false, .kind = [](const core::Globals& g) { return purchase(g); },
+     .blankNumberZh = "S 進貨單號無法為空白,故不可存檔", .blankNumberEn = "S The purchase number cannot be blank; nothing was saved",
+     .noDateZh = "X進貨日期未輸入", .noDateEn = "XThe purchase date is not entered", .buying = true}),
+    ofKind({.form = QStringLiteral("inpback"), .captionZh = "廠商進貨退出資料管理系統", .captionEn = "Purchase returns",
+     .of = &kPurchaseReturnKind, .stamped = kPurchaseStamped, .costTotalField = nullptr, .priceSetting = 0,
+     .firstLineAdjust = false, .stockCheck = false, .voucherStamp = true, .courseMade = false, .settledByReceipts = false, .profit = false,
+     .conversionUnits = false, .kind = [](const core::Globals& g) { return purchaseReturn(g); },
+     .blankNumberZh = "S 進貨退回單號無法為空白,故不可存檔", .blankNumberEn = "S The purchase-return number cannot be blank; nothing was saved",
+     .noDateZh = "X進貨日期未輸入", .noDateEn = "XThe purchase date is not entered", .buying = true, .returned = true}),
+    ofKind({.form = QStringLiteral("prepo"), .captionZh = "請購管理系統", .captionEn = "Purchase requisitions",
+     .of = &kRequisitionKind, .stamped = kRequisitionStamped, .costTotalField = nullptr, .priceSetting = 0,
+     .firstLineAdjust = false, .stockCheck = false, .voucherStamp = false, .courseMade = false, .settledByReceipts = false, .profit = false,
+     .conversionUnits = false, .kind = [](const core::Globals& g) { return requisition(g); },
+     .blankNumberZh = "S 請購單號無法為空白,故不可存檔", .blankNumberEn = "S The requisition number cannot be blank; nothing was saved",
+     .noDateZh = "W請購日期未輸入", .noDateEn = "WThe requisition date is not entered", .buying = true, .returned = false,
+     .numberedLines = false}),
+    ofKind({.form = QStringLiteral("outpback"), .captionZh = "客戶銷貨退貨資料管理系統", .captionEn = "Customer sales returns",
+     .of = &kSalesReturnKind, .stamped = kSaleStamped, .costTotalField = nullptr, .priceSetting = m290_sretprice,
+     .firstLineAdjust = false, .stockCheck = false, .voucherStamp = true, .courseMade = false, .settledByReceipts = false, .profit = false,
+     .conversionUnits = false, .kind = [](const core::Globals& g) { return salesReturn(g); },
+     .blankNumberZh = "S 銷退單號無法為空白,故不可存檔", .blankNumberEn = "S The sales return number cannot be blank; nothing was saved",
+     .noDateZh = "W退貨日期未輸入", .noDateEn = "WThe return date is not entered", .buying = false, .returned = false,
+     .numberedLines = true, .validitySetting = m356_expchkret, .ownMonthSetting = m2_161_retmonth, .zeroLinesByPosition = true,
+     .batchLevelPrice = true, .queryWindow = "outpbacksfmt", .printWindow = "poutpback", .batchWindow = "opgoodaddo",
+     .storedGuard = [](store::Store& st, const QString& number, bool english) { return refusedOffsetReturn(st, number, english); }}),
 };
 
 QVariant dec(const Decimal& d) { return QVariant::fromValue(d); }
@@ -97,22 +127,7 @@ const TradeVariant* tradeVariant(const QString& form)
     return nullptr;
 }
 
-store::DocumentKind quotation(const core::Globals& g)
-{
-    store::DocumentKind k;
-    k.headerView = QStringLiteral("quot_v");
-    k.numberField = QStringLiteral("quotno");
-    k.lineSets = {{QStringLiteral("qitem_v"), QStringLiteral("quotno")}};
-    const core::NumberingKind* numbered = core::numberingKind(QStringLiteral("quot"));
-    Q_ASSERT(numbered);
-    k.numbering = [&g, numbered](store::Store& st, store::NumberStep step, const QString& number, const Cursor& header) {
-        const core::CounterUse use = step == store::NumberStep::Preview ? core::CounterUse::Preview
-            : step == store::NumberStep::Take                          ? core::CounterUse::Take
-                                                                       : core::CounterUse::HandBack;
-        return core::nextDocumentNumber(st, g, *numbered, use, header.value(QStringLiteral("datadate")).toDate(), number);
-    };
-    return k;
-}
+store::DocumentKind quotation(const core::Globals& g) { return plainKind(g, kQuotationKind); }
 
 // ---- the goods a line reads -----------------------------------------------------
 
@@ -120,10 +135,11 @@ store::DocumentKind quotation(const core::Globals& g)
 TradeDocument::TradeDocument(core::Globals& g, store::DataSession& session, const TradeVariant& variant)
     : m_g(g), m_session(session), m_variant(variant), m_decimals(documentDecimals(g))
 {
+    // A numbering the variant names and the numbering does not know: the
+    // kind's own numbering refuses the save with the setup error.
     const core::NumberingKind* numbered = core::numberingKind(QLatin1String(variant.numbering));
-    Q_ASSERT(numbered);
-    m_mode = core::numberingMode(g, *numbered);
-    m_letter = g.getNmark(QString(QChar::fromLatin1(numbered->letterString)), numbered->letterPos, 1).trimmed();
+    m_mode = numbered ? core::numberingMode(g, *numbered) : QChar(u'0');
+    m_letter = numbered ? g.getNmark(QString(QChar::fromLatin1(numbered->letterString)), numbered->letterPos, 1).trimmed() : QString();
 
     store::DocumentKind kind = variant.kind(g);
     // A number taken for a save that failed stays used; numbers of the
@@ -131,7 +147,7 @@ TradeDocument::TradeDocument(core::Globals& g, store::DataSession& session, cons
     auto numbering = kind.numbering;
     const QChar mode = m_mode;
     // A kind whose month numbers carry a fixed letter (purchases' "B") keeps it.
-    const QString letter = m_mode == u'3' && numbered->monthLetter ? QString() : m_letter;
+    const QString letter = m_mode == u'3' && numbered && numbered->monthLetter ? QString() : m_letter;
     kind.numbering = [numbering, mode, letter](store::Store& st, store::NumberStep step, const QString& number,
                                                const Cursor& header) -> Result<QString> {
         if (step == store::NumberStep::HandBack)
@@ -1368,9 +1384,8 @@ Status openBalanceShown(Cursor& h)
     const store::ViewField* open = h.view().field(QStringLiteral("unpay"));
     if (!open || !open->updatable || h.fieldIndex(QStringLiteral("moneypay")) < 0 || h.fieldIndex(QStringLiteral("discount")) < 0)
         return Status::ok();
-    const Decimal balance = (decimalOf(h.value(QStringLiteral("tamount"))) - decimalOf(h.value(QStringLiteral("moneypay")))
-                             - decimalOf(h.value(QStringLiteral("discount"))))
-                                .rounded(open->type.decimals);
+    const Decimal balance = openBalance(decimalOf(h.value(QStringLiteral("tamount"))), decimalOf(h.value(QStringLiteral("moneypay"))),
+                                        decimalOf(h.value(QStringLiteral("discount"))), open->type.decimals);
     if (!balance.fits(open->type.width, open->type.decimals) || decimalOf(h.value(QStringLiteral("unpay"))) == balance)
         return Status::ok();   // too wide: the save's own settling says so
     return h.setValue(QStringLiteral("unpay"), dec(balance));

@@ -28,6 +28,7 @@
 #include "store/decimal.h"
 #include "store/documentset.h"
 #include "store/result.h"
+#include "trade/documentkinds.h"
 #include "trade/traderules.h"
 
 #include <QHash>
@@ -48,13 +49,15 @@ struct TradeVariant {
     QString form;                 // "output", "output1", "quot"
     const char* captionZh;
     const char* captionEn;
-    const char* headerView;       // "outp_v"
-    const char* lineView;         // "opitem_v"
-    const char* headerTable;      // "st.outp"
-    const char* lineTable;        // "st.opitem"
-    const char* numberField;      // "tradeno"
-    const char* dateField;        // "tradedate"
-    const char* numbering;        // the numbered kind: "outp"
+    const TradeKind* of;          // its views, tables, fields and numbering (documentkinds.h)
+    // The same, as the form reads them; filled from `of` (see tradedoc.cpp).
+    const char* headerView = nullptr;    // "outp_v"
+    const char* lineView = nullptr;      // "opitem_v"
+    const char* headerTable = nullptr;   // "st.outp"
+    const char* lineTable = nullptr;     // "st.opitem"
+    const char* numberField = nullptr;   // "tradeno"
+    const char* dateField = nullptr;     // "tradedate"
+    const char* numbering = nullptr;     // the numbered kind: "outp"
     QStringList stamped;          // header fields copied into every line by the save
     const char* costTotalField;   // "costamt" / "totcost"
     int priceSetting;             // main 271 or 245: where a new line's price comes from

@@ -5,6 +5,7 @@
 // stored documents move. New documents are numbered by the save.
 
 #include "trade/documentkinds.h"
+#include "trade/tradedoc.h"
 
 #include "core/globals.h"
 #include "core/numberingkinds.h"
@@ -407,6 +408,88 @@ TEST_P(DocumentSetTest, OpenBalanceIsTotalLessPaidAndDiscount)
         ASSERT_TRUE(s.doc->save());
         EXPECT_EQ(scalarText(balance), "70.000");
         EXPECT_EQ(scalarText(QStringLiteral("SELECT moneypay FROM st.%1").arg(QString::fromLatin1(c.table))), "30.000");
+    }
+}
+
+// Every trade form's variant, its document kind and its numbering name the
+// same tables, views and number field.
+TEST_P(DocumentSetTest, EachKindsNumberingDocumentAndVariantAgree)
+{
+    struct Case { const char* form; DocumentKind kind; };
+    const std::vector<Case> cases{{"output", sale(m_g)},         {"output1", sale(m_g)},       {"quot", quotation(m_g)},
+                                  {"outpback", salesReturn(m_g)}, {"prepo", requisition(m_g)},  {"input", purchase(m_g)},
+                                  {"inpback", purchaseReturn(m_g)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        const TradeVariant* v = tradeVariant(QString::fromLatin1(c.form));
+        ASSERT_TRUE(v);
+        EXPECT_EQ(c.kind.headerView, QLatin1String(v->headerView));
+        EXPECT_EQ(c.kind.numberField, QLatin1String(v->numberField));
+        ASSERT_FALSE(c.kind.lineSets.isEmpty());
+        EXPECT_EQ(c.kind.lineSets.first().view, QLatin1String(v->lineView));
+        EXPECT_EQ(c.kind.lineSets.first().numberField, QLatin1String(v->numberField));
+        EXPECT_TRUE(bool(c.kind.numbering));
+        const core::NumberingKind* n = core::numberingKind(QLatin1String(v->numbering));
+        ASSERT_TRUE(n);
+        EXPECT_EQ(QLatin1String(n->documentTable), QLatin1String(v->headerTable));
+        EXPECT_EQ(QLatin1String(n->numberField), QLatin1String(v->numberField));
+        // The views read the tables the variant names.
+        for (auto [view, table] : {std::pair{v->headerView, v->headerTable}, std::pair{v->lineView, v->lineTable}}) {
+            const store::ViewDef* def = store().catalog().view(QLatin1String(view));
+            ASSERT_TRUE(def) << view;
+            EXPECT_EQ(QStringLiteral("st.") + def->baseTable.section(u'.', -1), QLatin1String(table)) << view;
+        }
+    }
+    // The transfer has no trade form; its kind and numbering agree all the same.
+    const DocumentKind t = transfer(m_g);
+    const core::NumberingKind* n = core::numberingKind(QStringLiteral("tran"));
+    ASSERT_TRUE(n);
+    EXPECT_EQ(t.numberField, QLatin1String(n->numberField));
+    EXPECT_EQ(store().catalog().view(t.headerView)->baseTable.section(u'.', -1), QString::fromLatin1(n->documentTable).section(u'.', -1));
+}
+
+// One open balance: total less paid less discount at the stored balance's
+// decimals, halves away from zero, the same in C++, in SQL and as the
+// saves store it in `unpay`, on both engines.
+TEST_P(DocumentSetTest, TheOpenBalanceHasOneRounding)
+{
+    struct Case { const char* total; const char* paid; const char* discount; const char* balance; };
+    const Case cases[] = {
+        {"105", "0", "5", "100.000"},       {"10.0005", "0", "0", "10.001"},   {"0", "2.0005", "0", "-2.001"},
+        {"7.0015", "1", "0.5", "5.502"},    {"1.2345", "0", "0", "1.235"},     {"100", "99.9995", "0", "0.001"},
+        {"0.0004", "0", "0", "0.000"},      {"-0.0005", "0", "0", "-0.001"},  {"3", "1.5", "1.5", "0.000"},
+    };
+    auto decimals = openBalanceDecimals(store(), "st.outp");
+    ASSERT_TRUE(decimals);
+    EXPECT_EQ(*decimals, 3);
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.total + std::string(" - ") + c.paid + " - " + c.discount);
+        const Decimal expected(c.balance);
+        EXPECT_EQ(openBalance(Decimal(c.total), Decimal(c.paid), Decimal(c.discount), 3), expected);
+        // In SQL over the amounts as given.
+        const QString raw = QStringLiteral("R%1").arg(++n);
+        ASSERT_TRUE(store().run(QStringLiteral("INSERT INTO st.outp (tradeno, tamount, moneypay, discount) VALUES (:n, %1, %2, %3)")
+                                    .arg(QLatin1String(c.total), QLatin1String(c.paid), QLatin1String(c.discount)),
+                                {{"n", raw}}));
+        // (The server rounds the amounts to their fields as it stores them.)
+        auto sql = store().exec(QStringLiteral("SELECT %1, tamount, moneypay, discount FROM st.outp WHERE tradeno = :n").arg(openBalanceSql(3)),
+                                {{"n", raw}});
+        ASSERT_TRUE(sql && sql->next());
+        if (engine() == store::Engine::SQLite)
+            EXPECT_EQ(decimalOf(sql->value(0)), expected);
+        else
+            EXPECT_EQ(decimalOf(sql->value(0)), openBalance(decimalOf(sql->value(1)), decimalOf(sql->value(2)), decimalOf(sql->value(3)), 3));
+        // A saved sale stores what the function answers over its stored amounts.
+        Station& s = station(sale(m_g));
+        ASSERT_TRUE(s.doc->appendNew());
+        ASSERT_TRUE(s.header().setValues({{"tamount", dec(c.total)}, {"moneypay", dec(c.paid)}, {"discount", dec(c.discount)}}));
+        const QString number = QStringLiteral("B%1").arg(n);
+        ASSERT_TRUE(s.doc->save(number));
+        auto stored = store().exec(QStringLiteral("SELECT tamount, moneypay, discount, unpay FROM st.outp WHERE tradeno = :n"), {{"n", number}});
+        ASSERT_TRUE(stored && stored->next());
+        EXPECT_EQ(decimalOf(stored->value(3)),
+                  openBalance(decimalOf(stored->value(0)), decimalOf(stored->value(1)), decimalOf(stored->value(2)), 3));
     }
 }
 
