@@ -2,6 +2,7 @@
 
 #include "core/numbering.h"
 #include "core/numberingkinds.h"
+#include "core/settingpositions.h"
 #include "store/cursor.h"
 #include "store/datasession.h"
 #include "store/store.h"
@@ -126,8 +127,6 @@ Status CourseOrder::startNew()
         return Status::fail(store::uiText(m_g.english(), "資料尚未存檔", "The entry is not saved"));
     if (Status s = m_set->appendNew(); !s)
         return s;
-    const int decimals = trade::documentDecimals(m_g).amount;
-    Q_UNUSED(decimals);
     QVariantMap values{{QStringLiteral("datadate"), m_g._xtoday},
                        {QStringLiteral("taxmark"), trade::defaultTaxType(m_g)},
                        {QStringLiteral("exrate"), dec(Decimal(1))}};
@@ -181,8 +180,6 @@ Status CourseOrder::addLine(const QString& cono, const Decimal& quantity, const 
     const int key = nextKey();
     if (Status s = lines().appendBlank(); !s)
         return s;
-    const Decimal amount = trade::lineAmount(quantity, price, trade::documentDecimals(m_g).amount);
-    Q_UNUSED(amount);
     if (Status s = lines().setValues({{QStringLiteral("line_no"), lineNo + 1},
                                       {QStringLiteral("cono"), cono},
                                       {QStringLiteral("rem"), name},
@@ -603,12 +600,22 @@ Status CourseOrder::writeSalesDocument(Store& st, const QString& number, const Q
         if (Status s = st.run(QStringLiteral("DELETE FROM st.opitem WHERE tradeno = :t"), p); !s)
             return s;
     }
+    // Each line costed by main 328: the goods' standard cost ("0") or its average.
+    QVariantMap lp = p;
+    lp.insert(QStringLiteral("base"), m_g.getmark(trade::m328_costbase, 1) == u"0" ? 0 : 1);
     if (Status s = st.run(QStringLiteral("INSERT INTO st.opitem (tradeno, salcno, ctmno, line_no, tradedate, goodno, saleprice, tradeqty,"
-                                         " discrate, saleprice2, rem, exrate, curtype, shipdate)"
+                                         " discrate, saleprice2, rem, exrate, curtype, shipdate, cost)"
                                          " SELECT :t, i.salcno, i.ctmno, i.line_no, o.tradedate, COALESCE(NULLIF(c.goodno, ''), i.cono),"
-                                         " i.saleprice, i.tradeqty, i.discrate, i.saleprice2, i.rem, i.exrate, i.curtype, i.shipdate"
+                                         " i.saleprice, i.tradeqty, i.discrate, i.saleprice2, i.rem, i.exrate, i.curtype, i.shipdate,"
+                                         " CASE WHEN :base = 0 THEN COALESCE(g.scost, 0) ELSE COALESCE(g.cost, 0) END"
                                          " FROM oi.cositem i JOIN st.outp o ON o.tradeno = :t LEFT JOIN oi.course c ON c.cono = i.cono"
+                                         " LEFT JOIN st.goods g ON g.goodno = COALESCE(NULLIF(c.goodno, ''), i.cono)"
                                          " WHERE i.salcno = :n"),
+                          lp);
+        !s)
+        return s;
+    if (Status s = st.run(QStringLiteral("UPDATE st.outp SET costamt = (SELECT COALESCE(SUM(l.cost * l.tradeqty), 0) FROM st.opitem l"
+                                         " WHERE l.tradeno = :t) WHERE tradeno = :t"),
                           p);
         !s)
         return s;
@@ -634,6 +641,70 @@ Status CourseOrder::dropSalesDocument(Store& st, const QString& number, const QS
         if (Status s = st.run(QStringLiteral("DELETE FROM %1 WHERE tradeno = :t").arg(QLatin1String(table)), p); !s)
             return s;
     return st.run(QStringLiteral("UPDATE oi.cosalc SET tradeno = '' WHERE salcno = :n"), p);
+}
+
+Result<QString> writeVisitOrder(Store& st, const core::Globals& g, const VisitOrder& order)
+{
+    const bool english = g.english();
+    if (st.transactionDepth() == 0)
+        return Result<QString>::fail(QStringLiteral("writeVisitOrder: outside a transaction"));
+    if (order.ctmno.trimmed().isEmpty())
+        return Result<QString>::fail(store::uiText(english, "X 客戶編號未輸入", "X The customer is not entered"));
+    if (order.lines.isEmpty())
+        return Result<QString>::fail(store::uiText(english, "X 無課程明細", "X The order has no lines"));
+    const int decimals = trade::documentDecimals(g).amount;
+    Decimal amount(0);
+    QStringList names;
+    for (const VisitOrderLine& l : order.lines) {
+        auto name = st.exec(QStringLiteral("SELECT coname FROM oi.course WHERE cono = :c"), {{QStringLiteral("c"), l.cono}});
+        if (!name)
+            return name.status();
+        if (!name->next())
+            return Result<QString>::fail(store::uiText(english, "X 無此課程: %1", "X No such course: %1").arg(l.cono));
+        names.append(textOf(name->value(0)));
+        amount += trade::lineAmount(l.quantity, l.price, decimals);
+    }
+    auto next = core::nextDocumentNumber(st, g, *core::numberingKind(QStringLiteral("cosalc")), core::CounterUse::Take, order.date);
+    if (!next)
+        return next.status();
+    const QString number = next->trimmed();
+    if (number.isEmpty())
+        return Result<QString>::fail(store::uiText(english, "單號不可空白", "The document number cannot be blank"));
+    const int taxType = trade::defaultTaxType(g);
+    const Decimal tax = trade::taxOf(g, taxType, amount, Decimal(0));
+    const QVariantMap common{{QStringLiteral("n"), number}, {QStringLiteral("ctm"), order.ctmno.trimmed()},
+                             {QStringLiteral("d"), order.date}, {QStringLiteral("s"), order.salesno.trimmed()}};
+    QVariantMap h = common;
+    h.insert(QStringLiteral("a"), dec(amount));
+    h.insert(QStringLiteral("tm"), taxType);
+    h.insert(QStringLiteral("tx"), dec(tax));
+    h.insert(QStringLiteral("ta"), dec(taxType == trade::TaxIncluded ? amount : amount + tax));
+    h.insert(QStringLiteral("k"), int(order.lines.size()));
+    if (Status s = st.run(QStringLiteral("INSERT INTO oi.cosalc (salcno, ctmno, datadate, salesno, exrate, amount, taxmark, tax, tamount, imaxno)"
+                                         " VALUES (:n, :ctm, :d, :s, 1, :a, :tm, :tx, :ta, :k)"),
+                          h);
+        !s)
+        return s;
+    for (int i = 0; i < order.lines.size(); ++i) {
+        const VisitOrderLine& l = order.lines[i];
+        QVariantMap p = common;
+        p.insert(QStringLiteral("k"), i + 1);
+        p.insert(QStringLiteral("c"), l.cono);
+        p.insert(QStringLiteral("q"), dec(l.quantity));
+        p.insert(QStringLiteral("p"), dec(l.price));
+        p.insert(QStringLiteral("r"), names[i]);
+        if (Status s = st.run(QStringLiteral("INSERT INTO oi.cositem (salcno, line_no, pkno, cono, rem, tradeqty, saleprice, saleprice2, discrate,"
+                                             " ctmno, datadate, salesno, exrate) VALUES (:n, :k, :k, :c, :r, :q, :p, :p, 100, :ctm, :d, :s, 1)"),
+                              p);
+            !s)
+            return s;
+        if (Status s = st.run(QStringLiteral("INSERT INTO oi.cositem2 (salcno, pkno, cono, bomrem, tradeqty, ctmno, datadate, salesno)"
+                                             " VALUES (:n, :k, :c, :r, :q, :ctm, :d, :s)"),
+                              p);
+            !s)
+            return s;
+    }
+    return number;
 }
 
 } // namespace vn::courses

@@ -59,6 +59,26 @@ inline constexpr int m340_cosalcsale = 340;
 // instalments and the sales document (CourseOrder installs them).
 store::DocumentKind courseOrderKind(const core::Globals& g);
 
+// A course order a clinic visit makes: the customer, the date, the
+// salesperson and the courses sold, each line with its one balance row.
+struct VisitOrderLine {
+    QString cono;
+    Decimal quantity;
+    Decimal price;
+};
+struct VisitOrder {
+    QString ctmno;
+    QDate date;
+    QString salesno;
+    QList<VisitOrderLine> lines;
+};
+// Writes `order` as a new course order numbered by the kind "cosalc", in
+// the caller's open transaction (refused outside one), and answers its
+// number. No sales document is made: the visit's own records carry the sale.
+// Fails, writing nothing the caller's rollback would not undo, on a blank
+// customer, no lines, or a course not on file.
+store::Result<QString> writeVisitOrder(store::Store& st, const core::Globals& g, const VisitOrder& order);
+
 class CourseOrder {
 public:
     CourseOrder(core::Globals& g, store::DataSession& session);

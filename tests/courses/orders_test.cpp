@@ -377,4 +377,97 @@ TEST_P(CourseOrderTest, UncheckedModeSkipsNumbersTypedOnOtherOrders)
     EXPECT_NE(*saved, next);
 }
 
+TEST_P(CourseOrderTest, TheVisitWriterStoresAnOrderAsTheScreenReadsIt)
+{
+    courses::VisitOrder visit{"K1", QDate(2026, 3, 10), "S01", {{"C1", Decimal(2), Decimal(150)}, {"C3", Decimal(1), Decimal(80)}}};
+    EXPECT_FALSE(courses::writeVisitOrder(store(), g(), visit));   // outside a transaction
+    QString no;
+    {
+        store::Transaction tx(store());
+        auto written = courses::writeVisitOrder(store(), g(), visit);
+        ASSERT_TRUE(written) << written.message().toStdString();
+        no = *written;
+        // Refusals: no customer, no lines, a course not on file.
+        for (courses::VisitOrder bad : {courses::VisitOrder{"", visit.date, {}, visit.lines}, courses::VisitOrder{"K1", visit.date, {}, {}},
+                                        courses::VisitOrder{"K1", visit.date, {}, {{"NOPE", Decimal(1), Decimal(1)}}}})
+            EXPECT_FALSE(courses::writeVisitOrder(store(), g(), bad));
+        ASSERT_TRUE(tx.commit());
+    }
+    EXPECT_EQ(scalarText("SELECT COUNT(*) FROM st.outp"), "0");
+    ASSERT_TRUE(order->goTo(no));
+    EXPECT_EQ(order->header().value("salcno").toString().trimmed(), no);
+    EXPECT_EQ(order->lines().reccount(), 2);
+    EXPECT_EQ(order->rows().reccount(), 2);
+    EXPECT_EQ(trade::decimalOf(order->header().value("amount")), Decimal(380));
+    expectLedgerSound();
+    // The screen's next line takes a key after the writer's.
+    ASSERT_TRUE(order->addLine("C2", Decimal(1), Decimal(10)));
+    EXPECT_EQ(trade::wholeOf(order->lines().value("pkno")), 3);
+    ASSERT_TRUE(order->save());
+    expectLedgerSound();
+}
+
+TEST_P(CourseOrderTest, DocumentLinesAreCostedByTheSettingAndCreditMovesAtTheRate)
+{
+    ASSERT_TRUE(store().run("UPDATE st.goods SET scost = 30, cost = 40 WHERE goodno = 'G1'"));
+    struct Case {
+        const char* costBase;
+        int cost;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"0", 30}, {"1", 40}}) {
+        SCOPED_TRACE(c.costBase);
+        g().setmark({}, trade::m328_costbase, c.costBase);
+        ASSERT_TRUE(order->startNew());
+        ASSERT_TRUE(order->header().setValue("ctmno", "K1"));
+        ASSERT_TRUE(order->header().setValue("exrate", QVariant::fromValue(Decimal(2))));
+        ASSERT_TRUE(order->addLine("C1", Decimal(2), Decimal(100)));
+        const Decimal credit = number("SELECT usecredit FROM st.ctm");
+        auto saved = order->save();
+        ASSERT_TRUE(saved) << saved.message().toStdString();
+        const QString tradeno = scalarText("SELECT tradeno FROM oi.cosalc WHERE salcno = :n", {{"n", *saved}});
+        EXPECT_EQ(trade::decimalOf(*store().scalar("SELECT cost FROM st.opitem WHERE tradeno = :t", {{"t", tradeno}})), Decimal(c.cost));
+        EXPECT_EQ(trade::decimalOf(*store().scalar("SELECT costamt FROM st.outp WHERE tradeno = :t", {{"t", tradeno}})), Decimal(2 * c.cost));
+        EXPECT_EQ(trade::decimalOf(*store().scalar("SELECT exrate FROM st.outp WHERE tradeno = :t", {{"t", tradeno}})), Decimal(2));
+        EXPECT_EQ(number("SELECT usecredit FROM st.ctm") - credit,
+                  trade::decimalOf(*store().scalar("SELECT tamount * 2 FROM st.outp WHERE tradeno = :t", {{"t", tradeno}})));
+    }
+    expectLedgerSound();
+}
+
+TEST_P(CourseOrderTest, AFailureAtEachWriteLeavesEverythingAsItWas)
+{
+    if (engine() != store::Engine::SQLite)
+        GTEST_SKIP() << "the forced failure is an SQLite trigger";
+    const QString no = savedOrder();
+    ASSERT_TRUE(order->goTo(no));
+    for (const char* table : {"oi.cosalc", "oi.cositem", "oi.cositem2", "oi.coscpay", "st.outp", "st.opitem", "st.goods", "st.ctm"}) {
+        SCOPED_TRACE(table);
+        const QString before = snapshot();
+        const QString db = QString(table).section('.', 0, 0), name = QString(table).section('.', 1);
+        for (const char* event : {"INSERT", "UPDATE", "DELETE"})
+            ASSERT_TRUE(store().run(QStringLiteral("CREATE TEMP TRIGGER fail_%1_%2 BEFORE %3 ON %4.%5 BEGIN SELECT RAISE(ABORT, 'forced'); END")
+                                        .arg(name, QString(event).toLower(), event, db, name)));
+        // A change that reaches every table: a quantity, a new line, an instalment.
+        ASSERT_TRUE(order->lines().go(1));
+        ASSERT_TRUE(order->lines().setValue("tradeqty", QVariant::fromValue(Decimal(4))));
+        ASSERT_TRUE(order->lineChanged(1));
+        ASSERT_TRUE(order->addLine("C2", Decimal(1), Decimal(50)));
+        ASSERT_TRUE(order->addInstalment(Decimal(10), QDate(2026, 6, 1)));
+        auto saved = order->save();
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(order->lines().reccount(), 3);   // the entry stays on screen
+        EXPECT_TRUE(order->hasPending());
+        for (const char* event : {"insert", "update", "delete"})
+            ASSERT_TRUE(store().run(QStringLiteral("DROP TRIGGER fail_%1_%2").arg(name, event)));
+        order->undo();
+    }
+    // Without the failure the same change goes through whole.
+    ASSERT_TRUE(order->lines().go(1));
+    ASSERT_TRUE(order->lines().setValue("tradeqty", QVariant::fromValue(Decimal(4))));
+    ASSERT_TRUE(order->lineChanged(1));
+    ASSERT_TRUE(order->save());
+    expectLedgerSound();
+}
+
 VN_INSTANTIATE_ENGINES(CourseOrderTest);
