@@ -268,6 +268,69 @@ Status CourseOrder::removeLine(int row)
     return recomputeTotals();
 }
 
+Status CourseOrder::setLineRows(int row, const QList<LineRow>& wanted)
+{
+    const bool english = m_g.english();
+    Store& st = m_session.store();
+    QStringList seen;
+    for (const LineRow& w : wanted) {
+        const QString cono = w.cono.trimmed();
+        if (seen.contains(cono))
+            return Status::fail(store::uiText(english, "X 課程 %1 重複", "X Course %1 is entered twice").arg(cono));
+        seen.append(cono);
+        auto found = st.scalar(QStringLiteral("SELECT COUNT(*) FROM oi.course WHERE cono = :c"), {{QStringLiteral("c"), cono}});
+        if (!found)
+            return found.status();
+        if (found->toInt() == 0)
+            return Status::fail(store::uiText(english, "X 無此課程: %1", "X No such course: %1").arg(cono));
+    }
+    Cursor& c = *m_rows;
+    const int key = wholeOf(lines().valueAt(row - 1, lines().fieldIndex(QStringLiteral("pkno"))));
+    const int pk = c.fieldIndex(QStringLiteral("pkno")), co = c.fieldIndex(QStringLiteral("cono")), used = c.fieldIndex(QStringLiteral("shipqty"));
+    QHash<QString, int> held;   // course → row of this line
+    for (int r = 0; r < c.reccount(); ++r)
+        if (c.state(r) != RowState::Deleted && wholeOf(c.valueAt(r, pk)) == key)
+            held.insert(textOf(c.valueAt(r, co)), r);
+    // Checked whole before anything changes.
+    for (auto it = held.cbegin(); it != held.cend(); ++it) {
+        const Decimal shipped = decimalOf(c.valueAt(it.value(), used));
+        Decimal bought(0);
+        for (const LineRow& w : wanted)
+            if (w.cono.trimmed() == it.key())
+                bought = w.quantity;
+        if (shipped > bought)
+            return Status::fail(store::uiText(english, "X 課程 %1 已使用 %2,不可刪除或減少為 %3",
+                                              "X Course %1 has %2 used; it cannot be removed or lowered to %3")
+                                    .arg(it.key(), shipped.toString(), bought.toString()));
+    }
+    for (const LineRow& w : wanted) {
+        const QString cono = w.cono.trimmed();
+        if (auto it = held.find(cono); it != held.end()) {
+            if (Status s = setIfChanged(c, it.value(), QStringLiteral("tradeqty"), dec(w.quantity), true); !s)
+                return s;
+            if (Status s = setIfChanged(c, it.value(), QStringLiteral("bomrem"), w.text); !s)
+                return s;
+            held.erase(it);
+            continue;
+        }
+        if (Status s = c.appendBlank(); !s)
+            return s;
+        if (Status s = c.setValues({{QStringLiteral("cono"), cono}, {QStringLiteral("tradeqty"), dec(w.quantity)},
+                                    {QStringLiteral("bomrem"), w.text}, {QStringLiteral("pkno"), key}});
+            !s)
+            return s;
+    }
+    QList<int> dropped = held.values();
+    std::sort(dropped.begin(), dropped.end(), std::greater<int>());
+    for (int r : dropped) {
+        if (Status s = c.go(r + 1); !s)
+            return s;
+        if (Status s = c.deleteCurrent(); !s)
+            return s;
+    }
+    return Status::ok();
+}
+
 Status CourseOrder::addInstalment(const Decimal& amount, const QDate& date)
 {
     int lineNo = 0;

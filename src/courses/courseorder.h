@@ -113,6 +113,17 @@ public:
     store::Status lineChanged(int row);
     // Removes line `row` (from 1) with its balance rows.
     store::Status removeLine(int row);
+    // The answer of the line's balance-row window: line `row` (from 1) gets
+    // exactly these rows, a row already held for a course keeping its
+    // identity (and what was used on it). Refused, changing nothing: one
+    // course twice, a course not on file, a row dropped or lowered below
+    // what was used on it.
+    struct LineRow {
+        QString cono;
+        Decimal quantity;
+        QString text;
+    };
+    store::Status setLineRows(int row, const QList<LineRow>& wanted);
     // A new instalment of `amount` due on `date`.
     store::Status addInstalment(const Decimal& amount, const QDate& date);
 

@@ -470,4 +470,42 @@ TEST_P(CourseOrderTest, AFailureAtEachWriteLeavesEverythingAsItWas)
     expectLedgerSound();
 }
 
+TEST_P(CourseOrderTest, ALinesRowsAreReplacedKeepingUsedRowsAndRefusingRepeats)
+{
+    const QString no = savedOrder();
+    add("oi.coopitem", {{"tradeno", "S1"}, {"salcno", no}, {"scpkno", 2}, {"cono", "C2"}, {"tradeqty", 2}});
+    ASSERT_TRUE(store().run("UPDATE oi.cositem2 SET shipqty = 2 WHERE cono = 'C2'"));
+    ASSERT_TRUE(order->goTo(no));
+    const QString before = snapshot();
+    using Rows = QList<CourseOrder::LineRow>;
+    struct Case {
+        const char* what;
+        Rows rows;
+        const char* message;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"repeat", Rows{{"C3", Decimal(1), {}}, {"C3", Decimal(2), {}}}, "C3"},
+             {"used row dropped", Rows{{"C3", Decimal(1), {}}}, "C2"},
+             {"used row lowered", Rows{{"C2", Decimal(1), {}}, {"C3", Decimal(1), {}}}, "C2"},
+             {"not on file", Rows{{"C2", Decimal(3), {}}, {"NOPE", Decimal(1), {}}}, "NOPE"},
+         }) {
+        SCOPED_TRACE(c.what);
+        auto refused = order->setLineRows(2, c.rows);
+        ASSERT_FALSE(refused);
+        EXPECT_TRUE(refused.message().contains(c.message)) << refused.message().toStdString();
+        EXPECT_FALSE(order->hasPending());
+    }
+    // C2 kept (with its use), C3 dropped, C1 added to the package line.
+    const qint64 c2 = store().scalar("SELECT COUNT(*) FROM oi.cositem2 WHERE cono = 'C2'")->toLongLong();
+    ASSERT_EQ(c2, 1);
+    ASSERT_TRUE(order->setLineRows(2, {{"C2", Decimal(4), "四次"}, {"C1", Decimal(1), {}}}));
+    auto saved = order->save();
+    ASSERT_TRUE(saved) << saved.message().toStdString();
+    EXPECT_NE(snapshot(), before);
+    EXPECT_EQ(rowsOf("SELECT cono || '=' || CAST(CAST(tradeqty AS INTEGER) AS TEXT) || '/' || CAST(CAST(shipqty AS INTEGER) AS TEXT)"
+                     " FROM oi.cositem2 WHERE pkno = 2 ORDER BY cono"),
+              QStringList({"C1=1/0", "C2=4/2"}));
+    expectLedgerSound();
+}
+
 VN_INSTANTIATE_ENGINES(CourseOrderTest);
