@@ -433,6 +433,13 @@ Result<QString> CourseOrder::save()
     return saved;
 }
 
+Status CourseOrder::mayDelete()
+{
+    if (!header().hasCurrent() || header().state() == RowState::Appended)
+        return Status::ok();
+    return guardDelete(m_session.store(), textOf(header().oldValue(QStringLiteral("salcno"))));
+}
+
 Status CourseOrder::remove()
 {
     if (header().state() == RowState::Appended) {

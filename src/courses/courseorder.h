@@ -135,6 +135,9 @@ public:
     // transaction and answers its number. On failure nothing is stored and
     // the entry stays.
     store::Result<QString> save();
+    // Whether the stored order may be deleted, read from the store: the
+    // same refusals the delete makes again inside its transaction.
+    store::Status mayDelete();
     // Deletes the stored order with its rows, instalments and sales document.
     store::Status remove();
     void undo();

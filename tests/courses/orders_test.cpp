@@ -186,6 +186,19 @@ TEST_P(CourseOrderTest, RefusalsLeaveEverythingAsStored)
     EXPECT_FALSE(refused);
     EXPECT_TRUE(refused.message().contains("2"));
     EXPECT_FALSE(scalarText("SELECT tradeno FROM st.outp WHERE tradeno = :t", {{"t", tradeno}}).isEmpty());
+    // A settled or posted document holds the order too, at the command and in the delete.
+    ASSERT_TRUE(store().run("DELETE FROM st.cashtrd"));
+    ASSERT_TRUE(store().run("UPDATE oi.coscpay SET moneypay = 0"));
+    for (const char* hold : {"UPDATE st.outp SET moneypay = 10", "UPDATE st.outp SET discount = 5", "UPDATE st.outp SET accno = 'V1'"}) {
+        SCOPED_TRACE(hold);
+        ASSERT_TRUE(store().run(hold));
+        EXPECT_FALSE(order->mayDelete());
+        refused = order->remove();
+        EXPECT_FALSE(refused);
+        EXPECT_TRUE(refused.message().contains(tradeno)) << refused.message().toStdString();
+        ASSERT_TRUE(store().run("UPDATE st.outp SET moneypay = 0, discount = 0, accno = ''"));
+    }
+    EXPECT_TRUE(order->mayDelete());
     expectLedgerSound();
 }
 
