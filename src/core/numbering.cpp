@@ -449,13 +449,15 @@ Result<QString> getmno(Store& st, const QString& counterTable, const QString& co
     });
 }
 
-QString periodPrefix(const QDate& date, QChar numberingMode, bool rocYears)
+QString periodPrefix(const QDate& date, QChar numberingMode, bool rocYears, int yearDigits)
 {
     if (!date.isValid())
         return {};
     const int year = rocYears ? date.year() - 1911 : date.year();
     if (numberingMode == u'2')
         return serialText(year, 4) + serialText(date.month(), 2) + serialText(date.day(), 2);
+    if (numberingMode == u'3' && yearDigits == 3)
+        return serialText((10000 + year) % 1000, 3) + serialText(date.month(), 2);
     if (numberingMode == u'3')
         return serialText(year % 100, 2) + serialText(date.month(), 2);
     return {};

@@ -75,7 +75,9 @@ store::Result<QString> getmno(store::Store& st, const QString& counterTable, con
 
 // The period prefix of a document date: numbering mode '2' gives the year
 // as four digits, month and day (20240521; 01130521 in Republic of China
-// years); mode '3' the year's last two digits and the month (2405; 1305).
-QString periodPrefix(const QDate& date, QChar numberingMode, bool rocYears);
+// years); mode '3' the year's last two digits and the month (2405; 1305),
+// or with `yearDigits` 3 the last three digits of 10000 + year and the
+// month (02405; 11305: a Republic of China year above 99 keeps its digits).
+QString periodPrefix(const QDate& date, QChar numberingMode, bool rocYears, int yearDigits = 2);
 
 } // namespace vn::core

@@ -23,7 +23,7 @@ const NumberingKind kKinds[] = {
     {"cash", '5', m5_156_cashmode, '5', m5_157_cashletter, true, "ga.seqno", "casseqno", "oi.cash", "tradeno", nullptr},
     {"ctm", '2', m2_361_ctmmode, '2', m2_362_ctmletter, false, "st.stseqno", "ctmseqno", "st.ctm", "ctmno", nullptr},
     {"course", '2', m2_365_coursemode, '2', m2_366_courseletter, true, "st.stseqno", "coseqno", "oi.course", "cono", nullptr},
-    {"cosalc", '2', m2_367_cosalcmode, '2', m2_368_cosalcletter, false, "st.stseqno", "cosalcseqno", "oi.cosalc", "salcno", "oi.coseqno"},
+    {"cosalc", '2', m2_367_cosalcmode, '2', m2_368_cosalcletter, true, "st.stseqno", "cosalcseqno", "oi.cosalc", "salcno", "oi.coseqno", 0, true},
     {"cooutp", '2', m2_363_cooutpmode, '2', m2_364_cooutpletter, false, "st.stseqno", "cooutpseqno", "oi.cooutp", "tradeno", "oi.cooutpseqno"},
     {"preout", '5', m5_149_preoutmode, '5', m5_150_preoutletter, false, "st.stseqno", "preoutseqno", nullptr, nullptr, "st.preoutseqno"},
     {"scbook", '5', m5_153_scbookmode, '5', m5_154_scbookletter, false, "st.stseqno", "scbookseqno", nullptr, nullptr, nullptr},
@@ -53,6 +53,8 @@ QChar numberingMode(const Globals& g, const NumberingKind& kind)
         return u'1';
     if ((m == u"2" || m == u"3") && kind.datedTable)
         return m.at(0);
+    if (kind.threeDigitYear && kind.datedTable && m.size() == 1 && m.at(0) > u'3')
+        return u'3';
     return u'0';
 }
 
@@ -79,7 +81,7 @@ store::Result<QString> nextDocumentNumber(store::Store& st, const Globals& g, co
         else if (kind.monthLetter)
             letter = QString(QLatin1Char(kind.monthLetter));
         return getbotn(st, QLatin1String(kind.datedTable), QStringLiteral("seqno"), letter, use, previous,
-                       periodPrefix(documentDate, mode, g.rocYears()), day ? 2 : 4, day ? QStringLiteral("0") : QStringLiteral("1"));
+                       periodPrefix(documentDate, mode, g.rocYears(), kind.threeDigitYear ? 3 : 2), day ? 2 : 4, day ? QStringLiteral("0") : QStringLiteral("1"));
     }
     default:
         if (kind.checked)

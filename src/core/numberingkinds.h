@@ -37,6 +37,10 @@ struct NumberingKind {
     const char* numberField;
     const char* datedTable;       // nullptr when the kind has none
     char monthLetter = 0;         // a fixed letter of mode "3" numbers (purchases: 'B')
+    // Mode "3" numbers of this kind carry the last three digits of 10000 +
+    // year (a Republic of China year above 99 stays whole), and any mode
+    // character above "3" reads as "3".
+    bool threeDigitYear = false;
 };
 
 // The kind of that name, or nullptr.

@@ -172,7 +172,9 @@ TableDef MakeTable_OUTP()
         .tag("outpd", {"tradedate"})
         .primaryKey("outpn", {"tradeno"})
         .tag("vx_ctm", {"ctmno", "tradedate"})
-        .tag("vx_acc", {"accno", "tradedate"});
+        .tag("vx_acc", {"accno", "tradedate"})
+        // The sales document a course order made, found by the order.
+        .tag("vx_tradenosc", {"tradenosc"});
 }
 
 TableDef MakeTable_OPITEM()

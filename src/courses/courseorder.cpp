@@ -1,0 +1,780 @@
+#include "courses/courseorder.h"
+
+#include "core/numbering.h"
+#include "core/numberingkinds.h"
+#include "core/settingpositions.h"
+#include "store/cursor.h"
+#include "store/datasession.h"
+#include "store/store.h"
+#include "store/texts.h"
+#include "trade/documentkinds.h"
+#include "trade/tradedoc.h"
+#include "trade/traderules.h"
+
+namespace vn::courses {
+
+using store::Cursor;
+using store::Result;
+using store::RowState;
+using store::Status;
+using store::Store;
+using trade::decimalOf;
+using trade::wholeOf;
+
+namespace {
+
+QVariant dec(const Decimal& d) { return QVariant::fromValue(d); }
+QString textOf(const QVariant& v) { return v.toString().trimmed(); }
+
+// Sets `field` of `row` only when the value differs, so a row the order
+// did not change stays clean and is not written.
+Status setIfChanged(Cursor& c, int row, const QString& field, const QVariant& value, bool decimal = false)
+{
+    const int col = c.fieldIndex(field);
+    if (col < 0)
+        return Status::ok();
+    const QVariant now = c.valueAt(row, col);
+    const bool same = decimal ? decimalOf(now) == decimalOf(value)
+        : value.metaType().id() == QMetaType::QDate ? now.toDate() == value.toDate()
+                                                    : textOf(now) == textOf(value);
+    return same ? Status::ok() : c.setValueAt(row, col, value);
+}
+
+// The header fields every line, balance row and instalment carries.
+const QStringList kStampedText{QStringLiteral("ctmno"), QStringLiteral("salesno")};
+
+// The lines of the order as its sales document holds them: the course's
+// goods (the course code where it has none), the price, the quantity and
+// the line text. Used both to build the document and to tell whether a
+// rebuild would change it.
+const char* kBuiltLines =
+    "SELECT i.line_no, COALESCE(NULLIF(c.goodno, ''), i.cono) AS goodno, i.saleprice, i.tradeqty, i.rem"
+    " FROM oi.cositem i LEFT JOIN oi.course c ON c.cono = i.cono WHERE i.salcno = :n";
+const char* kStoredLines = "SELECT line_no, goodno, saleprice, tradeqty, rem FROM st.opitem WHERE tradeno = :t";
+
+} // namespace
+
+store::DocumentKind courseOrderKind(const core::Globals& g)
+{
+    store::DocumentKind k;
+    k.headerView = QStringLiteral("cosalc_v");
+    k.numberField = QStringLiteral("salcno");
+    k.lineSets = {{QStringLiteral("cositem_v"), QStringLiteral("salcno")}};
+    k.heldTables = {QStringLiteral("oi.cositem2"), QStringLiteral("oi.coscpay"), QStringLiteral("st.outp"),
+                    QStringLiteral("st.opitem"), QStringLiteral("st.dgoods")};
+    k.numbering = trade::documentNumbering(g, "cosalc", QStringLiteral("datadate"));
+    return k;
+}
+
+CourseOrder::CourseOrder(core::Globals& g, store::DataSession& session)
+    : m_g(g), m_session(session), m_sale(trade::sale(g))
+{
+    store::DocumentKind k = courseOrderKind(g);
+    k.effects = [this](Store& st, const QString& number, int direction) -> Status {
+        if (direction < 0)
+            return m_removing ? removeDependents(st, number) : Status::ok();
+        return writeDependents(st, number);
+    };
+    m_set = std::make_unique<store::DocumentSet>(session, std::move(k));
+}
+
+CourseOrder::~CourseOrder() = default;
+
+Cursor& CourseOrder::header() const { return *m_set->header(); }
+Cursor& CourseOrder::lines() const { return *m_set->lines(); }
+Cursor& CourseOrder::rows() const { return *m_rows; }
+Cursor& CourseOrder::instalments() const { return *m_pays; }
+
+bool CourseOrder::hasPending() const
+{
+    return m_set->hasPending() || (m_rows && m_rows->hasPending()) || (m_pays && m_pays->hasPending());
+}
+
+Status CourseOrder::open()
+{
+    if (Status s = m_set->open(); !s)
+        return s;
+    auto rows = m_session.openView(QStringLiteral("cositem2_v"), store::Buffering::Table, true);
+    if (!rows)
+        return rows.status();
+    m_rows = *rows;
+    auto pays = m_session.openView(QStringLiteral("coscpay_v"), store::Buffering::Table, true);
+    if (!pays)
+        return pays.status();
+    m_pays = *pays;
+    m_session.select(QStringLiteral("cosalc_v"));
+    QObject::connect(m_set->header(), &Cursor::currentRowChanged, m_set->header(), [this] { followHeader(); });
+    return followHeader();
+}
+
+// Balance rows and instalments follow the header as the lines do; edits
+// still pending are kept (the save then refuses through the lines' rule).
+Status CourseOrder::followHeader()
+{
+    const bool blank = header().hasCurrent() && header().state() == RowState::Appended;
+    for (Cursor* c : {m_rows, m_pays}) {
+        if (!c || c->hasPending())
+            continue;
+        if (Status s = blank ? c->takeStored({}) : c->requery(); !s)
+            return s;
+    }
+    return Status::ok();
+}
+
+Status CourseOrder::startNew()
+{
+    if (hasPending())
+        return Status::fail(store::uiText(m_g.english(), "資料尚未存檔", "The entry is not saved"));
+    if (Status s = m_set->appendNew(); !s)
+        return s;
+    QVariantMap values{{QStringLiteral("datadate"), m_g._xtoday},
+                       {QStringLiteral("taxmark"), trade::defaultTaxType(m_g)},
+                       {QStringLiteral("exrate"), dec(Decimal(1))}};
+    if (Status s = header().setValues(values); !s)
+        return s;
+    return dateLeft();
+}
+
+Status CourseOrder::dateLeft()
+{
+    if (header().state() != RowState::Appended)
+        return Status::ok();
+    const core::NumberingKind* kind = core::numberingKind(QStringLiteral("cosalc"));
+    const QChar mode = core::numberingMode(m_g, *kind);
+    if ((mode == u'2' || mode == u'3') && !header().value(QStringLiteral("datadate")).toDate().isValid())
+        return Status::fail(store::uiText(m_g.english(), "X 下單日期未輸入", "X The order date is not entered"));
+    auto next = m_set->previewNumber();
+    if (!next)
+        return next.status();
+    return next->isEmpty() ? Status::ok() : header().setValue(QStringLiteral("salcno"), *next);
+}
+
+Status CourseOrder::goTo(const QString& number)
+{
+    if (Status s = m_set->goTo(number); !s)
+        return s;
+    return followHeader();
+}
+
+int CourseOrder::nextKey()
+{
+    const int key = wholeOf(header().value(QStringLiteral("imaxno"))) + 1;
+    [[maybe_unused]] const Status s = header().setValue(QStringLiteral("imaxno"), key);
+    return key;
+}
+
+Status CourseOrder::addLine(const QString& cono, const Decimal& quantity, const Decimal& price)
+{
+    Store& st = m_session.store();
+    auto course = st.exec(QStringLiteral("SELECT coname, bommk FROM oi.course WHERE cono = :c"), {{QStringLiteral("c"), cono}});
+    if (!course)
+        return course.status();
+    if (!course->next())
+        return Status::fail(store::uiText(m_g.english(), "X 無此課程: %1", "X No such course: %1").arg(cono));
+    const QString name = textOf(course->value(0));
+    const bool package = course->value(1).toInt() == 1;
+    int lineNo = 0;
+    for (int r = 0; r < lines().reccount(); ++r)
+        if (lines().state(r) != RowState::Deleted)
+            lineNo = std::max(lineNo, wholeOf(lines().valueAt(r, lines().fieldIndex(QStringLiteral("line_no")))));
+    const int key = nextKey();
+    if (Status s = lines().appendBlank(); !s)
+        return s;
+    if (Status s = lines().setValues({{QStringLiteral("line_no"), lineNo + 1},
+                                      {QStringLiteral("cono"), cono},
+                                      {QStringLiteral("rem"), name},
+                                      {QStringLiteral("tradeqty"), dec(quantity)},
+                                      {QStringLiteral("saleprice"), dec(price)},
+                                      {QStringLiteral("saleprice2"), dec(price)},
+                                      {QStringLiteral("discrate"), dec(Decimal(100))},
+                                      {QStringLiteral("pkno"), key}});
+        !s)
+        return s;
+    // The balance rows: the course itself, or each course of the package
+    // once with its quantities summed (a service finds a row by course, so
+    // a repeated course would leave a row no service reaches).
+    QList<std::pair<QString, Decimal>> contents;
+    QList<QString> texts;
+    if (package) {
+        auto q = st.exec(QStringLiteral("SELECT b.cono, SUM(b.bomqty), MIN(c.coname) FROM oi.cobitem b"
+                                        " LEFT JOIN oi.course c ON c.cono = b.cono WHERE b.bcono = :c GROUP BY b.cono ORDER BY MIN(b.line_no)"),
+                         {{QStringLiteral("c"), cono}});
+        if (!q)
+            return q.status();
+        while (q->next()) {
+            contents.append({textOf(q->value(0)), decimalOf(q->value(1)) * quantity});
+            texts.append(textOf(q->value(2)));
+        }
+    } else {
+        contents.append({cono, quantity});
+        texts.append(name);
+    }
+    for (int i = 0; i < contents.size(); ++i) {
+        if (Status s = m_rows->appendBlank(); !s)
+            return s;
+        if (Status s = m_rows->setValues({{QStringLiteral("cono"), contents[i].first},
+                                          {QStringLiteral("tradeqty"), dec(contents[i].second)},
+                                          {QStringLiteral("bomrem"), texts[i]},
+                                          {QStringLiteral("pkno"), key}});
+            !s)
+            return s;
+    }
+    return recomputeTotals();
+}
+
+Status CourseOrder::lineChanged(int row)
+{
+    Cursor& l = lines();
+    const int r = row - 1;
+    const int key = wholeOf(l.valueAt(r, l.fieldIndex(QStringLiteral("pkno"))));
+    const QString cono = textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono"))));
+    const QString oldCono = textOf(l.oldValueAt(r, l.fieldIndex(QStringLiteral("cono"))));
+    const int pk = m_rows->fieldIndex(QStringLiteral("pkno"));
+    const int co = m_rows->fieldIndex(QStringLiteral("cono"));
+    QList<int> own;
+    for (int i = 0; i < m_rows->reccount(); ++i)
+        if (m_rows->state(i) != RowState::Deleted && wholeOf(m_rows->valueAt(i, pk)) == key)
+            own.append(i);
+    if (own.size() != 1)
+        return recomputeTotals();
+    const QString rowCono = textOf(m_rows->valueAt(own[0], co));
+    if (rowCono != cono && rowCono != oldCono)
+        return recomputeTotals();
+    if (Status s = setIfChanged(*m_rows, own[0], QStringLiteral("cono"), cono); !s)
+        return s;
+    if (Status s = setIfChanged(*m_rows, own[0], QStringLiteral("tradeqty"), l.valueAt(r, l.fieldIndex(QStringLiteral("tradeqty"))), true); !s)
+        return s;
+    if (Status s = setIfChanged(*m_rows, own[0], QStringLiteral("bomrem"), l.valueAt(r, l.fieldIndex(QStringLiteral("rem")))); !s)
+        return s;
+    return recomputeTotals();
+}
+
+Status CourseOrder::removeLine(int row)
+{
+    Cursor& l = lines();
+    const int key = wholeOf(l.valueAt(row - 1, l.fieldIndex(QStringLiteral("pkno"))));
+    if (Status s = l.go(row); !s)
+        return s;
+    if (Status s = l.deleteCurrent(); !s)
+        return s;
+    const int pk = m_rows->fieldIndex(QStringLiteral("pkno"));
+    for (int i = m_rows->reccount() - 1; i >= 0; --i)
+        if (m_rows->state(i) != RowState::Deleted && wholeOf(m_rows->valueAt(i, pk)) == key) {
+            if (Status s = m_rows->go(i + 1); !s)
+                return s;
+            if (Status s = m_rows->deleteCurrent(); !s)
+                return s;
+        }
+    return recomputeTotals();
+}
+
+Status CourseOrder::setLineRows(int row, const QList<LineRow>& wanted)
+{
+    const bool english = m_g.english();
+    Store& st = m_session.store();
+    QStringList seen;
+    for (const LineRow& w : wanted) {
+        const QString cono = w.cono.trimmed();
+        if (seen.contains(cono))
+            return Status::fail(store::uiText(english, "X 課程 %1 重複", "X Course %1 is entered twice").arg(cono));
+        seen.append(cono);
+        auto found = st.scalar(QStringLiteral("SELECT COUNT(*) FROM oi.course WHERE cono = :c"), {{QStringLiteral("c"), cono}});
+        if (!found)
+            return found.status();
+        if (found->toInt() == 0)
+            return Status::fail(store::uiText(english, "X 無此課程: %1", "X No such course: %1").arg(cono));
+    }
+    Cursor& c = *m_rows;
+    const int key = wholeOf(lines().valueAt(row - 1, lines().fieldIndex(QStringLiteral("pkno"))));
+    const int pk = c.fieldIndex(QStringLiteral("pkno")), co = c.fieldIndex(QStringLiteral("cono")), used = c.fieldIndex(QStringLiteral("shipqty"));
+    QHash<QString, int> held;   // course → row of this line
+    for (int r = 0; r < c.reccount(); ++r)
+        if (c.state(r) != RowState::Deleted && wholeOf(c.valueAt(r, pk)) == key)
+            held.insert(textOf(c.valueAt(r, co)), r);
+    // Checked whole before anything changes.
+    for (auto it = held.cbegin(); it != held.cend(); ++it) {
+        const Decimal shipped = decimalOf(c.valueAt(it.value(), used));
+        Decimal bought(0);
+        for (const LineRow& w : wanted)
+            if (w.cono.trimmed() == it.key())
+                bought = w.quantity;
+        if (shipped > bought)
+            return Status::fail(store::uiText(english, "X 課程 %1 已使用 %2,不可刪除或減少為 %3",
+                                              "X Course %1 has %2 used; it cannot be removed or lowered to %3")
+                                    .arg(it.key(), shipped.toString(), bought.toString()));
+    }
+    for (const LineRow& w : wanted) {
+        const QString cono = w.cono.trimmed();
+        if (auto it = held.find(cono); it != held.end()) {
+            if (Status s = setIfChanged(c, it.value(), QStringLiteral("tradeqty"), dec(w.quantity), true); !s)
+                return s;
+            if (Status s = setIfChanged(c, it.value(), QStringLiteral("bomrem"), w.text); !s)
+                return s;
+            held.erase(it);
+            continue;
+        }
+        if (Status s = c.appendBlank(); !s)
+            return s;
+        if (Status s = c.setValues({{QStringLiteral("cono"), cono}, {QStringLiteral("tradeqty"), dec(w.quantity)},
+                                    {QStringLiteral("bomrem"), w.text}, {QStringLiteral("pkno"), key}});
+            !s)
+            return s;
+    }
+    QList<int> dropped = held.values();
+    std::sort(dropped.begin(), dropped.end(), std::greater<int>());
+    for (int r : dropped) {
+        if (Status s = c.go(r + 1); !s)
+            return s;
+        if (Status s = c.deleteCurrent(); !s)
+            return s;
+    }
+    return Status::ok();
+}
+
+Status CourseOrder::addInstalment(const Decimal& amount, const QDate& date)
+{
+    int lineNo = 0;
+    for (int r = 0; r < m_pays->reccount(); ++r)
+        if (m_pays->state(r) != RowState::Deleted)
+            lineNo = std::max(lineNo, wholeOf(m_pays->valueAt(r, m_pays->fieldIndex(QStringLiteral("line_no")))));
+    const int key = wholeOf(header().value(QStringLiteral("imaxno2"))) + 1;
+    if (Status s = header().setValue(QStringLiteral("imaxno2"), key); !s)
+        return s;
+    if (Status s = m_pays->appendBlank(); !s)
+        return s;
+    return m_pays->setValues({{QStringLiteral("line_no"), lineNo + 1},
+                              {QStringLiteral("paynum"), QString::number(lineNo + 1)},
+                              {QStringLiteral("pamount"), dec(amount)},
+                              {QStringLiteral("ppaydate"), date},
+                              {QStringLiteral("pkno"), key}});
+}
+
+Status CourseOrder::recomputeTotals()
+{
+    const int decimals = trade::documentDecimals(m_g).amount;
+    Cursor& l = lines();
+    Decimal amount(0);
+    for (int r = 0; r < l.reccount(); ++r)
+        if (l.state(r) != RowState::Deleted)
+            amount += trade::lineAmount(decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("tradeqty")))),
+                                        decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("saleprice")))), decimals);
+    Cursor& h = header();
+    const int taxType = wholeOf(h.value(QStringLiteral("taxmark")));
+    const Decimal tax = trade::taxOf(m_g, taxType, amount, decimalOf(h.value(QStringLiteral("tax"))));
+    const Decimal total = taxType == trade::TaxIncluded ? amount : amount + tax;
+    for (const auto& [field, value] : {std::pair{QStringLiteral("amount"), amount}, {QStringLiteral("tax"), tax}, {QStringLiteral("tamount"), total}})
+        if (decimalOf(h.value(field)) != value)
+            if (Status s = h.setValue(field, dec(value)); !s)
+                return s;
+    return Status::ok();
+}
+
+// Lines without a course or quantity go with their rows; the rest are
+// numbered 1, 2, 3 … and carry the header's customer, date and salesperson,
+// as the rows and instalments do.
+Status CourseOrder::cleanAndStamp()
+{
+    Cursor& l = lines();
+    for (int r = l.reccount() - 1; r >= 0; --r) {
+        if (l.state(r) == RowState::Deleted)
+            continue;
+        if (textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono")))).isEmpty()
+            || decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("tradeqty")))).isZero())
+            if (Status s = removeLine(r + 1); !s)
+                return s;
+    }
+    Cursor& h = header();
+    const QVariant date = h.value(QStringLiteral("datadate")).toDate();
+    int n = 0;
+    for (int r = 0; r < l.reccount(); ++r) {
+        if (l.state(r) == RowState::Deleted)
+            continue;
+        if (Status s = setIfChanged(l, r, QStringLiteral("line_no"), ++n, true); !s)
+            return s;
+        for (const QString& f : {QStringLiteral("curtype")})
+            if (Status s = setIfChanged(l, r, f, h.value(f)); !s)
+                return s;
+        if (Status s = setIfChanged(l, r, QStringLiteral("exrate"), h.value(QStringLiteral("exrate")), true); !s)
+            return s;
+    }
+    for (Cursor* c : {&l, m_rows, m_pays})
+        for (int r = 0; r < c->reccount(); ++r) {
+            if (c->state(r) == RowState::Deleted)
+                continue;
+            for (const QString& f : kStampedText)
+                if (Status s = setIfChanged(*c, r, f, h.value(f)); !s)
+                    return s;
+            if (Status s = setIfChanged(*c, r, QStringLiteral("datadate"), date); !s)
+                return s;
+        }
+    return recomputeTotals();
+}
+
+Result<QString> CourseOrder::save()
+{
+    const bool english = m_g.english();
+    if (textOf(header().value(QStringLiteral("ctmno"))).isEmpty())
+        return Result<QString>::fail(store::uiText(english, "X 客戶編號未輸入", "X The customer is not entered"));
+    if (header().state() == RowState::Appended)
+        if (Status s = dateLeft(); !s)
+            return s;
+    if (Status s = cleanAndStamp(); !s)
+        return s;
+    auto saved = m_set->save();
+    if (!saved)
+        return saved;
+    // The rows were written inside the save; they are read again as stored
+    // (with what other stations used meanwhile).
+    for (Cursor* c : {m_rows, m_pays}) {
+        c->revert(true);
+        if (Status s = c->requery(); !s)
+            return Result<QString>::fail(s.message());
+    }
+    return saved;
+}
+
+Status CourseOrder::mayDelete()
+{
+    if (!header().hasCurrent() || header().state() == RowState::Appended)
+        return Status::ok();
+    return guardDelete(m_session.store(), textOf(header().oldValue(QStringLiteral("salcno"))));
+}
+
+Status CourseOrder::remove()
+{
+    if (header().state() == RowState::Appended) {
+        undo();
+        return Status::ok();
+    }
+    m_removing = true;
+    const Status s = m_set->remove();
+    m_removing = false;
+    if (Status f = followHeader(); s && !f)
+        return f;
+    return s;
+}
+
+void CourseOrder::undo()
+{
+    m_rows->revert(true);
+    m_pays->revert(true);
+    m_set->undo();
+    [[maybe_unused]] const Status s = followHeader();
+}
+
+// Inside the save's transaction, after the header and lines are written.
+Status CourseOrder::writeDependents(Store& st, const QString& number)
+{
+    for (Cursor* c : {m_rows, m_pays})
+        for (int r = 0; r < c->reccount(); ++r)
+            if (c->state(r) != RowState::Deleted)
+                if (Status s = setIfChanged(*c, r, QStringLiteral("salcno"), number); !s)
+                    return s;
+    if (Status s = guardUsed(st, number); !s)
+        return s;
+    if (Status s = m_rows->tableupdate(true, false); !s)
+        return s;
+    if (Status s = m_pays->tableupdate(true, false); !s)
+        return s;
+    if (m_g.getmark(m340_cosalcsale, 1) == u"0")
+        return syncSalesDocument(st, number);
+    return Status::ok();
+}
+
+// A balance row may not lose sessions that were used: the used quantity is
+// read as stored now, so a service saved at another station counts.
+Status CourseOrder::guardUsed(Store& st, const QString& number)
+{
+    Cursor& c = *m_rows;
+    const int pk = c.fieldIndex(QStringLiteral("pkno")), co = c.fieldIndex(QStringLiteral("cono")),
+              qty = c.fieldIndex(QStringLiteral("tradeqty"));
+    for (int r = 0; r < c.reccount(); ++r) {
+        const RowState state = c.state(r);
+        if (state == RowState::Clean || state == RowState::Appended)
+            continue;
+        const Decimal bought = state == RowState::Deleted ? Decimal(0) : decimalOf(c.valueAt(r, qty));
+        if (state == RowState::Changed && bought >= decimalOf(c.oldValueAt(r, qty)))
+            continue;
+        const QString cono = textOf(c.oldValueAt(r, co));
+        auto used = st.scalar(QStringLiteral("SELECT COALESCE(SUM(shipqty), 0) FROM oi.cositem2 WHERE salcno = :n AND pkno = :k AND cono = :c"),
+                              {{QStringLiteral("n"), number}, {QStringLiteral("k"), wholeOf(c.oldValueAt(r, pk))}, {QStringLiteral("c"), cono}});
+        if (!used)
+            return used.status();
+        const Decimal shipped = decimalOf(*used);
+        if (shipped > bought)
+            return Status::fail(store::uiText(m_g.english(), "X 課程 %1 已使用 %2,不可刪除或減少為 %3",
+                                              "X Course %1 has %2 used; it cannot be removed or lowered to %3")
+                                    .arg(cono, shipped.toString(), bought.toString()));
+    }
+    return Status::ok();
+}
+
+Status CourseOrder::guardDelete(Store& st, const QString& number)
+{
+    const bool english = m_g.english();
+    auto used = st.exec(QStringLiteral("SELECT cono, shipqty FROM oi.cositem2 WHERE salcno = :n AND shipqty <> 0 ORDER BY pkno"),
+                        {{QStringLiteral("n"), number}});
+    if (!used)
+        return used.status();
+    if (used->next())
+        return Status::fail(store::uiText(english, "X 課程 %1 已使用,不可刪除", "X Course %1 has sessions used; the order cannot be deleted")
+                                .arg(textOf(used->value(0))));
+    auto paid = st.exec(QStringLiteral("SELECT paynum FROM oi.coscpay WHERE salcno = :n AND moneypay <> 0 ORDER BY line_no"),
+                        {{QStringLiteral("n"), number}});
+    if (!paid)
+        return paid.status();
+    if (paid->next())
+        return Status::fail(store::uiText(english, "X 第 %1 期已收款,不可刪除", "X Instalment %1 is collected; the order cannot be deleted")
+                                .arg(textOf(paid->value(0))));
+    auto doc = st.exec(QStringLiteral("SELECT o.tradeno, o.accno, o.moneypay, o.discount FROM st.outp o JOIN oi.cosalc h"
+                                      " ON h.tradeno = o.tradeno WHERE h.salcno = :n"),
+                       {{QStringLiteral("n"), number}});
+    if (!doc)
+        return doc.status();
+    if (doc->next()) {
+        const QString tradeno = textOf(doc->value(0));
+        if (!textOf(doc->value(1)).isEmpty())
+            return Status::fail(store::uiText(english, "X 銷貨單 %1 已拋轉傳票 %2,不可刪除", "X Sales document %1 is posted in voucher %2; it cannot be deleted")
+                                    .arg(tradeno, textOf(doc->value(1))));
+        auto receipts = st.scalar(QStringLiteral("SELECT COUNT(*) FROM st.cashtra WHERE tradeno = :t"), {{QStringLiteral("t"), tradeno}});
+        if (!receipts)
+            return receipts.status();
+        if (receipts->toInt() > 0 || !decimalOf(doc->value(2)).isZero() || !decimalOf(doc->value(3)).isZero())
+            return Status::fail(store::uiText(english, "X 銷貨單 %1 已收款,不可刪除", "X Sales document %1 is settled; it cannot be deleted").arg(tradeno));
+    }
+    return Status::ok();
+}
+
+Status CourseOrder::removeDependents(Store& st, const QString& number)
+{
+    if (Status s = guardDelete(st, number); !s)
+        return s;
+    auto tradeno = st.scalar(QStringLiteral("SELECT tradeno FROM oi.cosalc WHERE salcno = :n"), {{QStringLiteral("n"), number}});
+    if (!tradeno)
+        return tradeno.status();
+    if (!textOf(*tradeno).isEmpty())
+        if (Status s = dropSalesDocument(st, number, textOf(*tradeno)); !s)
+            return s;
+    for (const char* table : {"oi.cositem2", "oi.coscpay"})
+        if (Status s = st.run(QStringLiteral("DELETE FROM %1 WHERE salcno = :n").arg(QLatin1String(table)), {{QStringLiteral("n"), number}}); !s)
+            return s;
+    return Status::ok();
+}
+
+Status CourseOrder::syncSalesDocument(Store& st, const QString& number)
+{
+    const bool english = m_g.english();
+    const QVariantMap n{{QStringLiteral("n"), number}};
+    auto lineCount = st.scalar(QStringLiteral("SELECT COUNT(*) FROM oi.cositem WHERE salcno = :n"), n);
+    if (!lineCount)
+        return lineCount.status();
+    const bool hasLines = lineCount->toInt() > 0;
+    auto linked = st.scalar(QStringLiteral("SELECT tradeno FROM oi.cosalc WHERE salcno = :n"), n);
+    if (!linked)
+        return linked.status();
+    QString tradeno = textOf(*linked);
+    bool stored = false;
+    if (!tradeno.isEmpty()) {
+        auto found = st.scalar(QStringLiteral("SELECT COUNT(*) FROM st.outp WHERE tradeno = :t"), {{QStringLiteral("t"), tradeno}});
+        if (!found)
+            return found.status();
+        stored = found->toInt() > 0;
+    }
+    if (stored) {
+        if (!hasLines)
+            return dropSalesDocument(st, number, tradeno);
+        auto differs = documentDiffers(st, number, tradeno);
+        if (!differs)
+            return differs.status();
+        if (!*differs)
+            return Status::ok();
+        auto accno = st.scalar(QStringLiteral("SELECT accno FROM st.outp WHERE tradeno = :t"), {{QStringLiteral("t"), tradeno}});
+        if (!accno)
+            return accno.status();
+        if (!textOf(*accno).isEmpty())
+            return Status::fail(store::uiText(english, "X 銷貨單 %1 已拋轉傳票 %2,不可修改", "X Sales document %1 is posted in voucher %2; it cannot be changed")
+                                    .arg(tradeno, textOf(*accno)));
+        return writeSalesDocument(st, number, tradeno, false);
+    }
+    if (!hasLines)
+        return tradeno.isEmpty() ? Status::ok() : st.run(QStringLiteral("UPDATE oi.cosalc SET tradeno = '' WHERE salcno = :n"), n);
+    // A document that already carries the order (made by an earlier form or
+    // another station) is not made a second time.
+    auto other = st.scalar(QStringLiteral("SELECT MIN(tradeno) FROM st.outp WHERE tradenosc = :n"), n);
+    if (!other)
+        return other.status();
+    if (!textOf(*other).isEmpty())
+        return Status::fail(store::uiText(english, "X 銷貨單 %1 已記載此訂單,不可再轉銷貨", "X Sales document %1 already carries this order; it is not converted again")
+                                .arg(textOf(*other)));
+    if (tradeno.isEmpty()) {
+        auto date = st.scalar(QStringLiteral("SELECT datadate FROM oi.cosalc WHERE salcno = :n"), n);
+        if (!date)
+            return date.status();
+        auto next = core::nextDocumentNumber(st, m_g, *core::numberingKind(QStringLiteral("outp")), core::CounterUse::Take,
+                                             QDate::fromString(textOf(*date), Qt::ISODate));
+        if (!next)
+            return next.status();
+        tradeno = next->trimmed();
+        if (tradeno.isEmpty())
+            return Status::fail(store::uiText(english, "X 銷貨單號由使用者輸入,無法自動轉銷貨", "X Sales documents are numbered by hand; the order cannot be converted"));
+        auto inUse = st.scalar(QStringLiteral("SELECT COUNT(*) FROM st.outp WHERE tradeno = :t"), {{QStringLiteral("t"), tradeno}});
+        if (!inUse)
+            return inUse.status();
+        if (inUse->toInt() > 0)
+            return Status::fail(store::uiText(english, "X 銷貨單號 %1 已存在", "X Sales document number %1 is in use").arg(tradeno));
+    }
+    if (Status s = writeSalesDocument(st, number, tradeno, true); !s)
+        return s;
+    return st.run(QStringLiteral("UPDATE oi.cosalc SET tradeno = :t WHERE salcno = :n"), {{QStringLiteral("t"), tradeno}, {QStringLiteral("n"), number}});
+}
+
+Result<bool> CourseOrder::documentDiffers(Store& st, const QString& number, const QString& tradeno)
+{
+    const QString built = QLatin1String(kBuiltLines), storedLines = QLatin1String(kStoredLines);
+    const QString sql = QStringLiteral(
+                            "SELECT (SELECT COUNT(*) FROM (%1 EXCEPT %2) a) + (SELECT COUNT(*) FROM (%2 EXCEPT %1) b)"
+                            " + (SELECT COUNT(*) FROM st.outp o, oi.cosalc h WHERE o.tradeno = :t AND h.salcno = :n"
+                            " AND (o.ctmno <> h.ctmno OR o.amount <> h.amount OR o.tax <> h.tax OR o.tamount <> h.tamount"
+                            " OR o.taxmark <> h.taxmark OR o.salesno <> h.salesno OR o.curtype <> h.curtype OR o.exrate <> h.exrate"
+                            " OR o.deptno <> h.deptno OR o.caseno <> h.caseno))")
+                            .arg(built, storedLines);
+    auto count = st.scalar(sql, {{QStringLiteral("n"), number}, {QStringLiteral("t"), tradeno}});
+    if (!count)
+        return count.status();
+    return count->toInt() > 0;
+}
+
+// Builds the sales document from the stored order. A rebuild keeps the
+// document's number, date, account month, receipts, discount and marks:
+// only what the order decides is written again, and the sale's effects are
+// taken back and applied around it.
+Status CourseOrder::writeSalesDocument(Store& st, const QString& number, const QString& tradeno, bool fresh)
+{
+    const QVariantMap p{{QStringLiteral("n"), number}, {QStringLiteral("t"), tradeno}};
+    if (fresh) {
+        if (Status s = st.run(QStringLiteral("INSERT INTO st.outp (tradeno, salcno, tradenosc, ctmno, tradedate, taxmark, amount, tax, tamount,"
+                                             " salesno, curtype, exrate, deptno, caseno)"
+                                             " SELECT :t, salcno, salcno, ctmno, datadate, taxmark, amount, tax, tamount, salesno, curtype,"
+                                             " exrate, deptno, caseno FROM oi.cosalc WHERE salcno = :n"),
+                              p);
+            !s)
+            return s;
+    } else {
+        if (Status s = m_sale.effects(st, tradeno, -1); !s)
+            return s;
+        QStringList sets;
+        for (const char* f : {"ctmno", "taxmark", "amount", "tax", "tamount", "salesno", "curtype", "exrate", "deptno", "caseno"})
+            sets.append(QStringLiteral("%1 = (SELECT h.%1 FROM oi.cosalc h WHERE h.salcno = :n)").arg(QLatin1String(f)));
+        if (Status s = st.run(QStringLiteral("UPDATE st.outp SET %1 WHERE tradeno = :t").arg(sets.join(QStringLiteral(", "))), p); !s)
+            return s;
+        if (Status s = st.run(QStringLiteral("DELETE FROM st.opitem WHERE tradeno = :t"), p); !s)
+            return s;
+    }
+    // Each line costed by main 328: the goods' standard cost ("0") or its average.
+    QVariantMap lp = p;
+    lp.insert(QStringLiteral("base"), m_g.getmark(trade::m328_costbase, 1) == u"0" ? 0 : 1);
+    if (Status s = st.run(QStringLiteral("INSERT INTO st.opitem (tradeno, salcno, ctmno, line_no, tradedate, goodno, saleprice, tradeqty,"
+                                         " discrate, saleprice2, rem, exrate, curtype, shipdate, cost)"
+                                         " SELECT :t, i.salcno, i.ctmno, i.line_no, o.tradedate, COALESCE(NULLIF(c.goodno, ''), i.cono),"
+                                         " i.saleprice, i.tradeqty, i.discrate, i.saleprice2, i.rem, i.exrate, i.curtype, i.shipdate,"
+                                         " CASE WHEN :base = 0 THEN COALESCE(g.scost, 0) ELSE COALESCE(g.cost, 0) END"
+                                         " FROM oi.cositem i JOIN st.outp o ON o.tradeno = :t LEFT JOIN oi.course c ON c.cono = i.cono"
+                                         " LEFT JOIN st.goods g ON g.goodno = COALESCE(NULLIF(c.goodno, ''), i.cono)"
+                                         " WHERE i.salcno = :n"),
+                          lp);
+        !s)
+        return s;
+    if (Status s = st.run(QStringLiteral("UPDATE st.outp SET costamt = (SELECT COALESCE(SUM(l.cost * l.tradeqty), 0) FROM st.opitem l"
+                                         " WHERE l.tradeno = :t) WHERE tradeno = :t"),
+                          p);
+        !s)
+        return s;
+    if (Status s = trade::settleOpenBalance(st, QStringLiteral("st.outp"), tradeno); !s)
+        return s;
+    return m_sale.effects(st, tradeno, +1);
+}
+
+// The order emptied or deleted: its document goes with its stock and
+// credit given back, unless it is posted.
+Status CourseOrder::dropSalesDocument(Store& st, const QString& number, const QString& tradeno)
+{
+    const QVariantMap p{{QStringLiteral("n"), number}, {QStringLiteral("t"), tradeno}};
+    auto accno = st.scalar(QStringLiteral("SELECT accno FROM st.outp WHERE tradeno = :t"), p);
+    if (!accno)
+        return accno.status();
+    if (!textOf(*accno).isEmpty())
+        return Status::fail(store::uiText(m_g.english(), "X 銷貨單 %1 已拋轉傳票 %2,不可刪除", "X Sales document %1 is posted in voucher %2; it cannot be deleted")
+                                .arg(tradeno, textOf(*accno)));
+    if (Status s = m_sale.effects(st, tradeno, -1); !s)
+        return s;
+    for (const char* table : {"st.opitem", "st.outp"})
+        if (Status s = st.run(QStringLiteral("DELETE FROM %1 WHERE tradeno = :t").arg(QLatin1String(table)), p); !s)
+            return s;
+    return st.run(QStringLiteral("UPDATE oi.cosalc SET tradeno = '' WHERE salcno = :n"), p);
+}
+
+Result<QString> writeVisitOrder(Store& st, const core::Globals& g, const VisitOrder& order)
+{
+    const bool english = g.english();
+    if (st.transactionDepth() == 0)
+        return Result<QString>::fail(QStringLiteral("writeVisitOrder: outside a transaction"));
+    if (order.ctmno.trimmed().isEmpty())
+        return Result<QString>::fail(store::uiText(english, "X 客戶編號未輸入", "X The customer is not entered"));
+    if (order.lines.isEmpty())
+        return Result<QString>::fail(store::uiText(english, "X 無課程明細", "X The order has no lines"));
+    const int decimals = trade::documentDecimals(g).amount;
+    Decimal amount(0);
+    QStringList names;
+    for (const VisitOrderLine& l : order.lines) {
+        auto name = st.exec(QStringLiteral("SELECT coname FROM oi.course WHERE cono = :c"), {{QStringLiteral("c"), l.cono}});
+        if (!name)
+            return name.status();
+        if (!name->next())
+            return Result<QString>::fail(store::uiText(english, "X 無此課程: %1", "X No such course: %1").arg(l.cono));
+        names.append(textOf(name->value(0)));
+        amount += trade::lineAmount(l.quantity, l.price, decimals);
+    }
+    auto next = core::nextDocumentNumber(st, g, *core::numberingKind(QStringLiteral("cosalc")), core::CounterUse::Take, order.date);
+    if (!next)
+        return next.status();
+    const QString number = next->trimmed();
+    if (number.isEmpty())
+        return Result<QString>::fail(store::uiText(english, "單號不可空白", "The document number cannot be blank"));
+    const int taxType = trade::defaultTaxType(g);
+    const Decimal tax = trade::taxOf(g, taxType, amount, Decimal(0));
+    const QVariantMap common{{QStringLiteral("n"), number}, {QStringLiteral("ctm"), order.ctmno.trimmed()},
+                             {QStringLiteral("d"), order.date}, {QStringLiteral("s"), order.salesno.trimmed()}};
+    QVariantMap h = common;
+    h.insert(QStringLiteral("a"), dec(amount));
+    h.insert(QStringLiteral("tm"), taxType);
+    h.insert(QStringLiteral("tx"), dec(tax));
+    h.insert(QStringLiteral("ta"), dec(taxType == trade::TaxIncluded ? amount : amount + tax));
+    h.insert(QStringLiteral("k"), int(order.lines.size()));
+    if (Status s = st.run(QStringLiteral("INSERT INTO oi.cosalc (salcno, ctmno, datadate, salesno, exrate, amount, taxmark, tax, tamount, imaxno)"
+                                         " VALUES (:n, :ctm, :d, :s, 1, :a, :tm, :tx, :ta, :k)"),
+                          h);
+        !s)
+        return s;
+    for (int i = 0; i < order.lines.size(); ++i) {
+        const VisitOrderLine& l = order.lines[i];
+        QVariantMap p = common;
+        p.insert(QStringLiteral("k"), i + 1);
+        p.insert(QStringLiteral("c"), l.cono);
+        p.insert(QStringLiteral("q"), dec(l.quantity));
+        p.insert(QStringLiteral("p"), dec(l.price));
+        p.insert(QStringLiteral("r"), names[i]);
+        if (Status s = st.run(QStringLiteral("INSERT INTO oi.cositem (salcno, line_no, pkno, cono, rem, tradeqty, saleprice, saleprice2, discrate,"
+                                             " ctmno, datadate, salesno, exrate) VALUES (:n, :k, :k, :c, :r, :q, :p, :p, 100, :ctm, :d, :s, 1)"),
+                              p);
+            !s)
+            return s;
+        if (Status s = st.run(QStringLiteral("INSERT INTO oi.cositem2 (salcno, pkno, cono, bomrem, tradeqty, ctmno, datadate, salesno)"
+                                             " VALUES (:n, :k, :c, :r, :q, :ctm, :d, :s)"),
+                              p);
+            !s)
+            return s;
+    }
+    return number;
+}
+
+} // namespace vn::courses

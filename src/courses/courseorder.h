@@ -1,0 +1,169 @@
+#pragma once
+// The course order (`cosalc`): a header, its lines (`cositem`), each line's
+// balance rows of sessions bought and used (`cositem2`) and the instalment
+// plan (`coscpay`), with the sales document that mirrors the order in the
+// trade books. Every step of the order's screen is a method here that tests
+// call without widgets.
+//
+// The header and lines are a document set: the lines are replaced whole by
+// each save. Balance rows and instalments are not: other screens move them
+// while the order is open (a service uses sessions, a receipt collects an
+// instalment), so the order writes each row by its identity with only the
+// fields it changed itself; `shipqty`, `lastdate` and `moneypay` are never
+// written here, and a row used meanwhile keeps what was used.
+//
+// Line keys (`pkno`) come from the header's `imaxno` and are never used
+// twice in one order: a balance row finds its line by them, and a service
+// finds its balance row by order, line key and course.
+//
+// With main setting 340 "0" the save keeps the order's sales document in
+// step inside the order's own transaction: a new order with lines makes one
+// (marked with the order in `salcno` and `tradenosc`, numbered as sales
+// documents are, moving stock and credit by the sale kind); an edited order
+// rebuilds it in place under its number, keeping what receipts and
+// postings wrote on it; an order emptied of lines loses it. A posted
+// document (its voucher `accno`) is never rebuilt nor deleted: a save that
+// would change it is refused naming the voucher. A save that leaves the
+// document's contents as they are does not touch it.
+//
+// Refused, with nothing stored and the entry kept: an order without a
+// customer; a line, or balance row, removed while sessions were used on it;
+// a balance row's bought quantity lowered below its used one; a delete while
+// an instalment holds a collected amount or the document is settled or
+// posted.
+
+#include "core/globals.h"
+#include "store/decimal.h"
+#include "store/documentset.h"
+#include "store/result.h"
+
+#include <QDate>
+#include <QString>
+#include <memory>
+
+namespace vn::store {
+class Cursor;
+class DataSession;
+class Store;
+}
+
+namespace vn::courses {
+
+using store::Decimal;
+
+// Main setting 340: "0" converts every saved order into its sales document.
+inline constexpr int m340_cosalcsale = 340;
+
+// The course order as a document kind: header `cosalc_v`, lines `cositem_v`,
+// numbered by the kind "cosalc". The effects run the balance rows, the
+// instalments and the sales document (CourseOrder installs them).
+store::DocumentKind courseOrderKind(const core::Globals& g);
+
+// A course order a clinic visit makes: the customer, the date, the
+// salesperson and the courses sold, each line with its one balance row.
+struct VisitOrderLine {
+    QString cono;
+    Decimal quantity;
+    Decimal price;
+};
+struct VisitOrder {
+    QString ctmno;
+    QDate date;
+    QString salesno;
+    QList<VisitOrderLine> lines;
+};
+// Writes `order` as a new course order numbered by the kind "cosalc", in
+// the caller's open transaction (refused outside one), and answers its
+// number. No sales document is made: the visit's own records carry the sale.
+// Fails, writing nothing the caller's rollback would not undo, on a blank
+// customer, no lines, or a course not on file.
+store::Result<QString> writeVisitOrder(store::Store& st, const core::Globals& g, const VisitOrder& order);
+
+class CourseOrder {
+public:
+    CourseOrder(core::Globals& g, store::DataSession& session);
+    ~CourseOrder();
+    CourseOrder(const CourseOrder&) = delete;
+    CourseOrder& operator=(const CourseOrder&) = delete;
+
+    store::Status open();
+    store::DocumentSet& set() { return *m_set; }
+    store::Cursor& header() const;
+    store::Cursor& lines() const;
+    store::Cursor& rows() const;          // the balance rows of every line of the order
+    store::Cursor& instalments() const;
+    bool hasPending() const;
+
+    // A blank order dated today with the previewed number (blank while the
+    // numbering needs a date that is not entered).
+    store::Status startNew();
+    // Leaving the date while adding: the number preview again; an empty
+    // date under dated numbering is refused with "X 下單日期未輸入".
+    store::Status dateLeft();
+    // Moves to the stored order numbered `number`.
+    store::Status goTo(const QString& number);
+
+    // A new last line for course `cono` with its key from `imaxno` and its
+    // default balance row (the course, the line's quantity); a package
+    // (`bommk` 1) gets one row per course of its contents instead, repeats
+    // of one course merged. Fails naming a course not on file.
+    store::Status addLine(const QString& cono, const Decimal& quantity, const Decimal& price);
+    // After a line's course or quantity changed: a line whose only row is
+    // its default row carries the change into that row.
+    store::Status lineChanged(int row);
+    // Removes line `row` (from 1) with its balance rows.
+    store::Status removeLine(int row);
+    // The answer of the line's balance-row window: line `row` (from 1) gets
+    // exactly these rows, a row already held for a course keeping its
+    // identity (and what was used on it). Refused, changing nothing: one
+    // course twice, a course not on file, a row dropped or lowered below
+    // what was used on it.
+    struct LineRow {
+        QString cono;
+        Decimal quantity;
+        QString text;
+    };
+    store::Status setLineRows(int row, const QList<LineRow>& wanted);
+    // A new instalment of `amount` due on `date`.
+    store::Status addInstalment(const Decimal& amount, const QDate& date);
+
+    // The amount from the lines (each rounded to the amount decimals), the
+    // tax by the document's tax type and the total.
+    store::Status recomputeTotals();
+
+    // Stores the order with its rows, instalments and sales document in one
+    // transaction and answers its number. On failure nothing is stored and
+    // the entry stays.
+    store::Result<QString> save();
+    // Whether the stored order may be deleted, read from the store: the
+    // same refusals the delete makes again inside its transaction.
+    store::Status mayDelete();
+    // Deletes the stored order with its rows, instalments and sales document.
+    store::Status remove();
+    void undo();
+
+    // Hooks of the document set's save, run inside its transaction.
+    store::Status writeDependents(store::Store& st, const QString& number);
+    store::Status removeDependents(store::Store& st, const QString& number);
+
+private:
+    store::Status followHeader();
+    store::Status cleanAndStamp();
+    store::Status guardUsed(store::Store& st, const QString& number);
+    store::Status guardDelete(store::Store& st, const QString& number);
+    store::Status syncSalesDocument(store::Store& st, const QString& number);
+    store::Result<bool> documentDiffers(store::Store& st, const QString& number, const QString& tradeno);
+    store::Status writeSalesDocument(store::Store& st, const QString& number, const QString& tradeno, bool fresh);
+    store::Status dropSalesDocument(store::Store& st, const QString& number, const QString& tradeno);
+    int nextKey();
+
+    core::Globals& m_g;
+    store::DataSession& m_session;
+    std::unique_ptr<store::DocumentSet> m_set;
+    store::DocumentKind m_sale;
+    store::Cursor* m_rows = nullptr;
+    store::Cursor* m_pays = nullptr;
+    bool m_removing = false;
+};
+
+} // namespace vn::courses

@@ -1,0 +1,524 @@
+// Course orders without widgets: lines and their balance rows, the save
+// with its sales document in one transaction, the guards, the ledger check
+// and the balances, on both engines.
+
+#include "coursefixture.h"
+
+#include "core/numberingkinds.h"
+#include "courses/courseorder.h"
+#include "courses/ledger.h"
+#include "store/datasession.h"
+#include "store/transaction.h"
+#include "trade/documentkinds.h"
+#include "trade/tradedoc.h"
+#include "trade/traderules.h"
+
+#include <gtest/gtest.h>
+
+using namespace vn;
+using courses::CourseOrder;
+using store::Decimal;
+
+namespace {
+
+class CourseOrderTest : public test::CourseTest {
+protected:
+    void SetUp() override
+    {
+        CourseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        g()._xtoday = QDate(2026, 3, 10);
+        g().setmark({}, courses::m340_cosalcsale, "0");
+        add("st.ctm", {{"ctmno", "K1"}, {"ctmname", "王小明"}});
+        for (const char* goods : {"G1", "G2", "G3"})
+            add("st.goods", {{"goodno", goods}, {"quantity", 10}});
+        addCourse("C1", "臉部護理", {}, 0, "G1");
+        addCourse("C2", "肩頸按摩", {}, 0, "G2");
+        addCourse("C3", "足部保養", {}, 0, "G3");
+        addCourse("P1", "美容套組", {}, 1, "G1");
+        // C2 twice in the package: the fill merges the repeat.
+        addPackage("P1", 3, {{"C2", 2, 1}, {"C3", 1, 2}, {"C2", 1, 3}});
+        session = std::make_unique<store::DataSession>(store());
+        order = std::make_unique<CourseOrder>(g(), *session);
+        ASSERT_TRUE(order->open());
+    }
+
+    // A new order for K1: C1 × 3 at 100, P1 × 1 at 500, two instalments.
+    QString savedOrder()
+    {
+        EXPECT_TRUE(order->startNew());
+        EXPECT_TRUE(order->header().setValue("ctmno", "K1"));
+        EXPECT_TRUE(order->addLine("C1", Decimal(3), Decimal(100)));
+        EXPECT_TRUE(order->addLine("P1", Decimal(1), Decimal(500)));
+        EXPECT_TRUE(order->addInstalment(Decimal(400), QDate(2026, 4, 1)));
+        EXPECT_TRUE(order->addInstalment(Decimal(400), QDate(2026, 5, 1)));
+        auto saved = order->save();
+        EXPECT_TRUE(saved) << saved.message().toStdString();
+        return saved ? *saved : QString();
+    }
+    QStringList rowsOf(const QString& sql, const QVariantMap& p = {}) { return firstColumn(sql, p); }
+    void expectLedgerSound()
+    {
+        auto faults = courses::checkCourseLedger(store());
+        ASSERT_TRUE(faults) << faults.message().toStdString();
+        for (const auto& f : *faults)
+            ADD_FAILURE() << f.table.toStdString() << " " << f.key.toStdString() << " " << f.rule.toStdString();
+    }
+    // Everything a save could touch, as text, to prove a refusal left it alone.
+    QString snapshot()
+    {
+        QStringList out;
+        for (const char* sql : {"SELECT salcno || ctmno || tradeno || CAST(tamount AS TEXT) FROM oi.cosalc ORDER BY salcno",
+                                "SELECT salcno || cono || CAST(tradeqty AS TEXT) FROM oi.cositem ORDER BY salcno, line_no",
+                                "SELECT salcno || cono || CAST(tradeqty AS TEXT) || CAST(shipqty AS TEXT) FROM oi.cositem2 ORDER BY salcno, pkno, cono",
+                                "SELECT salcno || CAST(pamount AS TEXT) FROM oi.coscpay ORDER BY salcno, pkno",
+                                "SELECT tradeno || tradenosc || CAST(tamount AS TEXT) || CAST(unpay AS TEXT) || accno FROM st.outp ORDER BY tradeno",
+                                "SELECT tradeno || goodno || CAST(tradeqty AS TEXT) FROM st.opitem ORDER BY tradeno, line_no",
+                                "SELECT goodno || CAST(quantity AS TEXT) FROM st.goods ORDER BY goodno",
+                                "SELECT CAST(usecredit AS TEXT) FROM st.ctm"})
+            out += rowsOf(sql);
+        return out.join('|');
+    }
+    Decimal number(const QString& sql) { return trade::decimalOf(*store().scalar(sql)); }
+
+    std::unique_ptr<store::DataSession> session;
+    std::unique_ptr<CourseOrder> order;
+};
+
+} // namespace
+
+TEST_P(CourseOrderTest, NewOrderStoresRowsInstalmentsAndItsSalesDocumentTogether)
+{
+    const QString no = savedOrder();
+    ASSERT_FALSE(no.isEmpty());
+    // One row for the course, the package's courses once each with the repeat merged.
+    EXPECT_EQ(rowsOf("SELECT CAST(pkno AS TEXT) || cono || '=' || CAST(CAST(tradeqty AS INTEGER) AS TEXT) FROM oi.cositem2 ORDER BY pkno, cono"),
+              QStringList({"1C1=3", "2C2=3", "2C3=1"}));
+    EXPECT_EQ(rowsOf("SELECT ctmno FROM oi.cositem2 GROUP BY ctmno"), QStringList{"K1"});
+    EXPECT_EQ(rowsOf("SELECT salcno FROM oi.coscpay GROUP BY salcno"), QStringList{no});
+    EXPECT_EQ(number("SELECT tamount FROM oi.cosalc"), Decimal(800 + (trade::defaultTaxType(g()) == 1 ? 40 : 0)));
+    const QString tradeno = scalarText("SELECT tradeno FROM oi.cosalc");
+    ASSERT_FALSE(tradeno.isEmpty());
+    EXPECT_EQ(scalarText("SELECT salcno || '/' || tradenosc FROM st.outp WHERE tradeno = :t", {{"t", tradeno}}), no + '/' + no);
+    EXPECT_EQ(rowsOf("SELECT goodno FROM st.opitem ORDER BY line_no"), QStringList({"G1", "G1"}));
+    EXPECT_EQ(number("SELECT quantity FROM st.goods WHERE goodno = 'G1'"), Decimal(6));
+    EXPECT_EQ(number("SELECT usecredit FROM st.ctm"), number("SELECT tamount FROM st.outp"));
+    // The screen's sets stand on the stored order with its rows.
+    EXPECT_EQ(order->rows().reccount(), 3);
+    EXPECT_EQ(order->instalments().reccount(), 2);
+    expectLedgerSound();
+}
+
+TEST_P(CourseOrderTest, ResavesRebuildsInPlaceKeepingWhatReceiptsWrote)
+{
+    const QString no = savedOrder();
+    const QString tradeno = scalarText("SELECT tradeno FROM oi.cosalc");
+    ASSERT_TRUE(store().run("UPDATE st.outp SET moneypay = 100, recpno = 'R1', monthsec = '202603' WHERE tradeno = :t", {{"t", tradeno}}));
+    ASSERT_TRUE(trade::settleOpenBalance(store(), "st.outp", tradeno));
+    const QString before = snapshot();
+
+    // An unchanged re-save and a change the document does not carry leave it exactly as stored.
+    ASSERT_TRUE(order->header().setValue("remark", "只改備註"));
+    ASSERT_TRUE(order->save());
+    EXPECT_EQ(snapshot(), before);
+
+    // A quantity change rebuilds under the same number, keeping the receipt's marks.
+    ASSERT_TRUE(order->lines().go(1));
+    ASSERT_TRUE(order->lines().setValue("tradeqty", QVariant::fromValue(Decimal(5))));
+    ASSERT_TRUE(order->lineChanged(1));
+    auto saved = order->save();
+    ASSERT_TRUE(saved) << saved.message().toStdString();
+    EXPECT_EQ(scalarText("SELECT tradeno FROM oi.cosalc"), tradeno);
+    EXPECT_EQ(scalarText("SELECT recpno || '/' || monthsec FROM st.outp"), "R1/202603");
+    EXPECT_EQ(number("SELECT unpay FROM st.outp"), number("SELECT tamount - 100 FROM st.outp"));
+    EXPECT_EQ(number("SELECT quantity FROM st.goods WHERE goodno = 'G1'"), Decimal(4));   // 10 - 5 - 1
+    EXPECT_EQ(number("SELECT tradeqty FROM oi.cositem2 WHERE cono = 'C1'"), Decimal(5));  // the default row followed
+    EXPECT_EQ(number("SELECT usecredit FROM st.ctm"), number("SELECT tamount FROM st.outp"));
+    EXPECT_EQ(rowsOf("SELECT tradeno FROM st.outp"), QStringList{tradeno});
+    expectLedgerSound();
+}
+
+TEST_P(CourseOrderTest, RefusalsLeaveEverythingAsStored)
+{
+    const QString no = savedOrder();
+    const QString tradeno = scalarText("SELECT tradeno FROM oi.cosalc");
+    // Sessions used on C1 (a service line drawn on its row).
+    add("oi.coopitem", {{"tradeno", "S1"}, {"salcno", no}, {"scpkno", 1}, {"cono", "C1"}, {"tradeqty", 2}});
+    ASSERT_TRUE(store().run("UPDATE oi.cositem2 SET shipqty = 2 WHERE cono = 'C1'"));
+    const QString before = snapshot();
+
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        const char* message;   // part of the refusal
+    };
+    const std::initializer_list<Case> cases{
+        {"lowered below used", [&] { ASSERT_TRUE(order->lines().go(1)); ASSERT_TRUE(order->lines().setValue("tradeqty", QVariant::fromValue(Decimal(1)))); ASSERT_TRUE(order->lineChanged(1)); }, "C1"},
+        {"line removed", [&] { ASSERT_TRUE(order->removeLine(1)); }, "C1"},
+        {"posted document changed", [&] { ASSERT_TRUE(store().run("UPDATE st.outp SET accno = 'V9'")); ASSERT_TRUE(order->lines().go(2)); ASSERT_TRUE(order->lines().setValue("saleprice", QVariant::fromValue(Decimal(450)))); }, "V9"},
+        {"no customer", [&] { ASSERT_TRUE(order->header().setValue("ctmno", "")); }, "客戶"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(order->goTo(no));
+        c.edit();
+        auto saved = order->save();
+        ASSERT_FALSE(saved);
+        EXPECT_TRUE(saved.message().contains(QString::fromUtf8(c.message))) << saved.message().toStdString();
+        EXPECT_TRUE(order->hasPending());   // the entry stays
+        order->undo();
+        ASSERT_TRUE(store().run("UPDATE st.outp SET accno = ''"));
+        EXPECT_EQ(snapshot(), before);
+    }
+    // A delete is refused while sessions are used, and while an instalment is collected.
+    ASSERT_TRUE(order->goTo(no));
+    auto refused = order->remove();
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.message().contains("C1"));
+    EXPECT_EQ(snapshot(), before);
+    ASSERT_TRUE(store().run("DELETE FROM oi.coopitem"));
+    ASSERT_TRUE(store().run("UPDATE oi.cositem2 SET shipqty = 0"));
+    ASSERT_TRUE(store().run("UPDATE oi.coscpay SET moneypay = 50 WHERE pkno = 2"));
+    add("st.cashtrd", {{"salcno", no}, {"pkno", 2}, {"tpay", 50}});
+    ASSERT_TRUE(order->goTo(no));
+    refused = order->remove();
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.message().contains("2"));
+    EXPECT_FALSE(scalarText("SELECT tradeno FROM st.outp WHERE tradeno = :t", {{"t", tradeno}}).isEmpty());
+    // A settled or posted document holds the order too, at the command and in the delete.
+    ASSERT_TRUE(store().run("DELETE FROM st.cashtrd"));
+    ASSERT_TRUE(store().run("UPDATE oi.coscpay SET moneypay = 0"));
+    for (const char* hold : {"UPDATE st.outp SET moneypay = 10", "UPDATE st.outp SET discount = 5", "UPDATE st.outp SET accno = 'V1'"}) {
+        SCOPED_TRACE(hold);
+        ASSERT_TRUE(store().run(hold));
+        EXPECT_FALSE(order->mayDelete());
+        refused = order->remove();
+        EXPECT_FALSE(refused);
+        EXPECT_TRUE(refused.message().contains(tradeno)) << refused.message().toStdString();
+        ASSERT_TRUE(store().run("UPDATE st.outp SET moneypay = 0, discount = 0, accno = ''"));
+    }
+    EXPECT_TRUE(order->mayDelete());
+    expectLedgerSound();
+}
+
+TEST_P(CourseOrderTest, AServiceSavedMeanwhileKeepsItsSessions)
+{
+    const QString no = savedOrder();
+    // Another station uses a session after this one read the rows.
+    add("oi.coopitem", {{"tradeno", "S1"}, {"salcno", no}, {"scpkno", 1}, {"cono", "C1"}, {"tradeqty", 1}});
+    ASSERT_TRUE(store().run("UPDATE oi.cositem2 SET shipqty = shipqty + 1 WHERE cono = 'C1'"));
+    ASSERT_TRUE(order->lines().go(1));
+    ASSERT_TRUE(order->lines().setValue("tradeqty", QVariant::fromValue(Decimal(4))));
+    ASSERT_TRUE(order->lineChanged(1));
+    auto saved = order->save();
+    ASSERT_TRUE(saved) << saved.message().toStdString();
+    EXPECT_EQ(number("SELECT shipqty FROM oi.cositem2 WHERE cono = 'C1'"), Decimal(1));
+    EXPECT_EQ(number("SELECT tradeqty FROM oi.cositem2 WHERE cono = 'C1'"), Decimal(4));
+    expectLedgerSound();
+}
+
+TEST_P(CourseOrderTest, EmptyingAndDeletingGiveBackStockAndCredit)
+{
+    const QString no = savedOrder();
+    // Emptied: the document goes in the save, the order stays.
+    ASSERT_TRUE(order->removeLine(2));
+    ASSERT_TRUE(order->removeLine(1));
+    auto saved = order->save();
+    ASSERT_TRUE(saved) << saved.message().toStdString();
+    EXPECT_EQ(scalarText("SELECT COUNT(*) FROM st.outp"), "0");
+    EXPECT_EQ(scalarText("SELECT tradeno FROM oi.cosalc"), "");
+    EXPECT_EQ(number("SELECT SUM(quantity) FROM st.goods"), Decimal(30));
+    expectLedgerSound();
+
+    // Lines again: a new document; then the delete removes order and document.
+    ASSERT_TRUE(order->addLine("C2", Decimal(2), Decimal(300)));
+    ASSERT_TRUE(order->save());
+    EXPECT_EQ(number("SELECT quantity FROM st.goods WHERE goodno = 'G2'"), Decimal(8));
+    ASSERT_TRUE(order->goTo(no));
+    auto removed = order->remove();
+    ASSERT_TRUE(removed) << removed.message().toStdString();
+    for (const char* table : {"oi.cosalc", "oi.cositem", "oi.cositem2", "oi.coscpay", "st.outp", "st.opitem"})
+        EXPECT_EQ(scalarText(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), "0") << table;
+    EXPECT_EQ(number("SELECT SUM(quantity) FROM st.goods"), Decimal(30));
+    EXPECT_EQ(number("SELECT usecredit FROM st.ctm"), Decimal(0));
+}
+
+TEST_P(CourseOrderTest, AConversionThatCannotRunStoresNothing)
+{
+    // A document that already carries the next order number stops the conversion.
+    auto preview = core::nextDocumentNumber(store(), g(), *core::numberingKind("cosalc"), core::CounterUse::Preview, g()._xtoday);
+    ASSERT_TRUE(preview);
+    ASSERT_FALSE(preview->isEmpty());
+    add("st.outp", {{"tradeno", "X0001"}, {"tradenosc", *preview}});
+    const QString before = snapshot();
+    ASSERT_TRUE(order->startNew());
+    ASSERT_TRUE(order->header().setValue("ctmno", "K1"));
+    ASSERT_TRUE(order->addLine("C1", Decimal(1), Decimal(100)));
+    auto saved = order->save();
+    ASSERT_FALSE(saved);
+    EXPECT_TRUE(saved.message().contains("X0001")) << saved.message().toStdString();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(scalarText("SELECT COUNT(*) FROM oi.cositem2"), "0");
+    EXPECT_EQ(order->lines().reccount(), 1);   // the entry stays to be mended
+}
+
+TEST_P(CourseOrderTest, WithoutConversionNoDocumentIsMade)
+{
+    g().setmark({}, courses::m340_cosalcsale, "1");
+    savedOrder();
+    EXPECT_EQ(scalarText("SELECT COUNT(*) FROM st.outp"), "0");
+    EXPECT_EQ(scalarText("SELECT tradeno FROM oi.cosalc"), "");
+    expectLedgerSound();
+}
+
+TEST_P(CourseOrderTest, LedgerCheckNamesEachCorruptedRow)
+{
+    const QString no = savedOrder();
+    const QString tradeno = scalarText("SELECT tradeno FROM oi.cosalc");
+    struct Case {
+        const char* corruption;
+        const char* table;
+        const char* rule;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"UPDATE oi.cositem2 SET shipqty = 1 WHERE cono = 'C3'", "oi.cositem2", "shipqty"},
+             {"INSERT INTO oi.cositem2 (salcno, pkno, cono, tradeqty) VALUES ('%1', 9, 'C1', 1)", "oi.cositem2", "orphan"},
+             {"INSERT INTO st.outp (tradeno, salcno, tradenosc) VALUES ('ZZ9', '%1', '%1')", "st.outp", "second document"},
+             {"UPDATE oi.coscpay SET moneypay = 5 WHERE pkno = 1", "oi.coscpay", "moneypay"},
+             {"UPDATE st.outp SET tradenosc = 'OTHER' WHERE tradeno = '%2'", "oi.cosalc", "document"},
+         }) {
+        SCOPED_TRACE(c.corruption);
+        store::Transaction tx(store());
+        ASSERT_TRUE(store().run(QString::fromUtf8(c.corruption).replace("%1", no).replace("%2", tradeno)));
+        auto faults = courses::checkCourseLedger(store());
+        ASSERT_TRUE(faults) << faults.message().toStdString();
+        bool named = false;
+        for (const auto& f : *faults)
+            named = named || (f.table == c.table && f.rule == c.rule && f.key.contains(no));
+        EXPECT_TRUE(named);
+        tx.rollback();
+    }
+    expectLedgerSound();
+}
+
+TEST_P(CourseOrderTest, BalancesTellWhatIsLeftAndItsState)
+{
+    const QString no = savedOrder();
+    add("oi.coopitem", {{"tradeno", "S1"}, {"salcno", no}, {"scpkno", 2}, {"cono", "C3"}, {"tradeqty", 1}});
+    ASSERT_TRUE(store().run("UPDATE oi.cositem2 SET shipqty = 1 WHERE cono = 'C3'"));
+    ASSERT_TRUE(store().run("UPDATE oi.cositem2 SET clsmark = 1 WHERE cono = 'C2'"));
+    ASSERT_TRUE(store().run("UPDATE oi.cositem SET shipdate = '2026-03-01' WHERE pkno = 1"));
+    auto rows = courses::courseBalances(store(), "K1", {}, g()._xtoday);
+    ASSERT_TRUE(rows) << rows.message().toStdString();
+    ASSERT_EQ(rows->size(), 3);
+    struct Want {
+        const char* cono;
+        int remaining;
+        courses::BalanceState state;
+    };
+    const Want want[] = {{"C1", 3, courses::BalanceState::Expired}, {"C2", 3, courses::BalanceState::Closed}, {"C3", 0, courses::BalanceState::UsedUp}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ((*rows)[i].cono, want[i].cono);
+        EXPECT_EQ((*rows)[i].remaining, Decimal(want[i].remaining)) << want[i].cono;
+        EXPECT_EQ((*rows)[i].state, want[i].state) << want[i].cono;
+    }
+    auto one = courses::courseBalances(store(), {}, no, g()._xtoday);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->size(), 3);
+    EXPECT_EQ(courses::courseBalances(store(), "NOBODY", {}, g()._xtoday)->size(), 0);
+}
+
+TEST_P(CourseOrderTest, NumbersInEveryModeOnBothCalendars)
+{
+    struct Case {
+        const char* mode;
+        const char* calendar;   // main 31: "0" Republic of China years
+        const char* first;
+        const char* second;
+    };
+    int n = 0;
+    for (const Case& c : std::initializer_list<Case>{
+             {"3", "1", "C026030001", "C026030002"},
+             {"3", "0", "C115030001", "C115030002"},
+             {"7", "1", "C026030001", "C026030002"},   // above "3" reads as "3"
+             {"2", "1", "2026031001", "2026031002"},
+         }) {
+        SCOPED_TRACE(std::string(c.mode) + "/" + c.calendar);
+        ASSERT_TRUE(store().run("DELETE FROM oi.coseqno"));
+        ASSERT_TRUE(store().run("DELETE FROM oi.cosalc"));
+        g().setmark("2", core::m2_367_cosalcmode, c.mode);
+        g().setmark("2", core::m2_368_cosalcletter, "C");
+        g().setmark({}, core::m31_datetype, c.calendar);
+        g().setmark({}, courses::m340_cosalcsale, "1");
+        for (const char* want : {c.first, c.second}) {
+            ASSERT_TRUE(order->startNew());
+            EXPECT_EQ(order->header().value("salcno").toString().trimmed(), want);   // the preview
+            ASSERT_TRUE(order->header().setValue("ctmno", "K1"));
+            ASSERT_TRUE(order->addLine("C1", Decimal(1), Decimal(100)));
+            auto saved = order->save();
+            ASSERT_TRUE(saved) << saved.message().toStdString();
+            EXPECT_EQ(*saved, want);
+            ++n;
+        }
+    }
+    // Under dated numbering an order without a date is refused.
+    ASSERT_TRUE(order->startNew());
+    ASSERT_TRUE(order->header().setValue("ctmno", "K1"));
+    ASSERT_TRUE(order->header().setValue("datadate", QDate()));
+    auto refused = order->dateLeft();
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.message().contains(QString::fromUtf8("下單日期未輸入")));
+    EXPECT_FALSE(order->save());
+    order->undo();
+    EXPECT_EQ(n, 8);
+}
+
+TEST_P(CourseOrderTest, UncheckedModeSkipsNumbersTypedOnOtherOrders)
+{
+    g().setmark("2", core::m2_367_cosalcmode, "0");
+    g().setmark("2", core::m2_368_cosalcletter, "C");
+    g().setmark({}, courses::m340_cosalcsale, "1");
+    ASSERT_TRUE(order->startNew());
+    const QString next = order->header().value("salcno").toString().trimmed();
+    ASSERT_FALSE(next.isEmpty());
+    add("oi.cosalc", {{"salcno", next}, {"ctmno", "K1"}});   // typed on another order
+    ASSERT_TRUE(order->header().setValue("ctmno", "K1"));
+    ASSERT_TRUE(order->addLine("C1", Decimal(1), Decimal(100)));
+    auto saved = order->save();
+    ASSERT_TRUE(saved) << saved.message().toStdString();
+    EXPECT_NE(*saved, next);
+}
+
+TEST_P(CourseOrderTest, TheVisitWriterStoresAnOrderAsTheScreenReadsIt)
+{
+    courses::VisitOrder visit{"K1", QDate(2026, 3, 10), "S01", {{"C1", Decimal(2), Decimal(150)}, {"C3", Decimal(1), Decimal(80)}}};
+    EXPECT_FALSE(courses::writeVisitOrder(store(), g(), visit));   // outside a transaction
+    QString no;
+    {
+        store::Transaction tx(store());
+        auto written = courses::writeVisitOrder(store(), g(), visit);
+        ASSERT_TRUE(written) << written.message().toStdString();
+        no = *written;
+        // Refusals: no customer, no lines, a course not on file.
+        for (courses::VisitOrder bad : {courses::VisitOrder{"", visit.date, {}, visit.lines}, courses::VisitOrder{"K1", visit.date, {}, {}},
+                                        courses::VisitOrder{"K1", visit.date, {}, {{"NOPE", Decimal(1), Decimal(1)}}}})
+            EXPECT_FALSE(courses::writeVisitOrder(store(), g(), bad));
+        ASSERT_TRUE(tx.commit());
+    }
+    EXPECT_EQ(scalarText("SELECT COUNT(*) FROM st.outp"), "0");
+    ASSERT_TRUE(order->goTo(no));
+    EXPECT_EQ(order->header().value("salcno").toString().trimmed(), no);
+    EXPECT_EQ(order->lines().reccount(), 2);
+    EXPECT_EQ(order->rows().reccount(), 2);
+    EXPECT_EQ(trade::decimalOf(order->header().value("amount")), Decimal(380));
+    expectLedgerSound();
+    // The screen's next line takes a key after the writer's.
+    ASSERT_TRUE(order->addLine("C2", Decimal(1), Decimal(10)));
+    EXPECT_EQ(trade::wholeOf(order->lines().value("pkno")), 3);
+    ASSERT_TRUE(order->save());
+    expectLedgerSound();
+}
+
+TEST_P(CourseOrderTest, DocumentLinesAreCostedByTheSettingAndCreditMovesAtTheRate)
+{
+    ASSERT_TRUE(store().run("UPDATE st.goods SET scost = 30, cost = 40 WHERE goodno = 'G1'"));
+    struct Case {
+        const char* costBase;
+        int cost;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"0", 30}, {"1", 40}}) {
+        SCOPED_TRACE(c.costBase);
+        g().setmark({}, trade::m328_costbase, c.costBase);
+        ASSERT_TRUE(order->startNew());
+        ASSERT_TRUE(order->header().setValue("ctmno", "K1"));
+        ASSERT_TRUE(order->header().setValue("exrate", QVariant::fromValue(Decimal(2))));
+        ASSERT_TRUE(order->addLine("C1", Decimal(2), Decimal(100)));
+        const Decimal credit = number("SELECT usecredit FROM st.ctm");
+        auto saved = order->save();
+        ASSERT_TRUE(saved) << saved.message().toStdString();
+        const QString tradeno = scalarText("SELECT tradeno FROM oi.cosalc WHERE salcno = :n", {{"n", *saved}});
+        EXPECT_EQ(trade::decimalOf(*store().scalar("SELECT cost FROM st.opitem WHERE tradeno = :t", {{"t", tradeno}})), Decimal(c.cost));
+        EXPECT_EQ(trade::decimalOf(*store().scalar("SELECT costamt FROM st.outp WHERE tradeno = :t", {{"t", tradeno}})), Decimal(2 * c.cost));
+        EXPECT_EQ(trade::decimalOf(*store().scalar("SELECT exrate FROM st.outp WHERE tradeno = :t", {{"t", tradeno}})), Decimal(2));
+        EXPECT_EQ(number("SELECT usecredit FROM st.ctm") - credit,
+                  trade::decimalOf(*store().scalar("SELECT tamount * 2 FROM st.outp WHERE tradeno = :t", {{"t", tradeno}})));
+    }
+    expectLedgerSound();
+}
+
+TEST_P(CourseOrderTest, AFailureAtEachWriteLeavesEverythingAsItWas)
+{
+    if (engine() != store::Engine::SQLite)
+        GTEST_SKIP() << "the forced failure is an SQLite trigger";
+    const QString no = savedOrder();
+    ASSERT_TRUE(order->goTo(no));
+    for (const char* table : {"oi.cosalc", "oi.cositem", "oi.cositem2", "oi.coscpay", "st.outp", "st.opitem", "st.goods", "st.ctm"}) {
+        SCOPED_TRACE(table);
+        const QString before = snapshot();
+        const QString db = QString(table).section('.', 0, 0), name = QString(table).section('.', 1);
+        for (const char* event : {"INSERT", "UPDATE", "DELETE"})
+            ASSERT_TRUE(store().run(QStringLiteral("CREATE TEMP TRIGGER fail_%1_%2 BEFORE %3 ON %4.%5 BEGIN SELECT RAISE(ABORT, 'forced'); END")
+                                        .arg(name, QString(event).toLower(), event, db, name)));
+        // A change that reaches every table: a quantity, a new line, an instalment.
+        ASSERT_TRUE(order->lines().go(1));
+        ASSERT_TRUE(order->lines().setValue("tradeqty", QVariant::fromValue(Decimal(4))));
+        ASSERT_TRUE(order->lineChanged(1));
+        ASSERT_TRUE(order->addLine("C2", Decimal(1), Decimal(50)));
+        ASSERT_TRUE(order->addInstalment(Decimal(10), QDate(2026, 6, 1)));
+        auto saved = order->save();
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(order->lines().reccount(), 3);   // the entry stays on screen
+        EXPECT_TRUE(order->hasPending());
+        for (const char* event : {"insert", "update", "delete"})
+            ASSERT_TRUE(store().run(QStringLiteral("DROP TRIGGER fail_%1_%2").arg(name, event)));
+        order->undo();
+    }
+    // Without the failure the same change goes through whole.
+    ASSERT_TRUE(order->lines().go(1));
+    ASSERT_TRUE(order->lines().setValue("tradeqty", QVariant::fromValue(Decimal(4))));
+    ASSERT_TRUE(order->lineChanged(1));
+    ASSERT_TRUE(order->save());
+    expectLedgerSound();
+}
+
+TEST_P(CourseOrderTest, ALinesRowsAreReplacedKeepingUsedRowsAndRefusingRepeats)
+{
+    const QString no = savedOrder();
+    add("oi.coopitem", {{"tradeno", "S1"}, {"salcno", no}, {"scpkno", 2}, {"cono", "C2"}, {"tradeqty", 2}});
+    ASSERT_TRUE(store().run("UPDATE oi.cositem2 SET shipqty = 2 WHERE cono = 'C2'"));
+    ASSERT_TRUE(order->goTo(no));
+    const QString before = snapshot();
+    using Rows = QList<CourseOrder::LineRow>;
+    struct Case {
+        const char* what;
+        Rows rows;
+        const char* message;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"repeat", Rows{{"C3", Decimal(1), {}}, {"C3", Decimal(2), {}}}, "C3"},
+             {"used row dropped", Rows{{"C3", Decimal(1), {}}}, "C2"},
+             {"used row lowered", Rows{{"C2", Decimal(1), {}}, {"C3", Decimal(1), {}}}, "C2"},
+             {"not on file", Rows{{"C2", Decimal(3), {}}, {"NOPE", Decimal(1), {}}}, "NOPE"},
+         }) {
+        SCOPED_TRACE(c.what);
+        auto refused = order->setLineRows(2, c.rows);
+        ASSERT_FALSE(refused);
+        EXPECT_TRUE(refused.message().contains(c.message)) << refused.message().toStdString();
+        EXPECT_FALSE(order->hasPending());
+    }
+    // C2 kept (with its use), C3 dropped, C1 added to the package line.
+    const qint64 c2 = store().scalar("SELECT COUNT(*) FROM oi.cositem2 WHERE cono = 'C2'")->toLongLong();
+    ASSERT_EQ(c2, 1);
+    ASSERT_TRUE(order->setLineRows(2, {{"C2", Decimal(4), "四次"}, {"C1", Decimal(1), {}}}));
+    auto saved = order->save();
+    ASSERT_TRUE(saved) << saved.message().toStdString();
+    EXPECT_NE(snapshot(), before);
+    EXPECT_EQ(rowsOf("SELECT cono || '=' || CAST(CAST(tradeqty AS INTEGER) AS TEXT) || '/' || CAST(CAST(shipqty AS INTEGER) AS TEXT)"
+                     " FROM oi.cositem2 WHERE pkno = 2 ORDER BY cono"),
+              QStringList({"C1=1/0", "C2=4/2"}));
+    expectLedgerSound();
+}
+
+VN_INSTANTIATE_ENGINES(CourseOrderTest);
