@@ -164,7 +164,7 @@ Result<GoodsCopied> writeCourseGoods(store::Store& st, const core::Globals& g, c
     const QString code = v.goodno.trimmed();
     QVariantMap p{{QStringLiteral("g"), code},
                   {QStringLiteral("name"), core::leftCp950(v.coname.trimmed(), 40)},
-                  {QStringLiteral("spec"), core::leftCp950(v.cospec.trimmed(), 40)},
+                  {QStringLiteral("gsize"), core::leftCp950(v.cospec.trimmed(), 40)},
                   {QStringLiteral("unit"), core::leftCp950(v.unit.trimmed(), 4)},
                   {QStringLiteral("desc2"), v.desc2},
                   {QStringLiteral("lp"), dec(v.listprice)},
@@ -182,7 +182,7 @@ Result<GoodsCopied> writeCourseGoods(store::Store& st, const core::Globals& g, c
         done.created = true;
         if (Status s = st.run(QStringLiteral(
                 "INSERT INTO st.goods (goodno, goodname, gsize, unit, desc2, listprice, listprice1, listprice2, listprice3, "
-                "listprice4, listprice5, scost, cost, photopath, datadate, nonqty) VALUES (:g, :name, :spec, :unit, :desc2, :lp, "
+                "listprice4, listprice5, scost, cost, photopath, datadate, nonqty) VALUES (:g, :name, :gsize, :unit, :desc2, :lp, "
                 ":lp1, :lp2, :lp3, :lp4, :lp5, :cost, :cost, :photo, :day, :nonqty)"),
                               p);
             !s)
@@ -206,7 +206,7 @@ Result<GoodsCopied> writeCourseGoods(store::Store& st, const core::Globals& g, c
         }
         p.insert(QStringLiteral("held"), stockHeld ? 1 : 0);
         if (Status s = st.run(QStringLiteral(
-                "UPDATE st.goods SET goodname = :name, gsize = :spec, unit = :unit, desc2 = :desc2, listprice = :lp, "
+                "UPDATE st.goods SET goodname = :name, gsize = :gsize, unit = :unit, desc2 = :desc2, listprice = :lp, "
                 "listprice1 = :lp1, listprice2 = :lp2, listprice3 = :lp3, listprice4 = :lp4, listprice5 = :lp5, scost = :cost, "
                 "photopath = :photo, datadate = :day, nonqty = CASE WHEN :held = 1 THEN nonqty ELSE :nonqty END WHERE goodno = :g"),
                               p);
