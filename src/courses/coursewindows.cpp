@@ -458,14 +458,8 @@ void registerCourseWindows(framework::ScreenRegistry& registry)
                                            QString(10, u' '));
     });
     // The browse lists' captions follow the industry word the program started with.
-    registry.addWithArguments(QStringLiteral("lookcoursebrs"), [](framework::FormEnv& e, const QVariantList& args) {
-        auto* call = args.value(0).value<framework::BrowseCall*>();
-        return std::make_unique<framework::BrowseList>(e, courseBrowseDesign(e.g), call);
-    });
-    registry.addWithArguments(QStringLiteral("lookcobombrs"), [](framework::FormEnv& e, const QVariantList& args) {
-        auto* call = args.value(0).value<framework::BrowseCall*>();
-        return std::make_unique<framework::BrowseList>(e, packageBrowseDesign(e.g), call);
-    });
+    framework::registerBrowseList(registry, QStringLiteral("lookcoursebrs"), [](framework::FormEnv& e) { return courseBrowseDesign(e.g); });
+    framework::registerBrowseList(registry, QStringLiteral("lookcobombrs"), [](framework::FormEnv& e) { return packageBrowseDesign(e.g); });
     registry.add(QStringLiteral("pcourse"), [](framework::FormEnv& e) { return std::make_unique<PcourseForm>(e); },
                  framework::MenuPosition{kCoursePad, kCourseBar});
     registry.add(QStringLiteral("pcobom"), [](framework::FormEnv& e) { return std::make_unique<PcobomForm>(e); },

@@ -213,6 +213,10 @@ class ScreenRegistry;
 // caller hands over none.
 void registerBrowseList(ScreenRegistry& registry, const QString& window, const BrowseListDesign& design,
                         std::function<store::ViewDef(FormEnv&)> ownSet = {});
+// The same for a member whose design depends on the session (captions by
+// the industry word the program started with): made at each opening.
+void registerBrowseList(ScreenRegistry& registry, const QString& window, std::function<BrowseListDesign(FormEnv&)> design,
+                        std::function<store::ViewDef(FormEnv&)> ownSet = {});
 
 // The caller's side: opens the browse list `window` through the registry
 // over `set` and answers the picked key (blank for no pick, and when no
