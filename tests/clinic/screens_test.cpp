@@ -23,7 +23,10 @@
 #include <QFile>
 #include "core/resourcedir.h"
 #include <QLabel>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
@@ -307,6 +310,59 @@ TEST_P(ScreensTest, RegistrationFormOpenedByTheCounterSavesThroughTheBook)
     ASSERT_EQ(shown(*c), QStringList{"R00001"});   // read at once after the form closes
     c->release();
     counter = nullptr;
+}
+
+TEST_P(ScreensTest, CodeFieldsOpenTheirLookupWindowsOnF2OnlyWhileTakingInput)
+{
+    test::MessageScript messages;
+    messages.answer(7);   // "continue?" No
+    addDoctor("D1", "王大夫");
+    addSlot("AM", "09:00", "12:00");
+    addPatient("P1", "林");
+    // The lookup windows stand in as recorders, named as the form opens them.
+    for (const char* name : {"seekctmreg", "seekctm", "seeksales1", "seekrgtime"})
+        registry.add(QLatin1String(name), [this, n = QString::fromLatin1(name)](framework::FormEnv& e) {
+            return std::make_unique<Recorder>(e, n, opened, std::function<bool()>{});
+        });
+    QStringList windows;
+    QString answer;
+    env->runModal = [&](framework::StdForms& f) {
+        windows.append(f.formsetName());
+        f.pkeyvalue = answer;
+        f.release();
+    };
+    clinic::RegistrationForm form(*env);
+    ASSERT_TRUE(form.start({17, 4}));
+    auto press = [&](const char* field) {
+        QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QCoreApplication::sendEvent(form.field(field), &f2);
+    };
+    press("ctmno");   // browsing: nothing opens
+    EXPECT_TRUE(windows.isEmpty());
+    ASSERT_TRUE(form.newClick());
+    struct Case { const char* field; const char* window; const char* answer; const char* shown; };
+    for (const Case& c : {Case{"ctmno", "seekctm", "P1", "P1"}, Case{"salesno", "seeksales1", "D1", "D1"},
+                          Case{"hrno", "seekrgtime", "am", "AM"}, Case{"salesno", "seeksales1", "NOSHOW", "D1"}}) {
+        SCOPED_TRACE(c.field);
+        windows.clear();
+        answer = QLatin1String(c.answer);
+        press(c.field);
+        EXPECT_EQ(windows, QStringList{QLatin1String(c.window)});
+        EXPECT_EQ(form.field(c.field)->text(), QLatin1String(c.shown));
+    }
+    EXPECT_EQ(form.display("ctmname")->text(), "林");
+    EXPECT_EQ(form.display("salesname")->text(), "王大夫");
+    EXPECT_EQ(form.display("regtime")->text().isEmpty(), false);
+    // The serial number is given, not typed: its field opens nothing.
+    windows.clear();
+    press("tradeno");
+    EXPECT_TRUE(windows.isEmpty());
+    // A double-click is the same as F2.
+    answer = "P1";
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.field("ctmno"), &dbl);
+    EXPECT_EQ(windows, QStringList{"seekctm"});
+    form.abortClick();
 }
 
 TEST_P(ScreensTest, SlotGridSavesUpperCaseCodesAndRefusesDuplicates)
