@@ -24,6 +24,7 @@
 #include "core/resourcedir.h"
 #include <QLabel>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -523,6 +524,32 @@ TEST_P(PickerTest, DoctorPickersListTheirDoctorsAndAnswerOnCancel)
     EXPECT_EQ(listed[0], (QStringList{"D1", "D2"}));
     EXPECT_EQ(listed[1], QStringList{"D2"});
     EXPECT_EQ(listed[2], QStringList{"D1"});
+}
+
+TEST_P(PickerTest, SlotPickerListsEverySlotByStartWithAnEmptyCountColumn)
+{
+    addSlot("PM", "13:00", "17:00");
+    addSlot("AM", "08:30", "12:00");
+    QStringList headers, rows;
+    env->runModal = [&](framework::StdForms& f) {
+        auto* p = static_cast<framework::PickerForm*>(&f);
+        QTableView* grid = p->showgrid()->grid1();
+        auto* header = grid->horizontalHeader();
+        for (int v = 0; v < header->count(); ++v)
+            if (!grid->isColumnHidden(header->logicalIndex(v)))
+                headers.append(grid->model()->headerData(header->logicalIndex(v), Qt::Horizontal).toString());
+        for (int r = 0; r < grid->model()->rowCount(); ++r) {
+            QStringList cells;
+            for (int v = 0; v < header->count(); ++v)
+                if (!grid->isColumnHidden(header->logicalIndex(v)))
+                    cells.append(grid->model()->index(r, header->logicalIndex(v)).data().toString().trimmed());
+            rows.append(cells.join(u'|'));
+        }
+        p->showgrid()->pick(1);
+    };
+    EXPECT_EQ(registry.openModal(*env, "seekrgtime", {"PM", 0, 0}).toString().trimmed(), "PM");
+    EXPECT_EQ(headers, (QStringList{"時段代號", "時間(起)", "時間(迄)", "說明", "筆數"}));
+    EXPECT_EQ(rows, (QStringList{"AM|08:30|12:00||", "PM|13:00|17:00||"}));
 }
 
 VN_INSTANTIATE_ENGINES(PickerTest);
