@@ -485,6 +485,12 @@ TEST_P(ShotsTest, DrawsTheScreens)
     ASSERT_TRUE(slots->start({17, 2}));
     slots->grab().save(dir + "/rgtime.png");
     slots->release();
+    for (const char* name : {"seekrgtime", "looktstimebrs"}) {
+        auto w = registry.make(*env, name);
+        ASSERT_TRUE(w->start({QString(), 0, 0}));
+        w->grab().save(dir + u'/' + QLatin1String(name) + ".png");
+        w->release();
+    }
     auto cal = registry.make(*env, "calendar");
     ASSERT_TRUE(cal->start({QDate(2026, 3, 10)}));
     cal->adjustSize();
