@@ -9,8 +9,10 @@
 #include "clinic/registrationform.h"
 #include "clinic/rgtimeform.h"
 #include "clinic/timeplanform.h"
+#include "clinic/timeplans.h"
 #include "framework/browselist.h"
 #include "framework/picker.h"
+#include "schema/oi.h"
 #include "schema/rg.h"
 #include "framework/registry.h"
 #include "trade/documentqueryforms.h"
@@ -27,7 +29,52 @@ store::ViewDef registrationBrowseSet()
         .build();
 }
 
+store::ViewDef planBrowseSet()
+{
+    return store::ViewBuilder("oi", "tstime_brs", "oi.tstime").allFieldsOf(schema::MakeTable_TSTIME()).build();
+}
+
 namespace {
+
+// The slot picker: every slot by start time, with a count column that no
+// figure fills yet.
+store::ViewDef slotPickerSet()
+{
+    return store::ViewBuilder("rg", "rgtime_v", "rg.rgtime")
+        .allFieldsOf(schema::MakeTable_RGTIME())
+        .field(QStringLiteral("cnt"), "C(10)", QStringLiteral("''"))
+        .orderBy(QStringLiteral("btime, hrno"))
+        .build();
+}
+
+class SlotPicker : public framework::PickerForm {
+public:
+    explicit SlotPicker(framework::FormEnv& e)
+        : PickerForm(e, QStringLiteral("時段選擇視窗"), QStringLiteral("rgtime_v"),
+                     {{QStringLiteral("hrno"), QStringLiteral("時段代號")}, {QStringLiteral("btime"), QStringLiteral("時間(起)")},
+                      {QStringLiteral("etime"), QStringLiteral("時間(迄)")}, {QStringLiteral("rem"), QStringLiteral("說明")},
+                      {QStringLiteral("cnt"), QStringLiteral("筆數")}}) {}
+
+protected:
+    store::Status openData() override
+    {
+        auto c = session().openViewDef(slotPickerSet(), store::Buffering::None, true, QStringLiteral("rgtime_v"));
+        if (!c)
+            return c.status();
+        showgrid()->setSource(*c, columns());
+        return store::Status::ok();
+    }
+};
+
+// The plans' browse list: number and description, ordered by number.
+framework::BrowseListDesign planBrowseDesign()
+{
+    framework::BrowseListDesign d;
+    d.title = QStringLiteral("時段資料瀏覽視窗");
+    d.columns = {{QStringLiteral("時段編號"), QStringLiteral("timeno")}, {QStringLiteral("說明"), QStringLiteral("rem")}};
+    d.sorts = {{d.columns[0].caption, d.columns[0].field, 0}};
+    return d;
+}
 
 framework::BrowseListDesign registrationBrowseDesign()
 {
@@ -48,6 +95,7 @@ framework::BrowseListDesign registrationBrowseDesign()
 void registerScreens(framework::ScreenRegistry& registry)
 {
     framework::registerBrowseList(registry, QStringLiteral("lookctmregbrs"), registrationBrowseDesign());
+    framework::registerBrowseList(registry, QStringLiteral("looktstimebrs"), planBrowseDesign(), [](framework::FormEnv&) { return planBrowseSet(); });
     using framework::Modality;
     registry.add(QStringLiteral("rgtime"), [](framework::FormEnv& e) { return std::make_unique<RgtimeForm>(e); },
                  framework::MenuPosition{17, 2}, Modality::Modeless);
@@ -90,12 +138,7 @@ void registerScreens(framework::ScreenRegistry& registry)
             }
             return form;
         });
-    registry.add(QStringLiteral("seekrgtime"), [](framework::FormEnv& e) {
-        return std::make_unique<framework::PickerForm>(
-            e, QStringLiteral("時段選擇視窗"), QStringLiteral("rgtime_v"),
-            QList<framework::PickerColumn>{{QStringLiteral("hrno"), QStringLiteral("時段代號")}, {QStringLiteral("btime"), QStringLiteral("時間(起)")},
-                                           {QStringLiteral("etime"), QStringLiteral("時間(迄)")}, {QStringLiteral("rem"), QStringLiteral("說明")}});
-    });
+    registry.add(QStringLiteral("seekrgtime"), [](framework::FormEnv& e) { return std::make_unique<SlotPicker>(e); });
     registry.add(QStringLiteral("seekctmreg"), [](framework::FormEnv& e) {
         return std::make_unique<framework::PickerForm>(
             e, QStringLiteral("掛號單選擇視窗"), QStringLiteral("ctmreg_sv"),
@@ -111,6 +154,24 @@ void registerScreens(framework::ScreenRegistry& registry)
     registry.add(QStringLiteral("tstime"), [](framework::FormEnv& e) { return std::make_unique<TimePlanForm>(e); },
                  framework::MenuPosition{44, 2}, Modality::Modeless);
     registry.add(QStringLiteral("tstimec"), [](framework::FormEnv& e) { return std::make_unique<StartTimeForm>(e); });
+    // A plan's slots (its number the argument): a pick answers the slot's
+    // code and time (lcIntvno, lcIntvtime), a cancel an empty list.
+    registry.addWithArguments(QStringLiteral("looktstime1"), [](framework::FormEnv& e, const QVariantList& args) -> std::unique_ptr<framework::StdForms> {
+        auto plan = loadPlan(e.store, args.value(0).toString());
+        QList<QStringList> columns(2);
+        for (const PlanRow& r : plan ? plan->rows : QList<PlanRow>{}) {
+            columns[0].append(r.intvno);
+            columns[1].append(r.intvtime);
+        }
+        auto form = std::make_unique<ListPickerForm>(e, QStringLiteral("looktstime1"), QStringLiteral("時段資料瀏覽"),
+                                                     QStringList{QStringLiteral("時段代號"), QStringLiteral("時間")}, columns, QString(), false);
+        framework::StdForms* f = form.get();
+        QObject::connect(f, &framework::StdForms::released, f, [f, columns] {
+            const int at = int(columns[0].indexOf(f->pkeyvalue.toString()));
+            f->pkeyvalue = at < 0 ? QStringList{} : QStringList{columns[0].at(at), columns[1].at(at)};
+        });
+        return form;
+    });
     registry.add(QStringLiteral("tstimesfmt"), [](framework::FormEnv& e) { return std::make_unique<PlanQueryForm>(e); });
     registry.add(QStringLiteral("seektstime"), [](framework::FormEnv& e) {
         return std::make_unique<framework::PickerForm>(

@@ -13,5 +13,7 @@ void registerScreens(framework::ScreenRegistry& registry);
 
 // The browse list of every registration with its patient's and doctor's names.
 store::ViewDef registrationBrowseSet();
+// The browse list of every time-slot plan.
+store::ViewDef planBrowseSet();
 
 } // namespace vn::clinic

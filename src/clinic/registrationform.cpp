@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,6 +103,8 @@ RegistrationForm::RegistrationForm(framework::FormEnv& env) : StdForms(env, QStr
         grid->addLayout(cell, e.row, e.column * 2 + 1);
     }
     m_fields.value(QStringLiteral("amount"))->setReadOnly(true);
+    for (const char* f : {"tradeno", "ctmno", "salesno", "hrno"})
+        m_fields.value(QLatin1String(f))->installEventFilter(this);
     connect(m_fields.value(QStringLiteral("regdate")), &QLineEdit::editingFinished, this, &RegistrationForm::dateLeft);
     for (const char* f : {"regprice", "saleprice", "deposit"})
         connect(m_fields.value(QLatin1String(f)), &QLineEdit::editingFinished, this, &RegistrationForm::feesLeft);
@@ -162,6 +165,45 @@ RegistrationForm::RegistrationForm(framework::FormEnv& env) : StdForms(env, QStr
     }
     layout->addLayout(bar);
     layout->addStretch();
+}
+
+// The code fields' lookup windows.
+static const char* lookupWindowOf(const QString& field)
+{
+    static const std::pair<const char*, const char*> windows[] = {
+        {"tradeno", "seekctmreg"}, {"ctmno", "seekctm"}, {"salesno", "seeksales1"}, {"hrno", "seekrgtime"}};
+    for (const auto& [f, w] : windows)
+        if (field == QLatin1String(f))
+            return w;
+    return nullptr;
+}
+
+bool RegistrationForm::eventFilter(QObject* watched, QEvent* e)
+{
+    const bool f2 = e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2
+        && static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier;
+    if (f2 || e->type() == QEvent::MouseButtonDblClick)
+        for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
+            if (it.value() == watched && lookupWindowOf(it.key()))
+                return lookupClick(it.key());
+    return StdForms::eventFilter(watched, e);
+}
+
+bool RegistrationForm::lookupClick(const QString& field)
+{
+    const char* window = lookupWindowOf(field);
+    QLineEdit* edit = m_fields.value(field);
+    if (!window || !edit || edit->isReadOnly() || (pcondflag != 1 && pcondflag != 3))
+        return false;
+    if (!env().registry || !env().registry->contains(QLatin1String(window)))
+        return false;
+    const QVariant picked = env().registry->openModal(env(), QLatin1String(window), {edit->text(), 0, 0});
+    if (picked.isValid() && picked.toString() != u"NOSHOW") {
+        edit->setText(field == u"hrno" ? slotCode(picked.toString()) : picked.toString().trimmed());
+        refreshDisplays();
+    }
+    edit->setFocus();
+    return true;
 }
 
 QPushButton* RegistrationForm::button(const QString& name) const { return findChild<QPushButton*>(name); }

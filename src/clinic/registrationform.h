@@ -59,8 +59,14 @@ public:
     void doctorClick();
     // A calendar button: "萬年曆" for that date field.
     void calendarClick(const QString& field);
+    // F2 or a double-click on the number, patient, doctor or slot field: its
+    // lookup window (seekctmreg, seekctm, seeksales1, seekrgtime), only
+    // while the field takes input; an answer other than "NOSHOW" becomes
+    // the field's value. Returns whether a window opened.
+    bool lookupClick(const QString& field);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
     store::Status openData() override;
     void afterStart(const QVariantList& args) override;
 

@@ -1,5 +1,9 @@
 #include "clinic/timeplanform.h"
 
+#include "clinic/clinicscreens.h"
+
+#include "framework/browselist.h"
+
 #include "clinic/listpicker.h"
 #include "framework/registry.h"
 #include "store/store.h"
@@ -374,14 +378,8 @@ void TimePlanForm::browseClick()
 {
     if (pcondflag != 2)
         return;
-    QList<QStringList> cols(2);
-    for (const QString& n : m_numbers) {
-        auto p = loadPlan(env().store, n);
-        cols[0].append(n);
-        cols[1].append(p ? p->rem : QString());
-    }
-    const QString number = pickFromList(env(), QStringLiteral("looktstimebrs"), QStringLiteral("時段資料瀏覽視窗"),
-                                        {QStringLiteral("時段編號"), QStringLiteral("說明")}, cols, qMax(0, m_at), QString(), false);
+    // cTimeno: blank unless a plan was picked; a plan gone meanwhile gives the first one.
+    const QString number = framework::openBrowseList(*this, QStringLiteral("looktstimebrs"), framework::BrowseList::sortable(planBrowseSet()));
     if (!number.trimmed().isEmpty())
         (void)gotoPlan(number);
 }

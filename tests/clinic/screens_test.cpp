@@ -23,7 +23,11 @@
 #include <QFile>
 #include "core/resourcedir.h"
 #include <QLabel>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
@@ -309,6 +313,59 @@ TEST_P(ScreensTest, RegistrationFormOpenedByTheCounterSavesThroughTheBook)
     counter = nullptr;
 }
 
+TEST_P(ScreensTest, CodeFieldsOpenTheirLookupWindowsOnF2OnlyWhileTakingInput)
+{
+    test::MessageScript messages;
+    messages.answer(7);   // "continue?" No
+    addDoctor("D1", "王大夫");
+    addSlot("AM", "09:00", "12:00");
+    addPatient("P1", "林");
+    // The lookup windows stand in as recorders, named as the form opens them.
+    for (const char* name : {"seekctmreg", "seekctm", "seeksales1", "seekrgtime"})
+        registry.add(QLatin1String(name), [this, n = QString::fromLatin1(name)](framework::FormEnv& e) {
+            return std::make_unique<Recorder>(e, n, opened, std::function<bool()>{});
+        });
+    QStringList windows;
+    QString answer;
+    env->runModal = [&](framework::StdForms& f) {
+        windows.append(f.formsetName());
+        f.pkeyvalue = answer;
+        f.release();
+    };
+    clinic::RegistrationForm form(*env);
+    ASSERT_TRUE(form.start({17, 4}));
+    auto press = [&](const char* field) {
+        QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QCoreApplication::sendEvent(form.field(field), &f2);
+    };
+    press("ctmno");   // browsing: nothing opens
+    EXPECT_TRUE(windows.isEmpty());
+    ASSERT_TRUE(form.newClick());
+    struct Case { const char* field; const char* window; const char* answer; const char* shown; };
+    for (const Case& c : {Case{"ctmno", "seekctm", "P1", "P1"}, Case{"salesno", "seeksales1", "D1", "D1"},
+                          Case{"hrno", "seekrgtime", "am", "AM"}, Case{"salesno", "seeksales1", "NOSHOW", "D1"}}) {
+        SCOPED_TRACE(c.field);
+        windows.clear();
+        answer = QLatin1String(c.answer);
+        press(c.field);
+        EXPECT_EQ(windows, QStringList{QLatin1String(c.window)});
+        EXPECT_EQ(form.field(c.field)->text(), QLatin1String(c.shown));
+    }
+    EXPECT_EQ(form.display("ctmname")->text(), "林");
+    EXPECT_EQ(form.display("salesname")->text(), "王大夫");
+    EXPECT_EQ(form.display("regtime")->text().isEmpty(), false);
+    // The serial number is given, not typed: its field opens nothing.
+    windows.clear();
+    press("tradeno");
+    EXPECT_TRUE(windows.isEmpty());
+    // A double-click is the same as F2.
+    answer = "P1";
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.field("ctmno"), &dbl);
+    EXPECT_EQ(windows, QStringList{"seekctm"});
+    form.abortClick();
+}
+
 TEST_P(ScreensTest, SlotGridSavesUpperCaseCodesAndRefusesDuplicates)
 {
     test::MessageScript messages;
@@ -428,6 +485,12 @@ TEST_P(ShotsTest, DrawsTheScreens)
     ASSERT_TRUE(slots->start({17, 2}));
     slots->grab().save(dir + "/rgtime.png");
     slots->release();
+    for (const char* name : {"seekrgtime", "looktstimebrs"}) {
+        auto w = registry.make(*env, name);
+        ASSERT_TRUE(w->start({QString(), 0, 0}));
+        w->grab().save(dir + u'/' + QLatin1String(name) + ".png");
+        w->release();
+    }
     auto cal = registry.make(*env, "calendar");
     ASSERT_TRUE(cal->start({QDate(2026, 3, 10)}));
     cal->adjustSize();
@@ -467,6 +530,32 @@ TEST_P(PickerTest, DoctorPickersListTheirDoctorsAndAnswerOnCancel)
     EXPECT_EQ(listed[0], (QStringList{"D1", "D2"}));
     EXPECT_EQ(listed[1], QStringList{"D2"});
     EXPECT_EQ(listed[2], QStringList{"D1"});
+}
+
+TEST_P(PickerTest, SlotPickerListsEverySlotByStartWithAnEmptyCountColumn)
+{
+    addSlot("PM", "13:00", "17:00");
+    addSlot("AM", "08:30", "12:00");
+    QStringList headers, rows;
+    env->runModal = [&](framework::StdForms& f) {
+        auto* p = static_cast<framework::PickerForm*>(&f);
+        QTableView* grid = p->showgrid()->grid1();
+        auto* header = grid->horizontalHeader();
+        for (int v = 0; v < header->count(); ++v)
+            if (!grid->isColumnHidden(header->logicalIndex(v)))
+                headers.append(grid->model()->headerData(header->logicalIndex(v), Qt::Horizontal).toString());
+        for (int r = 0; r < grid->model()->rowCount(); ++r) {
+            QStringList cells;
+            for (int v = 0; v < header->count(); ++v)
+                if (!grid->isColumnHidden(header->logicalIndex(v)))
+                    cells.append(grid->model()->index(r, header->logicalIndex(v)).data().toString().trimmed());
+            rows.append(cells.join(u'|'));
+        }
+        p->showgrid()->pick(1);
+    };
+    EXPECT_EQ(registry.openModal(*env, "seekrgtime", {"PM", 0, 0}).toString().trimmed(), "PM");
+    EXPECT_EQ(headers, (QStringList{"時段代號", "時間(起)", "時間(迄)", "說明", "筆數"}));
+    EXPECT_EQ(rows, (QStringList{"AM|08:30|12:00||", "PM|13:00|17:00||"}));
 }
 
 VN_INSTANTIATE_ENGINES(PickerTest);

@@ -3,14 +3,18 @@
 #include "clinicfixture.h"
 
 #include "clinic/clinicscreens.h"
+#include "clinic/listpicker.h"
 #include "clinic/timeplanform.h"
 #include "clinic/timeplans.h"
+#include "framework/browselist.h"
 #include "framework/formenv.h"
 #include "framework/registry.h"
 #include "support/messages.h"
 #include "support/recordingdesktop.h"
 
+#include <QAbstractItemModel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTableWidget>
 
 using namespace vn;
@@ -147,6 +151,65 @@ TEST_P(PlanQueryTest, FindsByNumberOrDescription)
     EXPECT_EQ(ask("", "夜"), "NOSHOW");
     env.runModal = [](framework::StdForms& f) { f.release(); };   // the match list cancelled
     EXPECT_EQ(ask("", "門診"), QString(10, u' '));
+}
+
+TEST_P(PlanQueryTest, BrowseListAndSlotListAnswerTheirPicks)
+{
+    test::MessageScript messages;
+    test::RecordingDesktop desktop;
+    framework::ScreenRegistry registry;
+    framework::FormEnv env(g, store(), desktop);
+    env.registry = &registry;
+    clinic::registerScreens(registry);
+    for (auto [no, rem] : {std::pair{"B1", "晚班"}, std::pair{"A1", "早班"}, std::pair{"C1", "假日"}})
+        ASSERT_TRUE(clinic::savePlan(store(), {no, rem, QDate(2026, 3, 2), clinic::newPlanRows()}, true));
+
+    // The plan form's browse button: every plan by number; the pick moves the form.
+    QStringList listed;
+    int pickAt = 2;
+    env.runModal = [&](framework::StdForms& f) {
+        auto* b = qobject_cast<framework::BrowseList*>(&f);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->windowTitle(), "時段資料瀏覽視窗");
+        listed.clear();
+        for (int r = 0; r < b->list()->reccount(); ++r) {
+            (void)b->list()->go(r + 1);
+            listed.append(b->list()->value("timeno").toString() + b->list()->value("rem").toString());
+        }
+        if (pickAt < 0)
+            b->cancel();
+        else
+            b->pickRow(pickAt, 0);
+    };
+    clinic::TimePlanForm form(env);
+    ASSERT_TRUE(form.start({44, 2}));
+    form.browseClick();
+    EXPECT_EQ(listed, (QStringList{"A1早班", "B1晚班", "C1假日"}));
+    EXPECT_EQ(form.plan().timeno, "C1");
+    pickAt = -1;   // a cancel leaves the form where it was
+    form.browseClick();
+    EXPECT_EQ(form.plan().timeno, "C1");
+    form.release();
+
+    // A plan's slot list answers the picked slot's code and time; a cancel nothing.
+    bool cancel = false;
+    QStringList codes;
+    env.runModal = [&](framework::StdForms& f) {
+        auto* l = qobject_cast<clinic::ListPickerForm*>(&f);
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->windowTitle(), "時段資料瀏覽");
+        codes.clear();
+        for (int r = 0; r < l->grid()->model()->rowCount(); ++r)
+            codes.append(l->grid()->model()->index(r, 0).data().toString());
+        if (cancel)
+            l->quit();
+        else
+            l->pick(2);
+    };
+    EXPECT_EQ(registry.openModal(env, "looktstime1", {"A1"}).toStringList(), (QStringList{"03", "12:00"}));
+    EXPECT_EQ(codes.size(), 48);
+    cancel = true;
+    EXPECT_TRUE(registry.openModal(env, "looktstime1", {"A1"}).toStringList().isEmpty());
 }
 
 VN_INSTANTIATE_ENGINES(PlanQueryTest);
