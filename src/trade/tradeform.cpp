@@ -695,7 +695,9 @@ void TradeForm::buildButtons()
             refreshForm();
         });
     if (!m_variant.profit)
-        addButton(QStringLiteral("copybtn"), uiText(en, "代報價", "Copy"), {}, [this]() { copyIn(); })
+        addButton(QStringLiteral("copybtn"),
+                  m_variant.conversionUnits ? uiText(en, "代入報價(&Q)", "Copy (&Q)") : uiText(en, "代報價(&Q)", "Copy (&Q)"), {},
+                  [this]() { copyIn(); })
             ->setToolTip(uiText(en, "代入報價資料或按快速鍵Alt+Q", "Copy a quotation in (Alt+Q)"));
     if (!m_variant.profit) {
         addButton(QStringLiteral("invbtn"), QStringLiteral("發票列印"), {}, [this]() { handOffInvoice(); })

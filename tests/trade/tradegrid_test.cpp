@@ -294,6 +294,30 @@ TEST_P(TradeGrid, CellsAndCaptionsCarryTheirToolTips)
     sale->release();
 }
 
+TEST_P(TradeGrid, ButtonsCarryTheirCaptionsAndHotKeys)
+{
+    struct Case {
+        const char* form;
+        const char* button;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"output", "copybtn", "代報價(&Q)"},
+        {"output1", "copybtn", "代入報價(&Q)"},
+        {"output", "cashbtn", "收現金(&F)"},
+        {"quot", "copybtn", "覆製(&Q)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " " + c.button);
+        auto f = open(QString::fromLatin1(c.form));
+        ASSERT_TRUE(f);
+        auto* b = f->findChild<QPushButton*>(QLatin1String(c.button));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->text(), QString::fromUtf8(c.caption));
+        f->release();
+    }
+}
+
 TEST_P(TradeGrid, CellsShowTheirPicturesNamesAndAmounts)
 {
     g.setmark("", m250_qtydec, "0");
