@@ -138,8 +138,9 @@ int getcnt(Globals& g, const QString& server, const QString& database)
     return ok ? 1 : -1;
 }
 
-bool GetSQLServersList(QStringList& servers)
+bool GetSQLServersList(Globals& g, QStringList& servers)
 {
+    msgbox(g, store::uiText(g.english(), "C 尋找可用的 SQL 伺服器 ... 請稍待", "C Searching for available SQL servers ... please wait"));
     servers = store::serverList(store::serviceFilePath(), store::passFilePath());
     return true;
 }

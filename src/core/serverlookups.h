@@ -44,7 +44,7 @@ bool sqlrun(Globals& g, store::Store& store, const QString& statement, const QVa
 int getcnt(Globals& g, const QString& server, const QString& database);
 
 // The servers this user's libpq service and password files name, plus
-// "(local)", sorted, each once.
-bool GetSQLServersList(QStringList& servers);
+// "(local)", sorted, each once; the wait text shows while they are read.
+bool GetSQLServersList(Globals& g, QStringList& servers);
 
 } // namespace vn::core

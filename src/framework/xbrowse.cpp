@@ -134,6 +134,7 @@ public:
     GridModel(XBrowse& grid) : QSortFilterProxyModel(&grid), m_grid(grid) {}
     QList<int> columns;        // cursor column of each grid column
     QStringList captions;
+    QStringList tips;
 
     // A cursor's own index maps as the index of the same row and column
     // of the grid's columns, so screens can find a field's cell.
@@ -169,6 +170,9 @@ public:
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
+        if (role == Qt::ToolTipRole)
+            if (QVariant tip = tipOf(index.column()); tip.isValid())
+                return tip;
         if (isLogical(index)) {
             if (role == Qt::CheckStateRole)
                 return QSortFilterProxyModel::data(index, Qt::EditRole).toBool() ? Qt::Checked : Qt::Unchecked;
@@ -201,7 +205,17 @@ public:
             if (n >= 0 && n < captions.size())
                 return captions[n];
         }
+        if (o == Qt::Horizontal && role == Qt::ToolTipRole)
+            if (QVariant tip = tipOf(section); tip.isValid())
+                return tip;
         return QSortFilterProxyModel::headerData(section, o, role);
+    }
+    QVariant tipOf(int proxyCol) const
+    {
+        const int n = gridColumn(proxyCol) - 1;
+        if (n >= 0 && n < tips.size() && !tips[n].isEmpty())
+            return tips[n];
+        return {};
     }
     // The proxy column of a cursor column: its rank among the listed ones.
     int proxyColumn(int source) const
@@ -399,12 +413,14 @@ void XBrowse::bindSource()
     store::Cursor* c = cursor();
     model->columns.clear();
     model->captions.clear();
+    model->tips.clear();
     m_lineColumns->computed.clear();
     auto* delegate = static_cast<GridDelegate*>(m_delegate);
     m_lineColumns->setSource(c);
     if (c)
         for (const GridColumn& col : m_columns) {
             model->captions.append(col.caption);
+            model->tips.append(col.tip);
             if (col.shows) {
                 model->columns.append(c->columnCount() + int(m_lineColumns->computed.size()));
                 m_lineColumns->computed.append({col.shows, col.picture});

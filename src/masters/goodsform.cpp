@@ -237,7 +237,7 @@ void GoodsForm::build()
 
     auto* buttons = new QHBoxLayout;
     layout->addLayout(buttons);
-    for (QPushButton* b : {addButton(QStringLiteral("copy"), QStringLiteral("複製\\<Q"), {}),
+    for (QPushButton* b : {addButton(QStringLiteral("copy"), QStringLiteral("複製(&Q)"), {}),
                            addButton(QStringLiteral("unit1"), QStringLiteral("..."), QStringLiteral("lookunitchg")),
                            addButton(QStringLiteral("unit2"), QStringLiteral("..."), QStringLiteral("lookunitchg")),
                            addButton(QStringLiteral("stock"), QStringLiteral("分倉庫存"), {}),
@@ -245,8 +245,6 @@ void GoodsForm::build()
                            addButton(QStringLiteral("more"), QStringLiteral("MORE"), QStringLiteral("goodsn")),
                            addButton(QStringLiteral("zoom"), QStringLiteral("照片放大"), QStringLiteral("goodspg"))})
         buttons->addWidget(b);
-    m_buttons.value(QStringLiteral("copy"))->setText(QStringLiteral("複製"));
-    m_buttons.value(QStringLiteral("copy"))->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Q));
     for (const char* b : {"unit1", "unit2"})
         m_buttons.value(QLatin1String(b))->setToolTip(QStringLiteral("抓出計量單位換算值"));
     m_buttons.value(QStringLiteral("stock"))->setToolTip(QStringLiteral("查詢各個分倉庫存"));

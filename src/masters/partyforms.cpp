@@ -360,7 +360,7 @@ SupForm::SupForm(framework::FormEnv& env)
             key->text1()->installEventFilter(new AddressKeys(this, f));
         }
     }
-    connect(addButton(QStringLiteral("copy"), QStringLiteral("複製")), &QPushButton::clicked, this, &SupForm::copyClick);
+    connect(addButton(QStringLiteral("copy"), QStringLiteral("複製(&Q)")), &QPushButton::clicked, this, &SupForm::copyClick);
     connect(addButton(QStringLiteral("mail"), QStringLiteral("E-mail"), QStringLiteral("addmail")), &QPushButton::clicked, this,
             &SupForm::mailClick);
     connect(addButton(QStringLiteral("sms"), QStringLiteral("簡訊"), QStringLiteral("addmsg2")), &QPushButton::clicked, this,

@@ -293,6 +293,42 @@ const Column kReturnColumns[] = {
     {"lineamount", "總       價", false, Amount, true},
 };
 
+// The tool tips of a form's line cells: what a click or key does there.
+struct ColumnTip {
+    const char* field;
+    const char* zh;
+    const char* en;
+};
+const ColumnTip kSaleTips[] = {
+    {"saleprice", "點左鍵兩下可選擇客戶歷史銷貨價格", "Double-click to pick from the customer's past sale prices"},
+};
+const ColumnTip kConversionTips[] = {
+    {"goodname", "按右鍵輸入貨品備註", "Right-click to type the goods remark"},
+    {"pqty1", "按右鍵可計算數量", "Right-click to work out the quantity"},
+    {"punit1", "按滑鼠二下可瀏覽資料", "Double-click to browse the data"},
+    {"saleprice2", "點左鍵兩下可選擇客戶歷史銷貨價格", "Double-click to pick from the customer's past sale prices"},
+};
+const ColumnTip kQuotTips[] = {
+    {"tradeqty", "按右鍵可計算數量", "Right-click to work out the quantity"},
+    {"saleprice", "按滑鼠右鍵可輸入貨品折數;按滑鼠左鍵二下可瀏覽最近報價單價",
+     "Right-click to type a discount; double-click to browse the latest quoted prices"},
+};
+
+QString columnTip(const TradeVariant& v, const QString& field, bool english)
+{
+    auto find = [&](const auto& tips) -> QString {
+        for (const ColumnTip& t : tips)
+            if (field == QLatin1String(t.field))
+                return uiText(english, t.zh, t.en);
+        return {};
+    };
+    if (v.buying || v.batchWindow)
+        return {};
+    if (v.profit)
+        return find(kQuotTips);
+    return v.conversionUnits ? find(kConversionTips) : find(kSaleTips);
+}
+
 template <size_t N>
 QList<Column> columnsOf(const Column (&cols)[N])
 {
@@ -498,6 +534,7 @@ void TradeForm::buildGrid()
                                             : QString();
         col.hidden = c.hidden;
         col.chars = c.chars;
+        col.tip = columnTip(m_variant, field, g().english());
         if (c.computed)
             col.shows = [doc = m_doc.get(), field](int row) { return doc->lineShows(row, field); };
         if (field == u"goodno") {
@@ -636,7 +673,8 @@ void TradeForm::buildButtons()
     }
     addButton(QStringLiteral("ctmquery"), QStringLiteral("....."), QStringLiteral("outpcsfmt"), [this]() { customerQuery(); });
     if (!m_variant.conversionUnits)
-        addButton(QStringLiteral("discbtn"), QStringLiteral("％"), QStringLiteral("getdiscrate"), [this]() { discountLines(); });
+        addButton(QStringLiteral("discbtn"), QStringLiteral("％"), QStringLiteral("getdiscrate"), [this]() { discountLines(); })
+            ->setToolTip(uiText(en, "整批單價折數", "Discount every price"));
     addTaxIncludedButton();
     addButton(QStringLiteral("batchbtn"), uiText(en, "整批代入", "Batch"), m_variant.profit ? QStringLiteral("qtgoodadd") : QStringLiteral("opgoodadd"),
               [this]() { batchInsert(); })
@@ -657,7 +695,9 @@ void TradeForm::buildButtons()
             refreshForm();
         });
     if (!m_variant.profit)
-        addButton(QStringLiteral("copybtn"), uiText(en, "代報價", "Copy"), {}, [this]() { copyIn(); })
+        addButton(QStringLiteral("copybtn"),
+                  m_variant.conversionUnits ? uiText(en, "代入報價(&Q)", "Copy (&Q)") : uiText(en, "代報價(&Q)", "Copy (&Q)"), {},
+                  [this]() { copyIn(); })
             ->setToolTip(uiText(en, "代入報價資料或按快速鍵Alt+Q", "Copy a quotation in (Alt+Q)"));
     if (!m_variant.profit) {
         addButton(QStringLiteral("invbtn"), QStringLiteral("發票列印"), {}, [this]() { handOffInvoice(); })
@@ -1078,6 +1118,8 @@ void TradeForm::buildCommands()
         // The tax is typed only where setting 2:121 lets it be; the rate popup stays on the right button.
         tax->text1()->setProperty(framework::kNoInput, g().get2mark(m2_121_typedtax, 1) != u"1");
         tax->text1()->setContextMenuPolicy(Qt::CustomContextMenu);
+        if (m_variant.profit)
+            tax->text1()->setToolTip(uiText(en, "按右鍵可自行輸入稅率", "Right-click to type the tax rate"));
         connect(tax->text1(), &QWidget::customContextMenuRequested, this, [this]() { taxDialog(); });
     }
     addButton(QStringLiteral("calendar"), uiText(en, "萬年曆", "Calendar"), QStringLiteral("vncalendar"), [this]() { calendar(); });

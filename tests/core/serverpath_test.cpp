@@ -166,4 +166,15 @@ TEST(ServerList, FromTheUsersFiles)
     EXPECT_EQ(store::serverList(dir.filePath("none"), dir.filePath("none")), QStringList{"(local)"});
 }
 
+TEST(ServerList, TheFinderShowsItsWaitText)
+{
+    Globals g;
+    g.padMarks();
+    test::MessageScript script;
+    QStringList servers;
+    EXPECT_TRUE(GetSQLServersList(g, servers));
+    EXPECT_TRUE(servers.contains("(local)"));
+    EXPECT_EQ(script.shown(), QStringList{"C 尋找可用的 SQL 伺服器 ... 請稍待"});
+}
+
 } // namespace

@@ -35,6 +35,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
 
@@ -238,6 +239,83 @@ TEST_P(TradeGrid, ColumnsStandInTheirOrderWithCaptionsPicturesAndHiddenColumns)
         f->release();
     }
     g.setmark("", m272_costcols, "1");
+}
+
+TEST_P(TradeGrid, CellsAndCaptionsCarryTheirToolTips)
+{
+    struct Case {
+        const char* form;
+        const char* field;
+        const char* tip;   // empty: the column has none
+    };
+    const Case cases[] = {
+        {"output", "saleprice", "點左鍵兩下可選擇客戶歷史銷貨價格"},
+        {"output", "goodno", ""},
+        {"output1", "pqty1", "按右鍵可計算數量"},
+        {"output1", "punit1", "按滑鼠二下可瀏覽資料"},
+        {"output1", "saleprice2", "點左鍵兩下可選擇客戶歷史銷貨價格"},
+        {"output1", "goodname", "按右鍵輸入貨品備註"},
+        {"quot", "tradeqty", "按右鍵可計算數量"},
+        {"quot", "saleprice", "按滑鼠右鍵可輸入貨品折數;按滑鼠左鍵二下可瀏覽最近報價單價"},
+        {"input", "saleprice", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " " + c.field);
+        auto f = newDocument(QString::fromLatin1(c.form));
+        ASSERT_TRUE(f);
+        framework::XBrowse& grid = *f->xbrowse();
+        const int n = grid.columnOf(QLatin1String(c.field));
+        ASSERT_GT(n, 0);
+        QAbstractItemModel* model = grid.grid1()->model();
+        ASSERT_GT(model->rowCount(), 0);
+        int section = -1;
+        for (int s = 0; s < model->columnCount(); ++s)
+            if (grid.columnAt(model->index(0, s)) == n)
+                section = s;
+        ASSERT_GE(section, 0);
+        EXPECT_EQ(model->data(model->index(0, section), Qt::ToolTipRole).toString(), QString::fromUtf8(c.tip));
+        EXPECT_EQ(model->headerData(section, Qt::Horizontal, Qt::ToolTipRole).toString(), QString::fromUtf8(c.tip));
+        f->cmdmenu()->abortClick();
+        f->release();
+    }
+    // The quotation's tax takes a typed rate on a right-click, and says so.
+    auto quot = open(QStringLiteral("quot"));
+    ASSERT_TRUE(quot);
+    auto* tax = qobject_cast<framework::GetKey*>(quot->headerField(QStringLiteral("tax")));
+    ASSERT_NE(tax, nullptr);
+    EXPECT_EQ(tax->text1()->toolTip(), QString::fromUtf8("按右鍵可自行輸入稅率"));
+    quot->release();
+    // The sale's batch discount button.
+    auto sale = open(QStringLiteral("output"));
+    ASSERT_TRUE(sale);
+    auto* discount = sale->findChild<QPushButton*>(QStringLiteral("discbtn"));
+    ASSERT_NE(discount, nullptr);
+    EXPECT_EQ(discount->toolTip(), QString::fromUtf8("整批單價折數"));
+    sale->release();
+}
+
+TEST_P(TradeGrid, ButtonsCarryTheirCaptionsAndHotKeys)
+{
+    struct Case {
+        const char* form;
+        const char* button;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"output", "copybtn", "代報價(&Q)"},
+        {"output1", "copybtn", "代入報價(&Q)"},
+        {"output", "cashbtn", "收現金(&F)"},
+        {"quot", "copybtn", "覆製(&Q)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " " + c.button);
+        auto f = open(QString::fromLatin1(c.form));
+        ASSERT_TRUE(f);
+        auto* b = f->findChild<QPushButton*>(QLatin1String(c.button));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->text(), QString::fromUtf8(c.caption));
+        f->release();
+    }
 }
 
 TEST_P(TradeGrid, CellsShowTheirPicturesNamesAndAmounts)

@@ -119,6 +119,7 @@ TEST_P(GoodsFormTest, CopyFillsTheRecordBeingEntered)
 {
     run("UPDATE st.goods SET supno = 'S1', gsize = 'Big', listprice1 = 5 WHERE goodno = 'A1'");
     auto f = open();
+    EXPECT_EQ(f->button("copy")->text(), QString::fromUtf8("複製(&Q)"));   // Alt+Q
     f->copyClick();   // browsing: nothing
     EXPECT_TRUE(messages.shown().isEmpty());
     ASSERT_TRUE(f->cmdmenu()->newClick());

@@ -280,6 +280,7 @@ TEST_P(PartyFormTest, CopyTakesTheListedFields)
 {
     run("UPDATE st.sup SET areano = '100', udcname1 = 'U', idno = '12345678' WHERE supno = 'S1'");
     auto f = open<masters::SupForm>();
+    EXPECT_EQ(f->button("copy")->text(), QString::fromUtf8("複製(&Q)"));   // Alt+Q
     ASSERT_TRUE(f->cmdmenu()->newClick());
     f->copyClick();
     EXPECT_TRUE(messages.shown().contains(QString::fromUtf8("S 廠商代號無法為空白")));
