@@ -2,12 +2,12 @@
 
 #include "accounting/accountingscreens.h"
 #include "core/globals.h"
-#include "core/lookups.h"
 #include "core/settingpositions.h"
 #include "framework/browselist.h"
 #include "framework/controls.h"
 #include "framework/documentlayout.h"
 #include "framework/registry.h"
+#include "store/cursor.h"
 #include "store/store.h"
 #include "store/texts.h"
 
