@@ -2,12 +2,12 @@
 
 #include "accounting/accountingscreens.h"
 #include "core/globals.h"
-#include "core/lookups.h"
 #include "core/settingpositions.h"
 #include "framework/browselist.h"
 #include "framework/controls.h"
 #include "framework/documentlayout.h"
 #include "framework/registry.h"
+#include "store/cursor.h"
 #include "store/store.h"
 #include "store/texts.h"
 
@@ -88,7 +88,8 @@ private:
     ModelForm& m_form;
 };
 
-ModelForm::ModelForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("model"))
+ModelForm::ModelForm(framework::FormEnv& env)
+    : StdForms(env, QStringLiteral("model")), voucher(env.g, session(), VoucherDocument::Kind::Model)
 {
     setWindowTitle(u8("傳票分錄管理系統"));
     function = framework::MenuPosition{11, 3};
@@ -103,6 +104,10 @@ ModelForm::ModelForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("mo
     nameEdit = new QLineEdit(this);
     nameEdit->setObjectName(QStringLiteral("mname"));
     nameEdit->setMaxLength(40);
+    connect(nameEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!m_filling && (pcondflag == 1 || pcondflag == 3) && voucher.header() && voucher.header()->hasCurrent())
+            (void)showFailure(voucher.header()->setValue(QStringLiteral("mname"), text));
+    });
     header->addWidget(new QLabel(u8("分錄代號"), this), 0, 0);
     header->addWidget(numberEdit, 0, 1);
     header->addWidget(new QLabel(u8("用途名稱"), this), 0, 2);
@@ -170,16 +175,17 @@ ModelForm::ModelForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("mo
     connect(linesGrid, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
         if (m_filling || (pcondflag != 1 && pcondflag != 3) || column != LineNo || row < 0)
             return;
-        QTableWidgetItem* number = linesGrid->item(row, LineNo);
-        if (number && number->text().trimmed().toInt() == 0)
-            number->setText(QString::number(row + 1));
+        const int at = voucher.rowAt(row);
+        if (at < 0 || !showFailure(voucher.entered(at, QStringLiteral("line_no"))))
+            return;
+        m_filling = true;
+        if (QTableWidgetItem* number = linesGrid->item(row, LineNo))
+            number->setText(QString::number(model().lines.value(row).lineNo));
+        m_filling = false;
     });
     connect(linesGrid, &QTableWidget::cellChanged, this, [this](int row, int column) {
-        if (m_filling)
-            return;
-        readScreen();
-        if (column == Item || column == Debit || column == Credit)
-            showNames(row);
+        if (!m_filling)
+            cellEdited(row, column);
     });
 }
 
@@ -193,7 +199,7 @@ store::Status ModelForm::openData()
         m_sourceList.append({q->value(0).toInt(), q->value(1).toString().trimmed()});
     }
     readStored();
-    return store::Status::ok();
+    return voucher.open();
 }
 
 void ModelForm::load()
@@ -214,13 +220,8 @@ bool ModelForm::newClick()
 {
     if (pcondflag == 1 || pcondflag == 3 || !hasRight(2))
         return false;
-    auto no = previewModelNumber(env().store);
-    if (!no) {
-        core::msgbox(g(), no.message());
+    if (!showFailure(voucher.startNew()))
         return false;
-    }
-    m_model = EntryModelEdit{};
-    m_model.modelno = *no;
     setMode(1);
     showModel();
     return true;
@@ -239,10 +240,10 @@ bool ModelForm::saveClick()
 {
     if (pcondflag != 1 && pcondflag != 3)
         return false;
-    readScreen();
-    auto no = saveModel(env().store, m_model, pcondflag == 1);
+    auto no = voucher.save();
     if (!no) {
         core::msgbox(g(), no.message());
+        showModel();
         return false;
     }
     writeLog(*no, QStringLiteral("SAVEBTN"));
@@ -261,16 +262,15 @@ void ModelForm::abortClick()
     if (pcondflag != 1 && pcondflag != 3)
         return;
     const bool adding = pcondflag == 1;
+    voucher.undo();
     setMode(2);
     readStored();
     if (adding && !m_stored.isEmpty())
         goTo(m_stored.last());   // an undone addition ends on the last model
     else if (m_current >= 0 && m_current < m_stored.size())
         goTo(m_stored.at(m_current));
-    else {
-        m_model = EntryModelEdit{};
+    else
         showModel();
-    }
 }
 
 bool ModelForm::deleteClick()
@@ -279,14 +279,13 @@ bool ModelForm::deleteClick()
         return false;
     if (core::msgbox(g(), store::uiText(g().english(), "Y是否確定刪除?", "YAre you sure to delete?")) != 6)
         return false;
-    if (!showFailure(deleteModel(env().store, m_model)))
+    if (!showFailure(voucher.remove()))
         return false;
     writeLog(m_stored.at(m_current), QStringLiteral("DELBTN"));
     const int at = m_current;
     readStored();
     if (m_stored.isEmpty()) {
         m_current = -1;
-        m_model = EntryModelEdit{};
         showModel();
     } else {
         goTo(m_stored.at(std::min(at, int(m_stored.size()) - 1)));
@@ -303,12 +302,12 @@ bool ModelForm::goTo(QString modelno)
     m_current = at;
     if (at < 0)
         return false;
-    auto m = readModel(env().store, m_stored.at(at));
-    if (!showFailure(m.status()))
+    if (!showFailure(voucher.goTo(m_stored.at(at))))
         return false;
-    m_model = *m;
+    // Another station may have deleted it since the list was read.
+    m_current = int(m_stored.indexOf(model().modelno));
     showModel();
-    return true;
+    return m_current >= 0;
 }
 
 bool ModelForm::searchClick()
@@ -359,99 +358,92 @@ void ModelForm::addLine()
 {
     if (pcondflag != 1 && pcondflag != 3)
         return;
-    readScreen();
-    ModelLine l;
-    l.lineNo = int(m_model.lines.size()) + 1;
-    m_model.lines.append(l);
+    (void)showFailure(voucher.appendLine());
     showModel();
 }
 
 int ModelForm::currentLine() const
 {
     const int row = linesGrid->currentRow();
-    return row >= 0 ? row : int(m_model.lines.size()) - 1;
-}
-
-void ModelForm::renumberLines()
-{
-    for (int i = 0; i < m_model.lines.size(); ++i)
-        m_model.lines[i].lineNo = i + 1;
+    return row >= 0 ? row : voucher.lineCount() - 1;
 }
 
 bool ModelForm::insertLine(int row)
 {
     if (pcondflag != 1 && pcondflag != 3)
         return false;
-    readScreen();
-    if (m_model.lines.isEmpty())
-        row = -1;
-    else if (row < 0 || row >= m_model.lines.size())
+    const int count = voucher.lineCount();
+    if (count > 0 && (row < 0 || row >= count))
         return false;
-    m_model.lines.insert(row + 1, ModelLine{});
-    renumberLines();
+    if (!showFailure(voucher.insertLine(count == 0 ? -1 : voucher.rowAt(row))))
+        return false;
     showModel();
-    linesGrid->setCurrentCell(row + 1, Item);
+    linesGrid->setCurrentCell(count == 0 ? 0 : row + 1, Item);
     return true;
 }
 
 bool ModelForm::deleteLine(int row)
 {
-    if ((pcondflag != 1 && pcondflag != 3) || row < 0 || row >= m_model.lines.size())
+    if ((pcondflag != 1 && pcondflag != 3) || row < 0 || row >= voucher.lineCount())
         return false;
-    readScreen();
-    m_model.lines.removeAt(row);
-    if (g().getmark(framework::m26_renumber, 1) == u"0")
-        renumberLines();
+    if (!showFailure(voucher.deleteLine(voucher.rowAt(row), g().getmark(framework::m26_renumber, 1) == u"0")))
+        return false;
     showModel();
-    if (!m_model.lines.isEmpty())
+    if (voucher.lineCount() > 0)
         linesGrid->setCurrentCell(std::max(0, row - 1), Item);
     return true;
 }
 
 bool ModelForm::copyLine(int row)
 {
-    if ((pcondflag != 1 && pcondflag != 3) || row < 0 || row >= m_model.lines.size())
+    if ((pcondflag != 1 && pcondflag != 3) || row < 0 || row >= voucher.lineCount())
         return false;
-    readScreen();
-    m_model.lines.append(m_model.lines.at(row));
-    renumberLines();
+    if (!showFailure(voucher.copyLine(voucher.rowAt(row))))
+        return false;
     showModel();
-    linesGrid->setCurrentCell(int(m_model.lines.size()) - 1, Item);
+    linesGrid->setCurrentCell(voucher.lineCount() - 1, Item);
     return true;
 }
 
-void ModelForm::readScreen()
+void ModelForm::cellEdited(int row, int column)
 {
-    if (pcondflag != 1 && pcondflag != 3)
+    static const QHash<int, QString> fields{{LineNo, QStringLiteral("line_no")}, {Item, QStringLiteral("itemno")},
+                                            {Debit, QStringLiteral("dbno1")},    {Credit, QStringLiteral("dbno2")},
+                                            {Party, QStringLiteral("smark")},    {Remark, QStringLiteral("remark")}};
+    const int at = voucher.rowAt(row);
+    QTableWidgetItem* cell = linesGrid->item(row, column);
+    if ((pcondflag != 1 && pcondflag != 3) || at < 0 || !cell || !fields.contains(column))
         return;
-    m_model.mname = nameEdit->text();
-    for (int r = 0; r < linesGrid->rowCount() && r < m_model.lines.size(); ++r) {
-        auto text = [&](int c) { return linesGrid->item(r, c) ? linesGrid->item(r, c)->text().trimmed() : QString(); };
-        ModelLine& l = m_model.lines[r];
-        l.lineNo = text(LineNo).toInt();
-        l.itemno = text(Item);
-        l.debitCode = text(Debit).toInt();
-        l.creditCode = text(Credit).toInt();
-        l.partyAccount = linesGrid->item(r, Party) && linesGrid->item(r, Party)->checkState() == Qt::Checked;
-        l.remark = text(Remark);
-    }
+    store::Cursor* c = voucher.lines();
+    const QString field = fields.value(column);
+    const QString text = cell->text().trimmed();
+    const QVariant value = column == Party                                      ? QVariant(cell->checkState() == Qt::Checked)
+                           : column == Item || column == Remark                 ? QVariant(text)
+                                                                                : QVariant(text.toInt());
+    if (!showFailure(c->setValueAt(at, c->fieldIndex(field), value)))
+        return;
+    if (column == Item)
+        if (auto shown = voucher.left(at, field); !showFailure(shown.status()))
+            return;
+    if (column == Item || column == Debit || column == Credit)
+        showNames(row);
 }
 
 void ModelForm::showModel()
 {
     m_filling = true;
-    numberEdit->setText(m_model.modelno);
-    nameEdit->setText(m_model.mname);
+    const EntryModel shown = model();
+    numberEdit->setText(shown.modelno);
+    nameEdit->setText(shown.mname);
     const bool edit = pcondflag == 1 || pcondflag == 3;
     nameEdit->setEnabled(edit);
-    QHash<QString, QString> items;
-    auto q = env().store.exec(QStringLiteral("SELECT itemno, itemname FROM ga.items"));
-    while (q && q->next())
-        items.insert(q->value(0).toString().trimmed(), q->value(1).toString().trimmed());
-    linesGrid->setRowCount(int(m_model.lines.size()));
-    for (int r = 0; r < m_model.lines.size(); ++r) {
-        const ModelLine& l = m_model.lines.at(r);
-        const QStringList values{QString::number(l.lineNo), l.itemno, items.value(l.itemno), QString::number(l.debitCode),
+    store::Cursor* c = voucher.lines();
+    const int name = c ? c->fieldIndex(QStringLiteral("itemname")) : -1;
+    linesGrid->setRowCount(int(shown.lines.size()));
+    for (int r = 0; r < shown.lines.size(); ++r) {
+        const ModelLine& l = shown.lines.at(r);
+        const QString itemName = name >= 0 ? c->valueAt(voucher.rowAt(r), name).toString().trimmed() : QString();
+        const QStringList values{QString::number(l.lineNo), l.itemno, itemName, QString::number(l.debitCode),
                                  m_sources.value(l.debitCode), QString::number(l.creditCode), m_sources.value(l.creditCode),
                                  QString(), l.remark};
         for (int c = 0; c < Columns; ++c) {
@@ -473,12 +465,12 @@ void ModelForm::showModel()
 
 void ModelForm::showNames(int row)
 {
-    if (row < 0 || row >= m_model.lines.size())
+    const EntryModel shown = model();
+    if (row < 0 || row >= shown.lines.size())
         return;
-    const ModelLine& l = m_model.lines.at(row);
-    const QString item = l.itemno.isEmpty() ? QString()
-                                            : core::getname1(env().store, l.itemno, QStringLiteral("ga.items"), QStringLiteral("itemno"),
-                                                             QStringLiteral("itemname")).toString().trimmed();
+    const ModelLine& l = shown.lines.at(row);
+    store::Cursor* c = voucher.lines();
+    const QString item = c->valueAt(voucher.rowAt(row), c->fieldIndex(QStringLiteral("itemname"))).toString().trimmed();
     m_filling = true;
     for (const auto& [column, text] : {std::pair{int(ItemName), item}, std::pair{int(DebitName), m_sources.value(l.debitCode)},
                                        std::pair{int(CreditName), m_sources.value(l.creditCode)}})

@@ -2,9 +2,12 @@
 // The entry-model screen `model`: a model's number and purpose name above
 // its lines (account, debit and credit amount sources, party mark,
 // remark), with the buttons of a document and the navigator over the
-// models. The rules are entrymodels.h; every button is a public function.
+// models. A face over the voucher engine's entry-model kind: the grid shows
+// the engine's line buffer and writes each edited cell back to it; every
+// button is a public function.
 
 #include "accounting/entrymodels.h"
+#include "accounting/voucherdocument.h"
 #include "framework/stdforms.h"
 
 class QLineEdit;
@@ -18,7 +21,8 @@ class ModelForm : public framework::StdForms {
 public:
     explicit ModelForm(framework::FormEnv& env);
 
-    EntryModelEdit& model() { return m_model; }
+    // The model the entry holds now.
+    EntryModel model() const { return bufferModel(voucher); }
     const QStringList& stored() const { return m_stored; }
 
     bool newClick();
@@ -60,23 +64,25 @@ public:
                 *addLineButton = nullptr, *deleteLineButton = nullptr, *copyLineButton = nullptr;
     // The number the query window answered ("NOSHO…" when cancelled).
     QString cModelno;
+    VoucherDocument voucher;
 
 protected:
     store::Status openData() override;
     void load() override;
 
-private:
-    void readScreen();
+    // The grid and header shown again from the engine's buffers.
     void showModel();
+
+private:
+    // A grid cell edited: its value written to the engine's line.
+    void cellEdited(int row, int column);
     // The account and source names of one grid row from its codes.
     void showNames(int row);
     void applyButtons();
     void readStored();
-    void renumberLines();
     // The grid's current line, or the last when none is current.
     int currentLine() const;
 
-    EntryModelEdit m_model;
     QStringList m_stored;
     int m_current = -1;
     bool m_filling = false;

@@ -3,6 +3,7 @@
 #include "accounting/chart.h"
 #include "accounting/voucherentry.h"
 #include "core/globals.h"
+#include "core/numbering.h"
 #include "core/settingpositions.h"
 #include "store/catalog.h"
 #include "store/cursor.h"
@@ -98,6 +99,36 @@ store::DocumentKind cashVoucherKind(const core::Globals& g)
     return kind;
 }
 
+store::DocumentKind entryModelKind()
+{
+    store::DocumentKind kind;
+    kind.headerView = QStringLiteral("model_v");
+    kind.numberField = QStringLiteral("modelno");
+    kind.lineSets = {{QStringLiteral("modeli_v"), QStringLiteral("modelno"), {accountNameField(QStringLiteral("modeli"))}}};
+    // A model is written whole: two stations never interleave its lines,
+    // and an edit never overwrites a model stored meanwhile.
+    kind.heldTables = {QStringLiteral("sg.model"), QStringLiteral("sg.modeli")};
+    kind.refuseChangedElsewhere = true;
+    kind.numbering = [](store::Store& st, store::NumberStep step, const QString& number, const store::Cursor&) {
+        return core::getmno(st, QStringLiteral("sg.tseqno"), QStringLiteral("modelno"), step, number);
+    };
+    return kind;
+}
+
+namespace {
+
+store::DocumentKind kindOf(const core::Globals& g, VoucherDocument::Kind kind)
+{
+    switch (kind) {
+    case VoucherDocument::Kind::Cash: return cashVoucherKind(g);
+    case VoucherDocument::Kind::Model: return entryModelKind();
+    case VoucherDocument::Kind::Journal: break;
+    }
+    return journalVoucherKind(g);
+}
+
+} // namespace
+
 QList<VoucherLine> bufferLines(const store::Cursor& c)
 {
     QList<VoucherLine> out;
@@ -123,7 +154,7 @@ QList<VoucherLine> bufferLines(const store::Cursor& c)
 
 VoucherDocument::VoucherDocument(core::Globals& g, store::DataSession& session, Kind kind)
     : m_g(g), m_store(session.store()), m_kind(kind), m_options(VoucherOptions::fromSettings(g)),
-      m_set(std::make_unique<store::DocumentSet>(session, kind == Kind::Cash ? cashVoucherKind(g) : journalVoucherKind(g)))
+      m_set(std::make_unique<store::DocumentSet>(session, kindOf(g, kind)))
 {
 }
 
@@ -132,6 +163,8 @@ VoucherDocument::~VoucherDocument() = default;
 void VoucherDocument::readOptions() { m_options = VoucherOptions::fromSettings(m_g); }
 
 Status VoucherDocument::open() { return m_set->open(); }
+
+Status VoucherDocument::goTo(const QString& number) { return m_set->goTo(number); }
 
 bool VoucherDocument::isNew() const { return header() && header()->hasCurrent() && header()->state() == store::RowState::Appended; }
 
@@ -157,6 +190,11 @@ Status VoucherDocument::startNew()
 {
     if (Status s = m_set->appendNew(); !s)
         return s;
+    if (m_kind == Kind::Model)
+        if (auto n = m_set->previewNumber(); !n) {
+            m_set->undo();
+            return n.status();
+        }
     return newDefaults();
 }
 
@@ -165,6 +203,8 @@ Status VoucherDocument::newDefaults()
     store::Cursor* h = header();
     if (!h || !h->hasCurrent())
         return store::noCurrentRecordStatus(m_g.english());
+    if (m_kind == Kind::Model)
+        return Status::ok();   // the document set previewed its number
     QVariantMap values{{QStringLiteral("accdate"), m_g._xtoday}, {QStringLiteral("indate"), m_g._xtoday}};
     if (m_kind == Kind::Cash) {
         const QString def = m_g.getNmark(QStringLiteral("3"), core::m3_300_acctdefault, 1);
@@ -180,7 +220,7 @@ Status VoucherDocument::newDefaults()
 Status VoucherDocument::previewNumber()
 {
     store::Cursor* h = header();
-    if (!isNew() || !m_options.numbering.counted())
+    if (!isNew() || m_kind == Kind::Model || !m_options.numbering.counted())
         return Status::ok();
     if (!h->value(QStringLiteral("accdate")).toDate().isValid())
         return refused(store::uiText(m_g.english(), "X傳票日期未輸入", "XThe voucher date is not entered"));
@@ -211,7 +251,7 @@ std::pair<Decimal, Decimal> VoucherDocument::totals() const
 Status VoucherDocument::showTotals()
 {
     store::Cursor* h = header();
-    if (!h || !h->hasCurrent())
+    if (!h || !h->hasCurrent() || m_kind == Kind::Model)
         return Status::ok();
     const auto [debit, credit] = totals();
     return h->setValues({{QStringLiteral("tpricea"), QVariant::fromValue(debit)}, {QStringLiteral("tpriceb"), QVariant::fromValue(credit)}});
@@ -249,10 +289,11 @@ store::Result<QString> VoucherDocument::left(int row, const QString& field)
     store::Cursor* c = lines();
     QString message;
     if (field == u"itemno") {
-        // "1101-": four digits typed, the main account meant.
+        // "1101-": four digits typed, the main account meant (a model's
+        // account is picked whole).
         const int at = c->fieldIndex(field);
         const QString code = c->valueAt(row, at).toString();
-        if (const QString completed = completedAccount(code); completed != code)
+        if (const QString completed = completedAccount(code); completed != code && m_kind != Kind::Model)
             if (Status s = c->setValueAt(row, at, completed); !s)
                 return s;
         if (Status s = showAccountName(row); !s)
@@ -281,7 +322,8 @@ store::Result<QString> VoucherDocument::left(int row, const QString& field)
         }
     }
     // The cash voucher's totals follow its amounts; the journal's every cell but the name.
-    const bool moves = m_kind == Kind::Cash ? (field == u"pricea" || field == u"priceb")
+    const bool moves = m_kind == Kind::Model ? false
+                       : m_kind == Kind::Cash ? (field == u"pricea" || field == u"priceb")
                                             : (field == u"line_no" || field == u"itemno" || field == u"memo" || field == u"pricea"
                                                || field == u"priceb");
     if (moves)
@@ -380,7 +422,15 @@ Status VoucherDocument::copyLine(int row)
 {
     store::Cursor* c = lines();
     if (!live(row))
-        return Status::ok();
+        return m_kind == Kind::Model ? store::noCurrentRecordStatus(m_g.english()) : Status::ok();
+    if (m_kind == Kind::Model) {
+        const QVariantMap values = lineValues(row);
+        if (Status s = c->appendBlank(); !s)
+            return s;
+        if (Status s = setLine(c->rowCount() - 1, values); !s)
+            return s;
+        return renumberLines();
+    }
     // The next number after the last line's.
     const int lineNo = c->fieldIndex(QStringLiteral("line_no"));
     double last = 0;
@@ -486,6 +536,8 @@ Status VoucherDocument::prepare()
     store::Cursor* c = lines();
     if (!h || !h->hasCurrent() || !c)
         return store::noCurrentRecordStatus(en);
+    if (m_kind == Kind::Model)
+        return prepareModel();
     if (m_kind == Kind::Cash) {
         const int a = c->fieldIndex(QStringLiteral("pricea"));
         const int b = c->fieldIndex(QStringLiteral("priceb"));
@@ -543,7 +595,7 @@ store::Result<QString> VoucherDocument::save()
 Status VoucherDocument::mayDelete()
 {
     store::Cursor* h = header();
-    if (!h || !h->hasCurrent() || isNew() || m_kind == Kind::Cash)
+    if (!h || !h->hasCurrent() || isNew() || m_kind != Kind::Journal)
         return Status::ok();
     auto why = deleteRefusal(m_store, h->oldValue(QStringLiteral("accno")).toString());
     if (!why)
@@ -559,5 +611,140 @@ Status VoucherDocument::remove()
 }
 
 void VoucherDocument::undo() { m_set->undo(); }
+
+// ---- the entry model ----------------------------------------------------------
+
+// Every account a line holds must be on the chart; then the lines without
+// an account go, so a refusal leaves the entry as it was typed.
+Status VoucherDocument::prepareModel()
+{
+    const bool en = m_g.english();
+    store::Cursor* h = header();
+    store::Cursor* c = lines();
+    const int item = c->fieldIndex(QStringLiteral("itemno"));
+    for (int r = 0; r < c->rowCount(); ++r) {
+        const QString account = c->valueAt(r, item).toString().trimmed();
+        if (c->state(r) == store::RowState::Deleted || account.isEmpty())
+            continue;
+        auto known = m_store.scalar(QStringLiteral("SELECT count(*) FROM ga.items WHERE itemno = :i"), {{QStringLiteral("i"), account}});
+        if (!known)
+            return known.status();
+        if (known->toInt() == 0)
+            return refused(u'W' + store::uiText(en, "此資料不在檔內", "This data is not on file") + u' ' + account);
+    }
+    if (!isNew() && h->value(QStringLiteral("modelno")).toString().trimmed().isEmpty())
+        return refused(store::uiText(en, "S分錄代號不可空白", "SThe model number cannot be blank"));
+    for (int r = c->rowCount() - 1; r >= 0; --r)
+        if (c->state(r) != store::RowState::Deleted && c->valueAt(r, item).toString().trimmed().isEmpty()) {
+            if (Status s = c->go(r + 1); !s)
+                return s;
+            if (Status s = c->deleteCurrent(); !s)
+                return s;
+        }
+    return Status::ok();
+}
+
+int VoucherDocument::rowAt(int position) const
+{
+    store::Cursor* c = lines();
+    for (int r = 0, at = 0; c && position >= 0 && r < c->rowCount(); ++r)
+        if (c->state(r) != store::RowState::Deleted && at++ == position)
+            return r;
+    return -1;
+}
+
+int VoucherDocument::lineCount() const
+{
+    store::Cursor* c = lines();
+    int n = 0;
+    for (int r = 0; c && r < c->rowCount(); ++r)
+        if (c->state(r) != store::RowState::Deleted)
+            ++n;
+    return n;
+}
+
+QVariantMap VoucherDocument::lineValues(int row) const
+{
+    store::Cursor* c = lines();
+    QVariantMap values;
+    const auto& fields = c->view().fields;
+    for (int f = 0; f < fields.size(); ++f)
+        values.insert(fields[f].name, c->valueAt(row, f));
+    return values;
+}
+
+// Writes only the fields that differ, so an untouched line stays clean.
+Status VoucherDocument::setLine(int row, const QVariantMap& values)
+{
+    store::Cursor* c = lines();
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const int f = c->fieldIndex(it.key());
+        if (f >= 0 && c->valueAt(row, f) != it.value())
+            if (Status s = c->setValueAt(row, f, it.value()); !s)
+                return s;
+    }
+    return Status::ok();
+}
+
+Status VoucherDocument::renumberLines()
+{
+    store::Cursor* c = lines();
+    const int lineNo = c->fieldIndex(QStringLiteral("line_no"));
+    for (int r = 0, n = 0; r < c->rowCount(); ++r)
+        if (c->state(r) != store::RowState::Deleted) {
+            ++n;
+            if (amountOf(c->valueAt(r, lineNo)) != Decimal(n))
+                if (Status s = c->setValueAt(r, lineNo, n); !s)
+                    return s;
+        }
+    return Status::ok();
+}
+
+Status VoucherDocument::appendLine()
+{
+    store::Cursor* c = lines();
+    if (!c)
+        return store::noCurrentRecordStatus(m_g.english());
+    const int next = lineCount() + 1;
+    if (Status s = c->appendBlank(); !s)
+        return s;
+    return c->setValueAt(c->rowCount() - 1, c->fieldIndex(QStringLiteral("line_no")), next);
+}
+
+Status VoucherDocument::insertLine(int row)
+{
+    store::Cursor* c = lines();
+    if (!c || (lineCount() > 0 ? !live(row) : row != -1))
+        return store::noCurrentRecordStatus(m_g.english());
+    if (Status s = c->appendBlank(); !s)
+        return s;
+    // The lines after `row` move one down; the one after `row` is left blank.
+    QList<int> rows;
+    for (int r = 0; r < c->rowCount(); ++r)
+        if (c->state(r) != store::RowState::Deleted)
+            rows.append(r);
+    const QVariantMap blank = lineValues(rows.last());
+    const int at = row < 0 ? 0 : int(rows.indexOf(row)) + 1;
+    for (int i = int(rows.size()) - 1; i > at; --i)
+        if (Status s = setLine(rows[i], lineValues(rows[i - 1])); !s)
+            return s;
+    if (Status s = setLine(rows[at], blank); !s)
+        return s;
+    if (Status s = renumberLines(); !s)
+        return s;
+    return c->go(rows[at] + 1);
+}
+
+Status VoucherDocument::deleteLine(int row, bool renumber)
+{
+    store::Cursor* c = lines();
+    if (!live(row))
+        return store::noCurrentRecordStatus(m_g.english());
+    if (Status s = c->go(row + 1); !s)
+        return s;
+    if (Status s = c->deleteCurrent(); !s)
+        return s;
+    return renumber ? renumberLines() : Status::ok();
+}
 
 } // namespace vn::accounting

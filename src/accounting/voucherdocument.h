@@ -1,6 +1,7 @@
 #pragma once
 // The voucher engine: one class for the ledger's header–lines forms (the
-// journal voucher `acc` and the cash voucher `cashacc`) on the store's
+// journal voucher `acc`, the cash voucher `cashacc` and the entry models
+// `model` the transfers post by) on the store's
 // document set, as the trade-document engine is for trade. A screen is a
 // thin face over it; every step a user takes is a method here that tests
 // call without widgets: a new voucher with its defaults and number preview,
@@ -17,6 +18,12 @@
 // stored is proved balanced and alone under its number. A cash voucher's
 // effect posts its journal voucher (its lines and one cash line for the
 // net) through the ledger's posting, as the transfers and the year-end do.
+//
+// An entry model (`sg.model`, `sg.modeli`) is numbered "01".."99" from the
+// counter of `sg.tseqno` (previewed when it starts, taken at its save); its
+// save drops the lines without an account and refuses an account not on
+// the chart, naming it. It holds its own two tables as a voucher holds the
+// journal's, and refuses a model changed elsewhere the same way.
 
 #include "accounting/journalvoucher.h"
 #include "store/documentset.h"
@@ -38,6 +45,7 @@ store::ViewField accountNameField(const QString& lineTable);
 // tables their saves hold and their proof or posting.
 store::DocumentKind journalVoucherKind(const core::Globals& g);
 store::DocumentKind cashVoucherKind(const core::Globals& g);
+store::DocumentKind entryModelKind();
 
 // The voucher forms' line buffers as the voucher steps see them: the rows
 // not marked deleted, each knowing its row.
@@ -45,7 +53,7 @@ QList<VoucherLine> bufferLines(const store::Cursor& lines);
 
 class VoucherDocument {
 public:
-    enum class Kind { Journal, Cash };
+    enum class Kind { Journal, Cash, Model };
 
     VoucherDocument(core::Globals& g, store::DataSession& session, Kind kind);
     ~VoucherDocument();
@@ -61,9 +69,13 @@ public:
     void readOptions();
 
     store::Status open();
+    // Refreshes the vouchers and stands on the one numbered `number` (the
+    // first when it is gone). Refused while an entry is pending.
+    store::Status goTo(const QString& number);
 
     // ---- a new voucher ------------------------------------------------------
-    // A blank voucher with its defaults.
+    // A blank voucher with its defaults. A model whose number cannot be
+    // previewed (the 99 are used) is refused before it starts.
     store::Status startNew();
     // The defaults on a blank voucher the document set has started: the
     // voucher and entry dates the working date, a cash voucher's cash
@@ -97,6 +109,19 @@ public:
     // `accno` in line order with all their fields (the number and date are
     // stamped at save); the header is kept.
     store::Status copyVoucher(const QString& accno);
+    // The cursor row of the line shown at `position` (from 0), or -1.
+    int rowAt(int position) const;
+    int lineCount() const;
+    // The model's line buttons (rows are cursor rows). A blank line at the
+    // foot numbered after the last; a blank line after `row` (the first
+    // line when there are none, `row` then -1), every line renumbered;
+    // line `row` deleted, the rest renumbered 1 to n when `renumber`.
+    // A copy of a model line (copyLine) goes to the foot, every line
+    // renumbered. Fail for a row that is not there.
+    store::Status appendLine();
+    store::Status insertLine(int row);
+    store::Status deleteLine(int row, bool renumber);
+    store::Status renumberLines();
 
     // ---- commands ---------------------------------------------------------------
     // The save's steps before the store (see the class comment): fails with
@@ -120,6 +145,9 @@ private:
     store::Result<QList<VoucherLine>> cleanBuffer();
     store::Status stampBuffer();
     store::Status numberAllowed();
+    store::Status prepareModel();
+    store::Status setLine(int row, const QVariantMap& values);
+    QVariantMap lineValues(int row) const;
     store::Status showAccountName(int row);
     int position(int row) const;
     bool live(int row) const;

@@ -52,6 +52,18 @@ inline constexpr TradeKind kPurchaseReturnKind{.headerView = "inpback_v", .lineV
                                                .numbering = "inpback"};
 inline constexpr TradeKind kTransferKind{.headerView = "tran_v", .lineView = "tritem_v", .headerTable = "st.tran", .lineTable = "st.tritem",
                                          .numberField = "tradeno", .dateField = "tradedate", .numbering = "tran"};
+// The receipt and the payment: their lines are the documents they settle.
+inline constexpr TradeKind kReceiptKind{.headerView = "cashin_v", .lineView = "cashtra_v", .headerTable = "st.cashin",
+                                        .lineTable = "st.cashtra", .numberField = "cashino", .dateField = "datadate",
+                                        .numbering = "cashin"};
+inline constexpr TradeKind kPaymentKind{.headerView = "cashout_v", .lineView = "cashotra_v", .headerTable = "st.cashout",
+                                        .lineTable = "st.cashotra", .numberField = "cashino", .dateField = "datadate",
+                                        .numbering = "cashout"};
+// Every trade kind, for what holds of them all (each kind's numbering row
+// in core names its header table and number field).
+inline constexpr const TradeKind* kTradeKinds[] = {&kSaleKind,     &kSalesReturnKind,    &kQuotationKind, &kRequisitionKind,
+                                                   &kPurchaseKind, &kPurchaseReturnKind, &kTransferKind,  &kReceiptKind,
+                                                   &kPaymentKind};
 
 // The document kind of a kind without effects (quotations, requisitions):
 // its header and lines, numbered by its numbering.

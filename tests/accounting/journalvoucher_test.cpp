@@ -568,7 +568,82 @@ TEST_P(Vouchers, TwoStationsOnOneVoucherOneWinsWholly)
     }
 }
 
-// The entry models follow the same rule: one station's save or delete
+// An entry model as the model screen enters it: its name, and its lines
+// replacing those the entry held.
+void enterModel(VoucherDocument& d, const char* name, const QList<accounting::ModelLine>& lines)
+{
+    ASSERT_TRUE(d.header()->setValue("mname", QString::fromLatin1(name)));
+    while (d.lineCount() > 0)
+        ASSERT_TRUE(d.deleteLine(d.rowAt(0), false));
+    store::Cursor* c = d.lines();
+    for (const accounting::ModelLine& l : lines) {
+        ASSERT_TRUE(d.appendLine());
+        const int r = c->rowCount() - 1;
+        for (const auto& [field, value] : {std::pair<const char*, QVariant>{"itemno", l.itemno}, {"dbno1", l.debitCode},
+                                           {"dbno2", l.creditCode}, {"smark", l.partyAccount}, {"remark", l.remark}})
+            ASSERT_TRUE(c->setValueAt(r, c->fieldIndex(field), value));
+        ASSERT_TRUE(d.left(r, "itemno"));
+    }
+}
+
+QList<accounting::ModelLine> modelLines(const char* debitAccount)
+{
+    return {{1, QString::fromLatin1(debitAccount), 1, 0, false, {}}, {2, "1101-000", 0, 1, false, {}}};
+}
+
+// An entry model is a kind of the voucher engine: numbered from its
+// counter, its blank-account lines dropped, an account not on the chart
+// refused with its code and no number taken, edited and deleted whole.
+TEST_P(Vouchers, EntryModelsAreSavedEditedAndDeletedByTheEngine)
+{
+    ASSERT_TRUE(schema::_indexsg(store(), [](const QString&) {}));
+    for (const char* item : {"6110-000", "1101-000"})
+        ASSERT_TRUE(store().run("INSERT INTO ga.items (itemno, itemname) VALUES (:i, :i)", {{"i", item}}));
+    auto stored = [&] {
+        QStringList out;
+        auto q = store().exec("SELECT itemno, line_no FROM sg.modeli ORDER BY line_no");
+        while (q && q->next())
+            out.append(q->value(0).toString().trimmed() + ':' + QString::number(q->value(1).toInt()));
+        return out.join(' ');
+    };
+    VoucherDocument& d = open(VoucherDocument::Kind::Model);
+    auto started = d.startNew();
+    ASSERT_TRUE(started) << started.message().toStdString();
+    EXPECT_EQ(d.header()->value("modelno").toString().trimmed(), "01");   // previewed
+    enterModel(d, "rent", {{0, "6110-000", 1, 0, true, "r"}, {0, "", 3, 0, false, {}}, {0, "4999-999", 0, 1, false, {}}});
+    EXPECT_EQ(d.lines()->value("itemname").toString().trimmed(), "");
+    auto refused = d.save();
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.message(), QString::fromUtf8("W此資料不在檔內 4999-999"));
+    EXPECT_EQ(count("sg.model") + count("sg.modeli"), 0);
+    EXPECT_EQ(store().scalar("SELECT count(*) FROM sg.tseqno WHERE modelno = '01'")->toInt(), 0);
+    // The refusal leaves the entry as it was typed, to mend.
+    ASSERT_EQ(d.lineCount(), 3);
+    ASSERT_TRUE(d.lines()->setValueAt(d.rowAt(2), d.lines()->fieldIndex("itemno"), "1101-000"));
+    auto no = d.save();
+    ASSERT_TRUE(no) << no.message().toStdString();
+    EXPECT_EQ(no->trimmed(), "01");
+    EXPECT_EQ(stored(), "6110-000:1 1101-000:3");   // the numbers as entered
+    EXPECT_EQ(count("sg.modeli", "smark = 1 AND remark = 'r'"), 1);
+    const accounting::EntryModel saved = accounting::bufferModel(d);
+    EXPECT_EQ(saved.mname, "rent");
+    ASSERT_EQ(saved.lines.size(), 2);
+    EXPECT_EQ(saved.lines[0].debitCode, 1);
+    // An edit: a line inserted after the first and one copied to the foot, renumbered.
+    ASSERT_TRUE(d.insertLine(d.rowAt(0)));
+    ASSERT_TRUE(d.lines()->setValueAt(d.rowAt(1), d.lines()->fieldIndex("itemno"), "1101-000"));
+    ASSERT_TRUE(d.copyLine(d.rowAt(0)));
+    ASSERT_TRUE(d.save());
+    EXPECT_EQ(stored(), "6110-000:1 1101-000:2 1101-000:3 6110-000:4");
+    // A model number past 99 is refused before the model starts.
+    ASSERT_TRUE(store().run("UPDATE sg.tseqno SET modelno = '99'"));
+    VoucherDocument& full = open(VoucherDocument::Kind::Model);
+    EXPECT_FALSE(full.startNew());
+    ASSERT_TRUE(d.remove());
+    EXPECT_EQ(count("sg.model") + count("sg.modeli"), 0);
+}
+
+// The entry models follow the voucher's rule: one station's save or delete
 // goes through whole, the other station's, which read the model before, is
 // refused; no model line is left without its model.
 TEST_P(Vouchers, TwoStationsOnOneEntryModelOneWinsWholly)
@@ -579,54 +654,59 @@ TEST_P(Vouchers, TwoStationsOnOneEntryModelOneWinsWholly)
     auto other = temp().openAnother();
     ASSERT_TRUE(other);
     schema::registerAll(other->catalog());
-    auto lines = [](const char* debitAccount) {
-        return QList<accounting::ModelLine>{{1, QString::fromLatin1(debitAccount), 1, 0, false, {}}, {2, "1101-000", 0, 1, false, {}}};
-    };
-    auto read = [](store::Store& st, const QString& no) {
-        auto m = accounting::readModel(st, no);
-        EXPECT_TRUE(m) << m.message().toStdString();
-        return m ? *m : accounting::EntryModelEdit{};
-    };
     struct Step { const char* what; bool firstDeletes; bool secondDeletes; };
     for (const Step& step : {Step{"save against save", false, false}, Step{"save against delete", false, true},
                              Step{"delete against save", true, false}}) {
         SCOPED_TRACE(step.what);
-        accounting::EntryModelEdit fresh{{}, "rent", lines("6110-000")};
-        auto no = accounting::saveModel(store(), fresh, true);
+        VoucherDocument& fresh = open(VoucherDocument::Kind::Model);
+        ASSERT_TRUE(fresh.startNew());
+        enterModel(fresh, "rent", modelLines("6110-000"));
+        auto no = fresh.save();
         ASSERT_TRUE(no) << no.message().toStdString();
-        accounting::EntryModelEdit a = read(store(), *no);
-        accounting::EntryModelEdit b = read(*other, *no);
+        VoucherDocument& a = open(VoucherDocument::Kind::Model);
+        VoucherDocument& b = open(VoucherDocument::Kind::Model, other.get());
+        ASSERT_TRUE(a.goTo(*no));
+        ASSERT_TRUE(b.goTo(*no));
+        ASSERT_EQ(accounting::bufferModel(b).modelno, no->trimmed());
         if (step.firstDeletes) {
-            ASSERT_TRUE(accounting::deleteModel(store(), a));
+            ASSERT_TRUE(a.remove());
         } else {
-            a.mname = "first";
-            a.lines = lines("6120-000");
-            ASSERT_TRUE(accounting::saveModel(store(), a, false));
+            enterModel(a, "first", modelLines("6120-000"));
+            auto saved = a.save();
+            ASSERT_TRUE(saved) << saved.message().toStdString();
         }
         store::Status second;
         if (step.secondDeletes) {
-            second = accounting::deleteModel(*other, b);
+            second = b.remove();
         } else {
-            b.mname = "second";
-            second = accounting::saveModel(*other, b, false).status();
+            enterModel(b, "second", modelLines("6110-000"));
+            second = b.save().status();
         }
         ASSERT_FALSE(second);
-        EXPECT_TRUE(second.isConflict()) << second.message().toStdString();
-        EXPECT_EQ(count("sg.model", "modelno = '" + *no + "'"), step.firstDeletes ? 0 : 1);
+        if (step.firstDeletes)
+            EXPECT_TRUE(second.message().contains(no->trimmed())) << second.message().toStdString();
+        else
+            EXPECT_TRUE(second.isConflict()) << second.message().toStdString();
+        b.undo();
+        EXPECT_EQ(count("sg.model", "modelno = '" + no->trimmed() + "'"), step.firstDeletes ? 0 : 1);
         EXPECT_EQ(count("sg.model", "mname = 'second'"), 0);
         EXPECT_EQ(count("sg.modeli", "modelno NOT IN (SELECT modelno FROM sg.model)"), 0);
         if (!step.firstDeletes) {
-            EXPECT_EQ(count("sg.modeli", "modelno = '" + *no + "' AND itemno = '6120-000'"), 1);
+            EXPECT_EQ(count("sg.modeli", "modelno = '" + no->trimmed() + "' AND itemno = '6120-000'"), 1);
+            EXPECT_EQ(count("sg.modeli", "modelno = '" + no->trimmed() + "'"), 2);
             // The first station edits its own save again; the second, having read anew, may too.
-            a.mname = "again";
-            EXPECT_TRUE(accounting::saveModel(store(), a, false));
-            b = read(*other, *no);
-            b.mname = "second";
-            EXPECT_TRUE(accounting::saveModel(*other, b, false));
+            ASSERT_TRUE(a.header()->setValue("mname", "again"));
+            EXPECT_TRUE(a.save());
+            ASSERT_TRUE(b.goTo(*no));
+            ASSERT_TRUE(b.header()->setValue("mname", "second"));
+            auto again = b.save();
+            EXPECT_TRUE(again) << again.message().toStdString();
             EXPECT_EQ(count("sg.model", "mname = 'second'"), 1);
             ASSERT_TRUE(store().run("DELETE FROM sg.model WHERE mname = 'second'"));
-            ASSERT_TRUE(store().run("DELETE FROM sg.modeli WHERE modelno = :n", {{"n", *no}}));
+            ASSERT_TRUE(store().run("DELETE FROM sg.modeli WHERE modelno = :n", {{"n", no->trimmed()}}));
         }
+        docs.clear();
+        sessions.clear();
     }
 }
 

@@ -317,7 +317,7 @@ TEST_P(ModelWindows, ASavedModelGoesOnWhenAskedAndAnUndoneOneEndsOnTheLast)
         if (form.pcondflag != 2)
             form.abortClick();
         ASSERT_TRUE(c.adding ? form.newClick() : form.editClick());
-        form.model().mname = "m";
+        form.nameEdit->setText("m");
         msgs.clear();
         msgs.answer(c.answer);
         ASSERT_TRUE(form.saveClick()) << msgs.shown().join(" | ").toStdString();

@@ -769,15 +769,21 @@ TEST_P(Transfer, EntryModelsNumberedAndCleaned)
     EXPECT_EQ(form.stored().size(), 8);
     ASSERT_TRUE(form.newClick());
     EXPECT_EQ(form.model().modelno, "10");
-    form.model().mname = "new";
-    form.model().lines = {ml("1101-000", 4, 0), ml("", 3, 0), ml("4999-999", 0, 3)};
+    // Typed as the screen's user types them: the name, then each line's cells.
+    form.nameEdit->setText("new");
+    const ModelLine typed[] = {ml("1101-000", 4, 0), ml("", 3, 0), ml("4999-999", 0, 3)};
+    for (int r = 0; r < 3; ++r) {
+        form.addLine();
+        ASSERT_EQ(form.linesGrid->rowCount(), r + 1) << msgs.shown().join(" | ").toStdString();
+        form.linesGrid->item(r, 1)->setText(typed[r].itemno);
+        form.linesGrid->item(r, 3)->setText(QString::number(typed[r].debitCode));
+        form.linesGrid->item(r, 5)->setText(QString::number(typed[r].creditCode));
+    }
     // An account not on the chart refuses the save and takes no number.
     EXPECT_FALSE(form.saveClick());
     EXPECT_EQ(msgs.shown().last(), U("W此資料不在檔內 4999-999"));
     EXPECT_EQ(column("SELECT modelno FROM sg.tseqno"), "09");
-    form.model().lines[2].itemno = "4101-000";
-    form.model().lines[0].lineNo = 1;
-    form.model().lines[2].lineNo = 3;
+    form.linesGrid->item(2, 1)->setText("4101-000");
     msgs.answer(7);   // no further model after this one
     ASSERT_TRUE(form.saveClick()) << msgs.shown().join(" | ").toStdString();
     // The blank-account line is dropped; the counter holds the number taken.
@@ -790,9 +796,13 @@ TEST_P(Transfer, EntryModelsNumberedAndCleaned)
     form.release();
     // The hundredth model number is refused.
     run("UPDATE sg.tseqno SET modelno = '99'");
-    EXPECT_FALSE(accounting::previewModelNumber(store()));
-    accounting::EntryModelEdit m;
-    EXPECT_FALSE(accounting::saveModel(store(), m, true));
+    accounting::ModelForm full(env);
+    ASSERT_TRUE(full.start({11, 3}));
+    msgs.clear();
+    EXPECT_FALSE(full.newClick());
+    EXPECT_EQ(msgs.shown().join(" | "), U("W編號已用完,無法產生新編號"));
+    EXPECT_EQ(full.pcondflag, 2);
+    full.release();
     EXPECT_EQ(count("sg.model"), 8);
 }
 

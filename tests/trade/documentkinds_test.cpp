@@ -448,6 +448,31 @@ TEST_P(DocumentSetTest, EachKindsNumberingDocumentAndVariantAgree)
     EXPECT_EQ(store().catalog().view(t.headerView)->baseTable.section(u'.', -1), QString::fromLatin1(n->documentTable).section(u'.', -1));
 }
 
+// Every trade kind is declared once, in trade; the numbering rows sit in
+// core below it and must agree: the same header table and number field,
+// and views that read the kind's tables with lines numbered by that field.
+TEST_P(DocumentSetTest, EveryTradeKindAgreesWithItsNumberingRowAndViews)
+{
+    for (const TradeKind* k : kTradeKinds) {
+        SCOPED_TRACE(k->headerView);
+        const core::NumberingKind* n = core::numberingKind(QLatin1String(k->numbering));
+        ASSERT_TRUE(n) << k->numbering;
+        EXPECT_EQ(QLatin1String(n->documentTable), QLatin1String(k->headerTable));
+        EXPECT_EQ(QLatin1String(n->numberField), QLatin1String(k->numberField));
+        for (auto [view, table] : {std::pair{k->headerView, k->headerTable}, std::pair{k->lineView, k->lineTable}}) {
+            const store::ViewDef* def = store().catalog().view(QLatin1String(view));
+            ASSERT_TRUE(def) << view;
+            EXPECT_EQ(QStringLiteral("st.") + def->baseTable.section(u'.', -1), QLatin1String(table)) << view;
+        }
+        const store::TableDef* lines = store().catalog().table(QLatin1String(k->lineTable));
+        ASSERT_TRUE(lines) << k->lineTable;
+        EXPECT_TRUE(lines->field(QLatin1String(k->numberField))) << k->lineTable;
+        const store::TableDef* header = store().catalog().table(QLatin1String(k->headerTable));
+        ASSERT_TRUE(header) << k->headerTable;
+        EXPECT_TRUE(header->field(QLatin1String(k->dateField))) << k->headerTable;
+    }
+}
+
 // One open balance: total less paid less discount at the stored balance's
 // decimals, halves away from zero, the same in C++, in SQL and as the
 // saves store it in `unpay`, on both engines.
