@@ -44,8 +44,8 @@ protected:
     }
     QStringList matches(const CustomerCriteria& c)
     {
-        const masters::MatchSet set = masters::customerMatches(store().dialect(), c);
-        auto n = masters::countOf(store(), set);
+        const framework::MatchSet set = masters::customerMatches(store().dialect(), c);
+        auto n = framework::countOf(store(), set);
         EXPECT_TRUE(n) << n.message().toStdString();
         QStringList out;
         store::DataSession session(store());
@@ -92,7 +92,7 @@ TEST_P(CustomerPickers, QueryWindowEnablesItsBoxesAndAnswersOneNumber)
     // A list window that picks its second row, recording what it was shown.
     QStringList listed;
     env->runModal = [&](framework::StdForms& f) {
-        auto& list = static_cast<masters::MatchList&>(f);
+        auto& list = static_cast<framework::MatchList&>(f);
         store::Cursor* c = list.list();
         for (int r = 0; r < c->reccount(); ++r)
             listed.append(c->valueAt(r, c->fieldIndex("ctmno")).toString());
@@ -132,7 +132,7 @@ TEST_P(CustomerPickers, QueryWindowEnablesItsBoxesAndAnswersOneNumber)
     EXPECT_EQ(open([](masters::CtmSfmt& w) { w.box("ctmname")->setText("不存在"); }).trimmed(), "");
     EXPECT_EQ(open([](masters::CtmSfmt& w) { w.box("tel1")->setText("02"); }, false).trimmed(), "");
     // A cancelled list answers ten blanks, never "NOSHOW".
-    env->runModal = [](framework::StdForms& f) { static_cast<masters::MatchList&>(f).grid()->cancel(); };
+    env->runModal = [](framework::StdForms& f) { static_cast<framework::MatchList&>(f).grid()->cancel(); };
     EXPECT_EQ(open([](masters::CtmSfmt& w) { w.box("tel1")->setText("02"); }), QString(10, u' '));
 }
 
@@ -195,7 +195,7 @@ protected:
 TEST_P(StaffPickers, QueryWindowSearchesByPhoneStartAndNameContents)
 {
     auto keys = [&](const masters::StaffCriteria& c) {
-        const masters::MatchSet set = masters::staffMatches(store().dialect(), c);
+        const framework::MatchSet set = masters::staffMatches(store().dialect(), c);
         QStringList out;
         store::DataSession session(store());
         session.values = set.values;
@@ -225,9 +225,9 @@ TEST_P(StaffPickers, QueryWindowSearchesByPhoneStartAndNameContents)
               "A9        ");
     EXPECT_EQ(open([](masters::SalesSfmt& w) { w.name()->setText("無此人"); }), "KEEP");
     EXPECT_EQ(open([](masters::SalesSfmt& w) { w.name()->setText("李"); }), "A9");
-    env->runModal = [](framework::StdForms& f) { static_cast<masters::MatchList&>(f).grid()->cancel(); };
+    env->runModal = [](framework::StdForms& f) { static_cast<framework::MatchList&>(f).grid()->cancel(); };
     EXPECT_EQ(open([](masters::SalesSfmt& w) { w.name()->setText("明"); }), "KEEP");
-    env->runModal = [](framework::StdForms& f) { static_cast<masters::MatchList&>(f).grid()->pick(1); };
+    env->runModal = [](framework::StdForms& f) { static_cast<framework::MatchList&>(f).grid()->pick(1); };
     EXPECT_EQ(open([](masters::SalesSfmt& w) { w.name()->setText("明"); }), "B1        ");
 }
 
