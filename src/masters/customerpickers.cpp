@@ -4,6 +4,7 @@
 #include "framework/lookup.h"
 #include "framework/picker.h"
 #include "framework/registry.h"
+#include "framework/uiroutines.h"
 #include "schema/st.h"
 #include "store/store.h"
 
@@ -54,6 +55,11 @@ QString chooseCustomer(framework::StdForms& caller, const framework::MatchSet& s
 {
     const QString key = framework::openMatchList(caller, window, set).toString();
     return key.trimmed().isEmpty() || key == u"NOSHOW" ? noCustomer() : key;
+}
+
+store::Status Showinit(framework::StdForms& picker, const QString& key, int top, int left)
+{
+    return framework::restartPicker(picker, QStringLiteral("ctm_sv"), key, top, left);
 }
 
 // ---- the query window ----------------------------------------------------------

@@ -36,6 +36,11 @@ inline QString noCustomer() { return QString(10, u' '); }
 // number, or ten blanks.
 QString chooseCustomer(framework::StdForms& caller, const framework::MatchSet& set, const QString& window = QStringLiteral("lookctm"));
 
+// Prepares a customer picker (Showinit): its start key becomes `key`, the
+// form moves to top/left, and its customer list `ctm_sv` is read again from
+// that key on. Fails when the picker has no such list open.
+store::Status Showinit(framework::StdForms& picker, const QString& key, int top, int left);
+
 // The query window. Opened with no arguments; its result is cCtmno (blank
 // when nothing was found or chosen, or as the caller set it after cancel).
 class CtmSfmt : public framework::StdForms {

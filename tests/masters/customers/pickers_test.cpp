@@ -155,6 +155,15 @@ TEST_P(CustomerPickers, SeekctmListsFromTheStartKey)
     }
     env->runModal = [](framework::StdForms& f) { static_cast<framework::PickerForm&>(f).showgrid()->pick(1); };
     EXPECT_EQ(registry.openModal(*env, "seekctm", {"A1", 5, 20}).toString(), "A2001     ");
+    // Showinit starts an open picker again from another key and place.
+    env->runModal = [](framework::StdForms& f) {
+        auto& p = static_cast<framework::PickerForm&>(f);
+        ASSERT_TRUE(masters::Showinit(p, "A2", 30, 40));
+        EXPECT_EQ(p.list()->reccount(), 2);
+        EXPECT_EQ(p.pos(), QPoint(40, 30));
+        p.showgrid()->pick(0);
+    };
+    EXPECT_EQ(registry.openModal(*env, "seekctm", {"", 5, 20}).toString(), "A2001     ");
     // OK on the empty list after the last number: a blank number; the staff picker answers "NOSHOW".
     env->runModal = [](framework::StdForms& f) { static_cast<framework::PickerForm&>(f).showgrid()->command1()->click(); };
     EXPECT_EQ(registry.openModal(*env, "seekctm", {"C", 5, 20}).toString(), QString(10, u' '));
