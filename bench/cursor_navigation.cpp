@@ -293,9 +293,9 @@ void BM_CtmNameSearch(benchmark::State& state)
     for (auto _ : state) {
         vn::masters::CustomerCriteria c;
         c.ctmname = searchedName(i++);
-        const vn::masters::MatchSet set = vn::masters::customerMatches(s.dialect(), c);
-        auto n = vn::masters::countOf(s, set);
-        auto first = vn::masters::firstKeyOf(s, set, QStringLiteral("ctmno"));
+        const vn::framework::MatchSet set = vn::masters::customerMatches(s.dialect(), c);
+        auto n = vn::framework::countOf(s, set);
+        auto first = vn::framework::firstKeyOf(s, set, QStringLiteral("ctmno"));
         if (!n || !first || *n < 1)
             state.SkipWithError("nothing found");
         benchmark::DoNotOptimize(first->size());

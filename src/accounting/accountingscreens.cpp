@@ -54,7 +54,7 @@ store::ViewDef modelBrowseSet()
                                                .build());
 }
 
-void registerScreens(framework::ScreenRegistry& registry)
+void registerScreens(framework::ScreenRegistry& registry, const settings::SettingsHooks* hooks)
 {
     registry.add(QStringLiteral("acc"), [](framework::FormEnv& env) { return std::make_unique<JournalVoucherForm>(env); },
                  framework::MenuPosition{12, 1}, framework::Modality::Modal);
@@ -112,7 +112,7 @@ void registerScreens(framework::ScreenRegistry& registry)
           {QStringLiteral("登入日期"), QStringLiteral("indate"), 2, framework::SortKind::Date},
           {QStringLiteral("主要摘要"), QStringLiteral("memo"), 3}}},
         [](framework::FormEnv&) { return journalVoucherBrowseSet(); });
-    registry.add(QStringLiteral("setgamark"), [](framework::FormEnv& env) { return std::make_unique<SetGaMark>(env); },
+    registry.add(QStringLiteral("setgamark"), [hooks](framework::FormEnv& env) { return std::make_unique<SetGaMark>(env, hooks); },
                  framework::MenuPosition{18, 5}, framework::Modality::Modal);
     registry.add(QStringLiteral("trans"), [](framework::FormEnv& env) { return std::make_unique<YearEndWindow>(env); },
                  framework::MenuPosition{15, 1}, framework::Modality::Modal);

@@ -8,9 +8,14 @@ namespace vn::framework {
 class ScreenRegistry;
 }
 
+namespace vn::settings {
+struct SettingsHooks;
+}
+
 namespace vn::accounting {
 
-void registerScreens(framework::ScreenRegistry& registry);
+// `hooks`, the program session's, go to the accounting settings screen; none: no checks.
+void registerScreens(framework::ScreenRegistry& registry, const settings::SettingsHooks* hooks = nullptr);
 
 // Every cash voucher header, for the browse list `lookcaccbrs`.
 store::ViewDef cashVoucherBrowseSet();

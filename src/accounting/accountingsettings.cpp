@@ -53,8 +53,8 @@ Status saveAccountingSettings(core::Globals& g, const settings::PositionTable& t
     return Status::ok();
 }
 
-SetGaMark::SetGaMark(framework::FormEnv& env)
-    : PositionForm(env, QStringLiteral("setmark"), QStringLiteral("setgamark"))
+SetGaMark::SetGaMark(framework::FormEnv& env, const settings::SettingsHooks* hooks)
+    : PositionForm(env, QStringLiteral("setmark"), QStringLiteral("setgamark")), m_hooks(hooks)
 {
     setWindowTitle(QString::fromUtf16(settings::kSystemSettingsCaption));
     function = framework::MenuPosition{18, 5};
@@ -95,8 +95,8 @@ settings::FormValues SetGaMark::currentValues() const
 bool SetGaMark::confirm()
 {
     const settings::FormValues v = currentValues();
-    if (v.value(QStringLiteral("m40_password")).toInt() == 1 && settings::settingsHooks().passwordSwitchProblem)
-        if (const QString problem = settings::settingsHooks().passwordSwitchProblem(env().store, g()); !problem.isEmpty()) {
+    if (v.value(QStringLiteral("m40_password")).toInt() == 1 && m_hooks && m_hooks->passwordSwitchProblem)
+        if (const QString problem = m_hooks->passwordSwitchProblem(env().store, g()); !problem.isEmpty()) {
             core::msgbox(g(), u'W' + problem);
             return false;
         }

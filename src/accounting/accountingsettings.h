@@ -5,6 +5,10 @@
 
 #include "settings/positionform.h"
 
+namespace vn::settings {
+struct SettingsHooks;
+}
+
 namespace vn::accounting {
 
 // The save of the confirm button, in order: change-log START, the program
@@ -17,7 +21,8 @@ store::Status saveAccountingSettings(core::Globals& g, const settings::PositionT
 class SetGaMark : public settings::PositionForm {
     Q_OBJECT
 public:
-    explicit SetGaMark(framework::FormEnv& env);
+    // `hooks` checks that passwords may be switched on (none: no check).
+    explicit SetGaMark(framework::FormEnv& env, const settings::SettingsHooks* hooks = nullptr);
     settings::FormValues currentValues() const override;
     // The confirm button: saves, tells "S系統參數更新完成" and closes; false
     // when refused (the message has been shown).
@@ -28,6 +33,7 @@ protected:
 
 private:
     int m_rgb = 0;
+    const settings::SettingsHooks* m_hooks;
 };
 
 } // namespace vn::accounting

@@ -15,7 +15,7 @@
 #include "masters/stockreportforms.h"
 #include "reporting/adjust.h"
 #include "reporting/xreport.h"
-#include "settings/progresswindow.h"
+#include "framework/progresswindow.h"
 #include "store/store.h"
 #include "store/texts.h"
 #include "store/viewdef.h"
@@ -258,7 +258,7 @@ ContinuousLedgerWindow::ContinuousLedgerWindow(framework::FormEnv& env)
     addRow(QString(), monthly);
     addRow(QString(), new QLabel(QStringLiteral("[F4可中斷]"), this));
     prtseter()->runbtn = [this](int mode, int from, int to, const QString& prg) {
-        settings::ProgressWindow progress(this, windowTitle());
+        framework::ProgressWindow progress(this, windowTitle());
         [[maybe_unused]] auto printed = run(mode, from, to, prg, [&progress](int position, int count) {
             progress.show(position - 1, count);
             progress.setText(continuousLedgerWaitText(position, count));
@@ -456,7 +456,7 @@ ContinuousVoucherWindow::ContinuousVoucherWindow(framework::FormEnv& env)
     layout->addLayout(row);
     layout->addWidget(m_bar);
     m_bar->runbtn = [this](int mode, int f, int t, const QString& prg) {
-        settings::ProgressWindow progress(this, QStringLiteral("連續傳票列印"));
+        framework::ProgressWindow progress(this, QStringLiteral("連續傳票列印"));
         [[maybe_unused]] auto printed = print(mode, f, t, prg, [&progress](int done, int total) {
             progress.show(done, total);
             return progress.cancelled();

@@ -6,7 +6,7 @@
 #include "framework/prtseter.h"
 #include "framework/registry.h"
 #include "reporting/xreport.h"
-#include "settings/progresswindow.h"
+#include "framework/progresswindow.h"
 #include "store/catalog.h"
 #include "store/decimal.h"
 #include "store/store.h"
@@ -190,7 +190,7 @@ Status TransferPrintWindow::run(int mode, int frompage, int topage, const QStrin
         return jobs.status();
     }
     // The cancel stops between vouchers.
-    settings::ProgressWindow progress(this, m_member.caption);
+    framework::ProgressWindow progress(this, m_member.caption);
     Status s = printTransferVouchers(*env().reports, *jobs, mode, frompage, topage, exportprg, [&progress](int done, int total) {
         progress.show(done, total);
         return !progress.cancelled();

@@ -88,7 +88,7 @@ Result<PanelSearch> PatientPanel::search()
         out.outcome = PanelSearch::Outcome::Filled;
         return out;
     }
-    const masters::MatchSet set = matches();
+    const framework::MatchSet set = matches();
     auto q = m_st.exec(QStringLiteral("SELECT ctmno FROM st.ctm WHERE %1 ORDER BY ctmno").arg(set.view.where), set.values);
     if (!q)
         return q.status();
@@ -108,9 +108,9 @@ Result<PanelSearch> PatientPanel::search()
     return out;
 }
 
-masters::MatchSet PatientPanel::matches() const
+framework::MatchSet PatientPanel::matches() const
 {
-    masters::MatchCriteria c{m_st.dialect(), QStringLiteral("ctm"), {}, {}};
+    framework::MatchCriteria c{m_st.dialect(), QStringLiteral("ctm"), {}, {}};
     struct Text { const QString& value; const char* field; bool contains; };
     for (const Text& t : {Text{details.ctmname, "ctmname", false}, Text{details.idno, "idno", false}, Text{details.tel1, "tel1", false},
                           Text{details.mobtel, "mobtel", false}, Text{details.addressc, "addressc", true},

@@ -16,7 +16,7 @@
 // texts are cut to the customer fields' widths; a change-log entry.
 
 #include "core/globals.h"
-#include "masters/matchlist.h"
+#include "framework/matchlist.h"
 #include "store/result.h"
 
 #include <QDate>
@@ -64,7 +64,7 @@ public:
     store::Result<QString> quickAdd();
     void clear() { details = {}; }
     // The patients the details select, for the customer list window.
-    masters::MatchSet matches() const;
+    framework::MatchSet matches() const;
     // Fills the details from the stored patient with exactly this number;
     // false when there is none.
     store::Result<bool> fill(const QString& ctmno);

@@ -6,7 +6,7 @@
 #include "framework/picker.h"
 #include "framework/prtseter.h"
 #include "framework/registry.h"
-#include "masters/matchlist.h"
+#include "framework/matchlist.h"
 #include "store/store.h"
 #include "store/texts.h"
 
@@ -26,8 +26,8 @@
 namespace vn::courses {
 
 using framework::PickerColumn;
-using masters::MatchList;
-using masters::MatchSet;
+using framework::MatchList;
+using framework::MatchSet;
 
 void fillKinds(store::Store& st, QComboBox* box)
 {
@@ -117,7 +117,7 @@ CourseSfmt::CourseSfmt(framework::FormEnv& env) : StdForms(env)
     grid->addWidget(m_code, 0, 0, 1, 3);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("coname"));
-    masters::limitBytes(m_name, 50);
+    framework::limitBytes(m_name, 50);
     grid->addWidget(new QLabel(QStringLiteral("療程名稱"), this), 1, 0);
     grid->addWidget(m_name, 1, 1, 1, 2);
     m_kind = new QComboBox(this);
@@ -171,17 +171,17 @@ bool CourseSfmt::confirm()
     }
     MatchSet set;
     set.view = courseMatchView(env().store, m_name->text(), m_kind->currentText(), set.values);
-    auto n = masters::countOf(env().store, set);
+    auto n = framework::countOf(env().store, set);
     if (!showFailure(n.status()))
         return false;
     if (*n == 1) {
-        auto first = masters::firstKeyOf(env().store, set, QStringLiteral("cono"));
+        auto first = framework::firstKeyOf(env().store, set, QStringLiteral("cono"));
         if (!showFailure(first.status()))
             return false;
         pkeyvalue = *first;
     } else if (*n > 1) {
         // A cancelled list answers "NOSHOW": the course master then shows its first course.
-        pkeyvalue = masters::openMatchList(*this, QStringLiteral("lookcourse"), set);
+        pkeyvalue = framework::openMatchList(*this, QStringLiteral("lookcourse"), set);
     } else {
         pkeyvalue = m_answer;
     }
@@ -214,7 +214,7 @@ CobomSfmt::CobomSfmt(framework::FormEnv& env) : StdForms(env)
     grid->addWidget(m_code, 0, 0, 1, 2);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("coname"));
-    masters::limitBytes(m_name, 100);
+    framework::limitBytes(m_name, 100);
     grid->addWidget(new QLabel(QStringLiteral("套裝名稱"), this), 1, 0);
     grid->addWidget(m_name, 1, 1);
     okCancel(this, layout, [this] { confirm(); }, [this] { cancel(); });
@@ -250,16 +250,16 @@ bool CobomSfmt::confirm()
     }
     MatchSet set;
     set.view = packageMatchView(env().store, m_name->text(), set.values);
-    auto n = masters::countOf(env().store, set);
+    auto n = framework::countOf(env().store, set);
     if (!showFailure(n.status()))
         return false;
     if (*n == 1) {
-        auto first = masters::firstKeyOf(env().store, set, QStringLiteral("bcono"));
+        auto first = framework::firstKeyOf(env().store, set, QStringLiteral("bcono"));
         if (!showFailure(first.status()))
             return false;
         pkeyvalue = *first;
     } else if (*n > 1) {
-        pkeyvalue = masters::openMatchList(*this, QStringLiteral("lookcobom"), set);
+        pkeyvalue = framework::openMatchList(*this, QStringLiteral("lookcobom"), set);
     } else {
         pkeyvalue = QString(20, u' ');
     }
@@ -396,7 +396,7 @@ framework::BrowseListDesign packageBrowseDesign(const core::Globals& g)
 // A picker over a view of the catalogue (or one built here), its caption by the industry word.
 std::unique_ptr<framework::StdForms> picker(framework::FormEnv& e, const char* caption, const char* view, QList<PickerColumn> columns)
 {
-    return masters::pickerAnswering(std::make_unique<framework::PickerForm>(e, industryCaption(e.g, QString::fromUtf8(caption)),
+    return framework::pickerAnswering(std::make_unique<framework::PickerForm>(e, industryCaption(e.g, QString::fromUtf8(caption)),
                                                                              QString::fromLatin1(view), std::move(columns)),
                                     QStringLiteral("NOSHOW"));
 }
@@ -430,14 +430,14 @@ void registerCourseWindows(framework::ScreenRegistry& registry)
         return picker(e, "療程選擇視窗", "course_sv", {{QStringLiteral("cono"), w(e.g, "療程代號")}, {QStringLiteral("coname"), w(e.g, "療程名稱")}});
     });
     registry.add(QStringLiteral("seekcourse2"), [](framework::FormEnv& e) {
-        return masters::pickerAnswering(
+        return framework::pickerAnswering(
             std::make_unique<framework::PickerForm>(e, QStringLiteral("療程選擇視窗"), QStringLiteral("course_sv2"),
                                                     QList<PickerColumn>{{QStringLiteral("cono"), QStringLiteral("療程代號")},
                                                                         {QStringLiteral("coname"), QStringLiteral("療程名稱")}}),
             QStringLiteral("NOSHOW"));
     });
     registry.add(QStringLiteral("seekcobom"), [](framework::FormEnv& e) {
-        return masters::pickerAnswering(std::make_unique<SeekCobom>(e), QStringLiteral("NOSHOW"));
+        return framework::pickerAnswering(std::make_unique<SeekCobom>(e), QStringLiteral("NOSHOW"));
     });
     registry.add(QStringLiteral("coursesfmt"), [](framework::FormEnv& e) { return std::make_unique<CourseSfmt>(e); });
     registry.add(QStringLiteral("cobomsfmt"), [](framework::FormEnv& e) { return std::make_unique<CobomSfmt>(e); });

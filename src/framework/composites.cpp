@@ -1,6 +1,5 @@
 #include "framework/composites.h"
 
-#include "core/lookups.h"
 #include "framework/registry.h"
 #include "store/store.h"
 
@@ -239,7 +238,8 @@ QColor rgbText(const QString& text)
 
 } // namespace
 
-GObj::GObj(StdForms& form, const QString& name, QWidget* parent) : QWidget(parent ? parent : &form), m_form(form)
+GObj::GObj(StdForms& form, GoodsLoanReader readLoan, const QString& name, QWidget* parent)
+    : QWidget(parent ? parent : &form), m_form(form), m_readLoan(std::move(readLoan))
 {
     setObjectName(name);
     auto* layout = new QGridLayout(this);
@@ -300,37 +300,16 @@ void GObj::refresh()
 
 void GObj::readLoan()
 {
-    store::Store& st = m_form.env().store;
-    const store::TableDef* t = st.catalog().table(QStringLiteral("goods"));
-    if (!t || !t->field(QStringLiteral("goodno")))
+    if (!m_readLoan)
         return;
-    // Only the loan columns the goods table declares are read.
-    QStringList columns;
-    for (const char* c : {"ctmno", "btradeno", "bedate", "goodname"})
-        if (t->field(QLatin1String(c)))
-            columns.append(QLatin1String(c));
-    if (columns.isEmpty())
+    const std::optional<GoodsLoan> loan = m_readLoan(m_form.env().store, pgoodno.trimmed(), pctmno);
+    if (!loan)
         return;
-    QStringList quoted;
-    for (const QString& c : columns)
-        quoted.append(store::Dialect::quoted(c));
-    auto q = st.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :g")
-                         .arg(quoted.join(QStringLiteral(", ")), t->qualifiedName(), store::Dialect::quoted(QStringLiteral("goodno"))),
-                     {{QStringLiteral("g"), pgoodno.trimmed()}});
-    if (!q || !q->next())
-        return;
-    for (int i = 0; i < columns.size(); ++i) {
-        const QVariant v = q->value(i);
-        if (columns[i] == u"ctmno")
-            pctmno = v.toString();
-        else if (columns[i] == u"btradeno")
-            ptradeno = v.toString();
-        else if (columns[i] == u"bedate")
-            pbedate = QDate::fromString(v.toString(), Qt::ISODate);
-        else
-            pgoodname = v.toString();
-    }
-    pctmname = core::getfldname(st, pctmno, QStringLiteral("st!ctm"), QStringLiteral("ctmno"), QStringLiteral("ctmname")).toString();
+    pctmno = loan->member.value_or(pctmno);
+    ptradeno = loan->document.value_or(ptradeno);
+    pbedate = loan->due.value_or(pbedate);
+    pgoodname = loan->goodsName.value_or(pgoodname);
+    pctmname = loan->memberName;
 }
 
 bool GObj::click()

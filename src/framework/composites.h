@@ -11,6 +11,8 @@
 
 #include <QDate>
 #include <QFrame>
+#include <functional>
+#include <optional>
 
 class QSlider;
 
@@ -129,11 +131,24 @@ private:
 // (goods number, member number), on a lent one the return form `retboradd`
 // with (goods number, member number, loan document); each form answers the
 // loan flag (false after a loan, true after a return) as its return value,
-// and an answer that is no flag leaves it as it was.
+// and an answer that is no flag leaves it as it was. After a loan the tile
+// reads it back through the reader it is given (the goods area knows where
+// loans are kept); without a reader it keeps what it holds.
+struct GoodsLoan {
+    std::optional<QString> member;      // unset: not kept where the loan is read
+    std::optional<QString> document;
+    std::optional<QDate> due;
+    std::optional<QString> goodsName;
+    QString memberName;                 // of the tile's member after the read
+};
+// The loan of a goods item by its number given the member the tile holds;
+// nullopt when the item is not found.
+using GoodsLoanReader = std::function<std::optional<GoodsLoan>(store::Store& st, const QString& goodno, const QString& member)>;
+
 class GObj : public QWidget, public FormControl {
     Q_OBJECT
 public:
-    GObj(StdForms& form, const QString& name = QStringLiteral("gobj1"), QWidget* parent = nullptr);
+    GObj(StdForms& form, GoodsLoanReader readLoan, const QString& name = QStringLiteral("gobj1"), QWidget* parent = nullptr);
 
     QString pgoodno;
     QString pgoodname;
@@ -166,6 +181,7 @@ protected:
 private:
     void readLoan();
     StdForms& m_form;
+    GoodsLoanReader m_readLoan;
     QList<QLineEdit*> m_boxes;
     QList<QLabel*> m_labels;
     QWidget* m_shape;

@@ -17,14 +17,14 @@ bool appendkey(QWidget* grid, int keycode, int mode)
     return true;
 }
 
-store::Status Showinit(StdForms& picker, const QString& key, int top, int left)
+store::Status restartPicker(StdForms& picker, const QString& list, const QString& key, int top, int left)
 {
     picker.pkeyvalue = key;
     picker.move(left, top);
-    store::Cursor* list = picker.session().cursor(QStringLiteral("ctm_sv"));
-    if (!list)
-        return store::Status::fail(QStringLiteral("ctm_sv is not open in %1").arg(picker.formsetName()));
-    return list->requery();
+    store::Cursor* rows = picker.session().cursor(list);
+    if (!rows)
+        return store::Status::fail(QStringLiteral("%1 is not open in %2").arg(list, picker.formsetName()));
+    return rows->requery();
 }
 
 } // namespace vn::framework

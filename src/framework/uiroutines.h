@@ -16,8 +16,9 @@ class StdForms;
 // Answers whether it did so; every other key and mode does nothing.
 bool appendkey(QWidget* grid, int keycode, int mode);
 
-// Prepares a customer picker: its start key becomes `key`, the form moves to
-// top/left, and its customer list `ctm_sv` is read again from that key on.
-store::Status Showinit(StdForms& picker, const QString& key, int top, int left);
+// Prepares a picker: its start key becomes `key`, the form moves to
+// top/left, and its list (the view open under `list`, which reads from
+// `pkeyvalue` on) is read again from that key. Fails when the list is not open.
+store::Status restartPicker(StdForms& picker, const QString& list, const QString& key, int top, int left);
 
 } // namespace vn::framework

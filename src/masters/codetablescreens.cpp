@@ -14,7 +14,7 @@
 #include "masters/kindscreens.h"
 #include "masters/labelscreens.h"
 #include "masters/masterscreens.h"
-#include "masters/matchlist.h"
+#include "framework/matchlist.h"
 #include "masters/references.h"
 #include "store/cursor.h"
 #include "store/datasession.h"
@@ -305,13 +305,13 @@ void registerCodeTableScreens(framework::ScreenRegistry& registry)
     registry.add(QStringLiteral("sig"), [](framework::FormEnv& e) { return std::make_unique<SigForm>(e); }, MenuPosition{6, 8},
                  Modality::Modal);
     registry.add(QStringLiteral("seeksig"), [](framework::FormEnv& e) -> std::unique_ptr<framework::StdForms> {
-        return pickerAnswering(std::make_unique<framework::PickerForm>(
+        return framework::pickerAnswering(std::make_unique<framework::PickerForm>(
                                    e, QStringLiteral("單尾選擇視窗"), QStringLiteral("sig_sv"),
                                    QList<framework::PickerColumn>{{"signo", "單尾編號"}, {"line_1", "說       明"}}),
                                QStringLiteral("NOSHOW"));
     });
     registry.add(QStringLiteral("seekgunit"), [](framework::FormEnv& e) -> std::unique_ptr<framework::StdForms> {
-        return pickerAnswering(std::make_unique<framework::PickerForm>(e, QStringLiteral("單位基本資料查詢視窗"),
+        return framework::pickerAnswering(std::make_unique<framework::PickerForm>(e, QStringLiteral("單位基本資料查詢視窗"),
                                                                        QStringLiteral("gunit_sv"),
                                                                        QList<framework::PickerColumn>{{"unit", "單位名稱"}}),
                                QStringLiteral("NOSHOW"));

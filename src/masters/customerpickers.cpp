@@ -4,6 +4,7 @@
 #include "framework/lookup.h"
 #include "framework/picker.h"
 #include "framework/registry.h"
+#include "framework/uiroutines.h"
 #include "schema/st.h"
 #include "store/store.h"
 
@@ -37,9 +38,9 @@ const QList<PickerColumn> kSalesListColumns = {
 
 } // namespace
 
-MatchSet customerMatches(const store::Dialect& d, const CustomerCriteria& c)
+framework::MatchSet customerMatches(const store::Dialect& d, const CustomerCriteria& c)
 {
-    MatchCriteria criteria{d, QStringLiteral("ctm"), {}, {}};
+    framework::MatchCriteria criteria{d, QStringLiteral("ctm"), {}, {}};
     criteria.add(QStringLiteral("idno"), c.idno, true);
     criteria.add(QStringLiteral("tel1"), c.tel1, true);
     criteria.add(QStringLiteral("mobtel"), c.mobtel, true);
@@ -50,10 +51,15 @@ MatchSet customerMatches(const store::Dialect& d, const CustomerCriteria& c)
     return criteria.over(view);
 }
 
-QString chooseCustomer(framework::StdForms& caller, const MatchSet& set, const QString& window)
+QString chooseCustomer(framework::StdForms& caller, const framework::MatchSet& set, const QString& window)
 {
-    const QString key = openMatchList(caller, window, set).toString();
+    const QString key = framework::openMatchList(caller, window, set).toString();
     return key.trimmed().isEmpty() || key == u"NOSHOW" ? noCustomer() : key;
+}
+
+store::Status Showinit(framework::StdForms& picker, const QString& key, int top, int left)
+{
+    return framework::restartPicker(picker, QStringLiteral("ctm_sv"), key, top, left);
 }
 
 // ---- the query window ----------------------------------------------------------
@@ -76,7 +82,7 @@ CtmSfmt::CtmSfmt(framework::FormEnv& env) : StdForms(env)
     int row = 1;
     for (auto [field, caption] : boxes) {
         auto* box = new framework::GetKey(QStringLiteral("getkey") + QString::number(row), this, QString::fromUtf8(caption));
-        limitBytes(box->text1(), lengths.value(row - 1));
+        framework::limitBytes(box->text1(), lengths.value(row - 1));
         layout->addWidget(box, row++, 0, 1, 2);
         m_boxes.append({QString::fromLatin1(field), box->text1()});
         connect(box->text1(), &QLineEdit::textChanged, this, &CtmSfmt::criterionChanged);
@@ -131,14 +137,14 @@ void CtmSfmt::ok()
     } else {
         CustomerCriteria c{box("idno")->text(), box("tel1")->text(), box("mobtel")->text(),
                            box("ctmname")->text(), box("addressc")->text(), box("cardno")->text()};
-        const MatchSet set = customerMatches(env().store.dialect(), c);
-        auto n = countOf(env().store, set);
+        const framework::MatchSet set = customerMatches(env().store.dialect(), c);
+        auto n = framework::countOf(env().store, set);
         if (!showFailure(n.status()))
             return;
         if (*n == 0) {
             cCtmno = noCustomer();
         } else if (*n == 1) {
-            auto first = firstKeyOf(env().store, set, QStringLiteral("ctmno"));
+            auto first = framework::firstKeyOf(env().store, set, QStringLiteral("ctmno"));
             if (!showFailure(first.status()))
                 return;
             cCtmno = *first;
@@ -160,13 +166,13 @@ void registerCustomerPickers(framework::ScreenRegistry& registry)
 {
     // OK on an empty list hands back a blank number.
     registry.add(QStringLiteral("seekctm"), [](framework::FormEnv& e) -> std::unique_ptr<framework::StdForms> {
-        return pickerAnswering(std::make_unique<framework::PickerForm>(e, QStringLiteral("客戶查詢視窗"), QStringLiteral("ctm_sv"), kSeekColumns),
+        return framework::pickerAnswering(std::make_unique<framework::PickerForm>(e, QStringLiteral("客戶查詢視窗"), QStringLiteral("ctm_sv"), kSeekColumns),
                                QString(10, u' '));
     });
     for (auto [name, columns] : {std::pair{"lookctm", &kListColumns}, std::pair{"lookcsales", &kSalesListColumns}})
         registry.addWithArguments(QString::fromLatin1(name), [columns](framework::FormEnv& e, const QVariantList& args) {
-            return std::make_unique<MatchList>(e, QStringLiteral("客戶資料瀏覽視窗"),
-                                               args.isEmpty() ? nullptr : args.first().value<const MatchSet*>(), *columns, noCustomer());
+            return std::make_unique<framework::MatchList>(e, QStringLiteral("客戶資料瀏覽視窗"),
+                                               args.isEmpty() ? nullptr : args.first().value<const framework::MatchSet*>(), *columns, noCustomer());
         });
     registry.add(QStringLiteral("ctmsfmt"), [](framework::FormEnv& e) { return std::make_unique<CtmSfmt>(e); });
 }

@@ -9,7 +9,7 @@
 // tested without a window: the criteria reach the query only as bound
 // values, and the matches are a read-only query, never a copied table.
 
-#include "masters/matchlist.h"
+#include "framework/matchlist.h"
 
 namespace vn::framework {
 class ScreenRegistry;
@@ -27,14 +27,19 @@ struct CustomerCriteria {
 
 // The customers matching every non-blank criterion (trimmed), by number;
 // every customer when all are blank. Letters compare as stored.
-MatchSet customerMatches(const store::Dialect& dialect, const CustomerCriteria& criteria);
+framework::MatchSet customerMatches(const store::Dialect& dialect, const CustomerCriteria& criteria);
 
 // The answer of a list window when nothing is chosen.
 inline QString noCustomer() { return QString(10, u' '); }
 
 // Opens `lookctm` (or `lookcsales`) over a set and answers the chosen
 // number, or ten blanks.
-QString chooseCustomer(framework::StdForms& caller, const MatchSet& set, const QString& window = QStringLiteral("lookctm"));
+QString chooseCustomer(framework::StdForms& caller, const framework::MatchSet& set, const QString& window = QStringLiteral("lookctm"));
+
+// Prepares a customer picker (Showinit): its start key becomes `key`, the
+// form moves to top/left, and its customer list `ctm_sv` is read again from
+// that key on. Fails when the picker has no such list open.
+store::Status Showinit(framework::StdForms& picker, const QString& key, int top, int left);
 
 // The query window. Opened with no arguments; its result is cCtmno (blank
 // when nothing was found or chosen, or as the caller set it after cancel).

@@ -10,7 +10,7 @@
 #include "framework/picker.h"
 #include "framework/registry.h"
 #include "masters/goodssettings.h"
-#include "masters/matchlist.h"
+#include "framework/matchlist.h"
 #include "store/cursor.h"
 #include "store/datasession.h"
 #include "store/store.h"
@@ -543,8 +543,8 @@ bool GoodsFmt::confirm()
     } else if (matches->size() == 1) {
         pkeyvalue = matches->first().goodno.leftJustified(20, u' ');
     } else {
-        const MatchSet set{goodsMatchView(env().store, criterion), {{QStringLiteral("t"), text.trimmed()}}};
-        MatchList list(env(), QStringLiteral("貨品資料瀏覽視窗"), &set,
+        const framework::MatchSet set{goodsMatchView(env().store, criterion), {{QStringLiteral("t"), text.trimmed()}}};
+        framework::MatchList list(env(), QStringLiteral("貨品資料瀏覽視窗"), &set,
                        {{QStringLiteral("goodno"), QStringLiteral("貨品代號")},
                         {QStringLiteral("goodname"), QStringLiteral("貨品名稱")},
                         {QStringLiteral("gsize"), QStringLiteral("規     格")},
@@ -552,7 +552,7 @@ bool GoodsFmt::confirm()
                         {QStringLiteral("sgoodno"), QStringLiteral("原廠貨號")},
                         {QStringLiteral("gbarcode"), QStringLiteral("條碼編號")}},
                        QString(10, u' '));
-        pkeyvalue = runMatchList(env(), list);
+        pkeyvalue = framework::runMatchList(env(), list);
     }
     release();
     return true;

@@ -14,9 +14,9 @@ namespace vn::masters {
 
 using framework::PickerColumn;
 
-MatchSet staffMatches(const store::Dialect& d, const StaffCriteria& c)
+framework::MatchSet staffMatches(const store::Dialect& d, const StaffCriteria& c)
 {
-    MatchCriteria criteria{d, QStringLiteral("sales"), {}, {}};
+    framework::MatchCriteria criteria{d, QStringLiteral("sales"), {}, {}};
     criteria.add(QStringLiteral("tel"), c.tel, false);
     criteria.add(QStringLiteral("saddr"), c.saddr, true);
     criteria.add(QStringLiteral("salesname"), c.salesname, true);
@@ -39,7 +39,7 @@ SalesSfmt::SalesSfmt(framework::FormEnv& env) : StdForms(env)
     layout->addWidget(numberBox, 0, 0, 1, 2);
     auto entry = [&](int row, const char* caption, int length) {
         auto* box = new framework::GetKey(QStringLiteral("getkey") + QString::number(row), this, QString::fromUtf8(caption));
-        limitBytes(box->text1(), length);
+        framework::limitBytes(box->text1(), length);
         layout->addWidget(box, row, 0, 1, 2);
         return box->text1();
     };
@@ -73,17 +73,17 @@ void SalesSfmt::ok()
     if (!typed.trimmed().isEmpty()) {
         cSalesno = typed.leftJustified(10, u' ', true);
     } else {
-        const MatchSet set = staffMatches(env().store.dialect(), {m_tel->text(), m_name->text(), m_address->text()});
-        auto n = countOf(env().store, set);
+        const framework::MatchSet set = staffMatches(env().store.dialect(), {m_tel->text(), m_name->text(), m_address->text()});
+        auto n = framework::countOf(env().store, set);
         if (!showFailure(n.status()))
             return;
         if (*n == 1) {
-            auto first = firstKeyOf(env().store, set, QStringLiteral("salesno"));
+            auto first = framework::firstKeyOf(env().store, set, QStringLiteral("salesno"));
             if (!showFailure(first.status()))
                 return;
             cSalesno = *first;
         } else if (*n > 1) {
-            const QString chosen = openMatchList(*this, QStringLiteral("looksales"), set).toString();
+            const QString chosen = framework::openMatchList(*this, QStringLiteral("looksales"), set).toString();
             if (chosen != u"NOSHOW" && !chosen.trimmed().isEmpty())
                 cSalesno = chosen;
         }
@@ -146,12 +146,12 @@ void registerStaffPickers(framework::ScreenRegistry& registry)
     for (const Picker& p : pickers)
         // OK on an empty list answers "NOSHOW", as a cancel does.
         registry.add(QString::fromLatin1(p.name), [p](framework::FormEnv& e) -> std::unique_ptr<framework::StdForms> {
-            return pickerAnswering(std::make_unique<framework::PickerForm>(e, QString::fromUtf8(p.caption), QString::fromLatin1(p.view), p.columns),
+            return framework::pickerAnswering(std::make_unique<framework::PickerForm>(e, QString::fromUtf8(p.caption), QString::fromLatin1(p.view), p.columns),
                                    QStringLiteral("NOSHOW"));
         });
     registry.add(QStringLiteral("salessfmt"), [](framework::FormEnv& e) { return std::make_unique<SalesSfmt>(e); });
     registry.addWithArguments(QStringLiteral("looksales"), [](framework::FormEnv& e, const QVariantList& args) {
-        return std::make_unique<MatchList>(e, QStringLiteral("員工資料瀏覽視窗"), args.isEmpty() ? nullptr : args.first().value<const MatchSet*>(),
+        return std::make_unique<framework::MatchList>(e, QStringLiteral("員工資料瀏覽視窗"), args.isEmpty() ? nullptr : args.first().value<const framework::MatchSet*>(),
                                            QList<PickerColumn>{{"salesno", "員工代號"}, {"salesname", "員工名稱"}, {"tel", "電      話"}, {"saddr", "地址"}},
                                            QStringLiteral("NOSHOW"));
     });

@@ -7,7 +7,7 @@
 // The staff search is a function over the store (staffMatches); criteria
 // reach the query as bound values only.
 
-#include "masters/matchlist.h"
+#include "framework/matchlist.h"
 
 namespace vn::framework {
 class ScreenRegistry;
@@ -23,7 +23,7 @@ struct StaffCriteria {
     QString salesname;  // the name contains it
     QString saddr;      // the address contains it
 };
-MatchSet staffMatches(const store::Dialect& dialect, const StaffCriteria& criteria);
+framework::MatchSet staffMatches(const store::Dialect& dialect, const StaffCriteria& criteria);
 
 // The query window: its result is cSalesno, as the caller set it unless a
 // code is typed or a search finds one.

@@ -1,7 +1,7 @@
 #include "masters/supssfmt.h"
 
 #include "framework/lookup.h"
-#include "masters/matchlist.h"
+#include "framework/matchlist.h"
 #include "masters/recordcopy.h"
 #include "store/store.h"
 
@@ -87,15 +87,15 @@ bool SupSsfmt::confirm()
         if (!found->isEmpty())
             pkeyvalue = copyPromptAnswer(found->first().supno, true);
     } else {
-        const MatchSet set{supplierMatchView(env().store, c), {{QStringLiteral("t"), supplierCriterionText(c, text)}}};
-        MatchList list(env(), QStringLiteral("廠商資料瀏覽視窗"), &set,
+        const framework::MatchSet set{supplierMatchView(env().store, c), {{QStringLiteral("t"), supplierCriterionText(c, text)}}};
+        framework::MatchList list(env(), QStringLiteral("廠商資料瀏覽視窗"), &set,
                        {{QStringLiteral("supno"), QStringLiteral("廠商代號")},
                         {QStringLiteral("supname"), QStringLiteral("廠  商  名  稱")},
                         {QStringLiteral("tel1"), QStringLiteral("電      話")},
                         {QStringLiteral("idno"), QStringLiteral("統一編號")},
                         {QStringLiteral("addressc"), QStringLiteral("公  司  地  址")}},
                        QStringLiteral("NOSHOW"));
-        pkeyvalue = runMatchList(env(), list);
+        pkeyvalue = framework::runMatchList(env(), list);
     }
     release();
     return true;

@@ -31,7 +31,7 @@ QString productTitle(const core::Globals& g)
     return QStringLiteral("禾澄ERP管理系統");
 }
 
-VersView::VersView(framework::FormEnv& env) : StdForms(env, QStringLiteral("versview"))
+VersView::VersView(framework::FormEnv& env, const SettingsHooks* hooks) : StdForms(env, QStringLiteral("versview")), m_hooks(hooks)
 {
     setWindowTitle(QStringLiteral("關於禾澄ERP管理系統"));
     pscrprg = QStringLiteral("scr_versview");
@@ -87,7 +87,7 @@ QString VersView::valueText(const QString& name) const
 
 bool VersView::adjustShown() const
 {
-    return QFileInfo::exists(QDir(g().home).filePath(QStringLiteral("sysinit.set"))) && mayEditSettingsScripts(g());
+    return QFileInfo::exists(QDir(g().home).filePath(QStringLiteral("sysinit.set"))) && mayEditSettingsScripts(g(), m_hooks);
 }
 
 bool VersView::openWeb()

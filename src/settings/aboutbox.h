@@ -20,10 +20,13 @@ inline constexpr char16_t kMakerMail[] = u"service@vornalt.com.tw";
 // "禾澄" + the title of main 339 and the edition code (253, 262, 374).
 QString productTitle(const core::Globals& g);
 
+struct SettingsHooks;
+
 class VersView : public framework::StdForms {
     Q_OBJECT
 public:
-    explicit VersView(framework::FormEnv& env);
+    // `hooks` answers whether the adjustment script may be edited (none: only with passwords off).
+    explicit VersView(framework::FormEnv& env, const SettingsHooks* hooks = nullptr);
     QString valueText(const QString& name) const;   // "product", "version", "company"
     bool adjustShown() const;
     bool openWeb();
@@ -36,6 +39,9 @@ public:
 
 protected:
     void load() override;
+
+private:
+    const SettingsHooks* m_hooks;
 };
 
 } // namespace vn::settings

@@ -5,7 +5,7 @@
 #include "framework/registry.h"
 #include "settings/addressedit.h"
 #include "settings/addressfile.h"
-#include "settings/progresswindow.h"
+#include "framework/progresswindow.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -68,7 +68,7 @@ bool AddrTran::run()
         return true;
     }
     core::msgbox(g(), QStringLiteral("C匯入資料中"));
-    ProgressWindow window(this, QStringLiteral("匯入資料中"));
+    framework::ProgressWindow window(this, QStringLiteral("匯入資料中"));
     auto done = importAddressFile(env().store, path, window.cancel(cancelled));
     if (!done) {
         core::msgbox(g(), done.message().startsWith(u'W') ? done.message() : QStringLiteral("W") + done.message());

@@ -41,7 +41,8 @@ void addButton(QWidget* page, framework::SCmdBtn* button, const QString& lineOf 
 
 } // namespace
 
-AdvMark::AdvMark(framework::FormEnv& env) : PositionForm(env, QStringLiteral("advmark"), QStringLiteral("advmark"))
+AdvMark::AdvMark(framework::FormEnv& env, const SettingsHooks* hooks)
+    : PositionForm(env, QStringLiteral("advmark"), QStringLiteral("advmark")), m_hooks(hooks)
 {
     setWindowTitle(QStringLiteral("進階系統參數設定"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -113,7 +114,7 @@ QString AdvMark::queryBalance()
 
 void AdvMark::editFormula(const QString& name)
 {
-    if (!mayEditSettingsScripts(g())) {
+    if (!mayEditSettingsScripts(g(), m_hooks)) {
         core::msgbox(g(), QStringLiteral("W您沒有系統參數設定的權限"));
         return;
     }

@@ -11,10 +11,13 @@ class AdjustActions;
 
 namespace vn::settings {
 
+struct SettingsHooks;
+
 class AdvMark : public PositionForm {
     Q_OBJECT
 public:
-    explicit AdvMark(framework::FormEnv& env);
+    // `hooks` answers whether the formula scripts may be edited (none: only with passwords off).
+    explicit AdvMark(framework::FormEnv& env, const SettingsHooks* hooks = nullptr);
     FormValues currentValues() const override;
     bool confirm();
     // "簡訊餘額查詢": the message shown, empty when none.
@@ -28,6 +31,9 @@ public:
 protected:
     void load() override;
     void afterStart(const QVariantList& args) override;
+
+private:
+    const SettingsHooks* m_hooks;
 };
 
 } // namespace vn::settings

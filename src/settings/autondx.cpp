@@ -1,7 +1,7 @@
 #include "settings/autondx.h"
 
 #include "core/messages.h"
-#include "settings/progresswindow.h"
+#include "framework/progresswindow.h"
 
 #include <QApplication>
 #include <QGridLayout>

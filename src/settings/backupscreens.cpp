@@ -3,7 +3,7 @@
 #include "core/messages.h"
 #include "framework/controls.h"
 #include "framework/registry.h"
-#include "settings/progresswindow.h"
+#include "framework/progresswindow.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -72,7 +72,7 @@ void CopyDialog::browse(int box)
 
 bool CopyDialog::confirm()
 {
-    ProgressWindow window(this, windowTitle());
+    framework::ProgressWindow window(this, windowTitle());
     ConsoleIo io;
     io.tell = [this](const QString& m) { core::msgbox(g(), m); };
     io.ask = [this](const QString& q) { return core::msgbox(g(), q) == 6; };

@@ -20,22 +20,16 @@ namespace vn::settings {
 
 using namespace vn::framework;
 
-SettingsHooks& settingsHooks()
+void rememberStartupIndustry(SettingsHooks& hooks, const core::Globals& g)
 {
-    static SettingsHooks hooks;
-    return hooks;
+    hooks.industryAtStart = g.getmark(core::m339_industry, 1);
 }
 
-void rememberStartupIndustry(const core::Globals& g)
-{
-    settingsHooks().industryAtStart = g.getmark(core::m339_industry, 1);
-}
-
-bool mayEditSettingsScripts(const core::Globals& g)
+bool mayEditSettingsScripts(const core::Globals& g, const SettingsHooks* hooks)
 {
     if (g.getmark(core::m40_password, 1) != u"1")
         return true;
-    return settingsHooks().maySetSystem && settingsHooks().maySetSystem(g);
+    return hooks && hooks->maySetSystem && hooks->maySetSystem(g);
 }
 
 void editSettingsScript(framework::FormEnv& env, reporting::AdjustActions* actions, const QString& path)
@@ -82,7 +76,8 @@ QColor colourOf(int rgb) { return QColor(rgb & 0xff, (rgb >> 8) & 0xff, (rgb >> 
 
 int rgbOf(const QColor& c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
 
-SetStMark::SetStMark(FormEnv& env) : PositionForm(env, QStringLiteral("setmark"), QStringLiteral("setstmark"))
+SetStMark::SetStMark(FormEnv& env, const SettingsHooks* hooks)
+    : PositionForm(env, QStringLiteral("setmark"), QStringLiteral("setstmark")), m_hooks(hooks)
 {
     setWindowTitle(QStringLiteral("系統參數設定處理"));
     function = MenuPosition{18, 4};
@@ -107,7 +102,7 @@ void SetStMark::load()
 {
     if (store::Status s = core::Init(g(), 2); !s)
         core::msgbox(g(), u'W' + s.message());
-    const QString industry = settingsHooks().industryAtStart.value_or(g().getmark(core::m339_industry, 1));
+    const QString industry = m_hooks && m_hooks->industryAtStart ? *m_hooks->industryAtStart : g().getmark(core::m339_industry, 1);
     const QString word = industryWordOf(industry);
     if (!buildForm(word))
         return;
@@ -166,8 +161,8 @@ void SetStMark::pickColour()
 bool SetStMark::confirm()
 {
     const FormValues v = currentValues();
-    if (v.value(QStringLiteral("m40_password")).toInt() == 1 && settingsHooks().passwordSwitchProblem)
-        if (const QString problem = settingsHooks().passwordSwitchProblem(env().store, g()); !problem.isEmpty()) {
+    if (v.value(QStringLiteral("m40_password")).toInt() == 1 && m_hooks && m_hooks->passwordSwitchProblem)
+        if (const QString problem = m_hooks->passwordSwitchProblem(env().store, g()); !problem.isEmpty()) {
             core::msgbox(g(), u'W' + problem);
             return false;
         }

@@ -14,8 +14,10 @@ class AdjustActions;
 
 namespace vn::settings {
 
-// Checks a settings screen cannot make itself: the lead's composition root
-// fills them (the password lock-out check lives with the login).
+// Checks a settings screen cannot make itself: the program session owns them
+// and fills them (the password lock-out check lives with the login), and
+// hands them to the screens through the areas' registrations. A screen given
+// none makes no such check.
 struct SettingsHooks {
     // The reason passwords may not be switched on ([15] "啟動密碼"), or empty.
     std::function<QString(store::Store& st, const core::Globals& g)> passwordSwitchProblem;
@@ -28,12 +30,11 @@ struct SettingsHooks {
 };
 // Scripts may be edited: always with passwords off; with passwords on only
 // when the rights hook says so (no hook: nobody).
-bool mayEditSettingsScripts(const core::Globals& g);
+bool mayEditSettingsScripts(const core::Globals& g, const SettingsHooks* hooks);
 // Edits a settings script and compiles it, with `actions` or the desktop's editor.
 void editSettingsScript(framework::FormEnv& env, reporting::AdjustActions* actions, const QString& path);
-SettingsHooks& settingsHooks();
 // Called once at start, after the settings are read.
-void rememberStartupIndustry(const core::Globals& g);
+void rememberStartupIndustry(SettingsHooks& hooks, const core::Globals& g);
 
 // The industry's word of main 339 as start-up derives it.
 QString industryWordOf(const QString& industry);
@@ -49,7 +50,7 @@ int rgbOf(const QColor& c);
 class SetStMark : public PositionForm {
     Q_OBJECT
 public:
-    explicit SetStMark(framework::FormEnv& env);
+    explicit SetStMark(framework::FormEnv& env, const SettingsHooks* hooks = nullptr);
 
     // What the controls hold now, program values included.
     FormValues currentValues() const override;
@@ -64,6 +65,7 @@ protected:
 
 private:
     QColor m_sample;
+    const SettingsHooks* m_hooks;
 };
 
 } // namespace vn::settings

@@ -8,6 +8,10 @@ class ScreenRegistry;
 
 namespace vn::settings {
 
-void registerScreens(framework::ScreenRegistry& registry);
+struct SettingsHooks;
+
+// `hooks` (the program session's, which outlive the registry) are handed to
+// the screens that make the checks they hold; none: no such checks.
+void registerScreens(framework::ScreenRegistry& registry, const SettingsHooks* hooks = nullptr);
 
 } // namespace vn::settings

@@ -28,21 +28,21 @@ void ProgramSession::compose()
     reporting::registerScreens(*registry);
     shell::registerScreens(*registry);
     shell::registerMenuScreens(*registry);
-    settings::registerScreens(*registry);
+    settings::registerScreens(*registry, &settingsHooks);
     masters::registerScreens(*registry);
     trade::registerScreens(*registry);
     courses::registerScreens(*registry);
-    accounting::registerScreens(*registry);
+    accounting::registerScreens(*registry, &settingsHooks);
     clinic::registerScreens(*registry);
     // The settings screens ask the rights model and the lock-out check of
     // the users' area, and keep the industry the program started with.
-    settings::SettingsHooks& hooks = settings::settingsHooks();
+    settings::SettingsHooks& hooks = settingsHooks;
     hooks.passwordSwitchProblem = [](store::Store& st, const core::Globals& g) {
         const bool single = g.get2mark(core::m2_346_loginmode, 1) == u"0";
         return passwordSwitchProblem(g, st, single, g.get2mark(core::m2_1_username, 10).trimmed(), !g._xpwdhash.trimmed().isEmpty());
     };
     hooks.maySetSystem = [](const core::Globals& g) { return !core::functionRight(g, 18, 4).startsWith(u'0'); };
-    settings::rememberStartupIndustry(globals);
+    settings::rememberStartupIndustry(hooks, globals);
     env = std::make_unique<framework::FormEnv>(globals, *store, *desktop);
     env->registry = registry.get();
     env->reports = reports.get();

@@ -8,6 +8,7 @@
 #include "framework/formenv.h"
 #include "framework/registry.h"
 #include "reporting/reportsession.h"
+#include "settings/setstmark.h"
 #include "shell/desktopservices.h"
 #include "store/store.h"
 
@@ -22,6 +23,9 @@ struct ProgramSession {
     // Built by compose() once the store is open; taken down before it.
     std::unique_ptr<Desktop> desktop;
     std::unique_ptr<reporting::ReportSession> reports;
+    // The checks the settings screens ask of the users' area, and the
+    // industry the program started with; the registry's screens keep them.
+    settings::SettingsHooks settingsHooks;
     std::unique_ptr<framework::ScreenRegistry> registry;
     std::unique_ptr<framework::FormEnv> env;
 

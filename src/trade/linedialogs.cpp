@@ -152,7 +152,7 @@ void QuotAddForm::cancel()
 
 // ---- outpcsfmt ------------------------------------------------------------------------
 
-std::optional<masters::MatchSet> customerQueryMatches(const store::Dialect& d, const CustomerQuery& query)
+std::optional<framework::MatchSet> customerQueryMatches(const store::Dialect& d, const CustomerQuery& query)
 {
     if (!query.code.trimmed().isEmpty() || !query.businessNo.trimmed().isEmpty())
         return std::nullopt;
@@ -179,7 +179,7 @@ std::optional<masters::MatchSet> customerQueryMatches(const store::Dialect& d, c
                        : d.containsSql(QStringLiteral("ctm.") + f, QStringLiteral(":crit_text")));
     store::ViewDef view = store::ViewBuilder("st", "ctm_matches", "st.ctm").allFieldsOf(schema::MakeTable_CTM()).orderBy(fields.join(u',') + QStringLiteral(",ctmno")).build();
     view.where = any.join(QStringLiteral(" OR "));
-    return masters::MatchSet{view, {{QStringLiteral("crit_text"), text}}};
+    return framework::MatchSet{view, {{QStringLiteral("crit_text"), text}}};
 }
 
 CustomerQueryForm::CustomerQueryForm(framework::FormEnv& env) : StdForms(env)
@@ -200,7 +200,7 @@ CustomerQueryForm::CustomerQueryForm(framework::FormEnv& env) : StdForms(env)
     for (const auto& [name, zh, eng, bytes] : boxes) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QLatin1String(name));
-        masters::limitBytes(e, bytes);
+        framework::limitBytes(e, bytes);
         form->addRow(uiText(en, zh, eng), e);
         connect(e, &QLineEdit::textChanged, this, &CustomerQueryForm::criteriaChanged);
         m_boxes << e;

@@ -12,7 +12,7 @@
 //   then (an invalid value otherwise) and the caller writes it.
 
 #include "framework/stdforms.h"
-#include "masters/matchlist.h"
+#include "framework/matchlist.h"
 #include "trade/documentquery.h"
 #include "trade/tradedoc.h"
 
@@ -64,7 +64,7 @@ private:
 
 // The matches a telephone, name or address query lists, as the customer
 // list window takes them (nullopt for the other criteria).
-std::optional<masters::MatchSet> customerQueryMatches(const store::Dialect& dialect, const CustomerQuery& query);
+std::optional<framework::MatchSet> customerQueryMatches(const store::Dialect& dialect, const CustomerQuery& query);
 
 class CustomerQueryForm : public framework::StdForms {
     Q_OBJECT

@@ -10,7 +10,7 @@
 #include "trade/traderules.h"
 #include "core/messages.h"
 #include "reporting/xreport.h"
-#include "settings/progresswindow.h"
+#include "framework/progresswindow.h"
 #include "store/store.h"
 
 #include <QFormLayout>
@@ -144,7 +144,7 @@ store::Result<int> PayablesStatementForm::run(int mode, int frompage, int topage
     auto suppliers = statementSuppliers(env().store, range->xbeginno()->text(), range->xendno()->text(), m_perDocument);
     if (!suppliers)
         return suppliers.status();
-    settings::ProgressWindow window(this, windowTitle());
+    framework::ProgressWindow window(this, windowTitle());
     const auto stop = window.cancel(cancelled);
     int output = 0;
     for (int i = 0; i < suppliers->size(); ++i) {

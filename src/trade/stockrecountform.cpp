@@ -3,7 +3,7 @@
 #include "core/messages.h"
 #include "framework/controls.h"
 #include "framework/registry.h"
-#include "settings/progresswindow.h"
+#include "framework/progresswindow.h"
 #include "trade/stockrecount.h"
 
 #include <QHBoxLayout>
@@ -30,7 +30,7 @@ StockRecountForm::StockRecountForm(framework::FormEnv& env) : StdForms(env, QStr
 
 QString StockRecountForm::recount()
 {
-    settings::ProgressWindow window(this, QStringLiteral("重新計算庫存,請耐心等待.."));
+    framework::ProgressWindow window(this, QStringLiteral("重新計算庫存,請耐心等待.."));
     return chkqtyRecount(env().store, window.progress(), window.cancel(cancelled));
 }
 

@@ -5,7 +5,7 @@
 #include "coursefixture.h"
 
 #include "masters/goodsmaster.h"
-#include "masters/matchlist.h"
+#include "framework/matchlist.h"
 #include "masters/references.h"
 #include "reporting/render.h"
 #include "reporting/xreport.h"
@@ -308,7 +308,7 @@ TEST_P(CatalogueTest, QuerySelectionsMatchPlainTextAndKinds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + "/" + c.kind);
-        masters::MatchSet set;
+        framework::MatchSet set;
         set.view = courses::courseMatchView(store(), c.name, c.kind, set.values);
         store::DataSession session(store());
         session.values = set.values;
@@ -318,10 +318,10 @@ TEST_P(CatalogueTest, QuerySelectionsMatchPlainTextAndKinds)
         for (int r = 0; r < (*cur)->reccount(); ++r)
             codes << (*cur)->valueAt(r, 0).toString();
         EXPECT_EQ(codes, c.codes);
-        EXPECT_EQ(*masters::countOf(store(), set), c.codes.size());
+        EXPECT_EQ(*framework::countOf(store(), set), c.codes.size());
     }
     // The kind's name comes along.
-    masters::MatchSet set;
+    framework::MatchSet set;
     set.view = courses::courseMatchView(store(), "50", "", set.values);
     store::DataSession session(store());
     session.values = set.values;
@@ -332,12 +332,12 @@ TEST_P(CatalogueTest, QuerySelectionsMatchPlainTextAndKinds)
     addCourse("P1", "套裝A", {}, 1);
     addPackage("P1", 0);
     addPackage("P2", 0);
-    masters::MatchSet pk;
+    framework::MatchSet pk;
     pk.view = courses::packageMatchView(store(), QStringLiteral("套裝"), pk.values);
-    EXPECT_EQ(*masters::countOf(store(), pk), 1);
-    masters::MatchSet all;
+    EXPECT_EQ(*framework::countOf(store(), pk), 1);
+    framework::MatchSet all;
     all.view = courses::packageMatchView(store(), {}, all.values);
-    EXPECT_EQ(*masters::countOf(store(), all), 2);
+    EXPECT_EQ(*framework::countOf(store(), all), 2);
 }
 
 TEST_P(CatalogueTest, PrintSelectionsAndTheirLayouts)

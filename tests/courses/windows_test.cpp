@@ -12,7 +12,7 @@
 #include "framework/lookup.h"
 #include "framework/picker.h"
 #include "framework/prtseter.h"
-#include "masters/matchlist.h"
+#include "framework/matchlist.h"
 #include "store/cursor.h"
 
 #include <QComboBox>
@@ -121,7 +121,7 @@ TEST_P(WindowsTest, CourseQueryWindowCases)
             q->kind()->setCurrentText(QString::fromLatin1(c.kind));
             drive = [&](framework::StdForms& list) {
                 listed = true;
-                auto* m = dynamic_cast<masters::MatchList*>(&list);
+                auto* m = dynamic_cast<framework::MatchList*>(&list);
                 ASSERT_TRUE(m);
                 if (c.listCancelled)
                     m->grid()->cancel();
@@ -161,7 +161,7 @@ TEST_P(WindowsTest, TheCourseMasterTakesTheAnswers)
     EXPECT_EQ(f->course()->value("cono").toString(), "C0123456789012");
     // A cancelled list ("NOSHOW"): the first course.
     drive = [this](framework::StdForms& w) {
-        drive = [](framework::StdForms& list) { dynamic_cast<masters::MatchList*>(&list)->grid()->cancel(); };
+        drive = [](framework::StdForms& list) { dynamic_cast<framework::MatchList*>(&list)->grid()->cancel(); };
         dynamic_cast<CourseSfmt*>(&w)->confirm();
     };
     f->queryClick();
@@ -206,7 +206,7 @@ TEST_P(WindowsTest, PackageQueryWindowAndTheFormsAnswer)
             q->name()->setText(QString::fromUtf8(c.name));
             drive = [&](framework::StdForms& list) {
                 listed = true;
-                dynamic_cast<masters::MatchList*>(&list)->grid()->pick(0);
+                dynamic_cast<framework::MatchList*>(&list)->grid()->pick(0);
             };
             EXPECT_TRUE(q->confirm());
         };
@@ -219,7 +219,7 @@ TEST_P(WindowsTest, PackageQueryWindowAndTheFormsAnswer)
     ASSERT_TRUE(f->start({}));
     f->locate("P1");
     drive = [this](framework::StdForms& w) {
-        drive = [](framework::StdForms& list) { dynamic_cast<masters::MatchList*>(&list)->grid()->cancel(); };
+        drive = [](framework::StdForms& list) { dynamic_cast<framework::MatchList*>(&list)->grid()->cancel(); };
         dynamic_cast<courses::CobomSfmt*>(&w)->confirm();
     };
     f->queryClick();

@@ -151,17 +151,21 @@ TEST_P(Composites, GoodsLoanTileLendsAndTakesBack)
     ASSERT_TRUE(store().run("INSERT INTO st.goods (goodno, goodname) VALUES ('G1', '投影機')"));
     QVariantList lent, returned;
     QVariant loanAnswer = false, returnAnswer = true;
-    registry.add("borrowadd", [&](FormEnv& e) {
-        return std::make_unique<LoanForm>(e, loanAnswer, lent, [&] {
-            // The loan form records who has the item.
-            ASSERT_TRUE(store().run("UPDATE st.goods SET ctmno = 'C001', btradeno = 'B0001', bedate = '2024-03-31', "
-                                    "goodname = '投影機A' WHERE goodno = 'G1'"));
-        });
-    });
+    registry.add("borrowadd", [&](FormEnv& e) { return std::make_unique<LoanForm>(e, loanAnswer, lent); });
     registry.add("retboradd", [&](FormEnv& e) { return std::make_unique<LoanForm>(e, returnAnswer, returned); });
     env->runModal = [](StdForms&) {};
+    // The loan as the goods area reads it back; a loan kept without a due
+    // date leaves the tile's own.
+    QStringList asked;
+    GoodsLoanReader reader = [&](store::Store&, const QString& goodno, const QString& member) -> std::optional<GoodsLoan> {
+        asked.append(goodno + u'|' + member);
+        if (goodno != u"G1")
+            return std::nullopt;
+        return GoodsLoan{QStringLiteral("C001"), QStringLiteral("B0001"), QDate(2024, 3, 31), QStringLiteral("投影機A"),
+                         QStringLiteral("甲")};
+    };
     test::CtmScreen screen(*env);
-    auto* tile = new GObj(screen);
+    auto* tile = new GObj(screen, reader);
     ASSERT_TRUE(screen.start());
     tile->pgoodno = "G1  ";
     tile->pgoodname = " 投影機 ";
@@ -178,6 +182,7 @@ TEST_P(Composites, GoodsLoanTileLendsAndTakesBack)
     // A free item is lent through borrowadd; the tile reads the loan back.
     ASSERT_TRUE(tile->click());
     EXPECT_EQ(lent, (QVariantList{"G1  ", ""}));
+    EXPECT_EQ(asked, QStringList{"G1|"});
     EXPECT_FALSE(tile->pgstatus);
     EXPECT_EQ(tile->pctmno, "C001");
     EXPECT_EQ(tile->pctmname, "甲");

@@ -1,4 +1,4 @@
-// appendkey and Showinit.
+// appendkey and restartPicker.
 #include "framework/formenv.h"
 #include "framework/stdforms.h"
 #include "support/recordingdesktop.h"
@@ -42,9 +42,9 @@ TEST(UiRoutines, AppendkeyMovesDownOnlyForEnterWhileAddingOrEditing)
     EXPECT_FALSE(framework::appendkey(nullptr, 13, 1));
 }
 
-class ShowinitTest : public test::StoreTest {};
+class RestartPickerTest : public test::StoreTest {};
 
-TEST_P(ShowinitTest, ThePickerListsCustomersFromTheKey)
+TEST_P(RestartPickerTest, ThePickerListsCustomersFromTheKey)
 {
     const store::TableDef ctm = store::TableBuilder("st", "ctm").c("ctmno", 10).c("ctmname", 40).tag("ctmn", {"ctmno"});
     store::DatabaseDef def{QStringLiteral("st"), {[ctm] { return ctm; }},
@@ -56,9 +56,9 @@ TEST_P(ShowinitTest, ThePickerListsCustomersFromTheKey)
     test::RecordingDesktop desktop;
     framework::FormEnv env(g, store(), desktop);
     framework::StdForms picker(env, QStringLiteral("seekctm"));
-    EXPECT_FALSE(framework::Showinit(picker, "B", 10, 20));   // no list open yet
+    EXPECT_FALSE(framework::restartPicker(picker, "ctm_sv", "B", 10, 20));   // no list open yet
     ASSERT_TRUE(picker.session().openView("ctm_sv", store::Buffering::None, true));
-    ASSERT_TRUE(framework::Showinit(picker, "B", 10, 20));
+    ASSERT_TRUE(framework::restartPicker(picker, "ctm_sv", "B", 10, 20));
     store::Cursor* list = picker.session().cursor("ctm_sv");
     ASSERT_EQ(list->reccount(), 3);
     EXPECT_EQ(list->value("ctmno").toString(), QStringLiteral("B1"));
@@ -66,4 +66,4 @@ TEST_P(ShowinitTest, ThePickerListsCustomersFromTheKey)
     EXPECT_EQ(picker.pos(), QPoint(20, 10));
 }
 
-VN_INSTANTIATE_ENGINES(ShowinitTest);
+VN_INSTANTIATE_ENGINES(RestartPickerTest);

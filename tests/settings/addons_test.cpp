@@ -342,7 +342,6 @@ TEST_F(Addons, FormulaScriptsAreEditedAndCompiledOnlyWithTheRight)
     EXPECT_TRUE(msgs.shown()[2].contains(u'1')) << "the line of the first error";
 
     g.setmark(QString(), 40, QStringLiteral("1"));
-    settingsHooks().maySetSystem = nullptr;
     msgs.clear();
     screen.editFormula(QStringLiteral("set_addpoint"));
     EXPECT_EQ(editor.edited.size(), 1);

@@ -109,16 +109,17 @@ TEST_P(SettingsScreen, CaptionsFollowTheIndustry)
 TEST_P(SettingsScreen, AChangedIndustryShowsInTheCaptionsAfterTheRestart)
 {
     g.setmark(QString(), core::m339_industry, QStringLiteral("0"));
-    settings::rememberStartupIndustry(g);
+    settings::SettingsHooks hooks;
+    settings::rememberStartupIndustry(hooks, g);
     {
-        settings::SetStMark screen(*env);
+        settings::SetStMark screen(*env, &hooks);
         ASSERT_TRUE(screen.start());
         child<framework::OpKey>(screen, QStringLiteral("m339_industry"))->option(3)->click();
         ASSERT_TRUE(screen.confirm());
     }
     EXPECT_EQ(g.getmark(core::m339_industry, 1), QStringLiteral("2"));
     auto captions = [&] {
-        settings::SetStMark screen(*env);
+        settings::SetStMark screen(*env, &hooks);
         EXPECT_TRUE(screen.start());
         const QStringList c{screen.pages()->tabText(6), child<QLabel>(screen, QStringLiteral("m2_363_svcno_label"))->text(),
                             child<QLabel>(screen, QStringLiteral("m341_coprnrows_label"))->text()};
@@ -126,9 +127,8 @@ TEST_P(SettingsScreen, AChangedIndustryShowsInTheCaptionsAfterTheRestart)
         return c;
     };
     EXPECT_EQ(captions(), (QStringList{"單號設定(醫)", "[01]療程服務", "[32]療程訂購單列印筆數"}));
-    settings::rememberStartupIndustry(g);   // the next start
+    settings::rememberStartupIndustry(hooks, g);   // the next start
     EXPECT_EQ(captions(), (QStringList{"單號設定(服)", "[01]服務消費", "[32]服務訂購單列印筆數"}));
-    settings::settingsHooks().industryAtStart.reset();
 }
 
 TEST_P(SettingsScreen, HexadecimalItemsShowWithTheConversionFormat)
@@ -220,8 +220,9 @@ TEST_P(SettingsScreen, TheColourDialogStartsFromTheColourInUse)
 TEST_P(SettingsScreen, PasswordsGoOnOnlyWhenTheLockOutCheckAgrees)
 {
     QString problem = QStringLiteral("沒有可登入的使用者");
-    settings::settingsHooks().passwordSwitchProblem = [&](store::Store&, const core::Globals&) { return problem; };
-    settings::SetStMark screen(*env);
+    settings::SettingsHooks hooks;
+    hooks.passwordSwitchProblem = [&](store::Store&, const core::Globals&) { return problem; };
+    settings::SetStMark screen(*env, &hooks);
     ASSERT_TRUE(screen.start());
     child<framework::OpKey>(screen, QStringLiteral("m40_password"))->option(2)->click();
     const QByteArray before = g._xsysmark;
@@ -231,7 +232,6 @@ TEST_P(SettingsScreen, PasswordsGoOnOnlyWhenTheLockOutCheckAgrees)
     problem.clear();
     EXPECT_TRUE(screen.confirm());
     EXPECT_EQ(g.getmark(core::m40_password, 1), QStringLiteral("1"));
-    settings::settingsHooks().passwordSwitchProblem = nullptr;
 }
 
 VN_INSTANTIATE_ENGINES(SettingsScreen);

@@ -160,7 +160,8 @@ TEST_F(TitleScreens, TheAdjustButtonNeedsTheMarkerFileAndTheRightWithPasswordsOn
     const QString marker = QDir(home.path()).filePath(QStringLiteral("sysinit.set"));
     const QString script = QDir(env->scriptsDir()).filePath(QStringLiteral("scr_versview") + QLatin1String(reporting::kScriptExtension));
     bool right = false;
-    settingsHooks().maySetSystem = [&](const core::Globals&) { return right; };
+    SettingsHooks hooks;
+    hooks.maySetSystem = [&](const core::Globals&) { return right; };
     const struct {
         bool marker, passwords, right, shown;
     } cases[] = {{false, false, false, false}, {true, false, false, true}, {true, true, false, false}, {true, true, true, true}};
@@ -170,13 +171,13 @@ TEST_F(TitleScreens, TheAdjustButtonNeedsTheMarkerFileAndTheRightWithPasswordsOn
             write(marker, "");
         g.setmark(QString(), 40, c.passwords ? QStringLiteral("1") : QStringLiteral("0"));
         right = c.right;
-        VersView box(*env);
+        VersView box(*env, &hooks);
         ASSERT_TRUE(box.start());
         EXPECT_EQ(box.adjustShown(), c.shown) << c.marker << c.passwords << c.right;
     }
     g.setmark(QString(), 40, QStringLiteral("0"));
     RecordingEditor editor;
-    VersView box(*env);
+    VersView box(*env, &hooks);
     box.actions = &editor;
     ASSERT_TRUE(box.start());
     msgs.clear();
@@ -194,5 +195,4 @@ TEST_F(TitleScreens, TheAdjustButtonNeedsTheMarkerFileAndTheRightWithPasswordsOn
     EXPECT_EQ(msgs.shown()[0], QStringLiteral("S請按確定鈕開始編譯程式!"));
     EXPECT_TRUE(msgs.shown()[1].startsWith(u'W'));
     EXPECT_TRUE(msgs.shown()[1].contains(u'1')) << "the line of the first error";
-    settingsHooks().maySetSystem = nullptr;
 }

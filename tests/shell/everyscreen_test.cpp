@@ -10,7 +10,7 @@
 #include "framework/formenv.h"
 #include "framework/registry.h"
 #include "framework/stdforms.h"
-#include "masters/matchlist.h"
+#include "framework/matchlist.h"
 #include "shell/desktopform.h"
 #include "shell/mainwindow.h"
 #include "shell/programfolder.h"
@@ -75,15 +75,15 @@ struct CallerSets {
     QVariantList argumentsOf(const QString& name)
     {
         if (name == u"lookctm" || name == u"lookcsales")
-            return {QVariant::fromValue(static_cast<const masters::MatchSet*>(&customers))};
+            return {QVariant::fromValue(static_cast<const framework::MatchSet*>(&customers))};
         if (name == u"looksales")
-            return {QVariant::fromValue(static_cast<const masters::MatchSet*>(&staff))};
+            return {QVariant::fromValue(static_cast<const framework::MatchSet*>(&staff))};
         if (name == u"lookhaccbrs")
             return {QVariant::fromValue(&vouchers)};
         if (name == u"lookcourse")
-            return {QVariant::fromValue(static_cast<const masters::MatchSet*>(&courses))};
+            return {QVariant::fromValue(static_cast<const framework::MatchSet*>(&courses))};
         if (name == u"lookcobom")
-            return {QVariant::fromValue(static_cast<const masters::MatchSet*>(&packages))};
+            return {QVariant::fromValue(static_cast<const framework::MatchSet*>(&packages))};
         if (name == u"lookcoursebrs")
             return {QVariant::fromValue(&courseList)};
         if (name == u"lookcobombrs")
@@ -92,7 +92,7 @@ struct CallerSets {
             return {QVariant::fromValue(&registrations)};
         return {};
     }
-    masters::MatchSet customers, staff, courses, packages;
+    framework::MatchSet customers, staff, courses, packages;
     framework::BrowseCall vouchers, courseList, packageList, registrations;
 };
 

@@ -1,6 +1,8 @@
 // The program session on a new folder: its screens open through the
 // registry, the framework's and report output's alike.
+#include "accounting/accountingsettings.h"
 #include "framework/cmdmenu.h"
+#include "framework/controls.h"
 #include "framework/fpointer.h"
 #include "framework/picker.h"
 #include "framework/prtseter.h"
@@ -11,12 +13,15 @@
 #include "core/settingpositions.h"
 #include "core/settingsfile.h"
 #include "shell/mainwindow.h"
+#include "settings/setstmark.h"
 #include "shell/programfolder.h"
+#include "support/messages.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QRadioButton>
 #include <QMdiArea>
 #include <QToolBar>
 #include <QWidgetAction>
@@ -164,4 +169,40 @@ TEST(ProgramSession, EachSessionSpeaksItsOwnLanguage)
     EXPECT_TRUE((*english)->globals.english());
     EXPECT_TRUE(shell::stopProgram(**english));
     EXPECT_TRUE(shell::stopProgram(**chinese));
+}
+
+// The session owns the settings screens' checks and hands them to the
+// screens its registry opens: the system settings screen refuses to switch
+// passwords on exactly when the users' area finds no way to log in.
+TEST(ProgramSession, HandsItsSettingsChecksToTheSettingsScreens)
+{
+    QTemporaryDir tmp;
+    auto started = shell::startProgram(tmp.filePath("home"), {});
+    ASSERT_TRUE(started) << started.message().toStdString();
+    shell::ProgramSession& session = **started;
+    const settings::SettingsHooks& hooks = session.settingsHooks;
+    ASSERT_TRUE(hooks.passwordSwitchProblem && hooks.maySetSystem);
+    EXPECT_EQ(hooks.industryAtStart, session.globals.getmark(core::m339_industry, 1));
+    const QString problem = hooks.passwordSwitchProblem(*session.store, session.globals);
+    ASSERT_FALSE(problem.isEmpty()) << "a new folder has no user who could log in";
+    test::MessageScript msgs;
+    for (const char* name : {"setstmark", "setgamark"}) {
+        msgs.clear();
+        bool confirmed = true;
+        session.env->runModal = [&](framework::StdForms& f) {
+            auto* key = f.findChild<framework::OpKey*>(QStringLiteral("m40_password"));
+            ASSERT_NE(key, nullptr);
+            key->option(2)->click();
+            if (auto* s = dynamic_cast<settings::SetStMark*>(&f))
+                confirmed = s->confirm();
+            else if (auto* a = dynamic_cast<accounting::SetGaMark*>(&f))
+                confirmed = a->confirm();
+            f.release();
+        };
+        session.registry->openModal(*session.env, QString::fromLatin1(name), {});
+        EXPECT_EQ(confirmed, problem.isEmpty()) << name;
+        if (!problem.isEmpty())
+            EXPECT_EQ(msgs.shown().value(0), u'W' + problem) << name;
+        session.globals.setmark(QString(), core::m40_password, QStringLiteral("0"));
+    }
 }

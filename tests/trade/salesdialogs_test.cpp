@@ -489,7 +489,7 @@ TEST_P(SalesDialogs, CustomerQueryAnswersACodeOrTheListsPick)
         SCOPED_TRACE(c.text);
         int listed = -1;
         drive = [&](framework::StdForms& w) {
-            if (auto* list = dynamic_cast<masters::MatchList*>(&w)) {
+            if (auto* list = dynamic_cast<framework::MatchList*>(&w)) {
                 listed = list->list() ? list->list()->reccount() : 0;
                 list->grid()->pick(0);
             }

@@ -44,8 +44,8 @@ protected:
     }
     QStringList matches(const CustomerCriteria& c)
     {
-        const masters::MatchSet set = masters::customerMatches(store().dialect(), c);
-        auto n = masters::countOf(store(), set);
+        const framework::MatchSet set = masters::customerMatches(store().dialect(), c);
+        auto n = framework::countOf(store(), set);
         EXPECT_TRUE(n) << n.message().toStdString();
         QStringList out;
         store::DataSession session(store());
@@ -92,7 +92,7 @@ TEST_P(CustomerPickers, QueryWindowEnablesItsBoxesAndAnswersOneNumber)
     // A list window that picks its second row, recording what it was shown.
     QStringList listed;
     env->runModal = [&](framework::StdForms& f) {
-        auto& list = static_cast<masters::MatchList&>(f);
+        auto& list = static_cast<framework::MatchList&>(f);
         store::Cursor* c = list.list();
         for (int r = 0; r < c->reccount(); ++r)
             listed.append(c->valueAt(r, c->fieldIndex("ctmno")).toString());
@@ -132,7 +132,7 @@ TEST_P(CustomerPickers, QueryWindowEnablesItsBoxesAndAnswersOneNumber)
     EXPECT_EQ(open([](masters::CtmSfmt& w) { w.box("ctmname")->setText("不存在"); }).trimmed(), "");
     EXPECT_EQ(open([](masters::CtmSfmt& w) { w.box("tel1")->setText("02"); }, false).trimmed(), "");
     // A cancelled list answers ten blanks, never "NOSHOW".
-    env->runModal = [](framework::StdForms& f) { static_cast<masters::MatchList&>(f).grid()->cancel(); };
+    env->runModal = [](framework::StdForms& f) { static_cast<framework::MatchList&>(f).grid()->cancel(); };
     EXPECT_EQ(open([](masters::CtmSfmt& w) { w.box("tel1")->setText("02"); }), QString(10, u' '));
 }
 
@@ -155,6 +155,15 @@ TEST_P(CustomerPickers, SeekctmListsFromTheStartKey)
     }
     env->runModal = [](framework::StdForms& f) { static_cast<framework::PickerForm&>(f).showgrid()->pick(1); };
     EXPECT_EQ(registry.openModal(*env, "seekctm", {"A1", 5, 20}).toString(), "A2001     ");
+    // Showinit starts an open picker again from another key and place.
+    env->runModal = [](framework::StdForms& f) {
+        auto& p = static_cast<framework::PickerForm&>(f);
+        ASSERT_TRUE(masters::Showinit(p, "A2", 30, 40));
+        EXPECT_EQ(p.list()->reccount(), 2);
+        EXPECT_EQ(p.pos(), QPoint(40, 30));
+        p.showgrid()->pick(0);
+    };
+    EXPECT_EQ(registry.openModal(*env, "seekctm", {"", 5, 20}).toString(), "A2001     ");
     // OK on the empty list after the last number: a blank number; the staff picker answers "NOSHOW".
     env->runModal = [](framework::StdForms& f) { static_cast<framework::PickerForm&>(f).showgrid()->command1()->click(); };
     EXPECT_EQ(registry.openModal(*env, "seekctm", {"C", 5, 20}).toString(), QString(10, u' '));
@@ -195,7 +204,7 @@ protected:
 TEST_P(StaffPickers, QueryWindowSearchesByPhoneStartAndNameContents)
 {
     auto keys = [&](const masters::StaffCriteria& c) {
-        const masters::MatchSet set = masters::staffMatches(store().dialect(), c);
+        const framework::MatchSet set = masters::staffMatches(store().dialect(), c);
         QStringList out;
         store::DataSession session(store());
         session.values = set.values;
@@ -225,9 +234,9 @@ TEST_P(StaffPickers, QueryWindowSearchesByPhoneStartAndNameContents)
               "A9        ");
     EXPECT_EQ(open([](masters::SalesSfmt& w) { w.name()->setText("無此人"); }), "KEEP");
     EXPECT_EQ(open([](masters::SalesSfmt& w) { w.name()->setText("李"); }), "A9");
-    env->runModal = [](framework::StdForms& f) { static_cast<masters::MatchList&>(f).grid()->cancel(); };
+    env->runModal = [](framework::StdForms& f) { static_cast<framework::MatchList&>(f).grid()->cancel(); };
     EXPECT_EQ(open([](masters::SalesSfmt& w) { w.name()->setText("明"); }), "KEEP");
-    env->runModal = [](framework::StdForms& f) { static_cast<masters::MatchList&>(f).grid()->pick(1); };
+    env->runModal = [](framework::StdForms& f) { static_cast<framework::MatchList&>(f).grid()->pick(1); };
     EXPECT_EQ(open([](masters::SalesSfmt& w) { w.name()->setText("明"); }), "B1        ");
 }
 

@@ -11,7 +11,7 @@
 #include "framework/picker.h"
 #include "masters/copyprompt.h"
 #include "masters/partyforms.h"
-#include "masters/matchlist.h"
+#include "framework/matchlist.h"
 #include "masters/supssfmt.h"
 #include "store/cursor.h"
 
@@ -337,7 +337,7 @@ TEST_P(PartyFormTest, SearchThroughTheQueryWindow)
             EXPECT_TRUE(w->confirm());
         } else {
             ++lists;
-            dynamic_cast<masters::MatchList&>(p).grid()->pick(0);
+            dynamic_cast<framework::MatchList&>(p).grid()->pick(0);
         }
     };
     f->searchClick();

@@ -1,8 +1,8 @@
-#include "settings/progresswindow.h"
+#include "framework/progresswindow.h"
 
 #include <QCoreApplication>
 
-namespace vn::settings {
+namespace vn::framework {
 
 ProgressWindow::ProgressWindow(QWidget* parent, const QString& caption)
     : m_dialog(new QProgressDialog(caption, QStringLiteral("取消"), 0, 100, parent))
@@ -50,4 +50,4 @@ std::function<bool()> ProgressWindow::cancel(std::function<bool()> outside)
     return [this, outside = std::move(outside)] { return (outside && outside()) || cancelled(); };
 }
 
-} // namespace vn::settings
+} // namespace vn::framework

@@ -14,7 +14,7 @@
 
 #include <QMetaType>
 
-namespace vn::masters {
+namespace vn::framework {
 
 struct MatchSet {
     store::ViewDef view;
@@ -38,12 +38,12 @@ store::Result<int> countOf(store::Store& st, const MatchSet& set);
 // The key of the set's first record (in its order).
 store::Result<QString> firstKeyOf(store::Store& st, const MatchSet& set, const QString& keyField);
 
-class MatchList : public framework::StdForms {
+class MatchList : public StdForms {
     Q_OBJECT
 public:
-    MatchList(framework::FormEnv& env, const QString& caption, const MatchSet* set, QList<framework::PickerColumn> columns,
+    MatchList(FormEnv& env, const QString& caption, const MatchSet* set, QList<PickerColumn> columns,
               QString cancelAnswer);
-    framework::ShowGrid* grid() const { return m_grid; }
+    ShowGrid* grid() const { return m_grid; }
     store::Cursor* list() const;
 
 protected:
@@ -52,21 +52,21 @@ protected:
 
 private:
     const MatchSet* m_set;
-    QList<framework::PickerColumn> m_columns;
+    QList<PickerColumn> m_columns;
     QString m_cancelAnswer;
-    framework::ShowGrid* m_grid;
+    ShowGrid* m_grid;
 };
 
 // A picker whose OK on an empty list closes it with `answer`.
-std::unique_ptr<framework::PickerForm> pickerAnswering(std::unique_ptr<framework::PickerForm> picker, const QString& answer);
+std::unique_ptr<PickerForm> pickerAnswering(std::unique_ptr<PickerForm> picker, const QString& answer);
 // Keeps a box's text within `bytes` code-page-950 bytes as it is typed.
 void limitBytes(QLineEdit* box, int bytes);
 
 // Runs a list window made by its caller modally and answers its result.
-QString runMatchList(framework::FormEnv& env, MatchList& list);
+QString runMatchList(FormEnv& env, MatchList& list);
 // Opens a list window over a set and answers its result.
-QVariant openMatchList(framework::StdForms& caller, const QString& window, const MatchSet& set);
+QVariant openMatchList(StdForms& caller, const QString& window, const MatchSet& set);
 
-} // namespace vn::masters
+} // namespace vn::framework
 
-Q_DECLARE_METATYPE(const vn::masters::MatchSet*)
+Q_DECLARE_METATYPE(const vn::framework::MatchSet*)

@@ -8,7 +8,7 @@
 #include <QString>
 #include <functional>
 
-namespace vn::settings {
+namespace vn::framework {
 
 class ProgressWindow {
 public:
@@ -29,4 +29,4 @@ private:
     QPointer<QProgressDialog> m_dialog;
 };
 
-} // namespace vn::settings
+} // namespace vn::framework

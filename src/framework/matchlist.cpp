@@ -1,4 +1,4 @@
-#include "masters/matchlist.h"
+#include "framework/matchlist.h"
 
 #include "core/cp950.h"
 #include "framework/registry.h"
@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace vn::masters {
+namespace vn::framework {
 
 void MatchCriteria::add(const QString& field, const QString& text, bool contains)
 {
@@ -51,15 +51,15 @@ store::Result<QString> firstKeyOf(store::Store& st, const MatchSet& set, const Q
     return q->next() ? q->value(keyField).toString() : QString();
 }
 
-MatchList::MatchList(framework::FormEnv& env, const QString& caption, const MatchSet* set,
-                     QList<framework::PickerColumn> columns, QString cancelAnswer)
+MatchList::MatchList(FormEnv& env, const QString& caption, const MatchSet* set,
+                     QList<PickerColumn> columns, QString cancelAnswer)
     : StdForms(env), m_set(set), m_columns(std::move(columns)), m_cancelAnswer(std::move(cancelAnswer))
 {
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     pxytype = 5;
     auto* layout = new QVBoxLayout(this);
-    m_grid = new framework::ShowGrid(*this, this);
+    m_grid = new ShowGrid(*this, this);
     layout->addWidget(m_grid);
     resize(760, 420);
     pkeyvalue = m_cancelAnswer;
@@ -87,17 +87,17 @@ store::Status MatchList::openData()
 
 void MatchList::afterStart(const QVariantList&) { pkeyvalue = m_cancelAnswer; }
 
-QString runMatchList(framework::FormEnv& env, MatchList& list)
+QString runMatchList(FormEnv& env, MatchList& list)
 {
     if (!list.start({}))
         return list.unloadValue().toString();
-    framework::runModalForm(env, list);
+    runModalForm(env, list);
     return list.unloadValue().toString();
 }
 
-std::unique_ptr<framework::PickerForm> pickerAnswering(std::unique_ptr<framework::PickerForm> picker, const QString& answer)
+std::unique_ptr<PickerForm> pickerAnswering(std::unique_ptr<PickerForm> picker, const QString& answer)
 {
-    framework::PickerForm* p = picker.get();
+    PickerForm* p = picker.get();
     QObject::connect(p->showgrid()->command1(), &QPushButton::clicked, p, [p, answer] {
         if (!p->isReleased() && (!p->list() || p->list()->reccount() == 0)) {
             p->pkeyvalue = answer;
@@ -115,12 +115,12 @@ void limitBytes(QLineEdit* box, int bytes)
     });
 }
 
-QVariant openMatchList(framework::StdForms& caller, const QString& window, const MatchSet& set)
+QVariant openMatchList(StdForms& caller, const QString& window, const MatchSet& set)
 {
-    framework::ScreenRegistry* registry = caller.env().registry;
+    ScreenRegistry* registry = caller.env().registry;
     if (!registry)
         return {};
     return registry->openModal(caller.env(), window, {QVariant::fromValue(&set)});
 }
 
-} // namespace vn::masters
+} // namespace vn::framework
