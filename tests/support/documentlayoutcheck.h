@@ -7,6 +7,7 @@
 #include "framework/documentlayout.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QScrollArea>
 #include <gtest/gtest.h>
@@ -35,6 +36,9 @@ inline void expectOnDocumentLayout(QWidget& form, QWidget* lines, const QList<QP
         if (b->isVisible())
             EXPECT_LE(b->width(), b->sizeHint().width() + 1) << b->objectName().toStdString();
     }
+    // VN_SCREENSHOTS names a folder to look at the window as it stands.
+    if (const QByteArray dir = qgetenv("VN_SCREENSHOTS"); !dir.isEmpty())
+        form.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(form.objectName() + QStringLiteral(".png")));
     form.hide();
 }
 
