@@ -103,16 +103,23 @@ void ChkBox::refreshValue()
 
 // ---- option group ------------------------------------------------------------------------
 
-OpKey::OpKey(const QString& name, QWidget* parent, int buttons) : QGroupBox(parent), m_group(new QButtonGroup(this))
+OpKey::OpKey(const QString& name, QWidget* parent, int buttons, Qt::Orientation orientation)
+    : QGroupBox(parent), m_group(new QButtonGroup(this))
 {
     setObjectName(name);
-    setLayout(new QVBoxLayout);
+    if (orientation == Qt::Horizontal)
+        setLayout(new QHBoxLayout);
+    else
+        setLayout(new QVBoxLayout);
     for (int i = 1; i <= buttons; ++i)
         addOption(QStringLiteral("Option%1").arg(i));
     setValue(1);
     connect(m_group, &QButtonGroup::idClicked, this, [this](int) {
-        if (m_binding.isBound() && acceptsInput(this))
+        if (!acceptsInput(this))
+            return;
+        if (m_binding.isBound())
             m_binding.write(this, value());
+        Q_EMIT chosen(value());
     });
 }
 

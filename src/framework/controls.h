@@ -49,10 +49,11 @@ private:
 };
 
 // An option group: its value is the number (from 1) of the chosen option.
+// Its options stand one under another, or side by side in a header row.
 class OpKey : public QGroupBox, public FormControl {
     Q_OBJECT
 public:
-    OpKey(const QString& name, QWidget* parent, int buttons = 2);
+    OpKey(const QString& name, QWidget* parent, int buttons = 2, Qt::Orientation orientation = Qt::Vertical);
     QRadioButton* option(int n) const;            // from 1
     QRadioButton* addOption(const QString& caption);
     int buttonCount() const { return int(m_options.size()); }
@@ -61,6 +62,11 @@ public:
     void bind(const QString& alias, const QString& field);
     void applyMode(int pcondflag) override;
     void refreshValue() override;
+
+Q_SIGNALS:
+    // A user chose an option while the form takes input; the bound field
+    // already holds it.
+    void chosen(int value);
 
 private:
     QList<QRadioButton*> m_options;

@@ -37,6 +37,46 @@ std::optional<QString> numberText(const store::FieldDef& field, const QVariant& 
                                     : QStringLiteral("9"));
 }
 
+QString fullValueText(const store::FieldDef* field, const QString& picture, int chars, int maxLength)
+{
+    constexpr int kLongestText = 30;
+    if (chars > 0)
+        return QString(chars, u'0');
+    if (!picture.isEmpty())
+        return picture;
+    if (!field)
+        return {};
+    switch (field->type) {
+    case store::FieldType::N:
+    case store::FieldType::I:
+        return core::getimk(std::max(field->width, 1), QChar(u'0' + std::clamp(field->decimals, 0, 9)));
+    case store::FieldType::D:
+        return QStringLiteral("0000/00/00");
+    case store::FieldType::L:
+        return QStringLiteral("00");
+    default:
+        return QString(std::clamp(maxLength > 0 ? maxLength : field->width, 2, kLongestText), u'0');
+    }
+}
+
+int fullValueWidth(const QTableView& grid, const QString& fullText, const QString& caption)
+{
+    const QFontMetrics fm(grid.font());
+    const QFontMetrics head(grid.horizontalHeader()->font());
+    return std::max(fm.horizontalAdvance(fullText) + 2 * fm.averageCharWidth(), head.horizontalAdvance(caption) + 2 * head.averageCharWidth());
+}
+
+void shapeGrid(QTableView& grid, const QStringList& fullValues)
+{
+    QHeaderView* rows = grid.verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(std::min(25, rows->minimumSectionSize()));
+    rows->setDefaultSectionSize(25);
+    const int columns = grid.model() ? grid.model()->columnCount() : 0;
+    for (int c = 0; c < columns && c < fullValues.size(); ++c)
+        grid.setColumnWidth(c, fullValueWidth(grid, fullValues[c], grid.model()->headerData(c, Qt::Horizontal).toString()));
+}
+
 void fitColumns(QTableView* grid)
 {
     if (!grid->model())

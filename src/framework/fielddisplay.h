@@ -49,6 +49,19 @@ private:
     QHash<int, QString> m_pictures;
 };
 
+// The text that stands for a full value of a column: `chars` characters
+// when given, else its picture, else the digits its field's width and
+// decimals allow, a date, a tick, or as many characters as the field's
+// width (`maxLength` when given), a long text at most 30.
+QString fullValueText(const store::FieldDef* field, const QString& picture = {}, int chars = 0, int maxLength = 0);
+// The width of a grid column that shows that text in full and its caption.
+int fullValueWidth(const QTableView& grid, const QString& fullText, const QString& caption);
+
+// A list grid that holds its own items as the framework's grids stand:
+// rows 25 high, column c wide enough for `fullValues[c]` (fullValueText)
+// and its caption.
+void shapeGrid(QTableView& grid, const QStringList& fullValues);
+
 // Sizes a grid's columns to their captions and the first rows (a long list
 // is not read for it), none wider than a third of a wide screen.
 void fitColumns(QTableView* grid);

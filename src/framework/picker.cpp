@@ -103,6 +103,12 @@ void ShowGrid::setSource(store::Cursor* cursor, const QList<PickerColumn>& colum
             d->setPicture(c, columns[i].picture);
     }
     fitColumns(m_grid);
+    // However short the rows at hand, a column shows a full value of its field.
+    for (const PickerColumn& c : columns)
+        if (const store::ViewField* f = cursor->view().field(c.field)) {
+            const int column = cursor->fieldIndex(c.field);
+            m_grid->setColumnWidth(column, std::max(m_grid->columnWidth(column), fullValueWidth(*m_grid, fullValueText(&f->type, c.picture), c.caption)));
+        }
     if (cursor->reccount() > 0)
         m_grid->selectRow(0);
 }

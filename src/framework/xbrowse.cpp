@@ -475,30 +475,13 @@ void XBrowse::sizeColumns()
     store::Cursor* c = cursor();
     if (!c || !m_grid->model())
         return;
-    const QFontMetrics fm(m_grid->font());
-    const QFontMetrics head(m_grid->horizontalHeader()->font());
-    constexpr int kLongestText = 30;
     for (int i = 0; i < m_columns.size() && i < model->columns.size(); ++i) {
         if (model->columns[i] < 0)
             continue;
         const GridColumn& col = m_columns[i];
         const store::ViewField* f = col.shows ? nullptr : c->view().field(col.field);
-        QString full;
-        if (col.chars > 0)
-            full = QString(col.chars, u'0');
-        else if (!col.picture.isEmpty())
-            full = col.picture;
-        else if (f && (f->type.type == store::FieldType::N || f->type.type == store::FieldType::I))
-            full = core::getimk(std::max(f->type.width, 1), QChar(u'0' + std::clamp(f->type.decimals, 0, 9)));
-        else if (f && f->type.type == store::FieldType::D)
-            full = QStringLiteral("0000/00/00");
-        else if (f && f->type.type == store::FieldType::L)
-            full = QStringLiteral("00");
-        else if (f)
-            full = QString(std::clamp(col.maxLength > 0 ? col.maxLength : f->type.width, 2, kLongestText), u'0');
-        const int value = fm.horizontalAdvance(full) + 2 * fm.averageCharWidth();
-        const int caption = head.horizontalAdvance(col.caption) + 2 * head.averageCharWidth();
-        m_grid->setColumnWidth(model->proxyColumn(model->columns[i]), std::max(value, caption));
+        const QString full = fullValueText(f ? &f->type : nullptr, col.picture, col.chars, col.maxLength);
+        m_grid->setColumnWidth(model->proxyColumn(model->columns[i]), fullValueWidth(*m_grid, full, col.caption));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "framework/cmdmenu2.h"
 #include "framework/controls.h"
 #include "framework/entryfields.h"
+#include "framework/fielddisplay.h"
 #include "framework/fpointer.h"
 #include "framework/lookup.h"
 #include "framework/picker.h"
@@ -231,6 +232,9 @@ LookUnitChg::LookUnitChg(framework::FormEnv& env) : StdForms(env), m_grid(new QT
     m_grid->setObjectName(QStringLiteral("grid1"));
     m_grid->setColumnCount(3);
     m_grid->setHorizontalHeaderLabels({QStringLiteral("銷貨單位"), QStringLiteral("子換算值"), QStringLiteral("母換算值")});
+    // A unit of four positions and two values of N(10,4).
+    const store::FieldDef unit = store::FieldDef::of(QString(), "C(4)"), value = store::FieldDef::of(QString(), "N(10,4)");
+    framework::shapeGrid(*m_grid, {framework::fullValueText(&unit), framework::fullValueText(&value), framework::fullValueText(&value)});
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     auto* layout = new QVBoxLayout(this);

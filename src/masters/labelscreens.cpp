@@ -3,6 +3,9 @@
 #include "masters/stockreportforms.h"
 
 #include "core/messages.h"
+#include "core/pictures.h"
+#include "core/settingpositions.h"
+#include "framework/fielddisplay.h"
 #include "framework/lookup.h"
 #include "framework/prtseter.h"
 #include "framework/registry.h"
@@ -68,6 +71,17 @@ void setCell(QTableWidget* grid, int row, int column, const QString& text)
         item->setText(text);
     else
         grid->setItem(row, column, new QTableWidgetItem(text));
+}
+
+// A count grid's columns by their field types ("C(20)") or pictures.
+void shapeCountGrid(QTableWidget* grid, const QList<std::pair<const char*, QString>>& columns)
+{
+    QStringList full;
+    for (const auto& [type, picture] : columns) {
+        const store::FieldDef field = store::FieldDef::of(QString(), type);
+        full.append(framework::fullValueText(&field, picture));
+    }
+    framework::shapeGrid(*grid, full);
 }
 
 Decimal decimalOf(const QString& text) { return Decimal::parse(text.trimmed()).value_or(Decimal()); }
@@ -161,6 +175,9 @@ PLabbroG::PLabbroG(framework::FormEnv& env, QList<GoodsLabelRow>& rows)
     m_grid->setHorizontalHeaderLabels({QStringLiteral("貨品代號"), QStringLiteral("貨品名稱"), QStringLiteral("張數"),
                                        QStringLiteral("淨重"), QStringLiteral("單位"), captions.value(0), captions.value(1),
                                        captions.value(2)});
+    // The count takes three digits; the user fields their goods fields' width.
+    shapeCountGrid(m_grid, {{"C(20)", {}}, {"C(40)", {}}, {"N(3,0)", QStringLiteral("999")}, {"N(8,3)", {}}, {"C(4)", {}},
+                            {"C(20)", {}}, {"C(20)", {}}, {"C(20)", {}}});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid);
     layout->addWidget(new QLabel(
@@ -504,6 +521,10 @@ PLabbroG2::PLabbroG2(framework::FormEnv& env, QList<BarcodeLabel>& rows)
     m_grid->setColumnCount(BColumns);
     m_grid->setHorizontalHeaderLabels({QStringLiteral("列印數量"), QStringLiteral("貨品代號"), QStringLiteral("貨品名稱"),
                                        QStringLiteral("條碼編號"), QStringLiteral("標準售價")});
+    // The count and the price take the amount picture of 14 positions.
+    const QString decimals = g().getmark(trade::m252_amountdec, 1);
+    const QString amounts = core::getimk(14, decimals.isEmpty() ? QChar(u'0') : decimals.at(0));
+    shapeCountGrid(m_grid, {{"N(4,0)", amounts}, {"C(20)", {}}, {"C(40)", {}}, {"C(25)", {}}, {"N(14,4)", amounts}});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid);
     auto* buttons = new QHBoxLayout;

@@ -5,6 +5,7 @@
 #include "core/settingpositions.h"
 #include "framework/browselist.h"
 #include "framework/cmdmenu.h"
+#include "framework/documentlayout.h"
 #include "framework/controls.h"
 #include "framework/entryfields.h"
 #include "framework/fpointer.h"
@@ -20,7 +21,6 @@
 #include "trade/tradedoc.h"
 
 #include <QEvent>
-#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -74,7 +74,7 @@ CashinForm::CashinForm(framework::FormEnv& env)
     const bool en = env.g.english();
     setWindowTitle(uiText(en, "銷貨應收沖帳管理系統", "Receipts"));
     pxytype = 2;
-    auto* layout = new QVBoxLayout(this);
+    m_layout = new framework::DocumentLayout(*this, 3);
     m_cmdmenu = new framework::CmdMenu(*this, this);
     m_cmdmenu->ptablename = QStringLiteral("cashin_v");
     m_cmdmenu->pitemtables = {QStringLiteral("cashtra_v"), QStringLiteral("cashtrb_v"), QStringLiteral("cashtrd_v")};
@@ -113,7 +113,6 @@ CashinForm::CashinForm(framework::FormEnv& env)
         if (e.registry && e.registry->contains(QStringLiteral("pcashin")))
             e.registry->openModal(e, QStringLiteral("pcashin"), {m_doc->header().value(QStringLiteral("cashino")).toString().left(10)});
     };
-    layout->addWidget(m_cmdmenu);
     m_pointer = new framework::FPointer(*this, this);
     m_pointer->ptablename = QStringLiteral("cashin_v");
     m_pointer->pmainkey = QStringLiteral("cashino");
@@ -128,13 +127,13 @@ CashinForm::CashinForm(framework::FormEnv& env)
         show(m_doc->set().goTo(cCashino.trimmed()));
         refreshForm();
     };
-    layout->addWidget(m_pointer);
+    m_layout->setToolbar(m_cmdmenu, m_pointer);
     buildHeader();
     buildButtons();
     buildGrids();
     auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
     help->ptopic = QStringLiteral("CH15");
-    layout->addWidget(help);
+    m_layout->setFooter(help);
     connect(this, &StdForms::modeChanged, this, [this](int) { enableButtons(); });
 }
 
@@ -200,13 +199,10 @@ void CashinForm::load()
 
 void CashinForm::buildHeader()
 {
-    auto* box = new QWidget(this);
-    box->setObjectName(QStringLiteral("header"));
-    auto* grid = new QGridLayout(box);
+    QWidget* box = m_layout->body();
     const QString alias = QStringLiteral("cashin_v");
     const bool currencies = g().getmark(m278_currency, 1) == u"1";
     const bool pointsOn = g().getNmark(QStringLiteral("5"), m5_159_points, 1) == u"1";
-    int at = 0;
     for (const HeaderField& f : kHeader) {
         const QString field = QLatin1String(f.field);
         QWidget* w = nullptr;
@@ -254,17 +250,14 @@ void CashinForm::buildHeader()
             w->hide();
         if (field == u"upamt" && !pointsOn)
             w->hide();
-        grid->addWidget(w, at / 3, at % 3);
+        m_layout->addField(w);
         if (field == u"ctmno") {
-            ++at;
             m_name = new QLabel(box);
             m_name->setObjectName(QStringLiteral("ctmname"));
             m_name->setToolTip(uiText(g().english(), "客戶名稱", "Customer name"));
-            grid->addWidget(m_name, at / 3, at % 3);
+            m_layout->addField(m_name);
         }
-        ++at;
     }
-    layout()->addWidget(box);
 }
 
 void CashinForm::buildGrids()
@@ -328,7 +321,7 @@ void CashinForm::buildGrids()
             refreshForm();
         }
     });
-    layout()->addWidget(m_pages);
+    m_layout->setLines(m_pages);
 }
 
 QPushButton* CashinForm::addButton(const QString& name, const QString& caption, const QString& opens, const std::function<void()>& click)
@@ -339,7 +332,7 @@ QPushButton* CashinForm::addButton(const QString& name, const QString& caption, 
     m_buttons.insert(name, b);
     if (!opens.isEmpty())
         m_opens.insert(name, opens);
-    layout()->addWidget(b);
+    m_layout->addHelper(b);
     return b;
 }
 

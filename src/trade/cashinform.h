@@ -25,6 +25,7 @@ class QTabWidget;
 
 namespace vn::framework {
 class CmdMenu;
+class DocumentLayout;
 class FPointer;
 class XBrowse;
 class ScreenRegistry;
@@ -87,6 +88,7 @@ private:
     bool editing() const { return pcondflag == 1 || pcondflag == 3; }
 
     std::unique_ptr<ReceiptDocument> m_doc;
+    framework::DocumentLayout* m_layout = nullptr;
     framework::CmdMenu* m_cmdmenu = nullptr;
     framework::FPointer* m_pointer = nullptr;
     framework::XBrowse* m_docGrid = nullptr;

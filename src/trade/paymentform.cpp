@@ -7,6 +7,7 @@
 #include "core/pictures.h"
 #include "core/settingpositions.h"
 #include "framework/cmdmenu.h"
+#include "framework/documentlayout.h"
 #include "framework/controls.h"
 #include "framework/entryfields.h"
 #include "framework/fpointer.h"
@@ -20,7 +21,6 @@
 #include "trade/tradedoc.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,7 +70,7 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
 {
     setWindowTitle(QStringLiteral("進貨應付沖帳管理系統"));
     pxytype = 2;
-    auto* layout = new QVBoxLayout(this);
+    auto* regions = new framework::DocumentLayout(*this, 3);
     m_cmdmenu = new framework::CmdMenu(*this, this);
     m_cmdmenu->ptablename = QStringLiteral("cashout_v");
     m_cmdmenu->pitemtables = {QStringLiteral("cashotra_v"), QStringLiteral("cashotrb_v")};
@@ -104,7 +104,6 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
         if (e.registry && e.registry->contains(QStringLiteral("pcashout")))
             e.registry->openModal(e, QStringLiteral("pcashout"), {m_payment->document().header()->value(QStringLiteral("cashino"))});
     };
-    layout->addWidget(m_cmdmenu);
     m_pointer = new framework::FPointer(*this, this);
     m_pointer->ptablename = QStringLiteral("cashout_v");
     m_pointer->pitemtables = {QStringLiteral("cashotra_v"), QStringLiteral("cashotrb_v")};
@@ -118,11 +117,9 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
         refreshForm();
     };
     m_pointer->browbtn()->setOn(env.registry && env.registry->contains(QStringLiteral("lookcashobrs")));
-    layout->addWidget(m_pointer);
+    regions->setToolbar(m_cmdmenu, m_pointer);
 
-    auto* box = new QWidget(this);
-    auto* grid = new QGridLayout(box);
-    int at = 0;
+    QWidget* box = regions->body();
     for (const Field& f : kHeader) {
         const QString field = QLatin1String(f.field);
         QWidget* w = nullptr;
@@ -141,10 +138,8 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
                 connect(entry->text1(), &framework::EntryEdit::editingFinished, this, [this] { amountLeft(); });
             w = entry;
         }
-        grid->addWidget(w, at / 3, at % 3);
-        ++at;
+        regions->addField(w);
     }
-    layout->addWidget(box);
 
     auto* pages = new QTabWidget(this);
     auto* purchases = new framework::XBrowse(*this, pages, QStringLiteral("xbrowse1"));
@@ -170,7 +165,7 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
                          {QStringLiteral("tamount"), QStringLiteral("退貨金額"), std::nullopt, amounts},
                          {QStringLiteral("cashmark"), QStringLiteral("是否沖帳")}});
     pages->addTab(returns, QStringLiteral("進退沖帳明細"));
-    layout->addWidget(pages);
+    regions->setLines(pages);
     // A number typed into a row shows its document's values once the row or column changes.
     for (auto [grid, set] : {std::pair{purchases, 0}, std::pair{returns, 1}})
         connect(grid, &framework::XBrowse::afterRowColChange, this, [this, set = set](int) {
@@ -178,7 +173,6 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
                 show(showDocumentValues(session().store(), *m_payment->document().lines(set)));
         });
 
-    auto* row = new QHBoxLayout;
     m_load = new QPushButton(QStringLiteral("代入帳款"), this);
     m_load->setObjectName(QStringLiteral("loadbtn"));
     m_load->setToolTip(QStringLiteral("按左鍵,可自動抓取未沖帳資料"));
@@ -193,17 +187,14 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
     received->setObjectName(QStringLiteral("paidbtn"));
     received->setFlat(true);
     received->setFocusPolicy(Qt::NoFocus);
-    row->addWidget(m_load);
-    row->addWidget(m_spread);
-    row->addWidget(chequeButton);
-    row->addWidget(received);
+    for (QPushButton* b : {m_load, m_spread, chequeButton, received})
+        regions->addHelper(b);
     connect(chequeButton, &QPushButton::clicked, this, [this] { cheque(); });
-    layout->addLayout(row);
     connect(m_load, &QPushButton::clicked, this, [this] { loadOpen(); });
     connect(m_spread, &QPushButton::clicked, this, [this] { spread(); });
     auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
     help->ptopic = QStringLiteral("CH19");
-    layout->addWidget(help);
+    regions->setFooter(help);
 }
 
 PaymentForm::~PaymentForm() = default;

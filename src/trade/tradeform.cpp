@@ -122,6 +122,7 @@ const HeaderField kQuotHeader[] = {
     {"業務代號", "salesno", nullptr, nullptr, nullptr},
     {"有效日期", "vaidity", nullptr, nullptr, nullptr},
     {"付款方式", "payment", nullptr, nullptr, nullptr},
+    {"稅別", "taxmark", nullptr, nullptr, nullptr},
     {"報價小計", "amount", nullptr, nullptr, nullptr},
     {"稅額", "tax", nullptr, nullptr, nullptr},
     {"合計", "tamount", nullptr, nullptr, nullptr},
@@ -145,6 +146,7 @@ const HeaderField kPurchaseHeader[] = {
     {"匯率NT$", "exrate", nullptr, nullptr, nullptr},
     {"部門代號", "deptno", "seekdept", "dept", "deptno"},
     {"專案代號", "caseno", "seekcase", "case", "caseno"},
+    {"稅別", "taxmark", nullptr, nullptr, nullptr},
     {"進貨小計", "amount", nullptr, nullptr, nullptr},
     {"加  值  稅", "tax", nullptr, nullptr, nullptr},
     {"總計金額", "tamount", nullptr, nullptr, nullptr},
@@ -165,6 +167,7 @@ const HeaderField kPurchaseReturnHeader[] = {
     {"匯率NT$", "exrate", nullptr, nullptr, nullptr},
     {"部門代號", "deptno", "seekdept", "dept", "deptno"},
     {"專案代號", "caseno", "seekcase", "case", "caseno"},
+    {"稅別", "taxmark", nullptr, nullptr, nullptr},
     {"退貨小計", "amount", nullptr, nullptr, nullptr},
     {"加值稅", "tax", nullptr, nullptr, nullptr},
     {"總計金額", "tamount", nullptr, nullptr, nullptr},
@@ -177,6 +180,7 @@ const HeaderField kRequisitionHeader[] = {
     {"付款條件", "payment", nullptr, nullptr, nullptr},
     {"幣      別", "curtype", nullptr, nullptr, nullptr},
     {"匯率NT$", "exrate", nullptr, nullptr, nullptr},
+    {"稅別", "taxmark", nullptr, nullptr, nullptr},
     {"金額小計", "amount", nullptr, nullptr, nullptr},
     {"加值稅", "tax", nullptr, nullptr, nullptr},
     {"總計金額", "tamount", nullptr, nullptr, nullptr},
@@ -199,6 +203,7 @@ const HeaderField kReturnHeader[] = {
     {"幣        別", "curtype", nullptr, nullptr, nullptr},
     {"匯率NT$", "exrate", nullptr, nullptr, nullptr},
     {"沖帳狀況", "paymark", nullptr, nullptr, nullptr},
+    {"稅別", "taxmark", nullptr, nullptr, nullptr},
     {"金額小計", "amount", nullptr, nullptr, nullptr},
     {"加  值  稅", "tax", nullptr, nullptr, nullptr},
     {"退貨總計", "tamount", nullptr, nullptr, nullptr},
@@ -348,6 +353,32 @@ QList<Column> variantColumns(const TradeVariant& v)
 
 } // namespace
 
+// The tax type as the options 三聯 (1, tax added), 二聯 (2, tax included)
+// and 零稅 (3, no tax) under its caption; choosing one while adding or
+// editing recomputes the tax and the total.
+QWidget* TradeForm::taxOptions(QWidget* box, const QString& caption, const QString& alias)
+{
+    auto* row = new QWidget(box);
+    row->setObjectName(QStringLiteral("taxmark"));
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(caption, row);
+    label->setObjectName(QStringLiteral("label1"));
+    h->addWidget(label);
+    m_taxType = new framework::OpKey(QStringLiteral("opkey_taxmark"), row, 0, Qt::Horizontal);
+    m_taxType->setFlat(true);
+    m_taxType->layout()->setContentsMargins(0, 0, 0, 0);
+    for (const char* option : {"三聯", "二聯", "零稅"})
+        m_taxType->addOption(QString::fromUtf8(option));
+    m_taxType->bind(alias, QStringLiteral("taxmark"));
+    h->addWidget(m_taxType, 1);
+    connect(m_taxType, &framework::OpKey::chosen, this, [this](int) {
+        show(m_doc->applyTaxRule());
+        refreshForm();
+    });
+    return row;
+}
+
 QStringList tradeGridFields(const TradeVariant& variant, bool costsShown)
 {
     QStringList out;
@@ -441,7 +472,9 @@ void TradeForm::buildHeader()
     for (const HeaderField* f = begin; f != end; ++f, ++at) {
         const QString field = QLatin1String(f->field);
         QWidget* w = nullptr;
-        if (f->picker) {
+        if (field == u"taxmark") {
+            w = taxOptions(box, QString::fromUtf8(f->caption), alias);
+        } else if (f->picker) {
             auto* key = new framework::FGetKey(field, box, QString::fromUtf8(f->caption));
             key->rule().pshowform = QLatin1String(f->picker);
             key->rule().pshowselect = QLatin1String(f->table);

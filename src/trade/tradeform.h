@@ -32,6 +32,7 @@ class CmdMenu;
 class FPointer;
 class XBrowse;
 class DocumentLayout;
+class OpKey;
 class LookupEdit;
 class EntryEdit;
 }
@@ -130,6 +131,8 @@ public:
     QString customerInfo();
     // The header entry of a field, or nullptr.
     QWidget* headerField(const QString& field) const;
+    // The tax type's options (三聯, 二聯, 零稅), or nullptr.
+    framework::OpKey* taxType() const { return m_taxType; }
     // Leaving the customer field (the picker's answer is taken unchecked).
     bool customerLeft(bool picked = false);
 
@@ -152,6 +155,7 @@ private:
     // "..." appends what the address input (`getaddr`) answers to the delivery address.
     void addAddressButton();
     void buildHeader();
+    QWidget* taxOptions(QWidget* box, const QString& caption, const QString& alias);
     void buildGrid();
     void buildButtons();
     // "發票列印": the shown document handed to the e-invoice printing system.
@@ -184,6 +188,7 @@ private:
     QWidget* m_headerBox = nullptr;
     framework::DocumentLayout* m_layout = nullptr;
     QLabel* m_customerInfo = nullptr;
+    framework::OpKey* m_taxType = nullptr;
     void showCustomer();
     void buildCommands();
 };

@@ -17,6 +17,7 @@
 #include "support/messages.h"
 #include "tradestores.h"
 #include "support/recordingdesktop.h"
+#include "support/documentlayoutcheck.h"
 #include "trade/cashckin.h"
 #include "trade/cashinform.h"
 #include "trade/documentqueryforms.h"
@@ -151,6 +152,18 @@ TEST_P(CashinScreen, OpensFromItsFunctionWithOtherAreasButtonsDisabled)
     auto again = open();
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->button(QStringLiteral("cardbtn"))->isEnabled());
+}
+
+// The receipt stands on the shared layout: its two pages of lines take the
+// stretch, its helpers stand at their natural size, and it fits the screen.
+TEST_P(CashinScreen, StandsOnTheDocumentLayoutAndFitsTheScreen)
+{
+    auto f = open();
+    ASSERT_TRUE(f);
+    QList<QPushButton*> helpers;
+    for (const char* name : {"ctmquery", "loadbtn", "autobtn", "checkbtn", "cardbtn", "instbtn", "pointbtn"})
+        helpers.append(f->button(QString::fromLatin1(name)));
+    test::expectOnDocumentLayout(*f, f->findChild<QWidget*>(QStringLiteral("pageframe1")), helpers);
 }
 
 // Opened with a customer: a new receipt, his documents and returns loaded

@@ -16,6 +16,7 @@
 #include "schema/st.h"
 #include "support/messages.h"
 #include "support/recordingdesktop.h"
+#include "support/documentlayoutcheck.h"
 #include "trade/goodsbatch.h"
 #include "trade/suppliergoods.h"
 #include "trade/documentquery.h"
@@ -362,6 +363,11 @@ TEST_P(PurchasingScreens, ThePaymentScreenLoadsSpreadsAndSaves)
     auto* help = form->findChild<framework::FHelp*>(QStringLiteral("fhelp1"));
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->ptopic, QStringLiteral("CH19"));
+    // It stands on the shared layout and fits the screen.
+    QList<QPushButton*> helpers;
+    for (const char* name : {"loadbtn", "spreadbtn", "chequebtn", "paidbtn"})
+        helpers.append(form->findChild<QPushButton*>(QString::fromLatin1(name)));
+    test::expectOnDocumentLayout(*form, form->findChild<framework::XBrowse*>(QStringLiteral("xbrowse1"))->parentWidget(), helpers);
     ASSERT_TRUE(form->cmdmenu()->newClick());
     store::Cursor& h = *form->settlement().document().header();
     ASSERT_TRUE(h.setValues({{"cashino", "K1"}, {"supno", "S1"}, {"datadate", QDate(2026, 12, 20)}, {"cashpay", 100}}));

@@ -12,6 +12,7 @@
 #include "core/pictures.h"
 #include "core/settingpositions.h"
 #include "framework/cmdmenu.h"
+#include "framework/controls.h"
 #include "framework/documentlayout.h"
 #include "framework/entryfields.h"
 #include "framework/fielddisplay.h"
@@ -36,6 +37,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QTableView>
 
@@ -495,6 +497,40 @@ TEST_P(TradeGrid, TotalsFollowEachCellLeft)
         f->cmdmenu()->abortClick();
         f->release();
     }
+}
+
+// The tax type is chosen from 三聯, 二聯 and 零稅, stored as 1, 2 and 3; a
+// new document starts with the option of main setting 279, and each choice
+// recomputes the tax and the total of the amount.
+TEST_P(TradeGrid, TheTaxTypeIsChosenFromItsOptionsAndRecomputesTheTax)
+{
+    g.setmark("", m279_taxtype, "1");
+    for (const char* name : {"output", "output1", "quot", "outpback", "input", "inpback", "prepo"}) {
+        SCOPED_TRACE(name);
+        auto f = open(QString::fromLatin1(name));
+        ASSERT_TRUE(f);
+        framework::OpKey* options = f->taxType();
+        ASSERT_NE(options, nullptr);
+        ASSERT_EQ(options->buttonCount(), 3);
+        EXPECT_EQ(options->option(1)->text(), QStringLiteral("三聯"));
+        EXPECT_EQ(options->option(2)->text(), QStringLiteral("二聯"));
+        EXPECT_EQ(options->option(3)->text(), QStringLiteral("零稅"));
+        ASSERT_TRUE(f->cmdmenu()->newClick());
+        store::Cursor& h = f->document().header();
+        EXPECT_EQ(decimalOf(h.value(QStringLiteral("taxmark"))), store::Decimal(2));
+        EXPECT_EQ(options->value(), 2);
+        ASSERT_TRUE(h.setValues({{"amount", 1010}, {"tax", 0}, {"tamount", 1010}}));
+        struct Case { int option; int tax; int total; };
+        for (const Case c : {Case{1, 51, 1061}, Case{2, 0, 1010}, Case{3, 0, 1010}, Case{1, 51, 1061}}) {
+            options->option(c.option)->click();
+            EXPECT_EQ(decimalOf(h.value(QStringLiteral("taxmark"))), store::Decimal(c.option));
+            EXPECT_EQ(decimalOf(h.value(QStringLiteral("tax"))), store::Decimal(c.tax)) << c.option;
+            EXPECT_EQ(decimalOf(h.value(QStringLiteral("tamount"))), store::Decimal(c.total)) << c.option;
+        }
+        f->cmdmenu()->abortClick();
+        f->release();
+    }
+    g.setmark("", m279_taxtype, "0");
 }
 
 TEST_P(TradeGrid, DocumentWindowsFitTheScreenAndScrollWhereTheirContentCannot)

@@ -12,7 +12,9 @@
 #include "framework/xbrowse.h"
 #include "masters/codetables.h"
 #include "masters/goodsmaster.h"
+#include "masters/goodssettings.h"
 #include "masters/kindscreens.h"
+#include "masters/labelscreens.h"
 #include "store/cursor.h"
 
 #include <QComboBox>
@@ -299,6 +301,76 @@ TEST_P(CodeTables, ConversionListAnswersTheChoiceOrBlankAndZeros)
 }
 
 VN_INSTANTIATE_ENGINES(CodeTables);
+
+} // namespace
+} // namespace vn
+
+namespace vn {
+namespace {
+
+// The grids of the code tables, the goods and supplier pickers, the
+// conversion list and the label counts as their definitions give them:
+// the captions in order (hidden columns left out), rows 25 high, and each
+// column wide enough for a full value of so many characters and its caption.
+TEST_P(CodeTables, GridsShowTheirColumnsInOrderRowsOfTwentyFiveAndFullValues)
+{
+    struct Column { const char* caption; int chars; };
+    struct Case { const char* name; QList<Column> columns; };
+    const QList<Case> cases{
+        {"gkind", {{"項次", 5}, {"類 別 名 稱 ", 10}, {"序", 0}}},
+        {"stock", {{"庫別代號", 10}, {"庫   別   名   稱", 20}}},
+        {"curtype", {{"幣別代號", 3}, {"匯        率", 10}, {"幣別名稱", 10}, {"更新日期", 10}, {"序", 0}}},
+        {"gunit", {{"項次", 5}, {"單 位 名 稱 ", 4}}},
+        {"unitchg", {{"項次", 5}, {"銷貨值", 10}, {"銷貨單位", 4}, {"*", 0}, {"庫存值", 10}, {"庫存單位", 4}}},
+        {"seeksup", {{"廠商代號", 10}, {"廠  商  名  稱", 30}, {"聯絡人", 20}, {"電      話", 20}, {"傳    真", 20}, {"公  司  地  址", 30}}},
+        {"seekgood", {{"貨品代號", 20}, {"貨品名稱／貨品規格", 30}, {"單位", 4}, {"目前庫存量", 13}}},
+        {"seeksig", {{"單尾編號", 2}, {"說       明", 30}}},
+        {"seekgunit", {{"單位名稱", 4}}},
+        {"lookunitchg", {{"銷貨單位", 4}, {"子換算值", 10}, {"母換算值", 10}}},
+        {"plabbrog", {{"貨品代號", 20}, {"貨品名稱", 30}, {"張數", 3}, {"淨重", 8}, {"單位", 4}}},
+        {"plabbrog2", {{"列印數量", 14}, {"貨品代號", 20}, {"貨品名稱", 30}, {"條碼編號", 25}, {"標準售價", 14}}},
+    };
+    QList<masters::GoodsLabelRow> goodsRows;
+    QList<masters::BarcodeLabel> barcodeRows;
+    g.setmark("5", masters::m5_155_stock, "1");   // the goods picker's stock column shows
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<framework::StdForms> f;
+        if (QLatin1String(c.name) == u"plabbrog")
+            f = std::make_unique<masters::PLabbroG>(*env, goodsRows);
+        else if (QLatin1String(c.name) == u"plabbrog2")
+            f = std::make_unique<masters::PLabbroG2>(*env, barcodeRows);
+        else
+            f = registry.make(*env, QString::fromLatin1(c.name));
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(f->start());
+        auto* view = f->findChild<QTableView*>(QStringLiteral("grid1"));
+        ASSERT_NE(view, nullptr);
+        QHeaderView* header = view->horizontalHeader();
+        QStringList shown;
+        QList<int> widths;
+        for (int v = 0; v < header->count(); ++v) {
+            const int logical = header->logicalIndex(v);
+            if (view->isColumnHidden(logical))
+                continue;
+            shown.append(view->model()->headerData(logical, Qt::Horizontal).toString());
+            widths.append(view->columnWidth(logical));
+        }
+        QStringList captions;
+        for (const Column& col : c.columns)
+            captions.append(QString::fromUtf8(col.caption));
+        // A label grid shows the goods' user fields after its own columns.
+        EXPECT_EQ(shown.mid(0, captions.size()), captions);
+        EXPECT_EQ(view->verticalHeader()->defaultSectionSize(), 25);
+        const QFontMetrics fm(view->font());
+        const QFontMetrics head(header->font());
+        for (int i = 0; i < c.columns.size() && i < widths.size(); ++i) {
+            EXPECT_GE(widths[i], fm.horizontalAdvance(QString(c.columns[i].chars, u'0'))) << c.columns[i].caption;
+            EXPECT_GE(widths[i], head.horizontalAdvance(captions[i])) << c.columns[i].caption;
+        }
+        f->release();
+    }
+}
 
 } // namespace
 } // namespace vn
