@@ -84,8 +84,8 @@ struct LineColumn {
 const LineColumn kLineColumns[] = {
     {"line_no", "項次", Number},
     {"cono", "療程代號"},
-    {"coname", "療程名稱", Text, true, 20},
-    {"rem", "療程內容", Text, false, 24},
+    {"coname", "療程名稱", Text, true, 12},
+    {"rem", "療程內容", Text, false, 16},
     {"rowsbtn", "*", Text, true, 4},
     {"shipdate", "有效期限"},
     {"tradeqty", "數量", Quantity},
@@ -94,7 +94,7 @@ const LineColumn kLineColumns[] = {
     {"discrate", "折數％", Price},
     {"saleprice", "單價", Price},
     {"lineamount", "總價", Amount, true},
-    {"rem1", "註記事項", Text, false, 20},
+    {"rem1", "註記事項", Text, false, 12},
     {"pkno", "識別序", Number},
 };
 // Editable while adding and editing, column by column.
@@ -121,7 +121,7 @@ CosalcForm::CosalcForm(framework::FormEnv& env)
     m_cmd->saveDocument = [this]() { return m_order->save(); };
     m_cmd->removeDocument = [this]() { return m_order->remove(); };
     m_cmd->afterNew = [this]() {
-        show(m_order->newDefaults());
+        told(m_order->newDefaults());
         // A typed number (2:367 "1") takes the focus; a previewed one is not typed.
         const bool typed = g().get2mark(367, 1) == u"1";
         if (auto* key = qobject_cast<framework::FGetKey*>(field(QStringLiteral("salcno"))))
@@ -130,7 +130,7 @@ CosalcForm::CosalcForm(framework::FormEnv& env)
         focusObject(typed ? QStringLiteral("form1.salcno.text1") : QStringLiteral("form1.datadate.text1"));
     };
     m_cmd->beforeDelete = [this]() {
-        if (!show(m_order->mayDelete()))
+        if (!told(m_order->mayDelete()))
             return false;
         return core::msgbox(g(), QStringLiteral("Y 是否確定刪除")) == 6;
     };
@@ -157,7 +157,7 @@ CosalcForm::CosalcForm(framework::FormEnv& env)
 
 CosalcForm::~CosalcForm() = default;
 
-bool CosalcForm::show(const Status& s) const
+bool CosalcForm::told(const Status& s) const
 {
     if (!s && !s.message().isEmpty())
         core::msgbox(g(), s.message());
@@ -225,7 +225,7 @@ void CosalcForm::buildHeader()
                 // Choosing a tax type applies the tax rule to the amount.
                 connect(kind->option(i), &QRadioButton::clicked, this, [this]() {
                     if (editing())
-                        show(m_order->recomputeTotals());
+                        told(m_order->recomputeTotals());
                     refreshForm();
                 });
             }
@@ -305,7 +305,7 @@ void CosalcForm::buildHeader()
             if (!editing() || g().get2mark(trade::m2_121_typedtax, 1) != u"1")
                 return;
             store::Cursor& h = m_order->header();
-            show(h.setValue(QStringLiteral("tamount"), QVariant::fromValue(trade::decimalOf(h.value(QStringLiteral("amount")))
+            told(h.setValue(QStringLiteral("tamount"), QVariant::fromValue(trade::decimalOf(h.value(QStringLiteral("amount")))
                                                                             + trade::decimalOf(h.value(QStringLiteral("tax"))))));
             refreshForm();
         });
@@ -367,7 +367,7 @@ void CosalcForm::buildGrid()
         m_lastColumn = column;
         m_lastRow = m_grid->pnowrecno;
         if (editing() && m_lastRow > 0)
-            show(m_order->lineEntered(m_lastRow));
+            told(m_order->lineEntered(m_lastRow));
     });
     // The line's balance rows from the "*" column.
     connect(m_grid->grid1(), &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
@@ -381,7 +381,7 @@ void CosalcForm::buildGrid()
         store::Cursor& l = m_order->lines();
         if (!editing() || !l.hasCurrent())
             return;
-        show(m_order->removeLine(l.recno()));
+        told(m_order->removeLine(l.recno()));
         refreshForm();
     });
     disconnect(m_grid->scmdbtn3(), &QPushButton::clicked, nullptr, nullptr);
@@ -389,7 +389,7 @@ void CosalcForm::buildGrid()
         store::Cursor& l = m_order->lines();
         if (!editing() || !l.hasCurrent())
             return;
-        show(m_order->copyLine(l.recno()));
+        told(m_order->copyLine(l.recno()));
         refreshForm();
     });
     framework::DocumentLayout::of(*this)->setLines(m_grid);
@@ -401,13 +401,13 @@ void CosalcForm::cellLeft(int row, int column)
         return;
     const QString name = m_gridFields.value(column - 1);
     if (name == u"cono")
-        show(m_order->courseLeft(row));
+        told(m_order->courseLeft(row));
     else if (name == u"saleprice2" || name == u"discrate")
-        show(m_order->discountLeft(row));
+        told(m_order->discountLeft(row));
     else if (name == u"tradeqty")
-        show(m_order->lineChanged(row));
+        told(m_order->lineChanged(row));
     if (name == u"tradeqty" || name == u"saleprice" || name == u"saleprice2" || name == u"discrate")
-        show(m_order->recomputeTotals());
+        told(m_order->recomputeTotals());
     refreshForm();
 }
 
@@ -481,7 +481,7 @@ void CosalcForm::goToAnswer(const QString& number)
 {
     // An order deleted meanwhile leaves the form on the first order.
     if (!m_order->goTo(number.trimmed()))
-        show(m_order->header().first());
+        told(m_order->header().first());
     refreshForm();
 }
 
@@ -518,7 +518,7 @@ void CosalcForm::customerQuery()
         cCtmno = v.toString();
     if (cCtmno.trimmed().isEmpty())
         return;
-    show(m_order->header().setValue(QStringLiteral("ctmno"), cCtmno.trimmed()));
+    told(m_order->header().setValue(QStringLiteral("ctmno"), cCtmno.trimmed()));
     refreshForm();
     focusObject(QStringLiteral("form1.ctmno.text1"));
 }
@@ -529,7 +529,7 @@ void CosalcForm::calendar()
         return;
     const QVariant chosen = env().registry->openModal(env(), QStringLiteral("vncalendar"), {m_order->header().value(QStringLiteral("datadate"))});
     if (chosen.toDate().isValid())
-        show(m_order->header().setValue(QStringLiteral("datadate"), chosen.toDate()));
+        told(m_order->header().setValue(QStringLiteral("datadate"), chosen.toDate()));
     refreshForm();
 }
 
@@ -539,7 +539,7 @@ void CosalcForm::payment()
     if (pcondflag != 2 || !m_order->header().hasCurrent())
         return;
     auto refusal = m_order->paymentRefusal();
-    if (!show(refusal.status()))
+    if (!told(refusal.status()))
         return;
     if (!refusal->isEmpty()) {
         core::msgbox(g(), *refusal);
@@ -565,7 +565,7 @@ void CosalcForm::instalments()
         return;
     // While adding or editing the total is first made as the save makes it.
     if (editing())
-        show(m_order->recomputeTotals());
+        told(m_order->recomputeTotals());
     refreshForm();
     if (!env().registry || !env().registry->contains(QStringLiteral("coscpay")))
         return;
@@ -585,7 +585,7 @@ void CosalcForm::taxDialog()
 {
     if (!editing() || g().get2mark(trade::m2_121_typedtax, 1) != u"1" || !env().registry)
         return;
-    show(m_order->applyTaxAnswer(env().registry->openModal(env(), QStringLiteral("getotax")).toString()));
+    told(m_order->applyTaxAnswer(env().registry->openModal(env(), QStringLiteral("getotax")).toString()));
     refreshForm();
 }
 
@@ -598,7 +598,7 @@ void CosalcForm::afterStart(const QVariantList& args)
         return;
     if (!m_cmd->newClick())
         return;
-    show(m_order->header().setValue(QStringLiteral("ctmno"), customer));
+    told(m_order->header().setValue(QStringLiteral("ctmno"), customer));
     refreshForm();
 }
 

@@ -82,7 +82,7 @@ private:
     void enableByRegistry();
     void showCustomer();
     bool editing() const { return pcondflag == 1 || pcondflag == 3; }
-    bool show(const store::Status& s) const;
+    bool told(const store::Status& s) const;
     void goToAnswer(const QString& number);
 
     std::unique_ptr<CourseOrder> m_order;

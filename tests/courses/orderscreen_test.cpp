@@ -140,6 +140,12 @@ TEST_P(OrderScreenTest, AnOrderTypedAndSavedThroughTheScreenLandsWithItsRowsAndD
 
     ASSERT_TRUE(f->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
     EXPECT_EQ(f->pcondflag, 2);
+    // VN_SCREEN_SHOTS=folder keeps a picture of the saved order at 1366×768.
+    if (const QString shots = qEnvironmentVariable("VN_SCREEN_SHOTS"); !shots.isEmpty()) {
+        f->resize(1366, 768);
+        f->show();
+        f->grab().save(shots + QStringLiteral("/cosalc-filled.png"));
+    }
     const QString no = f->order().header().value("salcno").toString().trimmed();
     EXPECT_EQ(rowsOf("SELECT salcno FROM oi.cosalc"), QStringList{no});
     EXPECT_EQ(rowsOf("SELECT CAST(pkno AS TEXT) || cono || '=' || CAST(CAST(tradeqty AS INTEGER) AS TEXT) FROM oi.cositem2 ORDER BY pkno"),
