@@ -17,6 +17,8 @@
 #include "store/store.h"
 #include "store/texts.h"
 #include "trade/documentquery.h"
+#include "trade/documentqueryforms.h"
+#include "framework/pickforms.h"
 #include "trade/tradedoc.h"
 
 #include <QHBoxLayout>
@@ -650,6 +652,26 @@ void registerCourseOrderScreens(framework::ScreenRegistry& registry)
 {
     registry.add(QStringLiteral("cosalc"), [](framework::FormEnv& e) { return std::make_unique<CosalcForm>(e); },
                  framework::MenuPosition{kCoursePad, kCosalcBar});
+    // The order-number picker, the query window and its result list.
+    registry.add(QStringLiteral("seekcosalc"), [](framework::FormEnv& e) {
+        return std::make_unique<framework::PickerForm>(
+            e, QStringLiteral("訂單選擇視窗"), QStringLiteral("cosalc_sv"),
+            QList<framework::PickerColumn>{{QStringLiteral("salcno"), QStringLiteral("訂單單號")}, {QStringLiteral("datadate"), QStringLiteral("訂單日期")}});
+    });
+    registry.add(QStringLiteral("cosalcsfmt"), [](framework::FormEnv& e) {
+        return std::make_unique<trade::DocumentQueryForm>(e, *trade::documentQueryKind(QStringLiteral("cosalcsfmt")),
+                                                          industryCaption(e.g, QStringLiteral("療程訂單資料查詢")), QStringLiteral("lookcosalc"));
+    });
+    registry.add(QStringLiteral("lookcosalc"), [](framework::FormEnv& e) {
+        auto list = std::make_unique<trade::DocumentListForm>(
+            e, industryCaption(e.g, QStringLiteral("療程訂單資料瀏覽")),
+            QStringList{QStringLiteral("訂單單號 "), QStringLiteral("下單日期"), QStringLiteral("客戶代號"), QStringLiteral("客戶名稱"),
+                        QStringLiteral("金額總計")},
+            QString(), 0);
+        list->setCells({QStringLiteral("number"), QStringLiteral("date"), QStringLiteral("party"), QStringLiteral("partyName"),
+                        QStringLiteral("value0")});
+        return list;
+    });
     framework::registerBrowseList(registry, QStringLiteral("lookcosalcbrs"), courseOrderBrowseDesign(),
                                   [](framework::FormEnv&) { return framework::BrowseList::sortable(courseOrderBrowseSet()); });
 }

@@ -11,6 +11,8 @@
 #include "framework/fpointer.h"
 #include "framework/xbrowse.h"
 #include "store/cursor.h"
+#include "trade/documentquery.h"
+#include "trade/documentqueryforms.h"
 #include "trade/tradedoc.h"
 
 #include <QPushButton>
@@ -241,6 +243,46 @@ TEST_P(OrderScreenTest, TheBrowseListSortsByDateAndMovesToThePickedOrder)
                                  QString::fromUtf8("A0001/李大同/三聯")}));
     EXPECT_EQ(f->order().header().value("salcno").toString().trimmed(), "A0003");
     EXPECT_EQ(f->cSalcno.trimmed(), "A0003");
+}
+
+TEST_P(OrderScreenTest, TheQueryWindowAnswersANumberOrAListAndACancelLeavesTheScreen)
+{
+    add("oi.cosalc", {{"salcno", "A0001"}, {"ctmno", "K2"}, {"datadate", QDate(2026, 3, 10)}, {"tamount", 50}});
+    add("oi.cosalc", {{"salcno", "A0002"}, {"ctmno", "K1"}, {"datadate", QDate(2026, 3, 9)}, {"tamount", 70}});
+    add("oi.cosalc", {{"salcno", "A0003"}, {"ctmno", "K9"}, {"datadate", QDate(2026, 3, 10)}});
+    const trade::DocumentQueryKind* kind = trade::documentQueryKind("cosalcsfmt");
+    ASSERT_TRUE(kind);
+    EXPECT_EQ(QString::fromLatin1(kind->formName), "salcsfmt");
+    // The working date's orders by date, a customer gone from file kept.
+    trade::DocumentQuery q;
+    q.from = q.to = QDate(2026, 3, 10);
+    auto rows = trade::queryDocuments(store(), *kind, q);
+    ASSERT_TRUE(rows);
+    QStringList seen;
+    for (const trade::DocumentRow& r : *rows)
+        seen << r.number + u'/' + r.partyName;
+    EXPECT_EQ(seen, QStringList({QString::fromUtf8("A0001/李大同"), "A0003/"}));
+    q.party = "K2";
+    rows = trade::queryDocuments(store(), *kind, q);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->size(), 1);
+
+    auto f = open();
+    ASSERT_TRUE(f->order().goTo("A0001"));
+    // A typed number answers at once and the screen goes there.
+    drive = [](framework::StdForms& w) {
+        auto* query = dynamic_cast<trade::DocumentQueryForm*>(&w);
+        ASSERT_TRUE(query);
+        query->numberEdit()->setText("A0002");
+        query->ok();
+    };
+    f->query();
+    EXPECT_EQ(f->order().header().value("salcno").toString().trimmed(), "A0002");
+    // A cancel answers "NOSHOW" and four blanks and leaves the screen where it was.
+    drive = [](framework::StdForms& w) { dynamic_cast<trade::DocumentQueryForm&>(w).cancel(); };
+    f->query();
+    EXPECT_EQ(f->order().header().value("salcno").toString().trimmed(), "A0002");
+    EXPECT_EQ(trade::cancelledAnswer(), "NOSHOW    ");
 }
 
 VN_INSTANTIATE_ENGINES(OrderScreenTest);
