@@ -1,6 +1,7 @@
 #include "courses/cosalcform.h"
 
 #include "courses/catalogue.h"
+#include "courses/cosalciform.h"
 #include "core/numberpictures.h"
 #include "core/settingpositions.h"
 #include "framework/cmdmenu.h"
@@ -652,6 +653,7 @@ void registerCourseOrderScreens(framework::ScreenRegistry& registry)
 {
     registry.add(QStringLiteral("cosalc"), [](framework::FormEnv& e) { return std::make_unique<CosalcForm>(e); },
                  framework::MenuPosition{kCoursePad, kCosalcBar});
+    registry.add(QStringLiteral("cosalci"), [](framework::FormEnv& e) { return std::make_unique<CosalciForm>(e); });
     // The order-number picker, the query window and its result list.
     registry.add(QStringLiteral("seekcosalc"), [](framework::FormEnv& e) {
         return std::make_unique<framework::PickerForm>(

@@ -364,6 +364,33 @@ Status CourseOrder::fillRows(int key, const QString& cono, const QString& name, 
     return Status::ok();
 }
 
+// A package line whose rows are still the package's courses, none of them
+// used, takes the package's quantities for its new quantity; rows edited
+// into something else, or used, stay as they are.
+Status CourseOrder::packageFollows(int row, const QList<int>& own)
+{
+    Cursor& l = lines();
+    const QString cono = textOf(l.valueAt(row - 1, l.fieldIndex(QStringLiteral("cono"))));
+    const Decimal quantity = decimalOf(l.valueAt(row - 1, l.fieldIndex(QStringLiteral("tradeqty"))));
+    auto q = m_session.store().exec(QStringLiteral("SELECT cono, SUM(bomqty) FROM oi.cobitem WHERE bcono = :c GROUP BY cono"),
+                                    {{QStringLiteral("c"), cono}});
+    if (!q)
+        return q.status();
+    QHash<QString, Decimal> fill;
+    while (q->next())
+        fill.insert(textOf(q->value(0)), decimalOf(q->value(1)) * quantity);
+    Cursor& c = *m_rows;
+    if (fill.size() != own.size())
+        return recomputeTotals();
+    for (int r : own)
+        if (!fill.contains(textOf(c.valueAt(r, c.fieldIndex(QStringLiteral("cono"))))) || !decimalOf(c.valueAt(r, c.fieldIndex(QStringLiteral("shipqty")))).isZero())
+            return recomputeTotals();
+    for (int r : own)
+        if (Status s = setIfChanged(c, r, QStringLiteral("tradeqty"), dec(fill.value(textOf(c.valueAt(r, c.fieldIndex(QStringLiteral("cono")))))), true); !s)
+            return s;
+    return recomputeTotals();
+}
+
 Status CourseOrder::lineChanged(int row)
 {
     Cursor& l = lines();
@@ -377,6 +404,8 @@ Status CourseOrder::lineChanged(int row)
     for (int i = 0; i < m_rows->reccount(); ++i)
         if (m_rows->state(i) != RowState::Deleted && wholeOf(m_rows->valueAt(i, pk)) == key)
             own.append(i);
+    if (own.size() > 1)
+        return packageFollows(row, own);
     if (own.size() != 1)
         return recomputeTotals();
     const QString rowCono = textOf(m_rows->valueAt(own[0], co));
@@ -492,6 +521,83 @@ Status CourseOrder::setLineRows(int row, const QList<LineRow>& wanted)
             return s;
     }
     return Status::ok();
+}
+
+QList<CourseOrder::WorkRow> CourseOrder::workingRows(int row) const
+{
+    QList<WorkRow> out;
+    Cursor& l = lines();
+    if (row < 1 || row > l.reccount())
+        return out;
+    const int key = wholeOf(l.valueAt(row - 1, l.fieldIndex(QStringLiteral("pkno"))));
+    Cursor& c = *m_rows;
+    auto at = [&c](int r, const char* f) { return c.valueAt(r, c.fieldIndex(QLatin1String(f))); };
+    for (int r = 0; r < c.reccount(); ++r)
+        if (c.state(r) != RowState::Deleted && wholeOf(at(r, "pkno")) == key)
+            out.append({textOf(at(r, "cono")), decimalOf(at(r, "tradeqty")), textOf(at(r, "bomrem")), decimalOf(at(r, "foday")),
+                        at(r, "nextdate").toDate(), at(r, "lastdate").toDate(), decimalOf(at(r, "shipqty")), wholeOf(at(r, "clsmark")) == 1});
+    return out;
+}
+
+Result<QList<CourseOrder::WorkRow>> CourseOrder::packageRows(int row)
+{
+    Cursor& l = lines();
+    const QString cono = row >= 1 && row <= l.reccount() ? textOf(l.valueAt(row - 1, l.fieldIndex(QStringLiteral("cono")))) : QString();
+    if (cono.isEmpty())
+        return Result<QList<WorkRow>>::fail(QStringLiteral("S 療程代號不可空白,請輸入!"));
+    const Decimal quantity = decimalOf(l.valueAt(row - 1, l.fieldIndex(QStringLiteral("tradeqty"))));
+    auto q = m_session.store().exec(QStringLiteral("SELECT cono, bomqty, bomrem FROM oi.cobitem WHERE bcono = :c ORDER BY cono"),
+                                    {{QStringLiteral("c"), cono}});
+    if (!q)
+        return q.status();
+    QList<WorkRow> out;
+    while (q->next())
+        out.append({textOf(q->value(0)), decimalOf(q->value(1)) * quantity, textOf(q->value(2)), Decimal(0), {}, {}, Decimal(0), false});
+    return out;
+}
+
+QString CourseOrder::contentText(const QList<WorkRow>& rows)
+{
+    const int decimals = trade::documentDecimals(m_g).quantity;
+    QString text;
+    for (const WorkRow& w : rows) {
+        const auto [name, unit] = courseNameUnit(w.cono);
+        text += name + u'x' + w.quantity.rounded(decimals).toString(decimals).trimmed() + unit + QString(6, u' ');
+    }
+    return text.left(150);
+}
+
+Status CourseOrder::applyWorkingRows(int row, QList<WorkRow> rows, const QString& rem1)
+{
+    rows.removeIf([](const WorkRow& w) { return w.cono.trimmed().isEmpty() || w.quantity.isZero(); });
+    QList<LineRow> wanted;
+    for (const WorkRow& w : rows)
+        wanted.append({w.cono.trimmed(), w.quantity, w.bomrem});
+    if (Status s = setLineRows(row, wanted); !s)
+        return s;
+    Cursor& l = lines();
+    const int key = wholeOf(l.valueAt(row - 1, l.fieldIndex(QStringLiteral("pkno"))));
+    Cursor& c = *m_rows;
+    const bool datesTyped = m_g.getmark(m360_nextdate, 1) == u"1";
+    for (int r = 0; r < c.reccount(); ++r) {
+        if (c.state(r) == RowState::Deleted || wholeOf(c.valueAt(r, c.fieldIndex(QStringLiteral("pkno")))) != key)
+            continue;
+        const QString cono = textOf(c.valueAt(r, c.fieldIndex(QStringLiteral("cono"))));
+        for (const WorkRow& w : rows) {
+            if (w.cono.trimmed() != cono)
+                continue;
+            if (Status s = setIfChanged(c, r, QStringLiteral("foday"), QVariant::fromValue(w.foday), true); !s)
+                return s;
+            if (Status s = setIfChanged(c, r, QStringLiteral("clsmark"), w.closed ? 1 : 0, true); !s)
+                return s;
+            if (datesTyped)
+                if (Status s = setIfChanged(c, r, QStringLiteral("nextdate"), w.nextdate); !s)
+                    return s;
+        }
+    }
+    if (Status s = setIfChanged(l, row - 1, QStringLiteral("rem"), contentText(rows)); !s)
+        return s;
+    return setIfChanged(l, row - 1, QStringLiteral("rem1"), rem1.left(150));
 }
 
 Status CourseOrder::addInstalment(const Decimal& amount, const QDate& date)

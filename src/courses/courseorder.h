@@ -53,6 +53,8 @@ using store::Decimal;
 
 // Main setting 340: "0" converts every saved order into its sales document.
 inline constexpr int m340_cosalcsale = 340;
+// Main setting 360: "1" the order's balance-row window types the next dates.
+inline constexpr int m360_nextdate = 360;
 // The standard price type, and the names a header's price type is chosen
 // from: the standard one, then the five level names of the settings.
 inline constexpr const char* kStandardPriceType = "標準售價";
@@ -159,6 +161,34 @@ public:
         QString text;
     };
     store::Status setLineRows(int row, const QList<LineRow>& wanted);
+    // The balance-row window of a line works on a copy of the line's rows;
+    // the order changes only when the copy is confirmed.
+    struct WorkRow {
+        QString cono;
+        Decimal quantity;
+        QString bomrem;
+        Decimal foday;
+        QDate nextdate, lastdate;
+        Decimal shipqty;
+        bool closed = false;
+    };
+    // Line `row`'s balance rows as the order holds them now.
+    QList<WorkRow> workingRows(int row) const;
+    // "代組合": the rows of the package named by line `row`'s course, one per
+    // package item by course code, its quantity times the line's, nothing
+    // used. Fails "S 療程代號不可空白,請輸入!" for a line without a course;
+    // an empty answer means the course has no package items.
+    store::Result<QList<WorkRow>> packageRows(int row);
+    // The line's content text from the window's rows: for each row the
+    // course name, "x", the quantity with the quantity decimals, the unit
+    // and six blanks, cut to 150 characters.
+    QString contentText(const QList<WorkRow>& rows);
+    // The window confirmed: rows without a course or quantity are dropped,
+    // the rest become the line's rows (as setLineRows refuses), with their
+    // follow-up days, closed marks and (main 360 "1") next dates; the line
+    // takes the content text and `rem1`.
+    store::Status applyWorkingRows(int row, QList<WorkRow> rows, const QString& rem1);
+
     // A new instalment of `amount` due on `date`.
     store::Status addInstalment(const Decimal& amount, const QDate& date);
 
@@ -191,6 +221,7 @@ private:
     store::Status writeSalesDocument(store::Store& st, const QString& number, const QString& tradeno, bool fresh);
     store::Status dropSalesDocument(store::Store& st, const QString& number, const QString& tradeno);
     int nextKey();
+    store::Status packageFollows(int row, const QList<int>& own);
     store::Status fillRows(int key, const QString& cono, const QString& name, bool package, const Decimal& quantity);
 
     core::Globals& m_g;

@@ -5,6 +5,7 @@
 #include "coursefixture.h"
 
 #include "courses/cosalcform.h"
+#include "courses/cosalciform.h"
 #include "courses/ledger.h"
 #include "framework/browselist.h"
 #include "framework/cmdmenu.h"
@@ -15,7 +16,9 @@
 #include "trade/documentqueryforms.h"
 #include "trade/tradedoc.h"
 
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -283,6 +286,54 @@ TEST_P(OrderScreenTest, TheQueryWindowAnswersANumberOrAListAndACancelLeavesTheSc
     f->query();
     EXPECT_EQ(f->order().header().value("salcno").toString().trimmed(), "A0002");
     EXPECT_EQ(trade::cancelledAnswer(), "NOSHOW    ");
+}
+
+TEST_P(OrderScreenTest, TheLineWindowFillsFromThePackageAndHandsTheCopyBackOnConfirm)
+{
+    add("oi.course", {{"cono", "C2"}, {"coname", "肩頸按摩"}, {"unit", "次"}});
+    add("oi.course", {{"cono", "P1"}, {"coname", "美容套組"}, {"bommk", 1}, {"unit", "組"}});
+    addPackage("P1", 2, {{"C1", 3, 1}, {"C2", 2, 2}});
+    auto f = open();
+    ASSERT_TRUE(f->cmdmenu()->newClick());
+    ASSERT_TRUE(f->order().header().setValue("ctmno", "K1"));
+    typeLine(*f, "P1", 2);
+    QStringList before, after;
+    auto rowsText = [](const courses::CosalciForm& w) {
+        QStringList out;
+        for (const auto& r : w.rows())
+            out << r.cono + '=' + r.quantity.toString(0);
+        return out;
+    };
+    // Quit changes nothing; "代組合" asks before it replaces what is there.
+    drive = [&](framework::StdForms& w) {
+        auto& rows = dynamic_cast<courses::CosalciForm&>(w);
+        EXPECT_EQ(rows.windowTitle(), QString::fromUtf8("療程內容輸入視窗"));
+        before = rowsText(rows);
+        messages.answer(6);
+        rows.fill();
+        after = rowsText(rows);
+        rows.remark()->setText("只看");
+        rows.quit();
+    };
+    f->lineRows();
+    EXPECT_EQ(before, QStringList({"C1=6", "C2=4"}));
+    EXPECT_EQ(after, QStringList({"C1=6", "C2=4"}));
+    EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("Y檔內已有資料,是否刪除重新代入?"));
+    EXPECT_TRUE(f->order().lines().value("rem1").toString().trimmed().isEmpty());
+    // Confirm: the rows as typed, the content text and the remark.
+    drive = [&](framework::StdForms& w) {
+        auto& rows = dynamic_cast<courses::CosalciForm&>(w);
+        rows.grid()->item(1, 2)->setText("5");
+        rows.remark()->setText("備忘");
+        EXPECT_TRUE(rows.confirm());
+    };
+    f->lineRows();
+    store::Cursor& l = f->order().lines();
+    EXPECT_EQ(l.value("rem1").toString().trimmed(), QString::fromUtf8("備忘"));
+    EXPECT_EQ(l.value("rem").toString(), QString::fromUtf8("臉部護理x6次      肩頸按摩x5次"));   // stored right-trimmed
+    ASSERT_TRUE(f->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
+    EXPECT_EQ(rowsOf("SELECT cono || '=' || CAST(CAST(tradeqty AS INTEGER) AS TEXT) FROM oi.cositem2 ORDER BY cono"),
+              QStringList({"C1=6", "C2=5"}));
 }
 
 VN_INSTANTIATE_ENGINES(OrderScreenTest);
