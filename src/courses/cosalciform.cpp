@@ -4,6 +4,7 @@
 #include "courses/cosalcform.h"
 #include "store/cursor.h"
 #include "trade/tradedoc.h"
+#include "trade/traderules.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -60,6 +61,7 @@ CosalciForm::CosalciForm(framework::FormEnv& env) : StdForms(env, QStringLiteral
     for (const char* c : kCaptions)
         captions << industryCaption(g(), QString::fromUtf8(c));
     m_grid->setHorizontalHeaderLabels(captions);
+    m_grid->horizontalHeader()->setSectionResizeMode(Bomrem, QHeaderView::Stretch);
     outer->addWidget(m_grid, 1);
     auto* buttons = new QHBoxLayout;
     outer->addLayout(buttons);
@@ -115,12 +117,14 @@ void CosalciForm::setRows(const QList<CourseOrder::WorkRow>& rows)
 {
     m_grid->setRowCount(0);
     const bool datesTyped = g().getmark(m360_nextdate, 1) == u"1";
+    // Quantities with the quantity decimals (main 250).
+    const int qd = trade::documentDecimals(g()).quantity;
     for (const CourseOrder::WorkRow& w : rows) {
         const int r = m_grid->rowCount();
         m_grid->insertRow(r);
         const auto [name, unit] = m_order ? m_order->order().courseNameUnit(w.cono) : std::pair<QString, QString>{};
-        const QString cells[ColCount] = {w.cono, name, w.quantity.toString(), unit, w.bomrem, w.foday.toString(),
-                                         dateText(w.nextdate), dateText(w.lastdate), w.shipqty.toString(), QString()};
+        const QString cells[ColCount] = {w.cono, name, w.quantity.toString(qd), unit, w.bomrem, w.foday.toString(0),
+                                         dateText(w.nextdate), dateText(w.lastdate), w.shipqty.toString(qd), QString()};
         for (int c = 0; c < ColCount; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             // What the services wrote, and the looked-up texts, are never typed.
@@ -134,7 +138,9 @@ void CosalciForm::setRows(const QList<CourseOrder::WorkRow>& rows)
             m_grid->setItem(r, c, item);
         }
     }
-    m_grid->resizeColumnsToContents();
+    for (int c = 0; c < ColCount; ++c)
+        if (c != Bomrem)
+            m_grid->resizeColumnToContents(c);
 }
 
 QList<CourseOrder::WorkRow> CosalciForm::rows() const

@@ -325,6 +325,8 @@ TEST_P(OrderScreenTest, TheLineWindowFillsFromThePackageAndHandsTheCopyBackOnCon
         auto& rows = dynamic_cast<courses::CosalciForm&>(w);
         rows.grid()->item(1, 2)->setText("5");
         rows.remark()->setText("備忘");
+        if (const QString shots = qEnvironmentVariable("VN_SCREEN_SHOTS"); !shots.isEmpty())
+            rows.grab().save(shots + QStringLiteral("/cosalci-filled.png"));
         EXPECT_TRUE(rows.confirm());
     };
     f->lineRows();
