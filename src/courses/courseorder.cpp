@@ -1,5 +1,7 @@
 #include "courses/courseorder.h"
 
+#include "courses/catalogue.h"
+
 #include "core/numbering.h"
 #include "core/numberingkinds.h"
 #include "core/settingpositions.h"
@@ -127,12 +129,144 @@ Status CourseOrder::startNew()
         return Status::fail(store::uiText(m_g.english(), "資料尚未存檔", "The entry is not saved"));
     if (Status s = m_set->appendNew(); !s)
         return s;
+    return newDefaults();
+}
+
+Status CourseOrder::newDefaults()
+{
+    QString currency = m_g.getmark(trade::m335_currency, 3).trimmed();
+    if (currency.isEmpty())
+        currency = QStringLiteral("NTD");
     QVariantMap values{{QStringLiteral("datadate"), m_g._xtoday},
                        {QStringLiteral("taxmark"), trade::defaultTaxType(m_g)},
+                       {QStringLiteral("curtype"), currency},
+                       {QStringLiteral("prikno"), QString::fromUtf8(kStandardPriceType)},
                        {QStringLiteral("exrate"), dec(Decimal(1))}};
+    const QString dept = m_g.getmark(trade::m343_dept, 10);
+    if (!dept.trimmed().isEmpty() && dept != QStringLiteral("0000000000"))
+        values.insert(QStringLiteral("deptno"), dept.trimmed());
     if (Status s = header().setValues(values); !s)
         return s;
     return dateLeft();
+}
+
+QStringList priceTypeNames(const core::Globals& g)
+{
+    QStringList names{QString::fromUtf8(kStandardPriceType)};
+    for (const QString& level : priceLevelNames(g))
+        names << level.trimmed();
+    return names;
+}
+
+Status CourseOrder::lineEntered(int row)
+{
+    Cursor& l = lines();
+    if (row < 1 || row > l.reccount())
+        return Status::ok();
+    const int pk = l.fieldIndex(QStringLiteral("pkno"));
+    if (wholeOf(l.valueAt(row - 1, pk)) != 0)
+        return Status::ok();
+    return l.setValueAt(row - 1, pk, nextKey());
+}
+
+Status CourseOrder::courseLeft(int row)
+{
+    Cursor& l = lines();
+    if (row < 1 || row > l.reccount())
+        return Status::ok();
+    const int r = row - 1;
+    const QString cono = textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono"))));
+    if (cono.isEmpty())
+        return Status::ok();
+    auto course = m_session.store().exec(
+        QStringLiteral("SELECT listprice, listprice1, listprice2, listprice3, listprice4, listprice5 FROM oi.course WHERE cono = :c"),
+        {{QStringLiteral("c"), cono}});
+    if (!course)
+        return course.status();
+    if (!course->next())
+        return Status::fail(store::uiText(m_g.english(), "X 無此課程: %1", "X No such course: %1").arg(cono));
+    if (Status s = lineEntered(row); !s)
+        return s;
+    const int list = l.fieldIndex(QStringLiteral("saleprice2")), net = l.fieldIndex(QStringLiteral("saleprice"));
+    if (decimalOf(l.valueAt(r, list)).isZero() && decimalOf(l.valueAt(r, net)).isZero()) {
+        // The first name equal to the price type wins; "標準售價" is always the standard price.
+        const QString type = textOf(header().value(QStringLiteral("prikno")));
+        const int level = int(priceTypeNames(m_g).indexOf(type));
+        const Decimal price = level < 0 ? Decimal(0) : decimalOf(course->value(level));
+        if (Status s = l.setValueAt(r, list, dec(price)); !s)
+            return s;
+        if (Status s = l.setValueAt(r, net, dec(price)); !s)
+            return s;
+        if (Status s = l.setValueAt(r, l.fieldIndex(QStringLiteral("discrate")), dec(Decimal(100))); !s)
+            return s;
+    }
+    auto [name, unit] = courseNameUnit(cono);
+    if (textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("rem")))).isEmpty())
+        if (Status s = l.setValueAt(r, l.fieldIndex(QStringLiteral("rem")), name); !s)
+            return s;
+    // A new line gets its default row now; an existing one carries the change.
+    const int pk = m_rows->fieldIndex(QStringLiteral("pkno"));
+    const int key = wholeOf(l.valueAt(r, l.fieldIndex(QStringLiteral("pkno"))));
+    bool held = false;
+    for (int i = 0; i < m_rows->reccount() && !held; ++i)
+        held = m_rows->state(i) != RowState::Deleted && wholeOf(m_rows->valueAt(i, pk)) == key;
+    if (!held) {
+        auto kind = m_session.store().scalar(QStringLiteral("SELECT bommk FROM oi.course WHERE cono = :c"), {{QStringLiteral("c"), cono}});
+        if (!kind)
+            return kind.status();
+        if (Status s = fillRows(key, cono, name, kind->toInt() == 1, decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("tradeqty"))))); !s)
+            return s;
+        return recomputeTotals();
+    }
+    return lineChanged(row);
+}
+
+Status CourseOrder::discountLeft(int row)
+{
+    Cursor& l = lines();
+    if (row < 1 || row > l.reccount())
+        return Status::ok();
+    const Decimal list = decimalOf(l.valueAt(row - 1, l.fieldIndex(QStringLiteral("saleprice2"))));
+    const Decimal rate = decimalOf(l.valueAt(row - 1, l.fieldIndex(QStringLiteral("discrate"))));
+    const Decimal net = (list * rate).divided(Decimal(100), 4);
+    return setIfChanged(l, row - 1, QStringLiteral("saleprice"), dec(net), true);
+}
+
+Status CourseOrder::applyTaxAnswer(const QString& answer)
+{
+    const auto values = trade::readValueAnswer(answer, {{8, 2}});
+    if (!values)
+        return Status::ok();
+    Cursor& h = header();
+    const Decimal amount = decimalOf(h.value(QStringLiteral("amount")));
+    const Decimal tax = (values->value(0) * amount).divided(Decimal(100), 0);
+    return h.setValues({{QStringLiteral("tax"), dec(tax)}, {QStringLiteral("tamount"), dec(amount + tax)}});
+}
+
+std::pair<QString, QString> CourseOrder::courseNameUnit(const QString& cono)
+{
+    auto q = m_session.store().exec(QStringLiteral("SELECT coname, unit FROM oi.course WHERE cono = :c"), {{QStringLiteral("c"), cono.trimmed()}});
+    if (!q || !q->next())
+        return {};
+    return {textOf(q->value(0)), textOf(q->value(1))};
+}
+
+Result<QString> CourseOrder::paymentRefusal()
+{
+    const QString tradeno = header().hasCurrent() ? textOf(header().value(QStringLiteral("tradeno"))) : QString();
+    if (tradeno.isEmpty())
+        return QStringLiteral("S 未轉銷貨不可沖帳");
+    auto open = m_session.store().exec(QStringLiteral("SELECT tamount - moneypay - discount FROM st.outp WHERE tradeno = :t"),
+                                       {{QStringLiteral("t"), tradeno}});
+    if (!open)
+        return open.status();
+    if (!open->next())
+        return QString(QStringLiteral("S 此銷貨單") + tradeno + QStringLiteral("已刪除無法沖帳"));
+    if (m_g.getmark(core::m243_cashinmode, 1) != u"0")
+        return QStringLiteral("S 此功能收款單單號需選擇自動流水號");
+    if (decimalOf(open->value(0)) <= Decimal(0))
+        return QStringLiteral("S 此筆應收帳款已沖完!!");
+    return QString();
 }
 
 Status CourseOrder::dateLeft()
@@ -190,9 +324,17 @@ Status CourseOrder::addLine(const QString& cono, const Decimal& quantity, const 
                                       {QStringLiteral("pkno"), key}});
         !s)
         return s;
-    // The balance rows: the course itself, or each course of the package
-    // once with its quantities summed (a service finds a row by course, so
-    // a repeated course would leave a row no service reaches).
+    if (Status s = fillRows(key, cono, name, package, quantity); !s)
+        return s;
+    return recomputeTotals();
+}
+
+// The balance rows of a new line: the course itself, or each course of the
+// package once with its quantities summed (a service finds a row by
+// course, so a repeated course would leave a row no service reaches).
+Status CourseOrder::fillRows(int key, const QString& cono, const QString& name, bool package, const Decimal& quantity)
+{
+    Store& st = m_session.store();
     QList<std::pair<QString, Decimal>> contents;
     QList<QString> texts;
     if (package) {
@@ -219,6 +361,33 @@ Status CourseOrder::addLine(const QString& cono, const Decimal& quantity, const 
             !s)
             return s;
     }
+    return Status::ok();
+}
+
+// A package line whose rows are still the package's courses, none of them
+// used, takes the package's quantities for its new quantity; rows edited
+// into something else, or used, stay as they are.
+Status CourseOrder::packageFollows(int row, const QList<int>& own)
+{
+    Cursor& l = lines();
+    const QString cono = textOf(l.valueAt(row - 1, l.fieldIndex(QStringLiteral("cono"))));
+    const Decimal quantity = decimalOf(l.valueAt(row - 1, l.fieldIndex(QStringLiteral("tradeqty"))));
+    auto q = m_session.store().exec(QStringLiteral("SELECT cono, SUM(bomqty) FROM oi.cobitem WHERE bcono = :c GROUP BY cono"),
+                                    {{QStringLiteral("c"), cono}});
+    if (!q)
+        return q.status();
+    QHash<QString, Decimal> fill;
+    while (q->next())
+        fill.insert(textOf(q->value(0)), decimalOf(q->value(1)) * quantity);
+    Cursor& c = *m_rows;
+    if (fill.size() != own.size())
+        return recomputeTotals();
+    for (int r : own)
+        if (!fill.contains(textOf(c.valueAt(r, c.fieldIndex(QStringLiteral("cono"))))) || !decimalOf(c.valueAt(r, c.fieldIndex(QStringLiteral("shipqty")))).isZero())
+            return recomputeTotals();
+    for (int r : own)
+        if (Status s = setIfChanged(c, r, QStringLiteral("tradeqty"), dec(fill.value(textOf(c.valueAt(r, c.fieldIndex(QStringLiteral("cono")))))), true); !s)
+            return s;
     return recomputeTotals();
 }
 
@@ -235,6 +404,8 @@ Status CourseOrder::lineChanged(int row)
     for (int i = 0; i < m_rows->reccount(); ++i)
         if (m_rows->state(i) != RowState::Deleted && wholeOf(m_rows->valueAt(i, pk)) == key)
             own.append(i);
+    if (own.size() > 1)
+        return packageFollows(row, own);
     if (own.size() != 1)
         return recomputeTotals();
     const QString rowCono = textOf(m_rows->valueAt(own[0], co));
@@ -245,6 +416,27 @@ Status CourseOrder::lineChanged(int row)
     if (Status s = setIfChanged(*m_rows, own[0], QStringLiteral("tradeqty"), l.valueAt(r, l.fieldIndex(QStringLiteral("tradeqty"))), true); !s)
         return s;
     if (Status s = setIfChanged(*m_rows, own[0], QStringLiteral("bomrem"), l.valueAt(r, l.fieldIndex(QStringLiteral("rem")))); !s)
+        return s;
+    return recomputeTotals();
+}
+
+Status CourseOrder::copyLine(int row)
+{
+    Cursor& l = lines();
+    if (row < 1 || row > l.reccount() || l.state(row - 1) == RowState::Deleted)
+        return Status::ok();
+    QVariantMap values;
+    for (const char* f : {"cono", "rem", "shipdate", "tradeqty", "saleprice2", "discrate", "rem1", "saleprice"})
+        values.insert(QLatin1String(f), l.valueAt(row - 1, l.fieldIndex(QLatin1String(f))));
+    int lineNo = 0;
+    for (int r = 0; r < l.reccount(); ++r)
+        if (l.state(r) != RowState::Deleted)
+            lineNo = std::max(lineNo, wholeOf(l.valueAt(r, l.fieldIndex(QStringLiteral("line_no")))));
+    values.insert(QStringLiteral("line_no"), lineNo + 1);
+    values.insert(QStringLiteral("pkno"), nextKey());
+    if (Status s = l.appendBlank(); !s)
+        return s;
+    if (Status s = l.setValues(values); !s)
         return s;
     return recomputeTotals();
 }
@@ -331,6 +523,83 @@ Status CourseOrder::setLineRows(int row, const QList<LineRow>& wanted)
     return Status::ok();
 }
 
+QList<CourseOrder::WorkRow> CourseOrder::workingRows(int row) const
+{
+    QList<WorkRow> out;
+    Cursor& l = lines();
+    if (row < 1 || row > l.reccount())
+        return out;
+    const int key = wholeOf(l.valueAt(row - 1, l.fieldIndex(QStringLiteral("pkno"))));
+    Cursor& c = *m_rows;
+    auto at = [&c](int r, const char* f) { return c.valueAt(r, c.fieldIndex(QLatin1String(f))); };
+    for (int r = 0; r < c.reccount(); ++r)
+        if (c.state(r) != RowState::Deleted && wholeOf(at(r, "pkno")) == key)
+            out.append({textOf(at(r, "cono")), decimalOf(at(r, "tradeqty")), textOf(at(r, "bomrem")), decimalOf(at(r, "foday")),
+                        at(r, "nextdate").toDate(), at(r, "lastdate").toDate(), decimalOf(at(r, "shipqty")), wholeOf(at(r, "clsmark")) == 1});
+    return out;
+}
+
+Result<QList<CourseOrder::WorkRow>> CourseOrder::packageRows(int row)
+{
+    Cursor& l = lines();
+    const QString cono = row >= 1 && row <= l.reccount() ? textOf(l.valueAt(row - 1, l.fieldIndex(QStringLiteral("cono")))) : QString();
+    if (cono.isEmpty())
+        return Result<QList<WorkRow>>::fail(QStringLiteral("S 療程代號不可空白,請輸入!"));
+    const Decimal quantity = decimalOf(l.valueAt(row - 1, l.fieldIndex(QStringLiteral("tradeqty"))));
+    auto q = m_session.store().exec(QStringLiteral("SELECT cono, bomqty, bomrem FROM oi.cobitem WHERE bcono = :c ORDER BY cono"),
+                                    {{QStringLiteral("c"), cono}});
+    if (!q)
+        return q.status();
+    QList<WorkRow> out;
+    while (q->next())
+        out.append({textOf(q->value(0)), decimalOf(q->value(1)) * quantity, textOf(q->value(2)), Decimal(0), {}, {}, Decimal(0), false});
+    return out;
+}
+
+QString CourseOrder::contentText(const QList<WorkRow>& rows)
+{
+    const int decimals = trade::documentDecimals(m_g).quantity;
+    QString text;
+    for (const WorkRow& w : rows) {
+        const auto [name, unit] = courseNameUnit(w.cono);
+        text += name + u'x' + w.quantity.rounded(decimals).toString(decimals).trimmed() + unit + QString(6, u' ');
+    }
+    return text.left(150);
+}
+
+Status CourseOrder::applyWorkingRows(int row, QList<WorkRow> rows, const QString& rem1)
+{
+    rows.removeIf([](const WorkRow& w) { return w.cono.trimmed().isEmpty() || w.quantity.isZero(); });
+    QList<LineRow> wanted;
+    for (const WorkRow& w : rows)
+        wanted.append({w.cono.trimmed(), w.quantity, w.bomrem});
+    if (Status s = setLineRows(row, wanted); !s)
+        return s;
+    Cursor& l = lines();
+    const int key = wholeOf(l.valueAt(row - 1, l.fieldIndex(QStringLiteral("pkno"))));
+    Cursor& c = *m_rows;
+    const bool datesTyped = m_g.getmark(m360_nextdate, 1) == u"1";
+    for (int r = 0; r < c.reccount(); ++r) {
+        if (c.state(r) == RowState::Deleted || wholeOf(c.valueAt(r, c.fieldIndex(QStringLiteral("pkno")))) != key)
+            continue;
+        const QString cono = textOf(c.valueAt(r, c.fieldIndex(QStringLiteral("cono"))));
+        for (const WorkRow& w : rows) {
+            if (w.cono.trimmed() != cono)
+                continue;
+            if (Status s = setIfChanged(c, r, QStringLiteral("foday"), QVariant::fromValue(w.foday), true); !s)
+                return s;
+            if (Status s = setIfChanged(c, r, QStringLiteral("clsmark"), w.closed ? 1 : 0, true); !s)
+                return s;
+            if (datesTyped)
+                if (Status s = setIfChanged(c, r, QStringLiteral("nextdate"), w.nextdate); !s)
+                    return s;
+        }
+    }
+    if (Status s = setIfChanged(l, row - 1, QStringLiteral("rem"), contentText(rows)); !s)
+        return s;
+    return setIfChanged(l, row - 1, QStringLiteral("rem1"), rem1.left(150));
+}
+
 Status CourseOrder::addInstalment(const Decimal& amount, const QDate& date)
 {
     int lineNo = 0;
@@ -382,6 +651,24 @@ Status CourseOrder::cleanAndStamp()
             || decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("tradeqty")))).isZero())
             if (Status s = removeLine(r + 1); !s)
                 return s;
+    }
+    // Every line has its key, and a line left without balance rows (a copy,
+    // a line whose rows were all dropped) gets its default row.
+    const int pk = m_rows->fieldIndex(QStringLiteral("pkno"));
+    for (int r = 0; r < l.reccount(); ++r) {
+        if (l.state(r) == RowState::Deleted)
+            continue;
+        if (Status s = lineEntered(r + 1); !s)
+            return s;
+        const int key = wholeOf(l.valueAt(r, l.fieldIndex(QStringLiteral("pkno"))));
+        bool held = false;
+        for (int i = 0; i < m_rows->reccount() && !held; ++i)
+            held = m_rows->state(i) != RowState::Deleted && wholeOf(m_rows->valueAt(i, pk)) == key;
+        if (held)
+            continue;
+        const QString cono = textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono"))));
+        if (Status s = fillRows(key, cono, courseNameUnit(cono).first, false, decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("tradeqty"))))); !s)
+            return s;
     }
     Cursor& h = header();
     const QVariant date = h.value(QStringLiteral("datadate")).toDate();

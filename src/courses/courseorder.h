@@ -53,6 +53,12 @@ using store::Decimal;
 
 // Main setting 340: "0" converts every saved order into its sales document.
 inline constexpr int m340_cosalcsale = 340;
+// Main setting 360: "1" the order's balance-row window types the next dates.
+inline constexpr int m360_nextdate = 360;
+// The standard price type, and the names a header's price type is chosen
+// from: the standard one, then the five level names of the settings.
+inline constexpr const char* kStandardPriceType = "標準售價";
+QStringList priceTypeNames(const core::Globals& g);
 
 // The course order as a document kind: header `cosalc_v`, lines `cositem_v`,
 // numbered by the kind "cosalc". The effects run the balance rows, the
@@ -97,6 +103,11 @@ public:
     // A blank order dated today with the previewed number (blank while the
     // numbering needs a date that is not entered).
     store::Status startNew();
+    // The defaults of a blank order the document set has just added: the
+    // date, the previewed number, the home currency (main 335, else "NTD")
+    // at rate 1, the tax type by main 279, the price type "標準售價" and the
+    // department of main 343 (unless blank or all zeros).
+    store::Status newDefaults();
     // Leaving the date while adding: the number preview again; an empty
     // date under dated numbering is refused with "X 下單日期未輸入".
     store::Status dateLeft();
@@ -111,6 +122,32 @@ public:
     // After a line's course or quantity changed: a line whose only row is
     // its default row carries the change into that row.
     store::Status lineChanged(int row);
+    // A grid row entered while adding or editing: a line without a key
+    // takes `imaxno` + 1 (so no key is given twice in one order).
+    store::Status lineEntered(int row);
+    // Leaving line `row`'s course cell: a line whose list and net prices
+    // are both 0 takes the course's list price of the header's price type
+    // ("標準售價" the standard price, the first equal price name its level,
+    // no match 0) at discount 100; a line with a price keeps it. Its
+    // default row follows the course. Fails naming a course not on file.
+    store::Status courseLeft(int row);
+    // Leaving the list price or discount cell: the net price is list price
+    // × discount %, kept to the price field's four decimals.
+    store::Status discountLeft(int row);
+    // The tax-rate dialog's answer ("Y" and the rate in 8 places with 2
+    // decimals): tax = ROUND(rate % of the amount, 0), total = amount + tax.
+    // A blank answer changes nothing.
+    store::Status applyTaxAnswer(const QString& answer);
+    // The course's name and unit for the grid (blank when not on file).
+    std::pair<QString, QString> courseNameUnit(const QString& cono);
+    // Why the payment button may not open its dialog, tested in this order:
+    // no sales document, the document deleted, receipts not numbered
+    // automatically (main 243), nothing left to collect. Empty when it may.
+    store::Result<QString> paymentRefusal();
+    // A copy of line `row` (from 1) appended at the end with a key of its
+    // own and the next line number; it has no balance rows (the save gives
+    // it its default row).
+    store::Status copyLine(int row);
     // Removes line `row` (from 1) with its balance rows.
     store::Status removeLine(int row);
     // The answer of the line's balance-row window: line `row` (from 1) gets
@@ -124,6 +161,34 @@ public:
         QString text;
     };
     store::Status setLineRows(int row, const QList<LineRow>& wanted);
+    // The balance-row window of a line works on a copy of the line's rows;
+    // the order changes only when the copy is confirmed.
+    struct WorkRow {
+        QString cono;
+        Decimal quantity;
+        QString bomrem;
+        Decimal foday;
+        QDate nextdate, lastdate;
+        Decimal shipqty;
+        bool closed = false;
+    };
+    // Line `row`'s balance rows as the order holds them now.
+    QList<WorkRow> workingRows(int row) const;
+    // "代組合": the rows of the package named by line `row`'s course, one per
+    // package item by course code, its quantity times the line's, nothing
+    // used. Fails "S 療程代號不可空白,請輸入!" for a line without a course;
+    // an empty answer means the course has no package items.
+    store::Result<QList<WorkRow>> packageRows(int row);
+    // The line's content text from the window's rows: for each row the
+    // course name, "x", the quantity with the quantity decimals, the unit
+    // and six blanks, cut to 150 characters.
+    QString contentText(const QList<WorkRow>& rows);
+    // The window confirmed: rows without a course or quantity are dropped,
+    // the rest become the line's rows (as setLineRows refuses), with their
+    // follow-up days, closed marks and (main 360 "1") next dates; the line
+    // takes the content text and `rem1`.
+    store::Status applyWorkingRows(int row, QList<WorkRow> rows, const QString& rem1);
+
     // A new instalment of `amount` due on `date`.
     store::Status addInstalment(const Decimal& amount, const QDate& date);
 
@@ -156,6 +221,8 @@ private:
     store::Status writeSalesDocument(store::Store& st, const QString& number, const QString& tradeno, bool fresh);
     store::Status dropSalesDocument(store::Store& st, const QString& number, const QString& tradeno);
     int nextKey();
+    store::Status packageFollows(int row, const QList<int>& own);
+    store::Status fillRows(int key, const QString& cono, const QString& name, bool package, const Decimal& quantity);
 
     core::Globals& m_g;
     store::DataSession& m_session;

@@ -2,6 +2,7 @@
 
 #include "courses/catalogue.h"
 #include "courses/cobomform.h"
+#include "courses/cosalcform.h"
 #include "courses/courseform.h"
 #include "courses/coursewindows.h"
 #include "framework/cmdmenu2.h"
@@ -76,6 +77,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registry.add(QStringLiteral("cobomcopy"),
                  [](framework::FormEnv& e) { return std::make_unique<masters::CopyPrompt>(e, packageCopyPrompt(e.g)); });
     registerCourseWindows(registry);
+    registerCourseOrderScreens(registry);
 }
 
 } // namespace vn::courses

@@ -88,6 +88,13 @@ const QList<Member>& members()
         transferBatch("ipacsfmt", "lookipac", "seekipac", "sg.inpacc", false, false, "查詢", "ipacsfmt"),
         transferBatch("ibacsfmt", "lookibac", "seekibac", "sg.inpbacc", false, false, nullptr, "stdforms"),
         transferBatch("coacsfmt", "lookcasho", "seekcasho", "sg.cashoacc", false, true, nullptr, "stdforms"),
+        // Course orders: a number, or the orders of an order-date range, of
+        // one whole customer code when typed, listed with the customer's
+        // name whether or not he is still on file.
+        {{QStringLiteral("cosalcsfmt"), QStringLiteral("lookcosalc")},
+         {QStringLiteral("cosalcsfmt"), "oi.cosalc", "salcno", "datadate", "ctmno", "st.ctm", "ctmname", true, false,
+          {QStringLiteral("tamount")}, false, nullptr, nullptr, "訂單單號", "客戶代號", "查詢訂單日期範圍", true, false, false, false,
+          "確定", "salcsfmt", false, "至:", "按右鍵可查詢客戶資料"}},
         // Clinic registrations: a number, or the registrations of a
         // registration-date range, of one patient when typed, whether or not
         // the patient is on file.

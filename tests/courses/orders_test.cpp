@@ -521,4 +521,49 @@ TEST_P(CourseOrderTest, ALinesRowsAreReplacedKeepingUsedRowsAndRefusingRepeats)
     expectLedgerSound();
 }
 
+TEST_P(CourseOrderTest, TheLineWindowFillsAPackageRefusesRepeatsAndWritesTheContentText)
+{
+    g().setmark({}, trade::m250_qtydec, "1");
+    ASSERT_TRUE(order->startNew());
+    ASSERT_TRUE(order->header().setValue("ctmno", "K1"));
+    ASSERT_TRUE(order->addLine("P1", Decimal(2), Decimal(500)));
+    ASSERT_TRUE(order->addLine("C1", Decimal(1), Decimal(100)));
+    // The package's items by course code, each times the line's quantity, nothing used.
+    auto filled = order->packageRows(1);
+    ASSERT_TRUE(filled) << filled.message().toStdString();
+    QStringList seen;
+    for (const auto& w : *filled)
+        seen << w.cono + '=' + w.quantity.toString(0) + '/' + w.shipqty.toString(0);
+    EXPECT_EQ(seen, QStringList({"C2=4/0", "C2=2/0", "C3=2/0"}));
+    // A course without package items fills nothing; a line without a course is refused.
+    auto none = order->packageRows(2);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->isEmpty());
+    ASSERT_TRUE(order->lines().setValueAt(1, order->lines().fieldIndex("cono"), QString()));
+    auto blank = order->packageRows(2);
+    ASSERT_FALSE(blank);
+    EXPECT_EQ(blank.message(), QString::fromUtf8("S 療程代號不可空白,請輸入!"));
+    ASSERT_TRUE(order->lines().setValueAt(1, order->lines().fieldIndex("cono"), "C1"));
+
+    // The repeated course is refused on confirmation, changing nothing.
+    auto rows = *filled;
+    EXPECT_FALSE(order->applyWorkingRows(1, rows, "備忘"));
+    EXPECT_EQ(order->workingRows(1).size(), 2);
+    // Merged, with a blank row and a row of quantity 0 dropped.
+    rows = {{"C2", Decimal(6), "兩次", Decimal(7), {}, {}, Decimal(0), false},
+            {"C3", Decimal(2), {}, Decimal(0), {}, {}, Decimal(0), true},
+            {"", Decimal(1), {}, Decimal(0), {}, {}, Decimal(0), false},
+            {"C1", Decimal(0), {}, Decimal(0), {}, {}, Decimal(0), false}};
+    ASSERT_TRUE(order->applyWorkingRows(1, rows, "備忘"));
+    EXPECT_EQ(order->lines().valueAt(0, order->lines().fieldIndex("rem")).toString(),
+              QString::fromUtf8("肩頸按摩x6.0次      足部保養x2.0次"));   // stored right-trimmed
+    auto saved = order->save();
+    ASSERT_TRUE(saved) << saved.message().toStdString();
+    EXPECT_EQ(rowsOf("SELECT cono || '=' || CAST(CAST(tradeqty AS INTEGER) AS TEXT) || '/' || CAST(CAST(foday AS INTEGER) AS TEXT)"
+                     " || '/' || CAST(clsmark AS TEXT) FROM oi.cositem2 WHERE pkno = 1 ORDER BY cono"),
+              QStringList({"C2=6/7/0", "C3=2/0/1"}));
+    EXPECT_EQ(rowsOf("SELECT rem1 FROM oi.cositem WHERE pkno = 1"), QStringList{QString::fromUtf8("備忘")});
+    expectLedgerSound();
+}
+
 VN_INSTANTIATE_ENGINES(CourseOrderTest);

@@ -1,0 +1,681 @@
+#include "courses/cosalcform.h"
+
+#include "courses/catalogue.h"
+#include "courses/cosalciform.h"
+#include "core/numberpictures.h"
+#include "core/settingpositions.h"
+#include "framework/cmdmenu.h"
+#include "framework/controls.h"
+#include "framework/documentlayout.h"
+#include "framework/entryfields.h"
+#include "framework/fpointer.h"
+#include "framework/lookup.h"
+#include "framework/registry.h"
+#include "framework/xbrowse.h"
+#include "schema/oi.h"
+#include "store/cursor.h"
+#include "store/datasession.h"
+#include "store/store.h"
+#include "store/texts.h"
+#include "trade/documentquery.h"
+#include "trade/documentqueryforms.h"
+#include "framework/pickforms.h"
+#include "trade/tradedoc.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+namespace vn::courses {
+
+using store::Status;
+
+namespace {
+
+const QString kHeader = QStringLiteral("cosalc_v");
+const QString kLines = QStringLiteral("cositem_v");
+
+// Settings string 5: "0" hides the prepayment and the instalment buttons.
+constexpr int m5_147_prepay = 147;
+constexpr int m5_151_instal = 151;
+
+enum class Entry { Text, Lookup, Date, Shown, PriceType, Currency, TaxKind, Memo, Amount };
+
+struct HeaderField {
+    const char* field;
+    const char* caption;   // 療程 follows the industry word
+    Entry entry;
+    const char* picker = nullptr;   // with the picker's table and key
+    const char* table = nullptr;
+    const char* key = nullptr;
+    bool currencyOnly = false;      // shown only with main 278 "1"
+};
+
+// The order's header as a table: field, caption, what it is.
+const HeaderField kHeaderFields[] = {
+    {"salcno", "訂單單號", Entry::Lookup, "seekcosalc", "cosalc", "salcno"},
+    {"datadate", "下單日期", Entry::Date},
+    {"ctmno", "客戶代號", Entry::Lookup, "seekctm", "ctm", "ctmno"},
+    {"dsalesno", "醫生代號", Entry::Shown},
+    {"tradeno", "銷貨單號", Entry::Shown},
+    {"prikno", "價格類別", Entry::PriceType},
+    {"curtype", "幣        別", Entry::Currency, nullptr, nullptr, nullptr, true},
+    {"exrate", "匯率NT$", Entry::Text, nullptr, nullptr, nullptr, true},
+    {"titleno", "公司代號", Entry::Text, nullptr, nullptr, nullptr, true},
+    {"payment", "付款條件", Entry::Text, nullptr, nullptr, nullptr, true},
+    {"salesno", "業務代號", Entry::Lookup, "seeksales", "sales", "salesno"},
+    {"deptno", "部門代號", Entry::Lookup, "seekdept", "dept", "deptno"},
+    {"caseno", "專案代號", Entry::Lookup, "seekcase", "case", "caseno"},
+    {"amount", "金額小計", Entry::Amount},
+    {"tax", "加  值  稅", Entry::Amount},
+    {"tamount", "金額總計", Entry::Amount},
+    {"taxmark", "", Entry::TaxKind},
+    {"remark", "備       註", Entry::Memo},
+};
+
+enum Picture : char { Text = 0, Number = 'n', Quantity = 'q', Price = 'p', Amount = 'a' };
+struct LineColumn {
+    const char* field;      // a line field, or the name of a shown value
+    const char* caption;    // 療程 follows the industry word
+    char picture = Text;
+    bool computed = false;
+    int chars = 0;
+};
+// The fourteen columns in display order.
+const LineColumn kLineColumns[] = {
+    {"line_no", "項次", Number},
+    {"cono", "療程代號"},
+    {"coname", "療程名稱", Text, true, 12},
+    {"rem", "療程內容", Text, false, 16},
+    {"rowsbtn", "*", Text, true, 4},
+    {"shipdate", "有效期限"},
+    {"tradeqty", "數量", Quantity},
+    {"unit", "單位", Text, true, 4},
+    {"saleprice2", "標準售價", Price},
+    {"discrate", "折數％", Price},
+    {"saleprice", "單價", Price},
+    {"lineamount", "總價", Amount, true},
+    {"rem1", "註記事項", Text, false, 12},
+    {"pkno", "識別序", Number},
+};
+// Editable while adding and editing, column by column.
+const char* const kLineMask = "11000110111010";
+
+QString cut(const QVariant& v) { return v.toString().trimmed(); }
+
+} // namespace
+
+CosalcForm::CosalcForm(framework::FormEnv& env)
+    : StdForms(env, QStringLiteral("cosalc")), m_order(std::make_unique<CourseOrder>(env.g, session()))
+{
+    setWindowTitle(industryCaption(g(), QStringLiteral("療程訂單管理系統")));
+    pxytype = 2;
+    auto* layout = new framework::DocumentLayout(*this, 3);
+    m_cmd = new framework::CmdMenu(*this, this);
+    m_cmd->ptablename = kHeader;
+    m_cmd->pitemtables = {kLines, QStringLiteral("cositem2_v"), QStringLiteral("coscpay_v")};
+    m_cmd->pmainfield = QStringLiteral("salcno");
+    m_cmd->potom = true;
+    m_cmd->pviewdbf = true;
+    m_cmd->pdelask = false;
+    m_cmd->document = &m_order->set();
+    m_cmd->saveDocument = [this]() { return m_order->save(); };
+    m_cmd->removeDocument = [this]() { return m_order->remove(); };
+    m_cmd->afterNew = [this]() {
+        told(m_order->newDefaults());
+        // A typed number (2:367 "1") takes the focus; a previewed one is not typed.
+        const bool typed = g().get2mark(367, 1) == u"1";
+        if (auto* key = qobject_cast<framework::FGetKey*>(field(QStringLiteral("salcno"))))
+            key->text1()->setEnabled(typed);
+        refreshForm();
+        focusObject(typed ? QStringLiteral("form1.salcno.text1") : QStringLiteral("form1.datadate.text1"));
+    };
+    m_cmd->beforeDelete = [this]() {
+        if (!told(m_order->mayDelete()))
+            return false;
+        return core::msgbox(g(), QStringLiteral("Y 是否確定刪除")) == 6;
+    };
+    m_cmd->seekprg = [this]() { query(); };
+    m_cmd->printprg = [this]() {
+        // The print window reads the number of the order on screen.
+        if (this->env().registry && this->env().registry->contains(QStringLiteral("pcosalc")))
+            this->env().registry->openModal(this->env(), QStringLiteral("pcosalc"), {m_order->header().value(QStringLiteral("salcno"))});
+    };
+    m_pointer = new framework::FPointer(*this, this);
+    m_pointer->ptablename = kHeader;
+    m_pointer->pmainkey = QStringLiteral("salcno");
+    m_pointer->pitemtables = {kLines, QStringLiteral("cositem2_v"), QStringLiteral("coscpay_v")};
+    m_pointer->browseHandler = [this]() { browse(); };
+    layout->setToolbar(m_cmd, m_pointer);
+    buildHeader();
+    buildGrid();
+    buildButtons();
+    auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
+    help->ptopic = QStringLiteral("CH66");
+    layout->setFooter(help);
+    connect(this, &StdForms::refreshed, this, &CosalcForm::showCustomer);
+}
+
+CosalcForm::~CosalcForm() = default;
+
+bool CosalcForm::told(const Status& s) const
+{
+    if (!s && !s.message().isEmpty())
+        core::msgbox(g(), s.message());
+    return bool(s);
+}
+
+Status CosalcForm::openData() { return m_order->open(); }
+
+void CosalcForm::load() { enableByRegistry(); }
+
+void CosalcForm::buildHeader()
+{
+    framework::DocumentLayout& layout = *framework::DocumentLayout::of(*this);
+    QWidget* box = layout.body();
+    const bool currencies = g().getmark(trade::m278_currency, 1) == u"1";
+    const core::NumberPictures pictures = core::numberPictures(g());
+    for (const HeaderField& f : kHeaderFields) {
+        const QString name = QLatin1String(f.field);
+        const QString caption = industryCaption(g(), QString::fromUtf8(f.caption));
+        QWidget* w = nullptr;
+        int span = 1;
+        switch (f.entry) {
+        case Entry::Lookup: {
+            auto* key = new framework::FGetKey(name, box, caption);
+            key->rule().pshowform = QLatin1String(f.picker);
+            key->rule().pshowselect = QLatin1String(f.table);
+            key->rule().pshowkey = QLatin1String(f.key);
+            key->rule().pmainkey = name == u"salcno";
+            key->text1()->bind(kHeader, name);
+            if (name == u"ctmno")
+                connect(key->text1(), &framework::LookupEdit::validated, this, [this](const QString&) { refreshForm(); });
+            if (name == u"salesno")
+                connect(key->text1(), &QLineEdit::textEdited, this, &CosalcForm::showCustomer);
+            w = key;
+            break;
+        }
+        case Entry::PriceType:
+        case Entry::Currency: {
+            auto* row = new QWidget(box);
+            row->setObjectName(name);
+            auto* h = new QHBoxLayout(row);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->addWidget(new QLabel(caption, row));
+            auto* combo = new framework::Combo(name + QStringLiteral("box"), row);
+            if (f.entry == Entry::PriceType) {
+                combo->addItems(priceTypeNames(g()));
+            } else if (auto q = env().store.exec(QStringLiteral("SELECT curtype FROM st.currency ORDER BY curtype"))) {
+                while (q->next())
+                    combo->addItem(cut(q->value(0)));
+            }
+            combo->bind(kHeader, name);
+            h->addWidget(combo, 1);
+            w = row;
+            break;
+        }
+        case Entry::TaxKind: {
+            auto* kind = new framework::OpKey(name, box, 3);
+            delete kind->layout();
+            auto* h = new QHBoxLayout(kind);
+            h->setContentsMargins(4, 0, 4, 0);
+            const char* options[] = {"三聯", "二聯", "零稅"};
+            for (int i = 1; i <= 3; ++i) {
+                kind->option(i)->setText(QString::fromUtf8(options[i - 1]));
+                h->addWidget(kind->option(i));
+                // Choosing a tax type applies the tax rule to the amount.
+                connect(kind->option(i), &QRadioButton::clicked, this, [this]() {
+                    if (editing())
+                        told(m_order->recomputeTotals());
+                    refreshForm();
+                });
+            }
+            kind->bind(kHeader, name);
+            w = kind;
+            break;
+        }
+        case Entry::Memo: {
+            auto* row = new QWidget(box);
+            row->setObjectName(name);
+            auto* h = new QHBoxLayout(row);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->addWidget(new QLabel(caption, row), 0, Qt::AlignTop);
+            auto* memo = new framework::TextGet(name + QStringLiteral("box"), row);
+            memo->options.penablephrase = true;
+            memo->setMaximumHeight(48);
+            memo->bind(kHeader, name);
+            h->addWidget(memo, 1);
+            w = row;
+            span = 2;
+            break;
+        }
+        default: {
+            auto* entry = new framework::GetKey(name, box, caption);
+            entry->text1()->bind(kHeader, name);
+            if (f.entry == Entry::Amount)
+                entry->text1()->picture = pictures.cAmopic;
+            // Shown values and totals are never typed; the tax only with 2:121 "1".
+            const bool typed = f.entry == Entry::Text || f.entry == Entry::Date
+                || (name == u"tax" && g().get2mark(trade::m2_121_typedtax, 1) == u"1");
+            entry->text1()->setProperty(framework::kNoInput, !typed);
+            w = entry;
+            break;
+        }
+        }
+        if (f.currencyOnly)
+            w->setVisible(currencies);
+        m_fields.insert(name, w);
+        layout.addField(w, span);
+        // The customer's name, telephone and fax beside the code; the
+        // salesperson's name beside his.
+        const QList<std::pair<const char*, const char*>> beside =
+            name == u"ctmno"      ? QList<std::pair<const char*, const char*>>{{"ctmname", "客戶名稱"}, {"tel1", "電        話"}, {"fax1", "傳        真"}}
+            : name == u"salesno" ? QList<std::pair<const char*, const char*>>{{"salesname", "業務名稱"}}
+                                  : QList<std::pair<const char*, const char*>>{};
+        for (const auto& [shownField, shownCaption] : beside) {
+            auto* row = new QWidget(box);
+            row->setObjectName(QLatin1String(shownField));
+            auto* h = new QHBoxLayout(row);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->addWidget(new QLabel(QString::fromUtf8(shownCaption), row));
+            auto* value = new QLabel(row);
+            value->setObjectName(QLatin1String(shownField) + QStringLiteral("value"));
+            value->setFrameShape(QFrame::StyledPanel);
+            value->setMinimumWidth(120);
+            h->addWidget(value, 1);
+            m_shown.insert(QLatin1String(shownField), value);
+            layout.addField(row);
+        }
+    }
+    // Leaving the date while adding previews the number again.
+    if (auto* date = qobject_cast<framework::GetKey*>(field(QStringLiteral("datadate")))) {
+        connect(date->text1(), &QLineEdit::editingFinished, this, [this]() {
+            if (pcondflag != 1)
+                return;
+            const Status s = m_order->dateLeft();
+            if (!s && core::msgbox(g(), s.message()) == 1)
+                focusObject(QStringLiteral("form1.datadate.text1"));
+            refreshForm();
+        });
+    }
+    if (auto* tax = qobject_cast<framework::GetKey*>(field(QStringLiteral("tax")))) {
+        tax->text1()->setToolTip(QStringLiteral("按右鍵可自行輸入稅率"));
+        tax->text1()->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(tax->text1(), &QWidget::customContextMenuRequested, this, [this]() { taxDialog(); });
+        connect(tax->text1(), &QLineEdit::editingFinished, this, [this]() {
+            if (!editing() || g().get2mark(trade::m2_121_typedtax, 1) != u"1")
+                return;
+            store::Cursor& h = m_order->header();
+            told(h.setValue(QStringLiteral("tamount"), QVariant::fromValue(trade::decimalOf(h.value(QStringLiteral("amount")))
+                                                                            + trade::decimalOf(h.value(QStringLiteral("tax"))))));
+            refreshForm();
+        });
+    }
+}
+
+void CosalcForm::buildGrid()
+{
+    m_grid = new framework::XBrowse(*this, this);
+    m_grid->pbrowselect = kLines;
+    m_grid->pbrowmark = QLatin1String(kLineMask);
+    const core::NumberPictures pictures = core::numberPictures(g());
+    QList<framework::GridColumn> columns;
+    for (const LineColumn& c : kLineColumns) {
+        const QString name = QLatin1String(c.field);
+        m_gridFields << name;
+        framework::GridColumn col{name, industryCaption(g(), QString::fromUtf8(c.caption))};
+        col.picture = c.picture == Quantity ? pictures.cQtypic
+                      : c.picture == Price  ? pictures.cPripic
+                      : c.picture == Amount ? pictures.cAmopic
+                      : c.picture == Number ? QStringLiteral("99999")
+                                            : QString();
+        col.chars = c.chars;
+        if (c.computed)
+            col.shows = [this, name](int row) -> QVariant {
+                store::Cursor& l = m_order->lines();
+                if (row < 0 || row >= l.reccount())
+                    return {};
+                if (name == u"rowsbtn")
+                    return QStringLiteral("明細");
+                if (name == u"lineamount")
+                    return QVariant::fromValue(trade::decimalOf(l.valueAt(row, l.fieldIndex(QStringLiteral("tradeqty"))))
+                                               * trade::decimalOf(l.valueAt(row, l.fieldIndex(QStringLiteral("saleprice")))));
+                const auto [coname, unit] = m_order->courseNameUnit(l.valueAt(row, l.fieldIndex(QStringLiteral("cono"))).toString());
+                return name == u"unit" ? unit : coname;
+            };
+        if (name == u"cono") {
+            framework::LookupSpec course;
+            course.pshowform = QStringLiteral("seekcourse");
+            course.pshowselect = QStringLiteral("course");
+            course.pshowkey = QStringLiteral("cono");
+            course.pshoworder = QStringLiteral("coursen");
+            col.lookup = course;
+        }
+        col.enterMovesDown = name == u"pkno";
+        columns.append(col);
+    }
+    m_grid->setRowHeight(28);
+    m_grid->setColumns(columns);
+    // Quantity and price move the totals when they are taken.
+    connect(m_grid, &framework::XBrowse::cellCommitted, this, [this](int row, int column) {
+        const QString name = m_gridFields.value(column - 1);
+        if (!editing())
+            return;
+        if (name == u"cono" || name == u"saleprice2" || name == u"discrate" || name == u"tradeqty" || name == u"saleprice")
+            cellLeft(row, column);
+    });
+    connect(m_grid, &framework::XBrowse::afterRowColChange, this, [this](int column) {
+        m_lastColumn = column;
+        m_lastRow = m_grid->pnowrecno;
+        if (editing() && m_lastRow > 0)
+            told(m_order->lineEntered(m_lastRow));
+    });
+    // The line's balance rows from the "*" column.
+    connect(m_grid->grid1(), &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (m_grid->columnAt(index) == int(m_gridFields.indexOf(QStringLiteral("rowsbtn"))) + 1)
+            lineRows();
+    });
+    // Deleting and copying a row are the order's: a deleted line takes its
+    // balance rows along, a copy takes a key of its own.
+    disconnect(m_grid->scmdbtn2(), &QPushButton::clicked, nullptr, nullptr);
+    connect(m_grid->scmdbtn2(), &QPushButton::clicked, this, [this]() {
+        store::Cursor& l = m_order->lines();
+        if (!editing() || !l.hasCurrent())
+            return;
+        told(m_order->removeLine(l.recno()));
+        refreshForm();
+    });
+    disconnect(m_grid->scmdbtn3(), &QPushButton::clicked, nullptr, nullptr);
+    connect(m_grid->scmdbtn3(), &QPushButton::clicked, this, [this]() {
+        store::Cursor& l = m_order->lines();
+        if (!editing() || !l.hasCurrent())
+            return;
+        told(m_order->copyLine(l.recno()));
+        refreshForm();
+    });
+    framework::DocumentLayout::of(*this)->setLines(m_grid);
+}
+
+void CosalcForm::cellLeft(int row, int column)
+{
+    if (row <= 0 || !editing())
+        return;
+    const QString name = m_gridFields.value(column - 1);
+    if (name == u"cono")
+        told(m_order->courseLeft(row));
+    else if (name == u"saleprice2" || name == u"discrate")
+        told(m_order->discountLeft(row));
+    else if (name == u"tradeqty")
+        told(m_order->lineChanged(row));
+    if (name == u"tradeqty" || name == u"saleprice" || name == u"saleprice2" || name == u"discrate")
+        told(m_order->recomputeTotals());
+    refreshForm();
+}
+
+QPushButton* CosalcForm::addButton(const QString& name, const QString& caption, const QString& opens, void (CosalcForm::*click)())
+{
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    connect(b, &QPushButton::clicked, this, click);
+    m_buttons.insert(name, b);
+    if (!opens.isEmpty())
+        m_opens.insert(name, opens);
+    framework::DocumentLayout::of(*this)->addHelper(b);
+    return b;
+}
+
+void CosalcForm::buildButtons()
+{
+    m_buttons.insert(QStringLiteral("browbtn"), m_pointer->browbtn());
+    m_opens.insert(QStringLiteral("browbtn"), QStringLiteral("lookcosalcbrs"));
+    addButton(QStringLiteral("ctmquery"), QStringLiteral("..."), QStringLiteral("ctmsfmt"), &CosalcForm::customerQuery)
+        ->setToolTip(QStringLiteral("按右鍵可查詢客戶資料"));
+    addButton(QStringLiteral("calendar"), QStringLiteral("萬年曆"), QStringLiteral("vncalendar"), &CosalcForm::calendar);
+    addButton(QStringLiteral("rowsbtn"), QStringLiteral("明細"), QStringLiteral("cosalci"), &CosalcForm::lineRows);
+    addButton(QStringLiteral("paybtn"), QStringLiteral("付款(&Y)"), QStringLiteral("getcomoney"), &CosalcForm::payment);
+    addButton(QStringLiteral("prepaybtn"), QStringLiteral("預收"), QStringLiteral("preout"), &CosalcForm::prepayment)
+        ->setVisible(g().getNmark(QStringLiteral("5"), m5_147_prepay, 1) != u"0");
+    addButton(QStringLiteral("instbtn"), QStringLiteral("分期"), QStringLiteral("coscpay"), &CosalcForm::instalments)
+        ->setVisible(g().getNmark(QStringLiteral("5"), m5_151_instal, 1) != u"0");
+}
+
+void CosalcForm::enableByRegistry()
+{
+    for (auto it = m_opens.cbegin(); it != m_opens.cend(); ++it)
+        if (QPushButton* b = m_buttons.value(it.key()))
+            b->setEnabled(env().registry && env().registry->contains(it.value()));
+}
+
+QString CosalcForm::customerShown() const
+{
+    QStringList out;
+    for (const char* f : {"ctmname", "tel1", "fax1"})
+        out << m_shown.value(QLatin1String(f))->text();
+    return out.join(u'|');
+}
+
+void CosalcForm::showCustomer()
+{
+    store::Cursor& h = m_order->header();
+    const QString ctmno = h.hasCurrent() ? cut(h.value(QStringLiteral("ctmno"))) : QString();
+    QStringList values{QString(), QString(), QString()};
+    if (!ctmno.isEmpty())
+        if (auto q = env().store.exec(QStringLiteral("SELECT ctmname, tel1, fax1 FROM st.ctm WHERE ctmno = :c"), {{QStringLiteral("c"), ctmno}});
+            q && q->next())
+            values = {cut(q->value(0)), cut(q->value(1)), cut(q->value(2))};
+    m_shown.value(QStringLiteral("ctmname"))->setText(values[0]);
+    m_shown.value(QStringLiteral("tel1"))->setText(values[1]);
+    m_shown.value(QStringLiteral("fax1"))->setText(values[2]);
+    // The salesperson's name follows the box as it is typed.
+    QString salesno = h.hasCurrent() ? cut(h.value(QStringLiteral("salesno"))) : QString();
+    if (auto* key = qobject_cast<framework::FGetKey*>(field(QStringLiteral("salesno"))); key && key->text1()->hasFocus())
+        salesno = key->text1()->text().trimmed();
+    QString salesname;
+    if (!salesno.isEmpty())
+        if (auto q = env().store.exec(QStringLiteral("SELECT salesname FROM st.sales WHERE salesno = :s"), {{QStringLiteral("s"), salesno}});
+            q && q->next())
+            salesname = cut(q->value(0));
+    m_shown.value(QStringLiteral("salesname"))->setText(salesname);
+}
+
+void CosalcForm::goToAnswer(const QString& number)
+{
+    // An order deleted meanwhile leaves the form on the first order.
+    if (!m_order->goTo(number.trimmed()))
+        told(m_order->header().first());
+    refreshForm();
+}
+
+void CosalcForm::query()
+{
+    if (!env().registry || !env().registry->contains(QStringLiteral("cosalcsfmt")))
+        return;
+    cSalcno.clear();
+    const QString answer = env().registry->openModal(env(), QStringLiteral("cosalcsfmt")).toString();
+    if (answer.trimmed().isEmpty() || trade::isNoShow(answer))
+        return;
+    cSalcno = answer;
+    goToAnswer(answer);
+}
+
+void CosalcForm::browse()
+{
+    cSalcno.clear();
+    const QString key = framework::openBrowseList(*this, QStringLiteral("lookcosalcbrs"),
+                                                  framework::BrowseList::sortable(courseOrderBrowseSet()), m_browse);
+    if (key.trimmed().isEmpty())
+        return;
+    cSalcno = key;
+    goToAnswer(key);
+}
+
+void CosalcForm::customerQuery()
+{
+    if (!editing() || !env().registry)
+        return;
+    cCtmno = QString(10, u' ');
+    const QVariant v = env().registry->openModal(env(), QStringLiteral("ctmsfmt"));
+    if (v.isValid() && !trade::isNoShow(v.toString()))
+        cCtmno = v.toString();
+    if (cCtmno.trimmed().isEmpty())
+        return;
+    told(m_order->header().setValue(QStringLiteral("ctmno"), cCtmno.trimmed()));
+    refreshForm();
+    focusObject(QStringLiteral("form1.ctmno.text1"));
+}
+
+void CosalcForm::calendar()
+{
+    if (!editing() || !env().registry)
+        return;
+    const QVariant chosen = env().registry->openModal(env(), QStringLiteral("vncalendar"), {m_order->header().value(QStringLiteral("datadate"))});
+    if (chosen.toDate().isValid())
+        told(m_order->header().setValue(QStringLiteral("datadate"), chosen.toDate()));
+    refreshForm();
+}
+
+void CosalcForm::payment()
+{
+    // Browse mode only: while adding or editing it does nothing.
+    if (pcondflag != 2 || !m_order->header().hasCurrent())
+        return;
+    auto refusal = m_order->paymentRefusal();
+    if (!told(refusal.status()))
+        return;
+    if (!refusal->isEmpty()) {
+        core::msgbox(g(), *refusal);
+        return;
+    }
+    if (!env().registry || !env().registry->contains(QStringLiteral("getcomoney")))
+        return;
+    store::Cursor& h = m_order->header();
+    env().registry->openModal(env(), QStringLiteral("getcomoney"),
+                              {3, cut(h.value(QStringLiteral("tradeno"))).leftJustified(10, u' '), cut(h.value(QStringLiteral("ctmno")))});
+}
+
+void CosalcForm::prepayment()
+{
+    if (pcondflag != 2 || !m_order->header().hasCurrent() || !env().registry || !env().registry->contains(QStringLiteral("preout")))
+        return;
+    env().registry->openModal(env(), QStringLiteral("preout"), {16, 14, cut(m_order->header().value(QStringLiteral("ctmno")))});
+}
+
+void CosalcForm::instalments()
+{
+    if (!m_order->header().hasCurrent())
+        return;
+    // While adding or editing the total is first made as the save makes it.
+    if (editing())
+        told(m_order->recomputeTotals());
+    refreshForm();
+    if (!env().registry || !env().registry->contains(QStringLiteral("coscpay")))
+        return;
+    env().registry->openModal(env(), QStringLiteral("coscpay"), {m_order->header().value(QStringLiteral("tamount")), pcondflag});
+    refreshForm();
+}
+
+void CosalcForm::lineRows()
+{
+    if (!m_order->lines().hasCurrent() || !env().registry || !env().registry->contains(QStringLiteral("cosalci")))
+        return;
+    env().registry->openModal(env(), QStringLiteral("cosalci"), {pcondflag, QVariant::fromValue(static_cast<QObject*>(this))});
+    refreshForm();
+}
+
+void CosalcForm::taxDialog()
+{
+    if (!editing() || g().get2mark(trade::m2_121_typedtax, 1) != u"1" || !env().registry)
+        return;
+    told(m_order->applyTaxAnswer(env().registry->openModal(env(), QStringLiteral("getotax")).toString()));
+    refreshForm();
+}
+
+void CosalcForm::afterStart(const QVariantList& args)
+{
+    enableByRegistry();
+    // A customer passed in (the front counter) starts a new order for him.
+    const QString customer = args.value(2).toString().trimmed();
+    if (customer.isEmpty() || !hasRight(2))
+        return;
+    if (!m_cmd->newClick())
+        return;
+    told(m_order->header().setValue(QStringLiteral("ctmno"), customer));
+    refreshForm();
+}
+
+// ---- lookcosalcbrs ---------------------------------------------------------------------
+
+store::ViewDef courseOrderBrowseSet()
+{
+    return store::ViewBuilder("oi", "cosalc_brs", "oi.cosalc")
+        .from(QStringLiteral("oi.cosalc cosalc")
+              + framework::BrowseList::partnerJoin(QStringLiteral("st.ctm"), QStringLiteral("ctm"), QStringLiteral("ctmno"), QStringLiteral("cosalc.ctmno"))
+              + framework::BrowseList::partnerJoin(QStringLiteral("st.sales"), QStringLiteral("sales"), QStringLiteral("salesno"),
+                                                   QStringLiteral("cosalc.salesno")))
+        .allFieldsOf(schema::MakeTable_COSALC())
+        .field(QStringLiteral("ctmname"), "C(50)", QStringLiteral("COALESCE(ctm.ctmname, '')"))
+        .field(QStringLiteral("salesname"), "C(10)", QStringLiteral("COALESCE(sales.salesname, '')"))
+        .field(QStringLiteral("remark100"), "C(100)", QStringLiteral("substr(cosalc.remark, 1, 100)"))
+        .build();
+}
+
+framework::BrowseListDesign courseOrderBrowseDesign()
+{
+    framework::BrowseListDesign d;
+    d.title = QStringLiteral("服務訂單資料瀏覽");
+    d.quickFindLabel = QStringLiteral("速查");
+    using framework::BrowsePicture;
+    using framework::BrowseRule;
+    d.columns = {{QStringLiteral("訂單單號"), QStringLiteral("salcno")},
+                 {QStringLiteral("下單日期"), QStringLiteral("datadate")},
+                 {QStringLiteral("客戶代號"), QStringLiteral("ctmno")},
+                 {QStringLiteral("客戶名稱"), QStringLiteral("ctmname")},
+                 {QStringLiteral("銷貨單號"), QStringLiteral("tradeno")},
+                 {QStringLiteral("稅別"), QStringLiteral("taxmark"), BrowsePicture::None, BrowseRule::TaxKind},
+                 {QStringLiteral("幣別"), QStringLiteral("curtype")},
+                 {QStringLiteral("匯率"), QStringLiteral("exrate")},
+                 {QStringLiteral("金額小計"), QStringLiteral("amount"), BrowsePicture::Amount},
+                 {QStringLiteral("銷貨總計"), QStringLiteral("tamount"), BrowsePicture::Amount},
+                 {QStringLiteral("業務代號"), QStringLiteral("salesno")},
+                 {QStringLiteral("業務名稱"), QStringLiteral("salesname")},
+                 {QStringLiteral("備註"), QStringLiteral("remark100")}};
+    // The date sorts by the date itself, not by its display text.
+    d.sorts = {{QStringLiteral("訂單單號"), QStringLiteral("salcno"), 0},
+               {QStringLiteral("下單日期"), QStringLiteral("datadate"), 1, framework::SortKind::Date},
+               {QStringLiteral("客戶代號"), QStringLiteral("ctmno"), 2},
+               {QStringLiteral("客戶名稱"), QStringLiteral("ctmname"), 3}};
+    return d;
+}
+
+void registerCourseOrderScreens(framework::ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("cosalc"), [](framework::FormEnv& e) { return std::make_unique<CosalcForm>(e); },
+                 framework::MenuPosition{kCoursePad, kCosalcBar});
+    registry.add(QStringLiteral("cosalci"), [](framework::FormEnv& e) { return std::make_unique<CosalciForm>(e); });
+    // The order-number picker, the query window and its result list.
+    registry.add(QStringLiteral("seekcosalc"), [](framework::FormEnv& e) {
+        return std::make_unique<framework::PickerForm>(
+            e, QStringLiteral("訂單選擇視窗"), QStringLiteral("cosalc_sv"),
+            QList<framework::PickerColumn>{{QStringLiteral("salcno"), QStringLiteral("訂單單號")}, {QStringLiteral("datadate"), QStringLiteral("訂單日期")}});
+    });
+    registry.add(QStringLiteral("cosalcsfmt"), [](framework::FormEnv& e) {
+        return std::make_unique<trade::DocumentQueryForm>(e, *trade::documentQueryKind(QStringLiteral("cosalcsfmt")),
+                                                          industryCaption(e.g, QStringLiteral("療程訂單資料查詢")), QStringLiteral("lookcosalc"));
+    });
+    registry.add(QStringLiteral("lookcosalc"), [](framework::FormEnv& e) {
+        auto list = std::make_unique<trade::DocumentListForm>(
+            e, industryCaption(e.g, QStringLiteral("療程訂單資料瀏覽")),
+            QStringList{QStringLiteral("訂單單號 "), QStringLiteral("下單日期"), QStringLiteral("客戶代號"), QStringLiteral("客戶名稱"),
+                        QStringLiteral("金額總計")},
+            QString(), 0);
+        list->setCells({QStringLiteral("number"), QStringLiteral("date"), QStringLiteral("party"), QStringLiteral("partyName"),
+                        QStringLiteral("value0")});
+        return list;
+    });
+    framework::registerBrowseList(registry, QStringLiteral("lookcosalcbrs"), courseOrderBrowseDesign(),
+                                  [](framework::FormEnv&) { return framework::BrowseList::sortable(courseOrderBrowseSet()); });
+}
+
+} // namespace vn::courses

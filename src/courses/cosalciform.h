@@ -1,0 +1,55 @@
+#pragma once
+// `cosalci` (the industry word + "內容輸入視窗"): the balance rows of one
+// order line, edited on a working copy of the line's rows. Opened by the
+// order screen's "明細" with (its mode, the order screen); the grid is
+// editable only while the order is added or edited. Confirm hands the
+// copy to the order (CourseOrder::applyWorkingRows) and closes; quit
+// closes and changes nothing. "代組合" fills the copy from the line's
+// package.
+
+#include "courses/courseorder.h"
+#include "framework/stdforms.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace vn::courses {
+
+class CosalcForm;
+
+class CosalciForm : public framework::StdForms {
+    Q_OBJECT
+public:
+    explicit CosalciForm(framework::FormEnv& env);
+    QTableWidget* grid() const { return m_grid; }
+    QLineEdit* remark() const { return m_remark; }
+    QPushButton* fillButton() const { return m_fill; }
+    // The working copy as the grid holds it.
+    QList<CourseOrder::WorkRow> rows() const;
+    void setRows(const QList<CourseOrder::WorkRow>& rows);
+
+    void fill();       // "代組合"
+    bool confirm();    // true when the order took the rows and the window closed
+    void quit();
+
+protected:
+    void afterStart(const QVariantList& args) override;
+
+private:
+    bool editing() const { return m_mode == 1 || m_mode == 3; }
+    CosalcForm* m_order = nullptr;
+    int m_row = 0;
+    int m_mode = 2;
+    QLabel* m_code;
+    QLabel* m_name;
+    QLabel* m_key;
+    QLineEdit* m_remark;
+    QTableWidget* m_grid;
+    QPushButton* m_fill;
+    QPushButton* m_ok;
+    QPushButton* m_quit;
+};
+
+} // namespace vn::courses

@@ -1,0 +1,341 @@
+// The course order screen driven without clicks on both engines: opening
+// from its function, an order typed and saved through it, its buttons'
+// checks and its browse list.
+
+#include "coursefixture.h"
+
+#include "courses/cosalcform.h"
+#include "courses/cosalciform.h"
+#include "courses/ledger.h"
+#include "framework/browselist.h"
+#include "framework/cmdmenu.h"
+#include "framework/fpointer.h"
+#include "framework/xbrowse.h"
+#include "store/cursor.h"
+#include "trade/documentquery.h"
+#include "trade/documentqueryforms.h"
+#include "trade/tradedoc.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+using namespace vn;
+using courses::CosalcForm;
+using store::Decimal;
+
+namespace {
+
+class OrderScreenTest : public test::CourseTest {
+protected:
+    void SetUp() override
+    {
+        CourseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        g()._xtoday = QDate(2026, 3, 10);
+        g().setmark({}, courses::m340_cosalcsale, "0");
+        add("st.ctm", {{"ctmno", "K1"}, {"ctmname", "王小明"}, {"tel1", "02-1234"}, {"fax1", "02-5678"}});
+        add("st.ctm", {{"ctmno", "K2"}, {"ctmname", "李大同"}});
+        add("st.goods", {{"goodno", "G1"}, {"quantity", 10}});
+        add("oi.course", {{"cono", "C1"}, {"coname", "臉部護理"}, {"goodno", "G1"}, {"unit", "次"}, {"listprice", 1000}, {"listprice3", 800}});
+    }
+    std::unique_ptr<CosalcForm> open(QVariantList args = {1, 3})
+    {
+        auto made = registry.make(*env, QStringLiteral("cosalc"));
+        auto* f = dynamic_cast<CosalcForm*>(made.get());
+        EXPECT_TRUE(f);
+        if (!f)
+            return {};
+        made.release();
+        std::unique_ptr<CosalcForm> form(f);
+        EXPECT_TRUE(form->start(args)) << messages.shown().join(u'|').toStdString();
+        return form;
+    }
+    // A line typed into the grid: the course, then the quantity, each cell left.
+    void typeLine(CosalcForm& f, const QString& cono, int quantity)
+    {
+        store::Cursor& l = f.order().lines();
+        ASSERT_TRUE(l.appendBlank());
+        const int row = l.recno();
+        ASSERT_TRUE(f.order().lineEntered(row));
+        ASSERT_TRUE(l.setValue("cono", cono));
+        f.cellLeft(row, int(f.gridFields().indexOf("cono")) + 1);
+        ASSERT_TRUE(l.setValue("tradeqty", QVariant::fromValue(Decimal(quantity))));
+        f.cellLeft(row, int(f.gridFields().indexOf("tradeqty")) + 1);
+    }
+    QStringList rowsOf(const QString& sql) { return firstColumn(sql); }
+};
+
+} // namespace
+
+TEST_P(OrderScreenTest, OpensFromItsFunctionAndIsDeniedWithoutARightsRow)
+{
+    auto f = open();
+    EXPECT_EQ(f->windowTitle(), QString::fromUtf8("療程訂單管理系統"));
+    EXPECT_EQ(f->gridFields().size(), 14);
+    EXPECT_EQ(f->xbrowse()->column(2)->caption, QString::fromUtf8("療程代號"));
+    f->release();
+
+    // The industry word and the settings shape the screen.
+    g()._xglname = QStringLiteral("課程");
+    g().setmark({}, trade::m278_currency, "0");
+    g().setmark("5", 147, "0");
+    g().setmark("5", 151, "1");
+    f = open();
+    EXPECT_EQ(f->windowTitle(), QString::fromUtf8("課程訂單管理系統"));
+    EXPECT_EQ(f->xbrowse()->column(4)->caption, QString::fromUtf8("課程內容"));
+    for (const char* hidden : {"curtype", "exrate", "titleno", "payment"})
+        EXPECT_TRUE(f->field(hidden)->isHidden()) << hidden;
+    EXPECT_TRUE(f->button("prepaybtn")->isHidden());
+    EXPECT_FALSE(f->button("instbtn")->isHidden());
+    // Windows not registered yet show disabled; the browse list is there.
+    EXPECT_FALSE(f->button("paybtn")->isEnabled());
+    EXPECT_TRUE(f->button("browbtn")->isEnabled());
+    f->release();
+    g().setmark({}, trade::m278_currency, "1");
+    f = open();
+    EXPECT_FALSE(f->field("curtype")->isHidden());
+    f->release();
+
+    // From the front counter: a new order for the customer handed over.
+    f = open({1, 3, "K1"});
+    EXPECT_EQ(f->pcondflag, 1);
+    EXPECT_EQ(f->order().header().value("ctmno").toString().trimmed(), "K1");
+    EXPECT_EQ(f->customerShown(), QString::fromUtf8("王小明|02-1234|02-5678"));
+    f->order().undo();
+    f->release();
+
+    // Passwords on, no rights row: denied.
+    rights({});
+    messages.clear();
+    auto made = registry.make(*env, QStringLiteral("cosalc"));
+    EXPECT_FALSE(made->start({1, 3}));
+    EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("W您沒有使用本功能的權限"));
+}
+
+TEST_P(OrderScreenTest, AnOrderTypedAndSavedThroughTheScreenLandsWithItsRowsAndDocument)
+{
+    g().setmark("2", courses::m2_385_cpricename3, "VIP     ");
+    auto f = open();
+    ASSERT_TRUE(f->cmdmenu()->newClick());
+    store::Cursor& h = f->order().header();
+    EXPECT_EQ(h.value("prikno").toString().trimmed(), QString::fromUtf8("標準售價"));
+    EXPECT_EQ(h.value("datadate").toDate(), QDate(2026, 3, 10));
+    EXPECT_FALSE(h.value("salcno").toString().trimmed().isEmpty());   // the preview
+    ASSERT_TRUE(h.setValue("ctmno", "K1"));
+    // The price type picks the course's level; a line with a price keeps it.
+    ASSERT_TRUE(h.setValue("prikno", "VIP"));
+    typeLine(*f, "C1", 2);
+    store::Cursor& l = f->order().lines();
+    EXPECT_EQ(trade::decimalOf(l.value("saleprice")), Decimal(800));
+    EXPECT_EQ(trade::decimalOf(l.value("discrate")), Decimal(100));
+    EXPECT_EQ(l.value("pkno").toInt(), 1);
+    // Discount 85 on the list price.
+    ASSERT_TRUE(l.setValue("discrate", QVariant::fromValue(Decimal(85))));
+    f->cellLeft(l.recno(), int(f->gridFields().indexOf("discrate")) + 1);
+    EXPECT_EQ(trade::decimalOf(l.value("saleprice")), Decimal(680));
+    EXPECT_EQ(trade::decimalOf(h.value("amount")), Decimal(1360));
+    // A copied line takes a key of its own.
+    ASSERT_TRUE(f->order().copyLine(1));
+    EXPECT_EQ(l.valueAt(1, l.fieldIndex("pkno")).toInt(), 2);
+    EXPECT_EQ(trade::decimalOf(h.value("amount")), Decimal(2720));
+
+    ASSERT_TRUE(f->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
+    EXPECT_EQ(f->pcondflag, 2);
+    // VN_SCREEN_SHOTS=folder keeps a picture of the saved order at 1366×768.
+    if (const QString shots = qEnvironmentVariable("VN_SCREEN_SHOTS"); !shots.isEmpty()) {
+        f->resize(1366, 768);
+        f->show();
+        f->grab().save(shots + QStringLiteral("/cosalc-filled.png"));
+    }
+    const QString no = f->order().header().value("salcno").toString().trimmed();
+    EXPECT_EQ(rowsOf("SELECT salcno FROM oi.cosalc"), QStringList{no});
+    EXPECT_EQ(rowsOf("SELECT CAST(pkno AS TEXT) || cono || '=' || CAST(CAST(tradeqty AS INTEGER) AS TEXT) FROM oi.cositem2 ORDER BY pkno"),
+              QStringList({"1C1=2", "2C1=2"}));
+    EXPECT_EQ(rowsOf("SELECT prikno FROM oi.cosalc"), QStringList{"VIP"});
+    const QString tradeno = scalarText("SELECT tradeno FROM oi.cosalc");
+    EXPECT_FALSE(tradeno.isEmpty());
+    EXPECT_EQ(scalarText("SELECT tradenosc FROM st.outp WHERE tradeno = :t", {{"t", tradeno}}), no);
+    auto faults = courses::checkCourseLedger(store());
+    ASSERT_TRUE(faults) << faults.message().toStdString();
+    EXPECT_TRUE(faults->isEmpty());
+
+    // Deleting a line takes its balance rows along.
+    ASSERT_TRUE(f->cmdmenu()->editClick());
+    ASSERT_TRUE(l.go(2));
+    f->xbrowse()->scmdbtn2()->click();
+    ASSERT_TRUE(f->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
+    EXPECT_EQ(rowsOf("SELECT CAST(pkno AS TEXT) FROM oi.cositem2"), QStringList{"1"});
+    faults = courses::checkCourseLedger(store());
+    ASSERT_TRUE(faults);
+    EXPECT_TRUE(faults->isEmpty());
+}
+
+TEST_P(OrderScreenTest, PaymentChecksComeInOrderAndOnlyWhileBrowsing)
+{
+    auto f = open();
+    ASSERT_TRUE(f->cmdmenu()->newClick());
+    ASSERT_TRUE(f->order().header().setValue("ctmno", "K1"));
+    // While adding the button does nothing.
+    messages.clear();
+    f->payment();
+    EXPECT_TRUE(messages.shown().isEmpty());
+    g().setmark({}, courses::m340_cosalcsale, "1");
+    typeLine(*f, "C1", 1);
+    ASSERT_TRUE(f->cmdmenu()->saveClick());
+    const QString no = f->order().header().value("salcno").toString().trimmed();
+
+    messages.clear();
+    f->payment();
+    EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 未轉銷貨不可沖帳"));
+
+    ASSERT_TRUE(store().run("UPDATE oi.cosalc SET tradeno = 'T404' WHERE salcno = :n", {{"n", no}}));
+    f->order().goTo(no);
+    messages.clear();
+    f->payment();
+    EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 此銷貨單T404已刪除無法沖帳"));
+
+    add("st.outp", {{"tradeno", "T404"}, {"ctmno", "K1"}, {"tamount", 100}, {"moneypay", 100}});
+    g().setmark({}, core::m243_cashinmode, "1");
+    messages.clear();
+    f->payment();
+    EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 此功能收款單單號需選擇自動流水號"));
+
+    g().setmark({}, core::m243_cashinmode, "0");
+    messages.clear();
+    f->payment();
+    EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 此筆應收帳款已沖完!!"));
+
+    ASSERT_TRUE(store().run("UPDATE st.outp SET moneypay = 40"));
+    auto refusal = f->order().paymentRefusal();
+    ASSERT_TRUE(refusal);
+    EXPECT_TRUE(refusal->isEmpty());
+}
+
+TEST_P(OrderScreenTest, TheBrowseListSortsByDateAndMovesToThePickedOrder)
+{
+    const framework::BrowseListDesign d = courses::courseOrderBrowseDesign();
+    EXPECT_EQ(d.title, QString::fromUtf8("服務訂單資料瀏覽"));
+    ASSERT_EQ(d.columns.size(), 13);
+    EXPECT_EQ(d.columns[5].rule, framework::BrowseRule::TaxKind);
+    ASSERT_EQ(d.sorts.size(), 4);
+    EXPECT_EQ(d.sorts[1].kind, framework::SortKind::Date);
+
+    add("oi.cosalc", {{"salcno", "A0001"}, {"ctmno", "K2"}, {"datadate", QDate(2026, 5, 1)}, {"taxmark", 1}, {"remark", QString(120, u'x')}});
+    add("oi.cosalc", {{"salcno", "A0002"}, {"ctmno", "K1"}, {"datadate", QDate(2025, 12, 31)}, {"taxmark", 2}});
+    add("oi.cosalc", {{"salcno", "A0003"}, {"ctmno", "K9"}, {"datadate", QDate(2026, 1, 15)}});
+    auto f = open();
+    QStringList seen;
+    drive = [&](framework::StdForms& w) {
+        auto* list = dynamic_cast<framework::BrowseList*>(&w);
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(list->setSort(1));
+        for (int r = 0; r < 3; ++r)
+            seen << list->cellText(r, 0) + u'/' + list->cellText(r, 3) + u'/' + list->cellText(r, 5);
+        EXPECT_EQ(list->cellText(2, 12).size(), 100);
+        auto found = list->quickFind(QStringLiteral("2026"));
+        ASSERT_TRUE(found);
+        EXPECT_EQ(list->cellText(list->currentRow(), 0), "A0003");
+        list->pick();
+    };
+    f->browse();
+    EXPECT_EQ(seen, QStringList({QString::fromUtf8("A0002/王小明/二聯"), QString::fromUtf8("A0003//零稅"),
+                                 QString::fromUtf8("A0001/李大同/三聯")}));
+    EXPECT_EQ(f->order().header().value("salcno").toString().trimmed(), "A0003");
+    EXPECT_EQ(f->cSalcno.trimmed(), "A0003");
+}
+
+TEST_P(OrderScreenTest, TheQueryWindowAnswersANumberOrAListAndACancelLeavesTheScreen)
+{
+    add("oi.cosalc", {{"salcno", "A0001"}, {"ctmno", "K2"}, {"datadate", QDate(2026, 3, 10)}, {"tamount", 50}});
+    add("oi.cosalc", {{"salcno", "A0002"}, {"ctmno", "K1"}, {"datadate", QDate(2026, 3, 9)}, {"tamount", 70}});
+    add("oi.cosalc", {{"salcno", "A0003"}, {"ctmno", "K9"}, {"datadate", QDate(2026, 3, 10)}});
+    const trade::DocumentQueryKind* kind = trade::documentQueryKind("cosalcsfmt");
+    ASSERT_TRUE(kind);
+    EXPECT_EQ(QString::fromLatin1(kind->formName), "salcsfmt");
+    // The working date's orders by date, a customer gone from file kept.
+    trade::DocumentQuery q;
+    q.from = q.to = QDate(2026, 3, 10);
+    auto rows = trade::queryDocuments(store(), *kind, q);
+    ASSERT_TRUE(rows);
+    QStringList seen;
+    for (const trade::DocumentRow& r : *rows)
+        seen << r.number + u'/' + r.partyName;
+    EXPECT_EQ(seen, QStringList({QString::fromUtf8("A0001/李大同"), "A0003/"}));
+    q.party = "K2";
+    rows = trade::queryDocuments(store(), *kind, q);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->size(), 1);
+
+    auto f = open();
+    ASSERT_TRUE(f->order().goTo("A0001"));
+    // A typed number answers at once and the screen goes there.
+    drive = [](framework::StdForms& w) {
+        auto* query = dynamic_cast<trade::DocumentQueryForm*>(&w);
+        ASSERT_TRUE(query);
+        query->numberEdit()->setText("A0002");
+        query->ok();
+    };
+    f->query();
+    EXPECT_EQ(f->order().header().value("salcno").toString().trimmed(), "A0002");
+    // A cancel answers "NOSHOW" and four blanks and leaves the screen where it was.
+    drive = [](framework::StdForms& w) { dynamic_cast<trade::DocumentQueryForm&>(w).cancel(); };
+    f->query();
+    EXPECT_EQ(f->order().header().value("salcno").toString().trimmed(), "A0002");
+    EXPECT_EQ(trade::cancelledAnswer(), "NOSHOW    ");
+}
+
+TEST_P(OrderScreenTest, TheLineWindowFillsFromThePackageAndHandsTheCopyBackOnConfirm)
+{
+    add("oi.course", {{"cono", "C2"}, {"coname", "肩頸按摩"}, {"unit", "次"}});
+    add("oi.course", {{"cono", "P1"}, {"coname", "美容套組"}, {"bommk", 1}, {"unit", "組"}});
+    addPackage("P1", 2, {{"C1", 3, 1}, {"C2", 2, 2}});
+    auto f = open();
+    ASSERT_TRUE(f->cmdmenu()->newClick());
+    ASSERT_TRUE(f->order().header().setValue("ctmno", "K1"));
+    typeLine(*f, "P1", 2);
+    QStringList before, after;
+    auto rowsText = [](const courses::CosalciForm& w) {
+        QStringList out;
+        for (const auto& r : w.rows())
+            out << r.cono + '=' + r.quantity.toString(0);
+        return out;
+    };
+    // Quit changes nothing; "代組合" asks before it replaces what is there.
+    drive = [&](framework::StdForms& w) {
+        auto& rows = dynamic_cast<courses::CosalciForm&>(w);
+        EXPECT_EQ(rows.windowTitle(), QString::fromUtf8("療程內容輸入視窗"));
+        before = rowsText(rows);
+        messages.answer(6);
+        rows.fill();
+        after = rowsText(rows);
+        rows.remark()->setText("只看");
+        rows.quit();
+    };
+    f->lineRows();
+    EXPECT_EQ(before, QStringList({"C1=6", "C2=4"}));
+    EXPECT_EQ(after, QStringList({"C1=6", "C2=4"}));
+    EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("Y檔內已有資料,是否刪除重新代入?"));
+    EXPECT_TRUE(f->order().lines().value("rem1").toString().trimmed().isEmpty());
+    // Confirm: the rows as typed, the content text and the remark.
+    drive = [&](framework::StdForms& w) {
+        auto& rows = dynamic_cast<courses::CosalciForm&>(w);
+        rows.grid()->item(1, 2)->setText("5");
+        rows.remark()->setText("備忘");
+        if (const QString shots = qEnvironmentVariable("VN_SCREEN_SHOTS"); !shots.isEmpty())
+            rows.grab().save(shots + QStringLiteral("/cosalci-filled.png"));
+        EXPECT_TRUE(rows.confirm());
+    };
+    f->lineRows();
+    store::Cursor& l = f->order().lines();
+    EXPECT_EQ(l.value("rem1").toString().trimmed(), QString::fromUtf8("備忘"));
+    EXPECT_EQ(l.value("rem").toString(), QString::fromUtf8("臉部護理x6次      肩頸按摩x5次"));   // stored right-trimmed
+    ASSERT_TRUE(f->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
+    EXPECT_EQ(rowsOf("SELECT cono || '=' || CAST(CAST(tradeqty AS INTEGER) AS TEXT) FROM oi.cositem2 ORDER BY cono"),
+              QStringList({"C1=6", "C2=5"}));
+}
+
+VN_INSTANTIATE_ENGINES(OrderScreenTest);
