@@ -200,6 +200,36 @@ protected:
     }
 };
 
+// A set's FROM is its base table alone, or followed only by the joins
+// BrowseList::partnerJoin writes (each matches at most one partner row by
+// its row identity, so the base table's rows stay as they are).
+bool onlyPartnerJoins(const store::ViewDef& set)
+{
+    if (set.from.isEmpty())
+        return true;
+    const QString alias = set.baseAlias();
+    QString rest = set.from.trimmed();
+    bool head = false;
+    for (const QString& table : {set.baseTable, store::ViewQuery::baseTableSql(set)})
+        for (const QString& name : {alias, store::Dialect::quoted(alias)})
+            if (const QString h = table + u' ' + name; !head && rest.startsWith(h)
+                && (rest.size() == h.size() || rest.at(h.size()) == u' ')) {
+                rest = rest.mid(h.size());
+                head = true;
+            }
+    if (!head)
+        return false;
+    static const QRegularExpression join(QStringLiteral(
+        R"(^ LEFT JOIN ([\w.]+) (\w+) ON \2\._rid = \(SELECT min\(\2_1\._rid\) FROM \1 \2_1 WHERE \2_1\.\w+ = .*?\)(?= LEFT JOIN |$))"));
+    while (!rest.isEmpty()) {
+        const QRegularExpressionMatch m = join.match(rest);
+        if (!m.hasMatch())
+            return false;
+        rest = rest.mid(m.capturedLength());
+    }
+    return true;
+}
+
 } // namespace
 
 BrowseList::BrowseList(FormEnv& env, BrowseListDesign design, store::ViewDef set)
@@ -317,6 +347,7 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
     const QString alias = store::Dialect::quoted(set.baseAlias());
     const QString plainPrefix = alias + u'.';
     QStringList cols{alias + QStringLiteral("._rid AS _rid")};
+    QStringList ownCols = cols;
     QList<store::ViewField> twins;
     for (const store::ViewField& f : set.fields) {
         const QString e = store::ViewQuery::fieldExpression(set, f);
@@ -325,8 +356,11 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
         // (a joined name, a voucher's date) may be.
         const QString bare = set.baseAlias() + u'.';
         const bool own = f.expression.isEmpty() || e.startsWith(plainPrefix) || e.startsWith(bare);
-        if (own && store::Dialect::isIdentifier(e.mid(e.indexOf(u'.') + 1).remove(u'"')))
+        if (own && store::Dialect::isIdentifier(e.mid(e.indexOf(u'.') + 1).remove(u'"'))) {
+            ownCols.append(cols.last());
+            out.countFields.append(f.name);
             continue;
+        }
         QString twin;
         switch (f.type.type) {
         case store::FieldType::C:
@@ -347,6 +381,15 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
     out.from = QStringLiteral("(SELECT %1 FROM %2%3) %4")
                    .arg(cols.join(QStringLiteral(", ")), from,
                         set.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + set.where, alias);
+    // The display joins (partnerJoin's) keep each row of the caller's
+    // table once, so its rows are counted on that table alone, by the
+    // index of an own column the list is ordered by.
+    out.countFrom.clear();
+    if (set.where.isEmpty() && onlyPartnerJoins(set))
+        out.countFrom = QStringLiteral("(SELECT %1 FROM %2 %3) %3")
+                            .arg(ownCols.join(QStringLiteral(", ")), store::ViewQuery::baseTableSql(set), alias);
+    else
+        out.countFields.clear();
     out.where.clear();
     out.orderBy.clear();
     out.props.sendUpdates = false;

@@ -463,6 +463,14 @@ Result<qint64> Cursor::windowStart() const
 {
     if (const qint64 known = knownStart(); known >= 0)
         return known;
+    // Rows that end with the last one start as many rows before the end:
+    // a count of the whole view is cheaper than of the rows before them.
+    if (m_win.atEnd) {
+        auto n = storedCount();
+        if (!n)
+            return n.status();
+        return knownStart();
+    }
     Key k;
     QString bound;
     if (m_win.first.valid) {

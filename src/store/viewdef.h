@@ -55,6 +55,14 @@ struct ViewDef {
     QString from;          // FROM clause; empty means baseTable
     QString where;         // condition, may be empty
     QString orderBy;       // ORDER BY list, may be empty (stored order)
+    // Counting the rows needs none of a view's display joins when each of
+    // them keeps every row of the base table once: countFrom is then a FROM
+    // clause (under the base table's alias, with _rid) holding exactly the
+    // view's rows with only the fields countFields names, so a count
+    // bounded by those fields reads the base table's index alone. Empty
+    // when no such clause is known.
+    QString countFrom;
+    QStringList countFields;
     QList<ViewField> fields;
     ViewProperties props;
 

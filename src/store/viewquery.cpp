@@ -134,7 +134,12 @@ QString ViewQuery::pageSql(const ViewDef& v, const QStringList& terms, const QSt
 
 QString ViewQuery::countSql(const ViewDef& v, const QStringList& terms, const QString& bound)
 {
-    const QString count = QStringLiteral("SELECT count(*) FROM ") + fromClause(v);
+    // Without the display joins when the view names a clause that counts
+    // its rows alike and every order term is one of its fields.
+    bool lean = !v.countFrom.isEmpty() && v.where.isEmpty();
+    for (const QString& t : terms)
+        lean = lean && v.countFields.contains(t.section(u'.', -1));
+    const QString count = QStringLiteral("SELECT count(*) FROM ") + (lean ? v.countFrom : fromClause(v));
     if (bound.isEmpty() || terms.isEmpty())
         return count + conditions(v, {bound.isEmpty() ? QString() : boundCondition(v, terms, bound)});
     // The rows on the bound's side split on the first order term: a range of

@@ -20,6 +20,7 @@
 #include "masters/masterscreens.h"
 #include "schema/builtdb.h"
 #include "schema/schema.h"
+#include "schema/st_documents.h"
 #include "store/cursor.h"
 #include "store/datasession.h"
 #include "support/messages.h"
@@ -500,6 +501,74 @@ TEST_P(BrowseLists, ReadsWhatOtherStationsWriteWhileOpen)
         // A deleted row drops out when its page is read; an added one shows from the next choice.
         ASSERT_TRUE(l.setSort(1));
         EXPECT_EQ(column(l, "tradeno"), (QStringList{"P5", "P4", "P3", "P1", "P0"}));
+        l.cancel();
+    });
+}
+
+// Past the first page the list counts a found row's place and the last
+// page's start on the purchases alone, without the display joins: each
+// place must still be the row's place among the rows the list shows, a
+// doubled supplier repeating none of them, and another station's insert
+// moving the places after it.
+TEST_P(BrowseLists, FoundRowsAndTheLastPageStandAtTheirPlacesPastTheFirstPage)
+{
+    add("st.sup", {{"supno", "S1"}, {"supname", "甲廠"}});
+    add("st.sup", {{"supno", "S2"}, {"supname", "Abc"}});
+    add("st.sup", {{"supno", "S2"}, {"supname", "Zed"}});
+    // P1001 … P1350: S2, S1 in turn, every fifth one from a supplier not on file.
+    ASSERT_TRUE(store().run("INSERT INTO st.inp (tradeno, supno, recpno) WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c "
+                            "WHERE i < 350) SELECT 'P' || (1000 + i), CASE WHEN i % 5 = 0 THEN 'S9' WHEN i % 2 = 0 THEN 'S1' ELSE 'S2' END, "
+                            "'R' || ((i * 37) % 350) FROM c"));
+    std::unique_ptr<store::Store> other = temp().openAnother();
+    ASSERT_TRUE(other);
+    struct Case { const char* label; const char* text; const char* found; };
+    const Case cases[] = {
+        {"進貨單號", "P1200", "P1200"}, {"進貨單號", "P12005", "P1201"}, {"進貨單號", "P1350", "P1350"}, {"進貨單號", "Q", "<none>"},
+        {"廠商名稱", "甲", "P1002"},    {"廠商名稱", "Zed", "P1002"},    {"廠商名稱", "Abc", "P1001"}, {"發票號碼", "R3", "P1019"},
+    };
+    auto check = [&](framework::BrowseList& l, int rows) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.label) + " [" + c.text + "]");
+            ASSERT_TRUE(l.setSortText(QString::fromUtf8(c.label)));
+            // Every row in the choice's order, read from the top.
+            const QStringList all = column(l, "tradeno");
+            ASSERT_EQ(all.size(), rows);
+            ASSERT_TRUE(l.quickFind(QString::fromUtf8(c.text)));
+            EXPECT_EQ(current(l, "tradeno"), QLatin1String(c.found));
+            EXPECT_EQ(l.currentRow(), all.indexOf(current(l, "tradeno")));
+            // The last page: its rows as read from the top, the last one current.
+            ASSERT_TRUE(l.setSortText(QString::fromUtf8(c.label)));
+            ASSERT_TRUE(l.list()->last());
+            EXPECT_EQ(l.list()->recno(), rows);
+            EXPECT_EQ(l.currentRow(), rows - 1);
+            EXPECT_EQ(current(l, "tradeno"), all.last());
+            store::Cursor* cur = l.list();
+            QStringList tail;
+            for (int r = rows - 150; r < rows; ++r)
+                tail.append(cur->valueAt(r, cur->fieldIndex("tradeno")).toString().trimmed());
+            EXPECT_EQ(tail, all.mid(rows - 150));
+        }
+    };
+    open("lookinpbrs", trade::purchaseBrowseSet(), [&](framework::BrowseList& l) {
+        check(l, 350);
+        // Another station's purchase before them all, from the doubled supplier.
+        ASSERT_TRUE(other->run("INSERT INTO st.inp (tradeno, supno, recpno) VALUES ('P0999', 'S2', 'R0')"));
+        check(l, 351);
+        l.cancel();
+    });
+    // A set whose join may repeat or drop rows counts them through the join.
+    const store::ViewDef joined = framework::BrowseList::sortable(store::ViewBuilder("st", "inp_j", "st.inp")
+                                                                      .from("st.inp inp JOIN st.sup sup ON sup.supno = inp.supno")
+                                                                      .allFieldsOf(schema::MakeTable_INP())
+                                                                      .field("supname", "C(50)", "sup.supname")
+                                                                      .build());
+    open("lookinpbrs", joined, [&](framework::BrowseList& l) {
+        const QStringList all = column(l, "tradeno");
+        EXPECT_EQ(all.size(), 140 + 2 * 141);   // S1's rows once, S2's twice, S9's none
+        ASSERT_TRUE(l.quickFind("P1201"));
+        EXPECT_EQ(l.currentRow(), all.indexOf("P1201"));
+        ASSERT_TRUE(l.list()->last());
+        EXPECT_EQ(l.list()->recno(), all.size());
         l.cancel();
     });
 }
