@@ -134,6 +134,7 @@ public:
     GridModel(XBrowse& grid) : QSortFilterProxyModel(&grid), m_grid(grid) {}
     QList<int> columns;        // cursor column of each grid column
     QStringList captions;
+    QStringList tips;
 
     // A cursor's own index maps as the index of the same row and column
     // of the grid's columns, so screens can find a field's cell.
@@ -175,6 +176,8 @@ public:
             if (role == Qt::DisplayRole)
                 return {};
         }
+        if (role == Qt::ToolTipRole)
+            return tipOf(index.column());
         return QSortFilterProxyModel::data(index, role);
     }
     bool setData(const QModelIndex& index, const QVariant& value, int role) override
@@ -201,7 +204,14 @@ public:
             if (n >= 0 && n < captions.size())
                 return captions[n];
         }
+        if (o == Qt::Horizontal && role == Qt::ToolTipRole)
+            return tipOf(section);
         return QSortFilterProxyModel::headerData(section, o, role);
+    }
+    QVariant tipOf(int section) const
+    {
+        const int n = gridColumn(section) - 1;
+        return n >= 0 && n < tips.size() && !tips[n].isEmpty() ? QVariant(tips[n]) : QVariant();
     }
     // The proxy column of a cursor column: its rank among the listed ones.
     int proxyColumn(int source) const
@@ -399,12 +409,14 @@ void XBrowse::bindSource()
     store::Cursor* c = cursor();
     model->columns.clear();
     model->captions.clear();
+    model->tips.clear();
     m_lineColumns->computed.clear();
     auto* delegate = static_cast<GridDelegate*>(m_delegate);
     m_lineColumns->setSource(c);
     if (c)
         for (const GridColumn& col : m_columns) {
             model->captions.append(col.caption);
+            model->tips.append(col.tip);
             if (col.shows) {
                 model->columns.append(c->columnCount() + int(m_lineColumns->computed.size()));
                 m_lineColumns->computed.append({col.shows, col.picture});

@@ -46,6 +46,8 @@ struct GridColumn {
     // The width in characters of the value a cell shows in full; 0: from
     // the picture or the field's width.
     int chars = 0;
+    // The tip its cells and its header show (what a right-click there does).
+    QString tip = {};
 };
 
 // The cursor's columns followed by the columns that show computed values.

@@ -161,6 +161,7 @@ const HeaderField kPurchaseReturnHeader[] = {
     {"退貨方式", "sendtype", nullptr, nullptr, nullptr},
     {"帳款月份", "monthsec", nullptr, nullptr, nullptr},
     {"進貨單號", "otradeno", "seekinp", "inp", "tradeno"},
+    {"沖       帳", "paymark", nullptr, nullptr, nullptr},
     {"幣        別", "curtype", nullptr, nullptr, nullptr},
     {"匯率NT$", "exrate", nullptr, nullptr, nullptr},
     {"部門代號", "deptno", "seekdept", "dept", "deptno"},
@@ -216,7 +217,10 @@ struct Column {
     bool computed = false;
     bool hidden = false;
     int chars = 0;          // the full width of a text it shows, in characters
+    const char* tip = nullptr;  // what a right-click on its cells does
 };
+constexpr const char* kRemarkTip = "按右鍵輸入貨品備註";
+constexpr const char* kQuantityTip = "按右鍵可計算數量";
 
 constexpr bool kCost = true;
 const Column kSaleColumns[] = {
@@ -259,8 +263,8 @@ const Column kPurchaseColumns[] = {
     {"line_no", "項次", false, Number},
     {"pono", "採購單號", false, Text, false, true},
     {"goodno", "貨品代號"},
-    {"goodname", "貨品名稱", false, Text, true, false, 30},
-    {"tradeqty", "進貨數量 ", false, Quantity},
+    {"goodname", "貨品名稱", false, Text, true, false, 30, kRemarkTip},
+    {"tradeqty", "進貨數量 ", false, Quantity, false, false, 0, kQuantityTip},
     {"unit", "單位", false, Text, true, false, 4},
     {"saleprice", "單價", false, Price},
     {"lineamount", "總價", false, Amount, true},
@@ -268,9 +272,9 @@ const Column kPurchaseColumns[] = {
 const Column kPurchaseReturnColumns[] = {
     {"line_no", "項次", false, Number},
     {"goodno", "貨 品 代 號"},
-    {"goodname", "貨   品   名   稱", false, Text, true, false, 30},
+    {"goodname", "貨   品   名   稱", false, Text, true, false, 30, kRemarkTip},
     {"unit", "單位", false, Text, true, false, 4},
-    {"tradeqty", "退貨數量", false, Quantity},
+    {"tradeqty", "退貨數量", false, Quantity, false, false, 0, kQuantityTip},
     {"saleprice", "單    價", false, Price},
     {"lineamount", "總       價", false, Amount, true},
 };
@@ -278,7 +282,7 @@ const Column kRequisitionColumns[] = {
     {"goodno", "貨 品 代 號"},
     {"goodname", "貨   品   名   稱", false, Text, true, false, 30},
     {"shipdate", "預訂交期"},
-    {"tradeqty", "數      量", false, Quantity},
+    {"tradeqty", "數      量", false, Quantity, false, false, 0, kQuantityTip},
     {"unit", "單位", false, Text, true, false, 4},
     {"saleprice", "單      價", false, Price},
     {"lineamount", "總       價", false, Amount, true},
@@ -286,9 +290,9 @@ const Column kRequisitionColumns[] = {
 const Column kReturnColumns[] = {
     {"line_no", "項次", false, Number},
     {"goodno", "貨 品 代 號"},
-    {"goodname", "貨    品   名   稱", false, Text, true, false, 30},
+    {"goodname", "貨    品   名   稱", false, Text, true, false, 30, kRemarkTip},
     {"unit", "單位", false, Text, true, false, 4},
-    {"tradeqty", "退貨數量 ", false, Quantity},
+    {"tradeqty", "退貨數量 ", false, Quantity, false, false, 0, "按滑鼠右鍵可計算數量"},
     {"saleprice", "單    價", false, Price},
     {"lineamount", "總       價", false, Amount, true},
 };
@@ -498,6 +502,8 @@ void TradeForm::buildGrid()
                                             : QString();
         col.hidden = c.hidden;
         col.chars = c.chars;
+        if (c.tip)
+            col.tip = QString::fromUtf8(c.tip);
         if (c.computed)
             col.shows = [doc = m_doc.get(), field](int row) { return doc->lineShows(row, field); };
         if (field == u"goodno") {
@@ -619,9 +625,9 @@ void TradeForm::buildButtons()
             const QString code = v.isValid() && !isNoShow(v.toString()) ? v.toString().trimmed() : QString();
             show(m_doc->header().setValue(QStringLiteral("supno"), code));
             customerLeft(false);
-        })->setToolTip(QStringLiteral("按右鍵可查詢廠商資料"));
+        })->setToolTip(m_variant.returned ? QStringLiteral("廠商多重查詢") : QStringLiteral("按右鍵可查詢廠商資料"));
         if (m_variant.numberedLines)
-            addButton(QStringLiteral("pullbtn"), m_variant.returned ? QStringLiteral("代入進貨") : QStringLiteral("代入請購"),
+            addButton(QStringLiteral("pullbtn"), m_variant.returned ? QStringLiteral("代入進貨") : QStringLiteral("代請購"),
                       m_variant.returned ? QStringLiteral("lookinp1") : QStringLiteral("lookprepo1"), [this]() { pullLines(); })
                 ->setToolTip(m_variant.returned ? QStringLiteral("代入進貨單資料") : QStringLiteral("代入請購單資料"));
         if (m_variant.numberedLines && !m_variant.returned)
@@ -632,11 +638,16 @@ void TradeForm::buildButtons()
         addTaxIncludedButton();
         if (m_variant.numberedLines && !m_variant.returned)
             addAddressButton();
+        // The tax is typed, or its rate picked by a right-click, where setting 2:121 lets it.
+        if (m_headerBox)
+            if (auto* tax = m_headerBox->findChild<framework::GetKey*>(QStringLiteral("tax")))
+                tax->text1()->setToolTip(QStringLiteral("按右鍵可自行輸入稅率"));
         return;
     }
     addButton(QStringLiteral("ctmquery"), QStringLiteral("....."), QStringLiteral("outpcsfmt"), [this]() { customerQuery(); });
     if (!m_variant.conversionUnits)
-        addButton(QStringLiteral("discbtn"), QStringLiteral("％"), QStringLiteral("getdiscrate"), [this]() { discountLines(); });
+        addButton(QStringLiteral("discbtn"), QStringLiteral("％"), QStringLiteral("getdiscrate"), [this]() { discountLines(); })
+            ->setToolTip(QStringLiteral("整批單價折數"));
     addTaxIncludedButton();
     addButton(QStringLiteral("batchbtn"), uiText(en, "整批代入", "Batch"), m_variant.profit ? QStringLiteral("qtgoodadd") : QStringLiteral("opgoodadd"),
               [this]() { batchInsert(); })

@@ -310,6 +310,63 @@ TEST_P(PurchasingScreens, EachBuyingFormOpensItsOwnCellAndTaxDialogs)
     }
 }
 
+// The buying forms' captions and tips, as their users read them.
+TEST_P(PurchasingScreens, TheBuyingFormsShowTheirCaptionsAndTips)
+{
+    auto headerTip = [](TradeForm& form, const QString& caption) {
+        auto* grid = form.findChild<framework::XBrowse*>();
+        if (!grid || !grid->grid1()->model())
+            return QStringLiteral("(no grid)");
+        QAbstractItemModel* m = grid->grid1()->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == caption)
+                return m->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString();
+        return QStringLiteral("(no column)");
+    };
+    struct Case {
+        const char* form;
+        const char* what;   // "column:<caption>", "button:<name>", "caption:<button>", "label:<field>", "tip:<field>"
+        const char* text;
+    } cases[] = {
+        {"input", "column:貨品名稱", "按右鍵輸入貨品備註"},
+        {"input", "column:進貨數量 ", "按右鍵可計算數量"},
+        {"input", "tip:tax", "按右鍵可自行輸入稅率"},
+        {"input", "button:supquery", "按右鍵可查詢廠商資料"},
+        {"input", "caption:pullbtn", "代請購"},
+        {"input", "button:pullbtn", "代入請購單資料"},
+        {"inpback", "column:貨   品   名   稱", "按右鍵輸入貨品備註"},
+        {"inpback", "column:退貨數量", "按右鍵可計算數量"},
+        {"inpback", "tip:tax", "按右鍵可自行輸入稅率"},
+        {"inpback", "button:supquery", "廠商多重查詢"},
+        {"inpback", "label:paymark", "沖       帳"},
+        {"prepo", "column:數      量", "按右鍵可計算數量"},
+        {"prepo", "tip:tax", "按右鍵可自行輸入稅率"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " " + c.what);
+        auto made = registry.make(*env, QString::fromLatin1(c.form));
+        auto* form = dynamic_cast<TradeForm*>(made.get());
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(form->start({2, 1}));
+        const QString what = QString::fromUtf8(c.what);
+        const QString kind = what.section(u':', 0, 0), name = what.section(u':', 1);
+        QString shown;
+        if (kind == u"column")
+            shown = headerTip(*form, name);
+        else if (kind == u"button" || kind == u"caption") {
+            QPushButton* b = form->button(name);
+            ASSERT_NE(b, nullptr);
+            shown = kind == u"button" ? b->toolTip() : b->text();
+        } else {
+            auto* key = form->findChild<framework::GetKey*>(name);
+            ASSERT_NE(key, nullptr);
+            shown = kind == u"label" ? key->label1()->text() : key->text1()->toolTip();
+        }
+        EXPECT_EQ(shown, QString::fromUtf8(c.text));
+        form->release();
+    }
+}
+
 TEST_P(PurchasingScreens, PullsTakeLinesFromThePickedDocument)
 {
     fill();
