@@ -179,6 +179,25 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
         });
 
     auto* row = new QHBoxLayout;
+    // The supplier query window, while adding or editing: a supplier picked
+    // there goes into the supplier field, which then checks it as typed.
+    auto* supplierQuery = new QPushButton(QStringLiteral("....."), this);
+    supplierQuery->setObjectName(QStringLiteral("supquery"));
+    supplierQuery->setToolTip(QStringLiteral("廠商資料查詢視窗"));
+    connect(supplierQuery, &QPushButton::clicked, this, [this, box] {
+        framework::FormEnv& e = this->env();
+        if ((pcondflag != 1 && pcondflag != 3) || !e.registry || !e.registry->contains(QStringLiteral("supssfmt")))
+            return;
+        const QVariant v = e.registry->openModal(e, QStringLiteral("supssfmt"));
+        const QString code = v.isValid() && !isNoShow(v.toString()) ? v.toString().trimmed() : QString();
+        if (code.isEmpty())
+            return;
+        show(m_payment->document().header()->setValue(QStringLiteral("supno"), code));
+        refreshForm();
+        if (auto* key = box->findChild<framework::FGetKey*>(QStringLiteral("supno")))
+            key->text1()->setFocus();
+    });
+    row->addWidget(supplierQuery);
     m_load = new QPushButton(QStringLiteral("代入帳款"), this);
     m_load->setObjectName(QStringLiteral("loadbtn"));
     m_load->setToolTip(QStringLiteral("按左鍵,可自動抓取未沖帳資料"));

@@ -229,6 +229,24 @@ TEST_P(PurchasingScreens, CalculatorsAndPopupsOfTheBuyingForms)
 }
 
 // A stand-in window that notes its name and answers nothing.
+// A window that answers what the test gives it, counting its openings.
+class Answering : public framework::StdForms {
+public:
+    Answering(framework::FormEnv& env, const QString& answer, int& asked) : StdForms(env), m_answer(answer), m_asked(asked) {}
+
+protected:
+    void afterStart(const QVariantList&) override
+    {
+        ++m_asked;
+        pkeyvalue = m_answer;
+        release();
+    }
+
+private:
+    const QString& m_answer;
+    int& m_asked;
+};
+
 class Noting : public framework::StdForms {
 public:
     Noting(framework::FormEnv& env, QString name, QStringList& opened) : StdForms(env), m_name(std::move(name)), m_opened(opened) {}
@@ -443,6 +461,22 @@ TEST_P(PurchasingScreens, ThePaymentScreenLoadsSpreadsAndSaves)
     EXPECT_EQ(decimalOf(loaded.value("tamount")), store::Decimal(300));
     EXPECT_EQ(decimalOf(loaded.value("unpay")), store::Decimal(300));
     EXPECT_NE(form->findChild<QPushButton*>(QStringLiteral("paidbtn")), nullptr);
+    // The supplier query button puts the supplier picked there into the field; a cancel leaves it.
+    auto* supplierQuery = form->findChild<QPushButton*>(QStringLiteral("supquery"));
+    ASSERT_NE(supplierQuery, nullptr);
+    EXPECT_EQ(supplierQuery->toolTip(), QStringLiteral("廠商資料查詢視窗"));
+    int asked = 0;
+    QString answer = QStringLiteral("S2");
+    registry.add(QStringLiteral("supssfmt"), [&](framework::FormEnv& e) { return std::make_unique<Answering>(e, answer, asked); });
+    add("st.sup", {{"supno", "S2"}, {"supname", "乙廠商"}});
+    supplierQuery->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(h.value("supno").toString().trimmed(), QStringLiteral("S2"));
+    answer = QStringLiteral("NOSHOW");
+    supplierQuery->click();
+    EXPECT_EQ(h.value("supno").toString().trimmed(), QStringLiteral("S2"));
+    EXPECT_EQ(asked, 2);
+    ASSERT_TRUE(h.setValue(QStringLiteral("supno"), QStringLiteral("S1")));
     struct Caption { const char* field; const char* caption; };
     for (const Caption& c : {Caption{"cashino", "沖帳序號"}, {"datadate", "沖帳日期"}, {"supno", "廠商代號"}, {"monthsec", "帳款月份"},
                              {"cashpay", "本次付現"}, {"checkpay", "期票金額"}, {"dispay", "折讓金額"}, {"prepay", "預付金額"},
