@@ -202,9 +202,13 @@ VoucherListWindow::VoucherListWindow(framework::FormEnv& env, const QString& nam
 {
     setWindowTitle(caption);
     pcondflag = 3;
-    buildPickList(*this, m_list,
-                  {QStringLiteral("傳票編號 "), QStringLiteral("傳票日期"), QStringLiteral("主     要     摘     要   "), QStringLiteral("傳票總金額")},
-                  [this](int row) { pick(row); }, [this] { cancel(); }, 2);
+    // The history list spaces its headers its own way.
+    const QStringList headers = name == u"lookhacc"
+                                    ? QStringList{QStringLiteral(" 傳票編號 "), QStringLiteral("傳票日期"), QStringLiteral("主   要   摘   要   "),
+                                                  QStringLiteral("傳票總金額")}
+                                    : QStringList{QStringLiteral("傳票編號 "), QStringLiteral("傳票日期"),
+                                                  QStringLiteral("主     要     摘     要   "), QStringLiteral("傳票總金額")};
+    buildPickList(*this, m_list, headers, [this](int row) { pick(row); }, [this] { cancel(); }, 2);
     resize(720, 420);
 }
 
@@ -248,7 +252,9 @@ void VoucherListWindow::cancel()
 VoucherPrintWindow::VoucherPrintWindow(framework::FormEnv& env, VoucherBook book, const QString& name)
     : StdForms(env, name), m_book(book), m_accno(new QLineEdit(this)), m_bar(new framework::PrtSeter(*this, this))
 {
-    setWindowTitle(book == VoucherBook::Cash ? QStringLiteral("現金傳票列印視窗") : QStringLiteral("傳票列印視窗"));
+    setWindowTitle(book == VoucherBook::Cash      ? QStringLiteral("現金傳票列印視窗")
+                   : book == VoucherBook::History ? QStringLiteral("歷史傳票列印視窗")
+                                                  : QStringLiteral("傳票列印視窗"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     pxytype = 5;
     pcondflag = 3;

@@ -141,7 +141,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registry.add(QStringLiteral("seekrgtime"), [](framework::FormEnv& e) { return std::make_unique<SlotPicker>(e); });
     registry.add(QStringLiteral("seekctmreg"), [](framework::FormEnv& e) {
         return std::make_unique<framework::PickerForm>(
-            e, QStringLiteral("掛號單選擇視窗"), QStringLiteral("ctmreg_sv"),
+            e, QStringLiteral("掛號單查詢視窗"), QStringLiteral("ctmreg_sv"),
             QList<framework::PickerColumn>{{QStringLiteral("tradeno"), QStringLiteral("掛號單號")}, {QStringLiteral("regdate"), QStringLiteral("掛號日期")},
                                            {QStringLiteral("ctmno"), QStringLiteral("病歷編號")}, {QStringLiteral("ctmname"), QStringLiteral("姓名")},
                                            {QStringLiteral("salesname"), QStringLiteral("醫師名稱")}});

@@ -179,6 +179,8 @@ public:
             if (role == Qt::DisplayRole)
                 return {};
         }
+        if (role == Qt::ToolTipRole)
+            return tipOf(index.column());
         return QSortFilterProxyModel::data(index, role);
     }
     bool setData(const QModelIndex& index, const QVariant& value, int role) override

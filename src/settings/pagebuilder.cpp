@@ -46,7 +46,8 @@ QWidget* makeControl(const PositionRow& row, QWidget* parent)
             auto* box = new QWidget(parent);
             box->setObjectName(row.name);
             auto* lay = new QHBoxLayout(box);
-            auto* sample = new SLabel(row.name + QStringLiteral("_sample"), box, QStringLiteral(" 背   景 "));
+            // A table may give the sample its own caption (spacing included).
+            auto* sample = new SLabel(row.name + QStringLiteral("_sample"), box, row.choices.value(0, QStringLiteral(" 背   景 ")));
             sample->setAutoFillBackground(true);
             lay->addWidget(sample);
             lay->addWidget(new SCmdBtn(row.name + QStringLiteral("_button"), box, QStringLiteral("更改顏色")));

@@ -10,6 +10,7 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -89,7 +90,14 @@ NewCtmForm::NewCtmForm(framework::FormEnv& env) : StdForms(env)
     for (const Field& f : fields) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QLatin1String(f.name));
-        form->addRow(uiText(en, f.zh, f.en), e);
+        if (QLatin1String(f.name) == u"outside") {
+            // The dealer level is one digit, 0 to 5, as the hint beside it says.
+            auto* row = new QHBoxLayout;
+            row->addWidget(e);
+            row->addWidget(new QLabel(QStringLiteral("(0～ 5)"), this));
+            form->addRow(uiText(en, f.zh, f.en), row);
+        } else
+            form->addRow(uiText(en, f.zh, f.en), e);
         m_fields.insert(QLatin1String(f.name), e);
     }
     layout->addLayout(form);

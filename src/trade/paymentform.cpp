@@ -173,6 +173,24 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
                 show(showDocumentValues(session().store(), *m_payment->document().lines(set)));
         });
 
+    // The supplier query window, while adding or editing: a supplier picked
+    // there goes into the supplier field, which then checks it as typed.
+    auto* supplierQuery = new QPushButton(QStringLiteral("....."), this);
+    supplierQuery->setObjectName(QStringLiteral("supquery"));
+    supplierQuery->setToolTip(QStringLiteral("廠商資料查詢視窗"));
+    connect(supplierQuery, &QPushButton::clicked, this, [this, box] {
+        framework::FormEnv& e = this->env();
+        if ((pcondflag != 1 && pcondflag != 3) || !e.registry || !e.registry->contains(QStringLiteral("supssfmt")))
+            return;
+        const QVariant v = e.registry->openModal(e, QStringLiteral("supssfmt"));
+        const QString code = v.isValid() && !isNoShow(v.toString()) ? v.toString().trimmed() : QString();
+        if (code.isEmpty())
+            return;
+        show(m_payment->document().header()->setValue(QStringLiteral("supno"), code));
+        refreshForm();
+        if (auto* key = box->findChild<framework::FGetKey*>(QStringLiteral("supno")))
+            key->text1()->setFocus();
+    });
     m_load = new QPushButton(QStringLiteral("代入帳款"), this);
     m_load->setObjectName(QStringLiteral("loadbtn"));
     m_load->setToolTip(QStringLiteral("按左鍵,可自動抓取未沖帳資料"));
@@ -187,7 +205,7 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
     received->setObjectName(QStringLiteral("paidbtn"));
     received->setFlat(true);
     received->setFocusPolicy(Qt::NoFocus);
-    for (QPushButton* b : {m_load, m_spread, chequeButton, received})
+    for (QPushButton* b : {supplierQuery, m_load, m_spread, chequeButton, received})
         regions->addHelper(b);
     connect(chequeButton, &QPushButton::clicked, this, [this] { cheque(); });
     connect(m_load, &QPushButton::clicked, this, [this] { loadOpen(); });

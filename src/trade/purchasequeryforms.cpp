@@ -128,7 +128,7 @@ void registerPurchaseQueryScreens(framework::ScreenRegistry& registry)
     }
     // The supplier's purchase prices of a goods, newest first; the pick answers its price.
     registry.add(QStringLiteral("lookiprice"), [texts](FormEnv& e) {
-        return std::make_unique<DocumentListForm>(e, QStringLiteral("最近進貨進價"), texts({"單號", "進貨日期", "廠商代號", "廠商名稱", "單價"}), QString(), 0,
+        return std::make_unique<DocumentListForm>(e, QStringLiteral("最近進貨進價"), texts({"進貨單號", "進貨日期", "廠商代號", "廠商名稱", "進    價"}), QString(), 0,
                                                   true);
     });
     registry.add(QStringLiteral("choiceprepo"), [](FormEnv& e) { return std::make_unique<ChoicePrepoForm>(e); });

@@ -140,14 +140,20 @@ QuantityCalculator::QuantityCalculator(framework::FormEnv& env, const QString& c
     const bool en = env.g.english();
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    const QStringList fields = multiplying ? QStringList{"pqty1", "pquan1", "pqty2", "pquan2", "pqty4"}
-                                           : QStringList{"pqty1", "pquan1", "pqty2", "pquan2", "pqty4"};
-    for (const QString& f : fields) {
+    // The entries read as the quantity is worked out: large count ｘ its
+    // factor ＋ middle count ｘ its factor ＋ base count, or, multiplying,
+    // the product of all of them.
+    auto* terms = new QHBoxLayout;
+    const QStringList fields{"pqty1", "pquan1", "pqty2", "pquan2", "pqty4"};
+    for (int i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            terms->addWidget(new QLabel(multiplying || i % 2 ? QStringLiteral("ｘ") : QStringLiteral("＋"), this));
         auto* e = new QLineEdit(this);
-        e->setObjectName(f);
-        form->addRow(f, e);
-        m_inputs.append({f, e});
+        e->setObjectName(fields[i]);
+        terms->addWidget(e);
+        m_inputs.append({fields[i], e});
     }
+    layout->addLayout(terms);
     m_result = new QLabel(this);
     m_result->setObjectName(QStringLiteral("result"));
     form->addRow(uiText(en, "數量", "Quantity"), m_result);

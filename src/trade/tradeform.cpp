@@ -163,6 +163,7 @@ const HeaderField kPurchaseReturnHeader[] = {
     {"退貨方式", "sendtype", nullptr, nullptr, nullptr},
     {"帳款月份", "monthsec", nullptr, nullptr, nullptr},
     {"進貨單號", "otradeno", "seekinp", "inp", "tradeno"},
+    {"沖       帳", "paymark", nullptr, nullptr, nullptr},
     {"幣        別", "curtype", nullptr, nullptr, nullptr},
     {"匯率NT$", "exrate", nullptr, nullptr, nullptr},
     {"部門代號", "deptno", "seekdept", "dept", "deptno"},
@@ -313,6 +314,17 @@ const ColumnTip kConversionTips[] = {
     {"punit1", "按滑鼠二下可瀏覽資料", "Double-click to browse the data"},
     {"saleprice2", "點左鍵兩下可選擇客戶歷史銷貨價格", "Double-click to pick from the customer's past sale prices"},
 };
+const ColumnTip kBuyingTips[] = {
+    {"goodname", "按右鍵輸入貨品備註", "Right-click to type the goods remark"},
+    {"tradeqty", "按右鍵可計算數量", "Right-click to work out the quantity"},
+};
+const ColumnTip kRequisitionTips[] = {
+    {"tradeqty", "按右鍵可計算數量", "Right-click to work out the quantity"},
+};
+const ColumnTip kReturnTips[] = {
+    {"goodname", "按右鍵輸入貨品備註", "Right-click to type the goods remark"},
+    {"tradeqty", "按滑鼠右鍵可計算數量", "Right-click to work out the quantity"},
+};
 const ColumnTip kQuotTips[] = {
     {"tradeqty", "按右鍵可計算數量", "Right-click to work out the quantity"},
     {"saleprice", "按滑鼠右鍵可輸入貨品折數;按滑鼠左鍵二下可瀏覽最近報價單價",
@@ -327,8 +339,10 @@ QString columnTip(const TradeVariant& v, const QString& field, bool english)
                 return uiText(english, t.zh, t.en);
         return {};
     };
-    if (v.buying || v.batchWindow)
-        return {};
+    if (v.buying)
+        return !v.numberedLines ? find(kRequisitionTips) : find(kBuyingTips);
+    if (v.batchWindow)
+        return find(kReturnTips);
     if (v.profit)
         return find(kQuotTips);
     return v.conversionUnits ? find(kConversionTips) : find(kSaleTips);
@@ -689,9 +703,9 @@ void TradeForm::buildButtons()
             const QString code = v.isValid() && !isNoShow(v.toString()) ? v.toString().trimmed() : QString();
             show(m_doc->header().setValue(QStringLiteral("supno"), code));
             customerLeft(false);
-        })->setToolTip(QStringLiteral("按右鍵可查詢廠商資料"));
+        })->setToolTip(m_variant.returned ? QStringLiteral("廠商多重查詢") : QStringLiteral("按右鍵可查詢廠商資料"));
         if (m_variant.numberedLines)
-            addButton(QStringLiteral("pullbtn"), m_variant.returned ? QStringLiteral("代入進貨") : QStringLiteral("代入請購"),
+            addButton(QStringLiteral("pullbtn"), m_variant.returned ? QStringLiteral("代入進貨") : QStringLiteral("代請購"),
                       m_variant.returned ? QStringLiteral("lookinp1") : QStringLiteral("lookprepo1"), [this]() { pullLines(); })
                 ->setToolTip(m_variant.returned ? QStringLiteral("代入進貨單資料") : QStringLiteral("代入請購單資料"));
         if (m_variant.numberedLines && !m_variant.returned)
@@ -702,6 +716,10 @@ void TradeForm::buildButtons()
         addTaxIncludedButton();
         if (m_variant.numberedLines && !m_variant.returned)
             addAddressButton();
+        // The tax is typed, or its rate picked by a right-click, where setting 2:121 lets it.
+        if (m_headerBox)
+            if (auto* tax = m_headerBox->findChild<framework::GetKey*>(QStringLiteral("tax")))
+                tax->text1()->setToolTip(QStringLiteral("按右鍵可自行輸入稅率"));
         return;
     }
     addButton(QStringLiteral("ctmquery"), QStringLiteral("....."), QStringLiteral("outpcsfmt"), [this]() { customerQuery(); });

@@ -47,8 +47,10 @@ ValueDialog::ValueDialog(framework::FormEnv& env, Kind kind, const QString& capt
         return e;
     };
     if (kind == Kind::Discount || kind == Kind::Cost)
-        m_base = edit(QStringLiteral("base"), kind == Kind::Cost ? uiText(en, "成本", "Cost") : uiText(en, "基準價格", "Base price"));
-    m_rate = edit(QStringLiteral("rate"), kind == Kind::TaxRate ? uiText(en, "稅率", "Tax rate") : uiText(en, "折數 ％", "Rate %"));
+        m_base = edit(QStringLiteral("base"), kind == Kind::Cost ? uiText(en, "成        本", "Cost") : uiText(en, "基準價格", "Base price"));
+    m_rate = edit(QStringLiteral("rate"), kind == Kind::TaxRate ? uiText(en, "稅率", "Tax rate")
+                                          : kind == Kind::Cost  ? uiText(en, "折        數 ％", "Rate %")
+                                                                : uiText(en, "折數 ％", "Rate %"));
     if (kind == Kind::Discount || kind == Kind::Cost) {
         m_result = new QLabel(this);
         m_result->setObjectName(QStringLiteral("result"));
@@ -158,8 +160,8 @@ void registerValueDialogs(framework::ScreenRegistry& registry)
         {"getitax", K::TaxRate, "請輸入稅率", "Enter the tax rate", "", ""},
         {"getibtax", K::TaxRate, "請輸入稅率", "Enter the tax rate", "", ""},
         {"getobtax", K::TaxRate, "請輸入稅率", "Enter the tax rate", "", ""},
-        {"getdiscrate", K::DiscountRate, "整批單價折數", "Discount every price", "", ""},
-        {"getcost", K::Cost, "輸入成本", "Enter the cost", "單位成本", "Unit cost"},
+        {"getdiscrate", K::DiscountRate, "請輸入折數", "Enter a discount rate", "", ""},
+        {"getcost", K::Cost, "輸入折數", "Enter the cost", "單位成本", "Unit cost"},
     };
     for (const Member& m : members)
         registry.add(QLatin1String(m.name), [&m](framework::FormEnv& e) {

@@ -155,6 +155,35 @@ TEST_P(BookScreens, EachOpensFromItsFunctionAndIsDeniedWithoutRights)
     }
 }
 
+// The history vouchers' print window and list, as their users read them.
+TEST_P(BookScreens, HistoryWindowsShowTheirCaptions)
+{
+    struct Case {
+        const char* window;
+        const char* title;
+        QStringList headers;
+    } cases[] = {
+        {"phacc", "歷史傳票列印視窗", {}},
+        {"pcashacc", "現金傳票列印視窗", {}},
+        {"lookhacc", "會計傳票瀏覽", {" 傳票編號 ", "傳票日期", "主   要   摘   要   ", "傳票總金額"}},
+        {"lookacc", "會計傳票瀏覽", {"傳票編號 ", "傳票日期", "主     要     摘     要   ", "傳票總金額"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        auto screen = registry.make(*env, QLatin1String(c.window));
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->windowTitle(), QString::fromUtf8(c.title));
+        if (c.headers.isEmpty())
+            continue;
+        auto* list = screen->findChild<QTableWidget*>();
+        ASSERT_NE(list, nullptr);
+        QStringList shown;
+        for (int i = 0; i < list->columnCount(); ++i)
+            shown << list->horizontalHeaderItem(i)->text();
+        EXPECT_EQ(shown, c.headers);
+    }
+}
+
 TEST_P(BookScreens, EveryBookPrintsThroughItsLayouts)
 {
     for (const char* variant : {"0", "1"}) {

@@ -14,6 +14,7 @@
 #include "support/storefixture.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -187,6 +188,17 @@ TEST_P(AccountingSettings, YesStoresOneOnTheSwappedItems)
     ASSERT_TRUE(form->confirm());
     EXPECT_EQ(g.getNmark("3", core::m3_247_trialstock, 1), "1");
     EXPECT_EQ(g.getNmark("3", core::m3_249_incomeafter, 1), "1");
+}
+
+// The colour item's sample reads as the accounting settings write it.
+TEST_P(AccountingSettings, TheColourSampleKeepsItsSpacing)
+{
+    auto screen = registry.make(*env, "setgamark");
+    ASSERT_TRUE(screen->start());
+    auto* sample = screen->findChild<QLabel*>(QStringLiteral("_xformrgb_sample"));
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(sample->text(), QStringLiteral(" 背 景  "));
+    screen->release();
 }
 
 TEST_P(AccountingSettings, QuitWritesNothing)

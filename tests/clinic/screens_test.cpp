@@ -558,6 +558,21 @@ TEST_P(PickerTest, SlotPickerListsEverySlotByStartWithAnEmptyCountColumn)
     EXPECT_EQ(rows, (QStringList{"AM|08:30|12:00||", "PM|13:00|17:00||"}));
 }
 
+// The clinic's pickers carry the titles their users know them by.
+TEST_P(PickerTest, PickersShowTheirTitles)
+{
+    struct Case {
+        const char* picker;
+        const char* title;
+    } cases[] = {{"seekctmreg", "掛號單查詢視窗"}, {"seekrgtime", "時段選擇視窗"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picker);
+        auto made = registry.make(*env, QLatin1String(c.picker));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->windowTitle(), QString::fromUtf8(c.title));
+    }
+}
+
 VN_INSTANTIATE_ENGINES(PickerTest);
 
 } // namespace

@@ -230,6 +230,24 @@ TEST_P(PurchasingScreens, CalculatorsAndPopupsOfTheBuyingForms)
 }
 
 // A stand-in window that notes its name and answers nothing.
+// A window that answers what the test gives it, counting its openings.
+class Answering : public framework::StdForms {
+public:
+    Answering(framework::FormEnv& env, const QString& answer, int& asked) : StdForms(env), m_answer(answer), m_asked(asked) {}
+
+protected:
+    void afterStart(const QVariantList&) override
+    {
+        ++m_asked;
+        pkeyvalue = m_answer;
+        release();
+    }
+
+private:
+    const QString& m_answer;
+    int& m_asked;
+};
+
 class Noting : public framework::StdForms {
 public:
     Noting(framework::FormEnv& env, QString name, QStringList& opened) : StdForms(env), m_name(std::move(name)), m_opened(opened) {}
@@ -307,6 +325,63 @@ TEST_P(PurchasingScreens, EachBuyingFormOpensItsOwnCellAndTaxDialogs)
             EXPECT_EQ(form->document().header().value("addresss").toString().trimmed(), QStringLiteral("#1 倉庫"));
         }
         form->cmdmenu()->abortClick();
+        form->release();
+    }
+}
+
+// The buying forms' captions and tips, as their users read them.
+TEST_P(PurchasingScreens, TheBuyingFormsShowTheirCaptionsAndTips)
+{
+    auto headerTip = [](TradeForm& form, const QString& caption) {
+        auto* grid = form.findChild<framework::XBrowse*>();
+        if (!grid || !grid->grid1()->model())
+            return QStringLiteral("(no grid)");
+        QAbstractItemModel* m = grid->grid1()->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == caption)
+                return m->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString();
+        return QStringLiteral("(no column)");
+    };
+    struct Case {
+        const char* form;
+        const char* what;   // "column:<caption>", "button:<name>", "caption:<button>", "label:<field>", "tip:<field>"
+        const char* text;
+    } cases[] = {
+        {"input", "column:貨品名稱", "按右鍵輸入貨品備註"},
+        {"input", "column:進貨數量 ", "按右鍵可計算數量"},
+        {"input", "tip:tax", "按右鍵可自行輸入稅率"},
+        {"input", "button:supquery", "按右鍵可查詢廠商資料"},
+        {"input", "caption:pullbtn", "代請購"},
+        {"input", "button:pullbtn", "代入請購單資料"},
+        {"inpback", "column:貨   品   名   稱", "按右鍵輸入貨品備註"},
+        {"inpback", "column:退貨數量", "按右鍵可計算數量"},
+        {"inpback", "tip:tax", "按右鍵可自行輸入稅率"},
+        {"inpback", "button:supquery", "廠商多重查詢"},
+        {"inpback", "label:paymark", "沖       帳"},
+        {"prepo", "column:數      量", "按右鍵可計算數量"},
+        {"prepo", "tip:tax", "按右鍵可自行輸入稅率"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " " + c.what);
+        auto made = registry.make(*env, QString::fromLatin1(c.form));
+        auto* form = dynamic_cast<TradeForm*>(made.get());
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(form->start({2, 1}));
+        const QString what = QString::fromUtf8(c.what);
+        const QString kind = what.section(u':', 0, 0), name = what.section(u':', 1);
+        QString shown;
+        if (kind == u"column")
+            shown = headerTip(*form, name);
+        else if (kind == u"button" || kind == u"caption") {
+            QPushButton* b = form->button(name);
+            ASSERT_NE(b, nullptr);
+            shown = kind == u"button" ? b->toolTip() : b->text();
+        } else {
+            auto* key = form->findChild<framework::GetKey*>(name);
+            ASSERT_NE(key, nullptr);
+            shown = kind == u"label" ? key->label1()->text() : key->text1()->toolTip();
+        }
+        EXPECT_EQ(shown, QString::fromUtf8(c.text));
         form->release();
     }
 }
@@ -392,6 +467,22 @@ TEST_P(PurchasingScreens, ThePaymentScreenLoadsSpreadsAndSaves)
     EXPECT_EQ(decimalOf(loaded.value("tamount")), store::Decimal(300));
     EXPECT_EQ(decimalOf(loaded.value("unpay")), store::Decimal(300));
     EXPECT_NE(form->findChild<QPushButton*>(QStringLiteral("paidbtn")), nullptr);
+    // The supplier query button puts the supplier picked there into the field; a cancel leaves it.
+    auto* supplierQuery = form->findChild<QPushButton*>(QStringLiteral("supquery"));
+    ASSERT_NE(supplierQuery, nullptr);
+    EXPECT_EQ(supplierQuery->toolTip(), QStringLiteral("廠商資料查詢視窗"));
+    int asked = 0;
+    QString answer = QStringLiteral("S2");
+    registry.add(QStringLiteral("supssfmt"), [&](framework::FormEnv& e) { return std::make_unique<Answering>(e, answer, asked); });
+    add("st.sup", {{"supno", "S2"}, {"supname", "乙廠商"}});
+    supplierQuery->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(h.value("supno").toString().trimmed(), QStringLiteral("S2"));
+    answer = QStringLiteral("NOSHOW");
+    supplierQuery->click();
+    EXPECT_EQ(h.value("supno").toString().trimmed(), QStringLiteral("S2"));
+    EXPECT_EQ(asked, 2);
+    ASSERT_TRUE(h.setValue(QStringLiteral("supno"), QStringLiteral("S1")));
     struct Caption { const char* field; const char* caption; };
     for (const Caption& c : {Caption{"cashino", "沖帳序號"}, {"datadate", "沖帳日期"}, {"supno", "廠商代號"}, {"monthsec", "帳款月份"},
                              {"cashpay", "本次付現"}, {"checkpay", "期票金額"}, {"dispay", "折讓金額"}, {"prepay", "預付金額"},

@@ -17,6 +17,7 @@
 #include "core/settingpositions.h"
 #include "framework/cmdmenu.h"
 #include "framework/registry.h"
+#include "framework/xbrowse.h"
 #include "schema/builtdb.h"
 #include "schema/st.h"
 #include "support/messages.h"
@@ -641,6 +642,55 @@ TEST_P(SalesDialogs, HeaderFieldsFollowTheirVisibilitySettings)
     EXPECT_EQ(f->customerInfo(), "王小明  林  02-1    0912  A1");
     f->pshowunpay = true;
     EXPECT_TRUE(f->customerInfo().contains("未收 150")) << f->customerInfo().toStdString();
+    f->release();
+}
+
+// The line dialogs' and lists' titles, labels and headers, as their users read them.
+TEST_P(SalesDialogs, LineDialogsAndListsShowTheirCaptions)
+{
+    struct Case {
+        const char* window;
+        const char* title;
+        QStringList texts;   // labels, or a list's headers in order
+    } cases[] = {
+        {"getdiscrate", "請輸入折數", {"折數 ％"}},
+        {"getcost", "輸入折數", {"成        本", "折        數 ％", "單位成本"}},
+        {"lookiprice", "最近進貨進價", {"進貨單號", "進貨日期", "廠商代號", "廠商名稱", "進    價"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        auto made = registry.make(*env, QString::fromLatin1(c.window));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->windowTitle(), QString::fromUtf8(c.title));
+        QStringList shown;
+        if (auto* list = made->findChild<QTableWidget*>())
+            for (int i = 0; i < list->columnCount(); ++i)
+                shown << list->horizontalHeaderItem(i)->text();
+        else
+            for (QLabel* l : made->findChildren<QLabel*>())
+                shown << l->text();
+        for (const QString& t : c.texts)
+            EXPECT_TRUE(shown.contains(t)) << t.toStdString() << " in " << shown.join(u'|').toStdString();
+        if (made->findChild<QTableWidget*>())
+            EXPECT_EQ(shown, c.texts);
+    }
+    // The sales form's "％" button and the return's goods-name column say what they do.
+    auto f = openForm(registry, *env, "output");
+    ASSERT_TRUE(f);
+    ASSERT_NE(f->button("discbtn"), nullptr);
+    EXPECT_EQ(f->button("discbtn")->toolTip(), QStringLiteral("整批單價折數"));
+    f->release();
+    f = openForm(registry, *env, "outpback");
+    ASSERT_TRUE(f);
+    auto* grid = f->findChild<framework::XBrowse*>();
+    ASSERT_NE(grid, nullptr);
+    QAbstractItemModel* m = grid->grid1()->model();
+    ASSERT_NE(m, nullptr);
+    QHash<QString, QString> tips;
+    for (int i = 0; i < m->columnCount(); ++i)
+        tips.insert(m->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString(), m->headerData(i, Qt::Horizontal, Qt::ToolTipRole).toString());
+    EXPECT_EQ(tips.value(QStringLiteral("貨    品   名   稱")), QStringLiteral("按右鍵輸入貨品備註"));
+    EXPECT_EQ(tips.value(QStringLiteral("退貨數量 ")), QStringLiteral("按滑鼠右鍵可計算數量"));
     f->release();
 }
 

@@ -547,6 +547,11 @@ TEST_P(TradeScreens, QuickCustomerEntryChecksItsCodeWhereItWritesAndNeedsTheAddR
         auto* n = dynamic_cast<NewCtmForm*>(&w);
         ASSERT_NE(n, nullptr);
         EXPECT_EQ(n->field("ctmno")->text(), "C1");
+        QStringList labels;
+        for (QLabel* l : n->findChildren<QLabel*>())
+            labels << l->text();
+        for (const char* text : {"盤商等級", "(0～ 5)", "簡        稱", "結 帳 日"})
+            EXPECT_TRUE(labels.contains(QString::fromUtf8(text))) << text;
         EXPECT_FALSE(n->ok());
         EXPECT_FALSE(n->isReleased());
         n->field("ctmno")->setText("N2");
