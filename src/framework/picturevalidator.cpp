@@ -1,5 +1,7 @@
 #include "framework/picturevalidator.h"
 
+#include <QRegularExpressionValidator>
+
 namespace vn::framework {
 
 namespace {
@@ -42,6 +44,17 @@ PictureValidator::PictureValidator(QString picture, QObject* parent) : QValidato
 QValidator::State PictureValidator::validate(QString& input, int& pos) const
 {
     return fitPicture(m_picture, input, &pos) ? Acceptable : Invalid;
+}
+
+QValidator* unsignedNumberValidator(const QString& picture, QObject* parent)
+{
+    const qsizetype point = picture.indexOf(u'.');
+    const qsizetype whole = picture.left(point < 0 ? picture.size() : point).count(u'9');
+    const qsizetype decimals = point < 0 ? 0 : picture.mid(point + 1).count(u'9');
+    QString pattern = QStringLiteral("\\d{0,%1}").arg(std::max<qsizetype>(whole, 1));
+    if (decimals > 0)
+        pattern += QStringLiteral("(\\.\\d{0,%1})?").arg(decimals);
+    return new QRegularExpressionValidator(QRegularExpression(pattern), parent);
 }
 
 } // namespace vn::framework

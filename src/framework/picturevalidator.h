@@ -25,4 +25,9 @@ private:
 // input is longer than the picture.
 bool fitPicture(const QString& picture, QString& input, int* pos = nullptr);
 
+// Typing a number that is never negative through a number picture such as
+// "999" or "99999.9999": at most as many digits before and after the point
+// as the picture has places ("9"); no sign, no other character.
+QValidator* unsignedNumberValidator(const QString& picture, QObject* parent);
+
 } // namespace vn::framework

@@ -359,6 +359,19 @@ bool isNumeric(const store::ViewField* f)
 
 } // namespace
 
+QPushButton* rowButton(StdForms& form, RowButton which, QWidget* parent)
+{
+    struct B { const char* pic; const char* tip; const char* en; };
+    static constexpr B bs[] = {{"vninst.bmp", "插入一行", "Insert a row"}, {"vncutter.bmp", "刪除一行", "Delete a row"},
+                               {"vncopy.bmp", "覆製一行", "Copy a row"}};
+    const int i = int(which);
+    auto* b = new QPushButton(parent);
+    b->setObjectName(QStringLiteral("scmdbtn%1").arg(i + 1));
+    b->setIcon(QIcon(form.env().picturesDir() + u'/' + QLatin1String(bs[i].pic)));
+    b->setToolTip(store::uiText(form.g().english(), bs[i].tip, bs[i].en));
+    return b;
+}
+
 XBrowse::XBrowse(StdForms& form, QWidget* parent, const QString& name) : QWidget(parent ? parent : &form), m_form(form)
 {
     setObjectName(name);
@@ -376,16 +389,9 @@ XBrowse::XBrowse(StdForms& form, QWidget* parent, const QString& name) : QWidget
     m_grid->setItemDelegate(m_delegate);
     layout->addWidget(m_grid, 1);
     auto* buttons = new QHBoxLayout;
-    struct B { const char* pic; const char* tip; const char* en; };
-    const B bs[] = {{"vninst.bmp", "插入一行", "Insert a row"}, {"vncutter.bmp", "刪除一行", "Delete a row"},
-                    {"vncopy.bmp", "覆製一行", "Copy a row"}};
     for (int i = 0; i < 3; ++i) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QStringLiteral("scmdbtn%1").arg(i + 1));
-        b->setIcon(QIcon(form.env().picturesDir() + u'/' + QLatin1String(bs[i].pic)));
-        b->setToolTip(store::uiText(m_form.g().english(), bs[i].tip, bs[i].en));
-        buttons->addWidget(b);
-        m_buttons[i] = b;
+        m_buttons[i] = rowButton(form, RowButton(i), this);
+        buttons->addWidget(m_buttons[i]);
     }
     buttons->addStretch();
     layout->addLayout(buttons);

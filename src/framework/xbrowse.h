@@ -53,6 +53,12 @@ struct GridColumn {
 // The cursor's columns followed by the columns that show computed values.
 class LineColumns;
 
+// The row buttons of an editable grid: insert a row, delete a row, copy a
+// row. Each has its picture and tip (named scmdbtn1 … scmdbtn3), so a grid
+// that is no XBrowse shows the same buttons.
+enum class RowButton { Insert, Delete, Copy };
+QPushButton* rowButton(StdForms& form, RowButton which, QWidget* parent);
+
 class XBrowse : public QWidget, public FormControl {
     Q_OBJECT
 public:

@@ -3,13 +3,16 @@
 #include "masters/stockreportforms.h"
 
 #include "core/messages.h"
+#include "core/numberpictures.h"
 #include "core/pictures.h"
 #include "core/settingpositions.h"
 #include "framework/fielddisplay.h"
 #include "framework/lookup.h"
+#include "framework/picturevalidator.h"
 #include "framework/prtseter.h"
 #include "framework/registry.h"
 #include "framework/rightbutton.h"
+#include "framework/xbrowse.h"
 #include "reporting/adjust.h"
 #include "reporting/exportscript.h"
 #include "reporting/reportsession.h"
@@ -26,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -84,12 +88,36 @@ void shapeCountGrid(QTableWidget* grid, const QList<std::pair<const char*, QStri
     framework::shapeGrid(*grid, full);
 }
 
+// The number cells of a count grid take only what their picture holds as
+// they are typed: a count of three places cannot become 1000 or 2.5.
+class NumberCells : public QStyledItemDelegate {
+public:
+    NumberCells(QHash<int, QString> pictures, QObject* parent) : QStyledItemDelegate(parent), m_pictures(std::move(pictures)) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* e = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(e); line && m_pictures.contains(index.column()))
+            line->setValidator(framework::unsignedNumberValidator(m_pictures.value(index.column()), line));
+        return e;
+    }
+
+private:
+    QHash<int, QString> m_pictures;
+};
+
 Decimal decimalOf(const QString& text) { return Decimal::parse(text.trimmed()).value_or(Decimal()); }
 
 QPushButton* button(QWidget* parent, QHBoxLayout* row, const char* name, const char* caption)
 {
     auto* b = new QPushButton(QString::fromUtf8(caption), parent);
     b->setObjectName(QString::fromLatin1(name));
+    row->addWidget(b);
+    return b;
+}
+
+QPushButton* rowButton(framework::StdForms& form, QHBoxLayout* row, framework::RowButton which)
+{
+    QPushButton* b = framework::rowButton(form, which, &form);
     row->addWidget(b);
     return b;
 }
@@ -178,14 +206,16 @@ PLabbroG::PLabbroG(framework::FormEnv& env, QList<GoodsLabelRow>& rows)
     // The count takes three digits; the user fields their goods fields' width.
     shapeCountGrid(m_grid, {{"C(20)", {}}, {"C(40)", {}}, {"N(3,0)", QStringLiteral("999")}, {"N(8,3)", {}}, {"C(4)", {}},
                             {"C(20)", {}}, {"C(20)", {}}, {"C(20)", {}}});
+    m_grid->setItemDelegate(new NumberCells({{GCount, QStringLiteral("999")}}, m_grid));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid);
     layout->addWidget(new QLabel(
         QStringLiteral("註：單位後的欄位，依序為貨品自定欄位（一）、自定欄位（二）、自定欄位（三）"), this));
     auto* buttons = new QHBoxLayout;
-    connect(button(this, buttons, "scmdbtn1", "插入"), &QPushButton::clicked, this, [this] { insertClick(); });
-    connect(button(this, buttons, "scmdbtn2", "刪除"), &QPushButton::clicked, this, [this] { deleteClick(); });
-    connect(button(this, buttons, "scmdbtn3", "複製"), &QPushButton::clicked, this, [this] { copyClick(); });
+    using framework::RowButton;
+    connect(rowButton(*this, buttons, RowButton::Insert), &QPushButton::clicked, this, [this] { insertClick(); });
+    connect(rowButton(*this, buttons, RowButton::Delete), &QPushButton::clicked, this, [this] { deleteClick(); });
+    connect(rowButton(*this, buttons, RowButton::Copy), &QPushButton::clicked, this, [this] { copyClick(); });
     buttons->addStretch();
     connect(button(this, buttons, "command1", "確定"), &QPushButton::clicked, this, [this] { okClick(); });
     connect(button(this, buttons, "command2", "取消"), &QPushButton::clicked, this, [this] { cancelClick(); });
@@ -522,14 +552,17 @@ PLabbroG2::PLabbroG2(framework::FormEnv& env, QList<BarcodeLabel>& rows)
     m_grid->setHorizontalHeaderLabels({QStringLiteral("列印數量"), QStringLiteral("貨品代號"), QStringLiteral("貨品名稱"),
                                        QStringLiteral("條碼編號"), QStringLiteral("標準售價")});
     // The count and the price take the amount picture of 14 positions.
-    const QString decimals = g().getmark(trade::m252_amountdec, 1);
-    const QString amounts = core::getimk(14, decimals.isEmpty() ? QChar(u'0') : decimals.at(0));
-    shapeCountGrid(m_grid, {{"N(4,0)", amounts}, {"C(20)", {}}, {"C(40)", {}}, {"C(25)", {}}, {"N(14,4)", amounts}});
+    const core::NumberPictures pictures = core::numberPictures(g());
+    m_amountDecimals = pictures.amodec;
+    shapeCountGrid(m_grid, {{"N(4,0)", pictures.cAmopic}, {"C(20)", {}}, {"C(40)", {}}, {"C(25)", {}}, {"N(14,4)", pictures.cAmopic}});
+    // The count is a whole number of labels (to 9999); the price takes the amount's decimals.
+    m_grid->setItemDelegate(new NumberCells({{BCount, QStringLiteral("9999")}, {BPrice, pictures.cAmopic}}, m_grid));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid);
     auto* buttons = new QHBoxLayout;
-    connect(button(this, buttons, "scmdbtn1", "插入"), &QPushButton::clicked, this, [this] { insertClick(); });
-    connect(button(this, buttons, "scmdbtn2", "刪除"), &QPushButton::clicked, this, [this] { deleteClick(); });
+    using framework::RowButton;
+    connect(rowButton(*this, buttons, RowButton::Insert), &QPushButton::clicked, this, [this] { insertClick(); });
+    connect(rowButton(*this, buttons, RowButton::Delete), &QPushButton::clicked, this, [this] { deleteClick(); });
     buttons->addStretch();
     connect(button(this, buttons, "command1", "確定"), &QPushButton::clicked, this, [this] { okClick(); });
     connect(button(this, buttons, "command2", "取消"), &QPushButton::clicked, this, [this] { cancelClick(); });
@@ -543,7 +576,7 @@ void PLabbroG2::fill()
     m_grid->setRowCount(int(m_rows.size()));
     for (int r = 0; r < m_rows.size(); ++r) {
         const BarcodeLabel& x = m_rows[r];
-        const QString texts[] = {QString::number(x.nw), x.goodno, x.goodname, x.gbarcode, x.listprice.toString()};
+        const QString texts[] = {QString::number(x.nw), x.goodno, x.goodname, x.gbarcode, x.listprice.toString(m_amountDecimals)};
         for (int c = 0; c < BColumns; ++c)
             setCell(m_grid, r, c, texts[c]);
     }

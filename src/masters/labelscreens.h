@@ -143,6 +143,7 @@ private:
     bool take();
     QList<BarcodeLabel>& m_rows;
     QTableWidget* m_grid;
+    int m_amountDecimals = 0;
 };
 
 void registerLabelScreens(framework::ScreenRegistry& registry);

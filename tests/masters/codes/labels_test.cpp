@@ -26,6 +26,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QValidator>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -234,6 +236,65 @@ TEST_P(Labels, GoodsLabelsPrintTheWholePartOfEachCountAndTheLookupFillsOnlyEmpty
     grid.grid()->item(0, 2)->setText("3");
     EXPECT_TRUE(grid.okClick());
     EXPECT_EQ(grid.cOkmark, 1);
+}
+
+// The count grids' row buttons carry the framework grid's pictures and tips,
+// and their number cells refuse, as typed, what their pictures do not hold.
+TEST_P(Labels, TheCountGridsShowTheRowPicturesAndTakeOnlyTheirNumbers)
+{
+    g.setmark("m", trade::m252_amountdec, "2");
+    QDir().mkpath(g.picturesDir());
+    for (const char* picture : {"vninst.bmp", "vncutter.bmp", "vncopy.bmp"})
+        QFile::copy(core::resourceDir() + QStringLiteral("/jpg/") + QLatin1String(picture), g.picturesDir() + u'/' + QLatin1String(picture));
+    QList<masters::GoodsLabelRow> goods{masters::GoodsLabelRow{"A001", "x", Decimal(1), {}, {}, {}, {}, {}}};
+    QList<masters::BarcodeLabel> barcodes{masters::BarcodeLabel{}};
+    barcodes[0].nw = 1;
+    masters::PLabbroG counts(*env, goods);
+    masters::PLabbroG2 barcodeCounts(*env, barcodes);
+    ASSERT_TRUE(counts.start());
+    ASSERT_TRUE(barcodeCounts.start());
+    struct Grid { framework::StdForms* form; QTableWidget* grid; QStringList tips; };
+    const Grid grids[] = {{&counts, counts.grid(), {"插入一行", "刪除一行", "覆製一行"}},
+                          {&barcodeCounts, barcodeCounts.grid(), {"插入一行", "刪除一行"}}};
+    for (const Grid& x : grids) {
+        SCOPED_TRACE(x.form->objectName().toStdString());
+        for (int i = 0; i < x.tips.size(); ++i) {
+            auto* b = x.form->findChild<QPushButton*>(QStringLiteral("scmdbtn%1").arg(i + 1));
+            ASSERT_NE(b, nullptr);
+            EXPECT_TRUE(b->text().isEmpty());
+            EXPECT_FALSE(b->icon().pixmap(16, 16).isNull()) << i;
+            EXPECT_EQ(b->toolTip(), x.tips[i]);
+        }
+        EXPECT_EQ(x.form->findChild<QPushButton*>(QStringLiteral("scmdbtn%1").arg(x.tips.size() + 1)), nullptr);
+    }
+    struct Case { int grid; int column; const char* typed; bool taken; };
+    const Case cases[] = {
+        // 張數: three digits, 0 to 999.
+        {0, 2, "0", true},     {0, 2, "999", true},  {0, 2, "1000", false}, {0, 2, "-1", false},
+        {0, 2, "2.5", false},  {0, 2, "1a", false},  {0, 2, "", true},
+        // Other columns of the goods grid take any text.
+        {0, 1, "名稱 2.5", true},
+        // 列印數量: whole labels to 9999; 標準售價: the amount picture with two decimals.
+        {1, 0, "9999", true},  {1, 0, "10000", false}, {1, 0, "1.5", false},
+        {1, 4, "120.25", true}, {1, 4, "120.255", false}, {1, 4, "99999999999.99", true},
+        {1, 4, "999999999999", false}, {1, 4, "-3", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " in column " + std::to_string(c.column));
+        QTableWidget* grid = grids[c.grid].grid;
+        const QModelIndex at = grid->model()->index(0, c.column);
+        std::unique_ptr<QWidget> editor(grid->itemDelegateForIndex(at)->createEditor(grid->viewport(), QStyleOptionViewItem(), at));
+        auto* line = qobject_cast<QLineEdit*>(editor.get());
+        ASSERT_NE(line, nullptr);
+        QString typed = QString::fromUtf8(c.typed);
+        int pos = int(typed.size());
+        const bool taken = !line->validator() || line->validator()->validate(typed, pos) != QValidator::Invalid;
+        EXPECT_EQ(taken, c.taken);
+    }
+    // The price shows the amount's decimals.
+    EXPECT_EQ(barcodeCounts.grid()->item(0, 4)->text(), "0.00");
+    counts.release();
+    barcodeCounts.release();
 }
 
 // ---- barcode labels: selection -------------------------------------------------------
