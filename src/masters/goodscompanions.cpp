@@ -1,6 +1,7 @@
 #include "masters/goodscompanions.h"
 
 #include "core/costvisibility.h"
+#include "core/numberpictures.h"
 #include "framework/entryfields.h"
 #include "framework/picker.h"
 #include "framework/registry.h"
@@ -84,7 +85,9 @@ void LookSqty::afterStart(const QVariantList& args)
                                    store::Buffering::None);
     if (!showFailure(c.status()))
         return;
-    m_grid->setSource(*c, {{QStringLiteral("stno"), QStringLiteral("庫別代號")}, {QStringLiteral("quantity"), QStringLiteral("分倉庫存")}});
+    // Stock reads with the quantity decimals, as on the goods form and its picker.
+    m_grid->setSource(*c, {{QStringLiteral("stno"), QStringLiteral("庫別代號")},
+                           {QStringLiteral("quantity"), QStringLiteral("分倉庫存"), core::numberPictures(g()).cQtypic}});
 }
 
 GoodsN::GoodsN(framework::FormEnv& env) : StdForms(env, QStringLiteral("goodsn"))

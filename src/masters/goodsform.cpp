@@ -544,18 +544,22 @@ bool GoodsFmt::confirm()
         pkeyvalue = matches->first().goodno.leftJustified(20, u' ');
     } else {
         const framework::MatchSet set{goodsMatchView(env().store, criterion), {{QStringLiteral("t"), text.trimmed()}}};
-        framework::MatchList list(env(), QStringLiteral("貨品資料瀏覽視窗"), &set,
-                       {{QStringLiteral("goodno"), QStringLiteral("貨品代號")},
-                        {QStringLiteral("goodname"), QStringLiteral("貨品名稱")},
-                        {QStringLiteral("gsize"), QStringLiteral("規     格")},
-                        {QStringLiteral("supno"), QStringLiteral("主供應商")},
-                        {QStringLiteral("sgoodno"), QStringLiteral("原廠貨號")},
-                        {QStringLiteral("gbarcode"), QStringLiteral("條碼編號")}},
-                       QString(10, u' '));
-        pkeyvalue = framework::runMatchList(env(), list);
+        pkeyvalue = framework::runMatchList(env(), *lookGood(env(), &set));
     }
     release();
     return true;
+}
+
+std::unique_ptr<framework::MatchList> lookGood(framework::FormEnv& env, const framework::MatchSet* set)
+{
+    return std::make_unique<framework::MatchList>(env, QStringLiteral("貨品資料瀏覽視窗"), set,
+                                                  QList<framework::PickerColumn>{{QStringLiteral("goodno"), QStringLiteral("貨品代號")},
+                                                   {QStringLiteral("goodname"), QStringLiteral("貨品名稱")},
+                                                   {QStringLiteral("gsize"), QStringLiteral("規     格")},
+                                                   {QStringLiteral("supno"), QStringLiteral("主供應商")},
+                                                   {QStringLiteral("sgoodno"), QStringLiteral("原廠貨號")},
+                                                   {QStringLiteral("gbarcode"), QStringLiteral("條碼編號")}},
+                                                  QString(10, u' '));
 }
 
 void GoodsFmt::cancel()

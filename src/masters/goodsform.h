@@ -18,6 +18,8 @@ class QPushButton;
 
 namespace vn::framework {
 class CmdMenu;
+class MatchList;
+struct MatchSet;
 class FGetKey;
 class FPointer;
 class GetKey;
@@ -93,5 +95,9 @@ private:
     GoodsForm* m_caller;
     QList<QLineEdit*> m_criteria;
 };
+
+// `lookgood` ("貨品資料瀏覽視窗"): the goods a query found, in six read-only
+// columns; a pick answers the goods code, a cancel ten blanks.
+std::unique_ptr<framework::MatchList> lookGood(framework::FormEnv& env, const framework::MatchSet* set);
 
 } // namespace vn::masters

@@ -88,17 +88,21 @@ bool SupSsfmt::confirm()
             pkeyvalue = copyPromptAnswer(found->first().supno, true);
     } else {
         const framework::MatchSet set{supplierMatchView(env().store, c), {{QStringLiteral("t"), supplierCriterionText(c, text)}}};
-        framework::MatchList list(env(), QStringLiteral("廠商資料瀏覽視窗"), &set,
-                       {{QStringLiteral("supno"), QStringLiteral("廠商代號")},
-                        {QStringLiteral("supname"), QStringLiteral("廠  商  名  稱")},
-                        {QStringLiteral("tel1"), QStringLiteral("電      話")},
-                        {QStringLiteral("idno"), QStringLiteral("統一編號")},
-                        {QStringLiteral("addressc"), QStringLiteral("公  司  地  址")}},
-                       QStringLiteral("NOSHOW"));
-        pkeyvalue = framework::runMatchList(env(), list);
+        pkeyvalue = framework::runMatchList(env(), *lookSup(env(), &set));
     }
     release();
     return true;
+}
+
+std::unique_ptr<framework::MatchList> lookSup(framework::FormEnv& env, const framework::MatchSet* set)
+{
+    return std::make_unique<framework::MatchList>(env, QStringLiteral("廠商資料瀏覽視窗"), set,
+                                                  QList<framework::PickerColumn>{{QStringLiteral("supno"), QStringLiteral("廠商代號")},
+                                                   {QStringLiteral("supname"), QStringLiteral("廠  商  名  稱")},
+                                                   {QStringLiteral("tel1"), QStringLiteral("電      話")},
+                                                   {QStringLiteral("idno"), QStringLiteral("統一編號")},
+                                                   {QStringLiteral("addressc"), QStringLiteral("公  司  地  址")}},
+                                                  QStringLiteral("NOSHOW"));
 }
 
 void SupSsfmt::cancel()

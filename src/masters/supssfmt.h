@@ -13,6 +13,8 @@ class QLineEdit;
 
 namespace vn::framework {
 class FGetKey;
+class MatchList;
+struct MatchSet;
 }
 
 namespace vn::masters {
@@ -33,5 +35,9 @@ private:
     framework::FGetKey* m_code;
     QList<QLineEdit*> m_fields;   // in the order of SupplierCriterion
 };
+
+// `looksup` ("廠商資料瀏覽視窗"): the suppliers a query found; a pick answers
+// the supplier code, a cancel "NOSHOW".
+std::unique_ptr<framework::MatchList> lookSup(framework::FormEnv& env, const framework::MatchSet* set);
 
 } // namespace vn::masters

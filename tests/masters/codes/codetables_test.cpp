@@ -6,15 +6,21 @@
 
 #include "framework/cmdmenu.h"
 #include "framework/cmdmenu2.h"
+#include "core/settingpositions.h"
 #include "framework/entryfields.h"
+#include "framework/fielddisplay.h"
 #include "framework/lookup.h"
 #include "framework/picker.h"
 #include "framework/xbrowse.h"
+#include "framework/matchlist.h"
 #include "masters/codetables.h"
+#include "masters/goodsform.h"
 #include "masters/goodsmaster.h"
 #include "masters/goodssettings.h"
 #include "masters/kindscreens.h"
 #include "masters/labelscreens.h"
+#include "masters/supssfmt.h"
+#include "masters/suppliers.h"
 #include "store/cursor.h"
 
 #include <QComboBox>
@@ -308,14 +314,15 @@ VN_INSTANTIATE_ENGINES(CodeTables);
 namespace vn {
 namespace {
 
-// The grids of the code tables, the goods and supplier pickers, the
-// conversion list and the label counts as their definitions give them:
+// The grids of the code tables, the goods and supplier pickers and lists,
+// the stock by warehouse, the conversion list and the label counts as their
+// definitions give them:
 // the captions in order (hidden columns left out), rows 25 high, and each
 // column wide enough for a full value of so many characters and its caption.
 TEST_P(CodeTables, GridsShowTheirColumnsInOrderRowsOfTwentyFiveAndFullValues)
 {
     struct Column { const char* caption; int chars; };
-    struct Case { const char* name; QList<Column> columns; };
+    struct Case { const char* name; QList<Column> columns; QVariantList args = {}; };
     const QList<Case> cases{
         {"gkind", {{"項次", 5}, {"類 別 名 稱 ", 10}, {"序", 0}}},
         {"stock", {{"庫別代號", 10}, {"庫   別   名   稱", 20}}},
@@ -329,7 +336,15 @@ TEST_P(CodeTables, GridsShowTheirColumnsInOrderRowsOfTwentyFiveAndFullValues)
         {"lookunitchg", {{"銷貨單位", 4}, {"子換算值", 10}, {"母換算值", 10}}},
         {"plabbrog", {{"貨品代號", 20}, {"貨品名稱", 30}, {"張數", 3}, {"淨重", 8}, {"單位", 4}}},
         {"plabbrog2", {{"列印數量", 14}, {"貨品代號", 20}, {"貨品名稱", 30}, {"條碼編號", 25}, {"標準售價", 14}}},
+        {"lookgood", {{"貨品代號", 20}, {"貨品名稱", 30}, {"規     格", 30}, {"主供應商", 10}, {"原廠貨號", 30}, {"條碼編號", 25}}},
+        {"looksup", {{"廠商代號", 10}, {"廠  商  名  稱", 30}, {"電      話", 20}, {"統一編號", 8}, {"公  司  地  址", 30}}},
+        {"looksqty", {{"庫別代號", 10}, {"分倉庫存", 13}}, {"A001"}},
     };
+    // The lists of the query windows over every goods and every supplier.
+    const framework::MatchSet goodsSet{masters::goodsMatchView(env->store, masters::GoodsCriterion::Name), {{"t", ""}}};
+    const framework::MatchSet supplierSet{masters::supplierMatchView(env->store, masters::SupplierCriterion::Name), {{"t", ""}}};
+    run("INSERT INTO st.dgoods (stno, goodno, quantity) VALUES ('W2', 'A001', 12), ('W1', 'A001', 3.5)");
+    g.setmark("m", trade::m250_qtydec, "1");
     QList<masters::GoodsLabelRow> goodsRows;
     QList<masters::BarcodeLabel> barcodeRows;
     g.setmark("5", masters::m5_155_stock, "1");   // the goods picker's stock column shows
@@ -340,10 +355,14 @@ TEST_P(CodeTables, GridsShowTheirColumnsInOrderRowsOfTwentyFiveAndFullValues)
             f = std::make_unique<masters::PLabbroG>(*env, goodsRows);
         else if (QLatin1String(c.name) == u"plabbrog2")
             f = std::make_unique<masters::PLabbroG2>(*env, barcodeRows);
+        else if (QLatin1String(c.name) == u"lookgood")
+            f = masters::lookGood(*env, &goodsSet);
+        else if (QLatin1String(c.name) == u"looksup")
+            f = masters::lookSup(*env, &supplierSet);
         else
             f = registry.make(*env, QString::fromLatin1(c.name));
         ASSERT_NE(f, nullptr);
-        ASSERT_TRUE(f->start());
+        ASSERT_TRUE(f->start(c.args));
         auto* view = f->findChild<QTableView*>(QStringLiteral("grid1"));
         ASSERT_NE(view, nullptr);
         QHeaderView* header = view->horizontalHeader();
@@ -367,6 +386,16 @@ TEST_P(CodeTables, GridsShowTheirColumnsInOrderRowsOfTwentyFiveAndFullValues)
         for (int i = 0; i < c.columns.size() && i < widths.size(); ++i) {
             EXPECT_GE(widths[i], fm.horizontalAdvance(QString(c.columns[i].chars, u'0'))) << c.columns[i].caption;
             EXPECT_GE(widths[i], head.horizontalAdvance(captions[i])) << c.columns[i].caption;
+        }
+        if (QLatin1String(c.name) == u"looksqty") {
+            // In warehouse order, the stock by the quantity decimals.
+            auto* d = dynamic_cast<framework::FieldDelegate*>(view->itemDelegate());
+            ASSERT_NE(d, nullptr);
+            const int stock = header->logicalIndex(1);
+            ASSERT_EQ(view->model()->rowCount(), 2);
+            EXPECT_EQ(view->model()->index(0, header->logicalIndex(0)).data().toString().trimmed(), "W1");
+            EXPECT_EQ(d->numberCell(view->model()->index(0, stock)).value_or(QString()).trimmed(), "3.5");
+            EXPECT_EQ(d->numberCell(view->model()->index(1, stock)).value_or(QString()).trimmed(), "12.0");
         }
         f->release();
     }
