@@ -73,14 +73,18 @@ namespace {
 // A hotspot's label and the room it takes: a label wider than its hotspot is
 // set on two lines, and where even those do not fit the hotspot grows about
 // its centre (within the desktop) until the whole label shows.
-std::pair<QString, QRect> fittedLabel(const QString& label, const QFontMetrics& fm, const QRect& at, const QRect& desktop)
+// The designed place of user button i (from 0), in character cells.
+QRectF userButtonCells(int i) { return {2.0 + i * 11, 34.8, 10, 1.6}; }
+
+// `padding` is the room the widget keeps about its text.
+std::pair<QString, QRect> fittedLabel(const QString& label, const QFontMetrics& fm, const QRect& at, const QRect& desktop,
+                                      int padding = 6)
 {
-    constexpr int kPadding = 6;
-    auto widthOf = [&fm](const QString& text) {
+    auto widthOf = [&fm, padding](const QString& text) {
         int widest = 0;
         for (const QString& line : text.split(u'\n'))
             widest = std::max(widest, fm.horizontalAdvance(line));
-        return widest + kPadding;
+        return widest + padding;
     };
     QString text = label;
     if (widthOf(text) > at.width() && text.size() > 1 && !text.contains(u'\n') && 2 * fm.height() <= at.height()) {
@@ -226,8 +230,10 @@ void DesktopForm::buildControls()
     for (int i = 1; i <= kUserButtons; ++i) {
         auto* b = new QPushButton(QStringLiteral("Command1"), this);
         b->setObjectName(QStringLiteral("mainscrudf%1").arg(i));
-        b->setGeometry(cells(2 + (i - 1) * 11, 34.8, 10, 1.6));
+        const QRectF at = userButtonCells(i - 1);
+        b->setGeometry(cells(at.x(), at.y(), at.width(), at.height()));
         b->hide();
+        m_userButtons.append(b);
         connect(b, &QPushButton::clicked, this, [this, i] { (void)runUserButton(*this, commands(), i); });
     }
 
@@ -277,6 +283,17 @@ void DesktopForm::load()
 
 void DesktopForm::afterStart(const QVariantList&)
 {
+    // The adjustment script has given the user buttons their captions:
+    // each takes the room its caption needs, with the button's own margins.
+    for (int i = 0; i < m_userButtons.size(); ++i) {
+        QPushButton* b = m_userButtons[i];
+        const QRectF place = userButtonCells(i);
+        const QRect at = cells(place.x(), place.y(), place.width(), place.height());
+        const int margins = std::max(0, b->sizeHint().width() - b->fontMetrics().horizontalAdvance(b->text()));
+        const auto [text, room] = fittedLabel(b->text(), b->fontMetrics(), at, rect(), margins);
+        b->setText(text);
+        b->setGeometry(room);
+    }
     if (QWidget* area = parentWidget())
         fit(area->size());
     lower();

@@ -60,6 +60,7 @@ private:
     QLabel* m_callNumber = nullptr;
     QLabel* m_callName = nullptr;
     QList<QLineEdit*> m_pcmd;
+    QList<QPushButton*> m_userButtons;
     QHash<QObject*, QLabel*> m_highlights;
 };
 

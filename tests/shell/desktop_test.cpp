@@ -606,6 +606,9 @@ TEST(DesktopForm, OpensUnderTheScreensWithItsScriptAndAnchors)
     ASSERT_TRUE(user);
     EXPECT_FALSE(user->isHidden());
     EXPECT_EQ(user->text(), "Customers");
+    // Its caption shows whole, within the button's own margins.
+    EXPECT_GE(user->width(), user->sizeHint().width());
+    EXPECT_TRUE(form->rect().contains(user->geometry()));
     EXPECT_TRUE(form->findChild<QPushButton*>("mainscrudf1")->isHidden());
     EXPECT_EQ(form->findChild<QPushButton*>("mainscrudf1")->text(), "Command1");
     w.opened.clear();
