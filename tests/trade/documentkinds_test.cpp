@@ -854,6 +854,27 @@ TEST_P(DocumentSetTest, AStaleEntryNeverOverwritesADocumentStoredAnew)
         EXPECT_EQ(storedLines("opitem", "R3"), QStringList{"G3:3"});
         expectBalancesMatchStoredDocuments();
 
+        if (c.olderTables) {
+            // There an edit stored elsewhere meanwhile refuses too (nothing
+            // tells it from a document stored anew); read again, it saves.
+            a.doc->undo();
+            ASSERT_TRUE(a.doc->goTo("R3"));
+            ASSERT_TRUE(b.lines().setValue("tradeqty", dec("4")));
+            ASSERT_TRUE(b.doc->save());
+            ASSERT_TRUE(a.header().setValue("remark", "A"));
+            const auto edited = a.doc->save();
+            ASSERT_FALSE(edited);
+            EXPECT_TRUE(edited.message().contains("資料已被其他使用者修改,無法存檔")) << edited.message().toStdString();
+            EXPECT_EQ(storedLines("opitem", "R3"), QStringList{"G3:4"});
+            a.doc->undo();
+            ASSERT_TRUE(a.doc->goTo("R3"));
+            ASSERT_TRUE(a.header().setValue("remark", "A"));
+            const auto again = a.doc->save();
+            ASSERT_TRUE(again) << again.message().toStdString();
+            EXPECT_EQ(storedLines("opitem", "R3"), QStringList{"G3:4"});
+            expectBalancesMatchStoredDocuments();
+        }
+
         m_stations.clear();
         ASSERT_TRUE(station(sale(m_g)).doc->goTo("R3"));
         ASSERT_TRUE(m_stations.back()->doc->remove());
