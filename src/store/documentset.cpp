@@ -27,6 +27,26 @@ Status badRule(bool english, const QString& what)
     return Status::fail(uiText(english, "單據設定錯誤: %1", "Document setup error: %1").arg(what));
 }
 
+// Whether `table` hands a new row the identity of a deleted last row: a
+// table an older embedded store made, without AUTOINCREMENT. The server's
+// identities and this store's new tables never do.
+Result<bool> reusesRowIdentities(Store& st, const QString& table)
+{
+    if (st.engine() != Engine::SQLite)
+        return false;
+    const qsizetype dot = table.indexOf(u'.');
+    const QString schema = dot < 0 ? QStringLiteral("main") : table.left(dot);
+    auto q = st.exec(QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'table' AND name = :t").arg(Dialect::quoted(schema)),
+                     {{QStringLiteral("t"), table.mid(dot + 1)}});
+    if (!q)
+        return q.status();
+    const bool found = q->next();
+    const QString sql = found ? q->value(0).toString() : QString();
+    if (Status s = st.readStatus(*q); !s)
+        return s;
+    return found && !sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+}
+
 Status deletedElsewhere(bool english, const QString& number)
 {
     return Status::fail(uiText(english, "單據 %1 已在其他工作站刪除,無法存檔;畫面上的資料已轉為新單據,可再存檔為新單據",
@@ -71,6 +91,14 @@ Status DocumentSet::open()
             return badRule(store().english(), set.view + u'.' + set.numberField);
         m_lines.append(*lines);
     }
+    m_refuseChanged = m_kind.refuseChangedElsewhere;
+    m_versionOfLines = false;
+    if (!m_refuseChanged && m_kind.refuseStoredAnew) {
+        auto reuses = reusesRowIdentities(store(), m_header->view().baseTable);
+        if (!reuses)
+            return reuses.status();
+        m_refuseChanged = m_versionOfLines = *reuses;
+    }
     m_session.select(m_kind.headerView);
     m_follow = QObject::connect(m_header, &Cursor::currentRowChanged, m_header, [this] { followHeader(); });
     followHeader();
@@ -109,7 +137,7 @@ void DocumentSet::followHeader()
     // overwritten unseen.
     m_readVersion.clear();
     bool versionRead = true;
-    if (m_kind.refuseChangedElsewhere && m_header->hasCurrent() && !blank) {
+    if (m_refuseChanged && m_header->hasCurrent() && !blank) {
         auto version = storedVersion(m_header->oldValue(m_kind.numberField).toString().trimmed());
         if (version)
             m_readVersion = *version;
@@ -214,7 +242,9 @@ Result<bool> DocumentSet::isStored(const QString& number, qint64 rowIdentity)
 // the document in between.
 Result<QByteArray> DocumentSet::storedVersion(const QString& number)
 {
-    QList<QPair<QString, QString>> tables{{headerTableSql(), m_kind.numberField}};
+    QList<QPair<QString, QString>> tables;
+    if (!m_versionOfLines)
+        tables.append({headerTableSql(), m_kind.numberField});
     for (int i = 0; i < m_lines.size(); ++i)
         tables.append({lineTableSql(i), m_kind.lineSets[i].numberField});
     return store::storedVersion(store(), tables, number);
@@ -247,7 +277,7 @@ Result<QByteArray> storedVersion(Store& st, const QList<QPair<QString, QString>>
 // this set read it is still what is stored.
 Status DocumentSet::unchangedSinceRead(const QString& number)
 {
-    if (!m_kind.refuseChangedElsewhere)
+    if (!m_refuseChanged)
         return Status::ok();
     auto now = storedVersion(number);
     if (!now)
@@ -592,7 +622,7 @@ Status DocumentSet::showStored(const QString& number)
 Status DocumentSet::rememberWritten(const QString& number)
 {
     m_writtenVersion.clear();
-    if (!m_kind.refuseChangedElsewhere)
+    if (!m_refuseChanged)
         return Status::ok();
     auto version = storedVersion(number);
     if (!version)

@@ -88,6 +88,14 @@ struct DocumentKind {
     // conflict, instead of the last save winning: the header row and the
     // lines stored under its number must still be those that were read.
     bool refuseChangedElsewhere = false;
+    // The last save wins, but a document another station deleted and
+    // stored anew under its number is never overwritten, even where the
+    // header table hands a new row the identity of a deleted last one (as
+    // the tables of an older store do): there the lines as read must still
+    // be those stored, so any save of them elsewhere refuses this one with
+    // the update conflict. (The header is left out: other documents keep
+    // some of its fields up to date, a receipt's settlement, a print mark.)
+    bool refuseStoredAnew = false;
     // The kind's numbering: Preview and Take answer the next number for the
     // header row as it stands (its date), empty where the user types the
     // number; HandBack gives `number` back. Empty: the user types it.
@@ -182,6 +190,10 @@ private:
     // What was stored of the current document when it was read (only for
     // a kind that refuses documents changed elsewhere); empty when none.
     QByteArray m_readVersion;
+    // Whether an edit is refused when what is stored changed since it was
+    // read, and whether that compares the lines alone (refuseStoredAnew).
+    bool m_refuseChanged = false;
+    bool m_versionOfLines = false;
     QByteArray m_writtenVersion;   // the same, as the running save left it
 };
 

@@ -239,6 +239,7 @@ store::DocumentKind kindOf(const core::Globals& g, const Rule& r)
     k.heldTables = {QStringLiteral("st.dgoods")};
     k.effects = [&r](Store& st, const QString& number, int direction) { return applyEffects(st, r, number, direction); };
     k.effectsKeepLines = true;   // stock, credit and the header's balance only
+    k.refuseStoredAnew = true;
     k.numbering = documentNumbering(g, r.of->numbering, QLatin1String(r.of->dateField));
     return k;
 }
@@ -274,6 +275,7 @@ store::DocumentKind plainKind(const core::Globals& g, const TradeKind& kind)
     k.headerView = QLatin1String(kind.headerView);
     k.numberField = QLatin1String(kind.numberField);
     k.lineSets = {{QLatin1String(kind.lineView), QLatin1String(kind.numberField)}};
+    k.refuseStoredAnew = true;
     k.numbering = documentNumbering(g, kind.numbering, QLatin1String(kind.dateField));
     return k;
 }

@@ -16,6 +16,8 @@
 #include "schema/st_documents.h"
 #include "store/datasession.h"
 
+#include <QRegularExpression>
+
 #include <chrono>
 #include <future>
 #include <ostream>
@@ -770,6 +772,112 @@ TEST_P(DocumentSetTest, ADocumentDeletedAtAnotherStationIsNotSavedOverIt)
 
         m_stations.clear();
         ASSERT_TRUE(station(sale(m_g)).doc->remove());
+        m_stations.clear();
+    }
+}
+
+// A document deleted and stored anew under its number at another station
+// is never overwritten by an entry that still shows the old one: neither
+// where the store hands the new header a fresh row identity nor in a data
+// folder of an older store, whose tables hand a new row the identity of
+// the deleted last one.
+TEST_P(DocumentSetTest, AStaleEntryNeverOverwritesADocumentStoredAnew)
+{
+    // The tables as an older store made them (still empty here): row
+    // identities without AUTOINCREMENT.
+    auto asAnOlderStoreMadeThem = [this](const QString& table) {
+        auto q = store().exec("SELECT type, sql FROM st.sqlite_master WHERE tbl_name = :t AND sql IS NOT NULL "
+                              "ORDER BY CASE type WHEN 'table' THEN 0 ELSE 1 END",
+                              {{"t", table}});
+        ASSERT_TRUE(q) << q.message().toStdString();
+        QStringList statements;
+        while (q->next()) {
+            QString sql = q->value(1).toString();
+            sql.replace(QRegularExpression("AUTOINCREMENT", QRegularExpression::CaseInsensitiveOption), QString());
+            sql.replace(QRegularExpression(R"(^CREATE\s+(TABLE|UNIQUE\s+INDEX|INDEX|TRIGGER)\s+)", QRegularExpression::CaseInsensitiveOption),
+                        QStringLiteral("CREATE \\1 st."));
+            statements.append(sql);
+        }
+        ASSERT_FALSE(statements.isEmpty());
+        ASSERT_TRUE(statements.first().contains("TABLE", Qt::CaseInsensitive));
+        ASSERT_TRUE(store().run("DROP TABLE st." + table));
+        for (const QString& sql : statements)
+            ASSERT_TRUE(store().run(sql)) << sql.toStdString();
+        auto made = store().scalar("SELECT sql FROM st.sqlite_master WHERE type = 'table' AND name = :t", {{"t", table}});
+        ASSERT_TRUE(made);
+        ASSERT_FALSE(made->toString().contains("AUTOINCREMENT", Qt::CaseInsensitive));
+    };
+    struct Case { const char* what; bool olderTables; };
+    for (const auto& c : std::vector<Case>{{"tables as this store makes them", false}, {"tables of an older store", true}}) {
+        if (c.olderTables && engine() != store::Engine::SQLite)
+            continue;
+        SCOPED_TRACE(c.what);
+        if (c.olderTables) {
+            m_stations.clear();
+            for (const char* t : {"outp", "opitem"}) {
+                asAnOlderStoreMadeThem(QString::fromLatin1(t));
+                if (HasFatalFailure())
+                    return;
+            }
+        }
+        Station& first = station(sale(m_g));
+        newDocument(first, "C1", "W1", "100", {{"G1", "5"}});
+        ASSERT_TRUE(first.doc->save("R3"));
+        Station& a = station(sale(m_g), true);
+        Station& b = station(sale(m_g), true);
+        for (Station* st : {&a, &b})
+            ASSERT_TRUE(st->doc->goTo("R3"));
+        const qint64 shownRow = a.header().rowIdentity();
+
+        // B deletes R3 and stores a new R3.
+        ASSERT_TRUE(b.doc->remove());
+        newDocument(b, "C2", "W1", "200", {{"G3", "3"}});
+        const auto storedAnew = b.doc->save("R3");
+        ASSERT_TRUE(storedAnew) << storedAnew.message().toStdString();
+        if (c.olderTables) {
+            // What makes the older folder's case: the new header holds the old identity.
+            ASSERT_EQ(b.header().rowIdentity(), shownRow);
+        }
+
+        // A saves what it still shows of the old R3.
+        ASSERT_TRUE(a.header().setValue("tamount", dec("120")));
+        setLines(a.lines(), {{"G2", "2"}});
+        const auto stale = a.doc->save();
+        ASSERT_FALSE(stale);
+        EXPECT_TRUE(stale.message().contains(c.olderTables ? "資料已被其他使用者修改,無法存檔" : "其他工作站刪除"))
+            << stale.message().toStdString();
+
+        // B's document stands.
+        EXPECT_EQ(count("st.outp"), 1);
+        EXPECT_EQ(store().scalar("SELECT ctmno FROM st.outp WHERE tradeno = 'R3'")->toString().trimmed(), "C2");
+        EXPECT_EQ(scalarText("SELECT tamount FROM st.outp WHERE tradeno = 'R3'"), "200.000");
+        EXPECT_EQ(storedLines("opitem", "R3"), QStringList{"G3:3"});
+        expectBalancesMatchStoredDocuments();
+
+        if (c.olderTables) {
+            // There an edit stored elsewhere meanwhile refuses too (nothing
+            // tells it from a document stored anew); read again, it saves.
+            a.doc->undo();
+            ASSERT_TRUE(a.doc->goTo("R3"));
+            ASSERT_TRUE(b.lines().setValue("tradeqty", dec("4")));
+            ASSERT_TRUE(b.doc->save());
+            ASSERT_TRUE(a.header().setValue("remark", "A"));
+            const auto edited = a.doc->save();
+            ASSERT_FALSE(edited);
+            EXPECT_TRUE(edited.message().contains("資料已被其他使用者修改,無法存檔")) << edited.message().toStdString();
+            EXPECT_EQ(storedLines("opitem", "R3"), QStringList{"G3:4"});
+            a.doc->undo();
+            ASSERT_TRUE(a.doc->goTo("R3"));
+            ASSERT_TRUE(a.header().setValue("remark", "A"));
+            const auto again = a.doc->save();
+            ASSERT_TRUE(again) << again.message().toStdString();
+            EXPECT_EQ(storedLines("opitem", "R3"), QStringList{"G3:4"});
+            expectBalancesMatchStoredDocuments();
+        }
+
+        m_stations.clear();
+        ASSERT_TRUE(station(sale(m_g)).doc->goTo("R3"));
+        ASSERT_TRUE(m_stations.back()->doc->remove());
         m_stations.clear();
     }
 }
