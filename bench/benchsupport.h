@@ -7,6 +7,7 @@
 
 #include "store/big5.h"
 #include "store/result.h"
+#include "store/store.h"
 
 #include <sqlite3.h>
 
@@ -14,8 +15,34 @@
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace vn::bench {
+
+// The server named by VN_BENCH_PG ("host=… port=… user=… dbname=…", as
+// libpq reads it), or nothing when the variable is unset.
+inline std::optional<store::StoreConfig> benchServer()
+{
+    const QString conn = qEnvironmentVariable("VN_BENCH_PG");
+    if (conn.isEmpty())
+        return std::nullopt;
+    store::StoreConfig c;
+    c.engine = store::Engine::PostgreSQL;
+    c.user = QStringLiteral("postgres");
+    static const QRegularExpression kv(QStringLiteral(R"((\w+)=(\S+))"));
+    for (auto it = kv.globalMatch(conn); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(1) == u"host")
+            c.host = m.captured(2);
+        else if (m.captured(1) == u"port")
+            c.port = m.captured(2).toInt();
+        else if (m.captured(1) == u"user")
+            c.user = m.captured(2);
+        else if (m.captured(1) == u"dbname")
+            c.database = m.captured(2);
+    }
+    return c;
+}
 
 // Set-up a measurement cannot go without: stops the run with the reason.
 inline void must(const store::Status& s)

@@ -66,28 +66,6 @@ QVariantMap lineValues(int k)
     return {{"line_no", k + 1}, {"goodno", QStringLiteral("G%1").arg(k)}, {"tradeqty", dec("1.5")}};
 }
 
-// The server named by VN_BENCH_PG ("host=… user=…"), or nothing.
-std::optional<store::StoreConfig> benchServer()
-{
-    const QString conn = qEnvironmentVariable("VN_BENCH_PG");
-    if (conn.isEmpty())
-        return std::nullopt;
-    store::StoreConfig c;
-    c.engine = store::Engine::PostgreSQL;
-    c.user = QStringLiteral("postgres");
-    static const QRegularExpression kv(QStringLiteral(R"((\w+)=(\S+))"));
-    for (auto it = kv.globalMatch(conn); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(1) == u"host")
-            c.host = m.captured(2);
-        else if (m.captured(1) == u"port")
-            c.port = m.captured(2).toInt();
-        else if (m.captured(1) == u"user")
-            c.user = m.captured(2);
-    }
-    return c;
-}
-
 QByteArray libpqConnInfo(const store::StoreConfig& c, const QString& database)
 {
     return QStringLiteral("host=%1 port=%2 user=%3 dbname=%4").arg(c.host).arg(c.port).arg(c.user, database).toUtf8();

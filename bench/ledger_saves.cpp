@@ -59,24 +59,10 @@ QDate dateOf(int i) { return QDate(2025, 3 + i % 2, 1 + (i / 2) % 28); }
 
 std::optional<store::StoreConfig> serverConfig()
 {
-    const QString conn = qEnvironmentVariable("VN_BENCH_PG");
-    if (conn.isEmpty())
+    auto server = bench::benchServer();
+    if (!server)
         return std::nullopt;
-    store::StoreConfig c;
-    c.engine = store::Engine::PostgreSQL;
-    c.user = QStringLiteral("postgres");
-    static const QRegularExpression kv(QStringLiteral(R"((\w+)=(\S+))"));
-    for (auto it = kv.globalMatch(conn); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(1) == u"host")
-            c.host = m.captured(2);
-        else if (m.captured(1) == u"port")
-            c.port = m.captured(2).toInt();
-        else if (m.captured(1) == u"user")
-            c.user = m.captured(2);
-        else if (m.captured(1) == u"dbname")
-            c.database = m.captured(2);
-    }
+    store::StoreConfig c = *server;
     if (c.database.isEmpty())
         c.database = QStringLiteral("postgres");
     return c;

@@ -58,22 +58,10 @@ QString series(int count) { return QStringLiteral("WITH RECURSIVE n(i) AS (SELEC
 
 std::optional<store::StoreConfig> benchServer()
 {
-    const QString conn = qEnvironmentVariable("VN_BENCH_PG");
-    if (conn.isEmpty())
+    auto server = bench::benchServer();
+    if (!server)
         return std::nullopt;
-    store::StoreConfig c;
-    c.engine = store::Engine::PostgreSQL;
-    c.user = QStringLiteral("postgres");
-    static const QRegularExpression kv(QStringLiteral(R"((\w+)=(\S+))"));
-    for (auto it = kv.globalMatch(conn); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(1) == u"host")
-            c.host = m.captured(2);
-        else if (m.captured(1) == u"port")
-            c.port = m.captured(2).toInt();
-        else if (m.captured(1) == u"user")
-            c.user = m.captured(2);
-    }
+    store::StoreConfig c = *server;
     c.database = QStringLiteral("vn_bench_transfer");
     PGconn* admin = PQconnectdb(QStringLiteral("host=%1 port=%2 user=%3 dbname=postgres").arg(c.host).arg(c.port).arg(c.user).toUtf8().constData());
     for (const char* sql : {"DROP DATABASE IF EXISTS vn_bench_transfer WITH (FORCE)",
