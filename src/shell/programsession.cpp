@@ -2,6 +2,7 @@
 #include "framework/inputmethods.h"
 
 #include "accounting/accountingscreens.h"
+#include "addons/addonsscreens.h"
 #include "clinic/clinicscreens.h"
 #include "courses/coursescreens.h"
 #include "framework/frameworkscreens.h"
@@ -34,6 +35,7 @@ void ProgramSession::compose()
     courses::registerScreens(*registry);
     accounting::registerScreens(*registry, &settingsHooks);
     clinic::registerScreens(*registry);
+    addons::registerScreens(*registry);
     // The settings screens ask the rights model and the lock-out check of
     // the users' area, and keep the industry the program started with.
     settings::SettingsHooks& hooks = settingsHooks;

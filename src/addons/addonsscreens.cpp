@@ -1,0 +1,13 @@
+#include "addons/addonsscreens.h"
+
+#include "framework/registry.h"
+
+namespace vn::addons {
+
+void registerScreens(framework::ScreenRegistry& registry)
+{
+    // Each add-on registers its own screens here, one call per add-on.
+    (void)registry;
+}
+
+} // namespace vn::addons
