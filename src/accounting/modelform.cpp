@@ -6,6 +6,7 @@
 #include "framework/browselist.h"
 #include "framework/controls.h"
 #include "framework/documentlayout.h"
+#include "framework/xbrowse.h"
 #include "framework/registry.h"
 #include "store/cursor.h"
 #include "store/store.h"
@@ -128,8 +129,8 @@ ModelForm::ModelForm(framework::FormEnv& env)
         bar->addWidget(b);
         return b;
     };
-    auto lineButton = [&](const char* zh, const char* eng) {
-        auto* b = new QPushButton(store::uiText(en, zh, eng), this);
+    auto lineButton = [&](framework::RowButton which) {
+        QPushButton* b = framework::rowButton(*this, which, this);
         regions->addHelper(b);
         return b;
     };
@@ -138,9 +139,9 @@ ModelForm::ModelForm(framework::FormEnv& env)
     auto* next = button("下筆", "Next");
     auto* last = button("尾筆", "End");
     auto* browse = button("瀏灠", "Brow");
-    addLineButton = lineButton("插入一行", "Insert a row");
-    deleteLineButton = lineButton("刪除一行", "Delete a row");
-    copyLineButton = lineButton("覆製一行", "Copy a row");
+    addLineButton = lineButton(framework::RowButton::Insert);
+    deleteLineButton = lineButton(framework::RowButton::Delete);
+    copyLineButton = lineButton(framework::RowButton::Copy);
     newButton = button("新增", "New");
     searchButton = button("查詢", "Search");
     editButton = button("修改", "Edit");

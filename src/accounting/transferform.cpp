@@ -5,6 +5,7 @@
 
 #include "core/globals.h"
 #include "framework/documentlayout.h"
+#include "framework/xbrowse.h"
 #include "framework/registry.h"
 #include "store/cancel.h"
 #include "store/store.h"
@@ -162,9 +163,9 @@ TransferForm::TransferForm(framework::FormEnv& env, const TransferKind& kind)
         linesBar->addWidget(groupingButtons[i]);
     }
     if (kind.rowButtons) {
-        insertLineButton = new QPushButton(u8("插入一行"), linesPage);
-        deleteLineButton = new QPushButton(u8("刪除一行"), linesPage);
-        copyLineButton = new QPushButton(u8("覆製一行"), linesPage);
+        insertLineButton = framework::rowButton(*this, framework::RowButton::Insert, linesPage);
+        deleteLineButton = framework::rowButton(*this, framework::RowButton::Delete, linesPage);
+        copyLineButton = framework::rowButton(*this, framework::RowButton::Copy, linesPage);
         for (auto* b : {insertLineButton, deleteLineButton, copyLineButton})
             linesBar->addWidget(b);
         connect(insertLineButton, &QPushButton::clicked, this, [this] { insertLine(linesGrid->currentRow()); });

@@ -596,13 +596,8 @@ void CosalcForm::afterStart(const QVariantList& args)
 {
     enableByRegistry();
     // A customer passed in (the front counter) starts a new order for him.
-    const QString customer = args.value(2).toString().trimmed();
-    if (customer.isEmpty() || !hasRight(2))
-        return;
-    if (!m_cmd->newClick())
-        return;
-    told(m_order->header().setValue(QStringLiteral("ctmno"), customer));
-    refreshForm();
+    if (!m_cmd->newForPartner(args, m_order->header(), QStringLiteral("ctmno")).isEmpty())
+        refreshForm();
 }
 
 // ---- lookcosalcbrs ---------------------------------------------------------------------

@@ -208,6 +208,19 @@ bool CmdMenu::newClick()
     return true;
 }
 
+QString CmdMenu::newForPartner(const QVariantList& args, store::Cursor& header, const QString& field)
+{
+    const QString code = args.value(2).toString().trimmed();
+    if (code.isEmpty() || !m_form.hasRight(2) || !newClick())
+        return {};
+    if (store::Status s = header.setValue(field, code); !s) {
+        if (!s.message().isEmpty())
+            core::msgbox(m_form.g(), s.message());
+        return {};
+    }
+    return code;
+}
+
 bool CmdMenu::runHook(RightButton* b, const std::function<void()>& hook)
 {
     if (!mayAct(b))

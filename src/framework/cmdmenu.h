@@ -121,6 +121,13 @@ public:
 
     // ---- handlers --------------------------------------------------------------
     bool newClick();
+    // A caller that passes a partner's code as the form's third argument
+    // (the customer master's sales button, the front counter) starts a new
+    // document for that partner, when the form may add: New, then `field`
+    // of `header` takes the code. Answers the trimmed code once the new
+    // document holds it; an empty text when nothing was started (no code,
+    // no right to add, or New or the value refused, a refusal shown).
+    QString newForPartner(const QVariantList& args, store::Cursor& header, const QString& field);
     bool seaClick();
     bool editClick();
     bool delClick();

@@ -3,6 +3,7 @@
 #include "framework/browselist.h"
 #include "framework/cmdmenu.h"
 #include "framework/controls.h"
+#include "framework/documentlayout.h"
 #include "framework/entryfields.h"
 #include "framework/fpointer.h"
 #include "framework/getimage.h"
@@ -18,6 +19,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,30 +44,33 @@ struct FieldSpec {
     bool phrases = false;
 };
 
-// The goods screen as a table: field, caption, what it is, when it shows.
+// The goods screen as a table: field, caption, what it is, when it shows,
+// in the order the fields stand, three to a row (hidden ones leave no gap):
+// what the goods is, its units, prices and costs, stock, where it comes
+// from, the user fields and marks; the picture and the description under them.
 const FieldSpec kFields[] = {
     {"goodname", "貨品名稱", Kind::Text, Shown::Always, false, true},
     {"gsize", "貨品規格", Kind::Text, Shown::Always, false, true},
     {"kindno", "類別", Kind::Kinds},
     {"unit", "計量單位", Kind::Text},
-    {"punit1", "大  單  位", Kind::Text},
-    {"pquan1", "換  算  值", Kind::Factor},
-    {"punit2", "中  單  位", Kind::Text},
-    {"pquan2", "換  算  值", Kind::Factor},
     {"gw", "單位重量", Kind::Text},
     {"gwunit", "", Kind::Text},   // beside the weight, told by its tip
+    {"punit1", "大  單  位", Kind::Text},
+    {"pquan1", "換  算  值", Kind::Factor},
+    {"stocks", "存放位置", Kind::Text},
+    {"punit2", "中  單  位", Kind::Text},
+    {"pquan2", "換  算  值", Kind::Factor},
+    {"discrate", "折        數", Kind::Text},
     {"listprice", "標準售價", Kind::Price},
+    {"scost", "標準成本", Kind::Price, Shown::Costs},
+    {"cost", "平均成本", Kind::Price, Shown::Costs},
     {"listprice1", "盤商價1", Kind::Price, Shown::Dealers},
     {"listprice2", "盤商價2", Kind::Price, Shown::Dealers},
     {"listprice3", "盤商價3", Kind::Price, Shown::Dealers},
     {"listprice4", "盤商價4", Kind::Price, Shown::Dealers},
     {"listprice5", "盤商價5", Kind::Price, Shown::Dealers},
-    {"discrate", "折        數", Kind::Text},
-    {"scost", "標準成本", Kind::Price, Shown::Costs},
-    {"cost", "平均成本", Kind::Price, Shown::Costs},
     {"quantity", "目前庫存", Kind::Quantity, Shown::Stock, true},
     {"safeqty", "安全庫存", Kind::Quantity, Shown::Stock},
-    {"stocks", "存放位置", Kind::Text},
     {"lastin", "最近入庫", Kind::Date, Shown::Stock},
     {"lastout", "最近出庫", Kind::Date, Shown::Stock},
     {"supno", "主供應商", Kind::Supplier},
@@ -126,11 +131,13 @@ void GoodsForm::build()
         return refuseDeleteInUse(st, QStringLiteral("st.goods"), goods()->oldValue(QStringLiteral("goodno")).toString());
     };
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_cmd);
-    layout->addWidget(m_pointer);
-    auto* grid = new QGridLayout;
-    layout->addLayout(grid);
+    // Toolbar and navigator on top, the fields in three columns, the
+    // description and the picture under them, the buttons in a row.
+    auto* regions = new framework::DocumentLayout(*this, 3);
+    regions->setToolbar(m_cmd, m_pointer);
+    auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
+    help->ptopic = QStringLiteral("CH05");
+    regions->setFooter(help);
 
     auto* code = new framework::FGetKey(QStringLiteral("fgetkey1"), this, QStringLiteral("貨品代號"));
     code->rule().pshowform = QStringLiteral("seekgood");
@@ -139,9 +146,8 @@ void GoodsForm::build()
     code->rule().pshoworder = QStringLiteral("goodn");
     code->rule().pmainkey = true;
     m_fields.insert(QStringLiteral("goodno"), code);
-    grid->addWidget(code, 0, 0);
+    regions->addField(code);
 
-    int at = 1;
     for (const FieldSpec& f : kFields) {
         const QString name = QLatin1String(f.field);
         QWidget* w = nullptr;
@@ -223,28 +229,50 @@ void GoodsForm::build()
         }
         w->setVisible(visible);
         m_fields.insert(name, w);
-        grid->addWidget(w, at / 3, at % 3);
-        ++at;
+        if (f.kind == Kind::Memo) {
+            // The description, under its caption, takes the room that is left.
+            auto* holder = new QWidget(this);
+            auto* column = new QVBoxLayout(holder);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->addWidget(new QLabel(QString::fromUtf8(f.caption), holder));
+            w->setParent(holder);
+            column->addWidget(w, 1);
+            regions->setLines(holder);
+        } else if (f.kind == Kind::Picture) {
+            regions->addFieldRow(w);
+        } else if (name == u"gwunit") {
+            // Four characters beside the weight.
+            auto* unit = static_cast<framework::GetKey*>(w);
+            unit->label1()->hide();
+            unit->text1()->setMaximumWidth(unit->text1()->fontMetrics().horizontalAdvance(QStringLiteral("KGKG")) + 16);
+            m_fields.value(QStringLiteral("gw"))->layout()->addWidget(w);
+        } else {
+            regions->addField(w);
+        }
         if (f.kind == Kind::Supplier) {
             m_supname = new QLineEdit(this);
             m_supname->setObjectName(QStringLiteral("supname"));
             m_supname->setReadOnly(true);
             m_supname->setToolTip(QStringLiteral("廠商名稱"));
-            grid->addWidget(m_supname, at / 3, at % 3);
-            ++at;
+            regions->addField(m_supname);
         }
+        if (name == u"discrate")
+            static_cast<framework::GetKey*>(w)->layout()->addWidget(new QLabel(QStringLiteral("％"), w));
     }
 
-    auto* buttons = new QHBoxLayout;
-    layout->addLayout(buttons);
-    for (QPushButton* b : {addButton(QStringLiteral("copy"), QStringLiteral("複製(&Q)"), {}),
-                           addButton(QStringLiteral("unit1"), QStringLiteral("..."), QStringLiteral("lookunitchg")),
-                           addButton(QStringLiteral("unit2"), QStringLiteral("..."), QStringLiteral("lookunitchg")),
-                           addButton(QStringLiteral("stock"), QStringLiteral("分倉庫存"), {}),
+    // Each "..." stands beside the unit it fills; the rest are helpers.
+    for (auto [button, unit] : {std::pair{"unit1", "punit1"}, std::pair{"unit2", "punit2"}}) {
+        QPushButton* dots = addButton(QLatin1String(button), QStringLiteral("..."), QStringLiteral("lookunitchg"));
+        dots->setMaximumWidth(dots->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
+        m_fields.value(QLatin1String(unit))->layout()->addWidget(dots);
+    }
+    QPushButton* stock = addButton(QStringLiteral("stock"), {}, {});
+    stock->setIcon(QIcon(env().picturesDir() + QStringLiteral("/vnseek.bmp")));
+    for (QPushButton* b : {addButton(QStringLiteral("copy"), QStringLiteral("複製(&Q)"), {}), stock,
                            addButton(QStringLiteral("desc12"), QStringLiteral("詳細規格"), QStringLiteral("editdesc")),
                            addButton(QStringLiteral("more"), QStringLiteral("MORE"), QStringLiteral("goodsn")),
                            addButton(QStringLiteral("zoom"), QStringLiteral("照片放大"), QStringLiteral("goodspg"))})
-        buttons->addWidget(b);
+        regions->addHelper(b);
     for (const char* b : {"unit1", "unit2"})
         m_buttons.value(QLatin1String(b))->setToolTip(QStringLiteral("抓出計量單位換算值"));
     m_buttons.value(QStringLiteral("stock"))->setToolTip(QStringLiteral("查詢各個分倉庫存"));

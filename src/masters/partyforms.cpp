@@ -3,6 +3,7 @@
 #include "core/settingpositions.h"
 #include "framework/cmdmenu.h"
 #include "framework/controls.h"
+#include "framework/documentlayout.h"
 #include "framework/entryfields.h"
 #include "framework/fpointer.h"
 #include "framework/getimage.h"
@@ -18,7 +19,6 @@
 #include "store/store.h"
 #include "store/viewdef.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -72,7 +72,7 @@ const QStringList kAddresses{QStringLiteral("addressr"), QStringLiteral("address
 
 PartyForm::PartyForm(framework::FormEnv& env, Design design)
     : StdForms(env, design.name), m_design(std::move(design)), m_cmd(new framework::CmdMenu(*this, this)),
-      m_pointer(new framework::FPointer(*this, this)), m_grid(new QGridLayout), m_row(new QHBoxLayout)
+      m_pointer(new framework::FPointer(*this, this)), m_regions(new framework::DocumentLayout(*this, 2))
 {
     setWindowTitle(m_design.caption);
     m_cmd->ptablename = m_design.name;
@@ -113,9 +113,10 @@ PartyForm::PartyForm(framework::FormEnv& env, Design design)
             addressButtons(false);
     });
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_cmd);
-    layout->addWidget(m_pointer);
+    m_regions->setToolbar(m_cmd, m_pointer);
+    auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
+    help->ptopic = QStringLiteral("CH04");
+    m_regions->setFooter(help);
     auto* key = new framework::FGetKey(QStringLiteral("fgetkey1"), this, m_design.keyCaption);
     key->rule().pshowform = m_design.picker;
     key->rule().pshowselect = m_design.lookupTable;
@@ -123,9 +124,7 @@ PartyForm::PartyForm(framework::FormEnv& env, Design design)
     key->rule().pshoworder = m_design.lookupTag;
     key->rule().pmainkey = true;
     m_fields.insert(m_design.keyField, key);
-    m_grid->addWidget(key, 0, 0);
-    layout->addLayout(m_grid);
-    layout->addLayout(m_row);
+    m_regions->addField(key);
 }
 
 store::Cursor* PartyForm::table() const
@@ -138,8 +137,7 @@ void PartyForm::addFields(const QList<std::pair<const char*, const char*>>& fiel
     for (const auto& [field, caption] : fields) {
         auto* key = new framework::GetKey(QLatin1String(field), this, QString::fromUtf8(caption));
         m_fields.insert(QLatin1String(field), key);
-        m_grid->addWidget(key, m_at / 2, m_at % 2);
-        ++m_at;
+        m_regions->addField(key);
     }
 }
 
@@ -147,29 +145,31 @@ void PartyForm::addCheck(const char* field, const char* caption)
 {
     auto* box = new framework::ChkBox(QLatin1String(field), this, QString::fromUtf8(caption));
     m_fields.insert(QLatin1String(field), box);
-    m_grid->addWidget(box, m_at / 2, m_at % 2);
-    ++m_at;
+    m_regions->addField(box);
 }
 
 void PartyForm::addMemo(const char* field, const char* caption)
 {
-    auto* text = new framework::TextGet(QLatin1String(field), this);
+    // The memo, under its caption, takes the room the fields leave.
+    auto* holder = new QWidget(this);
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new QLabel(QString::fromUtf8(caption), holder));
+    auto* text = new framework::TextGet(QLatin1String(field), holder);
     text->setToolTip(QString::fromUtf8(caption));
+    column->addWidget(text, 1);
     m_fields.insert(QLatin1String(field), text);
-    m_at += m_at % 2;
-    m_grid->addWidget(text, m_at / 2, 0, 1, 2);
-    m_at += 2;
+    m_regions->setLines(holder);
 }
 
 void PartyForm::addOptions(const char* field, const char* caption, const QStringList& options)
 {
-    auto* group = new framework::OpKey(QLatin1String(field), this, 0);
+    auto* group = new framework::OpKey(QLatin1String(field), this, 0, Qt::Horizontal);
     group->setTitle(QString::fromUtf8(caption));
     for (const QString& o : options)
         group->addOption(o);
     m_fields.insert(QLatin1String(field), group);
-    m_grid->addWidget(group, m_at / 2, m_at % 2);
-    ++m_at;
+    m_regions->addField(group);
 }
 
 void PartyForm::addImage(const char* field, const char* caption)
@@ -177,8 +177,7 @@ void PartyForm::addImage(const char* field, const char* caption)
     auto* image = new framework::GetImage(QLatin1String(field), this);
     image->getkey1()->label1()->setText(QString::fromUtf8(caption));
     m_fields.insert(QLatin1String(field), image);
-    m_grid->addWidget(image, m_at / 2, m_at % 2);
-    ++m_at;
+    m_regions->addField(image);
 }
 
 void PartyForm::addSpin(const char* field, const char* caption, int max)
@@ -191,8 +190,7 @@ void PartyForm::addSpin(const char* field, const char* caption, int max)
     spin->setRange(0, max);
     h->addWidget(spin, 1);
     m_fields.insert(QLatin1String(field), spin);
-    m_grid->addWidget(box, m_at / 2, m_at % 2);
-    ++m_at;
+    m_regions->addField(box);
 }
 
 void PartyForm::addCalendar(const QString& field)
@@ -201,11 +199,8 @@ void PartyForm::addCalendar(const QString& field)
     if (!key)
         return;
     key->options().penablecalendar = true;
-    auto* b = new QPushButton(QStringLiteral("..."), key);
-    b->setObjectName(QStringLiteral("cale_") + field);
+    QPushButton* b = addFieldButton(field, QStringLiteral("cale_") + field, QStringLiteral("..."));
     b->setToolTip(QStringLiteral("萬年曆"));
-    key->layout()->addWidget(b);
-    m_buttons.insert(b->objectName(), b);
     connect(b, &QPushButton::clicked, this, [this, field] { calendarClick(field); });
 }
 
@@ -225,7 +220,18 @@ QPushButton* PartyForm::addButton(const QString& name, const QString& caption, c
     m_buttons.insert(name, b);
     if (!opens.isEmpty())
         m_opens.insert(name, opens);
-    m_row->addWidget(b);
+    m_regions->addHelper(b);
+    return b;
+}
+
+QPushButton* PartyForm::addFieldButton(const QString& field, const QString& name, const QString& caption)
+{
+    QWidget* holder = m_fields.value(field);
+    auto* b = new QPushButton(caption, holder);
+    b->setObjectName(name);
+    b->setMaximumWidth(b->fontMetrics().horizontalAdvance(caption + u'.') + 16);
+    m_buttons.insert(name, b);
+    holder->layout()->addWidget(b);
     return b;
 }
 
@@ -332,10 +338,11 @@ SupForm::SupForm(framework::FormEnv& env)
                       QStringLiteral("seeksup"), QStringLiteral("sup"), QStringLiteral("supn"), QStringLiteral("st.sup"),
                       QStringLiteral("S 廠商代號無法為空白,故不可存檔"), QStringLiteral("datadate"), true})
 {
-    addFields({{"supname", "廠商名稱"},   {"shortname", "簡        稱"}, {"addressr", "發票地址"}, {"addressc", "公司地址"},
-               {"addresss", "工廠地址"},  {"areano", "郵遞區號"},       {"idno", "統一編號"},     {"president", "負  責  人"},
-               {"attention", "聯  絡  人"}, {"tel1", "電        話"},   {"tel2", "/"},             {"mobtel", "行        動"},
-               {"fax1", "傳        真"},  {"fax2", "/"},               {"email", "E_MAIL"}});
+    // Two to a row after the code: names, addresses, people, numbers, terms.
+    addFields({{"supname", "廠商名稱"},     {"shortname", "簡        稱"}, {"idno", "統一編號"},     {"addressr", "發票地址"},
+               {"addressc", "公司地址"},     {"addresss", "工廠地址"},     {"areano", "郵遞區號"},    {"president", "負  責  人"},
+               {"attention", "聯  絡  人"}, {"tel1", "電        話"},   {"tel2", "/"},             {"fax1", "傳        真"},
+               {"fax2", "/"},               {"mobtel", "行        動"},   {"email", "E_MAIL"}});
     addOptions("paytype", "付款方式", {QStringLiteral("貨到"), QStringLiteral("月結")});
     addSpin("payday", "天期票", 999);
     addSpin("debtday", "結 帳 日", 31);
@@ -352,7 +359,7 @@ SupForm::SupForm(framework::FormEnv& env)
     addMemo("rem", "備        註");
     m_addressFields = kAddresses;
     for (const QString& f : kAddresses) {
-        QPushButton* b = addButton(QStringLiteral("addr_") + f, QStringLiteral("..."));
+        QPushButton* b = addFieldButton(f, QStringLiteral("addr_") + f, QStringLiteral("..."));
         b->setToolTip(QStringLiteral("按此鈕將出現地址輸入法"));
         connect(b, &QPushButton::clicked, this, [this, f] { addressClick(f); });
         if (auto* key = qobject_cast<framework::GetKey*>(field(f))) {
@@ -515,7 +522,7 @@ SalesForm::SalesForm(framework::FormEnv& env)
     addCheck("bkmark", "可預約");
     addMemo("rem", "職務說明");
     m_addressFields = {QStringLiteral("saddr")};
-    QPushButton* addr = addButton(QStringLiteral("addr_saddr"), QStringLiteral("..."));
+    QPushButton* addr = addFieldButton(QStringLiteral("saddr"), QStringLiteral("addr_saddr"), QStringLiteral("..."));
     addr->setToolTip(QStringLiteral("按此鈕將出現地址輸入法"));
     connect(addr, &QPushButton::clicked, this, [this] { addressClick(QStringLiteral("saddr")); });
     connect(addButton(QStringLiteral("zoom"), QStringLiteral("照片放大"), QStringLiteral("goodspg")), &QPushButton::clicked, this,

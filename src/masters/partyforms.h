@@ -19,13 +19,12 @@
 
 #include <array>
 
-class QGridLayout;
-class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 
 namespace vn::framework {
 class CmdMenu;
+class DocumentLayout;
 class FPointer;
 }
 
@@ -73,7 +72,9 @@ protected:
     void addImage(const char* field, const char* caption);
     // A calendar button ("cale_<field>") beside date field `field`.
     void addCalendar(const QString& field);
+    // A helper button under the fields; one that belongs to a field stands beside it.
     QPushButton* addButton(const QString& name, const QString& caption, const QString& opens = {});
+    QPushButton* addFieldButton(const QString& field, const QString& name, const QString& caption);
     QStringList m_addressFields;
     bool editing() const { return pcondflag == 1 || pcondflag == 3; }
     store::Status openData() override;
@@ -88,9 +89,7 @@ private:
     QHash<QString, QWidget*> m_fields;
     QHash<QString, QPushButton*> m_buttons;
     QHash<QString, QString> m_opens;
-    QGridLayout* m_grid;
-    QHBoxLayout* m_row;
-    int m_at = 1;
+    framework::DocumentLayout* m_regions;
 };
 
 class SupForm : public PartyForm {

@@ -22,6 +22,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <map>
+#include <vector>
 
 #include <xlsxwriter.h>
 #include <zint.h>
@@ -334,6 +335,203 @@ private:
     bool m_ended = false;
     bool m_failed = false;
     char m_in[64 * 1024];
+};
+
+// What the XML reader sees of a page file: the bytes as they stand, but
+// for white space between the elements, of which a run keeps only its first
+// kKeptBlanks bytes. The reader holds a run of characters as one token, so a
+// small file inflating to hundreds of megabytes of blanks would otherwise
+// take twice that in memory; the blanks between elements mean nothing to a
+// page file, and an item's own text is passed whole. An item's text past
+// kMaxItemTextBytes fails the stream: no page shows such a text, and it
+// would take the memory the limit guards. Line numbers are given back as
+// they stand in the file (originalLine).
+class PageFileFilter : public QIODevice {
+public:
+    static constexpr int kKeptBlanks = 256;
+    static constexpr qint64 kMaxItemTextBytes = 16 * 1024 * 1024;
+
+    explicit PageFileFilter(QIODevice& source) : m_source(source) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return m_tooLong || (m_sourceDone && m_at >= m_filled); }
+    // Whether an item's text went past its limit.
+    bool tooLong() const { return m_tooLong; }
+    // The line of the file that a line of the filtered text stands on.
+    qint64 originalLine(qint64 line) const
+    {
+        qint64 dropped = 0;
+        for (const auto& [from, total] : m_dropped)
+            if (from <= line)
+                dropped = total;
+        return line + dropped;
+    }
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        qint64 out = 0;
+        while (out < max && !m_tooLong) {
+            if (m_at >= m_filled) {
+                if (m_sourceDone)
+                    break;
+                const qint64 n = m_source.read(m_in, sizeof m_in);
+                if (n <= 0) {
+                    m_sourceDone = true;
+                    if (n < 0)
+                        return out > 0 ? out : -1;
+                    break;
+                }
+                m_filled = n;
+                m_at = 0;
+            }
+            const char c = m_in[m_at++];
+            if (keep(c)) {
+                data[out++] = c;
+                if (c == '\n')
+                    ++m_line;
+            }
+        }
+        if (m_tooLong)
+            return -1;
+        return out;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    enum class State { Text, Open, Tag, Comment, CData, Instruction, Declaration };
+
+    static bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+    // Whether the byte goes on to the reader; follows where it stands.
+    bool keep(char c)
+    {
+        switch (m_state) {
+        case State::Text:
+            if (c == '<') {
+                endRun();
+                m_state = State::Open;
+                m_head.clear();
+                return true;
+            }
+            if (m_inItem) {
+                if (++m_itemBytes > kMaxItemTextBytes)
+                    m_tooLong = true;
+                return true;
+            }
+            if (!blank(c)) {
+                endRun();
+                return true;
+            }
+            if (++m_run <= kKeptBlanks)
+                return true;
+            if (c == '\n')
+                ++m_droppedLines;
+            return false;
+        case State::Open:
+            // The first bytes after "<" tell what the markup is.
+            m_head.append(c);
+            m_tail = 0;
+            if (m_head == "!--") {
+                m_state = State::Comment;
+            } else if (m_head == "![CDATA[") {
+                m_state = State::CData;
+            } else if (m_head.startsWith('?')) {
+                m_state = State::Instruction;
+            } else if (m_head.startsWith('!')) {
+                if (!QByteArrayLiteral("![CDATA[").startsWith(m_head) && !QByteArrayLiteral("!--").startsWith(m_head))
+                    m_state = State::Declaration;
+                if (c == '>')
+                    m_state = State::Text;
+            } else if (blank(c) || c == '>' || (c == '/' && m_head.size() > 1) || m_head.size() > 6) {
+                m_tagName = m_head.left(m_head.size() - 1);
+                m_state = State::Tag;
+                m_quote = 0;
+                m_lastNonBlank = 0;
+                return tagByte(c);
+            }
+            return true;
+        case State::Tag:
+            return tagByte(c);
+        case State::Comment:
+            m_tail = (m_tail << 8) | uchar(c);
+            if ((m_tail & 0xffffff) == 0x2d2d3e)   // "-->"
+                m_state = State::Text;
+            return true;
+        case State::CData:
+            if (m_inItem && ++m_itemBytes > kMaxItemTextBytes)
+                m_tooLong = true;
+            m_tail = (m_tail << 8) | uchar(c);
+            if ((m_tail & 0xffffff) == 0x5d5d3e)   // "]]>"
+                m_state = State::Text;
+            return true;
+        case State::Instruction:
+            m_tail = (m_tail << 8) | uchar(c);
+            if ((m_tail & 0xffff) == 0x3f3e)   // "?>"
+                m_state = State::Text;
+            return true;
+        case State::Declaration:
+            if (c == '[')
+                ++m_brackets;
+            else if (c == ']' && m_brackets > 0)
+                --m_brackets;
+            else if (c == '>' && m_brackets == 0)
+                m_state = State::Text;
+            return true;
+        }
+        return true;
+    }
+
+    // A byte inside an element's tag; at its end, whether an item's text begins or ends.
+    bool tagByte(char c)
+    {
+        if (m_quote) {
+            if (c == m_quote)
+                m_quote = 0;
+            return true;
+        }
+        if (c == '"' || c == '\'') {
+            m_quote = c;
+        } else if (c == '>') {
+            if (m_tagName == "item" && m_lastNonBlank != '/') {
+                m_inItem = true;
+                m_itemBytes = 0;
+            } else if (m_tagName == "/item") {
+                m_inItem = false;
+            }
+            m_state = State::Text;
+            m_run = 0;
+        } else if (!blank(c)) {
+            m_lastNonBlank = c;
+        }
+        return true;
+    }
+
+    void endRun()
+    {
+        if (m_run > kKeptBlanks)
+            m_dropped.emplace_back(m_line, m_droppedLines);
+        m_run = 0;
+    }
+
+    QIODevice& m_source;
+    char m_in[64 * 1024];
+    qint64 m_filled = 0;
+    qint64 m_at = 0;
+    bool m_sourceDone = false;
+    bool m_tooLong = false;
+    State m_state = State::Text;
+    QByteArray m_head;
+    QByteArray m_tagName;
+    char m_quote = 0;
+    char m_lastNonBlank = 0;
+    quint32 m_tail = 0;
+    int m_brackets = 0;
+    bool m_inItem = false;
+    qint64 m_itemBytes = 0;
+    qint64 m_run = 0;
+    qint64 m_line = 1;
+    qint64 m_droppedLines = 0;
+    std::vector<std::pair<qint64, qint64>> m_dropped;
 };
 
 QString alignText(Qt::Alignment a)
@@ -767,12 +965,13 @@ Result<std::shared_ptr<ReportDocument>> readPageFile(const QString& path, bool x
         if (!inflating.start())
             return damaged();
     }
-    auto badValue = [&path, english](qint64 line) {
+    PageFileFilter filtered(xml ? static_cast<QIODevice&>(f) : inflating);
+    auto badValue = [&path, english, &filtered](qint64 line) {
         return R::fail(store::uiText(english, "%1 第 %2 行:位置或大小超出範圍", "%1, line %2: a position or size is out of range")
                            .arg(path)
-                           .arg(line));
+                           .arg(filtered.originalLine(line)));
     };
-    QXmlStreamReader r(xml ? static_cast<QIODevice*>(&f) : &inflating);
+    QXmlStreamReader r(&filtered);
     QList<Page> pages;
     QSizeF size;
     bool root = false;
@@ -829,6 +1028,8 @@ Result<std::shared_ptr<ReportDocument>> readPageFile(const QString& path, bool x
             pages.last().add(it, text, font, extra);
         }
     }
+    if (filtered.tooLong())
+        return damaged();
     if (!xml && !inflating.whole()) {
         // The rest is read to its end: a body that inflates past its claim is refused, not cut.
         char rest[4096];

@@ -496,13 +496,8 @@ void CashinForm::points()
 void CashinForm::afterStart(const QVariantList& args)
 {
     enableButtons();
-    // A customer passed in starts a new receipt for him, when adding is allowed.
-    const QString customer = args.value(2).toString().trimmed();
-    if (customer.isEmpty() || !hasRight(2))
-        return;
-    if (!m_cmdmenu->newClick())
-        return;
-    if (!show(m_doc->header().setValue(QStringLiteral("ctmno"), customer)))
+    const QString customer = m_cmdmenu->newForPartner(args, m_doc->header(), QStringLiteral("ctmno"));
+    if (customer.isEmpty())
         return;
     m_name->setText(m_doc->customerName());
     cCtmno = customer.left(10).leftJustified(10, u' ');

@@ -134,6 +134,10 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
         } else {
             auto* entry = new framework::GetKey(field, box, QString::fromUtf8(f.caption));
             entry->text1()->bind(QStringLiteral("cashout_v"), field);
+            if (field == u"datadate") {
+                entry->text1()->options.penablecalendar = true;
+                m_date = entry->text1();
+            }
             if (QStringList{"cashpay", "checkpay", "dispay", "prepay", "backpay"}.contains(field))
                 connect(entry->text1(), &framework::EntryEdit::editingFinished, this, [this] { amountLeft(); });
             w = entry;
@@ -205,7 +209,18 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
     received->setObjectName(QStringLiteral("paidbtn"));
     received->setFlat(true);
     received->setFocusPolicy(Qt::NoFocus);
-    for (QPushButton* b : {supplierQuery, m_load, m_spread, chequeButton, received})
+    // The month calendar sets the payment date while adding or editing.
+    auto* calendar = new QPushButton(this);
+    calendar->setObjectName(QStringLiteral("calebtn"));
+    calendar->setIcon(QIcon(env.picturesDir() + QStringLiteral("/calendar.png")));
+    calendar->setFocusPolicy(Qt::NoFocus);
+    connect(calendar, &QPushButton::clicked, this, [this] {
+        if (pcondflag != 1 && pcondflag != 3)
+            return;
+        m_date->pick();
+        refreshForm();
+    });
+    for (QPushButton* b : {supplierQuery, m_load, m_spread, chequeButton, calendar, received})
         regions->addHelper(b);
     connect(chequeButton, &QPushButton::clicked, this, [this] { cheque(); });
     connect(m_load, &QPushButton::clicked, this, [this] { loadOpen(); });

@@ -20,6 +20,7 @@ class Cursor;
 
 namespace vn::framework {
 class CmdMenu;
+class EntryEdit;
 class FPointer;
 class XBrowse;
 class ScreenRegistry;
@@ -57,6 +58,7 @@ private:
     framework::FPointer* m_pointer = nullptr;
     QPushButton* m_load = nullptr;
     QPushButton* m_spread = nullptr;
+    framework::EntryEdit* m_date = nullptr;
 };
 
 // The cheque popup `cashckot` ("應付票據輸入視窗") on the payment shown:

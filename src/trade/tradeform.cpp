@@ -1105,13 +1105,7 @@ void TradeForm::priceDialog()
 void TradeForm::afterStart(const QVariantList& args)
 {
     enableByRegistry();
-    // A customer passed in starts a new document for him, when adding is allowed.
-    const QString customer = args.value(2).toString().trimmed();
-    if (customer.isEmpty() || !hasRight(2))
-        return;
-    if (!m_cmdmenu->newClick())
-        return;
-    if (show(m_doc->header().setValue(QStringLiteral("ctmno"), customer)))
+    if (!m_cmdmenu->newForPartner(args, m_doc->header(), QStringLiteral("ctmno")).isEmpty())
         customerLeft(false);
 }
 

@@ -535,6 +535,64 @@ TEST(ReportEngine, PageFilesRefuseBombsAndValuesOutOfRange)
     }
 }
 
+TEST(ReportEngine, PageFilesReadTheSameWithLongRunsOfBlanks)
+{
+    test::ReportHome home;
+    auto writeFile = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(home.path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    // Blanks between the elements (a long run, lines in it) are nothing to the
+    // pages; an item's own blanks, a comment and a CDATA text stand as they are.
+    const QByteArray run = QByteArray(3 * 1024 * 1024, ' ') + QByteArray(5000, '\n') + QByteArray(1024 * 1024, '\t');
+    const QByteArray itemBlanks(100000, ' ');
+    const QByteArray body = QByteArrayLiteral("<?xml version=\"1.0\"?>\n<vnpages version=\"1\" width=\"210\" height=\"297\">") + run
+        + QByteArrayLiteral("<page>") + run + QByteArrayLiteral("<!-- a > b --><item kind=\"text\" x=\"1\" y=\"2\" w=\"30\" h=\"5\" title='a>b'>a")
+        + itemBlanks + QByteArrayLiteral("b</item>") + run
+        + QByteArrayLiteral("<item kind=\"line\" x=\"0\" y=\"0\" w=\"5\" h=\"0\" pen=\"0.3\"/>") + run
+        + QByteArrayLiteral("<item kind=\"text\" x=\"1\" y=\"9\" w=\"30\" h=\"5\"><![CDATA[ <c> ]]></item>\n</page>") + run
+        + QByteArrayLiteral("<page/></vnpages>\n");
+    for (bool xml : {false, true}) {
+        SCOPED_TRACE(xml);
+        const QString path = writeFile(xml ? QStringLiteral("blanks.xml") : QStringLiteral("blanks.xff"),
+                                       xml ? body : QByteArrayLiteral("VNXFF1\n") + qCompress(body, 9));
+        auto back = readPageFile(path, xml);
+        ASSERT_TRUE(back.isOk()) << back.message().toStdString();
+        ASSERT_EQ((*back)->pageCount(), 2);
+        const Page* p = (*back)->page(0);
+        ASSERT_EQ(p->items.size(), 3);
+        EXPECT_EQ(p->text(p->items[0]), QStringLiteral("a") + QString(itemBlanks.size(), u' ') + QStringLiteral("b"));
+        EXPECT_EQ(p->items[0].rect, QRectF(1, 2, 30, 5));
+        EXPECT_EQ(p->items[1].kind, PageItem::Line);
+        EXPECT_EQ(p->text(p->items[2]), QStringLiteral(" <c> "));
+    }
+    // A value out of range after a dropped run is named by its line in the file.
+    const QByteArray bad = QByteArrayLiteral("<?xml version=\"1.0\"?>\n<vnpages version=\"1\" width=\"210\" height=\"297\">\n")
+        + QByteArray(4000, '\n') + QByteArrayLiteral("<page>\n<item kind=\"text\" x=\"0\" y=\"0\" w=\"1e308\" h=\"5\">a</item>\n</page>\n</vnpages>\n");
+    auto r = readPageFile(writeFile(QStringLiteral("far.xml"), bad), true);
+    ASSERT_FALSE(r.isOk());
+    EXPECT_TRUE(r.message().endsWith(QStringLiteral("far.xml 第 4004 行:位置或大小超出範圍"))) << r.message().toStdString();
+}
+
+TEST(ReportEngine, PageFilesRefuseAnItemTextPastWhatAPageShows)
+{
+    test::ReportHome home;
+    auto writeFile = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(home.path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QByteArray longText = QByteArrayLiteral("<?xml version=\"1.0\"?>\n<vnpages version=\"1\" width=\"210\" height=\"297\"><page>"
+                                                  "<item kind=\"text\" x=\"0\" y=\"0\" w=\"1\" h=\"5\">")
+        + QByteArray(17 * 1024 * 1024, ' ') + QByteArrayLiteral("</item></page></vnpages>\n");
+    auto r = readPageFile(writeFile(QStringLiteral("long.xff"), QByteArrayLiteral("VNXFF1\n") + qCompress(longText, 1)), false);
+    ASSERT_FALSE(r.isOk());
+    EXPECT_TRUE(r.message().endsWith(QStringLiteral("long.xff 已損壞或過大"))) << r.message().toStdString();
+}
+
 TEST(ReportEngine, PageFilesWithTextsXmlCannotHoldOpenAgain)
 {
     test::ReportHome home;

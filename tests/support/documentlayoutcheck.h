@@ -33,8 +33,9 @@ inline void expectOnDocumentLayout(QWidget& form, QWidget* lines, const QList<QP
     for (QPushButton* b : helpers) {
         ASSERT_NE(b, nullptr);
         EXPECT_TRUE(regions->body()->isAncestorOf(b)) << b->objectName().toStdString();
-        if (b->isVisible())
+        if (b->isVisible()) {
             EXPECT_LE(b->width(), b->sizeHint().width() + 1) << b->objectName().toStdString();
+        }
     }
     // VN_SCREENSHOTS names a folder to look at the window as it stands.
     if (const QByteArray dir = qgetenv("VN_SCREENSHOTS"); !dir.isEmpty())

@@ -483,6 +483,21 @@ TEST_P(PurchasingScreens, ThePaymentScreenLoadsSpreadsAndSaves)
     EXPECT_EQ(h.value("supno").toString().trimmed(), QStringLiteral("S2"));
     EXPECT_EQ(asked, 2);
     ASSERT_TRUE(h.setValue(QStringLiteral("supno"), QStringLiteral("S1")));
+    // The calendar picture sets the payment date while adding; a cancelled calendar keeps it.
+    auto* calendar = form->findChild<QPushButton*>(QStringLiteral("calebtn"));
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_FALSE(calendar->icon().isNull());
+    int calendars = 0;
+    answer = QStringLiteral("2026-12-24");
+    registry.add(QStringLiteral("vncalendar"), [&](framework::FormEnv& e) { return std::make_unique<Answering>(e, answer, calendars); });
+    calendar->click();
+    EXPECT_EQ(calendars, 1);
+    EXPECT_EQ(h.value("datadate").toDate(), QDate(2026, 12, 24));
+    answer = QString();
+    calendar->click();
+    EXPECT_EQ(h.value("datadate").toDate(), QDate(2026, 12, 24));
+    answer = QStringLiteral("2026-12-20");
+    ASSERT_TRUE(h.setValue(QStringLiteral("datadate"), QDate(2026, 12, 20)));
     struct Caption { const char* field; const char* caption; };
     for (const Caption& c : {Caption{"cashino", "沖帳序號"}, {"datadate", "沖帳日期"}, {"supno", "廠商代號"}, {"monthsec", "帳款月份"},
                              {"cashpay", "本次付現"}, {"checkpay", "期票金額"}, {"dispay", "折讓金額"}, {"prepay", "預付金額"},
@@ -518,6 +533,12 @@ TEST_P(PurchasingScreens, ThePaymentScreenLoadsSpreadsAndSaves)
     test::MessageScript messages;
     EXPECT_TRUE(form->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
     EXPECT_EQ(store::Decimal::parse(store().scalar("SELECT unpay FROM st.inp WHERE tradeno = 'P2'")->toString())->rounded(0).units(), 200);
+    // Browsing, the calendar opens nothing.
+    if (form->pcondflag != 2)
+        form->cmdmenu()->abortClick();
+    ASSERT_EQ(form->pcondflag, 2);
+    calendar->click();
+    EXPECT_EQ(calendars, 2);
     form->release();
 }
 

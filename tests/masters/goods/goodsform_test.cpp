@@ -16,6 +16,9 @@
 #include "masters/goodssettings.h"
 #include "store/cursor.h"
 #include "store/datasession.h"
+#include "framework/controls.h"
+#include "framework/entryfields.h"
+#include "support/documentlayoutcheck.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -72,6 +75,32 @@ TEST_P(GoodsFormTest, ShowsStockDealersAndCostsBySettings)
         f->release();
     }
     g.rightsMode = M::PasswordsOff;
+}
+
+TEST_P(GoodsFormTest, StandsOnTheDocumentLayout)
+{
+    g.setmark("5", masters::m5_155_stock, "1");
+    auto f = open();
+    // The description takes the room under the fields; the unit buttons
+    // stand beside their units, the weight unit beside the weight.
+    QList<QPushButton*> helpers;
+    for (const char* b : {"copy", "stock", "desc12", "more", "zoom"})
+        helpers.append(f->button(b));
+    expectOnDocumentLayout(*f, f->field("desc2"), helpers);
+    EXPECT_EQ(f->button("unit1")->parentWidget(), f->field("punit1"));
+    EXPECT_EQ(f->button("unit2")->parentWidget(), f->field("punit2"));
+    EXPECT_EQ(f->field("gwunit")->parentWidget(), f->field("gw"));
+    EXPECT_EQ(f->field("gwunit")->findChild<QLineEdit*>()->toolTip(), QStringLiteral("重量單位,如KG"));
+    // Stock by warehouse is a picture with its tip.
+    EXPECT_TRUE(f->button("stock")->text().isEmpty());
+    EXPECT_FALSE(f->button("stock")->icon().isNull());
+    EXPECT_EQ(f->button("stock")->toolTip(), QStringLiteral("查詢各個分倉庫存"));
+    for (const char* b : {"unit1", "unit2"})
+        EXPECT_EQ(f->button(b)->toolTip(), QStringLiteral("抓出計量單位換算值"));
+    auto* help = f->findChild<framework::FHelp*>(QStringLiteral("fhelp1"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->ptopic, QStringLiteral("CH05"));
+    f->release();
 }
 
 TEST_P(GoodsFormTest, BlankCodeRefusedAndNewCodeSaved)

@@ -14,8 +14,10 @@
 #include "framework/matchlist.h"
 #include "masters/supssfmt.h"
 #include "store/cursor.h"
+#include "support/documentlayoutcheck.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -75,6 +77,36 @@ TEST_P(PartyFormTest, OpensOnAPassedCodeAndHoldsTheCallerIdPoll)
     EXPECT_EQ(g._xtelstatus, 0);
     EXPECT_EQ(count("st.sales", "salesno = 'E3'"), 1);
     staff->release();
+}
+
+TEST_P(PartyFormTest, BothFormsStandOnTheDocumentLayout)
+{
+    // The memo takes the room under the fields; the buttons that belong to a
+    // field stand beside it, the others are helpers; the help bar names CH04.
+    struct Case { const char* form; const char* memo; QStringList beside; QStringList helpers; };
+    for (const Case& c : {Case{"sup", "rem", {"addr_addressr", "addr_addressc", "addr_addresss", "cale_datadate"},
+                               {"copy", "mail", "sms", "msg", "dial"}},
+                          Case{"sales", "rem", {"addr_saddr", "cale_startdate", "cale_leftdate"}, {"zoom"}}}) {
+        SCOPED_TRACE(c.form);
+        std::unique_ptr<masters::PartyForm> f;
+        if (QLatin1String(c.form) == u"sup")
+            f = open<masters::SupForm>();
+        else
+            f = open<masters::SalesForm>();
+        QList<QPushButton*> helpers;
+        for (const QString& h : c.helpers)
+            helpers.append(f->button(h));
+        expectOnDocumentLayout(*f, f->field(QLatin1String(c.memo)), helpers);
+        for (const QString& b : c.beside) {
+            ASSERT_NE(f->button(b), nullptr) << b.toStdString();
+            const QString fieldName = b.mid(b.indexOf(u'_') + 1);
+            EXPECT_EQ(f->button(b)->parentWidget(), f->field(fieldName)) << b.toStdString();
+        }
+        auto* help = f->findChild<framework::FHelp*>(QStringLiteral("fhelp1"));
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->ptopic, QStringLiteral("CH04"));
+        f->release();
+    }
 }
 
 TEST_P(PartyFormTest, ShortNameAddressKeysAndDialList)
