@@ -120,6 +120,7 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
     regions->setToolbar(m_cmdmenu, m_pointer);
 
     QWidget* box = regions->body();
+    QWidget* dateField = nullptr;
     for (const Field& f : kHeader) {
         const QString field = QLatin1String(f.field);
         QWidget* w = nullptr;
@@ -137,6 +138,7 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
             if (field == u"datadate") {
                 entry->text1()->options.penablecalendar = true;
                 m_date = entry->text1();
+                dateField = entry;
             }
             if (QStringList{"cashpay", "checkpay", "dispay", "prepay", "backpay"}.contains(field))
                 connect(entry->text1(), &framework::EntryEdit::editingFinished, this, [this] { amountLeft(); });
@@ -209,8 +211,8 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
     received->setObjectName(QStringLiteral("paidbtn"));
     received->setFlat(true);
     received->setFocusPolicy(Qt::NoFocus);
-    // The month calendar sets the payment date while adding or editing.
-    auto* calendar = new QPushButton(this);
+    // The month calendar, beside the payment date, sets it while adding or editing.
+    auto* calendar = new QPushButton(dateField);
     calendar->setObjectName(QStringLiteral("calebtn"));
     calendar->setIcon(QIcon(env.picturesDir() + QStringLiteral("/calendar.png")));
     calendar->setFocusPolicy(Qt::NoFocus);
@@ -220,7 +222,8 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
         m_date->pick();
         refreshForm();
     });
-    for (QPushButton* b : {supplierQuery, m_load, m_spread, chequeButton, calendar, received})
+    dateField->layout()->addWidget(calendar);
+    for (QPushButton* b : {supplierQuery, m_load, m_spread, chequeButton, received})
         regions->addHelper(b);
     connect(chequeButton, &QPushButton::clicked, this, [this] { cheque(); });
     connect(m_load, &QPushButton::clicked, this, [this] { loadOpen(); });

@@ -444,6 +444,12 @@ TEST_P(ModelWindows, TheModelFormFitsTheScreenWithItsLineButtonsUnderTheLines)
     form.show();
     QCoreApplication::processEvents();
     EXPECT_GT(form.addLineButton->mapTo(&form, QPoint()).y(), form.linesGrid->mapTo(&form, QPoint()).y());
+    // The row buttons are the grids' pictures with their tips.
+    struct Row { QPushButton* button; const char* tip; };
+    for (const Row& r : {Row{form.addLineButton, "插入一行"}, Row{form.deleteLineButton, "刪除一行"}, Row{form.copyLineButton, "覆製一行"}}) {
+        EXPECT_TRUE(r.button->text().isEmpty());
+        EXPECT_EQ(r.button->toolTip(), QString::fromUtf8(r.tip));
+    }
     EXPECT_LT(form.saveButton->mapTo(&form, QPoint()).y(), form.linesGrid->mapTo(&form, QPoint()).y());
     if (const QByteArray dir = qgetenv("VN_SCREENSHOTS"); !dir.isEmpty())
         form.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("model.png")));

@@ -399,6 +399,20 @@ TEST_P(TransferWindows, EveryTransferFormFitsTheScreenWithItsToolbarOnTop)
         // The toolbar stands above the pages, inside the window.
         EXPECT_LT(save->mapTo(screen.get(), QPoint()).y(), pages->mapTo(screen.get(), QPoint()).y());
         EXPECT_LE(pages->mapTo(screen.get(), QPoint(pages->width(), 0)).x(), screen->width());
+        // The voucher lines' row buttons are the grids' pictures with their tips.
+        if (k.rowButtons) {
+            auto* form = dynamic_cast<accounting::TransferForm*>(screen.get());
+            ASSERT_NE(form, nullptr);
+            struct Row { QPushButton* button; const char* tip; };
+            for (const Row& r : {Row{form->insertLineButton, "插入一行"}, Row{form->deleteLineButton, "刪除一行"},
+                                 Row{form->copyLineButton, "覆製一行"}}) {
+                ASSERT_NE(r.button, nullptr);
+                EXPECT_TRUE(r.button->text().isEmpty());
+                EXPECT_EQ(r.button->toolTip(), QString::fromUtf8(r.tip));
+            }
+            pages->setCurrentIndex(1);
+            QCoreApplication::processEvents();
+        }
         if (const QByteArray dir = qgetenv("VN_SCREENSHOTS"); !dir.isEmpty())
             screen->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(k.form + QStringLiteral(".png")));
         screen->hide();

@@ -204,6 +204,35 @@ TEST_P(MasterScreen, ARecordKeyThatExistsIsRefusedAndAFailedSaveCanBeRepeated)
     EXPECT_EQ(count("st.ctm"), 2);
 }
 
+TEST_P(DocumentScreen, APartnerPassedInStartsANewDocumentWhenTheFormMayAdd)
+{
+    MessageScript msgs;
+    struct Case { QVariantList args; const char* started; };
+    for (const Case& c : {Case{{}, ""}, Case{{5, 1}, ""}, Case{{5, 1, "   "}, ""}, Case{{5, 1, " C1 "}, "C1"}}) {
+        SCOPED_TRACE(c.args.value(2).toString().toStdString());
+        test::DocScreen screen(*env);
+        ASSERT_TRUE(screen.start(c.args));
+        const bool started = *c.started != 0;
+        EXPECT_EQ(screen.cmdmenu->newForPartner(c.args, *screen.outp(), QStringLiteral("ctmno")), QString::fromUtf8(c.started));
+        EXPECT_EQ(screen.pcondflag, started ? 1 : 2);
+        if (started) {
+            EXPECT_EQ(screen.outp()->value("ctmno").toString().trimmed(), QString::fromUtf8(c.started));
+            screen.cmdmenu->abortClick();
+        }
+    }
+    // Without the right to add, nothing starts and nothing is written.
+    g.setmark(QString(), core::m40_password, "1");
+    g.setmark("2", core::m2_346_loginmode, "1");
+    core::fixRightsMode(g);
+    g.setUr(5, 1, "1011011111");
+    test::DocScreen screen(*env);
+    screen.function = MenuPosition{5, 1};
+    ASSERT_TRUE(screen.start({5, 1, "C1"}));
+    EXPECT_TRUE(screen.cmdmenu->newForPartner({5, 1, "C1"}, *screen.outp(), QStringLiteral("ctmno")).isEmpty());
+    EXPECT_EQ(screen.pcondflag, 2);
+    EXPECT_EQ(count("st.outp"), 0);
+}
+
 TEST_P(DocumentScreen, HeaderAndLinesSaveInOneTransaction)
 {
     MessageScript msgs;

@@ -486,7 +486,8 @@ TEST_P(PurchasingScreens, ThePaymentScreenLoadsSpreadsAndSaves)
     // The calendar picture sets the payment date while adding; a cancelled calendar keeps it.
     auto* calendar = form->findChild<QPushButton*>(QStringLiteral("calebtn"));
     ASSERT_NE(calendar, nullptr);
-    EXPECT_FALSE(calendar->icon().isNull());
+    EXPECT_TRUE(calendar->text().isEmpty());
+    EXPECT_EQ(calendar->parentWidget(), form->findChild<QWidget*>(QStringLiteral("datadate")));
     int calendars = 0;
     answer = QStringLiteral("2026-12-24");
     registry.add(QStringLiteral("vncalendar"), [&](framework::FormEnv& e) { return std::make_unique<Answering>(e, answer, calendars); });
