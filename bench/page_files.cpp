@@ -19,7 +19,6 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -158,11 +157,4 @@ BENCHMARK(BM_InflateFloor)->Name("InflateFloor/past")->Arg(1)->Unit(benchmark::k
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

@@ -22,6 +22,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include <xlsxwriter.h>
@@ -453,21 +454,15 @@ private:
         case State::Tag:
             return tagByte(c);
         case State::Comment:
-            m_tail = (m_tail << 8) | uchar(c);
-            if ((m_tail & 0xffffff) == 0x2d2d3e)   // "-->"
-                m_state = State::Text;
+            endsAt(c, "-->");
             return true;
         case State::CData:
             if (m_inItem && ++m_itemBytes > kMaxItemTextBytes)
                 m_tooLong = true;
-            m_tail = (m_tail << 8) | uchar(c);
-            if ((m_tail & 0xffffff) == 0x5d5d3e)   // "]]>"
-                m_state = State::Text;
+            endsAt(c, "]]>");
             return true;
         case State::Instruction:
-            m_tail = (m_tail << 8) | uchar(c);
-            if ((m_tail & 0xffff) == 0x3f3e)   // "?>"
-                m_state = State::Text;
+            endsAt(c, "?>");
             return true;
         case State::Declaration:
             if (c == '[')
@@ -479,6 +474,18 @@ private:
             return true;
         }
         return true;
+    }
+
+    // Back to the text once the last bytes read are `end`.
+    void endsAt(char c, std::string_view end)
+    {
+        m_tail = (m_tail << 8) | uchar(c);
+        quint32 want = 0;
+        for (char e : end)
+            want = (want << 8) | uchar(e);
+        const quint32 mask = end.size() >= 4 ? ~0u : (1u << (8 * end.size())) - 1;
+        if ((m_tail & mask) == want)
+            m_state = State::Text;
     }
 
     // A byte inside an element's tag; at its end, whether an item's text begins or ends.

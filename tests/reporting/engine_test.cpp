@@ -18,6 +18,15 @@ using store::Decimal;
 
 namespace {
 
+// A file of the report home holding `bytes`; its path.
+QString writeBytes(test::ReportHome& home, const QString& name, const QByteArray& bytes)
+{
+    QFile f(home.path(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return f.fileName();
+}
+
 class MapScope : public ExprScope {
 public:
     QVariantMap values;
@@ -500,12 +509,7 @@ TEST(ReportLayout, RefusesLengthsOutOfRangeWithTheLine)
 TEST(ReportEngine, PageFilesRefuseBombsAndValuesOutOfRange)
 {
     test::ReportHome home;
-    auto writeFile = [&](const QString& name, const QByteArray& bytes) {
-        QFile f(home.path(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return f.fileName();
-    };
+    auto writeFile = [&](const QString& name, const QByteArray& bytes) { return writeBytes(home, name, bytes); };
     // A body claiming a small length that inflates to 16 MB, and one claiming 4 GB.
     QByteArray bomb = qCompress(QByteArray(16 * 1024 * 1024, 'a'), 1);
     bomb[0] = 0, bomb[1] = 0, bomb[2] = 0x10, bomb[3] = 0;
@@ -538,12 +542,7 @@ TEST(ReportEngine, PageFilesRefuseBombsAndValuesOutOfRange)
 TEST(ReportEngine, PageFilesReadTheSameWithLongRunsOfBlanks)
 {
     test::ReportHome home;
-    auto writeFile = [&](const QString& name, const QByteArray& bytes) {
-        QFile f(home.path(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return f.fileName();
-    };
+    auto writeFile = [&](const QString& name, const QByteArray& bytes) { return writeBytes(home, name, bytes); };
     // Blanks between the elements (a long run, lines in it) are nothing to the
     // pages; an item's own blanks, a comment and a CDATA text stand as they are.
     const QByteArray run = QByteArray(3 * 1024 * 1024, ' ') + QByteArray(5000, '\n') + QByteArray(1024 * 1024, '\t');
@@ -579,12 +578,7 @@ TEST(ReportEngine, PageFilesReadTheSameWithLongRunsOfBlanks)
 TEST(ReportEngine, PageFilesRefuseAnItemTextPastWhatAPageShows)
 {
     test::ReportHome home;
-    auto writeFile = [&](const QString& name, const QByteArray& bytes) {
-        QFile f(home.path(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return f.fileName();
-    };
+    auto writeFile = [&](const QString& name, const QByteArray& bytes) { return writeBytes(home, name, bytes); };
     const QByteArray longText = QByteArrayLiteral("<?xml version=\"1.0\"?>\n<vnpages version=\"1\" width=\"210\" height=\"297\"><page>"
                                                   "<item kind=\"text\" x=\"0\" y=\"0\" w=\"1\" h=\"5\">")
         + QByteArray(17 * 1024 * 1024, ' ') + QByteArrayLiteral("</item></page></vnpages>\n");
