@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -90,6 +91,10 @@ TEST_P(GoodsFormTest, StandsOnTheDocumentLayout)
     EXPECT_EQ(f->button("unit1")->parentWidget(), f->field("punit1"));
     EXPECT_EQ(f->button("unit2")->parentWidget(), f->field("punit2"));
     EXPECT_EQ(f->field("gwunit")->parentWidget(), f->field("gw"));
+    QStringList besideRate;
+    for (const QLabel* l : f->field("discrate")->findChildren<QLabel*>())
+        besideRate.append(l->text());
+    EXPECT_EQ(besideRate, (QStringList{QStringLiteral("折        數"), QStringLiteral("％")}));
     EXPECT_EQ(f->field("gwunit")->findChild<QLineEdit*>()->toolTip(), QStringLiteral("重量單位,如KG"));
     // Stock by warehouse is a picture with its tip.
     EXPECT_TRUE(f->button("stock")->text().isEmpty());
