@@ -385,6 +385,16 @@ protected:
                 m_filled = n;
                 m_at = 0;
             }
+            // A run of blanks already past what is kept goes by at once.
+            if (m_state == State::Text && !m_inItem && m_run > kKeptBlanks) {
+                qint64 i = m_at;
+                for (; i < m_filled && blank(m_in[i]); ++i)
+                    m_droppedLines += m_in[i] == '\n';
+                m_run += i - m_at;
+                m_at = i;
+                if (m_at >= m_filled)
+                    continue;
+            }
             const char c = m_in[m_at++];
             if (keep(c)) {
                 data[out++] = c;
