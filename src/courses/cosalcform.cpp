@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 
 namespace vn::courses {
 
@@ -36,10 +37,6 @@ namespace {
 
 const QString kHeader = QStringLiteral("cosalc_v");
 const QString kLines = QStringLiteral("cositem_v");
-
-// Settings string 5: "0" hides the prepayment and the instalment buttons.
-constexpr int m5_147_prepay = 147;
-constexpr int m5_151_instal = 151;
 
 enum class Entry { Text, Lookup, Date, Shown, PriceType, Currency, TaxKind, Memo, Amount };
 
@@ -132,6 +129,16 @@ CosalcForm::CosalcForm(framework::FormEnv& env)
         refreshForm();
         focusObject(typed ? QStringLiteral("form1.salcno.text1") : QStringLiteral("form1.datadate.text1"));
     };
+    // A posted sales document: the edit goes on, but what reaches the
+    // document will not be saved; the user hears it before typing.
+    m_cmd->beforeEdit = [this]() {
+        auto notice = m_order->editNotice();
+        if (!told(notice.status()))
+            return false;
+        if (!notice->isEmpty())
+            core::msgbox(g(), *notice);
+        return true;
+    };
     m_cmd->beforeDelete = [this]() {
         if (!told(m_order->mayDelete()))
             return false;
@@ -190,8 +197,12 @@ void CosalcForm::buildHeader()
             key->rule().pshowkey = QLatin1String(f.key);
             key->rule().pmainkey = name == u"salcno";
             key->text1()->bind(kHeader, name);
-            if (name == u"ctmno")
-                connect(key->text1(), &framework::LookupEdit::validated, this, [this](const QString&) { refreshForm(); });
+            if (name == u"ctmno") {
+                // The order's own check (member cards, validity) replaces the field's.
+                key->text1()->checkOnLeave = false;
+                key->text1()->setMaxLength(30);
+                key->text1()->installEventFilter(this);
+            }
             if (name == u"salesno")
                 connect(key->text1(), &QLineEdit::textEdited, this, &CosalcForm::showCustomer);
             w = key;
@@ -212,6 +223,12 @@ void CosalcForm::buildHeader()
                     combo->addItem(cut(q->value(0)));
             }
             combo->bind(kHeader, name);
+            if (f.entry == Entry::Currency)
+                connect(combo, &QComboBox::activated, this, [this]() {
+                    if (editing())
+                        told(m_order->currencyLeft());
+                    refreshForm();
+                });
             h->addWidget(combo, 1);
             w = row;
             break;
@@ -409,8 +426,10 @@ void CosalcForm::cellLeft(int row, int column)
         told(m_order->discountLeft(row));
     else if (name == u"tradeqty")
         told(m_order->lineChanged(row));
-    if (name == u"tradeqty" || name == u"saleprice" || name == u"saleprice2" || name == u"discrate")
-        told(m_order->recomputeTotals());
+    // The quantity and the net price move the totals as they are shown
+    // while typing; the save and a tax type chosen round the tax.
+    if (name == u"tradeqty" || name == u"saleprice")
+        told(m_order->liveTotals());
     refreshForm();
 }
 
@@ -439,6 +458,55 @@ void CosalcForm::buildButtons()
         ->setVisible(g().getNmark(QStringLiteral("5"), m5_147_prepay, 1) != u"0");
     addButton(QStringLiteral("instbtn"), QStringLiteral("分期"), QStringLiteral("coscpay"), &CosalcForm::instalments)
         ->setVisible(g().getNmark(QStringLiteral("5"), m5_151_instal, 1) != u"0");
+    addButton(QStringLiteral("salebtn"), QStringLiteral("銷貨(&X)"), QString(), &CosalcForm::convert);
+}
+
+void CosalcForm::convert()
+{
+    const QString number = m_order->header().hasCurrent() ? cut(m_order->header().value(QStringLiteral("salcno"))) : QString();
+    if (editing()) {
+        core::msgbox(g(), QStringLiteral("S 新增或修改狀態，無法轉銷貨單"));
+        return;
+    }
+    if (number.isEmpty())
+        return;
+    writeLog(number, QStringLiteral("Scmdbtn6"));
+    auto made = m_order->convert();
+    refreshForm();
+    if (!made) {
+        told(made.status());
+        return;
+    }
+    core::msgbox(g(), QStringLiteral("S 存檔完成,成功 銷貨單號為:") + *made);
+}
+
+bool CosalcForm::customerLeft()
+{
+    auto* key = qobject_cast<framework::FGetKey*>(field(QStringLiteral("ctmno")));
+    if (!key || !editing())
+        return true;
+    // A value the picker answered is taken without a check.
+    if (pfuture2.toString() == u"WINDOWS") {
+        pfuture2 = QString();
+        refreshForm();
+        return true;
+    }
+    auto answer = m_order->customerLeft(key->text1()->text());
+    if (!told(answer.status()))
+        return false;
+    if (!answer->message.isEmpty())
+        core::msgbox(g(), answer->message);
+    refreshForm();
+    return answer->accepted;
+}
+
+bool CosalcForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut)
+        if (auto* key = qobject_cast<framework::FGetKey*>(field(QStringLiteral("ctmno"))); key && watched == key->text1())
+            if (!customerLeft())
+                QTimer::singleShot(0, key->text1(), [edit = key->text1()] { edit->setFocus(Qt::OtherFocusReason); });
+    return StdForms::eventFilter(watched, event);
 }
 
 void CosalcForm::enableByRegistry()

@@ -5,7 +5,9 @@
 // only with main 278 "1"), the fourteen line columns over `cositem_v`, and
 // the buttons: the customer query "...", the calendar, "付款" (browse mode,
 // after its four checks), "預收" (browse mode; hidden by 5:147 "0"),
-// "分期" (hidden by 5:151 "0") and "明細" of a line. A button whose window
+// "分期" (hidden by 5:151 "0"), "銷貨" (the order's sales document, made by
+// hand) and "明細" of a line. 修改 first tells when the order's sales
+// document is posted. A button whose window
 // is not registered shows disabled.
 //
 // Opened with (pad, bar, customer): a non-blank customer starts a new
@@ -66,10 +68,14 @@ public:
     void instalments();      // "分期"
     void lineRows();         // "明細" of the current line
     void taxDialog();        // a right click on the tax box: `getotax`
+    void convert();          // "銷貨": the stored order's sales document
+    // Leaving the customer field: false keeps the focus there.
+    bool customerLeft();
     // Leaving a grid cell (row from 1, grid column from 1) runs its rule.
     void cellLeft(int row, int column);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     store::Status openData() override;
     void load() override;
     void afterStart(const QVariantList& args) override;

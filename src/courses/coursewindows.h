@@ -10,6 +10,7 @@
 
 #include <array>
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -84,6 +85,22 @@ public:
     explicit PcobomForm(framework::FormEnv& env);
     store::Result<masters::StockReport> build() override;
     QLineEdit* code;
+
+protected:
+    void afterStart(const QVariantList& args) override;
+};
+
+// `pcosalc` (療程 + "訂單資料列印"): the order on screen, its number shown
+// read only; ticking 療程 + "訂購明細" prints its services (`rpcosalc2`)
+// instead of its lines (`rpcosalc`). It has the order form's print and
+// adjust rights.
+class PcosalcForm : public masters::StockReportWindow {
+    Q_OBJECT
+public:
+    explicit PcosalcForm(framework::FormEnv& env);
+    store::Result<masters::StockReport> build() override;
+    QLineEdit* number;
+    QCheckBox* details;
 
 protected:
     void afterStart(const QVariantList& args) override;

@@ -7,11 +7,16 @@
 #include "core/numberingkinds.h"
 #include "courses/courseorder.h"
 #include "courses/ledger.h"
+#include "reporting/render.h"
+#include "reporting/xreport.h"
 #include "store/datasession.h"
 #include "store/transaction.h"
 #include "trade/documentkinds.h"
 #include "trade/tradedoc.h"
 #include "trade/traderules.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -270,6 +275,247 @@ TEST_P(CourseOrderTest, WithoutConversionNoDocumentIsMade)
     EXPECT_EQ(scalarText("SELECT COUNT(*) FROM st.outp"), "0");
     EXPECT_EQ(scalarText("SELECT tradeno FROM oi.cosalc"), "");
     expectLedgerSound();
+}
+
+TEST_P(CourseOrderTest, ConvertingByHandMakesTheDocumentTheLinkStockAndCreditTogether)
+{
+    g().setmark({}, courses::m340_cosalcsale, "1");
+    g()._xtoday = QDate(2026, 3, 20);   // the document is dated the working day
+    const QString no = savedOrder();
+    ASSERT_EQ(scalarText("SELECT COUNT(*) FROM st.outp"), "0");
+
+    // Typed or unknown sales numbering is refused before anything is touched.
+    for (const char* mode : {"1", "4"}) {
+        SCOPED_TRACE(mode);
+        g().setmark({}, core::m241_outpmode, mode);
+        const QString before = snapshot();
+        auto refused = order->convert();
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.message(), QString::fromUtf8("S使用此功能，銷貨單號不可為自訂"));
+        EXPECT_EQ(snapshot(), before);
+    }
+    g().setmark({}, core::m241_outpmode, "0");
+
+    // While the order is being edited it is not converted.
+    ASSERT_TRUE(order->header().setValue("remark", "改一下"));
+    auto editing = order->convert();
+    ASSERT_FALSE(editing);
+    EXPECT_EQ(editing.message(), QString::fromUtf8("S 新增或修改狀態，無法轉銷貨單"));
+    order->undo();
+
+    auto made = order->convert();
+    ASSERT_TRUE(made) << made.message().toStdString();
+    EXPECT_EQ(scalarText("SELECT tradeno FROM oi.cosalc"), *made);
+    EXPECT_EQ(order->header().value("tradeno").toString().trimmed(), *made);   // the screen shows the link
+    EXPECT_EQ(scalarText("SELECT salcno || '/' || tradenosc FROM st.outp WHERE tradeno = :t", {{"t", *made}}), no + '/' + no);
+    EXPECT_EQ(store().scalar("SELECT tradedate FROM st.outp")->toDate(), QDate(2026, 3, 20));
+    EXPECT_EQ(number("SELECT quantity FROM st.goods WHERE goodno = 'G1'"), Decimal(6));
+    EXPECT_EQ(number("SELECT usecredit FROM st.ctm"), number("SELECT tamount FROM st.outp"));
+    expectLedgerSound();
+
+    // A second conversion names the document to delete first.
+    const QString converted = snapshot();
+    auto again = order->convert();
+    ASSERT_FALSE(again);
+    EXPECT_EQ(again.message(), QString::fromUtf8("S 請先刪除銷貨單") + *made + QString::fromUtf8("才可重轉"));
+    EXPECT_EQ(snapshot(), converted);
+
+    // A document that vanished is made anew under the next number.
+    ASSERT_TRUE(store().run("DELETE FROM st.opitem"));
+    ASSERT_TRUE(store().run("DELETE FROM st.outp"));
+    ASSERT_TRUE(store().run("UPDATE st.ctm SET usecredit = 0"));
+    ASSERT_TRUE(store().run("UPDATE st.goods SET quantity = 10"));
+    auto anew = order->convert();
+    ASSERT_TRUE(anew) << anew.message().toStdString();
+    EXPECT_NE(*anew, *made);
+    EXPECT_EQ(scalarText("SELECT tradeno FROM oi.cosalc"), *anew);
+    expectLedgerSound();
+
+    // Another document carrying the order stops it; so does an order without lines.
+    ASSERT_TRUE(store().run("UPDATE oi.cosalc SET tradeno = ''"));
+    ASSERT_TRUE(order->goTo(no));
+    const QString carried = snapshot();
+    auto carriedElsewhere = order->convert();
+    ASSERT_FALSE(carriedElsewhere);
+    EXPECT_TRUE(carriedElsewhere.message().contains(*anew)) << carriedElsewhere.message().toStdString();
+    EXPECT_EQ(snapshot(), carried);
+    add("oi.cosalc", {{"salcno", "E0001"}, {"ctmno", "K1"}, {"datadate", QDate(2026, 3, 1)}});
+    ASSERT_TRUE(order->goTo("E0001"));
+    auto empty = order->convert();
+    ASSERT_FALSE(empty);
+    EXPECT_EQ(scalarText("SELECT tradeno FROM oi.cosalc WHERE salcno = 'E0001'"), "");
+}
+
+TEST_P(CourseOrderTest, EditingAnOrderWhoseDocumentIsPostedTellsTheVoucherFirst)
+{
+    savedOrder();
+    auto none = order->editNotice();
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->isEmpty());
+    ASSERT_TRUE(store().run("UPDATE st.outp SET accno = 'V0001'"));
+    auto posted = order->editNotice();
+    ASSERT_TRUE(posted);
+    EXPECT_TRUE(posted->contains("V0001")) << posted->toStdString();
+    // What does not reach the document still saves; what does is refused naming the voucher.
+    ASSERT_TRUE(order->header().setValue("remark", "只改備註"));
+    ASSERT_TRUE(order->save());
+    ASSERT_TRUE(order->lines().go(1));
+    ASSERT_TRUE(order->lines().setValue("tradeqty", QVariant::fromValue(Decimal(4))));
+    ASSERT_TRUE(order->lineChanged(1));
+    auto refused = order->save();
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.message().contains("V0001"));
+    expectLedgerSound();
+}
+
+TEST_P(CourseOrderTest, TheCustomerFieldTakesCodesAndCardsAndChecksValidity)
+{
+    add("st.ctm", {{"ctmno", "K2"}, {"ctmname", "過期"}, {"cardno", "CARD-0000000000000000000002"}, {"enddate", QDate(2026, 3, 9)}});
+    add("st.ctm", {{"ctmno", "K3"}, {"ctmname", "有效"}, {"cardno", "CARD3"}, {"enddate", QDate(2026, 3, 10)}});
+    const QString expired = QString::fromUtf8("S該客戶資格已超過有效日期");
+    struct Case {
+        const char* typed;
+        const char* cards;      // 4:399
+        const char* check;      // main 353
+        const char* validity;   // 4:400
+        bool accepted;
+        QString message;
+        const char* code;       // the header's customer afterwards
+    };
+    const Case cases[] = {
+        {"K3", "0", "1", "2", true, {}, "K3"},
+        {"K2", "0", "1", "2", false, expired, "K2"},
+        {"K2", "0", "1", "1", true, expired, "K2"},
+        {"K1", "0", "1", "2", false, expired, "K1"},   // no validity date at all
+        {"K2", "0", "0", "2", true, {}, "K2"},
+        {"K2", "0", "1", "0", true, {}, "K2"},
+        {"CARD3", "0", "0", "0", false, QString::fromUtf8("此資料不在檔內"), ""},
+        {"CARD3", "1", "0", "0", false, {}, "K3"},
+        {"CARD-0000000000000000000002", "1", "0", "0", false, {}, "K2"},
+        {"NOBODY", "1", "0", "0", false, QString::fromUtf8("S資料不在檔內"), ""},
+        {"  ", "0", "1", "2", true, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(c.cards);
+        order->undo();
+        ASSERT_TRUE(order->startNew());
+        g().setmark("4", trade::m4_399_cardno, c.cards);
+        g().setmark({}, courses::m353_expchkorder, c.check);
+        g().setmark("4", trade::m4_400_validity, c.validity);
+        auto answer = order->customerLeft(QString::fromUtf8(c.typed));
+        ASSERT_TRUE(answer) << answer.message().toStdString();
+        EXPECT_EQ(answer->accepted, c.accepted);
+        EXPECT_EQ(answer->message, c.message);
+        EXPECT_EQ(order->header().value("ctmno").toString().trimmed(), QString::fromLatin1(c.code));
+    }
+    order->undo();
+}
+
+TEST_P(CourseOrderTest, TotalsShownWhileTypingAreUnroundedAndTheSaveRoundsThem)
+{
+    ASSERT_TRUE(order->startNew());
+    ASSERT_TRUE(order->header().setValues({{"ctmno", "K1"}, {"taxmark", 1}}));
+    ASSERT_TRUE(order->addLine("C1", Decimal(1), Decimal(1050)));
+    ASSERT_TRUE(order->liveTotals());
+    EXPECT_EQ(trade::decimalOf(order->header().value("tax")), *Decimal::parse(u"52.5"));
+    EXPECT_EQ(trade::decimalOf(order->header().value("tamount")), *Decimal::parse(u"1102.5"));
+    ASSERT_TRUE(order->save());
+    EXPECT_EQ(number("SELECT tax FROM oi.cosalc"), Decimal(53));
+    EXPECT_EQ(number("SELECT tamount FROM oi.cosalc"), Decimal(1103));
+    // Tax included: no tax, the total is the amount.
+    ASSERT_TRUE(order->header().setValue("taxmark", 2));
+    ASSERT_TRUE(order->liveTotals());
+    EXPECT_EQ(trade::decimalOf(order->header().value("tax")), Decimal(0));
+    EXPECT_EQ(trade::decimalOf(order->header().value("tamount")), Decimal(1050));
+    order->undo();
+    expectLedgerSound();
+}
+
+TEST_P(CourseOrderTest, ARateOfZeroTakesTheCurrencysRate)
+{
+    add("st.currency", {{"curtype", "USD"}, {"exrate", QVariant::fromValue(*Decimal::parse(u"31.5"))}});
+    ASSERT_TRUE(order->startNew());
+    ASSERT_TRUE(order->header().setValues({{"curtype", "USD"}, {"exrate", QVariant::fromValue(Decimal(0))}}));
+    ASSERT_TRUE(order->currencyLeft());
+    EXPECT_EQ(trade::decimalOf(order->header().value("exrate")), *Decimal::parse(u"31.5"));
+    // A rate typed stays.
+    ASSERT_TRUE(order->header().setValue("exrate", QVariant::fromValue(Decimal(30))));
+    ASSERT_TRUE(order->currencyLeft());
+    EXPECT_EQ(trade::decimalOf(order->header().value("exrate")), Decimal(30));
+    order->undo();
+}
+
+TEST_P(CourseOrderTest, ALineGivenItsDefaultRowAtSaveTellsItInItsText)
+{
+    const QString no = savedOrder();
+    ASSERT_TRUE(order->copyLine(1));
+    ASSERT_TRUE(order->save());
+    EXPECT_EQ(scalarText("SELECT rem FROM oi.cositem WHERE salcno = :n AND line_no = 3", {{"n", no}}), QString::fromUtf8("臉部護理X3次"));
+    expectLedgerSound();
+}
+
+TEST_P(CourseOrderTest, ThePrintFillsItsPagesAndBothLayoutsRender)
+{
+    // Filler rows to a multiple of main 341: "***以下空白***" first, then blanks.
+    struct Case {
+        int rows, perPage, printed;
+    };
+    for (const Case c : {Case{7, 5, 10}, Case{4, 5, 5}, Case{10, 5, 10}, Case{7, 0, 7}, Case{0, 5, 0}}) {
+        SCOPED_TRACE(c.rows);
+        reporting::ReportTable t({store::FieldDef::of("cono", "C(10)"), store::FieldDef::of("coname", "C(100)")});
+        for (int i = 0; i < c.rows; ++i)
+            ASSERT_TRUE(t.appendRow({QString("C%1").arg(i), QString("n")}));
+        courses::fillPrintRows(t, c.perPage);
+        EXPECT_EQ(t.rowCount(), c.printed);
+        if (c.printed > c.rows) {
+            EXPECT_EQ(t.value(c.rows, u"coname").toString(), QString::fromUtf8("***以下空白***"));
+            for (int r = c.rows + 1; r < c.printed; ++r)
+                EXPECT_TRUE(t.value(r, u"coname").toString().trimmed().isEmpty());
+        }
+    }
+
+    const QString no = savedOrder();
+    g().setmark({}, courses::m341_coprnrows, " 5");
+    auto lines = courses::orderPrint(store(), g(), no, false);
+    ASSERT_TRUE(lines) << lines.message().toStdString();
+    EXPECT_EQ(lines->rows.rowCount(), 5);
+    EXPECT_EQ(lines->rows.value(0, u"coname").toString(), QString::fromUtf8("臉部護理"));
+    EXPECT_EQ(lines->rows.value(2, u"coname").toString(), QString::fromUtf8("***以下空白***"));
+    EXPECT_EQ(lines->variables.value("lcCtmname").toString(), QString::fromUtf8("王小明"));
+    EXPECT_EQ(lines->variables.value("lcTradeno").toString(), scalarText("SELECT tradeno FROM oi.cosalc"));
+    auto services = courses::orderPrint(store(), g(), no, true);
+    ASSERT_TRUE(services);
+    // The package's courses each name the package as their line's course.
+    QStringList pairs;
+    for (int r = 0; r < 3; ++r)
+        pairs << services->rows.value(r, u"cono1").toString().trimmed() + '>' + services->rows.value(r, u"cono").toString().trimmed();
+    EXPECT_EQ(pairs, QStringList({"C1>C1", "P1>C2", "P1>C3"}));
+    EXPECT_EQ(services->rows.rowCount(), 5);
+    EXPECT_FALSE(services->variables.contains("lnTamount"));
+    auto missing = courses::orderPrint(store(), g(), "NONE", false);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->rows.rowCount(), 0);
+    EXPECT_TRUE(missing->variables.value("lcCtmno").toString().isEmpty());
+
+    for (const auto& [layoutName, print] : {std::pair{"rpcosalc", &*lines}, std::pair{"rpcosalc2", &*services}}) {
+        SCOPED_TRACE(layoutName);
+        auto layout = reporting::openLayout(*home.session, QString::fromLatin1(layoutName));
+        ASSERT_TRUE(layout) << layout.message().toStdString();
+        reporting::ReportJob job;
+        job.rows = &print->rows;
+        job.variables = print->variables;
+        job.nTotpage = 1;
+        auto doc = reporting::runLayout(*home.session, job, *layout);
+        EXPECT_TRUE(doc->error().isEmpty()) << doc->error().toStdString();
+        EXPECT_EQ(doc->pageCount(), 1);
+        const QString pdf = home.path(QString::fromLatin1(layoutName) + ".pdf");
+        ASSERT_TRUE(reporting::writePdf(*doc, pdf));
+        EXPECT_GT(QFileInfo(pdf).size(), 0);
+        // VN_SCREEN_SHOTS=folder keeps the printed order to look at.
+        if (const QString shots = qEnvironmentVariable("VN_SCREEN_SHOTS"); !shots.isEmpty())
+            QFile::copy(pdf, shots + u'/' + QString::fromLatin1(layoutName) + QStringLiteral(".pdf"));
+    }
 }
 
 TEST_P(CourseOrderTest, LedgerCheckNamesEachCorruptedRow)

@@ -137,6 +137,9 @@ TEST_P(OrderScreenTest, AnOrderTypedAndSavedThroughTheScreenLandsWithItsRowsAndD
     ASSERT_TRUE(l.setValue("discrate", QVariant::fromValue(Decimal(85))));
     f->cellLeft(l.recno(), int(f->gridFields().indexOf("discrate")) + 1);
     EXPECT_EQ(trade::decimalOf(l.value("saleprice")), Decimal(680));
+    // The totals move when the net price (or the quantity) is left, not the discount.
+    EXPECT_EQ(trade::decimalOf(h.value("amount")), Decimal(1600));
+    f->cellLeft(l.recno(), int(f->gridFields().indexOf("saleprice")) + 1);
     EXPECT_EQ(trade::decimalOf(h.value("amount")), Decimal(1360));
     // A copied line takes a key of its own.
     ASSERT_TRUE(f->order().copyLine(1));
