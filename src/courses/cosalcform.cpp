@@ -104,8 +104,8 @@ QString cut(const QVariant& v) { return v.toString().trimmed(); }
 
 } // namespace
 
-CosalcForm::CosalcForm(framework::FormEnv& env)
-    : StdForms(env, QStringLiteral("cosalc")), m_order(std::make_unique<CourseOrder>(env.g, session()))
+CosalcForm::CosalcForm(framework::FormEnv& env, OrderForm form)
+    : StdForms(env, QStringLiteral("cosalc")), m_order(std::make_unique<CourseOrder>(env.g, session(), form))
 {
     setWindowTitle(industryCaption(g(), QStringLiteral("療程訂單管理系統")));
     pxytype = 2;
@@ -132,6 +132,8 @@ CosalcForm::CosalcForm(framework::FormEnv& env)
     // A posted sales document: the edit goes on, but what reaches the
     // document will not be saved; the user hears it before typing.
     m_cmd->beforeEdit = [this]() {
+        if (!told(m_order->mayEdit()))
+            return false;
         auto notice = m_order->editNotice();
         if (!told(notice.status()))
             return false;
@@ -142,7 +144,7 @@ CosalcForm::CosalcForm(framework::FormEnv& env)
     m_cmd->beforeDelete = [this]() {
         if (!told(m_order->mayDelete()))
             return false;
-        return core::msgbox(g(), QStringLiteral("Y 是否確定刪除")) == 6;
+        return core::msgbox(g(), earlier() ? QStringLiteral("Y是否確定刪除?") : QStringLiteral("Y 是否確定刪除")) == 6;
     };
     m_cmd->seekprg = [this]() { query(); };
     m_cmd->printprg = [this]() {
@@ -184,8 +186,16 @@ void CosalcForm::buildHeader()
     QWidget* box = layout.body();
     const bool currencies = g().getmark(trade::m278_currency, 1) == u"1";
     const core::NumberPictures pictures = core::numberPictures(g());
-    for (const HeaderField& f : kHeaderFields) {
+    for (HeaderField f : kHeaderFields) {
         const QString name = QLatin1String(f.field);
+        // The earlier form has no doctor; its department and project are
+        // plain texts shown with the currency fields.
+        if (earlier() && name == u"dsalesno")
+            continue;
+        if (earlier() && (name == u"deptno" || name == u"caseno")) {
+            f.entry = Entry::Text;
+            f.currencyOnly = true;
+        }
         const QString caption = industryCaption(g(), QString::fromUtf8(f.caption));
         QWidget* w = nullptr;
         int span = 1;
@@ -197,7 +207,9 @@ void CosalcForm::buildHeader()
             key->rule().pshowkey = QLatin1String(f.key);
             key->rule().pmainkey = name == u"salcno";
             key->text1()->bind(kHeader, name);
-            if (name == u"ctmno") {
+            if (name == u"ctmno" && earlier()) {
+                connect(key->text1(), &framework::LookupEdit::validated, this, [this](const QString&) { refreshForm(); });
+            } else if (name == u"ctmno") {
                 // The order's own check (member cards, validity) replaces the field's.
                 key->text1()->checkOnLeave = false;
                 key->text1()->setMaxLength(30);
@@ -648,6 +660,10 @@ void CosalcForm::lineRows()
 {
     if (!m_order->lines().hasCurrent() || !env().registry || !env().registry->contains(QStringLiteral("cosalci")))
         return;
+    // The earlier form asks first about a line of no quantity.
+    if (earlier() && editing() && trade::decimalOf(m_order->lines().value(QStringLiteral("tradeqty"))).isZero()
+        && core::msgbox(g(), QStringLiteral("Y 目前數量輸入為「0」，是否繼續")) != 6)
+        return;
     env().registry->openModal(env(), QStringLiteral("cosalci"), {pcondflag, QVariant::fromValue(static_cast<QObject*>(this))});
     refreshForm();
 }
@@ -720,6 +736,8 @@ framework::BrowseListDesign courseOrderBrowseDesign()
 void registerCourseOrderScreens(framework::ScreenRegistry& registry)
 {
     registry.add(QStringLiteral("cosalc"), [](framework::FormEnv& e) { return std::make_unique<CosalcForm>(e); },
+                 framework::MenuPosition{kCoursePad, kCosalcBar});
+    registry.add(QStringLiteral("cosalc_temp"), [](framework::FormEnv& e) { return std::make_unique<CosalcForm>(e, OrderForm::Earlier); },
                  framework::MenuPosition{kCoursePad, kCosalcBar});
     registry.add(QStringLiteral("cosalci"), [](framework::FormEnv& e) { return std::make_unique<CosalciForm>(e); });
     // The order-number picker, the query window and its result list.

@@ -13,6 +13,12 @@
 // Opened with (pad, bar, customer): a non-blank customer starts a new
 // order for him, when the rights allow adding.
 //
+// `cosalc_temp`, the earlier form (no menu entry opens it): the same screen
+// over the earlier order engine, without the doctor, with department and
+// project as plain texts shown with the currency fields, the customer
+// checked only for being on file, and 修改 and 刪除 refused while the
+// order's sales document exists.
+//
 // `lookcosalcbrs` ("服務訂單資料瀏覽"): the navigator's browse list over every
 // order with its customer's and salesperson's names.
 
@@ -38,7 +44,7 @@ namespace vn::courses {
 class CosalcForm : public framework::StdForms {
     Q_OBJECT
 public:
-    explicit CosalcForm(framework::FormEnv& env);
+    explicit CosalcForm(framework::FormEnv& env, OrderForm form = OrderForm::Current);
     ~CosalcForm() override;
 
     CourseOrder& order() { return *m_order; }
@@ -88,6 +94,7 @@ private:
     void enableByRegistry();
     void showCustomer();
     bool editing() const { return pcondflag == 1 || pcondflag == 3; }
+    bool earlier() const { return m_order->form() == OrderForm::Earlier; }
     bool told(const store::Status& s) const;
     void goToAnswer(const QString& number);
 

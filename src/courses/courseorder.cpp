@@ -69,8 +69,8 @@ store::DocumentKind courseOrderKind(const core::Globals& g)
     return k;
 }
 
-CourseOrder::CourseOrder(core::Globals& g, store::DataSession& session)
-    : m_g(g), m_session(session), m_sale(trade::sale(g))
+CourseOrder::CourseOrder(core::Globals& g, store::DataSession& session, OrderForm form)
+    : m_g(g), m_session(session), m_sale(trade::sale(g)), m_form(form)
 {
     store::DocumentKind k = courseOrderKind(g);
     k.effects = [this](Store& st, const QString& number, int direction) -> Status {
@@ -835,10 +835,35 @@ Result<QString> CourseOrder::editNotice()
         .arg(tradeno, textOf(*accno));
 }
 
+// The earlier form's order is frozen while the document it was converted
+// into exists.
+Status CourseOrder::refusedFrozen(Store& st, const QString& number, bool deleting)
+{
+    if (m_form != OrderForm::Earlier)
+        return Status::ok();
+    auto doc = st.scalar(QStringLiteral("SELECT MIN(o.tradeno) FROM oi.cosalc h JOIN st.outp o ON o.tradeno = h.tradeno WHERE h.salcno = :n"),
+                         {{QStringLiteral("n"), number}});
+    if (!doc)
+        return doc.status();
+    if (doc->isNull() || textOf(*doc).isEmpty())
+        return Status::ok();
+    return Status::fail(QStringLiteral("S 請先刪除銷貨單") + textOf(*doc)
+                        + (deleting ? QStringLiteral("才可刪除此單據") : QStringLiteral("才可修改此單據")));
+}
+
+Status CourseOrder::mayEdit()
+{
+    if (!header().hasCurrent() || header().state() == RowState::Appended)
+        return Status::ok();
+    return refusedFrozen(m_session.store(), textOf(header().oldValue(QStringLiteral("salcno"))), false);
+}
+
 Status CourseOrder::mayDelete()
 {
     if (!header().hasCurrent() || header().state() == RowState::Appended)
         return Status::ok();
+    if (Status s = refusedFrozen(m_session.store(), textOf(header().oldValue(QStringLiteral("salcno"))), true); !s)
+        return s;
     return guardDelete(m_session.store(), textOf(header().oldValue(QStringLiteral("salcno"))));
 }
 
@@ -874,13 +899,28 @@ Status CourseOrder::writeDependents(Store& st, const QString& number)
                     return s;
     if (Status s = guardUsed(st, number); !s)
         return s;
+    // Converted at another station meanwhile: the earlier form's order is frozen now.
+    if (Status s = refusedFrozen(st, number, false); !s)
+        return s;
     if (Status s = m_rows->tableupdate(true, false); !s)
         return s;
     if (Status s = m_pays->tableupdate(true, false); !s)
         return s;
-    if (m_g.getmark(m340_cosalcsale, 1) == u"0")
+    if (m_g.getmark(m340_cosalcsale, 1) != u"0")
+        return Status::ok();
+    if (m_form == OrderForm::Current)
         return syncSalesDocument(st, number);
-    return Status::ok();
+    // The earlier form converts an order not linked to a document once, in
+    // the save's own transaction, and never touches the document again (a
+    // vanished one is made anew by hand, "銷貨").
+    auto stored = st.exec(QStringLiteral("SELECT h.tradeno, (SELECT COUNT(*) FROM oi.cositem i WHERE i.salcno = h.salcno)"
+                                         " FROM oi.cosalc h WHERE h.salcno = :n"),
+                          {{QStringLiteral("n"), number}});
+    if (!stored)
+        return stored.status();
+    if (!stored->next() || stored->value(1).toInt() == 0 || !textOf(stored->value(0)).isEmpty())
+        return Status::ok();
+    return makeSalesDocument(st, number, QString(), m_g._xtoday).status();
 }
 
 // A balance row may not lose sessions that were used: the used quantity is
@@ -949,12 +989,15 @@ Status CourseOrder::guardDelete(Store& st, const QString& number)
 
 Status CourseOrder::removeDependents(Store& st, const QString& number)
 {
+    if (Status s = refusedFrozen(st, number, true); !s)
+        return s;
     if (Status s = guardDelete(st, number); !s)
         return s;
     auto tradeno = st.scalar(QStringLiteral("SELECT tradeno FROM oi.cosalc WHERE salcno = :n"), {{QStringLiteral("n"), number}});
     if (!tradeno)
         return tradeno.status();
-    if (!textOf(*tradeno).isEmpty())
+    // The earlier form's document is gone already (it refuses otherwise).
+    if (!textOf(*tradeno).isEmpty() && m_form == OrderForm::Current)
         if (Status s = dropSalesDocument(st, number, textOf(*tradeno)); !s)
             return s;
     for (const char* table : {"oi.cositem2", "oi.coscpay"})
@@ -1067,9 +1110,10 @@ Status CourseOrder::writeSalesDocument(Store& st, const QString& number, const Q
     if (fresh) {
         QVariantMap dated = p;
         dated.insert(QStringLiteral("d"), *fresh);
+        dated.insert(QStringLiteral("earlier"), m_form == OrderForm::Earlier ? 1 : 0);
         if (Status s = st.run(QStringLiteral("INSERT INTO st.outp (tradeno, salcno, tradenosc, ctmno, tradedate, taxmark, amount, tax, tamount,"
                                              " salesno, curtype, exrate, deptno, caseno)"
-                                             " SELECT :t, salcno, salcno, ctmno, :d, taxmark, amount, tax, tamount, salesno, curtype,"
+                                             " SELECT :t, salcno, CASE WHEN :earlier = 1 THEN '' ELSE salcno END, ctmno, :d, taxmark, amount, tax, tamount, salesno, curtype,"
                                              " exrate, deptno, caseno FROM oi.cosalc WHERE salcno = :n"),
                               dated);
             !s)

@@ -92,9 +92,17 @@ struct VisitOrder {
 // customer, no lines, or a course not on file.
 store::Result<QString> writeVisitOrder(store::Store& st, const core::Globals& g, const VisitOrder& order);
 
+// The order form the engine serves: the current one keeps the sales
+// document in step with every save; the earlier one (`cosalc_temp`) makes it
+// once and then freezes the order: while its document exists the order is
+// neither edited nor deleted, and its document carries the order in
+// `salcno` only (no `tradenosc`).
+enum class OrderForm { Current, Earlier };
+
 class CourseOrder {
 public:
-    CourseOrder(core::Globals& g, store::DataSession& session);
+    CourseOrder(core::Globals& g, store::DataSession& session, OrderForm form = OrderForm::Current);
+    OrderForm form() const { return m_form; }
     ~CourseOrder();
     CourseOrder(const CourseOrder&) = delete;
     CourseOrder& operator=(const CourseOrder&) = delete;
@@ -239,6 +247,9 @@ public:
     // posted, so only changes that do not reach the document can be saved.
     // Empty when there is nothing to tell.
     store::Result<QString> editNotice();
+    // Whether the stored order may be edited: the earlier form refuses while
+    // its document exists ("S 請先刪除銷貨單" N "才可修改此單據").
+    store::Status mayEdit();
     // Whether the stored order may be deleted, read from the store: the
     // same refusals the delete makes again inside its transaction.
     store::Status mayDelete();
@@ -255,6 +266,7 @@ private:
     store::Status cleanAndStamp();
     store::Status guardUsed(store::Store& st, const QString& number);
     store::Status guardDelete(store::Store& st, const QString& number);
+    store::Status refusedFrozen(store::Store& st, const QString& number, bool deleting);
     store::Status syncSalesDocument(store::Store& st, const QString& number);
     store::Result<bool> documentDiffers(store::Store& st, const QString& number, const QString& tradeno);
     store::Result<QString> makeSalesDocument(store::Store& st, const QString& number, QString tradeno, const QDate& date);
@@ -273,6 +285,7 @@ private:
     store::Cursor* m_rows = nullptr;
     store::Cursor* m_pays = nullptr;
     bool m_removing = false;
+    OrderForm m_form;
 };
 
 } // namespace vn::courses

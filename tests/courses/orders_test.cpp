@@ -23,6 +23,7 @@
 using namespace vn;
 using courses::CourseOrder;
 using store::Decimal;
+using store::Status;
 
 namespace {
 
@@ -61,6 +62,14 @@ protected:
         auto saved = order->save();
         EXPECT_TRUE(saved) << saved.message().toStdString();
         return saved ? *saved : QString();
+    }
+    // The engine of the other order form over a session of its own.
+    void reopen(courses::OrderForm form)
+    {
+        order.reset();
+        session = std::make_unique<store::DataSession>(store());
+        order = std::make_unique<CourseOrder>(g(), *session, form);
+        ASSERT_TRUE(order->open());
     }
     QStringList rowsOf(const QString& sql, const QVariantMap& p = {}) { return firstColumn(sql, p); }
     void expectLedgerSound()
@@ -344,6 +353,71 @@ TEST_P(CourseOrderTest, ConvertingByHandMakesTheDocumentTheLinkStockAndCreditTog
     auto empty = order->convert();
     ASSERT_FALSE(empty);
     EXPECT_EQ(scalarText("SELECT tradeno FROM oi.cosalc WHERE salcno = 'E0001'"), "");
+}
+
+TEST_P(CourseOrderTest, TheEarlierFormConvertsOnceAndFreezesTheOrderWhileItsDocumentExists)
+{
+    ASSERT_NO_FATAL_FAILURE(reopen(courses::OrderForm::Earlier));
+    const QString no = savedOrder();
+    // Converted in the save's transaction, the document carrying the order in salcno only.
+    const QString tradeno = scalarText("SELECT tradeno FROM oi.cosalc");
+    ASSERT_FALSE(tradeno.isEmpty());
+    EXPECT_EQ(scalarText("SELECT salcno || '/' || tradenosc FROM st.outp"), no + '/');
+    EXPECT_EQ(number("SELECT quantity FROM st.goods WHERE goodno = 'G1'"), Decimal(6));
+    // The stock per warehouse moves with the total, by the same sale kind.
+    EXPECT_EQ(number("SELECT COALESCE(SUM(quantity), 0) FROM st.dgoods WHERE goodno = 'G1'"), Decimal(-4));
+    expectLedgerSound();
+
+    // Frozen: edit and delete name the document; the store is untouched.
+    const QString before = snapshot();
+    Status edit = order->mayEdit();
+    ASSERT_FALSE(edit);
+    EXPECT_EQ(edit.message(), QString::fromUtf8("S 請先刪除銷貨單") + tradeno + QString::fromUtf8("才可修改此單據"));
+    Status del = order->mayDelete();
+    ASSERT_FALSE(del);
+    EXPECT_EQ(del.message(), QString::fromUtf8("S 請先刪除銷貨單") + tradeno + QString::fromUtf8("才可刪除此單據"));
+    EXPECT_FALSE(order->remove());
+    auto again = order->convert();
+    ASSERT_FALSE(again);
+    EXPECT_EQ(snapshot(), before);
+
+    // With the document gone the order is edited without a document made
+    // or touched, and deleted leaving the sales books alone.
+    ASSERT_TRUE(store().run("DELETE FROM st.opitem"));
+    ASSERT_TRUE(store().run("DELETE FROM st.outp"));
+    ASSERT_TRUE(order->mayEdit());
+    ASSERT_TRUE(order->header().setValue("remark", "改"));
+    ASSERT_TRUE(order->save());
+    EXPECT_EQ(scalarText("SELECT COUNT(*) FROM st.outp"), "0");
+    ASSERT_TRUE(order->mayDelete());
+    const QString credit = scalarText("SELECT CAST(usecredit AS TEXT) FROM st.ctm");
+    ASSERT_TRUE(order->remove());
+    EXPECT_EQ(scalarText("SELECT COUNT(*) FROM oi.cosalc"), "0");
+    EXPECT_EQ(scalarText("SELECT COUNT(*) FROM oi.cositem2"), "0");
+    EXPECT_EQ(scalarText("SELECT CAST(usecredit AS TEXT) FROM st.ctm"), credit);
+}
+
+TEST_P(CourseOrderTest, TheEarlierFormRefusesASaveOfAnOrderConvertedMeanwhile)
+{
+    g().setmark({}, courses::m340_cosalcsale, "1");
+    ASSERT_NO_FATAL_FAILURE(reopen(courses::OrderForm::Earlier));
+    const QString no = savedOrder();
+    ASSERT_TRUE(order->mayEdit());
+    ASSERT_TRUE(order->header().setValue("remark", "改"));
+    // Another station converts the order while this one edits it.
+    {
+        store::DataSession other(store());
+        CourseOrder elsewhere(g(), other, courses::OrderForm::Earlier);
+        ASSERT_TRUE(elsewhere.open());
+        ASSERT_TRUE(elsewhere.goTo(no));
+        ASSERT_TRUE(elsewhere.convert());
+    }
+    const QString before = snapshot();
+    auto refused = order->save();
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.message().contains(QString::fromUtf8("才可修改此單據"))) << refused.message().toStdString();
+    EXPECT_EQ(snapshot(), before);
+    expectLedgerSound();
 }
 
 TEST_P(CourseOrderTest, EditingAnOrderWhoseDocumentIsPostedTellsTheVoucherFirst)

@@ -236,6 +236,29 @@ TEST_P(OrderScreenTest, ConversionPostedNoticeCustomerCheckAndPrintThroughTheScr
     EXPECT_EQ(layout, "rpcosalc2");
 }
 
+TEST_P(OrderScreenTest, TheEarlierFormIsTheSameScreenFrozenWhileItsDocumentExists)
+{
+    g().setmark({}, trade::m278_currency, "0");
+    auto made = registry.make(*env, QStringLiteral("cosalc_temp"));
+    std::unique_ptr<CosalcForm> f(dynamic_cast<CosalcForm*>(made.release()));
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->start({1, 3})) << messages.shown().join(u'|').toStdString();
+    EXPECT_EQ(f->windowTitle(), QString::fromUtf8("療程訂單管理系統"));
+    EXPECT_EQ(f->field("dsalesno"), nullptr);
+    EXPECT_TRUE(f->field("deptno")->isHidden());
+    EXPECT_TRUE(f->field("caseno")->isHidden());
+    ASSERT_TRUE(f->cmdmenu()->newClick());
+    ASSERT_TRUE(f->order().header().setValue("ctmno", "K1"));
+    typeLine(*f, "C1", 1);
+    ASSERT_TRUE(f->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
+    const QString tradeno = scalarText("SELECT tradeno FROM oi.cosalc");
+    ASSERT_FALSE(tradeno.isEmpty());
+    messages.clear();
+    EXPECT_FALSE(f->cmdmenu()->editClick());
+    EXPECT_EQ(f->pcondflag, 2);
+    EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 請先刪除銷貨單") + tradeno + QString::fromUtf8("才可修改此單據"));
+}
+
 TEST_P(OrderScreenTest, PaymentChecksComeInOrderAndOnlyWhileBrowsing)
 {
     auto f = open();
