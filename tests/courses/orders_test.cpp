@@ -694,6 +694,53 @@ TEST_P(CourseOrderTest, NumbersInEveryModeOnBothCalendars)
     EXPECT_EQ(n, 8);
 }
 
+TEST_P(CourseOrderTest, TwoStationsShownOneNumberStoreTwo)
+{
+    auto station = temp().openAnother();
+    ASSERT_TRUE(station);
+    schema::registerAll(station->catalog());
+    for (const char* mode : {"0", "2", "3"}) {
+        SCOPED_TRACE(mode);
+        g().setmark("2", core::m2_367_cosalcmode, mode);
+        g().setmark("2", core::m2_368_cosalcletter, "C");
+        g().setmark({}, courses::m340_cosalcsale, "0");
+        store::DataSession otherSession(*station);
+        CourseOrder other(g(), otherSession);
+        const Status opened = other.open();
+        ASSERT_TRUE(opened) << opened.message().toStdString();
+        // Both previews name the same next number; nothing is taken yet.
+        ASSERT_TRUE(order->startNew());
+        ASSERT_TRUE(other.startNew());
+        EXPECT_EQ(order->header().value("salcno").toString(), other.header().value("salcno").toString());
+        for (CourseOrder* o : {order.get(), &other}) {
+            ASSERT_TRUE(o->header().setValue("ctmno", "K1"));
+            ASSERT_TRUE(o->addLine("C1", Decimal(1), Decimal(100)));
+        }
+        auto first = order->save();
+        ASSERT_TRUE(first) << first.message().toStdString();
+        auto second = other.save();
+        ASSERT_TRUE(second) << second.message().toStdString();
+        EXPECT_NE(*first, *second);
+        EXPECT_EQ(scalarText("SELECT COUNT(DISTINCT tradeno) FROM oi.cosalc WHERE salcno IN (:a, :b)", {{"a", *first}, {"b", *second}}), "2");
+        expectLedgerSound();
+    }
+    // A number typed at one station and saved meanwhile at the other is refused inside the save.
+    g().setmark("2", core::m2_367_cosalcmode, "1");
+    store::DataSession otherSession(*station);
+    CourseOrder other(g(), otherSession);
+    ASSERT_TRUE(other.open());
+    for (CourseOrder* o : {order.get(), &other}) {
+        ASSERT_TRUE(o->startNew());
+        ASSERT_TRUE(o->header().setValues({{"salcno", "T000000001"}, {"ctmno", "K1"}}));
+        ASSERT_TRUE(o->addLine("C1", Decimal(1), Decimal(100)));
+    }
+    ASSERT_TRUE(order->save());
+    const QString before = snapshot();
+    EXPECT_FALSE(other.save());
+    EXPECT_EQ(snapshot(), before);
+    other.undo();
+}
+
 TEST_P(CourseOrderTest, UncheckedModeSkipsNumbersTypedOnOtherOrders)
 {
     g().setmark("2", core::m2_367_cosalcmode, "0");
