@@ -2,6 +2,7 @@
 
 #include "courses/catalogue.h"
 #include "courses/cosalcform.h"
+#include "framework/xbrowse.h"
 #include "store/cursor.h"
 #include "trade/tradedoc.h"
 #include "trade/traderules.h"
@@ -65,8 +66,10 @@ CosalciForm::CosalciForm(framework::FormEnv& env) : StdForms(env, QStringLiteral
     outer->addWidget(m_grid, 1);
     auto* buttons = new QHBoxLayout;
     outer->addLayout(buttons);
-    auto* insert = new QPushButton(QStringLiteral("插入一行"), this);
-    auto* remove = new QPushButton(QStringLiteral("刪除一行"), this);
+    // The grid's row buttons with their pictures and tips; a copied row would
+    // name its course twice, so there is no copy button.
+    QPushButton* insert = framework::rowButton(*this, framework::RowButton::Insert, this);
+    QPushButton* remove = framework::rowButton(*this, framework::RowButton::Delete, this);
     m_fill = new QPushButton(QStringLiteral("代組合"), this);
     m_ok = new QPushButton(this);
     m_ok->setObjectName(QStringLiteral("command1"));
