@@ -7,16 +7,11 @@
 #include "core/numberingkinds.h"
 #include "courses/courseorder.h"
 #include "courses/ledger.h"
-#include "reporting/render.h"
-#include "reporting/xreport.h"
 #include "store/datasession.h"
 #include "store/transaction.h"
 #include "trade/documentkinds.h"
 #include "trade/tradedoc.h"
 #include "trade/traderules.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -572,24 +567,8 @@ TEST_P(CourseOrderTest, ThePrintFillsItsPagesAndBothLayoutsRender)
     EXPECT_EQ(missing->rows.rowCount(), 0);
     EXPECT_TRUE(missing->variables.value("lcCtmno").toString().isEmpty());
 
-    for (const auto& [layoutName, print] : {std::pair{"rpcosalc", &*lines}, std::pair{"rpcosalc2", &*services}}) {
-        SCOPED_TRACE(layoutName);
-        auto layout = reporting::openLayout(*home.session, QString::fromLatin1(layoutName));
-        ASSERT_TRUE(layout) << layout.message().toStdString();
-        reporting::ReportJob job;
-        job.rows = &print->rows;
-        job.variables = print->variables;
-        job.nTotpage = 1;
-        auto doc = reporting::runLayout(*home.session, job, *layout);
-        EXPECT_TRUE(doc->error().isEmpty()) << doc->error().toStdString();
-        EXPECT_EQ(doc->pageCount(), 1);
-        const QString pdf = home.path(QString::fromLatin1(layoutName) + ".pdf");
-        ASSERT_TRUE(reporting::writePdf(*doc, pdf));
-        EXPECT_GT(QFileInfo(pdf).size(), 0);
-        // VN_SCREEN_SHOTS=folder keeps the printed order to look at.
-        if (const QString shots = qEnvironmentVariable("VN_SCREEN_SHOTS"); !shots.isEmpty())
-            QFile::copy(pdf, shots + u'/' + QString::fromLatin1(layoutName) + QStringLiteral(".pdf"));
-    }
+    expectOnePagePdf("rpcosalc", *lines);
+    expectOnePagePdf("rpcosalc2", *services);
 }
 
 TEST_P(CourseOrderTest, LedgerCheckNamesEachCorruptedRow)
