@@ -397,6 +397,14 @@ TEST_P(OrderScreenTest, TheLineWindowFillsFromThePackageAndHandsTheCopyBackOnCon
         messages.answer(6);
         rows.fill();
         after = rowsText(rows);
+        // The grid's row buttons work on the copy only.
+        EXPECT_FALSE(rows.grid()->scmdbtn1()->icon().isNull());
+        EXPECT_TRUE(rows.grid()->scmdbtn3()->isHidden());
+        EXPECT_TRUE(rows.grid()->insertRow());
+        EXPECT_EQ(rows.rows().size(), 3);
+        EXPECT_TRUE(rows.grid()->deleteRow());
+        EXPECT_TRUE(rows.grid()->deleteRow());
+        EXPECT_EQ(rows.rows().size(), 1);
         rows.remark()->setText("只看");
         rows.quit();
     };
@@ -408,7 +416,8 @@ TEST_P(OrderScreenTest, TheLineWindowFillsFromThePackageAndHandsTheCopyBackOnCon
     // Confirm: the rows as typed, the content text and the remark.
     drive = [&](framework::StdForms& w) {
         auto& rows = dynamic_cast<courses::CosalciForm&>(w);
-        rows.grid()->item(1, 2)->setText("5");
+        store::Cursor& copy = *rows.workingCopy();
+        ASSERT_TRUE(copy.setValueAt(1, copy.fieldIndex("tradeqty"), QVariant::fromValue(Decimal(5))));
         rows.remark()->setText("備忘");
         if (const QString shots = qEnvironmentVariable("VN_SCREEN_SHOTS"); !shots.isEmpty())
             rows.grab().save(shots + QStringLiteral("/cosalci-filled.png"));
