@@ -652,7 +652,9 @@ void CosalcForm::instalments()
     refreshForm();
     if (!env().registry || !env().registry->contains(QStringLiteral("coscpay")))
         return;
-    env().registry->openModal(env(), QStringLiteral("coscpay"), {m_order->header().value(QStringLiteral("tamount")), pcondflag});
+    // The earlier form hands over the total its lines make in every mode.
+    const QVariant total = earlier() ? QVariant::fromValue(m_order->totalFromLines()) : m_order->header().value(QStringLiteral("tamount"));
+    env().registry->openModal(env(), QStringLiteral("coscpay"), {total, pcondflag});
     refreshForm();
 }
 

@@ -671,9 +671,22 @@ Decimal CourseOrder::linesAmount() const
 Status CourseOrder::liveTotals()
 {
     const Decimal amount = linesAmount();
-    const bool added = wholeOf(header().value(QStringLiteral("taxmark"))) == trade::TaxAdded;
-    const Decimal tax = added ? (amount * Decimal(5)).divided(Decimal(100), 4) : Decimal(0);
+    const int taxType = wholeOf(header().value(QStringLiteral("taxmark")));
+    // Where the tax may be typed (2:121 "1") the box holds what was typed:
+    // an unrounded figure written there would be saved as if typed.
+    const bool typed = m_g.get2mark(trade::m2_121_typedtax, 1) == u"1";
+    const Decimal tax = typed ? trade::taxOf(m_g, taxType, amount, decimalOf(header().value(QStringLiteral("tax"))))
+        : taxType == trade::TaxAdded ? (amount * Decimal(5)).divided(Decimal(100), 4)
+                                     : Decimal(0);
     return header().setValues({{QStringLiteral("amount"), dec(amount)}, {QStringLiteral("tax"), dec(tax)}, {QStringLiteral("tamount"), dec(amount + tax)}});
+}
+
+Decimal CourseOrder::totalFromLines() const
+{
+    const Decimal amount = linesAmount();
+    const int taxType = wholeOf(header().value(QStringLiteral("taxmark")));
+    const Decimal tax = trade::taxOf(m_g, taxType, amount, decimalOf(header().value(QStringLiteral("tax"))));
+    return taxType == trade::TaxIncluded ? amount : amount + tax;
 }
 
 Status CourseOrder::recomputeTotals()
@@ -682,7 +695,7 @@ Status CourseOrder::recomputeTotals()
     Cursor& h = header();
     const int taxType = wholeOf(h.value(QStringLiteral("taxmark")));
     const Decimal tax = trade::taxOf(m_g, taxType, amount, decimalOf(h.value(QStringLiteral("tax"))));
-    const Decimal total = taxType == trade::TaxIncluded ? amount : amount + tax;
+    const Decimal total = totalFromLines();
     for (const auto& [field, value] : {std::pair{QStringLiteral("amount"), amount}, {QStringLiteral("tax"), tax}, {QStringLiteral("tamount"), total}})
         if (decimalOf(h.value(field)) != value)
             if (Status s = h.setValue(field, dec(value)); !s)

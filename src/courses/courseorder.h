@@ -146,7 +146,9 @@ public:
     store::Status currencyLeft();
     // The totals shown while lines are typed: the amount as the save makes
     // it, the tax unrounded (5 % of the amount with tax type 1, else 0), the
-    // total their sum. The save and a tax type chosen apply the tax rule.
+    // total their sum. The save and a tax type chosen apply the tax rule;
+    // so does this where the tax may be typed (2:121 "1"), keeping a typed
+    // tax.
     store::Status liveTotals();
 
     // A new last line for course `cono` with its key from `imaxno` and its
@@ -230,6 +232,8 @@ public:
     // The amount from the lines (each rounded to the amount decimals), the
     // tax by the document's tax type and the total.
     store::Status recomputeTotals();
+    // The total recomputeTotals would set, leaving the header as it is.
+    Decimal totalFromLines() const;
 
     // Stores the order with its rows, instalments and sales document in one
     // transaction and answers its number. On failure nothing is stored and

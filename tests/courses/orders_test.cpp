@@ -489,6 +489,10 @@ TEST_P(CourseOrderTest, TotalsShownWhileTypingAreUnroundedAndTheSaveRoundsThem)
     ASSERT_TRUE(order->liveTotals());
     EXPECT_EQ(trade::decimalOf(order->header().value("tax")), *Decimal::parse(u"52.5"));
     EXPECT_EQ(trade::decimalOf(order->header().value("tamount")), *Decimal::parse(u"1102.5"));
+    // What the instalment plan is handed: the total as the save makes it, the header untouched.
+    ASSERT_TRUE(order->header().setValue("tax", QVariant::fromValue(Decimal(0))));
+    EXPECT_EQ(order->totalFromLines(), Decimal(1103));
+    EXPECT_EQ(trade::decimalOf(order->header().value("tamount")), *Decimal::parse(u"1102.5"));
     ASSERT_TRUE(order->save());
     EXPECT_EQ(number("SELECT tax FROM oi.cosalc"), Decimal(53));
     EXPECT_EQ(number("SELECT tamount FROM oi.cosalc"), Decimal(1103));
@@ -497,6 +501,15 @@ TEST_P(CourseOrderTest, TotalsShownWhileTypingAreUnroundedAndTheSaveRoundsThem)
     ASSERT_TRUE(order->liveTotals());
     EXPECT_EQ(trade::decimalOf(order->header().value("tax")), Decimal(0));
     EXPECT_EQ(trade::decimalOf(order->header().value("tamount")), Decimal(1050));
+    // Where the tax is typed, a typed tax stays and none yet is 5 % rounded:
+    // no unrounded figure is left in the box to be saved as typed.
+    g().setmark("2", trade::m2_121_typedtax, "1");
+    ASSERT_TRUE(order->header().setValues({{"taxmark", 1}, {"tax", QVariant::fromValue(Decimal(0))}}));
+    ASSERT_TRUE(order->liveTotals());
+    EXPECT_EQ(trade::decimalOf(order->header().value("tax")), Decimal(53));
+    ASSERT_TRUE(order->header().setValue("tax", QVariant::fromValue(Decimal(60))));
+    ASSERT_TRUE(order->liveTotals());
+    EXPECT_EQ(trade::decimalOf(order->header().value("tamount")), Decimal(1110));
     order->undo();
     expectLedgerSound();
 }
