@@ -842,6 +842,30 @@ TEST_P(CourseOrderTest, AFailureAtEachWriteLeavesEverythingAsItWas)
     expectLedgerSound();
 }
 
+TEST_P(CourseOrderTest, AConversionFailingAtAnyWriteStoresNothing)
+{
+    if (engine() != store::Engine::SQLite)
+        GTEST_SKIP() << "the forced failure is an SQLite trigger";
+    g().setmark({}, courses::m340_cosalcsale, "1");
+    const QString no = savedOrder();
+    for (const char* table : {"oi.cosalc", "st.outp", "st.opitem", "st.goods", "st.ctm"}) {
+        SCOPED_TRACE(table);
+        const QString before = snapshot();
+        const QString db = QString(table).section('.', 0, 0), name = QString(table).section('.', 1);
+        for (const char* event : {"INSERT", "UPDATE"})
+            ASSERT_TRUE(store().run(QStringLiteral("CREATE TEMP TRIGGER fail_%1_%2 BEFORE %3 ON %4.%5 BEGIN SELECT RAISE(ABORT, 'forced'); END")
+                                        .arg(name, QString(event).toLower(), event, db, name)));
+        EXPECT_FALSE(order->convert());
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(order->header().value("tradeno").toString().trimmed().isEmpty());
+        for (const char* event : {"insert", "update"})
+            ASSERT_TRUE(store().run(QStringLiteral("DROP TRIGGER fail_%1_%2").arg(name, event)));
+    }
+    ASSERT_TRUE(order->convert());
+    EXPECT_EQ(scalarText("SELECT tradenosc FROM st.outp"), no);
+    expectLedgerSound();
+}
+
 TEST_P(CourseOrderTest, ALinesRowsAreReplacedKeepingUsedRowsAndRefusingRepeats)
 {
     const QString no = savedOrder();
