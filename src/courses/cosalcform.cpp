@@ -2,6 +2,7 @@
 
 #include "courses/catalogue.h"
 #include "courses/cosalciform.h"
+#include "courses/coursewindows.h"
 #include "core/numberpictures.h"
 #include "core/settingpositions.h"
 #include "framework/cmdmenu.h"
@@ -376,10 +377,7 @@ void CosalcForm::buildGrid()
             };
         if (name == u"cono") {
             framework::LookupSpec course;
-            course.pshowform = QStringLiteral("seekcourse");
-            course.pshowselect = QStringLiteral("course");
-            course.pshowkey = QStringLiteral("cono");
-            course.pshoworder = QStringLiteral("coursen");
+            setCourseLookup(course);
             col.lookup = course;
         }
         col.enterMovesDown = name == u"pkno";

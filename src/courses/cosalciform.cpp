@@ -3,6 +3,7 @@
 #include "courses/catalogue.h"
 #include "core/numberpictures.h"
 #include "courses/cosalcform.h"
+#include "courses/coursewindows.h"
 #include "framework/xbrowse.h"
 #include "store/cursor.h"
 #include "trade/tradedoc.h"
@@ -113,10 +114,7 @@ store::Status CosalciForm::openData()
             };
         if (name == u"cono") {
             framework::LookupSpec course;
-            course.pshowform = QStringLiteral("seekcourse");
-            course.pshowselect = QStringLiteral("course");
-            course.pshowkey = QStringLiteral("cono");
-            course.pshoworder = QStringLiteral("coursen");
+            setCourseLookup(course);
             col.lookup = course;
         }
         columns.append(col);

@@ -66,6 +66,8 @@ QString kindNameOf(store::Store& st, const QString& kind)
     return n ? n->toString() : QString();
 }
 
+} // namespace
+
 void setCourseLookup(framework::LookupSpec& rule)
 {
     rule.pshowform = QStringLiteral("seekcourse");
@@ -73,6 +75,8 @@ void setCourseLookup(framework::LookupSpec& rule)
     rule.pshowkey = QStringLiteral("cono");
     rule.pshoworder = QStringLiteral("coursen");
 }
+
+namespace {
 
 QPushButton* okCancel(QWidget* window, QVBoxLayout* layout, const std::function<void()>& ok, const std::function<void()>& cancel)
 {

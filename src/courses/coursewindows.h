@@ -17,6 +17,7 @@ class QPushButton;
 
 namespace vn::framework {
 class FGetKey;
+struct LookupSpec;
 class PChoiceW;
 class ScreenRegistry;
 }
@@ -105,6 +106,9 @@ public:
 protected:
     void afterStart(const QVariantList& args) override;
 };
+
+// The course code lookup: `seekcourse` over the catalogue, checked there.
+void setCourseLookup(framework::LookupSpec& rule);
 
 // Fills a kind box with every kind of oi!cokind: code and name in its list,
 // the code in the box (the value a bound box stores); a blank first.

@@ -278,7 +278,7 @@ TEST_P(OrderScreenTest, PaymentChecksComeInOrderAndOnlyWhileBrowsing)
     EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 未轉銷貨不可沖帳"));
 
     ASSERT_TRUE(store().run("UPDATE oi.cosalc SET tradeno = 'T404' WHERE salcno = :n", {{"n", no}}));
-    f->order().goTo(no);
+    ASSERT_TRUE(f->order().goTo(no));
     messages.clear();
     f->payment();
     EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 此銷貨單T404已刪除無法沖帳"));
