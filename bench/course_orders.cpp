@@ -13,19 +13,24 @@
 // then run in the same order, in one transaction with the same commit, for
 // each iteration. Only the save is timed; the entry of the order is not.
 // Opening the order engine on the full folder and moving to its last order
-// are timed on their own (goal: under 20 ms each).
+// are timed on their own, and so are opening the order screen on it and
+// moving the screen's navigator to the last order (goal: under 20 ms each).
 //
 //   bench/pairs build/bench/bench_course_orders NewOrder/full:0 NewOrderFloor/full:0 NewOrder/full:1 NewOrderFloor/full:1 \
 //       Resave/full:0 ResaveFloor/full:0 Resave/full:1 ResaveFloor/full:1
-//   build/bench/bench_course_orders --benchmark_filter='Open|Last'
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_course_orders --benchmark_filter='Open|Last'
 //
 // The full folder is built once into the temporary folder
 // ("vn-bench-course-orders-1") and copied for each process.
 #include "benchsupport.h"
+#include "nodesktop.h"
 
 #include "core/globals.h"
 #include "core/settingpositions.h"
+#include "courses/cosalcform.h"
 #include "courses/courseorder.h"
+#include "framework/formenv.h"
+#include "framework/fpointer.h"
 #include "schema/schema.h"
 #include "store/cursor.h"
 #include "store/datasession.h"
@@ -35,7 +40,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -269,8 +274,49 @@ void BM_LastFull(benchmark::State& state)
     }
 }
 
+// The order screen itself, 1366×768, on the full folder: opened from its
+// function, and moved from its first order to its last by the navigator.
+void BM_OpenScreenFull(benchmark::State& state)
+{
+    Data d(true);
+    d.g.padMarks();
+    bench::NoDesktop desktop;
+    framework::FormEnv env(d.g, *d.store, desktop);
+    for (auto _ : state) {
+        courses::CosalcForm form(env);
+        form.resize(1366, 768);
+        if (!form.start({1, 3}))
+            qFatal("the order screen does not start");
+        benchmark::DoNotOptimize(form.order().header().reccount());
+        state.PauseTiming();
+        form.release();
+        state.ResumeTiming();
+    }
+}
+
+void BM_LastScreenFull(benchmark::State& state)
+{
+    Data d(true);
+    d.g.padMarks();
+    bench::NoDesktop desktop;
+    framework::FormEnv env(d.g, *d.store, desktop);
+    courses::CosalcForm form(env);
+    form.resize(1366, 768);
+    if (!form.start({1, 3}))
+        qFatal("the order screen does not start");
+    for (auto _ : state) {
+        state.PauseTiming();
+        form.fpointer()->topClick();
+        state.ResumeTiming();
+        form.fpointer()->endClick();
+    }
+    form.release();
+}
+
 } // namespace
 
+BENCHMARK(BM_OpenScreenFull)->Name("OpenScreenFull")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_LastScreenFull)->Name("LastScreenFull")->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_NewOrder)->Name("NewOrder")->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_NewOrderFloor)->Name("NewOrderFloor")->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_Resave)->Name("Resave")->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
@@ -280,7 +326,7 @@ BENCHMARK(BM_LastFull)->Name("LastFull")->Unit(benchmark::kMillisecond)->Iterati
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
