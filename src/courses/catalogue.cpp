@@ -587,6 +587,85 @@ Result<CoursePrint> packageList(store::Store& st, const core::Globals& g, const 
     return out;
 }
 
+void fillPrintRows(reporting::ReportTable& rows, int perPage)
+{
+    if (perPage <= 0 || rows.rowCount() == 0 || rows.rowCount() % perPage == 0)
+        return;
+    const int name = rows.column(u"coname");
+    rows.setTyped(rows.appendRow(), name, QStringLiteral("***以下空白***"));
+    while (rows.rowCount() % perPage != 0)
+        rows.appendRow();
+}
+
+Result<CoursePrint> orderPrint(store::Store& st, const core::Globals& g, const QString& salcno, bool details)
+{
+    const QVariantMap key{{QStringLiteral("n"), salcno.trimmed()}};
+    auto head = st.exec(QStringLiteral("SELECT h.ctmno, COALESCE(c.ctmname, ''), COALESCE(c.tel1, ''), COALESCE(c.fax1, ''), h.remark,"
+                                       " h.datadate, h.tradeno, h.amount, h.tax, h.taxmark, h.tamount, h.curtype, h.exrate, h.salesno,"
+                                       " COALESCE(s.salesname, ''), h.deptno"
+                                       " FROM oi.cosalc h LEFT JOIN st.ctm c ON c.ctmno = h.ctmno LEFT JOIN st.sales s ON s.salesno = h.salesno"
+                                       " WHERE h.salcno = :n"),
+                        key);
+    if (!head)
+        return head.status();
+    CoursePrint out;
+    out.variables = decimalsVariables(g);
+    out.variables.insert(QStringLiteral("lcSalcno"), salcno.trimmed());
+    const bool found = head->next();
+    auto text = [&](int i) { return found ? head->value(i).toString().trimmed() : QString(); };
+    auto number = [&](int i) { return dec(found ? decimalOf(head->value(i)) : Decimal(0)); };
+    const char* const common[] = {"lcCtmno", "lcCtmname", "lcTel1", "lcFax1", "lcRemark"};
+    for (int i = 0; i < 5; ++i)
+        out.variables.insert(QLatin1String(common[i]), text(i));
+    out.variables.insert(QStringLiteral("ldDatadate"), found ? QDate::fromString(head->value(5).toString().left(10), Qt::ISODate) : QDate());
+    if (!details) {
+        out.variables.insert(QStringLiteral("lcTradeno"), text(6));
+        out.variables.insert(QStringLiteral("lnAmount"), number(7));
+        out.variables.insert(QStringLiteral("lnTax"), number(8));
+        out.variables.insert(QStringLiteral("lnTaxmark"), found ? head->value(9).toInt() : 0);
+        out.variables.insert(QStringLiteral("lnTamount"), number(10));
+        out.variables.insert(QStringLiteral("lcCurtype"), text(11));
+        out.variables.insert(QStringLiteral("lnExrate"), number(12));
+        out.variables.insert(QStringLiteral("lcSalesno"), text(13));
+        out.variables.insert(QStringLiteral("lcSalesname"), text(14));
+        out.variables.insert(QStringLiteral("lcDeptno"), text(15));
+    }
+    const QString name = QStringLiteral("coalesce((SELECT min(c.coname) FROM oi.course c WHERE c.cono = %1.cono), ''), "
+                                        "coalesce((SELECT min(c.unit) FROM oi.course c WHERE c.cono = %1.cono), '')");
+    QList<store::FieldDef> fields;
+    QString sql;
+    if (details) {
+        const store::TableDef* rowsTable = st.catalog().table(QStringLiteral("oi.cositem2"));
+        if (!rowsTable)
+            return Status::fail(uiText(st.english(), "資料表 %1 不存在", "The table %1 does not exist").arg(QStringLiteral("oi.cositem2")));
+        for (const char* f : {"cono", "tradeqty", "bomrem"})
+            fields << *rowsTable->field(QLatin1String(f));
+        sql = QStringLiteral("SELECT r.cono, r.tradeqty, r.bomrem, %1, coalesce((SELECT min(i.cono) FROM oi.cositem i"
+                             " WHERE i.salcno = r.salcno AND i.pkno = r.pkno), '')"
+                             " FROM oi.cositem2 r WHERE r.salcno = :n ORDER BY r._rid")
+                  .arg(name.arg(QStringLiteral("r")));
+    } else {
+        auto columns = columnsOf(st, "oi.cositem", QStringLiteral("i"));
+        if (!columns)
+            return columns.status();
+        fields = columns->second;
+        sql = QStringLiteral("SELECT %1, %2 FROM oi.cositem i WHERE i.salcno = :n ORDER BY i.line_no")
+                  .arg(columns->first.join(u','), name.arg(QStringLiteral("i")));
+    }
+    fields << store::FieldDef::of(QStringLiteral("coname"), "C(100)") << store::FieldDef::of(QStringLiteral("unit"), "C(4)");
+    if (details) {
+        store::FieldDef lineCourse = fields.front();
+        lineCourse.name = QStringLiteral("cono1");
+        fields << lineCourse;
+    }
+    auto rows = masters::selectReportTable(st, sql, key, fields);
+    if (!rows)
+        return rows.status();
+    out.rows = std::move(*rows);
+    fillPrintRows(out.rows, g.getmark(m341_coprnrows, 2).trimmed().toInt());
+    return out;
+}
+
 Result<QString> highestCourseCode(store::Store& st)
 {
     auto v = st.scalar(QStringLiteral("SELECT coalesce(max(cono), '') FROM oi.course"));

@@ -158,6 +158,21 @@ store::Result<CoursePrint> courseList(store::Store& st, const core::Globals& g, 
 // unit, and the package's cConame, cUnit, dDatadate and cRem; printed even
 // without lines.
 store::Result<CoursePrint> packageList(store::Store& st, const core::Globals& g, const QString& bcono);
+// Main setting 341: the lines a printed course order holds, two positions;
+// the print fills up to a multiple of it.
+inline constexpr int m341_coprnrows = 341;
+// pcosalc: the order's header values for the layout (lcCtmno, lcCtmname,
+// lcTel1, lcFax1, lcRemark, ldDatadate; the order print also lcTradeno,
+// lnAmount, lnTax, lnTaxmark, lnTamount, lcCurtype, lnExrate, lcSalesno,
+// lcSalesname, lcDeptno) and its rows: the order's lines with each course's
+// name and unit in line order, or with `details` one row per balance row
+// (cono, tradeqty, bomrem, coname, unit and the line's course cono1). Rows
+// are filled to a multiple of main 341, the first filler carrying
+// "***以下空白***"; an order not on file prints empty.
+store::Result<CoursePrint> orderPrint(store::Store& st, const core::Globals& g, const QString& salcno, bool details);
+// The filler rows of a print `perPage` rows a page: none when the table is
+// empty or already fills its pages.
+void fillPrintRows(reporting::ReportTable& rows, int perPage);
 // The highest course code (the print window's prefill).
 store::Result<QString> highestCourseCode(store::Store& st);
 

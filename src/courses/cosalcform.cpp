@@ -2,6 +2,7 @@
 
 #include "courses/catalogue.h"
 #include "courses/cosalciform.h"
+#include "courses/coursewindows.h"
 #include "core/numberpictures.h"
 #include "core/settingpositions.h"
 #include "framework/cmdmenu.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 
 namespace vn::courses {
 
@@ -36,10 +38,6 @@ namespace {
 
 const QString kHeader = QStringLiteral("cosalc_v");
 const QString kLines = QStringLiteral("cositem_v");
-
-// Settings string 5: "0" hides the prepayment and the instalment buttons.
-constexpr int m5_147_prepay = 147;
-constexpr int m5_151_instal = 151;
 
 enum class Entry { Text, Lookup, Date, Shown, PriceType, Currency, TaxKind, Memo, Amount };
 
@@ -107,8 +105,8 @@ QString cut(const QVariant& v) { return v.toString().trimmed(); }
 
 } // namespace
 
-CosalcForm::CosalcForm(framework::FormEnv& env)
-    : StdForms(env, QStringLiteral("cosalc")), m_order(std::make_unique<CourseOrder>(env.g, session()))
+CosalcForm::CosalcForm(framework::FormEnv& env, OrderForm form)
+    : StdForms(env, QStringLiteral("cosalc")), m_order(std::make_unique<CourseOrder>(env.g, session(), form))
 {
     setWindowTitle(industryCaption(g(), QStringLiteral("療程訂單管理系統")));
     pxytype = 2;
@@ -132,10 +130,22 @@ CosalcForm::CosalcForm(framework::FormEnv& env)
         refreshForm();
         focusObject(typed ? QStringLiteral("form1.salcno.text1") : QStringLiteral("form1.datadate.text1"));
     };
+    // A posted sales document: the edit goes on, but what reaches the
+    // document will not be saved; the user hears it before typing.
+    m_cmd->beforeEdit = [this]() {
+        if (!told(m_order->mayEdit()))
+            return false;
+        auto notice = m_order->editNotice();
+        if (!told(notice.status()))
+            return false;
+        if (!notice->isEmpty())
+            core::msgbox(g(), *notice);
+        return true;
+    };
     m_cmd->beforeDelete = [this]() {
         if (!told(m_order->mayDelete()))
             return false;
-        return core::msgbox(g(), QStringLiteral("Y 是否確定刪除")) == 6;
+        return core::msgbox(g(), earlier() ? QStringLiteral("Y是否確定刪除?") : QStringLiteral("Y 是否確定刪除")) == 6;
     };
     m_cmd->seekprg = [this]() { query(); };
     m_cmd->printprg = [this]() {
@@ -177,8 +187,16 @@ void CosalcForm::buildHeader()
     QWidget* box = layout.body();
     const bool currencies = g().getmark(trade::m278_currency, 1) == u"1";
     const core::NumberPictures pictures = core::numberPictures(g());
-    for (const HeaderField& f : kHeaderFields) {
+    for (HeaderField f : kHeaderFields) {
         const QString name = QLatin1String(f.field);
+        // The earlier form has no doctor; its department and project are
+        // plain texts shown with the currency fields.
+        if (earlier() && name == u"dsalesno")
+            continue;
+        if (earlier() && (name == u"deptno" || name == u"caseno")) {
+            f.entry = Entry::Text;
+            f.currencyOnly = true;
+        }
         const QString caption = industryCaption(g(), QString::fromUtf8(f.caption));
         QWidget* w = nullptr;
         int span = 1;
@@ -190,8 +208,14 @@ void CosalcForm::buildHeader()
             key->rule().pshowkey = QLatin1String(f.key);
             key->rule().pmainkey = name == u"salcno";
             key->text1()->bind(kHeader, name);
-            if (name == u"ctmno")
+            if (name == u"ctmno" && earlier()) {
                 connect(key->text1(), &framework::LookupEdit::validated, this, [this](const QString&) { refreshForm(); });
+            } else if (name == u"ctmno") {
+                // The order's own check (member cards, validity) replaces the field's.
+                key->text1()->checkOnLeave = false;
+                key->text1()->setMaxLength(30);
+                key->text1()->installEventFilter(this);
+            }
             if (name == u"salesno")
                 connect(key->text1(), &QLineEdit::textEdited, this, &CosalcForm::showCustomer);
             w = key;
@@ -212,6 +236,12 @@ void CosalcForm::buildHeader()
                     combo->addItem(cut(q->value(0)));
             }
             combo->bind(kHeader, name);
+            if (f.entry == Entry::Currency)
+                connect(combo, &QComboBox::activated, this, [this]() {
+                    if (editing())
+                        told(m_order->currencyLeft());
+                    refreshForm();
+                });
             h->addWidget(combo, 1);
             w = row;
             break;
@@ -347,10 +377,7 @@ void CosalcForm::buildGrid()
             };
         if (name == u"cono") {
             framework::LookupSpec course;
-            course.pshowform = QStringLiteral("seekcourse");
-            course.pshowselect = QStringLiteral("course");
-            course.pshowkey = QStringLiteral("cono");
-            course.pshoworder = QStringLiteral("coursen");
+            setCourseLookup(course);
             col.lookup = course;
         }
         col.enterMovesDown = name == u"pkno";
@@ -409,8 +436,10 @@ void CosalcForm::cellLeft(int row, int column)
         told(m_order->discountLeft(row));
     else if (name == u"tradeqty")
         told(m_order->lineChanged(row));
-    if (name == u"tradeqty" || name == u"saleprice" || name == u"saleprice2" || name == u"discrate")
-        told(m_order->recomputeTotals());
+    // The quantity and the net price move the totals as they are shown
+    // while typing; the save and a tax type chosen round the tax.
+    if (name == u"tradeqty" || name == u"saleprice")
+        told(m_order->liveTotals());
     refreshForm();
 }
 
@@ -439,6 +468,55 @@ void CosalcForm::buildButtons()
         ->setVisible(g().getNmark(QStringLiteral("5"), m5_147_prepay, 1) != u"0");
     addButton(QStringLiteral("instbtn"), QStringLiteral("分期"), QStringLiteral("coscpay"), &CosalcForm::instalments)
         ->setVisible(g().getNmark(QStringLiteral("5"), m5_151_instal, 1) != u"0");
+    addButton(QStringLiteral("salebtn"), QStringLiteral("銷貨(&X)"), QString(), &CosalcForm::convert);
+}
+
+void CosalcForm::convert()
+{
+    const QString number = m_order->header().hasCurrent() ? cut(m_order->header().value(QStringLiteral("salcno"))) : QString();
+    if (editing()) {
+        core::msgbox(g(), QStringLiteral("S 新增或修改狀態，無法轉銷貨單"));
+        return;
+    }
+    if (number.isEmpty())
+        return;
+    writeLog(number, QStringLiteral("Scmdbtn6"));
+    auto made = m_order->convert();
+    refreshForm();
+    if (!made) {
+        told(made.status());
+        return;
+    }
+    core::msgbox(g(), QStringLiteral("S 存檔完成,成功 銷貨單號為:") + *made);
+}
+
+bool CosalcForm::customerLeft()
+{
+    auto* key = qobject_cast<framework::FGetKey*>(field(QStringLiteral("ctmno")));
+    if (!key || !editing())
+        return true;
+    // A value the picker answered is taken without a check.
+    if (pfuture2.toString() == u"WINDOWS") {
+        pfuture2 = QString();
+        refreshForm();
+        return true;
+    }
+    auto answer = m_order->customerLeft(key->text1()->text());
+    if (!told(answer.status()))
+        return false;
+    if (!answer->message.isEmpty())
+        core::msgbox(g(), answer->message);
+    refreshForm();
+    return answer->accepted;
+}
+
+bool CosalcForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut)
+        if (auto* key = qobject_cast<framework::FGetKey*>(field(QStringLiteral("ctmno"))); key && watched == key->text1())
+            if (!customerLeft())
+                QTimer::singleShot(0, key->text1(), [edit = key->text1()] { edit->setFocus(Qt::OtherFocusReason); });
+    return StdForms::eventFilter(watched, event);
 }
 
 void CosalcForm::enableByRegistry()
@@ -572,13 +650,19 @@ void CosalcForm::instalments()
     refreshForm();
     if (!env().registry || !env().registry->contains(QStringLiteral("coscpay")))
         return;
-    env().registry->openModal(env(), QStringLiteral("coscpay"), {m_order->header().value(QStringLiteral("tamount")), pcondflag});
+    // The earlier form hands over the total its lines make in every mode.
+    const QVariant total = earlier() ? QVariant::fromValue(m_order->totalFromLines()) : m_order->header().value(QStringLiteral("tamount"));
+    env().registry->openModal(env(), QStringLiteral("coscpay"), {total, pcondflag});
     refreshForm();
 }
 
 void CosalcForm::lineRows()
 {
     if (!m_order->lines().hasCurrent() || !env().registry || !env().registry->contains(QStringLiteral("cosalci")))
+        return;
+    // The earlier form asks first about a line of no quantity.
+    if (earlier() && editing() && trade::decimalOf(m_order->lines().value(QStringLiteral("tradeqty"))).isZero()
+        && core::msgbox(g(), QStringLiteral("Y 目前數量輸入為「0」，是否繼續")) != 6)
         return;
     env().registry->openModal(env(), QStringLiteral("cosalci"), {pcondflag, QVariant::fromValue(static_cast<QObject*>(this))});
     refreshForm();
@@ -647,6 +731,8 @@ framework::BrowseListDesign courseOrderBrowseDesign()
 void registerCourseOrderScreens(framework::ScreenRegistry& registry)
 {
     registry.add(QStringLiteral("cosalc"), [](framework::FormEnv& e) { return std::make_unique<CosalcForm>(e); },
+                 framework::MenuPosition{kCoursePad, kCosalcBar});
+    registry.add(QStringLiteral("cosalc_temp"), [](framework::FormEnv& e) { return std::make_unique<CosalcForm>(e, OrderForm::Earlier); },
                  framework::MenuPosition{kCoursePad, kCosalcBar});
     registry.add(QStringLiteral("cosalci"), [](framework::FormEnv& e) { return std::make_unique<CosalciForm>(e); });
     // The order-number picker, the query window and its result list.

@@ -5,11 +5,19 @@
 // only with main 278 "1"), the fourteen line columns over `cositem_v`, and
 // the buttons: the customer query "...", the calendar, "付款" (browse mode,
 // after its four checks), "預收" (browse mode; hidden by 5:147 "0"),
-// "分期" (hidden by 5:151 "0") and "明細" of a line. A button whose window
+// "分期" (hidden by 5:151 "0"), "銷貨" (the order's sales document, made by
+// hand) and "明細" of a line. 修改 first tells when the order's sales
+// document is posted. A button whose window
 // is not registered shows disabled.
 //
 // Opened with (pad, bar, customer): a non-blank customer starts a new
 // order for him, when the rights allow adding.
+//
+// `cosalc_temp`, the earlier form (no menu entry opens it): the same screen
+// over the earlier order engine, without the doctor, with department and
+// project as plain texts shown with the currency fields, the customer
+// checked only for being on file, and 修改 and 刪除 refused while the
+// order's sales document exists.
 //
 // `lookcosalcbrs` ("服務訂單資料瀏覽"): the navigator's browse list over every
 // order with its customer's and salesperson's names.
@@ -36,7 +44,7 @@ namespace vn::courses {
 class CosalcForm : public framework::StdForms {
     Q_OBJECT
 public:
-    explicit CosalcForm(framework::FormEnv& env);
+    explicit CosalcForm(framework::FormEnv& env, OrderForm form = OrderForm::Current);
     ~CosalcForm() override;
 
     CourseOrder& order() { return *m_order; }
@@ -66,10 +74,14 @@ public:
     void instalments();      // "分期"
     void lineRows();         // "明細" of the current line
     void taxDialog();        // a right click on the tax box: `getotax`
+    void convert();          // "銷貨": the stored order's sales document
+    // Leaving the customer field: false keeps the focus there.
+    bool customerLeft();
     // Leaving a grid cell (row from 1, grid column from 1) runs its rule.
     void cellLeft(int row, int column);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     store::Status openData() override;
     void load() override;
     void afterStart(const QVariantList& args) override;
@@ -82,6 +94,7 @@ private:
     void enableByRegistry();
     void showCustomer();
     bool editing() const { return pcondflag == 1 || pcondflag == 3; }
+    bool earlier() const { return m_order->form() == OrderForm::Earlier; }
     bool told(const store::Status& s) const;
     void goToAnswer(const QString& number);
 

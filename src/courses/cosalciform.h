@@ -1,6 +1,8 @@
 #pragma once
 // `cosalci` (the industry word + "內容輸入視窗"): the balance rows of one
-// order line, edited on a working copy of the line's rows. Opened by the
+// order line, edited on a working copy of the line's rows (a buffered
+// cursor of the balance-row view that is never written) in the framework's
+// grid with its insert and delete row buttons. Opened by the
 // order screen's "明細" with (its mode, the order screen); the grid is
 // editable only while the order is added or edited. Confirm hands the
 // copy to the order (CourseOrder::applyWorkingRows) and closes; quit
@@ -13,7 +15,13 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+
+namespace vn::framework {
+class XBrowse;
+}
+namespace vn::store {
+class Cursor;
+}
 
 namespace vn::courses {
 
@@ -23,7 +31,9 @@ class CosalciForm : public framework::StdForms {
     Q_OBJECT
 public:
     explicit CosalciForm(framework::FormEnv& env);
-    QTableWidget* grid() const { return m_grid; }
+    ~CosalciForm() override;
+    framework::XBrowse* grid() const { return m_grid; }
+    store::Cursor* workingCopy() const { return m_rows; }
     QLineEdit* remark() const { return m_remark; }
     QPushButton* fillButton() const { return m_fill; }
     // The working copy as the grid holds it.
@@ -35,6 +45,7 @@ public:
     void quit();
 
 protected:
+    store::Status openData() override;
     void afterStart(const QVariantList& args) override;
 
 private:
@@ -46,7 +57,8 @@ private:
     QLabel* m_name;
     QLabel* m_key;
     QLineEdit* m_remark;
-    QTableWidget* m_grid;
+    framework::XBrowse* m_grid;
+    store::Cursor* m_rows = nullptr;
     QPushButton* m_fill;
     QPushButton* m_ok;
     QPushButton* m_quit;

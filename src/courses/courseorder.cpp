@@ -9,6 +9,7 @@
 #include "store/datasession.h"
 #include "store/store.h"
 #include "store/texts.h"
+#include "store/transaction.h"
 #include "trade/documentkinds.h"
 #include "trade/tradedoc.h"
 #include "trade/traderules.h"
@@ -68,8 +69,8 @@ store::DocumentKind courseOrderKind(const core::Globals& g)
     return k;
 }
 
-CourseOrder::CourseOrder(core::Globals& g, store::DataSession& session)
-    : m_g(g), m_session(session), m_sale(trade::sale(g))
+CourseOrder::CourseOrder(core::Globals& g, store::DataSession& session, OrderForm form)
+    : m_g(g), m_session(session), m_sale(trade::sale(g)), m_form(form)
 {
     store::DocumentKind k = courseOrderKind(g);
     k.effects = [this](Store& st, const QString& number, int direction) -> Status {
@@ -618,7 +619,44 @@ Status CourseOrder::addInstalment(const Decimal& amount, const QDate& date)
                               {QStringLiteral("pkno"), key}});
 }
 
-Status CourseOrder::recomputeTotals()
+Result<CourseOrder::CustomerAnswer> CourseOrder::customerLeft(const QString& typed)
+{
+    const bool english = m_g.english();
+    const QString value = typed.trimmed();
+    if (value.isEmpty())
+        return CustomerAnswer{};
+    Store& st = m_session.store();
+    auto byCode = st.exec(QStringLiteral("SELECT ctmno, enddate FROM st.ctm WHERE ctmno = :c"), {{QStringLiteral("c"), value}});
+    if (!byCode)
+        return byCode.status();
+    if (byCode->next()) {
+        if (textOf(header().value(QStringLiteral("ctmno"))) != value)
+            if (Status s = header().setValue(QStringLiteral("ctmno"), value); !s)
+                return s;
+        const QString validity = m_g.getNmark(QStringLiteral("4"), trade::m4_400_validity, 1);
+        const QDate end = byCode->value(1).toDate();
+        // A customer without a validity date counts as expired.
+        if (m_g.getmark(m353_expchkorder, 1) == u"1" && validity > u"0" && (!end.isValid() || end < m_g._xtoday)) {
+            const QString text = store::uiText(english, "S該客戶資格已超過有效日期", "SThe customer's validity has expired");
+            return CustomerAnswer{validity != u"2", text};
+        }
+        return CustomerAnswer{};
+    }
+    if (m_g.getNmark(QStringLiteral("4"), trade::m4_399_cardno, 1) == u"0")
+        return CustomerAnswer{false, store::uiText(english, "此資料不在檔內", "Not on file")};
+    auto byCard = st.scalar(QStringLiteral("SELECT MIN(ctmno) FROM st.ctm WHERE cardno = :c"), {{QStringLiteral("c"), value}});
+    if (!byCard)
+        return byCard.status();
+    const QString code = byCard->isNull() ? QString() : textOf(*byCard);
+    if (Status s = header().setValue(QStringLiteral("ctmno"), code); !s)
+        return s;
+    return CustomerAnswer{false, code.isEmpty() ? store::uiText(english, "S資料不在檔內", "SNot on file") : QString()};
+}
+
+Status CourseOrder::currencyLeft() { return trade::rateFromCurrency(m_session.store(), header()); }
+
+// Each line rounded to the amount decimals before they are summed.
+Decimal CourseOrder::linesAmount() const
 {
     const int decimals = trade::documentDecimals(m_g).amount;
     Cursor& l = lines();
@@ -627,10 +665,37 @@ Status CourseOrder::recomputeTotals()
         if (l.state(r) != RowState::Deleted)
             amount += trade::lineAmount(decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("tradeqty")))),
                                         decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("saleprice")))), decimals);
+    return amount;
+}
+
+Status CourseOrder::liveTotals()
+{
+    const Decimal amount = linesAmount();
+    const int taxType = wholeOf(header().value(QStringLiteral("taxmark")));
+    // Where the tax may be typed (2:121 "1") the box holds what was typed:
+    // an unrounded figure written there would be saved as if typed.
+    const bool typed = m_g.get2mark(trade::m2_121_typedtax, 1) == u"1";
+    const Decimal tax = typed ? trade::taxOf(m_g, taxType, amount, decimalOf(header().value(QStringLiteral("tax"))))
+        : taxType == trade::TaxAdded ? (amount * Decimal(5)).divided(Decimal(100), 4)
+                                     : Decimal(0);
+    return header().setValues({{QStringLiteral("amount"), dec(amount)}, {QStringLiteral("tax"), dec(tax)}, {QStringLiteral("tamount"), dec(amount + tax)}});
+}
+
+Decimal CourseOrder::totalFromLines() const
+{
+    const Decimal amount = linesAmount();
+    const int taxType = wholeOf(header().value(QStringLiteral("taxmark")));
+    const Decimal tax = trade::taxOf(m_g, taxType, amount, decimalOf(header().value(QStringLiteral("tax"))));
+    return taxType == trade::TaxIncluded ? amount : amount + tax;
+}
+
+Status CourseOrder::recomputeTotals()
+{
+    const Decimal amount = linesAmount();
     Cursor& h = header();
     const int taxType = wholeOf(h.value(QStringLiteral("taxmark")));
     const Decimal tax = trade::taxOf(m_g, taxType, amount, decimalOf(h.value(QStringLiteral("tax"))));
-    const Decimal total = taxType == trade::TaxIncluded ? amount : amount + tax;
+    const Decimal total = totalFromLines();
     for (const auto& [field, value] : {std::pair{QStringLiteral("amount"), amount}, {QStringLiteral("tax"), tax}, {QStringLiteral("tamount"), total}})
         if (decimalOf(h.value(field)) != value)
             if (Status s = h.setValue(field, dec(value)); !s)
@@ -667,7 +732,13 @@ Status CourseOrder::cleanAndStamp()
         if (held)
             continue;
         const QString cono = textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono"))));
-        if (Status s = fillRows(key, cono, courseNameUnit(cono).first, false, decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("tradeqty"))))); !s)
+        const Decimal quantity = decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("tradeqty"))));
+        const auto [name, unit] = courseNameUnit(cono);
+        if (Status s = fillRows(key, cono, name, false, quantity); !s)
+            return s;
+        // The line's text tells what its default row holds: name, "X", quantity, unit.
+        const int decimals = trade::documentDecimals(m_g).quantity;
+        if (Status s = setIfChanged(l, r, QStringLiteral("rem"), QString(name + u'X' + quantity.rounded(decimals).toString(decimals).trimmed() + unit)); !s)
             return s;
     }
     Cursor& h = header();
@@ -720,10 +791,92 @@ Result<QString> CourseOrder::save()
     return saved;
 }
 
+Result<QString> CourseOrder::convert()
+{
+    const bool english = m_g.english();
+    if (hasPending() || !header().hasCurrent() || header().state() == RowState::Appended)
+        return Result<QString>::fail(store::uiText(english, "S 新增或修改狀態，無法轉銷貨單", "S An order being entered cannot be converted"));
+    const QString setting = m_g.getmark(core::m241_outpmode, 1);
+    const QChar mode = setting.isEmpty() ? QChar(u'0') : setting.at(0);
+    if (mode == u'1' || mode > u'3')
+        return Result<QString>::fail(store::uiText(english, "S使用此功能，銷貨單號不可為自訂", "S Sales documents must be numbered automatically for this"));
+    const QString number = textOf(header().value(QStringLiteral("salcno")));
+    Store& st = m_session.store();
+    store::Transaction tx(st);
+    if (!tx)
+        return tx.status();
+    if (Status s = st.lockTables({QStringLiteral("oi.cosalc"), QStringLiteral("oi.cositem"), QStringLiteral("st.outp"),
+                                  QStringLiteral("st.opitem"), QStringLiteral("st.dgoods")});
+        !s)
+        return s;
+    const QVariantMap n{{QStringLiteral("n"), number}};
+    auto stored = st.exec(QStringLiteral("SELECT h.tradeno, (SELECT COUNT(*) FROM st.outp o WHERE o.tradeno = h.tradeno),"
+                                         " (SELECT COUNT(*) FROM oi.cositem i WHERE i.salcno = h.salcno) FROM oi.cosalc h WHERE h.salcno = :n"),
+                          n);
+    if (!stored)
+        return stored.status();
+    if (!stored->next())
+        return Result<QString>::fail(store::uiText(english, "S 此訂單已被刪除", "S The order was deleted"));
+    const QString linked = textOf(stored->value(0));
+    if (!linked.isEmpty() && stored->value(1).toInt() > 0)
+        return Result<QString>::fail(store::uiText(english, "S 請先刪除銷貨單%1才可重轉", "S Delete sales document %1 before converting again").arg(linked));
+    if (stored->value(2).toInt() == 0)
+        return Result<QString>::fail(store::uiText(english, "S 此訂單無明細,無法轉銷貨單", "S The order has no lines to convert"));
+    // A vanished document's number is not used again: the sale takes its next one.
+    auto made = makeSalesDocument(st, number, QString(), m_g._xtoday);
+    if (!made)
+        return made;
+    if (Status s = tx.commit(); !s)
+        return s;
+    if (Status s = goTo(number); !s)
+        return s;
+    return made;
+}
+
+Result<QString> CourseOrder::editNotice()
+{
+    const QString tradeno = header().hasCurrent() ? textOf(header().value(QStringLiteral("tradeno"))) : QString();
+    if (tradeno.isEmpty())
+        return QString();
+    auto accno = m_session.store().scalar(QStringLiteral("SELECT MIN(accno) FROM st.outp WHERE tradeno = :t"), {{QStringLiteral("t"), tradeno}});
+    if (!accno)
+        return accno.status();
+    if (textOf(*accno).isEmpty())
+        return QString();
+    return store::uiText(m_g.english(), "S 銷貨單 %1 已拋轉傳票 %2,修改不可變更銷貨單的內容",
+                         "S Sales document %1 is posted in voucher %2; changes that reach it will not be saved")
+        .arg(tradeno, textOf(*accno));
+}
+
+// The earlier form's order is frozen while the document it was converted
+// into exists.
+Status CourseOrder::refusedFrozen(Store& st, const QString& number, bool deleting)
+{
+    if (m_form != OrderForm::Earlier)
+        return Status::ok();
+    auto doc = st.scalar(QStringLiteral("SELECT MIN(o.tradeno) FROM oi.cosalc h JOIN st.outp o ON o.tradeno = h.tradeno WHERE h.salcno = :n"),
+                         {{QStringLiteral("n"), number}});
+    if (!doc)
+        return doc.status();
+    if (doc->isNull() || textOf(*doc).isEmpty())
+        return Status::ok();
+    return Status::fail(QStringLiteral("S 請先刪除銷貨單") + textOf(*doc)
+                        + (deleting ? QStringLiteral("才可刪除此單據") : QStringLiteral("才可修改此單據")));
+}
+
+Status CourseOrder::mayEdit()
+{
+    if (!header().hasCurrent() || header().state() == RowState::Appended)
+        return Status::ok();
+    return refusedFrozen(m_session.store(), textOf(header().oldValue(QStringLiteral("salcno"))), false);
+}
+
 Status CourseOrder::mayDelete()
 {
     if (!header().hasCurrent() || header().state() == RowState::Appended)
         return Status::ok();
+    if (Status s = refusedFrozen(m_session.store(), textOf(header().oldValue(QStringLiteral("salcno"))), true); !s)
+        return s;
     return guardDelete(m_session.store(), textOf(header().oldValue(QStringLiteral("salcno"))));
 }
 
@@ -759,13 +912,28 @@ Status CourseOrder::writeDependents(Store& st, const QString& number)
                     return s;
     if (Status s = guardUsed(st, number); !s)
         return s;
+    // Converted at another station meanwhile: the earlier form's order is frozen now.
+    if (Status s = refusedFrozen(st, number, false); !s)
+        return s;
     if (Status s = m_rows->tableupdate(true, false); !s)
         return s;
     if (Status s = m_pays->tableupdate(true, false); !s)
         return s;
-    if (m_g.getmark(m340_cosalcsale, 1) == u"0")
+    if (m_g.getmark(m340_cosalcsale, 1) != u"0")
+        return Status::ok();
+    if (m_form == OrderForm::Current)
         return syncSalesDocument(st, number);
-    return Status::ok();
+    // The earlier form converts an order not linked to a document once, in
+    // the save's own transaction, and never touches the document again (a
+    // vanished one is made anew by hand, "銷貨").
+    auto stored = st.exec(QStringLiteral("SELECT h.tradeno, (SELECT COUNT(*) FROM oi.cositem i WHERE i.salcno = h.salcno)"
+                                         " FROM oi.cosalc h WHERE h.salcno = :n"),
+                          {{QStringLiteral("n"), number}});
+    if (!stored)
+        return stored.status();
+    if (!stored->next() || stored->value(1).toInt() == 0 || !textOf(stored->value(0)).isEmpty())
+        return Status::ok();
+    return makeSalesDocument(st, number, QString(), m_g._xtoday).status();
 }
 
 // A balance row may not lose sessions that were used: the used quantity is
@@ -834,12 +1002,15 @@ Status CourseOrder::guardDelete(Store& st, const QString& number)
 
 Status CourseOrder::removeDependents(Store& st, const QString& number)
 {
+    if (Status s = refusedFrozen(st, number, true); !s)
+        return s;
     if (Status s = guardDelete(st, number); !s)
         return s;
     auto tradeno = st.scalar(QStringLiteral("SELECT tradeno FROM oi.cosalc WHERE salcno = :n"), {{QStringLiteral("n"), number}});
     if (!tradeno)
         return tradeno.status();
-    if (!textOf(*tradeno).isEmpty())
+    // The earlier form's document is gone already (it refuses otherwise).
+    if (!textOf(*tradeno).isEmpty() && m_form == OrderForm::Current)
         if (Status s = dropSalesDocument(st, number, textOf(*tradeno)); !s)
             return s;
     for (const char* table : {"oi.cositem2", "oi.coscpay"})
@@ -881,10 +1052,22 @@ Status CourseOrder::syncSalesDocument(Store& st, const QString& number)
         if (!textOf(*accno).isEmpty())
             return Status::fail(store::uiText(english, "X 銷貨單 %1 已拋轉傳票 %2,不可修改", "X Sales document %1 is posted in voucher %2; it cannot be changed")
                                     .arg(tradeno, textOf(*accno)));
-        return writeSalesDocument(st, number, tradeno, false);
+        return writeSalesDocument(st, number, tradeno, std::nullopt);
     }
     if (!hasLines)
         return tradeno.isEmpty() ? Status::ok() : st.run(QStringLiteral("UPDATE oi.cosalc SET tradeno = '' WHERE salcno = :n"), n);
+    auto date = st.scalar(QStringLiteral("SELECT datadate FROM oi.cosalc WHERE salcno = :n"), n);
+    if (!date)
+        return date.status();
+    return makeSalesDocument(st, number, tradeno, QDate::fromString(textOf(*date).left(10), Qt::ISODate)).status();
+}
+
+// A new document for the stored order dated `date`, under `tradeno` or,
+// when blank, the next sales number; the order is linked to it.
+Result<QString> CourseOrder::makeSalesDocument(Store& st, const QString& number, QString tradeno, const QDate& date)
+{
+    const bool english = m_g.english();
+    const QVariantMap n{{QStringLiteral("n"), number}};
     // A document that already carries the order (made by an earlier form or
     // another station) is not made a second time.
     auto other = st.scalar(QStringLiteral("SELECT MIN(tradeno) FROM st.outp WHERE tradenosc = :n"), n);
@@ -894,11 +1077,7 @@ Status CourseOrder::syncSalesDocument(Store& st, const QString& number)
         return Status::fail(store::uiText(english, "X 銷貨單 %1 已記載此訂單,不可再轉銷貨", "X Sales document %1 already carries this order; it is not converted again")
                                 .arg(textOf(*other)));
     if (tradeno.isEmpty()) {
-        auto date = st.scalar(QStringLiteral("SELECT datadate FROM oi.cosalc WHERE salcno = :n"), n);
-        if (!date)
-            return date.status();
-        auto next = core::nextDocumentNumber(st, m_g, *core::numberingKind(QStringLiteral("outp")), core::CounterUse::Take,
-                                             QDate::fromString(textOf(*date), Qt::ISODate));
+        auto next = core::nextDocumentNumber(st, m_g, *core::numberingKind(QStringLiteral("outp")), core::CounterUse::Take, date);
         if (!next)
             return next.status();
         tradeno = next->trimmed();
@@ -910,9 +1089,12 @@ Status CourseOrder::syncSalesDocument(Store& st, const QString& number)
         if (inUse->toInt() > 0)
             return Status::fail(store::uiText(english, "X 銷貨單號 %1 已存在", "X Sales document number %1 is in use").arg(tradeno));
     }
-    if (Status s = writeSalesDocument(st, number, tradeno, true); !s)
+    if (Status s = writeSalesDocument(st, number, tradeno, date); !s)
         return s;
-    return st.run(QStringLiteral("UPDATE oi.cosalc SET tradeno = :t WHERE salcno = :n"), {{QStringLiteral("t"), tradeno}, {QStringLiteral("n"), number}});
+    if (Status s = st.run(QStringLiteral("UPDATE oi.cosalc SET tradeno = :t WHERE salcno = :n"), {{QStringLiteral("t"), tradeno}, {QStringLiteral("n"), number}});
+        !s)
+        return s;
+    return tradeno;
 }
 
 Result<bool> CourseOrder::documentDiffers(Store& st, const QString& number, const QString& tradeno)
@@ -935,15 +1117,18 @@ Result<bool> CourseOrder::documentDiffers(Store& st, const QString& number, cons
 // document's number, date, account month, receipts, discount and marks:
 // only what the order decides is written again, and the sale's effects are
 // taken back and applied around it.
-Status CourseOrder::writeSalesDocument(Store& st, const QString& number, const QString& tradeno, bool fresh)
+Status CourseOrder::writeSalesDocument(Store& st, const QString& number, const QString& tradeno, const std::optional<QDate>& fresh)
 {
     const QVariantMap p{{QStringLiteral("n"), number}, {QStringLiteral("t"), tradeno}};
     if (fresh) {
+        QVariantMap dated = p;
+        dated.insert(QStringLiteral("d"), *fresh);
+        dated.insert(QStringLiteral("earlier"), m_form == OrderForm::Earlier ? 1 : 0);
         if (Status s = st.run(QStringLiteral("INSERT INTO st.outp (tradeno, salcno, tradenosc, ctmno, tradedate, taxmark, amount, tax, tamount,"
                                              " salesno, curtype, exrate, deptno, caseno)"
-                                             " SELECT :t, salcno, salcno, ctmno, datadate, taxmark, amount, tax, tamount, salesno, curtype,"
+                                             " SELECT :t, salcno, CASE WHEN :earlier = 1 THEN '' ELSE salcno END, ctmno, :d, taxmark, amount, tax, tamount, salesno, curtype,"
                                              " exrate, deptno, caseno FROM oi.cosalc WHERE salcno = :n"),
-                              p);
+                              dated);
             !s)
             return s;
     } else {

@@ -40,6 +40,7 @@
 #include <QDate>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace vn::store {
 class Cursor;
@@ -53,6 +54,12 @@ using store::Decimal;
 
 // Main setting 340: "0" converts every saved order into its sales document.
 inline constexpr int m340_cosalcsale = 340;
+// Main setting 353: "1" checks the customer's validity date as the order
+// takes him (settings 4:400 says how).
+inline constexpr int m353_expchkorder = 353;
+// Settings string 5: "0" hides the order's prepayment and instalment buttons.
+inline constexpr int m5_147_prepay = 147;
+inline constexpr int m5_151_instal = 151;
 // Main setting 360: "1" the order's balance-row window types the next dates.
 inline constexpr int m360_nextdate = 360;
 // The standard price type, and the names a header's price type is chosen
@@ -85,9 +92,17 @@ struct VisitOrder {
 // customer, no lines, or a course not on file.
 store::Result<QString> writeVisitOrder(store::Store& st, const core::Globals& g, const VisitOrder& order);
 
+// The order form the engine serves: the current one keeps the sales
+// document in step with every save; the earlier one (`cosalc_temp`) makes it
+// once and then freezes the order: while its document exists the order is
+// neither edited nor deleted, and its document carries the order in
+// `salcno` only (no `tradenosc`).
+enum class OrderForm { Current, Earlier };
+
 class CourseOrder {
 public:
-    CourseOrder(core::Globals& g, store::DataSession& session);
+    CourseOrder(core::Globals& g, store::DataSession& session, OrderForm form = OrderForm::Current);
+    OrderForm form() const { return m_form; }
     ~CourseOrder();
     CourseOrder(const CourseOrder&) = delete;
     CourseOrder& operator=(const CourseOrder&) = delete;
@@ -113,6 +128,28 @@ public:
     store::Status dateLeft();
     // Moves to the stored order numbered `number`.
     store::Status goTo(const QString& number);
+
+    // Leaving the customer field with `typed` (the field takes a member
+    // card's 30 characters). A customer code on file is taken, subject to
+    // the validity check (main 353 "1" with 4:400 above "0": a customer
+    // whose validity date has passed, or who has none, draws "S該客戶資格
+    // 已超過有效日期", refused with "2"); a code not on file is refused
+    // ("此資料不在檔內") or, with 4:399 not "0", sought as a card number: the
+    // card's customer code (blank when none, with "S資料不在檔內") replaces
+    // it and the field keeps the focus for a second look. A blank passes.
+    struct CustomerAnswer {
+        bool accepted = true;   // false: the focus stays in the field
+        QString message;        // shown first when not empty
+    };
+    store::Result<CustomerAnswer> customerLeft(const QString& typed);
+    // Leaving the currency: a rate of 0 takes the currency's rate.
+    store::Status currencyLeft();
+    // The totals shown while lines are typed: the amount as the save makes
+    // it, the tax unrounded (5 % of the amount with tax type 1, else 0), the
+    // total their sum. The save and a tax type chosen apply the tax rule;
+    // so does this where the tax may be typed (2:121 "1"), keeping a typed
+    // tax.
+    store::Status liveTotals();
 
     // A new last line for course `cono` with its key from `imaxno` and its
     // default balance row (the course, the line's quantity); a package
@@ -195,11 +232,28 @@ public:
     // The amount from the lines (each rounded to the amount decimals), the
     // tax by the document's tax type and the total.
     store::Status recomputeTotals();
+    // The total recomputeTotals would set, leaving the header as it is.
+    Decimal totalFromLines() const;
 
     // Stores the order with its rows, instalments and sales document in one
     // transaction and answers its number. On failure nothing is stored and
     // the entry stays.
     store::Result<QString> save();
+    // "銷貨": makes the sales document of the stored order shown, dated
+    // today, numbered as sales documents are, with the link, stock and
+    // credit in one transaction; answers its number. Refused, storing
+    // nothing: while the order is being entered ("S 新增或修改狀態，無法轉
+    // 銷貨單"), while its document exists ("S 請先刪除銷貨單" N "才可重轉") or
+    // another document carries the order, under typed or unknown sales
+    // numbering (main 241 "1" or above "3"), or for an order without lines.
+    store::Result<QString> convert();
+    // What 修改 tells before the edit starts: the order's sales document is
+    // posted, so only changes that do not reach the document can be saved.
+    // Empty when there is nothing to tell.
+    store::Result<QString> editNotice();
+    // Whether the stored order may be edited: the earlier form refuses while
+    // its document exists ("S 請先刪除銷貨單" N "才可修改此單據").
+    store::Status mayEdit();
     // Whether the stored order may be deleted, read from the store: the
     // same refusals the delete makes again inside its transaction.
     store::Status mayDelete();
@@ -216,11 +270,15 @@ private:
     store::Status cleanAndStamp();
     store::Status guardUsed(store::Store& st, const QString& number);
     store::Status guardDelete(store::Store& st, const QString& number);
+    store::Status refusedFrozen(store::Store& st, const QString& number, bool deleting);
     store::Status syncSalesDocument(store::Store& st, const QString& number);
     store::Result<bool> documentDiffers(store::Store& st, const QString& number, const QString& tradeno);
-    store::Status writeSalesDocument(store::Store& st, const QString& number, const QString& tradeno, bool fresh);
+    store::Result<QString> makeSalesDocument(store::Store& st, const QString& number, QString tradeno, const QDate& date);
+    // `fresh`: a new document dated so; none, the stored one rebuilt in place.
+    store::Status writeSalesDocument(store::Store& st, const QString& number, const QString& tradeno, const std::optional<QDate>& fresh);
     store::Status dropSalesDocument(store::Store& st, const QString& number, const QString& tradeno);
     int nextKey();
+    Decimal linesAmount() const;
     store::Status packageFollows(int row, const QList<int>& own);
     store::Status fillRows(int key, const QString& cono, const QString& name, bool package, const Decimal& quantity);
 
@@ -231,6 +289,7 @@ private:
     store::Cursor* m_rows = nullptr;
     store::Cursor* m_pays = nullptr;
     bool m_removing = false;
+    OrderForm m_form;
 };
 
 } // namespace vn::courses

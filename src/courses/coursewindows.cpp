@@ -10,6 +10,7 @@
 #include "store/store.h"
 #include "store/texts.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QSignalBlocker>
@@ -65,6 +66,8 @@ QString kindNameOf(store::Store& st, const QString& kind)
     return n ? n->toString() : QString();
 }
 
+} // namespace
+
 void setCourseLookup(framework::LookupSpec& rule)
 {
     rule.pshowform = QStringLiteral("seekcourse");
@@ -72,6 +75,8 @@ void setCourseLookup(framework::LookupSpec& rule)
     rule.pshowkey = QStringLiteral("cono");
     rule.pshoworder = QStringLiteral("coursen");
 }
+
+namespace {
 
 QPushButton* okCancel(QWidget* window, QVBoxLayout* layout, const std::function<void()>& ok, const std::function<void()>& cancel)
 {
@@ -358,6 +363,44 @@ store::Result<masters::StockReport> PcobomForm::build()
     return r;
 }
 
+// ---- pcosalc -----------------------------------------------------------------------------------
+
+PcosalcForm::PcosalcForm(framework::FormEnv& env) : StockReportWindow(env, QStringLiteral("pcosalc"), QStringLiteral("療程訂單資料列印"))
+{
+    number = new QLineEdit(this);
+    number->setObjectName(QStringLiteral("salcno"));
+    number->setEnabled(false);
+    addRow(QStringLiteral("訂單單號"), number);
+    details = new QCheckBox(QStringLiteral("療程訂購明細"), this);
+    details->setObjectName(QStringLiteral("detailmark"));
+    addRow(QString(), details);
+}
+
+void PcosalcForm::afterStart(const QVariantList& args)
+{
+    puserright = framework::printWindowRights(puserright);
+    StockReportWindow::afterStart(args);
+    number->setText(args.value(0).toString().trimmed());
+    details->setChecked(false);
+    setWindowTitle(industryCaption(g(), QStringLiteral("療程訂單資料列印")));
+    details->setText(industryCaption(g(), QStringLiteral("療程訂購明細")));
+}
+
+store::Result<masters::StockReport> PcosalcForm::build()
+{
+    const bool services = details->isChecked();
+    auto print = orderPrint(env().store, g(), number->text(), services);
+    if (!print)
+        return print.status();
+    masters::StockReport r;
+    r.rows = std::move(print->rows);
+    r.variables = print->variables;
+    r.layout = services ? QStringLiteral("rpcosalc2") : QStringLiteral("rpcosalc");
+    // An order not on file prints its empty form all the same.
+    r.selected = true;
+    return r;
+}
+
 // ---- registration ----------------------------------------------------------------------------
 
 namespace {
@@ -464,6 +507,8 @@ void registerCourseWindows(framework::ScreenRegistry& registry)
                  framework::MenuPosition{kCoursePad, kCourseBar});
     registry.add(QStringLiteral("pcobom"), [](framework::FormEnv& e) { return std::make_unique<PcobomForm>(e); },
                  framework::MenuPosition{kCoursePad, kCobomBar});
+    registry.add(QStringLiteral("pcosalc"), [](framework::FormEnv& e) { return std::make_unique<PcosalcForm>(e); },
+                 framework::MenuPosition{kCoursePad, kCosalcBar});
 }
 
 } // namespace vn::courses

@@ -10,12 +10,14 @@
 
 #include <array>
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 
 namespace vn::framework {
 class FGetKey;
+struct LookupSpec;
 class PChoiceW;
 class ScreenRegistry;
 }
@@ -88,6 +90,25 @@ public:
 protected:
     void afterStart(const QVariantList& args) override;
 };
+
+// `pcosalc` (療程 + "訂單資料列印"): the order on screen, its number shown
+// read only; ticking 療程 + "訂購明細" prints its services (`rpcosalc2`)
+// instead of its lines (`rpcosalc`). It has the order form's print and
+// adjust rights.
+class PcosalcForm : public masters::StockReportWindow {
+    Q_OBJECT
+public:
+    explicit PcosalcForm(framework::FormEnv& env);
+    store::Result<masters::StockReport> build() override;
+    QLineEdit* number;
+    QCheckBox* details;
+
+protected:
+    void afterStart(const QVariantList& args) override;
+};
+
+// The course code lookup: `seekcourse` over the catalogue, checked there.
+void setCourseLookup(framework::LookupSpec& rule);
 
 // Fills a kind box with every kind of oi!cokind: code and name in its list,
 // the code in the box (the value a bound box stores); a blank first.

@@ -322,6 +322,9 @@ std::vector<AdjustDef> buildTable()
     t.push_back(screenOnly("scr_cobom", "調整視窗"));
     t.push_back(reportWindow("scr_pcourse", fixed("rpcourse")));
     t.push_back(reportWindow("scr_pcobom", fixed("rpcobom")));
+    // The course order form and its print window (總表 the order, 明細表 its services).
+    t.push_back(screenOnly("scr_cosalc", "調整劃面"));
+    t.push_back(reportWindow("scr_pcosalc", byChoice({"rpcosalc", "rpcosalc2"}), {QStringLiteral("總表"), QStringLiteral("明細表")}));
     return t;
 }
 

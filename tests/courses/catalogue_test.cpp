@@ -386,21 +386,8 @@ TEST_P(CatalogueTest, PrintSelectionsAndTheirLayouts)
     EXPECT_EQ(empty->rows.rowCount(), 0);
 
     // Each layout lays its rows out and becomes a PDF.
-    for (const auto& [layoutName, print] : {std::pair{"rpcourse", &*list}, std::pair{"rpcobom", &*pk}}) {
-        SCOPED_TRACE(layoutName);
-        auto layout = reporting::openLayout(*home.session, QString::fromLatin1(layoutName));
-        ASSERT_TRUE(layout) << layout.message().toStdString();
-        reporting::ReportJob job;
-        job.rows = &print->rows;
-        job.variables = print->variables;
-        job.nTotpage = 1;
-        auto doc = reporting::runLayout(*home.session, job, *layout);
-        EXPECT_TRUE(doc->error().isEmpty()) << doc->error().toStdString();
-        EXPECT_EQ(doc->pageCount(), 1);
-        const QString pdf = home.path(QString::fromLatin1(layoutName) + ".pdf");
-        ASSERT_TRUE(reporting::writePdf(*doc, pdf));
-        EXPECT_GT(QFileInfo(pdf).size(), 0);
-    }
+    expectOnePagePdf("rpcourse", *list);
+    expectOnePagePdf("rpcobom", *pk);
 }
 
 TEST_P(CatalogueTest, AnswersAreComparedRightTrimmed)

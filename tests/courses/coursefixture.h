@@ -11,11 +11,18 @@
 #include "framework/registry.h"
 #include "masters/goodssettings.h"
 #include "masters/masterscreens.h"
+#include "reporting/render.h"
 #include "reporting/reportfixture.h"
+#include "reporting/xreport.h"
 #include "schema/builtdb.h"
 #include "schema/schema.h"
 #include "store/decimal.h"
 #include "support/messages.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
 
 namespace vn::test {
 
@@ -75,6 +82,27 @@ protected:
         auto v = store().scalar(sql, p);
         EXPECT_TRUE(v) << v.message().toStdString();
         return v ? v->toString() : QString();
+    }
+
+    // The print laid out by the installed layout: one page, written to a
+    // PDF (kept in VN_SCREEN_SHOTS when that names a folder).
+    void expectOnePagePdf(const char* layoutName, const courses::CoursePrint& print)
+    {
+        SCOPED_TRACE(layoutName);
+        auto layout = reporting::openLayout(*home.session, QString::fromLatin1(layoutName));
+        ASSERT_TRUE(layout) << layout.message().toStdString();
+        reporting::ReportJob job;
+        job.rows = &print.rows;
+        job.variables = print.variables;
+        job.nTotpage = 1;
+        auto doc = reporting::runLayout(*home.session, job, *layout);
+        EXPECT_TRUE(doc->error().isEmpty()) << doc->error().toStdString();
+        EXPECT_EQ(doc->pageCount(), 1);
+        const QString pdf = home.path(QString::fromLatin1(layoutName) + ".pdf");
+        ASSERT_TRUE(reporting::writePdf(*doc, pdf));
+        EXPECT_GT(QFileInfo(pdf).size(), 0);
+        if (const QString shots = qEnvironmentVariable("VN_SCREEN_SHOTS"); !shots.isEmpty())
+            QFile::copy(pdf, shots + u'/' + QString::fromLatin1(layoutName) + QStringLiteral(".pdf"));
     }
 
     ReportHome home;

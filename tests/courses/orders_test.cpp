@@ -18,6 +18,7 @@
 using namespace vn;
 using courses::CourseOrder;
 using store::Decimal;
+using store::Status;
 
 namespace {
 
@@ -56,6 +57,14 @@ protected:
         auto saved = order->save();
         EXPECT_TRUE(saved) << saved.message().toStdString();
         return saved ? *saved : QString();
+    }
+    // The engine of the other order form over a session of its own.
+    void reopen(courses::OrderForm form)
+    {
+        order.reset();
+        session = std::make_unique<store::DataSession>(store());
+        order = std::make_unique<CourseOrder>(g(), *session, form);
+        ASSERT_TRUE(order->open());
     }
     QStringList rowsOf(const QString& sql, const QVariantMap& p = {}) { return firstColumn(sql, p); }
     void expectLedgerSound()
@@ -272,6 +281,309 @@ TEST_P(CourseOrderTest, WithoutConversionNoDocumentIsMade)
     expectLedgerSound();
 }
 
+TEST_P(CourseOrderTest, ConvertingByHandMakesTheDocumentTheLinkStockAndCreditTogether)
+{
+    g().setmark({}, courses::m340_cosalcsale, "1");
+    g()._xtoday = QDate(2026, 3, 20);   // the document is dated the working day
+    const QString no = savedOrder();
+    ASSERT_EQ(scalarText("SELECT COUNT(*) FROM st.outp"), "0");
+
+    // Typed or unknown sales numbering is refused before anything is touched.
+    for (const char* mode : {"1", "4"}) {
+        SCOPED_TRACE(mode);
+        g().setmark({}, core::m241_outpmode, mode);
+        const QString before = snapshot();
+        auto refused = order->convert();
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.message(), QString::fromUtf8("S使用此功能，銷貨單號不可為自訂"));
+        EXPECT_EQ(snapshot(), before);
+    }
+    g().setmark({}, core::m241_outpmode, "0");
+
+    // While the order is being edited it is not converted.
+    ASSERT_TRUE(order->header().setValue("remark", "改一下"));
+    auto editing = order->convert();
+    ASSERT_FALSE(editing);
+    EXPECT_EQ(editing.message(), QString::fromUtf8("S 新增或修改狀態，無法轉銷貨單"));
+    order->undo();
+
+    auto made = order->convert();
+    ASSERT_TRUE(made) << made.message().toStdString();
+    EXPECT_EQ(scalarText("SELECT tradeno FROM oi.cosalc"), *made);
+    EXPECT_EQ(order->header().value("tradeno").toString().trimmed(), *made);   // the screen shows the link
+    EXPECT_EQ(scalarText("SELECT salcno || '/' || tradenosc FROM st.outp WHERE tradeno = :t", {{"t", *made}}), no + '/' + no);
+    EXPECT_EQ(store().scalar("SELECT tradedate FROM st.outp")->toDate(), QDate(2026, 3, 20));
+    EXPECT_EQ(number("SELECT quantity FROM st.goods WHERE goodno = 'G1'"), Decimal(6));
+    EXPECT_EQ(number("SELECT usecredit FROM st.ctm"), number("SELECT tamount FROM st.outp"));
+    expectLedgerSound();
+
+    // A second conversion names the document to delete first.
+    const QString converted = snapshot();
+    auto again = order->convert();
+    ASSERT_FALSE(again);
+    EXPECT_EQ(again.message(), QString::fromUtf8("S 請先刪除銷貨單") + *made + QString::fromUtf8("才可重轉"));
+    EXPECT_EQ(snapshot(), converted);
+
+    // A document that vanished is made anew under the next number.
+    ASSERT_TRUE(store().run("DELETE FROM st.opitem"));
+    ASSERT_TRUE(store().run("DELETE FROM st.outp"));
+    ASSERT_TRUE(store().run("UPDATE st.ctm SET usecredit = 0"));
+    ASSERT_TRUE(store().run("UPDATE st.goods SET quantity = 10"));
+    auto anew = order->convert();
+    ASSERT_TRUE(anew) << anew.message().toStdString();
+    EXPECT_NE(*anew, *made);
+    EXPECT_EQ(scalarText("SELECT tradeno FROM oi.cosalc"), *anew);
+    expectLedgerSound();
+
+    // Another document carrying the order stops it; so does an order without lines.
+    ASSERT_TRUE(store().run("UPDATE oi.cosalc SET tradeno = ''"));
+    ASSERT_TRUE(order->goTo(no));
+    const QString carried = snapshot();
+    auto carriedElsewhere = order->convert();
+    ASSERT_FALSE(carriedElsewhere);
+    EXPECT_TRUE(carriedElsewhere.message().contains(*anew)) << carriedElsewhere.message().toStdString();
+    EXPECT_EQ(snapshot(), carried);
+    add("oi.cosalc", {{"salcno", "E0001"}, {"ctmno", "K1"}, {"datadate", QDate(2026, 3, 1)}});
+    ASSERT_TRUE(order->goTo("E0001"));
+    auto empty = order->convert();
+    ASSERT_FALSE(empty);
+    EXPECT_EQ(scalarText("SELECT tradeno FROM oi.cosalc WHERE salcno = 'E0001'"), "");
+}
+
+TEST_P(CourseOrderTest, TheEarlierFormConvertsOnceAndFreezesTheOrderWhileItsDocumentExists)
+{
+    ASSERT_NO_FATAL_FAILURE(reopen(courses::OrderForm::Earlier));
+    const QString no = savedOrder();
+    // Converted in the save's transaction, the document carrying the order in salcno only.
+    const QString tradeno = scalarText("SELECT tradeno FROM oi.cosalc");
+    ASSERT_FALSE(tradeno.isEmpty());
+    EXPECT_EQ(scalarText("SELECT salcno || '/' || tradenosc FROM st.outp"), no + '/');
+    EXPECT_EQ(number("SELECT quantity FROM st.goods WHERE goodno = 'G1'"), Decimal(6));
+    // The stock per warehouse moves with the total, by the same sale kind.
+    EXPECT_EQ(number("SELECT COALESCE(SUM(quantity), 0) FROM st.dgoods WHERE goodno = 'G1'"), Decimal(-4));
+    expectLedgerSound();
+
+    // Frozen: edit and delete name the document; the store is untouched.
+    const QString before = snapshot();
+    Status edit = order->mayEdit();
+    ASSERT_FALSE(edit);
+    EXPECT_EQ(edit.message(), QString::fromUtf8("S 請先刪除銷貨單") + tradeno + QString::fromUtf8("才可修改此單據"));
+    Status del = order->mayDelete();
+    ASSERT_FALSE(del);
+    EXPECT_EQ(del.message(), QString::fromUtf8("S 請先刪除銷貨單") + tradeno + QString::fromUtf8("才可刪除此單據"));
+    EXPECT_FALSE(order->remove());
+    auto again = order->convert();
+    ASSERT_FALSE(again);
+    EXPECT_EQ(snapshot(), before);
+
+    // With the document gone the order is edited without a document made
+    // or touched, and deleted leaving the sales books alone.
+    ASSERT_TRUE(store().run("DELETE FROM st.opitem"));
+    ASSERT_TRUE(store().run("DELETE FROM st.outp"));
+    ASSERT_TRUE(order->mayEdit());
+    ASSERT_TRUE(order->header().setValue("remark", "改"));
+    ASSERT_TRUE(order->save());
+    EXPECT_EQ(scalarText("SELECT COUNT(*) FROM st.outp"), "0");
+    ASSERT_TRUE(order->mayDelete());
+    const QString credit = scalarText("SELECT CAST(usecredit AS TEXT) FROM st.ctm");
+    ASSERT_TRUE(order->remove());
+    EXPECT_EQ(scalarText("SELECT COUNT(*) FROM oi.cosalc"), "0");
+    EXPECT_EQ(scalarText("SELECT COUNT(*) FROM oi.cositem2"), "0");
+    EXPECT_EQ(scalarText("SELECT CAST(usecredit AS TEXT) FROM st.ctm"), credit);
+}
+
+TEST_P(CourseOrderTest, TheEarlierFormRefusesASaveOfAnOrderConvertedMeanwhile)
+{
+    g().setmark({}, courses::m340_cosalcsale, "1");
+    ASSERT_NO_FATAL_FAILURE(reopen(courses::OrderForm::Earlier));
+    const QString no = savedOrder();
+    ASSERT_TRUE(order->mayEdit());
+    ASSERT_TRUE(order->header().setValue("remark", "改"));
+    // Another station converts the order while this one edits it.
+    {
+        store::DataSession other(store());
+        CourseOrder elsewhere(g(), other, courses::OrderForm::Earlier);
+        ASSERT_TRUE(elsewhere.open());
+        ASSERT_TRUE(elsewhere.goTo(no));
+        ASSERT_TRUE(elsewhere.convert());
+    }
+    const QString before = snapshot();
+    auto refused = order->save();
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.message().contains(QString::fromUtf8("才可修改此單據"))) << refused.message().toStdString();
+    EXPECT_EQ(snapshot(), before);
+    expectLedgerSound();
+}
+
+TEST_P(CourseOrderTest, EditingAnOrderWhoseDocumentIsPostedTellsTheVoucherFirst)
+{
+    savedOrder();
+    auto none = order->editNotice();
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->isEmpty());
+    ASSERT_TRUE(store().run("UPDATE st.outp SET accno = 'V0001'"));
+    auto posted = order->editNotice();
+    ASSERT_TRUE(posted);
+    EXPECT_TRUE(posted->contains("V0001")) << posted->toStdString();
+    // What does not reach the document still saves; what does is refused naming the voucher.
+    ASSERT_TRUE(order->header().setValue("remark", "只改備註"));
+    ASSERT_TRUE(order->save());
+    ASSERT_TRUE(order->lines().go(1));
+    ASSERT_TRUE(order->lines().setValue("tradeqty", QVariant::fromValue(Decimal(4))));
+    ASSERT_TRUE(order->lineChanged(1));
+    auto refused = order->save();
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.message().contains("V0001"));
+    expectLedgerSound();
+}
+
+TEST_P(CourseOrderTest, TheCustomerFieldTakesCodesAndCardsAndChecksValidity)
+{
+    add("st.ctm", {{"ctmno", "K2"}, {"ctmname", "過期"}, {"cardno", "CARD-0000000000000000000002"}, {"enddate", QDate(2026, 3, 9)}});
+    add("st.ctm", {{"ctmno", "K3"}, {"ctmname", "有效"}, {"cardno", "CARD3"}, {"enddate", QDate(2026, 3, 10)}});
+    const QString expired = QString::fromUtf8("S該客戶資格已超過有效日期");
+    struct Case {
+        const char* typed;
+        const char* cards;      // 4:399
+        const char* check;      // main 353
+        const char* validity;   // 4:400
+        bool accepted;
+        QString message;
+        const char* code;       // the header's customer afterwards
+    };
+    const Case cases[] = {
+        {"K3", "0", "1", "2", true, {}, "K3"},
+        {"K2", "0", "1", "2", false, expired, "K2"},
+        {"K2", "0", "1", "1", true, expired, "K2"},
+        {"K1", "0", "1", "2", false, expired, "K1"},   // no validity date at all
+        {"K2", "0", "0", "2", true, {}, "K2"},
+        {"K2", "0", "1", "0", true, {}, "K2"},
+        {"CARD3", "0", "0", "0", false, QString::fromUtf8("此資料不在檔內"), ""},
+        {"CARD3", "1", "0", "0", false, {}, "K3"},
+        {"CARD-0000000000000000000002", "1", "0", "0", false, {}, "K2"},
+        {"NOBODY", "1", "0", "0", false, QString::fromUtf8("S資料不在檔內"), ""},
+        {"  ", "0", "1", "2", true, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(c.cards);
+        order->undo();
+        ASSERT_TRUE(order->startNew());
+        g().setmark("4", trade::m4_399_cardno, c.cards);
+        g().setmark({}, courses::m353_expchkorder, c.check);
+        g().setmark("4", trade::m4_400_validity, c.validity);
+        auto answer = order->customerLeft(QString::fromUtf8(c.typed));
+        ASSERT_TRUE(answer) << answer.message().toStdString();
+        EXPECT_EQ(answer->accepted, c.accepted);
+        EXPECT_EQ(answer->message, c.message);
+        EXPECT_EQ(order->header().value("ctmno").toString().trimmed(), QString::fromLatin1(c.code));
+    }
+    order->undo();
+}
+
+TEST_P(CourseOrderTest, TotalsShownWhileTypingAreUnroundedAndTheSaveRoundsThem)
+{
+    ASSERT_TRUE(order->startNew());
+    ASSERT_TRUE(order->header().setValues({{"ctmno", "K1"}, {"taxmark", 1}}));
+    ASSERT_TRUE(order->addLine("C1", Decimal(1), Decimal(1050)));
+    ASSERT_TRUE(order->liveTotals());
+    EXPECT_EQ(trade::decimalOf(order->header().value("tax")), *Decimal::parse(u"52.5"));
+    EXPECT_EQ(trade::decimalOf(order->header().value("tamount")), *Decimal::parse(u"1102.5"));
+    // What the instalment plan is handed: the total as the save makes it, the header untouched.
+    ASSERT_TRUE(order->header().setValue("tax", QVariant::fromValue(Decimal(0))));
+    EXPECT_EQ(order->totalFromLines(), Decimal(1103));
+    EXPECT_EQ(trade::decimalOf(order->header().value("tamount")), *Decimal::parse(u"1102.5"));
+    ASSERT_TRUE(order->save());
+    EXPECT_EQ(number("SELECT tax FROM oi.cosalc"), Decimal(53));
+    EXPECT_EQ(number("SELECT tamount FROM oi.cosalc"), Decimal(1103));
+    // Tax included: no tax, the total is the amount.
+    ASSERT_TRUE(order->header().setValue("taxmark", 2));
+    ASSERT_TRUE(order->liveTotals());
+    EXPECT_EQ(trade::decimalOf(order->header().value("tax")), Decimal(0));
+    EXPECT_EQ(trade::decimalOf(order->header().value("tamount")), Decimal(1050));
+    // Where the tax is typed, a typed tax stays and none yet is 5 % rounded:
+    // no unrounded figure is left in the box to be saved as typed.
+    g().setmark("2", trade::m2_121_typedtax, "1");
+    ASSERT_TRUE(order->header().setValues({{"taxmark", 1}, {"tax", QVariant::fromValue(Decimal(0))}}));
+    ASSERT_TRUE(order->liveTotals());
+    EXPECT_EQ(trade::decimalOf(order->header().value("tax")), Decimal(53));
+    ASSERT_TRUE(order->header().setValue("tax", QVariant::fromValue(Decimal(60))));
+    ASSERT_TRUE(order->liveTotals());
+    EXPECT_EQ(trade::decimalOf(order->header().value("tamount")), Decimal(1110));
+    order->undo();
+    expectLedgerSound();
+}
+
+TEST_P(CourseOrderTest, ARateOfZeroTakesTheCurrencysRate)
+{
+    add("st.currency", {{"curtype", "USD"}, {"exrate", QVariant::fromValue(*Decimal::parse(u"31.5"))}});
+    ASSERT_TRUE(order->startNew());
+    ASSERT_TRUE(order->header().setValues({{"curtype", "USD"}, {"exrate", QVariant::fromValue(Decimal(0))}}));
+    ASSERT_TRUE(order->currencyLeft());
+    EXPECT_EQ(trade::decimalOf(order->header().value("exrate")), *Decimal::parse(u"31.5"));
+    // A rate typed stays.
+    ASSERT_TRUE(order->header().setValue("exrate", QVariant::fromValue(Decimal(30))));
+    ASSERT_TRUE(order->currencyLeft());
+    EXPECT_EQ(trade::decimalOf(order->header().value("exrate")), Decimal(30));
+    order->undo();
+}
+
+TEST_P(CourseOrderTest, ALineGivenItsDefaultRowAtSaveTellsItInItsText)
+{
+    const QString no = savedOrder();
+    ASSERT_TRUE(order->copyLine(1));
+    ASSERT_TRUE(order->save());
+    EXPECT_EQ(scalarText("SELECT rem FROM oi.cositem WHERE salcno = :n AND line_no = 3", {{"n", no}}), QString::fromUtf8("臉部護理X3次"));
+    expectLedgerSound();
+}
+
+TEST_P(CourseOrderTest, ThePrintFillsItsPagesAndBothLayoutsRender)
+{
+    // Filler rows to a multiple of main 341: "***以下空白***" first, then blanks.
+    struct Case {
+        int rows, perPage, printed;
+    };
+    for (const Case c : {Case{7, 5, 10}, Case{4, 5, 5}, Case{10, 5, 10}, Case{7, 0, 7}, Case{0, 5, 0}}) {
+        SCOPED_TRACE(c.rows);
+        reporting::ReportTable t({store::FieldDef::of("cono", "C(10)"), store::FieldDef::of("coname", "C(100)")});
+        for (int i = 0; i < c.rows; ++i)
+            ASSERT_TRUE(t.appendRow({QString("C%1").arg(i), QString("n")}));
+        courses::fillPrintRows(t, c.perPage);
+        EXPECT_EQ(t.rowCount(), c.printed);
+        if (c.printed > c.rows) {
+            EXPECT_EQ(t.value(c.rows, u"coname").toString(), QString::fromUtf8("***以下空白***"));
+            for (int r = c.rows + 1; r < c.printed; ++r)
+                EXPECT_TRUE(t.value(r, u"coname").toString().trimmed().isEmpty());
+        }
+    }
+
+    const QString no = savedOrder();
+    g().setmark({}, courses::m341_coprnrows, " 5");
+    auto lines = courses::orderPrint(store(), g(), no, false);
+    ASSERT_TRUE(lines) << lines.message().toStdString();
+    EXPECT_EQ(lines->rows.rowCount(), 5);
+    EXPECT_EQ(lines->rows.value(0, u"coname").toString(), QString::fromUtf8("臉部護理"));
+    EXPECT_EQ(lines->rows.value(2, u"coname").toString(), QString::fromUtf8("***以下空白***"));
+    EXPECT_EQ(lines->variables.value("lcCtmname").toString(), QString::fromUtf8("王小明"));
+    EXPECT_EQ(lines->variables.value("lcTradeno").toString(), scalarText("SELECT tradeno FROM oi.cosalc"));
+    auto services = courses::orderPrint(store(), g(), no, true);
+    ASSERT_TRUE(services);
+    // The package's courses each name the package as their line's course.
+    QStringList pairs;
+    for (int r = 0; r < 3; ++r)
+        pairs << services->rows.value(r, u"cono1").toString().trimmed() + '>' + services->rows.value(r, u"cono").toString().trimmed();
+    EXPECT_EQ(pairs, QStringList({"C1>C1", "P1>C2", "P1>C3"}));
+    EXPECT_EQ(services->rows.rowCount(), 5);
+    EXPECT_FALSE(services->variables.contains("lnTamount"));
+    auto missing = courses::orderPrint(store(), g(), "NONE", false);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->rows.rowCount(), 0);
+    EXPECT_TRUE(missing->variables.value("lcCtmno").toString().isEmpty());
+
+    expectOnePagePdf("rpcosalc", *lines);
+    expectOnePagePdf("rpcosalc2", *services);
+}
+
 TEST_P(CourseOrderTest, LedgerCheckNamesEachCorruptedRow)
 {
     const QString no = savedOrder();
@@ -372,6 +684,53 @@ TEST_P(CourseOrderTest, NumbersInEveryModeOnBothCalendars)
     EXPECT_FALSE(order->save());
     order->undo();
     EXPECT_EQ(n, 8);
+}
+
+TEST_P(CourseOrderTest, TwoStationsShownOneNumberStoreTwo)
+{
+    auto station = temp().openAnother();
+    ASSERT_TRUE(station);
+    schema::registerAll(station->catalog());
+    for (const char* mode : {"0", "2", "3"}) {
+        SCOPED_TRACE(mode);
+        g().setmark("2", core::m2_367_cosalcmode, mode);
+        g().setmark("2", core::m2_368_cosalcletter, "C");
+        g().setmark({}, courses::m340_cosalcsale, "0");
+        store::DataSession otherSession(*station);
+        CourseOrder other(g(), otherSession);
+        const Status opened = other.open();
+        ASSERT_TRUE(opened) << opened.message().toStdString();
+        // Both previews name the same next number; nothing is taken yet.
+        ASSERT_TRUE(order->startNew());
+        ASSERT_TRUE(other.startNew());
+        EXPECT_EQ(order->header().value("salcno").toString(), other.header().value("salcno").toString());
+        for (CourseOrder* o : {order.get(), &other}) {
+            ASSERT_TRUE(o->header().setValue("ctmno", "K1"));
+            ASSERT_TRUE(o->addLine("C1", Decimal(1), Decimal(100)));
+        }
+        auto first = order->save();
+        ASSERT_TRUE(first) << first.message().toStdString();
+        auto second = other.save();
+        ASSERT_TRUE(second) << second.message().toStdString();
+        EXPECT_NE(*first, *second);
+        EXPECT_EQ(scalarText("SELECT COUNT(DISTINCT tradeno) FROM oi.cosalc WHERE salcno IN (:a, :b)", {{"a", *first}, {"b", *second}}), "2");
+        expectLedgerSound();
+    }
+    // A number typed at one station and saved meanwhile at the other is refused inside the save.
+    g().setmark("2", core::m2_367_cosalcmode, "1");
+    store::DataSession otherSession(*station);
+    CourseOrder other(g(), otherSession);
+    ASSERT_TRUE(other.open());
+    for (CourseOrder* o : {order.get(), &other}) {
+        ASSERT_TRUE(o->startNew());
+        ASSERT_TRUE(o->header().setValues({{"salcno", "T000000001"}, {"ctmno", "K1"}}));
+        ASSERT_TRUE(o->addLine("C1", Decimal(1), Decimal(100)));
+    }
+    ASSERT_TRUE(order->save());
+    const QString before = snapshot();
+    EXPECT_FALSE(other.save());
+    EXPECT_EQ(snapshot(), before);
+    other.undo();
 }
 
 TEST_P(CourseOrderTest, UncheckedModeSkipsNumbersTypedOnOtherOrders)
@@ -480,6 +839,30 @@ TEST_P(CourseOrderTest, AFailureAtEachWriteLeavesEverythingAsItWas)
     ASSERT_TRUE(order->lines().setValue("tradeqty", QVariant::fromValue(Decimal(4))));
     ASSERT_TRUE(order->lineChanged(1));
     ASSERT_TRUE(order->save());
+    expectLedgerSound();
+}
+
+TEST_P(CourseOrderTest, AConversionFailingAtAnyWriteStoresNothing)
+{
+    if (engine() != store::Engine::SQLite)
+        GTEST_SKIP() << "the forced failure is an SQLite trigger";
+    g().setmark({}, courses::m340_cosalcsale, "1");
+    const QString no = savedOrder();
+    for (const char* table : {"oi.cosalc", "st.outp", "st.opitem", "st.goods", "st.ctm"}) {
+        SCOPED_TRACE(table);
+        const QString before = snapshot();
+        const QString db = QString(table).section('.', 0, 0), name = QString(table).section('.', 1);
+        for (const char* event : {"INSERT", "UPDATE"})
+            ASSERT_TRUE(store().run(QStringLiteral("CREATE TEMP TRIGGER fail_%1_%2 BEFORE %3 ON %4.%5 BEGIN SELECT RAISE(ABORT, 'forced'); END")
+                                        .arg(name, QString(event).toLower(), event, db, name)));
+        EXPECT_FALSE(order->convert());
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(order->header().value("tradeno").toString().trimmed().isEmpty());
+        for (const char* event : {"insert", "update"})
+            ASSERT_TRUE(store().run(QStringLiteral("DROP TRIGGER fail_%1_%2").arg(name, event)));
+    }
+    ASSERT_TRUE(order->convert());
+    EXPECT_EQ(scalarText("SELECT tradenosc FROM st.outp"), no);
     expectLedgerSound();
 }
 

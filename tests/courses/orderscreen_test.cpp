@@ -6,6 +6,8 @@
 
 #include "courses/cosalcform.h"
 #include "courses/cosalciform.h"
+#include "courses/coursewindows.h"
+#include "framework/lookup.h"
 #include "courses/ledger.h"
 #include "framework/browselist.h"
 #include "framework/cmdmenu.h"
@@ -16,6 +18,7 @@
 #include "trade/documentqueryforms.h"
 #include "trade/tradedoc.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -82,8 +85,8 @@ TEST_P(OrderScreenTest, OpensFromItsFunctionAndIsDeniedWithoutARightsRow)
     // The industry word and the settings shape the screen.
     g()._xglname = QStringLiteral("課程");
     g().setmark({}, trade::m278_currency, "0");
-    g().setmark("5", 147, "0");
-    g().setmark("5", 151, "1");
+    g().setmark("5", courses::m5_147_prepay, "0");
+    g().setmark("5", courses::m5_151_instal, "1");
     f = open();
     EXPECT_EQ(f->windowTitle(), QString::fromUtf8("課程訂單管理系統"));
     EXPECT_EQ(f->xbrowse()->column(4)->caption, QString::fromUtf8("課程內容"));
@@ -137,6 +140,9 @@ TEST_P(OrderScreenTest, AnOrderTypedAndSavedThroughTheScreenLandsWithItsRowsAndD
     ASSERT_TRUE(l.setValue("discrate", QVariant::fromValue(Decimal(85))));
     f->cellLeft(l.recno(), int(f->gridFields().indexOf("discrate")) + 1);
     EXPECT_EQ(trade::decimalOf(l.value("saleprice")), Decimal(680));
+    // The totals move when the net price (or the quantity) is left, not the discount.
+    EXPECT_EQ(trade::decimalOf(h.value("amount")), Decimal(1600));
+    f->cellLeft(l.recno(), int(f->gridFields().indexOf("saleprice")) + 1);
     EXPECT_EQ(trade::decimalOf(h.value("amount")), Decimal(1360));
     // A copied line takes a key of its own.
     ASSERT_TRUE(f->order().copyLine(1));
@@ -174,6 +180,85 @@ TEST_P(OrderScreenTest, AnOrderTypedAndSavedThroughTheScreenLandsWithItsRowsAndD
     EXPECT_TRUE(faults->isEmpty());
 }
 
+TEST_P(OrderScreenTest, ConversionPostedNoticeCustomerCheckAndPrintThroughTheScreen)
+{
+    g().setmark({}, courses::m340_cosalcsale, "1");
+    add("st.ctm", {{"ctmno", "K3"}, {"ctmname", "會員"}, {"cardno", "M0000000000000000000000003"}});
+    g().setmark("4", trade::m4_399_cardno, "1");
+    auto f = open();
+    ASSERT_TRUE(f->cmdmenu()->newClick());
+    // A member card typed in the customer field becomes the customer's code; the focus stays.
+    auto* customer = qobject_cast<framework::FGetKey*>(f->field("ctmno"));
+    ASSERT_TRUE(customer);
+    customer->text1()->setText("M0000000000000000000000003");
+    EXPECT_FALSE(f->customerLeft());
+    EXPECT_EQ(customer->text1()->text().trimmed(), "K3");
+    EXPECT_TRUE(f->customerLeft());
+    EXPECT_EQ(f->customerShown().section(u'|', 0, 0), QString::fromUtf8("會員"));
+    typeLine(*f, "C1", 2);
+    messages.clear();
+    f->button("salebtn")->click();
+    EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 新增或修改狀態，無法轉銷貨單"));
+    ASSERT_TRUE(f->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
+    EXPECT_EQ(scalarText("SELECT COUNT(*) FROM st.outp"), "0");
+
+    messages.clear();
+    f->button("salebtn")->click();
+    const QString tradeno = scalarText("SELECT tradeno FROM oi.cosalc");
+    ASSERT_FALSE(tradeno.isEmpty());
+    EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 存檔完成,成功 銷貨單號為:") + tradeno);
+    EXPECT_EQ(scalarText("SELECT tradenosc FROM st.outp"), scalarText("SELECT salcno FROM oi.cosalc"));
+
+    // 修改 of an order whose document is posted tells the voucher and goes on.
+    ASSERT_TRUE(store().run("UPDATE st.outp SET accno = 'V0009'"));
+    messages.clear();
+    ASSERT_TRUE(f->cmdmenu()->editClick());
+    EXPECT_TRUE(messages.shown().value(0).contains("V0009")) << messages.shown().join(u'|').toStdString();
+    EXPECT_EQ(f->pcondflag, 3);
+    f->cmdmenu()->abortClick();
+
+    // 列印 opens the print window on the order shown, its services box unticked.
+    const QString no = scalarText("SELECT salcno FROM oi.cosalc");
+    QString layout, shown;
+    bool ticked = true;
+    drive = [&](framework::StdForms& w) {
+        auto& p = dynamic_cast<courses::PcosalcForm&>(w);
+        shown = p.number->text();
+        ticked = p.details->isChecked();
+        p.details->setChecked(true);
+        auto built = p.build();
+        ASSERT_TRUE(built) << built.message().toStdString();
+        layout = built->layout;
+    };
+    f->cmdmenu()->prnClick();
+    EXPECT_EQ(shown, no);
+    EXPECT_FALSE(ticked);
+    EXPECT_EQ(layout, "rpcosalc2");
+}
+
+TEST_P(OrderScreenTest, TheEarlierFormIsTheSameScreenFrozenWhileItsDocumentExists)
+{
+    g().setmark({}, trade::m278_currency, "0");
+    auto made = registry.make(*env, QStringLiteral("cosalc_temp"));
+    std::unique_ptr<CosalcForm> f(dynamic_cast<CosalcForm*>(made.release()));
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->start({1, 3})) << messages.shown().join(u'|').toStdString();
+    EXPECT_EQ(f->windowTitle(), QString::fromUtf8("療程訂單管理系統"));
+    EXPECT_EQ(f->field("dsalesno"), nullptr);
+    EXPECT_TRUE(f->field("deptno")->isHidden());
+    EXPECT_TRUE(f->field("caseno")->isHidden());
+    ASSERT_TRUE(f->cmdmenu()->newClick());
+    ASSERT_TRUE(f->order().header().setValue("ctmno", "K1"));
+    typeLine(*f, "C1", 1);
+    ASSERT_TRUE(f->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
+    const QString tradeno = scalarText("SELECT tradeno FROM oi.cosalc");
+    ASSERT_FALSE(tradeno.isEmpty());
+    messages.clear();
+    EXPECT_FALSE(f->cmdmenu()->editClick());
+    EXPECT_EQ(f->pcondflag, 2);
+    EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 請先刪除銷貨單") + tradeno + QString::fromUtf8("才可修改此單據"));
+}
+
 TEST_P(OrderScreenTest, PaymentChecksComeInOrderAndOnlyWhileBrowsing)
 {
     auto f = open();
@@ -193,7 +278,7 @@ TEST_P(OrderScreenTest, PaymentChecksComeInOrderAndOnlyWhileBrowsing)
     EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 未轉銷貨不可沖帳"));
 
     ASSERT_TRUE(store().run("UPDATE oi.cosalc SET tradeno = 'T404' WHERE salcno = :n", {{"n", no}}));
-    f->order().goTo(no);
+    ASSERT_TRUE(f->order().goTo(no));
     messages.clear();
     f->payment();
     EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 此銷貨單T404已刪除無法沖帳"));
@@ -312,6 +397,14 @@ TEST_P(OrderScreenTest, TheLineWindowFillsFromThePackageAndHandsTheCopyBackOnCon
         messages.answer(6);
         rows.fill();
         after = rowsText(rows);
+        // The grid's row buttons work on the copy only.
+        EXPECT_FALSE(rows.grid()->scmdbtn1()->icon().isNull());
+        EXPECT_TRUE(rows.grid()->scmdbtn3()->isHidden());
+        EXPECT_TRUE(rows.grid()->insertRow());
+        EXPECT_EQ(rows.rows().size(), 3);
+        EXPECT_TRUE(rows.grid()->deleteRow());
+        EXPECT_TRUE(rows.grid()->deleteRow());
+        EXPECT_EQ(rows.rows().size(), 1);
         rows.remark()->setText("只看");
         rows.quit();
     };
@@ -323,7 +416,8 @@ TEST_P(OrderScreenTest, TheLineWindowFillsFromThePackageAndHandsTheCopyBackOnCon
     // Confirm: the rows as typed, the content text and the remark.
     drive = [&](framework::StdForms& w) {
         auto& rows = dynamic_cast<courses::CosalciForm&>(w);
-        rows.grid()->item(1, 2)->setText("5");
+        store::Cursor& copy = *rows.workingCopy();
+        ASSERT_TRUE(copy.setValueAt(1, copy.fieldIndex("tradeqty"), QVariant::fromValue(Decimal(5))));
         rows.remark()->setText("備忘");
         if (const QString shots = qEnvironmentVariable("VN_SCREEN_SHOTS"); !shots.isEmpty())
             rows.grab().save(shots + QStringLiteral("/cosalci-filled.png"));
