@@ -13,7 +13,7 @@ using store::ViewDef;
 namespace {
 
 const QStringList kTables = {"svevent", "crseqno", "sveseqno", "wkmsg", "crwkseqno"};
-const QStringList kViews = {"svevent_sv", "svevent_tv", "wkmsg_sv", "wkmsg_tv"};
+const QStringList kViews = {"svevent_sv", "svevent_tv", "wkmsg_sv", "wkmsg_tv", "svevent_v", "wkmsg_v"};
 
 class CrTest : public test::BuiltWith<schema::_indexcr> {};
 
