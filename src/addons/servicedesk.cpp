@@ -136,7 +136,7 @@ const BoardTable& todoBoard()
 {
     static const BoardTable b{
         "cr.wkmsg", "okmark",
-        {"kindno", "tradedate", "tradetime", "wksub", "wkmemo", "ntflister", "keepmemo", "okmemo", "tsalesno", "salesno",
+        {"kindno", "wksub", "wkmemo", "ntflister", "keepmemo", "okmemo", "tsalesno", "salesno",
          "chsalesno", "pshipdate", "pshiptime", "impmark", "rcdate", "rctime", "msgtype", "okmark", "okdate", "oktime", "wkhour"},
         {"tsalesno", "salesno", "chsalesno"},
         DeskSeries::Todo};
@@ -200,6 +200,25 @@ Result<QList<BoardRow>> readBoard(store::Store& st, const BoardTable& board, con
     return rows;
 }
 
+QVariant entryFill(DeskSeries series, const QString& field, const QVariantMap& row, const QDate& today, const QTime& now)
+{
+    static const QStringList messageDates{QStringLiteral("tradedate")}, messageTimes{QStringLiteral("tradetime")};
+    static const QStringList todoDates{QStringLiteral("tradedate"), QStringLiteral("pshipdate"), QStringLiteral("rcdate"), QStringLiteral("okdate")};
+    static const QStringList todoTimes{QStringLiteral("tradetime"), QStringLiteral("pshiptime"), QStringLiteral("rctime"), QStringLiteral("oktime")};
+    const bool messages = series == DeskSeries::Message;
+    const bool date = (messages ? messageDates : todoDates).contains(field);
+    const bool time = (messages ? messageTimes : todoTimes).contains(field);
+    if (!date && !time)
+        return {};
+    // A to-do's closing date and time belong to a finished to-do only.
+    if (!messages && (field == u"okdate" || field == u"oktime") && row.value(QStringLiteral("okmark")).toInt() != 1)
+        return {};
+    const QVariant v = row.value(field);
+    if (date)
+        return v.toDate().isValid() ? QVariant() : QVariant(today);
+    return v.toString().trimmed().isEmpty() ? QVariant(now.toString(QStringLiteral("HH:mm:ss"))) : QVariant();
+}
+
 QString urgencyProperty(int impmark)
 {
     return QStringLiteral("prgb%1").arg(impmark >= 1 && impmark <= 9 ? impmark : 0);
@@ -221,17 +240,18 @@ QStringList FollowUp::changedFields() const
     return out;
 }
 
-void FollowUp::setClosed(bool closed, const QDate& today, const QString& now)
+void FollowUp::setClosed(bool closed, const QDate& today)
 {
-    const bool messages = m_board.series == DeskSeries::Message;
     set(QLatin1String(m_board.closedMark), closed ? 1 : 0);
-    if (!closed)
-        return;
-    const QString date = messages ? QStringLiteral("clsdate") : QStringLiteral("okdate");
-    if (!m_now.value(date).toDate().isValid())
-        set(date, today);
-    if (!messages && m_now.value(QStringLiteral("oktime")).toString().trimmed().isEmpty() && !now.isEmpty())
-        set(QStringLiteral("oktime"), now);
+    if (closed && m_board.series == DeskSeries::Message && !m_now.value(QStringLiteral("clsdate")).toDate().isValid())
+        set(QStringLiteral("clsdate"), today);
+}
+
+void FollowUp::enter(const QString& field, const QDate& today, const QTime& now)
+{
+    const QVariant fill = entryFill(m_board.series, field, m_now, today, now);
+    if (fill.isValid())
+        set(field, fill);
 }
 
 Status FollowUp::refill(store::Store& st, PartyKind kind, const QString& code)
@@ -315,10 +335,17 @@ Result<QString> writeSingleMessage(store::Store& st, const core::Globals& g, con
 {
     if (const QString refused = singleMessageRefusal(g, m); !refused.isEmpty())
         return Result<QString>::fail(refused.mid(1));
-    auto contact = contactOf(st, m.kind, m.code);
-    if (!contact)
-        return contact.status();
-    const Contact c = contact->value_or(Contact{});
+    Contact c;
+    if (m.kind) {
+        auto contact = contactOf(st, *m.kind, m.code);
+        if (!contact)
+            return contact.status();
+        c = contact->value_or(Contact{});
+    }
+    if (m.address)
+        c.address = *m.address;
+    if (m.tel)
+        c.tel = *m.tel;
     auto number = deskNumber(st, g, DeskSeries::Message, store::NumberStep::Take, now.date());
     if (!number)
         return number;
@@ -327,11 +354,11 @@ Result<QString> writeSingleMessage(store::Store& st, const core::Globals& g, con
     const store::TableDef* table = st.catalog().table(QStringLiteral("cr.svevent"));
     if (!table)
         return Result<QString>::fail(QStringLiteral("cr.svevent"));
-    const bool customer = m.kind == PartyKind::Customer;
+    const bool customer = m.kind == PartyKind::Customer, supplier = m.kind == PartyKind::Supplier;
     const QVariantMap values{
         {QStringLiteral("tradeno"), number->trimmed()},
         {QStringLiteral("ctmno"), customer ? m.code.trimmed() : QString()},
-        {QStringLiteral("supno"), customer ? QString() : m.code.trimmed()},
+        {QStringLiteral("supno"), supplier ? m.code.trimmed() : QString()},
         {QStringLiteral("salesno"), m.salesno.trimmed()},
         {QStringLiteral("svokdate"), m.svokdate},
         {QStringLiteral("askmemo"), m.askmemo},
@@ -372,15 +399,16 @@ Result<QString> writeSingleMessage(store::Store& st, const core::Globals& g, con
     return number->trimmed();
 }
 
-Result<QList<HistoryRow>> messageHistory(store::Store& st, PartyKind kind, const QString& code)
+namespace {
+
+Result<QList<HistoryRow>> readHistory(store::Store& st, const QString& where, const QString& order, const QVariantMap& p)
 {
     const store::TableDef* table = st.catalog().table(QStringLiteral("cr.svevent"));
     if (!table)
         return Result<QList<HistoryRow>>::fail(QStringLiteral("cr.svevent"));
-    const QString field = kind == PartyKind::Customer ? QStringLiteral("ctmno") : QStringLiteral("supno");
     auto q = st.readForwards(QStringLiteral("SELECT tradedate, tradetime, askmemo, svokdate, salesno, wksos FROM cr.svevent "
-                                            "WHERE %1 = :c ORDER BY tradedate DESC, tradetime DESC, _rid DESC").arg(field),
-                             {{QStringLiteral("c"), code.trimmed()}});
+                                            "WHERE %1 ORDER BY %2").arg(where, order),
+                             p);
     if (!q)
         return q.status();
     const store::Dialect& d = st.dialect();
@@ -399,6 +427,24 @@ Result<QList<HistoryRow>> messageHistory(store::Store& st, PartyKind kind, const
     if (Status s = st.readStatus(*q); !s)
         return s;
     return rows;
+}
+
+} // namespace
+
+Result<QList<HistoryRow>> messageHistory(store::Store& st, PartyKind kind, const QString& code)
+{
+    const QString field = kind == PartyKind::Customer ? QStringLiteral("ctmno") : QStringLiteral("supno");
+    return readHistory(st, field + QStringLiteral(" = :c"), QStringLiteral("tradedate DESC, tradetime DESC, _rid DESC"),
+                       {{QStringLiteral("c"), code.trimmed()}});
+}
+
+Result<QList<HistoryRow>> messageHistoryByName(store::Store& st, const QString& name)
+{
+    const QString t = name.trimmed();
+    if (t.isEmpty())
+        return readHistory(st, QStringLiteral("1 = 1"), QStringLiteral("ctmname, _rid"), {});
+    return readHistory(st, st.dialect().beginsWithSql(QStringLiteral("ctmname"), QStringLiteral(":n")), QStringLiteral("ctmname, _rid"),
+                       {{QStringLiteral("n"), t}});
 }
 
 QString cutBytes(const QString& text, int bytes) { return core::leftCp950(text, bytes); }

@@ -24,6 +24,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+#include <optional>
 
 namespace vn::store {
 class Store;
@@ -69,6 +70,12 @@ store::Status putContact(store::Cursor& row, const Contact& c);
 
 // The staff member's name, blank for a blank code or one not on file.
 QString staffName(store::Store& st, const QString& salesno);
+
+// The value that entering an empty date or time field puts in it: the
+// working date, or the clock time as hh:mm:ss; a to-do's closing date and
+// time only while its tick is set. Invalid when the field keeps its value
+// (not empty, or not such a field).
+QVariant entryFill(DeskSeries series, const QString& field, const QVariantMap& row, const QDate& today, const QTime& now);
 
 // ---- boards ---------------------------------------------------------------------
 
@@ -121,9 +128,11 @@ public:
     void set(const QString& field, const QVariant& value);
     // Fields whose value now differs from the one read.
     QStringList changedFields() const;
-    // The closing tick: setting it fills an empty closing date with `today`
-    // (and for to-dos an empty closing time with `now`); clearing keeps them.
-    void setClosed(bool closed, const QDate& today, const QString& now = {});
+    // The closing tick: on a message setting it fills an empty closing date
+    // with `today`; clearing keeps it. A to-do's tick changes only its mark.
+    void setClosed(bool closed, const QDate& today);
+    // Entering a field: an empty date or time takes its fill (entryFill).
+    void enter(const QString& field, const QDate& today, const QTime& now);
     // The refill from a customer or supplier code on leaving it.
     store::Status refill(store::Store& st, PartyKind kind, const QString& code);
     store::Status save(store::Store& st, const core::Globals& g);
@@ -139,12 +148,16 @@ private:
 // ---- a message in one step ---------------------------------------------------------
 
 struct SingleMessage {
-    PartyKind kind = PartyKind::Customer;
+    // The caller's master; none: a caller on neither (the window for
+    // callers not on file before any search).
+    std::optional<PartyKind> kind = PartyKind::Customer;
     QString code;      // 代號
     QString name;      // 名稱
     QString salesno;   // 轉交業務
     QDate svokdate;    // 預計回覆日期 (may be empty)
     QString askmemo;   // 留言
+    // Where given, these stand in for the master's address and telephone.
+    std::optional<QString> address, tel;
 };
 // The refusals before a one-step message, in order: the typed numbering
 // mode, an empty message, no staff member; empty when it may be written.
@@ -160,6 +173,9 @@ struct HistoryRow {
     QDate svokdate;
 };
 store::Result<QList<HistoryRow>> messageHistory(store::Store& st, PartyKind kind, const QString& code);
+// The messages, open or closed, whose caller's name begins with `name`
+// (trimmed; empty: every message), by name.
+store::Result<QList<HistoryRow>> messageHistoryByName(store::Store& st, const QString& name);
 
 // The first `bytes` bytes of a text as code page 950 counts them, never
 // splitting a character.
