@@ -174,6 +174,11 @@ void DeskBoard::load()
     m_name->clear();
     m_second->clear();
     m_staff->setCurrentIndex(0);
+}
+
+void DeskBoard::afterStart(const QVariantList&)
+{
+    // After the screen script, which may have changed the colours.
     (void)query();
 }
 

@@ -78,6 +78,7 @@ public:
 protected:
     store::Status openData() override;
     void load() override;
+    void afterStart(const QVariantList& args) override;
 
 private:
     const BoardDef& m_def;

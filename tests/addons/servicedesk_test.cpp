@@ -276,18 +276,39 @@ TEST_P(ServiceDeskTest, FollowUpWritesOnlyChangedFieldsAndRefusesRowsChangedElse
     EXPECT_EQ(one("SELECT count(*) FROM cr.svevent"), "1");
 }
 
-TEST_P(ServiceDeskTest, TodoClosingFieldsOnlyWhileTicked)
+TEST_P(ServiceDeskTest, EnteringEmptyFieldsFillsThemAndTheTodoClosingFieldsOnlyWhileTicked)
 {
     run("INSERT INTO cr.wkmsg (tradeno, tradedate, tradetime) VALUES ('W1', '2024-06-12', '08:00:00')");
     auto rows = addons::readBoard(store(), addons::todoBoard(), {}, QDate(2024, 6, 15));
     ASSERT_TRUE(rows && rows->size() == 1);
+    const QDate today(2024, 6, 15);
+    const QTime now(10, 0, 5);
     addons::FollowUp f(addons::todoBoard(), rows->first());
-    f.setClosed(false, QDate(2024, 6, 15), "10:00:00");
+    for (const char* field : {"okdate", "oktime", "rcdate", "rctime", "pshipdate", "tradetime", "wksub"})
+        f.enter(field, today, now);
     EXPECT_FALSE(f.value("okdate").toDate().isValid());
     EXPECT_EQ(f.value("oktime").toString(), "");
-    f.setClosed(true, QDate(2024, 6, 15), "10:00:00");
-    EXPECT_EQ(f.value("okdate").toDate(), QDate(2024, 6, 15));
-    EXPECT_EQ(f.value("oktime").toString(), "10:00:00");
+    EXPECT_EQ(f.value("rcdate").toDate(), today);
+    EXPECT_EQ(f.value("rctime").toString(), "10:00:05");
+    EXPECT_EQ(f.value("pshipdate").toDate(), today);
+    EXPECT_EQ(f.value("tradetime").toString(), "08:00:00") << "a time entered keeps its value";
+    // The tick changes only the mark; the closing fields fill once entered.
+    f.setClosed(true, today);
+    EXPECT_FALSE(f.value("okdate").toDate().isValid());
+    f.enter("okdate", today, now);
+    f.enter("oktime", today, now);
+    EXPECT_EQ(f.value("okdate").toDate(), today);
+    EXPECT_EQ(f.value("oktime").toString(), "10:00:05");
+    // The creation date and time are not the editor's to write.
+    f.set("tradedate", QDate(2024, 1, 1));
+    EXPECT_FALSE(f.changedFields().contains("tradedate"));
+    ASSERT_TRUE(f.save(store(), g));
+    EXPECT_EQ(one("SELECT tradedate || ' ' || okmark || ' ' || okdate || ' ' || rcdate FROM cr.wkmsg"), "2024-06-12 1 2024-06-15 2024-06-15");
+    // A message's date and time fill too.
+    QVariantMap message{{"tradedate", QDate()}, {"tradetime", ""}, {"svokdate", QDate()}};
+    EXPECT_EQ(addons::entryFill(DeskSeries::Message, "tradedate", message, today, now).toDate(), today);
+    EXPECT_EQ(addons::entryFill(DeskSeries::Message, "tradetime", message, today, now).toString(), "10:00:05");
+    EXPECT_FALSE(addons::entryFill(DeskSeries::Message, "svokdate", message, today, now).isValid());
 }
 
 TEST_P(ServiceDeskTest, SingleMessageRefusalsFieldsByTypeAndHistory)
