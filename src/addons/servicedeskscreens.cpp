@@ -2,6 +2,7 @@
 
 #include "addons/deskboard.h"
 #include "addons/deskcallwindows.h"
+#include "addons/deskprintforms.h"
 #include "addons/deskrecordform.h"
 #include "addons/deskwindows.h"
 #include "framework/browselist.h"
@@ -131,6 +132,13 @@ void registerServiceDeskScreens(framework::ScreenRegistry& registry)
                  todoBoardDef().function, Modality::Modal);
     registry.add(QStringLiteral("newsvevent"), [](framework::FormEnv& e) { return std::make_unique<FollowUpEditor>(e, true); });
     registry.add(QStringLiteral("newwkmsg"), [](framework::FormEnv& e) { return std::make_unique<FollowUpEditor>(e, false); });
+
+    registry.add(QStringLiteral("pdaymsg"), [](framework::FormEnv& e) { return std::make_unique<DeskPeriodPrint>(e, true); },
+                 framework::MenuPosition{16, 34}, Modality::Modeless);
+    registry.add(QStringLiteral("pdwkmsg"), [](framework::FormEnv& e) { return std::make_unique<DeskPeriodPrint>(e, false); },
+                 framework::MenuPosition{16, 46}, Modality::Modeless);
+    // Reached only through the message form's print button, with its rights.
+    registry.add(QStringLiteral("psvevent"), [](framework::FormEnv& e) { return std::make_unique<MessagePrint>(e); });
 
     registry.add(QStringLiteral("tunknow"), [](framework::FormEnv& e) { return std::make_unique<UnknownCallerForm>(e); },
                  framework::MenuPosition{27, 6}, Modality::Modal);
