@@ -87,13 +87,16 @@ namespace {
 store::ViewDef browseSet(const char* name, const store::TableDef& table, const char* staffField)
 {
     const QString t = table.name;
-    return store::ViewBuilder("cr", QLatin1String(name), QStringLiteral("cr.") + t)
-        .from(QStringLiteral("cr.") + t + framework::BrowseList::partnerJoin(QStringLiteral("st.sales"), QStringLiteral("sales"), QStringLiteral("salesno"), t + u'.' + QLatin1String(staffField)))
+    store::ViewBuilder b("cr", QLatin1String(name), QStringLiteral("cr.") + t);
+    b.from(QStringLiteral("cr.") + t + framework::BrowseList::partnerJoin(QStringLiteral("st.sales"), QStringLiteral("sales"), QStringLiteral("salesno"), t + u'.' + QLatin1String(staffField)))
         .allFieldsOf(table)
         .field(QStringLiteral("salesname"), "C(10)", QStringLiteral("COALESCE(sales.salesname, '')"))
-        // The date order is the date's, then the number's.
-        .field(QStringLiteral("vx_datekey"), "C(40)", QStringLiteral("%1.tradedate || %1.tradeno").arg(t))
-        .build();
+        // The date orders are the date's, then the number's.
+        .field(QStringLiteral("vx_datekey"), "C(40)", QStringLiteral("%1.tradedate || %1.tradeno").arg(t));
+    if (t == u"wkmsg")
+        b.field(QStringLiteral("vx_okkey"), "C(40)", QStringLiteral("wkmsg.okdate || wkmsg.tradeno"))
+            .field(QStringLiteral("vx_memo"), "C(100)", QStringLiteral("substr(wkmsg.wkmemo, 1, 100)"));
+    return b.build();
 }
 
 framework::LookupSpec lookupOf(DeskEntry e, const DeskFormDef& def)

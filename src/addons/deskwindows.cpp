@@ -1,6 +1,7 @@
 #include "addons/deskwindows.h"
 
 #include "core/globals.h"
+#include "framework/browselist.h"
 #include "framework/lookup.h"
 #include "framework/registry.h"
 #include "schema/cr.h"
@@ -24,9 +25,11 @@ const QList<QueryField>& queryFields(DeskSeries series)
                                             {"客戶代號", "ctmno", QueryKey::Customer, 10},
                                             {"客戶名稱", "ctmname", QueryKey::Text, 40},
                                             {"電　　話", "tel", QueryKey::Text, 40}};
+    // The number at its full width: a long typed number is found too.
     static const QList<QueryField> todos{{"待辦單號", "tradeno", QueryKey::Number, 20},
+                                         {"建檔人員", "tsalesno", QueryKey::Staff, 10},
                                          {"待辦主旨", "wksub", QueryKey::Text, 40},
-                                         {"待辦類別", "kindno", QueryKey::Text, 30}};
+                                         {"待辦內容", "wkmemo", QueryKey::Text, 40}};
     return series == DeskSeries::Message ? messages : todos;
 }
 
@@ -34,9 +37,14 @@ framework::MatchSet deskMatches(const store::Store& st, DeskSeries series, const
 {
     const bool messages = series == DeskSeries::Message;
     const QString t = messages ? QStringLiteral("svevent") : QStringLiteral("wkmsg");
+    // The list shows the name of the staff member who entered the item.
     store::ViewDef view = store::ViewBuilder("cr", messages ? "svevent_matches" : "wkmsg_matches", QStringLiteral("cr.") + t)
+                              .from(QStringLiteral("cr.") + t
+                                    + framework::BrowseList::partnerJoin(QStringLiteral("st.sales"), QStringLiteral("sales"), QStringLiteral("salesno"),
+                                                                         t + QStringLiteral(".tsalesno")))
                               .allFieldsOf(messages ? schema::MakeTable_SVEVENT() : schema::MakeTable_WKMSG())
-                              .orderBy(QStringLiteral("tradeno"))
+                              .field(QStringLiteral("salesname"), "C(10)", QStringLiteral("COALESCE(sales.salesname, '')"))
+                              .orderBy(t + QStringLiteral(".tradeno"))
                               .build();
     framework::MatchSet set;
     set.view = view;
@@ -78,6 +86,12 @@ DeskQueryForm::DeskQueryForm(framework::FormEnv& env, DeskSeries series) : StdFo
             m_lookups.append(nullptr);
         } else {
             auto* key = new framework::FGetKey(QStringLiteral("fgetkey%1").arg(row + 1), this, QString::fromUtf8(f.caption));
+            if (f.key == QueryKey::Staff) {
+                key->rule().pshowform = QStringLiteral("seeksales");
+                key->rule().pshowselect = QStringLiteral("sales");
+                key->rule().pshowkey = QStringLiteral("salesno");
+                key->rule().pshoworder = QStringLiteral("salesn");
+            }
             if (f.key == QueryKey::Number) {
                 key->rule().pshowform = messages ? QStringLiteral("seeksvevent") : QStringLiteral("seekwkmsg");
                 key->rule().pshowselect = messages ? QStringLiteral("cr.svevent") : QStringLiteral("cr.wkmsg");

@@ -17,7 +17,7 @@ class FGetKey;
 namespace vn::addons {
 
 // One key of a query window.
-enum class QueryKey { Number, Customer, Text };
+enum class QueryKey { Number, Customer, Staff, Text };
 struct QueryField {
     const char* caption;
     const char* field;

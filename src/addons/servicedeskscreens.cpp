@@ -37,15 +37,15 @@ store::ViewDef pickerSet(DeskSeries series)
 
 const QList<PickerColumn> kMessagePicks{{"tradeno", "留言單號"}, {"ctmname", "留言名稱"}, {"tel", "電話"},          {"salesno", "轉交人員"},
                                         {"salesname", "人員名稱"}, {"tradedate", "留言日期"}, {"tradetime", "留言時間"}};
-const QList<PickerColumn> kTodoPicks{{"tradeno", "待辦單號"}, {"wksub", "待辦主旨"},     {"kindno", "待辦類別"}, {"salesno", "處理人員"},
-                                     {"salesname", "人員名稱"}, {"tradedate", "建檔日期"}, {"tradetime", "建檔時間"}};
+const QList<PickerColumn> kTodoPicks{{"tradeno", "待辦單號"}, {"tradedate", "建檔日期"}, {"wksub", "待辦主旨"}, {"tsalesno", "建檔人員"}};
 
 class NumberPicker : public framework::PickerForm {
 public:
     NumberPicker(framework::FormEnv& e, DeskSeries series)
-        : PickerForm(e, series == DeskSeries::Message ? QStringLiteral("留言資料查詢視窗") : QStringLiteral("待辦資料查詢視窗"),
+        : PickerForm(e, series == DeskSeries::Message ? QStringLiteral("留言資料查詢視窗") : QStringLiteral("客戶待辦選擇視窗"),
                      series == DeskSeries::Message ? QStringLiteral("svevent_pick") : QStringLiteral("wkmsg_pick"),
-                     series == DeskSeries::Message ? kMessagePicks : kTodoPicks),
+                     series == DeskSeries::Message ? kMessagePicks : kTodoPicks,
+                     series == DeskSeries::Message ? QStringLiteral("stdforms") : QStringLiteral("seekmebmsg")),
           m_series(series)
     {
     }
@@ -69,29 +69,37 @@ framework::BrowseListDesign browseDesign(DeskSeries series)
 {
     framework::BrowseListDesign d;
     const bool messages = series == DeskSeries::Message;
-    d.title = messages ? QStringLiteral("留言記錄資料瀏覽") : QStringLiteral("待辦事項資料瀏覽");
+    d.title = messages ? QStringLiteral("留言記錄資料瀏覽") : QStringLiteral("待辦事項記錄資料瀏覽");
     d.keyWidth = messages ? 10 : 20;
     d.emptyBlank = true;
     const QList<std::pair<const char*, const char*>> columns =
         messages ? QList<std::pair<const char*, const char*>>{{"留言單號", "tradeno"}, {"留言日期", "tradedate"}, {"客戶名稱", "ctmname"},
                                                                {"電話", "tel"}, {"轉交人員", "salesno"}, {"人員名稱", "salesname"}}
-                 : QList<std::pair<const char*, const char*>>{{"待辦單號", "tradeno"}, {"建檔日期", "tradedate"}, {"待辦主旨", "wksub"},
-                                                               {"待辦類別", "kindno"}, {"處理人員", "salesno"}, {"人員名稱", "salesname"}};
+                 : QList<std::pair<const char*, const char*>>{{"待辦單號", "tradeno"}, {"建檔日期", "tradedate"}, {"處理人員", "salesno"},
+                                                               {"人員名稱", "salesname"}, {"待辦主旨", "wksub"}, {"處理說明", "vx_memo"},
+                                                               {"結案日期", "okdate"}};
     for (const auto& [caption, field] : columns)
         d.columns.append({QString::fromUtf8(caption), QLatin1String(field)});
-    // The date order is the date's, then the number's.
-    d.sorts = {{d.columns[0].caption, d.columns[0].field, 0},
-               {d.columns[1].caption, QStringLiteral("vx_datekey"), 1},
-               {d.columns[2].caption, d.columns[2].field, 2},
-               {d.columns[4].caption, d.columns[4].field, 4}};
+    // The date orders are the date's, then the number's.
+    if (messages)
+        d.sorts = {{d.columns[0].caption, d.columns[0].field, 0},
+                   {d.columns[1].caption, QStringLiteral("vx_datekey"), 1, framework::SortKind::Date},
+                   {d.columns[2].caption, d.columns[2].field, 2},
+                   {d.columns[4].caption, d.columns[4].field, 4}};
+    else
+        d.sorts = {{d.columns[0].caption, d.columns[0].field, 0},
+                   {d.columns[1].caption, QStringLiteral("vx_datekey"), 1, framework::SortKind::Date},
+                   {d.columns[2].caption, d.columns[2].field, 2},
+                   {d.columns[3].caption, d.columns[3].field, 3},
+                   {d.columns[6].caption, QStringLiteral("vx_okkey"), 6, framework::SortKind::Date}};
     return d;
 }
 
 const QList<PickerColumn> kMessageMatches{{"tradeno", "留言單號"}, {"tradedate", "留言日期"}, {"tradetime", "留言時間"},
                                           {"ctmname", "客戶名稱"}, {"tel", "電話"},          {"salesno", "轉交人員"},
                                           {"askmemo", "問題"}};
-const QList<PickerColumn> kTodoMatches{{"tradeno", "待辦單號"}, {"tradedate", "建檔日期"}, {"tradetime", "建檔時間"},
-                                       {"wksub", "待辦主旨"},   {"kindno", "待辦類別"},   {"salesno", "處理人員"}};
+const QList<PickerColumn> kTodoMatches{{"tradeno", "待辦單號"}, {"tradedate", "待辦日期"}, {"wksub", "待辦主旨"},
+                                       {"tsalesno", "建檔人員"}, {"salesname", "人員名稱"}};
 
 } // namespace
 

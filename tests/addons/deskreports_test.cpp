@@ -7,6 +7,7 @@
 #include "addons/deskreports.h"
 #include "core/resourcedir.h"
 #include "reporting/xreport.h"
+#include "reporting/adjust.h"
 #include "framework/lookup.h"
 #include "framework/formenv.h"
 #include <QLineEdit>
@@ -146,6 +147,27 @@ TEST_P(DeskReportsTest, WindowsPrefillAndSayWhenNothingIsSelected)
     msgs.clear();
     ASSERT_TRUE(t.run(2, 0, 0, "ex_pdwkmsg"));
     EXPECT_EQ(msgs.shown().value(0), QString::fromUtf8("S無資料"));
+}
+
+TEST(DeskAdjust, EachBoardsDialogEditsItsOwnOrItsEditorsScriptAndThePrintsTheirLayouts)
+{
+    struct Case { const char* dialog; int choice; const char* target; bool script; };
+    for (const Case& c : std::initializer_list<Case>{{"scr_registry", 1, "Scr_newsvevent", true},
+                                                     {"scr_registry", 2, "Scr_registry", true},
+                                                     {"scr_wkregistry", 1, "Scr_newwkmsg", true},
+                                                     {"scr_wkregistry", 2, "Scr_wkregistry", true},
+                                                     {"scr_pdaymsg", 1, "rpdaymsg", false},
+                                                     {"scr_pdwkmsg", 1, "rpdwkmsg", false},
+                                                     {"scr_psvevent", 1, "rpsvevent", false}}) {
+        const reporting::AdjustDef* d = reporting::findAdjustDialog(QLatin1String(c.dialog));
+        ASSERT_TRUE(d && d->report) << c.dialog;
+        reporting::AdjustState state;
+        state.choice = c.choice;
+        const reporting::AdjustTarget t = d->report(state);
+        EXPECT_EQ(t.name, c.target) << c.dialog << c.choice;
+        EXPECT_EQ(t.script, c.script);
+    }
+    ASSERT_TRUE(reporting::findAdjustDialog("scr_wkmsg"));
 }
 
 VN_INSTANTIATE_ENGINES(DeskReportsTest);

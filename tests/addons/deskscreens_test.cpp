@@ -10,6 +10,7 @@
 #include "addons/deskwindows.h"
 #include "addons/servicedeskscreens.h"
 #include "core/xbase.h"
+#include "framework/browselist.h"
 #include "framework/cmdmenu.h"
 #include "framework/formenv.h"
 #include "framework/lookup.h"
@@ -206,6 +207,43 @@ TEST_P(DeskScreensTest, QueryFindsByOneKeyAtATimeAndTakesTextLiterally)
     q->key(0)->setText("M1");
     ASSERT_TRUE(q->confirm());
     EXPECT_EQ(q->unloadValue().toString(), "M1        ");
+}
+
+TEST_P(DeskScreensTest, BrowseListSortsByEveryOptionDatesByDateAndFindsPastTheLast)
+{
+    // Display dates month first would sort 2023 after 2024 as text.
+    addMessage("M3", "2024-01-05", "09:00", {{"ctmname", "b"}, {"salesno", "S02"}});
+    addMessage("M1", "2023-12-31", "09:00", {{"ctmname", "c"}, {"salesno", "S01"}});
+    addMessage("M2", "2024-01-05", "08:00", {{"ctmname", "a"}, {"salesno", "S03"}});
+    auto made = registry.make(*env, "looksvevbrs");
+    auto* list = dynamic_cast<framework::BrowseList*>(made.get());
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->start());
+    auto order = [&] {
+        QStringList out;
+        store::Cursor* c = list->list();
+        for (int i = 0; i < c->reccount(); ++i)
+            out.append(c->valueAt(i, c->fieldIndex("tradeno")).toString());
+        return out;
+    };
+    struct Case { int choice; QStringList want; };
+    for (const Case& c : std::initializer_list<Case>{{0, {"M1", "M2", "M3"}}, {1, {"M1", "M2", "M3"}}, {2, {"M2", "M3", "M1"}}, {3, {"M1", "M3", "M2"}}}) {
+        ASSERT_TRUE(list->setSort(c.choice));
+        EXPECT_EQ(order(), c.want) << c.choice;
+    }
+    ASSERT_TRUE(list->setSort(1));
+    auto found = list->quickFind(g.dateText(QDate(2024, 1, 1)));
+    ASSERT_TRUE(found) << found.message().toStdString();
+    EXPECT_EQ(list->currentRow(), 1);
+    ASSERT_TRUE(list->setSort(2));
+    auto past = list->quickFind("zz");
+    ASSERT_TRUE(past);
+    EXPECT_FALSE(*past);
+    EXPECT_EQ(list->currentRow(), -1);
+    // The picker's cancel answers NOSHOW; OK on an empty list blanks.
+    auto picker = registry.make(*env, "seeksvevent");
+    ASSERT_TRUE(picker->start({"M9"}));
+    EXPECT_EQ(picker->unloadValue().toString(), "NOSHOW");
 }
 
 TEST_P(DeskScreensTest, BoardFiltersColoursByScriptAndTheEditorWritesOnlyWhatChanged)
