@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QAbstractTableModel>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTime>
 #include <QVBoxLayout>
@@ -82,6 +84,52 @@ QColor colourOf(const QString& rgb)
     return QColor(c[0], c[1], c[2]);
 }
 
+// The board's rows as the grid's model: each cell is made when it is shown.
+class DeskBoard::Model : public QAbstractTableModel {
+public:
+    explicit Model(DeskBoard& board) : QAbstractTableModel(&board), m_board(board) {}
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_board.rowCount(); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_board.m_def.columns.size()); }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+            return m_board.cellText(index.row(), index.column());
+        case Qt::BackgroundRole:
+            return m_board.cellColour(index.row(), index.column());
+        case Qt::CheckStateRole:
+            if (m_board.m_def.columns[index.column()].kind == BoardColumn::Tick)
+                return m_board.m_rows[index.row()].values.value(QLatin1String(m_board.m_def.columns[index.column()].field)).toInt() == 1
+                           ? Qt::Checked
+                           : Qt::Unchecked;
+            return {};
+        default:
+            return {};
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section < m_board.m_def.columns.size())
+            return QString::fromUtf8(m_board.m_def.columns[section].header);
+        return QAbstractTableModel::headerData(section, o, role);
+    }
+    void reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    void recolour()
+    {
+        if (rowCount() > 0)
+            Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
+    }
+
+private:
+    DeskBoard& m_board;
+};
+
 DeskBoard::DeskBoard(framework::FormEnv& env, const BoardDef& def) : StdForms(env, QLatin1String(def.name)), m_def(def)
 {
     setWindowTitle(QString::fromUtf8(def.title));
@@ -118,20 +166,21 @@ DeskBoard::DeskBoard(framework::FormEnv& env, const BoardDef& def) : StdForms(en
     filters->addStretch(1);
     layout->addLayout(filters);
 
-    m_grid = new QTableWidget(0, int(def.columns.size()), this);
+    m_model = new Model(*this);
+    m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("grid1"));
-    QStringList headers;
-    for (const BoardColumnDef& c : def.columns)
-        headers.append(QString::fromUtf8(c.header));
-    m_grid->setHorizontalHeaderLabels(headers);
+    m_grid->setModel(m_model);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->verticalHeader()->setDefaultSectionSize(24);
-    connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int column) {
-        if (column == 0)
-            tick(row);
+    // Columns fit what the first rows hold: fitting to thousands of rows
+    // would cost more than reading them.
+    m_grid->horizontalHeader()->setResizeContentsPrecision(50);
+    connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (index.column() == 0)
+            tick(index.row());
     });
     layout->addWidget(m_grid, 1);
 
@@ -207,49 +256,50 @@ bool DeskBoard::query()
         return false;
     }
     m_rows = *rows;
-    m_grid->setRowCount(int(m_rows.size()));
-    const BoardTable& table = m_def.table();
-    for (int r = 0; r < m_rows.size(); ++r) {
-        const BoardRow& row = m_rows[r];
-        for (int c = 0; c < m_def.columns.size(); ++c) {
-            const BoardColumnDef& col = m_def.columns[c];
-            const QString field = QLatin1String(col.field);
-            auto* item = new QTableWidgetItem;
-            switch (col.kind) {
-            case BoardColumn::Tick:
-                item->setCheckState(row.values.value(field).toInt() == 1 ? Qt::Checked : Qt::Unchecked);
-                break;
-            case BoardColumn::Staff:
-                item->setText(row.staffNames.value(int(table.staffFields.indexOf(field))));
-                break;
-            case BoardColumn::Memo:
-                item->setText(cutBytes(row.values.value(field).toString(), 100));
-                break;
-            case BoardColumn::Field: {
-                const QVariant v = row.values.value(field);
-                item->setText(v.typeId() == QMetaType::QDate ? g().dateText(v.toDate()) : v.toString());
-                break;
-            }
-            }
-            m_grid->setItem(r, c, item);
-        }
-    }
+    m_model->reset();
     if (!m_rows.isEmpty())
-        m_grid->setCurrentCell(0, 0);
+        m_grid->setCurrentIndex(m_model->index(0, 0));
     m_grid->resizeColumnsToContents();
     colour();
     return true;
 }
 
+QString DeskBoard::cellText(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_def.columns.size())
+        return {};
+    const BoardRow& r = m_rows[row];
+    const BoardColumnDef& col = m_def.columns[column];
+    const QString field = QLatin1String(col.field);
+    switch (col.kind) {
+    case BoardColumn::Tick:
+        return {};
+    case BoardColumn::Staff:
+        return r.staffNames.value(int(m_def.table().staffFields.indexOf(field)));
+    case BoardColumn::Memo:
+        return cutBytes(r.values.value(field).toString(), 100);
+    case BoardColumn::Field:
+        break;
+    }
+    const QVariant v = r.values.value(field);
+    return v.typeId() == QMetaType::QDate ? g().dateText(v.toDate()) : v.toString();
+}
+
+QColor DeskBoard::cellColour(int row, int) const
+{
+    if (row < 0 || row >= m_rows.size() || m_colours.size() != 10)
+        return Qt::white;
+    const int urgency = m_rows[row].values.value(QStringLiteral("impmark")).toInt();
+    return m_colours[urgency >= 1 && urgency <= 9 ? urgency : 0];
+}
+
 void DeskBoard::colour()
 {
-    for (int r = 0; r < m_rows.size(); ++r) {
-        const QString prop = urgencyProperty(m_rows[r].values.value(QStringLiteral("impmark")).toInt());
-        const QColor c = colourOf(property(prop.toLatin1().constData()).toString());
-        for (int col = 0; col < m_grid->columnCount(); ++col)
-            if (QTableWidgetItem* item = m_grid->item(r, col))
-                item->setBackground(c);
-    }
+    // The rule is taken from the properties as they stand now.
+    m_colours.clear();
+    for (int i = 0; i < 10; ++i)
+        m_colours.append(colourOf(property(urgencyProperty(i).toLatin1().constData()).toString()));
+    m_model->recolour();
     m_grid->viewport()->update();
 }
 
@@ -257,8 +307,15 @@ void DeskBoard::tick(int row)
 {
     if (row < 0 || row >= m_rows.size())
         return;
-    m_grid->setCurrentCell(row, 0);
-    FollowUp follow(m_def.table(), m_rows[row]);
+    m_grid->setCurrentIndex(m_model->index(row, 0));
+    // The editor starts from the item as stored now.
+    auto whole = readBoardRow(env().store, m_def.table(), m_rows[row].rid);
+    if (!whole || !*whole) {
+        core::msgbox(g(), whole ? QStringLiteral("S這筆資料已被其他工作站刪除") : QStringLiteral("W") + whole.message());
+        (void)query();
+        return;
+    }
+    FollowUp follow(m_def.table(), **whole);
     if (env().registry)
         env().registry->openModal(env(), QLatin1String(m_def.editor), {QStringLiteral("EDI"), QVariant::fromValue(&follow)});
     (void)query();

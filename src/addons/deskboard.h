@@ -17,7 +17,7 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
-class QTableWidget;
+class QTableView;
 class QCheckBox;
 class QLabel;
 
@@ -58,8 +58,12 @@ public:
     DeskBoard(framework::FormEnv& env, const BoardDef& def);
 
     const BoardDef& def() const { return m_def; }
-    QTableWidget* grid() const { return m_grid; }
+    QTableView* grid() const { return m_grid; }
     const QList<BoardRow>& rows() const { return m_rows; }
+    int rowCount() const { return int(m_rows.size()); }
+    // What the grid shows in a cell, and its background.
+    QString cellText(int row, int column) const;
+    QColor cellColour(int row, int column) const;
     QLineEdit* nameBox() const { return m_name; }
     QLineEdit* secondBox() const { return m_second; }
     QComboBox* staffBox() const { return m_staff; }
@@ -83,7 +87,10 @@ protected:
 private:
     const BoardDef& m_def;
     QList<BoardRow> m_rows;
-    QTableWidget* m_grid = nullptr;
+    QList<QColor> m_colours;     // by urgency 0..9, from the properties
+    class Model;
+    Model* m_model = nullptr;
+    QTableView* m_grid = nullptr;
     QLineEdit* m_today = nullptr;
     QSpinBox* m_days = nullptr;
     QLineEdit* m_name = nullptr;

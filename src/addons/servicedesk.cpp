@@ -128,7 +128,8 @@ const BoardTable& messageBoard()
         {"tradedate", "ctmno", "supno", "ctmname", "address", "attention", "tel", "fax", "email", "tsalesno", "salesno",
          "clsmark", "clsdate", "clsdata", "svokdate", "askmemo", "wksos"},
         {"tsalesno", "psalesno", "salesno"},
-        DeskSeries::Message};
+        DeskSeries::Message,
+        {"tradeno", "tradedate", "tradetime", "ctmname", "tel", "askmemo", "salesno", "clsmark", "datatype", "impmark"}};
     return b;
 }
 
@@ -139,9 +140,46 @@ const BoardTable& todoBoard()
         {"kindno", "wksub", "wkmemo", "ntflister", "keepmemo", "okmemo", "tsalesno", "salesno",
          "chsalesno", "pshipdate", "pshiptime", "impmark", "rcdate", "rctime", "msgtype", "okmark", "okdate", "oktime", "wkhour"},
         {"tsalesno", "salesno", "chsalesno"},
-        DeskSeries::Todo};
+        DeskSeries::Todo,
+        {"tradeno", "tradedate", "tradetime", "wksub", "kindno", "wkmemo", "salesno", "okmark", "msgtype", "impmark"}};
     return b;
 }
+
+namespace {
+
+// The board's SELECT: `fields` of the table with the staff names, under
+// `where` (conditions on t.), in date and time order.
+Result<QList<BoardRow>> selectBoard(store::Store& st, const BoardTable& board, const QList<const store::FieldDef*>& fields,
+                                    const QStringList& where, const QVariantMap& p)
+{
+    const store::Dialect& d = st.dialect();
+    QStringList columns{QStringLiteral("t._rid")};
+    for (const store::FieldDef* f : fields)
+        columns.append(QStringLiteral("t.") + f->name);
+    for (const QString& s : board.staffFields)
+        columns.append(QStringLiteral("COALESCE((SELECT min(s.salesname) FROM st.sales s WHERE s.salesno = t.%1), '')").arg(s));
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 t WHERE %3 ORDER BY t.tradedate, t.tradetime, t._rid")
+                            .arg(columns.join(QStringLiteral(", ")), QLatin1String(board.table), where.join(QStringLiteral(" AND ")));
+    auto q = st.readForwards(sql, p);
+    if (!q)
+        return q.status();
+    QList<BoardRow> rows;
+    const int nFields = int(fields.size());
+    while (q->next()) {
+        BoardRow r;
+        r.rid = q->value(0).toLongLong();
+        for (int i = 0; i < nFields; ++i)
+            r.values.insert(fields[i]->name, d.fromSql(*fields[i], q->value(i + 1)));
+        for (int i = 0; i < board.staffFields.size(); ++i)
+            r.staffNames.append(q->value(nFields + 1 + i).toString());
+        rows.append(std::move(r));
+    }
+    if (Status s = st.readStatus(*q); !s)
+        return s;
+    return rows;
+}
+
+} // namespace
 
 Result<QList<BoardRow>> readBoard(store::Store& st, const BoardTable& board, const BoardFilter& filter, const QDate& today)
 {
@@ -149,11 +187,10 @@ Result<QList<BoardRow>> readBoard(store::Store& st, const BoardTable& board, con
     if (!table)
         return Result<QList<BoardRow>>::fail(QStringLiteral("%1 ?").arg(QLatin1String(board.table)));
     const store::Dialect& d = st.dialect();
-    QStringList columns{QStringLiteral("t._rid")};
-    for (const store::FieldDef& f : table->fields)
-        columns.append(QStringLiteral("t.") + f.name);
-    for (int i = 0; i < board.staffFields.size(); ++i)
-        columns.append(QStringLiteral("COALESCE((SELECT min(s.salesname) FROM st.sales s WHERE s.salesno = t.%1), '')").arg(board.staffFields[i]));
+    QList<const store::FieldDef*> fields;
+    for (const QString& name : board.shown)
+        if (const store::FieldDef* f = table->field(name))
+            fields.append(f);
     QStringList where{QStringLiteral("t.%1 <> 1").arg(QLatin1String(board.closedMark))};
     QVariantMap p;
     if (!filter.salesno.trimmed().isEmpty()) {
@@ -177,27 +214,21 @@ Result<QList<BoardRow>> readBoard(store::Store& st, const BoardTable& board, con
         where.append(QStringLiteral("t.tradedate = :agedate"));
         p.insert(QStringLiteral("agedate"), today.addDays(-filter.days).toString(Qt::ISODate));
     }
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 t WHERE %3 ORDER BY t.tradedate, t.tradetime, t._rid")
-                            .arg(columns.join(QStringLiteral(", ")), QLatin1String(board.table), where.join(QStringLiteral(" AND ")));
-    auto q = st.readForwards(sql, p);
-    if (!q)
-        return q.status();
-    QList<BoardRow> rows;
-    const int nFields = int(table->fields.size());
-    while (q->next()) {
-        BoardRow r;
-        r.rid = q->value(0).toLongLong();
-        for (int i = 0; i < nFields; ++i) {
-            const store::FieldDef& f = table->fields[i];
-            r.values.insert(f.name, d.fromSql(f, q->value(i + 1)));
-        }
-        for (int i = 0; i < board.staffFields.size(); ++i)
-            r.staffNames.append(q->value(nFields + 1 + i).toString());
-        rows.append(r);
-    }
-    if (Status s = st.readStatus(*q); !s)
-        return s;
-    return rows;
+    return selectBoard(st, board, fields, where, p);
+}
+
+Result<std::optional<BoardRow>> readBoardRow(store::Store& st, const BoardTable& board, qint64 rid)
+{
+    const store::TableDef* table = st.catalog().table(QLatin1String(board.table));
+    if (!table)
+        return Result<std::optional<BoardRow>>::fail(QStringLiteral("%1 ?").arg(QLatin1String(board.table)));
+    QList<const store::FieldDef*> fields;
+    for (const store::FieldDef& f : table->fields)
+        fields.append(&f);
+    auto rows = selectBoard(st, board, fields, {QStringLiteral("t._rid = :rid")}, {{QStringLiteral("rid"), rid}});
+    if (!rows)
+        return rows.status();
+    return rows->isEmpty() ? std::optional<BoardRow>() : std::optional<BoardRow>(rows->first());
 }
 
 QVariant entryFill(DeskSeries series, const QString& field, const QVariantMap& row, const QDate& today, const QTime& now)

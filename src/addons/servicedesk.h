@@ -87,6 +87,7 @@ struct BoardTable {
     QStringList editable;     // the fields the follow-up editor may write
     QStringList staffFields;  // shown by name: tsalesno, psalesno …
     DeskSeries series;
+    QStringList shown;        // the fields the board's list reads
 };
 const BoardTable& messageBoard();
 const BoardTable& todoBoard();
@@ -107,9 +108,13 @@ struct BoardRow {
 };
 
 // The open items (closed mark not 1) in date and time order, filtered, with
-// the staff names joined: one query with bound values.
+// the staff names joined: one query with bound values. The rows hold the
+// fields the list shows (BoardTable::shown).
 store::Result<QList<BoardRow>> readBoard(store::Store& st, const BoardTable& board, const BoardFilter& filter,
                                          const QDate& today);
+// One item whole, as its editor starts from it; nullopt when another
+// station deleted it.
+store::Result<std::optional<BoardRow>> readBoardRow(store::Store& st, const BoardTable& board, qint64 rid);
 
 // The colour of an urgency: prgb<impmark> for 1..9, prgb0 for any other.
 // Each property is "r,g,b"; a malformed one reads as white.

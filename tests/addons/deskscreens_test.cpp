@@ -257,17 +257,17 @@ TEST_P(DeskScreensTest, BoardFiltersColoursByScriptAndTheEditorWritesOnlyWhatCha
     script.close();
     auto b = make<addons::DeskBoard>("registry");
     ASSERT_TRUE(b->start());
-    ASSERT_EQ(b->grid()->rowCount(), 2);
-    EXPECT_EQ(b->grid()->item(0, 4)->text(), "A");
-    EXPECT_EQ(b->grid()->item(0, 2)->background().color(), QColor(255, 0, 0));
-    EXPECT_EQ(b->grid()->item(1, 2)->background().color(), QColor(1, 2, 3));
+    ASSERT_EQ(b->rowCount(), 2);
+    EXPECT_EQ(b->cellText(0, 4), "A");
+    EXPECT_EQ(b->cellColour(0, 2), QColor(255, 0, 0));
+    EXPECT_EQ(b->cellColour(1, 2), QColor(1, 2, 3));
     b->secondBox()->setText("34");
     ASSERT_TRUE(b->query());
-    EXPECT_EQ(b->grid()->rowCount(), 1);
+    EXPECT_EQ(b->rowCount(), 1);
     b->secondBox()->clear();
     b->staffBox()->setCurrentIndex(b->staffBox()->findData("S01"));
     ASSERT_TRUE(b->query());
-    EXPECT_EQ(b->grid()->rowCount(), 1);
+    EXPECT_EQ(b->rowCount(), 1);
     b->staffBox()->setCurrentIndex(0);
     ASSERT_TRUE(b->query());
 
@@ -295,8 +295,8 @@ TEST_P(DeskScreensTest, BoardFiltersColoursByScriptAndTheEditorWritesOnlyWhatCha
     b->tick(0);
     EXPECT_EQ(one("SELECT CAST(clsmark AS INTEGER) || ' ' || clsdate || ' ' || wksos FROM cr.svevent WHERE tradeno = 'A'"),
               QString::fromUtf8("1 2024-06-15 已回電"));
-    ASSERT_EQ(b->grid()->rowCount(), 1);
-    EXPECT_EQ(b->grid()->item(0, 4)->text(), "B");
+    ASSERT_EQ(b->rowCount(), 1);
+    EXPECT_EQ(b->cellText(0, 4), "B");
     // Saved over a row changed at another station: refused, the editor stays.
     onModal = [this](framework::StdForms& f) {
         if (auto* e = dynamic_cast<addons::FollowUpEditor*>(&f)) {
@@ -334,15 +334,15 @@ TEST_P(DeskScreensTest, TodoFormOpensAddingAndTheTodoBoardEditorFillsClosingFiel
     run("INSERT INTO cr.wkmsg (tradeno, tradedate, tradetime, impmark, kindno) VALUES ('W2', '2024-06-14', '08:00', 5, 'abc')");
     auto b = make<addons::DeskBoard>("wkregistry");
     ASSERT_TRUE(b->start());
-    ASSERT_EQ(b->grid()->rowCount(), 1);
-    EXPECT_EQ(b->grid()->item(0, 1)->background().color(), QColor(255, 184, 113));
+    ASSERT_EQ(b->rowCount(), 1);
+    EXPECT_EQ(b->cellColour(0, 1), QColor(255, 184, 113));
     b->daysBox()->setValue(1);
     b->secondBox()->setText("b");
     ASSERT_TRUE(b->query());
-    EXPECT_EQ(b->grid()->rowCount(), 1);
+    EXPECT_EQ(b->rowCount(), 1);
     b->daysBox()->setValue(2);
     ASSERT_TRUE(b->query());
-    EXPECT_EQ(b->grid()->rowCount(), 0);
+    EXPECT_EQ(b->rowCount(), 0);
     b->daysBox()->setValue(0);
     ASSERT_TRUE(b->query());
     onModal = [](framework::StdForms& s) {
@@ -357,7 +357,7 @@ TEST_P(DeskScreensTest, TodoFormOpensAddingAndTheTodoBoardEditorFillsClosingFiel
     };
     b->tick(0);
     EXPECT_EQ(one("SELECT okmark || ' ' || okdate FROM cr.wkmsg WHERE tradeno = 'W2'"), "1 2024-06-15");
-    EXPECT_EQ(b->grid()->rowCount(), 0);
+    EXPECT_EQ(b->rowCount(), 0);
 }
 
 TEST_P(DeskScreensTest, UnknownCallerFlagSearchPhoneGroupNewMastersAndMessage)

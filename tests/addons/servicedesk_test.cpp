@@ -233,7 +233,9 @@ TEST_P(ServiceDeskTest, FollowUpWritesOnlyChangedFieldsAndRefusesRowsChangedElse
     auto read = [&] {
         auto rows = addons::readBoard(store(), board, {}, QDate(2024, 6, 15));
         EXPECT_TRUE(rows && !rows->isEmpty());
-        return rows->value(0);
+        auto whole = addons::readBoardRow(store(), board, rows->value(0).rid);
+        EXPECT_TRUE(whole && *whole);
+        return **whole;
     };
     // Another station changes the name; this editor changes only the reply.
     addons::FollowUp f(board, read());
@@ -281,9 +283,11 @@ TEST_P(ServiceDeskTest, EnteringEmptyFieldsFillsThemAndTheTodoClosingFieldsOnlyW
     run("INSERT INTO cr.wkmsg (tradeno, tradedate, tradetime) VALUES ('W1', '2024-06-12', '08:00:00')");
     auto rows = addons::readBoard(store(), addons::todoBoard(), {}, QDate(2024, 6, 15));
     ASSERT_TRUE(rows && rows->size() == 1);
+    auto whole = addons::readBoardRow(store(), addons::todoBoard(), rows->first().rid);
+    ASSERT_TRUE(whole && *whole);
     const QDate today(2024, 6, 15);
     const QTime now(10, 0, 5);
-    addons::FollowUp f(addons::todoBoard(), rows->first());
+    addons::FollowUp f(addons::todoBoard(), **whole);
     for (const char* field : {"okdate", "oktime", "rcdate", "rctime", "pshipdate", "tradetime", "wksub"})
         f.enter(field, today, now);
     EXPECT_FALSE(f.value("okdate").toDate().isValid());
