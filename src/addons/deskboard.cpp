@@ -329,6 +329,11 @@ void DeskBoard::dial()
 
 void DeskBoard::adjust()
 {
+    // The adjust right of the board's own function.
+    if (!hasRight(7)) {
+        core::msgbox(g(), QStringLiteral("W您沒有使用本功能的權限"));
+        return;
+    }
     const QString dialog = QStringLiteral("scr_") + QLatin1String(m_def.name);
     if (env().registry && env().registry->contains(dialog))
         env().registry->openModal(env(), dialog);

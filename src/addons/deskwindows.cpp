@@ -38,14 +38,17 @@ framework::MatchSet deskMatches(const store::Store& st, DeskSeries series, const
     const bool messages = series == DeskSeries::Message;
     const QString t = messages ? QStringLiteral("svevent") : QStringLiteral("wkmsg");
     // The list shows the name of the staff member who entered the item.
-    store::ViewDef view = store::ViewBuilder("cr", messages ? "svevent_matches" : "wkmsg_matches", QStringLiteral("cr.") + t)
-                              .from(QStringLiteral("cr.") + t
-                                    + framework::BrowseList::partnerJoin(QStringLiteral("st.sales"), QStringLiteral("sales"), QStringLiteral("salesno"),
-                                                                         t + QStringLiteral(".tsalesno")))
-                              .allFieldsOf(messages ? schema::MakeTable_SVEVENT() : schema::MakeTable_WKMSG())
-                              .field(QStringLiteral("salesname"), "C(10)", QStringLiteral("COALESCE(sales.salesname, '')"))
-                              .orderBy(t + QStringLiteral(".tradeno"))
-                              .build();
+    store::ViewBuilder b("cr", messages ? "svevent_matches" : "wkmsg_matches", QStringLiteral("cr.") + t);
+    b.from(QStringLiteral("cr.") + t
+           + framework::BrowseList::partnerJoin(QStringLiteral("st.sales"), QStringLiteral("sales"), QStringLiteral("salesno"), t + QStringLiteral(".tsalesno")))
+        .allFieldsOf(messages ? schema::MakeTable_SVEVENT() : schema::MakeTable_WKMSG())
+        .field(QStringLiteral("salesname"), "C(10)", QStringLiteral("COALESCE(sales.salesname, '')"))
+        .orderBy(t + QStringLiteral(".tradeno"));
+    // The question's opening, as the message list shows it: 50 characters,
+    // at most the 100 bytes of two-byte text.
+    if (messages)
+        b.field(QStringLiteral("vx_ask"), "C(100)", QStringLiteral("substr(trim(svevent.askmemo), 1, 50)"));
+    const store::ViewDef view = b.build();
     framework::MatchSet set;
     set.view = view;
     for (const auto& [field, text] : keys) {

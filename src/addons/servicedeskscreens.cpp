@@ -97,7 +97,7 @@ framework::BrowseListDesign browseDesign(DeskSeries series)
 
 const QList<PickerColumn> kMessageMatches{{"tradeno", "留言單號"}, {"tradedate", "留言日期"}, {"tradetime", "留言時間"},
                                           {"ctmname", "客戶名稱"}, {"tel", "電話"},          {"salesno", "轉交人員"},
-                                          {"askmemo", "問題"}};
+                                          {"vx_ask", "問題"}};
 const QList<PickerColumn> kTodoMatches{{"tradeno", "待辦單號"}, {"tradedate", "待辦日期"}, {"wksub", "待辦主旨"},
                                        {"tsalesno", "建檔人員"}, {"salesname", "人員名稱"}};
 

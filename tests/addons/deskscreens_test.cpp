@@ -196,6 +196,30 @@ TEST_P(DeskScreensTest, QueryFindsByOneKeyAtATimeAndTakesTextLiterally)
             got.append((*cur)->valueAt(i, (*cur)->fieldIndex("tradeno")).toString());
         EXPECT_EQ(got, c.want) << c.field << "=" << c.text;
     }
+    // To-dos: by the staff member who entered them (whole), subject and content.
+    run("INSERT INTO cr.wkmsg (tradeno, tradedate, tsalesno, wksub, wkmemo) VALUES "
+        "('W-LONG-NUMBER-00001', '2024-06-01', 'S01', '維修冷氣', 'abc'), ('W2', '2024-06-02', 'S011', '盤點', 'xAbx')");
+    for (const Case& c : std::initializer_list<Case>{{"tsalesno", "S01", {"W-LONG-NUMBER-00001"}},
+                                                     {"wksub", "冷", {"W-LONG-NUMBER-00001"}},
+                                                     {"wkmemo", "Ab", {"W2"}},
+                                                     {"wkmemo", "", {"W-LONG-NUMBER-00001", "W2"}}}) {
+        const framework::MatchSet set = addons::deskMatches(store(), addons::DeskSeries::Todo, {{c.field, c.text}});
+        store::DataSession s(store());
+        s.values = set.values;
+        auto cur = s.openViewDef(set.view, store::Buffering::None);
+        ASSERT_TRUE(cur) << cur.message().toStdString();
+        QStringList got;
+        for (int i = 0; i < (*cur)->reccount(); ++i)
+            got.append((*cur)->valueAt(i, (*cur)->fieldIndex("tradeno")).toString());
+        EXPECT_EQ(got, c.want) << c.field << "=" << c.text;
+    }
+    // A long to-do number comes back whole.
+    auto w = make<addons::DeskQueryForm>("wkmsgsfmt");
+    ASSERT_TRUE(w->start());
+    w->key(0)->setText("W-LONG-NUMBER-00001");
+    ASSERT_TRUE(w->confirm());
+    EXPECT_EQ(w->unloadValue().toString(), "W-LONG-NUMBER-00001 ");
+
     // One key at a time, and the number comes back padded.
     auto q = make<addons::DeskQueryForm>("svevsfmt");
     ASSERT_TRUE(q->start());
