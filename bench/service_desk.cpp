@@ -10,7 +10,7 @@
 // sqlite3 C API reading the same columns.
 //
 // Run each benchmark in a process of its own, alternating, e.g.
-//   bench/pairs --rounds 5 build/bench/bench_service_desk Board/0 RawBoard/0 Board/1 RawBoard/1 Callers RawCallers
+//   bench/pairs --rounds 5 build/bench/bench_service_desk BM_Board/0 BM_RawBoard/0 BM_Board/1 BM_RawBoard/1 BM_Callers BM_RawCallers
 #include "benchsupport.h"
 #include "nodesktop.h"
 #include "peakmemory.h"

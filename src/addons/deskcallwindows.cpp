@@ -75,6 +75,33 @@ MessageFields messageFields(framework::StdForms& form, QGridLayout* grid, int ro
     return m;
 }
 
+// Captioned boxes, one a row from `row`; answers the next free row.
+int captionedRows(QWidget* form, QGridLayout* grid, int row, std::initializer_list<std::pair<const char*, QLineEdit*>> boxes)
+{
+    for (const auto& [caption, box] : boxes) {
+        grid->addWidget(new QLabel(utf(caption), form), row, 0);
+        grid->addWidget(box, row, 1, 1, 2);
+        ++row;
+    }
+    return row;
+}
+
+// The message written after its refusals, each shown; true when stored.
+bool writeMessage(framework::StdForms& form, const SingleMessage& m)
+{
+    if (const QString refused = singleMessageRefusal(form.g(), m); !refused.isEmpty()) {
+        core::msgbox(form.g(), refused);
+        return false;
+    }
+    auto n = writeSingleMessage(form.env().store, form.g(), m, QDateTime::currentDateTime());
+    if (!n) {
+        core::msgbox(form.g(), QStringLiteral("W") + n.message());
+        return false;
+    }
+    core::msgbox(form.g(), utf("S 留言完成!"));
+    return true;
+}
+
 SingleMessage messageOf(const MessageFields& f)
 {
     SingleMessage m;
@@ -162,13 +189,8 @@ UnknownCallerForm::UnknownCallerForm(framework::FormEnv& env) : StdForms(env, QS
     m_name = line(this, "name", 50);
     m_tel = line(this, "tel", 20);
     m_address = line(this, "address", 60);
-    int row = 0;
-    for (auto [caption, box] : {std::pair{"來電號碼", m_incoming}, std::pair{"代號", m_code}, std::pair{"名稱", m_name},
-                                std::pair{"電話", m_tel}, std::pair{"公司地址", m_address}}) {
-        grid->addWidget(new QLabel(utf(caption), this), row, 0);
-        grid->addWidget(box, row, 1, 1, 2);
-        ++row;
-    }
+    const int row = captionedRows(this, grid, 0,
+                                  {{"來電號碼", m_incoming}, {"代號", m_code}, {"名稱", m_name}, {"電話", m_tel}, {"公司地址", m_address}});
     m_message = messageFields(*this, grid, row);
     auto* buttons = new QHBoxLayout;
     QPushButton* b;
@@ -285,16 +307,8 @@ bool UnknownCallerForm::leaveMessage()
         m.address = m_address->text();
         m.tel = m_incoming->text().trimmed();
     }
-    if (const QString refused = singleMessageRefusal(g(), m); !refused.isEmpty()) {
-        core::msgbox(g(), refused);
+    if (!writeMessage(*this, m))
         return false;
-    }
-    auto n = writeSingleMessage(env().store, g(), m, QDateTime::currentDateTime());
-    if (!n) {
-        core::msgbox(g(), QStringLiteral("W") + n.message());
-        return false;
-    }
-    core::msgbox(g(), utf("S 留言完成!"));
     release();
     return true;
 }
@@ -511,12 +525,7 @@ AddMessageForm::AddMessageForm(framework::FormEnv& env) : StdForms(env, QStringL
     m_type = line(this, "type", 0);
     m_type->setReadOnly(true);
     m_name = line(this, "name", 50);
-    int row = 0;
-    for (auto [caption, box] : {std::pair{"代號", m_code}, std::pair{"類別", m_type}, std::pair{"名稱", m_name}}) {
-        grid->addWidget(new QLabel(utf(caption), this), row, 0);
-        grid->addWidget(box, row, 1, 1, 2);
-        ++row;
-    }
+    const int row = captionedRows(this, grid, 0, {{"代號", m_code}, {"類別", m_type}, {"名稱", m_name}});
     m_message = messageFields(*this, grid, row);
     auto* buttons = new QHBoxLayout;
     QPushButton* b = button(this, "msgbtn", "留言");
@@ -559,16 +568,8 @@ bool AddMessageForm::leaveMessage()
     m.kind = m_kind;
     m.code = m_codeText;
     m.name = m_name->text();
-    if (const QString refused = singleMessageRefusal(g(), m); !refused.isEmpty()) {
-        core::msgbox(g(), refused);
+    if (!writeMessage(*this, m))
         return false;
-    }
-    auto n = writeSingleMessage(env().store, g(), m, QDateTime::currentDateTime());
-    if (!n) {
-        core::msgbox(g(), QStringLiteral("W") + n.message());
-        return false;
-    }
-    core::msgbox(g(), utf("S 留言完成!"));
     // The window stays on the same caller for a further message.
     m_name->clear();
     m_message.clear();

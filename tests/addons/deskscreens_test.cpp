@@ -178,6 +178,17 @@ TEST_P(DeskScreensTest, QueryFindsByOneKeyAtATimeAndTakesTextLiterally)
     addMessage("M2", "2024-06-02", "09:00", {{"ctmno", "C0011"}, {"ctmname", "ab_c"}, {"tel", "345"}});
     addMessage("M3", "2024-06-03", "09:00", {{"ctmname", "x'y"}, {"tel", "999"}});
     struct Case { const char* field; const char* text; QStringList want; };
+    auto matches = [&](addons::DeskSeries series, const Case& c) {
+        const framework::MatchSet set = addons::deskMatches(store(), series, {{c.field, c.text}});
+        store::DataSession s(store());
+        s.values = set.values;
+        auto cur = s.openViewDef(set.view, store::Buffering::None);
+        EXPECT_TRUE(cur) << cur.message().toStdString();
+        QStringList got;
+        for (int i = 0; cur && i < (*cur)->reccount(); ++i)
+            got.append((*cur)->valueAt(i, (*cur)->fieldIndex("tradeno")).toString());
+        EXPECT_EQ(got, c.want) << c.field << "=" << c.text;
+    };
     for (const Case& c : std::initializer_list<Case>{{"ctmno", "C001", {"M1"}},
                                                      {"ctmname", "b", {"M1", "M2"}},
                                                      {"ctmname", "A", {"M1"}},
@@ -185,34 +196,16 @@ TEST_P(DeskScreensTest, QueryFindsByOneKeyAtATimeAndTakesTextLiterally)
                                                      {"ctmname", "_", {"M2"}},
                                                      {"ctmname", "'", {"M3"}},
                                                      {"tel", "345", {"M1", "M2"}},
-                                                     {"tel", "", {"M1", "M2", "M3"}}}) {
-        const framework::MatchSet set = addons::deskMatches(store(), addons::DeskSeries::Message, {{c.field, c.text}});
-        store::DataSession s(store());
-        s.values = set.values;
-        auto cur = s.openViewDef(set.view, store::Buffering::None);
-        ASSERT_TRUE(cur) << cur.message().toStdString();
-        QStringList got;
-        for (int i = 0; i < (*cur)->reccount(); ++i)
-            got.append((*cur)->valueAt(i, (*cur)->fieldIndex("tradeno")).toString());
-        EXPECT_EQ(got, c.want) << c.field << "=" << c.text;
-    }
+                                                     {"tel", "", {"M1", "M2", "M3"}}})
+        matches(addons::DeskSeries::Message, c);
     // To-dos: by the staff member who entered them (whole), subject and content.
     run("INSERT INTO cr.wkmsg (tradeno, tradedate, tsalesno, wksub, wkmemo) VALUES "
         "('W-LONG-NUMBER-00001', '2024-06-01', 'S01', '維修冷氣', 'abc'), ('W2', '2024-06-02', 'S011', '盤點', 'xAbx')");
     for (const Case& c : std::initializer_list<Case>{{"tsalesno", "S01", {"W-LONG-NUMBER-00001"}},
                                                      {"wksub", "冷", {"W-LONG-NUMBER-00001"}},
                                                      {"wkmemo", "Ab", {"W2"}},
-                                                     {"wkmemo", "", {"W-LONG-NUMBER-00001", "W2"}}}) {
-        const framework::MatchSet set = addons::deskMatches(store(), addons::DeskSeries::Todo, {{c.field, c.text}});
-        store::DataSession s(store());
-        s.values = set.values;
-        auto cur = s.openViewDef(set.view, store::Buffering::None);
-        ASSERT_TRUE(cur) << cur.message().toStdString();
-        QStringList got;
-        for (int i = 0; i < (*cur)->reccount(); ++i)
-            got.append((*cur)->valueAt(i, (*cur)->fieldIndex("tradeno")).toString());
-        EXPECT_EQ(got, c.want) << c.field << "=" << c.text;
-    }
+                                                     {"wkmemo", "", {"W-LONG-NUMBER-00001", "W2"}}})
+        matches(addons::DeskSeries::Todo, c);
     // A long to-do number comes back whole.
     auto w = make<addons::DeskQueryForm>("wkmsgsfmt");
     ASSERT_TRUE(w->start());
