@@ -3,7 +3,9 @@
 // the boards' selections and the follow-up saves, the one-step message.
 #include "deskfixture.h"
 
+#include "addons/deskcallers.h"
 #include "addons/servicedesk.h"
+#include "framework/matchlist.h"
 #include "store/cursor.h"
 #include "store/datasession.h"
 #include "store/documentset.h"
@@ -353,6 +355,55 @@ TEST_P(ServiceDeskTest, SingleMessageRefusalsFieldsByTypeAndHistory)
     auto none = addons::messageHistory(store(), addons::PartyKind::Supplier, "P999");
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->isEmpty());
+}
+
+TEST_P(ServiceDeskTest, CallerSearchTakesEveryGivenCriterionAndThePhoneListGrowsBySql)
+{
+    run("INSERT INTO st.ctm (ctmno, ctmname, tel1, tel2, tellist, addressc) VALUES "
+        "('C002', '陳小明', '02-2345', '', '', '台中市'), ('C003', '陳大同', '', '07-9999', '882345,', '台北市'), "
+        "('C004', '林%_', '2345', '', '', '台北市')");
+    struct Case { addons::CallerCriteria c; QStringList want; };
+    auto crit = [](QString code, QString name, QString tel, QString addr) { return addons::CallerCriteria{code, name, tel, addr}; };
+    for (const Case& c : std::initializer_list<Case>{
+             {crit("", "", "", ""), {}},
+             {crit("C002", "", "", ""), {"C002"}},
+             {crit("C00", "", "", ""), {}},
+             {crit("", QString::fromUtf8("陳"), "", ""), {"C002", "C003"}},
+             {crit("", QString::fromUtf8("陳"), "2345", ""), {"C002", "C003"}},
+             {crit("", "", "9999", ""), {"C003"}},
+             {crit("", "", "", QString::fromUtf8("台北")), {"C001", "C003", "C004"}},
+             {crit("", "%_", "", ""), {"C004"}},
+             {crit("", "%", "", QString::fromUtf8("台中")), {}},
+         }) {
+        const framework::MatchSet set = addons::callerMatches(store(), addons::PartyKind::Customer, c.c);
+        store::DataSession s(store());
+        s.values = set.values;
+        auto cur = s.openViewDef(set.view, store::Buffering::None);
+        ASSERT_TRUE(cur) << cur.message().toStdString();
+        QStringList got;
+        for (int i = 0; i < (*cur)->reccount(); ++i)
+            got.append((*cur)->valueAt(i, (*cur)->fieldIndex("ctmno")).toString());
+        EXPECT_EQ(got, c.want) << c.c.code.toStdString() << "|" << c.c.name.toStdString() << "|" << c.c.tel.toStdString();
+    }
+    // The phone list: appended twice; a code not on file writes nothing.
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(addons::addToPhoneList(store(), g, addons::PartyKind::Customer, "C003", " 222 "));
+    EXPECT_EQ(one("SELECT tellist FROM st.ctm WHERE ctmno = 'C003'"), "882345,222,222,");
+    EXPECT_FALSE(addons::addToPhoneList(store(), g, addons::PartyKind::Supplier, "P999", "222"));
+    // A new master: blank and stored codes refused, the incoming number first.
+    addons::NewCaller n{addons::PartyKind::Supplier, " ", QString::fromUtf8("新廠商"), "555", "", "0222"};
+    EXPECT_FALSE(addons::addCaller(store(), g, n));
+    n.code = "P001";
+    EXPECT_FALSE(addons::addCaller(store(), g, n));
+    n.code = "P002";
+    ASSERT_TRUE(addons::addCaller(store(), g, n));
+    n.incoming.clear();
+    n.code = "P003";
+    ASSERT_TRUE(addons::addCaller(store(), g, n));
+    EXPECT_EQ(column("SELECT supno || ' ' || tel1 FROM st.sup WHERE supno IN ('P002', 'P003') ORDER BY supno"), (QStringList{"P002 0222", "P003 555"}));
+    auto numbers = addons::numbersOf(store(), addons::PartyKind::Customer, "C003");
+    ASSERT_TRUE(numbers);
+    EXPECT_EQ(*numbers, (QStringList{"07-9999", "882345", "222", "222"}));
 }
 
 TEST(ServiceDeskText, CutsOnACharacterBoundary)
