@@ -21,6 +21,8 @@
 #include "support/recordingdesktop.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -288,6 +290,17 @@ TEST_P(DeskScreensTest, BoardFiltersColoursByScriptAndTheEditorWritesOnlyWhatCha
     b->staffBox()->setCurrentIndex(0);
     ASSERT_TRUE(b->query());
 
+    // The history by the caller's name: none for a name no message begins with.
+    onModal = [this](framework::StdForms& f) {
+        if (auto* e = dynamic_cast<addons::FollowUpEditor*>(&f)) {
+            qobject_cast<QLineEdit*>(e->field("ctmname"))->setText("nobody");
+            msgs.clear();
+            e->history();
+            EXPECT_EQ(msgs.shown(), QStringList{QString::fromUtf8("S 無此留言記錄")});
+            e->cancel();
+        }
+    };
+    b->tick(0);
     // The editor cancelled: nothing written, the row as stored.
     onModal = [](framework::StdForms& f) {
         if (auto* e = dynamic_cast<addons::FollowUpEditor*>(&f)) {
@@ -580,6 +593,11 @@ TEST_P(DeskScreensTest, DialRequestsOnStatusTableFixtures)
     EXPECT_EQ(recording->sent[0].callid, "021111");
     p->clear();
     EXPECT_TRUE(p->listed().isEmpty());
+    // Entering the empty list gives it a blank row to type a number into.
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(p->list(), &in);
+    EXPECT_EQ(p->listed(), QStringList{""});
+    p->clear();
     EXPECT_FALSE(p->dial(p->number()->text()));
     EXPECT_EQ(recording->sent.size(), 1);
     g._xtelstatus = 1;
