@@ -617,10 +617,24 @@ TEST_P(DeskScreensTest, EveryWindowIsDeniedWithPasswordsOnAndNoRightsRow)
         EXPECT_FALSE(f->start());
         EXPECT_EQ(msgs.shown().size(), 1);
     }
-    // With its rights row the window opens.
+    // With its rights row the board opens; its editor writes only under the
+    // message form's edit right.
     g.setUr(27, 5, "1111111111");
-    auto b = registry.make(*env, "registry");
-    EXPECT_TRUE(b->start());
+    g.setUr(16, 33, "1110111111");
+    addMessage("A", "2024-06-12", "10:00:00");
+    auto made = registry.make(*env, "registry");
+    auto* b = dynamic_cast<addons::DeskBoard*>(made.get());
+    ASSERT_TRUE(b && b->start());
+    bool refused = false;
+    onModal = [&](framework::StdForms& f) {
+        if (auto* e = dynamic_cast<addons::FollowUpEditor*>(&f)) {
+            e->followUp()->set("wksos", "x");
+            refused = !e->save();
+        }
+    };
+    b->tick(0);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(one("SELECT wksos FROM cr.svevent"), "");
 }
 
 VN_INSTANTIATE_ENGINES(DeskScreensTest);
