@@ -293,6 +293,13 @@ DeskRecordForm::DeskRecordForm(framework::FormEnv& env, const DeskFormDef& def)
         if (m_queryButton)
             m_queryButton->setEnabled(true);
     };
+    // The save of the record, then its change-log entry.
+    m_cmdmenu->saveDocument = [this]() -> store::Result<QString> {
+        auto saved = m_document.save();
+        if (saved)
+            writeLog(*saved, QStringLiteral("savebtn"));
+        return saved;
+    };
     m_cmdmenu->seekprg = [this] { search(); };
     m_cmdmenu->printprg = [this] { print(); };
     if (!def.print)

@@ -9,6 +9,7 @@
 #include "addons/deskrecordform.h"
 #include "addons/deskwindows.h"
 #include "addons/servicedeskscreens.h"
+#include "core/changelog.h"
 #include "core/xbase.h"
 #include "framework/browselist.h"
 #include "framework/cmdmenu.h"
@@ -132,9 +133,16 @@ TEST_P(DeskScreensTest, MessageFormNumbersRefillsClosesSearchesAndKeepsAFailedEn
     ASSERT_TRUE(r->setValue("salesno", "S01"));
     f->staffLeft("salesno");
     EXPECT_EQ(f->nameShown("salesno"), QString::fromUtf8("王小明"));
+    g.setmark(QString(), core::m104_changelog, "1");
+    ASSERT_TRUE(core::ensureChangeLog(g));
     msgs.answer(7);   // no further message after the save
     ASSERT_TRUE(f->cmdmenu()->saveClick());
     EXPECT_EQ(one("SELECT tradeno || ' ' || ctmno || ' ' || supno || ' ' || CAST(clsmark AS INTEGER) FROM cr.svevent"), "M00001 C001 P001 1");
+    // The save's change-log entry names the message.
+    auto log = core::changeLogRows(g);
+    ASSERT_TRUE(log);
+    EXPECT_TRUE(std::any_of(log->begin(), log->end(), [](const QStringList& r) { return r.join(u'|').contains("M00001"); }));
+    g.setmark(QString(), core::m104_changelog, "0");
 
     // A dated mode: an empty date asks, and the save refuses it with the entry kept.
     modes("2", "0");
