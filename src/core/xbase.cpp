@@ -210,7 +210,7 @@ store::Status createXbase(const QString& path, const QList<XbaseField>& fields, 
     return store::Status::ok();
 }
 
-store::Status appendXbase(const QString& path, const QVariantMap& values, bool english, bool deleted)
+store::Status appendXbase(const QString& path, const QVariantMap& values, bool english, bool deleted, qint64* recordNo)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
@@ -227,6 +227,23 @@ store::Status appendXbase(const QString& path, const QVariantMap& values, bool e
     qToLittleEndian<quint32>(layout.count + 1, count.data());
     if (!file.seek(at) || file.write(rec + kEndOfFile) != rec.size() + 1 || !file.flush() || !file.seek(4)
         || file.write(count) != 4)
+        return unwritable(english, path);
+    if (recordNo)
+        *recordNo = layout.count;
+    return store::Status::ok();
+}
+
+store::Status markXbaseDeleted(const QString& path, qint64 recordNo, bool english)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return unwritable(english, path);
+    Layout layout;
+    if (!readLayout(file, layout))
+        return unreadable(english, path);
+    if (recordNo < 0 || recordNo >= layout.count)
+        return unreadable(english, path);
+    if (!file.seek(layout.headerLength + recordNo * layout.recordLength) || file.write("*", 1) != 1 || !file.flush())
         return unwritable(english, path);
     return store::Status::ok();
 }

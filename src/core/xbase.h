@@ -46,6 +46,11 @@ store::Result<XbaseTable> readXbase(const QString& path, bool english);
 store::Status createXbase(const QString& path, const QList<XbaseField>& fields, bool english);
 // Appends one record; fields not named are blank. The record is written
 // before the header counts it, so a reader never sees half of it.
-store::Status appendXbase(const QString& path, const QVariantMap& values, bool english, bool deleted = false);
+// `recordNo`, when given, receives the new record's number (from 0).
+store::Status appendXbase(const QString& path, const QVariantMap& values, bool english, bool deleted = false,
+                          qint64* recordNo = nullptr);
+// Marks record `recordNo` deleted: the step that takes back an append whose
+// partner in another table could not be written.
+store::Status markXbaseDeleted(const QString& path, qint64 recordNo, bool english);
 
 } // namespace vn::core

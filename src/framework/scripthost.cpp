@@ -121,6 +121,17 @@ class ScriptForm : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString caption READ caption WRITE setCaption)
     Q_PROPERTY(QVariant xpage_line READ pageLine WRITE setPageLine)
+    // A board's urgency colours ("r,g,b"), where the form declares them.
+    Q_PROPERTY(QVariant prgb0 READ prgb0 WRITE setPrgb0)
+    Q_PROPERTY(QVariant prgb1 READ prgb1 WRITE setPrgb1)
+    Q_PROPERTY(QVariant prgb2 READ prgb2 WRITE setPrgb2)
+    Q_PROPERTY(QVariant prgb3 READ prgb3 WRITE setPrgb3)
+    Q_PROPERTY(QVariant prgb4 READ prgb4 WRITE setPrgb4)
+    Q_PROPERTY(QVariant prgb5 READ prgb5 WRITE setPrgb5)
+    Q_PROPERTY(QVariant prgb6 READ prgb6 WRITE setPrgb6)
+    Q_PROPERTY(QVariant prgb7 READ prgb7 WRITE setPrgb7)
+    Q_PROPERTY(QVariant prgb8 READ prgb8 WRITE setPrgb8)
+    Q_PROPERTY(QVariant prgb9 READ prgb9 WRITE setPrgb9)
 public:
     ScriptForm(StdForms& form, QJSEngine& engine) : m_form(&form), m_engine(engine) {}
     QString caption() const { return m_form ? m_form->windowTitle() : QString(); }
@@ -135,6 +146,19 @@ public:
         if (m_form && ok && m_form->property("xpage_line").isValid())
             m_form->setProperty("xpage_line", n);
     }
+    // Only a form that declares the property has it, and only a text is taken.
+    QVariant declared(const char* name) const { return m_form ? m_form->property(name) : QVariant(); }
+    void setDeclared(const char* name, const QVariant& v)
+    {
+        if (m_form && m_form->property(name).isValid() && v.canConvert<QString>())
+            m_form->setProperty(name, v.toString());
+    }
+#define VN_SCRIPT_COLOUR(n) \
+    QVariant prgb##n() const { return declared("prgb" #n); } \
+    void setPrgb##n(const QVariant& v) { setDeclared("prgb" #n, v); }
+    VN_SCRIPT_COLOUR(0) VN_SCRIPT_COLOUR(1) VN_SCRIPT_COLOUR(2) VN_SCRIPT_COLOUR(3) VN_SCRIPT_COLOUR(4)
+    VN_SCRIPT_COLOUR(5) VN_SCRIPT_COLOUR(6) VN_SCRIPT_COLOUR(7) VN_SCRIPT_COLOUR(8) VN_SCRIPT_COLOUR(9)
+#undef VN_SCRIPT_COLOUR
     Q_INVOKABLE QJSValue control(const QString& path)
     {
         QWidget* w = m_form ? m_form->findWidget(QStringLiteral("form1.") + path) : nullptr;

@@ -6,6 +6,8 @@
 //   ooKey.caption                       the form's caption (read and write)
 //   ooKey.xpage_line                    a slip print window's page length
 //                                       (read and write where the form has it)
+//   ooKey.prgb0 … ooKey.prgb9           a board's urgency colours "r,g,b"
+//                                       (read and write where the form has them)
 //   ooKey.control("cmdmenu1.newbtn")    a control by its name under the form,
 //                                       or null; each control has
 //     .caption  .value  .visible  .left  .top  .width  .height

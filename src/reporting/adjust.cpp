@@ -325,6 +325,23 @@ std::vector<AdjustDef> buildTable()
     // The course order form and its print window (總表 the order, 明細表 its services).
     t.push_back(screenOnly("scr_cosalc", "調整劃面"));
     t.push_back(reportWindow("scr_pcosalc", byChoice({"rpcosalc", "rpcosalc2"}), {QStringLiteral("總表"), QStringLiteral("明細表")}));
+    // The service desk: the message and to-do prints and the to-do form;
+    // each board's dialog edits its own script or its editor's, by choice.
+    t.push_back(reportWindow("scr_pdaymsg", fixed("rpdaymsg")));
+    t.push_back(reportWindow("scr_pdwkmsg", fixed("rpdwkmsg")));
+    t.push_back(reportWindow("scr_psvevent", fixed("rpsvevent")));
+    t.push_back(screenOnly("scr_wkmsg", "調整視窗"));
+    const auto board = [](const char* name, const char* editorChoice, const char* editorScript, const char* boardScript) {
+        AdjustDef d = screenOnly(name, "調整視窗");
+        d.items = {{kScreenItem, Item::Report}, {kScreenItem, Item::Report}};
+        d.choiceTitle = QStringLiteral("報表格式");
+        d.choices = {QString::fromUtf8(editorChoice), QStringLiteral("瀏覽")};
+        const QString editor = QString::fromLatin1(editorScript), own = QString::fromLatin1(boardScript);
+        d.report = [editor, own](const AdjustState& st) { return AdjustTarget{st.choice == 2 ? own : editor, false, true}; };
+        return d;
+    };
+    t.push_back(board("scr_registry", "掛號", "Scr_newsvevent", "Scr_registry"));
+    t.push_back(board("scr_wkregistry", "待辦", "Scr_newwkmsg", "Scr_wkregistry"));
     return t;
 }
 

@@ -180,6 +180,18 @@ ViewDef MakeView_WKMSG_TV()
     return openItems("wkmsg_tv", MakeTable_WKMSG(), "okmark");
 }
 
+// The record forms' editing sets: every record by number, written back by
+// the row (numbers need not be distinct in older data).
+ViewDef MakeView_SVEVENT_V()
+{
+    return editingSet(QStringLiteral("svevent_v"), MakeTable_SVEVENT(), QStringLiteral("tradeno"));
+}
+
+ViewDef MakeView_WKMSG_V()
+{
+    return editingSet(QStringLiteral("wkmsg_v"), MakeTable_WKMSG(), QStringLiteral("tradeno"));
+}
+
 // ---- the database -------------------------------------------------------------
 
 store::DatabaseDef crDefinition()
@@ -189,7 +201,7 @@ store::DatabaseDef crDefinition()
     def.tables = {MakeTable_SVEVENT, MakeTable_CRSEQNO, MakeTable_SVESEQNO,
                   MakeTable_WKMSG, MakeTable_CRWKSEQNO};
     def.views = {MakeView_SVEVENT_SV, MakeView_SVEVENT_TV, MakeView_WKMSG_SV,
-                 MakeView_WKMSG_TV};
+                 MakeView_WKMSG_TV, MakeView_SVEVENT_V, MakeView_WKMSG_V};
     return def;
 }
 

@@ -5,7 +5,7 @@
 //
 // Every table and view is declared once here and built by `_indexcr`, which
 // replaces whatever service-desk database is there with an empty one of the
-// current structure. Tables: 5, views: 4, in the build order of crDefinition().
+// current structure. Tables: 5, views: 6, in the build order of crDefinition().
 //
 // The to-do number is the one key of this database the store enforces
 // (`wkmsgn`); message numbers stay distinct through the numbering and the
@@ -34,6 +34,8 @@ store::ViewDef MakeView_SVEVENT_SV();    // message picker list
 store::ViewDef MakeView_SVEVENT_TV();    // open messages for the phone-message board
 store::ViewDef MakeView_WKMSG_SV();      // to-do picker list
 store::ViewDef MakeView_WKMSG_TV();      // open items for the to-do board
+store::ViewDef MakeView_SVEVENT_V();     // the message form's editing set
+store::ViewDef MakeView_WKMSG_V();       // the to-do form's editing set
 
 // The service-desk database's tables and views in build order.
 store::DatabaseDef crDefinition();

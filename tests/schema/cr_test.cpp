@@ -13,15 +13,15 @@ using store::ViewDef;
 namespace {
 
 const QStringList kTables = {"svevent", "crseqno", "sveseqno", "wkmsg", "crwkseqno"};
-const QStringList kViews = {"svevent_sv", "svevent_tv", "wkmsg_sv", "wkmsg_tv"};
+const QStringList kViews = {"svevent_sv", "svevent_tv", "wkmsg_sv", "wkmsg_tv", "svevent_v", "wkmsg_v"};
 
 class CrTest : public test::BuiltWith<schema::_indexcr> {};
 
 TEST_P(CrTest, BuildsEveryObjectInOrderAndLeavesTheTablesEmpty)
 {
-    // Eleven status lines: the database, five tables, four views, the end.
+    // Thirteen status lines: the database, five tables, six views, the end.
     EXPECT_EQ(m_status, expectedStatus(kTables, kViews));
-    EXPECT_EQ(m_status.size(), 11);
+    EXPECT_EQ(m_status.size(), 13);
     const auto def = schema::crDefinition();
     EXPECT_EQ(def.name, "cr");
     expectBuiltAsDefined(def);

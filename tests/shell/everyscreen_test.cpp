@@ -3,6 +3,7 @@
 // shows no button without a text or a picture, no label whose text is cut,
 // no date showing the date editor's minimum, and closes again. The guard for
 // every screen added later: a new screen is checked by being registered.
+#include "addons/deskwindows.h"
 #include "clinic/clinicscreens.h"
 #include "core/settingpositions.h"
 #include "courses/catalogue.h"
@@ -70,6 +71,8 @@ struct CallerSets {
         courseList.set = framework::BrowseList::sortable(courses::courseBrowseSet(st));
         packageList.set = framework::BrowseList::sortable(courses::packageBrowseSet(st));
         registrations.set = framework::BrowseList::sortable(clinic::registrationBrowseSet());
+        messages = addons::deskMatches(st, addons::DeskSeries::Message, {});
+        todos = addons::deskMatches(st, addons::DeskSeries::Todo, {});
     }
     // The arguments a screen's caller hands it, for screens that need some.
     QVariantList argumentsOf(const QString& name)
@@ -90,9 +93,13 @@ struct CallerSets {
             return {QVariant::fromValue(&packageList)};
         if (name == u"lookctmregbrs")
             return {QVariant::fromValue(&registrations)};
+        if (name == u"looksvev")
+            return {QVariant::fromValue(static_cast<const framework::MatchSet*>(&messages))};
+        if (name == u"lookwkmsg")
+            return {QVariant::fromValue(static_cast<const framework::MatchSet*>(&todos))};
         return {};
     }
-    framework::MatchSet customers, staff, courses, packages;
+    framework::MatchSet customers, staff, courses, packages, messages, todos;
     framework::BrowseCall vouchers, courseList, packageList, registrations;
 };
 
