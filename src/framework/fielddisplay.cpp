@@ -5,6 +5,7 @@
 
 #include <QAbstractProxyModel>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTableView>
 
 namespace vn::framework {
@@ -125,6 +126,11 @@ void FieldDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIn
         return;
     option->text = *text;
     option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+}
+
+void fitToCaption(QPushButton* button)
+{
+    button->setMaximumWidth(button->fontMetrics().horizontalAdvance(button->text() + u'.') + 16);
 }
 
 } // namespace vn::framework

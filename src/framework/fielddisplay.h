@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <optional>
 
+class QPushButton;
 class QTableView;
 
 namespace vn::store {
@@ -65,5 +66,9 @@ void shapeGrid(QTableView& grid, const QStringList& fullValues);
 // Sizes a grid's columns to their captions and the first rows (a long list
 // is not read for it), none wider than a third of a wide screen.
 void fitColumns(QTableView* grid);
+
+// A button beside a field ("..." and the like) takes the room its caption
+// needs rather than the style's wide default.
+void fitToCaption(QPushButton* button);
 
 } // namespace vn::framework

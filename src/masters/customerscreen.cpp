@@ -318,6 +318,7 @@ void CtmForm::buildPages()
         auto* b = new QPushButton(QStringLiteral("..."), row);
         b->setObjectName(QStringLiteral("addrbtn") + QString::number(i + 1));
         b->setToolTip(QStringLiteral("按此鈕將出現地址輸入法"));
+        framework::fitToCaption(b);
         b->setEnabled(false);
         connect(b, &QPushButton::clicked, this, [this, i] { pickAddress(i); });
         m_addressButtons.append(b);
@@ -645,6 +646,7 @@ void CtmForm::buildPages()
         auto* b = new QPushButton(QStringLiteral("..."), box);
         b->setObjectName(QStringLiteral("cale_") + it.key());
         b->setToolTip(QStringLiteral("萬年曆"));
+        framework::fitToCaption(b);
         h->addWidget(b);
         connect(b, &QPushButton::clicked, e, &framework::EntryEdit::pick);
     }

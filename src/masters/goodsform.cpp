@@ -1,5 +1,6 @@
 #include "masters/goodsform.h"
 
+#include "framework/fielddisplay.h"
 #include "framework/browselist.h"
 #include "framework/cmdmenu.h"
 #include "framework/controls.h"
@@ -263,7 +264,7 @@ void GoodsForm::build()
     // Each "..." stands beside the unit it fills; the rest are helpers.
     for (auto [button, unit] : {std::pair{"unit1", "punit1"}, std::pair{"unit2", "punit2"}}) {
         QPushButton* dots = addButton(QLatin1String(button), QStringLiteral("..."), QStringLiteral("lookunitchg"));
-        dots->setMaximumWidth(dots->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
+        framework::fitToCaption(dots);
         m_fields.value(QLatin1String(unit))->layout()->addWidget(dots);
     }
     QPushButton* stock = addButton(QStringLiteral("stock"), {}, {});

@@ -1,6 +1,7 @@
 #include "masters/partyforms.h"
 
 #include "core/settingpositions.h"
+#include "framework/fielddisplay.h"
 #include "framework/cmdmenu.h"
 #include "framework/controls.h"
 #include "framework/documentlayout.h"
@@ -229,7 +230,7 @@ QPushButton* PartyForm::addFieldButton(const QString& field, const QString& name
     QWidget* holder = m_fields.value(field);
     auto* b = new QPushButton(caption, holder);
     b->setObjectName(name);
-    b->setMaximumWidth(b->fontMetrics().horizontalAdvance(caption + u'.') + 16);
+    framework::fitToCaption(b);
     m_buttons.insert(name, b);
     holder->layout()->addWidget(b);
     return b;
