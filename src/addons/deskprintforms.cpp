@@ -1,5 +1,6 @@
 #include "addons/deskprintforms.h"
 
+#include "trade/traderules.h"
 #include "addons/servicedesk.h"
 #include "core/globals.h"
 #include "core/settingpositions.h"
@@ -26,15 +27,6 @@ namespace {
 
 QString utf(const char* t) { return QString::fromUtf8(t); }
 
-// The decimals every layout reads.
-QVariantMap decimals(const core::Globals& g)
-{
-    auto digit = [&](int pos) { return g.getmark(pos, 1).trimmed().isEmpty() ? QStringLiteral("0") : g.getmark(pos, 1); };
-    return {{QStringLiteral("cQtydec"), digit(trade::m250_qtydec)},
-            {QStringLiteral("cPridec"), digit(trade::m251_pricedec)},
-            {QStringLiteral("cAmodec"), digit(trade::m252_amountdec)}};
-}
-
 store::Status print(framework::StdForms& form, const reporting::ReportTable& rows, const QVariantMap& variables, int mode, const QString& layout,
                     int frompage, int topage, const QString& exportprg)
 {
@@ -43,7 +35,7 @@ store::Status print(framework::StdForms& form, const reporting::ReportTable& row
     reporting::ReportJob job;
     job.rows = &rows;
     job.variables = variables;
-    job.variables.insert(decimals(form.g()));
+    job.variables.insert(trade::layoutDecimals(form.g()));
     job.nTotpage = -1;
     return reporting::xReport2(*form.env().reports, job, mode, layout, frompage, topage, exportprg);
 }

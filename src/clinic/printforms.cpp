@@ -1,5 +1,6 @@
 #include "clinic/printforms.h"
 
+#include "trade/traderules.h"
 #include "clinic/listpicker.h"
 #include "clinic/timeslots.h"
 #include "core/settingpositions.h"
@@ -19,14 +20,6 @@
 #include <QVBoxLayout>
 
 namespace vn::clinic {
-
-QVariantMap printDecimals(const core::Globals& g)
-{
-    auto digit = [&](int pos) { return g.getmark(pos, 1).trimmed().isEmpty() ? QStringLiteral("0") : g.getmark(pos, 1); };
-    return {{QStringLiteral("cQtydec"), digit(trade::m250_qtydec)},
-            {QStringLiteral("cPridec"), digit(trade::m251_pricedec)},
-            {QStringLiteral("cAmodec"), digit(trade::m252_amountdec)}};
-}
 
 RegistrationPrintForm::RegistrationPrintForm(framework::FormEnv& env)
     : StdForms(env, QStringLiteral("pctmreg")), m_number(new QLineEdit(this)), m_bar(new framework::PrtSeter(*this, this))
@@ -73,7 +66,7 @@ store::Status RegistrationPrintForm::run(int mode, int frompage, int topage, con
     reporting::ReportJob job;
     job.rows = &*set;
     job.variables = registrationVariables(*set);
-    job.variables.insert(printDecimals(g()));
+    job.variables.insert(trade::layoutDecimals(g()));
     job.nTotpage = -1;
     return reporting::xReport2(*env().reports, job, mode, QStringLiteral("rpctmreg"), frompage, topage, exportprg);
 }
@@ -182,7 +175,7 @@ store::Status PeriodPrintForm::run(int mode, int frompage, int topage, const QSt
         return store::Status::fail(QStringLiteral("no report output"));
     reporting::ReportJob job;
     job.rows = &*set;
-    job.variables = printDecimals(g());
+    job.variables = trade::layoutDecimals(g());
     job.nTotpage = -1;
     return reporting::xReport2(*env().reports, job, mode, QStringLiteral("rpdayctmreg"), frompage, topage, exportprg);
 }

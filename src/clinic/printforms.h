@@ -52,7 +52,4 @@ private:
     framework::PrtSeter* m_bar;
 };
 
-// The decimals the layouts read (cQtydec, cPridec, cAmodec).
-QVariantMap printDecimals(const core::Globals& g);
-
 } // namespace vn::clinic

@@ -28,6 +28,14 @@ Decimals documentDecimals(const core::Globals& g)
     return {digit(g.getmark(m250_qtydec, 1)), digit(g.getmark(m251_pricedec, 1)), digit(g.getmark(m252_amountdec, 1))};
 }
 
+QVariantMap layoutDecimals(const core::Globals& g)
+{
+    auto digit = [&](int pos) { return g.getmark(pos, 1).trimmed().isEmpty() ? QStringLiteral("0") : g.getmark(pos, 1); };
+    return {{QStringLiteral("cQtydec"), digit(m250_qtydec)},
+            {QStringLiteral("cPridec"), digit(m251_pricedec)},
+            {QStringLiteral("cAmodec"), digit(m252_amountdec)}};
+}
+
 QString getdebtm(const core::Globals& g, int closingDay, const QDate& date)
 {
     if (!date.isValid())

@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <optional>
 
 namespace vn::store {
@@ -31,6 +32,9 @@ struct Decimals {
     int amount = 0;
 };
 Decimals documentDecimals(const core::Globals& g);
+// The same three as the print layouts read them (cQtydec, cPridec,
+// cAmodec), a blank setting read as "0".
+QVariantMap layoutDecimals(const core::Globals& g);
 
 // ---- account month -------------------------------------------------------------
 // The billing period of a document dated `date` for a partner whose

@@ -2,6 +2,7 @@
 // layouts as golden text.
 #include "clinicfixture.h"
 
+#include "trade/traderules.h"
 #include "clinic/listpicker.h"
 #include "clinic/printforms.h"
 #include "framework/formenv.h"
@@ -121,7 +122,7 @@ TEST_P(PrintTest, SlipOfOneRegistrationOrOfEvery)
     reporting::ReportJob job;
     job.rows = &*every;
     job.variables = clinic::registrationVariables(*every);
-    job.variables.insert(clinic::printDecimals(g));
+    job.variables.insert(trade::layoutDecimals(g));
     expectGolden(pages("rpctmreg", job), "rpctmreg.txt");
 }
 
@@ -160,7 +161,7 @@ TEST_P(PrintTest, PeriodListByRangesTypeAndMarks)
     ASSERT_TRUE(set);
     reporting::ReportJob job;
     job.rows = &*set;
-    job.variables = clinic::printDecimals(g);
+    job.variables = trade::layoutDecimals(g);
     expectGolden(pages("rpdayctmreg", job), "rpdayctmreg.txt");
 }
 
