@@ -10,6 +10,7 @@
 #include "clinic/rgtimeform.h"
 #include "clinic/timeplanform.h"
 #include "clinic/timeplans.h"
+#include "clinic/visitwindows.h"
 #include "framework/browselist.h"
 #include "framework/picker.h"
 #include "schema/oi.h"
@@ -94,6 +95,7 @@ framework::BrowseListDesign registrationBrowseDesign()
 
 void registerScreens(framework::ScreenRegistry& registry)
 {
+    registerVisitScreens(registry);
     framework::registerBrowseList(registry, QStringLiteral("lookctmregbrs"), registrationBrowseDesign());
     framework::registerBrowseList(registry, QStringLiteral("looktstimebrs"), planBrowseDesign(), [](framework::FormEnv&) { return planBrowseSet(); });
     using framework::Modality;

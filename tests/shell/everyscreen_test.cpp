@@ -4,6 +4,7 @@
 // no date showing the date editor's minimum, and closes again. The guard for
 // every screen added later: a new screen is checked by being registered.
 #include "clinic/clinicscreens.h"
+#include "clinic/visitwindows.h"
 #include "core/settingpositions.h"
 #include "courses/catalogue.h"
 #include "framework/browselist.h"
@@ -70,6 +71,7 @@ struct CallerSets {
         courseList.set = framework::BrowseList::sortable(courses::courseBrowseSet(st));
         packageList.set = framework::BrowseList::sortable(courses::packageBrowseSet(st));
         registrations.set = framework::BrowseList::sortable(clinic::registrationBrowseSet());
+        visits.set = framework::BrowseList::sortable(clinic::visitBrowseSet());
     }
     // The arguments a screen's caller hands it, for screens that need some.
     QVariantList argumentsOf(const QString& name)
@@ -90,10 +92,12 @@ struct CallerSets {
             return {QVariant::fromValue(&packageList)};
         if (name == u"lookctmregbrs")
             return {QVariant::fromValue(&registrations)};
+        if (name == u"lookvisiasbrs")
+            return {QVariant::fromValue(&visits)};
         return {};
     }
     framework::MatchSet customers, staff, courses, packages;
-    framework::BrowseCall vouchers, courseList, packageList, registrations;
+    framework::BrowseCall vouchers, courseList, packageList, registrations, visits;
 };
 
 bool insideItemView(const QWidget* w, const QWidget* top)
