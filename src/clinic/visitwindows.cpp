@@ -86,6 +86,7 @@ public:
             auto* page = new QWidget(m_pages);
             auto* v = new QVBoxLayout(page);
             m_grids[p] = new QTableWidget(page);
+            m_grids[p]->setObjectName(QStringLiteral("grdpage%1").arg(p + 1));
             m_grids[p]->setEditTriggers(QAbstractItemView::NoEditTriggers);
             m_grids[p]->setColumnCount(int(visitPageCaptions(VisitPage(p)).size()));
             m_grids[p]->setHorizontalHeaderLabels(visitPageCaptions(VisitPage(p)));
