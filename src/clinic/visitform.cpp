@@ -240,10 +240,18 @@ void VisitForm::buildHeader()
             break;
         }
         case Entry::Sex: {
-            auto* sex = new framework::OpKey(name, box, 2, Qt::Horizontal);
-            sex->setTitle(caption);
+            // One row: the caption and the two options, as tall as a field.
+            auto* sex = new framework::OpKey(name, box, 2);
+            delete sex->layout();
+            sex->setFlat(true);
+            auto* h = new QHBoxLayout(sex);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->addWidget(new QLabel(caption, sex));
             sex->option(1)->setText(QStringLiteral("男"));
             sex->option(2)->setText(QStringLiteral("女"));
+            h->addWidget(sex->option(1));
+            h->addWidget(sex->option(2));
+            h->addStretch(1);
             sex->bind(kHeader, name);
             w = sex;
             break;

@@ -14,7 +14,9 @@
 #include "support/messages.h"
 #include "support/recordingdesktop.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QTabWidget>
 #include <QFile>
 #include <QPushButton>
 #include <QTableWidget>
@@ -189,6 +191,22 @@ TEST_P(VisitScreens, AttachmentsAreChosenAndOpenedThroughTheDesktop)
     EXPECT_TRUE(QFile::exists(desktop.opened.first().first));
     visit->openAttachment(6);
     EXPECT_EQ(messages.shown().value(messages.shown().size() - 1), "W附件不存在,無法開啟");
+}
+
+TEST_P(VisitScreens, TheRecordLeavesItsPagesRoomAt1366x768)
+{
+    g.rightsMode = core::Globals::RightsMode::PasswordsOff;
+    auto visit = openVisit({17, 5});
+    visit->resize(1366, 768);
+    visit->show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(visit->pages()->height(), 300);
+    for (int page = 0; page < visit->pages()->count(); ++page) {
+        visit->pages()->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        if (const QString dir = qEnvironmentVariable("VN_SCREEN_SHOTS"); !dir.isEmpty())
+            visit->grab().save(QDir(dir).filePath(QStringLiteral("visias-page%1.png").arg(page + 1)));
+    }
 }
 
 VN_INSTANTIATE_ENGINES(VisitScreens);
