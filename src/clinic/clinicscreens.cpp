@@ -4,6 +4,7 @@
 #include "clinic/calendarform.h"
 #include "clinic/counterform.h"
 #include "clinic/histories.h"
+#include "clinic/icdform.h"
 #include "clinic/listpicker.h"
 #include "clinic/printforms.h"
 #include "clinic/registrationform.h"
@@ -96,6 +97,7 @@ framework::BrowseListDesign registrationBrowseDesign()
 void registerScreens(framework::ScreenRegistry& registry)
 {
     registerVisitScreens(registry);
+    registerIcdScreens(registry);
     framework::registerBrowseList(registry, QStringLiteral("lookctmregbrs"), registrationBrowseDesign());
     framework::registerBrowseList(registry, QStringLiteral("looktstimebrs"), planBrowseDesign(), [](framework::FormEnv&) { return planBrowseSet(); });
     using framework::Modality;

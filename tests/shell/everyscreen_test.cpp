@@ -4,6 +4,7 @@
 // no date showing the date editor's minimum, and closes again. The guard for
 // every screen added later: a new screen is checked by being registered.
 #include "clinic/clinicscreens.h"
+#include "clinic/icdform.h"
 #include "clinic/visitwindows.h"
 #include "core/settingpositions.h"
 #include "courses/catalogue.h"
@@ -72,6 +73,7 @@ struct CallerSets {
         packageList.set = framework::BrowseList::sortable(courses::packageBrowseSet(st));
         registrations.set = framework::BrowseList::sortable(clinic::registrationBrowseSet());
         visits.set = framework::BrowseList::sortable(clinic::visitBrowseSet());
+        icdCodes.set = framework::BrowseList::sortable(clinic::icdBrowseSet());
     }
     // The arguments a screen's caller hands it, for screens that need some.
     QVariantList argumentsOf(const QString& name)
@@ -94,10 +96,12 @@ struct CallerSets {
             return {QVariant::fromValue(&registrations)};
         if (name == u"lookvisiasbrs")
             return {QVariant::fromValue(&visits)};
+        if (name == u"lookicdbrs")
+            return {QVariant::fromValue(&icdCodes)};
         return {};
     }
     framework::MatchSet customers, staff, courses, packages;
-    framework::BrowseCall vouchers, courseList, packageList, registrations, visits;
+    framework::BrowseCall vouchers, courseList, packageList, registrations, visits, icdCodes;
 };
 
 bool insideItemView(const QWidget* w, const QWidget* top)
