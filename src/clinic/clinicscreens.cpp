@@ -5,6 +5,7 @@
 #include "clinic/counterform.h"
 #include "clinic/histories.h"
 #include "clinic/icdform.h"
+#include "clinic/templateform.h"
 #include "clinic/listpicker.h"
 #include "clinic/printforms.h"
 #include "clinic/registrationform.h"
@@ -98,6 +99,7 @@ void registerScreens(framework::ScreenRegistry& registry)
 {
     registerVisitScreens(registry);
     registerIcdScreens(registry);
+    registerTemplateScreens(registry);
     framework::registerBrowseList(registry, QStringLiteral("lookctmregbrs"), registrationBrowseDesign());
     framework::registerBrowseList(registry, QStringLiteral("looktstimebrs"), planBrowseDesign(), [](framework::FormEnv&) { return planBrowseSet(); });
     using framework::Modality;

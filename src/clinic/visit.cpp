@@ -449,9 +449,8 @@ Status VisitRecord::remove()
     return Status::ok();
 }
 
-Status VisitRecord::lineEntered(VisitPage page, int row)
+Status enterLineKey(Cursor& header, const QString& counter, Cursor& c, int row)
 {
-    Cursor& c = lines(page);
     if (row < 0 || row >= c.reccount() || c.state(row) == RowState::Deleted)
         return Status::ok();
     const int key = c.fieldIndex(QStringLiteral("pkno"));
@@ -461,11 +460,15 @@ Status VisitRecord::lineEntered(VisitPage page, int row)
         taken = other != row && c.state(other) != RowState::Deleted && c.valueAt(other, key).toInt() == own;
     if (!taken)
         return Status::ok();
-    const QString counter = QLatin1String(spec(page).counter);
-    const int next = header().value(counter).toInt() + 1;
-    if (Status s = header().setValue(counter, next); !s)
+    const int next = header.value(counter).toInt() + 1;
+    if (Status s = header.setValue(counter, next); !s)
         return s;
     return c.setValueAt(row, key, next);
+}
+
+Status VisitRecord::lineEntered(VisitPage page, int row)
+{
+    return enterLineKey(header(), QLatin1String(spec(page).counter), lines(page), row);
 }
 
 bool VisitRecord::hasLines() const

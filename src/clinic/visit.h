@@ -74,6 +74,12 @@ store::DocumentKind visitKind(const core::Globals& g);
 // when accepted, empty when refused.
 QString acceptedAttachmentKind(const QString& fileName, const QByteArray& bytes);
 
+// The line key of cursor row `row` of `lines`: a line entered without a
+// key, or holding one that another line of the set holds (a copied line),
+// takes the header's `counter` + 1 and the counter is raised. Visits and
+// templates alike keep keys unique this way.
+store::Status enterLineKey(store::Cursor& header, const QString& counter, store::Cursor& lines, int row);
+
 // A copy of the stored file of attachment row `row` of visit `tradeno` in
 // the private temporary folder `temp` (made on first use), under its name
 // with every folder part removed; refused with `missing` when none is

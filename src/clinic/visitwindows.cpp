@@ -351,7 +351,8 @@ framework::BrowseListDesign visitBrowseDesign()
         d.columns.append({QString::fromUtf8(caption), QLatin1String(field)});
     // Dates sort by date, not by the text they show.
     for (int column = 0; column < d.columns.size(); ++column)
-        d.sorts.append({d.columns[column].caption, d.columns[column].field, column});
+        d.sorts.append({d.columns[column].caption, d.columns[column].field, column,
+                        d.columns[column].field == u"datadate" ? framework::SortKind::Date : framework::SortKind::Text});
     return d;
 }
 

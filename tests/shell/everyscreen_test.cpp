@@ -5,6 +5,7 @@
 // every screen added later: a new screen is checked by being registered.
 #include "clinic/clinicscreens.h"
 #include "clinic/icdform.h"
+#include "clinic/templateform.h"
 #include "clinic/visitwindows.h"
 #include "core/settingpositions.h"
 #include "courses/catalogue.h"
@@ -74,6 +75,7 @@ struct CallerSets {
         registrations.set = framework::BrowseList::sortable(clinic::registrationBrowseSet());
         visits.set = framework::BrowseList::sortable(clinic::visitBrowseSet());
         icdCodes.set = framework::BrowseList::sortable(clinic::icdBrowseSet());
+        templates.set = framework::BrowseList::sortable(clinic::templateBrowseSet());
     }
     // The arguments a screen's caller hands it, for screens that need some.
     QVariantList argumentsOf(const QString& name)
@@ -98,10 +100,12 @@ struct CallerSets {
             return {QVariant::fromValue(&visits)};
         if (name == u"lookicdbrs")
             return {QVariant::fromValue(&icdCodes)};
+        if (name == u"lookillsampbrs")
+            return {QVariant::fromValue(&templates)};
         return {};
     }
     framework::MatchSet customers, staff, courses, packages;
-    framework::BrowseCall vouchers, courseList, packageList, registrations, visits, icdCodes;
+    framework::BrowseCall vouchers, courseList, packageList, registrations, visits, icdCodes, templates;
 };
 
 bool insideItemView(const QWidget* w, const QWidget* top)
