@@ -6,6 +6,7 @@
 #include "clinic/histories.h"
 #include "clinic/icdform.h"
 #include "clinic/templateform.h"
+#include "clinic/unreferencedforms.h"
 #include "clinic/listpicker.h"
 #include "clinic/printforms.h"
 #include "clinic/registrationform.h"
@@ -100,6 +101,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerVisitScreens(registry);
     registerIcdScreens(registry);
     registerTemplateScreens(registry);
+    registerUnreferencedForms(registry);
     framework::registerBrowseList(registry, QStringLiteral("lookctmregbrs"), registrationBrowseDesign());
     framework::registerBrowseList(registry, QStringLiteral("looktstimebrs"), planBrowseDesign(), [](framework::FormEnv&) { return planBrowseSet(); });
     using framework::Modality;

@@ -193,6 +193,33 @@ TEST_P(VisitScreens, AttachmentsAreChosenAndOpenedThroughTheDesktop)
     EXPECT_EQ(messages.shown().value(messages.shown().size() - 1), "W附件不存在,無法開啟");
 }
 
+TEST_P(VisitScreens, TheUnreferencedFormsOpenAndChangeNothing)
+{
+    g.rightsMode = core::Globals::RightsMode::PasswordsOff;
+    const int visits = count("rg.visias"), codes = count("oi.icd");
+    struct Case { const char* name; const char* caption; const char* closer; const char* answer; };
+    for (const Case& c : {Case{"lookicdbrs1", "疾病分類資料瀏覽", "cmdclose", ""}, Case{"icdi", "細項資料建立", "cmdclose", "NOSHOW"},
+                          Case{"mdetail", "詳細內容輸入視窗", "cmdclose", ""}, Case{"attachment", "附件瀏覽視窗", "cmdclose", ""}}) {
+        SCOPED_TRACE(c.name);
+        QString caption;
+        onModal = [&](framework::StdForms& f) {
+            caption = f.windowTitle();
+            for (QPushButton* b : f.findChildren<QPushButton*>())
+                if (b->objectName() != QLatin1String(c.closer))
+                    b->click();
+            f.findChild<QPushButton*>(QLatin1String(c.closer))->click();
+        };
+        bool started = false;
+        const QVariant answer = registry.openModal(*env, QLatin1String(c.name), {}, &started);
+        EXPECT_TRUE(started);
+        EXPECT_EQ(caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(answer.toString(), QLatin1String(c.answer));
+    }
+    onModal = {};
+    EXPECT_EQ(count("rg.visias"), visits);
+    EXPECT_EQ(count("oi.icd"), codes);
+}
+
 TEST_P(VisitScreens, TheRecordLeavesItsPagesRoomAt1366x768)
 {
     g.rightsMode = core::Globals::RightsMode::PasswordsOff;
