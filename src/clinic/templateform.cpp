@@ -48,23 +48,6 @@ const Column kTreatments[] = {{"line_no", "項次"}, {"cono", "處置療程NO"},
 const Column kMedicines[] = {{"line_no", "項次"}, {"goodno", "藥品編號"}, {"goodname", "藥品名稱", false, true}, {"dose", "用量", true},
                              {"unit", "單位", false, true}, {"dayqty", "天數"}, {"takeqty", "頻次"}, {"rem", "用法"}, {"pkno", "序"}};
 
-QString nameOf(store::Store& st, const QString& name, const QString& code)
-{
-    struct Name { const char* name; const char* sql; };
-    static const Name names[] = {{"icdname", "SELECT icdname FROM oi.icd WHERE icdno = :c"},
-                                 {"coname", "SELECT coname FROM oi.course WHERE cono = :c"},
-                                 {"goodname", "SELECT goodname FROM st.goods WHERE goodno = :c"},
-                                 {"unit", "SELECT unit FROM st.goods WHERE goodno = :c"}};
-    if (code.trimmed().isEmpty())
-        return {};
-    for (const Name& n : names)
-        if (name == QLatin1String(n.name)) {
-            auto v = st.scalar(QLatin1String(n.sql), {{QStringLiteral("c"), code.trimmed()}});
-            return v ? core::rtrim(v->toString()) : QString();
-        }
-    return {};
-}
-
 // `cgsamsfmt1` ("病例範本帶入處理"): a template number, typed or picked
 // among the templates of the visit's doctor (its argument).
 class TemplateChooser : public framework::StdForms {
@@ -242,7 +225,7 @@ TemplateForm::TemplateForm(framework::FormEnv& env)
                     store::Cursor& l = m_record->lines(page);
                     if (row < 0 || row >= l.reccount())
                         return {};
-                    return nameOf(this->env().store, field, l.valueAt(row, l.fieldIndex(QLatin1String(pageCode(page)))).toString());
+                    return lineCodeName(this->env().store, field, l.valueAt(row, l.fieldIndex(QLatin1String(pageCode(page)))).toString());
                 };
             if (field == QLatin1String(pageCode(p.page)))
                 col.lookup = visitLineLookup(p.page);

@@ -51,7 +51,7 @@ const PageSpec kPages[3] = {
     {"vitem_v", "rg.vitem", "imaxno", "goodno", "rg.isitem", "line_no, goodno, dose, dayqty, takeqty, rem, pkno"},
 };
 
-const PageSpec& spec(VisitPage p) { return kPages[int(p)]; }
+const PageSpec& pageOf(VisitPage p) { return kPages[int(p)]; }
 
 QString text(const QVariant& v) { return core::rtrim(v.toString()); }
 QString cut(const QString& s, int width) { return core::rtrim(core::leftCp950(s, width)); }
@@ -74,9 +74,9 @@ QString bareName(const QString& name)
 
 } // namespace
 
-const char* pageView(VisitPage page) { return spec(page).view; }
-const char* pageCounter(VisitPage page) { return spec(page).counter; }
-const char* pageCode(VisitPage page) { return spec(page).code; }
+const char* pageView(VisitPage page) { return pageOf(page).view; }
+const char* pageCounter(VisitPage page) { return pageOf(page).counter; }
+const char* pageCode(VisitPage page) { return pageOf(page).code; }
 
 std::optional<QDate> visitCutoff(const core::Globals& g)
 {
@@ -280,13 +280,9 @@ QString VisitRecord::doctorName() const
     return v ? text(*v) : QString();
 }
 
-QString VisitRecord::lineName(VisitPage page, int row, const QString& name) const
+QString lineCodeName(Store& st, const QString& name, const QString& code)
 {
-    const Cursor& c = lines(page);
-    if (row < 0 || row >= c.reccount())
-        return {};
-    const QString code = text(c.valueAt(row, c.fieldIndex(QLatin1String(spec(page).code))));
-    if (code.isEmpty())
+    if (code.trimmed().isEmpty())
         return {};
     struct Name { const char* name; const char* sql; };
     static const Name names[] = {{"icdname", "SELECT icdname FROM oi.icd WHERE icdno = :c"},
@@ -295,10 +291,18 @@ QString VisitRecord::lineName(VisitPage page, int row, const QString& name) cons
                                  {"unit", "SELECT unit FROM st.goods WHERE goodno = :c"}};
     for (const Name& n : names)
         if (name == QLatin1String(n.name)) {
-            auto v = m_session.store().scalar(QLatin1String(n.sql), {{QStringLiteral("c"), code}});
+            auto v = st.scalar(QLatin1String(n.sql), {{QStringLiteral("c"), code.trimmed()}});
             return v ? text(*v) : QString();
         }
     return {};
+}
+
+QString VisitRecord::lineName(VisitPage page, int row, const QString& name) const
+{
+    const Cursor& c = lines(page);
+    if (row < 0 || row >= c.reccount())
+        return {};
+    return lineCodeName(m_session.store(), name, c.valueAt(row, c.fieldIndex(QLatin1String(pageOf(page).code))).toString());
 }
 
 Status VisitRecord::patientLeft()
@@ -468,7 +472,7 @@ Status enterLineKey(Cursor& header, const QString& counter, Cursor& c, int row)
 
 Status VisitRecord::lineEntered(VisitPage page, int row)
 {
-    return enterLineKey(header(), QLatin1String(spec(page).counter), lines(page), row);
+    return enterLineKey(header(), QLatin1String(pageOf(page).counter), lines(page), row);
 }
 
 bool VisitRecord::hasLines() const
@@ -487,7 +491,7 @@ bool VisitRecord::hasLines() const
 Status VisitRecord::replaceLines(const QString& table, VisitPage page, const QString& where, const QVariantMap& params, const QString& codeFilter)
 {
     Cursor& c = lines(page);
-    const PageSpec& p = spec(page);
+    const PageSpec& p = pageOf(page);
     auto q = m_session.store().exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 ORDER BY %5")
                                         .arg(QLatin1String(p.fields), table, where, codeFilter, store::Dialect::rowIdentity()),
                                     params);

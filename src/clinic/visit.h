@@ -74,6 +74,10 @@ store::DocumentKind visitKind(const core::Globals& g);
 // when accepted, empty when refused.
 QString acceptedAttachmentKind(const QString& fileName, const QByteArray& bytes);
 
+// A line's looked-up name by its code: `name` one of icdname, coname,
+// goodname, unit; empty for a blank code or one not on file.
+QString lineCodeName(store::Store& st, const QString& name, const QString& code);
+
 // The line key of cursor row `row` of `lines`: a line entered without a
 // key, or holding one that another line of the set holds (a copied line),
 // takes the header's `counter` + 1 and the counter is raised. Visits and
