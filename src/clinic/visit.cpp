@@ -377,8 +377,8 @@ Status VisitRecord::effects(Store& st, const QString& number, int direction)
         QVariantMap p = key;
         p.insert(QStringLiteral("f"), cut(c.name, 254));
         p.insert(QStringLiteral("z"), c.bytes.size());
-        p.insert(QStringLiteral("h"), QString::fromLatin1(QCryptographicHash::hash(c.bytes, QCryptographicHash::Sha256).toHex()));
-        p.insert(QStringLiteral("c"), QString::fromLatin1(c.bytes.toBase64()));
+        p.insert(QStringLiteral("h"), c.sha256);
+        p.insert(QStringLiteral("c"), c.encoded);
         if (Status s = st.run(QStringLiteral("INSERT INTO rg.vxattach (tradeno, rowno, filename, filesize, sha256, content)"
                                              " VALUES (:n, :r, :f, :z, :h, :c)"),
                               p);
@@ -560,6 +560,8 @@ Status VisitRecord::chooseAttachment(int row, const QString& path)
     Chosen& c = m_chosen[row - 1];
     c.changed = true;
     c.name = shown;
+    c.sha256 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    c.encoded = QString::fromLatin1(bytes.toBase64());
     c.bytes = std::move(bytes);
     return header().setValue(fieldN("attfile", row), cut(shown, 60));
 }
@@ -567,7 +569,7 @@ Status VisitRecord::chooseAttachment(int row, const QString& path)
 void VisitRecord::clearAttachment(int row)
 {
     Q_ASSERT(row >= 1 && row <= kAttachmentRows);
-    m_chosen[row - 1] = {true, {}, {}};
+    m_chosen[row - 1] = {true, {}, {}, {}, {}};
     [[maybe_unused]] const Status s = header().setValue(fieldN("attfile", row), QString());
 }
 

@@ -192,6 +192,8 @@ private:
         bool changed = false;   // the row's file was chosen or cleared since the visit was read
         QString name;
         QByteArray bytes;       // empty with changed: the row's file is removed
+        // What the save stores, made once when the file is chosen.
+        QString encoded, sha256;
     };
 
     core::Globals& m_g;
