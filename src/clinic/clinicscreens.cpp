@@ -4,12 +4,16 @@
 #include "clinic/calendarform.h"
 #include "clinic/counterform.h"
 #include "clinic/histories.h"
+#include "clinic/icdform.h"
+#include "clinic/templateform.h"
+#include "clinic/unreferencedforms.h"
 #include "clinic/listpicker.h"
 #include "clinic/printforms.h"
 #include "clinic/registrationform.h"
 #include "clinic/rgtimeform.h"
 #include "clinic/timeplanform.h"
 #include "clinic/timeplans.h"
+#include "clinic/visitwindows.h"
 #include "framework/browselist.h"
 #include "framework/picker.h"
 #include "schema/oi.h"
@@ -94,6 +98,10 @@ framework::BrowseListDesign registrationBrowseDesign()
 
 void registerScreens(framework::ScreenRegistry& registry)
 {
+    registerVisitScreens(registry);
+    registerIcdScreens(registry);
+    registerTemplateScreens(registry);
+    registerUnreferencedForms(registry);
     framework::registerBrowseList(registry, QStringLiteral("lookctmregbrs"), registrationBrowseDesign());
     framework::registerBrowseList(registry, QStringLiteral("looktstimebrs"), planBrowseDesign(), [](framework::FormEnv&) { return planBrowseSet(); });
     using framework::Modality;

@@ -28,7 +28,7 @@ const NumberingKind kKinds[] = {
     {"preout", '5', m5_149_preoutmode, '5', m5_150_preoutletter, false, "st.stseqno", "preoutseqno", nullptr, nullptr, "st.preoutseqno"},
     {"scbook", '5', m5_153_scbookmode, '5', m5_154_scbookletter, false, "st.stseqno", "scbookseqno", nullptr, nullptr, nullptr},
     {"ctmreg", '5', m5_274_ctmregmode, '5', m5_275_ctmregletter, true, "rg.rgseqno", "regseqno", "rg.ctmreg", "tradeno", nullptr},
-    {"cgsample", '5', m5_278_cgsamplemode, '5', m5_279_cgsampleletter, false, "rg.rgseqno", "illseqno", nullptr, nullptr, nullptr},
+    {"cgsample", '5', m5_278_cgsamplemode, '5', m5_279_cgsampleletter, true, "rg.rgseqno", "illseqno", "rg.illsample", "tradeno", nullptr},
 };
 
 QString mark(const Globals& g, char string, int pos)

@@ -49,6 +49,8 @@ inline constexpr int m5_274_ctmregmode = 274, m5_275_ctmregletter = 275;
 inline constexpr int m5_276_visiasmode = 276, m5_277_visiasletter = 277;
 inline constexpr int m5_278_cgsamplemode = 278, m5_279_cgsampleletter = 279;
 inline constexpr int m5_273_clinic = 273;        // "0" the clinic's menu entries are skipped
+// Visits no longer edited: 281 "0" by the days of 282 before the working date, else by the date of 285.
+inline constexpr int m5_281_visitclose = 281, m5_282_closedays = 282, m5_285_closedate = 285;
 inline constexpr int m5_280_counterwin = 280;    // "0" the main window loses its title bar under the counter
 inline constexpr int m5_295_visitseq = 295;      // "0" the daily visit sequence is numbered by the system
 

@@ -817,20 +817,20 @@ bool BrowseList::eventFilter(QObject* watched, QEvent* e)
 }
 
 void registerBrowseList(ScreenRegistry& registry, const QString& window, const BrowseListDesign& design,
-                        std::function<store::ViewDef(FormEnv&)> ownSet)
+                        std::function<store::ViewDef(FormEnv&)> ownSet, std::optional<MenuPosition> function)
 {
-    registerBrowseList(registry, window, [design](FormEnv&) { return design; }, std::move(ownSet));
+    registerBrowseList(registry, window, [design](FormEnv&) { return design; }, std::move(ownSet), function);
 }
 
 void registerBrowseList(ScreenRegistry& registry, const QString& window, std::function<BrowseListDesign(FormEnv&)> design,
-                        std::function<store::ViewDef(FormEnv&)> ownSet)
+                        std::function<store::ViewDef(FormEnv&)> ownSet, std::optional<MenuPosition> function)
 {
     registry.addWithArguments(window, [design, ownSet](FormEnv& env, const QVariantList& args) -> std::unique_ptr<StdForms> {
         BrowseCall* call = args.isEmpty() || !args.first().canConvert<BrowseCall*>() ? nullptr : args.first().value<BrowseCall*>();
         if (!call && ownSet)
             return std::make_unique<BrowseList>(env, design(env), ownSet(env));
         return std::make_unique<BrowseList>(env, design(env), call);
-    });
+    }, function);
 }
 
 QString openBrowseList(StdForms& caller, const QString& window, const store::ViewDef& set)

@@ -212,11 +212,13 @@ class ScreenRegistry;
 // form opens). `ownSet`, when given, is the set the window shows when its
 // caller hands over none.
 void registerBrowseList(ScreenRegistry& registry, const QString& window, const BrowseListDesign& design,
-                        std::function<store::ViewDef(FormEnv&)> ownSet = {});
+                        std::function<store::ViewDef(FormEnv&)> ownSet = {}, std::optional<MenuPosition> function = std::nullopt);
 // The same for a member whose design depends on the session (captions by
 // the industry word the program started with): made at each opening.
+// `function`: the rights the list takes whatever opens it (a list of
+// records only some users may see).
 void registerBrowseList(ScreenRegistry& registry, const QString& window, std::function<BrowseListDesign(FormEnv&)> design,
-                        std::function<store::ViewDef(FormEnv&)> ownSet = {});
+                        std::function<store::ViewDef(FormEnv&)> ownSet = {}, std::optional<MenuPosition> function = std::nullopt);
 
 // The caller's side: opens the browse list `window` through the registry
 // over `set` and answers the picked key (blank for no pick, and when no

@@ -122,7 +122,8 @@ store::ViewDef visitsView()
 {
     return store::ViewBuilder("rg", "ctm_visits", "rg.visias")
         .from("rg.visias LEFT JOIN st.sales ON sales.salesno = visias.salesno")
-        .where("visias.ctmno = :ctm_v.ctmno")
+        // Only for a user who may see visits (the screen binds the answer).
+        .where("visias.ctmno = :ctm_v.ctmno AND :seesvisits = 1")
         .field("tradeno", "C(10)", "visias.tradeno")
         .fieldsOf(vn::schema::MakeTable_VISIAS(), {"datadate"})
         .field("tradetime", "C(20)", "visias.tradetime")
@@ -656,6 +657,16 @@ store::Status CtmForm::openData()
 {
     if (store::Status s = m_document.open(); !s)
         return s;
+    // Visits are medical records: listed only for a user who may use the
+    // visit record itself.
+    const bool seesVisits = [this] {
+        if (!passwordsOn())
+            return true;
+        const framework::ScreenRegistry* r = env().registry;
+        const framework::ScreenRegistry::Entry* visit = r ? r->entry(QStringLiteral("visias")) : nullptr;
+        return visit && visit->function && !core::functionRight(g(), visit->function->pad, visit->function->bar).startsWith(u'0');
+    }();
+    session().values.insert(QStringLiteral("seesvisits"), seesVisits ? 1 : 0);
     auto v = session().openViewDef(visitsView(), store::Buffering::None);
     if (!v)
         return v.status();

@@ -166,6 +166,9 @@ constexpr std::array kReferences = std::to_array<KeyReference>({
     {"st.gunit", "st.unitchg", "punit1", "單位換算", "unit conversions"},
     {"st.gunit", "st.unitchg", "unit", "單位換算", "unit conversions"},
     {"rg.rgtime", "rg.ctmreg", "hrno", "掛號", "registrations"},
+    // ---- disease codes
+    {"oi.icd", "rg.vitemm", "icdno", "看診診斷", "visit diagnoses"},
+    {"oi.icd", "rg.isitemm", "icdno", "病例範本診斷", "template diagnoses"},
 });
 
 QString sqlName(const char* qualified)

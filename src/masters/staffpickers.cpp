@@ -20,18 +20,22 @@ framework::MatchSet staffMatches(const store::Dialect& d, const StaffCriteria& c
     criteria.add(QStringLiteral("tel"), c.tel, false);
     criteria.add(QStringLiteral("saddr"), c.saddr, true);
     criteria.add(QStringLiteral("salesname"), c.salesname, true);
+    if (c.doctorsOnly)
+        criteria.where.append(QStringLiteral("domark = 1"));
     store::ViewDef view = store::ViewBuilder("st", "sales_matches", "st.sales").allFieldsOf(schema::MakeTable_SALES()).orderBy("salesno").build();
     return criteria.over(view);
 }
 
-SalesSfmt::SalesSfmt(framework::FormEnv& env) : StdForms(env)
+SalesSfmt::SalesSfmt(framework::FormEnv& env) : SalesSfmt(env, QStringLiteral("seeksales"), false) {}
+
+SalesSfmt::SalesSfmt(framework::FormEnv& env, const QString& picker, bool doctorsOnly) : StdForms(env), m_doctorsOnly(doctorsOnly)
 {
     setWindowTitle(QStringLiteral("員工資料查詢"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     pxytype = 5;
     auto* layout = new QGridLayout(this);
     auto* numberBox = new framework::FGetKey(QStringLiteral("fgetkey1"), this, QStringLiteral("員工代號"));
-    numberBox->rule().pshowform = QStringLiteral("seeksales");
+    numberBox->rule().pshowform = picker;
     numberBox->rule().pshowselect = QStringLiteral("sales");
     numberBox->rule().pshowkey = QStringLiteral("salesno");
     numberBox->rule().pshoworder = QStringLiteral("salesn");
@@ -73,7 +77,7 @@ void SalesSfmt::ok()
     if (!typed.trimmed().isEmpty()) {
         cSalesno = typed.leftJustified(10, u' ', true);
     } else {
-        const framework::MatchSet set = staffMatches(env().store.dialect(), {m_tel->text(), m_name->text(), m_address->text()});
+        const framework::MatchSet set = staffMatches(env().store.dialect(), {m_tel->text(), m_name->text(), m_address->text(), m_doctorsOnly});
         auto n = framework::countOf(env().store, set);
         if (!showFailure(n.status()))
             return;

@@ -22,6 +22,7 @@ struct StaffCriteria {
     QString tel;        // the phone begins with it
     QString salesname;  // the name contains it
     QString saddr;      // the address contains it
+    bool doctorsOnly = false;   // staff with the doctor mark only
 };
 framework::MatchSet staffMatches(const store::Dialect& dialect, const StaffCriteria& criteria);
 
@@ -31,6 +32,9 @@ class SalesSfmt : public framework::StdForms {
     Q_OBJECT
 public:
     explicit SalesSfmt(framework::FormEnv& env);
+    // The clinic's members: the number's picker, and whether only doctors
+    // are searched (salessfmt1 over seeksales1, salessfmt2 over seeksales2).
+    SalesSfmt(framework::FormEnv& env, const QString& picker, bool doctorsOnly);
     QString cSalesno;
     framework::LookupEdit* number() const { return m_number; }
     framework::EntryEdit* tel() const { return m_tel; }
@@ -45,6 +49,7 @@ private:
     framework::EntryEdit* m_tel;
     framework::EntryEdit* m_name;
     framework::EntryEdit* m_address;
+    bool m_doctorsOnly = false;
 };
 
 // The members of the browse-list family these windows add.

@@ -220,6 +220,8 @@ std::vector<AdjustDef> buildTable()
     t.push_back(screenOnly("scr_ctmreg", "調整視窗"));
     t.push_back(reportWindow("scr_pctmreg", fixed("rpctmreg")));
     t.push_back(reportWindow("scr_pdayctmreg", fixed("rpdayctmreg")));
+    t.push_back(screenOnly("scr_visias", "調整處理視窗"));
+    t.push_back(reportWindow("scr_pvisias", fixed("rpvisiasa4")));
     t.push_back(reportWindow("scr_pdayig", fixed("rpdayig")));
     t.push_back(reportWindow("scr_pdayib", fixed("rpdayib")));
     t.push_back(reportWindow("scr_pdayia", fixed("rpdayia")));

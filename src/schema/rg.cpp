@@ -146,6 +146,7 @@ store::DatabaseDef rgDefinition()
         MakeTable_CTMREG,  MakeTable_VITEM,  MakeTable_RGTIME,  MakeTable_RGSEQNO,
         MakeTable_ILLSAMPLE, MakeTable_ISITEM, MakeTable_ISITEMH, MakeTable_ISITEMM,
         MakeTable_VITEMM,  MakeTable_VITEMH, MakeTable_VISIAS,  MakeTable_RGSEQNO1,
+        MakeTable_VXATTACH,
     };
     def.views = {
         MakeView_RGTIME_V,    MakeView_CTMREG_SV,  MakeView_VISIAS_V,   MakeView_VITEM_V,

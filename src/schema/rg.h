@@ -41,6 +41,7 @@ store::TableDef MakeTable_VITEMM();      // diagnosis lines of a visit
 store::TableDef MakeTable_VITEMH();      // treatment lines of a visit
 store::TableDef MakeTable_VISIAS();      // visit records
 store::TableDef MakeTable_RGSEQNO1();    // daily visit sequence, one row per day
+store::TableDef MakeTable_VXATTACH();    // the stored files of visit attachments
 
 // ---- views, in build order --------------------------------------------------
 store::ViewDef MakeView_RGTIME_V();

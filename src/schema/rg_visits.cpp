@@ -116,6 +116,20 @@ TableDef MakeTable_VITEMM()
         .tag("vitemmn", {"tradeno"});
 }
 
+TableDef MakeTable_VXATTACH()
+{
+    // The files of a visit's attachment rows (1 to 12), kept with the visit:
+    // the bytes base64-encoded in a memo, with their size and SHA-256.
+    return TableBuilder("rg", "vxattach")
+        .c("tradeno", 10)
+        .i("rowno")
+        .c("filename", 254)
+        .i("filesize")
+        .c("sha256", 64)
+        .m("content")
+        .candidateKey("vx_attach", {"tradeno", "rowno"});
+}
+
 // ---- views --------------------------------------------------------------------
 
 ViewDef MakeView_VISIAS_V()

@@ -102,6 +102,17 @@ const QList<Member>& members()
          {QStringLiteral("ctmregsfmt"), "rg.ctmreg", "tradeno", "regdate", "ctmno", "st.ctm", "ctmname", true, false,
           {QStringLiteral("datadate"), QStringLiteral("salesno"), QStringLiteral("cmtype")}, false, "S 查無資料", "SNo data found", "掛號單號",
           "病歷編號", "掛號日期範圍", false, true}},
+        // Clinic visits: a number, or the visits of a visit-date range, of
+        // one patient when typed.
+        {{QStringLiteral("visiassfmt"), QStringLiteral("lookvisias")},
+         {QStringLiteral("visiassfmt"), "rg.visias", "tradeno", "datadate", "ctmno", "st.ctm", "ctmname", true, false,
+          {QStringLiteral("rtradeno"), QStringLiteral("salesno"), QStringLiteral("tel")}, false, "S 查無資料", "SNo data found", "看診單號",
+          "病歷號碼", "看診期間", false, true}},
+        // Case-record templates: a number, or the templates of a
+        // creation-date range, of one doctor when typed.
+        {{QStringLiteral("cgsamsfmt"), QStringLiteral("lookcgsam")},
+         {QStringLiteral("cgsamsfmt"), "rg.illsample", "tradeno", "datadate", "salesno", "st.sales", "salesname", true, false,
+          {QStringLiteral("spname")}, false, "S 查無資料", "SNo data found", "範例單號", "醫師代碼", "查詢建立日期範圍", false, true}},
     };
     return table;
 }

@@ -7,6 +7,7 @@
 #include "clinic/printforms.h"
 #include "framework/formenv.h"
 #include "clinic/prints.h"
+#include "clinic/visitwindows.h"
 #include "core/resourcedir.h"
 #include "reporting/document.h"
 #include "reporting/reportsession.h"
@@ -34,7 +35,7 @@ protected:
             return;
         QDir(g.home).mkpath("rpt");
         const QString rpt = core::resourceDir() + "/rpt/";
-        for (const char* f : {"rpctmreg.vnr", "rpdayctmreg.vnr"})
+        for (const char* f : {"rpctmreg.vnr", "rpdayctmreg.vnr", "rpvisiasa4.vnr"})
             ASSERT_TRUE(QFile::copy(rpt + f, g.home + "/rpt/" + f));
         g.setmark(QString(), 252, "0");
         g.setmark(QString(), 251, "1");
@@ -189,6 +190,37 @@ TEST_P(PrintTest, PeriodWindowStartsOnTheWorkingDateAndOffersTheUsedTypes)
     auto set = clinic::periodPrintSet(store(), f);
     ASSERT_TRUE(set);
     EXPECT_EQ(set->rowCount(), 0);   // nothing of that type on the working date
+}
+
+TEST_P(PrintTest, PrescriptionOfOneVisit)
+{
+    run("INSERT INTO st.goods (goodno, goodname, unit) VALUES ('G1', '阿莫西林膠囊', '顆'), ('G2', '止咳糖漿', 'ml')");
+    run("INSERT INTO rg.visias (tradeno, ctmno, ctmname, sex, rtradeno, datadate, salesno) VALUES"
+        " ('V00001', 'C001', '舊名字', 1, 'R00002', '2026-03-02', 'D1'), ('V00002', 'C001', '', 3, '', '', 'D9')");
+    // Stored out of line order: the print keeps the stored order.
+    run("INSERT INTO rg.vitem (tradeno, line_no, goodno, dose, dayqty, takeqty, rem, pkno) VALUES"
+        " ('V00001', 2, 'G2', 10, 3, 3, '飯後', 2), ('V00001', 1, 'G1', 1, 7, 2, '飯前', 1), ('V00001', 3, 'GX', 1, 1, 1, '', 3)");
+    auto set = clinic::visitPrintSet(store(), "V00001");
+    ASSERT_TRUE(set) << set.message().toStdString();
+    EXPECT_EQ(set->values.value("lcCtmname").toString(), "林小明");   // the customer's name, not the visit's
+    EXPECT_EQ(set->values.value("lcSex").toString(), "男");
+    EXPECT_EQ(set->values.value("lcSalesname").toString(), "王大夫");
+    ASSERT_EQ(set->lines.rowCount(), 3);
+    EXPECT_EQ(set->lines.value(0, QStringView(u"goodname")).toString(), "止咳糖漿");
+    EXPECT_EQ(set->lines.value(2, QStringView(u"goodname")).toString(), "");
+    struct Case { const char* number; const char* sex; int lines; };
+    for (const Case& c : {Case{"V00002", "", 0}, Case{"V9", "", 0}, Case{"", "", 0}}) {
+        SCOPED_TRACE(c.number);
+        auto other = clinic::visitPrintSet(store(), c.number);
+        ASSERT_TRUE(other);
+        EXPECT_EQ(other->values.value("lcSex").toString(), c.sex);
+        EXPECT_EQ(other->lines.rowCount(), c.lines);
+    }
+    reporting::ReportJob job;
+    job.rows = &set->lines;
+    job.variables = set->values;
+    job.variables.insert(clinic::printDecimals(g));
+    expectGolden(pages("rpvisiasa4", job), "rpvisiasa4.txt");
 }
 
 VN_INSTANTIATE_ENGINES(PrintTest);

@@ -18,7 +18,7 @@ namespace {
 
 const QStringList kTables = {
     "ctmreg", "vitem", "rgtime", "rgseqno", "illsample", "isitem", "isitemh", "isitemm",
-    "vitemm", "vitemh", "visias", "rgseqno1",
+    "vitemm", "vitemh", "visias", "rgseqno1", "vxattach",
 };
 const QStringList kViews = {
     "rgtime_v", "ctmreg_sv", "visias_v", "vitem_v", "illsample_v", "isitem_v",
@@ -55,7 +55,7 @@ protected:
 TEST_P(RgTest, BuildsEveryObjectInOrderAndLeavesTheTablesEmpty)
 {
     EXPECT_EQ(m_status, expectedStatus(kTables, kViews));
-    EXPECT_EQ(m_status.size(), 1 + 12 + 18 + 1);
+    EXPECT_EQ(m_status.size(), 1 + 13 + 18 + 1);
     const auto def = schema::rgDefinition();
     EXPECT_EQ(def.name, "rg");
     expectBuiltAsDefined(def);
@@ -64,6 +64,7 @@ TEST_P(RgTest, BuildsEveryObjectInOrderAndLeavesTheTablesEmpty)
         {"ctmreg", 29}, {"vitem", 11}, {"rgtime", 4},   {"rgseqno", 3},
         {"illsample", 9}, {"isitem", 10}, {"isitemh", 8}, {"isitemm", 7},
         {"vitemm", 6},  {"vitemh", 7},  {"visias", 72}, {"rgseqno1", 1},
+        {"vxattach", 6},
     };
     expectBuildOrder(def, kTables, fieldCounts, kViews);
 }
@@ -131,13 +132,14 @@ TEST_P(RgTest, TagsInTheirOrderNoneUnique)
         {"vitemh", {{"vitemhn", {"tradeno"}}}},
         {"visias", {{"visasn", {"tradeno"}}}},
     };
-    const QSet<QString> ownTagsAllowed{"ctmreg", "visias"};
+    const QSet<QString> ownTagsAllowed{"ctmreg", "visias", "vxattach"};
     for (const auto& make : schema::rgDefinition().tables) {
         const TableDef t = make();
         SCOPED_TRACE(t.name.toStdString());
         QList<QPair<QString, QStringList>> systemTags;
         for (const auto& tag : t.tags) {
-            EXPECT_FALSE(tag.unique) << tag.name.toStdString();
+            // A visit's attachment row holds one file.
+            EXPECT_EQ(tag.unique, t.name == u"vxattach") << tag.name.toStdString();
             if (tag.name.startsWith("vx_"))
                 EXPECT_TRUE(ownTagsAllowed.contains(t.name)) << tag.name.toStdString();
             else

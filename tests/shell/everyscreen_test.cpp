@@ -5,6 +5,9 @@
 // every screen added later: a new screen is checked by being registered.
 #include "addons/deskwindows.h"
 #include "clinic/clinicscreens.h"
+#include "clinic/icdform.h"
+#include "clinic/templateform.h"
+#include "clinic/visitwindows.h"
 #include "core/settingpositions.h"
 #include "courses/catalogue.h"
 #include "framework/browselist.h"
@@ -73,6 +76,9 @@ struct CallerSets {
         registrations.set = framework::BrowseList::sortable(clinic::registrationBrowseSet());
         messages = addons::deskMatches(st, addons::DeskSeries::Message, {});
         todos = addons::deskMatches(st, addons::DeskSeries::Todo, {});
+        visits.set = framework::BrowseList::sortable(clinic::visitBrowseSet());
+        icdCodes.set = framework::BrowseList::sortable(clinic::icdBrowseSet());
+        templates.set = framework::BrowseList::sortable(clinic::templateBrowseSet());
     }
     // The arguments a screen's caller hands it, for screens that need some.
     QVariantList argumentsOf(const QString& name)
@@ -97,10 +103,16 @@ struct CallerSets {
             return {QVariant::fromValue(static_cast<const framework::MatchSet*>(&messages))};
         if (name == u"lookwkmsg")
             return {QVariant::fromValue(static_cast<const framework::MatchSet*>(&todos))};
+        if (name == u"lookvisiasbrs")
+            return {QVariant::fromValue(&visits)};
+        if (name == u"lookicdbrs")
+            return {QVariant::fromValue(&icdCodes)};
+        if (name == u"lookillsampbrs")
+            return {QVariant::fromValue(&templates)};
         return {};
     }
     framework::MatchSet customers, staff, courses, packages, messages, todos;
-    framework::BrowseCall vouchers, courseList, packageList, registrations;
+    framework::BrowseCall vouchers, courseList, packageList, registrations, visits, icdCodes, templates;
 };
 
 bool insideItemView(const QWidget* w, const QWidget* top)

@@ -87,7 +87,9 @@ TEST_P(Customers, OpensOnTheCustomerAskedForWithItsOwnRights)
             EXPECT_EQ(screen->customer()->value("ctmno").toString(), c.shown);
             EXPECT_EQ(screen->puserright, passwords ? "1101111111" : "1111111111") << c.args.size();
             if (QString::fromLatin1(c.shown) == u"C2") {
-                EXPECT_EQ(screen->visits()->reccount(), 2);
+                // With passwords on, visits show only to a user who may use the
+                // visit record, and this program registers none.
+                EXPECT_EQ(screen->visits()->reccount(), passwords ? 0 : 2);
             }
         }
     }

@@ -1,0 +1,241 @@
+// The visit screens: every window showing visit contents takes the visit
+// record's rights whatever opens it; the counter's opening shapes; the
+// customer master's visit page; the history window's answers.
+
+#include "clinicfixture.h"
+
+#include "clinic/clinicscreens.h"
+#include "clinic/visitform.h"
+#include "clinic/visitwindows.h"
+#include "framework/cmdmenu.h"
+#include "framework/formenv.h"
+#include "framework/registry.h"
+#include "store/cursor.h"
+#include "support/messages.h"
+#include "support/recordingdesktop.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTabWidget>
+#include <QFile>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace vn;
+
+namespace {
+
+class VisitScreens : public test::ClinicTest {
+protected:
+    void SetUp() override
+    {
+        ClinicTest::SetUp();
+        if (IsSkipped())
+            return;
+        g.setmark(QStringLiteral("5"), core::m5_276_visiasmode, QStringLiteral("0"));
+        g.setmark(QStringLiteral("5"), core::m5_277_visiasletter, QStringLiteral("V"));
+        env = std::make_unique<framework::FormEnv>(g, store(), desktop);
+        env->registry = &registry;
+        clinic::registerScreens(registry);
+        env->runModal = [this](framework::StdForms& f) {
+            if (onModal)
+                onModal(f);
+            f.release();
+        };
+        addPatient("P1", "王小明", "1990-05-01", 1);
+        addDoctor("D1", "林醫師");
+        run("INSERT INTO rg.ctmreg (tradeno, ctmno, salesno, regdate) VALUES ('R00001', 'P1', 'D1', '2026-03-01'), ('R00002', 'P1', 'D1', '2026-03-02')");
+        run("INSERT INTO rg.visias (tradeno, ctmno, ctmname, rtradeno, datadate, salesno, desc1) VALUES"
+            " ('V00001', 'P1', '王小明', 'R00001', '2026-03-01', 'D1', '頭痛')");
+    }
+    void passwords(const char* visitRights)
+    {
+        g.rightsMode = core::Globals::RightsMode::UserTable;
+        g.setmark(QString(), core::m40_password, "1");
+        g.setUr(17, 5, QLatin1String(visitRights));
+        g.setUr(2, 2, "1111111111");   // the counter's pair must lend nothing
+    }
+    std::unique_ptr<clinic::VisitForm> openVisit(const QVariantList& args)
+    {
+        auto made = registry.make(*env, "visias", args);
+        std::unique_ptr<clinic::VisitForm> f(static_cast<clinic::VisitForm*>(made.release()));
+        EXPECT_TRUE(f->start(args));
+        return f;
+    }
+
+    test::RecordingDesktop desktop;
+    framework::ScreenRegistry registry;
+    std::unique_ptr<framework::FormEnv> env;
+    std::function<void(framework::StdForms&)> onModal;
+    test::MessageScript messages;
+};
+
+TEST_P(VisitScreens, EveryWindowShowingVisitsTakesTheVisitRecordsRights)
+{
+    framework::BrowseCall browse{framework::BrowseList::sortable(clinic::visitBrowseSet()), {}};
+    const QList<QPair<QString, QVariantList>> windows = {
+        {"visias", {17, 5}},
+        {"visias", {2, 2, "P1", "R00001", "1", "", 0, "", "", "D1"}},
+        {"lookhvisias", {QString(), QString(), "P1"}},
+        {"seekvisias", {QString(), 5, 20}},
+        {"visiassfmt", {}},
+        {"lookvisias", {}},
+        {"lookvisiasbrs", {QVariant::fromValue(&browse)}},
+        {"pvisias", {"V00001"}},
+    };
+    struct Case { const char* rights; bool opens; };
+    for (const Case& c : {Case{"0000000000", false}, Case{"1111111111", true}}) {
+        passwords(c.rights);
+        for (const auto& [name, args] : windows) {
+            SCOPED_TRACE(name.toStdString() + " " + c.rights);
+            bool started = false;
+            registry.openModal(*env, name, args, &started);
+            EXPECT_EQ(started, c.opens);
+        }
+    }
+    // Passwords off: every right.
+    g.rightsMode = core::Globals::RightsMode::PasswordsOff;
+    g.setmark(QString(), core::m40_password, "0");
+    EXPECT_TRUE(clinic::mayUseVisits(g));
+    EXPECT_TRUE(clinic::mayPrintVisits(g));
+}
+
+TEST_P(VisitScreens, ThePrintTakesThePrintRightOfTheVisitRecord)
+{
+    passwords("1111101111");
+    EXPECT_TRUE(clinic::mayUseVisits(g));
+    EXPECT_FALSE(clinic::mayPrintVisits(g));
+    auto visit = openVisit({17, 5});
+    EXPECT_TRUE(visit->cmdmenu()->prnbtn()->isForbidden() || !visit->cmdmenu()->prnbtn()->isEnabled());
+}
+
+TEST_P(VisitScreens, TheCounterShowsTheRegistrationsVisitOrStartsOne)
+{
+    g.rightsMode = core::Globals::RightsMode::PasswordsOff;
+    auto shown = openVisit({2, 2, "P1", "R00001", "1", "", 0, "", "", "D1"});
+    EXPECT_EQ(shown->pcondflag, 2);
+    EXPECT_EQ(shown->record().header().value("tradeno").toString(), "V00001");
+
+    auto started = openVisit({2, 2, "P1", "R00002", "1", "", 0, "", "", "D1"});
+    EXPECT_EQ(started->pcondflag, 1);
+    store::Cursor& h = started->record().header();
+    EXPECT_EQ(h.value("rtradeno").toString(), "R00002");
+    EXPECT_EQ(h.value("regdate").toDate(), QDate(2026, 3, 2));
+    EXPECT_EQ(h.value("ctmname").toString(), "王小明");
+    EXPECT_EQ(h.value("salesno").toString(), "D1");
+    EXPECT_EQ(h.value("datadate").toDate(), g._xtoday);
+    EXPECT_EQ(started->shown("salesname"), "林醫師");
+    EXPECT_EQ(started->shown("age"), "35");
+
+    auto panel = openVisit({2, 2, "P1", "", "1", "王先生", QDate(1990, 5, 1), 1, "0912"});
+    EXPECT_EQ(panel->pcondflag, 1);
+    EXPECT_EQ(panel->record().header().value("ctmname").toString(), "王先生");
+    EXPECT_EQ(panel->record().header().value("tel").toString(), "0912");
+    EXPECT_EQ(panel->record().header().value("rtradeno").toString(), "");
+
+    auto menu = openVisit({17, 5});
+    EXPECT_EQ(menu->pcondflag, 2);
+    EXPECT_EQ(menu->record().header().value("tradeno").toString(), "V00001");
+}
+
+TEST_P(VisitScreens, TheHistoryAnswersTheChosenVisitOrNoShow)
+{
+    g.rightsMode = core::Globals::RightsMode::PasswordsOff;
+    run("UPDATE rg.visias SET desc1 = :t WHERE tradeno = 'V00001'", {{"t", QString(60, u'痛')}});
+    run("INSERT INTO rg.vitemm (tradeno, line_no, icdno, pkno) VALUES ('V00001', 2, 'B', 2), ('V00001', 1, 'A', 1)");
+    struct Case { const char* button; const char* ctmno; QString answer; };
+    for (const Case& c : {Case{"cmd複製", "P1", "V00001    "}, Case{"cmd結束", "P1", "NOSHOW"}, Case{"cmd複製", "P9", QString(10, u' ')}}) {
+        SCOPED_TRACE(c.button);
+        onModal = [&](framework::StdForms& f) {
+            if (f.formsetName() != u"lookhvisias")
+                return;
+            f.findChild<QPushButton*>(QStringLiteral("cmd查詢"))->click();
+            auto* list = f.findChild<QTableWidget*>("grdvisias");
+            if (QLatin1String(c.ctmno) == u"P1") {
+                ASSERT_EQ(list->rowCount(), 1);
+                // 100 bytes: fifty characters of two bytes.
+                EXPECT_EQ(list->item(0, 5)->text(), QString(50, u'痛'));
+                auto* lines = f.findChild<QTableWidget*>("grdpage1");
+                EXPECT_EQ(lines->rowCount(), 2);
+                if (lines->rowCount() == 2)
+                    EXPECT_EQ(lines->item(0, 1)->text(), "B");   // stored order
+            } else {
+                EXPECT_EQ(list->rowCount(), 0);
+            }
+            f.findChild<QPushButton*>(QString::fromUtf8(c.button))->click();
+        };
+        const QVariant answer = registry.openModal(*env, "lookhvisias", {QString(), QString(), QLatin1String(c.ctmno)});
+        EXPECT_EQ(answer.toString(), c.answer);
+    }
+}
+
+TEST_P(VisitScreens, AttachmentsAreChosenAndOpenedThroughTheDesktop)
+{
+    g.rightsMode = core::Globals::RightsMode::PasswordsOff;
+    const QString path = QDir(home.path()).filePath("x.txt");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("abc\n");
+    }
+    auto visit = openVisit({17, 5});
+    ASSERT_TRUE(visit->cmdmenu()->editClick());
+    desktop.chosenFile = path;
+    visit->chooseAttachment(5);
+    EXPECT_EQ(desktop.chooserAsked.value(0).value(0), "請選擇欲匯入之資料檔");
+    ASSERT_TRUE(visit->cmdmenu()->saveClick());
+    ASSERT_TRUE(QFile::remove(path));
+    visit->openAttachment(5);
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_NE(desktop.opened.first().first, path);
+    EXPECT_TRUE(QFile::exists(desktop.opened.first().first));
+    visit->openAttachment(6);
+    EXPECT_EQ(messages.shown().value(messages.shown().size() - 1), "W附件不存在,無法開啟");
+}
+
+TEST_P(VisitScreens, TheUnreferencedFormsOpenAndChangeNothing)
+{
+    g.rightsMode = core::Globals::RightsMode::PasswordsOff;
+    const int visits = count("rg.visias"), codes = count("oi.icd");
+    struct Case { const char* name; const char* caption; const char* closer; const char* answer; };
+    for (const Case& c : {Case{"lookicdbrs1", "疾病分類資料瀏覽", "cmdclose", ""}, Case{"icdi", "細項資料建立", "cmdclose", "NOSHOW"},
+                          Case{"mdetail", "詳細內容輸入視窗", "cmdclose", ""}, Case{"attachment", "附件瀏覽視窗", "cmdclose", ""}}) {
+        SCOPED_TRACE(c.name);
+        QString caption;
+        onModal = [&](framework::StdForms& f) {
+            caption = f.windowTitle();
+            for (QPushButton* b : f.findChildren<QPushButton*>())
+                if (b->objectName() != QLatin1String(c.closer))
+                    b->click();
+            f.findChild<QPushButton*>(QLatin1String(c.closer))->click();
+        };
+        bool started = false;
+        const QVariant answer = registry.openModal(*env, QLatin1String(c.name), {}, &started);
+        EXPECT_TRUE(started);
+        EXPECT_EQ(caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(answer.toString(), QLatin1String(c.answer));
+    }
+    onModal = {};
+    EXPECT_EQ(count("rg.visias"), visits);
+    EXPECT_EQ(count("oi.icd"), codes);
+}
+
+TEST_P(VisitScreens, TheRecordLeavesItsPagesRoomAt1366x768)
+{
+    g.rightsMode = core::Globals::RightsMode::PasswordsOff;
+    auto visit = openVisit({17, 5});
+    visit->resize(1366, 768);
+    visit->show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(visit->pages()->height(), 300);
+    for (int page = 0; page < visit->pages()->count(); ++page) {
+        visit->pages()->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        if (const QString dir = qEnvironmentVariable("VN_SCREEN_SHOTS"); !dir.isEmpty())
+            visit->grab().save(QDir(dir).filePath(QStringLiteral("visias-page%1.png").arg(page + 1)));
+    }
+}
+
+VN_INSTANTIATE_ENGINES(VisitScreens);
+
+} // namespace
