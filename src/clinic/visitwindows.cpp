@@ -1,3 +1,4 @@
+#include "trade/traderules.h"
 #include "clinic/visitwindows.h"
 
 #include "clinic/printforms.h"
@@ -279,7 +280,7 @@ public:
         reporting::ReportJob job;
         job.rows = &set->lines;
         job.variables = set->values;
-        job.variables.insert(printDecimals(g()));
+        job.variables.insert(trade::layoutDecimals(g()));
         job.variables.insert(QStringLiteral("cPridec"), g().getNmark(QStringLiteral("3"), 242, 1).trimmed().isEmpty()
                                                             ? QStringLiteral("0") : g().getNmark(QStringLiteral("3"), 242, 1));
         job.nTotpage = -1;

@@ -219,7 +219,7 @@ TEST_P(PrintTest, PrescriptionOfOneVisit)
     reporting::ReportJob job;
     job.rows = &set->lines;
     job.variables = set->values;
-    job.variables.insert(clinic::printDecimals(g));
+    job.variables.insert(trade::layoutDecimals(g));
     expectGolden(pages("rpvisiasa4", job), "rpvisiasa4.txt");
 }
 
