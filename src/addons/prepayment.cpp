@@ -163,9 +163,14 @@ bool PrepaymentDocument::isNew() const { return header().hasCurrent() && header(
 
 Status PrepaymentDocument::startNew(const QString& customer)
 {
-    // The date first: a dated number is previewed from it.
     if (Status s = m_doc->appendNew(); !s)
         return s;
+    return newDefaults(customer);
+}
+
+Status PrepaymentDocument::newDefaults(const QString& customer)
+{
+    // The date first: a dated number is previewed from it.
     QVariantMap values{{QStringLiteral("datadate"), m_g._xtoday}, {QStringLiteral("exrate"), dec(Decimal(1))}};
     if (!customer.trimmed().isEmpty())
         values.insert(QStringLiteral("ctmno"), customer.trimmed().left(10));

@@ -95,6 +95,8 @@ public:
     // A new receipt: the working date, rate 1, blank currency; the serial
     // number previewed. A customer given is put in unchecked.
     store::Status startNew(const QString& customer = {});
+    // The same on a new receipt already appended (the toolbar's add).
+    store::Status newDefaults(const QString& customer = {});
     // The date confirmed while adding under dated numbering: the previewed
     // number, or "X　收款日期未輸入" for an empty date.
     store::Status dateLeft();
