@@ -1,6 +1,7 @@
 #include "addons/preoutform.h"
 
 #include "addons/preoutprint.h"
+#include "addons/recheckforms.h"
 #include "core/pictures.h"
 #include "core/settingpositions.h"
 #include "framework/browselist.h"
@@ -445,6 +446,7 @@ void registerPrepaymentScreens(framework::ScreenRegistry& registry)
                     {QStringLiteral("客戶名稱"), QStringLiteral("ctmname"), 3}};
     framework::registerBrowseList(registry, QStringLiteral("lookpreoutbrs"), design, [](FormEnv&) { return prepaymentBrowseSet(); });
     registerPreoutPrint(registry);
+    registerRecheckScreens(registry);
 }
 
 } // namespace vn::addons
