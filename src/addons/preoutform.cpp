@@ -1,6 +1,7 @@
 #include "addons/preoutform.h"
 
 #include "addons/preoutprint.h"
+#include "addons/pointpopups.h"
 #include "addons/recheckforms.h"
 #include "core/pictures.h"
 #include "core/settingpositions.h"
@@ -447,6 +448,7 @@ void registerPrepaymentScreens(framework::ScreenRegistry& registry)
     framework::registerBrowseList(registry, QStringLiteral("lookpreoutbrs"), design, [](FormEnv&) { return prepaymentBrowseSet(); });
     registerPreoutPrint(registry);
     registerRecheckScreens(registry);
+    registerPointPopups(registry);
 }
 
 } // namespace vn::addons
