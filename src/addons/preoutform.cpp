@@ -2,6 +2,7 @@
 
 #include "addons/preoutprint.h"
 #include "addons/pointpopups.h"
+#include "addons/pointreportforms.h"
 #include "addons/recheckforms.h"
 #include "core/pictures.h"
 #include "core/settingpositions.h"
@@ -449,6 +450,7 @@ void registerPrepaymentScreens(framework::ScreenRegistry& registry)
     registerPreoutPrint(registry);
     registerRecheckScreens(registry);
     registerPointPopups(registry);
+    registerPointReportScreens(registry);
 }
 
 } // namespace vn::addons
