@@ -1,6 +1,7 @@
 #include "addons/preoutform.h"
 
 #include "addons/preoutprint.h"
+#include "addons/bookingforms.h"
 #include "addons/pointpopups.h"
 #include "addons/pointreportforms.h"
 #include "addons/recheckforms.h"
@@ -451,6 +452,7 @@ void registerPrepaymentScreens(framework::ScreenRegistry& registry)
     registerRecheckScreens(registry);
     registerPointPopups(registry);
     registerPointReportScreens(registry);
+    registerBookingScreens(registry);
 }
 
 } // namespace vn::addons

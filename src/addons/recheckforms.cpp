@@ -22,6 +22,7 @@ void setCustomerRange(framework::PChoiceW* range)
         key->rule.pshowform = QStringLiteral("seekctm");
         key->rule.pshowselect = QStringLiteral("ctm");
         key->rule.pshowkey = QStringLiteral("ctmno");
+        key->rule.pshoworder = QStringLiteral("ctmn");
         key->pdispvalue = which++;
     }
 }
