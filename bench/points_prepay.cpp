@@ -209,7 +209,9 @@ void BM_PrepaymentSaveFloor(benchmark::State& state)
     sqlite3_stmt* moveBalances = bench::prepareRaw(raw(), QStringLiteral("UPDATE st.ctm SET prepay = round(prepay + 1000, 4), pointqty = round(pointqty + 10, 4) "
                                                                          "WHERE ctmno = 'C000123' RETURNING prepay, pointqty"));
     for (auto _ : state) {
-        rawExec("BEGIN IMMEDIATE");
+        // A plain BEGIN as the store's saves begin: an IMMEDIATE one would
+        // put every attached file in the commit.
+        rawExec("BEGIN");
         QByteArray last;
         if (sqlite3_step(counter) == SQLITE_ROW)
             last = reinterpret_cast<const char*>(sqlite3_column_text(counter, 0));
