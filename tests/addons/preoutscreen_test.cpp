@@ -108,6 +108,25 @@ TEST_P(PreoutScreenTest, OpenedWithACustomerAReceiptIsTypedSavedAndDeleted)
     f->release();
 }
 
+TEST_P(PreoutScreenTest, AFailedSaveKeepsTheEntryInItsMode)
+{
+    auto f = open<PreoutForm>(QStringLiteral("preout"), {16, 14, QStringLiteral("K9")});
+    ASSERT_TRUE(f);
+    type(*f, "cashpay", QVariant::fromValue(Decimal(300)));
+    f->amountLeft();
+    EXPECT_FALSE(f->cmdmenu()->saveClick());
+    EXPECT_EQ(f->pcondflag, 1);
+    EXPECT_EQ(f->document().header().value("cashpay").value<Decimal>(), Decimal(300));
+    EXPECT_EQ(scalarText("SELECT count(*) FROM st.preout").toInt(), 0);
+    EXPECT_TRUE(messages.shown().join(u'|').contains(QStringLiteral("K9"))) << messages.shown().join(u'|').toStdString();
+    // Mended, it saves.
+    type(*f, "ctmno", QStringLiteral("K2"));
+    messages.answer(7);
+    EXPECT_TRUE(f->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
+    EXPECT_EQ(balances("K2"), "300|3");
+    f->release();
+}
+
 TEST_P(PreoutScreenTest, WithoutTheAddRightACustomerOpensBrowsing)
 {
     g().rightsMode = core::Globals::RightsMode::UserTable;
