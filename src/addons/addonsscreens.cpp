@@ -1,6 +1,7 @@
 #include "addons/addonsscreens.h"
 
 #include "addons/servicedeskscreens.h"
+#include "addons/preoutform.h"
 #include "framework/registry.h"
 
 namespace vn::addons {
@@ -9,6 +10,7 @@ void registerScreens(framework::ScreenRegistry& registry)
 {
     // Each add-on registers its own screens here, one call per add-on.
     registerServiceDeskScreens(registry);
+    registerPrepaymentScreens(registry);
 }
 
 } // namespace vn::addons

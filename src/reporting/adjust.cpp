@@ -344,6 +344,18 @@ std::vector<AdjustDef> buildTable()
     };
     t.push_back(board("scr_registry", "掛號", "Scr_newsvevent", "Scr_registry"));
     t.push_back(board("scr_wkregistry", "待辦", "Scr_newwkmsg", "Scr_wkregistry"));
+    // Prepayments, points and bookings.
+    t.push_back(screenOnly("scr_preout", "調整視窗"));
+    for (auto [name, layout] : {std::pair{"scr_ppreout", "rppreout"}, {"scr_pctmpoint", "rpctmpoint"}, {"scr_ppointio", "rppointio"},
+                                {"scr_pdpreout", "rpdpreout"}, {"scr_pctmprepay", "rpctmprepay"}, {"scr_pprqtyio", "rpprqtyio"},
+                                {"scr_pscbook", "rpscbook"}})
+        t.push_back(reportWindow(name, fixed(layout)));
+    {
+        // Both options edit the booking form's screen script.
+        AdjustDef booking = screenOnly("scr_scbook", "預約資料調整劃面");
+        booking.items.front().caption = QStringLiteral("欄位名稱調整");
+        t.push_back(booking);
+    }
     return t;
 }
 

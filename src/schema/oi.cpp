@@ -158,7 +158,7 @@ store::DatabaseDef oiDefinition()
         MakeView_COBOM_SV, MakeView_COBITEM_V, MakeView_COURSE_V, MakeView_COURSE_SV,
         MakeView_COOUTP_SV, MakeView_COOUTP_V, MakeView_COOPITEM_V, MakeView_COOPITEMG_V,
         MakeView_COSALC_SV, MakeView_COSALC_V, MakeView_COSITEM_V, MakeView_COSITEM2_V,
-        MakeView_COSCPAY_V, MakeView_COKIND_V, MakeView_SCBOOK_SV, MakeView_SCBOOK_TV,
+        MakeView_COSCPAY_V, MakeView_COKIND_V, MakeView_SCBOOK_SV, MakeView_SCBOOK_TV, MakeView_SCBOOK_V,
         MakeView_COSITEM2_TV, MakeView_COURSE_SV2, MakeView_CASH_V, MakeView_CASH_SV,
         MakeView_CASHI_V, MakeView_COSTI_V, MakeView_COSTI_SV, MakeView_TSTIME_SV,
         MakeView_TSTIME_V, MakeView_TSITIME_V, MakeView_TSSCVIEW_TV, MakeView_ICD_SV,

@@ -70,6 +70,8 @@ store::ViewDef MakeView_COSCPAY_V();
 store::ViewDef MakeView_COKIND_V();
 store::ViewDef MakeView_SCBOOK_SV();
 store::ViewDef MakeView_SCBOOK_TV();
+// The booking form's editing set.
+store::ViewDef MakeView_SCBOOK_V();
 store::ViewDef MakeView_COSITEM2_TV();
 store::ViewDef MakeView_COURSE_SV2();
 store::ViewDef MakeView_CASH_V();

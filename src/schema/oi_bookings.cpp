@@ -93,6 +93,12 @@ ViewDef MakeView_SCBOOK_SV()
     return lookupList("scbook_sv", MakeTable_SCBOOK(), "tradeno");
 }
 
+// The booking form's editing set, one booking per row in number order.
+ViewDef MakeView_SCBOOK_V()
+{
+    return editingSet("scbook_v", MakeTable_SCBOOK(), "tradeno");
+}
+
 ViewDef MakeView_SCBOOK_TV()
 {
     // A scratch list with the bookings' structure: its users empty it at

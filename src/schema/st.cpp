@@ -112,6 +112,7 @@ store::DatabaseDef stDefinition()
         MakeView_CUR_V,
         MakeView_CTM_V,
         MakeView_PREOUT_SV,
+        MakeView_PREOUT_V,
         MakeView_OUTP_UV,
         MakeView_OPITEM_UV,
         MakeView_CASHTRD_V,

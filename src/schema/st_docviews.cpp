@@ -265,6 +265,12 @@ ViewDef MakeView_PREOUT_SV()
         .orderBy("cashino");
 }
 
+// The prepayment receipt form's editing set, one receipt per row.
+ViewDef MakeView_PREOUT_V()
+{
+    return editingSet("preout_v", MakeTable_PREOUT(), "cashino");
+}
+
 // ---- writer views and the open-documents list -----------------------------------------------
 
 ViewDef MakeView_OUTP_UV()

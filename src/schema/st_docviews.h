@@ -62,6 +62,8 @@ store::ViewDef MakeView_CASHOUT_SV();
 
 // Prepayments: the one lookup list that matches its start key by equality.
 store::ViewDef MakeView_PREOUT_SV();
+// The prepayment receipt form's editing set.
+store::ViewDef MakeView_PREOUT_V();
 
 // Writer views of the course-order screen, and the open-documents list.
 store::ViewDef MakeView_OUTP_UV();

@@ -86,6 +86,34 @@ void sumStep(sqlite3_context* ctx, int, sqlite3_value** argv)
     addReal(s, sqlite3_value_double(argv[0]));
 }
 
+// A row leaving a window frame (sum() OVER ...): its value taken out again.
+void sumInverse(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
+    if (!s)
+        return;
+    const int type = sqlite3_value_numeric_type(argv[0]);
+    if (type == SQLITE_NULL)
+        return;
+    if (type == SQLITE_INTEGER && !s->real) {
+        const sqlite3_int64 v = sqlite3_value_int64(argv[0]);
+        sqlite3_int64 r;
+        if (!__builtin_sub_overflow(s->isum, v, &r)) {
+            s->isum = r;
+            return;
+        }
+        s->real = true;
+        addReal(s, double(s->isum));
+        addReal(s, -double(v));
+        return;
+    }
+    if (!s->real) {
+        s->real = true;
+        addReal(s, double(s->isum));
+    }
+    addReal(s, -sqlite3_value_double(argv[0]));
+}
+
 void sumFinal(sqlite3_context* ctx)
 {
     auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0));
@@ -334,8 +362,11 @@ Status Store::openSqlite()
     if (!h)
         return Status::fail(QStringLiteral("SQLite handle unavailable"));
     sqlite3_create_collation_v2(h, "big5", SQLITE_UTF8, nullptr, big5Collation, nullptr);
-    sqlite3_create_function_v2(h, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, sumStep, sumFinal, nullptr);
-    sqlite3_create_function_v2(h, "total", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, sumStep, totalFinal, nullptr);
+    // Aggregates and window functions alike (a running balance is sum() OVER ...);
+    // the value of a frame is read as the final value is, without ending it.
+    sqlite3_create_window_function(h, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sumStep, sumFinal, sumFinal, sumInverse, nullptr);
+    sqlite3_create_window_function(h, "total", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sumStep, totalFinal, totalFinal, sumInverse,
+                                   nullptr);
     sqlite3_create_function_v2(h, "cp950width", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, cp950WidthFn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "vn_dashless_contains", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, dashlessContainsFn,
                                nullptr, nullptr, nullptr);

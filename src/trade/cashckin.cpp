@@ -34,12 +34,11 @@ const Field kFields[] = {
     {"pcashdate", "預估兌現日期", true, true},
 };
 
-bool isDate(const QString& field)
+// The caller's field of a row of the window: the amount is named by the caller.
+QString nameOf(const Field& f, const QString& amountField)
 {
-    for (const Field& f : kFields)
-        if (field == QLatin1String(f.name))
-            return f.date;
-    return false;
+    const QString name = QLatin1String(f.name);
+    return name == u"checkpay" ? amountField : name;
 }
 
 } // namespace
@@ -49,7 +48,8 @@ QVariantList cashckinArguments(store::Cursor& header, int mode)
     return {QVariant::fromValue(static_cast<QObject*>(&header)), mode};
 }
 
-CashCkIn::CashCkIn(framework::FormEnv& env) : StdForms(env, QStringLiteral("cashckin"))
+CashCkIn::CashCkIn(framework::FormEnv& env, const QString& name, const QString& amountField)
+    : StdForms(env, name), m_amountField(amountField)
 {
     const bool en = env.g.english();
     setWindowTitle(uiText(en, "應收票據輸入視窗", "Received cheque"));
@@ -57,9 +57,9 @@ CashCkIn::CashCkIn(framework::FormEnv& env) : StdForms(env, QStringLiteral("cash
     auto* form = new QFormLayout;
     for (const Field& f : kFields) {
         auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(f.name));
+        e->setObjectName(nameOf(f, m_amountField));
         e->setReadOnly(f.readOnly);
-        m_edits.insert(QLatin1String(f.name), e);
+        m_edits.insert(nameOf(f, m_amountField), e);
         if (!f.date || f.readOnly) {
             form->addRow(QString::fromUtf8(f.caption), e);
             continue;
@@ -70,9 +70,9 @@ CashCkIn::CashCkIn(framework::FormEnv& env) : StdForms(env, QStringLiteral("cash
         row->setContentsMargins(0, 0, 0, 0);
         row->addWidget(e, 1);
         auto* cale = new QPushButton(QStringLiteral("..."), box);
-        cale->setObjectName(QStringLiteral("cale_") + QLatin1String(f.name));
+        cale->setObjectName(QStringLiteral("cale_") + nameOf(f, m_amountField));
         cale->setToolTip(uiText(en, "萬年曆", "Calendar"));
-        const QString name = QLatin1String(f.name);
+        const QString name = nameOf(f, m_amountField);
         connect(cale, &QPushButton::clicked, this, [this, name]() {
             if (!editing() || !this->env().registry)
                 return;
@@ -90,7 +90,9 @@ CashCkIn::CashCkIn(framework::FormEnv& env) : StdForms(env, QStringLiteral("cash
     form->addRow(QStringLiteral("外        地"), m_outplace);
     layout->addLayout(form);
     m_edits[QStringLiteral("cashdate")]->installEventFilter(this);
+    // The clearing date follows the due date and the days, whichever changes.
     connect(m_edits[QStringLiteral("cashday")], &QLineEdit::editingFinished, this, &CashCkIn::cashdayLeft);
+    connect(m_edits[QStringLiteral("cashdate")], &QLineEdit::editingFinished, this, &CashCkIn::cashdayLeft);
     auto* okButton = new QPushButton(uiText(en, "確定", "OK"), this);
     okButton->setObjectName(QStringLiteral("okbtn"));
     connect(okButton, &QPushButton::clicked, this, [this]() { ok(); });
@@ -99,12 +101,14 @@ CashCkIn::CashCkIn(framework::FormEnv& env) : StdForms(env, QStringLiteral("cash
 
 QLineEdit* CashCkIn::edit(const QString& field) const { return m_edits.value(field); }
 
+
+
 void CashCkIn::show(const QString& field, const QVariant& value)
 {
     QLineEdit* e = m_edits.value(field);
     if (!e)
         return;
-    if (isDate(field))
+    if (field == u"cashdate" || field == u"paydate" || field == u"pcashdate")
         e->setText(value.toDate().toString(Qt::ISODate));
     else if (value.userType() == qMetaTypeId<Decimal>())
         e->setText(value.value<Decimal>().toString(field == u"cashday" ? 0 : 2));
@@ -124,7 +128,7 @@ void CashCkIn::afterStart(const QVariantList& args)
     if (!m_header || !m_header->hasCurrent())
         return;
     for (const Field& f : kFields)
-        show(QLatin1String(f.name), m_header->value(QLatin1String(f.name)));
+        show(nameOf(f, m_amountField), m_header->value(nameOf(f, m_amountField)));
     m_outplace->setChecked(m_header->value(QStringLiteral("outplace")).toBool());
     if (editing() && m_edits[QStringLiteral("paydate")]->text().isEmpty())
         m_edits[QStringLiteral("paydate")]->setText(g()._xtoday.toString(Qt::ISODate));
@@ -156,7 +160,7 @@ Status CashCkIn::write()
 {
     QVariantMap values;
     for (const Field& f : kFields) {
-        const QString name = QLatin1String(f.name);
+        const QString name = nameOf(f, m_amountField);
         const QString text = m_edits[name]->text().trimmed();
         if (f.date)
             values.insert(name, QDate::fromString(text, Qt::ISODate));
@@ -186,6 +190,12 @@ bool CashCkIn::ok()
 void registerCashCkIn(framework::ScreenRegistry& registry)
 {
     registry.add(QStringLiteral("cashckin"), [](framework::FormEnv& env) { return std::make_unique<CashCkIn>(env); });
+}
+
+void registerPreoutCkIn(framework::ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("preoutckin"),
+                 [](framework::FormEnv& env) { return std::make_unique<CashCkIn>(env, QStringLiteral("preoutckin"), QStringLiteral("chkpay")); });
 }
 
 } // namespace vn::trade

@@ -27,7 +27,10 @@ namespace vn::trade {
 class CashCkIn : public framework::StdForms {
     Q_OBJECT
 public:
-    explicit CashCkIn(framework::FormEnv& env);
+    // `name` is the window's form name, `amountField` the caller's field of
+    // the cheque amount ("checkpay" on receipts, "chkpay" on prepayments).
+    explicit CashCkIn(framework::FormEnv& env, const QString& name = QStringLiteral("cashckin"),
+                      const QString& amountField = QStringLiteral("checkpay"));
     QLineEdit* edit(const QString& field) const;
     QCheckBox* outplace() const { return m_outplace; }
     // Entering the cash date: the working date when it is empty.
@@ -51,11 +54,15 @@ private:
     int m_callerMode = 2;
     QHash<QString, QLineEdit*> m_edits;
     QCheckBox* m_outplace;
+    QString m_amountField;
 };
 
 // The arguments a receipt opens the window with.
 QVariantList cashckinArguments(store::Cursor& header, int mode);
 
 void registerCashCkIn(framework::ScreenRegistry& registry);
+// `preoutckin`, the same window over a prepayment receipt's cheque fields
+// ("票面金額" is its `chkpay`).
+void registerPreoutCkIn(framework::ScreenRegistry& registry);
 
 } // namespace vn::trade

@@ -9,6 +9,7 @@
 #include "store/store.h"
 #include "store/texts.h"
 #include "trade/documentkinds.h"
+#include "trade/points.h"
 #include "trade/receipt.h"
 #include "trade/tradedoc.h"
 #include "trade/traderules.h"
@@ -33,15 +34,6 @@ Result<QVariant> storedOpenBalance(store::Store& st, const QString& tradeno)
 
 QVariant dec(const Decimal& d) { return QVariant::fromValue(d); }
 
-// A number of a points setting; a blank or unreadable one is 0.
-Decimal pointSetting(const core::Globals& g, int position)
-{
-    const auto v = Decimal::parse(g.getNmark(QStringLiteral("5"), position, 8).trimmed());
-    return v ? *v : Decimal(0);
-}
-
-bool on(const core::Globals& g, int position) { return g.getNmark(QStringLiteral("5"), position, 1) != u"0"; }
-
 // The document's values a point script reads, as plain numbers and texts:
 // the script gets a copy and cannot change the document.
 QVariantMap scriptRow(const QVariantMap& row)
@@ -53,7 +45,6 @@ QVariantMap scriptRow(const QVariantMap& row)
     return out;
 }
 
-constexpr int kPointScale = 9;
 
 } // namespace
 
@@ -106,23 +97,17 @@ Result<CounterCash> openCounterCash(store::Store& st, const core::Globals& g, co
     if (!c.points)
         return c;
 
-    // The points the sale earns, on the whole document total.
-    const Decimal E = pointSetting(g, 161), P = pointSetting(g, 169);
-    if (!on(g, 160)) {
-        if (!E.isZero())
-            c.addPoints = (c.due * P).divided(E, documentDecimals(g).quantity);
-    } else {
-        auto earned = settings::runPointFormula(
-            g.scriptsDir(), QStringLiteral("set_addpoint"),
-            {{QStringLiteral("lnAddpointmoney"), E.toDouble()}, {QStringLiteral("lnAddpoint"), P.toDouble()},
-             {QStringLiteral("outp"), scriptRow(c.document)}},
-            QStringLiteral("lnAddpointqty"), en);
-        // A failing formula earns nothing; the dialog still opens.
-        if (!earned)
-            c.notice = u'S' + uiText(en, "加點公式錯誤: ", "The points formula failed: ") + earned.message();
-        else
-            c.addPoints = Decimal::fromDouble(*earned, kPointScale).rounded(documentDecimals(g).quantity);
-    }
+    // The points the sale earns, on the whole document total; a customer
+    // who collects no points earns none.
+    if (c.stoppoint != 0)
+        return c;
+    auto earned = earnedPoints(g, earningBase(g, EarningDocument::Sale, {.total = c.due}),
+                               {{QStringLiteral("outp"), scriptRow(c.document)}});
+    // A failing formula earns nothing; the dialog still opens.
+    if (!earned)
+        c.notice = earned.message();
+    else
+        c.addPoints = *earned;
     return c;
 }
 
@@ -132,28 +117,15 @@ Status counterPointsLeft(CounterCash& c, const core::Globals& g)
 {
     if (!c.points)
         return Status::ok();
-    const int amountDecimals = documentDecimals(g).amount;
-    const Decimal R = pointSetting(g, 178), M = pointSetting(g, 186);
-    Decimal discount(0);
-    if (!on(g, 177)) {
-        if (!R.isZero())
-            discount = (c.cutPoints * M).divided(R, amountDecimals);
-    } else {
-        auto given = settings::runPointFormula(g.scriptsDir(), QStringLiteral("set_cutpoint"),
-                                               {{QStringLiteral("lnCutpointqty"), c.cutPoints.toDouble()},
-                                                {QStringLiteral("lnCutpoint"), R.toDouble()},
-                                                {QStringLiteral("lnCutpointmoney"), M.toDouble()},
-                                                {QStringLiteral("outp"), scriptRow(c.document)}},
-                                               QStringLiteral("lnCutmoney"), g.english());
-        if (!given) {
-            // A failing formula discounts nothing.
-            c.cutMoney = Decimal(0);
-            c.unpaid = c.openUnpaid;
-            counterCashLeft(c);
-            return Status::fail(u'S' + uiText(g.english(), "扣點公式錯誤: ", "The redemption formula failed: ") + given.message());
-        }
-        discount = Decimal::fromDouble(*given, kPointScale).rounded(amountDecimals);
+    auto given = redeemedMoney(g, c.cutPoints, {{QStringLiteral("outp"), scriptRow(c.document)}});
+    if (!given) {
+        // A failing formula discounts nothing.
+        c.cutMoney = Decimal(0);
+        c.unpaid = c.openUnpaid;
+        counterCashLeft(c);
+        return Status::fail(given.message());
     }
+    const Decimal discount = *given;
     c.cutMoney = discount;
     c.unpaid = c.openUnpaid - discount;
     counterCashLeft(c);
@@ -168,13 +140,9 @@ QString remarkWithChange(const QString& remark, const Decimal& change, int amoun
 
 Result<CounterCashTaken> confirmCounterCash(const CounterCash& c, const core::Globals& g, QString* warning)
 {
-    if (c.points && c.stoppoint == 0 && c.currentPoints - c.cutPoints < Decimal(0)) {
-        const QString shortText = uiText(g.english(), "S點數不足", "SNot enough points");
-        if (g.getmark(m358_pointshort, 1) == u"0")
-            return Status::fail(shortText);
-        if (warning)
-            *warning = shortText;
-    }
+    if (c.points)
+        if (Status s = pointsShortage(g, c.currentPoints, c.cutPoints, c.stoppoint, warning); !s)
+            return s;
     if (c.cash.isNegative())
         return Status::fail(uiText(g.english(), "S收現金額不可為負數", "SThe cash cannot be negative"));
     CounterCashTaken t;
@@ -206,9 +174,11 @@ Result<QString> writeCounterCash(core::Globals& g, store::Store& st, const Count
                        {QStringLiteral("exrate"), d.value(QStringLiteral("exrate"))},
                        {QStringLiteral("monthsec"), d.value(QStringLiteral("monthsec"))},
                        {QStringLiteral("cashpay"), dec(taken.kept)}};
+    // A customer who collects no points records none: his balance moves
+    // by what the receipt records.
     if (c.points)
-        values.insert({{QStringLiteral("addpoint"), dec(c.addPoints)},
-                       {QStringLiteral("usepoint"), dec(c.cutPoints)},
+        values.insert({{QStringLiteral("addpoint"), dec(c.stoppoint ? Decimal(0) : c.addPoints)},
+                       {QStringLiteral("usepoint"), dec(c.stoppoint ? Decimal(0) : c.cutPoints)},
                        {QStringLiteral("upamt"), dec(c.cutMoney)}});
     if (Status s = receipt.header().setValues(values); !s)
         return s;

@@ -95,6 +95,19 @@ const QList<Member>& members()
          {QStringLiteral("cosalcsfmt"), "oi.cosalc", "salcno", "datadate", "ctmno", "st.ctm", "ctmname", true, false,
           {QStringLiteral("tamount")}, false, nullptr, nullptr, "訂單單號", "客戶代號", "查詢訂單日期範圍", true, false, false, false,
           "確定", "salcsfmt", false, "至:", "按右鍵可查詢客戶資料"}},
+        // Prepayment receipts: a number, or the receipts of a receipt-date
+        // range (an empty from date is open), of one whole customer code,
+        // listed with the customer's name whether or not he is on file.
+        {{QStringLiteral("preoutsfmt"), QStringLiteral("lookpreout"), QStringLiteral("seekpreout")},
+         {QStringLiteral("preoutsfmt"), "st.preout", "cashino", "datadate", "ctmno", "st.ctm", "ctmname", true, false,
+          {QStringLiteral("curtype"), QStringLiteral("exrate"), QStringLiteral("preamt")}, false, nullptr, nullptr, "收款單號", "客戶代號",
+          "查詢收款日期範圍", true, false, true, false, "確定", "preoutsfmt", true, "至:", "查詢客戶資料", true, true}},
+        // Bookings: a number, or the bookings created in a date range, of one
+        // whole customer code; the list shows the booked date.
+        {{QStringLiteral("scbooksfmt"), QStringLiteral("lookscbook"), QStringLiteral("seekscbook")},
+         {QStringLiteral("scbooksfmt"), "oi.scbook", "tradeno", "datadate", "ctmno", "st.ctm", "ctmname", true, false,
+          {QStringLiteral("bdatadate"), QStringLiteral("cono"), QStringLiteral("ttime")}, false, nullptr, nullptr, "預約單號", "客戶代號",
+          "查詢預約單日期", true, false, false, false, "確定", "scbooksfmt", false, "至:", "按右鍵可查詢客戶資料"}},
         // Clinic registrations: a number, or the registrations of a
         // registration-date range, of one patient when typed, whether or not
         // the patient is on file.
@@ -229,6 +242,8 @@ Result<DocumentQueryAnswer> answerDocumentQuery(store::Store& st, const core::Gl
     a.rows = *rows;
     // Nothing picked from the list leaves the ten blanks put there first.
     a.number = QString(10, u' ');
+    if (kind.oneAnswersAtOnce && a.rows.size() == 1)
+        a.number = a.rows.first().number.left(10).leftJustified(10, u' ');
     if (a.rows.isEmpty() && kind.notFoundZh) {
         a.message = store::uiText(g.english(), kind.notFoundZh, kind.notFoundEn);
         a.number = QStringLiteral("NOSHOW");

@@ -73,6 +73,11 @@ struct DocumentQueryKind {
     // The label of the range's last date, and the tip of the "....." button.
     const char* toCaption = "至";
     const char* customerQueryTip = "客戶資料查詢";
+    // A range query that selects exactly one document answers it without a
+    // list, and one that selects none answers blanks (prepayments).
+    bool oneAnswersAtOnce = false;
+    // The range's first date starts empty instead of at the working date.
+    bool fromEmpty = false;
 };
 
 // The kind of a query window, picker or list by its name ("outpsfmt",

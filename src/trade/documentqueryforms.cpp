@@ -156,7 +156,7 @@ void DocumentQueryForm::afterStart(const QVariantList& args)
         m_customerQuery->setEnabled(env().registry && env().registry->contains(QStringLiteral("outpcsfmt")));
     setMode(3);
     const QString today = g()._xtoday.toString(Qt::ISODate);
-    m_from->setText(today);
+    m_from->setText(m_kind.fromEmpty ? QString() : today);
     m_to->setText(today);
     // A caller's preset number (the visit record's cTradeno1), when it hands one.
     if (args.size() == 1 && args.first().typeId() == QMetaType::QString && !args.first().toString().trimmed().isEmpty())
@@ -179,7 +179,7 @@ void DocumentQueryForm::ok()
     pkeyvalue = answer->number;
     if (!answer->message.isEmpty()) {
         core::msgbox(g(), answer->message);
-    } else if (answer->number.trimmed().isEmpty() && env().registry) {
+    } else if (answer->number.trimmed().isEmpty() && env().registry && !(m_kind.oneAnswersAtOnce && answer->rows.isEmpty())) {
         const QVariant picked = env().registry->openModal(env(), m_listForm, QVariantList{QVariant(documentRowsArgument(answer->rows))});
         if (!picked.toString().trimmed().isEmpty())
             pkeyvalue = picked.toString().left(10).leftJustified(10, u' ');

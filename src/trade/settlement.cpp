@@ -1,5 +1,7 @@
 #include "trade/settlement.h"
 
+#include "trade/points.h"
+
 #include "core/cp950.h"
 #include "core/settingpositions.h"
 #include "store/catalog.h"
@@ -461,8 +463,11 @@ Status applyCheque(Store& st, const SettlementKind& k, SettlementRun& run, const
 
 // The customer's credit in use and prepayment move in the local currency:
 // the receipt's amount times its rate (1 when 0), rounded to the amount
-// decimals, as a sale takes credit up. Points move only for a customer who
-// collects them while points are on.
+// decimals, as a sale takes credit up. The points move by exactly what the
+// receipt records (points.h): the setting and the customer's point stop
+// decided what was computed, not what a take-back takes back. The use of
+// prepayment and the redemption are tested against the stored balances
+// after the take-back, inside the save's transaction.
 Status receiptCustomer(Store& st, const core::Globals& g, const SettlementKind& k, const QString& number, int direction)
 {
     auto rows = readRows(st, k.headerTable, {"ctmno", "totpay", "prepay", "exrate", "addpoint", "usepoint"}, QStringLiteral("cashino = :no"),
@@ -472,18 +477,24 @@ Status receiptCustomer(Store& st, const core::Globals& g, const SettlementKind& 
     if (rows->isEmpty())
         return Status::ok();
     const QVariantList& r = rows->first();
-    const QVariantMap byCustomer{{QStringLiteral("c"), r[0].toString().trimmed()}};
+    const QString customer = r[0].toString().trimmed();
+    const QVariantMap byCustomer{{QStringLiteral("c"), customer}};
     const int decimals = documentDecimals(g).amount;
+    if (dec(r[3]).isNegative())
+        return Status::fail(store::uiText(st.english(), "S匯率不可為負數", "SThe rate cannot be negative"));
     const Decimal rate = dec(r[3]).isZero() ? Decimal(1) : dec(r[3]);
     const Decimal sign(-direction);
     if (Status s = addTo(st, "st.ctm", "usecredit", (dec(r[1]) * rate).rounded(decimals) * sign, QStringLiteral("ctmno = :c"), byCustomer); !s)
         return s;
-    if (Status s = addTo(st, "st.ctm", "prepay", (dec(r[2]) * rate).rounded(decimals) * sign, QStringLiteral("ctmno = :c"), byCustomer); !s)
+    const Decimal used = (dec(r[2]) * rate).rounded(decimals);
+    if (direction > 0) {
+        if (Status s = usePrepayment(st, customer, used); !s)
+            return s;
+    } else if (Status s = addTo(st, "st.ctm", "prepay", used, QStringLiteral("ctmno = :c"), byCustomer); !s)
         return s;
-    if (g.getNmark(QStringLiteral("5"), m5_159_points, 1) != u"1")
-        return Status::ok();
-    return addTo(st, "st.ctm", "pointqty", (dec(r[4]) - dec(r[5])) * Decimal(direction), QStringLiteral("ctmno = :c AND stoppoint = 0"),
-                 byCustomer);
+    if (direction > 0)
+        return movePoints(st, g, customer, dec(r[4]), dec(r[5]));
+    return movePoints(st, g, customer, -dec(r[4]), -dec(r[5]));
 }
 
 const SettlementKind kKinds[] = {

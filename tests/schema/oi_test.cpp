@@ -27,7 +27,7 @@ const QStringList kViews = {
     "ctmitema_v", "ctmitemb_v", "ctmitemc_v", "cobom_v", "cobom_sv", "cobitem_v",
     "course_v", "course_sv", "cooutp_sv", "cooutp_v", "coopitem_v", "coopitemg_v",
     "cosalc_sv", "cosalc_v", "cositem_v", "cositem2_v", "coscpay_v", "cokind_v",
-    "scbook_sv", "scbook_tv", "cositem2_tv", "course_sv2", "cash_v", "cash_sv",
+    "scbook_sv", "scbook_tv", "scbook_v", "cositem2_tv", "course_sv2", "cash_v", "cash_sv",
     "cashi_v", "costi_v", "costi_sv", "tstime_sv", "tstime_v", "tsitime_v",
     "tsscview_tv", "icd_sv",
 };
@@ -40,7 +40,7 @@ protected:
 TEST_P(OiTest, StatusLinesNameEveryObjectInBuildOrder)
 {
     EXPECT_EQ(m_status, expectedStatus(kTables, kViews));
-    EXPECT_EQ(m_status.size(), 1 + 25 + 32 + 1);
+    EXPECT_EQ(m_status.size(), 1 + 25 + 33 + 1);
 }
 
 TEST_P(OiTest, TablesHoldTheirFieldsInStoredOrder)
@@ -161,7 +161,7 @@ TEST_P(OiTest, ViewsCarryTheirTablesFieldsKeysAndMarks)
         {"coscpay_v", {"salcno", "pkno"}}, {"cokind_v", {"cokno", "pkno"}},
         {"cash_v", {"tradeno"}},           {"cashi_v", {"tradeno", "line_no"}},
         {"costi_v", {"itemno"}},           {"tstime_v", {"timeno"}},
-        {"tsitime_v", {"timeno", "pkno"}},
+        {"tsitime_v", {"timeno", "pkno"}}, {"scbook_v", {"tradeno"}},
     };
     // Read-only views whose fields still carry the updatable mark.
     const QSet<QString> marked{"course_sv", "course_sv2", "cooutp_sv", "cosalc_sv",
@@ -221,7 +221,7 @@ TEST_P(OiTest, RebuildingReplacesTheDatabaseWithEmptyTables)
     add("oi.course", {{"cono", "C001"}, {"coname", "臉部護理"}});
     add("oi.coseqno", {{"seqno", "2026122601"}});
     build(schema::_indexoi);
-    EXPECT_EQ(m_status.size(), 59);
+    EXPECT_EQ(m_status.size(), 60);
     for (const auto& t : kTables)
         EXPECT_EQ(count(oi(t)), 0) << t.toStdString();
 }

@@ -32,7 +32,7 @@ const QStringList kViewOrder = {
     "POITEM_V", "PREPO_SV", "INP_V", "IPITEM_V", "INP_SV", "INPBACK_V", "IBITEM_V", "INPBACK_SV",
     "CASHOUT_V", "CASHOTRA_V", "CASHOTRB_V", "CASHOUT_SV", "GOODS_UV", "GUNIT_V", "UNITCHG_V",
     "GUNIT_SV", "USERITEM_V", "USERMARK_SV", "USERMARK_V", "SALES_V", "CTM_UV", "STOCK_SV",
-    "OBITEM_V", "CUR_V", "CTM_V", "PREOUT_SV", "OUTP_UV", "OPITEM_UV", "CASHTRD_V", "OUTPLIST_TV",
+    "OBITEM_V", "CUR_V", "CTM_V", "PREOUT_SV", "PREOUT_V", "OUTP_UV", "OPITEM_UV", "CASHTRD_V", "OUTPLIST_TV",
     "CASHTRA_TV", "CKIND_SV", "CKIND_V", "TRAN_V", "TRITEM_V", "TRAN_SV", "SALES_SV2", "SALES_SV3",
     "SALES_SV1", "GKIND_SV"};
 
@@ -338,7 +338,7 @@ class StBuild : public test::BuiltWith<schema::_indexst> {};
 TEST_P(StBuild, ShowsOneStatusLinePerObject)
 {
     EXPECT_EQ(m_status, expectedStatus(kTableOrder, kViewOrder));
-    EXPECT_EQ(m_status.size(), 111);
+    EXPECT_EQ(m_status.size(), 112);
 }
 
 // Every table with its fields in stored order, one index per tag, no row;

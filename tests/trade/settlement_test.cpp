@@ -218,8 +218,8 @@ protected:
                        "FROM st.cashin h WHERE h.ctmno = c.ctmno), 0), 2) <> 0 "
                        "OR round(c.prepay - 10000 + coalesce((SELECT sum(round(h.prepay * CASE WHEN h.exrate = 0 THEN 1 ELSE h.exrate END, 2)) "
                        "FROM st.cashin h WHERE h.ctmno = c.ctmno), 0), 2) <> 0 "
-                       "OR round(c.pointqty - 100 - CASE WHEN c.stoppoint = 0 THEN coalesce((SELECT sum(h.addpoint - h.usepoint) "
-                       "FROM st.cashin h WHERE h.ctmno = c.ctmno), 0) ELSE 0 END, 4) <> 0"),
+                       "OR round(c.pointqty - 100 - coalesce((SELECT sum(h.addpoint - h.usepoint) "
+                       "FROM st.cashin h WHERE h.ctmno = c.ctmno), 0), 4) <> 0"),
                   QStringList());
         EXPECT_EQ(rows("SELECT h.cashino FROM st.cashin h WHERE h.checkno <> '' AND (SELECT count(*) FROM ck.checkin k "
                        "WHERE k.checkno = h.checkno AND k.cashino = h.cashino AND k.amount = h.checkpay AND k.ctmno = h.ctmno) <> 1"),
@@ -278,9 +278,9 @@ TEST_P(SettlementTest, ReceiptsMoveWhatTheirStoredRowsSay)
           {"SELECT checkno, cashino FROM ck.checkin", "CH2|K1"}}},
         {"a second receipt in a foreign currency, rate 30", [&] { startNew("K2", {.ctm = "C1", .prepay = "100", .rate = "30", .addpoint = "5"}); },
          {{"SELECT prepay, pointqty FROM st.ctm WHERE ctmno = 'C1'", "6900.00|112.00"}}},
-        {"its customer changed to one who collects no points", [&] { edit("K2", {.ctm = "C2", .prepay = "100", .rate = "30", .addpoint = "5"}); },
+        {"its customer changed to one who collects no points: the points it records move with it", [&] { edit("K2", {.ctm = "C2", .prepay = "100", .rate = "30", .addpoint = "5"}); },
          {{"SELECT prepay, pointqty FROM st.ctm WHERE ctmno = 'C1'", "9900.00|107.00"},
-          {"SELECT prepay, usecredit, pointqty FROM st.ctm WHERE ctmno = 'C2'", "7000.00|2000.00|100.00"}}},
+          {"SELECT prepay, usecredit, pointqty FROM st.ctm WHERE ctmno = 'C2'", "7000.00|2000.00|105.00"}}},
         {"a third at rate 0 counts as rate 1", [&] { startNew("K3", {.ctm = "C3", .prepay = "100", .rate = "0"}); },
          {{"SELECT prepay, usecredit FROM st.ctm WHERE ctmno = 'C3'", "9900.00|4900.00"}}},
         {"the cheque blanked", [&] {
@@ -318,11 +318,13 @@ TEST_P(SettlementTest, ReceiptsMoveWhatTheirStoredRowsSay)
     EXPECT_PRED2(sameCells, one("SELECT count(*) FROM st.outp WHERE moneypay <> 0 OR discount <> 0 OR clsmark <> 'N'"), "0");
     EXPECT_PRED2(sameCells, one("SELECT sum(tpay) FROM st.outback"), "0");
     EXPECT_PRED2(sameCells, one("SELECT count(*) FROM st.cashtra"), "0");
-    // With points off, a receipt's points move nothing, saved or deleted.
+    // The points setting decides only what a new computation gives: with
+    // points off a receipt still moves the points it records, and its
+    // delete takes back exactly those.
     m_g.setmark("5", m5_159_points, "0");
     startNew("K4", {.ctm = "C1", .cash = "10", .addpoint = "9", .usepoint = "2"});
     ASSERT_TRUE(save());
-    EXPECT_PRED2(sameCells, one("SELECT pointqty, usecredit FROM st.ctm WHERE ctmno = 'C1'"), "100|4990");
+    EXPECT_PRED2(sameCells, one("SELECT pointqty, usecredit FROM st.ctm WHERE ctmno = 'C1'"), "107|4990");
     ASSERT_TRUE(m_receipt->remove());
     EXPECT_PRED2(sameCells, one("SELECT pointqty, usecredit FROM st.ctm WHERE ctmno = 'C1'"), "100|5000");
 }
