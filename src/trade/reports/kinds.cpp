@@ -1,0 +1,137 @@
+#include "trade/reports/kinds.h"
+
+#include <algorithm>
+
+namespace vn::trade::reports {
+
+namespace {
+
+const RangeSpec customers{RangeKind::Customers, "客戶代號 從"};
+const RangeSpec goods{RangeKind::Goods, "貨品代號 從"};
+
+RangeSpec dates(const char* caption, const char* column, const char* table, const char* field)
+{
+    return {RangeKind::Dates, caption, column, table, field};
+}
+
+std::vector<ReportKind> makeKinds()
+{
+    std::vector<ReportKind> k;
+    // Sales lines of a period by date or by customer; the document's tax once.
+    k.push_back({.name = "pdayoc",
+                 .caption = "客戶銷貨明細列印",
+                 .function = {3, 7},
+                 .family = Family::Lines,
+                 .ranges = {dates("銷貨期間 從", "tradedate", "outp", "tradedate"), customers},
+                 .optionCaption = "排序方式",
+                 .optionChoices = {"依日期", "依客戶"},
+                 .kindList = true,
+                 .extra = {{"tax", "N(10,0)", "h.tax"},
+                           {"salesno", "C(10)", "h.salesno"},
+                           {"iamount", "N(16,3)", nullptr},
+                           {"remark", "C(50)", "h.remark"},
+                           {"frecpno", "C(10)", "h.recpno"},
+                           {"ctmname", "C(60)", "c.ctmname"},
+                           {"ckindno", "C(10)", "c.ckindno"},
+                           {"goodname", "C(60)", "g.goodname"}},
+                 .derived = {Derived::Format6, Derived::LineAmount},
+                 .oncePerDocument = {"tax"},
+                 .orders = {{"tradedate", "tradeno", "line_no"}, {"ctmno", "tradedate", "tradeno", "line_no"}},
+                 .layouts = {"rpdayoc"}});
+    // Return lines of a period, listed positive; the return's tax once.
+    k.push_back({.name = "pdayob",
+                 .caption = "期間銷退資料列印",
+                 .function = {3, 10},
+                 .family = Family::Lines,
+                 .ranges = {dates("銷退期間 從", "tradedate", "outback", "tradedate"), customers, goods},
+                 .lineTable = "obitem",
+                 .headerTable = "outback",
+                 .extra = {{"tax", "N(10,0)", "h.tax"},
+                           {"salesno", "C(10)", "h.salesno"},
+                           {"remark", "C(50)", "h.remark"},
+                           {"ctmname", "C(60)", "c.ctmname"},
+                           {"goodname", "C(60)", "g.goodname"}},
+                 .oncePerDocument = {"tax"},
+                 .orders = {{"tradedate", "tradeno", "line_no"}},
+                 .layouts = {"rpdayob"}});
+    // Gross profit per goods, net of returns, on the statistics tax basis.
+    k.push_back({.name = "pprofit",
+                 .caption = "鎖貨毛利分析表列印",
+                 .function = {8, 2},
+                 .family = Family::Totals,
+                 .ranges = {goods, dates("銷售期間 從", "tradedate", "outp", "tradedate")},
+                 .returnLineTable = "obitem",
+                 .returnHeaderTable = "outback",
+                 .extra = {{"salesno", "C(10)", "h.salesno"}, {"sender", "C(10)", "h.sender"}, {"taxmark", "N(1,0)", "h.taxmark"}},
+                 .derived = {Derived::NegatedReturns, Derived::ZeroCostAverage, Derived::TaxBasis, Derived::AverageCost},
+                 .orders = {{"goodno"}},
+                 .sums = {"tradeqty", "saleprice", "saleprice2"},
+                 .layouts = {"rpprofit"},
+                 .empty = {"W無此資料", "WNo data"},
+                 .needsCosts = true});
+    // Gross profit per customer with margins, ranked.
+    k.push_back({.name = "pctmtotc",
+                 .caption = "客戶毛利總計分析表",
+                 .function = {8, 1},
+                 .family = Family::Totals,
+                 .ranges = {customers, dates("鎖售期間 從", "tradedate", "outp", "tradedate")},
+                 .optionCaption = "資料排名",
+                 .optionChoices = {"依銷售利潤", "依毛利率"},
+                 .kindList = true,
+                 .returnLineTable = "obitem",
+                 .returnHeaderTable = "outback",
+                 .extra = {{"taxmark", "N(1,0)", "h.taxmark"}, {"ckindno", "C(10)", "c.ckindno"}},
+                 .derived = {Derived::NegatedReturns, Derived::RoundReturnCost, Derived::ZeroCostAverage, Derived::TaxBasis,
+                             Derived::ProfitRanking},
+                 .orders = {{"ctmno"}},
+                 .sums = {"saleprice", "saleprice2"},
+                 .layouts = {"rpctmtotc"},
+                 .empty = {"W無此資料", "WNo data"},
+                 .needsCosts = true});
+    // Statements, one per customer: the lines, or one row per document.
+    for (bool perDocument : {false, true})
+        k.push_back({.name = perDocument ? "pctmde3" : "pctmde",
+                     .caption = perDocument ? "應收對帳單總計表" : "客戶對帳單明細查詢列印",
+                     .function = {5, perDocument ? 2 : 1},
+                     .family = Family::Parties,
+                     .ranges = {customers},
+                     .monthBox = true,
+                     .note = "(F4中斷查詢)",
+                     .lineTable = perDocument ? "outp" : "opitem",
+                     .headerTable = "outp",
+                     .returnLineTable = perDocument ? "outback" : "obitem",
+                     .returnHeaderTable = "outback",
+                     .derived = perDocument ? std::vector<Derived>{} : std::vector<Derived>{Derived::Format6, Derived::LineAmount},
+                     .oncePerDocument = perDocument ? std::vector<const char*>{} : std::vector<const char*>{"tax", "tamount", "moneypay", "discount"},
+                     .layouts = {perDocument ? "rpctmde3" : "rpctmdel"},
+                     .empty = {"S無此查詢資料", "SNo data found"}});
+    return k;
+}
+
+} // namespace
+
+bool ReportKind::has(Derived d) const { return std::find(derived.begin(), derived.end(), d) != derived.end(); }
+
+QString ReportKind::layout(int option) const
+{
+    if (layouts.empty())
+        return {};
+    const std::size_t at = option >= 1 && std::size_t(option) <= layouts.size() ? std::size_t(option - 1) : 0;
+    return QString::fromUtf8(layouts[at]);
+}
+
+const std::vector<ReportKind>& reportKinds()
+{
+    static const std::vector<ReportKind> kinds = makeKinds();
+    return kinds;
+}
+
+const ReportKind* reportKind(QStringView name)
+{
+    for (const ReportKind& k : reportKinds())
+        if (name == QLatin1String(k.name))
+            return &k;
+    return nullptr;
+}
+
+} // namespace vn::trade::reports
