@@ -16,6 +16,9 @@
 #include "framework/prtseter.h"
 #include "framework/registry.h"
 #include "reporting/layout.h"
+#include "reporting/render.h"
+#include "reporting/reportfixture.h"
+#include "reporting/xreport.h"
 #include "schema/builtdb.h"
 #include "schema/st.h"
 #include "store/roundedproduct.h"
@@ -25,11 +28,11 @@
 #include "trade/tradescreens.h"
 
 #include <QComboBox>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QLineEdit>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(u',').toStdString() << ']'; }
 
 namespace vn::trade::reports {
 namespace {
@@ -542,6 +545,81 @@ TEST_P(TradeReportsTest, TheWindowsOpenFromTheirFunctionsAndRun)
     ASSERT_FALSE(messages.shown().isEmpty());
     EXPECT_TRUE(messages.shown().back().contains(QStringLiteral("成本")));
     profit->release();
+}
+
+TEST_P(StatementsTest, EachLayoutLaysOutItsRunAndPrintsAsItPreviews)
+{
+    test::ReportHome home;
+    home.g.setmark("", m252_amountdec, "0");
+    home.g.setmark("", m251_pricedec, "2");
+    home.g.setmark("", m329_taxinstat, "0");
+    home.g.setmark("", m273_stmtpaid, "0");
+    customer("C2", "K2", "客二");
+    add("st.goods", {{"goodno", "G1"}, {"goodname", "貨一"}, {"cost", 3}});
+    giveBack("RB", "C1", QDate(2026, 12, 12), {{"G1", "1", "10", "0"}});
+    Selection s = period(QDate(2026, 1, 1), QDate(2026, 12, 31));
+    s.month = QStringLiteral("11512");
+    s.customers = {QStringLiteral("C1"), QStringLiteral("C9")};
+    struct Case { const char* window; const char* text; };
+    for (const Case& c : {Case{"pdayoc", "客戶銷貨明細表"}, {"pdayob", "期間銷退明細表"}, {"pprofit", "貨品銷貨毛利分析表"},
+                          {"pctmtotc", "客戶毛利總計分析表"}, {"pctmde", "客戶對帳單"}, {"pctmde3", "應收對帳單"}}) {
+        SCOPED_TRACE(c.window);
+        const ReportKind& kind = *reportKind(QString::fromLatin1(c.window));
+        std::vector<ReportRun> runs;
+        if (kind.family == Family::Lines)
+            runs.push_back(*linesRun(store(), home.g, kind, s));
+        else if (kind.family == Family::Totals)
+            runs.push_back(*totalsRun(store(), home.g, kind, s));
+        else
+            ASSERT_TRUE(partyRuns(store(), home.g, kind, s, [&](ReportRun& r) {
+                runs.push_back(r);
+                return store::Status::ok();
+            }));
+        ASSERT_FALSE(runs.empty());
+        auto layout = reporting::openLayout(*home.session, runs[0].layout);
+        ASSERT_TRUE(layout) << layout.message().toStdString();
+        reporting::ReportJob job;
+        job.stream = runs[0].rows;
+        job.variables = runs[0].variables;
+        job.nTotpage = 1;
+        auto doc = reporting::runLayout(*home.session, job, *layout);
+        EXPECT_TRUE(doc->error().isEmpty()) << doc->error().toStdString();
+        ASSERT_GE(doc->pageCount(), 1);
+        const QString pdf = home.path(QStringLiteral("%1.pdf").arg(QLatin1String(c.window)));
+        ASSERT_TRUE(reporting::writePdf(*doc, pdf));
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            continue;
+        QProcess p;
+        p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.text).normalized(QString::NormalizationForm_KC))) << text.toStdString();
+    }
+    // Through the window: a preview and a print of the same rows, nothing left behind.
+    framework::ScreenRegistry registry;
+    registerScreens(registry);
+    framework::FormEnv env(home.g, store(), home.desktop);
+    env.registry = &registry;
+    env.reports = home.session.get();
+    test::MessageScript messages;
+    auto made = registry.make(env, QStringLiteral("pctmde"));
+    auto* w = dynamic_cast<ReportWindow*>(made.get());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->start({5, 1}));
+    w->month->setText(QStringLiteral("11512"));
+    w->customers->xbeginno()->setText(QStringLiteral("C1"));
+    w->customers->xendno()->setText(QStringLiteral("C9"));
+    auto previewed = w->run(2, 0, 0, QString());
+    ASSERT_TRUE(previewed) << previewed.message().toStdString();
+    EXPECT_EQ(*previewed, 2);
+    EXPECT_EQ(home.devices->enginePreviews, 2);
+    auto printed = w->run(1, 0, 0, QString());
+    ASSERT_TRUE(printed);
+    ASSERT_EQ(home.devices->printed.size(), 2);
+    EXPECT_TRUE(home.devices->printed[0].firstPageLines.join(u' ').contains(QStringLiteral("客一")));
+    EXPECT_TRUE(home.tempFiles().isEmpty());
+    w->release();
 }
 
 VN_INSTANTIATE_ENGINES(TradeReportsTest);
