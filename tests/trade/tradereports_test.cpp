@@ -489,7 +489,8 @@ TEST_P(TradeReportsTest, TheWindowsOpenFromTheirFunctionsAndRun)
     framework::FormEnv env(m_g, store(), desktop);
     env.registry = &registry;
     struct Case { const char* name; int pad, bar; };
-    for (const Case& c : {Case{"pdayoc", 3, 7}, {"pdayob", 3, 10}, {"pprofit", 8, 2}, {"pctmtotc", 8, 1}, {"pctmde", 5, 1}, {"pctmde3", 5, 2}}) {
+    for (const Case& c : {Case{"pdayoc", 3, 7}, {"pdayob", 3, 10}, {"pprofit", 8, 2}, {"pctmtotc", 8, 1}, {"pctmde", 5, 1}, {"pctmde3", 5, 2},
+                          {"ptctmde1", 5, 4}, {"ptctmde2", 5, 5}}) {
         SCOPED_TRACE(c.name);
         const auto* e = registry.entry(QLatin1String(c.name));
         ASSERT_NE(e, nullptr);
@@ -547,6 +548,58 @@ TEST_P(TradeReportsTest, TheWindowsOpenFromTheirFunctionsAndRun)
     profit->release();
 }
 
+TEST_P(StatementsTest, ReceivablesOfAccountMonthsAndOfDates)
+{
+    add("st.outp", {{"tradeno", "D3"}, {"ctmno", "C1"}, {"monthsec", "11512"}, {"tradedate", QDate(2026, 12, 2)}, {"recpno", "AB123"},
+                    {"tamount", 7}, {"amount", 7}, {"stno", "W2"}});
+    add("st.outback", {{"tradeno", "R0"}, {"ctmno", "C1"}, {"monthsec", "11512"}, {"paymark", 0}, {"tamount", 3}, {"amount", 3},
+                       {"tradedate", QDate(2026, 12, 1)}});
+    const ReportKind& months = *reportKind(u"ptctmde1");
+    Selection s;
+    s.monthFrom = QStringLiteral("11511");
+    s.monthTo = QStringLiteral("11512");
+    s.customers = {QStringLiteral("C1"), QStringLiteral("C9")};
+    auto run = linesRun(store(), m_g, months, s);
+    ASSERT_TRUE(run) << run.message().toStdString();
+    // 273 "0": open documents and open returns, by month then customer, sales before returns.
+    EXPECT_EQ(texts(*run, "tradeno"), (QStringList{"P1", "B0", "D2", "D3", "R1", "R3"}));
+    EXPECT_EQ(texts(*run, "recpno"), (QStringList{"", "退貨未沖", "", "", "退貨未沖", "退貨未沖"}));   // a sales row's invoice blank
+    EXPECT_EQ(numbers(*run, "amount"), (QStringList{"476", "-50", "100", "7", "-20", "-10"}));
+    EXPECT_EQ(numbers(*run, "tamount"), (QStringList{"500", "50", "105", "7", "21", "10"}));      // totals as stored
+    EXPECT_EQ(run->layout, QStringLiteral("rptctmde2"));
+    // One customer: by month then date, its name handed over; 273 "1": everything, open returns before offset ones.
+    m_g.setmark("", m273_stmtpaid, "1");
+    s.customers = {QStringLiteral("C1"), QStringLiteral("C1")};
+    run = linesRun(store(), m_g, months, s);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(texts(*run, "tradeno"), (QStringList{"P1", "B0", "B9", "D2", "R1", "R2", "D3", "D1"}));
+    EXPECT_EQ(run->layout, QStringLiteral("rptctmde3"));
+    EXPECT_EQ(run->variables.value("lcCtmname").toString(), QStringLiteral("客一"));
+
+    const ReportKind& dates = *reportKind(u"ptctmde2");
+    Selection d = period(QDate(2026, 11, 1), QDate(2026, 12, 31), "C1", "C1");
+    struct Case { int kind; int order; bool subtotals; const char* stno; QStringList docs; const char* layout; };
+    const Case cases[] = {
+        // Settled: D1 and the offset returns; R0 (paymark 0) left out; by customer and date.
+        {1, 1, false, "", {"B9", "R2", "D1"}, "rptctmde5"},
+        {2, 1, true, "", {"P1", "D2", "B0", "R1", "D3"}, "rptctmde4"},
+        // By date and number, R0 among them; no subtotals in this order.
+        {3, 3, true, "", {"P1", "D2", "B0", "B9", "R0", "R1", "R2", "D3", "D1"}, "rptctmde5"},
+        {3, 1, false, "W2", {"D3"}, "rptctmde5"},                                 // one warehouse, the returns too
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind * 10 + c.order);
+        d.option = c.kind;
+        d.option2 = c.order;
+        d.check = c.subtotals;
+        d.stno = QLatin1String(c.stno);
+        run = linesRun(store(), m_g, dates, d);
+        ASSERT_TRUE(run) << run.message().toStdString();
+        EXPECT_EQ(texts(*run, "tradeno"), c.docs);
+        EXPECT_EQ(run->layout, QLatin1String(c.layout));
+    }
+}
+
 TEST_P(StatementsTest, EachLayoutLaysOutItsRunAndPrintsAsItPreviews)
 {
     test::ReportHome home;
@@ -560,9 +613,12 @@ TEST_P(StatementsTest, EachLayoutLaysOutItsRunAndPrintsAsItPreviews)
     Selection s = period(QDate(2026, 1, 1), QDate(2026, 12, 31));
     s.month = QStringLiteral("11512");
     s.customers = {QStringLiteral("C1"), QStringLiteral("C9")};
+    s.monthFrom = QStringLiteral("11511");
+    s.monthTo = QStringLiteral("11512");
     struct Case { const char* window; const char* text; };
     for (const Case& c : {Case{"pdayoc", "客戶銷貨明細表"}, {"pdayob", "期間銷退明細表"}, {"pprofit", "貨品銷貨毛利分析表"},
-                          {"pctmtotc", "客戶毛利總計分析表"}, {"pctmde", "客戶對帳單"}, {"pctmde3", "應收對帳單"}}) {
+                          {"pctmtotc", "客戶毛利總計分析表"}, {"pctmde", "客戶對帳單"}, {"pctmde3", "應收對帳單"},
+                          {"ptctmde1", "應收帳款統計表"}, {"ptctmde2", "期間應收帳款明細表"}}) {
         SCOPED_TRACE(c.window);
         const ReportKind& kind = *reportKind(QString::fromLatin1(c.window));
         std::vector<ReportRun> runs;

@@ -155,6 +155,12 @@ public:
             return QStringLiteral("i.pqty1");
         if (m_format6 && !side.returns && m_kind.has(Derived::Format6) && f.name == QLatin1String("saleprice"))
             return QStringLiteral("i.saleprice2");
+        if (m_kind.has(Derived::ReturnStatus) && f.name == QLatin1String("recpno"))
+            return side.returns ? QStringLiteral("(CASE WHEN i.paymark = 1 THEN '退貨未沖' ELSE '退貨已沖' END)") : QStringLiteral("''");
+        if (m_kind.has(Derived::ReturnStatus) && side.returns && present &&
+            (f.name == QLatin1String("amount") || f.name == QLatin1String("tax") || f.name == QLatin1String("moneypay") ||
+             f.name == QLatin1String("discount")))
+            return QStringLiteral("-i.") + f.name;
         if (!present)
             return f.type == store::FieldType::N || f.type == store::FieldType::I || f.type == store::FieldType::L ? QStringLiteral("0")
                                                                                                                   : QStringLiteral("''");
@@ -223,10 +229,32 @@ public:
     // customer c and goods g record of a code.
     QString from(const Side& side) const
     {
+        // A list of documents reads the headers alone: they are i and h.
+        if (side.line == side.header)
+            return QStringLiteral("st.%1 i LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = i.ctmno)").arg(side.line);
         QString sql = QStringLiteral("st.%1 i LEFT JOIN st.%2 h ON h.tradeno = i.tradeno").arg(side.line, side.header);
         sql += QStringLiteral(" LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = i.ctmno)");
         sql += QStringLiteral(" LEFT JOIN st.goods g ON g._rid = (SELECT MIN(y._rid) FROM st.goods y WHERE y.goodno = i.goodno)");
         return sql;
+    }
+
+    // Which documents of a side a receivables list takes.
+    QString settled(const Side& side) const
+    {
+        const QString open = QStringLiteral("i.tamount - i.moneypay - i.discount <> 0");
+        if (m_kind.has(Derived::SettledBy273)) {
+            if (m_g.getmark(m273_stmtpaid, 1) == QLatin1String("0"))
+                return side.returns ? QStringLiteral("i.paymark = 1") : open;
+            return side.returns ? QStringLiteral("i.paymark IN (1, 2)") : QString();
+        }
+        if (m_kind.has(Derived::SettledByOption)) {
+            switch (m_s.option) {
+            case 1: return side.returns ? QStringLiteral("i.paymark = 2") : QStringLiteral("i.tamount - i.moneypay - i.discount = 0");
+            case 2: return side.returns ? QStringLiteral("i.paymark = 1") : open;
+            default: return {};
+            }
+        }
+        return {};
     }
 
     // The ranges and filters as conditions, their values into `params`.
@@ -245,12 +273,21 @@ public:
                 params.insert(QStringLiteral("cf"), rightTrimmed(m_s.customers.from));
                 params.insert(QStringLiteral("ct"), rightTrimmed(m_s.customers.to));
                 break;
+            case RangeKind::Months:
+                w.append(QStringLiteral("i.%1 BETWEEN :mf AND :mt").arg(lit(r.column)));
+                params.insert(QStringLiteral("mf"), rightTrimmed(m_s.monthFrom));
+                params.insert(QStringLiteral("mt"), rightTrimmed(m_s.monthTo));
+                break;
             case RangeKind::Goods:
                 w.append(QStringLiteral("i.goodno BETWEEN :gf AND :gt"));
                 params.insert(QStringLiteral("gf"), rightTrimmed(m_s.goods.from));
                 params.insert(QStringLiteral("gt"), rightTrimmed(m_s.goods.to));
                 break;
             }
+        }
+        if (m_kind.stockList && !m_s.stno.trimmed().isEmpty()) {
+            w.append(QStringLiteral("i.stno = :st"));
+            params.insert(QStringLiteral("st"), rightTrimmed(m_s.stno));
         }
         if (m_kind.kindList && !m_s.ckind.trimmed().isEmpty()) {
             w.append(QStringLiteral("c.ckindno = :ck"));
@@ -332,8 +369,91 @@ std::shared_ptr<const RowSource> oncePerDocument(std::shared_ptr<const RowSource
     return std::make_shared<OnceSource>(std::move(inner), key, std::move(zeroed));
 }
 
+namespace {
+
+// A receivables list: the sales documents and the returns as one list of
+// headers, read in pages in the member's order (sales before returns,
+// open returns before offset ones, where keys are equal).
+Result<ReportRun> documentsRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
+{
+    Builder b(st, g, kind, s);
+    auto fields = b.fields();
+    if (!fields)
+        return fields.status();
+    QVariantMap params;
+    const QString where = b.where(params);
+    QStringList sides;
+    const QList<Side> list{{lit(kind.lineTable), lit(kind.headerTable), false}, {lit(kind.returnLineTable), lit(kind.returnHeaderTable), true}};
+    for (const Side& side : list) {
+        auto cols = b.select(*fields, side);
+        if (!cols)
+            return cols.status();
+        QStringList named;
+        for (int c = 0; c < cols->size(); ++c)
+            named.append(QStringLiteral("%1 AS %2").arg(cols->at(c), fields->at(c).name));
+        QStringList w{where};
+        if (const QString cond = b.settled(side); !cond.isEmpty())
+            w.append(cond);
+        sides.append(QStringLiteral("SELECT %1, %2 AS vn_src, i._rid AS vn_rid FROM %3 WHERE %4")
+                         .arg(named.join(QStringLiteral(", ")),
+                              side.returns ? QStringLiteral("(CASE WHEN i.paymark = 1 THEN 1 ELSE 2 END)") : QStringLiteral("0"), b.from(side),
+                              w.join(QStringLiteral(" AND "))));
+    }
+    const bool single = kind.has(Derived::SingleCustomer) && rightTrimmed(s.customers.from) == rightTrimmed(s.customers.to);
+    std::size_t order = single ? 1 : 0;
+    int layout = single ? 2 : 1;
+    if (kind.has(Derived::SettledByOption)) {
+        order = std::size_t(std::clamp(s.option2, 1, int(kind.orders.size())) - 1);
+        layout = s.check && s.option2 != 3 ? 2 : 1;
+    }
+    reporting::StoreQuery q;
+    for (const FieldDef& f : *fields)
+        q.columns.append(QStringLiteral("u.") + f.name);
+    q.fields = *fields;
+    q.from = QStringLiteral("(%1) u").arg(sides.join(QStringLiteral(" UNION ALL ")));
+    q.params = params;
+    for (const char* k : kind.orders[order])
+        q.keys.append(QStringLiteral("u.") + lit(k));
+    q.keys << QStringLiteral("u.vn_src") << QStringLiteral("u.vn_rid");
+    ReportRun run;
+    run.rows = std::make_shared<reporting::StoreRows>(st, std::move(q));
+    run.layout = kind.layout(layout);
+    run.variables = decimalsVariables(g);
+    if (kind.has(Derived::SingleCustomer)) {
+        run.variables.insert(QStringLiteral("lcBmonth"), s.monthFrom.leftJustified(10, u' ', true));
+        run.variables.insert(QStringLiteral("lcEmonth"), s.monthTo.leftJustified(10, u' ', true));
+        run.variables.insert(QStringLiteral("xBeginno"), s.customers.from.leftJustified(10, u' ', true));
+        run.variables.insert(QStringLiteral("xEndno"), s.customers.to.leftJustified(10, u' ', true));
+        QString name;
+        if (single) {
+            auto v = st.scalar(QStringLiteral("SELECT ctmname FROM st.ctm WHERE ctmno = :c ORDER BY _rid LIMIT 1"),
+                               {{QStringLiteral("c"), rightTrimmed(s.customers.from)}});
+            if (!v)
+                return v.status();
+            name = v->toString().trimmed();
+        }
+        run.variables.insert(QStringLiteral("lcCtmname"), name);
+    } else {
+        const char* kinds[] = {"已沖", "未沖", "全部"};
+        run.variables.insert(QStringLiteral("cBctmno"), s.customers.from.leftJustified(10, u' ', true));
+        run.variables.insert(QStringLiteral("cEctmno"), s.customers.to.leftJustified(10, u' ', true));
+        run.variables.insert(QStringLiteral("dBdate"), s.dateFrom);
+        run.variables.insert(QStringLiteral("dEdate"), s.dateTo);
+        run.variables.insert(QStringLiteral("cStno"), s.stno.leftJustified(10, u' ', true));
+        run.variables.insert(QStringLiteral("cPtype"), lit(kinds[std::clamp(s.option, 1, 3) - 1]));
+        run.variables.insert(QStringLiteral("nOpkey1"), s.option);
+        run.variables.insert(QStringLiteral("nOpkey2"), s.option2);
+        run.variables.insert(QStringLiteral("nChkbox"), s.check ? 1 : 0);
+    }
+    return run;
+}
+
+} // namespace
+
 Result<ReportRun> linesRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
 {
+    if (kind.returnLineTable)
+        return documentsRun(st, g, kind, s);
     Builder b(st, g, kind, s);
     auto fields = b.fields();
     if (!fields)

@@ -43,6 +43,10 @@ struct Selection {
     Bounds customers, goods;
     QString ckind;            // blank: every customer kind
     int option = 1;
+    int option2 = 1;          // the second option group (an order)
+    bool check = false;
+    QString stno;             // blank: every warehouse
+    QString monthFrom, monthTo;   // a range of account months
     QString month;            // statements: the account month
     int mode = 2;             // the output mode (6 export)
     bool noPreviousDebt = false;   // pnoshowpdebt

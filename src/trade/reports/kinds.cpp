@@ -88,6 +88,40 @@ std::vector<ReportKind> makeKinds()
                  .layouts = {"rpctmtotc"},
                  .empty = {"W無此資料", "WNo data"},
                  .needsCosts = true});
+    // Receivables: sales documents and returns of a range of account months.
+    k.push_back({.name = "ptctmde1",
+                 .caption = "應收帳款統計表",
+                 .function = {5, 4},
+                 .family = Family::Lines,
+                 .ranges = {{RangeKind::Months, "對帳月份 從", "monthsec"}, customers},
+                 .lineTable = "outp",
+                 .headerTable = "outp",
+                 .returnLineTable = "outback",
+                 .returnHeaderTable = "outback",
+                 .extra = {{"ctmname", "C(60)", "c.ctmname"}},
+                 .derived = {Derived::ReturnStatus, Derived::SettledBy273, Derived::SingleCustomer},
+                 .orders = {{"monthsec", "ctmno"}, {"monthsec", "tradedate"}},
+                 .layouts = {"rptctmde2", "rptctmde3"}});
+    // Receivables of a range of document dates: settled, open or all.
+    k.push_back({.name = "ptctmde2",
+                 .caption = "期間應收帳款明細表",
+                 .function = {5, 5},
+                 .family = Family::Lines,
+                 .ranges = {customers, dates("銷貨日期 從", "tradedate", "outp", "tradedate")},
+                 .optionCaption = "資料型態",
+                 .optionChoices = {"已沖", "未沖", "全部"},
+                 .option2Caption = "排序方式",
+                 .option2Choices = {"客戶+銷貨日期", "客戶+帳款月份", "銷貨日期+單號"},
+                 .checkCaption = "依客戶小計",
+                 .stockList = true,
+                 .lineTable = "outp",
+                 .headerTable = "outp",
+                 .returnLineTable = "outback",
+                 .returnHeaderTable = "outback",
+                 .extra = {{"ctmname", "C(60)", "c.ctmname"}},
+                 .derived = {Derived::ReturnStatus, Derived::SettledByOption},
+                 .orders = {{"ctmno", "tradedate"}, {"ctmno", "monthsec"}, {"tradedate", "tradeno"}},
+                 .layouts = {"rptctmde5", "rptctmde4"}});
     // Statements, one per customer: the lines, or one row per document.
     for (bool perDocument : {false, true})
         k.push_back({.name = perDocument ? "pctmde3" : "pctmde",

@@ -19,7 +19,7 @@ namespace vn::trade::reports {
 enum class Family { Lines, Totals, Parties };
 
 // What a range of the window selects on.
-enum class RangeKind { Dates, Customers, Goods };
+enum class RangeKind { Dates, Customers, Goods, Months };
 
 struct RangeSpec {
     RangeKind kind;
@@ -39,6 +39,11 @@ enum class Derived {
     RoundReturnCost,  // a return line's cost is first rounded to the price decimals
     AverageCost,      // cost := saleprice2 ÷ tradeqty (÷ 1 when 0) at the price decimals
     ProfitRanking,    // pqty1, pqty2, pqty4 percentages and the ranking by the option
+    // Receivables lists of document headers, sales and returns as one list:
+    ReturnStatus,     // returns' amount, tax, moneypay, discount negated, recpno "退貨未沖"/"退貨已沖"; sales' recpno blank
+    SettledBy273,     // main 273 "0": open documents and open returns only; otherwise all, open returns before offset ones
+    SettledByOption,  // the option: 1 settled and offset, 2 open, 3 all
+    SingleCustomer,   // one customer: the second order and layout, and the customer's name
 };
 
 // A column after the line table's: its name, its type and the SQL that
@@ -64,12 +69,17 @@ struct ReportKind {
     std::vector<RangeSpec> ranges;
     const char* optionCaption = nullptr;         // an option group, when the window has one
     std::vector<const char*> optionChoices = {};
+    const char* option2Caption = nullptr;        // a second option group: the order
+    std::vector<const char*> option2Choices = {};
+    const char* checkCaption = nullptr;          // a check box: the second layout when ticked
+    bool stockList = false;                      // "庫別代號", blank for every warehouse
     bool kindList = false;             // "客戶類別"
     bool monthBox = false;             // "對帳月份"
     const char* note = nullptr;        // "(F4中斷查詢)"
     bool modeless = false;
     // Tables read: the line table and its header; the returns that take
-    // part (empty when they do not).
+    // part (empty when they do not). A list of documents reads the header
+    // tables alone (lineTable == headerTable).
     const char* lineTable = "opitem";
     const char* headerTable = "outp";
     const char* returnLineTable = nullptr;

@@ -14,6 +14,8 @@
 #include "store/texts.h"
 #include "trade/traderules.h"
 
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -41,6 +43,12 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
     int ranges = 0;
     for (const RangeSpec& r : kind.ranges) {
         const QString name = QStringLiteral("pchoice_%1").arg(++ranges);
+        if (r.kind == RangeKind::Months) {
+            months = new framework::PChoiceX(name, this);
+            months->slabel1()->setText(QString::fromUtf8(r.caption));
+            m_form->addRow(months);
+            continue;
+        }
         if (r.kind == RangeKind::Dates) {
             dates = new framework::PChoiceX(name, this);
             dates->slabel1()->setText(QString::fromUtf8(r.caption));
@@ -71,6 +79,35 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
             option->addOption(QString::fromUtf8(c));
         option->setValue(1);
         m_form->addRow(QString::fromUtf8(kind.optionCaption), option);
+    }
+    if (kind.stockList) {
+        stock = new QComboBox(this);
+        stock->setObjectName(QStringLiteral("stno"));
+        stock->addItem(QString());
+        if (auto q = env.store.exec(QStringLiteral("SELECT stno, stname FROM st.stock ORDER BY stno, _rid")))
+            while (q->next())
+                stock->addItem(q->value(0).toString() + QStringLiteral("  ") + q->value(1).toString(), q->value(0).toString());
+        m_form->addRow(QStringLiteral("庫別代號"), stock);
+        m_form->addRow(new QLabel(QStringLiteral("(空白表示全部)"), this));
+    }
+    if (kind.option2Caption) {
+        option2 = new framework::OpKey(QStringLiteral("opkey2"), this, 0, Qt::Horizontal);
+        for (const char* c : kind.option2Choices)
+            option2->addOption(QString::fromUtf8(c));
+        option2->setValue(1);
+        m_form->addRow(QString::fromUtf8(kind.option2Caption), option2);
+    }
+    if (kind.checkCaption) {
+        check = new QCheckBox(QString::fromUtf8(kind.checkCaption), this);
+        check->setObjectName(QStringLiteral("chkbox1"));
+        m_form->addRow(check);
+        // The order by date and number has no subtotals per customer.
+        if (option2)
+            for (int n = 1; n <= option2->buttonCount(); ++n)
+                connect(option2->option(n), &QAbstractButton::toggled, this, [this, n](bool on) {
+                    if (on && n == 3)
+                        check->setChecked(false);
+                });
     }
     if (kind.kindList) {
         ckind = new QComboBox(this);
@@ -107,6 +144,9 @@ void ReportWindow::afterStart(const QVariantList& args)
         dates->prefill();
     if (month)
         month->setText(getdebtm(g(), 31, g()._xtoday));
+    if (months)
+        for (framework::STextBox* box : {months->xbeginno(), months->xendno()})
+            box->setText(getdebtm(g(), 31, g()._xtoday));
 }
 
 Selection ReportWindow::selection(int mode) const
@@ -123,6 +163,16 @@ Selection ReportWindow::selection(int mode) const
         s.goods = {goods->xbeginno()->text(), goods->xendno()->text()};
     if (option)
         s.option = option->value();
+    if (option2)
+        s.option2 = option2->value();
+    if (check)
+        s.check = check->isChecked();
+    if (stock)
+        s.stno = stock->currentData().toString();
+    if (months) {
+        s.monthFrom = months->xbeginno()->text();
+        s.monthTo = months->xendno()->text();
+    }
     if (ckind)
         s.ckind = ckind->currentText();
     if (month)

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QLabel;
@@ -41,9 +42,13 @@ public:
     store::Result<int> run(int mode, int frompage, int topage, const QString& exportprg);
 
     framework::PChoiceX* dates = nullptr;
+    framework::PChoiceX* months = nullptr;
     framework::PChoiceW* customers = nullptr;
     framework::PChoiceW* goods = nullptr;
     framework::OpKey* option = nullptr;
+    framework::OpKey* option2 = nullptr;
+    QCheckBox* check = nullptr;
+    QComboBox* stock = nullptr;
     QComboBox* ckind = nullptr;
     QLineEdit* month = nullptr;
     // pnoshowpdebt: statements without the previous balance (a screen
