@@ -302,6 +302,43 @@ TEST_P(TradeReportsTest, ReturnLinesListedPositiveWithTheirGoodsRange)
     EXPECT_EQ(numbers(*run, "tradeqty"), (QStringList{"2", "1"}));
 }
 
+TEST_P(TradeReportsTest, QuotationLinesAndReceipts)
+{
+    customer("C1", "K1", "甲");
+    add("st.quot", {{"quotno", "Q1"}, {"ctmno", "C1"}, {"datadate", QDate(2026, 12, 2)}, {"tax", 6}, {"tamount", 126}});
+    for (int l = 1; l <= 3; ++l)
+        add("st.qitem", {{"quotno", "Q1"}, {"ctmno", "C1"}, {"datadate", QDate(2026, 12, 2)}, {"line_no", l}, {"goodno", l == 3 ? "G9" : "G1"},
+                         {"tradeqty", l}, {"saleprice", 20}, {"cost", 7}, {"profit", 13}});
+    Selection s = period(QDate(2026, 12, 1), QDate(2026, 12, 31));
+    s.goods = {QStringLiteral("G1"), QStringLiteral("G5")};
+    auto run = linesRun(store(), m_g, *reportKind(u"pdayqc"), s);
+    ASSERT_TRUE(run) << run.message().toStdString();
+    // The quotation's tax and total on every line; the goods range applies.
+    EXPECT_EQ(numbers(*run, "tax"), (QStringList{"6", "6"}));
+    EXPECT_EQ(numbers(*run, "tamount"), (QStringList{"126", "126"}));
+    EXPECT_EQ(texts(*run, "ctmname"), (QStringList{"甲", "甲"}));
+    m_g.rightsMode = core::Globals::RightsMode::UserTable;
+    m_g._xcostmark = 0;
+    run = linesRun(store(), m_g, *reportKind(u"pdayqc"), s);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(numbers(*run, "profit"), (QStringList{"0", "0"}));
+    EXPECT_EQ(numbers(*run, "cost"), (QStringList{"0", "0"}));
+
+    add("st.cashin", {{"cashino", "K2"}, {"ctmno", "C1"}, {"datadate", QDate(2026, 12, 9)}, {"totpay", 50}});
+    add("st.cashin", {{"cashino", "K1"}, {"ctmno", "C1"}, {"datadate", QDate(2026, 12, 9)}, {"totpay", 40}});
+    add("st.cashin", {{"cashino", "K0"}, {"ctmno", "C1"}, {"datadate", QDate(2026, 11, 30)}, {"totpay", 30}});
+    add("st.cashin", {{"cashino", "K3"}, {"ctmno", "C2"}, {"datadate", QDate(2026, 12, 1)}, {"totpay", 1}});
+    s = period(QDate(2026, 12, 1), QDate(2026, 12, 31), "C1", "C1");
+    for (int option : {1, 2}) {
+        s.option = option;
+        run = linesRun(store(), m_g, *reportKind(u"pdayci"), s);
+        ASSERT_TRUE(run) << run.message().toStdString();
+        // By date; receipts of one date in the order stored.
+        EXPECT_EQ(texts(*run, "cashino"), (QStringList{"K2", "K1"}));
+        EXPECT_EQ(run->layout, option == 1 ? QStringLiteral("rpdayci") : QStringLiteral("rpdaycck"));
+    }
+}
+
 TEST_P(TradeReportsTest, GrossProfitPerGoodsNetOfReturns)
 {
     goods("G1", "7");
@@ -490,7 +527,7 @@ TEST_P(TradeReportsTest, TheWindowsOpenFromTheirFunctionsAndRun)
     env.registry = &registry;
     struct Case { const char* name; int pad, bar; };
     for (const Case& c : {Case{"pdayoc", 3, 7}, {"pdayob", 3, 10}, {"pprofit", 8, 2}, {"pctmtotc", 8, 1}, {"pctmde", 5, 1}, {"pctmde3", 5, 2},
-                          {"ptctmde1", 5, 4}, {"ptctmde2", 5, 5}}) {
+                          {"ptctmde1", 5, 4}, {"ptctmde2", 5, 5}, {"pdayqc", 3, 6}, {"pdayci", 5, 8}}) {
         SCOPED_TRACE(c.name);
         const auto* e = registry.entry(QLatin1String(c.name));
         ASSERT_NE(e, nullptr);
@@ -618,7 +655,8 @@ TEST_P(StatementsTest, EachLayoutLaysOutItsRunAndPrintsAsItPreviews)
     struct Case { const char* window; const char* text; };
     for (const Case& c : {Case{"pdayoc", "客戶銷貨明細表"}, {"pdayob", "期間銷退明細表"}, {"pprofit", "貨品銷貨毛利分析表"},
                           {"pctmtotc", "客戶毛利總計分析表"}, {"pctmde", "客戶對帳單"}, {"pctmde3", "應收對帳單"},
-                          {"ptctmde1", "應收帳款統計表"}, {"ptctmde2", "期間應收帳款明細表"}}) {
+                          {"ptctmde1", "應收帳款統計表"}, {"ptctmde2", "期間應收帳款明細表"},
+                          {"pdayqc", "客戶歷史報價明細表"}, {"pdayci", "期間收款明細表"}}) {
         SCOPED_TRACE(c.window);
         const ReportKind& kind = *reportKind(QString::fromLatin1(c.window));
         std::vector<ReportRun> runs;

@@ -26,6 +26,11 @@ using store::Status;
 
 namespace {
 
+// Rows a page of a streamed list reads: every page is a statement of its
+// own that sorts what the index leaves unordered, so fewer, larger pages
+// cost less; a page stays a few megabytes.
+constexpr int kLinePage = 10000;
+
 QString rightTrimmed(QString s)
 {
     while (!s.isEmpty() && s.back().isSpace())
@@ -232,7 +237,8 @@ public:
         // A list of documents reads the headers alone: they are i and h.
         if (side.line == side.header)
             return QStringLiteral("st.%1 i LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = i.ctmno)").arg(side.line);
-        QString sql = QStringLiteral("st.%1 i LEFT JOIN st.%2 h ON h.tradeno = i.tradeno").arg(side.line, side.header);
+        const QString key = side.returns ? QStringLiteral("tradeno") : lit(m_kind.headerKey);
+        QString sql = QStringLiteral("st.%1 i LEFT JOIN st.%2 h ON h.%3 = i.%3").arg(side.line, side.header, key);
         sql += QStringLiteral(" LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = i.ctmno)");
         sql += QStringLiteral(" LEFT JOIN st.goods g ON g._rid = (SELECT MIN(y._rid) FROM st.goods y WHERE y.goodno = i.goodno)");
         return sql;
@@ -415,6 +421,7 @@ Result<ReportRun> documentsRun(store::Store& st, const core::Globals& g, const R
     for (const char* k : kind.orders[order])
         q.keys.append(QStringLiteral("u.") + lit(k));
     q.keys << QStringLiteral("u.vn_src") << QStringLiteral("u.vn_rid");
+    q.pageRows = kLinePage;
     ReportRun run;
     run.rows = std::make_shared<reporting::StoreRows>(st, std::move(q));
     run.layout = kind.layout(layout);
@@ -467,6 +474,7 @@ Result<ReportRun> linesRun(store::Store& st, const core::Globals& g, const Repor
     q.fields = *fields;
     q.from = b.from(side);
     q.where = b.where(q.params);
+    q.pageRows = kLinePage;
     const auto& order = kind.orders[std::size_t(std::clamp(s.option, 1, int(kind.orders.size())) - 1)];
     for (const char* k : order)
         q.keys.append(QStringLiteral("i.") + lit(k));

@@ -17,6 +17,20 @@ RangeSpec dates(const char* caption, const char* column, const char* table, cons
 std::vector<ReportKind> makeKinds()
 {
     std::vector<ReportKind> k;
+    // Quotation lines of a period; the quotation's tax and total on every line.
+    k.push_back({.name = "pdayqc",
+                 .caption = "客戶歷史報價明細列印",
+                 .function = {3, 6},
+                 .family = Family::Lines,
+                 .ranges = {dates("報價期間 從", "datadate", "quot", "datadate"), goods, customers},
+                 .lineTable = "qitem",
+                 .headerTable = "quot",
+                 .headerKey = "quotno",
+                 .extra = {{"tax", "N(14,0)", "h.tax"}, {"tamount", "N(14,3)", "h.tamount"}, {"ctmname", "C(60)", "c.ctmname"},
+                           {"goodname", "C(60)", "g.goodname"}},
+                 .orders = {{"ctmno", "datadate", "quotno", "line_no"}},
+                 .layouts = {"rpdayqc"},
+                 .costColumns = {"cost", "profit"}});
     // Sales lines of a period by date or by customer; the document's tax once.
     k.push_back({.name = "pdayoc",
                  .caption = "客戶銷貨明細列印",
@@ -54,6 +68,19 @@ std::vector<ReportKind> makeKinds()
                  .oncePerDocument = {"tax"},
                  .orders = {{"tradedate", "tradeno", "line_no"}},
                  .layouts = {"rpdayob"}});
+    // Receipts of a period; the option picks the cheque layout, not the rows.
+    k.push_back({.name = "pdayci",
+                 .caption = "期間收款明細表",
+                 .function = {5, 8},
+                 .family = Family::Lines,
+                 .ranges = {dates("查詢期間 從", "datadate", "cashin", "datadate"), customers},
+                 .optionCaption = "查詢方式",
+                 .optionChoices = {"一般", "票據"},
+                 .lineTable = "cashin",
+                 .headerTable = "cashin",
+                 .extra = {{"ctmname", "C(60)", "c.ctmname"}},
+                 .orders = {{"datadate"}},
+                 .layouts = {"rpdayci", "rpdaycck"}});
     // Gross profit per goods, net of returns, on the statistics tax basis.
     k.push_back({.name = "pprofit",
                  .caption = "鎖貨毛利分析表列印",

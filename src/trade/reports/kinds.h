@@ -82,6 +82,7 @@ struct ReportKind {
     // tables alone (lineTable == headerTable).
     const char* lineTable = "opitem";
     const char* headerTable = "outp";
+    const char* headerKey = "tradeno";  // the line's document number in its header
     const char* returnLineTable = nullptr;
     const char* returnHeaderTable = nullptr;
     std::vector<ExtraColumn> extra = {};
