@@ -215,9 +215,7 @@ TableDef MakeTable_OPITEM()
         // One index for the goods' look-ups (stock reports, the goods in use,
         // a customer's latest price of a goods): every index that begins with
         // the goods code costs a sale one page per goods it sells.
-        .tag("vx_goodctm", {"goodno", "ctmno", "tradedate"})
-        // Period lists of the lines in date and document order.
-        .tag("vx_date", {"tradedate", "tradeno", "line_no"});
+        .tag("vx_goodctm", {"goodno", "ctmno", "tradedate"});
 }
 
 TableDef MakeTable_SITEM()
@@ -294,8 +292,7 @@ TableDef MakeTable_OBITEM()
         .tag("obitemn", {"tradeno"})
         .tag("obitemng", {"tradeno", "line_no"})
         .tag("vx_goods", {"goodno", "tradedate"})
-        .tag("vx_ctm", {"ctmno", "tradedate"})
-        .tag("vx_date", {"tradedate", "tradeno", "line_no"});
+        .tag("vx_ctm", {"ctmno", "tradedate"});
 }
 
 TableDef MakeTable_OUTBACK()

@@ -263,14 +263,26 @@ public:
         return {};
     }
 
-    // The ranges and filters as conditions, their values into `params`.
-    QString where(QVariantMap& params) const
+    // A period list in date order reads the documents by their date index
+    // and each document's lines by number: the lines carry their document's
+    // date, and no index of the lines by date costs every sale its upkeep.
+    QString fromByDocumentDate() const
+    {
+        return QStringLiteral("st.%1 h JOIN st.%2 i ON i.%3 = h.%3"
+                              " LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = i.ctmno)"
+                              " LEFT JOIN st.goods g ON g._rid = (SELECT MIN(y._rid) FROM st.goods y WHERE y.goodno = i.goodno)")
+            .arg(lit(m_kind.headerTable), lit(m_kind.lineTable), lit(m_kind.headerKey));
+    }
+
+    // The ranges and filters as conditions, their values into `params`;
+    // the period on the header when the header drives the order.
+    QString where(QVariantMap& params, const QString& dateAlias = QStringLiteral("i")) const
     {
         QStringList w;
         for (const RangeSpec& r : m_kind.ranges) {
             switch (r.kind) {
             case RangeKind::Dates:
-                w.append(QStringLiteral("i.%1 BETWEEN :df AND :dt").arg(lit(r.column)));
+                w.append(QStringLiteral("%1.%2 BETWEEN :df AND :dt").arg(dateAlias, lit(r.column)));
                 params.insert(QStringLiteral("df"), m_s.dateFrom);
                 params.insert(QStringLiteral("dt"), m_s.dateTo);
                 break;
@@ -472,12 +484,19 @@ Result<ReportRun> linesRun(store::Store& st, const core::Globals& g, const Repor
     reporting::StoreQuery q;
     q.columns = *cols;
     q.fields = *fields;
-    q.from = b.from(side);
-    q.where = b.where(q.params);
     q.pageRows = kLinePage;
     const auto& order = kind.orders[std::size_t(std::clamp(s.option, 1, int(kind.orders.size())) - 1)];
+    const bool byDocumentDate = QLatin1String(kind.lineTable) != QLatin1String(kind.headerTable) && !kind.ranges.empty() &&
+                                std::any_of(kind.ranges.begin(), kind.ranges.end(), [&](const RangeSpec& r) {
+                                    return r.kind == RangeKind::Dates && QLatin1String(r.column) == QLatin1String(order.front());
+                                });
+    q.from = byDocumentDate ? b.fromByDocumentDate() : b.from(side);
+    q.where = b.where(q.params, byDocumentDate ? QStringLiteral("h") : QStringLiteral("i"));
     for (const char* k : order)
-        q.keys.append(QStringLiteral("i.") + lit(k));
+        q.keys.append((byDocumentDate && (QLatin1String(k) == QLatin1String(order.front()) || QLatin1String(k) == QLatin1String(kind.headerKey))
+                           ? QStringLiteral("h.")
+                           : QStringLiteral("i.")) +
+                      lit(k));
     q.keys.append(QStringLiteral("i._rid"));
     std::shared_ptr<const RowSource> rows = std::make_shared<reporting::StoreRows>(st, std::move(q));
     if (!kind.oncePerDocument.empty()) {
