@@ -520,37 +520,48 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
         return fields.status();
     QVariantMap params;
     const QString where = b.where(params);
-    QStringList sides;
     QList<Side> list{{lit(kind.lineTable), lit(kind.headerTable), false}};
     if (kind.returnLineTable)
         list.append({lit(kind.returnLineTable), lit(kind.returnHeaderTable), true});
+    const QString key = lit(kind.orders.front().front());
+    auto summed = [&](const QString& name) { return std::any_of(kind.sums.begin(), kind.sums.end(), [&](const char* c) { return name == QLatin1String(c); }); };
+    // The sums per key over a narrow pass of every line; a group's first
+    // line (sales before returns, each in stored order) is the smallest
+    // line identity, a return line's offset past every sales line's, and its
+    // other columns are read again by identity for the groups alone.
+    const qint64 offset = 1000000000000LL;
+    QStringList narrow, firsts;
     for (int n = 0; n < list.size(); ++n) {
         auto cols = b.select(*fields, list[n]);
         if (!cols)
             return cols.status();
-        QStringList named;
-        for (int c = 0; c < cols->size(); ++c)
+        QStringList sums{QStringLiteral("%1 AS vn_key").arg(cols->at(indexOf(*fields, key)))}, named;
+        for (int c = 0; c < cols->size(); ++c) {
             named.append(QStringLiteral("%1 AS %2").arg(cols->at(c), fields->at(c).name));
-        sides.append(QStringLiteral("SELECT %1, %2 AS vn_src, i._rid AS vn_rid FROM %3 WHERE %4")
-                         .arg(named.join(QStringLiteral(", ")))
-                         .arg(n)
-                         .arg(b.from(list[n]), where));
+            if (summed(fields->at(c).name))
+                sums.append(named.back());
+        }
+        const QString id = QStringLiteral("(%1 + i._rid)").arg(n * offset);
+        narrow.append(QStringLiteral("SELECT %1, %2 AS vn_id FROM %3 WHERE %4").arg(sums.join(QStringLiteral(", ")), id, b.from(list[n]), where));
+        firsts.append(QStringLiteral("SELECT %1, %2 AS vn_id FROM %3 WHERE i._rid IN (SELECT vn_first - %4 FROM s WHERE vn_first >= %4 AND vn_first < %5)")
+                          .arg(named.join(QStringLiteral(", ")), id, b.from(list[n]))
+                          .arg(n * offset)
+                          .arg((n + 1) * offset));
     }
-    const QString key = lit(kind.orders.front().front());
     QStringList sums, outer, names;
     for (const char* c : kind.sums)
         sums.append(QStringLiteral("SUM(u.%1) AS %1").arg(lit(c)));
     for (const FieldDef& f : *fields) {
-        const bool summed = std::any_of(kind.sums.begin(), kind.sums.end(), [&](const char* c) { return f.name == QLatin1String(c); });
-        outer.append((summed ? QStringLiteral("s.") : QStringLiteral("f.")) + f.name + QStringLiteral(" AS ") + f.name);
+        outer.append((summed(f.name) ? QStringLiteral("s.") : QStringLiteral("f.")) + f.name + QStringLiteral(" AS ") + f.name);
         names.append(QStringLiteral("t.") + f.name);
     }
     reporting::StoreQuery q;
     q.columns = names;
     q.fields = *fields;
-    q.from = QStringLiteral("(WITH u AS (%1) SELECT %2 FROM (SELECT u.*, ROW_NUMBER() OVER (PARTITION BY u.%3 ORDER BY u.vn_src, u.vn_rid) AS vn_rn "
-                            "FROM u) f JOIN (SELECT u.%3 AS vn_key, %4 FROM u GROUP BY u.%3) s ON s.vn_key = f.%3 WHERE f.vn_rn = 1) t")
-                 .arg(sides.join(QStringLiteral(" UNION ALL ")), outer.join(QStringLiteral(", ")), key, sums.join(QStringLiteral(", ")));
+    q.from = QStringLiteral("(WITH u AS (%1), s AS (SELECT u.vn_key, %2, MIN(u.vn_id) AS vn_first FROM u GROUP BY u.vn_key) "
+                            "SELECT %3 FROM s JOIN (%4) f ON f.vn_id = s.vn_first) t")
+                 .arg(narrow.join(QStringLiteral(" UNION ALL ")), sums.join(QStringLiteral(", ")), outer.join(QStringLiteral(", ")),
+                      firsts.join(QStringLiteral(" UNION ALL ")));
     q.params = params;
     q.keys = {QStringLiteral("t.") + key};
     auto table = masters::queryRows(st, q);
