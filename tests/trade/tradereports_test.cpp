@@ -339,6 +339,36 @@ TEST_P(TradeReportsTest, QuotationLinesAndReceipts)
     }
 }
 
+TEST_P(TradeReportsTest, FirstPurchaseCustomersBySalesperson)
+{
+    customer("A", "K1", "甲");
+    struct D { const char* no; const char* ctm; QDate date; const char* salesno; };
+    for (const D& d : std::initializer_list<D>{
+             {"S01", "A", QDate(2026, 12, 5), "E1"},
+             {"S02", "A", QDate(2026, 12, 9), "E2"},     // a second document: listed once, with the earlier date
+             {"S03", "B", QDate(2026, 12, 2), "X9"},     // outside the staff range
+             {"S04", "B", QDate(2026, 12, 6), "E2"},     // so the later one counts
+             {"S05", "C", QDate(2026, 11, 30), "X9"},    // bought before the period: left out for everyone
+             {"S06", "C", QDate(2026, 12, 3), "E1"},
+             {"S08", "D", QDate(2026, 12, 4), "E1"},     // a tie on the date: the lower number
+             {"S07", "D", QDate(2026, 12, 4), "E2"},
+         })
+        add("st.outp", {{"tradeno", d.no}, {"ctmno", d.ctm}, {"tradedate", d.date}, {"salesno", d.salesno}});
+    Selection s = period(QDate(2026, 12, 1), QDate(2026, 12, 31));
+    s.staff = {QStringLiteral("E1        "), QStringLiteral("E9")};
+    auto run = totalsRun(store(), m_g, *reportKind(u"pdfsales"), s);
+    ASSERT_TRUE(run) << run.message().toStdString();
+    EXPECT_EQ(texts(*run, "ctmno"), (QStringList{"A", "B", "D"}));
+    EXPECT_EQ(texts(*run, "salesno"), (QStringList{"E1", "E2", "E2"}));
+    EXPECT_EQ(texts(*run, "ctmname"), (QStringList{"甲", "", ""}));   // no customer record: an empty name
+    EXPECT_EQ(rowsOf(*run)[0][0].toDate(), QDate(2026, 12, 5));
+    // A blank end bound keeps only documents without a salesperson.
+    s.staff = {QString(), QString()};
+    run = totalsRun(store(), m_g, *reportKind(u"pdfsales"), s);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->table->rowCount(), 0);
+}
+
 TEST_P(TradeReportsTest, GrossProfitPerGoodsNetOfReturns)
 {
     goods("G1", "7");
@@ -527,7 +557,7 @@ TEST_P(TradeReportsTest, TheWindowsOpenFromTheirFunctionsAndRun)
     env.registry = &registry;
     struct Case { const char* name; int pad, bar; };
     for (const Case& c : {Case{"pdayoc", 3, 7}, {"pdayob", 3, 10}, {"pprofit", 8, 2}, {"pctmtotc", 8, 1}, {"pctmde", 5, 1}, {"pctmde3", 5, 2},
-                          {"ptctmde1", 5, 4}, {"ptctmde2", 5, 5}, {"pdayqc", 3, 6}, {"pdayci", 5, 8}}) {
+                          {"ptctmde1", 5, 4}, {"ptctmde2", 5, 5}, {"pdayqc", 3, 6}, {"pdayci", 5, 8}, {"pdfsales", 9, 7}}) {
         SCOPED_TRACE(c.name);
         const auto* e = registry.entry(QLatin1String(c.name));
         ASSERT_NE(e, nullptr);
@@ -656,7 +686,7 @@ TEST_P(StatementsTest, EachLayoutLaysOutItsRunAndPrintsAsItPreviews)
     for (const Case& c : {Case{"pdayoc", "客戶銷貨明細表"}, {"pdayob", "期間銷退明細表"}, {"pprofit", "貨品銷貨毛利分析表"},
                           {"pctmtotc", "客戶毛利總計分析表"}, {"pctmde", "客戶對帳單"}, {"pctmde3", "應收對帳單"},
                           {"ptctmde1", "應收帳款統計表"}, {"ptctmde2", "期間應收帳款明細表"},
-                          {"pdayqc", "客戶歷史報價明細表"}, {"pdayci", "期間收款明細表"}}) {
+                          {"pdayqc", "客戶歷史報價明細表"}, {"pdayci", "期間收款明細表"}, {"pdfsales", "業務首購客戶明細表"}}) {
         SCOPED_TRACE(c.window);
         const ReportKind& kind = *reportKind(QString::fromLatin1(c.window));
         std::vector<ReportRun> runs;

@@ -296,6 +296,11 @@ public:
                 params.insert(QStringLiteral("mf"), rightTrimmed(m_s.monthFrom));
                 params.insert(QStringLiteral("mt"), rightTrimmed(m_s.monthTo));
                 break;
+            case RangeKind::Staff:
+                w.append(QStringLiteral("i.salesno BETWEEN :sf AND :sl"));
+                params.insert(QStringLiteral("sf"), rightTrimmed(m_s.staff.from));
+                params.insert(QStringLiteral("sl"), rightTrimmed(m_s.staff.to));
+                break;
             case RangeKind::Goods:
                 w.append(QStringLiteral("i.goodno BETWEEN :gf AND :gt"));
                 params.insert(QStringLiteral("gf"), rightTrimmed(m_s.goods.from));
@@ -512,8 +517,51 @@ Result<ReportRun> linesRun(store::Store& st, const core::Globals& g, const Repor
     return run;
 }
 
+namespace {
+
+// The first-purchase customers: each customer's earliest document of the
+// period within the staff range (a tie on the date: the lowest number),
+// kept when no document of the customer is dated before the period.
+Result<ReportRun> firstPurchaseRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
+{
+    Builder b(st, g, kind, s);
+    QVariantMap params;
+    const QString where = b.where(params);
+    const QList<FieldDef> fields{FieldDef::of(QStringLiteral("tradedate"), "D"), FieldDef::of(QStringLiteral("salesno"), "C(10)"),
+                                 FieldDef::of(QStringLiteral("ctmno"), "C(10)"), FieldDef::of(QStringLiteral("ctmname"), "C(50)"),
+                                 FieldDef::of(QStringLiteral("tax"), "N(10,0)")};
+    reporting::StoreQuery q;
+    q.columns = {QStringLiteral("t.tradedate"), QStringLiteral("t.salesno"), QStringLiteral("t.ctmno"), QStringLiteral("t.ctmname"), QStringLiteral("t.tax")};
+    q.fields = fields;
+    q.from = QStringLiteral("(SELECT f.tradedate, f.salesno, f.ctmno, COALESCE(c.ctmname, '') AS ctmname, 1 AS tax FROM "
+                            "(SELECT i.tradedate, i.salesno, i.ctmno, ROW_NUMBER() OVER (PARTITION BY i.ctmno ORDER BY i.tradedate, i.tradeno, i._rid) AS vn_rn "
+                            "FROM st.outp i WHERE %1) f "
+                            "LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = f.ctmno) "
+                            "WHERE f.vn_rn = 1 AND NOT EXISTS (SELECT 1 FROM st.outp e WHERE e.ctmno = f.ctmno AND e.tradedate < :df)) t")
+                 .arg(where);
+    q.params = params;
+    q.keys = {QStringLiteral("t.salesno"), QStringLiteral("t.ctmno")};
+    auto table = masters::queryRows(st, q);
+    if (!table)
+        return table.status();
+    ReportRun run;
+    run.table = std::make_shared<ReportTable>(std::move(*table));
+    run.rows = run.table;
+    run.layout = kind.layout(1);
+    run.variables = decimalsVariables(g);
+    run.variables.insert(QStringLiteral("ldBtradedate"), s.dateFrom);
+    run.variables.insert(QStringLiteral("ldEtradedate"), s.dateTo);
+    run.variables.insert(QStringLiteral("lcBsalesno"), s.staff.from.leftJustified(10, u' ', true));
+    run.variables.insert(QStringLiteral("lcEsalesno"), s.staff.to.leftJustified(10, u' ', true));
+    return run;
+}
+
+} // namespace
+
 Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
 {
+    if (kind.has(Derived::FirstPurchase))
+        return firstPurchaseRun(st, g, kind, s);
     Builder b(st, g, kind, s);
     auto fields = b.fields();
     if (!fields)

@@ -149,6 +149,18 @@ std::vector<ReportKind> makeKinds()
                  .derived = {Derived::ReturnStatus, Derived::SettledByOption},
                  .orders = {{"ctmno", "tradedate"}, {"ctmno", "monthsec"}, {"tradedate", "tradeno"}},
                  .layouts = {"rptctmde5", "rptctmde4"}});
+    // First-purchase customers under the salesperson of their first document in the period.
+    k.push_back({.name = "pdfsales",
+                 .caption = "業務首購客戶明細",
+                 .function = {9, 7},
+                 .family = Family::Totals,
+                 .ranges = {{RangeKind::Dates, "查詢期間 從", "tradedate", "outp", "tradedate", true}, {RangeKind::Staff, "業務代號 從", "salesno"}},
+                 .lineTable = "outp",
+                 .headerTable = "outp",
+                 .derived = {Derived::FirstPurchase},
+                 .orders = {{"salesno", "ctmno"}},
+                 .layouts = {"rpdfsales"},
+                 .empty = {"S 查無資料", "S No data found"}});
     // Statements, one per customer: the lines, or one row per document.
     for (bool perDocument : {false, true})
         k.push_back({.name = perDocument ? "pctmde3" : "pctmde",

@@ -19,7 +19,7 @@ namespace vn::trade::reports {
 enum class Family { Lines, Totals, Parties };
 
 // What a range of the window selects on.
-enum class RangeKind { Dates, Customers, Goods, Months };
+enum class RangeKind { Dates, Customers, Goods, Months, Staff };
 
 struct RangeSpec {
     RangeKind kind;
@@ -27,6 +27,7 @@ struct RangeSpec {
     const char* column = "tradedate";  // the line column it bounds (dates)
     const char* prefillTable = "outp"; // smallest and largest value prefill (dates)
     const char* prefillField = "tradedate";
+    bool today = false;                // dates: both ends start at the working date
 };
 
 // A derived column rule; the engines know each by its name.
@@ -44,6 +45,7 @@ enum class Derived {
     SettledBy273,     // main 273 "0": open documents and open returns only; otherwise all, open returns before offset ones
     SettledByOption,  // the option: 1 settled and offset, 2 open, 3 all
     SingleCustomer,   // one customer: the second order and layout, and the customer's name
+    FirstPurchase,    // one row per customer whose first document ever lies in the period, by salesperson
 };
 
 // A column after the line table's: its name, its type and the SQL that

@@ -56,8 +56,10 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
             for (framework::STextBox* box : {dates->xbeginno(), dates->xendno()}) {
                 box->options.pdispselect = QString::fromUtf8(r.prefillTable);
                 box->options.pdispkey = QString::fromUtf8(r.prefillField);
-                box->options.pdispvalue = which++;
+                box->options.pdispvalue = r.today ? 0 : which;
+                ++which;
             }
+            m_datesToday = r.today;
             m_form->addRow(dates);
             continue;
         }
@@ -65,12 +67,19 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
         range->slabel1()->setText(QString::fromUtf8(r.caption));
         int which = 1;
         for (framework::BGetKey* key : {range->xbeginno(), range->xendno()}) {
-            if (r.kind == RangeKind::Goods)
+            if (r.kind == RangeKind::Goods) {
                 masters::setGoodsLookup(key, which++);
-            else
-                key->pdispvalue = which++;   // the customer picker is the default lookup
+                continue;
+            }
+            if (r.kind == RangeKind::Staff) {
+                key->rule.pshowform = QStringLiteral("seeksales");
+                key->rule.pshowselect = QStringLiteral("sales");
+                key->rule.pshowkey = QStringLiteral("salesno");
+                key->rule.pshoworder = QStringLiteral("salesn");
+            }
+            key->pdispvalue = which++;   // the customer picker is the default lookup
         }
-        (r.kind == RangeKind::Goods ? goods : customers) = range;
+        (r.kind == RangeKind::Goods ? goods : r.kind == RangeKind::Staff ? staff : customers) = range;
         m_form->addRow(range);
     }
     if (kind.optionCaption) {
@@ -137,10 +146,13 @@ void ReportWindow::afterStart(const QVariantList& args)
     Q_UNUSED(args);
     // The fields take input: the window runs in edit mode.
     setMode(3);
-    for (framework::PChoiceW* r : {customers, goods})
+    for (framework::PChoiceW* r : {customers, goods, staff})
         if (r)
             r->prefill();
-    if (dates)
+    if (dates && m_datesToday)
+        for (framework::STextBox* box : {dates->xbeginno(), dates->xendno()})
+            box->setText(g().dateText(g()._xtoday));
+    else if (dates)
         dates->prefill();
     if (month)
         month->setText(getdebtm(g(), 31, g()._xtoday));
@@ -161,6 +173,8 @@ Selection ReportWindow::selection(int mode) const
         s.customers = {customers->xbeginno()->text(), customers->xendno()->text()};
     if (goods)
         s.goods = {goods->xbeginno()->text(), goods->xendno()->text()};
+    if (staff)
+        s.staff = {staff->xbeginno()->text(), staff->xendno()->text()};
     if (option)
         s.option = option->value();
     if (option2)

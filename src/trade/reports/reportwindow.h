@@ -45,6 +45,7 @@ public:
     framework::PChoiceX* months = nullptr;
     framework::PChoiceW* customers = nullptr;
     framework::PChoiceW* goods = nullptr;
+    framework::PChoiceW* staff = nullptr;
     framework::OpKey* option = nullptr;
     framework::OpKey* option2 = nullptr;
     QCheckBox* check = nullptr;
@@ -68,6 +69,7 @@ private:
     const ReportKind& m_kind;
     framework::PrtSeter* m_bar;
     QFormLayout* m_form;
+    bool m_datesToday = false;
 };
 
 // Every window of the kinds table, by form name with its function.
