@@ -369,6 +369,23 @@ TEST_P(TradeReportsTest, FirstPurchaseCustomersBySalesperson)
     EXPECT_EQ(run->table->rowCount(), 0);
 }
 
+TEST_P(TradeReportsTest, LatestSaleOfEachCustomerAndGoods)
+{
+    sale("S1", "C1", QDate(2026, 3, 3), {{"G1", "1", "100"}, {"G2", "1", "5"}});
+    sale("S2", "C1", QDate(2026, 3, 10), {{"G1", "2", "90"}});
+    sale("S4", "C1", QDate(2026, 3, 12), {{"G2", "1", "6"}, {"G2", "1", "7"}});   // a tie on the date: the higher line
+    sale("S3", "C1", QDate(2026, 3, 12), {{"G2", "1", "8"}});
+    sale("S9", "C1", QDate(2026, 4, 1), {{"G1", "1", "1"}});                      // after the end date
+    add("st.opitem", {{"tradeno", "S0"}, {"ctmno", "C2"}, {"goodno", "G1"}, {"tradeqty", 1}, {"saleprice", 3}});   // no date
+    Selection s = period(QDate(), QDate(2026, 3, 31));
+    auto run = totalsRun(store(), m_g, *reportKind(u"pdayoc3"), s);
+    ASSERT_TRUE(run) << run.message().toStdString();
+    EXPECT_EQ(texts(*run, "ctmno"), (QStringList{"C1", "C1", "C2"}));
+    EXPECT_EQ(texts(*run, "goodno"), (QStringList{"G1", "G2", "G1"}));
+    EXPECT_EQ(numbers(*run, "saleprice"), (QStringList{"90", "7", "3"}));
+    EXPECT_EQ(texts(*run, "tradeno"), (QStringList{"S2", "S4", "S0"}));
+}
+
 TEST_P(TradeReportsTest, GrossProfitPerGoodsNetOfReturns)
 {
     goods("G1", "7");
@@ -557,7 +574,7 @@ TEST_P(TradeReportsTest, TheWindowsOpenFromTheirFunctionsAndRun)
     env.registry = &registry;
     struct Case { const char* name; int pad, bar; };
     for (const Case& c : {Case{"pdayoc", 3, 7}, {"pdayob", 3, 10}, {"pprofit", 8, 2}, {"pctmtotc", 8, 1}, {"pctmde", 5, 1}, {"pctmde3", 5, 2},
-                          {"ptctmde1", 5, 4}, {"ptctmde2", 5, 5}, {"pdayqc", 3, 6}, {"pdayci", 5, 8}, {"pdfsales", 9, 7}}) {
+                          {"ptctmde1", 5, 4}, {"ptctmde2", 5, 5}, {"pdayqc", 3, 6}, {"pdayci", 5, 8}, {"pdfsales", 9, 7}, {"pdayoc3", 10, 4}}) {
         SCOPED_TRACE(c.name);
         const auto* e = registry.entry(QLatin1String(c.name));
         ASSERT_NE(e, nullptr);
@@ -686,7 +703,7 @@ TEST_P(StatementsTest, EachLayoutLaysOutItsRunAndPrintsAsItPreviews)
     for (const Case& c : {Case{"pdayoc", "客戶銷貨明細表"}, {"pdayob", "期間銷退明細表"}, {"pprofit", "貨品銷貨毛利分析表"},
                           {"pctmtotc", "客戶毛利總計分析表"}, {"pctmde", "客戶對帳單"}, {"pctmde3", "應收對帳單"},
                           {"ptctmde1", "應收帳款統計表"}, {"ptctmde2", "期間應收帳款明細表"},
-                          {"pdayqc", "客戶歷史報價明細表"}, {"pdayci", "期間收款明細表"}, {"pdfsales", "業務首購客戶明細表"}}) {
+                          {"pdayqc", "客戶歷史報價明細表"}, {"pdayci", "期間收款明細表"}, {"pdfsales", "業務首購客戶明細表"}, {"pdayoc3", "客戶最近銷售報表"}}) {
         SCOPED_TRACE(c.window);
         const ReportKind& kind = *reportKind(QString::fromLatin1(c.window));
         std::vector<ReportRun> runs;

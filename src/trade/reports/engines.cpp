@@ -556,12 +556,56 @@ Result<ReportRun> firstPurchaseRun(store::Store& st, const core::Globals& g, con
     return run;
 }
 
+// The latest line of the period of every key (customer and goods), all
+// its columns as stored, in key order.
+Result<ReportRun> latestLineRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
+{
+    Builder b(st, g, kind, s);
+    auto fields = b.fields();
+    if (!fields)
+        return fields.status();
+    const Side side{lit(kind.lineTable), lit(kind.headerTable), false};
+    auto cols = b.select(*fields, side);
+    if (!cols)
+        return cols.status();
+    QVariantMap params;
+    const QString where = b.where(params);
+    QStringList named, names, partition, keys;
+    for (int c = 0; c < cols->size(); ++c) {
+        named.append(QStringLiteral("%1 AS %2").arg(cols->at(c), fields->at(c).name));
+        names.append(QStringLiteral("t.") + fields->at(c).name);
+    }
+    for (const char* k : kind.orders.front()) {
+        partition.append(QStringLiteral("i.") + lit(k));
+        keys.append(QStringLiteral("t.") + lit(k));
+    }
+    reporting::StoreQuery q;
+    q.columns = names;
+    q.fields = *fields;
+    q.from = QStringLiteral("(SELECT * FROM (SELECT %1, ROW_NUMBER() OVER (PARTITION BY %2 ORDER BY i.tradedate DESC, i.tradeno DESC, i.line_no DESC, "
+                            "i._rid DESC) AS vn_rn FROM %3 WHERE %4) z WHERE z.vn_rn = 1) t")
+                 .arg(named.join(QStringLiteral(", ")), partition.join(QStringLiteral(", ")), b.from(side), where);
+    q.params = params;
+    q.keys = keys;
+    auto table = masters::queryRows(st, q);
+    if (!table)
+        return table.status();
+    ReportRun run;
+    run.table = std::make_shared<ReportTable>(std::move(*table));
+    run.rows = run.table;
+    run.layout = kind.layout(1);
+    run.variables = decimalsVariables(g);
+    return run;
+}
+
 } // namespace
 
 Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
 {
     if (kind.has(Derived::FirstPurchase))
         return firstPurchaseRun(st, g, kind, s);
+    if (kind.has(Derived::LatestLine))
+        return latestLineRun(st, g, kind, s);
     Builder b(st, g, kind, s);
     auto fields = b.fields();
     if (!fields)

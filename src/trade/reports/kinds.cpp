@@ -149,6 +149,16 @@ std::vector<ReportKind> makeKinds()
                  .derived = {Derived::ReturnStatus, Derived::SettledByOption},
                  .orders = {{"ctmno", "tradedate"}, {"ctmno", "monthsec"}, {"tradedate", "tradeno"}},
                  .layouts = {"rptctmde5", "rptctmde4"}});
+    // Each customer's latest sale of each goods item in the period.
+    k.push_back({.name = "pdayoc3",
+                 .caption = "客戶最近銷售報表",
+                 .function = {10, 4},
+                 .family = Family::Totals,
+                 .ranges = {{RangeKind::Dates, "銷貨期間 從", "tradedate", "outp", "tradedate", true, true}, customers},
+                 .extra = {{"ctmname", "C(60)", "c.ctmname"}, {"goodname", "C(60)", "g.goodname"}},
+                 .derived = {Derived::LatestLine},
+                 .orders = {{"ctmno", "goodno"}},
+                 .layouts = {"rpdayoc3"}});
     // First-purchase customers under the salesperson of their first document in the period.
     k.push_back({.name = "pdfsales",
                  .caption = "業務首購客戶明細",

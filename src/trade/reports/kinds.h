@@ -28,6 +28,7 @@ struct RangeSpec {
     const char* prefillTable = "outp"; // smallest and largest value prefill (dates)
     const char* prefillField = "tradedate";
     bool today = false;                // dates: both ends start at the working date
+    bool emptyBegin = false;           // with today: the begin field starts as the empty date
 };
 
 // A derived column rule; the engines know each by its name.
@@ -46,6 +47,7 @@ enum class Derived {
     SettledByOption,  // the option: 1 settled and offset, 2 open, 3 all
     SingleCustomer,   // one customer: the second order and layout, and the customer's name
     FirstPurchase,    // one row per customer whose first document ever lies in the period, by salesperson
+    LatestLine,       // one row per key with the latest line of the period (a tie: the highest document and line)
 };
 
 // A column after the line table's: its name, its type and the SQL that

@@ -60,6 +60,7 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
                 ++which;
             }
             m_datesToday = r.today;
+            m_emptyBegin = r.emptyBegin;
             m_form->addRow(dates);
             continue;
         }
@@ -149,9 +150,10 @@ void ReportWindow::afterStart(const QVariantList& args)
     for (framework::PChoiceW* r : {customers, goods, staff})
         if (r)
             r->prefill();
-    if (dates && m_datesToday)
-        for (framework::STextBox* box : {dates->xbeginno(), dates->xendno()})
-            box->setText(g().dateText(g()._xtoday));
+    if (dates && m_datesToday) {
+        dates->xbeginno()->setText(m_emptyBegin ? g().dateText(QDate()) : g().dateText(g()._xtoday));
+        dates->xendno()->setText(g().dateText(g()._xtoday));
+    }
     else if (dates)
         dates->prefill();
     if (month)

@@ -70,6 +70,7 @@ private:
     framework::PrtSeter* m_bar;
     QFormLayout* m_form;
     bool m_datesToday = false;
+    bool m_emptyBegin = false;
 };
 
 // Every window of the kinds table, by form name with its function.
