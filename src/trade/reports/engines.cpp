@@ -375,6 +375,26 @@ QVariantMap decimalsVariables(const core::Globals& g)
     return v;
 }
 
+// A run over rows held in memory.
+ReportRun heldRun(ReportTable&& table, const ReportKind& kind, const core::Globals& g, int option = 1)
+{
+    ReportRun run;
+    run.table = std::make_shared<ReportTable>(std::move(table));
+    run.rows = run.table;
+    run.layout = kind.layout(option);
+    run.variables = decimalsVariables(g);
+    return run;
+}
+
+// "expression AS name" for every column of a select list.
+QStringList named(const QStringList& cols, const QList<FieldDef>& fields)
+{
+    QStringList out;
+    for (int c = 0; c < cols.size(); ++c)
+        out.append(QStringLiteral("%1 AS %2").arg(cols[c], fields[c].name));
+    return out;
+}
+
 // A percentage of `p` over the base `b` with the sign rule of the profit
 // reports: 0 when either is 0, positive only when both are.
 Decimal percentage(const Decimal& p, const Decimal& b)
@@ -411,14 +431,11 @@ Result<ReportRun> documentsRun(store::Store& st, const core::Globals& g, const R
         auto cols = b.select(*fields, side);
         if (!cols)
             return cols.status();
-        QStringList named;
-        for (int c = 0; c < cols->size(); ++c)
-            named.append(QStringLiteral("%1 AS %2").arg(cols->at(c), fields->at(c).name));
         QStringList w{where};
         if (const QString cond = b.settled(side); !cond.isEmpty())
             w.append(cond);
         sides.append(QStringLiteral("SELECT %1, %2 AS vn_src, i._rid AS vn_rid FROM %3 WHERE %4")
-                         .arg(named.join(QStringLiteral(", ")),
+                         .arg(named(*cols, *fields).join(QStringLiteral(", ")),
                               side.returns ? QStringLiteral("(CASE WHEN i.paymark = 1 THEN 1 ELSE 2 END)") : QStringLiteral("0"), b.from(side),
                               w.join(QStringLiteral(" AND "))));
     }
@@ -544,11 +561,7 @@ Result<ReportRun> firstPurchaseRun(store::Store& st, const core::Globals& g, con
     auto table = masters::queryRows(st, q);
     if (!table)
         return table.status();
-    ReportRun run;
-    run.table = std::make_shared<ReportTable>(std::move(*table));
-    run.rows = run.table;
-    run.layout = kind.layout(1);
-    run.variables = decimalsVariables(g);
+    ReportRun run = heldRun(std::move(*table), kind, g);
     run.variables.insert(QStringLiteral("ldBtradedate"), s.dateFrom);
     run.variables.insert(QStringLiteral("ldEtradedate"), s.dateTo);
     run.variables.insert(QStringLiteral("lcBsalesno"), s.staff.from.leftJustified(10, u' ', true));
@@ -570,11 +583,9 @@ Result<ReportRun> latestLineRun(store::Store& st, const core::Globals& g, const 
         return cols.status();
     QVariantMap params;
     const QString where = b.where(params);
-    QStringList named, names, partition, keys;
-    for (int c = 0; c < cols->size(); ++c) {
-        named.append(QStringLiteral("%1 AS %2").arg(cols->at(c), fields->at(c).name));
-        names.append(QStringLiteral("t.") + fields->at(c).name);
-    }
+    QStringList names, partition, keys;
+    for (const FieldDef& f : *fields)
+        names.append(QStringLiteral("t.") + f.name);
     for (const char* k : kind.orders.front()) {
         partition.append(QStringLiteral("i.") + lit(k));
         keys.append(QStringLiteral("t.") + lit(k));
@@ -584,18 +595,13 @@ Result<ReportRun> latestLineRun(store::Store& st, const core::Globals& g, const 
     q.fields = *fields;
     q.from = QStringLiteral("(SELECT * FROM (SELECT %1, ROW_NUMBER() OVER (PARTITION BY %2 ORDER BY i.tradedate DESC, i.tradeno DESC, i.line_no DESC, "
                             "i._rid DESC) AS vn_rn FROM %3 WHERE %4) z WHERE z.vn_rn = 1) t")
-                 .arg(named.join(QStringLiteral(", ")), partition.join(QStringLiteral(", ")), b.from(side), where);
+                 .arg(named(*cols, *fields).join(QStringLiteral(", ")), partition.join(QStringLiteral(", ")), b.from(side), where);
     q.params = params;
     q.keys = keys;
     auto table = masters::queryRows(st, q);
     if (!table)
         return table.status();
-    ReportRun run;
-    run.table = std::make_shared<ReportTable>(std::move(*table));
-    run.rows = run.table;
-    run.layout = kind.layout(1);
-    run.variables = decimalsVariables(g);
-    return run;
+    return heldRun(std::move(*table), kind, g);
 }
 
 } // namespace
@@ -627,16 +633,15 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
         auto cols = b.select(*fields, list[n]);
         if (!cols)
             return cols.status();
-        QStringList sums{QStringLiteral("%1 AS vn_key").arg(cols->at(indexOf(*fields, key)))}, named;
-        for (int c = 0; c < cols->size(); ++c) {
-            named.append(QStringLiteral("%1 AS %2").arg(cols->at(c), fields->at(c).name));
+        const QStringList all = named(*cols, *fields);
+        QStringList sums{QStringLiteral("%1 AS vn_key").arg(cols->at(indexOf(*fields, key)))};
+        for (int c = 0; c < cols->size(); ++c)
             if (summed(fields->at(c).name))
-                sums.append(named.back());
-        }
+                sums.append(all[c]);
         const QString id = QStringLiteral("(%1 + i._rid)").arg(n * offset);
         narrow.append(QStringLiteral("SELECT %1, %2 AS vn_id FROM %3 WHERE %4").arg(sums.join(QStringLiteral(", ")), id, b.from(list[n]), where));
         firsts.append(QStringLiteral("SELECT %1, %2 AS vn_id FROM %3 WHERE i._rid IN (SELECT vn_first - %4 FROM s WHERE vn_first >= %4 AND vn_first < %5)")
-                          .arg(named.join(QStringLiteral(", ")), id, b.from(list[n]))
+                          .arg(all.join(QStringLiteral(", ")), id, b.from(list[n]))
                           .arg(n * offset)
                           .arg((n + 1) * offset));
     }
