@@ -239,9 +239,18 @@ public:
             return QStringLiteral("st.%1 i LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = i.ctmno)").arg(side.line);
         const QString key = side.returns ? QStringLiteral("tradeno") : lit(m_kind.headerKey);
         QString sql = QStringLiteral("st.%1 i LEFT JOIN st.%2 h ON h.%3 = i.%3").arg(side.line, side.header, key);
-        sql += QStringLiteral(" LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = i.ctmno)");
-        sql += QStringLiteral(" LEFT JOIN st.goods g ON g._rid = (SELECT MIN(y._rid) FROM st.goods y WHERE y.goodno = i.goodno)");
+        // A master is joined only where a column or a filter asks for it.
+        if (uses(QStringLiteral("c.")) || (m_kind.kindList && !m_s.ckind.trimmed().isEmpty()))
+            sql += QStringLiteral(" LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = i.ctmno)");
+        if (uses(QStringLiteral("g.")) || (side.returns && m_kind.has(Derived::ZeroCostAverage)))
+            sql += QStringLiteral(" LEFT JOIN st.goods g ON g._rid = (SELECT MIN(y._rid) FROM st.goods y WHERE y.goodno = i.goodno)");
         return sql;
+    }
+
+    // Whether a member's column reads the master of this alias ("c.", "g.").
+    bool uses(const QString& alias) const
+    {
+        return std::any_of(m_kind.extra.begin(), m_kind.extra.end(), [&](const ExtraColumn& e) { return e.expr && lit(e.expr).startsWith(alias); });
     }
 
     // Which documents of a side a receivables list takes.
@@ -623,7 +632,7 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
         list.append({lit(kind.returnLineTable), lit(kind.returnHeaderTable), true});
     const QString key = lit(kind.orders.front().front());
     auto summed = [&](const QString& name) { return std::any_of(kind.sums.begin(), kind.sums.end(), [&](const char* c) { return name == QLatin1String(c); }); };
-    // The sums per key over a narrow pass of every line; a group's first
+    // The sums per key from one grouped pass over each table; a group's first
     // line (sales before returns, each in stored order) is the smallest
     // line identity, a return line's offset past every sales line's, and its
     // other columns are read again by identity for the groups alone.
@@ -634,12 +643,15 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
         if (!cols)
             return cols.status();
         const QStringList all = named(*cols, *fields);
-        QStringList sums{QStringLiteral("%1 AS vn_key").arg(cols->at(indexOf(*fields, key)))};
+        const QString keyExpr = cols->at(indexOf(*fields, key));
+        QStringList sums{QStringLiteral("%1 AS vn_key").arg(keyExpr)};
         for (int c = 0; c < cols->size(); ++c)
             if (summed(fields->at(c).name))
-                sums.append(all[c]);
+                sums.append(QStringLiteral("SUM(%1) AS %2").arg(cols->at(c), fields->at(c).name));
         const QString id = QStringLiteral("(%1 + i._rid)").arg(n * offset);
-        narrow.append(QStringLiteral("SELECT %1, %2 AS vn_id FROM %3 WHERE %4").arg(sums.join(QStringLiteral(", ")), id, b.from(list[n]), where));
+        // Each table grouped on its own, in the order of its index by the key.
+        narrow.append(QStringLiteral("SELECT %1, MIN(%2) AS vn_id FROM %3 WHERE %4 GROUP BY %5")
+                          .arg(sums.join(QStringLiteral(", ")), id, b.from(list[n]), where, keyExpr));
         firsts.append(QStringLiteral("SELECT %1, %2 AS vn_id FROM %3 WHERE i._rid IN (SELECT vn_first - %4 FROM s WHERE vn_first >= %4 AND vn_first < %5)")
                           .arg(all.join(QStringLiteral(", ")), id, b.from(list[n]))
                           .arg(n * offset)
