@@ -1,5 +1,7 @@
 #include "store/decimal.h"
+#include "store/roundedproduct.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -296,6 +298,45 @@ std::strong_ordering operator<=>(const Decimal& a, const Decimal& b)
         return std::strong_ordering::equal;
     }
     return x < y ? std::strong_ordering::less : x > y ? std::strong_ordering::greater : std::strong_ordering::equal;
+}
+
+Decimal roundedProduct(const Decimal* factors, int count, const Decimal& divisor, int decimals)
+{
+    if (!divisor.isValid() || divisor.units() == 0)
+        return Decimal::invalid();
+    decimals = std::clamp(decimals, 0, Decimal::kMaxScale);
+    i128 p = 1;
+    int s = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!factors[i].isValid() || __builtin_mul_overflow(p, i128(factors[i].units()), &p))
+            return Decimal::invalid();
+        s += factors[i].scale();
+    }
+    // p·10^-s ÷ (d·10^-ds) at 10^-decimals: p·10^(ds+decimals) ÷ (d·10^s).
+    i128 num = p, den = divisor.units();
+    const int up = divisor.scale() + decimals - s;
+    for (int i = 0; i < up; ++i)
+        if (__builtin_mul_overflow(num, i128(10), &num))
+            return Decimal::invalid();
+    for (int i = 0; i < -up; ++i)
+        if (__builtin_mul_overflow(den, i128(10), &den))
+            return Decimal::invalid();
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    i128 q = num / den;
+    const i128 r = num % den;
+    if ((r < 0 ? -r : r) * 2 >= den)
+        q += num < 0 ? -1 : 1;
+    if (q > i128(std::numeric_limits<std::int64_t>::max()) || q < i128(std::numeric_limits<std::int64_t>::min()))
+        return Decimal::invalid();
+    return Decimal(std::int64_t(q), decimals);
+}
+
+Decimal roundedProduct(std::initializer_list<Decimal> factors, const Decimal& divisor, int decimals)
+{
+    return roundedProduct(factors.begin(), int(factors.size()), divisor, decimals);
 }
 
 } // namespace vn::store

@@ -1,4 +1,5 @@
 #include "store/dialect.h"
+#include "store/roundedproduct.h"
 #include "store/statementdriver.h"
 
 #include <optional>
@@ -387,6 +388,19 @@ QVariant Dialect::paramToSql(const QVariant& value) const
     case QMetaType::UnknownType: return emptyText();
     default: return value;
     }
+}
+
+// vn_round is registered on the SQLite connection when the store opens; on
+// PostgreSQL numeric products are exact and ROUND of a numeric rounds half
+// away from zero.
+QString roundedProductSql(const Dialect& dialect, int decimals, const QString& divisor, const QStringList& factors)
+{
+    if (dialect.engine() == Engine::SQLite)
+        return QStringLiteral("vn_round(%1, %2, %3)").arg(decimals).arg(divisor, factors.join(QStringLiteral(", ")));
+    QStringList terms;
+    for (const QString& f : factors)
+        terms.append(QStringLiteral("CAST(%1 AS numeric)").arg(f));
+    return QStringLiteral("ROUND(%1 / CAST(%2 AS numeric), %3)").arg(terms.join(QStringLiteral(" * ")), divisor).arg(decimals);
 }
 
 } // namespace vn::store

@@ -1,6 +1,7 @@
 #include "store/store.h"
 
 #include "store/big5.h"
+#include "store/roundedproduct.h"
 #include "store/pgdriver.h"
 #include "store/serverconnection.h"
 #include "store/sqlitedriver.h"
@@ -143,6 +144,41 @@ void cp950WidthFn(sqlite3_context* ctx, int, sqlite3_value** argv)
     const auto* p = sqlite3_value_text(argv[0]);
     const int n = sqlite3_value_bytes(argv[0]);
     sqlite3_result_int(ctx, p ? cp950Width(QString::fromUtf8(reinterpret_cast<const char*>(p), n)) : 0);
+}
+
+// vn_round(decimals, divisor, f1, …, fN): ROUND(f1 × … × fN ÷ divisor,
+// decimals) from the exact product (roundedProduct); a stored REAL is read
+// back as the decimal it was written as; NULL counts as 0.
+Decimal sqliteDecimal(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return Decimal(std::int64_t(sqlite3_value_int64(v)), 0);
+    case SQLITE_FLOAT: return Decimal::fromDouble(sqlite3_value_double(v), 6);
+    case SQLITE_NULL: return Decimal(0);
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        auto d = Decimal::parse(QString::fromUtf8(text ? text : "").trimmed());
+        return d ? *d : Decimal::invalid();
+    }
+    }
+}
+
+void roundFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (argc < 2) {
+        sqlite3_result_error(ctx, "vn_round: decimals and divisor needed", -1);
+        return;
+    }
+    Decimal factors[16];
+    const int n = std::min(argc - 2, 16);
+    for (int i = 0; i < n; ++i)
+        factors[i] = sqliteDecimal(argv[i + 2]);
+    const Decimal r = roundedProduct(factors, n, sqliteDecimal(argv[1]), sqlite3_value_int(argv[0]));
+    if (!r.isValid()) {
+        sqlite3_result_error(ctx, "vn_round: the value overflows", -1);
+        return;
+    }
+    sqlite3_result_double(ctx, r.toDouble());
 }
 
 // vn_dashless_contains(text1, …, textN, digits): 1 when one of the texts,
@@ -368,6 +404,7 @@ Status Store::openSqlite()
     sqlite3_create_window_function(h, "total", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sumStep, totalFinal, totalFinal, sumInverse,
                                    nullptr);
     sqlite3_create_function_v2(h, "cp950width", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, cp950WidthFn, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "vn_round", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, roundFn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "vn_dashless_contains", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, dashlessContainsFn,
                                nullptr, nullptr, nullptr);
     sqlite3_busy_handler(h, &Private::busyHandler, d.get());

@@ -11,6 +11,7 @@
 #include "trade/newctm.h"
 #include "trade/countercashform.h"
 #include "trade/quantitycalculator.h"
+#include "trade/reports/reportwindow.h"
 #include "trade/payablesreportforms.h"
 #include "trade/paymentform.h"
 #include "trade/purchaseprint.h"
@@ -46,6 +47,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerStockRecount(registry);
     registerPaymentScreens(registry);
     registerPayablesReports(registry);
+    reports::registerTradeReports(registry);
     registerPurchasePrints(registry);
     registerSupplierGoods(registry);
     registerGoodsPick(registry);

@@ -1,0 +1,989 @@
+#include "trade/reports/engines.h"
+
+#include "core/costvisibility.h"
+#include "core/globals.h"
+#include "core/numberpictures.h"
+#include "core/settingpositions.h"
+#include "masters/customerreports.h"
+#include "store/dialect.h"
+#include "store/roundedproduct.h"
+#include "store/store.h"
+#include "store/texts.h"
+
+#include <QHash>
+#include <algorithm>
+#include <numeric>
+
+namespace vn::trade::reports {
+
+using reporting::ReportTable;
+using reporting::RowReader;
+using reporting::RowSource;
+using store::Decimal;
+using store::FieldDef;
+using store::Result;
+using store::Status;
+
+namespace {
+
+// Rows a page of a streamed list reads: every page is a statement of its
+// own that sorts what the index leaves unordered, so fewer, larger pages
+// cost less; a page stays a few megabytes.
+constexpr int kLinePage = 10000;
+
+QString rightTrimmed(QString s)
+{
+    while (!s.isEmpty() && s.back().isSpace())
+        s.chop(1);
+    return s;
+}
+
+QString lit(const char* s) { return QString::fromUtf8(s); }
+
+int decimalsOf(const core::Globals& g, int position, int fallback)
+{
+    bool ok = false;
+    const int d = g.getmark(position, 1).trimmed().toInt(&ok);
+    return ok ? d : fallback;
+}
+
+const store::TableDef* tableOf(store::Store& st, const char* name)
+{
+    return st.catalog().table(QStringLiteral("st.") + lit(name));
+}
+
+Status noTable(store::Store& st, const char* name)
+{
+    return Status::fail(store::uiText(st.english(), "找不到資料表 %1", "The table %1 is not known").arg(lit(name)));
+}
+
+// ---- the once-per-document source -----------------------------------------
+
+class OnceReader : public RowReader {
+public:
+    OnceReader(std::unique_ptr<RowReader> inner, int key, const QList<int>& zeroed, const QList<FieldDef>& fields)
+        : m_inner(std::move(inner)), m_key(key)
+    {
+        for (int c : zeroed)
+            m_zero.append({c, fields[c].emptyValue()});
+    }
+    bool next(QVariantList& row) override
+    {
+        if (!m_pendingRead) {
+            m_havePending = m_inner->next(m_pending);
+            m_pendingMark = m_inner->mark();
+            m_pendingRead = true;
+        }
+        if (!m_havePending)
+            return false;
+        row.swap(m_pending);
+        m_mark = m_pendingMark;
+        m_havePending = m_inner->next(m_pending);
+        m_pendingMark = m_inner->mark();
+        if (m_havePending && m_pending.value(m_key) == row.value(m_key))
+            for (const auto& [c, empty] : m_zero)
+                row[c] = empty;
+        return true;
+    }
+    Status status() const override { return m_inner->status(); }
+    QVariant mark() const override { return m_mark; }
+
+private:
+    std::unique_ptr<RowReader> m_inner;
+    int m_key;
+    QList<std::pair<int, QVariant>> m_zero;
+    QVariantList m_pending;
+    QVariant m_pendingMark, m_mark;
+    bool m_pendingRead = false, m_havePending = false;
+};
+
+class OnceSource : public RowSource {
+public:
+    OnceSource(std::shared_ptr<const RowSource> inner, int key, QList<int> zeroed)
+        : m_inner(std::move(inner)), m_key(key), m_zeroed(std::move(zeroed))
+    {
+    }
+    const QList<FieldDef>& fields() const override { return m_inner->fields(); }
+    std::unique_ptr<RowReader> read(const QVariant& mark, const QList<int>& only) const override
+    {
+        QList<int> cols = only;
+        if (!cols.isEmpty() && !cols.contains(m_key))
+            cols.append(m_key);
+        return std::make_unique<OnceReader>(m_inner->read(mark, cols), m_key, m_zeroed, fields());
+    }
+
+private:
+    std::shared_ptr<const RowSource> m_inner;
+    int m_key;
+    QList<int> m_zeroed;
+};
+
+// ---- statements ------------------------------------------------------------
+
+// The SQL of one side (sales or returns) of a member's selection.
+struct Side {
+    QString line, header;   // table names
+    bool returns = false;
+};
+
+class Builder {
+public:
+    Builder(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
+        : m_st(st), m_g(g), m_kind(kind), m_s(s), m_amountDec(decimalsOf(g, m252_amountdec, 0)),
+          m_priceDec(decimalsOf(g, m251_pricedec, 2)), m_format6(g.getmark(core::m282_slipfmt, 1) == QLatin1String("6")),
+          m_costs(core::showCosts(g))
+    {
+    }
+
+    QString round(int decimals, const QString& divisor, const QStringList& factors) const
+    {
+        return store::roundedProductSql(m_st.dialect(), decimals, divisor, factors);
+    }
+    static QString rate(const QString& alias) { return QStringLiteral("(CASE WHEN %1.exrate = 0 THEN 1 ELSE %1.exrate END)").arg(alias); }
+
+    // The expression of a line column of the output, over the side's line
+    // alias i (the returns' columns matched by name; a column the side
+    // lacks is its empty value).
+    QString column(const FieldDef& f, const store::TableDef& sideTable, const Side& side) const
+    {
+        const bool present = std::any_of(sideTable.fields.begin(), sideTable.fields.end(), [&](const FieldDef& o) { return o.name == f.name; });
+        const bool negate = side.returns && m_kind.has(Derived::NegatedReturns);
+        if (!m_costs && std::any_of(m_kind.costColumns.begin(), m_kind.costColumns.end(), [&](const char* c) { return f.name == QLatin1String(c); }))
+            return QStringLiteral("0");
+        if (m_kind.has(Derived::TaxBasis) && f.name == QLatin1String("saleprice"))
+            return basis(side, QStringLiteral("i.saleprice"));
+        if (m_kind.has(Derived::TaxBasis) && f.name == QLatin1String("saleprice2"))
+            return basis(side, cost(side));
+        if (m_kind.has(Derived::TaxBasis) && f.name == QLatin1String("cost"))
+            return cost(side);
+        if (m_format6 && !side.returns && m_kind.has(Derived::Format6) && f.name == QLatin1String("tradeqty"))
+            return QStringLiteral("i.pqty1");
+        if (m_format6 && !side.returns && m_kind.has(Derived::Format6) && f.name == QLatin1String("saleprice"))
+            return QStringLiteral("i.saleprice2");
+        if (m_kind.has(Derived::ReturnStatus) && f.name == QLatin1String("recpno"))
+            return side.returns ? QStringLiteral("(CASE WHEN i.paymark = 1 THEN '退貨未沖' ELSE '退貨已沖' END)") : QStringLiteral("''");
+        if (m_kind.has(Derived::ReturnStatus) && side.returns && present &&
+            (f.name == QLatin1String("amount") || f.name == QLatin1String("tax") || f.name == QLatin1String("moneypay") ||
+             f.name == QLatin1String("discount")))
+            return QStringLiteral("-i.") + f.name;
+        if (!present)
+            return f.type == store::FieldType::N || f.type == store::FieldType::I || f.type == store::FieldType::L ? QStringLiteral("0")
+                                                                                                                  : QStringLiteral("''");
+        if (negate && (f.name == QLatin1String("tradeqty") || f.name == QLatin1String("pqty1") || f.name == QLatin1String("pqty2") ||
+                       f.name == QLatin1String("pqty4")))
+            return QStringLiteral("-i.") + f.name;
+        return QStringLiteral("i.") + f.name;
+    }
+
+    QString quantity(const Side& side) const
+    {
+        return side.returns && m_kind.has(Derived::NegatedReturns) ? QStringLiteral("(-i.tradeqty)") : QStringLiteral("i.tradeqty");
+    }
+
+    // A return line's unit cost by the member's rules.
+    QString cost(const Side& side) const
+    {
+        QString c = QStringLiteral("i.cost");
+        if (!side.returns)
+            return c;
+        if (m_kind.has(Derived::RoundReturnCost))
+            c = round(m_priceDec, QStringLiteral("1"), {c});
+        if (m_kind.has(Derived::ZeroCostAverage))
+            c = QStringLiteral("(CASE WHEN %1 = 0 THEN COALESCE(g.cost, 0) ELSE %1 END)").arg(c);
+        return c;
+    }
+
+    // The statistics tax basis of main 329 over quantity × `unit` × rate.
+    QString basis(const Side& side, const QString& unit) const
+    {
+        const QStringList f{quantity(side), unit, rate(QStringLiteral("i"))};
+        const QString plain = round(m_amountDec, QStringLiteral("1"), f);
+        if (m_g.getmark(m329_taxinstat, 1) == QLatin1String("0")) {
+            if (unit != QLatin1String("i.saleprice"))
+                return plain;
+            return QStringLiteral("(CASE WHEN h.taxmark = 2 THEN %1 ELSE %2 END)").arg(round(m_amountDec, QStringLiteral("1.05"), f), plain);
+        }
+        return QStringLiteral("(CASE WHEN h.taxmark = 1 THEN %1 ELSE %2 END)")
+            .arg(round(m_amountDec, QStringLiteral("1"), f + QStringList{QStringLiteral("1.05")}), plain);
+    }
+
+    // A member's column over the side; a header value the side's header
+    // lacks is the empty value.
+    QString extra(const ExtraColumn& e, const Side& side) const
+    {
+        const QString empty = FieldDef::of(lit(e.name), e.notation).type == store::FieldType::C ? QStringLiteral("''") : QStringLiteral("0");
+        if (e.expr) {
+            const QString expr = lit(e.expr);
+            if (expr.startsWith(QLatin1String("h."))) {
+                const store::TableDef* h = m_st.catalog().table(QStringLiteral("st.") + side.header);
+                const QString name = expr.mid(2);
+                if (!h || std::none_of(h->fields.begin(), h->fields.end(), [&](const FieldDef& f) { return f.name == name; }))
+                    return empty;
+            }
+            return QStringLiteral("COALESCE(%1, %2)").arg(expr, empty);
+        }
+        if (QLatin1String(e.name) == QLatin1String("iamount")) {
+            const bool f6 = m_format6 && m_kind.has(Derived::Format6);
+            return round(3, QStringLiteral("1"), f6 ? QStringList{QStringLiteral("i.pqty1"), QStringLiteral("i.saleprice2")}
+                                                     : QStringList{QStringLiteral("i.tradeqty"), QStringLiteral("i.saleprice")});
+        }
+        return QStringLiteral("0");
+    }
+
+    // FROM with the joins the member needs: the header h, the first
+    // customer c and goods g record of a code.
+    QString from(const Side& side) const
+    {
+        // A list of documents reads the headers alone: they are i and h.
+        if (side.line == side.header)
+            return QStringLiteral("st.%1 i LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = i.ctmno)").arg(side.line);
+        const QString key = side.returns ? QStringLiteral("tradeno") : lit(m_kind.headerKey);
+        QString sql = QStringLiteral("st.%1 i LEFT JOIN st.%2 h ON h.%3 = i.%3").arg(side.line, side.header, key);
+        // A master is joined only where a column or a filter asks for it.
+        if (uses(QStringLiteral("c.")) || (m_kind.kindList && !m_s.ckind.trimmed().isEmpty()))
+            sql += QStringLiteral(" LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = i.ctmno)");
+        if (uses(QStringLiteral("g.")) || (side.returns && m_kind.has(Derived::ZeroCostAverage)))
+            sql += QStringLiteral(" LEFT JOIN st.goods g ON g._rid = (SELECT MIN(y._rid) FROM st.goods y WHERE y.goodno = i.goodno)");
+        return sql;
+    }
+
+    // Whether a member's column reads the master of this alias ("c.", "g.").
+    bool uses(const QString& alias) const
+    {
+        return std::any_of(m_kind.extra.begin(), m_kind.extra.end(), [&](const ExtraColumn& e) { return e.expr && lit(e.expr).startsWith(alias); });
+    }
+
+    // Which documents of a side a receivables list takes.
+    QString settled(const Side& side) const
+    {
+        const QString open = QStringLiteral("i.tamount - i.moneypay - i.discount <> 0");
+        if (m_kind.has(Derived::SettledBy273)) {
+            if (m_g.getmark(m273_stmtpaid, 1) == QLatin1String("0"))
+                return side.returns ? QStringLiteral("i.paymark = 1") : open;
+            return side.returns ? QStringLiteral("i.paymark IN (1, 2)") : QString();
+        }
+        if (m_kind.has(Derived::SettledByOption)) {
+            switch (m_s.option) {
+            case 1: return side.returns ? QStringLiteral("i.paymark = 2") : QStringLiteral("i.tamount - i.moneypay - i.discount = 0");
+            case 2: return side.returns ? QStringLiteral("i.paymark = 1") : open;
+            default: return {};
+            }
+        }
+        return {};
+    }
+
+    // A period list in date order reads the documents by their date index
+    // and each document's lines by number: the lines carry their document's
+    // date, and no index of the lines by date costs every sale its upkeep.
+    QString fromByDocumentDate() const
+    {
+        return QStringLiteral("st.%1 h JOIN st.%2 i ON i.%3 = h.%3"
+                              " LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = i.ctmno)"
+                              " LEFT JOIN st.goods g ON g._rid = (SELECT MIN(y._rid) FROM st.goods y WHERE y.goodno = i.goodno)")
+            .arg(lit(m_kind.headerTable), lit(m_kind.lineTable), lit(m_kind.headerKey));
+    }
+
+    // The ranges and filters as conditions, their values into `params`;
+    // the period on the header when the header drives the order.
+    QString where(QVariantMap& params, const QString& dateAlias = QStringLiteral("i")) const
+    {
+        QStringList w;
+        for (const RangeSpec& r : m_kind.ranges) {
+            switch (r.kind) {
+            case RangeKind::Dates:
+                w.append(QStringLiteral("%1.%2 BETWEEN :df AND :dt").arg(dateAlias, lit(r.column)));
+                params.insert(QStringLiteral("df"), m_s.dateFrom);
+                params.insert(QStringLiteral("dt"), m_s.dateTo);
+                break;
+            case RangeKind::Customers:
+                w.append(QStringLiteral("i.ctmno BETWEEN :cf AND :ct"));
+                params.insert(QStringLiteral("cf"), rightTrimmed(m_s.customers.from));
+                params.insert(QStringLiteral("ct"), rightTrimmed(m_s.customers.to));
+                break;
+            case RangeKind::Months:
+                w.append(QStringLiteral("i.%1 BETWEEN :mf AND :mt").arg(lit(r.column)));
+                params.insert(QStringLiteral("mf"), rightTrimmed(m_s.monthFrom));
+                params.insert(QStringLiteral("mt"), rightTrimmed(m_s.monthTo));
+                break;
+            case RangeKind::Staff:
+                w.append(QStringLiteral("i.salesno BETWEEN :sf AND :sl"));
+                params.insert(QStringLiteral("sf"), rightTrimmed(m_s.staff.from));
+                params.insert(QStringLiteral("sl"), rightTrimmed(m_s.staff.to));
+                break;
+            case RangeKind::Goods:
+                w.append(QStringLiteral("i.goodno BETWEEN :gf AND :gt"));
+                params.insert(QStringLiteral("gf"), rightTrimmed(m_s.goods.from));
+                params.insert(QStringLiteral("gt"), rightTrimmed(m_s.goods.to));
+                break;
+            }
+        }
+        if (m_kind.stockList && !m_s.stno.trimmed().isEmpty()) {
+            w.append(QStringLiteral("i.stno = :st"));
+            params.insert(QStringLiteral("st"), rightTrimmed(m_s.stno));
+        }
+        if (m_kind.kindList && !m_s.ckind.trimmed().isEmpty()) {
+            w.append(QStringLiteral("c.ckindno = :ck"));
+            params.insert(QStringLiteral("ck"), rightTrimmed(m_s.ckind));
+        }
+        return w.join(QStringLiteral(" AND "));
+    }
+
+    // The output's fields: the line table's, then the member's extras.
+    Result<QList<FieldDef>> fields() const
+    {
+        const store::TableDef* t = tableOf(m_st, m_kind.lineTable);
+        if (!t)
+            return noTable(m_st, m_kind.lineTable);
+        QList<FieldDef> out = t->fields;
+        for (const ExtraColumn& e : m_kind.extra)
+            out.append(FieldDef::of(lit(e.name), e.notation));
+        return out;
+    }
+
+    // The select list of one side over `fields`.
+    Result<QStringList> select(const QList<FieldDef>& fields, const Side& side) const
+    {
+        const store::TableDef* t = tableOf(m_st, side.line.toUtf8().constData());
+        if (!t)
+            return noTable(m_st, side.line.toUtf8().constData());
+        const int lineCount = int(tableOf(m_st, m_kind.lineTable)->fields.size());
+        QStringList cols;
+        for (int c = 0; c < fields.size(); ++c)
+            cols.append(c < lineCount ? column(fields[c], *t, side) : extra(m_kind.extra[std::size_t(c - lineCount)], side));
+        return cols;
+    }
+
+    int amountDecimals() const { return m_amountDec; }
+    int priceDecimals() const { return m_priceDec; }
+    bool format6() const { return m_format6; }
+
+private:
+    store::Store& m_st;
+    const core::Globals& m_g;
+    const ReportKind& m_kind;
+    const Selection& m_s;
+    int m_amountDec, m_priceDec;
+    bool m_format6, m_costs;
+};
+
+int indexOf(const QList<FieldDef>& fields, QStringView name)
+{
+    for (int c = 0; c < fields.size(); ++c)
+        if (fields[c].name.compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+// The decimals and the pictures the layouts format with.
+QVariantMap decimalsVariables(const core::Globals& g)
+{
+    QVariantMap v = core::numberPictures(g).reportVariables();
+    v.insert(QStringLiteral("cQtydec"), g.getmark(m250_qtydec, 1));
+    v.insert(QStringLiteral("cPridec"), g.getmark(m251_pricedec, 1));
+    v.insert(QStringLiteral("cAmodec"), g.getmark(m252_amountdec, 1));
+    return v;
+}
+
+// A run over rows held in memory.
+ReportRun heldRun(ReportTable&& table, const ReportKind& kind, const core::Globals& g, int option = 1)
+{
+    ReportRun run;
+    run.table = std::make_shared<ReportTable>(std::move(table));
+    run.rows = run.table;
+    run.layout = kind.layout(option);
+    run.variables = decimalsVariables(g);
+    return run;
+}
+
+// "expression AS name" for every column of a select list.
+QStringList named(const QStringList& cols, const QList<FieldDef>& fields)
+{
+    QStringList out;
+    for (int c = 0; c < cols.size(); ++c)
+        out.append(QStringLiteral("%1 AS %2").arg(cols[c], fields[c].name));
+    return out;
+}
+
+// A percentage of `p` over the base `b` with the sign rule of the profit
+// reports: 0 when either is 0, positive only when both are.
+Decimal percentage(const Decimal& p, const Decimal& b)
+{
+    if (b.isZero() || p.isZero())
+        return Decimal(0, 3);
+    const Decimal size = (p.abs() * Decimal(100)).divided(b.abs(), 3);
+    return b > Decimal(0) && p > Decimal(0) ? size : -size;
+}
+
+} // namespace
+
+std::shared_ptr<const RowSource> oncePerDocument(std::shared_ptr<const RowSource> inner, int key, QList<int> zeroed)
+{
+    return std::make_shared<OnceSource>(std::move(inner), key, std::move(zeroed));
+}
+
+namespace {
+
+// A receivables list: the sales documents and the returns as one list of
+// headers, read in pages in the member's order (sales before returns,
+// open returns before offset ones, where keys are equal).
+Result<ReportRun> documentsRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
+{
+    Builder b(st, g, kind, s);
+    auto fields = b.fields();
+    if (!fields)
+        return fields.status();
+    QVariantMap params;
+    const QString where = b.where(params);
+    QStringList sides;
+    const QList<Side> list{{lit(kind.lineTable), lit(kind.headerTable), false}, {lit(kind.returnLineTable), lit(kind.returnHeaderTable), true}};
+    for (const Side& side : list) {
+        auto cols = b.select(*fields, side);
+        if (!cols)
+            return cols.status();
+        QStringList w{where};
+        if (const QString cond = b.settled(side); !cond.isEmpty())
+            w.append(cond);
+        sides.append(QStringLiteral("SELECT %1, %2 AS vn_src, i._rid AS vn_rid FROM %3 WHERE %4")
+                         .arg(named(*cols, *fields).join(QStringLiteral(", ")),
+                              side.returns ? QStringLiteral("(CASE WHEN i.paymark = 1 THEN 1 ELSE 2 END)") : QStringLiteral("0"), b.from(side),
+                              w.join(QStringLiteral(" AND "))));
+    }
+    const bool single = kind.has(Derived::SingleCustomer) && rightTrimmed(s.customers.from) == rightTrimmed(s.customers.to);
+    std::size_t order = single ? 1 : 0;
+    int layout = single ? 2 : 1;
+    if (kind.has(Derived::SettledByOption)) {
+        order = std::size_t(std::clamp(s.option2, 1, int(kind.orders.size())) - 1);
+        layout = s.check && s.option2 != 3 ? 2 : 1;
+    }
+    reporting::StoreQuery q;
+    for (const FieldDef& f : *fields)
+        q.columns.append(QStringLiteral("u.") + f.name);
+    q.fields = *fields;
+    q.from = QStringLiteral("(%1) u").arg(sides.join(QStringLiteral(" UNION ALL ")));
+    q.params = params;
+    for (const char* k : kind.orders[order])
+        q.keys.append(QStringLiteral("u.") + lit(k));
+    q.keys << QStringLiteral("u.vn_src") << QStringLiteral("u.vn_rid");
+    q.pageRows = kLinePage;
+    ReportRun run;
+    run.rows = std::make_shared<reporting::StoreRows>(st, std::move(q));
+    run.layout = kind.layout(layout);
+    run.variables = decimalsVariables(g);
+    if (kind.has(Derived::SingleCustomer)) {
+        run.variables.insert(QStringLiteral("lcBmonth"), s.monthFrom.leftJustified(10, u' ', true));
+        run.variables.insert(QStringLiteral("lcEmonth"), s.monthTo.leftJustified(10, u' ', true));
+        run.variables.insert(QStringLiteral("xBeginno"), s.customers.from.leftJustified(10, u' ', true));
+        run.variables.insert(QStringLiteral("xEndno"), s.customers.to.leftJustified(10, u' ', true));
+        QString name;
+        if (single) {
+            auto v = st.scalar(QStringLiteral("SELECT ctmname FROM st.ctm WHERE ctmno = :c ORDER BY _rid LIMIT 1"),
+                               {{QStringLiteral("c"), rightTrimmed(s.customers.from)}});
+            if (!v)
+                return v.status();
+            name = v->toString().trimmed();
+        }
+        run.variables.insert(QStringLiteral("lcCtmname"), name);
+    } else {
+        const char* kinds[] = {"已沖", "未沖", "全部"};
+        run.variables.insert(QStringLiteral("cBctmno"), s.customers.from.leftJustified(10, u' ', true));
+        run.variables.insert(QStringLiteral("cEctmno"), s.customers.to.leftJustified(10, u' ', true));
+        run.variables.insert(QStringLiteral("dBdate"), s.dateFrom);
+        run.variables.insert(QStringLiteral("dEdate"), s.dateTo);
+        run.variables.insert(QStringLiteral("cStno"), s.stno.leftJustified(10, u' ', true));
+        run.variables.insert(QStringLiteral("cPtype"), lit(kinds[std::clamp(s.option, 1, 3) - 1]));
+        run.variables.insert(QStringLiteral("nOpkey1"), s.option);
+        run.variables.insert(QStringLiteral("nOpkey2"), s.option2);
+        run.variables.insert(QStringLiteral("nChkbox"), s.check ? 1 : 0);
+    }
+    return run;
+}
+
+} // namespace
+
+Result<ReportRun> linesRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
+{
+    if (kind.returnLineTable)
+        return documentsRun(st, g, kind, s);
+    Builder b(st, g, kind, s);
+    auto fields = b.fields();
+    if (!fields)
+        return fields.status();
+    const Side side{lit(kind.lineTable), lit(kind.headerTable), false};
+    auto cols = b.select(*fields, side);
+    if (!cols)
+        return cols.status();
+    reporting::StoreQuery q;
+    q.columns = *cols;
+    q.fields = *fields;
+    q.pageRows = kLinePage;
+    const auto& order = kind.orders[std::size_t(std::clamp(s.option, 1, int(kind.orders.size())) - 1)];
+    const bool byDocumentDate = QLatin1String(kind.lineTable) != QLatin1String(kind.headerTable) && !kind.ranges.empty() &&
+                                std::any_of(kind.ranges.begin(), kind.ranges.end(), [&](const RangeSpec& r) {
+                                    return r.kind == RangeKind::Dates && QLatin1String(r.column) == QLatin1String(order.front());
+                                });
+    q.from = byDocumentDate ? b.fromByDocumentDate() : b.from(side);
+    q.where = b.where(q.params, byDocumentDate ? QStringLiteral("h") : QStringLiteral("i"));
+    for (const char* k : order)
+        q.keys.append((byDocumentDate && (QLatin1String(k) == QLatin1String(order.front()) || QLatin1String(k) == QLatin1String(kind.headerKey))
+                           ? QStringLiteral("h.")
+                           : QStringLiteral("i.")) +
+                      lit(k));
+    q.keys.append(QStringLiteral("i._rid"));
+    std::shared_ptr<const RowSource> rows = std::make_shared<reporting::StoreRows>(st, std::move(q));
+    if (!kind.oncePerDocument.empty()) {
+        QList<int> zeroed;
+        for (const char* c : kind.oncePerDocument)
+            zeroed.append(indexOf(*fields, lit(c)));
+        rows = oncePerDocument(rows, indexOf(*fields, u"tradeno"), zeroed);
+    }
+    ReportRun run;
+    run.rows = rows;
+    run.layout = kind.layout(s.option);
+    run.variables = decimalsVariables(g);
+    return run;
+}
+
+namespace {
+
+// The first-purchase customers: each customer's earliest document of the
+// period within the staff range (a tie on the date: the lowest number),
+// kept when no document of the customer is dated before the period.
+Result<ReportRun> firstPurchaseRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
+{
+    Builder b(st, g, kind, s);
+    QVariantMap params;
+    const QString where = b.where(params);
+    const QList<FieldDef> fields{FieldDef::of(QStringLiteral("tradedate"), "D"), FieldDef::of(QStringLiteral("salesno"), "C(10)"),
+                                 FieldDef::of(QStringLiteral("ctmno"), "C(10)"), FieldDef::of(QStringLiteral("ctmname"), "C(50)"),
+                                 FieldDef::of(QStringLiteral("tax"), "N(10,0)")};
+    reporting::StoreQuery q;
+    q.columns = {QStringLiteral("t.tradedate"), QStringLiteral("t.salesno"), QStringLiteral("t.ctmno"), QStringLiteral("t.ctmname"), QStringLiteral("t.tax")};
+    q.fields = fields;
+    q.from = QStringLiteral("(SELECT f.tradedate, f.salesno, f.ctmno, COALESCE(c.ctmname, '') AS ctmname, 1 AS tax FROM "
+                            "(SELECT i.tradedate, i.salesno, i.ctmno, ROW_NUMBER() OVER (PARTITION BY i.ctmno ORDER BY i.tradedate, i.tradeno, i._rid) AS vn_rn "
+                            "FROM st.outp i WHERE %1) f "
+                            "LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = f.ctmno) "
+                            "WHERE f.vn_rn = 1 AND NOT EXISTS (SELECT 1 FROM st.outp e WHERE e.ctmno = f.ctmno AND e.tradedate < :df)) t")
+                 .arg(where);
+    q.params = params;
+    q.keys = {QStringLiteral("t.salesno"), QStringLiteral("t.ctmno")};
+    auto table = masters::queryRows(st, q);
+    if (!table)
+        return table.status();
+    ReportRun run = heldRun(std::move(*table), kind, g);
+    run.variables.insert(QStringLiteral("ldBtradedate"), s.dateFrom);
+    run.variables.insert(QStringLiteral("ldEtradedate"), s.dateTo);
+    run.variables.insert(QStringLiteral("lcBsalesno"), s.staff.from.leftJustified(10, u' ', true));
+    run.variables.insert(QStringLiteral("lcEsalesno"), s.staff.to.leftJustified(10, u' ', true));
+    return run;
+}
+
+// The latest line of the period of every key (customer and goods), all
+// its columns as stored, in key order.
+Result<ReportRun> latestLineRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
+{
+    Builder b(st, g, kind, s);
+    auto fields = b.fields();
+    if (!fields)
+        return fields.status();
+    const Side side{lit(kind.lineTable), lit(kind.headerTable), false};
+    auto cols = b.select(*fields, side);
+    if (!cols)
+        return cols.status();
+    QVariantMap params;
+    const QString where = b.where(params);
+    QStringList names, partition, keys;
+    for (const FieldDef& f : *fields)
+        names.append(QStringLiteral("t.") + f.name);
+    for (const char* k : kind.orders.front()) {
+        partition.append(QStringLiteral("i.") + lit(k));
+        keys.append(QStringLiteral("t.") + lit(k));
+    }
+    reporting::StoreQuery q;
+    q.columns = names;
+    q.fields = *fields;
+    q.from = QStringLiteral("(SELECT * FROM (SELECT %1, ROW_NUMBER() OVER (PARTITION BY %2 ORDER BY i.tradedate DESC, i.tradeno DESC, i.line_no DESC, "
+                            "i._rid DESC) AS vn_rn FROM %3 WHERE %4) z WHERE z.vn_rn = 1) t")
+                 .arg(named(*cols, *fields).join(QStringLiteral(", ")), partition.join(QStringLiteral(", ")), b.from(side), where);
+    q.params = params;
+    q.keys = keys;
+    auto table = masters::queryRows(st, q);
+    if (!table)
+        return table.status();
+    return heldRun(std::move(*table), kind, g);
+}
+
+} // namespace
+
+Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
+{
+    if (kind.has(Derived::FirstPurchase))
+        return firstPurchaseRun(st, g, kind, s);
+    if (kind.has(Derived::LatestLine))
+        return latestLineRun(st, g, kind, s);
+    Builder b(st, g, kind, s);
+    auto fields = b.fields();
+    if (!fields)
+        return fields.status();
+    QVariantMap params;
+    const QString where = b.where(params);
+    QList<Side> list{{lit(kind.lineTable), lit(kind.headerTable), false}};
+    if (kind.returnLineTable)
+        list.append({lit(kind.returnLineTable), lit(kind.returnHeaderTable), true});
+    const QString key = lit(kind.orders.front().front());
+    auto summed = [&](const QString& name) { return std::any_of(kind.sums.begin(), kind.sums.end(), [&](const char* c) { return name == QLatin1String(c); }); };
+    // The sums per key from one grouped pass over each table; a group's first
+    // line (sales before returns, each in stored order) is the smallest
+    // line identity, a return line's offset past every sales line's, and its
+    // other columns are read again by identity for the groups alone.
+    const qint64 offset = 1000000000000LL;
+    QStringList narrow, firsts;
+    for (int n = 0; n < list.size(); ++n) {
+        auto cols = b.select(*fields, list[n]);
+        if (!cols)
+            return cols.status();
+        const QStringList all = named(*cols, *fields);
+        const QString keyExpr = cols->at(indexOf(*fields, key));
+        QStringList sums{QStringLiteral("%1 AS vn_key").arg(keyExpr)};
+        for (int c = 0; c < cols->size(); ++c)
+            if (summed(fields->at(c).name))
+                sums.append(QStringLiteral("SUM(%1) AS %2").arg(cols->at(c), fields->at(c).name));
+        const QString id = QStringLiteral("(%1 + i._rid)").arg(n * offset);
+        // Each table grouped on its own, in the order of its index by the key.
+        narrow.append(QStringLiteral("SELECT %1, MIN(%2) AS vn_id FROM %3 WHERE %4 GROUP BY %5")
+                          .arg(sums.join(QStringLiteral(", ")), id, b.from(list[n]), where, keyExpr));
+        firsts.append(QStringLiteral("SELECT %1, %2 AS vn_id FROM %3 WHERE i._rid IN (SELECT vn_first - %4 FROM s WHERE vn_first >= %4 AND vn_first < %5)")
+                          .arg(all.join(QStringLiteral(", ")), id, b.from(list[n]))
+                          .arg(n * offset)
+                          .arg((n + 1) * offset));
+    }
+    QStringList sums, outer, names;
+    for (const char* c : kind.sums)
+        sums.append(QStringLiteral("SUM(u.%1) AS %1").arg(lit(c)));
+    for (const FieldDef& f : *fields) {
+        outer.append((summed(f.name) ? QStringLiteral("s.") : QStringLiteral("f.")) + f.name + QStringLiteral(" AS ") + f.name);
+        names.append(QStringLiteral("t.") + f.name);
+    }
+    reporting::StoreQuery q;
+    q.columns = names;
+    q.fields = *fields;
+    q.from = QStringLiteral("(WITH u AS (%1), s AS (SELECT u.vn_key, %2, MIN(u.vn_id) AS vn_first FROM u GROUP BY u.vn_key) "
+                            "SELECT %3 FROM s JOIN (%4) f ON f.vn_id = s.vn_first) t")
+                 .arg(narrow.join(QStringLiteral(" UNION ALL ")), sums.join(QStringLiteral(", ")), outer.join(QStringLiteral(", ")),
+                      firsts.join(QStringLiteral(" UNION ALL ")));
+    q.params = params;
+    q.keys = {QStringLiteral("t.") + key};
+    auto table = masters::queryRows(st, q);
+    if (!table)
+        return table.status();
+    auto out = std::make_shared<ReportTable>(std::move(*table));
+    const int qty = out->column(u"tradeqty"), amount = out->column(u"saleprice"), costAmount = out->column(u"saleprice2"),
+              cost = out->column(u"cost");
+    if (kind.has(Derived::AverageCost))
+        for (int r = 0; r < out->rowCount(); ++r) {
+            Decimal n = out->value(r, qty).value<Decimal>();
+            if (n.isZero())
+                n = Decimal(1);
+            out->setTyped(r, cost, out->value(r, costAmount).value<Decimal>().divided(n, b.priceDecimals()).rounded(out->fields()[cost].decimals));
+        }
+    if (kind.has(Derived::ProfitRanking) && out->rowCount() > 0) {
+        const int dec = b.amountDecimals();
+        Decimal totalCost(0, dec), totalProfit(0, dec);
+        for (int r = 0; r < out->rowCount(); ++r) {
+            const Decimal S = out->value(r, amount).value<Decimal>(), C = out->value(r, costAmount).value<Decimal>();
+            totalCost += C.rounded(dec);
+            totalProfit += (S - C).rounded(dec);
+        }
+        const int p1 = out->column(u"pqty1"), p2 = out->column(u"pqty2"), p4 = out->column(u"pqty4");
+        std::vector<std::pair<Decimal, int>> keys;
+        for (int r = 0; r < out->rowCount(); ++r) {
+            const Decimal S = out->value(r, amount).value<Decimal>(), C = out->value(r, costAmount).value<Decimal>(), P = S - C;
+            const Decimal margin = percentage(P, S);
+            out->setTyped(r, p1, margin);
+            out->setTyped(r, p2, percentage(P, totalCost));
+            out->setTyped(r, p4, percentage(P, totalProfit));
+            keys.push_back({s.option == 2 ? -margin : (S < Decimal(0) && C < Decimal(0) ? P : -P), r});
+        }
+        std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        auto ranked = std::make_shared<ReportTable>(out->fields());
+        QVariantList row;
+        for (const auto& [k, r] : keys) {
+            out->readRow(r, row);
+            ranked->appendTypedRow(row);
+        }
+        out = ranked;
+    }
+    ReportRun run;
+    run.table = out;
+    run.rows = out;
+    run.layout = kind.layout(s.option);
+    run.variables = decimalsVariables(g);
+    return run;
+}
+
+namespace {
+
+// A customer's figures of a statement.
+struct Figures {
+    Decimal predebt, predebt2, predent, predent2, predent1, predent11, amount, tax, totpay;
+};
+
+} // namespace
+
+Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s,
+                      const std::function<Status(ReportRun&)>& each, const std::function<bool()>& stop)
+{
+    const bool perDocument = QLatin1String(kind.lineTable) == QLatin1String("outp");
+    Builder b(st, g, kind, s);
+    const int dec = b.amountDecimals();
+    const bool onlyOpen = g.getmark(m273_stmtpaid, 1) == QLatin1String("0");
+    QVariantMap params{{QStringLiteral("cf"), rightTrimmed(s.customers.from)},
+                       {QStringLiteral("ct"), rightTrimmed(s.customers.to)},
+                       {QStringLiteral("m"), rightTrimmed(s.month)}};
+    auto R = [&](const QString& value, const QString& alias = QStringLiteral("h")) {
+        return b.round(dec, QStringLiteral("1"), {value, Builder::rate(alias)});
+    };
+    // The customers: every code of the range with a sales document.
+    QStringList customers;
+    {
+        auto q = st.exec(QStringLiteral("SELECT DISTINCT ctmno FROM st.outp WHERE ctmno BETWEEN :cf AND :ct ORDER BY ctmno"), params);
+        if (!q)
+            return q.status();
+        while (q->next())
+            customers.append(q->value(0).toString());
+    }
+    if (customers.isEmpty())
+        return -1;
+
+    // Every customer's figures from one grouped statement per table.
+    QHash<QString, Figures> figures;
+    const QString open = QStringLiteral("(h.tamount - h.moneypay - h.discount)");
+    const QString split = QStringLiteral("(CASE WHEN h.taxmark = 2 THEN %1 ELSE h.amount END)").arg(b.round(0, QStringLiteral("1.05"), {QStringLiteral("h.tamount")}));
+    const QString monthAmount = perDocument ? QStringLiteral("h.amount") : split;
+    const QString monthTax = perDocument ? QStringLiteral("h.tax") : QStringLiteral("(CASE WHEN h.taxmark = 2 THEN h.tamount - %1 ELSE h.tax END)").arg(split);
+    {
+        const QString sql =
+            QStringLiteral("SELECT h.ctmno, "
+                           "SUM(CASE WHEN h.monthsec < :m AND %1 <> 0 THEN %2 ELSE 0 END), "
+                           "SUM(CASE WHEN h.monthsec < :m AND %1 <> 0 THEN %3 ELSE 0 END), "
+                           "SUM(CASE WHEN h.monthsec = :m THEN %2 ELSE 0 END), "
+                           "SUM(CASE WHEN h.monthsec = :m AND (%4 OR %1 <> 0) THEN %3 ELSE 0 END), "
+                           "SUM(CASE WHEN h.monthsec = :m THEN %5 ELSE 0 END), "
+                           "SUM(CASE WHEN h.monthsec = :m THEN %6 ELSE 0 END), "
+                           "SUM(CASE WHEN h.monthsec = :m THEN %7 ELSE 0 END) "
+                           "FROM st.outp h WHERE h.ctmno BETWEEN :cf AND :ct GROUP BY h.ctmno")
+                .arg(open, R(open), R(QStringLiteral("(h.amount - h.moneypay - h.discount)")), onlyOpen ? QStringLiteral("1 = 0") : QStringLiteral("1 = 1"),
+                     R(monthAmount), R(monthTax), R(QStringLiteral("(h.moneypay + h.discount)")));
+        auto q = st.exec(sql, params);
+        if (!q)
+            return q.status();
+        auto d = [&](int c) { return st.dialect().fromSql(FieldDef::of(QStringLiteral("n"), "N(16,4)"), q->value(c)).value<Decimal>().rounded(dec); };
+        while (q->next()) {
+            Figures& f = figures[q->value(0).toString()];
+            f.predebt = d(1);
+            f.predebt2 = d(2);
+            f.predent = d(3);
+            f.predent2 = d(4);
+            f.amount = d(5);
+            f.tax = d(6);
+            f.totpay = d(7);
+        }
+    }
+    {
+        const QString sql = QStringLiteral("SELECT h.ctmno, "
+                                           "SUM(CASE WHEN h.monthsec < :m AND h.paymark = 1 THEN %1 ELSE 0 END), "
+                                           "SUM(CASE WHEN h.monthsec < :m AND h.paymark = 1 THEN %2 ELSE 0 END), "
+                                           "SUM(CASE WHEN h.monthsec = :m AND h.paymark = 1 THEN %1 ELSE 0 END), "
+                                           "SUM(CASE WHEN h.monthsec = :m AND h.paymark = 1 THEN %2 ELSE 0 END), "
+                                           "SUM(CASE WHEN h.monthsec = :m AND h.paymark <> 2 THEN %3 ELSE 0 END), "
+                                           "SUM(CASE WHEN h.monthsec = :m AND h.paymark <> 2 THEN %4 ELSE 0 END), "
+                                           "SUM(CASE WHEN h.monthsec = :m AND h.paymark <> 2 THEN %5 ELSE 0 END) "
+                                           "FROM st.outback h WHERE h.ctmno BETWEEN :cf AND :ct GROUP BY h.ctmno")
+                                .arg(R(QStringLiteral("h.tamount")), R(QStringLiteral("h.amount")), R(monthAmount), R(monthTax),
+                                     R(QStringLiteral("(h.moneypay + h.discount)")));
+        auto q = st.exec(sql, params);
+        if (!q)
+            return q.status();
+        auto d = [&](int c) { return st.dialect().fromSql(FieldDef::of(QStringLiteral("n"), "N(16,4)"), q->value(c)).value<Decimal>().rounded(dec); };
+        while (q->next()) {
+            auto it = figures.find(q->value(0).toString());
+            if (it == figures.end())
+                continue;   // a customer without sales documents gets no statement
+            Figures& f = *it;
+            if (!s.noPreviousDebt) {
+                f.predebt -= d(1);
+                f.predebt2 -= d(2);
+            }
+            f.predent1 = d(3);
+            f.predent11 = d(4);
+            f.amount -= d(5);
+            f.tax -= d(6);
+            f.totpay += d(7);
+        }
+    }
+    if (s.noPreviousDebt)
+        for (Figures& f : figures)
+            f.predebt = Decimal(0, dec);
+
+    // The month's rows of every customer: sales, then returns.
+    const store::TableDef* lineDef = tableOf(st, kind.lineTable);
+    if (!lineDef)
+        return noTable(st, kind.lineTable);
+    QList<FieldDef> fields = lineDef->fields;
+    const QList<std::pair<const char*, const char*>> headerColumns =
+        perDocument ? QList<std::pair<const char*, const char*>>{{"paymark", "N(1,0)"}}
+                    : QList<std::pair<const char*, const char*>>{{"clsmark", "C(1)"},  {"monthsec", "C(10)"}, {"tax", "N(10,0)"},
+                                                                 {"taxmark", "N(1,0)"}, {"tamount", "N(14,3)"}, {"paymark", "N(1,0)"},
+                                                                 {"moneypay", "N(14,3)"}, {"discount", "N(14,3)"}, {"amount", "N(14,3)"},
+                                                                 {"iamount", "N(16,3)"}};
+    for (const auto& [name, notation] : headerColumns)
+        fields.append(FieldDef::of(lit(name), notation));
+    auto sideRows = [&](bool returns) -> Result<ReportTable> {
+        const Side side{lit(returns ? kind.returnLineTable : kind.lineTable), lit(returns ? kind.returnHeaderTable : kind.headerTable), returns};
+        const store::TableDef* t = tableOf(st, side.line.toUtf8().constData());
+        if (!t)
+            return noTable(st, side.line.toUtf8().constData());
+        QStringList cols;
+        for (int c = 0; c < fields.size(); ++c) {
+            const QString& n = fields[c].name;
+            if (c < lineDef->fields.size()) {
+                if (perDocument && returns && n == QLatin1String("clsmark"))
+                    cols.append(QStringLiteral("'a'"));
+                else
+                    cols.append(b.column(fields[c], *t, side).replace(QStringLiteral("i."), perDocument ? QStringLiteral("h.") : QStringLiteral("i.")));
+            } else if (n == QLatin1String("clsmark"))
+                cols.append(returns ? QStringLiteral("'a'") : QStringLiteral("h.clsmark"));
+            else if (n == QLatin1String("paymark"))
+                cols.append(returns ? QStringLiteral("h.paymark") : QStringLiteral("0"));
+            else if (n == QLatin1String("iamount"))
+                cols.append(b.format6() && !returns ? b.round(dec, QStringLiteral("1"), {QStringLiteral("i.pqty1"), QStringLiteral("i.saleprice2")})
+                                                    : b.round(dec, QStringLiteral("1"), {QStringLiteral("i.saleprice"), QStringLiteral("i.tradeqty")}));
+            else
+                cols.append(QStringLiteral("h.") + n);
+        }
+        reporting::StoreQuery q;
+        q.columns = cols;
+        q.fields = fields;
+        q.from = perDocument ? QStringLiteral("st.%1 h").arg(side.header)
+                             : QStringLiteral("st.%1 i JOIN st.%2 h ON h.tradeno = i.tradeno").arg(side.line, side.header);
+        QStringList w{QStringLiteral("h.ctmno BETWEEN :cf AND :ct"), QStringLiteral("h.monthsec = :m")};
+        if (onlyOpen)
+            w.append(returns ? QStringLiteral("h.paymark = 1") : QStringLiteral("h.tamount - h.moneypay - h.discount <> 0"));
+        q.where = w.join(QStringLiteral(" AND "));
+        q.params = params;
+        q.keys = perDocument ? QStringList{QStringLiteral("h.ctmno"), QStringLiteral("h.tradedate"), QStringLiteral("h.tradeno"), QStringLiteral("h._rid")}
+                             : QStringList{QStringLiteral("h.ctmno"), QStringLiteral("h.tradedate"), QStringLiteral("h.tradeno"),
+                                           QStringLiteral("i.line_no"), QStringLiteral("i._rid")};
+        return masters::queryRows(st, q);
+    };
+    auto sales = sideRows(false);
+    if (!sales)
+        return sales.status();
+    auto returns = sideRows(true);
+    if (!returns)
+        return returns.status();
+    // The customers' master values, the first record of a code.
+    QHash<QString, QVariantMap> masters;
+    {
+        auto q = st.exec(QStringLiteral("SELECT ctmno, ctmname, tel1, fax1, addresss, addressc, idno, rem FROM st.ctm WHERE ctmno BETWEEN :cf AND :ct "
+                                        "ORDER BY ctmno, _rid"),
+                         params);
+        if (!q)
+            return q.status();
+        while (q->next()) {
+            const QString code = q->value(0).toString();
+            if (masters.contains(code))
+                continue;
+            QVariantMap m;
+            int c = 1;
+            for (const char* n : {"lcCtmname", "lcTel", "lcFax", "lcAddresss", "lcAddressc", "lcIdno", "lcCtmrem"})
+                m.insert(lit(n), rightTrimmed(q->value(c++).toString()));
+            masters.insert(code, m);
+        }
+    }
+    const int ctmCol = indexOf(fields, u"ctmno"), dateCol = indexOf(fields, u"tradedate"), noCol = indexOf(fields, u"tradeno");
+    const int tamountCol = indexOf(fields, u"tamount"), clsCol = indexOf(fields, u"clsmark"), payCol = indexOf(fields, u"paymark"),
+              moneyCol = indexOf(fields, u"moneypay");
+    // Each customer's rows, in the order read.
+    auto byCustomer = [&](const ReportTable& t) {
+        QHash<QString, QList<int>> rows;
+        for (int r = 0; r < t.rowCount(); ++r)
+            rows[t.value(r, ctmCol).toString()].append(r);
+        return rows;
+    };
+    const QHash<QString, QList<int>> salesAt = byCustomer(*sales), returnsAt = byCustomer(*returns);
+    int printed = 0;
+    for (const QString& code : std::as_const(customers)) {
+        if (stop && stop())
+            break;
+        auto t = std::make_shared<ReportTable>(fields);
+        QVariantList row;
+        const Figures f = figures.value(code, Figures{});
+        if (!f.predebt.isZero()) {
+            const int r = t->appendRow();
+            t->setTyped(r, noCol, QStringLiteral("上期未收"));
+            t->setTyped(r, ctmCol, code);
+            t->setTyped(r, tamountCol, f.predebt.rounded(fields[tamountCol].decimals));
+            t->setTyped(r, clsCol, QStringLiteral("u"));
+        }
+        // Rows by date then number; the previous balance, without a date, first.
+        std::vector<QVariantList> rows;
+        for (const auto& [from, at] : {std::pair{&*sales, &salesAt}, std::pair{&*returns, &returnsAt}})
+            for (int r : at->value(code)) {
+                from->readRow(r, row);
+                rows.push_back(row);
+            }
+        std::stable_sort(rows.begin(), rows.end(), [&](const QVariantList& a, const QVariantList& z) {
+            const QDate da = a[dateCol].toDate(), dz = z[dateCol].toDate();
+            if (da != dz)
+                return !da.isValid() || (dz.isValid() && da < dz);
+            return a[noCol].toString() < z[noCol].toString();
+        });
+        for (QVariantList& r : rows) {
+            if (!onlyOpen && r[payCol].value<Decimal>() == Decimal(2))
+                r[moneyCol] = QVariant::fromValue(r[tamountCol].value<Decimal>());
+            t->appendTypedRow(r);
+        }
+        if (stop && stop())
+            break;
+        // In an export each document's amounts stand on its last row only.
+        if (s.mode == 6 && !kind.oncePerDocument.empty())
+            for (int r = 0; r + 1 < t->rowCount(); ++r)
+                if (t->value(r, noCol) == t->value(r + 1, noCol))
+                    for (const char* c : kind.oncePerDocument) {
+                        const int col = t->column(lit(c));
+                        t->setTyped(r, col, Decimal(0, fields[col].decimals));
+                    }
+        if (t->rowCount() == 0)
+            continue;
+        ++printed;
+        ReportRun run;
+        run.table = t;
+        run.rows = t;
+        run.layout = kind.layout(1);
+        run.variables = decimalsVariables(g);
+        QVariantMap m = masters.value(code);
+        m.insert(QStringLiteral("lcCtmno"), code);
+        m.insert(QStringLiteral("lcMonthsec"), s.month.leftJustified(10, u' ', true));
+        auto put = [&](const char* n, const Decimal& v) { m.insert(lit(n), QVariant::fromValue(v.rounded(dec))); };
+        put("lnPredebt", f.predebt);
+        put("lnPredent", f.predent);
+        put("lnPredent1", f.predent1);
+        put("lnAmount", f.amount);
+        put("lnTax", f.tax);
+        put("lnTotpay", f.totpay);
+        if (!perDocument) {
+            put("lnPredebt2", f.predebt2);
+            put("lnPredent2", f.predent2);
+            put("lnPredent11", f.predent11);
+        }
+        m.insert(QStringLiteral("nTotdebtno"), printed);
+        for (auto it = m.begin(); it != m.end(); ++it)
+            run.variables.insert(it.key(), it.value());
+        if (Status done = each(run); !done)
+            return done;
+    }
+    return printed;
+}
+
+} // namespace vn::trade::reports

@@ -1,0 +1,84 @@
+#pragma once
+// The three family engines of the trade report windows, plain functions
+// over a store connection: each turns a window's row of the kinds table and
+// the values of its fields into the rows and variables of its report(s).
+// Every range, filter and derived column is part of a few set-based
+// statements with bound values; per-line amounts are rounded in SQL by the
+// store's exact product (store::roundedProductSql), so they equal
+// store::roundedProduct. A failure comes back as a value with its message.
+
+#include "reporting/reportdata.h"
+#include "reporting/rowsource.h"
+#include "store/result.h"
+#include "trade/reports/kinds.h"
+
+#include <QDate>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+namespace vn::core {
+class Globals;
+}
+namespace vn::store {
+class Store;
+}
+
+namespace vn::trade {
+inline constexpr int m273_stmtpaid = 273;     // "0" statements list only what is still open
+inline constexpr int m329_taxinstat = 329;    // "0" statistics count amounts before tax, otherwise with tax
+}
+
+namespace vn::trade::reports {
+
+// A code range as typed: both ends included, compared as whole codes after
+// the right-hand blanks are cut; an emptied end compares as a blank text.
+struct Bounds {
+    QString from, to;
+};
+
+// The values of a window's fields at the press of an output button.
+struct Selection {
+    QDate dateFrom, dateTo;   // an invalid date is the empty date
+    Bounds customers, goods, staff;
+    QString ckind;            // blank: every customer kind
+    int option = 1;
+    int option2 = 1;          // the second option group (an order)
+    bool check = false;
+    QString stno;             // blank: every warehouse
+    QString monthFrom, monthTo;   // a range of account months
+    QString month;            // statements: the account month
+    int mode = 2;             // the output mode (6 export)
+    bool noPreviousDebt = false;   // pnoshowpdebt
+};
+
+struct ReportRun {
+    std::shared_ptr<const reporting::RowSource> rows;
+    // Set when the rows are held in memory (totals, a statement).
+    std::shared_ptr<reporting::ReportTable> table;
+    QVariantMap variables;
+    QString layout;
+};
+
+// Lines: one streamed row per line in the member's order, the values kept
+// once per document zeroed on every row followed by one of its document.
+store::Result<ReportRun> linesRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s);
+
+// Totals: one row per key, sums of the member's columns, every other
+// column from the key's first line (sales before returns); empty when no
+// line is in range (the caller tells the member's message).
+store::Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s);
+
+// Party runs: one statement per customer of the range that has rows, each
+// handed to `each` in customer order; `stop` is asked between customers.
+// Answers the number of statements handed over; -1 when no customer of the
+// range has a sales document (the member's empty message).
+store::Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s,
+                             const std::function<store::Status(ReportRun&)>& each, const std::function<bool()>& stop = {});
+
+// A source that zeroes `zeroed` on every row whose next row carries the same
+// value in `key`, looking one row ahead as the rows are read.
+std::shared_ptr<const reporting::RowSource> oncePerDocument(std::shared_ptr<const reporting::RowSource> inner, int key,
+                                                            QList<int> zeroed);
+
+} // namespace vn::trade::reports

@@ -1,0 +1,116 @@
+#pragma once
+// The trade report windows as rows of one table: what each window shows
+// (ranges, options, lists), what it reads, which derived columns it makes,
+// what stays once per document, its order or group key, its layouts and its
+// empty-result message. One window class (reportwindow.h) builds itself from
+// a row and one of three family engines (engines.h) runs it:
+//   Lines   one row per document line, streamed in the member's order;
+//   Totals  one row per key (goods, customer) with the sums of its lines;
+//   Parties one report per customer of a range (statements).
+
+#include "framework/registry.h"
+
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+namespace vn::trade::reports {
+
+enum class Family { Lines, Totals, Parties };
+
+// What a range of the window selects on.
+enum class RangeKind { Dates, Customers, Goods, Months, Staff };
+
+struct RangeSpec {
+    RangeKind kind;
+    const char* caption;               // "銷貨期間 從"
+    const char* column = "tradedate";  // the line column it bounds (dates)
+    const char* prefillTable = "outp"; // smallest and largest value prefill (dates)
+    const char* prefillField = "tradedate";
+    bool today = false;                // dates: both ends start at the working date
+    bool emptyBegin = false;           // with today: the begin field starts as the empty date
+};
+
+// A derived column rule; the engines know each by its name.
+enum class Derived {
+    LineAmount,       // iamount = tradeqty × saleprice at three decimals
+    Format6,          // main 282 "6": tradeqty := pqty1, saleprice := saleprice2
+    TaxBasis,         // saleprice, saleprice2 := amount and cost on the basis of main 329, local currency
+    NegatedReturns,   // return lines enter with negated quantity and amounts
+    ZeroCostAverage,  // a return line's cost of 0 is the goods' average cost
+    RoundReturnCost,  // a return line's cost is first rounded to the price decimals
+    AverageCost,      // cost := saleprice2 ÷ tradeqty (÷ 1 when 0) at the price decimals
+    ProfitRanking,    // pqty1, pqty2, pqty4 percentages and the ranking by the option
+    // Receivables lists of document headers, sales and returns as one list:
+    ReturnStatus,     // returns' amount, tax, moneypay, discount negated, recpno "退貨未沖"/"退貨已沖"; sales' recpno blank
+    SettledBy273,     // main 273 "0": open documents and open returns only; otherwise all, open returns before offset ones
+    SettledByOption,  // the option: 1 settled and offset, 2 open, 3 all
+    SingleCustomer,   // one customer: the second order and layout, and the customer's name
+    FirstPurchase,    // one row per customer whose first document ever lies in the period, by salesperson
+    LatestLine,       // one row per key with the latest line of the period (a tie: the highest document and line)
+};
+
+// A column after the line table's: its name, its type and the SQL that
+// makes it over the aliases i (line), h (header), c (customer), g (goods).
+struct ExtraColumn {
+    const char* name;
+    const char* notation;
+    const char* expr;   // nullptr: made by a derived rule of the same name
+};
+
+// A text pair: Traditional Chinese and English.
+struct Words {
+    const char* zh = nullptr;
+    const char* en = nullptr;
+    bool isEmpty() const { return !zh; }
+};
+
+struct ReportKind {
+    const char* name;                  // the form-set name: "pdayoc"
+    const char* caption;
+    framework::MenuPosition function;  // pad and bar of its menu entry
+    Family family;
+    std::vector<RangeSpec> ranges;
+    const char* optionCaption = nullptr;         // an option group, when the window has one
+    std::vector<const char*> optionChoices = {};
+    const char* option2Caption = nullptr;        // a second option group: the order
+    std::vector<const char*> option2Choices = {};
+    const char* checkCaption = nullptr;          // a check box: the second layout when ticked
+    bool stockList = false;                      // "庫別代號", blank for every warehouse
+    bool kindList = false;             // "客戶類別"
+    bool monthBox = false;             // "對帳月份"
+    const char* note = nullptr;        // "(F4中斷查詢)"
+    bool modeless = false;
+    // Tables read: the line table and its header; the returns that take
+    // part (empty when they do not). A list of documents reads the header
+    // tables alone (lineTable == headerTable).
+    const char* lineTable = "opitem";
+    const char* headerTable = "outp";
+    const char* headerKey = "tradeno";  // the line's document number in its header
+    const char* returnLineTable = nullptr;
+    const char* returnHeaderTable = nullptr;
+    std::vector<ExtraColumn> extra = {};
+    std::vector<Derived> derived = {};
+    // Values kept once per document, on its last row in report order.
+    std::vector<const char*> oncePerDocument = {};
+    // Lines: the order keys over the line alias, one list per option value
+    // (the first list when the option has none). Totals: the group key.
+    std::vector<std::vector<const char*>> orders = {};
+    std::vector<const char*> sums = {};
+    // Layouts, one per option value (or one for all).
+    std::vector<const char*> layouts = {};
+    Words empty = {};
+    // The window shows costs: a user without the cost right may not run it.
+    bool needsCosts = false;
+    // Columns of costs, 0 for a user without the cost right.
+    std::vector<const char*> costColumns = {"cost", "gcost"};
+
+    bool has(Derived d) const;
+    QString layout(int option) const;
+};
+
+const std::vector<ReportKind>& reportKinds();
+// The row of a window, or nullptr.
+const ReportKind* reportKind(QStringView name);
+
+} // namespace vn::trade::reports

@@ -1,0 +1,282 @@
+#include "trade/reports/reportwindow.h"
+
+#include "core/costvisibility.h"
+#include "core/messages.h"
+#include "framework/controls.h"
+#include "framework/entryfields.h"
+#include "framework/lookup.h"
+#include "framework/progresswindow.h"
+#include "framework/prtseter.h"
+#include "framework/registry.h"
+#include "masters/stockreportforms.h"
+#include "reporting/xreport.h"
+#include "store/store.h"
+#include "store/texts.h"
+#include "trade/traderules.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace vn::trade::reports {
+
+using store::Result;
+using store::Status;
+
+ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
+    : StdForms(env, QString::fromUtf8(kind.name)), m_kind(kind), m_bar(new framework::PrtSeter(*this, this)), m_form(new QFormLayout)
+{
+    setWindowTitle(QString::fromUtf8(kind.caption));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(m_form);
+    if (kind.monthBox) {
+        month = new QLineEdit(this);
+        month->setObjectName(QStringLiteral("monthsec"));
+        month->setMaxLength(10);
+        m_form->addRow(QStringLiteral("對帳月份"), month);
+    }
+    int ranges = 0;
+    for (const RangeSpec& r : kind.ranges) {
+        const QString name = QStringLiteral("pchoice_%1").arg(++ranges);
+        if (r.kind == RangeKind::Months) {
+            months = new framework::PChoiceX(name, this);
+            months->slabel1()->setText(QString::fromUtf8(r.caption));
+            m_form->addRow(months);
+            continue;
+        }
+        if (r.kind == RangeKind::Dates) {
+            dates = new framework::PChoiceX(name, this);
+            dates->slabel1()->setText(QString::fromUtf8(r.caption));
+            int which = 1;
+            for (framework::STextBox* box : {dates->xbeginno(), dates->xendno()}) {
+                box->options.pdispselect = QString::fromUtf8(r.prefillTable);
+                box->options.pdispkey = QString::fromUtf8(r.prefillField);
+                box->options.pdispvalue = r.today ? 0 : which;
+                ++which;
+            }
+            m_datesToday = r.today;
+            m_emptyBegin = r.emptyBegin;
+            m_form->addRow(dates);
+            continue;
+        }
+        auto* range = new framework::PChoiceW(name, this);
+        range->slabel1()->setText(QString::fromUtf8(r.caption));
+        int which = 1;
+        for (framework::BGetKey* key : {range->xbeginno(), range->xendno()}) {
+            if (r.kind == RangeKind::Goods) {
+                masters::setGoodsLookup(key, which++);
+                continue;
+            }
+            if (r.kind == RangeKind::Staff) {
+                key->rule.pshowform = QStringLiteral("seeksales");
+                key->rule.pshowselect = QStringLiteral("sales");
+                key->rule.pshowkey = QStringLiteral("salesno");
+                key->rule.pshoworder = QStringLiteral("salesn");
+            }
+            key->pdispvalue = which++;   // the customer picker is the default lookup
+        }
+        (r.kind == RangeKind::Goods ? goods : r.kind == RangeKind::Staff ? staff : customers) = range;
+        m_form->addRow(range);
+    }
+    if (kind.optionCaption) {
+        option = new framework::OpKey(QStringLiteral("opkey1"), this, 0, Qt::Horizontal);
+        for (const char* c : kind.optionChoices)
+            option->addOption(QString::fromUtf8(c));
+        option->setValue(1);
+        m_form->addRow(QString::fromUtf8(kind.optionCaption), option);
+    }
+    if (kind.stockList) {
+        stock = new QComboBox(this);
+        stock->setObjectName(QStringLiteral("stno"));
+        stock->addItem(QString());
+        if (auto q = env.store.exec(QStringLiteral("SELECT stno, stname FROM st.stock ORDER BY stno, _rid")))
+            while (q->next())
+                stock->addItem(q->value(0).toString() + QStringLiteral("  ") + q->value(1).toString(), q->value(0).toString());
+        m_form->addRow(QStringLiteral("庫別代號"), stock);
+        m_form->addRow(new QLabel(QStringLiteral("(空白表示全部)"), this));
+    }
+    if (kind.option2Caption) {
+        option2 = new framework::OpKey(QStringLiteral("opkey2"), this, 0, Qt::Horizontal);
+        for (const char* c : kind.option2Choices)
+            option2->addOption(QString::fromUtf8(c));
+        option2->setValue(1);
+        m_form->addRow(QString::fromUtf8(kind.option2Caption), option2);
+    }
+    if (kind.checkCaption) {
+        check = new QCheckBox(QString::fromUtf8(kind.checkCaption), this);
+        check->setObjectName(QStringLiteral("chkbox1"));
+        m_form->addRow(check);
+        // The order by date and number has no subtotals per customer.
+        if (option2)
+            for (int n = 1; n <= option2->buttonCount(); ++n)
+                connect(option2->option(n), &QAbstractButton::toggled, this, [this, n](bool on) {
+                    if (on && n == 3)
+                        check->setChecked(false);
+                });
+    }
+    if (kind.kindList) {
+        ckind = new QComboBox(this);
+        ckind->setObjectName(QStringLiteral("ckindno"));
+        ckind->addItem(QString());
+        if (auto q = env.store.exec(QStringLiteral("SELECT DISTINCT ckindno FROM st.ckind ORDER BY ckindno")))
+            while (q->next())
+                ckind->addItem(q->value(0).toString());
+        m_form->addRow(QStringLiteral("客戶類別"), ckind);
+    }
+    if (kind.note) {
+        auto* note = new QLabel(QString::fromUtf8(kind.note), this);
+        note->setObjectName(QStringLiteral("slabel_note"));
+        m_form->addRow(note);
+    }
+    layout->addWidget(m_bar);
+    output = [this](ReportRun& run, int mode, int from, int to, const QString& prg) { return toReportOutput(run, mode, from, to, prg); };
+    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) {
+        auto done = run(mode, from, to, prg);
+        if (!done && !done.message().isEmpty())
+            core::msgbox(g(), done.message());
+    };
+}
+
+void ReportWindow::afterStart(const QVariantList& args)
+{
+    Q_UNUSED(args);
+    // The fields take input: the window runs in edit mode.
+    setMode(3);
+    for (framework::PChoiceW* r : {customers, goods, staff})
+        if (r)
+            r->prefill();
+    if (dates && m_datesToday) {
+        dates->xbeginno()->setText(m_emptyBegin ? g().dateText(QDate()) : g().dateText(g()._xtoday));
+        dates->xendno()->setText(g().dateText(g()._xtoday));
+    }
+    else if (dates)
+        dates->prefill();
+    if (month)
+        month->setText(getdebtm(g(), 31, g()._xtoday));
+    if (months)
+        for (framework::STextBox* box : {months->xbeginno(), months->xendno()})
+            box->setText(getdebtm(g(), 31, g()._xtoday));
+}
+
+Selection ReportWindow::selection(int mode) const
+{
+    Selection s;
+    s.mode = mode;
+    if (dates) {
+        s.dateFrom = masters::typedDate(g(), dates->xbeginno()->text());
+        s.dateTo = masters::typedDate(g(), dates->xendno()->text());
+    }
+    if (customers)
+        s.customers = {customers->xbeginno()->text(), customers->xendno()->text()};
+    if (goods)
+        s.goods = {goods->xbeginno()->text(), goods->xendno()->text()};
+    if (staff)
+        s.staff = {staff->xbeginno()->text(), staff->xendno()->text()};
+    if (option)
+        s.option = option->value();
+    if (option2)
+        s.option2 = option2->value();
+    if (check)
+        s.check = check->isChecked();
+    if (stock)
+        s.stno = stock->currentData().toString();
+    if (months) {
+        s.monthFrom = months->xbeginno()->text();
+        s.monthTo = months->xendno()->text();
+    }
+    if (ckind)
+        s.ckind = ckind->currentText();
+    if (month)
+        s.month = month->text();
+    s.noPreviousDebt = pnoshowpdebt;
+    return s;
+}
+
+Status ReportWindow::toReportOutput(ReportRun& run, int mode, int frompage, int topage, const QString& exportprg)
+{
+    if (!env().reports)
+        return Status::fail(store::uiText(g().english(), "沒有報表輸出", "There is no report output"));
+    reporting::ReportJob job;
+    // An export script looks at rows by number: a streamed run is read
+    // whole for it.
+    std::shared_ptr<reporting::ReportTable> whole = run.table;
+    if (!whole && mode == reporting::PrintExport) {
+        whole = std::make_shared<reporting::ReportTable>(run.rows->fields());
+        auto reader = run.rows->read();
+        QVariantList row;
+        while (reader->next(row))
+            whole->appendTypedRow(row);
+        if (Status s = reader->status(); !s)
+            return s;
+    }
+    if (whole)
+        job.rows = whole.get();
+    else
+        job.stream = run.rows;
+    job.variables = run.variables;
+    job.nTotpage = -1;
+    return reporting::xReport2(*env().reports, job, mode, run.layout, frompage, topage, exportprg);
+}
+
+Result<int> ReportWindow::run(int mode, int frompage, int topage, const QString& exportprg)
+{
+    const bool english = g().english();
+    if (m_kind.needsCosts && !core::showCosts(g())) {
+        core::msgbox(g(), store::uiText(english, "W您沒有查看成本的權限,無法執行此報表!", "WYou may not see costs: this report cannot run!"));
+        return 0;
+    }
+    const Selection s = selection(mode);
+    auto emptyResult = [&]() -> Result<int> {
+        if (!m_kind.empty.isEmpty())
+            core::msgbox(g(), store::uiText(english, m_kind.empty.zh, m_kind.empty.en));
+        return 0;
+    };
+    switch (m_kind.family) {
+    case Family::Lines: {
+        auto r = linesRun(env().store, g(), m_kind, s);
+        if (!r)
+            return r.status();
+        if (Status done = output(*r, mode, frompage, topage, exportprg); !done)
+            return done;
+        return 1;
+    }
+    case Family::Totals: {
+        auto r = totalsRun(env().store, g(), m_kind, s);
+        if (!r)
+            return r.status();
+        if (r->table->rowCount() == 0 && !m_kind.empty.isEmpty())
+            return emptyResult();
+        if (Status done = output(*r, mode, frompage, topage, exportprg); !done)
+            return done;
+        return 1;
+    }
+    case Family::Parties: {
+        framework::ProgressWindow window(this, windowTitle());
+        const auto stop = window.cancel(cancelled);
+        auto done = partyRuns(env().store, g(), m_kind, s, [&](ReportRun& r) { return output(r, mode, frompage, topage, exportprg); }, stop);
+        if (!done)
+            return done.status();
+        if (*done < 0)
+            return emptyResult();
+        return *done;
+    }
+    }
+    return 0;
+}
+
+void registerTradeReports(framework::ScreenRegistry& registry)
+{
+    for (const ReportKind& k : reportKinds()) {
+        const ReportKind* kind = &k;
+        registry.add(
+            QString::fromUtf8(k.name), [kind](framework::FormEnv& env) { return std::make_unique<ReportWindow>(env, *kind); }, k.function,
+            k.modeless ? framework::Modality::Modeless : framework::Modality::Modal);
+    }
+}
+
+} // namespace vn::trade::reports

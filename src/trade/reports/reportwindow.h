@@ -1,0 +1,79 @@
+#pragma once
+// The trade report window: one class for every window of the kinds table,
+// built from its row (ranges with pickers and prefills, the option group,
+// the customer-kind list, the account month, the note) over the print bar.
+// Each output button runs the member's family engine from scratch and hands
+// the rows to the report output with the mode, pages and export script as
+// pressed. The window reads and never writes.
+
+#include "framework/stdforms.h"
+#include "store/result.h"
+#include "trade/reports/engines.h"
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+
+namespace vn::framework {
+class OpKey;
+class PChoiceW;
+class PChoiceX;
+class PrtSeter;
+class ScreenRegistry;
+}
+
+namespace vn::trade::reports {
+
+class ReportWindow : public framework::StdForms {
+    Q_OBJECT
+public:
+    ReportWindow(framework::FormEnv& env, const ReportKind& kind);
+    const ReportKind& kind() const { return m_kind; }
+    framework::PrtSeter* prtseter() const { return m_bar; }
+
+    // The fields as they stand, for a run in `mode`.
+    Selection selection(int mode) const;
+    // The print bar's run: answers how many reports went to the output (0
+    // after the member's empty message or a refusal, which have been shown).
+    store::Result<int> run(int mode, int frompage, int topage, const QString& exportprg);
+
+    framework::PChoiceX* dates = nullptr;
+    framework::PChoiceX* months = nullptr;
+    framework::PChoiceW* customers = nullptr;
+    framework::PChoiceW* goods = nullptr;
+    framework::PChoiceW* staff = nullptr;
+    framework::OpKey* option = nullptr;
+    framework::OpKey* option2 = nullptr;
+    QCheckBox* check = nullptr;
+    QComboBox* stock = nullptr;
+    QComboBox* ckind = nullptr;
+    QLineEdit* month = nullptr;
+    // pnoshowpdebt: statements without the previous balance (a screen
+    // script may set it).
+    bool pnoshowpdebt = false;
+    // Asked between parties besides the progress window's cancel (tests).
+    std::function<bool()> cancelled;
+    // Where each report goes; the report output unless a test replaces it.
+    std::function<store::Status(ReportRun& run, int mode, int frompage, int topage, const QString& exportprg)> output;
+
+protected:
+    void afterStart(const QVariantList& args) override;
+
+private:
+    store::Status toReportOutput(ReportRun& run, int mode, int frompage, int topage, const QString& exportprg);
+
+    const ReportKind& m_kind;
+    framework::PrtSeter* m_bar;
+    QFormLayout* m_form;
+    bool m_datesToday = false;
+    bool m_emptyBegin = false;
+};
+
+// Every window of the kinds table, by form name with its function.
+void registerTradeReports(framework::ScreenRegistry& registry);
+
+} // namespace vn::trade::reports

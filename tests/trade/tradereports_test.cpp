@@ -1,0 +1,770 @@
+// The trade report engines on both engines: the exact per-line rounding in
+// SQL against Decimal, the lines family (ranges, filters, orders, the tax
+// once per document, format 6, cost columns), the totals family (returns
+// netted, the tax basis, first-line values, margins and rankings) and the
+// statements (previous balances, month values, listed rows, export mode),
+// and the window that runs them from its function.
+
+#include "trade/reports/engines.h"
+#include "trade/reports/kinds.h"
+#include "trade/reports/reportwindow.h"
+
+#include "core/globals.h"
+#include "core/resourcedir.h"
+#include "core/settingpositions.h"
+#include "framework/controls.h"
+#include "framework/prtseter.h"
+#include "framework/registry.h"
+#include "reporting/layout.h"
+#include "reporting/render.h"
+#include "reporting/reportfixture.h"
+#include "reporting/xreport.h"
+#include "schema/builtdb.h"
+#include "schema/st.h"
+#include "store/roundedproduct.h"
+#include "store/transaction.h"
+#include "support/messages.h"
+#include "support/recordingdesktop.h"
+#include "trade/tradescreens.h"
+
+#include <QComboBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QLineEdit>
+#include <ostream>
+
+
+namespace vn::trade::reports {
+namespace {
+
+using store::Decimal;
+
+// Every row of a run, read through its source.
+std::vector<QVariantList> rowsOf(const ReportRun& run)
+{
+    std::vector<QVariantList> out;
+    auto reader = run.rows->read();
+    QVariantList row;
+    while (reader->next(row))
+        out.push_back(row);
+    EXPECT_TRUE(reader->status()) << reader->status().message().toStdString();
+    return out;
+}
+
+int col(const ReportRun& run, const char* name)
+{
+    const auto& f = run.rows->fields();
+    for (int c = 0; c < f.size(); ++c)
+        if (f[c].name == QLatin1String(name))
+            return c;
+    ADD_FAILURE() << "no column " << name;
+    return 0;
+}
+
+QStringList texts(const ReportRun& run, const char* name)
+{
+    QStringList out;
+    const int c = col(run, name);
+    for (const QVariantList& r : rowsOf(run))
+        out << r[c].toString().trimmed();
+    return out;
+}
+
+QStringList numbers(const ReportRun& run, const char* name, int decimals = 0)
+{
+    QStringList out;
+    const int c = col(run, name);
+    for (const QVariantList& r : rowsOf(run))
+        out << r[c].value<Decimal>().toString(decimals);
+    return out;
+}
+
+TEST(RoundedProduct, HalfAwayFromZeroOverTheExactProduct)
+{
+    struct Case { const char* a; const char* b; const char* c; const char* divisor; int decimals; const char* expected; };
+    for (const Case& k : std::initializer_list<Case>{
+             {"3", "10.005", "1", "1", 2, "30.02"},        // 30.015 up
+             {"-3", "10.005", "1", "1", 2, "-30.02"},      // and down, away from zero
+             {"2", "10", "30", "1", 0, "600"},
+             {"1", "1050", "1", "1.05", 0, "1000"},
+             {"1", "105", "1", "1.05", 0, "100"},
+             {"1", "100", "1.05", "1", 0, "105"},
+             {"1", "10.5", "1", "1.05", 0, "10"},
+             {"0.333", "0.3333", "29.8765", "1", 4, "3.3160"},
+             {"7", "0.0005", "1", "1", 3, "0.004"},        // 0.0035 up
+             {"1", "1", "1", "3", 4, "0.3333"},
+         }) {
+        SCOPED_TRACE(std::string(k.a) + " " + k.b + " " + k.c);
+        const Decimal r = store::roundedProduct({Decimal(k.a), Decimal(k.b), Decimal(k.c)}, Decimal(k.divisor), k.decimals);
+        EXPECT_EQ(r.toString(k.decimals), QString::fromLatin1(k.expected));
+    }
+    EXPECT_FALSE(store::roundedProduct({Decimal(1)}, Decimal(0), 2).isValid());
+    EXPECT_FALSE(store::roundedProduct({Decimal("99999999999999"), Decimal("99999999999999"), Decimal("99999999999")}, Decimal(1), 0).isValid());
+}
+
+class TradeReportsTest : public test::BuiltWith<schema::_indexst> {
+protected:
+    void SetUp() override
+    {
+        BuiltWith::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        store().catalog().addDatabase(schema::stDefinition());
+        m_g.padMarks();
+        m_g.setmark("", m252_amountdec, "0");
+        m_g.setmark("", m251_pricedec, "2");
+        m_g.setmark("", m250_qtydec, "0");
+        m_g.setmark("", m329_taxinstat, "0");
+        m_g.setmark("", m273_stmtpaid, "0");
+    }
+    void customer(const char* no, const char* kind, const char* name = "")
+    {
+        add("st.ctm", {{"ctmno", no}, {"ckindno", kind}, {"ctmname", name}});
+    }
+    void goods(const char* no, const char* cost, const char* name = "")
+    {
+        add("st.goods", {{"goodno", no}, {"cost", Decimal(cost).toDouble()}, {"goodname", name}});
+    }
+    struct Line { const char* goodno; const char* qty; const char* price; const char* cost = "0"; };
+    void sale(const char* no, const char* ctm, QDate date, std::initializer_list<Line> lines, int tax = 0, int taxmark = 1,
+              const char* rate = "1", const char* salesno = "")
+    {
+        add("st.outp", {{"tradeno", no}, {"ctmno", ctm}, {"tradedate", date}, {"tax", tax}, {"taxmark", taxmark}, {"salesno", salesno},
+                        {"exrate", Decimal(rate).toDouble()}});
+        int n = 0;
+        for (const Line& l : lines)
+            add("st.opitem", {{"tradeno", no}, {"ctmno", ctm}, {"tradedate", date}, {"line_no", ++n}, {"goodno", l.goodno},
+                              {"tradeqty", Decimal(l.qty).toDouble()}, {"saleprice", Decimal(l.price).toDouble()},
+                              {"cost", Decimal(l.cost).toDouble()}, {"exrate", Decimal(rate).toDouble()},
+                              {"pqty1", Decimal(l.qty).toDouble() * 2}, {"saleprice2", Decimal(l.price).toDouble() / 2}});
+    }
+    void giveBack(const char* no, const char* ctm, QDate date, std::initializer_list<Line> lines, int taxmark = 1, const char* rate = "1")
+    {
+        add("st.outback", {{"tradeno", no}, {"ctmno", ctm}, {"tradedate", date}, {"taxmark", taxmark}, {"exrate", Decimal(rate).toDouble()}});
+        int n = 0;
+        for (const Line& l : lines)
+            add("st.obitem", {{"tradeno", no}, {"ctmno", ctm}, {"tradedate", date}, {"line_no", ++n}, {"goodno", l.goodno},
+                              {"tradeqty", Decimal(l.qty).toDouble()}, {"saleprice", Decimal(l.price).toDouble()},
+                              {"cost", Decimal(l.cost).toDouble()}, {"exrate", Decimal(rate).toDouble()}});
+    }
+    Selection period(QDate from, QDate to, const char* c1 = "", const char* c2 = "ZZZZ")
+    {
+        Selection s;
+        s.dateFrom = from;
+        s.dateTo = to;
+        s.customers = {QLatin1String(c1), QLatin1String(c2)};
+        s.goods = {QString(), QStringLiteral("ZZZZ")};
+        return s;
+    }
+    core::Globals m_g;
+};
+
+TEST_P(TradeReportsTest, TheStoreRoundsEachLineAsDecimalDoes)
+{
+    struct Case { const char* qty; const char* price; const char* rate; const char* divisor; int decimals; };
+    const Case cases[] = {{"3", "10.005", "1", "1", 2},       {"-3", "10.005", "1", "1", 2}, {"2", "10", "30", "1", 0},
+                          {"1", "1050", "1", "1.05", 0},      {"1", "10.5", "1", "1.05", 0}, {"0.333", "0.3333", "29.8765", "1", 4},
+                          {"7", "0.0005", "1", "1", 3},       {"1.5", "2.5", "0", "1", 0}};
+    int n = 0;
+    for (const Case& c : cases)
+        add("st.opitem", {{"tradeno", QStringLiteral("R%1").arg(++n)}, {"tradeqty", Decimal(c.qty).toDouble()},
+                          {"saleprice", Decimal(c.price).toDouble()}, {"exrate", Decimal(c.rate).toDouble()}});
+    n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.qty) + " x " + c.price + " x " + c.rate);
+        const QString sql = QStringLiteral("SELECT %1 FROM st.opitem WHERE tradeno = :t")
+                                .arg(store::roundedProductSql(store().dialect(), c.decimals, QLatin1String(c.divisor),
+                                                                         {QStringLiteral("tradeqty"), QStringLiteral("saleprice"),
+                                                                          QStringLiteral("(CASE WHEN exrate = 0 THEN 1 ELSE exrate END)")}));
+        auto v = store().scalar(sql, {{QStringLiteral("t"), QStringLiteral("R%1").arg(++n)}});
+        ASSERT_TRUE(v) << v.message().toStdString();
+        const Decimal rate = Decimal(c.rate).isZero() ? Decimal(1) : Decimal(c.rate);
+        const Decimal expected = store::roundedProduct({Decimal(c.qty), Decimal(c.price), rate}, Decimal(c.divisor), c.decimals);
+        EXPECT_EQ(Decimal::fromDouble(v->toDouble(), c.decimals).toString(c.decimals), expected.toString(c.decimals));
+    }
+}
+
+TEST_P(TradeReportsTest, SalesLinesByRangeFilterAndOrderWithTheTaxOnce)
+{
+    customer("C1", "K1", "甲");
+    customer("C1", "K9", "甲二");   // a doubled code: its first record answers
+    customer("C2", "K2", "乙");
+    goods("G1", "5", "貨一");
+    sale("S1", "C1", QDate(2026, 12, 3), {{"G1", "1", "10"}, {"G1", "2", "10.5"}, {"G1", "3", "1.0006"}}, 15, 1, "1", "E1");
+    sale("S2", "C2", QDate(2026, 11, 30), {{"G1", "4", "2"}}, 5);
+    sale("S3", "C1", QDate(2027, 1, 2), {{"G1", "1", "1"}}, 7);
+    sale("S4", "C3", QDate(2026, 12, 3), {{"G1", "1", "1"}}, 1);
+    const ReportKind& kind = *reportKind(u"pdayoc");
+    struct Case { const char* what; Selection s; QStringList docs; QStringList tax; };
+    Selection byCustomer = period(QDate(2026, 11, 1), QDate(2026, 12, 31), "C1", "C2");
+    byCustomer.option = 2;
+    Selection kindK2 = period(QDate(2026, 11, 1), QDate(2026, 12, 31));
+    kindK2.ckind = QStringLiteral("K2");
+    Selection padded = period(QDate(2026, 11, 1), QDate(2026, 12, 31), "C1        ", "C1        ");
+    Selection reversed = period(QDate(2026, 11, 1), QDate(2026, 12, 31), "C2", "C1");
+    Selection oneDay = period(QDate(2026, 12, 3), QDate(2026, 12, 3));
+    Selection blankEnd = period(QDate(2026, 11, 1), QDate(2026, 12, 31), "", "");
+    const Case cases[] = {
+        {"by date", period(QDate(2026, 11, 1), QDate(2026, 12, 31), "C1", "C2"), {"S2", "S1", "S1", "S1"}, {"5", "0", "0", "15"}},
+        {"by customer", byCustomer, {"S1", "S1", "S1", "S2"}, {"0", "0", "15", "5"}},
+        {"a customer kind", kindK2, {"S2"}, {"5"}},
+        {"padded bounds are whole codes", padded, {"S1", "S1", "S1"}, {"0", "0", "15"}},
+        {"reversed range", reversed, {}, {}},
+        {"both ends included", oneDay, {"S1", "S1", "S1", "S4"}, {"0", "0", "15", "1"}},
+        {"blank bounds select blank codes", blankEnd, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto run = linesRun(store(), m_g, kind, c.s);
+        ASSERT_TRUE(run) << run.message().toStdString();
+        EXPECT_EQ(texts(*run, "tradeno"), c.docs);
+        EXPECT_EQ(numbers(*run, "tax"), c.tax);
+        EXPECT_EQ(run->layout, QStringLiteral("rpdayoc"));
+    }
+    auto run = linesRun(store(), m_g, kind, period(QDate(2026, 12, 1), QDate(2026, 12, 3), "C1", "C1"));
+    ASSERT_TRUE(run);
+    EXPECT_EQ(numbers(*run, "iamount", 3), (QStringList{"10.000", "21.000", "3.002"}));   // 3.0018 at three decimals, not rounded to the amount's
+    EXPECT_EQ(texts(*run, "ctmname"), (QStringList{"甲", "甲", "甲"}));
+    EXPECT_EQ(texts(*run, "salesno"), (QStringList{"E1", "E1", "E1"}));
+    EXPECT_EQ(texts(*run, "goodname"), (QStringList{"貨一", "貨一", "貨一"}));
+    // Format 6: the sales unit's quantity and price and their product.
+    m_g.setmark("", core::m282_slipfmt, "6");
+    run = linesRun(store(), m_g, kind, period(QDate(2026, 12, 1), QDate(2026, 12, 3), "C1", "C1"));
+    ASSERT_TRUE(run);
+    EXPECT_EQ(numbers(*run, "tradeqty"), (QStringList{"2", "4", "6"}));
+    EXPECT_EQ(numbers(*run, "iamount", 3), (QStringList{"10.000", "21.000", "3.002"}));
+    EXPECT_EQ(numbers(*run, "saleprice", 4), (QStringList{"5.0000", "5.2500", "0.5003"}));
+}
+
+TEST_P(TradeReportsTest, CostColumnsReachAUserWithoutTheRightAsZero)
+{
+    sale("S1", "C1", QDate(2026, 12, 3), {{"G1", "1", "10", "6.5"}});
+    const ReportKind& kind = *reportKind(u"pdayoc");
+    auto run = linesRun(store(), m_g, kind, period(QDate(2026, 12, 1), QDate(2026, 12, 31)));
+    ASSERT_TRUE(run);
+    EXPECT_EQ(numbers(*run, "cost", 2), QStringList{"6.50"});
+    m_g.rightsMode = core::Globals::RightsMode::UserTable;
+    m_g._xcostmark = 0;
+    run = linesRun(store(), m_g, kind, period(QDate(2026, 12, 1), QDate(2026, 12, 31)));
+    ASSERT_TRUE(run);
+    EXPECT_EQ(numbers(*run, "cost", 2), QStringList{"0.00"});
+}
+
+TEST_P(TradeReportsTest, AStreamedRunLongerThanAPageKeepsEachTaxOnce)
+{
+    // 1,200 documents of 3 lines: pages of 1,000 rows end inside documents.
+    const int documents = 1200;
+    {
+        store::Transaction tx(store());
+        for (int d = 0; d < documents; ++d) {
+            const QString no = QStringLiteral("D%1").arg(d, 5, 10, QLatin1Char('0'));
+            add("st.outp", {{"tradeno", no}, {"ctmno", "C1"}, {"tradedate", QDate(2026, 12, 1 + d % 28)}, {"tax", 3}});
+            for (int l = 1; l <= 3; ++l)
+                add("st.opitem", {{"tradeno", no}, {"ctmno", "C1"}, {"tradedate", QDate(2026, 12, 1 + d % 28)}, {"line_no", l},
+                                  {"tradeqty", 1}, {"saleprice", 1}});
+        }
+        ASSERT_TRUE(tx.commit());
+    }
+    auto run = linesRun(store(), m_g, *reportKind(u"pdayoc"), period(QDate(2026, 1, 1), QDate(2026, 12, 31)));
+    ASSERT_TRUE(run);
+    const auto rows = rowsOf(*run);
+    ASSERT_EQ(int(rows.size()), documents * 3);
+    const int tax = col(*run, "tax"), no = col(*run, "tradeno");
+    Decimal sum;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        sum += rows[r][tax].value<Decimal>();
+        const bool last = r + 1 == rows.size() || rows[r + 1][no] != rows[r][no];
+        EXPECT_EQ(rows[r][tax].value<Decimal>(), last ? Decimal(3) : Decimal(0)) << r;
+    }
+    EXPECT_EQ(sum, Decimal(3 * documents));
+    // A pass from a mark goes on with the next row, the look-ahead included.
+    auto reader = run->rows->read();
+    QVariantList row;
+    for (int i = 0; i < 1001; ++i)
+        ASSERT_TRUE(reader->next(row));
+    auto again = run->rows->read(reader->mark());
+    ASSERT_TRUE(again->next(row));
+    EXPECT_EQ(row[no], rows[1001][no]);
+    EXPECT_EQ(row[tax], rows[1001][tax]);
+}
+
+TEST_P(TradeReportsTest, ReturnLinesListedPositiveWithTheirGoodsRange)
+{
+    giveBack("B1", "C1", QDate(2026, 12, 31), {{"G1", "2", "10"}, {"G2", "1", "5"}});
+    giveBack("B2", "C1", QDate(2027, 1, 1), {{"G1", "1", "10"}});
+    add("st.outback", {{"tradeno", "B1x"}});
+    Selection s = period(QDate(2026, 12, 1), QDate(2027, 1, 31));
+    s.goods = {QStringLiteral("G1"), QStringLiteral("G1")};
+    auto run = linesRun(store(), m_g, *reportKind(u"pdayob"), s);
+    ASSERT_TRUE(run) << run.message().toStdString();
+    // December before January whatever the date display.
+    EXPECT_EQ(texts(*run, "tradeno"), (QStringList{"B1", "B2"}));
+    EXPECT_EQ(numbers(*run, "tradeqty"), (QStringList{"2", "1"}));
+}
+
+TEST_P(TradeReportsTest, QuotationLinesAndReceipts)
+{
+    customer("C1", "K1", "甲");
+    add("st.quot", {{"quotno", "Q1"}, {"ctmno", "C1"}, {"datadate", QDate(2026, 12, 2)}, {"tax", 6}, {"tamount", 126}});
+    for (int l = 1; l <= 3; ++l)
+        add("st.qitem", {{"quotno", "Q1"}, {"ctmno", "C1"}, {"datadate", QDate(2026, 12, 2)}, {"line_no", l}, {"goodno", l == 3 ? "G9" : "G1"},
+                         {"tradeqty", l}, {"saleprice", 20}, {"cost", 7}, {"profit", 13}});
+    Selection s = period(QDate(2026, 12, 1), QDate(2026, 12, 31));
+    s.goods = {QStringLiteral("G1"), QStringLiteral("G5")};
+    auto run = linesRun(store(), m_g, *reportKind(u"pdayqc"), s);
+    ASSERT_TRUE(run) << run.message().toStdString();
+    // The quotation's tax and total on every line; the goods range applies.
+    EXPECT_EQ(numbers(*run, "tax"), (QStringList{"6", "6"}));
+    EXPECT_EQ(numbers(*run, "tamount"), (QStringList{"126", "126"}));
+    EXPECT_EQ(texts(*run, "ctmname"), (QStringList{"甲", "甲"}));
+    m_g.rightsMode = core::Globals::RightsMode::UserTable;
+    m_g._xcostmark = 0;
+    run = linesRun(store(), m_g, *reportKind(u"pdayqc"), s);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(numbers(*run, "profit"), (QStringList{"0", "0"}));
+    EXPECT_EQ(numbers(*run, "cost"), (QStringList{"0", "0"}));
+
+    add("st.cashin", {{"cashino", "K2"}, {"ctmno", "C1"}, {"datadate", QDate(2026, 12, 9)}, {"totpay", 50}});
+    add("st.cashin", {{"cashino", "K1"}, {"ctmno", "C1"}, {"datadate", QDate(2026, 12, 9)}, {"totpay", 40}});
+    add("st.cashin", {{"cashino", "K0"}, {"ctmno", "C1"}, {"datadate", QDate(2026, 11, 30)}, {"totpay", 30}});
+    add("st.cashin", {{"cashino", "K3"}, {"ctmno", "C2"}, {"datadate", QDate(2026, 12, 1)}, {"totpay", 1}});
+    s = period(QDate(2026, 12, 1), QDate(2026, 12, 31), "C1", "C1");
+    for (int option : {1, 2}) {
+        s.option = option;
+        run = linesRun(store(), m_g, *reportKind(u"pdayci"), s);
+        ASSERT_TRUE(run) << run.message().toStdString();
+        // By date; receipts of one date in the order stored.
+        EXPECT_EQ(texts(*run, "cashino"), (QStringList{"K2", "K1"}));
+        EXPECT_EQ(run->layout, option == 1 ? QStringLiteral("rpdayci") : QStringLiteral("rpdaycck"));
+    }
+}
+
+TEST_P(TradeReportsTest, FirstPurchaseCustomersBySalesperson)
+{
+    customer("A", "K1", "甲");
+    struct D { const char* no; const char* ctm; QDate date; const char* salesno; };
+    for (const D& d : std::initializer_list<D>{
+             {"S01", "A", QDate(2026, 12, 5), "E1"},
+             {"S02", "A", QDate(2026, 12, 9), "E2"},     // a second document: listed once, with the earlier date
+             {"S03", "B", QDate(2026, 12, 2), "X9"},     // outside the staff range
+             {"S04", "B", QDate(2026, 12, 6), "E2"},     // so the later one counts
+             {"S05", "C", QDate(2026, 11, 30), "X9"},    // bought before the period: left out for everyone
+             {"S06", "C", QDate(2026, 12, 3), "E1"},
+             {"S08", "D", QDate(2026, 12, 4), "E1"},     // a tie on the date: the lower number
+             {"S07", "D", QDate(2026, 12, 4), "E2"},
+         })
+        add("st.outp", {{"tradeno", d.no}, {"ctmno", d.ctm}, {"tradedate", d.date}, {"salesno", d.salesno}});
+    Selection s = period(QDate(2026, 12, 1), QDate(2026, 12, 31));
+    s.staff = {QStringLiteral("E1        "), QStringLiteral("E9")};
+    auto run = totalsRun(store(), m_g, *reportKind(u"pdfsales"), s);
+    ASSERT_TRUE(run) << run.message().toStdString();
+    EXPECT_EQ(texts(*run, "ctmno"), (QStringList{"A", "B", "D"}));
+    EXPECT_EQ(texts(*run, "salesno"), (QStringList{"E1", "E2", "E2"}));
+    EXPECT_EQ(texts(*run, "ctmname"), (QStringList{"甲", "", ""}));   // no customer record: an empty name
+    EXPECT_EQ(rowsOf(*run)[0][0].toDate(), QDate(2026, 12, 5));
+    // A blank end bound keeps only documents without a salesperson.
+    s.staff = {QString(), QString()};
+    run = totalsRun(store(), m_g, *reportKind(u"pdfsales"), s);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->table->rowCount(), 0);
+}
+
+TEST_P(TradeReportsTest, LatestSaleOfEachCustomerAndGoods)
+{
+    sale("S1", "C1", QDate(2026, 3, 3), {{"G1", "1", "100"}, {"G2", "1", "5"}});
+    sale("S2", "C1", QDate(2026, 3, 10), {{"G1", "2", "90"}});
+    sale("S4", "C1", QDate(2026, 3, 12), {{"G2", "1", "6"}, {"G2", "1", "7"}});   // a tie on the date: the higher line
+    sale("S3", "C1", QDate(2026, 3, 12), {{"G2", "1", "8"}});
+    sale("S9", "C1", QDate(2026, 4, 1), {{"G1", "1", "1"}});                      // after the end date
+    add("st.opitem", {{"tradeno", "S0"}, {"ctmno", "C2"}, {"goodno", "G1"}, {"tradeqty", 1}, {"saleprice", 3}});   // no date
+    Selection s = period(QDate(), QDate(2026, 3, 31));
+    auto run = totalsRun(store(), m_g, *reportKind(u"pdayoc3"), s);
+    ASSERT_TRUE(run) << run.message().toStdString();
+    EXPECT_EQ(texts(*run, "ctmno"), (QStringList{"C1", "C1", "C2"}));
+    EXPECT_EQ(texts(*run, "goodno"), (QStringList{"G1", "G2", "G1"}));
+    EXPECT_EQ(numbers(*run, "saleprice"), (QStringList{"90", "7", "3"}));
+    EXPECT_EQ(texts(*run, "tradeno"), (QStringList{"S2", "S4", "S0"}));
+}
+
+TEST_P(TradeReportsTest, GrossProfitPerGoodsNetOfReturns)
+{
+    goods("G1", "7");
+    goods("G2", "1");
+    sale("S1", "C1", QDate(2026, 12, 1), {{"G1", "10", "10", "6"}, {"G2", "5", "3", "2"}}, 0, 1, "1", "E1");
+    sale("S2", "C2", QDate(2026, 12, 2), {{"G1", "1", "105", "50"}}, 0, 2, "0", "E2");   // tax included, rate 0 counts as 1
+    giveBack("B1", "C1", QDate(2026, 12, 5), {{"G1", "2", "10", "0"}, {"G2", "5", "3", "2.333"}});
+    sale("S9", "C1", QDate(2027, 1, 1), {{"G1", "100", "100", "1"}});   // outside the period
+    const ReportKind& kind = *reportKind(u"pprofit");
+    Selection s = period(QDate(2026, 12, 1), QDate(2026, 12, 31));
+    auto run = totalsRun(store(), m_g, kind, s);
+    ASSERT_TRUE(run) << run.message().toStdString();
+    EXPECT_EQ(texts(*run, "goodno"), (QStringList{"G1", "G2"}));
+    // G1: 10 + 1 − 2; 100 + 105/1.05 − 20; 60 + 50 − 2 × 7 (the goods' cost for a stored 0).
+    EXPECT_EQ(numbers(*run, "tradeqty"), (QStringList{"9", "0"}));
+    EXPECT_EQ(numbers(*run, "saleprice"), (QStringList{"180", "0"}));
+    EXPECT_EQ(numbers(*run, "saleprice2"), (QStringList{"96", "-2"}));   // G2: 10 − round(11.665)
+    // The average cost at the price decimals; ÷ 1 for a net quantity of 0.
+    EXPECT_EQ(numbers(*run, "cost", 2), (QStringList{"10.67", "-2.00"}));
+    // The other columns from each goods' first sales line.
+    EXPECT_EQ(texts(*run, "salesno"), (QStringList{"E1", "E1"}));
+    EXPECT_EQ(texts(*run, "tradeno"), (QStringList{"S1", "S1"}));
+    // With tax: a tax-added line and its cost raised by 5 %.
+    m_g.setmark("", m329_taxinstat, "1");
+    s.goods = {QStringLiteral("G1"), QStringLiteral("G1")};
+    run = totalsRun(store(), m_g, kind, s);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(numbers(*run, "saleprice"), (QStringList{QString::number(105 + 105 - 21)}));
+    EXPECT_EQ(numbers(*run, "saleprice2"), (QStringList{QString::number(63 + 50 - 15)}));
+    // Nothing in range: no row.
+    s.goods = {QStringLiteral("X"), QStringLiteral("X")};
+    run = totalsRun(store(), m_g, kind, s);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->table->rowCount(), 0);
+}
+
+TEST_P(TradeReportsTest, CustomerMarginsAndRankings)
+{
+    customer("A", "K1");
+    customer("B", "K1");
+    customer("C", "K2");
+    sale("SA", "A", QDate(2026, 12, 1), {{"G1", "10", "100", "60"}});
+    sale("SB", "B", QDate(2026, 12, 1), {{"G1", "5", "100", "120"}});
+    giveBack("RC", "C", QDate(2026, 12, 1), {{"G1", "2", "100", "150"}});
+    sale("SD", "D", QDate(2026, 12, 1), {{"G1", "1", "100", "100"}});   // no profit: 0 %
+    const ReportKind& kind = *reportKind(u"pctmtotc");
+    Selection s = period(QDate(2026, 12, 1), QDate(2026, 12, 31));
+    auto run = totalsRun(store(), m_g, kind, s);
+    ASSERT_TRUE(run) << run.message().toStdString();
+    // P: A 400, B −100, C 100 (−200 sales, −300 cost), D 0; TC = 600 + 600 − 300 + 100 = 1000; TP = 400.
+    EXPECT_EQ(texts(*run, "ctmno"), (QStringList{"A", "D", "B", "C"}));
+    EXPECT_EQ(numbers(*run, "pqty1", 3), (QStringList{"40.000", "0.000", "-20.000", "-50.000"}));
+    EXPECT_EQ(numbers(*run, "pqty2", 3), (QStringList{"40.000", "0.000", "-10.000", "10.000"}));
+    EXPECT_EQ(numbers(*run, "pqty4", 3), (QStringList{"100.000", "0.000", "-25.000", "25.000"}));
+    s.option = 2;
+    run = totalsRun(store(), m_g, kind, s);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(texts(*run, "ctmno"), (QStringList{"A", "D", "B", "C"}));
+    s.ckind = QStringLiteral("K2");
+    run = totalsRun(store(), m_g, kind, s);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(texts(*run, "ctmno"), QStringList{"C"});
+}
+
+class StatementsTest : public TradeReportsTest {
+protected:
+    void SetUp() override
+    {
+        TradeReportsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        customer("C1", "K1", "客一");
+        struct D { const char* no; const char* ctm; const char* month; QDate date; int taxmark; int amount; int tax; int total; int paid; const char* rate; };
+        const D docs[] = {
+            {"P1", "C1", "11511", QDate(2026, 11, 5), 1, 476, 24, 500, 0, "1"},        // earlier, open 500
+            {"D1", "C1", "11512", QDate(2026, 12, 10), 2, 990, 60, 1050, 1050, "1"},   // settled, tax included
+            {"D2", "C1", "11512", QDate(2026, 11, 28), 1, 100, 5, 105, 0, "1"},        // the month begins on the 26th
+            {"P2", "C2", "11510", QDate(2026, 10, 1), 1, 200, 0, 200, 50, "0"},        // only an earlier balance
+            {"P4", "C4", "11510", QDate(2026, 10, 1), 1, 90, 0, 90, 90, "1"},          // nothing open, nothing this month
+        };
+        for (const D& d : docs) {
+            add("st.outp", {{"tradeno", d.no}, {"ctmno", d.ctm}, {"monthsec", d.month}, {"tradedate", d.date}, {"taxmark", d.taxmark},
+                            {"amount", d.amount}, {"tax", d.tax}, {"tamount", d.total}, {"moneypay", d.paid}, {"exrate", Decimal(d.rate).toDouble()}});
+            for (int l = 1; l <= 2; ++l)
+                add("st.opitem", {{"tradeno", d.no}, {"ctmno", d.ctm}, {"tradedate", d.date}, {"line_no", l}, {"goodno", "G1"},
+                                  {"tradeqty", l}, {"saleprice", 10}});
+        }
+        struct R { const char* no; const char* ctm; const char* month; int paymark; int amount; int tax; int total; };
+        for (const R& r : {R{"B0", "C1", "11511", 1, 50, 0, 50}, {"B9", "C1", "11511", 2, 30, 0, 30}, {"R1", "C1", "11512", 1, 20, 1, 21},
+                           {"R2", "C1", "11512", 2, 10, 0, 10}, {"R3", "C3", "11512", 1, 10, 0, 10}}) {
+            add("st.outback", {{"tradeno", r.no}, {"ctmno", r.ctm}, {"monthsec", r.month}, {"paymark", r.paymark}, {"amount", r.amount},
+                               {"tax", r.tax}, {"tamount", r.total}, {"exrate", 1}, {"tradedate", QDate(2026, 12, 1)}});
+            add("st.obitem", {{"tradeno", r.no}, {"ctmno", r.ctm}, {"tradedate", QDate(2026, 12, 1)}, {"line_no", 1}, {"goodno", "G1"},
+                              {"tradeqty", 1}, {"saleprice", r.amount}});
+        }
+    }
+    std::vector<ReportRun> statements(const char* window, int mode = 2, bool noPrevious = false)
+    {
+        Selection s;
+        s.customers = {QStringLiteral("C1"), QStringLiteral("C9")};
+        s.month = QStringLiteral("11512");
+        s.mode = mode;
+        s.noPreviousDebt = noPrevious;
+        std::vector<ReportRun> out;
+        auto n = partyRuns(store(), m_g, *reportKind(QString::fromLatin1(window)), s, [&](ReportRun& r) {
+            out.push_back(r);
+            return store::Status::ok();
+        });
+        EXPECT_TRUE(n) << n.message().toStdString();
+        if (n)
+            EXPECT_EQ(*n, int(out.size()));
+        return out;
+    }
+    static QString v(const ReportRun& r, const char* name) { return r.variables.value(QLatin1String(name)).value<Decimal>().toString(0); }
+};
+
+TEST_P(StatementsTest, StatementDetailPerCustomer)
+{
+    auto runs = statements("pctmde");
+    ASSERT_EQ(runs.size(), 2u);   // C1 and C2; C3 never bought, C4 owes nothing
+    const ReportRun& c1 = runs[0];
+    EXPECT_EQ(c1.variables.value("lcCtmno").toString(), QStringLiteral("C1"));
+    EXPECT_EQ(c1.variables.value("lcCtmname").toString(), QStringLiteral("客一"));
+    EXPECT_EQ(c1.layout, QStringLiteral("rpctmdel"));
+    EXPECT_EQ(v(c1, "lnPredebt"), QStringLiteral("450"));   // 500 less the open earlier return 50
+    EXPECT_EQ(v(c1, "lnPredent"), QStringLiteral("105"));
+    EXPECT_EQ(v(c1, "lnPredent1"), QStringLiteral("21"));
+    EXPECT_EQ(v(c1, "lnAmount"), QStringLiteral("1080"));   // 1050 / 1.05 + 100 − 20
+    EXPECT_EQ(v(c1, "lnTax"), QStringLiteral("54"));        // 50 + 5 − 1
+    EXPECT_EQ(v(c1, "lnTotpay"), QStringLiteral("1050"));
+    // The previous balance first; D2 (28 Nov) before the return (1 Dec); D1 settled is not listed, R2 offset neither.
+    EXPECT_EQ(texts(c1, "tradeno"), (QStringList{"上期未收", "D2", "D2", "R1"}));
+    EXPECT_EQ(texts(c1, "clsmark"), (QStringList{"u", "", "", "a"}));
+    EXPECT_EQ(numbers(c1, "tax"), (QStringList{"0", "5", "5", "1"}));
+    EXPECT_EQ(c1.variables.value("nTotdebtno").toInt(), 1);
+    const ReportRun& c2 = runs[1];
+    EXPECT_EQ(texts(c2, "tradeno"), QStringList{"上期未收"});
+    EXPECT_EQ(v(c2, "lnPredebt"), QStringLiteral("150"));   // rate 0 counts as 1
+    EXPECT_EQ(c2.variables.value("nTotdebtno").toInt(), 2);
+    // In an export a document's amounts stand on its last row only.
+    runs = statements("pctmde", 6);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(numbers(runs[0], "tax"), (QStringList{"0", "0", "5", "1"}));
+    EXPECT_EQ(numbers(runs[0], "tamount"), (QStringList{"450", "0", "105", "21"}));
+    // Without the previous balance (pnoshowpdebt) C2 has nothing to state.
+    runs = statements("pctmde", 2, true);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(texts(runs[0], "tradeno"), (QStringList{"D2", "D2", "R1"}));
+}
+
+TEST_P(StatementsTest, EverythingOfTheMonthAndTheTotalsPerDocument)
+{
+    m_g.setmark("", m273_stmtpaid, "1");
+    auto runs = statements("pctmde3");
+    ASSERT_EQ(runs.size(), 2u);
+    const ReportRun& c1 = runs[0];
+    EXPECT_EQ(c1.layout, QStringLiteral("rpctmde3"));
+    EXPECT_EQ(texts(c1, "tradeno"), (QStringList{"上期未收", "D2", "R1", "R2", "D1"}));
+    // An offset return shows as settled and stays out of the totals.
+    EXPECT_EQ(numbers(c1, "moneypay"), (QStringList{"0", "0", "0", "10", "1050"}));
+    EXPECT_EQ(v(c1, "lnAmount"), QStringLiteral("1070"));   // stored 990 + 100 − 20
+    EXPECT_EQ(v(c1, "lnTax"), QStringLiteral("64"));
+    // No customer of the range with a sales document.
+    Selection s;
+    s.customers = {QStringLiteral("X1"), QStringLiteral("X9")};
+    s.month = QStringLiteral("11512");
+    auto none = partyRuns(store(), m_g, *reportKind(u"pctmde3"), s, [](ReportRun&) { return store::Status::ok(); });
+    ASSERT_TRUE(none);
+    EXPECT_EQ(*none, -1);
+    // A stop between customers ends the run.
+    s.customers = {QStringLiteral("C1"), QStringLiteral("C9")};
+    int handed = 0;
+    auto stopped = partyRuns(store(), m_g, *reportKind(u"pctmde3"), s, [&](ReportRun&) { ++handed; return store::Status::ok(); },
+                             [&] { return handed == 1; });
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(*stopped, 1);
+}
+
+TEST_P(TradeReportsTest, TheWindowsOpenFromTheirFunctionsAndRun)
+{
+    framework::ScreenRegistry registry;
+    registerScreens(registry);
+    test::RecordingDesktop desktop;
+    test::MessageScript messages;
+    framework::FormEnv env(m_g, store(), desktop);
+    env.registry = &registry;
+    struct Case { const char* name; int pad, bar; };
+    for (const Case& c : {Case{"pdayoc", 3, 7}, {"pdayob", 3, 10}, {"pprofit", 8, 2}, {"pctmtotc", 8, 1}, {"pctmde", 5, 1}, {"pctmde3", 5, 2},
+                          {"ptctmde1", 5, 4}, {"ptctmde2", 5, 5}, {"pdayqc", 3, 6}, {"pdayci", 5, 8}, {"pdfsales", 9, 7}, {"pdayoc3", 10, 4}}) {
+        SCOPED_TRACE(c.name);
+        const auto* e = registry.entry(QLatin1String(c.name));
+        ASSERT_NE(e, nullptr);
+        ASSERT_TRUE(e->function);
+        EXPECT_EQ(e->function->pad, c.pad);
+        EXPECT_EQ(e->function->bar, c.bar);
+        EXPECT_TRUE(reporting::loadLayout(core::resourceDir() + QStringLiteral("/rpt/%1.vnr").arg(reportKind(QString::fromLatin1(c.name))->layout(1))));
+    }
+    customer("C1", "K1");
+    sale("S1", "C1", QDate(2026, 12, 3), {{"G1", "1", "10"}}, 1);
+    sale("S2", "C1", QDate(2026, 12, 9), {{"G1", "1", "10"}}, 1);
+    m_g._xtoday = QDate(2026, 12, 10);
+    auto made = registry.make(env, QStringLiteral("pdayoc"));
+    auto* w = dynamic_cast<ReportWindow*>(made.get());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->start({3, 7}));
+    // Prefilled with the first and last dates and codes on file.
+    const Selection s = w->selection(2);
+    EXPECT_EQ(s.dateFrom, QDate(2026, 12, 3));
+    EXPECT_EQ(s.dateTo, QDate(2026, 12, 9));
+    EXPECT_EQ(s.customers.from.trimmed(), QStringLiteral("C1"));
+    std::vector<ReportRun> handed;
+    w->output = [&](ReportRun& r, int mode, int, int, const QString&) {
+        EXPECT_EQ(mode, 2);
+        handed.push_back(r);
+        return store::Status::ok();
+    };
+    auto done = w->run(2, 0, 0, QString());
+    ASSERT_TRUE(done) << done.message().toStdString();
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(texts(handed[0], "tradeno"), (QStringList{"S1", "S2"}));
+    // Each press runs from scratch.
+    sale("S3", "C1", QDate(2026, 12, 5), {{"G1", "1", "10"}}, 1);
+    ASSERT_TRUE(w->run(2, 0, 0, QString()));
+    EXPECT_EQ(texts(handed[1], "tradeno"), (QStringList{"S1", "S3", "S2"}));
+    w->release();
+    // The profit windows refuse a user who may not see costs.
+    m_g.setmark("", core::m40_password, "1");
+    m_g.rightsMode = core::Globals::RightsMode::UserTable;
+    m_g._xcostmark = 0;
+    m_g.setUr(8, 2, QStringLiteral("1111111111"));
+    auto profitMade = registry.make(env, QStringLiteral("pprofit"));
+    auto* profit = dynamic_cast<ReportWindow*>(profitMade.get());
+    ASSERT_NE(profit, nullptr);
+    ASSERT_TRUE(profit->start({8, 2}));
+    handed.clear();
+    profit->output = [&](ReportRun& r, int, int, int, const QString&) {
+        handed.push_back(r);
+        return store::Status::ok();
+    };
+    EXPECT_EQ(*profit->run(2, 0, 0, QString()), 0);
+    EXPECT_TRUE(handed.empty());
+    ASSERT_FALSE(messages.shown().isEmpty());
+    EXPECT_TRUE(messages.shown().back().contains(QStringLiteral("成本")));
+    profit->release();
+}
+
+TEST_P(StatementsTest, ReceivablesOfAccountMonthsAndOfDates)
+{
+    add("st.outp", {{"tradeno", "D3"}, {"ctmno", "C1"}, {"monthsec", "11512"}, {"tradedate", QDate(2026, 12, 2)}, {"recpno", "AB123"},
+                    {"tamount", 7}, {"amount", 7}, {"stno", "W2"}});
+    add("st.outback", {{"tradeno", "R0"}, {"ctmno", "C1"}, {"monthsec", "11512"}, {"paymark", 0}, {"tamount", 3}, {"amount", 3},
+                       {"tradedate", QDate(2026, 12, 1)}});
+    const ReportKind& months = *reportKind(u"ptctmde1");
+    Selection s;
+    s.monthFrom = QStringLiteral("11511");
+    s.monthTo = QStringLiteral("11512");
+    s.customers = {QStringLiteral("C1"), QStringLiteral("C9")};
+    auto run = linesRun(store(), m_g, months, s);
+    ASSERT_TRUE(run) << run.message().toStdString();
+    // 273 "0": open documents and open returns, by month then customer, sales before returns.
+    EXPECT_EQ(texts(*run, "tradeno"), (QStringList{"P1", "B0", "D2", "D3", "R1", "R3"}));
+    EXPECT_EQ(texts(*run, "recpno"), (QStringList{"", "退貨未沖", "", "", "退貨未沖", "退貨未沖"}));   // a sales row's invoice blank
+    EXPECT_EQ(numbers(*run, "amount"), (QStringList{"476", "-50", "100", "7", "-20", "-10"}));
+    EXPECT_EQ(numbers(*run, "tamount"), (QStringList{"500", "50", "105", "7", "21", "10"}));      // totals as stored
+    EXPECT_EQ(run->layout, QStringLiteral("rptctmde2"));
+    // One customer: by month then date, its name handed over; 273 "1": everything, open returns before offset ones.
+    m_g.setmark("", m273_stmtpaid, "1");
+    s.customers = {QStringLiteral("C1"), QStringLiteral("C1")};
+    run = linesRun(store(), m_g, months, s);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(texts(*run, "tradeno"), (QStringList{"P1", "B0", "B9", "D2", "R1", "R2", "D3", "D1"}));
+    EXPECT_EQ(run->layout, QStringLiteral("rptctmde3"));
+    EXPECT_EQ(run->variables.value("lcCtmname").toString(), QStringLiteral("客一"));
+
+    const ReportKind& dates = *reportKind(u"ptctmde2");
+    Selection d = period(QDate(2026, 11, 1), QDate(2026, 12, 31), "C1", "C1");
+    struct Case { int kind; int order; bool subtotals; const char* stno; QStringList docs; const char* layout; };
+    const Case cases[] = {
+        // Settled: D1 and the offset returns; R0 (paymark 0) left out; by customer and date.
+        {1, 1, false, "", {"B9", "R2", "D1"}, "rptctmde5"},
+        {2, 1, true, "", {"P1", "D2", "B0", "R1", "D3"}, "rptctmde4"},
+        // By date and number, R0 among them; no subtotals in this order.
+        {3, 3, true, "", {"P1", "D2", "B0", "B9", "R0", "R1", "R2", "D3", "D1"}, "rptctmde5"},
+        {3, 1, false, "W2", {"D3"}, "rptctmde5"},                                 // one warehouse, the returns too
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind * 10 + c.order);
+        d.option = c.kind;
+        d.option2 = c.order;
+        d.check = c.subtotals;
+        d.stno = QLatin1String(c.stno);
+        run = linesRun(store(), m_g, dates, d);
+        ASSERT_TRUE(run) << run.message().toStdString();
+        EXPECT_EQ(texts(*run, "tradeno"), c.docs);
+        EXPECT_EQ(run->layout, QLatin1String(c.layout));
+    }
+}
+
+TEST_P(StatementsTest, EachLayoutLaysOutItsRunAndPrintsAsItPreviews)
+{
+    test::ReportHome home;
+    home.g.setmark("", m252_amountdec, "0");
+    home.g.setmark("", m251_pricedec, "2");
+    home.g.setmark("", m329_taxinstat, "0");
+    home.g.setmark("", m273_stmtpaid, "0");
+    customer("C2", "K2", "客二");
+    add("st.goods", {{"goodno", "G1"}, {"goodname", "貨一"}, {"cost", 3}});
+    giveBack("RB", "C1", QDate(2026, 12, 12), {{"G1", "1", "10", "0"}});
+    Selection s = period(QDate(2026, 1, 1), QDate(2026, 12, 31));
+    s.month = QStringLiteral("11512");
+    s.customers = {QStringLiteral("C1"), QStringLiteral("C9")};
+    s.monthFrom = QStringLiteral("11511");
+    s.monthTo = QStringLiteral("11512");
+    struct Case { const char* window; const char* text; };
+    for (const Case& c : {Case{"pdayoc", "客戶銷貨明細表"}, {"pdayob", "期間銷退明細表"}, {"pprofit", "貨品銷貨毛利分析表"},
+                          {"pctmtotc", "客戶毛利總計分析表"}, {"pctmde", "客戶對帳單"}, {"pctmde3", "應收對帳單"},
+                          {"ptctmde1", "應收帳款統計表"}, {"ptctmde2", "期間應收帳款明細表"},
+                          {"pdayqc", "客戶歷史報價明細表"}, {"pdayci", "期間收款明細表"}, {"pdfsales", "業務首購客戶明細表"}, {"pdayoc3", "客戶最近銷售報表"}}) {
+        SCOPED_TRACE(c.window);
+        const ReportKind& kind = *reportKind(QString::fromLatin1(c.window));
+        std::vector<ReportRun> runs;
+        if (kind.family == Family::Lines)
+            runs.push_back(*linesRun(store(), home.g, kind, s));
+        else if (kind.family == Family::Totals)
+            runs.push_back(*totalsRun(store(), home.g, kind, s));
+        else
+            ASSERT_TRUE(partyRuns(store(), home.g, kind, s, [&](ReportRun& r) {
+                runs.push_back(r);
+                return store::Status::ok();
+            }));
+        ASSERT_FALSE(runs.empty());
+        auto layout = reporting::openLayout(*home.session, runs[0].layout);
+        ASSERT_TRUE(layout) << layout.message().toStdString();
+        reporting::ReportJob job;
+        job.stream = runs[0].rows;
+        job.variables = runs[0].variables;
+        job.nTotpage = 1;
+        auto doc = reporting::runLayout(*home.session, job, *layout);
+        EXPECT_TRUE(doc->error().isEmpty()) << doc->error().toStdString();
+        ASSERT_GE(doc->pageCount(), 1);
+        const QString pdf = home.path(QStringLiteral("%1.pdf").arg(QLatin1String(c.window)));
+        ASSERT_TRUE(reporting::writePdf(*doc, pdf));
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            continue;
+        QProcess p;
+        p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.text).normalized(QString::NormalizationForm_KC))) << text.toStdString();
+    }
+    // Through the window: a preview and a print of the same rows, nothing left behind.
+    framework::ScreenRegistry registry;
+    registerScreens(registry);
+    framework::FormEnv env(home.g, store(), home.desktop);
+    env.registry = &registry;
+    env.reports = home.session.get();
+    test::MessageScript messages;
+    auto made = registry.make(env, QStringLiteral("pctmde"));
+    auto* w = dynamic_cast<ReportWindow*>(made.get());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->start({5, 1}));
+    w->month->setText(QStringLiteral("11512"));
+    w->customers->xbeginno()->setText(QStringLiteral("C1"));
+    w->customers->xendno()->setText(QStringLiteral("C9"));
+    auto previewed = w->run(2, 0, 0, QString());
+    ASSERT_TRUE(previewed) << previewed.message().toStdString();
+    EXPECT_EQ(*previewed, 2);
+    EXPECT_EQ(home.devices->enginePreviews, 2);
+    auto printed = w->run(1, 0, 0, QString());
+    ASSERT_TRUE(printed);
+    ASSERT_EQ(home.devices->printed.size(), 2);
+    EXPECT_TRUE(home.devices->printed[0].firstPageLines.join(u' ').contains(QStringLiteral("客一")));
+    EXPECT_TRUE(home.tempFiles().isEmpty());
+    w->release();
+}
+
+VN_INSTANTIATE_ENGINES(TradeReportsTest);
+VN_INSTANTIATE_ENGINES(StatementsTest);
+
+} // namespace
+} // namespace vn::trade::reports
