@@ -205,7 +205,8 @@ protected:
 // The display joins of a set whose FROM is its base table alone, or
 // followed only by the joins BrowseList::partnerJoin writes (each matches
 // at most one partner row by its row identity, so the base table's rows
-// stay as they are), as (alias, join clause); none for any other FROM.
+// stay as they are), as (alias, the same join made as a join of tables);
+// none for any other FROM.
 std::optional<QList<std::pair<QString, QString>>> partnerJoins(const store::ViewDef& set)
 {
     QList<std::pair<QString, QString>> joins;
@@ -224,12 +225,16 @@ std::optional<QList<std::pair<QString, QString>>> partnerJoins(const store::View
     if (!head)
         return std::nullopt;
     static const QRegularExpression join(QStringLiteral(
-        R"(^ LEFT JOIN ([\w.]+) (\w+) ON \2\._rid = \(SELECT min\(\2_1\._rid\) FROM \1 \2_1 WHERE \2_1\.\w+ = .*?\)(?= LEFT JOIN |$))"));
+        R"(^ LEFT JOIN ([\w.]+) (\w+) ON \2\._rid = \(SELECT min\(\2_1\._rid\) FROM \1 \2_1 WHERE \2_1\.(\w+) = (.*?)\)(?= LEFT JOIN |$))"));
     while (!rest.isEmpty()) {
         const QRegularExpressionMatch m = join.match(rest);
         if (!m.hasMatch())
             return std::nullopt;
-        joins.append({m.captured(2), m.captured(0)});
+        // The same partner rows as a table of each key's first row, which a
+        // server joins whole instead of looking each row's partner up alone.
+        joins.append({m.captured(2), QStringLiteral(" LEFT JOIN (SELECT * FROM %1 %2_1 WHERE NOT EXISTS (SELECT 1 FROM %1 %2_2 "
+                                                    "WHERE %2_2.%3 = %2_1.%3 AND %2_2._rid < %2_1._rid)) %2 ON %2.%3 = %4")
+                                         .arg(m.captured(1), m.captured(2), m.captured(3), m.captured(4))});
         rest = rest.mid(m.capturedLength());
     }
     return joins;
