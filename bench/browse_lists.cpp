@@ -16,6 +16,10 @@
 //   bench_browse_lists --benchmark_filter=Floor
 // Counters: the process's peak memory (peak_MB) and the peak over what the
 // data set-up left (list_MB).
+//
+// VN_BENCH_PG="host=/socket/dir user=postgres dbname=<database>" measures the
+// same on the server (no goal there): the data is written once into that
+// database and kept for the later processes; the floor reads through libpq.
 #include "benchsupport.h"
 #include "nodesktop.h"
 #include "peakmemory.h"
@@ -31,6 +35,7 @@
 #include "trade/tradebrowse.h"
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -58,14 +63,39 @@ struct Data {
     NoDesktop desktop;
     std::unique_ptr<vn::framework::FormEnv> env;
     vn::framework::ScreenRegistry registry;
+    bool server = false;
     Data()
     {
-        config.dataDir = dir.filePath(QStringLiteral("data"));
+        if (auto c = vn::bench::benchServer()) {
+            config = *c;
+            server = true;
+        } else {
+            config.dataDir = dir.filePath(QStringLiteral("data"));
+        }
         store = std::move(Store::open(config).value());
+        auto stored = server ? store->scalar(QStringLiteral("SELECT count(*) FROM st.inp")) : Result<QVariant>::fail(QString());
+        if (!stored || stored->toInt() != kPurchases)
+            fill();
+        g.padMarks();
+        env = std::make_unique<vn::framework::FormEnv>(g, *store, desktop);
+        env->runModal = [](vn::framework::StdForms&) {};
+        env->registry = &registry;
+        vn::trade::registerTradeBrowseLists(registry);
+        vn::masters::registerMasterBrowseLists(registry);
+    }
+    void fill()
+    {
         must(runBuildProgram(*store, vn::schema::stDefinition(), {}));
         if (!vn::schema::_indexga(*store, {}))
             qFatal("ga was not built");
+        // The numbers 1 … n, the date of purchase i and its month's text, on either engine.
         auto series = [](int n) { return QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) ").arg(n); };
+        const QString days = QStringLiteral("((i - 1) / 30000 * 365 + (i * 7) %% 365)");
+        const QString date = server ? QStringLiteral("to_char(date '2016-01-01' + %1, 'YYYY-MM-DD')").arg(days).replace(QStringLiteral("%%"), QStringLiteral("%"))
+                                    : QStringLiteral("date('2016-01-01', '+' || %1 || ' days')").arg(days).replace(QStringLiteral("%%"), QStringLiteral("%"));
+        const QString month = server ? QStringLiteral("'20' || lpad(CAST(16 + (i - 1) / 30000 AS text), 2, '0') || lpad(CAST(1 + i % 12 AS text), 2, '0')")
+                                     : QStringLiteral("'20' || substr('0' || (16 + (i - 1) / 30000), -2) || substr('0' || (1 + i % 12), -2)");
+        const QString afterThree = server ? QStringLiteral("to_char(CAST(tradedate AS date) + 3, 'YYYY-MM-DD')") : QStringLiteral("date(tradedate, '+3 days')");
         must(store->run(QStringLiteral("INSERT INTO st.sup (supno, supname) ") + series(kSuppliers)
                         + QStringLiteral("SELECT 'S' || (10000 + i), '廠商' || ((i * 7919) % %1) FROM c").arg(kSuppliers)));
         must(store->run(QStringLiteral("INSERT INTO st.sales (salesno, salesname) ") + series(kStaff)
@@ -77,22 +107,16 @@ struct Data {
         must(store->run(QStringLiteral("INSERT INTO st.inp (tradeno, supno, tradedate, monthsec, recpno, salesno, taxmark, amount, tax, tamount, "
                                        "accno) ")
                         + series(kPurchases)
-                        + QStringLiteral("SELECT 'P' || (1000000 + i), 'S' || (10000 + 1 + (i * 31) % %1), "
-                                         "date('2016-01-01', '+' || ((i - 1) / 30000 * 365 + (i * 7) % 365) || ' days'), "
-                                         "'20' || substr('0' || (16 + (i - 1) / 30000), -2) || substr('0' || (1 + i % 12), -2), "
-                                         "'R' || ((i * 104729) % 1000003), 'E' || (100 + 1 + i % %2), 1 + i % 3, i % 1000, 0, i % 1000, "
+                        + QStringLiteral("SELECT 'P' || (1000000 + i), 'S' || (10000 + 1 + (i * 31) % %1), %3, %4, "
+                                         "'R' || ((CAST(i AS BIGINT) * 104729) % 1000003), 'E' || (100 + 1 + i % %2), 1 + i % 3, i % 1000, 0, i % 1000, "
                                          "CASE WHEN i % 2 = 0 THEN 'A' || (1000000 + i) ELSE '' END FROM c")
                               .arg(kSuppliers)
-                              .arg(kStaff)));
-        must(store->run(QStringLiteral("INSERT INTO ga.acc (accno, accdate, indate, memo) SELECT accno, date(tradedate, '+3 days'), "
-                                       "tradedate, '進貨' || tradeno FROM st.inp WHERE accno <> ''")));
-        must(store->run(QStringLiteral("ANALYZE")));
-        g.padMarks();
-        env = std::make_unique<vn::framework::FormEnv>(g, *store, desktop);
-        env->runModal = [](vn::framework::StdForms&) {};
-        env->registry = &registry;
-        vn::trade::registerTradeBrowseLists(registry);
-        vn::masters::registerMasterBrowseLists(registry);
+                              .arg(kStaff)
+                              .arg(date, month)));
+        must(store->run(QStringLiteral("INSERT INTO ga.acc (accno, accdate, indate, memo) SELECT accno, %1, "
+                                       "tradedate, '進貨' || tradeno FROM st.inp WHERE accno <> ''")
+                            .arg(afterThree)));
+        must(store->gatherStatistics());
     }
 };
 
@@ -119,9 +143,37 @@ const char* kPurchaseColumns =
 const char* kPurchaseFrom = "st.inp inp LEFT JOIN st.sup sup ON sup.supno = inp.supno LEFT JOIN st.sales sales ON sales.salesno = inp.salesno "
                             "LEFT JOIN ga.acc acc ON acc.accno = inp.accno";
 
+// The same on the server, through libpq: the statement prepared once, each
+// iteration's page read whole as text, as a grid shows it.
+void floorServerPage(benchmark::State& state, const QString& sql)
+{
+    const StoreConfig& c = data().config;
+    QString conn = QStringLiteral("host=%1 user=%2 dbname=%3").arg(c.host, c.user, c.database);
+    if (c.port > 0)
+        conn += QStringLiteral(" port=%1").arg(c.port);
+    PGconn* db = PQconnectdb(conn.toUtf8().constData());
+    PGresult* prepared = PQprepare(db, "page", sql.toUtf8().constData(), 0, nullptr);
+    if (PQresultStatus(prepared) != PGRES_COMMAND_OK)
+        state.SkipWithError(PQerrorMessage(db));
+    PQclear(prepared);
+    for (auto _ : state) {
+        PGresult* r = PQexecPrepared(db, "page", 0, nullptr, nullptr, nullptr, 0);
+        int n = 0;
+        for (int row = 0; row < PQntuples(r); ++row, ++n)
+            for (int i = 0; i < PQnfields(r); ++i)
+                benchmark::DoNotOptimize(PQgetvalue(r, row, i));
+        PQclear(r);
+        benchmark::DoNotOptimize(n);
+    }
+    PQfinish(db);
+    countMemory(state);
+}
+
 void floorPage(benchmark::State& state, const QString& columns, const QString& from, const QString& order)
 {
     data();
+    if (data().server)
+        return floorServerPage(state, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT %4").arg(columns, from, order).arg(kPage));
     sqlite3* db = vn::bench::openRawFolder(data().config.dataDir);
     const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT %4").arg(columns, from, order).arg(kPage);
     sqlite3_stmt* st = vn::bench::prepareRaw(db, sql);

@@ -26,6 +26,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace vn::framework {
 
 namespace {
@@ -200,13 +202,16 @@ protected:
     }
 };
 
-// A set's FROM is its base table alone, or followed only by the joins
-// BrowseList::partnerJoin writes (each matches at most one partner row by
-// its row identity, so the base table's rows stay as they are).
-bool onlyPartnerJoins(const store::ViewDef& set)
+// The display joins of a set whose FROM is its base table alone, or
+// followed only by the joins BrowseList::partnerJoin writes (each matches
+// at most one partner row by its row identity, so the base table's rows
+// stay as they are), as (alias, the same join made as a join of tables);
+// none for any other FROM.
+std::optional<QList<std::pair<QString, QString>>> partnerJoins(const store::ViewDef& set)
 {
+    QList<std::pair<QString, QString>> joins;
     if (set.from.isEmpty())
-        return true;
+        return joins;
     const QString alias = set.baseAlias();
     QString rest = set.from.trimmed();
     bool head = false;
@@ -218,16 +223,21 @@ bool onlyPartnerJoins(const store::ViewDef& set)
                 head = true;
             }
     if (!head)
-        return false;
+        return std::nullopt;
     static const QRegularExpression join(QStringLiteral(
-        R"(^ LEFT JOIN ([\w.]+) (\w+) ON \2\._rid = \(SELECT min\(\2_1\._rid\) FROM \1 \2_1 WHERE \2_1\.\w+ = .*?\)(?= LEFT JOIN |$))"));
+        R"(^ LEFT JOIN ([\w.]+) (\w+) ON \2\._rid = \(SELECT min\(\2_1\._rid\) FROM \1 \2_1 WHERE \2_1\.(\w+) = (.*?)\)(?= LEFT JOIN |$))"));
     while (!rest.isEmpty()) {
         const QRegularExpressionMatch m = join.match(rest);
         if (!m.hasMatch())
-            return false;
+            return std::nullopt;
+        // The same partner rows as a table of each key's first row, which a
+        // server joins whole instead of looking each row's partner up alone.
+        joins.append({m.captured(2), QStringLiteral(" LEFT JOIN (SELECT * FROM %1 %2_1 WHERE NOT EXISTS (SELECT 1 FROM %1 %2_2 "
+                                                    "WHERE %2_2.%3 = %2_1.%3 AND %2_2._rid < %2_1._rid)) %2 ON %2.%3 = %4")
+                                         .arg(m.captured(1), m.captured(2), m.captured(3), m.captured(4))});
         rest = rest.mid(m.capturedLength());
     }
-    return true;
+    return joins;
 }
 
 } // namespace
@@ -349,6 +359,10 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
     QStringList cols{alias + QStringLiteral("._rid AS _rid")};
     QStringList ownCols = cols;
     QList<store::ViewField> twins;
+    struct Joined {
+        QString name, expression, columns;      // the field, its expression, its and its twin's columns
+    };
+    QList<Joined> joined;
     for (const store::ViewField& f : set.fields) {
         const QString e = store::ViewQuery::fieldExpression(set, f);
         cols.append(e + QStringLiteral(" AS ") + store::Dialect::quoted(f.name));
@@ -371,7 +385,9 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
         case store::FieldType::D: twin = QStringLiteral("COALESCE(%1, '')").arg(e); break;
         default: twin = QStringLiteral("COALESCE(%1, 0)").arg(e); break;
         }
+        const QString fieldCol = cols.last();
         cols.append(twin + QStringLiteral(" AS ") + store::Dialect::quoted(twinName(f.name)));
+        joined.append({f.name, e, fieldCol + QStringLiteral(", ") + cols.last()});
         store::ViewField t = f;
         t.name = twinName(f.name);
         t.type.name = t.name;
@@ -382,14 +398,37 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
                    .arg(cols.join(QStringLiteral(", ")), from,
                         set.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + set.where, alias);
     // The display joins (partnerJoin's) keep each row of the caller's
-    // table once, so its rows are counted on that table alone, by the
-    // index of an own column the list is ordered by.
+    // table once, so its rows are counted, and a page's rows chosen, on
+    // that table alone, by the index of an own column the list is ordered
+    // by; a joined field orders through the one join that gives it.
     out.countFrom.clear();
-    if (set.where.isEmpty() && onlyPartnerJoins(set))
-        out.countFrom = QStringLiteral("(SELECT %1 FROM %2 %3) %3")
-                            .arg(ownCols.join(QStringLiteral(", ")), store::ViewQuery::baseTableSql(set), alias);
-    else
+    out.narrowFrom.clear();
+    const auto joins = set.where.isEmpty() ? partnerJoins(set) : std::nullopt;
+    if (joins) {
+        const QString base = store::ViewQuery::baseTableSql(set);
+        out.countFrom = QStringLiteral("(SELECT %1 FROM %2 %3) %3").arg(ownCols.join(QStringLiteral(", ")), base, alias);
+        for (const Joined& j : joined) {
+            auto names = [](const QString& text, const QString& joinAlias) {
+                return text.contains(QRegularExpression(QStringLiteral("\\b%1\\.").arg(QRegularExpression::escape(joinAlias))));
+            };
+            QString needed;
+            for (const auto& [joinAlias, clause] : *joins)
+                if (names(j.expression, joinAlias))
+                    needed += clause;
+            // A join that reads another join's partner is left to the whole set.
+            bool alone = !needed.isEmpty();
+            for (const auto& [joinAlias, clause] : *joins)
+                alone = alone && (names(j.expression, joinAlias) || !names(needed, joinAlias));
+            if (!alone)
+                continue;
+            const QString narrow = QStringLiteral("(SELECT %1, %2 FROM %3 %4%5) %4")
+                                       .arg(ownCols.join(QStringLiteral(", ")), j.columns, base, alias, needed);
+            out.narrowFrom.insert(j.name, narrow);
+            out.narrowFrom.insert(twinName(j.name), narrow);
+        }
+    } else {
         out.countFields.clear();
+    }
     out.where.clear();
     out.orderBy.clear();
     out.props.sendUpdates = false;

@@ -149,6 +149,10 @@ public:
         : m_store(store), m_source(source), m_query(query), m_only(std::move(only)),
           m_firstSql(source.pageSql(false, m_only)), m_nextSql(source.pageSql(true, m_only))
     {
+        if (!m_only.isEmpty())
+            for (int c = 0; c < int(m_query.fields.size()); ++c)
+                if (!m_only.contains(c))
+                    m_rest.append(c);
         if (!mark.isNull()) {
             const QVariantList m = mark.toList();
             m_nextAfter = m.value(0).toList();
@@ -227,8 +231,12 @@ private:
                 for (int c = 0; c < ncols; ++c)
                     setValue(r[c], *q, typed, c);
             } else {
-                for (int c = 0; c < ncols; ++c)
-                    r[c] = QVariant();
+                // The columns not read stay empty; a row handed back mostly
+                // has them empty already, and clearing each anyway cost as
+                // much as reading the columns that are.
+                for (int c : m_rest)
+                    if (r[c].data_ptr().typeInterface())
+                        r[c] = QVariant();
                 for (int c : m_only)
                     setValue(r[c], *q, typed, c);
             }
@@ -270,6 +278,7 @@ private:
     const StoreRows& m_source;
     const StoreQuery& m_query;
     const QList<int> m_only;
+    QList<int> m_rest;          // the columns not read, when m_only names some
     const QStringList m_firstSql, m_nextSql;
     std::vector<TextColumn> m_texts;   // by column
     std::vector<QVariantList> m_rows;   // the page's rows

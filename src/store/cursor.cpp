@@ -187,9 +187,10 @@ void Cursor::stand(At at, int index, bool bofFlag)
 
 // ---- reading pages -----------------------------------------------------------
 
-QString Cursor::pageSql(const QString& bound, bool backwards, int limit, const QString& extra, bool offset) const
+QString Cursor::pageSql(const QString& bound, bool backwards, int limit, const QString& extra, bool offset,
+                        const QString& extraField) const
 {
-    return ViewQuery::pageSql(m_view, m_terms, bound, backwards, limit, extra, offset, m_pageColumns);
+    return ViewQuery::pageSql(m_view, m_terms, bound, backwards, limit, extra, offset, m_pageColumns, extraField);
 }
 
 Result<QVector<Cursor::Row>> Cursor::readRows(const QString& sql, const QVariantMap& params, Width width) const
@@ -354,7 +355,7 @@ Result<Cursor::Window> Cursor::readFrom(const ViewField& f, const QVariant& valu
     const QString from = ViewQuery::fieldExpression(m_view, f) + QStringLiteral(" >= :vloc");
     const bool leading = !m_keyColumns.isEmpty() && &m_view.fields[m_keyColumns.first()] == &f;
     // On the order's first field those rows are the page itself.
-    auto rows = readRows(pageSql({}, false, leading ? kPageSize : 1, from), p);
+    auto rows = readRows(pageSql({}, false, leading ? kPageSize : 1, from, false, f.name), p);
     if (!rows)
         return rows.status();
     if (leading || rows->isEmpty())

@@ -232,7 +232,8 @@ private:
     // Reading pages. Each statement ends with its page. A page statement
     // carries the page's fields (pageSql), one of a whole row every field.
     enum class Width { Page, Whole };
-    QString pageSql(const QString& bound, bool backwards, int limit, const QString& extra = {}, bool offset = false) const;
+    QString pageSql(const QString& bound, bool backwards, int limit, const QString& extra = {}, bool offset = false,
+                    const QString& extraField = {}) const;
     Result<QVector<Row>> readRows(const QString& sql, const QVariantMap& params, Width width = Width::Page) const;
     // The whole row of the given identity, when the view holds it.
     Result<QVector<Row>> readRowOf(qint64 rid, QVariantMap params) const;

@@ -13,6 +13,7 @@
 #include "store/fielddef.h"
 #include "store/tabledef.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -63,6 +64,12 @@ struct ViewDef {
     // when no such clause is known.
     QString countFrom;
     QStringList countFields;
+    // For a field outside countFields that one or two of the display joins
+    // give (a partner's name, a voucher's date): a FROM clause like
+    // countFrom that also holds that field, with only the joins it needs.
+    // A page ordered by such a field picks its rows' identities there and
+    // joins the rest for those rows only.
+    QHash<QString, QString> narrowFrom;
     QList<ViewField> fields;
     ViewProperties props;
 

@@ -118,28 +118,57 @@ QString conditions(const ViewDef& v, const QStringList& more)
 
 } // namespace
 
+QString ViewQuery::leanFrom(const ViewDef& v, const QStringList& fieldNames)
+{
+    if (v.countFrom.isEmpty() || !v.where.isEmpty())
+        return {};
+    QString narrow;
+    for (const QString& name : fieldNames) {
+        if (v.countFields.contains(name))
+            continue;
+        const QString f = v.narrowFrom.value(name);
+        if (f.isEmpty() || (!narrow.isEmpty() && narrow != f))
+            return {};
+        narrow = f;
+    }
+    return narrow.isEmpty() ? v.countFrom : narrow;
+}
+
 QString ViewQuery::pageSql(const ViewDef& v, const QStringList& terms, const QString& bound, bool backwards, int limit,
-                           const QString& extra, bool offset, const QList<int>& fields)
+                           const QString& extra, bool offset, const QList<int>& fields, const QString& extraField)
 {
     QStringList order = terms;
     order.append(ridExpr(v));
     if (backwards)
         for (QString& t : order)
             t += QStringLiteral(" DESC");
-    return QStringLiteral("SELECT ") + fieldList(v, fields) + QStringLiteral(" FROM ") + fromClause(v)
-        + conditions(v, {bound.isEmpty() ? QString() : boundCondition(v, terms, bound), extra})
-        + QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT %1").arg(limit)
-        + (offset ? QStringLiteral(" OFFSET :voff") : QString());
+    const QString orderSql = QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    const QString page = orderSql + QStringLiteral(" LIMIT %1").arg(limit) + (offset ? QStringLiteral(" OFFSET :voff") : QString());
+    const QStringList more{bound.isEmpty() ? QString() : boundCondition(v, terms, bound), extra};
+    QStringList named;
+    for (const QString& t : terms)
+        named.append(t.section(u'.', -1));
+    if (!extra.isEmpty())
+        named.append(extraField);
+    // The display joins cost a lookup per row they are computed for: when
+    // the order and the bounds need none of them (or one), the page's rows
+    // are chosen without them, and only those rows are joined.
+    if (const QString lean = (extra.isEmpty() || !extraField.isEmpty()) ? leanFrom(v, named) : QString(); !lean.isEmpty())
+        return QStringLiteral("SELECT ") + fieldList(v, fields) + QStringLiteral(" FROM ") + fromClause(v) + QStringLiteral(" WHERE ")
+            + ridExpr(v) + QStringLiteral(" IN (SELECT ") + ridExpr(v) + QStringLiteral(" FROM ") + lean + conditions(v, more) + page
+            + u')' + orderSql;
+    return QStringLiteral("SELECT ") + fieldList(v, fields) + QStringLiteral(" FROM ") + fromClause(v) + conditions(v, more) + page;
 }
 
 QString ViewQuery::countSql(const ViewDef& v, const QStringList& terms, const QString& bound)
 {
     // Without the display joins when the view names a clause that counts
     // its rows alike and every order term is one of its fields.
-    bool lean = !v.countFrom.isEmpty() && v.where.isEmpty();
+    QStringList named;
     for (const QString& t : terms)
-        lean = lean && v.countFields.contains(t.section(u'.', -1));
-    const QString count = QStringLiteral("SELECT count(*) FROM ") + (lean ? v.countFrom : fromClause(v));
+        named.append(t.section(u'.', -1));
+    const QString lean = leanFrom(v, named);
+    const QString count = QStringLiteral("SELECT count(*) FROM ") + (lean.isEmpty() ? fromClause(v) : lean);
     if (bound.isEmpty() || terms.isEmpty())
         return count + conditions(v, {bound.isEmpty() ? QString() : boundCondition(v, terms, bound)});
     // The rows on the bound's side split on the first order term: a range of

@@ -33,8 +33,16 @@ public:
     // `extra` is a further condition; with `offset` the page skips :voff rows.
     // `fields` (indexes into the view's fields, in that order) are the ones
     // the page carries after the row identity; every field when empty.
+    // `extraField` names the one field `extra` tests, when it tests one.
+    // A view that knows a lean FROM for the order (leanFrom) picks the
+    // page's row identities there and joins the rest for those rows only.
     static QString pageSql(const ViewDef& view, const QStringList& terms, const QString& bound, bool backwards, int limit,
-                           const QString& extra = {}, bool offset = false, const QList<int>& fields = {});
+                           const QString& extra = {}, bool offset = false, const QList<int>& fields = {},
+                           const QString& extraField = {});
+    // A FROM clause holding the view's rows with at least the named fields
+    // and none of the display joins they do not need (the view's countFrom,
+    // or its narrowFrom for one joined field); empty when none is known.
+    static QString leanFrom(const ViewDef& view, const QStringList& fieldNames);
     // The number of the view's rows, or of those on `bound`'s side of :vk0 … :vkr.
     static QString countSql(const ViewDef& view, const QStringList& terms, const QString& bound = {});
     // The view's row with the row identity :vrid, when the view holds it.

@@ -556,6 +556,45 @@ TEST_P(BrowseLists, FoundRowsAndTheLastPageStandAtTheirPlacesPastTheFirstPage)
         check(l, 351);
         l.cancel();
     });
+    // A key from a joined table over several pages: every third purchase
+    // posted to a voucher of a February day, the others without one.
+    ASSERT_TRUE(store().run("UPDATE st.inp SET accno = 'A' || tradeno WHERE tradeno >= 'P1001' AND CAST(substr(tradeno, 2) AS INTEGER) % 3 = 0"));
+    ASSERT_TRUE(store().run("INSERT INTO ga.acc (accno, accdate) SELECT accno, '2026-02-' || CASE WHEN d < 10 THEN '0' ELSE '' END || d "
+                            "FROM (SELECT accno, CAST(substr(tradeno, 2) AS INTEGER) % 28 + 1 AS d FROM st.inp WHERE accno <> '') x"));
+    open("lookinpbrs", trade::purchaseBrowseSet(), [&](framework::BrowseList& l) {
+        ASSERT_TRUE(l.setSortText("傳票日期"));
+        const QStringList all = column(l, "tradeno");
+        ASSERT_EQ(all.size(), 351);
+        QStringList dates;
+        store::Cursor* cur = l.list();
+        for (int r = 0; r < all.size(); ++r)
+            dates.append(cur->valueAt(r, cur->fieldIndex("accdate")).toDate().toString(Qt::ISODate));
+        // The rows without a voucher first, then by date.
+        EXPECT_EQ(dates.count(QString()), 351 - 117);
+        QStringList sorted = dates;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(dates, sorted);
+        for (const char* text : {"2026.02.10", "2026.02", "2026.02.28"}) {
+            SCOPED_TRACE(text);
+            ASSERT_TRUE(l.quickFind(QString::fromLatin1(text)));
+            const QString key = g.dateFromText(QString::fromLatin1(text)).isValid() ? g.dateFromText(QString::fromLatin1(text)).toString(Qt::ISODate)
+                                                                                    : QStringLiteral("2026-02-01");
+            const auto at = std::find_if(dates.begin(), dates.end(), [&](const QString& d) { return !d.isEmpty() && d >= key; });
+            EXPECT_EQ(l.currentRow(), int(at - dates.begin()));
+            EXPECT_EQ(current(l, "tradeno"), all.value(l.currentRow()));
+        }
+        EXPECT_FALSE(*l.quickFind("2026.03"));
+        // The last page, read backwards, as read from the top.
+        ASSERT_TRUE(l.setSortText("傳票日期"));
+        ASSERT_TRUE(l.list()->last());
+        EXPECT_EQ(l.list()->recno(), 351);
+        cur = l.list();
+        QStringList tail;
+        for (int r = 351 - 150; r < 351; ++r)
+            tail.append(cur->valueAt(r, cur->fieldIndex("tradeno")).toString().trimmed());
+        EXPECT_EQ(tail, all.mid(351 - 150));
+        l.cancel();
+    });
     // A set whose join may repeat or drop rows counts them through the join.
     const store::ViewDef joined = framework::BrowseList::sortable(store::ViewBuilder("st", "inp_j", "st.inp")
                                                                       .from("st.inp inp JOIN st.sup sup ON sup.supno = inp.supno")
