@@ -897,7 +897,7 @@ Status CourseOrder::syncSalesDocument(Store& st, const QString& number)
         auto date = st.scalar(QStringLiteral("SELECT datadate FROM oi.cosalc WHERE salcno = :n"), n);
         if (!date)
             return date.status();
-        auto next = core::nextDocumentNumber(st, m_g, *core::numberingKind(QStringLiteral("outp")), core::CounterUse::Take,
+        auto next = core::nextDocumentNumber(st, m_g, trade::kSaleKind.numbering, core::CounterUse::Take,
                                              QDate::fromString(textOf(*date), Qt::ISODate));
         if (!next)
             return next.status();

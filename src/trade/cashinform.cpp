@@ -175,8 +175,7 @@ QString CashinForm::amountPicture() const
 
 QChar CashinForm::numberingMode() const
 {
-    const core::NumberingKind* kind = core::numberingKind(QStringLiteral("cashin"));
-    return kind ? core::numberingMode(g(), *kind) : QChar(u'1');
+    return core::numberingMode(g(), kReceiptKind.numbering);
 }
 
 CashinForm::~CashinForm() = default;

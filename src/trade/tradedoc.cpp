@@ -43,7 +43,7 @@ TradeVariant ofKind(TradeVariant v)
     v.lineTable = v.of->lineTable;
     v.numberField = v.of->numberField;
     v.dateField = v.of->dateField;
-    v.numbering = v.of->numbering;
+    v.numbering = &v.of->numbering;
     return v;
 }
 
@@ -135,9 +135,7 @@ store::DocumentKind quotation(const core::Globals& g) { return plainKind(g, kQuo
 TradeDocument::TradeDocument(core::Globals& g, store::DataSession& session, const TradeVariant& variant)
     : m_g(g), m_session(session), m_variant(variant), m_decimals(documentDecimals(g))
 {
-    // A numbering the variant names and the numbering does not know: the
-    // kind's own numbering refuses the save with the setup error.
-    const core::NumberingKind* numbered = core::numberingKind(QLatin1String(variant.numbering));
+    const core::NumberingKind* numbered = variant.numbering;
     m_mode = numbered ? core::numberingMode(g, *numbered) : QChar(u'0');
     m_letter = numbered ? g.getNmark(QString(QChar::fromLatin1(numbered->letterString)), numbered->letterPos, 1).trimmed() : QString();
 
