@@ -1,4 +1,5 @@
 #include "accounting/bookwindows.h"
+#include "accounting/accountingadjust.h"
 
 #include "accounting/voucherprint.h"
 #include "accounting/voucherwindows.h"
@@ -642,8 +643,9 @@ void HistoryVoucherForm::afterStart(const QVariantList& args)
 
 void HistoryVoucherForm::adjust()
 {
-    if (env().reports)
-        (void)reporting::openAdjustDialog(*env().reports, QStringLiteral("scr_hacc"), formsetName());
+    const std::vector<reporting::AdjustDef> dialogs = adjustDialogs();
+    if (const reporting::AdjustDef* def = reporting::findAdjustDialog(dialogs, QStringLiteral("scr_hacc")); def && env().reports)
+        reporting::openAdjustDialog(*env().reports, *def, formsetName());
 }
 
 void HistoryVoucherForm::positionOn(const QString& accno)

@@ -1,0 +1,22 @@
+#include "clinic/clinicadjust.h"
+
+#include "reporting/adjust.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+
+namespace vn::clinic {
+
+std::vector<reporting::AdjustDef> adjustDialogs()
+{
+    using namespace reporting;
+    using namespace reporting::adjustrows;
+    std::vector<AdjustDef> t;
+    t.push_back(screenOnly("scr_ctmreg", "調整視窗"));
+    t.push_back(reportWindow("scr_pctmreg", fixed("rpctmreg")));
+    t.push_back(reportWindow("scr_pdayctmreg", fixed("rpdayctmreg")));
+    return t;
+}
+
+} // namespace vn::clinic

@@ -1,0 +1,28 @@
+#include "courses/courseadjust.h"
+
+#include "reporting/adjust.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+
+namespace vn::courses {
+
+std::vector<reporting::AdjustDef> adjustDialogs()
+{
+    using namespace reporting;
+    using namespace reporting::adjustrows;
+    std::vector<AdjustDef> t;
+    // The course catalogue: the course master, the package form and their print windows.
+    {
+        AdjustDef course = screenOnly("scr_course", "療程資料調整劃面");
+        course.items.front().caption = QStringLiteral("欄位名稱調整");
+        t.push_back(course);
+    }
+    t.push_back(screenOnly("scr_cobom", "調整視窗"));
+    t.push_back(reportWindow("scr_pcourse", fixed("rpcourse")));
+    t.push_back(reportWindow("scr_pcobom", fixed("rpcobom")));
+    return t;
+}
+
+} // namespace vn::courses
