@@ -1,4 +1,5 @@
 #include "courses/cosalciform.h"
+#include "core/messages.h"
 
 #include "courses/catalogue.h"
 #include "courses/cosalcform.h"
@@ -164,7 +165,7 @@ void CosalciForm::fill()
         return;
     }
     if (m_grid->rowCount() > 0) {
-        if (core::msgbox(g(), QStringLiteral("Y檔內已有資料,是否刪除重新代入?")) != 6)
+        if (core::msgbox(g(), QStringLiteral("Y檔內已有資料,是否刪除重新代入?")) != core::Answer::Yes)
             return;
         m_grid->setRowCount(0);
     }

@@ -1,4 +1,5 @@
 #include "settings/counteradjust.h"
+#include "core/messages.h"
 
 #include "core/numberingkinds.h"
 #include "framework/controls.h"
@@ -206,7 +207,7 @@ ChgTradeNo::ChgTradeNo(framework::FormEnv& env) : StdForms(env, QStringLiteral("
     connect(close, &QPushButton::clicked, this, [this] { release(); });
 }
 
-void ChgTradeNo::load() { setMode(3); }
+void ChgTradeNo::load() { setMode(framework::ScreenMode::Editing); }
 
 void ChgTradeNo::setPeriod(const QString& text, bool monthMode)
 {
@@ -249,7 +250,7 @@ bool ChgTradeNo::confirm()
         edits[size_t(i)] = {findChild<QCheckBox*>(QStringLiteral("tick%1").arg(i + 1))->isChecked(), number(i)};
     const bool month = findChild<framework::OpKey*>(QStringLiteral("opkey1"))->value() != 2;
     const Status s = writeCounters(env().store, g(), month, edits, [this](const QString&) {
-        return core::msgbox(g(), QStringLiteral("Y 無此日期資料,是否新增")) == 6;
+        return core::msgbox(g(), QStringLiteral("Y 無此日期資料,是否新增")) == core::Answer::Yes;
     });
     if (!s) {
         core::msgbox(g(), u'W' + s.message());
