@@ -5,8 +5,6 @@
 
 #include <QByteArray>
 
-#include <algorithm>
-
 namespace vn::accounting {
 
 std::vector<reporting::AdjustDef> adjustDialogs()

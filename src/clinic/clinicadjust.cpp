@@ -2,10 +2,6 @@
 
 #include "reporting/adjust.h"
 
-#include <QByteArray>
-
-#include <algorithm>
-
 namespace vn::clinic {
 
 std::vector<reporting::AdjustDef> adjustDialogs()

@@ -2,8 +2,6 @@
 
 #include "reporting/adjust.h"
 
-#include <QByteArray>
-
 #include <algorithm>
 
 namespace vn::masters {

@@ -3,10 +3,6 @@
 #include "reporting/adjust.h"
 #include "core/settingpositions.h"
 
-#include <QByteArray>
-
-#include <algorithm>
-
 namespace vn::trade {
 
 std::vector<reporting::AdjustDef> adjustDialogs()
