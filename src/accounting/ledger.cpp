@@ -89,8 +89,11 @@ qint64 serialOf(const QString& last, int keyLength)
 }
 
 // The numbers stored in journal or cash vouchers of one period (prefix and
-// key), read once for a take so every skip is a look-up in memory.
-Result<QSet<QString>> storedNumbers(Store& st, const QString& prefix, const QString& key)
+// key) from serial `from` up, read once for a take so every skip is a
+// look-up in memory. A take's candidates only grow from the counter's next
+// serial, so numbers below it never matter and are not read: a take beside
+// a full month reads the few numbers past the counter, not the month.
+Result<QSet<QString>> storedNumbers(Store& st, const QString& prefix, const QString& key, const QString& from)
 {
     QSet<QString> out;
     // The period's numbers lie from prefix + key up to prefix + the next key,
@@ -105,7 +108,7 @@ Result<QSet<QString>> storedNumbers(Store& st, const QString& prefix, const QStr
         nextKey[i] = QChar(nextKey.at(i).unicode() + 1);
     const QString begin = prefix + key;
     for (const char* table : {"ga.acc", "ga.cashacc"}) {
-        QVariantMap p{{QStringLiteral("lo"), begin}, {QStringLiteral("p"), begin}};
+        QVariantMap p{{QStringLiteral("lo"), QString(begin + from)}, {QStringLiteral("p"), begin}};
         if (bounded)
             p.insert(QStringLiteral("hi"), QString(prefix + nextKey));
         auto q = st.exec(QStringLiteral("SELECT accno FROM %1 WHERE accno >= :lo %2 AND substr(accno, 1, %3) = :p")
@@ -127,13 +130,13 @@ Result<QStringList> takeInPeriod(Store& st, const QString& prefix, const QString
     auto row = periodRow(st, key, serialLength);
     if (!row)
         return row.status();
-    auto used = storedNumbers(st, prefix, key);
-    if (!used)
-        return used.status();
     qint64 limit = 1;
     for (int i = 0; i < serialLength; ++i)
         limit *= 10;
     qint64 serial = serialOf(row->last, int(key.size()));
+    auto used = storedNumbers(st, prefix, key, serialText(std::min(serial + 1, limit - 1), serialLength));
+    if (!used)
+        return used.status();
     QStringList out;
     for (int i = 0; i < count; ++i) {
         qint64 candidate = serial + 1;
