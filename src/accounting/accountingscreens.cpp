@@ -1,4 +1,5 @@
 #include "accounting/accountingscreens.h"
+#include "accounting/accountingadjust.h"
 
 #include "accounting/accountingsettings.h"
 #include "accounting/bookwindows.h"
@@ -56,6 +57,7 @@ store::ViewDef modelBrowseSet()
 
 void registerScreens(framework::ScreenRegistry& registry, const settings::SettingsHooks* hooks)
 {
+    reporting::registerAdjustDialogs(registry, adjustDialogs());
     registry.add(QStringLiteral("acc"), [](framework::FormEnv& env) { return std::make_unique<JournalVoucherForm>(env); },
                  framework::MenuPosition{12, 1}, framework::Modality::Modal);
     registry.add(QStringLiteral("cashacc"), [](framework::FormEnv& env) { return std::make_unique<CashVoucherForm>(env); },

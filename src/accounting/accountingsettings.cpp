@@ -82,7 +82,7 @@ void SetGaMark::load()
     m_loaded.insert(QStringLiteral("_xbkdir"), g()._xbkdir.leftJustified(30));
     showLoaded();
     m_rgb = g()._xformrgb;
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
 }
 
 settings::FormValues SetGaMark::currentValues() const

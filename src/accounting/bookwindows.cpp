@@ -1,4 +1,6 @@
 #include "accounting/bookwindows.h"
+#include "core/messages.h"
+#include "accounting/accountingadjust.h"
 
 #include "accounting/voucherprint.h"
 #include "accounting/voucherwindows.h"
@@ -77,7 +79,7 @@ BookWindow::BookWindow(framework::FormEnv& env, const QString& name, const QStri
 void BookWindow::afterStart(const QVariantList& args)
 {
     Q_UNUSED(args);
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     for (auto& [range, source] : m_ranges) {
         if (source.first.isEmpty())
             continue;
@@ -467,7 +469,7 @@ ContinuousVoucherWindow::ContinuousVoucherWindow(framework::FormEnv& env)
 void ContinuousVoucherWindow::afterStart(const QVariantList& args)
 {
     Q_UNUSED(args);
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     from->setText(framework::rangeValue(env().store, QStringLiteral("ga.acc"), QStringLiteral("accno"), 1).toString());
     to->setText(framework::rangeValue(env().store, QStringLiteral("ga.acc"), QStringLiteral("accno"), 2).toString());
 }
@@ -526,7 +528,7 @@ HistoryDeletionWindow::HistoryDeletionWindow(framework::FormEnv& env)
 void HistoryDeletionWindow::afterStart(const QVariantList& args)
 {
     Q_UNUSED(args);
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     for (int which : {1, 2}) {
         const QVariant v = framework::rangeValue(env().store, QStringLiteral("ga.hacitem"), QStringLiteral("accdate"), which);
         const QDate d = v.metaType().id() == QMetaType::QDate ? v.toDate() : QDate::fromString(v.toString(), Qt::ISODate);
@@ -551,7 +553,7 @@ bool HistoryDeletionWindow::deleteNow()
                                  .arg(n->vouchers)
                                  .arg(n->lines);
     // No is the default answer.
-    if (core::msgbox(g(), question) != 6)
+    if (core::msgbox(g(), question) != core::Answer::Yes)
         return false;
     auto done = deleteHistory(env().store, g(), from, to);
     if (!showFailure(done.status()))
@@ -623,7 +625,7 @@ HistoryVoucherForm::HistoryVoucherForm(framework::FormEnv& env)
 void HistoryVoucherForm::afterStart(const QVariantList& args)
 {
     // Browse only, for the form's whole life.
-    setMode(2);
+    setMode(framework::ScreenMode::Browsing);
     // (pad, bar[, voucher number])
     positionOn(args.size() >= 3 ? args.at(2).toString() : QString());
     // Search, print and adjust follow the rights positions 3, 6 and 7.
@@ -642,8 +644,9 @@ void HistoryVoucherForm::afterStart(const QVariantList& args)
 
 void HistoryVoucherForm::adjust()
 {
-    if (env().reports)
-        (void)reporting::openAdjustDialog(*env().reports, QStringLiteral("scr_hacc"), formsetName());
+    const std::vector<reporting::AdjustDef> dialogs = adjustDialogs();
+    if (const reporting::AdjustDef* def = reporting::findAdjustDialog(dialogs, QStringLiteral("scr_hacc")); def && env().reports)
+        reporting::openAdjustDialog(*env().reports, *def, formsetName());
 }
 
 void HistoryVoucherForm::positionOn(const QString& accno)
@@ -730,7 +733,7 @@ HistoryQueryWindow::HistoryQueryWindow(framework::FormEnv& env)
       from(new framework::STextBox(QStringLiteral("xbeginno"), this)), to(new framework::STextBox(QStringLiteral("xendno"), this))
 {
     setWindowTitle(QStringLiteral("歷史傳票查詢處理"));
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     framework::LookupSpec& rule = number->rule();
     rule.pshowform = QStringLiteral("seekhacc");
     rule.pshowrow = 3;
@@ -795,7 +798,7 @@ void HistoryQueryWindow::cancel()
 TemplateChooser::TemplateChooser(framework::FormEnv& env) : StdForms(env, QStringLiteral("stdacfmt")), number(new QLineEdit(this))
 {
     setWindowTitle(QStringLiteral("傳票範例查詢處理"));
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     number->setObjectName(QStringLiteral("accno"));
     number->setMaxLength(10);
     auto* layout = new QFormLayout(this);

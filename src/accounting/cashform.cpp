@@ -91,13 +91,13 @@ CashVoucherForm::CashVoucherForm(framework::FormEnv& env)
     cmdmenu->seekprg = [this] { (void)entry->searchClick(); };
     // Saving, undoing or closing ends the wait for the date.
     connect(this, &StdForms::modeChanged, this, [this] {
-        if (pcondflag != 1)
+        if (pcondflag != framework::ScreenMode::Adding)
             holdForVoucherDate(*this, lines, cmdmenu, false);
     });
     // Editing a stored voucher leaves the row buttons off: its rows come
     // from moving past the last one.
     auto rowButtons = [this] {
-        if (pcondflag == 3)
+        if (pcondflag == framework::ScreenMode::Editing)
             for (QPushButton* b : {lines->scmdbtn1(), lines->scmdbtn2(), lines->scmdbtn3()})
                 b->setEnabled(false);
     };

@@ -120,14 +120,14 @@ ChartForm::ChartForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("it
     grid->installEventFilter(this);
     // The cell rules while editing: the kind's default and name, the side, the totals.
     connect(grid, &QTableWidget::currentCellChanged, this, [this](int, int, int row, int column) {
-        if (pcondflag == 3)
+        if (pcondflag == framework::ScreenMode::Editing)
             cellLeft(row, column);
     });
 }
 
 void ChartForm::showButtons()
 {
-    const bool editing = pcondflag == 3;
+    const bool editing = pcondflag == framework::ScreenMode::Editing;
     for (QPushButton* b : {editButton, printButton, searchButton, closeButton})
         b->setEnabled(!editing);
     saveButton->setEnabled(editing);
@@ -182,7 +182,7 @@ bool ChartForm::kindValid(int row)
 
 bool ChartForm::pickKind(int row)
 {
-    if (pcondflag != 3 || row < 0 || row >= grid->rowCount() || !env().registry)
+    if (pcondflag != framework::ScreenMode::Editing || row < 0 || row >= grid->rowCount() || !env().registry)
         return false;
     const QString value = grid->item(row, ColKind) ? grid->item(row, ColKind)->text() : QString();
     const QString picked = env().registry->openModal(env(), QStringLiteral("seekkind"), {value, row + 1, int(ColKind) + 1}).toString();
@@ -219,7 +219,7 @@ void putRow(QTableWidget* grid, int row, const QStringList& cells)
 
 bool ChartForm::insertRow()
 {
-    if (pcondflag != 3)
+    if (pcondflag != framework::ScreenMode::Editing)
         return false;
     // Always after the last row.
     const int row = grid->rowCount();
@@ -232,7 +232,7 @@ bool ChartForm::insertRow()
 bool ChartForm::deleteRow()
 {
     const int row = grid->currentRow();
-    if (pcondflag != 3 || row < 0 || row >= grid->rowCount())
+    if (pcondflag != framework::ScreenMode::Editing || row < 0 || row >= grid->rowCount())
         return false;
     grid->removeRow(row);
     if (grid->rowCount() > 0)
@@ -244,7 +244,7 @@ bool ChartForm::deleteRow()
 bool ChartForm::copyRow()
 {
     const int from = grid->currentRow();
-    if (pcondflag != 3 || from < 0 || from >= grid->rowCount())
+    if (pcondflag != framework::ScreenMode::Editing || from < 0 || from >= grid->rowCount())
         return false;
     QStringList cells;
     for (int c = 0; c < grid->columnCount(); ++c)
@@ -266,7 +266,7 @@ QString ChartForm::kindName(const QString& kindno)
 
 bool ChartForm::editClick()
 {
-    if (!hasRight(3) || pcondflag != 2 || !env().registry)
+    if (!hasRight(3) || pcondflag != framework::ScreenMode::Browsing || !env().registry)
         return false;
     const QString range = env().registry->openModal(env(), QStringLiteral("itemsqry")).toString();
     if (range.isEmpty() || range.startsWith(QStringLiteral("NOSHOW")))
@@ -276,7 +276,7 @@ bool ChartForm::editClick()
 
 bool ChartForm::searchClick()
 {
-    if (pcondflag != 2 || !env().registry)
+    if (pcondflag != framework::ScreenMode::Browsing || !env().registry)
         return false;
     reload();
     cItemno = env().registry->openModal(env(), QStringLiteral("itemsfmt")).toString();
@@ -299,7 +299,7 @@ void ChartForm::goToPrefix(const QString& prefix)
 
 void ChartForm::addClick()
 {
-    if (pcondflag != 2 || !hasRight(2) || !env().registry)
+    if (pcondflag != framework::ScreenMode::Browsing || !hasRight(2) || !env().registry)
         return;
     (void)env().registry->openModal(env(), QStringLiteral("additems"));
     reload();
@@ -307,7 +307,7 @@ void ChartForm::addClick()
 
 void ChartForm::printClick()
 {
-    if (pcondflag != 2 || !env().registry || !hasRight(6))
+    if (pcondflag != framework::ScreenMode::Browsing || !env().registry || !hasRight(6))
         return;
     (void)env().registry->openModal(env(), QStringLiteral("pitems"), {function->pad, function->bar});
 }
@@ -321,7 +321,7 @@ void ChartForm::afterStart(const QVariantList& args)
     addButton->setVisible(hasRight(2));
     addButton->setEnabled(hasRight(2));
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setMode(2);
+    setMode(framework::ScreenMode::Browsing);
     showButtons();
 }
 
@@ -373,7 +373,7 @@ std::pair<Decimal, Decimal> ChartForm::totals() const
 
 bool ChartForm::editRange(const QString& from, const QString& to)
 {
-    if (!hasRight(3) || pcondflag != 2)
+    if (!hasRight(3) || pcondflag != framework::ScreenMode::Browsing)
         return false;
     if (from.trimmed().isEmpty() && to.trimmed().isEmpty()) {
         core::msgbox(g(), QStringLiteral("W請選擇欲查詢或修改之科目代號!"));
@@ -387,7 +387,7 @@ bool ChartForm::editRange(const QString& from, const QString& to)
         grid->insertRow(0);
         putRow(grid, 0, {});
     }
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     showButtons();
     return true;
@@ -395,7 +395,7 @@ bool ChartForm::editRange(const QString& from, const QString& to)
 
 bool ChartForm::save()
 {
-    if (pcondflag != 3)
+    if (pcondflag != framework::ScreenMode::Editing)
         return false;
     core::msgbox(g(), QStringLiteral("C科目重複檢查--->餘額借貸檢查--->科目資料回存中!"));
     if (auto s = saveChartRange(env().store, xlocalbitemno, xlocaleitemno, rows(), [this](const QString& text) { core::msgbox(g(), text); }); !s) {
@@ -403,7 +403,7 @@ bool ChartForm::save()
         return false;
     }
     reload();
-    setMode(2);
+    setMode(framework::ScreenMode::Browsing);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     showButtons();
     return true;
@@ -411,17 +411,17 @@ bool ChartForm::save()
 
 void ChartForm::undo()
 {
-    if (pcondflag != 3)
+    if (pcondflag != framework::ScreenMode::Editing)
         return;
     reload();
-    setMode(2);
+    setMode(framework::ScreenMode::Browsing);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     showButtons();
 }
 
 bool ChartForm::addAccount(const Account& account)
 {
-    if (!hasRight(2) || pcondflag != 2)
+    if (!hasRight(2) || pcondflag != framework::ScreenMode::Browsing)
         return false;
     if (auto s = accounting::addAccount(env().store, account); !s) {
         core::msgbox(g(), s.message());

@@ -1,4 +1,5 @@
 #include "accounting/chartwindows.h"
+#include "core/messages.h"
 
 #include "accounting/voucherwindows.h"
 
@@ -54,7 +55,7 @@ ChartRangeDialog::ChartRangeDialog(framework::FormEnv& env)
     : StdForms(env, QStringLiteral("itemsqry")), m_range(new framework::PChoiceW(QStringLiteral("pchoice_w1"), this))
 {
     setWindowTitle(QStringLiteral("請選擇欲查詢之科目代號"));
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     accountRange(m_range);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_range);
@@ -82,7 +83,7 @@ ChartSearchDialog::ChartSearchDialog(framework::FormEnv& env)
     : StdForms(env, QStringLiteral("itemsfmt")), m_code(new framework::FGetKey(QStringLiteral("fgetkey1"), this, QStringLiteral("科目代號")))
 {
     setWindowTitle(QStringLiteral("科目代號查詢視窗"));
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     m_code->rule() = accountLookup();
     // A prefix is searched for, so codes not in the chart pass.
     m_code->rule().pexitcond = framework::exitcond::always;
@@ -128,7 +129,7 @@ void ChartSearchDialog::cancel()
 ChartListWindow::ChartListWindow(framework::FormEnv& env) : StdForms(env, QStringLiteral("lookitems")), m_list(new QTableWidget(0, 2, this))
 {
     setWindowTitle(QStringLiteral("會計科目資料瀏覽視窗"));
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     buildPickList(*this, m_list, {QStringLiteral("科目代號"), QStringLiteral("科目名稱")}, [this](int row) { pick(row); }, [this] { cancel(); });
 }
 
@@ -163,7 +164,7 @@ AddAccountDialog::AddAccountDialog(framework::FormEnv& env)
       m_name(new QLineEdit(this)), m_side(new QLineEdit(this)), m_kind(new QComboBox(this)), m_kindName(new QLineEdit(this))
 {
     setWindowTitle(QStringLiteral("新增會計科目視窗"));
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     m_code->rule() = accountLookup();
     m_code->rule().pexitcond = framework::exitcond::always;
     m_code->text1()->setMaxLength(8);
@@ -227,7 +228,7 @@ bool AddAccountDialog::ok()
         core::msgbox(g(), s.message());
         return false;
     }
-    if (core::msgbox(g(), QStringLiteral("Y存檔完成,是否繼續新增?")) == 6) {
+    if (core::msgbox(g(), QStringLiteral("Y存檔完成,是否繼續新增?")) == core::Answer::Yes) {
         clear();
         return true;
     }
@@ -252,7 +253,7 @@ ChartPrintWindow::ChartPrintWindow(framework::FormEnv& env)
     setWindowTitle(QStringLiteral("會計科目資料列印"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     pxytype = 5;
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     accountRange(m_range);
     m_kind->setTitle(QStringLiteral("資料型態"));
     m_kind->option(1)->setText(QStringLiteral("有餘額"));

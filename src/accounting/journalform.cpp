@@ -1,4 +1,5 @@
 #include "accounting/journalform.h"
+#include "core/messages.h"
 
 #include "accounting/accountingscreens.h"
 #include "accounting/chart.h"
@@ -107,7 +108,7 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
     regions->setFooter(help);
     // Saving, undoing or closing ends the wait for the date.
     connect(this, &StdForms::modeChanged, this, [this] {
-        if (pcondflag != 1)
+        if (pcondflag != framework::ScreenMode::Adding)
             holdForVoucherDate(*this, lines, cmdmenu, false);
     });
     // The delete refuses vouchers that another document posted.
@@ -117,11 +118,11 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
 
 bool previewVoucherNumber(framework::StdForms& form, VoucherDocument& voucher)
 {
-    if (form.pcondflag != 1 || !voucher.options().numbering.counted())
+    if (form.pcondflag != framework::ScreenMode::Adding || !voucher.options().numbering.counted())
         return true;
     core::Globals& g = form.env().g;
     if (!voucher.header()->value(QStringLiteral("accdate")).toDate().isValid())
-        return core::msgbox(g, store::uiText(g.english(), "X傳票日期未輸入", "XThe voucher date is not entered")) == 2;
+        return core::msgbox(g, store::uiText(g.english(), "X傳票日期未輸入", "XThe voucher date is not entered")) == core::Answer::Cancel;
     (void)form.showFailure(voucher.previewNumber());
     form.refreshForm();
     return true;
@@ -129,7 +130,7 @@ bool previewVoucherNumber(framework::StdForms& form, VoucherDocument& voucher)
 
 void holdForVoucherDate(framework::StdForms& form, QWidget* grid, QWidget* toolbar, bool hold)
 {
-    hold = hold && form.pcondflag == 1;
+    hold = hold && form.pcondflag == framework::ScreenMode::Adding;
     grid->setEnabled(!hold);
     toolbar->setEnabled(!hold);
     if (hold)
@@ -139,7 +140,7 @@ void holdForVoucherDate(framework::StdForms& form, QWidget* grid, QWidget* toolb
 
 void voucherDateLeft(framework::StdForms& form, VoucherDocument& voucher, QWidget* grid, QWidget* toolbar)
 {
-    if (form.pcondflag != 1 || !voucher.options().numbering.counted())
+    if (form.pcondflag != framework::ScreenMode::Adding || !voucher.options().numbering.counted())
         return;
     if (previewVoucherNumber(form, voucher))
         holdForVoucherDate(form, grid, toolbar, false);
@@ -213,7 +214,7 @@ bool enterOnVoucherGrid(framework::StdForms& form, framework::XBrowse& lines)
 {
     QTableView* grid = lines.grid1();
     const QModelIndex at = grid->currentIndex();
-    if ((form.pcondflag != 1 && form.pcondflag != 3) || cellField(lines, at) != u"priceb")
+    if ((form.pcondflag != framework::ScreenMode::Adding && form.pcondflag != framework::ScreenMode::Editing) || cellField(lines, at) != u"priceb")
         return false;
     // As the down arrow: the same cell of the next line, a new line past the last.
     if (at.row() + 1 >= grid->model()->rowCount()) {
@@ -278,7 +279,7 @@ void guardVoucherNumber(framework::StdForms& form, const VoucherOptions& options
     if (!box)
         return;
     auto apply = [&form, &options, box] {
-        if (form.pcondflag != 1 || options.numbering.counted())
+        if (form.pcondflag != framework::ScreenMode::Adding || options.numbering.counted())
             box->setReadOnly(true);
     };
     QObject::connect(&form, &framework::StdForms::modeChanged, box, apply);
@@ -300,7 +301,7 @@ QWidget* withCalendar(framework::StdForms& form, framework::EntryEdit* box)
     b->setToolTip(QStringLiteral("萬年曆"));
     row->addWidget(b);
     QObject::connect(b, &QPushButton::clicked, box, [&form, box] {
-        if (form.pcondflag != 1 && form.pcondflag != 3)
+        if (form.pcondflag != framework::ScreenMode::Adding && form.pcondflag != framework::ScreenMode::Editing)
             return;
         box->pick();
         form.refreshForm();

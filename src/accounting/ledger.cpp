@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/settingpositions.h"
 #include "schema/ga.h"
+#include "schema/sg.h"
 #include "store/cursor.h"
 #include "store/dialect.h"
 #include "store/fielddef.h"
@@ -88,8 +89,11 @@ qint64 serialOf(const QString& last, int keyLength)
 }
 
 // The numbers stored in journal or cash vouchers of one period (prefix and
-// key), read once for a take so every skip is a look-up in memory.
-Result<QSet<QString>> storedNumbers(Store& st, const QString& prefix, const QString& key)
+// key) from serial `from` up, read once for a take so every skip is a
+// look-up in memory. A take's candidates only grow from the counter's next
+// serial, so numbers below it never matter and are not read: a take beside
+// a full month reads the few numbers past the counter, not the month.
+Result<QSet<QString>> storedNumbers(Store& st, const QString& prefix, const QString& key, const QString& from)
 {
     QSet<QString> out;
     // The period's numbers lie from prefix + key up to prefix + the next key,
@@ -104,7 +108,7 @@ Result<QSet<QString>> storedNumbers(Store& st, const QString& prefix, const QStr
         nextKey[i] = QChar(nextKey.at(i).unicode() + 1);
     const QString begin = prefix + key;
     for (const char* table : {"ga.acc", "ga.cashacc"}) {
-        QVariantMap p{{QStringLiteral("lo"), begin}, {QStringLiteral("p"), begin}};
+        QVariantMap p{{QStringLiteral("lo"), QString(begin + from)}, {QStringLiteral("p"), begin}};
         if (bounded)
             p.insert(QStringLiteral("hi"), QString(prefix + nextKey));
         auto q = st.exec(QStringLiteral("SELECT accno FROM %1 WHERE accno >= :lo %2 AND substr(accno, 1, %3) = :p")
@@ -126,13 +130,13 @@ Result<QStringList> takeInPeriod(Store& st, const QString& prefix, const QString
     auto row = periodRow(st, key, serialLength);
     if (!row)
         return row.status();
-    auto used = storedNumbers(st, prefix, key);
-    if (!used)
-        return used.status();
     qint64 limit = 1;
     for (int i = 0; i < serialLength; ++i)
         limit *= 10;
     qint64 serial = serialOf(row->last, int(key.size()));
+    auto used = storedNumbers(st, prefix, key, serialText(std::min(serial + 1, limit - 1), serialLength));
+    if (!used)
+        return used.status();
     QStringList out;
     for (int i = 0; i < count; ++i) {
         qint64 candidate = serial + 1;
@@ -234,6 +238,94 @@ Status insertGaRow(Store& st, const QString& tableName, const QVariantMap& value
         params.insert(p, st.dialect().toSql(*field, *value));
     }
     return st.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), marks.join(u',')), params);
+}
+
+Status insertRows(Store& st, const QString& database, const QString& tableName, const QStringList& cols,
+                  const QList<QVariantList>& rows)
+{
+    static const QHash<QString, store::TableDef> tables = [] {
+        QHash<QString, store::TableDef> out;
+        for (const store::DatabaseDef& db : {schema::sgDefinition(), schema::gaDefinition()})
+            for (const auto& make : db.tables) {
+                store::TableDef def = make();
+                out.insert(db.name + u'.' + def.name, def);
+            }
+        return out;
+    }();
+    if (rows.isEmpty())
+        return Status::ok();
+    const auto found = tables.constFind(database + u'.' + tableName);
+    if (found == tables.cend())
+        return Status::fail(QStringLiteral("not a table: %1.%2").arg(database, tableName));
+    QList<const store::FieldDef*> fields;
+    for (const QString& c : cols) {
+        const store::FieldDef* field = found->field(c);
+        if (!field)
+            return Status::fail(QStringLiteral("%1 has no field %2").arg(tableName, c));
+        fields.append(field);
+    }
+    // A batch holds few distinct dates; each is put in words once.
+    QHash<qint64, QVariant> dateTexts;
+    const int perStatement = std::max(1, 4000 / int(cols.size()));
+    const QString tuple = u'(' + QStringList(cols.size(), QStringLiteral("?")).join(u',') + u')';
+    for (int from = 0; from < rows.size(); from += perStatement) {
+        const int count = std::min<int>(int(rows.size()) - from, perStatement);
+        QVariantList params;
+        params.reserve(count * cols.size());
+        for (int r = from; r < from + count; ++r) {
+            const QVariantList& row = rows.at(r);
+            if (row.size() != cols.size())
+                return Status::fail(QStringLiteral("%1: a row of %2 values for %3 fields").arg(tableName).arg(row.size()).arg(cols.size()));
+            for (int c = 0; c < cols.size(); ++c) {
+                const store::FieldDef& field = *fields.at(c);
+                const QVariant& raw = row.at(c);
+                if (field.type == store::FieldType::D && raw.metaType().id() == QMetaType::QDate && raw.toDate().isValid()) {
+                    const qint64 day = raw.toDate().toJulianDay();
+                    auto known = dateTexts.constFind(day);
+                    if (known == dateTexts.cend())
+                        known = dateTexts.insert(day, st.dialect().toSql(field, raw));
+                    params.append(*known);
+                    continue;
+                }
+                if (field.type == store::FieldType::C && raw.metaType().id() == QMetaType::QString) {
+                    // Most texts are short and unpadded: they go as they stand,
+                    // with no width to work out (a character takes at most two bytes).
+                    const QString text = raw.toString();
+                    if (!text.isNull() && 2 * text.size() <= field.width && (text.isEmpty() || !text.back().isSpace())) {
+                        params.append(raw);
+                        continue;
+                    }
+                }
+                auto value = field.coerce(raw, st.english());
+                if (!value)
+                    return value.status();
+                params.append(st.dialect().toSql(field, *value));
+            }
+        }
+        auto q = st.execPositional(QStringLiteral("INSERT INTO %1.%2 (%3) VALUES %4")
+                                       .arg(database, tableName, cols.join(u','), QStringList(count, tuple).join(u',')),
+                                   params);
+        if (!q)
+            return q.status();
+    }
+    return Status::ok();
+}
+
+Status insertRows(Store& st, const QString& database, const QString& tableName, const QList<QVariantMap>& rows)
+{
+    if (rows.isEmpty())
+        return Status::ok();
+    const QStringList cols = rows.first().keys();
+    QList<QVariantList> values;
+    values.reserve(rows.size());
+    for (const QVariantMap& row : rows) {
+        QVariantList v;
+        v.reserve(cols.size());
+        for (const QString& c : cols)
+            v.append(row.value(c));
+        values.append(v);
+    }
+    return insertRows(st, database, tableName, cols, values);
 }
 
 namespace {
@@ -466,57 +558,96 @@ Status postVouchers(Store& st, const QList<Voucher>& vouchers, int decimals)
             return Status::fail(unbalancedMessage(en, no, v.document));
     }
 
-    if (auto s = holdJournal(st); !s)
-        return s;
-    QStringList numbers;
+    VoucherRows rows;
+    rows.headerColumns = {QStringLiteral("accno"), QStringLiteral("accdate"), QStringLiteral("indate"), QStringLiteral("memo"),
+                          QStringLiteral("tpricea"), QStringLiteral("tpriceb")};
+    rows.lineColumns = {QStringLiteral("accno"),  QStringLiteral("accdate"), QStringLiteral("indate"), QStringLiteral("line_no"),
+                        QStringLiteral("itemno"), QStringLiteral("pricea"),  QStringLiteral("priceb"), QStringLiteral("memo"),
+                        QStringLiteral("deptno"), QStringLiteral("caseno")};
+    // The callers' other fields become columns of their own; a voucher or
+    // line without one stores the field's empty value.
+    const int headerFixed = int(rows.headerColumns.size());
+    const int lineFixed = int(rows.lineColumns.size());
+    for (const auto& v : vouchers) {
+        for (auto it = v.extra.cbegin(); it != v.extra.cend(); ++it)
+            if (!rows.headerColumns.contains(it.key()))
+                rows.headerColumns.append(it.key());
+        for (const auto& l : v.lines)
+            for (auto it = l.extra.cbegin(); it != l.extra.cend(); ++it)
+                if (!rows.lineColumns.contains(it.key()))
+                    rows.lineColumns.append(it.key());
+    }
+    const QString indate = QStringLiteral("indate");
     for (const auto& v : vouchers) {
         const QString no = v.accno.trimmed();
-        numbers.append(no);
-        for (const char* table : {"ga.acitem", "ga.acc"})
-            if (auto s = st.run(QStringLiteral("DELETE FROM %1 WHERE accno IN (:a, :b)").arg(QLatin1String(table)),
-                                {{QStringLiteral("a"), no}, {QStringLiteral("b"), padded(no)}});
-                !s)
-                return s;
+        if (!v.document.isEmpty())
+            rows.documents.insert(no, v.document);
         QList<VoucherLine> lines = v.lines;
         chkline(lines);
         const auto [debit, credit] = lineTotals(lines, decimals);
-        QVariantMap header = v.extra;
-        header.insert(QStringLiteral("accno"), no);
-        header.insert(QStringLiteral("accdate"), v.accdate);
-        header.insert(QStringLiteral("indate"), v.indate.isValid() ? v.indate : v.accdate);
-        header.insert(QStringLiteral("memo"), v.memo);
-        header.insert(QStringLiteral("tpricea"), QVariant::fromValue(debit));
-        header.insert(QStringLiteral("tpriceb"), QVariant::fromValue(credit));
-        if (auto s = insertGaRow(st, QStringLiteral("acc"), header); !s)
-            return s;
+        const QDate voucherIndate = v.indate.isValid() ? v.indate : v.accdate;
+        QVariantList header{no, v.accdate, voucherIndate, v.memo, QVariant::fromValue(debit), QVariant::fromValue(credit)};
+        for (int c = headerFixed; c < rows.headerColumns.size(); ++c)
+            header.append(v.extra.value(rows.headerColumns.at(c)));
+        rows.headers.append(header);
         for (const auto& l : lines) {
-            QVariantMap row = l.extra;
-            row.insert(QStringLiteral("accno"), no);
-            row.insert(QStringLiteral("accdate"), v.accdate);
-            if (!row.contains(QStringLiteral("indate")))
-                row.insert(QStringLiteral("indate"), v.indate.isValid() ? v.indate : v.accdate);
-            row.insert(QStringLiteral("line_no"), l.lineNo);
-            row.insert(QStringLiteral("itemno"), l.itemno);
-            row.insert(QStringLiteral("pricea"), QVariant::fromValue(l.debit.rounded(decimals)));
-            row.insert(QStringLiteral("priceb"), QVariant::fromValue(l.credit.rounded(decimals)));
-            row.insert(QStringLiteral("memo"), l.memo);
-            row.insert(QStringLiteral("deptno"), l.deptno);
-            row.insert(QStringLiteral("caseno"), l.caseno);
-            if (auto s = insertGaRow(st, QStringLiteral("acitem"), row); !s)
-                return s;
+            QVariantList row{no,
+                             v.accdate,
+                             l.extra.contains(indate) ? l.extra.value(indate) : QVariant(voucherIndate),
+                             l.lineNo,
+                             l.itemno,
+                             QVariant::fromValue(l.debit.rounded(decimals)),
+                             QVariant::fromValue(l.credit.rounded(decimals)),
+                             l.memo,
+                             l.deptno,
+                             l.caseno};
+            for (int c = lineFixed; c < rows.lineColumns.size(); ++c)
+                row.append(l.extra.value(rows.lineColumns.at(c)));
+            rows.lines.append(row);
         }
     }
+    return writeVouchers(st, rows, VoucherNumbers::Replaced);
+}
 
+Status writeVouchers(Store& st, const VoucherRows& rows, VoucherNumbers replace)
+{
+    if (st.transactionDepth() == 0)
+        return Status::fail(QStringLiteral("vouchers are written inside the caller's transaction"));
+    const int numberColumn = int(rows.headerColumns.indexOf(QStringLiteral("accno")));
+    if (numberColumn < 0 || !rows.lineColumns.contains(QStringLiteral("accno")))
+        return Status::fail(QStringLiteral("voucher rows without their number"));
+    if (auto s = holdJournal(st); !s)
+        return s;
+    QStringList numbers;
+    numbers.reserve(rows.headers.size());
+    for (const QVariantList& h : rows.headers)
+        numbers.append(h.value(numberColumn).toString().trimmed());
+    if (replace == VoucherNumbers::Replaced) {
+        // A number may be stored padded or trimmed: both forms are cleared.
+        for (int from = 0; from < numbers.size(); from += kProofSlice) {
+            QStringList marks;
+            QVariantMap params;
+            for (int i = from; i < std::min<int>(numbers.size(), from + kProofSlice); ++i) {
+                const QString a = QStringLiteral("a%1").arg(i - from), b = QStringLiteral("b%1").arg(i - from);
+                marks << u':' + a << u':' + b;
+                params.insert(a, numbers.at(i));
+                params.insert(b, padded(numbers.at(i)));
+            }
+            for (const char* table : {"ga.acitem", "ga.acc"})
+                if (auto s = st.run(QStringLiteral("DELETE FROM %1 WHERE accno IN (%2)").arg(QLatin1String(table), marks.join(u',')), params);
+                    !s)
+                    return s;
+        }
+    }
+    if (auto s = insertRows(st, QStringLiteral("ga"), QStringLiteral("acc"), rows.headerColumns, rows.headers); !s)
+        return s;
+    if (auto s = insertRows(st, QStringLiteral("ga"), QStringLiteral("acitem"), rows.lineColumns, rows.lines); !s)
+        return s;
     auto failed = firstUnbalanced(st, numbers);
     if (!failed)
         return failed.status();
-    if (!failed->isEmpty()) {
-        QString document;
-        for (const auto& v : vouchers)
-            if (v.accno.trimmed() == failed->trimmed())
-                document = v.document;
-        return Status::fail(unbalancedMessage(en, *failed, document));
-    }
+    if (!failed->isEmpty())
+        return Status::fail(unbalancedMessage(st.english(), *failed, rows.documents.value(failed->trimmed())));
     return Status::ok();
 }
 

@@ -24,17 +24,21 @@
 // any transaction it is a write transaction of its own, committed before it
 // returns, and the number stays used whatever becomes of the caller's save.
 //
-// Posting. `postVouchers` holds `ga.acc` and `ga.acitem` for the rest of
-// the caller's transaction (as every voucher save and delete does), writes
-// headers and lines and then proves, in one set-based statement per batch of
-// numbers, that every voucher it touched balances at two decimals and holds
-// its number alone. Otherwise it fails; the caller's transaction rolls back.
+// Posting. `writeVouchers` is the one writer of posted vouchers: the
+// postings of single vouchers (`postVouchers`) and the journal transfers'
+// batches both go through it. It holds `ga.acc` and `ga.acitem` for the
+// rest of the caller's transaction (as every voucher save and delete does),
+// writes headers and lines in a few multi-row statements and then proves, in
+// one set-based statement per slice of numbers, that every voucher it wrote
+// balances at two decimals and holds its number alone. Otherwise it fails;
+// the caller's transaction rolls back.
 
 #include "core/numbering.h"
 #include "store/decimal.h"
 #include "store/result.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -127,9 +131,9 @@ int amountDecimals(const core::Globals& g);
 std::pair<store::Decimal, store::Decimal> lineTotals(const QList<VoucherLine>& lines, int decimals);
 
 // Writes each voucher whole inside the caller's transaction (one is
-// required): any stored header and lines under its number are replaced by
-// the header with its totals and the lines ordered by chkline, stamped with
-// number and date. Then proves every voucher touched balanced and alone
+// required) through writeVouchers: any stored header and lines under its
+// number are replaced by the header with its totals and the lines ordered
+// by chkline, stamped with number and date. Then proves every voucher touched balanced and alone
 // under its number; refuses with "W借貸金額不平衡" naming the voucher (and its
 // document) otherwise. Blank numbers and amounts that do not fit N(14,2)
 // are refused before anything is written.
@@ -146,6 +150,44 @@ QString unbalancedMessage(bool english, const QString& accno, const QString& doc
 // caller's transaction, holding `ga.acc` and `ga.acitem` to its end.
 // Answers whether one was stored.
 store::Result<bool> unpostVoucher(store::Store& store, const QString& accno);
+
+// Appends rows to a table of `sg` or `ga` ("sg", "outpacc1"), each value
+// coerced to the field named by its column (a value that does not fit is
+// refused, naming the field); every row holds one value per column, in the
+// columns' order. The rows go in a few multi-row statements, not one round
+// trip each. The second form takes rows as field-value maps naming the
+// same fields.
+store::Status insertRows(store::Store& store, const QString& database, const QString& table, const QStringList& columns,
+                         const QList<QVariantList>& rows);
+store::Status insertRows(store::Store& store, const QString& database, const QString& table, const QList<QVariantMap>& rows);
+
+// ---- the voucher writer --------------------------------------------------
+
+// Vouchers as rows of `ga.acc` and `ga.acitem`: each table's columns by
+// field name (both hold `accno`) and its rows, values in the columns' order.
+// Lines go in as given: numbered, dated and totalled by the caller.
+struct VoucherRows {
+    QStringList headerColumns;
+    QList<QVariantList> headers;
+    QStringList lineColumns;
+    QList<QVariantList> lines;
+    // The document a voucher number stands for, named when it is refused.
+    QHash<QString, QString> documents;
+};
+
+// Whether the numbers written may already hold stored vouchers: an edit
+// replaces them; fresh numbers (just taken) have nothing to clear first,
+// and a header already under one fails on the voucher key.
+enum class VoucherNumbers { Replaced, Fresh };
+
+// The one writer of journal vouchers, set-based: inside the caller's
+// transaction (one is required) it holds the journal, clears the numbers'
+// stored headers and lines when they are `Replaced`, writes every header and
+// line in a few multi-row statements, and proves in one statement per slice
+// of numbers that each voucher stands alone under its number and balances at
+// two decimals, refusing with "W借貸金額不平衡" naming the voucher (and its
+// document) otherwise. A refusal leaves the caller's transaction to roll back.
+store::Status writeVouchers(store::Store& store, const VoucherRows& rows, VoucherNumbers numbers);
 
 // Appends one row to a `ga` table ("acc", "acitem", "items", …) from field
 // values by name, each coerced to its field (a value that does not fit is

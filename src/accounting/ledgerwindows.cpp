@@ -87,7 +87,7 @@ void YearEndWindow::load()
 {
     m_options = YearEndOptions::fromSettings(g());
     refreshPeriod();
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
 }
 
 QString YearEndWindow::backupDir() const { return QDir(g().home).absoluteFilePath(QStringLiteral("bak")); }

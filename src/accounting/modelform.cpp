@@ -1,4 +1,5 @@
 #include "accounting/modelform.h"
+#include "core/messages.h"
 
 #include "accounting/accountingscreens.h"
 #include "core/globals.h"
@@ -106,7 +107,7 @@ ModelForm::ModelForm(framework::FormEnv& env)
     nameEdit->setObjectName(QStringLiteral("mname"));
     nameEdit->setMaxLength(40);
     connect(nameEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!m_filling && (pcondflag == 1 || pcondflag == 3) && voucher.header() && voucher.header()->hasCurrent())
+        if (!m_filling && (pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing) && voucher.header() && voucher.header()->hasCurrent())
             (void)showFailure(voucher.header()->setValue(QStringLiteral("mname"), text));
     });
     header->addWidget(new QLabel(u8("分錄代號"), this), 0, 0);
@@ -174,7 +175,7 @@ ModelForm::ModelForm(framework::FormEnv& env)
     connect(close, &QPushButton::clicked, this, [this] { release(); });
     // A line numbered 0 takes its place in the grid as the number cell is entered.
     connect(linesGrid, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
-        if (m_filling || (pcondflag != 1 && pcondflag != 3) || column != LineNo || row < 0)
+        if (m_filling || (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || column != LineNo || row < 0)
             return;
         const int at = voucher.rowAt(row);
         if (at < 0 || !showFailure(voucher.entered(at, QStringLiteral("line_no"))))
@@ -219,27 +220,27 @@ void ModelForm::readStored()
 
 bool ModelForm::newClick()
 {
-    if (pcondflag == 1 || pcondflag == 3 || !hasRight(2))
+    if (pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing || !hasRight(2))
         return false;
     if (!showFailure(voucher.startNew()))
         return false;
-    setMode(1);
+    setMode(framework::ScreenMode::Adding);
     showModel();
     return true;
 }
 
 bool ModelForm::editClick()
 {
-    if (pcondflag != 2 || m_current < 0 || !hasRight(4))
+    if (pcondflag != framework::ScreenMode::Browsing || m_current < 0 || !hasRight(4))
         return false;
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     showModel();
     return true;
 }
 
 bool ModelForm::saveClick()
 {
-    if (pcondflag != 1 && pcondflag != 3)
+    if (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing)
         return false;
     auto no = voucher.save();
     if (!no) {
@@ -248,23 +249,23 @@ bool ModelForm::saveClick()
         return false;
     }
     writeLog(*no, QStringLiteral("SAVEBTN"));
-    const bool adding = pcondflag == 1;
-    setMode(2);
+    const bool adding = pcondflag == framework::ScreenMode::Adding;
+    setMode(framework::ScreenMode::Browsing);
     goTo(*no);
     // Going on starts the next model after an addition, or edits this one again.
     if (g().getmark(framework::m113_nocontinue, 1) != u"1"
-        && core::msgbox(g(), store::uiText(g().english(), "Y存檔完畢!是否繼續", "YSave success! To continue")) == 6)
+        && core::msgbox(g(), store::uiText(g().english(), "Y存檔完畢!是否繼續", "YSave success! To continue")) == core::Answer::Yes)
         adding ? (void)newClick() : (void)editClick();
     return true;
 }
 
 void ModelForm::abortClick()
 {
-    if (pcondflag != 1 && pcondflag != 3)
+    if (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing)
         return;
-    const bool adding = pcondflag == 1;
+    const bool adding = pcondflag == framework::ScreenMode::Adding;
     voucher.undo();
-    setMode(2);
+    setMode(framework::ScreenMode::Browsing);
     readStored();
     if (adding && !m_stored.isEmpty())
         goTo(m_stored.last());   // an undone addition ends on the last model
@@ -276,9 +277,9 @@ void ModelForm::abortClick()
 
 bool ModelForm::deleteClick()
 {
-    if (pcondflag != 2 || m_current < 0 || !hasRight(5))
+    if (pcondflag != framework::ScreenMode::Browsing || m_current < 0 || !hasRight(5))
         return false;
-    if (core::msgbox(g(), store::uiText(g().english(), "Y是否確定刪除?", "YAre you sure to delete?")) != 6)
+    if (core::msgbox(g(), store::uiText(g().english(), "Y是否確定刪除?", "YAre you sure to delete?")) != core::Answer::Yes)
         return false;
     if (!showFailure(voucher.remove()))
         return false;
@@ -313,7 +314,7 @@ bool ModelForm::goTo(QString modelno)
 
 bool ModelForm::searchClick()
 {
-    if (pcondflag != 2 || !env().registry || !env().registry->contains(QStringLiteral("modelsfmt")))
+    if (pcondflag != framework::ScreenMode::Browsing || !env().registry || !env().registry->contains(QStringLiteral("modelsfmt")))
         return false;
     cModelno = env().registry->openModal(env(), QStringLiteral("modelsfmt")).toString();
     if (cModelno.left(5) == u"NOSHO")
@@ -324,14 +325,14 @@ bool ModelForm::searchClick()
 
 void ModelForm::printClick()
 {
-    if (pcondflag != 2 || !env().registry || !hasRight(6))
+    if (pcondflag != framework::ScreenMode::Browsing || !env().registry || !hasRight(6))
         return;
     (void)env().registry->openModal(env(), QStringLiteral("pmodel"), {function->pad, function->bar});
 }
 
 void ModelForm::adjustClick()
 {
-    if (pcondflag != 2 || !hasRight(7))
+    if (pcondflag != framework::ScreenMode::Browsing || !hasRight(7))
         return;
     QString cAdjPrgname;
     framework::openAdjustment(*this, {}, cAdjPrgname);
@@ -339,25 +340,25 @@ void ModelForm::adjustClick()
 
 void ModelForm::browseClick()
 {
-    if (pcondflag != 2)
+    if (pcondflag != framework::ScreenMode::Browsing)
         return;
     const QString chosen = framework::openBrowseList(*this, QStringLiteral("lookmodelbrs"), modelBrowseSet());
     if (!chosen.trimmed().isEmpty())
         goTo(chosen);
 }
 
-void ModelForm::firstClick() { if (pcondflag == 2 && !m_stored.isEmpty()) goTo(m_stored.first()); }
-void ModelForm::lastClick() { if (pcondflag == 2 && !m_stored.isEmpty()) goTo(m_stored.last()); }
-void ModelForm::previousClick() { if (pcondflag == 2 && m_current > 0) goTo(m_stored.at(m_current - 1)); }
+void ModelForm::firstClick() { if (pcondflag == framework::ScreenMode::Browsing && !m_stored.isEmpty()) goTo(m_stored.first()); }
+void ModelForm::lastClick() { if (pcondflag == framework::ScreenMode::Browsing && !m_stored.isEmpty()) goTo(m_stored.last()); }
+void ModelForm::previousClick() { if (pcondflag == framework::ScreenMode::Browsing && m_current > 0) goTo(m_stored.at(m_current - 1)); }
 void ModelForm::nextClick()
 {
-    if (pcondflag == 2 && m_current >= 0 && m_current + 1 < m_stored.size())
+    if (pcondflag == framework::ScreenMode::Browsing && m_current >= 0 && m_current + 1 < m_stored.size())
         goTo(m_stored.at(m_current + 1));
 }
 
 void ModelForm::addLine()
 {
-    if (pcondflag != 1 && pcondflag != 3)
+    if (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing)
         return;
     (void)showFailure(voucher.appendLine());
     showModel();
@@ -371,7 +372,7 @@ int ModelForm::currentLine() const
 
 bool ModelForm::insertLine(int row)
 {
-    if (pcondflag != 1 && pcondflag != 3)
+    if (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing)
         return false;
     const int count = voucher.lineCount();
     if (count > 0 && (row < 0 || row >= count))
@@ -385,7 +386,7 @@ bool ModelForm::insertLine(int row)
 
 bool ModelForm::deleteLine(int row)
 {
-    if ((pcondflag != 1 && pcondflag != 3) || row < 0 || row >= voucher.lineCount())
+    if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || row < 0 || row >= voucher.lineCount())
         return false;
     if (!showFailure(voucher.deleteLine(voucher.rowAt(row), g().getmark(framework::m26_renumber, 1) == u"0")))
         return false;
@@ -397,7 +398,7 @@ bool ModelForm::deleteLine(int row)
 
 bool ModelForm::copyLine(int row)
 {
-    if ((pcondflag != 1 && pcondflag != 3) || row < 0 || row >= voucher.lineCount())
+    if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || row < 0 || row >= voucher.lineCount())
         return false;
     if (!showFailure(voucher.copyLine(voucher.rowAt(row))))
         return false;
@@ -413,7 +414,7 @@ void ModelForm::cellEdited(int row, int column)
                                             {Party, QStringLiteral("smark")},    {Remark, QStringLiteral("remark")}};
     const int at = voucher.rowAt(row);
     QTableWidgetItem* cell = linesGrid->item(row, column);
-    if ((pcondflag != 1 && pcondflag != 3) || at < 0 || !cell || !fields.contains(column))
+    if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || at < 0 || !cell || !fields.contains(column))
         return;
     store::Cursor* c = voucher.lines();
     const QString field = fields.value(column);
@@ -436,7 +437,7 @@ void ModelForm::showModel()
     const EntryModel shown = model();
     numberEdit->setText(shown.modelno);
     nameEdit->setText(shown.mname);
-    const bool edit = pcondflag == 1 || pcondflag == 3;
+    const bool edit = pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing;
     nameEdit->setEnabled(edit);
     store::Cursor* c = voucher.lines();
     const int name = c ? c->fieldIndex(QStringLiteral("itemname")) : -1;
@@ -482,7 +483,7 @@ void ModelForm::showNames(int row)
 
 void ModelForm::applyButtons()
 {
-    const bool edit = pcondflag == 1 || pcondflag == 3;
+    const bool edit = pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing;
     auto* registry = env().registry;
     newButton->setEnabled(!edit && hasRight(2));
     editButton->setEnabled(!edit && hasRight(4) && m_current >= 0);

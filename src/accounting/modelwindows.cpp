@@ -179,7 +179,7 @@ ModelQueryWindow::ModelQueryWindow(framework::FormEnv& env)
 {
     setWindowTitle(u8("傳票分錄查詢處理"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     m_number->rule() = modelLookup();
     // A number no model has is said so, yet the field may be left.
     m_number->text1()->checkOnLeave = false;
@@ -244,7 +244,7 @@ ModelListWindow::ModelListWindow(framework::FormEnv& env) : StdForms(env, QStrin
 {
     setWindowTitle(u8("傳票分錄資料瀏覽視窗"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     buildPickList(*this, m_list, {u8("分錄代號"), u8("用途名稱")}, [this](int row) { pick(row); }, [this] { cancel(); });
     pkeyvalue = QStringLiteral("NOSHOW");
 }
@@ -282,7 +282,7 @@ ModelPrintWindow::ModelPrintWindow(framework::FormEnv& env)
     setWindowTitle(u8("傳票分錄設定資料列印"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     pxytype = 5;
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     codeRange(m_range, u8("分錄代號 從"), modelLookup());
     m_bar->prgsetbtn()->hide();
     auto* layout = new QVBoxLayout(this);
@@ -313,7 +313,7 @@ PartyItemsPrintWindow::PartyItemsPrintWindow(framework::FormEnv& env, PartyKind 
     setWindowTitle(u8(customer ? "客戶科目列印" : "廠商科目列印"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     pxytype = 5;
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     codeRange(m_range, u8(customer ? "客戶代號 從" : "廠商代號 從"), partyLookup(party));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_range);

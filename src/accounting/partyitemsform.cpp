@@ -73,7 +73,7 @@ PartyItemsForm::PartyItemsForm(framework::FormEnv& env, PartyKind party)
     layout->addWidget(grid);
     // A number typed or picked shows its party's name once its cell is left.
     connect(grid, &framework::XBrowse::afterRowColChange, this, [this](int) {
-        if (pcondflag != 3)
+        if (pcondflag != framework::ScreenMode::Editing)
             return;
         showPartyName(m_nameRow);
         store::Cursor* c = rows();

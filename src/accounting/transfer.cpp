@@ -55,99 +55,6 @@ QVariant dateValue(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant
 
 Decimal rateOf(const TransferDocument& d) { return d.exrate.isZero() || !d.exrate.isValid() ? Decimal(1) : d.exrate; }
 
-// Appends rows to a table of `sg` or `ga` ("sg", "outpacc1"), each value
-// coerced to the field named by its column; every row holds one value per
-// column, in the columns' order. The rows go in a few multi-row
-// statements, not one round trip each.
-Status insertRows(Store& st, const QString& database, const QString& tableName, const QStringList& cols,
-                  const QList<QVariantList>& rows)
-{
-    static const QHash<QString, store::TableDef> tables = [] {
-        QHash<QString, store::TableDef> out;
-        for (const store::DatabaseDef& db : {schema::sgDefinition(), schema::gaDefinition()})
-            for (const auto& make : db.tables) {
-                store::TableDef def = make();
-                out.insert(db.name + u'.' + def.name, def);
-            }
-        return out;
-    }();
-    if (rows.isEmpty())
-        return Status::ok();
-    const auto found = tables.constFind(database + u'.' + tableName);
-    if (found == tables.cend())
-        return Status::fail(QStringLiteral("not a table: %1.%2").arg(database, tableName));
-    QList<const store::FieldDef*> fields;
-    for (const QString& c : cols) {
-        const store::FieldDef* field = found->field(c);
-        if (!field)
-            return Status::fail(QStringLiteral("%1 has no field %2").arg(tableName, c));
-        fields.append(field);
-    }
-    // A batch holds few distinct dates; each is put in words once.
-    QHash<qint64, QVariant> dateTexts;
-    const int perStatement = std::max(1, 4000 / int(cols.size()));
-    const QString tuple = u'(' + QStringList(cols.size(), QStringLiteral("?")).join(u',') + u')';
-    for (int from = 0; from < rows.size(); from += perStatement) {
-        const int count = std::min<int>(int(rows.size()) - from, perStatement);
-        QVariantList params;
-        params.reserve(count * cols.size());
-        for (int r = from; r < from + count; ++r) {
-            const QVariantList& row = rows.at(r);
-            if (row.size() != cols.size())
-                return Status::fail(QStringLiteral("%1: a row of %2 values for %3 fields").arg(tableName).arg(row.size()).arg(cols.size()));
-            for (int c = 0; c < cols.size(); ++c) {
-                const store::FieldDef& field = *fields.at(c);
-                const QVariant& raw = row.at(c);
-                if (field.type == store::FieldType::D && raw.metaType().id() == QMetaType::QDate && raw.toDate().isValid()) {
-                    const qint64 day = raw.toDate().toJulianDay();
-                    auto known = dateTexts.constFind(day);
-                    if (known == dateTexts.cend())
-                        known = dateTexts.insert(day, st.dialect().toSql(field, raw));
-                    params.append(*known);
-                    continue;
-                }
-                if (field.type == store::FieldType::C && raw.metaType().id() == QMetaType::QString) {
-                    // Most texts are short and unpadded: they go as they stand,
-                    // with no width to work out (a character takes at most two bytes).
-                    const QString text = raw.toString();
-                    if (!text.isNull() && 2 * text.size() <= field.width && (text.isEmpty() || !text.back().isSpace())) {
-                        params.append(raw);
-                        continue;
-                    }
-                }
-                auto value = field.coerce(raw, st.english());
-                if (!value)
-                    return value.status();
-                params.append(st.dialect().toSql(field, *value));
-            }
-        }
-        auto q = st.execPositional(QStringLiteral("INSERT INTO %1.%2 (%3) VALUES %4")
-                                       .arg(database, tableName, cols.join(u','), QStringList(count, tuple).join(u',')),
-                                   params);
-        if (!q)
-            return q.status();
-    }
-    return Status::ok();
-}
-
-// The same for rows given as field-value maps naming the same fields.
-Status insertRows(Store& st, const QString& database, const QString& tableName, const QList<QVariantMap>& rows)
-{
-    if (rows.isEmpty())
-        return Status::ok();
-    const QStringList cols = rows.first().keys();
-    QList<QVariantList> values;
-    values.reserve(rows.size());
-    for (const QVariantMap& row : rows) {
-        QVariantList v;
-        v.reserve(cols.size());
-        for (const QString& c : cols)
-            v.append(row.value(c));
-        values.append(v);
-    }
-    return insertRows(st, database, tableName, cols, values);
-}
-
 // ---- loading ---------------------------------------------------------------
 
 struct LoadFilter {
@@ -911,54 +818,34 @@ Result<PostResult> postBatch(Store& st, const core::Globals& g, const TransferKi
     if (auto r = insertRows(st, QStringLiteral("sg"), kind.lineTable, lineCols, lineRows); !r)
         return r;
 
-    // The vouchers: headers as built, lines copied from the batch's journal
-    // lines in one statement, dated by their voucher; in mode 2 every line
-    // names the batch's first document, party, department and project. The
-    // numbers are fresh, so nothing is cleared under them first: a header
-    // already holding one fails on the voucher key, stray lines the proof.
-    // Where each line already bears its voucher's date (as generated), it
-    // is copied as it stands instead of being looked up line by line.
-    bool datedAsVoucher = true;
-    for (const QList<int>& idx : members) {
-        const QDate date = (mode == 2 ? *batchFirst : lines.at(idx.first())).accdate;
-        for (int i : idx)
-            if (lines.at(i).accdate != date) {
-                datedAsVoucher = false;
-                break;
-            }
-        if (!datedAsVoucher)
-            break;
-    }
+    // The vouchers through the ledger's writer: headers as built, each line
+    // dated by its voucher; in mode 2 every line names the batch's first
+    // document, party, department and project. The numbers are fresh, so
+    // nothing is cleared under them first.
     const QVariantMap t{{QStringLiteral("t"), *tranno}};
-    if (auto r = insertRows(st, QStringLiteral("ga"), QStringLiteral("acc"), headerCols, headers); !r)
-        return r;
-    if (!lines.isEmpty()) {
-        QVariantMap p = t;
-        p.insert(QStringLiteral("today"), s.today);
-        p.insert(QStringLiteral("whole"), mode == 2 ? 1 : 0);
-        p.insert(QStringLiteral("doc"), batchFirst->document);
-        p.insert(QStringLiteral("party"), batchFirst->party);
-        p.insert(QStringLiteral("dept"), batchFirst->deptno);
-        p.insert(QStringLiteral("case"), batchFirst->caseno);
-        if (auto r = st.run(QStringLiteral("INSERT INTO ga.acitem (accno, accdate, indate, itemno, pricea, priceb, memo, line_no, "
-                                           "deptno, caseno, tradeno, %1) "
-                                           "SELECT l.accno, %4, :today, l.itemno, l.pricea, l.priceb, l.memo, l.line_no, "
-                                           "CASE WHEN :whole = 1 THEN :dept ELSE l.deptno END, CASE WHEN :whole = 1 THEN :case ELSE l.caseno END, "
-                                           "CASE WHEN :whole = 1 THEN :doc ELSE l.%2 END, CASE WHEN :whole = 1 THEN :party ELSE l.%1 END "
-                                           "FROM %3 l%5 WHERE l.tranno = :t")
-                                .arg(kind.partyField, kind.numberField, kind.lines(),
-                                     datedAsVoucher ? QStringLiteral("l.accdate") : QStringLiteral("a.accdate"),
-                                     datedAsVoucher ? QString() : QStringLiteral(" JOIN ga.acc a ON a.accno = l.accno")),
-                            p);
-            !r)
+    {
+        VoucherRows vouchers;
+        vouchers.headerColumns = headerCols;
+        vouchers.headers = headers;
+        vouchers.lineColumns = {QStringLiteral("accno"),  QStringLiteral("accdate"), QStringLiteral("indate"),
+                                QStringLiteral("itemno"), QStringLiteral("pricea"),  QStringLiteral("priceb"),
+                                QStringLiteral("memo"),   QStringLiteral("line_no"), QStringLiteral("deptno"),
+                                QStringLiteral("caseno"), QStringLiteral("tradeno"), kind.partyField};
+        QList<int> voucherOf(lines.size());
+        for (int k = 0; k < members.size(); ++k)
+            for (int i : members.at(k))
+                voucherOf[i] = k;
+        vouchers.lines.reserve(lines.size());
+        for (int i = 0; i < lines.size(); ++i) {
+            const TransferLine& l = lines.at(i);
+            const TransferLine& named = mode == 2 ? *batchFirst : l;
+            vouchers.lines.append({l.accno, headers.at(voucherOf.at(i)).at(1), s.today, l.itemno, QVariant::fromValue(l.debit),
+                                   QVariant::fromValue(l.credit), l.memo, l.lineNo, named.deptno, named.caseno, named.document,
+                                   named.party});
+        }
+        if (auto r = writeVouchers(st, vouchers, VoucherNumbers::Fresh); !r)
             return r;
     }
-    // The ledger's proof: each voucher alone under its number and balanced.
-    auto unbalanced = firstUnbalanced(st, numbers);
-    if (!unbalanced)
-        return unbalanced.status();
-    if (!unbalanced->isEmpty())
-        return R::fail(unbalancedMessage(en, *unbalanced));
 
     // The stamps, only where still blank: a document another station
     // stamped meanwhile fails the save, naming it.

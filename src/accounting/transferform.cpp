@@ -1,4 +1,5 @@
 #include "accounting/transferform.h"
+#include "core/messages.h"
 
 #include "accounting/transferprint.h"
 #include "accounting/transferwindows.h"
@@ -269,7 +270,7 @@ bool TransferForm::newClick()
         return false;
     }
     m_batch = *b;
-    setMode(1);
+    setMode(framework::ScreenMode::Adding);
     m_actionsOn = true;
     showBatch();
     return true;
@@ -333,10 +334,10 @@ bool TransferForm::saveClick()
     }
     readStored();
     m_current = int(m_stored.indexOf(r->tranno));
-    setMode(2);
+    setMode(framework::ScreenMode::Browsing);
     m_actionsOn = false;
     showBatch();
-    if (core::msgbox(g(), store::uiText(g().english(), "Y存檔完成,是否繼續", "YSaved. Continue?")) == 6)
+    if (core::msgbox(g(), store::uiText(g().english(), "Y存檔完成,是否繼續", "YSaved. Continue?")) == core::Answer::Yes)
         newClick();
     return true;
 }
@@ -346,7 +347,7 @@ void TransferForm::abortClick()
     if (!adding())
         return;
     writeLog(m_batch.tranno, QStringLiteral("UNDOBTN"));
-    setMode(2);
+    setMode(framework::ScreenMode::Browsing);
     m_actionsOn = false;
     if (m_current >= 0 && m_current < m_stored.size())
         goTo(m_stored.at(m_current));
@@ -362,7 +363,7 @@ bool TransferForm::deleteClick()
 {
     if (adding() || m_current < 0 || m_current >= m_stored.size() || !hasRight(5))
         return false;
-    if (core::msgbox(g(), store::uiText(g().english(), "Y是否確定刪除?", "YAre you sure to delete?")) != 6)
+    if (core::msgbox(g(), store::uiText(g().english(), "Y是否確定刪除?", "YAre you sure to delete?")) != core::Answer::Yes)
         return false;
     if (!showFailure(deleteBatch(env().store, g(), m_kind, m_stored.at(m_current))))
         return false;

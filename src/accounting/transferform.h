@@ -93,7 +93,7 @@ private:
     void readStored();
     void lineEdited(int row, int column);
     void documentEdited(int row, int column);
-    bool adding() const { return pcondflag == 1; }
+    bool adding() const { return pcondflag == framework::ScreenMode::Adding; }
 
     const TransferKind& m_kind;
     TransferSettings m_settings;

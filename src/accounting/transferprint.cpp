@@ -156,7 +156,7 @@ TransferPrintWindow::TransferPrintWindow(framework::FormEnv& env, const Transfer
     setWindowTitle(member.caption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     pxytype = 5;
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     // The window works with the rights of the transfer form that opens it.
     if (const TransferKind* kind = transferKind(member.transfer))
         function = framework::MenuPosition{kind->pad, kind->bar};

@@ -1,4 +1,5 @@
 #include "accounting/voucherentry.h"
+#include "core/messages.h"
 
 #include "accounting/chart.h"
 #include "accounting/journalform.h"
@@ -33,7 +34,7 @@ VoucherEntry::VoucherEntry(framework::StdForms& form, VoucherDocument& voucher)
 
 store::Cursor* VoucherEntry::lines() const { return m_document.lines(); }
 
-bool VoucherEntry::editing() const { return m_form.pcondflag == 1 || m_form.pcondflag == 3; }
+bool VoucherEntry::editing() const { return m_form.pcondflag == framework::ScreenMode::Adding || m_form.pcondflag == framework::ScreenMode::Editing; }
 
 QString completedAccount(const QString& code)
 {
@@ -138,7 +139,7 @@ bool VoucherEntry::copyVoucherClick()
     store::Cursor* c = lines();
     const QList<VoucherLine> shown = c ? bufferLines(*c) : QList<VoucherLine>{};
     if (!shown.isEmpty() && !shown.first().itemno.trimmed().isEmpty()) {
-        if (core::msgbox(env.g, QStringLiteral("Y此傳票已有資料,是否刪除重新抓入")) != 6)
+        if (core::msgbox(env.g, QStringLiteral("Y此傳票已有資料,是否刪除重新抓入")) != core::Answer::Yes)
             return false;
     }
     return m_form.showFailure(copyVoucher(answer));

@@ -123,7 +123,7 @@ VoucherQueryWindow::VoucherQueryWindow(framework::FormEnv& env, bool cash)
       m_from(new QDateEdit(this)), m_to(new QDateEdit(this))
 {
     setWindowTitle(QStringLiteral("會計傳票查詢處理"));
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     framework::LookupSpec& rule = m_number->rule();
     rule.pshowform = cash ? QStringLiteral("seekcashacc") : QStringLiteral("seekacc");
     rule.pshowrow = 3;
@@ -201,7 +201,7 @@ VoucherListWindow::VoucherListWindow(framework::FormEnv& env, const QString& nam
     : StdForms(env, name), m_list(new QTableWidget(0, 4, this))
 {
     setWindowTitle(caption);
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     // The history list spaces its headers its own way.
     const QStringList headers = name == u"lookhacc"
                                     ? QStringList{QStringLiteral(" 傳票編號 "), QStringLiteral("傳票日期"), QStringLiteral("主   要   摘   要   "),
@@ -257,7 +257,7 @@ VoucherPrintWindow::VoucherPrintWindow(framework::FormEnv& env, VoucherBook book
                                                   : QStringLiteral("傳票列印視窗"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     pxytype = 5;
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     m_accno->setObjectName(QStringLiteral("accno"));
     m_accno->setReadOnly(true);
     m_accno->setMaxLength(10);

@@ -1,8 +1,10 @@
 #include "addons/addonsscreens.h"
 
+#include "addons/addonsadjust.h"
 #include "addons/servicedeskscreens.h"
 #include "addons/preoutform.h"
 #include "framework/registry.h"
+#include "reporting/adjust.h"
 
 namespace vn::addons {
 
@@ -11,6 +13,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     // Each add-on registers its own screens here, one call per add-on.
     registerServiceDeskScreens(registry);
     registerPrepaymentScreens(registry);
+    reporting::registerAdjustDialogs(registry, adjustDialogs());
 }
 
 } // namespace vn::addons

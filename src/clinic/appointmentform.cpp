@@ -74,7 +74,7 @@ AppointmentForm::AppointmentForm(framework::FormEnv& env)
 
 void AppointmentForm::afterStart(const QVariantList& args)
 {
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     const QVariant patient = args.value(2);
     pctmno = patient.typeId() == QMetaType::QString && !patient.toString().trimmed().isEmpty() ? patient.toString() : QString();
     const QDate today = g()._xtoday.isValid() ? g()._xtoday : QDate::currentDate();

@@ -109,7 +109,7 @@ CalendarForm::CalendarForm(framework::FormEnv& env) : StdForms(env, QStringLiter
     bottom->addWidget(ok);
     bottom->addWidget(no);
     layout->addLayout(bottom);
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     pickYear = [this](const QList<int>& years, int row) {
         QStringList texts;
         for (int y : years)
@@ -122,7 +122,7 @@ CalendarForm::CalendarForm(framework::FormEnv& env) : StdForms(env, QStringLiter
 
 void CalendarForm::afterStart(const QVariantList& args)
 {
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     const QVariant a = args.isEmpty() ? QVariant() : args.value(0);
     const QDate given = a.typeId() == QMetaType::QDate ? a.toDate() : QDate::fromString(a.toString(), Qt::ISODate);
     m_grid = std::make_unique<MonthGrid>(given, g()._xtoday.isValid() ? g()._xtoday : QDate::currentDate(), g().rocYears());

@@ -1,4 +1,5 @@
 #include "clinic/clinicscreens.h"
+#include "clinic/clinicadjust.h"
 
 #include "clinic/appointmentform.h"
 #include "clinic/calendarform.h"
@@ -102,6 +103,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerIcdScreens(registry);
     registerTemplateScreens(registry);
     registerUnreferencedForms(registry);
+    reporting::registerAdjustDialogs(registry, adjustDialogs());
     framework::registerBrowseList(registry, QStringLiteral("lookctmregbrs"), registrationBrowseDesign());
     framework::registerBrowseList(registry, QStringLiteral("looktstimebrs"), planBrowseDesign(), [](framework::FormEnv&) { return planBrowseSet(); });
     using framework::Modality;

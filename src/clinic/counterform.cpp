@@ -205,7 +205,7 @@ QPushButton* CounterForm::button(const QString& name) const { return findChild<Q
 void CounterForm::afterStart(const QVariantList& args)
 {
     Q_UNUSED(args);
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     m_date->setText(g().dateText(today()));
     // The doctor filter starts at the logged-in user only when that user is a doctor.
     m_doctor->clear();

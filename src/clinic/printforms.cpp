@@ -38,7 +38,7 @@ RegistrationPrintForm::RegistrationPrintForm(framework::FormEnv& env)
 
 void RegistrationPrintForm::afterStart(const QVariantList& args)
 {
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     const QString number = args.value(0).toString();
     if (!number.trimmed().isEmpty())
         m_number->setText(number.trimmed());
@@ -124,7 +124,7 @@ QCheckBox* PeriodPrintForm::mark(const QString& name) const { return findChild<Q
 
 void PeriodPrintForm::afterStart(const QVariantList& args)
 {
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     store::Store& st = env().store;
     auto bound = [&](const char* sql) {
         auto v = st.scalar(QLatin1String(sql));

@@ -1,4 +1,5 @@
 #include "clinic/registrationform.h"
+#include "core/messages.h"
 
 #include "clinic/age.h"
 #include "clinic/listpicker.h"
@@ -83,7 +84,7 @@ RegistrationForm::RegistrationForm(framework::FormEnv& env) : StdForms(env, QStr
             b->setMaximumWidth(e.button == Button::Dots ? 28 : 60);
             const QString f = QLatin1String(e.field);
             connect(b, &QPushButton::clicked, this, [this, f, kind = e.button] {
-                if (pcondflag != 1 && pcondflag != 3)
+                if (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing)
                     return;   // the buttons act only while adding or editing
                 if (kind == Button::Calendar)
                     calendarClick(f);
@@ -193,7 +194,7 @@ bool RegistrationForm::lookupClick(const QString& field)
 {
     const char* window = lookupWindowOf(field);
     QLineEdit* edit = m_fields.value(field);
-    if (!window || !edit || edit->isReadOnly() || (pcondflag != 1 && pcondflag != 3))
+    if (!window || !edit || edit->isReadOnly() || (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing))
         return false;
     if (!env().registry || !env().registry->contains(QLatin1String(window)))
         return false;
@@ -240,7 +241,7 @@ bool RegistrationForm::loadAt(int index)
 
 void RegistrationForm::afterStart(const QVariantList& args)
 {
-    setMode(2);
+    setMode(framework::ScreenMode::Browsing);
     (void)loadAt(0);
     applyEditing();
     if (args.size() >= 4) {
@@ -321,13 +322,13 @@ void RegistrationForm::refreshDisplays()
 
 void RegistrationForm::applyEditing()
 {
-    const bool editing = pcondflag == 1 || pcondflag == 3;
+    const bool editing = pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing;
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
         it.value()->setReadOnly(!editing || it.key() == u"amount");
     for (QCheckBox* b : m_marks)
         b->setEnabled(editing);
     QLineEdit* number = m_fields.value(QStringLiteral("tradeno"));
-    number->setReadOnly(!(pcondflag == 1 && m_book->typedNumbers()));
+    number->setReadOnly(!(pcondflag == framework::ScreenMode::Adding && m_book->typedNumbers()));
     QLineEdit* seq = m_fields.value(QStringLiteral("srno"));
     if (m_sequenceLocked) {
         seq->setReadOnly(true);
@@ -335,7 +336,7 @@ void RegistrationForm::applyEditing()
     } else {
         seq->setStyleSheet(QString());
     }
-    const bool browsing = pcondflag == 2;
+    const bool browsing = pcondflag == framework::ScreenMode::Browsing;
     struct Gate { const char* name; bool on; };
     for (const Gate& gate : {Gate{"newbtn", browsing && hasRight(2)}, Gate{"seabtn", browsing && hasRight(3)},
                              Gate{"editbtn", browsing && hasRight(4) && m_at >= 0}, Gate{"delbtn", browsing && hasRight(5) && m_at >= 0},
@@ -352,7 +353,7 @@ bool RegistrationForm::newClick()
         return false;
     m_entry = {};
     m_entry.datadate = g()._xtoday;
-    setMode(1);
+    setMode(framework::ScreenMode::Adding);
     auto n = m_book->previewNumber();
     m_entry.tradeno = n ? *n : QString();
     if (!m_book->typedSequence())
@@ -367,14 +368,14 @@ bool RegistrationForm::editClick()
 {
     if (!hasRight(4) || m_at < 0)
         return false;
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     applyEditing();
     return true;
 }
 
 void RegistrationForm::dateLeft()
 {
-    if (pcondflag != 1)
+    if (pcondflag != framework::ScreenMode::Adding)
         return;   // editing a date never renumbers a registration
     const QDate d = g().dateFromText(m_fields.value(QStringLiteral("regdate"))->text());
     if (!d.isValid() || m_book->typedSequence())
@@ -387,7 +388,7 @@ void RegistrationForm::dateLeft()
 
 void RegistrationForm::feesLeft()
 {
-    if (pcondflag != 1 && pcondflag != 3)
+    if (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing)
         return;
     m_fields.value(QStringLiteral("amount"))->setText(readEntry().total().toString(4));
 }
@@ -406,9 +407,9 @@ void RegistrationForm::patientLeft()
 
 bool RegistrationForm::saveClick()
 {
-    if (pcondflag != 1 && pcondflag != 3)
+    if (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing)
         return false;
-    const bool adding = pcondflag == 1;
+    const bool adding = pcondflag == framework::ScreenMode::Adding;
     Registration r = readEntry();
     if (adding && !m_book->typedNumbers() && !r.numberTaken)
         r.tradeno.clear();   // the preview is only shown; the number is taken now
@@ -425,18 +426,18 @@ bool RegistrationForm::saveClick()
     (void)loadOrder();
     m_at = int(m_order.indexOf(r.rowid));
     const bool goOn = g().getmark(framework::m113_nocontinue, 1) != u"1"
-        && core::msgbox(g(), store::uiText(g().english(), "Y存檔完畢!是否繼續", "YSave success! To continue")) == 6;
+        && core::msgbox(g(), store::uiText(g().english(), "Y存檔完畢!是否繼續", "YSave success! To continue")) == core::Answer::Yes;
     if (goOn && adding)
         return newClick();
     if (!goOn)
-        setMode(2);
+        setMode(framework::ScreenMode::Browsing);
     applyEditing();
     return true;
 }
 
 void RegistrationForm::abortClick()
 {
-    setMode(2);
+    setMode(framework::ScreenMode::Browsing);
     (void)loadOrder();
     (void)loadAt(qMax(0, qMin(m_at, int(m_order.size()) - 1)));
     applyEditing();
@@ -444,9 +445,9 @@ void RegistrationForm::abortClick()
 
 bool RegistrationForm::delClick()
 {
-    if (!hasRight(5) || m_at < 0 || pcondflag != 2)
+    if (!hasRight(5) || m_at < 0 || pcondflag != framework::ScreenMode::Browsing)
         return false;
-    if (core::msgbox(g(), store::uiText(g().english(), "N是否確定刪除?", "NAre you sure you deleted?")) != 6)
+    if (core::msgbox(g(), store::uiText(g().english(), "N是否確定刪除?", "NAre you sure you deleted?")) != core::Answer::Yes)
         return false;
     if (const store::Status s = m_book->remove(m_entry); !s) {
         core::msgbox(g(), s.message());
@@ -460,7 +461,7 @@ bool RegistrationForm::delClick()
 
 bool RegistrationForm::move(int where)
 {
-    if (pcondflag != 2 || m_order.isEmpty())
+    if (pcondflag != framework::ScreenMode::Browsing || m_order.isEmpty())
         return false;
     (void)loadOrder();
     const int last = int(m_order.size()) - 1;
@@ -472,7 +473,7 @@ bool RegistrationForm::move(int where)
 
 void RegistrationForm::seaClick()
 {
-    if (!hasRight(3) || pcondflag != 2)
+    if (!hasRight(3) || pcondflag != framework::ScreenMode::Browsing)
         return;
     if (!env().registry || !env().registry->contains(QStringLiteral("ctmregsfmt")))
         return;
@@ -495,7 +496,7 @@ void RegistrationForm::prnClick()
 
 void RegistrationForm::browseClick()
 {
-    if (pcondflag != 2)
+    if (pcondflag != framework::ScreenMode::Browsing)
         return;
     const QString key = framework::openBrowseList(*this, QStringLiteral("lookctmregbrs"), framework::BrowseList::sortable(registrationBrowseSet()));
     if (key.trimmed().isEmpty())
@@ -509,7 +510,7 @@ void RegistrationForm::browseClick()
 
 void RegistrationForm::adjustClick()
 {
-    if (pcondflag == 2 && hasRight(7))
+    if (pcondflag == framework::ScreenMode::Browsing && hasRight(7))
         framework::openAdjustment(*this, {}, m_adjustName);
 }
 

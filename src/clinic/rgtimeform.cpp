@@ -69,7 +69,7 @@ void RgtimeForm::setRows(const QList<TimeSlot>& rows)
 
 void RgtimeForm::applyEditing()
 {
-    const bool editing = pcondflag == 3;
+    const bool editing = pcondflag == framework::ScreenMode::Editing;
     m_grid->setEditTriggers(editing ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
     for (const char* n : {"scmdbtn1", "scmdbtn2", "scmdbtn3", "savebtn", "abortbtn"})
         button(QLatin1String(n))->setEnabled(editing);
@@ -81,14 +81,14 @@ bool RgtimeForm::editClick()
 {
     if (!hasRight(4))
         return false;
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     applyEditing();
     return true;
 }
 
 bool RgtimeForm::saveClick()
 {
-    if (pcondflag != 3)
+    if (pcondflag != framework::ScreenMode::Editing)
         return false;
     const store::Status s = saveSlots(env().store, rows());
     if (!s) {
@@ -102,14 +102,14 @@ bool RgtimeForm::saveClick()
         return false;
     }
     core::msgbox(g(), store::uiText(g().english(), "S存檔完畢!", "SSave completed!"));
-    setMode(2);
+    setMode(framework::ScreenMode::Browsing);
     abortClick();
     return true;
 }
 
 void RgtimeForm::abortClick()
 {
-    setMode(2);
+    setMode(framework::ScreenMode::Browsing);
     auto slots = readSlots(env().store);
     setRows(slots ? *slots : QList<TimeSlot>{});
 }

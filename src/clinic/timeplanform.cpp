@@ -1,4 +1,5 @@
 #include "clinic/timeplanform.h"
+#include "core/messages.h"
 
 #include "clinic/clinicscreens.h"
 
@@ -162,7 +163,7 @@ TimePlanForm::TimePlanForm(framework::FormEnv& env)
     auto* cal = new QPushButton(QStringLiteral("萬年曆"), this);
     cal->setObjectName(QStringLiteral("cmdcalendar"));
     connect(cal, &QPushButton::clicked, this, [this] {
-        if ((pcondflag != 1 && pcondflag != 3) || !this->env().registry)
+        if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || !this->env().registry)
             return;
         const QVariant d = this->env().registry->openModal(this->env(), QStringLiteral("calendar"), {g().dateFromText(m_datadate->text())});
         if (d.typeId() == QMetaType::QDate && d.toDate().isValid())
@@ -201,7 +202,7 @@ QPushButton* TimePlanForm::button(const QString& name) const { return findChild<
 void TimePlanForm::afterStart(const QVariantList& args)
 {
     Q_UNUSED(args);
-    setMode(2);
+    setMode(framework::ScreenMode::Browsing);
     auto numbers = planNumbers(env().store);
     m_numbers = numbers ? *numbers : QStringList();
     if (!move(0))
@@ -241,8 +242,8 @@ void TimePlanForm::showPlan(const TimePlan& p)
 
 void TimePlanForm::applyEditing()
 {
-    const bool editing = pcondflag == 1 || pcondflag == 3;
-    m_timeno->setReadOnly(pcondflag != 1);
+    const bool editing = pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing;
+    m_timeno->setReadOnly(pcondflag != framework::ScreenMode::Adding);
     m_datadate->setReadOnly(!editing);
     m_rem->setReadOnly(!editing);
     for (int r = 0; r < m_grid->rowCount(); ++r)
@@ -255,7 +256,7 @@ void TimePlanForm::applyEditing()
                     f |= Qt::ItemIsEditable;
                 it->setFlags(f);
             }
-    const bool browsing = pcondflag == 2;
+    const bool browsing = pcondflag == framework::ScreenMode::Browsing;
     struct Gate { const char* name; bool on; };
     for (const Gate& gate : {Gate{"newbtn", browsing && hasRight(2)}, Gate{"seabtn", browsing && hasRight(3)},
                              Gate{"editbtn", browsing && hasRight(4) && m_at >= 0}, Gate{"delbtn", browsing && hasRight(5) && m_at >= 0},
@@ -269,7 +270,7 @@ bool TimePlanForm::newClick()
 {
     if (!hasRight(2))
         return false;
-    setMode(1);
+    setMode(framework::ScreenMode::Adding);
     showPlan({QString(), QString(), g()._xtoday, newPlanRows()});
     m_timeno->setFocus();
     return true;
@@ -279,22 +280,22 @@ bool TimePlanForm::editClick()
 {
     if (!hasRight(4) || m_at < 0)
         return false;
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     applyEditing();
     return true;
 }
 
 bool TimePlanForm::saveClick()
 {
-    if (pcondflag != 1 && pcondflag != 3)
+    if (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing)
         return false;
     const TimePlan p = plan();
-    if (const store::Status s = savePlan(env().store, p, pcondflag == 1); !s) {
+    if (const store::Status s = savePlan(env().store, p, pcondflag == framework::ScreenMode::Adding); !s) {
         core::msgbox(g(), s.message().startsWith(u'S') ? s.message()
                                                        : store::uiText(g().english(), "W存檔不成功!請重存!", "WSave unsuccessful,please check and re-save!"));
         return false;
     }
-    setMode(2);
+    setMode(framework::ScreenMode::Browsing);
     auto numbers = planNumbers(env().store);
     m_numbers = numbers ? *numbers : m_numbers;
     return gotoPlan(p.timeno);
@@ -302,16 +303,16 @@ bool TimePlanForm::saveClick()
 
 void TimePlanForm::abortClick()
 {
-    setMode(2);
+    setMode(framework::ScreenMode::Browsing);
     if (!move(m_at < 0 ? 0 : 99))
         showPlan({});
 }
 
 bool TimePlanForm::delClick()
 {
-    if (!hasRight(5) || m_at < 0 || pcondflag != 2)
+    if (!hasRight(5) || m_at < 0 || pcondflag != framework::ScreenMode::Browsing)
         return false;
-    if (core::msgbox(g(), store::uiText(g().english(), "N是否確定刪除?", "NAre you sure you deleted?")) != 6)
+    if (core::msgbox(g(), store::uiText(g().english(), "N是否確定刪除?", "NAre you sure you deleted?")) != core::Answer::Yes)
         return false;
     if (const store::Status s = deletePlan(env().store, m_numbers.value(m_at)); !s) {
         (void)showFailure(s);
@@ -348,7 +349,7 @@ bool TimePlanForm::gotoPlan(const QString& timeno)
 
 void TimePlanForm::buildClick()
 {
-    if ((pcondflag != 1 && pcondflag != 3) || !env().registry)
+    if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || !env().registry)
         return;
     applyStart(env().registry->openModal(env(), QStringLiteral("tstimec"), {}).toString());
 }
@@ -364,7 +365,7 @@ void TimePlanForm::applyStart(const QString& answer)
 
 void TimePlanForm::seaClick()
 {
-    if (pcondflag != 2 || !env().registry)
+    if (pcondflag != framework::ScreenMode::Browsing || !env().registry)
         return;
     const QString cTimeno = env().registry->openModal(env(), QStringLiteral("tstimesfmt"), {}).toString();
     if (cTimeno.left(6) == u"NOSHOW")
@@ -376,7 +377,7 @@ void TimePlanForm::seaClick()
 
 void TimePlanForm::browseClick()
 {
-    if (pcondflag != 2)
+    if (pcondflag != framework::ScreenMode::Browsing)
         return;
     // cTimeno: blank unless a plan was picked; a plan gone meanwhile gives the first one.
     const QString number = framework::openBrowseList(*this, QStringLiteral("looktstimebrs"), framework::BrowseList::sortable(planBrowseSet()));

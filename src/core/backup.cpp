@@ -1,4 +1,5 @@
 #include "core/backup.h"
+#include "core/messages.h"
 
 #include "core/names.h"
 #include "core/settingsfile.h"
@@ -142,7 +143,7 @@ BackupOutcome run(Globals& g, store::Store& st, const QDate& today)
         g.nchoice = 0;
         msgbox(g, store::uiText(g.english(), "Y備份目錄不存,產生備份目錄", "YBackup directory not exist, generate backup directory") +
                       QDir::toNativeSeparators(parent));
-        if (g.nchoice != 6)
+        if (g.nchoice != Answer::Yes)
             return BackupOutcome::NotStarted;
         bool made = QDir().mkpath(parent);
         for (int d = 1; made && d <= 7; ++d)

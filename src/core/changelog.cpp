@@ -1,4 +1,5 @@
 #include "core/changelog.h"
+#include "core/messages.h"
 
 #include "core/cp950.h"
 #include "core/csvfile.h"
@@ -308,7 +309,7 @@ store::Result<ArchiveOutcome> archiveChangeLog(Globals& g, const QDateTime& now,
         g.nchoice = 0;
         msgbox(g, store::uiText(g.english(), "Y異動記錄檔使用中無法封存,下次封存(是)或要等待(否)",
                                 "YThe change log is in use and cannot be archived: archive next time (Yes) or wait (No)"));
-        if (g.nchoice == 6)
+        if (g.nchoice == Answer::Yes)
             return ArchiveOutcome::Postponed;
     }
     qint64 maxRowId = 0;

@@ -20,13 +20,13 @@ MessageHandler& handlerSlot()
 QString buttonCaption(bool english, int code)
 {
     switch (code) {
-    case 1: return store::uiText(english, "確定", "OK");
-    case 2: return store::uiText(english, "取消", "Cancel");
-    case 3: return store::uiText(english, "中止", "Abort");
-    case 4: return store::uiText(english, "重試", "Retry");
-    case 5: return store::uiText(english, "略過", "Ignore");
-    case 6: return store::uiText(english, "是", "Yes");
-    case 7: return store::uiText(english, "否", "No");
+    case Answer::Ok: return store::uiText(english, "確定", "OK");
+    case Answer::Cancel: return store::uiText(english, "取消", "Cancel");
+    case Answer::Abort: return store::uiText(english, "中止", "Abort");
+    case Answer::Retry: return store::uiText(english, "重試", "Retry");
+    case Answer::Ignore: return store::uiText(english, "略過", "Ignore");
+    case Answer::Yes: return store::uiText(english, "是", "Yes");
+    case Answer::No: return store::uiText(english, "否", "No");
     }
     return {};
 }
@@ -43,14 +43,14 @@ MessageSpec describeMessage(const QString& text, bool english)
 
     struct Kind { char letter; MessageIcon icon; const char* title; std::initializer_list<int> codes; };
     static const Kind kinds[] = {
-        {'S', MessageIcon::Information, "訊息視窗", {1}},
-        {'W', MessageIcon::Stop, "警示視窗", {1}},
-        {'X', MessageIcon::Stop, "警示視窗", {1, 2}},
-        {'Y', MessageIcon::Question, "選擇視窗", {6, 7}},
-        {'Z', MessageIcon::Question, "選擇視窗", {6, 7, 2}},
-        {'R', MessageIcon::Question, "訊息視窗", {4, 2}},
-        {'I', MessageIcon::Question, "訊息視窗", {3, 4, 5}},
-        {'N', MessageIcon::Question, "訊息視窗", {6, 7}},
+        {'S', MessageIcon::Information, "訊息視窗", {Answer::Ok}},
+        {'W', MessageIcon::Stop, "警示視窗", {Answer::Ok}},
+        {'X', MessageIcon::Stop, "警示視窗", {Answer::Ok, Answer::Cancel}},
+        {'Y', MessageIcon::Question, "選擇視窗", {Answer::Yes, Answer::No}},
+        {'Z', MessageIcon::Question, "選擇視窗", {Answer::Yes, Answer::No, Answer::Cancel}},
+        {'R', MessageIcon::Question, "訊息視窗", {Answer::Retry, Answer::Cancel}},
+        {'I', MessageIcon::Question, "訊息視窗", {Answer::Abort, Answer::Retry, Answer::Ignore}},
+        {'N', MessageIcon::Question, "訊息視窗", {Answer::Yes, Answer::No}},
     };
     for (const auto& k : kinds) {
         if (box.kind != QChar(QLatin1Char(k.letter)))

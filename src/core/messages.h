@@ -19,6 +19,12 @@
 
 namespace vn::core {
 
+// The answer codes msgbox returns (and a handler gives), by name; the
+// numbers are the system's own, kept where answers are stored or compared.
+struct Answer {
+    enum : int { None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+};
+
 using MessageHandler = std::function<int(const QString& text)>;
 
 int msgbox(const QString& text);

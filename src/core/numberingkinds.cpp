@@ -3,20 +3,16 @@
 #include "core/settingpositions.h"
 #include "store/texts.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace vn::core {
 
 namespace {
 
+// The kinds of core's own and the areas' other documents; the trade
+// documents' kinds are declared with their document kinds and join at start.
 const NumberingKind kKinds[] = {
-    {"quot", ' ', m247_quotmode, ' ', m280_quotletter, true, "st.stseqno", "quoseqno", "st.quot", "quotno", nullptr},
-    {"outp", ' ', m241_outpmode, ' ', m284_outpletter, true, "st.stseqno", "outseqno", "st.outp", "tradeno", "st.oseqno"},
-    {"outback", ' ', m263_outbackmode, ' ', m283_outbackletter, true, "st.stseqno", "outbseqno", "st.outback", "tradeno", "st.obseqno"},
-    {"cashin", ' ', m243_cashinmode, ' ', m285_cashinletter, true, "st.stseqno", "ocashseqno", "st.cashin", "cashino", "st.chiseqno"},
-    {"prepo", ' ', m377_prepomode, ' ', m378_prepoletter, true, "st.stseqno", "ppseqno", "st.prepo", "prepono", nullptr},
-    {"inp", ' ', m242_inpmode, ' ', m287_inpletter, true, "st.stseqno", "inpseqno", "st.inp", "tradeno", "st.iseqno", 'B'},
-    {"inpback", ' ', m264_inpbackmode, ' ', m288_inpbackletter, true, "st.stseqno", "inpbseqno", "st.inpback", "tradeno", "st.ibseqno"},
-    {"cashout", ' ', m244_cashoutmode, ' ', m289_cashoutletter, true, "st.stseqno", "icashseqno", "st.cashout", "cashino", nullptr},
-    {"tran", '5', m5_209_tranmode, '5', m5_210_tranletter, true, "st.stseqno", "transeqno", "st.tran", "tradeno", nullptr},
     {"svevent", '5', m5_49_sveventmode, '5', m5_50_sveventletter, true, "cr.crseqno", "sveventno", "cr.svevent", "tradeno", "cr.sveseqno"},
     {"wkmsg", '5', m5_97_wkmsgmode, '5', m5_98_wkmsgletter, true, "cr.crseqno", "wkmsgno", "cr.wkmsg", "tradeno", "cr.crwkseqno"},
     {"visias", '5', m5_276_visiasmode, '5', m5_277_visiasletter, true, "rg.rgseqno", "visseqno", "rg.visias", "tradeno", nullptr},
@@ -36,13 +32,29 @@ QString mark(const Globals& g, char string, int pos)
     return string == ' ' ? g.getmark(pos, 1) : g.getNmark(QString(QLatin1Char(string)), pos, 1);
 }
 
+// The kinds the areas added at start, in the order they came.
+std::vector<const NumberingKind*>& registered()
+{
+    static std::vector<const NumberingKind*> kinds;
+    return kinds;
+}
+
 } // namespace
+
+void registerNumberingKind(const NumberingKind& kind)
+{
+    if (std::find(registered().begin(), registered().end(), &kind) == registered().end())
+        registered().push_back(&kind);
+}
 
 const NumberingKind* numberingKind(const QString& name)
 {
     for (const auto& k : kKinds)
         if (name.compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0)
             return &k;
+    for (const NumberingKind* k : registered())
+        if (name.compare(QLatin1String(k->name), Qt::CaseInsensitive) == 0)
+            return k;
     return nullptr;
 }
 

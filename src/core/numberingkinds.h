@@ -10,6 +10,11 @@
 //   mode "3"  letter + YYMM + four-digit serial from the dated counter
 //
 // A kind without a dated counter numbers modes "2" and "3" as "0".
+//
+// Kinds that an area declares with its documents (the trade kinds, in
+// trade/documentkinds.h) join the table at start through
+// registerNumberingKind, so each kind is declared once and found by name
+// here (the settings' counter screens look kinds up by name).
 
 #include "core/globals.h"
 #include "core/numbering.h"
@@ -43,8 +48,12 @@ struct NumberingKind {
     bool threeDigitYear = false;
 };
 
-// The kind of that name, or nullptr.
+// The kind of that name (letter case aside), or nullptr.
 const NumberingKind* numberingKind(const QString& name);
+
+// Adds an area's kind to the table; it must live as long as the program
+// (a constant row). Adding a kind again changes nothing.
+void registerNumberingKind(const NumberingKind& kind);
 
 // The kind's numbering mode from the settings: '0', '1', '2' or '3'.
 QChar numberingMode(const Globals& g, const NumberingKind& kind);

@@ -1,4 +1,5 @@
 #include "courses/catalogue.h"
+#include "core/messages.h"
 
 #include "core/cp950.h"
 #include "core/numberingkinds.h"
@@ -241,7 +242,7 @@ bool confirmGoods(store::Store& st, core::Globals& g, const CourseGoods& v)
         core::msgbox(g, plan.message());
         return false;
     }
-    if (plan->exists && core::msgbox(g, goodsExistsQuestion(g.english())) != 6)
+    if (plan->exists && core::msgbox(g, goodsExistsQuestion(g.english())) != core::Answer::Yes)
         return false;
     return true;
 }
@@ -678,7 +679,7 @@ bool askToContinue(core::Globals& g)
 {
     if (g.getmark(framework::m113_nocontinue, 1) == u"1")
         return false;
-    return core::msgbox(g, uiText(g.english(), "Y存檔完畢!是否繼續", "YSave success! To continue")) == 6;
+    return core::msgbox(g, uiText(g.english(), "Y存檔完畢!是否繼續", "YSave success! To continue")) == core::Answer::Yes;
 }
 
 QString answeredCode(const QVariant& answer)

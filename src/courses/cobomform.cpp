@@ -85,7 +85,7 @@ void CobomForm::build()
             core::msgbox(g(), *refusal);
             return false;
         }
-        if (pcondflag == 1) {
+        if (pcondflag == framework::ScreenMode::Adding) {
             auto refused = packageCodeRefusal(env().store, g().english(), code);
             if (!showFailure(refused.status()))
                 return false;
@@ -104,7 +104,7 @@ void CobomForm::build()
     };
     m_cmd->inSave = [this](store::Store& st) {
         const QString code = header()->value(QStringLiteral("bcono")).toString();
-        if (pcondflag == 1)
+        if (pcondflag == framework::ScreenMode::Adding)
             if (store::Status s = masters::refuseStoredMeanwhile(st, QStringLiteral("oi.cobom"), QStringLiteral("bcono"), code,
                                                                 codeOnFileMessage(st.english()));
                 !s)
@@ -225,7 +225,7 @@ void CobomForm::afterStart(const QVariantList& args)
 bool CobomForm::codeLeft()
 {
     showHeaderCourse();
-    if (pcondflag != 1)
+    if (pcondflag != framework::ScreenMode::Adding)
         return true;
     auto refused = packageCodeRefusal(env().store, g().english(), header()->value(QStringLiteral("bcono")).toString());
     if (!showFailure(refused.status()))

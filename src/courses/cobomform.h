@@ -61,7 +61,7 @@ protected:
 
 private:
     void build();
-    bool editing() const { return pcondflag == 1 || pcondflag == 3; }
+    bool editing() const { return pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing; }
 
     framework::CmdMenu* m_cmd;
     framework::FPointer* m_pointer;

@@ -1,4 +1,5 @@
 #include "courses/cosalcform.h"
+#include "core/messages.h"
 
 #include "courses/catalogue.h"
 #include "courses/cosalciform.h"
@@ -145,7 +146,7 @@ CosalcForm::CosalcForm(framework::FormEnv& env, OrderForm form)
     m_cmd->beforeDelete = [this]() {
         if (!told(m_order->mayDelete()))
             return false;
-        return core::msgbox(g(), earlier() ? QStringLiteral("Y是否確定刪除?") : QStringLiteral("Y 是否確定刪除")) == 6;
+        return core::msgbox(g(), earlier() ? QStringLiteral("Y是否確定刪除?") : QStringLiteral("Y 是否確定刪除")) == core::Answer::Yes;
     };
     m_cmd->seekprg = [this]() { query(); };
     m_cmd->printprg = [this]() {
@@ -322,10 +323,10 @@ void CosalcForm::buildHeader()
     // Leaving the date while adding previews the number again.
     if (auto* date = qobject_cast<framework::GetKey*>(field(QStringLiteral("datadate")))) {
         connect(date->text1(), &QLineEdit::editingFinished, this, [this]() {
-            if (pcondflag != 1)
+            if (pcondflag != framework::ScreenMode::Adding)
                 return;
             const Status s = m_order->dateLeft();
-            if (!s && core::msgbox(g(), s.message()) == 1)
+            if (!s && core::msgbox(g(), s.message()) == core::Answer::Ok)
                 focusObject(QStringLiteral("form1.datadate.text1"));
             refreshForm();
         });
@@ -617,7 +618,7 @@ void CosalcForm::calendar()
 void CosalcForm::payment()
 {
     // Browse mode only: while adding or editing it does nothing.
-    if (pcondflag != 2 || !m_order->header().hasCurrent())
+    if (pcondflag != framework::ScreenMode::Browsing || !m_order->header().hasCurrent())
         return;
     auto refusal = m_order->paymentRefusal();
     if (!told(refusal.status()))
@@ -635,7 +636,7 @@ void CosalcForm::payment()
 
 void CosalcForm::prepayment()
 {
-    if (pcondflag != 2 || !m_order->header().hasCurrent() || !env().registry || !env().registry->contains(QStringLiteral("preout")))
+    if (pcondflag != framework::ScreenMode::Browsing || !m_order->header().hasCurrent() || !env().registry || !env().registry->contains(QStringLiteral("preout")))
         return;
     env().registry->openModal(env(), QStringLiteral("preout"), {16, 14, cut(m_order->header().value(QStringLiteral("ctmno")))});
 }

@@ -93,7 +93,7 @@ private:
     QPushButton* addButton(const QString& name, const QString& caption, const QString& opens, void (CosalcForm::*click)());
     void enableByRegistry();
     void showCustomer();
-    bool editing() const { return pcondflag == 1 || pcondflag == 3; }
+    bool editing() const { return pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing; }
     bool earlier() const { return m_order->form() == OrderForm::Earlier; }
     bool told(const store::Status& s) const;
     void goToAnswer(const QString& number);

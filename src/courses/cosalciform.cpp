@@ -1,4 +1,5 @@
 #include "courses/cosalciform.h"
+#include "core/messages.h"
 
 #include "courses/catalogue.h"
 #include "core/numberpictures.h"
@@ -189,7 +190,7 @@ void CosalciForm::fill()
         return;
     }
     if (!rows().isEmpty()) {
-        if (core::msgbox(g(), QStringLiteral("Y檔內已有資料,是否刪除重新代入?")) != 6)
+        if (core::msgbox(g(), QStringLiteral("Y檔內已有資料,是否刪除重新代入?")) != core::Answer::Yes)
             return;
         setRows({});
     }

@@ -1,4 +1,5 @@
 #include "courses/courseform.h"
+#include "core/messages.h"
 
 #include "courses/coursewindows.h"
 
@@ -118,7 +119,7 @@ void CourseForm::build()
     m_cmd->afterEdit = [this] { nPcondflag = 3; };
     m_cmd->beforeSave = [this] { return prepareSave(); };
     m_cmd->inSave = [this](store::Store& st) {
-        if (pcondflag == 1)
+        if (pcondflag == framework::ScreenMode::Adding)
             if (store::Status s = refuseCourseStoredMeanwhile(st, course()->value(QStringLiteral("cono")).toString()); !s)
                 return s;
         m_copiedAtSave.reset();
@@ -397,13 +398,13 @@ bool CourseForm::prepareSave()
                                                                                      : QStringLiteral("form1.goodno.text1"));
         return false;
     }
-    if (pcondflag == 1 && serialCourseCodes(g())) {
+    if (pcondflag == framework::ScreenMode::Adding && serialCourseCodes(g())) {
         auto code = nextCourseCode(env().store, g(), true);
         if (!showFailure(code.status()) || !showFailure(c->setValue(QStringLiteral("cono"), *code)))
             return false;
     }
-    if (pcondflag == 1 && nPcondflag == 1) {
-        if (core::msgbox(g(), store::uiText(g().english(), "Y 是否轉貨品檔", "Y Copy into the goods file?")) == 6) {
+    if (pcondflag == framework::ScreenMode::Adding && nPcondflag == 1) {
+        if (core::msgbox(g(), store::uiText(g().english(), "Y 是否轉貨品檔", "Y Copy into the goods file?")) == core::Answer::Yes) {
             const CourseGoods v = courseGoodsOf(*c, m_goodsKind->isChecked());
             if (confirmCourseGoodsAtSave(env().store, g(), v))
                 m_copyAtSave = v;

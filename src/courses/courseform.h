@@ -68,7 +68,7 @@ private:
     void build();
     void applyCaptions();
     bool prepareSave();
-    bool editing() const { return pcondflag == 1 || pcondflag == 3; }
+    bool editing() const { return pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing; }
 
     framework::CmdMenu* m_cmd;
     framework::FPointer* m_pointer;

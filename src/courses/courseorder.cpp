@@ -1077,7 +1077,7 @@ Result<QString> CourseOrder::makeSalesDocument(Store& st, const QString& number,
         return Status::fail(store::uiText(english, "X 銷貨單 %1 已記載此訂單,不可再轉銷貨", "X Sales document %1 already carries this order; it is not converted again")
                                 .arg(textOf(*other)));
     if (tradeno.isEmpty()) {
-        auto next = core::nextDocumentNumber(st, m_g, *core::numberingKind(QStringLiteral("outp")), core::CounterUse::Take, date);
+        auto next = core::nextDocumentNumber(st, m_g, trade::kSaleKind.numbering, core::CounterUse::Take, date);
         if (!next)
             return next.status();
         tradeno = next->trimmed();

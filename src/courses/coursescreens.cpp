@@ -1,4 +1,5 @@
 #include "courses/coursescreens.h"
+#include "courses/courseadjust.h"
 
 #include "courses/catalogue.h"
 #include "courses/cobomform.h"
@@ -67,6 +68,7 @@ masters::CopyPromptSpec packageCopyPrompt(const core::Globals& g)
 
 void registerScreens(framework::ScreenRegistry& registry)
 {
+    reporting::registerAdjustDialogs(registry, adjustDialogs());
     registry.add(QStringLiteral("course"), [](framework::FormEnv& e) { return std::make_unique<CourseForm>(e); },
                  framework::MenuPosition{kCoursePad, kCourseBar});
     registry.add(QStringLiteral("cobom"), [](framework::FormEnv& e) { return std::make_unique<CobomForm>(e); },

@@ -143,7 +143,7 @@ void CourseSfmt::afterStart(const QVariantList& args)
 {
     m_answer = args.value(0).toString();
     pkeyvalue = m_answer;
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     fillKinds(env().store, m_kind);
     const QStringList labels{QStringLiteral("療程代號"), QStringLiteral("療程名稱"), QStringLiteral("療程類別")};
     setWindowTitle(industryCaption(g(), QStringLiteral("療程資料查詢")));
@@ -230,7 +230,7 @@ CobomSfmt::CobomSfmt(framework::FormEnv& env) : StdForms(env)
 void CobomSfmt::afterStart(const QVariantList&)
 {
     pkeyvalue = QString(20, u' ');
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     setWindowTitle(industryCaption(g(), QStringLiteral("套裝療程資料查詢")));
     enableFields();
 }

@@ -42,7 +42,7 @@ bool acceptsInput(const QObject* control)
     if (control && control->property(kNoInput).toBool())
         return false;
     const StdForms* f = StdForms::of(control);
-    return !f || f->pcondflag == 1 || f->pcondflag == 3;
+    return !f || f->pcondflag == ScreenMode::Adding || f->pcondflag == ScreenMode::Editing;
 }
 
 } // namespace vn::framework

@@ -339,7 +339,7 @@ BrowseList::BrowseList(FormEnv& env, BrowseListDesign design, BrowseCall* call)
             showFailure(r.status());
     });
     // Opened from a browse button: all rights, edit mode.
-    pcondflag = 3;
+    pcondflag = ScreenMode::Editing;
     setCall(m_call);
 }
 

@@ -195,7 +195,7 @@ bool CmdMenu::newClick()
         showFailure(m_form, store::uiText(m_form.g().english(), "W無法新增", "WCannot add"), s);
         return false;
     }
-    m_form.setMode(1);
+    m_form.setMode(ScreenMode::Adding);
     if (potom && pviewdbf && !document)
         if (store::Status s = requeryDetails(); !s)
             showFailure(m_form, store::uiText(m_form.g().english(), "W明細無法讀取", "WThe lines cannot be read"), s);
@@ -229,7 +229,7 @@ bool CmdMenu::runHook(RightButton* b, const std::function<void()>& hook)
     m_form.pupdmode = false;
     if (store::Cursor* h = m_form.session().selected())
         m_form.pnowpos = h->recno();
-    m_form.setMode(2);
+    m_form.setMode(ScreenMode::Browsing);
     onoffcmd(QStringLiteral("N0"), QStringLiteral("S0"), QStringLiteral("E0"), QStringLiteral("D0"),
              QStringLiteral("I0"), QStringLiteral("A0"), QStringLiteral("P0"), QStringLiteral("C0"));
     if (hook)
@@ -273,7 +273,7 @@ bool CmdMenu::editClick()
     m_form.pnewflag = false;
     m_form.pupdmode = true;
     m_form.pnowpos = h->recno();
-    m_form.setMode(3);
+    m_form.setMode(ScreenMode::Editing);
     if (afterEdit)
         afterEdit();
     m_form.refreshForm();
@@ -287,7 +287,7 @@ void CmdMenu::closeClick()
 {
     // Leaving is possible only outside adding and editing: the user leaves
     // an edit through save or undo.
-    if (m_form.pcondflag == 1 || m_form.pcondflag == 3)
+    if (m_form.pcondflag == ScreenMode::Adding || m_form.pcondflag == ScreenMode::Editing)
         return;
     m_form.writeLog(m_form.logKeyText(), QStringLiteral("closebtn"));
     if (afterClose)
@@ -306,7 +306,7 @@ void CmdMenu::showClick()
 
 bool CmdMenu::saveClick()
 {
-    if (m_form.pcondflag != 1 && m_form.pcondflag != 3)
+    if (m_form.pcondflag != ScreenMode::Adding && m_form.pcondflag != ScreenMode::Editing)
         return false;
     store::Cursor* h = header();
     if (!h)
@@ -380,9 +380,9 @@ bool CmdMenu::saveClick()
         // same mode, to be corrected and saved again (or undone). A document
         // that another station deleted stays on screen as a new one.
         showFailure(m_form, store::uiText(m_form.g().english(), "S存檔不成功!請檢查及重新輸入!(", "SSave unsuccessful,please check and re-input!!(") + code + u')', why);
-        if (document && h->state() == store::RowState::Appended && m_form.pcondflag != 1) {
+        if (document && h->state() == store::RowState::Appended && m_form.pcondflag != ScreenMode::Adding) {
             m_form.pnewflag = true;
-            m_form.setMode(1);
+            m_form.setMode(ScreenMode::Adding);
         }
         session.select(remembered);
         m_form.refreshForm();
@@ -397,16 +397,16 @@ bool CmdMenu::saveClick()
     else if (askContinue)
         goOn = askContinue();
     else if (m_form.g().getmark(m113_nocontinue, 1) != u"1")
-        goOn = core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "Y存檔完畢!是否繼續", "YSave success! To continue")) == 6;
+        goOn = core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "Y存檔完畢!是否繼續", "YSave success! To continue")) == core::Answer::Yes;
     if (goOn) {
-        if (m_form.pcondflag == 1)
+        if (m_form.pcondflag == ScreenMode::Adding)
             newClick();
         else
             editClick();
     } else {
         m_form.pnewflag = false;
         m_form.pupdmode = false;
-        m_form.setMode(2);
+        m_form.setMode(ScreenMode::Browsing);
         browsePattern();
         onoffpor(QStringLiteral("ALL"));
     }
@@ -419,14 +419,14 @@ bool CmdMenu::delClick()
 {
     if (!mayAct(delbtn()))
         return false;
-    if (m_form.pcondflag == 1 || m_form.pcondflag == 3)
+    if (m_form.pcondflag == ScreenMode::Adding || m_form.pcondflag == ScreenMode::Editing)
         return false;
     store::Cursor* h = header();
     if (!h)
         return false;
     if (beforeDelete && !beforeDelete())
         return false;
-    m_form.setMode(4);
+    m_form.setMode(ScreenMode::Deleting);
     m_form.pnewflag = false;
     m_form.pupdmode = false;
     m_form.pnowpos = h->recno();
@@ -434,7 +434,7 @@ bool CmdMenu::delClick()
              QStringLiteral("I0"), QStringLiteral("A0"), QStringLiteral("P0"), QStringLiteral("C0"));
     bool yes = true;
     if (pdelask)
-        yes = core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "N是否確定刪除?", "NAre you sure you deleted?")) == 6;
+        yes = core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "N是否確定刪除?", "NAre you sure you deleted?")) == core::Answer::Yes;
     bool deleted = false;
     if (yes && h->hasCurrent()) {
         const bool withLines = potom && pviewdbf;
@@ -523,7 +523,7 @@ bool CmdMenu::delClick()
 
 void CmdMenu::abortClick()
 {
-    if (m_form.pcondflag != 1 && m_form.pcondflag != 3)
+    if (m_form.pcondflag != ScreenMode::Adding && m_form.pcondflag != ScreenMode::Editing)
         return;
     store::Cursor* h = header();
     if (!h)
@@ -534,14 +534,14 @@ void CmdMenu::abortClick()
         for (store::Cursor* c : details())
             if (c)
                 c->revert(true);
-    m_form.setMode(7);
+    m_form.setMode(ScreenMode::Undoing);
     store::Status moved;
     if (m_form.pnewflag)
         moved = h->last();
     if (potom && pviewdbf)
         if (store::Status s = requeryDetails(); !s && moved)
             moved = s;
-    m_form.setMode(2);
+    m_form.setMode(ScreenMode::Browsing);
     showRereadFailure(m_form, moved);
     m_form.writeLog(m_form.logKeyText(), QStringLiteral("abortbtn"));
     m_form.refreshForm();

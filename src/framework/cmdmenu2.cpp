@@ -76,25 +76,25 @@ bool CmdMenu2::enterMode(RightButton* b, int mode, const std::function<void()>& 
     if (b->isForbidden() || !m_form.hasRight(b->rightPos()))
         return false;
     m_form.pnewflag = false;
-    m_form.pupdmode = mode == 3;
+    m_form.pupdmode = mode == ScreenMode::Editing;
     if (store::Cursor* c = table())
         m_form.pnowpos = c->recno();
     m_form.setMode(mode);
-    setEditingState(mode == 3);
+    setEditingState(mode == ScreenMode::Editing);
     m_form.refreshForm();
     if (hook)
         hook();
     return true;
 }
 
-bool CmdMenu2::editClick() { return enterMode(editbtn(), 3, {}); }
-bool CmdMenu2::seaClick() { return enterMode(seabtn(), 2, seekprg); }
-bool CmdMenu2::prnClick() { return enterMode(prnbtn(), 2, printprg); }
+bool CmdMenu2::editClick() { return enterMode(editbtn(), ScreenMode::Editing, {}); }
+bool CmdMenu2::seaClick() { return enterMode(seabtn(), ScreenMode::Browsing, seekprg); }
+bool CmdMenu2::prnClick() { return enterMode(prnbtn(), ScreenMode::Browsing, printprg); }
 
 bool CmdMenu2::saveClick()
 {
     store::Cursor* c = table();
-    if (!c || m_form.pcondflag != 3)
+    if (!c || m_form.pcondflag != ScreenMode::Editing)
         return false;
     if (beforeSave && !beforeSave())
         return false;
@@ -132,7 +132,7 @@ bool CmdMenu2::saveClick()
         showRereadFailure(m_form, c->requery());
     m_form.pnewflag = false;
     m_form.pupdmode = false;
-    m_form.setMode(2);
+    m_form.setMode(ScreenMode::Browsing);
     setEditingState(false);
     m_form.refreshForm();
     return true;
@@ -141,21 +141,21 @@ bool CmdMenu2::saveClick()
 void CmdMenu2::abortClick()
 {
     store::Cursor* c = table();
-    if (!c || m_form.pcondflag != 3)
+    if (!c || m_form.pcondflag != ScreenMode::Editing)
         return;
     c->revert(true);
     if (pviewdbf)
         showRereadFailure(m_form, c->requery());
     m_form.pnewflag = false;
     m_form.pupdmode = false;
-    m_form.setMode(2);
+    m_form.setMode(ScreenMode::Browsing);
     setEditingState(false);
     m_form.refreshForm();
 }
 
 void CmdMenu2::closeClick()
 {
-    if (m_form.pcondflag == 3)
+    if (m_form.pcondflag == ScreenMode::Editing)
         return;
     m_form.writeLog(store::uiText(m_form.g().english(), "離開處理", "Quit"), QStringLiteral("closebtn"));
     m_form.release();

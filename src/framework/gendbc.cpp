@@ -161,7 +161,7 @@ store::Status GenDbc::runCommand(const QString& command, const QString& onlyTabl
         const QString table = words.size() > 1 ? words.at(1) : onlyTable;
         if (table.isEmpty() || !cTables.contains(table) || (!onlyTable.isEmpty() && table != onlyTable))
             return store::Status::fail(store::uiText(m_form.g().english(), "沒有資料表 ", "No table ") + table);
-        if (core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "Y確定清除資料表所有資料?", "YEmpty every record of the table?") + u' ' + table) != 6)
+        if (core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "Y確定清除資料表所有資料?", "YEmpty every record of the table?") + u' ' + table) != core::Answer::Yes)
             return store::Status::fail(QString());
         return zap({table});
     }
@@ -178,7 +178,7 @@ store::Status GenDbc::repair(const QString& dbIn)
     const QString db = dbIn.trimmed().toLower();
     if (db != cDbcname.trimmed().toLower() || !store::Catalog::databaseNames().contains(db))
         return store::Status::fail(store::uiText(g.english(), "只能修復這個畫面的資料庫 ", "Only this screen's database can be repaired: ") + cDbcname);
-    if (core::msgbox(g, store::uiText(g.english(), "N確定檢查並修復資料庫 %1?", "NCheck and repair the database %1?").arg(db)) != 6)
+    if (core::msgbox(g, store::uiText(g.english(), "N確定檢查並修復資料庫 %1?", "NCheck and repair the database %1?").arg(db)) != core::Answer::Yes)
         return store::Status::fail(QString());
     store::Store& st = m_form.env().store;
     const int answer = core::FixTable(g, st.catalog(), &st, QDir(st.config().dataDir).absoluteFilePath(db + QStringLiteral(".db")), 1, 1);
@@ -230,7 +230,7 @@ bool GenDbc::maintain()
         if (!isAdmin()) {
             core::msgbox(m_form.g(), adminMessage(m_form.g().english()));
             ok = false;
-        } else if (core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "Y確定清除所有資料表的資料?", "YEmpty every record of every listed table?")) != 6) {
+        } else if (core::msgbox(m_form.g(), store::uiText(m_form.g().english(), "Y確定清除所有資料表的資料?", "YEmpty every record of every listed table?")) != core::Answer::Yes) {
             ok = false;
         } else {
             QStringList tables;

@@ -57,7 +57,7 @@ LookupCheck checkLookup(store::Store& st, const LookupSpec& rule, const QString&
 {
     LookupCheck r;
     r.value = value;
-    if (pickerMarker || mode == 7 || value.trimmed().isEmpty())
+    if (pickerMarker || mode == ScreenMode::Undoing || value.trimmed().isEmpty())
         return r;
     r.lookedUp = true;
     const store::TableDef* t = lookupTable(st, rule.pshowselect, rule.pshowkey);
@@ -88,13 +88,13 @@ LookupCheck checkLookup(store::Store& st, const LookupSpec& rule, const QString&
         found = q && q->next();
     }
     if (found) {
-        if (rule.pmainkey && mode == 1) {
+        if (rule.pmainkey && mode == ScreenMode::Adding) {
             r.pass = false;
             r.message = QStringLiteral("W") + store::uiText(st.english(), "此編號已存在檔內", "This number already exists within the file");
         }
         return r;
     }
-    if (rule.pmainkey && mode == 1)
+    if (rule.pmainkey && mode == ScreenMode::Adding)
         return r;
     if (rule.pexitcond && rule.pexitcond(value))
         return r;
@@ -146,8 +146,8 @@ bool LookupEdit::when() const
     if (!f)
         return true;
     if (rule.pmainkey)
-        return f->pcondflag == 1;
-    return f->pcondflag == 1 || f->pcondflag == 3;
+        return f->pcondflag == ScreenMode::Adding;
+    return f->pcondflag == ScreenMode::Adding || f->pcondflag == ScreenMode::Editing;
 }
 
 void LookupEdit::applyMode(int)

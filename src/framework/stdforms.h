@@ -35,6 +35,12 @@ namespace vn::framework {
 
 class StdForms;
 
+// The form set's modes, the values of `pcondflag` (screens' arguments and
+// scripts carry them as these numbers).
+struct ScreenMode {
+    enum : int { Adding = 1, Browsing = 2, Editing = 3, Deleting = 4, Undoing = 7 };
+};
+
 // A framework control whose input depends on the form set's mode.
 class FormControl {
 public:
@@ -77,7 +83,7 @@ private:
 
 public:
     // ---- custom members (system names) -----------------------------------
-    int pcondflag = 2;
+    int pcondflag = ScreenMode::Browsing;
     QString pgetkey = QStringLiteral("form1.fgetkey1.text1");
     // The value a picker returns; the same value is the parameter
     // :pkeyvalue of the screen's picker views.

@@ -604,7 +604,7 @@ void XBrowse::syncCurrent()
 
 bool XBrowse::editingMode() const
 {
-    return m_form.pcondflag == 1 || m_form.pcondflag == 3;
+    return m_form.pcondflag == ScreenMode::Adding || m_form.pcondflag == ScreenMode::Editing;
 }
 
 bool XBrowse::isColumnEditable(int column) const

@@ -23,7 +23,7 @@ CustomerImportForm::CustomerImportForm(framework::FormEnv& env)
     setWindowTitle(QStringLiteral("客戶基本資料匯入"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     pxytype = 5;
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     m_kind->setTitle(QStringLiteral("標準型態"));
     const char* kinds[] = {"TXT", "CSV", "XLS"};
     for (int i = 0; i < 3; ++i)

@@ -99,7 +99,7 @@ CtmSfmt::CtmSfmt(framework::FormEnv& env) : StdForms(env)
     connect(okButton, &QPushButton::clicked, this, &CtmSfmt::ok);
     connect(cancelButton, &QPushButton::clicked, this, &CtmSfmt::cancel);
     // Editing mode, so that the boxes take input.
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     pgetkey = QStringLiteral("form1.fgetkey1.text1");
 }
 

@@ -73,7 +73,7 @@ CustomerPrintForm::CustomerPrintForm(framework::FormEnv& env, const QString& nam
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     pxytype = 5;
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_fields);
     layout->addWidget(m_bar);
@@ -431,7 +431,7 @@ LabelReviewForm::LabelReviewForm(framework::FormEnv& env, QList<LabelCandidate>&
     setWindowTitle(QStringLiteral("客戶標籤列印"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     pxytype = 5;
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     m_grid->setObjectName(QStringLiteral("grid1"));
     m_grid->setColumnCount(5);
     m_grid->setHorizontalHeaderLabels({QStringLiteral("客 戶 代 號"), QStringLiteral("  客       戶       名       稱"),

@@ -161,7 +161,7 @@ public:
 } // namespace
 
 CtmForm::CtmForm(framework::FormEnv& env)
-    : StdForms(env, QStringLiteral("ctm")), m_document(session(), customerKind(env.g, [this] { return pcondflag == 4; }))
+    : StdForms(env, QStringLiteral("ctm")), m_document(session(), customerKind(env.g, [this] { return pcondflag == framework::ScreenMode::Deleting; }))
 {
     setWindowTitle(QStringLiteral("客戶基本資料管理系統"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -738,7 +738,7 @@ bool CtmForm::showCustomer(const QString& number)
 bool CtmForm::beforeSave()
 {
     store::Cursor* c = customer();
-    const bool adding = pcondflag == 1;
+    const bool adding = pcondflag == framework::ScreenMode::Adding;
     if (!(adding && automaticNumbers(g())) && c->value(QStringLiteral("ctmno")).toString().trimmed().isEmpty()) {
         core::msgbox(g(), QStringLiteral("S 客戶代號無法為空白,故不可存檔"));
         return false;
@@ -746,7 +746,7 @@ bool CtmForm::beforeSave()
     for (int i = 0; i < customerLists().size(); ++i)
         if (store::Cursor* l = list(i); l && !showFailure(prepareListRows(*l)))
             return false;
-    if (pcondflag == 3 && !showFailure(c->setValue(QStringLiteral("chdate"), g()._xtoday)))
+    if (pcondflag == framework::ScreenMode::Editing && !showFailure(c->setValue(QStringLiteral("chdate"), g()._xtoday)))
         return false;
     addressButtonsOn(false);
     return true;
@@ -779,7 +779,7 @@ void CtmForm::copyClick()
     if (!addingOrEditing())
         return;
     store::Cursor* c = customer();
-    if (c->value(QStringLiteral("ctmno")).toString().trimmed().isEmpty() && !(pcondflag == 1 && automaticNumbers(g()))) {
+    if (c->value(QStringLiteral("ctmno")).toString().trimmed().isEmpty() && !(pcondflag == framework::ScreenMode::Adding && automaticNumbers(g()))) {
         core::msgbox(g(), QStringLiteral("S 客戶代號無法為空白"));
         return;
     }
@@ -855,7 +855,7 @@ void CtmForm::dialClick()
 
 void CtmForm::historyClick()
 {
-    if (pcondflag != 2) {
+    if (pcondflag != framework::ScreenMode::Browsing) {
         core::msgbox(g(), QStringLiteral("W此功能須於查詢狀態下才能執行!"));
         return;
     }

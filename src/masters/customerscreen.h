@@ -95,7 +95,7 @@ private:
     void addressButtonsOn(bool on);
     void commandsFollowMode();
     bool beforeSave();
-    bool addingOrEditing() const { return pcondflag == 1 || pcondflag == 3; }
+    bool addingOrEditing() const { return pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing; }
     framework::EntryEdit* addEntry(QWidget* page, QFormLayout* form, const char* field, const char* caption);
     // A captioned field in cell (row, column) of a grid, the field spanning `span` columns.
     framework::EntryEdit* addEntryAt(QWidget* page, QGridLayout* grid, int row, int column, const char* field, const char* caption,

@@ -44,7 +44,7 @@ void EditDesc::afterStart(const QVariantList& args)
     const int mode = args.value(0).toInt();
     setMode(mode == 1 || mode == 3 ? mode : 2);
     m_text->setPlainText(args.value(1).toString());
-    m_text->setReadOnly(pcondflag == 2);
+    m_text->setReadOnly(pcondflag == framework::ScreenMode::Browsing);
     setWindowTitle(args.value(2).toString().trimmed() + QStringLiteral(" 貨品規格說明"));
     pkeyvalue = m_text->toPlainText();
 }
@@ -150,7 +150,7 @@ void GoodsN::afterStart(const QVariantList& args)
                             : v.canConvert<store::Decimal>() && v.userType() == qMetaTypeId<store::Decimal>()
                                 ? v.value<store::Decimal>().toString()
                                 : v.toString());
-        it.value()->setReadOnly(pcondflag == 2 || it.key() == u"dts");
+        it.value()->setReadOnly(pcondflag == framework::ScreenMode::Browsing || it.key() == u"dts");
     }
     m_fields.value(QStringLiteral("cost"))->setVisible(core::showCosts(g()));
 }
@@ -165,7 +165,7 @@ bool GoodsN::eventFilter(QObject* watched, QEvent* e)
             }
     }
     // The creation date takes the working date when entered empty while editing.
-    if (e->type() == QEvent::FocusIn && pcondflag != 2) {
+    if (e->type() == QEvent::FocusIn && pcondflag != framework::ScreenMode::Browsing) {
         QLineEdit* date = m_fields.value(QStringLiteral("datadate"));
         if (watched == date && date->text().trimmed().isEmpty())
             date->setText(g()._xtoday.toString(Qt::ISODate));
@@ -176,7 +176,7 @@ bool GoodsN::eventFilter(QObject* watched, QEvent* e)
 void GoodsN::phraseClick(const QString& name)
 {
     QLineEdit* edit = m_fields.value(name);
-    if (pcondflag == 2 || !edit || !kPhraseFields.contains(name))
+    if (pcondflag == framework::ScreenMode::Browsing || !edit || !kPhraseFields.contains(name))
         return;
     const QString r = framework::pickPhrase(*this, framework::EntryKind::Getkey, framework::EntryOptions{}, m_captions.value(name),
                                             edit->text());
@@ -186,7 +186,7 @@ void GoodsN::phraseClick(const QString& name)
 
 void GoodsN::calendarClick()
 {
-    if (pcondflag == 2 || !env().registry)
+    if (pcondflag == framework::ScreenMode::Browsing || !env().registry)
         return;
     QLineEdit* date = m_fields.value(QStringLiteral("datadate"));
     const QDate d =
@@ -202,14 +202,14 @@ void GoodsN::detailClick()
         return;
     const QVariant text = env().registry->openModal(env(), QStringLiteral("editdesc"),
                                                     {pcondflag, c->value(QStringLiteral("desc11")), c->value(QStringLiteral("goodno"))});
-    if (pcondflag != 2 && text.isValid())
+    if (pcondflag != framework::ScreenMode::Browsing && text.isValid())
         showFailure(c->setValue(QStringLiteral("desc11"), text));
 }
 
 void GoodsN::leave()
 {
     store::Cursor* c = m_caller ? m_caller->goods() : nullptr;
-    if (c && c->hasCurrent() && pcondflag != 2) {
+    if (c && c->hasCurrent() && pcondflag != framework::ScreenMode::Browsing) {
         QVariantMap values;
         for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
             if (it.key() == u"dts" || (it.key() == u"cost" && !core::showCosts(g())))

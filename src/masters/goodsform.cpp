@@ -123,7 +123,7 @@ void GoodsForm::build()
     };
     // A new code that another station stored meanwhile is refused with the save.
     m_cmd->inSave = [this](store::Store& st) {
-        if (pcondflag != 1)
+        if (pcondflag != framework::ScreenMode::Adding)
             return store::Status::ok();
         const QString code = goods()->value(QStringLiteral("goodno")).toString();
         return refuseStoredMeanwhile(st, QStringLiteral("st.goods"), QStringLiteral("goodno"), code, codeStoredMessage(st.english(), code));
@@ -526,7 +526,7 @@ void GoodsFmt::afterStart(const QVariantList& args)
 {
     if (!m_caller && !args.isEmpty())
         m_caller = qobject_cast<GoodsForm*>(args.first().value<QObject*>());
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     pkeyvalue = QString();
 }
 

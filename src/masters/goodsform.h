@@ -63,7 +63,7 @@ private:
     QPushButton* addButton(const QString& name, const QString& caption, const QString& opens);
     void enableOpeners();
     void showSupplierName();
-    bool editing() const { return pcondflag == 1 || pcondflag == 3; }
+    bool editing() const { return pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing; }
 
     GoodsVisibility m_visibility;
     framework::CmdMenu* m_cmd;

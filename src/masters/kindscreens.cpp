@@ -130,7 +130,7 @@ CodeTableForm::CodeTableForm(framework::FormEnv& env, CodeTableSpec design) : St
         // A new row's 項次 becomes its place when the focus enters that column.
         connect(m_grid, &framework::XBrowse::afterRowColChange, this, [this](int column) {
             store::Cursor* c = table();
-            if (column != 1 || pcondflag != 3 || !c || !c->hasCurrent())
+            if (column != 1 || pcondflag != framework::ScreenMode::Editing || !c || !c->hasCurrent())
                 return;
             if (c->value(QStringLiteral("line_no")).value<store::Decimal>().isZero())
                 showFailure(c->setValue(QStringLiteral("line_no"), QVariant::fromValue(store::Decimal(m_grid->currentPosition()))));

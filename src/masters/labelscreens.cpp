@@ -157,7 +157,7 @@ PLabelGForm::PLabelGForm(framework::FormEnv& env)
 
 void PLabelGForm::afterStart(const QVariantList&)
 {
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     m_range->prefill();
 }
 
@@ -196,7 +196,7 @@ PLabbroG::PLabbroG(framework::FormEnv& env, QList<GoodsLabelRow>& rows)
 {
     setWindowTitle(QStringLiteral("貨品標籤列印"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     m_grid->setObjectName(QStringLiteral("grid1"));
     m_grid->setColumnCount(GColumns);
     const QStringList captions = goodsUserFieldCaptions(g());
@@ -397,7 +397,7 @@ PLabelG2Form::PLabelG2Form(framework::FormEnv& env) : StdForms(env, QStringLiter
 
 void PLabelG2Form::afterStart(const QVariantList& args)
 {
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     m_range->prefill();
     // Opened by a sales document: (pad, bar, "OUT", number).
     if (args.size() >= 4 && args.at(2).toString() == u"OUT")
@@ -546,7 +546,7 @@ PLabbroG2::PLabbroG2(framework::FormEnv& env, QList<BarcodeLabel>& rows)
 {
     setWindowTitle(QStringLiteral("貨品標籤列印"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     m_grid->setObjectName(QStringLiteral("grid1"));
     m_grid->setColumnCount(BColumns);
     m_grid->setHorizontalHeaderLabels({QStringLiteral("列印數量"), QStringLiteral("貨品代號"), QStringLiteral("貨品名稱"),

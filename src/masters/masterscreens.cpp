@@ -1,4 +1,5 @@
 #include "masters/masterscreens.h"
+#include "masters/masteradjust.h"
 
 #include "masters/masterbrowse.h"
 
@@ -6,6 +7,7 @@ namespace vn::masters {
 
 void registerScreens(framework::ScreenRegistry& registry)
 {
+    reporting::registerAdjustDialogs(registry, adjustDialogs());
     registerCustomerScreens(registry);
     registerCustomerReportScreens(registry);
     registerGoodsScreens(registry);

@@ -140,7 +140,7 @@ void NewGoods::afterStart(const QVariantList& args)
     if (s)
         s = c->setValues({{QStringLiteral("goodno"), typed}, {QStringLiteral("gbarcode"), typed}});
     showFailure(s);
-    setMode(1);
+    setMode(framework::ScreenMode::Adding);
     refreshForm();
     pkeyvalue = QStringLiteral("NOSHOW");
 }

@@ -92,7 +92,7 @@ PartyForm::PartyForm(framework::FormEnv& env, Design design)
         return true;
     };
     m_cmd->inSave = [this](store::Store& st) {
-        if (pcondflag != 1)
+        if (pcondflag != framework::ScreenMode::Adding)
             return store::Status::ok();
         const QString code = table()->value(m_design.keyField).toString();
         return refuseStoredMeanwhile(st, m_design.master, m_design.keyField, code, codeStoredMessage(st.english(), code));

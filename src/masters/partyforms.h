@@ -76,7 +76,7 @@ protected:
     QPushButton* addButton(const QString& name, const QString& caption, const QString& opens = {});
     QPushButton* addFieldButton(const QString& field, const QString& name, const QString& caption);
     QStringList m_addressFields;
-    bool editing() const { return pcondflag == 1 || pcondflag == 3; }
+    bool editing() const { return pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing; }
     store::Status openData() override;
     void afterStart(const QVariantList& args) override;
     // Sets the address buttons on or off.

@@ -61,7 +61,7 @@ SalesSfmt::SalesSfmt(framework::FormEnv& env, const QString& picker, bool doctor
     layout->addWidget(cancelButton, 4, 1);
     connect(okButton, &QPushButton::clicked, this, &SalesSfmt::ok);
     connect(cancelButton, &QPushButton::clicked, this, &SalesSfmt::cancel);
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
 }
 
 void SalesSfmt::numberChanged()

@@ -64,7 +64,7 @@ void StockReportWindow::afterStart(const QVariantList& args)
 {
     Q_UNUSED(args);
     // The fields are usable: the window runs in edit mode.
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     for (framework::PChoiceW* r : m_ranges)
         r->prefill();
 }

@@ -59,7 +59,7 @@ QLineEdit* SupSsfmt::criterion(SupplierCriterion c) const
 void SupSsfmt::afterStart(const QVariantList& args)
 {
     Q_UNUSED(args);
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     pkeyvalue = QStringLiteral("NOSHOW");
 }
 

@@ -1,6 +1,8 @@
 #include "reporting/adjust.h"
 
+#include "reporting/adjustform.h"
 #include "reporting/exportscript.h"
+#include "framework/registry.h"
 #include "core/settingpositions.h"
 #include "store/texts.h"
 
@@ -18,22 +20,21 @@
 
 namespace vn::reporting {
 
-namespace {
+namespace adjustrows {
 
 using Item = AdjustItem;
-using Report = std::function<AdjustTarget(const AdjustState&)>;
+using Report = AdjustReport;
 
 const QString kReportItem = QStringLiteral("報表格式調整(Report)");
 const QString kScreenItem = QStringLiteral("欄位名稱調整(Screen)");
 const QString kExportItem = QStringLiteral("匯出程式調整(Export)");
 
-Report fixed(const char* layout, bool label = false)
+Report fixed(const char* layout, bool label)
 {
     const QString name = QString::fromLatin1(layout);
     return [name, label](const AdjustState&) { return AdjustTarget{name, label}; };
 }
 
-// Choice N opens the N-th layout.
 Report byChoice(std::initializer_list<const char*> layouts)
 {
     QStringList names;
@@ -44,8 +45,7 @@ Report byChoice(std::initializer_list<const char*> layouts)
     };
 }
 
-// A setting's character picks the layout; any other character the fallback.
-Report bySetting(const char* string, int pos, QList<QPair<const char*, const char*>> map, const char* fallback)
+Report bySetting(const char* string, int pos, const QList<QPair<const char*, const char*>>& map, const char* fallback)
 {
     const QString k = QString::fromLatin1(string);
     return [k, pos, map, fallback](const AdjustState& st) {
@@ -57,8 +57,6 @@ Report bySetting(const char* string, int pos, QList<QPair<const char*, const cha
     };
 }
 
-// Setting 3:253 "0" opens the standard layout, any other the alternative
-// (its name with "2" appended).
 Report byVariant(const char* layout)
 {
     const QString name = QString::fromLatin1(layout);
@@ -68,7 +66,7 @@ Report byVariant(const char* layout)
     };
 }
 
-AdjustDef reportWindow(const char* name, Report report, QStringList choices = {}, const char* choiceTitle = nullptr)
+AdjustDef reportWindow(const char* name, Report report, QStringList choices, const char* choiceTitle)
 {
     AdjustDef d;
     d.name = QString::fromLatin1(name);
@@ -114,262 +112,17 @@ AdjustDef documentPrint(const char* name, const char* host)
     return d;
 }
 
-std::vector<AdjustDef> buildTable()
+} // namespace adjustrows
+
+void registerAdjustDialogs(framework::ScreenRegistry& registry, const std::vector<AdjustDef>& dialogs)
 {
-    std::vector<AdjustDef> t;
-    // Data-entry screens and document print windows.
-    t.push_back(screenOnly("scr_ctm", "調整視窗"));
-    t.push_back(screenOnly("scr_ckind", "調整視窗"));
-    {
-        AdjustDef sales = screenOnly("scr_sales", "員工資料調整劃面");
-        sales.items.front().caption = QStringLiteral("欄位名稱調整");
-        t.push_back(sales);
-    }
-    t.push_back(screenOnly("scr_goods", "調整視窗"));
-    t.push_back(screenOnly("scr_sup", "調整視窗"));
-    t.push_back(screenOnly("scr_quot", "調整視窗"));
-    t.push_back(dataEntry("scr_outpback", "銷退單管理調整劃面", "銷退單格式調整(Report)",
-                          bySetting("2", m2_163_sretfmt,
-                                    {{"0", "rpoutbackfmt"}, {"1", "rpoutbackfmta5"}, {"2", "rpoutbackfmt300"},
-                                     {"3", "rpoutbackfmts"}},
-                                    "rpoutbackfmt")));
-    t.push_back(dataEntry("scr_prepo", "請購單管理調整劃面", "請購單格式調整(Report)", fixed("rpprepo")));
-    t.push_back(dataEntry("scr_input", "進貨單管理調整劃面", "進貨單格式調整(Report)",
-                          bySetting("2", m2_164_purchfmt, {{"0", "rpinpfmt2"}, {"1", "rpinpfmta5"}}, "rpinpfmt300")));
-    t.push_back(dataEntry("scr_inpback", "進退單管理調整劃面", "進退單格式調整(Report)",
-                          bySetting("2", m2_165_pretfmt, {{"0", "rpibpfmt"}, {"1", "rpibpfmta5"}}, "rpibpfmt300")));
-    t.push_back(screenOnly("scr_items", "會計科目管理調整劃面"));
-    t.back().closePicture = QStringLiteral("vnquit.bmp");
-    t.push_back(screenOnly("scr_cashacc", "調整視窗"));
-    t.push_back(dataEntry("scr_model", "分錄設定調整劃面", "分錄設定調整(Report)", fixed("rpmodel")));
-    t.back().closePicture = QStringLiteral("vnquit.bmp");
-    // The sales forms' slip: the pre-printed style, else the format of main
-    // setting 282 ("6" is the conversion-unit form's and opens nothing here).
-    {
-        const auto slip = [](bool conversionForm) -> Report {
-            return [conversionForm](const AdjustState& st) {
-                if (st.g && st.g->getmark(trade::m256_docstyle, 1) == u"2")
-                    return AdjustTarget{QStringLiteral("rpoutfmt7s")};
-                if (conversionForm)
-                    return AdjustTarget{QStringLiteral("rpoutfmt7")};
-                static const QList<QPair<QChar, const char*>> formats = {{u'2', "rpoutfmt8"},  {u'3', "rpoutfmts300"}, {u'4', "rpoutfmta5"},
-                                                                        {u'5', "rpoutfmt7w"}, {u'6', ""},             {u'7', "rpoutfmth2"},
-                                                                        {u'8', "rpoutfmt9"}};
-                const QString v = st.g ? st.g->getmark(core::m282_slipfmt, 1) : QString();
-                for (const auto& [value, layout] : formats)
-                    if (v == value)
-                        return AdjustTarget{QString::fromLatin1(layout)};
-                return AdjustTarget{QStringLiteral("rpoutfmt7")};
-            };
-        };
-        t.push_back(dataEntry("scr_output", "銷貨單管理調整劃面", "銷貨單格式調整(Report)", slip(false)));
-        t.push_back(dataEntry("scr_output1", "銷貨單管理調整劃面", "銷貨單格式調整(Report)", slip(true)));
-    }
-    t.push_back(documentPrint("scr_poutput", "poutput"));
-    t.push_back(documentPrint("scr_poutput1", "poutput1"));
-    t.push_back(documentPrint("scr_poutpback", "poutpback"));
-
-    // Report windows, first group.
-    t.push_back(reportWindow("scr_pctm", byChoice({"rpctm", "rpctm1", "rpctm2"}),
-                             {QStringLiteral("一般"), QStringLiteral("地址"), QStringLiteral("就診")}, "報表格式"));
-    {
-        static const QList<QPair<const char*, const char*>> goods = {
-            {"rpgoods", "貨品基本資料表"}, {"rpgood1", "貨品規格表"}, {"rpgood2", "貨品包裝表"},
-            {"rpgood3", "貨品圖片表"},     {"rpgood4", "貨品單價表"}, {"rpgood5", "貨品成本表"},
-            {"rpgood6", "貨品成本圖片表"}};
-        t.push_back(reportWindow(
-            "scr_pgoods",
-            [](const AdjustState& st) {
-                const auto& g = goods[std::clamp(st.choice, 1, int(goods.size())) - 1];
-                AdjustTarget target{QString::fromLatin1(g.first)};
-                target.cPtype = QString::fromUtf8(g.second);
-                return target;
-            },
-            {QStringLiteral("一般表格"), QStringLiteral("規格表"), QStringLiteral("包裝表"), QStringLiteral("圖片表"),
-             QStringLiteral("單價表"), QStringLiteral("成本表"), QStringLiteral("圖片表(含成本)")}));
-    }
-    t.push_back(reportWindow("scr_psup", byChoice({"rpsup", "rpsup1", "rpsup2"}),
-                             {QStringLiteral("一般"), QStringLiteral("地址"), QStringLiteral("Email")}));
-    t.push_back(reportWindow("scr_pquot", byChoice({"rpquot", "rpquotf"}), {QStringLiteral("一般"), QStringLiteral("照片")}));
-    t.push_back(reportWindow("scr_pitems", fixed("rpitems")));
-    t.push_back(reportWindow("scr_pdayqc", fixed("rpdayqc")));
-    t.push_back(reportWindow("scr_pctmitem", fixed("rpctmitem")));
-    {
-        AdjustDef d;
-        d.name = QStringLiteral("scr_funstga");
-        d.caption = QStringLiteral("調整處理視窗");
-        d.items = {{kScreenItem, Item::Screen}, {kScreenItem, Item::None}};
-        d.closePicture = QStringLiteral("vnquit.bmp");
-        t.push_back(d);
-    }
-    t.push_back(reportWindow("scr_pdayos", fixed("rpdayOS")));
-    t.push_back(reportWindow("scr_pdayoc", fixed("rpdayoc")));
-    t.push_back(reportWindow("scr_pdayog", fixed("rpdayog")));
-    t.push_back(reportWindow("scr_pctmtotc", fixed("rpctmtotc")));
-    t.push_back(reportWindow("scr_pdayci", byChoice({"rpdayci", "rpdaycck"}), {QStringLiteral("一般"), QStringLiteral("票據")}));
-    t.push_back(reportWindow("scr_pdcgpro", [](const AdjustState& st) {
-        return AdjustTarget{st.checked ? QStringLiteral("rpdcgpro2") : QStringLiteral("rpdcgpro")};
-    }));
-    t.back().checkCaption = QStringLiteral("印成本");
-    t.push_back(reportWindow("scr_pprofit", fixed("rpprofit")));
-    t.push_back(reportWindow("scr_pdayob", fixed("rpdayob")));
-    t.push_back(reportWindow("scr_psaltot1", byChoice({"rpsaltot1", "rpsaltot2"}),
-                             {QStringLiteral("顯示成本"), QStringLiteral("不顯示成本")}));
-    t.push_back(reportWindow("scr_pdayprepo", fixed("rpdayprepo")));
-    t.push_back(reportWindow("scr_ptsupde", fixed("rptsupde")));
-    t.push_back(screenOnly("scr_ctmreg", "調整視窗"));
-    t.push_back(reportWindow("scr_pctmreg", fixed("rpctmreg")));
-    t.push_back(reportWindow("scr_pdayctmreg", fixed("rpdayctmreg")));
-    t.push_back(screenOnly("scr_visias", "調整處理視窗"));
-    t.push_back(reportWindow("scr_pvisias", fixed("rpvisiasa4")));
-    t.push_back(reportWindow("scr_pdayig", fixed("rpdayig")));
-    t.push_back(reportWindow("scr_pdayib", fixed("rpdayib")));
-    t.push_back(reportWindow("scr_pdayia", fixed("rpdayia")));
-    t.push_back(reportWindow("scr_pgio", fixed("rpgio")));
-    t.push_back(reportWindow("scr_pdaysis", byChoice({"rpdaysid", "rpdaysis", "rpdaysig", "rpdaysick"}),
-                             {QStringLiteral("依日小計"), QStringLiteral("依廠商做小計"), QStringLiteral("一般"),
-                              QStringLiteral("票據")}));
-    t.push_back(reportWindow("scr_ptdayi", fixed("rptdayi")));
-
-    // Report windows, second group.
-    t.push_back(reportWindow("scr_pgsaftqty", fixed("rpgsaftqty")));
-    t.push_back(reportWindow("scr_pmonthg", fixed("rpmonthg")));
-    t.push_back(reportWindow("scr_pdgtot", byChoice({"rpdgtot", "rpdgtot1"}),
-                             {QStringLiteral("貨品名稱"), QStringLiteral("貨品名稱+規格")}));
-    t.push_back(reportWindow("scr_ppriacc", bySetting("3", m3_244_vchprint,
-                                                      {{"0", "rpaccfmt"}, {"1", "rpaccform"}, {"2", "rpaccfmta5"},
-                                                       {"3", "rpaccfmta4"}},
-                                                      "rpaccfmt")));
-    for (const char* n : {"pacc", "ptrial", "pditem", "passeta", "pincome", "passetb"}) {
-        const QByteArray host(n);
-        t.push_back(reportWindow(QByteArray("scr_" + host).constData(), byVariant(QByteArray("r" + host).constData())));
-    }
-    t.push_back(reportWindow("scr_pditem1", [](const AdjustState& st) {
-        if (st.checked)
-            return AdjustTarget{QStringLiteral("rpditem3")};
-        return byVariant("rpditem")(st);
-    }));
-    t.back().checkCaption = QStringLiteral("依月份小計");
-    t.push_back(reportWindow("scr_pgqty", fixed("rpgqty")));
-    t.push_back(reportWindow("scr_pdgqty", byChoice({"rpdgqty", "rpdgqtyw", "rpdgqty2"}),
-                             {QStringLiteral("庫存表"), QStringLiteral("重量表"), QStringLiteral("不印小計")}));
-    t.push_back(reportWindow("scr_penvelop", fixed("rpenvelop")));
-    t.push_back(reportWindow(
-        "scr_plabelc",
-        [](const AdjustState& st) {
-            switch (st.choice) {
-            case 2: return AdjustTarget{QStringLiteral("lplabelc"), true};
-            case 3: return AdjustTarget{QStringLiteral("lplabelm"), true};
-            case 4: return AdjustTarget{QStringLiteral("lplabelm1"), true};
-            case 5: return AdjustTarget{QStringLiteral("rppost")};
-            case 6: return AdjustTarget{QStringLiteral("plabelcset"), false, true};
-            default: return AdjustTarget{QStringLiteral("lplabelt"), true};
-            }
-        },
-        {QStringLiteral("連續標籤紙"), QStringLiteral("A4 標籤紙"), QStringLiteral("自定標籤  "),
-         QStringLiteral("制式標籤"), QStringLiteral("大宗郵件"), QStringLiteral("標籤機(Brother-QL-570)")}));
-    t.back().notes = {QStringLiteral("1排(11*7.7)cm, 版面配置(11*7.7)cm"), QStringLiteral("1排(11*7.4)cm, 版面配置(11*7.4)cm"),
-                      QStringLiteral("2排(10*3.8cm,前留1.8cm), 版面配置(A4)"),
-                      QStringLiteral("1排(10.10*3.8)cm, 版面配置(10.10*3.8)cm"), QStringLiteral("A4")};
-    t.push_back(reportWindow("scr_plabelg", fixed("lplabelg", true)));
-    t.push_back(reportWindow("scr_psupitem", fixed("rpsupitem")));
-    t.push_back(reportWindow("scr_pusermark", fixed("rpumark")));
-    t.back().screenWithoutCompile = true;
-    t.back().closePicture = QStringLiteral("vnquit.bmp");
-    t.push_back(reportWindow("scr_psupde", fixed("rpsupde")));
-    t.push_back(reportWindow("scr_psupde3", fixed("rpsupde3")));
-    t.push_back(reportWindow("scr_pctmde", fixed("rpctmdel")));
-    t.push_back(reportWindow("scr_pctmde3", fixed("rpctmde3")));
-    // The customer cards and reports.
-    t.push_back(reportWindow("scr_pmebcard", byChoice({"rpmebcard1", "rpmebcard2"}),
-                             {QStringLiteral("連續標籤紙"), QStringLiteral("A4 標籤紙")}));
-    t.back().notes = {QStringLiteral("1排(9.5*5)cm, 版面配置(9.5*5)cm"), QStringLiteral("2排(9.5*5cm,前留1.8cm), 版面配置(A4)")};
-    t.push_back(reportWindow("scr_pmebdi", byChoice({"rpmebdi1", "rpmebdi2"}),
-                             {QStringLiteral("直式"), QStringLiteral("橫式")}));
-    t.push_back(reportWindow("scr_pbirth", fixed("rpbirth")));
-    t.push_back(reportWindow("scr_pctmenddate", fixed("rpctmenddate")));
-    t.push_back(reportWindow("scr_pctmfirst", fixed("rpctmfirst")));
-    t.push_back(reportWindow("scr_ptctmde1", byChoice({"rptctmde2", "rptctmde3"}),
-                             {QStringLiteral("格式一"), QStringLiteral("格式二")}));
-    // The purchasing documents' print windows.
-    t.push_back(documentPrint("scr_pprepo", "pprepo"));
-    t.push_back(documentPrint("scr_pinput", "pinput"));
-    t.push_back(documentPrint("scr_pinpback", "pinpback"));
-    // The cash voucher print, the cash book and the closed years' windows.
-    t.push_back(reportWindow("scr_pcashacc", bySetting("3", m3_244_vchprint,
-                                                       {{"0", "rpcashaccfmt"}, {"1", "rpcashaccform"}, {"2", "rpcashaccfmtA5"},
-                                                        {"3", "rpcashaccfmtA4"}},
-                                                       "rpcashaccfmt")));
-    t.push_back(reportWindow("scr_pcashlist", fixed("rpcashlist")));
-    // The prepayment voucher print: its own layouts of 3:244, no screen item.
-    t.push_back(reportWindow("scr_ppreoacc", bySetting("3", m3_244_vchprint,
-                                                       {{"0", "rpaccfmt"}, {"1", "rpaccform"}, {"2", "rpaccfmt3"}, {"3", "rpaccform3"},
-                                                        {"4", "rpaccfmt4"}, {"5", "rpaccform4"}},
-                                                       "rpaccfmt")));
-    t.back().items[1] = {kScreenItem, Item::None, true};
-    // The journal voucher form's dialog: a print form outside "0" to "3" opens nothing.
-    t.push_back(dataEntry("scr_acc", "傳票管理調整劃面", "傳票格式調整(Report)",
-                          bySetting("3", m3_244_vchprint, {{"0", "rpaccfmt"}, {"1", "rpaccform"}, {"2", "rpaccfmta5"}, {"3", "rpaccfmta4"}}, "")));
-    t.push_back(reportWindow("scr_pacch", fixed("rpacch")));
-    t.push_back(reportWindow("scr_pditemh", fixed("rpditemh")));
-    t.push_back(reportWindow("scr_pdmemo", fixed("rpdmemo")));
-    t.push_back(screenOnly("scr_hacc", "調整視窗"));
-    t.push_back(reportWindow("scr_phacc", fixed("rpaccfmt")));
-    // The course catalogue: the course master, the package form and their print windows.
-    {
-        AdjustDef course = screenOnly("scr_course", "療程資料調整劃面");
-        course.items.front().caption = QStringLiteral("欄位名稱調整");
-        t.push_back(course);
-    }
-    t.push_back(screenOnly("scr_cobom", "調整視窗"));
-    t.push_back(reportWindow("scr_pcourse", fixed("rpcourse")));
-    t.push_back(reportWindow("scr_pcobom", fixed("rpcobom")));
-    // The course order form and its print window (總表 the order, 明細表 its services).
-    t.push_back(screenOnly("scr_cosalc", "調整劃面"));
-    t.push_back(reportWindow("scr_pcosalc", byChoice({"rpcosalc", "rpcosalc2"}), {QStringLiteral("總表"), QStringLiteral("明細表")}));
-    // The service desk: the message and to-do prints and the to-do form;
-    // each board's dialog edits its own script or its editor's, by choice.
-    t.push_back(reportWindow("scr_pdaymsg", fixed("rpdaymsg")));
-    t.push_back(reportWindow("scr_pdwkmsg", fixed("rpdwkmsg")));
-    t.push_back(reportWindow("scr_psvevent", fixed("rpsvevent")));
-    t.push_back(screenOnly("scr_wkmsg", "調整視窗"));
-    const auto board = [](const char* name, const char* editorChoice, const char* editorScript, const char* boardScript) {
-        AdjustDef d = screenOnly(name, "調整視窗");
-        d.items = {{kScreenItem, Item::Report}, {kScreenItem, Item::Report}};
-        d.choiceTitle = QStringLiteral("報表格式");
-        d.choices = {QString::fromUtf8(editorChoice), QStringLiteral("瀏覽")};
-        const QString editor = QString::fromLatin1(editorScript), own = QString::fromLatin1(boardScript);
-        d.report = [editor, own](const AdjustState& st) { return AdjustTarget{st.choice == 2 ? own : editor, false, true}; };
-        return d;
-    };
-    t.push_back(board("scr_registry", "掛號", "Scr_newsvevent", "Scr_registry"));
-    t.push_back(board("scr_wkregistry", "待辦", "Scr_newwkmsg", "Scr_wkregistry"));
-    // Prepayments, points and bookings.
-    t.push_back(screenOnly("scr_preout", "調整視窗"));
-    for (auto [name, layout] : {std::pair{"scr_ppreout", "rppreout"}, {"scr_pctmpoint", "rpctmpoint"}, {"scr_ppointio", "rppointio"},
-                                {"scr_pdpreout", "rpdpreout"}, {"scr_pctmprepay", "rpctmprepay"}, {"scr_pprqtyio", "rpprqtyio"},
-                                {"scr_pscbook", "rpscbook"}})
-        t.push_back(reportWindow(name, fixed(layout)));
-    {
-        // Both options edit the booking form's screen script.
-        AdjustDef booking = screenOnly("scr_scbook", "預約資料調整劃面");
-        booking.items.front().caption = QStringLiteral("欄位名稱調整");
-        t.push_back(booking);
-    }
-    return t;
+    for (const AdjustDef& def : dialogs)
+        registry.add(def.name, [def](framework::FormEnv& env) { return std::make_unique<AdjustForm>(env, def); });
 }
 
-} // namespace
-
-const std::vector<AdjustDef>& adjustDialogs()
+const AdjustDef* findAdjustDialog(const std::vector<AdjustDef>& dialogs, const QString& name)
 {
-    static const std::vector<AdjustDef> table = buildTable();
-    return table;
-}
-
-const AdjustDef* findAdjustDialog(const QString& name)
-{
-    for (const auto& d : adjustDialogs())
+    for (const auto& d : dialogs)
         if (d.name.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
             return &d;
     return nullptr;
@@ -377,7 +130,7 @@ const AdjustDef* findAdjustDialog(const QString& name)
 
 AdjustDef generalAdjustDialog(const QString& cAdjPrgname)
 {
-    AdjustDef d = screenOnly("scr_stdadj", "調整視窗");
+    AdjustDef d = adjustrows::screenOnly("scr_stdadj", "調整視窗");
     // The Screen item edits the script the toolbar named.
     d.name = cAdjPrgname.trimmed().toLower();
     return d;
@@ -576,15 +329,11 @@ AdjustDialog::AdjustDialog(ReportSession& s, AdjustDef def, const QString& argum
     connect(m_panel, &AdjustPanel::closeRequested, this, &QDialog::accept);
 }
 
-bool openAdjustDialog(ReportSession& s, const QString& name, const QString& argument)
+void openAdjustDialog(ReportSession& s, const AdjustDef& def, const QString& argument)
 {
-    const AdjustDef* def = findAdjustDialog(name);
-    if (!def)
-        return false;
     auto actions = desktopAdjustActions();
-    AdjustDialog d(s, *def, argument, *actions);
+    AdjustDialog d(s, def, argument, *actions);
     d.exec();
-    return true;
 }
 
 } // namespace vn::reporting

@@ -1,6 +1,6 @@
 #pragma once
 // The adjustment dialogs (`scr_` + a screen's form-set name): one class
-// driven by a table of every dialog. Each leads the user to three edits of
+// driven by rows that each area declares for its own screens. Each leads the user to three edits of
 // the screen it adjusts: its report layouts (the layout designer), its
 // screen script (`scr_` + form-set name) and its export script (`ex_` +
 // form-set name), both in the scripts folder. The dialog stays open after
@@ -9,6 +9,9 @@
 #include "reporting/reportsession.h"
 
 #include <QDialog>
+#include <QList>
+#include <QPair>
+#include <initializer_list>
 #include <functional>
 #include <vector>
 
@@ -54,10 +57,38 @@ struct AdjustDef {
     QString closePicture = QStringLiteral("vnclose2.bmp");
 };
 
-// Every adjustment dialog of the system.
-const std::vector<AdjustDef>& adjustDialogs();
-// The dialog of that name (letter case aside), or nullptr.
-const AdjustDef* findAdjustDialog(const QString& name);
+// Each area declares the dialogs of its own screens (its `adjustDialogs()`)
+// from the builders below and registers them in its registerScreens.
+void registerAdjustDialogs(framework::ScreenRegistry& registry, const std::vector<AdjustDef>& dialogs);
+// The dialog of that name in a table (letter case aside), or nullptr.
+const AdjustDef* findAdjustDialog(const std::vector<AdjustDef>& dialogs, const QString& name);
+
+using AdjustReport = std::function<AdjustTarget(const AdjustState&)>;
+
+// The shapes the dialogs take, for the areas' tables.
+namespace adjustrows {
+extern const QString kReportItem;   // "報表格式調整(Report)"
+extern const QString kScreenItem;   // "欄位名稱調整(Screen)"
+extern const QString kExportItem;   // "匯出程式調整(Export)"
+// The Report item opens one layout (a label layout when `label`).
+AdjustReport fixed(const char* layout, bool label = false);
+// Choice N opens the N-th layout.
+AdjustReport byChoice(std::initializer_list<const char*> layouts);
+// A setting's character (string `string`, position `pos`) picks the
+// layout; any other character the fallback.
+AdjustReport bySetting(const char* string, int pos, const QList<QPair<const char*, const char*>>& map, const char* fallback);
+// Setting 3:253 "0" opens the standard layout, any other the alternative
+// (its name with "2" appended).
+AdjustReport byVariant(const char* layout);
+// A report window's dialog: Report, Screen and Export, the host's name kept.
+AdjustDef reportWindow(const char* name, AdjustReport report, QStringList choices = {}, const char* choiceTitle = nullptr);
+// A data-entry screen's dialog with the Screen item only.
+AdjustDef screenOnly(const char* name, const char* caption);
+// A data-entry screen's dialog with its own Report caption and the Screen item.
+AdjustDef dataEntry(const char* name, const char* caption, const char* reportCaption, AdjustReport report);
+// A document print window's dialog: Export and Screen, on its designed host.
+AdjustDef documentPrint(const char* name, const char* host);
+} // namespace adjustrows
 // The general dialog the toolbars fall back to: the Screen item on the
 // script named `cAdjPrgname`.
 AdjustDef generalAdjustDialog(const QString& cAdjPrgname);
@@ -135,8 +166,7 @@ private:
     AdjustPanel* m_panel;
 };
 
-// Opens the named dialog modally with the argument; false when there is no
-// dialog of that name.
-bool openAdjustDialog(ReportSession& s, const QString& name, const QString& argument = {});
+// Opens the dialog modally with the argument.
+void openAdjustDialog(ReportSession& s, const AdjustDef& def, const QString& argument = {});
 
 } // namespace vn::reporting

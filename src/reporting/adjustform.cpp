@@ -7,7 +7,7 @@ namespace vn::reporting {
 AdjustForm::AdjustForm(framework::FormEnv& env, const AdjustDef& def, std::unique_ptr<AdjustActions> actions)
     : StdForms(env, def.name), m_session(*env.reports), m_actions(std::move(actions))
 {
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     psetbackcolor = 0;
     m_parentBefore = m_session.parentWidget();
     m_session.setParentWidget(this);

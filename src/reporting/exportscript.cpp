@@ -1,4 +1,5 @@
 #include "reporting/exportscript.h"
+#include "core/messages.h"
 
 #include "core/csvfile.h"
 #include "core/names.h"
@@ -316,7 +317,7 @@ Status runScript(ReportSession& s, const ReportJob& job, const QString& path, co
         if (s.msgbox(store::uiText(s.globals().english(), "Y匯出程式已執行 %1 秒,是否繼續執行?",
                                    "YThe export script has run for %1 seconds. Let it go on?")
                          .arg(seconds))
-            == 6)
+            == core::Answer::Yes)
             continue;
         {
             std::lock_guard lock(run.mutex);

@@ -45,8 +45,6 @@ ReportSession& reportsOf(framework::FormEnv& env)
 
 void registerScreens(framework::ScreenRegistry& registry)
 {
-    for (const AdjustDef& def : adjustDialogs())
-        registry.add(def.name, [def](framework::FormEnv& env) { return std::make_unique<AdjustForm>(env, def); });
     // The toolbars' fallback, opened with the cAdjPrgname they computed: the
     // Screen item on that screen's script.
     registry.addWithArguments(QStringLiteral("scr_stdadj"), [](framework::FormEnv& env, const QVariantList& args) {

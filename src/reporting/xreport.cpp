@@ -1,4 +1,5 @@
 #include "reporting/xreport.h"
+#include "core/messages.h"
 
 #include "reporting/exportdialog.h"
 #include "reporting/exportscript.h"
@@ -128,12 +129,12 @@ Status exportBranch(ReportSession& s, ReportJob& job, const QString& exportprg)
     s.globals().nchoice = 0;
     if (s.msgbox(uiText(s.globals().english(), "Y匯出格式檔未製作,檔名:", "YExport format file is not produced,filename:") + fileName
                  + uiText(s.globals().english(), "  !以原始資料匯出EXCEL", "  !Export raw excel data"))
-        == 6) {
+        == core::Answer::Yes) {
         auto r = rawExport(s, job);
         return shown(s, r ? Status::ok() : r.status());
     }
     s.globals().nchoice = 0;
-    if (s.msgbox(uiText(s.globals().english(), "Y自動產生匯出格式檔:", "YAutomatically generate the export format file:") + fileName) != 6)
+    if (s.msgbox(uiText(s.globals().english(), "Y自動產生匯出格式檔:", "YAutomatically generate the export format file:") + fileName) != core::Answer::Yes)
         return Status::ok();
     auto pattern = generateExportScript(s, name);
     if (!pattern)

@@ -215,7 +215,7 @@ void AddrEdit::load()
                         {QStringLiteral("scoop"), QStringLiteral("備註")}});
     // The list is always open for editing; it starts with one blank row,
     // and an empty list gets one when it takes the focus.
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     setRows({AddressEditRow{}});
 }
 
@@ -274,7 +274,7 @@ bool AddrEdit::save()
         m_grid->goPosition(1);
         return false;
     }
-    if (core::msgbox(g(), QStringLiteral("Y存檔完成,是否繼續")) == 6) {
+    if (core::msgbox(g(), QStringLiteral("Y存檔完成,是否繼續")) == core::Answer::Yes) {
         setRows({});
         m_save->setEnabled(false);
     } else {

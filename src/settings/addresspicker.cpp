@@ -152,7 +152,7 @@ void GetAddr::afterStart(const QVariantList& args)
 {
     Q_UNUSED(args)
     // Its box takes typing whatever the caller's mode.
-    setMode(1);
+    setMode(framework::ScreenMode::Adding);
 }
 
 void GetAddr::levelButton(AddressLevel level)

@@ -44,7 +44,7 @@ void AddrTran::afterStart(const QVariantList& args)
 {
     Q_UNUSED(args)
     m_path->setText(QDir::toNativeSeparators(m_action == AddressFileAction::Convert ? defaultPostalFile(g()) : defaultTreeFile(g())));
-    setMode(1);
+    setMode(framework::ScreenMode::Adding);
 }
 
 void AddrTran::browse()

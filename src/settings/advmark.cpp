@@ -1,4 +1,5 @@
 #include "settings/advmark.h"
+#include "core/messages.h"
 
 #include "framework/controls.h"
 #include "reporting/exportscript.h"
@@ -79,7 +80,7 @@ void AdvMark::load()
         addButton(findChild<QWidget*>(QStringLiteral("page14")), b, QLatin1String(rateLine));
         connect(b, &QPushButton::clicked, this, [this, name = QLatin1String(script)] { editFormula(name); });
     }
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
 }
 
 void AdvMark::afterStart(const QVariantList& args)
@@ -121,7 +122,7 @@ void AdvMark::editFormula(const QString& name)
     QString path = reporting::findScript(env().scriptsDir(), name);
     if (path.isEmpty()) {
         path = QDir(env().scriptsDir()).filePath(name + QLatin1String(reporting::kScriptExtension));
-        if (core::msgbox(g(), QStringLiteral("Y點數計算設定檔(") + path + QStringLiteral("),不存在,自動產生設定檔!")) != 6)
+        if (core::msgbox(g(), QStringLiteral("Y點數計算設定檔(") + path + QStringLiteral("),不存在,自動產生設定檔!")) != core::Answer::Yes)
             return;
     }
     editSettingsScript(env(), actions, path);

@@ -57,14 +57,14 @@ void AutoNdx::afterStart(const QVariantList& args)
 {
     Q_UNUSED(args)
     // The folder box takes typing.
-    setMode(1);
+    setMode(framework::ScreenMode::Adding);
 }
 
 ConsoleIo AutoNdx::io()
 {
     ConsoleIo io;
     io.tell = [this](const QString& m) { core::msgbox(g(), m); };
-    io.ask = [this](const QString& q) { return core::msgbox(g(), q) == 6; };
+    io.ask = [this](const QString& q) { return core::msgbox(g(), q) == core::Answer::Yes; };
     io.progress = [this](int n, int total) { m_panel->showProgress(n, total); };
     io.cancelled = [this] { return cancelled && cancelled(); };
     io.administrator = [this] { return m_panel->administrator ? m_panel->administrator() : core::hasAdministratorRight(g()); };

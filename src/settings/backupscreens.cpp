@@ -61,7 +61,7 @@ void CopyDialog::afterStart(const QVariantList& args)
     const bool backup = m_direction == CopyDirection::Backup;
     m_first->setText(backup ? defaultDataBox(g()) : defaultBackupBox(g()));
     m_second->setText(backup ? defaultBackupBox(g()) : defaultDataBox(g()));
-    setMode(1);
+    setMode(framework::ScreenMode::Adding);
 }
 
 void CopyDialog::browse(int box)
@@ -75,7 +75,7 @@ bool CopyDialog::confirm()
     framework::ProgressWindow window(this, windowTitle());
     ConsoleIo io;
     io.tell = [this](const QString& m) { core::msgbox(g(), m); };
-    io.ask = [this](const QString& q) { return core::msgbox(g(), q) == 6; };
+    io.ask = [this](const QString& q) { return core::msgbox(g(), q) == core::Answer::Yes; };
     io.progress = window.progress();
     io.cancelled = window.cancel(cancelled);
     return runBackupOrRestore(g(), env().store, m_direction, m_first->text(), m_second->text(), io);

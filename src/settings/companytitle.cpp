@@ -75,7 +75,7 @@ void SetTitle::load()
     const QList<TitleField>& fields = titleFields();
     for (int i = 0; i < fields.size(); ++i)
         setEntry(i, fitWidth(g().*fields[i].value, fields[i].width));
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
 }
 
 QStringList SetTitle::entries() const

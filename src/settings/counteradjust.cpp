@@ -1,4 +1,5 @@
 #include "settings/counteradjust.h"
+#include "core/messages.h"
 
 #include "core/numberingkinds.h"
 #include "framework/controls.h"
@@ -23,9 +24,14 @@ namespace {
 
 constexpr int kCounterWidth = 10;
 
-const core::NumberingKind& kindOf(int i)
+// The numbered kind of a counter; the trade kinds join the table at start,
+// so a missing one is a program set up without them.
+Result<const core::NumberingKind*> kindOf(int i)
 {
-    return *core::numberingKind(QLatin1String(datedCounters()[size_t(i)].kind));
+    const QString name = QLatin1String(datedCounters()[size_t(i)].kind);
+    if (const core::NumberingKind* kind = core::numberingKind(name))
+        return kind;
+    return Result<const core::NumberingKind*>::fail(QStringLiteral("no numbered kind %1").arg(name));
 }
 
 // The first row, in stored order, whose number begins with the key.
@@ -96,7 +102,10 @@ Result<std::array<QString, 4>> searchPeriod(store::Store& st, const QString& per
         return found;
     const QString key = period.left(keyLength);
     for (int i = 0; i < 4; ++i) {
-        const QString table = QLatin1String(kindOf(i).datedTable);
+        auto kind = kindOf(i);
+        if (!kind)
+            return kind.status();
+        const QString table = QLatin1String((*kind)->datedTable);
         auto q = st.exec(QStringLiteral("SELECT seqno FROM %1 WHERE substr(seqno, 1, %2) = :k ORDER BY %3 LIMIT 1")
                              .arg(table)
                              .arg(keyLength)
@@ -125,7 +134,10 @@ Status writeCounters(store::Store& st, const core::Globals& g, bool monthMode, c
             || !std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
             return Status::fail(store::uiText(g.english(), "%1須為數字(年月或年月日加流水號)", "%1 must be digits (the period and a serial)")
                                     .arg(caption));
-        const core::NumberingKind& kind = kindOf(i);
+        auto numbered = kindOf(i);
+        if (!numbered)
+            return numbered.status();
+        const core::NumberingKind& kind = **numbered;
         const QString period = number.left(keyLength);
         auto highest = highestOfPeriod(st, kind, letterOf(g, kind, monthMode), period, int(number.size()));
         if (!highest)
@@ -139,7 +151,10 @@ Status writeCounters(store::Store& st, const core::Globals& g, bool monthMode, c
     for (int i = 0; i < 4; ++i) {
         if (numbers[size_t(i)].isEmpty())
             continue;
-        const QString table = QLatin1String(kindOf(i).datedTable);
+        auto kind = kindOf(i);
+        if (!kind)
+            return kind.status();
+        const QString table = QLatin1String((*kind)->datedTable);
         auto row = periodRow(st, table, numbers[size_t(i)].left(keyLength));
         if (!row)
             return row.status();
@@ -192,7 +207,7 @@ ChgTradeNo::ChgTradeNo(framework::FormEnv& env) : StdForms(env, QStringLiteral("
     connect(close, &QPushButton::clicked, this, [this] { release(); });
 }
 
-void ChgTradeNo::load() { setMode(3); }
+void ChgTradeNo::load() { setMode(framework::ScreenMode::Editing); }
 
 void ChgTradeNo::setPeriod(const QString& text, bool monthMode)
 {
@@ -235,7 +250,7 @@ bool ChgTradeNo::confirm()
         edits[size_t(i)] = {findChild<QCheckBox*>(QStringLiteral("tick%1").arg(i + 1))->isChecked(), number(i)};
     const bool month = findChild<framework::OpKey*>(QStringLiteral("opkey1"))->value() != 2;
     const Status s = writeCounters(env().store, g(), month, edits, [this](const QString&) {
-        return core::msgbox(g(), QStringLiteral("Y 無此日期資料,是否新增")) == 6;
+        return core::msgbox(g(), QStringLiteral("Y 無此日期資料,是否新增")) == core::Answer::Yes;
     });
     if (!s) {
         core::msgbox(g(), u'W' + s.message());

@@ -137,7 +137,7 @@ void SetStMark::load()
             for (int i = 1; i <= op->buttonCount(); ++i)
                 connect(op->option(i), &QRadioButton::toggled, this,
                         [this] { applyVisibility(*this, m_table, takeValues(*this, m_table, m_loaded)); });
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
 }
 
 FormValues SetStMark::currentValues() const

@@ -1,4 +1,5 @@
 #include "shell/exit.h"
+#include "core/messages.h"
 
 #include "framework/cmdmenu.h"
 #include "framework/stdforms.h"
@@ -13,7 +14,7 @@ QList<framework::StdForms*> unsavedScreens()
     QList<framework::StdForms*> out;
     for (QWidget* w : QApplication::allWidgets()) {
         auto* form = qobject_cast<framework::StdForms*>(w);
-        if (form && form->isStarted() && !form->isReleased() && (form->pcondflag == 1 || form->pcondflag == 3)
+        if (form && form->isStarted() && !form->isReleased() && (form->pcondflag == framework::ScreenMode::Adding || form->pcondflag == framework::ScreenMode::Editing)
             && form->findChild<framework::CmdMenu*>())
             out.append(form);
     }
@@ -30,7 +31,7 @@ bool confirmExit(core::Globals& g, const QList<framework::StdForms*>& screens)
         const QString text = store::uiText(g.english(), "N下列畫面仍在新增或修改中,資料尚未存檔:\n%1\n是否確定結束系統?",
                                            "NThese screens are still adding or editing and are not saved:\n%1\nEnd the program anyway?")
                                  .arg(names.join(u'\n'));
-        if (core::msgbox(g, text) != 6)
+        if (core::msgbox(g, text) != core::Answer::Yes)
             return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #include "shell/industrychoice.h"
+#include "core/messages.h"
 
 #include "core/settingpositions.h"
 #include "core/settingsfile.h"
@@ -101,7 +102,7 @@ bool IndustryChoice::choose(const QString& industry)
 
 void IndustryChoice::exitClicked()
 {
-    if (core::msgbox(g(), QStringLiteral("Y未選擇軟體版本,系統預設「療程管理」")) == 6)
+    if (core::msgbox(g(), QStringLiteral("Y未選擇軟體版本,系統預設「療程管理」")) == core::Answer::Yes)
         (void)choose(QStringLiteral("0"));
     else
         release();

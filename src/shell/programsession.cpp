@@ -15,12 +15,15 @@
 #include "shell/rights.h"
 #include "shell/screens.h"
 #include "shell/useraccounts.h"
+#include "trade/documentkinds.h"
 #include "trade/tradescreens.h"
 
 namespace vn::shell {
 
 void ProgramSession::compose()
 {
+    // The numbered kinds the areas declare with their documents.
+    trade::registerNumberingKinds();
     desktop = std::make_unique<Desktop>(globals);
     reports = std::make_unique<reporting::ReportSession>(globals, *desktop);
     desktop->setReports(reports.get());

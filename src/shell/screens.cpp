@@ -1,4 +1,5 @@
 #include "shell/screens.h"
+#include "shell/shelladjust.h"
 
 #include "framework/picker.h"
 #include "framework/registry.h"
@@ -12,6 +13,7 @@ namespace vn::shell {
 
 void registerScreens(framework::ScreenRegistry& registry)
 {
+    reporting::registerAdjustDialogs(registry, adjustDialogs());
     using framework::FormEnv;
     using framework::Modality;
     installFunctionTable(registry);

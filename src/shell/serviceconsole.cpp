@@ -190,7 +190,7 @@ Status ServiceConsole::save()
 
 bool ServiceConsole::confirm(const QString& what)
 {
-    return core::msgbox(m_g, uiText(m_g.english(), "N確定要執行 %1 嗎?", "NRun %1?").arg(what)) == 6;
+    return core::msgbox(m_g, uiText(m_g.english(), "N確定要執行 %1 嗎?", "NRun %1?").arg(what)) == core::Answer::Yes;
 }
 
 bool ServiceConsole::setPosition(QChar string)
@@ -491,7 +491,7 @@ bool ServiceConsole::serverTest()
         return true;
     }
     core::msgbox(m_g, uiText(en, "S通道測試成功", "SConnection test is successful"));
-    if (core::msgbox(m_g, uiText(en, "N下次啟動時使用這台伺服器嗎?", "NUse this server from the next start?")) == 6) {
+    if (core::msgbox(m_g, uiText(en, "N下次啟動時使用這台伺服器嗎?", "NUse this server from the next start?")) == core::Answer::Yes) {
         const core::Globals kept = m_g;
         m_g._xdbengine = QStringLiteral("postgresql");
         m_g._xdbhost = c.host;
@@ -508,7 +508,7 @@ bool ServiceConsole::serverTest()
         }
     }
     if (!password->isEmpty()
-        && core::msgbox(m_g, uiText(en, "N把密碼加入使用者的密碼檔 %1 嗎?", "NAdd the password to the user's password file %1?").arg(passFile)) == 6) {
+        && core::msgbox(m_g, uiText(en, "N把密碼加入使用者的密碼檔 %1 嗎?", "NAdd the password to the user's password file %1?").arg(passFile)) == core::Answer::Yes) {
         const Status added = store::addPassFileEntry(passFile, c, *password, en);
         log(QStringLiteral("PGPASS"), added.isOk(), where);
         if (!added)

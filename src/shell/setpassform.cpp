@@ -67,7 +67,7 @@ SetPassForm::SetPassForm(framework::FormEnv& env)
     setWindowTitle(QStringLiteral("密碼設定視窗"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     pxytype = 5;
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     m_name->setObjectName(QStringLiteral("username"));
     m_password->setObjectName(QStringLiteral("password"));
     m_password->setEchoMode(QLineEdit::Password);

@@ -207,7 +207,7 @@ StartResult runProgram(const QString& home, StartupHooks hooks)
                 return endEarly(uiText(g.english(), "S本系統版本已更新,須由系統管理者先執行資料結構更新,請洽系統管理員",
                                        "SThe program has been updated; an administrator has to run the structure update first"));
             g.nchoice = 0;
-            if (core::msgbox(g, QStringLiteral("Y請確認已先作備份及所有使用者已離線,是否繼續")) != 6)
+            if (core::msgbox(g, QStringLiteral("Y請確認已先作備份及所有使用者已離線,是否繼續")) != core::Answer::Yes)
                 return endEarly(QStringLiteral("S請重新確認後再執行本系統!"));
             if (hooks.maintenance(program) != UpdateOutcome::Finished)
                 return endEarly(QStringLiteral("S請重新確認後再執行本系統!"));

@@ -165,7 +165,7 @@ Status UserMarkForm::openData()
     store::Cursor* c = items();
     connect(c, &QAbstractItemModel::dataChanged, this, [this, c](const QModelIndex& from, const QModelIndex& to) {
         const int ok0 = c->fieldIndex(QStringLiteral("ok0"));
-        if (m_followingUsable || from.column() > ok0 || to.column() < ok0 || (pcondflag != 1 && pcondflag != 3))
+        if (m_followingUsable || from.column() > ok0 || to.column() < ok0 || (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing))
             return;
         m_followingUsable = true;
         for (int r = from.row(); r <= to.row(); ++r)
@@ -189,7 +189,7 @@ void UserMarkForm::afterStart(const QVariantList& args)
         m_fpointer->browbtn()->forbid();
     showStoredPassword();
     connect(users(), &store::Cursor::currentRowChanged, this, [this] { showStoredPassword(); });
-    connect(this, &StdForms::modeChanged, this, [this] { m_password->setReadOnly(pcondflag != 1 && pcondflag != 3); });
+    connect(this, &StdForms::modeChanged, this, [this] { m_password->setReadOnly(pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing); });
 }
 
 void UserMarkForm::showStoredPassword()
@@ -197,12 +197,12 @@ void UserMarkForm::showStoredPassword()
     m_password->clear();
     const bool stored = users() && users()->hasCurrent() && !users()->value(QStringLiteral("logid")).toString().trimmed().isEmpty();
     m_password->setPlaceholderText(stored ? QStringLiteral("********") : QString());
-    m_password->setReadOnly(pcondflag != 1 && pcondflag != 3);
+    m_password->setReadOnly(pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing);
 }
 
 bool UserMarkForm::clickUsable(int position, bool on)
 {
-    if (pcondflag != 1 && pcondflag != 3)
+    if (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing)
         return false;
     const QList<int> rows = liveRows(*items());
     if (position < 1 || position > rows.size())
@@ -244,8 +244,8 @@ bool UserMarkForm::beforeSave()
     store::Cursor* u = users();
     const QString logno = u->value(QStringLiteral("logno")).toString();
     // The id is typed only when a user is added; one stored earlier stays as it is.
-    const QString original = pcondflag == 1 ? QString() : u->oldValue(QStringLiteral("logno")).toString();
-    if (pcondflag == 1) {
+    const QString original = pcondflag == framework::ScreenMode::Adding ? QString() : u->oldValue(QStringLiteral("logno")).toString();
+    if (pcondflag == framework::ScreenMode::Adding) {
         if (const QString problem = userIdProblem(g(), env().store, logno, original); !problem.isEmpty()) {
             core::msgbox(g(), problem);
             return false;
@@ -277,7 +277,7 @@ bool UserMarkForm::beforeSave()
         for (int r : liveRows(*items()))
             if (items()->valueAt(r, items()->fieldIndex(QStringLiteral("funno"))).toString().trimmed() == funno)
                 state.mayUsePasswords = items()->valueAt(r, items()->fieldIndex(QStringLiteral("usright"))).toString().startsWith(u'1');
-        auto can = someoneCanLogIn(env().store, pcondflag == 1 ? logno : original, state);
+        auto can = someoneCanLogIn(env().store, pcondflag == framework::ScreenMode::Adding ? logno : original, state);
         if (!can || !*can) {
             core::msgbox(g(), can ? lockOutMessage(g()) : QStringLiteral("W") + can.message());
             return false;

@@ -123,7 +123,7 @@ BatchPickForm::BatchPickForm(framework::FormEnv& env)
 {
     setWindowTitle(QStringLiteral("貨品基本檔整批代入"));
     pxytype = 5;
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     pkeyvalue = QVariantList();
     m_source->setTitle(QStringLiteral("資料選擇方式"));
     m_source->option(1)->setText(QStringLiteral("貨品基本檔"));

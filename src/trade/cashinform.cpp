@@ -1,4 +1,5 @@
 #include "trade/cashinform.h"
+#include "core/messages.h"
 
 #include "core/numberingkinds.h"
 #include "core/pictures.h"
@@ -93,7 +94,7 @@ CashinForm::CashinForm(framework::FormEnv& env)
     m_cmdmenu->removeDocument = [this]() { return m_doc->remove(); };
     // Only a new receipt asks to go on, with the next new one.
     m_cmdmenu->askContinue = [this]() {
-        return adding() && core::msgbox(g(), uiText(g().english(), "Y存檔完成,是否繼續", "YSaved; go on with the next?")) == 6;
+        return adding() && core::msgbox(g(), uiText(g().english(), "Y存檔完成,是否繼續", "YSaved; go on with the next?")) == core::Answer::Yes;
     };
     m_cmdmenu->afterNew = [this]() {
         show(m_doc->newDefaults());
@@ -105,7 +106,7 @@ CashinForm::CashinForm(framework::FormEnv& env)
     m_cmdmenu->beforeDelete = [this]() {
         if (!show(m_doc->mayChange()))
             return false;
-        return core::msgbox(g(), uiText(g().english(), "Y確定刪除本筆資料", "YDelete this record?")) == 6;
+        return core::msgbox(g(), uiText(g().english(), "Y確定刪除本筆資料", "YDelete this record?")) == core::Answer::Yes;
     };
     m_cmdmenu->seekprg = [this]() { query(); };
     m_cmdmenu->printprg = [this]() {
@@ -153,7 +154,7 @@ bool CashinForm::dateLeft()
     const Status s = m_doc->dateLeft();
     if (!s) {
         // An empty date under dated numbering: OK goes back to the date, Cancel goes on.
-        if (core::msgbox(g(), s.message()) == 1) {
+        if (core::msgbox(g(), s.message()) == core::Answer::Ok) {
             focusObject(QStringLiteral("datadate"));
             return false;
         }
@@ -175,8 +176,7 @@ QString CashinForm::amountPicture() const
 
 QChar CashinForm::numberingMode() const
 {
-    const core::NumberingKind* kind = core::numberingKind(QStringLiteral("cashin"));
-    return kind ? core::numberingMode(g(), *kind) : QChar(u'1');
+    return core::numberingMode(g(), kReceiptKind.numbering);
 }
 
 CashinForm::~CashinForm() = default;
@@ -437,7 +437,7 @@ void CashinForm::loadOpen()
     if (!editing())
         return;
     show(m_doc->loadOpen([this]() {
-        return core::msgbox(g(), uiText(g().english(), "Y此沖帳單已有資料,是否刪除重新抓入", "YThis receipt has rows; replace them?")) == 6;
+        return core::msgbox(g(), uiText(g().english(), "Y此沖帳單已有資料,是否刪除重新抓入", "YThis receipt has rows; replace them?")) == core::Answer::Yes;
     }));
     if (m_pages)
         m_pages->setCurrentIndex(0);

@@ -84,8 +84,8 @@ private:
     void enableButtons();
     void showRowInfo();
     bool show(const store::Status& s) const;
-    bool adding() const { return pcondflag == 1; }
-    bool editing() const { return pcondflag == 1 || pcondflag == 3; }
+    bool adding() const { return pcondflag == framework::ScreenMode::Adding; }
+    bool editing() const { return pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing; }
 
     std::unique_ptr<ReceiptDocument> m_doc;
     framework::DocumentLayout* m_layout = nullptr;

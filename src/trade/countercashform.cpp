@@ -77,7 +77,7 @@ QLineEdit* CounterCashForm::field(const QString& name) const { return findChild<
 void CounterCashForm::afterStart(const QVariantList& args)
 {
     m_call = args.value(0).value<CounterCashCall*>();
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     if (m_call)
         m_call->confirmed = false;
     showValues();

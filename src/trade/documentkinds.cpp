@@ -255,18 +255,30 @@ Result<const FieldDef*> ruleField(const Store& st, const char* table, const char
     return f;
 }
 
-std::function<Result<QString>(Store&, store::NumberStep, const QString&, const store::Cursor&)>
-documentNumbering(const core::Globals& g, const char* numbering, const QString& dateField)
+DocumentNumbering documentNumbering(const core::Globals& g, const core::NumberingKind& numbering, const QString& dateField)
+{
+    const core::NumberingKind* numbered = &numbering;
+    return [&g, numbered, dateField](Store& st, store::NumberStep step, const QString& number, const store::Cursor& header) {
+        return core::nextDocumentNumber(st, g, *numbered, step, header.value(dateField).toDate(), number);
+    };
+}
+
+DocumentNumbering documentNumbering(const core::Globals& g, const char* numbering, const QString& dateField)
 {
     // A kind the numbering does not know is a setup error the save reports.
     const core::NumberingKind* numbered = core::numberingKind(QLatin1String(numbering));
+    if (numbered)
+        return documentNumbering(g, *numbered, dateField);
     const QString name = QLatin1String(numbering);
-    return [&g, numbered, name, dateField](Store& st, store::NumberStep step, const QString& number,
-                                           const store::Cursor& header) -> Result<QString> {
-        if (!numbered)
-            return badRule(st.english(), name);
-        return core::nextDocumentNumber(st, g, *numbered, step, header.value(dateField).toDate(), number);
+    return [name](Store& st, store::NumberStep, const QString&, const store::Cursor&) -> Result<QString> {
+        return badRule(st.english(), name);
     };
+}
+
+void registerNumberingKinds()
+{
+    for (const TradeKind* k : kTradeKinds)
+        core::registerNumberingKind(k->numbering);
 }
 
 store::DocumentKind plainKind(const core::Globals& g, const TradeKind& kind)

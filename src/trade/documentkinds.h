@@ -18,14 +18,17 @@
 // width message, and nothing is written.
 
 #include "core/globals.h"
+#include "core/numberingkinds.h"
+#include "core/settingpositions.h"
 #include "store/documentset.h"
 
 namespace vn::trade {
 
 // A trade document kind's views, tables, fields and numbering, declared
 // once: the document kinds below, the numbering they take and the screens'
-// variants (tradedoc.h) are read from these rows. A later kind is one more
-// row here.
+// variants (tradedoc.h) are read from these rows, and the numbering rows
+// join core's table of numbered kinds at start (registerNumberingKinds below).
+// A later kind is one more row here.
 struct TradeKind {
     const char* headerView;      // "outp_v"
     const char* lineView;        // "opitem_v"
@@ -33,37 +36,86 @@ struct TradeKind {
     const char* lineTable;       // "st.opitem"
     const char* numberField;     // the header's key and every line's number: "tradeno"
     const char* dateField;       // the date a dated numbering reads: "tradedate"
-    const char* numbering;       // the numbered kind (core/numberingkinds.h): "outp"
+    // How new documents are numbered (core/numberingkinds.h): its name
+    // ("outp"), settings and counters; the table and field it checks
+    // numbers against are the kind's header table and number field.
+    core::NumberingKind numbering;
 };
-inline constexpr TradeKind kSaleKind{.headerView = "outp_v", .lineView = "opitem_v", .headerTable = "st.outp", .lineTable = "st.opitem",
-                                     .numberField = "tradeno", .dateField = "tradedate", .numbering = "outp"};
-inline constexpr TradeKind kSalesReturnKind{.headerView = "outpback_v", .lineView = "obitem_v", .headerTable = "st.outback",
-                                            .lineTable = "st.obitem", .numberField = "tradeno", .dateField = "tradedate",
-                                            .numbering = "outback"};
-inline constexpr TradeKind kQuotationKind{.headerView = "quot_v", .lineView = "qitem_v", .headerTable = "st.quot", .lineTable = "st.qitem",
-                                          .numberField = "quotno", .dateField = "datadate", .numbering = "quot"};
-inline constexpr TradeKind kRequisitionKind{.headerView = "prepo_v", .lineView = "poitem_v", .headerTable = "st.prepo",
-                                            .lineTable = "st.poitem", .numberField = "prepono", .dateField = "datadate",
-                                            .numbering = "prepo"};
-inline constexpr TradeKind kPurchaseKind{.headerView = "inp_v", .lineView = "ipitem_v", .headerTable = "st.inp", .lineTable = "st.ipitem",
-                                         .numberField = "tradeno", .dateField = "tradedate", .numbering = "inp"};
-inline constexpr TradeKind kPurchaseReturnKind{.headerView = "inpback_v", .lineView = "ibitem_v", .headerTable = "st.inpback",
-                                               .lineTable = "st.ibitem", .numberField = "tradeno", .dateField = "tradedate",
-                                               .numbering = "inpback"};
-inline constexpr TradeKind kTransferKind{.headerView = "tran_v", .lineView = "tritem_v", .headerTable = "st.tran", .lineTable = "st.tritem",
-                                         .numberField = "tradeno", .dateField = "tradedate", .numbering = "tran"};
+
+// A kind's row with its numbering's document table and number field taken
+// from the kind, so each is written once.
+constexpr TradeKind tradeKind(TradeKind k)
+{
+    k.numbering.documentTable = k.headerTable;
+    k.numbering.numberField = k.numberField;
+    return k;
+}
+
+inline constexpr TradeKind kSaleKind = tradeKind(
+    {.headerView = "outp_v", .lineView = "opitem_v", .headerTable = "st.outp", .lineTable = "st.opitem", .numberField = "tradeno",
+     .dateField = "tradedate",
+     .numbering = {.name = "outp", .modeString = ' ', .modePos = core::m241_outpmode, .letterString = ' ',
+                   .letterPos = core::m284_outpletter, .checked = true, .counterTable = "st.stseqno", .counterField = "outseqno",
+                   .datedTable = "st.oseqno"}});
+inline constexpr TradeKind kSalesReturnKind = tradeKind(
+    {.headerView = "outpback_v", .lineView = "obitem_v", .headerTable = "st.outback", .lineTable = "st.obitem", .numberField = "tradeno",
+     .dateField = "tradedate",
+     .numbering = {.name = "outback", .modeString = ' ', .modePos = core::m263_outbackmode, .letterString = ' ',
+                   .letterPos = core::m283_outbackletter, .checked = true, .counterTable = "st.stseqno", .counterField = "outbseqno",
+                   .datedTable = "st.obseqno"}});
+inline constexpr TradeKind kQuotationKind = tradeKind(
+    {.headerView = "quot_v", .lineView = "qitem_v", .headerTable = "st.quot", .lineTable = "st.qitem", .numberField = "quotno",
+     .dateField = "datadate",
+     .numbering = {.name = "quot", .modeString = ' ', .modePos = core::m247_quotmode, .letterString = ' ',
+                   .letterPos = core::m280_quotletter, .checked = true, .counterTable = "st.stseqno", .counterField = "quoseqno",
+                   .datedTable = nullptr}});
+inline constexpr TradeKind kRequisitionKind = tradeKind(
+    {.headerView = "prepo_v", .lineView = "poitem_v", .headerTable = "st.prepo", .lineTable = "st.poitem", .numberField = "prepono",
+     .dateField = "datadate",
+     .numbering = {.name = "prepo", .modeString = ' ', .modePos = core::m377_prepomode, .letterString = ' ',
+                   .letterPos = core::m378_prepoletter, .checked = true, .counterTable = "st.stseqno", .counterField = "ppseqno",
+                   .datedTable = nullptr}});
+// Purchases' month numbers carry the fixed letter "B".
+inline constexpr TradeKind kPurchaseKind = tradeKind(
+    {.headerView = "inp_v", .lineView = "ipitem_v", .headerTable = "st.inp", .lineTable = "st.ipitem", .numberField = "tradeno",
+     .dateField = "tradedate",
+     .numbering = {.name = "inp", .modeString = ' ', .modePos = core::m242_inpmode, .letterString = ' ',
+                   .letterPos = core::m287_inpletter, .checked = true, .counterTable = "st.stseqno", .counterField = "inpseqno",
+                   .datedTable = "st.iseqno", .monthLetter = 'B'}});
+inline constexpr TradeKind kPurchaseReturnKind = tradeKind(
+    {.headerView = "inpback_v", .lineView = "ibitem_v", .headerTable = "st.inpback", .lineTable = "st.ibitem", .numberField = "tradeno",
+     .dateField = "tradedate",
+     .numbering = {.name = "inpback", .modeString = ' ', .modePos = core::m264_inpbackmode, .letterString = ' ',
+                   .letterPos = core::m288_inpbackletter, .checked = true, .counterTable = "st.stseqno", .counterField = "inpbseqno",
+                   .datedTable = "st.ibseqno"}});
+inline constexpr TradeKind kTransferKind = tradeKind(
+    {.headerView = "tran_v", .lineView = "tritem_v", .headerTable = "st.tran", .lineTable = "st.tritem", .numberField = "tradeno",
+     .dateField = "tradedate",
+     .numbering = {.name = "tran", .modeString = '5', .modePos = core::m5_209_tranmode, .letterString = '5',
+                   .letterPos = core::m5_210_tranletter, .checked = true, .counterTable = "st.stseqno", .counterField = "transeqno",
+                   .datedTable = nullptr}});
 // The receipt and the payment: their lines are the documents they settle.
-inline constexpr TradeKind kReceiptKind{.headerView = "cashin_v", .lineView = "cashtra_v", .headerTable = "st.cashin",
-                                        .lineTable = "st.cashtra", .numberField = "cashino", .dateField = "datadate",
-                                        .numbering = "cashin"};
-inline constexpr TradeKind kPaymentKind{.headerView = "cashout_v", .lineView = "cashotra_v", .headerTable = "st.cashout",
-                                        .lineTable = "st.cashotra", .numberField = "cashino", .dateField = "datadate",
-                                        .numbering = "cashout"};
-// Every trade kind, for what holds of them all (each kind's numbering row
-// in core names its header table and number field).
+inline constexpr TradeKind kReceiptKind = tradeKind(
+    {.headerView = "cashin_v", .lineView = "cashtra_v", .headerTable = "st.cashin", .lineTable = "st.cashtra", .numberField = "cashino",
+     .dateField = "datadate",
+     .numbering = {.name = "cashin", .modeString = ' ', .modePos = core::m243_cashinmode, .letterString = ' ',
+                   .letterPos = core::m285_cashinletter, .checked = true, .counterTable = "st.stseqno", .counterField = "ocashseqno",
+                   .datedTable = "st.chiseqno"}});
+inline constexpr TradeKind kPaymentKind = tradeKind(
+    {.headerView = "cashout_v", .lineView = "cashotra_v", .headerTable = "st.cashout", .lineTable = "st.cashotra",
+     .numberField = "cashino", .dateField = "datadate",
+     .numbering = {.name = "cashout", .modeString = ' ', .modePos = core::m244_cashoutmode, .letterString = ' ',
+                   .letterPos = core::m289_cashoutletter, .checked = true, .counterTable = "st.stseqno", .counterField = "icashseqno",
+                   .datedTable = nullptr}});
+// Every trade kind, for what holds of them all.
 inline constexpr const TradeKind* kTradeKinds[] = {&kSaleKind,     &kSalesReturnKind,    &kQuotationKind, &kRequisitionKind,
                                                    &kPurchaseKind, &kPurchaseReturnKind, &kTransferKind,  &kReceiptKind,
                                                    &kPaymentKind};
+
+// Adds every trade kind's numbering to core's table of numbered kinds, so
+// the settings' counter screens and other readers by name find them. The
+// program does it at start; doing it again changes nothing.
+void registerNumberingKinds();
 
 // The document kind of a kind without effects (quotations, requisitions):
 // its header and lines, numbered by its numbering.
@@ -114,8 +166,10 @@ store::Status settleOpenBalance(store::Store& store, const QString& headerTable,
 store::Result<const store::FieldDef*> ruleField(const store::Store& store, const char* table, const char* field);
 
 // The numbering of a document kind: the numbered kind `numbering`
-// ("outp", "cashin"), dated by the header's field `dateField`.
-std::function<store::Result<QString>(store::Store&, store::NumberStep, const QString&, const store::Cursor&)>
-documentNumbering(const core::Globals& g, const char* numbering, const QString& dateField);
+// ("outp", "cashin"), dated by the header's field `dateField`. The form by
+// name answers a setup error at save when no kind has that name.
+using DocumentNumbering = std::function<store::Result<QString>(store::Store&, store::NumberStep, const QString&, const store::Cursor&)>;
+DocumentNumbering documentNumbering(const core::Globals& g, const core::NumberingKind& numbering, const QString& dateField);
+DocumentNumbering documentNumbering(const core::Globals& g, const char* numbering, const QString& dateField);
 
 } // namespace vn::trade

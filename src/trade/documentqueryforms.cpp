@@ -154,7 +154,7 @@ void DocumentQueryForm::afterStart(const QVariantList& args)
 {
     if (m_customerQuery)
         m_customerQuery->setEnabled(env().registry && env().registry->contains(QStringLiteral("outpcsfmt")));
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     const QString today = g()._xtoday.toString(Qt::ISODate);
     m_from->setText(m_kind.fromEmpty ? QString() : today);
     m_to->setText(today);

@@ -152,7 +152,7 @@ GoodsBatchPickForm::GoodsBatchPickForm(framework::FormEnv& env, const BatchPickK
 
 void GoodsBatchPickForm::afterStart(const QVariantList&)
 {
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     if (auto bounds = goodsCodeBounds(env().store); showFailure(bounds.status())) {
         m_from->setText(bounds->first);
         m_to->setText(bounds->second);

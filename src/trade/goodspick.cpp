@@ -134,7 +134,7 @@ GetGoodsForm::GetGoodsForm(framework::FormEnv& env) : StdForms(env)
 
 void GetGoodsForm::afterStart(const QVariantList&)
 {
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     m_kind->blockSignals(true);
     m_kind->addItem(QString());
     if (auto kinds = goodsKinds(env().store); showFailure(kinds.status()))

@@ -128,7 +128,7 @@ QuotAddForm::QuotAddForm(framework::FormEnv& env) : StdForms(env, QStringLiteral
 
 void QuotAddForm::afterStart(const QVariantList&)
 {
-    setMode(1);
+    setMode(framework::ScreenMode::Adding);
     m_number->clear();
 }
 
@@ -212,7 +212,7 @@ CustomerQueryForm::CustomerQueryForm(framework::FormEnv& env) : StdForms(env)
     pkeyvalue = cancelledAnswer();
 }
 
-void CustomerQueryForm::afterStart(const QVariantList&) { setMode(3); }
+void CustomerQueryForm::afterStart(const QVariantList&) { setMode(framework::ScreenMode::Editing); }
 
 void CustomerQueryForm::criteriaChanged()
 {
@@ -301,7 +301,7 @@ void PictureZoom::resizeEvent(QResizeEvent* e)
 
 void PictureZoom::leave()
 {
-    if (pcondflag == 1 || pcondflag == 3)
+    if (pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing)
         pkeyvalue = core::leftCp950(m_image->getkey1()->text1()->text().trimmed(), m_width);
     release();
 }

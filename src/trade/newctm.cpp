@@ -120,7 +120,7 @@ void NewCtmForm::afterStart(const QVariantList& args)
         release();
         return;
     }
-    setMode(1);
+    setMode(framework::ScreenMode::Adding);
     m_fields.value(QStringLiteral("ctmno"))->setText(args.value(0).toString().trimmed());
     m_fields.value(QStringLiteral("paytype"))->setText(QStringLiteral("2"));
 }

@@ -95,7 +95,7 @@ PayablesStatementForm::PayablesStatementForm(framework::FormEnv& env, bool perDo
 void PayablesStatementForm::afterStart(const QVariantList& args)
 {
     Q_UNUSED(args);
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     range->prefill();
     month->setText(getdebtm(g(), 31, g()._xtoday));
 }

@@ -82,7 +82,7 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
     m_cmdmenu->saveDocument = [this]() { return m_payment->save(); };
     // The settlement's own delete takes the stored payment back.
     m_cmdmenu->beforeDelete = [this]() {
-        if (core::msgbox(g(), QStringLiteral("Y確定刪除本筆資料")) != 6)
+        if (core::msgbox(g(), QStringLiteral("Y確定刪除本筆資料")) != core::Answer::Yes)
             return false;
         show(m_payment->remove());
         refreshForm();
@@ -175,7 +175,7 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
     // A number typed into a row shows its document's values once the row or column changes.
     for (auto [grid, set] : {std::pair{purchases, 0}, std::pair{returns, 1}})
         connect(grid, &framework::XBrowse::afterRowColChange, this, [this, set = set](int) {
-            if (pcondflag == 1 || pcondflag == 3)
+            if (pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing)
                 show(showDocumentValues(session().store(), *m_payment->document().lines(set)));
         });
 
@@ -186,7 +186,7 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
     supplierQuery->setToolTip(QStringLiteral("廠商資料查詢視窗"));
     connect(supplierQuery, &QPushButton::clicked, this, [this, box] {
         framework::FormEnv& e = this->env();
-        if ((pcondflag != 1 && pcondflag != 3) || !e.registry || !e.registry->contains(QStringLiteral("supssfmt")))
+        if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || !e.registry || !e.registry->contains(QStringLiteral("supssfmt")))
             return;
         const QVariant v = e.registry->openModal(e, QStringLiteral("supssfmt"));
         const QString code = v.isValid() && !isNoShow(v.toString()) ? v.toString().trimmed() : QString();
@@ -246,16 +246,16 @@ bool PaymentForm::show(const Status& s) const
 
 void PaymentForm::loadOpen()
 {
-    if (pcondflag != 1 && pcondflag != 3)
+    if (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing)
         return;
     show(loadPayables(env().store, m_payment->document(), g(),
-                      [this] { return core::msgbox(g(), QStringLiteral("Y此沖帳單已有資料,是否刪除重新抓入")) == 6; }));
+                      [this] { return core::msgbox(g(), QStringLiteral("Y此沖帳單已有資料,是否刪除重新抓入")) == core::Answer::Yes; }));
     refreshForm();
 }
 
 void PaymentForm::spread()
 {
-    if (pcondflag != 1)
+    if (pcondflag != framework::ScreenMode::Adding)
         return;
     show(spreadPayment(env().store, m_payment->document()));
     refreshForm();
@@ -264,7 +264,7 @@ void PaymentForm::spread()
 void PaymentForm::amountLeft()
 {
     store::Cursor& h = *m_payment->document().header();
-    if (!h.hasCurrent() || (pcondflag != 1 && pcondflag != 3))
+    if (!h.hasCurrent() || (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing))
         return;
     Decimal total(0);
     for (const char* f : {"cashpay", "checkpay", "dispay", "prepay", "backpay"})

@@ -129,7 +129,7 @@ void PurchasePrintForm::afterStart(const QVariantList& args)
     // Opened from the form's menu function, the number follows the pad and bar.
     const QVariant number = args.size() >= 3 ? args.value(2) : args.value(0);
     m_number->setText(number.toString().left(10));
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
 }
 
 Status PurchasePrintForm::print(int mode, int frompage, int topage, const QString& exportprg)

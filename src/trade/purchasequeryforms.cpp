@@ -25,7 +25,7 @@ using store::uiText;
 ChoicePrepoForm::ChoicePrepoForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("choiceprepo"))
 {
     setWindowTitle(QStringLiteral("請購單資料選擇視窗"));
-    pcondflag = 3;
+    pcondflag = framework::ScreenMode::Editing;
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     m_number = new QLineEdit(this);

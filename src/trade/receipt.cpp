@@ -29,9 +29,7 @@ QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
 
 QChar receiptNumbering(const core::Globals& g)
 {
-    const core::NumberingKind* kind = core::numberingKind(QStringLiteral("cashin"));
-    Q_ASSERT(kind);
-    return kind ? core::numberingMode(g, *kind) : QChar(u'1');
+    return core::numberingMode(g, kReceiptKind.numbering);
 }
 
 // Every row of `c` that is not marked deleted goes.
@@ -160,7 +158,9 @@ Result<OpenDocuments> openDocuments(store::Store& st, const core::Globals& g, co
 
 Result<QString> getcashtra(store::Store& st, const QString& number)
 {
-    auto q = st.exec(QStringLiteral("SELECT tradeno FROM st.cashtra WHERE cashino = :no ORDER BY _rid"), {{QStringLiteral("no"), number.trimmed()}});
+    auto q = st.exec(QStringLiteral("SELECT tradeno FROM %1 WHERE %2 = :no ORDER BY _rid")
+                         .arg(QLatin1String(kReceiptKind.lineTable), QLatin1String(kReceiptKind.numberField)),
+                     {{QStringLiteral("no"), number.trimmed()}});
     if (!q)
         return q.status();
     QStringList numbers;

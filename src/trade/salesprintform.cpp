@@ -49,7 +49,7 @@ void SalesPrintForm::afterStart(const QVariantList& args)
 {
     if (!args.isEmpty())
         m_number->setText(args.first().toString());
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
 }
 
 SalesSlipRequest SalesPrintForm::request() const
@@ -103,7 +103,7 @@ void QuotationPrintForm::afterStart(const QVariantList& args)
 {
     if (!args.isEmpty())
         m_number->setText(args.first().toString());
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
 }
 
 int QuotationPrintForm::format() const { return m_pictures->isChecked() ? 2 : 1; }

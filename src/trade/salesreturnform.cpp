@@ -4,6 +4,7 @@
 // screen has that name.
 
 #include "core/settingpositions.h"
+#include "core/messages.h"
 #include "framework/browselist.h"
 #include "framework/fpointer.h"
 #include "framework/registry.h"
@@ -47,7 +48,7 @@ void TradeForm::buildReturnButtons()
     addButton(QStringLiteral("qtybtn"), uiText(en, "數量計算", "Quantity"), QStringLiteral("getobqty"), [this]() { quantityPopup(); })
         ->setToolTip(uiText(en, "按滑鼠右鍵可計算數量", "Work out the quantity"));
     addButton(QStringLiteral("goodsbtn"), uiText(en, "貨品查詢", "Goods"), QStringLiteral("getgoods"), [this]() {
-        if ((pcondflag != 1 && pcondflag != 3) || !env().registry || !m_doc->lines().hasCurrent())
+        if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || !env().registry || !m_doc->lines().hasCurrent())
             return;
         const int row = m_doc->lines().recno();
         const QString picked = env()
@@ -66,9 +67,9 @@ void TradeForm::buildReturnButtons()
 
 void TradeForm::takeSaleLines()
 {
-    if ((pcondflag != 1 && pcondflag != 3) || !env().registry)
+    if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || !env().registry)
         return;
-    auto ask = [this](const QString& question) { return core::msgbox(g(), question) == 6; };
+    auto ask = [this](const QString& question) { return core::msgbox(g(), question) == core::Answer::Yes; };
     const QString customer = m_doc->header().value(QStringLiteral("ctmno")).toString().trimmed();
     QString sale;
     if (!customer.isEmpty()) {
@@ -92,7 +93,7 @@ void TradeForm::takeSaleLines()
 
 void TradeForm::batchPick()
 {
-    if ((pcondflag != 1 && pcondflag != 3) || !env().registry)
+    if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || !env().registry)
         return;
     cCtmtemp = m_doc->header().value(QStringLiteral("ctmno")).toString().leftJustified(10, u' ');
     const QVariant answer = env().registry->openModal(env(), QLatin1String(m_variant.batchWindow), {cCtmtemp});
@@ -103,7 +104,7 @@ void TradeForm::batchPick()
 
 void TradeForm::taxPopup()
 {
-    if ((pcondflag != 1 && pcondflag != 3) || !env().registry)
+    if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || !env().registry)
         return;
     show(m_doc->applyTaxAnswer(env().registry->openModal(env(), QStringLiteral("getobtax")).toString()));
     refreshForm();
@@ -119,7 +120,7 @@ void TradeForm::quantityPopup()
         return;
     const QString answer = env().registry->openModal(env(), QStringLiteral("getobqty"), {*call}).toString();
     // Outside adding and editing the calculator cannot confirm.
-    if (pcondflag == 1 || pcondflag == 3)
+    if (pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing)
         show(m_doc->applyQuantityAnswer(row, answer));
     refreshForm();
 }

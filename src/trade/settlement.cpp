@@ -129,7 +129,7 @@ struct Header {
 
 Result<std::optional<Header>> storedHeader(Store& st, const SettlementKind& k, const QString& number)
 {
-    auto rows = readRows(st, k.headerTable, {k.partyField, "datadate", "accno", "checkno", "checkpay", "cashdate", "paybank", "outplace"},
+    auto rows = readRows(st, k.of->headerTable, {k.partyField, "datadate", "accno", "checkno", "checkpay", "cashdate", "paybank", "outplace"},
                          QStringLiteral("cashino = :no"), {{QStringLiteral("no"), number}});
     if (!rows)
         return rows.status();
@@ -206,7 +206,7 @@ Status notBeyondOpenBalance(Store& st, const SettlementKind& k, const QString& d
 
 Status moveDocuments(Store& st, const SettlementKind& k, const QString& number, const QString& party, int direction)
 {
-    auto rows = readRows(st, k.documentLines, {"tradeno", "tpay", "tdis"}, QStringLiteral("cashino = :no"), {{QStringLiteral("no"), number}});
+    auto rows = readRows(st, k.of->lineTable, {"tradeno", "tpay", "tdis"}, QStringLiteral("cashino = :no"), {{QStringLiteral("no"), number}});
     if (!rows)
         return rows.status();
     // Paid and discount per document, in the order first named.
@@ -259,7 +259,7 @@ Result<QString> offsetElsewhere(Store& st, const SettlementKind& k, const QStrin
 {
     auto q = st.exec(QStringLiteral("SELECT b.cashino FROM %1 b WHERE b.tradeno = :r AND b.cashmark <> 0 AND b.cashino <> :no "
                                     "AND EXISTS (SELECT 1 FROM %2 h WHERE h.cashino = b.cashino) ORDER BY b.cashino")
-                         .arg(QLatin1String(k.returnLines), QLatin1String(k.headerTable)),
+                         .arg(QLatin1String(k.returnLines), QLatin1String(k.of->headerTable)),
                      {{QStringLiteral("r"), returnNo}, {QStringLiteral("no"), except}});
     if (!q)
         return q.status();
@@ -470,7 +470,7 @@ Status applyCheque(Store& st, const SettlementKind& k, SettlementRun& run, const
 // after the take-back, inside the save's transaction.
 Status receiptCustomer(Store& st, const core::Globals& g, const SettlementKind& k, const QString& number, int direction)
 {
-    auto rows = readRows(st, k.headerTable, {"ctmno", "totpay", "prepay", "exrate", "addpoint", "usepoint"}, QStringLiteral("cashino = :no"),
+    auto rows = readRows(st, k.of->headerTable, {"ctmno", "totpay", "prepay", "exrate", "addpoint", "usepoint"}, QStringLiteral("cashino = :no"),
                          {{QStringLiteral("no"), number}});
     if (!rows)
         return rows.status();
@@ -498,11 +498,14 @@ Status receiptCustomer(Store& st, const core::Globals& g, const SettlementKind& 
 }
 
 const SettlementKind kKinds[] = {
-    {"cashin", "cashin", "cashin_v", "st.cashin", "ctmno", "cashtra_v", "st.cashtra", "st.outp", "cashtrb_v", "st.cashtrb", "st.outback",
-     "cashtrd_v", "st.cashtrd", "oi.coscpay", "ck.checkin", "收款單", "receipt", "銷貨單", "sales document", "退貨單", "sales return",
-     receiptCustomer},
-    {"cashout", "cashout", "cashout_v", "st.cashout", "supno", "cashotra_v", "st.cashotra", "st.inp", "cashotrb_v", "st.cashotrb", "st.inpback",
-     nullptr, nullptr, nullptr, "ck.checkout", "付款單", "payment", "進貨單", "purchase", "退出單", "purchase return", nullptr},
+    {.of = &kReceiptKind, .partyField = "ctmno", .documents = "st.outp", .returnView = "cashtrb_v", .returnLines = "st.cashtrb",
+     .returns = "st.outback", .instalmentView = "cashtrd_v", .instalmentLines = "st.cashtrd", .instalments = "oi.coscpay",
+     .cheques = "ck.checkin", .settlementZh = "收款單", .settlementEn = "receipt", .documentZh = "銷貨單", .documentEn = "sales document",
+     .returnZh = "退貨單", .returnEn = "sales return", .partnerEffect = receiptCustomer},
+    {.of = &kPaymentKind, .partyField = "supno", .documents = "st.inp", .returnView = "cashotrb_v", .returnLines = "st.cashotrb",
+     .returns = "st.inpback", .instalmentView = nullptr, .instalmentLines = nullptr, .instalments = nullptr, .cheques = "ck.checkout",
+     .settlementZh = "付款單", .settlementEn = "payment", .documentZh = "進貨單", .documentEn = "purchase", .returnZh = "退出單",
+     .returnEn = "purchase return", .partnerEffect = nullptr},
 };
 
 Status applySettlement(Store& st, const core::Globals& g, const SettlementKind& k, SettlementRun& run, const QString& number, int direction)
@@ -545,7 +548,7 @@ bool blankOrZero(const store::Cursor& c, int row, const char* number, const char
 const SettlementKind* settlementKind(const QString& name)
 {
     for (const SettlementKind& k : kKinds)
-        if (name == QLatin1String(k.name))
+        if (name == QLatin1String(k.of->numbering.name))
             return &k;
     return nullptr;
 }
@@ -555,9 +558,9 @@ const SettlementKind& receiptKind() { return kKinds[0]; }
 store::DocumentKind settlementDocument(const core::Globals& g, const SettlementKind& kind, std::shared_ptr<SettlementRun> run)
 {
     store::DocumentKind d;
-    d.headerView = QLatin1String(kind.headerView);
-    d.numberField = QStringLiteral("cashino");
-    d.lineSets = {{QLatin1String(kind.documentView), QStringLiteral("cashino")}, {QLatin1String(kind.returnView), QStringLiteral("cashino")}};
+    d.headerView = QLatin1String(kind.of->headerView);
+    d.numberField = QLatin1String(kind.of->numberField);
+    d.lineSets = {{QLatin1String(kind.of->lineView), QLatin1String(kind.of->numberField)}, {QLatin1String(kind.returnView), QStringLiteral("cashino")}};
     if (kind.instalmentView)
         d.lineSets.append({QLatin1String(kind.instalmentView), QStringLiteral("cashino")});
     // Two stations must not append one cheque twice.
@@ -567,7 +570,7 @@ store::DocumentKind settlementDocument(const core::Globals& g, const SettlementK
             return s;
         return run->alongside(st);
     };
-    d.numbering = documentNumbering(g, kind.numbering, QStringLiteral("datadate"));
+    d.numbering = documentNumbering(g, kind.of->numbering, QLatin1String(kind.of->dateField));
     return d;
 }
 
@@ -717,7 +720,7 @@ Status showDocumentValues(Store& st, store::Cursor& rows)
 
 Result<QString> settlementVoucher(Store& st, const SettlementKind& kind, const QString& number)
 {
-    auto rows = readRows(st, kind.headerTable, {"accno"}, QStringLiteral("cashino = :no"), {{QStringLiteral("no"), number.trimmed()}});
+    auto rows = readRows(st, kind.of->headerTable, {"accno"}, QStringLiteral("cashino = :no"), {{QStringLiteral("no"), number.trimmed()}});
     if (!rows)
         return rows.status();
     return rows->isEmpty() ? QString() : rows->first()[0].toString().trimmed();

@@ -42,6 +42,7 @@
 
 #include "core/globals.h"
 #include "store/documentset.h"
+#include "trade/documentkinds.h"
 
 #include <functional>
 #include <memory>
@@ -53,13 +54,11 @@ class DataSession;
 namespace vn::trade {
 
 struct SettlementKind {
-    const char* name;               // "cashin"
-    const char* numbering;          // its numbered kind
-    const char* headerView;         // "cashin_v"
-    const char* headerTable;        // "st.cashin"
+    // Its header and the lines of the documents it settles (`cashin_v`,
+    // `st.cashin`; `cashtra_v`, `st.cashtra`: cashino, tradeno, tpay, tdis),
+    // its number, date and numbering; named by its numbering ("cashin").
+    const TradeKind* of;
     const char* partyField;         // "ctmno"
-    const char* documentView;       // "cashtra_v"
-    const char* documentLines;      // "st.cashtra": cashino, tradeno, tpay, tdis
     const char* documents;          // "st.outp"
     const char* returnView;         // "cashtrb_v"
     const char* returnLines;        // "st.cashtrb": cashino, tradeno, cashmark

@@ -75,7 +75,7 @@ void SupplierGoodsForm::afterStart(const QVariantList& args)
 {
     cSelsupno = args.value(0).toString().left(10);
     cSelgoodno = QString(20, u' ');
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     query();
 }
 

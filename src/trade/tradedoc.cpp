@@ -1,4 +1,5 @@
 #include "trade/tradedoc.h"
+#include "core/messages.h"
 
 #include "core/costvisibility.h"
 
@@ -43,7 +44,7 @@ TradeVariant ofKind(TradeVariant v)
     v.lineTable = v.of->lineTable;
     v.numberField = v.of->numberField;
     v.dateField = v.of->dateField;
-    v.numbering = v.of->numbering;
+    v.numbering = &v.of->numbering;
     return v;
 }
 
@@ -135,9 +136,7 @@ store::DocumentKind quotation(const core::Globals& g) { return plainKind(g, kQuo
 TradeDocument::TradeDocument(core::Globals& g, store::DataSession& session, const TradeVariant& variant)
     : m_g(g), m_session(session), m_variant(variant), m_decimals(documentDecimals(g))
 {
-    // A numbering the variant names and the numbering does not know: the
-    // kind's own numbering refuses the save with the setup error.
-    const core::NumberingKind* numbered = core::numberingKind(QLatin1String(variant.numbering));
+    const core::NumberingKind* numbered = variant.numbering;
     m_mode = numbered ? core::numberingMode(g, *numbered) : QChar(u'0');
     m_letter = numbered ? g.getNmark(QString(QChar::fromLatin1(numbered->letterString)), numbered->letterPos, 1).trimmed() : QString();
 
@@ -296,7 +295,7 @@ Status TradeDocument::customerLeft(bool picked, const std::function<QString(cons
         if (found.isEmpty()) {
             if (m_g.getmark(m338_quickctm, 1) == u"0" || !addCustomer)
                 return Status::fail(uiText(m_g.english(), "S 資料不存在,請重新輸入", "S The data does not exist; please enter again"));
-            if (core::msgbox(m_g, uiText(m_g.english(), "Y 資料不在檔內,是否新增?", "Y Not on file; add it?")) != 6)
+            if (core::msgbox(m_g, uiText(m_g.english(), "Y 資料不在檔內,是否新增?", "Y Not on file; add it?")) != core::Answer::Yes)
                 return Status::fail(QString());
             found = addCustomer(typed).trimmed();
             if (found.isEmpty() || found.startsWith(QStringLiteral("NOSHOW")))
@@ -553,7 +552,7 @@ Status TradeDocument::goodsLeft(int row, bool picked, const std::function<QStrin
         if (code.isEmpty()) {
             if (m_g.get2mark(m2_166_quickgoods, 1) == u"0" || !addGoods)
                 return Status::fail(uiText(m_g.english(), "S 資料不存在,請重新輸入", "S The data does not exist; please enter again"));
-            if (core::msgbox(m_g, uiText(m_g.english(), "Y 資料不在檔內,是否新增?", "Y Not on file; add it?")) != 6)
+            if (core::msgbox(m_g, uiText(m_g.english(), "Y 資料不在檔內,是否新增?", "Y Not on file; add it?")) != core::Answer::Yes)
                 return Status::fail(QString());
             code = addGoods(typed).trimmed();
             if (code.isEmpty() || code.startsWith(QStringLiteral("NOSHOW")))
@@ -986,7 +985,7 @@ Status TradeDocument::replaceLinesWith(const QList<QVariantMap>& rows, const cha
     Cursor& l = lines();
     // Lines already entered are replaced only when the user agrees.
     if (l.reccount() > 0 && l.first() && !trimmed(l.value(QStringLiteral("goodno"))).isEmpty()
-        && core::msgbox(m_g, uiText(m_g.english(), askZh ? askZh : "Y 目前銷貨明細中有資料,是否刪除", "Y The document has lines; delete them?")) != 6)
+        && core::msgbox(m_g, uiText(m_g.english(), askZh ? askZh : "Y 目前銷貨明細中有資料,是否刪除", "Y The document has lines; delete them?")) != core::Answer::Yes)
         return Status::fail(QString());
     if (Status s = l.deleteAll(); !s)
         return s;

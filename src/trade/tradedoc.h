@@ -57,7 +57,7 @@ struct TradeVariant {
     const char* lineTable = nullptr;     // "st.opitem"
     const char* numberField = nullptr;   // "tradeno"
     const char* dateField = nullptr;     // "tradedate"
-    const char* numbering = nullptr;     // the numbered kind: "outp"
+    const core::NumberingKind* numbering = nullptr;   // its numbered kind ("outp")
     QStringList stamped;          // header fields copied into every line by the save
     const char* costTotalField;   // "costamt" / "totcost"
     int priceSetting;             // main 271 or 245: where a new line's price comes from

@@ -1,4 +1,5 @@
 #include "trade/tradeform.h"
+#include "core/messages.h"
 
 #include "trade/countercash.h"
 #include "trade/countercashform.h"
@@ -422,7 +423,7 @@ TradeForm::TradeForm(framework::FormEnv& env, const TradeVariant& variant)
     m_cmdmenu->beforeDelete = [this]() {
         if (!show(m_doc->mayDelete()))
             return false;
-        if (core::msgbox(g(), uiText(g().english(), "Y確定刪除本筆資料", "YDelete this record?")) == 6)
+        if (core::msgbox(g(), uiText(g().english(), "Y確定刪除本筆資料", "YDelete this record?")) == core::Answer::Yes)
             return true;
         m_doc->deleteDeclined();
         return false;
@@ -526,7 +527,7 @@ void TradeForm::buildHeader()
     for (const auto& [field, rule] : rules)
         if (auto* entry = qobject_cast<framework::GetKey*>(box->findChild<QWidget*>(field)))
             connect(entry->text1(), &QLineEdit::editingFinished, this, [this, rule = rule]() {
-                if (pcondflag != 1 && pcondflag != 3)
+                if (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing)
                     return;
                 show((m_doc.get()->*rule)());
                 refreshForm();
@@ -616,7 +617,7 @@ void TradeForm::buildGrid()
         const QString field = m_gridFields.value(column - 1);
         static const QStringList moving{QStringLiteral("tradeqty"), QStringLiteral("pqty1"), QStringLiteral("saleprice"),
                                         QStringLiteral("saleprice2"), QStringLiteral("cost")};
-        if ((pcondflag != 1 && pcondflag != 3) || !moving.contains(field))
+        if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || !moving.contains(field))
             return;
         show(m_doc->recomputeAmounts());
         refreshForm();
@@ -627,7 +628,7 @@ void TradeForm::buildGrid()
         m_lastRow = m_grid->pnowrecno;
         // Entering the quantity cell reads the goods again.
         const QString entered = m_gridFields.value(column - 1);
-        if ((entered == u"tradeqty" || entered == u"pqty1") && (pcondflag == 1 || pcondflag == 3) && m_lastRow > 0)
+        if ((entered == u"tradeqty" || entered == u"pqty1") && (pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing) && m_lastRow > 0)
             show(m_doc->quantityEntered(m_lastRow));
     });
     // A right-click on a cell opens that column's dialog.
@@ -646,7 +647,7 @@ void TradeForm::buildGrid()
 
 void TradeForm::cellLeft(int row, int column)
 {
-    if (row <= 0 || column <= 0 || (pcondflag != 1 && pcondflag != 3))
+    if (row <= 0 || column <= 0 || (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing))
         return;
     const QString field = m_gridFields.value(column - 1);
     if (field == u"goodno") {
@@ -658,7 +659,7 @@ void TradeForm::cellLeft(int row, int column)
     } else if (field == u"punit1") {
         show(m_doc->salesUnitLeft(row));
     } else if (field == u"tradeqty" || field == u"pqty1") {
-        if (const QString w = m_doc->quantityLeft(row, pcondflag == 1); !w.isEmpty())
+        if (const QString w = m_doc->quantityLeft(row, pcondflag == framework::ScreenMode::Adding); !w.isEmpty())
             core::msgbox(g(), w);
     } else if (field == u"saleprice" || field == u"saleprice2") {
         if (const QString w = m_doc->priceLeft(row); !w.isEmpty())
@@ -697,7 +698,7 @@ void TradeForm::buildButtons()
     if (m_variant.buying) {
         // The supplier query window and the batch pick of the buying forms.
         addButton(QStringLiteral("supquery"), QStringLiteral("....."), QStringLiteral("supssfmt"), [this]() {
-            if ((pcondflag != 1 && pcondflag != 3) || !env().registry)
+            if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || !env().registry)
                 return;
             const QVariant v = env().registry->openModal(env(), QStringLiteral("supssfmt"));
             const QString code = v.isValid() && !isNoShow(v.toString()) ? v.toString().trimmed() : QString();
@@ -732,7 +733,7 @@ void TradeForm::buildButtons()
         ->setToolTip(uiText(en, "整批代入資料做代入", "Bring in goods in a batch"));
     if (!m_variant.profit && !m_variant.conversionUnits)
         addButton(QStringLiteral("labelbtn"), uiText(en, "印條碼(&Y)", "Labels (&Y)"), QStringLiteral("plabelg2"), [this]() {
-            if (pcondflag != 2) {
+            if (pcondflag != framework::ScreenMode::Browsing) {
                 core::msgbox(g(), uiText(g().english(), "S 此功能在查詢狀態下才可以使用", "S This works only while browsing"));
                 return;
             }
@@ -774,7 +775,7 @@ void TradeForm::addTaxIncludedButton()
 
 void TradeForm::taxIncludedToNet()
 {
-    if (pcondflag != 1 && pcondflag != 3)
+    if (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing)
         return;
     show(m_doc->taxIncludedToNet([this](const Decimal& d) {
         return core::msgbox(g(), uiText(g().english(), "Y自動調整稅金後,仍有", "YAfter adjusting the tax there is still a difference of ")
@@ -788,7 +789,7 @@ void TradeForm::taxIncludedToNet()
 void TradeForm::addAddressButton()
 {
     addButton(QStringLiteral("addrbtn"), QStringLiteral("..."), QStringLiteral("getaddr"), [this]() {
-        if (!env().registry || (pcondflag != 1 && pcondflag != 3))
+        if (!env().registry || (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing))
             return;
         const QString more = env().registry->openModal(env(), QStringLiteral("getaddr")).toString();
         if (more.isEmpty())
@@ -847,14 +848,14 @@ void TradeForm::takeCash()
 void TradeForm::handOffInvoice()
 {
     // Browse mode only; the hand-off changes the document, so it needs the edit right.
-    if (pcondflag != 2)
+    if (pcondflag != framework::ScreenMode::Browsing)
         return;
     if (!hasRight(4)) {
         core::msgbox(g(), uiText(g().english(), "W無此權限", "WYou have no right to do this"));
         return;
     }
     const QString number = m_doc->header().value(QLatin1String(m_variant.numberField)).toString();
-    auto done = handOffEInvoice(env().store, g(), {number, [this](const QString& q) { return core::msgbox(g(), q) == 6; }});
+    auto done = handOffEInvoice(env().store, g(), {number, [this](const QString& q) { return core::msgbox(g(), q) == core::Answer::Yes; }});
     if (!show(done.status()) || done->isEmpty())
         return;
     writeLog(number, QStringLiteral("發票列印"));
@@ -889,7 +890,7 @@ bool TradeForm::customerLeft(bool picked)
 
 void TradeForm::pickGoods()
 {
-    if ((pcondflag != 1 && pcondflag != 3) || !env().registry || !m_doc->lines().hasCurrent())
+    if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || !env().registry || !m_doc->lines().hasCurrent())
         return;
     const int row = m_doc->lines().recno();
     cSelctmno = m_doc->header().value(QStringLiteral("ctmno")).toString().left(10).leftJustified(10, u' ');
@@ -926,7 +927,7 @@ void TradeForm::query()
 
 void TradeForm::customerQuery()
 {
-    if ((pcondflag != 1 && pcondflag != 3) || !env().registry)
+    if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || !env().registry)
         return;
     cCtmno = QString(10, u' ');
     const QVariant v = env().registry->openModal(env(), QStringLiteral("outpcsfmt"));
@@ -940,7 +941,7 @@ void TradeForm::customerQuery()
 
 void TradeForm::discountLines()
 {
-    if ((pcondflag != 1 && pcondflag != 3) || !env().registry)
+    if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || !env().registry)
         return;
     const auto values = readValueAnswer(env().registry->openModal(env(), QStringLiteral("getdiscrate")).toString(), {{8, 2}});
     if (!values)
@@ -951,7 +952,7 @@ void TradeForm::discountLines()
 
 void TradeForm::copyIn()
 {
-    if ((pcondflag != 1 && pcondflag != 3) || !env().registry || m_variant.profit)
+    if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || !env().registry || m_variant.profit)
         return;
     framework::ScreenRegistry& registry = *env().registry;
     if (!m_doc->header().value(QStringLiteral("ctmno")).toString().trimmed().isEmpty()) {
@@ -985,7 +986,7 @@ void TradeForm::copyIn()
 void TradeForm::supplierGoods()
 {
     store::Cursor& l = m_doc->lines();
-    if ((pcondflag != 1 && pcondflag != 3) || !env().registry || !l.hasCurrent())
+    if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || !env().registry || !l.hasCurrent())
         return;
     const int row = l.recno();
     const QString code = env().registry->openModal(env(), QStringLiteral("getgoods1"),
@@ -1001,7 +1002,7 @@ void TradeForm::supplierGoods()
 
 void TradeForm::pullLines()
 {
-    if ((pcondflag != 1 && pcondflag != 3) || !env().registry || !m_variant.buying)
+    if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || !env().registry || !m_variant.buying)
         return;
     framework::ScreenRegistry& registry = *env().registry;
     const bool supplier = !m_doc->header().value(QStringLiteral("supno")).toString().trimmed().isEmpty();
@@ -1032,7 +1033,7 @@ void TradeForm::pullLines()
 
 void TradeForm::batchInsert()
 {
-    if ((pcondflag != 1 && pcondflag != 3) || !env().registry)
+    if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || !env().registry)
         return;
     cCtmtemp = m_doc->header().value(QStringLiteral("ctmno")).toString().trimmed();
     const QVariant answer = env().registry->openModal(env(), m_opens.value(QStringLiteral("batchbtn")), {cCtmtemp});
@@ -1045,7 +1046,7 @@ void TradeForm::batchInsert()
 
 void TradeForm::copyQuotation()
 {
-    if ((pcondflag != 1 && pcondflag != 3) || !env().registry || !m_variant.profit)
+    if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || !env().registry || !m_variant.profit)
         return;
     const QString number = env().registry->openModal(env(), QStringLiteral("quotadd")).toString();
     if (number.trimmed().isEmpty())
@@ -1070,7 +1071,7 @@ void TradeForm::lineRemark()
 
 void TradeForm::priceHistory()
 {
-    if ((pcondflag != 1 && pcondflag != 3) || !env().registry || !m_doc->lines().hasCurrent())
+    if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || !env().registry || !m_doc->lines().hasCurrent())
         return;
     const int row = m_doc->lines().recno();
     const QString party = m_doc->header().value(m_variant.buying ? QStringLiteral("supno") : QStringLiteral("ctmno")).toString();
@@ -1092,7 +1093,7 @@ void TradeForm::priceHistory()
 
 void TradeForm::priceDialog()
 {
-    if ((pcondflag != 1 && pcondflag != 3) || !env().registry || !m_doc->lines().hasCurrent())
+    if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || !env().registry || !m_doc->lines().hasCurrent())
         return;
     const int row = m_doc->lines().recno();
     const QString answer = env().registry->openModal(env(), m_variant.profit ? QStringLiteral("getcqpri") : QStringLiteral("getprice"),
@@ -1212,7 +1213,7 @@ void TradeForm::cellRightClicked(const QString& field)
         quantityDialog();
         return;
     }
-    if (pcondflag != 1 && pcondflag != 3)
+    if (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing)
         return;
     if (field == u"goodno")
         m_variant.buying ? supplierGoods() : pickGoods();
@@ -1230,7 +1231,7 @@ void TradeForm::cellRightClicked(const QString& field)
 
 void TradeForm::cellDoubleClicked(const QString& field)
 {
-    if (pcondflag != 1 && pcondflag != 3)
+    if (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing)
         return;
     if (field == u"punit1" && m_variant.conversionUnits)
         chooseUnit();
@@ -1240,7 +1241,7 @@ void TradeForm::cellDoubleClicked(const QString& field)
 
 void TradeForm::chooseUnit()
 {
-    if ((pcondflag != 1 && pcondflag != 3) || !env().registry || !m_doc->lines().hasCurrent())
+    if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || !env().registry || !m_doc->lines().hasCurrent())
         return;
     const int row = m_doc->lines().recno();
     auto choices = m_doc->unitChoices(row);
@@ -1253,7 +1254,7 @@ void TradeForm::chooseUnit()
 
 void TradeForm::costDialog()
 {
-    if ((pcondflag != 1 && pcondflag != 3) || !env().registry || !m_doc->lines().hasCurrent())
+    if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || !env().registry || !m_doc->lines().hasCurrent())
         return;
     const int row = m_doc->lines().recno();
     const QString lcGoodno = m_doc->lines().value(QStringLiteral("goodno")).toString();
@@ -1264,7 +1265,7 @@ void TradeForm::costDialog()
 void TradeForm::quantityDialog()
 {
     const bool anyMode = m_variant.buying && (m_variant.returned || !m_variant.numberedLines);
-    if ((pcondflag != 1 && pcondflag != 3 && !(anyMode && pcondflag == 2)) || !env().registry || !m_doc->lines().hasCurrent())
+    if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing && !(anyMode && pcondflag == framework::ScreenMode::Browsing)) || !env().registry || !m_doc->lines().hasCurrent())
         return;
     const int row = m_doc->lines().recno();
     auto call = m_doc->quantityCallFor(row, pcondflag);
@@ -1282,7 +1283,7 @@ void TradeForm::quantityDialog()
 
 void TradeForm::taxDialog()
 {
-    if ((pcondflag != 1 && pcondflag != 3) || !env().registry)
+    if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || !env().registry)
         return;
     const QString window = m_variant.buying ? (!m_variant.numberedLines ? QStringLiteral("getpotax")
                                                : m_variant.returned     ? QStringLiteral("getibtax")
@@ -1295,7 +1296,7 @@ void TradeForm::taxDialog()
 
 void TradeForm::receiptMark()
 {
-    if (pcondflag != 2 || !m_doc->header().hasCurrent())
+    if (pcondflag != framework::ScreenMode::Browsing || !m_doc->header().hasCurrent())
         return;
     if (!hasRight(4)) {
         core::msgbox(g(), uiText(g().english(), "S 使用權限不足,不可使用此功能", "S You have no right to use this function"));
@@ -1309,13 +1310,13 @@ bool TradeForm::scanning() const { return m_scan && !m_scan->isHidden(); }
 
 void TradeForm::startScan()
 {
-    if (!m_scan || (pcondflag != 1 && pcondflag != 2 && pcondflag != 3))
+    if (!m_scan || (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Browsing && pcondflag != framework::ScreenMode::Editing))
         return;
     if (QPushButton* b = button(QStringLiteral("scanbtn")))
         b->setEnabled(false);
     m_scan->clear();
     m_scan->show();
-    if (pcondflag == 2) {
+    if (pcondflag == framework::ScreenMode::Browsing) {
         m_scanGoods->clear();
         m_scanPrice->setText(Decimal(0).toString(m_doc->decimals().price));
         m_scanGoods->show();
@@ -1328,7 +1329,7 @@ void TradeForm::scanned(const QString& text)
 {
     if (!m_scan)
         return;
-    const bool browsing = pcondflag == 2;
+    const bool browsing = pcondflag == framework::ScreenMode::Browsing;
     if (text.trimmed().isEmpty()) {
         if (!browsing)
             show(m_doc->applyTaxRule());
@@ -1348,7 +1349,7 @@ void TradeForm::scanned(const QString& text)
             m_scanGoods->setText(found->goods);
             m_scanPrice->setText(found->listPrice.toString(m_doc->decimals().price));
         }
-    } else if (pcondflag == 1 || pcondflag == 3) {
+    } else if (pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing) {
         show(m_doc->scanIntoLines(text));
         show(m_doc->recomputeAmounts());
         refreshForm();
@@ -1359,7 +1360,7 @@ void TradeForm::scanned(const QString& text)
 
 void TradeForm::calendar()
 {
-    if ((pcondflag != 1 && pcondflag != 3) || !env().registry)
+    if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || !env().registry)
         return;
     const QString field = QLatin1String(m_variant.dateField);
     const QVariant chosen = env().registry->openModal(env(), QStringLiteral("vncalendar"), {m_doc->header().value(field)});

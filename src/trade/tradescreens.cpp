@@ -1,4 +1,5 @@
 #include "trade/tradescreens.h"
+#include "trade/tradeadjust.h"
 
 #include "framework/registry.h"
 #include "trade/batchpick.h"
@@ -28,6 +29,7 @@ namespace vn::trade {
 
 void registerScreens(framework::ScreenRegistry& registry)
 {
+    reporting::registerAdjustDialogs(registry, adjustDialogs());
     // Sales documents (both forms) have the rights of entry 3,2; quotations of 3,1; sales returns of 3,3;
     // requisitions, purchases and purchase returns of 2,1, 2,2 and 2,3.
     for (const auto& [form, function] : {std::pair{"output", framework::MenuPosition{3, 2}}, {"output1", framework::MenuPosition{3, 2}},

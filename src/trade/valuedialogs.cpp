@@ -76,7 +76,7 @@ ValueDialog::ValueDialog(framework::FormEnv& env, Kind kind, const QString& capt
 
 void ValueDialog::afterStart(const QVariantList& args)
 {
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     const int priceDecimals = documentDecimals(g()).price;
     switch (m_kind) {
     case Kind::Discount:

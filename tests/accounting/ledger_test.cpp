@@ -255,6 +255,45 @@ TEST_P(Posting, WritesHeadersAndOrderedLinesWithTotals)
     EXPECT_EQ(count("ga.acitem"), 2);
 }
 
+// Many vouchers in one posting, each with its own extra fields: a field one
+// voucher or line names and another lacks is stored empty for the other;
+// a line's own entry date stands, others take the voucher's; posting over
+// stored numbers replaces them, padded or not, and leaves the rest alone.
+TEST_P(Posting, ManyVouchersWithTheirOwnFieldsReplaceWhatTheirNumbersHeld)
+{
+    ASSERT_TRUE(post({voucher("A11070001", {line("6110-000", "7", "0"), line("1101-000", "0", "7")}),
+                      voucher("A11070005", {line("6110-000", "9", "0"), line("1101-000", "0", "9")})}));
+    ASSERT_TRUE(store().run("UPDATE ga.acc SET accno = 'A11070001 ' WHERE accno = 'A11070001'"));
+    QList<accounting::Voucher> vs;
+    for (int i = 0; i < 450; ++i) {
+        auto v = voucher(qPrintable(QStringLiteral("A1107%1").arg(i + 1, 4, 10, QLatin1Char('0'))),
+                         {line("6110-000", "1", "0"), line("1101-000", "0", "1")});
+        if (i == 0) {
+            v.extra.insert("acsource", "sales");
+            v.lines[0].extra.insert("ctmno", "C001");
+            v.lines[1].extra.insert("indate", QDate(2011, 7, 9));
+        }
+        if (i != 4)
+            vs.append(v);
+    }
+    ASSERT_TRUE(post(vs));
+    EXPECT_EQ(count("ga.acc"), 450);
+    EXPECT_EQ(count("ga.acitem"), 900);
+    auto q = store().exec("SELECT accno, acsource FROM ga.acc WHERE accno IN ('A11070001', 'A11070002', 'A11070005') ORDER BY accno");
+    QStringList heads;
+    while (q && q->next())
+        heads.append(q->value(0).toString().trimmed() + u'=' + q->value(1).toString());
+    EXPECT_EQ(heads, (QStringList{"A11070001=sales", "A11070002=", "A11070005="}));
+    q = store().exec("SELECT ctmno, indate, pricea FROM ga.acitem WHERE accno = 'A11070005'");
+    ASSERT_TRUE(q && q->next());
+    EXPECT_EQ(q->value(2).toDouble(), 9);   // the stored voucher outside the posting stands
+    q = store().exec("SELECT line_no, ctmno, indate FROM ga.acitem WHERE accno IN ('A11070001', 'A11070002') ORDER BY accno, line_no");
+    QStringList rows;
+    while (q && q->next())
+        rows.append(QString::number(q->value(0).toDouble()) + u'/' + q->value(1).toString() + u'/' + q->value(2).toString());
+    EXPECT_EQ(rows, (QStringList{"1/C001/2011-07-05", "2//2011-07-09", "1//2011-07-05", "2//2011-07-05"}));
+}
+
 TEST_P(Posting, RefusesWithNothingWritten)
 {
     ASSERT_TRUE(post({voucher("A11070009", {line("6110-000", "1", "0"), line("1101-000", "0", "1")})}));

@@ -3,6 +3,7 @@
 // page range of each, the stop between vouchers, and the adjust dialogs.
 
 #include "ledgerfixture.h"
+#include "accounting/accountingadjust.h"
 
 #include "accounting/accountingscreens.h"
 #include "accounting/transferkinds.h"
@@ -228,9 +229,10 @@ TEST_P(TransferPrints, AdjustDialogsOpenTheLayoutOfThePrintForm)
         {"scr_ppreoacc", "2", "rpaccfmt3"},  {"scr_ppreoacc", "3", "rpaccform3"},  {"scr_ppreoacc", "4", "rpaccfmt4"},
         {"scr_ppreoacc", "5", "rpaccform4"},
     };
+    const std::vector<reporting::AdjustDef> dialogs = accounting::adjustDialogs();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.dialog) + " " + c.form);
-        const reporting::AdjustDef* d = reporting::findAdjustDialog(QLatin1String(c.dialog));
+        const reporting::AdjustDef* d = reporting::findAdjustDialog(dialogs, QLatin1String(c.dialog));
         ASSERT_NE(d, nullptr);
         ASSERT_TRUE(d->report);
         g.setmark("3", reporting::m3_244_vchprint, c.form);
@@ -238,10 +240,10 @@ TEST_P(TransferPrints, AdjustDialogsOpenTheLayoutOfThePrintForm)
         EXPECT_EQ(d->report(st).name, QLatin1String(c.layout));
     }
     // The prepayment dialog's screen item is not offered.
-    const reporting::AdjustDef* preo = reporting::findAdjustDialog("scr_ppreoacc");
+    const reporting::AdjustDef* preo = reporting::findAdjustDialog(dialogs, "scr_ppreoacc");
     ASSERT_EQ(preo->items.size(), 3u);
     EXPECT_TRUE(preo->items[1].hidden);
-    EXPECT_EQ(reporting::findAdjustDialog("scr_acc")->caption, "傳票管理調整劃面");
+    EXPECT_EQ(reporting::findAdjustDialog(dialogs, "scr_acc")->caption, "傳票管理調整劃面");
 }
 
 VN_INSTANTIATE_ENGINES(TransferPrints);

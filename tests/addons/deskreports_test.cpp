@@ -3,6 +3,7 @@
 // run and written to PDF offscreen.
 #include "deskfixture.h"
 
+#include "addons/addonsadjust.h"
 #include "addons/deskprintforms.h"
 #include "addons/deskreports.h"
 #include "core/resourcedir.h"
@@ -152,6 +153,7 @@ TEST_P(DeskReportsTest, WindowsPrefillAndSayWhenNothingIsSelected)
 TEST(DeskAdjust, EachBoardsDialogEditsItsOwnOrItsEditorsScriptAndThePrintsTheirLayouts)
 {
     struct Case { const char* dialog; int choice; const char* target; bool script; };
+    const std::vector<reporting::AdjustDef> dialogs = addons::adjustDialogs();
     for (const Case& c : std::initializer_list<Case>{{"scr_registry", 1, "Scr_newsvevent", true},
                                                      {"scr_registry", 2, "Scr_registry", true},
                                                      {"scr_wkregistry", 1, "Scr_newwkmsg", true},
@@ -159,7 +161,7 @@ TEST(DeskAdjust, EachBoardsDialogEditsItsOwnOrItsEditorsScriptAndThePrintsTheirL
                                                      {"scr_pdaymsg", 1, "rpdaymsg", false},
                                                      {"scr_pdwkmsg", 1, "rpdwkmsg", false},
                                                      {"scr_psvevent", 1, "rpsvevent", false}}) {
-        const reporting::AdjustDef* d = reporting::findAdjustDialog(QLatin1String(c.dialog));
+        const reporting::AdjustDef* d = reporting::findAdjustDialog(dialogs, QLatin1String(c.dialog));
         ASSERT_TRUE(d && d->report) << c.dialog;
         reporting::AdjustState state;
         state.choice = c.choice;
@@ -167,7 +169,7 @@ TEST(DeskAdjust, EachBoardsDialogEditsItsOwnOrItsEditorsScriptAndThePrintsTheirL
         EXPECT_EQ(t.name, c.target) << c.dialog << c.choice;
         EXPECT_EQ(t.script, c.script);
     }
-    ASSERT_TRUE(reporting::findAdjustDialog("scr_wkmsg"));
+    ASSERT_TRUE(reporting::findAdjustDialog(dialogs, QStringLiteral("scr_wkmsg")));
 }
 
 VN_INSTANTIATE_ENGINES(DeskReportsTest);

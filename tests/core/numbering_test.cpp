@@ -325,9 +325,20 @@ TEST_P(Numbering, EachModeOfAKindFromItsSettings)
 {
     Globals g;
     g.padMarks();
+    // Kinds of the shape an area registers at start (the sale's and the
+    // purchase's rows are declared in trade, with their documents).
+    static const NumberingKind sale{"outp", ' ', m241_outpmode, ' ', m284_outpletter, true, "st.stseqno", "outseqno", "st.outp",
+                                    "tradeno", "st.oseqno"};
+    static const NumberingKind purchase{"inp", ' ', m242_inpmode, ' ', m287_inpletter, true, "st.stseqno", "inpseqno", "st.inp",
+                                        "tradeno", "st.iseqno", 'B'};
+    EXPECT_EQ(numberingKind("nosuch"), nullptr);
+    registerNumberingKind(sale);
+    registerNumberingKind(purchase);
+    registerNumberingKind(sale);
     const NumberingKind* outp = numberingKind("outp");
     const NumberingKind* inp = numberingKind("INP");
-    ASSERT_TRUE(outp && inp);
+    ASSERT_EQ(outp, &sale);
+    ASSERT_EQ(inp, &purchase);
     EXPECT_EQ(numberingKind("nosuch"), nullptr);
     const QDate may21(2024, 5, 21);
     auto next = [&](const NumberingKind& k, CounterUse use, const QDate& d = QDate(2024, 5, 21)) {

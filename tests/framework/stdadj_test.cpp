@@ -1,5 +1,6 @@
 // The adjust button of a screen's toolbar: its own dialog when there is one,
 // else the general dialog scr_stdadj on the screen's script (cAdjPrgname).
+#include "reporting/adjust.h"
 #include "screens.h"
 #include "support/messages.h"
 
@@ -32,6 +33,11 @@ protected:
         reports = std::make_unique<reporting::ReportSession>(g, desktop);
         env->reports = reports.get();
         reporting::registerScreens(registry);
+        // Two screens' own dialogs, as their areas register them.
+        reporting::registerAdjustDialogs(registry, {reporting::adjustrows::screenOnly("scr_ctm", "調整視窗"),
+                                                    reporting::adjustrows::dataEntry("scr_output", "銷貨單管理調整劃面",
+                                                                                     "銷貨單格式調整(Report)",
+                                                                                     reporting::adjustrows::fixed("rpoutfmt7"))});
         env->runModal = [this](StdForms& f) {
             opened.append(f.formsetName());
             if (auto* a = dynamic_cast<reporting::AdjustForm*>(&f)) {

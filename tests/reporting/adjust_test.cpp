@@ -4,7 +4,14 @@
 #include "reportfixture.h"
 #include "support/messages.h"
 
+#include "accounting/accountingadjust.h"
+#include "addons/addonsadjust.h"
+#include "clinic/clinicadjust.h"
+#include "courses/courseadjust.h"
 #include "framework/registry.h"
+#include "masters/masteradjust.h"
+#include "shell/shelladjust.h"
+#include "trade/tradeadjust.h"
 #include "reporting/adjust.h"
 #include "reporting/adjustform.h"
 #include "reporting/reportscreens.h"
@@ -28,6 +35,21 @@ using namespace vn;
 using namespace vn::reporting;
 
 namespace {
+
+// Every area's dialogs, gathered as the program registers them.
+const std::vector<AdjustDef>& adjustDialogs()
+{
+    static const std::vector<AdjustDef> all = [] {
+        std::vector<AdjustDef> t;
+        for (const auto& area : {masters::adjustDialogs(), trade::adjustDialogs(), accounting::adjustDialogs(), shell::adjustDialogs(),
+                                 courses::adjustDialogs(), clinic::adjustDialogs(), addons::adjustDialogs()})
+            t.insert(t.end(), area.begin(), area.end());
+        return t;
+    }();
+    return all;
+}
+
+const AdjustDef* findAdjustDialog(const QString& name) { return reporting::findAdjustDialog(adjustDialogs(), name); }
 
 struct RecordingActions : AdjustActions {
     QStringList designed;   // layout paths relative to the program folder
@@ -271,6 +293,7 @@ TEST_F(Adjust, AdjustButtonsOpenTheDialogsThroughTheRegistry)
     env.registry = &registry;
     env.reports = home.session.get();
     registerScreens(registry);
+    registerAdjustDialogs(registry, adjustDialogs());
     QString pfuture2, title;
     int mode = 0;
     env.runModal = [&](framework::StdForms& f) {

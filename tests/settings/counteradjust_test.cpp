@@ -1,4 +1,5 @@
 // Adjusting the dated counters, on both engines.
+#include "trade/documentkinds.h"
 #include "core/numberingkinds.h"
 #include "core/settingpositions.h"
 #include "framework/formenv.h"
@@ -23,6 +24,8 @@ protected:
     void SetUp() override
     {
         StoreTest::SetUp();
+        // The trade kinds join the numbered kinds at start, as the program does.
+        trade::registerNumberingKinds();
         if (IsSkipped())
             return;
         for (const char* t : {"oseqno", "obseqno", "iseqno", "ibseqno"})

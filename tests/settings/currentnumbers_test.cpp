@@ -1,4 +1,5 @@
 // Current numbers typed on the settings screens, on both engines.
+#include "trade/documentkinds.h"
 #include "core/globals.h"
 #include "core/numbering.h"
 #include "core/workarea.h"
@@ -26,6 +27,8 @@ protected:
     void SetUp() override
     {
         StoreTest::SetUp();
+        // The trade kinds join the numbered kinds at start, as the program does.
+        trade::registerNumberingKinds();
         if (IsSkipped())
             return;
         test::createFixtureTable(store(), TableBuilder("st", "stseqno").c("outseqno", 10).c("ctmseqno", 10));

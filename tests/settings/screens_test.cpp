@@ -1,4 +1,5 @@
 // The settings screens, offscreen, over a small store.
+#include "trade/documentkinds.h"
 #include "core/changelog.h"
 #include "core/settingpositions.h"
 #include "core/settingsfile.h"
@@ -29,6 +30,8 @@ protected:
     void SetUp() override
     {
         StoreTest::SetUp();
+        // The trade kinds join the numbered kinds at start, as the program does.
+        trade::registerNumberingKinds();
         if (IsSkipped())
             return;
         TableBuilder counters("st", "stseqno");

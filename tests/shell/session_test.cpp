@@ -1,6 +1,7 @@
 // The program session on a new folder: its screens open through the
 // registry, the framework's and report output's alike.
 #include "accounting/accountingsettings.h"
+#include "core/numberingkinds.h"
 #include "framework/cmdmenu.h"
 #include "framework/controls.h"
 #include "framework/fpointer.h"
@@ -60,6 +61,12 @@ TEST(ProgramSession, OpensRegisteredScreensAndAReportPreviewThroughTheRegistry)
     EXPECT_EQ(&env.desktop, session.desktop.get());
     for (const char* name : {"vncalendar", "lookphrase", "showphoto", "seekphra", "scr_stdadj", "vnpreview", "frmpreviewer"})
         EXPECT_TRUE(session.registry->contains(QString::fromLatin1(name))) << name;
+    // Each area registers its own screens' adjustment dialogs.
+    for (const char* name : {"scr_ctm", "scr_output", "scr_acc", "scr_funstga", "scr_course", "scr_ctmreg", "scr_pdayos", "scr_hacc"})
+        EXPECT_TRUE(session.registry->contains(QString::fromLatin1(name))) << name;
+    // …and the program's numbered kinds include the trade kinds, declared with them.
+    for (const char* name : {"outp", "inp", "cashin", "tran", "course"})
+        EXPECT_TRUE(core::numberingKind(QString::fromLatin1(name))) << name;
 
     shell::MainWindow window(session);
     EXPECT_EQ(env.mdiArea, window.mdiArea());

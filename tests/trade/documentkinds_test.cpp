@@ -431,8 +431,9 @@ TEST_P(DocumentSetTest, EachKindsNumberingDocumentAndVariantAgree)
         EXPECT_EQ(c.kind.lineSets.first().view, QLatin1String(v->lineView));
         EXPECT_EQ(c.kind.lineSets.first().numberField, QLatin1String(v->numberField));
         EXPECT_TRUE(bool(c.kind.numbering));
-        const core::NumberingKind* n = core::numberingKind(QLatin1String(v->numbering));
+        const core::NumberingKind* n = v->numbering;
         ASSERT_TRUE(n);
+        EXPECT_EQ(n, &v->of->numbering);
         EXPECT_EQ(QLatin1String(n->documentTable), QLatin1String(v->headerTable));
         EXPECT_EQ(QLatin1String(n->numberField), QLatin1String(v->numberField));
         // The views read the tables the variant names.
@@ -444,21 +445,26 @@ TEST_P(DocumentSetTest, EachKindsNumberingDocumentAndVariantAgree)
     }
     // The transfer has no trade form; its kind and numbering agree all the same.
     const DocumentKind t = transfer(m_g);
-    const core::NumberingKind* n = core::numberingKind(QStringLiteral("tran"));
+    const core::NumberingKind* n = &kTransferKind.numbering;
     ASSERT_TRUE(n);
     EXPECT_EQ(t.numberField, QLatin1String(n->numberField));
     EXPECT_EQ(store().catalog().view(t.headerView)->baseTable.section(u'.', -1), QString::fromLatin1(n->documentTable).section(u'.', -1));
 }
 
-// Every trade kind is declared once, in trade; the numbering rows sit in
-// core below it and must agree: the same header table and number field,
-// and views that read the kind's tables with lines numbered by that field.
+// Every trade kind is declared once, in trade, its numbering row with it:
+// once registered, core finds that very row by its name (no row of core's
+// own shadows it), checking numbers against the kind's header table and
+// number field; the views read the kind's tables with lines numbered by
+// that field.
 TEST_P(DocumentSetTest, EveryTradeKindAgreesWithItsNumberingRowAndViews)
 {
+    registerNumberingKinds();
+    registerNumberingKinds();   // again: nothing changes
     for (const TradeKind* k : kTradeKinds) {
         SCOPED_TRACE(k->headerView);
-        const core::NumberingKind* n = core::numberingKind(QLatin1String(k->numbering));
-        ASSERT_TRUE(n) << k->numbering;
+        const core::NumberingKind* n = core::numberingKind(QLatin1String(k->numbering.name));
+        ASSERT_EQ(n, &k->numbering) << k->numbering.name;
+        EXPECT_EQ(core::numberingKind(QString::fromLatin1(k->numbering.name).toUpper()), n);
         EXPECT_EQ(QLatin1String(n->documentTable), QLatin1String(k->headerTable));
         EXPECT_EQ(QLatin1String(n->numberField), QLatin1String(k->numberField));
         for (auto [view, table] : {std::pair{k->headerView, k->headerTable}, std::pair{k->lineView, k->lineTable}}) {
@@ -945,7 +951,7 @@ TEST_P(DocumentSetTest, TheSaveTakesTheNumberAndHandsItBackOnFailure)
             auto number = numbering(st, step, n, h);
             // Another station takes the next number before this save's transaction begins.
             if (step == store::NumberStep::Take && otherTakes) {
-                EXPECT_TRUE(core::nextDocumentNumber(store(), m_g, *core::numberingKind("outp"), core::CounterUse::Take, QDate(2026, 12, 1)));
+                EXPECT_TRUE(core::nextDocumentNumber(store(), m_g, kSaleKind.numbering, core::CounterUse::Take, QDate(2026, 12, 1)));
             }
             return number;
         };

@@ -1,0 +1,44 @@
+#include "addons/addonsadjust.h"
+
+#include "reporting/adjust.h"
+
+namespace vn::addons {
+
+std::vector<reporting::AdjustDef> adjustDialogs()
+{
+    using namespace reporting;
+    using namespace reporting::adjustrows;
+    std::vector<AdjustDef> t;
+    // The service desk: the message and to-do prints and the to-do form;
+    // each board's dialog edits its own script or its editor's, by choice.
+    t.push_back(reportWindow("scr_pdaymsg", fixed("rpdaymsg")));
+    t.push_back(reportWindow("scr_pdwkmsg", fixed("rpdwkmsg")));
+    t.push_back(reportWindow("scr_psvevent", fixed("rpsvevent")));
+    t.push_back(screenOnly("scr_wkmsg", "調整視窗"));
+    const auto board = [](const char* name, const char* editorChoice, const char* editorScript, const char* boardScript) {
+        AdjustDef d = screenOnly(name, "調整視窗");
+        d.items = {{kScreenItem, AdjustItem::Report}, {kScreenItem, AdjustItem::Report}};
+        d.choiceTitle = QStringLiteral("報表格式");
+        d.choices = {QString::fromUtf8(editorChoice), QStringLiteral("瀏覽")};
+        const QString editor = QString::fromLatin1(editorScript), own = QString::fromLatin1(boardScript);
+        d.report = [editor, own](const AdjustState& st) { return AdjustTarget{st.choice == 2 ? own : editor, false, true}; };
+        return d;
+    };
+    t.push_back(board("scr_registry", "掛號", "Scr_newsvevent", "Scr_registry"));
+    t.push_back(board("scr_wkregistry", "待辦", "Scr_newwkmsg", "Scr_wkregistry"));
+    // Prepayments, points and bookings.
+    t.push_back(screenOnly("scr_preout", "調整視窗"));
+    for (auto [name, layout] : {std::pair{"scr_ppreout", "rppreout"}, {"scr_pctmpoint", "rpctmpoint"}, {"scr_ppointio", "rppointio"},
+                                {"scr_pdpreout", "rpdpreout"}, {"scr_pctmprepay", "rpctmprepay"}, {"scr_pprqtyio", "rpprqtyio"},
+                                {"scr_pscbook", "rpscbook"}})
+        t.push_back(reportWindow(name, fixed(layout)));
+    {
+        // Both options edit the booking form's screen script.
+        AdjustDef booking = screenOnly("scr_scbook", "預約資料調整劃面");
+        booking.items.front().caption = QStringLiteral("欄位名稱調整");
+        t.push_back(booking);
+    }
+    return t;
+}
+
+} // namespace vn::addons

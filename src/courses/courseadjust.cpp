@@ -1,0 +1,27 @@
+#include "courses/courseadjust.h"
+
+#include "reporting/adjust.h"
+
+namespace vn::courses {
+
+std::vector<reporting::AdjustDef> adjustDialogs()
+{
+    using namespace reporting;
+    using namespace reporting::adjustrows;
+    std::vector<AdjustDef> t;
+    // The course catalogue: the course master, the package form and their print windows.
+    {
+        AdjustDef course = screenOnly("scr_course", "療程資料調整劃面");
+        course.items.front().caption = QStringLiteral("欄位名稱調整");
+        t.push_back(course);
+    }
+    t.push_back(screenOnly("scr_cobom", "調整視窗"));
+    t.push_back(reportWindow("scr_pcourse", fixed("rpcourse")));
+    t.push_back(reportWindow("scr_pcobom", fixed("rpcobom")));
+    // The course order form and its print window (總表 the order, 明細表 its services).
+    t.push_back(screenOnly("scr_cosalc", "調整劃面"));
+    t.push_back(reportWindow("scr_pcosalc", byChoice({"rpcosalc", "rpcosalc2"}), {QStringLiteral("總表"), QStringLiteral("明細表")}));
+    return t;
+}
+
+} // namespace vn::courses
