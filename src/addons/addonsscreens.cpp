@@ -1,5 +1,6 @@
 #include "addons/addonsscreens.h"
 
+#include "addons/transferform.h"
 #include "framework/registry.h"
 
 namespace vn::addons {
@@ -7,7 +8,7 @@ namespace vn::addons {
 void registerScreens(framework::ScreenRegistry& registry)
 {
     // Each add-on registers its own screens here, one call per add-on.
-    (void)registry;
+    registerTransferScreens(registry);
 }
 
 } // namespace vn::addons
