@@ -1,6 +1,8 @@
 #include "addons/transferform.h"
 
 #include "addons/transferdoc.h"
+#include "addons/transferfinding.h"
+#include "framework/browselist.h"
 #include "core/messages.h"
 #include "core/numberpictures.h"
 #include "framework/cmdmenu.h"
@@ -77,6 +79,7 @@ TransferForm::TransferForm(framework::FormEnv& env)
     m_pointer = new framework::FPointer(*this, this);
     m_pointer->ptablename = QStringLiteral("tran_v");
     m_pointer->pitemtables = {QStringLiteral("tritem_v")};
+    m_pointer->browseHandler = [this]() { browse(); };
     m_layout->setToolbar(m_cmdmenu, m_pointer);
     buildHeader();
     buildGrid();
@@ -354,10 +357,22 @@ void TransferForm::query()
     refreshForm();
 }
 
+void TransferForm::browse()
+{
+    cTradeno = QString(10, u' ');
+    const QString key = framework::openBrowseList(*this, QStringLiteral("looktranbrs"), transferBrowseSet(), m_browse);
+    if (key.trimmed().isEmpty())
+        return;
+    cTradeno = key;
+    show(m_doc->document().set().goTo(key.trimmed()));
+    refreshForm();
+}
+
 void registerTransferScreens(framework::ScreenRegistry& registry)
 {
     registry.add(QStringLiteral("tran"), [](framework::FormEnv& env) { return std::make_unique<TransferForm>(env); },
                  framework::MenuPosition{16, 92});
+    registerTransferFinding(registry);
 }
 
 } // namespace vn::addons

@@ -17,6 +17,7 @@ class QComboBox;
 class QLabel;
 
 namespace vn::framework {
+class BrowseList;
 class CmdMenu;
 class FPointer;
 class XBrowse;
@@ -57,8 +58,11 @@ public:
     QComboBox* panelWarehouse() const { return m_panelWarehouse; }
     QLineEdit* barcodeField() const { return m_barcode; }
     QLineEdit* quantityField() const { return m_quantity; }
-    // 查詢: the query window `transfmt`.
+    // 查詢: the query window `transfmt`; a number not beginning "NOSHOW"
+    // becomes current (the first transfer when none has it).
     void query();
+    // The navigator's browse button: `looktranbrs`, then the picked transfer.
+    void browse();
 
 protected:
     store::Status openData() override;
@@ -73,6 +77,7 @@ private:
     QStringList codes(const QString& sql) const;
 
     std::unique_ptr<TransferDocument> m_doc;
+    std::unique_ptr<framework::BrowseList> m_browse;
     framework::CmdMenu* m_cmdmenu = nullptr;
     framework::FPointer* m_pointer = nullptr;
     framework::XBrowse* m_grid = nullptr;

@@ -95,6 +95,13 @@ const QList<Member>& members()
          {QStringLiteral("cosalcsfmt"), "oi.cosalc", "salcno", "datadate", "ctmno", "st.ctm", "ctmname", true, false,
           {QStringLiteral("tamount")}, false, nullptr, nullptr, "訂單單號", "客戶代號", "查詢訂單日期範圍", true, false, false, false,
           "確定", "salcsfmt", false, "至:", "按右鍵可查詢客戶資料"}},
+        // Warehouse transfers: a number, or the transfers of a date range
+        // out of a warehouse, a typed code matching from its beginning (A1
+        // also finds A10) and a picked one whole; the lines' in-warehouses
+        // play no part.
+        {{QStringLiteral("transfmt"), QStringLiteral("looktran"), QStringLiteral("seektran"), QStringLiteral("tran")},
+         {QStringLiteral("transfmt"), "st.tran", "tradeno", "tradedate", "stno", "st.stock", "stname", true, true, {}, false, nullptr, nullptr,
+          "調撥單號", "調撥庫別", "查詢調撥日期範圍", false, false, false, false, "確定", "stdforms", false, "至:", "客戶資料查詢", "庫別名稱"}},
         // Clinic registrations: a number, or the registrations of a
         // registration-date range, of one patient when typed, whether or not
         // the patient is on file.

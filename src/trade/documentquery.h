@@ -73,6 +73,8 @@ struct DocumentQueryKind {
     // The label of the range's last date, and the tip of the "....." button.
     const char* toCaption = "至";
     const char* customerQueryTip = "客戶資料查詢";
+    // The label of the party's name; nullptr: the customer's or supplier's.
+    const char* partyNameCaption = nullptr;
 };
 
 // The kind of a query window, picker or list by its name ("outpsfmt",
