@@ -2,6 +2,7 @@
 
 #include "addons/transferdoc.h"
 #include "addons/transferfinding.h"
+#include "addons/transferprint.h"
 #include "framework/browselist.h"
 #include "core/messages.h"
 #include "core/numberpictures.h"
@@ -373,6 +374,7 @@ void registerTransferScreens(framework::ScreenRegistry& registry)
     registry.add(QStringLiteral("tran"), [](framework::FormEnv& env) { return std::make_unique<TransferForm>(env); },
                  framework::MenuPosition{16, 92});
     registerTransferFinding(registry);
+    registerTransferPrints(registry);
 }
 
 } // namespace vn::addons

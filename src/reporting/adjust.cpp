@@ -293,6 +293,10 @@ std::vector<AdjustDef> buildTable()
     t.push_back(documentPrint("scr_pprepo", "pprepo"));
     t.push_back(documentPrint("scr_pinput", "pinput"));
     t.push_back(documentPrint("scr_pinpback", "pinpback"));
+    // The warehouse transfers.
+    t.push_back(screenOnly("scr_tran", "調整視窗"));
+    t.push_back(reportWindow("scr_ptran", fixed("rptran")));
+    t.push_back(reportWindow("scr_pdstno", fixed("rpdstno")));
     // The cash voucher print, the cash book and the closed years' windows.
     t.push_back(reportWindow("scr_pcashacc", bySetting("3", m3_244_vchprint,
                                                        {{"0", "rpcashaccfmt"}, {"1", "rpcashaccform"}, {"2", "rpcashaccfmtA5"},

@@ -75,7 +75,7 @@ struct Adjust : ::testing::Test {
 
 TEST_F(Adjust, TheTableHoldsEveryDialogOnce)
 {
-    EXPECT_EQ(adjustDialogs().size(), 16u + 25u + 23u + 5u + 7u + 3u + 2u + 2u + 4u + 3u);   // + the customer cards and reports, the books' windows, the purchasing prints, the sales forms, the voucher form, the prepayment voucher print, the course catalogue's four and the registration form with its two prints
+    EXPECT_EQ(adjustDialogs().size(), 16u + 25u + 23u + 5u + 7u + 3u + 2u + 2u + 4u + 3u + 3u);   // + the customer cards and reports, the books' windows, the purchasing prints, the sales forms, the voucher form, the prepayment voucher print, the course catalogue's four and the registration form with its two prints, the transfer form and its two prints
     const AdjustDef* course = findAdjustDialog(QStringLiteral("scr_course"));
     ASSERT_NE(course, nullptr);
     EXPECT_EQ(course->caption, QString::fromUtf8("療程資料調整劃面"));
