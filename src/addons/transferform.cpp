@@ -17,6 +17,7 @@
 #include "store/cursor.h"
 #include "store/store.h"
 #include "store/texts.h"
+#include "trade/goodsbatch.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -274,8 +275,11 @@ void TransferForm::bulkPick()
     framework::FormEnv& e = env();
     if (!entering() || !e.registry || !e.registry->contains(QStringLiteral("ogoodadd")))
         return;
-    // The pick answers the ticked goods codes.
-    const QStringList picked = e.registry->openModal(e, QStringLiteral("ogoodadd"), {QStringLiteral("tran")}).toStringList();
+    // The ticked rows' goods; their quantities are the out-warehouse's stock.
+    QStringList picked;
+    for (const trade::BatchPickRow& r : trade::batchRowsFrom(e.registry->openModal(e, QStringLiteral("ogoodadd"))))
+        if (r.ticked)
+            picked << r.goodno;
     show(m_doc->insertPicked(picked));
     refreshForm();
 }
