@@ -18,6 +18,8 @@
 #include "store/store.h"
 #include "store/texts.h"
 #include "trade/goodsbatch.h"
+#include "trade/remarkdialog.h"
+#include "core/settingpositions.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -64,6 +66,14 @@ TransferForm::TransferForm(framework::FormEnv& env)
         show(m_doc->document().newDefaults());
         if (m_panelWarehouse)
             m_panelWarehouse->setCurrentIndex(-1);
+        // A serial number is shown, not typed: it is taken at the save.
+        if (QWidget* number = findChild<framework::FGetKey*>(QStringLiteral("tradeno")))
+            number->setEnabled(g().getNmark(QStringLiteral("5"), core::m5_209_tranmode, 1) != u"0");
+    };
+    m_cmdmenu->askContinue = [this]() {
+        if (pcondflag != 1)
+            return false;
+        return core::msgbox(g(), QStringLiteral("Y存檔完成,是否繼續")) == 6;
     };
     m_cmdmenu->beforeDelete = [this]() {
         if (core::msgbox(g(), uiText(g().english(), "Y確定刪除本筆資料", "YDelete this record?")) == 6)
@@ -195,6 +205,15 @@ void TransferForm::buildGrid()
         if (column == 1 && entering() && m_grid->pnowrecno > 0)
             show(m_doc->lineEntered(m_grid->pnowrecno));
     });
+    // A right-click on the goods name opens the line's remark window.
+    m_grid->grid1()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid->grid1(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = m_grid->grid1()->indexAt(at);
+        if (!index.isValid() || m_grid->columnAt(index) != 3)
+            return;
+        m_grid->grid1()->setCurrentIndex(index);
+        lineRemark();
+    });
     // The copy takes no key of its own: the save gives it the next.
     if (QPushButton* copy = m_grid->scmdbtn3()) {
         copy->disconnect(SIGNAL(clicked(bool)));
@@ -260,6 +279,15 @@ void TransferForm::buildHelpers()
     connect(m_quantity, &QLineEdit::returnPressed, this, &TransferForm::scannedQuantityEntered);
     m_layout->addRow(m_panel);
     m_panel->hide();
+}
+
+void TransferForm::lineRemark()
+{
+    framework::FormEnv& e = env();
+    if (!e.registry || !e.registry->contains(QStringLiteral("tritemrem")) || !m_doc->lines().hasCurrent())
+        return;
+    e.registry->openModal(e, QStringLiteral("tritemrem"), trade::remarkArguments(m_doc->lines(), pcondflag));
+    refreshForm();
 }
 
 void TransferForm::fillFromStock()

@@ -43,6 +43,8 @@ public:
     // The exchange area of the windows the form opens.
     QString cTradeno;
 
+    // The current line's remark window `tritemrem` (its `desc2`), in the form's mode.
+    void lineRemark();
     // 代分倉 (adding and editing).
     void fillFromStock();
     // 整批代入: the bulk pick `ogoodadd` on a work set, its ticked goods as lines.

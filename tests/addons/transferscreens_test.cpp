@@ -19,6 +19,10 @@
 #include "support/recordingdesktop.h"
 #include "trade/documentquery.h"
 #include "trade/documentqueryforms.h"
+#include "trade/remarkdialog.h"
+#include "trade/tradescreens.h"
+
+#include <QPlainTextEdit>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -51,6 +55,7 @@ protected:
             if (drive)
                 drive(f);
         };
+        trade::registerScreens(registry);
         registerScreens(registry);
     }
     void fill()
@@ -235,6 +240,40 @@ TEST_P(TransferScreens, BarcodePanelAndHelpers)
     auto stock = store().scalar(QStringLiteral("SELECT quantity FROM st.dgoods WHERE stno = 'B1' AND goodno = 'G1'"));
     ASSERT_TRUE(stock);
     EXPECT_EQ(trade::decimalOf(*stock).toString(0), "5");
+    f->release();
+}
+
+// Serial numbers: previewed in a disabled field; the save asks to go on
+// with the next transfer; the line remark edits the line's description.
+TEST_P(TransferScreens, SerialNumberContinueQuestionAndLineRemark)
+{
+    fill();
+    g.setmark("5", core::m5_209_tranmode, "0");
+    auto f = open();
+    ASSERT_TRUE(f && started);
+    ASSERT_TRUE(f->cmdmenu()->newClick());
+    QWidget* number = f->findChild<QWidget*>(QStringLiteral("tradeno"));
+    ASSERT_NE(number, nullptr);
+    EXPECT_FALSE(number->isEnabled());
+    EXPECT_FALSE(f->document().header().value("tradeno").toString().trimmed().isEmpty());
+    ASSERT_TRUE(f->document().header().setValue("stno", "A1"));
+    store::Cursor& l = f->document().lines();
+    if (l.reccount() == 0)
+        ASSERT_TRUE(l.appendBlank());
+    ASSERT_TRUE(l.setValues({{"goodno", "G1"}, {"tradeqty", QVariant::fromValue(store::Decimal(2))}, {"istno", "B1"}}));
+    drive = [](framework::StdForms& w) {
+        if (auto* r = dynamic_cast<trade::RemarkDialog*>(&w)) {
+            r->editor()->setPlainText(QStringLiteral("急件"));
+            r->leave();
+        }
+    };
+    f->lineRemark();
+    EXPECT_EQ(l.value("desc2").toString(), "急件");
+    messages.answer(7);
+    ASSERT_TRUE(f->cmdmenu()->saveClick());
+    EXPECT_TRUE(messages.shown().contains("Y存檔完成,是否繼續"));
+    EXPECT_EQ(f->pcondflag, 2);
+    EXPECT_EQ(count("st.tran"), 5);
     f->release();
 }
 
