@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace vn::addons {
 
@@ -242,6 +243,13 @@ void TransferForm::buildHelpers()
     add("stockbtn", "代分倉", "代入調出庫別的全部庫存", [this]() { fillFromStock(); });
     add("bulkbtn", "整批代入", "整批代入資料做代入", [this]() { bulkPick(); });
     add("scanbtn", "條碼(&B)", nullptr, [this]() { openScanPanel(); });
+    add("calendar", "萬年曆", nullptr, [this]() { calendar(); });
+    // F5 goes to the out-warehouse.
+    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(f5, &QShortcut::activated, this, [this]() {
+        if (QWidget* w = findChild<QWidget*>(QStringLiteral("stno")))
+            w->setFocus();
+    });
 
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("scanpanel"));
@@ -287,6 +295,17 @@ void TransferForm::lineRemark()
     if (!e.registry || !e.registry->contains(QStringLiteral("tritemrem")) || !m_doc->lines().hasCurrent())
         return;
     e.registry->openModal(e, QStringLiteral("tritemrem"), trade::remarkArguments(m_doc->lines(), pcondflag));
+    refreshForm();
+}
+
+void TransferForm::calendar()
+{
+    framework::FormEnv& e = env();
+    if (!entering() || !e.registry || !e.registry->contains(QStringLiteral("vncalendar")))
+        return;
+    const QVariant chosen = e.registry->openModal(e, QStringLiteral("vncalendar"), {m_doc->header().value(QStringLiteral("tradedate"))});
+    if (chosen.toDate().isValid())
+        show(m_doc->header().setValue(QStringLiteral("tradedate"), chosen.toDate()));
     refreshForm();
 }
 

@@ -45,6 +45,8 @@ public:
 
     // The current line's remark window `tritemrem` (its `desc2`), in the form's mode.
     void lineRemark();
+    // 萬年曆: the calendar for the transfer date (adding and editing).
+    void calendar();
     // 代分倉 (adding and editing).
     void fillFromStock();
     // 整批代入: the bulk pick `ogoodadd` on a work set, its ticked goods as lines.

@@ -37,6 +37,22 @@ inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.jo
 namespace vn::addons {
 namespace {
 
+// A screen of another area, answering `answer` at once.
+class Fixture : public framework::StdForms {
+public:
+    Fixture(framework::FormEnv& env, QVariant answer) : StdForms(env), m_answer(std::move(answer)) {}
+
+protected:
+    void afterStart(const QVariantList&) override
+    {
+        pkeyvalue = m_answer;
+        release();
+    }
+
+private:
+    QVariant m_answer;
+};
+
 class TransferScreens : public test::BuiltWith<schema::_indexst> {
 protected:
     void SetUp() override
@@ -256,6 +272,9 @@ TEST_P(TransferScreens, SerialNumberContinueQuestionAndLineRemark)
     ASSERT_NE(number, nullptr);
     EXPECT_FALSE(number->isEnabled());
     EXPECT_FALSE(f->document().header().value("tradeno").toString().trimmed().isEmpty());
+    registry.add(QStringLiteral("vncalendar"), [](framework::FormEnv& e) { return std::make_unique<Fixture>(e, QDate(2026, 12, 24)); });
+    f->calendar();
+    EXPECT_EQ(f->document().header().value("tradedate").toDate(), QDate(2026, 12, 24));
     ASSERT_TRUE(f->document().header().setValue("stno", "A1"));
     store::Cursor& l = f->document().lines();
     if (l.reccount() == 0)
