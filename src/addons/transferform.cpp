@@ -4,6 +4,7 @@
 #include "addons/transferfinding.h"
 #include "addons/transferprint.h"
 #include "framework/browselist.h"
+#include "core/changelog.h"
 #include "core/messages.h"
 #include "core/numberpictures.h"
 #include "framework/cmdmenu.h"
@@ -64,6 +65,7 @@ TransferForm::TransferForm(framework::FormEnv& env)
     m_cmdmenu->document = &m_doc->document().set();
     m_cmdmenu->saveDocument = [this]() { return m_doc->document().save(); };
     m_cmdmenu->afterNew = [this]() {
+        logAction(QStringLiteral("NEWBTN"));
         show(m_doc->document().newDefaults());
         if (m_panelWarehouse)
             m_panelWarehouse->setCurrentIndex(-1);
@@ -83,8 +85,13 @@ TransferForm::TransferForm(framework::FormEnv& env)
         return false;
     };
     m_cmdmenu->removeDocument = [this]() { return m_doc->document().remove(); };
-    m_cmdmenu->seekprg = [this]() { query(); };
+    m_cmdmenu->afterEdit = [this]() { logAction(QStringLiteral("EDITBTN")); };
+    m_cmdmenu->seekprg = [this]() {
+        logAction(QStringLiteral("SEABTN"));
+        query();
+    };
     m_cmdmenu->printprg = [this]() {
+        logAction(QStringLiteral("PRNBTN"));
         framework::FormEnv& e = this->env();
         if (e.registry && e.registry->contains(QStringLiteral("ptran")))
             e.registry->openModal(e, QStringLiteral("ptran"), {m_doc->header().value(QStringLiteral("tradeno"))});
@@ -103,6 +110,12 @@ TransferForm::TransferForm(framework::FormEnv& env)
 }
 
 TransferForm::~TransferForm() = default;
+
+void TransferForm::logAction(const QString& button) const
+{
+    const QString number = m_doc->header().hasCurrent() ? trimmed(m_doc->header().value(QStringLiteral("tradeno"))) : QString();
+    core::insertlog(g(), m_doc->document().caption(), number, button, QString());
+}
 
 bool TransferForm::show(const Status& s) const
 {

@@ -77,6 +77,8 @@ private:
     void buildGrid();
     void buildHelpers();
     bool show(const store::Status& s) const;
+    // The change log's entry of a toolbar action without an outcome.
+    void logAction(const QString& button) const;
     bool entering() const { return pcondflag == 1 || pcondflag == 3; }
     QStringList codes(const QString& sql) const;
 

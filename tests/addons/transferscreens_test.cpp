@@ -8,6 +8,7 @@
 #include "addons/transferfinding.h"
 #include "addons/transferform.h"
 
+#include "core/changelog.h"
 #include "core/settingpositions.h"
 #include "framework/browselist.h"
 #include "framework/cmdmenu.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include <ostream>
 
@@ -265,6 +267,10 @@ TEST_P(TransferScreens, SerialNumberContinueQuestionAndLineRemark)
 {
     fill();
     g.setmark("5", core::m5_209_tranmode, "0");
+    QTemporaryDir home;
+    g.home = home.path();
+    g.setmark(QString(), core::m104_changelog, QStringLiteral("1"));
+    ASSERT_TRUE(core::ensureChangeLog(g));
     auto f = open();
     ASSERT_TRUE(f && started);
     ASSERT_TRUE(f->cmdmenu()->newClick());
@@ -293,6 +299,18 @@ TEST_P(TransferScreens, SerialNumberContinueQuestionAndLineRemark)
     EXPECT_TRUE(messages.shown().contains("Y存檔完成,是否繼續"));
     EXPECT_EQ(f->pcondflag, 2);
     EXPECT_EQ(count("st.tran"), 5);
+    // The change log: the new transfer, then its save's start and commit.
+    QStringList logged;
+    auto rows = core::changeLogRows(g);
+    ASSERT_TRUE(rows);
+    const int cmd = int(core::changeLogFields().indexOf(QStringLiteral("cmdname")));
+    const int mark = int(core::changeLogFields().indexOf(QStringLiteral("okmark")));
+    for (const auto& r : *rows)
+        logged << r[cmd] + u':' + r[mark];
+    const auto at = [&](const char* entry) { return logged.indexOf(QString::fromUtf8(entry)); };
+    EXPECT_GE(at("新增:"), 0) << logged.join(u',').toStdString();
+    EXPECT_LT(at("新增:"), at("存檔:START"));
+    EXPECT_LT(at("存檔:START"), at("存檔:COMMIT"));
     f->release();
 }
 
