@@ -202,13 +202,13 @@ void TransferForm::buildGrid()
         if (field == u"line_no")
             col.picture = QStringLiteral("99999");
         if (field == u"goodno" || field == u"istno") {
-            framework::LookupSpec spec;
-            spec.pshowform = field == u"goodno" ? QStringLiteral("seekgood") : QStringLiteral("seekstock");
-            spec.pshowselect = field == u"goodno" ? QStringLiteral("goods") : QStringLiteral("stock");
-            spec.pshowkey = field == u"goodno" ? QStringLiteral("goodno") : QStringLiteral("stno");
-            spec.pshoworder = field == u"goodno" ? QStringLiteral("goodn") : QStringLiteral("stockn");
-            spec.pexitcond = framework::exitcond::always;
-            col.lookup = spec;
+            framework::LookupSpec picker;
+            picker.pshowform = field == u"goodno" ? QStringLiteral("seekgood") : QStringLiteral("seekstock");
+            picker.pshowselect = field == u"goodno" ? QStringLiteral("goods") : QStringLiteral("stock");
+            picker.pshowkey = field == u"goodno" ? QStringLiteral("goodno") : QStringLiteral("stno");
+            picker.pshoworder = field == u"goodno" ? QStringLiteral("goodn") : QStringLiteral("stockn");
+            picker.pexitcond = framework::exitcond::always;
+            col.lookup = picker;
         }
         col.enterMovesDown = field == u"desc2";
         columns.append(col);

@@ -32,7 +32,7 @@ const BatchPickKind kBatchPicks[] = {
     {QStringLiteral("pogoodadd"), "本次請購數", "Quantity", false},
     // The transfer's pick: its quantity is the out-warehouse's stock, set by the form.
     {QStringLiteral("ogoodadd"), "本次數量", "Quantity", true,
-     {BatchCriterion::KindRange, BatchCriterion::Spec, BatchCriterion::MainSupplier, BatchCriterion::MakerCode, BatchCriterion::Barcode,
+     {BatchCriterion::KindRange, BatchCriterion::Size, BatchCriterion::MainSupplier, BatchCriterion::MakerCode, BatchCriterion::Barcode,
       BatchCriterion::UserFields},
      true, true, true},
 };
@@ -75,7 +75,7 @@ Result<QList<BatchPickRow>> bringInGoods(store::Store& st, const BatchCriteria& 
         values.insert(param, entry.trimmed());
     };
     test(c.name, QStringLiteral("n"), d.containsSql(QStringLiteral("goodname"), QStringLiteral(":n")));
-    test(c.spec, QStringLiteral("sp"), d.containsSql(QStringLiteral("gsize"), QStringLiteral(":sp")));
+    test(c.size, QStringLiteral("sz"), d.containsSql(QStringLiteral("gsize"), QStringLiteral(":sz")));
     test(c.supplier, QStringLiteral("su"), QStringLiteral("supno = :su"));
     test(c.makerCode, QStringLiteral("mk"), QStringLiteral("sgoodno = :mk"));
     test(c.barcode, QStringLiteral("bc"), QStringLiteral("gbarcode = :bc"));
@@ -217,7 +217,7 @@ GoodsBatchPickForm::GoodsBatchPickForm(framework::FormEnv& env, const BatchPickK
             entry(QStringLiteral("kindfrom"), QStringLiteral("貨品類別從"), 10);
             entry(QStringLiteral("kindto"), QStringLiteral("至"), 10);
             break;
-        case BatchCriterion::Spec: entry(QStringLiteral("spec"), QStringLiteral("規        格"), 40); break;
+        case BatchCriterion::Size: entry(QStringLiteral("gsize"), QStringLiteral("規        格"), 40); break;
         case BatchCriterion::MainSupplier: entry(QStringLiteral("supno"), QStringLiteral("主供應商"), 10); break;
         case BatchCriterion::MakerCode: entry(QStringLiteral("sgoodno"), QStringLiteral("原廠貨號"), 25); break;
         case BatchCriterion::Barcode: entry(QStringLiteral("gbarcode"), QStringLiteral("條碼編號"), 25); break;
@@ -324,7 +324,7 @@ bool GoodsBatchPickForm::bringIn()
         const QLineEdit* e = m_criteria.value(QLatin1String(name));
         return e ? e->text() : QString();
     };
-    c.spec = text("spec");
+    c.size = text("gsize");
     c.supplier = text("supno");
     c.makerCode = text("sgoodno");
     c.barcode = text("gbarcode");

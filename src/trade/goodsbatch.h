@@ -34,7 +34,7 @@ namespace vn::trade {
 // begins-with tests are case-sensitive with "%" and "_" taken literally; a
 // blank entry adds no condition.
 enum class BatchCriterion {
-    Spec,          // "規        格": `spec` contains the entry
+    Size,          // "規        格": the size `gsize` contains the entry
     MainSupplier,  // "主供應商": `supno` equals the entry
     MakerCode,     // "原廠貨號": `sgoodno` equals the entry
     Barcode,       // "條碼編號": `gbarcode` equals the entry
@@ -60,7 +60,7 @@ struct BatchPickKind {
 // What one fill reads; blank entries add no condition.
 struct BatchCriteria {
     QString from, to;              // goods codes, both ends included
-    QString name, spec, supplier, makerCode, barcode;
+    QString name, size, supplier, makerCode, barcode;
     QString kindFrom, kindTo;      // a blank to-kind switches the range off
     QStringList userFields;        // up to five entries, `udcname1` … `udcname5`
 };
@@ -107,7 +107,7 @@ public:
     framework::LookupEdit* fromEdit() const { return m_from; }
     framework::LookupEdit* toEdit() const { return m_to; }
     QLineEdit* nameEdit() const { return m_nameFilter; }
-    // A criterion's entry by its object name ("spec", "supno", "sgoodno",
+    // A criterion's entry by its object name ("gsize", "supno", "sgoodno",
     // "gbarcode", "kindfrom", "kindto", "udc1" … "udc5"), or nullptr.
     QLineEdit* criterionEdit(const QString& name) const { return m_criteria.value(name); }
     QTableWidget* list() const { return m_list; }

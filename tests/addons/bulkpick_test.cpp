@@ -96,7 +96,7 @@ TEST_P(BulkPick, EachCriterion)
         {"name trimmed", [](BatchCriteria& c) { c.name = "  box "; }, {"A1", "A2", "A3"}},
         {"percent literal", [](BatchCriteria& c) { c.name = "50%"; }, {"A2"}},
         {"underscore literal", [](BatchCriteria& c) { c.name = "e_b"; }, {"A3"}},
-        {"spec", [](BatchCriteria& c) { c.spec = "cm"; }, {"A1", "A3"}},
+        {"size", [](BatchCriteria& c) { c.size = "cm"; }, {"A1", "A3"}},
         {"main supplier", [](BatchCriteria& c) { c.supplier = "S1"; }, {"A1", "A3"}},
         {"maker's code whole", [](BatchCriteria& c) { c.makerCode = "M-"; }, {}},
         {"maker's code", [](BatchCriteria& c) { c.makerCode = "M-2"; }, {"A2"}},
