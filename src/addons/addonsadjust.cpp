@@ -38,6 +38,10 @@ std::vector<reporting::AdjustDef> adjustDialogs()
         booking.items.front().caption = QStringLiteral("欄位名稱調整");
         t.push_back(booking);
     }
+    // The warehouse transfers.
+    t.push_back(screenOnly("scr_tran", "調整視窗"));
+    t.push_back(reportWindow("scr_ptran", fixed("rptran")));
+    t.push_back(reportWindow("scr_pdstno", fixed("rpdstno")));
     return t;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The adjustment dialogs of the add-ons: the service desk's prints, to-do
-// form and boards; the prepayment, points and booking windows.
+// form and boards; the prepayment, points and booking windows; the warehouse transfers.
 // Each is registered as a screen of its name by this area's
 // registerScreens.
 

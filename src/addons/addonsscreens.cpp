@@ -3,6 +3,7 @@
 #include "addons/addonsadjust.h"
 #include "addons/servicedeskscreens.h"
 #include "addons/preoutform.h"
+#include "addons/transferform.h"
 #include "framework/registry.h"
 #include "reporting/adjust.h"
 
@@ -13,6 +14,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     // Each add-on registers its own screens here, one call per add-on.
     registerServiceDeskScreens(registry);
     registerPrepaymentScreens(registry);
+    registerTransferScreens(registry);
     reporting::registerAdjustDialogs(registry, adjustDialogs());
 }
 

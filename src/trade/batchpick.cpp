@@ -6,6 +6,7 @@
 #include "masters/customerprintforms.h"
 #include "masters/stockreports.h"
 #include "store/decimal.h"
+#include "store/dialect.h"
 #include "store/store.h"
 #include "store/texts.h"
 
@@ -55,17 +56,22 @@ Status bringIn(store::Store& st, ReportTable& work, const BatchQuery& query)
         columns.append(QStringLiteral("g.") + QLatin1String(c));
     }
     QVariantMap params{{QStringLiteral("gf"), query.goodsFrom.trimmed()}, {QStringLiteral("gt"), query.goodsTo.trimmed()}};
+    QString named;
+    if (!query.name.trimmed().isEmpty()) {
+        named = QStringLiteral(" AND ") + st.dialect().containsSql(QStringLiteral("g.goodname"), QStringLiteral(":nm"));
+        params.insert(QStringLiteral("nm"), query.name.trimmed());
+    }
     QString sql;
     if (query.source == BatchSource::Goods) {
-        sql = QStringLiteral("SELECT %1 FROM st.goods g WHERE g.goodno >= :gf AND g.goodno <= :gt ORDER BY g.goodno").arg(columns.join(u','));
+        sql = QStringLiteral("SELECT %1 FROM st.goods g WHERE g.goodno >= :gf AND g.goodno <= :gt%2 ORDER BY g.goodno").arg(columns.join(u','), named);
     } else {
         // One row per goods code the customer's lines name; goods no longer on file keep only their code.
         columns[0] = QStringLiteral("l.goodno");
         const QString lines = query.source == BatchSource::SalesLines ? QStringLiteral("st.opitem") : QStringLiteral("st.obitem");
         sql = QStringLiteral("SELECT %1 FROM (SELECT DISTINCT goodno FROM %2 WHERE goodno >= :gf AND goodno <= :gt "
                              "AND tradedate >= :df AND tradedate <= :dt AND ctmno = :c) l "
-                             "LEFT JOIN st.goods g ON g.goodno = l.goodno ORDER BY l.goodno")
-                  .arg(columns.join(u','), lines);
+                             "LEFT JOIN st.goods g ON g.goodno = l.goodno WHERE 1 = 1%3 ORDER BY l.goodno")
+                  .arg(columns.join(u','), lines, named);
         params.insert(QStringLiteral("df"), query.dateFrom);
         params.insert(QStringLiteral("dt"), query.dateTo);
         params.insert(QStringLiteral("c"), query.customer.trimmed());
@@ -101,6 +107,12 @@ QVariant batchAnswer(const ReportTable& work)
     for (const TradeDocument::BatchRow& r : batchRowsOf(work))
         rows.append(QVariantMap{{QStringLiteral("chktype"), r.ticked ? 1 : 0}, {QStringLiteral("goodno"), r.goods},
                                 {QStringLiteral("tradeqty"), QVariant::fromValue(r.quantity)}});
+    // The list price as the row holds it, for callers that take it over.
+    for (int r = 0; r < work.rowCount() && r < rows.size(); ++r) {
+        QVariantMap m = rows[r].toMap();
+        m.insert(QStringLiteral("listprice"), work.value(r, u"listprice"));
+        rows[r] = m;
+    }
     return rows;
 }
 
@@ -117,8 +129,8 @@ QList<TradeDocument::BatchRow> batchRowsOfAnswer(const QVariant& answer)
 
 // ---- the dialog ------------------------------------------------------------------------
 
-BatchPickForm::BatchPickForm(framework::FormEnv& env)
-    : StdForms(env, QStringLiteral("opgoodaddo")), m_source(new framework::OpKey(QStringLiteral("choice"), this, 3)),
+BatchPickForm::BatchPickForm(framework::FormEnv& env, const QString& name)
+    : StdForms(env, name), m_source(new framework::OpKey(QStringLiteral("choice"), this, name == u"opgoodadd" ? 2 : 3)),
       m_grid(new QTableWidget(this)), m_work(batchWorkTable())
 {
     setWindowTitle(QStringLiteral("貨品基本檔整批代入"));
@@ -128,7 +140,8 @@ BatchPickForm::BatchPickForm(framework::FormEnv& env)
     m_source->setTitle(QStringLiteral("資料選擇方式"));
     m_source->option(1)->setText(QStringLiteral("貨品基本檔"));
     m_source->option(2)->setText(QStringLiteral("銷貨資料檔"));
-    m_source->option(3)->setText(QStringLiteral("銷退資料檔"));
+    if (m_source->option(3))
+        m_source->option(3)->setText(QStringLiteral("銷退資料檔"));
     m_source->setValue(1);
     auto* form = new QFormLayout;
     form->addRow(m_source);
@@ -146,6 +159,12 @@ BatchPickForm::BatchPickForm(framework::FormEnv& env)
     };
     range(QStringLiteral("datefrom"), QStringLiteral("dateto"), QStringLiteral("銷貨日期從"));
     range(QStringLiteral("goodsfrom"), QStringLiteral("goodsto"), QStringLiteral("貨品代號從"));
+    if (name == u"opgoodadd") {
+        auto* goodsName = new QLineEdit(this);
+        goodsName->setObjectName(QStringLiteral("goodname"));
+        m_fields.insert(QStringLiteral("goodname"), goodsName);
+        form->addRow(QStringLiteral("貨品名稱"), goodsName);
+    }
     auto* bring = new QPushButton(QStringLiteral("資料代入"), this);
     bring->setObjectName(QStringLiteral("bringin"));
     connect(bring, &QPushButton::clicked, this, [this] { bringInClicked(); });
@@ -191,7 +210,9 @@ void BatchPickForm::bringInClicked()
 {
     readGrid();
     BatchQuery q;
-    q.source = BatchSource(std::clamp(m_source->value(), 1, 3));
+    q.source = BatchSource(std::clamp(m_source->value(), 1, m_source->buttonCount()));
+    if (QLineEdit* n = field(QStringLiteral("goodname")))
+        q.name = n->text();
     q.goodsFrom = field(QStringLiteral("goodsfrom"))->text();
     q.goodsTo = field(QStringLiteral("goodsto"))->text();
     q.dateFrom = masters::dateOfBox(field(QStringLiteral("datefrom")));
@@ -263,7 +284,10 @@ void BatchPickForm::quit()
 
 void registerBatchPick(framework::ScreenRegistry& registry)
 {
-    registry.add(QStringLiteral("opgoodaddo"), [](framework::FormEnv& env) { return std::make_unique<BatchPickForm>(env); });
+    for (const char* name : {"opgoodaddo", "opgoodadd"}) {
+        const QString window = QLatin1String(name);
+        registry.add(window, [window](framework::FormEnv& env) { return std::make_unique<BatchPickForm>(env, window); });
+    }
 }
 
 } // namespace vn::trade

@@ -1,9 +1,11 @@
 #pragma once
-// The batch goods pick of the sales-return form, `opgoodaddo` ("貨品基本檔
-// 整批代入"): candidate goods brought into a work table from the goods
-// master, or from the customer's sales lines or sales-return lines in a
-// date range, one row per goods code, in code order; the user ticks rows and
-// types quantities; the form then turns the ticked rows into lines.
+// The batch goods picks of the sales-return form, `opgoodaddo`, and of the
+// sales forms, `opgoodadd` (both "貨品基本檔整批代入"): candidate goods
+// brought into a work table from the goods master, or from the customer's
+// sales lines (and, for the return, sales-return lines) in a date range,
+// one row per goods code, in code order; `opgoodadd` also filters by a
+// goods name contained (case-sensitive, "%" and "_" literal). The user
+// ticks rows and types quantities; the form turns the ticked rows into lines.
 //
 // Each "資料代入" appends rows (pressing twice brings the goods twice); a
 // new row is unticked with quantity 0, price 0 and `saleprice2` the list
@@ -39,6 +41,7 @@ struct BatchQuery {
     QString goodsFrom, goodsTo;   // both ends included
     QDate dateFrom, dateTo;       // sources 2 and 3
     QString customer;             // sources 2 and 3; blank matches lines without a customer
+    QString name;                 // blank: every name; else the goods' name contains it
 };
 
 // An empty work table: chktype, goodno, goodname, quantity, tradeqty, unit,
@@ -55,7 +58,8 @@ QList<TradeDocument::BatchRow> batchRowsOfAnswer(const QVariant& answer);
 class BatchPickForm : public framework::StdForms {
     Q_OBJECT
 public:
-    explicit BatchPickForm(framework::FormEnv& env);
+    // `name` "opgoodaddo" (three sources) or "opgoodadd" (two, and the name filter).
+    explicit BatchPickForm(framework::FormEnv& env, const QString& name = QStringLiteral("opgoodaddo"));
     ~BatchPickForm() override;
 
     framework::OpKey* sourceChoice() const { return m_source; }

@@ -101,13 +101,20 @@ const QList<Member>& members()
         {{QStringLiteral("preoutsfmt"), QStringLiteral("lookpreout"), QStringLiteral("seekpreout")},
          {QStringLiteral("preoutsfmt"), "st.preout", "cashino", "datadate", "ctmno", "st.ctm", "ctmname", true, false,
           {QStringLiteral("curtype"), QStringLiteral("exrate"), QStringLiteral("preamt")}, false, nullptr, nullptr, "收款單號", "客戶代號",
-          "查詢收款日期範圍", true, false, true, false, "確定", "preoutsfmt", true, "至:", "查詢客戶資料", true, true}},
+          "查詢收款日期範圍", true, false, true, false, "確定", "preoutsfmt", true, "至:", "查詢客戶資料", nullptr, true, true}},
         // Bookings: a number, or the bookings created in a date range, of one
         // whole customer code; the list shows the booked date.
         {{QStringLiteral("scbooksfmt"), QStringLiteral("lookscbook"), QStringLiteral("seekscbook")},
          {QStringLiteral("scbooksfmt"), "oi.scbook", "tradeno", "datadate", "ctmno", "st.ctm", "ctmname", true, false,
           {QStringLiteral("bdatadate"), QStringLiteral("cono"), QStringLiteral("ttime")}, false, nullptr, nullptr, "預約單號", "客戶代號",
           "查詢預約單日期", true, false, false, false, "確定", "scbooksfmt", false, "至:", "按右鍵可查詢客戶資料"}},
+        // Warehouse transfers: a number, or the transfers of a date range
+        // out of a warehouse, a typed code matching from its beginning (A1
+        // also finds A10) and a picked one whole; the lines' in-warehouses
+        // play no part.
+        {{QStringLiteral("transfmt"), QStringLiteral("looktran"), QStringLiteral("seektran"), QStringLiteral("tran")},
+         {QStringLiteral("transfmt"), "st.tran", "tradeno", "tradedate", "stno", "st.stock", "stname", true, true, {}, false, nullptr, nullptr,
+          "調撥單號", "調撥庫別", "查詢調撥日期範圍", false, false, false, false, "確定", "stdforms", false, "至:", "客戶資料查詢", "庫別名稱"}},
         // Clinic registrations: a number, or the registrations of a
         // registration-date range, of one patient when typed, whether or not
         // the patient is on file.

@@ -73,6 +73,8 @@ struct DocumentQueryKind {
     // The label of the range's last date, and the tip of the "....." button.
     const char* toCaption = "至";
     const char* customerQueryTip = "客戶資料查詢";
+    // The label of the party's name; nullptr: the customer's or supplier's.
+    const char* partyNameCaption = nullptr;
     // A range query that selects exactly one document answers it without a
     // list, and one that selects none answers blanks (prepayments).
     bool oneAnswersAtOnce = false;

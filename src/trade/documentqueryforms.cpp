@@ -66,7 +66,10 @@ DocumentQueryForm::DocumentQueryForm(framework::FormEnv& env, const DocumentQuer
         m_partyName = new QLabel(this);
         m_partyName->setObjectName(QStringLiteral("partyname"));
         const bool customer = QLatin1String(kind.partyField) == u"ctmno";
-        form->addRow(customer ? uiText(en, "客戶名稱", "Customer name") : uiText(en, "廠商名稱", "Supplier name"), m_partyName);
+        form->addRow(kind.partyNameCaption ? QString::fromUtf8(kind.partyNameCaption)
+                     : customer            ? uiText(en, "客戶名稱", "Customer name")
+                                           : uiText(en, "廠商名稱", "Supplier name"),
+                     m_partyName);
         connect(m_number, &QLineEdit::editingFinished, this, &DocumentQueryForm::numberLeft);
         connect(m_party, &QLineEdit::editingFinished, this, &DocumentQueryForm::partyLeft);
         if (kind.partyAsTyped)

@@ -65,6 +65,7 @@ void registerRemarkDialogs(framework::ScreenRegistry& registry)
         {"preitemrem", "請購明細備註欄位輸入視窗", "Requisition line remark", "rem", 40},
         {"inprem", "備註", "Purchase line remark", "rem", 20},
         {"inpbrem", "備註", "Purchase-return line remark", "rem", 20},
+        {"tritemrem", "調撥明細備註欄位輸入視窗", "Transfer line remark", "desc2", 20},
     };
     for (const Member& m : members)
         registry.add(QLatin1String(m.name), [&m](framework::FormEnv& e) {

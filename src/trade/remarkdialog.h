@@ -1,7 +1,8 @@
 #pragma once
 // The remark windows of a document line, one class driven by a member
 // table: `outrem` (a sales line's `rem`), `outbrem` (a sales-return line's
-// `rem`) and `quotrem` (a quotation line's `gnote15`). Each works on its
+// `rem`), `quotrem` (a quotation line's `gnote15`) and `tritemrem` (a
+// transfer line's `desc2`). Each works on its
 // caller's buffered line: opened with the caller's line cursor and mode,
 // it edits the field of the current row only in modes 1 and 3, and the
 // caller's save or undo decides. "離開" closes it.

@@ -33,6 +33,7 @@ namespace {
 const QStringList kSaleStamped{QStringLiteral("tradedate"), QStringLiteral("ctmno"), QStringLiteral("curtype"), QStringLiteral("exrate")};
 const QStringList kPurchaseStamped{QStringLiteral("tradedate"), QStringLiteral("supno"), QStringLiteral("curtype"), QStringLiteral("exrate")};
 const QStringList kRequisitionStamped{QStringLiteral("datadate"), QStringLiteral("supno"), QStringLiteral("curtype"), QStringLiteral("exrate")};
+const QStringList kTransferStamped{QStringLiteral("tradedate"), QStringLiteral("stno")};
 const QStringList kQuotStamped{QStringLiteral("datadate"), QStringLiteral("ctmno"), QStringLiteral("curtype"), QStringLiteral("exrate")};
 
 // A form's row with the views, tables, fields and numbering of its kind.
@@ -97,6 +98,14 @@ const TradeVariant kVariants[] = {
      .numberedLines = true, .validitySetting = m356_expchkret, .ownMonthSetting = m2_161_retmonth, .zeroLinesByPosition = true,
      .batchLevelPrice = true, .queryWindow = "outpbacksfmt", .printWindow = "poutpback", .batchWindow = "opgoodaddo",
      .storedGuard = [](store::Store& st, const QString& number, bool english) { return refusedOffsetReturn(st, number, english); }}),
+    ofKind({.form = QStringLiteral("tran"), .captionZh = "貨品調撥管理系統", .captionEn = "Warehouse transfers",
+     .of = &kTransferKind, .stamped = kTransferStamped, .costTotalField = nullptr, .priceSetting = 0,
+     .firstLineAdjust = false, .stockCheck = false, .voucherStamp = false, .courseMade = false, .settledByReceipts = false, .profit = false,
+     .conversionUnits = false, .kind = [](const core::Globals& g) { return transfer(g); },
+     .blankNumberZh = "S 調撥單號無法為空白,故不可存檔", .blankNumberEn = "S The transfer number cannot be blank; nothing was saved",
+     .noDateZh = "W調撥日期未輸入", .noDateEn = "WThe transfer date is not entered", .buying = false, .returned = false,
+     .numberedLines = true, .zeroLinesByPosition = true, .queryWindow = "transfmt", .printWindow = "ptran", .batchWindow = "ogoodadd",
+     .transferLines = true}),
 };
 
 QVariant dec(const Decimal& d) { return QVariant::fromValue(d); }
@@ -240,6 +249,11 @@ Status TradeDocument::startNew()
 Status TradeDocument::newDefaults()
 {
     Cursor& h = header();
+    if (m_variant.transferLines) {
+        if (Status s = h.setValue(QLatin1String(m_variant.dateField), m_g._xtoday); !s)
+            return s;
+        return m_mode == u'2' || m_mode == u'3' ? dateLeft() : Status::ok();
+    }
     // A new return starts open (its settlement mark 1 未沖); other documents have no mark.
     QVariantMap values{{QLatin1String(m_variant.dateField), m_g._xtoday}, {QStringLiteral("exrate"), dec(Decimal(1))}, {QStringLiteral("paymark"), 1}};
     if (const int tax = defaultTaxType(m_g); tax)
@@ -1333,7 +1347,8 @@ Status TradeDocument::cleanLines()
         // A line the grid added without its number keeps its place.
         if ((m_variant.conversionUnits || m_variant.buying || m_variant.zeroLinesByPosition) && lineNo.isZero())
             lineNo = Decimal(kept.size() + dropped.size() + 1);
-        if (trimmed(l.value(QStringLiteral("goodno"))).isEmpty() || decimalOf(l.value(quantity)).isZero())
+        if (trimmed(l.value(QStringLiteral("goodno"))).isEmpty() || decimalOf(l.value(quantity)).isZero()
+            || (m_variant.transferLines && trimmed(l.value(QStringLiteral("istno"))).isEmpty()))
             dropped.append(row);
         else
             kept.append({lineNo, row});
@@ -1351,6 +1366,12 @@ Status TradeDocument::cleanLines()
         QVariantMap values = stamp;
         if (m_variant.numberedLines)
             values.insert(QStringLiteral("line_no"), dec(Decimal(i + 1)));
+        if (m_variant.transferLines && wholeOf(l.value(QStringLiteral("pkno"))) == 0) {
+            auto key = nextLineKey();
+            if (!key)
+                return key.status();
+            values.insert(QStringLiteral("pkno"), *key);
+        }
         if (Status s = l.setValues(values); !s)
             return s;
         // The stock quantity and price from the line's own factors.
@@ -1365,6 +1386,21 @@ Status TradeDocument::cleanLines()
             return s;
     }
     return kept.isEmpty() ? Status::ok() : l.first();
+}
+
+Result<int> TradeDocument::nextLineKey()
+{
+    // The header's counter is never below a key its lines hold.
+    Cursor& h = header();
+    int last = wholeOf(h.value(QStringLiteral("imaxno")));
+    const Cursor& l = lines();
+    const int key = l.fieldIndex(QStringLiteral("pkno"));
+    for (int row = 0; key >= 0 && row < l.reccount(); ++row)
+        if (l.state(row) != store::RowState::Deleted)
+            last = std::max(last, wholeOf(l.valueAt(row, key)));
+    if (Status s = h.setValue(QStringLiteral("imaxno"), last + 1); !s)
+        return s;
+    return last + 1;
 }
 
 void TradeDocument::log(const QString& okmark) const
@@ -1408,12 +1444,14 @@ Result<QString> TradeDocument::save()
         return Status::fail(uiText(m_g.english(), m_variant.noDateZh, m_variant.noDateEn));
     if (Status s = cleanLines(); !s)
         return s;
-    if (Status s = recomputeAmounts(); !s)
-        return s;
-    if (Status s = applyTaxRule(); !s)
-        return s;
-    if (Status s = openBalanceShown(header()); !s)
-        return s;
+    if (!m_variant.transferLines) {
+        if (Status s = recomputeAmounts(); !s)
+            return s;
+        if (Status s = applyTaxRule(); !s)
+            return s;
+        if (Status s = openBalanceShown(header()); !s)
+            return s;
+    }
     m_newCustomer = trimmed(header().value(partyField()));
     m_deleting = false;
     auto saved = m_set->save();

@@ -88,6 +88,10 @@ struct TradeVariant {
     const char* queryWindow = nullptr;   // the query window, the print window and the batch pick
     const char* printWindow = nullptr;   // (nullptr: the sales documents' ones)
     const char* batchWindow = nullptr;
+    // A transfer between warehouses: a line needs its in-warehouse `istno`
+    // as well, takes its key `pkno` from the header's counter `imaxno`, and
+    // the document holds no amounts, tax or currency.
+    bool transferLines = false;
     // A refusal read from what is stored, at the command and again inside
     // the save's or delete's transaction (e.g. a return a receipt offsets).
     std::function<store::Status(store::Store& st, const QString& number, bool english)> storedGuard;
@@ -329,6 +333,9 @@ public:
 
     // The lines as the save would store them: cleaned and renumbered.
     store::Status cleanLines();
+    // A new line key of a transfer: one above the header's counter `imaxno`
+    // and every key its lines hold; the counter is raised to it.
+    store::Result<int> nextLineKey();
 
     // Whether costs are shown (main 40, the user's costmark, main 272).
     bool costsShown() const;

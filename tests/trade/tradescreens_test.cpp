@@ -238,13 +238,13 @@ TEST_P(TradeScreens, OtherAreasButtonsFollowTheRegistry)
     {
         auto f = open("output");
         ASSERT_TRUE(f && started);
-        for (const char* b : {"batchbtn", "labelbtn", "addrbtn"})
+        for (const char* b : {"labelbtn", "addrbtn"})
             EXPECT_FALSE(f->button(QString::fromLatin1(b))->isEnabled()) << b;
-        for (const char* b : {"discbtn", "ctmquery"})   // this area's own dialogs
+        for (const char* b : {"discbtn", "ctmquery", "batchbtn"})   // this area's own dialogs
             EXPECT_TRUE(f->button(QString::fromLatin1(b))->isEnabled()) << b;
         f->release();
     }
-    for (const char* name : {"outpcsfmt", "opgoodadd", "plabelg2", "getaddr"})
+    for (const char* name : {"outpcsfmt", "plabelg2", "getaddr"})
         registry.add(QString::fromLatin1(name), [](framework::FormEnv& e) { return std::make_unique<Fixture>(e, QStringLiteral("C1")); });
     registry.add(QStringLiteral("getdiscrate"), [](framework::FormEnv& e) { return std::make_unique<Fixture>(e, QStringLiteral("Y   90.00")); });
     fill();

@@ -1,0 +1,320 @@
+// The transfer screens: registered under their names and menu function,
+// opened offscreen, refused without a rights row; the query window with
+// its warehouse prefix and date range, the picker from its start key, the
+// browse list's quick find, and the form's barcode panel and helpers.
+
+#include "addons/addonsscreens.h"
+#include "addons/transferdoc.h"
+#include "addons/transferfinding.h"
+#include "addons/transferform.h"
+
+#include "core/changelog.h"
+#include "core/settingpositions.h"
+#include "framework/browselist.h"
+#include "framework/cmdmenu.h"
+#include "framework/registry.h"
+#include "schema/builtdb.h"
+#include "schema/st.h"
+#include "store/cursor.h"
+#include "support/messages.h"
+#include "support/recordingdesktop.h"
+#include "trade/documentquery.h"
+#include "trade/documentqueryforms.h"
+#include "trade/remarkdialog.h"
+#include "trade/tradescreens.h"
+
+#include <QPlainTextEdit>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(u',').toStdString() << ']'; }
+
+namespace vn::addons {
+namespace {
+
+// A screen of another area, answering `answer` at once.
+class Fixture : public framework::StdForms {
+public:
+    Fixture(framework::FormEnv& env, QVariant answer) : StdForms(env), m_answer(std::move(answer)) {}
+
+protected:
+    void afterStart(const QVariantList&) override
+    {
+        pkeyvalue = m_answer;
+        release();
+    }
+
+private:
+    QVariant m_answer;
+};
+
+class TransferScreens : public test::BuiltWith<schema::_indexst> {
+protected:
+    void SetUp() override
+    {
+        BuiltWith::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        store().catalog().addDatabase(schema::stDefinition());
+        g.padMarks();
+        g._xtoday = QDate(2026, 12, 1);
+        g.setmark("5", core::m5_209_tranmode, "1");
+        g.setmark("", framework::m113_nocontinue, "1");
+        env = std::make_unique<framework::FormEnv>(g, store(), desktop);
+        env->registry = &registry;
+        env->runModal = [this](framework::StdForms& f) {
+            if (drive)
+                drive(f);
+        };
+        trade::registerScreens(registry);
+        registerScreens(registry);
+    }
+    void fill()
+    {
+        for (const char* w : {"A1", "A10", "B1"})
+            add("st.stock", {{"stno", w}, {"stname", QString(QStringLiteral("倉") + QLatin1String(w))}});
+        add("st.goods", {{"goodno", "G1"}, {"goodname", "貨品一"}, {"gbarcode", "4711"}, {"unit", "PCS"}});
+        struct T { const char* no; const char* out; QDate date; };
+        for (const T& t : {T{"T1", "A1", QDate(2026, 12, 1)}, T{"T2", "A10", QDate(2026, 12, 2)}, T{"T3", "B1", QDate(2026, 12, 2)},
+                           T{"T4", "A1", QDate(2026, 12, 5)}})
+            add("st.tran", {{"tradeno", t.no}, {"stno", t.out}, {"tradedate", t.date}, {"rem", QString(120, u'x')}});
+        add("st.tritem", {{"tradeno", "T1"}, {"line_no", 1}, {"pkno", 1}, {"goodno", "G1"}, {"tradeqty", 1}, {"istno", "B1"}, {"stno", "A1"}});
+    }
+    std::unique_ptr<TransferForm> open(const QVariantList& args = {16, 92})
+    {
+        auto made = registry.make(*env, QStringLiteral("tran"));
+        auto* form = dynamic_cast<TransferForm*>(made.get());
+        EXPECT_NE(form, nullptr);
+        if (!form)
+            return nullptr;
+        made.release();
+        std::unique_ptr<TransferForm> f(form);
+        started = f->start(args);
+        return f;
+    }
+
+    core::Globals g;
+    framework::ScreenRegistry registry;
+    test::RecordingDesktop desktop;
+    std::unique_ptr<framework::FormEnv> env;
+    test::MessageScript messages;
+    std::function<void(framework::StdForms&)> drive;
+    bool started = false;
+};
+
+TEST_P(TransferScreens, RegisteredAndOpenedAndRefusedWithoutRights)
+{
+    const auto* e = registry.entry(QStringLiteral("tran"));
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(e->function);
+    EXPECT_EQ(e->function->pad, 16);
+    EXPECT_EQ(e->function->bar, 92);
+    for (const char* name : {"transfmt", "looktran", "seektran", "looktranbrs", "lookstrg"})
+        EXPECT_TRUE(registry.contains(QString::fromLatin1(name))) << name;
+    for (bool filled : {false, true}) {
+        SCOPED_TRACE(filled ? "filled" : "empty");
+        if (filled)
+            fill();
+        auto f = open();
+        ASSERT_TRUE(f && started);
+        EXPECT_EQ(f->document().header().reccount(), filled ? 4 : 0);
+        f->release();
+    }
+    // Passwords on and no rights row: refused.
+    g.setmark("", core::m40_password, "1");
+    g.rightsMode = core::Globals::RightsMode::UserTable;
+    auto denied = open();
+    EXPECT_FALSE(started);
+}
+
+// The query's answer for a blank number: the transfers of the range out of
+// the warehouse, a typed code a prefix taken literally, a picked one whole.
+TEST_P(TransferScreens, QueryByWarehouseAndDates)
+{
+    fill();
+    add("st.tran", {{"tradeno", "T5"}, {"stno", "A_"}, {"tradedate", QDate(2026, 12, 2)}});
+    const trade::DocumentQueryKind* kind = trade::documentQueryKind(QStringLiteral("transfmt"));
+    ASSERT_NE(kind, nullptr);
+    struct Case { const char* party; bool whole; QDate from, to; QStringList numbers; };
+    const Case cases[] = {
+        {"", false, QDate(2026, 12, 1), QDate(2026, 12, 5), {"T1", "T2", "T3", "T5", "T4"}},
+        {"A1", false, QDate(2026, 12, 1), QDate(2026, 12, 5), {"T1", "T2", "T4"}},
+        {"A1", true, QDate(2026, 12, 1), QDate(2026, 12, 5), {"T1", "T4"}},
+        {"A_", false, QDate(2026, 12, 1), QDate(2026, 12, 5), {"T5"}},
+        {"", false, QDate(2026, 12, 2), QDate(2026, 12, 2), {"T2", "T3", "T5"}},
+        {"", false, QDate(2026, 12, 5), QDate(2026, 12, 1), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.party) + (c.whole ? " whole" : "") + " " + c.from.toString(Qt::ISODate).toStdString());
+        trade::DocumentQuery q;
+        q.party = QLatin1String(c.party);
+        q.partyWhole = c.whole;
+        q.from = c.from;
+        q.to = c.to;
+        auto rows = trade::queryDocuments(store(), *kind, q);
+        ASSERT_TRUE(rows) << rows.message().toStdString();
+        QStringList numbers;
+        for (const auto& r : *rows)
+            numbers << r.number.trimmed();
+        EXPECT_EQ(numbers, c.numbers);
+    }
+    // The picker from its start key; beyond the last, nothing.
+    for (const auto& [start, count] : {std::pair{"", 5}, {"T3", 3}, {"T9", 0}}) {
+        auto rows = trade::pickDocuments(store(), *kind, QLatin1String(start));
+        ASSERT_TRUE(rows);
+        EXPECT_EQ(rows->size(), count) << start;
+    }
+}
+
+TEST_P(TransferScreens, FormFindsTransfersThroughItsWindows)
+{
+    fill();
+    auto f = open();
+    ASSERT_TRUE(f && started);
+    auto number = [&] { return f->document().header().value("tradeno").toString().trimmed(); };
+    // The query over a range and a typed warehouse: its list picks T2.
+    drive = [](framework::StdForms& w) {
+        if (auto* q = dynamic_cast<trade::DocumentQueryForm*>(&w)) {
+            q->fromEdit()->setText("2026-12-02");
+            q->toEdit()->setText("2026-12-02");
+            q->partyEdit()->setText("A1");
+            q->ok();
+        } else if (auto* l = dynamic_cast<trade::DocumentListForm*>(&w)) {
+            EXPECT_EQ(l->list()->rowCount(), 1);
+            l->pick(0);
+        }
+    };
+    f->query();
+    EXPECT_EQ(number(), "T2");
+    // Cancelled: the form stays; an empty list closed: the first transfer.
+    drive = [](framework::StdForms& w) {
+        if (auto* q = dynamic_cast<trade::DocumentQueryForm*>(&w))
+            q->cancel();
+    };
+    f->query();
+    EXPECT_EQ(number(), "T2");
+    drive = [](framework::StdForms& w) {
+        if (auto* q = dynamic_cast<trade::DocumentQueryForm*>(&w)) {
+            q->fromEdit()->setText("2026-12-09");
+            q->toEdit()->setText("2026-12-01");
+            q->ok();
+        } else if (auto* l = dynamic_cast<trade::DocumentListForm*>(&w)) {
+            EXPECT_EQ(l->list()->rowCount(), 0);
+            l->cancel();
+        }
+    };
+    f->query();
+    EXPECT_EQ(number(), "T1");
+    // The browse list: a quick find of a number not on file stands on the next one.
+    drive = [](framework::StdForms& w) {
+        if (auto* b = dynamic_cast<framework::BrowseList*>(&w)) {
+            EXPECT_EQ(b->list()->reccount(), 4);
+            auto found = b->quickFind(QStringLiteral("T25"));
+            ASSERT_TRUE(found);
+            b->pick();
+        }
+    };
+    f->browse();
+    EXPECT_EQ(number(), "T3");
+    EXPECT_EQ(f->cTradeno.trimmed(), "T3");
+    f->release();
+}
+
+TEST_P(TransferScreens, BarcodePanelAndHelpers)
+{
+    fill();
+    auto f = open();
+    ASSERT_TRUE(f && started);
+    // The bulk pick's button waits for its window.
+    EXPECT_EQ(f->button("bulkbtn")->isEnabled(), registry.contains(QStringLiteral("ogoodadd")));
+    f->openScanPanel();
+    EXPECT_FALSE(f->scanPanelOpen());   // browse mode: nothing opens
+    ASSERT_TRUE(f->cmdmenu()->newClick());
+    ASSERT_TRUE(f->document().header().setValues({{"tradeno", "T9"}, {"stno", "A1"}}));
+    f->openScanPanel();
+    ASSERT_TRUE(f->scanPanelOpen());
+    f->panelWarehouse()->setCurrentIndex(f->panelWarehouse()->findText("B1"));
+    f->scanned("4711");
+    f->scanned("4711");
+    f->editScannedQuantity();
+    EXPECT_TRUE(f->quantityField()->isEnabled());
+    EXPECT_EQ(f->quantityField()->text(), "2");
+    f->quantityField()->setText("5");
+    f->scannedQuantityEntered();
+    messages.answer(6);
+    f->scanned("nothing");
+    EXPECT_TRUE(messages.shown().contains("S 無此貨品條碼"));
+    f->closeScanPanel();
+    EXPECT_FALSE(f->scanPanelOpen());
+    auto saved = f->document().document().save();
+    ASSERT_TRUE(saved) << saved.message().toStdString();
+    auto stock = store().scalar(QStringLiteral("SELECT quantity FROM st.dgoods WHERE stno = 'B1' AND goodno = 'G1'"));
+    ASSERT_TRUE(stock);
+    EXPECT_EQ(trade::decimalOf(*stock).toString(0), "5");
+    f->release();
+}
+
+// Serial numbers: previewed in a disabled field; the save asks to go on
+// with the next transfer; the line remark edits the line's description.
+TEST_P(TransferScreens, SerialNumberContinueQuestionAndLineRemark)
+{
+    fill();
+    g.setmark("5", core::m5_209_tranmode, "0");
+    QTemporaryDir home;
+    g.home = home.path();
+    g.setmark(QString(), core::m104_changelog, QStringLiteral("1"));
+    ASSERT_TRUE(core::ensureChangeLog(g));
+    auto f = open();
+    ASSERT_TRUE(f && started);
+    ASSERT_TRUE(f->cmdmenu()->newClick());
+    QWidget* number = f->findChild<QWidget*>(QStringLiteral("tradeno"));
+    ASSERT_NE(number, nullptr);
+    EXPECT_FALSE(number->isEnabled());
+    EXPECT_FALSE(f->document().header().value("tradeno").toString().trimmed().isEmpty());
+    registry.add(QStringLiteral("vncalendar"), [](framework::FormEnv& e) { return std::make_unique<Fixture>(e, QDate(2026, 12, 24)); });
+    f->calendar();
+    EXPECT_EQ(f->document().header().value("tradedate").toDate(), QDate(2026, 12, 24));
+    ASSERT_TRUE(f->document().header().setValue("stno", "A1"));
+    store::Cursor& l = f->document().lines();
+    if (l.reccount() == 0)
+        ASSERT_TRUE(l.appendBlank());
+    ASSERT_TRUE(l.setValues({{"goodno", "G1"}, {"tradeqty", QVariant::fromValue(store::Decimal(2))}, {"istno", "B1"}}));
+    drive = [](framework::StdForms& w) {
+        if (auto* r = dynamic_cast<trade::RemarkDialog*>(&w)) {
+            r->editor()->setPlainText(QStringLiteral("急件"));
+            r->leave();
+        }
+    };
+    f->lineRemark();
+    EXPECT_EQ(l.value("desc2").toString(), "急件");
+    messages.answer(7);
+    ASSERT_TRUE(f->cmdmenu()->saveClick());
+    EXPECT_TRUE(messages.shown().contains("Y存檔完成,是否繼續"));
+    EXPECT_EQ(f->pcondflag, 2);
+    EXPECT_EQ(count("st.tran"), 5);
+    // The change log: the new transfer, then its save's start and commit.
+    QStringList logged;
+    auto rows = core::changeLogRows(g);
+    ASSERT_TRUE(rows);
+    const int cmd = int(core::changeLogFields().indexOf(QStringLiteral("cmdname")));
+    const int mark = int(core::changeLogFields().indexOf(QStringLiteral("okmark")));
+    for (const auto& r : *rows)
+        logged << r[cmd] + u':' + r[mark];
+    const auto at = [&](const char* entry) { return logged.indexOf(QString::fromUtf8(entry)); };
+    EXPECT_GE(at("新增:"), 0) << logged.join(u',').toStdString();
+    EXPECT_LT(at("新增:"), at("存檔:START"));
+    EXPECT_LT(at("存檔:START"), at("存檔:COMMIT"));
+    f->release();
+}
+
+VN_INSTANTIATE_ENGINES(TransferScreens);
+
+} // namespace
+} // namespace vn::addons
