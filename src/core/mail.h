@@ -47,6 +47,7 @@ struct SmtpAccount {
     int port = 465;
     QString user;
     QString password;
+    QString caFile;        // trust these certificates (PEM) instead of the system's; empty = the system's
 };
 
 struct SmtpFailure {
