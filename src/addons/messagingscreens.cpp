@@ -1,5 +1,6 @@
 #include "addons/messagingscreens.h"
 
+#include "addons/bulkwindow.h"
 #include "addons/messagingwindows.h"
 #include "framework/registry.h"
 
@@ -9,6 +10,7 @@ void registerMessagingScreens(framework::ScreenRegistry& registry)
 {
     registry.add(QStringLiteral("addmsg2"), [](framework::FormEnv& e) { return std::make_unique<SmsWindow>(e); });
     registry.add(QStringLiteral("addmail"), [](framework::FormEnv& e) { return std::make_unique<MailWindow>(e); });
+    registerBulkWindows(registry);
 }
 
 } // namespace vn::addons

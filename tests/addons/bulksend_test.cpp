@@ -212,3 +212,108 @@ TEST_P(BulkSend, BulkMailGoesOncePerAddressWithCrlfLines)
 }
 
 VN_INSTANTIATE_ENGINES(BulkSend);
+
+#include "addons/bulkwindow.h"
+#include "addons/messagingscreens.h"
+#include "framework/entryfields.h"
+#include "framework/formenv.h"
+#include "framework/registry.h"
+#include "support/messages.h"
+#include "support/recordingdesktop.h"
+
+#include <QLineEdit>
+#include <QTableWidget>
+
+namespace {
+
+class BulkWindows : public BulkSend {
+protected:
+    void SetUp() override
+    {
+        BulkSend::SetUp();
+        if (IsSkipped())
+            return;
+        g._xtoday = QDate(2024, 6, 15);
+        env = std::make_unique<framework::FormEnv>(g, store(), desktop);
+        env->registry = &registry;
+        registerMessagingScreens(registry);
+    }
+    std::unique_ptr<BulkWindow> open(const QString& form)
+    {
+        auto made = registry.make(*env, form);
+        auto w = std::unique_ptr<BulkWindow>(static_cast<BulkWindow*>(made.release()));
+        EXPECT_TRUE(w->start({}));
+        return w;
+    }
+    test::RecordingDesktop desktop;
+    framework::ScreenRegistry registry;
+    std::unique_ptr<framework::FormEnv> env;
+    test::MessageScript msgs;
+};
+
+} // namespace
+
+TEST_P(BulkWindows, TheWindowSearchesTicksLooksUpSendsAndOffersAnUnfinishedRun)
+{
+    for (const QString& form : bulkForms()) {
+        ASSERT_TRUE(registry.contains(form));
+        const auto f = registry.entry(form)->function;   // each window takes its own function's rights
+        ASSERT_TRUE(f.has_value());
+        EXPECT_EQ(f->pad, 16);
+        EXPECT_EQ(f->bar, bulkDesign(form)->function.bar) << form.toStdString();
+    }
+    auto mail = open(QStringLiteral("mailctm"));
+    EXPECT_EQ(mail->filters().from, QStringLiteral("C001"));
+    EXPECT_EQ(mail->filters().to, QStringLiteral("C004"));
+    EXPECT_EQ(mail->filters().month, QStringLiteral("06"));   // the working month
+    ASSERT_TRUE(mail->search());
+    EXPECT_EQ(mail->list()->rowCount(), 2);
+
+    auto w = open(QStringLiteral("smsgctm"));
+    EXPECT_TRUE(w->filters().month.isEmpty());
+    BulkFilters f = w->filters();
+    f.address = QStringLiteral("火星");
+    w->setFilters(f);
+    msgs.clear();
+    EXPECT_FALSE(w->search());
+    EXPECT_EQ(msgs.shown(), QStringList{"W無此期間資料"});
+    f.address.clear();
+    w->setFilters(f);
+    ASSERT_TRUE(w->search());
+    ASSERT_EQ(w->list()->rowCount(), 4);
+    w->list()->item(0, 6)->setCheckState(Qt::Checked);
+    w->selectAll();   // the first row is ticked: all go unticked
+    EXPECT_EQ(w->list()->item(3, 6)->checkState(), Qt::Unchecked);
+    w->selectAll();
+    EXPECT_EQ(w->list()->item(3, 6)->checkState(), Qt::Checked);
+    w->list()->item(3, 5)->setText(QStringLiteral("0955"));   // a number corrected in the list
+    msgs.clear();
+    EXPECT_FALSE(w->setCode(2, QStringLiteral("C999")));
+    EXPECT_EQ(msgs.shown(), QStringList{"S此資料不在檔內"});
+    EXPECT_TRUE(w->setCode(2, QStringLiteral("C001")));
+    EXPECT_EQ(w->list()->item(2, 1)->text(), QStringLiteral("甲"));
+    w->text()->setPlainText(QStringLiteral("hi"));
+    msgs.clear();
+    EXPECT_TRUE(w->send());
+    EXPECT_EQ(sms, (QStringList{"0911-111 111|hi", "0955|hi"}));
+    EXPECT_EQ(store().scalar(QStringLiteral("SELECT mobtel FROM st.ctm WHERE ctmno = 'C004'"))->toString().trimmed(), QStringLiteral("0944"));
+    ASSERT_EQ(msgs.shown().size(), 1);
+    EXPECT_TRUE(msgs.shown()[0].startsWith(QStringLiteral("S簡訊傳送完成!")));
+
+    // An unfinished run of the window is offered when it opens.
+    QList<BulkRow> rows(2);
+    rows[0] = {QStringLiteral("C001"), {}, {}, {}, {}, QStringLiteral("0911"), true, {}};
+    rows[1] = {QStringLiteral("C004"), {}, {}, {}, {}, QStringLiteral("0944"), true, {}};
+    RunHooks stop;
+    stop.cancelled = [] { return true; };
+    auto paused = startBulkRun(store(), g, *bulkDesign("smsgctm"), rows, {}, QStringLiteral("again"), stop);
+    ASSERT_TRUE(paused);
+    EXPECT_EQ(paused->counts.pending, 2);
+    sms.clear();
+    msgs.clear();
+    msgs.answer(6);
+    auto reopened = open(QStringLiteral("smsgctm"));
+    EXPECT_EQ(sms, (QStringList{"0911|again", "0944|again"}));
+}
+
+VN_INSTANTIATE_ENGINES(BulkWindows);
