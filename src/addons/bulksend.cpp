@@ -253,6 +253,15 @@ store::Result<BulkOutcome> startBulkRun(store::Store& st, core::Globals& g, cons
     return outcome;
 }
 
+int smsDelaySeconds(const core::Globals& g) { return std::max(0, g.getNmark(QStringLiteral("5"), 204, 2).trimmed().toInt()); }
+
+QString smsWaitText(const QString& number)
+{
+    QString n = number;
+    n.remove(u' ');
+    return QStringLiteral("發送閒訊至") + n;
+}
+
 QString bulkMailProgress(int total, int current)
 {
     return QStringLiteral("傳送郵件中,共%1筆/目前第%2筆").arg(total, 5).arg(current, 5);

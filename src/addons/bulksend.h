@@ -81,6 +81,11 @@ store::Result<BulkOutcome> startBulkRun(store::Store& st, core::Globals& g, cons
 store::Result<BulkOutcome> runBulkJob(store::Store& st, core::Globals& g, const BulkDesign& d, const QString& jobno,
                                       const RunHooks& hooks = {});
 
+// The pause before each bulk SMS (5:204, whole seconds; 0 when blank).
+int smsDelaySeconds(const core::Globals& g);
+// The wait text shown during it: "發送閒訊至" and the number without blanks.
+QString smsWaitText(const QString& number);
+
 // 傳送郵件中,共 nnnnn筆/目前第 nnnnn筆
 QString bulkMailProgress(int total, int current);
 // Mail bodies go out with CRLF line breaks.

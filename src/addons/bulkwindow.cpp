@@ -8,6 +8,8 @@
 #include "store/store.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -262,6 +264,17 @@ void BulkWindow::runWithProgress(const std::function<store::Result<BulkOutcome>(
         progress.show(done, total);
     };
     hooks.cancelled = [&progress] { return progress.cancelled(); };
+    // The pause between messages keeps the window answering and can be
+    // cut short by cancelling.
+    const int delay = mail ? 0 : smsDelaySeconds(g());
+    if (delay > 0)
+        hooks.before = [&progress, delay](const RecipientRow& row) {
+            progress.setText(smsWaitText(row.address));
+            QElapsedTimer waited;
+            waited.start();
+            while (waited.elapsed() < delay * 1000 && !progress.cancelled())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        };
     auto outcome = run(hooks);
     core::msgbox(g(), outcome ? outcome->message : outcome.message());
 }

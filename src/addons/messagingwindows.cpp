@@ -34,6 +34,20 @@ QPushButton* commandButton(QWidget* parent, const char* name, const QString& cap
     return b;
 }
 
+// The window's send button and 離開, at the right.
+QHBoxLayout* sendAndLeave(framework::StdForms& form, const char* name, const QString& caption, const std::function<void()>& send)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    QPushButton* b = commandButton(&form, name, caption);
+    QObject::connect(b, &QPushButton::clicked, &form, send);
+    buttons->addWidget(b);
+    b = commandButton(&form, "exitbtn", QStringLiteral("離開"));
+    QObject::connect(b, &QPushButton::clicked, &form, [&form] { form.release(); });
+    buttons->addWidget(b);
+    return buttons;
+}
+
 void caption(QGridLayout* grid, QWidget* parent, int row, const QString& text, QWidget* field, Qt::Alignment align = {})
 {
     grid->addWidget(new QLabel(text, parent), row, 0, align);
@@ -56,15 +70,7 @@ SmsWindow::SmsWindow(framework::FormEnv& env) : StdForms(env, QStringLiteral("ad
     m_text = new framework::TextGet(QStringLiteral("smbody"), this);
     m_text->setMinimumHeight(120);
     caption(grid, this, 1, QStringLiteral("簡訊內容"), m_text, Qt::AlignTop);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    QPushButton* b = commandButton(this, "sendbtn", QStringLiteral("傳送"));
-    connect(b, &QPushButton::clicked, this, [this] { (void)send(); });
-    buttons->addWidget(b);
-    b = commandButton(this, "exitbtn", QStringLiteral("離開"));
-    connect(b, &QPushButton::clicked, this, [this] { release(); });
-    buttons->addWidget(b);
-    layout->addLayout(buttons);
+    layout->addLayout(sendAndLeave(*this, "sendbtn", QStringLiteral("傳送"), [this] { (void)send(); }));
     resize(480, 260);
 }
 
@@ -123,15 +129,7 @@ MailWindow::MailWindow(framework::FormEnv& env) : StdForms(env, QStringLiteral("
     attach->addWidget(browse);
     grid->addWidget(new QLabel(QStringLiteral("郵件附件"), this), row, 0);
     grid->addLayout(attach, row, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    QPushButton* b = commandButton(this, "mailbtn", QStringLiteral("傳郵件"));
-    connect(b, &QPushButton::clicked, this, [this] { (void)send(); });
-    buttons->addWidget(b);
-    b = commandButton(this, "exitbtn", QStringLiteral("離開"));
-    connect(b, &QPushButton::clicked, this, [this] { release(); });
-    buttons->addWidget(b);
-    layout->addLayout(buttons);
+    layout->addLayout(sendAndLeave(*this, "mailbtn", QStringLiteral("傳郵件"), [this] { (void)send(); }));
     resize(560, 480);
 }
 

@@ -179,6 +179,8 @@ store::Result<SendCounts> runSendJob(store::Store& st, const QString& jobno, con
             return held.status();
         if (*held != 1)
             return store::Status::fail(QStringLiteral("這批傳送已由另一台工作站接手"));
+        if (hooks.before)
+            hooks.before(row);
         if (store::Status s = setRecipient(st, jobno, row.seq, RecipientState::Sending, {}); !s)
             return s;
         const std::optional<QString> failure = deliver(row);

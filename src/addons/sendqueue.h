@@ -76,6 +76,7 @@ using Deliver = std::function<std::optional<QString>(const RecipientRow& row)>;
 struct RunHooks {
     std::function<bool()> cancelled;                        // asked before each recipient
     std::function<void(int done, int total)> progress;      // after each recipient
+    std::function<void(const RecipientRow& row)> before;     // before each hand-over (a pause between messages)
 };
 // Runs a claimed job: recipients left "sending" by a dead run become
 // "unknown"; then each pending one in order until none is left or the run

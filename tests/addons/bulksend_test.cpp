@@ -211,6 +211,31 @@ TEST_P(BulkSend, BulkMailGoesOncePerAddressWithCrlfLines)
     EXPECT_EQ(bulkMailProgress(3, 1), QStringLiteral("傳送郵件中,共    3筆/目前第    1筆"));
 }
 
+TEST_P(BulkSend, ThePauseComesBeforeEveryMessageTheFirstIncluded)
+{
+    const struct {
+        const char* stored;
+        int seconds;
+    } delays[] = {{"  ", 0}, {"0 ", 0}, {"3 ", 3}, {"12", 12}, {"x1", 0}};
+    for (const auto& c : delays) {
+        g.setmark(QStringLiteral("5"), 204, QString::fromLatin1(c.stored));
+        EXPECT_EQ(smsDelaySeconds(g), c.seconds) << c.stored;
+    }
+    EXPECT_EQ(smsWaitText(QStringLiteral("0911 111 111")), QStringLiteral("發送閒訊至0911111111"));
+    QList<BulkRow> rows(2);
+    rows[0] = {QStringLiteral("C001"), {}, {}, {}, {}, QStringLiteral("0911"), true, {}};
+    rows[1] = {QStringLiteral("C004"), {}, {}, {}, {}, QStringLiteral("0944"), true, {}};
+    QStringList order;
+    smsSender() = [&order](const core::Globals&, const QString& number, const QString&) -> std::optional<QString> {
+        order.append(QStringLiteral("send ") + number);
+        return std::nullopt;
+    };
+    RunHooks hooks;
+    hooks.before = [&order](const RecipientRow& r) { order.append(QStringLiteral("wait ") + r.address); };
+    ASSERT_TRUE(startBulkRun(store(), g, *bulkDesign("smsgctm"), rows, {}, QStringLiteral("x"), hooks));
+    EXPECT_EQ(order, (QStringList{"wait 0911", "send 0911", "wait 0944", "send 0944"}));
+}
+
 VN_INSTANTIATE_ENGINES(BulkSend);
 
 #include "addons/bulkwindow.h"
