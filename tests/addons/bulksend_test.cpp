@@ -9,6 +9,7 @@
 #include "schema/schema.h"
 #include "store/store.h"
 #include "support/storefixture.h"
+#include "support/tlsserver.h"
 
 using namespace vn;
 using namespace vn::addons;
@@ -234,6 +235,47 @@ TEST_P(BulkSend, ThePauseComesBeforeEveryMessageTheFirstIncluded)
     hooks.before = [&order](const RecipientRow& r) { order.append(QStringLiteral("wait ") + r.address); };
     ASSERT_TRUE(startBulkRun(store(), g, *bulkDesign("smsgctm"), rows, {}, QStringLiteral("x"), hooks));
     EXPECT_EQ(order, (QStringList{"wait 0911", "send 0911", "wait 0944", "send 0944"}));
+}
+
+TEST_P(BulkSend, ARunAgainstTheLocalSmtpServerRecordsARefusedRecipientAndGoesOn)
+{
+    test::TlsSmtpServer server;
+    server.refuse = {"c@x.tw"};
+    bool trusted = true;
+    mailSender() = [&](const core::SmtpAccount& a, const core::MailMessage& m, bool english) {
+        core::SmtpAccount local = a;
+        local.host = QStringLiteral("127.0.0.1");
+        local.port = server.port();
+        local.caFile = trusted ? test::tlsFixtureCertificate() : QString();
+        return core::sendSmtp(local, m, english);
+    };
+    g._xsmtpuser = QStringLiteral("shop@example.tw");
+    const BulkDesign& d = *bulkDesign("mailctm");
+    auto found = searchBulk(store(), d, {"", "ZZZ", "", "", "", "", ""});
+    ASSERT_TRUE(found);
+    QList<BulkRow> rows = *found;
+    toggleAll(rows);
+    auto r = startBulkRun(store(), g, d, rows, QStringLiteral("新品"), QStringLiteral("a\nb"));
+    ASSERT_TRUE(r) << r.message().toStdString();
+    EXPECT_EQ(r->counts.sent, 1) << rows.value(0).outcome.toStdString();
+    EXPECT_EQ(r->counts.failed, 1);
+    EXPECT_EQ(r->counts.skipped, 1);
+    const auto got = server.received();
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_TRUE(got[0].recipients.contains("A@x.tw"));
+    EXPECT_TRUE(got[0].data.contains("Subject:"));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_TRUE(rows[2].outcome.startsWith(QStringLiteral("失敗: "))) << rows[2].outcome.toStdString();
+    EXPECT_TRUE(rows[2].ticked);
+
+    // A server whose certificate is not trusted gets nothing.
+    trusted = false;
+    rows = {rows[2]};
+    rows[0].target = QStringLiteral("d@x.tw");
+    r = startBulkRun(store(), g, d, rows, QStringLiteral("新品"), QStringLiteral("x"));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->counts.failed, 1);
+    EXPECT_EQ(server.received().size(), 1);
 }
 
 VN_INSTANTIATE_ENGINES(BulkSend);

@@ -124,4 +124,136 @@ private:
     QList<QByteArray> m_requests;
 };
 
+// A small SMTP server with implicit TLS on the loopback: takes any login
+// (AUTH PLAIN), refuses the recipients listed in `refuse` with 550, and
+// keeps each accepted message with its envelope recipients.
+class TlsSmtpServer {
+public:
+    struct Received {
+        QList<QByteArray> recipients;
+        QByteArray data;
+    };
+    TlsSmtpServer()
+    {
+        std::signal(SIGPIPE, SIG_IGN);
+        m_ctx = SSL_CTX_new(TLS_server_method());
+        SSL_CTX_use_certificate_file(m_ctx, VN_TLS_FIXTURE_DIR "/loopback.crt", SSL_FILETYPE_PEM);
+        SSL_CTX_use_PrivateKey_file(m_ctx, VN_TLS_FIXTURE_DIR "/loopback.key", SSL_FILETYPE_PEM);
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
+        m_port = ntohs(a.sin_port);
+        ::listen(m_fd, 8);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~TlsSmtpServer()
+    {
+        m_stop = true;
+        ::shutdown(m_fd, SHUT_RDWR);
+        ::close(m_fd);
+        m_thread.join();
+        SSL_CTX_free(m_ctx);
+    }
+    TlsSmtpServer(const TlsSmtpServer&) = delete;
+    TlsSmtpServer& operator=(const TlsSmtpServer&) = delete;
+
+    quint16 port() const { return m_port; }
+    QList<QByteArray> refuse;
+    QList<Received> received() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_received;
+    }
+
+private:
+    static bool readLine(SSL* ssl, QByteArray& buffer, QByteArray& line)
+    {
+        while (!buffer.contains("\r\n")) {
+            char buf[4096];
+            const int n = SSL_read(ssl, buf, sizeof buf);
+            if (n <= 0)
+                return false;
+            buffer.append(buf, n);
+        }
+        const qsizetype end = buffer.indexOf("\r\n");
+        line = buffer.left(end);
+        buffer.remove(0, end + 2);
+        return true;
+    }
+    static void say(SSL* ssl, const QByteArray& text) { SSL_write(ssl, text.constData(), int(text.size())); }
+    void session(SSL* ssl)
+    {
+        say(ssl, "220 loopback ESMTP\r\n");
+        QByteArray buffer, line;
+        Received current;
+        while (readLine(ssl, buffer, line)) {
+            const QByteArray verb = line.left(4).toUpper();
+            if (verb == "EHLO" || verb == "HELO") {
+                say(ssl, "250-loopback\r\n250 AUTH PLAIN\r\n");
+            } else if (verb == "AUTH") {
+                // "AUTH PLAIN" alone asks for the credentials on a line of their own.
+                if (line.trimmed().toUpper() == "AUTH PLAIN") {
+                    say(ssl, "334 \r\n");
+                    if (!readLine(ssl, buffer, line))
+                        return;
+                }
+                say(ssl, "235 ok\r\n");
+            } else if (verb == "MAIL") {
+                current = {};
+                say(ssl, "250 ok\r\n");
+            } else if (verb == "RCPT") {
+                const QByteArray to = line.mid(line.indexOf('<') + 1, line.indexOf('>') - line.indexOf('<') - 1);
+                if (refuse.contains(to)) {
+                    say(ssl, "550 no such mailbox\r\n");
+                } else {
+                    current.recipients.append(to);
+                    say(ssl, "250 ok\r\n");
+                }
+            } else if (verb == "DATA") {
+                say(ssl, "354 go on\r\n");
+                while (readLine(ssl, buffer, line) && line != ".")
+                    current.data += line + "\r\n";
+                {
+                    std::lock_guard lock(m_mutex);
+                    m_received.append(current);
+                }
+                say(ssl, "250 queued\r\n");
+            } else if (verb == "QUIT") {
+                say(ssl, "221 bye\r\n");
+                return;
+            } else {
+                say(ssl, "250 ok\r\n");
+            }
+        }
+    }
+    void serve()
+    {
+        while (!m_stop) {
+            const int c = ::accept(m_fd, nullptr, nullptr);
+            if (c < 0)
+                return;
+            SSL* ssl = SSL_new(m_ctx);
+            SSL_set_fd(ssl, c);
+            if (SSL_accept(ssl) == 1) {
+                session(ssl);
+                SSL_shutdown(ssl);
+            }
+            SSL_free(ssl);
+            ::close(c);
+        }
+    }
+
+    SSL_CTX* m_ctx = nullptr;
+    int m_fd = -1;
+    quint16 m_port = 0;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    mutable std::mutex m_mutex;
+    QList<Received> m_received;
+};
+
 } // namespace vn::test
