@@ -1,6 +1,7 @@
 #include "addons/addonsscreens.h"
 
 #include "addons/addonsadjust.h"
+#include "addons/messagingscreens.h"
 #include "addons/servicedeskscreens.h"
 #include "addons/preoutform.h"
 #include "addons/transferform.h"
@@ -15,6 +16,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerServiceDeskScreens(registry);
     registerPrepaymentScreens(registry);
     registerTransferScreens(registry);
+    registerMessagingScreens(registry);
     reporting::registerAdjustDialogs(registry, adjustDialogs());
 }
 

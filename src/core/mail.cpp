@@ -191,6 +191,9 @@ std::optional<SmtpFailure> sendSmtp(const SmtpAccount& account, const MailMessag
     curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    const QByteArray caFile = account.caFile.toLocal8Bit();
+    if (!caFile.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
     if (!user.isEmpty()) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
@@ -230,11 +233,16 @@ bool SendMailByGmail(Globals& g, const QString& from, const QString& to, const Q
         msgbox(g, QStringLiteral("S傳送成功\r郵件已傳送成功至\r") + to);
         return true;
     }
-    msgbox(g, QStringLiteral("W傳送失敗\r錯誤代號: %1\r錯誤行號: %2\r錯誤訊息: %3")
-                  .arg(failure->code, 10)
-                  .arg(failure->step, 10)
-                  .arg(failure->message));
+    msgbox(g, smtpFailureMessage(*failure));
     return false;
+}
+
+QString smtpFailureMessage(const SmtpFailure& failure)
+{
+    return QStringLiteral("W傳送失敗\r錯誤代號: %1\r錯誤行號: %2\r錯誤訊息: %3")
+        .arg(failure.code, 10)
+        .arg(failure.step, 10)
+        .arg(failure.message);
 }
 
 // ---- the secret file --------------------------------------------------------

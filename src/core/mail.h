@@ -47,6 +47,7 @@ struct SmtpAccount {
     int port = 465;
     QString user;
     QString password;
+    QString caFile;        // trust these certificates (PEM) instead of the system's; empty = the system's
 };
 
 struct SmtpFailure {
@@ -54,6 +55,9 @@ struct SmtpFailure {
     int step = 0;          // 1 configuration, 2 message, 3 attachments, 4 sending
     QString message;
 };
+// The failure as the user is told it ("W傳送失敗…" with the error number,
+// step and message).
+QString smtpFailureMessage(const SmtpFailure& failure);
 // Sends over SMTP with SSL; nullopt on success.
 std::optional<SmtpFailure> sendSmtp(const SmtpAccount& account, const MailMessage& message, bool english);
 

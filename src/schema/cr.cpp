@@ -144,6 +144,46 @@ TableDef MakeTable_CRWKSEQNO()
         .c("seqno", 10);
 }
 
+TableDef MakeTable_VXSENDJOB()
+{
+    // One bulk send run. `state` open, running, paused or done; the station
+    // running it renews `beat` at each recipient, so a run whose station
+    // died can be taken over once its beat is old.
+    return TableBuilder("cr", "vxsendjob")
+        .c("jobno", 36)
+        .c("formname", 10)
+        .c("channel", 4)
+        .c("party", 3)
+        .c("subject", 120)
+        .m("body")
+        .c("userid", 10)
+        .c("created", 19)
+        .c("state", 8)
+        .c("station", 40)
+        .c("beat", 19)
+        .candidateKey("vxsendjobn", {"jobno"})
+        .tag("vxsendjobf", {"formname", "state"});
+}
+
+TableDef MakeTable_VXSENDRCP()
+{
+    // One recipient of a run: `state` 0 pending, 1 sending, 2 sent, 3
+    // failed, 4 unknown (the run ended between hand-over and answer), 5
+    // skipped (a repeat of an earlier row's address).
+    return TableBuilder("cr", "vxsendrcp")
+        .c("jobno", 36)
+        .i("seq")
+        .c("code", 20)
+        .c("name", 60)
+        .c("address", 80)
+        .c("addrkey", 80)
+        .i("state")
+        .c("reason", 200)
+        .c("stamp", 19)
+        .candidateKey("vxsendrcpn", {"jobno", "seq"})
+        .tag("vxsendrcps", {"jobno", "state", "seq"});
+}
+
 // ---- views --------------------------------------------------------------------
 
 namespace {
@@ -199,7 +239,7 @@ store::DatabaseDef crDefinition()
     store::DatabaseDef def;
     def.name = QStringLiteral("cr");
     def.tables = {MakeTable_SVEVENT, MakeTable_CRSEQNO, MakeTable_SVESEQNO,
-                  MakeTable_WKMSG, MakeTable_CRWKSEQNO};
+                  MakeTable_WKMSG, MakeTable_CRWKSEQNO, MakeTable_VXSENDJOB, MakeTable_VXSENDRCP};
     def.views = {MakeView_SVEVENT_SV, MakeView_SVEVENT_TV, MakeView_WKMSG_SV,
                  MakeView_WKMSG_TV, MakeView_SVEVENT_V, MakeView_WKMSG_V};
     return def;

@@ -28,6 +28,8 @@ store::TableDef MakeTable_CRSEQNO();     // one-record serial counters of both s
 store::TableDef MakeTable_SVESEQNO();    // dated counter of message numbers
 store::TableDef MakeTable_WKMSG();       // to-do items
 store::TableDef MakeTable_CRWKSEQNO();   // dated counter of to-do numbers
+store::TableDef MakeTable_VXSENDJOB();   // bulk mail and SMS runs
+store::TableDef MakeTable_VXSENDRCP();   // their recipients and each one's outcome
 
 // ---- views, in build order --------------------------------------------------
 store::ViewDef MakeView_SVEVENT_SV();    // message picker list

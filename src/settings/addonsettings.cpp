@@ -1,5 +1,6 @@
 #include "settings/addonsettings.h"
 
+#include "core/httpsget.h"
 #include "core/mail.h"
 #include "core/settingsfile.h"
 #include "framework/scripthost.h"
@@ -9,7 +10,6 @@
 #include <QJSEngine>
 #include <QUrl>
 #include <condition_variable>
-#include <curl/curl.h>
 #include <mutex>
 #include <thread>
 
@@ -24,12 +24,6 @@ constexpr long kSmsTimeLimitSeconds = 10;
 constexpr int kFormulaTimeLimitMs = 1000;   // a formula is a few lines of arithmetic
 const QString kPasswordName = QStringLiteral("m5_73_smspwd");
 const QString kAccountName = QStringLiteral("m5_53_smsuser");
-
-size_t collect(char* data, size_t size, size_t count, void* out)
-{
-    static_cast<QByteArray*>(out)->append(data, qsizetype(size * count));
-    return size * count;
-}
 
 } // namespace
 
@@ -65,22 +59,12 @@ std::optional<QDate> visitCloseDate(const core::Globals& g) { return rocDate(g.g
 
 std::optional<QByteArray> curlGet(const QString& url)
 {
-    CURL* curl = curl_easy_init();
-    if (!curl)
+    core::HttpsOptions options;
+    options.timeoutSeconds = int(kSmsTimeLimitSeconds);
+    const auto reply = core::httpsGet(url.toUtf8(), options);
+    if (!reply || reply->status < 200 || reply->status > 299)
         return std::nullopt;
-    QByteArray body;
-    const QByteArray address = url.toUtf8();
-    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, kSmsTimeLimitSeconds);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    const CURLcode rc = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
-    if (rc != CURLE_OK)
-        return std::nullopt;
-    return body;
+    return reply->body;
 }
 
 QString smsBalanceMessage(const core::Globals& g, const HttpGet& get)
@@ -92,7 +76,7 @@ QString smsBalanceMessage(const core::Globals& g, const HttpGet& get)
     if (host.isEmpty())
         return failed;
     const QString account = g.getNmark(QStringLiteral("5"), 53, 20).trimmed();
-    const QString url = QStringLiteral("http://%1%2/SmQueryGet.asp?username=%3&password=%4")
+    const QString url = QStringLiteral("https://%1%2/SmQueryGet.asp?username=%3&password=%4")
                             .arg(host, host.contains(u':') ? QString() : QStringLiteral(":9600"),
                                  QString::fromLatin1(QUrl::toPercentEncoding(account)),
                                  QString::fromLatin1(QUrl::toPercentEncoding(smsPassword(g))));

@@ -23,9 +23,11 @@ store::Status saveAddonSettings(core::Globals& g, const PositionTable& table, co
 // The visit close date of 5:285, always a Republic of China date.
 std::optional<QDate> visitCloseDate(const core::Globals& g);
 
-// One HTTP GET: the reply's body, or nullopt when the request failed.
+// One HTTPS GET: the reply's body, or nullopt when the request failed or
+// was not answered 2xx.
 using HttpGet = std::function<std::optional<QByteArray>(const QString& url)>;
-// libcurl, with a time limit; nothing of the request is logged.
+// core::httpsGet (certificate and host verified, a time limit); nothing of
+// the request is logged.
 std::optional<QByteArray> curlGet(const QString& url);
 
 // The balance query of the saved account and password: the message to

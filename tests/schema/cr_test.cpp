@@ -12,22 +12,22 @@ using store::ViewDef;
 
 namespace {
 
-const QStringList kTables = {"svevent", "crseqno", "sveseqno", "wkmsg", "crwkseqno"};
+const QStringList kTables = {"svevent", "crseqno", "sveseqno", "wkmsg", "crwkseqno", "vxsendjob", "vxsendrcp"};
 const QStringList kViews = {"svevent_sv", "svevent_tv", "wkmsg_sv", "wkmsg_tv", "svevent_v", "wkmsg_v"};
 
 class CrTest : public test::BuiltWith<schema::_indexcr> {};
 
 TEST_P(CrTest, BuildsEveryObjectInOrderAndLeavesTheTablesEmpty)
 {
-    // Thirteen status lines: the database, five tables, six views, the end.
+    // Fifteen status lines: the database, seven tables, six views, the end.
     EXPECT_EQ(m_status, expectedStatus(kTables, kViews));
-    EXPECT_EQ(m_status.size(), 13);
+    EXPECT_EQ(m_status.size(), 15);
     const auto def = schema::crDefinition();
     EXPECT_EQ(def.name, "cr");
     expectBuiltAsDefined(def);
 
     const QMap<QString, int> fieldCounts{
-        {"svevent", 103}, {"crseqno", 2}, {"sveseqno", 1}, {"wkmsg", 22}, {"crwkseqno", 1}};
+        {"svevent", 103}, {"crseqno", 2}, {"sveseqno", 1}, {"wkmsg", 22}, {"crwkseqno", 1}, {"vxsendjob", 11}, {"vxsendrcp", 9}};
     expectBuildOrder(def, kTables, fieldCounts, kViews);
 }
 
@@ -64,6 +64,8 @@ TEST_P(CrTest, TagsInTheirOrderAndTheOneCandidateKey)
         {"svevent", {{"traden", {"tradeno"}, false}, {"gsn", {"gsno"}, false},
                      {"ctmn", {"ctmno"}, false}, {"goodn", {"goodno"}, false}}},
         {"wkmsg", {{"wkmsgn", {"tradeno"}, true}, {"wkmsgd", {"tradedate"}, false}}},
+        {"vxsendjob", {{"vxsendjobn", {"jobno"}, true}, {"vxsendjobf", {"formname", "state"}, false}}},
+        {"vxsendrcp", {{"vxsendrcpn", {"jobno", "seq"}, true}, {"vxsendrcps", {"jobno", "state", "seq"}, false}}},
     };
     for (const auto& make : schema::crDefinition().tables) {
         const TableDef t = make();

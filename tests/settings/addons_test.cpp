@@ -1,6 +1,7 @@
 // The add-on settings: the table against the strings it owns, the save,
 // the SMS balance query against a local HTTP server, the point formulas.
 #include "core/changelog.h"
+#include "core/httpsget.h"
 #include "core/mail.h"
 #include "core/settingsfile.h"
 #include "framework/controls.h"
@@ -14,6 +15,7 @@
 #include "support/recordingdesktop.h"
 #include "support/messages.h"
 #include "support/storefixture.h"
+#include "support/tlsserver.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,56 +35,6 @@ using namespace vn;
 using namespace vn::settings;
 
 namespace {
-
-// Answers one HTTP request on 127.0.0.1 with the given body (or closes
-// without a reply) and keeps the request line.
-class LocalHttpServer {
-public:
-    explicit LocalHttpServer(QByteArray body, bool answer = true) : m_body(std::move(body)), m_answer(answer)
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = 0;
-        ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
-        m_port = ntohs(a.sin_port);
-        ::listen(m_fd, 1);
-        m_thread = std::thread([this] {
-            const int c = ::accept(m_fd, nullptr, nullptr);
-            if (c < 0)
-                return;
-            char buf[4096];
-            const ssize_t n = ::recv(c, buf, sizeof buf, 0);
-            if (n > 0)
-                m_request = QByteArray(buf, int(n)).split('\n').value(0).trimmed();
-            if (m_answer) {
-                const QByteArray reply = "HTTP/1.0 200 OK\r\nContent-Length: " + QByteArray::number(m_body.size())
-                    + "\r\n\r\n" + m_body;
-                (void)::send(c, reply.constData(), size_t(reply.size()), 0);
-            }
-            ::close(c);
-        });
-    }
-    ~LocalHttpServer()
-    {
-        ::shutdown(m_fd, SHUT_RDWR);
-        ::close(m_fd);
-        m_thread.join();
-    }
-    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
-    QByteArray request() const { return m_request; }
-
-private:
-    QByteArray m_body;
-    bool m_answer;
-    int m_fd = -1;
-    int m_port = 0;
-    QByteArray m_request;
-    std::thread m_thread;
-};
 
 class Addons : public ::testing::Test {
 protected:
@@ -196,20 +148,30 @@ TEST_F(Addons, TheBalanceQueryAsksTheGatewayWithTheSavedAccount)
     g.setmark(QStringLiteral("5"), 52, QStringLiteral("0"));
     g.setmark(QStringLiteral("5"), 53, QStringLiteral("shop 01").leftJustified(20));
     ASSERT_TRUE(core::saveMailPassword(smsSecretKey(QStringLiteral("shop 01")), QStringLiteral("p&w=1"), false));
+    // The fixture gateway's certificate is trusted through the CA-file
+    // option; the query itself is the program's.
+    const HttpGet trusted = [](const QString& url) -> std::optional<QByteArray> {
+        core::HttpsOptions options;
+        options.caFile = test::tlsFixtureCertificate();
+        options.timeoutSeconds = 3;
+        const auto reply = core::httpsGet(url.toUtf8(), options);
+        if (!reply || reply->status != 200)
+            return std::nullopt;
+        return reply->body;
+    };
     {
-        LocalHttpServer server("Status=0\r\nAccountPoint=123\r\n");
+        test::TlsHttpServer server;
+        server.answer(200, "Status=0\r\nAccountPoint=123\r\n");
         g._xsmshost = server.host();
-        EXPECT_EQ(smsBalanceMessage(g), QStringLiteral("S 目前簡訊剩餘123通"));
-        EXPECT_EQ(server.request(), QByteArray("GET /SmQueryGet.asp?username=shop%2001&password=p%26w%3D1 HTTP/1.1"));
-    }
-    {
-        LocalHttpServer server("Status=0\r\n");
-        g._xsmshost = server.host();
-        EXPECT_EQ(smsBalanceMessage(g), QString());
-    }
-    {
-        LocalHttpServer server("", false);
-        g._xsmshost = server.host();
+        EXPECT_EQ(smsBalanceMessage(g, trusted), QStringLiteral("S 目前簡訊剩餘123通"));
+        EXPECT_EQ(server.requests(), QList<QByteArray>{"GET /SmQueryGet.asp?username=shop%2001&password=p%26w%3D1 HTTP/1.1"});
+        server.answer(200, "Status=0\r\n");
+        EXPECT_EQ(smsBalanceMessage(g, trusted), QString());
+        // An answer other than 2xx, and a certificate the system does not
+        // trust, are failures.
+        server.answer(500, "AccountPoint=9");
+        EXPECT_EQ(smsBalanceMessage(g, trusted), QStringLiteral("S 查詢簡訊主機失敗,請檢查是否可上網或是稍候再查詢"));
+        server.answer(200, "AccountPoint=9");
         EXPECT_EQ(smsBalanceMessage(g), QStringLiteral("S 查詢簡訊主機失敗,請檢查是否可上網或是稍候再查詢"));
     }
     g.setmark(QStringLiteral("5"), 52, QStringLiteral("1"));

@@ -1,0 +1,246 @@
+// The single SMS and e-mail windows offscreen, with recording fakes in
+// place of the gateway, the SMTP server and the desktop's composer.
+#include "addons/messagingscreens.h"
+#include "addons/messagingwindows.h"
+#include "addons/singlesend.h"
+#include "addons/smsgateway.h"
+#include "core/changelog.h"
+#include "core/settingpositions.h"
+#include "framework/entryfields.h"
+#include "framework/formenv.h"
+#include "framework/registry.h"
+#include "support/messages.h"
+#include "support/recordingdesktop.h"
+#include "support/storefixture.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vn;
+
+namespace {
+
+struct SentSms {
+    QString number, text;
+};
+struct SentMail {
+    core::SmtpAccount account;
+    core::MailMessage message;
+};
+
+class SingleSend : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        temp = test::makeTempStore(store::Engine::SQLite);
+        g.home = home.path();
+        g.padMarks();
+        g.setmark(QString(), core::m104_changelog, QStringLiteral("1"));
+        ASSERT_TRUE(core::crtvnlog(g));
+        g.setmark(QStringLiteral("5"), 52, QStringLiteral("0"));
+        g._xsmtphost = QStringLiteral("smtp.example");
+        g._xsmtpuser = QStringLiteral("shop@example.tw");
+        ASSERT_TRUE(core::saveMailPassword(g._xsmtpuser, QStringLiteral("m4ilpw"), false));
+        env = std::make_unique<framework::FormEnv>(g, *temp.store, desktop);
+        env->registry = &registry;
+        addons::registerMessagingScreens(registry);
+        savedSms = addons::smsSender();
+        savedMail = addons::mailSender();
+        addons::smsSender() = [this](const core::Globals&, const QString& number, const QString& text) {
+            sms.append({number, text});
+            return smsAnswer;
+        };
+        addons::mailSender() = [this](const core::SmtpAccount& a, const core::MailMessage& m, bool) {
+            mails.append({a, m});
+            return mailAnswer;
+        };
+    }
+    void TearDown() override
+    {
+        addons::smsSender() = savedSms;
+        addons::mailSender() = savedMail;
+    }
+    template <class T>
+    std::unique_ptr<T> open(const QString& name, const QVariantList& args)
+    {
+        auto made = registry.make(*env, name);
+        auto f = std::unique_ptr<T>(static_cast<T*>(made.release()));
+        EXPECT_TRUE(f->start(args));
+        return f;
+    }
+    // The change log's send entries (opening a window writes its own).
+    QList<QStringList> log()
+    {
+        auto rows = core::changeLogRows(g);
+        EXPECT_TRUE(rows);
+        QList<QStringList> sends;
+        for (const QStringList& r : rows ? *rows : QList<QStringList>{})
+            if (r.contains(QStringLiteral("SMS")) || r.contains(QStringLiteral("MAIL")) || r.contains(QStringLiteral("MAILWIN")))
+                sends.append(r);
+        return sends;
+    }
+
+    QTemporaryDir home;
+    core::Globals g;
+    test::TempStore temp;
+    test::RecordingDesktop desktop;
+    framework::ScreenRegistry registry;
+    std::unique_ptr<framework::FormEnv> env;
+    test::MessageScript msgs;
+    QList<SentSms> sms;
+    QList<SentMail> mails;
+    std::optional<QString> smsAnswer;
+    std::optional<core::SmtpFailure> mailAnswer;
+    addons::SmsSender savedSms;
+    addons::MailSender savedMail;
+};
+
+} // namespace
+
+TEST_F(SingleSend, TheSmsWindowRefusesBeforeSendingAndClosesOnlyOnTheGatewaysYes)
+{
+    const struct {
+        const char* isp;
+        QString number, text, shown;
+    } refusals[] = {
+        {"0", "", "hello", "S 手機號碼或是簡訊內容未輸入"},
+        {"0", "0912", "   ", "S 手機號碼或是簡訊內容未輸入"},
+        {"0", "0912", QString(161, u'a'), "S 簡訊長度不可超過70個中文字或160個英數字"},
+        {"1", "0912", "hello", addons::smsIspRefusal([] { core::Globals x; x.padMarks(); x.setmark("5", 52, "1"); return x; }())},
+        {"2", "0912", "hello", addons::smsIspRefusal([] { core::Globals x; x.padMarks(); x.setmark("5", 52, "2"); return x; }())},
+    };
+    for (const auto& c : refusals) {
+        g.setmark(QStringLiteral("5"), 52, QString::fromLatin1(c.isp));
+        auto w = open<addons::SmsWindow>(QStringLiteral("addmsg2"), {c.number});
+        w->text()->setPlainText(c.text);
+        msgs.clear();
+        EXPECT_FALSE(w->send());
+        EXPECT_EQ(msgs.shown(), QStringList{c.shown});
+        EXPECT_FALSE(w->isReleased());
+    }
+    EXPECT_TRUE(sms.isEmpty());
+    EXPECT_TRUE(log().isEmpty());
+
+    g.setmark(QStringLiteral("5"), 52, QStringLiteral("0"));
+    auto w = open<addons::SmsWindow>(QStringLiteral("addmsg2"), {QStringLiteral(" 0912-345 678 ")});
+    EXPECT_EQ(w->number()->text(), QStringLiteral("0912-345 678"));
+    w->text()->setPlainText(QStringLiteral("  ") + QString(160, u'a') + QStringLiteral(" "));
+    smsAnswer = QStringLiteral("HTTP 500");
+    msgs.clear();
+    EXPECT_FALSE(w->send());
+    EXPECT_EQ(msgs.shown(), QStringList{QStringLiteral("S 傳送有誤,請檢查\rHTTP 500")});
+    EXPECT_FALSE(w->isReleased());
+    smsAnswer.reset();
+    msgs.clear();
+    EXPECT_TRUE(w->send());
+    EXPECT_EQ(msgs.shown(), QStringList{QStringLiteral("S已成功傳送")});
+    EXPECT_TRUE(w->isReleased());
+    EXPECT_TRUE(w->text()->toPlainText().isEmpty());
+    ASSERT_EQ(sms.size(), 2);
+    EXPECT_EQ(sms[1].number, QStringLiteral("0912-345 678"));
+    EXPECT_EQ(sms[1].text, QString(160, u'a'));
+    EXPECT_EQ(log().size(), 2);   // one entry a send, failed or not
+
+    // Opened from a desktop: no number yet.
+    auto blank = open<addons::SmsWindow>(QStringLiteral("addmsg2"), {QString()});
+    EXPECT_TRUE(blank->number()->text().isEmpty());
+}
+
+TEST_F(SingleSend, TheMailWindowTakesItsOpenerAndRefusesABadAddressOrAMissingFile)
+{
+    auto w = open<addons::MailWindow>(QStringLiteral("addmail"),
+                                      {QStringLiteral("客戶"), QStringLiteral("C001"), QStringLiteral("甲公司"), QStringLiteral("a@x.tw")});
+    EXPECT_EQ(w->type()->text(), QStringLiteral("客戶"));
+    EXPECT_EQ(w->code()->text(), QStringLiteral("C001"));
+    EXPECT_EQ(w->name()->text(), QStringLiteral("甲公司"));
+    EXPECT_EQ(w->address()->text(), QStringLiteral("a@x.tw"));
+    EXPECT_TRUE(w->type()->isReadOnly());
+
+    g.cTtype = QStringLiteral("廠商");
+    g.cEmail.clear();
+    auto fromDesktop = open<addons::MailWindow>(QStringLiteral("addmail"), {});
+    EXPECT_EQ(fromDesktop->type()->text(), QStringLiteral("廠商"));
+    EXPECT_TRUE(fromDesktop->address()->text().isEmpty());
+
+    const struct {
+        QString address, attachment, shown;
+    } refusals[] = {
+        {"", "", "S 電子郵件地址未輸入"},
+        {"not-an-address", "", "S 電子郵件地址格式不正確: not-an-address"},
+        {"a@x.tw; b@y.tw", "", "S 電子郵件地址格式不正確: a@x.tw; b@y.tw"},
+        {"a@x.tw", home.filePath("missing.pdf"), "S 郵件附件檔案不存在: " + home.filePath("missing.pdf")},
+    };
+    for (const auto& c : refusals) {
+        w->address()->setText(c.address);
+        w->attachment()->setText(c.attachment);
+        msgs.clear();
+        EXPECT_FALSE(w->send());
+        EXPECT_EQ(msgs.shown(), QStringList{c.shown});
+    }
+    EXPECT_TRUE(mails.isEmpty());
+    EXPECT_TRUE(desktop.started.isEmpty());
+}
+
+TEST_F(SingleSend, TheMailGoesDirectOrToTheComposerByTheSettingAndTheOutcomeIsShown)
+{
+    QFile file(home.filePath("quote.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF");
+    file.close();
+    auto w = open<addons::MailWindow>(QStringLiteral("addmail"),
+                                      {QStringLiteral("客戶"), QStringLiteral("C001"), QStringLiteral("甲公司"), QStringLiteral("a@x.tw")});
+    w->attn()->setText(QStringLiteral("陳先生"));
+    w->subject()->setText(QStringLiteral(" 報價 "));
+    w->text()->setPlainText(QStringLiteral("您好\n附上報價"));
+    desktop.chosenFile = file.fileName();
+    w->chooseAttachment();
+    EXPECT_EQ(w->attachment()->text(), file.fileName());
+    ASSERT_EQ(desktop.chooserAsked.size(), 1);
+    EXPECT_EQ(desktop.chooserAsked[0].value(0), QStringLiteral("請選擇檔案:"));
+    desktop.chosenFile.clear();
+    w->chooseAttachment();   // a cancelled choice keeps the path
+    EXPECT_EQ(w->attachment()->text(), file.fileName());
+
+    g.setmark(QStringLiteral("5"), 94, QStringLiteral("0"));
+    mailAnswer = core::SmtpFailure{67, 4, QStringLiteral("Login denied")};
+    msgs.clear();
+    EXPECT_FALSE(w->send());
+    EXPECT_EQ(msgs.shown(), QStringList{core::smtpFailureMessage(*mailAnswer)});
+    EXPECT_FALSE(w->isReleased());
+    mailAnswer.reset();
+    msgs.clear();
+    EXPECT_TRUE(w->send());
+    EXPECT_EQ(msgs.shown(), QStringList{QStringLiteral("S傳送成功\r郵件已傳送成功至\ra@x.tw")});
+    ASSERT_EQ(mails.size(), 2);
+    const SentMail& m = mails[1];
+    EXPECT_EQ(m.account.host, QStringLiteral("smtp.example"));
+    EXPECT_EQ(m.account.password, QStringLiteral("m4ilpw"));
+    EXPECT_EQ(m.message.from, QStringLiteral("shop@example.tw"));
+    EXPECT_EQ(m.message.to, QStringLiteral("a@x.tw"));
+    EXPECT_EQ(m.message.subject, QStringLiteral("報價"));
+    EXPECT_EQ(m.message.attachments, QStringList{file.fileName()});
+    EXPECT_FALSE(m.message.body.contains(QStringLiteral("陳先生")));   // ATTN. is not part of the mail
+    EXPECT_TRUE(desktop.started.isEmpty());
+
+    g.setmark(QStringLiteral("5"), 94, QStringLiteral("1"));
+    msgs.clear();
+    EXPECT_TRUE(w->send());
+    ASSERT_EQ(desktop.started.size(), 1);
+    EXPECT_TRUE(desktop.started[0].second.join(u' ').contains(QStringLiteral("a@x.tw")));
+    EXPECT_EQ(mails.size(), 2);
+    desktop.programsStart = false;
+    msgs.clear();
+    EXPECT_FALSE(w->send());
+    EXPECT_EQ(msgs.shown(), QStringList{QStringLiteral("W電子郵件服務程式未安裝完整,請洽硬體資訊人員")});
+    EXPECT_FALSE(w->isReleased());
+
+    // Four sends, four entries; the password is in none of them.
+    const QList<QStringList> rows = log();
+    EXPECT_EQ(rows.size(), 4);
+    for (const QStringList& r : rows)
+        EXPECT_FALSE(r.join(u'|').contains(QStringLiteral("m4ilpw")));
+}

@@ -1,0 +1,125 @@
+#include "addons/smsgateway.h"
+
+#include "core/cp950.h"
+#include "support/tlsserver.h"
+
+#include <gtest/gtest.h>
+
+using namespace vn;
+using namespace vn::addons;
+
+namespace {
+
+SmsAccount account(const QString& host, const QString& user = QStringLiteral("shop01"),
+                   const QString& password = QStringLiteral("pw"))
+{
+    SmsAccount a;
+    a.host = host;
+    a.user = user;
+    a.password = password;
+    a.https.caFile = test::tlsFixtureCertificate();
+    a.https.timeoutSeconds = 2;
+    return a;
+}
+
+QByteArray query(const QByteArray& url) { return url.mid(url.indexOf('?') + 1); }
+
+} // namespace
+
+TEST(SmsText, TheCheckCountsCodePage950BytesAgainst160)
+{
+    const struct {
+        QString text;
+        SmsTextState state;
+    } cases[] = {
+        {QString(160, u'a'), SmsTextState::Ok},
+        {QString(161, u'a'), SmsTextState::TooLong},
+        {QStringLiteral("  ") + QString(160, u'a') + QStringLiteral(" \n"), SmsTextState::Ok},   // trimmed before counting
+        {QString(80, u'中'), SmsTextState::Ok},
+        {QString(81, u'中'), SmsTextState::TooLong},
+        {QString(60, u'中') + QString(40, u'1'), SmsTextState::Ok},
+        {QString(60, u'中') + QString(41, u'1'), SmsTextState::TooLong},
+        {QStringLiteral(" \t\n "), SmsTextState::Blank},
+        {QString(), SmsTextState::Blank},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(checkSmsText(c.text), c.state) << c.text.toStdString();
+}
+
+TEST(SmsRequest, KeysInOrderValuesTrimmedAndEncodedAsCodePage950)
+{
+    const QByteArray big5 = core::toCp950(u"中文");
+    QByteArray big5Encoded;
+    for (const char ch : big5)
+        big5Encoded += '%' + QByteArray::number(static_cast<unsigned char>(ch), 16).toUpper();
+    const struct {
+        QString user, password, number, text;
+        QByteArray query;
+    } cases[] = {
+        {"shop01", "pw", "0912-345 678", "Hello",
+         "username=shop01&password=pw&dstaddr=0912-345%20678&DestName=&dlvtime=&vldtime=&smbody=Hello&response="},
+        {"", "", " 0912 ", " a&b=c#d+e f\r\ng ",
+         "username=&password=&dstaddr=0912&DestName=&dlvtime=&vldtime=&smbody=a%26b%3Dc%23d%2Be%20f%0D%0Ag&response="},
+        {" u ", "p&w=1", "+886912", QStringLiteral("中文"),
+         "username=u&password=p%26w%3D1&dstaddr=%2B886912&DestName=&dlvtime=&vldtime=&smbody=" + big5Encoded + "&response="},
+    };
+    for (const auto& c : cases) {
+        auto url = smsSendUrl(account(QStringLiteral("gw.example"), c.user, c.password), c.number, c.text);
+        ASSERT_TRUE(url) << url.message().toStdString();
+        EXPECT_TRUE(url->startsWith("https://gw.example:9600/SmSendGet.asp?"));
+        EXPECT_EQ(query(*url), c.query);
+    }
+    // A port the address names is kept; a character code page 950 lacks is
+    // refused, naming it.
+    EXPECT_TRUE(smsSendUrl(account(QStringLiteral("gw.example:443")), "1", "x")->startsWith("https://gw.example:443/SmSendGet.asp?"));
+    const auto refused = smsSendUrl(account(QStringLiteral("gw")), "1", QStringLiteral("smile 😀"));
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.message().contains(QStringLiteral("😀")));
+}
+
+TEST(SmsGateway, TheAnswerDecidesAndThePasswordIsNeverInAMessage)
+{
+    test::TlsHttpServer server;
+    const SmsAccount a = account(server.host(), QStringLiteral("shop01"), QStringLiteral("s3cret"));
+    EXPECT_EQ(sendSms(a, QStringLiteral("0912 345"), QStringLiteral("a&b")), std::nullopt);
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests().value(0), QByteArray("GET /SmSendGet.asp?username=shop01&password=s3cret&dstaddr=0912%20345"
+                                                     "&DestName=&dlvtime=&vldtime=&smbody=a%26b&response= HTTP/1.1"));
+    for (const int status : {400, 404, 500, 503}) {
+        server.answer(status, "refused");
+        const auto failed = sendSms(a, QStringLiteral("1"), QStringLiteral("x"));
+        ASSERT_TRUE(failed);
+        EXPECT_TRUE(failed->contains(QString::number(status)));
+        EXPECT_FALSE(failed->contains(QStringLiteral("s3cret")));
+    }
+    server.answer(204, {});
+    EXPECT_EQ(sendSms(a, QStringLiteral("1"), QStringLiteral("x")), std::nullopt);
+
+    // A certificate the system store does not hold is refused.
+    SmsAccount untrusted = a;
+    untrusted.https.caFile.clear();
+    const int before = int(server.requests().size());
+    const auto notTrusted = sendSms(untrusted, QStringLiteral("1"), QStringLiteral("x"));
+    ASSERT_TRUE(notTrusted);
+    EXPECT_FALSE(notTrusted->contains(QStringLiteral("s3cret")));
+    EXPECT_EQ(int(server.requests().size()), before);
+
+    // A gateway that does not answer within the time limit fails.
+    server.answer(200);
+    server.holdBackSeconds(4);
+    const auto late = sendSms(a, QStringLiteral("1"), QStringLiteral("x"));
+    server.holdBackSeconds(0);
+    ASSERT_TRUE(late);
+    EXPECT_FALSE(late->contains(QStringLiteral("s3cret")));
+}
+
+TEST(SmsGateway, PlainHttpAndOtherProvidersAreRefused)
+{
+    EXPECT_FALSE(core::httpsGet("http://127.0.0.1:1/SmSendGet.asp?password=x", {}));
+    core::Globals g;
+    g._xsysmark5 = QByteArray(400, ' ');
+    for (const auto& [isp, refused] : {std::pair{"0", false}, std::pair{"1", true}, std::pair{"2", true}}) {
+        g.setmark(QStringLiteral("5"), 52, QString::fromLatin1(isp));
+        EXPECT_EQ(!smsIspRefusal(g).isEmpty(), refused) << isp;
+    }
+}

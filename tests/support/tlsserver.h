@@ -1,0 +1,259 @@
+#pragma once
+// A small HTTPS server on the loopback for tests: the fixture certificate
+// for 127.0.0.1, each request's first line recorded, every request answered
+// with the status and body set (or held back past the client's time limit).
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <netinet/in.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#ifndef VN_TLS_FIXTURE_DIR
+#error "VN_TLS_FIXTURE_DIR names the folder of the fixture certificate"
+#endif
+
+namespace vn::test {
+
+inline QString tlsFixtureCertificate() { return QStringLiteral(VN_TLS_FIXTURE_DIR "/loopback.crt"); }
+
+class TlsHttpServer {
+public:
+    TlsHttpServer()
+    {
+        // A client that gave up (time limit, refused certificate) must not
+        // end the test process when the answer is written.
+        std::signal(SIGPIPE, SIG_IGN);
+        m_ctx = SSL_CTX_new(TLS_server_method());
+        SSL_CTX_use_certificate_file(m_ctx, VN_TLS_FIXTURE_DIR "/loopback.crt", SSL_FILETYPE_PEM);
+        SSL_CTX_use_PrivateKey_file(m_ctx, VN_TLS_FIXTURE_DIR "/loopback.key", SSL_FILETYPE_PEM);
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
+        m_port = ntohs(a.sin_port);
+        ::listen(m_fd, 8);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~TlsHttpServer()
+    {
+        m_stop = true;
+        ::shutdown(m_fd, SHUT_RDWR);
+        ::close(m_fd);
+        m_thread.join();
+        SSL_CTX_free(m_ctx);
+    }
+    TlsHttpServer(const TlsHttpServer&) = delete;
+    TlsHttpServer& operator=(const TlsHttpServer&) = delete;
+
+    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+    void answer(int status, QByteArray body = "OK")
+    {
+        std::lock_guard lock(m_mutex);
+        m_status = status;
+        m_body = std::move(body);
+    }
+    void holdBackSeconds(int seconds) { m_hold = seconds; }
+    QList<QByteArray> requests() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_requests;
+    }
+
+private:
+    void serve()
+    {
+        while (!m_stop) {
+            const int c = ::accept(m_fd, nullptr, nullptr);
+            if (c < 0)
+                return;
+            SSL* ssl = SSL_new(m_ctx);
+            SSL_set_fd(ssl, c);
+            if (SSL_accept(ssl) == 1) {
+                QByteArray got;
+                char buf[4096];
+                while (!got.contains("\r\n\r\n")) {
+                    const int n = SSL_read(ssl, buf, sizeof buf);
+                    if (n <= 0)
+                        break;
+                    got.append(buf, n);
+                }
+                int status;
+                QByteArray body;
+                {
+                    std::lock_guard lock(m_mutex);
+                    m_requests.append(got.split('\n').value(0).trimmed());
+                    status = m_status;
+                    body = m_body;
+                }
+                for (int i = 0; i < m_hold * 10 && !m_stop; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                const QByteArray reply = "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: "
+                    + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+                SSL_write(ssl, reply.constData(), int(reply.size()));
+                SSL_shutdown(ssl);
+            }
+            SSL_free(ssl);
+            ::close(c);
+        }
+    }
+
+    SSL_CTX* m_ctx = nullptr;
+    int m_fd = -1;
+    quint16 m_port = 0;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_hold{0};
+    mutable std::mutex m_mutex;
+    int m_status = 200;
+    QByteArray m_body = "OK";
+    QList<QByteArray> m_requests;
+};
+
+// A small SMTP server with implicit TLS on the loopback: takes any login
+// (AUTH PLAIN), refuses the recipients listed in `refuse` with 550, and
+// keeps each accepted message with its envelope recipients.
+class TlsSmtpServer {
+public:
+    struct Received {
+        QList<QByteArray> recipients;
+        QByteArray data;
+    };
+    TlsSmtpServer()
+    {
+        std::signal(SIGPIPE, SIG_IGN);
+        m_ctx = SSL_CTX_new(TLS_server_method());
+        SSL_CTX_use_certificate_file(m_ctx, VN_TLS_FIXTURE_DIR "/loopback.crt", SSL_FILETYPE_PEM);
+        SSL_CTX_use_PrivateKey_file(m_ctx, VN_TLS_FIXTURE_DIR "/loopback.key", SSL_FILETYPE_PEM);
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
+        m_port = ntohs(a.sin_port);
+        ::listen(m_fd, 8);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~TlsSmtpServer()
+    {
+        m_stop = true;
+        ::shutdown(m_fd, SHUT_RDWR);
+        ::close(m_fd);
+        m_thread.join();
+        SSL_CTX_free(m_ctx);
+    }
+    TlsSmtpServer(const TlsSmtpServer&) = delete;
+    TlsSmtpServer& operator=(const TlsSmtpServer&) = delete;
+
+    quint16 port() const { return m_port; }
+    QList<QByteArray> refuse;
+    QList<Received> received() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_received;
+    }
+
+private:
+    static bool readLine(SSL* ssl, QByteArray& buffer, QByteArray& line)
+    {
+        while (!buffer.contains("\r\n")) {
+            char buf[4096];
+            const int n = SSL_read(ssl, buf, sizeof buf);
+            if (n <= 0)
+                return false;
+            buffer.append(buf, n);
+        }
+        const qsizetype end = buffer.indexOf("\r\n");
+        line = buffer.left(end);
+        buffer.remove(0, end + 2);
+        return true;
+    }
+    static void say(SSL* ssl, const QByteArray& text) { SSL_write(ssl, text.constData(), int(text.size())); }
+    void session(SSL* ssl)
+    {
+        say(ssl, "220 loopback ESMTP\r\n");
+        QByteArray buffer, line;
+        Received current;
+        while (readLine(ssl, buffer, line)) {
+            const QByteArray verb = line.left(4).toUpper();
+            if (verb == "EHLO" || verb == "HELO") {
+                say(ssl, "250-loopback\r\n250 AUTH PLAIN\r\n");
+            } else if (verb == "AUTH") {
+                // "AUTH PLAIN" alone asks for the credentials on a line of their own.
+                if (line.trimmed().toUpper() == "AUTH PLAIN") {
+                    say(ssl, "334 \r\n");
+                    if (!readLine(ssl, buffer, line))
+                        return;
+                }
+                say(ssl, "235 ok\r\n");
+            } else if (verb == "MAIL") {
+                current = {};
+                say(ssl, "250 ok\r\n");
+            } else if (verb == "RCPT") {
+                const QByteArray to = line.mid(line.indexOf('<') + 1, line.indexOf('>') - line.indexOf('<') - 1);
+                if (refuse.contains(to)) {
+                    say(ssl, "550 no such mailbox\r\n");
+                } else {
+                    current.recipients.append(to);
+                    say(ssl, "250 ok\r\n");
+                }
+            } else if (verb == "DATA") {
+                say(ssl, "354 go on\r\n");
+                while (readLine(ssl, buffer, line) && line != ".")
+                    current.data += line + "\r\n";
+                {
+                    std::lock_guard lock(m_mutex);
+                    m_received.append(current);
+                }
+                say(ssl, "250 queued\r\n");
+            } else if (verb == "QUIT") {
+                say(ssl, "221 bye\r\n");
+                return;
+            } else {
+                say(ssl, "250 ok\r\n");
+            }
+        }
+    }
+    void serve()
+    {
+        while (!m_stop) {
+            const int c = ::accept(m_fd, nullptr, nullptr);
+            if (c < 0)
+                return;
+            SSL* ssl = SSL_new(m_ctx);
+            SSL_set_fd(ssl, c);
+            if (SSL_accept(ssl) == 1) {
+                session(ssl);
+                SSL_shutdown(ssl);
+            }
+            SSL_free(ssl);
+            ::close(c);
+        }
+    }
+
+    SSL_CTX* m_ctx = nullptr;
+    int m_fd = -1;
+    quint16 m_port = 0;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    mutable std::mutex m_mutex;
+    QList<Received> m_received;
+};
+
+} // namespace vn::test
