@@ -223,9 +223,9 @@ store::Result<BulkOutcome> startBulkRun(store::Store& st, core::Globals& g, cons
     QList<SendRecipient> recipients;
     for (const BulkRow& r : rows)
         recipients.append({r.code, r.name, r.target});
-    SendJobSpec spec{d.form, d.channel, d.party, d.channel == SendChannel::Mail ? subject.trimmed() : QString(),
+    SendJobHeader header{d.form, d.channel, d.party, d.channel == SendChannel::Mail ? subject.trimmed() : QString(),
                      d.channel == SendChannel::Mail ? text : text.trimmed()};
-    auto jobno = createSendJob(st, g, spec, recipients);
+    auto jobno = createSendJob(st, g, header, recipients);
     if (!jobno)
         return jobno.status();
     auto outcome = runBulkJob(st, g, d, *jobno, hooks);

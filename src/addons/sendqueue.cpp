@@ -37,7 +37,7 @@ QString addressKey(SendChannel channel, const QString& address)
     return n;
 }
 
-store::Result<QString> createSendJob(store::Store& st, const core::Globals& g, const SendJobSpec& spec,
+store::Result<QString> createSendJob(store::Store& st, const core::Globals& g, const SendJobHeader& header,
                                      const QList<SendRecipient>& recipients, const QDateTime& now)
 {
     const QString jobno = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -48,11 +48,11 @@ store::Result<QString> createSendJob(store::Store& st, const core::Globals& g, c
         QStringLiteral("INSERT INTO cr.vxsendjob (jobno, formname, channel, party, subject, body, userid, created, state, station, beat) "
                        "VALUES (:j, :f, :c, :p, :s, :b, :u, :t, 'open', '', '')"),
         {{QStringLiteral("j"), jobno},
-         {QStringLiteral("f"), spec.formName},
-         {QStringLiteral("c"), spec.channel == SendChannel::Mail ? QStringLiteral("mail") : QStringLiteral("sms")},
-         {QStringLiteral("p"), spec.party},
-         {QStringLiteral("s"), spec.subject.left(120)},
-         {QStringLiteral("b"), spec.body},
+         {QStringLiteral("f"), header.formName},
+         {QStringLiteral("c"), header.channel == SendChannel::Mail ? QStringLiteral("mail") : QStringLiteral("sms")},
+         {QStringLiteral("p"), header.party},
+         {QStringLiteral("s"), header.subject.left(120)},
+         {QStringLiteral("b"), header.body},
          {QStringLiteral("u"), g._xnowuser.left(10)},
          {QStringLiteral("t"), stamp(now)}});
     if (!s)
@@ -66,7 +66,7 @@ store::Result<QString> createSendJob(store::Store& st, const core::Globals& g, c
         const int to = std::min<int>(int(recipients.size()), from + kRowsPerInsert);
         for (int i = from; i < to; ++i) {
             const SendRecipient& r = recipients[i];
-            const QString key = addressKey(spec.channel, r.address);
+            const QString key = addressKey(header.channel, r.address);
             const int seq = i + 1;
             RecipientState state = RecipientState::Pending;
             QString reason;

@@ -32,7 +32,7 @@ struct SendRecipient {
     QString address;   // mail address or mobile number
 };
 
-struct SendJobSpec {
+struct SendJobHeader {
     QString formName;   // the bulk window that runs it
     SendChannel channel = SendChannel::Sms;
     QString party;      // "ctm" or "sup"
@@ -46,7 +46,7 @@ QString addressKey(SendChannel channel, const QString& address);
 
 // Stores the job and its recipients in one transaction; answers the job's
 // number.
-store::Result<QString> createSendJob(store::Store& st, const core::Globals& g, const SendJobSpec& spec,
+store::Result<QString> createSendJob(store::Store& st, const core::Globals& g, const SendJobHeader& header,
                                      const QList<SendRecipient>& recipients, const QDateTime& now = QDateTime::currentDateTime());
 
 // This run of the program as a station name.

@@ -114,10 +114,10 @@ protected:
 
 TEST(SendQueueChild, RunsTheJobOfItsEnvironment)
 {
-    const QString spec = qEnvironmentVariable(kChildVariable);
-    if (spec.isEmpty())
+    const QString childArgs = qEnvironmentVariable(kChildVariable);
+    if (childArgs.isEmpty())
         GTEST_SKIP() << "started by SendQueue tests only";
-    const QStringList f = spec.split(QChar(0x1f));
+    const QStringList f = childArgs.split(QChar(0x1f));
     store::StoreConfig c;
     c.engine = store::Engine(f[0].toInt());
     c.dataDir = f[1];
