@@ -292,4 +292,10 @@ private:
     OrderForm m_form;
 };
 
+// The customer field's rules on any course screen's header: as
+// CourseOrder::customerLeft, the validity check switched on by main
+// setting `checkSetting` ("1").
+store::Result<CourseOrder::CustomerAnswer> takeCustomer(store::Store& st, const core::Globals& g, store::Cursor& header,
+                                                        const QString& typed, int checkSetting);
+
 } // namespace vn::courses
