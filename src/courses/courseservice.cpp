@@ -94,6 +94,11 @@ Status CourseService::startNew()
         return Status::fail(store::uiText(m_g.english(), "資料尚未存檔", "The entry is not saved"));
     if (Status s = m_set->appendNew(); !s)
         return s;
+    return newDefaults();
+}
+
+Status CourseService::newDefaults()
+{
     QString currency = m_g.getmark(trade::m335_currency, 3).trimmed();
     if (currency.isEmpty())
         currency = QStringLiteral("NTD");
@@ -141,6 +146,38 @@ Result<CourseOrder::CustomerAnswer> CourseService::customerLeft(const QString& t
     return answer;
 }
 
+Result<bool> CourseService::codeMatches(const QString& typed)
+{
+    const QString code = typed.trimmed();
+    auto stored = m_session.store().scalar(QStringLiteral("SELECT password FROM st.ctm WHERE ctmno = :c"),
+                                           {{QStringLiteral("c"), textOf(header().value(QStringLiteral("ctmno")))}});
+    if (!stored)
+        return stored.status();
+    return !code.isEmpty() && !stored->isNull() && textOf(*stored) == code;
+}
+
+std::pair<QString, QString> CourseService::courseNameUnit(const QString& cono)
+{
+    auto q = m_session.store().exec(QStringLiteral("SELECT coname, unit FROM oi.course WHERE cono = :c"), {{QStringLiteral("c"), cono.trimmed()}});
+    if (!q || !q->next())
+        return {};
+    return {textOf(q->value(0)), textOf(q->value(1))};
+}
+
+std::pair<Decimal, Decimal> CourseService::rowQuantities(int row)
+{
+    Cursor& l = lines();
+    if (row < 1 || row > l.reccount())
+        return {Decimal(0), Decimal(0)};
+    auto at = [&](const char* f) { return l.valueAt(row - 1, l.fieldIndex(QLatin1String(f))); };
+    auto q = m_session.store().exec(QStringLiteral("SELECT tradeqty, shipqty FROM oi.cositem2 WHERE salcno = :s AND pkno = :k AND cono = :c"),
+                                    {{QStringLiteral("s"), textOf(at("salcno"))}, {QStringLiteral("k"), wholeOf(at("scpkno"))},
+                                     {QStringLiteral("c"), textOf(at("cono"))}});
+    if (!q || !q->next())
+        return {Decimal(0), Decimal(0)};
+    return {decimalOf(q->value(0)), decimalOf(q->value(1))};
+}
+
 int CourseService::nextKey(const char* field)
 {
     const QString f = QLatin1String(field);
@@ -154,6 +191,11 @@ Status CourseService::lineEntered(int row)
     Cursor& l = lines();
     if (row < 1 || row > l.reccount())
         return Status::ok();
+    // A line without a number takes its row's place until the save renumbers.
+    const int no = l.fieldIndex(QStringLiteral("line_no"));
+    if (wholeOf(l.valueAt(row - 1, no)) == 0)
+        if (Status s = l.setValueAt(row - 1, no, row); !s)
+            return s;
     const int pk = l.fieldIndex(QStringLiteral("pkno"));
     return wholeOf(l.valueAt(row - 1, pk)) != 0 ? Status::ok() : l.setValueAt(row - 1, pk, nextKey("imaxno"));
 }
@@ -163,6 +205,10 @@ Status CourseService::materialEntered(int row)
     Cursor& m = materials();
     if (row < 1 || row > m.reccount())
         return Status::ok();
+    const int no = m.fieldIndex(QStringLiteral("line_no"));
+    if (wholeOf(m.valueAt(row - 1, no)) == 0)
+        if (Status s = m.setValueAt(row - 1, no, row); !s)
+            return s;
     const int pk = m.fieldIndex(QStringLiteral("pkno"));
     return wholeOf(m.valueAt(row - 1, pk)) != 0 ? Status::ok() : m.setValueAt(row - 1, pk, nextKey("imaxno2"));
 }

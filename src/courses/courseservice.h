@@ -70,6 +70,8 @@ public:
     // home currency at rate 1, "標準售價", the department of main 343, and
     // the previewed number.
     store::Status startNew();
+    // The defaults of a blank record the document set has just added.
+    store::Status newDefaults();
     // Leaving the date while adding: under dated numbering an empty date is
     // refused with "X　服務日期未輸入"; otherwise the number preview again.
     store::Status dateLeft();
@@ -78,6 +80,15 @@ public:
     // The customer field (main 354, 4:400, 4:399 as the course order's);
     // a customer taken fills the service address with his own.
     store::Result<CourseOrder::CustomerAnswer> customerLeft(const QString& typed);
+
+    // The customer's verification code is never shown: the code the
+    // customer says is typed and this answers whether it is his. A blank
+    // code or a customer without one never matches.
+    store::Result<bool> codeMatches(const QString& typed);
+    // The course's name and unit for the grid (blank when not on file).
+    std::pair<QString, QString> courseNameUnit(const QString& cono);
+    // The bought and used quantities of line `row`'s balance row (0 when none).
+    std::pair<Decimal, Decimal> rowQuantities(int row);
 
     // A price type chosen: every line's list price anew from its course,
     // its unit price from list price × discount, typed prices too.

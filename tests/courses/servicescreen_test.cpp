@@ -1,0 +1,151 @@
+// The course service screen driven without clicks: opening from its
+// function with the settings that shape it, a record typed and saved
+// through it, its buttons' modes and rights, and the verification code.
+
+#include "coursefixture.h"
+
+#include "courses/cooutpform.h"
+#include "courses/courseorder.h"
+#include "framework/cmdmenu.h"
+#include "framework/xbrowse.h"
+#include "store/cursor.h"
+#include "store/transaction.h"
+#include "trade/tradedoc.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+using namespace vn;
+using courses::CooutpForm;
+using store::Decimal;
+
+namespace {
+
+class ServiceScreenTest : public test::CourseTest {
+protected:
+    void SetUp() override
+    {
+        CourseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        g()._xtoday = QDate(2026, 3, 10);
+        g().setmark({}, courses::m360_nextdate, "0");
+        add("st.ctm", {{"ctmno", "K1"}, {"ctmname", "王小明"}, {"tel1", "02-1234"}, {"fax1", "02-5678"}, {"password", "8642"},
+                       {"addresss", "台北市中山路1號"}});
+        add("st.goods", {{"goodno", "G1"}, {"quantity", 10}});
+        add("oi.course", {{"cono", "C1"}, {"coname", "臉部護理"}, {"goodno", "G1"}, {"unit", "次"}, {"listprice", 1000}});
+        store::Transaction tx(store());
+        auto o1 = courses::writeVisitOrder(store(), g(), {"K1", QDate(2026, 1, 5), {}, {{"C1", Decimal(10), Decimal(1000)}}});
+        ASSERT_TRUE(o1);
+        order = *o1;
+        ASSERT_TRUE(tx.commit());
+    }
+    std::unique_ptr<CooutpForm> open(QVariantList args = {1, 4})
+    {
+        auto made = registry.make(*env, QStringLiteral("cooutp"));
+        auto* f = dynamic_cast<CooutpForm*>(made.get());
+        EXPECT_TRUE(f);
+        if (!f)
+            return {};
+        made.release();
+        std::unique_ptr<CooutpForm> form(f);
+        EXPECT_TRUE(form->start(args)) << messages.shown().join(u'|').toStdString();
+        return form;
+    }
+    QString order;
+};
+
+} // namespace
+
+TEST_P(ServiceScreenTest, OpensFromItsFunctionShapedByTheSettings)
+{
+    auto f = open();
+    EXPECT_EQ(f->windowTitle(), QString::fromUtf8("療程服務管理系統"));
+    EXPECT_EQ(f->lineFields().size(), 22);
+    EXPECT_EQ(f->pages()->count(), 3);
+    EXPECT_EQ(f->pages()->tabText(0), QString::fromUtf8("服務明細"));
+    EXPECT_EQ(f->lineGrid()->column(4)->caption, QString::fromUtf8("療程代號"));
+    EXPECT_EQ(f->button("importbtn")->text(), QString::fromUtf8("療程代入"));
+    // Windows not registered yet show disabled.
+    EXPECT_FALSE(f->button("importbtn")->isEnabled());
+    f->release();
+
+    g()._xglname = QStringLiteral("課程");
+    g().setmark({}, trade::m278_currency, "0");
+    g().setmark("5", trade::m5_155_warehouse, "0");
+    f = open();
+    EXPECT_EQ(f->windowTitle(), QString::fromUtf8("課程服務管理系統"));
+    for (const char* hidden : {"curtype", "exrate", "stno"})
+        EXPECT_TRUE(f->field(hidden)->isHidden()) << hidden;
+    f->release();
+    g().setmark({}, 339, "2");
+    g().setmark({}, trade::m278_currency, "1");
+    g().setmark("5", trade::m5_155_warehouse, "1");
+    f = open();
+    EXPECT_EQ(f->windowTitle(), QString::fromUtf8("服務消費管理系統"));
+    for (const char* shown : {"curtype", "exrate", "stno"})
+        EXPECT_FALSE(f->field(shown)->isHidden()) << shown;
+    if (const QString shots = qEnvironmentVariable("VN_SCREEN_SHOTS"); !shots.isEmpty()) {
+        f->resize(1366, 768);
+        f->show();
+        f->grab().save(shots + QStringLiteral("/cooutp.png"));
+    }
+    f->release();
+
+    // Passwords on, no rights row: denied.
+    rights({});
+    messages.clear();
+    auto made = registry.make(*env, QStringLiteral("cooutp"));
+    EXPECT_FALSE(made->start({1, 4}));
+}
+
+TEST_P(ServiceScreenTest, ARecordTypedThroughTheScreenDrawsItsSessions)
+{
+    // From the front counter: a new record for the customer handed over.
+    auto f = open({1, 4, "K1"});
+    EXPECT_EQ(f->pcondflag, 1);
+    store::Cursor& h = f->service().header();
+    EXPECT_EQ(h.value("ctmno").toString().trimmed(), "K1");
+    EXPECT_EQ(h.value("datadate").toDate(), QDate(2026, 3, 10));
+    EXPECT_EQ(f->customerShown(), QString::fromUtf8("王小明|02-1234|02-5678"));
+    // The code is checked, never shown.
+    EXPECT_EQ(f->checkCode("1111"), QString::fromUtf8("驗證碼不符"));
+    EXPECT_EQ(f->checkCode("8642"), QString::fromUtf8("驗證碼正確"));
+    EXPECT_EQ(f->checkCode(""), QString());
+    ASSERT_TRUE(f->customerLeft());
+    EXPECT_EQ(h.value("addresss").toString().trimmed(), QString::fromUtf8("台北市中山路1號"));
+
+    store::Cursor& l = f->service().lines();
+    ASSERT_TRUE(l.appendBlank());
+    ASSERT_TRUE(f->service().lineEntered(1));
+    ASSERT_TRUE(l.setValues({{"salcno", order}, {"scpkno", 1}, {"cono", "C1"}}));
+    f->cellLeft(1, int(f->lineFields().indexOf("cono")) + 1);
+    EXPECT_EQ(trade::decimalOf(l.value("tradeqty")), Decimal(10));
+    ASSERT_TRUE(l.setValue("tradeqty", QVariant::fromValue(Decimal(2))));
+    f->cellLeft(1, int(f->lineFields().indexOf("tradeqty")) + 1);
+    if (const QString shots = qEnvironmentVariable("VN_SCREEN_SHOTS"); !shots.isEmpty()) {
+        f->resize(1366, 768);
+        f->show();
+        f->refreshForm();
+        f->grab().save(shots + QStringLiteral("/cooutp-filled.png"));
+    }
+    messages.answer(7);   // "存檔完成,是否繼續": no
+    ASSERT_TRUE(f->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
+    EXPECT_EQ(f->pcondflag, 2);
+    EXPECT_EQ(scalarText("SELECT CAST(shipqty AS INTEGER) FROM oi.cositem2"), "2");
+
+    // The conversion and the receipt act in browse mode only; the receipt needs 05-07.
+    messages.clear();
+    f->convert();
+    EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 服務明細無金額及用料明細無數量可轉入銷貨單"));
+    rights({{1, 4, "1111111111"}});
+    messages.clear();
+    f->payment();
+    EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 使用權限不足,不可使用此功能"));
+    f->release();
+}
+
+VN_INSTANTIATE_ENGINES(ServiceScreenTest);
