@@ -1,6 +1,7 @@
 #include "courses/cooutpform.h"
 
 #include "courses/catalogue.h"
+#include "courses/cooutpsform.h"
 #include "courses/coursewindows.h"
 #include "core/numberpictures.h"
 #include "core/settingpositions.h"
@@ -723,6 +724,7 @@ void registerCourseServiceScreens(framework::ScreenRegistry& registry)
 {
     registry.add(QStringLiteral("cooutp"), [](framework::FormEnv& e) { return std::make_unique<CooutpForm>(e); },
                  framework::MenuPosition{kCoursePad, kCooutpBar});
+    registry.add(QStringLiteral("cooutps"), [](framework::FormEnv& e) { return std::make_unique<CooutpsForm>(e); });
     registry.add(QStringLiteral("seekcooutp"), [](framework::FormEnv& e) {
         return std::make_unique<framework::PickerForm>(
             e, QStringLiteral("服務單選擇視窗"), QStringLiteral("cooutp_sv"),

@@ -543,7 +543,7 @@ Status CourseService::importRows(const QList<CourseBalance>& ticked)
         ++n;
         QVariantMap values{{QStringLiteral("line_no"), n},          {QStringLiteral("pkno"), n},
                            {QStringLiteral("salcno"), b.salcno},    {QStringLiteral("scpkno"), b.pkno},
-                           {QStringLiteral("cono"), b.cono},        {QStringLiteral("tradeqty"), dec(b.remaining)},
+                           {QStringLiteral("cono"), b.cono},        {QStringLiteral("tradeqty"), dec(b.remaining.isValid() ? b.remaining : Decimal(0))},
                            {QStringLiteral("clsmark"), 0}};
         auto row = m_session.store().exec(QStringLiteral("SELECT foday, nextdate FROM oi.cositem2 WHERE salcno = :s AND pkno = :k AND cono = :c"),
                                           {{QStringLiteral("s"), b.salcno}, {QStringLiteral("k"), b.pkno}, {QStringLiteral("c"), b.cono}});

@@ -5,6 +5,7 @@
 #include "coursefixture.h"
 
 #include "courses/cooutpform.h"
+#include "courses/cooutpsform.h"
 #include "courses/courseorder.h"
 #include "framework/cmdmenu.h"
 #include "framework/xbrowse.h"
@@ -69,8 +70,9 @@ TEST_P(ServiceScreenTest, OpensFromItsFunctionShapedByTheSettings)
     EXPECT_EQ(f->pages()->tabText(0), QString::fromUtf8("服務明細"));
     EXPECT_EQ(f->lineGrid()->column(4)->caption, QString::fromUtf8("療程代號"));
     EXPECT_EQ(f->button("importbtn")->text(), QString::fromUtf8("療程代入"));
-    // Windows not registered yet show disabled.
-    EXPECT_FALSE(f->button("importbtn")->isEnabled());
+    // Windows not registered here show disabled.
+    EXPECT_TRUE(f->button("importbtn")->isEnabled());
+    EXPECT_FALSE(f->button("paybtn")->isEnabled());
     f->release();
 
     g()._xglname = QStringLiteral("課程");
@@ -145,6 +147,59 @@ TEST_P(ServiceScreenTest, ARecordTypedThroughTheScreenDrawsItsSessions)
     messages.clear();
     f->payment();
     EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 使用權限不足,不可使用此功能"));
+    f->release();
+}
+
+TEST_P(ServiceScreenTest, TheImportDialogReplacesTheLinesWithTheTickedRows)
+{
+    auto f = open({1, 4, "K1"});
+    // Browse mode does nothing; a blank customer is refused.
+    store::Cursor& h = f->service().header();
+    ASSERT_TRUE(h.setValue("ctmno", ""));
+    messages.clear();
+    f->importBalances();
+    EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 客戶代號不可為空白"));
+    ASSERT_TRUE(h.setValue("ctmno", "K1"));
+
+    // Cancelled: nothing changes.
+    drive = [](framework::StdForms& w) {
+        auto* d = dynamic_cast<courses::CooutpsForm*>(&w);
+        ASSERT_TRUE(d);
+        ASSERT_EQ(d->rows().size(), 1);
+        d->selectAll();
+        d->cancel();
+    };
+    f->importBalances();
+    EXPECT_EQ(f->lnOk, 0);
+    EXPECT_EQ(f->service().lines().reccount(), 0);
+
+    // Confirmed with the row ticked: one line drawing what remains.
+    drive = [](framework::StdForms& w) {
+        auto* d = dynamic_cast<courses::CooutpsForm*>(&w);
+        ASSERT_TRUE(d);
+        d->selectNone();
+        d->setTicked(0, true);
+        EXPECT_EQ(d->ticks(), QList<bool>{true});
+        if (const QString shots = qEnvironmentVariable("VN_SCREEN_SHOTS"); !shots.isEmpty())
+            d->grab().save(shots + QStringLiteral("/cooutps.png"));
+        EXPECT_TRUE(d->confirm());
+    };
+    f->importBalances();
+    EXPECT_EQ(f->lnOk, 1);
+    ASSERT_EQ(f->service().lines().reccount(), 1);
+    EXPECT_EQ(trade::decimalOf(f->service().lines().value("tradeqty")), Decimal(10));
+
+    // Again over lines: the question first; declining keeps them.
+    drive = [this](framework::StdForms& w) {
+        auto* d = dynamic_cast<courses::CooutpsForm*>(&w);
+        ASSERT_TRUE(d);
+        messages.answer(7);
+        EXPECT_FALSE(d->confirm());
+        d->cancel();
+    };
+    f->importBalances();
+    EXPECT_EQ(f->service().lines().reccount(), 1);
+    f->service().undo();
     f->release();
 }
 
