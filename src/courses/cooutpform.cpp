@@ -3,6 +3,7 @@
 #include "courses/catalogue.h"
 #include "courses/cooutpsform.h"
 #include "courses/coursewindows.h"
+#include "courses/servicepopups.h"
 #include "core/numberpictures.h"
 #include "core/settingpositions.h"
 #include "framework/cmdmenu.h"
@@ -724,6 +725,8 @@ void registerCourseServiceScreens(framework::ScreenRegistry& registry)
 {
     registry.add(QStringLiteral("cooutp"), [](framework::FormEnv& e) { return std::make_unique<CooutpForm>(e); },
                  framework::MenuPosition{kCoursePad, kCooutpBar});
+    registry.add(QStringLiteral("moresales"), [](framework::FormEnv& e) { return std::make_unique<MoreSales>(e); });
+    registry.add(QStringLiteral("moreaprice"), [](framework::FormEnv& e) { return std::make_unique<MoreAprice>(e); });
     registry.add(QStringLiteral("cooutps"), [](framework::FormEnv& e) { return std::make_unique<CooutpsForm>(e); });
     registry.add(QStringLiteral("seekcooutp"), [](framework::FormEnv& e) {
         return std::make_unique<framework::PickerForm>(

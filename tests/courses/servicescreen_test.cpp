@@ -6,6 +6,7 @@
 
 #include "courses/cooutpform.h"
 #include "courses/cooutpsform.h"
+#include "courses/servicepopups.h"
 #include "courses/courseorder.h"
 #include "framework/cmdmenu.h"
 #include "framework/xbrowse.h"
@@ -13,6 +14,7 @@
 #include "store/transaction.h"
 #include "trade/tradedoc.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -37,6 +39,7 @@ protected:
         add("st.ctm", {{"ctmno", "K1"}, {"ctmname", "王小明"}, {"tel1", "02-1234"}, {"fax1", "02-5678"}, {"password", "8642"},
                        {"addresss", "台北市中山路1號"}});
         add("st.goods", {{"goodno", "G1"}, {"quantity", 10}});
+        add("st.sales", {{"salesno", "S1"}, {"salesname", "陳美玲"}});
         add("oi.course", {{"cono", "C1"}, {"coname", "臉部護理"}, {"goodno", "G1"}, {"unit", "次"}, {"listprice", 1000}});
         store::Transaction tx(store());
         auto o1 = courses::writeVisitOrder(store(), g(), {"K1", QDate(2026, 1, 5), {}, {{"C1", Decimal(10), Decimal(1000)}}});
@@ -201,6 +204,73 @@ TEST_P(ServiceScreenTest, TheImportDialogReplacesTheLinesWithTheTickedRows)
     EXPECT_EQ(f->service().lines().reccount(), 1);
     f->service().undo();
     f->release();
+}
+
+TEST_P(ServiceScreenTest, TheStaffPopupEditsTheCallersRecordInItsModesOnly)
+{
+    auto f = open({1, 4, "K1"});
+    f->cmdmenu()->abortClick();
+    // Browsing: shown, not typed.
+    drive = [](framework::StdForms& w) {
+        auto* p = dynamic_cast<courses::MoreSales*>(&w);
+        ASSERT_TRUE(p);
+        EXPECT_TRUE(p->code(1)->isReadOnly());
+        EXPECT_FALSE(p->setStaff(1, "S1"));
+        p->closeClick();
+    };
+    f->staff();
+    ASSERT_TRUE(f->cmdmenu()->newClick());
+    drive = [this](framework::StdForms& w) {
+        auto* p = dynamic_cast<courses::MoreSales*>(&w);
+        ASSERT_TRUE(p);
+        EXPECT_FALSE(p->code(1)->isReadOnly());
+        EXPECT_TRUE(p->setStaff(1, "S1"));
+        EXPECT_EQ(p->name(1)->text(), QString::fromUtf8("陳美玲"));
+        EXPECT_TRUE(p->setStaff(2, "S1"));   // one staff in two slots
+        EXPECT_TRUE(p->setStaff(3, ""));
+        messages.clear();
+        EXPECT_FALSE(p->setStaff(4, "NOBODY"));
+        EXPECT_TRUE(messages.shown().value(0).contains(QString::fromUtf8("此資料不在檔內"))) << messages.shown().join(u'|').toStdString();
+        p->closeClick();
+    };
+    f->staff();
+    store::Cursor& h = f->service().header();
+    EXPECT_EQ(h.value("ssalesno").toString().trimmed(), "S1");
+    EXPECT_EQ(h.value("ssalesno2").toString().trimmed(), "S1");
+    EXPECT_EQ(h.value("ssalesno4").toString().trimmed(), "");
+    // Undone in the caller: gone.
+    f->cmdmenu()->abortClick();
+    EXPECT_EQ(scalarText("SELECT COUNT(*) FROM oi.cooutp"), "0");
+    f->release();
+}
+
+TEST_P(ServiceScreenTest, TheBonusPopupShowsRoundedTotalsThatFollowTyping)
+{
+    struct Case {
+        const char* decimals;
+        int quantity;
+        const char* bonus;
+        const char* total;
+    };
+    for (const Case& c : {Case{"2", 3, "0.125", "0.38"}, Case{"0", 3, "0.5", "2"}, Case{"2", 0, "7", "0.00"}}) {
+        SCOPED_TRACE(c.bonus);
+        g().setmark({}, 252, c.decimals);
+        auto f = open({1, 4, "K1"});
+        store::Cursor& l = f->service().lines();
+        ASSERT_TRUE(l.appendBlank());
+        ASSERT_TRUE(l.setValues({{"cono", "C1"}, {"tradeqty", c.quantity}}));
+        drive = [&c](framework::StdForms& w) {
+            auto* p = dynamic_cast<courses::MoreAprice*>(&w);
+            ASSERT_TRUE(p);
+            EXPECT_TRUE(p->setBonus(2, QString::fromLatin1(c.bonus)));
+            EXPECT_EQ(p->total(2)->text(), QString::fromLatin1(c.total));
+            p->closeClick();
+        };
+        f->bonuses();
+        EXPECT_EQ(trade::decimalOf(l.value("aprice2")), Decimal(c.bonus));
+        f->service().undo();
+        f->release();
+    }
 }
 
 VN_INSTANTIATE_ENGINES(ServiceScreenTest);
