@@ -133,19 +133,25 @@ Status CourseOrder::startNew()
     return newDefaults();
 }
 
-Status CourseOrder::newDefaults()
+QVariantMap newCourseDocumentValues(const core::Globals& g, const QString& dateField)
 {
-    QString currency = m_g.getmark(trade::m335_currency, 3).trimmed();
+    QString currency = g.getmark(trade::m335_currency, 3).trimmed();
     if (currency.isEmpty())
         currency = QStringLiteral("NTD");
-    QVariantMap values{{QStringLiteral("datadate"), m_g._xtoday},
-                       {QStringLiteral("taxmark"), trade::defaultTaxType(m_g)},
+    QVariantMap values{{dateField, g._xtoday},
+                       {QStringLiteral("taxmark"), trade::defaultTaxType(g)},
                        {QStringLiteral("curtype"), currency},
                        {QStringLiteral("prikno"), QString::fromUtf8(kStandardPriceType)},
                        {QStringLiteral("exrate"), dec(Decimal(1))}};
-    const QString dept = m_g.getmark(trade::m343_dept, 10);
+    const QString dept = g.getmark(trade::m343_dept, 10);
     if (!dept.trimmed().isEmpty() && dept != QStringLiteral("0000000000"))
         values.insert(QStringLiteral("deptno"), dept.trimmed());
+    return values;
+}
+
+Status CourseOrder::newDefaults()
+{
+    const QVariantMap values = newCourseDocumentValues(m_g, QStringLiteral("datadate"));
     if (Status s = header().setValues(values); !s)
         return s;
     return dateLeft();

@@ -292,6 +292,12 @@ private:
     OrderForm m_form;
 };
 
+// The defaults of a new course document's header: `dateField` today, the
+// tax type by main 279, the home currency (main 335, else "NTD") at rate
+// 1, the price type "標準售價" and the department of main 343 (unless blank
+// or all zeros).
+QVariantMap newCourseDocumentValues(const core::Globals& g, const QString& dateField);
+
 // The customer field's rules on any course screen's header: as
 // CourseOrder::customerLeft, the validity check switched on by main
 // setting `checkSetting` ("1").

@@ -99,18 +99,8 @@ Status CourseService::startNew()
 
 Status CourseService::newDefaults()
 {
-    QString currency = m_g.getmark(trade::m335_currency, 3).trimmed();
-    if (currency.isEmpty())
-        currency = QStringLiteral("NTD");
-    QVariantMap values{{QStringLiteral("datadate"), m_g._xtoday},
-                       {QStringLiteral("dtime"), QTime::currentTime().toString(QStringLiteral("HH:mm"))},
-                       {QStringLiteral("taxmark"), trade::defaultTaxType(m_g)},
-                       {QStringLiteral("curtype"), currency},
-                       {QStringLiteral("prikno"), QString::fromUtf8(kStandardPriceType)},
-                       {QStringLiteral("exrate"), dec(Decimal(1))}};
-    const QString dept = m_g.getmark(trade::m343_dept, 10);
-    if (!dept.trimmed().isEmpty() && dept != QStringLiteral("0000000000"))
-        values.insert(QStringLiteral("deptno"), dept.trimmed());
+    QVariantMap values = newCourseDocumentValues(m_g, QStringLiteral("datadate"));
+    values.insert(QStringLiteral("dtime"), QTime::currentTime().toString(QStringLiteral("HH:mm")));
     if (Status s = header().setValues(values); !s)
         return s;
     return dateLeft();
@@ -213,32 +203,45 @@ Status CourseService::materialEntered(int row)
     return wholeOf(m.valueAt(row - 1, pk)) != 0 ? Status::ok() : m.setValueAt(row - 1, pk, nextKey("imaxno2"));
 }
 
+// The course's bonus values for the ten slots and the sales bonus; none
+// for a course not on file.
+Result<QList<Decimal>> CourseService::courseBonusValues(const QString& cono)
+{
+    QStringList columns;
+    for (int slot = 1; slot <= 10; ++slot)
+        columns << courseBonusField(slot);
+    columns << QStringLiteral("bonusprice");
+    auto q = m_session.store().exec(QStringLiteral("SELECT %1 FROM oi.course WHERE cono = :c").arg(columns.join(u',')), {{QStringLiteral("c"), cono}});
+    if (!q)
+        return q.status();
+    QList<Decimal> out;
+    if (q->next())
+        for (int i = 0; i < columns.size(); ++i)
+            out.append(decimalOf(q->value(i)));
+    return out;
+}
+
 // The course's bonus values into line `row`'s slots (each slot only while
 // it is 0 when `onlyEmpty`), its sales bonus where the line has none.
 Status CourseService::courseBonuses(int row, bool onlyEmpty)
 {
     Cursor& l = lines();
     const int r = row - 1;
-    QStringList columns;
-    for (int slot = 1; slot <= 10; ++slot)
-        columns << courseBonusField(slot);
-    columns << QStringLiteral("bonusprice");
-    auto q = m_session.store().exec(QStringLiteral("SELECT %1 FROM oi.course WHERE cono = :c").arg(columns.join(u',')),
-                                    {{QStringLiteral("c"), textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono"))))}});
-    if (!q)
-        return q.status();
-    if (!q->next())
+    auto values = courseBonusValues(textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono")))));
+    if (!values)
+        return values.status();
+    if (values->isEmpty())
         return Status::ok();
     for (int slot = 1; slot <= 10; ++slot) {
         const int col = l.fieldIndex(bonusField(slot));
         if (onlyEmpty && !decimalOf(l.valueAt(r, col)).isZero())
             continue;
-        if (Status s = l.setValueAt(r, col, dec(decimalOf(q->value(slot - 1)))); !s)
+        if (Status s = l.setValueAt(r, col, dec(values->at(slot - 1))); !s)
             return s;
     }
     const int bonus = l.fieldIndex(QStringLiteral("bonusprice"));
     if (decimalOf(l.valueAt(r, bonus)).isZero())
-        return l.setValueAt(r, bonus, dec(decimalOf(q->value(10))));
+        return l.setValueAt(r, bonus, dec(values->at(10)));
     return Status::ok();
 }
 
@@ -252,19 +255,14 @@ Status CourseService::percentBonuses(int row)
     const Decimal net = (decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("saleprice2"))))
                          * decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("discrate")))))
                             .divided(Decimal(100), pd);
-    QStringList columns;
-    for (int slot = 1; slot <= 10; ++slot)
-        columns << courseBonusField(slot);
-    columns << QStringLiteral("bonusprice");
-    auto q = m_session.store().exec(QStringLiteral("SELECT %1 FROM oi.course WHERE cono = :c").arg(columns.join(u',')),
-                                    {{QStringLiteral("c"), textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono"))))}});
-    if (!q)
-        return q.status();
-    if (!q->next())
+    auto values = courseBonusValues(textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono")))));
+    if (!values)
+        return values.status();
+    if (values->isEmpty())
         return Status::ok();
     for (int slot = 1; slot <= 11; ++slot) {
         const QString field = slot == 11 ? QStringLiteral("bonusprice") : bonusField(slot);
-        if (Status s = l.setValueAt(r, l.fieldIndex(field), dec((net * decimalOf(q->value(slot - 1))).divided(Decimal(100), pd))); !s)
+        if (Status s = l.setValueAt(r, l.fieldIndex(field), dec((net * values->at(slot - 1)).divided(Decimal(100), pd))); !s)
             return s;
     }
     return Status::ok();

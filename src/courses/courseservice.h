@@ -154,6 +154,7 @@ private:
     store::Status stampLines();
     store::Status checkDraws();
     Decimal storedUse(const QString& salcno, int pkno, const QString& cono);
+    store::Result<QList<Decimal>> courseBonusValues(const QString& cono);
     store::Status courseBonuses(int row, bool onlyEmpty);
     store::Status percentBonuses(int row);
     int nextKey(const char* field);
