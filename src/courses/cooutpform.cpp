@@ -117,7 +117,7 @@ const LineColumn kMaterialColumns[] = {
     {"line_no", "項次", Number, false, true},
     {"goodno", "貨品代號", Text, false, true},
     {"goodname", "貨品名稱", Text, true},
-    {"spec", "規格", Text, true},
+    {"gsize", "規格", Text, true},
     {"tradeqty", "數量", Quantity, false, true},
     {"unit", "單位", Text, true},
     {"rem", "備註", Text, false, true},
@@ -446,11 +446,11 @@ void CooutpForm::buildPages()
                 store::Cursor& m = m_service->materials();
                 if (row < 0 || row >= m.reccount())
                     return {};
-                auto q = env().store.exec(QStringLiteral("SELECT goodname, spec, unit FROM st.goods WHERE goodno = :g"),
+                auto q = env().store.exec(QStringLiteral("SELECT goodname, gsize, unit FROM st.goods WHERE goodno = :g"),
                                           {{QStringLiteral("g"), cut(m.valueAt(row, m.fieldIndex(QStringLiteral("goodno"))))}});
                 if (!q || !q->next())
                     return {};
-                return cut(q->value(name == u"goodname" ? 0 : name == u"spec" ? 1 : 2));
+                return cut(q->value(name == u"goodname" ? 0 : name == u"gsize" ? 1 : 2));
             };
         if (name == u"goodno") {
             framework::LookupSpec lookup;

@@ -138,6 +138,13 @@ TEST_P(ServiceScreenTest, ARecordTypedThroughTheScreenDrawsItsSessions)
         f->grab().save(shots + QStringLiteral("/cooutp-filled.png"));
     }
     messages.answer(7);   // "存檔完成,是否繼續": no
+    // A material shows its goods' name, size and unit.
+    ASSERT_TRUE(store().run("UPDATE st.goods SET goodname = '面膜', gsize = '25ml', unit = '片'"));
+    store::Cursor& m = f->service().materials();
+    ASSERT_TRUE(m.appendBlank());
+    ASSERT_TRUE(m.setValues({{"goodno", "G1"}, {"tradeqty", 1}}));
+    for (const auto& [column, shown] : {std::pair{3, "面膜"}, {4, "25ml"}, {6, "片"}})
+        EXPECT_EQ(f->materialGrid()->column(column)->shows(0).toString(), QString::fromUtf8(shown));
     ASSERT_TRUE(f->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
     EXPECT_EQ(f->pcondflag, 2);
     EXPECT_EQ(scalarText("SELECT CAST(shipqty AS INTEGER) FROM oi.cositem2"), "2");
