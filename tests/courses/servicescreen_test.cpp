@@ -152,7 +152,10 @@ TEST_P(ServiceScreenTest, ARecordTypedThroughTheScreenDrawsItsSessions)
     // The conversion and the receipt act in browse mode only; the receipt needs 05-07.
     messages.clear();
     f->convert();
-    EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 服務明細無金額及用料明細無數量可轉入銷貨單"));
+    // Sessions at price 0 and one material: the document holds the material alone.
+    EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 轉入銷貨單成功"));
+    EXPECT_EQ(firstColumn("SELECT goodno FROM st.opitem"), QStringList{"G1"});
+    EXPECT_EQ(scalarText("SELECT CAST(quantity AS INTEGER) FROM st.goods"), "9");
     rights({{1, 4, "1111111111"}});
     messages.clear();
     f->payment();
