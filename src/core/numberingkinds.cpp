@@ -20,7 +20,7 @@ const NumberingKind kKinds[] = {
     {"ctm", '2', m2_361_ctmmode, '2', m2_362_ctmletter, false, "st.stseqno", "ctmseqno", "st.ctm", "ctmno", nullptr},
     {"course", '2', m2_365_coursemode, '2', m2_366_courseletter, true, "st.stseqno", "coseqno", "oi.course", "cono", nullptr},
     {"cosalc", '2', m2_367_cosalcmode, '2', m2_368_cosalcletter, true, "st.stseqno", "cosalcseqno", "oi.cosalc", "salcno", "oi.coseqno", 0, true},
-    {"cooutp", '2', m2_363_cooutpmode, '2', m2_364_cooutpletter, false, "st.stseqno", "cooutpseqno", "oi.cooutp", "tradeno", "oi.cooutpseqno"},
+    {"cooutp", '2', m2_363_cooutpmode, '2', m2_364_cooutpletter, true, "st.stseqno", "cooutpseqno", "oi.cooutp", "tradeno", "oi.cooutpseqno"},
     {"preout", '5', m5_149_preoutmode, '5', m5_150_preoutletter, true, "st.stseqno", "preoutseqno", "st.preout", "cashino", "st.preoutseqno"},
     {"scbook", '5', m5_153_scbookmode, '5', m5_154_scbookletter, true, "st.stseqno", "scbookseqno", "oi.scbook", "tradeno", nullptr},
     {"ctmreg", '5', m5_274_ctmregmode, '5', m5_275_ctmregletter, true, "rg.rgseqno", "regseqno", "rg.ctmreg", "tradeno", nullptr},

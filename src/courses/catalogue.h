@@ -36,7 +36,7 @@ inline constexpr int m4_397_bonusby = 397;       // "0" bonuses are amounts, oth
 // The goods function (06-03), whose add and edit rights "轉貨品" needs.
 inline constexpr int kGoodsPad = 6, kGoodsBar = 3;
 // The course master's and the package form's functions.
-inline constexpr int kCoursePad = 1, kCourseBar = 1, kCobomBar = 2, kCosalcBar = 3;
+inline constexpr int kCoursePad = 1, kCourseBar = 1, kCobomBar = 2, kCosalcBar = 3, kCooutpBar = 4;
 inline constexpr int kCokindPad = 6, kCokindBar = 7;
 
 // A design caption with 療程 replaced by the industry word (kept when the word is blank).

@@ -133,19 +133,25 @@ Status CourseOrder::startNew()
     return newDefaults();
 }
 
-Status CourseOrder::newDefaults()
+QVariantMap newCourseDocumentValues(const core::Globals& g, const QString& dateField)
 {
-    QString currency = m_g.getmark(trade::m335_currency, 3).trimmed();
+    QString currency = g.getmark(trade::m335_currency, 3).trimmed();
     if (currency.isEmpty())
         currency = QStringLiteral("NTD");
-    QVariantMap values{{QStringLiteral("datadate"), m_g._xtoday},
-                       {QStringLiteral("taxmark"), trade::defaultTaxType(m_g)},
+    QVariantMap values{{dateField, g._xtoday},
+                       {QStringLiteral("taxmark"), trade::defaultTaxType(g)},
                        {QStringLiteral("curtype"), currency},
                        {QStringLiteral("prikno"), QString::fromUtf8(kStandardPriceType)},
                        {QStringLiteral("exrate"), dec(Decimal(1))}};
-    const QString dept = m_g.getmark(trade::m343_dept, 10);
+    const QString dept = g.getmark(trade::m343_dept, 10);
     if (!dept.trimmed().isEmpty() && dept != QStringLiteral("0000000000"))
         values.insert(QStringLiteral("deptno"), dept.trimmed());
+    return values;
+}
+
+Status CourseOrder::newDefaults()
+{
+    const QVariantMap values = newCourseDocumentValues(m_g, QStringLiteral("datadate"));
     if (Status s = header().setValues(values); !s)
         return s;
     return dateLeft();
@@ -621,34 +627,39 @@ Status CourseOrder::addInstalment(const Decimal& amount, const QDate& date)
 
 Result<CourseOrder::CustomerAnswer> CourseOrder::customerLeft(const QString& typed)
 {
-    const bool english = m_g.english();
+    return takeCustomer(m_session.store(), m_g, header(), typed, m353_expchkorder);
+}
+
+Result<CourseOrder::CustomerAnswer> takeCustomer(Store& st, const core::Globals& g, Cursor& header, const QString& typed, int checkSetting)
+{
+    using CustomerAnswer = CourseOrder::CustomerAnswer;
+    const bool english = g.english();
     const QString value = typed.trimmed();
     if (value.isEmpty())
         return CustomerAnswer{};
-    Store& st = m_session.store();
     auto byCode = st.exec(QStringLiteral("SELECT ctmno, enddate FROM st.ctm WHERE ctmno = :c"), {{QStringLiteral("c"), value}});
     if (!byCode)
         return byCode.status();
     if (byCode->next()) {
-        if (textOf(header().value(QStringLiteral("ctmno"))) != value)
-            if (Status s = header().setValue(QStringLiteral("ctmno"), value); !s)
+        if (textOf(header.value(QStringLiteral("ctmno"))) != value)
+            if (Status s = header.setValue(QStringLiteral("ctmno"), value); !s)
                 return s;
-        const QString validity = m_g.getNmark(QStringLiteral("4"), trade::m4_400_validity, 1);
+        const QString validity = g.getNmark(QStringLiteral("4"), trade::m4_400_validity, 1);
         const QDate end = byCode->value(1).toDate();
         // A customer without a validity date counts as expired.
-        if (m_g.getmark(m353_expchkorder, 1) == u"1" && validity > u"0" && (!end.isValid() || end < m_g._xtoday)) {
+        if (g.getmark(checkSetting, 1) == u"1" && validity > u"0" && (!end.isValid() || end < g._xtoday)) {
             const QString text = store::uiText(english, "S該客戶資格已超過有效日期", "SThe customer's validity has expired");
             return CustomerAnswer{validity != u"2", text};
         }
         return CustomerAnswer{};
     }
-    if (m_g.getNmark(QStringLiteral("4"), trade::m4_399_cardno, 1) == u"0")
+    if (g.getNmark(QStringLiteral("4"), trade::m4_399_cardno, 1) == u"0")
         return CustomerAnswer{false, store::uiText(english, "此資料不在檔內", "Not on file")};
     auto byCard = st.scalar(QStringLiteral("SELECT MIN(ctmno) FROM st.ctm WHERE cardno = :c"), {{QStringLiteral("c"), value}});
     if (!byCard)
         return byCard.status();
     const QString code = byCard->isNull() ? QString() : textOf(*byCard);
-    if (Status s = header().setValue(QStringLiteral("ctmno"), code); !s)
+    if (Status s = header.setValue(QStringLiteral("ctmno"), code); !s)
         return s;
     return CustomerAnswer{false, code.isEmpty() ? store::uiText(english, "S資料不在檔內", "SNot on file") : QString()};
 }

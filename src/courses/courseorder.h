@@ -292,4 +292,16 @@ private:
     OrderForm m_form;
 };
 
+// The defaults of a new course document's header: `dateField` today, the
+// tax type by main 279, the home currency (main 335, else "NTD") at rate
+// 1, the price type "標準售價" and the department of main 343 (unless blank
+// or all zeros).
+QVariantMap newCourseDocumentValues(const core::Globals& g, const QString& dateField);
+
+// The customer field's rules on any course screen's header: as
+// CourseOrder::customerLeft, the validity check switched on by main
+// setting `checkSetting` ("1").
+store::Result<CourseOrder::CustomerAnswer> takeCustomer(store::Store& st, const core::Globals& g, store::Cursor& header,
+                                                        const QString& typed, int checkSetting);
+
 } // namespace vn::courses

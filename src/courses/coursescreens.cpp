@@ -3,6 +3,7 @@
 
 #include "courses/catalogue.h"
 #include "courses/cobomform.h"
+#include "courses/cooutpform.h"
 #include "courses/cosalcform.h"
 #include "courses/courseform.h"
 #include "courses/coursewindows.h"
@@ -80,6 +81,7 @@ void registerScreens(framework::ScreenRegistry& registry)
                  [](framework::FormEnv& e) { return std::make_unique<masters::CopyPrompt>(e, packageCopyPrompt(e.g)); });
     registerCourseWindows(registry);
     registerCourseOrderScreens(registry);
+    registerCourseServiceScreens(registry);
 }
 
 } // namespace vn::courses

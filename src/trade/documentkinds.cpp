@@ -28,6 +28,9 @@ struct Rule {
     bool skipsServiceItems;    // goods with `nonqty` 1 keep their stock and date
     bool credit;               // the total is taken up on the customer's credit
     bool openBalance;          // the header carries `unpay`
+    // The lines stock moves are read from, when not the kind's own lines:
+    // a table expression with `tradeno`, `goodno` and `tradeqty`.
+    const char* stockLines = nullptr;
 };
 
 const Rule kSale{.of = &kSaleKind, .sign = -1, .transfer = false, .raisesDate = "lastout", .skipsServiceItems = true, .credit = true,
@@ -125,7 +128,7 @@ Status moveStock(Store& st, const Rule& r, const QString& number, const Header& 
     auto stockQty = fieldOf(st, "st.dgoods", "quantity");
     if (!goodsQty || !stockQty)
         return !goodsQty ? goodsQty.status() : stockQty.status();
-    const QString lines = QLatin1String(r.of->lineTable);
+    const QString lines = QLatin1String(r.stockLines ? r.stockLines : r.of->lineTable);
     const QString service = r.skipsServiceItems
         ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM st.goods s WHERE s.goodno = l.goodno AND s.nonqty = 1)")
         : QString();
@@ -294,6 +297,14 @@ store::DocumentKind plainKind(const core::Globals& g, const TradeKind& kind)
 
 store::DocumentKind sale(const core::Globals& g) { return kindOf(g, kSale); }
 store::DocumentKind salesReturn(const core::Globals& g) { return kindOf(g, kSalesReturn); }
+store::DocumentKind saleStockFrom(const core::Globals& g, const char* stockLines)
+{
+    store::DocumentKind k = kindOf(g, kSale);
+    Rule r = kSale;
+    r.stockLines = stockLines;
+    k.effects = [r](Store& st, const QString& number, int direction) { return applyEffects(st, r, number, direction); };
+    return k;
+}
 store::DocumentKind purchase(const core::Globals& g)
 {
     store::DocumentKind k = kindOf(g, kPurchase);

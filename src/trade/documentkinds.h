@@ -125,6 +125,12 @@ store::DocumentKind plainKind(const core::Globals& g, const TradeKind& kind);
 // outlive the kind.
 store::DocumentKind sale(const core::Globals& g);
 store::DocumentKind salesReturn(const core::Globals& g);
+// A sale whose stock moves come from `stockLines`, not from its own lines:
+// a table expression (kept alive by the caller, a literal) with the
+// document's `tradeno`, `goodno` and `tradeqty`. Credit and the open
+// balance move as for every sale. A document that bills services beside
+// the goods they used up takes stock for the goods alone.
+store::DocumentKind saleStockFrom(const core::Globals& g, const char* stockLines);
 store::DocumentKind purchase(const core::Globals& g);
 store::DocumentKind purchaseReturn(const core::Globals& g);
 store::DocumentKind transfer(const core::Globals& g);

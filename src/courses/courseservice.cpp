@@ -1,0 +1,998 @@
+#include "courses/courseservice.h"
+
+#include "courses/catalogue.h"
+
+#include "core/numbering.h"
+#include "core/numberingkinds.h"
+#include "core/settingpositions.h"
+#include "store/cursor.h"
+#include "store/datasession.h"
+#include "store/store.h"
+#include "store/texts.h"
+#include "store/transaction.h"
+#include "trade/documentkinds.h"
+#include "trade/tradedoc.h"
+#include "trade/traderules.h"
+
+#include <QTime>
+
+namespace vn::courses {
+
+using store::Cursor;
+using store::Result;
+using store::RowState;
+using store::Status;
+using store::Store;
+using trade::decimalOf;
+using trade::wholeOf;
+
+namespace {
+
+QVariant dec(const Decimal& d) { return QVariant::fromValue(d); }
+QString textOf(const QVariant& v) { return v.toString().trimmed(); }
+QString rowKey(const QString& salcno, int pkno, const QString& cono)
+{
+    return salcno + u'\x1f' + QString::number(pkno) + u'\x1f' + cono;
+}
+QString bonusField(int slot) { return slot == 1 ? QStringLiteral("aprice") : QStringLiteral("aprice%1").arg(slot); }
+QString courseBonusField(int slot) { return slot == 1 ? QStringLiteral("price") : QStringLiteral("price%1").arg(slot); }
+
+// The record's materials as the stock of its document moves them: each
+// goods line of the record the document bills, its quantity kept to three
+// decimals as the document's lines hold it.
+const char* kMaterialStock =
+    "(SELECT o.tradeno AS tradeno, m.goodno AS goodno, ROUND(m.tradeqty, 3) AS tradeqty"
+    " FROM st.outp o JOIN oi.coopitemg m ON m.tradeno = o.tradenoop WHERE o.tradenoop <> '' AND m.goodno <> '')";
+
+// The document's lines as the record builds them: the service lines with
+// an amount, then the materials with a quantity, numbered 1, 2, 3 … .
+const char* kBuiltLines =
+    "SELECT goodno, tradeqty, saleprice FROM ("
+    " SELECT COALESCE(c.goodno, '') AS goodno, l.tradeqty AS tradeqty, l.saleprice AS saleprice, 0 AS part, l.line_no AS line_no"
+    " FROM oi.coopitem l LEFT JOIN oi.course c ON c.cono = l.cono WHERE l.tradeno = :n AND ROUND(l.tradeqty * l.saleprice, :pd) <> 0"
+    " UNION ALL SELECT m.goodno, ROUND(m.tradeqty, 3), 0, 1, m.line_no FROM oi.coopitemg m WHERE m.tradeno = :n AND m.tradeqty <> 0) b";
+
+} // namespace
+
+store::DocumentKind courseServiceKind(const core::Globals& g)
+{
+    store::DocumentKind k;
+    k.headerView = QStringLiteral("cooutp_v");
+    k.numberField = QStringLiteral("tradeno");
+    k.lineSets = {{QStringLiteral("coopitem_v"), QStringLiteral("tradeno")}, {QStringLiteral("coopitemg_v"), QStringLiteral("tradeno")}};
+    k.heldTables = {QStringLiteral("oi.cositem2"), QStringLiteral("st.outp"), QStringLiteral("st.opitem"), QStringLiteral("st.dgoods")};
+    k.numbering = trade::documentNumbering(g, "cooutp", QStringLiteral("datadate"));
+    return k;
+}
+
+CourseService::CourseService(core::Globals& g, store::DataSession& session)
+    : m_g(g), m_session(session), m_sale(trade::saleStockFrom(g, kMaterialStock))
+{
+    store::DocumentKind k = courseServiceKind(g);
+    k.effects = [this](Store& st, const QString& number, int direction) { return effects(st, number, direction); };
+    m_set = std::make_unique<store::DocumentSet>(session, std::move(k));
+}
+
+CourseService::~CourseService() = default;
+
+Cursor& CourseService::header() const { return *m_set->header(); }
+Cursor& CourseService::lines() const { return *m_set->lines(0); }
+Cursor& CourseService::materials() const { return *m_set->lines(1); }
+bool CourseService::hasPending() const { return m_set->hasPending(); }
+
+Status CourseService::open()
+{
+    if (Status s = m_set->open(); !s)
+        return s;
+    m_session.select(QStringLiteral("cooutp_v"));
+    return Status::ok();
+}
+
+Status CourseService::startNew()
+{
+    if (hasPending())
+        return Status::fail(store::uiText(m_g.english(), "資料尚未存檔", "The entry is not saved"));
+    if (Status s = m_set->appendNew(); !s)
+        return s;
+    return newDefaults();
+}
+
+Status CourseService::newDefaults()
+{
+    QVariantMap values = newCourseDocumentValues(m_g, QStringLiteral("datadate"));
+    values.insert(QStringLiteral("dtime"), QTime::currentTime().toString(QStringLiteral("HH:mm")));
+    if (Status s = header().setValues(values); !s)
+        return s;
+    return dateLeft();
+}
+
+Status CourseService::dateLeft()
+{
+    if (header().state() != RowState::Appended)
+        return Status::ok();
+    const core::NumberingKind* kind = core::numberingKind(QStringLiteral("cooutp"));
+    const QChar mode = core::numberingMode(m_g, *kind);
+    if ((mode == u'2' || mode == u'3') && !header().value(QStringLiteral("datadate")).toDate().isValid())
+        return Status::fail(store::uiText(m_g.english(), "X　服務日期未輸入", "X The service date is not entered"));
+    auto next = m_set->previewNumber();
+    if (!next)
+        return next.status();
+    return next->isEmpty() ? Status::ok() : header().setValue(QStringLiteral("tradeno"), *next);
+}
+
+Status CourseService::goTo(const QString& number) { return m_set->goTo(number); }
+
+Result<CourseOrder::CustomerAnswer> CourseService::customerLeft(const QString& typed)
+{
+    auto answer = takeCustomer(m_session.store(), m_g, header(), typed, m354_expchksvc);
+    if (!answer || !answer->accepted || typed.trimmed().isEmpty())
+        return answer;
+    auto address = m_session.store().scalar(QStringLiteral("SELECT addresss FROM st.ctm WHERE ctmno = :c"),
+                                            {{QStringLiteral("c"), textOf(header().value(QStringLiteral("ctmno")))}});
+    if (!address)
+        return address.status();
+    if (Status s = header().setValue(QStringLiteral("addresss"), textOf(*address)); !s)
+        return s;
+    return answer;
+}
+
+Result<bool> CourseService::codeMatches(const QString& typed)
+{
+    const QString code = typed.trimmed();
+    auto stored = m_session.store().scalar(QStringLiteral("SELECT password FROM st.ctm WHERE ctmno = :c"),
+                                           {{QStringLiteral("c"), textOf(header().value(QStringLiteral("ctmno")))}});
+    if (!stored)
+        return stored.status();
+    return !code.isEmpty() && !stored->isNull() && textOf(*stored) == code;
+}
+
+std::pair<QString, QString> CourseService::courseNameUnit(const QString& cono)
+{
+    auto q = m_session.store().exec(QStringLiteral("SELECT coname, unit FROM oi.course WHERE cono = :c"), {{QStringLiteral("c"), cono.trimmed()}});
+    if (!q || !q->next())
+        return {};
+    return {textOf(q->value(0)), textOf(q->value(1))};
+}
+
+std::pair<Decimal, Decimal> CourseService::rowQuantities(int row)
+{
+    Cursor& l = lines();
+    if (row < 1 || row > l.reccount())
+        return {Decimal(0), Decimal(0)};
+    auto at = [&](const char* f) { return l.valueAt(row - 1, l.fieldIndex(QLatin1String(f))); };
+    auto q = m_session.store().exec(QStringLiteral("SELECT tradeqty, shipqty FROM oi.cositem2 WHERE salcno = :s AND pkno = :k AND cono = :c"),
+                                    {{QStringLiteral("s"), textOf(at("salcno"))}, {QStringLiteral("k"), wholeOf(at("scpkno"))},
+                                     {QStringLiteral("c"), textOf(at("cono"))}});
+    if (!q || !q->next())
+        return {Decimal(0), Decimal(0)};
+    return {decimalOf(q->value(0)), decimalOf(q->value(1))};
+}
+
+int CourseService::nextKey(const char* field)
+{
+    const QString f = QLatin1String(field);
+    const int key = wholeOf(header().value(f)) + 1;
+    [[maybe_unused]] const Status s = header().setValue(f, key);
+    return key;
+}
+
+Status CourseService::lineEntered(int row)
+{
+    Cursor& l = lines();
+    if (row < 1 || row > l.reccount())
+        return Status::ok();
+    // A line without a number takes its row's place until the save renumbers.
+    const int no = l.fieldIndex(QStringLiteral("line_no"));
+    if (wholeOf(l.valueAt(row - 1, no)) == 0)
+        if (Status s = l.setValueAt(row - 1, no, row); !s)
+            return s;
+    const int pk = l.fieldIndex(QStringLiteral("pkno"));
+    return wholeOf(l.valueAt(row - 1, pk)) != 0 ? Status::ok() : l.setValueAt(row - 1, pk, nextKey("imaxno"));
+}
+
+Status CourseService::materialEntered(int row)
+{
+    Cursor& m = materials();
+    if (row < 1 || row > m.reccount())
+        return Status::ok();
+    const int no = m.fieldIndex(QStringLiteral("line_no"));
+    if (wholeOf(m.valueAt(row - 1, no)) == 0)
+        if (Status s = m.setValueAt(row - 1, no, row); !s)
+            return s;
+    const int pk = m.fieldIndex(QStringLiteral("pkno"));
+    return wholeOf(m.valueAt(row - 1, pk)) != 0 ? Status::ok() : m.setValueAt(row - 1, pk, nextKey("imaxno2"));
+}
+
+// The course's bonus values for the ten slots and the sales bonus; none
+// for a course not on file.
+Result<QList<Decimal>> CourseService::courseBonusValues(const QString& cono)
+{
+    QStringList columns;
+    for (int slot = 1; slot <= 10; ++slot)
+        columns << courseBonusField(slot);
+    columns << QStringLiteral("bonusprice");
+    auto q = m_session.store().exec(QStringLiteral("SELECT %1 FROM oi.course WHERE cono = :c").arg(columns.join(u',')), {{QStringLiteral("c"), cono}});
+    if (!q)
+        return q.status();
+    QList<Decimal> out;
+    if (q->next())
+        for (int i = 0; i < columns.size(); ++i)
+            out.append(decimalOf(q->value(i)));
+    return out;
+}
+
+// The course's bonus values into line `row`'s slots (each slot only while
+// it is 0 when `onlyEmpty`), its sales bonus where the line has none.
+Status CourseService::courseBonuses(int row, bool onlyEmpty)
+{
+    Cursor& l = lines();
+    const int r = row - 1;
+    auto values = courseBonusValues(textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono")))));
+    if (!values)
+        return values.status();
+    if (values->isEmpty())
+        return Status::ok();
+    for (int slot = 1; slot <= 10; ++slot) {
+        const int col = l.fieldIndex(bonusField(slot));
+        if (onlyEmpty && !decimalOf(l.valueAt(r, col)).isZero())
+            continue;
+        if (Status s = l.setValueAt(r, col, dec(values->at(slot - 1))); !s)
+            return s;
+    }
+    const int bonus = l.fieldIndex(QStringLiteral("bonusprice"));
+    if (decimalOf(l.valueAt(r, bonus)).isZero())
+        return l.setValueAt(r, bonus, dec(values->at(10)));
+    return Status::ok();
+}
+
+// Bonuses as percentages: each slot and the sales bonus a share of the net
+// price from list price and discount (not of a typed unit price).
+Status CourseService::percentBonuses(int row)
+{
+    Cursor& l = lines();
+    const int r = row - 1;
+    const int pd = trade::documentDecimals(m_g).price;
+    const Decimal net = (decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("saleprice2"))))
+                         * decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("discrate")))))
+                            .divided(Decimal(100), pd);
+    auto values = courseBonusValues(textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono")))));
+    if (!values)
+        return values.status();
+    if (values->isEmpty())
+        return Status::ok();
+    for (int slot = 1; slot <= 11; ++slot) {
+        const QString field = slot == 11 ? QStringLiteral("bonusprice") : bonusField(slot);
+        if (Status s = l.setValueAt(r, l.fieldIndex(field), dec((net * values->at(slot - 1)).divided(Decimal(100), pd))); !s)
+            return s;
+    }
+    return Status::ok();
+}
+
+// What this record stored as drawn on a row (counted back before a draw
+// is weighed).
+Decimal CourseService::storedUse(const QString& salcno, int pkno, const QString& cono)
+{
+    if (header().state() == RowState::Appended)
+        return Decimal(0);
+    auto q = m_session.store().scalar(QStringLiteral("SELECT COALESCE(SUM(tradeqty), 0) FROM oi.coopitem WHERE tradeno = :t"
+                                                     " AND salcno = :s AND scpkno = :k AND cono = :c"),
+                                      {{QStringLiteral("t"), textOf(header().oldValue(QStringLiteral("tradeno")))},
+                                       {QStringLiteral("s"), salcno}, {QStringLiteral("k"), pkno}, {QStringLiteral("c"), cono}});
+    return q ? decimalOf(*q) : Decimal(0);
+}
+
+QString CourseService::refusalOf(const QString& salcno, int pkno, const QString& cono, const QString& ctmno, const Decimal& quantity,
+                                 const Decimal& before, const Decimal& bought, const Decimal& used, const QString& owner,
+                                 const QDate& expiry, const QDate& date) const
+{
+    const bool english = m_g.english();
+    const QString which = store::uiText(english, "訂單 %1 序 %2 療程 %3", "Order %1 line %2 course %3").arg(salcno).arg(pkno).arg(cono);
+    if (quantity < Decimal(0))
+        return store::uiText(english, "X %1 本次數量不可為負數", "X %1: the quantity cannot be negative").arg(which);
+    if (owner != ctmno)
+        return store::uiText(english, "X %1 不是此客戶的療程", "X %1 belongs to another customer").arg(which);
+    if (quantity > before && expiry.isValid() && date.isValid() && expiry < date)
+        return store::uiText(english, "X %1 已於 %2 到期", "X %1 expired on %2").arg(which, expiry.toString(QStringLiteral("yyyy/MM/dd")));
+    const Decimal left = bought - used + before;
+    if (quantity > before && quantity > left)
+        return store::uiText(english, "X %1 只剩 %2", "X %1 has only %2 left").arg(which, left.toString());
+    return QString();
+}
+
+Result<QString> CourseService::drawRefusal(int row)
+{
+    Cursor& l = lines();
+    if (row < 1 || row > l.reccount() || l.state(row - 1) == RowState::Deleted)
+        return QString();
+    auto at = [&](const char* f) { return l.valueAt(row - 1, l.fieldIndex(QLatin1String(f))); };
+    const QString salcno = textOf(at("salcno")), cono = textOf(at("cono"));
+    const int pkno = wholeOf(at("scpkno"));
+    const Decimal quantity = decimalOf(at("tradeqty"));
+    if (quantity < Decimal(0) && !cono.isEmpty())
+        return store::uiText(m_g.english(), "X 療程 %1 本次數量不可為負數", "X Course %1: the quantity cannot be negative").arg(cono);
+    if (salcno.isEmpty() || pkno == 0 || cono.isEmpty())
+        return QString();
+    auto q = m_session.store().exec(QStringLiteral("SELECT r.tradeqty, r.shipqty, r.ctmno, i.shipdate FROM oi.cositem2 r"
+                                                   " LEFT JOIN oi.cositem i ON i.salcno = r.salcno AND i.pkno = r.pkno"
+                                                   " WHERE r.salcno = :s AND r.pkno = :k AND r.cono = :c"),
+                                    {{QStringLiteral("s"), salcno}, {QStringLiteral("k"), pkno}, {QStringLiteral("c"), cono}});
+    if (!q)
+        return q.status();
+    if (!q->next())
+        return QString();
+    // Every line of this record on the row counts: two lines may share it.
+    Decimal drawn(0);
+    for (int r = 0; r < l.reccount(); ++r)
+        if (l.state(r) != RowState::Deleted && textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("salcno")))) == salcno
+            && wholeOf(l.valueAt(r, l.fieldIndex(QStringLiteral("scpkno")))) == pkno
+            && textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono")))) == cono)
+            drawn += decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("tradeqty"))));
+    return refusalOf(salcno, pkno, cono, textOf(header().value(QStringLiteral("ctmno"))), drawn, storedUse(salcno, pkno, cono),
+                     decimalOf(q->value(0)), decimalOf(q->value(1)), textOf(q->value(2)), q->value(3).toDate(),
+                     header().value(QStringLiteral("datadate")).toDate());
+}
+
+Status CourseService::courseLeft(int row)
+{
+    Cursor& l = lines();
+    if (row < 1 || row > l.reccount())
+        return Status::ok();
+    const int r = row - 1;
+    auto at = [&](const char* f) { return l.valueAt(r, l.fieldIndex(QLatin1String(f))); };
+    const QString cono = textOf(at("cono"));
+    if (cono.isEmpty())
+        return Status::ok();
+    Store& st = m_session.store();
+    auto course = st.exec(QStringLiteral("SELECT listprice, listprice1, listprice2, listprice3, listprice4, listprice5 FROM oi.course WHERE cono = :c"),
+                          {{QStringLiteral("c"), cono}});
+    if (!course)
+        return course.status();
+    if (!course->next())
+        return Status::fail(store::uiText(m_g.english(), "X 無此療程: %1", "X No such course: %1").arg(cono));
+    if (Status s = lineEntered(row); !s)
+        return s;
+    const bool byAmount = m_g.getNmark(QStringLiteral("4"), m4_397_bonusby, 1) == u"0";
+    const QString salcno = textOf(at("salcno"));
+    const int pkno = wholeOf(at("scpkno"));
+    if (!salcno.isEmpty() && pkno != 0) {
+        auto row2 = st.exec(QStringLiteral("SELECT tradeqty - shipqty, foday FROM oi.cositem2 WHERE salcno = :s AND pkno = :k AND cono = :c"),
+                            {{QStringLiteral("s"), salcno}, {QStringLiteral("k"), pkno}, {QStringLiteral("c"), cono}});
+        if (!row2)
+            return row2.status();
+        if (row2->next()) {
+            // What remains for this record: the row's rest and what it drew before.
+            const Decimal left = decimalOf(row2->value(0)) + storedUse(salcno, pkno, cono);
+            if (Status s = l.setValueAt(r, l.fieldIndex(QStringLiteral("tradeqty")), dec(left < Decimal(0) ? Decimal(0) : left)); !s)
+                return s;
+            const QDate date = header().value(QStringLiteral("datadate")).toDate();
+            if (date.isValid())
+                if (Status s = l.setValueAt(r, l.fieldIndex(QStringLiteral("nextdate")), date.addDays(wholeOf(row2->value(1)))); !s)
+                    return s;
+        }
+        if (byAmount)
+            if (Status s = courseBonuses(row, true); !s)
+                return s;
+        if (auto refusal = drawRefusal(row); !refusal || !refusal->isEmpty())
+            return refusal ? Status::fail(*refusal) : refusal.status();
+        return recomputeTotals();
+    }
+    if (decimalOf(at("discrate")).isZero())
+        if (Status s = l.setValueAt(r, l.fieldIndex(QStringLiteral("discrate")), dec(Decimal(100))); !s)
+            return s;
+    if (decimalOf(at("saleprice2")).isZero()) {
+        const int level = int(priceTypeNames(m_g).indexOf(textOf(header().value(QStringLiteral("prikno")))));
+        const Decimal price = level < 0 ? Decimal(0) : decimalOf(course->value(level));
+        if (Status s = l.setValueAt(r, l.fieldIndex(QStringLiteral("saleprice2")), dec(price)); !s)
+            return s;
+        if (byAmount)
+            if (Status s = courseBonuses(row, true); !s)
+                return s;
+        return priceLeft(row);
+    }
+    return recomputeTotals();
+}
+
+Status CourseService::priceLeft(int row)
+{
+    Cursor& l = lines();
+    if (row < 1 || row > l.reccount())
+        return Status::ok();
+    const int r = row - 1;
+    const int pd = trade::documentDecimals(m_g).price;
+    const int net = l.fieldIndex(QStringLiteral("saleprice"));
+    if (decimalOf(l.valueAt(r, net)).isZero()) {
+        const Decimal price = (decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("saleprice2"))))
+                               * decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("discrate")))))
+                                  .divided(Decimal(100), pd);
+        if (Status s = l.setValueAt(r, net, dec(price)); !s)
+            return s;
+    }
+    if (m_g.getNmark(QStringLiteral("4"), m4_397_bonusby, 1) == u"1")
+        if (Status s = percentBonuses(row); !s)
+            return s;
+    return recomputeTotals();
+}
+
+Status CourseService::quantityLeft(int row)
+{
+    if (auto refusal = drawRefusal(row); !refusal || !refusal->isEmpty())
+        return refusal ? Status::fail(*refusal) : refusal.status();
+    return recomputeTotals();
+}
+
+Status CourseService::priceTypeChosen()
+{
+    Cursor& l = lines();
+    const int level = int(priceTypeNames(m_g).indexOf(textOf(header().value(QStringLiteral("prikno")))));
+    const int pd = trade::documentDecimals(m_g).price;
+    for (int r = 0; r < l.reccount(); ++r) {
+        if (l.state(r) == RowState::Deleted)
+            continue;
+        auto price = m_session.store().scalar(QStringLiteral("SELECT %1 FROM oi.course WHERE cono = :c")
+                                                  .arg(level <= 0 ? QStringLiteral("listprice") : QStringLiteral("listprice%1").arg(level)),
+                                              {{QStringLiteral("c"), textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono"))))}});
+        if (!price)
+            return price.status();
+        const Decimal list = level < 0 ? Decimal(0) : decimalOf(*price);
+        const Decimal net = (list * decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("discrate"))))).divided(Decimal(100), pd);
+        if (Status s = l.setValueAt(r, l.fieldIndex(QStringLiteral("saleprice2")), dec(list)); !s)
+            return s;
+        if (Status s = l.setValueAt(r, l.fieldIndex(QStringLiteral("saleprice")), dec(net)); !s)
+            return s;
+    }
+    return recomputeTotals();
+}
+
+Status CourseService::copyLine(int row)
+{
+    Cursor& l = lines();
+    if (row < 1 || row > l.reccount() || l.state(row - 1) == RowState::Deleted)
+        return Status::ok();
+    QVariantMap values;
+    QStringList copied{QStringLiteral("salcno"), QStringLiteral("scpkno"), QStringLiteral("cono"), QStringLiteral("tradeqty"),
+                       QStringLiteral("saleprice2"), QStringLiteral("discrate"), QStringLiteral("saleprice"), QStringLiteral("bonusprice"),
+                       QStringLiteral("bomrem"), QStringLiteral("nextdate"), QStringLiteral("clsmark"), QStringLiteral("rem")};
+    for (int slot = 1; slot <= 10; ++slot)
+        copied << bonusField(slot);
+    for (const QString& f : copied)
+        values.insert(f, l.valueAt(row - 1, l.fieldIndex(f)));
+    int lineNo = 0;
+    for (int r = 0; r < l.reccount(); ++r)
+        if (l.state(r) != RowState::Deleted)
+            lineNo = std::max(lineNo, wholeOf(l.valueAt(r, l.fieldIndex(QStringLiteral("line_no")))));
+    values.insert(QStringLiteral("line_no"), lineNo + 1);
+    values.insert(QStringLiteral("pkno"), nextKey("imaxno"));
+    if (Status s = l.appendBlank(); !s)
+        return s;
+    if (Status s = l.setValues(values); !s)
+        return s;
+    if (Status s = recomputeTotals(); !s)
+        return s;
+    return l.go(row);
+}
+
+Status CourseService::removeLine(int row)
+{
+    Cursor& l = lines();
+    if (row < 1 || row > l.reccount())
+        return Status::ok();
+    if (Status s = l.go(row); !s)
+        return s;
+    if (Status s = l.deleteCurrent(); !s)
+        return s;
+    return recomputeTotals();
+}
+
+Status CourseService::recomputeTotals()
+{
+    const int decimals = trade::documentDecimals(m_g).amount;
+    Cursor& l = lines();
+    Decimal amount(0);
+    for (int r = 0; r < l.reccount(); ++r)
+        if (l.state(r) != RowState::Deleted)
+            amount += trade::lineAmount(decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("tradeqty")))),
+                                        decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("saleprice")))), decimals);
+    Cursor& h = header();
+    const int taxType = wholeOf(h.value(QStringLiteral("taxmark")));
+    // Whole units, as the document that bills the visit holds it: an
+    // unrounded tax would leave that document unbalanced.
+    const Decimal tax = trade::taxOf(m_g, taxType, amount, decimalOf(h.value(QStringLiteral("tax"))));
+    const Decimal total = taxType == trade::TaxIncluded ? amount : amount + tax;
+    for (const auto& [field, value] : {std::pair{QStringLiteral("amount"), amount}, {QStringLiteral("tax"), tax}, {QStringLiteral("tamount"), total}})
+        if (decimalOf(h.value(field)) != value)
+            if (Status s = h.setValue(field, dec(value)); !s)
+                return s;
+    return Status::ok();
+}
+
+Result<QList<CourseBalance>> CourseService::importableRows()
+{
+    const QString ctmno = textOf(header().value(QStringLiteral("ctmno")));
+    if (ctmno.isEmpty())
+        return Result<QList<CourseBalance>>::fail(QStringLiteral("S 客戶代號不可為空白"));
+    const QDate date = header().value(QStringLiteral("datadate")).toDate();
+    auto all = courseBalances(m_session.store(), ctmno, {}, date.isValid() ? date : m_g._xtoday);
+    if (!all)
+        return all.status();
+    QList<CourseBalance> out;
+    for (const CourseBalance& b : *all)
+        if (b.state == BalanceState::Open && b.remaining > Decimal(0))
+            out.append(b);
+    std::stable_sort(out.begin(), out.end(), [](const CourseBalance& a, const CourseBalance& b) { return a.salcno < b.salcno; });
+    return out;
+}
+
+Status CourseService::importRows(const QList<CourseBalance>& ticked)
+{
+    Cursor& l = lines();
+    for (int r = l.reccount() - 1; r >= 0; --r) {
+        if (l.state(r) == RowState::Deleted)
+            continue;
+        if (Status s = l.go(r + 1); !s)
+            return s;
+        if (Status s = l.deleteCurrent(); !s)
+            return s;
+    }
+    const bool byAmount = m_g.getNmark(QStringLiteral("4"), m4_397_bonusby, 1) == u"0";
+    const bool datesKept = m_g.getmark(m360_nextdate, 1) != u"0";
+    const QDate date = header().value(QStringLiteral("datadate")).toDate();
+    int n = 0;
+    for (const CourseBalance& b : ticked) {
+        ++n;
+        QVariantMap values{{QStringLiteral("line_no"), n},          {QStringLiteral("pkno"), n},
+                           {QStringLiteral("salcno"), b.salcno},    {QStringLiteral("scpkno"), b.pkno},
+                           {QStringLiteral("cono"), b.cono},        {QStringLiteral("tradeqty"), dec(b.remaining.isValid() ? b.remaining : Decimal(0))},
+                           {QStringLiteral("clsmark"), 0}};
+        auto row = m_session.store().exec(QStringLiteral("SELECT foday, nextdate FROM oi.cositem2 WHERE salcno = :s AND pkno = :k AND cono = :c"),
+                                          {{QStringLiteral("s"), b.salcno}, {QStringLiteral("k"), b.pkno}, {QStringLiteral("c"), b.cono}});
+        if (!row)
+            return row.status();
+        if (row->next()) {
+            const QDate next = datesKept ? row->value(1).toDate() : date.isValid() ? date.addDays(wholeOf(row->value(0))) : QDate();
+            if (next.isValid())
+                values.insert(QStringLiteral("nextdate"), next);
+        }
+        if (Status s = l.appendBlank(); !s)
+            return s;
+        if (Status s = l.setValues(values); !s)
+            return s;
+        if (byAmount)
+            if (Status s = courseBonuses(l.reccount(), true); !s)
+                return s;
+    }
+    if (Status s = header().setValue(QStringLiteral("imaxno"), n); !s)
+        return s;
+    if (l.reccount() > 0)
+        if (Status s = l.go(1); !s)
+            return s;
+    return header().setValues({{QStringLiteral("amount"), dec(Decimal(0))}, {QStringLiteral("tax"), dec(Decimal(0))},
+                               {QStringLiteral("tamount"), dec(Decimal(0))}});
+}
+
+// Lines without a course and materials without goods go; the rest carry
+// the header's number fields, are numbered 1, 2, 3 …, and (main 361) take
+// their bonuses anew from the course.
+Status CourseService::stampLines()
+{
+    Cursor& h = header();
+    const bool rebonus = m_g.getmark(m361_rebonus, 1) == u"1";
+    const bool byAmount = m_g.getNmark(QStringLiteral("4"), m4_397_bonusby, 1) == u"0";
+    for (auto [c, key, staff] : {std::tuple{&lines(), "cono", 10}, {&materials(), "goodno", 1}}) {
+        for (int r = c->reccount() - 1; r >= 0; --r)
+            if (c->state(r) != RowState::Deleted && textOf(c->valueAt(r, c->fieldIndex(QLatin1String(key)))).isEmpty()) {
+                if (Status s = c->go(r + 1); !s)
+                    return s;
+                if (Status s = c->deleteCurrent(); !s)
+                    return s;
+            }
+        QStringList stamped{QStringLiteral("ctmno"), QStringLiteral("datadate"), QStringLiteral("salesno"), QStringLiteral("ssalesno")};
+        for (int slot = 2; slot <= staff; ++slot)
+            stamped << QStringLiteral("ssalesno%1").arg(slot);
+        int n = 0;
+        for (int r = 0; r < c->reccount(); ++r) {
+            if (c->state(r) == RowState::Deleted)
+                continue;
+            QVariantMap values{{QStringLiteral("line_no"), ++n}};
+            for (const QString& f : stamped)
+                values.insert(f, h.value(f));
+            if (Status s = c->go(r + 1); !s)
+                return s;
+            if (wholeOf(c->value(QStringLiteral("pkno"))) == 0)
+                values.insert(QStringLiteral("pkno"), nextKey(c == &lines() ? "imaxno" : "imaxno2"));
+            if (Status s = c->setValues(values); !s)
+                return s;
+            if (c == &lines() && rebonus) {
+                if (byAmount) {
+                    for (int slot = 1; slot <= 10; ++slot)
+                        if (Status s = c->setValue(bonusField(slot), dec(Decimal(0))); !s)
+                            return s;
+                    const Decimal sales = decimalOf(c->value(QStringLiteral("bonusprice")));
+                    if (Status s = courseBonuses(r + 1, true); !s)
+                        return s;
+                    // The sales bonus is not fetched again.
+                    if (Status s = c->setValue(QStringLiteral("bonusprice"), dec(sales)); !s)
+                        return s;
+                } else {
+                    const Decimal sales = decimalOf(c->value(QStringLiteral("bonusprice")));
+                    if (Status s = percentBonuses(r + 1); !s)
+                        return s;
+                    if (Status s = c->setValue(QStringLiteral("bonusprice"), dec(sales)); !s)
+                        return s;
+                }
+            }
+        }
+    }
+    return recomputeTotals();
+}
+
+Status CourseService::checkDraws()
+{
+    for (int r = 1; r <= lines().reccount(); ++r) {
+        auto refusal = drawRefusal(r);
+        if (!refusal)
+            return refusal.status();
+        if (!refusal->isEmpty())
+            return Status::fail(*refusal);
+    }
+    return Status::ok();
+}
+
+Result<QString> CourseService::save()
+{
+    const bool english = m_g.english();
+    if (header().state() == RowState::Appended) {
+        const core::NumberingKind* kind = core::numberingKind(QStringLiteral("cooutp"));
+        if (core::numberingMode(m_g, *kind) == u'1' && textOf(header().value(QStringLiteral("tradeno"))).isEmpty())
+            return Result<QString>::fail(store::uiText(english, "S 服務單號無法為空白,故不可存檔", "S The service number is blank; nothing is saved"));
+        if (Status s = dateLeft(); !s)
+            return s;
+    }
+    if (Status s = stampLines(); !s)
+        return s;
+    if (Status s = checkDraws(); !s)
+        return s;
+    m_before.clear();
+    m_posted.clear();
+    auto saved = m_set->save();
+    if (!saved)
+        return saved;
+    // The link may have changed inside the save (an emptied record loses it).
+    if (Status s = m_set->goTo(*saved); !s)
+        return Result<QString>::fail(s.message());
+    return saved;
+}
+
+Status CourseService::effects(Store& st, const QString& number, int direction)
+{
+    if (direction < 0)
+        return giveBack(st, number);
+    return apply(st, number);
+}
+
+// The stored record's sessions back to their rows, its document's stock
+// and credit back (the document itself is rebuilt or dropped afterwards).
+Status CourseService::giveBack(Store& st, const QString& number)
+{
+    const QVariantMap n{{QStringLiteral("n"), number}};
+    auto used = st.exec(QStringLiteral("SELECT salcno, scpkno, cono, SUM(tradeqty) FROM oi.coopitem WHERE tradeno = :n"
+                                       " GROUP BY salcno, scpkno, cono"),
+                        n);
+    if (!used)
+        return used.status();
+    QList<std::tuple<QString, int, QString, Decimal>> rows;
+    while (used->next())
+        rows.append({textOf(used->value(0)), wholeOf(used->value(1)), textOf(used->value(2)), decimalOf(used->value(3))});
+    for (const auto& [salcno, pkno, cono, quantity] : rows) {
+        m_before.insert(rowKey(salcno, pkno, cono), quantity);
+        if (Status s = st.run(QStringLiteral("UPDATE oi.cositem2 SET shipqty = shipqty - :q WHERE salcno = :s AND pkno = :k AND cono = :c"),
+                              {{QStringLiteral("q"), dec(quantity)}, {QStringLiteral("s"), salcno}, {QStringLiteral("k"), pkno}, {QStringLiteral("c"), cono}});
+            !s)
+            return s;
+    }
+    auto linked = st.scalar(QStringLiteral("SELECT o.tradeno FROM oi.cooutp h JOIN st.outp o ON o.tradeno = h.otradeno WHERE h.tradeno = :n"), n);
+    if (!linked)
+        return linked.status();
+    const QString tradeno = linked->isNull() ? QString() : textOf(*linked);
+    if (tradeno.isEmpty())
+        return Status::ok();
+    if (Status s = guardDocument(st, tradeno, m_removing); !s)
+        return s;
+    auto accno = st.scalar(QStringLiteral("SELECT accno FROM st.outp WHERE tradeno = :t"), {{QStringLiteral("t"), tradeno}});
+    if (!accno)
+        return accno.status();
+    if (!textOf(*accno).isEmpty()) {
+        // A posted document stays as posted; the save is refused below if it would change.
+        m_posted = tradeno;
+        return Status::ok();
+    }
+    if (Status s = m_sale.effects(st, tradeno, -1); !s)
+        return s;
+    if (m_removing)
+        for (const char* table : {"st.opitem", "st.outp"})
+            if (Status s = st.run(QStringLiteral("DELETE FROM %1 WHERE tradeno = :t").arg(QLatin1String(table)), {{QStringLiteral("t"), tradeno}}); !s)
+                return s;
+    return Status::ok();
+}
+
+// A posted document is never rebuilt nor removed; a settled one is not
+// removed with its record.
+Status CourseService::guardDocument(Store& st, const QString& tradeno, bool deleting)
+{
+    const bool english = m_g.english();
+    auto doc = st.exec(QStringLiteral("SELECT accno, moneypay, discount FROM st.outp WHERE tradeno = :t"), {{QStringLiteral("t"), tradeno}});
+    if (!doc)
+        return doc.status();
+    if (!doc->next() || !deleting)
+        return Status::ok();
+    if (!textOf(doc->value(0)).isEmpty())
+        return Status::fail(store::uiText(english, "X 銷貨單 %1 已拋轉傳票 %2,不可刪除", "X Sales document %1 is posted in voucher %2; it cannot be deleted")
+                                .arg(tradeno, textOf(doc->value(0))));
+    const Decimal paid = decimalOf(doc->value(1)), discount = decimalOf(doc->value(2));
+    auto receipts = st.scalar(QStringLiteral("SELECT COUNT(*) FROM st.cashtra WHERE tradeno = :t"), {{QStringLiteral("t"), tradeno}});
+    if (!receipts)
+        return receipts.status();
+    if (receipts->toInt() > 0 || !paid.isZero() || !discount.isZero())
+        return Status::fail(store::uiText(english, "X 銷貨單 %1 已收款,不可刪除", "X Sales document %1 is settled; it cannot be deleted").arg(tradeno));
+    return Status::ok();
+}
+
+// The record's new sessions drawn, each only where enough remains (the
+// condition is the increment's own, so a station drawing the same row
+// meanwhile is seen), then the document rebuilt or dropped.
+Status CourseService::apply(Store& st, const QString& number)
+{
+    const QVariantMap n{{QStringLiteral("n"), number}};
+    auto head = st.exec(QStringLiteral("SELECT ctmno, datadate, otradeno FROM oi.cooutp WHERE tradeno = :n"), n);
+    if (!head)
+        return head.status();
+    if (!head->next())
+        return Status::ok();
+    const QString ctmno = textOf(head->value(0));
+    const QDate date = head->value(1).toDate();
+    const QString linked = textOf(head->value(2));
+    const bool datesKept = m_g.getmark(m360_nextdate, 1) != u"0";
+    auto draws = st.exec(QStringLiteral("SELECT l.salcno, l.scpkno, l.cono, SUM(l.tradeqty), MAX(l.clsmark), MAX(l.nextdate), MIN(l.tradeqty),"
+                                        " MIN(r.tradeqty), MIN(r.shipqty), MIN(r.ctmno), MIN(i.shipdate)"
+                                        " FROM oi.coopitem l JOIN oi.cositem2 r ON r.salcno = l.salcno AND r.pkno = l.scpkno AND r.cono = l.cono"
+                                        " LEFT JOIN oi.cositem i ON i.salcno = r.salcno AND i.pkno = r.pkno"
+                                        " WHERE l.tradeno = :n GROUP BY l.salcno, l.scpkno, l.cono"),
+                         n);
+    if (!draws)
+        return draws.status();
+    struct Draw {
+        QString salcno;
+        int pkno;
+        QString cono;
+        Decimal quantity;
+        int closed;
+        QDate next;
+        Decimal lowest;
+        Decimal bought, used;
+        QString owner;
+        QDate expiry;
+    };
+    QList<Draw> list;
+    while (draws->next())
+        list.append({textOf(draws->value(0)), wholeOf(draws->value(1)), textOf(draws->value(2)), decimalOf(draws->value(3)),
+                     wholeOf(draws->value(4)), draws->value(5).toDate(), decimalOf(draws->value(6)), decimalOf(draws->value(7)),
+                     decimalOf(draws->value(8)), textOf(draws->value(9)), draws->value(10).toDate()});
+    for (const Draw& d : list) {
+        const Decimal before = m_before.value(rowKey(d.salcno, d.pkno, d.cono), Decimal(0));
+        // The stored use was given back already: what is left now counts it.
+        const QString refusal = refusalOf(d.salcno, d.pkno, d.cono, ctmno, d.lowest < Decimal(0) ? d.lowest : d.quantity, before,
+                                          d.bought, d.used + before, d.owner, d.expiry, date);
+        if (!refusal.isEmpty())
+            return Status::fail(refusal);
+        QVariantMap p{{QStringLiteral("q"), dec(d.quantity)}, {QStringLiteral("s"), d.salcno}, {QStringLiteral("k"), d.pkno},
+                      {QStringLiteral("c"), d.cono},          {QStringLiteral("d"), date},     {QStringLiteral("m"), d.closed},
+                      {QStringLiteral("free"), d.quantity <= before ? 1 : 0}};
+        QString next;
+        if (!datesKept) {
+            next = QStringLiteral(", nextdate = :nd");
+            p.insert(QStringLiteral("nd"), d.next.isValid() ? QVariant(d.next) : QVariant(QMetaType::fromType<QDate>()));
+        }
+        auto hit = st.runCounted(QStringLiteral("UPDATE oi.cositem2 SET shipqty = shipqty + :q, lastdate = :d, clsmark = :m%1"
+                                                " WHERE salcno = :s AND pkno = :k AND cono = :c AND (:free = 1 OR tradeqty - shipqty >= :q)")
+                                     .arg(next),
+                                 p);
+        if (!hit)
+            return hit.status();
+        if (*hit == 0) {
+            auto left = st.scalar(QStringLiteral("SELECT tradeqty - shipqty FROM oi.cositem2 WHERE salcno = :s AND pkno = :k AND cono = :c"), p);
+            return Status::fail(store::uiText(m_g.english(), "X 訂單 %1 序 %2 療程 %3 只剩 %4", "X Order %1 line %2 course %3 has only %4 left")
+                                    .arg(d.salcno)
+                                    .arg(d.pkno)
+                                    .arg(d.cono, left ? decimalOf(*left).toString() : QString()));
+        }
+    }
+    if (linked.isEmpty())
+        return Status::ok();
+    auto counts = st.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM oi.coopitem WHERE tradeno = :n) + (SELECT COUNT(*) FROM oi.coopitemg WHERE tradeno = :n),"
+                                         " (SELECT COUNT(*) FROM st.outp WHERE tradeno = :t)"),
+                          {{QStringLiteral("n"), number}, {QStringLiteral("t"), linked}});
+    if (!counts)
+        return counts.status();
+    counts->next();
+    const bool hasLines = counts->value(0).toInt() > 0, stored = counts->value(1).toInt() > 0;
+    if (!m_posted.isEmpty()) {
+        auto differs = documentDiffers(st, number, linked);
+        if (!differs)
+            return differs.status();
+        if (*differs || !hasLines) {
+            auto accno = st.scalar(QStringLiteral("SELECT accno FROM st.outp WHERE tradeno = :t"), {{QStringLiteral("t"), linked}});
+            return Status::fail(store::uiText(m_g.english(), "X 銷貨單 %1 已拋轉傳票 %2,不可修改", "X Sales document %1 is posted in voucher %2; it cannot be changed")
+                                    .arg(linked, accno ? textOf(*accno) : QString()));
+        }
+        return Status::ok();
+    }
+    if (!hasLines) {
+        for (const char* table : {"st.opitem", "st.outp"})
+            if (Status s = st.run(QStringLiteral("DELETE FROM %1 WHERE tradeno = :t").arg(QLatin1String(table)), {{QStringLiteral("t"), linked}}); !s)
+                return s;
+        return st.run(QStringLiteral("UPDATE oi.cooutp SET otradeno = '' WHERE tradeno = :n"), n);
+    }
+    return buildDocument(st, number, linked, !stored);
+}
+
+Result<bool> CourseService::documentDiffers(Store& st, const QString& number, const QString& tradeno)
+{
+    const QString built = QLatin1String(kBuiltLines);
+    const QString storedLines = QStringLiteral("SELECT goodno, tradeqty, saleprice FROM st.opitem WHERE tradeno = :t");
+    auto count = st.scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM (%1 EXCEPT %2) a) + (SELECT COUNT(*) FROM (%2 EXCEPT %1) b)"
+                                          " + (SELECT COUNT(*) FROM st.outp o, oi.cooutp h WHERE o.tradeno = :t AND h.tradeno = :n"
+                                          " AND (o.ctmno <> h.ctmno OR o.amount <> h.amount OR o.tax <> h.tax OR o.tamount <> h.tamount"
+                                          " OR o.taxmark <> h.taxmark OR o.stno <> h.stno))")
+                               .arg(built, storedLines),
+                           {{QStringLiteral("n"), number}, {QStringLiteral("t"), tradeno}, {QStringLiteral("pd"), trade::documentDecimals(m_g).price}});
+    if (!count)
+        return count.status();
+    return count->toInt() > 0;
+}
+
+// The document from the stored record: new (`fresh`) or rebuilt in place,
+// keeping its date, account month, receipts, discount and marks.
+Status CourseService::buildDocument(Store& st, const QString& number, const QString& tradeno, bool fresh)
+{
+    const QVariantMap p{{QStringLiteral("n"), number}, {QStringLiteral("t"), tradeno}};
+    if (fresh) {
+        auto head = st.exec(QStringLiteral("SELECT h.datadate, COALESCE(c.debtday, 0) FROM oi.cooutp h LEFT JOIN st.ctm c ON c.ctmno = h.ctmno"
+                                           " WHERE h.tradeno = :n"),
+                            p);
+        if (!head)
+            return head.status();
+        head->next();
+        const QDate date = head->value(0).toDate().isValid() ? head->value(0).toDate() : m_g._xtoday;
+        QVariantMap dated = p;
+        dated.insert(QStringLiteral("d"), date);
+        dated.insert(QStringLiteral("m"), trade::getdebtm(m_g, wholeOf(head->value(1)), date));
+        if (Status s = st.run(QStringLiteral("INSERT INTO st.outp (tradeno, tradedate, ctmno, addresss, remark, monthsec, recpno, stno, curtype,"
+                                             " exrate, salesno, amount, taxmark, tax, tamount, tradenoop)"
+                                             " SELECT :t, :d, ctmno, addresss, SUBSTR(remark, 1, 50), :m, recpno, stno, curtype, exrate, salesno,"
+                                             " amount, taxmark, ROUND(tax, 0), tamount, tradeno FROM oi.cooutp WHERE tradeno = :n"),
+                              dated);
+            !s)
+            return s;
+    } else {
+        QStringList sets;
+        for (const char* f : {"ctmno", "addresss", "recpno", "stno", "curtype", "exrate", "salesno", "amount", "taxmark", "tamount"})
+            sets.append(QStringLiteral("%1 = (SELECT h.%1 FROM oi.cooutp h WHERE h.tradeno = :n)").arg(QLatin1String(f)));
+        sets.append(QStringLiteral("remark = (SELECT SUBSTR(h.remark, 1, 50) FROM oi.cooutp h WHERE h.tradeno = :n)"));
+        sets.append(QStringLiteral("tax = (SELECT ROUND(h.tax, 0) FROM oi.cooutp h WHERE h.tradeno = :n)"));
+        sets.append(QStringLiteral("tradenoop = :n"));
+        if (Status s = st.run(QStringLiteral("UPDATE st.outp SET %1 WHERE tradeno = :t").arg(sets.join(QStringLiteral(", "))), p); !s)
+            return s;
+        if (Status s = st.run(QStringLiteral("DELETE FROM st.opitem WHERE tradeno = :t"), p); !s)
+            return s;
+    }
+    QVariantMap lp = p;
+    lp.insert(QStringLiteral("base"), m_g.getmark(trade::m328_costbase, 1) == u"0" ? 0 : 1);
+    lp.insert(QStringLiteral("pd"), trade::documentDecimals(m_g).price);
+    const QString cost = QStringLiteral("CASE WHEN :base = 0 THEN COALESCE(g.scost, 0) ELSE COALESCE(g.cost, 0) END");
+    // Service lines first, then materials, numbered on across both.
+    if (Status s = st.run(QStringLiteral("INSERT INTO st.opitem (tradeno, ctmno, tradedate, line_no, goodno, tradeqty, saleprice, cost, curtype, exrate)"
+                                         " SELECT :t, o.ctmno, o.tradedate, ROW_NUMBER() OVER (ORDER BY b.part, b.line_no), b.goodno, b.tradeqty,"
+                                         " b.saleprice, %1, o.curtype, o.exrate FROM ("
+                                         " SELECT COALESCE(c.goodno, '') AS goodno, l.tradeqty AS tradeqty, l.saleprice AS saleprice, 0 AS part, l.line_no AS line_no"
+                                         " FROM oi.coopitem l LEFT JOIN oi.course c ON c.cono = l.cono"
+                                         " WHERE l.tradeno = :n AND ROUND(l.tradeqty * l.saleprice, :pd) <> 0"
+                                         " UNION ALL SELECT m.goodno, ROUND(m.tradeqty, 3), 0, 1, m.line_no FROM oi.coopitemg m"
+                                         " WHERE m.tradeno = :n AND m.tradeqty <> 0) b"
+                                         " JOIN st.outp o ON o.tradeno = :t LEFT JOIN st.goods g ON g.goodno = b.goodno")
+                              .arg(cost),
+                          lp);
+        !s)
+        return s;
+    if (Status s = st.run(QStringLiteral("UPDATE st.outp SET costamt = (SELECT COALESCE(SUM(l.cost * l.tradeqty), 0) FROM st.opitem l"
+                                         " WHERE l.tradeno = :t) WHERE tradeno = :t"),
+                          p);
+        !s)
+        return s;
+    if (Status s = trade::settleOpenBalance(st, QStringLiteral("st.outp"), tradeno); !s)
+        return s;
+    return m_sale.effects(st, tradeno, +1);
+}
+
+Result<QString> CourseService::convert()
+{
+    const bool english = m_g.english();
+    if (hasPending() || !header().hasCurrent() || header().state() == RowState::Appended)
+        return Result<QString>::fail(store::uiText(english, "S 新增或修改狀態，無法轉銷貨單", "S A record being entered cannot be converted"));
+    const QString number = textOf(header().value(QStringLiteral("tradeno")));
+    Store& st = m_session.store();
+    store::Transaction tx(st);
+    if (!tx)
+        return tx.status();
+    if (Status s = st.lockTables({QStringLiteral("oi.cooutp"), QStringLiteral("st.outp"), QStringLiteral("st.opitem"), QStringLiteral("st.dgoods")}); !s)
+        return s;
+    const QVariantMap n{{QStringLiteral("n"), number}};
+    auto stored = st.exec(QStringLiteral("SELECT h.otradeno, (SELECT COUNT(*) FROM st.outp o WHERE o.tradeno = h.otradeno),"
+                                         " (SELECT COUNT(*) FROM oi.coopitem l WHERE l.tradeno = h.tradeno) + (SELECT COUNT(*) FROM oi.coopitemg m WHERE m.tradeno = h.tradeno),"
+                                         " (SELECT COALESCE(SUM(l.tradeqty * l.saleprice), 0) FROM oi.coopitem l WHERE l.tradeno = h.tradeno),"
+                                         " (SELECT COALESCE(SUM(m.tradeqty), 0) FROM oi.coopitemg m WHERE m.tradeno = h.tradeno),"
+                                         " (SELECT MIN(l.cono) FROM oi.coopitem l LEFT JOIN oi.course c ON c.cono = l.cono"
+                                         "  WHERE l.tradeno = h.tradeno AND COALESCE(c.goodno, '') = ''), h.datadate"
+                                         " FROM oi.cooutp h WHERE h.tradeno = :n"),
+                          n);
+    if (!stored)
+        return stored.status();
+    if (!stored->next())
+        return Result<QString>::fail(store::uiText(english, "S 此服務單已被刪除", "S The service record was deleted"));
+    const QString linked = textOf(stored->value(0));
+    if (!linked.isEmpty() && stored->value(1).toInt() > 0)
+        return Result<QString>::fail(QStringLiteral("S 請先刪除單號「") + linked + QStringLiteral("」的銷貨單才可重轉"));
+    if (stored->value(2).toInt() == 0)
+        return Result<QString>::fail(QStringLiteral("S 服務明細及用料明細內無資料可轉入銷貨單"));
+    if (decimalOf(stored->value(3)).isZero() && decimalOf(stored->value(4)).isZero())
+        return Result<QString>::fail(QStringLiteral("S 服務明細無金額及用料明細無數量可轉入銷貨單"));
+    const QString setting = m_g.getmark(core::m241_outpmode, 1);
+    const QChar mode = setting.isEmpty() ? QChar(u'0') : setting.at(0);
+    if (mode == u'1' || mode > u'3')
+        return Result<QString>::fail(QStringLiteral("S 銷貨單號不可為自定"));
+    if (!textOf(stored->value(5)).isEmpty())
+        return Result<QString>::fail(QStringLiteral("S 療程代號「") + textOf(stored->value(5)) + QStringLiteral("」內的貨品代號不可為空白"));
+    const QDate date = stored->value(6).toDate().isValid() ? stored->value(6).toDate() : m_g._xtoday;
+    auto next = core::nextDocumentNumber(st, m_g, *core::numberingKind(QStringLiteral("outp")), core::CounterUse::Take, date);
+    if (!next)
+        return next.status();
+    const QString tradeno = next->trimmed();
+    auto inUse = st.scalar(QStringLiteral("SELECT COUNT(*) FROM st.outp WHERE tradeno = :t"), {{QStringLiteral("t"), tradeno}});
+    if (!inUse)
+        return inUse.status();
+    if (tradeno.isEmpty() || inUse->toInt() > 0)
+        return Result<QString>::fail(store::uiText(english, "X 銷貨單號 %1 已存在", "X Sales document number %1 is in use").arg(tradeno));
+    if (Status s = st.run(QStringLiteral("UPDATE oi.cooutp SET otradeno = :t WHERE tradeno = :n"), {{QStringLiteral("t"), tradeno}, {QStringLiteral("n"), number}}); !s)
+        return s;
+    if (Status s = buildDocument(st, number, tradeno, true); !s)
+        return s;
+    if (Status s = tx.commit(); !s)
+        return s;
+    if (Status s = goTo(number); !s)
+        return s;
+    return tradeno;
+}
+
+Status CourseService::mayDelete()
+{
+    if (!header().hasCurrent() || header().state() == RowState::Appended)
+        return Status::ok();
+    const QString linked = textOf(header().oldValue(QStringLiteral("otradeno")));
+    return linked.isEmpty() ? Status::ok() : guardDocument(m_session.store(), linked, true);
+}
+
+Status CourseService::remove()
+{
+    if (header().state() == RowState::Appended) {
+        undo();
+        return Status::ok();
+    }
+    m_removing = true;
+    m_before.clear();
+    m_posted.clear();
+    const Status s = m_set->remove();
+    m_removing = false;
+    return s;
+}
+
+void CourseService::undo() { m_set->undo(); }
+
+} // namespace vn::courses
