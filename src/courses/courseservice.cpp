@@ -951,7 +951,7 @@ Result<QString> CourseService::convert()
     if (!textOf(stored->value(5)).isEmpty())
         return Result<QString>::fail(QStringLiteral("S 療程代號「") + textOf(stored->value(5)) + QStringLiteral("」內的貨品代號不可為空白"));
     const QDate date = stored->value(6).toDate().isValid() ? stored->value(6).toDate() : m_g._xtoday;
-    auto next = core::nextDocumentNumber(st, m_g, *core::numberingKind(QStringLiteral("outp")), core::CounterUse::Take, date);
+    auto next = core::nextDocumentNumber(st, m_g, trade::kSaleKind.numbering, core::CounterUse::Take, date);
     if (!next)
         return next.status();
     const QString tradeno = next->trimmed();
