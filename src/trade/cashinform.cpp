@@ -1,3 +1,4 @@
+#include "trade/documentkinds.h"
 #include "trade/cashinform.h"
 #include "core/messages.h"
 
@@ -35,6 +36,10 @@ using store::Status;
 using store::uiText;
 
 namespace {
+
+// The views this form edits, as its document kind names them.
+QString headerView() { return QLatin1String(kReceiptKind.headerView); }
+QString lineView() { return QLatin1String(kReceiptKind.lineView); }
 
 // One header control: caption, field, and the picker of a code field.
 struct HeaderField {
@@ -77,8 +82,8 @@ CashinForm::CashinForm(framework::FormEnv& env)
     pxytype = 2;
     m_layout = new framework::DocumentLayout(*this, 3);
     m_cmdmenu = new framework::CmdMenu(*this, this);
-    m_cmdmenu->ptablename = QStringLiteral("cashin_v");
-    m_cmdmenu->pitemtables = {QStringLiteral("cashtra_v"), QStringLiteral("cashtrb_v"), QStringLiteral("cashtrd_v")};
+    m_cmdmenu->ptablename = headerView();
+    m_cmdmenu->pitemtables = {lineView(), QStringLiteral("cashtrb_v"), QStringLiteral("cashtrd_v")};
     m_cmdmenu->pmainfield = QStringLiteral("cashino");
     m_cmdmenu->potom = true;
     m_cmdmenu->pviewdbf = true;
@@ -115,11 +120,11 @@ CashinForm::CashinForm(framework::FormEnv& env)
             e.registry->openModal(e, QStringLiteral("pcashin"), {m_doc->header().value(QStringLiteral("cashino")).toString().left(10)});
     };
     m_pointer = new framework::FPointer(*this, this);
-    m_pointer->ptablename = QStringLiteral("cashin_v");
+    m_pointer->ptablename = headerView();
     m_pointer->pmainkey = QStringLiteral("cashino");
     m_pointer->potom = true;
     m_pointer->pviewdbf = true;
-    m_pointer->pitemtables = {QStringLiteral("cashtra_v"), QStringLiteral("cashtrb_v"), QStringLiteral("cashtrd_v")};
+    m_pointer->pitemtables = {lineView(), QStringLiteral("cashtrb_v"), QStringLiteral("cashtrd_v")};
     m_pointer->browseHandler = [this]() {
         cCashino = QString(10, u' ');
         cCashino = framework::openBrowseList(*this, QStringLiteral("lookcashibrs"), receiptBrowseSet());
@@ -200,7 +205,7 @@ void CashinForm::load()
 void CashinForm::buildHeader()
 {
     QWidget* box = m_layout->body();
-    const QString alias = QStringLiteral("cashin_v");
+    const QString alias = headerView();
     const bool currencies = g().getmark(m278_currency, 1) == u"1";
     const bool pointsOn = g().getNmark(QStringLiteral("5"), m5_159_points, 1) == u"1";
     for (const HeaderField& f : kHeader) {
@@ -293,7 +298,7 @@ void CashinForm::buildGrids()
     framework::LookupSpec ret = sale;
     ret.pshowform = QStringLiteral("seekoutpback");
     ret.pshowselect = QStringLiteral("outback");
-    m_docGrid = page("銷貨沖帳明細", "Sales documents", QStringLiteral("cashtra_v"), QStringLiteral("xbrowse1"),
+    m_docGrid = page("銷貨沖帳明細", "Sales documents", lineView(), QStringLiteral("xbrowse1"),
                      {{QStringLiteral("tradeno"), uiText(en, "銷貨單號", "Document"), sale},
                       {QStringLiteral("tradedate"), uiText(en, "銷貨日期", "Date")},
                       {QStringLiteral("tamount"), uiText(en, "銷貨金額", "Amount"), std::nullopt, amountPicture()},

@@ -1,3 +1,4 @@
+#include "trade/documentkinds.h"
 #include "trade/paymentform.h"
 
 #include "framework/browselist.h"
@@ -32,6 +33,10 @@ namespace vn::trade {
 using store::Status;
 
 namespace {
+
+// The views this form edits, as its document kind names them.
+QString headerView() { return QLatin1String(kPaymentKind.headerView); }
+QString lineView() { return QLatin1String(kPaymentKind.lineView); }
 
 struct Field {
     const char* caption;
@@ -72,8 +77,8 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
     pxytype = 2;
     auto* regions = new framework::DocumentLayout(*this, 3);
     m_cmdmenu = new framework::CmdMenu(*this, this);
-    m_cmdmenu->ptablename = QStringLiteral("cashout_v");
-    m_cmdmenu->pitemtables = {QStringLiteral("cashotra_v"), QStringLiteral("cashotrb_v")};
+    m_cmdmenu->ptablename = headerView();
+    m_cmdmenu->pitemtables = {lineView(), QStringLiteral("cashotrb_v")};
     m_cmdmenu->pmainfield = QStringLiteral("cashino");
     m_cmdmenu->potom = true;
     m_cmdmenu->pviewdbf = true;
@@ -105,8 +110,8 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
             e.registry->openModal(e, QStringLiteral("pcashout"), {m_payment->document().header()->value(QStringLiteral("cashino"))});
     };
     m_pointer = new framework::FPointer(*this, this);
-    m_pointer->ptablename = QStringLiteral("cashout_v");
-    m_pointer->pitemtables = {QStringLiteral("cashotra_v"), QStringLiteral("cashotrb_v")};
+    m_pointer->ptablename = headerView();
+    m_pointer->pitemtables = {lineView(), QStringLiteral("cashotrb_v")};
     // The browse button lists every payment in `lookcashobrs`; a pick becomes current.
     m_pointer->browseHandler = [this]() {
         cCashino = QString(10, u' ');
@@ -130,11 +135,11 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
             key->rule().pshowselect = QLatin1String(f.table);
             key->rule().pshowkey = QLatin1String(f.key);
             key->rule().pmainkey = field == u"cashino";
-            key->text1()->bind(QStringLiteral("cashout_v"), field);
+            key->text1()->bind(headerView(), field);
             w = key;
         } else {
             auto* entry = new framework::GetKey(field, box, QString::fromUtf8(f.caption));
-            entry->text1()->bind(QStringLiteral("cashout_v"), field);
+            entry->text1()->bind(headerView(), field);
             if (field == u"datadate") {
                 entry->text1()->options.penablecalendar = true;
                 m_date = entry->text1();
@@ -149,7 +154,7 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
 
     auto* pages = new QTabWidget(this);
     auto* purchases = new framework::XBrowse(*this, pages, QStringLiteral("xbrowse1"));
-    purchases->pbrowselect = QStringLiteral("cashotra_v");
+    purchases->pbrowselect = lineView();
     // The purchase's date, total and open amount are read, not typed.
     purchases->pbrowmark = QStringLiteral("100011");
     const QString decimals = g().getmark(m252_amountdec, 1);
