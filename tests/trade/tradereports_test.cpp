@@ -386,6 +386,67 @@ TEST_P(TradeReportsTest, LatestSaleOfEachCustomerAndGoods)
     EXPECT_EQ(texts(*run, "tradeno"), (QStringList{"S2", "S4", "S0"}));
 }
 
+TEST_P(TradeReportsTest, ProjectSalesByCodeOverTheShorterText)
+{
+    struct D { const char* no; const char* ctm; QDate date; const char* caseno; int amount; int tax; const char* rate; int lines; };
+    for (const D& d : std::initializer_list<D>{
+             {"S1", "C1", QDate(2026, 3, 1), "P1", 100, 5, "1", 2},
+             {"S2", "C1", QDate(2026, 3, 2), "P10", 20, 1, "1", 0},    // no lines: one detail row
+             {"S3", "C2", QDate(2026, 2, 1), "", 10, 0, "1", 1},       // no project code
+             {"S4", "C1", QDate(2026, 1, 15), "P1A", 7, 0, "30", 1},   // another currency: summed as stored
+             {"S5", "C1", QDate(2026, 3, 5), "P2", 50, 2, "1", 1},
+             {"S6", "C1", QDate(2026, 4, 1), "P1", 900, 9, "1", 1},    // after the end date
+             {"S7", "C1", QDate(2026, 2, 10), "P1", 30, 1, "1", 1},    // stored later, the project's first by date
+         }) {
+        add("st.outp", {{"tradeno", d.no}, {"ctmno", d.ctm}, {"tradedate", d.date}, {"caseno", d.caseno}, {"amount", d.amount},
+                        {"tax", d.tax}, {"tamount", d.amount + d.tax}, {"exrate", Decimal(d.rate).toDouble()}});
+        for (int n = 1; n <= d.lines; ++n)
+            add("st.opitem", {{"tradeno", d.no}, {"ctmno", d.ctm}, {"tradedate", d.date}, {"line_no", n}, {"goodno", "G1"},
+                              {"tradeqty", n}, {"saleprice", 10}});
+    }
+    struct Case { const char* what; const char* cf; const char* ct; const char* pf; const char* pt; QStringList detail; };
+    for (const Case& c : std::initializer_list<Case>{
+             {"as the window opens", "", "", "", "", {"S4", "S3", "S7", "S1", "S1", "S2", "S5"}},
+             {"a blank begin keeps the documents without a code", "", "", "", "P1", {"S4", "S3", "S7", "S1", "S1", "S2"}},
+             {"an end bound takes in the codes it begins", "", "", "P1", "P1", {"S4", "S7", "S1", "S1", "S2"}},
+             {"a begin bound compares the whole code", "", "", "P10", "", {"S4", "S2", "S5"}},
+             {"customers over the shorter text too", "C2", "C", "", "", {"S3"}},
+             {"a reversed range", "", "", "P2", "P1", {}},
+         }) {
+        SCOPED_TRACE(c.what);
+        Selection s = period(QDate(), QDate(2026, 3, 31), c.cf, c.ct);
+        s.projects = {QLatin1String(c.pf), QLatin1String(c.pt)};
+        auto run = linesRun(store(), m_g, *reportKind(u"projoutpi"), s);
+        ASSERT_TRUE(run) << run.message().toStdString();
+        EXPECT_EQ(texts(*run, "tradeno"), c.detail);
+    }
+    Selection s = period(QDate(), QDate(2026, 3, 31), "", "");
+    auto detail = linesRun(store(), m_g, *reportKind(u"projoutpi"), s);
+    ASSERT_TRUE(detail);
+    // The document's amounts on each of its lines; a document without lines has blank line fields.
+    EXPECT_EQ(numbers(*detail, "amount"), (QStringList{"7", "10", "30", "100", "100", "20", "50"}));
+    EXPECT_EQ(texts(*detail, "goodno"), (QStringList{"G1", "G1", "G1", "G1", "G1", "", "G1"}));
+    EXPECT_EQ(numbers(*detail, "tradeqty"), (QStringList{"1", "1", "1", "1", "2", "0", "1"}));
+    EXPECT_EQ(detail->layout, QStringLiteral("rprojoutpi"));
+    EXPECT_EQ(detail->variables.value(QStringLiteral("ldEdate")).toDate(), QDate(2026, 3, 31));
+
+    auto totals = totalsRun(store(), m_g, *reportKind(u"projoutptot"), s);
+    ASSERT_TRUE(totals) << totals.message().toStdString();
+    // The blank code sorts first; each project's documents counted and summed.
+    EXPECT_EQ(texts(*totals, "caseno"), (QStringList{"", "P1", "P10", "P1A", "P2"}));
+    EXPECT_EQ(numbers(*totals, "member"), (QStringList{"1", "2", "1", "1", "1"}));
+    EXPECT_EQ(numbers(*totals, "amount"), (QStringList{"10", "130", "20", "7", "50"}));
+    EXPECT_EQ(numbers(*totals, "tax"), (QStringList{"0", "6", "1", "0", "2"}));
+    EXPECT_EQ(numbers(*totals, "tamount"), (QStringList{"10", "136", "21", "7", "52"}));
+    EXPECT_EQ(texts(*totals, "tradeno"), (QStringList{"S3", "S7", "S2", "S4", "S5"}));
+    EXPECT_EQ(totals->layout, QStringLiteral("rprojoutptot"));
+    // Nothing in range: an empty table, no message.
+    s.projects = {QStringLiteral("Q"), QString()};
+    totals = totalsRun(store(), m_g, *reportKind(u"projoutptot"), s);
+    ASSERT_TRUE(totals);
+    EXPECT_EQ(totals->table->rowCount(), 0);
+}
+
 TEST_P(TradeReportsTest, GrossProfitPerGoodsNetOfReturns)
 {
     goods("G1", "7");
@@ -574,7 +635,8 @@ TEST_P(TradeReportsTest, TheWindowsOpenFromTheirFunctionsAndRun)
     env.registry = &registry;
     struct Case { const char* name; int pad, bar; };
     for (const Case& c : {Case{"pdayoc", 3, 7}, {"pdayob", 3, 10}, {"pprofit", 8, 2}, {"pctmtotc", 8, 1}, {"pctmde", 5, 1}, {"pctmde3", 5, 2},
-                          {"ptctmde1", 5, 4}, {"ptctmde2", 5, 5}, {"pdayqc", 3, 6}, {"pdayci", 5, 8}, {"pdfsales", 9, 7}, {"pdayoc3", 10, 4}}) {
+                          {"ptctmde1", 5, 4}, {"ptctmde2", 5, 5}, {"pdayqc", 3, 6}, {"pdayci", 5, 8}, {"pdfsales", 9, 7}, {"pdayoc3", 10, 4},
+                          {"projoutpi", 3, 11}, {"projoutptot", 3, 12}}) {
         SCOPED_TRACE(c.name);
         const auto* e = registry.entry(QLatin1String(c.name));
         ASSERT_NE(e, nullptr);
@@ -703,7 +765,8 @@ TEST_P(StatementsTest, EachLayoutLaysOutItsRunAndPrintsAsItPreviews)
     for (const Case& c : {Case{"pdayoc", "客戶銷貨明細表"}, {"pdayob", "期間銷退明細表"}, {"pprofit", "貨品銷貨毛利分析表"},
                           {"pctmtotc", "客戶毛利總計分析表"}, {"pctmde", "客戶對帳單"}, {"pctmde3", "應收對帳單"},
                           {"ptctmde1", "應收帳款統計表"}, {"ptctmde2", "期間應收帳款明細表"},
-                          {"pdayqc", "客戶歷史報價明細表"}, {"pdayci", "期間收款明細表"}, {"pdfsales", "業務首購客戶明細表"}, {"pdayoc3", "客戶最近銷售報表"}}) {
+                          {"pdayqc", "客戶歷史報價明細表"}, {"pdayci", "期間收款明細表"}, {"pdfsales", "業務首購客戶明細表"}, {"pdayoc3", "客戶最近銷售報表"},
+                          {"projoutpi", "專案銷貨明細報表"}, {"projoutptot", "專案銷貨統計報表"}}) {
         SCOPED_TRACE(c.window);
         const ReportKind& kind = *reportKind(QString::fromLatin1(c.window));
         std::vector<ReportRun> runs;

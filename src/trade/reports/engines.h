@@ -40,7 +40,7 @@ struct Bounds {
 // The values of a window's fields at the press of an output button.
 struct Selection {
     QDate dateFrom, dateTo;   // an invalid date is the empty date
-    Bounds customers, goods, staff;
+    Bounds customers, goods, staff, projects;
     QString ckind;            // blank: every customer kind
     int option = 1;
     int option2 = 1;          // the second option group (an order)

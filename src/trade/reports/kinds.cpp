@@ -171,6 +171,26 @@ std::vector<ReportKind> makeKinds()
                  .orders = {{"salesno", "ctmno"}},
                  .layouts = {"rpdfsales"},
                  .empty = {"S 查無資料", "S No data found"}});
+    // Sales documents by project code: every line, or one row per project.
+    for (bool totals : {false, true})
+        k.push_back({.name = totals ? "projoutptot" : "projoutpi",
+                     .caption = totals ? "專案銷貨統計報表" : "專案銷貨明細報表",
+                     .function = {3, totals ? 12 : 11},
+                     .family = totals ? Family::Totals : Family::Lines,
+                     .ranges = {{RangeKind::Dates, "銷貨日期 從", "tradedate", "outp", "tradedate", false, true},
+                                {RangeKind::Customers, "客戶代號 從", "ctmno", "outp", "tradedate", false, false, true},
+                                {RangeKind::Projects, "專案代號 從", "caseno", "outp", "tradedate", false, false, true}},
+                     .modeless = true,
+                     .lineTable = "outp",
+                     .headerTable = "outp",
+                     .extra = totals ? std::vector<ExtraColumn>{{"member", "N(8,0)", "1"}}
+                                     : std::vector<ExtraColumn>{{"goodno", "C(20)", "l.goodno"},
+                                                                {"tradeqty", "N(13,3)", "l.tradeqty"},
+                                                                {"saleprice", "N(14,4)", "l.saleprice"}},
+                     .derived = {totals ? Derived::ProjectTotals : Derived::DocumentLines},
+                     .orders = {{totals ? "caseno" : "tradedate", "tradeno"}},
+                     .sums = totals ? std::vector<const char*>{"member", "amount", "tax", "tamount"} : std::vector<const char*>{},
+                     .layouts = {totals ? "rprojoutptot" : "rprojoutpi"}});
     // Statements, one per customer: the lines, or one row per document.
     for (bool perDocument : {false, true})
         k.push_back({.name = perDocument ? "pctmde3" : "pctmde",

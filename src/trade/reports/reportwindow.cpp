@@ -78,9 +78,17 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
                 key->rule.pshowkey = QStringLiteral("salesno");
                 key->rule.pshoworder = QStringLiteral("salesn");
             }
-            key->pdispvalue = which++;   // the customer picker is the default lookup
+            if (r.kind == RangeKind::Projects) {
+                key->rule.pshowform = QStringLiteral("seekcase");
+                key->rule.pshowselect = QStringLiteral("case");
+                key->rule.pshowkey = QStringLiteral("caseno");
+                key->rule.pshoworder = QStringLiteral("casen");
+            }
+            // Bounds over the shorter text start blank at the begin.
+            key->pdispvalue = r.shorterText && which == 1 ? 0 : which;   // the customer picker is the default lookup
+            ++which;
         }
-        (r.kind == RangeKind::Goods ? goods : r.kind == RangeKind::Staff ? staff : customers) = range;
+        (r.kind == RangeKind::Goods ? goods : r.kind == RangeKind::Staff ? staff : r.kind == RangeKind::Projects ? projects : customers) = range;
         m_form->addRow(range);
     }
     if (kind.optionCaption) {
@@ -147,15 +155,18 @@ void ReportWindow::afterStart(const QVariantList& args)
     Q_UNUSED(args);
     // The fields take input: the window runs in edit mode.
     setMode(3);
-    for (framework::PChoiceW* r : {customers, goods, staff})
+    for (framework::PChoiceW* r : {customers, goods, staff, projects})
         if (r)
             r->prefill();
     if (dates && m_datesToday) {
         dates->xbeginno()->setText(m_emptyBegin ? g().dateText(QDate()) : g().dateText(g()._xtoday));
         dates->xendno()->setText(g().dateText(g()._xtoday));
     }
-    else if (dates)
+    else if (dates) {
         dates->prefill();
+        if (m_emptyBegin)
+            dates->xbeginno()->setText(g().dateText(QDate()));
+    }
     if (month)
         month->setText(getdebtm(g(), 31, g()._xtoday));
     if (months)
@@ -177,6 +188,8 @@ Selection ReportWindow::selection(int mode) const
         s.goods = {goods->xbeginno()->text(), goods->xendno()->text()};
     if (staff)
         s.staff = {staff->xbeginno()->text(), staff->xendno()->text()};
+    if (projects)
+        s.projects = {projects->xbeginno()->text(), projects->xendno()->text()};
     if (option)
         s.option = option->value();
     if (option2)

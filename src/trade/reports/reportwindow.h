@@ -46,6 +46,7 @@ public:
     framework::PChoiceW* customers = nullptr;
     framework::PChoiceW* goods = nullptr;
     framework::PChoiceW* staff = nullptr;
+    framework::PChoiceW* projects = nullptr;
     framework::OpKey* option = nullptr;
     framework::OpKey* option2 = nullptr;
     QCheckBox* check = nullptr;
