@@ -447,6 +447,83 @@ TEST_P(TradeReportsTest, ProjectSalesByCodeOverTheShorterText)
     EXPECT_EQ(totals->table->rowCount(), 0);
 }
 
+TEST_P(TradeReportsTest, BatchPrintOfSalesDocumentsOneSlipEach)
+{
+    sale("S2", "C1", QDate(2026, 12, 2), {{"G1", "1", "10"}}, 1);
+    sale("S1", "C1", QDate(2026, 12, 1), {{"G1", "1", "10"}, {"G2", "2", "5"}}, 2);
+    sale("S3", "C1", QDate(2027, 1, 5), {{"G1", "1", "10"}});   // after the end date
+    add("st.outp", {{"tradeno", "S4"}, {"ctmno", "C2"}, {"tradedate", QDate(2026, 12, 3)}, {"amount", 30}, {"tax", 2}, {"stno", "W1"}});
+    // Lines stored out of line order print in line order.
+    add("st.opitem", {{"tradeno", "S4"}, {"ctmno", "C2"}, {"line_no", 2}, {"goodno", "B"}, {"tradeqty", 1}, {"saleprice", 20}});
+    add("st.opitem", {{"tradeno", "S4"}, {"ctmno", "C2"}, {"line_no", 1}, {"goodno", "A"}, {"tradeqty", 1}, {"saleprice", 10}});
+    ASSERT_TRUE(store().exec(QStringLiteral("UPDATE st.outp SET stno = 'W1' WHERE tradeno = 'S2'")));
+    ASSERT_TRUE(store().exec(QStringLiteral("UPDATE st.outp SET stno = 'W2' WHERE tradeno = 'S1'")));
+    const ReportKind& kind = *reportKind(u"pdayoutp");
+    auto batch = [&](const Selection& s, std::vector<ReportRun>& runs, const std::function<bool()>& stop = {}) {
+        runs.clear();
+        return partyRuns(store(), m_g, kind, s, [&](ReportRun& r) {
+            runs.push_back(r);
+            return store::Status::ok();
+        }, stop);
+    };
+    auto numbersOf = [](const std::vector<ReportRun>& runs) {
+        QStringList out;
+        for (const ReportRun& r : runs)
+            out << r.variables.value(QStringLiteral("cTradeno")).toString().trimmed();
+        return out;
+    };
+    struct Case { const char* what; const char* stno; const char* nf; const char* nt; const char* cf; const char* ct; QStringList docs; };
+    for (const Case& c : std::initializer_list<Case>{
+             {"in number order", "", "", "ZZZZ", "", "ZZZZ", {"S1", "S2", "S4"}},
+             {"one warehouse", "W1", "", "ZZZZ", "", "ZZZZ", {"S2", "S4"}},
+             {"a range of numbers, both ends", "", "S2", "S4", "", "ZZZZ", {"S2", "S4"}},
+             {"one customer", "", "", "ZZZZ", "C2", "C2", {"S4"}},
+             {"nothing", "", "X", "X", "", "ZZZZ", {}},
+         }) {
+        SCOPED_TRACE(c.what);
+        Selection s = period(QDate(), QDate(2026, 12, 31), c.cf, c.ct);
+        s.documents = {QLatin1String(c.nf), QLatin1String(c.nt)};
+        s.stno = QLatin1String(c.stno);
+        std::vector<ReportRun> runs;
+        auto done = batch(s, runs);
+        ASSERT_TRUE(done) << done.message().toStdString();
+        EXPECT_EQ(*done, int(c.docs.size()));
+        EXPECT_EQ(numbersOf(runs), c.docs);
+    }
+    Selection s = period(QDate(), QDate(2026, 12, 31));
+    s.documents = {QStringLiteral("S4"), QStringLiteral("S4")};
+    std::vector<ReportRun> runs;
+    ASSERT_TRUE(batch(s, runs));
+    ASSERT_EQ(runs.size(), 1u);
+    // Line order, the marker line and empty lines to a whole page of ten.
+    const QStringList goods = texts(runs[0], "goodno");
+    ASSERT_EQ(goods.size(), 10);
+    EXPECT_EQ(goods.mid(0, 3), (QStringList{"A", "B", "***以下空白***"}));
+    EXPECT_EQ(runs[0].layout, QStringLiteral("rpoutfmt7"));
+    EXPECT_EQ(numbers(runs[0], "saleprice").mid(0, 2), (QStringList{"10", "20"}));
+    // Without prices: every price and the document's amounts print 0.
+    s.check = true;
+    ASSERT_TRUE(batch(s, runs));
+    EXPECT_EQ(numbers(runs[0], "saleprice").mid(0, 2), (QStringList{"0", "0"}));
+    EXPECT_EQ(runs[0].variables.value(QStringLiteral("nAmount")).value<Decimal>().toString(0), QStringLiteral("0"));
+    // The settings' format; the conversion-unit format prints the conversion-unit slip.
+    s.check = false;
+    for (auto [format, layout] : {std::pair{"2", "rpoutfmt8"}, {"6", "rpoutfmt7"}, {"8", "rpoutfmt9"}}) {
+        m_g.setmark("", core::m282_slipfmt, QLatin1String(format));
+        ASSERT_TRUE(batch(s, runs));
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].layout, QLatin1String(layout)) << format;
+    }
+    m_g.setmark("", core::m282_slipfmt, "0");
+    // Stopped between documents: those already sent stay sent.
+    s.documents = {QString(), QStringLiteral("ZZZZ")};
+    int asked = 0;
+    auto done = batch(s, runs, [&] { return ++asked > 1; });
+    ASSERT_TRUE(done);
+    EXPECT_EQ(*done, 1);
+    EXPECT_EQ(numbersOf(runs), QStringList{"S1"});
+}
+
 TEST_P(TradeReportsTest, GrossProfitPerGoodsNetOfReturns)
 {
     goods("G1", "7");
@@ -636,14 +713,16 @@ TEST_P(TradeReportsTest, TheWindowsOpenFromTheirFunctionsAndRun)
     struct Case { const char* name; int pad, bar; };
     for (const Case& c : {Case{"pdayoc", 3, 7}, {"pdayob", 3, 10}, {"pprofit", 8, 2}, {"pctmtotc", 8, 1}, {"pctmde", 5, 1}, {"pctmde3", 5, 2},
                           {"ptctmde1", 5, 4}, {"ptctmde2", 5, 5}, {"pdayqc", 3, 6}, {"pdayci", 5, 8}, {"pdfsales", 9, 7}, {"pdayoc3", 10, 4},
-                          {"projoutpi", 3, 11}, {"projoutptot", 3, 12}}) {
+                          {"projoutpi", 3, 11}, {"projoutptot", 3, 12}, {"pdayoutp", 3, 4}}) {
         SCOPED_TRACE(c.name);
         const auto* e = registry.entry(QLatin1String(c.name));
         ASSERT_NE(e, nullptr);
         ASSERT_TRUE(e->function);
         EXPECT_EQ(e->function->pad, c.pad);
         EXPECT_EQ(e->function->bar, c.bar);
-        EXPECT_TRUE(reporting::loadLayout(core::resourceDir() + QStringLiteral("/rpt/%1.vnr").arg(reportKind(QString::fromLatin1(c.name))->layout(1))));
+        // The batch print's slips take the sales forms' layouts.
+        if (const QString layout = reportKind(QString::fromLatin1(c.name))->layout(1); !layout.isEmpty())
+            EXPECT_TRUE(reporting::loadLayout(core::resourceDir() + QStringLiteral("/rpt/%1.vnr").arg(layout)));
     }
     customer("C1", "K1");
     sale("S1", "C1", QDate(2026, 12, 3), {{"G1", "1", "10"}}, 1);
@@ -673,6 +752,31 @@ TEST_P(TradeReportsTest, TheWindowsOpenFromTheirFunctionsAndRun)
     ASSERT_TRUE(w->run(2, 0, 0, QString()));
     EXPECT_EQ(texts(handed[1], "tradeno"), (QStringList{"S1", "S3", "S2"}));
     w->release();
+    // The project windows open with an empty begin date, the latest sales
+    // date and blank begin codes: every document up to that date.
+    for (const char* name : {"projoutpi", "projoutptot"}) {
+        SCOPED_TRACE(name);
+        auto projectMade = registry.make(env, QLatin1String(name));
+        auto* project = dynamic_cast<ReportWindow*>(projectMade.get());
+        ASSERT_NE(project, nullptr);
+        ASSERT_TRUE(project->start({3, QLatin1String(name) == QLatin1String("projoutpi") ? 11 : 12}));
+        ASSERT_NE(project->projects, nullptr);
+        const Selection ps = project->selection(2);
+        EXPECT_FALSE(ps.dateFrom.isValid());
+        EXPECT_EQ(ps.dateTo, QDate(2026, 12, 9));
+        EXPECT_TRUE(ps.customers.from.trimmed().isEmpty());
+        EXPECT_EQ(ps.customers.to.trimmed(), QStringLiteral("C1"));
+        EXPECT_TRUE(ps.projects.from.trimmed().isEmpty());
+        handed.clear();
+        project->output = [&](ReportRun& r, int, int, int, const QString&) {
+            handed.push_back(r);
+            return store::Status::ok();
+        };
+        ASSERT_TRUE(project->run(2, 0, 0, QString()));
+        ASSERT_EQ(handed.size(), 1u);
+        EXPECT_EQ(rowsOf(handed[0]).size(), QLatin1String(name) == QLatin1String("projoutpi") ? 3u : 1u);
+        project->release();
+    }
     // The profit windows refuse a user who may not see costs.
     m_g.setmark("", core::m40_password, "1");
     m_g.rightsMode = core::Globals::RightsMode::UserTable;

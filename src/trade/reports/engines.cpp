@@ -9,6 +9,7 @@
 #include "store/roundedproduct.h"
 #include "store/store.h"
 #include "store/texts.h"
+#include "trade/salesprint.h"
 
 #include <QHash>
 #include <algorithm>
@@ -329,6 +330,11 @@ public:
                 w.append(QStringLiteral("i.salesno BETWEEN :sf AND :sl"));
                 params.insert(QStringLiteral("sf"), rightTrimmed(m_s.staff.from));
                 params.insert(QStringLiteral("sl"), rightTrimmed(m_s.staff.to));
+                break;
+            case RangeKind::Documents:
+                w.append(QStringLiteral("i.tradeno BETWEEN :nf AND :nt"));
+                params.insert(QStringLiteral("nf"), rightTrimmed(m_s.documents.from));
+                params.insert(QStringLiteral("nt"), rightTrimmed(m_s.documents.to));
                 break;
             case RangeKind::Projects:
                 shorter(w, params, QStringLiteral("i.caseno"), m_s.projects, QStringLiteral("pf"), QStringLiteral("pt"));
@@ -813,9 +819,56 @@ struct Figures {
 
 } // namespace
 
+namespace {
+
+// The batch print: every sales document of the ranges (and the warehouse)
+// in number order, each on the slip its own print window makes, lines in
+// line order; the conversion-unit format prints the conversion-unit slip.
+Result<int> documentRuns(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s,
+                         const std::function<Status(ReportRun&)>& each, const std::function<bool()>& stop)
+{
+    Builder b(st, g, kind, s);
+    QVariantMap params;
+    const QString where = b.where(params);
+    QStringList documents;
+    {
+        auto q = st.exec(QStringLiteral("SELECT i.tradeno FROM st.outp i WHERE %1 ORDER BY i.tradeno, i._rid").arg(where), params);
+        if (!q)
+            return q.status();
+        while (q->next())
+            documents.append(q->value(0).toString());
+    }
+    SalesSlipRequest request;
+    request.noPrices = s.check;
+    request.pageLines = s.pageLines;
+    request.conversionForm = g.getmark(core::m282_slipfmt, 1) == QLatin1String("6");
+    int done = 0;
+    for (const QString& tradeno : documents) {
+        if (stop && stop())
+            break;
+        request.tradeno = tradeno;
+        auto slip = salesSlip(st, g, request);
+        if (!slip)
+            return slip.status();
+        ReportRun run;
+        run.table = std::make_shared<ReportTable>(std::move(slip->rows));
+        run.rows = run.table;
+        run.variables = std::move(slip->variables);
+        run.layout = batchSlipLayout(g);
+        if (Status sent = each(run); !sent)
+            return sent;
+        ++done;
+    }
+    return done;
+}
+
+} // namespace
+
 Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s,
                       const std::function<Status(ReportRun&)>& each, const std::function<bool()>& stop)
 {
+    if (kind.has(Derived::PerDocument))
+        return documentRuns(st, g, kind, s, each, stop);
     const bool perDocument = QLatin1String(kind.lineTable) == QLatin1String("outp");
     Builder b(st, g, kind, s);
     const int dec = b.amountDecimals();

@@ -191,6 +191,18 @@ std::vector<ReportKind> makeKinds()
                      .orders = {{totals ? "caseno" : "tradedate", "tradeno"}},
                      .sums = totals ? std::vector<const char*>{"member", "amount", "tax", "tamount"} : std::vector<const char*>{},
                      .layouts = {totals ? "rprojoutptot" : "rprojoutpi"}});
+    // Every sales document of the ranges on its own slip, in number order.
+    k.push_back({.name = "pdayoutp",
+                 .caption = "銷貨整批列印處理",
+                 .function = {3, 4},
+                 .family = Family::Parties,
+                 .ranges = {{RangeKind::Dates, "銷貨期間 從", "tradedate", "outp", "tradedate", false, true},
+                            {RangeKind::Documents, "銷貨單號 從", "tradeno", "outp", "tradedate", false, false, false, true},
+                            {RangeKind::Customers, "客戶代號 從", "ctmno", "outp", "tradedate", false, false, false, true}},
+                 .checkCaption = "不印單價 (金額欄印0元)",
+                 .stockList = true,
+                 .note = "按F4中斷列印",
+                 .derived = {Derived::PerDocument}});
     // Statements, one per customer: the lines, or one row per document.
     for (bool perDocument : {false, true})
         k.push_back({.name = perDocument ? "pctmde3" : "pctmde",

@@ -19,7 +19,7 @@ namespace vn::trade::reports {
 enum class Family { Lines, Totals, Parties };
 
 // What a range of the window selects on.
-enum class RangeKind { Dates, Customers, Goods, Months, Staff, Projects };
+enum class RangeKind { Dates, Customers, Goods, Months, Staff, Projects, Documents };
 
 struct RangeSpec {
     RangeKind kind;
@@ -32,6 +32,7 @@ struct RangeSpec {
     // Codes: the bounds as typed, compared over the shorter text: a blank
     // bound sets no limit, an end bound takes in every code it begins.
     bool shorterText = false;
+    bool blankBegin = false;           // codes: the begin field starts blank
 };
 
 // A derived column rule; the engines know each by its name.
@@ -52,6 +53,7 @@ enum class Derived {
     FirstPurchase,    // one row per customer whose first document ever lies in the period, by salesperson
     LatestLine,       // one row per key with the latest line of the period (a tie: the highest document and line)
     DocumentLines,    // a list of documents joined to its lines (alias l); a document without lines one row
+    PerDocument,      // party runs: one sales slip per document of the range, in number order
     ProjectTotals,    // one row per project: the documents counted, amounts summed, the rest of its first document by date
 };
 

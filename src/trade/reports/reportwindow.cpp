@@ -78,6 +78,12 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
                 key->rule.pshowkey = QStringLiteral("salesno");
                 key->rule.pshoworder = QStringLiteral("salesn");
             }
+            if (r.kind == RangeKind::Documents) {
+                key->rule.pshowform = QStringLiteral("seekoutp");
+                key->rule.pshowselect = QStringLiteral("outp");
+                key->rule.pshowkey = QStringLiteral("tradeno");
+                key->rule.pshoworder = QStringLiteral("outpn");
+            }
             if (r.kind == RangeKind::Projects) {
                 key->rule.pshowform = QStringLiteral("seekcase");
                 key->rule.pshowselect = QStringLiteral("case");
@@ -85,10 +91,14 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
                 key->rule.pshoworder = QStringLiteral("casen");
             }
             // Bounds over the shorter text start blank at the begin.
-            key->pdispvalue = r.shorterText && which == 1 ? 0 : which;   // the customer picker is the default lookup
+            key->pdispvalue = (r.shorterText || r.blankBegin) && which == 1 ? 0 : which;   // the customer picker is the default lookup
             ++which;
         }
-        (r.kind == RangeKind::Goods ? goods : r.kind == RangeKind::Staff ? staff : r.kind == RangeKind::Projects ? projects : customers) = range;
+        (r.kind == RangeKind::Goods      ? goods
+         : r.kind == RangeKind::Staff    ? staff
+         : r.kind == RangeKind::Projects ? projects
+         : r.kind == RangeKind::Documents ? documents
+                                          : customers) = range;
         m_form->addRow(range);
     }
     if (kind.optionCaption) {
@@ -155,7 +165,7 @@ void ReportWindow::afterStart(const QVariantList& args)
     Q_UNUSED(args);
     // The fields take input: the window runs in edit mode.
     setMode(3);
-    for (framework::PChoiceW* r : {customers, goods, staff, projects})
+    for (framework::PChoiceW* r : {customers, goods, staff, projects, documents})
         if (r)
             r->prefill();
     if (dates && m_datesToday) {
@@ -190,6 +200,9 @@ Selection ReportWindow::selection(int mode) const
         s.staff = {staff->xbeginno()->text(), staff->xendno()->text()};
     if (projects)
         s.projects = {projects->xbeginno()->text(), projects->xendno()->text()};
+    if (documents)
+        s.documents = {documents->xbeginno()->text(), documents->xendno()->text()};
+    s.pageLines = xpage_line;
     if (option)
         s.option = option->value();
     if (option2)

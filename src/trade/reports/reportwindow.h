@@ -30,6 +30,7 @@ namespace vn::trade::reports {
 
 class ReportWindow : public framework::StdForms {
     Q_OBJECT
+    Q_PROPERTY(int xpage_line MEMBER xpage_line)
 public:
     ReportWindow(framework::FormEnv& env, const ReportKind& kind);
     const ReportKind& kind() const { return m_kind; }
@@ -47,6 +48,7 @@ public:
     framework::PChoiceW* goods = nullptr;
     framework::PChoiceW* staff = nullptr;
     framework::PChoiceW* projects = nullptr;
+    framework::PChoiceW* documents = nullptr;
     framework::OpKey* option = nullptr;
     framework::OpKey* option2 = nullptr;
     QCheckBox* check = nullptr;
@@ -56,6 +58,9 @@ public:
     // pnoshowpdebt: statements without the previous balance (a screen
     // script may set it).
     bool pnoshowpdebt = false;
+    // xpage_line: the lines of a ten-line slip page when not 0 (a screen
+    // script may set it).
+    int xpage_line = 0;
     // Asked between parties besides the progress window's cancel (tests).
     std::function<bool()> cancelled;
     // Where each report goes; the report output unless a test replaces it.
