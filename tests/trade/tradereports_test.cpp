@@ -31,6 +31,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QLineEdit>
+#include <QTableWidget>
+#include <tuple>
 #include <ostream>
 
 
@@ -524,6 +526,100 @@ TEST_P(TradeReportsTest, BatchPrintOfSalesDocumentsOneSlipEach)
     EXPECT_EQ(numbersOf(runs), QStringList{"S1"});
 }
 
+TEST_P(TradeReportsTest, EnvelopesForTheCustomersOfAnAccountMonth)
+{
+    add("st.ctm", {{"ctmno", "C1"}, {"ctmname", "客一"}, {"addressc", "台北市一路1號"}, {"areano", "100"}, {"attention", "王"}});
+    add("st.ctm", {{"ctmno", "C1"}, {"ctmname", "重複"}});   // a doubled code: the first record
+    for (auto [no, ctm, month] : {std::tuple{"S1", "C1", "11512"}, {"S2", "C1", "11512"}, {"S3", "C2", "11512"}, {"S4", "C3", "11511"},
+                                  {"S5", "C9", "11512"}})
+        add("st.outp", {{"tradeno", no}, {"ctmno", ctm}, {"monthsec", month}, {"tradedate", QDate(2026, 12, 1)}});
+    const ReportKind& kind = *reportKind(u"penvelop");
+    struct Case { const char* what; const char* month; const char* cf; const char* ct; QStringList ctm; };
+    for (const Case& c : std::initializer_list<Case>{
+             {"one envelope per customer of the month", "11512", "C1", "C3", {"C1", "C2"}},
+             {"the range's ends", "11512", "C2", "C9", {"C2", "C9"}},
+             {"another month", "11511", "", "ZZZZ", {"C3"}},
+             {"a blank month", "", "", "ZZZZ", {}},
+         }) {
+        SCOPED_TRACE(c.what);
+        Selection s;
+        s.month = QLatin1String(c.month);
+        s.customers = {QLatin1String(c.cf), QLatin1String(c.ct)};
+        auto run = totalsRun(store(), m_g, kind, s);
+        ASSERT_TRUE(run) << run.message().toStdString();
+        EXPECT_EQ(texts(*run, "ctmno"), c.ctm);
+    }
+    Selection s;
+    s.month = QStringLiteral("11512");
+    s.customers = {QStringLiteral("C1"), QStringLiteral("C2")};
+    auto run = totalsRun(store(), m_g, kind, s);
+    ASSERT_TRUE(run);
+    // The master's name and address, or empty; every envelope to the accounts department.
+    EXPECT_EQ(texts(*run, "ctmname"), (QStringList{"客一", ""}));
+    EXPECT_EQ(texts(*run, "addressc"), (QStringList{"台北市一路1號", ""}));
+    EXPECT_EQ(texts(*run, "areano"), (QStringList{"100", ""}));
+    EXPECT_EQ(texts(*run, "attention"), (QStringList{"會計部", "會計部"}));
+    EXPECT_EQ(run->layout, QStringLiteral("rpenvelop"));
+
+    // The review: an edit, an inserted row, a deleted one and an empty one left out.
+    EnvelopeReview review(*run->table);
+    EXPECT_EQ(review.windowTitle(), QStringLiteral("信封列印處理"));
+    ASSERT_EQ(review.grid()->rowCount(), 2);
+    review.grid()->item(0, 2)->setText(QStringLiteral("李小姐"));
+    review.grid()->setCurrentCell(1, 0);
+    review.deleteRow();
+    review.insertRow();
+    review.grid()->item(1, 0)->setText(QStringLiteral("N1"));
+    review.grid()->item(1, 1)->setText(QStringLiteral("新客"));
+    review.insertRow();   // left empty: not printed
+    const reporting::ReportTable edited = review.rows();
+    ASSERT_EQ(edited.rowCount(), 2);
+    EXPECT_EQ(edited.value(0, u"attention").toString().trimmed(), QStringLiteral("李小姐"));
+    EXPECT_EQ(edited.value(0, u"areano").toString().trimmed(), QStringLiteral("100"));   // carried unseen
+    EXPECT_EQ(edited.value(1, u"ctmno").toString().trimmed(), QStringLiteral("N1"));
+    EXPECT_EQ(edited.value(1, u"ctmname").toString().trimmed(), QStringLiteral("新客"));
+
+    // Through the window: printed as confirmed, nothing on a cancel.
+    framework::ScreenRegistry registry;
+    registerScreens(registry);
+    test::RecordingDesktop desktop;
+    test::MessageScript messages;
+    framework::FormEnv env(m_g, store(), desktop);
+    env.registry = &registry;
+    auto made = registry.make(env, QStringLiteral("penvelop"));
+    auto* w = dynamic_cast<ReportWindow*>(made.get());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->start({5, 3}));
+    ASSERT_NE(w->month, nullptr);
+    w->month->setText(QStringLiteral("11512"));
+    w->customers->xbeginno()->setText(QStringLiteral("C1"));
+    w->customers->xendno()->setText(QStringLiteral("C9"));
+    std::vector<ReportRun> handed;
+    w->output = [&](ReportRun& r, int, int, int, const QString&) {
+        handed.push_back(r);
+        return store::Status::ok();
+    };
+    bool confirm = false;
+    int reviewed = 0;
+    w->review = [&](reporting::ReportTable& rows) {
+        ++reviewed;
+        EXPECT_EQ(rows.rowCount(), 3);
+        return confirm;
+    };
+    EXPECT_EQ(*w->run(2, 0, 0, QString()), 0);
+    EXPECT_TRUE(handed.empty());
+    confirm = true;
+    EXPECT_EQ(*w->run(2, 0, 0, QString()), 1);
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(texts(handed[0], "ctmno"), (QStringList{"C1", "C2", "C9"}));
+    // No envelope: no review, no output, no message.
+    w->month->setText(QStringLiteral("10001"));
+    EXPECT_EQ(*w->run(2, 0, 0, QString()), 0);
+    EXPECT_EQ(reviewed, 2);
+    EXPECT_TRUE(messages.shown().isEmpty());
+    w->release();
+}
+
 TEST_P(TradeReportsTest, GrossProfitPerGoodsNetOfReturns)
 {
     goods("G1", "7");
@@ -713,7 +809,7 @@ TEST_P(TradeReportsTest, TheWindowsOpenFromTheirFunctionsAndRun)
     struct Case { const char* name; int pad, bar; };
     for (const Case& c : {Case{"pdayoc", 3, 7}, {"pdayob", 3, 10}, {"pprofit", 8, 2}, {"pctmtotc", 8, 1}, {"pctmde", 5, 1}, {"pctmde3", 5, 2},
                           {"ptctmde1", 5, 4}, {"ptctmde2", 5, 5}, {"pdayqc", 3, 6}, {"pdayci", 5, 8}, {"pdfsales", 9, 7}, {"pdayoc3", 10, 4},
-                          {"projoutpi", 3, 11}, {"projoutptot", 3, 12}, {"pdayoutp", 3, 4}}) {
+                          {"projoutpi", 3, 11}, {"projoutptot", 3, 12}, {"pdayoutp", 3, 4}, {"penvelop", 5, 3}}) {
         SCOPED_TRACE(c.name);
         const auto* e = registry.entry(QLatin1String(c.name));
         ASSERT_NE(e, nullptr);
@@ -870,7 +966,7 @@ TEST_P(StatementsTest, EachLayoutLaysOutItsRunAndPrintsAsItPreviews)
                           {"pctmtotc", "客戶毛利總計分析表"}, {"pctmde", "客戶對帳單"}, {"pctmde3", "應收對帳單"},
                           {"ptctmde1", "應收帳款統計表"}, {"ptctmde2", "期間應收帳款明細表"},
                           {"pdayqc", "客戶歷史報價明細表"}, {"pdayci", "期間收款明細表"}, {"pdfsales", "業務首購客戶明細表"}, {"pdayoc3", "客戶最近銷售報表"},
-                          {"projoutpi", "專案銷貨明細報表"}, {"projoutptot", "專案銷貨統計報表"}}) {
+                          {"projoutpi", "專案銷貨明細報表"}, {"projoutptot", "專案銷貨統計報表"}, {"penvelop", "會計部"}}) {
         SCOPED_TRACE(c.window);
         const ReportKind& kind = *reportKind(QString::fromLatin1(c.window));
         std::vector<ReportRun> runs;

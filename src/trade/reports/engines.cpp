@@ -700,6 +700,33 @@ Result<ReportRun> projectTotalsRun(store::Store& st, const core::Globals& g, con
     return run;
 }
 
+// The envelopes of an account month: one row per customer of the range
+// with a sales document of the month, its name and address from the first
+// customer record (empty when not on file), addressed to the accounts
+// department. A blank month gives no envelope.
+Result<ReportRun> envelopesRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
+{
+    const QList<FieldDef> fields{FieldDef::of(QStringLiteral("ctmno"), "C(10)"), FieldDef::of(QStringLiteral("ctmname"), "C(50)"),
+                                 FieldDef::of(QStringLiteral("attention"), "C(20)"), FieldDef::of(QStringLiteral("addressc"), "C(60)"),
+                                 FieldDef::of(QStringLiteral("areano"), "C(10)")};
+    if (rightTrimmed(s.month).isEmpty())
+        return heldRun(ReportTable(fields), kind, g);
+    reporting::StoreQuery q;
+    q.columns = {QStringLiteral("t.ctmno"), QStringLiteral("t.ctmname"), QStringLiteral("t.attention"), QStringLiteral("t.addressc"), QStringLiteral("t.areano")};
+    q.fields = fields;
+    q.from = QStringLiteral("(SELECT f.ctmno, COALESCE(c.ctmname, '') AS ctmname, '會計部' AS attention, COALESCE(c.addressc, '') AS addressc, "
+                            "COALESCE(c.areano, '') AS areano FROM (SELECT DISTINCT i.ctmno FROM st.outp i WHERE i.monthsec = :m AND "
+                            "i.ctmno BETWEEN :cf AND :ct) f LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = f.ctmno)) t");
+    q.params = {{QStringLiteral("m"), rightTrimmed(s.month)},
+                {QStringLiteral("cf"), rightTrimmed(s.customers.from)},
+                {QStringLiteral("ct"), rightTrimmed(s.customers.to)}};
+    q.keys = {QStringLiteral("t.ctmno")};
+    auto table = masters::queryRows(st, q);
+    if (!table)
+        return table.status();
+    return heldRun(std::move(*table), kind, g);
+}
+
 } // namespace
 
 Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
@@ -708,6 +735,8 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
         return firstPurchaseRun(st, g, kind, s);
     if (kind.has(Derived::LatestLine))
         return latestLineRun(st, g, kind, s);
+    if (kind.has(Derived::Envelopes))
+        return envelopesRun(st, g, kind, s);
     if (kind.has(Derived::ProjectTotals))
         return projectTotalsRun(st, g, kind, s);
     Builder b(st, g, kind, s);

@@ -191,6 +191,19 @@ std::vector<ReportKind> makeKinds()
                      .orders = {{totals ? "caseno" : "tradedate", "tradeno"}},
                      .sums = totals ? std::vector<const char*>{"member", "amount", "tax", "tamount"} : std::vector<const char*>{},
                      .layouts = {totals ? "rprojoutptot" : "rprojoutpi"}});
+    // Envelopes for the customers billed in an account month.
+    k.push_back({.name = "penvelop",
+                 .caption = "帳款信封列印",
+                 .function = {5, 3},
+                 .family = Family::Totals,
+                 .ranges = {customers},
+                 .monthBox = true,
+                 .monthCaption = "帳款月份",
+                 .lineTable = "outp",
+                 .headerTable = "outp",
+                 .derived = {Derived::Envelopes},
+                 .orders = {{"ctmno"}},
+                 .layouts = {"rpenvelop"}});
     // Every sales document of the ranges on its own slip, in number order.
     k.push_back({.name = "pdayoutp",
                  .caption = "銷貨整批列印處理",

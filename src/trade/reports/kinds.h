@@ -53,6 +53,7 @@ enum class Derived {
     FirstPurchase,    // one row per customer whose first document ever lies in the period, by salesperson
     LatestLine,       // one row per key with the latest line of the period (a tie: the highest document and line)
     DocumentLines,    // a list of documents joined to its lines (alias l); a document without lines one row
+    Envelopes,        // one envelope per customer with a document of the account month, reviewed before printing
     PerDocument,      // party runs: one sales slip per document of the range, in number order
     ProjectTotals,    // one row per project: the documents counted, amounts summed, the rest of its first document by date
 };
@@ -85,7 +86,8 @@ struct ReportKind {
     const char* checkCaption = nullptr;          // a check box: the second layout when ticked
     bool stockList = false;                      // "庫別代號", blank for every warehouse
     bool kindList = false;             // "客戶類別"
-    bool monthBox = false;             // "對帳月份"
+    bool monthBox = false;             // an account month field
+    const char* monthCaption = "對帳月份";
     const char* note = nullptr;        // "(F4中斷查詢)"
     bool modeless = false;
     // Tables read: the line table and its header; the returns that take
