@@ -622,22 +622,32 @@ Result<ReportRun> firstPurchaseRun(store::Store& st, const core::Globals& g, con
     return run;
 }
 
+// The output's fields and one side's select list over them.
+Result<std::pair<QList<FieldDef>, QStringList>> selectedColumns(const Builder& b, const Side& side)
+{
+    auto fields = b.fields();
+    if (!fields)
+        return fields.status();
+    auto cols = b.select(*fields, side);
+    if (!cols)
+        return cols.status();
+    return std::pair{*fields, *cols};
+}
+
 // The latest line of the period of every key (customer and goods), all
 // its columns as stored, in key order.
 Result<ReportRun> latestLineRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
 {
     Builder b(st, g, kind, s);
-    auto fields = b.fields();
-    if (!fields)
-        return fields.status();
     const Side side{lit(kind.lineTable), lit(kind.headerTable), false};
-    auto cols = b.select(*fields, side);
-    if (!cols)
-        return cols.status();
+    auto selected = selectedColumns(b, side);
+    if (!selected)
+        return selected.status();
+    const auto& [fields, cols] = *selected;
     QVariantMap params;
     const QString where = b.where(params);
     QStringList names, partition, keys;
-    for (const FieldDef& f : *fields)
+    for (const FieldDef& f : fields)
         names.append(QStringLiteral("t.") + f.name);
     for (const char* k : kind.orders.front()) {
         partition.append(QStringLiteral("i.") + lit(k));
@@ -645,10 +655,10 @@ Result<ReportRun> latestLineRun(store::Store& st, const core::Globals& g, const 
     }
     reporting::StoreQuery q;
     q.columns = names;
-    q.fields = *fields;
+    q.fields = fields;
     q.from = QStringLiteral("(SELECT * FROM (SELECT %1, ROW_NUMBER() OVER (PARTITION BY %2 ORDER BY i.tradedate DESC, i.tradeno DESC, i.line_no DESC, "
                             "i._rid DESC) AS vn_rn FROM %3 WHERE %4) z WHERE z.vn_rn = 1) t")
-                 .arg(named(*cols, *fields).join(QStringLiteral(", ")), partition.join(QStringLiteral(", ")), b.from(side), where);
+                 .arg(named(cols, fields).join(QStringLiteral(", ")), partition.join(QStringLiteral(", ")), b.from(side), where);
     q.params = params;
     q.keys = keys;
     auto table = masters::queryRows(st, q);
@@ -664,32 +674,30 @@ Result<ReportRun> latestLineRun(store::Store& st, const core::Globals& g, const 
 Result<ReportRun> projectTotalsRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
 {
     Builder b(st, g, kind, s);
-    auto fields = b.fields();
-    if (!fields)
-        return fields.status();
     const Side side{lit(kind.lineTable), lit(kind.headerTable), false};
-    auto cols = b.select(*fields, side);
-    if (!cols)
-        return cols.status();
+    auto selected = selectedColumns(b, side);
+    if (!selected)
+        return selected.status();
+    const auto& [fields, cols] = *selected;
     QVariantMap params;
     const QString where = b.where(params);
     auto summed = [&](const QString& name) { return std::any_of(kind.sums.begin(), kind.sums.end(), [&](const char* c) { return name == QLatin1String(c); }); };
     QStringList sums, outer, names;
-    for (int c = 0; c < fields->size(); ++c) {
-        const QString& name = fields->at(c).name;
+    for (int c = 0; c < fields.size(); ++c) {
+        const QString& name = fields.at(c).name;
         if (summed(name))
-            sums.append(QStringLiteral("SUM(%1) AS %2").arg(cols->at(c), name));
+            sums.append(QStringLiteral("SUM(%1) AS %2").arg(cols.at(c), name));
         outer.append((summed(name) ? QStringLiteral("s.") : QStringLiteral("f.")) + name + QStringLiteral(" AS ") + name);
         names.append(QStringLiteral("t.") + name);
     }
     reporting::StoreQuery q;
     q.columns = names;
-    q.fields = *fields;
+    q.fields = fields;
     q.from = QStringLiteral("(SELECT %1 FROM (SELECT i.caseno AS vn_key, %2 FROM %3 WHERE %4 GROUP BY i.caseno) s "
                             "JOIN (SELECT %5, ROW_NUMBER() OVER (PARTITION BY i.caseno ORDER BY i.tradedate, i.tradeno, i._rid) AS vn_rn "
                             "FROM %3 WHERE %4) f ON f.caseno = s.vn_key AND f.vn_rn = 1) t")
                  .arg(outer.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")), b.from(side), where,
-                      named(*cols, *fields).join(QStringLiteral(", ")));
+                      named(cols, fields).join(QStringLiteral(", ")));
     q.params = params;
     q.keys = {QStringLiteral("t.caseno")};
     auto table = masters::queryRows(st, q);
