@@ -44,6 +44,12 @@ QString salesSlipLayout(const core::Globals& g, bool conversionForm)
     return QStringLiteral("rpoutfmt7");
 }
 
+QString batchSlipLayout(const core::Globals& g)
+{
+    const QString layout = salesSlipLayout(g, false);
+    return layout.isEmpty() ? salesSlipLayout(g, true) : layout;
+}
+
 int salesSlipPageSize(const QString& format, int pageLines, bool conversionForm)
 {
     if (conversionForm)

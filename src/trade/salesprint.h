@@ -37,6 +37,10 @@ struct SalesSlip {
 // setting 256 "2"), else by the format of main setting 282; the
 // conversion-unit form always prints "rpoutfmt7" otherwise.
 QString salesSlipLayout(const core::Globals& g, bool conversionForm);
+// The layout the batch print of sales documents prints each slip with: the
+// standard form's, and for the conversion-unit format (282 "6"), which has
+// no layout of its own there, the conversion-unit form's "rpoutfmt7".
+QString batchSlipLayout(const core::Globals& g);
 // The page size the work table is filled up to (0: not filled).
 int salesSlipPageSize(const QString& format, int pageLines, bool conversionForm);
 

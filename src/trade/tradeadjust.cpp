@@ -2,6 +2,7 @@
 
 #include "reporting/adjust.h"
 #include "core/settingpositions.h"
+#include "trade/salesprint.h"
 
 namespace vn::trade {
 
@@ -74,6 +75,14 @@ std::vector<reporting::AdjustDef> adjustDialogs()
     t.push_back(reportWindow("scr_psupde3", fixed("rpsupde3")));
     t.push_back(reportWindow("scr_pctmde", fixed("rpctmdel")));
     t.push_back(reportWindow("scr_pctmde3", fixed("rpctmde3")));
+    t.push_back(reportWindow("scr_ptctmde", fixed("rptctmde1")));
+    t.push_back(reportWindow("scr_pctmded", byChoice({"rpctmded", "rpctmdedt"}), {QStringLiteral("明細表"), QStringLiteral("總表")}));
+    t.push_back(reportWindow("scr_pdayoc3", fixed("rpdayoc3")));
+    // The batch print edits the layout it prints each slip with.
+    t.push_back(reportWindow("scr_pdayoutp", [](const AdjustState& st) {
+        return AdjustTarget{st.g ? batchSlipLayout(*st.g) : QStringLiteral("rpoutfmt7")};
+    }));
+    t.push_back(reportWindow("scr_pcbonus", fixed("rpcbonus")));
     // The purchasing documents' print windows.
     t.push_back(documentPrint("scr_pprepo", "pprepo"));
     t.push_back(documentPrint("scr_pinput", "pinput"));

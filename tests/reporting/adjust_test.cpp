@@ -97,7 +97,7 @@ struct Adjust : ::testing::Test {
 
 TEST_F(Adjust, TheTableHoldsEveryDialogOnce)
 {
-    EXPECT_EQ(adjustDialogs().size(), 16u + 25u + 23u + 5u + 7u + 3u + 2u + 2u + 4u + 3u + 2u + 6u + 2u + 9u + 3u);   // + the customer cards and reports, the books' windows, the purchasing prints, the sales forms, the voucher form, the prepayment voucher print, the course catalogue's four, the registration form with its two prints, the course order's two, the service desk's six the visit record with its print and the prepayment, points and booking windows' nine and the warehouse transfers' three
+    EXPECT_EQ(adjustDialogs().size(), 16u + 25u + 23u + 5u + 7u + 3u + 2u + 2u + 4u + 3u + 2u + 6u + 2u + 9u + 3u + 5u);   // + the customer cards and reports, the books' windows, the purchasing prints, the sales forms, the voucher form, the prepayment voucher print, the course catalogue's four, the registration form with its two prints, the course order's two, the service desk's six the visit record with its print and the prepayment, points and booking windows' nine and the warehouse transfers' three and the receivables and batch-print windows' five
     const AdjustDef* booking = findAdjustDialog(QStringLiteral("scr_scbook"));
     ASSERT_NE(booking, nullptr);
     ASSERT_EQ(booking->items.size(), 2u);
@@ -132,7 +132,10 @@ TEST_F(Adjust, ReportItemOpensTheChosenLayout)
              {"scr_ptctmde1", 1, false, "rpt/rptctmde2.vnr"}, {"scr_pdaysis", 4, false, "rpt/rpdaysick.vnr"},
              {"scr_pctmde", 1, false, "rpt/rpctmdel.vnr"},  {"scr_plabelg", 1, false, "rpt/lplabelg.vnl"},
              {"scr_pdayos", 1, false, "rpt/rpdayOS.vnr"},   {"scr_pditem1", 1, true, "rpt/rpditem3.vnr"},
-             {"scr_prepo", 1, false, "rpt/rpprepo.vnr"},    {"scr_model", 1, false, "rpt/rpmodel.vnr"}}) {
+             {"scr_prepo", 1, false, "rpt/rpprepo.vnr"},    {"scr_model", 1, false, "rpt/rpmodel.vnr"},
+             {"scr_ptctmde", 1, false, "rpt/rptctmde1.vnr"}, {"scr_pctmded", 1, false, "rpt/rpctmded.vnr"},
+             {"scr_pctmded", 2, false, "rpt/rpctmdedt.vnr"}, {"scr_pdayoc3", 1, false, "rpt/rpdayoc3.vnr"},
+             {"scr_pcbonus", 1, false, "rpt/rpcbonus.vnr"}}) {
         auto d = open(c.dialog, "host");
         actions.designed.clear();
         d->setChoice(c.choice);
@@ -179,9 +182,12 @@ TEST_F(Adjust, TheSalesFormsOpenTheSlipOfTheirSettings)
              {"scr_output", "0", "0", "rpoutfmt7"},   {"scr_output", "1", "1", "rpoutfmt7"},    {"scr_output", "0", "2", "rpoutfmt8"},
              {"scr_output", "0", "3", "rpoutfmts300"}, {"scr_output", "0", "4", "rpoutfmta5"},  {"scr_output", "0", "5", "rpoutfmt7w"},
              {"scr_output", "0", "6", nullptr},       {"scr_output", "0", "7", "rpoutfmth2"},   {"scr_output", "0", "8", "rpoutfmt9"},
-             {"scr_output", "2", "8", "rpoutfmt7s"},  {"scr_output1", "0", "6", "rpoutfmt7"},  {"scr_output1", "2", "6", "rpoutfmt7s"}}) {
+             {"scr_output", "2", "8", "rpoutfmt7s"},  {"scr_output1", "0", "6", "rpoutfmt7"},  {"scr_output1", "2", "6", "rpoutfmt7s"},
+             {"scr_pdayoutp", "0", "6", "rpoutfmt7"}, {"scr_pdayoutp", "0", "2", "rpoutfmt8"},  {"scr_pdayoutp", "2", "6", "rpoutfmt7s"}}) {
         auto d = open(c.dialog, "host");
-        EXPECT_EQ(d->windowTitle(), QStringLiteral("銷貨單管理調整劃面"));
+        // The batch print is a report window with the common caption.
+        EXPECT_EQ(d->windowTitle(), QLatin1String(c.dialog).startsWith(u"scr_output") ? QStringLiteral("銷貨單管理調整劃面")
+                                                                                       : QStringLiteral("調整處理視窗"));
         home.g.setmark(QString(), vn::trade::m256_docstyle, QString::fromLatin1(c.style));
         home.g.setmark(QString(), vn::core::m282_slipfmt, QString::fromLatin1(c.format));
         actions.designed.clear();

@@ -31,6 +31,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QLineEdit>
+#include <QTableWidget>
+#include <tuple>
 #include <ostream>
 
 
@@ -386,6 +388,238 @@ TEST_P(TradeReportsTest, LatestSaleOfEachCustomerAndGoods)
     EXPECT_EQ(texts(*run, "tradeno"), (QStringList{"S2", "S4", "S0"}));
 }
 
+TEST_P(TradeReportsTest, ProjectSalesByCodeOverTheShorterText)
+{
+    struct D { const char* no; const char* ctm; QDate date; const char* caseno; int amount; int tax; const char* rate; int lines; };
+    for (const D& d : std::initializer_list<D>{
+             {"S1", "C1", QDate(2026, 3, 1), "P1", 100, 5, "1", 2},
+             {"S2", "C1", QDate(2026, 3, 2), "P10", 20, 1, "1", 0},    // no lines: one detail row
+             {"S3", "C2", QDate(2026, 2, 1), "", 10, 0, "1", 1},       // no project code
+             {"S4", "C1", QDate(2026, 1, 15), "P1A", 7, 0, "30", 1},   // another currency: summed as stored
+             {"S5", "C1", QDate(2026, 3, 5), "P2", 50, 2, "1", 1},
+             {"S6", "C1", QDate(2026, 4, 1), "P1", 900, 9, "1", 1},    // after the end date
+             {"S7", "C1", QDate(2026, 2, 10), "P1", 30, 1, "1", 1},    // stored later, the project's first by date
+         }) {
+        add("st.outp", {{"tradeno", d.no}, {"ctmno", d.ctm}, {"tradedate", d.date}, {"caseno", d.caseno}, {"amount", d.amount},
+                        {"tax", d.tax}, {"tamount", d.amount + d.tax}, {"exrate", Decimal(d.rate).toDouble()}});
+        for (int n = 1; n <= d.lines; ++n)
+            add("st.opitem", {{"tradeno", d.no}, {"ctmno", d.ctm}, {"tradedate", d.date}, {"line_no", n}, {"goodno", "G1"},
+                              {"tradeqty", n}, {"saleprice", 10}});
+    }
+    struct Case { const char* what; const char* cf; const char* ct; const char* pf; const char* pt; QStringList detail; };
+    for (const Case& c : std::initializer_list<Case>{
+             {"as the window opens", "", "", "", "", {"S4", "S3", "S7", "S1", "S1", "S2", "S5"}},
+             {"a blank begin keeps the documents without a code", "", "", "", "P1", {"S4", "S3", "S7", "S1", "S1", "S2"}},
+             {"an end bound takes in the codes it begins", "", "", "P1", "P1", {"S4", "S7", "S1", "S1", "S2"}},
+             {"a begin bound compares the whole code", "", "", "P10", "", {"S4", "S2", "S5"}},
+             {"customers over the shorter text too", "C2", "C", "", "", {"S3"}},
+             {"a reversed range", "", "", "P2", "P1", {}},
+         }) {
+        SCOPED_TRACE(c.what);
+        Selection s = period(QDate(), QDate(2026, 3, 31), c.cf, c.ct);
+        s.projects = {QLatin1String(c.pf), QLatin1String(c.pt)};
+        auto run = linesRun(store(), m_g, *reportKind(u"projoutpi"), s);
+        ASSERT_TRUE(run) << run.message().toStdString();
+        EXPECT_EQ(texts(*run, "tradeno"), c.detail);
+    }
+    Selection s = period(QDate(), QDate(2026, 3, 31), "", "");
+    auto detail = linesRun(store(), m_g, *reportKind(u"projoutpi"), s);
+    ASSERT_TRUE(detail);
+    // The document's amounts on each of its lines; a document without lines has blank line fields.
+    EXPECT_EQ(numbers(*detail, "amount"), (QStringList{"7", "10", "30", "100", "100", "20", "50"}));
+    EXPECT_EQ(texts(*detail, "goodno"), (QStringList{"G1", "G1", "G1", "G1", "G1", "", "G1"}));
+    EXPECT_EQ(numbers(*detail, "tradeqty"), (QStringList{"1", "1", "1", "1", "2", "0", "1"}));
+    EXPECT_EQ(detail->layout, QStringLiteral("rprojoutpi"));
+    EXPECT_EQ(detail->variables.value(QStringLiteral("ldEdate")).toDate(), QDate(2026, 3, 31));
+
+    auto totals = totalsRun(store(), m_g, *reportKind(u"projoutptot"), s);
+    ASSERT_TRUE(totals) << totals.message().toStdString();
+    // The blank code sorts first; each project's documents counted and summed.
+    EXPECT_EQ(texts(*totals, "caseno"), (QStringList{"", "P1", "P10", "P1A", "P2"}));
+    EXPECT_EQ(numbers(*totals, "member"), (QStringList{"1", "2", "1", "1", "1"}));
+    EXPECT_EQ(numbers(*totals, "amount"), (QStringList{"10", "130", "20", "7", "50"}));
+    EXPECT_EQ(numbers(*totals, "tax"), (QStringList{"0", "6", "1", "0", "2"}));
+    EXPECT_EQ(numbers(*totals, "tamount"), (QStringList{"10", "136", "21", "7", "52"}));
+    EXPECT_EQ(texts(*totals, "tradeno"), (QStringList{"S3", "S7", "S2", "S4", "S5"}));
+    EXPECT_EQ(totals->layout, QStringLiteral("rprojoutptot"));
+    // Nothing in range: an empty table, no message.
+    s.projects = {QStringLiteral("Q"), QString()};
+    totals = totalsRun(store(), m_g, *reportKind(u"projoutptot"), s);
+    ASSERT_TRUE(totals);
+    EXPECT_EQ(totals->table->rowCount(), 0);
+}
+
+TEST_P(TradeReportsTest, BatchPrintOfSalesDocumentsOneSlipEach)
+{
+    sale("S2", "C1", QDate(2026, 12, 2), {{"G1", "1", "10"}}, 1);
+    sale("S1", "C1", QDate(2026, 12, 1), {{"G1", "1", "10"}, {"G2", "2", "5"}}, 2);
+    sale("S3", "C1", QDate(2027, 1, 5), {{"G1", "1", "10"}});   // after the end date
+    add("st.outp", {{"tradeno", "S4"}, {"ctmno", "C2"}, {"tradedate", QDate(2026, 12, 3)}, {"amount", 30}, {"tax", 2}, {"stno", "W1"}});
+    // Lines stored out of line order print in line order.
+    add("st.opitem", {{"tradeno", "S4"}, {"ctmno", "C2"}, {"line_no", 2}, {"goodno", "B"}, {"tradeqty", 1}, {"saleprice", 20}});
+    add("st.opitem", {{"tradeno", "S4"}, {"ctmno", "C2"}, {"line_no", 1}, {"goodno", "A"}, {"tradeqty", 1}, {"saleprice", 10}});
+    ASSERT_TRUE(store().exec(QStringLiteral("UPDATE st.outp SET stno = 'W1' WHERE tradeno = 'S2'")));
+    ASSERT_TRUE(store().exec(QStringLiteral("UPDATE st.outp SET stno = 'W2' WHERE tradeno = 'S1'")));
+    const ReportKind& kind = *reportKind(u"pdayoutp");
+    auto batch = [&](const Selection& s, std::vector<ReportRun>& runs, const std::function<bool()>& stop = {}) {
+        runs.clear();
+        return partyRuns(store(), m_g, kind, s, [&](ReportRun& r) {
+            runs.push_back(r);
+            return store::Status::ok();
+        }, stop);
+    };
+    auto numbersOf = [](const std::vector<ReportRun>& runs) {
+        QStringList out;
+        for (const ReportRun& r : runs)
+            out << r.variables.value(QStringLiteral("cTradeno")).toString().trimmed();
+        return out;
+    };
+    struct Case { const char* what; const char* stno; const char* nf; const char* nt; const char* cf; const char* ct; QStringList docs; };
+    for (const Case& c : std::initializer_list<Case>{
+             {"in number order", "", "", "ZZZZ", "", "ZZZZ", {"S1", "S2", "S4"}},
+             {"one warehouse", "W1", "", "ZZZZ", "", "ZZZZ", {"S2", "S4"}},
+             {"a range of numbers, both ends", "", "S2", "S4", "", "ZZZZ", {"S2", "S4"}},
+             {"one customer", "", "", "ZZZZ", "C2", "C2", {"S4"}},
+             {"nothing", "", "X", "X", "", "ZZZZ", {}},
+         }) {
+        SCOPED_TRACE(c.what);
+        Selection s = period(QDate(), QDate(2026, 12, 31), c.cf, c.ct);
+        s.documents = {QLatin1String(c.nf), QLatin1String(c.nt)};
+        s.stno = QLatin1String(c.stno);
+        std::vector<ReportRun> runs;
+        auto done = batch(s, runs);
+        ASSERT_TRUE(done) << done.message().toStdString();
+        EXPECT_EQ(*done, int(c.docs.size()));
+        EXPECT_EQ(numbersOf(runs), c.docs);
+    }
+    Selection s = period(QDate(), QDate(2026, 12, 31));
+    s.documents = {QStringLiteral("S4"), QStringLiteral("S4")};
+    std::vector<ReportRun> runs;
+    ASSERT_TRUE(batch(s, runs));
+    ASSERT_EQ(runs.size(), 1u);
+    // Line order, the marker line and empty lines to a whole page of ten.
+    const QStringList goods = texts(runs[0], "goodno");
+    ASSERT_EQ(goods.size(), 10);
+    EXPECT_EQ(goods.mid(0, 3), (QStringList{"A", "B", "***以下空白***"}));
+    EXPECT_EQ(runs[0].layout, QStringLiteral("rpoutfmt7"));
+    EXPECT_EQ(numbers(runs[0], "saleprice").mid(0, 2), (QStringList{"10", "20"}));
+    // Without prices: every price and the document's amounts print 0.
+    s.check = true;
+    ASSERT_TRUE(batch(s, runs));
+    EXPECT_EQ(numbers(runs[0], "saleprice").mid(0, 2), (QStringList{"0", "0"}));
+    EXPECT_EQ(runs[0].variables.value(QStringLiteral("nAmount")).value<Decimal>().toString(0), QStringLiteral("0"));
+    // The settings' format; the conversion-unit format prints the conversion-unit slip.
+    s.check = false;
+    for (auto [format, layout] : {std::pair{"2", "rpoutfmt8"}, {"6", "rpoutfmt7"}, {"8", "rpoutfmt9"}}) {
+        m_g.setmark("", core::m282_slipfmt, QLatin1String(format));
+        ASSERT_TRUE(batch(s, runs));
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].layout, QLatin1String(layout)) << format;
+    }
+    m_g.setmark("", core::m282_slipfmt, "0");
+    // Stopped between documents: those already sent stay sent.
+    s.documents = {QString(), QStringLiteral("ZZZZ")};
+    int asked = 0;
+    auto done = batch(s, runs, [&] { return ++asked > 1; });
+    ASSERT_TRUE(done);
+    EXPECT_EQ(*done, 1);
+    EXPECT_EQ(numbersOf(runs), QStringList{"S1"});
+}
+
+TEST_P(TradeReportsTest, EnvelopesForTheCustomersOfAnAccountMonth)
+{
+    add("st.ctm", {{"ctmno", "C1"}, {"ctmname", "客一"}, {"addressc", "台北市一路1號"}, {"areano", "100"}, {"attention", "王"}});
+    add("st.ctm", {{"ctmno", "C1"}, {"ctmname", "重複"}});   // a doubled code: the first record
+    for (auto [no, ctm, month] : {std::tuple{"S1", "C1", "11512"}, {"S2", "C1", "11512"}, {"S3", "C2", "11512"}, {"S4", "C3", "11511"},
+                                  {"S5", "C9", "11512"}})
+        add("st.outp", {{"tradeno", no}, {"ctmno", ctm}, {"monthsec", month}, {"tradedate", QDate(2026, 12, 1)}});
+    const ReportKind& kind = *reportKind(u"penvelop");
+    struct Case { const char* what; const char* month; const char* cf; const char* ct; QStringList ctm; };
+    for (const Case& c : std::initializer_list<Case>{
+             {"one envelope per customer of the month", "11512", "C1", "C3", {"C1", "C2"}},
+             {"the range's ends", "11512", "C2", "C9", {"C2", "C9"}},
+             {"another month", "11511", "", "ZZZZ", {"C3"}},
+             {"a blank month", "", "", "ZZZZ", {}},
+         }) {
+        SCOPED_TRACE(c.what);
+        Selection s;
+        s.month = QLatin1String(c.month);
+        s.customers = {QLatin1String(c.cf), QLatin1String(c.ct)};
+        auto run = totalsRun(store(), m_g, kind, s);
+        ASSERT_TRUE(run) << run.message().toStdString();
+        EXPECT_EQ(texts(*run, "ctmno"), c.ctm);
+    }
+    Selection s;
+    s.month = QStringLiteral("11512");
+    s.customers = {QStringLiteral("C1"), QStringLiteral("C2")};
+    auto run = totalsRun(store(), m_g, kind, s);
+    ASSERT_TRUE(run);
+    // The master's name and address, or empty; every envelope to the accounts department.
+    EXPECT_EQ(texts(*run, "ctmname"), (QStringList{"客一", ""}));
+    EXPECT_EQ(texts(*run, "addressc"), (QStringList{"台北市一路1號", ""}));
+    EXPECT_EQ(texts(*run, "areano"), (QStringList{"100", ""}));
+    EXPECT_EQ(texts(*run, "attention"), (QStringList{"會計部", "會計部"}));
+    EXPECT_EQ(run->layout, QStringLiteral("rpenvelop"));
+
+    // The review: an edit, an inserted row, a deleted one and an empty one left out.
+    EnvelopeReview review(*run->table);
+    EXPECT_EQ(review.windowTitle(), QStringLiteral("信封列印處理"));
+    ASSERT_EQ(review.grid()->rowCount(), 2);
+    review.grid()->item(0, 2)->setText(QStringLiteral("李小姐"));
+    review.grid()->setCurrentCell(1, 0);
+    review.deleteRow();
+    review.insertRow();
+    review.grid()->item(1, 0)->setText(QStringLiteral("N1"));
+    review.grid()->item(1, 1)->setText(QStringLiteral("新客"));
+    review.insertRow();   // left empty: not printed
+    const reporting::ReportTable edited = review.rows();
+    ASSERT_EQ(edited.rowCount(), 2);
+    EXPECT_EQ(edited.value(0, u"attention").toString().trimmed(), QStringLiteral("李小姐"));
+    EXPECT_EQ(edited.value(0, u"areano").toString().trimmed(), QStringLiteral("100"));   // carried unseen
+    EXPECT_EQ(edited.value(1, u"ctmno").toString().trimmed(), QStringLiteral("N1"));
+    EXPECT_EQ(edited.value(1, u"ctmname").toString().trimmed(), QStringLiteral("新客"));
+
+    // Through the window: printed as confirmed, nothing on a cancel.
+    framework::ScreenRegistry registry;
+    registerScreens(registry);
+    test::RecordingDesktop desktop;
+    test::MessageScript messages;
+    framework::FormEnv env(m_g, store(), desktop);
+    env.registry = &registry;
+    auto made = registry.make(env, QStringLiteral("penvelop"));
+    auto* w = dynamic_cast<ReportWindow*>(made.get());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->start({5, 3}));
+    ASSERT_NE(w->month, nullptr);
+    w->month->setText(QStringLiteral("11512"));
+    w->customers->xbeginno()->setText(QStringLiteral("C1"));
+    w->customers->xendno()->setText(QStringLiteral("C9"));
+    std::vector<ReportRun> handed;
+    w->output = [&](ReportRun& r, int, int, int, const QString&) {
+        handed.push_back(r);
+        return store::Status::ok();
+    };
+    bool confirm = false;
+    int reviewed = 0;
+    w->review = [&](reporting::ReportTable& rows) {
+        ++reviewed;
+        EXPECT_EQ(rows.rowCount(), 3);
+        return confirm;
+    };
+    EXPECT_EQ(*w->run(2, 0, 0, QString()), 0);
+    EXPECT_TRUE(handed.empty());
+    confirm = true;
+    EXPECT_EQ(*w->run(2, 0, 0, QString()), 1);
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(texts(handed[0], "ctmno"), (QStringList{"C1", "C2", "C9"}));
+    // No envelope: no review, no output, no message.
+    w->month->setText(QStringLiteral("10001"));
+    EXPECT_EQ(*w->run(2, 0, 0, QString()), 0);
+    EXPECT_EQ(reviewed, 2);
+    EXPECT_TRUE(messages.shown().isEmpty());
+    w->release();
+}
+
 TEST_P(TradeReportsTest, GrossProfitPerGoodsNetOfReturns)
 {
     goods("G1", "7");
@@ -574,14 +808,17 @@ TEST_P(TradeReportsTest, TheWindowsOpenFromTheirFunctionsAndRun)
     env.registry = &registry;
     struct Case { const char* name; int pad, bar; };
     for (const Case& c : {Case{"pdayoc", 3, 7}, {"pdayob", 3, 10}, {"pprofit", 8, 2}, {"pctmtotc", 8, 1}, {"pctmde", 5, 1}, {"pctmde3", 5, 2},
-                          {"ptctmde1", 5, 4}, {"ptctmde2", 5, 5}, {"pdayqc", 3, 6}, {"pdayci", 5, 8}, {"pdfsales", 9, 7}, {"pdayoc3", 10, 4}}) {
+                          {"ptctmde1", 5, 4}, {"ptctmde2", 5, 5}, {"pdayqc", 3, 6}, {"pdayci", 5, 8}, {"pdfsales", 9, 7}, {"pdayoc3", 10, 4},
+                          {"projoutpi", 3, 11}, {"projoutptot", 3, 12}, {"pdayoutp", 3, 4}, {"penvelop", 5, 3}}) {
         SCOPED_TRACE(c.name);
         const auto* e = registry.entry(QLatin1String(c.name));
         ASSERT_NE(e, nullptr);
         ASSERT_TRUE(e->function);
         EXPECT_EQ(e->function->pad, c.pad);
         EXPECT_EQ(e->function->bar, c.bar);
-        EXPECT_TRUE(reporting::loadLayout(core::resourceDir() + QStringLiteral("/rpt/%1.vnr").arg(reportKind(QString::fromLatin1(c.name))->layout(1))));
+        // The batch print's slips take the sales forms' layouts.
+        if (const QString layout = reportKind(QString::fromLatin1(c.name))->layout(1); !layout.isEmpty())
+            EXPECT_TRUE(reporting::loadLayout(core::resourceDir() + QStringLiteral("/rpt/%1.vnr").arg(layout)));
     }
     customer("C1", "K1");
     sale("S1", "C1", QDate(2026, 12, 3), {{"G1", "1", "10"}}, 1);
@@ -611,6 +848,31 @@ TEST_P(TradeReportsTest, TheWindowsOpenFromTheirFunctionsAndRun)
     ASSERT_TRUE(w->run(2, 0, 0, QString()));
     EXPECT_EQ(texts(handed[1], "tradeno"), (QStringList{"S1", "S3", "S2"}));
     w->release();
+    // The project windows open with an empty begin date, the latest sales
+    // date and blank begin codes: every document up to that date.
+    for (const char* name : {"projoutpi", "projoutptot"}) {
+        SCOPED_TRACE(name);
+        auto projectMade = registry.make(env, QLatin1String(name));
+        auto* project = dynamic_cast<ReportWindow*>(projectMade.get());
+        ASSERT_NE(project, nullptr);
+        ASSERT_TRUE(project->start({3, QLatin1String(name) == QLatin1String("projoutpi") ? 11 : 12}));
+        ASSERT_NE(project->projects, nullptr);
+        const Selection ps = project->selection(2);
+        EXPECT_FALSE(ps.dateFrom.isValid());
+        EXPECT_EQ(ps.dateTo, QDate(2026, 12, 9));
+        EXPECT_TRUE(ps.customers.from.trimmed().isEmpty());
+        EXPECT_EQ(ps.customers.to.trimmed(), QStringLiteral("C1"));
+        EXPECT_TRUE(ps.projects.from.trimmed().isEmpty());
+        handed.clear();
+        project->output = [&](ReportRun& r, int, int, int, const QString&) {
+            handed.push_back(r);
+            return store::Status::ok();
+        };
+        ASSERT_TRUE(project->run(2, 0, 0, QString()));
+        ASSERT_EQ(handed.size(), 1u);
+        EXPECT_EQ(rowsOf(handed[0]).size(), QLatin1String(name) == QLatin1String("projoutpi") ? 3u : 1u);
+        project->release();
+    }
     // The profit windows refuse a user who may not see costs.
     m_g.setmark("", core::m40_password, "1");
     m_g.rightsMode = core::Globals::RightsMode::UserTable;
@@ -703,7 +965,8 @@ TEST_P(StatementsTest, EachLayoutLaysOutItsRunAndPrintsAsItPreviews)
     for (const Case& c : {Case{"pdayoc", "客戶銷貨明細表"}, {"pdayob", "期間銷退明細表"}, {"pprofit", "貨品銷貨毛利分析表"},
                           {"pctmtotc", "客戶毛利總計分析表"}, {"pctmde", "客戶對帳單"}, {"pctmde3", "應收對帳單"},
                           {"ptctmde1", "應收帳款統計表"}, {"ptctmde2", "期間應收帳款明細表"},
-                          {"pdayqc", "客戶歷史報價明細表"}, {"pdayci", "期間收款明細表"}, {"pdfsales", "業務首購客戶明細表"}, {"pdayoc3", "客戶最近銷售報表"}}) {
+                          {"pdayqc", "客戶歷史報價明細表"}, {"pdayci", "期間收款明細表"}, {"pdfsales", "業務首購客戶明細表"}, {"pdayoc3", "客戶最近銷售報表"},
+                          {"projoutpi", "專案銷貨明細報表"}, {"projoutptot", "專案銷貨統計報表"}, {"penvelop", "會計部"}}) {
         SCOPED_TRACE(c.window);
         const ReportKind& kind = *reportKind(QString::fromLatin1(c.window));
         std::vector<ReportRun> runs;

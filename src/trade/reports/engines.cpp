@@ -9,6 +9,7 @@
 #include "store/roundedproduct.h"
 #include "store/store.h"
 #include "store/texts.h"
+#include "trade/salesprint.h"
 
 #include <QHash>
 #include <algorithm>
@@ -236,7 +237,8 @@ public:
     {
         // A list of documents reads the headers alone: they are i and h.
         if (side.line == side.header)
-            return QStringLiteral("st.%1 i LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = i.ctmno)").arg(side.line);
+            return QStringLiteral("st.%1 i LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = i.ctmno)").arg(side.line) +
+                   (m_kind.has(Derived::DocumentLines) ? QStringLiteral(" LEFT JOIN st.opitem l ON l.tradeno = i.tradeno") : QString());
         const QString key = side.returns ? QStringLiteral("tradeno") : lit(m_kind.headerKey);
         QString sql = QStringLiteral("st.%1 i LEFT JOIN st.%2 h ON h.%3 = i.%3").arg(side.line, side.header, key);
         // A master is joined only where a column or a filter asks for it.
@@ -283,6 +285,21 @@ public:
             .arg(lit(m_kind.headerTable), lit(m_kind.lineTable), lit(m_kind.headerKey));
     }
 
+    // A code range compared over the shorter text: the begin bound as a
+    // whole (a code it begins with is not smaller), the end bound taking in
+    // every code that begins with it; a blank bound sets no limit.
+    void shorter(QStringList& w, QVariantMap& params, const QString& column, const Bounds& b, const QString& from, const QString& to) const
+    {
+        if (const QString f = rightTrimmed(b.from); !f.isEmpty()) {
+            w.append(QStringLiteral("%1 >= :%2").arg(column, from));
+            params.insert(from, f);
+        }
+        if (const QString t = rightTrimmed(b.to); !t.isEmpty()) {
+            w.append(QStringLiteral("(%1 <= :%2 OR %3)").arg(column, to, m_st.dialect().beginsWithSql(column, QLatin1Char(':') + to)));
+            params.insert(to, t);
+        }
+    }
+
     // The ranges and filters as conditions, their values into `params`;
     // the period on the header when the header drives the order.
     QString where(QVariantMap& params, const QString& dateAlias = QStringLiteral("i")) const
@@ -296,6 +313,10 @@ public:
                 params.insert(QStringLiteral("dt"), m_s.dateTo);
                 break;
             case RangeKind::Customers:
+                if (r.shorterText) {
+                    shorter(w, params, QStringLiteral("i.ctmno"), m_s.customers, QStringLiteral("cf"), QStringLiteral("ct"));
+                    break;
+                }
                 w.append(QStringLiteral("i.ctmno BETWEEN :cf AND :ct"));
                 params.insert(QStringLiteral("cf"), rightTrimmed(m_s.customers.from));
                 params.insert(QStringLiteral("ct"), rightTrimmed(m_s.customers.to));
@@ -309,6 +330,14 @@ public:
                 w.append(QStringLiteral("i.salesno BETWEEN :sf AND :sl"));
                 params.insert(QStringLiteral("sf"), rightTrimmed(m_s.staff.from));
                 params.insert(QStringLiteral("sl"), rightTrimmed(m_s.staff.to));
+                break;
+            case RangeKind::Documents:
+                w.append(QStringLiteral("i.tradeno BETWEEN :nf AND :nt"));
+                params.insert(QStringLiteral("nf"), rightTrimmed(m_s.documents.from));
+                params.insert(QStringLiteral("nt"), rightTrimmed(m_s.documents.to));
+                break;
+            case RangeKind::Projects:
+                shorter(w, params, QStringLiteral("i.caseno"), m_s.projects, QStringLiteral("pf"), QStringLiteral("pt"));
                 break;
             case RangeKind::Goods:
                 w.append(QStringLiteral("i.goodno BETWEEN :gf AND :gt"));
@@ -325,7 +354,7 @@ public:
             w.append(QStringLiteral("c.ckindno = :ck"));
             params.insert(QStringLiteral("ck"), rightTrimmed(m_s.ckind));
         }
-        return w.join(QStringLiteral(" AND "));
+        return w.isEmpty() ? QStringLiteral("1 = 1") : w.join(QStringLiteral(" AND "));
     }
 
     // The output's fields: the line table's, then the member's extras.
@@ -382,6 +411,17 @@ QVariantMap decimalsVariables(const core::Globals& g)
     v.insert(QStringLiteral("cPridec"), g.getmark(m251_pricedec, 1));
     v.insert(QStringLiteral("cAmodec"), g.getmark(m252_amountdec, 1));
     return v;
+}
+
+// The bounds the project reports' layouts print.
+void projectVariables(QVariantMap& v, const Selection& s)
+{
+    v.insert(QStringLiteral("lcBctmno"), s.customers.from);
+    v.insert(QStringLiteral("lcEctmno"), s.customers.to);
+    v.insert(QStringLiteral("lcBcaseno"), s.projects.from);
+    v.insert(QStringLiteral("lcEcaseno"), s.projects.to);
+    v.insert(QStringLiteral("ldBdate"), s.dateFrom);
+    v.insert(QStringLiteral("ldEdate"), s.dateTo);
 }
 
 // A run over rows held in memory.
@@ -529,6 +569,8 @@ Result<ReportRun> linesRun(store::Store& st, const core::Globals& g, const Repor
                            : QStringLiteral("i.")) +
                       lit(k));
     q.keys.append(QStringLiteral("i._rid"));
+    if (kind.has(Derived::DocumentLines))
+        q.keys.append(QStringLiteral("COALESCE(l._rid, 0)"));
     std::shared_ptr<const RowSource> rows = std::make_shared<reporting::StoreRows>(st, std::move(q));
     if (!kind.oncePerDocument.empty()) {
         QList<int> zeroed;
@@ -540,6 +582,8 @@ Result<ReportRun> linesRun(store::Store& st, const core::Globals& g, const Repor
     run.rows = rows;
     run.layout = kind.layout(s.option);
     run.variables = decimalsVariables(g);
+    if (kind.has(Derived::DocumentLines))
+        projectVariables(run.variables, s);
     return run;
 }
 
@@ -578,22 +622,32 @@ Result<ReportRun> firstPurchaseRun(store::Store& st, const core::Globals& g, con
     return run;
 }
 
+// The output's fields and one side's select list over them.
+Result<std::pair<QList<FieldDef>, QStringList>> selectedColumns(const Builder& b, const Side& side)
+{
+    auto fields = b.fields();
+    if (!fields)
+        return fields.status();
+    auto cols = b.select(*fields, side);
+    if (!cols)
+        return cols.status();
+    return std::pair{*fields, *cols};
+}
+
 // The latest line of the period of every key (customer and goods), all
 // its columns as stored, in key order.
 Result<ReportRun> latestLineRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
 {
     Builder b(st, g, kind, s);
-    auto fields = b.fields();
-    if (!fields)
-        return fields.status();
     const Side side{lit(kind.lineTable), lit(kind.headerTable), false};
-    auto cols = b.select(*fields, side);
-    if (!cols)
-        return cols.status();
+    auto selected = selectedColumns(b, side);
+    if (!selected)
+        return selected.status();
+    const auto& [fields, cols] = *selected;
     QVariantMap params;
     const QString where = b.where(params);
     QStringList names, partition, keys;
-    for (const FieldDef& f : *fields)
+    for (const FieldDef& f : fields)
         names.append(QStringLiteral("t.") + f.name);
     for (const char* k : kind.orders.front()) {
         partition.append(QStringLiteral("i.") + lit(k));
@@ -601,12 +655,80 @@ Result<ReportRun> latestLineRun(store::Store& st, const core::Globals& g, const 
     }
     reporting::StoreQuery q;
     q.columns = names;
-    q.fields = *fields;
+    q.fields = fields;
     q.from = QStringLiteral("(SELECT * FROM (SELECT %1, ROW_NUMBER() OVER (PARTITION BY %2 ORDER BY i.tradedate DESC, i.tradeno DESC, i.line_no DESC, "
                             "i._rid DESC) AS vn_rn FROM %3 WHERE %4) z WHERE z.vn_rn = 1) t")
-                 .arg(named(*cols, *fields).join(QStringLiteral(", ")), partition.join(QStringLiteral(", ")), b.from(side), where);
+                 .arg(named(cols, fields).join(QStringLiteral(", ")), partition.join(QStringLiteral(", ")), b.from(side), where);
     q.params = params;
     q.keys = keys;
+    auto table = masters::queryRows(st, q);
+    if (!table)
+        return table.status();
+    return heldRun(std::move(*table), kind, g);
+}
+
+// One row per project code of the selected documents: the documents
+// counted and their stored amounts summed (each in its own currency), the
+// other columns those of the project's first document by date (a tie: the
+// lowest number), in code order.
+Result<ReportRun> projectTotalsRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
+{
+    Builder b(st, g, kind, s);
+    const Side side{lit(kind.lineTable), lit(kind.headerTable), false};
+    auto selected = selectedColumns(b, side);
+    if (!selected)
+        return selected.status();
+    const auto& [fields, cols] = *selected;
+    QVariantMap params;
+    const QString where = b.where(params);
+    auto summed = [&](const QString& name) { return std::any_of(kind.sums.begin(), kind.sums.end(), [&](const char* c) { return name == QLatin1String(c); }); };
+    QStringList sums, outer, names;
+    for (int c = 0; c < fields.size(); ++c) {
+        const QString& name = fields.at(c).name;
+        if (summed(name))
+            sums.append(QStringLiteral("SUM(%1) AS %2").arg(cols.at(c), name));
+        outer.append((summed(name) ? QStringLiteral("s.") : QStringLiteral("f.")) + name + QStringLiteral(" AS ") + name);
+        names.append(QStringLiteral("t.") + name);
+    }
+    reporting::StoreQuery q;
+    q.columns = names;
+    q.fields = fields;
+    q.from = QStringLiteral("(SELECT %1 FROM (SELECT i.caseno AS vn_key, %2 FROM %3 WHERE %4 GROUP BY i.caseno) s "
+                            "JOIN (SELECT %5, ROW_NUMBER() OVER (PARTITION BY i.caseno ORDER BY i.tradedate, i.tradeno, i._rid) AS vn_rn "
+                            "FROM %3 WHERE %4) f ON f.caseno = s.vn_key AND f.vn_rn = 1) t")
+                 .arg(outer.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")), b.from(side), where,
+                      named(cols, fields).join(QStringLiteral(", ")));
+    q.params = params;
+    q.keys = {QStringLiteral("t.caseno")};
+    auto table = masters::queryRows(st, q);
+    if (!table)
+        return table.status();
+    ReportRun run = heldRun(std::move(*table), kind, g);
+    projectVariables(run.variables, s);
+    return run;
+}
+
+// The envelopes of an account month: one row per customer of the range
+// with a sales document of the month, its name and address from the first
+// customer record (empty when not on file), addressed to the accounts
+// department. A blank month gives no envelope.
+Result<ReportRun> envelopesRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
+{
+    const QList<FieldDef> fields{FieldDef::of(QStringLiteral("ctmno"), "C(10)"), FieldDef::of(QStringLiteral("ctmname"), "C(50)"),
+                                 FieldDef::of(QStringLiteral("attention"), "C(20)"), FieldDef::of(QStringLiteral("addressc"), "C(60)"),
+                                 FieldDef::of(QStringLiteral("areano"), "C(10)")};
+    if (rightTrimmed(s.month).isEmpty())
+        return heldRun(ReportTable(fields), kind, g);
+    reporting::StoreQuery q;
+    q.columns = {QStringLiteral("t.ctmno"), QStringLiteral("t.ctmname"), QStringLiteral("t.attention"), QStringLiteral("t.addressc"), QStringLiteral("t.areano")};
+    q.fields = fields;
+    q.from = QStringLiteral("(SELECT f.ctmno, COALESCE(c.ctmname, '') AS ctmname, '會計部' AS attention, COALESCE(c.addressc, '') AS addressc, "
+                            "COALESCE(c.areano, '') AS areano FROM (SELECT DISTINCT i.ctmno FROM st.outp i WHERE i.monthsec = :m AND "
+                            "i.ctmno BETWEEN :cf AND :ct) f LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = f.ctmno)) t");
+    q.params = {{QStringLiteral("m"), rightTrimmed(s.month)},
+                {QStringLiteral("cf"), rightTrimmed(s.customers.from)},
+                {QStringLiteral("ct"), rightTrimmed(s.customers.to)}};
+    q.keys = {QStringLiteral("t.ctmno")};
     auto table = masters::queryRows(st, q);
     if (!table)
         return table.status();
@@ -621,6 +743,10 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
         return firstPurchaseRun(st, g, kind, s);
     if (kind.has(Derived::LatestLine))
         return latestLineRun(st, g, kind, s);
+    if (kind.has(Derived::Envelopes))
+        return envelopesRun(st, g, kind, s);
+    if (kind.has(Derived::ProjectTotals))
+        return projectTotalsRun(st, g, kind, s);
     Builder b(st, g, kind, s);
     auto fields = b.fields();
     if (!fields)
@@ -730,9 +856,56 @@ struct Figures {
 
 } // namespace
 
+namespace {
+
+// The batch print: every sales document of the ranges (and the warehouse)
+// in number order, each on the slip its own print window makes, lines in
+// line order; the conversion-unit format prints the conversion-unit slip.
+Result<int> documentRuns(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s,
+                         const std::function<Status(ReportRun&)>& each, const std::function<bool()>& stop)
+{
+    Builder b(st, g, kind, s);
+    QVariantMap params;
+    const QString where = b.where(params);
+    QStringList documents;
+    {
+        auto q = st.exec(QStringLiteral("SELECT i.tradeno FROM st.outp i WHERE %1 ORDER BY i.tradeno, i._rid").arg(where), params);
+        if (!q)
+            return q.status();
+        while (q->next())
+            documents.append(q->value(0).toString());
+    }
+    SalesSlipRequest request;
+    request.noPrices = s.check;
+    request.pageLines = s.pageLines;
+    request.conversionForm = g.getmark(core::m282_slipfmt, 1) == QLatin1String("6");
+    int done = 0;
+    for (const QString& tradeno : documents) {
+        if (stop && stop())
+            break;
+        request.tradeno = tradeno;
+        auto slip = salesSlip(st, g, request);
+        if (!slip)
+            return slip.status();
+        ReportRun run;
+        run.table = std::make_shared<ReportTable>(std::move(slip->rows));
+        run.rows = run.table;
+        run.variables = std::move(slip->variables);
+        run.layout = batchSlipLayout(g);
+        if (Status sent = each(run); !sent)
+            return sent;
+        ++done;
+    }
+    return done;
+}
+
+} // namespace
+
 Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s,
                       const std::function<Status(ReportRun&)>& each, const std::function<bool()>& stop)
 {
+    if (kind.has(Derived::PerDocument))
+        return documentRuns(st, g, kind, s, each, stop);
     const bool perDocument = QLatin1String(kind.lineTable) == QLatin1String("outp");
     Builder b(st, g, kind, s);
     const int dec = b.amountDecimals();

@@ -40,7 +40,7 @@ struct Bounds {
 // The values of a window's fields at the press of an output button.
 struct Selection {
     QDate dateFrom, dateTo;   // an invalid date is the empty date
-    Bounds customers, goods, staff;
+    Bounds customers, goods, staff, projects, documents;
     QString ckind;            // blank: every customer kind
     int option = 1;
     int option2 = 1;          // the second option group (an order)
@@ -50,6 +50,7 @@ struct Selection {
     QString month;            // statements: the account month
     int mode = 2;             // the output mode (6 export)
     bool noPreviousDebt = false;   // pnoshowpdebt
+    int pageLines = 0;        // xpage_line: the lines of a ten-line slip page when not 0
 };
 
 struct ReportRun {
@@ -69,7 +70,7 @@ store::Result<ReportRun> linesRun(store::Store& st, const core::Globals& g, cons
 // line is in range (the caller tells the member's message).
 store::Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s);
 
-// Party runs: one statement per customer of the range that has rows, each
+// Party runs: one statement per customer (or one sales slip per document) of the range that has rows, each
 // handed to `each` in customer order; `stop` is asked between customers.
 // Answers the number of statements handed over; -1 when no customer of the
 // range has a sales document (the member's empty message).

@@ -171,6 +171,51 @@ std::vector<ReportKind> makeKinds()
                  .orders = {{"salesno", "ctmno"}},
                  .layouts = {"rpdfsales"},
                  .empty = {"S 查無資料", "S No data found"}});
+    // Sales documents by project code: every line, or one row per project.
+    for (bool totals : {false, true})
+        k.push_back({.name = totals ? "projoutptot" : "projoutpi",
+                     .caption = totals ? "專案銷貨統計報表" : "專案銷貨明細報表",
+                     .function = {3, totals ? 12 : 11},
+                     .family = totals ? Family::Totals : Family::Lines,
+                     .ranges = {{RangeKind::Dates, "銷貨日期 從", "tradedate", "outp", "tradedate", false, true},
+                                {RangeKind::Customers, "客戶代號 從", "ctmno", "outp", "tradedate", false, false, true},
+                                {RangeKind::Projects, "專案代號 從", "caseno", "outp", "tradedate", false, false, true}},
+                     .modeless = true,
+                     .lineTable = "outp",
+                     .headerTable = "outp",
+                     .extra = totals ? std::vector<ExtraColumn>{{"member", "N(8,0)", "1"}}
+                                     : std::vector<ExtraColumn>{{"goodno", "C(20)", "l.goodno"},
+                                                                {"tradeqty", "N(13,3)", "l.tradeqty"},
+                                                                {"saleprice", "N(14,4)", "l.saleprice"}},
+                     .derived = {totals ? Derived::ProjectTotals : Derived::DocumentLines},
+                     .orders = {{totals ? "caseno" : "tradedate", "tradeno"}},
+                     .sums = totals ? std::vector<const char*>{"member", "amount", "tax", "tamount"} : std::vector<const char*>{},
+                     .layouts = {totals ? "rprojoutptot" : "rprojoutpi"}});
+    // Envelopes for the customers billed in an account month.
+    k.push_back({.name = "penvelop",
+                 .caption = "帳款信封列印",
+                 .function = {5, 3},
+                 .family = Family::Totals,
+                 .ranges = {customers},
+                 .monthBox = true,
+                 .monthCaption = "帳款月份",
+                 .lineTable = "outp",
+                 .headerTable = "outp",
+                 .derived = {Derived::Envelopes},
+                 .orders = {{"ctmno"}},
+                 .layouts = {"rpenvelop"}});
+    // Every sales document of the ranges on its own slip, in number order.
+    k.push_back({.name = "pdayoutp",
+                 .caption = "銷貨整批列印處理",
+                 .function = {3, 4},
+                 .family = Family::Parties,
+                 .ranges = {{RangeKind::Dates, "銷貨期間 從", "tradedate", "outp", "tradedate", false, true},
+                            {RangeKind::Documents, "銷貨單號 從", "tradeno", "outp", "tradedate", false, false, false, true},
+                            {RangeKind::Customers, "客戶代號 從", "ctmno", "outp", "tradedate", false, false, false, true}},
+                 .checkCaption = "不印單價 (金額欄印0元)",
+                 .stockList = true,
+                 .note = "按F4中斷列印",
+                 .derived = {Derived::PerDocument}});
     // Statements, one per customer: the lines, or one row per document.
     for (bool perDocument : {false, true})
         k.push_back({.name = perDocument ? "pctmde3" : "pctmde",

@@ -19,7 +19,7 @@ namespace vn::trade::reports {
 enum class Family { Lines, Totals, Parties };
 
 // What a range of the window selects on.
-enum class RangeKind { Dates, Customers, Goods, Months, Staff };
+enum class RangeKind { Dates, Customers, Goods, Months, Staff, Projects, Documents };
 
 struct RangeSpec {
     RangeKind kind;
@@ -29,6 +29,10 @@ struct RangeSpec {
     const char* prefillField = "tradedate";
     bool today = false;                // dates: both ends start at the working date
     bool emptyBegin = false;           // with today: the begin field starts as the empty date
+    // Codes: the bounds as typed, compared over the shorter text: a blank
+    // bound sets no limit, an end bound takes in every code it begins.
+    bool shorterText = false;
+    bool blankBegin = false;           // codes: the begin field starts blank
 };
 
 // A derived column rule; the engines know each by its name.
@@ -48,6 +52,10 @@ enum class Derived {
     SingleCustomer,   // one customer: the second order and layout, and the customer's name
     FirstPurchase,    // one row per customer whose first document ever lies in the period, by salesperson
     LatestLine,       // one row per key with the latest line of the period (a tie: the highest document and line)
+    DocumentLines,    // a list of documents joined to its lines (alias l); a document without lines one row
+    Envelopes,        // one envelope per customer with a document of the account month, reviewed before printing
+    PerDocument,      // party runs: one sales slip per document of the range, in number order
+    ProjectTotals,    // one row per project: the documents counted, amounts summed, the rest of its first document by date
 };
 
 // A column after the line table's: its name, its type and the SQL that
@@ -78,7 +86,8 @@ struct ReportKind {
     const char* checkCaption = nullptr;          // a check box: the second layout when ticked
     bool stockList = false;                      // "庫別代號", blank for every warehouse
     bool kindList = false;             // "客戶類別"
-    bool monthBox = false;             // "對帳月份"
+    bool monthBox = false;             // an account month field
+    const char* monthCaption = "對帳月份";
     const char* note = nullptr;        // "(F4中斷查詢)"
     bool modeless = false;
     // Tables read: the line table and its header; the returns that take

@@ -21,6 +21,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
 
 namespace vn::trade::reports {
 
@@ -38,7 +42,7 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
         month = new QLineEdit(this);
         month->setObjectName(QStringLiteral("monthsec"));
         month->setMaxLength(10);
-        m_form->addRow(QStringLiteral("對帳月份"), month);
+        m_form->addRow(QString::fromUtf8(kind.monthCaption), month);
     }
     int ranges = 0;
     for (const RangeSpec& r : kind.ranges) {
@@ -78,9 +82,27 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
                 key->rule.pshowkey = QStringLiteral("salesno");
                 key->rule.pshoworder = QStringLiteral("salesn");
             }
-            key->pdispvalue = which++;   // the customer picker is the default lookup
+            if (r.kind == RangeKind::Documents) {
+                key->rule.pshowform = QStringLiteral("seekoutp");
+                key->rule.pshowselect = QStringLiteral("outp");
+                key->rule.pshowkey = QStringLiteral("tradeno");
+                key->rule.pshoworder = QStringLiteral("outpn");
+            }
+            if (r.kind == RangeKind::Projects) {
+                key->rule.pshowform = QStringLiteral("seekcase");
+                key->rule.pshowselect = QStringLiteral("case");
+                key->rule.pshowkey = QStringLiteral("caseno");
+                key->rule.pshoworder = QStringLiteral("casen");
+            }
+            // Bounds over the shorter text start blank at the begin.
+            key->pdispvalue = (r.shorterText || r.blankBegin) && which == 1 ? 0 : which;   // the customer picker is the default lookup
+            ++which;
         }
-        (r.kind == RangeKind::Goods ? goods : r.kind == RangeKind::Staff ? staff : customers) = range;
+        (r.kind == RangeKind::Goods      ? goods
+         : r.kind == RangeKind::Staff    ? staff
+         : r.kind == RangeKind::Projects ? projects
+         : r.kind == RangeKind::Documents ? documents
+                                          : customers) = range;
         m_form->addRow(range);
     }
     if (kind.optionCaption) {
@@ -134,6 +156,14 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
         m_form->addRow(note);
     }
     layout->addWidget(m_bar);
+    if (kind.has(Derived::Envelopes))
+        review = [this](reporting::ReportTable& rows) {
+            EnvelopeReview dialog(rows, this);
+            if (dialog.exec() != QDialog::Accepted)
+                return false;
+            rows = dialog.rows();
+            return true;
+        };
     output = [this](ReportRun& run, int mode, int from, int to, const QString& prg) { return toReportOutput(run, mode, from, to, prg); };
     m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) {
         auto done = run(mode, from, to, prg);
@@ -147,15 +177,18 @@ void ReportWindow::afterStart(const QVariantList& args)
     Q_UNUSED(args);
     // The fields take input: the window runs in edit mode.
     setMode(3);
-    for (framework::PChoiceW* r : {customers, goods, staff})
+    for (framework::PChoiceW* r : {customers, goods, staff, projects, documents})
         if (r)
             r->prefill();
     if (dates && m_datesToday) {
         dates->xbeginno()->setText(m_emptyBegin ? g().dateText(QDate()) : g().dateText(g()._xtoday));
         dates->xendno()->setText(g().dateText(g()._xtoday));
     }
-    else if (dates)
+    else if (dates) {
         dates->prefill();
+        if (m_emptyBegin)
+            dates->xbeginno()->setText(g().dateText(QDate()));
+    }
     if (month)
         month->setText(getdebtm(g(), 31, g()._xtoday));
     if (months)
@@ -177,6 +210,11 @@ Selection ReportWindow::selection(int mode) const
         s.goods = {goods->xbeginno()->text(), goods->xendno()->text()};
     if (staff)
         s.staff = {staff->xbeginno()->text(), staff->xendno()->text()};
+    if (projects)
+        s.projects = {projects->xbeginno()->text(), projects->xendno()->text()};
+    if (documents)
+        s.documents = {documents->xbeginno()->text(), documents->xendno()->text()};
+    s.pageLines = xpage_line;
     if (option)
         s.option = option->value();
     if (option2)
@@ -249,6 +287,12 @@ Result<int> ReportWindow::run(int mode, int frompage, int topage, const QString&
         auto r = totalsRun(env().store, g(), m_kind, s);
         if (!r)
             return r.status();
+        // The envelopes go to the printer only as the user confirms them;
+        // no envelope, or a cancel, ends the run without a word.
+        if (m_kind.has(Derived::Envelopes)) {
+            if (r->table->rowCount() == 0 || !review || !review(*r->table))
+                return 0;
+        }
         if (r->table->rowCount() == 0 && !m_kind.empty.isEmpty())
             return emptyResult();
         if (Status done = output(*r, mode, frompage, topage, exportprg); !done)
@@ -267,6 +311,85 @@ Result<int> ReportWindow::run(int mode, int frompage, int topage, const QString&
     }
     }
     return 0;
+}
+
+namespace {
+// The grid's columns: the envelope table's first four fields.
+constexpr int kShownColumns = 4;
+}
+
+EnvelopeReview::EnvelopeReview(const reporting::ReportTable& rows, QWidget* parent)
+    : QDialog(parent), m_grid(new QTableWidget(rows.rowCount(), kShownColumns, this)), m_fields(rows.fields())
+{
+    setObjectName(QStringLiteral("penvelopc"));
+    setWindowTitle(QStringLiteral("信封列印處理"));
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("客戶代號"), QStringLiteral("客戶名稱"), QStringLiteral("收件者"), QStringLiteral("地     址")});
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setColumnWidth(0, 110);
+    m_grid->setColumnWidth(1, 260);
+    m_grid->setColumnWidth(2, 140);
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        for (int c = 0; c < kShownColumns; ++c)
+            m_grid->setItem(r, c, new QTableWidgetItem(rows.value(r, c).toString().trimmed()));
+        // The postal area code rides along with the row, unseen.
+        m_grid->item(r, 0)->setData(Qt::UserRole, rows.value(r, u"areano").toString());
+    }
+    auto* insert = new QPushButton(QStringLiteral("插入"), this);
+    insert->setObjectName(QStringLiteral("cmdinsert"));
+    insert->setToolTip(QStringLiteral("插入一行"));
+    auto* remove = new QPushButton(QStringLiteral("刪除"), this);
+    remove->setObjectName(QStringLiteral("cmddelete"));
+    remove->setToolTip(QStringLiteral("刪除一行"));
+    auto* ok = new QPushButton(QStringLiteral("確定"), this);
+    ok->setObjectName(QStringLiteral("cmdok"));
+    auto* quit = new QPushButton(QStringLiteral("放棄"), this);
+    quit->setObjectName(QStringLiteral("cmdquit"));
+    connect(insert, &QPushButton::clicked, this, &EnvelopeReview::insertRow);
+    connect(remove, &QPushButton::clicked, this, &EnvelopeReview::deleteRow);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(insert);
+    buttons->addWidget(remove);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(quit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_grid);
+    layout->addLayout(buttons);
+    resize(820, 460);
+}
+
+void EnvelopeReview::insertRow()
+{
+    const int r = m_grid->rowCount();
+    m_grid->insertRow(r);
+    for (int c = 0; c < kShownColumns; ++c)
+        m_grid->setItem(r, c, new QTableWidgetItem);
+    m_grid->setCurrentCell(r, 0);
+}
+
+void EnvelopeReview::deleteRow()
+{
+    if (const int r = m_grid->currentRow(); r >= 0)
+        m_grid->removeRow(r);
+}
+
+reporting::ReportTable EnvelopeReview::rows() const
+{
+    reporting::ReportTable out(m_fields);
+    const int areano = out.column(u"areano");
+    for (int r = 0; r < m_grid->rowCount(); ++r) {
+        auto text = [&](int c) { return m_grid->item(r, c) ? m_grid->item(r, c)->text().trimmed() : QString(); };
+        if (text(0).isEmpty())
+            continue;
+        const int row = out.appendRow();
+        for (int c = 0; c < kShownColumns; ++c)
+            out.setTyped(row, c, text(c).left(m_fields[c].width));
+        if (areano >= 0)
+            out.setTyped(row, areano, m_grid->item(r, 0)->data(Qt::UserRole).toString());
+    }
+    return out;
 }
 
 void registerTradeReports(framework::ScreenRegistry& registry)

@@ -10,8 +10,10 @@
 #include "store/result.h"
 #include "trade/reports/engines.h"
 
+#include <QDialog>
 #include <functional>
 
+class QTableWidget;
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
@@ -30,6 +32,7 @@ namespace vn::trade::reports {
 
 class ReportWindow : public framework::StdForms {
     Q_OBJECT
+    Q_PROPERTY(int xpage_line MEMBER xpage_line)
 public:
     ReportWindow(framework::FormEnv& env, const ReportKind& kind);
     const ReportKind& kind() const { return m_kind; }
@@ -46,6 +49,8 @@ public:
     framework::PChoiceW* customers = nullptr;
     framework::PChoiceW* goods = nullptr;
     framework::PChoiceW* staff = nullptr;
+    framework::PChoiceW* projects = nullptr;
+    framework::PChoiceW* documents = nullptr;
     framework::OpKey* option = nullptr;
     framework::OpKey* option2 = nullptr;
     QCheckBox* check = nullptr;
@@ -55,8 +60,14 @@ public:
     // pnoshowpdebt: statements without the previous balance (a screen
     // script may set it).
     bool pnoshowpdebt = false;
+    // xpage_line: the lines of a ten-line slip page when not 0 (a screen
+    // script may set it).
+    int xpage_line = 0;
     // Asked between parties besides the progress window's cancel (tests).
     std::function<bool()> cancelled;
+    // The envelopes' review before printing (penvelopc): edits the rows in
+    // place and answers whether to print; the dialog unless a test replaces it.
+    std::function<bool(reporting::ReportTable& rows)> review;
     // Where each report goes; the report output unless a test replaces it.
     std::function<store::Status(ReportRun& run, int mode, int frompage, int topage, const QString& exportprg)> output;
 
@@ -71,6 +82,24 @@ private:
     QFormLayout* m_form;
     bool m_datesToday = false;
     bool m_emptyBegin = false;
+};
+
+// The envelopes' review "信封列印處理": a grid of the customer code, name,
+// recipient and address of each envelope; rows inserted and deleted; the
+// postal area code carried unseen. Confirm prints, quit cancels.
+class EnvelopeReview : public QDialog {
+    Q_OBJECT
+public:
+    EnvelopeReview(const reporting::ReportTable& rows, QWidget* parent = nullptr);
+    QTableWidget* grid() const { return m_grid; }
+    void insertRow();         // an empty row at the end, made current
+    void deleteRow();         // the current row
+    // The rows as edited, those without a customer code left out.
+    reporting::ReportTable rows() const;
+
+private:
+    QTableWidget* m_grid;
+    QList<store::FieldDef> m_fields;
 };
 
 // Every window of the kinds table, by form name with its function.
