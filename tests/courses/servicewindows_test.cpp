@@ -121,6 +121,10 @@ TEST_P(ServiceWindowsTest, TheFormsQueryMovesToTheAnswerAndACancelledListLeavesI
         auto* query = dynamic_cast<trade::DocumentQueryForm*>(&w);
         ASSERT_TRUE(query);
         caption = query->windowTitle();
+        if (const QString shots = qEnvironmentVariable("VN_SCREEN_SHOTS"); !shots.isEmpty()) {
+            query->show();
+            query->grab().save(shots + QStringLiteral("/cooutpsfmt.png"));
+        }
         EXPECT_TRUE(query->fromEdit()->text().isEmpty());
         EXPECT_EQ(query->toEdit()->text(), "2026-03-10");
         query->partyEdit()->setText("K1");
@@ -194,6 +198,11 @@ TEST_P(ServiceWindowsTest, TheBrowseListSortsByTheDateAndMovesTheFormToThePick)
         auto* list = dynamic_cast<framework::BrowseList*>(&w);
         ASSERT_TRUE(list);
         ASSERT_TRUE(list->setSort(1));
+        if (const QString shots = qEnvironmentVariable("VN_SCREEN_SHOTS"); !shots.isEmpty()) {
+            list->resize(1366, 768);
+            list->show();
+            list->grab().save(shots + QStringLiteral("/lookcooutpbrs.png"));
+        }
         for (int r = 0; r < 5; ++r)
             seen << list->cellText(r, 0) + u'/' + list->cellText(r, 3) + u'/' + list->cellText(r, 5);
         // By date the quick search reads eight digits, year first.
@@ -263,6 +272,10 @@ TEST_P(ServiceWindowsTest, ThePrintButtonOpensThePrintWindowOnTheRecordShown)
     drive = [&](framework::StdForms& w) {
         auto& p = dynamic_cast<courses::PcooutpForm&>(w);
         shown = p.number->text();
+        if (const QString shots = qEnvironmentVariable("VN_SCREEN_SHOTS"); !shots.isEmpty()) {
+            p.show();
+            p.grab().save(shots + QStringLiteral("/pcooutp.png"));
+        }
         enabled = p.number->isEnabled();
         auto built = p.build();
         ASSERT_TRUE(built) << built.message().toStdString();
