@@ -159,6 +159,8 @@ void registerServiceWindows(framework::ScreenRegistry& registry)
             QString(10, u' '), 0);
         list->setCells({QStringLiteral("number"), QStringLiteral("date"), QStringLiteral("party"), QStringLiteral("partyName"),
                         QStringLiteral("value0"), QStringLiteral("value1")});
+        // The phones choose nothing.
+        list->setPickColumns(3);
         return list;
     });
     framework::registerBrowseList(registry, QStringLiteral("lookcooutpbrs"), [](framework::FormEnv& e) { return serviceBrowseDesign(e.g); },

@@ -134,7 +134,11 @@ TEST_P(ServiceWindowsTest, TheFormsQueryMovesToTheAnswerAndACancelledListLeavesI
             ASSERT_EQ(list->list()->rowCount(), 2);
             for (int c = 0; c < list->list()->columnCount(); ++c)
                 cells << list->list()->item(0, c)->text();
-            list->pick(1);
+            // A double-click on a phone chooses nothing; on the customer's name it chooses.
+            Q_EMIT list->list()->cellDoubleClicked(0, 4);
+            Q_EMIT list->list()->cellDoubleClicked(0, 5);
+            EXPECT_FALSE(list->isReleased());
+            Q_EMIT list->list()->cellDoubleClicked(1, 3);
         };
         query->ok();
     };
