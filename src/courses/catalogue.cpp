@@ -53,6 +53,8 @@ Result<std::pair<QStringList, QList<store::FieldDef>>> columnsOf(store::Store& s
     return std::pair{columns, t->fields};
 }
 
+} // namespace
+
 QVariantMap decimalsVariables(const core::Globals& g)
 {
     return {{QStringLiteral("cQtydec"), g.getmark(masters::m250_qtydec, 1)},
@@ -60,8 +62,6 @@ QVariantMap decimalsVariables(const core::Globals& g)
             {QStringLiteral("cAmodec"), g.getmark(masters::m252_amodec, 1)},
             {QStringLiteral("cGlname"), g._xglname.trimmed().isEmpty() ? QStringLiteral("療程") : QString(g._xglname.trimmed())}};
 }
-
-} // namespace
 
 // ---- captions and settings ------------------------------------------------------
 

@@ -170,6 +170,9 @@ inline constexpr int m341_coprnrows = 341;
 // are filled to a multiple of main 341, the first filler carrying
 // "***以下空白***"; an order not on file prints empty.
 store::Result<CoursePrint> orderPrint(store::Store& st, const core::Globals& g, const QString& salcno, bool details);
+// The decimals (cQtydec, cPridec, cAmodec from main 250 to 252) and the
+// industry word (cGlname) every course print offers its layout.
+QVariantMap decimalsVariables(const core::Globals& g);
 // The filler rows of a print `perPage` rows a page: none when the table is
 // empty or already fills its pages.
 void fillPrintRows(reporting::ReportTable& rows, int perPage);

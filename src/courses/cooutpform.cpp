@@ -1,4 +1,6 @@
 #include "courses/cooutpform.h"
+#include "courses/servicewindows.h"
+#include "framework/browselist.h"
 
 #include "courses/catalogue.h"
 #include "courses/cooutpsform.h"
@@ -40,9 +42,6 @@ namespace {
 const QString kHeader = QStringLiteral("cooutp_v");
 const QString kLines = QStringLiteral("coopitem_v");
 const QString kMaterials = QStringLiteral("coopitemg_v");
-
-// Main setting 339: "2" names the screen a consumption record.
-inline constexpr int m339_servicekind = 339;
 
 enum class Entry { Text, Lookup, Date, Shown, PriceType, Currency, TaxKind, Amount };
 enum class Shown { Always, Warehouse, Currency };
@@ -167,14 +166,12 @@ CooutpForm::CooutpForm(framework::FormEnv& env)
         return core::msgbox(g(), QStringLiteral("Y 是否確定刪除")) == 6;
     };
     m_cmd->seekprg = [this]() { query(); };
-    m_cmd->printprg = [this]() {
-        if (this->env().registry && this->env().registry->contains(QStringLiteral("pcooutp")))
-            this->env().registry->openModal(this->env(), QStringLiteral("pcooutp"), {m_service->header().value(QStringLiteral("tradeno"))});
-    };
+    m_cmd->printprg = [this]() { print(); };
     m_pointer = new framework::FPointer(*this, this);
     m_pointer->ptablename = kHeader;
     m_pointer->pmainkey = QStringLiteral("tradeno");
     m_pointer->pitemtables = {kLines, kMaterials};
+    m_pointer->browseHandler = [this]() { browse(); };
     layout->setToolbar(m_cmd, m_pointer);
     buildHeader();
     buildPages();
@@ -622,6 +619,27 @@ void CooutpForm::query()
     refreshForm();
 }
 
+void CooutpForm::browse()
+{
+    cTradeno = QString(10, u' ');
+    const QString key = framework::openBrowseList(*this, QStringLiteral("lookcooutpbrs"), framework::BrowseList::sortable(serviceBrowseSet()),
+                                                  m_browse);
+    if (key.trimmed().isEmpty())
+        return;
+    cTradeno = key;
+    if (!m_service->goTo(key.trimmed()))
+        told(m_service->header().first());
+    refreshForm();
+}
+
+void CooutpForm::print()
+{
+    if (!env().registry || !env().registry->contains(QStringLiteral("pcooutp")))
+        return;
+    lcTradeno = m_service->header().hasCurrent() ? m_service->header().value(QStringLiteral("tradeno")).toString().trimmed() : QString();
+    env().registry->openModal(env(), QStringLiteral("pcooutp"), {lcTradeno});
+}
+
 void CooutpForm::customerQuery()
 {
     if (!editing() || !env().registry)
@@ -730,7 +748,7 @@ void registerCourseServiceScreens(framework::ScreenRegistry& registry)
     registry.add(QStringLiteral("cooutps"), [](framework::FormEnv& e) { return std::make_unique<CooutpsForm>(e); });
     registry.add(QStringLiteral("seekcooutp"), [](framework::FormEnv& e) {
         return std::make_unique<framework::PickerForm>(
-            e, QStringLiteral("服務單選擇視窗"), QStringLiteral("cooutp_sv"),
+            e, serviceCaption(e.g, QStringLiteral("查詢視窗")), QStringLiteral("cooutp_sv"),
             QList<framework::PickerColumn>{{QStringLiteral("tradeno"), QStringLiteral("服務單號")}, {QStringLiteral("datadate"), QStringLiteral("服務日期")}});
     });
 }

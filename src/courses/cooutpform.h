@@ -29,6 +29,7 @@ class QPushButton;
 class QTabWidget;
 
 namespace vn::framework {
+class BrowseList;
 class CmdMenu;
 class FPointer;
 class ScreenRegistry;
@@ -56,11 +57,14 @@ public:
 
     // The exchange area of the windows the screen opens.
     QString cTradeno;
+    QString lcTradeno;   // the record the print window prints
     QString lcCtmno;
     int lnOk = 0;
 
     // Commands a user reaches by buttons, callable without them.
     void query();
+    void browse();
+    void print();
     void customerQuery();
     void address();
     void staff();
@@ -103,6 +107,7 @@ private:
     QHash<QString, QLabel*> m_shown;
     QLineEdit* m_code = nullptr;
     QLabel* m_codeAnswer = nullptr;
+    std::unique_ptr<framework::BrowseList> m_browse;
 };
 
 void registerCourseServiceScreens(framework::ScreenRegistry& registry);

@@ -21,6 +21,9 @@ std::vector<reporting::AdjustDef> adjustDialogs()
     // The course order form and its print window (總表 the order, 明細表 its services).
     t.push_back(screenOnly("scr_cosalc", "調整劃面"));
     t.push_back(reportWindow("scr_pcosalc", byChoice({"rpcosalc", "rpcosalc2"}), {QStringLiteral("總表"), QStringLiteral("明細表")}));
+    // The course service record and its print window.
+    t.push_back(screenOnly("scr_cooutp", "調整視窗"));
+    t.push_back(reportWindow("scr_pcooutp", fixed("rpcooutp")));
     return t;
 }
 

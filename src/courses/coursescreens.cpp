@@ -7,6 +7,7 @@
 #include "courses/cosalcform.h"
 #include "courses/courseform.h"
 #include "courses/coursewindows.h"
+#include "courses/servicewindows.h"
 #include "framework/cmdmenu2.h"
 #include "framework/registry.h"
 #include "masters/copyprompt.h"
@@ -82,6 +83,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerCourseWindows(registry);
     registerCourseOrderScreens(registry);
     registerCourseServiceScreens(registry);
+    registerServiceWindows(registry);
 }
 
 } // namespace vn::courses

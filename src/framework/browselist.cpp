@@ -1,5 +1,7 @@
 #include "framework/browselist.h"
 
+#include <algorithm>
+
 #include "core/costvisibility.h"
 #include "core/pictures.h"
 #include "core/settingpositions.h"
@@ -744,6 +746,9 @@ store::Result<QVariant> BrowseList::findKey(const QString& t) const
     }
     case SortKind::Date: {
         QDate d = g().dateFromText(t);
+        // Eight digits are the date as it sorts: year, month, day.
+        if (!d.isValid() && t.size() == 8 && std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.isDigit(); }))
+            d = QDate::fromString(t, QStringLiteral("yyyyMMdd"));
         // A leading year, or year and month, stands for its first day.
         if (!d.isValid()) {
             const QStringList parts = t.split(QRegularExpression(QStringLiteral("[./-]")));

@@ -85,7 +85,9 @@ TableDef MakeTable_COSITEM2()
         .c("salesno", 10)
         .tag("vx_salcno", {"salcno", "pkno", "cono"})
         .tag("vx_ctmno", {"ctmno", "salcno"})
-        .tag("vx_cono", {"cono"});
+        .tag("vx_cono", {"cono"})
+        // The front counter finds a course's orders by the course.
+        .tag("vx_conosalc", {"cono", "salcno"});
 }
 
 TableDef MakeTable_COSCPAY()

@@ -174,7 +174,9 @@ TableDef MakeTable_OUTP()
         .tag("vx_ctm", {"ctmno", "tradedate"})
         .tag("vx_acc", {"accno", "tradedate"})
         // The sales document a course order made, found by the order.
-        .tag("vx_tradenosc", {"tradenosc"});
+        .tag("vx_tradenosc", {"tradenosc"})
+        // The sales document a course service record made, found by the record.
+        .tag("vx_tradenoop", {"tradenoop"});
 }
 
 TableDef MakeTable_OPITEM()

@@ -95,6 +95,13 @@ const QList<Member>& members()
          {QStringLiteral("cosalcsfmt"), "oi.cosalc", "salcno", "datadate", "ctmno", "st.ctm", "ctmname", true, false,
           {QStringLiteral("tamount")}, false, nullptr, nullptr, "訂單單號", "客戶代號", "查詢訂單日期範圍", true, false, false, false,
           "確定", "salcsfmt", false, "至:", "按右鍵可查詢客戶資料"}},
+        // Course service records: a number, or the records of a service-date
+        // range (an empty from date is open), of one whole customer code,
+        // listed by number with the customer's name and phones.
+        {{QStringLiteral("cooutpsfmt"), QStringLiteral("lookcooutp")},
+         {QStringLiteral("cooutpsfmt"), "oi.cooutp", "tradeno", "datadate", "ctmno", "st.ctm", "ctmname", true, false,
+          {QStringLiteral("p.tel1"), QStringLiteral("p.mobtel")}, false, nullptr, nullptr, "服務單號", "客戶代號", "查詢服務日期範圍", true,
+          true, true, false, nullptr, "cooutpsfmt", false, "至:", "查詢客戶資料", nullptr, true, true}},
         // Prepayment receipts: a number, or the receipts of a receipt-date
         // range (an empty from date is open), of one whole customer code,
         // listed with the customer's name whether or not he is on file.
@@ -155,8 +162,9 @@ Result<QList<DocumentRow>> readRows(store::Store& st, const DocumentQueryKind& k
     QStringList columns{QStringLiteral("h.") + number, QStringLiteral("h.") + date,
                         parties ? QStringLiteral("h.") + party : QStringLiteral("''"),
                         parties ? QStringLiteral("p.") + QLatin1String(kind.partyNameField) : QStringLiteral("''")};
+    // A value named with its table ("p.tel1") comes from the party.
     for (const QString& v : kind.values)
-        columns << QStringLiteral("h.") + v;
+        columns << (v.contains(u'.') ? QStringLiteral("COALESCE(%1, '')").arg(v) : QStringLiteral("h.") + v);
     if (kind.userFields)
         for (int k = 1; k <= 5; ++k)
             columns << QStringLiteral("h.udfkey%1").arg(k);

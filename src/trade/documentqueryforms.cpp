@@ -208,7 +208,7 @@ DocumentListForm::DocumentListForm(framework::FormEnv& env, const QString& capti
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
-        if (column <= 1)
+        if (column <= m_pickLast)
             pick(row);
     });
     layout->addWidget(m_list);

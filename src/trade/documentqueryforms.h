@@ -80,6 +80,8 @@ public:
     void setPicker(const DocumentQueryKind* kind) { m_picker = kind; }
     // What OK answers on an empty list; null: OK does nothing there.
     void setEmptyAnswer(const QString& answer) { m_emptyAnswer = answer; }
+    // A double-click picks on the columns up to `last` (from 0); unset: the number and the date.
+    void setPickColumns(int last) { m_pickLast = last; }
 
 protected:
     void afterStart(const QVariantList& args) override;
@@ -92,6 +94,7 @@ private:
     QStringList m_cells;
     const DocumentQueryKind* m_picker = nullptr;
     QString m_emptyAnswer;
+    int m_pickLast = 1;
     QStringList m_numbers;
     QVariantList m_values;
 };

@@ -97,7 +97,7 @@ struct Adjust : ::testing::Test {
 
 TEST_F(Adjust, TheTableHoldsEveryDialogOnce)
 {
-    EXPECT_EQ(adjustDialogs().size(), 16u + 25u + 23u + 5u + 7u + 3u + 2u + 2u + 4u + 3u + 2u + 6u + 2u + 9u + 3u + 5u);   // + the customer cards and reports, the books' windows, the purchasing prints, the sales forms, the voucher form, the prepayment voucher print, the course catalogue's four, the registration form with its two prints, the course order's two, the service desk's six the visit record with its print and the prepayment, points and booking windows' nine and the warehouse transfers' three and the receivables and batch-print windows' five
+    EXPECT_EQ(adjustDialogs().size(), 16u + 25u + 23u + 5u + 7u + 3u + 2u + 2u + 4u + 3u + 2u + 6u + 2u + 9u + 3u + 5u + 2u);   // + the customer cards and reports, the books' windows, the purchasing prints, the sales forms, the voucher form, the prepayment voucher print, the course catalogue's four, the registration form with its two prints, the course order's two, the service desk's six, the visit record with its print, the prepayment, points and booking windows' nine, the warehouse transfers' three, the receivables and batch-print windows' five and the course service record with its print
     const AdjustDef* booking = findAdjustDialog(QStringLiteral("scr_scbook"));
     ASSERT_NE(booking, nullptr);
     ASSERT_EQ(booking->items.size(), 2u);
@@ -108,6 +108,17 @@ TEST_F(Adjust, TheTableHoldsEveryDialogOnce)
     EXPECT_EQ(course->items.front().caption, QString::fromUtf8("欄位名稱調整"));
     ASSERT_NE(findAdjustDialog(QStringLiteral("scr_pcobom")), nullptr);
     EXPECT_EQ(findAdjustDialog(QStringLiteral("scr_pcobom"))->items.size(), 3u);
+    // The service record's dialog edits one screen script from both items; its print's opens rpcooutp.
+    const AdjustDef* service = findAdjustDialog(QStringLiteral("scr_cooutp"));
+    ASSERT_NE(service, nullptr);
+    ASSERT_EQ(service->items.size(), 2u);
+    EXPECT_EQ(service->items[0].item, service->items[1].item);
+    EXPECT_EQ(service->caption, QString::fromUtf8("調整視窗"));
+    const AdjustDef* servicePrint = findAdjustDialog(QStringLiteral("scr_pcooutp"));
+    ASSERT_NE(servicePrint, nullptr);
+    EXPECT_EQ(servicePrint->items.size(), 3u);
+    EXPECT_EQ(servicePrint->caption, QString::fromUtf8("調整處理視窗"));
+    EXPECT_EQ(servicePrint->report(AdjustState{}).name, QStringLiteral("rpcooutp"));
     QSet<QString> names;
     for (const auto& d : adjustDialogs()) {
         EXPECT_FALSE(names.contains(d.name)) << d.name.toStdString();
