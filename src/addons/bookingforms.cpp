@@ -65,7 +65,7 @@ ScbookForm::ScbookForm(framework::FormEnv& env)
     m_cmdmenu->document = &m_doc->set();
     m_cmdmenu->saveDocument = [this]() { return m_doc->save(); };
     m_cmdmenu->afterNew = [this]() {
-        show(m_doc->newDefaults());
+        tell(m_doc->newDefaults());
         enableButtons();
         refreshForm();
         focusObject(m_doc->numberingMode() == u'1' ? QStringLiteral("tradeno") : QStringLiteral("ctmno"));
@@ -137,13 +137,6 @@ ScbookForm::ScbookForm(framework::FormEnv& env)
 
 ScbookForm::~ScbookForm() = default;
 
-bool ScbookForm::show(const Status& s) const
-{
-    if (!s && !s.message().isEmpty())
-        core::msgbox(g(), s.message());
-    return bool(s);
-}
-
 Status ScbookForm::openData() { return m_doc->open(); }
 
 void ScbookForm::enableButtons()
@@ -179,7 +172,7 @@ void ScbookForm::query()
     if (!started || trade::isNoShow(answer) || answer.trimmed().isEmpty())
         return;
     cTradeno = answer;
-    show(m_doc->set().goTo(answer.trimmed()));
+    tell(m_doc->set().goTo(answer.trimmed()));
     refreshForm();
 }
 
@@ -189,7 +182,7 @@ void ScbookForm::browse()
     cTradeno = framework::openBrowseList(*this, QStringLiteral("lookscbookbrs"), bookingBrowseSet());
     if (cTradeno.trimmed().isEmpty())
         return;
-    show(m_doc->set().goTo(cTradeno.trimmed()));
+    tell(m_doc->set().goTo(cTradeno.trimmed()));
     refreshForm();
 }
 
@@ -210,7 +203,7 @@ void ScbookForm::afterStart(const QVariantList& args)
         return;
     if (!m_cmdmenu->newClick())
         return;
-    show(m_doc->header().setValue(QStringLiteral("ctmno"), customer.left(10)));
+    tell(m_doc->header().setValue(QStringLiteral("ctmno"), customer.left(10)));
     refreshForm();
     focusObject(QStringLiteral("ctmno"));
 }

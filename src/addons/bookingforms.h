@@ -45,7 +45,6 @@ protected:
 
 private:
     void enableButtons();
-    bool show(const store::Status& s) const;
     std::unique_ptr<BookingDocument> m_doc;
     framework::DocumentLayout* m_layout = nullptr;
     framework::CmdMenu* m_cmdmenu = nullptr;

@@ -122,15 +122,15 @@ PreoutForm::PreoutForm(framework::FormEnv& env)
     // Every new receipt asks to go on, whatever main setting 113 says.
     m_cmdmenu->askContinue = [this]() { return adding() && core::msgbox(g(), QStringLiteral("Y存檔完成,是否繼續")) == 6; };
     m_cmdmenu->afterNew = [this]() {
-        show(m_doc->newDefaults());
+        tell(m_doc->newDefaults());
         showInfo();
         enableButtons();
         refreshForm();
         focusObject(m_doc->numberingMode() == u'1' ? QStringLiteral("cashino") : QStringLiteral("datadate"));
     };
-    m_cmdmenu->beforeEdit = [this]() { return show(m_doc->mayChange()); };
+    m_cmdmenu->beforeEdit = [this]() { return tell(m_doc->mayChange()); };
     m_cmdmenu->beforeDelete = [this]() {
-        if (!show(m_doc->mayChange()))
+        if (!tell(m_doc->mayChange()))
             return false;
         return core::msgbox(g(), QStringLiteral("Y確定刪除本筆資料")) == 6;
     };
@@ -149,13 +149,6 @@ PreoutForm::PreoutForm(framework::FormEnv& env)
 }
 
 PreoutForm::~PreoutForm() = default;
-
-bool PreoutForm::show(const Status& s) const
-{
-    if (!s && !s.message().isEmpty())
-        core::msgbox(g(), s.message());
-    return bool(s);
-}
 
 Status PreoutForm::openData() { return m_doc->open(); }
 
@@ -314,7 +307,7 @@ void PreoutForm::amountLeft()
         return;
     auto notice = m_doc->amountsLeft();
     if (!notice)
-        show(notice.status());
+        tell(notice.status());
     else if (!notice->isEmpty())
         core::msgbox(g(), *notice);
     refreshForm();
@@ -324,7 +317,7 @@ void PreoutForm::currencyChosen(const QString& curtype)
 {
     if (!editing())
         return;
-    show(m_doc->currencyChosen(curtype));
+    tell(m_doc->currencyChosen(curtype));
     refreshForm();
 }
 
@@ -348,7 +341,7 @@ void PreoutForm::customerQuery()
         cCtmno = v.toString();
     if (cCtmno.trimmed().isEmpty())
         return;
-    show(m_doc->header().setValue(QStringLiteral("ctmno"), cCtmno.trimmed()));
+    tell(m_doc->header().setValue(QStringLiteral("ctmno"), cCtmno.trimmed()));
     refreshForm();
     focusObject(QStringLiteral("ctmno"));
 }
@@ -367,9 +360,9 @@ void PreoutForm::query()
         return;
     // A cancelled query, or a number not on file, goes to the last receipt.
     store::DocumentSet& set = m_doc->set();
-    if (trade::isNoShow(answer) || !show(set.goTo(answer.trimmed()))
+    if (trade::isNoShow(answer) || !tell(set.goTo(answer.trimmed()))
         || set.header()->value(QStringLiteral("cashino")).toString().trimmed() != answer.trimmed())
-        show(set.header()->last());
+        tell(set.header()->last());
     refreshForm();
 }
 
@@ -379,7 +372,7 @@ void PreoutForm::browse()
     cCashino = framework::openBrowseList(*this, QStringLiteral("lookpreoutbrs"), prepaymentBrowseSet());
     if (cCashino.trimmed().isEmpty())
         return;
-    show(m_doc->set().goTo(cCashino.trimmed()));
+    tell(m_doc->set().goTo(cCashino.trimmed()));
     refreshForm();
 }
 
@@ -402,7 +395,7 @@ void PreoutForm::afterStart(const QVariantList& args)
         return;
     if (!m_cmdmenu->newClick())
         return;
-    show(m_doc->header().setValue(QStringLiteral("ctmno"), customer.left(10)));
+    tell(m_doc->header().setValue(QStringLiteral("ctmno"), customer.left(10)));
     refreshForm();
     focusObject(QStringLiteral("datadate"));
 }

@@ -67,7 +67,6 @@ private:
     void addInfo(const QString& name, const QString& caption);
     QPushButton* addButton(const QString& name, const QString& caption, const QString& opens, const std::function<void()>& click);
     void enableButtons();
-    bool show(const store::Status& s) const;
     bool adding() const { return pcondflag == 1; }
     bool editing() const { return pcondflag == 1 || pcondflag == 3; }
 

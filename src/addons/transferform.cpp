@@ -66,7 +66,7 @@ TransferForm::TransferForm(framework::FormEnv& env)
     m_cmdmenu->saveDocument = [this]() { return m_doc->document().save(); };
     m_cmdmenu->afterNew = [this]() {
         logAction(QStringLiteral("NEWBTN"));
-        show(m_doc->document().newDefaults());
+        tell(m_doc->document().newDefaults());
         if (m_panelWarehouse)
             m_panelWarehouse->setCurrentIndex(-1);
         // A serial number is shown, not typed: it is taken at the save.
@@ -115,13 +115,6 @@ void TransferForm::logAction(const QString& button) const
 {
     const QString number = m_doc->header().hasCurrent() ? trimmed(m_doc->header().value(QStringLiteral("tradeno"))) : QString();
     core::insertlog(g(), m_doc->document().caption(), number, button, QString());
-}
-
-bool TransferForm::show(const Status& s) const
-{
-    if (!s && !s.message().isEmpty())
-        core::msgbox(g(), s.message());
-    return bool(s);
 }
 
 Status TransferForm::openData() { return m_doc->open(); }
@@ -217,7 +210,7 @@ void TransferForm::buildGrid()
     // Entering a line's first cell numbers and keys it.
     connect(m_grid, &framework::XBrowse::afterRowColChange, this, [this](int column) {
         if (column == 1 && entering() && m_grid->pnowrecno > 0)
-            show(m_doc->lineEntered(m_grid->pnowrecno));
+            tell(m_doc->lineEntered(m_grid->pnowrecno));
     });
     // A right-click on the goods name opens the line's remark window.
     m_grid->grid1()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -234,7 +227,7 @@ void TransferForm::buildGrid()
         connect(copy, &QPushButton::clicked, this, [this]() {
             if (!entering() || m_grid->pnowrecno <= 0)
                 return;
-            show(m_doc->copyLine(m_grid->pnowrecno));
+            tell(m_doc->copyLine(m_grid->pnowrecno));
             refreshForm();
         });
     }
@@ -318,7 +311,7 @@ void TransferForm::calendar()
         return;
     const QVariant chosen = e.registry->openModal(e, QStringLiteral("vncalendar"), {m_doc->header().value(QStringLiteral("tradedate"))});
     if (chosen.toDate().isValid())
-        show(m_doc->header().setValue(QStringLiteral("tradedate"), chosen.toDate()));
+        tell(m_doc->header().setValue(QStringLiteral("tradedate"), chosen.toDate()));
     refreshForm();
 }
 
@@ -326,7 +319,7 @@ void TransferForm::fillFromStock()
 {
     if (!entering())
         return;
-    show(m_doc->fillFromStock([this]() { return core::msgbox(g(), QStringLiteral("Y代入空白倉資料")) == 6; }));
+    tell(m_doc->fillFromStock([this]() { return core::msgbox(g(), QStringLiteral("Y代入空白倉資料")) == 6; }));
     refreshForm();
 }
 
@@ -340,7 +333,7 @@ void TransferForm::bulkPick()
     for (const trade::BatchPickRow& r : trade::batchRowsFrom(e.registry->openModal(e, QStringLiteral("ogoodadd"))))
         if (r.ticked)
             picked << r.goodno;
-    show(m_doc->insertPicked(picked));
+    tell(m_doc->insertPicked(picked));
     refreshForm();
 }
 
@@ -376,7 +369,7 @@ void TransferForm::scanned(const QString& text)
     auto code = m_doc->scan(text, m_panelWarehouse->currentText());
     m_barcode->clear();
     if (!code) {
-        show(code.status());
+        tell(code.status());
         m_barcode->setFocus();
         return;
     }
@@ -401,7 +394,7 @@ void TransferForm::editScannedQuantity()
 void TransferForm::scannedQuantityEntered()
 {
     if (const auto typed = store::Decimal::parse(m_quantity->text().trimmed()); typed && !m_lastScanned.isEmpty())
-        show(m_doc->setScannedQuantity(m_lastScanned, m_panelWarehouse->currentText(), *typed));
+        tell(m_doc->setScannedQuantity(m_lastScanned, m_panelWarehouse->currentText(), *typed));
     m_quantity->setText(QStringLiteral("0"));
     m_quantity->setEnabled(false);
     m_barcode->setEnabled(true);
@@ -418,7 +411,7 @@ void TransferForm::query()
     const QString answer = e.registry->openModal(e, QStringLiteral("transfmt")).toString();
     if (answer.startsWith(QStringLiteral("NOSHOW")))
         return;
-    show(m_doc->document().set().goTo(answer.trimmed()));
+    tell(m_doc->document().set().goTo(answer.trimmed()));
     refreshForm();
 }
 
@@ -429,7 +422,7 @@ void TransferForm::browse()
     if (key.trimmed().isEmpty())
         return;
     cTradeno = key;
-    show(m_doc->document().set().goTo(key.trimmed()));
+    tell(m_doc->document().set().goTo(key.trimmed()));
     refreshForm();
 }
 

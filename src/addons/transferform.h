@@ -76,7 +76,6 @@ private:
     void buildHeader();
     void buildGrid();
     void buildHelpers();
-    bool show(const store::Status& s) const;
     // The change log's entry of a toolbar action without an outcome.
     void logAction(const QString& button) const;
     bool entering() const { return pcondflag == 1 || pcondflag == 3; }

@@ -157,7 +157,7 @@ TemplateForm::TemplateForm(framework::FormEnv& env)
     m_cmd->saveDocument = [this]() { return m_record->save(); };
     m_cmd->removeDocument = [this]() { return m_record->remove(); };
     m_cmd->afterNew = [this]() {
-        told(m_record->newDefaults());
+        tell(m_record->newDefaults());
         const bool typed = m_record->typedNumbers();
         if (auto* key = findChild<framework::FGetKey*>(QStringLiteral("tradeno")))
             key->text1()->setEnabled(typed);
@@ -236,7 +236,7 @@ TemplateForm::TemplateForm(framework::FormEnv& env)
         grid->setColumns(columns);
         connect(grid, &framework::XBrowse::afterRowColChange, this, [this, grid, page = p.page](int) {
             if (editing() && grid->pnowrecno > 0)
-                told(m_record->lineEntered(page, grid->pnowrecno - 1));
+                tell(m_record->lineEntered(page, grid->pnowrecno - 1));
         });
         v->addWidget(grid, 1);
         if (p.text) {
@@ -266,13 +266,6 @@ TemplateForm::TemplateForm(framework::FormEnv& env)
 
 TemplateForm::~TemplateForm() = default;
 
-bool TemplateForm::told(const Status& s) const
-{
-    if (!s && !s.message().isEmpty())
-        core::msgbox(g(), s.message());
-    return bool(s);
-}
-
 Status TemplateForm::openData() { return m_record->open(); }
 
 QString TemplateForm::doctorShown() const { return m_doctor->text(); }
@@ -280,7 +273,7 @@ QString TemplateForm::doctorShown() const { return m_doctor->text(); }
 void TemplateForm::goToAnswer(const QString& number)
 {
     if (!m_record->goTo(number.trimmed()))
-        told(m_record->header().first());
+        tell(m_record->header().first());
     refreshForm();
 }
 
@@ -313,7 +306,7 @@ void TemplateForm::doctorQuery()
     cSalesno = QString(10, u' ');
     const QString v = env().registry->openModal(env(), QStringLiteral("salessfmt2")).toString();
     if (!v.trimmed().isEmpty() && !trade::isNoShow(v))
-        told(m_record->header().setValue(QStringLiteral("salesno"), v.trimmed()));
+        tell(m_record->header().setValue(QStringLiteral("salesno"), v.trimmed()));
     refreshForm();
 }
 
@@ -323,7 +316,7 @@ void TemplateForm::calendar()
         return;
     const QVariant chosen = env().registry->openModal(env(), QStringLiteral("vncalendar"), {m_record->header().value(QStringLiteral("datadate"))});
     if (chosen.toDate().isValid())
-        told(m_record->header().setValue(QStringLiteral("datadate"), chosen.toDate()));
+        tell(m_record->header().setValue(QStringLiteral("datadate"), chosen.toDate()));
     refreshForm();
 }
 

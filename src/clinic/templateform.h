@@ -43,7 +43,6 @@ protected:
 
 private:
     bool editing() const { return pcondflag == 1 || pcondflag == 3; }
-    bool told(const store::Status& s) const;
     void goToAnswer(const QString& number);
     std::unique_ptr<TemplateRecord> m_record;
     std::unique_ptr<framework::BrowseList> m_browse;

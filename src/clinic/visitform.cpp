@@ -109,7 +109,7 @@ VisitForm::VisitForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("vi
     m_cmd->saveDocument = [this]() { return m_record->save(); };
     m_cmd->removeDocument = [this]() { return m_record->remove(); };
     m_cmd->afterNew = [this]() {
-        told(m_record->newDefaults(time()));
+        tell(m_record->newDefaults(time()));
         const bool typed = m_record->typedNumbers();
         if (auto* key = qobject_cast<framework::FGetKey*>(field(QStringLiteral("tradeno"))))
             key->text1()->setEnabled(typed);
@@ -117,13 +117,13 @@ VisitForm::VisitForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("vi
         focusObject(typed ? QStringLiteral("form1.tradeno.text1") : QStringLiteral("form1.ctmno.text1"));
     };
     m_cmd->beforeEdit = [this]() {
-        if (!told(m_record->mayChange()))
+        if (!tell(m_record->mayChange()))
             return false;
         m_record->beginEdit();
         return true;
     };
     m_cmd->beforeDelete = [this]() {
-        if (!told(m_record->mayChange()))
+        if (!tell(m_record->mayChange()))
             return false;
         return core::msgbox(g(), QStringLiteral("Y是否確定刪除?")) == 6;
     };
@@ -153,13 +153,6 @@ VisitForm::VisitForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("vi
 
 VisitForm::~VisitForm() = default;
 
-bool VisitForm::told(const Status& s) const
-{
-    if (!s && !s.message().isEmpty())
-        core::msgbox(g(), s.message());
-    return bool(s);
-}
-
 Status VisitForm::openData() { return m_record->open(); }
 
 void VisitForm::load()
@@ -183,13 +176,13 @@ void VisitForm::afterStart(const QVariantList& args)
     auto startNew = [&](const std::function<Status()>& fill) {
         if (!m_cmd->newClick())
             return;
-        told(fill());
+        tell(fill());
         refreshForm();
         focusObject(QStringLiteral("form1.ctmno.text1"));
     };
     if (!rtradeno.isEmpty()) {
         auto visit = m_record->visitOfRegistration(rtradeno);
-        if (!told(visit.status()))
+        if (!tell(visit.status()))
             return;
         if (!visit->isEmpty()) {
             goToAnswer(*visit);
@@ -225,13 +218,13 @@ void VisitForm::buildHeader()
             if (name == u"ctmno")
                 connect(key->text1(), &framework::LookupEdit::validated, this, [this](const QString&) {
                     if (editing())
-                        told(m_record->patientLeft());
+                        tell(m_record->patientLeft());
                     refreshForm();
                 });
             if (name == u"rtradeno")
                 connect(key->text1(), &framework::LookupEdit::validated, this, [this](const QString&) {
                     if (editing())
-                        told(m_record->registrationLeft());
+                        tell(m_record->registrationLeft());
                     refreshForm();
                 });
             if (name == u"salesno")
@@ -334,7 +327,7 @@ void VisitForm::buildPages()
         grid->setColumns(columns);
         connect(grid, &framework::XBrowse::afterRowColChange, this, [this, grid, page = p.page](int) {
             if (editing() && grid->pnowrecno > 0)
-                told(m_record->lineEntered(page, grid->pnowrecno - 1));
+                tell(m_record->lineEntered(page, grid->pnowrecno - 1));
         });
         m_grids[int(p.page)] = grid;
         v->addWidget(grid, 1);
@@ -443,7 +436,7 @@ void VisitForm::goToAnswer(const QString& number)
 {
     // A visit deleted meanwhile leaves the form on the first visit.
     if (!m_record->goTo(number.trimmed()))
-        told(m_record->header().first());
+        tell(m_record->header().first());
     refreshForm();
 }
 
@@ -479,7 +472,7 @@ void VisitForm::toOrder()
     if (pcondflag != 2)
         return;
     auto order = m_record->convertToOrder(true);
-    if (!told(order.status()))
+    if (!tell(order.status()))
         return;
     refreshForm();
     core::msgbox(g(), QStringLiteral("S 完成轉訂單"));
@@ -501,7 +494,7 @@ void VisitForm::copyHistory()
         return;
     if (m_record->hasLines() && core::msgbox(g(), QStringLiteral("Y明細有資料,是否代入歷史病歷資料?")) != 6)
         return;
-    told(m_record->copyFromVisit(lcTradeno_select));
+    tell(m_record->copyFromVisit(lcTradeno_select));
     refreshForm();
 }
 
@@ -520,7 +513,7 @@ void VisitForm::copyTemplate()
         return;
     if (m_record->hasLines() && core::msgbox(g(), QStringLiteral("Y明細有資料,是否代入範例?")) != 6)
         return;
-    if (told(m_record->copyFromTemplate(cSampleno)))
+    if (tell(m_record->copyFromTemplate(cSampleno)))
         core::msgbox(g(), QStringLiteral("S代入完成"));
     refreshForm();
 }
@@ -554,8 +547,8 @@ void VisitForm::patientQuery()
     if (!cCtmno.trimmed().isEmpty()) {
         store::Cursor& h = m_record->header();
         const QVariant before = h.value(QStringLiteral("ctmno"));
-        if (told(h.setValue(QStringLiteral("ctmno"), cCtmno.trimmed())) && !m_record->patientLeft())
-            told(h.setValue(QStringLiteral("ctmno"), before));   // a number not on file changes nothing
+        if (tell(h.setValue(QStringLiteral("ctmno"), cCtmno.trimmed())) && !m_record->patientLeft())
+            tell(h.setValue(QStringLiteral("ctmno"), before));   // a number not on file changes nothing
     }
     refreshForm();
     focusObject(QStringLiteral("form1.ctmno.text1"));
@@ -570,7 +563,7 @@ void VisitForm::doctorQuery()
     if (v.isValid() && !trade::isNoShow(v.toString()))
         cSalesno = v.toString();
     if (!cSalesno.trimmed().isEmpty())
-        told(m_record->header().setValue(QStringLiteral("salesno"), cSalesno.trimmed()));
+        tell(m_record->header().setValue(QStringLiteral("salesno"), cSalesno.trimmed()));
     refreshForm();
     focusObject(QStringLiteral("form1.salesno.text1"));
 }
@@ -585,8 +578,8 @@ void VisitForm::registrationQuery()
     if (v.isValid() && !trade::isNoShow(v.toString()))
         cTradeno = v.toString();
     if (!cTradeno.trimmed().isEmpty()) {
-        told(m_record->header().setValue(QStringLiteral("rtradeno"), cTradeno.trimmed()));
-        told(m_record->registrationLeft());
+        tell(m_record->header().setValue(QStringLiteral("rtradeno"), cTradeno.trimmed()));
+        tell(m_record->registrationLeft());
     }
     refreshForm();
     focusObject(QStringLiteral("form1.rtradeno.text1"));
@@ -598,7 +591,7 @@ void VisitForm::calendar(const QString& field)
         return;
     const QVariant chosen = openWindow(QStringLiteral("vncalendar"), {m_record->header().value(field)});
     if (chosen.toDate().isValid())
-        told(m_record->header().setValue(field, chosen.toDate()));
+        tell(m_record->header().setValue(field, chosen.toDate()));
     refreshForm();
 }
 
@@ -609,14 +602,14 @@ void VisitForm::chooseAttachment(int row)
     const QString path = env().desktop.chooseFile(this, QStringLiteral("請選擇欲匯入之資料檔"), QString());
     if (path.isEmpty())
         return;   // cancelled: the row stays as it was
-    told(m_record->chooseAttachment(row, path));
+    tell(m_record->chooseAttachment(row, path));
     refreshForm();
 }
 
 void VisitForm::openAttachment(int row)
 {
     auto copy = m_record->openAttachment(row);
-    if (!told(copy.status()))
+    if (!tell(copy.status()))
         return;
     env().desktop.openFile(*copy, 0);
 }

@@ -76,7 +76,6 @@ private:
     void buildButtons();
     QPushButton* addButton(const QString& name, const QString& caption, const QString& tip, const QString& opens, std::function<void()> click);
     bool editing() const { return pcondflag == 1 || pcondflag == 3; }
-    bool told(const store::Status& s) const;
     void showNames();
     void goToAnswer(const QString& number);
     QString time() const;

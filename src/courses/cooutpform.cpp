@@ -153,7 +153,7 @@ CooutpForm::CooutpForm(framework::FormEnv& env)
     m_cmd->saveDocument = [this]() { return m_service->save(); };
     m_cmd->removeDocument = [this]() { return m_service->remove(); };
     m_cmd->afterNew = [this]() {
-        told(m_service->newDefaults());
+        tell(m_service->newDefaults());
         const bool typed = g().get2mark(core::m2_363_cooutpmode, 1) == u"1";
         if (auto* key = qobject_cast<framework::FGetKey*>(field(QStringLiteral("tradeno"))))
             key->text1()->setEnabled(typed);
@@ -161,7 +161,7 @@ CooutpForm::CooutpForm(framework::FormEnv& env)
         focusObject(typed ? QStringLiteral("form1.tradeno.text1") : QStringLiteral("form1.datadate.text1"));
     };
     m_cmd->beforeDelete = [this]() {
-        if (!told(m_service->mayDelete()))
+        if (!tell(m_service->mayDelete()))
             return false;
         return core::msgbox(g(), QStringLiteral("Y 是否確定刪除")) == 6;
     };
@@ -183,13 +183,6 @@ CooutpForm::CooutpForm(framework::FormEnv& env)
 }
 
 CooutpForm::~CooutpForm() = default;
-
-bool CooutpForm::told(const Status& s) const
-{
-    if (!s && !s.message().isEmpty())
-        core::msgbox(g(), s.message());
-    return bool(s);
-}
 
 Status CooutpForm::openData() { return m_service->open(); }
 
@@ -242,7 +235,7 @@ void CooutpForm::buildHeader()
                 combo->addItems(priceTypeNames(g()));
                 connect(combo, &QComboBox::activated, this, [this]() {
                     if (editing())
-                        told(m_service->priceTypeChosen());
+                        tell(m_service->priceTypeChosen());
                     refreshForm();
                 });
             } else if (auto q = env().store.exec(QStringLiteral("SELECT curtype FROM st.currency ORDER BY curtype"))) {
@@ -250,7 +243,7 @@ void CooutpForm::buildHeader()
                     combo->addItem(cut(q->value(0)));
                 connect(combo, &QComboBox::activated, this, [this]() {
                     if (editing())
-                        told(trade::rateFromCurrency(env().store, m_service->header()));
+                        tell(trade::rateFromCurrency(env().store, m_service->header()));
                     refreshForm();
                 });
             }
@@ -270,7 +263,7 @@ void CooutpForm::buildHeader()
                 h->addWidget(kind->option(i));
                 connect(kind->option(i), &QRadioButton::clicked, this, [this]() {
                     if (editing())
-                        told(m_service->recomputeTotals());
+                        tell(m_service->recomputeTotals());
                     refreshForm();
                 });
             }
@@ -403,7 +396,7 @@ void CooutpForm::buildPages()
     connect(m_lines, &framework::XBrowse::cellCommitted, this, [this](int row, int column) { cellLeft(row, column); });
     connect(m_lines, &framework::XBrowse::afterRowColChange, this, [this](int) {
         if (editing() && m_lines->pnowrecno > 0)
-            told(m_service->lineEntered(m_lines->pnowrecno));
+            tell(m_service->lineEntered(m_lines->pnowrecno));
     });
     m_lines->grid1()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_lines->grid1(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -416,7 +409,7 @@ void CooutpForm::buildPages()
         store::Cursor& l = m_service->lines();
         if (!editing() || !l.hasCurrent())
             return;
-        told(m_service->removeLine(l.recno()));
+        tell(m_service->removeLine(l.recno()));
         refreshForm();
     });
     disconnect(m_lines->scmdbtn3(), &QPushButton::clicked, nullptr, nullptr);
@@ -424,7 +417,7 @@ void CooutpForm::buildPages()
         store::Cursor& l = m_service->lines();
         if (!editing() || !l.hasCurrent())
             return;
-        told(m_service->copyLine(l.recno()));
+        tell(m_service->copyLine(l.recno()));
         refreshForm();
     });
     m_pages->addTab(m_lines, QStringLiteral("服務明細"));
@@ -462,7 +455,7 @@ void CooutpForm::buildPages()
     m_materials->setColumns(goods);
     connect(m_materials, &framework::XBrowse::afterRowColChange, this, [this](int) {
         if (editing() && m_materials->pnowrecno > 0)
-            told(m_service->materialEntered(m_materials->pnowrecno));
+            tell(m_service->materialEntered(m_materials->pnowrecno));
     });
     m_pages->addTab(m_materials, QStringLiteral("用料明細"));
 
@@ -483,13 +476,13 @@ void CooutpForm::cellLeft(int row, int column)
         return;
     const QString name = m_lineFields.value(column - 1);
     if (name == u"cono")
-        told(m_service->courseLeft(row));
+        tell(m_service->courseLeft(row));
     else if (name == u"saleprice2" || name == u"discrate")
-        told(m_service->priceLeft(row));
+        tell(m_service->priceLeft(row));
     else if (name == u"tradeqty")
-        told(m_service->quantityLeft(row));
+        tell(m_service->quantityLeft(row));
     else if (name == u"saleprice")
-        told(m_service->recomputeTotals());
+        tell(m_service->recomputeTotals());
     refreshForm();
 }
 
@@ -582,7 +575,7 @@ bool CooutpForm::customerLeft()
         return true;
     }
     auto answer = m_service->customerLeft(key->text1()->text());
-    if (!told(answer.status()))
+    if (!tell(answer.status()))
         return false;
     if (!answer->message.isEmpty())
         core::msgbox(g(), answer->message);
@@ -600,7 +593,7 @@ bool CooutpForm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn && editing())
         if (auto* time = qobject_cast<framework::GetKey*>(field(QStringLiteral("dtime"))); time && watched == time->text1()
             && cut(m_service->header().value(QStringLiteral("dtime"))).isEmpty()) {
-            told(m_service->header().setValue(QStringLiteral("dtime"), QTime::currentTime().toString(QStringLiteral("HH:mm"))));
+            tell(m_service->header().setValue(QStringLiteral("dtime"), QTime::currentTime().toString(QStringLiteral("HH:mm"))));
             refreshForm();
         }
     return StdForms::eventFilter(watched, event);
@@ -615,7 +608,7 @@ void CooutpForm::query()
     if (answer.trimmed().isEmpty() || trade::isNoShow(answer))
         return;
     if (!m_service->goTo(answer.trimmed()))
-        told(m_service->header().first());
+        tell(m_service->header().first());
     refreshForm();
 }
 
@@ -628,7 +621,7 @@ void CooutpForm::browse()
         return;
     cTradeno = key;
     if (!m_service->goTo(key.trimmed()))
-        told(m_service->header().first());
+        tell(m_service->header().first());
     refreshForm();
 }
 
@@ -651,7 +644,7 @@ void CooutpForm::customerQuery()
     auto answer = m_service->customerLeft(ctmno);
     if (answer && !answer->message.isEmpty())
         core::msgbox(g(), answer->message);
-    told(answer.status());
+    tell(answer.status());
     refreshForm();
     focusObject(QStringLiteral("form1.ctmno.text1"));
 }
@@ -664,7 +657,7 @@ void CooutpForm::address()
     if (added.isEmpty())
         return;
     store::Cursor& h = m_service->header();
-    told(h.setValue(QStringLiteral("addresss"), QString(cut(h.value(QStringLiteral("addresss"))) + added).left(50)));
+    tell(h.setValue(QStringLiteral("addresss"), QString(cut(h.value(QStringLiteral("addresss"))) + added).left(50)));
     refreshForm();
 }
 
@@ -690,7 +683,7 @@ void CooutpForm::calendar()
         return;
     const QVariant chosen = env().registry->openModal(env(), QStringLiteral("vncalendar"), {m_service->header().value(QStringLiteral("datadate"))});
     if (chosen.toDate().isValid())
-        told(m_service->header().setValue(QStringLiteral("datadate"), chosen.toDate()));
+        tell(m_service->header().setValue(QStringLiteral("datadate"), chosen.toDate()));
     refreshForm();
 }
 

@@ -92,7 +92,6 @@ private:
     void enableByRegistry();
     void showCustomer();
     bool editing() const { return pcondflag == 1 || pcondflag == 3; }
-    bool told(const store::Status& s) const;
 
     std::unique_ptr<CourseService> m_service;
     framework::CmdMenu* m_cmd = nullptr;

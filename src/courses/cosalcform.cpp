@@ -123,7 +123,7 @@ CosalcForm::CosalcForm(framework::FormEnv& env, OrderForm form)
     m_cmd->saveDocument = [this]() { return m_order->save(); };
     m_cmd->removeDocument = [this]() { return m_order->remove(); };
     m_cmd->afterNew = [this]() {
-        told(m_order->newDefaults());
+        tell(m_order->newDefaults());
         // A typed number (2:367 "1") takes the focus; a previewed one is not typed.
         const bool typed = g().get2mark(367, 1) == u"1";
         if (auto* key = qobject_cast<framework::FGetKey*>(field(QStringLiteral("salcno"))))
@@ -134,17 +134,17 @@ CosalcForm::CosalcForm(framework::FormEnv& env, OrderForm form)
     // A posted sales document: the edit goes on, but what reaches the
     // document will not be saved; the user hears it before typing.
     m_cmd->beforeEdit = [this]() {
-        if (!told(m_order->mayEdit()))
+        if (!tell(m_order->mayEdit()))
             return false;
         auto notice = m_order->editNotice();
-        if (!told(notice.status()))
+        if (!tell(notice.status()))
             return false;
         if (!notice->isEmpty())
             core::msgbox(g(), *notice);
         return true;
     };
     m_cmd->beforeDelete = [this]() {
-        if (!told(m_order->mayDelete()))
+        if (!tell(m_order->mayDelete()))
             return false;
         return core::msgbox(g(), earlier() ? QStringLiteral("Y是否確定刪除?") : QStringLiteral("Y 是否確定刪除")) == core::Answer::Yes;
     };
@@ -170,13 +170,6 @@ CosalcForm::CosalcForm(framework::FormEnv& env, OrderForm form)
 }
 
 CosalcForm::~CosalcForm() = default;
-
-bool CosalcForm::told(const Status& s) const
-{
-    if (!s && !s.message().isEmpty())
-        core::msgbox(g(), s.message());
-    return bool(s);
-}
 
 Status CosalcForm::openData() { return m_order->open(); }
 
@@ -240,7 +233,7 @@ void CosalcForm::buildHeader()
             if (f.entry == Entry::Currency)
                 connect(combo, &QComboBox::activated, this, [this]() {
                     if (editing())
-                        told(m_order->currencyLeft());
+                        tell(m_order->currencyLeft());
                     refreshForm();
                 });
             h->addWidget(combo, 1);
@@ -259,7 +252,7 @@ void CosalcForm::buildHeader()
                 // Choosing a tax type applies the tax rule to the amount.
                 connect(kind->option(i), &QRadioButton::clicked, this, [this]() {
                     if (editing())
-                        told(m_order->recomputeTotals());
+                        tell(m_order->recomputeTotals());
                     refreshForm();
                 });
             }
@@ -339,7 +332,7 @@ void CosalcForm::buildHeader()
             if (!editing() || g().get2mark(trade::m2_121_typedtax, 1) != u"1")
                 return;
             store::Cursor& h = m_order->header();
-            told(h.setValue(QStringLiteral("tamount"), QVariant::fromValue(trade::decimalOf(h.value(QStringLiteral("amount")))
+            tell(h.setValue(QStringLiteral("tamount"), QVariant::fromValue(trade::decimalOf(h.value(QStringLiteral("amount")))
                                                                             + trade::decimalOf(h.value(QStringLiteral("tax"))))));
             refreshForm();
         });
@@ -398,7 +391,7 @@ void CosalcForm::buildGrid()
         m_lastColumn = column;
         m_lastRow = m_grid->pnowrecno;
         if (editing() && m_lastRow > 0)
-            told(m_order->lineEntered(m_lastRow));
+            tell(m_order->lineEntered(m_lastRow));
     });
     // The line's balance rows from the "*" column.
     connect(m_grid->grid1(), &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
@@ -412,7 +405,7 @@ void CosalcForm::buildGrid()
         store::Cursor& l = m_order->lines();
         if (!editing() || !l.hasCurrent())
             return;
-        told(m_order->removeLine(l.recno()));
+        tell(m_order->removeLine(l.recno()));
         refreshForm();
     });
     disconnect(m_grid->scmdbtn3(), &QPushButton::clicked, nullptr, nullptr);
@@ -420,7 +413,7 @@ void CosalcForm::buildGrid()
         store::Cursor& l = m_order->lines();
         if (!editing() || !l.hasCurrent())
             return;
-        told(m_order->copyLine(l.recno()));
+        tell(m_order->copyLine(l.recno()));
         refreshForm();
     });
     framework::DocumentLayout::of(*this)->setLines(m_grid);
@@ -432,15 +425,15 @@ void CosalcForm::cellLeft(int row, int column)
         return;
     const QString name = m_gridFields.value(column - 1);
     if (name == u"cono")
-        told(m_order->courseLeft(row));
+        tell(m_order->courseLeft(row));
     else if (name == u"saleprice2" || name == u"discrate")
-        told(m_order->discountLeft(row));
+        tell(m_order->discountLeft(row));
     else if (name == u"tradeqty")
-        told(m_order->lineChanged(row));
+        tell(m_order->lineChanged(row));
     // The quantity and the net price move the totals as they are shown
     // while typing; the save and a tax type chosen round the tax.
     if (name == u"tradeqty" || name == u"saleprice")
-        told(m_order->liveTotals());
+        tell(m_order->liveTotals());
     refreshForm();
 }
 
@@ -485,7 +478,7 @@ void CosalcForm::convert()
     auto made = m_order->convert();
     refreshForm();
     if (!made) {
-        told(made.status());
+        tell(made.status());
         return;
     }
     core::msgbox(g(), QStringLiteral("S 存檔完成,成功 銷貨單號為:") + *made);
@@ -503,7 +496,7 @@ bool CosalcForm::customerLeft()
         return true;
     }
     auto answer = m_order->customerLeft(key->text1()->text());
-    if (!told(answer.status()))
+    if (!tell(answer.status()))
         return false;
     if (!answer->message.isEmpty())
         core::msgbox(g(), answer->message);
@@ -563,7 +556,7 @@ void CosalcForm::goToAnswer(const QString& number)
 {
     // An order deleted meanwhile leaves the form on the first order.
     if (!m_order->goTo(number.trimmed()))
-        told(m_order->header().first());
+        tell(m_order->header().first());
     refreshForm();
 }
 
@@ -600,7 +593,7 @@ void CosalcForm::customerQuery()
         cCtmno = v.toString();
     if (cCtmno.trimmed().isEmpty())
         return;
-    told(m_order->header().setValue(QStringLiteral("ctmno"), cCtmno.trimmed()));
+    tell(m_order->header().setValue(QStringLiteral("ctmno"), cCtmno.trimmed()));
     refreshForm();
     focusObject(QStringLiteral("form1.ctmno.text1"));
 }
@@ -611,7 +604,7 @@ void CosalcForm::calendar()
         return;
     const QVariant chosen = env().registry->openModal(env(), QStringLiteral("vncalendar"), {m_order->header().value(QStringLiteral("datadate"))});
     if (chosen.toDate().isValid())
-        told(m_order->header().setValue(QStringLiteral("datadate"), chosen.toDate()));
+        tell(m_order->header().setValue(QStringLiteral("datadate"), chosen.toDate()));
     refreshForm();
 }
 
@@ -621,7 +614,7 @@ void CosalcForm::payment()
     if (pcondflag != framework::ScreenMode::Browsing || !m_order->header().hasCurrent())
         return;
     auto refusal = m_order->paymentRefusal();
-    if (!told(refusal.status()))
+    if (!tell(refusal.status()))
         return;
     if (!refusal->isEmpty()) {
         core::msgbox(g(), *refusal);
@@ -647,7 +640,7 @@ void CosalcForm::instalments()
         return;
     // While adding or editing the total is first made as the save makes it.
     if (editing())
-        told(m_order->recomputeTotals());
+        tell(m_order->recomputeTotals());
     refreshForm();
     if (!env().registry || !env().registry->contains(QStringLiteral("coscpay")))
         return;
@@ -673,7 +666,7 @@ void CosalcForm::taxDialog()
 {
     if (!editing() || g().get2mark(trade::m2_121_typedtax, 1) != u"1" || !env().registry)
         return;
-    told(m_order->applyTaxAnswer(env().registry->openModal(env(), QStringLiteral("getotax")).toString()));
+    tell(m_order->applyTaxAnswer(env().registry->openModal(env(), QStringLiteral("getotax")).toString()));
     refreshForm();
 }
 

@@ -95,7 +95,6 @@ private:
     void showCustomer();
     bool editing() const { return pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing; }
     bool earlier() const { return m_order->form() == OrderForm::Earlier; }
-    bool told(const store::Status& s) const;
     void goToAnswer(const QString& number);
 
     std::unique_ptr<CourseOrder> m_order;

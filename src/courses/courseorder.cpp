@@ -133,6 +133,21 @@ Status CourseOrder::startNew()
     return newDefaults();
 }
 
+Status previewCourseNumber(store::DocumentSet& set, const core::Globals& g, const core::NumberingKind& kind, const QString& numberField,
+                           const QString& missingDate)
+{
+    store::Cursor& header = *set.header();
+    if (header.state() != RowState::Appended)
+        return Status::ok();
+    const QChar mode = core::numberingMode(g, kind);
+    if ((mode == u'2' || mode == u'3') && !header.value(QStringLiteral("datadate")).toDate().isValid())
+        return Status::fail(missingDate);
+    auto next = set.previewNumber();
+    if (!next)
+        return next.status();
+    return next->isEmpty() ? Status::ok() : header.setValue(numberField, *next);
+}
+
 QVariantMap newCourseDocumentValues(const core::Globals& g, const QString& dateField)
 {
     QString currency = g.getmark(trade::m335_currency, 3).trimmed();
@@ -278,16 +293,8 @@ Result<QString> CourseOrder::paymentRefusal()
 
 Status CourseOrder::dateLeft()
 {
-    if (header().state() != RowState::Appended)
-        return Status::ok();
-    const core::NumberingKind* kind = core::numberingKind(QStringLiteral("cosalc"));
-    const QChar mode = core::numberingMode(m_g, *kind);
-    if ((mode == u'2' || mode == u'3') && !header().value(QStringLiteral("datadate")).toDate().isValid())
-        return Status::fail(store::uiText(m_g.english(), "X 下單日期未輸入", "X The order date is not entered"));
-    auto next = m_set->previewNumber();
-    if (!next)
-        return next.status();
-    return next->isEmpty() ? Status::ok() : header().setValue(QStringLiteral("salcno"), *next);
+    return previewCourseNumber(*m_set, m_g, *core::numberingKind(QStringLiteral("cosalc")), QStringLiteral("salcno"),
+                               store::uiText(m_g.english(), "X 下單日期未輸入", "X The order date is not entered"));
 }
 
 Status CourseOrder::goTo(const QString& number)

@@ -33,6 +33,7 @@
 // posted.
 
 #include "core/globals.h"
+#include "core/numberingkinds.h"
 #include "store/decimal.h"
 #include "store/documentset.h"
 #include "store/result.h"
@@ -297,6 +298,12 @@ private:
 // 1, the price type "標準售價" and the department of main 343 (unless blank
 // or all zeros).
 QVariantMap newCourseDocumentValues(const core::Globals& g, const QString& dateField);
+
+// Shows on a new course document the number its save would take, once the
+// numbering can tell it: under a dated numbering (modes 2 and 3) a blank
+// `datadate` is refused with `missingDate`. Other documents are left alone.
+store::Status previewCourseNumber(store::DocumentSet& set, const core::Globals& g, const core::NumberingKind& kind,
+                                  const QString& numberField, const QString& missingDate);
 
 // The customer field's rules on any course screen's header: as
 // CourseOrder::customerLeft, the validity check switched on by main

@@ -108,16 +108,8 @@ Status CourseService::newDefaults()
 
 Status CourseService::dateLeft()
 {
-    if (header().state() != RowState::Appended)
-        return Status::ok();
-    const core::NumberingKind* kind = core::numberingKind(QStringLiteral("cooutp"));
-    const QChar mode = core::numberingMode(m_g, *kind);
-    if ((mode == u'2' || mode == u'3') && !header().value(QStringLiteral("datadate")).toDate().isValid())
-        return Status::fail(store::uiText(m_g.english(), "X　服務日期未輸入", "X The service date is not entered"));
-    auto next = m_set->previewNumber();
-    if (!next)
-        return next.status();
-    return next->isEmpty() ? Status::ok() : header().setValue(QStringLiteral("tradeno"), *next);
+    return previewCourseNumber(*m_set, m_g, *core::numberingKind(QStringLiteral("cooutp")), QStringLiteral("tradeno"),
+                               store::uiText(m_g.english(), "X　服務日期未輸入", "X The service date is not entered"));
 }
 
 Status CourseService::goTo(const QString& number) { return m_set->goTo(number); }

@@ -66,6 +66,13 @@ bool StdForms::showFailure(const store::Status& s) const
     return s.isOk();
 }
 
+bool StdForms::tell(const store::Status& s) const
+{
+    if (!s && !s.message().isEmpty())
+        core::msgbox(g(), s.message());
+    return bool(s);
+}
+
 bool StdForms::start(const QVariantList& args)
 {
     if (m_started)

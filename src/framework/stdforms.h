@@ -166,6 +166,10 @@ public:
     // Shows the failure of something the user did on this screen ("W" and
     // its message); answers whether `s` is ok.
     bool showFailure(const store::Status& s) const;
+    // Shows the failure of a document engine's step by its own message, which
+    // carries its own kind letter ("S ...", "X ..."); a failure without a
+    // message stays silent. Answers whether `s` is ok.
+    bool tell(const store::Status& s) const;
 
     // The change-log key text: the value of form1.fgetkey1.text1 when the form has it.
     QString logKeyText() const;

@@ -102,14 +102,14 @@ CashinForm::CashinForm(framework::FormEnv& env)
         return adding() && core::msgbox(g(), uiText(g().english(), "Y存檔完成,是否繼續", "YSaved; go on with the next?")) == core::Answer::Yes;
     };
     m_cmdmenu->afterNew = [this]() {
-        show(m_doc->newDefaults());
+        tell(m_doc->newDefaults());
         if (m_pages)
             m_pages->setCurrentIndex(0);
         enableButtons();
     };
-    m_cmdmenu->beforeEdit = [this]() { return show(m_doc->mayChange()); };
+    m_cmdmenu->beforeEdit = [this]() { return tell(m_doc->mayChange()); };
     m_cmdmenu->beforeDelete = [this]() {
-        if (!show(m_doc->mayChange()))
+        if (!tell(m_doc->mayChange()))
             return false;
         return core::msgbox(g(), uiText(g().english(), "Y確定刪除本筆資料", "YDelete this record?")) == core::Answer::Yes;
     };
@@ -130,7 +130,7 @@ CashinForm::CashinForm(framework::FormEnv& env)
         cCashino = framework::openBrowseList(*this, QStringLiteral("lookcashibrs"), receiptBrowseSet());
         if (cCashino.trimmed().isEmpty())
             return;
-        show(m_doc->set().goTo(cCashino.trimmed()));
+        tell(m_doc->set().goTo(cCashino.trimmed()));
         refreshForm();
     };
     m_layout->setToolbar(m_cmdmenu, m_pointer);
@@ -146,7 +146,7 @@ CashinForm::CashinForm(framework::FormEnv& env)
 bool CashinForm::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::FocusIn && editing() && watched == findChild<QLineEdit*>(QStringLiteral("datadate"))) {
-        show(m_doc->dateEntered());
+        tell(m_doc->dateEntered());
         refreshForm();
     }
     return StdForms::eventFilter(watched, e);
@@ -185,13 +185,6 @@ QChar CashinForm::numberingMode() const
 }
 
 CashinForm::~CashinForm() = default;
-
-bool CashinForm::show(const Status& s) const
-{
-    if (!s && !s.message().isEmpty())
-        core::msgbox(g(), s.message());
-    return bool(s);
-}
 
 Status CashinForm::openData() { return m_doc->open(); }
 
@@ -237,7 +230,7 @@ void CashinForm::buildHeader()
             } else if (field == u"curtype") {
                 connect(entry->text1(), &QLineEdit::editingFinished, this, [this]() {
                     if (editing())
-                        show(m_doc->currencyLeft());
+                        tell(m_doc->currencyLeft());
                     refreshForm();
                 });
             } else if (field == u"remark") {
@@ -285,7 +278,7 @@ void CashinForm::buildGrids()
         connect(grid, &framework::XBrowse::afterRowColChange, this, [this, grid](int) {
             // A number typed into a row shows its document's values.
             if (editing() && grid->cursor())
-                show(showDocumentValues(session().store(), *grid->cursor()));
+                tell(showDocumentValues(session().store(), *grid->cursor()));
             showRowInfo();
         });
         return grid;
@@ -322,7 +315,7 @@ void CashinForm::buildGrids()
         const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(index.model());
         const int column = proxy ? proxy->mapToSource(index).column() : index.column();
         if (editing() && column == m_doc->returns().fieldIndex(QStringLiteral("cashmark"))) {
-            show(m_doc->toggleOffset());
+            tell(m_doc->toggleOffset());
             refreshForm();
         }
     });
@@ -392,7 +385,7 @@ void CashinForm::showRowInfo()
 bool CashinForm::customerLeft(bool picked)
 {
     bool keepFocus = false;
-    const bool ok = show(m_doc->customerLeft(picked, &keepFocus));
+    const bool ok = tell(m_doc->customerLeft(picked, &keepFocus));
     cCtmno = m_doc->header().value(QStringLiteral("ctmno")).toString().left(10).leftJustified(10, u' ');
     m_name->setText(m_doc->customerName());
     refreshForm();
@@ -405,7 +398,7 @@ void CashinForm::amountLeft()
 {
     if (!editing())
         return;
-    show(m_doc->recomputeTotal());
+    tell(m_doc->recomputeTotal());
     refreshForm();
 }
 
@@ -418,7 +411,7 @@ void CashinForm::query()
     if (!started || isNoShow(answer))
         return;
     cCashino = answer;
-    show(m_doc->set().goTo(answer.trimmed()));
+    tell(m_doc->set().goTo(answer.trimmed()));
     m_name->setText(m_doc->customerName());
     refreshForm();
 }
@@ -433,7 +426,7 @@ void CashinForm::customerQuery()
         cCtmno = v.toString();
     if (cCtmno.trimmed().isEmpty())
         return;
-    if (show(m_doc->header().setValue(QStringLiteral("ctmno"), cCtmno.trimmed())))
+    if (tell(m_doc->header().setValue(QStringLiteral("ctmno"), cCtmno.trimmed())))
         customerLeft(false);
 }
 
@@ -441,7 +434,7 @@ void CashinForm::loadOpen()
 {
     if (!editing())
         return;
-    show(m_doc->loadOpen([this]() {
+    tell(m_doc->loadOpen([this]() {
         return core::msgbox(g(), uiText(g().english(), "Y此沖帳單已有資料,是否刪除重新抓入", "YThis receipt has rows; replace them?")) == core::Answer::Yes;
     }));
     if (m_pages)
@@ -454,7 +447,7 @@ void CashinForm::spread()
 {
     if (!adding())
         return;
-    show(m_doc->spread());
+    tell(m_doc->spread());
     refreshForm();
 }
 
@@ -494,7 +487,7 @@ void CashinForm::points()
         args << QVariant::fromValue(lnTemp_amount) << lcTemp_ctmno;
     env().registry->openModal(env(), QStringLiteral("pointmemo"), args);
     if (editing())
-        show(m_doc->recomputeTotal());
+        tell(m_doc->recomputeTotal());
     refreshForm();
 }
 
@@ -506,8 +499,8 @@ void CashinForm::afterStart(const QVariantList& args)
         return;
     m_name->setText(m_doc->customerName());
     cCtmno = customer.left(10).leftJustified(10, u' ');
-    show(m_doc->takeWholePrepayment());
-    show(m_doc->loadOpen({}));
+    tell(m_doc->takeWholePrepayment());
+    tell(m_doc->loadOpen({}));
     refreshForm();
     focusObject(QStringLiteral("datadate"));
 }

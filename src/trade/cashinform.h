@@ -83,7 +83,6 @@ private:
     QPushButton* addButton(const QString& name, const QString& caption, const QString& opens, const std::function<void()>& click);
     void enableButtons();
     void showRowInfo();
-    bool show(const store::Status& s) const;
     bool adding() const { return pcondflag == framework::ScreenMode::Adding; }
     bool editing() const { return pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing; }
 

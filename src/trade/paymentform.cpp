@@ -89,7 +89,7 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
     m_cmdmenu->beforeDelete = [this]() {
         if (core::msgbox(g(), QStringLiteral("Y確定刪除本筆資料")) != core::Answer::Yes)
             return false;
-        show(m_payment->remove());
+        tell(m_payment->remove());
         refreshForm();
         return false;
     };
@@ -101,7 +101,7 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
         if (!started || isNoShow(answer))
             return;
         cCashino = answer;
-        show(m_payment->document().goTo(answer.trimmed()));
+        tell(m_payment->document().goTo(answer.trimmed()));
         refreshForm();
     };
     m_cmdmenu->printprg = [this]() {
@@ -118,7 +118,7 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
         cCashino = framework::openBrowseList(*this, QStringLiteral("lookcashobrs"), paymentBrowseSet());
         if (cCashino.trimmed().isEmpty())
             return;
-        show(m_payment->document().goTo(cCashino.trimmed()));
+        tell(m_payment->document().goTo(cCashino.trimmed()));
         refreshForm();
     };
     m_pointer->browbtn()->setOn(env.registry && env.registry->contains(QStringLiteral("lookcashobrs")));
@@ -181,7 +181,7 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
     for (auto [grid, set] : {std::pair{purchases, 0}, std::pair{returns, 1}})
         connect(grid, &framework::XBrowse::afterRowColChange, this, [this, set = set](int) {
             if (pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing)
-                show(showDocumentValues(session().store(), *m_payment->document().lines(set)));
+                tell(showDocumentValues(session().store(), *m_payment->document().lines(set)));
         });
 
     // The supplier query window, while adding or editing: a supplier picked
@@ -197,7 +197,7 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
         const QString code = v.isValid() && !isNoShow(v.toString()) ? v.toString().trimmed() : QString();
         if (code.isEmpty())
             return;
-        show(m_payment->document().header()->setValue(QStringLiteral("supno"), code));
+        tell(m_payment->document().header()->setValue(QStringLiteral("supno"), code));
         refreshForm();
         if (auto* key = box->findChild<framework::FGetKey*>(QStringLiteral("supno")))
             key->text1()->setFocus();
@@ -242,18 +242,11 @@ PaymentForm::~PaymentForm() = default;
 
 Status PaymentForm::openData() { return m_payment->open(); }
 
-bool PaymentForm::show(const Status& s) const
-{
-    if (!s && !s.message().isEmpty())
-        core::msgbox(g(), s.message());
-    return bool(s);
-}
-
 void PaymentForm::loadOpen()
 {
     if (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing)
         return;
-    show(loadPayables(env().store, m_payment->document(), g(),
+    tell(loadPayables(env().store, m_payment->document(), g(),
                       [this] { return core::msgbox(g(), QStringLiteral("Y此沖帳單已有資料,是否刪除重新抓入")) == core::Answer::Yes; }));
     refreshForm();
 }
@@ -262,7 +255,7 @@ void PaymentForm::spread()
 {
     if (pcondflag != framework::ScreenMode::Adding)
         return;
-    show(spreadPayment(env().store, m_payment->document()));
+    tell(spreadPayment(env().store, m_payment->document()));
     refreshForm();
 }
 
@@ -274,7 +267,7 @@ void PaymentForm::amountLeft()
     Decimal total(0);
     for (const char* f : {"cashpay", "checkpay", "dispay", "prepay", "backpay"})
         total += decimalOf(h.value(QLatin1String(f)));
-    show(h.setValue(QStringLiteral("totpay"), QVariant::fromValue(total)));
+    tell(h.setValue(QStringLiteral("totpay"), QVariant::fromValue(total)));
     refreshForm();
 }
 

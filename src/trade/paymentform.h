@@ -52,7 +52,6 @@ protected:
     store::Status openData() override;
 
 private:
-    bool show(const store::Status& s) const;
     std::unique_ptr<Settlement> m_payment;
     framework::CmdMenu* m_cmdmenu = nullptr;
     framework::FPointer* m_pointer = nullptr;

@@ -39,7 +39,7 @@ void TradeForm::buildReturnButtons()
         ->setToolTip(uiText(en, "整批代入資料做代入", "Bring in goods in a batch"));
     auto* taxIncluded = addButton(QStringLiteral("taxinbtn"), QStringLiteral("..."), {}, [this]() {
         // The conversion moves no difference onto a line: the total is kept as it was.
-        show(m_doc->taxIncludedToNet());
+        tell(m_doc->taxIncludedToNet());
         refreshForm();
     });
     taxIncluded->setToolTip(uiText(en, "將單價含稅轉未稅", "Turn tax-included prices into net prices"));
@@ -59,8 +59,8 @@ void TradeForm::buildReturnButtons()
                                    .trimmed();
         if (picked.isEmpty() || picked.startsWith(QStringLiteral("NOSHOW")))
             return;
-        if (show(m_doc->lines().setValue(QStringLiteral("goodno"), picked)))
-            show(m_doc->goodsLeft(row, true));
+        if (tell(m_doc->lines().setValue(QStringLiteral("goodno"), picked)))
+            tell(m_doc->goodsLeft(row, true));
         refreshForm();
     });
 }
@@ -74,7 +74,7 @@ void TradeForm::takeSaleLines()
     QString sale;
     if (!customer.isEmpty()) {
         auto sales = customerSales(*m_doc);
-        if (!show(sales.status()))
+        if (!tell(sales.status()))
             return;
         QList<DocumentRow> rows;
         for (const QVariantMap& s : *sales)
@@ -87,7 +87,7 @@ void TradeForm::takeSaleLines()
     } else {
         sale = m_doc->header().value(QStringLiteral("otradeno")).toString().trimmed();
     }
-    show(takeLinesFromSale(*m_doc, sale, !customer.isEmpty(), ask));
+    tell(takeLinesFromSale(*m_doc, sale, !customer.isEmpty(), ask));
     refreshForm();
 }
 
@@ -98,7 +98,7 @@ void TradeForm::batchPick()
     cCtmtemp = m_doc->header().value(QStringLiteral("ctmno")).toString().leftJustified(10, u' ');
     const QVariant answer = env().registry->openModal(env(), QLatin1String(m_variant.batchWindow), {cCtmtemp});
     // Nothing brought in, or the pick quit: "S 無資料代入", the lines as they were.
-    show(m_doc->insertBatch(batchRowsOfAnswer(answer)));
+    tell(m_doc->insertBatch(batchRowsOfAnswer(answer)));
     refreshForm();
 }
 
@@ -106,7 +106,7 @@ void TradeForm::taxPopup()
 {
     if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || !env().registry)
         return;
-    show(m_doc->applyTaxAnswer(env().registry->openModal(env(), QStringLiteral("getobtax")).toString()));
+    tell(m_doc->applyTaxAnswer(env().registry->openModal(env(), QStringLiteral("getobtax")).toString()));
     refreshForm();
 }
 
@@ -116,12 +116,12 @@ void TradeForm::quantityPopup()
         return;
     const int row = m_doc->lines().recno();
     auto call = m_doc->quantityCallFor(row, pcondflag);
-    if (!show(call.status()))
+    if (!tell(call.status()))
         return;
     const QString answer = env().registry->openModal(env(), QStringLiteral("getobqty"), {*call}).toString();
     // Outside adding and editing the calculator cannot confirm.
     if (pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing)
-        show(m_doc->applyQuantityAnswer(row, answer));
+        tell(m_doc->applyQuantityAnswer(row, answer));
     refreshForm();
 }
 

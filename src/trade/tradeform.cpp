@@ -388,7 +388,7 @@ QWidget* TradeForm::taxOptions(QWidget* box, const QString& caption, const QStri
     m_taxType->bind(alias, QStringLiteral("taxmark"));
     h->addWidget(m_taxType, 1);
     connect(m_taxType, &framework::OpKey::chosen, this, [this](int) {
-        show(m_doc->applyTaxRule());
+        tell(m_doc->applyTaxRule());
         refreshForm();
     });
     return row;
@@ -418,10 +418,10 @@ TradeForm::TradeForm(framework::FormEnv& env, const TradeVariant& variant)
     m_cmdmenu->pdelask = false;
     m_cmdmenu->document = &m_doc->set();
     m_cmdmenu->saveDocument = [this]() { return m_doc->save(); };
-    m_cmdmenu->afterNew = [this]() { show(m_doc->newDefaults()); };
-    m_cmdmenu->beforeEdit = [this]() { return show(m_doc->mayEdit()); };
+    m_cmdmenu->afterNew = [this]() { tell(m_doc->newDefaults()); };
+    m_cmdmenu->beforeEdit = [this]() { return tell(m_doc->mayEdit()); };
     m_cmdmenu->beforeDelete = [this]() {
-        if (!show(m_doc->mayDelete()))
+        if (!tell(m_doc->mayDelete()))
             return false;
         if (core::msgbox(g(), uiText(g().english(), "Y確定刪除本筆資料", "YDelete this record?")) == core::Answer::Yes)
             return true;
@@ -453,13 +453,6 @@ TradeForm::TradeForm(framework::FormEnv& env, const TradeVariant& variant)
 }
 
 TradeForm::~TradeForm() = default;
-
-bool TradeForm::show(const Status& s) const
-{
-    if (!s && !s.message().isEmpty())
-        core::msgbox(g(), s.message());
-    return bool(s);
-}
 
 Status TradeForm::openData() { return m_doc->open(); }
 
@@ -529,7 +522,7 @@ void TradeForm::buildHeader()
             connect(entry->text1(), &QLineEdit::editingFinished, this, [this, rule = rule]() {
                 if (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing)
                     return;
-                show((m_doc.get()->*rule)());
+                tell((m_doc.get()->*rule)());
                 refreshForm();
             });
     // The header discount shows where prices come from it (main 271 "4"),
@@ -619,7 +612,7 @@ void TradeForm::buildGrid()
                                         QStringLiteral("saleprice2"), QStringLiteral("cost")};
         if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || !moving.contains(field))
             return;
-        show(m_doc->recomputeAmounts());
+        tell(m_doc->recomputeAmounts());
         refreshForm();
     });
     connect(m_grid, &framework::XBrowse::afterRowColChange, this, [this](int column) {
@@ -629,7 +622,7 @@ void TradeForm::buildGrid()
         // Entering the quantity cell reads the goods again.
         const QString entered = m_gridFields.value(column - 1);
         if ((entered == u"tradeqty" || entered == u"pqty1") && (pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing) && m_lastRow > 0)
-            show(m_doc->quantityEntered(m_lastRow));
+            tell(m_doc->quantityEntered(m_lastRow));
     });
     // A right-click on a cell opens that column's dialog.
     m_grid->grid1()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -651,13 +644,13 @@ void TradeForm::cellLeft(int row, int column)
         return;
     const QString field = m_gridFields.value(column - 1);
     if (field == u"goodno") {
-        show(m_doc->goodsLeft(row, false, [this](const QString& typed) {
+        tell(m_doc->goodsLeft(row, false, [this](const QString& typed) {
             bool started = false;
             const QVariant v = env().registry ? env().registry->openModal(env(), QStringLiteral("newgoods"), {typed}, &started) : QVariant();
             return started ? v.toString() : QString();
         }));
     } else if (field == u"punit1") {
-        show(m_doc->salesUnitLeft(row));
+        tell(m_doc->salesUnitLeft(row));
     } else if (field == u"tradeqty" || field == u"pqty1") {
         if (const QString w = m_doc->quantityLeft(row, pcondflag == framework::ScreenMode::Adding); !w.isEmpty())
             core::msgbox(g(), w);
@@ -665,7 +658,7 @@ void TradeForm::cellLeft(int row, int column)
         if (const QString w = m_doc->priceLeft(row); !w.isEmpty())
             core::msgbox(g(), w);
     } else if (field == u"cost") {
-        show(m_doc->recomputeAmounts());
+        tell(m_doc->recomputeAmounts());
     }
     refreshForm();
 }
@@ -702,7 +695,7 @@ void TradeForm::buildButtons()
                 return;
             const QVariant v = env().registry->openModal(env(), QStringLiteral("supssfmt"));
             const QString code = v.isValid() && !isNoShow(v.toString()) ? v.toString().trimmed() : QString();
-            show(m_doc->header().setValue(QStringLiteral("supno"), code));
+            tell(m_doc->header().setValue(QStringLiteral("supno"), code));
             customerLeft(false);
         })->setToolTip(m_variant.returned ? QStringLiteral("廠商多重查詢") : QStringLiteral("按右鍵可查詢廠商資料"));
         if (m_variant.numberedLines)
@@ -777,7 +770,7 @@ void TradeForm::taxIncludedToNet()
 {
     if (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing)
         return;
-    show(m_doc->taxIncludedToNet([this](const Decimal& d) {
+    tell(m_doc->taxIncludedToNet([this](const Decimal& d) {
         return core::msgbox(g(), uiText(g().english(), "Y自動調整稅金後,仍有", "YAfter adjusting the tax there is still a difference of ")
                                      + d.toString(m_doc->decimals().amount).rightJustified(14, u' ')
                                      + uiText(g().english(), "元差額,手動自行調整", "; adjust it by hand"))
@@ -795,7 +788,7 @@ void TradeForm::addAddressButton()
         if (more.isEmpty())
             return;
         store::Cursor& h = m_doc->header();
-        show(h.setValue(QStringLiteral("addresss"), QString(h.value(QStringLiteral("addresss")).toString().trimmed() + more)));
+        tell(h.setValue(QStringLiteral("addresss"), QString(h.value(QStringLiteral("addresss")).toString().trimmed() + more)));
         refreshForm();
     })->setToolTip(QStringLiteral("按此鈕將出現地址輸入法"));
 }
@@ -808,7 +801,7 @@ void TradeForm::browseDocuments(const DocumentBrowse& b)
         return;
     cTradeno = key;
     // A document deleted meanwhile leaves the form on the first document.
-    show(m_doc->set().goTo(key.trimmed()));
+    tell(m_doc->set().goTo(key.trimmed()));
     refreshForm();
 }
 
@@ -816,7 +809,7 @@ void TradeForm::takeCash()
 {
     const bool en = g().english();
     const QString number = m_doc->header().hasCurrent() ? m_doc->header().value(QLatin1String(m_variant.numberField)).toString() : QString();
-    if (!show(mayTakeCounterCash(env().store, g(), pcondflag, number)))
+    if (!tell(mayTakeCounterCash(env().store, g(), pcondflag, number)))
         return;
     // The receipt it writes needs the add right of the receipt function.
     if (passwordsOn() && core::functionRight(g(), 5, 7).mid(1, 1) == u"0") {
@@ -825,7 +818,7 @@ void TradeForm::takeCash()
     }
     CounterCashCall call;
     auto opened = openCounterCash(env().store, g(), number);
-    if (!show(opened.status()))
+    if (!tell(opened.status()))
         return;
     call.cash = *opened;
     if (!call.cash.notice.isEmpty())
@@ -836,9 +829,9 @@ void TradeForm::takeCash()
     if (!call.confirmed)
         return;
     auto written = writeCounterCash(g(), env().store, call.cash, call.taken);
-    show(m_doc->set().goTo(number.trimmed()));
+    tell(m_doc->set().goTo(number.trimmed()));
     refreshForm();
-    if (!show(written.status()))
+    if (!tell(written.status()))
         return;
     writeLog(*written, uiText(en, "收現金", "Cash"));
     auto done = counterCashDoneText(env().store, number);
@@ -856,10 +849,10 @@ void TradeForm::handOffInvoice()
     }
     const QString number = m_doc->header().value(QLatin1String(m_variant.numberField)).toString();
     auto done = handOffEInvoice(env().store, g(), {number, [this](const QString& q) { return core::msgbox(g(), q) == core::Answer::Yes; }});
-    if (!show(done.status()) || done->isEmpty())
+    if (!tell(done.status()) || done->isEmpty())
         return;
     writeLog(number, QStringLiteral("發票列印"));
-    show(m_doc->set().goTo(number.trimmed()));
+    tell(m_doc->set().goTo(number.trimmed()));
     refreshForm();
     core::msgbox(g(), *done);
 }
@@ -877,7 +870,7 @@ QStringList TradeForm::gridFields() const { return m_gridFields; }
 
 bool TradeForm::customerLeft(bool picked)
 {
-    const bool ok = show(m_doc->customerLeft(picked, [this](const QString& typed) {
+    const bool ok = tell(m_doc->customerLeft(picked, [this](const QString& typed) {
         bool started = false;
         const QVariant v = env().registry ? env().registry->openModal(env(), QStringLiteral("newctm"), {typed}, &started) : QVariant();
         return started ? v.toString() : QString();
@@ -900,7 +893,7 @@ void TradeForm::pickGoods()
         cSelgoodno = answer.toString();
     if (cSelgoodno.trimmed().isEmpty())
         return;
-    if (show(m_doc->lines().setValue(QStringLiteral("goodno"), cSelgoodno.trimmed())))
+    if (tell(m_doc->lines().setValue(QStringLiteral("goodno"), cSelgoodno.trimmed())))
         cellLeft(row, int(m_gridFields.indexOf(QStringLiteral("goodno"))) + 1);
     else
         refreshForm();
@@ -921,7 +914,7 @@ void TradeForm::query()
     if (!started || isNoShow(answer))
         return;
     cTradeno = answer;
-    show(m_doc->set().goTo(answer.trimmed()));
+    tell(m_doc->set().goTo(answer.trimmed()));
     refreshForm();
 }
 
@@ -935,7 +928,7 @@ void TradeForm::customerQuery()
         cCtmno = v.toString();
     if (cCtmno.trimmed().isEmpty())
         return;
-    if (show(m_doc->header().setValue(QStringLiteral("ctmno"), cCtmno.trimmed())))
+    if (tell(m_doc->header().setValue(QStringLiteral("ctmno"), cCtmno.trimmed())))
         customerLeft(false);
 }
 
@@ -946,7 +939,7 @@ void TradeForm::discountLines()
     const auto values = readValueAnswer(env().registry->openModal(env(), QStringLiteral("getdiscrate")).toString(), {{8, 2}});
     if (!values)
         return;
-    show(m_doc->discountAll(values->value(0)));
+    tell(m_doc->discountAll(values->value(0)));
     refreshForm();
 }
 
@@ -957,7 +950,7 @@ void TradeForm::copyIn()
     framework::ScreenRegistry& registry = *env().registry;
     if (!m_doc->header().value(QStringLiteral("ctmno")).toString().trimmed().isEmpty()) {
         auto quotations = m_doc->customerQuotations();
-        if (!show(quotations.status()))
+        if (!tell(quotations.status()))
             return;
         if (quotations->isEmpty()) {
             core::msgbox(g(), uiText(g().english(), "S 報價單資料中,並無此客戶的資料", "S This customer has no quotations"));
@@ -970,15 +963,15 @@ void TradeForm::copyIn()
                                 {QStringLiteral("value0"), q.value(QStringLiteral("tamount"))}, {QStringLiteral("value1"), q.value(QStringLiteral("vaidity"))}};
         const QString chosen = registry.openModal(env(), QStringLiteral("lookquot1"), QVariantList{QVariant(rows)}).toString().trimmed();
         if (!chosen.isEmpty())
-            show(m_doc->copyFromQuotation(chosen, false));
+            tell(m_doc->copyFromQuotation(chosen, false));
     } else {
         const QVariantMap chosen = registry.openModal(env(), QStringLiteral("choiceqt")).toMap();
         const QString quot = chosen.value(QStringLiteral("quotno")).toString().trimmed();
         const QString trade = chosen.value(QStringLiteral("tradeno")).toString().trimmed();
         if (!quot.isEmpty())
-            show(m_doc->copyFromQuotation(quot, true));
+            tell(m_doc->copyFromQuotation(quot, true));
         else if (!trade.isEmpty())
-            show(m_doc->copyFromSalesDocument(trade));
+            tell(m_doc->copyFromSalesDocument(trade));
     }
     refreshForm();
 }
@@ -995,8 +988,8 @@ void TradeForm::supplierGoods()
                              .trimmed();
     if (code.isEmpty() || isNoShow(code))
         return;
-    if (show(l.setValue(QStringLiteral("goodno"), code)))
-        show(m_doc->goodsLeft(row, true));
+    if (tell(l.setValue(QStringLiteral("goodno"), code)))
+        tell(m_doc->goodsLeft(row, true));
     refreshForm();
 }
 
@@ -1008,7 +1001,7 @@ void TradeForm::pullLines()
     const bool supplier = !m_doc->header().value(QStringLiteral("supno")).toString().trimmed().isEmpty();
     if (supplier) {
         auto sources = m_variant.returned ? m_doc->supplierPurchases() : m_doc->supplierRequisitions();
-        if (!show(sources.status()))
+        if (!tell(sources.status()))
             return;
         const QString number = m_variant.returned ? QStringLiteral("tradeno") : QStringLiteral("prepono");
         const QString date = m_variant.returned ? QStringLiteral("tradedate") : QStringLiteral("datadate");
@@ -1021,13 +1014,13 @@ void TradeForm::pullLines()
         const QString list = m_variant.returned ? QStringLiteral("lookinp1") : QStringLiteral("lookprepo1");
         const QString chosen = registry.openModal(env(), list, QVariantList{QVariant(rows)}).toString().trimmed();
         if (!chosen.isEmpty())
-            show(m_variant.returned ? m_doc->copyFromPurchase(chosen, false) : m_doc->copyFromRequisition(chosen, false));
+            tell(m_variant.returned ? m_doc->copyFromPurchase(chosen, false) : m_doc->copyFromRequisition(chosen, false));
     } else if (m_variant.returned) {
-        show(m_doc->copyFromPurchase(m_doc->header().value(QStringLiteral("otradeno")).toString(), true));
+        tell(m_doc->copyFromPurchase(m_doc->header().value(QStringLiteral("otradeno")).toString(), true));
     } else {
         const QString chosen = registry.openModal(env(), QStringLiteral("choiceprepo")).toString().trimmed();
         if (!chosen.isEmpty())
-            show(m_doc->copyFromRequisition(chosen, true));
+            tell(m_doc->copyFromRequisition(chosen, true));
     }
 }
 
@@ -1040,7 +1033,7 @@ void TradeForm::batchInsert()
     QList<TradeDocument::BatchRow> rows;
     for (const BatchPickRow& r : batchRowsFrom(answer))
         rows.append({r.ticked, r.goodno, r.tradeqty, r.listprice});
-    show(m_doc->insertBatch(rows));
+    tell(m_doc->insertBatch(rows));
     refreshForm();
 }
 
@@ -1051,7 +1044,7 @@ void TradeForm::copyQuotation()
     const QString number = env().registry->openModal(env(), QStringLiteral("quotadd")).toString();
     if (number.trimmed().isEmpty())
         return;
-    show(m_doc->copyIntoQuotation(number));
+    tell(m_doc->copyIntoQuotation(number));
     refreshForm();
 }
 
@@ -1076,7 +1069,7 @@ void TradeForm::priceHistory()
     const int row = m_doc->lines().recno();
     const QString party = m_doc->header().value(m_variant.buying ? QStringLiteral("supno") : QStringLiteral("ctmno")).toString();
     auto history = m_doc->priceHistory(party, m_doc->lines().value(QStringLiteral("goodno")).toString());
-    if (!show(history.status()))
+    if (!tell(history.status()))
         return;
     QVariantList rows;
     for (const auto& h : *history)
@@ -1087,7 +1080,7 @@ void TradeForm::priceHistory()
     std::optional<Decimal> chosen;
     if (picked.isValid() && !picked.toString().isEmpty())
         chosen = decimalOf(picked);
-    show(m_doc->applyHistoryPrice(row, chosen));
+    tell(m_doc->applyHistoryPrice(row, chosen));
     refreshForm();
 }
 
@@ -1099,7 +1092,7 @@ void TradeForm::priceDialog()
     const QString answer = env().registry->openModal(env(), m_variant.profit ? QStringLiteral("getcqpri") : QStringLiteral("getprice"),
                                                      {m_doc->lines().value(QStringLiteral("saleprice2"))})
                                .toString();
-    show(m_doc->applyPriceAnswer(row, answer));
+    tell(m_doc->applyPriceAnswer(row, answer));
     refreshForm();
 }
 
@@ -1245,10 +1238,10 @@ void TradeForm::chooseUnit()
         return;
     const int row = m_doc->lines().recno();
     auto choices = m_doc->unitChoices(row);
-    if (!show(choices.status()))
+    if (!tell(choices.status()))
         return;
     const QVariantList rows = unitChoicesArgument(*choices);
-    show(m_doc->applyUnitChoice(row, env().registry->openModal(env(), QStringLiteral("lookunchg"), QVariantList{QVariant(rows)}).toString()));
+    tell(m_doc->applyUnitChoice(row, env().registry->openModal(env(), QStringLiteral("lookunchg"), QVariantList{QVariant(rows)}).toString()));
     refreshForm();
 }
 
@@ -1258,7 +1251,7 @@ void TradeForm::costDialog()
         return;
     const int row = m_doc->lines().recno();
     const QString lcGoodno = m_doc->lines().value(QStringLiteral("goodno")).toString();
-    show(m_doc->applyCostAnswer(row, env().registry->openModal(env(), QStringLiteral("getcost"), {lcGoodno}).toString()));
+    tell(m_doc->applyCostAnswer(row, env().registry->openModal(env(), QStringLiteral("getcost"), {lcGoodno}).toString()));
     refreshForm();
 }
 
@@ -1269,7 +1262,7 @@ void TradeForm::quantityDialog()
         return;
     const int row = m_doc->lines().recno();
     auto call = m_doc->quantityCallFor(row, pcondflag);
-    if (!show(call.status()))
+    if (!tell(call.status()))
         return;
     const QString window = m_variant.buying ? (!m_variant.numberedLines ? QStringLiteral("getpoqty")
                                                : m_variant.returned     ? QStringLiteral("getibqty")
@@ -1277,7 +1270,7 @@ void TradeForm::quantityDialog()
         : m_variant.profit                                                    ? QStringLiteral("getqtqty")
         : g().getNmark(QStringLiteral("3"), m3_1_partqty, 1) == u"0" ? QStringLiteral("getoqty")
                                                                       : QStringLiteral("getoqtyw");
-    show(m_doc->applyQuantityAnswer(row, env().registry->openModal(env(), window, {*call}).toString()));
+    tell(m_doc->applyQuantityAnswer(row, env().registry->openModal(env(), window, {*call}).toString()));
     refreshForm();
 }
 
@@ -1290,7 +1283,7 @@ void TradeForm::taxDialog()
                                                                         : QStringLiteral("getitax"))
         : m_variant.profit ? QStringLiteral("getqtax")
                            : QStringLiteral("getotax");
-    show(m_doc->applyTaxAnswer(env().registry->openModal(env(), window).toString()));
+    tell(m_doc->applyTaxAnswer(env().registry->openModal(env(), window).toString()));
     refreshForm();
 }
 
@@ -1302,7 +1295,7 @@ void TradeForm::receiptMark()
         core::msgbox(g(), uiText(g().english(), "S 使用權限不足,不可使用此功能", "S You have no right to use this function"));
         return;
     }
-    show(m_doc->toggleReceiptMark());
+    tell(m_doc->toggleReceiptMark());
     refreshForm();
 }
 
@@ -1332,7 +1325,7 @@ void TradeForm::scanned(const QString& text)
     const bool browsing = pcondflag == framework::ScreenMode::Browsing;
     if (text.trimmed().isEmpty()) {
         if (!browsing)
-            show(m_doc->applyTaxRule());
+            tell(m_doc->applyTaxRule());
         m_scan->hide();
         m_scanGoods->hide();
         m_scanPrice->hide();
@@ -1345,13 +1338,13 @@ void TradeForm::scanned(const QString& text)
     }
     if (browsing) {
         auto found = m_doc->scanLookup(text);
-        if (show(found.status())) {
+        if (tell(found.status())) {
             m_scanGoods->setText(found->goods);
             m_scanPrice->setText(found->listPrice.toString(m_doc->decimals().price));
         }
     } else if (pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing) {
-        show(m_doc->scanIntoLines(text));
-        show(m_doc->recomputeAmounts());
+        tell(m_doc->scanIntoLines(text));
+        tell(m_doc->recomputeAmounts());
         refreshForm();
     }
     m_scan->clear();
@@ -1365,7 +1358,7 @@ void TradeForm::calendar()
     const QString field = QLatin1String(m_variant.dateField);
     const QVariant chosen = env().registry->openModal(env(), QStringLiteral("vncalendar"), {m_doc->header().value(field)});
     if (chosen.toDate().isValid())
-        show(m_doc->header().setValue(field, chosen.toDate()));
+        tell(m_doc->header().setValue(field, chosen.toDate()));
     refreshForm();
 }
 

@@ -169,7 +169,6 @@ private:
     QPushButton* addButton(const QString& name, const QString& caption, const QString& opens, const std::function<void()>& click);
     void enableByRegistry();
     void cellLeft(int row, int column);
-    bool show(const store::Status& s) const;
 
     const TradeVariant& m_variant;
     std::unique_ptr<TradeDocument> m_doc;
