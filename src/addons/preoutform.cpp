@@ -252,9 +252,7 @@ void PreoutForm::enableButtons()
 {
     if (m_number)
         m_number->setEnabled(adding() && m_doc->numberingMode() == u'1');
-    for (auto it = m_opens.begin(); it != m_opens.end(); ++it)
-        if (QPushButton* b = m_buttons.value(it.key()))
-            b->setEnabled(env().registry && env().registry->contains(it.value()));
+    enableRegisteredOpeners(m_buttons, m_opens);
     if (m_pointer)
         m_pointer->browbtn()->setOn(env().registry && env().registry->contains(QStringLiteral("lookpreoutbrs")));
     if (m_currency && m_currency->count() == 0) {

@@ -157,9 +157,7 @@ Status VisitForm::openData() { return m_record->open(); }
 
 void VisitForm::load()
 {
-    for (auto it = m_opens.cbegin(); it != m_opens.cend(); ++it)
-        if (QPushButton* b = m_buttons.value(it.key()))
-            b->setEnabled(env().registry && env().registry->contains(it.value()));
+    enableRegisteredOpeners(m_buttons, m_opens);
 }
 
 QString VisitForm::time() const

@@ -515,9 +515,7 @@ bool CosalcForm::eventFilter(QObject* watched, QEvent* event)
 
 void CosalcForm::enableByRegistry()
 {
-    for (auto it = m_opens.cbegin(); it != m_opens.cend(); ++it)
-        if (QPushButton* b = m_buttons.value(it.key()))
-            b->setEnabled(env().registry && env().registry->contains(it.value()));
+    enableRegisteredOpeners(m_buttons, m_opens);
 }
 
 QString CosalcForm::customerShown() const

@@ -1,5 +1,7 @@
 #include "framework/stdforms.h"
 
+#include <QPushButton>
+
 #include "core/changelog.h"
 #include "core/settingpositions.h"
 #include "framework/fieldkeys.h"
@@ -71,6 +73,13 @@ bool StdForms::tell(const store::Status& s) const
     if (!s && !s.message().isEmpty())
         core::msgbox(g(), s.message());
     return bool(s);
+}
+
+void StdForms::enableRegisteredOpeners(const QHash<QString, QPushButton*>& buttons, const QHash<QString, QString>& opens) const
+{
+    for (auto it = opens.cbegin(); it != opens.cend(); ++it)
+        if (QPushButton* b = buttons.value(it.key()))
+            b->setEnabled(env().registry && env().registry->contains(it.value()));
 }
 
 bool StdForms::start(const QVariantList& args)

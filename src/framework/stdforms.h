@@ -23,6 +23,7 @@
 #include "framework/formenv.h"
 #include "store/datasession.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -30,6 +31,7 @@
 #include <optional>
 
 class QMenu;
+class QPushButton;
 
 namespace vn::framework {
 
@@ -170,6 +172,9 @@ public:
     // carries its own kind letter ("S ...", "X ..."); a failure without a
     // message stays silent. Answers whether `s` is ok.
     bool tell(const store::Status& s) const;
+    // Enables each of `buttons` named in `opens` (button → the screen it
+    // opens) only while that screen is registered, so none opens nothing.
+    void enableRegisteredOpeners(const QHash<QString, QPushButton*>& buttons, const QHash<QString, QString>& opens) const;
 
     // The change-log key text: the value of form1.fgetkey1.text1 when the form has it.
     QString logKeyText() const;

@@ -316,8 +316,7 @@ QPushButton* GoodsForm::addButton(const QString& name, const QString& caption, c
 
 void GoodsForm::enableOpeners()
 {
-    for (auto it = m_opens.cbegin(); it != m_opens.cend(); ++it)
-        m_buttons.value(it.key())->setEnabled(env().registry && env().registry->contains(it.value()));
+    enableRegisteredOpeners(m_buttons, m_opens);
 }
 
 store::Cursor* GoodsForm::goods() const

@@ -281,8 +281,7 @@ store::Status PartyForm::openData()
 
 void PartyForm::afterStart(const QVariantList& args)
 {
-    for (auto it = m_opens.cbegin(); it != m_opens.cend(); ++it)
-        m_buttons.value(it.key())->setEnabled(env().registry && env().registry->contains(it.value()));
+    enableRegisteredOpeners(m_buttons, m_opens);
     addressButtons(false);
     // Opened on a code (the caller-ID look-up passes pad, bar and the code).
     if (args.size() >= 3 && !args.at(2).toString().trimmed().isEmpty())

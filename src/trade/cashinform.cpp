@@ -353,9 +353,7 @@ void CashinForm::enableButtons()
     if (m_number)
         m_number->setEnabled(!adding() || numberingMode() == u'1'
                              || (numberingMode() >= u'2' && !m_doc->header().value(QStringLiteral("datadate")).toDate().isValid()));
-    for (auto it = m_opens.begin(); it != m_opens.end(); ++it)
-        if (QPushButton* b = m_buttons.value(it.key()))
-            b->setEnabled(env().registry && env().registry->contains(it.value()));
+    enableRegisteredOpeners(m_buttons, m_opens);
     if (m_pointer)
         m_pointer->browbtn()->setOn(env().registry && env().registry->contains(QStringLiteral("lookcashibrs")));
     if (QPushButton* b = m_buttons.value(QStringLiteral("loadbtn")))

@@ -859,9 +859,7 @@ void TradeForm::handOffInvoice()
 
 void TradeForm::enableByRegistry()
 {
-    for (auto it = m_opens.begin(); it != m_opens.end(); ++it)
-        if (QPushButton* b = m_buttons.value(it.key()))
-            b->setEnabled(env().registry && env().registry->contains(it.value()));
+    enableRegisteredOpeners(m_buttons, m_opens);
 }
 
 QPushButton* TradeForm::button(const QString& name) const { return m_buttons.value(name); }
