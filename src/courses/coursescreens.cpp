@@ -6,6 +6,7 @@
 #include "courses/cooutpform.h"
 #include "courses/cosalcform.h"
 #include "courses/courseform.h"
+#include "courses/coursereports.h"
 #include "courses/coursewindows.h"
 #include "courses/servicewindows.h"
 #include "framework/cmdmenu2.h"
@@ -84,6 +85,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerCourseOrderScreens(registry);
     registerCourseServiceScreens(registry);
     registerServiceWindows(registry);
+    registerCourseReports(registry);
 }
 
 } // namespace vn::courses

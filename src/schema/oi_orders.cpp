@@ -63,7 +63,10 @@ TableDef MakeTable_COSITEM()
         .n("saleprice", 14, 4)
         .tag("vx_salcno", {"salcno", "pkno"})
         .tag("vx_ctmdate", {"ctmno", "datadate"})
-        .tag("vx_cono", {"cono"});
+        .tag("vx_cono", {"cono"})
+        // The period and expiry reports select the lines by their dates.
+        .tag("vx_datadate", {"datadate"})
+        .tag("vx_shipdate", {"shipdate"});
 }
 
 TableDef MakeTable_COSITEM2()
