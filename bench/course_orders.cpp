@@ -23,6 +23,7 @@
 // The full folder is built once into the temporary folder
 // ("vn-bench-course-orders-1") and copied for each process.
 #include "benchsupport.h"
+#include "coursefolder.h"
 #include "nodesktop.h"
 
 #include "core/globals.h"
@@ -51,69 +52,12 @@ using store::Decimal;
 
 namespace {
 
-constexpr int kOrders = 100000;
-const QDate kToday(2026, 12, 1);
+using bench::coursefolder::kToday;
 
-void fill(store::Store& st, bool full)
-{
-    const QString loop = QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) ");
-    auto run = [&](const QString& sql) { bench::must(st.run(sql)); };
-    run(loop.arg(500) + QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname) SELECT 'K' || (1000 + i), '客戶' || i FROM c"));
-    run(loop.arg(30) + QStringLiteral("INSERT INTO st.goods (goodno, goodname, quantity, cost, scost) SELECT 'G' || (100 + i), '療程貨品' || i, 1000, 10, 10 FROM c"));
-    run(loop.arg(30) + QStringLiteral("INSERT INTO oi.course (cono, coname, unit, goodno, listprice, bommk) "
-                                      "SELECT 'C' || (100 + i), '療程' || i, '次', 'G' || (100 + i), 1000 + i, 0 FROM c"));
-    run(QStringLiteral("INSERT INTO oi.course (cono, coname, unit, goodno, listprice, bommk) VALUES ('P1', '套裝', '套', 'G101', 5000, 1)"));
-    run(QStringLiteral("INSERT INTO oi.cobom (bcono, imaxno) VALUES ('P1', 3)"));
-    run(QStringLiteral("INSERT INTO oi.cobitem (bcono, line_no, cono, bomqty, pkno) VALUES ('P1', 1, 'C102', 2, 1), ('P1', 2, 'C103', 3, 2), ('P1', 3, 'C104', 1, 3)"));
-    if (!full)
-        return;
-    // Ten years of orders: three lines each, five balance rows (the second
-    // line a package of three), each order's document with its lines.
-    run(loop.arg(kOrders) + QStringLiteral(
-        "INSERT INTO oi.cosalc (salcno, ctmno, datadate, tradeno, amount, tax, tamount, taxmark, imaxno, exrate, curtype) "
-        "SELECT 'H' || (100000000 + i), 'K' || (1001 + i % 500), date('2016-12-01', '+' || (i * 3652 / %1) || ' days'), "
-        "'HT' || (10000000 + i), 3000, 150, 3150, 1, 3, 1, 'NTD' FROM c").arg(kOrders));
-    run(QStringLiteral(
-        "INSERT INTO oi.cositem (salcno, line_no, pkno, cono, rem, tradeqty, saleprice, saleprice2, discrate, ctmno, datadate, exrate, curtype) "
-        "SELECT h.salcno, n.k, n.k, CASE n.k WHEN 2 THEN 'P1' ELSE 'C' || (101 + (h._rid + n.k) % 30) END, '內容', 1, 1000, 1000, 100, "
-        "h.ctmno, h.datadate, 1, 'NTD' FROM oi.cosalc h, (SELECT 1 AS k UNION ALL SELECT 2 UNION ALL SELECT 3) n"));
-    run(QStringLiteral(
-        "INSERT INTO oi.cositem2 (salcno, pkno, cono, bomrem, tradeqty, shipqty, ctmno, datadate) "
-        "SELECT i.salcno, i.pkno, i.cono, '', 1, 0, i.ctmno, i.datadate FROM oi.cositem i WHERE i.cono <> 'P1' "
-        "UNION ALL SELECT i.salcno, i.pkno, b.cono, '', b.bomqty, 0, i.ctmno, i.datadate FROM oi.cositem i JOIN oi.cobitem b ON b.bcono = i.cono"));
-    run(QStringLiteral(
-        "INSERT INTO st.outp (tradeno, salcno, tradenosc, ctmno, tradedate, taxmark, amount, tax, tamount, unpay, exrate, curtype) "
-        "SELECT tradeno, salcno, salcno, ctmno, datadate, 1, 3000, 150, 3150, 3150, 1, 'NTD' FROM oi.cosalc"));
-    run(QStringLiteral(
-        "INSERT INTO st.opitem (tradeno, salcno, ctmno, line_no, tradedate, goodno, saleprice, tradeqty, rem, exrate, curtype) "
-        "SELECT h.tradeno, i.salcno, i.ctmno, i.line_no, i.datadate, COALESCE(NULLIF(c.goodno, ''), i.cono), i.saleprice, i.tradeqty, i.rem, 1, 'NTD' "
-        "FROM oi.cositem i JOIN oi.cosalc h ON h.salcno = i.salcno LEFT JOIN oi.course c ON c.cono = i.cono"));
-    bench::must(st.gatherStatistics());
-}
-
-// The folder a process works on: a copy of the built one, so every process
-// starts from the same data.
 QString preparedFolder(bool full, QTemporaryDir& work)
 {
-    const QString cache = QDir::temp().filePath(full ? QStringLiteral("vn-bench-course-orders-1/full") : QStringLiteral("vn-bench-course-orders-1/empty"));
-    if (!QFile::exists(cache + QStringLiteral("/vornalt.db"))) {
-        const QString building = cache + QStringLiteral(".part");
-        QDir(building).removeRecursively();
-        store::StoreConfig c;
-        c.dataDir = building;
-        {
-            auto st = std::move(store::Store::open(c).value());
-            bench::must(schema::buildAll(*st, {}));
-            fill(*st, full);
-        }
-        QDir(cache).removeRecursively();
-        QDir().rename(building, cache);
-    }
-    const QString folder = work.filePath(QStringLiteral("data"));
-    QDir().mkpath(folder);
-    for (const QString& f : QDir(cache).entryList(QDir::Files))
-        QFile::copy(cache + u'/' + f, folder + u'/' + f);
-    return folder;
+    return bench::coursefolder::preparedFolder(full ? QStringLiteral("vn-bench-course-orders-1/full") : QStringLiteral("vn-bench-course-orders-1/empty"),
+                                               [full](store::Store& st) { bench::coursefolder::fillOrders(st, full); }, work);
 }
 
 struct Data {

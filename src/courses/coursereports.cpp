@@ -332,30 +332,28 @@ Result<CourseReportRun> courseReportRun(store::Store& st, const core::Globals& g
         break;
     }
     case CourseReportShape::Totals: {
-        // Each line with its group's sums and its place in the group; the
-        // first line of a group stands for it.
+        // The sums per key and the key's first line, which stands for it.
         const QString key = QStringLiteral("i.") + lit(kind.order.front());
-        QStringList inner;
-        for (const FieldDef& f : t.fields)
-            inner.append(QStringLiteral("i.%1 AS %1").arg(f.name));
-        inner.append(b.amount(QStringLiteral("i")) + QStringLiteral(" AS totaprice"));
+        QStringList sums{QStringLiteral("%1 AS vn_key").arg(key), QStringLiteral("MIN(i._rid) AS vn_first")};
         for (const char* sum : kind.sums) {
             const QString expr = QLatin1String(sum) == QLatin1String("totaprice") ? b.amount(QStringLiteral("i")) : QStringLiteral("i.") + lit(sum);
-            inner.append(QStringLiteral("SUM(%1) OVER (PARTITION BY %2) AS vn_sum_%3").arg(expr, key, lit(sum)));
+            sums.append(QStringLiteral("SUM(%1) AS vn_sum_%2").arg(expr, lit(sum)));
         }
-        inner.append(QStringLiteral("ROW_NUMBER() OVER (PARTITION BY %1 ORDER BY i._rid) AS vn_rn").arg(key));
         for (int c = 0; c < fields.size(); ++c) {
             const QString& name = fields[c].name;
             if (listed(kind.sums, name))
-                q.columns.append(QStringLiteral("f.vn_sum_") + name);
-            else if (c < lineColumns || name == u"totaprice")
+                q.columns.append(QStringLiteral("g.vn_sum_") + name);
+            else if (c < lineColumns)
                 q.columns.append(QStringLiteral("f.") + name);
+            else if (name == u"totaprice")
+                q.columns.append(b.amount(QStringLiteral("f")));
             else
                 q.columns.append(Builder::extra(kind.extra[size_t(c - lineColumns)]));
         }
-        q.from = QStringLiteral("(SELECT %1 FROM %2 WHERE %3) f").arg(inner.join(QStringLiteral(", ")), b.lines(), where) + b.masters(QStringLiteral("f"));
-        q.where = QStringLiteral("f.vn_rn = 1");
-        q.keys = {QStringLiteral("f.") + lit(kind.order.front())};
+        q.from = QStringLiteral("(SELECT %1 FROM %2 WHERE %3 GROUP BY %4) g JOIN oi.%5 f ON f._rid = g.vn_first")
+                     .arg(sums.join(QStringLiteral(", ")), b.lines(), where, key, lit(kind.table)) +
+                 b.masters(QStringLiteral("f"));
+        q.keys = {QStringLiteral("g.vn_key")};
         break;
     }
     case CourseReportShape::Slots: {
