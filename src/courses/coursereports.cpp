@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/numberpictures.h"
 #include "core/settingpositions.h"
+#include "core/textsplit.h"
 #include "courses/catalogue.h"
 #include "courses/coursewindows.h"
 #include "framework/controls.h"
@@ -42,13 +43,6 @@ constexpr int kWatchEvery = 500;
 constexpr int kSlots = 10;
 
 QString lit(const char* s) { return QString::fromUtf8(s); }
-
-QString rightTrimmed(QString s)
-{
-    while (!s.isEmpty() && s.back().isSpace())
-        s.chop(1);
-    return s;
-}
 
 bool listed(const std::vector<const char*>& names, const QString& name)
 {
@@ -139,9 +133,19 @@ public:
         return sql;
     }
 
-    void between(QStringList& w, QVariantMap& p, const QString& column, const QString& name, const QVariant& from, const QVariant& to) const
+    static void between(QStringList& w, QVariantMap& p, const QString& column, const QString& name, const QVariant& from, const QVariant& to)
     {
         w.append(QStringLiteral("%1 BETWEEN :%2f AND :%2t").arg(column, name));
+        p.insert(name + u'f', from);
+        p.insert(name + u't', to);
+    }
+    // A code range tested on the rows the period and the report's order
+    // read: written so that no index of the code drives the statement. A
+    // range of codes usually spans them all, and an engine that read the
+    // lines by a code index would visit the whole table for every page.
+    static void codes(QStringList& w, QVariantMap& p, const QString& column, const QString& name, const QString& from, const QString& to)
+    {
+        w.append(QStringLiteral("(CASE WHEN %1 BETWEEN :%2f AND :%2t THEN 1 ELSE 0 END) = 1").arg(column, name));
         p.insert(name + u'f', from);
         p.insert(name + u't', to);
     }
@@ -153,9 +157,9 @@ public:
         QStringList w;
         between(w, p, QStringLiteral("i.") + lit(m_kind.dateColumn), QStringLiteral("d"), m_s.dateFrom, m_s.dateTo);
         const int ctm = width(t, "ctmno");
-        between(w, p, QStringLiteral("i.ctmno"), QStringLiteral("c"), wholeCode(m_s.customersFrom, ctm), wholeCode(m_s.customersTo, ctm));
+        codes(w, p, QStringLiteral("i.ctmno"), QStringLiteral("c"), wholeCode(m_s.customersFrom, ctm), wholeCode(m_s.customersTo, ctm));
         if (m_kind.shape != CourseReportShape::Slots)
-            between(w, p, lit(m_kind.staffColumn), QStringLiteral("s"), wholeCode(m_s.staffFrom, 10), wholeCode(m_s.staffTo, 10));
+            codes(w, p, lit(m_kind.staffColumn), QStringLiteral("s"), wholeCode(m_s.staffFrom, 10), wholeCode(m_s.staffTo, 10));
         const int cono = width(t, "cono");
         if (m_kind.singleCourse) {
             if (const QString c = wholeCode(m_s.course, cono); !c.isEmpty()) {
@@ -163,7 +167,7 @@ public:
                 p.insert(QStringLiteral("co"), c);
             }
         } else {
-            between(w, p, QStringLiteral("i.cono"), QStringLiteral("o"), wholeCode(m_s.coursesFrom, cono), wholeCode(m_s.coursesTo, cono));
+            codes(w, p, QStringLiteral("i.cono"), QStringLiteral("o"), wholeCode(m_s.coursesFrom, cono), wholeCode(m_s.coursesTo, cono));
         }
         if (m_kind.content) {
             if (const QString text = m_s.content.trimmed(); !text.isEmpty()) {
@@ -293,7 +297,7 @@ QString courseReportCaption(const core::Globals& g, const CourseReportKind& kind
 
 QString wholeCode(const QString& typed, int width)
 {
-    return rightTrimmed(typed.left(width));
+    return core::rtrim(typed.left(width));
 }
 
 std::shared_ptr<const RowSource> watchedRows(std::shared_ptr<const RowSource> inner, std::function<void(int)> progress, std::function<bool()> stop)
@@ -357,34 +361,43 @@ Result<CourseReportRun> courseReportRun(store::Store& st, const core::Globals& g
         break;
     }
     case CourseReportShape::Slots: {
-        // Slot 1 of every line as stored; slots 2 to 10 where their bonus is
-        // not 0, the slot's staff member and bonus in place of slot 1's.
-        QStringList arms;
-        for (int slot = 1; slot <= kSlots; ++slot) {
-            QStringList cols;
-            for (const FieldDef& f : t.fields) {
-                QString expr = QStringLiteral("i.") + f.name;
-                if (slot > 1 && (f.name == u"ssalesno" || f.name == u"aprice"))
-                    expr += QString::number(slot);
-                cols.append(QStringLiteral("%1 AS %2").arg(expr, f.name));
-            }
-            cols.append(b.amount(QStringLiteral("i"), slot) + QStringLiteral(" AS totaprice"));
-            cols.append(QStringLiteral("%1 AS vn_slot").arg(slot));
-            cols.append(QStringLiteral("i._rid AS vn_rid"));
-            arms.append(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
-                            .arg(cols.join(QStringLiteral(", ")), b.lines(), where,
-                                 slot > 1 ? QStringLiteral(" AND i.aprice%1 <> 0").arg(slot) : QString()));
+        // Every line once per slot number, kept for slot 1 always and for
+        // slots 2 to 10 where their bonus is not 0, that slot's staff member
+        // and bonus standing in place of slot 1's. The lines are read once,
+        // in the order of the period's index, each with its slot rows (the
+        // lines come first: CROSS JOIN), so a page seeks to where the last
+        // one ended rather than sorting the period again.
+        QStringList numbers;
+        for (int slot = 1; slot <= kSlots; ++slot)
+            numbers.append(QStringLiteral("SELECT %1 AS k").arg(slot));
+        auto bySlot = [](const QString& column) -> QString {
+            QString e = QStringLiteral("(CASE n.k");
+            for (int slot = 1; slot <= kSlots; ++slot)
+                e += QStringLiteral(" WHEN %1 THEN i.%2%3").arg(slot).arg(column, slot > 1 ? QString::number(slot) : QString());
+            return e + QStringLiteral(" END)");
+        };
+        const QString staffOf = bySlot(QStringLiteral("ssalesno"));
+        const QString bonusOf = bySlot(QStringLiteral("aprice"));
+        for (int c = 0; c < fields.size(); ++c) {
+            const QString& name = fields[c].name;
+            if (name == u"ssalesno")
+                q.columns.append(staffOf);
+            else if (name == u"aprice")
+                q.columns.append(bonusOf);
+            else if (name == u"totaprice")
+                q.columns.append(store::roundedProductSql(st.dialect(), 4, QStringLiteral("1"), {QStringLiteral("i.tradeqty"), bonusOf}));
+            else if (c < lineColumns)
+                q.columns.append(QStringLiteral("i.") + name);
+            else
+                q.columns.append(Builder::extra(kind.extra[size_t(c - lineColumns)]));
         }
-        for (int c = 0; c < fields.size(); ++c)
-            q.columns.append(c < lineColumns || fields[c].name == u"totaprice" ? QStringLiteral("u.") + fields[c].name
-                                                                                : Builder::extra(kind.extra[size_t(c - lineColumns)]));
-        q.from = QStringLiteral("(%1) u").arg(arms.join(QStringLiteral(" UNION ALL "))) + b.masters(QStringLiteral("u"));
-        q.where = QStringLiteral("u.ssalesno BETWEEN :sf AND :st");
-        q.params.insert(QStringLiteral("sf"), wholeCode(s.staffFrom, 10));
-        q.params.insert(QStringLiteral("st"), wholeCode(s.staffTo, 10));
+        q.from = b.lines() + QStringLiteral(" CROSS JOIN (%1) n").arg(numbers.join(QStringLiteral(" UNION ALL "))) + b.masters(QStringLiteral("i"));
+        QStringList w{where, QStringLiteral("(n.k = 1 OR %1 <> 0)").arg(bonusOf)};
+        Builder::codes(w, q.params, staffOf, QStringLiteral("s"), wholeCode(s.staffFrom, 10), wholeCode(s.staffTo, 10));
+        q.where = w.join(QStringLiteral(" AND "));
         for (const char* k : kind.order)
-            q.keys.append(QStringLiteral("u.") + lit(k));
-        q.keys << QStringLiteral("u.vn_rid") << QStringLiteral("u.vn_slot");
+            q.keys.append(QStringLiteral("i.") + lit(k));
+        q.keys << QStringLiteral("i._rid") << QStringLiteral("n.k");
         break;
     }
     }
@@ -393,7 +406,7 @@ Result<CourseReportRun> courseReportRun(store::Store& st, const core::Globals& g
     run.variables = runVariables(g, s);
     run.variables.insert(QStringLiteral("cTitle"), courseReportCaption(g, kind));
     run.layout = lit(kind.layouts.front());
-    if (kind.singleCourse && kind.layouts.size() > 1 && !rightTrimmed(s.course).isEmpty())
+    if (kind.singleCourse && kind.layouts.size() > 1 && !core::rtrim(s.course).isEmpty())
         run.layout = lit(kind.layouts[1]);
     run.sql = wholeStatement(q);
     run.params = q.params;
@@ -405,13 +418,16 @@ Result<CourseReportRun> courseReportRun(store::Store& st, const core::Globals& g
     }
     if (kind.shape == CourseReportShape::Slots && !run.empty) {
         // The staff member of the first row, for the layout's heading.
-        auto first = st.scalar(QStringLiteral("SELECT COALESCE(s.salesname, '') FROM (SELECT u.ssalesno FROM %1 WHERE %2 ORDER BY %3 LIMIT 1) r "
+        int staffColumn = 0;
+        while (fields[staffColumn].name != u"ssalesno")
+            ++staffColumn;
+        auto first = st.scalar(QStringLiteral("SELECT COALESCE(s.salesname, '') FROM (SELECT %1 AS ssalesno FROM %2 WHERE %3 ORDER BY %4 LIMIT 1) r "
                                               "LEFT JOIN st.sales s ON s._rid = (SELECT MIN(z._rid) FROM st.sales z WHERE z.salesno = r.ssalesno)")
-                                   .arg(q.from, q.where, q.keys.join(QStringLiteral(", "))),
+                                   .arg(q.columns[staffColumn], q.from, q.where, q.keys.join(QStringLiteral(", "))),
                                q.params);
         if (!first)
             return first.status();
-        run.variables.insert(QStringLiteral("salesname"), rightTrimmed(first->toString()));
+        run.variables.insert(QStringLiteral("salesname"), core::rtrim(first->toString()));
     } else if (kind.shape == CourseReportShape::Slots) {
         run.variables.insert(QStringLiteral("salesname"), QString());
     }
