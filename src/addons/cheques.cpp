@@ -58,27 +58,6 @@ bool sameValue(const FieldDef& f, const QVariant& a, const QVariant& b)
     return false;
 }
 
-// The stored row `row` of `table`: `fields` as the store gives them, or
-// nothing when the row is gone.
-Result<std::optional<QVariantMap>> storedRow(store::Store& st, const QString& table, qint64 row, const QStringList& fields)
-{
-    QStringList names;
-    for (const QString& f : fields)
-        names << store::Dialect::quoted(f);
-    auto q = st.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :r").arg(names.join(u','), table, store::Dialect::rowIdentity()),
-                     {{QStringLiteral("r"), row}});
-    if (!q)
-        return q.status();
-    if (!q->next())
-        return std::optional<QVariantMap>();
-    QVariantMap m;
-    for (int i = 0; i < fields.size(); ++i) {
-        const FieldDef* f = fieldOf(st, table, fields[i]);
-        m.insert(fields[i], f ? st.dialect().fromSql(*f, q->value(i)) : q->value(i));
-    }
-    return std::optional<QVariantMap>(m);
-}
-
 Status carriedRefusal(bool english, const ChequeRegister& reg, const QString& checkno, const QString& settlement, bool deleting)
 {
     const QString kind = english ? text(reg.settlementEn) : QString::fromUtf8(reg.settlementZh);
@@ -263,53 +242,55 @@ Result<QString> carryingSettlement(store::Store& st, const ChequeRegister& reg, 
     return q->next() ? trimmed(q->value(0)) : QString();
 }
 
-Status refuseChequeSave(store::Store& st, const ChequeRegister& reg, qint64 row, const QVariantMap& now)
+namespace {
+
+// Whether more than one row of `table` holds `code` in `field`, the table
+// held so that two stations adding the same code meet here one after the other.
+Result<bool> heldTwice(store::Store& st, const QString& table, const char* field, const QString& code)
+{
+    if (Status s = st.lockTables({table}); !s)
+        return s;
+    auto n = st.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = :c").arg(table, QLatin1String(field)), {{QStringLiteral("c"), code}});
+    if (!n)
+        return n.status();
+    return n->toInt() > 1;
+}
+
+} // namespace
+
+Status refuseChequeSave(store::Store& st, const ChequeRegister& reg, const QVariantMap& before, const QVariantMap& now)
 {
     const bool en = st.english();
     const QString number = trimmed(now.value(QStringLiteral("checkno")));
     if (number.isEmpty())
         return Status::fail(store::uiText(en, "S支票號碼不可空白", "SThe cheque number cannot be blank"));
-    auto taken = st.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE checkno = :c AND %2 <> :r")
-                               .arg(text(reg.table), store::Dialect::rowIdentity()),
-                           {{QStringLiteral("c"), number}, {QStringLiteral("r"), row}});
-    if (!taken)
-        return taken.status();
-    if (taken->toInt() > 0)
+    auto twice = heldTwice(st, text(reg.table), "checkno", number);
+    if (!twice)
+        return twice.status();
+    if (*twice)
         return Status::fail(store::uiText(en, "S此編號已存在檔內", "SThis number already exists within the file") + u' ' + number);
-    if (row <= 0)
+    if (before.isEmpty())
         return Status::ok();
-    const QStringList fields = settlementFields(reg);
-    auto stored = storedRow(st, text(reg.table), row, fields);
-    if (!stored)
-        return stored.status();
-    if (!*stored)
-        return Status::ok();   // gone meanwhile: the cursor's write reports the conflict
-    auto owner = carryingSettlement(st, reg, (**stored).value(QStringLiteral("cashino")).toString(),
-                                    (**stored).value(QStringLiteral("checkno")).toString());
+    const QString checkno = trimmed(before.value(QStringLiteral("checkno")));
+    auto owner = carryingSettlement(st, reg, before.value(QStringLiteral("cashino")).toString(), checkno);
     if (!owner)
         return owner.status();
     if (owner->isEmpty())
         return Status::ok();
-    for (const QString& f : fields) {
+    for (const QString& f : settlementFields(reg)) {
         const FieldDef* def = fieldOf(st, text(reg.table), f);
-        if (def && now.contains(f) && !sameValue(*def, (**stored).value(f), now.value(f)))
-            return carriedRefusal(en, reg, trimmed((**stored).value(QStringLiteral("checkno"))), *owner, false);
+        if (def && now.contains(f) && !sameValue(*def, before.value(f), now.value(f)))
+            return carriedRefusal(en, reg, checkno, *owner, false);
     }
     return Status::ok();
 }
 
-Status refuseChequeDelete(store::Store& st, const ChequeRegister& reg, qint64 row)
+Status refuseChequeDelete(store::Store& st, const ChequeRegister& reg, const QString& cashino, const QString& checkno)
 {
-    auto stored = storedRow(st, text(reg.table), row, {QStringLiteral("cashino"), QStringLiteral("checkno")});
-    if (!stored)
-        return stored.status();
-    if (!*stored)
-        return Status::ok();
-    const QString checkno = trimmed((**stored).value(QStringLiteral("checkno")));
-    auto owner = carryingSettlement(st, reg, (**stored).value(QStringLiteral("cashino")).toString(), checkno);
+    auto owner = carryingSettlement(st, reg, cashino, checkno);
     if (!owner)
         return owner.status();
-    return owner->isEmpty() ? Status::ok() : carriedRefusal(st.english(), reg, checkno, *owner, true);
+    return owner->isEmpty() ? Status::ok() : carriedRefusal(st.english(), reg, checkno.trimmed(), *owner, true);
 }
 
 // ---- batch cashing -------------------------------------------------------------
@@ -631,16 +612,15 @@ Result<Decimal> accountRate(store::Store& st, const QString& currencyText, const
     return f ? st.dialect().fromSql(*f, q->value(0)).value<Decimal>() : rate;
 }
 
-Status refuseAccountSave(store::Store& st, qint64 row, const QString& accno)
+Status refuseAccountSave(store::Store& st, const QString& accno)
 {
     const QString code = accno.trimmed();
     if (code.isEmpty())
         return Status::fail(store::uiText(st.english(), "S帳戶代號不可空白", "SThe account code cannot be blank"));
-    auto taken = st.scalar(QStringLiteral("SELECT count(*) FROM ck.account WHERE accno = :c AND %1 <> :r").arg(store::Dialect::rowIdentity()),
-                           {{QStringLiteral("c"), code}, {QStringLiteral("r"), row}});
-    if (!taken)
-        return taken.status();
-    if (taken->toInt() > 0)
+    auto twice = heldTwice(st, QStringLiteral("ck.account"), "accno", code);
+    if (!twice)
+        return twice.status();
+    if (*twice)
         return Status::fail(store::uiText(st.english(), "S此編號已存在檔內", "SThis number already exists within the file") + u' ' + code);
     return Status::ok();
 }

@@ -76,16 +76,18 @@ QDate pcashdate(const QDate& cashdate, int cashday);
 // number, or an empty text when none does (a hand entry never is).
 store::Result<QString> carryingSettlement(store::Store& st, const ChequeRegister& reg, const QString& cashino, const QString& checkno);
 
-// The checks of a cheque form's save, inside its transaction. `row` is the
-// row identity of the stored cheque (0 for a new one) and `now` its fields
-// as the form holds them. Refused: a blank number ("支票號碼不可空白"), a
-// number another row of the register holds ("此編號已存在檔內"), and, while
-// a stored settlement carries the stored cheque, any change of the fields
-// that settlement writes (the message names it).
-store::Status refuseChequeSave(store::Store& st, const ChequeRegister& reg, qint64 row, const QVariantMap& now);
+// The checks of a cheque form's save, inside its transaction after the
+// form's row is written (the register is held from here to the commit).
+// `before` holds the cheque's fields as the form fetched them (empty for a
+// new cheque), `now` as it wrote them. Refused: a blank number
+// ("支票號碼不可空白"), a number another row of the register holds
+// ("此編號已存在檔內"), and, while a stored settlement carries the fetched
+// cheque, any change of the fields that settlement writes (the message
+// names it).
+store::Status refuseChequeSave(store::Store& st, const ChequeRegister& reg, const QVariantMap& before, const QVariantMap& now);
 // The check of a delete: refused while a stored settlement carries the
 // cheque, naming it.
-store::Status refuseChequeDelete(store::Store& st, const ChequeRegister& reg, qint64 row);
+store::Status refuseChequeDelete(store::Store& st, const ChequeRegister& reg, const QString& cashino, const QString& checkno);
 
 // ---- batch cashing -------------------------------------------------------------
 
@@ -154,8 +156,8 @@ store::Result<masters::StockReport> chequeFormPrint(store::Store& st, const core
 // The rate an account takes when its currency is chosen: the currency's
 // rate while `rate` is 0, else `rate` itself (also for a code not on file).
 store::Result<store::Decimal> accountRate(store::Store& st, const QString& currencyText, const store::Decimal& rate);
-// The checks of the account form's save, inside its transaction: a blank
-// code, or one another row holds, is refused.
-store::Status refuseAccountSave(store::Store& st, qint64 row, const QString& accno);
+// The checks of the account form's save, inside its transaction after the
+// row is written: a blank code, or one another row holds, is refused.
+store::Status refuseAccountSave(store::Store& st, const QString& accno);
 
 } // namespace vn::addons

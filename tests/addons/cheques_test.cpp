@@ -11,6 +11,7 @@
 #include "schema/schema.h"
 #include "store/cursor.h"
 #include "store/datasession.h"
+#include "store/transaction.h"
 #include "trade/settlement.h"
 
 #include <ostream>
@@ -78,13 +79,6 @@ protected:
         add("ck.account", {{"accno", "B1"}, {"accname", "台灣銀行"}, {"bkaccno", "001-22"}});
     }
 
-    qint64 rowOf(const char* table, const char* checkno, const char* cashino)
-    {
-        auto v = store().scalar(QStringLiteral("SELECT _rid FROM %1 WHERE checkno = :c AND cashino = :n").arg(QLatin1String(table)),
-                                {{"c", checkno}, {"n", cashino}});
-        EXPECT_TRUE(v && v->isValid()) << checkno;
-        return v ? v->toLongLong() : 0;
-    }
     QString cells(const QString& sql)
     {
         auto q = store().exec(sql);
@@ -121,6 +115,18 @@ protected:
             return v;
         auto saved = s.save();
         return saved ? Status::ok() : saved.status();
+    }
+
+    // The save's checks run inside its transaction, as the form runs them.
+    Status saveCheck(const ChequeRegister& reg, const QVariantMap& before, const QVariantMap& now)
+    {
+        store::Transaction tx(store());
+        return tx ? refuseChequeSave(store(), reg, before, now) : tx.status();
+    }
+    Status accountCheck(const QString& code)
+    {
+        store::Transaction tx(store());
+        return tx ? refuseAccountSave(store(), code) : tx.status();
     }
 
     core::Globals m_g;
@@ -179,32 +185,33 @@ TEST_P(ChequeTest, ASettlementsChequeKeepsItsSettlementFieldsAndCannotBeDeletedH
         const bool received = reg == &receivedCheques();
         SCOPED_TRACE(reg->table);
         ASSERT_TRUE(settle(received ? "cashin" : "cashout", "K1", received ? "C1" : "S1", "CH1"));
-        add(QLatin1String(reg->table), {{"checkno", "H1"}, {"cashino", "0000"}});
-        const qint64 carried = rowOf(reg->table, "CH1", "K1"), hand = rowOf(reg->table, "H1", "0000");
-        auto fields = [&](std::initializer_list<std::pair<const char*, QVariant>> changes) {
-            QVariantMap m{{"checkno", "CH1"}, {"cashino", "K1"}, {"amount", dec("300")}, {"cashdate", QDate(2024, 4, 30)},
-                          {QLatin1String(reg->partyField), received ? "C1" : "S1"}, {"paybank", "第一銀行"}, {"outplace", false}};
+        const QVariantMap stored{{"checkno", "CH1"}, {"cashino", "K1"}, {"amount", dec("300")}, {"cashdate", QDate(2024, 4, 30)},
+                                 {QLatin1String(reg->partyField), received ? "C1" : "S1"}, {"paybank", "第一銀行"}, {"outplace", false}};
+        auto changed = [&](std::initializer_list<std::pair<const char*, QVariant>> changes) {
+            QVariantMap m = stored;
             for (const auto& [f, v] : changes)
                 m.insert(QLatin1String(f), v);
             return m;
         };
         // The form's own fields change; the settlement's do not.
-        EXPECT_TRUE(refuseChequeSave(store(), *reg, carried, fields({{"outchk", 2}, {"cashday", 5}, {"accno", "B1"}})));
+        EXPECT_TRUE(saveCheck(*reg, stored, changed({{"outchk", 2}, {"cashday", 5}, {"accno", "B1"}})));
         for (auto change : std::initializer_list<std::pair<const char*, QVariant>>{
                  {"amount", dec("301")}, {"cashdate", QDate(2024, 5, 1)}, {reg->partyField, received ? "C2" : "S2"},
                  {"cashino", "0000"}, {"paybank", "X"}, {"outplace", true}, {"checkno", "CH9"}}) {
-            const Status s = refuseChequeSave(store(), *reg, carried, fields({change}));
+            const Status s = saveCheck(*reg, stored, changed({change}));
             EXPECT_FALSE(s) << change.first;
             EXPECT_TRUE(s.message().contains(u"K1")) << s.message().toStdString();
         }
-        const Status d = refuseChequeDelete(store(), *reg, carried);
+        const Status d = refuseChequeDelete(store(), *reg, "K1", "CH1");
         EXPECT_FALSE(d);
         EXPECT_TRUE(d.message().contains(u"K1"));
         // A hand entry is the form's own, and so is a cheque whose settlement is gone.
-        EXPECT_TRUE(refuseChequeDelete(store(), *reg, hand));
-        EXPECT_TRUE(refuseChequeSave(store(), *reg, hand, {{"checkno", "H1"}, {"amount", dec("9")}}));
+        add(QLatin1String(reg->table), {{"checkno", "H1"}, {"cashino", "0000"}});
+        EXPECT_TRUE(refuseChequeDelete(store(), *reg, "0000", "H1"));
+        EXPECT_TRUE(saveCheck(*reg, {{"checkno", "H1"}, {"cashino", "0000"}}, {{"checkno", "H1"}, {"amount", dec("9")}}));
         ASSERT_TRUE(store().run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(reg->settlements))));
-        EXPECT_TRUE(refuseChequeDelete(store(), *reg, carried));
+        EXPECT_TRUE(refuseChequeDelete(store(), *reg, "K1", "CH1"));
+        EXPECT_TRUE(saveCheck(*reg, stored, changed({{"amount", dec("301")}})));
     }
 }
 
@@ -212,17 +219,15 @@ TEST_P(ChequeTest, BlankAndTakenNumbersAreRefusedInsideTheSave)
 {
     const ChequeRegister& reg = receivedCheques();
     add("ck.checkin", {{"checkno", "A1"}, {"cashino", "0000"}});
-    const qint64 own = rowOf("ck.checkin", "A1", "0000");
-    EXPECT_FALSE(refuseChequeSave(store(), reg, 0, {{"checkno", "  "}}));
-    const Status taken = refuseChequeSave(store(), reg, 0, {{"checkno", "A1"}});
+    EXPECT_FALSE(saveCheck(reg, {}, {{"checkno", "  "}}));
+    EXPECT_TRUE(saveCheck(reg, {}, {{"checkno", "A1"}}));   // the row just written
+    // Another station stored the same number too.
+    auto other = temp().openAnother();
+    ASSERT_TRUE(other->run("INSERT INTO ck.checkin (checkno, cashino) VALUES ('A1', '0000')"));
+    other.reset();
+    const Status taken = saveCheck(reg, {}, {{"checkno", "A1"}});
     EXPECT_FALSE(taken);
     EXPECT_TRUE(taken.message().contains(QStringLiteral("此編號已存在檔內")));
-    EXPECT_TRUE(refuseChequeSave(store(), reg, own, {{"checkno", "A1"}}));   // its own number
-    EXPECT_TRUE(refuseChequeSave(store(), reg, 0, {{"checkno", "A2"}}));
-    // Another station stores the same new number first.
-    auto other = temp().openAnother();
-    ASSERT_TRUE(other->run("INSERT INTO ck.checkin (checkno, cashino) VALUES ('A2', '0000')"));
-    EXPECT_FALSE(refuseChequeSave(store(), reg, 0, {{"checkno", "A2"}}));
 }
 
 // ---- batch cashing ------------------------------------------------------------------
@@ -474,9 +479,10 @@ TEST_P(ChequeTest, AccountRateFromTheCurrencyOnlyWhileZero)
         ASSERT_TRUE(r) << r.message().toStdString();
         EXPECT_EQ(*r, Decimal(c.expected));
     }
-    EXPECT_FALSE(refuseAccountSave(store(), 0, "B1"));
-    EXPECT_FALSE(refuseAccountSave(store(), 0, " "));
-    EXPECT_TRUE(refuseAccountSave(store(), 0, "B2"));
+    EXPECT_TRUE(accountCheck("B1"));
+    EXPECT_FALSE(accountCheck(" "));
+    add("ck.account", {{"accno", "B1"}});
+    EXPECT_FALSE(accountCheck("B1"));
 }
 
 VN_INSTANTIATE_ENGINES(ChequeTest);
