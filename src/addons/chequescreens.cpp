@@ -1,0 +1,12 @@
+#include "addons/chequescreens.h"
+
+#include "addons/chequeforms.h"
+
+namespace vn::addons {
+
+void registerChequeScreens(framework::ScreenRegistry& registry)
+{
+    registerChequeForms(registry);
+}
+
+} // namespace vn::addons
