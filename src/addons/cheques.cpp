@@ -1,6 +1,7 @@
 #include "addons/cheques.h"
 
 #include "core/settingpositions.h"
+#include "core/words.h"
 #include "store/catalog.h"
 #include "store/dialect.h"
 #include "store/fielddef.h"
@@ -162,15 +163,25 @@ void expectedIntoCashdate(reporting::ReportTable& t)
         t.setTyped(r, cash, t.value(r, expected).toDate());
 }
 
+// `capitals`: a further column `capamount`, the amount in capital numerals.
 Result<masters::StockReport> selected(store::Store& st, const ChequeRegister& reg, bool names, const QString& where,
-                                      const QVariantMap& params, const QString& order)
+                                      const QVariantMap& params, const QString& order, bool capitals = false)
 {
-    const ReportColumns c = reportColumns(st, reg, names);
+    ReportColumns c = reportColumns(st, reg, names);
+    if (capitals) {
+        c.fields.append(FieldDef::of(QStringLiteral("capamount"), "C(120)"));
+        c.select << QStringLiteral("''");
+    }
     const QString sql = QStringLiteral("SELECT %1 FROM %2 h%3 WHERE %4 ORDER BY %5")
                             .arg(c.select.join(u','), text(reg.table), names ? nameJoins(reg) : QString(), where, order);
     auto rows = masters::selectReportTable(st, sql, params, c.fields);
     if (!rows)
         return rows.status();
+    if (capitals) {
+        const int amount = rows->column(u"amount"), words = rows->column(u"capamount");
+        for (int i = 0; i < rows->rowCount(); ++i)
+            rows->setTyped(i, words, core::capprice(rows->value(i, amount).value<Decimal>()));
+    }
     masters::StockReport r;
     r.rows = std::move(*rows);
     r.sql = sql;
@@ -526,7 +537,7 @@ Result<QList<masters::StockReport>> signOffRuns(store::Store& st, const core::Gl
     const ChequeRegister& reg = issuedCheques();
     auto all = selected(st, reg, false, QStringLiteral("h.checkno >= :f AND h.checkno <= :t"),
                         {{QStringLiteral("f"), from.left(10).trimmed()}, {QStringLiteral("t"), to.left(10).trimmed()}},
-                        QStringLiteral("h.checkno, h.%1").arg(store::Dialect::rowIdentity()));
+                        QStringLiteral("h.checkno, h.%1").arg(store::Dialect::rowIdentity()), true);
     if (!all)
         return all.status();
     if (all->rows.rowCount() == 0)
@@ -571,6 +582,7 @@ Result<QList<masters::StockReport>> signOffRuns(store::Store& st, const core::Gl
         v.insert(QStringLiteral("lcDMonth"), dp[1]);
         v.insert(QStringLiteral("lcDDay"), dp[2]);
         v.insert(QStringLiteral("lnAmount"), t.value(r, col("amount")));
+        v.insert(QStringLiteral("lcCapamount"), core::capprice(t.value(r, col("amount")).value<Decimal>()));
         v.insert(QStringLiteral("lcRemark"), t.value(r, col("remark")).toString());
         masters::StockReport run;
         run.rows = t;   // each run prints over the whole sign-off table from its first row
@@ -585,7 +597,7 @@ Result<QList<masters::StockReport>> signOffRuns(store::Store& st, const core::Gl
 Result<masters::StockReport> chequeFormPrint(store::Store& st, const core::Globals& g, const QString& checkno)
 {
     auto r = selected(st, issuedCheques(), false, QStringLiteral("h.checkno = :c"), {{QStringLiteral("c"), checkno.left(10).trimmed()}},
-                      QStringLiteral("h.%1").arg(store::Dialect::rowIdentity()));
+                      QStringLiteral("h.%1").arg(store::Dialect::rowIdentity()), true);
     if (!r)
         return r;
     QVariantMap v = decimalsOf(g);

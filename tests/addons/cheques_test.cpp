@@ -6,6 +6,10 @@
 #include "addons/cheques.h"
 
 #include "core/globals.h"
+#include "core/resourcedir.h"
+#include "reporting/document.h"
+#include "reporting/layout.h"
+#include "reporting/render.h"
 #include "core/settingpositions.h"
 #include "schema/builtdb.h"
 #include "schema/schema.h"
@@ -14,6 +18,8 @@
 #include "store/transaction.h"
 #include "trade/settlement.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -464,6 +470,45 @@ TEST_P(ChequeTest, SignOffSheetsRunOncePerChequeWithTheirValues)
     auto none = chequeFormPrint(store(), m_g, "ZZ");
     ASSERT_TRUE(none);
     EXPECT_EQ(none->rows.rowCount(), 0);
+}
+
+TEST_P(ChequeTest, EveryChequeLayoutRendersToPdf)
+{
+    for (const auto* reg : {&receivedCheques(), &issuedCheques()})
+        for (auto [no, cash, outchk] : {std::tuple{"L1", "2024-03-20", 1}, {"L2", "2024-05-16", 2}, {"L3", "2024-12-01", 2}})
+            add(QLatin1String(reg->table), {{"checkno", no}, {"cashdate", QLatin1String(cash)}, {"datadate", "2024-03-01"}, {"outchk", outchk},
+                                            {"amount", 1050000}, {"accno", "B1"}, {QLatin1String(reg->partyField), reg == &receivedCheques() ? "C1" : "S1"}});
+    QList<masters::StockReport> reports;
+    ChequePeriod all{QDate(2024, 1, 1), QDate(2024, 12, 31), QString(), QStringLiteral("Z"), ChequeStatusChoice::All};
+    for (const auto* reg : {&receivedCheques(), &issuedCheques()}) {
+        auto r = chequePeriodReport(store(), m_g, *reg, all);
+        ASSERT_TRUE(r) << r.message().toStdString();
+        reports << *r;
+    }
+    auto ageing = chequeAgeingReport(store(), m_g, QDate(2024, 3, 1), ChequeStatusChoice::All);
+    ASSERT_TRUE(ageing);
+    reports << *ageing;
+    for (SignOffType t : {SignOffType::Single, SignOffType::Two, SignOffType::ChequeForm}) {
+        auto runs = signOffRuns(store(), m_g, "L1", "L3", t);
+        ASSERT_TRUE(runs);
+        reports << runs->first();
+    }
+    auto one = chequeFormPrint(store(), m_g, "L2");
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->rows.value(0, u"capamount").toString(), QStringLiteral("壹佰伍萬圓整"));
+    reports << *one;
+    QTemporaryDir temporary;
+    // VN_REPORT_PDFS keeps the pages to look at.
+    const QString dir = qEnvironmentVariableIsSet("VN_REPORT_PDFS") ? qEnvironmentVariable("VN_REPORT_PDFS") : temporary.path();
+    for (const masters::StockReport& r : reports) {
+        SCOPED_TRACE(r.layout.toStdString());
+        auto layout = reporting::loadLayout(QDir(core::resourceDir()).filePath("rpt/" + r.layout + ".vnr"));
+        ASSERT_TRUE(layout) << layout.message().toStdString();
+        reporting::ReportDocument doc(std::make_shared<reporting::Layout>(std::move(*layout)), &r.rows, {r.variables, 1});
+        EXPECT_GE(doc.pageCount(), 1);
+        EXPECT_TRUE(doc.error().isEmpty()) << doc.error().toStdString();
+        EXPECT_TRUE(reporting::writePdf(doc, QDir(dir).filePath(r.layout + ".pdf")).isOk());
+    }
 }
 
 // ---- bank accounts ---------------------------------------------------------------
