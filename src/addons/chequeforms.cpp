@@ -482,7 +482,9 @@ void ChequeForm::recomputeExpected()
     store::Cursor* c = cheque();
     if (!c || !c->hasCurrent())
         return;
-    const QDate expected = pcashdate(c->value(QStringLiteral("cashdate")).toDate(), c->value(QStringLiteral("cashday")).toInt());
+    const QVariant days = c->value(QStringLiteral("cashday"));
+    const int cashday = days.userType() == qMetaTypeId<store::Decimal>() ? int(days.value<store::Decimal>().rounded(0).units()) : days.toInt();
+    const QDate expected = pcashdate(c->value(QStringLiteral("cashdate")).toDate(), cashday);
     if (c->value(QStringLiteral("pcashdate")).toDate() != expected)
         tell(c->setValue(QStringLiteral("pcashdate"), expected));
     showNames();

@@ -189,14 +189,14 @@ void ChequeAgeingForm::afterStart(const QVariantList&)
     setStart(g()._xtoday);
 }
 
-QDate ChequeAgeingForm::start() const { return framework::dateOrBlank(m_start); }
+QDate ChequeAgeingForm::startDate() const { return framework::dateOrBlank(m_start); }
 void ChequeAgeingForm::setStart(const QDate& d) { framework::setDateOrBlank(m_start, d); }
 void ChequeAgeingForm::setChoice(int option) { m_choice->setValue(option); }
 
 Status ChequeAgeingForm::print(int mode, int frompage, int topage, const QString& exportprg)
 {
     const int v = m_choice->value();
-    auto report = chequeAgeingReport(env().store, g(), start(),
+    auto report = chequeAgeingReport(env().store, g(), startDate(),
                                      v == 2 ? ChequeStatusChoice::Uncashed : v == 3 ? ChequeStatusChoice::All : ChequeStatusChoice::Cashed);
     if (!report) {
         core::msgbox(g(), report.message());

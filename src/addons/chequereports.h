@@ -49,7 +49,7 @@ class ChequeAgeingForm : public framework::StdForms {
 public:
     explicit ChequeAgeingForm(framework::FormEnv& env);
     framework::PrtSeter* prtseter() const { return m_bar; }
-    QDate start() const;
+    QDate startDate() const;
     void setStart(const QDate& d);
     // "已兌" (1), "未兌" (2), "全部" (3).
     void setChoice(int option);
