@@ -42,12 +42,7 @@ constexpr framework::MenuPosition kAccountFunction{16, 74};
 
 framework::LookupSpec accountRule()
 {
-    framework::LookupSpec r;
-    r.pshowform = QStringLiteral("seekaccount");
-    r.pshowselect = QStringLiteral("account");
-    r.pshowkey = QStringLiteral("accno");
-    r.pshoworder = QStringLiteral("accountn");
-    return r;
+    return framework::lookupRule(QStringLiteral("seekaccount"), QStringLiteral("account"), QStringLiteral("accno"), QStringLiteral("accountn"));
 }
 
 } // namespace

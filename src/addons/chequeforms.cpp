@@ -186,17 +186,19 @@ namespace {
 
 framework::LookupSpec partyRule(const ChequeFormDef& def)
 {
-    framework::LookupSpec r;
     const bool received = &def.reg == &receivedCheques();
-    if (!received) {
-        r.pshowform = QStringLiteral("seeksup");
-        r.pshowselect = QStringLiteral("sup");
-        r.pshowkey = QStringLiteral("supno");
-        r.pshoworder = QStringLiteral("supn");
-    }
+    framework::LookupSpec r = received ? framework::LookupSpec()
+                                       : framework::lookupRule(QStringLiteral("seeksup"), QStringLiteral("sup"), QStringLiteral("supno"), QStringLiteral("supn"));
     // Blank is allowed; a typed code must be on file.
     r.pexitcond = [](const QString& v) { return v.trimmed().isEmpty(); };
     return r;
+}
+
+// The cheque number looked up in its register through its picker.
+framework::LookupSpec numberRule(const ChequeFormDef& def)
+{
+    return framework::lookupRule(QLatin1String(def.picker), QLatin1String(def.reg.name), QStringLiteral("checkno"),
+                                 &def.reg == &receivedCheques() ? QStringLiteral("checkino") : QStringLiteral("checkouto"));
 }
 
 QWidget* captioned(QWidget* parent, const QString& caption, QWidget* inner)
@@ -271,10 +273,7 @@ ChequeForm::ChequeForm(framework::FormEnv& env, const ChequeFormDef& def)
         case ChequeEntry::Party: {
             auto* box = new framework::FGetKey(QStringLiteral("fget_") + name, layout->body(), caption);
             if (f.entry == ChequeEntry::Number) {
-                box->rule().pshowform = QLatin1String(def.picker);
-                box->rule().pshowselect = alias;
-                box->rule().pshowkey = QStringLiteral("checkno");
-                box->rule().pshoworder = alias == u"checkin" ? QStringLiteral("checkino") : QStringLiteral("checkouto");
+                box->rule() = numberRule(def);
                 box->rule().pmainkey = true;
             } else {
                 box->rule() = partyRule(def);
@@ -622,10 +621,7 @@ ChequePrintForm::ChequePrintForm(framework::FormEnv& env)
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     auto* key = new framework::BGetKey(QStringLiteral("checkno"), this);
-    key->rule.pshowform = QStringLiteral("seekchkout");
-    key->rule.pshowselect = QStringLiteral("checkout");
-    key->rule.pshowkey = QStringLiteral("checkno");
-    key->rule.pshoworder = QStringLiteral("checkouto");
+    key->rule = numberRule(checkoutFormDef());
     key->rule.pexitcond = framework::exitcond::always;   // a number not on file prints an empty form
     key->setMaxLength(10);
     m_number = key;
@@ -670,10 +666,7 @@ ChequeQueryForm::ChequeQueryForm(framework::FormEnv& env, const ChequeFormDef& d
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     auto* number = new framework::BGetKey(QStringLiteral("checkno"), this);
-    number->rule.pshowform = QLatin1String(def.picker);
-    number->rule.pshowselect = QLatin1String(def.reg.name);
-    number->rule.pshowkey = QStringLiteral("checkno");
-    number->rule.pshoworder = received ? QStringLiteral("checkino") : QStringLiteral("checkouto");
+    number->rule = numberRule(def);
     number->rule.pexitcond = framework::exitcond::always;
     number->setMaxLength(10);
     m_number = number;

@@ -10,6 +10,7 @@
 #include "store/store.h"
 
 #include <QDateEdit>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,10 +26,7 @@ namespace {
 framework::BGetKey* codeField(QWidget* parent, const QString& name, const char* picker, const char* table, const char* key, const char* order)
 {
     auto* f = new framework::BGetKey(name, parent);
-    f->rule.pshowform = QLatin1String(picker);
-    f->rule.pshowselect = QLatin1String(table);
-    f->rule.pshowkey = QLatin1String(key);
-    f->rule.pshoworder = QLatin1String(order);
+    f->rule = framework::lookupRule(QLatin1String(picker), QLatin1String(table), QLatin1String(key), QLatin1String(order));
     f->setMaxLength(10);
     return f;
 }
@@ -83,8 +81,10 @@ ChequePeriodForm::ChequePeriodForm(framework::FormEnv& env, const ChequeRegister
     if (received) {
         m_partyFrom = codeField(this, QStringLiteral("bctmno"), "seekctm", "ctm", "ctmno", "ctmn");
         m_partyTo = codeField(this, QStringLiteral("ectmno"), "seekctm", "ctm", "ctmno", "ctmn");
-        for (auto* f : {m_partyFrom, m_partyTo})
+        for (auto* f : {m_partyFrom, m_partyTo}) {
             f->setToolTip(QStringLiteral("按滑鼠二下可瀏覽資料,按滑鼠右鍵可查詢客戶資料"));
+            f->installEventFilter(this);
+        }
     } else {
         m_partyFrom = codeField(this, QStringLiteral("bsupno"), "seeksup", "sup", "supno", "supn");
         m_partyTo = codeField(this, QStringLiteral("esupno"), "seeksup", "sup", "supno", "supn");
@@ -125,6 +125,25 @@ void ChequePeriodForm::load()
     if (!p->from.isValid() && !p->to.isValid())
         p->from = p->to = g()._xtoday;
     setSelection(*p);
+}
+
+bool ChequePeriodForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::ContextMenu && (watched == m_partyFrom || watched == m_partyTo)) {
+        customerQuery(watched == m_partyFrom ? 1 : 2);
+        return true;
+    }
+    return StdForms::eventFilter(watched, e);
+}
+
+void ChequePeriodForm::customerQuery(int end)
+{
+    if (!env().registry || !env().registry->contains(QStringLiteral("ctmsfmt")))
+        return;
+    const QString code = env().registry->openModal(env(), QStringLiteral("ctmsfmt")).toString();
+    if (code.trimmed().isEmpty() || code.startsWith(QStringLiteral("NOSHOW")))
+        return;
+    (end == 1 ? m_partyFrom : m_partyTo)->setText(code.trimmed());
 }
 
 ChequePeriod ChequePeriodForm::selection() const

@@ -27,9 +27,13 @@ public:
     ChequePeriod selection() const;
     void setSelection(const ChequePeriod& p);
     store::Status print(int mode, int frompage, int topage, const QString& exportprg);
+    // The right-click on a customer end (received cheques): the customer
+    // query's number into that end (1 the first, 2 the last).
+    void customerQuery(int end);
 
 protected:
     void load() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     const ChequeRegister& m_reg;
