@@ -11,6 +11,7 @@
 #include "addons/chequecashing.h"
 #include "addons/chequeforms.h"
 #include "addons/chequereports.h"
+#include "framework/browselist.h"
 #include "framework/cmdmenu.h"
 #include "framework/lookup.h"
 #include "store/cursor.h"
@@ -278,6 +279,33 @@ TEST_P(ChequeScreenTest, BankAccountsRateDuplicateAndReferencedDelete)
     EXPECT_TRUE(messages.shown().join(u'|').contains(QStringLiteral("應付票據"))) << messages.shown().join(u'|').toStdString();
     EXPECT_EQ(scalarText("SELECT count(*) FROM ck.account WHERE accno = 'B1'").toInt(), 1);
     f->release();
+}
+
+TEST_P(ChequeScreenTest, BrowseListsShowNamesAndStatusTextsAndSortDatesAsDates)
+{
+    add("ck.checkin", {{"checkno", "R2"}, {"datadate", "2024-12-01"}, {"ctmno", "C1"}, {"accno", "B1"}, {"outchk", 2}, {"outplace", 1}});
+    add("ck.checkin", {{"checkno", "R1"}, {"datadate", "2025-01-05"}, {"ctmno", "C9"}, {"outchk", 3}});
+    add("ck.checkout", {{"checkno", "P1"}, {"supno", "S1"}, {"outchk", 2}});
+    const addons::ChequeRegister& in = addons::receivedCheques();
+    framework::BrowseList list(*env, addons::chequeBrowseDesign(in), addons::chequeBrowseSet(in));
+    ASSERT_TRUE(list.start());
+    ASSERT_EQ(list.cellText(0, 0).trimmed(), QStringLiteral("R1"));
+    EXPECT_EQ(list.cellText(0, 8).trimmed(), QString());                 // a customer not on file: blank
+    EXPECT_EQ(list.cellText(0, 12).trimmed(), QStringLiteral("退票"));
+    EXPECT_EQ(list.cellText(1, 8).trimmed(), QStringLiteral("王小明"));
+    EXPECT_EQ(list.cellText(1, 10).trimmed(), QStringLiteral("台灣銀行"));
+    EXPECT_EQ(list.cellText(1, 12).trimmed(), QStringLiteral("己兌"));
+    EXPECT_EQ(list.cellText(1, 13).trimmed(), QStringLiteral("V"));
+    // "收票日期" orders by the date, not by its text.
+    ASSERT_TRUE(list.setSort(1));
+    EXPECT_EQ(list.cellText(0, 0).trimmed(), QStringLiteral("R2"));
+    list.release();
+    const addons::ChequeRegister& out = addons::issuedCheques();
+    framework::BrowseList issued(*env, addons::chequeBrowseDesign(out), addons::chequeBrowseSet(out));
+    ASSERT_TRUE(issued.start());
+    EXPECT_EQ(issued.cellText(0, 10).trimmed(), QStringLiteral("已兌"));
+    EXPECT_EQ(issued.cellText(0, 6).trimmed(), QStringLiteral("大同股份有限公司").repeated(3));
+    issued.release();
 }
 
 TEST_P(ChequeScreenTest, PasswordsOnWithoutARightsRowDeny)
