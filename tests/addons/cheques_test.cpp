@@ -16,6 +16,7 @@
 #include "store/cursor.h"
 #include "store/datasession.h"
 #include "store/transaction.h"
+#include "trade/documentquery.h"
 #include "trade/settlement.h"
 
 #include <QDir>
@@ -234,6 +235,38 @@ TEST_P(ChequeTest, BlankAndTakenNumbersAreRefusedInsideTheSave)
     const Status taken = saveCheck(reg, {}, {{"checkno", "A1"}});
     EXPECT_FALSE(taken);
     EXPECT_TRUE(taken.message().contains(QStringLiteral("此編號已存在檔內")));
+}
+
+TEST_P(ChequeTest, QueriesByEitherDateKeepTheDueDateOrderAndFilterBankAndParty)
+{
+    struct Row { const char* no; const char* cash; const char* issued; const char* bank; const char* party; };
+    for (const Row& r : {Row{"A", "2024-05-01", "2024-01-10", "B1", "C1"}, Row{"B", "2024-04-01", "2024-01-20", "B1", "C1"},
+                         Row{"C", "2024-03-01", "2024-02-10", "", "C1"}, Row{"D", "2024-02-01", "2024-01-15", "B1", "C2"}})
+        add("ck.checkin", {{"checkno", r.no}, {"cashdate", QLatin1String(r.cash)}, {"datadate", QLatin1String(r.issued)},
+                           {"accno", QLatin1String(r.bank)}, {QStringLiteral("ctmno"), QLatin1String(r.party)}});
+    const trade::DocumentQueryKind* kind = trade::documentQueryKind(QStringLiteral("chkinsfmt"));
+    ASSERT_TRUE(kind);
+    auto numbers = [&](trade::DocumentQuery q) {
+        auto rows = trade::queryDocuments(store(), *kind, q);
+        EXPECT_TRUE(rows) << rows.message().toStdString();
+        QStringList out;
+        for (const trade::DocumentRow& r : rows.valueOr({}))
+            out << r.number;
+        return out.join(u',');
+    };
+    trade::DocumentQuery q;
+    q.from = QDate(2024, 1, 1);
+    q.to = QDate(2024, 1, 31);
+    q.byAltDate = true;   // by issue date, listed by due date
+    EXPECT_EQ(numbers(q), "D,B,A");
+    q.bank = QStringLiteral("B1");
+    q.party = QStringLiteral("C1");
+    EXPECT_EQ(numbers(q), "B,A");
+    q = {};
+    q.from = QDate(2024, 1, 1);
+    q.to = QDate(2024, 12, 31);
+    q.bank = QStringLiteral("B1");
+    EXPECT_EQ(numbers(q), "D,B,A");   // a cheque without an account is left out once one is chosen
 }
 
 // ---- batch cashing ------------------------------------------------------------------
