@@ -42,6 +42,14 @@ std::vector<reporting::AdjustDef> adjustDialogs()
     t.push_back(screenOnly("scr_tran", "調整視窗"));
     t.push_back(reportWindow("scr_ptran", fixed("rptran")));
     t.push_back(reportWindow("scr_pdstno", fixed("rpdstno")));
+    // The cheques and bank accounts; the received-cheque form has none of
+    // its own (the general dialog serves it).
+    t.push_back(screenOnly("scr_checkout", "調整視窗"));
+    t.push_back(screenOnly("scr_account", "調整視窗"));
+    for (auto [name, layout] : {std::pair{"scr_pcheckout", "rpcheckout"}, {"scr_pckin", "rpckin"}, {"scr_pckage", "rpckage"},
+                                {"scr_pckout", "rpckout"}})
+        t.push_back(reportWindow(name, fixed(layout)));
+    t.push_back(reportWindow("scr_pchksign2", byChoice({"rpchksign21", "rpchksign22"}), {QStringLiteral("一般"), QStringLiteral("2張")}));
     return t;
 }
 

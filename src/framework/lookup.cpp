@@ -52,6 +52,16 @@ QString fullWidthKey(store::Store& st, const QString& table, const QString& fiel
     return pad > 0 ? key + QString(pad, u' ') : key;
 }
 
+LookupSpec lookupRule(const QString& picker, const QString& table, const QString& key, const QString& order)
+{
+    LookupSpec r;
+    r.pshowform = picker;
+    r.pshowselect = table;
+    r.pshowkey = key;
+    r.pshoworder = order;
+    return r;
+}
+
 LookupCheck checkLookup(store::Store& st, const LookupSpec& rule, const QString& value, int mode, bool pickerMarker,
                         LookupWay way)
 {

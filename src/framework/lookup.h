@@ -40,6 +40,10 @@ struct LookupSpec {
     bool pquickseek = false;
 };
 
+// The rule of a code field that looks `key` up in `table` through the
+// picker `picker` in the order `order`.
+LookupSpec lookupRule(const QString& picker, const QString& table, const QString& key, const QString& order);
+
 // The conditions screens write for pexitcond.
 namespace exitcond {
 inline bool always(const QString&) { return true; }

@@ -157,6 +157,9 @@ constexpr std::array kReferences = std::to_array<KeyReference>({
     {"st.currency", "st.tran", "curtype", "調撥單", "transfers"},
     {"st.currency", "oi.cosalc", "curtype", "課程訂單", "course orders"},
     {"st.currency", "st.sup", "curtype", "廠商資料", "suppliers"},
+    // ---- bank accounts
+    {"ck.account", "ck.checkin", "accno", "應收票據", "cheques received"},
+    {"ck.account", "ck.checkout", "accno", "應付票據", "cheques issued"},
     // ---- document footers
     {"st.sig", "st.outp", "signo", "銷貨單", "sales documents"},
     // ---- unit names

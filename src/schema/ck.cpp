@@ -94,7 +94,10 @@ TableDef MakeTable_CHECKIN()
         .tag("checkinn", {"cashino"})
         .tag("checkind", {"cashdate"})
         .tag("checkindd", {"datadate"})
-        .tag("checkino", {"checkno"});
+        .tag("checkino", {"checkno"})
+        // A cheque's identity, and the uncashed cheques by due date.
+        .tag("vx_checkinid", {"cashino", "checkno"})
+        .tag("vx_checkindue", {"outchk", "cashdate"});
     return t;
 }
 
@@ -133,7 +136,9 @@ TableDef MakeTable_CHECKOUT()
         .tag("checkoutn", {"cashino"})
         .tag("checkoutd", {"cashdate"})
         .tag("checkoutdd", {"datadate"})
-        .tag("checkouto", {"checkno"});
+        .tag("checkouto", {"checkno"})
+        .tag("vx_checkoutid", {"cashino", "checkno"})
+        .tag("vx_checkoutdue", {"outchk", "cashdate"});
 }
 
 // ---- views --------------------------------------------------------------------

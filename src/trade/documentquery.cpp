@@ -36,6 +36,22 @@ Member transferBatch(const char* query, const char* list, const char* picker, co
     return {{QLatin1String(query), QLatin1String(list), QLatin1String(picker)}, k};
 }
 
+Member chequeMember(const char* query, const char* list, const char* picker, const char* table, bool received)
+{
+    DocumentQueryKind k{QLatin1String(query), table, "checkno", "cashdate", received ? "ctmno" : "supno", received ? "st.ctm" : "st.sup",
+                        received ? "ctmname" : "supname", true, false,
+                        {QStringLiteral("datadate"), QStringLiteral("amount"),
+                         QStringLiteral("(SELECT min(a.accname) FROM ck.account a WHERE a.accno = h.accno)")},
+                        false, nullptr, nullptr, "支票號碼", received ? "客戶代號" : "廠商代號", "查詢期間", received};
+    if (!received)
+        k.values << QStringLiteral("chksname");
+    k.formName = query;
+    k.customerQueryTip = "按此鈕可查詢客戶資料";
+    k.altDateField = "datadate";
+    k.bankField = "accno";
+    return {{QLatin1String(query), QLatin1String(list), QLatin1String(picker)}, k};
+}
+
 const QList<Member>& members()
 {
     static const QList<Member> table{
@@ -140,6 +156,13 @@ const QList<Member>& members()
         {{QStringLiteral("cgsamsfmt"), QStringLiteral("lookcgsam")},
          {QStringLiteral("cgsamsfmt"), "rg.illsample", "tradeno", "datadate", "salesno", "st.sales", "salesname", true, false,
           {QStringLiteral("spname")}, false, "S 查無資料", "SNo data found", "範例單號", "醫師代碼", "查詢建立日期範圍", false, true}},
+        // Cheques received and issued: a number, or the cheques due (or
+        // received / issued) within a range, of one bank account and one
+        // whole party code when given, by due date whatever the range
+        // applies to, each with its receive date, amount and the account's
+        // name (and the payee of an issued one).
+        chequeMember("chkinsfmt", "lookchkin", "seekchkin", "ck.checkin", true),
+        chequeMember("chkoutsfmt", "lookchkout", "seekchkout", "ck.checkout", false),
     };
     return table;
 }
@@ -210,7 +233,8 @@ const DocumentQueryKind* documentQueryKind(const QString& name)
 
 Result<QList<DocumentRow>> queryDocuments(store::Store& st, const DocumentQueryKind& kind, const DocumentQuery& query)
 {
-    const QString date = QStringLiteral("h.") + QLatin1String(kind.dateField);
+    const QString date = QStringLiteral("h.") + QLatin1String(query.byAltDate && kind.altDateField ? kind.altDateField : kind.dateField);
+    const QString orderDate = QStringLiteral("h.") + QLatin1String(kind.dateField);
     QStringList where{date + QStringLiteral(" <= :to")};
     QVariantMap params{{QStringLiteral("to"), query.to}};
     // An empty date comes before every date: as a from date it bounds nothing.
@@ -238,8 +262,12 @@ Result<QList<DocumentRow>> queryDocuments(store::Store& st, const DocumentQueryK
                 where << st.dialect().containsSql(QStringLiteral("h.udfkey%1").arg(k + 1), u':' + param);
                 params.insert(param, text);
             }
+    if (kind.bankField && !query.bank.trimmed().isEmpty()) {
+        where << QStringLiteral("h.%1 = :bank").arg(QLatin1String(kind.bankField));
+        params.insert(QStringLiteral("bank"), query.bank.left(10).trimmed());
+    }
     const QString number = QStringLiteral("h.") + QLatin1String(kind.numberField);
-    return readRows(st, kind, where.join(QStringLiteral(" AND ")), params, kind.byNumber ? number : date + u',' + number, kind.outerJoin, 0);
+    return readRows(st, kind, where.join(QStringLiteral(" AND ")), params, kind.byNumber ? number : orderDate + u',' + number, kind.outerJoin, 0);
 }
 
 Result<DocumentQueryAnswer> answerDocumentQuery(store::Store& st, const core::Globals& g, const DocumentQueryKind& kind,

@@ -80,6 +80,11 @@ struct DocumentQueryKind {
     bool oneAnswersAtOnce = false;
     // The range's first date starts empty instead of at the working date.
     bool fromEmpty = false;
+    // Cheques: the range may apply to a second date (the query's
+    // `byAltDate`) while the rows keep the date's order, and a bank-account
+    // field filters whole (the query's `bank`; blank: every account).
+    const char* altDateField = nullptr;
+    const char* bankField = nullptr;
 };
 
 // The kind of a query window, picker or list by its name ("outpsfmt",
@@ -93,6 +98,8 @@ struct DocumentQuery {
     bool partyWhole = false;      // the party came from the picker: whole code
     QDate from, to;
     QStringList userFields;       // up to five texts; blank ones do not filter
+    bool byAltDate = false;       // the range applies to the kind's altDateField
+    QString bank;                 // the kind's bankField equal to it, when not blank
 };
 
 struct DocumentRow {

@@ -350,6 +350,9 @@ Status moveInstalments(Store& st, const SettlementKind& k, const QString& number
 
 // ---- cheques ----------------------------------------------------------------
 
+// The `cashino` of a cheque entered on the cheque form itself.
+constexpr char kHandEntry[] = "0000";
+
 // `outchk` 2 (cashed) or 3 (bounced): the cheque is no longer outstanding.
 bool outstandingNo(const QVariant& outchk)
 {
@@ -414,13 +417,25 @@ Status applyCheque(Store& st, const SettlementKind& k, SettlementRun& run, const
             return s;
     if (h.chequeNo.isEmpty())
         return Status::ok();
-    auto rows = readRows(st, k.cheques, {"cashino", "outchk"}, QStringLiteral("checkno = :c"), {{QStringLiteral("c"), h.chequeNo}});
+    auto rows = readRows(st, k.cheques, {"cashino", "outchk", k.partyField}, QStringLiteral("checkno = :c"), {{QStringLiteral("c"), h.chequeNo}});
     if (!rows)
         return rows.status();
     const QString previous = stored ? stored->settlement : number;
     for (const QVariantList& r : *rows) {
         const QString owner = r[0].toString().trimmed();
-        if (!owner.isEmpty() && owner != number && owner != previous)
+        // A cheque entered by hand ("0000") is taken over while it is
+        // uncashed and of this party or of none.
+        if (owner == QLatin1String(kHandEntry)) {
+            if (outstandingNo(r[1]))
+                return clearedCheque(st.english(), h.chequeNo);
+            const QString party = r[2].toString().trimmed();
+            if (!party.isEmpty() && party != h.party)
+                return Status::fail(store::uiText(st.english(), "票據號碼 %1 已登錄為 %2 的票據,故不可存檔",
+                                                  "The cheque number %1 is recorded for %2; the document is not saved")
+                                        .arg(h.chequeNo, party));
+            continue;
+        }
+        if (owner != number && owner != previous)
             return Status::fail(store::uiText(st.english(), "票據號碼 %1 已登錄於%2 %3,故不可存檔",
                                               "The cheque number %1 is recorded for the %2 %3; the document is not saved")
                                     .arg(h.chequeNo, st.english() ? QLatin1String(k.settlementEn) : QString::fromUtf8(k.settlementZh), owner));
@@ -447,8 +462,9 @@ Status applyCheque(Store& st, const SettlementKind& k, SettlementRun& run, const
     const QString party = store::Dialect::quoted(QLatin1String(k.partyField));
     if (!rows->isEmpty()) {
         values.insert(QStringLiteral("prev"), previous);
+        values.insert(QStringLiteral("hand"), QLatin1String(kHandEntry));
         return st.run(QStringLiteral("UPDATE %1 SET amount = :amt, cashdate = :cd, %2 = :p, cashino = :no, paybank = :bank, outplace = :op "
-                                     "WHERE checkno = :c AND (cashino = '' OR cashino = :no OR cashino = :prev)")
+                                     "WHERE checkno = :c AND (cashino = :hand OR cashino = :no OR cashino = :prev)")
                           .arg(table, party),
                       values);
     }

@@ -61,9 +61,11 @@ TEST_P(CkTest, TagsInTheirOrderNoneUnique)
     const QMap<QString, QList<QPair<QString, QStringList>>> expected{
         {"account", {{"accountn", {"accno"}}, {"accn", {"accno"}}}},
         {"checkin", {{"checkinn", {"cashino"}}, {"checkind", {"cashdate"}},
-                     {"checkindd", {"datadate"}}, {"checkino", {"checkno"}}}},
+                     {"checkindd", {"datadate"}}, {"checkino", {"checkno"}},
+                     {"vx_checkinid", {"cashino", "checkno"}}, {"vx_checkindue", {"outchk", "cashdate"}}}},
         {"checkout", {{"checkoutn", {"cashino"}}, {"checkoutd", {"cashdate"}},
-                      {"checkoutdd", {"datadate"}}, {"checkouto", {"checkno"}}}},
+                      {"checkoutdd", {"datadate"}}, {"checkouto", {"checkno"}},
+                      {"vx_checkoutid", {"cashino", "checkno"}}, {"vx_checkoutdue", {"outchk", "cashdate"}}}},
     };
     for (const auto& make : schema::ckDefinition().tables) {
         const TableDef t = make();
