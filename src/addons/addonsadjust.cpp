@@ -42,6 +42,23 @@ std::vector<reporting::AdjustDef> adjustDialogs()
     t.push_back(screenOnly("scr_tran", "調整視窗"));
     t.push_back(reportWindow("scr_ptran", fixed("rptran")));
     t.push_back(reportWindow("scr_pdstno", fixed("rpdstno")));
+    // The income-and-expense book: both options of the form dialogs edit
+    // the screen script; the document print's dialog edits its layout only.
+    for (const char* name : {"scr_cash", "scr_costi"}) {
+        AdjustDef d = screenOnly(name, "調整視窗");
+        d.items = {d.items.front(), d.items.front()};
+        t.push_back(d);
+    }
+    {
+        AdjustDef d = reportWindow("scr_pcashfmt", fixed("rpcashfmt"));
+        for (std::size_t i = 1; i < d.items.size(); ++i)
+            d.items[i].item = AdjustItem::None;
+        t.push_back(d);
+    }
+    for (auto [name, layout] : {std::pair{"scr_pchksign", "rpchksign"}, {"scr_pcashd", "rpcashd"}, {"scr_pcash", "rpcash"},
+                                {"scr_pcashlist2", "rpcashlist2"}, {"scr_pcashdd", "rpcashdd"}, {"scr_pcashio", "rpcashio"},
+                                {"scr_pycasho", "rpycasho"}, {"scr_pycashi", "rpycashi"}})
+        t.push_back(reportWindow(name, fixed(layout)));
     return t;
 }
 

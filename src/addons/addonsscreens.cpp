@@ -1,6 +1,7 @@
 #include "addons/addonsscreens.h"
 
 #include "addons/addonsadjust.h"
+#include "addons/cashbookform.h"
 #include "addons/messagingscreens.h"
 #include "addons/servicedeskscreens.h"
 #include "addons/preoutform.h"
@@ -17,6 +18,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerPrepaymentScreens(registry);
     registerTransferScreens(registry);
     registerMessagingScreens(registry);
+    registerCashBookScreens(registry);
     reporting::registerAdjustDialogs(registry, adjustDialogs());
 }
 
