@@ -214,8 +214,9 @@ Result<ReceiptPrint> receiptPrint(store::Store& st, const core::Globals& g, cons
         v.insert(QStringLiteral("lnTpriceb"), money(expense));
         v.insert(QStringLiteral("lnAmount"), money(face));
         v.insert(QStringLiteral("lcCamo"), core::capprice(face));
-        // Income when there is any, else the expense (also when both are 0).
-        v.insert(QStringLiteral("lcTpr"), core::capprice(income.isZero() ? expense : income));
+        // Income when there is any, else the expense; nothing at all reads 零圓整.
+        const Decimal shown = income.isZero() ? expense : income;
+        v.insert(QStringLiteral("lcTpr"), shown.rounded(0).isZero() ? QStringLiteral("零圓整") : core::capprice(shown));
         v.insert(QStringLiteral("ldDatadate"), date);
         v.insert(QStringLiteral("lcYear"), d.year);
         v.insert(QStringLiteral("lcMonth"), d.month);
