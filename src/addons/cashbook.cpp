@@ -102,24 +102,30 @@ const QList<FieldDef>& balanceFields()
     return fields;
 }
 
-// The opening row of the period lists before `rows`.
-Result<CashReport> withOpening(CashReport r, const QDate& from, const Decimal& opening, bool always)
+// The rows of a period list in one statement: `rows` (a select of
+// datadate, itemname, tpricea, tpriceb, rem and the sort keys k = 1, t,
+// n, r) after the opening row "上期結餘" dated `from` - 1, which stands
+// only when the period has lines and `opening` says so. Then the running
+// balance from `balance`; the opening row holds it, the final value goes
+// into lnPresum.
+Result<CashReport> periodList(store::Store& st, const QString& rows, const QDate& from, const QDate& to, const Decimal& balance, bool opening)
 {
-    const bool opened = r.rows.rowCount() > 0 && (always || !opening.isZero());
-    reporting::ReportTable out(balanceFields());
-    if (opened)
-        if (Status s = out.appendRow({from.addDays(-1), QString(), QString(), QString(), money(Decimal(0)), money(Decimal(0)),
-                                      money(opening.rounded(0)), QStringLiteral("上期結餘")});
-            !s)
-            return s;
-    QVariantList values;
-    for (int row = 0; row < r.rows.rowCount(); ++row) {
-        r.rows.readRow(row, values);
-        out.appendTypedRow(values);
+    QString sql = QStringLiteral("SELECT u.datadate, '', '', u.itemname, u.tpricea, u.tpriceb, 0, u.rem FROM (") + rows;
+    QVariantMap params{{QStringLiteral("df"), from}, {QStringLiteral("dt"), to}};
+    if (opening) {
+        sql += QStringLiteral(" UNION ALL SELECT :od, '', 0, 0, '上期結餘', 0, '', 0, 0 "
+                              "WHERE EXISTS (SELECT 1 FROM oi.cashi x WHERE x.datadate >= :df AND x.datadate <= :dt)");
+        params.insert(QStringLiteral("od"), from.addDays(-1));
     }
-    const Decimal last = runBalance(out, opened ? 1 : 0, opening, true);
-    r.rows = std::move(out);
-    r.variables.insert(QStringLiteral("lnPresum"), money(last));
+    sql += QStringLiteral(") u ORDER BY u.k, u.datadate, u.t, u.n, u.r");
+    auto r = selected(st, sql, params, balanceFields());
+    if (!r)
+        return r;
+    const bool opened = opening && r->rows.rowCount() > 0;
+    if (opened)
+        r->rows.setTyped(0, r->rows.column(u"presum"), balance.rounded(0));
+    const Decimal last = runBalance(r->rows, opened ? 1 : 0, balance, true);
+    r->variables.insert(QStringLiteral("lnPresum"), money(last));
     return r;
 }
 
@@ -325,16 +331,12 @@ Result<CashReport> cashJournal(store::Store& st, const core::Globals& g, const Q
     if (!opening)
         return opening.status();
     // Lines of one date in the order they were entered: by number, then line.
-    QVariantMap params{{QStringLiteral("df"), from}, {QStringLiteral("dt"), to}};
-    auto r = selected(st,
-                      QStringLiteral("SELECT l.datadate, '', '', coalesce(i.itemname, ''), l.tpricea, l.tpriceb, 0, l.rem FROM oi.cashi l "
-                                     "LEFT JOIN %1 i ON i.itemno = l.itemno WHERE l.datadate >= :df AND l.datadate <= :dt "
-                                     "ORDER BY l.datadate, l.tradeno, l.line_no, l._rid")
-                          .arg(QLatin1String(kItemNames)),
-                      params, balanceFields());
-    if (!r)
-        return r;
-    auto out = withOpening(std::move(*r), from, *opening, false);
+    auto out = periodList(st,
+                          QStringLiteral("SELECT l.datadate, coalesce(i.itemname, '') AS itemname, l.tpricea, l.tpriceb, l.rem, "
+                                         "1 AS k, l.tradeno AS t, l.line_no AS n, l._rid AS r FROM oi.cashi l "
+                                         "LEFT JOIN %1 i ON i.itemno = l.itemno WHERE l.datadate >= :df AND l.datadate <= :dt")
+                              .arg(QLatin1String(kItemNames)),
+                          from, to, *opening, !opening->isZero());
     if (!out)
         return out;
     out->variables.insert(amountDecimals(g));
@@ -351,20 +353,17 @@ Result<CashReport> cashDailyTotals(store::Store& st, const core::Globals& g, con
     if (!opening)
         return opening.status();
     // A day's item name and remark are those of its first line, by number and line.
-    QVariantMap params{{QStringLiteral("df"), from}, {QStringLiteral("dt"), to}};
-    auto r = selected(st,
-                      QStringLiteral("SELECT d.datadate, '', '', coalesce(i.itemname, ''), d.a, d.b, 0, d.rem FROM ("
-                                     "SELECT l.datadate, sum(l.tpricea) AS a, sum(l.tpriceb) AS b, "
-                                     "max(CASE WHEN l.rn = 1 THEN l.itemno END) AS itemno, max(CASE WHEN l.rn = 1 THEN l.rem END) AS rem FROM ("
-                                     "SELECT datadate, itemno, rem, tpricea, tpriceb, "
-                                     "row_number() OVER (PARTITION BY datadate ORDER BY tradeno, line_no, _rid) AS rn "
-                                     "FROM oi.cashi WHERE datadate >= :df AND datadate <= :dt) l GROUP BY l.datadate) d "
-                                     "LEFT JOIN %1 i ON i.itemno = d.itemno ORDER BY d.datadate")
-                          .arg(QLatin1String(kItemNames)),
-                      params, balanceFields());
-    if (!r)
-        return r;
-    auto out = withOpening(std::move(*r), from, *opening, true);
+    auto out = periodList(st,
+                          QStringLiteral("SELECT d.datadate, coalesce(i.itemname, '') AS itemname, d.a AS tpricea, d.b AS tpriceb, d.rem, "
+                                         "1 AS k, '' AS t, 0 AS n, 0 AS r FROM ("
+                                         "SELECT l.datadate, sum(l.tpricea) AS a, sum(l.tpriceb) AS b, "
+                                         "max(CASE WHEN l.rn = 1 THEN l.itemno END) AS itemno, max(CASE WHEN l.rn = 1 THEN l.rem END) AS rem FROM ("
+                                         "SELECT datadate, itemno, rem, tpricea, tpriceb, "
+                                         "row_number() OVER (PARTITION BY datadate ORDER BY tradeno, line_no, _rid) AS rn "
+                                         "FROM oi.cashi WHERE datadate >= :df AND datadate <= :dt) l GROUP BY l.datadate) d "
+                                         "LEFT JOIN %1 i ON i.itemno = d.itemno")
+                              .arg(QLatin1String(kItemNames)),
+                          from, to, *opening, true);
     if (!out)
         return out;
     out->variables.insert(amountDecimals(g));

@@ -145,10 +145,6 @@ CashForm::CashForm(framework::FormEnv& env)
     m_layout->setToolbar(m_cmdmenu, m_pointer);
     buildHeader();
     buildGrid();
-    m_calendar = new QPushButton(QStringLiteral("萬年曆"), this);
-    m_calendar->setObjectName(QStringLiteral("calendar"));
-    connect(m_calendar, &QPushButton::clicked, this, &CashForm::calendar);
-    m_layout->addHelper(m_calendar);
     auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
     m_layout->setFooter(help);
 }
@@ -220,6 +216,10 @@ void CashForm::buildHeader()
         t->addWidget(e, 1);
     }
     m_layout->addField(totals, 2);
+    m_calendar = new QPushButton(QStringLiteral("萬年曆"), box);
+    m_calendar->setObjectName(QStringLiteral("calendar"));
+    connect(m_calendar, &QPushButton::clicked, this, &CashForm::calendar);
+    m_layout->addField(m_calendar);
 }
 
 void CashForm::buildGrid()
@@ -275,6 +275,8 @@ void CashForm::buildGrid()
             if (entering())
                 m_grid->goPosition(int(m_grid->shownRows().size()));
         });
+    // Room for a page of lines under the header.
+    m_grid->setMinimumHeight(260);
     m_layout->setLines(m_grid);
 }
 
