@@ -147,6 +147,11 @@ CashForm::CashForm(framework::FormEnv& env)
     buildGrid();
     auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
     m_layout->setFooter(help);
+    // The staff's name follows the number; the calendar works while entering.
+    connect(this, &StdForms::refreshed, this, [this]() {
+        m_staffName->setText(m_doc->staffName());
+        m_calendar->setEnabled(entering());
+    });
 }
 
 CashForm::~CashForm() = default;

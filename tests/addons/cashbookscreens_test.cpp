@@ -28,6 +28,7 @@
 #include "trade/tradescreens.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 
 #include <ostream>
@@ -66,6 +67,7 @@ protected:
         for (auto [no, name] : {std::pair{"A", "房租"}, {"B", "水電"}})
             add("oi.costi", {{"itemno", no}, {"itemname", name}});
         add("st.ctm", {{"ctmno", "C1"}, {"ctmname", "王小明"}});
+        add("st.sales", {{"salesno", "S1"}, {"salesname", "陳經辦"}});
         for (auto [no, date] : {std::pair{"K1", QDate(2024, 3, 1)}, {"K2", QDate(2024, 3, 10)}, {"K3", QDate(2024, 2, 1)}})
             add("oi.cash", {{"tradeno", no}, {"datadate", date}});
         add("oi.cashi", {{"tradeno", "K1"}, {"line_no", 1}, {"itemno", "A"}, {"tpricea", 10}, {"datadate", QDate(2024, 3, 1)}, {"ctmno", "C1"}});
@@ -136,9 +138,25 @@ TEST_P(CashBookScreens, BookFormNumbersSavesAndFindsThroughItsWindows)
     store::Cursor& l = f->document().lines();
     ASSERT_TRUE(l.appendBlank());
     ASSERT_TRUE(l.setValues({{"line_no", 1}, {"itemno", "A"}, {"tpricea", QVariant::fromValue(Decimal(25))}}));
+    ASSERT_TRUE(f->document().header().setValue("salesno", "S1"));
+    f->refreshForm();
+    EXPECT_EQ(f->staffName()->text(), QStringLiteral("陳經辦"));
+    EXPECT_TRUE(f->findChild<QPushButton*>("calendar")->isEnabled());
     ASSERT_TRUE(f->cmdmenu()->saveClick());
     EXPECT_EQ(number(), "C00001");
     EXPECT_EQ(f->pcondflag, 2);
+    EXPECT_FALSE(f->findChild<QPushButton*>("calendar")->isEnabled());
+    // Typed numbers: a number stored already is refused and the entry stays.
+    g.setmark("5", core::m5_156_cashmode, "1");
+    ASSERT_TRUE(f->cmdmenu()->newClick());
+    EXPECT_TRUE(f->findChild<framework::FGetKey*>("tradeno")->isEnabled());
+    ASSERT_TRUE(f->document().header().setValue("tradeno", "K1"));
+    ASSERT_TRUE(l.appendBlank());
+    ASSERT_TRUE(l.setValues({{"line_no", 1}, {"itemno", "B"}, {"tpriceb", QVariant::fromValue(Decimal(3))}}));
+    EXPECT_FALSE(f->cmdmenu()->saveClick());
+    EXPECT_EQ(f->pcondflag, 1);
+    EXPECT_EQ(f->document().lines().reccount(), 1);
+    f->cmdmenu()->abortClick();
     // The query: a date range listed per line, the pick becomes current.
     drive = [](framework::StdForms& w) {
         if (auto* q = dynamic_cast<CashQueryForm*>(&w)) {
