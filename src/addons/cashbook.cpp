@@ -129,6 +129,19 @@ Result<CashReport> periodList(store::Store& st, const QString& rows, const QDate
     return r;
 }
 
+// The period list's values for its layout.
+Result<CashReport> finishedList(Result<CashReport> out, const core::Globals& g, const QDate& from, const QDate& to, const char* layout)
+{
+    if (!out)
+        return out;
+    out->variables.insert(amountDecimals(g));
+    out->variables.insert(QStringLiteral("xBeginno"), from);
+    out->variables.insert(QStringLiteral("xEndno"), to);
+    out->layout = QLatin1String(layout);
+    out->emptyMessage = noData(g, "S查無資料", "SNo data found");
+    return out;
+}
+
 } // namespace
 
 DatePieces datePieces(const QDate& date)
@@ -337,14 +350,7 @@ Result<CashReport> cashJournal(store::Store& st, const core::Globals& g, const Q
                                          "LEFT JOIN %1 i ON i.itemno = l.itemno WHERE l.datadate >= :df AND l.datadate <= :dt")
                               .arg(QLatin1String(kItemNames)),
                           from, to, *opening, !opening->isZero());
-    if (!out)
-        return out;
-    out->variables.insert(amountDecimals(g));
-    out->variables.insert(QStringLiteral("xBeginno"), from);
-    out->variables.insert(QStringLiteral("xEndno"), to);
-    out->layout = QStringLiteral("rpcashlist2");
-    out->emptyMessage = noData(g, "S查無資料", "SNo data found");
-    return out;
+    return finishedList(std::move(out), g, from, to, "rpcashlist2");
 }
 
 Result<CashReport> cashDailyTotals(store::Store& st, const core::Globals& g, const QDate& from, const QDate& to)
@@ -364,14 +370,7 @@ Result<CashReport> cashDailyTotals(store::Store& st, const core::Globals& g, con
                                          "LEFT JOIN %1 i ON i.itemno = d.itemno")
                               .arg(QLatin1String(kItemNames)),
                           from, to, *opening, true);
-    if (!out)
-        return out;
-    out->variables.insert(amountDecimals(g));
-    out->variables.insert(QStringLiteral("xBeginno"), from);
-    out->variables.insert(QStringLiteral("xEndno"), to);
-    out->layout = QStringLiteral("rpcashdd");
-    out->emptyMessage = noData(g, "S查無資料", "SNo data found");
-    return out;
+    return finishedList(std::move(out), g, from, to, "rpcashdd");
 }
 
 Result<CashReport> cashProfit(store::Store& st, const core::Globals& g, const CashPeriod& p)

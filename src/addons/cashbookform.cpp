@@ -74,6 +74,20 @@ constexpr Column kColumns[] = {
     {"casename", "專案名稱", true, nullptr, nullptr, nullptr},
 };
 
+// The OK and cancel buttons under a small window's fields.
+void okCancel(framework::StdForms& form, QVBoxLayout* layout, const std::function<void()>& ok, const std::function<void()>& cancel)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (auto [name, zh, en, click] : {std::tuple{"command1", "確定", "OK", &ok}, {"command2", "取消", "Cancel", &cancel}}) {
+        auto* b = new QPushButton(store::uiText(form.g().english(), zh, en), &form);
+        b->setObjectName(QLatin1String(name));
+        QObject::connect(b, &QPushButton::clicked, &form, *click);
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+}
+
 QString amountPicture(const core::Globals& g) { return core::getpiccomma(14, g.getmark(trade::m252_amountdec, 1).toInt()); }
 
 } // namespace
@@ -370,17 +384,7 @@ CashQueryForm::CashQueryForm(framework::FormEnv& env) : StdForms(env, QStringLit
     h->addWidget(m_to);
     form->addRow(QStringLiteral("查詢傳票日期範圍"), range);
     layout->addLayout(form);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(store::uiText(g().english(), "確定", "OK"), this);
-    ok->setObjectName(QStringLiteral("command1"));
-    auto* cancel = new QPushButton(store::uiText(g().english(), "取消", "Cancel"), this);
-    cancel->setObjectName(QStringLiteral("command2"));
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &CashQueryForm::ok);
-    connect(cancel, &QPushButton::clicked, this, &CashQueryForm::cancel);
+    okCancel(*this, layout, [this]() { ok(); }, [this]() { cancel(); });
     connect(m_number, &QLineEdit::editingFinished, this, &CashQueryForm::numberLeft);
 }
 
@@ -438,17 +442,7 @@ CostiSelForm::CostiSelForm(framework::FormEnv& env) : StdForms(env, QStringLiter
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->verticalHeader()->setDefaultSectionSize(28);
     layout->addWidget(m_grid, 1);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(store::uiText(g().english(), "確定", "OK"), this);
-    ok->setObjectName(QStringLiteral("command1"));
-    auto* cancel = new QPushButton(store::uiText(g().english(), "取消", "Cancel"), this);
-    cancel->setObjectName(QStringLiteral("command2"));
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &CostiSelForm::ok);
-    connect(cancel, &QPushButton::clicked, this, &CostiSelForm::cancel);
+    okCancel(*this, layout, [this]() { ok(); }, [this]() { cancel(); });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
         if (column == 0)
             this->ok();
