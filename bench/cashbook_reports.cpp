@@ -8,8 +8,8 @@
 // statements through the sqlite3 C API on the same files, every column
 // read and the running balance added up as it goes.
 // Run measured and floor in alternating processes with bench/pairs:
-//   bench/pairs --rounds 5 build/bench/bench_cashbook_reports CashJournal CashJournalFloor \
-//       CashDaily CashDailyFloor CashProfit CashProfitFloor MonthlyExpense MonthlyExpenseFloor
+//   bench/pairs --rounds 5 build/bench/bench_cashbook_reports BM_CashJournal BM_CashJournalFloor \
+//       BM_CashDaily BM_CashDailyFloor BM_CashProfit BM_CashProfitFloor BM_MonthlyExpense BM_MonthlyExpenseFloor
 #include "addons/cashbook.h"
 #include "benchsupport.h"
 #include "core/globals.h"
