@@ -3,10 +3,13 @@
 #include "core/settingpositions.h"
 #include "core/words.h"
 #include "schema/oi.h"
+#include "store/statementdriver.h"
 #include "store/store.h"
 #include "store/texts.h"
 #include "trade/tradedoc.h"
 #include "trade/traderules.h"
+
+#include <QSqlError>
 
 namespace vn::addons {
 
@@ -82,16 +85,16 @@ Result<CashReport> selected(store::Store& st, const QString& sql, const QVariant
     return r;
 }
 
-// The running balance over `rows` from `start`: the exact value at each
-// row, and its whole-number picture into `presum`.
-Decimal runBalance(reporting::ReportTable& rows, int firstRow, Decimal balance, bool whole)
+// The running net over `rows`, into `presum` of each row; answers the last.
+Decimal runNet(reporting::ReportTable& rows)
 {
     const int a = rows.column(u"tpricea"), b = rows.column(u"tpriceb"), presum = rows.column(u"presum");
-    for (int row = firstRow; row < rows.rowCount(); ++row) {
-        balance = balance + trade::decimalOf(rows.value(row, a)) - trade::decimalOf(rows.value(row, b));
-        rows.setTyped(row, presum, whole ? balance.rounded(0) : balance.rounded(2));
+    Decimal net(0);
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        net = net + trade::decimalOf(rows.value(row, a)) - trade::decimalOf(rows.value(row, b));
+        rows.setTyped(row, presum, net.rounded(2));
     }
-    return balance;
+    return net;
 }
 
 const QList<FieldDef>& balanceFields()
@@ -110,7 +113,7 @@ const QList<FieldDef>& balanceFields()
 // into lnPresum.
 Result<CashReport> periodList(store::Store& st, const QString& rows, const QDate& from, const QDate& to, const Decimal& balance, bool opening)
 {
-    QString sql = QStringLiteral("SELECT u.datadate, '', '', u.itemname, u.tpricea, u.tpriceb, 0, u.rem FROM (") + rows;
+    QString sql = QStringLiteral("SELECT u.datadate, '', '', u.itemname, u.tpricea, u.tpriceb, 0, u.rem, u.k FROM (") + rows;
     QVariantMap params{{QStringLiteral("df"), from}, {QStringLiteral("dt"), to}};
     if (opening) {
         sql += QStringLiteral(" UNION ALL SELECT :od, '', 0, 0, '上期結餘', 0, '', 0, 0 "
@@ -118,14 +121,36 @@ Result<CashReport> periodList(store::Store& st, const QString& rows, const QDate
         params.insert(QStringLiteral("od"), from.addDays(-1));
     }
     sql += QStringLiteral(") u ORDER BY u.k, u.datadate, u.t, u.n, u.r");
-    auto r = selected(st, sql, params, balanceFields());
-    if (!r)
-        return r;
-    const bool opened = opening && r->rows.rowCount() > 0;
-    if (opened)
-        r->rows.setTyped(0, r->rows.column(u"presum"), balance.rounded(0));
-    const Decimal last = runBalance(r->rows, opened ? 1 : 0, balance, true);
-    r->variables.insert(QStringLiteral("lnPresum"), money(last));
+    auto q = st.exec(sql, params);
+    if (!q)
+        return q.status();
+    // The rows are read typed, in place, not a QVariant per value; the
+    // balance runs in cents as they come.
+    store::StatementResult* res = store::StatementResult::of(*q);
+    if (!res)
+        return Status::fail(QStringLiteral("cash book: not a store query"));
+    CashReport r;
+    r.rows = reporting::ReportTable(balanceFields());
+    r.sql = sql;
+    r.params = params;
+    qint64 running = balance.rounded(2).units();
+    while (q->next()) {
+        const int at = r.rows.appendRow();
+        r.rows.setTyped(at, 0, res->dateAt(0));
+        r.rows.setTypedUtf8(at, 3, res->utf8At(3));
+        r.rows.setTypedUtf8(at, 7, res->utf8At(7));
+        if (res->integerAt(8) != 0) {
+            const qint64 a = res->decimalAt(4, 2).units(), b = res->decimalAt(5, 2).units();
+            r.rows.setTyped(at, 4, Decimal(a, 2));
+            r.rows.setTyped(at, 5, Decimal(b, 2));
+            running += a - b;
+        }
+        r.rows.setTyped(at, 6, Decimal(running, 2).rounded(0));
+    }
+    if (q->lastError().isValid())
+        return Status::fail(q->lastError().text());
+    r.selected = r.rows.rowCount() > 0;
+    r.variables.insert(QStringLiteral("lnPresum"), money(Decimal(running, 2)));
     return r;
 }
 
@@ -406,7 +431,7 @@ Result<CashReport> cashProfit(store::Store& st, const core::Globals& g, const Ca
                       params, fields);
     if (!r)
         return r;
-    const Decimal net = runBalance(r->rows, 0, Decimal(0), false);
+    const Decimal net = runNet(r->rows);
     auto customerName = nameOf(st, "SELECT ctmname FROM st.ctm WHERE ctmno = :c ORDER BY _rid LIMIT 1", p.customer);
     if (!customerName)
         return customerName.status();
