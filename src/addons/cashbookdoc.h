@@ -84,8 +84,6 @@ public:
     // `casename` (empty for a code not on file).
     QVariant lineShows(int row, const QString& column) const;
     QString staffName() const;
-    // Forget the looked-up names (after the masters changed).
-    void forgetNames() { m_names.clear(); }
 
     // Clean-up, stamping and totals, then the set's save. Answers the
     // number stored.

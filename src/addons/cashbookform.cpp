@@ -386,6 +386,17 @@ CashQueryForm::CashQueryForm(framework::FormEnv& env) : StdForms(env, QStringLit
     layout->addLayout(form);
     okCancel(*this, layout, [this]() { ok(); }, [this]() { cancel(); });
     connect(m_number, &QLineEdit::editingFinished, this, &CashQueryForm::numberLeft);
+    m_number->installEventFilter(this);
+}
+
+bool CashQueryForm::eventFilter(QObject* watched, QEvent* e)
+{
+    // The range is open again while the number is being typed.
+    if (watched == m_number && e->type() == QEvent::FocusIn) {
+        m_from->setEnabled(true);
+        m_to->setEnabled(true);
+    }
+    return StdForms::eventFilter(watched, e);
 }
 
 void CashQueryForm::afterStart(const QVariantList&)

@@ -99,6 +99,7 @@ public:
 
 protected:
     void afterStart(const QVariantList& args) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     framework::LookupEdit* m_number;
