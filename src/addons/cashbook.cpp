@@ -154,6 +154,18 @@ Result<CashReport> periodList(store::Store& st, const QString& rows, const QDate
     return r;
 }
 
+// The period, item range and customer as the layouts of the item reports read them.
+QVariantMap periodVariables(const core::Globals& g, const CashPeriod& p)
+{
+    QVariantMap v = amountDecimals(g);
+    v.insert(QStringLiteral("dBdate"), p.from);
+    v.insert(QStringLiteral("dEdate"), p.to);
+    v.insert(QStringLiteral("cBitemno"), p.itemFrom);
+    v.insert(QStringLiteral("cEitemno"), p.itemTo);
+    v.insert(QStringLiteral("cCtmno"), p.customer);
+    return v;
+}
+
 // The period list's values for its layout.
 Result<CashReport> finishedList(Result<CashReport> out, const core::Globals& g, const QDate& from, const QDate& to, const char* layout)
 {
@@ -326,12 +338,7 @@ Result<CashReport> cashDetailReport(store::Store& st, const core::Globals& g, co
     auto goodsName = nameOf(st, "SELECT goodname FROM st.goods WHERE goodno = :c ORDER BY _rid LIMIT 1", p.goods);
     if (!goodsName)
         return goodsName.status();
-    QVariantMap v = amountDecimals(g);
-    v.insert(QStringLiteral("dBdate"), p.from);
-    v.insert(QStringLiteral("dEdate"), p.to);
-    v.insert(QStringLiteral("cBitemno"), p.itemFrom);
-    v.insert(QStringLiteral("cEitemno"), p.itemTo);
-    v.insert(QStringLiteral("cCtmno"), p.customer);
+    QVariantMap v = periodVariables(g, p);
     v.insert(QStringLiteral("cGoodno"), p.goods);
     v.insert(QStringLiteral("cGoodname"), *goodsName);
     r->variables = v;
@@ -435,12 +442,7 @@ Result<CashReport> cashProfit(store::Store& st, const core::Globals& g, const Ca
     auto customerName = nameOf(st, "SELECT ctmname FROM st.ctm WHERE ctmno = :c ORDER BY _rid LIMIT 1", p.customer);
     if (!customerName)
         return customerName.status();
-    QVariantMap v = amountDecimals(g);
-    v.insert(QStringLiteral("dBdate"), p.from);
-    v.insert(QStringLiteral("dEdate"), p.to);
-    v.insert(QStringLiteral("cBitemno"), p.itemFrom);
-    v.insert(QStringLiteral("cEitemno"), p.itemTo);
-    v.insert(QStringLiteral("cCtmno"), p.customer);
+    QVariantMap v = periodVariables(g, p);
     v.insert(QStringLiteral("cCtmname"), *customerName);
     v.insert(QStringLiteral("lnPresum"), money(net));
     r->variables = v;
