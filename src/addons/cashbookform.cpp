@@ -552,6 +552,8 @@ void registerCashBookScreens(framework::ScreenRegistry& registry)
                         QStringLiteral("value2"), QStringLiteral("value3"), QStringLiteral("value4"), QStringLiteral("value5"),
                         QStringLiteral("value6")});
         list->setEmptyAnswer(QString(10, u' '));
+        // Nine columns: wide enough to read a line whole.
+        list->resize(960, 440);
         return list;
     });
     framework::registerBrowseList(registry, QStringLiteral("lookcashbrs"), cashBrowseDesign(), [](FormEnv&) { return cashBrowseSet(); });
