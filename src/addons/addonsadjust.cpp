@@ -50,6 +50,23 @@ std::vector<reporting::AdjustDef> adjustDialogs()
                                 {"scr_pckout", "rpckout"}})
         t.push_back(reportWindow(name, fixed(layout)));
     t.push_back(reportWindow("scr_pchksign2", byChoice({"rpchksign21", "rpchksign22"}), {QStringLiteral("一般"), QStringLiteral("2張")}));
+    // The income-and-expense book: both options of the form dialogs edit
+    // the screen script; the document print's dialog edits its layout only.
+    for (const char* name : {"scr_cash", "scr_costi"}) {
+        AdjustDef d = screenOnly(name, "調整視窗");
+        d.items = {d.items.front(), d.items.front()};
+        t.push_back(d);
+    }
+    {
+        AdjustDef d = reportWindow("scr_pcashfmt", fixed("rpcashfmt"));
+        for (std::size_t i = 1; i < d.items.size(); ++i)
+            d.items[i].item = AdjustItem::None;
+        t.push_back(d);
+    }
+    for (auto [name, layout] : {std::pair{"scr_pchksign", "rpchksign"}, {"scr_pcashd", "rpcashd"}, {"scr_pcash", "rpcash"},
+                                {"scr_pcashlist2", "rpcashlist2"}, {"scr_pcashdd", "rpcashdd"}, {"scr_pcashio", "rpcashio"},
+                                {"scr_pycasho", "rpycasho"}, {"scr_pycashi", "rpycashi"}})
+        t.push_back(reportWindow(name, fixed(layout)));
     return t;
 }
 

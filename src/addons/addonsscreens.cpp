@@ -2,6 +2,7 @@
 
 #include "addons/addonsadjust.h"
 #include "addons/chequescreens.h"
+#include "addons/cashbookform.h"
 #include "addons/messagingscreens.h"
 #include "addons/servicedeskscreens.h"
 #include "addons/preoutform.h"
@@ -19,6 +20,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerTransferScreens(registry);
     registerMessagingScreens(registry);
     registerChequeScreens(registry);
+    registerCashBookScreens(registry);
     reporting::registerAdjustDialogs(registry, adjustDialogs());
 }
 

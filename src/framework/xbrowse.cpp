@@ -188,7 +188,8 @@ public:
         if (role == Qt::CheckStateRole && isLogical(index)) {
             if (!m_grid.isColumnEditable(gridColumn(index.column())))
                 return false;
-            return QSortFilterProxyModel::setData(index, value.toInt() == Qt::Checked, Qt::EditRole);
+            const bool ticked = value.toInt() == Qt::Checked;
+            return QSortFilterProxyModel::setData(index, isTickedNumber(index) ? QVariant(ticked ? 1 : 0) : QVariant(ticked), Qt::EditRole);
         }
         return QSortFilterProxyModel::setData(index, value, role);
     }
@@ -197,8 +198,19 @@ public:
     {
         store::Cursor* c = m_grid.cursor();
         const int source = mapToSource(index).column();
-        return c && source >= 0 && source < c->view().fields.size()
-               && c->view().fields[source].type.type == store::FieldType::L;
+        if (!c || source < 0 || source >= c->view().fields.size())
+            return false;
+        if (c->view().fields[source].type.type == store::FieldType::L)
+            return true;
+        const GridColumn* col = m_grid.column(gridColumn(index.column()));
+        return col && col->tick;
+    }
+    // An integer column ticked holds 1, else 0.
+    bool isTickedNumber(const QModelIndex& index) const
+    {
+        store::Cursor* c = m_grid.cursor();
+        const int source = mapToSource(index).column();
+        return c && source >= 0 && source < c->view().fields.size() && c->view().fields[source].type.type != store::FieldType::L;
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {

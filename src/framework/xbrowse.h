@@ -48,6 +48,9 @@ struct GridColumn {
     int chars = 0;
     // The tool tip of the column's cells and caption; empty: none.
     QString tip = {};
+    // An integer column shown as a check box: ticked holds 1, else 0
+    // (logical fields always show so).
+    bool tick = false;
 };
 
 // The cursor's columns followed by the columns that show computed values.

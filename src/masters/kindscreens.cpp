@@ -8,7 +8,9 @@
 #include "framework/xbrowse.h"
 #include "masters/references.h"
 #include "store/big5.h"
+#include "store/dialect.h"
 #include "store/store.h"
+#include "store/texts.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -34,10 +36,14 @@ const CodeTableSpec kProjects{QStringLiteral("case"), QStringLiteral("專案基�
 // A cell edited in a drop-down of fixed choices (the unit names).
 class ChoiceDelegate : public QStyledItemDelegate {
 public:
-    ChoiceDelegate(QStringList choices, QObject* parent) : QStyledItemDelegate(parent), m_choices(std::move(choices)) {}
+    ChoiceDelegate(QStringList choices, QObject* parent, bool typed = false)
+        : QStyledItemDelegate(parent), m_choices(std::move(choices)), m_typed(typed)
+    {
+    }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
     {
         auto* box = new QComboBox(parent);
+        box->setEditable(m_typed);
         box->addItems(m_choices);
         return box;
     }
@@ -56,6 +62,7 @@ public:
 
 private:
     QStringList m_choices;
+    bool m_typed;
 };
 
 bool isProjects(const CodeTableSpec& s) { return s.formName == u"case"; }
@@ -125,7 +132,13 @@ CodeTableForm::CodeTableForm(framework::FormEnv& env, CodeTableSpec design) : St
     resize(560, 480);
 
     m_cmdmenu->beforeSave = [this] { return prepareSave(); };
-    m_cmdmenu->inSave = [this](store::Store& st) { return refuseCodesInUse(st, m_design.master, m_design.keyField, m_leaving); };
+    m_cmdmenu->inSave = [this](store::Store& st) {
+        if (store::Status s = refuseCodesInUse(st, m_design.master, m_design.keyField, m_leaving); !s || !m_design.uniqueCodes)
+            return s;
+        return refuseDuplicateCodes(st, m_design.master, m_design.keyField);
+    };
+    if (m_design.rowHeight > 0)
+        m_grid->setRowHeight(m_design.rowHeight);
     if (isKinds(m_design) || m_design.placeNumbers) {
         // A new row's 項次 becomes its place when the focus enters that column.
         connect(m_grid, &framework::XBrowse::afterRowColChange, this, [this](int column) {
@@ -148,9 +161,14 @@ store::Status CodeTableForm::openData()
     if (!c)
         return c.status();
     QList<framework::GridColumn> columns;
-    for (const auto& [field, heading] : m_design.columns)
+    for (const auto& [field, heading] : m_design.columns) {
         columns.append({field, heading, std::nullopt, m_design.pictures.value(field)});
+        columns.last().tick = m_design.tickColumns.contains(field);
+    }
     m_grid->setColumns(columns);
+    for (auto it = m_design.typedChoices.constBegin(); it != m_design.typedChoices.constEnd(); ++it)
+        if (const int n = m_grid->columnOf(it.key()); n > 0)
+            m_grid->grid1()->setItemDelegateForColumn(n - 1, new ChoiceDelegate(it.value(), m_grid->grid1(), true));
     if (!m_design.unitColumns.isEmpty()) {
         auto names = unitNames(env().store);
         if (!names)
@@ -167,6 +185,18 @@ store::Status CodeTableForm::openData()
         }
     }
     return store::Status::ok();
+}
+
+store::Status refuseDuplicateCodes(store::Store& st, const QString& master, const QString& keyField)
+{
+    const QString key = store::Dialect::quoted(keyField);
+    auto dup = st.scalar(QStringLiteral("SELECT min(%1) FROM (SELECT %1 FROM %2 GROUP BY %1 HAVING count(*) > 1) d").arg(key, master));
+    if (!dup)
+        return dup.status();
+    if (dup->isNull() || !dup->isValid())
+        return store::Status::ok();
+    return store::Status::fail(store::uiText(st.english(), "此編號已存在檔內: %1", "This number already exists within the file: %1")
+                                   .arg(dup->toString().trimmed()));
 }
 
 store::Result<QStringList> unitNames(store::Store& st)

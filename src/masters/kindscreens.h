@@ -41,7 +41,19 @@ struct CodeTableSpec {
     QStringList unitColumns = {};
     QString help = {};                            // the helper bar's topic
     QHash<QString, QString> pictures = {};        // a number column's picture by field
+    // Columns edited in a drop-down of these texts that takes typed text too.
+    QHash<QString, QStringList> typedChoices = {};
+    // Integer columns shown as check boxes (1 ticked, 0 not).
+    QStringList tickColumns = {};
+    int rowHeight = 0;                            // pixels; 0: the grid's own
+    // A code kept by two rows is refused inside the save's transaction
+    // (so two stations saving at once cannot store it twice either).
+    bool uniqueCodes = false;
 };
+
+// Inside a save's transaction: refuses when two rows of `master` keep one
+// code in `keyField`, naming the lowest such code.
+store::Status refuseDuplicateCodes(store::Store& st, const QString& master, const QString& keyField);
 
 class CodeTableForm : public framework::StdForms {
     Q_OBJECT

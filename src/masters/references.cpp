@@ -105,6 +105,8 @@ constexpr std::array kReferences = std::to_array<KeyReference>({
     {"oi.course", "oi.scbook", "cono", "預約", "bookings"},
     {"oi.course", "rg.vitemh", "cono", "看診處置明細", "visit treatment lines"},
     {"oi.course", "rg.isitemh", "cono", "病歷範本處置明細", "template treatment lines"},
+    // ---- income-and-expense items
+    {"oi.costi", "oi.cashi", "itemno", "收支單明細", "cash book lines"},
     // ---- course kinds
     {"oi.cokind", "oi.course", "cokno", "課程資料", "courses"},
     // ---- suppliers
