@@ -5,6 +5,7 @@
 #include "courses/cobomform.h"
 #include "courses/cooutpform.h"
 #include "courses/cosalcform.h"
+#include "courses/counterform.h"
 #include "courses/courseform.h"
 #include "courses/coursewindows.h"
 #include "courses/servicewindows.h"
@@ -84,6 +85,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerCourseOrderScreens(registry);
     registerCourseServiceScreens(registry);
     registerServiceWindows(registry);
+    registerCounter(registry);
 }
 
 } // namespace vn::courses
