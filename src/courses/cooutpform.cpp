@@ -389,6 +389,10 @@ void CooutpForm::buildPages()
         }
         if (name == u"aprice")
             col.tip = QStringLiteral("按右鍵可輸入其他服務人員獎金");
+        if (name == u"clsmark") {
+            col.checkBox = true;
+            col.picture.clear();
+        }
         columns.append(col);
     }
     m_lines->setRowHeight(28);

@@ -135,6 +135,7 @@ public:
     QList<int> columns;        // cursor column of each grid column
     QStringList captions;
     QStringList tips;
+    QList<bool> ticks;         // integer marks shown as check boxes
 
     // A cursor's own index maps as the index of the same row and column
     // of the grid's columns, so screens can find a field's cell.
@@ -188,18 +189,22 @@ public:
         if (role == Qt::CheckStateRole && isLogical(index)) {
             if (!m_grid.isColumnEditable(gridColumn(index.column())))
                 return false;
-            return QSortFilterProxyModel::setData(index, value.toInt() == Qt::Checked, Qt::EditRole);
+            const bool ticked = value.toInt() == Qt::Checked;
+            if (isMark(index))
+                return QSortFilterProxyModel::setData(index, ticked ? 1 : 0, Qt::EditRole);
+            return QSortFilterProxyModel::setData(index, ticked, Qt::EditRole);
         }
         return QSortFilterProxyModel::setData(index, value, role);
     }
-    // Logical fields show as check boxes.
+    // Logical fields, and integer marks so listed, show as check boxes.
     bool isLogical(const QModelIndex& index) const
     {
         store::Cursor* c = m_grid.cursor();
         const int source = mapToSource(index).column();
         return c && source >= 0 && source < c->view().fields.size()
-               && c->view().fields[source].type.type == store::FieldType::L;
+               && (c->view().fields[source].type.type == store::FieldType::L || isMark(index));
     }
+    bool isMark(const QModelIndex& index) const { return ticks.value(gridColumn(index.column()) - 1); }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
         if (o == Qt::Horizontal && role == Qt::DisplayRole) {
@@ -422,6 +427,7 @@ void XBrowse::bindSource()
     model->columns.clear();
     model->captions.clear();
     model->tips.clear();
+    model->ticks.clear();
     m_lineColumns->computed.clear();
     auto* delegate = static_cast<GridDelegate*>(m_delegate);
     m_lineColumns->setSource(c);
@@ -429,6 +435,7 @@ void XBrowse::bindSource()
         for (const GridColumn& col : m_columns) {
             model->captions.append(col.caption);
             model->tips.append(col.tip);
+            model->ticks.append(col.checkBox);
             if (col.shows) {
                 model->columns.append(c->columnCount() + int(m_lineColumns->computed.size()));
                 m_lineColumns->computed.append({col.shows, col.picture});

@@ -48,6 +48,9 @@ struct GridColumn {
     int chars = 0;
     // The tool tip of the column's cells and caption; empty: none.
     QString tip = {};
+    // An integer mark (1 ticked, 0 not) shown and clicked as a check box,
+    // as a logical field is.
+    bool checkBox = false;
 };
 
 // The cursor's columns followed by the columns that show computed values.
