@@ -11,8 +11,8 @@
 //   Balances     the counter's course-balance list (openBalanceLines)
 //   Counter/…    the counter's lookups (FrontCounter::leave): by customer
 //                number, name, phone, order and course (the course's 10,000
-//                lines go to the picker), each loading the customer with his
-//                unpaid amount
+//                lines go to the picker, which reads them as it shows them),
+//                each loading the customer with his unpaid amount
 //   Unpaid       the unpaid amount alone (trade::getunpay)
 //   Ledger       the course ledger check over the whole folder
 //
@@ -255,10 +255,7 @@ Read readOf(const std::string& name)
                 courses::FrontCounter counter(*d.store, d.g);
                 courses::CounterChoosers choose;
                 choose.customer = [big](const framework::MatchSet&) { return big; };
-                choose.courseLine = [big](const QList<courses::CounterCourseLine>& lines) {
-                    benchmark::DoNotOptimize(lines.size());
-                    return big;
-                };
+                choose.courseLine = [big](const framework::MatchSet&) { return big; };
                 auto a = counter.leave(k.field, QString::fromUtf8(k.text), choose);
                 if (!a || counter.current() != big)
                     fail(QStringLiteral("the counter did not find the customer by ") + QLatin1String(k.name));

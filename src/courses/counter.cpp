@@ -5,11 +5,13 @@
 #include "courses/catalogue.h"
 #include "courses/courseorder.h"
 #include "framework/matchlist.h"
+#include "schema/oi.h"
 #include "schema/st.h"
 #include "store/dialect.h"
 #include "store/store.h"
 #include "store/texts.h"
 #include "store/viewdef.h"
+#include "store/viewquery.h"
 #include "trade/tradedoc.h"
 #include "trade/traderules.h"
 
@@ -53,18 +55,34 @@ framework::MatchSet FrontCounter::customerMatches(CounterField field, const QStr
     return {view, {{QStringLiteral("crit_text"), text.trimmed()}}};
 }
 
-Result<QList<CounterCourseLine>> FrontCounter::courseLines(const QString& cono) const
+framework::MatchSet courseLineMatches(const QString& cono)
 {
-    auto q = m_st.exec(QStringLiteral("SELECT r.salcno, r.datadate, r.ctmno, COALESCE(c.ctmname, ''), r.cono,"
-                                      " COALESCE((SELECT MIN(k.coname) FROM oi.course k WHERE k.cono = r.cono), '')"
-                                      " FROM oi.cositem2 r LEFT JOIN st.ctm c ON c.ctmno = r.ctmno"
-                                      " WHERE r.cono = :c ORDER BY r.salcno, r.pkno"),
-                       {{QStringLiteral("c"), cono.trimmed()}});
+    // The base table under its own name, so its fields order the keyset.
+    store::ViewDef view = store::ViewBuilder("oi", "cositem2_lines", "oi.cositem2")
+                              .from(QStringLiteral("oi.cositem2 cositem2 LEFT JOIN st.ctm c ON c.ctmno = cositem2.ctmno"))
+                              .fieldsOf(schema::MakeTable_COSITEM2(), {QStringLiteral("salcno"), QStringLiteral("datadate"), QStringLiteral("ctmno")})
+                              .field(QStringLiteral("ctmname"), "C(50)", QStringLiteral("COALESCE(c.ctmname, '')"))
+                              .fieldsOf(schema::MakeTable_COSITEM2(), {QStringLiteral("cono")})
+                              .field(QStringLiteral("coname"), "C(100)",
+                                     QStringLiteral("COALESCE((SELECT MIN(k.coname) FROM oi.course k WHERE k.cono = cositem2.cono), '')"))
+                              .fieldsOf(schema::MakeTable_COSITEM2(), {QStringLiteral("pkno")})
+                              .orderBy("salcno, pkno")
+                              .build();
+    view.where = QStringLiteral("cositem2.cono = :crit_cono");
+    return {view, {{QStringLiteral("crit_cono"), cono.trimmed()}}};
+}
+
+Result<QStringList> FrontCounter::firstKeys(const framework::MatchSet& set, const QString& keyField, int limit) const
+{
+    auto terms = store::ViewQuery::orderTerms(set.view);
+    if (!terms)
+        return terms.status();
+    auto q = m_st.exec(store::ViewQuery::pageSql(set.view, *terms, {}, false, limit), set.values);
     if (!q)
         return q.status();
-    QList<CounterCourseLine> out;
+    QStringList out;
     while (q->next())
-        out.append({cut(q->value(0)), dateOf(q->value(1)), cut(q->value(2)), cut(q->value(3)), cut(q->value(4)), cut(q->value(5))});
+        out << cut(q->value(keyField));
     return out;
 }
 
@@ -173,16 +191,17 @@ Result<CounterAnswer> FrontCounter::byOrder(const QString& salcno, bool checkVal
 
 Result<CounterAnswer> FrontCounter::byCourse(const QString& cono, const CounterChoosers& choose, bool checkValidity)
 {
-    auto lines = courseLines(cono);
-    if (!lines)
-        return lines.status();
+    const framework::MatchSet lines = courseLineMatches(cono);
+    auto first = firstKeys(lines, QStringLiteral("ctmno"), 2);
+    if (!first)
+        return first.status();
     CounterAnswer a;
     a.text = QString();
-    if (lines->isEmpty()) {
+    if (first->isEmpty()) {
         a.messages << uiText(m_g.english(), "S 訂單資料內無此療程代號", "S No order holds this course");
         return a;
     }
-    const QString ctmno = lines->size() == 1 ? lines->first().ctmno : choose.courseLine ? choose.courseLine(*lines).trimmed() : QString();
+    const QString ctmno = first->size() == 1 ? first->first() : choose.courseLine ? choose.courseLine(lines).trimmed() : QString();
     if (ctmno.isEmpty()) {
         a.messages << uiText(m_g.english(), "S 此單據無客戶代號", "S The document has no customer");
         return a;
@@ -200,24 +219,21 @@ Result<CounterAnswer> FrontCounter::leave(CounterField field, const QString& tex
     case CounterField::Name:
     case CounterField::Address:
     case CounterField::Phone: {
+        // One pass: a second match is enough to ask the list.
         const framework::MatchSet set = customerMatches(field, value);
-        auto n = framework::countOf(m_st, set);
-        if (!n)
-            return n.status();
-        if (*n == 0) {
+        auto first = firstKeys(set, QStringLiteral("ctmno"), 2);
+        if (!first)
+            return first.status();
+        if (first->isEmpty()) {
             CounterAnswer a;
             a.messages << uiText(m_g.english(), "S 無此客戶資料", "S No such customer");
             return a;
         }
         QString ctmno;
-        if (*n == 1) {
-            auto first = framework::firstKeyOf(m_st, set, QStringLiteral("ctmno"));
-            if (!first)
-                return first.status();
-            ctmno = *first;
-        } else if (choose.customer) {
+        if (first->size() == 1)
+            ctmno = first->first();
+        else if (choose.customer)
             ctmno = choose.customer(set);
-        }
         // A cancelled list changes nothing.
         if (ctmno.trimmed().isEmpty())
             return CounterAnswer{};

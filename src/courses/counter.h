@@ -58,12 +58,6 @@ struct CounterCustomer {
 
 enum class CounterField { Customer, Name, Address, Phone, Order, Course };
 
-// A course balance line the course lookup found, for `lookcositem2`.
-struct CounterCourseLine {
-    QString salcno;
-    QDate datadate;
-    QString ctmno, ctmname, cono, coname;
-};
 
 // What leaving (or picking into) a search field comes to.
 struct CounterAnswer {
@@ -78,7 +72,7 @@ struct CounterAnswer {
 // answer is a cancel.
 struct CounterChoosers {
     std::function<QString(const framework::MatchSet& customers)> customer;
-    std::function<QString(const QList<CounterCourseLine>& lines)> courseLine;
+    std::function<QString(const framework::MatchSet& lines)> courseLine;
 };
 
 class FrontCounter {
@@ -100,10 +94,10 @@ public:
 
     // The candidates of a name, address or phone search, by number.
     framework::MatchSet customerMatches(CounterField field, const QString& text) const;
-    // Every balance line of course `cono`, closed and used up ones too, by order.
-    store::Result<QList<CounterCourseLine>> courseLines(const QString& cono) const;
 
 private:
+    // The set's keys, at most `limit`: one is the match, two ask the list.
+    store::Result<QStringList> firstKeys(const framework::MatchSet& set, const QString& keyField, int limit) const;
     store::Result<CounterAnswer> customerCodeLeft(const QString& text);
     store::Result<CounterAnswer> byOrder(const QString& salcno, bool checkValidity);
     store::Result<CounterAnswer> byCourse(const QString& cono, const CounterChoosers& choose, bool checkValidity);
@@ -112,6 +106,10 @@ private:
     const core::Globals& m_g;
     CounterCustomer m_shown;
 };
+
+// Every balance line of course `cono`, closed and used up ones too, by
+// order, each with its customer's and course's names (`lookcositem2`).
+framework::MatchSet courseLineMatches(const QString& cono);
 
 // ---- buttons ---------------------------------------------------------------------------
 

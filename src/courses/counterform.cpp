@@ -184,10 +184,8 @@ CounterChoosers CounterForm::choosers()
 {
     CounterChoosers c;
     c.customer = [this](const framework::MatchSet& set) { return masters::chooseCustomer(*this, set).trimmed(); };
-    c.courseLine = [this](const QList<CounterCourseLine>& lines) {
-        if (!env().registry || !env().registry->contains(QStringLiteral("lookcositem2")))
-            return QString();
-        return env().registry->openModal(env(), QStringLiteral("lookcositem2"), {courseLinesArgument(lines)}).toString().trimmed();
+    c.courseLine = [this](const framework::MatchSet& lines) {
+        return framework::openMatchList(*this, QStringLiteral("lookcositem2"), lines).toString().trimmed();
     };
     return c;
 }

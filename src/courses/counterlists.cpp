@@ -522,89 +522,29 @@ bool BookingList::eventFilter(QObject* watched, QEvent* event)
 
 // ---- lookcositem2 ------------------------------------------------------------------------
 
-QVariant courseLinesArgument(const QList<CounterCourseLine>& lines)
+LookCositem2::LookCositem2(framework::FormEnv& env, const framework::MatchSet* set)
+    : MatchList(env, QStringLiteral("服務訂單明細資料瀏覽"), set,
+                {{QStringLiteral("salcno"), QStringLiteral("訂單單號")},
+                 {QStringLiteral("datadate"), QStringLiteral("下單日期")},
+                 {QStringLiteral("ctmno"), QStringLiteral("客戶代號")},
+                 {QStringLiteral("ctmname"), QStringLiteral("客戶名稱")},
+                 {QStringLiteral("cono"), QStringLiteral("療程代號")},
+                 {QStringLiteral("coname"), QStringLiteral("療程名稱")}},
+                QString())
 {
-    QVariantList out;
-    for (const CounterCourseLine& l : lines)
-        out << QVariantMap{{QStringLiteral("salcno"), l.salcno}, {QStringLiteral("datadate"), l.datadate}, {QStringLiteral("ctmno"), l.ctmno},
-                           {QStringLiteral("ctmname"), l.ctmname}, {QStringLiteral("cono"), l.cono},     {QStringLiteral("coname"), l.coname}};
-    return out;
-}
-
-LookCositem2::LookCositem2(framework::FormEnv& env) : StdForms(env, QStringLiteral("lookcositem2"))
-{
-    setWindowTitle(QStringLiteral("服務訂單明細資料瀏覽"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    auto* outer = new QVBoxLayout(this);
-    m_list = readOnlyList(this, {QStringLiteral("訂單單號"), QStringLiteral("下單日期"), QStringLiteral("客戶代號"), QStringLiteral("客戶名稱"),
-                                 QStringLiteral("療程代號"), QStringLiteral("療程名稱")});
-    m_list->installEventFilter(this);
-    connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
-        if (column <= 1)
-            pick(row);
-    });
-    outer->addWidget(m_list, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* ok = new QPushButton(store::uiText(env.g.english(), "確定", "OK"), this);
-    ok->setObjectName(QStringLiteral("command1"));
-    connect(ok, &QPushButton::clicked, this, [this] { pick(m_list->currentRow()); });
-    auto* no = new QPushButton(store::uiText(env.g.english(), "取消", "Cancel"), this);
-    no->setObjectName(QStringLiteral("command2"));
-    connect(no, &QPushButton::clicked, this, &LookCositem2::cancel);
-    buttons->addWidget(ok);
-    buttons->addWidget(no);
-    outer->addLayout(buttons);
-    pkeyvalue = QString();
-    resize(860, 440);
-}
-
-void LookCositem2::afterStart(const QVariantList& args)
-{
-    pkeyvalue = QString();
-    m_lines.clear();
-    for (const QVariant& v : args.value(0).toList()) {
-        const QVariantMap m = v.toMap();
-        m_lines.append({m.value(QStringLiteral("salcno")).toString(), m.value(QStringLiteral("datadate")).toDate(),
-                        m.value(QStringLiteral("ctmno")).toString(), m.value(QStringLiteral("ctmname")).toString(),
-                        m.value(QStringLiteral("cono")).toString(), m.value(QStringLiteral("coname")).toString()});
-    }
-    m_list->setRowCount(int(m_lines.size()));
-    for (int r = 0; r < m_lines.size(); ++r) {
-        const CounterCourseLine& l = m_lines[r];
-        const QStringList cells{l.salcno, dateText(l.datadate), l.ctmno, l.ctmname, l.cono, l.coname};
-        for (int c = 0; c < cells.size(); ++c)
-            m_list->setItem(r, c, new QTableWidgetItem(cells[c]));
-    }
-    fitList(m_list);
-    if (!m_lines.isEmpty())
-        m_list->selectRow(0);
-}
-
-void LookCositem2::pick(int row)
-{
-    if (row < 0 || row >= m_lines.size())
-        return;
-    pkeyvalue = m_lines[row].ctmno;
-    release();
-}
-
-void LookCositem2::cancel()
-{
-    pkeyvalue = QString();
-    release();
-}
-
-bool LookCositem2::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_list && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_list->currentColumn() <= 0) {
-            pick(m_list->currentRow());
-            return true;
+    resize(1000, 440);
+    // The list picks an order; the answer is that order's customer (every
+    // line of one order carries the order's customer).
+    connect(this, &StdForms::released, this, [this, set] {
+        const QString salcno = pkeyvalue.toString().trimmed();
+        if (salcno.isEmpty() || !set) {
+            pkeyvalue = QString();
+            return;
         }
-    }
-    return StdForms::eventFilter(watched, event);
+        auto ctmno = this->env().store.scalar(QStringLiteral("SELECT MIN(ctmno) FROM oi.cositem2 WHERE salcno = :s AND cono = :c"),
+                                        {{QStringLiteral("s"), salcno}, {QStringLiteral("c"), set->values.value(QStringLiteral("crit_cono"))}});
+        pkeyvalue = ctmno && !ctmno->isNull() ? cut(*ctmno) : QString();
+    });
 }
 
 void registerCounterLists(framework::ScreenRegistry& registry)
@@ -613,7 +553,9 @@ void registerCounterLists(framework::ScreenRegistry& registry)
     registry.add(QStringLiteral("bookinglist"), [](framework::FormEnv& e) { return std::make_unique<BookingList>(e); });
     registry.add(QStringLiteral("cosalcctmlist"), [](framework::FormEnv& e) { return std::make_unique<CosalcCtmList>(e); });
     registry.add(QStringLiteral("cashinlist"), [](framework::FormEnv& e) { return std::make_unique<CashinList>(e); });
-    registry.add(QStringLiteral("lookcositem2"), [](framework::FormEnv& e) { return std::make_unique<LookCositem2>(e); });
+    registry.addWithArguments(QStringLiteral("lookcositem2"), [](framework::FormEnv& e, const QVariantList& args) {
+        return std::make_unique<LookCositem2>(e, args.isEmpty() ? nullptr : args.first().value<const framework::MatchSet*>());
+    });
 }
 
 } // namespace vn::courses

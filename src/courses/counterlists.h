@@ -13,6 +13,7 @@
 
 #include "courses/counter.h"
 #include "courses/ledger.h"
+#include "framework/matchlist.h"
 #include "framework/stdforms.h"
 
 class QLabel;
@@ -130,27 +131,14 @@ private:
     QLabel* m_staffName;
 };
 
-// `lookcositem2`: the lines in the order given; answers the chosen line's
+// `lookcositem2`: the course lookup's lines (a set over the balance
+// rows, read as the grid needs them) in order; answers the chosen line's
 // customer, blank when cancelled.
-class LookCositem2 : public framework::StdForms {
+class LookCositem2 : public framework::MatchList {
     Q_OBJECT
 public:
-    explicit LookCositem2(framework::FormEnv& env);
-    QTableWidget* list() const { return m_list; }
-    void pick(int row);
-    void cancel();
-
-protected:
-    void afterStart(const QVariantList& args) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QTableWidget* m_list;
-    QList<CounterCourseLine> m_lines;
+    LookCositem2(framework::FormEnv& env, const framework::MatchSet* set);
 };
-
-// The lines as the counter hands them to `lookcositem2`.
-QVariant courseLinesArgument(const QList<CounterCourseLine>& lines);
 
 void registerCounterLists(framework::ScreenRegistry& registry);
 

@@ -9,6 +9,8 @@
 #include "courses/counterlists.h"
 #include "courses/courseorder.h"
 #include "framework/matchlist.h"
+#include "framework/picker.h"
+#include "store/cursor.h"
 #include "store/transaction.h"
 
 #include <QLabel>
@@ -85,8 +87,9 @@ protected:
             listed = n ? *n : -1;
             return customerChoice;
         };
-        c.courseLine = [this](const QList<courses::CounterCourseLine>& lines) {
-            lineCount = int(lines.size());
+        c.courseLine = [this](const framework::MatchSet& lines) {
+            auto n = framework::countOf(store(), lines);
+            lineCount = n ? *n : -1;
             return lineChoice;
         };
         return c;
@@ -224,7 +227,8 @@ TEST_P(CounterTest, OrdersAndCoursesLeadToTheirCustomer)
     // Courses: closed and used-up lines count; several go to the list.
     ASSERT_TRUE(store().run("UPDATE oi.cositem2 SET clsmark = 1, shipqty = tradeqty"));
     lineChoice = "K1";
-    ASSERT_TRUE(counter.leave(CounterField::Course, "C1", choosers()));
+    auto several = counter.leave(CounterField::Course, "C1", choosers());
+    ASSERT_TRUE(several) << several.message().toStdString();
     EXPECT_EQ(lineCount, 2);
     EXPECT_EQ(counter.current(), "K1");
     lineCount = 0;
@@ -505,19 +509,20 @@ TEST_P(CounterTest, TheListsShowTheirRowsOrSayThereAreNone)
     registry.openModal(*env, QStringLiteral("bookinglist"), {"K3"});
 
     // The order-line picker answers the chosen line's customer, blank when cancelled.
-    FrontCounter counter(store(), g());
-    auto candidates = counter.courseLines("C1");
-    ASSERT_TRUE(candidates);
-    ASSERT_EQ(candidates->size(), 2);
+    auto f = openCounter();
+    ASSERT_TRUE(f);
+    const framework::MatchSet candidates = courses::courseLineMatches("C1");
     drive = [](framework::StdForms& w) {
         auto* l = dynamic_cast<courses::LookCositem2*>(&w);
         ASSERT_TRUE(l);
-        EXPECT_EQ(l->list()->rowCount(), 2);
-        l->pick(1);
+        ASSERT_TRUE(l->list());
+        EXPECT_EQ(l->list()->reccount(), 2);
+        l->grid()->pick(1);
     };
-    EXPECT_EQ(registry.openModal(*env, QStringLiteral("lookcositem2"), {courses::courseLinesArgument(*candidates)}).toString(), "K2");
-    drive = [](framework::StdForms& w) { static_cast<courses::LookCositem2&>(w).cancel(); };
-    EXPECT_EQ(registry.openModal(*env, QStringLiteral("lookcositem2"), {courses::courseLinesArgument(*candidates)}).toString(), "");
+    EXPECT_EQ(framework::openMatchList(*f, QStringLiteral("lookcositem2"), candidates).toString(), "K2");
+    drive = [](framework::StdForms& w) { static_cast<courses::LookCositem2&>(w).grid()->cancel(); };
+    EXPECT_EQ(framework::openMatchList(*f, QStringLiteral("lookcositem2"), candidates).toString(), "");
+    f->release();
 }
 
 VN_INSTANTIATE_ENGINES(CounterTest);
