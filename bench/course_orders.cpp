@@ -22,7 +22,7 @@
 //
 // The full folder is built once into the temporary folder
 // ("vn-bench-course-orders-1") and copied for each process.
-#include "benchsupport.h"
+#include "tracedfloor.h"
 #include "nodesktop.h"
 
 #include "core/globals.h"
@@ -91,29 +91,11 @@ void fill(store::Store& st, bool full)
     bench::must(st.gatherStatistics());
 }
 
-// The folder a process works on: a copy of the built one, so every process
-// starts from the same data.
+// The folder a process works on: a copy of the built one.
 QString preparedFolder(bool full, QTemporaryDir& work)
 {
-    const QString cache = QDir::temp().filePath(full ? QStringLiteral("vn-bench-course-orders-1/full") : QStringLiteral("vn-bench-course-orders-1/empty"));
-    if (!QFile::exists(cache + QStringLiteral("/vornalt.db"))) {
-        const QString building = cache + QStringLiteral(".part");
-        QDir(building).removeRecursively();
-        store::StoreConfig c;
-        c.dataDir = building;
-        {
-            auto st = std::move(store::Store::open(c).value());
-            bench::must(schema::buildAll(*st, {}));
-            fill(*st, full);
-        }
-        QDir(cache).removeRecursively();
-        QDir().rename(building, cache);
-    }
-    const QString folder = work.filePath(QStringLiteral("data"));
-    QDir().mkpath(folder);
-    for (const QString& f : QDir(cache).entryList(QDir::Files))
-        QFile::copy(cache + u'/' + f, folder + u'/' + f);
-    return folder;
+    return bench::preparedFolder(QDir::temp().filePath(full ? QStringLiteral("vn-bench-course-orders-1/full") : QStringLiteral("vn-bench-course-orders-1/empty")),
+                                 work, [full](store::Store& st) { fill(st, full); });
 }
 
 struct Data {
@@ -169,27 +151,6 @@ struct Data {
     sqlite3* connection() { return dynamic_cast<store::SqliteDriver*>(store->connection().driver())->connection(); }
 };
 
-// Every statement the connection runs while `work` runs, with its values.
-QList<QByteArray> statementsOf(sqlite3* db, const std::function<void()>& work)
-{
-    QList<QByteArray> out;
-    sqlite3_trace_v2(
-        db, SQLITE_TRACE_STMT,
-        [](unsigned, void* ctx, void* p, void* x) -> int {
-            // A trigger's own statements run inside the statement that fired them.
-            if (static_cast<const char*>(x)[0] == '-' && static_cast<const char*>(x)[1] == '-')
-                return 0;
-            char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
-            static_cast<QList<QByteArray>*>(ctx)->append(QByteArray(sql ? sql : static_cast<const char*>(x)));
-            sqlite3_free(sql);
-            return 0;
-        },
-        &out);
-    work();
-    sqlite3_trace_v2(db, 0, nullptr, nullptr);
-    return out;
-}
-
 void measured(benchmark::State& state, bool resave)
 {
     Data d(state.range(0) == 1);
@@ -219,31 +180,12 @@ void floor(benchmark::State& state, bool resave)
     } else {
         d.enterNew();
     }
-    const QList<QByteArray> statements = statementsOf(d.connection(), [&] { d.save(); });
+    const QList<QByteArray> statements = bench::statementsOf(d.connection(), [&] { d.save(); });
     const QString folder = d.store->config().dataDir;
     d.order.reset();
     d.session.reset();
     d.store.reset();
-    sqlite3* db = bench::openRawFolder(folder);
-    QList<sqlite3_stmt*> prepared;
-    for (const QByteArray& sql : statements) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &s, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "floor: %s\n%s\n", sqlite3_errmsg(db), sql.constData());
-            std::exit(1);
-        }
-        prepared.append(s);
-    }
-    for (auto _ : state)
-        for (sqlite3_stmt* s : prepared) {
-            while (sqlite3_step(s) == SQLITE_ROW) {
-            }
-            sqlite3_reset(s);
-        }
-    state.counters["statements"] = double(prepared.size());
-    for (sqlite3_stmt* s : prepared)
-        sqlite3_finalize(s);
-    sqlite3_close(db);
+    bench::replayStatements(state, folder, statements);
 }
 
 void BM_NewOrder(benchmark::State& state) { measured(state, false); }

@@ -26,6 +26,7 @@
 //       Counter/phone CounterFloor/phone Counter/order CounterFloor/order Counter/course CounterFloor/course \
 //       Unpaid UnpaidFloor Ledger LedgerFloor
 #include "coursefolder.h"
+#include "tracedfloor.h"
 
 #include "core/globals.h"
 #include "core/settingpositions.h"
@@ -132,50 +133,6 @@ struct Data {
     sqlite3* connection() { return dynamic_cast<store::SqliteDriver*>(store->connection().driver())->connection(); }
 };
 
-// Every statement the connection runs while `work` runs, with its values.
-QList<QByteArray> statementsOf(sqlite3* db, const std::function<void()>& work)
-{
-    QList<QByteArray> out;
-    sqlite3_trace_v2(
-        db, SQLITE_TRACE_STMT,
-        [](unsigned, void* ctx, void* p, void* x) -> int {
-            // A trigger's own statements run inside the statement that fired them.
-            if (static_cast<const char*>(x)[0] == '-' && static_cast<const char*>(x)[1] == '-')
-                return 0;
-            char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
-            static_cast<QList<QByteArray>*>(ctx)->append(QByteArray(sql ? sql : static_cast<const char*>(x)));
-            sqlite3_free(sql);
-            return 0;
-        },
-        &out);
-    work();
-    sqlite3_trace_v2(db, 0, nullptr, nullptr);
-    return out;
-}
-
-// Steps `statements` through the C API on `folder` once per iteration.
-void replay(benchmark::State& state, const QString& folder, const QList<QByteArray>& statements)
-{
-    sqlite3* db = bench::openRawFolder(folder);
-    QList<sqlite3_stmt*> prepared;
-    for (const QByteArray& sql : statements) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &s, nullptr) != SQLITE_OK)
-            fail(QStringLiteral("floor: %1\n%2").arg(QString::fromUtf8(sqlite3_errmsg(db)), QString::fromUtf8(sql)));
-        prepared.append(s);
-    }
-    for (auto _ : state)
-        for (sqlite3_stmt* s : prepared) {
-            while (sqlite3_step(s) == SQLITE_ROW) {
-            }
-            sqlite3_reset(s);
-        }
-    state.counters["statements"] = double(prepared.size());
-    for (sqlite3_stmt* s : prepared)
-        sqlite3_finalize(s);
-    sqlite3_close(db);
-}
-
 void BM_Resave(benchmark::State& state)
 {
     Data d(state.range(0) == 1);
@@ -194,12 +151,12 @@ void BM_ResaveFloor(benchmark::State& state)
     Data d(state.range(0) == 1);
     d.enterConverted();
     d.enterChange(1);
-    const QList<QByteArray> statements = statementsOf(d.connection(), [&] { d.save(); });
+    const QList<QByteArray> statements = bench::statementsOf(d.connection(), [&] { d.save(); });
     const QString folder = d.store->config().dataDir;
     d.service.reset();
     d.session.reset();
     d.store.reset();
-    replay(state, folder, statements);
+    bench::replayStatements(state, folder, statements);
 }
 
 // The read paths, each a function of the full folder.
@@ -278,12 +235,12 @@ void BM_ReadFloor(benchmark::State& state, const std::string& name)
     Data d(true);
     const Read read = readOf(name);
     read(d);   // the session's own set-up stays out of the statements
-    const QList<QByteArray> statements = statementsOf(d.connection(), [&] { read(d); });
+    const QList<QByteArray> statements = bench::statementsOf(d.connection(), [&] { read(d); });
     const QString folder = d.store->config().dataDir;
     d.service.reset();
     d.session.reset();
     d.store.reset();
-    replay(state, folder, statements);
+    bench::replayStatements(state, folder, statements);
 }
 
 } // namespace

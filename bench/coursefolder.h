@@ -14,13 +14,11 @@
 //   QTemporaryDir work;
 //   const QString dataDir = bench::preparedCourseFolder("vn-bench-course-folder-1", true, work);
 
-#include "benchsupport.h"
+#include "tracedfloor.h"
 
-#include "schema/schema.h"
 #include "store/store.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 namespace vn::bench {
@@ -119,25 +117,8 @@ inline void fillCourseFolder(store::Store& st, bool full)
 // The folder a process works on: a copy of the built one.
 inline QString preparedCourseFolder(const QString& cacheName, bool full, QTemporaryDir& work)
 {
-    const QString cache = QDir::temp().filePath(cacheName + (full ? QStringLiteral("/full") : QStringLiteral("/empty")));
-    if (!QFile::exists(cache + QStringLiteral("/vornalt.db"))) {
-        const QString building = cache + QStringLiteral(".part");
-        QDir(building).removeRecursively();
-        store::StoreConfig c;
-        c.dataDir = building;
-        {
-            auto st = std::move(store::Store::open(c).value());
-            must(schema::buildAll(*st, {}));
-            fillCourseFolder(*st, full);
-        }
-        QDir(cache).removeRecursively();
-        QDir().rename(building, cache);
-    }
-    const QString folder = work.filePath(QStringLiteral("data"));
-    QDir().mkpath(folder);
-    for (const QString& f : QDir(cache).entryList(QDir::Files))
-        QFile::copy(cache + u'/' + f, folder + u'/' + f);
-    return folder;
+    return preparedFolder(QDir::temp().filePath(cacheName + (full ? QStringLiteral("/full") : QStringLiteral("/empty"))), work,
+                          [full](store::Store& st) { fillCourseFolder(st, full); });
 }
 
 } // namespace vn::bench

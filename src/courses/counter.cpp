@@ -4,6 +4,7 @@
 #include "core/settingpositions.h"
 #include "courses/catalogue.h"
 #include "courses/courseorder.h"
+#include "framework/lookup.h"
 #include "framework/matchlist.h"
 #include "schema/oi.h"
 #include "schema/st.h"
@@ -239,30 +240,22 @@ Result<CounterAnswer> FrontCounter::leave(CounterField field, const QString& tex
             return CounterAnswer{};
         return load(ctmno, true);
     }
-    case CounterField::Order: {
-        // The field's own check: the order must be on file.
-        auto n = m_st.scalar(QStringLiteral("SELECT COUNT(*) FROM oi.cosalc WHERE salcno = :s"), {{QStringLiteral("s"), value}});
-        if (!n)
-            return n.status();
-        if (n->toInt() == 0) {
-            CounterAnswer a;
-            a.refused = true;
-            a.messages << QStringLiteral("W") + uiText(m_g.english(), "此資料不在檔內", "Numbers are not file");
-            return a;
-        }
-        return byOrder(value, true);
-    }
+    case CounterField::Order:
     case CounterField::Course: {
-        auto n = m_st.scalar(QStringLiteral("SELECT COUNT(*) FROM oi.course WHERE cono = :c"), {{QStringLiteral("c"), value}});
-        if (!n)
-            return n.status();
-        if (n->toInt() == 0) {
+        // The field's own check: the order or course must be on file.
+        const bool order = field == CounterField::Order;
+        framework::LookupSpec rule;
+        rule.pshowselect = order ? QStringLiteral("cosalc") : QStringLiteral("course");
+        rule.pshowkey = order ? QStringLiteral("salcno") : QStringLiteral("cono");
+        const framework::LookupCheck check = framework::checkLookup(m_st, rule, value, framework::ScreenMode::Editing, false,
+                                                                    framework::LookupWay::Exact);
+        if (!check.pass) {
             CounterAnswer a;
             a.refused = true;
-            a.messages << QStringLiteral("W") + uiText(m_g.english(), "此資料不在檔內", "Numbers are not file");
+            a.messages << check.message;
             return a;
         }
-        return byCourse(value, choose, true);
+        return order ? byOrder(value, true) : byCourse(value, choose, true);
     }
     }
     return CounterAnswer{};
