@@ -10,6 +10,7 @@
 #include "store/texts.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -263,7 +264,11 @@ bool CounterForm::eventFilter(QObject* watched, QEvent* event)
     if (field >= 0) {
         const auto f = CounterField(field);
         const bool coded = f == CounterField::Customer || f == CounterField::Order || f == CounterField::Course;
-        if (event->type() == QEvent::FocusOut && !isReleased()) {
+        // Another window taking the focus (a picker, a message) is no leave.
+        const bool windowChange = event->type() == QEvent::FocusOut
+            && (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason
+                || static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason);
+        if (event->type() == QEvent::FocusOut && !windowChange && !isReleased()) {
             if (!leave(f))
                 QTimer::singleShot(0, e, [e] { e->setFocus(Qt::OtherFocusReason); });
         } else if (coded && (event->type() == QEvent::MouseButtonDblClick

@@ -10,6 +10,7 @@
 #include "trade/tradedoc.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -509,7 +510,8 @@ bool BookingList::eventFilter(QObject* watched, QEvent* event)
 {
     auto* field = qobject_cast<QLineEdit*>(watched);
     const bool code = field == m_customer || field == m_staff;
-    if (code && event->type() == QEvent::FocusOut) {
+    const bool windowChange = event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
+    if (code && event->type() == QEvent::FocusOut && !windowChange) {
         if (!(field == m_customer ? customerLeft() : staffLeft()))
             QMetaObject::invokeMethod(field, [field] { field->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
     } else if (code && (event->type() == QEvent::MouseButtonDblClick

@@ -13,6 +13,8 @@
 #include "store/cursor.h"
 #include "store/transaction.h"
 
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -367,6 +369,17 @@ TEST_P(CounterTest, TheScreenOpensFormsForItsCustomerAndReadsThePointsAgain)
     EXPECT_EQ(f->shown("points")->text().trimmed(), "20");
     f->press("ctmbtn");
     EXPECT_EQ(opened.value(2).args, (QVariantList{6, 1, "K1"}));
+
+    // Leaving a field searches; another window taking the focus does not.
+    f->search(CounterField::Name)->setText("nobody");
+    messages.clear();
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(f->search(CounterField::Name), &away);
+    EXPECT_TRUE(messages.shown().isEmpty());
+    QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(f->search(CounterField::Name), &left);
+    EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 無此客戶資料"));
+    EXPECT_EQ(f->shown("ctmno")->text(), "K1");
 
     // The order picker loads at once, with no validity check.
     g().setmark("4", trade::m4_400_validity, "1");
