@@ -22,8 +22,8 @@
 //
 // The full folder is built once into the temporary folder
 // ("vn-bench-course-orders-1") and copied for each process.
-#include "benchsupport.h"
-#include "coursefolder.h"
+#include "courseorderfolder.h"
+#include "tracedfloor.h"
 #include "nodesktop.h"
 
 #include "core/globals.h"
@@ -56,8 +56,8 @@ using bench::coursefolder::kToday;
 
 QString preparedFolder(bool full, QTemporaryDir& work)
 {
-    return bench::coursefolder::preparedFolder(full ? QStringLiteral("vn-bench-course-orders-1/full") : QStringLiteral("vn-bench-course-orders-1/empty"),
-                                               [full](store::Store& st) { bench::coursefolder::fillOrders(st, full); }, work);
+    return bench::preparedFolder(QDir::temp().filePath(full ? QStringLiteral("vn-bench-course-orders-1/full") : QStringLiteral("vn-bench-course-orders-1/empty")),
+                                 work, [full](store::Store& st) { bench::coursefolder::fillOrders(st, full); });
 }
 
 struct Data {
@@ -113,27 +113,6 @@ struct Data {
     sqlite3* connection() { return dynamic_cast<store::SqliteDriver*>(store->connection().driver())->connection(); }
 };
 
-// Every statement the connection runs while `work` runs, with its values.
-QList<QByteArray> statementsOf(sqlite3* db, const std::function<void()>& work)
-{
-    QList<QByteArray> out;
-    sqlite3_trace_v2(
-        db, SQLITE_TRACE_STMT,
-        [](unsigned, void* ctx, void* p, void* x) -> int {
-            // A trigger's own statements run inside the statement that fired them.
-            if (static_cast<const char*>(x)[0] == '-' && static_cast<const char*>(x)[1] == '-')
-                return 0;
-            char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
-            static_cast<QList<QByteArray>*>(ctx)->append(QByteArray(sql ? sql : static_cast<const char*>(x)));
-            sqlite3_free(sql);
-            return 0;
-        },
-        &out);
-    work();
-    sqlite3_trace_v2(db, 0, nullptr, nullptr);
-    return out;
-}
-
 void measured(benchmark::State& state, bool resave)
 {
     Data d(state.range(0) == 1);
@@ -163,31 +142,12 @@ void floor(benchmark::State& state, bool resave)
     } else {
         d.enterNew();
     }
-    const QList<QByteArray> statements = statementsOf(d.connection(), [&] { d.save(); });
+    const QList<QByteArray> statements = bench::statementsOf(d.connection(), [&] { d.save(); });
     const QString folder = d.store->config().dataDir;
     d.order.reset();
     d.session.reset();
     d.store.reset();
-    sqlite3* db = bench::openRawFolder(folder);
-    QList<sqlite3_stmt*> prepared;
-    for (const QByteArray& sql : statements) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &s, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "floor: %s\n%s\n", sqlite3_errmsg(db), sql.constData());
-            std::exit(1);
-        }
-        prepared.append(s);
-    }
-    for (auto _ : state)
-        for (sqlite3_stmt* s : prepared) {
-            while (sqlite3_step(s) == SQLITE_ROW) {
-            }
-            sqlite3_reset(s);
-        }
-    state.counters["statements"] = double(prepared.size());
-    for (sqlite3_stmt* s : prepared)
-        sqlite3_finalize(s);
-    sqlite3_close(db);
+    bench::replayStatements(state, folder, statements);
 }
 
 void BM_NewOrder(benchmark::State& state) { measured(state, false); }

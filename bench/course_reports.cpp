@@ -1,6 +1,6 @@
 // The course reports through their engine (`courses::courseReportRun`, what
 // the report windows' output buttons run) on the ten-year course folder
-// (coursefolder.h: 100,000 orders, 300,000 lines, 500,000 balance rows,
+// (courseorderfolder.h: 100,000 orders, 300,000 lines, 500,000 balance rows,
 // 1,000,000 service lines), SQLite:
 //   Balances  pcosalcctm for every customer and status, ten years;
 //   Orders    pdaycosi, the order totals per course over ten years;
@@ -15,7 +15,7 @@
 //
 // The folder is built once into the temporary folder ("vn-bench-course-reports-1").
 #include "benchsupport.h"
-#include "coursefolder.h"
+#include "courseorderfolder.h"
 #include "nodesktop.h"
 #include "peakmemory.h"
 
@@ -52,10 +52,10 @@ struct Data {
     Data()
     {
         store::StoreConfig c;
-        c.dataDir = bench::coursefolder::preparedFolder(QStringLiteral("vn-bench-course-reports-1"), [](store::Store& st) {
+        c.dataDir = bench::preparedFolder(QDir::temp().filePath(QStringLiteral("vn-bench-course-reports-1")), work, [](store::Store& st) {
             bench::coursefolder::fillOrders(st, true);
             bench::coursefolder::fillServices(st);
-        }, work);
+        });
         store = std::move(store::Store::open(c).value());
         schema::registerAll(store->catalog());
         g.home = work.path();

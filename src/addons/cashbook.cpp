@@ -181,10 +181,10 @@ Result<CashReport> finishedList(Result<CashReport> out, const core::Globals& g, 
 
 } // namespace
 
-DatePieces datePieces(const QDate& date)
+DatePieces datePieces(const QDate& date, QChar blank)
 {
     if (!date.isValid())
-        return {QString(4, u' '), QString(2, u' '), QString(2, u' ')};
+        return {QString(4, blank), QString(2, blank), QString(2, blank)};
     return {QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0')), QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0')),
             QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0'))};
 }

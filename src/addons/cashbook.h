@@ -48,12 +48,13 @@ struct ReceiptPrint {
     QList<QVariantMap> runs;
 };
 store::Result<ReceiptPrint> receiptPrint(store::Store& st, const core::Globals& g, const QString& number, const QString& customer);
-// The year, month and day pieces of a date ("2024", "03", "05"); blanks
-// for an empty date.
+// The year, month and day pieces of a date ("2024", "03", "05"); for an
+// empty date each piece is `blank` repeated (blanks in the book's prints,
+// "0000", "00", "00" on the cheque sign-off sheets).
 struct DatePieces {
     QString year, month, day;
 };
-DatePieces datePieces(const QDate& date);
+DatePieces datePieces(const QDate& date, QChar blank = u' ');
 
 // A period with the optional filters of the window that reads it.
 struct CashPeriod {

@@ -1,5 +1,7 @@
 #include "addons/cheques.h"
 
+#include "addons/cashbook.h"
+
 #include "core/settingpositions.h"
 #include "core/words.h"
 #include "store/catalog.h"
@@ -523,14 +525,6 @@ Result<masters::StockReport> chequeAgeingReport(store::Store& st, const core::Gl
     return r;
 }
 
-QStringList datePieces(const QDate& d)
-{
-    if (!d.isValid())
-        return {QStringLiteral("0000"), QStringLiteral("00"), QStringLiteral("00")};
-    return {QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0')), QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0')),
-            QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0'))};
-}
-
 Result<QList<masters::StockReport>> signOffRuns(store::Store& st, const core::Globals& g, const QString& from, const QString& to,
                                                 SignOffType type)
 {
@@ -566,7 +560,7 @@ Result<QList<masters::StockReport>> signOffRuns(store::Store& st, const core::Gl
         QVariantMap v = base;
         const QDate issued = t.value(r, col("datadate")).toDate();
         const QDate due = t.value(r, col("cashdate")).toDate();
-        const QStringList ip = datePieces(issued), dp = datePieces(due);
+        const DatePieces ip = datePieces(issued, u'0'), dp = datePieces(due, u'0');
         v.insert(QStringLiteral("lcCheckno"), trimmed(t.value(r, col("checkno"))));
         v.insert(QStringLiteral("lcSupno"), trimmed(t.value(r, col("supno"))));
         v.insert(QStringLiteral("lcSupname"), trimmed(names->value(1)));
@@ -574,13 +568,13 @@ Result<QList<masters::StockReport>> signOffRuns(store::Store& st, const core::Gl
         v.insert(QStringLiteral("lcAccname"), trimmed(names->value(2)));
         v.insert(QStringLiteral("lcBkaccno"), trimmed(names->value(3)));
         v.insert(QStringLiteral("ldDatadate"), issued);
-        v.insert(QStringLiteral("lcYear"), ip[0]);
-        v.insert(QStringLiteral("lcMonth"), ip[1]);
-        v.insert(QStringLiteral("lcDay"), ip[2]);
+        v.insert(QStringLiteral("lcYear"), ip.year);
+        v.insert(QStringLiteral("lcMonth"), ip.month);
+        v.insert(QStringLiteral("lcDay"), ip.day);
         v.insert(QStringLiteral("ldCashdate"), due);
-        v.insert(QStringLiteral("lcDYear"), dp[0]);
-        v.insert(QStringLiteral("lcDMonth"), dp[1]);
-        v.insert(QStringLiteral("lcDDay"), dp[2]);
+        v.insert(QStringLiteral("lcDYear"), dp.year);
+        v.insert(QStringLiteral("lcDMonth"), dp.month);
+        v.insert(QStringLiteral("lcDDay"), dp.day);
         v.insert(QStringLiteral("lnAmount"), t.value(r, col("amount")));
         v.insert(QStringLiteral("lcCapamount"), core::capprice(t.value(r, col("amount")).value<Decimal>()));
         v.insert(QStringLiteral("lcRemark"), t.value(r, col("remark")).toString());

@@ -144,9 +144,6 @@ enum class SignOffType { Single, Two, ChequeForm };   // "一般", "2張", "支�
 // run over them all. "W無此資料" when none.
 store::Result<QList<masters::StockReport>> signOffRuns(store::Store& st, const core::Globals& g, const QString& from, const QString& to,
                                                        SignOffType type);
-// The date pieces of a sign-off: four-digit year, two-digit month and day;
-// "0000", "00", "00" for no date.
-QStringList datePieces(const QDate& d);
 // `pcheckout`: the issued cheques numbered `checkno`, on the cheque form
 // `rpcheckout`; an empty table when none (the form prints empty).
 store::Result<masters::StockReport> chequeFormPrint(store::Store& st, const core::Globals& g, const QString& checkno);

@@ -1,4 +1,5 @@
 #include "courses/cooutpform.h"
+#include "courses/customerfield.h"
 #include "courses/servicewindows.h"
 #include "framework/browselist.h"
 
@@ -389,6 +390,10 @@ void CooutpForm::buildPages()
         }
         if (name == u"aprice")
             col.tip = QStringLiteral("按右鍵可輸入其他服務人員獎金");
+        if (name == u"clsmark") {
+            col.tick = true;
+            col.picture.clear();
+        }
         columns.append(col);
     }
     m_lines->setRowHeight(28);
@@ -518,13 +523,7 @@ void CooutpForm::enableByRegistry()
     enableRegisteredOpeners(m_buttons, m_opens);
 }
 
-QString CooutpForm::customerShown() const
-{
-    QStringList out;
-    for (const char* f : {"ctmname", "tel1", "fax1"})
-        out << m_shown.value(QLatin1String(f))->text();
-    return out.join(u'|');
-}
+QString CooutpForm::customerShown() const { return shownCustomer(m_shown); }
 
 void CooutpForm::showCustomer()
 {
@@ -537,11 +536,7 @@ void CooutpForm::showCustomer()
                     values[i] = cut(q->value(i));
         return values;
     };
-    const QStringList ctm = one(QStringLiteral("SELECT ctmname, tel1, fax1 FROM st.ctm WHERE ctmno = :k"),
-                                h.hasCurrent() ? cut(h.value(QStringLiteral("ctmno"))) : QString(), 3);
-    m_shown.value(QStringLiteral("ctmname"))->setText(ctm[0]);
-    m_shown.value(QStringLiteral("tel1"))->setText(ctm[1]);
-    m_shown.value(QStringLiteral("fax1"))->setText(ctm[2]);
+    showCustomerLabels(env().store, h.hasCurrent() ? cut(h.value(QStringLiteral("ctmno"))) : QString(), m_shown);
     m_shown.value(QStringLiteral("salesname"))
         ->setText(one(QStringLiteral("SELECT salesname FROM st.sales WHERE salesno = :k"), h.hasCurrent() ? cut(h.value(QStringLiteral("ssalesno"))) : QString(), 1)[0]);
     m_shown.value(QStringLiteral("stname"))
@@ -564,29 +559,13 @@ QString CooutpForm::checkCode(const QString& typed)
 
 bool CooutpForm::customerLeft()
 {
-    auto* key = qobject_cast<framework::FGetKey*>(field(QStringLiteral("ctmno")));
-    if (!key || !editing())
-        return true;
-    if (pfuture2.toString() == u"WINDOWS") {
-        pfuture2 = QString();
-        refreshForm();
-        return true;
-    }
-    auto answer = m_service->customerLeft(key->text1()->text());
-    if (!tell(answer.status()))
-        return false;
-    if (!answer->message.isEmpty())
-        core::msgbox(g(), answer->message);
-    refreshForm();
-    return answer->accepted;
+    return customerFieldLeft(*this, qobject_cast<framework::FGetKey*>(field(QStringLiteral("ctmno"))),
+                             [this](const QString& typed) { return m_service->customerLeft(typed); });
 }
 
 bool CooutpForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut)
-        if (auto* key = qobject_cast<framework::FGetKey*>(field(QStringLiteral("ctmno"))); key && watched == key->text1())
-            if (!customerLeft())
-                QTimer::singleShot(0, key->text1(), [edit = key->text1()] { edit->setFocus(Qt::OtherFocusReason); });
+    watchCustomerField(watched, event, qobject_cast<framework::FGetKey*>(field(QStringLiteral("ctmno"))), [this] { return customerLeft(); });
     // The service time takes the time of day when it is entered empty.
     if (event->type() == QEvent::FocusIn && editing())
         if (auto* time = qobject_cast<framework::GetKey*>(field(QStringLiteral("dtime"))); time && watched == time->text1()
@@ -633,10 +612,7 @@ void CooutpForm::print()
 
 void CooutpForm::customerQuery()
 {
-    if (!editing() || !env().registry)
-        return;
-    const QVariant v = env().registry->openModal(env(), QStringLiteral("ctmsfmt"));
-    const QString ctmno = v.isValid() && !trade::isNoShow(v.toString()) ? v.toString().trimmed() : QString();
+    const QString ctmno = askCustomerQuery(*this);
     if (ctmno.isEmpty())
         return;
     auto answer = m_service->customerLeft(ctmno);
@@ -675,15 +651,7 @@ void CooutpForm::bonuses()
     refreshForm();
 }
 
-void CooutpForm::calendar()
-{
-    if (!editing() || !env().registry)
-        return;
-    const QVariant chosen = env().registry->openModal(env(), QStringLiteral("vncalendar"), {m_service->header().value(QStringLiteral("datadate"))});
-    if (chosen.toDate().isValid())
-        tell(m_service->header().setValue(QStringLiteral("datadate"), chosen.toDate()));
-    refreshForm();
-}
+void CooutpForm::calendar() { pickHeaderDate(*this, m_service->header()); }
 
 void CooutpForm::importBalances()
 {

@@ -38,12 +38,13 @@ CooutpsForm::CooutpsForm(framework::FormEnv& env) : StdForms(env, QStringLiteral
     head->setColumnStretch(3, 1);
     m_list = new QTableWidget(this);
     m_list->setObjectName(QStringLiteral("grid1"));
-    m_list->setColumnCount(9);
+    m_list->setColumnCount(10);
     m_list->setHorizontalHeaderLabels({QStringLiteral("選擇"), QStringLiteral("訂購單號"), QStringLiteral("訂購序"),
                                        industryCaption(g(), QStringLiteral("療程代號")), industryCaption(g(), QStringLiteral("療程名稱")),
                                        QStringLiteral("訂單數量"), QStringLiteral("累用數量"), QStringLiteral("未使用數"),
-                                       QStringLiteral("到期日")});
+                                       QStringLiteral("下次跟催日"), QStringLiteral("最近服務日")});
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_list->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
     outer->addWidget(m_list, 1);
     auto* buttons = new QHBoxLayout;
@@ -59,7 +60,7 @@ CooutpsForm::CooutpsForm(framework::FormEnv& env) : StdForms(env, QStringLiteral
     buttons->addStretch(1);
     add("確定", "command1", [this] { confirm(); });
     add("取消", "command2", [this] { cancel(); });
-    resize(900, 460);
+    resize(1000, 460);
 }
 
 CooutpsForm::~CooutpsForm() = default;
@@ -98,7 +99,7 @@ void CooutpsForm::fill()
         const bool blank = b.salcno.isEmpty();
         const QStringList cells{b.salcno, blank ? QString() : QString::number(b.pkno), b.cono, b.name,
                                 blank ? QString() : b.bought.toString(), blank ? QString() : b.used.toString(),
-                                blank ? QString() : b.remaining.toString(), dateText(b.expiry)};
+                                blank ? QString() : b.remaining.toString(), dateText(b.nextdate), dateText(b.lastdate)};
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c == 1 || (c >= 4 && c <= 6))

@@ -1,4 +1,5 @@
 #include "courses/cosalcform.h"
+#include "courses/customerfield.h"
 #include "core/messages.h"
 
 #include "courses/catalogue.h"
@@ -486,30 +487,13 @@ void CosalcForm::convert()
 
 bool CosalcForm::customerLeft()
 {
-    auto* key = qobject_cast<framework::FGetKey*>(field(QStringLiteral("ctmno")));
-    if (!key || !editing())
-        return true;
-    // A value the picker answered is taken without a check.
-    if (pfuture2.toString() == u"WINDOWS") {
-        pfuture2 = QString();
-        refreshForm();
-        return true;
-    }
-    auto answer = m_order->customerLeft(key->text1()->text());
-    if (!tell(answer.status()))
-        return false;
-    if (!answer->message.isEmpty())
-        core::msgbox(g(), answer->message);
-    refreshForm();
-    return answer->accepted;
+    return customerFieldLeft(*this, qobject_cast<framework::FGetKey*>(field(QStringLiteral("ctmno"))),
+                             [this](const QString& typed) { return m_order->customerLeft(typed); });
 }
 
 bool CosalcForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut)
-        if (auto* key = qobject_cast<framework::FGetKey*>(field(QStringLiteral("ctmno"))); key && watched == key->text1())
-            if (!customerLeft())
-                QTimer::singleShot(0, key->text1(), [edit = key->text1()] { edit->setFocus(Qt::OtherFocusReason); });
+    watchCustomerField(watched, event, qobject_cast<framework::FGetKey*>(field(QStringLiteral("ctmno"))), [this] { return customerLeft(); });
     return StdForms::eventFilter(watched, event);
 }
 
@@ -518,26 +502,12 @@ void CosalcForm::enableByRegistry()
     enableRegisteredOpeners(m_buttons, m_opens);
 }
 
-QString CosalcForm::customerShown() const
-{
-    QStringList out;
-    for (const char* f : {"ctmname", "tel1", "fax1"})
-        out << m_shown.value(QLatin1String(f))->text();
-    return out.join(u'|');
-}
+QString CosalcForm::customerShown() const { return shownCustomer(m_shown); }
 
 void CosalcForm::showCustomer()
 {
     store::Cursor& h = m_order->header();
-    const QString ctmno = h.hasCurrent() ? cut(h.value(QStringLiteral("ctmno"))) : QString();
-    QStringList values{QString(), QString(), QString()};
-    if (!ctmno.isEmpty())
-        if (auto q = env().store.exec(QStringLiteral("SELECT ctmname, tel1, fax1 FROM st.ctm WHERE ctmno = :c"), {{QStringLiteral("c"), ctmno}});
-            q && q->next())
-            values = {cut(q->value(0)), cut(q->value(1)), cut(q->value(2))};
-    m_shown.value(QStringLiteral("ctmname"))->setText(values[0]);
-    m_shown.value(QStringLiteral("tel1"))->setText(values[1]);
-    m_shown.value(QStringLiteral("fax1"))->setText(values[2]);
+    showCustomerLabels(env().store, h.hasCurrent() ? cut(h.value(QStringLiteral("ctmno"))) : QString(), m_shown);
     // The salesperson's name follows the box as it is typed.
     QString salesno = h.hasCurrent() ? cut(h.value(QStringLiteral("salesno"))) : QString();
     if (auto* key = qobject_cast<framework::FGetKey*>(field(QStringLiteral("salesno"))); key && key->text1()->hasFocus())
@@ -586,9 +556,8 @@ void CosalcForm::customerQuery()
     if (!editing() || !env().registry)
         return;
     cCtmno = QString(10, u' ');
-    const QVariant v = env().registry->openModal(env(), QStringLiteral("ctmsfmt"));
-    if (v.isValid() && !trade::isNoShow(v.toString()))
-        cCtmno = v.toString();
+    if (const QString chosen = askCustomerQuery(*this); !chosen.isEmpty())
+        cCtmno = chosen;
     if (cCtmno.trimmed().isEmpty())
         return;
     tell(m_order->header().setValue(QStringLiteral("ctmno"), cCtmno.trimmed()));
@@ -596,15 +565,7 @@ void CosalcForm::customerQuery()
     focusObject(QStringLiteral("form1.ctmno.text1"));
 }
 
-void CosalcForm::calendar()
-{
-    if (!editing() || !env().registry)
-        return;
-    const QVariant chosen = env().registry->openModal(env(), QStringLiteral("vncalendar"), {m_order->header().value(QStringLiteral("datadate"))});
-    if (chosen.toDate().isValid())
-        tell(m_order->header().setValue(QStringLiteral("datadate"), chosen.toDate()));
-    refreshForm();
-}
+void CosalcForm::calendar() { pickHeaderDate(*this, m_order->header()); }
 
 void CosalcForm::payment()
 {

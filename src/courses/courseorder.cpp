@@ -661,7 +661,7 @@ Result<CourseOrder::CustomerAnswer> takeCustomer(Store& st, const core::Globals&
         return CustomerAnswer{};
     }
     if (g.getNmark(QStringLiteral("4"), trade::m4_399_cardno, 1) == u"0")
-        return CustomerAnswer{false, store::uiText(english, "此資料不在檔內", "Not on file")};
+        return CustomerAnswer{false, QStringLiteral("S") + store::uiText(english, "此資料不在檔內", "Not on file")};
     auto byCard = st.scalar(QStringLiteral("SELECT MIN(ctmno) FROM st.ctm WHERE cardno = :c"), {{QStringLiteral("c"), value}});
     if (!byCard)
         return byCard.status();

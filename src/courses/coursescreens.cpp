@@ -5,6 +5,7 @@
 #include "courses/cobomform.h"
 #include "courses/cooutpform.h"
 #include "courses/cosalcform.h"
+#include "courses/counterform.h"
 #include "courses/courseform.h"
 #include "courses/coursereports.h"
 #include "courses/coursewindows.h"
@@ -86,6 +87,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerCourseServiceScreens(registry);
     registerServiceWindows(registry);
     registerCourseReports(registry);
+    registerCounter(registry);
 }
 
 } // namespace vn::courses

@@ -66,7 +66,8 @@ Result<QList<CourseBalance>> courseBalances(store::Store& st, const QString& ctm
 {
     const bool byOrder = !salcno.trimmed().isEmpty();
     const QString sql = QStringLiteral(
-                            "SELECT r.salcno, r.pkno, r.cono, COALESCE(c.coname, ''), r.tradeqty, r.shipqty, COALESCE(i.shipdate, ''), r.clsmark"
+                            "SELECT r.salcno, r.pkno, r.cono, COALESCE(c.coname, ''), r.tradeqty, r.shipqty, COALESCE(i.shipdate, ''), r.clsmark,"
+                            " r.datadate, r.nextdate, r.lastdate, COALESCE(c.unit, '')"
                             " FROM oi.cositem2 r LEFT JOIN oi.cositem i ON i.salcno = r.salcno AND i.pkno = r.pkno"
                             " LEFT JOIN oi.course c ON c.cono = r.cono WHERE %1 ORDER BY r.salcno, COALESCE(i.line_no, 0), r.pkno, r.cono")
                             .arg(byOrder ? QStringLiteral("r.salcno = :k") : QStringLiteral("r.ctmno = :k"));
@@ -88,6 +89,10 @@ Result<QList<CourseBalance>> courseBalances(store::Store& st, const QString& ctm
             : b.remaining <= store::Decimal(0)                      ? BalanceState::UsedUp
             : b.expiry.isValid() && today.isValid() && b.expiry < today ? BalanceState::Expired
                                                                     : BalanceState::Open;
+        b.datadate = QDate::fromString(q->value(8).toString().trimmed(), Qt::ISODate);
+        b.nextdate = QDate::fromString(q->value(9).toString().trimmed(), Qt::ISODate);
+        b.lastdate = QDate::fromString(q->value(10).toString().trimmed(), Qt::ISODate);
+        b.unit = q->value(11).toString().trimmed();
         out.append(b);
     }
     return out;

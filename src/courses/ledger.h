@@ -51,6 +51,10 @@ struct CourseBalance {
     store::Decimal remaining;
     QDate expiry;           // the line's `shipdate`; invalid when none
     BalanceState state = BalanceState::Open;
+    QDate datadate;         // the order's date
+    QDate nextdate;         // the next follow-up date
+    QDate lastdate;         // the last service date
+    QString unit;           // the course's unit
 };
 
 // The balance rows of customer `ctmno`, or of order `salcno` when it is

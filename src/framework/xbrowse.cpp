@@ -193,7 +193,7 @@ public:
         }
         return QSortFilterProxyModel::setData(index, value, role);
     }
-    // Logical fields show as check boxes.
+    // Logical fields, and integer marks so listed, show as check boxes.
     bool isLogical(const QModelIndex& index) const
     {
         store::Cursor* c = m_grid.cursor();

@@ -117,7 +117,7 @@ const QList<Member>& members()
         {{QStringLiteral("cooutpsfmt"), QStringLiteral("lookcooutp")},
          {QStringLiteral("cooutpsfmt"), "oi.cooutp", "tradeno", "datadate", "ctmno", "st.ctm", "ctmname", true, false,
           {QStringLiteral("p.tel1"), QStringLiteral("p.mobtel")}, false, nullptr, nullptr, "服務單號", "客戶代號", "查詢服務日期範圍", true,
-          true, true, false, nullptr, "cooutpsfmt", false, "至:", "查詢客戶資料", nullptr, true, true}},
+          true, true, false, nullptr, "cooutpsfmt", false, "至:", "查詢客戶資料", nullptr, true, true, "ctmsfmt", true}},
         // Prepayment receipts: a number, or the receipts of a receipt-date
         // range (an empty from date is open), of one whole customer code,
         // listed with the customer's name whether or not he is on file.

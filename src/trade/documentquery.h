@@ -80,6 +80,12 @@ struct DocumentQueryKind {
     bool oneAnswersAtOnce = false;
     // The range's first date starts empty instead of at the working date.
     bool fromEmpty = false;
+    // The window the "....." button opens for a customer code.
+    const char* customerQueryForm = "outpcsfmt";
+    // A typed number not on file is refused ("此資料不在檔內") instead of
+    // kept, and typing switches the fields: a number turns the party and
+    // dates off, a party turns the number off.
+    bool strictNumber = false;
     // Cheques: the range may apply to a second date (the query's
     // `byAltDate`) while the rows keep the date's order, and a bank-account
     // field filters whole (the query's `bank`; blank: every account).

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vn::trade {
@@ -70,7 +71,14 @@ DocumentQueryForm::DocumentQueryForm(framework::FormEnv& env, const DocumentQuer
                      : customer            ? uiText(en, "客戶名稱", "Customer name")
                                            : uiText(en, "廠商名稱", "Supplier name"),
                      m_partyName);
-        connect(m_number, &QLineEdit::editingFinished, this, &DocumentQueryForm::numberLeft);
+        connect(m_number, &QLineEdit::editingFinished, this, [this] {
+            if (!numberLeft())
+                QTimer::singleShot(0, m_number, [this] { m_number->setFocus(Qt::OtherFocusReason); });
+        });
+        if (kind.strictNumber) {
+            connect(m_number, &QLineEdit::textChanged, this, &DocumentQueryForm::typed);
+            connect(m_party, &QLineEdit::textChanged, this, &DocumentQueryForm::typed);
+        }
         connect(m_party, &QLineEdit::editingFinished, this, &DocumentQueryForm::partyLeft);
         if (kind.partyAsTyped)
             connect(m_party, &QLineEdit::textEdited, this, &DocumentQueryForm::partyLeft);
@@ -110,16 +118,20 @@ DocumentQueryForm::DocumentQueryForm(framework::FormEnv& env, const DocumentQuer
     pkeyvalue = cancelledAnswer();
 }
 
-void DocumentQueryForm::numberLeft()
+bool DocumentQueryForm::numberLeft()
 {
     const bool range = m_number->text().trimmed().isEmpty();
     for (QLineEdit* e : {m_party, m_from, m_to})
         e->setEnabled(range);
     if (range)
-        return;
+        return true;
     auto head = documentHead(env().store, m_kind, m_number->text());
     if (!showFailure(head.status()))
-        return;
+        return false;
+    if (!head->found && m_kind.strictNumber) {
+        core::msgbox(g(), QStringLiteral("W") + uiText(g().english(), "此資料不在檔內", "Numbers are not file"));
+        return false;
+    }
     if (!head->found)
         core::msgbox(g(), QStringLiteral("W") + uiText(g().english(), "此資料不在檔內", "Numbers are not file"));
     m_party->setText(head->party);
@@ -128,6 +140,16 @@ void DocumentQueryForm::numberLeft()
     const QString date = head->date.isValid() ? head->date.toString(Qt::ISODate) : QString();
     m_from->setText(date);
     m_to->setText(date);
+    return true;
+}
+
+void DocumentQueryForm::typed()
+{
+    const bool number = !m_number->text().trimmed().isEmpty();
+    const bool party = !m_party->text().trimmed().isEmpty();
+    for (QLineEdit* e : {m_party, m_from, m_to})
+        e->setEnabled(!number);
+    m_number->setEnabled(!party || number);
 }
 
 void DocumentQueryForm::partyLeft()
@@ -142,9 +164,10 @@ void DocumentQueryForm::partyLeft()
 
 void DocumentQueryForm::customerQuery()
 {
-    if (!env().registry || !env().registry->contains(QStringLiteral("outpcsfmt")))
+    const QString form = QString::fromLatin1(m_kind.customerQueryForm);
+    if (!env().registry || !env().registry->contains(form))
         return;
-    const QString code = env().registry->openModal(env(), QStringLiteral("outpcsfmt")).toString();
+    const QString code = env().registry->openModal(env(), form).toString();
     if (code.trimmed().isEmpty() || isNoShow(code))
         return;
     m_party->setText(code.trimmed());
@@ -156,7 +179,7 @@ void DocumentQueryForm::customerQuery()
 void DocumentQueryForm::afterStart(const QVariantList& args)
 {
     if (m_customerQuery)
-        m_customerQuery->setEnabled(env().registry && env().registry->contains(QStringLiteral("outpcsfmt")));
+        m_customerQuery->setEnabled(env().registry && env().registry->contains(QString::fromLatin1(m_kind.customerQueryForm)));
     setMode(framework::ScreenMode::Editing);
     const QString today = g()._xtoday.toString(Qt::ISODate);
     m_from->setText(m_kind.fromEmpty ? QString() : today);
@@ -168,6 +191,9 @@ void DocumentQueryForm::afterStart(const QVariantList& args)
 
 void DocumentQueryForm::ok()
 {
+    // A strict kind takes no number that is not on file.
+    if (m_kind.strictNumber && !m_number->text().trimmed().isEmpty() && !numberLeft())
+        return;
     DocumentQuery q;
     q.number = m_number->text();
     q.party = m_party->text();

@@ -38,8 +38,9 @@ public:
     QPushButton* customerQueryButton() const { return m_customerQuery; }
     // Query windows with their own labels: leaving the number fills party,
     // name and dates from its document (a number not on file is said so and
-    // kept) and switches the range fields off; leaving the party shows its name.
-    void numberLeft();
+    // kept, or refused by a strict kind) and switches the range fields off;
+    // leaving the party shows its name. False when the number is refused.
+    bool numberLeft();
     void partyLeft();
     QLabel* partyNameLabel() const { return m_partyName; }
 
@@ -47,6 +48,8 @@ protected:
     void afterStart(const QVariantList& args) override;
 
 private:
+    // A strict kind's switches while typing.
+    void typed();
     const DocumentQueryKind& m_kind;
     QString m_listForm;
     QLineEdit* m_number;

@@ -3,6 +3,7 @@
 // the batch cashing with cheques changed at another station in between,
 // the cheque reports' selections and the bank accounts' rules.
 
+#include "addons/cashbook.h"
 #include "addons/cheques.h"
 
 #include "core/globals.h"
@@ -63,8 +64,9 @@ TEST(ChequeTexts, StatusOptionsAndListTextsOfEachRegister)
         EXPECT_EQ(statusOption(c.reg, c.outchk), QString::fromUtf8(c.option));
         EXPECT_EQ(statusText(c.reg, c.outchk), QString::fromUtf8(c.list));
     }
-    EXPECT_EQ(datePieces(QDate(2024, 3, 5)), QStringList({"2024", "03", "05"}));
-    EXPECT_EQ(datePieces(QDate()), QStringList({"0000", "00", "00"}));
+    const DatePieces some = datePieces(QDate(2024, 3, 5), u'0'), none = datePieces(QDate(), u'0');
+    EXPECT_EQ(QStringList({some.year, some.month, some.day}), QStringList({"2024", "03", "05"}));
+    EXPECT_EQ(QStringList({none.year, none.month, none.day}), QStringList({"0000", "00", "00"}));
 }
 
 class ChequeTest : public test::BuiltWith<schema::buildAll> {

@@ -458,7 +458,7 @@ TEST_P(CourseOrderTest, TheCustomerFieldTakesCodesAndCardsAndChecksValidity)
         {"K1", "0", "1", "2", false, expired, "K1"},   // no validity date at all
         {"K2", "0", "0", "2", true, {}, "K2"},
         {"K2", "0", "1", "0", true, {}, "K2"},
-        {"CARD3", "0", "0", "0", false, QString::fromUtf8("此資料不在檔內"), ""},
+        {"CARD3", "0", "0", "0", false, QString::fromUtf8("S此資料不在檔內"), ""},
         {"CARD3", "1", "0", "0", false, {}, "K3"},
         {"CARD-0000000000000000000002", "1", "0", "0", false, {}, "K2"},
         {"NOBODY", "1", "0", "0", false, QString::fromUtf8("S資料不在檔內"), ""},

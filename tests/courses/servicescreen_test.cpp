@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,22 @@ TEST_P(ServiceScreenTest, ARecordTypedThroughTheScreenDrawsItsSessions)
     EXPECT_EQ(trade::decimalOf(l.value("tradeqty")), Decimal(10));
     ASSERT_TRUE(l.setValue("tradeqty", QVariant::fromValue(Decimal(2))));
     f->cellLeft(1, int(f->lineFields().indexOf("tradeqty")) + 1);
+    // "指結" is a check box over the integer mark.
+    {
+        f->lineGrid()->enterGrid();
+        QAbstractItemModel* model = f->lineGrid()->grid1()->model();
+        QModelIndex tick;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8("指結"))
+                tick = model->index(0, c);
+        ASSERT_TRUE(tick.isValid());
+        EXPECT_TRUE(model->flags(tick) & Qt::ItemIsUserCheckable);
+        EXPECT_EQ(model->data(tick, Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        ASSERT_TRUE(model->setData(tick, int(Qt::Checked), Qt::CheckStateRole));
+        EXPECT_EQ(l.value("clsmark").toInt(), 1);
+        ASSERT_TRUE(model->setData(tick, int(Qt::Unchecked), Qt::CheckStateRole));
+        EXPECT_EQ(l.value("clsmark").toInt(), 0);
+    }
     if (const QString shots = qEnvironmentVariable("VN_SCREEN_SHOTS"); !shots.isEmpty()) {
         f->resize(1366, 768);
         f->show();
@@ -174,11 +191,18 @@ TEST_P(ServiceScreenTest, TheImportDialogReplacesTheLinesWithTheTickedRows)
     EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 客戶代號不可為空白"));
     ASSERT_TRUE(h.setValue("ctmno", "K1"));
 
-    // Cancelled: nothing changes.
+    // Cancelled: nothing changes. The row shows its follow-up and last service dates.
+    ASSERT_TRUE(store().run("UPDATE oi.cositem2 SET nextdate = '2026-03-20', lastdate = '2026-02-01'"));
     drive = [](framework::StdForms& w) {
         auto* d = dynamic_cast<courses::CooutpsForm*>(&w);
         ASSERT_TRUE(d);
         ASSERT_EQ(d->rows().size(), 1);
+        auto* list = w.findChild<QTableWidget*>("grid1");
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->columnCount(), 10);
+        EXPECT_EQ(list->horizontalHeaderItem(8)->text(), QString::fromUtf8("下次跟催日"));
+        EXPECT_EQ(list->item(0, 8)->text(), "2026.03.20");
+        EXPECT_EQ(list->item(0, 9)->text(), "2026.02.01");
         d->selectAll();
         d->cancel();
     };
@@ -220,6 +244,8 @@ TEST_P(ServiceScreenTest, TheStaffPopupEditsTheCallersRecordInItsModesOnly)
 {
     auto f = open({1, 4, "K1"});
     f->cmdmenu()->abortClick();
+    // The staff button works in every mode.
+    EXPECT_TRUE(f->button("staffbtn")->isEnabled());
     // Browsing: shown, not typed.
     drive = [](framework::StdForms& w) {
         auto* p = dynamic_cast<courses::MoreSales*>(&w);

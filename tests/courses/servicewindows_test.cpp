@@ -16,6 +16,7 @@
 #include "trade/tradedoc.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -163,6 +164,49 @@ TEST_P(ServiceWindowsTest, TheFormsQueryMovesToTheAnswerAndACancelledListLeavesI
     f->query();
     EXPECT_EQ(shownNumber(*f), "A0002");
     f->release();
+}
+
+TEST_P(ServiceWindowsTest, TheQueryRefusesANumberNotOnFileAndTakesTheCustomerQuerysAnswer)
+{
+    // The customer query window answers K2.
+    class Answering : public framework::StdForms {
+    public:
+        using StdForms::StdForms;
+
+    protected:
+        void afterStart(const QVariantList&) override
+        {
+            pkeyvalue = QStringLiteral("K2        ");
+            release();
+        }
+    };
+    registry.add(QStringLiteral("ctmsfmt"), [](framework::FormEnv& e) { return std::make_unique<Answering>(e); });
+    auto made = registry.make(*env, QStringLiteral("cooutpsfmt"));
+    auto* q = dynamic_cast<trade::DocumentQueryForm*>(made.get());
+    ASSERT_TRUE(q);
+    ASSERT_TRUE(q->start({}));
+    ASSERT_TRUE(q->customerQueryButton());
+    EXPECT_TRUE(q->customerQueryButton()->isEnabled());
+    q->customerQuery();
+    EXPECT_EQ(q->partyEdit()->text(), "K2");
+    // A customer switches the number off; a number switches party and dates off.
+    EXPECT_FALSE(q->numberEdit()->isEnabled());
+    q->partyEdit()->setText("");
+    EXPECT_TRUE(q->numberEdit()->isEnabled());
+    q->numberEdit()->setText("A0001");
+    for (QLineEdit* e : {q->partyEdit(), q->fromEdit(), q->toEdit()})
+        EXPECT_FALSE(e->isEnabled());
+    EXPECT_TRUE(q->numberLeft());
+    // A number not on file is refused and answers nothing.
+    q->numberEdit()->setText("Z9999");
+    messages.clear();
+    EXPECT_FALSE(q->numberLeft());
+    EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("W此資料不在檔內"));
+    q->ok();
+    EXPECT_FALSE(q->isReleased());
+    q->numberEdit()->setText("A0002");
+    q->ok();
+    EXPECT_EQ(q->unloadValue().toString().trimmed(), "A0002");
 }
 
 TEST_P(ServiceWindowsTest, CaptionsFollowTheServiceKindSetting)

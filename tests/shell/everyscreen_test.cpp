@@ -10,6 +10,7 @@
 #include "clinic/visitwindows.h"
 #include "core/settingpositions.h"
 #include "courses/catalogue.h"
+#include "courses/counter.h"
 #include "framework/browselist.h"
 #include "framework/formenv.h"
 #include "framework/registry.h"
@@ -79,6 +80,7 @@ struct CallerSets {
         visits.set = framework::BrowseList::sortable(clinic::visitBrowseSet());
         icdCodes.set = framework::BrowseList::sortable(clinic::icdBrowseSet());
         templates.set = framework::BrowseList::sortable(clinic::templateBrowseSet());
+        courseLines = courses::courseLineMatches(QString());
     }
     // The arguments a screen's caller hands it, for screens that need some.
     QVariantList argumentsOf(const QString& name)
@@ -109,9 +111,11 @@ struct CallerSets {
             return {QVariant::fromValue(&icdCodes)};
         if (name == u"lookillsampbrs")
             return {QVariant::fromValue(&templates)};
+        if (name == u"lookcositem2")
+            return {QVariant::fromValue(static_cast<const framework::MatchSet*>(&courseLines))};
         return {};
     }
-    framework::MatchSet customers, staff, courses, packages, messages, todos;
+    framework::MatchSet customers, staff, courses, packages, messages, todos, courseLines;
     framework::BrowseCall vouchers, courseList, packageList, registrations, visits, icdCodes, templates;
 };
 

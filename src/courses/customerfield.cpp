@@ -1,0 +1,90 @@
+#include "courses/customerfield.h"
+
+#include "core/globals.h"
+#include "framework/lookup.h"
+#include "framework/registry.h"
+#include "store/cursor.h"
+#include "store/store.h"
+#include "trade/documentquery.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QTimer>
+
+namespace vn::courses {
+
+namespace {
+
+bool editing(const framework::StdForms& form)
+{
+    return form.pcondflag == framework::ScreenMode::Adding || form.pcondflag == framework::ScreenMode::Editing;
+}
+
+} // namespace
+
+bool customerFieldLeft(framework::StdForms& form, framework::FGetKey* key, const CustomerCheck& check)
+{
+    if (!key || !editing(form))
+        return true;
+    // A value the picker answered is taken without a check.
+    if (form.pfuture2.toString() == u"WINDOWS") {
+        form.pfuture2 = QString();
+        form.refreshForm();
+        return true;
+    }
+    auto answer = check(key->text1()->text());
+    if (!form.tell(answer.status()))
+        return false;
+    if (!answer->message.isEmpty())
+        core::msgbox(form.g(), answer->message);
+    form.refreshForm();
+    return answer->accepted;
+}
+
+void watchCustomerField(QObject* watched, QEvent* event, framework::FGetKey* key, const std::function<bool()>& left)
+{
+    if (event->type() != QEvent::FocusOut || !key || watched != key->text1())
+        return;
+    if (!left())
+        QTimer::singleShot(0, key->text1(), [edit = key->text1()] { edit->setFocus(Qt::OtherFocusReason); });
+}
+
+QString askCustomerQuery(framework::StdForms& form)
+{
+    if (!editing(form) || !form.env().registry)
+        return QString();
+    const QVariant v = form.env().registry->openModal(form.env(), QStringLiteral("ctmsfmt"));
+    return v.isValid() && !trade::isNoShow(v.toString()) ? v.toString().trimmed() : QString();
+}
+
+void showCustomerLabels(store::Store& st, const QString& ctmno, const QHash<QString, QLabel*>& shown)
+{
+    QStringList values{QString(), QString(), QString()};
+    if (!ctmno.isEmpty())
+        if (auto q = st.exec(QStringLiteral("SELECT ctmname, tel1, fax1 FROM st.ctm WHERE ctmno = :c"), {{QStringLiteral("c"), ctmno}}); q && q->next())
+            values = {q->value(0).toString().trimmed(), q->value(1).toString().trimmed(), q->value(2).toString().trimmed()};
+    const char* const names[] = {"ctmname", "tel1", "fax1"};
+    for (int i = 0; i < 3; ++i)
+        if (QLabel* l = shown.value(QLatin1String(names[i])))
+            l->setText(values[i]);
+}
+
+QString shownCustomer(const QHash<QString, QLabel*>& shown)
+{
+    QStringList out;
+    for (const char* f : {"ctmname", "tel1", "fax1"})
+        out << (shown.value(QLatin1String(f)) ? shown.value(QLatin1String(f))->text() : QString());
+    return out.join(u'|');
+}
+
+void pickHeaderDate(framework::StdForms& form, store::Cursor& header)
+{
+    if (!editing(form) || !form.env().registry)
+        return;
+    const QVariant chosen = form.env().registry->openModal(form.env(), QStringLiteral("vncalendar"), {header.value(QStringLiteral("datadate"))});
+    if (chosen.toDate().isValid())
+        form.tell(header.setValue(QStringLiteral("datadate"), chosen.toDate()));
+    form.refreshForm();
+}
+
+} // namespace vn::courses

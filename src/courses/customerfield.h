@@ -1,0 +1,50 @@
+#pragma once
+// What the course order and service record screens do alike with their
+// customer field and header: the check when the field is left (a value the
+// picker answered is taken without one; a refusal keeps the focus), the
+// customer query "..." (`ctmsfmt`), the customer's name, telephone and fax
+// shown beside the field, and the calendar on the header's date.
+
+#include "courses/courseorder.h"
+
+#include <QHash>
+#include <QString>
+#include <functional>
+
+class QEvent;
+class QLabel;
+class QObject;
+
+namespace vn::framework {
+class FGetKey;
+class StdForms;
+}
+namespace vn::store {
+class Cursor;
+class Store;
+}
+
+namespace vn::courses {
+
+using CustomerCheck = std::function<store::Result<CourseOrder::CustomerAnswer>(const QString& typed)>;
+
+// The field `key` left while adding or editing: false when the check
+// refuses (its message shown first).
+bool customerFieldLeft(framework::StdForms& form, framework::FGetKey* key, const CustomerCheck& check);
+// For the form's event filter: a focus leaving `key` runs `left`, and a
+// refusal puts the focus back.
+void watchCustomerField(QObject* watched, QEvent* event, framework::FGetKey* key, const std::function<bool()>& left);
+// The customer query while adding or editing: the code it answered, or
+// blank when none was chosen.
+QString askCustomerQuery(framework::StdForms& form);
+
+// The customer `ctmno`'s name, telephone and fax into the labels named
+// "ctmname", "tel1" and "fax1" (blank when he is not on file), and the
+// three as the header shows them, joined by "|".
+void showCustomerLabels(store::Store& st, const QString& ctmno, const QHash<QString, QLabel*>& shown);
+QString shownCustomer(const QHash<QString, QLabel*>& shown);
+
+// The calendar ("vncalendar") on the header's `datadate`, while adding or editing.
+void pickHeaderDate(framework::StdForms& form, store::Cursor& header);
+
+} // namespace vn::courses
