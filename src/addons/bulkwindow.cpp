@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QVBoxLayout>
+
+#include <thread>
 
 namespace vn::addons {
 
@@ -402,6 +405,20 @@ void BulkWindow::runWithProgress(const std::function<store::Result<BulkOutcome>(
         progress.show(done, total);
     };
     hooks.cancelled = [&progress] { return progress.cancelled(); };
+    // Each message goes out beside the window's thread, which keeps
+    // drawing and answering the cancel button meanwhile; a cancel takes
+    // effect before the next recipient.
+    hooks.handOver = [](const std::function<std::optional<QString>()>& handOver) {
+        std::optional<QString> failure;
+        QEventLoop answering;
+        std::thread worker([&] {
+            failure = handOver();
+            QMetaObject::invokeMethod(&answering, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        answering.exec();
+        worker.join();
+        return failure;
+    };
     // The pause between messages keeps the window answering and can be
     // cut short by cancelling.
     const int delay = mail ? 0 : smsDelaySeconds(g());

@@ -183,7 +183,7 @@ store::Result<SendCounts> runSendJob(store::Store& st, const QString& jobno, con
             hooks.before(row);
         if (store::Status s = setRecipient(st, jobno, row.seq, RecipientState::Sending, {}); !s)
             return s;
-        const std::optional<QString> failure = deliver(row);
+        const std::optional<QString> failure = hooks.handOver ? hooks.handOver([&] { return deliver(row); }) : deliver(row);
         if (store::Status s = setRecipient(st, jobno, row.seq, failure ? RecipientState::Failed : RecipientState::Sent, failure.value_or(QString()));
             !s)
             return s;

@@ -292,6 +292,8 @@ VN_INSTANTIATE_ENGINES(BulkSend);
 #include "framework/xbrowse.h"
 
 #include <QAbstractItemModel>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -450,6 +452,41 @@ TEST_P(BulkWindows, TheWindowSearchesTicksLooksUpSendsAndOffersAnUnfinishedRun)
     msgs.answer(6);
     auto reopened = open(QStringLiteral("smsgctm"));
     EXPECT_EQ(sms, (QStringList{"0911|again", "0944|again"}));
+}
+
+TEST_P(BulkWindows, TheWindowKeepsAnsweringWhileTheMailServerIsSlow)
+{
+    test::TlsSmtpServer server;
+    server.delayMilliseconds = 700;
+    mailSender() = [&](const core::SmtpAccount& a, const core::MailMessage& m, bool english) {
+        core::SmtpAccount local = a;
+        local.host = QStringLiteral("127.0.0.1");
+        local.port = server.port();
+        local.caFile = test::tlsFixtureCertificate();
+        return core::sendSmtp(local, m, english);
+    };
+    auto w = open(QStringLiteral("mailsup"));
+    ASSERT_TRUE(w->search());
+    ASSERT_EQ(w->rows().size(), 2);
+    w->selectAll();
+    w->subject()->setText(QStringLiteral("通知"));
+    w->text()->setPlainText(QStringLiteral("t"));
+    // A timer of the window's thread counts how often that thread got to
+    // its events while the messages were out.
+    int beats = 0;
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] { ++beats; });
+    beat.start(50);
+    QElapsedTimer took;
+    took.start();
+    msgs.clear();
+    EXPECT_TRUE(w->send());
+    beat.stop();
+    EXPECT_GE(took.elapsed(), 1400);
+    EXPECT_GE(beats, 10);
+    EXPECT_EQ(server.received().size(), 2);
+    ASSERT_EQ(msgs.shown().size(), 1);
+    EXPECT_TRUE(msgs.shown()[0].contains(QStringLiteral("傳送 2 筆,失敗 0 筆,略過 0 筆"))) << msgs.shown()[0].toStdString();
 }
 
 VN_INSTANTIATE_ENGINES(BulkWindows);
