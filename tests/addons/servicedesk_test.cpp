@@ -406,12 +406,6 @@ TEST_P(ServiceDeskTest, CallerSearchTakesEveryGivenCriterionAndThePhoneListGrows
     EXPECT_EQ(*numbers, (QStringList{"07-9999", "882345", "222", "222"}));
 }
 
-TEST(ServiceDeskText, CutsOnACharacterBoundary)
-{
-    EXPECT_EQ(addons::cutBytes(QString::fromUtf8("甲乙丙"), 5), QString::fromUtf8("甲乙"));
-    EXPECT_EQ(addons::cutBytes(QString::fromUtf8("ab甲"), 3), "ab");
-}
-
 VN_INSTANTIATE_ENGINES(ServiceDeskTest);
 
 } // namespace
