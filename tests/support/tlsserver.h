@@ -12,6 +12,7 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <sys/socket.h>
@@ -83,6 +84,9 @@ private:
             const int c = ::accept(m_fd, nullptr, nullptr);
             if (c < 0)
                 return;
+            // Each answer goes out at once, not after the client's delayed acknowledgement.
+            const int on = 1;
+            ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
             SSL* ssl = SSL_new(m_ctx);
             SSL_set_fd(ssl, c);
             if (SSL_accept(ssl) == 1) {
