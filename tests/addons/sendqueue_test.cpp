@@ -5,6 +5,7 @@
 // the job to run in its environment.
 #include "addons/sendqueue.h"
 #include "core/globals.h"
+#include "framework/dbrebuild.h"
 #include "schema/schema.h"
 #include "store/store.h"
 #include "support/storefixture.h"
@@ -158,6 +159,32 @@ TEST_P(SendQueue, AJobIsStoredWholeAndARepeatedAddressIsSkippedNamingTheFirstRow
               QStringLiteral("與第1列相同"));
     EXPECT_EQ(addressKey(SendChannel::Sms, QStringLiteral(" 0912-345 678 ")), QStringLiteral("0912345678"));
     EXPECT_EQ(addressKey(SendChannel::Mail, QStringLiteral(" A@B.tw ")), QStringLiteral("a@b.tw"));
+}
+
+TEST_P(SendQueue, TheTwoTablesReachTheDataOfAnOlderProgramThroughTheStructureUpdate)
+{
+    // A copy of an older program's data: the service desk without the send record.
+    schema::registerAll(store().catalog());
+    ASSERT_TRUE(store().run(QStringLiteral("INSERT INTO cr.svevent (tradeno, askmemo) VALUES ('M1', '請回電')")));
+    QTemporaryDir copies;
+    auto copied = framework::backupDatabase(store(), QStringLiteral("cr"), copies.path());
+    ASSERT_TRUE(copied) << copied.message().toStdString();
+    {
+        auto older = framework::openEmbeddedCopy(copies.path());
+        ASSERT_TRUE(older) << older.message().toStdString();
+        ASSERT_TRUE((*older)->run(QStringLiteral("DROP TABLE cr.vxsendrcp")));
+        ASSERT_TRUE((*older)->run(QStringLiteral("DROP TABLE cr.vxsendjob")));
+    }
+    // The update builds the database from its definition and fills it
+    // from the copy: the two tables come new and empty, the messages stay.
+    auto rebuilt = framework::rebuildDatabase(store(), QStringLiteral("cr"), copies.path());
+    ASSERT_TRUE(rebuilt) << rebuilt.message().toStdString();
+    EXPECT_TRUE(schema::missingTables(store()).isEmpty());
+    EXPECT_EQ(store().scalar(QStringLiteral("SELECT askmemo FROM cr.svevent WHERE tradeno = 'M1'"))->toString(), QString::fromUtf8("請回電"));
+    const QString j = job(people(2));
+    auto c = sendCounts(store(), j);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->pending, 2);
 }
 
 TEST_P(SendQueue, AKilledRunResumesWithThePendingOnesAndLeavesTheOneInFlightUnknown)
