@@ -10,6 +10,7 @@
 #include "store/datasession.h"
 #include "store/store.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
@@ -164,7 +166,10 @@ BulkWindow::BulkWindow(framework::FormEnv& env, const BulkDesign& design) : StdF
     auto* listButtons = new QHBoxLayout;
     QPushButton* b = commandButton(this, QStringLiteral("selectall"), QStringLiteral("全選"));
     b->setToolTip(QStringLiteral("全選/全不選"));
-    connect(b, &QPushButton::clicked, this, &BulkWindow::selectAll);
+    connect(b, &QPushButton::clicked, this, [this] {
+        if (!m_running)
+            selectAll();
+    });
     listButtons->addWidget(b);
     listButtons->addStretch();
     layout->addLayout(listButtons);
@@ -186,13 +191,22 @@ BulkWindow::BulkWindow(framework::FormEnv& env, const BulkDesign& design) : StdF
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     b = commandButton(this, QStringLiteral("searchbtn"), QStringLiteral("查詢資料"));
-    connect(b, &QPushButton::clicked, this, [this] { (void)search(); });
+    connect(b, &QPushButton::clicked, this, [this] {
+        if (!m_running)
+            (void)search();
+    });
     buttons->addWidget(b);
     b = commandButton(this, QStringLiteral("sendbtn"), design.sendCaption);
-    connect(b, &QPushButton::clicked, this, [this] { (void)send(); });
+    connect(b, &QPushButton::clicked, this, [this] {
+        if (!m_running)
+            (void)send();
+    });
     buttons->addWidget(b);
     m_exit = commandButton(this, QStringLiteral("exitbtn"), QStringLiteral("結束作業"));
-    connect(m_exit, &QPushButton::clicked, this, [this] { release(); });
+    connect(m_exit, &QPushButton::clicked, this, [this] {
+        if (!m_running)
+            release();
+    });
     buttons->addWidget(m_exit);
     layout->addLayout(buttons);
     resize(1000, 640);
@@ -395,8 +409,21 @@ void BulkWindow::codeLeft(int recno)
     m_list->refreshValue();
 }
 
+void BulkWindow::closeEvent(QCloseEvent* e)
+{
+    // The window answers during a run; it closes only after it.
+    if (m_running) {
+        e->ignore();
+        return;
+    }
+    StdForms::closeEvent(e);
+}
+
 void BulkWindow::runWithProgress(const std::function<store::Result<BulkOutcome>(const RunHooks&)>& run)
 {
+    if (m_running)
+        return;
+    const QScopedValueRollback busy(m_running, true);
     framework::ProgressWindow progress(this, m_design.title);
     RunHooks hooks;
     const bool mail = m_design.channel == SendChannel::Mail;

@@ -51,8 +51,12 @@ public:
     // Offers the window's unfinished runs for resuming (on opening).
     void offerUnfinished();
 
+    // A run is under way: the window's buttons and its close wait for it.
+    bool running() const { return m_running; }
+
 protected:
     void afterStart(const QVariantList& args) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     store::Cursor* listCursor() const;
@@ -72,6 +76,7 @@ private:
     framework::TextGet* m_text;
     framework::XBrowse* m_list;
     QPushButton* m_exit = nullptr;
+    bool m_running = false;
 };
 
 void registerBulkWindows(framework::ScreenRegistry& registry);

@@ -477,11 +477,23 @@ TEST_P(BulkWindows, TheWindowKeepsAnsweringWhileTheMailServerIsSlow)
     QTimer beat;
     QObject::connect(&beat, &QTimer::timeout, [&] { ++beats; });
     beat.start(50);
+    // Pressing send again or closing while the messages are out does nothing.
+    bool pressed = false;
+    QTimer::singleShot(300, [&] {
+        pressed = w->running();
+        w->findChild<QPushButton*>(QStringLiteral("sendbtn"))->click();
+        w->findChild<QPushButton*>(QStringLiteral("exitbtn"))->click();
+        EXPECT_FALSE(w->close());
+        EXPECT_FALSE(w->isReleased());
+    });
     QElapsedTimer took;
     took.start();
     msgs.clear();
     EXPECT_TRUE(w->send());
     beat.stop();
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(w->isReleased());
+    EXPECT_EQ(store().scalar(QStringLiteral("SELECT count(*) FROM cr.vxsendjob"))->toInt(), 1);
     EXPECT_GE(took.elapsed(), 1400);
     EXPECT_GE(beats, 10);
     EXPECT_EQ(server.received().size(), 2);
