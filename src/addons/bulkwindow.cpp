@@ -428,7 +428,8 @@ void BulkWindow::runWithProgress(const std::function<store::Result<BulkOutcome>(
     RunHooks hooks;
     const bool mail = m_design.channel == SendChannel::Mail;
     hooks.progress = [&progress, mail](int done, int total) {
-        progress.setText(mail ? bulkMailProgress(total, done) : QStringLiteral("發送簡訊 %1/%2").arg(done).arg(total));
+        // The mail text names the message going out next, from the first.
+        progress.setText(mail ? bulkMailProgress(total, std::min(done + 1, total)) : QStringLiteral("發送簡訊 %1/%2").arg(done).arg(total));
         progress.show(done, total);
     };
     hooks.cancelled = [&progress] { return progress.cancelled(); };

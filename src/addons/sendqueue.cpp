@@ -174,6 +174,8 @@ store::Result<SendCounts> runSendJob(store::Store& st, const QString& jobno, con
         std::optional<QString> failure;
     };
     std::optional<Outcome> unwritten;
+    if (hooks.progress)
+        hooks.progress(0, total);
     auto writeOutcome = [&]() -> store::Status {
         if (!unwritten)
             return store::Status::ok();

@@ -293,6 +293,7 @@ VN_INSTANTIATE_ENGINES(BulkSend);
 
 #include <QAbstractItemModel>
 #include <QElapsedTimer>
+#include <QProgressDialog>
 #include <QTimer>
 #include <QComboBox>
 #include <QLineEdit>
@@ -481,6 +482,9 @@ TEST_P(BulkWindows, TheWindowKeepsAnsweringWhileTheMailServerIsSlow)
     bool pressed = false;
     QTimer::singleShot(300, [&] {
         pressed = w->running();
+        // The first message is out: the progress text names it.
+        auto* shownProgress = w->findChild<QProgressDialog*>();
+        EXPECT_TRUE(shownProgress && shownProgress->labelText() == bulkMailProgress(2, 1));
         w->findChild<QPushButton*>(QStringLiteral("sendbtn"))->click();
         w->findChild<QPushButton*>(QStringLiteral("exitbtn"))->click();
         EXPECT_FALSE(w->close());

@@ -248,7 +248,7 @@ TEST_P(SendQueue, CancelLeavesTheRestPendingAndARefusedRecipientDoesNotStopTheRu
     EXPECT_EQ(c->sent, 1);
     EXPECT_EQ(c->failed, 1);
     EXPECT_EQ(c->pending, 3);
-    EXPECT_EQ(progress, (QList<int>{15, 25}));
+    EXPECT_EQ(progress, (QList<int>{5, 15, 25}));
     EXPECT_EQ(store().scalar(QStringLiteral("SELECT reason FROM cr.vxsendrcp WHERE jobno = :j AND seq = 2"), {{QStringLiteral("j"), j}})
                   ->toString()
                   .trimmed(),
