@@ -174,22 +174,21 @@ store::Result<SendCounts> runSendJob(store::Store& st, const QString& jobno, con
         std::optional<QString> failure;
     };
     std::optional<Outcome> unwritten;
-    if (hooks.progress)
-        hooks.progress(0, total);
-    auto writeOutcome = [&]() -> store::Status {
-        if (!unwritten)
-            return store::Status::ok();
-        const Outcome o = *std::exchange(unwritten, std::nullopt);
+    auto write = [&](const Outcome& o) {
         return setRecipient(st, jobno, o.seq, o.failure ? RecipientState::Failed : RecipientState::Sent, o.failure.value_or(QString()));
     };
+    if (hooks.progress)
+        hooks.progress(0, total);
     for (const RecipientRow& row : *pending) {
         if (hooks.cancelled && hooks.cancelled()) {
             stopped = true;
             break;
         }
         if (hooks.before) {
-            if (store::Status s = writeOutcome(); !s)
-                return s;
+            if (unwritten)
+                if (store::Status s = write(*unwritten); !s)
+                    return s;
+            unwritten.reset();
             hooks.before(row);
         }
         {
@@ -204,20 +203,20 @@ store::Result<SendCounts> runSendJob(store::Store& st, const QString& jobno, con
             if (!held)
                 return held.status();
             if (*held != 1) {
+                // Our last hand-over's outcome is still ours to record.
                 tx.rollback();
-                (void)writeOutcome();
+                if (unwritten)
+                    (void)write(*unwritten);
                 return store::Status::fail(QStringLiteral("這批傳送已由另一台工作站接手"));
             }
-            const Outcome before = unwritten.value_or(Outcome{});
-            if (store::Status s = writeOutcome(); !s)
-                return s;
+            if (unwritten)
+                if (store::Status s = write(*unwritten); !s)
+                    return s;
             if (store::Status s = setRecipient(st, jobno, row.seq, RecipientState::Sending, {}); !s)
                 return s;
             if (store::Status s = tx.commit(); !s) {
-                // Nothing of the transaction holds: the outcome is still to write.
-                if (before.seq)
-                    unwritten = before;
-                (void)writeOutcome();
+                if (unwritten)
+                    (void)write(*unwritten);
                 return s;
             }
         }
@@ -230,8 +229,9 @@ store::Result<SendCounts> runSendJob(store::Store& st, const QString& jobno, con
         store::Transaction tx(st);
         if (!tx)
             return tx.status();
-        if (store::Status s = writeOutcome(); !s)
-            return s;
+        if (unwritten)
+            if (store::Status s = write(*unwritten); !s)
+                return s;
         if (store::Status s = st.run(QStringLiteral("UPDATE cr.vxsendjob SET state = :s, beat = '' WHERE jobno = :j AND station = :me"),
                                      {{QStringLiteral("s"), stopped ? QStringLiteral("paused") : QStringLiteral("done")},
                                       {QStringLiteral("j"), jobno}, {QStringLiteral("me"), station}});
