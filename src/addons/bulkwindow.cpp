@@ -4,27 +4,36 @@
 #include "framework/entryfields.h"
 #include "framework/matchlist.h"
 #include "framework/progresswindow.h"
+#include "framework/prtseter.h"
 #include "framework/registry.h"
+#include "framework/xbrowse.h"
+#include "store/datasession.h"
 #include "store/store.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSqlQuery>
-#include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <thread>
 
 namespace vn::addons {
 
 namespace {
 
-enum Column { Code, Name, Tel, Fax, Address, Target, Tick, Outcome, ColumnCount };
+// Grid columns, from 1: the master's code (a lookup cell), its name,
+// telephone, fax and address, the number or mail address to send to, the
+// tick, and what the last run made of the row.
+enum Column { Code = 1, Name, Tel, Fax, Address, Target, Tick, Outcome };
 
 QLineEdit* box(QWidget* parent, const QString& name, int bytes)
 {
@@ -42,6 +51,47 @@ QPushButton* commandButton(QWidget* parent, const QString& name, const QString& 
     return b;
 }
 
+framework::LookupSpec masterLookup(const BulkDesign& d)
+{
+    framework::LookupSpec rule;
+    rule.pshowform = d.picker;
+    rule.pshowselect = d.party;
+    rule.pshowkey = d.codeField;
+    rule.pshoworder = d.party + u'n';
+    return rule;
+}
+
+QString listAlias(const BulkDesign& d) { return d.form + QStringLiteral("_list"); }
+
+// The working list: the master's shown fields, the tick and the outcome,
+// over a query that reads no row; rows come only from the window.
+store::ViewDef listView(const BulkDesign& d)
+{
+    const bool mail = d.channel == SendChannel::Mail;
+    const bool customers = d.party == u"ctm";
+    store::ViewDef v;
+    v.database = QStringLiteral("st");
+    v.name = listAlias(d);
+    v.baseTable = d.master;
+    v.where = QStringLiteral("1 = 0");
+    auto field = [](const QString& name, const char* type, const QString& expression = {}) {
+        store::ViewField f;
+        f.name = name;
+        f.expression = expression;
+        f.type = store::FieldDef::of(name, type);
+        return f;
+    };
+    v.fields = {field(d.codeField, "C(10)"),
+                field(d.nameField, "C(50)"),
+                field(QStringLiteral("tel1"), "C(20)"),
+                field(QStringLiteral("fax1"), "C(20)"),
+                field(QStringLiteral("addressc"), customers ? "C(60)" : "C(50)"),
+                field(d.targetField, mail ? "C(50)" : "C(20)"),
+                field(QStringLiteral("sendmark"), "L", QStringLiteral("0")),
+                field(QStringLiteral("outcome"), "M", QStringLiteral("''"))};
+    return v;
+}
+
 } // namespace
 
 BulkWindow::BulkWindow(framework::FormEnv& env, const BulkDesign& design) : StdForms(env, design.form), m_design(design)
@@ -52,18 +102,27 @@ BulkWindow::BulkWindow(framework::FormEnv& env, const BulkDesign& design) : StdF
     auto* layout = new QVBoxLayout(this);
     auto* filters = new QGridLayout;
     layout->addLayout(filters);
-    m_from = box(this, QStringLiteral("codefrom"), 10);
-    m_to = box(this, QStringLiteral("codeto"), 10);
+    m_range = new framework::PChoiceW(QStringLiteral("pchoice_w1"), this);
+    m_range->slabel1()->setText(design.rangeCaption);
+    m_range->setMaximumWidth(380);
+    for (framework::BGetKey* key : {m_range->xbeginno(), m_range->xendno()}) {
+        key->rule = masterLookup(design);
+        key->setMaximumWidth(140);
+        framework::limitBytes(key, 10);
+    }
     int row = 0;
-    filters->addWidget(new QLabel(design.rangeCaption, this), row, 0);
-    filters->addWidget(m_from, row, 1);
-    filters->addWidget(new QLabel(QStringLiteral("至"), this), row, 2);
-    filters->addWidget(m_to, row, 3);
+    auto* rangeRow = new QHBoxLayout;
+    rangeRow->addWidget(m_range);
     if (!customers)
-        filters->addWidget(new QLabel(QStringLiteral("(空白表全部)"), this), row, 4);
-    ++row;
+        rangeRow->addWidget(new QLabel(QStringLiteral("(空白表全部)"), this));
+    rangeRow->addStretch();
+    filters->addLayout(rangeRow, row++, 0, 1, 4);
     if (design.staffFilter) {
-        m_staff = box(this, QStringLiteral("salesno"), 10);
+        // The staff in code order, "code name"; a code may also be typed.
+        m_staff = new QComboBox(this);
+        m_staff->setObjectName(QStringLiteral("salesno"));
+        m_staff->setEditable(true);
+        m_staff->setMaximumWidth(220);
         filters->addWidget(new QLabel(QStringLiteral("業務代號"), this), row, 0);
         filters->addWidget(m_staff, row++, 1);
     }
@@ -72,7 +131,7 @@ BulkWindow::BulkWindow(framework::FormEnv& env, const BulkDesign& design) : StdF
     filters->addWidget(m_postal, row++, 1);
     m_address = box(this, QStringLiteral("addressc"), 60);
     filters->addWidget(new QLabel(QStringLiteral("地        址 從"), this), row, 0);
-    filters->addWidget(m_address, row++, 1, 1, 5);
+    filters->addWidget(m_address, row++, 1, 1, 3);
     if (design.kindFilter) {
         m_kind = new QComboBox(this);
         m_kind->setObjectName(QStringLiteral("ckindno"));
@@ -81,46 +140,36 @@ BulkWindow::BulkWindow(framework::FormEnv& env, const BulkDesign& design) : StdF
     }
     if (design.monthFilter) {
         m_month = box(this, QStringLiteral("birthmonth"), 2);
+        auto* monthRow = new QHBoxLayout;
+        monthRow->addWidget(m_month);
+        monthRow->addWidget(new QLabel(QStringLiteral("(1-12)"), this));
+        monthRow->addStretch();
         filters->addWidget(new QLabel(QStringLiteral("生日月份"), this), row, 0);
-        filters->addWidget(m_month, row, 1);
-        filters->addWidget(new QLabel(QStringLiteral("(1-12)"), this), row++, 2);
+        filters->addLayout(monthRow, row++, 1);
     }
-
     // Short codes get short boxes; the address takes the rest of the row.
-    for (QWidget* w : std::initializer_list<QWidget*>{m_from, m_to, m_staff, m_postal, m_kind, m_month})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_postal, m_kind, m_month})
         if (w)
             w->setMaximumWidth(w == m_month ? 48 : 140);
-    filters->setColumnStretch(5, 1);
-    m_list = new QTableWidget(0, ColumnCount, this);
-    m_list->setObjectName(QStringLiteral("list"));
-    m_list->setHorizontalHeaderLabels({design.codeCaption, design.nameCaption, QStringLiteral("電話"), QStringLiteral("傳真"),
-                                       QStringLiteral("公司地址"), design.targetCaption, design.tickCaption, QStringLiteral("結果")});
-    m_list->horizontalHeader()->setStretchLastSection(true);
-    m_list->verticalHeader()->setDefaultSectionSize(22);
-    for (const auto& [c, w] : {std::pair{Code, 90}, {Name, 160}, {Tel, 100}, {Fax, 100}, {Address, 220}, {Target, 150}, {Tick, 44}})
-        m_list->setColumnWidth(c, w);
-    connect(m_list, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (m_filling)
-            return;
-        if (item->column() == Code)
-            (void)setCode(item->row(), item->text());
-        else
-            takeEdits();
+    filters->setColumnStretch(3, 1);
+
+    m_list = new framework::XBrowse(*this, this);
+    m_list->pbrowselect = listAlias(design);
+    m_list->pbrowmark = QStringLiteral("10000110");
+    // The list takes rows by code and drops them; it neither inserts nor copies.
+    m_list->scmdbtn1()->hide();
+    m_list->scmdbtn3()->hide();
+    connect(m_list, &framework::XBrowse::cellCommitted, this, [this](int recno, int column) {
+        if (column == Code)
+            codeLeft(recno);
     });
     auto* listButtons = new QHBoxLayout;
     QPushButton* b = commandButton(this, QStringLiteral("selectall"), QStringLiteral("全選"));
     b->setToolTip(QStringLiteral("全選/全不選"));
-    connect(b, &QPushButton::clicked, this, &BulkWindow::selectAll);
-    listButtons->addWidget(b);
-    b = commandButton(this, QStringLiteral("addrow"), QStringLiteral("新增一行"));
     connect(b, &QPushButton::clicked, this, [this] {
-        takeEdits();
-        m_rows.append(BulkRow{});
-        fillList();
+        if (!m_running)
+            selectAll();
     });
-    listButtons->addWidget(b);
-    b = commandButton(this, QStringLiteral("deleterow"), QStringLiteral("刪除一行"));
-    connect(b, &QPushButton::clicked, this, &BulkWindow::deleteRow);
     listButtons->addWidget(b);
     listButtons->addStretch();
     layout->addLayout(listButtons);
@@ -142,28 +191,76 @@ BulkWindow::BulkWindow(framework::FormEnv& env, const BulkDesign& design) : StdF
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     b = commandButton(this, QStringLiteral("searchbtn"), QStringLiteral("查詢資料"));
-    connect(b, &QPushButton::clicked, this, [this] { (void)search(); });
+    connect(b, &QPushButton::clicked, this, [this] {
+        if (!m_running)
+            (void)search();
+    });
     buttons->addWidget(b);
     b = commandButton(this, QStringLiteral("sendbtn"), design.sendCaption);
-    connect(b, &QPushButton::clicked, this, [this] { (void)send(); });
+    connect(b, &QPushButton::clicked, this, [this] {
+        if (!m_running)
+            (void)send();
+    });
     buttons->addWidget(b);
-    b = commandButton(this, QStringLiteral("exitbtn"), QStringLiteral("結束作業"));
-    connect(b, &QPushButton::clicked, this, [this] { release(); });
-    buttons->addWidget(b);
+    m_exit = commandButton(this, QStringLiteral("exitbtn"), QStringLiteral("結束作業"));
+    connect(m_exit, &QPushButton::clicked, this, [this] {
+        if (!m_running)
+            release();
+    });
+    buttons->addWidget(m_exit);
     layout->addLayout(buttons);
     resize(1000, 640);
 }
 
+store::Cursor* BulkWindow::listCursor() const { return session().cursor(listAlias(m_design)); }
+
+store::Status BulkWindow::openList()
+{
+    if (listCursor())
+        return store::Status::ok();
+    auto c = session().openViewDef(listView(m_design), store::Buffering::Table, true, listAlias(m_design));
+    if (!c)
+        return c.status();
+    QList<framework::GridColumn> columns;
+    const auto& fields = (*c)->view().fields;
+    const QString captions[] = {m_design.codeCaption, m_design.nameCaption, QStringLiteral("電話"), QStringLiteral("傳真"),
+                                QStringLiteral("公司地址"), m_design.targetCaption, m_design.tickCaption, QStringLiteral("結果")};
+    // Widths that keep every column in sight at the window's width; long
+    // names and addresses show in part.
+    const int chars[] = {10, 16, 12, 12, 26, 0, 4, 20};
+    for (int i = 0; i < fields.size(); ++i) {
+        framework::GridColumn col{fields[i].name, captions[i]};
+        if (i + 1 == Code)
+            col.lookup = masterLookup(m_design);
+        col.chars = chars[i];
+        if (i + 1 == Target)
+            col.chars = m_design.channel == SendChannel::Mail ? 24 : 12;
+        columns.append(col);
+    }
+    m_list->setColumns(columns);
+    return store::Status::ok();
+}
+
 void BulkWindow::afterStart(const QVariantList&)
 {
-    setMode(3);
-    m_rows.clear();
-    fillList();
+    if (store::Status s = openList(); !s) {
+        tell(s);
+        return;
+    }
+    setMode(framework::ScreenMode::Editing);
+    showRows({});
     store::Store& st = env().store;
-    const QString sql = QStringLiteral("SELECT min(%1), max(%1) FROM %2").arg(m_design.codeField, m_design.master);
-    if (auto q = st.exec(sql); q && q->next()) {
-        m_from->setText(q->value(0).toString().trimmed());
-        m_to->setText(q->value(1).toString().trimmed());
+    m_range->xbeginno()->setText(framework::rangeValue(st, m_design.party, m_design.codeField, 1).toString().trimmed());
+    m_range->xendno()->setText(framework::rangeValue(st, m_design.party, m_design.codeField, 2).toString().trimmed());
+    if (m_staff) {
+        m_staff->clear();
+        m_staff->addItem(QString(), QString());
+        if (auto q = st.exec(QStringLiteral("SELECT salesno, salesname FROM st.sales ORDER BY salesno")))
+            while (q->next()) {
+                const QString code = q->value(0).toString().trimmed();
+                m_staff->addItem(code + QStringLiteral("  ") + q->value(1).toString().trimmed(), code);
+            }
+        m_staff->setCurrentIndex(0);
     }
     if (m_kind) {
         m_kind->clear();
@@ -180,22 +277,68 @@ void BulkWindow::afterStart(const QVariantList&)
 
 BulkFilters BulkWindow::filters() const
 {
-    return {m_from->text(), m_to->text(), m_staff ? m_staff->text() : QString(), m_postal->text(), m_address->text(),
+    QString staff;
+    if (m_staff) {
+        // A chosen line gives its code; a typed one is the code itself.
+        const int at = m_staff->findText(m_staff->currentText());
+        staff = at >= 0 ? m_staff->itemData(at).toString() : m_staff->currentText();
+    }
+    return {m_range->xbeginno()->text(), m_range->xendno()->text(), staff, m_postal->text(), m_address->text(),
             m_kind ? m_kind->currentText() : QString(), m_month ? m_month->text() : QString()};
 }
 
 void BulkWindow::setFilters(const BulkFilters& f)
 {
-    m_from->setText(f.from);
-    m_to->setText(f.to);
-    if (m_staff)
-        m_staff->setText(f.staff);
+    m_range->xbeginno()->setText(f.from);
+    m_range->xendno()->setText(f.to);
+    if (m_staff) {
+        const int at = m_staff->findData(f.staff.trimmed());
+        if (at >= 0)
+            m_staff->setCurrentIndex(at);
+        else
+            m_staff->setEditText(f.staff);
+    }
     m_postal->setText(f.postal);
     m_address->setText(f.address);
     if (m_kind)
         m_kind->setCurrentText(f.kind);
     if (m_month)
         m_month->setText(f.month);
+}
+
+QList<BulkRow> BulkWindow::rows()
+{
+    QList<BulkRow> out;
+    store::Cursor* c = listCursor();
+    if (!c)
+        return out;
+    auto text = [c](int row, int column) { return c->valueAt(row, column - 1).toString().trimmed(); };
+    for (const int r : m_list->shownRows())
+        out.append({text(r, Code), text(r, Name), text(r, Tel), text(r, Fax), text(r, Address), text(r, Target),
+                    c->valueAt(r, Tick - 1).toBool(), c->valueAt(r, Outcome - 1).toString()});
+    return out;
+}
+
+void BulkWindow::showRows(const QList<BulkRow>& rows)
+{
+    store::Cursor* c = listCursor();
+    if (!c)
+        return;
+    c->revert(true);
+    const auto& fields = c->view().fields;
+    for (const BulkRow& r : rows) {
+        const QVariant values[] = {r.code, r.name, r.tel, r.fax, r.addressc, r.target, r.ticked, r.outcome};
+        QVariantMap map;
+        for (int i = 0; i < fields.size(); ++i)
+            map.insert(fields[i].name, values[i]);
+        if (store::Status s = c->appendBlank(); !s || !(s = c->setValues(map))) {
+            tell(s);
+            break;
+        }
+    }
+    if (c->reccount() > 0)
+        (void)c->first();
+    m_list->refreshValue();
 }
 
 bool BulkWindow::search()
@@ -205,10 +348,10 @@ bool BulkWindow::search()
         core::msgbox(g(), QStringLiteral("W") + found.message());
         return false;
     }
-    m_rows = *found;
-    fillList();
-    if (m_rows.isEmpty()) {
+    showRows(*found);
+    if (found->isEmpty()) {
         core::msgbox(g(), QStringLiteral("W無此期間資料"));
+        m_exit->setFocus();
         return false;
     }
     return true;
@@ -216,54 +359,94 @@ bool BulkWindow::search()
 
 void BulkWindow::selectAll()
 {
-    takeEdits();
-    toggleAll(m_rows);
-    fillList();
+    QList<BulkRow> all = rows();
+    toggleAll(all);
+    showRows(all);
 }
 
-void BulkWindow::deleteRow()
-{
-    takeEdits();
-    const int r = m_list->currentRow();
-    if (r >= 0 && r < m_rows.size())
-        m_rows.removeAt(r);
-    fillList();
-}
+void BulkWindow::deleteRow() { (void)m_list->deleteRow(); }
 
 bool BulkWindow::setCode(int row, const QString& code)
 {
-    takeEdits();
-    if (row < 0 || row >= m_rows.size())
+    m_list->enterGrid();
+    m_list->goPosition(row + 1);
+    QWidget* cell = m_list->editCell(row + 1, Code);
+    auto* key = qobject_cast<QLineEdit*>(cell);
+    if (!key)
         return false;
-    if (code.trimmed().isEmpty()) {
-        m_rows[row] = BulkRow{};
-        fillList();
+    key->setText(code);
+    if (m_list->commitCell())
         return true;
-    }
+    // A refused code stays in no row: the cell, still open, is left blank.
+    key->setText(QString());
+    (void)m_list->commitCell();
+    return false;
+}
+
+void BulkWindow::codeLeft(int recno)
+{
+    store::Cursor* c = listCursor();
+    if (!c || recno < 1 || recno > c->reccount())
+        return;
+    const int r = recno - 1;
+    const QString code = c->valueAt(r, Code - 1).toString().trimmed();
+    if (code.isEmpty())
+        return;
     auto found = bulkRowOf(env().store, m_design, code);
-    if (!found || !found->has_value()) {
-        core::msgbox(g(), found ? QStringLiteral("S此資料不在檔內") : QStringLiteral("W") + found.message());
-        m_rows[row].code.clear();
-        fillList();
-        return false;
+    if (!found) {
+        core::msgbox(g(), QStringLiteral("W") + found.message());
+        return;
     }
-    const bool ticked = m_rows[row].ticked;
-    m_rows[row] = **found;
-    m_rows[row].ticked = ticked;
-    fillList();
-    return true;
+    if (!found->has_value())
+        return;
+    const BulkRow& m = **found;
+    const std::pair<int, QString> copied[] = {{Name, m.name}, {Tel, m.tel}, {Fax, m.fax}, {Address, m.addressc}, {Target, m.target}};
+    for (const auto& [column, value] : copied)
+        if (store::Status s = c->setValueAt(r, column - 1, value); !s) {
+            tell(s);
+            return;
+        }
+    m_list->refreshValue();
+}
+
+void BulkWindow::closeEvent(QCloseEvent* e)
+{
+    // The window answers during a run; it closes only after it.
+    if (m_running) {
+        e->ignore();
+        return;
+    }
+    StdForms::closeEvent(e);
 }
 
 void BulkWindow::runWithProgress(const std::function<store::Result<BulkOutcome>(const RunHooks&)>& run)
 {
+    if (m_running)
+        return;
+    const QScopedValueRollback busy(m_running, true);
     framework::ProgressWindow progress(this, m_design.title);
     RunHooks hooks;
     const bool mail = m_design.channel == SendChannel::Mail;
     hooks.progress = [&progress, mail](int done, int total) {
-        progress.setText(mail ? bulkMailProgress(total, done) : QStringLiteral("發送簡訊 %1/%2").arg(done).arg(total));
+        // The mail text names the message going out next, from the first.
+        progress.setText(mail ? bulkMailProgress(total, std::min(done + 1, total)) : QStringLiteral("發送簡訊 %1/%2").arg(done).arg(total));
         progress.show(done, total);
     };
     hooks.cancelled = [&progress] { return progress.cancelled(); };
+    // Each message goes out beside the window's thread, which keeps
+    // drawing and answering the cancel button meanwhile; a cancel takes
+    // effect before the next recipient.
+    hooks.handOver = [](const std::function<std::optional<QString>()>& handOver) {
+        std::optional<QString> failure;
+        QEventLoop answering;
+        std::thread worker([&] {
+            failure = handOver();
+            QMetaObject::invokeMethod(&answering, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        answering.exec();
+        worker.join();
+        return failure;
+    };
     // The pause between messages keeps the window answering and can be
     // cut short by cancelling.
     const int delay = mail ? 0 : smsDelaySeconds(g());
@@ -281,15 +464,15 @@ void BulkWindow::runWithProgress(const std::function<store::Result<BulkOutcome>(
 
 bool BulkWindow::send()
 {
-    takeEdits();
+    QList<BulkRow> list = rows();
     bool ok = false;
     runWithProgress([&](const RunHooks& hooks) {
-        auto outcome = startBulkRun(env().store, g(), m_design, m_rows, m_subject ? m_subject->text() : QString(),
+        auto outcome = startBulkRun(env().store, g(), m_design, list, m_subject ? m_subject->text() : QString(),
                                     m_text->toPlainText(), hooks);
         ok = outcome.isOk();
         return outcome;
     });
-    fillList();
+    showRows(list);
     return ok;
 }
 
@@ -314,39 +497,6 @@ void BulkWindow::offerUnfinished()
         }
         runWithProgress([&](const RunHooks& hooks) { return runBulkJob(env().store, g(), m_design, job.jobno, hooks); });
     }
-}
-
-void BulkWindow::takeEdits()
-{
-    for (int r = 0; r < m_list->rowCount() && r < m_rows.size(); ++r) {
-        if (QTableWidgetItem* t = m_list->item(r, Target))
-            m_rows[r].target = t->text().trimmed();
-        if (QTableWidgetItem* t = m_list->item(r, Tick))
-            m_rows[r].ticked = t->checkState() == Qt::Checked;
-    }
-}
-
-void BulkWindow::fillList()
-{
-    m_filling = true;
-    m_list->setRowCount(int(m_rows.size()));
-    for (int r = 0; r < m_rows.size(); ++r) {
-        const BulkRow& row = m_rows[r];
-        const QString values[] = {row.code, row.name, row.tel, row.fax, row.addressc, row.target, QString(), row.outcome};
-        for (int c = 0; c < ColumnCount; ++c) {
-            auto* item = new QTableWidgetItem(values[c]);
-            Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-            if (c == Code || c == Target)
-                flags |= Qt::ItemIsEditable;
-            if (c == Tick) {
-                flags |= Qt::ItemIsUserCheckable;
-                item->setCheckState(row.ticked ? Qt::Checked : Qt::Unchecked);
-            }
-            item->setFlags(flags);
-            m_list->setItem(r, c, item);
-        }
-    }
-    m_filling = false;
 }
 
 void registerBulkWindows(framework::ScreenRegistry& registry)

@@ -1,5 +1,6 @@
 #include "addons/deskboard.h"
 
+#include "core/cp950.h"
 #include "core/globals.h"
 #include "core/settingpositions.h"
 #include "framework/controls.h"
@@ -277,7 +278,7 @@ QString DeskBoard::cellText(int row, int column) const
     case BoardColumn::Staff:
         return r.staffNames.value(int(m_def.table().staffFields.indexOf(field)));
     case BoardColumn::Memo:
-        return cutBytes(r.values.value(field).toString(), 100);
+        return core::leftCp950(r.values.value(field).toString(), 100);
     case BoardColumn::Field:
         break;
     }

@@ -95,7 +95,7 @@ store::ViewDef browseSet(const char* name, const store::TableDef& table, const c
         .field(QStringLiteral("vx_datekey"), "C(40)", QStringLiteral("%1.tradedate || %1.tradeno").arg(t));
     if (t == u"wkmsg")
         b.field(QStringLiteral("vx_okkey"), "C(40)", QStringLiteral("wkmsg.okdate || wkmsg.tradeno"))
-            .field(QStringLiteral("vx_memo"), "C(100)", QStringLiteral("substr(wkmsg.wkmemo, 1, 100)"));
+            .field(QStringLiteral("vx_memo"), "M", QStringLiteral("substr(wkmsg.wkmemo, 1, 100)"));
     return b.build();
 }
 

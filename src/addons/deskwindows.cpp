@@ -1,5 +1,7 @@
 #include "addons/deskwindows.h"
 
+#include "core/cp950.h"
+
 #include "core/globals.h"
 #include "framework/browselist.h"
 #include "framework/lookup.h"
@@ -44,10 +46,10 @@ framework::MatchSet deskMatches(const store::Store& st, DeskSeries series, const
         .allFieldsOf(messages ? schema::MakeTable_SVEVENT() : schema::MakeTable_WKMSG())
         .field(QStringLiteral("salesname"), "C(10)", QStringLiteral("COALESCE(sales.salesname, '')"))
         .orderBy(t + QStringLiteral(".tradeno"));
-    // The question's opening, as the message list shows it: 50 characters,
-    // at most the 100 bytes of two-byte text.
+    // The question's opening: the list shows its first 100 bytes, which
+    // its first 100 characters always hold.
     if (messages)
-        b.field(QStringLiteral("vx_ask"), "C(100)", QStringLiteral("substr(trim(svevent.askmemo), 1, 50)"));
+        b.field(QStringLiteral("vx_ask"), "M", QStringLiteral("substr(trim(svevent.askmemo), 1, 100)"));
     const store::ViewDef view = b.build();
     framework::MatchSet set;
     set.view = view;
@@ -216,8 +218,8 @@ void HistoryList::afterStart(const QVariantList& args)
     m_grid->setRowCount(int(rows->size()));
     for (int i = 0; i < rows->size(); ++i) {
         const HistoryRow& r = rows->at(i);
-        const QStringList cells{g().dateText(r.tradedate), r.tradetime, cutBytes(r.askmemo, 150), g().dateText(r.svokdate), r.salesno,
-                                cutBytes(r.wksos, 150)};
+        const QStringList cells{g().dateText(r.tradedate), r.tradetime, core::leftCp950(r.askmemo, 150), g().dateText(r.svokdate), r.salesno,
+                                core::leftCp950(r.wksos, 150)};
         for (int c = 0; c < cells.size(); ++c)
             m_grid->setItem(i, c, new QTableWidgetItem(cells[c]));
     }

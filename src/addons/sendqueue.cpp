@@ -165,37 +165,81 @@ store::Result<SendCounts> runSendJob(store::Store& st, const QString& jobno, con
     const int total = int(pending->size());
     int done = 0;
     bool stopped = false;
+    // A recipient's outcome is committed with the next one's "sending", in
+    // one transaction before that one is handed over: each hand-over stays
+    // between the two commits, at one commit a recipient. Before a pause
+    // the outcome is committed at once, so it never waits through one.
+    struct Outcome {
+        int seq = 0;
+        std::optional<QString> failure;
+    };
+    std::optional<Outcome> unwritten;
+    auto write = [&](const Outcome& o) {
+        return setRecipient(st, jobno, o.seq, o.failure ? RecipientState::Failed : RecipientState::Sent, o.failure.value_or(QString()));
+    };
+    if (hooks.progress)
+        hooks.progress(0, total);
     for (const RecipientRow& row : *pending) {
         if (hooks.cancelled && hooks.cancelled()) {
             stopped = true;
             break;
         }
-        // Still ours? Another station may have taken a job whose beat we
-        // let grow old.
-        auto held = st.runCounted(QStringLiteral("UPDATE cr.vxsendjob SET beat = :now WHERE jobno = :j AND station = :me AND state = 'running'"),
-                                  {{QStringLiteral("now"), stamp(QDateTime::currentDateTime())}, {QStringLiteral("j"), jobno},
-                                   {QStringLiteral("me"), station}});
-        if (!held)
-            return held.status();
-        if (*held != 1)
-            return store::Status::fail(QStringLiteral("這批傳送已由另一台工作站接手"));
-        if (hooks.before)
+        if (hooks.before) {
+            if (unwritten)
+                if (store::Status s = write(*unwritten); !s)
+                    return s;
+            unwritten.reset();
             hooks.before(row);
-        if (store::Status s = setRecipient(st, jobno, row.seq, RecipientState::Sending, {}); !s)
-            return s;
-        const std::optional<QString> failure = deliver(row);
-        if (store::Status s = setRecipient(st, jobno, row.seq, failure ? RecipientState::Failed : RecipientState::Sent, failure.value_or(QString()));
-            !s)
-            return s;
+        }
+        {
+            store::Transaction tx(st);
+            if (!tx)
+                return tx.status();
+            // Still ours? Another station may have taken a job whose beat
+            // we let grow old.
+            auto held = st.runCounted(QStringLiteral("UPDATE cr.vxsendjob SET beat = :now WHERE jobno = :j AND station = :me AND state = 'running'"),
+                                      {{QStringLiteral("now"), stamp(QDateTime::currentDateTime())}, {QStringLiteral("j"), jobno},
+                                       {QStringLiteral("me"), station}});
+            if (!held)
+                return held.status();
+            if (*held != 1) {
+                // Our last hand-over's outcome is still ours to record.
+                tx.rollback();
+                if (unwritten)
+                    (void)write(*unwritten);
+                return store::Status::fail(QStringLiteral("這批傳送已由另一台工作站接手"));
+            }
+            if (unwritten)
+                if (store::Status s = write(*unwritten); !s)
+                    return s;
+            if (store::Status s = setRecipient(st, jobno, row.seq, RecipientState::Sending, {}); !s)
+                return s;
+            if (store::Status s = tx.commit(); !s) {
+                if (unwritten)
+                    (void)write(*unwritten);
+                return s;
+            }
+        }
+        unwritten = Outcome{row.seq, hooks.handOver ? hooks.handOver([&] { return deliver(row); }) : deliver(row)};
         ++done;
         if (hooks.progress)
             hooks.progress(done, total);
     }
-    if (store::Status s = st.run(QStringLiteral("UPDATE cr.vxsendjob SET state = :s, beat = '' WHERE jobno = :j AND station = :me"),
-                                 {{QStringLiteral("s"), stopped ? QStringLiteral("paused") : QStringLiteral("done")},
-                                  {QStringLiteral("j"), jobno}, {QStringLiteral("me"), station}});
-        !s)
-        return s;
+    {
+        store::Transaction tx(st);
+        if (!tx)
+            return tx.status();
+        if (unwritten)
+            if (store::Status s = write(*unwritten); !s)
+                return s;
+        if (store::Status s = st.run(QStringLiteral("UPDATE cr.vxsendjob SET state = :s, beat = '' WHERE jobno = :j AND station = :me"),
+                                     {{QStringLiteral("s"), stopped ? QStringLiteral("paused") : QStringLiteral("done")},
+                                      {QStringLiteral("j"), jobno}, {QStringLiteral("me"), station}});
+            !s)
+            return s;
+        if (store::Status s = tx.commit(); !s)
+            return s;
+    }
     return sendCounts(st, jobno);
 }
 

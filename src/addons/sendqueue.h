@@ -75,8 +75,12 @@ struct RecipientRow {
 using Deliver = std::function<std::optional<QString>(const RecipientRow& row)>;
 struct RunHooks {
     std::function<bool()> cancelled;                        // asked before each recipient
-    std::function<void(int done, int total)> progress;      // after each recipient
+    std::function<void(int done, int total)> progress;      // before the first recipient and after each
     std::function<void(const RecipientRow& row)> before;     // before each hand-over (a pause between messages)
+    // Runs one hand-over (none: in line). A window runs it beside its own
+    // thread, so it keeps answering while a server is slow; the send
+    // record is written by the caller's thread only.
+    std::function<std::optional<QString>(const std::function<std::optional<QString>()>& handOver)> handOver;
 };
 // Runs a claimed job: recipients left "sending" by a dead run become
 // "unknown"; then each pending one in order until none is left or the run

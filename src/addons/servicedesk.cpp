@@ -478,6 +478,4 @@ Result<QList<HistoryRow>> messageHistoryByName(store::Store& st, const QString& 
                        {{QStringLiteral("n"), t}});
 }
 
-QString cutBytes(const QString& text, int bytes) { return core::leftCp950(text, bytes); }
-
 } // namespace vn::addons

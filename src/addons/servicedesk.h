@@ -182,8 +182,4 @@ store::Result<QList<HistoryRow>> messageHistory(store::Store& st, PartyKind kind
 // (trimmed; empty: every message), by name.
 store::Result<QList<HistoryRow>> messageHistoryByName(store::Store& st, const QString& name);
 
-// The first `bytes` bytes of a text as code page 950 counts them, never
-// splitting a character.
-QString cutBytes(const QString& text, int bytes);
-
 } // namespace vn::addons

@@ -80,6 +80,9 @@ framework::BrowseListDesign browseDesign(DeskSeries series)
                                                                {"結案日期", "okdate"}};
     for (const auto& [caption, field] : columns)
         d.columns.append({QString::fromUtf8(caption), QLatin1String(field)});
+    // The content's opening: its first 100 bytes, as stored.
+    if (!messages)
+        d.columns[5].bytes = 100;
     // The date orders are the date's, then the number's.
     if (messages)
         d.sorts = {{d.columns[0].caption, d.columns[0].field, 0},
@@ -97,7 +100,7 @@ framework::BrowseListDesign browseDesign(DeskSeries series)
 
 const QList<PickerColumn> kMessageMatches{{"tradeno", "留言單號"}, {"tradedate", "留言日期"}, {"tradetime", "留言時間"},
                                           {"ctmname", "客戶名稱"}, {"tel", "電話"},          {"salesno", "轉交人員"},
-                                          {"vx_ask", "問題"}};
+                                          {"vx_ask", "問題", {}, 100}};
 const QList<PickerColumn> kTodoMatches{{"tradeno", "待辦單號"}, {"tradedate", "待辦日期"}, {"wksub", "待辦主旨"},
                                        {"tsalesno", "建檔人員"}, {"salesname", "人員名稱"}};
 

@@ -29,6 +29,32 @@ QString gatewayBase(const SmsAccount& account)
     return QStringLiteral("https://") + host;
 }
 
+// The gateway's address, a page on it and its keys in their order, each
+// value percent-encoded as code page 950.
+store::Result<QByteArray> gatewayUrl(const SmsAccount& account, const char* page,
+                                     std::initializer_list<std::pair<const char*, QString>> keys, bool english)
+{
+    QByteArray url = gatewayBase(account).toUtf8() + page + '?';
+    bool first = true;
+    for (const auto& [key, value] : keys) {
+        auto encoded = smsEncode(value, english);
+        if (!encoded)
+            return encoded;
+        if (!first)
+            url += '&';
+        first = false;
+        url += key;
+        url += '=';
+        url += *encoded;
+    }
+    return url;
+}
+
+store::Result<core::HttpReply> ask(const QByteArray& url, const SmsAccount& account, bool english, const SmsTransport& transport)
+{
+    return transport ? transport(url, account.https) : core::httpsGet(url, account.https, english);
+}
+
 } // namespace
 
 int smsTextLength(QStringView text) { return int(core::toCp950(text).size()); }
@@ -85,23 +111,17 @@ SmsAccount smsAccount(const core::Globals& g)
 
 store::Result<QByteArray> smsSendUrl(const SmsAccount& account, const QString& number, const QString& text, bool english)
 {
-    const std::pair<const char*, QString> keys[] = {
-        {"username", account.user.trimmed()}, {"password", account.password.trimmed()}, {"dstaddr", number.trimmed()},
-        {"DestName", {}}, {"dlvtime", {}}, {"vldtime", {}}, {"smbody", text.trimmed()}, {"response", {}}};
-    QByteArray url = gatewayBase(account).toUtf8() + "/SmSendGet.asp?";
-    bool first = true;
-    for (const auto& [key, value] : keys) {
-        auto encoded = smsEncode(value, english);
-        if (!encoded)
-            return encoded;
-        if (!first)
-            url += '&';
-        first = false;
-        url += key;
-        url += '=';
-        url += *encoded;
-    }
-    return url;
+    return gatewayUrl(account, "/SmSendGet.asp",
+                      {{"username", account.user.trimmed()}, {"password", account.password.trimmed()},
+                       {"dstaddr", number.trimmed()}, {"DestName", {}}, {"dlvtime", {}}, {"vldtime", {}},
+                       {"smbody", text.trimmed()}, {"response", {}}},
+                      english);
+}
+
+store::Result<QByteArray> smsQueryUrl(const SmsAccount& account, bool english)
+{
+    return gatewayUrl(account, "/SmQueryGet.asp",
+                      {{"username", account.user.trimmed()}, {"password", account.password.trimmed()}}, english);
 }
 
 QString smsIspRefusal(const core::Globals& g)
@@ -121,12 +141,37 @@ std::optional<QString> sendSms(const SmsAccount& account, const QString& number,
     auto url = smsSendUrl(account, number, text, english);
     if (!url)
         return url.message();
-    const auto reply = transport ? transport(*url, account.https) : core::httpsGet(*url, account.https, english);
+    const auto reply = ask(*url, account, english, transport);
     if (!reply)
         return reply.message();
     if (reply->status < 200 || reply->status > 299)
         return store::uiText(english, "簡訊主機回覆 HTTP ", "The SMS gateway answered HTTP ") + QString::number(reply->status);
     return std::nullopt;
+}
+
+QString smsBalanceMessage(const core::Globals& g, const SmsTransport& transport)
+{
+    if (g.getNmark(QStringLiteral("5"), 52, 1) != u"0")
+        return {};
+    const QString failed = QStringLiteral("S 查詢簡訊主機失敗,請檢查是否可上網或是稍候再查詢");
+    const SmsAccount account = smsAccount(g);
+    if (account.host.trimmed().isEmpty())
+        return failed;
+    const auto url = smsQueryUrl(account, g.english());
+    if (!url)
+        return failed;
+    const auto reply = ask(*url, account, g.english(), transport);
+    if (!reply || reply->status < 200 || reply->status > 299 || reply->body.isEmpty())
+        return failed;
+    const QString text = QString::fromUtf8(reply->body);
+    const qsizetype at = text.indexOf(QStringLiteral("AccountPoint"));
+    if (at < 0)
+        return {};
+    const QString taken = text.mid(at, 100);
+    const qsizetype eq = taken.indexOf(QStringLiteral("AccountPoint="));
+    QString balance = eq < 0 ? QString() : taken.mid(eq + 13, 98);
+    balance.remove(u'\r').remove(u'\n');
+    return QStringLiteral("S 目前簡訊剩餘") + balance + QStringLiteral("通");
 }
 
 SmsSender& smsSender()

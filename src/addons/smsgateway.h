@@ -39,6 +39,9 @@ struct SmsAccount {
 // The settings' gateway and account, the password from the secret file.
 SmsAccount smsAccount(const core::Globals& g);
 
+// "https://host:9600/SmQueryGet.asp?username=…&password=…".
+store::Result<QByteArray> smsQueryUrl(const SmsAccount& account, bool english = false);
+
 // "https://host:9600/SmSendGet.asp?username=…&password=…&dstaddr=…&DestName=
 // &dlvtime=&vldtime=&smbody=…&response=", values trimmed.
 store::Result<QByteArray> smsSendUrl(const SmsAccount& account, const QString& number, const QString& text,
@@ -55,6 +58,12 @@ QString smsIspRefusal(const core::Globals& g);
 using SmsTransport = std::function<store::Result<core::HttpReply>(const QByteArray& url, const core::HttpsOptions& options)>;
 std::optional<QString> sendSms(const SmsAccount& account, const QString& number, const QString& text, bool english = false,
                                const SmsTransport& transport = {});
+
+// The balance query of the saved account (ISP1 only), through the same
+// gateway, encoding and transport as a send: the message to show
+// ("S 目前簡訊剩餘…通", or the failure message), or empty when nothing is
+// shown (another provider, a reply without the key word).
+QString smsBalanceMessage(const core::Globals& g, const SmsTransport& transport = {});
 
 // What the SMS windows send through: the gateway of the settings by default;
 // tests put a recording fake in its place.

@@ -1,5 +1,6 @@
 #include "framework/browselist.h"
 
+#include "core/cp950.h"
 #include <algorithm>
 
 #include "core/costvisibility.h"
@@ -166,6 +167,8 @@ public:
             // Dates in the working date format.
             if (v.metaType() == QMetaType::fromType<QDate>())
                 return m_g.dateText(v.toDate());
+            if (const int bytes = m_list.design().columns.value(column).bytes; bytes > 0)
+                return core::leftCp950(v.toString(), bytes);
         }
         return m_source->data(source, role);
     }

@@ -64,6 +64,9 @@ struct BrowseColumn {
     BrowsePicture picture = BrowsePicture::None;
     BrowseRule rule = BrowseRule::Field;
     bool cost = false;      // shown only to a user who may see costs
+    // A text shown cut to this many code-page-950 bytes, never splitting a
+    // character (a memo's opening, counted as field widths count); 0: whole.
+    int bytes = 0;
 };
 
 // What the quick find reads the typed text as.

@@ -1,5 +1,6 @@
 #include "framework/picker.h"
 
+#include "core/cp950.h"
 #include "framework/fielddisplay.h"
 #include "framework/lookup.h"
 #include "store/store.h"
@@ -15,19 +16,30 @@ namespace vn::framework {
 
 namespace {
 
-// The grid's headers are the picker's captions, not the field names.
+// The grid's headers are the picker's captions, not the field names; a
+// column with a byte limit shows its texts cut to it.
 class CaptionedModel : public QIdentityProxyModel {
 public:
-    CaptionedModel(QObject* parent, QHash<int, QString> captions) : QIdentityProxyModel(parent), m_captions(std::move(captions)) {}
+    CaptionedModel(QObject* parent, QHash<int, QString> captions, QHash<int, int> bytes)
+        : QIdentityProxyModel(parent), m_captions(std::move(captions)), m_bytes(std::move(bytes))
+    {
+    }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
         if (o == Qt::Horizontal && role == Qt::DisplayRole && m_captions.contains(section))
             return m_captions.value(section);
         return QIdentityProxyModel::headerData(section, o, role);
     }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DisplayRole && m_bytes.contains(index.column()))
+            return core::leftCp950(QIdentityProxyModel::data(index, role).toString(), m_bytes.value(index.column()));
+        return QIdentityProxyModel::data(index, role);
+    }
 
 private:
     QHash<int, QString> m_captions;
+    QHash<int, int> m_bytes;
 };
 
 } // namespace
@@ -84,9 +96,13 @@ void ShowGrid::setSource(store::Cursor* cursor, const QList<PickerColumn>& colum
         return;
     }
     QHash<int, QString> captions;
-    for (const PickerColumn& c : columns)
+    QHash<int, int> bytes;
+    for (const PickerColumn& c : columns) {
         captions.insert(cursor->fieldIndex(c.field), c.caption);
-    auto* model = new CaptionedModel(m_grid, captions);
+        if (c.bytes > 0)
+            bytes.insert(cursor->fieldIndex(c.field), c.bytes);
+    }
+    auto* model = new CaptionedModel(m_grid, captions, bytes);
     model->setSourceModel(cursor);
     m_grid->setModel(model);
     m_keyField = columns.first().field;

@@ -22,6 +22,9 @@ struct PickerColumn {
     QString caption;
     // The display picture of a number column; empty: the field's decimals.
     QString picture = {};
+    // A text shown cut to this many code-page-950 bytes, never splitting a
+    // character; 0: whole.
+    int bytes = 0;
 };
 
 // `showgrid`: the list with OK and cancel. The first column is the key.

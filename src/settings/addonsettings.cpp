@@ -1,6 +1,5 @@
 #include "settings/addonsettings.h"
 
-#include "core/httpsget.h"
 #include "core/mail.h"
 #include "core/settingsfile.h"
 #include "framework/scripthost.h"
@@ -8,7 +7,6 @@
 
 #include <QFile>
 #include <QJSEngine>
-#include <QUrl>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -20,7 +18,6 @@ using store::Status;
 
 namespace {
 
-constexpr long kSmsTimeLimitSeconds = 10;
 constexpr int kFormulaTimeLimitMs = 1000;   // a formula is a few lines of arithmetic
 const QString kPasswordName = QStringLiteral("m5_73_smspwd");
 const QString kAccountName = QStringLiteral("m5_53_smsuser");
@@ -56,43 +53,6 @@ Status saveAddonSettings(core::Globals& g, const PositionTable& table, const For
 }
 
 std::optional<QDate> visitCloseDate(const core::Globals& g) { return rocDate(g.getNmark(QStringLiteral("5"), 285, 10)); }
-
-std::optional<QByteArray> curlGet(const QString& url)
-{
-    core::HttpsOptions options;
-    options.timeoutSeconds = int(kSmsTimeLimitSeconds);
-    const auto reply = core::httpsGet(url.toUtf8(), options);
-    if (!reply || reply->status < 200 || reply->status > 299)
-        return std::nullopt;
-    return reply->body;
-}
-
-QString smsBalanceMessage(const core::Globals& g, const HttpGet& get)
-{
-    if (g.getNmark(QStringLiteral("5"), 52, 1) != u"0")
-        return {};
-    const QString failed = QStringLiteral("S 查詢簡訊主機失敗,請檢查是否可上網或是稍候再查詢");
-    const QString host = g._xsmshost.trimmed();
-    if (host.isEmpty())
-        return failed;
-    const QString account = g.getNmark(QStringLiteral("5"), 53, 20).trimmed();
-    const QString url = QStringLiteral("https://%1%2/SmQueryGet.asp?username=%3&password=%4")
-                            .arg(host, host.contains(u':') ? QString() : QStringLiteral(":9600"),
-                                 QString::fromLatin1(QUrl::toPercentEncoding(account)),
-                                 QString::fromLatin1(QUrl::toPercentEncoding(smsPassword(g))));
-    const std::optional<QByteArray> reply = get(url);
-    if (!reply || reply->isEmpty())
-        return failed;
-    const QString text = QString::fromUtf8(*reply);
-    const qsizetype at = text.indexOf(QStringLiteral("AccountPoint"));
-    if (at < 0)
-        return {};
-    QString taken = text.mid(at, 100);
-    const qsizetype eq = taken.indexOf(QStringLiteral("AccountPoint="));
-    QString balance = eq < 0 ? QString() : taken.mid(eq + 13, 98);
-    balance.remove(u'\r').remove(u'\n');
-    return QStringLiteral("S 目前簡訊剩餘") + balance + QStringLiteral("通");
-}
 
 Result<double> runPointFormula(const QString& scriptsDir, const QString& name, const QVariantMap& inputs,
                                const QString& output, bool english)

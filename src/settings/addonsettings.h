@@ -1,13 +1,13 @@
 #pragma once
-// The add-on settings save without widgets, the SMS balance query and the
-// point formulas. The save rewrites settings string 4 positions 1-2 and
-// string 5 positions 1-295 and nothing else; the SMS password goes to the
-// user's secret file, never into the strings.
+// The add-on settings save without widgets and the point formulas. The
+// save rewrites settings string 4 positions 1-2 and string 5 positions
+// 1-295 and nothing else; the SMS password goes to the user's secret file,
+// never into the strings.
 
 #include "settings/positiontable.h"
 
 #include <QDate>
-#include <functional>
+#include <optional>
 
 namespace vn::settings {
 
@@ -22,18 +22,6 @@ store::Status saveAddonSettings(core::Globals& g, const PositionTable& table, co
 
 // The visit close date of 5:285, always a Republic of China date.
 std::optional<QDate> visitCloseDate(const core::Globals& g);
-
-// One HTTPS GET: the reply's body, or nullopt when the request failed or
-// was not answered 2xx.
-using HttpGet = std::function<std::optional<QByteArray>(const QString& url)>;
-// core::httpsGet (certificate and host verified, a time limit); nothing of
-// the request is logged.
-std::optional<QByteArray> curlGet(const QString& url);
-
-// The balance query of the saved account and password: the message to
-// show ("S 目前簡訊剩餘…通", or the failure message), or empty when
-// nothing is shown (another ISP, a reply without the key word).
-QString smsBalanceMessage(const core::Globals& g, const HttpGet& get = curlGet);
 
 // The points screens' formulas (`set_addpoint`, `set_cutpoint`): the
 // script run in the screen-script sandbox with the named inputs; its

@@ -45,6 +45,8 @@ void addButton(QWidget* page, framework::SCmdBtn* button, const QString& lineOf 
 AdvMark::AdvMark(framework::FormEnv& env, const SettingsHooks* hooks)
     : PositionForm(env, QStringLiteral("advmark"), QStringLiteral("advmark")), m_hooks(hooks)
 {
+    if (hooks)
+        balanceQuery = hooks->smsBalance;
     setWindowTitle(QStringLiteral("進階系統參數設定"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* buttons = new QHBoxLayout;
@@ -107,7 +109,7 @@ QString AdvMark::queryBalance()
     if (g().getNmark(QStringLiteral("5"), 52, 1) != u"0")
         return {};
     (void)core::msgbox(g(), QStringLiteral("C網頁讀取中...."));
-    const QString message = smsBalanceMessage(g(), httpGet);
+    const QString message = balanceQuery ? balanceQuery(g()) : QStringLiteral("S 查詢簡訊主機失敗,請檢查是否可上網或是稍候再查詢");
     if (!message.isEmpty())
         core::msgbox(g(), message);
     return message;

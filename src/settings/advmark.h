@@ -25,7 +25,8 @@ public:
     // "計算公式設定" of `set_addpoint` or `set_cutpoint`.
     void editFormula(const QString& name);
 
-    HttpGet httpGet = curlGet;
+    // The balance query; the hooks' by default, none without hooks.
+    std::function<QString(const core::Globals& g)> balanceQuery;
     reporting::AdjustActions* actions = nullptr;   // the desktop's editor when unset
 
 protected:

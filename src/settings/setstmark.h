@@ -27,6 +27,9 @@ struct SettingsHooks {
     // Whether the logged-in user holds the right of "系統參數設定", which
     // editing the formula and adjustment scripts needs while passwords are on.
     std::function<bool(const core::Globals& g)> maySetSystem;
+    // "簡訊餘額查詢" of the add-on settings: the SMS gateway client's balance
+    // query (the message to show, empty when none is shown).
+    std::function<QString(const core::Globals& g)> smsBalance;
 };
 // Scripts may be edited: always with passwords off; with passwords on only
 // when the rights hook says so (no hook: nobody).

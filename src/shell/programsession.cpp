@@ -3,6 +3,7 @@
 
 #include "accounting/accountingscreens.h"
 #include "addons/addonsscreens.h"
+#include "addons/smsgateway.h"
 #include "clinic/clinicscreens.h"
 #include "courses/coursescreens.h"
 #include "framework/frameworkscreens.h"
@@ -47,6 +48,7 @@ void ProgramSession::compose()
         return passwordSwitchProblem(g, st, single, g.get2mark(core::m2_1_username, 10).trimmed(), !g._xpwdhash.trimmed().isEmpty());
     };
     hooks.maySetSystem = [](const core::Globals& g) { return !core::functionRight(g, 18, 4).startsWith(u'0'); };
+    hooks.smsBalance = [](const core::Globals& g) { return addons::smsBalanceMessage(g); };
     settings::rememberStartupIndustry(hooks, globals);
     env = std::make_unique<framework::FormEnv>(globals, *store, *desktop);
     env->registry = registry.get();

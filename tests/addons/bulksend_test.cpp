@@ -288,8 +288,17 @@ VN_INSTANTIATE_ENGINES(BulkSend);
 #include "support/messages.h"
 #include "support/recordingdesktop.h"
 
+#include "framework/prtseter.h"
+#include "framework/xbrowse.h"
+
+#include <QAbstractItemModel>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QTimer>
+#include <QComboBox>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QPushButton>
+#include <QTableView>
 
 namespace {
 
@@ -301,6 +310,7 @@ protected:
         if (IsSkipped())
             return;
         g._xtoday = QDate(2024, 6, 15);
+        run("INSERT INTO st.sales (salesno, salesname) VALUES ('S01', '王'), ('S02', '李')");
         env = std::make_unique<framework::FormEnv>(g, store(), desktop);
         env->registry = &registry;
         registerMessagingScreens(registry);
@@ -312,6 +322,30 @@ protected:
         EXPECT_TRUE(w->start({}));
         return w;
     }
+    // The grid's cell of a shown row (from 0) and grid column (from 1).
+    static QModelIndex cell(BulkWindow& w, int row, int column)
+    {
+        QAbstractItemModel* m = w.list()->grid1()->model();
+        return m->index(row, column - 1);
+    }
+    static bool tick(BulkWindow& w, int row, bool on = true)
+    {
+        w.list()->enterGrid();
+        return w.list()->grid1()->model()->setData(cell(w, row, 7), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    }
+    static bool ticked(BulkWindow& w, int row) { return cell(w, row, 7).data(Qt::CheckStateRole).toInt() == Qt::Checked; }
+    static QString shown(BulkWindow& w, int row, int column) { return cell(w, row, column).data().toString().trimmed(); }
+    // Types into an editable cell and leaves it, as the user does.
+    static bool type(BulkWindow& w, int row, int column, const QString& text)
+    {
+        w.list()->enterGrid();
+        auto* e = qobject_cast<QLineEdit*>(w.list()->editCell(row + 1, column));
+        if (!e)
+            return false;
+        e->setText(text);
+        return w.list()->commitCell();
+    }
+
     test::RecordingDesktop desktop;
     framework::ScreenRegistry registry;
     std::unique_ptr<framework::FormEnv> env;
@@ -334,11 +368,35 @@ TEST_P(BulkWindows, TheWindowSearchesTicksLooksUpSendsAndOffersAnUnfinishedRun)
     EXPECT_EQ(mail->filters().to, QStringLiteral("C004"));
     EXPECT_EQ(mail->filters().month, QStringLiteral("06"));   // the working month
     ASSERT_TRUE(mail->search());
-    EXPECT_EQ(mail->list()->rowCount(), 2);
+    EXPECT_EQ(mail->rows().size(), 2);
+    // The range boxes pick from the master; the list's code cell too.
+    EXPECT_EQ(mail->range()->xbeginno()->rule.pshowform, QStringLiteral("seekctm"));
+    ASSERT_TRUE(mail->list()->lookupOf(1));
+    EXPECT_EQ(mail->list()->lookupOf(1)->pshowform, QStringLiteral("seekctm"));
+    auto sup = open(QStringLiteral("smsgsup"));
+    EXPECT_EQ(sup->list()->lookupOf(1)->pshowform, QStringLiteral("seeksup"));
+    EXPECT_EQ(sup->range()->xendno()->rule.pshowform, QStringLiteral("seeksup"));
+    EXPECT_FALSE(sup->staff());
+    // The list only drops rows: no insert or copy button.
+    EXPECT_TRUE(sup->list()->scmdbtn1()->isHidden());
+    EXPECT_FALSE(sup->list()->scmdbtn2()->isHidden());
+    EXPECT_TRUE(sup->list()->scmdbtn3()->isHidden());
 
     auto w = open(QStringLiteral("smsgctm"));
     EXPECT_TRUE(w->filters().month.isEmpty());
+    // The staff list shows code and name; its value is the code, and a
+    // typed code is taken as it stands.
+    ASSERT_TRUE(w->staff());
+    EXPECT_EQ(w->staff()->itemData(1).toString(), QStringLiteral("S01"));
     BulkFilters f = w->filters();
+    f.staff = QStringLiteral("S01");
+    w->setFilters(f);
+    EXPECT_EQ(w->staff()->currentText(), QStringLiteral("S01  王"));
+    EXPECT_EQ(w->filters().staff, QStringLiteral("S01"));
+    f.staff = QStringLiteral("S9");
+    w->setFilters(f);
+    EXPECT_EQ(w->filters().staff, QStringLiteral("S9"));
+    f.staff.clear();
     f.address = QStringLiteral("火星");
     w->setFilters(f);
     msgs.clear();
@@ -347,18 +405,28 @@ TEST_P(BulkWindows, TheWindowSearchesTicksLooksUpSendsAndOffersAnUnfinishedRun)
     f.address.clear();
     w->setFilters(f);
     ASSERT_TRUE(w->search());
-    ASSERT_EQ(w->list()->rowCount(), 4);
-    w->list()->item(0, 6)->setCheckState(Qt::Checked);
+    ASSERT_EQ(w->rows().size(), 4);
+    EXPECT_FALSE(ticked(*w, 0));
+    ASSERT_TRUE(tick(*w, 0));
     w->selectAll();   // the first row is ticked: all go unticked
-    EXPECT_EQ(w->list()->item(3, 6)->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(ticked(*w, 3));
     w->selectAll();
-    EXPECT_EQ(w->list()->item(3, 6)->checkState(), Qt::Checked);
-    w->list()->item(3, 5)->setText(QStringLiteral("0955"));   // a number corrected in the list
+    EXPECT_TRUE(ticked(*w, 3));
+    ASSERT_TRUE(type(*w, 3, 6, QStringLiteral("0955")));   // a number corrected in the list
     msgs.clear();
     EXPECT_FALSE(w->setCode(2, QStringLiteral("C999")));
-    EXPECT_EQ(msgs.shown(), QStringList{"S此資料不在檔內"});
+    EXPECT_EQ(msgs.shown(), QStringList{"W此資料不在檔內"});
     EXPECT_TRUE(w->setCode(2, QStringLiteral("C001")));
-    EXPECT_EQ(w->list()->item(2, 1)->text(), QStringLiteral("甲"));
+    EXPECT_EQ(shown(*w, 2, 2), QStringLiteral("甲"));
+    EXPECT_TRUE(ticked(*w, 2));   // the tick stays as it was
+    // Moving down past the last row gives a blank row; the delete-row
+    // button drops the current one.
+    w->list()->goPosition(4);
+    ASSERT_TRUE(w->list()->moveDown());
+    EXPECT_EQ(w->rows().size(), 5);
+    w->list()->goPosition(5);
+    w->deleteRow();
+    EXPECT_EQ(w->rows().size(), 4);
     w->text()->setPlainText(QStringLiteral("hi"));
     msgs.clear();
     EXPECT_TRUE(w->send());
@@ -366,6 +434,10 @@ TEST_P(BulkWindows, TheWindowSearchesTicksLooksUpSendsAndOffersAnUnfinishedRun)
     EXPECT_EQ(store().scalar(QStringLiteral("SELECT mobtel FROM st.ctm WHERE ctmno = 'C004'"))->toString().trimmed(), QStringLiteral("0944"));
     ASSERT_EQ(msgs.shown().size(), 1);
     EXPECT_TRUE(msgs.shown()[0].startsWith(QStringLiteral("S簡訊傳送完成!")));
+    // Sent rows are marked and unticked in the grid.
+    ASSERT_EQ(w->rows().size(), 4);
+    EXPECT_FALSE(ticked(*w, 0));
+    EXPECT_FALSE(shown(*w, 0, 8).isEmpty());
 
     // An unfinished run of the window is offered when it opens.
     QList<BulkRow> rows(2);
@@ -381,6 +453,56 @@ TEST_P(BulkWindows, TheWindowSearchesTicksLooksUpSendsAndOffersAnUnfinishedRun)
     msgs.answer(6);
     auto reopened = open(QStringLiteral("smsgctm"));
     EXPECT_EQ(sms, (QStringList{"0911|again", "0944|again"}));
+}
+
+TEST_P(BulkWindows, TheWindowKeepsAnsweringWhileTheMailServerIsSlow)
+{
+    test::TlsSmtpServer server;
+    server.delayMilliseconds = 700;
+    mailSender() = [&](const core::SmtpAccount& a, const core::MailMessage& m, bool english) {
+        core::SmtpAccount local = a;
+        local.host = QStringLiteral("127.0.0.1");
+        local.port = server.port();
+        local.caFile = test::tlsFixtureCertificate();
+        return core::sendSmtp(local, m, english);
+    };
+    auto w = open(QStringLiteral("mailsup"));
+    ASSERT_TRUE(w->search());
+    ASSERT_EQ(w->rows().size(), 2);
+    w->selectAll();
+    w->subject()->setText(QStringLiteral("通知"));
+    w->text()->setPlainText(QStringLiteral("t"));
+    // A timer of the window's thread counts how often that thread got to
+    // its events while the messages were out.
+    int beats = 0;
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] { ++beats; });
+    beat.start(50);
+    // Pressing send again or closing while the messages are out does nothing.
+    bool pressed = false;
+    QTimer::singleShot(300, [&] {
+        pressed = w->running();
+        // The first message is out: the progress text names it.
+        auto* shownProgress = w->findChild<QProgressDialog*>();
+        EXPECT_TRUE(shownProgress && shownProgress->labelText() == bulkMailProgress(2, 1));
+        w->findChild<QPushButton*>(QStringLiteral("sendbtn"))->click();
+        w->findChild<QPushButton*>(QStringLiteral("exitbtn"))->click();
+        EXPECT_FALSE(w->close());
+        EXPECT_FALSE(w->isReleased());
+    });
+    QElapsedTimer took;
+    took.start();
+    msgs.clear();
+    EXPECT_TRUE(w->send());
+    beat.stop();
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(w->isReleased());
+    EXPECT_EQ(store().scalar(QStringLiteral("SELECT count(*) FROM cr.vxsendjob"))->toInt(), 1);
+    EXPECT_GE(took.elapsed(), 1400);
+    EXPECT_GE(beats, 10);
+    EXPECT_EQ(server.received().size(), 2);
+    ASSERT_EQ(msgs.shown().size(), 1);
+    EXPECT_TRUE(msgs.shown()[0].contains(QStringLiteral("傳送 2 筆,失敗 0 筆,略過 0 筆"))) << msgs.shown()[0].toStdString();
 }
 
 VN_INSTANTIATE_ENGINES(BulkWindows);

@@ -12,6 +12,7 @@
 #include "core/changelog.h"
 #include "core/xbase.h"
 #include "framework/browselist.h"
+#include "framework/matchlist.h"
 #include "framework/cmdmenu.h"
 #include "framework/formenv.h"
 #include "framework/lookup.h"
@@ -271,6 +272,39 @@ TEST_P(DeskScreensTest, BrowseListSortsByEveryOptionDatesByDateAndFindsPastTheLa
     auto picker = registry.make(*env, "seeksvevent");
     ASSERT_TRUE(picker->start({"M9"}));
     EXPECT_EQ(picker->unloadValue().toString(), "NOSHOW");
+}
+
+TEST_P(DeskScreensTest, TheListsShowAMemosFirst100BytesNeverSplittingACharacter)
+{
+    // 99 letters and a two-byte character: the character does not fit.
+    const QString a99 = QString(99, u'a');
+    const QString c50 = QString(50, QChar(0x7532));   // 甲 × 50: exactly 100 bytes
+    const struct {
+        QString memo, shown;
+    } cases[] = {{"  " + a99 + QStringLiteral("乙丙"), a99}, {c50 + QStringLiteral("乙"), c50}, {QStringLiteral(" short "), "short"}};
+    for (int i = 0; i < 3; ++i)
+        addMessage(QStringLiteral("M%1").arg(i + 1), "2024-06-01", "09:00", {{"askmemo", cases[i].memo}});
+    const framework::MatchSet set = addons::deskMatches(store(), addons::DeskSeries::Message, {});
+    auto made = registry.make(*env, "looksvev", {QVariant::fromValue(&set)});
+    auto* matches = dynamic_cast<framework::MatchList*>(made.get());
+    ASSERT_TRUE(matches);
+    ASSERT_TRUE(matches->start());
+    QAbstractItemModel* m = matches->grid()->grid1()->model();
+    const int ask = matches->list()->fieldIndex("vx_ask");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(m->index(i, ask).data().toString(), cases[i].shown) << i;
+
+    // The to-do list's 處理說明 is the content's opening as stored.
+    for (int i = 0; i < 3; ++i)
+        run("INSERT INTO cr.wkmsg (tradeno, tradedate, wkmemo) VALUES (:n, '2024-06-01', :m)",
+            {{"n", QStringLiteral("W%1").arg(i + 1)}, {"m", i == 0 ? a99 + QStringLiteral("乙丙") : cases[i].memo}});
+    auto browse = registry.make(*env, "lookwkmsgbrs");
+    auto* list = dynamic_cast<framework::BrowseList*>(browse.get());
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->start());
+    const QString shown[] = {a99, c50, QStringLiteral(" short ")};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(list->cellText(i, 5), shown[i]) << i;
 }
 
 TEST_P(DeskScreensTest, BoardFiltersColoursByScriptAndTheEditorWritesOnlyWhatChanged)

@@ -1,18 +1,23 @@
 // The single SMS and e-mail windows offscreen, with recording fakes in
 // place of the gateway, the SMTP server and the desktop's composer.
+#include "addons/bulksend.h"
 #include "addons/messagingscreens.h"
 #include "addons/messagingwindows.h"
 #include "addons/singlesend.h"
 #include "addons/smsgateway.h"
 #include "core/changelog.h"
 #include "core/settingpositions.h"
+#include "core/settingsfile.h"
 #include "framework/entryfields.h"
 #include "framework/formenv.h"
 #include "framework/registry.h"
 #include "support/messages.h"
 #include "support/recordingdesktop.h"
+#include "settings/addonsettings.h"
 #include "support/storefixture.h"
+#include "support/tlsserver.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QStandardPaths>
@@ -243,4 +248,93 @@ TEST_F(SingleSend, TheMailGoesDirectOrToTheComposerByTheSettingAndTheOutcomeIsSh
     EXPECT_EQ(rows.size(), 4);
     for (const QStringList& r : rows)
         EXPECT_FALSE(r.join(u'|').contains(QStringLiteral("m4ilpw")));
+}
+
+// The real senders against the tests' own loopback servers: only the
+// fixture certificate is trusted in their place of the system's.
+TEST_F(SingleSend, OneMailReachesTheLoopbackSmtpServerWithItsAttachment)
+{
+    test::TlsSmtpServer server;
+    addons::mailSender() = [&](const core::SmtpAccount& a, const core::MailMessage& m, bool english) {
+        core::SmtpAccount local = a;
+        local.port = server.port();
+        local.caFile = test::tlsFixtureCertificate();
+        return core::sendSmtp(local, m, english);
+    };
+    g._xsmtphost = QStringLiteral("127.0.0.1");
+    g.setmark(QStringLiteral("5"), 94, QStringLiteral("0"));
+    QFile file(home.filePath("quote.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("quote body");
+    file.close();
+    const addons::SendOutcome sent = addons::sendOneMail(
+        g, {QStringLiteral(" a@x.tw "), QStringLiteral("報價"), QStringLiteral("您好\n附上"), file.fileName()}, {});
+    EXPECT_TRUE(sent.sent) << sent.message.toStdString();
+    EXPECT_EQ(sent.message, QStringLiteral("S傳送成功\r郵件已傳送成功至\ra@x.tw"));
+    const auto got = server.received();
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0].recipients.value(0), QByteArray("a@x.tw"));
+    EXPECT_TRUE(got[0].data.contains("quote.txt"));
+
+    // A refused recipient is a failure the window shows, naming no password.
+    server.refuse = {"b@x.tw"};
+    const addons::SendOutcome refused = addons::sendOneMail(g, {QStringLiteral("b@x.tw"), {}, QStringLiteral("x"), {}}, {});
+    EXPECT_FALSE(refused.sent);
+    EXPECT_TRUE(refused.message.startsWith(u'W')) << refused.message.toStdString();
+    EXPECT_FALSE(refused.message.contains(QStringLiteral("m4ilpw")));
+    EXPECT_EQ(server.received().size(), 1);
+}
+
+TEST_F(SingleSend, TheSmsPasswordIsInNoMessageLogChangeLogOrSettingsFileAfterSends)
+{
+    test::TlsHttpServer gateway;
+    g._xsmshost = gateway.host();
+    g.setmark(QStringLiteral("5"), 53, QStringLiteral("shop01").leftJustified(20));
+    ASSERT_TRUE(core::saveMailPassword(settings::smsSecretKey(QStringLiteral("shop01")), QStringLiteral("s3cretPw"), false));
+    addons::smsSender() = [](const core::Globals& settings, const QString& number, const QString& text) {
+        addons::SmsAccount a = addons::smsAccount(settings);
+        a.https.caFile = test::tlsFixtureCertificate();
+        a.https.timeoutSeconds = 3;
+        return addons::sendSms(a, number, text, settings.english());
+    };
+    QStringList shown;
+    for (const int status : {200, 500}) {
+        gateway.answer(status);
+        shown.append(addons::sendOneSms(g, QStringLiteral("0912"), QStringLiteral("hi")).message);
+    }
+    ASSERT_EQ(gateway.requests().size(), 2);
+    EXPECT_TRUE(gateway.requests()[0].contains("password=s3cretPw"));   // the gateway alone hears it
+    EXPECT_EQ(shown.value(0), QStringLiteral("S已成功傳送"));
+    EXPECT_TRUE(shown.value(1).contains(QStringLiteral("500")));
+    for (const QString& s : shown)
+        EXPECT_FALSE(s.contains(QStringLiteral("s3cretPw"))) << s.toStdString();
+    EXPECT_EQ(log().size(), 2);
+    ASSERT_TRUE(core::saveSettings(g));
+    // Nothing the program keeps in its folder (settings file, change log,
+    // data) holds the password: only the user's secret file does.
+    QDirIterator files(home.path(), QDir::Files, QDirIterator::Subdirectories);
+    int looked = 0;
+    while (files.hasNext()) {
+        QFile f(files.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(f.readAll().contains("s3cretPw")) << f.fileName().toStdString();
+        ++looked;
+    }
+    EXPECT_GE(looked, 2);
+}
+
+TEST_F(SingleSend, EverySendingWindowIsDeniedWithPasswordsOnAndNoRightsRow)
+{
+    g.rightsMode = core::Globals::RightsMode::UserTable;
+    g.setmark(QString(), core::m40_password, QStringLiteral("1"));
+    QStringList names{QStringLiteral("addmsg2"), QStringLiteral("addmail")};
+    names += addons::bulkForms();
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        auto f = registry.make(*env, name);
+        ASSERT_TRUE(f);
+        msgs.clear();
+        EXPECT_FALSE(f->start());
+        EXPECT_EQ(msgs.shown().size(), 1);
+    }
 }

@@ -5,6 +5,7 @@
 // the job to run in its environment.
 #include "addons/sendqueue.h"
 #include "core/globals.h"
+#include "framework/dbrebuild.h"
 #include "schema/schema.h"
 #include "store/store.h"
 #include "support/storefixture.h"
@@ -160,6 +161,32 @@ TEST_P(SendQueue, AJobIsStoredWholeAndARepeatedAddressIsSkippedNamingTheFirstRow
     EXPECT_EQ(addressKey(SendChannel::Mail, QStringLiteral(" A@B.tw ")), QStringLiteral("a@b.tw"));
 }
 
+TEST_P(SendQueue, TheTwoTablesReachTheDataOfAnOlderProgramThroughTheStructureUpdate)
+{
+    // A copy of an older program's data: the service desk without the send record.
+    schema::registerAll(store().catalog());
+    ASSERT_TRUE(store().run(QStringLiteral("INSERT INTO cr.svevent (tradeno, askmemo) VALUES ('M1', '請回電')")));
+    QTemporaryDir copies;
+    auto copied = framework::backupDatabase(store(), QStringLiteral("cr"), copies.path());
+    ASSERT_TRUE(copied) << copied.message().toStdString();
+    {
+        auto older = framework::openEmbeddedCopy(copies.path());
+        ASSERT_TRUE(older) << older.message().toStdString();
+        ASSERT_TRUE((*older)->run(QStringLiteral("DROP TABLE cr.vxsendrcp")));
+        ASSERT_TRUE((*older)->run(QStringLiteral("DROP TABLE cr.vxsendjob")));
+    }
+    // The update builds the database from its definition and fills it
+    // from the copy: the two tables come new and empty, the messages stay.
+    auto rebuilt = framework::rebuildDatabase(store(), QStringLiteral("cr"), copies.path());
+    ASSERT_TRUE(rebuilt) << rebuilt.message().toStdString();
+    EXPECT_TRUE(schema::missingTables(store()).isEmpty());
+    EXPECT_EQ(store().scalar(QStringLiteral("SELECT askmemo FROM cr.svevent WHERE tradeno = 'M1'"))->toString(), QString::fromUtf8("請回電"));
+    const QString j = job(people(2));
+    auto c = sendCounts(store(), j);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->pending, 2);
+}
+
 TEST_P(SendQueue, AKilledRunResumesWithThePendingOnesAndLeavesTheOneInFlightUnknown)
 {
     const QString j = job(people(6));
@@ -221,7 +248,7 @@ TEST_P(SendQueue, CancelLeavesTheRestPendingAndARefusedRecipientDoesNotStopTheRu
     EXPECT_EQ(c->sent, 1);
     EXPECT_EQ(c->failed, 1);
     EXPECT_EQ(c->pending, 3);
-    EXPECT_EQ(progress, (QList<int>{15, 25}));
+    EXPECT_EQ(progress, (QList<int>{5, 15, 25}));
     EXPECT_EQ(store().scalar(QStringLiteral("SELECT reason FROM cr.vxsendrcp WHERE jobno = :j AND seq = 2"), {{QStringLiteral("j"), j}})
                   ->toString()
                   .trimmed(),

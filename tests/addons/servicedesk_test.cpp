@@ -162,6 +162,39 @@ TEST_P(ServiceDeskTest, RefusalsKeepTheEntryAndAFailedTakeLeavesAGap)
     EXPECT_EQ(*kind.numbering(store(), NumberStep::Preview, {}, *set->header()), "W00002");
 }
 
+TEST_P(ServiceDeskTest, ASaveFailingAfterItsNumberWasTakenKeepsTheEntryAndTheNumberUsed)
+{
+    // The message row's insert fails inside the save's transaction, after
+    // the counter was taken and committed.
+    if (engine() == store::Engine::SQLite) {
+        run("CREATE TEMP TRIGGER fail_svevent BEFORE INSERT ON cr.svevent BEGIN SELECT RAISE(ABORT, 'forced'); END");
+    } else {
+        run("CREATE FUNCTION cr.vn_forced() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RAISE EXCEPTION 'forced'; END$$");
+        run("CREATE TRIGGER fail_svevent BEFORE INSERT ON cr.svevent FOR EACH ROW EXECUTE FUNCTION cr.vn_forced()");
+    }
+    open(DeskSeries::Message);
+    EXPECT_EQ(start(QDate(2024, 6, 15)), "M00001");
+    ASSERT_TRUE(set->header()->setValue("askmemo", "請回電"));
+    ASSERT_TRUE(set->header()->setValue("ctmno", "C001"));
+    auto failed = set->save();
+    ASSERT_FALSE(failed);
+    EXPECT_NE(failed.message().indexOf("forced"), -1) << failed.message().toStdString();
+    // The entry stays as typed, still new; no message row is written; the
+    // number taken stays used.
+    EXPECT_EQ(set->header()->state(), store::RowState::Appended);
+    EXPECT_EQ(set->header()->value("askmemo").toString(), QString::fromUtf8("請回電"));
+    EXPECT_EQ(set->header()->value("ctmno").toString(), "C001");
+    EXPECT_EQ(one("SELECT count(*) FROM cr.svevent"), "0");
+    EXPECT_EQ(one("SELECT sveventno FROM cr.crseqno"), "M00001");
+    EXPECT_EQ(*set->previewNumber(), "M00002");
+
+    run("DROP TRIGGER fail_svevent" + QString(engine() == store::Engine::SQLite ? "" : " ON cr.svevent"));
+    auto saved = set->save();
+    ASSERT_TRUE(saved) << saved.message().toStdString();
+    EXPECT_EQ(*saved, "M00002");
+    EXPECT_EQ(one("SELECT tradeno || ' ' || ctmno FROM cr.svevent"), "M00002 C001");
+}
+
 TEST_P(ServiceDeskTest, ContactRefillFromCustomerAndSupplier)
 {
     open(DeskSeries::Message);
@@ -404,12 +437,6 @@ TEST_P(ServiceDeskTest, CallerSearchTakesEveryGivenCriterionAndThePhoneListGrows
     auto numbers = addons::numbersOf(store(), addons::PartyKind::Customer, "C003");
     ASSERT_TRUE(numbers);
     EXPECT_EQ(*numbers, (QStringList{"07-9999", "882345", "222", "222"}));
-}
-
-TEST(ServiceDeskText, CutsOnACharacterBoundary)
-{
-    EXPECT_EQ(addons::cutBytes(QString::fromUtf8("甲乙丙"), 5), QString::fromUtf8("甲乙"));
-    EXPECT_EQ(addons::cutBytes(QString::fromUtf8("ab甲"), 3), "ab");
 }
 
 VN_INSTANTIATE_ENGINES(ServiceDeskTest);

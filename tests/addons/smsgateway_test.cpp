@@ -1,7 +1,12 @@
 #include "addons/smsgateway.h"
 
 #include "core/cp950.h"
+#include "core/mail.h"
+#include "settings/addonsettings.h"
 #include "support/tlsserver.h"
+
+#include <QFile>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -122,4 +127,49 @@ TEST(SmsGateway, PlainHttpAndOtherProvidersAreRefused)
         g.setmark(QStringLiteral("5"), 52, QString::fromLatin1(isp));
         EXPECT_EQ(!smsIspRefusal(g).isEmpty(), refused) << isp;
     }
+}
+
+TEST(SmsGateway, TheBalanceQueryGoesThroughTheSameClientWithTheSavedAccount)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QFile::remove(core::mailSecretPath());
+    core::Globals g;
+    g.padMarks();
+    g.setmark(QStringLiteral("5"), 52, QStringLiteral("0"));
+    g.setmark(QStringLiteral("5"), 53, QStringLiteral("shop 01").leftJustified(20));
+    ASSERT_TRUE(core::saveMailPassword(settings::smsSecretKey(QStringLiteral("shop 01")), QStringLiteral("p&w=1"), false));
+    const SmsTransport trusted = [](const QByteArray& url, core::HttpsOptions options) {
+        options.caFile = test::tlsFixtureCertificate();
+        options.timeoutSeconds = 3;
+        return core::httpsGet(url, options);
+    };
+    const QString failed = QStringLiteral("S 查詢簡訊主機失敗,請檢查是否可上網或是稍候再查詢");
+    EXPECT_EQ(smsBalanceMessage(g, trusted), failed);   // no gateway set
+    {
+        test::TlsHttpServer server;
+        server.answer(200, "Status=0\r\nAccountPoint=123\r\n");
+        g._xsmshost = server.host();
+        EXPECT_EQ(smsBalanceMessage(g, trusted), QStringLiteral("S 目前簡訊剩餘123通"));
+        EXPECT_EQ(server.requests(), QList<QByteArray>{"GET /SmQueryGet.asp?username=shop%2001&password=p%26w%3D1 HTTP/1.1"});
+        const struct {
+            int status;
+            QByteArray body;
+            QString shown;
+        } answers[] = {{200, "Status=0\r\n", QString()}, {500, "AccountPoint=9", failed}, {404, "", failed}};
+        for (const auto& a : answers) {
+            server.answer(a.status, a.body);
+            EXPECT_EQ(smsBalanceMessage(g, trusted), a.shown) << a.status;
+        }
+        // Without the fixture's certificate the gateway is not trusted.
+        server.answer(200, "AccountPoint=9");
+        EXPECT_EQ(smsBalanceMessage(g), failed);
+    }
+    g.setmark(QStringLiteral("5"), 52, QStringLiteral("1"));
+    bool asked = false;
+    EXPECT_EQ(smsBalanceMessage(g, [&](const QByteArray&, const core::HttpsOptions&) -> store::Result<core::HttpReply> {
+                  asked = true;
+                  return core::HttpReply{200, "AccountPoint=5"};
+              }),
+              QString());
+    EXPECT_FALSE(asked);
 }

@@ -15,7 +15,6 @@
 #include "support/recordingdesktop.h"
 #include "support/messages.h"
 #include "support/storefixture.h"
-#include "support/tlsserver.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,47 +142,6 @@ TEST_F(Addons, TheCloseDateIsARepublicOfChinaDate)
     }
 }
 
-TEST_F(Addons, TheBalanceQueryAsksTheGatewayWithTheSavedAccount)
-{
-    g.setmark(QStringLiteral("5"), 52, QStringLiteral("0"));
-    g.setmark(QStringLiteral("5"), 53, QStringLiteral("shop 01").leftJustified(20));
-    ASSERT_TRUE(core::saveMailPassword(smsSecretKey(QStringLiteral("shop 01")), QStringLiteral("p&w=1"), false));
-    // The fixture gateway's certificate is trusted through the CA-file
-    // option; the query itself is the program's.
-    const HttpGet trusted = [](const QString& url) -> std::optional<QByteArray> {
-        core::HttpsOptions options;
-        options.caFile = test::tlsFixtureCertificate();
-        options.timeoutSeconds = 3;
-        const auto reply = core::httpsGet(url.toUtf8(), options);
-        if (!reply || reply->status != 200)
-            return std::nullopt;
-        return reply->body;
-    };
-    {
-        test::TlsHttpServer server;
-        server.answer(200, "Status=0\r\nAccountPoint=123\r\n");
-        g._xsmshost = server.host();
-        EXPECT_EQ(smsBalanceMessage(g, trusted), QStringLiteral("S 目前簡訊剩餘123通"));
-        EXPECT_EQ(server.requests(), QList<QByteArray>{"GET /SmQueryGet.asp?username=shop%2001&password=p%26w%3D1 HTTP/1.1"});
-        server.answer(200, "Status=0\r\n");
-        EXPECT_EQ(smsBalanceMessage(g, trusted), QString());
-        // An answer other than 2xx, and a certificate the system does not
-        // trust, are failures.
-        server.answer(500, "AccountPoint=9");
-        EXPECT_EQ(smsBalanceMessage(g, trusted), QStringLiteral("S 查詢簡訊主機失敗,請檢查是否可上網或是稍候再查詢"));
-        server.answer(200, "AccountPoint=9");
-        EXPECT_EQ(smsBalanceMessage(g), QStringLiteral("S 查詢簡訊主機失敗,請檢查是否可上網或是稍候再查詢"));
-    }
-    g.setmark(QStringLiteral("5"), 52, QStringLiteral("1"));
-    bool asked = false;
-    EXPECT_EQ(smsBalanceMessage(g, [&](const QString&) {
-                  asked = true;
-                  return std::optional<QByteArray>("AccountPoint=5");
-              }),
-              QString());
-    EXPECT_FALSE(asked);
-}
-
 TEST_F(Addons, TheScreenQueriesWithTheSavedAccountNotTheTypedOne)
 {
     test::TempStore temp = test::makeTempStore(store::Engine::SQLite);
@@ -198,12 +156,12 @@ TEST_F(Addons, TheScreenQueriesWithTheSavedAccountNotTheTypedOne)
     EXPECT_EQ(screen.pcondflag, 3);
     screen.findChild<QLineEdit*>(QStringLiteral("m5_53_smsuser"))->setText(QStringLiteral("typed"));
     QString asked;
-    screen.httpGet = [&](const QString& url) {
-        asked = url;
-        return std::optional<QByteArray>("AccountPoint=7");
+    screen.balanceQuery = [&](const core::Globals& settings) {
+        asked = settings.getNmark(QStringLiteral("5"), 53, 20).trimmed();
+        return QStringLiteral("S 目前簡訊剩餘7通");
     };
     EXPECT_EQ(screen.queryBalance(), QStringLiteral("S 目前簡訊剩餘7通"));
-    EXPECT_TRUE(asked.contains(QStringLiteral("username=saved&"))) << asked.toStdString();
+    EXPECT_EQ(asked, QStringLiteral("saved"));
     EXPECT_EQ(msgs.shown(), (QStringList{QStringLiteral("C網頁讀取中...."), QStringLiteral("S 目前簡訊剩餘7通")}));
     ASSERT_TRUE(screen.confirm());
     EXPECT_EQ(msgs.shown().last(), QStringLiteral("S進階參數更新完成,請關閉本系統,重新進入"));

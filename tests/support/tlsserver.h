@@ -1,7 +1,9 @@
 #pragma once
-// A small HTTPS server on the loopback for tests: the fixture certificate
-// for 127.0.0.1, each request's first line recorded, every request answered
-// with the status and body set (or held back past the client's time limit).
+// Small TLS servers on the loopback for tests, both with the fixture
+// certificate for 127.0.0.1: an HTTPS server that records each request's
+// first line and answers every request with the status and body set (or
+// holds the answer back past the client's time limit), and an SMTP server
+// with implicit TLS.
 
 #include <QByteArray>
 #include <QList>
@@ -10,6 +12,7 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <sys/socket.h>
@@ -17,6 +20,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -28,9 +32,13 @@ namespace vn::test {
 
 inline QString tlsFixtureCertificate() { return QStringLiteral(VN_TLS_FIXTURE_DIR "/loopback.crt"); }
 
-class TlsHttpServer {
+// What both servers share: a port on the loopback taken at once, and one
+// thread that accepts connections one at a time and hands each accepted
+// TLS session to `session`. A server declares it as its last member, so
+// the thread starts after and stops before the server's own members.
+class TlsLoopback {
 public:
-    TlsHttpServer()
+    explicit TlsLoopback(std::function<void(SSL*)> session) : m_session(std::move(session))
     {
         // A client that gave up (time limit, refused certificate) must not
         // end the test process when the answer is written.
@@ -49,7 +57,7 @@ public:
         ::listen(m_fd, 8);
         m_thread = std::thread([this] { serve(); });
     }
-    ~TlsHttpServer()
+    ~TlsLoopback()
     {
         m_stop = true;
         ::shutdown(m_fd, SHUT_RDWR);
@@ -57,10 +65,50 @@ public:
         m_thread.join();
         SSL_CTX_free(m_ctx);
     }
-    TlsHttpServer(const TlsHttpServer&) = delete;
-    TlsHttpServer& operator=(const TlsHttpServer&) = delete;
+    TlsLoopback(const TlsLoopback&) = delete;
+    TlsLoopback& operator=(const TlsLoopback&) = delete;
 
-    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+    quint16 port() const { return m_port; }
+    bool stopping() const { return m_stop; }
+    // Waits `milliseconds`, ending early when the server stops.
+    void pause(int milliseconds) const
+    {
+        for (int waited = 0; waited < milliseconds && !m_stop; waited += 20)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+
+private:
+    void serve()
+    {
+        while (!m_stop) {
+            const int c = ::accept(m_fd, nullptr, nullptr);
+            if (c < 0)
+                return;
+            // Each answer goes out at once, not after the client's delayed acknowledgement.
+            const int on = 1;
+            ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+            SSL* ssl = SSL_new(m_ctx);
+            SSL_set_fd(ssl, c);
+            if (SSL_accept(ssl) == 1) {
+                m_session(ssl);
+                SSL_shutdown(ssl);
+            }
+            SSL_free(ssl);
+            ::close(c);
+        }
+    }
+
+    std::function<void(SSL*)> m_session;
+    SSL_CTX* m_ctx = nullptr;
+    int m_fd = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+class TlsHttpServer {
+public:
+    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(m_loop.port()); }
     void answer(int status, QByteArray body = "OK")
     {
         std::lock_guard lock(m_mutex);
@@ -75,94 +123,52 @@ public:
     }
 
 private:
-    void serve()
+    void session(SSL* ssl)
     {
-        while (!m_stop) {
-            const int c = ::accept(m_fd, nullptr, nullptr);
-            if (c < 0)
-                return;
-            SSL* ssl = SSL_new(m_ctx);
-            SSL_set_fd(ssl, c);
-            if (SSL_accept(ssl) == 1) {
-                QByteArray got;
-                char buf[4096];
-                while (!got.contains("\r\n\r\n")) {
-                    const int n = SSL_read(ssl, buf, sizeof buf);
-                    if (n <= 0)
-                        break;
-                    got.append(buf, n);
-                }
-                int status;
-                QByteArray body;
-                {
-                    std::lock_guard lock(m_mutex);
-                    m_requests.append(got.split('\n').value(0).trimmed());
-                    status = m_status;
-                    body = m_body;
-                }
-                for (int i = 0; i < m_hold * 10 && !m_stop; ++i)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                const QByteArray reply = "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: "
-                    + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-                SSL_write(ssl, reply.constData(), int(reply.size()));
-                SSL_shutdown(ssl);
-            }
-            SSL_free(ssl);
-            ::close(c);
+        QByteArray got;
+        char buf[4096];
+        while (!got.contains("\r\n\r\n")) {
+            const int n = SSL_read(ssl, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            got.append(buf, n);
         }
+        int status;
+        QByteArray body;
+        {
+            std::lock_guard lock(m_mutex);
+            m_requests.append(got.split('\n').value(0).trimmed());
+            status = m_status;
+            body = m_body;
+        }
+        m_loop.pause(m_hold * 1000);
+        const QByteArray reply = "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: "
+            + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        SSL_write(ssl, reply.constData(), int(reply.size()));
     }
 
-    SSL_CTX* m_ctx = nullptr;
-    int m_fd = -1;
-    quint16 m_port = 0;
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
     std::atomic<int> m_hold{0};
     mutable std::mutex m_mutex;
     int m_status = 200;
     QByteArray m_body = "OK";
     QList<QByteArray> m_requests;
+    TlsLoopback m_loop{[this](SSL* ssl) { session(ssl); }};
 };
 
-// A small SMTP server with implicit TLS on the loopback: takes any login
-// (AUTH PLAIN), refuses the recipients listed in `refuse` with 550, and
-// keeps each accepted message with its envelope recipients.
+// An SMTP server with implicit TLS: takes any login (AUTH PLAIN), refuses
+// the recipients listed in `refuse` with 550, keeps each accepted message
+// with its envelope recipients, and waits `delayMilliseconds` before it
+// answers a message's end (a slow server).
 class TlsSmtpServer {
 public:
     struct Received {
         QList<QByteArray> recipients;
         QByteArray data;
     };
-    TlsSmtpServer()
-    {
-        std::signal(SIGPIPE, SIG_IGN);
-        m_ctx = SSL_CTX_new(TLS_server_method());
-        SSL_CTX_use_certificate_file(m_ctx, VN_TLS_FIXTURE_DIR "/loopback.crt", SSL_FILETYPE_PEM);
-        SSL_CTX_use_PrivateKey_file(m_ctx, VN_TLS_FIXTURE_DIR "/loopback.key", SSL_FILETYPE_PEM);
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
-        m_port = ntohs(a.sin_port);
-        ::listen(m_fd, 8);
-        m_thread = std::thread([this] { serve(); });
-    }
-    ~TlsSmtpServer()
-    {
-        m_stop = true;
-        ::shutdown(m_fd, SHUT_RDWR);
-        ::close(m_fd);
-        m_thread.join();
-        SSL_CTX_free(m_ctx);
-    }
-    TlsSmtpServer(const TlsSmtpServer&) = delete;
-    TlsSmtpServer& operator=(const TlsSmtpServer&) = delete;
 
-    quint16 port() const { return m_port; }
+    quint16 port() const { return m_loop.port(); }
     QList<QByteArray> refuse;
+    std::atomic<int> delayMilliseconds{0};
     QList<Received> received() const
     {
         std::lock_guard lock(m_mutex);
@@ -221,6 +227,7 @@ private:
                     std::lock_guard lock(m_mutex);
                     m_received.append(current);
                 }
+                m_loop.pause(delayMilliseconds);
                 say(ssl, "250 queued\r\n");
             } else if (verb == "QUIT") {
                 say(ssl, "221 bye\r\n");
@@ -230,30 +237,10 @@ private:
             }
         }
     }
-    void serve()
-    {
-        while (!m_stop) {
-            const int c = ::accept(m_fd, nullptr, nullptr);
-            if (c < 0)
-                return;
-            SSL* ssl = SSL_new(m_ctx);
-            SSL_set_fd(ssl, c);
-            if (SSL_accept(ssl) == 1) {
-                session(ssl);
-                SSL_shutdown(ssl);
-            }
-            SSL_free(ssl);
-            ::close(c);
-        }
-    }
 
-    SSL_CTX* m_ctx = nullptr;
-    int m_fd = -1;
-    quint16 m_port = 0;
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;
     QList<Received> m_received;
+    TlsLoopback m_loop{[this](SSL* ssl) { session(ssl); }};
 };
 
 } // namespace vn::test
