@@ -6,6 +6,7 @@
 #include "courses/cooutpform.h"
 #include "courses/cosalcform.h"
 #include "courses/courseform.h"
+#include "courses/paymentforms.h"
 #include "courses/coursewindows.h"
 #include "courses/servicewindows.h"
 #include "framework/cmdmenu2.h"
@@ -82,6 +83,7 @@ void registerScreens(framework::ScreenRegistry& registry)
                  [](framework::FormEnv& e) { return std::make_unique<masters::CopyPrompt>(e, packageCopyPrompt(e.g)); });
     registerCourseWindows(registry);
     registerCourseOrderScreens(registry);
+    registerPaymentScreens(registry);
     registerCourseServiceScreens(registry);
     registerServiceWindows(registry);
 }
