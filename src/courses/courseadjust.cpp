@@ -24,6 +24,11 @@ std::vector<reporting::AdjustDef> adjustDialogs()
     // The course service record and its print window.
     t.push_back(screenOnly("scr_cooutp", "調整視窗"));
     t.push_back(reportWindow("scr_pcooutp", fixed("rpcooutp")));
+    // The instalment reports: the statement, the period totals, the detail list, the collections.
+    t.push_back(reportWindow("scr_pcoscpay", fixed("rpcoscpay")));
+    t.push_back(reportWindow("scr_pcoscpayt", fixed("rpcoscpayt")));
+    t.push_back(reportWindow("scr_pcoscpayl", fixed("rpcoscpayl")));
+    t.push_back(reportWindow("scr_pcoscpayr", fixed("rpcoscpayr")));
     return t;
 }
 

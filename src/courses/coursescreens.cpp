@@ -6,6 +6,7 @@
 #include "courses/cooutpform.h"
 #include "courses/cosalcform.h"
 #include "courses/courseform.h"
+#include "courses/instalmentreportforms.h"
 #include "courses/paymentforms.h"
 #include "courses/coursewindows.h"
 #include "courses/servicewindows.h"
@@ -84,6 +85,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerCourseWindows(registry);
     registerCourseOrderScreens(registry);
     registerPaymentScreens(registry);
+    registerInstalmentReports(registry);
     registerCourseServiceScreens(registry);
     registerServiceWindows(registry);
 }

@@ -97,7 +97,7 @@ struct Adjust : ::testing::Test {
 
 TEST_F(Adjust, TheTableHoldsEveryDialogOnce)
 {
-    EXPECT_EQ(adjustDialogs().size(), 16u + 25u + 23u + 5u + 7u + 3u + 2u + 2u + 4u + 3u + 2u + 6u + 2u + 9u + 3u + 5u + 2u);   // + the customer cards and reports, the books' windows, the purchasing prints, the sales forms, the voucher form, the prepayment voucher print, the course catalogue's four, the registration form with its two prints, the course order's two, the service desk's six, the visit record with its print, the prepayment, points and booking windows' nine, the warehouse transfers' three, the receivables and batch-print windows' five and the course service record with its print
+    EXPECT_EQ(adjustDialogs().size(), 16u + 25u + 23u + 5u + 7u + 3u + 2u + 2u + 4u + 3u + 2u + 6u + 2u + 9u + 3u + 5u + 2u + 4u);   // + the customer cards and reports, the books' windows, the purchasing prints, the sales forms, the voucher form, the prepayment voucher print, the course catalogue's four, the registration form with its two prints, the course order's two, the service desk's six, the visit record with its print, the prepayment, points and booking windows' nine, the warehouse transfers' three, the receivables and batch-print windows' five and the course service record with its print, and the four instalment reports
     const AdjustDef* booking = findAdjustDialog(QStringLiteral("scr_scbook"));
     ASSERT_NE(booking, nullptr);
     ASSERT_EQ(booking->items.size(), 2u);
