@@ -105,8 +105,10 @@ Result<InstalmentReport> instalmentTotals(store::Store& st, const core::Globals&
     auto sum = [](const QString& when, const char* what) {
         return QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END)").arg(when, QLatin1String(what));
     };
-    const QString sql = QStringLiteral("SELECT p.ctmno, COALESCE(MIN(c.ctmname), ''), %1, %2, %3, %4, %5, %1 + %3 FROM oi.coscpay p "
-                                       "LEFT JOIN st.ctm c ON c.ctmno = p.ctmno WHERE %6%7 GROUP BY p.ctmno ORDER BY p.ctmno")
+    // Summed first, then named: the customer is looked up once per customer.
+    const QString sql = QStringLiteral("SELECT a.ctmno, COALESCE((SELECT MIN(c.ctmname) FROM st.ctm c WHERE c.ctmno = a.ctmno), ''), "
+                                       "a.n1, a.n2, a.n3, a.n4, a.n5, a.n1 + a.n3 FROM (SELECT p.ctmno AS ctmno, %1 AS n1, %2 AS n2, "
+                                       "%3 AS n3, %4 AS n4, %5 AS n5 FROM oi.coscpay p WHERE %6%7 GROUP BY p.ctmno) a ORDER BY a.ctmno")
                             .arg(sum(before, "p.pamount - p.moneypay"), sum(within, "p.pamount"), sum(within, "p.pamount - p.moneypay"),
                                  sum(after, "p.pamount"), sum(after, "p.pamount - p.moneypay"), openSql(QStringLiteral("p.")), customers);
     QList<FieldDef> fields{FieldDef::of(QStringLiteral("ctmno"), "C(10)"), FieldDef::of(QStringLiteral("ctmname"), "C(50)")};
