@@ -242,17 +242,12 @@ void measured(benchmark::State& state, bool resave)
     }
 }
 
-void floor(benchmark::State& state, bool resave)
+// The floor of a write: the statements `once` made on the engine's own
+// connection, prepared once through the C API on the same folder and run
+// again in the same order for each iteration.
+void replayFloor(benchmark::State& state, Data& d, const std::function<void()>& once)
 {
-    Data d(state.range(0) == 1);
-    if (resave) {
-        d.enterNew();
-        d.save();
-        d.enterChange(1);
-    } else {
-        d.enterNew();
-    }
-    const QList<QByteArray> statements = statementsOf(d.connection(), [&] { d.save(); });
+    const QList<QByteArray> statements = statementsOf(d.connection(), once);
     const QString folder = d.store->config().dataDir;
     d.order.reset();
     d.session.reset();
@@ -277,6 +272,19 @@ void floor(benchmark::State& state, bool resave)
     for (sqlite3_stmt* s : prepared)
         sqlite3_finalize(s);
     sqlite3_close(db);
+}
+
+void floor(benchmark::State& state, bool resave)
+{
+    Data d(state.range(0) == 1);
+    if (resave) {
+        d.enterNew();
+        d.save();
+        d.enterChange(1);
+    } else {
+        d.enterNew();
+    }
+    replayFloor(state, d, [&] { d.save(); });
 }
 
 void BM_NewOrder(benchmark::State& state) { measured(state, false); }
@@ -552,33 +560,7 @@ void BM_PaymentFloor(benchmark::State& state)
     p->prepay = Decimal(0);
     p->cash = Decimal(10);
     bench::must(courses::coursePaymentAmountLeft(*p, d.g));
-    const QList<QByteArray> statements = statementsOf(d.connection(), [&] {
-        bench::must(courses::confirmCoursePayment(d.g, *d.store, *p, [] { return true; }).status());
-    });
-    const QString folder = d.store->config().dataDir;
-    d.order.reset();
-    d.session.reset();
-    d.store.reset();
-    sqlite3* db = bench::openRawFolder(folder);
-    QList<sqlite3_stmt*> prepared;
-    for (const QByteArray& sql : statements) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &s, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "floor: %s\n%s\n", sqlite3_errmsg(db), sql.constData());
-            std::exit(1);
-        }
-        prepared.append(s);
-    }
-    for (auto _ : state)
-        for (sqlite3_stmt* s : prepared) {
-            while (sqlite3_step(s) == SQLITE_ROW) {
-            }
-            sqlite3_reset(s);
-        }
-    state.counters["statements"] = double(prepared.size());
-    for (sqlite3_stmt* s : prepared)
-        sqlite3_finalize(s);
-    sqlite3_close(db);
+    replayFloor(state, d, [&] { bench::must(courses::confirmCoursePayment(d.g, *d.store, *p, [] { return true; }).status()); });
 }
 
 } // namespace

@@ -26,16 +26,7 @@ namespace {
 QVariant dec(const Decimal& d) { return QVariant::fromValue(d); }
 QString text(const QVariant& v) { return v.toString().trimmed(); }
 
-// The document's values a point script reads, as plain numbers and texts.
-QVariantMap scriptRow(const QVariantMap& row)
-{
-    QVariantMap out;
-    for (auto it = row.cbegin(); it != row.cend(); ++it)
-        out.insert(it.key(), it->userType() == qMetaTypeId<Decimal>() ? QVariant(it->value<Decimal>().toDouble()) : *it);
-    return out;
-}
-
-QVariantMap scriptExtra(const CoursePayment& p) { return {{QStringLiteral("outp"), scriptRow(p.document)}}; }
+QVariantMap scriptExtra(const CoursePayment& p) { return {{QStringLiteral("outp"), trade::pointScriptRow(p.document)}}; }
 
 QString missingDocumentText(bool en, const QString& tradeno)
 {
@@ -241,14 +232,6 @@ Result<QString> confirmCoursePayment(core::Globals& g, store::Store& st, CourseP
     if (p.total > p.unpaid && (!overpay || !overpay()))
         return Status::fail(QString());
 
-    store::DataSession session(st);
-    trade::ReceiptDocument receipt(g, session);
-    if (Status s = receipt.open(); !s)
-        return s;
-    if (Status s = receipt.set().appendNew(); !s)
-        return s;
-    if (Status s = receipt.newDefaults(); !s)
-        return s;
     QVariantMap values{{QStringLiteral("datadate"), p.datadate.isValid() ? p.datadate : g._xtoday},
                        {QStringLiteral("ctmno"), p.ctmno},
                        {QStringLiteral("curtype"), p.curtype},
@@ -277,21 +260,11 @@ Result<QString> confirmCoursePayment(core::Globals& g, store::Store& st, CourseP
                        {QStringLiteral("usepoint"), dec(collects ? p.cutPoints : Decimal(0))},
                        {QStringLiteral("upamt"), dec(p.cutMoney)}});
     }
-    if (Status s = receipt.header().setValues(values); !s)
-        return s;
-    if (Status s = receipt.recomputeTotal(); !s)
-        return s;
-    if (Status s = receipt.documents().appendBlank(); !s)
-        return s;
-    if (Status s = receipt.documents().setValues({{QStringLiteral("tradeno"), p.tradeno}, {QStringLiteral("tpay"), dec(p.total)},
-                                                  {QStringLiteral("tdis"), dec(p.discount)}});
-        !s)
-        return s;
     // Checked again inside the transaction: a document or customer deleted
     // at another station since the check above fails the whole receipt.
     const QString tradeno = p.tradeno, ctmno = p.ctmno;
-    receipt.settlement().saveAlongside([en, tradeno, ctmno](store::Store& s) { return stillOnFile(s, en, tradeno, ctmno); });
-    auto saved = receipt.save([]() { return true; });
+    auto saved = trade::writeDocumentReceipt(g, st, values, p.tradeno, p.total, p.discount,
+                                             [en, tradeno, ctmno](store::Store& s) { return stillOnFile(s, en, tradeno, ctmno); });
     const QString caption = uiText(en, "銷貨應收沖帳管理系統", "Receipts");
     if (!saved) {
         core::insertlog(g, caption, p.cashino, QStringLiteral("SAVEBTN"), QStringLiteral("REVERT"), QStringLiteral("getcomoney"));
