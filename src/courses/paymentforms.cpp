@@ -349,6 +349,17 @@ QWidget* okButton(framework::StdForms& form, QWidget* parent, const QString& pic
     return ok;
 }
 
+// A value the dialog shows beside its caption, framed, not typed into.
+QLabel* shownBox(QWidget* parent, const char* name, int width)
+{
+    auto* box = new QLabel(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setMinimumWidth(width);
+    box->setFrameShape(QFrame::StyledPanel);
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return box;
+}
+
 } // namespace
 
 CoscpayForm::CoscpayForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("coscpay"))
@@ -357,12 +368,8 @@ CoscpayForm::CoscpayForm(framework::FormEnv& env) : StdForms(env, QStringLiteral
     auto* outer = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
     outer->addLayout(head);
-    m_total = new QLabel(this);
-    m_total->setObjectName(QStringLiteral("tamount"));
-    m_total->setMinimumWidth(110);
+    m_total = shownBox(this, "tamount", 110);
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_total->setFrameShape(QFrame::StyledPanel);
-    m_total->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_count = new QLineEdit(QStringLiteral("1"), this);
     m_count->setObjectName(QStringLiteral("paycount"));
     m_count->setMaximumWidth(60);
@@ -501,10 +508,7 @@ CashtrdForm::CashtrdForm(framework::FormEnv& env) : StdForms(env, QStringLiteral
     auto* outer = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
     outer->addLayout(head);
-    m_customer = new QLabel(this);
-    m_customer->setObjectName(QStringLiteral("ctmno"));
-    m_customer->setMinimumWidth(120);
-    m_customer->setFrameShape(QFrame::StyledPanel);
+    m_customer = shownBox(this, "ctmno", 120);
     m_fill = new QPushButton(QStringLiteral("未沖分期帶入"), this);
     m_fill->setObjectName(QStringLiteral("command2"));
     head->addWidget(new QLabel(QStringLiteral("客戶代號"), this));
