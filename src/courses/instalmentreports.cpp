@@ -65,6 +65,86 @@ Result<InstalmentReport> held(store::Store& st, const QString& sql, const QVaria
     return r;
 }
 
+// Per-customer sums read in pages of customers: each page is one grouped
+// statement over the instalments of the customers after the last one read
+// ("{bound}" in `sql` takes the bound, "{page}" the page size), so the first page needs only its own
+// customers summed and no read lock is held between pages. The name column
+// is cut to 20 bytes on a character, as the layout's column holds it.
+class CustomerPages final : public reporting::RowSource {
+public:
+    CustomerPages(store::Store& st, QString sql, QVariantMap params, QList<FieldDef> fields)
+        : m_st(st), m_sql(std::move(sql)), m_params(std::move(params)), m_fields(std::move(fields))
+    {
+    }
+    const QList<FieldDef>& fields() const override { return m_fields; }
+    std::unique_ptr<reporting::RowReader> read(const QVariant& mark, const QList<int>&) const override
+    {
+        return std::make_unique<Reader>(*this, mark);
+    }
+    static constexpr int kPage = 500;
+
+private:
+    class Reader final : public reporting::RowReader {
+    public:
+        Reader(const CustomerPages& source, const QVariant& mark) : m_source(source), m_last(mark) {}
+        bool next(QVariantList& row) override
+        {
+            if (m_at >= m_page.size()) {
+                if (m_ended || !fetch())
+                    return false;
+            }
+            if (m_at >= m_page.size())
+                return false;
+            row = m_page[m_at++];
+            m_last = row.value(0);
+            return true;
+        }
+        Status status() const override { return m_status; }
+        QVariant mark() const override { return m_last; }
+
+    private:
+        bool fetch()
+        {
+            m_page.clear();
+            m_at = 0;
+            QVariantMap params = m_source.m_params;
+            QString bound;
+            if (m_last.isValid()) {
+                bound = QStringLiteral("p.ctmno > :vn_k AND ");
+                params.insert(QStringLiteral("vn_k"), m_last);
+            }
+            auto q = m_source.m_st.exec(QString(m_source.m_sql).replace(QStringLiteral("{bound}"), bound).replace(QStringLiteral("{page}"), QString::number(kPage)),
+                                        params);
+            if (!q) {
+                m_status = q.status();
+                return false;
+            }
+            const QList<FieldDef>& fields = m_source.m_fields;
+            while (q->next()) {
+                QVariantList values;
+                for (int c = 0; c < fields.size(); ++c) {
+                    const QVariant raw = q->value(c);
+                    values.append(raw.isNull() ? fields[c].emptyValue() : m_source.m_st.dialect().fromSql(fields[c], raw));
+                }
+                values[1] = core::leftCp950(values[1].toString(), 20);
+                m_page.append(values);
+            }
+            m_ended = m_page.size() < kPage;
+            return true;
+        }
+        const CustomerPages& m_source;
+        QVariant m_last;
+        QList<QVariantList> m_page;
+        int m_at = 0;
+        bool m_ended = false;
+        Status m_status = Status::ok();
+    };
+    store::Store& m_st;
+    QString m_sql;
+    QVariantMap m_params;
+    QList<FieldDef> m_fields;
+};
+
 } // namespace
 
 Result<InstalmentReport> instalmentStatements(store::Store& st, const core::Globals& g, const InstalmentRange& range, bool earlier)
@@ -98,6 +178,7 @@ Result<InstalmentReport> instalmentStatements(store::Store& st, const core::Glob
 
 Result<InstalmentReport> instalmentTotals(store::Store& st, const core::Globals& g, const InstalmentRange& range)
 {
+    Q_UNUSED(g);
     QVariantMap params{{QStringLiteral("d1"), dateText(range.from)}, {QStringLiteral("d2"), endText(range.to)}};
     const QString customers = customerRange(QStringLiteral("p.ctmno"), range.ctmFrom, range.ctmTo, params);
     const QString before = QStringLiteral("p.ppaydate < :d1"), within = QStringLiteral("p.ppaydate >= :d1 AND p.ppaydate <= :d2"),
@@ -105,22 +186,26 @@ Result<InstalmentReport> instalmentTotals(store::Store& st, const core::Globals&
     auto sum = [](const QString& when, const char* what) {
         return QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END)").arg(when, QLatin1String(what));
     };
-    // Summed first, then named: the customer is looked up once per customer.
-    const QString sql = QStringLiteral("SELECT a.ctmno, COALESCE((SELECT MIN(c.ctmname) FROM st.ctm c WHERE c.ctmno = a.ctmno), ''), "
-                                       "a.n1, a.n2, a.n3, a.n4, a.n5, a.n1 + a.n3 FROM (SELECT p.ctmno AS ctmno, %1 AS n1, %2 AS n2, "
-                                       "%3 AS n3, %4 AS n4, %5 AS n5 FROM oi.coscpay p WHERE %6%7 GROUP BY p.ctmno) a ORDER BY a.ctmno")
-                            .arg(sum(before, "p.pamount - p.moneypay"), sum(within, "p.pamount"), sum(within, "p.pamount - p.moneypay"),
-                                 sum(after, "p.pamount"), sum(after, "p.pamount - p.moneypay"), openSql(QStringLiteral("p.")), customers);
+    const QString n1 = sum(before, "p.pamount - p.moneypay"), n3 = sum(within, "p.pamount - p.moneypay");
+    // A page's bound and size fill "{bound}" and "{page}"; the name is looked up once per customer.
+    const QString paged = QStringLiteral("SELECT p.ctmno, COALESCE((SELECT MIN(c.ctmname) FROM st.ctm c WHERE c.ctmno = p.ctmno), ''), "
+                                         "%1, %2, %3, %4, %5, %1 + %3 FROM oi.coscpay p WHERE {bound}%6%7 GROUP BY p.ctmno ORDER BY p.ctmno LIMIT {page}")
+                              .arg(n1, sum(within, "p.pamount"), n3, sum(after, "p.pamount"), sum(after, "p.pamount - p.moneypay"),
+                                   openSql(QStringLiteral("p.")), customers);
     QList<FieldDef> fields{FieldDef::of(QStringLiteral("ctmno"), "C(10)"), FieldDef::of(QStringLiteral("ctmname"), "C(50)")};
     for (const char* n : {"n1", "n2", "n3", "n4", "n5", "n6"})
         fields.append(FieldDef::of(QLatin1String(n), "N(14,4)"));
-    auto r = held(st, sql, params, fields);
-    if (!r)
-        return r;
-    // The name as the layout's column holds it: 20 bytes, on a character.
-    for (int row = 0; row < r->rows.rowCount(); ++row)
-        r->rows.setTyped(row, 1, core::leftCp950(r->rows.value(row, 1).toString(), 20));
-    r->layout = QStringLiteral("rpcoscpayt");
+    InstalmentReport r;
+    auto any = st.scalar(QStringLiteral("SELECT 1 FROM oi.coscpay p WHERE %1%2 LIMIT 1").arg(openSql(QStringLiteral("p.")), customers), params);
+    if (!any)
+        return any.status();
+    r.empty = !any->isValid();
+    // The whole selection as one statement, for measuring the pages against it.
+    r.sql = QString(paged).replace(QStringLiteral("{bound}"), QString()).replace(QStringLiteral(" LIMIT {page}"), QString());
+    r.params = params;
+    r.rows = reporting::ReportTable(fields);
+    r.stream = std::make_shared<CustomerPages>(st, paged, params, fields);
+    r.layout = QStringLiteral("rpcoscpayt");
     return r;
 }
 

@@ -114,22 +114,35 @@ TEST_P(InstalmentReportTest, PeriodTotalsByCustomer)
     auto t = courses::instalmentTotals(store(), g(), march());
     ASSERT_TRUE(t) << t.message().toStdString();
     // K1: before 100; in the period 200 (50 paid), 300, the overpaid 100 (−30); after 400.
-    EXPECT_EQ(lines(t->rows, {"ctmno", "n1", "n2", "n3", "n4", "n5", "n6"}),
+    const reporting::ReportTable rows = whole(*t);
+    EXPECT_EQ(lines(rows, {"ctmno", "n1", "n2", "n3", "n4", "n5", "n6"}),
               QStringList({"K1|100|600|420|400|400|520", "K2|500|0|0|0|0|500", "K9|0|80|80|0|0|80"}));
     // Cut to 20 bytes on a character: ten Chinese characters.
-    EXPECT_EQ(cell(t->rows, 0, "ctmname"), QString::fromUtf8("王小明美容中心有限公"));
-    EXPECT_EQ(cell(t->rows, 2, "ctmname"), "");
+    EXPECT_EQ(cell(rows, 0, "ctmname"), QString::fromUtf8("王小明美容中心有限公"));
+    EXPECT_EQ(cell(rows, 2, "ctmname"), "");
     // Default ranges: everything up to today in the period, N1 0.
     auto d = courses::instalmentTotals(store(), g(), {QString(), QString(), QDate(), g()._xtoday});
     ASSERT_TRUE(d);
-    EXPECT_EQ(lines(d->rows, {"ctmno", "n1", "n2", "n3", "n4", "n5"}), QStringList({"K1|0|700|520|400|400", "K2|0|600|500|0|0", "K9|0|80|80|0|0"}));
+    EXPECT_EQ(lines(whole(*d), {"ctmno", "n1", "n2", "n3", "n4", "n5"}), QStringList({"K1|0|700|520|400|400", "K2|0|600|500|0|0", "K9|0|80|80|0|0"}));
     // A customer range.
     auto k2 = courses::instalmentTotals(store(), g(), {"K2", "K2", QDate(2026, 3, 1), QDate(2026, 3, 31)});
-    EXPECT_EQ(k2->rows.rowCount(), 1);
+    EXPECT_EQ(whole(*k2).rowCount(), 1);
     auto none = courses::instalmentTotals(store(), g(), {"X", "Y", QDate(), QDate()});
     EXPECT_TRUE(none->empty);
     EXPECT_TRUE(none->emptyMessage.isEmpty());
     EXPECT_EQ(pdfPages(*t, "rpcoscpayt"), 1);
+
+    // Read in pages of customers: every customer once, in order, across pages.
+    ASSERT_TRUE(store().run("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 1200) "
+                            "INSERT INTO oi.coscpay (salcno, ctmno, pkno, line_no, paynum, ppaydate, pamount, moneypay) "
+                            "SELECT 'B' || CAST(i AS TEXT), 'M' || CAST(10000 + i AS TEXT), 1, 1, '1', '2026-03-10', i, 0 FROM c"));
+    auto many = courses::instalmentTotals(store(), g(), march());
+    ASSERT_TRUE(many);
+    const reporting::ReportTable all = whole(*many);
+    ASSERT_EQ(all.rowCount(), 1203);
+    EXPECT_EQ(cell(all, 3, "ctmno"), "M10001");
+    EXPECT_EQ(cell(all, 1202, "ctmno"), "M11200");
+    EXPECT_EQ(cell(all, 1202, "n3"), "1200");
 }
 
 TEST_P(InstalmentReportTest, StatementsOfSeveralCustomersInOneOutput)
