@@ -20,16 +20,38 @@
 //       Resave/full:0 ResaveFloor/full:0 Resave/full:1 ResaveFloor/full:1
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_course_orders --benchmark_filter='Open|Last'
 //
-// The full folder is built once into the temporary folder
+// The instalments on their own ten-year folder (600,000 instalments of
+// 20,000 customers' 100,000 orders, 200,000 receipts collecting them; one
+// customer holds 50 orders): the period totals `pcoscpayt` and the detail
+// list `pcoscpayl` over the whole range, each against the same statement run
+// directly through the sqlite3 C API (goal: within 1.5×), and their first
+// preview page from the window's build (goal: under 0.3 s); the receipt's
+// instalment fill for the customer with 50 orders (goal: under 20 ms); and a
+// confirmed on-the-spot payment against the same statements replayed
+// through the C API (goal: the floor's rate at least 80 % of the payment's).
+//
+//   bench/pairs build/bench/bench_course_orders Totals TotalsFloor Detail DetailFloor Payment PaymentFloor
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_course_orders --benchmark_filter='FirstPage|InstalmentFill'
+//
+// The folders are built once into the temporary folder
 // ("vn-bench-course-orders-1") and copied for each process.
 #include "courseorderfolder.h"
 #include "tracedfloor.h"
 #include "nodesktop.h"
 
 #include "core/globals.h"
+#include "core/resourcedir.h"
 #include "core/settingpositions.h"
 #include "courses/cosalcform.h"
 #include "courses/courseorder.h"
+#include "courses/coursepayment.h"
+#include "courses/instalmentreports.h"
+#include "courses/instalments.h"
+#include "reporting/document.h"
+#include "reporting/reportsession.h"
+#include "reporting/xreport.h"
+#include "trade/receipt.h"
+#include "trade/traderules.h"
 #include "framework/formenv.h"
 #include "framework/fpointer.h"
 #include "schema/schema.h"
@@ -45,6 +67,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace vn;
@@ -54,10 +77,21 @@ namespace {
 
 using bench::coursefolder::kToday;
 
-QString preparedFolder(bool full, QTemporaryDir& work)
+// The folder a process works on: a copy of the built one, so every process
+// starts from the same data.
+void fillInstalments(store::Store& st);
+
+QString preparedFolder(bool full, QTemporaryDir& work, bool instalments = false)
 {
-    return bench::preparedFolder(QDir::temp().filePath(full ? QStringLiteral("vn-bench-course-orders-1/full") : QStringLiteral("vn-bench-course-orders-1/empty")),
-                                 work, [full](store::Store& st) { bench::coursefolder::fillOrders(st, full); });
+    const QString cache = QDir::temp().filePath(instalments ? QStringLiteral("vn-bench-course-orders-1/instalments")
+                                                : full      ? QStringLiteral("vn-bench-course-orders-1/full")
+                                                            : QStringLiteral("vn-bench-course-orders-1/empty"));
+    return bench::preparedFolder(cache, work, [full, instalments](store::Store& st) {
+        if (instalments)
+            fillInstalments(st);
+        else
+            bench::coursefolder::fillOrders(st, full);
+    });
 }
 
 struct Data {
@@ -67,10 +101,10 @@ struct Data {
     std::unique_ptr<store::DataSession> session;
     std::unique_ptr<courses::CourseOrder> order;
 
-    explicit Data(bool full)
+    explicit Data(bool full, bool instalments = false)
     {
         store::StoreConfig c;
-        c.dataDir = preparedFolder(full, work);
+        c.dataDir = preparedFolder(full, work, instalments);
         store = std::move(store::Store::open(c).value());
         schema::registerAll(store->catalog());
         g._xtoday = kToday;
@@ -79,6 +113,9 @@ struct Data {
         g.setmark({}, core::m284_outpletter, "S");
         g.setmark("2", core::m2_367_cosalcmode, "0");
         g.setmark("2", core::m2_368_cosalcletter, "A");
+        g.setmark({}, core::m243_cashinmode, "0");
+        g.setmark({}, core::m285_cashinletter, "K");
+        g.setmark("5", courses::m5_147_prepay, "1");
         session = std::make_unique<store::DataSession>(*store);
         order = std::make_unique<courses::CourseOrder>(g, *session);
         bench::must(order->open());
@@ -132,6 +169,19 @@ void measured(benchmark::State& state, bool resave)
     }
 }
 
+// The floor of a write: the statements `once` made on the engine's own
+// connection, prepared once through the C API on the same folder and run
+// again in the same order for each iteration.
+void replayFloor(benchmark::State& state, Data& d, const std::function<void()>& once)
+{
+    const QList<QByteArray> statements = bench::statementsOf(d.connection(), once);
+    const QString folder = d.store->config().dataDir;
+    d.order.reset();
+    d.session.reset();
+    d.store.reset();
+    bench::replayStatements(state, folder, statements);
+}
+
 void floor(benchmark::State& state, bool resave)
 {
     Data d(state.range(0) == 1);
@@ -142,12 +192,7 @@ void floor(benchmark::State& state, bool resave)
     } else {
         d.enterNew();
     }
-    const QList<QByteArray> statements = bench::statementsOf(d.connection(), [&] { d.save(); });
-    const QString folder = d.store->config().dataDir;
-    d.order.reset();
-    d.session.reset();
-    d.store.reset();
-    bench::replayStatements(state, folder, statements);
+    replayFloor(state, d, [&] { d.save(); });
 }
 
 void BM_NewOrder(benchmark::State& state) { measured(state, false); }
@@ -217,7 +262,225 @@ void BM_LastScreenFull(benchmark::State& state)
     form.release();
 }
 
+// ---- instalments --------------------------------------------------------------------------
+
+constexpr int kInstalmentOrders = 100000, kInstalmentCustomers = 20000;
+
+// 100,000 orders of 20,000 customers (the first 50 of customer KBIG), each
+// with its sales document of one line and six instalments of 1,000 due
+// monthly; the first two of every order are collected by a receipt each.
+void fillInstalments(store::Store& st)
+{
+    const QString loop = QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) ");
+    auto run = [&](const QString& sql) { bench::must(st.run(sql)); };
+    run(loop.arg(kInstalmentCustomers) + QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname) SELECT 'C' || (100000 + i), '分期客戶' || i FROM c"));
+    run(QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname) VALUES ('KBIG', '五十訂單客戶')"));
+    run(loop.arg(kInstalmentOrders) + QStringLiteral(
+        "INSERT INTO oi.cosalc (salcno, ctmno, datadate, tradeno, amount, tax, tamount, taxmark, imaxno, imaxno2, exrate, curtype) "
+        "SELECT 'I' || (100000000 + i), CASE WHEN i <= 50 THEN 'KBIG' ELSE 'C' || (100001 + i % %2) END, "
+        "date('2016-12-01', '+' || (i * 3652 / %1) || ' days'), 'IT' || (10000000 + i), 6000, 0, 6000, 2, 1, 6, 1, 'NTD' FROM c")
+            .arg(kInstalmentOrders).arg(kInstalmentCustomers));
+    run(QStringLiteral(
+        "INSERT INTO st.outp (tradeno, salcno, tradenosc, ctmno, tradedate, taxmark, amount, tax, tamount, moneypay, unpay, exrate, curtype, monthsec) "
+        "SELECT tradeno, salcno, salcno, ctmno, datadate, 2, 6000, 0, 6000, 2000, 4000, 1, 'NTD', '' FROM oi.cosalc"));
+    run(QStringLiteral(
+        "INSERT INTO st.opitem (tradeno, salcno, ctmno, line_no, tradedate, goodno, saleprice, tradeqty, rem, exrate, curtype) "
+        "SELECT tradeno, salcno, ctmno, 1, datadate, 'G101', 6000, 1, '療程', 1, 'NTD' FROM oi.cosalc"));
+    run(QStringLiteral(
+        "INSERT INTO oi.coscpay (line_no, paynum, pamount, ppaydate, prem, pkno, moneypay, salcno, datadate, ctmno, exrate, curtype, salesno) "
+        "SELECT n.k, CAST(n.k AS TEXT), 1000, date(h.datadate, '+' || n.k || ' months'), '', n.k, CASE WHEN n.k <= 2 THEN 1000 ELSE 0 END, "
+        "h.salcno, h.datadate, h.ctmno, 1, 'NTD', '' FROM oi.cosalc h, (SELECT 1 AS k UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL "
+        "SELECT 4 UNION ALL SELECT 5 UNION ALL SELECT 6) n"));
+    run(QStringLiteral(
+        "INSERT INTO st.cashin (cashino, datadate, ctmno, cashpay, totpay, exrate, curtype, monthsec) "
+        "SELECT 'R' || (1000000 + p._rid), p.ppaydate, p.ctmno, 1000, 1000, 1, 'NTD', '' FROM oi.coscpay p WHERE p.pkno <= 2"));
+    run(QStringLiteral(
+        "INSERT INTO st.cashtra (cashino, tradeno, tpay, tdis) "
+        "SELECT 'R' || (1000000 + p._rid), h.tradeno, 1000, 0 FROM oi.coscpay p JOIN oi.cosalc h ON h.salcno = p.salcno WHERE p.pkno <= 2"));
+    run(QStringLiteral(
+        "INSERT INTO st.cashtrd (line_no, salcno, pkno, tpay, recpno, cashino) "
+        "SELECT 1, p.salcno, p.pkno, 1000, 'V' || (10000000 + p._rid), 'R' || (1000000 + p._rid) FROM oi.coscpay p WHERE p.pkno <= 2"));
+    bench::must(st.gatherStatistics());
+}
+
+// The statement with its values written in: our own dates, codes and flags.
+QString withValues(QString sql, const QVariantMap& params)
+{
+    static const QRegularExpression name(QStringLiteral(":([a-z][a-z0-9_]*)"));
+    QString out;
+    qsizetype at = 0;
+    for (auto it = name.globalMatch(sql); it.hasNext();) {
+        const auto m = it.next();
+        out += sql.mid(at, m.capturedStart() - at);
+        const QVariant v = params.value(m.captured(1));
+        out += v.userType() == QMetaType::Int ? v.toString() : u'\'' + v.toString() + u'\'';
+        at = m.capturedEnd();
+    }
+    return out + sql.mid(at);
+}
+
+// Every row of the statement read column by column, as a report reads them.
+int readAllRaw(sqlite3* db, const QString& sql)
+{
+    sqlite3_stmt* s = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &s, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "floor: %s\n%s\n", sqlite3_errmsg(db), text.constData());
+        std::exit(1);
+    }
+    int rows = 0;
+    const int columns = sqlite3_column_count(s);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c)
+            if (sqlite3_column_type(s, c) == SQLITE_TEXT)
+                benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c)));
+            else
+                benchmark::DoNotOptimize(sqlite3_column_double(s, c));
+        ++rows;
+    }
+    sqlite3_finalize(s);
+    return rows;
+}
+
+const courses::InstalmentRange kWholeRange{QString(), QString(), QDate(), QDate(2099, 12, 31)};
+
+store::Result<courses::InstalmentReport> report(Data& d, bool totals)
+{
+    return totals ? courses::instalmentTotals(*d.store, d.g, kWholeRange)
+                  : courses::instalmentDetail(*d.store, d.g, kWholeRange, courses::InstalmentState::All);
+}
+
+int rowsOf(const courses::InstalmentReport& r)
+{
+    if (!r.stream)
+        return r.rows.rowCount();
+    auto reader = r.stream->read();
+    QVariantList row;
+    int n = 0;
+    while (reader->next(row))
+        ++n;
+    bench::must(reader->status());
+    return n;
+}
+
+void reportRows(benchmark::State& state, bool totals)
+{
+    Data d(false, true);
+    int rows = 0;
+    for (auto _ : state) {
+        auto r = report(d, totals);
+        bench::must(r.status());
+        rows = rowsOf(*r);
+    }
+    state.counters["rows"] = rows;
+}
+
+void reportRowsFloor(benchmark::State& state, bool totals)
+{
+    Data d(false, true);
+    auto r = report(d, totals);
+    bench::must(r.status());
+    const QString sql = withValues(r->sql, r->params);
+    const QString folder = d.store->config().dataDir;
+    d.order.reset();
+    d.session.reset();
+    d.store.reset();
+    sqlite3* db = bench::openRawFolder(folder);
+    int rows = 0;
+    for (auto _ : state)
+        rows = readAllRaw(db, sql);
+    state.counters["rows"] = rows;
+    sqlite3_close(db);
+}
+
+void BM_Totals(benchmark::State& state) { reportRows(state, true); }
+void BM_TotalsFloor(benchmark::State& state) { reportRowsFloor(state, true); }
+void BM_Detail(benchmark::State& state) { reportRows(state, false); }
+void BM_DetailFloor(benchmark::State& state) { reportRowsFloor(state, false); }
+
+// From the window's build to the first preview page laid out.
+void BM_FirstPage(benchmark::State& state)
+{
+    Data d(false, true);
+    d.g.padMarks();
+    // The installed layouts, as a new program folder gets them.
+    d.g.home = d.work.path();
+    QDir().mkpath(d.g.layoutsDir());
+    for (const char* name : {"rpcoscpayt.vnr", "rpcoscpayl.vnr"})
+        QFile::copy(core::resourceDir() + QStringLiteral("/rpt/") + QLatin1String(name), d.g.layoutsDir() + u'/' + QLatin1String(name));
+    bench::NoDesktop desktop;
+    reporting::ReportSession session(d.g, desktop);
+    const bool totals = state.range(0) == 1;
+    for (auto _ : state) {
+        auto r = report(d, totals);
+        bench::must(r.status());
+        auto layout = reporting::openLayout(session, r->layout);
+        bench::must(layout.status());
+        reporting::ReportJob job;
+        job.rows = &r->rows;
+        job.stream = r->stream;
+        job.variables = trade::layoutDecimals(d.g);
+        auto doc = reporting::runLayout(session, job, *layout);
+        benchmark::DoNotOptimize(doc->page(0));
+    }
+}
+
+// "未沖分期帶入" on a new receipt of KBIG over his 50 documents.
+void BM_InstalmentFill(benchmark::State& state)
+{
+    Data d(false, true);
+    trade::ReceiptDocument receipt(d.g, *d.session);
+    bench::must(receipt.open());
+    bench::must(receipt.set().appendNew());
+    bench::must(receipt.header().setValue(QStringLiteral("ctmno"), QStringLiteral("KBIG")));
+    for (int i = 1; i <= 50; ++i) {
+        bench::must(receipt.documents().appendBlank());
+        bench::must(receipt.documents().setValue(QStringLiteral("tradeno"), QStringLiteral("IT%1").arg(10000000 + i)));
+    }
+    for (auto _ : state)
+        bench::must(courses::fillInstalmentLines(*d.store, receipt.instalments(), receipt.documents(), [] { return true; }));
+    state.counters["lines"] = receipt.instalments().reccount();
+}
+
+// A confirmed payment of 10 on the next order's document each time.
+void BM_Payment(benchmark::State& state)
+{
+    Data d(false, true);
+    int next = 100;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto p = courses::openCoursePayment(*d.store, d.g, 3, QStringLiteral("IT%1").arg(10000000 + ++next), QString());
+        bench::must(p.status());
+        p->prepay = Decimal(0);
+        p->cash = Decimal(10);
+        bench::must(courses::coursePaymentAmountLeft(*p, d.g));
+        state.ResumeTiming();
+        auto done = courses::confirmCoursePayment(d.g, *d.store, *p, [] { return true; });
+        bench::must(done.status());
+    }
+}
+
+void BM_PaymentFloor(benchmark::State& state)
+{
+    Data d(false, true);
+    auto p = courses::openCoursePayment(*d.store, d.g, 3, QStringLiteral("IT10000100"), QString());
+    bench::must(p.status());
+    p->prepay = Decimal(0);
+    p->cash = Decimal(10);
+    bench::must(courses::coursePaymentAmountLeft(*p, d.g));
+    replayFloor(state, d, [&] { bench::must(courses::confirmCoursePayment(d.g, *d.store, *p, [] { return true; }).status()); });
+}
+
 } // namespace
+
+BENCHMARK(BM_Totals)->Name("Totals")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TotalsFloor)->Name("TotalsFloor")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Detail)->Name("Detail")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DetailFloor)->Name("DetailFloor")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstPage)->Name("FirstPage")->ArgName("totals")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_InstalmentFill)->Name("InstalmentFill")->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_Payment)->Name("Payment")->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_PaymentFloor)->Name("PaymentFloor")->Unit(benchmark::kMillisecond)->Iterations(50);
 
 BENCHMARK(BM_OpenScreenFull)->Name("OpenScreenFull")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_LastScreenFull)->Name("LastScreenFull")->Unit(benchmark::kMillisecond)->Iterations(50);

@@ -1,5 +1,6 @@
 #include "courses/cosalcform.h"
 #include "courses/customerfield.h"
+#include "courses/coursepayment.h"
 #include "core/messages.h"
 
 #include "courses/catalogue.h"
@@ -581,6 +582,9 @@ void CosalcForm::payment()
     }
     if (!env().registry || !env().registry->contains(QStringLiteral("getcomoney")))
         return;
+    // The payment writes a receipt: it needs the receipt function's add right.
+    if (!tell(mayTakeCoursePayment(g())))
+        return;
     store::Cursor& h = m_order->header();
     env().registry->openModal(env(), QStringLiteral("getcomoney"),
                               {3, cut(h.value(QStringLiteral("tradeno"))).leftJustified(10, u' '), cut(h.value(QStringLiteral("ctmno")))});
@@ -605,7 +609,7 @@ void CosalcForm::instalments()
         return;
     // The earlier form hands over the total its lines make in every mode.
     const QVariant total = earlier() ? QVariant::fromValue(m_order->totalFromLines()) : m_order->header().value(QStringLiteral("tamount"));
-    env().registry->openModal(env(), QStringLiteral("coscpay"), {total, pcondflag});
+    env().registry->openModal(env(), QStringLiteral("coscpay"), {total, pcondflag, QVariant::fromValue(static_cast<QObject*>(this))});
     refreshForm();
 }
 

@@ -33,6 +33,11 @@ std::vector<reporting::AdjustDef> adjustDialogs()
         const QByteArray host(n);
         t.push_back(reportWindow(QByteArray("scr_" + host).constData(), fixed(QByteArray("r" + host).constData())));
     }
+    // The instalment reports: the statement, the period totals, the detail list, the collections.
+    t.push_back(reportWindow("scr_pcoscpay", fixed("rpcoscpay")));
+    t.push_back(reportWindow("scr_pcoscpayt", fixed("rpcoscpayt")));
+    t.push_back(reportWindow("scr_pcoscpayl", fixed("rpcoscpayl")));
+    t.push_back(reportWindow("scr_pcoscpayr", fixed("rpcoscpayr")));
     return t;
 }
 

@@ -1,4 +1,5 @@
 #include "courses/courseorder.h"
+#include "courses/instalments.h"
 
 #include "courses/catalogue.h"
 
@@ -929,6 +930,9 @@ Status CourseOrder::writeDependents(Store& st, const QString& number)
                 if (Status s = setIfChanged(*c, r, QStringLiteral("salcno"), number); !s)
                     return s;
     if (Status s = guardUsed(st, number); !s)
+        return s;
+    // An instalment a receipt collected on is never dropped with the plan.
+    if (Status s = guardCollected(st, m_g, *m_pays, number); !s)
         return s;
     // Converted at another station meanwhile: the earlier form's order is frozen now.
     if (Status s = refusedFrozen(st, number, false); !s)

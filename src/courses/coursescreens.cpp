@@ -8,6 +8,8 @@
 #include "courses/counterform.h"
 #include "courses/courseform.h"
 #include "courses/coursereports.h"
+#include "courses/instalmentreportforms.h"
+#include "courses/paymentforms.h"
 #include "courses/coursewindows.h"
 #include "courses/servicewindows.h"
 #include "framework/cmdmenu2.h"
@@ -84,6 +86,8 @@ void registerScreens(framework::ScreenRegistry& registry)
                  [](framework::FormEnv& e) { return std::make_unique<masters::CopyPrompt>(e, packageCopyPrompt(e.g)); });
     registerCourseWindows(registry);
     registerCourseOrderScreens(registry);
+    registerPaymentScreens(registry);
+    registerInstalmentReports(registry);
     registerCourseServiceScreens(registry);
     registerServiceWindows(registry);
     registerCourseReports(registry);

@@ -418,7 +418,13 @@ XBrowse::XBrowse(StdForms& form, QWidget* parent, const QString& name) : QWidget
 
 store::Cursor* XBrowse::cursor() const
 {
-    return m_form.session().cursor(pbrowselect.trimmed());
+    return m_bound ? m_bound : m_form.session().cursor(pbrowselect.trimmed());
+}
+
+void XBrowse::bindCursor(store::Cursor* cursor)
+{
+    m_bound = cursor;
+    bindSource();
 }
 
 void XBrowse::setColumns(const QList<GridColumn>& columns)

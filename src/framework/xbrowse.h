@@ -79,6 +79,10 @@ public:
     void setColumns(const QList<GridColumn>& columns);
     // Binds the grid again (after the cursor was reopened or pbrowselect changed).
     void bindSource();
+    // Shows `cursor` of another screen's session in place of pbrowselect (a
+    // dialog that edits its opener's buffered rows); nullptr goes back to
+    // pbrowselect. The cursor must outlive the grid's use of it.
+    void bindCursor(store::Cursor* cursor);
     // The height of every row, in pixels (25 unless the screen sets it).
     void setRowHeight(int pixels);
     // Grid column n (from 1) as the screen listed it.
@@ -150,6 +154,7 @@ protected:
 
 private:
     bool editingMode() const;
+    store::Cursor* m_bound = nullptr;
     // Rewrites the cursor with these rows (every field), in this order.
     bool rewrite(const QList<QVector<QVariant>>& rows);
     void renumber(QList<QVector<QVariant>>& rows) const;

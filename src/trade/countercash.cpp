@@ -34,18 +34,6 @@ Result<QVariant> storedOpenBalance(store::Store& st, const QString& tradeno)
 
 QVariant dec(const Decimal& d) { return QVariant::fromValue(d); }
 
-// The document's values a point script reads, as plain numbers and texts:
-// the script gets a copy and cannot change the document.
-QVariantMap scriptRow(const QVariantMap& row)
-{
-    QVariantMap out;
-    for (auto it = row.cbegin(); it != row.cend(); ++it)
-        out.insert(it.key(), it->canConvert<Decimal>() && it->userType() == qMetaTypeId<Decimal>() ? QVariant(it->value<Decimal>().toDouble())
-                                                                                                     : *it);
-    return out;
-}
-
-
 } // namespace
 
 Status mayTakeCounterCash(store::Store& st, const core::Globals& g, int mode, const QString& tradeno)
@@ -102,7 +90,7 @@ Result<CounterCash> openCounterCash(store::Store& st, const core::Globals& g, co
     if (c.stoppoint != 0)
         return c;
     auto earned = earnedPoints(g, earningBase(g, EarningDocument::Sale, {.total = c.due}),
-                               {{QStringLiteral("outp"), scriptRow(c.document)}});
+                               {{QStringLiteral("outp"), pointScriptRow(c.document)}});
     // A failing formula earns nothing; the dialog still opens.
     if (!earned)
         c.notice = earned.message();
@@ -117,7 +105,7 @@ Status counterPointsLeft(CounterCash& c, const core::Globals& g)
 {
     if (!c.points)
         return Status::ok();
-    auto given = redeemedMoney(g, c.cutPoints, {{QStringLiteral("outp"), scriptRow(c.document)}});
+    auto given = redeemedMoney(g, c.cutPoints, {{QStringLiteral("outp"), pointScriptRow(c.document)}});
     if (!given) {
         // A failing formula discounts nothing.
         c.cutMoney = Decimal(0);
@@ -158,15 +146,6 @@ Result<CounterCashTaken> confirmCounterCash(const CounterCash& c, const core::Gl
 
 Result<QString> writeCounterCash(core::Globals& g, store::Store& st, const CounterCash& c, const CounterCashTaken& taken)
 {
-    // A session of its own: the receipt's cursors live only for this write.
-    store::DataSession session(st);
-    ReceiptDocument receipt(g, session);
-    if (Status s = receipt.open(); !s)
-        return s;
-    if (Status s = receipt.set().appendNew(); !s)
-        return s;
-    if (Status s = receipt.newDefaults(); !s)
-        return s;
     const QVariantMap& d = c.document;
     QVariantMap values{{QStringLiteral("datadate"), d.value(QStringLiteral("tradedate"))},
                        {QStringLiteral("ctmno"), c.ctmno},
@@ -180,22 +159,12 @@ Result<QString> writeCounterCash(core::Globals& g, store::Store& st, const Count
         values.insert({{QStringLiteral("addpoint"), dec(c.stoppoint ? Decimal(0) : c.addPoints)},
                        {QStringLiteral("usepoint"), dec(c.stoppoint ? Decimal(0) : c.cutPoints)},
                        {QStringLiteral("upamt"), dec(c.cutMoney)}});
-    if (Status s = receipt.header().setValues(values); !s)
-        return s;
-    if (Status s = receipt.recomputeTotal(); !s)
-        return s;
-    if (Status s = receipt.documents().appendBlank(); !s)
-        return s;
-    if (Status s = receipt.documents().setValues({{QStringLiteral("tradeno"), c.tradeno}, {QStringLiteral("tpay"), dec(taken.kept + c.cutMoney)}});
-        !s)
-        return s;
     // The change note goes onto the document in the receipt's transaction.
-    receipt.settlement().saveAlongside([&](store::Store& s) -> Status {
+    auto saved = writeDocumentReceipt(g, st, values, c.tradeno, taken.kept + c.cutMoney, Decimal(0), [&](store::Store& s) -> Status {
         auto remark = s.exec(QStringLiteral("UPDATE st.outp SET remark = :r WHERE tradeno = :no"),
                              {{QStringLiteral("r"), taken.remark}, {QStringLiteral("no"), c.tradeno}});
         return remark ? Status::ok() : remark.status();
     });
-    auto saved = receipt.save([]() { return true; });
     if (!saved)
         return Status::fail(saved.message().isEmpty() ? uiText(g.english(), "S存檔不成功!", "SThe save failed!")
                                                       : uiText(g.english(), "S存檔不成功! ", "SThe save failed! ") + saved.message());

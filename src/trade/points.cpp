@@ -170,6 +170,14 @@ Result<Decimal> redeemedMoney(const core::Globals& g, const Decimal& points, con
     return formulaValue(given, script, g.english());
 }
 
+QVariantMap pointScriptRow(const QVariantMap& row)
+{
+    QVariantMap out;
+    for (auto it = row.cbegin(); it != row.cend(); ++it)
+        out.insert(it.key(), it->userType() == qMetaTypeId<Decimal>() ? QVariant(it->value<Decimal>().toDouble()) : *it);
+    return out;
+}
+
 QString pointsShortText(bool english) { return uiText(english, "S點數不足", "SNot enough points"); }
 
 Status pointsShortage(const core::Globals& g, const Decimal& available, const Decimal& redeem, int stoppoint, QString* warning)

@@ -111,6 +111,10 @@ store::Status usePrepayment(store::Store& st, const QString& customer, const Dec
 store::Status movePoints(store::Store& st, const core::Globals& g, const QString& customer, const Decimal& earned,
                          const Decimal& redeemed, bool takingBack = false, QString* warning = nullptr);
 
+// A document's row as a point formula reads it: its amounts as plain
+// numbers, its texts and dates as they are (the script gets a copy).
+QVariantMap pointScriptRow(const QVariantMap& row);
+
 // The shortage messages.
 QString pointsShortText(bool english);
 

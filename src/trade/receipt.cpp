@@ -455,6 +455,33 @@ Result<QString> ReceiptDocument::save(const std::function<bool()>& confirmTotal)
     return m_settlement->save();
 }
 
+Result<QString> writeDocumentReceipt(core::Globals& g, store::Store& st, const QVariantMap& values, const QString& tradeno, const Decimal& tpay,
+                                     const Decimal& tdis, std::function<Status(store::Store&)> alongside)
+{
+    // A session of its own: the receipt's cursors live only for this write.
+    store::DataSession session(st);
+    ReceiptDocument receipt(g, session);
+    if (Status s = receipt.open(); !s)
+        return s;
+    if (Status s = receipt.set().appendNew(); !s)
+        return s;
+    if (Status s = receipt.newDefaults(); !s)
+        return s;
+    if (Status s = receipt.header().setValues(values); !s)
+        return s;
+    if (Status s = receipt.recomputeTotal(); !s)
+        return s;
+    if (Status s = receipt.documents().appendBlank(); !s)
+        return s;
+    if (Status s = receipt.documents().setValues({{QStringLiteral("tradeno"), tradeno}, {QStringLiteral("tpay"), dec(tpay)},
+                                                  {QStringLiteral("tdis"), dec(tdis)}});
+        !s)
+        return s;
+    if (alongside)
+        receipt.settlement().saveAlongside(std::move(alongside));
+    return receipt.save([]() { return true; });
+}
+
 Status ReceiptDocument::remove()
 {
     if (Status s = mayChange(); !s)

@@ -85,6 +85,15 @@ store::Result<QString> getcashtra(store::Store& st, const QString& number);
 // receipts whose customer or voucher is gone.
 store::ViewDef receiptBrowseSet();
 
+// A receipt of one sales document, stored as the receipt screen's save
+// stores one: a new receipt's defaults, then `values` on its header, its
+// total from its amounts, one row settling `tradeno` with `tpay` (the
+// allowance `tdis` included), and `alongside` (when given) run inside its
+// transaction. Answers the receipt number; a failure stores nothing.
+store::Result<QString> writeDocumentReceipt(core::Globals& g, store::Store& st, const QVariantMap& values, const QString& tradeno,
+                                            const Decimal& tpay, const Decimal& tdis,
+                                            std::function<store::Status(store::Store&)> alongside = {});
+
 // ---- the form's document ------------------------------------------------------------
 
 class ReceiptDocument {

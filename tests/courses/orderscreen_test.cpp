@@ -94,8 +94,9 @@ TEST_P(OrderScreenTest, OpensFromItsFunctionAndIsDeniedWithoutARightsRow)
         EXPECT_TRUE(f->field(hidden)->isHidden()) << hidden;
     EXPECT_TRUE(f->button("prepaybtn")->isHidden());
     EXPECT_FALSE(f->button("instbtn")->isHidden());
-    // Windows not registered yet show disabled; the browse list is there.
-    EXPECT_FALSE(f->button("paybtn")->isEnabled());
+    // The payment and plan windows are registered; the browse list is there.
+    EXPECT_TRUE(f->button("paybtn")->isEnabled());
+    EXPECT_TRUE(f->button("instbtn")->isEnabled());
     EXPECT_TRUE(f->button("browbtn")->isEnabled());
     f->release();
     g().setmark({}, trade::m278_currency, "1");

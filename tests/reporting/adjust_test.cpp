@@ -102,6 +102,7 @@ TEST_F(Adjust, TheTableHoldsEveryDialogOnce)
               + 8u   // the eight course reports
               + 7u   // the cheque and bank-account windows
               + 11u   // the cash book's windows
+              + 4u   // the instalment reports
               );
     const AdjustDef* booking = findAdjustDialog(QStringLiteral("scr_scbook"));
     ASSERT_NE(booking, nullptr);
