@@ -22,6 +22,16 @@
 //
 // The full folder is built once into the temporary folder
 // ("vn-bench-course-orders-1") and copied for each process.
+//
+// On a PostgreSQL server (VN_BENCH_PG, a durable one: VN_PG_DURABLE=1
+// tests/pgserver start) the same saves run as NewOrderPg and ResavePg; the
+// floor (NewOrderPgFloor, ResavePgFloor) sends the statements the engine
+// sent during one save, read from the server's log (server.log in the
+// server's socket folder, as tests/pgserver keeps it), through libpq, each
+// prepared once, in one transaction. Each database is built once as a
+// template ("vn_bench_co_empty", "vn_bench_co_full") and copied for each
+// process:
+//   VN_BENCH_PG="$VN_TEST_PG" bench/pairs build/bench/bench_course_orders NewOrderPg/full:0 NewOrderPgFloor/full:0 ...
 #include "benchsupport.h"
 #include "nodesktop.h"
 
@@ -38,13 +48,16 @@
 #include "store/store.h"
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <optional>
 
 using namespace vn;
 using store::Decimal;
@@ -56,6 +69,9 @@ const QDate kToday(2026, 12, 1);
 
 void fill(store::Store& st, bool full)
 {
+    const bool pg = st.engine() == store::Engine::PostgreSQL;
+    const QString day = pg ? QStringLiteral("to_char(date '2016-12-01' + (i * 3652 / %1), 'YYYY-MM-DD')")
+                           : QStringLiteral("date('2016-12-01', '+' || (i * 3652 / %1) || ' days')");
     const QString loop = QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) ");
     auto run = [&](const QString& sql) { bench::must(st.run(sql)); };
     run(loop.arg(500) + QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname) SELECT 'K' || (1000 + i), '客戶' || i FROM c"));
@@ -71,8 +87,8 @@ void fill(store::Store& st, bool full)
     // line a package of three), each order's document with its lines.
     run(loop.arg(kOrders) + QStringLiteral(
         "INSERT INTO oi.cosalc (salcno, ctmno, datadate, tradeno, amount, tax, tamount, taxmark, imaxno, exrate, curtype) "
-        "SELECT 'H' || (100000000 + i), 'K' || (1001 + i % 500), date('2016-12-01', '+' || (i * 3652 / %1) || ' days'), "
-        "'HT' || (10000000 + i), 3000, 150, 3150, 1, 3, 1, 'NTD' FROM c").arg(kOrders));
+        "SELECT 'H' || (100000000 + i), 'K' || (1001 + i % 500), %2, "
+        "'HT' || (10000000 + i), 3000, 150, 3150, 1, 3, 1, 'NTD' FROM c").arg(kOrders).arg(day.arg(kOrders)));
     run(QStringLiteral(
         "INSERT INTO oi.cositem (salcno, line_no, pkno, cono, rem, tradeqty, saleprice, saleprice2, discrate, ctmno, datadate, exrate, curtype) "
         "SELECT h.salcno, n.k, n.k, CASE n.k WHEN 2 THEN 'P1' ELSE 'C' || (101 + (h._rid + n.k) % 30) END, '內容', 1, 1000, 1000, 100, "
@@ -116,6 +132,55 @@ QString preparedFolder(bool full, QTemporaryDir& work)
     return folder;
 }
 
+QByteArray connInfo(const store::StoreConfig& c, const QString& database)
+{
+    return QStringLiteral("host=%1 port=%2 user=%3 dbname=%4").arg(c.host).arg(c.port).arg(c.user, database).toUtf8();
+}
+
+void adminRun(const store::StoreConfig& c, const QString& sql)
+{
+    PGconn* admin = PQconnectdb(connInfo(c, QStringLiteral("postgres")).constData());
+    PGresult* r = PQexec(admin, sql.toUtf8().constData());
+    if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
+        bench::must(store::Status::fail(QString::fromUtf8(PQerrorMessage(admin)) + sql));
+    PQclear(r);
+    PQfinish(admin);
+}
+
+bool databaseExists(const store::StoreConfig& c, const QString& name)
+{
+    PGconn* admin = PQconnectdb(connInfo(c, QStringLiteral("postgres")).constData());
+    PGresult* r = PQexec(admin, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(name).toUtf8().constData());
+    const bool found = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0;
+    PQclear(r);
+    PQfinish(admin);
+    return found;
+}
+
+// The server's database for a process: a copy of the built template.
+store::StoreConfig preparedDatabase(bool full)
+{
+    store::StoreConfig c = *bench::benchServer();
+    const QString templ = full ? QStringLiteral("vn_bench_co_full") : QStringLiteral("vn_bench_co_empty");
+    if (!databaseExists(c, templ)) {
+        const QString building = templ + QStringLiteral("_part");
+        adminRun(c, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building));
+        adminRun(c, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'").arg(building));
+        {
+            store::StoreConfig b = c;
+            b.database = building;
+            auto st = std::move(store::Store::open(b).value());
+            bench::must(schema::buildAll(*st, {}));
+            fill(*st, full);
+        }
+        adminRun(c, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, templ));
+    }
+    c.database = QStringLiteral("vn_bench_co_run");
+    adminRun(c, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(c.database));
+    adminRun(c, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(c.database, templ));
+    return c;
+}
+
 struct Data {
     QTemporaryDir work;
     core::Globals g;
@@ -123,10 +188,13 @@ struct Data {
     std::unique_ptr<store::DataSession> session;
     std::unique_ptr<courses::CourseOrder> order;
 
-    explicit Data(bool full)
+    explicit Data(bool full, bool server = false)
     {
         store::StoreConfig c;
-        c.dataDir = preparedFolder(full, work);
+        if (server)
+            c = preparedDatabase(full);
+        else
+            c.dataDir = preparedFolder(full, work);
         store = std::move(store::Store::open(c).value());
         schema::registerAll(store->catalog());
         g._xtoday = kToday;
@@ -190,9 +258,13 @@ QList<QByteArray> statementsOf(sqlite3* db, const std::function<void()>& work)
     return out;
 }
 
-void measured(benchmark::State& state, bool resave)
+void measured(benchmark::State& state, bool resave, bool server = false)
 {
-    Data d(state.range(0) == 1);
+    if (server && !bench::benchServer()) {
+        state.SkipWithError("VN_BENCH_PG is not set");
+        return;
+    }
+    Data d(state.range(0) == 1, server);
     if (resave) {
         d.enterNew();
         d.save();
@@ -246,7 +318,128 @@ void floor(benchmark::State& state, bool resave)
     sqlite3_close(db);
 }
 
+// One statement the engine sent the server: its text ($n markers) and values.
+struct PgStatement {
+    QByteArray sql;
+    QList<std::optional<QByteArray>> values;
+};
+
+// The statements the server logged while `work` ran, in order: the log
+// (server.log in the socket folder) as it grows, with every statement of
+// this session logged meanwhile.
+QList<PgStatement> loggedStatements(store::Store& st, const store::StoreConfig& c, const std::function<void()>& work)
+{
+    QFile log(c.host + QStringLiteral("/server.log"));
+    if (!log.open(QIODevice::ReadOnly))
+        bench::must(store::Status::fail(QStringLiteral("cannot read ") + log.fileName()));
+    bench::must(st.run(QStringLiteral("SET log_statement = 'all'")));
+    bench::must(st.run(QStringLiteral("SET log_min_duration_statement = -1")));
+    log.seek(log.size());
+    work();
+    bench::must(st.run(QStringLiteral("SET log_statement = 'none'")));
+    QList<PgStatement> out;
+    static const QRegularExpression statement(QStringLiteral(R"(LOG:  (?:statement|execute [^:]+): (.*)$)"));
+    static const QRegularExpression parameters(QStringLiteral(R"(DETAIL:  parameters: (.*)$)"));
+    static const QRegularExpression value(QStringLiteral(R"(\$\d+ = (NULL|'((?:[^']|'')*)'))"));
+    for (const QByteArray& raw : log.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw);
+        if (auto m = statement.match(line); m.hasMatch()) {
+            if (m.captured(1).startsWith(u"SET log_statement"))
+                continue;
+            out.append({m.captured(1).toUtf8(), {}});
+        } else if (auto p = parameters.match(line); p.hasMatch() && !out.isEmpty()) {
+            for (auto it = value.globalMatch(p.captured(1)); it.hasNext();) {
+                const auto v = it.next();
+                if (v.captured(1) == u"NULL")
+                    out.last().values.append(std::nullopt);
+                else
+                    out.last().values.append(v.captured(2).replace(QStringLiteral("''"), QStringLiteral("'")).toUtf8());
+            }
+        }
+    }
+    return out;
+}
+
+void pgFloor(benchmark::State& state, bool resave)
+{
+    if (!bench::benchServer()) {
+        state.SkipWithError("VN_BENCH_PG is not set");
+        return;
+    }
+    Data d(state.range(0) == 1, true);
+    if (resave) {
+        d.enterNew();
+        d.save();
+        d.enterChange(1);
+    } else {
+        d.enterNew();
+    }
+    const store::StoreConfig c = d.store->config();
+    const QList<PgStatement> statements = loggedStatements(*d.store, c, [&] { d.save(); });
+    // A new order's numbers are taken anew in each round (the server
+    // refuses a number stored twice); every value equal to one is replaced.
+    QByteArray orderNo, documentNo;
+    if (!resave) {
+        orderNo = d.order->header().value(QStringLiteral("salcno")).toString().trimmed().toUtf8();
+        documentNo = d.order->header().value(QStringLiteral("tradeno")).toString().trimmed().toUtf8();
+    }
+    const int rounds = int(state.max_iterations);
+    using Values = std::vector<std::optional<QByteArray>>;
+    std::vector<std::vector<Values>> byRound(static_cast<size_t>(rounds));
+    for (int k = 0; k < rounds; ++k)
+        for (const PgStatement& st : statements) {
+            std::vector<std::optional<QByteArray>> v;
+            for (const auto& value : st.values) {
+                if (value && !orderNo.isEmpty() && *value == orderNo)
+                    v.push_back("Z" + QByteArray::number(10000 + k));
+                else if (value && !documentNo.isEmpty() && *value == documentNo)
+                    v.push_back("Y" + QByteArray::number(10000 + k));
+                else
+                    v.push_back(value);
+            }
+            byRound[size_t(k)].push_back(std::move(v));
+        }
+    d.order.reset();
+    d.session.reset();
+    d.store.reset();
+    PGconn* conn = PQconnectdb(connInfo(c, c.database).constData());
+    if (PQstatus(conn) != CONNECTION_OK)
+        bench::must(store::Status::fail(QString::fromUtf8(PQerrorMessage(conn))));
+    QList<QByteArray> names;
+    for (int i = 0; i < statements.size(); ++i) {
+        names.append("f" + QByteArray::number(i));
+        PGresult* r = PQprepare(conn, names.last().constData(), statements[i].sql.constData(), 0, nullptr);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK)
+            bench::must(store::Status::fail(QString::fromUtf8(PQerrorMessage(conn)) + QString::fromUtf8(statements[i].sql)));
+        PQclear(r);
+    }
+    int round = 0;
+    for (auto _ : state) {
+        const auto& values_ = byRound[size_t(round++ % rounds)];
+        for (int i = 0; i < statements.size(); ++i) {
+            std::vector<const char*> values;
+            for (const auto& v : values_[size_t(i)])
+                values.push_back(v ? v->constData() : nullptr);
+            PGresult* r = PQexecPrepared(conn, names[i].constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
+            const ExecStatusType rc = PQresultStatus(r);
+            PQclear(r);
+            // A failed statement would leave the rest of the round undone.
+            if (rc != PGRES_COMMAND_OK && rc != PGRES_TUPLES_OK) {
+                state.SkipWithError(PQerrorMessage(conn));
+                PQfinish(conn);
+                return;
+            }
+        }
+    }
+    state.counters["statements"] = double(statements.size());
+    PQfinish(conn);
+}
+
 void BM_NewOrder(benchmark::State& state) { measured(state, false); }
+void BM_NewOrderPg(benchmark::State& state) { measured(state, false, true); }
+void BM_ResavePg(benchmark::State& state) { measured(state, true, true); }
+void BM_NewOrderPgFloor(benchmark::State& state) { pgFloor(state, false); }
+void BM_ResavePgFloor(benchmark::State& state) { pgFloor(state, true); }
 void BM_NewOrderFloor(benchmark::State& state) { floor(state, false); }
 void BM_Resave(benchmark::State& state) { measured(state, true); }
 void BM_ResaveFloor(benchmark::State& state) { floor(state, true); }
@@ -321,6 +514,10 @@ BENCHMARK(BM_NewOrder)->Name("NewOrder")->ArgName("full")->Arg(0)->Arg(1)->Unit(
 BENCHMARK(BM_NewOrderFloor)->Name("NewOrderFloor")->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_Resave)->Name("Resave")->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_ResaveFloor)->Name("ResaveFloor")->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_NewOrderPg)->Name("NewOrderPg")->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_NewOrderPgFloor)->Name("NewOrderPgFloor")->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_ResavePg)->Name("ResavePg")->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_ResavePgFloor)->Name("ResavePgFloor")->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_OpenFull)->Name("OpenFull")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_LastFull)->Name("LastFull")->Unit(benchmark::kMillisecond)->Iterations(50);
 

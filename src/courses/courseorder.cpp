@@ -114,6 +114,7 @@ Status CourseOrder::open()
 // still pending are kept (the save then refuses through the lines' rule).
 Status CourseOrder::followHeader()
 {
+    ++m_followed;
     const bool blank = header().hasCurrent() && header().state() == RowState::Appended;
     for (Cursor* c : {m_rows, m_pays}) {
         if (!c || c->hasPending())
@@ -796,12 +797,16 @@ Result<QString> CourseOrder::save()
             return s;
     if (Status s = cleanAndStamp(); !s)
         return s;
+    const int followed = m_followed;
     auto saved = m_set->save();
     if (!saved)
         return saved;
     // The rows were written inside the save; they are read again as stored
-    // (with what other stations used meanwhile).
+    // (with what other stations used meanwhile), unless following the
+    // header to the stored order has just done so.
     for (Cursor* c : {m_rows, m_pays}) {
+        if (m_followed != followed && !c->hasPending())
+            continue;
         c->revert(true);
         if (Status s = c->requery(); !s)
             return Result<QString>::fail(s.message());
