@@ -226,6 +226,18 @@ struct Data {
         bench::must(order->lines().setValue(QStringLiteral("tradeqty"), QVariant::fromValue(Decimal(3 + step % 2))));
         bench::must(order->lineChanged(1));
     }
+    // The entry whose save a floor records: a new order, or the change of
+    // a stored one.
+    void enterForFloor(bool resave)
+    {
+        if (resave) {
+            enterNew();
+            save();
+            enterChange(1);
+        } else {
+            enterNew();
+        }
+    }
     void save()
     {
         auto saved = order->save();
@@ -258,12 +270,18 @@ QList<QByteArray> statementsOf(sqlite3* db, const std::function<void()>& work)
     return out;
 }
 
+bool noServer(benchmark::State& state)
+{
+    if (bench::benchServer())
+        return false;
+    state.SkipWithError("VN_BENCH_PG is not set");
+    return true;
+}
+
 void measured(benchmark::State& state, bool resave, bool server = false)
 {
-    if (server && !bench::benchServer()) {
-        state.SkipWithError("VN_BENCH_PG is not set");
+    if (server && noServer(state))
         return;
-    }
     Data d(state.range(0) == 1, server);
     if (resave) {
         d.enterNew();
@@ -284,13 +302,7 @@ void measured(benchmark::State& state, bool resave, bool server = false)
 void floor(benchmark::State& state, bool resave)
 {
     Data d(state.range(0) == 1);
-    if (resave) {
-        d.enterNew();
-        d.save();
-        d.enterChange(1);
-    } else {
-        d.enterNew();
-    }
+    d.enterForFloor(resave);
     const QList<QByteArray> statements = statementsOf(d.connection(), [&] { d.save(); });
     const QString folder = d.store->config().dataDir;
     d.order.reset();
@@ -362,18 +374,10 @@ QList<PgStatement> loggedStatements(store::Store& st, const store::StoreConfig& 
 
 void pgFloor(benchmark::State& state, bool resave)
 {
-    if (!bench::benchServer()) {
-        state.SkipWithError("VN_BENCH_PG is not set");
+    if (noServer(state))
         return;
-    }
     Data d(state.range(0) == 1, true);
-    if (resave) {
-        d.enterNew();
-        d.save();
-        d.enterChange(1);
-    } else {
-        d.enterNew();
-    }
+    d.enterForFloor(resave);
     const store::StoreConfig c = d.store->config();
     const QList<PgStatement> statements = loggedStatements(*d.store, c, [&] { d.save(); });
     // A new order's numbers are taken anew in each round (the server
