@@ -263,7 +263,7 @@ store::Result<Report> PscbookForm::build()
     r.to = g().dateFromText(period()->xendno()->text().trimmed());
     if (!r.to.isValid())
         return Report{{}, {}, QStringLiteral("rpscbook"), QStringLiteral("S 查無資料")};
-    return bookingReport(env().store, g(), r);
+    return bookingReport(env().store, g(), r, watch());
 }
 
 void registerBookingScreens(framework::ScreenRegistry& registry)
