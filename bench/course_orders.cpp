@@ -35,6 +35,16 @@
 //
 // The folders are built once into the temporary folder
 // ("vn-bench-course-orders-1") and copied for each process.
+//
+// On a PostgreSQL server (VN_BENCH_PG, a durable one: VN_PG_DURABLE=1
+// tests/pgserver start) the same saves run as NewOrderPg and ResavePg; the
+// floor (NewOrderPgFloor, ResavePgFloor) sends the statements the engine
+// sent during one save, read from the server's log (server.log in the
+// server's socket folder, as tests/pgserver keeps it), through libpq, each
+// prepared once, in one transaction. Each database is built once as a
+// template ("vn_bench_co_empty", "vn_bench_co_full") and copied for each
+// process:
+//   VN_BENCH_PG="$VN_TEST_PG" bench/pairs build/bench/bench_course_orders NewOrderPg/full:0 NewOrderPgFloor/full:0 ...
 #include "courseorderfolder.h"
 #include "tracedfloor.h"
 #include "nodesktop.h"
@@ -61,6 +71,7 @@
 #include "store/store.h"
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -69,6 +80,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <optional>
 
 using namespace vn;
 using store::Decimal;
@@ -94,6 +106,55 @@ QString preparedFolder(bool full, QTemporaryDir& work, bool instalments = false)
     });
 }
 
+QByteArray connInfo(const store::StoreConfig& c, const QString& database)
+{
+    return QStringLiteral("host=%1 port=%2 user=%3 dbname=%4").arg(c.host).arg(c.port).arg(c.user, database).toUtf8();
+}
+
+void adminRun(const store::StoreConfig& c, const QString& sql)
+{
+    PGconn* admin = PQconnectdb(connInfo(c, QStringLiteral("postgres")).constData());
+    PGresult* r = PQexec(admin, sql.toUtf8().constData());
+    if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
+        bench::must(store::Status::fail(QString::fromUtf8(PQerrorMessage(admin)) + sql));
+    PQclear(r);
+    PQfinish(admin);
+}
+
+bool databaseExists(const store::StoreConfig& c, const QString& name)
+{
+    PGconn* admin = PQconnectdb(connInfo(c, QStringLiteral("postgres")).constData());
+    PGresult* r = PQexec(admin, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(name).toUtf8().constData());
+    const bool found = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0;
+    PQclear(r);
+    PQfinish(admin);
+    return found;
+}
+
+// The server's database for a process: a copy of the built template.
+store::StoreConfig preparedDatabase(bool full)
+{
+    store::StoreConfig c = *bench::benchServer();
+    const QString templ = full ? QStringLiteral("vn_bench_co_full") : QStringLiteral("vn_bench_co_empty");
+    if (!databaseExists(c, templ)) {
+        const QString building = templ + QStringLiteral("_part");
+        adminRun(c, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building));
+        adminRun(c, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'").arg(building));
+        {
+            store::StoreConfig b = c;
+            b.database = building;
+            auto st = std::move(store::Store::open(b).value());
+            bench::must(schema::buildAll(*st, {}));
+            bench::coursefolder::fillOrders(*st, full);
+        }
+        adminRun(c, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, templ));
+    }
+    c.database = QStringLiteral("vn_bench_co_run");
+    adminRun(c, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(c.database));
+    adminRun(c, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(c.database, templ));
+    return c;
+}
+
 struct Data {
     QTemporaryDir work;
     core::Globals g;
@@ -101,10 +162,13 @@ struct Data {
     std::unique_ptr<store::DataSession> session;
     std::unique_ptr<courses::CourseOrder> order;
 
-    explicit Data(bool full, bool instalments = false)
+    explicit Data(bool full, bool instalments = false, bool server = false)
     {
         store::StoreConfig c;
-        c.dataDir = preparedFolder(full, work, instalments);
+        if (server)
+            c = preparedDatabase(full);
+        else
+            c.dataDir = preparedFolder(full, work, instalments);
         store = std::move(store::Store::open(c).value());
         schema::registerAll(store->catalog());
         g._xtoday = kToday;
@@ -139,6 +203,18 @@ struct Data {
         bench::must(order->lines().setValue(QStringLiteral("tradeqty"), QVariant::fromValue(Decimal(3 + step % 2))));
         bench::must(order->lineChanged(1));
     }
+    // The entry whose save a floor records: a new order, or the change of
+    // a stored one.
+    void enterForFloor(bool resave)
+    {
+        if (resave) {
+            enterNew();
+            save();
+            enterChange(1);
+        } else {
+            enterNew();
+        }
+    }
     void save()
     {
         auto saved = order->save();
@@ -150,9 +226,19 @@ struct Data {
     sqlite3* connection() { return dynamic_cast<store::SqliteDriver*>(store->connection().driver())->connection(); }
 };
 
-void measured(benchmark::State& state, bool resave)
+bool noServer(benchmark::State& state)
 {
-    Data d(state.range(0) == 1);
+    if (bench::benchServer())
+        return false;
+    state.SkipWithError("VN_BENCH_PG is not set");
+    return true;
+}
+
+void measured(benchmark::State& state, bool resave, bool server = false)
+{
+    if (server && noServer(state))
+        return;
+    Data d(state.range(0) == 1, false, server);
     if (resave) {
         d.enterNew();
         d.save();
@@ -185,17 +271,124 @@ void replayFloor(benchmark::State& state, Data& d, const std::function<void()>& 
 void floor(benchmark::State& state, bool resave)
 {
     Data d(state.range(0) == 1);
-    if (resave) {
-        d.enterNew();
-        d.save();
-        d.enterChange(1);
-    } else {
-        d.enterNew();
-    }
+    d.enterForFloor(resave);
     replayFloor(state, d, [&] { d.save(); });
 }
 
+// One statement the engine sent the server: its text ($n markers) and values.
+struct PgStatement {
+    QByteArray sql;
+    QList<std::optional<QByteArray>> values;
+};
+
+// The statements the server logged while `work` ran, in order: the log
+// (server.log in the socket folder) as it grows, with every statement of
+// this session logged meanwhile.
+QList<PgStatement> loggedStatements(store::Store& st, const store::StoreConfig& c, const std::function<void()>& work)
+{
+    QFile log(c.host + QStringLiteral("/server.log"));
+    if (!log.open(QIODevice::ReadOnly))
+        bench::must(store::Status::fail(QStringLiteral("cannot read ") + log.fileName()));
+    bench::must(st.run(QStringLiteral("SET log_statement = 'all'")));
+    bench::must(st.run(QStringLiteral("SET log_min_duration_statement = -1")));
+    log.seek(log.size());
+    work();
+    bench::must(st.run(QStringLiteral("SET log_statement = 'none'")));
+    QList<PgStatement> out;
+    static const QRegularExpression statement(QStringLiteral(R"(LOG:  (?:statement|execute [^:]+): (.*)$)"));
+    static const QRegularExpression parameters(QStringLiteral(R"(DETAIL:  parameters: (.*)$)"));
+    static const QRegularExpression value(QStringLiteral(R"(\$\d+ = (NULL|'((?:[^']|'')*)'))"));
+    for (const QByteArray& raw : log.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw);
+        if (auto m = statement.match(line); m.hasMatch()) {
+            if (m.captured(1).startsWith(u"SET log_statement"))
+                continue;
+            out.append({m.captured(1).toUtf8(), {}});
+        } else if (auto p = parameters.match(line); p.hasMatch() && !out.isEmpty()) {
+            for (auto it = value.globalMatch(p.captured(1)); it.hasNext();) {
+                const auto v = it.next();
+                if (v.captured(1) == u"NULL")
+                    out.last().values.append(std::nullopt);
+                else
+                    out.last().values.append(v.captured(2).replace(QStringLiteral("''"), QStringLiteral("'")).toUtf8());
+            }
+        }
+    }
+    return out;
+}
+
+void pgFloor(benchmark::State& state, bool resave)
+{
+    if (noServer(state))
+        return;
+    Data d(state.range(0) == 1, false, true);
+    d.enterForFloor(resave);
+    const store::StoreConfig c = d.store->config();
+    const QList<PgStatement> statements = loggedStatements(*d.store, c, [&] { d.save(); });
+    // A new order's numbers are taken anew in each round (the server
+    // refuses a number stored twice); every value equal to one is replaced.
+    QByteArray orderNo, documentNo;
+    if (!resave) {
+        orderNo = d.order->header().value(QStringLiteral("salcno")).toString().trimmed().toUtf8();
+        documentNo = d.order->header().value(QStringLiteral("tradeno")).toString().trimmed().toUtf8();
+    }
+    const int rounds = int(state.max_iterations);
+    using Values = std::vector<std::optional<QByteArray>>;
+    std::vector<std::vector<Values>> byRound(static_cast<size_t>(rounds));
+    for (int k = 0; k < rounds; ++k)
+        for (const PgStatement& st : statements) {
+            std::vector<std::optional<QByteArray>> v;
+            for (const auto& value : st.values) {
+                if (value && !orderNo.isEmpty() && *value == orderNo)
+                    v.push_back("Z" + QByteArray::number(10000 + k));
+                else if (value && !documentNo.isEmpty() && *value == documentNo)
+                    v.push_back("Y" + QByteArray::number(10000 + k));
+                else
+                    v.push_back(value);
+            }
+            byRound[size_t(k)].push_back(std::move(v));
+        }
+    d.order.reset();
+    d.session.reset();
+    d.store.reset();
+    PGconn* conn = PQconnectdb(connInfo(c, c.database).constData());
+    if (PQstatus(conn) != CONNECTION_OK)
+        bench::must(store::Status::fail(QString::fromUtf8(PQerrorMessage(conn))));
+    QList<QByteArray> names;
+    for (int i = 0; i < statements.size(); ++i) {
+        names.append("f" + QByteArray::number(i));
+        PGresult* r = PQprepare(conn, names.last().constData(), statements[i].sql.constData(), 0, nullptr);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK)
+            bench::must(store::Status::fail(QString::fromUtf8(PQerrorMessage(conn)) + QString::fromUtf8(statements[i].sql)));
+        PQclear(r);
+    }
+    int round = 0;
+    for (auto _ : state) {
+        const auto& values_ = byRound[size_t(round++ % rounds)];
+        for (int i = 0; i < statements.size(); ++i) {
+            std::vector<const char*> values;
+            for (const auto& v : values_[size_t(i)])
+                values.push_back(v ? v->constData() : nullptr);
+            PGresult* r = PQexecPrepared(conn, names[i].constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
+            const ExecStatusType rc = PQresultStatus(r);
+            PQclear(r);
+            // A failed statement would leave the rest of the round undone.
+            if (rc != PGRES_COMMAND_OK && rc != PGRES_TUPLES_OK) {
+                state.SkipWithError(PQerrorMessage(conn));
+                PQfinish(conn);
+                return;
+            }
+        }
+    }
+    state.counters["statements"] = double(statements.size());
+    PQfinish(conn);
+}
+
 void BM_NewOrder(benchmark::State& state) { measured(state, false); }
+void BM_NewOrderPg(benchmark::State& state) { measured(state, false, true); }
+void BM_ResavePg(benchmark::State& state) { measured(state, true, true); }
+void BM_NewOrderPgFloor(benchmark::State& state) { pgFloor(state, false); }
+void BM_ResavePgFloor(benchmark::State& state) { pgFloor(state, true); }
 void BM_NewOrderFloor(benchmark::State& state) { floor(state, false); }
 void BM_Resave(benchmark::State& state) { measured(state, true); }
 void BM_ResaveFloor(benchmark::State& state) { floor(state, true); }
@@ -488,6 +681,10 @@ BENCHMARK(BM_NewOrder)->Name("NewOrder")->ArgName("full")->Arg(0)->Arg(1)->Unit(
 BENCHMARK(BM_NewOrderFloor)->Name("NewOrderFloor")->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_Resave)->Name("Resave")->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_ResaveFloor)->Name("ResaveFloor")->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_NewOrderPg)->Name("NewOrderPg")->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_NewOrderPgFloor)->Name("NewOrderPgFloor")->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_ResavePg)->Name("ResavePg")->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_ResavePgFloor)->Name("ResavePgFloor")->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_OpenFull)->Name("OpenFull")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_LastFull)->Name("LastFull")->Unit(benchmark::kMillisecond)->Iterations(50);
 

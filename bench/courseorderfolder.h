@@ -24,6 +24,10 @@ inline const QDate kToday(2026, 12, 1);
 // of three), each order's sales document with its lines.
 inline void fillOrders(store::Store& st, bool full)
 {
+    // The same folder on either engine: only the date arithmetic differs.
+    const bool pg = st.engine() == store::Engine::PostgreSQL;
+    const QString day = pg ? QStringLiteral("to_char(date '2016-12-01' + (i * 3652 / %1), 'YYYY-MM-DD')")
+                           : QStringLiteral("date('2016-12-01', '+' || (i * 3652 / %1) || ' days')");
     const QString loop = QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) ");
     auto run = [&](const QString& sql) { must(st.run(sql)); };
     run(loop.arg(500) + QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname) SELECT 'K' || (1000 + i), '客戶' || i FROM c"));
@@ -39,8 +43,8 @@ inline void fillOrders(store::Store& st, bool full)
     // line a package of three), each order's document with its lines.
     run(loop.arg(kOrders) + QStringLiteral(
         "INSERT INTO oi.cosalc (salcno, ctmno, datadate, tradeno, amount, tax, tamount, taxmark, imaxno, exrate, curtype) "
-        "SELECT 'H' || (100000000 + i), 'K' || (1001 + i % 500), date('2016-12-01', '+' || (i * 3652 / %1) || ' days'), "
-        "'HT' || (10000000 + i), 3000, 150, 3150, 1, 3, 1, 'NTD' FROM c").arg(kOrders));
+        "SELECT 'H' || (100000000 + i), 'K' || (1001 + i % 500), %1, "
+        "'HT' || (10000000 + i), 3000, 150, 3150, 1, 3, 1, 'NTD' FROM c").arg(day.arg(kOrders)));
     run(QStringLiteral(
         "INSERT INTO oi.cositem (salcno, line_no, pkno, cono, rem, tradeqty, saleprice, saleprice2, discrate, ctmno, datadate, exrate, curtype) "
         "SELECT h.salcno, n.k, n.k, CASE n.k WHEN 2 THEN 'P1' ELSE 'C' || (101 + (h._rid + n.k) % 30) END, '內容', 1, 1000, 1000, 100, "

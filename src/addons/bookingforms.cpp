@@ -53,16 +53,9 @@ const Field kFields[] = {
 } // namespace
 
 ScbookForm::ScbookForm(framework::FormEnv& env)
-    : StdForms(env, QStringLiteral("scbook")), m_doc(std::make_unique<BookingDocument>(env.g, session()))
+    : AddonDocumentForm(env, QStringLiteral("scbook"), QStringLiteral("預約單建立管理系統")), m_doc(std::make_unique<BookingDocument>(env.g, session()))
 {
-    setWindowTitle(QStringLiteral("預約單建立管理系統"));
-    pxytype = 2;
-    m_layout = new framework::DocumentLayout(*this, 2);
-    m_cmdmenu = new framework::CmdMenu(*this, this);
-    m_cmdmenu->ptablename = kView;
-    m_cmdmenu->pitemtables = {};
-    m_cmdmenu->pmainfield = QStringLiteral("tradeno");
-    m_cmdmenu->document = &m_doc->set();
+    buildToolbar(kView, QStringLiteral("tradeno"), m_doc->set(), QStringLiteral("lookscbookbrs"), [this]() { browse(); });
     m_cmdmenu->saveDocument = [this]() { return m_doc->save(); };
     m_cmdmenu->afterNew = [this]() {
         tell(m_doc->newDefaults());
@@ -75,34 +68,13 @@ ScbookForm::ScbookForm(framework::FormEnv& env)
         if (this->env().registry && this->env().registry->contains(QStringLiteral("pscbook")))
             this->env().registry->openModal(this->env(), QStringLiteral("pscbook"));
     };
-    m_pointer = new framework::FPointer(*this, this);
-    m_pointer->ptablename = kView;
-    m_pointer->pmainkey = QStringLiteral("tradeno");
-    m_pointer->browseHandler = [this]() { browse(); };
-    m_layout->setToolbar(m_cmdmenu, m_pointer);
     QWidget* box = m_layout->body();
-    auto addInfo = [&](const QString& name, const QString& caption) {
-        auto* entry = new framework::GetKey(name, box, caption);
-        entry->text1()->setReadOnly(true);
-        entry->text1()->setFocusPolicy(Qt::NoFocus);
-        m_info.insert(name, entry->text1());
-        m_layout->addField(entry);
-    };
     const QString industry = g()._xglname.isEmpty() ? QStringLiteral("療程") : g()._xglname;
     for (const Field& f : kFields) {
         const QString field = QLatin1String(f.field);
         const QString caption = QString::fromUtf8(f.caption).replace(QStringLiteral("%1"), industry);
         if (f.picker) {
-            auto* key = new framework::FGetKey(field, box, caption);
-            key->rule().pshowform = QLatin1String(f.picker);
-            key->rule().pshowselect = QLatin1String(f.table);
-            key->rule().pshowkey = QLatin1String(f.key);
-            key->rule().pmainkey = field == u"tradeno";
-            key->text1()->bind(kView, field);
-            if (field == u"tradeno")
-                m_number = key->text1();
-            connect(key->text1(), &framework::LookupEdit::validated, this, [this](const QString&) { showInfo(); });
-            m_layout->addField(key);
+            addCodeField(field, caption, QLatin1String(f.picker), QLatin1String(f.table), QLatin1String(f.key));
         } else {
             auto* entry = new framework::GetKey(field, box, caption);
             entry->text1()->bind(kView, field);
@@ -123,31 +95,18 @@ ScbookForm::ScbookForm(framework::FormEnv& env)
             addInfo(QStringLiteral("coname"), industry + QStringLiteral("名稱"));
         }
     }
-    auto* searchButton = new QPushButton(QStringLiteral("預約查詢"), this);
-    searchButton->setObjectName(QStringLiteral("searchbtn"));
-    connect(searchButton, &QPushButton::clicked, this, [this]() { search(); });
-    m_opens.insert(QStringLiteral("scbooksearch"), searchButton);
-    m_layout->addHelper(searchButton);
+    addButton(QStringLiteral("searchbtn"), QStringLiteral("預約查詢"), QStringLiteral("scbooksearch"), [this]() { search(); });
     auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
     help->ptopic = QStringLiteral("CH04");
     m_layout->setFooter(help);
     connect(this, &StdForms::modeChanged, this, [this](int) { enableButtons(); });
-    connect(this, &StdForms::refreshed, this, [this]() { showInfo(); });
 }
 
 ScbookForm::~ScbookForm() = default;
 
 Status ScbookForm::openData() { return m_doc->open(); }
 
-void ScbookForm::enableButtons()
-{
-    if (m_number)
-        m_number->setEnabled(pcondflag == 1 && m_doc->numberingMode() == u'1');
-    for (auto it = m_opens.begin(); it != m_opens.end(); ++it)
-        it.value()->setEnabled(env().registry && env().registry->contains(it.key()));
-    if (m_pointer)
-        m_pointer->browbtn()->setOn(env().registry && env().registry->contains(QStringLiteral("lookscbookbrs")));
-}
+void ScbookForm::enableButtons() { enableOpeners(m_doc->numberingMode() == u'1'); }
 
 void ScbookForm::showInfo()
 {
@@ -176,15 +135,7 @@ void ScbookForm::query()
     refreshForm();
 }
 
-void ScbookForm::browse()
-{
-    cTradeno = QString(10, u' ');
-    cTradeno = framework::openBrowseList(*this, QStringLiteral("lookscbookbrs"), bookingBrowseSet());
-    if (cTradeno.trimmed().isEmpty())
-        return;
-    tell(m_doc->set().goTo(cTradeno.trimmed()));
-    refreshForm();
-}
+void ScbookForm::browse() { browseTo(bookingBrowseSet(), cTradeno); }
 
 void ScbookForm::search()
 {
@@ -198,14 +149,7 @@ void ScbookForm::afterStart(const QVariantList& args)
 {
     enableButtons();
     showInfo();
-    const QString customer = args.value(2).toString().trimmed();
-    if (customer.isEmpty() || !hasRight(2))
-        return;
-    if (!m_cmdmenu->newClick())
-        return;
-    tell(m_doc->header().setValue(QStringLiteral("ctmno"), customer.left(10)));
-    refreshForm();
-    focusObject(QStringLiteral("ctmno"));
+    startForCustomer(args, QStringLiteral("ctmno"));
 }
 
 ScbookSearchForm::ScbookSearchForm(framework::FormEnv& env)
@@ -319,7 +263,7 @@ store::Result<Report> PscbookForm::build()
     r.to = g().dateFromText(period()->xendno()->text().trimmed());
     if (!r.to.isValid())
         return Report{{}, {}, QStringLiteral("rpscbook"), QStringLiteral("S 查無資料")};
-    return bookingReport(env().store, g(), r);
+    return bookingReport(env().store, g(), r, watch());
 }
 
 void registerBookingScreens(framework::ScreenRegistry& registry)

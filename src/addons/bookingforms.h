@@ -5,6 +5,7 @@
 // the report `pscbook` ("預約資料明細表"). Thin screens over bookings.h.
 
 #include "addons/bookings.h"
+#include "addons/documentform.h"
 #include "addons/pointreportforms.h"
 #include "framework/stdforms.h"
 
@@ -25,19 +26,17 @@ class ScreenRegistry;
 
 namespace vn::addons {
 
-class ScbookForm : public framework::StdForms {
+class ScbookForm : public AddonDocumentForm {
     Q_OBJECT
 public:
     explicit ScbookForm(framework::FormEnv& env);
     ~ScbookForm() override;
     BookingDocument& document() { return *m_doc; }
-    framework::CmdMenu* cmdmenu() const { return m_cmdmenu; }
-    QLineEdit* info(const QString& name) const { return m_info.value(name); }
     QString cTradeno;
     void query();
     void browse();
     void search();    // "預約查詢"
-    void showInfo();
+    void showInfo() override;
 
 protected:
     store::Status openData() override;
@@ -46,12 +45,6 @@ protected:
 private:
     void enableButtons();
     std::unique_ptr<BookingDocument> m_doc;
-    framework::DocumentLayout* m_layout = nullptr;
-    framework::CmdMenu* m_cmdmenu = nullptr;
-    framework::FPointer* m_pointer = nullptr;
-    QWidget* m_number = nullptr;
-    QHash<QString, QLineEdit*> m_info;
-    QHash<QString, QPushButton*> m_opens;
 };
 
 class ScbookSearchForm : public framework::StdForms {

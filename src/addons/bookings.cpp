@@ -10,6 +10,8 @@
 #include "trade/documentkinds.h"
 #include "trade/traderules.h"
 
+#include <optional>
+
 namespace vn::addons {
 
 using store::Result;
@@ -119,7 +121,7 @@ store::ViewDef bookingBrowseSet()
     return framework::BrowseList::sortable(b.from(from).build());
 }
 
-Result<masters::StockReport> bookingReport(store::Store& st, const core::Globals& g, const BookingReportRange& r)
+Result<masters::StockReport> bookingReport(store::Store& st, const core::Globals& g, const BookingReportRange& r, const store::CancelWatch& watch)
 {
     QList<store::FieldDef> fields = schema::MakeTable_SCBOOK().fields;
     QStringList columns;
@@ -150,7 +152,11 @@ Result<masters::StockReport> bookingReport(store::Store& st, const core::Globals
     const QString sql = QStringLiteral("SELECT %1 FROM oi.scbook b LEFT JOIN st.sales s ON s.salesno = b.ssalesno LEFT JOIN oi.course k ON k.cono = b.cono "
                                        "LEFT JOIN st.ctm c ON c.ctmno = b.ctmno WHERE %2 ORDER BY b._rid")
                             .arg(columns.join(u','), where.join(QStringLiteral(" AND ")));
+    std::optional<store::CancelScope> scope;
+    if (watch.active())
+        scope.emplace(st, watch);
     auto rows = masters::selectReportTable(st, sql, params, fields);
+    scope.reset();
     if (!rows)
         return rows.status();
     masters::StockReport out;

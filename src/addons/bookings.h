@@ -8,6 +8,7 @@
 
 #include "core/globals.h"
 #include "masters/stockreports.h"
+#include "store/cancel.h"
 #include "store/documentset.h"
 #include "store/viewdef.h"
 
@@ -68,6 +69,7 @@ struct BookingReportRange {
     masters::CodeRange customers, staff, courses;
     QDate from, to;   // booked dates; invalid from: no lower limit
 };
-store::Result<masters::StockReport> bookingReport(store::Store& st, const core::Globals& g, const BookingReportRange& r);
+store::Result<masters::StockReport> bookingReport(store::Store& st, const core::Globals& g, const BookingReportRange& r,
+                                                  const store::CancelWatch& watch = {});
 
 } // namespace vn::addons

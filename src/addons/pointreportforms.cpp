@@ -3,6 +3,7 @@
 #include "addons/recheckforms.h"
 #include "framework/entryfields.h"
 #include "framework/lookup.h"
+#include "framework/progresswindow.h"
 #include "framework/prtseter.h"
 #include "framework/registry.h"
 #include "store/store.h"
@@ -12,6 +13,27 @@
 #include <QLineEdit>
 
 namespace vn::addons {
+
+namespace {
+// The customer user fields' captions (settings string 2, eight positions
+// each) and the customer dedicated fields' captions (settings string 6,
+// twenty each).
+constexpr int m2_256_ccap1 = 256, kCustomerCaptionWidth = 8;
+constexpr int m6_1_ctmcap1 = 1, kDedicatedCaptionWidth = 20;
+} // namespace
+
+QString userFieldCaption(const core::Globals& g, int k)
+{
+    // A settings string never written holds zeros: no caption either.
+    auto caption = [&g](const char* name, int pos, int width) {
+        const QString c = g.getNmark(QLatin1String(name), pos, width).trimmed();
+        return c.count(u'0') == c.size() ? QString() : c;
+    };
+    const QString user = caption("2", m2_256_ccap1 + kCustomerCaptionWidth * (k - 1), kCustomerCaptionWidth);
+    const QString dedicated = caption("6", m6_1_ctmcap1 + kDedicatedCaptionWidth * (k - 1), kDedicatedCaptionWidth);
+    // A filter named after an empty caption would have no label at all.
+    return user.isEmpty() || dedicated.isEmpty() ? QStringLiteral("自定(C%1)").arg(k) : dedicated;
+}
 
 PrepReportWindow::PrepReportWindow(framework::FormEnv& env, const QString& name, const QString& caption, const QString& rangeCaption,
                                    const QString& periodCaption)
@@ -25,6 +47,29 @@ PrepReportWindow::PrepReportWindow(framework::FormEnv& env, const QString& name,
         m_period->slabel1()->setText(periodCaption);
         addRow(QString(), m_period);
     }
+    prtseter()->runbtn = [this](int mode, int from, int to, const QString& prg) {
+        // Failures have been shown by the output.
+        [[maybe_unused]] const store::Status printed = run(mode, from, to, prg);
+    };
+}
+
+store::Status PrepReportWindow::run(int mode, int frompage, int topage, const QString& exportprg)
+{
+    framework::ProgressWindow window(this, windowTitle());
+    const auto stop = window.cancel(cancelled);
+    auto flag = std::make_shared<store::CancelFlag>();
+    // A cancel pressed before the statement starts keeps it from running.
+    if (stop())
+        flag->cancel();
+    m_watch = {flag, [flag, stop] {
+                   if (stop())
+                       flag->cancel();
+               }};
+    const store::Status printed = print(mode, frompage, topage, exportprg);
+    m_watch = {};
+    if (!printed && flag->isSet())
+        core::msgbox(g(), QStringLiteral("S") + store::cancelledText(g().english()));
+    return printed;
 }
 
 void PrepReportWindow::afterStart(const QVariantList& args)
@@ -73,7 +118,7 @@ PctmpointForm::PctmpointForm(framework::FormEnv& env)
         e->setObjectName(QStringLiteral("udffld%1").arg(k));
         e->setMaxLength(20);
         userFields << e;
-        addRow(QStringLiteral("自定(C%1)").arg(k), e);
+        addRow(userFieldCaption(g(), k), e);
     }
 }
 
@@ -95,7 +140,7 @@ store::Result<Report> PctmpointForm::build()
     CustomerPointFilter f{customerRange(), address->text(), areas->text(), kind->currentData().toString(), staff->currentData().toString(), {}};
     for (QLineEdit* e : userFields)
         f.userFields << e->text();
-    return customerPointReport(env().store, g(), f);
+    return customerPointReport(env().store, g(), f, watch());
 }
 
 PpointioForm::PpointioForm(framework::FormEnv& env)
@@ -105,14 +150,14 @@ PpointioForm::PpointioForm(framework::FormEnv& env)
     lowerBlank = true;
 }
 
-store::Result<Report> PpointioForm::build() { return pointMovementReport(env().store, g(), periodRange()); }
+store::Result<Report> PpointioForm::build() { return pointMovementReport(env().store, g(), periodRange(), watch()); }
 
 PdpreoutForm::PdpreoutForm(framework::FormEnv& env)
     : PrepReportWindow(env, QStringLiteral("pdpreout"), QStringLiteral("期間預收明細報表"), QStringLiteral("客戶代號 從"), QStringLiteral("收款期間 從"))
 {
 }
 
-store::Result<Report> PdpreoutForm::build() { return periodPrepaymentReport(env().store, g(), periodRange()); }
+store::Result<Report> PdpreoutForm::build() { return periodPrepaymentReport(env().store, g(), periodRange(), watch()); }
 
 PctmprepayForm::PctmprepayForm(framework::FormEnv& env)
     : PrepReportWindow(env, QStringLiteral("pctmprepay"), QStringLiteral("客戶預收餘額報表"), QStringLiteral("會員代號 從"))
@@ -123,14 +168,14 @@ PctmprepayForm::PctmprepayForm(framework::FormEnv& env)
     addRow(QString(), excludeZero);
 }
 
-store::Result<Report> PctmprepayForm::build() { return prepaymentBalanceReport(env().store, g(), customerRange(), excludeZero->isChecked()); }
+store::Result<Report> PctmprepayForm::build() { return prepaymentBalanceReport(env().store, g(), customerRange(), excludeZero->isChecked(), watch()); }
 
 PprqtyioForm::PprqtyioForm(framework::FormEnv& env)
     : PrepReportWindow(env, QStringLiteral("pprqtyio"), QStringLiteral("客戶預收狀況報表"), QStringLiteral("客戶代號 從"), QStringLiteral("查詢期間 從"))
 {
 }
 
-store::Result<Report> PprqtyioForm::build() { return prepaymentUseReport(env().store, g(), periodRange()); }
+store::Result<Report> PprqtyioForm::build() { return prepaymentUseReport(env().store, g(), periodRange(), watch()); }
 
 void registerPointReportScreens(framework::ScreenRegistry& registry)
 {

@@ -18,6 +18,12 @@ class ScreenRegistry;
 
 namespace vn::addons {
 
+// The caption of `pctmpoint`'s filter on the customer field udffld`k`
+// (1..5): the dedicated field's caption of settings string 6 when the
+// customer user field's caption of settings string 2 is not blank,
+// otherwise "自定(Ck)".
+QString userFieldCaption(const core::Globals& g, int k);
+
 // A report window with a customer range and, when `dates`, a period.
 class PrepReportWindow : public masters::StockReportWindow {
     Q_OBJECT
@@ -26,6 +32,12 @@ public:
                      const QString& periodCaption = {});
     framework::PChoiceW* customers() const { return m_customers; }
     framework::PChoiceX* period() const { return m_period; }
+    // The output buttons' run: the report's statement runs under a progress
+    // window whose cancel stops it; a cancelled run prints nothing and
+    // tells the store's cancel message.
+    store::Status run(int mode, int frompage, int topage, const QString& exportprg);
+    // Asked while the statement runs, besides the progress window's cancel (tests).
+    std::function<bool()> cancelled;
 
 protected:
     void afterStart(const QVariantList& args) override;
@@ -33,8 +45,11 @@ protected:
     PeriodRange periodRange() const;
     // Blank: the range's lower bound starts empty (every code).
     bool lowerBlank = false;
+    // What the build's statement runs under: the running output's watch.
+    const store::CancelWatch& watch() const { return m_watch; }
 
 private:
+    store::CancelWatch m_watch;
     framework::PChoiceW* m_customers;
     framework::PChoiceX* m_period = nullptr;
 };

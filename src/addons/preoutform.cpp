@@ -100,15 +100,9 @@ store::ViewDef prepaymentBrowseSet()
 }
 
 PreoutForm::PreoutForm(framework::FormEnv& env)
-    : StdForms(env, QStringLiteral("preout")), m_doc(std::make_unique<PrepaymentDocument>(env.g, session()))
+    : AddonDocumentForm(env, QStringLiteral("preout"), QStringLiteral("預收款管理系統")), m_doc(std::make_unique<PrepaymentDocument>(env.g, session()))
 {
-    setWindowTitle(QStringLiteral("預收款管理系統"));
-    pxytype = 2;
-    m_layout = new framework::DocumentLayout(*this, 2);
-    m_cmdmenu = new framework::CmdMenu(*this, this);
-    m_cmdmenu->ptablename = kHeader;
-    m_cmdmenu->pitemtables = {};
-    m_cmdmenu->pmainfield = QStringLiteral("cashino");
+    buildToolbar(kHeader, QStringLiteral("cashino"), m_doc->set(), QStringLiteral("lookpreoutbrs"), [this]() { browse(); });
     m_cmdmenu->pdelask = false;
     m_cmdmenu->document = &m_doc->set();
     m_cmdmenu->saveDocument = [this]() -> store::Result<QString> {
@@ -136,16 +130,10 @@ PreoutForm::PreoutForm(framework::FormEnv& env)
     };
     m_cmdmenu->seekprg = [this]() { query(); };
     m_cmdmenu->printprg = [this]() { print(); };
-    m_pointer = new framework::FPointer(*this, this);
-    m_pointer->ptablename = kHeader;
-    m_pointer->pmainkey = QStringLiteral("cashino");
-    m_pointer->browseHandler = [this]() { browse(); };
-    m_layout->setToolbar(m_cmdmenu, m_pointer);
     buildFields();
     auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
     m_layout->setFooter(help);
     connect(this, &StdForms::modeChanged, this, [this](int) { enableButtons(); });
-    connect(this, &StdForms::refreshed, this, [this]() { showInfo(); });
 }
 
 PreoutForm::~PreoutForm() = default;
@@ -168,16 +156,7 @@ void PreoutForm::buildFields()
         const QString field = QLatin1String(f.field);
         QWidget* w = nullptr;
         if (f.picker) {
-            auto* key = new framework::FGetKey(field, box, QString::fromUtf8(f.caption));
-            key->rule().pshowform = QLatin1String(f.picker);
-            key->rule().pshowselect = QLatin1String(f.table);
-            key->rule().pshowkey = QLatin1String(f.key);
-            key->rule().pmainkey = field == u"cashino";
-            key->text1()->bind(kHeader, field);
-            if (field == u"cashino")
-                m_number = key->text1();
-            connect(key->text1(), &framework::LookupEdit::validated, this, [this](const QString&) { showInfo(); });
-            w = key;
+            w = addCodeField(field, QString::fromUtf8(f.caption), QLatin1String(f.picker), QLatin1String(f.table), QLatin1String(f.key));
         } else {
             auto* entry = new framework::GetKey(field, box, QString::fromUtf8(f.caption));
             entry->text1()->bind(kHeader, field);
@@ -197,12 +176,12 @@ void PreoutForm::buildFields()
             if (f.readOnly)
                 entry->text1()->setReadOnly(true);
             w = entry;
+            m_layout->addField(w);
         }
         if (f.points) {
             w->setVisible(pointsOn);
             m_pointWidgets << w;
         }
-        m_layout->addField(w);
         if (field == u"ctmno") {
             for (const auto& [name, caption] : kCustomerInfo)
                 addInfo(QLatin1String(name), QString::fromUtf8(caption));
@@ -226,35 +205,9 @@ void PreoutForm::buildFields()
     addButton(QStringLiteral("checkbtn"), QStringLiteral("票"), QStringLiteral("preoutckin"), [this]() { cheque(); });
 }
 
-void PreoutForm::addInfo(const QString& name, const QString& caption)
-{
-    // Shown, never typed: an unbound field with its caption.
-    auto* entry = new framework::GetKey(name, m_layout->body(), caption);
-    entry->text1()->setReadOnly(true);
-    entry->text1()->setFocusPolicy(Qt::NoFocus);
-    m_info.insert(name, entry->text1());
-    m_layout->addField(entry);
-}
-
-QPushButton* PreoutForm::addButton(const QString& name, const QString& caption, const QString& opens, const std::function<void()>& click)
-{
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(name);
-    connect(b, &QPushButton::clicked, this, click);
-    m_buttons.insert(name, b);
-    if (!opens.isEmpty())
-        m_opens.insert(name, opens);
-    m_layout->addHelper(b);
-    return b;
-}
-
 void PreoutForm::enableButtons()
 {
-    if (m_number)
-        m_number->setEnabled(adding() && m_doc->numberingMode() == u'1');
-    enableRegisteredOpeners(m_buttons, m_opens);
-    if (m_pointer)
-        m_pointer->browbtn()->setOn(env().registry && env().registry->contains(QStringLiteral("lookpreoutbrs")));
+    enableOpeners(m_doc->numberingMode() == u'1');
     if (m_currency && m_currency->count() == 0) {
         auto q = session().store().exec(QStringLiteral("SELECT curtype FROM st.currency ORDER BY curtype"));
         m_currency->addItem(QString());
@@ -364,15 +317,7 @@ void PreoutForm::query()
     refreshForm();
 }
 
-void PreoutForm::browse()
-{
-    cCashino = QString(10, u' ');
-    cCashino = framework::openBrowseList(*this, QStringLiteral("lookpreoutbrs"), prepaymentBrowseSet());
-    if (cCashino.trimmed().isEmpty())
-        return;
-    tell(m_doc->set().goTo(cCashino.trimmed()));
-    refreshForm();
-}
+void PreoutForm::browse() { browseTo(prepaymentBrowseSet(), cCashino); }
 
 void PreoutForm::print()
 {
@@ -388,14 +333,9 @@ void PreoutForm::afterStart(const QVariantList& args)
     enableButtons();
     // A customer passed in starts a new receipt for him, when adding is
     // allowed and no other mode is asked for.
-    const QString customer = args.value(2).toString().trimmed();
-    if (customer.isEmpty() || (args.size() > 3 && args.value(3).toInt() != 1) || !hasRight(2))
+    if (args.size() > 3 && args.value(3).toInt() != 1)
         return;
-    if (!m_cmdmenu->newClick())
-        return;
-    tell(m_doc->header().setValue(QStringLiteral("ctmno"), customer.left(10)));
-    refreshForm();
-    focusObject(QStringLiteral("datadate"));
+    startForCustomer(args, QStringLiteral("datadate"));
 }
 
 void registerPrepaymentScreens(framework::ScreenRegistry& registry)

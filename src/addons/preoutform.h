@@ -10,7 +10,7 @@
 // name through the registry.
 
 #include "addons/prepayment.h"
-#include "framework/stdforms.h"
+#include "addons/documentform.h"
 
 #include <QHash>
 #include <memory>
@@ -28,19 +28,15 @@ class ScreenRegistry;
 
 namespace vn::addons {
 
-class PreoutForm : public framework::StdForms {
+// The read-only customer and staff fields are `info` by their field names
+// (`ctmname`, `fax1`, `enddate`, `tel1`, `mobtel`, `salesname`).
+class PreoutForm : public AddonDocumentForm {
     Q_OBJECT
 public:
     explicit PreoutForm(framework::FormEnv& env);
     ~PreoutForm() override;
 
     PrepaymentDocument& document() { return *m_doc; }
-    framework::CmdMenu* cmdmenu() const { return m_cmdmenu; }
-    framework::FPointer* pointer() const { return m_pointer; }
-    QPushButton* button(const QString& name) const { return m_buttons.value(name); }
-    // The read-only customer and staff fields by their field names
-    // (`ctmname`, `fax1`, `enddate`, `tel1`, `mobtel`, `salesname`).
-    QLineEdit* info(const QString& name) const { return m_info.value(name); }
 
     QString cCashino;
     QString cCtmno;
@@ -55,7 +51,7 @@ public:
     void amountLeft();      // one of the five amounts left
     bool dateLeft();        // false: back to the date
     void currencyChosen(const QString& curtype);
-    void showInfo();
+    void showInfo() override;
 
 protected:
     store::Status openData() override;
@@ -64,22 +60,13 @@ protected:
 
 private:
     void buildFields();
-    void addInfo(const QString& name, const QString& caption);
-    QPushButton* addButton(const QString& name, const QString& caption, const QString& opens, const std::function<void()>& click);
     void enableButtons();
     bool adding() const { return pcondflag == 1; }
     bool editing() const { return pcondflag == 1 || pcondflag == 3; }
 
     std::unique_ptr<PrepaymentDocument> m_doc;
-    framework::DocumentLayout* m_layout = nullptr;
-    framework::CmdMenu* m_cmdmenu = nullptr;
-    framework::FPointer* m_pointer = nullptr;
     framework::Combo* m_currency = nullptr;
-    QWidget* m_number = nullptr;
     QList<QWidget*> m_pointWidgets;
-    QHash<QString, QLineEdit*> m_info;
-    QHash<QString, QPushButton*> m_buttons;
-    QHash<QString, QString> m_opens;
 };
 
 // The browse set of every stored prepayment with its customer's name.

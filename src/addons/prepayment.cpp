@@ -25,16 +25,19 @@ QVariant dec(const Decimal& d) { return QVariant::fromValue(d); }
 
 const QString kCaption = QStringLiteral("預收款管理系統");
 
-// What a stored receipt moves, read inside the save's transaction.
-Status prepaymentEffects(store::Store& st, const core::Globals& g, QStringList* warnings, const QString& number, int direction)
+// The stored receipt `number` as it moves its customer, read inside the
+// save's transaction; nothing when it is not stored, or when (taking back)
+// its customer was removed meanwhile: nothing to move.
+Result<std::optional<PrepaymentRun::Stored>> storedPrepayment(store::Store& st, const core::Globals& g, const QString& number, int direction)
 {
+    using Found = std::optional<PrepaymentRun::Stored>;
     auto q = st.exec(QStringLiteral("SELECT ctmno, preamt, exrate, addpoint, gaaccno, accno FROM st.preout WHERE cashino = :no "
                                     "ORDER BY _rid LIMIT 1"),
                      {{QStringLiteral("no"), number}});
     if (!q)
         return q.status();
     if (!q->next())
-        return Status::ok();
+        return Found();
     const QString customer = q->value(0).toString().trimmed();
     const Decimal total = decimalOf(q->value(1)), rate = decimalOf(q->value(2)), points = decimalOf(q->value(3));
     const QString voucher = q->value(4).toString().trimmed().isEmpty() ? q->value(5).toString().trimmed() : q->value(4).toString().trimmed();
@@ -47,21 +50,54 @@ Status prepaymentEffects(store::Store& st, const core::Globals& g, QStringList* 
     if (!onFile)
         return onFile.status();
     if (onFile->toInt() == 0) {
-        // A take-back from a customer removed meanwhile has nothing to move.
         if (direction < 0)
-            return Status::ok();
+            return Found();
         return Status::fail(customer.isEmpty() ? uiText(en, "S客戶代號不可為空白", "SThe customer cannot be blank")
                                                : uiText(en, "S客戶代號 %1 不在檔內", "SThe customer %1 is not on file").arg(customer));
     }
-    const Decimal sign(direction);
-    if (Status s = trade::movePrepayment(st, customer, prepaymentValue(total, rate, trade::documentDecimals(g).amount) * sign); !s)
+    return Found(PrepaymentRun::Stored{customer, prepaymentValue(total, rate, trade::documentDecimals(g).amount), points});
+}
+
+// Moves one customer by `value` and `points`, checking the balances they
+// end with: prepayment below 0 refused, points lowered below 0 by 358.
+Status moveBy(store::Store& st, const core::Globals& g, PrepaymentRun& run, const QString& customer, const Decimal& value,
+              const Decimal& points)
+{
+    if (Status s = trade::movePrepayment(st, customer, value); !s)
         return s;
     QString warning;
-    if (Status s = trade::movePoints(st, g, customer, points * sign, Decimal(0), direction < 0, &warning); !s)
+    if (Status s = trade::movePoints(st, g, customer, points, Decimal(0), points.isNegative(), &warning); !s)
         return s;
-    if (!warning.isEmpty() && warnings)
-        warnings->append(warning);
+    if (!warning.isEmpty())
+        run.warnings.append(warning);
     return Status::ok();
+}
+
+Status prepaymentEffects(store::Store& st, const core::Globals& g, PrepaymentRun& run, const QString& number, int direction)
+{
+    auto stored = storedPrepayment(st, g, number, direction);
+    if (!stored)
+        return stored.status();
+    if (direction < 0) {
+        run.takenBack.reset();
+        if (!*stored)
+            return Status::ok();
+        if (run.saving) {
+            run.takenBack = **stored;
+            return Status::ok();
+        }
+        return moveBy(st, g, run, (*stored)->customer, -(*stored)->value, -(*stored)->points);
+    }
+    const std::optional<PrepaymentRun::Stored> old = std::exchange(run.takenBack, std::nullopt);
+    if (!*stored)
+        return Status::ok();
+    const PrepaymentRun::Stored& now = **stored;
+    if (old && old->customer == now.customer)
+        return moveBy(st, g, run, now.customer, now.value - old->value, now.points - old->points);
+    if (old)
+        if (Status s = moveBy(st, g, run, old->customer, -old->value, -old->points); !s)
+            return s;
+    return moveBy(st, g, run, now.customer, now.value, now.points);
 }
 
 } // namespace
@@ -119,16 +155,16 @@ Result<PrepaymentCustomer> prepaymentCustomer(store::Store& st, const QString& c
     return c;
 }
 
-store::DocumentKind prepaymentKind(const core::Globals& g, std::shared_ptr<QStringList> warnings)
+store::DocumentKind prepaymentKind(const core::Globals& g, std::shared_ptr<PrepaymentRun> run)
 {
+    if (!run)
+        run = std::make_shared<PrepaymentRun>();
     store::DocumentKind k;
     k.headerView = QStringLiteral("preout_v");
     k.numberField = QStringLiteral("cashino");
     k.refuseChangedElsewhere = true;
     k.numbering = trade::documentNumbering(g, "preout", QStringLiteral("datadate"));
-    k.effects = [&g, warnings](store::Store& st, const QString& number, int direction) {
-        return prepaymentEffects(st, g, warnings.get(), number, direction);
-    };
+    k.effects = [&g, run](store::Store& st, const QString& number, int direction) { return prepaymentEffects(st, g, *run, number, direction); };
     return k;
 }
 
@@ -141,9 +177,9 @@ QString stampedPrepaymentText(bool english, const QString& number, const QString
 }
 
 PrepaymentDocument::PrepaymentDocument(core::Globals& g, store::DataSession& session)
-    : m_g(g), m_session(session), m_warnings(std::make_shared<QStringList>())
+    : m_g(g), m_session(session), m_run(std::make_shared<PrepaymentRun>())
 {
-    m_doc = std::make_unique<store::DocumentSet>(session, prepaymentKind(g, m_warnings));
+    m_doc = std::make_unique<store::DocumentSet>(session, prepaymentKind(g, m_run));
     m_amountDecimals = trade::documentDecimals(g).amount;
 }
 
@@ -252,12 +288,15 @@ Result<QString> PrepaymentDocument::save(QString* warning)
         return Status::fail(uiText(m_g.english(), "S客戶代號不可為空白", "SThe customer cannot be blank"));
     if (decimalOf(h.value(QStringLiteral("exrate"))).isNegative())
         return Status::fail(uiText(m_g.english(), "S匯率不可為負數", "SThe rate cannot be negative"));
-    m_warnings->clear();
+    m_run->warnings.clear();
+    m_run->saving = true;
     auto saved = m_doc->save();
+    m_run->saving = false;
+    m_run->takenBack.reset();
     if (!saved)
         return saved;
-    if (warning && !m_warnings->isEmpty())
-        *warning = m_warnings->first();
+    if (warning && !m_run->warnings.isEmpty())
+        *warning = m_run->warnings.first();
     log(*saved, QStringLiteral("SAVEBTN"),
         QStringLiteral("%1 %2 %3 %4")
             .arg(h.value(QStringLiteral("ctmno")).toString().trimmed(), decimalOf(h.value(QStringLiteral("preamt"))).toString(m_amountDecimals),
@@ -275,7 +314,7 @@ Status PrepaymentDocument::remove()
                              .arg(h.value(QStringLiteral("ctmno")).toString().trimmed(),
                                   decimalOf(h.value(QStringLiteral("preamt"))).toString(m_amountDecimals),
                                   decimalOf(h.value(QStringLiteral("exrate"))).toString(), decimalOf(h.value(QStringLiteral("addpoint"))).toString());
-    m_warnings->clear();
+    m_run->warnings.clear();
     if (Status s = m_doc->remove(); !s)
         return s;
     log(number, QStringLiteral("DELBTN"), note);

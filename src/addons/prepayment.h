@@ -26,6 +26,7 @@
 #include <QDate>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace vn::store {
 class Cursor;
@@ -69,10 +70,27 @@ struct PrepaymentCustomer {
 };
 store::Result<PrepaymentCustomer> prepaymentCustomer(store::Store& st, const QString& ctmno);
 
+// What one save or delete of a prepayment carries from the take-back of
+// the stored version to the apply of the new one. While `saving`, the
+// take-back only reads the stored version, and the apply moves each
+// customer once by the difference, so a balance is checked as it ends (a
+// receipt of 1000 of which 400 was used may become 500), not halfway.
+// Otherwise (a delete) the take-back moves and checks at once.
+struct PrepaymentRun {
+    bool saving = false;
+    QStringList warnings;   // points short under 358 "1"
+    struct Stored {
+        QString customer;
+        Decimal value;    // preamt × rate in the local currency
+        Decimal points;
+    };
+    std::optional<Stored> takenBack;
+};
+
 // The document-set kind of prepayments: numbering by 5:149/5:150 and the
-// effects above. `g` must outlive it; a save's warnings (points short under
-// 358 "1") are appended to `warnings` when given.
-store::DocumentKind prepaymentKind(const core::Globals& g, std::shared_ptr<QStringList> warnings = {});
+// effects above. `g` must outlive it; `run`, when given, is the state of
+// the caller's saves.
+store::DocumentKind prepaymentKind(const core::Globals& g, std::shared_ptr<PrepaymentRun> run = {});
 
 // The text of the empty date under dated numbering ("X　收款日期未輸入").
 QString noPrepaymentDateText(bool english);
@@ -120,7 +138,7 @@ private:
     void log(const QString& number, const QString& command, const QString& note) const;
     core::Globals& m_g;
     store::DataSession& m_session;
-    std::shared_ptr<QStringList> m_warnings;
+    std::shared_ptr<PrepaymentRun> m_run;
     std::unique_ptr<store::DocumentSet> m_doc;
     int m_amountDecimals = 0;
 };

@@ -122,8 +122,22 @@ CosalcForm::CosalcForm(framework::FormEnv& env, OrderForm form)
     m_cmd->pviewdbf = true;
     m_cmd->pdelask = false;
     m_cmd->document = &m_order->set();
-    m_cmd->saveDocument = [this]() { return m_order->save(); };
+    m_cmd->saveDocument = [this]() -> store::Result<QString> {
+        // A save that made the order's sales document (main 340 "0") tells
+        // its number, as the conversion button does.
+        const QString before = m_order->header().hasCurrent() ? cut(m_order->header().value(QStringLiteral("tradeno"))) : QString();
+        auto saved = m_order->save();
+        const QString after = saved && m_order->header().hasCurrent() ? cut(m_order->header().value(QStringLiteral("tradeno"))) : QString();
+        if (!after.isEmpty() && after != before)
+            core::msgbox(g(), QStringLiteral("S 存檔完成,成功 銷貨單號為:") + after);
+        return saved;
+    };
     m_cmd->removeDocument = [this]() { return m_order->remove(); };
+    // Only a new order asks to go on.
+    m_cmd->askContinue = [this]() {
+        return pcondflag == framework::ScreenMode::Adding && g().getmark(framework::m113_nocontinue, 1) != u"1"
+            && core::msgbox(g(), QStringLiteral("Y存檔完成,是否繼續")) == core::Answer::Yes;
+    };
     m_cmd->afterNew = [this]() {
         tell(m_order->newDefaults());
         // A typed number (2:367 "1") takes the focus; a previewed one is not typed.
@@ -166,6 +180,9 @@ CosalcForm::CosalcForm(framework::FormEnv& env, OrderForm form)
     buildGrid();
     buildButtons();
     auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
+    // X and Y belong to 銷貨 and 付款 here: the calculator and the calendar take free keys.
+    help->cacul()->setText(QStringLiteral("計算(&Q)"));
+    help->cale()->setText(QStringLiteral("日曆(&W)"));
     help->ptopic = QStringLiteral("CH66");
     layout->setFooter(help);
     connect(this, &StdForms::refreshed, this, &CosalcForm::showCustomer);
@@ -227,9 +244,10 @@ void CosalcForm::buildHeader()
             auto* combo = new framework::Combo(name + QStringLiteral("box"), row);
             if (f.entry == Entry::PriceType) {
                 combo->addItems(priceTypeNames(g()));
-            } else if (auto q = env().store.exec(QStringLiteral("SELECT curtype FROM st.currency ORDER BY curtype"))) {
+            } else if (auto q = env().store.exec(QStringLiteral("SELECT curtype, exrate FROM st.currency ORDER BY curtype"))) {
+                // Each code with its rate; the code is what the order stores.
                 while (q->next())
-                    combo->addItem(cut(q->value(0)));
+                    combo->addItem(cut(q->value(0)) + QStringLiteral("  ") + trade::decimalOf(q->value(1)).toString(4), cut(q->value(0)));
             }
             combo->bind(kHeader, name);
             if (f.entry == Entry::Currency)

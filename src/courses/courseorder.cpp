@@ -115,6 +115,7 @@ Status CourseOrder::open()
 // still pending are kept (the save then refuses through the lines' rule).
 Status CourseOrder::followHeader()
 {
+    ++m_followed;
     const bool blank = header().hasCurrent() && header().state() == RowState::Appended;
     for (Cursor* c : {m_rows, m_pays}) {
         if (!c || c->hasPending())
@@ -797,12 +798,16 @@ Result<QString> CourseOrder::save()
             return s;
     if (Status s = cleanAndStamp(); !s)
         return s;
+    const int followed = m_followed;
     auto saved = m_set->save();
     if (!saved)
         return saved;
     // The rows were written inside the save; they are read again as stored
-    // (with what other stations used meanwhile).
+    // (with what other stations used meanwhile), unless following the
+    // header to the stored order has just done so.
     for (Cursor* c : {m_rows, m_pays}) {
+        if (m_followed != followed && !c->hasPending())
+            continue;
         c->revert(true);
         if (Status s = c->requery(); !s)
             return Result<QString>::fail(s.message());
@@ -1045,21 +1050,22 @@ Status CourseOrder::syncSalesDocument(Store& st, const QString& number)
 {
     const bool english = m_g.english();
     const QVariantMap n{{QStringLiteral("n"), number}};
-    auto lineCount = st.scalar(QStringLiteral("SELECT COUNT(*) FROM oi.cositem WHERE salcno = :n"), n);
-    if (!lineCount)
-        return lineCount.status();
-    const bool hasLines = lineCount->toInt() > 0;
-    auto linked = st.scalar(QStringLiteral("SELECT tradeno FROM oi.cosalc WHERE salcno = :n"), n);
-    if (!linked)
-        return linked.status();
-    QString tradeno = textOf(*linked);
-    bool stored = false;
-    if (!tradeno.isEmpty()) {
-        auto found = st.scalar(QStringLiteral("SELECT COUNT(*) FROM st.outp WHERE tradeno = :t"), {{QStringLiteral("t"), tradeno}});
-        if (!found)
-            return found.status();
-        stored = found->toInt() > 0;
-    }
+    // The stored order's link, date, line count and its document's state,
+    // read at once.
+    auto state = st.exec(QStringLiteral("SELECT h.tradeno, h.datadate, (SELECT COUNT(*) FROM oi.cositem i WHERE i.salcno = h.salcno), "
+                                        "(SELECT COUNT(*) FROM st.outp o WHERE o.tradeno = h.tradeno AND h.tradeno <> ''), "
+                                        "(SELECT MIN(o.accno) FROM st.outp o WHERE o.tradeno = h.tradeno AND h.tradeno <> '') "
+                                        "FROM oi.cosalc h WHERE h.salcno = :n"),
+                         n);
+    if (!state)
+        return state.status();
+    if (!state->next())
+        return Status::ok();
+    const QString tradeno = textOf(state->value(0));
+    const QDate date = QDate::fromString(textOf(state->value(1)).left(10), Qt::ISODate);
+    const bool hasLines = state->value(2).toInt() > 0;
+    const bool stored = !tradeno.isEmpty() && state->value(3).toInt() > 0;
+    const QString accno = textOf(state->value(4));
     if (stored) {
         if (!hasLines)
             return dropSalesDocument(st, number, tradeno);
@@ -1068,20 +1074,14 @@ Status CourseOrder::syncSalesDocument(Store& st, const QString& number)
             return differs.status();
         if (!*differs)
             return Status::ok();
-        auto accno = st.scalar(QStringLiteral("SELECT accno FROM st.outp WHERE tradeno = :t"), {{QStringLiteral("t"), tradeno}});
-        if (!accno)
-            return accno.status();
-        if (!textOf(*accno).isEmpty())
+        if (!accno.isEmpty())
             return Status::fail(store::uiText(english, "X 銷貨單 %1 已拋轉傳票 %2,不可修改", "X Sales document %1 is posted in voucher %2; it cannot be changed")
-                                    .arg(tradeno, textOf(*accno)));
+                                    .arg(tradeno, accno));
         return writeSalesDocument(st, number, tradeno, std::nullopt);
     }
     if (!hasLines)
         return tradeno.isEmpty() ? Status::ok() : st.run(QStringLiteral("UPDATE oi.cosalc SET tradeno = '' WHERE salcno = :n"), n);
-    auto date = st.scalar(QStringLiteral("SELECT datadate FROM oi.cosalc WHERE salcno = :n"), n);
-    if (!date)
-        return date.status();
-    return makeSalesDocument(st, number, tradeno, QDate::fromString(textOf(*date).left(10), Qt::ISODate)).status();
+    return makeSalesDocument(st, number, tradeno, date).status();
 }
 
 // A new document for the stored order dated `date`, under `tradeno` or,

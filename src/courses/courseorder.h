@@ -288,6 +288,9 @@ private:
     std::unique_ptr<store::DocumentSet> m_set;
     store::DocumentKind m_sale;
     store::Cursor* m_rows = nullptr;
+    // How often the balance rows and instalments followed the header: a save
+    // that moved the header to the stored order has them read already.
+    int m_followed = 0;
     store::Cursor* m_pays = nullptr;
     bool m_removing = false;
     OrderForm m_form;

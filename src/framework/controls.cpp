@@ -45,8 +45,10 @@ Combo::Combo(const QString& name, QWidget* parent) : QComboBox(parent)
     setObjectName(name);
     installCommonKeys(this);
     connect(this, &QComboBox::currentTextChanged, this, [this](const QString& t) {
-        if (m_binding.isBound() && acceptsInput(this))
-            m_binding.write(this, t);
+        if (m_binding.isBound() && acceptsInput(this)) {
+            const QVariant data = currentData();
+            m_binding.write(this, data.isValid() ? data.toString() : t);
+        }
     });
 }
 
@@ -64,7 +66,9 @@ void Combo::refreshValue()
         return;
     const QSignalBlocker block(this);
     const QString v = m_binding.read(this).toString();
-    const int i = findText(v.trimmed());
+    int i = findData(v.trimmed());
+    if (i < 0)
+        i = findText(v.trimmed());
     if (i >= 0)
         setCurrentIndex(i);
     else if (isEditable())

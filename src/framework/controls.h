@@ -27,7 +27,8 @@ class Combo : public QComboBox, public FormControl {
     Q_OBJECT
 public:
     Combo(const QString& name, QWidget* parent);
-    // Bound to a text field: the chosen item's text is stored.
+    // Bound to a text field: the chosen item's text is stored, or its data
+    // when it has data (an item shown with more than the value it stands for).
     void bind(const QString& alias, const QString& field);
     void applyMode(int pcondflag) override;
     void refreshValue() override;

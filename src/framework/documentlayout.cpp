@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -351,6 +352,20 @@ void fitToScreen(QWidget& window)
     const QSize frame = window.frameGeometry().size() - window.geometry().size();
     const QSize room = availableScreenSize() - (frame.isValid() && !frame.isEmpty() ? frame : QSize(0, 32));
     window.resize(fittedSize(window.sizeHint(), room));
+}
+
+QPushButton* addHelperButton(QWidget& form, QHash<QString, QPushButton*>& buttons, QHash<QString, QString>& opens, const QString& name,
+                             const QString& caption, const QString& opensScreen, const std::function<void()>& click)
+{
+    auto* b = new QPushButton(caption, &form);
+    b->setObjectName(name);
+    QObject::connect(b, &QPushButton::clicked, &form, click);
+    buttons.insert(name, b);
+    if (!opensScreen.isEmpty())
+        opens.insert(name, opensScreen);
+    if (DocumentLayout* layout = DocumentLayout::of(form))
+        layout->addHelper(b);
+    return b;
 }
 
 } // namespace vn::framework

@@ -19,8 +19,10 @@
 #include <QPointer>
 #include <QList>
 #include <QSize>
+#include <functional>
 
 class QLabel;
+class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
@@ -124,5 +126,11 @@ QSize fittedSize(const QSize& hint, const QSize& screen);
 QSize availableScreenSize();
 // Resizes a window to its fitted size.
 void fitToScreen(QWidget& window);
+
+// A helper button of `form` named `name` in its layout's helper rows, kept
+// in `buttons` by its name; a button that opens another screen has it in
+// `opens` (name → screen), for StdForms::enableRegisteredOpeners.
+QPushButton* addHelperButton(QWidget& form, QHash<QString, QPushButton*>& buttons, QHash<QString, QString>& opens, const QString& name,
+                             const QString& caption, const QString& opensScreen, const std::function<void()>& click);
 
 } // namespace vn::framework

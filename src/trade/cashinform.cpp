@@ -324,14 +324,7 @@ void CashinForm::buildGrids()
 
 QPushButton* CashinForm::addButton(const QString& name, const QString& caption, const QString& opens, const std::function<void()>& click)
 {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(name);
-    connect(b, &QPushButton::clicked, this, click);
-    m_buttons.insert(name, b);
-    if (!opens.isEmpty())
-        m_opens.insert(name, opens);
-    m_layout->addHelper(b);
-    return b;
+    return framework::addHelperButton(*this, m_buttons, m_opens, name, caption, opens, click);
 }
 
 void CashinForm::buildButtons()

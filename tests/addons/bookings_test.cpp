@@ -119,6 +119,10 @@ TEST_P(BookingTest, TheReportComparesCourseCodesWhole)
     ASSERT_TRUE(f->print(1, 0, 0, {}));
     ASSERT_EQ(home.devices->printed.size(), 1);
     EXPECT_TRUE(home.devices->printed[0].firstPageLines.join(u' ').contains(QStringLiteral("深層清潔")));
+    // Cancelled from its progress window: nothing printed.
+    f->cancelled = [] { return true; };
+    EXPECT_FALSE(f->run(1, 0, 0, {}));
+    EXPECT_EQ(home.devices->printed.size(), 1);
     f->release();
 }
 

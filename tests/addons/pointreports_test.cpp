@@ -11,6 +11,8 @@
 #include "framework/prtseter.h"
 
 #include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -146,6 +148,50 @@ TEST_P(PointReportTest, EachWindowRendersItsLayout)
     messages.clear();
     ASSERT_TRUE(f->print(1, 0, 0, {}));
     EXPECT_EQ(messages.shown(), QStringList{"S無資料"});
+    f->release();
+}
+
+TEST_P(PointReportTest, CancelledRunPrintsNothing)
+{
+    for (const char* name : {"pctmpoint", "ppointio", "pdpreout", "pctmprepay", "pprqtyio"}) {
+        SCOPED_TRACE(name);
+        auto f = open<addons::PrepReportWindow>(QLatin1String(name));
+        ASSERT_TRUE(f);
+        const int before = int(home.devices->printed.size());
+        f->cancelled = [] { return true; };
+        messages.clear();
+        EXPECT_FALSE(f->run(1, 0, 0, {}));
+        EXPECT_EQ(int(home.devices->printed.size()), before);
+        EXPECT_EQ(messages.shown(), QStringList{"S" + store::cancelledText(false)});
+        // The next run, not cancelled, prints as ever.
+        f->cancelled = {};
+        ASSERT_TRUE(f->run(1, 0, 0, {})) << messages.shown().join(u'|').toStdString();
+        EXPECT_EQ(int(home.devices->printed.size()), before + 1);
+        f->release();
+    }
+}
+
+TEST_P(PointReportTest, UserFieldFiltersTakeTheDedicatedCaptions)
+{
+    // Customer caption C2 set with a dedicated caption, C3 set without one,
+    // C4 not set although its dedicated caption is.
+    // Captions are stored padded to their widths (8 and 20).
+    g().setmark("2", 256 + 8, "等級    ");
+    g().setmark("2", 256 + 16, "來源    ");
+    g().setmark("6", 21, "會員等級            ");
+    g().setmark("6", 61, "介紹人              ");
+    auto f = open<addons::PctmpointForm>(QStringLiteral("pctmpoint"));
+    ASSERT_TRUE(f);
+    QStringList labels;
+    for (QLineEdit* e : f->userFields) {
+        auto* form = qobject_cast<QFormLayout*>(f->findChild<QFormLayout*>());
+        ASSERT_TRUE(form);
+        auto* label = qobject_cast<QLabel*>(form->labelForField(e));
+        ASSERT_TRUE(label);
+        labels << label->text();
+    }
+    EXPECT_EQ(labels, (QStringList{"自定(C1)", "會員等級", "自定(C3)", "自定(C4)", "自定(C5)"}));
+    shoot(*f, QStringLiteral("pctmpoint-captions"));
     f->release();
 }
 

@@ -14,6 +14,7 @@
 #include "schema/schema.h"
 #include "store/cursor.h"
 #include "store/datasession.h"
+#include "trade/settlement.h"
 #include "trade/tradedoc.h"
 
 #include <ostream>
@@ -61,11 +62,14 @@ protected:
             stations[i].session = std::make_unique<store::DataSession>(*stations[i].st);
             stations[i].doc = std::make_unique<PrepaymentDocument>(g, *stations[i].session);
             ASSERT_TRUE(stations[i].doc->open());
+            stations[i].receipt = std::make_unique<Settlement>(*stations[i].session, g, receiptKind());
+            ASSERT_TRUE(stations[i].receipt->open());
         }
     }
     void TearDown() override
     {
         for (auto& s : stations) {
+            s.receipt.reset();
             s.doc.reset();
             s.session.reset();
         }
@@ -78,6 +82,7 @@ protected:
         store::Store* st = nullptr;
         std::unique_ptr<store::DataSession> session;
         std::unique_ptr<PrepaymentDocument> doc;
+        std::unique_ptr<Settlement> receipt;
     };
     PrepaymentDocument& at(int i) { return *stations[i].doc; }
 
@@ -128,6 +133,34 @@ protected:
         if (Status s = p.set().goTo(number); !s)
             return s;
         return p.remove();
+    }
+    // A receipt as the settlement screen enters it: prepayment used on the
+    // sales document S1 and the points it records.
+    struct ReceiptEntry {
+        const char* ctm = "C1";
+        const char* prepay = "0";
+        const char* addpoint = "0";
+        const char* usepoint = "0";
+    };
+    store::Result<QString> receipt(int station, const QString& number, bool fresh, const ReceiptEntry& e)
+    {
+        store::DocumentSet& doc = stations[station].receipt->document();
+        if (Status s = fresh ? doc.appendNew() : doc.goTo(number); !s)
+            return s;
+        store::Cursor& h = *doc.header();
+        if (Status s = h.setValues({{"cashino", number}, {"datadate", g._xtoday}, {"ctmno", QLatin1String(e.ctm)}, {"prepay", v(e.prepay)},
+                                    {"totpay", v(e.prepay)}, {"exrate", v("1")}, {"addpoint", v(e.addpoint)}, {"usepoint", v(e.usepoint)}});
+            !s)
+            return s;
+        store::Cursor& docs = *doc.lines(0);
+        if (docs.reccount() == 0) {
+            if (Status s = docs.appendBlank(); !s)
+                return s;
+        } else if (Status s = docs.go(1); !s)
+            return s;
+        if (Status s = docs.setValues({{"tradeno", "S1"}, {"tpay", v(e.prepay)}}); !s)
+            return s;
+        return stations[station].receipt->save();
     }
     // Every customer's balances against the sums of his stored documents.
     void expectBalancesAreTheirMovements()
@@ -233,6 +266,79 @@ TEST_P(PrepaymentTest, BalancesEqualTheirMovementsThroughEverySaveEditAndDelete)
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(ctm("C1"), s.c1);
         EXPECT_EQ(ctm("C2"), s.c2);
+        expectBalancesAreTheirMovements();
+    }
+}
+
+// Prepayments and the receipts that use them, at two stations, with the
+// point stop and the points setting changed between steps: after every
+// step each balance is the sum of its documents' movements.
+TEST_P(PrepaymentTest, PrepaymentsAndReceiptsUsingThemKeepBalancesEqualToMovements)
+{
+    g.setmark("", core::m243_cashinmode, "1");
+    add("st.outp", {{"tradeno", "S1"}, {"ctmno", "C1"}, {"amount", 5000}, {"tamount", 5000}, {"unpay", 5000}, {"clsmark", "N"}});
+    QString p1, p2;
+    auto ok = [](const store::Result<QString>& r) {
+        EXPECT_TRUE(r) << r.message().toStdString();
+        return r ? *r : QString();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* c1;
+    };
+    const std::vector<Step> steps{
+        {"a prepayment of 1000: 10 points", [&] { p1 = ok(addNew(0, {.cash = "1000"})); }, "1000|10"},
+        {"a receipt at the other station using 400 and 3 points, earning 2",
+         [&] { ok(receipt(1, "R1", true, {.prepay = "400", .addpoint = "2", .usepoint = "3"})); }, "600|9"},
+        {"the prepayment lowered to 500 with C1 stopped: its stored 10 points taken back, 5 earned",
+         [&] {
+             ASSERT_TRUE(store().run("UPDATE st.ctm SET stoppoint = 1 WHERE ctmno = 'C1'"));
+             ok(edit(0, p1, {.cash = "500"}));
+         },
+         "100|4"},
+        {"lowered to 300 it would leave -100: refused, the entry kept",
+         [&] {
+             auto r = edit(0, p1, {.cash = "300"});
+             EXPECT_FALSE(r);
+             EXPECT_TRUE(at(0).header().state() == store::RowState::Changed);
+             at(0).set().undo();
+         },
+         "100|4"},
+        {"the receipt edited to use 600, above what it may use (100 + its own 400): refused",
+         [&] {
+             EXPECT_FALSE(receipt(0, "R1", false, {.prepay = "600", .addpoint = "2", .usepoint = "3"}));
+             stations[0].receipt->document().undo();
+         },
+         "100|4"},
+        {"C1's stop lifted and points off: the receipt uses 500, its points as recorded",
+         [&] {
+             ASSERT_TRUE(store().run("UPDATE st.ctm SET stoppoint = 0 WHERE ctmno = 'C1'"));
+             g.setmark("5", m5_159_points, "0");
+             ok(receipt(0, "R1", false, {.prepay = "500", .addpoint = "4", .usepoint = "3"}));
+         },
+         "0|6"},
+        {"points on, a second prepayment of 200 at the other station", [&] {
+             g.setmark("5", m5_159_points, "1");
+             p2 = ok(addNew(1, {.cash = "200"}));
+         }, "200|8"},
+        {"two receipts using 150 each: the second refused", [&] {
+             ok(receipt(0, "R2", true, {.prepay = "150"}));
+             EXPECT_FALSE(receipt(1, "R3", true, {.prepay = "150"}));
+             stations[1].receipt->document().undo();
+         }, "50|8"},
+        {"the first receipt deleted: its 500 and points given back", [&] {
+             ASSERT_TRUE(stations[1].receipt->document().goTo("R1"));
+             const Status s = stations[1].receipt->remove();
+             EXPECT_TRUE(s) << s.message().toStdString();
+         }, "550|7"},
+        {"the second prepayment deleted", [&] { EXPECT_TRUE(remove(0, p2)); }, "350|5"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(ctm("C1"), s.c1);
         expectBalancesAreTheirMovements();
     }
 }

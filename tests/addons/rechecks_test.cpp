@@ -2,7 +2,8 @@
 // points come from receipts and prepayments alike (also when the range has
 // no receipt), the point stop is not consulted, the credit rounds each
 // document at its rate (0 counting as 1), a cancelled run changes nothing,
-// and the window runs them with their messages.
+// a prepayment another station saves during the run is kept, and the
+// window runs them with their messages.
 #include "prepfixture.h"
 
 #include "addons/recheckforms.h"
@@ -10,10 +11,19 @@
 #include "framework/lookup.h"
 #include "framework/prtseter.h"
 
+#include "addons/prepayment.h"
+#include "schema/schema.h"
+#include "store/datasession.h"
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 using namespace vn;
 using addons::RecheckRange;
+using store::Status;
 
 namespace {
 
@@ -77,6 +87,64 @@ TEST_P(RecheckTest, ACancelledRunChangesNothing)
     EXPECT_FALSE(addons::recheckPoints(store(), g(), {}, p));
     EXPECT_FALSE(addons::recheckCredit(store(), g(), {}, p));
     EXPECT_EQ(balances(), "C1:999/999 C2:999/999 C3:999/999 C4:999/999");
+}
+
+// Another station saves a prepayment while the recheck runs: its save
+// waits for the recheck's commit and then moves the rebuilt balance, so
+// the balance equals the documents' sum and the new points are not lost.
+TEST_P(RecheckTest, APrepaymentSavedDuringTheRunIsKept)
+{
+    g().padMarks();
+    g().setmark({}, 252, "0");
+    g().setmark({}, 250, "0");
+    g().setmark("5", trade::m5_159_points, "1");
+    g().setmark("5", 161, "100     ");
+    g().setmark("5", 169, "1       ");
+    std::promise<void> entered, go;
+    std::atomic<bool> saved{false};
+    QString failure;
+    // The other station has its prepayment of 500 (5 points) on screen.
+    std::thread other([&] {
+        auto own = temp().openAnother();
+        schema::registerAll(own->catalog());
+        store::DataSession session(*own);
+        addons::PrepaymentDocument doc(g(), session);
+        Status filled = doc.open();
+        if (filled)
+            filled = doc.startNew(QStringLiteral("C1"));
+        if (filled)
+            filled = doc.header().setValue("cashpay", QVariant::fromValue(store::Decimal(500)));
+        if (filled)
+            filled = doc.amountsLeft().status();
+        entered.set_value();
+        go.get_future().wait();
+        auto r = filled ? doc.save() : store::Result<QString>(filled);
+        if (r)
+            saved = true;
+        else
+            failure = r.message();
+    });
+    entered.get_future().wait();
+    addons::RecheckProgress p;
+    bool told = false;
+    p.step = [&](int done, int) {
+        if (done != 1 || told)
+            return;
+        // The run is summing: the other station saves now and waits.
+        told = true;
+        go.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_FALSE(saved);
+    };
+    auto r = addons::recheckPoints(store(), g(), {"C1", "C1"}, p);
+    if (!told)
+        go.set_value();
+    other.join();
+    ASSERT_TRUE(r) << r.message().toStdString();
+    ASSERT_TRUE(saved) << failure.toStdString();
+    // 10 − 3 + 2.5 + 7 from before, and 5 from the prepayment saved meanwhile.
+    EXPECT_EQ(balances(), "C1:21.5/999 C2:999/999 C3:999/999 C4:999/999");
+    EXPECT_EQ(scalarText("SELECT count(*) FROM st.preout WHERE ctmno = 'C1'"), "2");
 }
 
 TEST_P(RecheckTest, TheWindowRunsTheRangeItShows)

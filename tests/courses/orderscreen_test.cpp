@@ -19,6 +19,8 @@
 #include "trade/tradedoc.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QMap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -179,6 +181,68 @@ TEST_P(OrderScreenTest, AnOrderTypedAndSavedThroughTheScreenLandsWithItsRowsAndD
     faults = courses::checkCourseLedger(store());
     ASSERT_TRUE(faults);
     EXPECT_TRUE(faults->isEmpty());
+}
+
+// Under main 340 "0" the save tells the number of the sales document it
+// made before asking to go on; the currency list shows each rate and
+// stores the code; no two buttons of the screen share an access key.
+TEST_P(OrderScreenTest, SaveTellsItsDocumentCurrenciesShowRatesAndAccessKeysAreOwn)
+{
+    g().setmark({}, trade::m278_currency, "1");
+    g().setmark({}, framework::m113_nocontinue, "0");
+    add("st.currency", {{"curtype", "USD"}, {"exrate", 30.5}});
+    add("st.currency", {{"curtype", "JPY"}, {"exrate", 0.21}});
+    auto f = open();
+    auto* currencies = f->findChild<QComboBox*>("curtypebox");
+    ASSERT_TRUE(currencies);
+    QStringList items;
+    for (int i = 0; i < currencies->count(); ++i)
+        items << currencies->itemText(i);
+    EXPECT_EQ(items, (QStringList{"JPY  0.2100", "USD  30.5000"}));
+
+    ASSERT_TRUE(f->cmdmenu()->newClick());
+    ASSERT_TRUE(f->order().header().setValue("ctmno", "K1"));
+    currencies->setCurrentIndex(1);
+    EXPECT_EQ(f->order().header().value("curtype").toString().trimmed(), "USD");
+    typeLine(*f, "C1", 1);
+    messages.clear();
+    messages.answer(1);
+    messages.answer(7);   // not another order
+    ASSERT_TRUE(f->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
+    const QString tradeno = scalarText("SELECT tradeno FROM oi.cosalc");
+    ASSERT_FALSE(tradeno.isEmpty());
+    ASSERT_GE(messages.shown().size(), 2);
+    EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 存檔完成,成功 銷貨單號為:") + tradeno);
+    EXPECT_EQ(messages.shown().value(1), QString::fromUtf8("Y存檔完成,是否繼續"));
+    // Shown again from the stored code.
+    EXPECT_EQ(f->order().header().value("curtype").toString().trimmed(), "USD");
+    f->refreshForm();
+    EXPECT_EQ(currencies->currentText(), "USD  30.5000");
+    if (const QString shots = qEnvironmentVariable("VN_SCREEN_SHOTS"); !shots.isEmpty()) {
+        f->resize(1366, 768);
+        f->show();
+        f->grab().save(shots + QStringLiteral("/cosalc-currency.png"));
+    }
+
+    // An edit that keeps the document under its number tells nothing.
+    messages.clear();
+    ASSERT_TRUE(f->cmdmenu()->editClick());
+    ASSERT_TRUE(f->order().header().setValue("remark", "改"));
+    ASSERT_TRUE(f->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
+    EXPECT_FALSE(messages.shown().join(u'|').contains(QString::fromUtf8("銷貨單號為")));
+
+    QMap<QChar, QString> keys;
+    for (QPushButton* b : f->findChildren<QPushButton*>()) {
+        const QString t = b->text();
+        const int amp = t.indexOf(u'&');
+        if (amp < 0 || amp + 1 >= t.size())
+            continue;
+        const QChar key = t.at(amp + 1).toUpper();
+        EXPECT_FALSE(keys.contains(key)) << t.toStdString() << " and " << keys.value(key).toStdString();
+        keys.insert(key, t);
+    }
+    EXPECT_EQ(keys.value(u'X'), QString::fromUtf8("銷貨(&X)"));
+    EXPECT_EQ(keys.value(u'Y'), QString::fromUtf8("付款(&Y)"));
 }
 
 TEST_P(OrderScreenTest, ConversionPostedNoticeCustomerCheckAndPrintThroughTheScreen)
