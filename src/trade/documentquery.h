@@ -80,6 +80,12 @@ struct DocumentQueryKind {
     bool oneAnswersAtOnce = false;
     // The range's first date starts empty instead of at the working date.
     bool fromEmpty = false;
+    // A second document the query may name (the visit's registration): its
+    // field on the header, matched whole when typed; the field's label; the
+    // picker its "..." opens with ten blanks. nullptr: no such criterion.
+    const char* referenceField = nullptr;
+    const char* referenceCaption = nullptr;
+    const char* referencePicker = nullptr;
 };
 
 // The kind of a query window, picker or list by its name ("outpsfmt",
@@ -93,6 +99,7 @@ struct DocumentQuery {
     bool partyWhole = false;      // the party came from the picker: whole code
     QDate from, to;
     QStringList userFields;       // up to five texts; blank ones do not filter
+    QString reference;            // the kind's reference number; blank does not filter
 };
 
 struct DocumentRow {
@@ -127,6 +134,7 @@ struct DocumentHead {
     QString party;
     QString partyName;
     QDate date;
+    QString reference;            // the kind's reference number, when it has one
 };
 store::Result<DocumentHead> documentHead(store::Store& st, const DocumentQueryKind& kind, const QString& number);
 // The name of the party `code` (its first ten characters), or nothing when

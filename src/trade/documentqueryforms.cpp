@@ -75,6 +75,18 @@ DocumentQueryForm::DocumentQueryForm(framework::FormEnv& env, const DocumentQuer
         if (kind.partyAsTyped)
             connect(m_party, &QLineEdit::textEdited, this, &DocumentQueryForm::partyLeft);
     }
+    if (kind.referenceField) {
+        m_reference = new QLineEdit(this);
+        m_reference->setObjectName(QStringLiteral("reference"));
+        m_reference->setMaxLength(10);
+        m_referenceQuery = new QPushButton(QStringLiteral("..."), this);
+        m_referenceQuery->setObjectName(QStringLiteral("referencequery"));
+        connect(m_referenceQuery, &QPushButton::clicked, this, &DocumentQueryForm::referenceQuery);
+        auto* row = new QHBoxLayout;
+        row->addWidget(m_reference, 1);
+        row->addWidget(m_referenceQuery);
+        form->addRow(QString::fromUtf8(kind.referenceCaption), row);
+    }
     if (kind.rangeCaption)
         m_from = field(QStringLiteral("from"), kind.rangeCaption, "Dates from");
     else
@@ -113,8 +125,9 @@ DocumentQueryForm::DocumentQueryForm(framework::FormEnv& env, const DocumentQuer
 void DocumentQueryForm::numberLeft()
 {
     const bool range = m_number->text().trimmed().isEmpty();
-    for (QLineEdit* e : {m_party, m_from, m_to})
-        e->setEnabled(range);
+    for (QLineEdit* e : {m_party, m_from, m_to, m_reference})
+        if (e)
+            e->setEnabled(range);
     if (range)
         return;
     auto head = documentHead(env().store, m_kind, m_number->text());
@@ -125,6 +138,8 @@ void DocumentQueryForm::numberLeft()
     m_party->setText(head->party);
     if (m_partyName)
         m_partyName->setText(head->partyName);
+    if (m_reference)
+        m_reference->setText(head->reference);
     const QString date = head->date.isValid() ? head->date.toString(Qt::ISODate) : QString();
     m_from->setText(date);
     m_to->setText(date);
@@ -153,8 +168,21 @@ void DocumentQueryForm::customerQuery()
     m_party->setFocus();
 }
 
+void DocumentQueryForm::referenceQuery()
+{
+    const QString picker = m_kind.referencePicker ? QString::fromUtf8(m_kind.referencePicker) : QString();
+    if (!m_reference || picker.isEmpty() || !env().registry || !env().registry->contains(picker))
+        return;
+    const QString number = env().registry->openModal(env(), picker, {QString(10, u' '), 0, 0}).toString();
+    if (!number.trimmed().isEmpty() && !isNoShow(number))
+        m_reference->setText(number.trimmed());
+    m_reference->setFocus();
+}
+
 void DocumentQueryForm::afterStart(const QVariantList& args)
 {
+    if (m_referenceQuery)
+        m_referenceQuery->setEnabled(env().registry && env().registry->contains(QString::fromUtf8(m_kind.referencePicker)));
     if (m_customerQuery)
         m_customerQuery->setEnabled(env().registry && env().registry->contains(QStringLiteral("outpcsfmt")));
     setMode(framework::ScreenMode::Editing);
@@ -176,6 +204,8 @@ void DocumentQueryForm::ok()
     q.to = QDate::fromString(m_to->text().trimmed(), Qt::ISODate);
     for (QLineEdit* e : m_udf)
         q.userFields << e->text();
+    if (m_reference)
+        q.reference = m_reference->text();
     auto answer = answerDocumentQuery(env().store, g(), m_kind, q);
     if (!showFailure(answer.status()))
         return;
