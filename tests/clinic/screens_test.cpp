@@ -4,6 +4,10 @@
 // date picker.
 #include "clinicfixture.h"
 
+#include "core/changelog.h"
+#include "framework/cmdmenu.h"
+#include "store/cursor.h"
+
 #include "clinic/appointmentform.h"
 #include "clinic/calendarform.h"
 #include "clinic/clinicscreens.h"
@@ -311,6 +315,71 @@ TEST_P(ScreensTest, RegistrationFormOpenedByTheCounterSavesThroughTheBook)
     ASSERT_EQ(shown(*c), QStringList{"R00001"});   // read at once after the form closes
     c->release();
     counter = nullptr;
+}
+
+TEST_P(ScreensTest, RegistrationFormSavesAndDeletesThroughItsToolbar)
+{
+    test::MessageScript messages;
+    g.setmark(QString(), core::m104_changelog, "1");
+    g.setmark(QString(), framework::m113_nocontinue, "1");
+    ASSERT_TRUE(core::crtvnlog(g));
+    g.setmark("5", core::m5_274_ctmregmode, "1");   // numbers typed
+    addPatient("P1", "林");
+    clinic::RegistrationForm form(*env);
+    ASSERT_TRUE(form.start({17, 4}));
+    ASSERT_NE(form.cmdmenu(), nullptr);
+    ASSERT_NE(form.fpointer(), nullptr);
+    EXPECT_EQ(form.registrations()->buffering(), store::Buffering::Row);
+    auto enter = [&](const char* number) {
+        ASSERT_TRUE(form.newClick());
+        form.field("tradeno")->setText(number);
+        form.field("ctmno")->setText("P1");
+        form.field("regdate")->setText(g.dateText(g._xtoday));
+        form.field("regprice")->setText("100");
+    };
+    enter("R7");
+    EXPECT_TRUE(form.saveClick());
+    EXPECT_EQ(form.pcondflag, 2);
+    EXPECT_EQ(column("SELECT tradeno FROM rg.ctmreg WHERE srno = 1 AND amount = 100"), QStringList{"R7"});
+
+    // Another station stores the typed number after the form's first check:
+    // the check under the lock refuses it and the entry stays.
+    enter("R8");
+    auto firstCheck = form.cmdmenu()->beforeSave;
+    form.cmdmenu()->beforeSave = [&] {
+        const bool ok = firstCheck();
+        run("INSERT INTO rg.ctmreg (tradeno, ctmno) VALUES ('R8', 'P9')");
+        return ok;
+    };
+    EXPECT_FALSE(form.saveClick());
+    form.cmdmenu()->beforeSave = firstCheck;
+    EXPECT_EQ(form.pcondflag, 1);
+    EXPECT_EQ(form.field("tradeno")->text(), "R8");
+    EXPECT_EQ(form.field("regprice")->text(), "100.0000");
+    EXPECT_TRUE(messages.shown().last().contains("此編號已存在檔內")) << messages.shown().last().toStdString();
+    EXPECT_EQ(count("rg.ctmreg", "tradeno = 'R8'"), 1);
+    form.field("tradeno")->setText("R9");
+    EXPECT_TRUE(form.saveClick());
+    EXPECT_EQ(count("rg.ctmreg", "tradeno = 'R9' AND ctmno = 'P1'"), 1);
+
+    // Deleting one a visit names is refused naming the visit; another goes.
+    run("INSERT INTO rg.visias (tradeno, rtradeno) VALUES ('V1', 'R9')");
+    ASSERT_TRUE(form.move(2));
+    EXPECT_EQ(form.entry().tradeno, "R9");
+    EXPECT_FALSE(form.delClick());
+    EXPECT_TRUE(messages.shown().last().contains("V1")) << messages.shown().last().toStdString();
+    ASSERT_TRUE(form.move(0));
+    EXPECT_EQ(form.entry().tradeno, "R7");
+    messages.answer(6);   // "是否確定刪除?" Yes
+    EXPECT_TRUE(form.delClick());
+    EXPECT_EQ(count("rg.ctmreg", "tradeno = 'R7'"), 0);
+    QStringList logged;
+    auto rows = core::changeLogRows(g);
+    ASSERT_TRUE(rows);
+    for (const QStringList& r : *rows)
+        if (r.at(4) != u"Form1")
+            logged.append(r.at(2) + u' ' + r.at(4));
+    EXPECT_EQ(logged, (QStringList{"R7 新增存檔", "R9 新增存檔", "R7 刪除"}));
 }
 
 TEST_P(ScreensTest, CodeFieldsOpenTheirLookupWindowsOnF2OnlyWhileTakingInput)
