@@ -547,20 +547,9 @@ void RegistrationForm::usedValuesClick(const QString& field)
     const UsedValuesPicker* p = usedValuesPicker(field);
     if (!p)
         return;
-    auto values = usedValues(env().store, field);
-    if (!values)
-        return;
-    if (values->isEmpty()) {
-        auto any = env().store.scalar(QStringLiteral("SELECT count(*) FROM rg.ctmreg"));
-        if (any && any->toInt() == 0) {
-            core::msgbox(g(), QStringLiteral("S 查無資料"));
-            return;
-        }
-    }
-    const QString picked = pickFromList(env(), QLatin1String(p->form), QString::fromUtf8(p->caption), {QString::fromUtf8(p->header), QString()},
-                                        {*values, QStringList()}, 0, QString(20, u' '), true);
-    if (!picked.trimmed().isEmpty()) {
-        m_fields.value(field)->setText(picked.trimmed());
+    const QString picked = pickUsedValue(env(), *p);
+    if (!picked.isEmpty()) {
+        m_fields.value(field)->setText(picked);
         m_fields.value(field)->setFocus();
     }
 }
@@ -572,29 +561,9 @@ void RegistrationForm::slotClick()
         core::msgbox(g(), QStringLiteral("S 請選擇掛號日期"));
         return;
     }
-    auto rows = slotDoctors(env().store, d, m_fields.value(QStringLiteral("salesno"))->text());
-    if (!rows)
-        return;
-    if (rows->isEmpty()) {
-        core::msgbox(g(), QStringLiteral("S 查無資料"));
-        return;
-    }
-    QList<QStringList> columns(7);
-    for (const SlotDoctorRow& r : *rows) {
-        columns[0].append(r.hrno);
-        columns[1].append(r.salesno);
-        columns[2].append(r.salesname);
-        columns[3].append(r.regtime);
-        columns[4].append(QString::number(r.rptmk));
-        columns[5].append(QString::number(r.firstmk));
-        columns[6].append(QString::number(r.othermk));
-    }
-    const QString picked = pickFromList(env(), QStringLiteral("lookhrno"), QStringLiteral("時段選擇視窗"),
-                                        {QStringLiteral("時段代號"), QStringLiteral("醫師代碼"), QStringLiteral("醫師名稱"), QStringLiteral("時間"),
-                                         QStringLiteral("預約看報告"), QStringLiteral("預約初診"), QStringLiteral("預約其他")},
-                                        columns, 0, QString(10, u' '), false);
-    if (!picked.trimmed().isEmpty()) {
-        m_fields.value(QStringLiteral("hrno"))->setText(picked.trimmed());
+    const QString picked = pickSlotDoctor(env(), d, m_fields.value(QStringLiteral("salesno"))->text());
+    if (!picked.isEmpty()) {
+        m_fields.value(QStringLiteral("hrno"))->setText(picked);
         m_fields.value(QStringLiteral("hrno"))->setFocus();
         refreshDisplays();
     }

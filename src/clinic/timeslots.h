@@ -5,11 +5,13 @@
 // booked into each pair on a date. Each list is one query.
 
 #include "store/result.h"
+#include "store/viewdef.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 namespace vn::store {
 class Store;
@@ -52,8 +54,11 @@ struct UsedValuesPicker {
 };
 const QList<UsedValuesPicker>& usedValuesPickers();
 const UsedValuesPicker* usedValuesPicker(const QString& form);
-// The distinct non-blank values of the field in rg.ctmreg, ascending (trailing
-// blanks are not significant; case is). Fails for a field no picker has.
+// The picker's list as one query: the distinct non-blank values of its
+// field in rg.ctmreg (trailing blanks are not significant; case is), in
+// the store's text order, each with the identity of a registration holding it.
+store::ViewDef usedValuesSet(const UsedValuesPicker& picker);
+// Its rows. Fails for a field no picker has.
 store::Result<QStringList> usedValues(store::Store& st, const QString& field);
 
 struct SlotDoctorRow {
@@ -65,5 +70,9 @@ struct SlotDoctorRow {
 // the people booked on `regdate` for a report, a first visit and otherwise.
 // Ordered by slot code, then doctor code.
 store::Result<QList<SlotDoctorRow>> slotDoctors(store::Store& st, const QDate& regdate, const QString& salesno);
+// The same list as one query for the slot-and-doctor picker `lookhrno`:
+// its date and doctor bound by name as :hrdate and :hrdoctor.
+store::ViewDef slotDoctorSet();
+QVariantMap slotDoctorValues(const QDate& regdate, const QString& salesno);
 
 } // namespace vn::clinic

@@ -282,7 +282,12 @@ TEST_P(SlotTest, UsedValuesAreDistinctNonBlankAndCaseSensitive)
         r.idtype = v;
         ASSERT_TRUE(book.save(r, true));
     }
-    EXPECT_EQ(*clinic::usedValues(store(), "lookidtype"), (QStringList{"A", "B", "b", "健保"}));
+    // In the store's text order (which of "B" and "b" comes first is the engine's).
+    QStringList used = *clinic::usedValues(store(), "lookidtype");
+    EXPECT_EQ(used.first(), "A");
+    EXPECT_EQ(used.last(), "健保");
+    std::sort(used.begin(), used.end());
+    EXPECT_EQ(used, (QStringList{"A", "B", "b", "健保"}));
     EXPECT_FALSE(clinic::usedValues(store(), "ctmno"));   // no picker lists it
 }
 

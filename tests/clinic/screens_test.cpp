@@ -601,6 +601,61 @@ TEST_P(PickerTest, DoctorPickersListTheirDoctorsAndAnswerOnCancel)
     EXPECT_EQ(listed[2], QStringList{"D1"});
 }
 
+TEST_P(PickerTest, RegistrationListsArePickedOnTheShowGridFromOneQuery)
+{
+    addDoctor("D1", "王");
+    addDoctor("D2", "李");
+    addSlot("AM", "09:00", "12:00");
+    addSlot("PM", "13:00", "17:00");
+    clinic::RegistrationBook book(store(), g);
+    for (auto [idtype, firstmk, people] : {std::tuple{"健保", 1, 2}, std::tuple{"自費", 0, 1}, std::tuple{"健保", 0, 3}}) {
+        auto r = registration("P1", g._xtoday, "D1", "AM");
+        r.idtype = idtype;
+        r.firstmk = firstmk;
+        r.regpeople = people;
+        ASSERT_TRUE(book.save(r, true));
+    }
+    QList<QStringList> listed;
+    int pickRow = 0;
+    env->runModal = [&](framework::StdForms& f) {
+        auto* p = qobject_cast<framework::PickerForm*>(&f);
+        ASSERT_NE(p, nullptr);
+        store::Cursor* c = p->list();
+        QStringList rows;
+        for (int i = 1; i <= c->reccount(); ++i) {
+            (void)c->go(i);
+            QStringList cells;
+            for (const framework::PickerColumn& col : p->columns())
+                cells.append(c->value(col.field).toString().trimmed());
+            rows.append(cells.join(u'/'));
+        }
+        listed.append(rows);
+        if (pickRow < 0)
+            p->showgrid()->cancel();
+        else
+            p->showgrid()->pick(pickRow);
+    };
+    clinic::RegistrationForm form(*env);
+    ASSERT_TRUE(form.start({17, 4}));
+    ASSERT_TRUE(form.newClick());
+    pickRow = 1;
+    form.usedValuesClick("idtype");
+    EXPECT_EQ(form.field("idtype")->text(), listed.last().value(1));
+    EXPECT_EQ(listed.last().size(), 2);   // each value once
+    pickRow = -1;
+    form.field("idtype")->setText("留著");
+    form.usedValuesClick("idtype");
+    EXPECT_EQ(form.field("idtype")->text(), "留著");   // cancelled: unchanged
+    // The slots with the bookable doctors and the people booked that day.
+    form.field("regdate")->setText(g.dateText(g._xtoday));
+    pickRow = 2;
+    form.slotClick();
+    EXPECT_EQ(listed.last(), (QStringList{"AM/D1/王/09:00~12:00/0/2/4", "AM/D2/李/09:00~12:00/0/0/0", "PM/D1/王/13:00~17:00/0/0/0",
+                                          "PM/D2/李/13:00~17:00/0/0/0"}));
+    EXPECT_EQ(form.field("hrno")->text(), "PM");
+    form.abortClick();
+}
+
 TEST_P(PickerTest, SlotPickerListsEverySlotByStartWithAnEmptyCountColumn)
 {
     addSlot("PM", "13:00", "17:00");
