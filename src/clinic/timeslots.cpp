@@ -31,69 +31,6 @@ Result<QString> slotTimeOf(store::Store& st, const QString& hrno)
 
 QString slotCode(const QString& typed) { return core::rtrim(typed).toUpper(); }
 
-QString duplicateSlotMessage(const QList<TimeSlot>& rows)
-{
-    QMap<QString, int> counts;
-    for (const TimeSlot& r : rows)
-        ++counts[slotCode(r.hrno).trimmed()];
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > 1)
-            return QStringLiteral("時段代號 [ ") + it.key() + QStringLiteral(" ] 有重複, 不可存檔");
-    return {};
-}
-
-Result<QList<TimeSlot>> readSlots(store::Store& st)
-{
-    auto q = st.exec(QStringLiteral("SELECT hrno, btime, etime, rem FROM rg.rgtime ORDER BY btime, hrno"));
-    if (!q)
-        return q.status();
-    QList<TimeSlot> out;
-    while (q->next())
-        out.append({q->value(0).toString(), q->value(1).toString(), q->value(2).toString(), q->value(3).toString()});
-    return out;
-}
-
-store::Status saveSlots(store::Store& st, const QList<TimeSlot>& rows)
-{
-    if (const QString m = duplicateSlotMessage(rows); !m.isEmpty())
-        return store::Status::fail(u'S' + m);
-    store::Transaction tx(st);
-    if (!tx)
-        return tx.status();
-    if (auto s = st.lockTables({QStringLiteral("rg.rgtime"), QStringLiteral("rg.ctmreg")}); !s)
-        return s;
-    QSet<QString> kept;
-    for (const TimeSlot& r : rows)
-        if (!slotCode(r.hrno).trimmed().isEmpty())
-            kept.insert(slotCode(r.hrno).trimmed());
-    auto stored = readSlots(st);
-    if (!stored)
-        return stored.status();
-    for (const TimeSlot& r : *stored) {
-        if (kept.contains(r.hrno))
-            continue;
-        auto use = masters::firstUse(st, QStringLiteral("rg.rgtime"), r.hrno);
-        if (!use)
-            return use.status();
-        if (use->any())
-            return store::Status::fail(u'S' + masters::codeInUseMessage(st.english(), r.hrno, *use));
-    }
-    if (auto s = st.run(QStringLiteral("DELETE FROM rg.rgtime")); !s)
-        return s;
-    for (const TimeSlot& r : rows) {
-        const QString code = slotCode(r.hrno).trimmed();
-        if (code.isEmpty())
-            continue;
-        auto cut = [](const QString& v, int w) { return core::rtrim(v.left(w)); };
-        if (auto s = st.run(QStringLiteral("INSERT INTO rg.rgtime (hrno, btime, etime, rem) VALUES (:h, :b, :e, :r)"),
-                            {{QStringLiteral("h"), cut(code, 10)}, {QStringLiteral("b"), cut(r.btime, 5)},
-                             {QStringLiteral("e"), cut(r.etime, 5)}, {QStringLiteral("r"), cut(r.rem, 100)}});
-            !s)
-            return s;
-    }
-    return tx.commit();
-}
-
 Result<bool> slotInUse(store::Store& st, const QString& hrno)
 {
     auto n = st.scalar(QStringLiteral("SELECT count(*) FROM rg.ctmreg WHERE hrno = :h"), {{QStringLiteral("h"), hrno.trimmed()}});

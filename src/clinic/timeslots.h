@@ -30,16 +30,6 @@ store::Result<QString> slotTimeOf(store::Store& st, const QString& hrno);
 
 // Slot codes are kept in upper case.
 QString slotCode(const QString& typed);
-// The save's check of the slots' list: the message naming the first
-// repeated code in code order (a blank code counts too), empty when none.
-QString duplicateSlotMessage(const QList<TimeSlot>& rows);
-// The slots' list save: refused with the duplicate message, or naming a
-// slot that registrations carry and the list leaves out; otherwise rows
-// with a blank code are dropped and the table holds exactly the list, in
-// one transaction.
-store::Status saveSlots(store::Store& st, const QList<TimeSlot>& rows);
-store::Result<QList<TimeSlot>> readSlots(store::Store& st);   // in begin-time, code order
-
 // Whether a registration carries the slot: such a slot is not deleted.
 store::Result<bool> slotInUse(store::Store& st, const QString& hrno);
 

@@ -3,6 +3,8 @@
 // the registration form's save through its buttons; the slots' grid; the
 // date picker.
 #include "clinicfixture.h"
+#include "framework/xbrowse.h"
+#include "framework/cmdmenu2.h"
 
 #include "core/changelog.h"
 #include "framework/cmdmenu.h"
@@ -441,15 +443,16 @@ TEST_P(ScreensTest, SlotGridSavesUpperCaseCodesAndRefusesDuplicates)
     auto made = registry.make(*env, "rgtime");
     auto* form = static_cast<clinic::RgtimeForm*>(made.get());
     ASSERT_TRUE(form->start({17, 2}));
-    ASSERT_TRUE(form->editClick());
-    form->insertRow();
-    form->grid()->item(0, 0)->setText("am");
-    EXPECT_EQ(form->grid()->item(0, 0)->text(), "AM");
-    form->copyRow();
-    EXPECT_FALSE(form->saveClick());
+    ASSERT_TRUE(form->cmdmenu()->editClick());
+    form->grid()->scmdbtn1()->click();   // a new row
+    store::Cursor* c = form->table();
+    ASSERT_EQ(c->reccount(), 1);
+    ASSERT_TRUE(c->setValue("hrno", "am"));
+    form->grid()->scmdbtn3()->click();   // its copy
+    EXPECT_FALSE(form->cmdmenu()->saveClick());
     EXPECT_EQ(form->pcondflag, 3);
-    form->deleteRow();
-    ASSERT_TRUE(form->saveClick());
+    form->grid()->scmdbtn2()->click();   // the copy deleted
+    ASSERT_TRUE(form->cmdmenu()->saveClick());
     EXPECT_EQ(column("SELECT hrno FROM rg.rgtime"), QStringList{"AM"});
 }
 
