@@ -49,6 +49,7 @@ DocumentQueryKind visitQuery()
     k.referenceField = "rtradeno";
     k.referenceCaption = "掛號單號";
     k.referencePicker = "seekctmreg";
+    k.partyPicker = "seekctm";
     return k;
 }
 

@@ -86,6 +86,9 @@ struct DocumentQueryKind {
     const char* referenceField = nullptr;
     const char* referenceCaption = nullptr;
     const char* referencePicker = nullptr;
+    // The picker a "..." beside the party field opens with ten blanks (the
+    // visit query's patient); nullptr: none.
+    const char* partyPicker = nullptr;
 };
 
 // The kind of a query window, picker or list by its name ("outpsfmt",

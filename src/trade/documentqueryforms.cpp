@@ -52,6 +52,12 @@ DocumentQueryForm::DocumentQueryForm(framework::FormEnv& env, const DocumentQuer
         m_number = sales ? field(QStringLiteral("number"), "銷貨單號", "Document no.") : field(QStringLiteral("number"), "報價單號", "Quotation no.");
         m_party = field(QStringLiteral("party"), "客戶代號", "Customer");
     }
+    if (kind.partyPicker) {
+        m_partyQuery = new QPushButton(QStringLiteral("..."), this);
+        m_partyQuery->setObjectName(QStringLiteral("partyquery"));
+        connect(m_partyQuery, &QPushButton::clicked, this, &DocumentQueryForm::partyQuery);
+        form->addRow(QString(), m_partyQuery);
+    }
     if (kind.customerQuery) {
         // "....." puts the code the customer query answers into the party field.
         auto* more = new QPushButton(QStringLiteral("....."), this);
@@ -179,8 +185,24 @@ void DocumentQueryForm::referenceQuery()
     m_reference->setFocus();
 }
 
+void DocumentQueryForm::partyQuery()
+{
+    const QString picker = m_kind.partyPicker ? QString::fromUtf8(m_kind.partyPicker) : QString();
+    if (picker.isEmpty() || !env().registry || !env().registry->contains(picker))
+        return;
+    const QString code = env().registry->openModal(env(), picker, {QString(10, u' '), 0, 0}).toString();
+    if (!code.trimmed().isEmpty() && !isNoShow(code)) {
+        m_party->setText(code.trimmed());
+        partyPicked = true;
+        partyLeft();
+    }
+    m_party->setFocus();
+}
+
 void DocumentQueryForm::afterStart(const QVariantList& args)
 {
+    if (m_partyQuery)
+        m_partyQuery->setEnabled(env().registry && env().registry->contains(QString::fromUtf8(m_kind.partyPicker)));
     if (m_referenceQuery)
         m_referenceQuery->setEnabled(env().registry && env().registry->contains(QString::fromUtf8(m_kind.referencePicker)));
     if (m_customerQuery)

@@ -34,6 +34,9 @@ public:
     // Its "...": the kind's reference picker from the first number on; an
     // answer other than empty or "NOSHOW" goes into the field.
     void referenceQuery();
+    // The "..." beside the party of a kind with a party picker: its answer
+    // (other than empty or "NOSHOW") into the party field with its name.
+    void partyQuery();
     // Whether the party came from the picker (matched whole).
     bool partyPicked = false;
     void ok();
@@ -61,6 +64,7 @@ private:
     QList<QLineEdit*> m_udf;
     QLineEdit* m_reference = nullptr;
     QPushButton* m_referenceQuery = nullptr;
+    QPushButton* m_partyQuery = nullptr;
     QPushButton* m_customerQuery = nullptr;
     QLabel* m_partyName = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "clinic/visitwindows.h"
 #include "framework/cmdmenu.h"
 #include "framework/formenv.h"
+#include "framework/picker.h"
 #include "framework/registry.h"
 #include "masters/customerscreen.h"
 #include "store/cursor.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QTabWidget>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -140,11 +142,16 @@ TEST_P(VisitScreens, TheVisitQueryTakesARangeAPatientAndARegistration)
     // patient, the registration and the dates; "..." beside the registration
     // opens the registration picker from the first number.
     int pickers = 0;
+    registry.add("seekctm", [](framework::FormEnv& e) {
+        return std::make_unique<framework::PickerForm>(e, "客戶查詢視窗", "ctm_sv", QList<framework::PickerColumn>{{"ctmno", "客戶代號"}});
+    });
     onModal = [&](framework::StdForms& f) {
         if (f.windowTitle() == u"掛號單查詢視窗") {
             ++pickers;
             f.pkeyvalue = "R00002    ";
         }
+        if (f.windowTitle() == u"客戶查詢視窗")
+            f.pkeyvalue = "P2        ";
     };
     auto made = registry.make(*env, "visiassfmt", {});
     auto* query = static_cast<trade::DocumentQueryForm*>(made.get());
@@ -162,6 +169,10 @@ TEST_P(VisitScreens, TheVisitQueryTakesARangeAPatientAndARegistration)
     query->referenceQuery();
     EXPECT_EQ(pickers, 1);
     EXPECT_EQ(query->referenceEdit()->text(), "R00002");
+    // "..." beside the patient: the customer picker's answer with its name.
+    query->partyQuery();
+    EXPECT_EQ(query->partyEdit()->text(), "P2");
+    EXPECT_EQ(query->partyNameLabel()->text(), "李小華");
     query->partyEdit()->clear();
     query->fromEdit()->clear();
     query->toEdit()->setText("2026-03-02");
