@@ -1,17 +1,8 @@
 #include "clinic/timeslots.h"
 
-#include "store/viewquery.h"
-
 #include "core/textsplit.h"
-#include "masters/references.h"
 #include "store/store.h"
-#include "store/transaction.h"
-
-#include <QSet>
-
-#include <QMap>
-
-#include <algorithm>
+#include "store/viewquery.h"
 
 namespace vn::clinic {
 

@@ -19,10 +19,6 @@ class Store;
 
 namespace vn::clinic {
 
-struct TimeSlot {
-    QString hrno, btime, etime, rem;
-};
-
 // A slot's time as every screen shows it: begin time, "~", end time.
 QString slotTime(const QString& btime, const QString& etime);
 // The time of the slot with that code; empty when there is none.
