@@ -6,9 +6,11 @@
 // same columns. Then the refresh with the date cleared (one doctor's
 // registrations of every date), and the process's peak memory.
 //
-// Run each benchmark in a process of its own, alternating, e.g.
-//   for i in 1 2 3 4 5; do for f in Refresh/ Raw/; do
-//     build/bench/bench_clinic_counter --benchmark_filter=$f; done; done
+// The peak memory is the process's high-water mark while the refreshes run
+// (started again after the data are built).
+//
+// Run each benchmark in a process of its own, alternating:
+//   bench/pairs build/bench/bench_clinic_counter Refresh/1 Raw/1 Refresh/0 Raw/0 RefreshUndated RawUndated
 #include "benchsupport.h"
 #include "nodesktop.h"
 #include "peakmemory.h"
@@ -19,10 +21,13 @@
 #include "store/store.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -77,6 +82,12 @@ struct Data {
                                    .arg(kPatients)
                                    .arg(kDate.toString(Qt::ISODate))));
         bench::must(store->gatherStatistics());
+        // The counter works on a store opened afresh, as at a station that
+        // did not build five years of registrations itself; what building
+        // them held is given back before memory is measured.
+        store.reset();
+        store = std::move(store::Store::open(c).value());
+        malloc_trim(0);
         raw = bench::openRawFolder(c.dataDir);
         g.padMarks();
         g._xtoday = kDate;
@@ -107,20 +118,22 @@ void BM_Refresh(benchmark::State& state)
     Data& d = data();
     const bool oneDoctor = state.range(0) == 1;
     setFilter(d, true, oneDoctor ? QStringLiteral("D3") : QString());
+    bench::startPeakHere();
     for (auto _ : state)
         d.counter->refresh();
     state.counters["rows"] = d.counter->model()->rowCount();
-    state.counters["peakMB"] = bench::peakMegabytes();
+    state.counters["peakMB"] = bench::statusMegabytes("VmHWM");
 }
 
 void BM_RefreshUndated(benchmark::State& state)
 {
     Data& d = data();
     setFilter(d, false, QStringLiteral("D3"));
+    bench::startPeakHere();
     for (auto _ : state)
         d.counter->refresh();
     state.counters["rows"] = d.counter->model()->rowCount();
-    state.counters["peakMB"] = bench::peakMegabytes();
+    state.counters["peakMB"] = bench::statusMegabytes("VmHWM");
 }
 
 // The floor: the same SELECT through the C API, every column read.
@@ -153,7 +166,48 @@ void BM_Raw(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 
+// The floor of the undated refresh: the identities of one doctor's
+// registrations of every date, then the details of the rows in view (as
+// many as the counter's grid shows), both through the C API.
+void BM_RawUndated(benchmark::State& state)
+{
+    Data& d = data();
+    setFilter(d, false, QStringLiteral("D3"));
+    const int inView = d.counter->grid()->viewport()->height() / qMax(1, d.counter->grid()->verticalHeader()->defaultSectionSize()) + 2;
+    sqlite3_stmt* ids = nullptr;
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_prepare_v2(d.raw, "SELECT r._rid FROM rg.ctmreg r WHERE substr(r.salesno, 1, length(?1)) = ?1 COLLATE BINARY AND r.salesno >= ?1 AND r.salesno < ?2 ORDER BY r._rid", -1, &ids, nullptr) != SQLITE_OK
+        || sqlite3_prepare_v2(d.raw,
+                              "SELECT r._rid, r.tradeno, r.ctmno, c.ctmname, c.birthdate, c.sex, r.regtype, r.srno, r.hrno, r.trmark, r.firstmk,"
+                              " r.rptmk, r.regpeople FROM rg.ctmreg r LEFT JOIN st.ctm c ON c.ctmno = r.ctmno WHERE r._rid = ?1",
+                              -1, &rows, nullptr)
+            != SQLITE_OK)
+        qFatal("raw: %s", sqlite3_errmsg(d.raw));
+    std::vector<sqlite3_int64> list;
+    bench::startPeakHere();
+    for (auto _ : state) {
+        list.clear();
+        sqlite3_bind_text(ids, 1, "D3", 2, SQLITE_STATIC);
+        sqlite3_bind_text(ids, 2, "D4", 2, SQLITE_STATIC);
+        while (sqlite3_step(ids) == SQLITE_ROW)
+            list.push_back(sqlite3_column_int64(ids, 0));
+        sqlite3_reset(ids);
+        for (int i = 0; i < inView && i < int(list.size()); ++i) {
+            sqlite3_bind_int64(rows, 1, list[i]);
+            while (sqlite3_step(rows) == SQLITE_ROW)
+                for (int c = 0; c < 13; ++c)
+                    benchmark::DoNotOptimize(sqlite3_column_text(rows, c));
+            sqlite3_reset(rows);
+        }
+    }
+    sqlite3_finalize(ids);
+    sqlite3_finalize(rows);
+    state.counters["rows"] = double(list.size());
+    state.counters["peakMB"] = bench::statusMegabytes("VmHWM");
+}
+
 BENCHMARK(BM_Refresh)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawUndated)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Raw)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshUndated)->Unit(benchmark::kMillisecond);
 

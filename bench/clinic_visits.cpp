@@ -9,13 +9,17 @@
 // INSERT of the same encoded bytes.
 //
 // Run each benchmark in a process of its own, alternating, e.g.
-//   bench/pairs build/bench/bench_clinic_visits Open Floor/open Last Floor/last Search Floor/search \
+//   bench/pairs build/bench/bench_clinic_visits Open Floor/open Browse Floor/browse Last Floor/last Search Floor/search \
 //       History Floor/history Save Floor/save Attachment Floor/attachment
 #include "benchsupport.h"
+#include "nodesktop.h"
 
 #include "clinic/visit.h"
 #include "core/settingpositions.h"
 #include "clinic/visitwindows.h"
+#include "framework/browselist.h"
+#include "framework/formenv.h"
+#include "framework/registry.h"
 #include "schema/schema.h"
 #include "store/cursor.h"
 #include "store/datasession.h"
@@ -24,7 +28,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <chrono>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -282,7 +287,70 @@ void BM_FloorAttachment(benchmark::State& state)
     }
 }
 
+// The browse list's first page, as the visit record's browse button opens
+// it: through the registry, from the click to the modal window up with its
+// first page read, the window kept from the form's earlier open.
+void BM_Browse(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    Data& d = data();
+    bench::NoDesktop desktop;
+    framework::FormEnv env(d.g, *d.store, desktop);
+    framework::ScreenRegistry registry;
+    clinic::registerVisitScreens(registry);
+    env.registry = &registry;
+    framework::StdForms caller(env, QStringLiteral("visias"));
+    if (!caller.start())
+        qFatal("the calling form did not start");
+    std::unique_ptr<framework::BrowseList> window;
+    Clock::time_point clicked;
+    double seconds = 0;
+    bool shown = false;
+    env.runModal = [&](framework::StdForms& f) {
+        auto& list = static_cast<framework::BrowseList&>(f);
+        benchmark::DoNotOptimize(list.list()->value(QStringLiteral("salesname")));
+        seconds = std::chrono::duration<double>(Clock::now() - clicked).count();
+        shown = true;
+        list.cancel();
+    };
+    auto open = [&] {
+        shown = false;
+        clicked = Clock::now();
+        framework::openBrowseList(caller, QStringLiteral("lookvisiasbrs"), framework::BrowseList::sortable(clinic::visitBrowseSet()), window);
+        return shown;
+    };
+    if (!open())
+        qFatal("the browse list did not open");
+    for (auto _ : state) {
+        if (!open())
+            state.SkipWithError("the browse list did not open");
+        state.SetIterationTime(seconds);
+    }
+    env.runModal = {};
+    window.reset();
+    caller.release();
+}
+
+// Its floor: the same first page (the columns shown, by number, a page of
+// 100 rows with the doctor's name) through the C API.
+void BM_FloorBrowse(benchmark::State& state)
+{
+    Data& d = data();
+    sqlite3_stmt* st = bench::prepareRaw(d.raw, QStringLiteral(
+        "SELECT v._rid, v.tradeno, v.datadate, v.rtradeno, v.ctmno, v.ctmname, v.salesno, COALESCE(s.salesname, '')"
+        " FROM rg.visias v LEFT JOIN st.sales s ON s.salesno = v.salesno ORDER BY v.tradeno, v._rid LIMIT 100"));
+    for (auto _ : state) {
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < 8; ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+}
+
 BENCHMARK(BM_Open)->Name("Open")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Browse)->Name("Browse")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorBrowse)->Name("Floor/browse")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorOpen)->Name("Floor/open")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Move)->Name("Last")->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorMove)->Name("Floor/last")->Arg(1)->Unit(benchmark::kMillisecond);
@@ -299,7 +367,8 @@ BENCHMARK(BM_FloorAttachment)->Name("Floor/attachment")->Iterations(5)->Unit(ben
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

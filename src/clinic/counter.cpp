@@ -22,6 +22,15 @@ QString whereOf(store::Store& st, const CounterFilter& filter, QVariantMap& p)
     if (!doctor.isEmpty()) {
         sql += QStringLiteral(" AND ") + st.dialect().beginsWithSql(QStringLiteral("r.salesno"), QStringLiteral(":s"));
         p.insert(QStringLiteral("s"), doctor);
+        // Codes beginning with an ASCII text lie between it and the text with
+        // its last character raised by one, in every order the stores use;
+        // so bounded, the list of every date reads the doctor index alone.
+        const char16_t last = doctor.back().unicode();
+        if (last >= u' ' && last < u'~') {
+            sql += QStringLiteral(" AND r.salesno >= :slo AND r.salesno < :shi");
+            p.insert(QStringLiteral("slo"), doctor);
+            p.insert(QStringLiteral("shi"), QString(doctor.chopped(1) + QChar(char16_t(last + 1))));
+        }
     }
     if (!filter.showSeen)
         sql += QStringLiteral(" AND r.trmark <> 1");
@@ -98,18 +107,41 @@ QStringList CounterModel::headers()
             QStringLiteral("看診人數")};
 }
 
-int CounterModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int CounterModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_ids.size()); }
 int CounterModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 11; }
+
+CounterRow CounterModel::row(int row) const
+{
+    if (row < 0 || row >= m_ids.size())
+        return {};
+    const qint64 id = m_ids[row];
+    auto it = m_read.constFind(id);
+    if (it != m_read.cend())
+        return *it;
+    CounterRow blank;
+    blank.rowid = id;
+    return blank;
+}
+
+QList<CounterRow> CounterModel::rows() const
+{
+    QList<CounterRow> out;
+    out.reserve(m_ids.size());
+    for (int i = 0; i < m_ids.size(); ++i)
+        out.append(row(i));
+    return out;
+}
 
 QVariant CounterModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= m_ids.size())
         return {};
-    const CounterRow& r = m_rows[index.row()];
+    auto it = m_read.constFind(m_ids[index.row()]);
     if (index.column() == 0)
-        return role == Qt::CheckStateRole ? QVariant(r.chkmk ? Qt::Checked : Qt::Unchecked) : QVariant();
-    if (role != Qt::DisplayRole)
+        return role == Qt::CheckStateRole ? QVariant(it != m_read.cend() && it->chkmk ? Qt::Checked : Qt::Unchecked) : QVariant();
+    if (role != Qt::DisplayRole || it == m_read.cend())
         return {};
+    const CounterRow& r = *it;
     switch (index.column()) {
     case 1: return r.ctmno;
     case 2: return r.hrno;
@@ -142,42 +174,79 @@ Qt::ItemFlags CounterModel::flags(const QModelIndex& index) const
 
 bool CounterModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!index.isValid() || index.column() != 0 || role != Qt::CheckStateRole || index.row() >= m_rows.size())
+    if (!index.isValid() || index.column() != 0 || role != Qt::CheckStateRole || index.row() >= m_ids.size())
         return false;
-    CounterRow& r = m_rows[index.row()];
-    r.chkmk = value.toInt() == Qt::Checked ? 1 : 0;
+    const qint64 id = m_ids[index.row()];
+    auto it = m_read.find(id);
+    if (it == m_read.end()) {
+        it = m_read.insert(id, {});
+        it->rowid = id;
+    }
+    it->chkmk = value.toInt() == Qt::Checked ? 1 : 0;
     Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
-    if (r.chkmk)
-        Q_EMIT ticked(r);
+    if (it->chkmk)
+        Q_EMIT ticked(*it);
     return true;
 }
 
 void CounterModel::update(const QList<CounterRow>& incoming)
 {
-    // Both lists are in stored order (row identity ascending), so one merge
-    // walk finds the rows gone, kept and new.
-    QHash<qint64, int> wanted;
-    for (int i = 0; i < incoming.size(); ++i)
-        wanted.insert(incoming[i].rowid, i);
-    for (int i = int(m_rows.size()) - 1; i >= 0; --i)
-        if (!wanted.contains(m_rows[i].rowid)) {
-            beginRemoveRows({}, i, i);
-            m_rows.removeAt(i);
-            endRemoveRows();
-        }
-    for (int i = 0; i < incoming.size(); ++i) {
-        if (i < m_rows.size() && m_rows[i].rowid == incoming[i].rowid) {
-            CounterRow next = incoming[i];
-            next.chkmk = m_rows[i].chkmk;
-            if (!(next == m_rows[i])) {
-                m_rows[i] = next;
-                Q_EMIT dataChanged(index(i, 0), index(i, 10));
-            }
+    QList<qint64> ids;
+    ids.reserve(incoming.size());
+    for (const CounterRow& r : incoming)
+        ids.append(r.rowid);
+    update(ids, incoming);
+}
+
+void CounterModel::update(const QList<qint64>& ids, const QList<CounterRow>& fresh)
+{
+    // Every list is in stored order (row identity ascending), so one merge
+    // walk finds the rows gone, kept and new, with no look-up per row.
+    qsizetype i = 0;
+    auto drop = [&](qsizetype from, qsizetype to) {   // rows [from, to) are gone
+        beginRemoveRows({}, int(from), int(to - 1));
+        for (qsizetype n = from; n < to; ++n)
+            m_read.remove(m_ids[n]);
+        m_ids.remove(from, to - from);
+        endRemoveRows();
+    };
+    for (qsizetype j = 0; j < ids.size();) {
+        qsizetype gone = i;
+        while (gone < m_ids.size() && m_ids[gone] < ids[j])
+            ++gone;
+        if (gone > i)
+            drop(i, gone);
+        if (i < m_ids.size() && m_ids[i] == ids[j]) {
+            ++i;
+            ++j;
             continue;
         }
-        beginInsertRows({}, i, i);
-        m_rows.insert(i, incoming[i]);
+        // A run of new rows before the next kept one.
+        qsizetype k = j;
+        while (k < ids.size() && (i >= m_ids.size() || ids[k] < m_ids[i]))
+            ++k;
+        beginInsertRows({}, int(i), int(i + k - j - 1));
+        m_ids = m_ids.first(i) + ids.sliced(j, k - j) + m_ids.sliced(i);
         endInsertRows();
+        i += k - j;
+        j = k;
+    }
+    if (i < m_ids.size())
+        drop(i, m_ids.size());
+    // The rows read whole: a change shows, a tick stays with its registration.
+    qsizetype at = 0;
+    for (const CounterRow& r : fresh) {
+        while (at < m_ids.size() && m_ids[at] < r.rowid)
+            ++at;
+        if (at >= m_ids.size() || m_ids[at] != r.rowid)
+            continue;
+        CounterRow next = r;
+        auto it = m_read.find(r.rowid);
+        next.chkmk = it != m_read.end() ? it->chkmk : 0;
+        if (it != m_read.end() && *it == next)
+            continue;
+        m_read.insert(r.rowid, next);
+        Q_EMIT dataChanged(index(int(at), 0), index(int(at), 10));
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <QAbstractTableModel>
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -64,14 +65,22 @@ public:
 
     // Takes a new reading in place (see above).
     void update(const QList<CounterRow>& rows);
-    const QList<CounterRow>& rows() const { return m_rows; }
+    // The same for a reading of row identities (in stored order) of which
+    // only `fresh` (in the same order) were read whole: a kept row not in
+    // `fresh` keeps what it holds, a new one is blank until it is read.
+    // A list of every date holds little more than its identities.
+    void update(const QList<qint64>& ids, const QList<CounterRow>& fresh);
+    // The row at `row` (blank but for its identity while it was never read).
+    CounterRow row(int row) const;
+    QList<CounterRow> rows() const;
 
 Q_SIGNALS:
     // The row's tick box was ticked: the counter opens its visit.
     void ticked(const CounterRow& row);
 
 private:
-    QList<CounterRow> m_rows;
+    QList<qint64> m_ids;                 // the rows, in stored order
+    QHash<qint64, CounterRow> m_read;    // the rows read whole, with their ticks
 };
 
 } // namespace vn::clinic

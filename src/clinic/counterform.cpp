@@ -290,30 +290,13 @@ void CounterForm::refresh()
         auto ids = readCounterIds(env().store, f);
         if (!ids)
             return;
-        QHash<qint64, CounterRow> known;
-        for (const CounterRow& r : m_model->rows())
-            known.insert(r.rowid, r);
         const int top = qMax(0, m_grid->rowAt(0));
         const int shown = qMax(1, m_grid->viewport()->height() / qMax(1, m_grid->verticalHeader()->defaultSectionSize())) + 2;
         const QList<qint64> inView = ids->mid(top, shown);
         auto details = readCounter(env().store, f, today(), &inView);
         if (!details)
             return;
-        for (const CounterRow& r : *details)
-            known.insert(r.rowid, r);
-        QList<CounterRow> rows;
-        rows.reserve(ids->size());
-        for (qint64 id : *ids) {
-            auto it = known.constFind(id);
-            if (it != known.cend()) {
-                rows.append(*it);
-            } else {
-                CounterRow blank;
-                blank.rowid = id;
-                rows.append(blank);
-            }
-        }
-        m_model->update(rows);
+        m_model->update(*ids, *details);
     }
     m_grid->verticalScrollBar()->setValue(scroll);
 }
@@ -468,7 +451,7 @@ void CounterForm::openVisit(const CounterRow& row)
                                                 m_doctor->text()});
     // The tick has done its work: clear it on the row of that registration.
     for (int i = 0; i < m_model->rowCount(); ++i)
-        if (m_model->rows().at(i).rowid == row.rowid && m_model->rows().at(i).chkmk)
+        if (const CounterRow r = m_model->row(i); r.rowid == row.rowid && r.chkmk)
             m_model->setData(m_model->index(i, 0), Qt::Unchecked, Qt::CheckStateRole);
 }
 

@@ -23,6 +23,20 @@ Status icdBlankCheck(const store::Cursor& icd)
     return Status::ok();
 }
 
+Status icdUpperCodes(store::Cursor& icd)
+{
+    const int field = icd.fieldIndex(QStringLiteral("icdno"));
+    for (int row = 0; row < icd.reccount(); ++row) {
+        if (icd.state(row) != store::RowState::Appended)
+            continue;
+        const QString code = icd.valueAt(row, field).toString();
+        if (code != code.toUpper())
+            if (Status s = icd.setValueAt(row, field, code.toUpper()); !s)
+                return s;
+    }
+    return Status::ok();
+}
+
 Status icdUniqueCheck(store::Store& st, const store::Cursor& icd)
 {
     if (Status s = st.lockTables({QStringLiteral("oi.icd")}); !s)

@@ -19,6 +19,10 @@ namespace vn::clinic {
 
 // Before the save: a row of the cursor holding a blank code refuses it.
 store::Status icdBlankCheck(const store::Cursor& icd);
+// Before the save, with main setting 80 "1": the codes of the rows being
+// added are stored in capitals, however they reached the buffer (typed,
+// pasted, set by a caller); a stored code never changes.
+store::Status icdUpperCodes(store::Cursor& icd);
 // Inside the save's transaction, after the writes: a code the cursor
 // holds that is stored more than once refuses the whole save.
 store::Status icdUniqueCheck(store::Store& st, const store::Cursor& icd);

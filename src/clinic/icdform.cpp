@@ -3,6 +3,7 @@
 #include "clinic/icdcodes.h"
 #include "clinic/listpicker.h"
 #include "core/messages.h"
+#include "core/settingpositions.h"
 #include "core/textsplit.h"
 #include "framework/cmdmenu.h"
 #include "framework/controls.h"
@@ -152,7 +153,9 @@ IcdForm::IcdForm(framework::FormEnv& env)
     m_pointer->browseHandler = [this] { browse(); };
     m_cmd->seekprg = [this] { query(); };
     m_cmd->beforeSave = [this] {
-        const Status s = icdBlankCheck(*icd());
+        Status s = icdBlankCheck(*icd());
+        if (s && g().getmark(framework::m80_upper, 1) == u"1")
+            s = icdUpperCodes(*icd());
         if (!s)
             core::msgbox(g(), s.message());
         return bool(s);

@@ -1,6 +1,9 @@
 #include "clinic/listpicker.h"
 
+#include "clinic/timeslots.h"
+#include "core/messages.h"
 #include "framework/registry.h"
+#include "store/store.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -106,6 +109,72 @@ QString pickFromList(framework::FormEnv& env, const QString& name, const QString
     form.setCurrentRow(currentRow);
     framework::runModalForm(env, form);
     return form.unloadValue().toString();
+}
+
+namespace {
+
+class SetPicker : public framework::PickerForm {
+public:
+    SetPicker(framework::FormEnv& env, const QString& name, const QString& caption, store::ViewDef set, const QList<framework::PickerColumn>& columns)
+        : PickerForm(env, caption, set.name, columns, name), m_set(std::move(set)) {}
+
+protected:
+    store::Status openData() override
+    {
+        auto c = session().openViewDef(m_set, store::Buffering::None, true, m_set.name);
+        if (!c)
+            return c.status();
+        showgrid()->setSource(*c, columns());
+        return store::Status::ok();
+    }
+
+private:
+    store::ViewDef m_set;
+};
+
+} // namespace
+
+QString pickFromSet(framework::FormEnv& env, const QString& name, const QString& caption, const store::ViewDef& set,
+                    const QList<framework::PickerColumn>& columns, const QVariantMap& values)
+{
+    SetPicker form(env, name, caption, set, columns);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        form.session().values.insert(it.key(), it.value());
+    if (!form.start({QString()}))
+        return {};
+    framework::runModalForm(env, form);
+    const QString answer = form.unloadValue().toString();
+    return answer == u"NOSHOW" ? QString() : answer.trimmed();
+}
+
+QString pickUsedValue(framework::FormEnv& env, const UsedValuesPicker& p)
+{
+    auto any = env.store.scalar(QStringLiteral("SELECT count(*) FROM rg.ctmreg"));
+    if (!any)
+        return {};
+    if (any->toInt() == 0) {
+        core::msgbox(env.g, QStringLiteral("S 查無資料"));
+        return {};
+    }
+    return pickFromSet(env, QLatin1String(p.form), QString::fromUtf8(p.caption), usedValuesSet(p),
+                       {{QLatin1String(p.field), QString::fromUtf8(p.header)}});
+}
+
+QString pickSlotDoctor(framework::FormEnv& env, const QDate& regdate, const QString& salesno)
+{
+    auto any = env.store.scalar(QStringLiteral("SELECT count(*) FROM rg.rgtime WHERE hrno <> ''"));
+    if (!any)
+        return {};
+    if (any->toInt() == 0) {
+        core::msgbox(env.g, QStringLiteral("S 查無資料"));
+        return {};
+    }
+    return pickFromSet(env, QStringLiteral("lookhrno"), QStringLiteral("時段選擇視窗"), slotDoctorSet(),
+                       {{QStringLiteral("hrno"), QStringLiteral("時段代號")}, {QStringLiteral("salesno"), QStringLiteral("醫師代碼")},
+                        {QStringLiteral("salesname"), QStringLiteral("醫師名稱")}, {QStringLiteral("regtime"), QStringLiteral("時間")},
+                        {QStringLiteral("rptmk"), QStringLiteral("預約看報告")}, {QStringLiteral("firstmk"), QStringLiteral("預約初診")},
+                        {QStringLiteral("othermk"), QStringLiteral("預約其他")}},
+                       slotDoctorValues(regdate, salesno));
 }
 
 } // namespace vn::clinic

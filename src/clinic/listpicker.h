@@ -3,7 +3,9 @@
 // memory (used values, slots with doctors, years): one grid, OK and quit.
 // A pick answers the first column of the row; quit answers `quitValue`.
 
+#include "framework/picker.h"
 #include "framework/stdforms.h"
+#include "store/viewdef.h"
 
 #include <QStringList>
 
@@ -40,5 +42,22 @@ private:
 // answers what it answered.
 QString pickFromList(framework::FormEnv& env, const QString& name, const QString& caption, const QStringList& headers,
                      const QList<QStringList>& columns, int currentRow = 0, const QString& quitValue = {}, bool pickOnClick = true);
+
+// A picker over a list the store makes in one query: `set` opened as a
+// local rowset (it sends nothing), with `values` bound by name, shown in
+// the framework's showgrid with OK and cancel. Answers the chosen row's
+// first column, trimmed, or an empty text when cancelled.
+QString pickFromSet(framework::FormEnv& env, const QString& name, const QString& caption, const store::ViewDef& set,
+                    const QList<framework::PickerColumn>& columns, const QVariantMap& values = {});
+
+struct UsedValuesPicker;
+// The used-values picker of a registration field (lookidtype …): "S 查無資料"
+// and nothing when no registration is stored; else its list. Answers the
+// value chosen, or an empty text.
+QString pickUsedValue(framework::FormEnv& env, const UsedValuesPicker& picker);
+// The slot-and-doctor picker lookhrno for a date and a doctor (blank: every
+// bookable doctor): "S 查無資料" and nothing when there is no slot. Answers
+// the slot chosen, or an empty text.
+QString pickSlotDoctor(framework::FormEnv& env, const QDate& regdate, const QString& salesno);
 
 } // namespace vn::clinic

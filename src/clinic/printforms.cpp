@@ -193,16 +193,7 @@ bool PeriodPrintForm::eventFilter(QObject* watched, QEvent* e)
 void PeriodPrintForm::regtypeClick()
 {
     // The list the field's F2 would offer is the one this button prepares.
-    auto values = usedValues(env().store, QStringLiteral("regtype"));
-    if (!values)
-        return;
-    auto any = env().store.scalar(QStringLiteral("SELECT count(*) FROM rg.ctmreg"));
-    if (any && any->toInt() == 0) {
-        core::msgbox(g(), QStringLiteral("S 查無資料"));
-        return;
-    }
-    const QString picked = pickFromList(env(), QStringLiteral("lookregtype"), QStringLiteral("掛號別選擇視窗"), {QStringLiteral("掛號別"), QString()},
-                                        {*values, QStringList()}, 0, QString(20, u' '), true);
+    const QString picked = pickUsedValue(env(), *usedValuesPicker(QStringLiteral("regtype")));
     if (!picked.trimmed().isEmpty())
         field(QStringLiteral("txtregtype"))->setText(picked.trimmed());
 }

@@ -6,6 +6,10 @@
 #include "core/numberingkinds.h"
 #include "core/settingpositions.h"
 #include "core/textsplit.h"
+#include "schema/listviews.h"
+#include "schema/rg.h"
+#include "store/cursor.h"
+#include "store/datasession.h"
 #include "store/dialect.h"
 #include "store/statementdriver.h"
 #include "store/store.h"
@@ -109,7 +113,14 @@ Registration Registration::fromValues(const QVariantMap& v)
         return value.toString().trimmed().isEmpty() ? Decimal(0, 4) : store::StatementResult::decimalOf(value, 4);
     };
     auto text = [&](const char* n) { return v.value(QLatin1String(n)).toString(); };
-    auto whole = [&](const char* n) { return v.value(QLatin1String(n)).toInt(); };
+    // A cursor hands N(5,0) as a decimal, a query as a number: both are whole numbers here.
+    auto whole = [&](const char* n) {
+        const QVariant value = v.value(QLatin1String(n));
+        if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong || value.toString().trimmed().isEmpty())
+            return value.toInt();
+        const Decimal d = store::StatementResult::decimalOf(value, 0);
+        return d.isValid() ? int(d.units()) : 0;
+    };
     Registration r;
     r.tradeno = text("tradeno");
     r.ctmno = text("ctmno");
@@ -143,6 +154,11 @@ Registration Registration::fromValues(const QVariantMap& v)
     if (v.contains(store::Dialect::rowIdentity()))
         r.rowid = v.value(store::Dialect::rowIdentity()).toLongLong();
     return r;
+}
+
+store::ViewDef registrationEditingSet()
+{
+    return schema::editingSet(QStringLiteral("ctmreg_e"), schema::MakeTable_CTMREG(), QStringLiteral("tradeno"), {}).build();
 }
 
 QString sequencePeriod(const QDate& date, bool rocYears)
@@ -181,9 +197,14 @@ Result<int> RegistrationBook::previewSequence(const QDate& regdate) const
     return n->mid(6, 4).toInt();
 }
 
-Status RegistrationBook::check(const Registration& r, bool adding)
+Status RegistrationBook::check(const Registration& r, bool adding, bool locked)
 {
     const bool en = m_g.english();
+    // Under the lock no other station stores a registration between the
+    // check of the number and the write.
+    if (locked)
+        if (auto s = m_st.lockTables({QStringLiteral("rg.ctmreg")}); !s)
+            return s;
     if (adding) {
         auto held = m_st.scalar(QStringLiteral("SELECT count(*) FROM rg.ctmreg WHERE tradeno = :n"), {{QStringLiteral("n"), r.tradeno.trimmed()}});
         if (!held)
@@ -205,9 +226,8 @@ Status RegistrationBook::check(const Registration& r, bool adding)
     return Status::ok();
 }
 
-Status RegistrationBook::save(Registration& r, bool adding)
+Status RegistrationBook::prepare(Registration& r, bool adding)
 {
-    const bool en = m_g.english();
     for (const store::Decimal* d : {&r.regprice, &r.saleprice, &r.deposit, &r.emprice})
         if (!d->isValid())
             return refused(QStringLiteral("S金額輸入錯誤,請重新輸入"));
@@ -229,49 +249,48 @@ Status RegistrationBook::save(Registration& r, bool adding)
         r.sequenceTaken = true;
     }
     r.amount = r.total();
+    return Status::ok();
+}
 
-    const QString failed = store::uiText(en, "S存檔不成功!請檢查及重新輸入!(0)", "SSave unsuccessful,please check and re-input!!(0)");
+void RegistrationBook::saved(Registration& r, bool adding) const
+{
+    r.numberTaken = r.sequenceTaken = false;
+    log(r.tradeno, adding ? "新增存檔" : "修改存檔", adding ? "Add save" : "Edit save");
+}
+
+Status RegistrationBook::save(Registration& r, bool adding)
+{
+    if (auto s = prepare(r, adding); !s)
+        return s;
+    const QString failed = store::uiText(m_g.english(), "S存檔不成功!請檢查及重新輸入!(0)", "SSave unsuccessful,please check and re-input!!(0)");
+    // The registration's row alone (none when adding), written as the form writes its own.
+    store::ViewDef one = registrationEditingSet();
+    one.where = store::Dialect::rowIdentity() + QStringLiteral(" = :rid");
+    store::DataSession session(m_st);
+    session.values.insert(QStringLiteral("rid"), adding ? qint64(-1) : r.rowid);
+    auto opened = session.openViewDef(one, store::Buffering::Row, false, QStringLiteral("ctmreg_e"));
+    if (!opened)
+        return refused(failed + u'\n' + opened.message());
+    store::Cursor& c = **opened;
+    if (adding) {
+        if (auto s = c.appendBlank(); !s)
+            return refused(failed + u'\n' + s.message());
+    } else if (!c.hasCurrent()) {
+        return refused(failed);
+    }
+    if (auto s = c.setValues(r.values()); !s)
+        return refused(failed + u'\n' + s.message());
     store::Transaction tx(m_st);
     if (!tx)
         return refused(failed + u'\n' + tx.status().message());
-    // Under the lock no other station stores a registration between the
-    // check of the number and the write.
-    if (auto s = m_st.lockTables({QStringLiteral("rg.ctmreg")}); !s)
-        return refused(failed + u'\n' + s.message());
-    if (auto s = check(r, adding); !s)
+    if (auto s = check(r, adding, true); !s)
         return s;
-    const QVariantMap values = r.values();
-    if (adding) {
-        QStringList params;
-        for (const FieldSpec& s : specs())
-            params.append(u':' + QLatin1String(s.field.name));
-        if (auto s = m_st.run(QStringLiteral("INSERT INTO rg.ctmreg (%1) VALUES (%2)").arg(fieldList(), params.join(QStringLiteral(", "))), values); !s)
-            return refused(failed + u'\n' + s.message());
-    } else {
-        QStringList sets;
-        for (const FieldSpec& s : specs())
-            sets.append(QLatin1String(s.field.name) + QStringLiteral(" = :") + QLatin1String(s.field.name));
-        QVariantMap p = values;
-        p.insert(QStringLiteral("rid"), r.rowid);
-        auto n = m_st.runCounted(QStringLiteral("UPDATE rg.ctmreg SET %1 WHERE %2 = :rid").arg(sets.join(QStringLiteral(", ")), store::Dialect::rowIdentity()), p);
-        if (!n)
-            return refused(failed + u'\n' + n.message());
-        if (*n != 1)
-            return refused(failed);
-    }
-    if (adding) {
-        auto rid = m_st.scalar(QStringLiteral("SELECT max(%1) FROM rg.ctmreg WHERE tradeno = :n").arg(store::Dialect::rowIdentity()),
-                               {{QStringLiteral("n"), r.tradeno.trimmed()}});
-        if (!rid)
-            return refused(failed + u'\n' + rid.message());
-        if (auto s = tx.commit(); !s)
-            return refused(failed + u'\n' + s.message());
-        r.rowid = rid->toLongLong();
-    } else if (auto s = tx.commit(); !s) {
+    if (auto s = c.tableupdate(false); !s)
         return refused(failed + u'\n' + s.message());
-    }
-    r.numberTaken = r.sequenceTaken = false;
-    log(r, adding ? "新增存檔" : "修改存檔", adding ? "Add save" : "Edit save");
+    if (auto s = tx.commit(); !s)
+        return refused(failed + u'\n' + s.message());
+    r.rowid = c.rowIdentity();
+    saved(r, adding);
     return Status::ok();
 }
 
@@ -284,25 +303,34 @@ Result<QString> RegistrationBook::visitOf(const QString& tradeno) const
     return q->next() ? q->value(0).toString() : QString();
 }
 
+Status RegistrationBook::deleteCheck(const QString& tradeno)
+{
+    if (auto s = m_st.lockTables({QStringLiteral("rg.ctmreg"), QStringLiteral("rg.visias")}); !s)
+        return s;
+    auto visit = visitOf(tradeno);
+    if (!visit)
+        return visit.status();
+    if (!visit->isEmpty())
+        return refused(QStringLiteral("S 看診單 [ %1 ] 已使用此掛號單, 不可刪除 (可勾選取消)").arg(visit->trimmed()));
+    return Status::ok();
+}
+
+void RegistrationBook::deleted(const QString& tradeno) const { log(tradeno, "刪除", "Delete"); }
+
 Status RegistrationBook::remove(const Registration& r)
 {
     store::Transaction tx(m_st);
     if (!tx)
         return tx.status();
-    if (auto s = m_st.lockTables({QStringLiteral("rg.ctmreg"), QStringLiteral("rg.visias")}); !s)
+    if (auto s = deleteCheck(r.tradeno); !s)
         return s;
-    auto visit = visitOf(r.tradeno);
-    if (!visit)
-        return visit.status();
-    if (!visit->isEmpty())
-        return refused(QStringLiteral("S 看診單 [ %1 ] 已使用此掛號單, 不可刪除 (可勾選取消)").arg(visit->trimmed()));
     auto n = m_st.runCounted(QStringLiteral("DELETE FROM rg.ctmreg WHERE %1 = :rid").arg(store::Dialect::rowIdentity()),
                              {{QStringLiteral("rid"), r.rowid}});
     if (!n)
         return n.status();
     if (auto s = tx.commit(); !s)
         return s;
-    log(r, "刪除", "Delete");
+    deleted(r.tradeno);
     return Status::ok();
 }
 
@@ -312,7 +340,7 @@ Status RegistrationBook::cancel(const Registration& r)
                              {{QStringLiteral("rid"), r.rowid}});
     if (!n)
         return n.status();
-    log(r, "取消", "Cancel");
+    log(r.tradeno, "取消", "Cancel");
     return Status::ok();
 }
 
@@ -342,11 +370,11 @@ Result<Registration> RegistrationBook::find(const QString& tradeno) const
     return load(rid->toLongLong());
 }
 
-void RegistrationBook::log(const Registration& r, const char* chinese, const char* english) const
+void RegistrationBook::log(const QString& tradeno, const char* chinese, const char* english) const
 {
     if (m_g.getmark(core::m104_changelog, 1) != u"1" || !core::changeLogExists(m_g))
         return;
-    core::insertlog(m_g, QStringLiteral("看診掛號管理系統"), r.tradeno.trimmed(), store::uiText(m_g.english(), chinese, english), QString());
+    core::insertlog(m_g, QStringLiteral("看診掛號管理系統"), tradeno.trimmed(), store::uiText(m_g.english(), chinese, english), QString());
 }
 
 } // namespace vn::clinic

@@ -9,11 +9,14 @@
 //     serial that skips numbers registrations already hold, or typed), the
 //     daily sequence by getbotn2 on rg.rgseqno1, one run per registration
 //     date keyed by the date in the year of main setting 31;
-//   - save: numbers taken first, each in its own committed take (a save
-//     that fails later leaves a gap, never a repeat; a retry of the same
-//     entry keeps the numbers it took); then one transaction under the
-//     registrations' write lock that checks the typed number, the doctor
-//     and the slot again and writes the row. A refused or failed save
+//   - save, in three steps that the registration form's toolbar runs
+//     around its own cursor's write and save() below around the same
+//     write: prepare (amounts checked, numbers taken, each in its own
+//     committed take: a save that fails later leaves a gap, never a repeat;
+//     a retry of the same entry keeps the numbers it took), then inside
+//     one transaction under the registrations' write lock the checks of
+//     the typed number, the doctor and the slot, then the row's write, and
+//     after the commit the change-log entry. A refused or failed save
 //     leaves the entry as it was, in its mode;
 //   - delete: refused while a visit refers to the registration;
 //   - every save and delete writes its change-log entry.
@@ -21,6 +24,7 @@
 #include "core/globals.h"
 #include "store/decimal.h"
 #include "store/result.h"
+#include "store/viewdef.h"
 
 #include <QDate>
 #include <QString>
@@ -68,6 +72,10 @@ struct RegistrationField {
 };
 const QList<RegistrationField>& registrationFields();
 
+// Every registration in number order, written back by row identity: the
+// registration form's set and the book's save.
+store::ViewDef registrationEditingSet();
+
 // The day key period of the daily sequence: three-digit year (Republic of
 // China years or Western by main setting 31; the last three digits of
 // 10000 + year), month and day.
@@ -86,11 +94,25 @@ public:
     store::Result<QString> previewNumber() const;
     store::Result<int> previewSequence(const QDate& regdate) const;
 
-    // Saves the entry (a new one when `adding`). On success the entry holds
-    // its stored number, sequence and row identity. A refusal or failure
-    // comes back with the message to show (its kind letter first); the
-    // entry keeps what was typed and the numbers it took.
+    // Saves the entry (a new one when `adding`) through a cursor of its own
+    // over registrationEditingSet(), by the steps below. On success the
+    // entry holds its stored number, sequence and row identity. A refusal
+    // or failure comes back with the message to show (its kind letter
+    // first); the entry keeps what was typed and the numbers it took.
     store::Status save(Registration& r, bool adding);
+    // The save's first step: amounts checked, the registration number and
+    // the day's sequence taken when the system gives them, the total.
+    store::Status prepare(Registration& r, bool adding);
+    // The checks of the typed number, the doctor and the slot: with `locked`
+    // inside the save's transaction, under the registrations' write lock
+    // taken here; without, before it (for the message at once).
+    store::Status check(const Registration& r, bool adding, bool locked);
+    // After the commit: the change-log entry of the save.
+    void saved(Registration& r, bool adding) const;
+    // Inside the delete's transaction, under the lock: refused while a
+    // visit refers to the registration, naming the visit.
+    store::Status deleteCheck(const QString& tradeno);
+    void deleted(const QString& tradeno) const;
     // Deletes the stored registration; refused while a visit refers to it.
     store::Status remove(const Registration& r);
     // Marks it cancelled (取消), which keeps it for the visits referring to it.
@@ -103,8 +125,7 @@ public:
     store::Result<QString> visitOf(const QString& tradeno) const;
 
 private:
-    store::Status check(const Registration& r, bool adding);
-    void log(const Registration& r, const char* chinese, const char* english) const;
+    void log(const QString& tradeno, const char* chinese, const char* english) const;
 
     store::Store& m_st;
     core::Globals& m_g;

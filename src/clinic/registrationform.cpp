@@ -7,10 +7,16 @@
 #include "core/settingpositions.h"
 #include "clinic/clinicscreens.h"
 #include "framework/browselist.h"
+#include "framework/cmdmenu.h"
+#include "framework/documentlayout.h"
+#include "framework/fielddisplay.h"
+#include "framework/fpointer.h"
 #include "framework/registry.h"
+#include "store/cursor.h"
 #include "store/dialect.h"
 #include "store/store.h"
 #include "store/texts.h"
+#include "trade/documentquery.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -64,27 +70,108 @@ QString lookupText(store::Store& st, const char* sql, const QString& key)
     return v ? v->toString() : QString();
 }
 
+const QString kView = QStringLiteral("ctmreg_e");
+
 } // namespace
 
 RegistrationForm::RegistrationForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("ctmreg")), m_book(std::make_unique<RegistrationBook>(env.store, env.g))
 {
     setWindowTitle(QStringLiteral("看診掛號管理系統"));
     function = framework::MenuPosition{17, 4};
-    auto* layout = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
+    pxytype = 2;
+    auto* layout = new framework::DocumentLayout(*this, 3);
+    m_cmd = new framework::CmdMenu(*this, this);
+    m_cmd->ptablename = kView;
+    m_cmd->pitemtables = {};
+    m_cmd->pmainfield = QStringLiteral("tradeno");
+    m_cmd->afterNew = [this] {
+        store::Cursor* c = registrations();
+        Registration r;
+        r.datadate = g()._xtoday;
+        auto n = m_book->previewNumber();
+        r.tradeno = n ? *n : QString();
+        tell(c->setValues(r.values()));
+        m_pending = {};
+        m_sequenceLocked = !m_book->typedSequence();
+    };
+    m_cmd->beforeSave = [this] {
+        // Numbers are taken now, each in its own committed take; the checks
+        // run here for their message at once and again under the lock.
+        m_pendingAdding = pcondflag == framework::ScreenMode::Adding;
+        Registration r = readEntry();
+        if (m_pendingAdding && !m_book->typedNumbers() && !r.numberTaken)
+            r.tradeno.clear();   // the preview is only shown
+        if (m_pendingAdding && !m_book->typedSequence() && !r.sequenceTaken)
+            r.srno = 0;
+        store::Status s = m_book->prepare(r, m_pendingAdding);
+        m_pending = r;
+        if (!s)
+            return tell(s);   // the fields keep what was typed
+        s = writeEntry(r);
+        if (s)
+            s = m_book->check(r, m_pendingAdding, false);
+        showEntry();
+        return tell(s);
+    };
+    m_cmd->beforeWrites = [this](store::Store&) { return m_book->check(m_pending, m_pendingAdding, true); };
+    m_cmd->askContinue = [this] {
+        m_book->saved(m_pending, m_pendingAdding);
+        return g().getmark(framework::m113_nocontinue, 1) != u"1"
+            && core::msgbox(g(), store::uiText(g().english(), "Y存檔完畢!是否繼續", "YSave success! To continue")) == core::Answer::Yes;
+    };
+    m_cmd->beforeDelete = [this] {
+        m_deleting = entry().tradeno;
+        auto visit = m_book->visitOf(m_deleting);
+        if (!tell(visit.status()))
+            return false;
+        if (!visit->isEmpty())
+            return tell(store::Status::fail(QStringLiteral("S 看診單 [ %1 ] 已使用此掛號單, 不可刪除 (可勾選取消)").arg(visit->trimmed())));
+        return true;
+    };
+    m_cmd->inDelete = [this](store::Store&) { return m_book->deleteCheck(m_deleting); };
+    m_cmd->seekprg = [this] { seaClick(); };
+    m_cmd->printprg = [this] { prnClick(); };
+    m_cmd->cAdjPrgname = QString();
+    m_pointer = new framework::FPointer(*this, this);
+    m_pointer->ptablename = kView;
+    m_pointer->pmainkey = QStringLiteral("tradeno");
+    m_pointer->pitemtables = {};
+    m_pointer->pviewdbf = true;
+    m_pointer->browseHandler = [this] { browseClick(); };
+    layout->setToolbar(m_cmd, m_pointer);
+    // Save and delete go through the screen, for the change log after them.
+    disconnect(m_cmd->savebtn(), &QPushButton::clicked, nullptr, nullptr);
+    connect(m_cmd->savebtn(), &QPushButton::clicked, this, [this] { (void)saveClick(); });
+    disconnect(m_cmd->delbtn(), &QPushButton::clicked, nullptr, nullptr);
+    connect(m_cmd->delbtn(), &QPushButton::clicked, this, [this] { (void)delClick(); });
+
+    QWidget* body = layout->body();
     for (const EntryField& e : kEntries) {
-        auto* edit = new QLineEdit(this);
+        auto* holder = new QWidget(body);
+        holder->setObjectName(QLatin1String(e.field));
+        auto* row = new QHBoxLayout(holder);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto* caption = new QLabel(QString::fromUtf8(e.caption), holder);
+        caption->setMinimumWidth(64);
+        row->addWidget(caption);
+        auto* edit = new QLineEdit(holder);
         edit->setObjectName(QStringLiteral("txt") + QLatin1String(e.field));
         m_fields.insert(QLatin1String(e.field), edit);
-        auto* cell = new QHBoxLayout;
-        cell->addWidget(edit, 1);
+        row->addWidget(edit, 1);
         if (e.button != Button::None) {
-            auto* b = new QPushButton(e.button == Button::Dots ? QStringLiteral("...") : QStringLiteral("萬年曆"), this);
+            const bool dots = e.button == Button::Dots;
+            auto* b = new QPushButton(dots ? QStringLiteral("...") : QString(), holder);
             b->setObjectName(QStringLiteral("cmd") + QLatin1String(e.field));
-            b->setMaximumWidth(e.button == Button::Dots ? 28 : 60);
+            if (dots) {
+                framework::fitToCaption(b);
+            } else {
+                b->setIcon(QIcon(env.picturesDir() + QStringLiteral("/calendar.png")));
+                b->setToolTip(QStringLiteral("萬年曆"));
+                b->setFixedSize(26, 24);
+            }
             const QString f = QLatin1String(e.field);
             connect(b, &QPushButton::clicked, this, [this, f, kind = e.button] {
-                if (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing)
+                if (!editing())
                     return;   // the buttons act only while adding or editing
                 if (kind == Button::Calendar)
                     calendarClick(f);
@@ -97,11 +184,10 @@ RegistrationForm::RegistrationForm(framework::FormEnv& env) : StdForms(env, QStr
                 else
                     usedValuesClick(f);
             });
-            cell->addWidget(b);
+            row->addWidget(b);
             m_dots.append(b);
         }
-        grid->addWidget(new QLabel(QString::fromUtf8(e.caption), this), e.row, e.column * 2);
-        grid->addLayout(cell, e.row, e.column * 2 + 1);
+        layout->addField(holder);
     }
     m_fields.value(QStringLiteral("amount"))->setReadOnly(true);
     for (const char* f : {"tradeno", "ctmno", "salesno", "hrno"})
@@ -116,12 +202,14 @@ RegistrationForm::RegistrationForm(framework::FormEnv& env) : StdForms(env, QStr
         h->setText(slotCode(h->text()));
         refreshDisplays();
     });
-    layout->addLayout(grid);
 
+    auto* below = new QWidget(this);
+    auto* belowLayout = new QVBoxLayout(below);
+    belowLayout->setContentsMargins(0, 0, 0, 0);
     auto* marks = new QHBoxLayout;
-    auto* kinds = new QGroupBox(QStringLiteral("掛號類別"), this);
+    auto* kinds = new QGroupBox(QStringLiteral("掛號類別"), below);
     auto* kindsRow = new QHBoxLayout(kinds);
-    auto* states = new QGroupBox(QStringLiteral("狀態註記"), this);
+    auto* states = new QGroupBox(QStringLiteral("狀態註記"), below);
     auto* statesRow = new QHBoxLayout(states);
     for (int i = 0; i < 7; ++i) {
         auto* box = new QCheckBox(QString::fromUtf8(kMarks[i][1]), i < 2 ? kinds : states);
@@ -131,9 +219,8 @@ RegistrationForm::RegistrationForm(framework::FormEnv& env) : StdForms(env, QStr
     }
     marks->addWidget(kinds);
     marks->addWidget(states, 1);
-    layout->addLayout(marks);
-
-    auto* shown = new QGroupBox(QStringLiteral("病患資料"), this);
+    belowLayout->addLayout(marks);
+    auto* shown = new QGroupBox(QStringLiteral("病患資料"), below);
     auto* shownGrid = new QGridLayout(shown);
     for (int i = 0; i < 8; ++i) {
         auto* value = new QLabel(shown);
@@ -141,32 +228,18 @@ RegistrationForm::RegistrationForm(framework::FormEnv& env) : StdForms(env, QStr
         value->setMinimumWidth(120);
         value->setFrameShape(QFrame::StyledPanel);
         shownGrid->addWidget(new QLabel(QString::fromUtf8(kDisplays[i][1]), shown), i / 4, (i % 4) * 2);
-        shownGrid->addWidget(value, i / 4, (i % 4) * 2 + 1);
+        shownGrid->addWidget(value, i / 4, (i % 4) * 2 + 1, 1, 1);
+        shownGrid->setColumnStretch((i % 4) * 2 + 1, 1);
         m_displays.insert(QLatin1String(kDisplays[i][0]), value);
     }
-    layout->addWidget(shown);
-
-    auto* bar = new QHBoxLayout;
-    struct Cmd { const char* name; const char* caption; std::function<void()> click; };
-    const Cmd cmds[] = {
-        {"newbtn", "新增", [this] { (void)newClick(); }},   {"seabtn", "查詢", [this] { seaClick(); }},
-        {"editbtn", "修改", [this] { (void)editClick(); }}, {"delbtn", "刪除", [this] { (void)delClick(); }},
-        {"savebtn", "存檔", [this] { (void)saveClick(); }}, {"abortbtn", "還原", [this] { abortClick(); }},
-        {"prnbtn", "列印", [this] { prnClick(); }},          {"topbtn", "首筆", [this] { (void)move(0); }},
-        {"backbtn", "上筆", [this] { (void)move(-1); }},     {"nextbtn", "下筆", [this] { (void)move(1); }},
-        {"endbtn", "末筆", [this] { (void)move(2); }},       {"browbtn", "瀏覽", [this] { browseClick(); }},
-        {"showbtn", "調整", [this] { adjustClick(); }},
-        {"closebtn", "離開", [this] { closeClick(); }},
-    };
-    for (const Cmd& c : cmds) {
-        auto* b = new QPushButton(QString::fromUtf8(c.caption), this);
-        b->setObjectName(QLatin1String(c.name));
-        connect(b, &QPushButton::clicked, this, c.click);
-        bar->addWidget(b);
-    }
-    layout->addLayout(bar);
-    layout->addStretch();
+    belowLayout->addWidget(shown);
+    belowLayout->addStretch(1);
+    layout->setLines(below);
+    connect(this, &StdForms::refreshed, this, &RegistrationForm::showEntry);
+    connect(this, &StdForms::modeChanged, this, &RegistrationForm::applyEditing);
 }
+
+RegistrationForm::~RegistrationForm() = default;
 
 // The code fields' lookup windows.
 static const char* lookupWindowOf(const QString& field)
@@ -209,40 +282,43 @@ bool RegistrationForm::lookupClick(const QString& field)
 
 QPushButton* RegistrationForm::button(const QString& name) const { return findChild<QPushButton*>(name); }
 
-store::Status RegistrationForm::loadOrder()
+store::Cursor* RegistrationForm::registrations() const { return session().cursor(kView); }
+
+bool RegistrationForm::editing() const
 {
-    auto q = env().store.exec(QStringLiteral("SELECT %1 FROM rg.ctmreg ORDER BY tradeno, %1").arg(store::Dialect::rowIdentity()));
-    if (!q)
-        return q.status();
-    m_order.clear();
-    while (q->next())
-        m_order.append(q->value(0).toLongLong());
-    return store::Status::ok();
+    return pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing;
 }
 
-store::Status RegistrationForm::openData() { return loadOrder(); }
-
-bool RegistrationForm::loadAt(int index)
+store::Status RegistrationForm::openData()
 {
-    if (index < 0 || index >= m_order.size()) {
-        m_entry = {};
-        m_at = -1;
-        showEntry();
-        return false;
-    }
-    auto r = m_book->load(m_order[index]);
-    if (!r)
-        return false;
-    m_entry = *r;
-    m_at = index;
-    showEntry();
-    return true;
+    auto c = session().openViewDef(registrationEditingSet(), store::Buffering::Row, false, kView);
+    return c ? store::Status::ok() : c.status();
+}
+
+Registration RegistrationForm::entry() const
+{
+    store::Cursor* c = registrations();
+    if (!c || !c->hasCurrent())
+        return {};
+    QVariantMap v;
+    for (const RegistrationField& f : registrationFields())
+        v.insert(QLatin1String(f.name), c->value(QLatin1String(f.name)));
+    Registration r = Registration::fromValues(v);
+    r.rowid = c->state() == store::RowState::Appended ? -1 : c->rowIdentity();
+    return r;
+}
+
+store::Status RegistrationForm::writeEntry(const Registration& r)
+{
+    store::Cursor* c = registrations();
+    if (!c || !c->hasCurrent())
+        return store::Status::fail(QString());
+    return c->setValues(r.values());
 }
 
 void RegistrationForm::afterStart(const QVariantList& args)
 {
-    setMode(framework::ScreenMode::Browsing);
-    (void)loadAt(0);
+    showEntry();
     applyEditing();
     if (args.size() >= 4) {
         // Opened with a patient: a new registration for that patient at once.
@@ -264,7 +340,7 @@ void RegistrationForm::afterStart(const QVariantList& args)
 
 void RegistrationForm::showEntry()
 {
-    const QVariantMap v = m_entry.values();
+    const QVariantMap v = entry().values();
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
         const QVariant value = v.value(it.key());
         if (it.key() == u"regdate" || it.key() == u"datadate")
@@ -275,6 +351,7 @@ void RegistrationForm::showEntry()
     for (auto it = m_marks.cbegin(); it != m_marks.cend(); ++it)
         it.value()->setChecked(v.value(it.key()).toInt() == 1);
     refreshDisplays();
+    applyEditing();
 }
 
 Registration RegistrationForm::readEntry() const
@@ -291,13 +368,14 @@ Registration RegistrationForm::readEntry() const
     for (auto it = m_marks.cbegin(); it != m_marks.cend(); ++it)
         v.insert(it.key(), it.value()->isChecked() ? 1 : 0);
     Registration r = Registration::fromValues(v);
-    r.rowid = m_entry.rowid;
-    r.numberTaken = m_entry.numberTaken;
-    r.sequenceTaken = m_entry.sequenceTaken;
+    r.rowid = entry().rowid;
+    // The numbers an earlier, failed attempt took stay this entry's.
+    r.numberTaken = m_pending.numberTaken;
+    r.sequenceTaken = m_pending.sequenceTaken;
     if (r.numberTaken)
-        r.tradeno = m_entry.tradeno;
+        r.tradeno = m_pending.tradeno;
     if (r.sequenceTaken)
-        r.srno = m_entry.srno;
+        r.srno = m_pending.srno;
     return r;
 }
 
@@ -322,56 +400,37 @@ void RegistrationForm::refreshDisplays()
 
 void RegistrationForm::applyEditing()
 {
-    const bool editing = pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing;
+    const bool on = editing();
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
-        it.value()->setReadOnly(!editing || it.key() == u"amount");
+        it.value()->setReadOnly(!on || it.key() == u"amount");
     for (QCheckBox* b : m_marks)
-        b->setEnabled(editing);
+        b->setEnabled(on);
+    for (QPushButton* b : m_dots)
+        b->setEnabled(on);
     QLineEdit* number = m_fields.value(QStringLiteral("tradeno"));
     number->setReadOnly(!(pcondflag == framework::ScreenMode::Adding && m_book->typedNumbers()));
     QLineEdit* seq = m_fields.value(QStringLiteral("srno"));
-    if (m_sequenceLocked) {
+    if (m_sequenceLocked && pcondflag == framework::ScreenMode::Adding) {
         seq->setReadOnly(true);
         seq->setStyleSheet(QStringLiteral("background: rgb(255,255,128);"));
     } else {
         seq->setStyleSheet(QString());
     }
-    const bool browsing = pcondflag == framework::ScreenMode::Browsing;
-    struct Gate { const char* name; bool on; };
-    for (const Gate& gate : {Gate{"newbtn", browsing && hasRight(2)}, Gate{"seabtn", browsing && hasRight(3)},
-                             Gate{"editbtn", browsing && hasRight(4) && m_at >= 0}, Gate{"delbtn", browsing && hasRight(5) && m_at >= 0},
-                             Gate{"prnbtn", browsing && hasRight(6) && m_at >= 0 && env().registry && env().registry->contains(QStringLiteral("pctmreg"))}, Gate{"savebtn", editing}, Gate{"abortbtn", editing},
-                             Gate{"topbtn", browsing}, Gate{"backbtn", browsing}, Gate{"nextbtn", browsing}, Gate{"endbtn", browsing},
-                             Gate{"closebtn", browsing}, Gate{"showbtn", browsing && hasRight(7)},
-                             Gate{"browbtn", browsing}})
-        button(QLatin1String(gate.name))->setEnabled(gate.on);
+    // Print is the print window's, with this form's print right.
+    const bool printable = env().registry && env().registry->contains(QStringLiteral("pctmreg"));
+    if (!printable)
+        m_cmd->prnbtn()->setOn(false);
 }
 
 bool RegistrationForm::newClick()
 {
-    if (!hasRight(2))
+    if (!m_cmd->newClick())
         return false;
-    m_entry = {};
-    m_entry.datadate = g()._xtoday;
-    setMode(framework::ScreenMode::Adding);
-    auto n = m_book->previewNumber();
-    m_entry.tradeno = n ? *n : QString();
-    if (!m_book->typedSequence())
-        m_sequenceLocked = true;
-    showEntry();
-    applyEditing();
     m_fields.value(m_book->typedNumbers() ? QStringLiteral("tradeno") : QStringLiteral("datadate"))->setFocus();
     return true;
 }
 
-bool RegistrationForm::editClick()
-{
-    if (!hasRight(4) || m_at < 0)
-        return false;
-    setMode(framework::ScreenMode::Editing);
-    applyEditing();
-    return true;
-}
+bool RegistrationForm::editClick() { return m_cmd->editClick(); }
 
 void RegistrationForm::dateLeft()
 {
@@ -407,91 +466,68 @@ void RegistrationForm::patientLeft()
 
 bool RegistrationForm::saveClick()
 {
-    if (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing)
-        return false;
-    const bool adding = pcondflag == framework::ScreenMode::Adding;
-    Registration r = readEntry();
-    if (adding && !m_book->typedNumbers() && !r.numberTaken)
-        r.tradeno.clear();   // the preview is only shown; the number is taken now
-    if (adding && !m_book->typedSequence() && !r.sequenceTaken)
-        r.srno = 0;
-    const store::Status s = m_book->save(r, adding);
-    // A refused save keeps the entry and the numbers it took, in its mode.
-    m_entry = r;
-    showEntry();
-    if (!s) {
-        core::msgbox(g(), s.message());
-        return false;
-    }
-    (void)loadOrder();
-    m_at = int(m_order.indexOf(r.rowid));
-    const bool goOn = g().getmark(framework::m113_nocontinue, 1) != u"1"
-        && core::msgbox(g(), store::uiText(g().english(), "Y存檔完畢!是否繼續", "YSave success! To continue")) == core::Answer::Yes;
-    if (goOn && adding)
-        return newClick();
-    if (!goOn)
-        setMode(framework::ScreenMode::Browsing);
-    applyEditing();
-    return true;
+    // The toolbar's save: the book's steps around the row's write, the
+    // change-log entry after the commit (in askContinue above).
+    return m_cmd->saveClick();
 }
 
 void RegistrationForm::abortClick()
 {
-    setMode(framework::ScreenMode::Browsing);
-    (void)loadOrder();
-    (void)loadAt(qMax(0, qMin(m_at, int(m_order.size()) - 1)));
-    applyEditing();
+    m_pending = {};
+    m_cmd->abortClick();
+    showEntry();
 }
 
 bool RegistrationForm::delClick()
 {
-    if (!hasRight(5) || m_at < 0 || pcondflag != framework::ScreenMode::Browsing)
+    if (!m_cmd->delClick())
         return false;
-    if (core::msgbox(g(), store::uiText(g().english(), "N是否確定刪除?", "NAre you sure you deleted?")) != core::Answer::Yes)
-        return false;
-    if (const store::Status s = m_book->remove(m_entry); !s) {
-        core::msgbox(g(), s.message());
-        return false;
-    }
-    (void)loadOrder();
-    (void)loadAt(qMin(m_at, int(m_order.size()) - 1));
-    applyEditing();
+    m_book->deleted(m_deleting);
     return true;
 }
 
+void RegistrationForm::closeClick() { m_cmd->closeClick(); }
+
 bool RegistrationForm::move(int where)
 {
-    if (pcondflag != framework::ScreenMode::Browsing || m_order.isEmpty())
+    if (pcondflag != framework::ScreenMode::Browsing)
         return false;
-    (void)loadOrder();
-    const int last = int(m_order.size()) - 1;
-    const int to = where == 0 ? 0 : where == 2 ? last : qBound(0, m_at + where, last);
-    const bool moved = loadAt(to);
-    applyEditing();
-    return moved;
+    switch (where) {
+    case 0: return m_pointer->topClick();
+    case -1: return m_pointer->backClick();
+    case 1: return m_pointer->nextClick();
+    default: return m_pointer->endClick();
+    }
+}
+
+void RegistrationForm::goToNumber(const QString& tradeno)
+{
+    store::Cursor* c = registrations();
+    if (store::Status s = c->requery(); !showFailure(s))
+        return;
+    auto found = c->locate(QStringLiteral("tradeno"), tradeno.trimmed());
+    // A registration deleted meanwhile: the first one.
+    if (!found || !*found || c->value(QStringLiteral("tradeno")).toString().trimmed() != tradeno.trimmed())
+        showFailure(c->first());
+    refreshForm();
 }
 
 void RegistrationForm::seaClick()
 {
-    if (!hasRight(3) || pcondflag != framework::ScreenMode::Browsing)
-        return;
     if (!env().registry || !env().registry->contains(QStringLiteral("ctmregsfmt")))
         return;
     // cTradeno: what the query window answers; blank or "NOSHOW" is nothing chosen.
     const QString picked = env().registry->openModal(env(), QStringLiteral("ctmregsfmt"), {}).toString();
-    if (picked.trimmed().isEmpty() || picked == u"NOSHOW")
+    if (picked.trimmed().isEmpty() || trade::isNoShow(picked))
         return;
-    auto r = m_book->find(picked);
-    (void)loadOrder();
-    (void)loadAt(r ? int(m_order.indexOf(r->rowid)) : 0);
-    applyEditing();
+    goToNumber(picked);
 }
 
 void RegistrationForm::prnClick()
 {
     if (!hasRight(6) || !env().registry || !env().registry->contains(QStringLiteral("pctmreg")))
         return;
-    (void)env().registry->openModal(env(), QStringLiteral("pctmreg"), {m_entry.tradeno});
+    (void)env().registry->openModal(env(), QStringLiteral("pctmreg"), {entry().tradeno});
 }
 
 void RegistrationForm::browseClick()
@@ -501,38 +537,19 @@ void RegistrationForm::browseClick()
     const QString key = framework::openBrowseList(*this, QStringLiteral("lookctmregbrs"), framework::BrowseList::sortable(registrationBrowseSet()));
     if (key.trimmed().isEmpty())
         return;
-    auto r = m_book->find(key);
-    (void)loadOrder();
-    // A registration deleted meanwhile: the first one.
-    (void)loadAt(r ? int(m_order.indexOf(r->rowid)) : 0);
-    applyEditing();
+    goToNumber(key);
 }
 
-void RegistrationForm::adjustClick()
-{
-    if (pcondflag == framework::ScreenMode::Browsing && hasRight(7))
-        framework::openAdjustment(*this, {}, m_adjustName);
-}
+void RegistrationForm::adjustClick() { m_cmd->showClick(); }
 
 void RegistrationForm::usedValuesClick(const QString& field)
 {
     const UsedValuesPicker* p = usedValuesPicker(field);
     if (!p)
         return;
-    auto values = usedValues(env().store, field);
-    if (!values)
-        return;
-    if (values->isEmpty()) {
-        auto any = env().store.scalar(QStringLiteral("SELECT count(*) FROM rg.ctmreg"));
-        if (any && any->toInt() == 0) {
-            core::msgbox(g(), QStringLiteral("S 查無資料"));
-            return;
-        }
-    }
-    const QString picked = pickFromList(env(), QLatin1String(p->form), QString::fromUtf8(p->caption), {QString::fromUtf8(p->header), QString()},
-                                        {*values, QStringList()}, 0, QString(20, u' '), true);
-    if (!picked.trimmed().isEmpty()) {
-        m_fields.value(field)->setText(picked.trimmed());
+    const QString picked = pickUsedValue(env(), *p);
+    if (!picked.isEmpty()) {
+        m_fields.value(field)->setText(picked);
         m_fields.value(field)->setFocus();
     }
 }
@@ -544,29 +561,9 @@ void RegistrationForm::slotClick()
         core::msgbox(g(), QStringLiteral("S 請選擇掛號日期"));
         return;
     }
-    auto rows = slotDoctors(env().store, d, m_fields.value(QStringLiteral("salesno"))->text());
-    if (!rows)
-        return;
-    if (rows->isEmpty()) {
-        core::msgbox(g(), QStringLiteral("S 查無資料"));
-        return;
-    }
-    QList<QStringList> columns(7);
-    for (const SlotDoctorRow& r : *rows) {
-        columns[0].append(r.hrno);
-        columns[1].append(r.salesno);
-        columns[2].append(r.salesname);
-        columns[3].append(r.regtime);
-        columns[4].append(QString::number(r.rptmk));
-        columns[5].append(QString::number(r.firstmk));
-        columns[6].append(QString::number(r.othermk));
-    }
-    const QString picked = pickFromList(env(), QStringLiteral("lookhrno"), QStringLiteral("時段選擇視窗"),
-                                        {QStringLiteral("時段代號"), QStringLiteral("醫師代碼"), QStringLiteral("醫師名稱"), QStringLiteral("時間"),
-                                         QStringLiteral("預約看報告"), QStringLiteral("預約初診"), QStringLiteral("預約其他")},
-                                        columns, 0, QString(10, u' '), false);
-    if (!picked.trimmed().isEmpty()) {
-        m_fields.value(QStringLiteral("hrno"))->setText(picked.trimmed());
+    const QString picked = pickSlotDoctor(env(), d, m_fields.value(QStringLiteral("salesno"))->text());
+    if (!picked.isEmpty()) {
+        m_fields.value(QStringLiteral("hrno"))->setText(picked);
         m_fields.value(QStringLiteral("hrno"))->setFocus();
         refreshDisplays();
     }

@@ -1,11 +1,12 @@
 #pragma once
-// The registration form `ctmreg` ("看診掛號管理系統"): browse, add, edit and
-// delete registrations in number order, each action a call of
-// RegistrationBook; the screen only moves values between its fields and
-// the entry. Opened from its menu entry it starts in browse mode; opened
-// by the counter (2, 2, patient, "1") or by appointment processing (… date,
-// doctor, slot) it starts a new registration at once, always with the
-// rights of its own function.
+// The registration form `ctmreg` ("看診掛號管理系統"): the document toolbar
+// and the navigator over every registration in number order (one row
+// buffered), each save and delete through the framework's toolbar with
+// RegistrationBook's steps around the row's write; the screen only moves
+// values between its fields and the row. Opened from its menu entry it
+// starts in browse mode; opened by the counter (2, 2, patient, "1") or by
+// appointment processing (… date, doctor, slot) it starts a new
+// registration at once, always with the rights of its own function.
 
 #include "clinic/registration.h"
 #include "framework/stdforms.h"
@@ -18,15 +19,30 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace vn::framework {
+class CmdMenu;
+class FPointer;
+class BrowseList;
+}
+
+namespace vn::store {
+class Cursor;
+}
+
 namespace vn::clinic {
 
 class RegistrationForm : public framework::StdForms {
     Q_OBJECT
 public:
     explicit RegistrationForm(framework::FormEnv& env);
+    ~RegistrationForm() override;
 
     RegistrationBook& book() { return *m_book; }
-    const Registration& entry() const { return m_entry; }
+    framework::CmdMenu* cmdmenu() const { return m_cmd; }
+    framework::FPointer* fpointer() const { return m_pointer; }
+    store::Cursor* registrations() const;
+    // The registration on screen as stored (blank with none).
+    Registration entry() const;
     QLineEdit* field(const QString& name) const { return m_fields.value(name); }
     QCheckBox* mark(const QString& name) const { return m_marks.value(name); }
     QLabel* display(const QString& name) const { return m_displays.value(name); }
@@ -40,7 +56,7 @@ public:
     bool delClick();
     void seaClick();
     void prnClick();
-    void closeClick() { release(); }
+    void closeClick();
     // The navigator's browse button: lookctmregbrs over every registration.
     void browseClick();
     // 調整: the screen's adjustment dialog scr_ctmreg.
@@ -71,23 +87,28 @@ protected:
     void afterStart(const QVariantList& args) override;
 
 private:
+    bool editing() const;
     void showEntry();
     Registration readEntry() const;
     void refreshDisplays();
     void applyEditing();
-    store::Status loadOrder();
-    bool loadAt(int index);
+    // The entry into the row, as the toolbar's save writes it.
+    store::Status writeEntry(const Registration& r);
+    void goToNumber(const QString& tradeno);
 
     std::unique_ptr<RegistrationBook> m_book;
-    Registration m_entry;
-    QList<qint64> m_order;   // row identities in number order
-    int m_at = -1;
+    framework::CmdMenu* m_cmd = nullptr;
+    framework::FPointer* m_pointer = nullptr;
+    // The entry being saved, with the numbers it took: a failed save keeps
+    // them for the next attempt.
+    Registration m_pending;
+    bool m_pendingAdding = false;
+    QString m_deleting;   // the number of the registration being deleted
     QHash<QString, QLineEdit*> m_fields;
     QHash<QString, QCheckBox*> m_marks;
     QHash<QString, QLabel*> m_displays;
     QList<QPushButton*> m_dots;
     bool m_sequenceLocked = false;
-    QString m_adjustName;   // cAdjPrgname
 };
 
 } // namespace vn::clinic

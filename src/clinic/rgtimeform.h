@@ -1,39 +1,22 @@
 #pragma once
-// The time-slot master `rgtime` ("時段資料建立處理"): the slots as one
-// grid, edited after 修改 and written whole by 存檔 (saveSlots), 還原
-// reading them again.
+// The time-slot master `rgtime` ("時段資料建立處理"): the slots as one grid
+// over the whole table on the code-table toolbar, edited after 修改 and
+// written whole by 存檔: codes in upper case, a repeated code refused before
+// the save, rows with a blank code dropped, a slot that registrations carry
+// never dropped (refused inside the save's transaction).
 
-#include "clinic/timeslots.h"
-#include "framework/stdforms.h"
-
-class QPushButton;
-class QTableWidget;
+#include "masters/kindscreens.h"
 
 namespace vn::clinic {
 
-class RgtimeForm : public framework::StdForms {
+class RgtimeForm : public masters::CodeTableForm {
     Q_OBJECT
 public:
     explicit RgtimeForm(framework::FormEnv& env);
 
-    QTableWidget* grid() const { return m_grid; }
-    QPushButton* button(const QString& name) const;
-    QList<TimeSlot> rows() const;
-    void setRows(const QList<TimeSlot>& rows);
-
-    bool editClick();
-    bool saveClick();
-    void abortClick();
-    void insertRow();
-    void deleteRow();
-    void copyRow();
-
-protected:
-    void afterStart(const QVariantList& args) override;
-
-private:
-    void applyEditing();
-    QTableWidget* m_grid;
+    // The checks before the save: every code in upper case, then the lowest
+    // code held twice refused with its message (false, shown).
+    bool prepareSlots();
 };
 
 } // namespace vn::clinic

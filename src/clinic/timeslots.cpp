@@ -1,15 +1,8 @@
 #include "clinic/timeslots.h"
 
 #include "core/textsplit.h"
-#include "masters/references.h"
 #include "store/store.h"
-#include "store/transaction.h"
-
-#include <QSet>
-
-#include <QMap>
-
-#include <algorithm>
+#include "store/viewquery.h"
 
 namespace vn::clinic {
 
@@ -28,69 +21,6 @@ Result<QString> slotTimeOf(store::Store& st, const QString& hrno)
 }
 
 QString slotCode(const QString& typed) { return core::rtrim(typed).toUpper(); }
-
-QString duplicateSlotMessage(const QList<TimeSlot>& rows)
-{
-    QMap<QString, int> counts;
-    for (const TimeSlot& r : rows)
-        ++counts[slotCode(r.hrno).trimmed()];
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > 1)
-            return QStringLiteral("時段代號 [ ") + it.key() + QStringLiteral(" ] 有重複, 不可存檔");
-    return {};
-}
-
-Result<QList<TimeSlot>> readSlots(store::Store& st)
-{
-    auto q = st.exec(QStringLiteral("SELECT hrno, btime, etime, rem FROM rg.rgtime ORDER BY btime, hrno"));
-    if (!q)
-        return q.status();
-    QList<TimeSlot> out;
-    while (q->next())
-        out.append({q->value(0).toString(), q->value(1).toString(), q->value(2).toString(), q->value(3).toString()});
-    return out;
-}
-
-store::Status saveSlots(store::Store& st, const QList<TimeSlot>& rows)
-{
-    if (const QString m = duplicateSlotMessage(rows); !m.isEmpty())
-        return store::Status::fail(u'S' + m);
-    store::Transaction tx(st);
-    if (!tx)
-        return tx.status();
-    if (auto s = st.lockTables({QStringLiteral("rg.rgtime"), QStringLiteral("rg.ctmreg")}); !s)
-        return s;
-    QSet<QString> kept;
-    for (const TimeSlot& r : rows)
-        if (!slotCode(r.hrno).trimmed().isEmpty())
-            kept.insert(slotCode(r.hrno).trimmed());
-    auto stored = readSlots(st);
-    if (!stored)
-        return stored.status();
-    for (const TimeSlot& r : *stored) {
-        if (kept.contains(r.hrno))
-            continue;
-        auto use = masters::firstUse(st, QStringLiteral("rg.rgtime"), r.hrno);
-        if (!use)
-            return use.status();
-        if (use->any())
-            return store::Status::fail(u'S' + masters::codeInUseMessage(st.english(), r.hrno, *use));
-    }
-    if (auto s = st.run(QStringLiteral("DELETE FROM rg.rgtime")); !s)
-        return s;
-    for (const TimeSlot& r : rows) {
-        const QString code = slotCode(r.hrno).trimmed();
-        if (code.isEmpty())
-            continue;
-        auto cut = [](const QString& v, int w) { return core::rtrim(v.left(w)); };
-        if (auto s = st.run(QStringLiteral("INSERT INTO rg.rgtime (hrno, btime, etime, rem) VALUES (:h, :b, :e, :r)"),
-                            {{QStringLiteral("h"), cut(code, 10)}, {QStringLiteral("b"), cut(r.btime, 5)},
-                             {QStringLiteral("e"), cut(r.etime, 5)}, {QStringLiteral("r"), cut(r.rem, 100)}});
-            !s)
-            return s;
-    }
-    return tx.commit();
-}
 
 Result<bool> slotInUse(store::Store& st, const QString& hrno)
 {
@@ -121,48 +51,82 @@ const UsedValuesPicker* usedValuesPicker(const QString& form)
     return nullptr;
 }
 
+store::ViewDef usedValuesSet(const UsedValuesPicker& p)
+{
+    const QString field = QLatin1String(p.field);
+    const QByteArray type = QByteArrayLiteral("C(") + QByteArray::number(p.width) + ')';
+    return store::ViewBuilder("rg", QLatin1String(p.form), "rg.ctmreg")
+        .from(QStringLiteral("(SELECT min(_rid) AS _rid, %1 FROM rg.ctmreg WHERE %1 <> '' GROUP BY %1) ctmreg").arg(field))
+        .field(field, type.constData())
+        .orderBy(field)
+        .build();
+}
+
 Result<QStringList> usedValues(store::Store& st, const QString& field)
 {
     const UsedValuesPicker* p = usedValuesPicker(field);
     if (!p)
         return Result<QStringList>::fail(QStringLiteral("no used-values list for %1").arg(field));
-    // Stored texts are right-trimmed, so equal values compare equal. The
-    // list is in character-code order (upper case before lower), whatever
-    // order the store's text collation gives.
-    auto q = st.exec(QStringLiteral("SELECT DISTINCT %1 FROM rg.ctmreg WHERE %1 <> ''").arg(QLatin1String(p->field)));
+    auto q = st.exec(store::ViewQuery::selectSql(usedValuesSet(*p)));
     if (!q)
         return q.status();
     QStringList out;
     while (q->next())
-        out.append(q->value(0).toString());
-    std::sort(out.begin(), out.end());
+        out.append(q->value(1).toString());
     return out;
+}
+
+namespace {
+
+// Every slot with every bookable doctor (only :hrdoctor when it is filled),
+// a slot without one once with blank doctor columns, and the people booked
+// on :hrdate for a report, a first visit and otherwise.
+const char* kSlotDoctors =
+    "SELECT row_number() OVER (ORDER BY t.hrno, COALESCE(d.salesno, '')) AS _rid, t.hrno AS hrno,"
+    " COALESCE(d.salesno, '') AS salesno, COALESCE(d.salesname, '') AS salesname, t.btime || '~' || t.etime AS regtime,"
+    " COALESCE(SUM(CASE WHEN r.rptmk = 1 THEN r.regpeople ELSE 0 END), 0) AS rptmk,"
+    " COALESCE(SUM(CASE WHEN r.firstmk = 1 THEN r.regpeople ELSE 0 END), 0) AS firstmk,"
+    " COALESCE(SUM(CASE WHEN r.rptmk = 0 AND r.firstmk = 0 THEN r.regpeople ELSE 0 END), 0) AS othermk"
+    " FROM rg.rgtime t"
+    " LEFT JOIN st.sales d ON d.domark = 1 AND d.bkmark = 1 AND (:hrdoctor = '' OR d.salesno = :hrdoctor)"
+    " LEFT JOIN rg.ctmreg r ON r.hrno = t.hrno AND r.salesno = d.salesno AND r.regdate = :hrdate"
+    " WHERE t.hrno <> ''"
+    " GROUP BY t.hrno, d.salesno, d.salesname, t.btime, t.etime";
+
+} // namespace
+
+store::ViewDef slotDoctorSet()
+{
+    return store::ViewBuilder("rg", "lookhrno", "rg.rgtime")
+        .from(QStringLiteral("(") + QLatin1String(kSlotDoctors) + QStringLiteral(") rgtime"))
+        .field(QStringLiteral("hrno"), "C(10)")
+        .field(QStringLiteral("salesno"), "C(10)")
+        .field(QStringLiteral("salesname"), "C(10)")
+        .field(QStringLiteral("regtime"), "C(11)")
+        .field(QStringLiteral("rptmk"), "I")
+        .field(QStringLiteral("firstmk"), "I")
+        .field(QStringLiteral("othermk"), "I")
+        .orderBy(QStringLiteral("hrno, salesno"))
+        .build();
+}
+
+QVariantMap slotDoctorValues(const QDate& regdate, const QString& salesno)
+{
+    return {{QStringLiteral("hrdate"), regdate.toString(Qt::ISODate)}, {QStringLiteral("hrdoctor"), salesno.trimmed()}};
 }
 
 Result<QList<SlotDoctorRow>> slotDoctors(store::Store& st, const QDate& regdate, const QString& salesno)
 {
-    const QString doctor = salesno.trimmed();
-    const QString sql = QStringLiteral(
-        "SELECT t.hrno, COALESCE(d.salesno, ''), COALESCE(d.salesname, ''), t.btime, t.etime,"
-        " COALESCE(SUM(CASE WHEN r.rptmk = 1 THEN r.regpeople ELSE 0 END), 0),"
-        " COALESCE(SUM(CASE WHEN r.firstmk = 1 THEN r.regpeople ELSE 0 END), 0),"
-        " COALESCE(SUM(CASE WHEN r.rptmk = 0 AND r.firstmk = 0 THEN r.regpeople ELSE 0 END), 0)"
-        " FROM rg.rgtime t"
-        " LEFT JOIN st.sales d ON d.domark = 1 AND d.bkmark = 1 AND (:s = '' OR d.salesno = :s)"
-        " LEFT JOIN rg.ctmreg r ON r.hrno = t.hrno AND r.salesno = d.salesno AND r.regdate = :d"
-        " WHERE t.hrno <> ''"
-        " GROUP BY t.hrno, d.salesno, d.salesname, t.btime, t.etime"
-        " ORDER BY t.hrno, COALESCE(d.salesno, '')");
-    auto q = st.exec(sql, {{QStringLiteral("s"), doctor}, {QStringLiteral("d"), regdate.toString(Qt::ISODate)}});
+    auto q = st.exec(store::ViewQuery::selectSql(slotDoctorSet()), slotDoctorValues(regdate, salesno));
     if (!q)
         return q.status();
     QList<SlotDoctorRow> out;
     while (q->next()) {
         SlotDoctorRow r;
-        r.hrno = q->value(0).toString();
-        r.salesno = q->value(1).toString();
-        r.salesname = q->value(2).toString();
-        r.regtime = slotTime(q->value(3).toString(), q->value(4).toString());
+        r.hrno = q->value(1).toString();
+        r.salesno = q->value(2).toString();
+        r.salesname = q->value(3).toString();
+        r.regtime = q->value(4).toString();
         r.rptmk = q->value(5).toLongLong();
         r.firstmk = q->value(6).toLongLong();
         r.othermk = q->value(7).toLongLong();

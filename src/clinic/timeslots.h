@@ -5,21 +5,19 @@
 // booked into each pair on a date. Each list is one query.
 
 #include "store/result.h"
+#include "store/viewdef.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 namespace vn::store {
 class Store;
 }
 
 namespace vn::clinic {
-
-struct TimeSlot {
-    QString hrno, btime, etime, rem;
-};
 
 // A slot's time as every screen shows it: begin time, "~", end time.
 QString slotTime(const QString& btime, const QString& etime);
@@ -28,16 +26,6 @@ store::Result<QString> slotTimeOf(store::Store& st, const QString& hrno);
 
 // Slot codes are kept in upper case.
 QString slotCode(const QString& typed);
-// The save's check of the slots' list: the message naming the first
-// repeated code in code order (a blank code counts too), empty when none.
-QString duplicateSlotMessage(const QList<TimeSlot>& rows);
-// The slots' list save: refused with the duplicate message, or naming a
-// slot that registrations carry and the list leaves out; otherwise rows
-// with a blank code are dropped and the table holds exactly the list, in
-// one transaction.
-store::Status saveSlots(store::Store& st, const QList<TimeSlot>& rows);
-store::Result<QList<TimeSlot>> readSlots(store::Store& st);   // in begin-time, code order
-
 // Whether a registration carries the slot: such a slot is not deleted.
 store::Result<bool> slotInUse(store::Store& st, const QString& hrno);
 
@@ -52,8 +40,11 @@ struct UsedValuesPicker {
 };
 const QList<UsedValuesPicker>& usedValuesPickers();
 const UsedValuesPicker* usedValuesPicker(const QString& form);
-// The distinct non-blank values of the field in rg.ctmreg, ascending (trailing
-// blanks are not significant; case is). Fails for a field no picker has.
+// The picker's list as one query: the distinct non-blank values of its
+// field in rg.ctmreg (trailing blanks are not significant; case is), in
+// the store's text order, each with the identity of a registration holding it.
+store::ViewDef usedValuesSet(const UsedValuesPicker& picker);
+// Its rows. Fails for a field no picker has.
 store::Result<QStringList> usedValues(store::Store& st, const QString& field);
 
 struct SlotDoctorRow {
@@ -65,5 +56,9 @@ struct SlotDoctorRow {
 // the people booked on `regdate` for a report, a first visit and otherwise.
 // Ordered by slot code, then doctor code.
 store::Result<QList<SlotDoctorRow>> slotDoctors(store::Store& st, const QDate& regdate, const QString& salesno);
+// The same list as one query for the slot-and-doctor picker `lookhrno`:
+// its date and doctor bound by name as :hrdate and :hrdoctor.
+store::ViewDef slotDoctorSet();
+QVariantMap slotDoctorValues(const QDate& regdate, const QString& salesno);
 
 } // namespace vn::clinic

@@ -645,13 +645,16 @@ Result<QString> VisitRecord::convertToOrder(bool browsing)
         return Result<QString>::fail(failed + tx.status().message());
     if (Status s = st.lockTables({QStringLiteral("rg.visias"), QStringLiteral("oi.cosalc"), QStringLiteral("oi.cositem"), QStringLiteral("oi.cositem2")}); !s)
         return Result<QString>::fail(failed + s.message());
-    auto head = st.exec(QStringLiteral("SELECT ctmno, ctradeno FROM rg.visias WHERE tradeno = :n"), {{QStringLiteral("n"), number}});
+    auto head = st.exec(QStringLiteral("SELECT ctmno, ctradeno, desc1, salesno FROM rg.visias WHERE tradeno = :n"), {{QStringLiteral("n"), number}});
     if (!head)
         return head.status();
     if (!head->next())
         return Result<QString>::fail(QStringLiteral("S 無看診資料,無法轉訂單"));
     const QString ctmno = text(head->value(0));
     const QString made = text(head->value(1));
+    courses::VisitOrder order;
+    order.remark = head->value(2).toString();
+    order.doctor = text(head->value(3));
     head->finish();
     if (!made.isEmpty()) {
         auto held = st.scalar(QStringLiteral("SELECT count(*) FROM oi.cosalc WHERE salcno = :o"), {{QStringLiteral("o"), made}});
@@ -663,7 +666,6 @@ Result<QString> VisitRecord::convertToOrder(bool browsing)
     auto salesperson = st.exec(QStringLiteral("SELECT salesno FROM st.ctm WHERE ctmno = :c"), {{QStringLiteral("c"), ctmno}});
     if (!salesperson)
         return salesperson.status();
-    courses::VisitOrder order;
     order.ctmno = ctmno;
     order.date = m_g._xtoday;
     order.salesno = salesperson->next() ? text(salesperson->value(0)) : QString();

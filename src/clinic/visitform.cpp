@@ -8,6 +8,7 @@
 #include "framework/controls.h"
 #include "framework/documentlayout.h"
 #include "framework/entryfields.h"
+#include "framework/fielddisplay.h"
 #include "framework/fpointer.h"
 #include "framework/lookup.h"
 #include "framework/registry.h"
@@ -381,16 +382,31 @@ void VisitForm::buildPages()
     framework::DocumentLayout::of(*this)->setLines(m_pages);
 }
 
-QPushButton* VisitForm::addButton(const QString& name, const QString& caption, const QString& tip, const QString& opens, std::function<void()> click)
+QPushButton* VisitForm::addButton(const QString& name, const QString& caption, const QString& tip, const QString& opens, std::function<void()> click,
+                                  const QString& beside, const QString& picture)
 {
-    auto* b = new QPushButton(caption, this);
+    QWidget* holder = beside.isEmpty() ? nullptr : m_fields.value(beside);
+    auto* b = new QPushButton(caption, holder ? holder : this);
     b->setObjectName(name);
     b->setToolTip(tip);
     connect(b, &QPushButton::clicked, this, std::move(click));
     m_buttons.insert(name, b);
     if (!opens.isEmpty())
         m_opens.insert(name, opens);
-    framework::DocumentLayout::of(*this)->addHelper(b);
+    if (!holder || !holder->layout()) {
+        framework::DocumentLayout::of(*this)->addHelper(b);
+        return b;
+    }
+    const QIcon icon(env().picturesDir() + u'/' + picture);
+    if (!picture.isEmpty() && !icon.isNull()) {
+        b->setText(QString());
+        b->setIcon(icon);
+        b->setIconSize(QSize(18, 18));
+        b->setFixedSize(26, 24);
+    } else {
+        framework::fitToCaption(b);
+    }
+    holder->layout()->addWidget(b);
     return b;
 }
 
@@ -403,11 +419,18 @@ void VisitForm::buildButtons()
     addButton(QStringLiteral("cmdsample"), QStringLiteral("代範例"), QStringLiteral("按此鈕可代入範本"), QStringLiteral("cgsamsfmt1"), [this] { copyTemplate(); });
     addButton(QStringLiteral("cmdgoods"), QStringLiteral("查藥品"), QStringLiteral("按此鈕可查詢藥品資料"), QStringLiteral("goods"), [this] { goods(); });
     addButton(QStringLiteral("cmdctm"), QStringLiteral("基本資料"), QStringLiteral("按此鈕可開啟基本資料"), QStringLiteral("ctm"), [this] { customer(); });
-    addButton(QStringLiteral("cmdctmquery"), QStringLiteral("病歷..."), QStringLiteral("查詢病患資料"), QStringLiteral("ctmsfmt"), [this] { patientQuery(); });
-    addButton(QStringLiteral("cmddoctor"), QStringLiteral("醫師..."), QStringLiteral("查詢醫師資料"), QStringLiteral("salessfmt1"), [this] { doctorQuery(); });
-    addButton(QStringLiteral("cmdregquery"), QStringLiteral("掛號查詢"), QStringLiteral("查詢掛號資料"), QStringLiteral("ctmregsfmt"), [this] { registrationQuery(); });
-    addButton(QStringLiteral("cmdregdate"), QStringLiteral("掛號萬年曆"), QStringLiteral("萬年曆"), QStringLiteral("vncalendar"), [this] { calendar(QStringLiteral("regdate")); });
-    addButton(QStringLiteral("cmddatadate"), QStringLiteral("看診萬年曆"), QStringLiteral("萬年曆"), QStringLiteral("vncalendar"), [this] { calendar(QStringLiteral("datadate")); });
+    // Beside their fields: the two queries "...", the registration's search
+    // picture and the two dates' calendar pictures.
+    addButton(QStringLiteral("cmdctmquery"), QStringLiteral("..."), QStringLiteral("查詢病患資料"), QStringLiteral("ctmsfmt"), [this] { patientQuery(); },
+              QStringLiteral("ctmno"));
+    addButton(QStringLiteral("cmddoctor"), QStringLiteral("..."), QStringLiteral("查詢醫師資料"), QStringLiteral("salessfmt1"), [this] { doctorQuery(); },
+              QStringLiteral("salesno"));
+    addButton(QStringLiteral("cmdregquery"), QStringLiteral("掛號查詢"), QStringLiteral("查詢掛號資料"), QStringLiteral("ctmregsfmt"), [this] { registrationQuery(); },
+              QStringLiteral("rtradeno"), QStringLiteral("search2.png"));
+    addButton(QStringLiteral("cmdregdate"), QStringLiteral("萬年曆"), QStringLiteral("萬年曆"), QStringLiteral("vncalendar"), [this] { calendar(QStringLiteral("regdate")); },
+              QStringLiteral("regdate"), QStringLiteral("calendar.png"));
+    addButton(QStringLiteral("cmddatadate"), QStringLiteral("萬年曆"), QStringLiteral("萬年曆"), QStringLiteral("vncalendar"), [this] { calendar(QStringLiteral("datadate")); },
+              QStringLiteral("datadate"), QStringLiteral("calendar.png"));
 }
 
 QString VisitForm::shown(const QString& name) const

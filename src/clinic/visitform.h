@@ -74,7 +74,11 @@ private:
     void buildHeader();
     void buildPages();
     void buildButtons();
-    QPushButton* addButton(const QString& name, const QString& caption, const QString& tip, const QString& opens, std::function<void()> click);
+    // A helper button under the header; with `beside`, a button standing
+    // beside that field instead, showing `picture` of the pictures folder
+    // (its caption only when there is none).
+    QPushButton* addButton(const QString& name, const QString& caption, const QString& tip, const QString& opens, std::function<void()> click,
+                           const QString& beside = {}, const QString& picture = {});
     bool editing() const { return pcondflag == 1 || pcondflag == 3; }
     void showNames();
     void goToAnswer(const QString& number);

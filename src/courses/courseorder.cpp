@@ -1214,8 +1214,6 @@ Result<QString> writeVisitOrder(Store& st, const core::Globals& g, const VisitOr
         return Result<QString>::fail(QStringLiteral("writeVisitOrder: outside a transaction"));
     if (order.ctmno.trimmed().isEmpty())
         return Result<QString>::fail(store::uiText(english, "X 客戶編號未輸入", "X The customer is not entered"));
-    if (order.lines.isEmpty())
-        return Result<QString>::fail(store::uiText(english, "X 無課程明細", "X The order has no lines"));
     const int decimals = trade::documentDecimals(g).amount;
     Decimal amount(0);
     QStringList names;
@@ -1225,7 +1223,7 @@ Result<QString> writeVisitOrder(Store& st, const core::Globals& g, const VisitOr
             return name.status();
         if (!name->next())
             return Result<QString>::fail(store::uiText(english, "X 無此課程: %1", "X No such course: %1").arg(l.cono));
-        names.append(textOf(name->value(0)));
+        names.append(textOf(name->value(0)) + u'*' + l.quantity.rounded(0).toString(0));
         amount += trade::lineAmount(l.quantity, l.price, decimals);
     }
     auto next = core::nextDocumentNumber(st, g, *core::numberingKind(QStringLiteral("cosalc")), core::CounterUse::Take, order.date);
@@ -1244,8 +1242,14 @@ Result<QString> writeVisitOrder(Store& st, const core::Globals& g, const VisitOr
     h.insert(QStringLiteral("tx"), dec(tax));
     h.insert(QStringLiteral("ta"), dec(taxType == trade::TaxIncluded ? amount : amount + tax));
     h.insert(QStringLiteral("k"), int(order.lines.size()));
-    if (Status s = st.run(QStringLiteral("INSERT INTO oi.cosalc (salcno, ctmno, datadate, salesno, exrate, amount, taxmark, tax, tamount, imaxno)"
-                                         " VALUES (:n, :ctm, :d, :s, 1, :a, :tm, :tx, :ta, :k)"),
+    const QVariantMap defaults = newCourseDocumentValues(g, QStringLiteral("datadate"));
+    h.insert(QStringLiteral("pk"), defaults.value(QStringLiteral("prikno")));
+    h.insert(QStringLiteral("dp"), defaults.value(QStringLiteral("deptno"), QString()));
+    h.insert(QStringLiteral("rm"), order.remark);
+    h.insert(QStringLiteral("ds"), order.doctor.trimmed());
+    if (Status s = st.run(QStringLiteral("INSERT INTO oi.cosalc (salcno, ctmno, datadate, salesno, exrate, amount, taxmark, tax, tamount, imaxno,"
+                                         " imaxno2, prikno, deptno, remark, dsalesno)"
+                                         " VALUES (:n, :ctm, :d, :s, 1, :a, :tm, :tx, :ta, :k, :k, :pk, :dp, :rm, :ds)"),
                           h);
         !s)
         return s;

@@ -85,12 +85,17 @@ struct VisitOrder {
     QDate date;
     QString salesno;
     QList<VisitOrderLine> lines;
+    QString remark;   // the visit's complaint and history
+    QString doctor;   // the visit's doctor (dsalesno)
 };
 // Writes `order` as a new course order numbered by the kind "cosalc", in
 // the caller's open transaction (refused outside one), and answers its
-// number. No sales document is made: the visit's own records carry the sale.
-// Fails, writing nothing the caller's rollback would not undo, on a blank
-// customer, no lines, or a course not on file.
+// number: the standard price type and the default department, each line's
+// remark the course's name, "*" and the quantity in whole units. An order
+// without lines is a header of amount 0 (a visit without treatments still
+// closes by it). No sales document is made: the visit's own records carry
+// the sale. Fails, writing nothing the caller's rollback would not undo, on
+// a blank customer or a course not on file.
 store::Result<QString> writeVisitOrder(store::Store& st, const core::Globals& g, const VisitOrder& order);
 
 // The order form the engine serves: the current one keeps the sales

@@ -355,6 +355,11 @@ bool CmdMenu::saveClick()
             why = store::Status::ok();
             firstKind.reset();
             const bool allRows = h->buffering() == store::Buffering::Table;
+            if (beforeWrites)
+                if (store::Status s = beforeWrites(st); !s) {
+                    note(s, -1);
+                    return why;
+                }
             // Header and lines: the last save wins row by row. A single
             // cursor: a row another station changed is a conflict.
             note(h->tableupdate(allRows, potom), 0);

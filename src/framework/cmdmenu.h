@@ -91,6 +91,11 @@ public:
     // framework's: true goes on (a new record after adding, the edit again
     // after editing).
     std::function<bool()> askContinue;
+    // Inside the save's transaction, before the header and lines are
+    // written: checks that must see what is stored under the write lock
+    // (a typed number another station stored meanwhile); a failure
+    // writes nothing.
+    std::function<store::Status(store::Store&)> beforeWrites;
     std::function<store::Status(store::Store&)> inSave;     // inside the save's transaction
     std::function<store::Status(store::Store&)> inDelete;   // inside the delete's transaction
     std::function<void()> afterClose;

@@ -60,7 +60,9 @@ TableDef MakeTable_CTMREG()
         .c("hrno", 10)
         .tag("ctmregn", {"tradeno"})
         .tag("vx_regdate", {"regdate", "salesno"})
-        .tag("vx_ctmno", {"ctmno", "regdate"});
+        .tag("vx_ctmno", {"ctmno", "regdate"})
+        // The counter's list of every date for one doctor.
+        .tag("vx_salesno", {"salesno", "trmark"});
 }
 
 TableDef MakeTable_RGTIME()

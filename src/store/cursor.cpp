@@ -133,7 +133,7 @@ void Cursor::fail(const Status& s) const { m_readStatus = s; }
 QVariantMap Cursor::parameterValues() const
 {
     QVariantMap params;
-    for (const auto& name : SqlText::parse(m_view.where).names)
+    for (const auto& name : m_view.parameters())
         params.insert(name, m_session.parameter(name));
     return params;
 }

@@ -29,7 +29,8 @@ QStringList ViewDef::keyFields() const
 
 QStringList ViewDef::parameters() const
 {
-    return SqlText::parse(where).names;
+    // A derived table in the FROM clause may take parameters too.
+    return SqlText::parse(from + u' ' + where).names;
 }
 
 QString ViewDef::baseAlias() const

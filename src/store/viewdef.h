@@ -76,7 +76,7 @@ struct ViewDef {
     const ViewField* field(const QString& fieldName) const;
     int fieldIndex(const QString& fieldName) const;
     QStringList keyFields() const;
-    // Parameter names in the order they appear in where (may repeat).
+    // Parameter names in the order they appear in from and where (may repeat).
     QStringList parameters() const;
     // Alias under which the base table is referred to inside from.
     QString baseAlias() const;

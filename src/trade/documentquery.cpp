@@ -52,6 +52,23 @@ Member chequeMember(const char* query, const char* list, const char* picker, con
     return {{QLatin1String(query), QLatin1String(list), QLatin1String(picker)}, k};
 }
 
+// Clinic visits: a number, or the visits of a visit-date range (the first
+// date starts empty), of one patient and one registration when typed; a
+// range that selects one visit answers it.
+DocumentQueryKind visitQuery()
+{
+    DocumentQueryKind k{QStringLiteral("visiassfmt"), "rg.visias", "tradeno", "datadate", "ctmno", "st.ctm", "ctmname", true, false,
+                        {QStringLiteral("rtradeno"), QStringLiteral("salesno"), QStringLiteral("tel")}, false, "S 查無資料", "SNo data found",
+                        "看診單號", "病歷號碼", "看診期間", false, true};
+    k.oneAnswersAtOnce = true;
+    k.fromEmpty = true;
+    k.referenceField = "rtradeno";
+    k.referenceCaption = "掛號單號";
+    k.referencePicker = "seekctmreg";
+    k.partyPicker = "seekctm";
+    return k;
+}
+
 const QList<Member>& members()
 {
     static const QList<Member> table{
@@ -147,10 +164,7 @@ const QList<Member>& members()
           "病歷編號", "掛號日期範圍", false, true}},
         // Clinic visits: a number, or the visits of a visit-date range, of
         // one patient when typed.
-        {{QStringLiteral("visiassfmt"), QStringLiteral("lookvisias")},
-         {QStringLiteral("visiassfmt"), "rg.visias", "tradeno", "datadate", "ctmno", "st.ctm", "ctmname", true, false,
-          {QStringLiteral("rtradeno"), QStringLiteral("salesno"), QStringLiteral("tel")}, false, "S 查無資料", "SNo data found", "看診單號",
-          "病歷號碼", "看診期間", false, true}},
+        {{QStringLiteral("visiassfmt"), QStringLiteral("lookvisias")}, visitQuery()},
         // Case-record templates: a number, or the templates of a
         // creation-date range, of one doctor when typed.
         {{QStringLiteral("cgsamsfmt"), QStringLiteral("lookcgsam")},
@@ -266,6 +280,10 @@ Result<QList<DocumentRow>> queryDocuments(store::Store& st, const DocumentQueryK
         where << QStringLiteral("h.%1 = :bank").arg(QLatin1String(kind.bankField));
         params.insert(QStringLiteral("bank"), query.bank.left(10).trimmed());
     }
+    if (const QString reference = query.reference.left(10).trimmed(); kind.referenceField && !reference.isEmpty()) {
+        where << QStringLiteral("h.") + QLatin1String(kind.referenceField) + QStringLiteral(" = :reference");
+        params.insert(QStringLiteral("reference"), reference);
+    }
     const QString number = QStringLiteral("h.") + QLatin1String(kind.numberField);
     return readRows(st, kind, where.join(QStringLiteral(" AND ")), params, kind.byNumber ? number : orderDate + u',' + number, kind.outerJoin, 0);
 }
@@ -314,10 +332,11 @@ Result<DocumentHead> documentHead(store::Store& st, const DocumentQueryKind& kin
     const QString key = number.left(10).trimmed();
     if (key.isEmpty())
         return head;
-    auto q = st.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = :no ORDER BY _rid")
+    auto q = st.exec(QStringLiteral("SELECT %1, %2, %5 FROM %3 WHERE %4 = :no ORDER BY _rid")
                          .arg(kind.partyField ? QLatin1String(kind.partyField) : QLatin1String("''"), QLatin1String(kind.dateField),
                               QLatin1String(kind.headerTable),
-                              QLatin1String(kind.numberField)),
+                              QLatin1String(kind.numberField),
+                              kind.referenceField ? QLatin1String(kind.referenceField) : QLatin1String("''")),
                      {{QStringLiteral("no"), key}});
     if (!q)
         return q.status();
@@ -325,6 +344,7 @@ Result<DocumentHead> documentHead(store::Store& st, const DocumentQueryKind& kin
         head.found = true;
         head.party = q->value(0).toString().trimmed();
         head.date = typed(st, kind.headerTable, QLatin1String(kind.dateField), q->value(1)).toDate();
+        head.reference = q->value(2).toString().trimmed();
     }
     auto name = partyName(st, kind, head.party);
     if (!name)

@@ -91,6 +91,15 @@ struct DocumentQueryKind {
     // field filters whole (the query's `bank`; blank: every account).
     const char* altDateField = nullptr;
     const char* bankField = nullptr;
+    // A second document the query may name (the visit's registration): its
+    // field on the header, matched whole when typed; the field's label; the
+    // picker its "..." opens with ten blanks. nullptr: no such criterion.
+    const char* referenceField = nullptr;
+    const char* referenceCaption = nullptr;
+    const char* referencePicker = nullptr;
+    // The picker a "..." beside the party field opens with ten blanks (the
+    // visit query's patient); nullptr: none.
+    const char* partyPicker = nullptr;
 };
 
 // The kind of a query window, picker or list by its name ("outpsfmt",
@@ -106,6 +115,7 @@ struct DocumentQuery {
     QStringList userFields;       // up to five texts; blank ones do not filter
     bool byAltDate = false;       // the range applies to the kind's altDateField
     QString bank;                 // the kind's bankField equal to it, when not blank
+    QString reference;            // the kind's reference number; blank does not filter
 };
 
 struct DocumentRow {
@@ -140,6 +150,7 @@ struct DocumentHead {
     QString party;
     QString partyName;
     QDate date;
+    QString reference;            // the kind's reference number, when it has one
 };
 store::Result<DocumentHead> documentHead(store::Store& st, const DocumentQueryKind& kind, const QString& number);
 // The name of the party `code` (its first ten characters), or nothing when

@@ -53,6 +53,12 @@ DocumentQueryForm::DocumentQueryForm(framework::FormEnv& env, const DocumentQuer
         m_number = sales ? field(QStringLiteral("number"), "銷貨單號", "Document no.") : field(QStringLiteral("number"), "報價單號", "Quotation no.");
         m_party = field(QStringLiteral("party"), "客戶代號", "Customer");
     }
+    if (kind.partyPicker) {
+        m_partyQuery = new QPushButton(QStringLiteral("..."), this);
+        m_partyQuery->setObjectName(QStringLiteral("partyquery"));
+        connect(m_partyQuery, &QPushButton::clicked, this, &DocumentQueryForm::partyQuery);
+        form->addRow(QString(), m_partyQuery);
+    }
     if (kind.customerQuery) {
         // "....." puts the code the customer query answers into the party field.
         auto* more = new QPushButton(QStringLiteral("....."), this);
@@ -82,6 +88,18 @@ DocumentQueryForm::DocumentQueryForm(framework::FormEnv& env, const DocumentQuer
         connect(m_party, &QLineEdit::editingFinished, this, &DocumentQueryForm::partyLeft);
         if (kind.partyAsTyped)
             connect(m_party, &QLineEdit::textEdited, this, &DocumentQueryForm::partyLeft);
+    }
+    if (kind.referenceField) {
+        m_reference = new QLineEdit(this);
+        m_reference->setObjectName(QStringLiteral("reference"));
+        m_reference->setMaxLength(10);
+        m_referenceQuery = new QPushButton(QStringLiteral("..."), this);
+        m_referenceQuery->setObjectName(QStringLiteral("referencequery"));
+        connect(m_referenceQuery, &QPushButton::clicked, this, &DocumentQueryForm::referenceQuery);
+        auto* row = new QHBoxLayout;
+        row->addWidget(m_reference, 1);
+        row->addWidget(m_referenceQuery);
+        form->addRow(QString::fromUtf8(kind.referenceCaption), row);
     }
     if (kind.rangeCaption)
         m_from = field(QStringLiteral("from"), kind.rangeCaption, "Dates from");
@@ -121,8 +139,9 @@ DocumentQueryForm::DocumentQueryForm(framework::FormEnv& env, const DocumentQuer
 bool DocumentQueryForm::numberLeft()
 {
     const bool range = m_number->text().trimmed().isEmpty();
-    for (QLineEdit* e : {m_party, m_from, m_to})
-        e->setEnabled(range);
+    for (QLineEdit* e : {m_party, m_from, m_to, m_reference})
+        if (e)
+            e->setEnabled(range);
     if (range)
         return true;
     auto head = documentHead(env().store, m_kind, m_number->text());
@@ -137,6 +156,8 @@ bool DocumentQueryForm::numberLeft()
     m_party->setText(head->party);
     if (m_partyName)
         m_partyName->setText(head->partyName);
+    if (m_reference)
+        m_reference->setText(head->reference);
     const QString date = head->date.isValid() ? head->date.toString(Qt::ISODate) : QString();
     m_from->setText(date);
     m_to->setText(date);
@@ -176,8 +197,37 @@ void DocumentQueryForm::customerQuery()
     m_party->setFocus();
 }
 
+void DocumentQueryForm::referenceQuery()
+{
+    const QString picker = m_kind.referencePicker ? QString::fromUtf8(m_kind.referencePicker) : QString();
+    if (!m_reference || picker.isEmpty() || !env().registry || !env().registry->contains(picker))
+        return;
+    const QString number = env().registry->openModal(env(), picker, {QString(10, u' '), 0, 0}).toString();
+    if (!number.trimmed().isEmpty() && !isNoShow(number))
+        m_reference->setText(number.trimmed());
+    m_reference->setFocus();
+}
+
+void DocumentQueryForm::partyQuery()
+{
+    const QString picker = m_kind.partyPicker ? QString::fromUtf8(m_kind.partyPicker) : QString();
+    if (picker.isEmpty() || !env().registry || !env().registry->contains(picker))
+        return;
+    const QString code = env().registry->openModal(env(), picker, {QString(10, u' '), 0, 0}).toString();
+    if (!code.trimmed().isEmpty() && !isNoShow(code)) {
+        m_party->setText(code.trimmed());
+        partyPicked = true;
+        partyLeft();
+    }
+    m_party->setFocus();
+}
+
 void DocumentQueryForm::afterStart(const QVariantList& args)
 {
+    if (m_partyQuery)
+        m_partyQuery->setEnabled(env().registry && env().registry->contains(QString::fromUtf8(m_kind.partyPicker)));
+    if (m_referenceQuery)
+        m_referenceQuery->setEnabled(env().registry && env().registry->contains(QString::fromUtf8(m_kind.referencePicker)));
     if (m_customerQuery)
         m_customerQuery->setEnabled(env().registry && env().registry->contains(QString::fromLatin1(m_kind.customerQueryForm)));
     setMode(framework::ScreenMode::Editing);
@@ -202,6 +252,8 @@ void DocumentQueryForm::ok()
     q.to = QDate::fromString(m_to->text().trimmed(), Qt::ISODate);
     for (QLineEdit* e : m_udf)
         q.userFields << e->text();
+    if (m_reference)
+        q.reference = m_reference->text();
     auto answer = answerDocumentQuery(env().store, g(), m_kind, q);
     if (!showFailure(answer.status()))
         return;

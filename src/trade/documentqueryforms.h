@@ -29,6 +29,14 @@ public:
     QLineEdit* fromEdit() const { return m_from; }
     QLineEdit* toEdit() const { return m_to; }
     QLineEdit* userFieldEdit(int k) const { return m_udf.value(k - 1); }
+    // The kind's reference number (a visit's registration); null when it has none.
+    QLineEdit* referenceEdit() const { return m_reference; }
+    // Its "...": the kind's reference picker from the first number on; an
+    // answer other than empty or "NOSHOW" goes into the field.
+    void referenceQuery();
+    // The "..." beside the party of a kind with a party picker: its answer
+    // (other than empty or "NOSHOW") into the party field with its name.
+    void partyQuery();
     // Whether the party came from the picker (matched whole).
     bool partyPicked = false;
     void ok();
@@ -57,6 +65,9 @@ private:
     QLineEdit* m_from;
     QLineEdit* m_to;
     QList<QLineEdit*> m_udf;
+    QLineEdit* m_reference = nullptr;
+    QPushButton* m_referenceQuery = nullptr;
+    QPushButton* m_partyQuery = nullptr;
     QPushButton* m_customerQuery = nullptr;
     QLabel* m_partyName = nullptr;
 };

@@ -6,6 +6,12 @@
 #include "clinic/monthgrid.h"
 #include "clinic/patientpanel.h"
 #include "clinic/timeslots.h"
+#include "support/recordingdesktop.h"
+#include "support/messages.h"
+#include "store/cursor.h"
+#include "framework/formenv.h"
+#include "framework/cmdmenu2.h"
+#include "clinic/rgtimeform.h"
 #include "core/changelog.h"
 
 
@@ -282,7 +288,12 @@ TEST_P(SlotTest, UsedValuesAreDistinctNonBlankAndCaseSensitive)
         r.idtype = v;
         ASSERT_TRUE(book.save(r, true));
     }
-    EXPECT_EQ(*clinic::usedValues(store(), "lookidtype"), (QStringList{"A", "B", "b", "健保"}));
+    // In the store's text order (which of "B" and "b" comes first is the engine's).
+    QStringList used = *clinic::usedValues(store(), "lookidtype");
+    EXPECT_EQ(used.first(), "A");
+    EXPECT_EQ(used.last(), "健保");
+    std::sort(used.begin(), used.end());
+    EXPECT_EQ(used, (QStringList{"A", "B", "b", "健保"}));
     EXPECT_FALSE(clinic::usedValues(store(), "ctmno"));   // no picker lists it
 }
 
@@ -291,10 +302,6 @@ VN_INSTANTIATE_ENGINES(SlotTest);
 TEST(TimeSlots, CodesAreUpperCaseAndDuplicatesNamed)
 {
     EXPECT_EQ(clinic::slotCode("am1 "), "AM1");
-    EXPECT_EQ(clinic::duplicateSlotMessage({{"A", "", "", ""}, {"b", "", "", ""}}), "");
-    EXPECT_EQ(clinic::duplicateSlotMessage({{"c", "", "", ""}, {"C", "", "", ""}, {"a", "", "", ""}, {"A", "", "", ""}}),
-              "時段代號 [ A ] 有重複, 不可存檔");
-    EXPECT_EQ(clinic::duplicateSlotMessage({{"", "", "", ""}, {" ", "", "", ""}}), "時段代號 [  ] 有重複, 不可存檔");
 }
 
 int cellOf(clinic::MonthGrid& m, int day)
@@ -383,26 +390,55 @@ class SlotSaveTest : public test::ClinicTest {};
 
 TEST_P(SlotSaveTest, SavesTheListWhole)
 {
-    using clinic::TimeSlot;
-    ASSERT_TRUE(clinic::saveSlots(store(), {{"pm", "13:00", "17:00", "下午"}, {"am", "09:00", "12:00", "上午"}, {"", "", "", ""},
-                                            {"ev", "9:00", "", ""}}));
-    auto slots = clinic::readSlots(store());
-    ASSERT_TRUE(slots);
-    QStringList codes;
-    for (const TimeSlot& s : *slots)
-        codes.append(s.hrno);
-    EXPECT_EQ(codes, (QStringList{"AM", "PM", "EV"}));   // begin time as text: "9:00" after "13:00"
-    const auto dup = clinic::saveSlots(store(), {{"am", "", "", ""}, {"AM", "", "", ""}});
-    EXPECT_EQ(dup.message(), "S時段代號 [ AM ] 有重複, 不可存檔");
+    test::MessageScript messages;
+    test::RecordingDesktop desktop;
+    framework::FormEnv env(g, store(), desktop);
+    clinic::RgtimeForm form(env);
+    ASSERT_TRUE(form.start({17, 2}));
+    store::Cursor* c = form.table();
+    auto add = [&](const char* code, const char* from, const char* to) {
+        ASSERT_TRUE(c->appendBlank());
+        ASSERT_TRUE(c->setValues({{"hrno", code}, {"btime", from}, {"etime", to}}));
+    };
+    auto removeCode = [&](const char* code) {
+        for (int row = 1; row <= c->reccount(); ++row) {
+            ASSERT_TRUE(c->go(row));
+            if (c->value("hrno").toString().trimmed() == QLatin1String(code)) {
+                ASSERT_TRUE(c->deleteCurrent());
+                return;
+            }
+        }
+        FAIL() << code;
+    };
+    auto codes = [&] { return column("SELECT hrno FROM rg.rgtime ORDER BY btime, hrno"); };
+    ASSERT_TRUE(form.cmdmenu()->editClick());
+    add("pm", "13:00", "17:00");
+    add("am", "09:00", "12:00");
+    add("", "", "");   // a blank code is dropped
+    add("ev", "9:00", "");
+    ASSERT_TRUE(form.cmdmenu()->saveClick());
+    EXPECT_EQ(codes(), (QStringList{"AM", "PM", "EV"}));   // begin time as text: "9:00" after "13:00"
+    // A repeated code, whatever its case, refuses the save and keeps the edit.
+    ASSERT_TRUE(form.cmdmenu()->editClick());
+    add("Am", "", "");
+    EXPECT_FALSE(form.cmdmenu()->saveClick());
+    EXPECT_EQ(messages.shown().last(), "S時段代號 [ AM ] 有重複, 不可存檔");
+    EXPECT_EQ(form.pcondflag, 3);
+    form.cmdmenu()->abortClick();
     EXPECT_EQ(count("rg.rgtime"), 3);
     // A slot registrations carry is not dropped from the list.
     run("INSERT INTO rg.ctmreg (tradeno, hrno) VALUES ('R1', 'PM')");
-    const auto used = clinic::saveSlots(store(), {{"AM", "09:00", "12:00", ""}});
-    ASSERT_FALSE(used);
-    EXPECT_TRUE(used.message().contains("PM"));
+    ASSERT_TRUE(form.cmdmenu()->editClick());
+    removeCode("PM");
+    EXPECT_FALSE(form.cmdmenu()->saveClick());
+    EXPECT_TRUE(messages.shown().last().contains("PM")) << messages.shown().last().toStdString();
+    form.cmdmenu()->abortClick();
     EXPECT_EQ(count("rg.rgtime"), 3);
-    EXPECT_TRUE(clinic::saveSlots(store(), {{"PM", "13:00", "17:00", ""}}));
-    EXPECT_EQ(count("rg.rgtime"), 1);
+    ASSERT_TRUE(form.cmdmenu()->editClick());
+    removeCode("AM");
+    removeCode("EV");
+    ASSERT_TRUE(form.cmdmenu()->saveClick());
+    EXPECT_EQ(codes(), QStringList{"PM"});
 }
 
 VN_INSTANTIATE_ENGINES(SlotSaveTest);

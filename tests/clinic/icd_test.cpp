@@ -69,6 +69,27 @@ TEST_P(IcdTest, SaveRefusesABlankCodeAndOneStoredMeanwhile)
     EXPECT_EQ(count("oi.icd"), 5);
 }
 
+TEST_P(IcdTest, MainSetting80StoresNewCodesInCapitals)
+{
+    struct Case { const char* upper; const char* typed; const char* stored; };
+    for (const Case& c : std::initializer_list<Case>{{"1", "r53a", "R53A"}, {"0", "r54a", "r54a"}}) {
+        SCOPED_TRACE(c.upper);
+        g.setmark(QString(), framework::m80_upper, c.upper);
+        auto f = open();
+        EXPECT_TRUE(add(*f, c.typed, "發燒"));
+        EXPECT_EQ(column("SELECT icdno FROM oi.icd WHERE icdno LIKE 'r5%' OR icdno LIKE 'R5%' ORDER BY icdno").last(), c.stored);
+    }
+    // A stored lower-case code is left as it is by an edit.
+    g.setmark(QString(), framework::m80_upper, "1");
+    auto f = open();
+    auto found = f->icd()->locate("icdno", "r54a");
+    ASSERT_TRUE(found && *found);
+    ASSERT_TRUE(f->cmdmenu()->editClick());
+    EXPECT_TRUE(f->icd()->setValue("icdname", "發熱"));
+    EXPECT_TRUE(f->cmdmenu()->saveClick());
+    EXPECT_EQ(count("oi.icd", "icdno = 'r54a' AND icdname = '發熱'"), 1);
+}
+
 TEST_P(IcdTest, ACodeDiagnosesCarryIsNotDeleted)
 {
     run("INSERT INTO rg.vitemm (tradeno, line_no, icdno, pkno) VALUES ('V00001', 1, 'J00', 1)");

@@ -2,6 +2,9 @@
 // layouts as golden text.
 #include "clinicfixture.h"
 
+#include "framework/picker.h"
+#include "store/cursor.h"
+
 #include "trade/traderules.h"
 #include "clinic/listpicker.h"
 #include "clinic/printforms.h"
@@ -172,10 +175,14 @@ TEST_P(PrintTest, PeriodWindowStartsOnTheWorkingDateAndOffersTheUsedTypes)
     env.reports = reports.get();
     QStringList offered;
     env.runModal = [&](framework::StdForms& f) {
-        auto* list = static_cast<clinic::ListPickerForm*>(&f);
-        for (int r = 0; r < list->grid()->model()->rowCount(); ++r)
-            offered.append(list->grid()->model()->index(r, 0).data().toString());
-        list->pick(1);
+        auto* list = qobject_cast<framework::PickerForm*>(&f);
+        ASSERT_NE(list, nullptr);
+        store::Cursor* c = list->list();
+        for (int r = 1; r <= c->reccount(); ++r) {
+            (void)c->go(r);
+            offered.append(c->value("regtype").toString());
+        }
+        list->showgrid()->pick(0);
     };
     clinic::PeriodPrintForm form(env);
     ASSERT_TRUE(form.start({17, 7, 1}));
@@ -183,7 +190,7 @@ TEST_P(PrintTest, PeriodWindowStartsOnTheWorkingDateAndOffersTheUsedTypes)
     EXPECT_EQ(form.field("txtdate2")->text(), g.dateText(g._xtoday));
     QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
     QCoreApplication::sendEvent(form.field("txtregtype"), &f2);
-    EXPECT_EQ(offered, (QStringList{"健保", "自費"}));
+    EXPECT_EQ(offered, (QStringList{"自費", "健保"}));   // in Big5 order
     EXPECT_EQ(form.field("txtregtype")->text(), "自費");
     clinic::PeriodFilter f = form.filter();
     EXPECT_EQ(f.regtype, "自費");

@@ -3,6 +3,12 @@
 // the registration form's save through its buttons; the slots' grid; the
 // date picker.
 #include "clinicfixture.h"
+#include "framework/xbrowse.h"
+#include "framework/cmdmenu2.h"
+
+#include "core/changelog.h"
+#include "framework/cmdmenu.h"
+#include "store/cursor.h"
 
 #include "clinic/appointmentform.h"
 #include "clinic/calendarform.h"
@@ -313,6 +319,71 @@ TEST_P(ScreensTest, RegistrationFormOpenedByTheCounterSavesThroughTheBook)
     counter = nullptr;
 }
 
+TEST_P(ScreensTest, RegistrationFormSavesAndDeletesThroughItsToolbar)
+{
+    test::MessageScript messages;
+    g.setmark(QString(), core::m104_changelog, "1");
+    g.setmark(QString(), framework::m113_nocontinue, "1");
+    ASSERT_TRUE(core::crtvnlog(g));
+    g.setmark("5", core::m5_274_ctmregmode, "1");   // numbers typed
+    addPatient("P1", "林");
+    clinic::RegistrationForm form(*env);
+    ASSERT_TRUE(form.start({17, 4}));
+    ASSERT_NE(form.cmdmenu(), nullptr);
+    ASSERT_NE(form.fpointer(), nullptr);
+    EXPECT_EQ(form.registrations()->buffering(), store::Buffering::Row);
+    auto enter = [&](const char* number) {
+        ASSERT_TRUE(form.newClick());
+        form.field("tradeno")->setText(number);
+        form.field("ctmno")->setText("P1");
+        form.field("regdate")->setText(g.dateText(g._xtoday));
+        form.field("regprice")->setText("100");
+    };
+    enter("R7");
+    EXPECT_TRUE(form.saveClick());
+    EXPECT_EQ(form.pcondflag, 2);
+    EXPECT_EQ(column("SELECT tradeno FROM rg.ctmreg WHERE srno = 1 AND amount = 100"), QStringList{"R7"});
+
+    // Another station stores the typed number after the form's first check:
+    // the check under the lock refuses it and the entry stays.
+    enter("R8");
+    auto firstCheck = form.cmdmenu()->beforeSave;
+    form.cmdmenu()->beforeSave = [&] {
+        const bool ok = firstCheck();
+        run("INSERT INTO rg.ctmreg (tradeno, ctmno) VALUES ('R8', 'P9')");
+        return ok;
+    };
+    EXPECT_FALSE(form.saveClick());
+    form.cmdmenu()->beforeSave = firstCheck;
+    EXPECT_EQ(form.pcondflag, 1);
+    EXPECT_EQ(form.field("tradeno")->text(), "R8");
+    EXPECT_EQ(form.field("regprice")->text(), "100.0000");
+    EXPECT_TRUE(messages.shown().last().contains("此編號已存在檔內")) << messages.shown().last().toStdString();
+    EXPECT_EQ(count("rg.ctmreg", "tradeno = 'R8'"), 1);
+    form.field("tradeno")->setText("R9");
+    EXPECT_TRUE(form.saveClick());
+    EXPECT_EQ(count("rg.ctmreg", "tradeno = 'R9' AND ctmno = 'P1'"), 1);
+
+    // Deleting one a visit names is refused naming the visit; another goes.
+    run("INSERT INTO rg.visias (tradeno, rtradeno) VALUES ('V1', 'R9')");
+    ASSERT_TRUE(form.move(2));
+    EXPECT_EQ(form.entry().tradeno, "R9");
+    EXPECT_FALSE(form.delClick());
+    EXPECT_TRUE(messages.shown().last().contains("V1")) << messages.shown().last().toStdString();
+    ASSERT_TRUE(form.move(0));
+    EXPECT_EQ(form.entry().tradeno, "R7");
+    messages.answer(6);   // "是否確定刪除?" Yes
+    EXPECT_TRUE(form.delClick());
+    EXPECT_EQ(count("rg.ctmreg", "tradeno = 'R7'"), 0);
+    QStringList logged;
+    auto rows = core::changeLogRows(g);
+    ASSERT_TRUE(rows);
+    for (const QStringList& r : *rows)
+        if (r.at(4) != u"Form1")
+            logged.append(r.at(2) + u' ' + r.at(4));
+    EXPECT_EQ(logged, (QStringList{"R7 新增存檔", "R9 新增存檔", "R7 刪除"}));
+}
+
 TEST_P(ScreensTest, CodeFieldsOpenTheirLookupWindowsOnF2OnlyWhileTakingInput)
 {
     test::MessageScript messages;
@@ -372,15 +443,16 @@ TEST_P(ScreensTest, SlotGridSavesUpperCaseCodesAndRefusesDuplicates)
     auto made = registry.make(*env, "rgtime");
     auto* form = static_cast<clinic::RgtimeForm*>(made.get());
     ASSERT_TRUE(form->start({17, 2}));
-    ASSERT_TRUE(form->editClick());
-    form->insertRow();
-    form->grid()->item(0, 0)->setText("am");
-    EXPECT_EQ(form->grid()->item(0, 0)->text(), "AM");
-    form->copyRow();
-    EXPECT_FALSE(form->saveClick());
+    ASSERT_TRUE(form->cmdmenu()->editClick());
+    form->grid()->scmdbtn1()->click();   // a new row
+    store::Cursor* c = form->table();
+    ASSERT_EQ(c->reccount(), 1);
+    ASSERT_TRUE(c->setValue("hrno", "am"));
+    form->grid()->scmdbtn3()->click();   // its copy
+    EXPECT_FALSE(form->cmdmenu()->saveClick());
     EXPECT_EQ(form->pcondflag, 3);
-    form->deleteRow();
-    ASSERT_TRUE(form->saveClick());
+    form->grid()->scmdbtn2()->click();   // the copy deleted
+    ASSERT_TRUE(form->cmdmenu()->saveClick());
     EXPECT_EQ(column("SELECT hrno FROM rg.rgtime"), QStringList{"AM"});
 }
 
@@ -530,6 +602,61 @@ TEST_P(PickerTest, DoctorPickersListTheirDoctorsAndAnswerOnCancel)
     EXPECT_EQ(listed[0], (QStringList{"D1", "D2"}));
     EXPECT_EQ(listed[1], QStringList{"D2"});
     EXPECT_EQ(listed[2], QStringList{"D1"});
+}
+
+TEST_P(PickerTest, RegistrationListsArePickedOnTheShowGridFromOneQuery)
+{
+    addDoctor("D1", "王");
+    addDoctor("D2", "李");
+    addSlot("AM", "09:00", "12:00");
+    addSlot("PM", "13:00", "17:00");
+    clinic::RegistrationBook book(store(), g);
+    for (auto [idtype, firstmk, people] : {std::tuple{"健保", 1, 2}, std::tuple{"自費", 0, 1}, std::tuple{"健保", 0, 3}}) {
+        auto r = registration("P1", g._xtoday, "D1", "AM");
+        r.idtype = idtype;
+        r.firstmk = firstmk;
+        r.regpeople = people;
+        ASSERT_TRUE(book.save(r, true));
+    }
+    QList<QStringList> listed;
+    int pickRow = 0;
+    env->runModal = [&](framework::StdForms& f) {
+        auto* p = qobject_cast<framework::PickerForm*>(&f);
+        ASSERT_NE(p, nullptr);
+        store::Cursor* c = p->list();
+        QStringList rows;
+        for (int i = 1; i <= c->reccount(); ++i) {
+            (void)c->go(i);
+            QStringList cells;
+            for (const framework::PickerColumn& col : p->columns())
+                cells.append(c->value(col.field).toString().trimmed());
+            rows.append(cells.join(u'/'));
+        }
+        listed.append(rows);
+        if (pickRow < 0)
+            p->showgrid()->cancel();
+        else
+            p->showgrid()->pick(pickRow);
+    };
+    clinic::RegistrationForm form(*env);
+    ASSERT_TRUE(form.start({17, 4}));
+    ASSERT_TRUE(form.newClick());
+    pickRow = 1;
+    form.usedValuesClick("idtype");
+    EXPECT_EQ(form.field("idtype")->text(), listed.last().value(1));
+    EXPECT_EQ(listed.last().size(), 2);   // each value once
+    pickRow = -1;
+    form.field("idtype")->setText("留著");
+    form.usedValuesClick("idtype");
+    EXPECT_EQ(form.field("idtype")->text(), "留著");   // cancelled: unchanged
+    // The slots with the bookable doctors and the people booked that day.
+    form.field("regdate")->setText(g.dateText(g._xtoday));
+    pickRow = 2;
+    form.slotClick();
+    EXPECT_EQ(listed.last(), (QStringList{"AM/D1/王/09:00~12:00/0/2/4", "AM/D2/李/09:00~12:00/0/0/0", "PM/D1/王/13:00~17:00/0/0/0",
+                                          "PM/D2/李/13:00~17:00/0/0/0"}));
+    EXPECT_EQ(form.field("hrno")->text(), "PM");
+    form.abortClick();
 }
 
 TEST_P(PickerTest, SlotPickerListsEverySlotByStartWithAnEmptyCountColumn)

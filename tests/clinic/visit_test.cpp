@@ -448,6 +448,20 @@ TEST_P(VisitOrderTest, AmountAndTaxByTaxType)
     }
 }
 
+TEST_P(VisitOrderTest, AVisitWithoutTreatmentsMakesAnEmptyOrderAndCloses)
+{
+    ASSERT_TRUE(visit->startForRegistration("R00001", "P1", "D1", "09:30"));
+    ASSERT_TRUE(visit->header().setValue("desc1", "頭痛三天"));
+    addLine(*visit, VisitPage::Medicines, {{"goodno", "G1"}, {"dose", 1}});
+    ASSERT_TRUE(visit->save());
+    auto order = visit->convertToOrder(true);
+    ASSERT_TRUE(order) << order.message().toStdString();
+    EXPECT_EQ(count("oi.cosalc", "amount = 0 AND tamount = 0 AND imaxno = 0"), 1);
+    EXPECT_EQ(column("SELECT dsalesno || '/' || remark || '/' || prikno FROM oi.cosalc"), QStringList{"D1/頭痛三天/標準售價"});
+    EXPECT_EQ(count("oi.cositem") + count("oi.cositem2"), 0);
+    EXPECT_EQ(column("SELECT ctradeno || '/' || clsmk FROM rg.visias"), QStringList{*order + "/1"});
+}
+
 TEST_P(VisitOrderTest, RefusalsAndFailuresWriteNothingAndTakeNoNumber)
 {
     g.setmark(QString(), core::m104_changelog, "1");

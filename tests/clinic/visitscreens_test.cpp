@@ -9,15 +9,20 @@
 #include "clinic/visitwindows.h"
 #include "framework/cmdmenu.h"
 #include "framework/formenv.h"
+#include "framework/picker.h"
 #include "framework/registry.h"
+#include "masters/customerscreen.h"
 #include "store/cursor.h"
 #include "support/messages.h"
 #include "support/recordingdesktop.h"
+#include "trade/documentquery.h"
+#include "trade/documentqueryforms.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QTabWidget>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -98,6 +103,101 @@ TEST_P(VisitScreens, EveryWindowShowingVisitsTakesTheVisitRecordsRights)
     g.setmark(QString(), core::m40_password, "0");
     EXPECT_TRUE(clinic::mayUseVisits(g));
     EXPECT_TRUE(clinic::mayPrintVisits(g));
+}
+
+TEST_P(VisitScreens, TheVisitQueryTakesARangeAPatientAndARegistration)
+{
+    addPatient("P2", "李小華");
+    run("INSERT INTO rg.visias (tradeno, ctmno, rtradeno, datadate, salesno) VALUES"
+        " ('V00002', 'P1', 'R00002', '2026-03-02', 'D1'), ('V00003', 'P2', '', '2026-03-02', 'D1'), ('V00004', 'P1', '', '', 'D1')");
+    const trade::DocumentQueryKind& kind = *trade::documentQueryKind("visiassfmt");
+    struct Case { const char* number; const char* patient; const char* registration; const char* from; const char* to; QStringList rows; const char* answer; };
+    for (const Case& c : std::initializer_list<Case>{
+             {"", "", "", "", "2026-03-02", {"V00001", "V00002", "V00003", "V00004"}, "          "},   // by number
+             {"", "P1", "", "2026-03-01", "2026-03-02", {"V00001", "V00002"}, "          "},
+             {"", "P1", "R00002", "2026-03-01", "2026-03-02", {"V00002"}, "V00002    "},   // one answers at once
+             {"", "", "R00001", "", "2026-03-02", {"V00001"}, "V00001    "},
+             {"", "", "R0000", "", "2026-03-02", {}, "NOSHOW"},   // the registration whole, not its beginning
+             {"", "", "", "", "", {"V00004"}, "V00004    "},        // an empty last date: visits without a date
+             {"", "", "", "2026-03-03", "2026-03-02", {}, "NOSHOW"},
+             {"V00003", "P1", "R00001", "", "", {}, "V00003    "},      // a number: nothing else counts
+         }) {
+        SCOPED_TRACE(std::string(c.patient) + "/" + c.registration + "/" + c.from);
+        trade::DocumentQuery q;
+        q.number = c.number;
+        q.party = c.patient;
+        q.reference = c.registration;
+        q.from = QDate::fromString(c.from, Qt::ISODate);
+        q.to = QDate::fromString(c.to, Qt::ISODate);
+        auto a = trade::answerDocumentQuery(store(), g, kind, q);
+        ASSERT_TRUE(a) << a.message().toStdString();
+        QStringList rows;
+        for (const trade::DocumentRow& r : a->rows)
+            rows << r.number;
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(a->number, c.answer);
+    }
+
+    // The window: the first date starts empty; a typed visit fills the
+    // patient, the registration and the dates; "..." beside the registration
+    // opens the registration picker from the first number.
+    int pickers = 0;
+    registry.add("seekctm", [](framework::FormEnv& e) {
+        return std::make_unique<framework::PickerForm>(e, "客戶查詢視窗", "ctm_sv", QList<framework::PickerColumn>{{"ctmno", "客戶代號"}});
+    });
+    onModal = [&](framework::StdForms& f) {
+        if (f.windowTitle() == u"掛號單查詢視窗") {
+            ++pickers;
+            f.pkeyvalue = "R00002    ";
+        }
+        if (f.windowTitle() == u"客戶查詢視窗")
+            f.pkeyvalue = "P2        ";
+    };
+    auto made = registry.make(*env, "visiassfmt", {});
+    auto* query = static_cast<trade::DocumentQueryForm*>(made.get());
+    ASSERT_TRUE(query->start({}));
+    EXPECT_EQ(query->fromEdit()->text(), "");
+    ASSERT_NE(query->referenceEdit(), nullptr);
+    query->numberEdit()->setText("V00002");
+    query->numberLeft();
+    EXPECT_EQ(query->partyEdit()->text(), "P1");
+    EXPECT_EQ(query->referenceEdit()->text(), "R00002");
+    EXPECT_FALSE(query->referenceEdit()->isEnabled());
+    query->numberEdit()->clear();
+    query->numberLeft();
+    query->referenceEdit()->clear();
+    query->referenceQuery();
+    EXPECT_EQ(pickers, 1);
+    EXPECT_EQ(query->referenceEdit()->text(), "R00002");
+    // "..." beside the patient: the customer picker's answer with its name.
+    query->partyQuery();
+    EXPECT_EQ(query->partyEdit()->text(), "P2");
+    EXPECT_EQ(query->partyNameLabel()->text(), "李小華");
+    query->partyEdit()->clear();
+    query->fromEdit()->clear();
+    query->toEdit()->setText("2026-03-02");
+    query->ok();
+    EXPECT_EQ(query->pkeyvalue, "V00002    ");
+}
+
+TEST_P(VisitScreens, TheCustomersVisitPageListsVisitsOnlyForAUserOfTheVisitRecord)
+{
+    run("INSERT INTO rg.visias (tradeno, ctmno, datadate, salesno) VALUES ('V00002', 'P1', '2026-03-02', 'D1'), ('V00009', 'P9', '2026-03-02', 'D1')");
+    struct Case { const char* visitRights; int shown; };
+    for (const Case& c : {Case{"1111111111", 2}, Case{"0000000000", 0}}) {
+        SCOPED_TRACE(c.visitRights);
+        passwords(c.visitRights);
+        g.setUr(6, 1, "1111111111");
+        masters::CtmForm screen(*env);
+        ASSERT_TRUE(screen.start({6, 1, "P1"}));
+        ASSERT_NE(screen.visits(), nullptr);
+        EXPECT_EQ(screen.visits()->reccount(), c.shown);
+        if (c.shown > 0) {
+            EXPECT_EQ(screen.visits()->valueAt(0, screen.visits()->fieldIndex("tradeno")).toString(), "V00001");
+            EXPECT_EQ(screen.visits()->valueAt(0, screen.visits()->fieldIndex("salesname")).toString(), "林醫師");
+        }
+        screen.release();
+    }
 }
 
 TEST_P(VisitScreens, ThePrintTakesThePrintRightOfTheVisitRecord)

@@ -759,8 +759,8 @@ TEST_P(CourseOrderTest, TheVisitWriterStoresAnOrderAsTheScreenReadsIt)
         auto written = courses::writeVisitOrder(store(), g(), visit);
         ASSERT_TRUE(written) << written.message().toStdString();
         no = *written;
-        // Refusals: no customer, no lines, a course not on file.
-        for (courses::VisitOrder bad : {courses::VisitOrder{"", visit.date, {}, visit.lines}, courses::VisitOrder{"K1", visit.date, {}, {}},
+        // Refusals: no customer, a course not on file.
+        for (courses::VisitOrder bad : {courses::VisitOrder{"", visit.date, {}, visit.lines},
                                         courses::VisitOrder{"K1", visit.date, {}, {{"NOPE", Decimal(1), Decimal(1)}}}})
             EXPECT_FALSE(courses::writeVisitOrder(store(), g(), bad));
         ASSERT_TRUE(tx.commit());
@@ -771,6 +771,8 @@ TEST_P(CourseOrderTest, TheVisitWriterStoresAnOrderAsTheScreenReadsIt)
     EXPECT_EQ(order->lines().reccount(), 2);
     EXPECT_EQ(order->rows().reccount(), 2);
     EXPECT_EQ(trade::decimalOf(order->header().value("amount")), Decimal(380));
+    EXPECT_EQ(order->header().value("prikno").toString().trimmed(), QString::fromUtf8(courses::kStandardPriceType));
+    EXPECT_EQ(scalarText("SELECT rem FROM oi.cositem WHERE salcno = '" + no + "' AND pkno = 1").trimmed().section(u'*', 1), "2");
     expectLedgerSound();
     // The screen's next line takes a key after the writer's.
     ASSERT_TRUE(order->addLine("C2", Decimal(1), Decimal(10)));
