@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -54,6 +55,8 @@ TransferForm::TransferForm(framework::FormEnv& env)
 {
     setWindowTitle(m_doc->document().caption());
     pxytype = 2;
+    // The number field: focused after an undo, and the number of its change-log entry.
+    pgetkey = QStringLiteral("form1.tradeno.text1");
     m_layout = new framework::DocumentLayout(*this, 3);
     m_cmdmenu = new framework::CmdMenu(*this, this);
     m_cmdmenu->ptablename = QStringLiteral("tran_v");
@@ -86,6 +89,7 @@ TransferForm::TransferForm(framework::FormEnv& env)
     };
     m_cmdmenu->removeDocument = [this]() { return m_doc->document().remove(); };
     m_cmdmenu->afterEdit = [this]() { logAction(QStringLiteral("EDITBTN")); };
+    m_cmdmenu->beforeAdjust = [this]() { logAction(QStringLiteral("SHOWBTN")); };
     m_cmdmenu->seekprg = [this]() {
         logAction(QStringLiteral("SEABTN"));
         query();
@@ -119,28 +123,15 @@ void TransferForm::logAction(const QString& button) const
 
 Status TransferForm::openData() { return m_doc->open(); }
 
-QStringList TransferForm::codes(const QString& sql) const
-{
-    QStringList out;
-    auto q = session().store().exec(sql);
-    while (q && q->next())
-        out << trimmed(q->value(0));
-    return out;
-}
-
 void TransferForm::load()
 {
-    // The warehouses and staff the drop-down lists offer, read as the form opens.
-    const QStringList warehouses = codes(QStringLiteral("SELECT stno FROM st.stock ORDER BY stno"));
+    // The warehouses and staff the drop-down lists offer (code and name), read as the form opens.
+    const QString warehouses = QStringLiteral("SELECT stno, stname FROM st.stock ORDER BY stno");
     for (QComboBox* combo : std::initializer_list<QComboBox*>{findChild<framework::Combo*>(QStringLiteral("stno")), m_panelWarehouse})
-        if (combo) {
-            combo->clear();
-            combo->addItems(warehouses);
-        }
-    if (auto* staff = findChild<framework::Combo*>(QStringLiteral("salesno"))) {
-        staff->clear();
-        staff->addItems(codes(QStringLiteral("SELECT salesno FROM st.sales ORDER BY salesno")));
-    }
+        if (combo)
+            framework::fillCodeNames(combo, session().store(), warehouses);
+    if (auto* staff = findChild<framework::Combo*>(QStringLiteral("salesno")))
+        framework::fillCodeNames(staff, session().store(), QStringLiteral("SELECT salesno, salesname FROM st.sales ORDER BY salesno"));
     framework::FormEnv& e = env();
     for (const auto& [name, opens] : {std::pair{"bulkbtn", "ogoodadd"}})
         if (QPushButton* b = m_buttons.value(QLatin1String(name)))
@@ -286,6 +277,10 @@ void TransferForm::buildHelpers()
     cancel->setObjectName(QStringLiteral("scancancel"));
     connect(cancel, &QPushButton::clicked, this, &TransferForm::closeScanPanel);
     h->addWidget(cancel);
+    auto* picture = new QLabel(m_panel);
+    picture->setObjectName(QStringLiteral("barcodepicture"));
+    picture->setPixmap(QPixmap(env().picturesDir() + QStringLiteral("/barcode.png")));
+    h->addWidget(picture);
     connect(m_barcode, &QLineEdit::editingFinished, this, [this]() {
         if (!m_barcode->text().trimmed().isEmpty())
             scanned(m_barcode->text());

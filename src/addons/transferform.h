@@ -79,7 +79,6 @@ private:
     // The change log's entry of a toolbar action without an outcome.
     void logAction(const QString& button) const;
     bool entering() const { return pcondflag == 1 || pcondflag == 3; }
-    QStringList codes(const QString& sql) const;
 
     std::unique_ptr<TransferDocument> m_doc;
     std::unique_ptr<framework::BrowseList> m_browse;

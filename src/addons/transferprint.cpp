@@ -185,25 +185,24 @@ PeriodTransferForm::PeriodTransferForm(framework::FormEnv& env)
     setWindowTitle(QStringLiteral("期間調撥明細列印"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    auto range = [&](const char* caption, const char* from, const char* to, QLineEdit*& a, QLineEdit*& b) {
-        auto* row = new QWidget(this);
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 0, 0, 0);
-        a = new QLineEdit(row);
-        a->setObjectName(QLatin1String(from));
-        b = new QLineEdit(row);
-        b->setObjectName(QLatin1String(to));
-        h->addWidget(new QLabel(QStringLiteral("從"), row));
-        h->addWidget(a);
-        h->addWidget(new QLabel(QStringLiteral("至"), row));
-        h->addWidget(b);
-        form->addRow(QString::fromUtf8(caption), row);
-    };
-    range("調出庫別", "bstno", "estno", m_outFrom, m_outTo);
-    range("調入庫別", "bistno", "eistno", m_inFrom, m_inTo);
-    range("調撥期間", "bdate", "edate", m_from, m_to);
-    for (QLineEdit* w : {m_outFrom, m_outTo, m_inFrom, m_inTo})
-        w->setMaxLength(10);
+    // The two warehouse ranges with the warehouse picker, and the period; a
+    // right-click on a range's labels or end field copies its start into the end.
+    int n = 0;
+    for (auto [range, caption] : {std::pair{&m_out, "調出庫別 從"}, {&m_in, "調入庫別 從"}}) {
+        *range = new framework::PChoiceW(QStringLiteral("pchoice_w%1").arg(++n), this);
+        (*range)->slabel1()->setText(QString::fromUtf8(caption));
+        for (framework::BGetKey* key : {(*range)->xbeginno(), (*range)->xendno()}) {
+            key->rule.pshowform = QStringLiteral("seekstock");
+            key->rule.pshowselect = QStringLiteral("stock");
+            key->rule.pshowkey = QStringLiteral("stno");
+            key->rule.pshoworder = QStringLiteral("stockn");
+            key->setMaxLength(10);
+        }
+        form->addRow(*range);
+    }
+    m_period = new framework::PChoiceX(QStringLiteral("pchoice_x1"), this);
+    m_period->slabel1()->setText(QStringLiteral("調撥期間 從"));
+    form->addRow(m_period);
     m_description = new QLineEdit(this);
     m_description->setObjectName(QStringLiteral("desc2"));
     m_description->setMaxLength(20);
@@ -227,6 +226,8 @@ PeriodTransferForm::PeriodTransferForm(framework::FormEnv& env)
 
 void PeriodTransferForm::load()
 {
+    // The fields are usable: the window runs in edit mode.
+    setMode(framework::ScreenMode::Editing);
     auto p = periodTransferDefaults(env().store);
     if (p)
         setSelection(*p);
@@ -235,12 +236,12 @@ void PeriodTransferForm::load()
 PeriodTransfers PeriodTransferForm::selection() const
 {
     PeriodTransfers p;
-    p.outFrom = m_outFrom->text();
-    p.outTo = m_outTo->text();
-    p.inFrom = m_inFrom->text();
-    p.inTo = m_inTo->text();
-    p.from = QDate::fromString(m_from->text().trimmed(), Qt::ISODate);
-    p.to = QDate::fromString(m_to->text().trimmed(), Qt::ISODate);
+    p.outFrom = m_out->xbeginno()->text();
+    p.outTo = m_out->xendno()->text();
+    p.inFrom = m_in->xbeginno()->text();
+    p.inTo = m_in->xendno()->text();
+    p.from = g().dateFromText(m_period->xbeginno()->text().trimmed());
+    p.to = g().dateFromText(m_period->xendno()->text().trimmed());
     p.description = m_description->text();
     p.byGoods = m_byGoods->isChecked();
     return p;
@@ -248,12 +249,12 @@ PeriodTransfers PeriodTransferForm::selection() const
 
 void PeriodTransferForm::setSelection(const PeriodTransfers& p)
 {
-    m_outFrom->setText(p.outFrom);
-    m_outTo->setText(p.outTo);
-    m_inFrom->setText(p.inFrom);
-    m_inTo->setText(p.inTo);
-    m_from->setText(p.from.toString(Qt::ISODate));
-    m_to->setText(p.to.toString(Qt::ISODate));
+    m_out->xbeginno()->setText(p.outFrom);
+    m_out->xendno()->setText(p.outTo);
+    m_in->xbeginno()->setText(p.inFrom);
+    m_in->xendno()->setText(p.inTo);
+    m_period->xbeginno()->setText(g().dateText(p.from));
+    m_period->xendno()->setText(g().dateText(p.to));
     m_description->setText(p.description);
     (p.byGoods ? m_byGoods : m_byDate)->setChecked(true);
 }

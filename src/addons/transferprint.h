@@ -16,6 +16,8 @@ class QLineEdit;
 class QRadioButton;
 
 namespace vn::framework {
+class PChoiceW;
+class PChoiceX;
 class PrtSeter;
 class ScreenRegistry;
 }
@@ -64,6 +66,9 @@ public:
     // The selection as the fields hold it.
     PeriodTransfers selection() const;
     void setSelection(const PeriodTransfers& p);
+    framework::PChoiceW* outRange() const { return m_out; }
+    framework::PChoiceW* inRange() const { return m_in; }
+    framework::PChoiceX* period() const { return m_period; }
     store::Status print(int mode, int frompage, int topage, const QString& exportprg);
 
 protected:
@@ -71,12 +76,9 @@ protected:
 
 private:
     framework::PrtSeter* m_bar;
-    QLineEdit* m_outFrom;
-    QLineEdit* m_outTo;
-    QLineEdit* m_inFrom;
-    QLineEdit* m_inTo;
-    QLineEdit* m_from;
-    QLineEdit* m_to;
+    framework::PChoiceW* m_out = nullptr;
+    framework::PChoiceW* m_in = nullptr;
+    framework::PChoiceX* m_period = nullptr;
     QLineEdit* m_description;
     QRadioButton* m_byGoods;
     QRadioButton* m_byDate;

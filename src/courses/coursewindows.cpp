@@ -2,6 +2,7 @@
 
 #include "courses/catalogue.h"
 #include "framework/browselist.h"
+#include "framework/controls.h"
 #include "framework/lookup.h"
 #include "framework/picker.h"
 #include "framework/prtseter.h"
@@ -12,10 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHeaderView>
-#include <QSignalBlocker>
-#include <QStandardItemModel>
-#include <QTableView>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,28 +29,7 @@ using framework::MatchSet;
 
 void fillKinds(store::Store& st, QComboBox* box)
 {
-    auto* model = new QStandardItemModel(0, 2, box);
-    model->appendRow({new QStandardItem(QString()), new QStandardItem(QString())});
-    if (auto q = st.exec(QStringLiteral("SELECT cokno, cokname FROM oi.cokind ORDER BY cokno")))
-        while (q->next())
-            model->appendRow({new QStandardItem(q->value(0).toString()), new QStandardItem(q->value(1).toString())});
-    auto* view = qobject_cast<QTableView*>(box->view());
-    if (!view) {
-        view = new QTableView(box);
-        view->horizontalHeader()->hide();
-        view->verticalHeader()->hide();
-        view->setSelectionBehavior(QAbstractItemView::SelectRows);
-        view->setShowGrid(false);
-        box->setView(view);
-    }
-    {
-        // The box deletes a model it owns when it is given another.
-        const QSignalBlocker block(box);
-        box->setModel(model);
-        box->setModelColumn(0);
-    }
-    view->resizeColumnsToContents();
-    view->setMinimumWidth(view->horizontalHeader()->length() + 24);
+    framework::fillCodeNames(box, st, QStringLiteral("SELECT cokno, cokname FROM oi.cokind ORDER BY cokno"));
 }
 
 namespace {

@@ -299,6 +299,8 @@ void CmdMenu::showClick()
 {
     if (!mayAct(showbtn()))
         return;
+    if (beforeAdjust)
+        beforeAdjust();
     openAdjustment(m_form, openAdjust, cAdjPrgname);
 }
 

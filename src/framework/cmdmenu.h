@@ -99,6 +99,8 @@ public:
     std::function<store::Status(store::Store&)> inSave;     // inside the save's transaction
     std::function<store::Status(store::Store&)> inDelete;   // inside the delete's transaction
     std::function<void()> afterClose;
+    // Before the adjustment dialog opens (a screen's own change-log entry).
+    std::function<void()> beforeAdjust;
     // The adjustment dialog: opened by name; false when no such dialog opens.
     std::function<bool(const QString& name)> openAdjust;
     // cAdjPrgname: the name the general adjustment dialog was given.

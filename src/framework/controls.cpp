@@ -2,13 +2,18 @@
 
 #include "framework/fieldkeys.h"
 #include "store/decimal.h"
+#include "store/store.h"
 
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QMenu>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace vn::framework {
@@ -39,6 +44,32 @@ int wholeNumber(const QVariant& v)
 } // namespace
 
 // ---- combo --------------------------------------------------------------------------
+
+void fillCodeNames(QComboBox* box, store::Store& st, const QString& sql)
+{
+    auto* model = new QStandardItemModel(0, 2, box);
+    model->appendRow({new QStandardItem(QString()), new QStandardItem(QString())});
+    if (auto q = st.exec(sql))
+        while (q->next())
+            model->appendRow({new QStandardItem(q->value(0).toString().trimmed()), new QStandardItem(q->value(1).toString().trimmed())});
+    auto* view = qobject_cast<QTableView*>(box->view());
+    if (!view) {
+        view = new QTableView(box);
+        view->horizontalHeader()->hide();
+        view->verticalHeader()->hide();
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setShowGrid(false);
+        box->setView(view);
+    }
+    {
+        // The box deletes a model it owns when it is given another.
+        const QSignalBlocker block(box);
+        box->setModel(model);
+        box->setModelColumn(0);
+    }
+    view->resizeColumnsToContents();
+    view->setMinimumWidth(view->horizontalHeader()->length() + 24);
+}
 
 Combo::Combo(const QString& name, QWidget* parent) : QComboBox(parent)
 {

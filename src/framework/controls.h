@@ -23,6 +23,10 @@ class QRadioButton;
 
 namespace vn::framework {
 
+// Fills a drop-down with the rows of `sql` (code, name): both in its list,
+// the code in the box (the value a bound box stores); a blank row first.
+void fillCodeNames(QComboBox* box, store::Store& st, const QString& sql);
+
 class Combo : public QComboBox, public FormControl {
     Q_OBJECT
 public:

@@ -420,7 +420,7 @@ void StdForms::contextMenuEvent(QContextMenuEvent* e)
 
 QString StdForms::logKeyText() const
 {
-    if (auto* w = find(QStringLiteral("form1.fgetkey1.text1")))
+    if (auto* w = find(pgetkey))
         return w->property("text").toString();
     return {};
 }

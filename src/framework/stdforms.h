@@ -176,7 +176,8 @@ public:
     // opens) only while that screen is registered, so none opens nothing.
     void enableRegisteredOpeners(const QHash<QString, QPushButton*>& buttons, const QHash<QString, QString>& opens) const;
 
-    // The change-log key text: the value of form1.fgetkey1.text1 when the form has it.
+    // The change-log key text: the value of the key field `pgetkey`
+    // (form1.fgetkey1.text1 unless the screen names its own) when the form has it.
     QString logKeyText() const;
     // Writes one change-log line when the change log is kept and exists.
     void writeLog(const QString& tradeno, const QString& cmdname) const;

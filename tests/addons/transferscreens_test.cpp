@@ -7,11 +7,14 @@
 #include "addons/transferdoc.h"
 #include "addons/transferfinding.h"
 #include "addons/transferform.h"
+#include "addons/transferprint.h"
 
 #include "core/changelog.h"
+#include "core/resourcedir.h"
 #include "core/settingpositions.h"
 #include "framework/browselist.h"
 #include "framework/cmdmenu.h"
+#include "framework/prtseter.h"
 #include "framework/registry.h"
 #include "schema/builtdb.h"
 #include "schema/st.h"
@@ -26,6 +29,11 @@
 #include <QPlainTextEdit>
 
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -230,6 +238,11 @@ TEST_P(TransferScreens, FormFindsTransfersThroughItsWindows)
 TEST_P(TransferScreens, BarcodePanelAndHelpers)
 {
     fill();
+    // The panel's barcode picture comes from the program folder's pictures.
+    QTemporaryDir home;
+    g.home = home.path();
+    ASSERT_TRUE(QDir(home.path()).mkpath("jpg"));
+    ASSERT_TRUE(QFile::copy(core::resourceDir() + "/jpg/barcode.png", home.filePath("jpg/barcode.png")));
     auto f = open();
     ASSERT_TRUE(f && started);
     // The bulk pick's button waits for its window.
@@ -240,6 +253,10 @@ TEST_P(TransferScreens, BarcodePanelAndHelpers)
     ASSERT_TRUE(f->document().header().setValues({{"tradeno", "T9"}, {"stno", "A1"}}));
     f->openScanPanel();
     ASSERT_TRUE(f->scanPanelOpen());
+    auto* picture = f->findChild<QLabel*>(QStringLiteral("barcodepicture"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->isVisibleTo(f.get()));
+    EXPECT_FALSE(picture->pixmap().isNull());
     f->panelWarehouse()->setCurrentIndex(f->panelWarehouse()->findText("B1"));
     f->scanned("4711");
     f->scanned("4711");
@@ -258,6 +275,92 @@ TEST_P(TransferScreens, BarcodePanelAndHelpers)
     auto stock = store().scalar(QStringLiteral("SELECT quantity FROM st.dgoods WHERE stno = 'B1' AND goodno = 'G1'"));
     ASSERT_TRUE(stock);
     EXPECT_EQ(trade::decimalOf(*stock).toString(0), "5");
+    f->release();
+}
+
+// The out-warehouse, staff and scan-panel lists show each code with its
+// name, a blank first; the box holds the code, which is what is stored.
+TEST_P(TransferScreens, ListsShowCodesWithNames)
+{
+    fill();
+    add("st.sales", {{"salesno", "S2"}, {"salesname", "李四"}});
+    add("st.sales", {{"salesno", "S1"}, {"salesname", "王小明"}});
+    auto f = open();
+    ASSERT_TRUE(f && started);
+    struct Case { const char* box; QStringList rows; };
+    const Case cases[] = {
+        {"stno", {":", "A1:倉A1", "A10:倉A10", "B1:倉B1"}},
+        {"salesno", {":", "S1:王小明", "S2:李四"}},
+        {"panelstno", {":", "A1:倉A1", "A10:倉A10", "B1:倉B1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        auto* box = f->findChild<QComboBox*>(QLatin1String(c.box));
+        ASSERT_NE(box, nullptr);
+        QStringList rows;
+        for (int r = 0; r < box->model()->rowCount(); ++r)
+            rows << box->model()->index(r, 0).data().toString() + u':' + box->model()->index(r, 1).data().toString();
+        EXPECT_EQ(rows, c.rows);
+    }
+    // A stored transfer shows its code; a choice stores the code alone.
+    auto* out = f->findChild<QComboBox*>(QStringLiteral("stno"));
+    EXPECT_EQ(out->currentText(), "A1");
+    ASSERT_TRUE(f->cmdmenu()->editClick());
+    out->setCurrentIndex(out->findText("B1"));
+    auto* staff = f->findChild<QComboBox*>(QStringLiteral("salesno"));
+    staff->setCurrentIndex(staff->findText("S2"));
+    EXPECT_EQ(f->document().header().value("stno").toString().trimmed(), "B1");
+    EXPECT_EQ(f->document().header().value("salesno").toString().trimmed(), "S2");
+    f->cmdmenu()->abortClick();
+    EXPECT_EQ(out->currentText(), "A1");
+    f->release();
+}
+
+// Every toolbar action leaves its change-log entry under the form's
+// caption with the number in the number field; the adjust button's and the
+// undo's too, the undo of a new transfer naming the number typed.
+TEST_P(TransferScreens, AdjustAndUndoWriteChangeLogEntries)
+{
+    fill();
+    QTemporaryDir home;
+    g.home = home.path();
+    g.setmark(QString(), core::m104_changelog, QStringLiteral("1"));
+    ASSERT_TRUE(core::ensureChangeLog(g));
+    // The adjust dialog needs the report session this fixture has not: a stand-in.
+    registry.add(QStringLiteral("scr_tran"), [](framework::FormEnv& e) { return std::make_unique<Fixture>(e, QVariant()); });
+    auto f = open();
+    ASSERT_TRUE(f && started);
+    const QStringList& fields = core::changeLogFields();
+    auto entries = [&] {
+        QStringList out;
+        auto rows = core::changeLogRows(g);
+        EXPECT_TRUE(rows);
+        for (const auto& r : rows ? *rows : QList<QStringList>{})
+            if (r[fields.indexOf("sysname")] == u"貨品調撥管理系統")
+                out << r[fields.indexOf("cmdname")] + u':' + r[fields.indexOf("tradeno")].trimmed() + u':' + r[fields.indexOf("okmark")];
+        return out;
+    };
+    struct Step { const char* what; std::function<void()> act; const char* entry; };
+    const Step steps[] = {
+        {"adjust", [&] { f->cmdmenu()->showClick(); }, "調整:T1:"},
+        {"edit", [&] { ASSERT_TRUE(f->cmdmenu()->editClick()); }, "修改:T1:"},
+        {"undo of an edit", [&] { f->cmdmenu()->abortClick(); }, "放棄:T1:"},
+        {"new", [&] { ASSERT_TRUE(f->cmdmenu()->newClick()); }, "新增::"},
+        {"undo of a new one", [&] {
+             ASSERT_TRUE(f->document().header().setValue("tradeno", "T9"));
+             f->refreshForm();
+             f->cmdmenu()->abortClick();
+         }, "放棄:T9:"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const qsizetype before = entries().size();
+        s.act();
+        const QStringList now = entries();
+        ASSERT_EQ(now.size(), before + 1) << now.join(u',').toStdString();
+        EXPECT_EQ(now.last(), QString::fromUtf8(s.entry));
+    }
+    EXPECT_EQ(f->pcondflag, 2);
     f->release();
 }
 
@@ -312,6 +415,52 @@ TEST_P(TransferScreens, SerialNumberContinueQuestionAndLineRemark)
     EXPECT_LT(at("新增:"), at("存檔:START"));
     EXPECT_LT(at("存檔:START"), at("存檔:COMMIT"));
     f->release();
+}
+
+// The period print starts from the data's lowest and highest values, its
+// fields usable; a right-click on a range's labels or end field copies the
+// start into the end, one on the start field copies nothing.
+TEST_P(TransferScreens, PeriodPrintRangesAndTheirRightClickCopy)
+{
+    fill();
+    auto made = registry.make(*env, QStringLiteral("pdstno"));
+    auto* p = dynamic_cast<PeriodTransferForm*>(made.get());
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->start({16, 93}));
+    const PeriodTransfers start = p->selection();
+    EXPECT_EQ(QStringList({start.outFrom.trimmed(), start.outTo.trimmed(), start.inFrom.trimmed(), start.inTo.trimmed()}),
+              QStringList({"A1", "B1", "A1", "B1"}));
+    EXPECT_EQ(start.from, QDate(2026, 12, 1));
+    EXPECT_EQ(start.to, QDate(2026, 12, 5));
+    EXPECT_FALSE(p->outRange()->xendno()->isReadOnly());
+    struct Target { const char* name; QWidget* (*of)(QWidget*); bool copies; };
+    const auto label1 = [](QWidget* r) -> QWidget* { return r->findChild<QWidget*>(QStringLiteral("slabel1")); };
+    const auto label2 = [](QWidget* r) -> QWidget* { return r->findChild<QWidget*>(QStringLiteral("slabel2")); };
+    const auto end = [](QWidget* r) -> QWidget* { return r->findChild<QWidget*>(QStringLiteral("xendno")); };
+    const auto begin = [](QWidget* r) -> QWidget* { return r->findChild<QWidget*>(QStringLiteral("xbeginno")); };
+    const Target targets[] = {{"start field", begin, false}, {"start label", label1, true}, {"至", label2, true}, {"end field", end, true}};
+    struct Range { const char* name; QWidget* range; QLineEdit* from; QLineEdit* to; const char* value; };
+    const Range ranges[] = {
+        {"out", p->outRange(), p->outRange()->xbeginno(), p->outRange()->xendno(), "A10"},
+        {"in", p->inRange(), p->inRange()->xbeginno(), p->inRange()->xendno(), "B1"},
+        {"period", p->period(), p->period()->xbeginno(), p->period()->xendno(), "2026-12-02"},
+    };
+    for (const Range& r : ranges)
+        for (const Target& t : targets) {
+            SCOPED_TRACE(std::string(r.name) + " " + t.name);
+            r.from->setText(QLatin1String(r.value));
+            r.to->setText(QStringLiteral("ZZ"));
+            QWidget* w = t.of(r.range);
+            ASSERT_NE(w, nullptr);
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(1, 1));
+            QCoreApplication::sendEvent(w, &click);
+            EXPECT_EQ(r.to->text(), t.copies ? QLatin1String(r.value) : QStringLiteral("ZZ"));
+        }
+    // What the fields hold is the selection printed.
+    const PeriodTransfers copied = p->selection();
+    EXPECT_EQ(copied.outTo.trimmed(), "A10");
+    EXPECT_EQ(copied.to, QDate(2026, 12, 2));
+    p->release();
 }
 
 VN_INSTANTIATE_ENGINES(TransferScreens);
