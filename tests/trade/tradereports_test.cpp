@@ -26,8 +26,11 @@
 #include "support/messages.h"
 #include "support/recordingdesktop.h"
 #include "trade/tradescreens.h"
+#include "trade/traderules.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QCheckBox>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QLineEdit>
@@ -809,7 +812,8 @@ TEST_P(TradeReportsTest, TheWindowsOpenFromTheirFunctionsAndRun)
     struct Case { const char* name; int pad, bar; };
     for (const Case& c : {Case{"pdayoc", 3, 7}, {"pdayob", 3, 10}, {"pprofit", 8, 2}, {"pctmtotc", 8, 1}, {"pctmde", 5, 1}, {"pctmde3", 5, 2},
                           {"ptctmde1", 5, 4}, {"ptctmde2", 5, 5}, {"pdayqc", 3, 6}, {"pdayci", 5, 8}, {"pdfsales", 9, 7}, {"pdayoc3", 10, 4},
-                          {"projoutpi", 3, 11}, {"projoutptot", 3, 12}, {"pdayoutp", 3, 4}, {"penvelop", 5, 3}}) {
+                          {"projoutpi", 3, 11}, {"projoutptot", 3, 12}, {"pdayoutp", 3, 4}, {"penvelop", 5, 3},
+                          {"ptctmde", 5, 6}}) {
         SCOPED_TRACE(c.name);
         const auto* e = registry.entry(QLatin1String(c.name));
         ASSERT_NE(e, nullptr);
@@ -894,6 +898,42 @@ TEST_P(TradeReportsTest, TheWindowsOpenFromTheirFunctionsAndRun)
     profit->release();
 }
 
+TEST_P(TradeReportsTest, TheReceivableSummaryWindowOffersTheExclusionWithTheCheckBox)
+{
+    framework::ScreenRegistry registry;
+    registerScreens(registry);
+    test::RecordingDesktop desktop;
+    framework::FormEnv env(m_g, store(), desktop);
+    env.registry = &registry;
+    EXPECT_EQ(registry.entry(QStringLiteral("ptctmde"))->modality, framework::Modality::Modeless);
+    m_g._xtoday = QDate(2026, 12, 10);
+    m_g.setmark("2", m2_288_ccap5, "等級    ");
+    struct Case { const char* inUse; bool ticked; bool shown; };
+    for (const Case& c : {Case{"1", true, true}, {"1", false, false}, {"0", true, false}}) {
+        SCOPED_TRACE(std::string(c.inUse) + (c.ticked ? " ticked" : ""));
+        m_g.setmark("2", m2_300_cshow5, c.inUse);
+        auto made = registry.make(env, QStringLiteral("ptctmde"));
+        auto* w = dynamic_cast<ReportWindow*>(made.get());
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->start({5, 6}));
+        ASSERT_NE(w->text, nullptr);
+        EXPECT_EQ(w->month->text(), getdebtm(m_g, 31, m_g._xtoday));
+        w->check->setChecked(true);
+        w->check->setChecked(c.ticked);
+        EXPECT_EQ(w->text->isVisibleTo(w), c.shown);
+        EXPECT_EQ(w->text->toolTip(), QStringLiteral("排除欄位用"));
+        w->text->setText(QStringLiteral("X"));
+        const Selection s = w->selection(2);
+        EXPECT_EQ(s.check, c.ticked);
+        EXPECT_EQ(s.text, QStringLiteral("X"));
+        bool captioned = false;
+        for (QLabel* l : w->findChildren<QLabel*>())
+            captioned = captioned || l->text() == QStringLiteral("等級");
+        EXPECT_TRUE(captioned);
+        w->release();
+    }
+}
+
 TEST_P(StatementsTest, ReceivablesOfAccountMonthsAndOfDates)
 {
     add("st.outp", {{"tradeno", "D3"}, {"ctmno", "C1"}, {"monthsec", "11512"}, {"tradedate", QDate(2026, 12, 2)}, {"recpno", "AB123"},
@@ -966,7 +1006,8 @@ TEST_P(StatementsTest, EachLayoutLaysOutItsRunAndPrintsAsItPreviews)
                           {"pctmtotc", "客戶毛利總計分析表"}, {"pctmde", "客戶對帳單"}, {"pctmde3", "應收對帳單"},
                           {"ptctmde1", "應收帳款統計表"}, {"ptctmde2", "期間應收帳款明細表"},
                           {"pdayqc", "客戶歷史報價明細表"}, {"pdayci", "期間收款明細表"}, {"pdfsales", "業務首購客戶明細表"}, {"pdayoc3", "客戶最近銷售報表"},
-                          {"projoutpi", "專案銷貨明細報表"}, {"projoutptot", "專案銷貨統計報表"}, {"penvelop", "會計部"}}) {
+                          {"projoutpi", "專案銷貨明細報表"}, {"projoutptot", "專案銷貨統計報表"}, {"penvelop", "會計部"},
+                          {"ptctmde", "客戶應收對帳總表"}}) {
         SCOPED_TRACE(c.window);
         const ReportKind& kind = *reportKind(QString::fromLatin1(c.window));
         std::vector<ReportRun> runs;
@@ -1024,6 +1065,69 @@ TEST_P(StatementsTest, EachLayoutLaysOutItsRunAndPrintsAsItPreviews)
     EXPECT_TRUE(home.devices->printed[0].firstPageLines.join(u' ').contains(QStringLiteral("客一")));
     EXPECT_TRUE(home.tempFiles().isEmpty());
     w->release();
+}
+
+TEST_P(TradeReportsTest, ReceivableSummaryOfAnAccountMonth)
+{
+    struct D { const char* no; const char* ctm; const char* month; const char* total; const char* paid; const char* rate; };
+    for (const D& d : {D{"P1", "C1", "11511", "500", "0", "1"},      // earlier, open
+                       D{"D1", "C1", "11512", "1050", "1000", "1"},  // the month's, partly received
+                       D{"L1", "C1", "11601", "300", "300", "1"},    // later, fully received: subtot unchanged
+                       D{"E1", "C2", "", "200", "0", "0"},           // a blank month is earlier; rate 0 counts as 1
+                       D{"F1", "C2", "11512", "0.5", "0", "3"},      // 1.5 rounds to 2 per document
+                       D{"F2", "C2", "11512", "0.5", "0", "3"},
+                       D{"N1", "C3", "11512", "100", "0", "1"},      // netted to 0 by its return
+                       D{"Y1", "C6", "9912", "70", "0", "1"}})       // "9912" after "11512" as texts
+        add("st.outp", {{"tradeno", d.no}, {"ctmno", d.ctm}, {"monthsec", d.month}, {"tamount", Decimal(d.total).toDouble()},
+                        {"moneypay", Decimal(d.paid).toDouble()}, {"exrate", Decimal(d.rate).toDouble()}});
+    struct R { const char* no; const char* ctm; const char* month; int paymark; int total; };
+    for (const R& r : {R{"B0", "C1", "11511", 1, 50}, R{"B9", "C1", "11511", 2, 30}, R{"R1", "C1", "11512", 1, 21},
+                       R{"R2", "C1", "11512", 2, 99}, R{"R3", "C3", "11512", 1, 100}})
+        add("st.outback", {{"tradeno", r.no}, {"ctmno", r.ctm}, {"monthsec", r.month}, {"paymark", r.paymark}, {"tamount", r.total}, {"exrate", 1}});
+    for (const auto& [no, field5] : {std::pair{"C1", "X1"}, {"C3", ""}, {"C4", "Xa"}, {"C5", "Y"}})
+        add("st.ctm", {{"ctmno", no}, {"ctmname", QString(QStringLiteral("名") + QLatin1String(no))}, {"udcname5", field5}});
+    const ReportKind& kind = *reportKind(u"ptctmde");
+    EXPECT_TRUE(kind.modeless);
+    struct Case { const char* what; const char* month; const char* from; const char* to; bool untraded; const char* exclude; int order;
+                  QStringList customers; QStringList upay; };
+    const Case cases[] = {
+        {"customers with something open", "11512", "C1", "C9", false, "", 1, {"C1", "C2", "C6"}, {"0", "0", "0"}},
+        {"with the customers not traded", "11512", "C1", "C9", true, "", 1, {"C1", "C2", "C3", "C4", "C5", "C6"}, {"0", "0", "1", "1", "1", "0"}},
+        {"traded first, an exclusion by field 5", "11512", "C1", "C9", true, "X", 2, {"C1", "C2", "C6", "C3", "C5"}, {"0", "0", "0", "1", "1"}},
+        {"padded bounds", "11512", "C1        ", "C1        ", false, "", 1, {"C1"}, {"0"}},
+        {"reversed range", "11512", "C9", "C1", true, "", 1, {}, {}},
+        {"year 99 before year 00", "0001", "C6", "C6", false, "", 1, {"C6"}, {"0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Selection s;
+        s.month = QLatin1String(c.month);
+        s.customers = {QLatin1String(c.from), QLatin1String(c.to)};
+        s.check = c.untraded;
+        s.text = QLatin1String(c.exclude);
+        s.option = c.order;
+        auto run = totalsRun(store(), m_g, kind, s);
+        ASSERT_TRUE(run) << run.message().toStdString();
+        EXPECT_EQ(texts(*run, "ctmno"), c.customers);
+        EXPECT_EQ(numbers(*run, "upay"), c.upay);
+        EXPECT_EQ(run->layout, QStringLiteral("rptctmde1"));
+    }
+    Selection s;
+    s.month = QStringLiteral("11512");
+    s.customers = {QStringLiteral("C1"), QStringLiteral("C9")};
+    auto run = totalsRun(store(), m_g, kind, s);
+    ASSERT_TRUE(run);
+    // C1: earlier 500 less the open return 50 (the offset one counts nowhere);
+    // the month 1050, its open return 21, received 1000; later 300 received in full.
+    struct Column { const char* name; QStringList values; };
+    for (const Column& c : {Column{"punpay", {"450", "200", "0"}}, {"nowamo", {"1050", "4", "0"}}, {"nowback", {"21", "0", "0"}},
+                            {"nowpay", {"1000", "0", "0"}}, {"nextamo", {"300", "0", "70"}}, {"nextback", {"0", "0", "0"}},
+                            {"nextpay", {"300", "0", "0"}}, {"nowunpay", {"29", "4", "0"}}, {"subtot", {"479", "204", "70"}}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(numbers(*run, c.name), c.values);
+    }
+    EXPECT_EQ(texts(*run, "ctmname"), (QStringList{"名C1", "", ""}));
+    EXPECT_EQ(run->variables.value("lcMonthsec").toString().trimmed(), QStringLiteral("11512"));
 }
 
 VN_INSTANTIATE_ENGINES(TradeReportsTest);

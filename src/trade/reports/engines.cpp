@@ -12,6 +12,9 @@
 #include "trade/salesprint.h"
 
 #include <QHash>
+#include <QMap>
+#include <QSet>
+#include <array>
 #include <algorithm>
 #include <numeric>
 
@@ -735,6 +738,133 @@ Result<ReportRun> envelopesRun(store::Store& st, const core::Globals& g, const R
     return heldRun(std::move(*table), kind, g);
 }
 
+// The receivables of an account month per customer of the range, all in
+// the home currency, each document's amounts converted and rounded before
+// they are summed: one grouped statement over the sales documents and one
+// over the unsettled returns, account months compared as texts (a blank
+// month is earlier than every month). A customer whose total open is 0 is
+// left out; with the check box every other customer of the range (but
+// those whose user field 5 begins with the exclusion text) is added as not
+// traded.
+Result<ReportRun> receivableSummaryRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
+{
+    Builder b(st, g, kind, s);
+    const int dec = b.amountDecimals();
+    auto R = [&](const QString& value) { return b.round(dec, QStringLiteral("1"), {value, Builder::rate(QStringLiteral("h"))}); };
+    const QVariantMap params{{QStringLiteral("cf"), rightTrimmed(s.customers.from)},
+                             {QStringLiteral("ct"), rightTrimmed(s.customers.to)},
+                             {QStringLiteral("m"), rightTrimmed(s.month)}};
+    QList<FieldDef> fields{FieldDef::of(QStringLiteral("ctmno"), "C(10)")};
+    for (const char* n : {"punpay", "nowamo", "nowback", "nowpay", "nextamo", "nextback", "nextpay", "nowunpay", "subtot"})
+        fields.append(FieldDef::of(lit(n), "N(14,3)"));
+    fields.append(FieldDef::of(QStringLiteral("upay"), "N(1,0)"));
+    // The customer's name for the layout, from the first record of its code.
+    fields.append(FieldDef::of(QStringLiteral("ctmname"), "C(60)"));
+    enum { Punpay = 1, Nowamo, Nowback, Nowpay, Nextamo, Nextback, Nextpay, Nowunpay, Subtot, Upay, Ctmname };
+    QHash<QString, QString> names;
+    {
+        auto q = st.exec(QStringLiteral("SELECT ctmno, ctmname FROM st.ctm WHERE ctmno BETWEEN :cf AND :ct ORDER BY ctmno, _rid"), params);
+        if (!q)
+            return q.status();
+        while (q->next())
+            if (const QString code = q->value(0).toString(); !names.contains(code))
+                names.insert(code, q->value(1).toString());
+    }
+    QMap<QString, std::array<Decimal, 10>> sums;
+    auto read = [&](const QString& sql, const QList<int>& into, int sign) -> Status {
+        auto q = st.exec(sql, params);
+        if (!q)
+            return q.status();
+        while (q->next()) {
+            auto& row = sums[q->value(0).toString()];
+            for (int c = 0; c < into.size(); ++c) {
+                const Decimal v = st.dialect().fromSql(FieldDef::of(QStringLiteral("n"), "N(16,4)"), q->value(c + 1)).value<Decimal>().rounded(dec);
+                row[std::size_t(into[c])] += c == 0 && sign < 0 ? -v : v;
+            }
+        }
+        return Status::ok();
+    };
+    const QString open = QStringLiteral("(h.tamount - h.moneypay - h.discount)");
+    const QString paid = QStringLiteral("%1 + %2").arg(R(QStringLiteral("h.moneypay")), R(QStringLiteral("h.discount")));
+    if (Status r = read(QStringLiteral("SELECT h.ctmno, "
+                                       "SUM(CASE WHEN h.monthsec < :m AND %1 <> 0 THEN %2 ELSE 0 END), "
+                                       "SUM(CASE WHEN h.monthsec = :m THEN %3 ELSE 0 END), "
+                                       "SUM(CASE WHEN h.monthsec = :m THEN %4 ELSE 0 END), "
+                                       "SUM(CASE WHEN h.monthsec > :m THEN %3 ELSE 0 END), "
+                                       "SUM(CASE WHEN h.monthsec > :m THEN %4 ELSE 0 END) "
+                                       "FROM st.outp h WHERE h.ctmno BETWEEN :cf AND :ct GROUP BY h.ctmno")
+                            .arg(open, R(open), R(QStringLiteral("h.tamount")), paid),
+                        {Punpay, Nowamo, Nowpay, Nextamo, Nextpay}, 1);
+        !r)
+        return r;
+    // Unsettled returns lower the open balance of their own account month.
+    if (Status r = read(QStringLiteral("SELECT h.ctmno, "
+                                       "SUM(CASE WHEN h.monthsec < :m THEN %1 ELSE 0 END), "
+                                       "SUM(CASE WHEN h.monthsec = :m THEN %1 ELSE 0 END), "
+                                       "SUM(CASE WHEN h.monthsec > :m THEN %1 ELSE 0 END) "
+                                       "FROM st.outback h WHERE h.ctmno BETWEEN :cf AND :ct AND h.paymark = 1 GROUP BY h.ctmno")
+                            .arg(R(QStringLiteral("h.tamount"))),
+                        {Punpay, Nowback, Nextback}, -1);
+        !r)
+        return r;
+    auto table = std::make_shared<ReportTable>(fields);
+    auto put = [&](const QString& code, const std::array<Decimal, 10>& v, int upay) {
+        const int r = table->appendRow();
+        table->setTyped(r, 0, code);
+        for (int c = Punpay; c <= Subtot; ++c)
+            table->setTyped(r, c, v[std::size_t(c)].rounded(3));
+        table->setTyped(r, Upay, Decimal(upay));
+        table->setTyped(r, Ctmname, names.value(code));
+    };
+    for (auto it = sums.begin(); it != sums.end(); ++it) {
+        auto v = it.value();
+        v[Nowunpay] = v[Nowamo] - v[Nowback] - v[Nowpay];
+        v[Subtot] = v[Punpay] + v[Nowunpay] + v[Nextamo] - v[Nextback] - v[Nextpay];
+        if (!v[Subtot].isZero())
+            put(it.key(), v, 0);
+    }
+    if (s.check) {
+        QSet<QString> listed;
+        for (int r = 0; r < table->rowCount(); ++r)
+            listed.insert(table->value(r, 0).toString());
+        QVariantMap p = params;
+        QString exclude;
+        if (const QString x = rightTrimmed(s.text); !x.isEmpty()) {
+            exclude = QStringLiteral(" AND NOT %1").arg(st.dialect().beginsWithSql(QStringLiteral("udcname5"), QStringLiteral(":x")));
+            p.insert(QStringLiteral("x"), x);
+        }
+        auto q = st.exec(QStringLiteral("SELECT DISTINCT ctmno FROM st.ctm WHERE ctmno BETWEEN :cf AND :ct%1 ORDER BY ctmno").arg(exclude), p);
+        if (!q)
+            return q.status();
+        std::array<Decimal, 10> zero;
+        zero.fill(Decimal(0, dec));
+        while (q->next())
+            if (const QString code = q->value(0).toString(); !listed.contains(code))
+                put(code, zero, 1);
+    }
+    // Customers with entries first when the order asks for it, each group by number.
+    std::vector<int> order(std::size_t(table->rowCount()));
+    std::iota(order.begin(), order.end(), 0);
+    const bool byTraded = s.option == 2;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int z) {
+        const bool ua = table->value(a, Upay).value<Decimal>() == Decimal(1), uz = table->value(z, Upay).value<Decimal>() == Decimal(1);
+        if (byTraded && ua != uz)
+            return ua < uz;
+        return table->value(a, 0).toString() < table->value(z, 0).toString();
+    });
+    ReportTable sorted(fields);
+    QVariantList row;
+    for (int r : order) {
+        table->readRow(r, row);
+        sorted.appendTypedRow(row);
+    }
+    ReportRun run = heldRun(std::move(sorted), kind, g);
+    run.variables.insert(QStringLiteral("lcMonthsec"), s.month.leftJustified(10, u' ', true));
+    run.variables.insert(QStringLiteral("xBeginno"), s.customers.from.leftJustified(10, u' ', true));
+    run.variables.insert(QStringLiteral("xEndno"), s.customers.to.leftJustified(10, u' ', true));
+    return run;
+}
+
 } // namespace
 
 Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
@@ -747,6 +877,8 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
         return envelopesRun(st, g, kind, s);
     if (kind.has(Derived::ProjectTotals))
         return projectTotalsRun(st, g, kind, s);
+    if (kind.has(Derived::ReceivableSummary))
+        return receivableSummaryRun(st, g, kind, s);
     Builder b(st, g, kind, s);
     auto fields = b.fields();
     if (!fields)

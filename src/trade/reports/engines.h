@@ -45,6 +45,7 @@ struct Selection {
     int option = 1;
     int option2 = 1;          // the second option group (an order)
     bool check = false;
+    QString text;             // the text box (an exclusion prefix), blank for none
     QString stno;             // blank: every warehouse
     QString monthFrom, monthTo;   // a range of account months
     QString month;            // statements: the account month

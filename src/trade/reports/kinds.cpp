@@ -216,6 +216,27 @@ std::vector<ReportKind> makeKinds()
                  .stockList = true,
                  .note = "按F4中斷列印",
                  .derived = {Derived::PerDocument}});
+    // One row per customer of an account month: what is open from earlier
+    // months, the month's and the later months' sales, returns and receipts.
+    k.push_back({.name = "ptctmde",
+                 .caption = "客戶應收對帳總表",
+                 .function = {5, 6},
+                 .family = Family::Totals,
+                 .ranges = {customers},
+                 .optionCaption = "排序方式",
+                 .optionChoices = {"客戶代號", "是否交易過"},
+                 .checkCaption = "含未交易客戶",
+                 .textCaption = "自定(C5)",
+                 .monthBox = true,
+                 .modeless = true,
+                 .lineTable = "outp",
+                 .headerTable = "outp",
+                 .returnLineTable = "outback",
+                 .returnHeaderTable = "outback",
+                 .derived = {Derived::ReceivableSummary},
+                 .orders = {{"ctmno"}, {"upay", "ctmno"}},
+                 .layouts = {"rptctmde1"},
+                 .empty = {"S無資料", "SNo data"}});
     // Statements, one per customer: the lines, or one row per document.
     for (bool perDocument : {false, true})
         k.push_back({.name = perDocument ? "pctmde3" : "pctmde",

@@ -56,6 +56,7 @@ enum class Derived {
     Envelopes,        // one envelope per customer with a document of the account month, reviewed before printing
     PerDocument,      // party runs: one sales slip per document of the range, in number order
     ProjectTotals,    // one row per project: the documents counted, amounts summed, the rest of its first document by date
+    ReceivableSummary,// one row per customer of an account month: earlier, this month's and later receivables and the total open
 };
 
 // A column after the line table's: its name, its type and the SQL that
@@ -84,6 +85,9 @@ struct ReportKind {
     const char* option2Caption = nullptr;        // a second option group: the order
     std::vector<const char*> option2Choices = {};
     const char* checkCaption = nullptr;          // a check box: the second layout when ticked
+    // A text box shown while the check box is ticked (the exclusion of
+    // customers by user field 5); its caption, or the setting's when set.
+    const char* textCaption = nullptr;
     bool stockList = false;                      // "庫別代號", blank for every warehouse
     bool kindList = false;             // "客戶類別"
     bool monthBox = false;             // an account month field

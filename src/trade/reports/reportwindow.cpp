@@ -12,6 +12,7 @@
 #include "reporting/xreport.h"
 #include "store/store.h"
 #include "store/texts.h"
+#include "core/settingpositions.h"
 #include "trade/traderules.h"
 
 #include <QCheckBox>
@@ -141,6 +142,30 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
                         check->setChecked(false);
                 });
     }
+    if (kind.textCaption && check) {
+        // The exclusion of customers by user field 5, offered while the
+        // check box is ticked and the field is in use.
+        auto* row = new QWidget(this);
+        row->setObjectName(QStringLiteral("exclusion"));
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto* title = new QLabel(QStringLiteral("排除"), row);
+        title->setObjectName(QStringLiteral("slabel1"));
+        const QString own = env.g.getNmark(QStringLiteral("2"), m2_288_ccap5, 8).trimmed();
+        auto* caption = new QLabel(own.isEmpty() ? QString::fromUtf8(kind.textCaption) : own, row);
+        text = new QLineEdit(row);
+        text->setObjectName(QStringLiteral("getkey27"));
+        text->setToolTip(QStringLiteral("排除欄位用"));
+        text->setMaxLength(60);
+        h->addWidget(title);
+        h->addWidget(caption);
+        h->addWidget(text, 1);
+        row->hide();
+        m_form->addRow(row);
+        connect(check, &QCheckBox::toggled, this, [this, row](bool on) {
+            row->setVisible(on && g().getNmark(QStringLiteral("2"), m2_300_cshow5, 1) == QLatin1String("1"));
+        });
+    }
     if (kind.kindList) {
         ckind = new QComboBox(this);
         ckind->setObjectName(QStringLiteral("ckindno"));
@@ -221,6 +246,8 @@ Selection ReportWindow::selection(int mode) const
         s.option2 = option2->value();
     if (check)
         s.check = check->isChecked();
+    if (text)
+        s.text = text->text();
     if (stock)
         s.stno = stock->currentData().toString();
     if (months) {

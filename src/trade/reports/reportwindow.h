@@ -54,6 +54,7 @@ public:
     framework::OpKey* option = nullptr;
     framework::OpKey* option2 = nullptr;
     QCheckBox* check = nullptr;
+    QLineEdit* text = nullptr;   // the exclusion text (getkey27), shown with the check box
     QComboBox* stock = nullptr;
     QComboBox* ckind = nullptr;
     QLineEdit* month = nullptr;
