@@ -801,6 +801,91 @@ TEST_P(StatementsTest, EverythingOfTheMonthAndTheTotalsPerDocument)
     EXPECT_EQ(*stopped, 1);
 }
 
+TEST_P(StatementsTest, StatementsOfAPeriodOfDates)
+{
+    const ReportKind& kind = *reportKind(u"pctmded");
+    auto run = [&](int format, int mode, const char* from = "C1", const char* to = "C9", int* answer = nullptr) {
+        Selection s;
+        s.customers = {QLatin1String(from), QLatin1String(to)};
+        s.dateFrom = QDate(2026, 12, 1);
+        s.dateTo = QDate(2026, 12, 31);
+        s.option = format;
+        s.mode = mode;
+        std::vector<ReportRun> out;
+        auto n = partyRuns(store(), m_g, kind, s, [&](ReportRun& r) {
+            out.push_back(r);
+            return store::Status::ok();
+        });
+        EXPECT_TRUE(n) << n.message().toStdString();
+        if (answer && n)
+            *answer = *n;
+        return out;
+    };
+    // C1 owes 605 from before the period (P1 and D2 of November); its period
+    // holds the settled D1 (tax included, 1050) and the unsettled B0 and R1;
+    // the offset B9 and R2 count nowhere. C2 owes 150 from before (rate 0
+    // counts as 1); C3 has only a return and gets no statement; C4 owes nothing.
+    struct Case { const char* what; int format; int mode; const char* stmtpaid; QStringList customers; QStringList docs; QStringList tax; const char* layout; };
+    const Case cases[] = {
+        {"lines: the open documents and the unsettled returns", 1, 2, "0", {"C1"}, {"B0", "R1"}, {"0", "1"}, "rpctmded"},
+        {"lines: every document, header values on each line", 1, 2, "1", {"C1"}, {"D1", "D1", "B0", "R1"}, {"60", "60", "0", "1"}, "rpctmded"},
+        {"lines with export: once per document", 1, 3, "1", {"C1"}, {"D1", "D1", "B0", "R1"}, {"0", "60", "0", "1"}, "rpctmded"},
+        {"documents: the earlier balance first, also alone", 2, 2, "0", {"C1", "C2"}, {"上期未收", "B0", "R1"}, {"0", "0", "1"}, "rpctmdedt"},
+        {"documents: every one by date", 2, 2, "1", {"C1", "C2"}, {"上期未收", "B0", "R1", "D1"}, {"0", "0", "1", "60"}, "rpctmdedt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_g.setmark("", m273_stmtpaid, c.stmtpaid);
+        const auto runs = run(c.format, c.mode);
+        QStringList customers;
+        for (const ReportRun& r : runs)
+            customers << r.variables.value("lcCtmno").toString();
+        EXPECT_EQ(customers, c.customers);
+        ASSERT_FALSE(runs.empty());
+        const ReportRun& c1 = runs[0];
+        EXPECT_EQ(texts(c1, "tradeno"), c.docs);
+        EXPECT_EQ(numbers(c1, "tax"), c.tax);
+        EXPECT_EQ(c1.layout, QLatin1String(c.layout));
+        // The figures do not depend on the listing: the tax-included 1050 is
+        // 1000 and 50, the unsettled returns 50 and 20 + 1 taken off.
+        EXPECT_EQ(v(c1, "lnPredebt"), QStringLiteral("605"));
+        EXPECT_EQ(v(c1, "lnPredent"), QStringLiteral("0"));
+        EXPECT_EQ(v(c1, "lnPredent1"), QStringLiteral("71"));
+        EXPECT_EQ(v(c1, "lnAmount"), QStringLiteral("930"));
+        EXPECT_EQ(v(c1, "lnTax"), QStringLiteral("49"));
+        EXPECT_EQ(v(c1, "lnTotpay"), QStringLiteral("1050"));
+        EXPECT_EQ(c1.variables.value("lcCtmname").toString(), QStringLiteral("客一"));
+        EXPECT_EQ(c1.variables.value("ldBtradedate").toDate(), QDate(2026, 12, 1));
+        if (c.format == 2)
+            EXPECT_EQ(texts(runs[1], "tradeno"), QStringList{"上期未收"});
+    }
+    // One customer with nothing to state is told; within a range nothing is said.
+    m_g.setmark("", m273_stmtpaid, "0");
+    int answer = 0;
+    EXPECT_TRUE(run(1, 2, "C2", "C2", &answer).empty());
+    EXPECT_EQ(answer, -2);
+    EXPECT_TRUE(run(2, 2, "C4", "C4", &answer).empty());
+    EXPECT_EQ(answer, -2);
+    EXPECT_TRUE(run(1, 2, "C3", "C3", &answer).empty());
+    EXPECT_EQ(answer, -1);   // only returns: not a customer of the list
+    // Documents over a turn of the year follow their dates, not a day-first text.
+    m_g.setmark("", core::m31_datetype, "3");
+    add("st.outp", {{"tradeno", "J1"}, {"ctmno", "C1"}, {"tradedate", QDate(2027, 1, 2)}, {"tamount", 5}, {"amount", 5}});
+    add("st.outp", {{"tradeno", "J0"}, {"ctmno", "C1"}, {"tradedate", QDate(2026, 12, 30)}, {"tamount", 5}, {"amount", 5}});
+    Selection s;
+    s.customers = {QStringLiteral("C1"), QStringLiteral("C1")};
+    s.dateFrom = QDate(2026, 12, 1);
+    s.dateTo = QDate(2027, 1, 31);
+    s.option = 2;
+    std::vector<ReportRun> out;
+    ASSERT_TRUE(partyRuns(store(), m_g, kind, s, [&](ReportRun& r) {
+        out.push_back(r);
+        return store::Status::ok();
+    }));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(texts(out[0], "tradeno"), (QStringList{"上期未收", "B0", "R1", "J0", "J1"}));
+}
+
 TEST_P(TradeReportsTest, TheWindowsOpenFromTheirFunctionsAndRun)
 {
     framework::ScreenRegistry registry;
@@ -813,7 +898,7 @@ TEST_P(TradeReportsTest, TheWindowsOpenFromTheirFunctionsAndRun)
     for (const Case& c : {Case{"pdayoc", 3, 7}, {"pdayob", 3, 10}, {"pprofit", 8, 2}, {"pctmtotc", 8, 1}, {"pctmde", 5, 1}, {"pctmde3", 5, 2},
                           {"ptctmde1", 5, 4}, {"ptctmde2", 5, 5}, {"pdayqc", 3, 6}, {"pdayci", 5, 8}, {"pdfsales", 9, 7}, {"pdayoc3", 10, 4},
                           {"projoutpi", 3, 11}, {"projoutptot", 3, 12}, {"pdayoutp", 3, 4}, {"penvelop", 5, 3},
-                          {"ptctmde", 5, 6}}) {
+                          {"ptctmde", 5, 6}, {"pctmded", 42, 1}}) {
         SCOPED_TRACE(c.name);
         const auto* e = registry.entry(QLatin1String(c.name));
         ASSERT_NE(e, nullptr);
@@ -1001,14 +1086,15 @@ TEST_P(StatementsTest, EachLayoutLaysOutItsRunAndPrintsAsItPreviews)
     s.customers = {QStringLiteral("C1"), QStringLiteral("C9")};
     s.monthFrom = QStringLiteral("11511");
     s.monthTo = QStringLiteral("11512");
-    struct Case { const char* window; const char* text; };
+    struct Case { const char* window; const char* text; int option = 1; };
     for (const Case& c : {Case{"pdayoc", "客戶銷貨明細表"}, {"pdayob", "期間銷退明細表"}, {"pprofit", "貨品銷貨毛利分析表"},
                           {"pctmtotc", "客戶毛利總計分析表"}, {"pctmde", "客戶對帳單"}, {"pctmde3", "應收對帳單"},
                           {"ptctmde1", "應收帳款統計表"}, {"ptctmde2", "期間應收帳款明細表"},
                           {"pdayqc", "客戶歷史報價明細表"}, {"pdayci", "期間收款明細表"}, {"pdfsales", "業務首購客戶明細表"}, {"pdayoc3", "客戶最近銷售報表"},
                           {"projoutpi", "專案銷貨明細報表"}, {"projoutptot", "專案銷貨統計報表"}, {"penvelop", "會計部"},
-                          {"ptctmde", "客戶應收對帳總表"}}) {
+                          {"ptctmde", "客戶應收對帳總表"}, {"pctmded", "期間客戶應收對帳單", 1}, {"pctmded", "期間客戶應收對帳總表", 2}}) {
         SCOPED_TRACE(c.window);
+        s.option = c.option;
         const ReportKind& kind = *reportKind(QString::fromLatin1(c.window));
         std::vector<ReportRun> runs;
         if (kind.family == Family::Lines)
@@ -1030,7 +1116,7 @@ TEST_P(StatementsTest, EachLayoutLaysOutItsRunAndPrintsAsItPreviews)
         auto doc = reporting::runLayout(*home.session, job, *layout);
         EXPECT_TRUE(doc->error().isEmpty()) << doc->error().toStdString();
         ASSERT_GE(doc->pageCount(), 1);
-        const QString pdf = home.path(QStringLiteral("%1.pdf").arg(QLatin1String(c.window)));
+        const QString pdf = home.path(QStringLiteral("%1%2.pdf").arg(QLatin1String(c.window)).arg(c.option));
         ASSERT_TRUE(reporting::writePdf(*doc, pdf));
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
         if (pdftotext.isEmpty())

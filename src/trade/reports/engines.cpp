@@ -1038,13 +1038,31 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
 {
     if (kind.has(Derived::PerDocument))
         return documentRuns(st, g, kind, s, each, stop);
-    const bool perDocument = QLatin1String(kind.lineTable) == QLatin1String("outp");
+    // Statements of a period of dates, or of an account month: the balance
+    // before, the period's figures and its rows. A period's statement lists
+    // its lines, or its documents in the second format (the option).
+    const bool byDates = kind.has(Derived::PeriodStatements);
+    const bool perDocument = byDates ? s.option == 2 : QLatin1String(kind.lineTable) == QLatin1String("outp");
+    const char* lineTable = byDates && perDocument ? kind.headerTable : kind.lineTable;
+    const char* returnLineTable = byDates && perDocument ? kind.returnHeaderTable : kind.returnLineTable;
+    const QString before = byDates ? QStringLiteral("h.tradedate < :df") : QStringLiteral("h.monthsec < :m");
+    const QString within = byDates ? QStringLiteral("h.tradedate BETWEEN :df AND :dt") : QStringLiteral("h.monthsec = :m");
+    // The returns that count in the period's amounts: the unsettled ones of
+    // a period, all but the offset ones of a month.
+    const QString counted = byDates ? QStringLiteral("h.paymark = 1") : QStringLiteral("h.paymark <> 2");
     Builder b(st, g, kind, s);
     const int dec = b.amountDecimals();
     const bool onlyOpen = g.getmark(m273_stmtpaid, 1) == QLatin1String("0");
     QVariantMap params{{QStringLiteral("cf"), rightTrimmed(s.customers.from)},
-                       {QStringLiteral("ct"), rightTrimmed(s.customers.to)},
-                       {QStringLiteral("m"), rightTrimmed(s.month)}};
+                       {QStringLiteral("ct"), rightTrimmed(s.customers.to)}};
+    if (byDates) {
+        params.insert(QStringLiteral("df"), s.dateFrom);
+        params.insert(QStringLiteral("dt"), s.dateTo);
+    } else {
+        params.insert(QStringLiteral("m"), rightTrimmed(s.month));
+    }
+    const bool single = rightTrimmed(s.customers.from) == rightTrimmed(s.customers.to);
+    auto period = [&](QString sql) { return sql.replace(QStringLiteral("{before}"), before).replace(QStringLiteral("{within}"), within).replace(QStringLiteral("{counted}"), counted); };
     auto R = [&](const QString& value, const QString& alias = QStringLiteral("h")) {
         return b.round(dec, QStringLiteral("1"), {value, Builder::rate(alias)});
     };
@@ -1064,21 +1082,24 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
     QHash<QString, Figures> figures;
     const QString open = QStringLiteral("(h.tamount - h.moneypay - h.discount)");
     const QString split = QStringLiteral("(CASE WHEN h.taxmark = 2 THEN %1 ELSE h.amount END)").arg(b.round(0, QStringLiteral("1.05"), {QStringLiteral("h.tamount")}));
-    const QString monthAmount = perDocument ? QStringLiteral("h.amount") : split;
-    const QString monthTax = perDocument ? QStringLiteral("h.tax") : QStringLiteral("(CASE WHEN h.taxmark = 2 THEN h.tamount - %1 ELSE h.tax END)").arg(split);
+    // A period's statement re-splits every tax-included document; a month's
+    // total per document counts them as stored.
+    const bool stored = perDocument && !byDates;
+    const QString monthAmount = stored ? QStringLiteral("h.amount") : split;
+    const QString monthTax = stored ? QStringLiteral("h.tax") : QStringLiteral("(CASE WHEN h.taxmark = 2 THEN h.tamount - %1 ELSE h.tax END)").arg(split);
     {
-        const QString sql =
+        const QString sql = period(
             QStringLiteral("SELECT h.ctmno, "
-                           "SUM(CASE WHEN h.monthsec < :m AND %1 <> 0 THEN %2 ELSE 0 END), "
-                           "SUM(CASE WHEN h.monthsec < :m AND %1 <> 0 THEN %3 ELSE 0 END), "
-                           "SUM(CASE WHEN h.monthsec = :m THEN %2 ELSE 0 END), "
-                           "SUM(CASE WHEN h.monthsec = :m AND (%4 OR %1 <> 0) THEN %3 ELSE 0 END), "
-                           "SUM(CASE WHEN h.monthsec = :m THEN %5 ELSE 0 END), "
-                           "SUM(CASE WHEN h.monthsec = :m THEN %6 ELSE 0 END), "
-                           "SUM(CASE WHEN h.monthsec = :m THEN %7 ELSE 0 END) "
+                           "SUM(CASE WHEN {before} AND %1 <> 0 THEN %2 ELSE 0 END), "
+                           "SUM(CASE WHEN {before} AND %1 <> 0 THEN %3 ELSE 0 END), "
+                           "SUM(CASE WHEN {within} THEN %2 ELSE 0 END), "
+                           "SUM(CASE WHEN {within} AND (%4 OR %1 <> 0) THEN %3 ELSE 0 END), "
+                           "SUM(CASE WHEN {within} THEN %5 ELSE 0 END), "
+                           "SUM(CASE WHEN {within} THEN %6 ELSE 0 END), "
+                           "SUM(CASE WHEN {within} THEN %7 ELSE 0 END) "
                            "FROM st.outp h WHERE h.ctmno BETWEEN :cf AND :ct GROUP BY h.ctmno")
                 .arg(open, R(open), R(QStringLiteral("(h.amount - h.moneypay - h.discount)")), onlyOpen ? QStringLiteral("1 = 0") : QStringLiteral("1 = 1"),
-                     R(monthAmount), R(monthTax), R(QStringLiteral("(h.moneypay + h.discount)")));
+                     R(monthAmount), R(monthTax), R(QStringLiteral("(h.moneypay + h.discount)"))));
         auto q = st.exec(sql, params);
         if (!q)
             return q.status();
@@ -1095,17 +1116,17 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
         }
     }
     {
-        const QString sql = QStringLiteral("SELECT h.ctmno, "
-                                           "SUM(CASE WHEN h.monthsec < :m AND h.paymark = 1 THEN %1 ELSE 0 END), "
-                                           "SUM(CASE WHEN h.monthsec < :m AND h.paymark = 1 THEN %2 ELSE 0 END), "
-                                           "SUM(CASE WHEN h.monthsec = :m AND h.paymark = 1 THEN %1 ELSE 0 END), "
-                                           "SUM(CASE WHEN h.monthsec = :m AND h.paymark = 1 THEN %2 ELSE 0 END), "
-                                           "SUM(CASE WHEN h.monthsec = :m AND h.paymark <> 2 THEN %3 ELSE 0 END), "
-                                           "SUM(CASE WHEN h.monthsec = :m AND h.paymark <> 2 THEN %4 ELSE 0 END), "
-                                           "SUM(CASE WHEN h.monthsec = :m AND h.paymark <> 2 THEN %5 ELSE 0 END) "
+        const QString sql = period(QStringLiteral("SELECT h.ctmno, "
+                                           "SUM(CASE WHEN {before} AND h.paymark = 1 THEN %1 ELSE 0 END), "
+                                           "SUM(CASE WHEN {before} AND h.paymark = 1 THEN %2 ELSE 0 END), "
+                                           "SUM(CASE WHEN {within} AND h.paymark = 1 THEN %1 ELSE 0 END), "
+                                           "SUM(CASE WHEN {within} AND h.paymark = 1 THEN %2 ELSE 0 END), "
+                                           "SUM(CASE WHEN {within} AND {counted} THEN %3 ELSE 0 END), "
+                                           "SUM(CASE WHEN {within} AND {counted} THEN %4 ELSE 0 END), "
+                                           "SUM(CASE WHEN {within} AND {counted} THEN %5 ELSE 0 END) "
                                            "FROM st.outback h WHERE h.ctmno BETWEEN :cf AND :ct GROUP BY h.ctmno")
                                 .arg(R(QStringLiteral("h.tamount")), R(QStringLiteral("h.amount")), R(monthAmount), R(monthTax),
-                                     R(QStringLiteral("(h.moneypay + h.discount)")));
+                                     R(QStringLiteral("(h.moneypay + h.discount)"))));
         auto q = st.exec(sql, params);
         if (!q)
             return q.status();
@@ -1131,9 +1152,9 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
             f.predebt = Decimal(0, dec);
 
     // The month's rows of every customer: sales, then returns.
-    const store::TableDef* lineDef = tableOf(st, kind.lineTable);
+    const store::TableDef* lineDef = tableOf(st, lineTable);
     if (!lineDef)
-        return noTable(st, kind.lineTable);
+        return noTable(st, lineTable);
     QList<FieldDef> fields = lineDef->fields;
     const QList<std::pair<const char*, const char*>> headerColumns =
         perDocument ? QList<std::pair<const char*, const char*>>{{"paymark", "N(1,0)"}}
@@ -1143,8 +1164,11 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
                                                                  {"iamount", "N(16,3)"}};
     for (const auto& [name, notation] : headerColumns)
         fields.append(FieldDef::of(lit(name), notation));
+    // A period's lines carry their document's invoice number besides their own.
+    if (byDates && !perDocument)
+        fields.append(FieldDef::of(QStringLiteral("recpno1"), "C(10)"));
     auto sideRows = [&](bool returns) -> Result<ReportTable> {
-        const Side side{lit(returns ? kind.returnLineTable : kind.lineTable), lit(returns ? kind.returnHeaderTable : kind.headerTable), returns};
+        const Side side{lit(returns ? returnLineTable : lineTable), lit(returns ? kind.returnHeaderTable : kind.headerTable), returns};
         const store::TableDef* t = tableOf(st, side.line.toUtf8().constData());
         if (!t)
             return noTable(st, side.line.toUtf8().constData());
@@ -1160,6 +1184,8 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
                 cols.append(returns ? QStringLiteral("'a'") : QStringLiteral("h.clsmark"));
             else if (n == QLatin1String("paymark"))
                 cols.append(returns ? QStringLiteral("h.paymark") : QStringLiteral("0"));
+            else if (n == QLatin1String("recpno1"))
+                cols.append(QStringLiteral("h.recpno"));
             else if (n == QLatin1String("iamount"))
                 cols.append(b.format6() && !returns ? b.round(dec, QStringLiteral("1"), {QStringLiteral("i.pqty1"), QStringLiteral("i.saleprice2")})
                                                     : b.round(dec, QStringLiteral("1"), {QStringLiteral("i.saleprice"), QStringLiteral("i.tradeqty")}));
@@ -1171,8 +1197,11 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
         q.fields = fields;
         q.from = perDocument ? QStringLiteral("st.%1 h").arg(side.header)
                              : QStringLiteral("st.%1 i JOIN st.%2 h ON h.tradeno = i.tradeno").arg(side.line, side.header);
-        QStringList w{QStringLiteral("h.ctmno BETWEEN :cf AND :ct"), QStringLiteral("h.monthsec = :m")};
-        if (onlyOpen)
+        QStringList w{QStringLiteral("h.ctmno BETWEEN :cf AND :ct"), within};
+        // A period lists its unsettled returns only, whatever main 273 says.
+        if (byDates && returns)
+            w.append(QStringLiteral("h.paymark = 1"));
+        else if (onlyOpen)
             w.append(returns ? QStringLiteral("h.paymark = 1") : QStringLiteral("h.tamount - h.moneypay - h.discount <> 0"));
         q.where = w.join(QStringLiteral(" AND "));
         q.params = params;
@@ -1190,7 +1219,7 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
     // The customers' master values, the first record of a code.
     QHash<QString, QVariantMap> masters;
     {
-        auto q = st.exec(QStringLiteral("SELECT ctmno, ctmname, tel1, fax1, addresss, addressc, idno, rem FROM st.ctm WHERE ctmno BETWEEN :cf AND :ct "
+        auto q = st.exec(QStringLiteral("SELECT ctmno, ctmname, tel1, fax1, addresss, addressc, idno, rem, areano FROM st.ctm WHERE ctmno BETWEEN :cf AND :ct "
                                         "ORDER BY ctmno, _rid"),
                          params);
         if (!q)
@@ -1201,7 +1230,7 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
                 continue;
             QVariantMap m;
             int c = 1;
-            for (const char* n : {"lcCtmname", "lcTel", "lcFax", "lcAddresss", "lcAddressc", "lcIdno", "lcCtmrem"})
+            for (const char* n : {"lcCtmname", "lcTel", "lcFax", "lcAddresss", "lcAddressc", "lcIdno", "lcCtmrem", "lcAreano"})
                 m.insert(lit(n), rightTrimmed(q->value(c++).toString()));
             masters.insert(code, m);
         }
@@ -1218,32 +1247,38 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
     };
     const QHash<QString, QList<int>> salesAt = byCustomer(*sales), returnsAt = byCustomer(*returns);
     int printed = 0;
+    bool singleEmpty = false;
     for (const QString& code : std::as_const(customers)) {
         if (stop && stop())
             break;
         auto t = std::make_shared<ReportTable>(fields);
         QVariantList row;
         const Figures f = figures.value(code, Figures{});
-        if (!f.predebt.isZero()) {
-            const int r = t->appendRow();
-            t->setTyped(r, noCol, QStringLiteral("上期未收"));
-            t->setTyped(r, ctmCol, code);
-            t->setTyped(r, tamountCol, f.predebt.rounded(fields[tamountCol].decimals));
-            t->setTyped(r, clsCol, QStringLiteral("u"));
-        }
-        // Rows by date then number; the previous balance, without a date, first.
         std::vector<QVariantList> rows;
         for (const auto& [from, at] : {std::pair{&*sales, &salesAt}, std::pair{&*returns, &returnsAt}})
             for (int r : at->value(code)) {
                 from->readRow(r, row);
                 rows.push_back(row);
             }
-        std::stable_sort(rows.begin(), rows.end(), [&](const QVariantList& a, const QVariantList& z) {
-            const QDate da = a[dateCol].toDate(), dz = z[dateCol].toDate();
-            if (da != dz)
-                return !da.isValid() || (dz.isValid() && da < dz);
-            return a[noCol].toString() < z[noCol].toString();
-        });
+        // The previous balance, without a date, first: on a month's statement
+        // when there is one; on a period's list of documents also when the
+        // period lists any; never on a period's lines.
+        if (byDates ? perDocument && (!rows.empty() || !f.predebt.isZero()) : !f.predebt.isZero()) {
+            const int r = t->appendRow();
+            t->setTyped(r, noCol, QStringLiteral("上期未收"));
+            t->setTyped(r, ctmCol, code);
+            t->setTyped(r, tamountCol, f.predebt.rounded(fields[tamountCol].decimals));
+            t->setTyped(r, clsCol, QStringLiteral("u"));
+        }
+        // Rows by date then number, sales and returns mixed; a period's
+        // lines keep its sales lines before its returns.
+        if (!byDates || perDocument)
+            std::stable_sort(rows.begin(), rows.end(), [&](const QVariantList& a, const QVariantList& z) {
+                const QDate da = a[dateCol].toDate(), dz = z[dateCol].toDate();
+                if (da != dz)
+                    return !da.isValid() || (dz.isValid() && da < dz);
+                return a[noCol].toString() < z[noCol].toString();
+            });
         for (QVariantList& r : rows) {
             if (!onlyOpen && r[payCol].value<Decimal>() == Decimal(2))
                 r[moneyCol] = QVariant::fromValue(r[tamountCol].value<Decimal>());
@@ -1251,25 +1286,33 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
         }
         if (stop && stop())
             break;
-        // In an export each document's amounts stand on its last row only.
-        if (s.mode == 6 && !kind.oncePerDocument.empty())
+        // In an export (and a period's preview with export) each document's
+        // amounts stand on its last row only.
+        if ((s.mode == 6 || (byDates && s.mode == 3)) && !kind.oncePerDocument.empty())
             for (int r = 0; r + 1 < t->rowCount(); ++r)
                 if (t->value(r, noCol) == t->value(r + 1, noCol))
                     for (const char* c : kind.oncePerDocument) {
                         const int col = t->column(lit(c));
                         t->setTyped(r, col, Decimal(0, fields[col].decimals));
                     }
-        if (t->rowCount() == 0)
+        if (t->rowCount() == 0) {
+            singleEmpty = byDates && single;
             continue;
+        }
         ++printed;
         ReportRun run;
         run.table = t;
         run.rows = t;
-        run.layout = kind.layout(1);
+        run.layout = kind.layout(byDates ? s.option : 1);
         run.variables = decimalsVariables(g);
         QVariantMap m = masters.value(code);
         m.insert(QStringLiteral("lcCtmno"), code);
-        m.insert(QStringLiteral("lcMonthsec"), s.month.leftJustified(10, u' ', true));
+        if (byDates) {
+            m.insert(QStringLiteral("ldBtradedate"), s.dateFrom);
+            m.insert(QStringLiteral("ldEtradedate"), s.dateTo);
+        } else {
+            m.insert(QStringLiteral("lcMonthsec"), s.month.leftJustified(10, u' ', true));
+        }
         auto put = [&](const char* n, const Decimal& v) { m.insert(lit(n), QVariant::fromValue(v.rounded(dec))); };
         put("lnPredebt", f.predebt);
         put("lnPredent", f.predent);
@@ -1288,7 +1331,7 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
         if (Status done = each(run); !done)
             return done;
     }
-    return printed;
+    return singleEmpty ? -2 : printed;
 }
 
 } // namespace vn::trade::reports

@@ -237,6 +237,25 @@ std::vector<ReportKind> makeKinds()
                  .orders = {{"ctmno"}, {"upay", "ctmno"}},
                  .layouts = {"rptctmde1"},
                  .empty = {"S無資料", "SNo data"}});
+    // Statements of a period of trade dates, one per customer: the lines or
+    // the documents. No menu entry opens it; it is opened by its name.
+    k.push_back({.name = "pctmded",
+                 .caption = "期間客戶應收對帳單列印",
+                 .function = {42, 1},
+                 .family = Family::Parties,
+                 .ranges = {customers, {RangeKind::Dates, "銷貨期間 從", "tradedate", "outp", "tradedate", true}},
+                 .optionCaption = "報表格式",
+                 .optionChoices = {"明細表", "總表"},
+                 .note = "(按F4中斷列印)",
+                 .modeless = true,
+                 .lineTable = "opitem",
+                 .headerTable = "outp",
+                 .returnLineTable = "obitem",
+                 .returnHeaderTable = "outback",
+                 .derived = {Derived::PeriodStatements},
+                 .oncePerDocument = {"tax", "tamount", "moneypay", "discount"},
+                 .layouts = {"rpctmded", "rpctmdedt"},
+                 .empty = {"S無此查詢資料", "SNo data found"}});
     // Statements, one per customer: the lines, or one row per document.
     for (bool perDocument : {false, true})
         k.push_back({.name = perDocument ? "pctmde3" : "pctmde",

@@ -56,6 +56,7 @@ enum class Derived {
     Envelopes,        // one envelope per customer with a document of the account month, reviewed before printing
     PerDocument,      // party runs: one sales slip per document of the range, in number order
     ProjectTotals,    // one row per project: the documents counted, amounts summed, the rest of its first document by date
+    PeriodStatements, // party runs: statements of a period of dates, its lines or (the option's second format) its documents
     ReceivableSummary,// one row per customer of an account month: earlier, this month's and later receivables and the total open
 };
 

@@ -332,8 +332,13 @@ Result<int> ReportWindow::run(int mode, int frompage, int topage, const QString&
         auto done = partyRuns(env().store, g(), m_kind, s, [&](ReportRun& r) { return output(r, mode, frompage, topage, exportprg); }, stop);
         if (!done)
             return done.status();
-        if (*done < 0)
+        if (*done == -1)
             return emptyResult();
+        // The one customer chosen has nothing to state.
+        if (*done == -2) {
+            core::msgbox(g(), store::uiText(english, "S 查無資料", "S No data found"));
+            return 0;
+        }
         return *done;
     }
     }
