@@ -898,7 +898,7 @@ TEST_P(TradeReportsTest, TheWindowsOpenFromTheirFunctionsAndRun)
     for (const Case& c : {Case{"pdayoc", 3, 7}, {"pdayob", 3, 10}, {"pprofit", 8, 2}, {"pctmtotc", 8, 1}, {"pctmde", 5, 1}, {"pctmde3", 5, 2},
                           {"ptctmde1", 5, 4}, {"ptctmde2", 5, 5}, {"pdayqc", 3, 6}, {"pdayci", 5, 8}, {"pdfsales", 9, 7}, {"pdayoc3", 10, 4},
                           {"projoutpi", 3, 11}, {"projoutptot", 3, 12}, {"pdayoutp", 3, 4}, {"penvelop", 5, 3},
-                          {"ptctmde", 5, 6}, {"pctmded", 42, 1}}) {
+                          {"ptctmde", 5, 6}, {"pctmded", 42, 1}, {"pcbonus", 9, 8}}) {
         SCOPED_TRACE(c.name);
         const auto* e = registry.entry(QLatin1String(c.name));
         ASSERT_NE(e, nullptr);
@@ -983,6 +983,81 @@ TEST_P(TradeReportsTest, TheWindowsOpenFromTheirFunctionsAndRun)
     profit->release();
 }
 
+TEST_P(TradeReportsTest, ReferrerRunsWithTheirDealerPrices)
+{
+    add("st.ctm", {{"ctmno", "R1"}, {"outside", 3}});
+    add("st.ctm", {{"ctmno", "R10"}, {"outside", 0}});
+    add("st.goods", {{"goodno", "G1"}, {"listprice3", 80}, {"goodname", "貨一"}});
+    struct Doc { const char* no; const char* referrer; QDate date; int tax; const char* rate; std::vector<Line> lines; };
+    const Doc docs[] = {
+        {"S1", "R1", QDate(2026, 12, 3), 15, "1", {{"G1", "1", "100"}, {"G1", "1", "100"}, {"G1", "1", "100"}}},
+        {"S2", "R1", QDate(2026, 12, 5), 2, "30", {{"G9", "1", "1.5"}}},     // goods not on file; a foreign rate
+        {"S3", "R0", QDate(2026, 11, 1), 1, "1", {{"G1", "1", "100"}}},       // outside the period
+        {"S4", "R3", QDate(2026, 12, 10), 1, "0", {{"G1", "2", "100"}}},      // a referrer not on file; rate 0
+        {"S5", "", QDate(2026, 12, 11), 1, "1", {{"G1", "1", "7"}}},          // no referrer
+        {"S6", "R10", QDate(2026, 12, 12), 1, "1", {{"G1", "1", "9"}}},
+    };
+    for (const Doc& d : docs) {
+        add("st.outp", {{"tradeno", d.no}, {"ctmno", "C1"}, {"ctmno2", d.referrer}, {"tradedate", d.date}, {"tax", d.tax},
+                        {"exrate", Decimal(d.rate).toDouble()}, {"salesno", "E1"}});
+        int n = 0;
+        for (const Line& l : d.lines)
+            add("st.opitem", {{"tradeno", d.no}, {"ctmno", "C1"}, {"tradedate", d.date}, {"line_no", ++n}, {"goodno", l.goodno},
+                              {"tradeqty", Decimal(l.qty).toDouble()}, {"saleprice", Decimal(l.price).toDouble()},
+                              {"exrate", Decimal(d.rate).toDouble()}});
+    }
+    const ReportKind& kind = *reportKind(u"pcbonus");
+    auto run = [&](const char* from, const char* to, int& answer) {
+        Selection s = period(QDate(2026, 12, 1), QDate(2026, 12, 31), from, to);
+        std::vector<ReportRun> out;
+        auto n = partyRuns(store(), m_g, kind, s, [&](ReportRun& r) {
+            out.push_back(r);
+            return store::Status::ok();
+        });
+        EXPECT_TRUE(n) << n.message().toStdString();
+        answer = n ? *n : 0;
+        return out;
+    };
+    struct Case { const char* what; const char* from; const char* to; int answer; QStringList referrers; };
+    const Case cases[] = {
+        {"a referrer without lines in the period is skipped", "R0", "R9", 3, {"R1", "R10", "R3"}},
+        {"a blank begin takes in the documents without one", "", "R1", 3, {"", "R1", "R10"}},
+        {"no referrer with a line", "R0", "R0", -2, {}},
+        {"no referrer within the bounds", "X", "Y", -1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int answer = 0;
+        const auto runs = run(c.from, c.to, answer);
+        EXPECT_EQ(answer, c.answer);
+        QStringList referrers;
+        for (const ReportRun& r : runs) {
+            referrers << r.variables.value("cCtmno").toString();
+            EXPECT_EQ(r.layout, QStringLiteral("rpcbonus"));
+        }
+        EXPECT_EQ(referrers, c.referrers);
+    }
+    int answer = 0;
+    const auto runs = run("R1", "R1", answer);
+    ASSERT_EQ(runs.size(), 2u);
+    const ReportRun& r1 = runs[0];
+    // The tax once on a document's last line; the dealer price of level 3,
+    // 0 for goods not on file; the sums at the line's rate.
+    EXPECT_EQ(texts(r1, "tradeno"), (QStringList{"S1", "S1", "S1", "S2"}));
+    EXPECT_EQ(numbers(r1, "tax"), (QStringList{"0", "0", "15", "2"}));
+    EXPECT_EQ(numbers(r1, "saleprice2"), (QStringList{"80", "80", "80", "0"}));
+    EXPECT_EQ(numbers(r1, "saleprice"), (QStringList{"100", "100", "100", "2"}));
+    EXPECT_EQ(r1.variables.value("nTaxamt").value<Decimal>().toString(0), QStringLiteral("75"));    // 15 + 2 × 30
+    EXPECT_EQ(r1.variables.value("nAmtamt").value<Decimal>().toString(0), QStringLiteral("345"));   // 300 + 1.5 × 30
+    EXPECT_EQ(texts(r1, "goodname"), (QStringList{"貨一", "貨一", "貨一", ""}));
+    // Level 0, or a referrer not on file: the line's own price.
+    EXPECT_EQ(numbers(runs[1], "saleprice2"), QStringList{"9"});
+    const auto r3 = run("R3", "R3", answer);
+    ASSERT_EQ(r3.size(), 1u);
+    EXPECT_EQ(numbers(r3[0], "saleprice2"), QStringList{"100"});
+    EXPECT_EQ(r3[0].variables.value("nAmtamt").value<Decimal>().toString(0), QStringLiteral("200"));   // rate 0 counts as 1
+}
+
 TEST_P(TradeReportsTest, TheReceivableSummaryWindowOffersTheExclusionWithTheCheckBox)
 {
     framework::ScreenRegistry registry;
@@ -1017,6 +1092,59 @@ TEST_P(TradeReportsTest, TheReceivableSummaryWindowOffersTheExclusionWithTheChec
         EXPECT_TRUE(captioned);
         w->release();
     }
+}
+
+TEST_P(TradeReportsTest, TheReferrerWindowNamesItsBoundsAndOpensItsAdjustDialog)
+{
+    framework::ScreenRegistry registry;
+    registerScreens(registry);
+    test::RecordingDesktop desktop;
+    test::MessageScript messages;
+    test::ReportHome home;
+    framework::FormEnv env(m_g, store(), desktop);
+    env.registry = &registry;
+    env.reports = home.session.get();
+    QStringList modal;
+    env.runModal = [&](framework::StdForms& f) {
+        modal << f.formsetName();
+        f.release();
+    };
+    customer("A1", "K1", "甲");
+    customer("Z9", "K1", "乙");
+    add("st.outp", {{"tradeno", "S1"}, {"ctmno", "A1"}, {"ctmno2", "Z9"}, {"tradedate", QDate(2026, 11, 2)}});
+    add("st.outp", {{"tradeno", "S2"}, {"ctmno", "A1"}, {"ctmno2", "Z9"}, {"tradedate", QDate(2026, 12, 2)}});
+    auto made = registry.make(env, QStringLiteral("pcbonus"));
+    auto* w = dynamic_cast<ReportWindow*>(made.get());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->start({9, 8}));
+    // Every sale and every customer code at the start; the names beside them.
+    const Selection s = w->selection(2);
+    EXPECT_EQ(s.dateFrom, QDate(2026, 11, 2));
+    EXPECT_EQ(s.dateTo, QDate(2026, 12, 2));
+    EXPECT_EQ(s.customers.from.trimmed(), QStringLiteral("A1"));
+    EXPECT_EQ(s.customers.to.trimmed(), QStringLiteral("Z9"));
+    ASSERT_EQ(w->nameBoxes.size(), 2);
+    EXPECT_EQ(w->nameBoxes[0]->text(), QStringLiteral("甲"));
+    EXPECT_EQ(w->nameBoxes[1]->text(), QStringLiteral("乙"));
+    w->customers->xendno()->setText(QStringLiteral("NONE"));
+    EXPECT_TRUE(w->nameBoxes[1]->text().isEmpty());
+    w->customers->xendno()->setText(QStringLiteral("Z9"));
+    // The referrer's documents have no lines: told once, nothing handed over.
+    int handed = 0;
+    w->output = [&](ReportRun&, int, int, int, const QString&) {
+        ++handed;
+        return store::Status::ok();
+    };
+    auto done = w->run(2, 0, 0, QString());
+    ASSERT_TRUE(done) << done.message().toStdString();
+    EXPECT_EQ(*done, 0);
+    EXPECT_EQ(handed, 0);
+    ASSERT_FALSE(messages.shown().isEmpty());
+    EXPECT_TRUE(messages.shown().back().contains(QStringLiteral("無資料")));
+    // The adjust button opens the window's own adjust dialog.
+    w->prtseter()->prgsetClick();
+    EXPECT_EQ(modal, QStringList{QStringLiteral("scr_pcbonus")});
+    w->release();
 }
 
 TEST_P(StatementsTest, ReceivablesOfAccountMonthsAndOfDates)
@@ -1081,6 +1209,9 @@ TEST_P(StatementsTest, EachLayoutLaysOutItsRunAndPrintsAsItPreviews)
     customer("C2", "K2", "客二");
     add("st.goods", {{"goodno", "G1"}, {"goodname", "貨一"}, {"cost", 3}});
     giveBack("RB", "C1", QDate(2026, 12, 12), {{"G1", "1", "10", "0"}});
+    add("st.outp", {{"tradeno", "K1"}, {"ctmno", "C2"}, {"ctmno2", "C1"}, {"tradedate", QDate(2026, 12, 20)}, {"tax", 3}});
+    add("st.opitem", {{"tradeno", "K1"}, {"ctmno", "C2"}, {"tradedate", QDate(2026, 12, 20)}, {"line_no", 1}, {"goodno", "G1"},
+                      {"tradeqty", 2}, {"saleprice", 30}});
     Selection s = period(QDate(2026, 1, 1), QDate(2026, 12, 31));
     s.month = QStringLiteral("11512");
     s.customers = {QStringLiteral("C1"), QStringLiteral("C9")};
@@ -1092,7 +1223,8 @@ TEST_P(StatementsTest, EachLayoutLaysOutItsRunAndPrintsAsItPreviews)
                           {"ptctmde1", "應收帳款統計表"}, {"ptctmde2", "期間應收帳款明細表"},
                           {"pdayqc", "客戶歷史報價明細表"}, {"pdayci", "期間收款明細表"}, {"pdfsales", "業務首購客戶明細表"}, {"pdayoc3", "客戶最近銷售報表"},
                           {"projoutpi", "專案銷貨明細報表"}, {"projoutptot", "專案銷貨統計報表"}, {"penvelop", "會計部"},
-                          {"ptctmde", "客戶應收對帳總表"}, {"pctmded", "期間客戶應收對帳單", 1}, {"pctmded", "期間客戶應收對帳總表", 2}}) {
+                          {"ptctmde", "客戶應收對帳總表"}, {"pctmded", "期間客戶應收對帳單", 1}, {"pctmded", "期間客戶應收對帳總表", 2},
+                          {"pcbonus", "介紹人業績明細表"}}) {
         SCOPED_TRACE(c.window);
         s.option = c.option;
         const ReportKind& kind = *reportKind(QString::fromLatin1(c.window));

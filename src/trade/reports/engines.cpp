@@ -1031,6 +1031,114 @@ Result<int> documentRuns(store::Store& st, const core::Globals& g, const ReportK
     return done;
 }
 
+// The referrer runs: the distinct referrers (ctmno2) of every sales
+// document within the bounds, then one grouped read of the period's sales
+// lines of their documents, each line's dealer price by the referrer's
+// price level (its own price for level 0, another level or a referrer not
+// on file; 0 for goods not on file), the document's tax on its last line.
+// A referrer without lines in the period is skipped.
+Result<int> referrerRuns(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s,
+                         const std::function<Status(ReportRun&)>& each, const std::function<bool()>& stop)
+{
+    Builder b(st, g, kind, s);
+    QVariantMap params;
+    QStringList bounds;
+    b.shorter(bounds, params, QStringLiteral("h.ctmno2"), s.customers, QStringLiteral("cf"), QStringLiteral("ct"));
+    const QString within = bounds.isEmpty() ? QStringLiteral("1 = 1") : bounds.join(QStringLiteral(" AND "));
+    QStringList referrers;
+    {
+        auto q = st.exec(QStringLiteral("SELECT DISTINCT h.ctmno2 FROM st.outp h WHERE %1 ORDER BY h.ctmno2").arg(within), params);
+        if (!q)
+            return q.status();
+        while (q->next())
+            referrers.append(q->value(0).toString());
+    }
+    if (referrers.isEmpty())
+        return -1;
+    const store::TableDef* lineDef = tableOf(st, "opitem");
+    if (!lineDef)
+        return noTable(st, "opitem");
+    QList<FieldDef> fields = lineDef->fields;
+    for (const auto& [name, notation] : {std::pair{"tax", "N(10,0)"}, {"salesno", "C(10)"}, {"ctmno2", "C(10)"}, {"goodname", "C(60)"}})
+        fields.append(FieldDef::of(lit(name), notation));
+    const Side side{QStringLiteral("opitem"), QStringLiteral("outp"), false};
+    QStringList cols;
+    for (int c = 0; c < lineDef->fields.size(); ++c) {
+        if (fields[c].name == QLatin1String("saleprice2")) {
+            QStringList levels;
+            for (int level = 1; level <= 5; ++level)
+                levels.append(QStringLiteral("WHEN %1 THEN COALESCE(g.listprice%1, 0)").arg(level));
+            cols.append(QStringLiteral("(CASE COALESCE(c.outside, 0) %1 ELSE i.saleprice END)").arg(levels.join(u' ')));
+        } else {
+            cols.append(b.column(fields[c], *lineDef, side));
+        }
+    }
+    cols << QStringLiteral("h.tax") << QStringLiteral("h.salesno") << QStringLiteral("h.ctmno2") << QStringLiteral("COALESCE(g.goodname, '')");
+    params.insert(QStringLiteral("df"), s.dateFrom);
+    params.insert(QStringLiteral("dt"), s.dateTo);
+    reporting::StoreQuery q;
+    q.columns = cols;
+    q.fields = fields;
+    q.from = QStringLiteral("st.opitem i JOIN st.outp h ON h.tradeno = i.tradeno"
+                            " LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = h.ctmno2)"
+                            " LEFT JOIN st.goods g ON g._rid = (SELECT MIN(y._rid) FROM st.goods y WHERE y.goodno = i.goodno)");
+    q.where = QStringLiteral("i.tradedate BETWEEN :df AND :dt AND %1").arg(within);
+    q.params = params;
+    // Lines by date then document, each document's lines in line order.
+    q.keys = {QStringLiteral("h.ctmno2"), QStringLiteral("i.tradedate"), QStringLiteral("i.tradeno"), QStringLiteral("i.line_no"), QStringLiteral("i._rid")};
+    auto lines = masters::queryRows(st, q);
+    if (!lines)
+        return lines.status();
+    const int refCol = indexOf(fields, u"ctmno2"), noCol = indexOf(fields, u"tradeno"), taxCol = indexOf(fields, u"tax"),
+              qtyCol = indexOf(fields, u"tradeqty"), priceCol = indexOf(fields, u"saleprice"), rateCol = indexOf(fields, u"exrate");
+    QHash<QString, QList<int>> at;
+    for (int r = 0; r < lines->rowCount(); ++r)
+        at[lines->value(r, refCol).toString()].append(r);
+    const int dec = b.amountDecimals();
+    int printed = 0;
+    bool stopped = false;
+    QVariantList row;
+    for (const QString& referrer : std::as_const(referrers)) {
+        if (stop && stop()) {
+            stopped = true;
+            break;
+        }
+        const QList<int> rows = at.value(referrer);
+        if (rows.isEmpty())
+            continue;
+        auto t = std::make_shared<ReportTable>(fields);
+        Decimal tax(0, 0), amount(0, dec);
+        for (int n = 0; n < rows.size(); ++n) {
+            lines->readRow(rows[n], row);
+            // The document's tax once, on its last line.
+            if (n + 1 < rows.size() && lines->value(rows[n + 1], noCol) == row[noCol])
+                row[taxCol] = QVariant::fromValue(Decimal(0, 0));
+            Decimal rate = row[rateCol].value<Decimal>();
+            if (rate.isZero())
+                rate = Decimal(1);
+            tax += store::roundedProduct({row[taxCol].value<Decimal>(), rate}, Decimal(1), 0);
+            amount += store::roundedProduct({row[qtyCol].value<Decimal>(), row[priceCol].value<Decimal>(), rate}, Decimal(1), dec);
+            t->appendTypedRow(row);
+        }
+        ++printed;
+        ReportRun run;
+        run.table = t;
+        run.rows = t;
+        run.layout = kind.layout(1);
+        run.variables = decimalsVariables(g);
+        run.variables.insert(QStringLiteral("nTaxamt"), QVariant::fromValue(tax));
+        run.variables.insert(QStringLiteral("nAmtamt"), QVariant::fromValue(amount));
+        run.variables.insert(QStringLiteral("cCtmno"), referrer);
+        run.variables.insert(QStringLiteral("lcBctmno"), s.customers.from);
+        run.variables.insert(QStringLiteral("lcEctmno"), s.customers.to);
+        run.variables.insert(QStringLiteral("lcBdayno"), s.dateFrom);
+        run.variables.insert(QStringLiteral("lcEdayno"), s.dateTo);
+        if (Status done = each(run); !done)
+            return done;
+    }
+    return printed == 0 && !stopped ? -2 : printed;
+}
+
 } // namespace
 
 Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s,
@@ -1038,6 +1146,8 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
 {
     if (kind.has(Derived::PerDocument))
         return documentRuns(st, g, kind, s, each, stop);
+    if (kind.has(Derived::PerReferrer))
+        return referrerRuns(st, g, kind, s, each, stop);
     // Statements of a period of dates, or of an account month: the balance
     // before, the period's figures and its rows. A period's statement lists
     // its lines, or its documents in the second format (the option).

@@ -178,8 +178,8 @@ std::vector<ReportKind> makeKinds()
                      .function = {3, totals ? 12 : 11},
                      .family = totals ? Family::Totals : Family::Lines,
                      .ranges = {{RangeKind::Dates, "銷貨日期 從", "tradedate", "outp", "tradedate", false, true},
-                                {RangeKind::Customers, "客戶代號 從", "ctmno", "outp", "tradedate", false, false, true},
-                                {RangeKind::Projects, "專案代號 從", "caseno", "outp", "tradedate", false, false, true}},
+                                {RangeKind::Customers, "客戶代號 從", "ctmno", "outp", "tradedate", false, false, true, true},
+                                {RangeKind::Projects, "專案代號 從", "caseno", "outp", "tradedate", false, false, true, true}},
                      .modeless = true,
                      .lineTable = "outp",
                      .headerTable = "outp",
@@ -255,7 +255,21 @@ std::vector<ReportKind> makeKinds()
                  .derived = {Derived::PeriodStatements},
                  .oncePerDocument = {"tax", "tamount", "moneypay", "discount"},
                  .layouts = {"rpctmded", "rpctmdedt"},
-                 .empty = {"S無此查詢資料", "SNo data found"}});
+                 .empty = {"S無此查詢資料", "SNo data found"},
+                 .emptyEach = {"S 查無資料", "S No data found"}});
+    // Each referrer's sales lines of a period, with its dealer price.
+    k.push_back({.name = "pcbonus",
+                 .caption = "介紹人業績明細表",
+                 .function = {9, 8},
+                 .family = Family::Parties,
+                 .ranges = {dates("銷貨期間 從", "tradedate", "outp", "tradedate"),
+                            {RangeKind::Customers, "介  紹  人 從", "ctmno2", "outp", "tradedate", false, false, true}},
+                 .nameBoxes = true,
+                 .modeless = true,
+                 .derived = {Derived::PerReferrer},
+                 .layouts = {"rpcbonus"},
+                 .empty = {"S無此查詢資料", "SNo data found"},
+                 .emptyEach = {"S無資料", "SNo data"}});
     // Statements, one per customer: the lines, or one row per document.
     for (bool perDocument : {false, true})
         k.push_back({.name = perDocument ? "pctmde3" : "pctmde",

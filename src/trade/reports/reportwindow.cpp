@@ -95,8 +95,7 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
                 key->rule.pshowkey = QStringLiteral("caseno");
                 key->rule.pshoworder = QStringLiteral("casen");
             }
-            // Bounds over the shorter text start blank at the begin.
-            key->pdispvalue = (r.shorterText || r.blankBegin) && which == 1 ? 0 : which;   // the customer picker is the default lookup
+            key->pdispvalue = r.blankBegin && which == 1 ? 0 : which;   // the customer picker is the default lookup
             ++which;
         }
         (r.kind == RangeKind::Goods      ? goods
@@ -105,6 +104,24 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
          : r.kind == RangeKind::Documents ? documents
                                           : customers) = range;
         m_form->addRow(range);
+        if (kind.nameBoxes && r.kind == RangeKind::Customers) {
+            // The names of the codes typed, looked up as they change.
+            auto* names = new QWidget(this);
+            auto* h = new QHBoxLayout(names);
+            h->setContentsMargins(0, 0, 0, 0);
+            int n = 0;
+            for (framework::BGetKey* key : {range->xbeginno(), range->xendno()}) {
+                auto* box = new QLineEdit(names);
+                box->setObjectName(QStringLiteral("ctmname%1").arg(++n));
+                box->setReadOnly(true);
+                box->setFocusPolicy(Qt::NoFocus);
+                h->addWidget(new QLabel(QStringLiteral("名稱"), names));
+                h->addWidget(box, 1);
+                nameBoxes.append(box);
+                connect(key, &QLineEdit::textChanged, box, [this, box](const QString& code) { box->setText(customerName(code)); });
+            }
+            m_form->addRow(names);
+        }
     }
     if (kind.optionCaption) {
         option = new framework::OpKey(QStringLiteral("opkey1"), this, 0, Qt::Horizontal);
@@ -195,6 +212,15 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
         if (!done && !done.message().isEmpty())
             core::msgbox(g(), done.message());
     };
+}
+
+QString ReportWindow::customerName(const QString& code) const
+{
+    const QString c = code.trimmed();
+    if (c.isEmpty())
+        return {};
+    auto v = env().store.scalar(QStringLiteral("SELECT ctmname FROM st.ctm WHERE ctmno = :c ORDER BY _rid LIMIT 1"), {{QStringLiteral("c"), c}});
+    return v ? v->toString().trimmed() : QString();
 }
 
 void ReportWindow::afterStart(const QVariantList& args)
@@ -336,7 +362,8 @@ Result<int> ReportWindow::run(int mode, int frompage, int topage, const QString&
             return emptyResult();
         // The one customer chosen has nothing to state.
         if (*done == -2) {
-            core::msgbox(g(), store::uiText(english, "S 查無資料", "S No data found"));
+            if (!m_kind.emptyEach.isEmpty())
+                core::msgbox(g(), store::uiText(english, m_kind.emptyEach.zh, m_kind.emptyEach.en));
             return 0;
         }
         return *done;
