@@ -56,6 +56,18 @@ const store::TableDef* tableOf(store::Store& st, const char* name)
     return st.catalog().table(QStringLiteral("st.") + lit(name));
 }
 
+// The first column of every row of a statement, as texts.
+Result<QStringList> textsOf(store::Store& st, const QString& sql, const QVariantMap& params)
+{
+    auto q = st.exec(sql, params);
+    if (!q)
+        return q.status();
+    QStringList out;
+    while (q->next())
+        out.append(q->value(0).toString());
+    return out;
+}
+
 Status noTable(store::Store& st, const char* name)
 {
     return Status::fail(store::uiText(st.english(), "找不到資料表 %1", "The table %1 is not known").arg(lit(name)));
@@ -833,13 +845,13 @@ Result<ReportRun> receivableSummaryRun(store::Store& st, const core::Globals& g,
             exclude = QStringLiteral(" AND NOT %1").arg(st.dialect().beginsWithSql(QStringLiteral("udcname5"), QStringLiteral(":x")));
             p.insert(QStringLiteral("x"), x);
         }
-        auto q = st.exec(QStringLiteral("SELECT DISTINCT ctmno FROM st.ctm WHERE ctmno BETWEEN :cf AND :ct%1 ORDER BY ctmno").arg(exclude), p);
-        if (!q)
-            return q.status();
+        auto all = textsOf(st, QStringLiteral("SELECT DISTINCT ctmno FROM st.ctm WHERE ctmno BETWEEN :cf AND :ct%1 ORDER BY ctmno").arg(exclude), p);
+        if (!all)
+            return all.status();
         std::array<Decimal, 10> zero;
         zero.fill(Decimal(0, dec));
-        while (q->next())
-            if (const QString code = q->value(0).toString(); !listed.contains(code))
+        for (const QString& code : std::as_const(*all))
+            if (!listed.contains(code))
                 put(code, zero, 1);
     }
     // Customers with entries first when the order asks for it, each group by number.
@@ -999,20 +1011,15 @@ Result<int> documentRuns(store::Store& st, const core::Globals& g, const ReportK
     Builder b(st, g, kind, s);
     QVariantMap params;
     const QString where = b.where(params);
-    QStringList documents;
-    {
-        auto q = st.exec(QStringLiteral("SELECT i.tradeno FROM st.outp i WHERE %1 ORDER BY i.tradeno, i._rid").arg(where), params);
-        if (!q)
-            return q.status();
-        while (q->next())
-            documents.append(q->value(0).toString());
-    }
+    auto documents = textsOf(st, QStringLiteral("SELECT i.tradeno FROM st.outp i WHERE %1 ORDER BY i.tradeno, i._rid").arg(where), params);
+    if (!documents)
+        return documents.status();
     SalesSlipRequest request;
     request.noPrices = s.check;
     request.pageLines = s.pageLines;
     request.conversionForm = g.getmark(core::m282_slipfmt, 1) == QLatin1String("6");
     int done = 0;
-    for (const QString& tradeno : documents) {
+    for (const QString& tradeno : std::as_const(*documents)) {
         if (stop && stop())
             break;
         request.tradeno = tradeno;
@@ -1045,15 +1052,10 @@ Result<int> referrerRuns(store::Store& st, const core::Globals& g, const ReportK
     QStringList bounds;
     b.shorter(bounds, params, QStringLiteral("h.ctmno2"), s.customers, QStringLiteral("cf"), QStringLiteral("ct"));
     const QString within = bounds.isEmpty() ? QStringLiteral("1 = 1") : bounds.join(QStringLiteral(" AND "));
-    QStringList referrers;
-    {
-        auto q = st.exec(QStringLiteral("SELECT DISTINCT h.ctmno2 FROM st.outp h WHERE %1 ORDER BY h.ctmno2").arg(within), params);
-        if (!q)
-            return q.status();
-        while (q->next())
-            referrers.append(q->value(0).toString());
-    }
-    if (referrers.isEmpty())
+    auto referrers = textsOf(st, QStringLiteral("SELECT DISTINCT h.ctmno2 FROM st.outp h WHERE %1 ORDER BY h.ctmno2").arg(within), params);
+    if (!referrers)
+        return referrers.status();
+    if (referrers->isEmpty())
         return -1;
     const store::TableDef* lineDef = tableOf(st, "opitem");
     if (!lineDef)
@@ -1098,7 +1100,7 @@ Result<int> referrerRuns(store::Store& st, const core::Globals& g, const ReportK
     int printed = 0;
     bool stopped = false;
     QVariantList row;
-    for (const QString& referrer : std::as_const(referrers)) {
+    for (const QString& referrer : std::as_const(*referrers)) {
         if (stop && stop()) {
             stopped = true;
             break;
@@ -1177,15 +1179,10 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
         return b.round(dec, QStringLiteral("1"), {value, Builder::rate(alias)});
     };
     // The customers: every code of the range with a sales document.
-    QStringList customers;
-    {
-        auto q = st.exec(QStringLiteral("SELECT DISTINCT ctmno FROM st.outp WHERE ctmno BETWEEN :cf AND :ct ORDER BY ctmno"), params);
-        if (!q)
-            return q.status();
-        while (q->next())
-            customers.append(q->value(0).toString());
-    }
-    if (customers.isEmpty())
+    auto customers = textsOf(st, QStringLiteral("SELECT DISTINCT ctmno FROM st.outp WHERE ctmno BETWEEN :cf AND :ct ORDER BY ctmno"), params);
+    if (!customers)
+        return customers.status();
+    if (customers->isEmpty())
         return -1;
 
     // Every customer's figures from one grouped statement per table.
@@ -1358,7 +1355,7 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
     const QHash<QString, QList<int>> salesAt = byCustomer(*sales), returnsAt = byCustomer(*returns);
     int printed = 0;
     bool singleEmpty = false;
-    for (const QString& code : std::as_const(customers)) {
+    for (const QString& code : std::as_const(*customers)) {
         if (stop && stop())
             break;
         auto t = std::make_shared<ReportTable>(fields);
