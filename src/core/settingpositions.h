@@ -272,6 +272,8 @@ namespace vn::trade {
 inline constexpr int m256_docstyle = 256;     // "0" ruled, "1" unruled, "2" pre-printed form
 inline constexpr int m2_41_slipisono = 41;    // string 2: the slip's ISO document number, 20 positions
 inline constexpr int m2_61_slipisover = 61;   // string 2: the slip's ISO version, 20 positions
+inline constexpr int m2_288_ccap5 = 288;      // string 2: 8 characters, the caption of customer user field 5 when not blank
+inline constexpr int m2_300_cshow5 = 300;     // string 2: "1" customer user field 5 is in use
 
 } // namespace vn::trade
 // ---- E-invoice hand-off (string 5) -----------------------------------------------

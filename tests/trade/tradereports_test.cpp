@@ -26,8 +26,11 @@
 #include "support/messages.h"
 #include "support/recordingdesktop.h"
 #include "trade/tradescreens.h"
+#include "trade/traderules.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QCheckBox>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QLineEdit>
@@ -798,6 +801,91 @@ TEST_P(StatementsTest, EverythingOfTheMonthAndTheTotalsPerDocument)
     EXPECT_EQ(*stopped, 1);
 }
 
+TEST_P(StatementsTest, StatementsOfAPeriodOfDates)
+{
+    const ReportKind& kind = *reportKind(u"pctmded");
+    auto run = [&](int format, int mode, const char* from = "C1", const char* to = "C9", int* answer = nullptr) {
+        Selection s;
+        s.customers = {QLatin1String(from), QLatin1String(to)};
+        s.dateFrom = QDate(2026, 12, 1);
+        s.dateTo = QDate(2026, 12, 31);
+        s.option = format;
+        s.mode = mode;
+        std::vector<ReportRun> out;
+        auto n = partyRuns(store(), m_g, kind, s, [&](ReportRun& r) {
+            out.push_back(r);
+            return store::Status::ok();
+        });
+        EXPECT_TRUE(n) << n.message().toStdString();
+        if (answer && n)
+            *answer = *n;
+        return out;
+    };
+    // C1 owes 605 from before the period (P1 and D2 of November); its period
+    // holds the settled D1 (tax included, 1050) and the unsettled B0 and R1;
+    // the offset B9 and R2 count nowhere. C2 owes 150 from before (rate 0
+    // counts as 1); C3 has only a return and gets no statement; C4 owes nothing.
+    struct Case { const char* what; int format; int mode; const char* stmtpaid; QStringList customers; QStringList docs; QStringList tax; const char* layout; };
+    const Case cases[] = {
+        {"lines: the open documents and the unsettled returns", 1, 2, "0", {"C1"}, {"B0", "R1"}, {"0", "1"}, "rpctmded"},
+        {"lines: every document, header values on each line", 1, 2, "1", {"C1"}, {"D1", "D1", "B0", "R1"}, {"60", "60", "0", "1"}, "rpctmded"},
+        {"lines with export: once per document", 1, 3, "1", {"C1"}, {"D1", "D1", "B0", "R1"}, {"0", "60", "0", "1"}, "rpctmded"},
+        {"documents: the earlier balance first, also alone", 2, 2, "0", {"C1", "C2"}, {"上期未收", "B0", "R1"}, {"0", "0", "1"}, "rpctmdedt"},
+        {"documents: every one by date", 2, 2, "1", {"C1", "C2"}, {"上期未收", "B0", "R1", "D1"}, {"0", "0", "1", "60"}, "rpctmdedt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_g.setmark("", m273_stmtpaid, c.stmtpaid);
+        const auto runs = run(c.format, c.mode);
+        QStringList customers;
+        for (const ReportRun& r : runs)
+            customers << r.variables.value("lcCtmno").toString();
+        EXPECT_EQ(customers, c.customers);
+        ASSERT_FALSE(runs.empty());
+        const ReportRun& c1 = runs[0];
+        EXPECT_EQ(texts(c1, "tradeno"), c.docs);
+        EXPECT_EQ(numbers(c1, "tax"), c.tax);
+        EXPECT_EQ(c1.layout, QLatin1String(c.layout));
+        // The figures do not depend on the listing: the tax-included 1050 is
+        // 1000 and 50, the unsettled returns 50 and 20 + 1 taken off.
+        EXPECT_EQ(v(c1, "lnPredebt"), QStringLiteral("605"));
+        EXPECT_EQ(v(c1, "lnPredent"), QStringLiteral("0"));
+        EXPECT_EQ(v(c1, "lnPredent1"), QStringLiteral("71"));
+        EXPECT_EQ(v(c1, "lnAmount"), QStringLiteral("930"));
+        EXPECT_EQ(v(c1, "lnTax"), QStringLiteral("49"));
+        EXPECT_EQ(v(c1, "lnTotpay"), QStringLiteral("1050"));
+        EXPECT_EQ(c1.variables.value("lcCtmname").toString(), QStringLiteral("客一"));
+        EXPECT_EQ(c1.variables.value("ldBtradedate").toDate(), QDate(2026, 12, 1));
+        if (c.format == 2)
+            EXPECT_EQ(texts(runs[1], "tradeno"), QStringList{"上期未收"});
+    }
+    // One customer with nothing to state is told; within a range nothing is said.
+    m_g.setmark("", m273_stmtpaid, "0");
+    int answer = 0;
+    EXPECT_TRUE(run(1, 2, "C2", "C2", &answer).empty());
+    EXPECT_EQ(answer, -2);
+    EXPECT_TRUE(run(2, 2, "C4", "C4", &answer).empty());
+    EXPECT_EQ(answer, -2);
+    EXPECT_TRUE(run(1, 2, "C3", "C3", &answer).empty());
+    EXPECT_EQ(answer, -1);   // only returns: not a customer of the list
+    // Documents over a turn of the year follow their dates, not a day-first text.
+    m_g.setmark("", core::m31_datetype, "3");
+    add("st.outp", {{"tradeno", "J1"}, {"ctmno", "C1"}, {"tradedate", QDate(2027, 1, 2)}, {"tamount", 5}, {"amount", 5}});
+    add("st.outp", {{"tradeno", "J0"}, {"ctmno", "C1"}, {"tradedate", QDate(2026, 12, 30)}, {"tamount", 5}, {"amount", 5}});
+    Selection s;
+    s.customers = {QStringLiteral("C1"), QStringLiteral("C1")};
+    s.dateFrom = QDate(2026, 12, 1);
+    s.dateTo = QDate(2027, 1, 31);
+    s.option = 2;
+    std::vector<ReportRun> out;
+    ASSERT_TRUE(partyRuns(store(), m_g, kind, s, [&](ReportRun& r) {
+        out.push_back(r);
+        return store::Status::ok();
+    }));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(texts(out[0], "tradeno"), (QStringList{"上期未收", "B0", "R1", "J0", "J1"}));
+}
+
 TEST_P(TradeReportsTest, TheWindowsOpenFromTheirFunctionsAndRun)
 {
     framework::ScreenRegistry registry;
@@ -809,7 +897,8 @@ TEST_P(TradeReportsTest, TheWindowsOpenFromTheirFunctionsAndRun)
     struct Case { const char* name; int pad, bar; };
     for (const Case& c : {Case{"pdayoc", 3, 7}, {"pdayob", 3, 10}, {"pprofit", 8, 2}, {"pctmtotc", 8, 1}, {"pctmde", 5, 1}, {"pctmde3", 5, 2},
                           {"ptctmde1", 5, 4}, {"ptctmde2", 5, 5}, {"pdayqc", 3, 6}, {"pdayci", 5, 8}, {"pdfsales", 9, 7}, {"pdayoc3", 10, 4},
-                          {"projoutpi", 3, 11}, {"projoutptot", 3, 12}, {"pdayoutp", 3, 4}, {"penvelop", 5, 3}}) {
+                          {"projoutpi", 3, 11}, {"projoutptot", 3, 12}, {"pdayoutp", 3, 4}, {"penvelop", 5, 3},
+                          {"ptctmde", 5, 6}, {"pctmded", 42, 1}, {"pcbonus", 9, 8}}) {
         SCOPED_TRACE(c.name);
         const auto* e = registry.entry(QLatin1String(c.name));
         ASSERT_NE(e, nullptr);
@@ -894,6 +983,170 @@ TEST_P(TradeReportsTest, TheWindowsOpenFromTheirFunctionsAndRun)
     profit->release();
 }
 
+TEST_P(TradeReportsTest, ReferrerRunsWithTheirDealerPrices)
+{
+    add("st.ctm", {{"ctmno", "R1"}, {"outside", 3}});
+    add("st.ctm", {{"ctmno", "R10"}, {"outside", 0}});
+    add("st.goods", {{"goodno", "G1"}, {"listprice3", 80}, {"goodname", "貨一"}});
+    struct Doc { const char* no; const char* referrer; QDate date; int tax; const char* rate; std::vector<Line> lines; };
+    const Doc docs[] = {
+        {"S1", "R1", QDate(2026, 12, 3), 15, "1", {{"G1", "1", "100"}, {"G1", "1", "100"}, {"G1", "1", "100"}}},
+        {"S2", "R1", QDate(2026, 12, 5), 2, "30", {{"G9", "1", "1.5"}}},     // goods not on file; a foreign rate
+        {"S3", "R0", QDate(2026, 11, 1), 1, "1", {{"G1", "1", "100"}}},       // outside the period
+        {"S4", "R3", QDate(2026, 12, 10), 1, "0", {{"G1", "2", "100"}}},      // a referrer not on file; rate 0
+        {"S5", "", QDate(2026, 12, 11), 1, "1", {{"G1", "1", "7"}}},          // no referrer
+        {"S6", "R10", QDate(2026, 12, 12), 1, "1", {{"G1", "1", "9"}}},
+    };
+    for (const Doc& d : docs) {
+        add("st.outp", {{"tradeno", d.no}, {"ctmno", "C1"}, {"ctmno2", d.referrer}, {"tradedate", d.date}, {"tax", d.tax},
+                        {"exrate", Decimal(d.rate).toDouble()}, {"salesno", "E1"}});
+        int n = 0;
+        for (const Line& l : d.lines)
+            add("st.opitem", {{"tradeno", d.no}, {"ctmno", "C1"}, {"tradedate", d.date}, {"line_no", ++n}, {"goodno", l.goodno},
+                              {"tradeqty", Decimal(l.qty).toDouble()}, {"saleprice", Decimal(l.price).toDouble()},
+                              {"exrate", Decimal(d.rate).toDouble()}});
+    }
+    const ReportKind& kind = *reportKind(u"pcbonus");
+    auto run = [&](const char* from, const char* to, int& answer) {
+        Selection s = period(QDate(2026, 12, 1), QDate(2026, 12, 31), from, to);
+        std::vector<ReportRun> out;
+        auto n = partyRuns(store(), m_g, kind, s, [&](ReportRun& r) {
+            out.push_back(r);
+            return store::Status::ok();
+        });
+        EXPECT_TRUE(n) << n.message().toStdString();
+        answer = n ? *n : 0;
+        return out;
+    };
+    struct Case { const char* what; const char* from; const char* to; int answer; QStringList referrers; };
+    const Case cases[] = {
+        {"a referrer without lines in the period is skipped", "R0", "R9", 3, {"R1", "R10", "R3"}},
+        {"a blank begin takes in the documents without one", "", "R1", 3, {"", "R1", "R10"}},
+        {"no referrer with a line", "R0", "R0", -2, {}},
+        {"no referrer within the bounds", "X", "Y", -1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int answer = 0;
+        const auto runs = run(c.from, c.to, answer);
+        EXPECT_EQ(answer, c.answer);
+        QStringList referrers;
+        for (const ReportRun& r : runs) {
+            referrers << r.variables.value("cCtmno").toString();
+            EXPECT_EQ(r.layout, QStringLiteral("rpcbonus"));
+        }
+        EXPECT_EQ(referrers, c.referrers);
+    }
+    int answer = 0;
+    const auto runs = run("R1", "R1", answer);
+    ASSERT_EQ(runs.size(), 2u);
+    const ReportRun& r1 = runs[0];
+    // The tax once on a document's last line; the dealer price of level 3,
+    // 0 for goods not on file; the sums at the line's rate.
+    EXPECT_EQ(texts(r1, "tradeno"), (QStringList{"S1", "S1", "S1", "S2"}));
+    EXPECT_EQ(numbers(r1, "tax"), (QStringList{"0", "0", "15", "2"}));
+    EXPECT_EQ(numbers(r1, "saleprice2"), (QStringList{"80", "80", "80", "0"}));
+    EXPECT_EQ(numbers(r1, "saleprice"), (QStringList{"100", "100", "100", "2"}));
+    EXPECT_EQ(r1.variables.value("nTaxamt").value<Decimal>().toString(0), QStringLiteral("75"));    // 15 + 2 × 30
+    EXPECT_EQ(r1.variables.value("nAmtamt").value<Decimal>().toString(0), QStringLiteral("345"));   // 300 + 1.5 × 30
+    EXPECT_EQ(texts(r1, "goodname"), (QStringList{"貨一", "貨一", "貨一", ""}));
+    // Level 0, or a referrer not on file: the line's own price.
+    EXPECT_EQ(numbers(runs[1], "saleprice2"), QStringList{"9"});
+    const auto r3 = run("R3", "R3", answer);
+    ASSERT_EQ(r3.size(), 1u);
+    EXPECT_EQ(numbers(r3[0], "saleprice2"), QStringList{"100"});
+    EXPECT_EQ(r3[0].variables.value("nAmtamt").value<Decimal>().toString(0), QStringLiteral("200"));   // rate 0 counts as 1
+}
+
+TEST_P(TradeReportsTest, TheReceivableSummaryWindowOffersTheExclusionWithTheCheckBox)
+{
+    framework::ScreenRegistry registry;
+    registerScreens(registry);
+    test::RecordingDesktop desktop;
+    framework::FormEnv env(m_g, store(), desktop);
+    env.registry = &registry;
+    EXPECT_EQ(registry.entry(QStringLiteral("ptctmde"))->modality, framework::Modality::Modeless);
+    m_g._xtoday = QDate(2026, 12, 10);
+    m_g.setmark("2", m2_288_ccap5, "等級    ");
+    struct Case { const char* inUse; bool ticked; bool shown; };
+    for (const Case& c : {Case{"1", true, true}, {"1", false, false}, {"0", true, false}}) {
+        SCOPED_TRACE(std::string(c.inUse) + (c.ticked ? " ticked" : ""));
+        m_g.setmark("2", m2_300_cshow5, c.inUse);
+        auto made = registry.make(env, QStringLiteral("ptctmde"));
+        auto* w = dynamic_cast<ReportWindow*>(made.get());
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->start({5, 6}));
+        ASSERT_NE(w->text, nullptr);
+        EXPECT_EQ(w->month->text(), getdebtm(m_g, 31, m_g._xtoday));
+        w->check->setChecked(true);
+        w->check->setChecked(c.ticked);
+        EXPECT_EQ(w->text->isVisibleTo(w), c.shown);
+        EXPECT_EQ(w->text->toolTip(), QStringLiteral("排除欄位用"));
+        w->text->setText(QStringLiteral("X"));
+        const Selection s = w->selection(2);
+        EXPECT_EQ(s.check, c.ticked);
+        EXPECT_EQ(s.text, QStringLiteral("X"));
+        bool captioned = false;
+        for (QLabel* l : w->findChildren<QLabel*>())
+            captioned = captioned || l->text() == QStringLiteral("等級");
+        EXPECT_TRUE(captioned);
+        w->release();
+    }
+}
+
+TEST_P(TradeReportsTest, TheReferrerWindowNamesItsBoundsAndOpensItsAdjustDialog)
+{
+    framework::ScreenRegistry registry;
+    registerScreens(registry);
+    test::RecordingDesktop desktop;
+    test::MessageScript messages;
+    test::ReportHome home;
+    framework::FormEnv env(m_g, store(), desktop);
+    env.registry = &registry;
+    env.reports = home.session.get();
+    QStringList modal;
+    env.runModal = [&](framework::StdForms& f) {
+        modal << f.formsetName();
+        f.release();
+    };
+    customer("A1", "K1", "甲");
+    customer("Z9", "K1", "乙");
+    add("st.outp", {{"tradeno", "S1"}, {"ctmno", "A1"}, {"ctmno2", "Z9"}, {"tradedate", QDate(2026, 11, 2)}});
+    add("st.outp", {{"tradeno", "S2"}, {"ctmno", "A1"}, {"ctmno2", "Z9"}, {"tradedate", QDate(2026, 12, 2)}});
+    auto made = registry.make(env, QStringLiteral("pcbonus"));
+    auto* w = dynamic_cast<ReportWindow*>(made.get());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->start({9, 8}));
+    // Every sale and every customer code at the start; the names beside them.
+    const Selection s = w->selection(2);
+    EXPECT_EQ(s.dateFrom, QDate(2026, 11, 2));
+    EXPECT_EQ(s.dateTo, QDate(2026, 12, 2));
+    EXPECT_EQ(s.customers.from.trimmed(), QStringLiteral("A1"));
+    EXPECT_EQ(s.customers.to.trimmed(), QStringLiteral("Z9"));
+    ASSERT_EQ(w->nameBoxes.size(), 2);
+    EXPECT_EQ(w->nameBoxes[0]->text(), QStringLiteral("甲"));
+    EXPECT_EQ(w->nameBoxes[1]->text(), QStringLiteral("乙"));
+    w->customers->xendno()->setText(QStringLiteral("NONE"));
+    EXPECT_TRUE(w->nameBoxes[1]->text().isEmpty());
+    w->customers->xendno()->setText(QStringLiteral("Z9"));
+    // The referrer's documents have no lines: told once, nothing handed over.
+    int handed = 0;
+    w->output = [&](ReportRun&, int, int, int, const QString&) {
+        ++handed;
+        return store::Status::ok();
+    };
+    auto done = w->run(2, 0, 0, QString());
+    ASSERT_TRUE(done) << done.message().toStdString();
+    EXPECT_EQ(*done, 0);
+    EXPECT_EQ(handed, 0);
+    ASSERT_FALSE(messages.shown().isEmpty());
+    EXPECT_TRUE(messages.shown().back().contains(QStringLiteral("無資料")));
+    // The adjust button opens the window's own adjust dialog.
+    w->prtseter()->prgsetClick();
+    EXPECT_EQ(modal, QStringList{QStringLiteral("scr_pcbonus")});
+    w->release();
+}
+
 TEST_P(StatementsTest, ReceivablesOfAccountMonthsAndOfDates)
 {
     add("st.outp", {{"tradeno", "D3"}, {"ctmno", "C1"}, {"monthsec", "11512"}, {"tradedate", QDate(2026, 12, 2)}, {"recpno", "AB123"},
@@ -956,18 +1209,24 @@ TEST_P(StatementsTest, EachLayoutLaysOutItsRunAndPrintsAsItPreviews)
     customer("C2", "K2", "客二");
     add("st.goods", {{"goodno", "G1"}, {"goodname", "貨一"}, {"cost", 3}});
     giveBack("RB", "C1", QDate(2026, 12, 12), {{"G1", "1", "10", "0"}});
+    add("st.outp", {{"tradeno", "K1"}, {"ctmno", "C2"}, {"ctmno2", "C1"}, {"tradedate", QDate(2026, 12, 20)}, {"tax", 3}});
+    add("st.opitem", {{"tradeno", "K1"}, {"ctmno", "C2"}, {"tradedate", QDate(2026, 12, 20)}, {"line_no", 1}, {"goodno", "G1"},
+                      {"tradeqty", 2}, {"saleprice", 30}});
     Selection s = period(QDate(2026, 1, 1), QDate(2026, 12, 31));
     s.month = QStringLiteral("11512");
     s.customers = {QStringLiteral("C1"), QStringLiteral("C9")};
     s.monthFrom = QStringLiteral("11511");
     s.monthTo = QStringLiteral("11512");
-    struct Case { const char* window; const char* text; };
+    struct Case { const char* window; const char* text; int option = 1; };
     for (const Case& c : {Case{"pdayoc", "客戶銷貨明細表"}, {"pdayob", "期間銷退明細表"}, {"pprofit", "貨品銷貨毛利分析表"},
                           {"pctmtotc", "客戶毛利總計分析表"}, {"pctmde", "客戶對帳單"}, {"pctmde3", "應收對帳單"},
                           {"ptctmde1", "應收帳款統計表"}, {"ptctmde2", "期間應收帳款明細表"},
                           {"pdayqc", "客戶歷史報價明細表"}, {"pdayci", "期間收款明細表"}, {"pdfsales", "業務首購客戶明細表"}, {"pdayoc3", "客戶最近銷售報表"},
-                          {"projoutpi", "專案銷貨明細報表"}, {"projoutptot", "專案銷貨統計報表"}, {"penvelop", "會計部"}}) {
+                          {"projoutpi", "專案銷貨明細報表"}, {"projoutptot", "專案銷貨統計報表"}, {"penvelop", "會計部"},
+                          {"ptctmde", "客戶應收對帳總表"}, {"pctmded", "期間客戶應收對帳單", 1}, {"pctmded", "期間客戶應收對帳總表", 2},
+                          {"pcbonus", "介紹人業績明細表"}}) {
         SCOPED_TRACE(c.window);
+        s.option = c.option;
         const ReportKind& kind = *reportKind(QString::fromLatin1(c.window));
         std::vector<ReportRun> runs;
         if (kind.family == Family::Lines)
@@ -989,7 +1248,7 @@ TEST_P(StatementsTest, EachLayoutLaysOutItsRunAndPrintsAsItPreviews)
         auto doc = reporting::runLayout(*home.session, job, *layout);
         EXPECT_TRUE(doc->error().isEmpty()) << doc->error().toStdString();
         ASSERT_GE(doc->pageCount(), 1);
-        const QString pdf = home.path(QStringLiteral("%1.pdf").arg(QLatin1String(c.window)));
+        const QString pdf = home.path(QStringLiteral("%1%2.pdf").arg(QLatin1String(c.window)).arg(c.option));
         ASSERT_TRUE(reporting::writePdf(*doc, pdf));
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
         if (pdftotext.isEmpty())
@@ -1024,6 +1283,69 @@ TEST_P(StatementsTest, EachLayoutLaysOutItsRunAndPrintsAsItPreviews)
     EXPECT_TRUE(home.devices->printed[0].firstPageLines.join(u' ').contains(QStringLiteral("客一")));
     EXPECT_TRUE(home.tempFiles().isEmpty());
     w->release();
+}
+
+TEST_P(TradeReportsTest, ReceivableSummaryOfAnAccountMonth)
+{
+    struct D { const char* no; const char* ctm; const char* month; const char* total; const char* paid; const char* rate; };
+    for (const D& d : {D{"P1", "C1", "11511", "500", "0", "1"},      // earlier, open
+                       D{"D1", "C1", "11512", "1050", "1000", "1"},  // the month's, partly received
+                       D{"L1", "C1", "11601", "300", "300", "1"},    // later, fully received: subtot unchanged
+                       D{"E1", "C2", "", "200", "0", "0"},           // a blank month is earlier; rate 0 counts as 1
+                       D{"F1", "C2", "11512", "0.5", "0", "3"},      // 1.5 rounds to 2 per document
+                       D{"F2", "C2", "11512", "0.5", "0", "3"},
+                       D{"N1", "C3", "11512", "100", "0", "1"},      // netted to 0 by its return
+                       D{"Y1", "C6", "9912", "70", "0", "1"}})       // "9912" after "11512" as texts
+        add("st.outp", {{"tradeno", d.no}, {"ctmno", d.ctm}, {"monthsec", d.month}, {"tamount", Decimal(d.total).toDouble()},
+                        {"moneypay", Decimal(d.paid).toDouble()}, {"exrate", Decimal(d.rate).toDouble()}});
+    struct R { const char* no; const char* ctm; const char* month; int paymark; int total; };
+    for (const R& r : {R{"B0", "C1", "11511", 1, 50}, R{"B9", "C1", "11511", 2, 30}, R{"R1", "C1", "11512", 1, 21},
+                       R{"R2", "C1", "11512", 2, 99}, R{"R3", "C3", "11512", 1, 100}})
+        add("st.outback", {{"tradeno", r.no}, {"ctmno", r.ctm}, {"monthsec", r.month}, {"paymark", r.paymark}, {"tamount", r.total}, {"exrate", 1}});
+    for (const auto& [no, field5] : {std::pair{"C1", "X1"}, {"C3", ""}, {"C4", "Xa"}, {"C5", "Y"}})
+        add("st.ctm", {{"ctmno", no}, {"ctmname", QString(QStringLiteral("名") + QLatin1String(no))}, {"udcname5", field5}});
+    const ReportKind& kind = *reportKind(u"ptctmde");
+    EXPECT_TRUE(kind.modeless);
+    struct Case { const char* what; const char* month; const char* from; const char* to; bool untraded; const char* exclude; int order;
+                  QStringList customers; QStringList upay; };
+    const Case cases[] = {
+        {"customers with something open", "11512", "C1", "C9", false, "", 1, {"C1", "C2", "C6"}, {"0", "0", "0"}},
+        {"with the customers not traded", "11512", "C1", "C9", true, "", 1, {"C1", "C2", "C3", "C4", "C5", "C6"}, {"0", "0", "1", "1", "1", "0"}},
+        {"traded first, an exclusion by field 5", "11512", "C1", "C9", true, "X", 2, {"C1", "C2", "C6", "C3", "C5"}, {"0", "0", "0", "1", "1"}},
+        {"padded bounds", "11512", "C1        ", "C1        ", false, "", 1, {"C1"}, {"0"}},
+        {"reversed range", "11512", "C9", "C1", true, "", 1, {}, {}},
+        {"year 99 before year 00", "0001", "C6", "C6", false, "", 1, {"C6"}, {"0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Selection s;
+        s.month = QLatin1String(c.month);
+        s.customers = {QLatin1String(c.from), QLatin1String(c.to)};
+        s.check = c.untraded;
+        s.text = QLatin1String(c.exclude);
+        s.option = c.order;
+        auto run = totalsRun(store(), m_g, kind, s);
+        ASSERT_TRUE(run) << run.message().toStdString();
+        EXPECT_EQ(texts(*run, "ctmno"), c.customers);
+        EXPECT_EQ(numbers(*run, "upay"), c.upay);
+        EXPECT_EQ(run->layout, QStringLiteral("rptctmde1"));
+    }
+    Selection s;
+    s.month = QStringLiteral("11512");
+    s.customers = {QStringLiteral("C1"), QStringLiteral("C9")};
+    auto run = totalsRun(store(), m_g, kind, s);
+    ASSERT_TRUE(run);
+    // C1: earlier 500 less the open return 50 (the offset one counts nowhere);
+    // the month 1050, its open return 21, received 1000; later 300 received in full.
+    struct Column { const char* name; QStringList values; };
+    for (const Column& c : {Column{"punpay", {"450", "200", "0"}}, {"nowamo", {"1050", "4", "0"}}, {"nowback", {"21", "0", "0"}},
+                            {"nowpay", {"1000", "0", "0"}}, {"nextamo", {"300", "0", "70"}}, {"nextback", {"0", "0", "0"}},
+                            {"nextpay", {"300", "0", "0"}}, {"nowunpay", {"29", "4", "0"}}, {"subtot", {"479", "204", "70"}}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(numbers(*run, c.name), c.values);
+    }
+    EXPECT_EQ(texts(*run, "ctmname"), (QStringList{"名C1", "", ""}));
+    EXPECT_EQ(run->variables.value("lcMonthsec").toString().trimmed(), QStringLiteral("11512"));
 }
 
 VN_INSTANTIATE_ENGINES(TradeReportsTest);

@@ -12,6 +12,9 @@
 #include "trade/salesprint.h"
 
 #include <QHash>
+#include <QMap>
+#include <QSet>
+#include <array>
 #include <algorithm>
 #include <numeric>
 
@@ -51,6 +54,18 @@ int decimalsOf(const core::Globals& g, int position, int fallback)
 const store::TableDef* tableOf(store::Store& st, const char* name)
 {
     return st.catalog().table(QStringLiteral("st.") + lit(name));
+}
+
+// The first column of every row of a statement, as texts.
+Result<QStringList> textsOf(store::Store& st, const QString& sql, const QVariantMap& params)
+{
+    auto q = st.exec(sql, params);
+    if (!q)
+        return q.status();
+    QStringList out;
+    while (q->next())
+        out.append(q->value(0).toString());
+    return out;
 }
 
 Status noTable(store::Store& st, const char* name)
@@ -735,6 +750,133 @@ Result<ReportRun> envelopesRun(store::Store& st, const core::Globals& g, const R
     return heldRun(std::move(*table), kind, g);
 }
 
+// The receivables of an account month per customer of the range, all in
+// the home currency, each document's amounts converted and rounded before
+// they are summed: one grouped statement over the sales documents and one
+// over the unsettled returns, account months compared as texts (a blank
+// month is earlier than every month). A customer whose total open is 0 is
+// left out; with the check box every other customer of the range (but
+// those whose user field 5 begins with the exclusion text) is added as not
+// traded.
+Result<ReportRun> receivableSummaryRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
+{
+    Builder b(st, g, kind, s);
+    const int dec = b.amountDecimals();
+    auto R = [&](const QString& value) { return b.round(dec, QStringLiteral("1"), {value, Builder::rate(QStringLiteral("h"))}); };
+    const QVariantMap params{{QStringLiteral("cf"), rightTrimmed(s.customers.from)},
+                             {QStringLiteral("ct"), rightTrimmed(s.customers.to)},
+                             {QStringLiteral("m"), rightTrimmed(s.month)}};
+    QList<FieldDef> fields{FieldDef::of(QStringLiteral("ctmno"), "C(10)")};
+    for (const char* n : {"punpay", "nowamo", "nowback", "nowpay", "nextamo", "nextback", "nextpay", "nowunpay", "subtot"})
+        fields.append(FieldDef::of(lit(n), "N(14,3)"));
+    fields.append(FieldDef::of(QStringLiteral("upay"), "N(1,0)"));
+    // The customer's name for the layout, from the first record of its code.
+    fields.append(FieldDef::of(QStringLiteral("ctmname"), "C(60)"));
+    enum { Punpay = 1, Nowamo, Nowback, Nowpay, Nextamo, Nextback, Nextpay, Nowunpay, Subtot, Upay, Ctmname };
+    QHash<QString, QString> names;
+    {
+        auto q = st.exec(QStringLiteral("SELECT ctmno, ctmname FROM st.ctm WHERE ctmno BETWEEN :cf AND :ct ORDER BY ctmno, _rid"), params);
+        if (!q)
+            return q.status();
+        while (q->next())
+            if (const QString code = q->value(0).toString(); !names.contains(code))
+                names.insert(code, q->value(1).toString());
+    }
+    QMap<QString, std::array<Decimal, 10>> sums;
+    auto read = [&](const QString& sql, const QList<int>& into, int sign) -> Status {
+        auto q = st.exec(sql, params);
+        if (!q)
+            return q.status();
+        while (q->next()) {
+            auto& row = sums[q->value(0).toString()];
+            for (int c = 0; c < into.size(); ++c) {
+                const Decimal v = st.dialect().fromSql(FieldDef::of(QStringLiteral("n"), "N(16,4)"), q->value(c + 1)).value<Decimal>().rounded(dec);
+                row[std::size_t(into[c])] += c == 0 && sign < 0 ? -v : v;
+            }
+        }
+        return Status::ok();
+    };
+    const QString open = QStringLiteral("(h.tamount - h.moneypay - h.discount)");
+    const QString paid = QStringLiteral("%1 + %2").arg(R(QStringLiteral("h.moneypay")), R(QStringLiteral("h.discount")));
+    if (Status r = read(QStringLiteral("SELECT h.ctmno, "
+                                       "SUM(CASE WHEN h.monthsec < :m AND %1 <> 0 THEN %2 ELSE 0 END), "
+                                       "SUM(CASE WHEN h.monthsec = :m THEN %3 ELSE 0 END), "
+                                       "SUM(CASE WHEN h.monthsec = :m THEN %4 ELSE 0 END), "
+                                       "SUM(CASE WHEN h.monthsec > :m THEN %3 ELSE 0 END), "
+                                       "SUM(CASE WHEN h.monthsec > :m THEN %4 ELSE 0 END) "
+                                       "FROM st.outp h WHERE h.ctmno BETWEEN :cf AND :ct GROUP BY h.ctmno")
+                            .arg(open, R(open), R(QStringLiteral("h.tamount")), paid),
+                        {Punpay, Nowamo, Nowpay, Nextamo, Nextpay}, 1);
+        !r)
+        return r;
+    // Unsettled returns lower the open balance of their own account month.
+    if (Status r = read(QStringLiteral("SELECT h.ctmno, "
+                                       "SUM(CASE WHEN h.monthsec < :m THEN %1 ELSE 0 END), "
+                                       "SUM(CASE WHEN h.monthsec = :m THEN %1 ELSE 0 END), "
+                                       "SUM(CASE WHEN h.monthsec > :m THEN %1 ELSE 0 END) "
+                                       "FROM st.outback h WHERE h.ctmno BETWEEN :cf AND :ct AND h.paymark = 1 GROUP BY h.ctmno")
+                            .arg(R(QStringLiteral("h.tamount"))),
+                        {Punpay, Nowback, Nextback}, -1);
+        !r)
+        return r;
+    auto table = std::make_shared<ReportTable>(fields);
+    auto put = [&](const QString& code, const std::array<Decimal, 10>& v, int upay) {
+        const int r = table->appendRow();
+        table->setTyped(r, 0, code);
+        for (int c = Punpay; c <= Subtot; ++c)
+            table->setTyped(r, c, v[std::size_t(c)].rounded(3));
+        table->setTyped(r, Upay, Decimal(upay));
+        table->setTyped(r, Ctmname, names.value(code));
+    };
+    for (auto it = sums.begin(); it != sums.end(); ++it) {
+        auto v = it.value();
+        v[Nowunpay] = v[Nowamo] - v[Nowback] - v[Nowpay];
+        v[Subtot] = v[Punpay] + v[Nowunpay] + v[Nextamo] - v[Nextback] - v[Nextpay];
+        if (!v[Subtot].isZero())
+            put(it.key(), v, 0);
+    }
+    if (s.check) {
+        QSet<QString> listed;
+        for (int r = 0; r < table->rowCount(); ++r)
+            listed.insert(table->value(r, 0).toString());
+        QVariantMap p = params;
+        QString exclude;
+        if (const QString x = rightTrimmed(s.text); !x.isEmpty()) {
+            exclude = QStringLiteral(" AND NOT %1").arg(st.dialect().beginsWithSql(QStringLiteral("udcname5"), QStringLiteral(":x")));
+            p.insert(QStringLiteral("x"), x);
+        }
+        auto all = textsOf(st, QStringLiteral("SELECT DISTINCT ctmno FROM st.ctm WHERE ctmno BETWEEN :cf AND :ct%1 ORDER BY ctmno").arg(exclude), p);
+        if (!all)
+            return all.status();
+        std::array<Decimal, 10> zero;
+        zero.fill(Decimal(0, dec));
+        for (const QString& code : std::as_const(*all))
+            if (!listed.contains(code))
+                put(code, zero, 1);
+    }
+    // Customers with entries first when the order asks for it, each group by number.
+    std::vector<int> order(std::size_t(table->rowCount()));
+    std::iota(order.begin(), order.end(), 0);
+    const bool byTraded = s.option == 2;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int z) {
+        const bool ua = table->value(a, Upay).value<Decimal>() == Decimal(1), uz = table->value(z, Upay).value<Decimal>() == Decimal(1);
+        if (byTraded && ua != uz)
+            return ua < uz;
+        return table->value(a, 0).toString() < table->value(z, 0).toString();
+    });
+    ReportTable sorted(fields);
+    QVariantList row;
+    for (int r : order) {
+        table->readRow(r, row);
+        sorted.appendTypedRow(row);
+    }
+    ReportRun run = heldRun(std::move(sorted), kind, g);
+    run.variables.insert(QStringLiteral("lcMonthsec"), s.month.leftJustified(10, u' ', true));
+    run.variables.insert(QStringLiteral("xBeginno"), s.customers.from.leftJustified(10, u' ', true));
+    run.variables.insert(QStringLiteral("xEndno"), s.customers.to.leftJustified(10, u' ', true));
+    return run;
+}
+
 } // namespace
 
 Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
@@ -747,6 +889,8 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
         return envelopesRun(st, g, kind, s);
     if (kind.has(Derived::ProjectTotals))
         return projectTotalsRun(st, g, kind, s);
+    if (kind.has(Derived::ReceivableSummary))
+        return receivableSummaryRun(st, g, kind, s);
     Builder b(st, g, kind, s);
     auto fields = b.fields();
     if (!fields)
@@ -867,20 +1011,15 @@ Result<int> documentRuns(store::Store& st, const core::Globals& g, const ReportK
     Builder b(st, g, kind, s);
     QVariantMap params;
     const QString where = b.where(params);
-    QStringList documents;
-    {
-        auto q = st.exec(QStringLiteral("SELECT i.tradeno FROM st.outp i WHERE %1 ORDER BY i.tradeno, i._rid").arg(where), params);
-        if (!q)
-            return q.status();
-        while (q->next())
-            documents.append(q->value(0).toString());
-    }
+    auto documents = textsOf(st, QStringLiteral("SELECT i.tradeno FROM st.outp i WHERE %1 ORDER BY i.tradeno, i._rid").arg(where), params);
+    if (!documents)
+        return documents.status();
     SalesSlipRequest request;
     request.noPrices = s.check;
     request.pageLines = s.pageLines;
     request.conversionForm = g.getmark(core::m282_slipfmt, 1) == QLatin1String("6");
     int done = 0;
-    for (const QString& tradeno : documents) {
+    for (const QString& tradeno : std::as_const(*documents)) {
         if (stop && stop())
             break;
         request.tradeno = tradeno;
@@ -899,6 +1038,109 @@ Result<int> documentRuns(store::Store& st, const core::Globals& g, const ReportK
     return done;
 }
 
+// The referrer runs: the distinct referrers (ctmno2) of every sales
+// document within the bounds, then one grouped read of the period's sales
+// lines of their documents, each line's dealer price by the referrer's
+// price level (its own price for level 0, another level or a referrer not
+// on file; 0 for goods not on file), the document's tax on its last line.
+// A referrer without lines in the period is skipped.
+Result<int> referrerRuns(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s,
+                         const std::function<Status(ReportRun&)>& each, const std::function<bool()>& stop)
+{
+    Builder b(st, g, kind, s);
+    QVariantMap params;
+    QStringList bounds;
+    b.shorter(bounds, params, QStringLiteral("h.ctmno2"), s.customers, QStringLiteral("cf"), QStringLiteral("ct"));
+    const QString within = bounds.isEmpty() ? QStringLiteral("1 = 1") : bounds.join(QStringLiteral(" AND "));
+    auto referrers = textsOf(st, QStringLiteral("SELECT DISTINCT h.ctmno2 FROM st.outp h WHERE %1 ORDER BY h.ctmno2").arg(within), params);
+    if (!referrers)
+        return referrers.status();
+    if (referrers->isEmpty())
+        return -1;
+    const store::TableDef* lineDef = tableOf(st, "opitem");
+    if (!lineDef)
+        return noTable(st, "opitem");
+    QList<FieldDef> fields = lineDef->fields;
+    for (const auto& [name, notation] : {std::pair{"tax", "N(10,0)"}, {"salesno", "C(10)"}, {"ctmno2", "C(10)"}, {"goodname", "C(60)"}})
+        fields.append(FieldDef::of(lit(name), notation));
+    const Side side{QStringLiteral("opitem"), QStringLiteral("outp"), false};
+    QStringList cols;
+    for (int c = 0; c < lineDef->fields.size(); ++c) {
+        if (fields[c].name == QLatin1String("saleprice2")) {
+            QStringList levels;
+            for (int level = 1; level <= 5; ++level)
+                levels.append(QStringLiteral("WHEN %1 THEN COALESCE(g.listprice%1, 0)").arg(level));
+            cols.append(QStringLiteral("(CASE COALESCE(c.outside, 0) %1 ELSE i.saleprice END)").arg(levels.join(u' ')));
+        } else {
+            cols.append(b.column(fields[c], *lineDef, side));
+        }
+    }
+    cols << QStringLiteral("h.tax") << QStringLiteral("h.salesno") << QStringLiteral("h.ctmno2") << QStringLiteral("COALESCE(g.goodname, '')");
+    params.insert(QStringLiteral("df"), s.dateFrom);
+    params.insert(QStringLiteral("dt"), s.dateTo);
+    reporting::StoreQuery q;
+    q.columns = cols;
+    q.fields = fields;
+    q.from = QStringLiteral("st.opitem i JOIN st.outp h ON h.tradeno = i.tradeno"
+                            " LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = h.ctmno2)"
+                            " LEFT JOIN st.goods g ON g._rid = (SELECT MIN(y._rid) FROM st.goods y WHERE y.goodno = i.goodno)");
+    q.where = QStringLiteral("i.tradedate BETWEEN :df AND :dt AND %1").arg(within);
+    q.params = params;
+    // Lines by date then document, each document's lines in line order.
+    q.keys = {QStringLiteral("h.ctmno2"), QStringLiteral("i.tradedate"), QStringLiteral("i.tradeno"), QStringLiteral("i.line_no"), QStringLiteral("i._rid")};
+    auto lines = masters::queryRows(st, q);
+    if (!lines)
+        return lines.status();
+    const int refCol = indexOf(fields, u"ctmno2"), noCol = indexOf(fields, u"tradeno"), taxCol = indexOf(fields, u"tax"),
+              qtyCol = indexOf(fields, u"tradeqty"), priceCol = indexOf(fields, u"saleprice"), rateCol = indexOf(fields, u"exrate");
+    QHash<QString, QList<int>> at;
+    for (int r = 0; r < lines->rowCount(); ++r)
+        at[lines->value(r, refCol).toString()].append(r);
+    const int dec = b.amountDecimals();
+    int printed = 0;
+    bool stopped = false;
+    QVariantList row;
+    for (const QString& referrer : std::as_const(*referrers)) {
+        if (stop && stop()) {
+            stopped = true;
+            break;
+        }
+        const QList<int> rows = at.value(referrer);
+        if (rows.isEmpty())
+            continue;
+        auto t = std::make_shared<ReportTable>(fields);
+        Decimal tax(0, 0), amount(0, dec);
+        for (int n = 0; n < rows.size(); ++n) {
+            lines->readRow(rows[n], row);
+            // The document's tax once, on its last line.
+            if (n + 1 < rows.size() && lines->value(rows[n + 1], noCol) == row[noCol])
+                row[taxCol] = QVariant::fromValue(Decimal(0, 0));
+            Decimal rate = row[rateCol].value<Decimal>();
+            if (rate.isZero())
+                rate = Decimal(1);
+            tax += store::roundedProduct({row[taxCol].value<Decimal>(), rate}, Decimal(1), 0);
+            amount += store::roundedProduct({row[qtyCol].value<Decimal>(), row[priceCol].value<Decimal>(), rate}, Decimal(1), dec);
+            t->appendTypedRow(row);
+        }
+        ++printed;
+        ReportRun run;
+        run.table = t;
+        run.rows = t;
+        run.layout = kind.layout(1);
+        run.variables = decimalsVariables(g);
+        run.variables.insert(QStringLiteral("nTaxamt"), QVariant::fromValue(tax));
+        run.variables.insert(QStringLiteral("nAmtamt"), QVariant::fromValue(amount));
+        run.variables.insert(QStringLiteral("cCtmno"), referrer);
+        run.variables.insert(QStringLiteral("lcBctmno"), s.customers.from);
+        run.variables.insert(QStringLiteral("lcEctmno"), s.customers.to);
+        run.variables.insert(QStringLiteral("lcBdayno"), s.dateFrom);
+        run.variables.insert(QStringLiteral("lcEdayno"), s.dateTo);
+        if (Status done = each(run); !done)
+            return done;
+    }
+    return printed == 0 && !stopped ? -2 : printed;
+}
+
 } // namespace
 
 Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s,
@@ -906,47 +1148,65 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
 {
     if (kind.has(Derived::PerDocument))
         return documentRuns(st, g, kind, s, each, stop);
-    const bool perDocument = QLatin1String(kind.lineTable) == QLatin1String("outp");
+    if (kind.has(Derived::PerReferrer))
+        return referrerRuns(st, g, kind, s, each, stop);
+    // Statements of a period of dates, or of an account month: the balance
+    // before, the period's figures and its rows. A period's statement lists
+    // its lines, or its documents in the second format (the option).
+    const bool byDates = kind.has(Derived::PeriodStatements);
+    const bool perDocument = byDates ? s.option == 2 : QLatin1String(kind.lineTable) == QLatin1String("outp");
+    const char* lineTable = byDates && perDocument ? kind.headerTable : kind.lineTable;
+    const char* returnLineTable = byDates && perDocument ? kind.returnHeaderTable : kind.returnLineTable;
+    const QString before = byDates ? QStringLiteral("h.tradedate < :df") : QStringLiteral("h.monthsec < :m");
+    const QString within = byDates ? QStringLiteral("h.tradedate BETWEEN :df AND :dt") : QStringLiteral("h.monthsec = :m");
+    // The returns that count in the period's amounts: the unsettled ones of
+    // a period, all but the offset ones of a month.
+    const QString counted = byDates ? QStringLiteral("h.paymark = 1") : QStringLiteral("h.paymark <> 2");
     Builder b(st, g, kind, s);
     const int dec = b.amountDecimals();
     const bool onlyOpen = g.getmark(m273_stmtpaid, 1) == QLatin1String("0");
     QVariantMap params{{QStringLiteral("cf"), rightTrimmed(s.customers.from)},
-                       {QStringLiteral("ct"), rightTrimmed(s.customers.to)},
-                       {QStringLiteral("m"), rightTrimmed(s.month)}};
+                       {QStringLiteral("ct"), rightTrimmed(s.customers.to)}};
+    if (byDates) {
+        params.insert(QStringLiteral("df"), s.dateFrom);
+        params.insert(QStringLiteral("dt"), s.dateTo);
+    } else {
+        params.insert(QStringLiteral("m"), rightTrimmed(s.month));
+    }
+    const bool single = rightTrimmed(s.customers.from) == rightTrimmed(s.customers.to);
+    auto period = [&](QString sql) { return sql.replace(QStringLiteral("{before}"), before).replace(QStringLiteral("{within}"), within).replace(QStringLiteral("{counted}"), counted); };
     auto R = [&](const QString& value, const QString& alias = QStringLiteral("h")) {
         return b.round(dec, QStringLiteral("1"), {value, Builder::rate(alias)});
     };
     // The customers: every code of the range with a sales document.
-    QStringList customers;
-    {
-        auto q = st.exec(QStringLiteral("SELECT DISTINCT ctmno FROM st.outp WHERE ctmno BETWEEN :cf AND :ct ORDER BY ctmno"), params);
-        if (!q)
-            return q.status();
-        while (q->next())
-            customers.append(q->value(0).toString());
-    }
-    if (customers.isEmpty())
+    auto customers = textsOf(st, QStringLiteral("SELECT DISTINCT ctmno FROM st.outp WHERE ctmno BETWEEN :cf AND :ct ORDER BY ctmno"), params);
+    if (!customers)
+        return customers.status();
+    if (customers->isEmpty())
         return -1;
 
     // Every customer's figures from one grouped statement per table.
     QHash<QString, Figures> figures;
     const QString open = QStringLiteral("(h.tamount - h.moneypay - h.discount)");
     const QString split = QStringLiteral("(CASE WHEN h.taxmark = 2 THEN %1 ELSE h.amount END)").arg(b.round(0, QStringLiteral("1.05"), {QStringLiteral("h.tamount")}));
-    const QString monthAmount = perDocument ? QStringLiteral("h.amount") : split;
-    const QString monthTax = perDocument ? QStringLiteral("h.tax") : QStringLiteral("(CASE WHEN h.taxmark = 2 THEN h.tamount - %1 ELSE h.tax END)").arg(split);
+    // A period's statement re-splits every tax-included document; a month's
+    // total per document counts them as stored.
+    const bool stored = perDocument && !byDates;
+    const QString monthAmount = stored ? QStringLiteral("h.amount") : split;
+    const QString monthTax = stored ? QStringLiteral("h.tax") : QStringLiteral("(CASE WHEN h.taxmark = 2 THEN h.tamount - %1 ELSE h.tax END)").arg(split);
     {
-        const QString sql =
+        const QString sql = period(
             QStringLiteral("SELECT h.ctmno, "
-                           "SUM(CASE WHEN h.monthsec < :m AND %1 <> 0 THEN %2 ELSE 0 END), "
-                           "SUM(CASE WHEN h.monthsec < :m AND %1 <> 0 THEN %3 ELSE 0 END), "
-                           "SUM(CASE WHEN h.monthsec = :m THEN %2 ELSE 0 END), "
-                           "SUM(CASE WHEN h.monthsec = :m AND (%4 OR %1 <> 0) THEN %3 ELSE 0 END), "
-                           "SUM(CASE WHEN h.monthsec = :m THEN %5 ELSE 0 END), "
-                           "SUM(CASE WHEN h.monthsec = :m THEN %6 ELSE 0 END), "
-                           "SUM(CASE WHEN h.monthsec = :m THEN %7 ELSE 0 END) "
+                           "SUM(CASE WHEN {before} AND %1 <> 0 THEN %2 ELSE 0 END), "
+                           "SUM(CASE WHEN {before} AND %1 <> 0 THEN %3 ELSE 0 END), "
+                           "SUM(CASE WHEN {within} THEN %2 ELSE 0 END), "
+                           "SUM(CASE WHEN {within} AND (%4 OR %1 <> 0) THEN %3 ELSE 0 END), "
+                           "SUM(CASE WHEN {within} THEN %5 ELSE 0 END), "
+                           "SUM(CASE WHEN {within} THEN %6 ELSE 0 END), "
+                           "SUM(CASE WHEN {within} THEN %7 ELSE 0 END) "
                            "FROM st.outp h WHERE h.ctmno BETWEEN :cf AND :ct GROUP BY h.ctmno")
                 .arg(open, R(open), R(QStringLiteral("(h.amount - h.moneypay - h.discount)")), onlyOpen ? QStringLiteral("1 = 0") : QStringLiteral("1 = 1"),
-                     R(monthAmount), R(monthTax), R(QStringLiteral("(h.moneypay + h.discount)")));
+                     R(monthAmount), R(monthTax), R(QStringLiteral("(h.moneypay + h.discount)"))));
         auto q = st.exec(sql, params);
         if (!q)
             return q.status();
@@ -963,17 +1223,17 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
         }
     }
     {
-        const QString sql = QStringLiteral("SELECT h.ctmno, "
-                                           "SUM(CASE WHEN h.monthsec < :m AND h.paymark = 1 THEN %1 ELSE 0 END), "
-                                           "SUM(CASE WHEN h.monthsec < :m AND h.paymark = 1 THEN %2 ELSE 0 END), "
-                                           "SUM(CASE WHEN h.monthsec = :m AND h.paymark = 1 THEN %1 ELSE 0 END), "
-                                           "SUM(CASE WHEN h.monthsec = :m AND h.paymark = 1 THEN %2 ELSE 0 END), "
-                                           "SUM(CASE WHEN h.monthsec = :m AND h.paymark <> 2 THEN %3 ELSE 0 END), "
-                                           "SUM(CASE WHEN h.monthsec = :m AND h.paymark <> 2 THEN %4 ELSE 0 END), "
-                                           "SUM(CASE WHEN h.monthsec = :m AND h.paymark <> 2 THEN %5 ELSE 0 END) "
+        const QString sql = period(QStringLiteral("SELECT h.ctmno, "
+                                           "SUM(CASE WHEN {before} AND h.paymark = 1 THEN %1 ELSE 0 END), "
+                                           "SUM(CASE WHEN {before} AND h.paymark = 1 THEN %2 ELSE 0 END), "
+                                           "SUM(CASE WHEN {within} AND h.paymark = 1 THEN %1 ELSE 0 END), "
+                                           "SUM(CASE WHEN {within} AND h.paymark = 1 THEN %2 ELSE 0 END), "
+                                           "SUM(CASE WHEN {within} AND {counted} THEN %3 ELSE 0 END), "
+                                           "SUM(CASE WHEN {within} AND {counted} THEN %4 ELSE 0 END), "
+                                           "SUM(CASE WHEN {within} AND {counted} THEN %5 ELSE 0 END) "
                                            "FROM st.outback h WHERE h.ctmno BETWEEN :cf AND :ct GROUP BY h.ctmno")
                                 .arg(R(QStringLiteral("h.tamount")), R(QStringLiteral("h.amount")), R(monthAmount), R(monthTax),
-                                     R(QStringLiteral("(h.moneypay + h.discount)")));
+                                     R(QStringLiteral("(h.moneypay + h.discount)"))));
         auto q = st.exec(sql, params);
         if (!q)
             return q.status();
@@ -999,9 +1259,9 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
             f.predebt = Decimal(0, dec);
 
     // The month's rows of every customer: sales, then returns.
-    const store::TableDef* lineDef = tableOf(st, kind.lineTable);
+    const store::TableDef* lineDef = tableOf(st, lineTable);
     if (!lineDef)
-        return noTable(st, kind.lineTable);
+        return noTable(st, lineTable);
     QList<FieldDef> fields = lineDef->fields;
     const QList<std::pair<const char*, const char*>> headerColumns =
         perDocument ? QList<std::pair<const char*, const char*>>{{"paymark", "N(1,0)"}}
@@ -1011,8 +1271,11 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
                                                                  {"iamount", "N(16,3)"}};
     for (const auto& [name, notation] : headerColumns)
         fields.append(FieldDef::of(lit(name), notation));
+    // A period's lines carry their document's invoice number besides their own.
+    if (byDates && !perDocument)
+        fields.append(FieldDef::of(QStringLiteral("recpno1"), "C(10)"));
     auto sideRows = [&](bool returns) -> Result<ReportTable> {
-        const Side side{lit(returns ? kind.returnLineTable : kind.lineTable), lit(returns ? kind.returnHeaderTable : kind.headerTable), returns};
+        const Side side{lit(returns ? returnLineTable : lineTable), lit(returns ? kind.returnHeaderTable : kind.headerTable), returns};
         const store::TableDef* t = tableOf(st, side.line.toUtf8().constData());
         if (!t)
             return noTable(st, side.line.toUtf8().constData());
@@ -1028,6 +1291,8 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
                 cols.append(returns ? QStringLiteral("'a'") : QStringLiteral("h.clsmark"));
             else if (n == QLatin1String("paymark"))
                 cols.append(returns ? QStringLiteral("h.paymark") : QStringLiteral("0"));
+            else if (n == QLatin1String("recpno1"))
+                cols.append(QStringLiteral("h.recpno"));
             else if (n == QLatin1String("iamount"))
                 cols.append(b.format6() && !returns ? b.round(dec, QStringLiteral("1"), {QStringLiteral("i.pqty1"), QStringLiteral("i.saleprice2")})
                                                     : b.round(dec, QStringLiteral("1"), {QStringLiteral("i.saleprice"), QStringLiteral("i.tradeqty")}));
@@ -1039,8 +1304,11 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
         q.fields = fields;
         q.from = perDocument ? QStringLiteral("st.%1 h").arg(side.header)
                              : QStringLiteral("st.%1 i JOIN st.%2 h ON h.tradeno = i.tradeno").arg(side.line, side.header);
-        QStringList w{QStringLiteral("h.ctmno BETWEEN :cf AND :ct"), QStringLiteral("h.monthsec = :m")};
-        if (onlyOpen)
+        QStringList w{QStringLiteral("h.ctmno BETWEEN :cf AND :ct"), within};
+        // A period lists its unsettled returns only, whatever main 273 says.
+        if (byDates && returns)
+            w.append(QStringLiteral("h.paymark = 1"));
+        else if (onlyOpen)
             w.append(returns ? QStringLiteral("h.paymark = 1") : QStringLiteral("h.tamount - h.moneypay - h.discount <> 0"));
         q.where = w.join(QStringLiteral(" AND "));
         q.params = params;
@@ -1058,7 +1326,7 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
     // The customers' master values, the first record of a code.
     QHash<QString, QVariantMap> masters;
     {
-        auto q = st.exec(QStringLiteral("SELECT ctmno, ctmname, tel1, fax1, addresss, addressc, idno, rem FROM st.ctm WHERE ctmno BETWEEN :cf AND :ct "
+        auto q = st.exec(QStringLiteral("SELECT ctmno, ctmname, tel1, fax1, addresss, addressc, idno, rem, areano FROM st.ctm WHERE ctmno BETWEEN :cf AND :ct "
                                         "ORDER BY ctmno, _rid"),
                          params);
         if (!q)
@@ -1069,7 +1337,7 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
                 continue;
             QVariantMap m;
             int c = 1;
-            for (const char* n : {"lcCtmname", "lcTel", "lcFax", "lcAddresss", "lcAddressc", "lcIdno", "lcCtmrem"})
+            for (const char* n : {"lcCtmname", "lcTel", "lcFax", "lcAddresss", "lcAddressc", "lcIdno", "lcCtmrem", "lcAreano"})
                 m.insert(lit(n), rightTrimmed(q->value(c++).toString()));
             masters.insert(code, m);
         }
@@ -1086,32 +1354,38 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
     };
     const QHash<QString, QList<int>> salesAt = byCustomer(*sales), returnsAt = byCustomer(*returns);
     int printed = 0;
-    for (const QString& code : std::as_const(customers)) {
+    bool singleEmpty = false;
+    for (const QString& code : std::as_const(*customers)) {
         if (stop && stop())
             break;
         auto t = std::make_shared<ReportTable>(fields);
         QVariantList row;
         const Figures f = figures.value(code, Figures{});
-        if (!f.predebt.isZero()) {
-            const int r = t->appendRow();
-            t->setTyped(r, noCol, QStringLiteral("上期未收"));
-            t->setTyped(r, ctmCol, code);
-            t->setTyped(r, tamountCol, f.predebt.rounded(fields[tamountCol].decimals));
-            t->setTyped(r, clsCol, QStringLiteral("u"));
-        }
-        // Rows by date then number; the previous balance, without a date, first.
         std::vector<QVariantList> rows;
         for (const auto& [from, at] : {std::pair{&*sales, &salesAt}, std::pair{&*returns, &returnsAt}})
             for (int r : at->value(code)) {
                 from->readRow(r, row);
                 rows.push_back(row);
             }
-        std::stable_sort(rows.begin(), rows.end(), [&](const QVariantList& a, const QVariantList& z) {
-            const QDate da = a[dateCol].toDate(), dz = z[dateCol].toDate();
-            if (da != dz)
-                return !da.isValid() || (dz.isValid() && da < dz);
-            return a[noCol].toString() < z[noCol].toString();
-        });
+        // The previous balance, without a date, first: on a month's statement
+        // when there is one; on a period's list of documents also when the
+        // period lists any; never on a period's lines.
+        if (byDates ? perDocument && (!rows.empty() || !f.predebt.isZero()) : !f.predebt.isZero()) {
+            const int r = t->appendRow();
+            t->setTyped(r, noCol, QStringLiteral("上期未收"));
+            t->setTyped(r, ctmCol, code);
+            t->setTyped(r, tamountCol, f.predebt.rounded(fields[tamountCol].decimals));
+            t->setTyped(r, clsCol, QStringLiteral("u"));
+        }
+        // Rows by date then number, sales and returns mixed; a period's
+        // lines keep its sales lines before its returns.
+        if (!byDates || perDocument)
+            std::stable_sort(rows.begin(), rows.end(), [&](const QVariantList& a, const QVariantList& z) {
+                const QDate da = a[dateCol].toDate(), dz = z[dateCol].toDate();
+                if (da != dz)
+                    return !da.isValid() || (dz.isValid() && da < dz);
+                return a[noCol].toString() < z[noCol].toString();
+            });
         for (QVariantList& r : rows) {
             if (!onlyOpen && r[payCol].value<Decimal>() == Decimal(2))
                 r[moneyCol] = QVariant::fromValue(r[tamountCol].value<Decimal>());
@@ -1119,25 +1393,33 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
         }
         if (stop && stop())
             break;
-        // In an export each document's amounts stand on its last row only.
-        if (s.mode == 6 && !kind.oncePerDocument.empty())
+        // In an export (and a period's preview with export) each document's
+        // amounts stand on its last row only.
+        if ((s.mode == 6 || (byDates && s.mode == 3)) && !kind.oncePerDocument.empty())
             for (int r = 0; r + 1 < t->rowCount(); ++r)
                 if (t->value(r, noCol) == t->value(r + 1, noCol))
                     for (const char* c : kind.oncePerDocument) {
                         const int col = t->column(lit(c));
                         t->setTyped(r, col, Decimal(0, fields[col].decimals));
                     }
-        if (t->rowCount() == 0)
+        if (t->rowCount() == 0) {
+            singleEmpty = byDates && single;
             continue;
+        }
         ++printed;
         ReportRun run;
         run.table = t;
         run.rows = t;
-        run.layout = kind.layout(1);
+        run.layout = kind.layout(byDates ? s.option : 1);
         run.variables = decimalsVariables(g);
         QVariantMap m = masters.value(code);
         m.insert(QStringLiteral("lcCtmno"), code);
-        m.insert(QStringLiteral("lcMonthsec"), s.month.leftJustified(10, u' ', true));
+        if (byDates) {
+            m.insert(QStringLiteral("ldBtradedate"), s.dateFrom);
+            m.insert(QStringLiteral("ldEtradedate"), s.dateTo);
+        } else {
+            m.insert(QStringLiteral("lcMonthsec"), s.month.leftJustified(10, u' ', true));
+        }
         auto put = [&](const char* n, const Decimal& v) { m.insert(lit(n), QVariant::fromValue(v.rounded(dec))); };
         put("lnPredebt", f.predebt);
         put("lnPredent", f.predent);
@@ -1156,7 +1438,7 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
         if (Status done = each(run); !done)
             return done;
     }
-    return printed;
+    return singleEmpty ? -2 : printed;
 }
 
 } // namespace vn::trade::reports

@@ -45,6 +45,7 @@ struct Selection {
     int option = 1;
     int option2 = 1;          // the second option group (an order)
     bool check = false;
+    QString text;             // the text box (an exclusion prefix), blank for none
     QString stno;             // blank: every warehouse
     QString monthFrom, monthTo;   // a range of account months
     QString month;            // statements: the account month
@@ -73,7 +74,9 @@ store::Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, con
 // Party runs: one statement per customer (or one sales slip per document) of the range that has rows, each
 // handed to `each` in customer order; `stop` is asked between customers.
 // Answers the number of statements handed over; -1 when no customer of the
-// range has a sales document (the member's empty message).
+// range has a sales document, or no referrer lies in the bounds (the
+// member's empty message); -2 when the one customer chosen for a period's
+// statements, or every referrer, has nothing to print.
 store::Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s,
                              const std::function<store::Status(ReportRun&)>& each, const std::function<bool()>& stop = {});
 

@@ -56,6 +56,9 @@ enum class Derived {
     Envelopes,        // one envelope per customer with a document of the account month, reviewed before printing
     PerDocument,      // party runs: one sales slip per document of the range, in number order
     ProjectTotals,    // one row per project: the documents counted, amounts summed, the rest of its first document by date
+    PerReferrer,      // party runs: one report per referrer (the documents' ctmno2) of its sales lines, with its dealer price
+    PeriodStatements, // party runs: statements of a period of dates, its lines or (the option's second format) its documents
+    ReceivableSummary,// one row per customer of an account month: earlier, this month's and later receivables and the total open
 };
 
 // A column after the line table's: its name, its type and the SQL that
@@ -84,7 +87,11 @@ struct ReportKind {
     const char* option2Caption = nullptr;        // a second option group: the order
     std::vector<const char*> option2Choices = {};
     const char* checkCaption = nullptr;          // a check box: the second layout when ticked
+    // A text box shown while the check box is ticked (the exclusion of
+    // customers by user field 5); its caption, or the setting's when set.
+    const char* textCaption = nullptr;
     bool stockList = false;                      // "庫別代號", blank for every warehouse
+    bool nameBoxes = false;            // the customer range's names beside it ("名稱")
     bool kindList = false;             // "客戶類別"
     bool monthBox = false;             // an account month field
     const char* monthCaption = "對帳月份";
@@ -109,6 +116,9 @@ struct ReportKind {
     // Layouts, one per option value (or one for all).
     std::vector<const char*> layouts = {};
     Words empty = {};
+    // Party runs: the message when the parties of the list have nothing to
+    // print (one chosen customer, or every referrer), where the member has one.
+    Words emptyEach = {};
     // The window shows costs: a user without the cost right may not run it.
     bool needsCosts = false;
     // Columns of costs, 0 for a user without the cost right.

@@ -12,6 +12,7 @@
 #include "reporting/xreport.h"
 #include "store/store.h"
 #include "store/texts.h"
+#include "core/settingpositions.h"
 #include "trade/traderules.h"
 
 #include <QCheckBox>
@@ -94,8 +95,7 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
                 key->rule.pshowkey = QStringLiteral("caseno");
                 key->rule.pshoworder = QStringLiteral("casen");
             }
-            // Bounds over the shorter text start blank at the begin.
-            key->pdispvalue = (r.shorterText || r.blankBegin) && which == 1 ? 0 : which;   // the customer picker is the default lookup
+            key->pdispvalue = r.blankBegin && which == 1 ? 0 : which;   // the customer picker is the default lookup
             ++which;
         }
         (r.kind == RangeKind::Goods      ? goods
@@ -104,6 +104,24 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
          : r.kind == RangeKind::Documents ? documents
                                           : customers) = range;
         m_form->addRow(range);
+        if (kind.nameBoxes && r.kind == RangeKind::Customers) {
+            // The names of the codes typed, looked up as they change.
+            auto* names = new QWidget(this);
+            auto* h = new QHBoxLayout(names);
+            h->setContentsMargins(0, 0, 0, 0);
+            int n = 0;
+            for (framework::BGetKey* key : {range->xbeginno(), range->xendno()}) {
+                auto* box = new QLineEdit(names);
+                box->setObjectName(QStringLiteral("ctmname%1").arg(++n));
+                box->setReadOnly(true);
+                box->setFocusPolicy(Qt::NoFocus);
+                h->addWidget(new QLabel(QStringLiteral("名稱"), names));
+                h->addWidget(box, 1);
+                nameBoxes.append(box);
+                connect(key, &QLineEdit::textChanged, box, [this, box](const QString& code) { box->setText(customerName(code)); });
+            }
+            m_form->addRow(names);
+        }
     }
     if (kind.optionCaption) {
         option = new framework::OpKey(QStringLiteral("opkey1"), this, 0, Qt::Horizontal);
@@ -141,6 +159,30 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
                         check->setChecked(false);
                 });
     }
+    if (kind.textCaption && check) {
+        // The exclusion of customers by user field 5, offered while the
+        // check box is ticked and the field is in use.
+        auto* row = new QWidget(this);
+        row->setObjectName(QStringLiteral("exclusion"));
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto* title = new QLabel(QStringLiteral("排除"), row);
+        title->setObjectName(QStringLiteral("slabel1"));
+        const QString own = env.g.getNmark(QStringLiteral("2"), m2_288_ccap5, 8).trimmed();
+        auto* caption = new QLabel(own.isEmpty() ? QString::fromUtf8(kind.textCaption) : own, row);
+        text = new QLineEdit(row);
+        text->setObjectName(QStringLiteral("getkey27"));
+        text->setToolTip(QStringLiteral("排除欄位用"));
+        text->setMaxLength(60);
+        h->addWidget(title);
+        h->addWidget(caption);
+        h->addWidget(text, 1);
+        row->hide();
+        m_form->addRow(row);
+        connect(check, &QCheckBox::toggled, this, [this, row](bool on) {
+            row->setVisible(on && g().getNmark(QStringLiteral("2"), m2_300_cshow5, 1) == QLatin1String("1"));
+        });
+    }
     if (kind.kindList) {
         ckind = new QComboBox(this);
         ckind->setObjectName(QStringLiteral("ckindno"));
@@ -170,6 +212,15 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
         if (!done && !done.message().isEmpty())
             core::msgbox(g(), done.message());
     };
+}
+
+QString ReportWindow::customerName(const QString& code) const
+{
+    const QString c = code.trimmed();
+    if (c.isEmpty())
+        return {};
+    auto v = env().store.scalar(QStringLiteral("SELECT ctmname FROM st.ctm WHERE ctmno = :c ORDER BY _rid LIMIT 1"), {{QStringLiteral("c"), c}});
+    return v ? v->toString().trimmed() : QString();
 }
 
 void ReportWindow::afterStart(const QVariantList& args)
@@ -221,6 +272,8 @@ Selection ReportWindow::selection(int mode) const
         s.option2 = option2->value();
     if (check)
         s.check = check->isChecked();
+    if (text)
+        s.text = text->text();
     if (stock)
         s.stno = stock->currentData().toString();
     if (months) {
@@ -305,8 +358,14 @@ Result<int> ReportWindow::run(int mode, int frompage, int topage, const QString&
         auto done = partyRuns(env().store, g(), m_kind, s, [&](ReportRun& r) { return output(r, mode, frompage, topage, exportprg); }, stop);
         if (!done)
             return done.status();
-        if (*done < 0)
+        if (*done == -1)
             return emptyResult();
+        // The one customer chosen has nothing to state.
+        if (*done == -2) {
+            if (!m_kind.emptyEach.isEmpty())
+                core::msgbox(g(), store::uiText(english, m_kind.emptyEach.zh, m_kind.emptyEach.en));
+            return 0;
+        }
         return *done;
     }
     }

@@ -54,6 +54,8 @@ public:
     framework::OpKey* option = nullptr;
     framework::OpKey* option2 = nullptr;
     QCheckBox* check = nullptr;
+    QLineEdit* text = nullptr;   // the exclusion text (getkey27), shown with the check box
+    QList<QLineEdit*> nameBoxes;  // the names of the customer range's codes, read-only
     QComboBox* stock = nullptr;
     QComboBox* ckind = nullptr;
     QLineEdit* month = nullptr;
@@ -75,6 +77,7 @@ protected:
     void afterStart(const QVariantList& args) override;
 
 private:
+    QString customerName(const QString& code) const;
     store::Status toReportOutput(ReportRun& run, int mode, int frompage, int topage, const QString& exportprg);
 
     const ReportKind& m_kind;
