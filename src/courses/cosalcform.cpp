@@ -215,11 +215,7 @@ void CosalcForm::buildHeader()
         int span = 1;
         switch (f.entry) {
         case Entry::Lookup: {
-            auto* key = new framework::FGetKey(name, box, caption);
-            key->rule().pshowform = QLatin1String(f.picker);
-            key->rule().pshowselect = QLatin1String(f.table);
-            key->rule().pshowkey = QLatin1String(f.key);
-            key->rule().pmainkey = name == u"salcno";
+            auto* key = headerLookup(box, name, caption, f.picker, f.table, f.key, name == u"salcno");
             key->text1()->bind(kHeader, name);
             if (name == u"ctmno" && earlier()) {
                 connect(key->text1(), &framework::LookupEdit::validated, this, [this](const QString&) { refreshForm(); });
@@ -236,11 +232,7 @@ void CosalcForm::buildHeader()
         }
         case Entry::PriceType:
         case Entry::Currency: {
-            auto* row = new QWidget(box);
-            row->setObjectName(name);
-            auto* h = new QHBoxLayout(row);
-            h->setContentsMargins(0, 0, 0, 0);
-            h->addWidget(new QLabel(caption, row));
+            const auto [row, h] = captionRow(box, name, caption);
             auto* combo = new framework::Combo(name + QStringLiteral("box"), row);
             if (f.entry == Entry::PriceType) {
                 combo->addItems(priceTypeNames(g()));
@@ -319,17 +311,7 @@ void CosalcForm::buildHeader()
             : name == u"salesno" ? QList<std::pair<const char*, const char*>>{{"salesname", "業務名稱"}}
                                   : QList<std::pair<const char*, const char*>>{};
         for (const auto& [shownField, shownCaption] : beside) {
-            auto* row = new QWidget(box);
-            row->setObjectName(QLatin1String(shownField));
-            auto* h = new QHBoxLayout(row);
-            h->setContentsMargins(0, 0, 0, 0);
-            h->addWidget(new QLabel(QString::fromUtf8(shownCaption), row));
-            auto* value = new QLabel(row);
-            value->setObjectName(QLatin1String(shownField) + QStringLiteral("value"));
-            value->setFrameShape(QFrame::StyledPanel);
-            value->setMinimumWidth(120);
-            h->addWidget(value, 1);
-            m_shown.insert(QLatin1String(shownField), value);
+            QWidget* row = shownBeside(box, QLatin1String(shownField), QString::fromUtf8(shownCaption), 120, m_shown);
             layout.addField(row);
         }
     }
@@ -459,14 +441,7 @@ void CosalcForm::cellLeft(int row, int column)
 
 QPushButton* CosalcForm::addButton(const QString& name, const QString& caption, const QString& opens, void (CosalcForm::*click)())
 {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(name);
-    connect(b, &QPushButton::clicked, this, click);
-    m_buttons.insert(name, b);
-    if (!opens.isEmpty())
-        m_opens.insert(name, opens);
-    framework::DocumentLayout::of(*this)->addHelper(b);
-    return b;
+    return framework::addHelperButton(*this, m_buttons, m_opens, name, caption, opens, [this, click] { (this->*click)(); });
 }
 
 void CosalcForm::buildButtons()

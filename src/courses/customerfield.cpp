@@ -8,6 +8,8 @@
 #include "trade/documentquery.h"
 
 #include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
 
@@ -85,6 +87,39 @@ void pickHeaderDate(framework::StdForms& form, store::Cursor& header)
     if (chosen.toDate().isValid())
         form.tell(header.setValue(QStringLiteral("datadate"), chosen.toDate()));
     form.refreshForm();
+}
+
+CaptionRow captionRow(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(name);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(new QLabel(caption, row));
+    return {row, h};
+}
+
+QWidget* shownBeside(QWidget* parent, const QString& field, const QString& caption, int minWidth, QHash<QString, QLabel*>& shown)
+{
+    const CaptionRow r = captionRow(parent, field, caption);
+    auto* value = new QLabel(r.row);
+    value->setObjectName(field + QStringLiteral("value"));
+    value->setFrameShape(QFrame::StyledPanel);
+    value->setMinimumWidth(minWidth);
+    r.h->addWidget(value, 1);
+    shown.insert(field, value);
+    return r.row;
+}
+
+framework::FGetKey* headerLookup(QWidget* parent, const QString& name, const QString& caption, const char* picker, const char* table,
+                                 const char* key, bool mainKey)
+{
+    auto* box = new framework::FGetKey(name, parent, caption);
+    box->rule().pshowform = QLatin1String(picker);
+    box->rule().pshowselect = QLatin1String(table);
+    box->rule().pshowkey = QLatin1String(key);
+    box->rule().pmainkey = mainKey;
+    return box;
 }
 
 } // namespace vn::courses
