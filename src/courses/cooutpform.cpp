@@ -246,20 +246,13 @@ void CooutpForm::buildHeader()
             break;
         }
         case Entry::TaxKind: {
-            auto* kind = new framework::OpKey(name, box, 3);
-            delete kind->layout();
-            auto* h = new QHBoxLayout(kind);
-            h->setContentsMargins(4, 0, 4, 0);
-            const char* options[] = {"三聯", "二聯", "免稅"};
-            for (int i = 1; i <= 3; ++i) {
-                kind->option(i)->setText(QString::fromUtf8(options[i - 1]));
-                h->addWidget(kind->option(i));
-                connect(kind->option(i), &QRadioButton::clicked, this, [this]() {
-                    if (editing())
-                        tell(m_service->recomputeTotals());
-                    refreshForm();
-                });
-            }
+            const char* const options[] = {"三聯", "二聯", "免稅"};
+            // Choosing a tax type applies the tax rule to the amount.
+            auto* kind = taxKindRow(box, name, options, this, [this]() {
+                if (editing())
+                    tell(m_service->recomputeTotals());
+                refreshForm();
+            });
             kind->bind(kHeader, name);
             w = kind;
             break;

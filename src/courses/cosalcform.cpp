@@ -253,21 +253,13 @@ void CosalcForm::buildHeader()
             break;
         }
         case Entry::TaxKind: {
-            auto* kind = new framework::OpKey(name, box, 3);
-            delete kind->layout();
-            auto* h = new QHBoxLayout(kind);
-            h->setContentsMargins(4, 0, 4, 0);
-            const char* options[] = {"三聯", "二聯", "零稅"};
-            for (int i = 1; i <= 3; ++i) {
-                kind->option(i)->setText(QString::fromUtf8(options[i - 1]));
-                h->addWidget(kind->option(i));
-                // Choosing a tax type applies the tax rule to the amount.
-                connect(kind->option(i), &QRadioButton::clicked, this, [this]() {
-                    if (editing())
-                        tell(m_order->recomputeTotals());
-                    refreshForm();
-                });
-            }
+            const char* const options[] = {"三聯", "二聯", "零稅"};
+            // Choosing a tax type applies the tax rule to the amount.
+            auto* kind = taxKindRow(box, name, options, this, [this]() {
+                if (editing())
+                    tell(m_order->recomputeTotals());
+                refreshForm();
+            });
             kind->bind(kHeader, name);
             w = kind;
             break;

@@ -1,6 +1,7 @@
 #include "courses/customerfield.h"
 
 #include "core/globals.h"
+#include "framework/controls.h"
 #include "framework/lookup.h"
 #include "framework/registry.h"
 #include "store/cursor.h"
@@ -11,6 +12,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTimer>
 
 namespace vn::courses {
@@ -120,6 +122,21 @@ framework::FGetKey* headerLookup(QWidget* parent, const QString& name, const QSt
     box->rule().pshowkey = QLatin1String(key);
     box->rule().pmainkey = mainKey;
     return box;
+}
+
+framework::OpKey* taxKindRow(QWidget* parent, const QString& name, const char* const (&captions)[3], QObject* context,
+                             const std::function<void()>& clicked)
+{
+    auto* kind = new framework::OpKey(name, parent, 3);
+    delete kind->layout();
+    auto* h = new QHBoxLayout(kind);
+    h->setContentsMargins(4, 0, 4, 0);
+    for (int i = 1; i <= 3; ++i) {
+        kind->option(i)->setText(QString::fromUtf8(captions[i - 1]));
+        h->addWidget(kind->option(i));
+        QObject::connect(kind->option(i), &QRadioButton::clicked, context, clicked);
+    }
+    return kind;
 }
 
 } // namespace vn::courses

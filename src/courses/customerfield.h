@@ -21,6 +21,7 @@ class QWidget;
 
 namespace vn::framework {
 class FGetKey;
+class OpKey;
 class StdForms;
 }
 namespace vn::store {
@@ -62,6 +63,11 @@ QWidget* shownBeside(QWidget* parent, const QString& field, const QString& capti
 // `table` by `key`; `mainKey` when it is the record's number.
 framework::FGetKey* headerLookup(QWidget* parent, const QString& name, const QString& caption, const char* picker, const char* table,
                                  const char* key, bool mainKey);
+
+// The header's tax kind `name`: its three options in one row, captioned
+// `captions`; a click on one runs `clicked`.
+framework::OpKey* taxKindRow(QWidget* parent, const QString& name, const char* const (&captions)[3], QObject* context,
+                             const std::function<void()>& clicked);
 
 // The calendar ("vncalendar") on the header's `datadate`, while adding or editing.
 void pickHeaderDate(framework::StdForms& form, store::Cursor& header);
