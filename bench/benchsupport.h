@@ -5,6 +5,7 @@
 // journal, synchronous FULL, a busy timeout and the Big5 order the tables'
 // texts are declared with): the floor the store's saves are measured against.
 
+#include "schema/schema.h"
 #include "store/big5.h"
 #include "store/result.h"
 #include "store/store.h"
@@ -15,6 +16,7 @@
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 namespace vn::bench {
@@ -51,6 +53,22 @@ inline void must(const store::Status& s)
         std::fprintf(stderr, "bench set-up failed: %s\n", qPrintable(s.message()));
         std::exit(1);
     }
+}
+
+// The store on the SQLite data folder `dataDir`.
+inline std::unique_ptr<store::Store> openFolder(const QString& dataDir)
+{
+    store::StoreConfig c;
+    c.dataDir = dataDir;
+    return std::move(store::Store::open(c).value());
+}
+
+// A new store in `dataDir` with every table built: the folder a benchmark fills.
+inline std::unique_ptr<store::Store> openBuiltFolder(const QString& dataDir)
+{
+    std::unique_ptr<store::Store> st = openFolder(dataDir);
+    must(schema::buildAll(*st, {}));
+    return st;
 }
 
 inline sqlite3* openRawFolder(const QString& dataDir)

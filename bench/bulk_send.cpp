@@ -51,10 +51,7 @@ struct Data {
 
     Data()
     {
-        store::StoreConfig c;
-        c.dataDir = dir.filePath(QStringLiteral("data"));
-        store = std::move(store::Store::open(c).value());
-        bench::must(schema::buildAll(*store, {}));
+        store = bench::openBuiltFolder(dir.filePath(QStringLiteral("data")));
         bench::must(store->run(QStringLiteral(
             "INSERT INTO st.ctm (ctmno, ctmname, email) "
             "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "

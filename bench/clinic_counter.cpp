@@ -52,10 +52,8 @@ struct Data {
 
     Data()
     {
-        store::StoreConfig c;
-        c.dataDir = dir.filePath(QStringLiteral("data"));
-        store = std::move(store::Store::open(c).value());
-        bench::must(schema::buildAll(*store, {}));
+        const QString data = dir.filePath(QStringLiteral("data"));
+        store = bench::openBuiltFolder(data);
         bench::must(store->run(QStringLiteral(
             "INSERT INTO st.ctm (ctmno, ctmname, birthdate, sex) "
             "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
@@ -86,9 +84,9 @@ struct Data {
         // did not build five years of registrations itself; what building
         // them held is given back before memory is measured.
         store.reset();
-        store = std::move(store::Store::open(c).value());
+        store = bench::openFolder(data);
         malloc_trim(0);
-        raw = bench::openRawFolder(c.dataDir);
+        raw = bench::openRawFolder(data);
         g.padMarks();
         g._xtoday = kDate;
         env = std::make_unique<framework::FormEnv>(g, *store, desktop);

@@ -49,10 +49,8 @@ struct Data {
 
     Data()
     {
-        store::StoreConfig c;
-        c.dataDir = dir.filePath(QStringLiteral("data"));
-        store = std::move(store::Store::open(c).value());
-        bench::must(schema::buildAll(*store, {}));
+        const QString data = dir.filePath(QStringLiteral("data"));
+        store = bench::openBuiltFolder(data);
         // Patient C100001 has visits 1, 101, 201 … (300 below 30,000); the rest spread evenly.
         bench::must(store->run(QStringLiteral(
             "INSERT INTO rg.visias (tradeno, ctmno, ctmname, sex, datadate, tradetime, salesno, desc1, imaxno, imaxnom, imaxnoh) "
@@ -72,7 +70,7 @@ struct Data {
         }
         bench::must(store->run(QStringLiteral("UPDATE rg.rgseqno SET visseqno = 'V%1'").arg(kVisits)));
         bench::must(store->gatherStatistics());
-        raw = bench::openRawFolder(c.dataDir);
+        raw = bench::openRawFolder(data);
         g.padMarks();
         g._xtoday = kDate;
         g.setmark(QStringLiteral("5"), core::m5_276_visiasmode, QStringLiteral("0"));

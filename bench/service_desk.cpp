@@ -53,10 +53,8 @@ struct Data {
 
     Data()
     {
-        store::StoreConfig c;
-        c.dataDir = dir.filePath(QStringLiteral("data"));
-        store = std::move(store::Store::open(c).value());
-        bench::must(schema::buildAll(*store, {}));
+        const QString data = dir.filePath(QStringLiteral("data"));
+        store = bench::openBuiltFolder(data);
         bench::must(store->run(QStringLiteral(
             "INSERT INTO st.ctm (ctmno, ctmname, tel1, addressc) "
             "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
@@ -80,7 +78,7 @@ struct Data {
                                    .arg(kStaff)
                                    .arg(kOpen)));
         bench::must(store->gatherStatistics());
-        raw = bench::openRawFolder(c.dataDir);
+        raw = bench::openRawFolder(data);
         g.padMarks();
         g._xtoday = kToday;
         env = std::make_unique<framework::FormEnv>(g, *store, desktop);

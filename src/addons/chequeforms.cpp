@@ -1,5 +1,7 @@
 #include "addons/chequeforms.h"
 
+#include "addons/recordfields.h"
+
 #include "core/cp950.h"
 #include "core/messages.h"
 #include "core/numberpictures.h"
@@ -351,12 +353,7 @@ ChequeForm::ChequeForm(framework::FormEnv& env, const ChequeFormDef& def)
             memo->bind(alias, name);
             memo->setMinimumHeight(80);
             m_fields.insert(name, memo);
-            auto* holder = new QWidget(layout->body());
-            auto* col = new QVBoxLayout(holder);
-            col->setContentsMargins(0, 0, 0, 0);
-            col->addWidget(new QLabel(caption, holder));
-            col->addWidget(memo, 1);
-            shown = holder;
+            shown = captionAbove(layout->body(), caption, memo);
             break;
         }
         default: {
@@ -369,18 +366,10 @@ ChequeForm::ChequeForm(framework::FormEnv& env, const ChequeFormDef& def)
             QWidget* inner = box;
             if (f.entry == ChequeEntry::Date || f.entry == ChequeEntry::DueDate) {
                 box->options.penablecalendar = true;
-                inner = new QWidget(layout->body());
-                auto* row = new QHBoxLayout(inner);
-                row->setContentsMargins(0, 0, 0, 0);
-                row->addWidget(box, 1);
                 // Only the two dates the user types most have their calendar button.
-                if (name == u"datadate" || name == u"cashdate") {
-                    auto* cal = new QPushButton(QStringLiteral("..."), inner);
-                    cal->setObjectName(QStringLiteral("cale_") + name);
-                    cal->setToolTip(QStringLiteral("萬年曆"));
-                    cal->setFixedWidth(32);
-                    row->addWidget(cal);
-                    connect(cal, &QPushButton::clicked, this, [this, box, name] {
+                std::function<void()> pick;
+                if (name == u"datadate" || name == u"cashdate")
+                    pick = [this, box, name] {
                         if (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing)
                             return;
                         fieldEntered(name);
@@ -388,8 +377,8 @@ ChequeForm::ChequeForm(framework::FormEnv& env, const ChequeFormDef& def)
                         if (name == u"cashdate")
                             recomputeExpected();
                         refreshForm();
-                    });
-                }
+                    };
+                inner = withCalendar(layout->body(), box, name, pick);
                 if (f.entry == ChequeEntry::DueDate)
                     connect(box, &QLineEdit::editingFinished, this, [this] { recomputeExpected(); });
             }
@@ -439,10 +428,7 @@ void ChequeForm::load()
 
 bool ChequeForm::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::FocusIn)
-        for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
-            if (it.value() == watched)
-                fieldEntered(it.key());
+    enterFocusedField(watched, e, m_fields, [this](const QString& name) { fieldEntered(name); });
     return StdForms::eventFilter(watched, e);
 }
 

@@ -1,5 +1,7 @@
 #include "addons/deskrecordform.h"
 
+#include "addons/recordfields.h"
+
 #include "core/globals.h"
 #include "core/settingpositions.h"
 #include "framework/browselist.h"
@@ -15,7 +17,6 @@
 #include "store/store.h"
 #include "store/viewdef.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -233,14 +234,7 @@ DeskRecordForm::DeskRecordForm(framework::FormEnv& env, const DeskFormDef& def)
             memo->bind(view, name);
             memo->setMinimumHeight(60);
             m_fields.insert(name, memo);
-            // A memo's caption stands above it, so the text gets the width.
-            auto* holder = new QWidget(this);
-            auto* row = new QVBoxLayout(holder);
-            row->setContentsMargins(0, 0, 0, 0);
-            row->setSpacing(2);
-            row->addWidget(new QLabel(caption, holder));
-            row->addWidget(memo, 1);
-            shown = holder;
+            shown = captionAbove(this, caption, memo, 2);
             break;
         }
         default: {
@@ -253,16 +247,7 @@ DeskRecordForm::DeskRecordForm(framework::FormEnv& env, const DeskFormDef& def)
             QWidget* inner = box;
             if (f.entry == DeskEntry::Date) {
                 box->options.penablecalendar = true;
-                inner = new QWidget(this);
-                auto* row = new QHBoxLayout(inner);
-                row->setContentsMargins(0, 0, 0, 0);
-                row->addWidget(box, 1);
-                auto* cal = new QPushButton(QStringLiteral("..."), inner);
-                cal->setObjectName(QStringLiteral("cale_") + name);
-                cal->setToolTip(QStringLiteral("萬年曆"));
-                cal->setFixedWidth(32);
-                row->addWidget(cal);
-                connect(cal, &QPushButton::clicked, this, [this, box, name] {
+                inner = withCalendar(this, box, name, [this, box, name] {
                     if (pcondflag != 1 && pcondflag != 3)
                         return;
                     fieldEntered(name);
@@ -465,10 +450,7 @@ void DeskRecordForm::fieldEntered(const QString& name)
 
 bool DeskRecordForm::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::FocusIn)
-        for (auto it = m_fields.begin(); it != m_fields.end(); ++it)
-            if (it.value() == watched)
-                fieldEntered(it.key());
+    enterFocusedField(watched, e, m_fields, [this](const QString& name) { fieldEntered(name); });
     return StdForms::eventFilter(watched, e);
 }
 

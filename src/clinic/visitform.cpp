@@ -3,6 +3,7 @@
 #include "clinic/visitwindows.h"
 #include "core/messages.h"
 #include "core/numberpictures.h"
+#include "courses/customerfield.h"
 #include "framework/browselist.h"
 #include "framework/cmdmenu.h"
 #include "framework/controls.h"
@@ -208,11 +209,7 @@ void VisitForm::buildHeader()
         QWidget* w = nullptr;
         switch (f.entry) {
         case Entry::Lookup: {
-            auto* key = new framework::FGetKey(name, box, caption);
-            key->rule().pshowform = QLatin1String(f.picker);
-            key->rule().pshowselect = QLatin1String(f.table);
-            key->rule().pshowkey = QLatin1String(f.key);
-            key->rule().pmainkey = name == u"tradeno";
+            auto* key = courses::headerLookup(box, name, caption, f.picker, f.table, f.key, name == u"tradeno");
             key->text1()->bind(kHeader, name);
             if (name == u"ctmno")
                 connect(key->text1(), &framework::LookupEdit::validated, this, [this](const QString&) {
@@ -255,18 +252,7 @@ void VisitForm::buildHeader()
             break;
         }
         case Entry::Computed: {
-            auto* row = new QWidget(box);
-            row->setObjectName(name);
-            auto* h = new QHBoxLayout(row);
-            h->setContentsMargins(0, 0, 0, 0);
-            h->addWidget(new QLabel(caption, row));
-            auto* value = new QLabel(row);
-            value->setObjectName(name + QStringLiteral("value"));
-            value->setFrameShape(QFrame::StyledPanel);
-            value->setMinimumWidth(80);
-            h->addWidget(value, 1);
-            m_shown.insert(name, value);
-            w = row;
+            w = courses::shownBeside(box, name, caption, 80, m_shown);
             break;
         }
         default: {
@@ -386,17 +372,18 @@ QPushButton* VisitForm::addButton(const QString& name, const QString& caption, c
                                   const QString& beside, const QString& picture)
 {
     QWidget* holder = beside.isEmpty() ? nullptr : m_fields.value(beside);
-    auto* b = new QPushButton(caption, holder ? holder : this);
+    if (!holder || !holder->layout()) {
+        QPushButton* b = framework::addHelperButton(*this, m_buttons, m_opens, name, caption, opens, click);
+        b->setToolTip(tip);
+        return b;
+    }
+    auto* b = new QPushButton(caption, holder);
     b->setObjectName(name);
     b->setToolTip(tip);
     connect(b, &QPushButton::clicked, this, std::move(click));
     m_buttons.insert(name, b);
     if (!opens.isEmpty())
         m_opens.insert(name, opens);
-    if (!holder || !holder->layout()) {
-        framework::DocumentLayout::of(*this)->addHelper(b);
-        return b;
-    }
     const QIcon icon(env().picturesDir() + u'/' + picture);
     if (!picture.isEmpty() && !icon.isNull()) {
         b->setText(QString());

@@ -207,11 +207,7 @@ void CooutpForm::buildHeader()
         QWidget* w = nullptr;
         switch (f.entry) {
         case Entry::Lookup: {
-            auto* key = new framework::FGetKey(name, box, caption);
-            key->rule().pshowform = QLatin1String(f.picker);
-            key->rule().pshowselect = QLatin1String(f.table);
-            key->rule().pshowkey = QLatin1String(f.key);
-            key->rule().pmainkey = name == u"tradeno";
+            auto* key = headerLookup(box, name, caption, f.picker, f.table, f.key, name == u"tradeno");
             key->text1()->bind(kHeader, name);
             if (name == u"ctmno") {
                 // The record's own check (member cards, validity) replaces the field's.
@@ -226,11 +222,7 @@ void CooutpForm::buildHeader()
         }
         case Entry::PriceType:
         case Entry::Currency: {
-            auto* row = new QWidget(box);
-            row->setObjectName(name);
-            auto* h = new QHBoxLayout(row);
-            h->setContentsMargins(0, 0, 0, 0);
-            h->addWidget(new QLabel(caption, row));
+            const auto [row, h] = captionRow(box, name, caption);
             auto* combo = new framework::Combo(name + QStringLiteral("box"), row);
             if (f.entry == Entry::PriceType) {
                 combo->addItems(priceTypeNames(g()));
@@ -254,20 +246,13 @@ void CooutpForm::buildHeader()
             break;
         }
         case Entry::TaxKind: {
-            auto* kind = new framework::OpKey(name, box, 3);
-            delete kind->layout();
-            auto* h = new QHBoxLayout(kind);
-            h->setContentsMargins(4, 0, 4, 0);
-            const char* options[] = {"三聯", "二聯", "免稅"};
-            for (int i = 1; i <= 3; ++i) {
-                kind->option(i)->setText(QString::fromUtf8(options[i - 1]));
-                h->addWidget(kind->option(i));
-                connect(kind->option(i), &QRadioButton::clicked, this, [this]() {
-                    if (editing())
-                        tell(m_service->recomputeTotals());
-                    refreshForm();
-                });
-            }
+            const char* const options[] = {"三聯", "二聯", "免稅"};
+            // Choosing a tax type applies the tax rule to the amount.
+            auto* kind = taxKindRow(box, name, options, this, [this]() {
+                if (editing())
+                    tell(m_service->recomputeTotals());
+                refreshForm();
+            });
             kind->bind(kHeader, name);
             w = kind;
             break;
@@ -298,28 +283,14 @@ void CooutpForm::buildHeader()
             : name == u"stno"     ? QList<std::pair<const char*, const char*>>{{"stname", "庫別名稱"}}
                                   : QList<std::pair<const char*, const char*>>{};
         for (const auto& [shownField, shownCaption] : beside) {
-            auto* row = new QWidget(box);
-            row->setObjectName(QLatin1String(shownField));
-            auto* h = new QHBoxLayout(row);
-            h->setContentsMargins(0, 0, 0, 0);
-            h->addWidget(new QLabel(QString::fromUtf8(shownCaption), row));
-            auto* value = new QLabel(row);
-            value->setObjectName(QLatin1String(shownField) + QStringLiteral("value"));
-            value->setFrameShape(QFrame::StyledPanel);
-            value->setMinimumWidth(100);
-            h->addWidget(value, 1);
-            m_shown.insert(QLatin1String(shownField), value);
+            QWidget* row = shownBeside(box, QLatin1String(shownField), QString::fromUtf8(shownCaption), 100, m_shown);
             if (name == u"stno")
                 row->setVisible(warehouse);
             layout.addField(row);
         }
         if (name == u"ctmno") {
             // The code the customer says, checked against the stored one.
-            auto* row = new QWidget(box);
-            row->setObjectName(QStringLiteral("password"));
-            auto* h = new QHBoxLayout(row);
-            h->setContentsMargins(0, 0, 0, 0);
-            h->addWidget(new QLabel(QStringLiteral("驗  証  碼"), row));
+            const auto [row, h] = captionRow(box, QStringLiteral("password"), QStringLiteral("驗  証  碼"));
             m_code = new QLineEdit(row);
             m_code->setObjectName(QStringLiteral("passwordcheck"));
             m_code->setEchoMode(QLineEdit::Password);
@@ -493,14 +464,7 @@ void CooutpForm::cellLeft(int row, int column)
 
 QPushButton* CooutpForm::addButton(const QString& name, const QString& caption, const QString& opens, void (CooutpForm::*click)())
 {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(name);
-    connect(b, &QPushButton::clicked, this, click);
-    m_buttons.insert(name, b);
-    if (!opens.isEmpty())
-        m_opens.insert(name, opens);
-    framework::DocumentLayout::of(*this)->addHelper(b);
-    return b;
+    return framework::addHelperButton(*this, m_buttons, m_opens, name, caption, opens, [this, click] { (this->*click)(); });
 }
 
 void CooutpForm::buildButtons()

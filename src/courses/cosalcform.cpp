@@ -215,11 +215,7 @@ void CosalcForm::buildHeader()
         int span = 1;
         switch (f.entry) {
         case Entry::Lookup: {
-            auto* key = new framework::FGetKey(name, box, caption);
-            key->rule().pshowform = QLatin1String(f.picker);
-            key->rule().pshowselect = QLatin1String(f.table);
-            key->rule().pshowkey = QLatin1String(f.key);
-            key->rule().pmainkey = name == u"salcno";
+            auto* key = headerLookup(box, name, caption, f.picker, f.table, f.key, name == u"salcno");
             key->text1()->bind(kHeader, name);
             if (name == u"ctmno" && earlier()) {
                 connect(key->text1(), &framework::LookupEdit::validated, this, [this](const QString&) { refreshForm(); });
@@ -236,11 +232,7 @@ void CosalcForm::buildHeader()
         }
         case Entry::PriceType:
         case Entry::Currency: {
-            auto* row = new QWidget(box);
-            row->setObjectName(name);
-            auto* h = new QHBoxLayout(row);
-            h->setContentsMargins(0, 0, 0, 0);
-            h->addWidget(new QLabel(caption, row));
+            const auto [row, h] = captionRow(box, name, caption);
             auto* combo = new framework::Combo(name + QStringLiteral("box"), row);
             if (f.entry == Entry::PriceType) {
                 combo->addItems(priceTypeNames(g()));
@@ -261,21 +253,13 @@ void CosalcForm::buildHeader()
             break;
         }
         case Entry::TaxKind: {
-            auto* kind = new framework::OpKey(name, box, 3);
-            delete kind->layout();
-            auto* h = new QHBoxLayout(kind);
-            h->setContentsMargins(4, 0, 4, 0);
-            const char* options[] = {"三聯", "二聯", "零稅"};
-            for (int i = 1; i <= 3; ++i) {
-                kind->option(i)->setText(QString::fromUtf8(options[i - 1]));
-                h->addWidget(kind->option(i));
-                // Choosing a tax type applies the tax rule to the amount.
-                connect(kind->option(i), &QRadioButton::clicked, this, [this]() {
-                    if (editing())
-                        tell(m_order->recomputeTotals());
-                    refreshForm();
-                });
-            }
+            const char* const options[] = {"三聯", "二聯", "零稅"};
+            // Choosing a tax type applies the tax rule to the amount.
+            auto* kind = taxKindRow(box, name, options, this, [this]() {
+                if (editing())
+                    tell(m_order->recomputeTotals());
+                refreshForm();
+            });
             kind->bind(kHeader, name);
             w = kind;
             break;
@@ -319,17 +303,7 @@ void CosalcForm::buildHeader()
             : name == u"salesno" ? QList<std::pair<const char*, const char*>>{{"salesname", "業務名稱"}}
                                   : QList<std::pair<const char*, const char*>>{};
         for (const auto& [shownField, shownCaption] : beside) {
-            auto* row = new QWidget(box);
-            row->setObjectName(QLatin1String(shownField));
-            auto* h = new QHBoxLayout(row);
-            h->setContentsMargins(0, 0, 0, 0);
-            h->addWidget(new QLabel(QString::fromUtf8(shownCaption), row));
-            auto* value = new QLabel(row);
-            value->setObjectName(QLatin1String(shownField) + QStringLiteral("value"));
-            value->setFrameShape(QFrame::StyledPanel);
-            value->setMinimumWidth(120);
-            h->addWidget(value, 1);
-            m_shown.insert(QLatin1String(shownField), value);
+            QWidget* row = shownBeside(box, QLatin1String(shownField), QString::fromUtf8(shownCaption), 120, m_shown);
             layout.addField(row);
         }
     }
@@ -459,14 +433,7 @@ void CosalcForm::cellLeft(int row, int column)
 
 QPushButton* CosalcForm::addButton(const QString& name, const QString& caption, const QString& opens, void (CosalcForm::*click)())
 {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(name);
-    connect(b, &QPushButton::clicked, this, click);
-    m_buttons.insert(name, b);
-    if (!opens.isEmpty())
-        m_opens.insert(name, opens);
-    framework::DocumentLayout::of(*this)->addHelper(b);
-    return b;
+    return framework::addHelperButton(*this, m_buttons, m_opens, name, caption, opens, [this, click] { (this->*click)(); });
 }
 
 void CosalcForm::buildButtons()

@@ -2,6 +2,7 @@
 #include "courses/instalments.h"
 
 #include "courses/catalogue.h"
+#include "courses/coursedocsupport.h"
 
 #include "core/numbering.h"
 #include "core/numberingkinds.h"
@@ -17,18 +18,10 @@
 
 namespace vn::courses {
 
-using store::Cursor;
-using store::Result;
-using store::RowState;
-using store::Status;
-using store::Store;
-using trade::decimalOf;
-using trade::wholeOf;
+using namespace docsupport;
 
 namespace {
 
-QVariant dec(const Decimal& d) { return QVariant::fromValue(d); }
-QString textOf(const QVariant& v) { return v.toString().trimmed(); }
 
 // Sets `field` of `row` only when the value differs, so a row the order
 // did not change stays clean and is not written.

@@ -1,6 +1,7 @@
 #include "courses/courseservice.h"
 
 #include "courses/catalogue.h"
+#include "courses/coursedocsupport.h"
 
 #include "core/numbering.h"
 #include "core/numberingkinds.h"
@@ -18,18 +19,10 @@
 
 namespace vn::courses {
 
-using store::Cursor;
-using store::Result;
-using store::RowState;
-using store::Status;
-using store::Store;
-using trade::decimalOf;
-using trade::wholeOf;
+using namespace docsupport;
 
 namespace {
 
-QVariant dec(const Decimal& d) { return QVariant::fromValue(d); }
-QString textOf(const QVariant& v) { return v.toString().trimmed(); }
 QString rowKey(const QString& salcno, int pkno, const QString& cono)
 {
     return salcno + u'\x1f' + QString::number(pkno) + u'\x1f' + cono;

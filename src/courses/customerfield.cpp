@@ -1,6 +1,7 @@
 #include "courses/customerfield.h"
 
 #include "core/globals.h"
+#include "framework/controls.h"
 #include "framework/lookup.h"
 #include "framework/registry.h"
 #include "store/cursor.h"
@@ -8,7 +9,10 @@
 #include "trade/documentquery.h"
 
 #include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTimer>
 
 namespace vn::courses {
@@ -85,6 +89,54 @@ void pickHeaderDate(framework::StdForms& form, store::Cursor& header)
     if (chosen.toDate().isValid())
         form.tell(header.setValue(QStringLiteral("datadate"), chosen.toDate()));
     form.refreshForm();
+}
+
+CaptionRow captionRow(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(name);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(new QLabel(caption, row));
+    return {row, h};
+}
+
+QWidget* shownBeside(QWidget* parent, const QString& field, const QString& caption, int minWidth, QHash<QString, QLabel*>& shown)
+{
+    const CaptionRow r = captionRow(parent, field, caption);
+    auto* value = new QLabel(r.row);
+    value->setObjectName(field + QStringLiteral("value"));
+    value->setFrameShape(QFrame::StyledPanel);
+    value->setMinimumWidth(minWidth);
+    r.h->addWidget(value, 1);
+    shown.insert(field, value);
+    return r.row;
+}
+
+framework::FGetKey* headerLookup(QWidget* parent, const QString& name, const QString& caption, const char* picker, const char* table,
+                                 const char* key, bool mainKey)
+{
+    auto* box = new framework::FGetKey(name, parent, caption);
+    box->rule().pshowform = QLatin1String(picker);
+    box->rule().pshowselect = QLatin1String(table);
+    box->rule().pshowkey = QLatin1String(key);
+    box->rule().pmainkey = mainKey;
+    return box;
+}
+
+framework::OpKey* taxKindRow(QWidget* parent, const QString& name, const char* const (&captions)[3], QObject* context,
+                             const std::function<void()>& clicked)
+{
+    auto* kind = new framework::OpKey(name, parent, 3);
+    delete kind->layout();
+    auto* h = new QHBoxLayout(kind);
+    h->setContentsMargins(4, 0, 4, 0);
+    for (int i = 1; i <= 3; ++i) {
+        kind->option(i)->setText(QString::fromUtf8(captions[i - 1]));
+        h->addWidget(kind->option(i));
+        QObject::connect(kind->option(i), &QRadioButton::clicked, context, clicked);
+    }
+    return kind;
 }
 
 } // namespace vn::courses

@@ -3,7 +3,9 @@
 // customer field and header: the check when the field is left (a value the
 // picker answered is taken without one; a refusal keeps the focus), the
 // customer query "..." (`ctmsfmt`), the customer's name, telephone and fax
-// shown beside the field, and the calendar on the header's date.
+// shown beside the field, and the calendar on the header's date; and the
+// header rows (captioned, shown beside a field, lookup fields) these two
+// and the visit record build alike.
 
 #include "courses/courseorder.h"
 
@@ -12,11 +14,14 @@
 #include <functional>
 
 class QEvent;
+class QHBoxLayout;
 class QLabel;
 class QObject;
+class QWidget;
 
 namespace vn::framework {
 class FGetKey;
+class OpKey;
 class StdForms;
 }
 namespace vn::store {
@@ -43,6 +48,26 @@ QString askCustomerQuery(framework::StdForms& form);
 // three as the header shows them, joined by "|".
 void showCustomerLabels(store::Store& st, const QString& ctmno, const QHash<QString, QLabel*>& shown);
 QString shownCustomer(const QHash<QString, QLabel*>& shown);
+
+// A header row named `name` in `parent`: `caption`, then what the caller
+// adds to `h` (stretched).
+struct CaptionRow {
+    QWidget* row;
+    QHBoxLayout* h;
+};
+CaptionRow captionRow(QWidget* parent, const QString& name, const QString& caption);
+// A framed label beside a header field, at least `minWidth` wide, in a
+// caption row named `field`; the label goes into `shown` under `field`.
+QWidget* shownBeside(QWidget* parent, const QString& field, const QString& caption, int minWidth, QHash<QString, QLabel*>& shown);
+// The header's lookup field `name` through the picker `picker` over
+// `table` by `key`; `mainKey` when it is the record's number.
+framework::FGetKey* headerLookup(QWidget* parent, const QString& name, const QString& caption, const char* picker, const char* table,
+                                 const char* key, bool mainKey);
+
+// The header's tax kind `name`: its three options in one row, captioned
+// `captions`; a click on one runs `clicked`.
+framework::OpKey* taxKindRow(QWidget* parent, const QString& name, const char* const (&captions)[3], QObject* context,
+                             const std::function<void()>& clicked);
 
 // The calendar ("vncalendar") on the header's `datadate`, while adding or editing.
 void pickHeaderDate(framework::StdForms& form, store::Cursor& header);

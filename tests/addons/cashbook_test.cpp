@@ -20,6 +20,7 @@
 #include "store/cursor.h"
 #include "store/datasession.h"
 #include "store/transaction.h"
+#include "support/stations.h"
 #include "trade/tradedoc.h"
 
 #include <QDir>
@@ -59,14 +60,7 @@ protected:
         add("st.ctm", {{"ctmno", "C2"}, {"ctmname", "李小華"}});
         add("st.sales", {{"salesno", "S1"}, {"salesname", "陳經辦"}});
         for (int i = 0; i < 2; ++i) {
-            if (i == 0)
-                stations[i].st = &store();
-            else {
-                stations[i].own = temp().openAnother();
-                schema::registerAll(stations[i].own->catalog());
-                stations[i].st = stations[i].own.get();
-            }
-            stations[i].session = std::make_unique<store::DataSession>(*stations[i].st);
+            test::openStation(stations[i], i, store(), temp());
             stations[i].doc = std::make_unique<CashBookDocument>(g, *stations[i].session);
             ASSERT_TRUE(stations[i].doc->open());
         }
@@ -81,10 +75,7 @@ protected:
         BuiltDatabaseTest::TearDown();
     }
 
-    struct Station {
-        std::unique_ptr<store::Store> own;
-        store::Store* st = nullptr;
-        std::unique_ptr<store::DataSession> session;
+    struct Station : test::StationStore {
         std::unique_ptr<CashBookDocument> doc;
     };
     CashBookDocument& at(int i) { return *stations[i].doc; }

@@ -22,8 +22,7 @@
 #include "schema/builtdb.h"
 #include "schema/schema.h"
 #include "store/cursor.h"
-#include "support/messages.h"
-#include "support/recordingdesktop.h"
+#include "support/screenfixture.h"
 #include "trade/documentqueryforms.h"
 #include "trade/tradescreens.h"
 
@@ -40,7 +39,7 @@ namespace {
 
 using store::Decimal;
 
-class CashBookScreens : public test::BuiltWith<schema::buildAll> {
+class CashBookScreens : public test::BuiltWith<schema::buildAll>, protected test::ScreenParts {
 protected:
     void SetUp() override
     {
@@ -53,12 +52,7 @@ protected:
         g.setmark("5", core::m5_156_cashmode, "0");
         g.setmark("5", core::m5_157_cashletter, "C");
         add("ga.seqno", {{"casseqno", ""}});
-        env = std::make_unique<framework::FormEnv>(g, store(), desktop);
-        env->registry = &registry;
-        env->runModal = [this](framework::StdForms& f) {
-            if (drive)
-                drive(f);
-        };
+        makeEnv(store());
         trade::registerScreens(registry);
         registerScreens(registry);
     }
@@ -74,27 +68,6 @@ protected:
         add("oi.cashi", {{"tradeno", "K1"}, {"line_no", 2}, {"itemno", "B"}, {"tpriceb", 4}, {"datadate", QDate(2024, 3, 1)}});
         add("oi.cashi", {{"tradeno", "K3"}, {"line_no", 1}, {"itemno", "B"}, {"tpriceb", 1}, {"datadate", QDate(2024, 2, 1)}});
     }
-    template <class Form>
-    std::unique_ptr<Form> open(const QString& name, const QVariantList& args)
-    {
-        auto made = registry.make(*env, name);
-        auto* form = dynamic_cast<Form*>(made.get());
-        EXPECT_NE(form, nullptr) << name.toStdString();
-        if (!form)
-            return nullptr;
-        made.release();
-        std::unique_ptr<Form> f(form);
-        started = f->start(args);
-        return f;
-    }
-
-    core::Globals g;
-    framework::ScreenRegistry registry;
-    test::RecordingDesktop desktop;
-    std::unique_ptr<framework::FormEnv> env;
-    test::MessageScript messages;
-    std::function<void(framework::StdForms&)> drive;
-    bool started = false;
 };
 
 TEST_P(CashBookScreens, EachOpensFromItsFunctionAndIsRefusedWithoutRights)

@@ -14,6 +14,7 @@
 #include "schema/schema.h"
 #include "store/cursor.h"
 #include "store/datasession.h"
+#include "support/stations.h"
 #include "trade/settlement.h"
 #include "trade/tradedoc.h"
 
@@ -52,14 +53,7 @@ protected:
             add("st.ctm", {{"ctmno", QString::fromLatin1(c)}, {"ctmname", QString(QStringLiteral("客戶") + QLatin1String(c))}, {"stoppoint", stop}});
         add("st.currency", {{"curtype", "USD"}, {"exrate", 30}});
         for (int i = 0; i < 2; ++i) {
-            if (i == 0)
-                stations[i].st = &store();
-            else {
-                stations[i].own = temp().openAnother();
-                schema::registerAll(stations[i].own->catalog());
-                stations[i].st = stations[i].own.get();
-            }
-            stations[i].session = std::make_unique<store::DataSession>(*stations[i].st);
+            test::openStation(stations[i], i, store(), temp());
             stations[i].doc = std::make_unique<PrepaymentDocument>(g, *stations[i].session);
             ASSERT_TRUE(stations[i].doc->open());
             stations[i].receipt = std::make_unique<Settlement>(*stations[i].session, g, receiptKind());
@@ -77,10 +71,7 @@ protected:
         BuiltDatabaseTest::TearDown();
     }
 
-    struct Station {
-        std::unique_ptr<store::Store> own;
-        store::Store* st = nullptr;
-        std::unique_ptr<store::DataSession> session;
+    struct Station : test::StationStore {
         std::unique_ptr<PrepaymentDocument> doc;
         std::unique_ptr<Settlement> receipt;
     };

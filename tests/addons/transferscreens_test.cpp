@@ -19,8 +19,7 @@
 #include "schema/builtdb.h"
 #include "schema/st.h"
 #include "store/cursor.h"
-#include "support/messages.h"
-#include "support/recordingdesktop.h"
+#include "support/screenfixture.h"
 #include "trade/documentquery.h"
 #include "trade/documentqueryforms.h"
 #include "trade/remarkdialog.h"
@@ -47,23 +46,7 @@ inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.jo
 namespace vn::addons {
 namespace {
 
-// A screen of another area, answering `answer` at once.
-class Fixture : public framework::StdForms {
-public:
-    Fixture(framework::FormEnv& env, QVariant answer) : StdForms(env), m_answer(std::move(answer)) {}
-
-protected:
-    void afterStart(const QVariantList&) override
-    {
-        pkeyvalue = m_answer;
-        release();
-    }
-
-private:
-    QVariant m_answer;
-};
-
-class TransferScreens : public test::BuiltWith<schema::_indexst> {
+class TransferScreens : public test::BuiltWith<schema::_indexst>, protected test::ScreenParts {
 protected:
     void SetUp() override
     {
@@ -75,12 +58,7 @@ protected:
         g._xtoday = QDate(2026, 12, 1);
         g.setmark("5", core::m5_209_tranmode, "1");
         g.setmark("", framework::m113_nocontinue, "1");
-        env = std::make_unique<framework::FormEnv>(g, store(), desktop);
-        env->registry = &registry;
-        env->runModal = [this](framework::StdForms& f) {
-            if (drive)
-                drive(f);
-        };
+        makeEnv(store());
         trade::registerScreens(registry);
         registerScreens(registry);
     }
@@ -95,26 +73,7 @@ protected:
             add("st.tran", {{"tradeno", t.no}, {"stno", t.out}, {"tradedate", t.date}, {"rem", QString(120, u'x')}});
         add("st.tritem", {{"tradeno", "T1"}, {"line_no", 1}, {"pkno", 1}, {"goodno", "G1"}, {"tradeqty", 1}, {"istno", "B1"}, {"stno", "A1"}});
     }
-    std::unique_ptr<TransferForm> open(const QVariantList& args = {16, 92})
-    {
-        auto made = registry.make(*env, QStringLiteral("tran"));
-        auto* form = dynamic_cast<TransferForm*>(made.get());
-        EXPECT_NE(form, nullptr);
-        if (!form)
-            return nullptr;
-        made.release();
-        std::unique_ptr<TransferForm> f(form);
-        started = f->start(args);
-        return f;
-    }
-
-    core::Globals g;
-    framework::ScreenRegistry registry;
-    test::RecordingDesktop desktop;
-    std::unique_ptr<framework::FormEnv> env;
-    test::MessageScript messages;
-    std::function<void(framework::StdForms&)> drive;
-    bool started = false;
+    std::unique_ptr<TransferForm> open(const QVariantList& args = {16, 92}) { return ScreenParts::open<TransferForm>(QStringLiteral("tran"), args); }
 };
 
 TEST_P(TransferScreens, RegisteredAndOpenedAndRefusedWithoutRights)
@@ -381,7 +340,7 @@ TEST_P(TransferScreens, SerialNumberContinueQuestionAndLineRemark)
     ASSERT_NE(number, nullptr);
     EXPECT_FALSE(number->isEnabled());
     EXPECT_FALSE(f->document().header().value("tradeno").toString().trimmed().isEmpty());
-    registry.add(QStringLiteral("vncalendar"), [](framework::FormEnv& e) { return std::make_unique<Fixture>(e, QDate(2026, 12, 24)); });
+    registry.add(QStringLiteral("vncalendar"), [](framework::FormEnv& e) { return std::make_unique<test::AnsweringForm>(e, QDate(2026, 12, 24)); });
     f->calendar();
     EXPECT_EQ(f->document().header().value("tradedate").toDate(), QDate(2026, 12, 24));
     ASSERT_TRUE(f->document().header().setValue("stno", "A1"));

@@ -13,6 +13,7 @@
 #include "framework/lookup.h"
 #include "framework/prtseter.h"
 #include "shell/menudata.h"
+#include "support/reportrows.h"
 
 #include <QLineEdit>
 
@@ -22,27 +23,6 @@ namespace {
 using courses::CourseReportRun;
 using courses::CourseReportSelection;
 using store::Decimal;
-
-std::vector<QVariantList> rowsOf(const CourseReportRun& run)
-{
-    std::vector<QVariantList> out;
-    auto reader = run.rows->read();
-    QVariantList row;
-    while (reader->next(row))
-        out.push_back(row);
-    EXPECT_TRUE(reader->status()) << reader->status().message().toStdString();
-    return out;
-}
-
-int col(const CourseReportRun& run, const char* name)
-{
-    const auto& f = run.rows->fields();
-    for (int c = 0; c < f.size(); ++c)
-        if (f[c].name == QLatin1String(name))
-            return c;
-    ADD_FAILURE() << "no column " << name;
-    return 0;
-}
 
 // One text a row: the named columns joined by "/".
 QStringList texts(const CourseReportRun& run, std::initializer_list<const char*> names)

@@ -14,9 +14,8 @@
 #include "schema/builtdb.h"
 #include "store/cursor.h"
 #include "store/documentset.h"
-#include "support/messages.h"
+#include "support/screenfixture.h"
 #include "tradestores.h"
-#include "support/recordingdesktop.h"
 #include "support/documentlayoutcheck.h"
 #include "trade/cashckin.h"
 #include "trade/cashinform.h"
@@ -40,23 +39,7 @@ namespace {
 using store::Decimal;
 using store::Status;
 
-// A window of another area that answers `answer` at once.
-class Answering : public framework::StdForms {
-public:
-    Answering(framework::FormEnv& env, QVariant answer) : StdForms(env), m_answer(std::move(answer)) {}
-
-protected:
-    void afterStart(const QVariantList&) override
-    {
-        pkeyvalue = m_answer;
-        release();
-    }
-
-private:
-    QVariant m_answer;
-};
-
-class CashinScreen : public test::BuiltWith<test::buildReceiptStores> {
+class CashinScreen : public test::BuiltWith<test::buildReceiptStores>, protected test::ScreenParts {
 protected:
     void SetUp() override
     {
@@ -69,43 +52,19 @@ protected:
         g.setmark("", m252_amountdec, "0");
         g.setmark("", framework::m113_nocontinue, "1");
         g.setmark("5", m5_159_points, "1");
-        env = std::make_unique<framework::FormEnv>(g, store(), desktop);
-        env->registry = &registry;
-        env->runModal = [this](framework::StdForms& f) {
-            if (drive)
-                drive(f);
-        };
+        makeEnv(store());
         registerScreens(registry);
         add("st.ctm", {{"ctmno", "C1"}, {"ctmname", "王小明"}, {"prepay", 300}});
         add("st.outp", {{"tradeno", "S1"}, {"ctmno", "C1"}, {"amount", 500}, {"tamount", 500}, {"unpay", 500}, {"tradedate", QDate(2026, 12, 1)}});
         add("st.outback", {{"tradeno", "R1"}, {"ctmno", "C1"}, {"tamount", 50}, {"unpay", 50}, {"paymark", 1}});
     }
-    std::unique_ptr<CashinForm> open(const QVariantList& args = {5, 7})
-    {
-        auto made = registry.make(*env, QStringLiteral("cashin"));
-        auto* form = dynamic_cast<CashinForm*>(made.get());
-        EXPECT_NE(form, nullptr);
-        if (!form)
-            return nullptr;
-        made.release();
-        std::unique_ptr<CashinForm> f(form);
-        started = f->start(args);
-        return f;
-    }
+    std::unique_ptr<CashinForm> open(const QVariantList& args = {5, 7}) { return ScreenParts::open<CashinForm>(QStringLiteral("cashin"), args); }
     QString stored(const char* sql)
     {
         auto v = store().scalar(QString::fromLatin1(sql));
         EXPECT_TRUE(v) << v.message().toStdString();
         return v && v->isValid() ? v->toString() : QStringLiteral("none");
     }
-
-    core::Globals g;
-    framework::ScreenRegistry registry;
-    test::RecordingDesktop desktop;
-    std::unique_ptr<framework::FormEnv> env;
-    test::MessageScript messages;
-    std::function<void(framework::StdForms&)> drive;
-    bool started = false;
 };
 
 TEST_P(CashinScreen, OpensFromItsFunctionWithOtherAreasButtonsDisabled)
@@ -148,7 +107,7 @@ TEST_P(CashinScreen, OpensFromItsFunctionWithOtherAreasButtonsDisabled)
         EXPECT_EQ(shown, grid.captions);
     }
     // Registered later, a window's button is enabled when the form opens again.
-    registry.add(QStringLiteral("cardno"), [](framework::FormEnv& env) { return std::make_unique<Answering>(env, QVariant()); });
+    registry.add(QStringLiteral("cardno"), [](framework::FormEnv& env) { return std::make_unique<test::AnsweringForm>(env, QVariant()); });
     auto again = open();
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->button(QStringLiteral("cardbtn"))->isEnabled());
@@ -305,7 +264,7 @@ TEST_P(CashinScreen, ChequeWindowWritesTheReceiptsRow)
 TEST_P(CashinScreen, ReceiptQueryTakesTheCustomerQuerysCode)
 {
     QVariant answer = QStringLiteral("C1        ");
-    registry.add(QStringLiteral("outpcsfmt"), [&answer](framework::FormEnv& e) { return std::make_unique<Answering>(e, answer); });
+    registry.add(QStringLiteral("outpcsfmt"), [&answer](framework::FormEnv& e) { return std::make_unique<test::AnsweringForm>(e, answer); });
     auto made = registry.make(*env, QStringLiteral("cashinsfmt"));
     auto* q = dynamic_cast<DocumentQueryForm*>(made.get());
     ASSERT_NE(q, nullptr);

@@ -27,6 +27,7 @@
 #include "schema/st.h"
 #include "support/messages.h"
 #include "support/recordingdesktop.h"
+#include "support/screenfixture.h"
 #include "trade/purchasereports.h"
 #include "trade/salesprint.h"
 #include "trade/tradeform.h"
@@ -43,22 +44,6 @@
 
 namespace vn::trade {
 namespace {
-
-// A picker of another area answering `answer` at once.
-class Answering : public framework::StdForms {
-public:
-    Answering(framework::FormEnv& env, QVariant answer) : StdForms(env), m_answer(std::move(answer)) {}
-
-protected:
-    void afterStart(const QVariantList&) override
-    {
-        pkeyvalue = m_answer;
-        release();
-    }
-
-private:
-    QVariant m_answer;
-};
 
 store::Status buildStores(store::Store& st, const store::DisplayStatus& status)
 {
@@ -88,7 +73,7 @@ protected:
         env->runModal = [](framework::StdForms&) {};
         registerScreens(registry);
         registry.add(QStringLiteral("seekgood"), [](framework::FormEnv& e) {
-            return std::make_unique<Answering>(e, QStringLiteral("B"));
+            return std::make_unique<test::AnsweringForm>(e, QStringLiteral("B"));
         });
         add("st.goods", {{"goodno", "A"}, {"goodname", "紅茶"}, {"unit", "瓶"}, {"listprice", 100}, {"quantity", 50}});
         add("st.goods", {{"goodno", "B"}, {"goodname", "綠茶"}, {"unit", "箱"}, {"listprice", 30}, {"quantity", 50}});

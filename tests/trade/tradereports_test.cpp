@@ -25,6 +25,7 @@
 #include "store/transaction.h"
 #include "support/messages.h"
 #include "support/recordingdesktop.h"
+#include "support/reportrows.h"
 #include "trade/tradescreens.h"
 #include "trade/traderules.h"
 
@@ -43,28 +44,8 @@ namespace vn::trade::reports {
 namespace {
 
 using store::Decimal;
-
-// Every row of a run, read through its source.
-std::vector<QVariantList> rowsOf(const ReportRun& run)
-{
-    std::vector<QVariantList> out;
-    auto reader = run.rows->read();
-    QVariantList row;
-    while (reader->next(row))
-        out.push_back(row);
-    EXPECT_TRUE(reader->status()) << reader->status().message().toStdString();
-    return out;
-}
-
-int col(const ReportRun& run, const char* name)
-{
-    const auto& f = run.rows->fields();
-    for (int c = 0; c < f.size(); ++c)
-        if (f[c].name == QLatin1String(name))
-            return c;
-    ADD_FAILURE() << "no column " << name;
-    return 0;
-}
+using test::col;
+using test::rowsOf;
 
 QStringList texts(const ReportRun& run, const char* name)
 {

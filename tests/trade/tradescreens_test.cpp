@@ -17,6 +17,7 @@
 #include "schema/st.h"
 #include "support/messages.h"
 #include "support/recordingdesktop.h"
+#include "support/screenfixture.h"
 #include "trade/documentqueryforms.h"
 #include "trade/tradeform.h"
 #include "trade/newctm.h"
@@ -37,22 +38,6 @@
 
 namespace vn::trade {
 namespace {
-
-// A screen of another area, answering `answer` at once.
-class Fixture : public framework::StdForms {
-public:
-    Fixture(framework::FormEnv& env, QVariant answer) : StdForms(env), m_answer(std::move(answer)) {}
-
-protected:
-    void afterStart(const QVariantList&) override
-    {
-        pkeyvalue = m_answer;
-        release();
-    }
-
-private:
-    QVariant m_answer;
-};
 
 class TradeScreens : public test::BuiltWith<schema::_indexst> {
 protected:
@@ -245,8 +230,8 @@ TEST_P(TradeScreens, OtherAreasButtonsFollowTheRegistry)
         f->release();
     }
     for (const char* name : {"outpcsfmt", "plabelg2", "getaddr"})
-        registry.add(QString::fromLatin1(name), [](framework::FormEnv& e) { return std::make_unique<Fixture>(e, QStringLiteral("C1")); });
-    registry.add(QStringLiteral("getdiscrate"), [](framework::FormEnv& e) { return std::make_unique<Fixture>(e, QStringLiteral("Y   90.00")); });
+        registry.add(QString::fromLatin1(name), [](framework::FormEnv& e) { return std::make_unique<test::AnsweringForm>(e, QStringLiteral("C1")); });
+    registry.add(QStringLiteral("getdiscrate"), [](framework::FormEnv& e) { return std::make_unique<test::AnsweringForm>(e, QStringLiteral("Y   90.00")); });
     fill();
     auto f = open("output");
     ASSERT_TRUE(f && started);
