@@ -286,7 +286,7 @@ TEST_P(TransferScreens, AdjustAndUndoWriteChangeLogEntries)
     g.setmark(QString(), core::m104_changelog, QStringLiteral("1"));
     ASSERT_TRUE(core::ensureChangeLog(g));
     // The adjust dialog needs the report session this fixture has not: a stand-in.
-    registry.add(QStringLiteral("scr_tran"), [](framework::FormEnv& e) { return std::make_unique<Fixture>(e, QVariant()); });
+    registry.add(QStringLiteral("scr_tran"), [](framework::FormEnv& e) { return std::make_unique<test::AnsweringForm>(e, QVariant()); });
     auto f = open();
     ASSERT_TRUE(f && started);
     const QStringList& fields = core::changeLogFields();
