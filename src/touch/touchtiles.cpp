@@ -1,4 +1,4 @@
-#include "reporting/touchtiles.h"
+#include "touch/touchtiles.h"
 
 #include "core/globals.h"
 
@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-namespace vn::reporting {
+namespace vn::touch {
 
 namespace {
 
@@ -109,4 +109,4 @@ GMenuBtnP::GMenuBtnP(const QString& name, const QString& group, QWidget* parent)
     setObjectName(QStringLiteral("gmenubtnp"));
 }
 
-} // namespace vn::reporting
+} // namespace vn::touch

@@ -19,7 +19,7 @@ namespace vn::core {
 struct Globals;
 }
 
-namespace vn::reporting {
+namespace vn::touch {
 
 // One option of a group (or one item of a set meal).
 struct TouchMenuRow {
@@ -104,4 +104,4 @@ protected:
     void shapeClick() override { Q_EMIT shapeClicked(group()); }
 };
 
-} // namespace vn::reporting
+} // namespace vn::touch
