@@ -380,22 +380,8 @@ void CooutpForm::buildPages()
         if (index.isValid() && m_lines->columnAt(index) == int(m_lineFields.indexOf(QStringLiteral("aprice"))) + 1)
             bonuses();
     });
-    disconnect(m_lines->scmdbtn2(), &QPushButton::clicked, nullptr, nullptr);
-    connect(m_lines->scmdbtn2(), &QPushButton::clicked, this, [this]() {
-        store::Cursor& l = m_service->lines();
-        if (!editing() || !l.hasCurrent())
-            return;
-        tell(m_service->removeLine(l.recno()));
-        refreshForm();
-    });
-    disconnect(m_lines->scmdbtn3(), &QPushButton::clicked, nullptr, nullptr);
-    connect(m_lines->scmdbtn3(), &QPushButton::clicked, this, [this]() {
-        store::Cursor& l = m_service->lines();
-        if (!editing() || !l.hasCurrent())
-            return;
-        tell(m_service->copyLine(l.recno()));
-        refreshForm();
-    });
+    routeLineButtons(*this, *m_lines, [this]() -> store::Cursor& { return m_service->lines(); },
+                     [this](int row) { return m_service->removeLine(row); }, [this](int row) { return m_service->copyLine(row); });
     m_pages->addTab(m_lines, QStringLiteral("服務明細"));
 
     // Materials.

@@ -394,22 +394,8 @@ void CosalcForm::buildGrid()
     });
     // Deleting and copying a row are the order's: a deleted line takes its
     // balance rows along, a copy takes a key of its own.
-    disconnect(m_grid->scmdbtn2(), &QPushButton::clicked, nullptr, nullptr);
-    connect(m_grid->scmdbtn2(), &QPushButton::clicked, this, [this]() {
-        store::Cursor& l = m_order->lines();
-        if (!editing() || !l.hasCurrent())
-            return;
-        tell(m_order->removeLine(l.recno()));
-        refreshForm();
-    });
-    disconnect(m_grid->scmdbtn3(), &QPushButton::clicked, nullptr, nullptr);
-    connect(m_grid->scmdbtn3(), &QPushButton::clicked, this, [this]() {
-        store::Cursor& l = m_order->lines();
-        if (!editing() || !l.hasCurrent())
-            return;
-        tell(m_order->copyLine(l.recno()));
-        refreshForm();
-    });
+    routeLineButtons(*this, *m_grid, [this]() -> store::Cursor& { return m_order->lines(); },
+                     [this](int row) { return m_order->removeLine(row); }, [this](int row) { return m_order->copyLine(row); });
     framework::DocumentLayout::of(*this)->setLines(m_grid);
 }
 

@@ -4,6 +4,7 @@
 #include "framework/controls.h"
 #include "framework/lookup.h"
 #include "framework/registry.h"
+#include "framework/xbrowse.h"
 #include "store/cursor.h"
 #include "store/store.h"
 #include "trade/documentquery.h"
@@ -12,6 +13,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -137,6 +139,24 @@ framework::OpKey* taxKindRow(QWidget* parent, const QString& name, const char* c
         QObject::connect(kind->option(i), &QRadioButton::clicked, context, clicked);
     }
     return kind;
+}
+
+void routeLineButtons(framework::StdForms& form, framework::XBrowse& grid, const std::function<store::Cursor&()>& lines,
+                      const LineStep& remove, const LineStep& copy)
+{
+    const auto route = [&](QPushButton* button, const LineStep& step) {
+        QObject::disconnect(button, &QPushButton::clicked, nullptr, nullptr);
+        QObject::connect(button, &QPushButton::clicked, &form, [&form, lines, step]() {
+            const bool editing = form.pcondflag == framework::ScreenMode::Adding || form.pcondflag == framework::ScreenMode::Editing;
+            store::Cursor& l = lines();
+            if (!editing || !l.hasCurrent())
+                return;
+            form.tell(step(l.recno()));
+            form.refreshForm();
+        });
+    };
+    route(grid.scmdbtn2(), remove);
+    route(grid.scmdbtn3(), copy);
 }
 
 } // namespace vn::courses

@@ -23,6 +23,7 @@ namespace vn::framework {
 class FGetKey;
 class OpKey;
 class StdForms;
+class XBrowse;
 }
 namespace vn::store {
 class Cursor;
@@ -71,5 +72,13 @@ framework::OpKey* taxKindRow(QWidget* parent, const QString& name, const char* c
 
 // The calendar ("vncalendar") on the header's `datadate`, while adding or editing.
 void pickHeaderDate(framework::StdForms& form, store::Cursor& header);
+
+// The lines grid's delete and copy row buttons run the document's own rules
+// on the current line while the form adds or edits (a deleted line takes
+// its balance rows along, a copy takes a key of its own), then show the
+// form again.
+using LineStep = std::function<store::Status(int row)>;
+void routeLineButtons(framework::StdForms& form, framework::XBrowse& grid, const std::function<store::Cursor&()>& lines,
+                      const LineStep& remove, const LineStep& copy);
 
 } // namespace vn::courses
