@@ -122,6 +122,9 @@ public:
     const QList<QPair<QString, int>>& toOpen() const { return m_open; }
     // The spreadsheet lists the script asked for: column descriptors and the end step's name.
     const QList<QPair<QStringList, QString>>& lists() const { return m_lists; }
+    // The values each list's end step reads besides the print job's (its
+    // totals texts), one map per list.
+    const QList<QVariantMap>& listValues() const { return m_listValues; }
 
     QStringList fields() const
     {
@@ -173,14 +176,16 @@ public:
         return m_engine.newQObject(wb); // owned by the engine
     }
     // The spreadsheet list of the rows, made and opened when the script
-    // ends; `endStep` names a registered end step (the totals row), or is empty.
-    Q_INVOKABLE void list(const QStringList& descriptors, const QString& endStep = {})
+    // ends; `endStep` names a registered end step (the totals row), or is
+    // empty; `values` are further values that step reads (`nFuntot`).
+    Q_INVOKABLE void list(const QStringList& descriptors, const QString& endStep = {}, const QVariantMap& values = {})
     {
         if (!endStep.trimmed().isEmpty() && !listEndStep(endStep)) {
             m_engine.throwError(store::uiText(m_made.english(), "list:沒有此結尾程式 %1", "list: no end step %1").arg(endStep));
             return;
         }
         m_lists.append({descriptors, endStep.trimmed()});
+        m_listValues.append(values);
     }
     Q_INVOKABLE void openSpreadsheet(const QString& path, int gridlines)
     {
@@ -199,6 +204,7 @@ private:
     QJSEngine& m_engine;
     QList<QPair<QString, int>> m_open;
     QList<QPair<QStringList, QString>> m_lists;
+    QList<QVariantMap> m_listValues;
 };
 
 Status readScript(const QString& path, QString& out, bool english)
@@ -269,6 +275,7 @@ Status runScript(ReportSession& s, const ReportJob& job, const QString& path, co
         ScriptWatchdog::Stop stopped = ScriptWatchdog::Running;
         QList<QPair<QString, int>> toOpen;
         QList<QPair<QStringList, QString>> lists;
+        QList<QVariantMap> listValues;
     } run;
     MadeFiles made(s.tempFolder(), limits.maxFiles, s.globals().english());
     std::unique_ptr<QThread> worker(QThread::create([&] {
@@ -309,6 +316,7 @@ Status runScript(ReportSession& s, const ReportJob& job, const QString& path, co
         if (sent)
             *sent = label.sent;
         run.lists = report.lists();
+        run.listValues = report.listValues();
     }));
     worker->start();
     for (int periods = 1; !worker->wait(QDeadlineTimer(limits.timeMs)); ++periods) {
@@ -335,12 +343,17 @@ Status runScript(ReportSession& s, const ReportJob& job, const QString& path, co
         auto variables = settledVariables(job);
         if (!variables)
             return variables.status();
-        for (const auto& [descriptors, endStep] : run.lists) {
+        for (int n = 0; n < run.lists.size(); ++n) {
+            const auto& [descriptors, endStep] = run.lists[n];
             ListDefinition list;
             list.cFldtype = descriptors;
             list.variables = *variables;
-            if (!endStep.isEmpty())
-                list.cEndprg.program = listEndStep(endStep)(*variables);
+            if (!endStep.isEmpty()) {
+                QVariantMap stepValues = *variables;
+                for (auto it = run.listValues[n].begin(); it != run.listValues[n].end(); ++it)
+                    stepValues.insert(it.key(), it.value());
+                list.cEndprg.program = listEndStep(endStep)(stepValues);
+            }
             if (auto made = eprint(s, rows, list); !made)
                 return made.status();
         }

@@ -173,6 +173,8 @@ TableDef MakeTable_OUTP()
         .primaryKey("outpn", {"tradeno"})
         .tag("vx_ctm", {"ctmno", "tradedate"})
         .tag("vx_acc", {"accno", "tradedate"})
+        // A salesperson's documents of a period (the salesperson reports).
+        .tag("vx_sales", {"salesno", "tradedate"})
         // The sales document a course order made, found by the order.
         .tag("vx_tradenosc", {"tradenosc"})
         // The sales document a course service record made, found by the record.
@@ -331,7 +333,8 @@ TableDef MakeTable_OUTBACK()
         .tag("outbd", {"tradedate"})
         .tag("outbn", {"tradeno"})
         .tag("vx_ctm", {"ctmno", "tradedate"})
-        .tag("vx_acc", {"accno", "tradedate"});
+        .tag("vx_acc", {"accno", "tradedate"})
+        .tag("vx_sales", {"salesno", "tradedate"});
 }
 
 TableDef MakeTable_PREOUT()

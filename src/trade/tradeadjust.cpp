@@ -83,6 +83,9 @@ std::vector<reporting::AdjustDef> adjustDialogs()
         return AdjustTarget{st.g ? batchSlipLayout(*st.g) : QStringLiteral("rpoutfmt7")};
     }));
     t.push_back(reportWindow("scr_pcbonus", fixed("rpcbonus")));
+    t.push_back(reportWindow("scr_pdsender", byChoice({"rpdsender", "rpdsendert"}), {QStringLiteral("明細表"), QStringLiteral("總計表")}));
+    t.push_back(reportWindow("scr_ptctmde2", byChoice({"rptctmde4", "rptctmde5"}), {QStringLiteral("有小計"), QStringLiteral("無小計")}));
+    t.push_back(reportWindow("scr_pdayoc2", fixed("rpdayoc2")));
     // The purchasing documents' print windows.
     t.push_back(documentPrint("scr_pprepo", "pprepo"));
     t.push_back(documentPrint("scr_pinput", "pinput"));

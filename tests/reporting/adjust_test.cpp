@@ -103,6 +103,7 @@ TEST_F(Adjust, TheTableHoldsEveryDialogOnce)
               + 7u   // the cheque and bank-account windows
               + 11u   // the cash book's windows
               + 4u   // the instalment reports
+              + 3u   // the delivery list's, the period receivables detail's and the picking sheet's
               );
     const AdjustDef* booking = findAdjustDialog(QStringLiteral("scr_scbook"));
     ASSERT_NE(booking, nullptr);
@@ -152,7 +153,10 @@ TEST_F(Adjust, ReportItemOpensTheChosenLayout)
              {"scr_prepo", 1, false, "rpt/rpprepo.vnr"},    {"scr_model", 1, false, "rpt/rpmodel.vnr"},
              {"scr_ptctmde", 1, false, "rpt/rptctmde1.vnr"}, {"scr_pctmded", 1, false, "rpt/rpctmded.vnr"},
              {"scr_pctmded", 2, false, "rpt/rpctmdedt.vnr"}, {"scr_pdayoc3", 1, false, "rpt/rpdayoc3.vnr"},
-             {"scr_pcbonus", 1, false, "rpt/rpcbonus.vnr"}}) {
+             {"scr_pcbonus", 1, false, "rpt/rpcbonus.vnr"},
+             {"scr_pdsender", 1, false, "rpt/rpdsender.vnr"}, {"scr_pdsender", 2, false, "rpt/rpdsendert.vnr"},
+             {"scr_ptctmde2", 1, false, "rpt/rptctmde4.vnr"}, {"scr_ptctmde2", 2, false, "rpt/rptctmde5.vnr"},
+             {"scr_pdayoc2", 1, false, "rpt/rpdayoc2.vnr"}}) {
         auto d = open(c.dialog, "host");
         actions.designed.clear();
         d->setChoice(c.choice);

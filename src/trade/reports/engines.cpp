@@ -168,6 +168,8 @@ public:
             return QStringLiteral("0");
         if (m_kind.has(Derived::TaxBasis) && f.name == QLatin1String("saleprice"))
             return basis(side, QStringLiteral("i.saleprice"));
+        if (m_kind.has(Derived::LocalAmount) && f.name == QLatin1String("saleprice"))
+            return round(m_amountDec, QStringLiteral("1"), {quantity(side), QStringLiteral("i.saleprice"), rate(QStringLiteral("i"))});
         if (m_kind.has(Derived::TaxBasis) && f.name == QLatin1String("saleprice2"))
             return basis(side, cost(side));
         if (m_kind.has(Derived::TaxBasis) && f.name == QLatin1String("cost"))
@@ -202,6 +204,8 @@ public:
         QString c = QStringLiteral("i.cost");
         if (!side.returns)
             return c;
+        if (m_kind.has(Derived::ReturnAverageCost))
+            return QStringLiteral("COALESCE(g.cost, 0)");
         if (m_kind.has(Derived::RoundReturnCost))
             c = round(m_priceDec, QStringLiteral("1"), {c});
         if (m_kind.has(Derived::ZeroCostAverage))
@@ -259,8 +263,13 @@ public:
         // A master is joined only where a column or a filter asks for it.
         if (uses(QStringLiteral("c.")) || (m_kind.kindList && !m_s.ckind.trimmed().isEmpty()))
             sql += QStringLiteral(" LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = i.ctmno)");
-        if (uses(QStringLiteral("g.")) || (side.returns && m_kind.has(Derived::ZeroCostAverage)))
+        if (uses(QStringLiteral("g.")) || (side.returns && (m_kind.has(Derived::ZeroCostAverage) || m_kind.has(Derived::ReturnAverageCost))))
             sql += QStringLiteral(" LEFT JOIN st.goods g ON g._rid = (SELECT MIN(y._rid) FROM st.goods y WHERE y.goodno = i.goodno)");
+        // The supplier p and the document's salesperson e, where a column asks.
+        if (uses(QStringLiteral("p.")))
+            sql += QStringLiteral(" LEFT JOIN st.sup p ON p._rid = (SELECT MIN(z._rid) FROM st.sup z WHERE z.supno = i.supno)");
+        if (uses(QStringLiteral("e.")))
+            sql += QStringLiteral(" LEFT JOIN st.sales e ON e._rid = (SELECT MIN(w._rid) FROM st.sales w WHERE w.salesno = h.salesno)");
         return sql;
     }
 
@@ -297,7 +306,9 @@ public:
         return QStringLiteral("st.%1 h JOIN st.%2 i ON i.%3 = h.%3"
                               " LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = i.ctmno)"
                               " LEFT JOIN st.goods g ON g._rid = (SELECT MIN(y._rid) FROM st.goods y WHERE y.goodno = i.goodno)")
-            .arg(lit(m_kind.headerTable), lit(m_kind.lineTable), lit(m_kind.headerKey));
+                   .arg(lit(m_kind.headerTable), lit(m_kind.lineTable), lit(m_kind.headerKey)) +
+               (uses(QStringLiteral("e.")) ? QStringLiteral(" LEFT JOIN st.sales e ON e._rid = (SELECT MIN(w._rid) FROM st.sales w WHERE w.salesno = h.salesno)")
+                                           : QString());
     }
 
     // A code range compared over the shorter text: the begin bound as a
@@ -342,7 +353,7 @@ public:
                 params.insert(QStringLiteral("mt"), rightTrimmed(m_s.monthTo));
                 break;
             case RangeKind::Staff:
-                w.append(QStringLiteral("i.salesno BETWEEN :sf AND :sl"));
+                w.append(QStringLiteral("%1 BETWEEN :sf AND :sl").arg(QString::fromUtf8(r.column).contains(u'.') ? lit(r.column) : QStringLiteral("i.salesno")));
                 params.insert(QStringLiteral("sf"), rightTrimmed(m_s.staff.from));
                 params.insert(QStringLiteral("sl"), rightTrimmed(m_s.staff.to));
                 break;
@@ -359,6 +370,36 @@ public:
                 params.insert(QStringLiteral("gf"), rightTrimmed(m_s.goods.from));
                 params.insert(QStringLiteral("gt"), rightTrimmed(m_s.goods.to));
                 break;
+            case RangeKind::Suppliers:
+                w.append(QStringLiteral("i.supno BETWEEN :uf AND :ut"));
+                params.insert(QStringLiteral("uf"), rightTrimmed(m_s.suppliers.from));
+                params.insert(QStringLiteral("ut"), rightTrimmed(m_s.suppliers.to));
+                break;
+            case RangeKind::Stocks:
+                w.append(QStringLiteral("h.stno BETWEEN :wf AND :wt"));
+                params.insert(QStringLiteral("wf"), rightTrimmed(m_s.stocks.from));
+                params.insert(QStringLiteral("wt"), rightTrimmed(m_s.stocks.to));
+                break;
+            }
+        }
+        // The text filters, literal text with letter case kept.
+        const QString head = QLatin1String(m_kind.lineTable) == QLatin1String(m_kind.headerTable) ? QStringLiteral("i") : QStringLiteral("h");
+        if (const QString x = m_s.filter.trimmed(); m_kind.has(Derived::RemarkFilter) && !x.isEmpty()) {
+            w.append(m_st.dialect().containsSql(QStringLiteral("i.rem"), QStringLiteral(":rx")));
+            params.insert(QStringLiteral("rx"), x);
+        }
+        if (const QString x = m_s.salesno.trimmed(); m_kind.has(Derived::StaffPrefix) && !x.isEmpty()) {
+            w.append(m_st.dialect().beginsWithSql(head + QStringLiteral(".salesno"), QStringLiteral(":sp")));
+            params.insert(QStringLiteral("sp"), x);
+        }
+        if (m_kind.has(Derived::PerSender)) {
+            if (const QString x = m_s.filter.trimmed(); !x.isEmpty()) {
+                w.append(m_st.dialect().containsSql(head + QStringLiteral(".sender"), QStringLiteral(":sx")));
+                params.insert(QStringLiteral("sx"), x);
+            }
+            if (m_s.person) {
+                w.append(QStringLiteral("TRIM(%1.sender) = :sn").arg(head));
+                params.insert(QStringLiteral("sn"), m_s.person->trimmed());
             }
         }
         if (m_kind.stockList && !m_s.stno.trimmed().isEmpty()) {
@@ -475,6 +516,8 @@ std::shared_ptr<const RowSource> oncePerDocument(std::shared_ptr<const RowSource
 {
     return std::make_shared<OnceSource>(std::move(inner), key, std::move(zeroed));
 }
+
+QVariantMap reportDecimals(const core::Globals& g) { return decimalsVariables(g); }
 
 namespace {
 
@@ -599,6 +642,14 @@ Result<ReportRun> linesRun(store::Store& st, const core::Globals& g, const Repor
     run.variables = decimalsVariables(g);
     if (kind.has(Derived::DocumentLines))
         projectVariables(run.variables, s);
+    if (kind.has(Derived::LineSums)) {
+        auto sums = lineSums(*rows, b.amountDecimals());
+        if (!sums)
+            return sums.status();
+        run.lines = sums->lines;
+        run.variables.insert(QStringLiteral("nTaxamt"), QVariant::fromValue(sums->tax));
+        run.variables.insert(QStringLiteral("nAmtamt"), QVariant::fromValue(sums->amount));
+    }
     return run;
 }
 
@@ -898,7 +949,7 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
     QVariantMap params;
     const QString where = b.where(params);
     QList<Side> list{{lit(kind.lineTable), lit(kind.headerTable), false}};
-    if (kind.returnLineTable)
+    if (kind.returnLineTable && (!kind.returnsOnCheck || s.check))
         list.append({lit(kind.returnLineTable), lit(kind.returnHeaderTable), true});
     const QString key = lit(kind.orders.front().front());
     auto summed = [&](const QString& name) { return std::any_of(kind.sums.begin(), kind.sums.end(), [&](const char* c) { return name == QLatin1String(c); }); };
@@ -956,6 +1007,7 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
                 n = Decimal(1);
             out->setTyped(r, cost, out->value(r, costAmount).value<Decimal>().divided(n, b.priceDecimals()).rounded(out->fields()[cost].decimals));
         }
+    QVariantMap rankingTotals;
     if (kind.has(Derived::ProfitRanking) && out->rowCount() > 0) {
         const int dec = b.amountDecimals();
         Decimal totalCost(0, dec), totalProfit(0, dec);
@@ -975,6 +1027,12 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
             keys.push_back({s.option == 2 ? -margin : (S < Decimal(0) && C < Decimal(0) ? P : -P), r});
         }
         std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        Decimal totalAmount(0, dec);
+        for (int r = 0; r < out->rowCount(); ++r)
+            totalAmount += out->value(r, amount).value<Decimal>().rounded(dec);
+        rankingTotals = {{QStringLiteral("nTotamo"), QVariant::fromValue(totalAmount)},
+                         {QStringLiteral("nTotcost"), QVariant::fromValue(totalCost)},
+                         {QStringLiteral("nTotprof"), QVariant::fromValue(totalProfit)}};
         auto ranked = std::make_shared<ReportTable>(out->fields());
         QVariantList row;
         for (const auto& [k, r] : keys) {
@@ -986,8 +1044,10 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
     ReportRun run;
     run.table = out;
     run.rows = out;
-    run.layout = kind.layout(s.option);
+    run.layout = kind.layout(kind.layoutByOption2 ? s.option2 : s.option);
     run.variables = decimalsVariables(g);
+    for (auto it = rankingTotals.begin(); it != rankingTotals.end(); ++it)
+        run.variables.insert(it.key(), it.value());
     return run;
 }
 
@@ -1150,6 +1210,12 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
         return documentRuns(st, g, kind, s, each, stop);
     if (kind.has(Derived::PerReferrer))
         return referrerRuns(st, g, kind, s, each, stop);
+    if (kind.has(Derived::GoodsSales))
+        return goodsSalesRuns(st, g, kind, s, each, stop);
+    if (kind.has(Derived::PerSender))
+        return senderRuns(st, g, kind, s, each, stop);
+    if (kind.has(Derived::PickingSheet))
+        return pickingRuns(st, g, kind, s, each, stop);
     // Statements of a period of dates, or of an account month: the balance
     // before, the period's figures and its rows. A period's statement lists
     // its lines, or its documents in the second format (the option).

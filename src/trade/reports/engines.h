@@ -9,6 +9,7 @@
 
 #include "reporting/reportdata.h"
 #include "reporting/rowsource.h"
+#include "store/decimal.h"
 #include "store/result.h"
 #include "trade/reports/kinds.h"
 
@@ -16,6 +17,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vn::core {
 class Globals;
@@ -52,6 +54,12 @@ struct Selection {
     int mode = 2;             // the output mode (6 export)
     bool noPreviousDebt = false;   // pnoshowpdebt
     int pageLines = 0;        // xpage_line: the lines of a ten-line slip page when not 0
+    Bounds suppliers, stocks;
+    bool check2 = false;      // the second check box
+    QString filter;           // the filtering text box (remark, delivery person), blank for none
+    QString salesno;          // one staff code (a prefix, or the list's choice), blank for all
+    // The one delivery person a per-person run lists (set by the engine).
+    std::optional<QString> person;
 };
 
 struct ReportRun {
@@ -60,6 +68,8 @@ struct ReportRun {
     std::shared_ptr<reporting::ReportTable> table;
     QVariantMap variables;
     QString layout;
+    // The rows listed, where the engine counted them (LineSums); -1 otherwise.
+    int lines = -1;
 };
 
 // Lines: one streamed row per line in the member's order, the values kept
@@ -79,6 +89,30 @@ store::Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, con
 // statements, or every referrer, has nothing to print.
 store::Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s,
                              const std::function<store::Status(ReportRun&)>& each, const std::function<bool()>& stop = {});
+
+// The goods sales totals (one report, or with the second check box one per
+// warehouse at the master cost), one report per delivery person, the
+// picking sheet in blocks of 15 customers: each report handed to `each`,
+// `stop` asked between reports. Answers the reports handed over, or -1
+// when the member's empty message is due.
+store::Result<int> goodsSalesRuns(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s,
+                                  const std::function<store::Status(ReportRun&)>& each, const std::function<bool()>& stop = {});
+store::Result<int> senderRuns(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s,
+                              const std::function<store::Status(ReportRun&)>& each, const std::function<bool()>& stop = {});
+store::Result<int> pickingRuns(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s,
+                               const std::function<store::Status(ReportRun&)>& each, const std::function<bool()>& stop = {});
+
+// Over a list's rows as they stream: the rows, Σ ROUND(tax × rate, 0) and
+// Σ ROUND(tradeqty × saleprice × rate, amount decimals), a rate of 0
+// counting as 1.
+struct LineSums {
+    int lines = 0;
+    store::Decimal tax, amount;
+};
+store::Result<LineSums> lineSums(const reporting::RowSource& rows, int amountDecimals);
+
+// The decimals texts and number pictures every trade report's layouts format with.
+QVariantMap reportDecimals(const core::Globals& g);
 
 // A source that zeroes `zeroed` on every row whose next row carries the same
 // value in `key`, looking one row ahead as the rows are read.

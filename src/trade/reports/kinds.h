@@ -19,12 +19,12 @@ namespace vn::trade::reports {
 enum class Family { Lines, Totals, Parties };
 
 // What a range of the window selects on.
-enum class RangeKind { Dates, Customers, Goods, Months, Staff, Projects, Documents };
+enum class RangeKind { Dates, Customers, Goods, Months, Staff, Projects, Documents, Suppliers, Stocks };
 
 struct RangeSpec {
     RangeKind kind;
     const char* caption;               // "銷貨期間 從"
-    const char* column = "tradedate";  // the line column it bounds (dates)
+    const char* column = "tradedate";  // the line column it bounds (dates); "h.salesno": the header's
     const char* prefillTable = "outp"; // smallest and largest value prefill (dates)
     const char* prefillField = "tradedate";
     bool today = false;                // dates: both ends start at the working date
@@ -59,6 +59,15 @@ enum class Derived {
     PerReferrer,      // party runs: one report per referrer (the documents' ctmno2) of its sales lines, with its dealer price
     PeriodStatements, // party runs: statements of a period of dates, its lines or (the option's second format) its documents
     ReceivableSummary,// one row per customer of an account month: earlier, this month's and later receivables and the total open
+    // Goods, staff and delivery reports:
+    LocalAmount,      // saleprice := the local line amount (negated with the quantity for returns)
+    ReturnAverageCost,// a return line's cost is the goods' average cost (0 when not on file)
+    RemarkFilter,     // the text box: lines whose trimmed remark holds the trimmed text, letter case kept
+    StaffPrefix,      // the staff code: documents whose salesperson begins with it; blank, every document
+    LineSums,         // nTaxamt, nAmtamt over the listed rows; an empty list is the member's message
+    GoodsSales,       // party runs: goods sales totals, or with the second check box per warehouse at the master cost
+    PerSender,        // party runs: one report per delivery person of the documents' lines or headers
+    PickingSheet,     // party runs: the picking sheet, goods by 15 customer columns, a block per 15 customers
 };
 
 // A column after the line table's: its name, its type and the SQL that
@@ -90,6 +99,20 @@ struct ReportKind {
     // A text box shown while the check box is ticked (the exclusion of
     // customers by user field 5); its caption, or the setting's when set.
     const char* textCaption = nullptr;
+    // A second check box (the cost report of the goods totals); with
+    // costCheck a user without the cost right may not tick it.
+    const char* check2Caption = nullptr;
+    bool costCheck = false;
+    // Returns take part only while the check box is ticked.
+    bool returnsOnCheck = false;
+    // A text box filtering the rows (remark, delivery person): its caption,
+    // its width and the hint beside it.
+    const char* filterCaption = nullptr;
+    int filterWidth = 10;
+    const char* filterHint = nullptr;
+    bool staffCode = false;       // one staff code "業務代號" with its name "業務名稱"
+    bool staffList = false;       // "業務代號" as a list of the staff, blank for all
+    bool layoutByOption2 = false; // the second option group picks the layout
     bool stockList = false;                      // "庫別代號", blank for every warehouse
     bool nameBoxes = false;            // the customer range's names beside it ("名稱")
     bool kindList = false;             // "客戶類別"
@@ -129,6 +152,9 @@ struct ReportKind {
 };
 
 const std::vector<ReportKind>& reportKinds();
+// The goods purchase and sales, goods totals, salesperson, delivery and
+// picking windows, appended to the table.
+void appendGoodsKinds(std::vector<ReportKind>& kinds);
 // The row of a window, or nullptr.
 const ReportKind* reportKind(QStringView name);
 

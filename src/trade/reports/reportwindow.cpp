@@ -1,5 +1,7 @@
 #include "trade/reports/reportwindow.h"
 
+#include "trade/reports/listendsteps.h"
+
 #include "core/costvisibility.h"
 #include "core/messages.h"
 #include "framework/controls.h"
@@ -89,6 +91,10 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
                 key->rule.pshowkey = QStringLiteral("tradeno");
                 key->rule.pshoworder = QStringLiteral("outpn");
             }
+            if (r.kind == RangeKind::Suppliers)
+                key->rule = framework::lookupRule(QStringLiteral("seeksup"), QStringLiteral("sup"), QStringLiteral("supno"), QStringLiteral("supn"));
+            if (r.kind == RangeKind::Stocks)
+                key->rule = framework::lookupRule(QStringLiteral("seekstock"), QStringLiteral("stock"), QStringLiteral("stno"), QStringLiteral("stockn"));
             if (r.kind == RangeKind::Projects) {
                 key->rule.pshowform = QStringLiteral("seekcase");
                 key->rule.pshowselect = QStringLiteral("case");
@@ -102,6 +108,8 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
          : r.kind == RangeKind::Staff    ? staff
          : r.kind == RangeKind::Projects ? projects
          : r.kind == RangeKind::Documents ? documents
+         : r.kind == RangeKind::Suppliers ? suppliers
+         : r.kind == RangeKind::Stocks    ? stocks
                                           : customers) = range;
         m_form->addRow(range);
         if (kind.nameBoxes && r.kind == RangeKind::Customers) {
@@ -159,6 +167,58 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
                         check->setChecked(false);
                 });
     }
+    if (kind.check2Caption) {
+        check2 = new QCheckBox(QString::fromUtf8(kind.check2Caption), this);
+        check2->setObjectName(QStringLiteral("chkbox2"));
+        // A user who may not see costs cannot ask for the cost report.
+        if (kind.costCheck && !core::showCosts(env.g))
+            check2->setEnabled(false);
+        m_form->addRow(check2);
+    }
+    if (kind.staffCode) {
+        auto* row = new QWidget(this);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        salesno = new framework::BGetKey(QStringLiteral("getkey1"), row);
+        salesno->rule = framework::lookupRule(QStringLiteral("seeksales"), QStringLiteral("sales"), QStringLiteral("salesno"), QStringLiteral("salesn"));
+        salesno->setMaxLength(10);
+        salesname = new QLineEdit(row);
+        salesname->setObjectName(QStringLiteral("salesname"));
+        salesname->setReadOnly(true);
+        salesname->setFocusPolicy(Qt::NoFocus);
+        h->addWidget(salesno);
+        h->addWidget(new QLabel(QStringLiteral("業務名稱"), row));
+        h->addWidget(salesname, 1);
+        m_form->addRow(QStringLiteral("業務代號"), row);
+        connect(salesno, &QLineEdit::editingFinished, this, [this] { salesname->setText(staffName(salesno->text())); });
+        connect(salesno, &framework::LookupEdit::validated, this, [this](const QString& code) { salesname->setText(staffName(code)); });
+    }
+    if (kind.staffList) {
+        staffList = new QComboBox(this);
+        staffList->setObjectName(QStringLiteral("salesno"));
+        staffList->addItem(QString());
+        if (auto q = env.store.exec(QStringLiteral("SELECT salesno, salesname FROM st.sales ORDER BY salesno, _rid")))
+            while (q->next())
+                staffList->addItem(q->value(0).toString() + QStringLiteral("  ") + q->value(1).toString(), q->value(0).toString());
+        auto* row = new QWidget(this);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(staffList, 1);
+        h->addWidget(new QLabel(QStringLiteral("(空白表示全部)"), row));
+        m_form->addRow(QStringLiteral("業務代號"), row);
+    }
+    if (kind.filterCaption) {
+        auto* row = new QWidget(this);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        filter = new QLineEdit(row);
+        filter->setObjectName(QStringLiteral("stextbox1"));
+        filter->setMaxLength(kind.filterWidth);
+        h->addWidget(filter, 1);
+        if (kind.filterHint)
+            h->addWidget(new QLabel(QString::fromUtf8(kind.filterHint), row));
+        m_form->addRow(QString::fromUtf8(kind.filterCaption), row);
+    }
     if (kind.textCaption && check) {
         // The exclusion of customers by user field 5, offered while the
         // check box is ticked and the field is in use.
@@ -214,6 +274,15 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
     };
 }
 
+QString ReportWindow::staffName(const QString& code) const
+{
+    const QString c = code.trimmed();
+    if (c.isEmpty())
+        return {};
+    auto v = env().store.scalar(QStringLiteral("SELECT salesname FROM st.sales WHERE salesno = :c ORDER BY _rid LIMIT 1"), {{QStringLiteral("c"), c}});
+    return v ? v->toString().trimmed() : QString();
+}
+
 QString ReportWindow::customerName(const QString& code) const
 {
     const QString c = code.trimmed();
@@ -228,7 +297,7 @@ void ReportWindow::afterStart(const QVariantList& args)
     Q_UNUSED(args);
     // The fields take input: the window runs in edit mode.
     setMode(3);
-    for (framework::PChoiceW* r : {customers, goods, staff, projects, documents})
+    for (framework::PChoiceW* r : {customers, goods, staff, projects, documents, suppliers, stocks})
         if (r)
             r->prefill();
     if (dates && m_datesToday) {
@@ -265,6 +334,18 @@ Selection ReportWindow::selection(int mode) const
         s.projects = {projects->xbeginno()->text(), projects->xendno()->text()};
     if (documents)
         s.documents = {documents->xbeginno()->text(), documents->xendno()->text()};
+    if (suppliers)
+        s.suppliers = {suppliers->xbeginno()->text(), suppliers->xendno()->text()};
+    if (stocks)
+        s.stocks = {stocks->xbeginno()->text(), stocks->xendno()->text()};
+    if (check2)
+        s.check2 = check2->isChecked();
+    if (filter)
+        s.filter = filter->text();
+    if (salesno)
+        s.salesno = salesno->text();
+    if (staffList)
+        s.salesno = staffList->currentData().toString();
     s.pageLines = xpage_line;
     if (option)
         s.option = option->value();
@@ -332,6 +413,8 @@ Result<int> ReportWindow::run(int mode, int frompage, int topage, const QString&
         auto r = linesRun(env().store, g(), m_kind, s);
         if (!r)
             return r.status();
+        if (r->lines == 0 && !m_kind.empty.isEmpty())
+            return emptyResult();
         if (Status done = output(*r, mode, frompage, topage, exportprg); !done)
             return done;
         return 1;
@@ -453,6 +536,7 @@ reporting::ReportTable EnvelopeReview::rows() const
 
 void registerTradeReports(framework::ScreenRegistry& registry)
 {
+    registerListEndSteps();
     for (const ReportKind& k : reportKinds()) {
         const ReportKind* kind = &k;
         registry.add(

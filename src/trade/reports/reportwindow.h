@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 
 namespace vn::framework {
+class BGetKey;
 class OpKey;
 class PChoiceW;
 class PChoiceX;
@@ -51,9 +52,16 @@ public:
     framework::PChoiceW* staff = nullptr;
     framework::PChoiceW* projects = nullptr;
     framework::PChoiceW* documents = nullptr;
+    framework::PChoiceW* suppliers = nullptr;
+    framework::PChoiceW* stocks = nullptr;
     framework::OpKey* option = nullptr;
     framework::OpKey* option2 = nullptr;
     QCheckBox* check = nullptr;
+    QCheckBox* check2 = nullptr;   // the second check box (the cost report)
+    QLineEdit* filter = nullptr;   // the filtering text (remark, delivery person)
+    framework::BGetKey* salesno = nullptr;   // one staff code, with its name beside it
+    QLineEdit* salesname = nullptr;
+    QComboBox* staffList = nullptr;          // the staff as a list, blank for all
     QLineEdit* text = nullptr;   // the exclusion text (getkey27), shown with the check box
     QList<QLineEdit*> nameBoxes;  // the names of the customer range's codes, read-only
     QComboBox* stock = nullptr;
@@ -78,6 +86,7 @@ protected:
 
 private:
     QString customerName(const QString& code) const;
+    QString staffName(const QString& code) const;
     store::Status toReportOutput(ReportRun& run, int mode, int frompage, int topage, const QString& exportprg);
 
     const ReportKind& m_kind;

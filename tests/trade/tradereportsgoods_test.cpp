@@ -1,0 +1,708 @@
+// The goods, salesperson and delivery reports on both engines: purchase and
+// sales lines by goods (the repeated tax, the remark filter, format 6), the
+// purchase totals net of returns, the goods sales totals at selling value
+// and per warehouse at the master cost, the salesperson ranking, one
+// salesperson's lines, the delivery list per person, the picking sheet in
+// blocks of 15 customers, the list export's totals row, and the windows
+// that run them from their functions.
+
+#include "trade/reports/engines.h"
+#include "trade/reports/kinds.h"
+#include "trade/reports/listendsteps.h"
+#include "trade/reports/reportwindow.h"
+
+#include "core/globals.h"
+#include "core/settingpositions.h"
+#include "framework/lookup.h"
+#include "framework/prtseter.h"
+#include "framework/registry.h"
+#include "reporting/exportscript.h"
+#include "reporting/listexport.h"
+#include "reporting/render.h"
+#include "reporting/reportfixture.h"
+#include "reporting/xlsxread.h"
+#include "reporting/xreport.h"
+#include "schema/builtdb.h"
+#include "schema/st.h"
+#include "support/messages.h"
+#include "support/recordingdesktop.h"
+#include "support/reportrows.h"
+#include "trade/tradescreens.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace vn::trade::reports {
+namespace {
+
+using store::Decimal;
+using test::col;
+using test::rowsOf;
+
+QStringList texts(const ReportRun& run, const char* name)
+{
+    QStringList out;
+    const int c = col(run, name);
+    for (const QVariantList& r : rowsOf(run))
+        out << r[c].toString().trimmed();
+    return out;
+}
+
+QStringList numbers(const ReportRun& run, const char* name, int decimals = 0)
+{
+    QStringList out;
+    const int c = col(run, name);
+    for (const QVariantList& r : rowsOf(run))
+        out << r[c].value<Decimal>().toString(decimals);
+    return out;
+}
+
+QString variable(const ReportRun& run, const char* name, int decimals = 0)
+{
+    return run.variables.value(QLatin1String(name)).value<Decimal>().toString(decimals);
+}
+
+class GoodsReportsTest : public test::BuiltWith<schema::_indexst> {
+protected:
+    void SetUp() override
+    {
+        BuiltWith::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        store().catalog().addDatabase(schema::stDefinition());
+        m_g.padMarks();
+        m_g.setmark("", m252_amountdec, "0");
+        m_g.setmark("", m251_pricedec, "2");
+        m_g.setmark("", m250_qtydec, "0");
+        m_g.setmark("", m329_taxinstat, "0");
+    }
+    void goods(const char* no, const char* cost, const char* name = "", const char* scost = "0")
+    {
+        add("st.goods", {{"goodno", no}, {"cost", Decimal(cost).toDouble()}, {"scost", Decimal(scost).toDouble()}, {"goodname", name}});
+    }
+    struct Line { const char* goodno; const char* qty; const char* price; const char* cost = "0"; const char* rem = ""; };
+    struct Doc {
+        const char* no;
+        const char* party;
+        QDate date;
+        int tax = 0;
+        int taxmark = 1;
+        const char* rate = "1";
+        const char* salesno = "";
+        const char* sender = "";
+        const char* stno = "";
+    };
+    void sale(const Doc& d, std::initializer_list<Line> lines)
+    {
+        add("st.outp", {{"tradeno", d.no}, {"ctmno", d.party}, {"tradedate", d.date}, {"tax", d.tax}, {"taxmark", d.taxmark},
+                        {"salesno", d.salesno}, {"sender", d.sender}, {"stno", d.stno}, {"exrate", Decimal(d.rate).toDouble()},
+                        {"amount", 100}, {"tamount", 100 + d.tax}});
+        int n = 0;
+        for (const Line& l : lines)
+            add("st.opitem", {{"tradeno", d.no}, {"ctmno", d.party}, {"tradedate", d.date}, {"line_no", ++n}, {"goodno", l.goodno},
+                              {"tradeqty", Decimal(l.qty).toDouble()}, {"saleprice", Decimal(l.price).toDouble()},
+                              {"cost", Decimal(l.cost).toDouble()}, {"exrate", Decimal(d.rate).toDouble()}, {"rem", l.rem},
+                              {"pqty1", Decimal(l.qty).toDouble() * 2}, {"saleprice2", Decimal(l.price).toDouble() / 2}});
+    }
+    void giveBack(const Doc& d, std::initializer_list<Line> lines)
+    {
+        add("st.outback", {{"tradeno", d.no}, {"ctmno", d.party}, {"tradedate", d.date}, {"taxmark", d.taxmark}, {"salesno", d.salesno},
+                           {"stno", d.stno}, {"exrate", Decimal(d.rate).toDouble()}});
+        int n = 0;
+        for (const Line& l : lines)
+            add("st.obitem", {{"tradeno", d.no}, {"ctmno", d.party}, {"tradedate", d.date}, {"line_no", ++n}, {"goodno", l.goodno},
+                              {"tradeqty", Decimal(l.qty).toDouble()}, {"saleprice", Decimal(l.price).toDouble()},
+                              {"cost", Decimal(l.cost).toDouble()}, {"exrate", Decimal(d.rate).toDouble()}, {"pqty1", Decimal(l.qty).toDouble()}});
+    }
+    void purchase(const Doc& d, std::initializer_list<Line> lines, bool returned = false)
+    {
+        add(returned ? "st.inpback" : "st.inp", {{"tradeno", d.no}, {"supno", d.party}, {"tradedate", d.date}, {"tax", d.tax},
+                                                 {"exrate", Decimal(d.rate).toDouble()}});
+        int n = 0;
+        for (const Line& l : lines)
+            add(returned ? "st.ibitem" : "st.ipitem",
+                {{"tradeno", d.no}, {"supno", d.party}, {"tradedate", d.date}, {"line_no", ++n}, {"goodno", l.goodno},
+                 {"tradeqty", Decimal(l.qty).toDouble()}, {"saleprice", Decimal(l.price).toDouble()}, {"exrate", Decimal(d.rate).toDouble()},
+                 {"pqty1", Decimal(l.qty).toDouble()}, {"rem", l.rem}});
+    }
+    Selection all(QDate from = QDate(2026, 1, 1), QDate to = QDate(2026, 12, 31))
+    {
+        Selection s;
+        s.dateFrom = from;
+        s.dateTo = to;
+        for (Bounds* b : {&s.customers, &s.goods, &s.suppliers, &s.stocks, &s.staff})
+            *b = {QString(), QStringLiteral("ZZZZ")};
+        return s;
+    }
+    std::vector<ReportRun> runs(const char* window, const Selection& s, int* answered = nullptr)
+    {
+        std::vector<ReportRun> out;
+        auto n = partyRuns(store(), m_g, *reportKind(QString::fromLatin1(window)), s, [&](ReportRun& r) {
+            out.push_back(r);
+            return store::Status::ok();
+        });
+        EXPECT_TRUE(n) << n.message().toStdString();
+        if (answered)
+            *answered = n ? *n : -99;
+        return out;
+    }
+    void withoutCostRight()
+    {
+        m_g.setmark("", core::m40_password, "1");
+        m_g.rightsMode = core::Globals::RightsMode::UserTable;
+        m_g._xcostmark = 0;
+    }
+    core::Globals m_g;
+};
+
+TEST_P(GoodsReportsTest, PurchaseAndSalesLinesByGoods)
+{
+    add("st.sup", {{"supno", "S1"}, {"supname", "甲廠"}});
+    goods("G1", "5", "貨一");
+    goods("G2", "5", "貨二");
+    purchase({"P1", "S2", QDate(2026, 3, 2), 30}, {{"G2", "1", "10"}, {"G1", "2", "10"}});
+    purchase({"P2", "S1", QDate(2026, 3, 2), 7}, {{"G1", "1", "4"}});
+    purchase({"P3", "S1", QDate(2026, 2, 1), 9}, {{"G1", "5", "1"}});
+    purchase({"P4", "S9", QDate(2026, 3, 2), 1}, {{"G1", "1", "1"}});
+    {
+        Selection s = all();
+        s.suppliers = {QStringLiteral("S1"), QStringLiteral("S2")};
+        auto run = linesRun(store(), m_g, *reportKind(u"pdayig"), s);
+        ASSERT_TRUE(run) << run.message().toStdString();
+        EXPECT_EQ(run->layout, QStringLiteral("rpdayig"));
+        // Goods, date, supplier; every line carries its document's tax.
+        EXPECT_EQ(texts(*run, "tradeno"), (QStringList{"P3", "P2", "P1", "P1"}));
+        EXPECT_EQ(numbers(*run, "tax"), (QStringList{"9", "7", "30", "30"}));
+        EXPECT_EQ(texts(*run, "supname"), (QStringList{"甲廠", "甲廠", "", ""}));
+    }
+    m_g._xcostmark = 1;
+    add("st.ctm", {{"ctmno", "C1"}, {"ctmname", "客一"}});
+    sale({"S1", "C1", QDate(2026, 5, 1), 15, 1, "1", "E1"},
+         {{"G1", "2", "10", "3", "Red box"}, {"G1", "1", "10.5", "3", "red box"}, {"G2", "3", "1.0005", "3", "50%_off"}});
+    sale({"S2", "C2", QDate(2026, 4, 1), 5}, {{"G1", "4", "2", "3", " Red"}});
+    struct Case { const char* what; const char* filter; const char* format; QStringList docs; QStringList tax; QStringList qty; QStringList amount; };
+    const Case cases[] = {
+        {"blank keeps every line", "   ", "1", {"S2", "S1", "S1", "S1"}, {"5", "15", "15", "15"}, {"4", "2", "1", "3"}, {"8.000", "20.000", "10.500", "3.002"}},
+        {"letter case kept", " Red ", "1", {"S2", "S1"}, {"5", "15"}, {"4", "2"}, {"8.000", "20.000"}},
+        {"wildcards are plain characters", "%_", "1", {"S1"}, {"15"}, {"3"}, {"3.002"}},
+        {"no % match", "0%", "1", {"S1"}, {"15"}, {"3"}, {"3.002"}},
+        {"nothing matches", "_x", "1", {}, {}, {}, {}},
+        {"format 6: the sales unit", "box", "6", {"S1", "S1"}, {"15", "15"}, {"4", "2"}, {"20.000", "10.500"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_g.setmark("", core::m282_slipfmt, QLatin1String(c.format));
+        Selection s = all();
+        s.filter = QString::fromUtf8(c.filter);
+        auto run = linesRun(store(), m_g, *reportKind(u"pdayog"), s);
+        ASSERT_TRUE(run) << run.message().toStdString();
+        EXPECT_EQ(texts(*run, "tradeno"), c.docs);
+        EXPECT_EQ(numbers(*run, "tax"), c.tax);
+        EXPECT_EQ(numbers(*run, "tradeqty"), c.qty);
+        EXPECT_EQ(numbers(*run, "iamount", 3), c.amount);
+    }
+    m_g.setmark("", core::m282_slipfmt, "1");
+    // The cost columns of the lines reach a user without the cost right as 0.
+    withoutCostRight();
+    auto run = linesRun(store(), m_g, *reportKind(u"pdayog"), all());
+    ASSERT_TRUE(run);
+    EXPECT_EQ(numbers(*run, "cost"), (QStringList{"0", "0", "0", "0"}));
+}
+
+TEST_P(GoodsReportsTest, PurchaseTotalsNetOfReturnsInLocalCurrency)
+{
+    add("st.sup", {{"supno", "S1"}, {"supname", "甲廠"}});
+    add("st.goods", {{"goodno", "G1"}, {"goodname", "貨一"}, {"unit", "箱"}});
+    purchase({"P1", "S1", QDate(2026, 3, 2), 30}, {{"G1", "10", "10"}});
+    purchase({"P2", "S1", QDate(2026, 3, 5), 0, 1, "30"}, {{"G2", "2", "10"}});   // foreign: 600
+    purchase({"P3", "S1", QDate(2026, 3, 6), 0, 1, "0"}, {{"G2", "1", "7.5"}});   // rate 0 counts 1: 8
+    purchase({"R1", "S1", QDate(2026, 3, 9)}, {{"G1", "3", "10"}, {"G3", "1", "4"}}, true);
+    const ReportKind& kind = *reportKind(u"ptdayi");
+    struct Case { const char* what; bool returns; QStringList goods; QStringList qty; QStringList amount; };
+    for (const Case& c : {Case{"purchases only", false, {"G1", "G2"}, {"10", "3"}, {"100", "608"}},
+                          Case{"with returns", true, {"G1", "G2", "G3"}, {"7", "3", "-1"}, {"70", "608", "-4"}}}) {
+        SCOPED_TRACE(c.what);
+        Selection s = all();
+        s.check = c.returns;
+        auto run = totalsRun(store(), m_g, kind, s);
+        ASSERT_TRUE(run) << run.message().toStdString();
+        EXPECT_EQ(run->layout, QStringLiteral("rptdayi"));
+        EXPECT_EQ(texts(*run, "goodno"), c.goods);
+        EXPECT_EQ(numbers(*run, "tradeqty"), c.qty);
+        EXPECT_EQ(numbers(*run, "saleprice"), c.amount);
+        EXPECT_EQ(texts(*run, "goodname").value(0), QStringLiteral("貨一"));
+        EXPECT_EQ(texts(*run, "gunit").value(0), QStringLiteral("箱"));
+        EXPECT_EQ(texts(*run, "supname").value(0), QStringLiteral("甲廠"));
+        EXPECT_EQ(numbers(*run, "tax").value(0), QStringLiteral("30"));   // its first line's document
+    }
+    auto none = totalsRun(store(), m_g, kind, all(QDate(2027, 1, 1), QDate(2027, 1, 2)));
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->table->rowCount(), 0);
+}
+
+TEST_P(GoodsReportsTest, GoodsSalesTotalsAtValueAndPerWarehouseAtCost)
+{
+    add("st.stock", {{"stno", "W1"}, {"stname", "一倉"}});
+    add("st.stock", {{"stno", "W2"}, {"stname", "二倉"}});
+    goods("G1", "4", "貨一", "3");
+    goods("G2", "6", "貨二", "5");
+    add("st.ctm", {{"ctmno", "C1"}, {"ctmname", "客一"}});
+    sale({"S1", "C2", QDate(2026, 5, 1), 0, 1, "0", "", "", "W2"}, {{"G1", "2", "10", "7"}});
+    sale({"S2", "C1", QDate(2026, 5, 2), 0, 1, "1", "", "", "W1"}, {{"G1", "1", "10.5", "8"}, {"G2", "1", "3", "1"}});
+    sale({"S3", "C1", QDate(2026, 5, 3)}, {{"G2", "2", "3", "1"}});   // no warehouse
+    giveBack({"B1", "C1", QDate(2026, 5, 4), 0, 1, "1", "", "", "W1"}, {{"G1", "1", "10", "9"}, {"G9", "2", "5", "1"}});
+    struct Case { const char* what; bool returns; QStringList goods; QStringList qty; QStringList amount; QStringList cost; QStringList ctm; };
+    for (const Case& c : {Case{"sales", false, {"G1", "G2"}, {"3", "3"}, {"31.000", "9.000"}, {"8", "1"}, {"C1", "C1"}},
+                          // G9 was only returned: negative; a return line costs the goods' average (none on file: 0).
+                          Case{"with returns", true, {"G1", "G2", "G9"}, {"2", "3", "-2"}, {"21.000", "9.000", "-10.000"}, {"8", "1", "0"},
+                               {"C1", "C1", "C1"}}}) {
+        SCOPED_TRACE(c.what);
+        Selection s = all();
+        s.check = c.returns;
+        int n = 0;
+        auto out = runs("pdcgpro", s, &n);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(n, 1);
+        EXPECT_EQ(out[0].layout, QStringLiteral("rpdcgpro"));
+        EXPECT_EQ(texts(out[0], "goodno"), c.goods);
+        EXPECT_EQ(numbers(out[0], "tradeqty"), c.qty);
+        EXPECT_EQ(numbers(out[0], "gamount", 3), c.amount);
+        // The other columns from the first line in customer order.
+        EXPECT_EQ(numbers(out[0], "cost"), c.cost);
+        EXPECT_EQ(texts(out[0], "ctmno"), c.ctm);
+    }
+    // Per warehouse at today's master cost: the blank warehouse first, each its own report.
+    for (const char* base : {"0", "1"}) {
+        SCOPED_TRACE(base);
+        m_g.setmark("", trade::m328_costbase, QLatin1String(base));
+        Selection s = all();
+        s.check = true;
+        s.check2 = true;
+        auto out = runs("pdcgpro", s);
+        ASSERT_EQ(out.size(), 3u);
+        const bool standard = QLatin1String(base) == QLatin1String("0");
+        QStringList stocks, names;
+        for (const ReportRun& r : out) {
+            EXPECT_EQ(r.layout, QStringLiteral("rpdcgpro2"));
+            stocks << r.variables.value(QStringLiteral("lcStno")).toString();
+            names << r.variables.value(QStringLiteral("lcStname")).toString();
+        }
+        EXPECT_EQ(stocks, (QStringList{"", "W1", "W2"}));
+        EXPECT_EQ(names, (QStringList{"", "一倉", "二倉"}));
+        EXPECT_EQ(texts(out[0], "goodno"), QStringList{"G2"});
+        EXPECT_EQ(numbers(out[0], "cost"), QStringList{standard ? "5" : "6"});
+        EXPECT_EQ(numbers(out[0], "gamount"), QStringList{standard ? "10" : "12"});
+        // W1: G1 sold 1 and returned 1, G2 1, G9 returned 2 (not on file: cost 0).
+        EXPECT_EQ(texts(out[1], "goodno"), (QStringList{"G1", "G2", "G9"}));
+        EXPECT_EQ(numbers(out[1], "tradeqty"), (QStringList{"0", "1", "-2"}));
+        EXPECT_EQ(numbers(out[1], "gamount"), (QStringList{"0", standard ? "5" : "6", "0"}));
+        EXPECT_EQ(numbers(out[2], "gamount"), QStringList{standard ? "6" : "8"});
+    }
+    // The warehouse range; nothing in range: no report and no message.
+    Selection w2 = all();
+    w2.check2 = true;
+    w2.stocks = {QStringLiteral("W2"), QStringLiteral("W2")};
+    EXPECT_EQ(runs("pdcgpro", w2).size(), 1u);
+    int n = 0;
+    Selection later = all(QDate(2027, 1, 1), QDate(2027, 1, 1));
+    EXPECT_TRUE(runs("pdcgpro", later, &n).empty());
+    EXPECT_EQ(n, -1);   // the member's "S 查無資料"
+    later.check2 = true;
+    EXPECT_TRUE(runs("pdcgpro", later, &n).empty());
+    EXPECT_EQ(n, 0);
+    // A cancel between warehouses stops the run.
+    Selection cost = all();
+    cost.check2 = true;
+    int asked = 0;
+    std::vector<ReportRun> handed;
+    auto stopped = partyRuns(store(), m_g, *reportKind(u"pdcgpro"), cost, [&](ReportRun& r) {
+        handed.push_back(r);
+        return store::Status::ok();
+    }, [&] { return ++asked > 1; });
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(*stopped, 1);
+    // The cost report is refused to a user without the cost right; the value report is not.
+    withoutCostRight();
+    auto refused = partyRuns(store(), m_g, *reportKind(u"pdcgpro"), cost, [](ReportRun&) { return store::Status::ok(); });
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.message().contains(QStringLiteral("成本")));
+    auto value = runs("pdcgpro", all());
+    ASSERT_EQ(value.size(), 1u);
+    EXPECT_EQ(numbers(value[0], "cost"), (QStringList{"0", "0"}));
+}
+
+TEST_P(GoodsReportsTest, SalespeopleRankedBySignRuleOnTheTaxBasis)
+{
+    add("st.sales", {{"salesno", "E1"}, {"salesname", "王一"}});
+    goods("G1", "40");
+    // E1: S 200, C 150 (+50); E2: S 110, C 100 (+10); E3: S 80, C 100 (-20).
+    sale({"A1", "C1", QDate(2026, 5, 1), 0, 1, "1", "E1"}, {{"G1", "2", "100", "75"}});
+    sale({"A2", "C1", QDate(2026, 5, 1), 0, 1, "1", "E2"}, {{"G1", "1", "110", "100"}});
+    sale({"A3", "C1", QDate(2026, 5, 1), 0, 1, "1", "E3"}, {{"G1", "1", "80", "100"}});
+    sale({"A4", "C1", QDate(2026, 5, 1), 0, 1, "1", "E9"}, {{"G1", "1", "80", "100"}});
+    const ReportKind& kind = *reportKind(u"psaltot1");
+    Selection s = all();
+    s.staff = {QStringLiteral("E1"), QStringLiteral("E3")};
+    auto run = totalsRun(store(), m_g, kind, s);
+    ASSERT_TRUE(run) << run.message().toStdString();
+    EXPECT_EQ(texts(*run, "salesno"), (QStringList{"E1", "E2", "E3"}));
+    EXPECT_EQ(texts(*run, "salesname"), (QStringList{"王一", "", ""}));
+    EXPECT_EQ(numbers(*run, "pqty1", 3), (QStringList{"25.000", "9.091", "-25.000"}));
+    EXPECT_EQ(numbers(*run, "pqty2", 3), (QStringList{"14.286", "2.857", "-5.714"}));   // over the total cost 350
+    EXPECT_EQ(numbers(*run, "pqty4", 3), (QStringList{"125.000", "25.000", "-50.000"}));  // over the total profit 40
+    EXPECT_EQ(variable(*run, "nTotamo"), QStringLiteral("390"));
+    EXPECT_EQ(variable(*run, "nTotcost"), QStringLiteral("350"));
+    EXPECT_EQ(variable(*run, "nTotprof"), QStringLiteral("40"));
+    EXPECT_EQ(run->layout, QStringLiteral("rpsaltot1"));
+    s.option = 2;
+    s.option2 = 2;
+    run = totalsRun(store(), m_g, kind, s);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(texts(*run, "salesno"), (QStringList{"E1", "E2", "E3"}));
+    EXPECT_EQ(run->layout, QStringLiteral("rpsaltot2"));
+
+    // The sign rule: negative sales and costs, and a return at the goods' average cost.
+    struct Sign { const char* what; const char* price; const char* cost; const char* margin; };
+    for (const Sign& c : {Sign{"S -200, C -150", "200", "150", "-25.000"}, Sign{"S -200, C -250", "200", "250", "-25.000"}}) {
+        SCOPED_TRACE(c.what);
+        goods("G5", c.cost);
+        giveBack({"B1", "C1", QDate(2026, 6, 1), 0, 1, "1", "E5"}, {{"G5", "1", c.price, "1"}});
+        Selection r = all();
+        r.staff = {QStringLiteral("E5"), QStringLiteral("E5")};
+        r.check = true;
+        auto signs = totalsRun(store(), m_g, kind, r);
+        ASSERT_TRUE(signs);
+        EXPECT_EQ(numbers(*signs, "pqty1", 3), QStringList{QLatin1String(c.margin)});
+        r.check = false;   // returns only when asked
+        EXPECT_EQ(totalsRun(store(), m_g, kind, r)->table->rowCount(), 0);
+        ASSERT_TRUE(store().run(QStringLiteral("DELETE FROM st.obitem")));
+        ASSERT_TRUE(store().run(QStringLiteral("DELETE FROM st.outback")));
+        ASSERT_TRUE(store().run(QStringLiteral("DELETE FROM st.goods WHERE goodno = 'G5'")));
+    }
+    // The statistics tax basis: without tax a tax-included 105 counts 100;
+    // with tax a tax-added 100 counts 105 and its cost 5 % more.
+    sale({"T1", "C1", QDate(2026, 7, 1), 0, 2, "1", "E7"}, {{"G1", "1", "105", "50"}});
+    sale({"T2", "C1", QDate(2026, 7, 1), 0, 1, "1", "E8"}, {{"G1", "1", "100", "60"}});
+    struct Basis { const char* setting; const char* staff; const char* amount; const char* cost; };
+    for (const Basis& c : {Basis{"0", "E7", "100", "50"}, Basis{"1", "E8", "105", "63"}, Basis{"1", "E7", "105", "50"}}) {
+        SCOPED_TRACE(std::string(c.setting) + c.staff);
+        m_g.setmark("", m329_taxinstat, QLatin1String(c.setting));
+        Selection b = all();
+        b.staff = {QLatin1String(c.staff), QLatin1String(c.staff)};
+        auto basis = totalsRun(store(), m_g, kind, b);
+        ASSERT_TRUE(basis);
+        EXPECT_EQ(numbers(*basis, "saleprice"), QStringList{QLatin1String(c.amount)});
+        EXPECT_EQ(numbers(*basis, "saleprice2"), QStringList{QLatin1String(c.cost)});
+    }
+}
+
+TEST_P(GoodsReportsTest, OneSalespersonsLinesWithTheTaxOnce)
+{
+    add("st.sales", {{"salesno", "E1"}, {"salesname", "王一"}});
+    sale({"S1", "C1", QDate(2026, 5, 1), 15, 1, "1", "E1"}, {{"G1", "1", "10"}, {"G1", "2", "10"}, {"G2", "3", "1"}});
+    sale({"S2", "C1", QDate(2026, 4, 1), 5, 1, "2", "E12"}, {{"G1", "1", "2.5"}});
+    sale({"S3", "C1", QDate(2026, 4, 2), 7, 1, "1", "F1"}, {{"G1", "1", "1"}});
+    const ReportKind& kind = *reportKind(u"pdayos");
+    struct Case { const char* code; QStringList docs; QStringList tax; const char* taxamt; const char* amtamt; };
+    for (const Case& c : {Case{"", {"S2", "S3", "S1", "S1", "S1"}, {"5", "7", "0", "0", "15"}, "32", "39"},
+                          Case{"E1", {"S2", "S1", "S1", "S1"}, {"5", "0", "0", "15"}, "25", "38"},   // a prefix: E12 too
+                          Case{"E12", {"S2"}, {"5"}, "10", "5"},
+                          Case{"X", {}, {}, "0", "0"}}) {
+        SCOPED_TRACE(c.code);
+        Selection s = all();
+        s.salesno = QLatin1String(c.code);
+        auto run = linesRun(store(), m_g, kind, s);
+        ASSERT_TRUE(run) << run.message().toStdString();
+        EXPECT_EQ(texts(*run, "tradeno"), c.docs);
+        EXPECT_EQ(numbers(*run, "tax"), c.tax);
+        EXPECT_EQ(run->lines, int(c.docs.size()));
+        EXPECT_EQ(variable(*run, "nTaxamt"), QLatin1String(c.taxamt));
+        EXPECT_EQ(variable(*run, "nAmtamt"), QLatin1String(c.amtamt));
+    }
+    auto run = linesRun(store(), m_g, kind, all());
+    ASSERT_TRUE(run);
+    EXPECT_EQ(texts(*run, "salesname").value(2), QStringLiteral("王一"));
+}
+
+TEST_P(GoodsReportsTest, DeliveryListOneReportPerPerson)
+{
+    sale({"S1", "C1", QDate(2026, 5, 3), 10, 1, "1", "", "林小明"}, {{"G1", "1", "10"}, {"G2", "2", "5"}});
+    sale({"S2", "C1", QDate(2026, 5, 1), 4, 1, "1", "", ""}, {{"G1", "1", "3"}});
+    sale({"S3", "C2", QDate(2026, 5, 2), 6, 1, "1", "", " 小明"}, {{"G1", "1", "7"}});
+    sale({"S4", "C2", QDate(2026, 5, 2), 1, 1, "1", "", "阿明"}, {{"G1", "1", "1"}});
+    sale({"S5", "C9", QDate(2026, 5, 2), 1, 1, "1", "", "小明"}, {{"G1", "1", "1"}});
+    struct Case { const char* what; const char* text; QStringList persons; QList<QStringList> docs; };
+    const Case cases[] = {
+        {"every person, the empty one first", "", {"", "小明", "林小明", "阿明"}, {{"S2"}, {"S3"}, {"S1", "S1"}, {"S4"}}},
+        {"a text inside two values", " 小明 ", {"小明", "林小明"}, {{"S3"}, {"S1", "S1"}}},
+        {"no match", "大", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Selection s = all();
+        s.customers = {QStringLiteral("C1"), QStringLiteral("C2")};
+        s.filter = QString::fromUtf8(c.text);
+        int n = 0;
+        auto out = runs("pdsender", s, &n);
+        EXPECT_EQ(n, c.persons.isEmpty() ? -1 : int(c.persons.size()));
+        ASSERT_EQ(out.size(), std::size_t(c.persons.size()));
+        for (std::size_t p = 0; p < out.size(); ++p) {
+            EXPECT_EQ(out[p].variables.value(QStringLiteral("lcSender")).toString(), c.persons[int(p)]);
+            EXPECT_EQ(texts(out[p], "tradeno"), c.docs[int(p)]);
+            EXPECT_EQ(out[p].layout, QStringLiteral("rpdsender"));
+        }
+    }
+    // The document's tax on its last line only, counted once.
+    Selection s = all();
+    s.filter = QStringLiteral("林");
+    auto detail = runs("pdsender", s);
+    ASSERT_EQ(detail.size(), 1u);
+    EXPECT_EQ(numbers(detail[0], "tax"), (QStringList{"0", "10"}));
+    EXPECT_EQ(variable(detail[0], "nTaxamt"), QStringLiteral("10"));
+    EXPECT_EQ(variable(detail[0], "nAmtamt"), QStringLiteral("20"));
+    // The totals form: one row per document, the sums passed as 0.
+    s.filter.clear();
+    s.check = true;
+    auto documents = runs("pdsender", s);
+    ASSERT_EQ(documents.size(), 4u);
+    EXPECT_EQ(documents[1].layout, QStringLiteral("rpdsendert"));
+    EXPECT_EQ(texts(documents[1], "tradeno"), (QStringList{"S3", "S5"}));
+    EXPECT_EQ(texts(documents[2], "tradeno"), QStringList{"S1"});
+    EXPECT_EQ(variable(documents[2], "nTaxamt"), QStringLiteral("0"));
+    EXPECT_EQ(variable(documents[2], "nAmtamt"), QStringLiteral("0"));
+}
+
+TEST_P(GoodsReportsTest, PickingSheetInBlocksOfFifteenCustomers)
+{
+    add("st.ctm", {{"ctmno", "A"}, {"ctmname", "甲"}});
+    add("st.ctm", {{"ctmno", "B"}, {"ctmname", "乙"}});
+    goods("G1", "0", "貨一");
+    sale({"S1", "A", QDate(2026, 5, 1), 0, 1, "1", "E1", "小明", "W1"}, {{"G2", "1", "1"}, {"G2", "2", "1"}});
+    sale({"S2", "B", QDate(2026, 5, 1), 0, 1, "1", "E1", "阿明", "W1"}, {{"G1", "4", "1"}, {"G2", "1", "1"}});
+    sale({"S3", "B", QDate(2026, 5, 2), 0, 1, "1", "E2", "小明", "W1"}, {{"G1", "0.5", "1"}});
+    auto sheet = [&](const char* staff, const char* sender) {
+        Selection s = all();
+        s.salesno = QLatin1String(staff);
+        s.filter = QString::fromUtf8(sender);
+        return runs("pdayoc2", s);
+    };
+    auto out = sheet("", "");
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].layout, QStringLiteral("rpdayoc2"));
+    EXPECT_EQ(texts(out[0], "goodno"), (QStringList{"G2", "G1"}));
+    EXPECT_EQ(numbers(out[0], "n01", 1), (QStringList{"3.0", "0.0"}));
+    EXPECT_EQ(numbers(out[0], "n02", 1), (QStringList{"1.0", "4.5"}));   // summed over two documents
+    EXPECT_EQ(texts(out[0], "goodname"), (QStringList{"", "貨一"}));
+    EXPECT_EQ(out[0].variables.value(QStringLiteral("lcCn02")).toString(), QStringLiteral("B"));
+    EXPECT_EQ(out[0].variables.value(QStringLiteral("lcN01")).toString(), QStringLiteral("甲"));
+    EXPECT_TRUE(out[0].variables.value(QStringLiteral("lcCn03")).toString().isEmpty());
+    // A salesperson and a delivery person both given: documents matching both.
+    out = sheet("E1", "小");
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(texts(out[0], "goodno"), QStringList{"G2"});
+    EXPECT_EQ(numbers(out[0], "n01"), QStringList{"3"});
+    EXPECT_TRUE(out[0].variables.value(QStringLiteral("lcCn02")).toString().isEmpty());
+    out = sheet("E", "");   // the salesperson is a whole code
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(rowsOf(out[0]).size(), 0u);
+    // Nothing taken: one empty sheet.
+    Selection later = all(QDate(2027, 1, 1), QDate(2027, 1, 1));
+    out = runs("pdayoc2", later);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(rowsOf(out[0]).size(), 0u);
+    // 17 customers: a second block of two, with the goods its customers took.
+    for (int k = 1; k <= 15; ++k) {
+        const QByteArray no = QStringLiteral("X%1").arg(k, 2, 10, QLatin1Char('0')).toLatin1();
+        const QByteArray ctm = QStringLiteral("C%1").arg(k, 2, 10, QLatin1Char('0')).toLatin1();
+        sale({no.constData(), ctm.constData(), QDate(2026, 5, 1)}, {{k == 15 ? "G9" : "G1", "1", "1"}});
+    }
+    out = runs("pdayoc2", all());
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].variables.value(QStringLiteral("lcCn01")).toString(), QStringLiteral("A"));
+    EXPECT_EQ(out[0].variables.value(QStringLiteral("lcCn15")).toString(), QStringLiteral("C13"));
+    EXPECT_EQ(texts(out[0], "goodno"), (QStringList{"G2", "G1"}));
+    EXPECT_EQ(out[1].variables.value(QStringLiteral("lcCn01")).toString(), QStringLiteral("C14"));
+    EXPECT_EQ(out[1].variables.value(QStringLiteral("lcCn02")).toString(), QStringLiteral("C15"));
+    EXPECT_TRUE(out[1].variables.value(QStringLiteral("lcCn03")).toString().isEmpty());
+    EXPECT_EQ(texts(out[1], "goodno"), (QStringList{"G1", "G9"}));
+    EXPECT_EQ(numbers(out[1], "n01"), (QStringList{"1", "0"}));
+    EXPECT_EQ(numbers(out[1], "n02"), (QStringList{"0", "1"}));
+}
+
+TEST_P(GoodsReportsTest, TheTotalsRowOfAListExportNamedByItsScript)
+{
+    test::ReportHome home;
+    registerListEndSteps();
+    ASSERT_TRUE(reporting::listEndStep("PCTMTOTT_E"));
+    reporting::ReportTable rows({store::FieldDef::of(QStringLiteral("goodno"), "C(20)"), store::FieldDef::of(QStringLiteral("tradeqty"), "N(13,3)"),
+                                 store::FieldDef::of(QStringLiteral("iamount"), "N(16,3)")});
+    ASSERT_TRUE(rows.appendRow({QStringLiteral("G1"), QVariant::fromValue(Decimal(2)), QVariant::fromValue(Decimal(20))}));
+    QFile script(home.path(QStringLiteral("scripts/ex_pdayog.js")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("report.list([\"C,0,0020,11,10,00,貨品代號,goodno\", \"S,0,0012,11,10,00,數量,tradeqty\", \"S,0,0014,11,10,00,金額,iamount\"],\n"
+                 "            \"pctmtott_e\", {nFuntot: [\"\", \"  2 件 \", \"\"]});\n");
+    script.close();
+    reporting::ReportJob job;
+    job.rows = &rows;
+    test::MessageScript messages;
+    ASSERT_TRUE(reporting::runExportScript(*home.session, job, script.fileName()));
+    ASSERT_EQ(home.desktop.opened.size(), 1);
+    const test::SheetContents sheet = test::readSheet(home.desktop.opened[0].first);
+    ASSERT_TRUE(sheet.ok);
+    // The last row: "合計：", the script's text trimmed and the empty text
+    // (a blank cell in the workbook), every value as text.
+    ASSERT_FALSE(sheet.cells.isEmpty());
+    const QString lastRow = sheet.cells.back().section(u' ', 0, 0).mid(1);
+    QStringList last;
+    for (const QString& cell : sheet.cells)
+        if (cell.section(u' ', 0, 0).mid(1) == lastRow && cell.at(0) <= u'C')
+            last << cell.at(0) + QStringLiteral(" ") + cell.section(u' ', 1);
+    EXPECT_EQ(last, (QStringList{"A s 合計：", "B s 2 件"})) << sheet.cells.join(u'|').toStdString();
+    EXPECT_TRUE(messages.shown().join(u'|').contains(QStringLiteral("[ 合計 ]")));
+}
+
+TEST_P(GoodsReportsTest, TheWindowsOpenWithTheirRightsAndEachLayoutPrints)
+{
+    test::ReportHome home;
+    home.g.setmark("", m252_amountdec, "0");
+    home.g.setmark("", m251_pricedec, "2");
+    home.g.setmark("", m329_taxinstat, "0");
+    framework::ScreenRegistry registry;
+    registerScreens(registry);
+    test::MessageScript messages;
+    framework::FormEnv env(home.g, store(), home.desktop);
+    env.registry = &registry;
+    env.reports = home.session.get();
+    add("st.sales", {{"salesno", "E1"}, {"salesname", "王一"}});
+    add("st.stock", {{"stno", "W1"}, {"stname", "一倉"}});
+    add("st.sup", {{"supno", "S1"}, {"supname", "甲廠"}});
+    add("st.ctm", {{"ctmno", "C1"}, {"ctmname", "客一"}});
+    add("st.goods", {{"goodno", "G1"}, {"goodname", "貨一"}, {"cost", 3}});
+    sale({"D1", "C1", QDate(2026, 12, 3), 5, 1, "1", "E1", "小明", "W1"}, {{"G1", "2", "10", "3", "紅"}});
+    purchase({"P1", "S1", QDate(2026, 12, 2), 3}, {{"G1", "4", "2"}});
+    struct Case { const char* name; int pad, bar; const char* text; bool check2 = false; bool check = false; };
+    const Case cases[] = {{"pdayig", 2, 6, "貨品進貨明細表"},      {"pdayog", 3, 8, "貨品銷貨明細表"},
+                          {"ptdayi", 10, 1, "期間進貨總計表"},     {"pdcgpro", 10, 3, "貨品銷貨總計表"},
+                          {"pdcgpro", 10, 3, "一倉", true},          {"psaltot1", 9, 2, "業務銷售利潤統計表"},
+                          {"pdayos", 9, 1, "業務銷貨明細表"},      {"pdsender", 3, 9, "送貨人員送貨明細表"},
+                          {"pdsender", 3, 9, "送貨人員送貨總計表", false, true}, {"pdayoc2", 3, 5, "每日銷貨檢貨表"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.check2 || c.check ? " (box)" : ""));
+        const auto* e = registry.entry(QLatin1String(c.name));
+        ASSERT_NE(e, nullptr);
+        ASSERT_TRUE(e->function);
+        EXPECT_EQ(e->function->pad, c.pad);
+        EXPECT_EQ(e->function->bar, c.bar);
+        auto made = registry.make(env, QLatin1String(c.name));
+        auto* w = dynamic_cast<ReportWindow*>(made.get());
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->start({c.pad, c.bar}));
+        if (w->check2)
+            w->check2->setChecked(c.check2);
+        if (w->check)
+            w->check->setChecked(c.check);
+        std::vector<ReportRun> handed;
+        w->output = [&](ReportRun& r, int, int, int, const QString&) {
+            handed.push_back(r);
+            return store::Status::ok();
+        };
+        auto done = w->run(2, 0, 0, QString());
+        ASSERT_TRUE(done) << done.message().toStdString();
+        ASSERT_EQ(handed.size(), 1u);
+        // Each layout lays its run out and prints the window's title.
+        auto layout = reporting::openLayout(*home.session, handed[0].layout);
+        ASSERT_TRUE(layout) << layout.message().toStdString();
+        reporting::ReportJob job;
+        job.stream = handed[0].rows;
+        job.variables = handed[0].variables;
+        job.nTotpage = 1;
+        auto doc = reporting::runLayout(*home.session, job, *layout);
+        EXPECT_TRUE(doc->error().isEmpty()) << doc->error().toStdString();
+        const QString pdf = home.path(QStringLiteral("%1.pdf").arg(handed[0].layout));
+        ASSERT_TRUE(reporting::writePdf(*doc, pdf));
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (!pdftotext.isEmpty()) {
+            QProcess p;
+            p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            ASSERT_TRUE(p.waitForFinished(30000));
+            const QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.text).normalized(QString::NormalizationForm_KC))) << text.toStdString();
+        }
+        w->release();
+    }
+    // The staff code takes its name; the delivery person's text and the staff list are offered.
+    {
+        auto made = registry.make(env, QStringLiteral("pdayos"));
+        auto* w = dynamic_cast<ReportWindow*>(made.get());
+        ASSERT_TRUE(w->start({9, 1}));
+        ASSERT_NE(w->salesno, nullptr);
+        w->salesno->setText(QStringLiteral("E1"));
+        Q_EMIT w->salesno->editingFinished();
+        EXPECT_EQ(w->salesname->text(), QStringLiteral("王一"));
+        // A prefix no document has: the member's message and no report.
+        w->salesno->setText(QStringLiteral("Q"));
+        bool handed = false;
+        w->output = [&](ReportRun&, int, int, int, const QString&) {
+            handed = true;
+            return store::Status::ok();
+        };
+        EXPECT_EQ(*w->run(2, 0, 0, QString()), 0);
+        EXPECT_FALSE(handed);
+        EXPECT_EQ(messages.shown().back(), QStringLiteral("S無資料"));
+        w->release();
+        auto sheet = registry.make(env, QStringLiteral("pdayoc2"));
+        auto* p = dynamic_cast<ReportWindow*>(sheet.get());
+        ASSERT_TRUE(p->start({3, 5}));
+        ASSERT_NE(p->staffList, nullptr);
+        ASSERT_NE(p->filter, nullptr);
+        EXPECT_EQ(p->staffList->count(), 2);
+        p->staffList->setCurrentIndex(1);
+        p->filter->setText(QStringLiteral("小"));
+        const Selection s = p->selection(2);
+        EXPECT_EQ(s.salesno, QStringLiteral("E1"));
+        EXPECT_EQ(s.filter, QStringLiteral("小"));
+        EXPECT_TRUE(s.stocks.from.isEmpty());
+        EXPECT_EQ(s.stocks.to.trimmed(), QStringLiteral("W1"));
+        p->release();
+    }
+    // With passwords on: no rights row, no window; without the cost right
+    // the cost box is disabled and the profit ranking refused.
+    home.g.setmark("", core::m40_password, "1");
+    home.g.rightsMode = core::Globals::RightsMode::UserTable;
+    home.g._xcostmark = 0;
+    {
+        auto made = registry.make(env, QStringLiteral("pdayig"));
+        auto* w = dynamic_cast<ReportWindow*>(made.get());
+        EXPECT_FALSE(w->start({2, 6}));
+    }
+    home.g.setUr(10, 3, QStringLiteral("1111111111"));
+    home.g.setUr(9, 2, QStringLiteral("1111111111"));
+    {
+        auto made = registry.make(env, QStringLiteral("pdcgpro"));
+        auto* w = dynamic_cast<ReportWindow*>(made.get());
+        ASSERT_TRUE(w->start({10, 3}));
+        EXPECT_FALSE(w->check2->isEnabled());
+        w->release();
+        auto ranking = registry.make(env, QStringLiteral("psaltot1"));
+        auto* r = dynamic_cast<ReportWindow*>(ranking.get());
+        ASSERT_TRUE(r->start({9, 2}));
+        bool handed = false;
+        r->output = [&](ReportRun&, int, int, int, const QString&) {
+            handed = true;
+            return store::Status::ok();
+        };
+        EXPECT_EQ(*r->run(2, 0, 0, QString()), 0);
+        EXPECT_FALSE(handed);
+        EXPECT_TRUE(messages.shown().back().contains(QStringLiteral("成本")));
+        r->release();
+    }
+}
+
+VN_INSTANTIATE_ENGINES(GoodsReportsTest);
+
+} // namespace
+} // namespace vn::trade::reports
