@@ -49,7 +49,7 @@ std::vector<reporting::AdjustDef> adjustDialogs()
     t.push_back(documentPrint("scr_poutpback", "poutpback"));
     t.push_back(reportWindow("scr_pquot", byChoice({"rpquot", "rpquotf"}), {QStringLiteral("一般"), QStringLiteral("照片")}));
     t.push_back(reportWindow("scr_pdayqc", fixed("rpdayqc")));
-    t.push_back(reportWindow("scr_pdayos", fixed("rpdayOS")));
+    t.push_back(reportWindow("scr_pdayos", fixed("rpdayos")));
     t.push_back(reportWindow("scr_pdayoc", fixed("rpdayoc")));
     t.push_back(reportWindow("scr_pdayog", fixed("rpdayog")));
     t.push_back(reportWindow("scr_pctmtotc", fixed("rpctmtotc")));

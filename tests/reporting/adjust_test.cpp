@@ -149,7 +149,7 @@ TEST_F(Adjust, ReportItemOpensTheChosenLayout)
              {"scr_plabelc", 1, false, "rpt/lplabelt.vnl"}, {"scr_plabelc", 5, false, "rpt/rppost.vnr"},
              {"scr_ptctmde1", 1, false, "rpt/rptctmde2.vnr"}, {"scr_pdaysis", 4, false, "rpt/rpdaysick.vnr"},
              {"scr_pctmde", 1, false, "rpt/rpctmdel.vnr"},  {"scr_plabelg", 1, false, "rpt/lplabelg.vnl"},
-             {"scr_pdayos", 1, false, "rpt/rpdayOS.vnr"},   {"scr_pditem1", 1, true, "rpt/rpditem3.vnr"},
+             {"scr_pdayos", 1, false, "rpt/rpdayos.vnr"},   {"scr_pditem1", 1, true, "rpt/rpditem3.vnr"},
              {"scr_prepo", 1, false, "rpt/rpprepo.vnr"},    {"scr_model", 1, false, "rpt/rpmodel.vnr"},
              {"scr_ptctmde", 1, false, "rpt/rptctmde1.vnr"}, {"scr_pctmded", 1, false, "rpt/rpctmded.vnr"},
              {"scr_pctmded", 2, false, "rpt/rpctmdedt.vnr"}, {"scr_pdayoc3", 1, false, "rpt/rpdayoc3.vnr"},
@@ -168,6 +168,7 @@ TEST_F(Adjust, ReportItemOpensTheChosenLayout)
     // An existing layout is opened by its own name, whatever the case.
     auto d = open("scr_pdayos", "PDAYOS");
     actions.designed.clear();
+    QFile::remove(home.path(QStringLiteral("rpt/rpdayos.vnr")));
     QFile::copy(home.path(QStringLiteral("rpt/rpstdlist.vnr")), home.path(QStringLiteral("rpt/RPDAYOS.VNR")));
     d->perform();
     EXPECT_EQ(actions.designed, QStringList{QStringLiteral("rpt/RPDAYOS.VNR")});
