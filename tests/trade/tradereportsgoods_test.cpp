@@ -159,6 +159,40 @@ protected:
     core::Globals m_g;
 };
 
+// The rows of the kinds table against the facts of each window.
+TEST(GoodsReportKinds, EachWindowAsItIsKnown)
+{
+    struct Fact { const char* name; const char* caption; int pad, bar; Family family; bool modeless; QStringList layouts; const char* empty; };
+    const Fact facts[] = {
+        {"pdayig", "貨品進貨明細列印", 2, 6, Family::Lines, false, {"rpdayig"}, nullptr},
+        {"pdayog", "貨品銷貨明細列印", 3, 8, Family::Lines, false, {"rpdayog"}, nullptr},
+        {"ptdayi", "期間進貨總計報表", 10, 1, Family::Totals, false, {"rptdayi"}, "S無資料"},
+        {"pdcgpro", "貨品銷貨總計報表", 10, 3, Family::Parties, false, {"rpdcgpro", "rpdcgpro2"}, "S 查無資料"},
+        {"psaltot1", "業務銷售利潤統計表", 9, 2, Family::Totals, false, {"rpsaltot1", "rpsaltot2"}, "W無此資料"},
+        {"pdayos", "業務銷貨明細列印", 9, 1, Family::Lines, true, {"rpdayos"}, "S無資料"},
+        {"pdsender", "送貨人員送貨明細表列印", 3, 9, Family::Parties, true, {"rpdsender", "rpdsendert"}, "S無資料"},
+        {"pdayoc2", "每日銷貨檢貨報表列印", 3, 5, Family::Parties, false, {"rpdayoc2"}, nullptr},
+    };
+    for (const Fact& f : facts) {
+        SCOPED_TRACE(f.name);
+        const ReportKind* k = reportKind(QString::fromLatin1(f.name));
+        ASSERT_NE(k, nullptr);
+        EXPECT_EQ(QString::fromUtf8(k->caption), QString::fromUtf8(f.caption));
+        EXPECT_EQ(k->function.pad, f.pad);
+        EXPECT_EQ(k->function.bar, f.bar);
+        EXPECT_EQ(k->family, f.family);
+        EXPECT_EQ(k->modeless, f.modeless);
+        QStringList layouts;
+        for (const char* l : k->layouts)
+            layouts << QLatin1String(l);
+        EXPECT_EQ(layouts, f.layouts);
+        EXPECT_EQ(k->empty.isEmpty() ? QString() : QString::fromUtf8(k->empty.zh), f.empty ? QString::fromUtf8(f.empty) : QString());
+    }
+    // The cost report and the ranking need the cost right.
+    EXPECT_TRUE(reportKind(u"pdcgpro")->costCheck);
+    EXPECT_TRUE(reportKind(u"psaltot1")->needsCosts);
+}
+
 TEST_P(GoodsReportsTest, PurchaseAndSalesLinesByGoods)
 {
     add("st.sup", {{"supno", "S1"}, {"supname", "甲廠"}});
@@ -668,6 +702,24 @@ TEST_P(GoodsReportsTest, TheWindowsOpenWithTheirRightsAndEachLayoutPrints)
         EXPECT_TRUE(s.stocks.from.isEmpty());
         EXPECT_EQ(s.stocks.to.trimmed(), QStringLiteral("W1"));
         p->release();
+    }
+    // The progress window's cancel stops between delivery persons.
+    {
+        sale({"D2", "C1", QDate(2026, 12, 4), 1, 1, "1", "E1", "阿明", "W1"}, {{"G1", "1", "1"}});
+        auto made = registry.make(env, QStringLiteral("pdsender"));
+        auto* w = dynamic_cast<ReportWindow*>(made.get());
+        ASSERT_TRUE(w->start({3, 9}));
+        int handed = 0;
+        w->output = [&](ReportRun&, int, int, int, const QString&) {
+            ++handed;
+            return store::Status::ok();
+        };
+        EXPECT_EQ(*w->run(2, 0, 0, QString()), 2);
+        w->cancelled = [&] { return handed > 0; };
+        handed = 0;
+        EXPECT_EQ(*w->run(6, 0, 0, QStringLiteral("ex_pdsender")), 1);
+        EXPECT_EQ(handed, 1);
+        w->release();
     }
     // With passwords on: no rights row, no window; without the cost right
     // the cost box is disabled and the profit ranking refused.
