@@ -4,9 +4,11 @@
 // shared pointer to its row source.
 
 #include "reporting/rowsource.h"
+#include "store/decimal.h"
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <QVariantList>
 #include <vector>
 
@@ -35,6 +37,27 @@ int col(const Run& run, const char* name)
             return c;
     ADD_FAILURE() << "no column " << name;
     return 0;
+}
+
+// A column of every row as trimmed texts, or as numbers with `decimals` places.
+template <class Run>
+QStringList columnTexts(const Run& run, const char* name)
+{
+    QStringList out;
+    const int c = col(run, name);
+    for (const QVariantList& r : rowsOf(run))
+        out << r[c].toString().trimmed();
+    return out;
+}
+
+template <class Run>
+QStringList columnNumbers(const Run& run, const char* name, int decimals = 0)
+{
+    QStringList out;
+    const int c = col(run, name);
+    for (const QVariantList& r : rowsOf(run))
+        out << r[c].template value<store::Decimal>().toString(decimals);
+    return out;
 }
 
 } // namespace vn::test

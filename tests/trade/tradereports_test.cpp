@@ -47,23 +47,9 @@ using store::Decimal;
 using test::col;
 using test::rowsOf;
 
-QStringList texts(const ReportRun& run, const char* name)
-{
-    QStringList out;
-    const int c = col(run, name);
-    for (const QVariantList& r : rowsOf(run))
-        out << r[c].toString().trimmed();
-    return out;
-}
+QStringList texts(const ReportRun& run, const char* name) { return test::columnTexts(run, name); }
 
-QStringList numbers(const ReportRun& run, const char* name, int decimals = 0)
-{
-    QStringList out;
-    const int c = col(run, name);
-    for (const QVariantList& r : rowsOf(run))
-        out << r[c].value<Decimal>().toString(decimals);
-    return out;
-}
+QStringList numbers(const ReportRun& run, const char* name, int decimals = 0) { return test::columnNumbers(run, name, decimals); }
 
 TEST(RoundedProduct, HalfAwayFromZeroOverTheExactProduct)
 {

@@ -6,6 +6,7 @@
 #include "core/costvisibility.h"
 #include "core/globals.h"
 #include "core/settingpositions.h"
+#include "core/textsplit.h"
 #include "masters/customerreports.h"
 #include "store/big5.h"
 #include "store/dialect.h"
@@ -27,13 +28,7 @@ using store::Status;
 
 namespace {
 
-QString cut(const QString& s)
-{
-    QString out = s;
-    while (!out.isEmpty() && out.back().isSpace())
-        out.chop(1);
-    return out;
-}
+using core::rtrim;
 
 int amountDecimals(const core::Globals& g)
 {
@@ -58,7 +53,7 @@ Result<QHash<QString, QString>> namesOf(store::Store& st, const QString& sql, co
     QHash<QString, QString> names;
     while (q->next())
         if (const QString code = q->value(0).toString(); !names.contains(code))
-            names.insert(code, cut(q->value(1).toString()));
+            names.insert(code, rtrim(q->value(1).toString()));
     return names;
 }
 
@@ -138,12 +133,12 @@ Result<int> goodsSalesRuns(store::Store& st, const core::Globals& g, const Repor
         FieldDef::of(QStringLiteral("gunit"), "C(4)"),      FieldDef::of(QStringLiteral("ctmname"), "C(50)")};
     const QVariantMap params{{QStringLiteral("df"), s.dateFrom},
                              {QStringLiteral("dt"), s.dateTo},
-                             {QStringLiteral("cf"), cut(s.customers.from)},
-                             {QStringLiteral("ct"), cut(s.customers.to)},
-                             {QStringLiteral("gf"), cut(s.goods.from)},
-                             {QStringLiteral("gt"), cut(s.goods.to)},
-                             {QStringLiteral("wf"), cut(s.stocks.from)},
-                             {QStringLiteral("wt"), cut(s.stocks.to)}};
+                             {QStringLiteral("cf"), rtrim(s.customers.from)},
+                             {QStringLiteral("ct"), rtrim(s.customers.to)},
+                             {QStringLiteral("gf"), rtrim(s.goods.from)},
+                             {QStringLiteral("gt"), rtrim(s.goods.to)},
+                             {QStringLiteral("wf"), rtrim(s.stocks.from)},
+                             {QStringLiteral("wt"), rtrim(s.stocks.to)}};
     auto side = [&](bool returns) {
         const QString qty = returns ? QStringLiteral("(-i.tradeqty)") : QStringLiteral("i.tradeqty");
         const QString amount = store::roundedProductSql(st.dialect(), dec, QStringLiteral("1"), {qty, QStringLiteral("i.saleprice"), rate(QStringLiteral("h"))});
@@ -280,8 +275,8 @@ Result<int> senderRuns(store::Store& st, const core::Globals& g, const ReportKin
     const ReportKind& member = documents ? senderDocuments(kind) : kind;
     QVariantMap params{{QStringLiteral("df"), s.dateFrom},
                        {QStringLiteral("dt"), s.dateTo},
-                       {QStringLiteral("cf"), cut(s.customers.from)},
-                       {QStringLiteral("ct"), cut(s.customers.to)}};
+                       {QStringLiteral("cf"), rtrim(s.customers.from)},
+                       {QStringLiteral("ct"), rtrim(s.customers.to)}};
     QString sql = documents ? QStringLiteral("SELECT DISTINCT h.sender FROM st.outp h WHERE h.tradedate BETWEEN :df AND :dt AND h.ctmno BETWEEN :cf AND :ct")
                             : QStringLiteral("SELECT DISTINCT h.sender FROM st.outp h JOIN st.opitem i ON i.tradeno = h.tradeno "
                                              "WHERE h.tradedate BETWEEN :df AND :dt AND i.ctmno BETWEEN :cf AND :ct");
@@ -331,13 +326,13 @@ Result<int> pickingRuns(store::Store& st, const core::Globals& g, const ReportKi
     constexpr int kColumns = 15;
     QVariantMap params{{QStringLiteral("df"), s.dateFrom},
                        {QStringLiteral("dt"), s.dateTo},
-                       {QStringLiteral("cf"), cut(s.customers.from)},
-                       {QStringLiteral("ct"), cut(s.customers.to)},
-                       {QStringLiteral("wf"), cut(s.stocks.from)},
-                       {QStringLiteral("wt"), cut(s.stocks.to)}};
+                       {QStringLiteral("cf"), rtrim(s.customers.from)},
+                       {QStringLiteral("ct"), rtrim(s.customers.to)},
+                       {QStringLiteral("wf"), rtrim(s.stocks.from)},
+                       {QStringLiteral("wt"), rtrim(s.stocks.to)}};
     QStringList w{QStringLiteral("i.tradedate BETWEEN :df AND :dt"), QStringLiteral("i.ctmno BETWEEN :cf AND :ct"),
                   QStringLiteral("h.stno BETWEEN :wf AND :wt")};
-    if (const QString code = cut(s.salesno); !code.isEmpty()) {
+    if (const QString code = rtrim(s.salesno); !code.isEmpty()) {
         w.append(QStringLiteral("h.salesno = :sn"));
         params.insert(QStringLiteral("sn"), code);
     }
@@ -359,7 +354,7 @@ Result<int> pickingRuns(store::Store& st, const core::Globals& g, const ReportKi
     std::vector<Sum> sums;
     QStringList customerCodes;
     while (q->next()) {
-        Sum x{q->value(0).toString(), q->value(1).toString(), cut(q->value(3).toString()), decimalOf(st, q->value(2), "N(16,3)").rounded(3)};
+        Sum x{q->value(0).toString(), q->value(1).toString(), rtrim(q->value(3).toString()), decimalOf(st, q->value(2), "N(16,3)").rounded(3)};
         if (customerCodes.isEmpty() || customerCodes.back() != x.ctmno)
             customerCodes.append(x.ctmno);
         sums.push_back(std::move(x));
