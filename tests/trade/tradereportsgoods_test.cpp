@@ -25,6 +25,7 @@
 #include "schema/builtdb.h"
 #include "schema/st.h"
 #include "support/messages.h"
+#include "support/planfixture.h"
 #include "support/recordingdesktop.h"
 #include "support/reportrows.h"
 #include "trade/tradescreens.h"
@@ -417,6 +418,20 @@ TEST_P(GoodsReportsTest, SalespeopleRankedBySignRuleOnTheTaxBasis)
         ASSERT_TRUE(basis);
         EXPECT_EQ(numbers(*basis, "saleprice"), QStringList{QLatin1String(c.amount)});
         EXPECT_EQ(numbers(*basis, "saleprice2"), QStringList{QLatin1String(c.cost)});
+    }
+}
+
+// A range of salespeople reads their documents by the salesperson's index.
+TEST_P(GoodsReportsTest, ASalespersonRangeReadsTheirDocumentsByIndex)
+{
+    if (engine() != store::Engine::SQLite)
+        GTEST_SKIP() << "the server reads a small table whole";
+    for (const char* header : {"outp", "outback"}) {
+        SCOPED_TRACE(header);
+        const QString plan = test::queryPlan(store(), QStringLiteral("SELECT h.tradeno FROM st.%1 h WHERE h.salesno BETWEEN 'E1' AND 'E2' "
+                                                                     "AND h.tradedate BETWEEN '2026-01-01' AND '2026-12-31'")
+                                                          .arg(QLatin1String(header)));
+        EXPECT_TRUE(plan.contains(QLatin1String("vx_sales"))) << plan.toStdString();
     }
 }
 
