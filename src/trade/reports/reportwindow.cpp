@@ -91,10 +91,18 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
                 key->rule.pshowkey = QStringLiteral("tradeno");
                 key->rule.pshoworder = QStringLiteral("outpn");
             }
-            if (r.kind == RangeKind::Suppliers)
-                key->rule = framework::lookupRule(QStringLiteral("seeksup"), QStringLiteral("sup"), QStringLiteral("supno"), QStringLiteral("supn"));
-            if (r.kind == RangeKind::Stocks)
-                key->rule = framework::lookupRule(QStringLiteral("seekstock"), QStringLiteral("stock"), QStringLiteral("stno"), QStringLiteral("stockn"));
+            if (r.kind == RangeKind::Suppliers) {
+                key->rule.pshowform = QStringLiteral("seeksup");
+                key->rule.pshowselect = QStringLiteral("sup");
+                key->rule.pshowkey = QStringLiteral("supno");
+                key->rule.pshoworder = QStringLiteral("supn");
+            }
+            if (r.kind == RangeKind::Stocks) {
+                key->rule.pshowform = QStringLiteral("seekstock");
+                key->rule.pshowselect = QStringLiteral("stock");
+                key->rule.pshowkey = QStringLiteral("stno");
+                key->rule.pshoworder = QStringLiteral("stockn");
+            }
             if (r.kind == RangeKind::Projects) {
                 key->rule.pshowform = QStringLiteral("seekcase");
                 key->rule.pshowselect = QStringLiteral("case");
