@@ -379,6 +379,10 @@ TEST_P(GoodsReportsTest, SalespeopleRankedBySignRuleOnTheTaxBasis)
     EXPECT_EQ(variable(*run, "nTotcost"), QStringLiteral("350"));
     EXPECT_EQ(variable(*run, "nTotprof"), QStringLiteral("40"));
     EXPECT_EQ(run->layout, QStringLiteral("rpsaltot1"));
+    // Bounds padded to the code's width compare as the whole codes.
+    Selection padded = s;
+    padded.staff = {QStringLiteral("E2        "), QStringLiteral("E3        ")};
+    EXPECT_EQ(texts(*totalsRun(store(), m_g, kind, padded), "salesno"), (QStringList{"E2", "E3"}));
     s.option = 2;
     s.option2 = 2;
     run = totalsRun(store(), m_g, kind, s);
