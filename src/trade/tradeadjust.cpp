@@ -83,6 +83,19 @@ std::vector<reporting::AdjustDef> adjustDialogs()
         return AdjustTarget{st.g ? batchSlipLayout(*st.g) : QStringLiteral("rpoutfmt7")};
     }));
     t.push_back(reportWindow("scr_pcbonus", fixed("rpcbonus")));
+    t.push_back(reportWindow("scr_pinptot", fixed("rpinptot")));
+    t.push_back(reportWindow("scr_poutptot", fixed("rpoutptot")));
+    t.push_back(reportWindow("scr_psbonusi", fixed("rpsbonusi")));
+    t.push_back(reportWindow("scr_ptotsb", fixed("rptotsb")));
+    t.push_back(reportWindow("scr_pdayexpcop", fixed("rpdayexpcop")));
+    t.push_back(reportWindow("scr_pcashin", fixed("rpcashin")));
+    t.push_back(reportWindow("scr_pcashout", fixed("rpcashout")));
+    // The receipt and payment forms' own dialogs edit their screen scripts
+    // under the form's adjust right.
+    t.push_back(screenOnly("scr_cashin", "應收沖帳管理調整劃面"));
+    t.back().function = framework::MenuPosition{5, 7};
+    t.push_back(screenOnly("scr_cashout", "應付沖帳管理調整劃面"));
+    t.back().function = framework::MenuPosition{4, 4};
     // The purchasing documents' print windows.
     t.push_back(documentPrint("scr_pprepo", "pprepo"));
     t.push_back(documentPrint("scr_pinput", "pinput"));

@@ -103,6 +103,7 @@ TEST_F(Adjust, TheTableHoldsEveryDialogOnce)
               + 7u   // the cheque and bank-account windows
               + 11u   // the cash book's windows
               + 4u   // the instalment reports
+              + 9u   // the party totals, bonus, expected-service and settlement prints' seven and the receipt and payment forms' two
               );
     const AdjustDef* booking = findAdjustDialog(QStringLiteral("scr_scbook"));
     ASSERT_NE(booking, nullptr);

@@ -40,7 +40,9 @@ struct Bounds {
 // The values of a window's fields at the press of an output button.
 struct Selection {
     QDate dateFrom, dateTo;   // an invalid date is the empty date
-    Bounds customers, goods, staff, projects, documents;
+    Bounds customers, goods, staff, projects, documents, suppliers, courses;
+    QString course;           // a single course code, blank for every course
+    QString number;           // a single document (a settlement's number)
     QString ckind;            // blank: every customer kind
     int option = 1;
     int option2 = 1;          // the second option group (an order)
@@ -79,6 +81,9 @@ store::Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, con
 // statements, or every referrer, has nothing to print.
 store::Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s,
                              const std::function<store::Status(ReportRun&)>& each, const std::function<bool()>& stop = {});
+
+// The decimals and number pictures every layout formats with.
+QVariantMap reportDecimals(const core::Globals& g);
 
 // A source that zeroes `zeroed` on every row whose next row carries the same
 // value in `key`, looking one row ahead as the rows are read.

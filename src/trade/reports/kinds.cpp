@@ -287,6 +287,7 @@ std::vector<ReportKind> makeKinds()
                      .oncePerDocument = perDocument ? std::vector<const char*>{} : std::vector<const char*>{"tax", "tamount", "moneypay", "discount"},
                      .layouts = {perDocument ? "rpctmde3" : "rpctmdel"},
                      .empty = {"S無此查詢資料", "SNo data found"}});
+    appendPartyKinds(k);
     return k;
 }
 
