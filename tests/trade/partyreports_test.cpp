@@ -25,6 +25,7 @@
 #include "schema/oi.h"
 #include "schema/st.h"
 #include "support/messages.h"
+#include "support/pdftext.h"
 #include "support/recordingdesktop.h"
 #include "support/reportrows.h"
 #include "trade/tradeadjust.h"
@@ -33,8 +34,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
-#include <QStandardPaths>
 
 namespace vn::trade::reports {
 namespace {
@@ -655,13 +654,9 @@ TEST_P(PartyReportsTest, EachLayoutRendersItsRunToPdf)
         ASSERT_GE(doc->pageCount(), 1);
         const QString pdf = home.path(QStringLiteral("%1.pdf").arg(QLatin1String(c.kind)));
         ASSERT_TRUE(reporting::writePdf(*doc, pdf));
-        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-        if (pdftotext.isEmpty())
+        const QString text = test::pdfText(pdf);
+        if (text.isNull())
             continue;
-        QProcess p;
-        p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        ASSERT_TRUE(p.waitForFinished(30000));
-        const QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.text).normalized(QString::NormalizationForm_KC))) << text.toStdString();
     }
 }

@@ -2,7 +2,7 @@
 
 #include "core/cp950.h"
 #include "core/globals.h"
-#include "core/settingpositions.h"
+#include "core/numberpictures.h"
 #include "masters/customerreports.h"
 #include "store/dialect.h"
 #include "store/roundedproduct.h"
@@ -31,12 +31,6 @@ QString firstOf(const QString& table, const QString& alias, const QString& key, 
     return QStringLiteral(" LEFT JOIN %1 %2 ON %2._rid = (SELECT MIN(x._rid) FROM %1 x WHERE x.%3 = %4)").arg(table, alias, key, value);
 }
 
-int amountDecimals(const core::Globals& g)
-{
-    bool ok = false;
-    const int d = g.getmark(m252_amountdec, 1).trimmed().toInt(&ok);
-    return ok ? d : 0;
-}
 
 QString word(const core::Globals& g) { return g._xglname.trimmed().isEmpty() ? QStringLiteral("療程") : g._xglname.trimmed(); }
 
@@ -55,6 +49,17 @@ ReportRun held(ReportTable&& table, const ReportKind& kind, const core::Globals&
     ReportRun run;
     run.table = std::make_shared<ReportTable>(std::move(table));
     run.rows = run.table;
+    run.layout = kind.layout(1);
+    run.variables = reportDecimals(g);
+    return run;
+}
+
+// Rows read from the store in pages as the output asks for them.
+ReportRun streamed(store::Store& st, reporting::StoreQuery&& q, const ReportKind& kind, const core::Globals& g)
+{
+    q.pageRows = 10000;
+    ReportRun run;
+    run.rows = std::make_shared<reporting::StoreRows>(st, std::move(q));
     run.layout = kind.layout(1);
     run.variables = reportDecimals(g);
     return run;
@@ -216,11 +221,7 @@ Result<ReportRun> salesBonusRun(store::Store& st, const core::Globals& g, const 
     q.from = from;
     q.where = w.join(QStringLiteral(" AND "));
     q.keys = {QStringLiteral("i.salesno"), QStringLiteral("i.datadate"), QStringLiteral("i.tradeno"), QStringLiteral("i.line_no"), QStringLiteral("i._rid")};
-    q.pageRows = 10000;
-    ReportRun run;
-    run.rows = std::make_shared<reporting::StoreRows>(st, std::move(q));
-    run.layout = kind.layout(1);
-    run.variables = reportDecimals(g);
+    ReportRun run = streamed(st, std::move(q), kind, g);
     bonusVariables(run.variables, g, s);
     return run;
 }
@@ -268,11 +269,7 @@ Result<ReportRun> expectedServicesRun(store::Store& st, const core::Globals& g, 
     q.where = w.join(QStringLiteral(" AND "));
     q.params = p;
     q.keys = {QStringLiteral("i.salcno"), QStringLiteral("i.pkno"), QStringLiteral("i._rid")};
-    q.pageRows = 10000;
-    ReportRun run;
-    run.rows = std::make_shared<reporting::StoreRows>(st, std::move(q));
-    run.layout = kind.layout(1);
-    run.variables = reportDecimals(g);
+    ReportRun run = streamed(st, std::move(q), kind, g);
     run.variables.insert(QStringLiteral("lcBdayno"), s.dateFrom);
     run.variables.insert(QStringLiteral("lcEdayno"), s.dateTo);
     run.variables.insert(QStringLiteral("lcBctmno"), s.customers.from.leftJustified(10, u' ', true));
@@ -375,7 +372,7 @@ Result<ReportRun> settlementSheetRun(store::Store& st, const core::Globals& g, c
     const SettlementTables& t = QLatin1String(kind.headerTable) == QLatin1String("cashout") ? kPayment : kReceipt;
     const QString number = masters::codeEnd(s.number, 10);
     const QVariantMap p{{QStringLiteral("n"), number}};
-    const int dec = amountDecimals(g);
+    const int dec = core::numberPictures(g).amodec;
     ReportRun run;
     run.layout = kind.layout(1);
     run.variables = reportDecimals(g);
