@@ -28,6 +28,10 @@
 #include "support/pdftext.h"
 #include "support/recordingdesktop.h"
 #include "support/reportrows.h"
+#include "support/screenfixture.h"
+#include "framework/cmdmenu.h"
+#include "tradestores.h"
+#include "trade/cashinform.h"
 #include "trade/tradeadjust.h"
 #include "trade/tradescreens.h"
 
@@ -545,6 +549,48 @@ TEST_P(PartyReportsTest, WindowsShowTheirPeriodWordAndCourse)
     expected->release();
 }
 
+// The receipt form's print button opens the settlement print with the
+// number on screen; the print works under the receipt form's rights.
+class ReceiptCaller : public test::BuiltWith<test::buildReceiptStores>, protected test::ScreenParts {
+protected:
+    void SetUp() override
+    {
+        BuiltWith::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        g.padMarks();
+        g._xtoday = kDay;
+        makeEnv(store());
+        registerScreens(registry);
+        add("st.ctm", {{"ctmno", "C1"}, {"ctmname", "王小明"}});
+    }
+};
+
+TEST_P(ReceiptCaller, ThePrintButtonOpensTheSettlementPrintWithItsNumber)
+{
+    g.setmark("", core::m40_password, "1");
+    g.rightsMode = core::Globals::RightsMode::UserTable;
+    g.setUr(5, 7, QStringLiteral("1111101111"));   // no print right on the receipts
+    auto f = open<CashinForm>(QStringLiteral("cashin"), {5, 7, QStringLiteral("C1")});
+    ASSERT_TRUE(f && started);
+    ASSERT_TRUE(f->document().header().setValues({{"cashino", "K1"}}));
+    QString opened, number;
+    bool outputsForbidden = false;
+    drive = [&](framework::StdForms& w) {
+        opened = w.formsetName();
+        if (auto* print = dynamic_cast<ReportWindow*>(&w)) {
+            number = print->selection(2).number;
+            outputsForbidden = print->prtseter()->prtbtn()->isForbidden() && print->prtseter()->prvbtn()->isForbidden();
+        }
+        w.release();
+    };
+    f->cmdmenu()->printprg();
+    EXPECT_EQ(opened, QStringLiteral("pcashin"));
+    EXPECT_EQ(number.trimmed(), QStringLiteral("K1"));
+    EXPECT_TRUE(outputsForbidden);
+    f->release();
+}
+
 // ---- adjust dialogs and layouts ----------------------------------------------------------
 
 struct Recorder : reporting::AdjustActions {
@@ -665,6 +711,7 @@ VN_INSTANTIATE_ENGINES(PartyReportsTest);
 VN_INSTANTIATE_ENGINES(BonusTest);
 VN_INSTANTIATE_ENGINES(ExpectedTest);
 VN_INSTANTIATE_ENGINES(SheetTest);
+VN_INSTANTIATE_ENGINES(ReceiptCaller);
 
 } // namespace
 } // namespace vn::trade::reports
