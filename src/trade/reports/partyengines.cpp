@@ -171,7 +171,9 @@ Result<ReportRun> salesBonusRun(store::Store& st, const core::Globals& g, const 
     // The bonus of a line keeps four decimals, however wide it grows.
     const QString bonus = store::roundedProductSql(st.dialect(), 4, QStringLiteral("1"), {QStringLiteral("i.tradeqty"), QStringLiteral("i.bonusprice")});
     const QString order = QStringLiteral("i.datadate, i.tradeno, i.line_no, i._rid");
-    const QString group = QStringLiteral("OVER (PARTITION BY i.salesno)");
+    // One window over each salesperson's lines in their order: its sums
+    // over the whole of it, its first line by the row number.
+    const QString group = QStringLiteral("OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING)");
     for (FieldDef& f : fields) {
         if (totals && f.name == QLatin1String("tradeqty")) {
             f = FieldDef::of(f.name, "N(18,3)");
@@ -206,7 +208,7 @@ Result<ReportRun> salesBonusRun(store::Store& st, const core::Globals& g, const 
             outer.append(QStringLiteral("t.") + fields[c].name);
         }
         q.columns = outer;
-        q.from = QStringLiteral("(SELECT %1, ROW_NUMBER() OVER (PARTITION BY i.salesno ORDER BY %2) AS vn_rn FROM %3 WHERE %4) t")
+        q.from = QStringLiteral("(SELECT %1, ROW_NUMBER() OVER w AS vn_rn FROM %3 WHERE %4 WINDOW w AS (PARTITION BY i.salesno ORDER BY %2)) t")
                      .arg(named.join(QStringLiteral(", ")), order, from, w.join(QStringLiteral(" AND ")));
         q.where = QStringLiteral("t.vn_rn = 1");
         q.keys = {QStringLiteral("t.salesno")};
