@@ -32,6 +32,7 @@
 #include "framework/cmdmenu.h"
 #include "tradestores.h"
 #include "trade/cashinform.h"
+#include "trade/paymentform.h"
 #include "trade/tradeadjust.h"
 #include "trade/tradescreens.h"
 
@@ -549,9 +550,9 @@ TEST_P(PartyReportsTest, WindowsShowTheirPeriodWordAndCourse)
     expected->release();
 }
 
-// The receipt form's print button opens the settlement print with the
-// number on screen; the print works under the receipt form's rights.
-class ReceiptCaller : public test::BuiltWith<test::buildReceiptStores>, protected test::ScreenParts {
+// The receipt and payment forms' print buttons open their settlement
+// print with the number on screen; the print works under the form's rights.
+class SettlementCallers : public test::BuiltWith<test::buildReceiptStores>, protected test::ScreenParts {
 protected:
     void SetUp() override
     {
@@ -566,14 +567,13 @@ protected:
     }
 };
 
-TEST_P(ReceiptCaller, ThePrintButtonOpensTheSettlementPrintWithItsNumber)
+TEST_P(SettlementCallers, ThePrintButtonsOpenTheirSettlementPrintWithTheNumber)
 {
     g.setmark("", core::m40_password, "1");
     g.rightsMode = core::Globals::RightsMode::UserTable;
-    g.setUr(5, 7, QStringLiteral("1111101111"));   // no print right on the receipts
-    auto f = open<CashinForm>(QStringLiteral("cashin"), {5, 7, QStringLiteral("C1")});
-    ASSERT_TRUE(f && started);
-    ASSERT_TRUE(f->document().header().setValues({{"cashino", "K1"}}));
+    // No print right on the receipts; every right on the payments.
+    g.setUr(5, 7, QStringLiteral("1111101111"));
+    g.setUr(4, 4, QStringLiteral("1111111111"));
     QString opened, number;
     bool outputsForbidden = false;
     drive = [&](framework::StdForms& w) {
@@ -584,11 +584,24 @@ TEST_P(ReceiptCaller, ThePrintButtonOpensTheSettlementPrintWithItsNumber)
         }
         w.release();
     };
-    f->cmdmenu()->printprg();
+    auto receipt = open<CashinForm>(QStringLiteral("cashin"), {5, 7, QStringLiteral("C1")});
+    ASSERT_TRUE(receipt && started);
+    ASSERT_TRUE(receipt->document().header().setValues({{"cashino", "K1"}}));
+    receipt->cmdmenu()->printprg();
     EXPECT_EQ(opened, QStringLiteral("pcashin"));
     EXPECT_EQ(number.trimmed(), QStringLiteral("K1"));
     EXPECT_TRUE(outputsForbidden);
-    f->release();
+    receipt->release();
+    auto payment = open<PaymentForm>(QStringLiteral("cashout"), {4, 4});
+    ASSERT_TRUE(payment && started);
+    ASSERT_TRUE(payment->cmdmenu()->newClick());
+    ASSERT_TRUE(payment->settlement().document().header()->setValues({{"cashino", "K2"}}));
+    payment->cmdmenu()->printprg();
+    EXPECT_EQ(opened, QStringLiteral("pcashout"));
+    EXPECT_EQ(number.trimmed(), QStringLiteral("K2"));
+    EXPECT_FALSE(outputsForbidden);
+    payment->cmdmenu()->abortClick();
+    payment->release();
 }
 
 // ---- adjust dialogs and layouts ----------------------------------------------------------
@@ -711,7 +724,7 @@ VN_INSTANTIATE_ENGINES(PartyReportsTest);
 VN_INSTANTIATE_ENGINES(BonusTest);
 VN_INSTANTIATE_ENGINES(ExpectedTest);
 VN_INSTANTIATE_ENGINES(SheetTest);
-VN_INSTANTIATE_ENGINES(ReceiptCaller);
+VN_INSTANTIATE_ENGINES(SettlementCallers);
 
 } // namespace
 } // namespace vn::trade::reports
