@@ -516,14 +516,17 @@ TEST_P(PartyReportsTest, WindowsShowTheirPeriodWordAndCourse)
     EXPECT_EQ(messages.shown().back(), QStringLiteral("S 查無資料"));
     EXPECT_EQ(outputs, 0);
     totals->release();
-    // The bonus detail: the course range in the industry's word; an empty
-    // result is told, not printed.
+    // The bonus detail: the course range in the industry's word, up to the
+    // highest course; an empty result is told, not printed.
+    add("oi.course", {{"cono", "CA01"}, {"coname", "課程A"}});
     ReportWindow* bonus = open("psbonusi", {9, 5});
     ASSERT_NE(bonus, nullptr);
     EXPECT_EQ(bonus->courses->slabel1()->text(), QStringLiteral("課程代號 從"));
     EXPECT_EQ(bonus->courses->xbeginno()->rule.pshowform, QStringLiteral("seekcourse"));
     EXPECT_FALSE(bonus->selection(2).dateFrom.isValid());
     EXPECT_EQ(bonus->selection(2).dateTo, kDay);
+    EXPECT_EQ(bonus->selection(2).courses.to.trimmed(), QStringLiteral("CA01"));
+    EXPECT_TRUE(bonus->selection(2).courses.from.trimmed().isEmpty());
     bonus->output = totals->output;
     EXPECT_EQ(*bonus->run(2, 0, 0, QString()), 0);
     EXPECT_EQ(messages.shown().back(), QStringLiteral("S 查無資料"));
@@ -533,7 +536,6 @@ TEST_P(PartyReportsTest, WindowsShowTheirPeriodWordAndCourse)
     bonus->release();
     // The expected services: caption and course label after the screen
     // script, the course's name beside its code; an empty run still prints.
-    add("oi.course", {{"cono", "CA01"}, {"coname", "課程A"}});
     ReportWindow* expected = open("pdayexpcop", {1, 10});
     ASSERT_NE(expected, nullptr);
     EXPECT_EQ(expected->windowTitle(), QStringLiteral("期間預計課程明細報表"));
