@@ -511,7 +511,8 @@ TEST_P(PartyReportsTest, WindowsShowTheirPeriodWordAndCourse)
     EXPECT_FALSE(s.monthFrom.isEmpty());
     // Nothing found: "S 查無資料", no output.
     int outputs = 0;
-    totals->output = [&](ReportRun&, int, int, int, const QString&) { ++outputs; return Status::ok(); };
+    const auto counted = [&](ReportRun&, int, int, int, const QString&) { ++outputs; return Status::ok(); };
+    totals->output = counted;
     EXPECT_EQ(*totals->run(2, 0, 0, QString()), 0);
     EXPECT_EQ(messages.shown().back(), QStringLiteral("S 查無資料"));
     EXPECT_EQ(outputs, 0);
@@ -527,7 +528,7 @@ TEST_P(PartyReportsTest, WindowsShowTheirPeriodWordAndCourse)
     EXPECT_EQ(bonus->selection(2).dateTo, kDay);
     EXPECT_EQ(bonus->selection(2).courses.to.trimmed(), QStringLiteral("CA01"));
     EXPECT_TRUE(bonus->selection(2).courses.from.trimmed().isEmpty());
-    bonus->output = totals->output;
+    bonus->output = counted;
     EXPECT_EQ(*bonus->run(2, 0, 0, QString()), 0);
     EXPECT_EQ(messages.shown().back(), QStringLiteral("S 查無資料"));
     serviceLine("T1", "", "", "", kDay, "1", "1");
@@ -546,8 +547,10 @@ TEST_P(PartyReportsTest, WindowsShowTheirPeriodWordAndCourse)
     expected->course->text1()->setText(QStringLiteral("CZ"));
     EXPECT_TRUE(expected->courseName->text().isEmpty());
     EXPECT_EQ(expected->selection(2).course, QStringLiteral("CZ"));
-    expected->output = totals->output;
-    EXPECT_EQ(*expected->run(2, 0, 0, QString()), 1);
+    expected->output = counted;
+    auto ran = expected->run(2, 0, 0, QString());
+    ASSERT_TRUE(ran) << ran.message().toStdString();
+    EXPECT_EQ(*ran, 1);
     EXPECT_EQ(outputs, 2);
     expected->release();
 }
