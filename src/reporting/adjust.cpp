@@ -117,7 +117,7 @@ AdjustDef documentPrint(const char* name, const char* host)
 void registerAdjustDialogs(framework::ScreenRegistry& registry, const std::vector<AdjustDef>& dialogs)
 {
     for (const AdjustDef& def : dialogs)
-        registry.add(def.name, [def](framework::FormEnv& env) { return std::make_unique<AdjustForm>(env, def); });
+        registry.add(def.name, [def](framework::FormEnv& env) { return std::make_unique<AdjustForm>(env, def); }, def.function);
 }
 
 const AdjustDef* findAdjustDialog(const std::vector<AdjustDef>& dialogs, const QString& name)

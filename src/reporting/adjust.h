@@ -6,6 +6,7 @@
 // form-set name), both in the scripts folder. The dialog stays open after
 // each edit; only its close button ends it.
 
+#include "framework/stdforms.h"
 #include "reporting/reportsession.h"
 
 #include <QDialog>
@@ -13,6 +14,7 @@
 #include <QPair>
 #include <initializer_list>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QButtonGroup;
@@ -55,6 +57,9 @@ struct AdjustDef {
     bool screenWithoutCompile = false; // the Screen item only opens the editor
     bool passesArgument = true;  // report windows keep their argument in pfuture2
     QString closePicture = QStringLiteral("vnclose2.bmp");
+    // A data-entry form's own dialog: that form's function, whose adjust
+    // right the dialog needs whoever opens it; unset, the opener decides.
+    std::optional<framework::MenuPosition> function = {};
 };
 
 // Each area declares the dialogs of its own screens (its `adjustDialogs()`)

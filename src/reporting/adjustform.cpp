@@ -1,11 +1,14 @@
 #include "reporting/adjustform.h"
 
+#include "core/globals.h"
+#include "store/texts.h"
+
 #include <QVBoxLayout>
 
 namespace vn::reporting {
 
 AdjustForm::AdjustForm(framework::FormEnv& env, const AdjustDef& def, std::unique_ptr<AdjustActions> actions)
-    : StdForms(env, def.name), m_session(*env.reports), m_actions(std::move(actions))
+    : StdForms(env, def.name), m_adjustRightOf(def.function), m_session(*env.reports), m_actions(std::move(actions))
 {
     pcondflag = framework::ScreenMode::Editing;
     psetbackcolor = 0;
@@ -21,6 +24,18 @@ AdjustForm::AdjustForm(framework::FormEnv& env, const AdjustDef& def, std::uniqu
 AdjustForm::~AdjustForm()
 {
     m_session.setParentWidget(m_parentBefore);
+}
+
+store::Status AdjustForm::openData()
+{
+    // A form's own dialog changes how that form looks: it needs the form's
+    // adjust right, whoever opens it.
+    if (m_adjustRightOf && passwordsOn()) {
+        const QString right = core::functionRight(g(), m_adjustRightOf->pad, m_adjustRightOf->bar);
+        if (right.size() >= 7 && right.at(6) == u'0')
+            return store::Status::fail(store::uiText(g().english(), "您沒有使用本功能的權限", "You have no right to use this function"));
+    }
+    return store::Status::ok();
 }
 
 void AdjustForm::afterStart(const QVariantList& args)

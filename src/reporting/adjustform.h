@@ -21,9 +21,11 @@ public:
     AdjustPanel* panel() const { return m_panel; }
 
 protected:
+    store::Status openData() override;
     void afterStart(const QVariantList& args) override;
 
 private:
+    std::optional<framework::MenuPosition> m_adjustRightOf;
     ReportSession& m_session;   // the session's report output
     QPointer<QWidget> m_parentBefore;   // the session's dialog parent, given back at the end
     std::unique_ptr<AdjustActions> m_actions;

@@ -90,7 +90,9 @@ TableDef MakeTable_COSITEM2()
         .tag("vx_ctmno", {"ctmno", "salcno"})
         .tag("vx_cono", {"cono"})
         // The front counter finds a course's orders by the course.
-        .tag("vx_conosalc", {"cono", "salcno"});
+        .tag("vx_conosalc", {"cono", "salcno"})
+        // The expected services of a period, by their next service date.
+        .tag("vx_nextdate", {"nextdate"});
 }
 
 TableDef MakeTable_COSCPAY()

@@ -89,7 +89,10 @@ TableDef MakeTable_COOPITEM()
     return t.tag("vx_tradeno", {"tradeno", "line_no"})
         .tag("vx_salcno", {"salcno", "scpkno", "cono"})
         .tag("vx_datadate", {"datadate"})
-        .tag("vx_cono", {"cono"});
+        .tag("vx_cono", {"cono"})
+        // The salesperson bonus reports read the lines by salesperson and
+        // date, each record's lines in order.
+        .tag("vx_salesdate", {"salesno", "datadate", "tradeno", "line_no"});
 }
 
 TableDef MakeTable_COOPITEMG()

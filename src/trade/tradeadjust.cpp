@@ -86,6 +86,19 @@ std::vector<reporting::AdjustDef> adjustDialogs()
     t.push_back(reportWindow("scr_pdsender", byChoice({"rpdsender", "rpdsendert"}), {QStringLiteral("明細表"), QStringLiteral("總計表")}));
     t.push_back(reportWindow("scr_ptctmde2", byChoice({"rptctmde4", "rptctmde5"}), {QStringLiteral("有小計"), QStringLiteral("無小計")}));
     t.push_back(reportWindow("scr_pdayoc2", fixed("rpdayoc2")));
+    t.push_back(reportWindow("scr_pinptot", fixed("rpinptot")));
+    t.push_back(reportWindow("scr_poutptot", fixed("rpoutptot")));
+    t.push_back(reportWindow("scr_psbonusi", fixed("rpsbonusi")));
+    t.push_back(reportWindow("scr_ptotsb", fixed("rptotsb")));
+    t.push_back(reportWindow("scr_pdayexpcop", fixed("rpdayexpcop")));
+    t.push_back(reportWindow("scr_pcashin", fixed("rpcashin")));
+    t.push_back(reportWindow("scr_pcashout", fixed("rpcashout")));
+    // The receipt and payment forms' own dialogs edit their screen scripts
+    // under the form's adjust right.
+    t.push_back(screenOnly("scr_cashin", "應收沖帳管理調整劃面"));
+    t.back().function = framework::MenuPosition{5, 7};
+    t.push_back(screenOnly("scr_cashout", "應付沖帳管理調整劃面"));
+    t.back().function = framework::MenuPosition{4, 4};
     // The purchasing documents' print windows.
     t.push_back(documentPrint("scr_pprepo", "pprepo"));
     t.push_back(documentPrint("scr_pinput", "pinput"));

@@ -104,6 +104,7 @@ TEST_F(Adjust, TheTableHoldsEveryDialogOnce)
               + 11u   // the cash book's windows
               + 4u   // the instalment reports
               + 3u   // the delivery list's, the period receivables detail's and the picking sheet's
+              + 9u   // the party totals, bonus, expected-service and settlement prints' seven and the receipt and payment forms' two
               );
     const AdjustDef* booking = findAdjustDialog(QStringLiteral("scr_scbook"));
     ASSERT_NE(booking, nullptr);

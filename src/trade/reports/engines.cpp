@@ -1,4 +1,5 @@
 #include "trade/reports/engines.h"
+#include "trade/reports/partyengines.h"
 
 #include "core/costvisibility.h"
 #include "core/globals.h"
@@ -380,6 +381,11 @@ public:
                 params.insert(QStringLiteral("wf"), rightTrimmed(m_s.stocks.from));
                 params.insert(QStringLiteral("wt"), rightTrimmed(m_s.stocks.to));
                 break;
+            case RangeKind::Courses:
+                w.append(QStringLiteral("i.cono BETWEEN :of AND :ot"));
+                params.insert(QStringLiteral("of"), rightTrimmed(m_s.courses.from));
+                params.insert(QStringLiteral("ot"), rightTrimmed(m_s.courses.to));
+                break;
             }
         }
         // The text filters, literal text with letter case kept.
@@ -512,12 +518,12 @@ Decimal percentage(const Decimal& p, const Decimal& b)
 
 } // namespace
 
+QVariantMap reportDecimals(const core::Globals& g) { return decimalsVariables(g); }
+
 std::shared_ptr<const RowSource> oncePerDocument(std::shared_ptr<const RowSource> inner, int key, QList<int> zeroed)
 {
     return std::make_shared<OnceSource>(std::move(inner), key, std::move(zeroed));
 }
-
-QVariantMap reportDecimals(const core::Globals& g) { return decimalsVariables(g); }
 
 namespace {
 
@@ -600,6 +606,10 @@ Result<ReportRun> documentsRun(store::Store& st, const core::Globals& g, const R
 
 Result<ReportRun> linesRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
 {
+    if (kind.has(Derived::SalesBonus))
+        return salesBonusRun(st, g, kind, s);
+    if (kind.has(Derived::ExpectedServices))
+        return expectedServicesRun(st, g, kind, s);
     if (kind.returnLineTable)
         return documentsRun(st, g, kind, s);
     Builder b(st, g, kind, s);
@@ -932,6 +942,12 @@ Result<ReportRun> receivableSummaryRun(store::Store& st, const core::Globals& g,
 
 Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
 {
+    if (kind.has(Derived::PartyTotals))
+        return partyTotalsRun(st, g, kind, s);
+    if (kind.has(Derived::SalesBonus))
+        return salesBonusRun(st, g, kind, s);
+    if (kind.has(Derived::SettlementSheet))
+        return settlementSheetRun(st, g, kind, s);
     if (kind.has(Derived::FirstPurchase))
         return firstPurchaseRun(st, g, kind, s);
     if (kind.has(Derived::LatestLine))

@@ -42,7 +42,9 @@ struct Bounds {
 // The values of a window's fields at the press of an output button.
 struct Selection {
     QDate dateFrom, dateTo;   // an invalid date is the empty date
-    Bounds customers, goods, staff, projects, documents;
+    Bounds customers, goods, staff, projects, documents, suppliers, courses;
+    QString course;           // a single course code, blank for every course
+    QString number;           // a single document (a settlement's number)
     QString ckind;            // blank: every customer kind
     int option = 1;
     int option2 = 1;          // the second option group (an order)
@@ -54,7 +56,7 @@ struct Selection {
     int mode = 2;             // the output mode (6 export)
     bool noPreviousDebt = false;   // pnoshowpdebt
     int pageLines = 0;        // xpage_line: the lines of a ten-line slip page when not 0
-    Bounds suppliers, stocks;
+    Bounds stocks;
     bool check2 = false;      // the second check box
     QString filter;           // the filtering text box (remark, delivery person), blank for none
     QString salesno;          // one staff code (a prefix, or the list's choice), blank for all

@@ -288,6 +288,7 @@ std::vector<ReportKind> makeKinds()
                      .layouts = {perDocument ? "rpctmde3" : "rpctmdel"},
                      .empty = {"S無此查詢資料", "SNo data found"}});
     appendGoodsKinds(k);
+    appendPartyKinds(k);
     return k;
 }
 

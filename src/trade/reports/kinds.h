@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <optional>
 #include <vector>
 
 namespace vn::trade::reports {
@@ -19,7 +20,7 @@ namespace vn::trade::reports {
 enum class Family { Lines, Totals, Parties };
 
 // What a range of the window selects on.
-enum class RangeKind { Dates, Customers, Goods, Months, Staff, Projects, Documents, Suppliers, Stocks };
+enum class RangeKind { Dates, Customers, Goods, Months, Staff, Projects, Documents, Suppliers, Stocks, Courses };
 
 struct RangeSpec {
     RangeKind kind;
@@ -68,6 +69,19 @@ enum class Derived {
     GoodsSales,       // party runs: goods sales totals, or with the second check box per warehouse at the master cost
     PerSender,        // party runs: one report per delivery person of the documents' lines or headers
     PickingSheet,     // party runs: the picking sheet, goods by 15 customer columns, a block per 15 customers
+    PartyTotals,      // one row per party: its documents' and returns' amounts and tax summed as stored (purchases by supplier, sales by customer)
+    SalesBonus,       // course service lines with the salesperson's bonus (tradeqty × bonusprice); totals: one row per salesperson
+    ExpectedServices, // course balances whose next service date lies in the period, with their order's salesperson
+    SettlementSheet,  // one receipt or payment as a sheet of eight text columns: the documents it settled, the returns it offset
+};
+
+// A single code field with its picker (a settlement's number).
+struct NumberBox {
+    const char* caption;   // "沖帳序號"
+    const char* picker;    // "seekcashin"
+    const char* table;     // "cashin"
+    const char* key;       // "cashino"
+    const char* order;     // "cashinn"
 };
 
 // A column after the line table's: its name, its type and the SQL that
@@ -120,6 +134,19 @@ struct ReportKind {
     const char* monthCaption = "對帳月份";
     const char* note = nullptr;        // "(F4中斷查詢)"
     bool modeless = false;
+    // The option group chooses the period: option 1 shows the date range,
+    // option 2 the account-month range; the other is hidden.
+    bool periodSwitch = false;
+    // A course code field with the course's name beside it.
+    bool courseBox = false;
+    // The caption with "%1" for the industry's word for courses, set after
+    // the screen script, which cannot change it.
+    const char* wordCaption = nullptr;
+    // The only field: a code with its picker, prefilled from the opener.
+    std::optional<NumberBox> number = {};
+    // Opened by a form's print button under that form's function: the
+    // output buttons need its print right, the adjust button its adjust right.
+    bool callerRights = false;
     // Tables read: the line table and its header; the returns that take
     // part (empty when they do not). A list of documents reads the header
     // tables alone (lineTable == headerTable).
@@ -155,6 +182,9 @@ const std::vector<ReportKind>& reportKinds();
 // The goods purchase and sales, goods totals, salesperson, delivery and
 // picking windows, appended to the table.
 void appendGoodsKinds(std::vector<ReportKind>& kinds);
+// The rows of the party totals, the staff bonuses on course services, the
+// expected course services and the settlement prints.
+void appendPartyKinds(std::vector<ReportKind>& kinds);
 // The row of a window, or nullptr.
 const ReportKind* reportKind(QStringView name);
 

@@ -109,15 +109,18 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
                 key->rule.pshowkey = QStringLiteral("caseno");
                 key->rule.pshoworder = QStringLiteral("casen");
             }
+            if (r.kind == RangeKind::Courses)
+                key->rule = framework::lookupRule(QStringLiteral("seekcourse"), QStringLiteral("course"), QStringLiteral("cono"), QStringLiteral("coursen"));
             key->pdispvalue = r.blankBegin && which == 1 ? 0 : which;   // the customer picker is the default lookup
             ++which;
         }
-        (r.kind == RangeKind::Goods      ? goods
-         : r.kind == RangeKind::Staff    ? staff
-         : r.kind == RangeKind::Projects ? projects
+        (r.kind == RangeKind::Goods       ? goods
+         : r.kind == RangeKind::Staff     ? staff
+         : r.kind == RangeKind::Projects  ? projects
          : r.kind == RangeKind::Documents ? documents
          : r.kind == RangeKind::Suppliers ? suppliers
          : r.kind == RangeKind::Stocks    ? stocks
+         : r.kind == RangeKind::Courses   ? courses
                                           : customers) = range;
         m_form->addRow(range);
         if (kind.nameBoxes && r.kind == RangeKind::Customers) {
@@ -139,12 +142,50 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
             m_form->addRow(names);
         }
     }
+    if (kind.courseBox) {
+        // One course code, its name beside it as it is looked up.
+        auto* row = new QWidget(this);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        course = new framework::FGetKey(QStringLiteral("fgetkey1"), row, QStringLiteral("療程代號"));
+        course->rule() = framework::lookupRule(QStringLiteral("seekcourse"), QStringLiteral("course"), QStringLiteral("cono"), QStringLiteral("coursen"));
+        course->text1()->setMaxLength(20);
+        courseName = new QLineEdit(row);
+        courseName->setObjectName(QStringLiteral("coname"));
+        courseName->setEnabled(false);
+        h->addWidget(course);
+        h->addWidget(courseName, 1);
+        m_form->addRow(row);
+        connect(course->text1(), &QLineEdit::textChanged, courseName, [this](const QString& code) {
+            const QString c = code.trimmed();
+            auto v = c.isEmpty() ? store::Result<QVariant>(QVariant())
+                                 : this->env().store.scalar(QStringLiteral("SELECT coname FROM oi.course WHERE cono = :c ORDER BY _rid LIMIT 1"), {{QStringLiteral("c"), c}});
+            courseName->setText(v ? v->toString().trimmed() : QString());
+        });
+    }
+    if (kind.number) {
+        number = new framework::FGetKey(QStringLiteral("fgetkey1"), this, QString::fromUtf8(kind.number->caption));
+        number->rule() = framework::lookupRule(QString::fromUtf8(kind.number->picker), QString::fromUtf8(kind.number->table),
+                                               QString::fromUtf8(kind.number->key), QString::fromUtf8(kind.number->order));
+        number->text1()->setMaxLength(10);
+        m_form->insertRow(0, number);
+    }
     if (kind.optionCaption) {
         option = new framework::OpKey(QStringLiteral("opkey1"), this, 0, Qt::Horizontal);
         for (const char* c : kind.optionChoices)
             option->addOption(QString::fromUtf8(c));
         option->setValue(1);
-        m_form->addRow(QString::fromUtf8(kind.optionCaption), option);
+        // The period's kind stands first: it chooses which range is shown.
+        if (kind.periodSwitch) {
+            m_form->insertRow(0, QString::fromUtf8(kind.optionCaption), option);
+            for (int n = 1; n <= option->buttonCount(); ++n)
+                connect(option->option(n), &QAbstractButton::toggled, this, [this, n](bool on) {
+                    if (on)
+                        showPeriod(n);
+                });
+        } else {
+            m_form->addRow(QString::fromUtf8(kind.optionCaption), option);
+        }
     }
     if (kind.stockList) {
         stock = new QComboBox(this);
@@ -291,6 +332,14 @@ QString ReportWindow::staffName(const QString& code) const
     return v ? v->toString().trimmed() : QString();
 }
 
+void ReportWindow::showPeriod(int option)
+{
+    if (dates)
+        dates->setVisible(option != 2);
+    if (months)
+        months->setVisible(option == 2);
+}
+
 QString ReportWindow::customerName(const QString& code) const
 {
     const QString c = code.trimmed();
@@ -302,10 +351,24 @@ QString ReportWindow::customerName(const QString& code) const
 
 void ReportWindow::afterStart(const QVariantList& args)
 {
-    Q_UNUSED(args);
     // The fields take input: the window runs in edit mode.
     setMode(3);
-    for (framework::PChoiceW* r : {customers, goods, staff, projects, documents, suppliers, stocks})
+    // Opened by a form's print button: that form's print and adjust rights.
+    if (m_kind.callerRights)
+        puserright = framework::printWindowRights(puserright);
+    if (number && args.size() == 1)
+        number->text1()->setText(args.value(0).toString().left(10));
+    // The industry's word, after the screen script, which cannot change it.
+    const QString word = g()._xglname.trimmed().isEmpty() ? QStringLiteral("療程") : g()._xglname.trimmed();
+    if (m_kind.wordCaption)
+        setWindowTitle(QString::fromUtf8(m_kind.wordCaption).arg(word));
+    if (courses)
+        courses->slabel1()->setText(word + QStringLiteral("代號 從"));
+    if (course)
+        course->label1()->setText(word + QStringLiteral("代號"));
+    if (m_kind.periodSwitch && option)
+        showPeriod(option->value());
+    for (framework::PChoiceW* r : {customers, goods, staff, projects, documents, suppliers, stocks, courses})
         if (r)
             r->prefill();
     if (dates && m_datesToday) {
@@ -354,6 +417,12 @@ Selection ReportWindow::selection(int mode) const
         s.salesno = salesno->text();
     if (staffList)
         s.salesno = staffList->currentData().toString();
+    if (courses)
+        s.courses = {courses->xbeginno()->text(), courses->xendno()->text()};
+    if (course)
+        s.course = course->text1()->text();
+    if (number)
+        s.number = number->text1()->text();
     s.pageLines = xpage_line;
     if (option)
         s.option = option->value();
@@ -423,6 +492,17 @@ Result<int> ReportWindow::run(int mode, int frompage, int topage, const QString&
             return r.status();
         if (r->lines == 0 && !m_kind.empty.isEmpty())
             return emptyResult();
+        // A member with an empty message looks for a first row; the read
+        // ends before the output starts.
+        else if (r->lines < 0 && !m_kind.empty.isEmpty()) {
+            QVariantList first;
+            auto reader = r->rows->read();
+            if (!reader->next(first)) {
+                if (Status failed = reader->status(); !failed)
+                    return failed;
+                return emptyResult();
+            }
+        }
         if (Status done = output(*r, mode, frompage, topage, exportprg); !done)
             return done;
         return 1;

@@ -22,6 +22,7 @@ class QLineEdit;
 
 namespace vn::framework {
 class BGetKey;
+class FGetKey;
 class OpKey;
 class PChoiceW;
 class PChoiceX;
@@ -54,6 +55,10 @@ public:
     framework::PChoiceW* documents = nullptr;
     framework::PChoiceW* suppliers = nullptr;
     framework::PChoiceW* stocks = nullptr;
+    framework::PChoiceW* courses = nullptr;
+    framework::FGetKey* course = nullptr;      // one course code (fgetkey1)
+    QLineEdit* courseName = nullptr;            // its name, read-only
+    framework::FGetKey* number = nullptr;      // the one document's number
     framework::OpKey* option = nullptr;
     framework::OpKey* option2 = nullptr;
     QCheckBox* check = nullptr;
@@ -87,6 +92,8 @@ protected:
 private:
     QString customerName(const QString& code) const;
     QString staffName(const QString& code) const;
+    // Shows the date range for option 1 and the account-month range for 2.
+    void showPeriod(int option);
     store::Status toReportOutput(ReportRun& run, int mode, int frompage, int topage, const QString& exportprg);
 
     const ReportKind& m_kind;

@@ -1,0 +1,480 @@
+#include "trade/reports/partyengines.h"
+
+#include "core/cp950.h"
+#include "core/globals.h"
+#include "core/numberpictures.h"
+#include "masters/customerreports.h"
+#include "store/dialect.h"
+#include "store/roundedproduct.h"
+#include "store/store.h"
+#include "trade/documentkinds.h"
+
+#include <array>
+#include <optional>
+
+namespace vn::trade::reports {
+
+using reporting::ReportTable;
+using store::Decimal;
+using store::FieldDef;
+using store::Result;
+using store::Status;
+
+namespace {
+
+QString lit(const char* s) { return QString::fromUtf8(s); }
+
+// The first record of a master code, joined under `alias`: a doubled code
+// answers its first record, a missing one nothing.
+QString firstOf(const QString& table, const QString& alias, const QString& key, const QString& value)
+{
+    return QStringLiteral(" LEFT JOIN %1 %2 ON %2._rid = (SELECT MIN(x._rid) FROM %1 x WHERE x.%3 = %4)").arg(table, alias, key, value);
+}
+
+
+QString word(const core::Globals& g) { return g._xglname.trimmed().isEmpty() ? QStringLiteral("療程") : g._xglname.trimmed(); }
+
+// The bounds of the bonus reports, for the layouts' titles.
+void bonusVariables(QVariantMap& v, const core::Globals& g, const Selection& s)
+{
+    v.insert(QStringLiteral("lcGlname"), word(g));
+    v.insert(QStringLiteral("ldBdate"), s.dateFrom);
+    v.insert(QStringLiteral("ldEdate"), s.dateTo);
+    v.insert(QStringLiteral("lcBsalesno"), s.staff.from.trimmed());
+    v.insert(QStringLiteral("lcEsalesno"), s.staff.to.trimmed());
+}
+
+ReportRun held(ReportTable&& table, const ReportKind& kind, const core::Globals& g)
+{
+    ReportRun run;
+    run.table = std::make_shared<ReportTable>(std::move(table));
+    run.rows = run.table;
+    run.layout = kind.layout(1);
+    run.variables = reportDecimals(g);
+    return run;
+}
+
+// Rows read from the store in pages as the output asks for them.
+ReportRun streamed(store::Store& st, reporting::StoreQuery&& q, const ReportKind& kind, const core::Globals& g)
+{
+    q.pageRows = 10000;
+    ReportRun run;
+    run.rows = std::make_shared<reporting::StoreRows>(st, std::move(q));
+    run.layout = kind.layout(1);
+    run.variables = reportDecimals(g);
+    return run;
+}
+
+// A code range: both ends included, each end compared as the whole code.
+void codeRange(QStringList& w, QVariantMap& p, const QString& column, const Bounds& b, const QString& name, int width = 10)
+{
+    w.append(QStringLiteral("%1 BETWEEN :%2f AND :%2t").arg(column, name));
+    p.insert(name + u'f', masters::codeEnd(b.from, width));
+    p.insert(name + u't', masters::codeEnd(b.to, width));
+}
+
+void dateRange(QStringList& w, QVariantMap& p, const QString& column, const Selection& s)
+{
+    w.append(QStringLiteral("%1 BETWEEN :df AND :dt").arg(column));
+    p.insert(QStringLiteral("df"), s.dateFrom);
+    p.insert(QStringLiteral("dt"), s.dateTo);
+}
+
+} // namespace
+
+// ---- purchases per supplier, sales per customer --------------------------------
+
+Result<ReportRun> partyTotalsRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
+{
+    const bool suppliers = QLatin1String(kind.lineTable) == QLatin1String("inp");
+    const QString key = suppliers ? QStringLiteral("supno") : QStringLiteral("ctmno");
+    const QString master = suppliers ? QStringLiteral("st.sup") : QStringLiteral("st.ctm");
+    const QString name = suppliers ? QStringLiteral("supname") : QStringLiteral("ctmname");
+    const QString docs = QStringLiteral("st.") + lit(kind.lineTable), backs = QStringLiteral("st.") + lit(kind.returnLineTable);
+    QStringList w;
+    QVariantMap p;
+    codeRange(w, p, QStringLiteral("i.") + key, suppliers ? s.suppliers : s.customers, QStringLiteral("p"));
+    if (s.option == 2)
+        codeRange(w, p, QStringLiteral("i.monthsec"), {s.monthFrom, s.monthTo}, QStringLiteral("m"));
+    else
+        dateRange(w, p, QStringLiteral("i.tradedate"), s);
+    const QString where = w.join(QStringLiteral(" AND "));
+    // A return's identity stands past every document's, so the smallest
+    // identity of a party is its first document, else its first return.
+    const QString offset = QStringLiteral("1000000000000");
+    const QString sql =
+        QStringLiteral("(SELECT k.vn_key AS vn_key, COALESCE(n.%1, '') AS vn_name, k.a0, k.t0, k.a1, k.t1, "
+                       "COALESCE(d.tradedate, r.tradedate, '') AS tradedate, COALESCE(d.monthsec, r.monthsec, '') AS monthsec "
+                       "FROM (SELECT u.vn_key, SUM(u.a0) AS a0, SUM(u.t0) AS t0, SUM(u.a1) AS a1, SUM(u.t1) AS t1, MIN(u.vn_id) AS vn_first FROM "
+                       "(SELECT i.%2 AS vn_key, i.amount AS a0, i.tax AS t0, 0 AS a1, 0 AS t1, i._rid AS vn_id FROM %3 i WHERE %5 "
+                       "UNION ALL SELECT i.%2, 0, 0, i.amount, i.tax, %6 + i._rid FROM %4 i WHERE %5) u GROUP BY u.vn_key) k "
+                       "LEFT JOIN %3 d ON k.vn_first < %6 AND d._rid = k.vn_first "
+                       "LEFT JOIN %4 r ON k.vn_first >= %6 AND r._rid = k.vn_first - %6%7) t")
+            .arg(name, key, docs, backs, where, offset, firstOf(master, QStringLiteral("n"), key, QStringLiteral("k.vn_key")));
+    reporting::StoreQuery q;
+    q.columns = {QStringLiteral("t.vn_key"), QStringLiteral("t.vn_name"), QStringLiteral("t.a0"), QStringLiteral("t.t0"), QStringLiteral("t.a1"),
+                 QStringLiteral("t.t1"), QStringLiteral("t.tradedate"), QStringLiteral("t.monthsec")};
+    // Sums of ten years may pass the stored widths: read wider.
+    q.fields = {FieldDef::of(key, "C(10)"),           FieldDef::of(name, "C(60)"),          FieldDef::of(QStringLiteral("a0"), "N(20,4)"),
+                FieldDef::of(QStringLiteral("t0"), "N(20,4)"), FieldDef::of(QStringLiteral("a1"), "N(20,4)"), FieldDef::of(QStringLiteral("t1"), "N(20,4)"),
+                FieldDef::of(QStringLiteral("tradedate"), "D"), FieldDef::of(QStringLiteral("monthsec"), "C(10)")};
+    q.from = sql;
+    q.params = p;
+    q.keys = {QStringLiteral("t.vn_key")};
+    auto read = masters::queryRows(st, q);
+    if (!read)
+        return read.status();
+    static const char* const inNames[] = {"inpamt", "inptax", "inpbamt", "inpbtax", "intax"};
+    static const char* const outNames[] = {"outpamt", "outptax", "outbamt", "outbtax", "outtax"};
+    const char* const* names = suppliers ? inNames : outNames;
+    QList<FieldDef> fields{FieldDef::of(key, "C(10)"), FieldDef::of(name, "C(20)")};
+    for (int c = 0; c < 5; ++c)
+        fields.append(FieldDef::of(lit(names[c]), "N(20,4)"));
+    fields.append(FieldDef::of(QStringLiteral("tradedate"), "D"));
+    fields.append(FieldDef::of(QStringLiteral("monthsec"), "C(6)"));
+    ReportTable out(fields);
+    for (int r = 0; r < read->rowCount(); ++r) {
+        const int row = out.appendRow();
+        auto amount = [&](int c) { return read->value(r, c).value<Decimal>().rounded(4); };
+        out.setTyped(row, 0, read->value(r, 0).toString());
+        out.setTyped(row, 1, core::leftCp950(read->value(r, 1).toString(), 20));
+        out.setTyped(row, 2, amount(2));
+        out.setTyped(row, 3, amount(3));
+        out.setTyped(row, 4, amount(4));
+        out.setTyped(row, 5, amount(5));
+        out.setTyped(row, 6, (amount(3) - amount(5)).rounded(4));
+        out.setTyped(row, 7, read->value(r, 6).toDate());
+        out.setTyped(row, 8, core::leftCp950(read->value(r, 7).toString(), 6));
+    }
+    ReportRun run = held(std::move(out), kind, g);
+    run.variables.insert(QStringLiteral("nOpkey"), s.option);
+    run.variables.insert(QStringLiteral("ldBdate"), s.dateFrom);
+    run.variables.insert(QStringLiteral("ldEdate"), s.dateTo);
+    run.variables.insert(QStringLiteral("lcBmonth"), s.monthFrom.trimmed());
+    run.variables.insert(QStringLiteral("lcEmonth"), s.monthTo.trimmed());
+    const Bounds& party = suppliers ? s.suppliers : s.customers;
+    run.variables.insert(QStringLiteral("lcBno"), party.from.leftJustified(10, u' ', true));
+    run.variables.insert(QStringLiteral("lcEno"), party.to.leftJustified(10, u' ', true));
+    return run;
+}
+
+// ---- salesperson bonuses on course services ----------------------------------------
+
+Result<ReportRun> salesBonusRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
+{
+    const store::TableDef* lines = st.catalog().table(QStringLiteral("oi.coopitem"));
+    if (!lines)
+        return Status::fail(QStringLiteral("oi.coopitem"));
+    const bool totals = kind.family == Family::Totals;
+    QList<FieldDef> fields = lines->fields;
+    QStringList cols;
+    // The bonus of a line keeps four decimals, however wide it grows.
+    const QString bonus = store::roundedProductSql(st.dialect(), 4, QStringLiteral("1"), {QStringLiteral("i.tradeqty"), QStringLiteral("i.bonusprice")});
+    const QString order = QStringLiteral("i.datadate, i.tradeno, i.line_no, i._rid");
+    // One window over each salesperson's lines in their order: its sums
+    // over the whole of it, its first line by the row number.
+    const QString group = QStringLiteral("OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING)");
+    for (FieldDef& f : fields) {
+        if (totals && f.name == QLatin1String("tradeqty")) {
+            f = FieldDef::of(f.name, "N(18,3)");
+            cols.append(QStringLiteral("SUM(i.tradeqty) ") + group);
+        } else {
+            cols.append(QStringLiteral("i.") + f.name);
+        }
+    }
+    fields.append(FieldDef::of(QStringLiteral("ctmname"), "C(50)"));
+    fields.append(FieldDef::of(QStringLiteral("coname"), "C(100)"));
+    fields.append(FieldDef::of(QStringLiteral("salesname"), "C(10)"));
+    fields.append(FieldDef::of(QStringLiteral("totaprice"), "N(20,4)"));
+    cols << QStringLiteral("COALESCE(c.ctmname, '')") << QStringLiteral("COALESCE(o.coname, '')") << QStringLiteral("COALESCE(p.salesname, '')")
+         << (totals ? QStringLiteral("SUM(%1) %2").arg(bonus, group) : bonus);
+    const QString from = QStringLiteral("oi.coopitem i") + firstOf(QStringLiteral("st.ctm"), QStringLiteral("c"), QStringLiteral("ctmno"), QStringLiteral("i.ctmno")) +
+                         firstOf(QStringLiteral("oi.course"), QStringLiteral("o"), QStringLiteral("cono"), QStringLiteral("i.cono")) +
+                         firstOf(QStringLiteral("st.sales"), QStringLiteral("p"), QStringLiteral("salesno"), QStringLiteral("i.salesno"));
+    QStringList w;
+    QVariantMap p;
+    dateRange(w, p, QStringLiteral("i.datadate"), s);
+    codeRange(w, p, QStringLiteral("i.salesno"), s.staff, QStringLiteral("s"));
+    codeRange(w, p, QStringLiteral("i.ctmno"), s.customers, QStringLiteral("c"));
+    // Course codes are compared over their whole width of 20.
+    codeRange(w, p, QStringLiteral("i.cono"), s.courses, QStringLiteral("o"), 20);
+    reporting::StoreQuery q;
+    q.fields = fields;
+    q.params = p;
+    if (totals) {
+        QStringList named, outer;
+        for (int c = 0; c < fields.size(); ++c) {
+            named.append(QStringLiteral("%1 AS %2").arg(cols[c], fields[c].name));
+            outer.append(QStringLiteral("t.") + fields[c].name);
+        }
+        q.columns = outer;
+        q.from = QStringLiteral("(SELECT %1, ROW_NUMBER() OVER w AS vn_rn FROM %3 WHERE %4 WINDOW w AS (PARTITION BY i.salesno ORDER BY %2)) t")
+                     .arg(named.join(QStringLiteral(", ")), order, from, w.join(QStringLiteral(" AND ")));
+        q.where = QStringLiteral("t.vn_rn = 1");
+        q.keys = {QStringLiteral("t.salesno")};
+        auto table = masters::queryRows(st, q);
+        if (!table)
+            return table.status();
+        ReportRun run = held(std::move(*table), kind, g);
+        bonusVariables(run.variables, g, s);
+        return run;
+    }
+    q.columns = cols;
+    q.from = from;
+    q.where = w.join(QStringLiteral(" AND "));
+    q.keys = {QStringLiteral("i.salesno"), QStringLiteral("i.datadate"), QStringLiteral("i.tradeno"), QStringLiteral("i.line_no"), QStringLiteral("i._rid")};
+    ReportRun run = streamed(st, std::move(q), kind, g);
+    bonusVariables(run.variables, g, s);
+    return run;
+}
+
+// ---- expected course services --------------------------------------------------------
+
+Result<ReportRun> expectedServicesRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
+{
+    struct Column { const char* name; const char* notation; const char* expr; };
+    static const Column columns[] = {
+        {"cono", "C(20)", "i.cono"},         {"tradeqty", "N(13,3)", "i.tradeqty"}, {"bomrem", "C(100)", "i.bomrem"},
+        {"foday", "N(13,3)", "i.foday"},     {"nextdate", "D", "i.nextdate"},        {"lastdate", "D", "i.lastdate"},
+        {"shipqty", "N(13,3)", "i.shipqty"}, {"clsmark", "I", "i.clsmark"},          {"salcno", "C(10)", "i.salcno"},
+        {"ctmno", "C(10)", "i.ctmno"},       {"datadate", "D", "i.datadate"},        {"pkno", "I", "i.pkno"},
+        {"salesno_a", "C(10)", "i.salesno"}, {"shipdate", "D", "COALESCE(l.shipdate, '')"}, {"coname", "C(100)", "COALESCE(o.coname, '')"},
+        {"unit", "C(4)", "COALESCE(o.unit, '')"}, {"salesno_b", "C(10)", "h.salesno"}, {"ctmname", "C(50)", "COALESCE(c.ctmname, '')"},
+    };
+    reporting::StoreQuery q;
+    for (const Column& c : columns) {
+        q.columns.append(lit(c.expr));
+        q.fields.append(FieldDef::of(lit(c.name), c.notation));
+    }
+    // A balance whose course order is gone is left out: the order's
+    // salesperson decides the staff range.
+    q.from = QStringLiteral("oi.cositem2 i JOIN oi.cosalc h ON h._rid = (SELECT MIN(x._rid) FROM oi.cosalc x WHERE x.salcno = i.salcno)"
+                            " LEFT JOIN oi.cositem l ON l._rid = (SELECT MIN(y._rid) FROM oi.cositem y WHERE y.salcno = i.salcno AND y.pkno = i.pkno)") +
+             firstOf(QStringLiteral("oi.course"), QStringLiteral("o"), QStringLiteral("cono"), QStringLiteral("i.cono")) +
+             firstOf(QStringLiteral("st.ctm"), QStringLiteral("c"), QStringLiteral("ctmno"), QStringLiteral("i.ctmno"));
+    QStringList w;
+    QVariantMap p;
+    dateRange(w, p, QStringLiteral("i.nextdate"), s);
+    codeRange(w, p, QStringLiteral("i.ctmno"), s.customers, QStringLiteral("c"));
+    codeRange(w, p, QStringLiteral("h.salesno"), s.staff, QStringLiteral("s"));
+    if (const QString course = masters::codeEnd(s.course, 20); !course.isEmpty()) {
+        // Equal over the shorter of the two texts.
+        const store::Dialect& d = st.dialect();
+        w.append(QStringLiteral("(%1 OR %2)").arg(d.beginsWithSql(QStringLiteral("i.cono"), QStringLiteral(":co")),
+                                                  d.beginsWithSql(QStringLiteral(":co"), QStringLiteral("i.cono"))));
+        p.insert(QStringLiteral("co"), course);
+    }
+    if (s.option == 1)
+        w.append(QStringLiteral("i.clsmark = 1"));
+    else if (s.option == 2)
+        w.append(QStringLiteral("i.clsmark <> 1"));
+    q.where = w.join(QStringLiteral(" AND "));
+    q.params = p;
+    q.keys = {QStringLiteral("i.salcno"), QStringLiteral("i.pkno"), QStringLiteral("i._rid")};
+    ReportRun run = streamed(st, std::move(q), kind, g);
+    run.variables.insert(QStringLiteral("lcBdayno"), s.dateFrom);
+    run.variables.insert(QStringLiteral("lcEdayno"), s.dateTo);
+    run.variables.insert(QStringLiteral("lcBctmno"), s.customers.from.leftJustified(10, u' ', true));
+    run.variables.insert(QStringLiteral("lcEctmno"), s.customers.to.leftJustified(10, u' ', true));
+    run.variables.insert(QStringLiteral("lcBSalesno"), s.staff.from.leftJustified(10, u' ', true));
+    run.variables.insert(QStringLiteral("lcEsalesno"), s.staff.to.leftJustified(10, u' ', true));
+    run.variables.insert(QStringLiteral("lcCono"), s.course);
+    run.variables.insert(QStringLiteral("lnOpkey"), s.option);
+    run.variables.insert(QStringLiteral("lcGlname"), word(g));
+    return run;
+}
+
+// ---- settlement sheets ------------------------------------------------------------------
+
+QString sheetAmount(const Decimal& amount, int amountDecimals)
+{
+    return amount.rounded(amountDecimals).rounded(0).toString(0).rightJustified(10, u' ');
+}
+
+namespace {
+
+// The tables of a receipt and of a payment.
+struct SettlementTables {
+    const char* header;
+    const char* party;        // ctmno / supno
+    const char* master;       // st.ctm / st.sup
+    const char* masterName;   // ctmname / supname
+    const char* allocations;  // documents settled
+    const char* documents;
+    const char* offsets;      // returns offset
+    const char* returns;
+    const char* reference;    // salcno / pono of the return
+    const char* partyVar;
+    const char* nameVar;
+    const char* docsHeading;
+    std::array<const char*, 6> docsTitles;
+    std::array<const char*, 5> backTitles;
+};
+
+const SettlementTables kReceipt{"cashin", "ctmno", "st.ctm", "ctmname", "cashtra", "outp", "cashtrb", "outback", "salcno", "cCtmno", "cCtmname",
+                                "銷貨資料",
+                                {"銷貨單號", "銷貨日期", "銷貨金額", "未收款金額", "本筆折讓金額", "沖帳總額(含折讓)"},
+                                {"退貨單號", "退貨日期", "退貨金額", "出貨單號", "訂單單號"}};
+const SettlementTables kPayment{"cashout", "supno", "st.sup", "supname", "cashotra", "inp", "cashotrb", "inpback", "pono", "csupno", "csupname",
+                                "進貨資料",
+                                {"進貨單號", "進貨日期", "進貨金額", "未付款金額", "本筆折讓金額", "沖帳總額(含折讓)"},
+                                {"退貨單號", "退貨日期", "退貨金額", "進貨單號", "採購單號"}};
+
+// A block of the sheet: heading, titles, rows, the total of the printed numbers.
+class SheetBlock {
+public:
+    SheetBlock(ReportTable& sheet, int decimals) : m_sheet(sheet), m_decimals(decimals) {}
+    void heading(const char* text)
+    {
+        const int r = m_sheet.appendRow();
+        m_sheet.setTyped(r, 0, lit(text));
+        m_sheet.setTyped(r, 7, QStringLiteral("01"));
+    }
+    template <std::size_t N>
+    void titles(const std::array<const char*, N>& t)
+    {
+        const int r = m_sheet.appendRow();
+        for (std::size_t c = 0; c < N; ++c)
+            m_sheet.setTyped(r, int(c), lit(t[c]));
+    }
+    int row() { return m_sheet.appendRow(); }
+    void text(int r, int c, const QString& v) { m_sheet.setTyped(r, c, v); }
+    // An amount cell; a missing amount stays empty and counts 0.
+    void amount(int r, int c, const std::optional<Decimal>& v)
+    {
+        if (!v)
+            return;
+        const QString cell = sheetAmount(*v, m_decimals);
+        m_sheet.setTyped(r, c, cell);
+        m_totals[std::size_t(c)] += Decimal(cell.trimmed().toLongLong());
+    }
+    void total(std::initializer_list<int> columns)
+    {
+        const int r = m_sheet.appendRow();
+        m_sheet.setTyped(r, 0, QStringLiteral("合計"));
+        for (int c : columns)
+            m_sheet.setTyped(r, c, sheetAmount(m_totals[std::size_t(c)], 0));
+    }
+
+private:
+    ReportTable& m_sheet;
+    int m_decimals;
+    std::array<Decimal, 8> m_totals{};
+};
+
+Decimal decimalOf(store::Store& st, const QVariant& raw)
+{
+    return st.dialect().fromSql(FieldDef::of(QStringLiteral("n"), "N(20,4)"), raw).value<Decimal>();
+}
+
+} // namespace
+
+Result<ReportRun> settlementSheetRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
+{
+    const SettlementTables& t = QLatin1String(kind.headerTable) == QLatin1String("cashout") ? kPayment : kReceipt;
+    const QString number = masters::codeEnd(s.number, 10);
+    const QVariantMap p{{QStringLiteral("n"), number}};
+    const int dec = core::numberPictures(g).amodec;
+    ReportRun run;
+    run.layout = kind.layout(1);
+    run.variables = reportDecimals(g);
+    run.variables.insert(QStringLiteral("cCashino"), s.number.leftJustified(10, u' ', true));
+    // The header, or empty values when no settlement has the number.
+    {
+        auto q = st.exec(QStringLiteral("SELECT h.datadate, h.%1, COALESCE(n.%2, ''), h.curtype, h.exrate, h.monthsec, h.cashpay, h.checkpay, "
+                                        "h.dispay, h.prepay, h.backpay, h.totpay FROM st.%3 h%4 WHERE h.cashino = :n ORDER BY h._rid LIMIT 1")
+                             .arg(lit(t.party), lit(t.masterName), lit(t.header),
+                                  firstOf(lit(t.master), QStringLiteral("n"), lit(t.party), QStringLiteral("h.") + lit(t.party))),
+                         p);
+        if (!q)
+            return q.status();
+        const bool found = q->next();
+        auto text = [&](int c) { return found ? q->value(c).toString().trimmed() : QString(); };
+        auto amount = [&](int c) { return QVariant::fromValue(found ? decimalOf(st, q->value(c)).rounded(4) : Decimal(0, 4)); };
+        run.variables.insert(QStringLiteral("dDatadate"),
+                             found ? st.dialect().fromSql(FieldDef::of(QStringLiteral("d"), "D"), q->value(0)) : QVariant(QDate()));
+        run.variables.insert(lit(t.partyVar), text(1));
+        run.variables.insert(lit(t.nameVar), text(2));
+        run.variables.insert(QStringLiteral("cCurtype"), text(3));
+        run.variables.insert(QStringLiteral("nExrate"), amount(4));
+        run.variables.insert(QStringLiteral("cMonthsec"), text(5));
+        const char* names[] = {"nCashpay", "nCheckpay", "nDispay", "nPrepay", "nBackpay", "nTotpay"};
+        for (int c = 0; c < 6; ++c)
+            run.variables.insert(lit(names[c]), amount(6 + c));
+    }
+    auto balanceDecimals = openBalanceDecimals(st, (QStringLiteral("st.") + lit(t.documents)).toUtf8().constData());
+    if (!balanceDecimals)
+        return balanceDecimals.status();
+    QList<FieldDef> fields;
+    for (int c = 1; c <= 8; ++c)
+        fields.append(FieldDef::of(QStringLiteral("field%1").arg(c, 2, 10, QLatin1Char('0')), "C(20)"));
+    ReportTable sheet(fields);
+    const FieldDef dateField = FieldDef::of(QStringLiteral("d"), "D");
+    auto dateCell = [&](const QVariant& raw) { return g.dateText(st.dialect().fromSql(dateField, raw).toDate()); };
+    // The documents settled, each with its open balance as it stands now.
+    {
+        auto q = st.exec(QStringLiteral("SELECT a.tradeno, d._rid, d.tradedate, d.tamount, d.moneypay, d.discount, a.tdis, a.tpay "
+                                        "FROM st.%1 a LEFT JOIN st.%2 d ON d._rid = (SELECT MIN(x._rid) FROM st.%2 x WHERE x.tradeno = a.tradeno) "
+                                        "WHERE a.cashino = :n ORDER BY a._rid")
+                             .arg(lit(t.allocations), lit(t.documents)),
+                         p);
+        if (!q)
+            return q.status();
+        SheetBlock block(sheet, dec);
+        bool any = false;
+        while (q->next()) {
+            if (!any) {
+                block.heading(t.docsHeading);
+                block.titles(t.docsTitles);
+                any = true;
+            }
+            const int r = block.row();
+            block.text(r, 0, q->value(0).toString().trimmed());
+            const bool found = !q->value(1).isNull();
+            if (found) {
+                block.text(r, 1, dateCell(q->value(2)));
+                const Decimal total = decimalOf(st, q->value(3));
+                block.amount(r, 2, total);
+                block.amount(r, 3, openBalance(total, decimalOf(st, q->value(4)), decimalOf(st, q->value(5)), *balanceDecimals));
+            }
+            block.amount(r, 4, decimalOf(st, q->value(6)));
+            block.amount(r, 5, decimalOf(st, q->value(7)));
+        }
+        if (any)
+            block.total({2, 3, 4, 5});
+    }
+    // The returns offset, whether or not their offset mark is set.
+    {
+        auto q = st.exec(QStringLiteral("SELECT b.tradeno, r._rid, r.tradedate, r.amount, r.otradeno, r.%3 "
+                                        "FROM st.%1 b LEFT JOIN st.%2 r ON r._rid = (SELECT MIN(x._rid) FROM st.%2 x WHERE x.tradeno = b.tradeno) "
+                                        "WHERE b.cashino = :n ORDER BY b._rid")
+                             .arg(lit(t.offsets), lit(t.returns), lit(t.reference)),
+                         p);
+        if (!q)
+            return q.status();
+        SheetBlock block(sheet, dec);
+        bool any = false;
+        while (q->next()) {
+            if (!any) {
+                block.heading("退貨資料");
+                block.titles(t.backTitles);
+                any = true;
+            }
+            const int r = block.row();
+            block.text(r, 0, q->value(0).toString().trimmed());
+            if (q->value(1).isNull())
+                continue;
+            block.text(r, 1, dateCell(q->value(2)));
+            block.amount(r, 2, decimalOf(st, q->value(3)));
+            block.text(r, 3, q->value(4).toString().trimmed());
+            block.text(r, 4, q->value(5).toString().trimmed());
+        }
+        if (any)
+            block.total({2});
+    }
+    run.table = std::make_shared<ReportTable>(std::move(sheet));
+    run.rows = run.table;
+    return run;
+}
+
+} // namespace vn::trade::reports
