@@ -141,22 +141,8 @@ RecheckOutcome recheckSettlements(store::Store& st, const core::Globals& g, cons
                              {QStringLiteral("dhi"), number(numbers.documentsTo)},
                              {QStringLiteral("rlo"), number(numbers.returnsFrom)},
                              {QStringLiteral("rhi"), number(numbers.returnsTo)}};
-    auto flag = std::make_shared<store::CancelFlag>();
-    store::CancelWatch watch;
-    watch.flag = flag;
-    watch.pump = [flag, cancelled] {
-        if (cancelled && cancelled())
-            flag->cancel();
-    };
-    store::CancelScope scope(st, watch);
-    const int steps = 4;
-    auto step = [&](int done) -> Status {
-        if (progress)
-            progress(done, steps);
-        if (flag->isSet() || (cancelled && cancelled()))
-            return Status::fail(store::cancelledText(english));
-        return Status::ok();
-    };
+    const store::SteppedRun run(st, english, 4, progress, cancelled);
+    auto step = [&](int done) { return run.step(done); };
     const QStringList statements = settlementRecheckStatements(st, recheck);
     RecheckOutcome out;
     out.status = store::runSaveTransaction(st, [&]() -> Status {
@@ -193,16 +179,18 @@ RecheckOutcome recheckSettlements(store::Store& st, const core::Globals& g, cons
         return step(3);
     });
     if (out.status && progress)
-        progress(steps, steps);
-    const QString note = QStringLiteral("%1 %2-%3 (%4), %5 %6-%7 (%8)")
+        progress(run.steps(), run.steps());
+    const QString detail = QStringLiteral("%1 %2-%3 (%4), %5 %6-%7 (%8)")
                              .arg(QString::fromUtf8(recheck.documents.caption).section(u' ', 0, 0), number(numbers.documentsFrom),
                                   number(numbers.documentsTo))
                              .arg(out.documents)
                              .arg(QString::fromUtf8(recheck.returns.caption).section(u' ', 0, 0), number(numbers.returnsFrom),
                                   number(numbers.returnsTo))
                              .arg(out.returns);
+    // The ranges and counts go to the entry's memo: the note's field is short.
     (void)core::insertlog(g, store::uiText(english, recheck.captionZh, recheck.captionEn), out.status ? QString() : out.code(),
-                          QStringLiteral("SAVEBTN"), out.status ? QStringLiteral("1") : QStringLiteral("0"), note);
+                          QStringLiteral("SAVEBTN"), out.status ? QStringLiteral("1") : QStringLiteral("0"), QString(), QString(),
+                          QStringLiteral("DBF"), detail);
     return out;
 }
 

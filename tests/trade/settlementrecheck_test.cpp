@@ -11,6 +11,7 @@
 #include "trade/settlementrecheck.h"
 #include "trade/settlementrecheckform.h"
 
+#include "core/changelog.h"
 #include "core/settingpositions.h"
 #include "framework/lookup.h"
 #include "framework/prtseter.h"
@@ -19,14 +20,14 @@
 #include "schema/schema.h"
 #include "store/datasession.h"
 #include "store/decimal.h"
-#include "support/messages.h"
-#include "support/recordingdesktop.h"
+#include "support/screenfixture.h"
 #include "trade/settlement.h"
 #include "trade/traderules.h"
 #include "trade/tradescreens.h"
 #include "tradestores.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -57,7 +58,7 @@ struct Side {
 const Side kReceivables{receivablesRecheck(), "ctmno", "st.outp", "st.outback", "st.cashin", "st.cashtra", "st.cashtrb"};
 const Side kPayables{payablesRecheck(), "supno", "st.inp", "st.inpback", "st.cashout", "st.cashotra", "st.cashotrb"};
 
-class SettlementRecheckTest : public test::BuiltWith<test::buildReceiptStores> {
+class SettlementRecheckTest : public test::BuiltWith<test::buildReceiptStores>, protected test::ScreenParts {
 protected:
     void SetUp() override
     {
@@ -121,8 +122,6 @@ protected:
     {
         return recheckSettlements(store(), g, s.recheck, {"D1", "D3", "B1", "B5"}, progress, cancelled);
     }
-
-    core::Globals g;
 };
 
 TEST_P(SettlementRecheckTest, TheRangeTakesItsStoredSettlements)
@@ -193,6 +192,26 @@ TEST_P(SettlementRecheckTest, AFailureOnTheReturnsAndACancelChangeNothing)
     }
 }
 
+TEST_P(SettlementRecheckTest, EachRunLogsItsRangesAndCounts)
+{
+    fill(kReceivables);
+    QTemporaryDir home;
+    g.home = home.path();
+    g.setmark(QString(), core::m104_changelog, QStringLiteral("1"));
+    ASSERT_TRUE(core::ensureChangeLog(g));
+    ASSERT_TRUE(recheck(kReceivables).status);
+    EXPECT_FALSE(recheck(kReceivables, {}, [] { return true; }).status);
+    const QStringList& fields = core::changeLogFields();
+    QStringList entries;
+    auto logged = core::changeLogRows(g);
+    ASSERT_TRUE(logged);
+    for (const QStringList& r : *logged)
+        if (r[fields.indexOf("sysname")] == u"客戶應收沖帳檢核")
+            entries << r[fields.indexOf("cmdname")] + u':' + r[fields.indexOf("tradeno")].trimmed() + u':' + r[fields.indexOf("okmark")].trimmed()
+                           + u':' + r[fields.indexOf("rem")];
+    EXPECT_EQ(entries, (QStringList{"存檔::1:銷貨單號 D1-D3 (3), 銷退單號 B1-B5 (5)", "存檔:00:0:銷貨單號 D1-D3 (0), 銷退單號 B1-B5 (0)"}));
+}
+
 // Another station saves a receipt of D3 while the run holds the tables: the
 // save waits for the run's commit and then settles the rebuilt figures.
 TEST_P(SettlementRecheckTest, AReceiptSavedAtAnotherStationMeanwhileIsKept)
@@ -259,43 +278,22 @@ protected:
         SettlementRecheckTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        env = std::make_unique<framework::FormEnv>(g, store(), desktop);
-        env->registry = &registry;
-        env->runModal = [this](framework::StdForms& f) {
+        makeEnv(store());
+        // A window the tools open is noted and closed.
+        drive = [this](framework::StdForms& f) {
             opened << f.formsetName() + u'/' + f.windowTitle();
-            if (!f.isReleased())
-                f.release();
+            f.release();
         };
         registerScreens(registry);
     }
+    // The screen started as its opener starts it; nullptr when it does not start.
     template <class Form>
-    std::unique_ptr<Form> open(const QString& name, const QVariantList& args = {})
+    std::unique_ptr<Form> start(const QString& name, const QVariantList& args = {})
     {
-        auto made = registry.make(*env, name);
-        auto* f = dynamic_cast<Form*>(made.get());
-        EXPECT_TRUE(f) << name.toStdString();
-        if (!f)
-            return {};
-        made.release();
-        std::unique_ptr<Form> form(f);
-        if (!form->start(args))
-            return {};
-        return form;
-    }
-    void shoot(QWidget& w, const QString& name)
-    {
-        w.resize(1366, 768);
-        const QPixmap shot = w.grab();
-        EXPECT_FALSE(shot.isNull());
-        const QByteArray dir = qgetenv("VN_SCREEN_SHOTS");
-        if (!dir.isEmpty())
-            shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(name + QStringLiteral(".png")));
+        auto f = open<Form>(name, args);
+        return started ? std::move(f) : nullptr;
     }
 
-    test::RecordingDesktop desktop;
-    test::MessageScript messages;
-    framework::ScreenRegistry registry;
-    std::unique_ptr<framework::FormEnv> env;
     QStringList opened;
 };
 
@@ -307,7 +305,7 @@ TEST_P(RecheckScreens, TheDataCheckWindowOpensItsTools)
         EXPECT_EQ(e->function->pad, 18) << name;
         EXPECT_EQ(e->function->bar, 12) << name;
     }
-    auto f = open<DataCheckForm>(QStringLiteral("chkall"), {18, 12});
+    auto f = start<DataCheckForm>(QStringLiteral("chkall"), {18, 12});
     ASSERT_TRUE(f);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("資料檢核處理"));
     // The credit recheck lives in another area: disabled until it is there.
@@ -322,7 +320,7 @@ TEST_P(RecheckScreens, TheDataCheckWindowOpensItsTools)
     EXPECT_TRUE(f->isReleased());
 
     registry.add(QStringLiteral("chkcredit"), [](framework::FormEnv& e) { return std::make_unique<framework::StdForms>(e); });
-    auto again = open<DataCheckForm>(QStringLiteral("chkall"), {18, 12});
+    auto again = start<DataCheckForm>(QStringLiteral("chkall"), {18, 12});
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->button(QStringLiteral("chkcredit"))->isEnabled());
     again->release();
@@ -334,7 +332,7 @@ TEST_P(RecheckScreens, TheRecheckRunsTheRangesItShows)
     for (const Side* s : {&kReceivables, &kPayables}) {
         SCOPED_TRACE(s->documents);
         // Opened without arguments, as the data-check window opens it.
-        auto f = open<SettlementRecheckForm>(QLatin1String(s->recheck.name));
+        auto f = start<SettlementRecheckForm>(QLatin1String(s->recheck.name));
         ASSERT_TRUE(f);
         EXPECT_EQ(f->formsetName(), "chkqty");
         EXPECT_EQ(f->pcondflag, 3);
@@ -369,11 +367,11 @@ TEST_P(RecheckScreens, RightsOfTheDataCheckFunctionApply)
     // No rights row: every window of the function is denied, however opened.
     for (const char* name : {"chkall", "chkcashin", "chkcashout"}) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(open<framework::StdForms>(QLatin1String(name)));
+        EXPECT_FALSE(start<framework::StdForms>(QLatin1String(name)));
     }
     // Granted, the window opens; taken away meanwhile, OK refuses and writes nothing.
     g.setUr(18, 12, "1111111111");
-    auto f = open<SettlementRecheckForm>(QStringLiteral("chkcashin"));
+    auto f = start<SettlementRecheckForm>(QStringLiteral("chkcashin"));
     ASSERT_TRUE(f);
     const QStringList before = everything(kReceivables);
     g.setUr(18, 12, "0000000000");
