@@ -19,8 +19,10 @@
 // The data folder is kept between runs (VN_BENCH_DATA, by default
 // /tmp/vn-bench-trade-reports); VN_BENCH_SCALE divides the volumes (for a
 // quick look; the figures are taken at 1). Pairs in alternating processes:
-//   bench/pairs build/bench/bench_trade_reports RecheckReceivables RecheckReceivablesFloor \
-//       RecheckPayables RecheckPayablesFloor
+//   bench/pairs build/bench/bench_trade_reports BM_RecheckReceivables BM_RecheckReceivablesFloor \
+//       BM_RecheckPayables BM_RecheckPayablesFloor
+// and on a server (figures without a goal), the same with VN_BENCH_PG set and the Pg names:
+//   VN_BENCH_PG="$VN_TEST_PG" bench/pairs build/bench/bench_trade_reports BM_RecheckReceivablesPg BM_RecheckReceivablesPgFloor ...
 #include "benchsupport.h"
 #include "peakmemory.h"
 
@@ -34,12 +36,14 @@
 #include "trade/reports/kinds.h"
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace vn;
 
@@ -470,6 +474,158 @@ void BM_RecheckReceivablesFloor(benchmark::State& state) { recheckFloor(state, t
 void BM_RecheckPayables(benchmark::State& state) { recheck(state, trade::payablesRecheck()); }
 void BM_RecheckPayablesFloor(benchmark::State& state) { recheckFloor(state, trade::payablesRecheck()); }
 
+// ---- rechecks on the server --------------------------------------------------------
+// VN_BENCH_PG names a server: the receivables and payables of the volumes
+// above (headers, settlements and their rows; the recheck reads no lines)
+// in the database vn_bench_rechecks, made once and kept. Figures without a goal.
+
+struct ServerData {
+    std::unique_ptr<store::Store> store;
+    core::Globals g;
+    PGconn* raw = nullptr;
+    explicit ServerData(const store::StoreConfig& server)
+    {
+        store::StoreConfig c = server;
+        c.database = QStringLiteral("vn_bench_rechecks");
+        const QByteArray at = QStringLiteral("host=%1 port=%2 user=%3 dbname=").arg(c.host).arg(c.port).arg(c.user).toUtf8();
+        PGconn* admin = PQconnectdb(QByteArray(at + "postgres").constData());
+        PGresult* found = PQexec(admin, "SELECT 1 FROM pg_database WHERE datname = 'vn_bench_rechecks'");
+        const bool made = PQntuples(found) == 1;
+        PQclear(found);
+        if (!made) {
+            PGresult* r = PQexec(admin, "CREATE DATABASE vn_bench_rechecks TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
+            if (PQresultStatus(r) != PGRES_COMMAND_OK)
+                bench::must(store::Status::fail(QString::fromUtf8(PQerrorMessage(admin))));
+            PQclear(r);
+        }
+        PQfinish(admin);
+        auto opened = store::Store::open(c);
+        bench::must(opened.status());
+        store = std::move(*opened);
+        store->catalog().addDatabase(schema::stDefinition());
+        g.padMarks();
+        if (!made) {
+            bench::must(schema::_indexst(*store, {}));
+            generate();
+        }
+        raw = PQconnectdb(QByteArray(at + "vn_bench_rechecks").constData());
+    }
+    void generate()
+    {
+        const QString n = QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM c WHERE i < %1) ");
+        auto run = [&](int count, const QString& sql) { bench::must(store->run(n.arg(count - 1) + sql)); };
+        auto sql = [&](const QString& statement) { bench::must(store->run(statement)); };
+        auto code = [](const char* letter, const QString& value, int digits) {
+            const QString padded = QStringLiteral("('%1' || (%2))").arg(QString(digits, u'0'), value);
+            return QStringLiteral("('%1' || substr(%2, length(%2) - %3))").arg(QLatin1String(letter), padded).arg(digits - 1);
+        };
+        struct Side { const char* doc; const char* ret; const char* party; int count; const char* docs; const char* rets; const char* settlements;
+                      const char* rows; const char* offsets; const char* paid; const char* offset; };
+        for (const Side& s : {Side{"S", "B", "ctmno", documents(), "st.outp", "st.outback", "st.cashin", "st.cashtra", "st.cashtrb", "R", "Q"},
+                              Side{"P", "K", "supno", purchases(), "st.inp", "st.inpback", "st.cashout", "st.cashotra", "st.cashotrb", "Y", "Z"}}) {
+            const QString party = QLatin1String(s.party);
+            run(s.count, QStringLiteral("INSERT INTO %1 (tradeno, %2, amount, tax, tamount, moneypay, unpay, clsmark) SELECT %3, %4, 1000, 50, 1050, "
+                                        "CASE WHEN i % 10 = 0 THEN 0 ELSE 1050 END, CASE WHEN i % 10 = 0 THEN 1050 ELSE 0 END, "
+                                        "CASE WHEN i % 10 = 0 THEN 'N' ELSE 'Y' END FROM c")
+                             .arg(QLatin1String(s.docs), party, code(s.doc, "i", 7), code("C", "i % 20000", 6)));
+            run(s.count / 20, QStringLiteral("INSERT INTO %1 (tradeno, %2, amount, tax, tamount, paymark, tpay, moneypay, unpay, clsmark) "
+                                             "SELECT %3, %4, 100, 5, 105, 1 + i % 2, CASE WHEN i % 2 = 1 THEN 105 ELSE 0 END, "
+                                             "CASE WHEN i % 2 = 1 THEN 105 ELSE 0 END, CASE WHEN i % 2 = 1 THEN 0 ELSE 105 END, "
+                                             "CASE WHEN i % 2 = 1 THEN 'Y' ELSE 'N' END FROM c")
+                                  .arg(QLatin1String(s.rets), party, code(s.ret, "i", 7), code("C", "(i * 20) % 20000", 6)));
+            sql(QStringLiteral("INSERT INTO %1 (cashino, %2, totpay, exrate) SELECT '%3' || substr(tradeno, 2), %2, moneypay, 1 FROM %4 WHERE moneypay > 0")
+                    .arg(QLatin1String(s.settlements), party, QLatin1String(s.paid), QLatin1String(s.docs)));
+            sql(QStringLiteral("INSERT INTO %1 (cashino, tradeno, tpay, tdis) SELECT '%2' || substr(tradeno, 2), tradeno, moneypay, 0 FROM %3 WHERE moneypay > 0")
+                    .arg(QLatin1String(s.rows), QLatin1String(s.paid), QLatin1String(s.docs)));
+            sql(QStringLiteral("INSERT INTO %1 (cashino, %2, backpay, exrate) SELECT '%3' || substr(tradeno, 2), %2, tamount, 1 FROM %4 WHERE paymark = 2")
+                    .arg(QLatin1String(s.settlements), party, QLatin1String(s.offset), QLatin1String(s.rets)));
+            sql(QStringLiteral("INSERT INTO %1 (cashino, tradeno, cashmark) SELECT '%2' || substr(tradeno, 2), tradeno, 1 FROM %3 WHERE paymark = 2")
+                    .arg(QLatin1String(s.offsets), QLatin1String(s.offset), QLatin1String(s.rets)));
+        }
+        bench::must(store->gatherStatistics());
+    }
+};
+
+ServerData* serverData()
+{
+    static std::unique_ptr<ServerData> d;
+    if (!d)
+        if (auto server = bench::benchServer())
+            d = std::make_unique<ServerData>(*server);
+    return d.get();
+}
+
+void recheckPg(benchmark::State& state, const trade::RecheckKind& k)
+{
+    ServerData* d = serverData();
+    if (!d) {
+        state.SkipWithError("VN_BENCH_PG is not set");
+        return;
+    }
+    const trade::RecheckNumbers numbers{QString(), QStringLiteral("ZZZZZZZZZZ"), QString(), QStringLiteral("ZZZZZZZZZZ")};
+    int documents = 0;
+    for (auto _ : state) {
+        const trade::RecheckOutcome out = trade::recheckSettlements(*d->store, d->g, k, numbers);
+        if (!out.status) {
+            state.SkipWithError(qPrintable(out.status.message()));
+            return;
+        }
+        documents = out.documents;
+    }
+    state.counters["documents"] = documents;
+}
+
+// The same statements through libpq in one transaction, the named values
+// bound as the server's positional ones.
+void recheckPgFloor(benchmark::State& state, const trade::RecheckKind& k)
+{
+    ServerData* d = serverData();
+    if (!d) {
+        state.SkipWithError("VN_BENCH_PG is not set");
+        return;
+    }
+    const QMap<QString, QByteArray> values{{QStringLiteral(":dlo"), QByteArray()}, {QStringLiteral(":dhi"), "ZZZZZZZZZZ"},
+                                           {QStringLiteral(":rlo"), QByteArray()}, {QStringLiteral(":rhi"), "ZZZZZZZZZZ"}};
+    struct Prepared { QByteArray sql; QList<QByteArray> params; };
+    QList<Prepared> statements;
+    static const QRegularExpression named(QStringLiteral(":[a-z]+"));
+    for (QString sql : trade::settlementRecheckStatements(*d->store, k)) {
+        Prepared p;
+        QStringList order;
+        for (auto it = named.globalMatch(sql); it.hasNext();) {
+            const QString name = it.next().captured(0);
+            if (!order.contains(name))
+                order << name, p.params << values.value(name);
+        }
+        for (int i = 0; i < order.size(); ++i)
+            sql.replace(order[i], QStringLiteral("$%1").arg(i + 1));
+        p.sql = sql.toUtf8();
+        statements << p;
+    }
+    auto exec = [&](const char* sql, const QList<QByteArray>& params = {}) {
+        std::vector<const char*> v;
+        for (const QByteArray& b : params)
+            v.push_back(b.constData());
+        PGresult* r = PQexecParams(d->raw, sql, int(v.size()), nullptr, v.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+            std::fprintf(stderr, "%s\n%s\n", PQerrorMessage(d->raw), sql);
+            std::abort();
+        }
+        PQclear(r);
+    };
+    for (auto _ : state) {
+        exec("BEGIN");
+        for (const Prepared& p : statements)
+            exec(p.sql.constData(), p.params);
+        exec("COMMIT");
+    }
+}
+
+void BM_RecheckReceivablesPg(benchmark::State& state) { recheckPg(state, trade::receivablesRecheck()); }
+void BM_RecheckReceivablesPgFloor(benchmark::State& state) { recheckPgFloor(state, trade::receivablesRecheck()); }
+void BM_RecheckPayablesPg(benchmark::State& state) { recheckPg(state, trade::payablesRecheck()); }
+void BM_RecheckPayablesPgFloor(benchmark::State& state) { recheckPgFloor(state, trade::payablesRecheck()); }
+
 // ---- named runs ------------------------------------------------------------------
 // The report kinds of the other families, each run through its family's
 // engine by its name and measured against its floor. A row whose kind the
@@ -615,6 +771,10 @@ BENCHMARK(BM_RecheckReceivables)->Unit(benchmark::kMillisecond)->Iterations(1)->
 BENCHMARK(BM_RecheckReceivablesFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_RecheckPayables)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_RecheckPayablesFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_RecheckReceivablesPg)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_RecheckReceivablesPgFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_RecheckPayablesPg)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_RecheckPayablesPgFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 int main(int argc, char** argv)
 {
