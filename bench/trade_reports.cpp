@@ -1,34 +1,49 @@
-// The trade report engines over ten years of sales (SQLite, synchronous
-// FULL, the real st tables and indexes): 300,000 sales documents of 10
-// lines (3,000,000 lines), 20,000 customers, 5,000 goods, 50 staff, 10
-// warehouses, 5 % of the documents returned, receipts settling 90 %. Each
-// run goes from the engine to the last row handed over, next to its floor:
-//   Lines   pdayoc over ten years by customer, against the same rows read by
-//           one ordered statement through the SQLite C API;
-//   Totals  pprofit over ten years, against a plain GROUP BY of the sums
-//           over opitem;
-//   Parties pctmde for one month and every customer, against its grouped
-//           figures and rows read raw.
+// The trade report engines over ten years of trade (SQLite, synchronous
+// FULL, the real st and oi tables and indexes): 300,000 sales documents of
+// 10 lines (3,000,000 lines), 20,000 customers, 5,000 goods, 50 staff, 10
+// warehouses, 5 % of the documents returned, receipts settling 90 %; 100,000
+// purchases of 10 lines (1,000,000 lines) from 500 suppliers, 5 % returned,
+// payments settling 90 %; 1,000,000 course service lines with bonuses for
+// the 50 staff; 200,000 course balances. Each run goes from the engine to
+// the last row handed over, next to its floor:
+//   Lines    pdayoc over ten years by customer, against the same rows read by
+//            one ordered statement through the SQLite C API;
+//   Totals   pprofit over ten years, against a plain GROUP BY of the sums
+//            over opitem;
+//   Parties  pctmde for one month and every customer, against its grouped
+//            figures and rows read raw;
+//   Rechecks chkcashin and chkcashout over every number, against the same
+//            update statements run directly in one transaction;
+//   Named    the report kinds of the table `kNamedRuns`, each against its
+//            floor, registered only while the program has the kind.
 // The data folder is kept between runs (VN_BENCH_DATA, by default
 // /tmp/vn-bench-trade-reports); VN_BENCH_SCALE divides the volumes (for a
-// quick look; the figures are taken at 1).
+// quick look; the figures are taken at 1). Pairs in alternating processes:
+//   bench/pairs build/bench/bench_trade_reports BM_RecheckReceivables BM_RecheckReceivablesFloor \
+//       BM_RecheckPayables BM_RecheckPayablesFloor
+// and on a server (figures without a goal), the same with VN_BENCH_PG set and the Pg names:
+//   VN_BENCH_PG="$VN_TEST_PG" bench/pairs build/bench/bench_trade_reports BM_RecheckReceivablesPg BM_RecheckReceivablesPgFloor ...
 #include "benchsupport.h"
 #include "peakmemory.h"
 
 #include "core/globals.h"
 #include "core/settingpositions.h"
+#include "schema/oi.h"
 #include "schema/st.h"
 #include "store/store.h"
+#include "trade/settlementrecheck.h"
 #include "trade/reports/engines.h"
 #include "trade/reports/kinds.h"
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace vn;
 
@@ -41,6 +56,11 @@ int scale()
 }
 int documents() { return 300000 / scale(); }
 int customers() { return 20000 / scale(); }
+int purchases() { return 100000 / scale(); }
+int serviceRecords() { return 100000 / scale(); }   // of 10 lines each
+int balances() { return 200000 / scale(); }
+constexpr int kSuppliers = 500;
+constexpr int kCourses = 200;
 constexpr int kLinesPerDocument = 10;
 constexpr int kGoods = 5000;
 
@@ -66,10 +86,19 @@ struct Data {
         g.setmark(QString(), trade::m273_stmtpaid, QStringLiteral("0"));
         g.setmark(QString(), trade::m329_taxinstat, QStringLiteral("0"));
         store->catalog().addDatabase(schema::stDefinition());
+        store->catalog().addDatabase(schema::oiDefinition());
         if (!made) {
             bench::must(schema::_indexst(*store, {}));
             generate();
             QFile f(c.dataDir + QStringLiteral("/done"));
+            f.open(QIODevice::WriteOnly);
+        }
+        // The purchases, settlements and courses came later: a folder made
+        // before them gets them added.
+        if (!QFile::exists(c.dataDir + QStringLiteral("/done2"))) {
+            bench::must(schema::_indexoi(*store, {}));
+            generatePurchasesAndCourses();
+            QFile f(c.dataDir + QStringLiteral("/done2"));
             f.open(QIODevice::WriteOnly);
         }
         raw = bench::openRawFolder(c.dataDir);
@@ -111,6 +140,96 @@ struct Data {
                                                  "l.saleprice, CASE WHEN i % 3 = 0 THEN 0 ELSE l.cost END, 1 FROM c JOIN st.opitem l "
                                                  "ON l.tradeno = ('S' || substr('0000000' || ((i / 2) * 20), -7)) AND l.line_no = i % 2 + 1"));
         bench::must(store->run(QStringLiteral("ANALYZE st")));
+    }
+    void generatePurchasesAndCourses()
+    {
+        const QString n = QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM c WHERE i < %1) ");
+        auto run = [&](int count, const QString& sql) { bench::must(store->run(n.arg(count - 1) + sql)); };
+        auto sql = [&](const QString& statement) { bench::must(store->run(statement)); };
+        auto code = [](const char* letter, const QString& value, int digits) {
+            return QStringLiteral("('%1' || substr('%2' || (%3), -%4))").arg(QLatin1String(letter), QString(digits, u'0'), value).arg(digits);
+        };
+        auto dayOf = [](const QString& i, int count) {
+            return QStringLiteral("date('2017-01-01', '+' || (((%1) * 3650) / %2) || ' days')").arg(i).arg(count);
+        };
+        // Receipts settling the paid sales documents, one each, and the
+        // offset half of the returns, each in a receipt of its own; the
+        // documents' balances and marks as the settlements keep them.
+        sql(QStringLiteral("INSERT INTO st.cashin (cashino, ctmno, datadate, cashpay, totpay, exrate) "
+                           "SELECT 'R' || substr(tradeno, 2), ctmno, tradedate, moneypay, moneypay, 1 FROM st.outp WHERE moneypay > 0"));
+        sql(QStringLiteral("INSERT INTO st.cashtra (cashino, tradeno, tpay, tdis) SELECT 'R' || substr(tradeno, 2), tradeno, moneypay, 0 "
+                           "FROM st.outp WHERE moneypay > 0"));
+        sql(QStringLiteral("INSERT INTO st.cashin (cashino, ctmno, datadate, backpay, exrate) "
+                           "SELECT 'Q' || substr(tradeno, 2), ctmno, tradedate, tamount, 1 FROM st.outback WHERE paymark = 2"));
+        sql(QStringLiteral("INSERT INTO st.cashtrb (cashino, tradeno, cashmark) SELECT 'Q' || substr(tradeno, 2), tradeno, 1 FROM st.outback WHERE paymark = 2"));
+        // Suppliers, then a purchase every day or so over ten years, 90 % paid.
+        run(kSuppliers, QStringLiteral("INSERT INTO st.sup (supno, supname) SELECT %1, '廠商' || i FROM c").arg(code("V", "i", 4)));
+        const int p = purchases();
+        const QString pdoc = code("P", "i", 7);
+        const QString psup = code("V", QStringLiteral("(i * 7) % %1").arg(kSuppliers), 4);
+        const QString pdate = dayOf("i", p);
+        run(p, QStringLiteral("INSERT INTO st.inp (tradeno, supno, tradedate, monthsec, taxmark, amount, tax, tamount, moneypay, salesno, stno, exrate) "
+                              "SELECT %1, %2, %3, (CAST(strftime('%Y', %3) AS integer) - 1911) || strftime('%m', %3), 1 + i % 2, 1000, 50, 1050, "
+                              "CASE WHEN i % 10 = 0 THEN 0 ELSE 1050 END, %4, %5, 1 FROM c")
+                   .arg(pdoc, psup, pdate, code("E", "i % 50", 2), code("W", "i % 10", 2)));
+        run(p * kLinesPerDocument,
+            QStringLiteral("INSERT INTO st.ipitem (tradeno, supno, line_no, tradedate, goodno, saleprice, tradeqty, exrate) "
+                           "SELECT %1, %2, i % 10 + 1, %3, %4, 5 + (i % 11) * 0.5, 1 + i % 7, 1 FROM c")
+                .arg(code("P", "i / 10", 7), code("V", QStringLiteral("((i / 10) * 7) % %1").arg(kSuppliers), 4), dayOf("i / 10", p),
+                     code("G", QStringLiteral("(i * 37) % %1").arg(kGoods), 5)));
+        // One purchase in twenty gets a return of its first two lines; half of them offset.
+        run(p / 20, QStringLiteral("INSERT INTO st.inpback (tradeno, otradeno, supno, tradedate, monthsec, taxmark, amount, tax, tamount, paymark, exrate) "
+                                   "SELECT %1, h.tradeno, h.supno, h.tradedate, h.monthsec, h.taxmark, 100, 5, 105, 1 + i % 2, 1 FROM c "
+                                   "JOIN st.inp h ON h.tradeno = %2")
+                        .arg(code("K", "i", 7), code("P", "i * 20", 7)));
+        run(p / 20 * 2, QStringLiteral("INSERT INTO st.ibitem (tradeno, supno, line_no, tradedate, goodno, saleprice, tradeqty) "
+                                       "SELECT %1, l.supno, l.line_no, l.tradedate, l.goodno, l.saleprice, 1 FROM c JOIN st.ipitem l "
+                                       "ON l.tradeno = %2 AND l.line_no = i % 2 + 1")
+                            .arg(code("K", "i / 2", 7), code("P", "(i / 2) * 20", 7)));
+        sql(QStringLiteral("INSERT INTO st.cashout (cashino, supno, datadate, cashpay, totpay, exrate) "
+                           "SELECT 'Y' || substr(tradeno, 2), supno, tradedate, moneypay, moneypay, 1 FROM st.inp WHERE moneypay > 0"));
+        sql(QStringLiteral("INSERT INTO st.cashotra (cashino, tradeno, tpay, tdis) SELECT 'Y' || substr(tradeno, 2), tradeno, moneypay, 0 "
+                           "FROM st.inp WHERE moneypay > 0"));
+        sql(QStringLiteral("INSERT INTO st.cashout (cashino, supno, datadate, backpay, exrate) "
+                           "SELECT 'Z' || substr(tradeno, 2), supno, tradedate, tamount, 1 FROM st.inpback WHERE paymark = 2"));
+        sql(QStringLiteral("INSERT INTO st.cashotrb (cashino, tradeno, cashmark) SELECT 'Z' || substr(tradeno, 2), tradeno, 1 FROM st.inpback WHERE paymark = 2"));
+        for (const char* documents : {"st.outp", "st.inp"})
+            sql(QStringLiteral("UPDATE %1 SET unpay = round(tamount - moneypay - discount, 3), "
+                               "clsmark = CASE WHEN round(amount + tax - moneypay - discount, 4) = 0 THEN 'Y' ELSE 'N' END")
+                    .arg(QLatin1String(documents)));
+        for (const char* returns : {"st.outback", "st.inpback"})
+            sql(QStringLiteral("UPDATE %1 SET tpay = CASE WHEN paymark = 2 THEN tamount ELSE 0 END, moneypay = CASE WHEN paymark = 2 THEN tamount ELSE 0 END, "
+                               "unpay = CASE WHEN paymark = 2 THEN 0 ELSE tamount END, clsmark = CASE WHEN paymark = 2 THEN 'Y' ELSE 'N' END")
+                    .arg(QLatin1String(returns)));
+        // Courses with their bonuses, orders of four balances each, and
+        // service records of ten lines drawing on them, every line with its
+        // salesperson's and two service staff's bonuses.
+        run(kCourses, QStringLiteral("INSERT INTO oi.course (cono, coname, listprice, price, price2, bonusprice) "
+                                     "SELECT %1, '療程' || i, 1000 + i, 50, 30, 20 FROM c")
+                          .arg(code("CO", "i", 4)));
+        const int orders = balances() / 4;
+        const QString octm = code("C", QStringLiteral("(i * 7919) % %1").arg(customers()), 6);
+        run(orders, QStringLiteral("INSERT INTO oi.cosalc (salcno, ctmno, datadate, salesno, amount, tamount) SELECT %1, %2, %3, %4, 4000, 4000 FROM c")
+                        .arg(code("O", "i", 7), octm, dayOf("i", orders), code("E", "i % 50", 2)));
+        run(balances(), QStringLiteral("INSERT INTO oi.cositem2 (cono, tradeqty, foday, nextdate, lastdate, shipqty, clsmark, salcno, ctmno, datadate, pkno, salesno) "
+                                       "SELECT %1, 10, 30, date(%2, '+30 days'), %2, i % 11, CASE WHEN i % 11 = 10 THEN 1 ELSE 0 END, %3, %4, %2, i % 4 + 1, %5 FROM c")
+                            .arg(code("CO", QStringLiteral("(i * 13) % %1").arg(kCourses), 4), dayOf("i / 4", orders), code("O", "i / 4", 7),
+                                 code("C", QStringLiteral("((i / 4) * 7919) % %1").arg(customers()), 6), code("E", "(i / 4) % 50", 2)));
+        const int records = serviceRecords();
+        run(records, QStringLiteral("INSERT INTO oi.cooutp (tradeno, ctmno, datadate, salesno, ssalesno, ssalesno2, amount, tamount) "
+                                    "SELECT %1, %2, %3, %4, %5, %6, 10000, 10000 FROM c")
+                         .arg(code("U", "i", 7), code("C", QStringLiteral("(i * 7919) % %1").arg(customers()), 6), dayOf("i", records),
+                              code("E", "i % 50", 2), code("E", "(i + 7) % 50", 2), code("E", "(i + 13) % 50", 2)));
+        run(records * 10, QStringLiteral("INSERT INTO oi.coopitem (line_no, salcno, pkno, cono, tradeqty, saleprice2, discrate, saleprice, aprice, nextdate, "
+                                         "tradeno, ctmno, datadate, salesno, ssalesno, scpkno, bonusprice, ssalesno2, aprice2) "
+                                         "SELECT i % 10 + 1, %1, i % 10 + 1, %2, 1 + i % 3, 1000, 100, 1000, 50 + i % 7, date(%3, '+30 days'), %4, %5, %3, "
+                                         "%6, %7, i % 4 + 1, CASE WHEN i % 29 = 0 THEN 0 ELSE 20 END, %8, 30 FROM c")
+                              .arg(code("O", QStringLiteral("(i / 10) % %1").arg(orders), 7), code("CO", QStringLiteral("(i * 13) % %1").arg(kCourses), 4),
+                                   dayOf("i / 10", records), code("U", "i / 10", 7),
+                                   code("C", QStringLiteral("((i / 10) * 7919) % %1").arg(customers()), 6), code("E", "(i / 10) % 50", 2),
+                                   code("E", "(i / 10 + 7) % 50", 2), code("E", "(i / 10 + 13) % 50", 2)));
+        bench::must(store->run(QStringLiteral("ANALYZE st")));
+        bench::must(store->run(QStringLiteral("ANALYZE oi")));
     }
 };
 
@@ -282,6 +401,364 @@ void BM_StatementsOneMonthFloor(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 
+// ---- rechecks -------------------------------------------------------------------
+
+// Every number of the two tables of a side, as the window offers them.
+trade::RecheckNumbers everyNumber(const trade::RecheckKind& k)
+{
+    auto ends = [](const char* table) {
+        const QString t = QStringLiteral("st.") + QLatin1String(table);
+        auto lo = data().store->scalar(QStringLiteral("SELECT min(tradeno) FROM %1").arg(t));
+        auto hi = data().store->scalar(QStringLiteral("SELECT max(tradeno) FROM %1").arg(t));
+        return std::pair{lo ? lo->toString() : QString(), hi ? hi->toString() : QString()};
+    };
+    const auto [dlo, dhi] = ends(k.documents.table);
+    const auto [rlo, rhi] = ends(k.returns.table);
+    return {dlo, dhi, rlo, rhi};
+}
+
+void recheck(benchmark::State& state, const trade::RecheckKind& k)
+{
+    const trade::RecheckNumbers numbers = everyNumber(k);
+    int documents = 0, returns = 0;
+    for (auto _ : state) {
+        const trade::RecheckOutcome out = trade::recheckSettlements(*data().store, data().g, k, numbers);
+        if (!out.status) {
+            state.SkipWithError(qPrintable(out.status.message()));
+            return;
+        }
+        documents = out.documents;
+        returns = out.returns;
+    }
+    state.counters["documents"] = documents;
+    state.counters["returns"] = returns;
+}
+
+// The same statements with the same bound values, through the C API in one
+// write transaction.
+void recheckFloor(benchmark::State& state, const trade::RecheckKind& k)
+{
+    const trade::RecheckNumbers numbers = everyNumber(k);
+    const QStringList statements = trade::settlementRecheckStatements(*data().store, k);
+    sqlite3* db = data().raw;
+    auto bind = [&](sqlite3_stmt* st) {
+        const std::pair<const char*, const QString*> values[] = {
+            {":dlo", &numbers.documentsFrom}, {":dhi", &numbers.documentsTo}, {":rlo", &numbers.returnsFrom}, {":rhi", &numbers.returnsTo}};
+        for (const auto& [name, value] : values)
+            if (const int at = sqlite3_bind_parameter_index(st, name); at > 0) {
+                const QByteArray v = value->toUtf8();
+                sqlite3_bind_text(st, at, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+            }
+    };
+    for (auto _ : state) {
+        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            std::abort();
+        for (const QString& sql : statements) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+                std::fprintf(stderr, "%s\n%s\n", sqlite3_errmsg(db), qPrintable(sql));
+                std::abort();
+            }
+            bind(st);
+            if (sqlite3_step(st) != SQLITE_DONE)
+                std::abort();
+            sqlite3_finalize(st);
+        }
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            std::abort();
+    }
+}
+
+void BM_RecheckReceivables(benchmark::State& state) { recheck(state, trade::receivablesRecheck()); }
+void BM_RecheckReceivablesFloor(benchmark::State& state) { recheckFloor(state, trade::receivablesRecheck()); }
+void BM_RecheckPayables(benchmark::State& state) { recheck(state, trade::payablesRecheck()); }
+void BM_RecheckPayablesFloor(benchmark::State& state) { recheckFloor(state, trade::payablesRecheck()); }
+
+// ---- rechecks on the server --------------------------------------------------------
+// VN_BENCH_PG names a server: the receivables and payables of the volumes
+// above (headers, settlements and their rows; the recheck reads no lines)
+// in the database vn_bench_rechecks, made once and kept. Figures without a goal.
+
+struct ServerData {
+    std::unique_ptr<store::Store> store;
+    core::Globals g;
+    PGconn* raw = nullptr;
+    explicit ServerData(const store::StoreConfig& server)
+    {
+        store::StoreConfig c = server;
+        c.database = QStringLiteral("vn_bench_rechecks");
+        const QByteArray at = QStringLiteral("host=%1 port=%2 user=%3 dbname=").arg(c.host).arg(c.port).arg(c.user).toUtf8();
+        PGconn* admin = PQconnectdb(QByteArray(at + "postgres").constData());
+        PGresult* found = PQexec(admin, "SELECT 1 FROM pg_database WHERE datname = 'vn_bench_rechecks'");
+        const bool made = PQntuples(found) == 1;
+        PQclear(found);
+        if (!made) {
+            PGresult* r = PQexec(admin, "CREATE DATABASE vn_bench_rechecks TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
+            if (PQresultStatus(r) != PGRES_COMMAND_OK)
+                bench::must(store::Status::fail(QString::fromUtf8(PQerrorMessage(admin))));
+            PQclear(r);
+        }
+        PQfinish(admin);
+        auto opened = store::Store::open(c);
+        bench::must(opened.status());
+        store = std::move(*opened);
+        store->catalog().addDatabase(schema::stDefinition());
+        g.padMarks();
+        if (!made) {
+            bench::must(schema::_indexst(*store, {}));
+            generate();
+        }
+        raw = PQconnectdb(QByteArray(at + "vn_bench_rechecks").constData());
+    }
+    void generate()
+    {
+        const QString n = QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM c WHERE i < %1) ");
+        auto run = [&](int count, const QString& sql) { bench::must(store->run(n.arg(count - 1) + sql)); };
+        auto sql = [&](const QString& statement) { bench::must(store->run(statement)); };
+        auto code = [](const char* letter, const QString& value, int digits) {
+            const QString padded = QStringLiteral("('%1' || (%2))").arg(QString(digits, u'0'), value);
+            return QStringLiteral("('%1' || substr(%2, length(%2) - %3))").arg(QLatin1String(letter), padded).arg(digits - 1);
+        };
+        struct Side { const char* doc; const char* ret; const char* party; int count; const char* docs; const char* rets; const char* settlements;
+                      const char* rows; const char* offsets; const char* paid; const char* offset; };
+        for (const Side& s : {Side{"S", "B", "ctmno", documents(), "st.outp", "st.outback", "st.cashin", "st.cashtra", "st.cashtrb", "R", "Q"},
+                              Side{"P", "K", "supno", purchases(), "st.inp", "st.inpback", "st.cashout", "st.cashotra", "st.cashotrb", "Y", "Z"}}) {
+            const QString party = QLatin1String(s.party);
+            run(s.count, QStringLiteral("INSERT INTO %1 (tradeno, %2, amount, tax, tamount, moneypay, unpay, clsmark) SELECT %3, %4, 1000, 50, 1050, "
+                                        "CASE WHEN i % 10 = 0 THEN 0 ELSE 1050 END, CASE WHEN i % 10 = 0 THEN 1050 ELSE 0 END, "
+                                        "CASE WHEN i % 10 = 0 THEN 'N' ELSE 'Y' END FROM c")
+                             .arg(QLatin1String(s.docs), party, code(s.doc, "i", 7), code("C", "i % 20000", 6)));
+            run(s.count / 20, QStringLiteral("INSERT INTO %1 (tradeno, %2, amount, tax, tamount, paymark, tpay, moneypay, unpay, clsmark) "
+                                             "SELECT %3, %4, 100, 5, 105, 1 + i % 2, CASE WHEN i % 2 = 1 THEN 105 ELSE 0 END, "
+                                             "CASE WHEN i % 2 = 1 THEN 105 ELSE 0 END, CASE WHEN i % 2 = 1 THEN 0 ELSE 105 END, "
+                                             "CASE WHEN i % 2 = 1 THEN 'Y' ELSE 'N' END FROM c")
+                                  .arg(QLatin1String(s.rets), party, code(s.ret, "i", 7), code("C", "(i * 20) % 20000", 6)));
+            sql(QStringLiteral("INSERT INTO %1 (cashino, %2, totpay, exrate) SELECT '%3' || substr(tradeno, 2), %2, moneypay, 1 FROM %4 WHERE moneypay > 0")
+                    .arg(QLatin1String(s.settlements), party, QLatin1String(s.paid), QLatin1String(s.docs)));
+            sql(QStringLiteral("INSERT INTO %1 (cashino, tradeno, tpay, tdis) SELECT '%2' || substr(tradeno, 2), tradeno, moneypay, 0 FROM %3 WHERE moneypay > 0")
+                    .arg(QLatin1String(s.rows), QLatin1String(s.paid), QLatin1String(s.docs)));
+            sql(QStringLiteral("INSERT INTO %1 (cashino, %2, backpay, exrate) SELECT '%3' || substr(tradeno, 2), %2, tamount, 1 FROM %4 WHERE paymark = 2")
+                    .arg(QLatin1String(s.settlements), party, QLatin1String(s.offset), QLatin1String(s.rets)));
+            sql(QStringLiteral("INSERT INTO %1 (cashino, tradeno, cashmark) SELECT '%2' || substr(tradeno, 2), tradeno, 1 FROM %3 WHERE paymark = 2")
+                    .arg(QLatin1String(s.offsets), QLatin1String(s.offset), QLatin1String(s.rets)));
+        }
+        bench::must(store->gatherStatistics());
+    }
+};
+
+ServerData* serverData()
+{
+    static std::unique_ptr<ServerData> d;
+    if (!d)
+        if (auto server = bench::benchServer())
+            d = std::make_unique<ServerData>(*server);
+    return d.get();
+}
+
+void recheckPg(benchmark::State& state, const trade::RecheckKind& k)
+{
+    ServerData* d = serverData();
+    if (!d) {
+        state.SkipWithError("VN_BENCH_PG is not set");
+        return;
+    }
+    const trade::RecheckNumbers numbers{QString(), QStringLiteral("ZZZZZZZZZZ"), QString(), QStringLiteral("ZZZZZZZZZZ")};
+    int documents = 0;
+    for (auto _ : state) {
+        const trade::RecheckOutcome out = trade::recheckSettlements(*d->store, d->g, k, numbers);
+        if (!out.status) {
+            state.SkipWithError(qPrintable(out.status.message()));
+            return;
+        }
+        documents = out.documents;
+    }
+    state.counters["documents"] = documents;
+}
+
+// The same statements through libpq in one transaction, the named values
+// bound as the server's positional ones.
+void recheckPgFloor(benchmark::State& state, const trade::RecheckKind& k)
+{
+    ServerData* d = serverData();
+    if (!d) {
+        state.SkipWithError("VN_BENCH_PG is not set");
+        return;
+    }
+    const QMap<QString, QByteArray> values{{QStringLiteral(":dlo"), QByteArray()}, {QStringLiteral(":dhi"), "ZZZZZZZZZZ"},
+                                           {QStringLiteral(":rlo"), QByteArray()}, {QStringLiteral(":rhi"), "ZZZZZZZZZZ"}};
+    struct Prepared { QByteArray sql; QList<QByteArray> params; };
+    QList<Prepared> statements;
+    static const QRegularExpression named(QStringLiteral(":[a-z]+"));
+    for (QString sql : trade::settlementRecheckStatements(*d->store, k)) {
+        Prepared p;
+        QStringList order;
+        for (auto it = named.globalMatch(sql); it.hasNext();) {
+            const QString name = it.next().captured(0);
+            if (!order.contains(name))
+                order << name, p.params << values.value(name);
+        }
+        for (int i = 0; i < order.size(); ++i)
+            sql.replace(order[i], QStringLiteral("$%1").arg(i + 1));
+        p.sql = sql.toUtf8();
+        statements << p;
+    }
+    auto exec = [&](const char* sql, const QList<QByteArray>& params = {}) {
+        std::vector<const char*> v;
+        for (const QByteArray& b : params)
+            v.push_back(b.constData());
+        PGresult* r = PQexecParams(d->raw, sql, int(v.size()), nullptr, v.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+            std::fprintf(stderr, "%s\n%s\n", PQerrorMessage(d->raw), sql);
+            std::abort();
+        }
+        PQclear(r);
+    };
+    for (auto _ : state) {
+        exec("BEGIN");
+        for (const Prepared& p : statements)
+            exec(p.sql.constData(), p.params);
+        exec("COMMIT");
+    }
+}
+
+void BM_RecheckReceivablesPg(benchmark::State& state) { recheckPg(state, trade::receivablesRecheck()); }
+void BM_RecheckReceivablesPgFloor(benchmark::State& state) { recheckPgFloor(state, trade::receivablesRecheck()); }
+void BM_RecheckPayablesPg(benchmark::State& state) { recheckPg(state, trade::payablesRecheck()); }
+void BM_RecheckPayablesPgFloor(benchmark::State& state) { recheckPgFloor(state, trade::payablesRecheck()); }
+
+// ---- named runs ------------------------------------------------------------------
+// The report kinds of the other families, each run through its family's
+// engine by its name and measured against its floor. A row whose kind the
+// program does not have (yet) registers nothing; its selection and floor
+// stand ready for it. Selections take every code; `year` narrows the dates
+// to 2025.
+
+trade::reports::Selection everything(bool year)
+{
+    trade::reports::Selection s = tenYears();
+    if (year) {
+        s.dateFrom = QDate(2025, 1, 1);
+        s.dateTo = QDate(2025, 12, 31);
+    }
+    const trade::reports::Bounds all{QString(), QStringLiteral("~~~~~~~~~~")};
+    s.customers = s.goods = s.staff = s.projects = s.documents = all;
+    s.monthFrom = QStringLiteral("10601");
+    s.monthTo = QStringLiteral("11512");
+    return s;
+}
+
+struct NamedRun {
+    const char* name;     // the benchmark: "Pdayig" and "PdayigFloor"
+    const char* kind;     // the report kind run
+    bool year;            // one year rather than ten
+    int option;
+    bool check;           // the kind's check box ("印成本", "含退貨")
+    const char* floor;    // the floor statement, over the ten years (?1, ?2 the dates)
+};
+
+const NamedRun kNamedRuns[] = {
+    // Lines: the same statement read raw.
+    {"Pdayig", "pdayig", false, 1, false,
+     "SELECT i.*, h.tax, h.taxmark, s.supname, g.goodname FROM st.ipitem i JOIN st.inp h ON h.tradeno = i.tradeno "
+     "LEFT JOIN st.sup s ON s.supno = i.supno LEFT JOIN st.goods g ON g.goodno = i.goodno WHERE i.tradedate BETWEEN ?1 AND ?2 "
+     "ORDER BY i.tradedate, i.tradeno, i.line_no"},
+    {"Psbonusi", "psbonusi", false, 1, false,
+     "SELECT l.*, e.salesname, c.coname, l.tradeqty * l.bonusprice FROM oi.coopitem l LEFT JOIN st.sales e ON e.salesno = l.salesno "
+     "LEFT JOIN oi.course c ON c.cono = l.cono WHERE l.datadate BETWEEN ?1 AND ?2 ORDER BY l.salesno, l.datadate, l.tradeno, l.line_no"},
+    // Totals: a plain GROUP BY of the key's sums.
+    {"Ptdayi", "ptdayi", true, 1, true,
+     "SELECT goodno, sum(q), sum(a) FROM (SELECT goodno, tradeqty q, tradeqty * saleprice a FROM st.ipitem WHERE tradedate BETWEEN ?1 AND ?2 "
+     "UNION ALL SELECT goodno, -tradeqty, -tradeqty * saleprice FROM st.ibitem WHERE tradedate BETWEEN ?1 AND ?2) GROUP BY goodno ORDER BY goodno"},
+    {"Pdcgpro", "pdcgpro", true, 1, false,
+     "SELECT goodno, sum(tradeqty), sum(tradeqty * cost) FROM st.opitem WHERE tradedate BETWEEN ?1 AND ?2 GROUP BY goodno ORDER BY goodno"},
+    {"PdcgproCosts", "pdcgpro", true, 1, true,
+     "SELECT l.goodno, h.stno, sum(l.tradeqty) FROM st.opitem l JOIN st.outp h ON h.tradeno = l.tradeno WHERE l.tradedate BETWEEN ?1 AND ?2 "
+     "GROUP BY h.stno, l.goodno ORDER BY h.stno, l.goodno"},
+    {"Psaltot1", "psaltot1", true, 1, false,
+     "SELECT salesno, sum(amount), sum(tax), sum(tamount) FROM st.outp WHERE tradedate BETWEEN ?1 AND ?2 GROUP BY salesno ORDER BY salesno"},
+    {"Pinptot", "pinptot", true, 1, false,
+     "SELECT supno, sum(a), sum(t) FROM (SELECT supno, amount a, tamount t FROM st.inp WHERE tradedate BETWEEN ?1 AND ?2 "
+     "UNION ALL SELECT supno, -amount, -tamount FROM st.inpback WHERE tradedate BETWEEN ?1 AND ?2) GROUP BY supno ORDER BY supno"},
+    {"Poutptot", "poutptot", true, 1, false,
+     "SELECT ctmno, sum(a), sum(t) FROM (SELECT ctmno, amount a, tamount t FROM st.outp WHERE tradedate BETWEEN ?1 AND ?2 "
+     "UNION ALL SELECT ctmno, -amount, -tamount FROM st.outback WHERE tradedate BETWEEN ?1 AND ?2) GROUP BY ctmno ORDER BY ctmno"},
+    {"Ptotsb", "ptotsb", true, 1, false,
+     "SELECT salesno, sum(tradeqty), sum(tradeqty * bonusprice) FROM oi.coopitem WHERE datadate BETWEEN ?1 AND ?2 GROUP BY salesno ORDER BY salesno"},
+    // Per group: the same rows read raw, grouped by person.
+    {"Pdsender", "pdsender", true, 1, false,
+     "SELECT i.*, h.sender, c.ctmname FROM st.opitem i JOIN st.outp h ON h.tradeno = i.tradeno LEFT JOIN st.ctm c ON c.ctmno = i.ctmno "
+     "WHERE i.tradedate BETWEEN ?1 AND ?2 ORDER BY h.sender, i.tradedate, i.tradeno, i.line_no"},
+};
+
+void namedRun(benchmark::State& state, const NamedRun& r)
+{
+    const trade::reports::ReportKind& k = *trade::reports::reportKind(QString::fromLatin1(r.kind));
+    trade::reports::Selection s = everything(r.year);
+    s.option = r.option;
+    s.check = r.check;
+    int rows = 0, reports = 0;
+    double first = 0;
+    for (auto _ : state) {
+        rows = 0;
+        store::Status failed = store::Status::ok();
+        switch (k.family) {
+        case trade::reports::Family::Lines:
+            if (auto run = trade::reports::linesRun(*data().store, data().g, k, s))
+                rows = readAll(*run, &first), reports = 1;
+            else
+                failed = run.status();
+            break;
+        case trade::reports::Family::Totals:
+            if (auto run = trade::reports::totalsRun(*data().store, data().g, k, s))
+                rows = run->table ? run->table->rowCount() : readAll(*run, &first), reports = 1;
+            else
+                failed = run.status();
+            break;
+        case trade::reports::Family::Parties:
+            if (auto n = trade::reports::partyRuns(*data().store, data().g, k, s, [&](trade::reports::ReportRun& run) {
+                    rows += run.table ? run.table->rowCount() : readAll(run);
+                    return store::Status::ok();
+                }))
+                reports = *n;
+            else
+                failed = n.status();
+            break;
+        }
+        if (!failed) {
+            state.SkipWithError(qPrintable(failed.message()));
+            return;
+        }
+    }
+    state.counters["rows"] = rows;
+    state.counters["reports"] = reports;
+    state.counters["first_row_s"] = first;
+    state.counters["peak_MB"] = bench::peakMegabytes();
+}
+
+void namedFloor(benchmark::State& state, const NamedRun& r)
+{
+    const QString from = r.year ? QStringLiteral("2025-01-01") : QStringLiteral("2017-01-01");
+    const QString to = r.year ? QStringLiteral("2025-12-31") : QStringLiteral("2026-12-31");
+    int rows = 0;
+    for (auto _ : state)
+        rows = rawRows(QLatin1String(r.floor), {{"?1", from}, {"?2", to}});
+    state.counters["rows"] = rows;
+    state.counters["peak_MB"] = bench::peakMegabytes();
+}
+
+void registerNamedRuns()
+{
+    for (const NamedRun& r : kNamedRuns) {
+        if (!trade::reports::reportKind(QString::fromLatin1(r.kind)))
+            continue;
+        const std::string name = std::string("BM_") + r.name;
+        benchmark::RegisterBenchmark(name.c_str(), [&r](benchmark::State& st) { namedRun(st, r); })
+            ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+        benchmark::RegisterBenchmark((name + "Floor").c_str(), [&r](benchmark::State& st) { namedFloor(st, r); })
+            ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_LinesByCustomer)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
@@ -290,12 +767,21 @@ BENCHMARK(BM_ProfitPerGoods)->Unit(benchmark::kMillisecond)->Iterations(1)->Repe
 BENCHMARK(BM_ProfitPerGoodsFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_StatementsOneMonth)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_StatementsOneMonthFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_RecheckReceivables)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_RecheckReceivablesFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_RecheckPayables)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_RecheckPayablesFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_RecheckReceivablesPg)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_RecheckReceivablesPgFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_RecheckPayablesPg)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_RecheckPayablesPgFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     data();
+    registerNamedRuns();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

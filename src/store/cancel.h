@@ -9,6 +9,8 @@
 // The pump must not run statements of the same store (they fail at once:
 // the connection is busy with the one that pumps). Scopes do not nest.
 
+#include "store/result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <atomic>
@@ -61,5 +63,45 @@ inline bool runsAfterCancel(const QByteArray& sql)
 QString cancelledText(bool english);
 // What the store answers for a value the server finds too wide for its field.
 QString widthFailureText(bool english);
+
+// What a stepped run shares (a recount, a recheck): while it lives the
+// store's statements stop once `cancelled` answers true (asked as they
+// pump), and step(done) tells `progress` (done of `steps`) and then fails
+// in the store's words once the run is cancelled. Either callback may be unset.
+class SteppedRun {
+public:
+    SteppedRun(Store& store, bool english, int steps, std::function<void(int, int)> progress, std::function<bool()> cancelled)
+        : m_flag(std::make_shared<CancelFlag>()), m_english(english), m_steps(steps), m_progress(std::move(progress)),
+          m_cancelled(std::move(cancelled)), m_scope(store, watch(m_flag, m_cancelled))
+    {
+    }
+    int steps() const { return m_steps; }
+    Status step(int done) const
+    {
+        if (m_progress)
+            m_progress(done, m_steps);
+        if (m_flag->isSet() || (m_cancelled && m_cancelled()))
+            return Status::fail(cancelledText(m_english));
+        return Status::ok();
+    }
+
+private:
+    static CancelWatch watch(const std::shared_ptr<CancelFlag>& flag, const std::function<bool()>& cancelled)
+    {
+        CancelWatch w;
+        w.flag = flag;
+        w.pump = [flag, cancelled] {
+            if (cancelled && cancelled())
+                flag->cancel();
+        };
+        return w;
+    }
+    std::shared_ptr<CancelFlag> m_flag;
+    bool m_english;
+    int m_steps;
+    std::function<void(int, int)> m_progress;
+    std::function<bool()> m_cancelled;
+    CancelScope m_scope;
+};
 
 } // namespace vn::store

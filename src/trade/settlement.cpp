@@ -154,9 +154,7 @@ Status settleDocument(Store& st, const SettlementKind& k, const QString& doc)
 {
     if (Status s = settleOpenBalance(st, QLatin1String(k.documents), doc); !s)
         return s;
-    return st.run(QStringLiteral("UPDATE %1 SET clsmark = CASE WHEN round(amount + tax - moneypay - discount, 4) = 0 THEN 'Y' ELSE 'N' END "
-                                 "WHERE tradeno = :no")
-                      .arg(QLatin1String(k.documents)),
+    return st.run(QStringLiteral("UPDATE %1 SET clsmark = %2 WHERE tradeno = :no").arg(QLatin1String(k.documents), closedMarkSql()),
                   {{QStringLiteral("no"), doc}});
 }
 
@@ -266,6 +264,16 @@ Result<QString> offsetElsewhere(Store& st, const SettlementKind& k, const QStrin
     return q->next() ? q->value(0).toString().trimmed() : QString();
 }
 
+// The SET list of a return offset or open again; an open return's balance is set after it.
+QString returnOffsetSet(bool offset)
+{
+    QStringList set;
+    for (const ReturnOffsetField& f : returnOffsetFields())
+        if (const char* value = offset ? f.offset : f.open)
+            set << QStringLiteral("%1 = %2").arg(QLatin1String(f.field), QLatin1String(value));
+    return set.join(QStringLiteral(", "));
+}
+
 Status moveReturns(Store& st, const SettlementKind& k, const QString& number, const QString& party, int direction)
 {
     auto rows = readRows(st, k.returnLines, {"tradeno", "cashmark"}, QStringLiteral("cashino = :no"), {{QStringLiteral("no"), number}});
@@ -295,9 +303,7 @@ Status moveReturns(Store& st, const SettlementKind& k, const QString& number, co
                                                   "The %1 %2 is already offset by the %3 %4; the document is not saved")
                                         .arg(st.english() ? QLatin1String(k.returnEn) : QString::fromUtf8(k.returnZh), ret,
                                              st.english() ? QLatin1String(k.settlementEn) : QString::fromUtf8(k.settlementZh), *other));
-            if (Status s = st.run(QStringLiteral("UPDATE %1 SET paymark = 2, tpay = tamount, tdis = 0, moneypay = tamount, discount = 0, "
-                                                 "unpay = 0, clsmark = 'Y' WHERE %2")
-                                      .arg(table, firstNumbered(k.returns)),
+            if (Status s = st.run(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, returnOffsetSet(true), firstNumbered(k.returns)),
                                   byNumber);
                 !s)
                 return s;
@@ -305,9 +311,7 @@ Status moveReturns(Store& st, const SettlementKind& k, const QString& number, co
             // Still offset by another stored settlement: it stays offset.
             if (!other->isEmpty())
                 continue;
-            if (Status s = st.run(QStringLiteral("UPDATE %1 SET paymark = 1, tpay = 0, tdis = 0, moneypay = 0, discount = 0, clsmark = 'N' "
-                                                 "WHERE %2")
-                                      .arg(table, firstNumbered(k.returns)),
+            if (Status s = st.run(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, returnOffsetSet(false), firstNumbered(k.returns)),
                                   byNumber);
                 !s)
                 return s;
@@ -560,6 +564,16 @@ bool blankOrZero(const store::Cursor& c, int row, const char* number, const char
 }
 
 } // namespace
+
+QString closedMarkSql() { return QStringLiteral("CASE WHEN round(amount + tax - moneypay - discount, 4) = 0 THEN 'Y' ELSE 'N' END"); }
+
+const QList<ReturnOffsetField>& returnOffsetFields()
+{
+    static const QList<ReturnOffsetField> fields{{"paymark", "2", "1"},      {"tpay", "tamount", "0"}, {"tdis", "0", "0"},
+                                                 {"moneypay", "tamount", "0"}, {"discount", "0", "0"}, {"unpay", "0", nullptr},
+                                                 {"clsmark", "'Y'", "'N'"}};
+    return fields;
+}
 
 const SettlementKind* settlementKind(const QString& name)
 {

@@ -139,6 +139,22 @@ store::DocumentKind settlementDocument(const core::Globals& g, const SettlementK
 // with it: −1 before it replaces the stored rows, +1 after.
 std::shared_ptr<SettlementRun> newSettlementRun(bool deleting = false);
 
+// How a settlement keeps the settled fields, for writers that set them
+// over many rows at once: a document's closed mark over its stored row
+// ("Y" exactly when amount + tax = paid + discount), and the fields of a
+// return that a stored settlement offsets (`offset` true: paid in full,
+// nothing open, closed) or that none offsets (false: nothing paid, its open
+// balance its whole total, open). Each field's value is SQL over the
+// return's own row; the open return's `unpay` is null here, for the
+// writer sets it as the open balance (openBalanceSql).
+QString closedMarkSql();
+struct ReturnOffsetField {
+    const char* field;
+    const char* offset;
+    const char* open;
+};
+const QList<ReturnOffsetField>& returnOffsetFields();
+
 // The voucher a stored settlement is posted under, or empty when it is not
 // posted or not stored.
 store::Result<QString> settlementVoucher(store::Store& st, const SettlementKind& kind, const QString& number);

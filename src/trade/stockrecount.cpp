@@ -59,23 +59,9 @@ QString chkqtyRecount(store::Store& st, const std::function<void(int, int)>& pro
 
 Status recountStock(store::Store& st, const std::function<void(int, int)>& progress, const std::function<bool()>& cancelled)
 {
-    const bool english = st.english();
-    auto flag = std::make_shared<store::CancelFlag>();
-    store::CancelWatch watch;
-    watch.flag = flag;
-    watch.pump = [flag, cancelled] {
-        if (cancelled && cancelled())
-            flag->cancel();
-    };
-    store::CancelScope scope(st, watch);
-    const int steps = 3;
-    auto step = [&](int done) -> Status {
-        if (progress)
-            progress(done, steps);
-        if (flag->isSet() || (cancelled && cancelled()))
-            return Status::fail(store::cancelledText(english));
-        return Status::ok();
-    };
+    const store::SteppedRun run(st, st.english(), 3, progress, cancelled);
+    auto step = [&](int done) { return run.step(done); };
+    const int steps = run.steps();
     return store::runSaveTransaction(st, [&]() -> Status {
         if (Status s = step(0); !s)
             return s;

@@ -21,6 +21,7 @@
 #include "trade/tradebrowse.h"
 #include "trade/salesprintform.h"
 #include "trade/returnslip.h"
+#include "trade/settlementrecheckform.h"
 #include "trade/stockrecountform.h"
 #include "trade/suppliergoods.h"
 #include "trade/valuedialogs.h"
@@ -47,6 +48,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerNewCtm(registry);
     registerQuantityCalculators(registry);
     registerStockRecount(registry);
+    registerSettlementRechecks(registry);
     registerPaymentScreens(registry);
     registerPayablesReports(registry);
     reports::registerTradeReports(registry);

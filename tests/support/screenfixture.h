@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QPixmap>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -67,6 +69,16 @@ protected:
         std::unique_ptr<Form> f(form);
         started = f->start(args);
         return f;
+    }
+
+    // The window as its user sees it at 1366×768, saved where VN_SCREEN_SHOTS names.
+    void shoot(QWidget& w, const QString& name)
+    {
+        w.resize(1366, 768);
+        const QPixmap shot = w.grab();
+        EXPECT_FALSE(shot.isNull());
+        if (const QByteArray dir = qgetenv("VN_SCREEN_SHOTS"); !dir.isEmpty())
+            shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(name + QStringLiteral(".png")));
     }
 
     core::Globals g;
