@@ -428,10 +428,12 @@ CarryOutcome runCarry(core::Globals& g, Store& st, CarryRun run, const QDate& cu
     Status backupForced = forced(o, QStringLiteral("backup"));
     if (!backupForced)
         return refuse(u8("S資料備份失敗,資料未變更: ") + backupForced.message());
-    auto backup = backupForCarry(st, o.backupRoot, stampNow());
-    if (!backup)
-        return refuse(backup.message());
-    out.backup = *backup;
+    if (o.backup) {
+        auto backup = backupForCarry(st, o.backupRoot, stampNow());
+        if (!backup)
+            return refuse(backup.message());
+        out.backup = *backup;
+    }
 
     if (run == CarryRun::CarryForward) {
         // The numbers are used from here on, whatever the run does next.

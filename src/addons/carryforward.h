@@ -95,6 +95,9 @@ struct CarryOptions {
     // table "st.inp", …, "commit"); a failure there fails the run as that
     // step's own would (tests).
     std::function<store::Status(const QString& step)> failAt;
+    // False only where the backup is measured on its own (benchmarks): the
+    // run then goes on without a copy.
+    bool backup = true;
 };
 
 struct CarryOutcome {
