@@ -281,6 +281,49 @@ Result<std::optional<QString>> previewAtOnce(Store& st, const Counter& c, const 
     return std::optional<QString>(number);
 }
 
+// The record of a period in a dated counter table that holds its highest
+// number: day and month records share the table, so a period's records are
+// those of its prefix and of its length. Without one, `rid` is -1 and the
+// highest number is the prefix and zeros.
+struct PeriodRecord {
+    Counter record;
+    QString highest;
+    bool found() const { return record.rid >= 0; }
+};
+
+Result<PeriodRecord> periodRecord(Store& st, const Counter& c, const QString& prefix, int serialLength)
+{
+    const int total = int(prefix.size()) + serialLength;
+    auto q = st.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE substr(%2, 1, %4) = :p AND length(%2) = %5")
+                         .arg(store::Dialect::rowIdentity(), c.field, c.table)
+                         .arg(prefix.size())
+                         .arg(total),
+                     {{QStringLiteral("p"), prefix}});
+    if (!q)
+        return q.status();
+    PeriodRecord p{c, {}};
+    p.record.rid = -1;
+    while (q->next()) {
+        const QString v = q->value(1).toString();
+        if (p.record.rid < 0 || v > p.highest) {
+            p.highest = v;
+            p.record.rid = q->value(0).toLongLong();
+        }
+    }
+    if (!p.found())
+        p.highest = prefix + QString(serialLength, u'0');
+    return p;
+}
+
+// Stores `value` as the period's last number: in its record, or in a new
+// one for a period not numbered yet.
+Status storePeriod(Store& st, const PeriodRecord& p, const QString& value)
+{
+    if (p.found())
+        return writeCounter(st, p.record, value);
+    return st.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (:v)").arg(p.record.table, p.record.field), {{QStringLiteral("v"), value}});
+}
+
 } // namespace
 
 Result<QString> getbno(Store& st, const QString& counterTable, const QString& counterField, const QString& letter,
@@ -367,30 +410,13 @@ Result<QString> getbotn(Store& st, const QString& counterTable, const QString& c
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,8}$"));
     if (!digits.match(prefix).hasMatch() || serialLength < 1 || serialLength > 8)
         return Result<QString>::fail(QStringLiteral("invalid period prefix or serial length"));
-    const int total = int(prefix.size()) + serialLength;
-    const QString rid = store::Dialect::rowIdentity();
-
     auto run = [&]() -> Result<QString> {
-        // Day and month records share the table; a period's records are
-        // those of its prefix and of its length.
-        auto q = st.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE substr(%2, 1, %4) = :p AND length(%2) = %5")
-                             .arg(rid, c.field, c.table).arg(prefix.size()).arg(total),
-                         {{QStringLiteral("p"), prefix}});
-        if (!q)
-            return q.status();
-        QString highest;
-        Counter record = c;   // the period's record holding its highest number
-        qint64& highestRid = record.rid;
-        highestRid = -1;
-        while (q->next()) {
-            const QString v = q->value(1).toString();
-            if (highestRid < 0 || v > highest) {
-                highest = v;
-                highestRid = q->value(0).toLongLong();
-            }
-        }
-        if (highestRid < 0)
-            highest = prefix + QString(serialLength, u'0');
+        auto period = periodRecord(st, c, prefix, serialLength);
+        if (!period)
+            return period.status();
+        const QString& highest = period->highest;
+        const Counter& record = period->record;
+        const qint64 highestRid = record.rid;
         const QStringView serialPart = QStringView(highest).mid(prefix.size());
         if (use == CounterUse::HandBack) {
             const QString prev = previous.trimmed();
@@ -406,13 +432,9 @@ Result<QString> getbotn(Store& st, const QString& counterTable, const QString& c
         if (serialPart == QString(serialLength, u'9'))
             return Result<QString>::fail(periodUsedUp(st.english(), prefix));
         const QString next = prefix + serialText(leadingNumber(serialPart) + 1, serialLength);
-        if (use == CounterUse::Take) {
-            const Status s = highestRid >= 0
-                ? writeCounter(st, record, next)
-                : st.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (:v)").arg(c.table, c.field), {{QStringLiteral("v"), next}});
-            if (!s)
+        if (use == CounterUse::Take)
+            if (const Status s = storePeriod(st, *period, next); !s)
                 return s;
-        }
         return QString(letter + next);
     };
 
@@ -575,29 +597,14 @@ Result<QStringList> takeDocumentNumbers(Store& st, const Globals& g, const Numbe
         const Counter c = *counter;
         const QString prefix = periodPrefix(date, mode, g.rocYears(), kind.threeDigitYear ? 3 : 2);
         const int length = day ? 2 : 4;
-        const int total = int(prefix.size()) + length;
         qint64 limit = 1;
         for (int i = 0; i < length; ++i)
             limit *= 10;
         auto run = [&]() -> Result<QStringList> {
-            auto q = st.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE substr(%2, 1, %4) = :p AND length(%2) = %5")
-                                 .arg(store::Dialect::rowIdentity(), c.field, c.table)
-                                 .arg(prefix.size())
-                                 .arg(total),
-                             {{QStringLiteral("p"), prefix}});
-            if (!q)
-                return q.status();
-            Counter record = c;
-            record.rid = -1;
-            QString highest;
-            while (q->next()) {
-                const QString v = q->value(1).toString();
-                if (record.rid < 0 || v > highest) {
-                    highest = v;
-                    record.rid = q->value(0).toLongLong();
-                }
-            }
-            const qint64 serial = record.rid < 0 ? 0 : leadingNumber(QStringView(highest).mid(prefix.size()));
+            auto period = periodRecord(st, c, prefix, length);
+            if (!period)
+                return period.status();
+            const qint64 serial = leadingNumber(QStringView(period->highest).mid(prefix.size()));
             const qint64 room = limit - 1 - serial;
             if (count > room)
                 return Result<QStringList>::fail(
@@ -606,14 +613,9 @@ Result<QStringList> takeDocumentNumbers(Store& st, const Globals& g, const Numbe
             out.reserve(count);
             for (int i = 1; i <= count; ++i)
                 out.append(letter + prefix + serialText(serial + i, length));
-            if (use == CounterUse::Take) {
-                const QString next = prefix + serialText(serial + count, length);
-                const Status s = record.rid >= 0
-                    ? writeCounter(st, record, next)
-                    : st.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (:v)").arg(c.table, c.field), {{QStringLiteral("v"), next}});
-                if (!s)
+            if (use == CounterUse::Take)
+                if (const Status s = storePeriod(st, *period, prefix + serialText(serial + count, length)); !s)
                     return s;
-            }
             return out;
         };
         if (use == CounterUse::Preview)
