@@ -43,17 +43,17 @@ void dropWorkTables(Store& st)
         (void)st.run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(t)));
 }
 
-// The header tables whose documents a run removes, with their words.
+// The document kinds a run removes, in the order it writes their tables,
+// with the words the question counts them in.
 struct RemovedKind {
-    const char* table;
-    const char* dateField;
+    const trade::TradeKind* kind;
     const char* words;
 };
 QList<RemovedKind> removedKinds(CarryRun run)
 {
-    const RemovedKind sales{"st.outp", "tradedate", "銷貨單"}, salesReturns{"st.outback", "tradedate", "銷退單"},
-        purchases{"st.inp", "tradedate", "進貨單"}, purchaseReturns{"st.inpback", "tradedate", "進退單"},
-        quotations{"st.quot", "datadate", "報價單"}, requisitions{"st.prepo", "datadate", "請購單"};
+    const RemovedKind sales{&trade::kSaleKind, "銷貨單"}, salesReturns{&trade::kSalesReturnKind, "銷退單"},
+        purchases{&trade::kPurchaseKind, "進貨單"}, purchaseReturns{&trade::kPurchaseReturnKind, "進退單"},
+        quotations{&trade::kQuotationKind, "報價單"}, requisitions{&trade::kRequisitionKind, "請購單"};
     switch (run) {
     case CarryRun::SalesPurge:
         return {sales, salesReturns};
@@ -62,7 +62,7 @@ QList<RemovedKind> removedKinds(CarryRun run)
     case CarryRun::CarryForward:
         break;
     }
-    return {sales, salesReturns, purchases, purchaseReturns, quotations, requisitions};
+    return {purchases, sales, salesReturns, purchaseReturns, requisitions, quotations};
 }
 
 QString runButton(CarryRun run)
@@ -266,17 +266,11 @@ Status forced(const CarryOptions& o, const QString& step)
 
 QList<PurgedTable> purgedTables(CarryRun run)
 {
-    switch (run) {
-    case CarryRun::SalesPurge:
-        return {{"st.outp", "tradedate"}, {"st.opitem", "tradedate"}, {"st.outback", "tradedate"}, {"st.obitem", "tradedate"}};
-    case CarryRun::PurchasePurge:
-        return {{"st.inp", "tradedate"}, {"st.ipitem", "tradedate"}, {"st.inpback", "tradedate"}, {"st.ibitem", "tradedate"}};
-    case CarryRun::CarryForward:
-        break;
-    }
-    return {{"st.inp", "tradedate"},     {"st.ipitem", "tradedate"}, {"st.outp", "tradedate"},   {"st.opitem", "tradedate"},
-            {"st.outback", "tradedate"}, {"st.obitem", "tradedate"}, {"st.inpback", "tradedate"}, {"st.ibitem", "tradedate"},
-            {"st.prepo", "datadate"},    {"st.poitem", "datadate"},  {"st.quot", "datadate"},    {"st.qitem", "datadate"}};
+    // A kind's lines carry its header's date field.
+    QList<PurgedTable> out;
+    for (const RemovedKind& k : removedKinds(run))
+        out << PurgedTable{k.kind->headerTable, k.kind->dateField} << PurgedTable{k.kind->lineTable, k.kind->dateField};
+    return out;
 }
 
 Result<CarryPlan> planCarryRun(Store& st, CarryRun run, const QDate& cutoff)
@@ -284,7 +278,8 @@ Result<CarryPlan> planCarryRun(Store& st, CarryRun run, const QDate& cutoff)
     CarryPlan plan;
     plan.cutoff = cutoff;
     for (const RemovedKind& k : removedKinds(run)) {
-        auto n = st.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 <= :t").arg(QLatin1String(k.table), QLatin1String(k.dateField)),
+        auto n = st.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 <= :t").arg(QLatin1String(k.kind->headerTable),
+                                                                                          QLatin1String(k.kind->dateField)),
                            {{QStringLiteral("t"), iso(cutoff)}});
         if (!n)
             return n.status();

@@ -519,7 +519,7 @@ TEST_P(CarryForward, TheWizardAsksAndRuns)
     messages.clear();
     messages.answer(6);
     EXPECT_EQ(f->runButton(CarryRun::CarryForward), QStringLiteral("S刪除完畢!請重新進入系統!"));
-    EXPECT_TRUE(messages.shown().first().contains(QStringLiteral("進貨單 2 張, 進退單 2 張, 報價單 1 張, 請購單 1 張")))
+    EXPECT_TRUE(messages.shown().first().contains(QStringLiteral("進貨單 2 張, 銷貨單 5 張, 銷退單 3 張, 進退單 2 張, 請購單 1 張, 報價單 1 張")))
         << messages.shown().first().toStdString();
     EXPECT_EQ(messages.shown().last(), QStringLiteral("S刪除完畢!請重新進入系統!"));
     if (const char* dir = std::getenv("VN_SCREEN_SHOTS")) {
