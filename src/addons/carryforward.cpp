@@ -533,7 +533,9 @@ CarryOutcome runCarry(core::Globals& g, Store& st, CarryRun run, const QDate& cu
     QStringList note{u8("結轉日期 %1").arg(iso(cutoff)), u8("清除 ") + removed.join(u8(", "))};
     if (run == CarryRun::CarryForward)
         note << u8("新增 進貨單 %1, 銷貨單 %2").arg(out.purchasesMade).arg(out.salesMade);
-    (void)core::insertlog(g, kCaption, QString(), runButton(run), QStringLiteral("OK"), note.join(QStringLiteral("; ")));
+    // The counts go in the entry's remark: its note holds only twenty bytes.
+    (void)core::insertlog(g, kCaption, QString(), runButton(run), QStringLiteral("OK"), {}, {}, QStringLiteral("DBF"),
+                          note.join(QStringLiteral("; ")));
     out.message = u8("S刪除完畢!請重新進入系統!");
     return out;
 }

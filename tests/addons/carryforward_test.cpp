@@ -210,6 +210,8 @@ TEST_P(CarryForward, StockReceivablesAndPayablesBecomeDocumentsAtTheCutoff)
     stockWithBalanceGoods.insert(1, QStringLiteral("|OPEN|0"));
     const QStringList later = rows("SELECT tradeno, amount FROM st.outp WHERE tradedate > '2025-12-31' UNION ALL "
                                    "SELECT tradeno, amount FROM st.inp WHERE tradedate > '2025-12-31' ORDER BY 1");
+    g.setmark(" ", core::m104_changelog, "1");
+    ASSERT_TRUE(core::ensureChangeLog(g));
     const QStringList untouched = rows("SELECT * FROM st.tran") + rows("SELECT * FROM st.tritem") + rows("SELECT * FROM st.cashin") +
                                   rows("SELECT * FROM st.cashtra");
 
@@ -218,6 +220,16 @@ TEST_P(CarryForward, StockReceivablesAndPayablesBecomeDocumentsAtTheCutoff)
     EXPECT_EQ(out.message, QStringLiteral("S刪除完畢!請重新進入系統!"));
     EXPECT_EQ(out.purchasesMade, 4);
     EXPECT_EQ(out.salesMade, 4);
+    // The change log names the cut-off, what went and what came.
+    auto log = core::changeLogRows(g);
+    ASSERT_TRUE(log);
+    QStringList entries;
+    for (const QStringList& row : *log)
+        if (row.join(u'|').contains(QStringLiteral("結轉日期")))
+            entries << row.join(u'|');
+    ASSERT_EQ(entries.size(), 1);
+    for (const char* part : {"執行結轉", "結轉日期 2025-12-31", "進貨單 2, 銷貨單 5, 銷退單 3, 進退單 2, 請購單 1, 報價單 1", "新增 進貨單 4, 銷貨單 4"})
+        EXPECT_TRUE(entries.first().contains(QString::fromUtf8(part))) << part << " in " << entries.first().toStdString();
 
     // Opening stock: one purchase per warehouse (blank first), dated at the cut-off, nothing paid.
     EXPECT_EQ(rows("SELECT tradeno, stno, supno, curtype, exrate, tamount, moneypay, unpay, tradedate, monthsec FROM st.inp "
