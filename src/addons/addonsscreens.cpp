@@ -2,6 +2,7 @@
 
 #include "addons/addonsadjust.h"
 #include "addons/chequescreens.h"
+#include "addons/carryforwardform.h"
 #include "addons/cashbookform.h"
 #include "addons/messagingscreens.h"
 #include "addons/servicedeskscreens.h"
@@ -21,6 +22,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerMessagingScreens(registry);
     registerChequeScreens(registry);
     registerCashBookScreens(registry);
+    registerCarryForward(registry);
     reporting::registerAdjustDialogs(registry, adjustDialogs());
 }
 

@@ -1,12 +1,15 @@
 #include "core/numbering.h"
 
 #include "core/counterrecord.h"
+#include "core/globals.h"
+#include "core/numberingkinds.h"
 #include "store/dialect.h"
 #include "store/store.h"
 #include "store/texts.h"
 #include "store/transaction.h"
 
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -144,7 +147,8 @@ Result<Counter> counterOf(const QString& table, const QString& field)
 
 // Runs `body` in a write transaction that holds the counter table's lock,
 // committed when the body succeeds, rolled back otherwise.
-Result<QString> underLock(Store& st, const QString& table, const std::function<Result<QString>()>& body)
+template <class T>
+Result<T> underLock(Store& st, const QString& table, const std::function<Result<T>()>& body)
 {
     // Inside a caller's transaction the take is that transaction's: a
     // failure fails the caller, whose rollback takes back what the take
@@ -164,6 +168,11 @@ Result<QString> underLock(Store& st, const QString& table, const std::function<R
     if (auto s = tx->commit(); !s)
         return s;
     return result;
+}
+
+Result<QString> underLock(Store& st, const QString& table, const std::function<Result<QString>()>& body)
+{
+    return underLock<QString>(st, table, body);
 }
 
 // Runs `compute` on the counter record: for a preview without a lock (an
@@ -272,6 +281,49 @@ Result<std::optional<QString>> previewAtOnce(Store& st, const Counter& c, const 
     return std::optional<QString>(number);
 }
 
+// The record of a period in a dated counter table that holds its highest
+// number: day and month records share the table, so a period's records are
+// those of its prefix and of its length. Without one, `rid` is -1 and the
+// highest number is the prefix and zeros.
+struct PeriodRecord {
+    Counter record;
+    QString highest;
+    bool found() const { return record.rid >= 0; }
+};
+
+Result<PeriodRecord> periodRecord(Store& st, const Counter& c, const QString& prefix, int serialLength)
+{
+    const int total = int(prefix.size()) + serialLength;
+    auto q = st.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE substr(%2, 1, %4) = :p AND length(%2) = %5")
+                         .arg(store::Dialect::rowIdentity(), c.field, c.table)
+                         .arg(prefix.size())
+                         .arg(total),
+                     {{QStringLiteral("p"), prefix}});
+    if (!q)
+        return q.status();
+    PeriodRecord p{c, {}};
+    p.record.rid = -1;
+    while (q->next()) {
+        const QString v = q->value(1).toString();
+        if (p.record.rid < 0 || v > p.highest) {
+            p.highest = v;
+            p.record.rid = q->value(0).toLongLong();
+        }
+    }
+    if (!p.found())
+        p.highest = prefix + QString(serialLength, u'0');
+    return p;
+}
+
+// Stores `value` as the period's last number: in its record, or in a new
+// one for a period not numbered yet.
+Status storePeriod(Store& st, const PeriodRecord& p, const QString& value)
+{
+    if (p.found())
+        return writeCounter(st, p.record, value);
+    return st.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (:v)").arg(p.record.table, p.record.field), {{QStringLiteral("v"), value}});
+}
+
 } // namespace
 
 Result<QString> getbno(Store& st, const QString& counterTable, const QString& counterField, const QString& letter,
@@ -358,30 +410,13 @@ Result<QString> getbotn(Store& st, const QString& counterTable, const QString& c
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,8}$"));
     if (!digits.match(prefix).hasMatch() || serialLength < 1 || serialLength > 8)
         return Result<QString>::fail(QStringLiteral("invalid period prefix or serial length"));
-    const int total = int(prefix.size()) + serialLength;
-    const QString rid = store::Dialect::rowIdentity();
-
     auto run = [&]() -> Result<QString> {
-        // Day and month records share the table; a period's records are
-        // those of its prefix and of its length.
-        auto q = st.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE substr(%2, 1, %4) = :p AND length(%2) = %5")
-                             .arg(rid, c.field, c.table).arg(prefix.size()).arg(total),
-                         {{QStringLiteral("p"), prefix}});
-        if (!q)
-            return q.status();
-        QString highest;
-        Counter record = c;   // the period's record holding its highest number
-        qint64& highestRid = record.rid;
-        highestRid = -1;
-        while (q->next()) {
-            const QString v = q->value(1).toString();
-            if (highestRid < 0 || v > highest) {
-                highest = v;
-                highestRid = q->value(0).toLongLong();
-            }
-        }
-        if (highestRid < 0)
-            highest = prefix + QString(serialLength, u'0');
+        auto period = periodRecord(st, c, prefix, serialLength);
+        if (!period)
+            return period.status();
+        const QString& highest = period->highest;
+        const Counter& record = period->record;
+        const qint64 highestRid = record.rid;
         const QStringView serialPart = QStringView(highest).mid(prefix.size());
         if (use == CounterUse::HandBack) {
             const QString prev = previous.trimmed();
@@ -397,13 +432,9 @@ Result<QString> getbotn(Store& st, const QString& counterTable, const QString& c
         if (serialPart == QString(serialLength, u'9'))
             return Result<QString>::fail(periodUsedUp(st.english(), prefix));
         const QString next = prefix + serialText(leadingNumber(serialPart) + 1, serialLength);
-        if (use == CounterUse::Take) {
-            const Status s = highestRid >= 0
-                ? writeCounter(st, record, next)
-                : st.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (:v)").arg(c.table, c.field), {{QStringLiteral("v"), next}});
-            if (!s)
+        if (use == CounterUse::Take)
+            if (const Status s = storePeriod(st, *period, next); !s)
                 return s;
-        }
         return QString(letter + next);
     };
 
@@ -446,6 +477,174 @@ Result<QString> getmno(Store& st, const QString& counterTable, const QString& co
         if (store)
             *store = number;
         return number;
+    });
+}
+
+namespace {
+
+// The messages name the series; the caller puts the document kind in front.
+QString blockTyped(bool english, int count)
+{
+    return store::uiText(english, "編號方式為手動輸入,無法為 %1 張新單據自動編號", " are numbered by hand; %1 new documents cannot be numbered")
+        .arg(count);
+}
+
+QString blockTooSmall(bool english, const QString& series, qint64 room, int count)
+{
+    return store::uiText(english, "編號 %1 只剩 %2 個,容不下 %3 張新單據", " numbers %1 have room for %2 only, not for %3 new documents")
+        .arg(series)
+        .arg(room)
+        .arg(count);
+}
+
+// The letter-serial block: the counter's serial S, then S+1, S+2, S+4, …
+// past every number in use, as getbno gives them one by one, the next one
+// searched from the number after the last one given.
+Result<QStringList> serialBlock(Store& st, const NumberingKind& kind, const QString& letter, const Counter& c, int count,
+                                QString* last)
+{
+    const bool english = st.english();
+    QSet<qint64> used;
+    qint64 serial = serialOf(c.value);
+    // The serials in use from `from` on (all of them from 0), read in one
+    // range over the number index: the numbers that begin with the letter.
+    auto readUsed = [&](qint64 from) -> Status {
+        auto doc = tableName(QLatin1String(kind.documentTable));
+        if (!doc)
+            return doc.status();
+        auto field = fieldName(QLatin1String(kind.numberField));
+        if (!field)
+            return field.status();
+        auto q = st.exec(QStringLiteral("SELECT %2 FROM %1 WHERE %2 >= :lo AND %3")
+                             .arg(*doc, *field, st.dialect().beginsWithSql(*field, QStringLiteral(":l"))),
+                         {{QStringLiteral("lo"), QString(letter + serialText(from, kSerialDigits))}, {QStringLiteral("l"), letter}});
+        if (!q)
+            return q.status();
+        while (q->next()) {
+            const QString n = q->value(0).toString();
+            const QStringView digits = QStringView(n).mid(1, kSerialDigits);
+            if (digits.size() == kSerialDigits && std::all_of(digits.begin(), digits.end(), [](QChar ch) { return ch.isDigit(); }))
+                used.insert(leadingNumber(digits));
+        }
+        return Status::ok();
+    };
+    qint64 room = kSerialLimit - 1 - serial;
+    if (kind.checked) {
+        // Most blocks fit above the counter; one that would run past 99999
+        // goes on at 00000 and needs every number in use.
+        const qint64 start = std::min<qint64>(serial + 1, kSerialLimit - 1);
+        if (Status s = readUsed(start); !s)
+            return s;
+        room = kSerialLimit - start - used.size();
+        if (count > room) {
+            used.clear();
+            if (Status s = readUsed(0); !s)
+                return s;
+            room = kSerialLimit - used.size();
+        }
+    }
+    const QString series = letter + QString(kSerialDigits, u'#');
+    if (count > room)
+        return Result<QStringList>::fail(blockTooSmall(english, series, std::max<qint64>(room, 0), count));
+    QStringList out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        qint64 candidate = serial + 1;
+        if (kind.checked) {
+            candidate %= kSerialLimit;
+            for (qint64 step = 0, tries = 0; used.contains(candidate); ++tries) {
+                if (tries > 2 * kSerialLimit)
+                    return Result<QStringList>::fail(blockTooSmall(english, series, out.size(), count));
+                ++step;
+                candidate = (candidate + step) % kSerialLimit;
+            }
+            used.insert(candidate);
+        }
+        serial = candidate;
+        out.append(letter + serialText(serial, kSerialDigits));
+    }
+    if (!out.isEmpty())
+        *last = out.last();
+    return out;
+}
+
+} // namespace
+
+Result<QStringList> takeDocumentNumbers(Store& st, const Globals& g, const NumberingKind& kind, const QDate& date, int count,
+                                        CounterUse use)
+{
+    const bool english = st.english();
+    if (use == CounterUse::HandBack)
+        return Result<QStringList>::fail(QStringLiteral("a block of numbers is never handed back"));
+    if (count <= 0)
+        return QStringList();
+    const QChar mode = numberingMode(g, kind);
+    if (mode == u'1')
+        return Result<QStringList>::fail(blockTyped(english, count));
+    QString letter = numberingLetter(g, kind);
+
+    if (mode == u'2' || mode == u'3') {
+        if (!date.isValid())
+            return Result<QStringList>::fail(store::uiText(english, "日期未輸入", "The date is not entered"));
+        const bool day = mode == u'2';
+        if (day)
+            letter.clear();
+        else if (kind.monthLetter)
+            letter = QString(QLatin1Char(kind.monthLetter));
+        auto counter = counterOf(QLatin1String(kind.datedTable), QStringLiteral("seqno"));
+        if (!counter)
+            return counter.status();
+        const Counter c = *counter;
+        const QString prefix = periodPrefix(date, mode, g.rocYears(), kind.threeDigitYear ? 3 : 2);
+        const int length = day ? 2 : 4;
+        qint64 limit = 1;
+        for (int i = 0; i < length; ++i)
+            limit *= 10;
+        auto run = [&]() -> Result<QStringList> {
+            auto period = periodRecord(st, c, prefix, length);
+            if (!period)
+                return period.status();
+            const qint64 serial = leadingNumber(QStringView(period->highest).mid(prefix.size()));
+            const qint64 room = limit - 1 - serial;
+            if (count > room)
+                return Result<QStringList>::fail(
+                    blockTooSmall(english, letter + prefix + QString(length, u'#'), std::max<qint64>(room, 0), count));
+            QStringList out;
+            out.reserve(count);
+            for (int i = 1; i <= count; ++i)
+                out.append(letter + prefix + serialText(serial + i, length));
+            if (use == CounterUse::Take)
+                if (const Status s = storePeriod(st, *period, prefix + serialText(serial + count, length)); !s)
+                    return s;
+            return out;
+        };
+        if (use == CounterUse::Preview)
+            return run();
+        return underLock<QStringList>(st, c.table, run);
+    }
+
+    auto counter = counterOf(QLatin1String(kind.counterTable), QLatin1String(kind.counterField));
+    if (!counter)
+        return counter.status();
+    Counter c = *counter;
+    if (use == CounterUse::Preview) {
+        auto found = readFirst(st, c);
+        if (!found)
+            return found.status();
+        QString last;
+        return serialBlock(st, kind, letter, c, count, &last);
+    }
+    return underLock<QStringList>(st, c.table, [&]() -> Result<QStringList> {
+        if (auto s = readOrAppend(st, c); !s)
+            return s;
+        QString last;
+        auto numbers = serialBlock(st, kind, letter, c, count, &last);
+        if (!numbers)
+            return numbers;
+        if (auto s = writeCounter(st, c, last); !s)
+            return s;
+        noteCounter(st, c, last);
+        return numbers;
     });
 }
 

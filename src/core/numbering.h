@@ -26,6 +26,9 @@ class Store;
 
 namespace vn::core {
 
+struct Globals;
+struct NumberingKind;
+
 // The steps of a number (store/numberstep.h); HandBack gives back
 // `previous` when it is the last number taken.
 using CounterUse = store::NumberStep;
@@ -72,6 +75,22 @@ store::Result<QString> getbotn2(store::Store& st, const QString& counterTable, c
 // Two-digit entry-model numbers "01".."99".
 store::Result<QString> getmno(store::Store& st, const QString& counterTable, const QString& counterField,
                               CounterUse use, const QString& previous);
+
+// A block of `count` numbers of `kind` for new documents dated `date`, by
+// the kind's numbering mode and letter in `g`, as nextDocumentNumber gives
+// them one by one (the letter of mode "0" and "3", the kind's fixed month
+// letter, both calendars), in the order they are to be used. The series is
+// one counter, or one period of the dated counter; it is written once, with
+// the last number of the block. Take runs under the counter's write lock:
+// on its own in a write transaction committed before it returns (so the
+// numbers stay used whatever the caller's save does), inside a caller's
+// transaction as part of it. Preview computes the same block and writes
+// nothing, for checking a series before any work. Refused, naming the series
+// and the count: a typed mode (no number can be made), and a series that
+// cannot hold the block (five-digit serials past the numbers in use, 99 a
+// day, 9999 a month).
+store::Result<QStringList> takeDocumentNumbers(store::Store& st, const Globals& g, const NumberingKind& kind,
+                                               const QDate& date, int count, CounterUse use = CounterUse::Take);
 
 // The period prefix of a document date: numbering mode '2' gives the year
 // as four digits, month and day (20240521; 01130521 in Republic of China

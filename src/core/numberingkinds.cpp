@@ -70,14 +70,17 @@ QChar numberingMode(const Globals& g, const NumberingKind& kind)
     return u'0';
 }
 
+QString numberingLetter(const Globals& g, const NumberingKind& kind)
+{
+    const QString letter = mark(g, kind.letterString, kind.letterPos);
+    return letter.isEmpty() ? QStringLiteral(" ") : letter;
+}
+
 store::Result<QString> nextDocumentNumber(store::Store& st, const Globals& g, const NumberingKind& kind, CounterUse use,
                                           const QDate& documentDate, const QString& previous)
 {
     const QChar mode = numberingMode(g, kind);
-    // A blank letter setting is a blank in the number.
-    QString letter = mark(g, kind.letterString, kind.letterPos);
-    if (letter.isEmpty())
-        letter = QStringLiteral(" ");
+    QString letter = numberingLetter(g, kind);
     const QString table = QLatin1String(kind.counterTable);
     const QString field = QLatin1String(kind.counterField);
     switch (mode.unicode()) {

@@ -58,6 +58,9 @@ void registerNumberingKind(const NumberingKind& kind);
 // The kind's numbering mode from the settings: '0', '1', '2' or '3'.
 QChar numberingMode(const Globals& g, const NumberingKind& kind);
 
+// The kind's letter setting: one character, a blank setting a blank.
+QString numberingLetter(const Globals& g, const NumberingKind& kind);
+
 // The next number of the kind for a document of that date (preview or
 // take). Empty for mode "1", where the user types the number. Modes "2"
 // and "3" need the date: an empty date is refused. A hand-back gives

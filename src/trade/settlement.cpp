@@ -185,6 +185,19 @@ Status notOneDocument(bool english, const SettlementKind& k, const char* zh, con
                                  english ? QLatin1String(en) : QString::fromUtf8(zh)));
 }
 
+// A stored settlement names a document that is no longer on file (the
+// carry-forward removes documents up to its cut-off and keeps the
+// settlements): taking it back could not give the document its amounts
+// back, so the settlement can be neither changed nor deleted.
+Status documentRemoved(bool english, const SettlementKind& k, const char* zh, const char* en, const QString& number,
+                       const QString& doc)
+{
+    return Status::fail(store::uiText(english, "S%1 %2 已不在檔內(已結轉清除),%3 %4 不可修改或刪除",
+                                      "SThe %1 %2 is no longer on file (carried forward); the %3 %4 cannot be changed or deleted")
+                            .arg(english ? QLatin1String(en) : QString::fromUtf8(zh), doc,
+                                 english ? QLatin1String(k.settlementEn) : QString::fromUtf8(k.settlementZh), number));
+}
+
 // Read after the settlement's own increments, under the locks they took:
 // a receipt saved meanwhile at another station counts, so two settlements
 // of one document cannot together settle more than it owes.
@@ -217,13 +230,13 @@ Status moveDocuments(Store& st, const SettlementKind& k, const QString& number, 
         if (doc.isEmpty())
             continue;
         if (!moves.contains(doc)) {
-            if (direction > 0) {
-                auto found = documentOf(st, k.documents, k.partyField, doc, party);
-                if (!found)
-                    return found.status();
-                if (found->first != 1 || !found->second)
-                    return notOneDocument(st.english(), k, k.documentZh, k.documentEn, position, doc, party);
-            }
+            auto found = documentOf(st, k.documents, k.partyField, doc, party);
+            if (!found)
+                return found.status();
+            if (direction > 0 && (found->first != 1 || !found->second))
+                return notOneDocument(st.english(), k, k.documentZh, k.documentEn, position, doc, party);
+            if (direction < 0 && found->first == 0)
+                return documentRemoved(st.english(), k, k.documentZh, k.documentEn, number, doc);
             order.append(doc);
             moves.insert(doc, {Decimal(0), Decimal(0)});
         }
@@ -237,7 +250,6 @@ Status moveDocuments(Store& st, const SettlementKind& k, const QString& number, 
         const auto& [paid, discount] = moves[doc];
         const QVariantMap byNumber{{QStringLiteral("no"), doc}};
         const Decimal sign(direction);
-        // A document gone since it was settled is skipped.
         if (Status s = addTo(st, k.documents, "moneypay", paid * sign, firstNumbered(k.documents), byNumber); !s)
             return s;
         if (Status s = addTo(st, k.documents, "discount", discount * sign, firstNumbered(k.documents), byNumber); !s)
@@ -292,6 +304,13 @@ Status moveReturns(Store& st, const SettlementKind& k, const QString& number, co
             return other.status();
         const QVariantMap byNumber{{QStringLiteral("no"), ret}};
         const QString table = QLatin1String(k.returns);
+        if (direction < 0) {
+            auto found = documentOf(st, k.returns, k.partyField, ret, party);
+            if (!found)
+                return found.status();
+            if (found->first == 0)
+                return documentRemoved(st.english(), k, k.returnZh, k.returnEn, number, ret);
+        }
         if (direction > 0) {
             auto found = documentOf(st, k.returns, k.partyField, ret, party);
             if (!found)

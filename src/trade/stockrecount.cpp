@@ -11,39 +11,39 @@ namespace vn::trade {
 
 using store::Status;
 
-namespace {
-
-// Every stored line as (warehouse, goods, signed quantity).
-QString movementsSql()
+QString stockMovementsSql(const QString& lineCondition, bool transfers)
 {
     QStringList parts;
     for (const StockMove& m : stockMoves()) {
+        if (m.transfer && !transfers)
+            continue;
         const QString lines = QLatin1String(m.lineTable);
         const QString headers = QLatin1String(m.headerTable);
         // One header per number: a second stored header of a number shares the first one's lines.
         const QString header = QStringLiteral("LEFT JOIN (SELECT h.tradeno, h.stno FROM %1 h WHERE NOT EXISTS "
                                               "(SELECT 1 FROM %1 o WHERE o.tradeno = h.tradeno AND o._rid < h._rid)) h ON h.tradeno = l.tradeno")
                                    .arg(headers);
-        const QString service = m.skipsServiceItems
-            ? QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM st.goods s WHERE s.goodno = l.goodno AND s.nonqty = 1)")
-            : QString();
+        QStringList where;
+        if (m.skipsServiceItems)
+            where << QStringLiteral("NOT EXISTS (SELECT 1 FROM st.goods s WHERE s.goodno = l.goodno AND s.nonqty = 1)");
+        if (!lineCondition.isEmpty())
+            where << lineCondition;
+        const QString filter = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
         const QString sign = m.sign < 0 ? QStringLiteral("-") : QString();
         parts << QStringLiteral("SELECT coalesce(h.stno, '') AS stno, l.goodno AS goodno, %1l.tradeqty AS q FROM %2 l %3%4")
-                     .arg(sign, lines, header, service);
+                     .arg(sign, lines, header, filter);
         if (m.transfer)
-            parts << QStringLiteral("SELECT l.istno, l.goodno, l.tradeqty FROM %1 l%2").arg(lines, service);
+            parts << QStringLiteral("SELECT l.istno, l.goodno, l.tradeqty FROM %1 l%2").arg(lines, filter);
     }
     return parts.join(QStringLiteral(" UNION ALL "));
 }
-
-} // namespace
 
 QStringList recountStatements()
 {
     return {QStringLiteral("DELETE FROM st.dgoods"),
             QStringLiteral("INSERT INTO st.dgoods (stno, goodno, quantity) "
                            "SELECT stno, goodno, round(sum(q), 3) FROM (%1) m GROUP BY stno, goodno")
-                .arg(movementsSql()),
+                .arg(stockMovementsSql()),
             // Transfers move nothing between goods: a goods' stock is the sum of its warehouses'.
             QStringLiteral("UPDATE st.goods SET quantity = coalesce((SELECT round(sum(d.quantity), 3) FROM st.dgoods d "
                            "WHERE d.goodno = goods.goodno), 0)")};

@@ -24,6 +24,13 @@ class Store;
 
 namespace vn::trade {
 
+// Every stored line that `lineCondition` (over the line as `l`; empty: every
+// line) selects, as (stno, goodno, q): its warehouse, goods and quantity
+// signed as its kind moves stock, service goods of the kinds that keep
+// their stock left out; transfers, when `transfers`, as a move out of the
+// header's warehouse and one into the line's.
+QString stockMovementsSql(const QString& lineCondition = {}, bool transfers = true);
+
 // The statements of one run, in order: the warehouse rows dropped, rebuilt
 // from the lines, and the goods' quantities set from them.
 QStringList recountStatements();

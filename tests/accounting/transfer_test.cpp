@@ -632,6 +632,26 @@ TEST_P(Transfer, DeletingTakesItAllBack)
     EXPECT_EQ(entries, 2);
 }
 
+// A carry-forward removes old documents and leaves the ledger and the
+// batches alone: a batch whose documents are gone keeps its vouchers, and
+// its delete clears the stamps of the documents still on file.
+TEST_P(Transfer, ABatchOfRemovedDocumentsKeepsItsVouchersAndDeletes)
+{
+    TransferBatch b = loaded();
+    auto r = post(b, 3);
+    ASSERT_TRUE(r);
+    const int vouchers = count("ga.acc");
+    ASSERT_GT(vouchers, 0);
+    run("DELETE FROM st.outp WHERE tradeno = 'S001'");
+    run("DELETE FROM st.opitem WHERE tradeno = 'S001'");
+    EXPECT_EQ(count("ga.acc"), vouchers);
+    ASSERT_TRUE(accounting::deleteBatch(store(), g, K("outpacc"), r->tranno));
+    EXPECT_EQ(count("ga.acc") + count("sg.outpacc") + count("sg.outpacc1"), 0);
+    EXPECT_EQ(count("st.outp", "tradeno = 'S001'"), 0);
+    EXPECT_EQ(column("SELECT tradeno || ':' || accno FROM st.outp WHERE accno <> ''"), "S005:A25030099");
+    EXPECT_EQ(numbers(loaded()), "S002 S003");
+}
+
 TEST_P(Transfer, ShippedModelsTransferAtOnce)
 {
     // Seeding again adds nothing; the counter stands on the highest shipped model.

@@ -375,6 +375,125 @@ TEST_P(Numbering, EachModeOfAKindFromItsSettings)
     EXPECT_EQ(next(*outp, CounterUse::Take), " 00003");
 }
 
+// A block of numbers for a run's new documents: what the kind's numbering
+// would give one by one, in every mode and calendar, with the counter
+// written once (its last number); a preview gives the same block and
+// stores nothing.
+TEST_P(Numbering, ABlockOfNumbersInEveryModeAndCalendar)
+{
+    Globals g;
+    g.padMarks();
+    static const NumberingKind sale{"outp", ' ', m241_outpmode, ' ', m284_outpletter, true, "st.stseqno", "outseqno", "st.outp",
+                                    "tradeno", "st.oseqno"};
+    static const NumberingKind purchase{"inp", ' ', m242_inpmode, ' ', m287_inpletter, true, "st.stseqno", "inpseqno", "st.inp",
+                                        "tradeno", "st.iseqno", 'B'};
+    g.setmark("", m284_outpletter, "S");
+    g.setmark("", m287_inpletter, "P");
+    // S00002, S00003 and S00005 are in use: the block goes past them as
+    // single takes would (S+1, S+2, S+4, S+7), then on one by one.
+    setCounter("S00001");
+    addDocument("S00002");
+    addDocument("S00003");
+    addDocument("S00005X");
+    struct Case {
+        const NumberingKind* kind;
+        const char* mode;
+        const char* datetype;
+        QStringList numbers;
+        const char* counterAfter;   // the serial counter, or the dated counter's record of the period
+    };
+    const QDate cutoff(2025, 12, 31);
+    for (const Case& c : {Case{&sale, "0", "1", {"S00008", "S00009", "S00010"}, "S00010"},
+                          Case{&purchase, "0", "1", {"P00001", "P00002"}, "P00002"},
+                          Case{&sale, "2", "1", {"2025123101", "2025123102"}, "2025123102"},
+                          Case{&sale, "2", "0", {"0114123101"}, "0114123101"},
+                          Case{&sale, "3", "1", {"S25120001", "S25120002"}, "25120002"},
+                          Case{&purchase, "3", "1", {"B25120001", "B25120002", "B25120003"}, "25120003"},
+                          Case{&purchase, "3", "0", {"B14120001"}, "14120001"},
+                          Case{&purchase, "2", "0", {"0114123101", "0114123102"}, "0114123102"}}) {
+        SCOPED_TRACE(std::string(c.kind->name) + " mode " + c.mode + " datetype " + c.datetype);
+        g.setmark("", c.kind == &sale ? m241_outpmode : m242_inpmode, QString::fromLatin1(c.mode));
+        g.setmark("", m31_datetype, QString::fromLatin1(c.datetype));
+        const bool dated = QByteArray(c.mode) != "0";
+        const QString datedTable = c.kind == &sale ? "st.oseqno" : "st.iseqno";
+        auto storedCounter = [&] {
+            if (!dated)
+                return counter(c.kind == &sale ? "outseqno" : "inpseqno");
+            QStringList all;
+            auto q = store().exec("SELECT seqno FROM " + datedTable + " ORDER BY seqno");
+            while (q && q->next())
+                all.append(q->value(0).toString());
+            return all.join(u',');
+        };
+        const QString before = storedCounter();
+        auto preview = takeDocumentNumbers(store(), g, *c.kind, cutoff, int(c.numbers.size()), CounterUse::Preview);
+        ASSERT_TRUE(preview) << preview.message().toStdString();
+        EXPECT_EQ(*preview, c.numbers);
+        EXPECT_EQ(storedCounter(), before);
+        auto taken = takeDocumentNumbers(store(), g, *c.kind, cutoff, int(c.numbers.size()));
+        ASSERT_TRUE(taken) << taken.message().toStdString();
+        EXPECT_EQ(*taken, c.numbers);
+        if (dated)
+            EXPECT_TRUE(storedCounter().split(u',').contains(QString::fromLatin1(c.counterAfter))) << storedCounter().toStdString();
+        else
+            EXPECT_EQ(storedCounter(), QString::fromLatin1(c.counterAfter));
+        // The next single number follows the block.
+        auto next = nextDocumentNumber(store(), g, *c.kind, CounterUse::Preview, cutoff);
+        ASSERT_TRUE(next);
+        EXPECT_GT(*next, c.numbers.last());
+    }
+    g.setmark("", m31_datetype, "1");
+    g.setmark("", m241_outpmode, "0");
+    auto none = takeDocumentNumbers(store(), g, sale, cutoff, 0);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->isEmpty());
+}
+
+// A typed numbering makes no number, and a series too small for the block
+// is refused before anything is stored, naming the series and the count.
+TEST_P(Numbering, ABlockIsRefusedForTypedNumbersAndASeriesTooSmall)
+{
+    Globals g;
+    g.padMarks();
+    static const NumberingKind sale{"outp", ' ', m241_outpmode, ' ', m284_outpletter, true, "st.stseqno", "outseqno", "st.outp",
+                                    "tradeno", "st.oseqno"};
+    g.setmark("", m284_outpletter, "S");
+    const QDate cutoff(2025, 12, 31);
+    g.setmark("", m241_outpmode, "1");
+    for (CounterUse use : {CounterUse::Preview, CounterUse::Take}) {
+        auto typed = takeDocumentNumbers(store(), g, sale, cutoff, 3, use);
+        ASSERT_FALSE(typed);
+        EXPECT_TRUE(typed.message().contains("3")) << typed.message().toStdString();
+    }
+    EXPECT_EQ(rows("st.stseqno"), 0);
+
+    // 97 numbers of the day used: two more fit, three do not.
+    g.setmark("", m241_outpmode, "2");
+    ASSERT_TRUE(store().run("INSERT INTO st.oseqno (seqno) VALUES ('2025123196')"));
+    ASSERT_TRUE(takeDocumentNumbers(store(), g, sale, cutoff, 1));
+    struct Case { CounterUse use; int count; bool fits; };
+    for (const Case& c : {Case{CounterUse::Preview, 3, false}, {CounterUse::Take, 3, false}, {CounterUse::Preview, 2, true}}) {
+        auto r = takeDocumentNumbers(store(), g, sale, cutoff, c.count, c.use);
+        EXPECT_EQ(bool(r), c.fits) << c.count;
+        if (!c.fits) {
+            EXPECT_TRUE(r.message().contains("20251231##")) << r.message().toStdString();
+            EXPECT_TRUE(r.message().contains(QString::number(c.count))) << r.message().toStdString();
+        }
+    }
+    EXPECT_EQ(dated(), QStringList{"2025123197"});
+    // The month series of four digits, and five-digit serials in use to the end.
+    g.setmark("", m241_outpmode, "3");
+    ASSERT_TRUE(store().run("INSERT INTO st.oseqno (seqno) VALUES ('25129999')"));
+    EXPECT_FALSE(takeDocumentNumbers(store(), g, sale, cutoff, 1));
+    g.setmark("", m241_outpmode, "0");
+    setCounter("S99990");
+    auto wrapped = takeDocumentNumbers(store(), g, sale, cutoff, 12);
+    ASSERT_TRUE(wrapped) << wrapped.message().toStdString();
+    EXPECT_EQ(wrapped->at(8), "S99999");
+    EXPECT_EQ(wrapped->at(9), "S00000");
+    EXPECT_EQ(counter(), "S00002");
+}
+
 } // namespace
 
 VN_INSTANTIATE_ENGINES(Numbering);

@@ -434,6 +434,52 @@ TEST_P(SettlementTest, WritersOfTheirOwnRowsRunTheSameEffects)
     expectRulesHold();
 }
 
+// A carry-forward removes old documents and keeps the receipts that settled
+// them: such a receipt can be neither changed nor deleted, the message
+// naming the document gone, and nothing stored changes. A receipt of
+// documents still on file is not held back.
+TEST_P(SettlementTest, AReceiptOfARemovedDocumentIsRefused)
+{
+    startNew("K1", {.cash = "100", .docs = {{"S1", "100", "0"}}});
+    ASSERT_TRUE(save());
+    startNew("K2", {.cash = "50", .docs = {{"S2", "50", "0"}}});
+    ASSERT_TRUE(save());
+    startNew("K3", {.cash = "200", .backpay = "200", .docs = {{"S2", "400", "0"}}, .returns = {"R1"}});
+    ASSERT_TRUE(save());
+    ASSERT_TRUE(store().run("DELETE FROM st.outp WHERE tradeno = 'S1'"));
+    ASSERT_TRUE(store().run("DELETE FROM st.outback WHERE tradeno = 'R1'"));
+    struct Case {
+        const char* what;
+        const char* receipt;
+        const char* named;     // the document gone that the message names
+        bool remove;           // a delete, else a save of a change
+    };
+    for (const Case& c : {Case{"a settled document gone, delete", "K1", "S1", true},
+                          Case{"a settled document gone, change", "K1", "S1", false},
+                          Case{"an offset return gone, delete", "K3", "R1", true}}) {
+        SCOPED_TRACE(c.what);
+        const QStringList before = snapshot();
+        Status s;
+        if (c.remove) {
+            ASSERT_TRUE(m_receipt->document().goTo(c.receipt));
+            s = m_receipt->remove();
+        } else {
+            edit(c.receipt, {.cash = "40", .docs = {{"S2", "40", "0"}}});
+            s = save();
+        }
+        EXPECT_FALSE(s);
+        EXPECT_TRUE(s.message().contains(QString::fromLatin1(c.named))) << s.message().toStdString();
+        EXPECT_TRUE(s.message().contains(QString::fromLatin1(c.receipt))) << s.message().toStdString();
+        EXPECT_EQ(snapshot(), before);
+        m_receipt->document().undo();
+    }
+    // A receipt of documents still on file is not held back.
+    ASSERT_TRUE(m_receipt->document().goTo("K2"));
+    const Status kept = m_receipt->remove();
+    EXPECT_TRUE(kept) << kept.message().toStdString();
+    EXPECT_PRED2(sameCells, one("SELECT moneypay FROM st.outp WHERE tradeno = 'S2'"), "400");
+}
+
 // Two stations each enter a receipt of 300 on the sale S2 (open 500); the
 // one saved second finds 200 open under the locks and is refused, its
 // entry kept, and goes through once it settles what is left. A stored
