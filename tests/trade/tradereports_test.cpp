@@ -30,6 +30,8 @@
 #include "trade/traderules.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QCheckBox>
 #include <QProcess>
@@ -752,6 +754,42 @@ TEST_P(StatementsTest, StatementDetailPerCustomer)
     runs = statements("pctmde", 2, true);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(texts(runs[0], "tradeno"), (QStringList{"D2", "D2", "R1"}));
+}
+
+// F4 pressed while a customer's statement goes out ends the run before the
+// next customer; the statements handed over stand. Another key changes nothing.
+TEST_P(StatementsTest, F4StopsTheStatementWindowBetweenCustomers)
+{
+    framework::ScreenRegistry registry;
+    registerScreens(registry);
+    test::RecordingDesktop desktop;
+    test::MessageScript messages;
+    framework::FormEnv env(m_g, store(), desktop);
+    env.registry = &registry;
+    struct Case { int key; int handed; };
+    for (const Case& c : {Case{Qt::Key_F5, 2}, {Qt::Key_F4, 1}}) {
+        SCOPED_TRACE(c.key);
+        auto made = registry.make(env, QStringLiteral("pctmde"));
+        auto* w = dynamic_cast<ReportWindow*>(made.get());
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->start({5, 1}));
+        w->customers->xbeginno()->setText(QStringLiteral("C1"));
+        w->customers->xendno()->setText(QStringLiteral("C9"));
+        w->month->setText(QStringLiteral("11512"));
+        QStringList handed;
+        w->output = [&](ReportRun& r, int, int, int, const QString&) {
+            handed << r.variables.value("lcCtmno").toString();
+            // The key waits in the queue as a key pressed during the output does.
+            QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, c.key, Qt::NoModifier));
+            return store::Status::ok();
+        };
+        auto done = w->run(2, 0, 0, QString());
+        ASSERT_TRUE(done) << done.message().toStdString();
+        EXPECT_EQ(*done, c.handed);
+        EXPECT_EQ(handed, QStringList({"C1", "C2"}).mid(0, c.handed));
+        EXPECT_TRUE(messages.shown().isEmpty());
+        w->release();
+    }
 }
 
 TEST_P(StatementsTest, EverythingOfTheMonthAndTheTotalsPerDocument)

@@ -90,7 +90,9 @@ struct ReportKind {
     // A text box shown while the check box is ticked (the exclusion of
     // customers by user field 5); its caption, or the setting's when set.
     const char* textCaption = nullptr;
-    bool stockList = false;                      // "庫別代號", blank for every warehouse
+    bool stockList = false;                      // a warehouse list, blank for every warehouse
+    const char* stockCaption = "庫別代號";
+    const char* stockNote = "(空白表示全部)";     // beside the list, where the member has one
     bool nameBoxes = false;            // the customer range's names beside it ("名稱")
     bool kindList = false;             // "客戶類別"
     bool monthBox = false;             // an account month field
