@@ -1145,6 +1145,17 @@ TEST_P(TradeReportsTest, TheReferrerWindowNamesItsBoundsAndOpensItsAdjustDialog)
     ASSERT_EQ(w->nameBoxes.size(), 2);
     EXPECT_EQ(w->nameBoxes[0]->text(), QStringLiteral("甲"));
     EXPECT_EQ(w->nameBoxes[1]->text(), QStringLiteral("乙"));
+    // Each name stands right under its code, as wide as it.
+    w->show();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 2; ++i) {
+        QWidget* code = i == 0 ? static_cast<QWidget*>(w->customers->xbeginno()) : w->customers->xendno();
+        const QRect codeBox(code->mapTo(w, QPoint(0, 0)), code->size());
+        const QRect nameBox(w->nameBoxes[i]->mapTo(w, QPoint(0, 0)), w->nameBoxes[i]->size());
+        EXPECT_EQ(nameBox.left(), codeBox.left()) << i;
+        EXPECT_EQ(nameBox.width(), codeBox.width()) << i;
+        EXPECT_GE(nameBox.top(), codeBox.bottom()) << i;
+    }
     w->customers->xendno()->setText(QStringLiteral("NONE"));
     EXPECT_TRUE(w->nameBoxes[1]->text().isEmpty());
     w->customers->xendno()->setText(QStringLiteral("Z9"));
