@@ -8,15 +8,23 @@
 //   Totals  pprofit over ten years, against a plain GROUP BY of the sums
 //           over opitem;
 //   Parties pctmde for one month and every customer, against its grouped
-//           figures and rows read raw.
+//           figures and rows read raw; ptctmde's summary of one account
+//           month, against its grouped statements read raw;
+//   Export  pdayoc by customer over one and three years through the export
+//           script of the report output to CSV and spreadsheet files, its
+//           peak memory above what the process held before (the files are
+//           written as the rows stream, so it stays flat as years are added).
 // The data folder is kept between runs (VN_BENCH_DATA, by default
 // /tmp/vn-bench-trade-reports); VN_BENCH_SCALE divides the volumes (for a
 // quick look; the figures are taken at 1).
 #include "benchsupport.h"
+#include "nodesktop.h"
 #include "peakmemory.h"
 
 #include "core/globals.h"
 #include "core/settingpositions.h"
+#include "reporting/reportsession.h"
+#include "reporting/xreport.h"
 #include "schema/st.h"
 #include "store/store.h"
 #include "trade/reports/engines.h"
@@ -29,6 +37,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 
 using namespace vn;
 
@@ -282,6 +291,86 @@ void BM_StatementsOneMonthFloor(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 
+// The receivable summary of one account month over every customer.
+void BM_ReceivableSummary(benchmark::State& state)
+{
+    int rows = 0;
+    for (auto _ : state) {
+        auto run = trade::reports::totalsRun(*data().store, data().g, kind("ptctmde"), tenYears());
+        if (!run) {
+            state.SkipWithError(qPrintable(run.message()));
+            return;
+        }
+        rows = run->table->rowCount();
+    }
+    state.counters["rows"] = rows;
+    state.counters["peak_MB"] = bench::peakMegabytes();
+}
+void BM_ReceivableSummaryFloor(benchmark::State& state)
+{
+    const QList<std::pair<const char*, QString>> p{{"?1", QStringLiteral("C000000")}, {"?2", QStringLiteral("C999999")}, {"?3", QStringLiteral("11012")}};
+    const QString open = QStringLiteral("(tamount - moneypay - discount)");
+    int rows = 0;
+    for (auto _ : state) {
+        rawRows(QStringLiteral("SELECT ctmno, ctmname FROM st.ctm WHERE ctmno BETWEEN ?1 AND ?2 ORDER BY ctmno"), {p[0], p[1]});
+        rows = rawRows(QStringLiteral("SELECT ctmno, SUM(CASE WHEN monthsec < ?3 AND %1 <> 0 THEN ROUND(%1 * exrate, 0) ELSE 0 END), "
+                                      "SUM(CASE WHEN monthsec = ?3 THEN ROUND(tamount * exrate, 0) ELSE 0 END), "
+                                      "SUM(CASE WHEN monthsec = ?3 THEN ROUND(moneypay * exrate, 0) + ROUND(discount * exrate, 0) ELSE 0 END), "
+                                      "SUM(CASE WHEN monthsec > ?3 THEN ROUND(tamount * exrate, 0) ELSE 0 END), "
+                                      "SUM(CASE WHEN monthsec > ?3 THEN ROUND(moneypay * exrate, 0) + ROUND(discount * exrate, 0) ELSE 0 END) "
+                                      "FROM st.outp WHERE ctmno BETWEEN ?1 AND ?2 GROUP BY ctmno")
+                           .arg(open),
+                       p);
+        rawRows(QStringLiteral("SELECT ctmno, SUM(CASE WHEN monthsec < ?3 THEN ROUND(tamount * exrate, 0) ELSE 0 END), "
+                               "SUM(CASE WHEN monthsec = ?3 THEN ROUND(tamount * exrate, 0) ELSE 0 END), "
+                               "SUM(CASE WHEN monthsec > ?3 THEN ROUND(tamount * exrate, 0) ELSE 0 END) "
+                               "FROM st.outback WHERE ctmno BETWEEN ?1 AND ?2 AND paymark = 1 GROUP BY ctmno"),
+                p);
+    }
+    state.counters["rows"] = rows;
+}
+
+// pdayoc by customer over the last `years` years exported by the report
+// output's export script, to a CSV and a spreadsheet file.
+void BM_ExportLines(benchmark::State& state)
+{
+    QTemporaryDir home;
+    core::Globals& g = data().g;
+    g.home = home.path();
+    for (const char* sub : {"rpt", "scripts", "tmp"})
+        QDir(home.path()).mkpath(QString::fromLatin1(sub));
+    g._xtemppath = home.filePath(QStringLiteral("tmp")) + u'/';
+    QFile script(home.filePath(QStringLiteral("scripts/ex_pdayoc.js")));
+    if (!script.open(QIODevice::WriteOnly) || script.write("report.writeCsv(); report.writeXlsx();\n") < 0) {
+        state.SkipWithError("no script");
+        return;
+    }
+    script.close();
+    bench::NoDesktop desktop;
+    reporting::ReportSession session(g, desktop);
+    auto s = tenYears();
+    s.option = 2;
+    s.dateFrom = QDate(2027 - int(state.range(0)), 1, 1);
+    int rows = 0;
+    double peak = 0;
+    for (auto _ : state) {
+        const double base = bench::startPeakHere();
+        auto run = trade::reports::linesRun(*data().store, g, kind("pdayoc"), s);
+        if (!run) {
+            state.SkipWithError(qPrintable(run.message()));
+            return;
+        }
+        reporting::ReportJob job;
+        job.stream = run->rows;
+        job.variables = run->variables;
+        bench::must(reporting::xReport2(session, job, reporting::PrintExport, run->layout, 0, 0, QStringLiteral("ex_pdayoc")));
+        peak = bench::peakSinceMegabytes(base);
+        rows = readAll(*run);
+    }
+    state.counters["rows"] = rows;
+    state.counters["export_peak_MB"] = peak;
+}
+
 } // namespace
 
 BENCHMARK(BM_LinesByCustomer)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
@@ -290,6 +379,9 @@ BENCHMARK(BM_ProfitPerGoods)->Unit(benchmark::kMillisecond)->Iterations(1)->Repe
 BENCHMARK(BM_ProfitPerGoodsFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_StatementsOneMonth)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_StatementsOneMonthFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ReceivableSummary)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ReceivableSummaryFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ExportLines)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 
 int main(int argc, char** argv)
 {
