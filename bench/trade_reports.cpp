@@ -223,11 +223,12 @@ void BM_LinesByCustomerFloor(benchmark::State& state)
     state.counters["peak_MB"] = bench::peakMegabytes();
 }
 
-void BM_ProfitPerGoods(benchmark::State& state)
+// A totals window's run over ten years to its table of rows.
+void totalsRows(benchmark::State& state, const char* window)
 {
     int rows = 0;
     for (auto _ : state) {
-        auto run = trade::reports::totalsRun(*data().store, data().g, kind("pprofit"), tenYears());
+        auto run = trade::reports::totalsRun(*data().store, data().g, kind(window), tenYears());
         if (!run) {
             state.SkipWithError(qPrintable(run.message()));
             return;
@@ -237,6 +238,8 @@ void BM_ProfitPerGoods(benchmark::State& state)
     state.counters["rows"] = rows;
     state.counters["peak_MB"] = bench::peakMegabytes();
 }
+
+void BM_ProfitPerGoods(benchmark::State& state) { totalsRows(state, "pprofit"); }
 void BM_ProfitPerGoodsFloor(benchmark::State& state)
 {
     const QString sql = QStringLiteral("SELECT goodno, SUM(tradeqty), SUM(tradeqty * saleprice), SUM(tradeqty * cost) FROM st.opitem "
@@ -292,20 +295,7 @@ void BM_StatementsOneMonthFloor(benchmark::State& state)
 }
 
 // The receivable summary of one account month over every customer.
-void BM_ReceivableSummary(benchmark::State& state)
-{
-    int rows = 0;
-    for (auto _ : state) {
-        auto run = trade::reports::totalsRun(*data().store, data().g, kind("ptctmde"), tenYears());
-        if (!run) {
-            state.SkipWithError(qPrintable(run.message()));
-            return;
-        }
-        rows = run->table->rowCount();
-    }
-    state.counters["rows"] = rows;
-    state.counters["peak_MB"] = bench::peakMegabytes();
-}
+void BM_ReceivableSummary(benchmark::State& state) { totalsRows(state, "ptctmde"); }
 void BM_ReceivableSummaryFloor(benchmark::State& state)
 {
     const QList<std::pair<const char*, QString>> p{{"?1", QStringLiteral("C000000")}, {"?2", QStringLiteral("C999999")}, {"?3", QStringLiteral("11012")}};
@@ -369,6 +359,7 @@ void BM_ExportLines(benchmark::State& state)
     }
     state.counters["rows"] = rows;
     state.counters["export_peak_MB"] = peak;
+    state.counters["process_peak_MB"] = bench::peakMegabytes();
 }
 
 } // namespace
