@@ -11,9 +11,14 @@
 //   Totals   pprofit over ten years, against a plain GROUP BY of the sums
 //            over opitem;
 //   Parties  pctmde for one month and every customer, against its grouped
-//            figures and rows read raw;
+//            figures and rows read raw; ptctmde's summary of one account
+//            month, against its grouped statements read raw;
 //   Rechecks chkcashin and chkcashout over every number, against the same
 //            update statements run directly in one transaction;
+//   Export   pdayoc by customer over one and three years through the export
+//            script of the report output to CSV and spreadsheet files, its
+//            peak memory above what the process held before (the files are
+//            written as the rows stream, so it stays flat as years are added);
 //   Named    the report kinds of the table `kNamedRuns`, each against its
 //            floor, registered only while the program has the kind.
 // The data folder is kept between runs (VN_BENCH_DATA, by default
@@ -24,11 +29,14 @@
 // and on a server (figures without a goal), the same with VN_BENCH_PG set and the Pg names:
 //   VN_BENCH_PG="$VN_TEST_PG" bench/pairs build/bench/bench_trade_reports BM_RecheckReceivablesPg BM_RecheckReceivablesPgFloor ...
 #include "benchsupport.h"
+#include "nodesktop.h"
 #include "peakmemory.h"
 
 #include "core/globals.h"
 #include "core/settingpositions.h"
 #include "schema/oi.h"
+#include "reporting/reportsession.h"
+#include "reporting/xreport.h"
 #include "schema/st.h"
 #include "store/store.h"
 #include "trade/settlementrecheck.h"
@@ -44,6 +52,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace vn;
 
@@ -333,11 +342,12 @@ void BM_LinesByCustomerFloor(benchmark::State& state)
     state.counters["peak_MB"] = bench::peakMegabytes();
 }
 
-void BM_ProfitPerGoods(benchmark::State& state)
+// A totals window's run over ten years to its table of rows.
+void totalsRows(benchmark::State& state, const char* window)
 {
     int rows = 0;
     for (auto _ : state) {
-        auto run = trade::reports::totalsRun(*data().store, data().g, kind("pprofit"), tenYears());
+        auto run = trade::reports::totalsRun(*data().store, data().g, kind(window), tenYears());
         if (!run) {
             state.SkipWithError(qPrintable(run.message()));
             return;
@@ -347,6 +357,8 @@ void BM_ProfitPerGoods(benchmark::State& state)
     state.counters["rows"] = rows;
     state.counters["peak_MB"] = bench::peakMegabytes();
 }
+
+void BM_ProfitPerGoods(benchmark::State& state) { totalsRows(state, "pprofit"); }
 void BM_ProfitPerGoodsFloor(benchmark::State& state)
 {
     const QString sql = QStringLiteral("SELECT goodno, SUM(tradeqty), SUM(tradeqty * saleprice), SUM(tradeqty * cost) FROM st.opitem "
@@ -759,6 +771,74 @@ void registerNamedRuns()
     }
 }
 
+// The receivable summary of one account month over every customer.
+void BM_ReceivableSummary(benchmark::State& state) { totalsRows(state, "ptctmde"); }
+void BM_ReceivableSummaryFloor(benchmark::State& state)
+{
+    const QList<std::pair<const char*, QString>> p{{"?1", QStringLiteral("C000000")}, {"?2", QStringLiteral("C999999")}, {"?3", QStringLiteral("11012")}};
+    const QString open = QStringLiteral("(tamount - moneypay - discount)");
+    int rows = 0;
+    for (auto _ : state) {
+        rawRows(QStringLiteral("SELECT ctmno, ctmname FROM st.ctm WHERE ctmno BETWEEN ?1 AND ?2 ORDER BY ctmno"), {p[0], p[1]});
+        rows = rawRows(QStringLiteral("SELECT ctmno, SUM(CASE WHEN monthsec < ?3 AND %1 <> 0 THEN ROUND(%1 * exrate, 0) ELSE 0 END), "
+                                      "SUM(CASE WHEN monthsec = ?3 THEN ROUND(tamount * exrate, 0) ELSE 0 END), "
+                                      "SUM(CASE WHEN monthsec = ?3 THEN ROUND(moneypay * exrate, 0) + ROUND(discount * exrate, 0) ELSE 0 END), "
+                                      "SUM(CASE WHEN monthsec > ?3 THEN ROUND(tamount * exrate, 0) ELSE 0 END), "
+                                      "SUM(CASE WHEN monthsec > ?3 THEN ROUND(moneypay * exrate, 0) + ROUND(discount * exrate, 0) ELSE 0 END) "
+                                      "FROM st.outp WHERE ctmno BETWEEN ?1 AND ?2 GROUP BY ctmno")
+                           .arg(open),
+                       p);
+        rawRows(QStringLiteral("SELECT ctmno, SUM(CASE WHEN monthsec < ?3 THEN ROUND(tamount * exrate, 0) ELSE 0 END), "
+                               "SUM(CASE WHEN monthsec = ?3 THEN ROUND(tamount * exrate, 0) ELSE 0 END), "
+                               "SUM(CASE WHEN monthsec > ?3 THEN ROUND(tamount * exrate, 0) ELSE 0 END) "
+                               "FROM st.outback WHERE ctmno BETWEEN ?1 AND ?2 AND paymark = 1 GROUP BY ctmno"),
+                p);
+    }
+    state.counters["rows"] = rows;
+}
+
+// pdayoc by customer over the last `years` years exported by the report
+// output's export script, to a CSV and a spreadsheet file.
+void BM_ExportLines(benchmark::State& state)
+{
+    QTemporaryDir home;
+    core::Globals& g = data().g;
+    g.home = home.path();
+    for (const char* sub : {"rpt", "scripts", "tmp"})
+        QDir(home.path()).mkpath(QString::fromLatin1(sub));
+    g._xtemppath = home.filePath(QStringLiteral("tmp")) + u'/';
+    QFile script(home.filePath(QStringLiteral("scripts/ex_pdayoc.js")));
+    if (!script.open(QIODevice::WriteOnly) || script.write("report.writeCsv(); report.writeXlsx();\n") < 0) {
+        state.SkipWithError("no script");
+        return;
+    }
+    script.close();
+    bench::NoDesktop desktop;
+    reporting::ReportSession session(g, desktop);
+    auto s = tenYears();
+    s.option = 2;
+    s.dateFrom = QDate(2027 - int(state.range(0)), 1, 1);
+    int rows = 0;
+    double peak = 0;
+    for (auto _ : state) {
+        const double base = bench::startPeakHere();
+        auto run = trade::reports::linesRun(*data().store, g, kind("pdayoc"), s);
+        if (!run) {
+            state.SkipWithError(qPrintable(run.message()));
+            return;
+        }
+        reporting::ReportJob job;
+        job.stream = run->rows;
+        job.variables = run->variables;
+        bench::must(reporting::xReport2(session, job, reporting::PrintExport, run->layout, 0, 0, QStringLiteral("ex_pdayoc")));
+        peak = bench::peakSinceMegabytes(base);
+        rows = readAll(*run);
+    }
+    state.counters["rows"] = rows;
+    state.counters["export_peak_MB"] = peak;
+    state.counters["process_peak_MB"] = bench::peakMegabytes();
+}
+
 } // namespace
 
 BENCHMARK(BM_LinesByCustomer)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
@@ -775,6 +855,9 @@ BENCHMARK(BM_RecheckReceivablesPg)->Unit(benchmark::kMillisecond)->Iterations(1)
 BENCHMARK(BM_RecheckReceivablesPgFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_RecheckPayablesPg)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_RecheckPayablesPgFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ReceivableSummary)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ReceivableSummaryFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ExportLines)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 
 int main(int argc, char** argv)
 {

@@ -1,8 +1,31 @@
 #include "framework/progresswindow.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 
 namespace vn::framework {
+
+class ProgressWindow::KeyWatch : public QObject {
+public:
+    explicit KeyWatch(int key) : m_key(key) { QCoreApplication::instance()->installEventFilter(this); }
+    bool pressed = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == m_key && !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+                pressed = true;
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    int m_key;
+};
 
 ProgressWindow::ProgressWindow(QWidget* parent, const QString& caption)
     : m_dialog(new QProgressDialog(caption, QStringLiteral("取消"), 0, 100, parent))
@@ -37,7 +60,12 @@ void ProgressWindow::setText(const QString& text)
 bool ProgressWindow::cancelled() const
 {
     QCoreApplication::processEvents();
-    return m_dialog && m_dialog->wasCanceled();
+    return (m_dialog && m_dialog->wasCanceled()) || (m_key && m_key->pressed);
+}
+
+void ProgressWindow::stopOnKey(int key)
+{
+    m_key = std::make_unique<KeyWatch>(key);
 }
 
 std::function<void(int, int)> ProgressWindow::progress()

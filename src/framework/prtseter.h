@@ -15,6 +15,7 @@
 #include "framework/rightbutton.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QWidget>
@@ -90,7 +91,9 @@ public:
     RangePair(const QString& name, QWidget* parent, const QString& caption) : QWidget(parent)
     {
         setObjectName(name);
-        auto* layout = new QHBoxLayout(this);
+        // A grid, so that boxes added below (belowFields) stand exactly
+        // under the fields.
+        auto* layout = m_grid = new QGridLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         m_l1 = new QLabel(caption, this);
         m_l1->setObjectName(QStringLiteral("slabel1"));
@@ -98,11 +101,24 @@ public:
         m_l2 = new QLabel(QStringLiteral("至"), this);
         m_l2->setObjectName(QStringLiteral("slabel2"));
         m_end = new Field(QStringLiteral("xendno"), this);
+        int column = 0;
         for (QWidget* w : {static_cast<QWidget*>(m_l1), static_cast<QWidget*>(m_begin), static_cast<QWidget*>(m_l2),
                            static_cast<QWidget*>(m_end)}) {
-            layout->addWidget(w);
+            layout->addWidget(w, 0, column++);
             if (w != m_begin)
                 w->installEventFilter(this);
+        }
+    }
+    // A row under the range: a caption and a box under each field (the
+    // names of the codes typed); the boxes take the fields' widths.
+    void belowFields(QWidget* beginCaption, QWidget* underBegin, QWidget* endCaption, QWidget* underEnd)
+    {
+        const int row = m_grid->rowCount();
+        int column = 0;
+        for (QWidget* w : {beginCaption, underBegin, endCaption, underEnd}) {
+            if (w)
+                m_grid->addWidget(w, row, column);
+            ++column;
         }
     }
     QLabel* slabel1() const { return m_l1; }
@@ -126,6 +142,7 @@ protected:
     }
 
 private:
+    QGridLayout* m_grid;
     QLabel* m_l1;
     QLabel* m_l2;
     Field* m_begin;

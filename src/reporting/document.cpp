@@ -219,8 +219,11 @@ public:
     Paginator(std::shared_ptr<const Layout> layout, std::shared_ptr<const RowSource> rows, RunContext ctx,
               QString* error, bool countOnly = false)
         : m_layout(std::move(layout)), m_rows(std::move(rows)), m_ctx(std::move(ctx)), m_error(error),
-          m_countOnly(countOnly)
+          m_countOnly(countOnly), m_counting(countOnly)
     {
+        for (size_t g = 0; g < m_layout->groups.size() && m_restart < 0; ++g)
+            if (m_layout->groups[g].restartPages)
+                m_restart = int(g);
         const auto& fields = m_rows->fields();
         for (int i = 0; i < fields.size(); ++i) {
             m_columns.insert(fields[i].name.toLower(), i);
@@ -371,6 +374,20 @@ public:
         m_only = only;
         m_reader = m_rows->read({}, m_only);
         m_checkpoints.push_back(m_s);
+        if (m_restart >= 0) {
+            if (m_counting) {
+                m_groupStarts.push_back(1);
+            } else {
+                // Each group's first page prints its count of pages, so the
+                // groups are counted before anything is laid out.
+                QString ignored; // the run that lays out the pages reports failures
+                Paginator counting(m_layout, m_rows, m_ctx, &ignored, true);
+                m_count = counting.count();
+                const std::vector<int>& starts = counting.m_groupStarts;
+                for (size_t i = 0; i < starts.size(); ++i)
+                    m_groupPages.push_back((i + 1 < starts.size() ? starts[i + 1] : m_count + 1) - starts[i]);
+            }
+        }
     }
 
     // The page, laid out again from the nearest position before it when it
@@ -453,6 +470,12 @@ private:
         bool fedAll = false;
         bool done = false;
         int pageNo = 0;
+        // Page numbers by group: the group's number in the run, its first
+        // page, and whether the next page starts the next group.
+        int groupNo = 0;
+        int groupFirstPage = 1;
+        bool restartNext = false;
+        qint64 groupRow = -1;     // the first row of the group starting the next page
         bool pageOpen = false;
         Page page;
         double y = 0;
@@ -563,7 +586,7 @@ private:
     QVariant eval(const Expr& e, qint64 row)
     {
         m_scope.row = row;
-        m_scope.pageNo = m_s.pageNo;
+        numberPage();
         auto v = e.evaluate(m_scope);
         if (!v) {
             if (m_error->isEmpty())
@@ -623,8 +646,9 @@ private:
                 for (int g = ngroups - 1; g >= changed; --g)
                     m_s.pending.push_back({m_footers[g], r - 1, Step::ResetGroup, g});
                 for (int g = changed; g < ngroups; ++g)
-                    if (m_layout->groups[g].newPage) {
-                        m_s.pending.push_back({nullptr, r, Step::PageBreak});
+                    if (m_layout->groups[g].newPage || m_layout->groups[g].restartPages) {
+                        const int restart = m_restart >= 0 && changed <= m_restart ? m_restart : -1;
+                        m_s.pending.push_back({nullptr, r, Step::PageBreak, restart});
                         break;
                     }
             }
@@ -638,8 +662,17 @@ private:
     void place(const Step& s)
     {
         if (s.action == Step::PageBreak) {
-            if (m_s.pageOpen && m_s.y > m_s.bodyTop)
+            if (s.group >= 0)
+                m_s.groupRow = s.row;
+            if (m_s.pageOpen && m_s.y > m_s.bodyTop) {
                 closePage();
+                m_s.restartNext = s.group >= 0;
+            } else if (s.group >= 0) {
+                if (m_s.pageOpen)
+                    startGroupPages();
+                else
+                    m_s.restartNext = true;
+            }
             return;
         }
         // The page is settled before the row counts, so a page's footer
@@ -789,14 +822,42 @@ private:
             if (const QVariantList* r = m_s.window.at(row))
                 return (*r)[slot];
         m_scope.row = row;
-        m_scope.pageNo = m_s.pageNo;
+        numberPage();
         m_slotValue = m_scope.slot(slot);
         return m_slotValue;
+    }
+
+    // The page numbers a layout prints: within the group when its groups
+    // number their own pages.
+    void numberPage()
+    {
+        if (m_restart < 0) {
+            m_scope.pageNo = m_s.pageNo;
+            return;
+        }
+        m_scope.pageNo = m_s.pageNo - m_s.groupFirstPage + 1;
+        m_scope.totalPages = size_t(m_s.groupNo) < m_groupPages.size() ? m_groupPages[size_t(m_s.groupNo)] : m_ctx.totalPages;
+    }
+
+    // The open page is the first of the next group.
+    void startGroupPages()
+    {
+        ++m_s.groupNo;
+        m_s.groupFirstPage = m_s.pageNo;
+        m_s.restartNext = false;
+        if (m_counting)
+            m_groupStarts.push_back(m_s.pageNo);
     }
 
     void openPage()
     {
         ++m_s.pageNo;
+        // A group's first page heads it with its own first row.
+        qint64 headerRow = std::max<qint64>(0, m_s.lastRow);
+        if (m_s.restartNext) {
+            startGroupPages();
+            headerRow = m_s.groupRow;
+        }
         m_s.pageOpen = true;
         m_s.column = 0;
         resetTotals(QStringLiteral("page"));
@@ -815,7 +876,7 @@ private:
             if (const Band* title = m_layout->band(BandKind::Title))
                 emitBand(*title, 0);
         if (const Band* header = m_layout->band(BandKind::PageHeader))
-            emitBand(*header, std::max<qint64>(0, m_s.lastRow));
+            emitBand(*header, headerRow);
         m_s.bodyTop = m_s.y;
     }
 
@@ -932,6 +993,10 @@ private:
     RunContext m_ctx;
     QString* m_error;
     bool m_countOnly;                   // placing bands without their objects
+    bool m_counting;                    // a run that only counts pages
+    int m_restart = -1;                 // the group numbering its own pages, or -1
+    std::vector<int> m_groupStarts;     // counting: the first page of each such group
+    std::vector<int> m_groupPages;      // each such group's count of pages
     QHash<QString, int> m_columns;
     QVariantList m_emptyValues;         // each column's, for a row outside the window
     QHash<QString, int> m_totalNames;   // a total's number in State::totals

@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QThread>
 
+#include <condition_variable>
 #include <mutex>
 
 #include <xlsxwriter.h>
@@ -109,12 +110,61 @@ private:
     QMap<int, double> m_widths;
 };
 
+// The rows a script sees. A window's table is read where it stands; a
+// streamed report is read whole only for a script that asks for rows by
+// number, and the files it writes of the rows are written from the stream
+// as it is read, once the script has ended. A stream is read on the thread
+// that owns the store: the script's thread asks and waits (`whole`).
+class ScriptRows {
+public:
+    ScriptRows(std::shared_ptr<const RowSource> source, const ReportTable* table) : m_source(std::move(source)), m_table(table) {}
+    const QList<store::FieldDef>& fields() const { return m_source->fields(); }
+    bool held() const { return m_table != nullptr; }
+    const RowSource& source() const { return *m_source; }
+    // The rows by number; on a stream, read whole by the owning thread.
+    const ReportTable& table()
+    {
+        if (!m_table && whole)
+            m_table = whole();
+        static const ReportTable empty;
+        return m_table ? *m_table : empty;
+    }
+    // Run on the owning thread: the stream read whole, failures kept.
+    const ReportTable* readWhole()
+    {
+        if (m_table)
+            return m_table;
+        m_read = std::make_unique<ReportTable>(m_source->fields());
+        auto reader = m_source->read();
+        QVariantList row;
+        while (reader->next(row))
+            m_read->appendTypedRow(row);
+        m_status = reader->status();
+        m_table = m_read.get();
+        return m_table;
+    }
+    const Status& status() const { return m_status; }
+    std::function<const ReportTable*()> whole;
+
+private:
+    std::shared_ptr<const RowSource> m_source;
+    const ReportTable* m_table;
+    std::unique_ptr<ReportTable> m_read;
+    Status m_status = Status::ok();
+};
+
+// A file of the rows that the script asked for, written after it ended.
+struct RowsFile {
+    QString path;
+    bool xlsx = false;
+};
+
 class ScriptReport : public QObject {
     Q_OBJECT
     Q_PROPERTY(QStringList fields READ fields CONSTANT)
     Q_PROPERTY(int rowCount READ rowCount CONSTANT)
 public:
-    ScriptReport(MadeFiles& made, const ReportTable& rows, QJSEngine& engine)
+    ScriptReport(MadeFiles& made, ScriptRows& rows, QJSEngine& engine)
         : m_made(made), m_rows(rows), m_engine(engine)
     {
     }
@@ -125,6 +175,8 @@ public:
     // The values each list's end step reads besides the print job's (its
     // totals texts), one map per list.
     const QList<QVariantMap>& listValues() const { return m_listValues; }
+    // The files of the rows still to write from the stream.
+    const QList<RowsFile>& toWrite() const { return m_write; }
 
     QStringList fields() const
     {
@@ -133,14 +185,15 @@ public:
             out.append(f.name);
         return out;
     }
-    int rowCount() const { return m_rows.rowCount(); }
+    int rowCount() const { return m_rows.table().rowCount(); }
 
     Q_INVOKABLE QJSValue value(int row, const QString& field) const
     {
-        const int c = m_rows.column(field);
-        if (row < 0 || row >= m_rows.rowCount() || c < 0)
+        const ReportTable& rows = m_rows.table();
+        const int c = rows.column(field);
+        if (row < 0 || row >= rows.rowCount() || c < 0)
             return QJSValue(QJSValue::UndefinedValue);
-        const QVariant& v = m_rows.value(row, c);
+        const QVariant& v = rows.value(row, c);
         if (v.metaType() == QMetaType::fromType<store::Decimal>())
             return QJSValue(v.value<store::Decimal>().toDouble());
         if (v.typeId() == QMetaType::Int)
@@ -151,25 +204,15 @@ public:
     }
     Q_INVOKABLE QString text(int row, const QString& field) const
     {
-        const int c = m_rows.column(field);
-        if (row < 0 || row >= m_rows.rowCount() || c < 0)
+        const ReportTable& rows = m_rows.table();
+        const int c = rows.column(field);
+        if (row < 0 || row >= rows.rowCount() || c < 0)
             return {};
-        return displayText(m_rows.value(row, c));
+        return displayText(rows.value(row, c));
     }
-    Q_INVOKABLE QString writeCsv()
-    {
-        const QString path = m_made.next(QStringLiteral(".csv"));
-        if (path.isEmpty()) {
-            m_engine.throwError(m_made.limitText());
-            return {};
-        }
-        if (auto st = writeReportCsv(m_rows, path, m_made.english()); !st) {
-            m_engine.throwError(st.message());
-            return {};
-        }
-        m_made.add(path);
-        return path;
-    }
+    Q_INVOKABLE QString writeCsv() { return writeRows(false); }
+    // The rows as a spreadsheet, written row by row in constant memory.
+    Q_INVOKABLE QString writeXlsx() { return writeRows(true); }
     Q_INVOKABLE QJSValue newWorkbook()
     {
         auto* wb = new ScriptWorkbook(m_made, m_engine);
@@ -199,12 +242,36 @@ public:
     }
 
 private:
+    QString writeRows(bool xlsx)
+    {
+        const QString path = m_made.next(xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".csv"));
+        if (path.isEmpty()) {
+            m_engine.throwError(m_made.limitText());
+            return {};
+        }
+        if (!m_rows.held()) {
+            m_write.append({path, xlsx});
+            m_made.add(path);
+            return path;
+        }
+        const ReportTable& rows = m_rows.table();
+        if (auto st = xlsx ? writeReportXlsx(rows, path, QFileInfo(path).path(), m_made.english())
+                           : writeReportCsv(rows, path, m_made.english());
+            !st) {
+            m_engine.throwError(st.message());
+            return {};
+        }
+        m_made.add(path);
+        return path;
+    }
+
     MadeFiles& m_made;
-    const ReportTable& m_rows;
+    ScriptRows& m_rows;
     QJSEngine& m_engine;
     QList<QPair<QString, int>> m_open;
     QList<QPair<QStringList, QString>> m_lists;
     QList<QVariantMap> m_listValues;
+    QList<RowsFile> m_write;
 };
 
 Status readScript(const QString& path, QString& out, bool english)
@@ -262,21 +329,30 @@ Status runScript(ReportSession& s, const ReportJob& job, const QString& path, co
     QString source;
     if (auto st = readScript(path, source, s.globals().english()); !st)
         return st;
-    static const ReportTable empty;
-    const ReportTable& rows = job.rows ? *job.rows : empty;
+    ScriptRows rows(jobRows(job), job.rows);
     // The script runs on a thread of its own with its own engine, so this
     // thread can ask the user whether a long run may go on. It sees only the
     // rows and the files it makes; what it opens is opened here afterwards.
     struct Run {
         std::mutex mutex;
+        std::condition_variable served;
         QJSEngine* engine = nullptr;
         bool stop = false;
+        bool wantRows = false;                  // the script waits for the rows read whole
+        const ReportTable* whole = nullptr;
         QString error;
         ScriptWatchdog::Stop stopped = ScriptWatchdog::Running;
         QList<QPair<QString, int>> toOpen;
         QList<QPair<QStringList, QString>> lists;
         QList<QVariantMap> listValues;
+        QList<RowsFile> toWrite;
     } run;
+    rows.whole = [&run]() -> const ReportTable* {
+        std::unique_lock lock(run.mutex);
+        run.wantRows = true;
+        run.served.wait(lock, [&] { return run.whole || run.stop; });
+        return run.whole;
+    };
     MadeFiles made(s.tempFolder(), limits.maxFiles, s.globals().english());
     std::unique_ptr<QThread> worker(QThread::create([&] {
         QJSEngine engine; // no extensions: no console, no timers, no imports
@@ -317,9 +393,30 @@ Status runScript(ReportSession& s, const ReportJob& job, const QString& path, co
             *sent = label.sent;
         run.lists = report.lists();
         run.listValues = report.listValues();
+        run.toWrite = report.toWrite();
     }));
     worker->start();
-    for (int periods = 1; !worker->wait(QDeadlineTimer(limits.timeMs)); ++periods) {
+    // Waits for the script, reading the rows whole here when it asks for them.
+    const auto waitFor = [&](int ms) {
+        QDeadlineTimer deadline(ms);
+        while (!worker->wait(QDeadlineTimer(std::min<qint64>(20, std::max<qint64>(deadline.remainingTime(), 0))))) {
+            bool want;
+            {
+                std::lock_guard lock(run.mutex);
+                want = run.wantRows && !run.whole;
+            }
+            if (want) {
+                const ReportTable* whole = rows.readWhole();
+                std::lock_guard lock(run.mutex);
+                run.whole = whole;
+                run.served.notify_all();
+            }
+            if (deadline.hasExpired())
+                return false;
+        }
+        return true;
+    };
+    for (int periods = 1; !waitFor(limits.timeMs); ++periods) {
         const int seconds = int(qint64(periods) * limits.timeMs / 1000);
         s.globals().nchoice = 0;
         if (s.msgbox(store::uiText(s.globals().english(), "Y匯出程式已執行 %1 秒,是否繼續執行?",
@@ -332,10 +429,20 @@ Status runScript(ReportSession& s, const ReportJob& job, const QString& path, co
             run.stop = true;
             if (run.engine)
                 run.engine->setInterrupted(true);
+            run.served.notify_all();
         }
         worker->wait();
         break;
     }
+    if (!rows.status())
+        return rows.status();
+    // The files of a streamed report, written as its rows are read.
+    if (run.stopped == ScriptWatchdog::Running && run.error.isEmpty())
+        for (const RowsFile& f : run.toWrite)
+            if (Status st = f.xlsx ? writeReportXlsx(rows.source(), f.path, s.tempFolder(), s.globals().english())
+                                   : writeReportCsv(rows.source(), f.path, s.globals().english());
+                !st)
+                return st;
     for (const auto& [file, gridlines] : run.toOpen)
         s.desktop().openFile(file, gridlines);
     // The lists are made here, where the session may talk to the user.
@@ -354,7 +461,7 @@ Status runScript(ReportSession& s, const ReportJob& job, const QString& path, co
                     stepValues.insert(it.key(), it.value());
                 list.cEndprg.program = listEndStep(endStep)(stepValues);
             }
-            if (auto made = eprint(s, rows, list); !made)
+            if (auto made = eprint(s, *rows.readWhole(), list); !made)
                 return made.status();
         }
     }

@@ -11,6 +11,8 @@
 //   report.value(row, field)   a value (numbers as numbers, dates as text)
 //   report.text(row, field)    a value as the lists show it
 //   report.writeCsv()          the rows as a CSV file; gives its path
+//   report.writeXlsx()         the rows as a spreadsheet file, written row
+//                              by row in constant memory; gives its path
 //   report.newWorkbook()       a workbook: write(row, col, value),
 //                              setColumnWidth(col, width), save() -> path
 //   report.openSpreadsheet(path, gridlines)   opened when the script ends
@@ -48,6 +50,9 @@ struct ExportScriptLimits {
 };
 
 // Runs a script over the job's rows; what it opens is opened when it ends.
+// Over a streamed job the files of the rows are written from the stream
+// once the script has ended, and the rows are read whole only for a script
+// that asks for them by number (rowCount, value, text, list).
 store::Status runExportScript(ReportSession& s, const ReportJob& job, const QString& path,
                               const ExportScriptLimits& limits = {});
 

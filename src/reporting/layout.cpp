@@ -369,6 +369,7 @@ Result<Layout> parseLayout(const QString& text, const QString& name, bool englis
                 return failAt(n, e ? store::uiText(english, "群組需要 expr=", "a group needs expr=") : e.message());
             g.key = std::move(*e);
             g.newPage = yes(l.get("newpage"));
+            g.restartPages = yes(l.get("restartpages"));
             layout.groups.push_back(std::move(g));
         } else if (l.keyword == u"total") {
             Total t;
@@ -487,8 +488,9 @@ QString writeLayout(const Layout& l)
         out += p + u'\n';
     out += QStringLiteral("end\n");
     for (const auto& g : l.groups)
-        out += QStringLiteral("group %1 expr=%2%3\n")
-                   .arg(g.name, quoted(g.exprText), g.newPage ? QStringLiteral(" newpage=yes") : QString());
+        out += QStringLiteral("group %1 expr=%2%3%4\n")
+                   .arg(g.name, quoted(g.exprText), g.newPage ? QStringLiteral(" newpage=yes") : QString(),
+                        g.restartPages ? QStringLiteral(" restartpages=yes") : QString());
     for (const auto& t : l.totals) {
         out += QStringLiteral("total ") + t.name;
         if (t.kind == Total::Count)

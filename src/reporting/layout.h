@@ -14,6 +14,9 @@
 //   COPIES=1                       with the printer's settings of the moment)
 //   end
 //   group kind expr=ctmkind newpage=no
+//   (restartpages=yes: each group numbers its own pages from 1, _totpage
+//   being its own count, and starts a new page; for statements of many
+//   customers in one output)
 //   total kindamt expr=amount reset=group:kind      (sum; kind=count counts rows)
 //   band title height=14
 //   text x=0 y=0 w=190 h=8 align=center size=16 bold=yes value="客戶分類清單"
@@ -104,6 +107,10 @@ struct Group {
     QString exprText;
     Expr key;
     bool newPage = false;        // each group after the first starts a page
+    // Each group starts a page and numbers its pages from 1: `_pageno` is the
+    // page within the group, `_totpage` the group's count of pages. The
+    // outermost such group counts; the inner ones only start pages.
+    bool restartPages = false;
 };
 
 struct Total {

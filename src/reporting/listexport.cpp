@@ -1,9 +1,11 @@
 #include "reporting/listexport.h"
 
 #include "core/csvfile.h"
+#include "reporting/expr.h"
 #include "store/texts.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QHash>
 
 #include <unistd.h>
@@ -57,6 +59,58 @@ Status writeReportCsv(const RowSource& rows, const QString& path, bool english)
     if (!written) {
         f.remove();
         return Status::fail(store::uiText(english, "檔案無法寫入:%1", "The file cannot be written: %1").arg(path));
+    }
+    return Status::ok();
+}
+
+Status writeReportXlsx(const RowSource& rows, const QString& path, const QString& scratchFolder, bool english)
+{
+    const auto cannot = [&] { return Status::fail(store::uiText(english, "檔案無法寫入:%1", "The file cannot be written: %1").arg(path)); };
+    if (QFile::exists(path))
+        return Status::fail(store::uiText(english, "檔案無法建立:%1", "The file cannot be created: %1").arg(path));
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray scratch = QFile::encodeName(scratchFolder);
+    // Constant memory: each row goes to the sheet's scratch file as it is
+    // written, so a streamed report never sits in memory whole.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = scratch.isEmpty() ? nullptr : const_cast<char*>(scratch.constData());
+    lxw_workbook* wb = workbook_new_opt(file.constData(), &options);
+    if (!wb)
+        return cannot();
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    const QList<store::FieldDef>& fields = rows.fields();
+    const int columns = std::min<int>(int(fields.size()), LXW_COL_MAX);
+    bool written = ws != nullptr;
+    for (int c = 0; written && c < columns; ++c)
+        written = worksheet_write_string(ws, 0, lxw_col_t(c), fields[c].name.toUtf8().constData(), nullptr) == LXW_NO_ERROR;
+    const auto reader = rows.read();
+    QVariantList row;
+    lxw_row_t r = 1;
+    while (written && r < LXW_ROW_MAX && reader->next(row)) {
+        for (int c = 0; written && c < columns; ++c) {
+            const QVariant& v = row.value(c);
+            const auto type = fields[c].type;
+            lxw_error e;
+            if (type == store::FieldType::N || type == store::FieldType::I) {
+                const auto d = numericValue(v);
+                e = worksheet_write_number(ws, r, lxw_col_t(c), d ? d->toDouble() : 0.0, nullptr);
+            } else {
+                // A string cell: never read as a formula.
+                e = worksheet_write_string(ws, r, lxw_col_t(c), displayText(v).toUtf8().constData(), nullptr);
+            }
+            written = e == LXW_NO_ERROR;
+        }
+        ++r;
+    }
+    written = workbook_close(wb) == LXW_NO_ERROR && written;
+    if (const Status read = reader->status(); !read) {
+        QFile::remove(path);
+        return read;
+    }
+    if (!written) {
+        QFile::remove(path);
+        return cannot();
     }
     return Status::ok();
 }

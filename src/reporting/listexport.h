@@ -29,6 +29,13 @@ namespace vn::reporting {
 // as text; numbers as numbers. Never replaces an existing file.
 store::Status writeReportCsv(const RowSource& rows, const QString& path, bool english);
 
+// The rows as a spreadsheet (.xlsx): a row of field names, one row per
+// report row; numbers as numbers, everything else as text cells (never a
+// formula). Written as the rows are read, in constant memory: the sheet's
+// rows pass through a scratch file in `scratchFolder` (the system's when
+// empty) that is gone when the workbook is closed. Never replaces a file.
+store::Status writeReportXlsx(const RowSource& rows, const QString& path, const QString& scratchFolder, bool english);
+
 // A sheet held in memory, cell by cell, and written as .xlsx when closed:
 // values and formats can be set in any order, as the list routines do.
 struct CellStyle {

@@ -440,18 +440,7 @@ Result<QString> ReceiptDocument::save(const std::function<bool()>& confirmTotal)
         return s;
     if (settled != decimalOf(h.value(QStringLiteral("totpay"))) && (!confirmTotal || !confirmTotal()))
         return Status::fail(QString());
-    // Every row's document must be this customer's.
-    const QString customer = trimmed(h.value(QStringLiteral("ctmno"))).left(10);
-    for (const QString& n : numbers) {
-        if (n.trimmed().isEmpty())
-            continue;
-        auto owner = m_session.store().scalar(QStringLiteral("SELECT ctmno FROM st.outp WHERE tradeno = :no"), {{QStringLiteral("no"), n.trimmed()}});
-        if (!owner)
-            return owner.status();
-        if (owner->isValid() && trimmed(*owner) != customer)
-            return Status::fail(uiText(m_g.english(), "S 客戶代號與明細銷貨資料不合,請檢查,或重代銷貨資料",
-                                       "S The customer does not match the sales documents; check them or load them again"));
-    }
+    // The settlement checks that every row's document is this customer's.
     return m_settlement->save();
 }
 

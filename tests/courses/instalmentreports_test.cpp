@@ -84,12 +84,13 @@ protected:
         EXPECT_TRUE(reader->status());
         return t;
     }
-    int pdfPages(const courses::InstalmentReport& r, const char* name)
+    // The report laid out by its layout, as its window runs it.
+    std::shared_ptr<reporting::ReportDocument> document(const courses::InstalmentReport& r)
     {
         auto layout = reporting::openLayout(*home.session, r.layout);
         EXPECT_TRUE(layout) << layout.message().toStdString();
         if (!layout)
-            return 0;
+            return nullptr;
         reporting::ReportJob job;
         job.rows = &r.rows;
         job.stream = r.stream;
@@ -99,6 +100,13 @@ protected:
         job.nTotpage = 1;
         auto doc = reporting::runLayout(*home.session, job, *layout);
         EXPECT_TRUE(doc->error().isEmpty()) << doc->error().toStdString();
+        return doc;
+    }
+    int pdfPages(const courses::InstalmentReport& r, const char* name)
+    {
+        auto doc = document(r);
+        if (!doc)
+            return 0;
         const QString pdf = home.path(QString::fromLatin1(name) + ".pdf");
         EXPECT_TRUE(reporting::writePdf(*doc, pdf));
         if (const QString shots = qEnvironmentVariable("VN_SCREEN_SHOTS"); !shots.isEmpty())
@@ -163,6 +171,28 @@ TEST_P(InstalmentReportTest, StatementsOfSeveralCustomersInOneOutput)
     }
     auto none = courses::instalmentStatements(store(), g(), {QString(), QString(), QDate(2027, 1, 1), QDate(2027, 1, 31)}, false);
     EXPECT_TRUE(none->empty);
+}
+
+// Each customer's statement numbers its own pages: "頁次:n/N" with N the
+// customer's count of pages, over a customer of two pages and one of one.
+TEST_P(InstalmentReportTest, StatementPagesNumberedPerCustomer)
+{
+    for (int key = 10; key < 70; ++key)
+        plan("A1", "K1", key, "2026-03-10", 10, 0);
+    auto s = courses::instalmentStatements(store(), g(), march(), false);
+    ASSERT_TRUE(s) << s.message().toStdString();
+    auto doc = document(*s);
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->pageCount(), 3);
+    struct Page { const char* customer; const char* number; };
+    const Page want[] = {{"客戶:K1", "頁次:1/2"}, {nullptr, "頁次:2/2"}, {"客戶:K9", "頁次:1/1"}};
+    for (int p = 0; p < 3; ++p) {
+        const QString text = reporting::pageLines(*doc->page(p)).join(u'\n');
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_TRUE(text.contains(QString::fromUtf8(want[p].number)));
+        if (want[p].customer)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(want[p].customer)));
+    }
 }
 
 TEST_P(InstalmentReportTest, DetailByStateAndCollectionLines)

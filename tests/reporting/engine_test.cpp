@@ -341,6 +341,63 @@ TEST(ReportEngine, GroupNewPageAndPageTotals)
     EXPECT_EQ(pageLines(*doc.page(2)).last(), QStringLiteral("3:7"));
 }
 
+// Groups that number their own pages: each starts a page, its pages count
+// from 1 and `_totpage` is its own count, on a group of several pages, a
+// group of one page, and pages laid out again once no longer held; a report
+// total over the whole output is still counted across the groups.
+TEST(ReportEngine, GroupsNumberTheirOwnPages)
+{
+    auto layout = parseLayout(QStringLiteral("vnreport 1\npage width=100 height=60 margins=0,0,0,0\n"
+                                             "group g expr=kind restartpages=yes\n"
+                                             "band pageheader height=10\n"
+                                             "field x=0 y=0 w=100 h=10 expr='trim(kind) + \" \" + str(_pageno) + \"/\" + str(_totpage)'\nend\n"
+                                             "band detail height=10\nfield x=0 y=0 w=50 h=10 expr=ctmno\nend\n"));
+    ASSERT_TRUE(layout.isOk()) << layout.message().toStdString();
+    const auto shared = std::make_shared<Layout>(std::move(*layout));
+    EXPECT_TRUE(writeLayout(*shared).contains(QStringLiteral("restartpages=yes")));
+    ReportTable rows({store::FieldDef::of("kind", "C(4)"), store::FieldDef::of("ctmno", "C(5)")});
+    // Five rows fill a page. Groups of 11, 1, 5 and 6 rows, then enough
+    // groups of two pages that the first pages are let go and laid out again.
+    QList<int> sizes{11, 1, 5, 6};
+    for (int i = 0; i < 40; ++i)
+        sizes.append(7);
+    QStringList expected;
+    for (int g = 0; g < sizes.size(); ++g) {
+        const QString kind = QStringLiteral("K%1").arg(g, 3, 10, QLatin1Char('0'));
+        for (int i = 0; i < sizes[g]; ++i)
+            ASSERT_TRUE(rows.appendRow({kind, QString::number(i)}));
+        const int pages = (sizes[g] + 4) / 5;
+        for (int p = 1; p <= pages; ++p)
+            expected.append(QStringLiteral("%1 %2/%3").arg(kind).arg(p).arg(pages));
+    }
+    RunContext ctx;
+    ctx.totalPages = 999;   // the whole output's count gives way to the group's
+    ReportDocument doc(shared, &rows, ctx);
+    ASSERT_EQ(doc.pageCount(), expected.size());
+    for (int round = 0; round < 2; ++round)  // the second reads pages let go
+        for (int p = 0; p < expected.size(); ++p)
+            ASSERT_EQ(pageLines(*doc.page(p)).first(), expected[p]) << "page " << p + 1 << " round " << round;
+    EXPECT_EQ(pageLines(*doc.page(0)).join(u' '), QStringLiteral("K000 1/3 0 1 2 3 4"));
+    EXPECT_EQ(pageLines(*doc.page(3)).join(u' '), QStringLiteral("K001 1/1 0"));
+
+    // An inner group that starts pages keeps counting within the outer one.
+    auto nested = parseLayout(QStringLiteral("vnreport 1\npage width=100 height=60 margins=0,0,0,0\n"
+                                             "group c expr=ctm restartpages=yes\ngroup d expr=doc newpage=yes\n"
+                                             "band pagefooter height=10\n"
+                                             "field x=0 y=0 w=100 h=10 expr='trim(ctm) + \" \" + str(_pageno) + \"/\" + str(_totpage)'\nend\n"
+                                             "band detail height=10\nfield x=0 y=0 w=50 h=10 expr=doc\nend\n"));
+    ASSERT_TRUE(nested.isOk()) << nested.message().toStdString();
+    ReportTable docs({store::FieldDef::of("ctm", "C(4)"), store::FieldDef::of("doc", "C(4)")});
+    for (const auto& [ctm, doc] : {std::pair{"A", "1"}, {"A", "2"}, {"A", "3"}, {"B", "4"}, {"C", "5"}, {"C", "6"}})
+        ASSERT_TRUE(docs.appendRow({QString::fromLatin1(ctm), QString::fromLatin1(doc)}));
+    ReportDocument byDoc(std::make_shared<Layout>(std::move(*nested)), &docs, {});
+    ASSERT_EQ(byDoc.pageCount(), 6);
+    QStringList footers;
+    for (int p = 0; p < 6; ++p)
+        footers.append(pageLines(*byDoc.page(p)).last());
+    EXPECT_EQ(footers, (QStringList{"A 1/3", "A 2/3", "A 3/3", "B 1/1", "C 1/2", "C 2/2"}));
+}
+
 // A field's text stays its own row's while its values repeat (dates) and
 // take turns (amounts with zeros between), also on a page laid out again
 // once it is no longer held.

@@ -2,9 +2,12 @@
 // memory, pages laid out again once they are no longer held, and a long
 // report that never stands in the way of another station's save.
 #include "reportfixture.h"
+#include "xlsxread.h"
 #include "support/planfixture.h"
 #include "support/storefixture.h"
 
+#include "reporting/exportscript.h"
+#include "reporting/listexport.h"
 #include "reporting/rowsource.h"
 #include "reporting/xreport.h"
 #include "store/buildprogram.h"
@@ -58,6 +61,22 @@ QString textOf(ReportDocument& doc, test::ReportHome& home)
     return test::readAll(path);
 }
 
+// A source that counts the passes read over it.
+class CountedRows : public RowSource {
+public:
+    explicit CountedRows(std::shared_ptr<const RowSource> rows) : m_rows(std::move(rows)) {}
+    const QList<FieldDef>& fields() const override { return m_rows->fields(); }
+    std::unique_ptr<RowReader> read(const QVariant& mark, const QList<int>& only) const override
+    {
+        ++passes;
+        return m_rows->read(mark, only);
+    }
+    mutable int passes = 0;
+
+private:
+    std::shared_ptr<const RowSource> m_rows;
+};
+
 class StreamedReport : public test::StoreTest {};
 
 } // namespace
@@ -81,6 +100,46 @@ TEST_P(StreamedReport, GivesTheGoldenPagesTotalsAndPageCount)
         auto doc = runLayout(*home.session, job, *layout);
         EXPECT_TRUE(doc->error().isEmpty()) << doc->error().toStdString();
         test::expectGolden(textOf(*doc, home), QStringLiteral("stdlist.txt"));
+    }
+}
+
+// An export script over a streamed report: the files it writes are written
+// from the stream, one pass each, as the rows are read, never holding the
+// report; a script that asks for rows by number has them read whole once,
+// and its files are then written from the rows it holds.
+TEST_P(StreamedReport, AnExportScriptWritesTheStreamAsItReadsIt)
+{
+    storeStandardList(store());
+    test::ReportHome home;
+    const ReportTable held = test::standardListRows();
+    const QString expectedCsv = home.path(QStringLiteral("held.csv"));
+    ASSERT_TRUE(writeReportCsv(held, expectedCsv, false).isOk());
+    struct Case { const char* script; int passes; };
+    for (const Case& c : std::initializer_list<Case>{
+             {"var c = report.writeCsv(); var x = report.writeXlsx(); report.openSpreadsheet(c, 1); report.openSpreadsheet(x, 0);", 2},
+             {"if (report.rowCount != 95 || report.text(94, 'ctmno') != 'C0095') throw new Error('rows');\n"
+              "var c = report.writeCsv(); var x = report.writeXlsx(); report.openSpreadsheet(c, 1); report.openSpreadsheet(x, 0);", 1}}) {
+        SCOPED_TRACE(c.script);
+        QFile script(home.path(QStringLiteral("scripts/ex_stream.js")));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(c.script);
+        script.close();
+        auto counted = std::make_shared<CountedRows>(storedList(store(), 7));
+        ReportJob job;
+        job.stream = counted;
+        home.desktop.opened.clear();
+        const store::Status st = runExportScript(*home.session, job, script.fileName());
+        ASSERT_TRUE(st.isOk()) << st.message().toStdString();
+        EXPECT_EQ(counted->passes, c.passes);
+        ASSERT_EQ(home.desktop.opened.size(), 2);
+        EXPECT_EQ(test::readAll(home.desktop.opened[0].first), test::readAll(expectedCsv));
+        const test::SheetContents sheet = test::readSheet(home.desktop.opened[1].first);
+        ASSERT_TRUE(sheet.ok);
+        ASSERT_EQ(sheet.cells.size(), 5 * (held.rowCount() + 1));
+        EXPECT_EQ(sheet.cells.mid(0, 5), (QStringList{"A1 s kind", "B1 s ctmno", "C1 s ctmname", "D1 s tradedate", "E1 s amount"}));
+        EXPECT_EQ(sheet.cells[6], QStringLiteral("B2 s C0001"));
+        ASSERT_TRUE(sheet.cells[9].startsWith(QStringLiteral("E2 n "))) << sheet.cells[9].toStdString();
+        EXPECT_DOUBLE_EQ(sheet.cells[9].mid(5).toDouble(), held.value(0, 4).value<store::Decimal>().toDouble());
     }
 }
 

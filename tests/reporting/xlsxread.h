@@ -93,6 +93,9 @@ inline SheetContents readSheet(const QString& path)
         } else if (r.name() == QLatin1String("c")) {
             ref = a.value(QLatin1String("r")).toString();
             type = a.value(QLatin1String("t")).toString();
+        } else if (r.name() == QLatin1String("t") && type == QLatin1String("inlineStr")) {
+            // A sheet written in constant memory holds its strings in the cells.
+            out.cells.append(ref + QStringLiteral(" s ") + r.readElementText());
         } else if (r.name() == QLatin1String("v")) {
             const QString v = r.readElementText();
             if (type == QLatin1String("s"))

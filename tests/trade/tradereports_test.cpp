@@ -30,6 +30,8 @@
 #include "trade/traderules.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QCheckBox>
 #include <QProcess>
@@ -740,6 +742,42 @@ TEST_P(StatementsTest, StatementDetailPerCustomer)
     EXPECT_EQ(texts(runs[0], "tradeno"), (QStringList{"D2", "D2", "R1"}));
 }
 
+// F4 pressed while a customer's statement goes out ends the run before the
+// next customer; the statements handed over stand. Another key changes nothing.
+TEST_P(StatementsTest, F4StopsTheStatementWindowBetweenCustomers)
+{
+    framework::ScreenRegistry registry;
+    registerScreens(registry);
+    test::RecordingDesktop desktop;
+    test::MessageScript messages;
+    framework::FormEnv env(m_g, store(), desktop);
+    env.registry = &registry;
+    struct Case { int key; int handed; };
+    for (const Case& c : {Case{Qt::Key_F5, 2}, {Qt::Key_F4, 1}}) {
+        SCOPED_TRACE(c.key);
+        auto made = registry.make(env, QStringLiteral("pctmde"));
+        auto* w = dynamic_cast<ReportWindow*>(made.get());
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->start({5, 1}));
+        w->customers->xbeginno()->setText(QStringLiteral("C1"));
+        w->customers->xendno()->setText(QStringLiteral("C9"));
+        w->month->setText(QStringLiteral("11512"));
+        QStringList handed;
+        w->output = [&](ReportRun& r, int, int, int, const QString&) {
+            handed << r.variables.value("lcCtmno").toString();
+            // The key waits in the queue as a key pressed during the output does.
+            QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, c.key, Qt::NoModifier));
+            return store::Status::ok();
+        };
+        auto done = w->run(2, 0, 0, QString());
+        ASSERT_TRUE(done) << done.message().toStdString();
+        EXPECT_EQ(*done, c.handed);
+        EXPECT_EQ(handed, QStringList({"C1", "C2"}).mid(0, c.handed));
+        EXPECT_TRUE(messages.shown().isEmpty());
+        w->release();
+    }
+}
+
 TEST_P(StatementsTest, EverythingOfTheMonthAndTheTotalsPerDocument)
 {
     m_g.setmark("", m273_stmtpaid, "1");
@@ -1093,6 +1131,17 @@ TEST_P(TradeReportsTest, TheReferrerWindowNamesItsBoundsAndOpensItsAdjustDialog)
     ASSERT_EQ(w->nameBoxes.size(), 2);
     EXPECT_EQ(w->nameBoxes[0]->text(), QStringLiteral("甲"));
     EXPECT_EQ(w->nameBoxes[1]->text(), QStringLiteral("乙"));
+    // Each name stands right under its code, as wide as it.
+    w->show();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 2; ++i) {
+        QWidget* code = i == 0 ? static_cast<QWidget*>(w->customers->xbeginno()) : w->customers->xendno();
+        const QRect codeBox(code->mapTo(w, QPoint(0, 0)), code->size());
+        const QRect nameBox(w->nameBoxes[i]->mapTo(w, QPoint(0, 0)), w->nameBoxes[i]->size());
+        EXPECT_EQ(nameBox.left(), codeBox.left()) << i;
+        EXPECT_EQ(nameBox.width(), codeBox.width()) << i;
+        EXPECT_GE(nameBox.top(), codeBox.bottom()) << i;
+    }
     w->customers->xendno()->setText(QStringLiteral("NONE"));
     EXPECT_TRUE(w->nameBoxes[1]->text().isEmpty());
     w->customers->xendno()->setText(QStringLiteral("Z9"));

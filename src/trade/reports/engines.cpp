@@ -69,6 +69,15 @@ Result<QStringList> textsOf(store::Store& st, const QString& sql, const QVariant
     return out;
 }
 
+// A range with both ends included, as two bounds rather than BETWEEN: a
+// streamed list's later pages bound the same column by the key they start
+// after, and SQLite seeks by a BETWEEN's lower end whatever else bounds the
+// column, so every page would scan again from the start of the range.
+QString inRange(const QString& column, const QString& from, const QString& to)
+{
+    return QStringLiteral("%1 >= :%2 AND %1 <= :%3").arg(column, from, to);
+}
+
 Status noTable(store::Store& st, const char* name)
 {
     return Status::fail(store::uiText(st.english(), "找不到資料表 %1", "The table %1 is not known").arg(lit(name)));
@@ -335,7 +344,7 @@ public:
         for (const RangeSpec& r : m_kind.ranges) {
             switch (r.kind) {
             case RangeKind::Dates:
-                w.append(QStringLiteral("%1.%2 BETWEEN :df AND :dt").arg(dateAlias, lit(r.column)));
+                w.append(inRange(QStringLiteral("%1.%2").arg(dateAlias, lit(r.column)), QStringLiteral("df"), QStringLiteral("dt")));
                 params.insert(QStringLiteral("df"), m_s.dateFrom);
                 params.insert(QStringLiteral("dt"), m_s.dateTo);
                 break;
@@ -344,22 +353,22 @@ public:
                     shorter(w, params, QStringLiteral("i.ctmno"), m_s.customers, QStringLiteral("cf"), QStringLiteral("ct"));
                     break;
                 }
-                w.append(QStringLiteral("i.ctmno BETWEEN :cf AND :ct"));
+                w.append(inRange(QStringLiteral("i.ctmno"), QStringLiteral("cf"), QStringLiteral("ct")));
                 params.insert(QStringLiteral("cf"), rightTrimmed(m_s.customers.from));
                 params.insert(QStringLiteral("ct"), rightTrimmed(m_s.customers.to));
                 break;
             case RangeKind::Months:
-                w.append(QStringLiteral("i.%1 BETWEEN :mf AND :mt").arg(lit(r.column)));
+                w.append(inRange(QStringLiteral("i.") + lit(r.column), QStringLiteral("mf"), QStringLiteral("mt")));
                 params.insert(QStringLiteral("mf"), rightTrimmed(m_s.monthFrom));
                 params.insert(QStringLiteral("mt"), rightTrimmed(m_s.monthTo));
                 break;
             case RangeKind::Staff:
-                w.append(QStringLiteral("%1 BETWEEN :sf AND :sl").arg(QString::fromUtf8(r.column).contains(u'.') ? lit(r.column) : QStringLiteral("i.salesno")));
+                w.append(inRange(QString::fromUtf8(r.column).contains(u'.') ? lit(r.column) : QStringLiteral("i.salesno"), QStringLiteral("sf"), QStringLiteral("sl")));
                 params.insert(QStringLiteral("sf"), rightTrimmed(m_s.staff.from));
                 params.insert(QStringLiteral("sl"), rightTrimmed(m_s.staff.to));
                 break;
             case RangeKind::Documents:
-                w.append(QStringLiteral("i.tradeno BETWEEN :nf AND :nt"));
+                w.append(inRange(QStringLiteral("i.tradeno"), QStringLiteral("nf"), QStringLiteral("nt")));
                 params.insert(QStringLiteral("nf"), rightTrimmed(m_s.documents.from));
                 params.insert(QStringLiteral("nt"), rightTrimmed(m_s.documents.to));
                 break;
@@ -367,22 +376,22 @@ public:
                 shorter(w, params, QStringLiteral("i.caseno"), m_s.projects, QStringLiteral("pf"), QStringLiteral("pt"));
                 break;
             case RangeKind::Goods:
-                w.append(QStringLiteral("i.goodno BETWEEN :gf AND :gt"));
+                w.append(inRange(QStringLiteral("i.goodno"), QStringLiteral("gf"), QStringLiteral("gt")));
                 params.insert(QStringLiteral("gf"), rightTrimmed(m_s.goods.from));
                 params.insert(QStringLiteral("gt"), rightTrimmed(m_s.goods.to));
                 break;
             case RangeKind::Suppliers:
-                w.append(QStringLiteral("i.supno BETWEEN :uf AND :ut"));
+                w.append(inRange(QStringLiteral("i.supno"), QStringLiteral("uf"), QStringLiteral("ut")));
                 params.insert(QStringLiteral("uf"), rightTrimmed(m_s.suppliers.from));
                 params.insert(QStringLiteral("ut"), rightTrimmed(m_s.suppliers.to));
                 break;
             case RangeKind::Stocks:
-                w.append(QStringLiteral("h.stno BETWEEN :wf AND :wt"));
+                w.append(inRange(QStringLiteral("h.stno"), QStringLiteral("wf"), QStringLiteral("wt")));
                 params.insert(QStringLiteral("wf"), rightTrimmed(m_s.stocks.from));
                 params.insert(QStringLiteral("wt"), rightTrimmed(m_s.stocks.to));
                 break;
             case RangeKind::Courses:
-                w.append(QStringLiteral("i.cono BETWEEN :of AND :ot"));
+                w.append(inRange(QStringLiteral("i.cono"), QStringLiteral("of"), QStringLiteral("ot")));
                 params.insert(QStringLiteral("of"), rightTrimmed(m_s.courses.from));
                 params.insert(QStringLiteral("ot"), rightTrimmed(m_s.courses.to));
                 break;
@@ -1160,7 +1169,7 @@ Result<int> referrerRuns(store::Store& st, const core::Globals& g, const ReportK
     q.from = QStringLiteral("st.opitem i JOIN st.outp h ON h.tradeno = i.tradeno"
                             " LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = h.ctmno2)"
                             " LEFT JOIN st.goods g ON g._rid = (SELECT MIN(y._rid) FROM st.goods y WHERE y.goodno = i.goodno)");
-    q.where = QStringLiteral("i.tradedate BETWEEN :df AND :dt AND %1").arg(within);
+    q.where = inRange(QStringLiteral("i.tradedate"), QStringLiteral("df"), QStringLiteral("dt")) + QStringLiteral(" AND ") + within;
     q.params = params;
     // Lines by date then document, each document's lines in line order.
     q.keys = {QStringLiteral("h.ctmno2"), QStringLiteral("i.tradedate"), QStringLiteral("i.tradeno"), QStringLiteral("i.line_no"), QStringLiteral("i._rid")};
@@ -1240,7 +1249,7 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
     const char* lineTable = byDates && perDocument ? kind.headerTable : kind.lineTable;
     const char* returnLineTable = byDates && perDocument ? kind.returnHeaderTable : kind.returnLineTable;
     const QString before = byDates ? QStringLiteral("h.tradedate < :df") : QStringLiteral("h.monthsec < :m");
-    const QString within = byDates ? QStringLiteral("h.tradedate BETWEEN :df AND :dt") : QStringLiteral("h.monthsec = :m");
+    const QString within = byDates ? inRange(QStringLiteral("h.tradedate"), QStringLiteral("df"), QStringLiteral("dt")) : QStringLiteral("h.monthsec = :m");
     // The returns that count in the period's amounts: the unsettled ones of
     // a period, all but the offset ones of a month.
     const QString counted = byDates ? QStringLiteral("h.paymark = 1") : QStringLiteral("h.paymark <> 2");
@@ -1386,7 +1395,7 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
         q.fields = fields;
         q.from = perDocument ? QStringLiteral("st.%1 h").arg(side.header)
                              : QStringLiteral("st.%1 i JOIN st.%2 h ON h.tradeno = i.tradeno").arg(side.line, side.header);
-        QStringList w{QStringLiteral("h.ctmno BETWEEN :cf AND :ct"), within};
+        QStringList w{inRange(QStringLiteral("h.ctmno"), QStringLiteral("cf"), QStringLiteral("ct")), within};
         // A period lists its unsettled returns only, whatever main 273 says.
         if (byDates && returns)
             w.append(QStringLiteral("h.paymark = 1"));

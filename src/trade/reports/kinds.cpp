@@ -165,6 +165,7 @@ std::vector<ReportKind> makeKinds()
                  .function = {9, 7},
                  .family = Family::Totals,
                  .ranges = {{RangeKind::Dates, "查詢期間 從", "tradedate", "outp", "tradedate", true}, {RangeKind::Staff, "業務代號 從", "salesno"}},
+                 .modeless = true,
                  .lineTable = "outp",
                  .headerTable = "outp",
                  .derived = {Derived::FirstPurchase},
@@ -214,6 +215,8 @@ std::vector<ReportKind> makeKinds()
                             {RangeKind::Customers, "客戶代號 從", "ctmno", "outp", "tradedate", false, false, false, true}},
                  .checkCaption = "不印單價 (金額欄印0元)",
                  .stockList = true,
+                 .stockCaption = "庫      別",
+                 .stockNote = nullptr,
                  .note = "按F4中斷列印",
                  .derived = {Derived::PerDocument}});
     // One row per customer of an account month: what is open from earlier

@@ -127,7 +127,9 @@ struct ReportKind {
     bool staffCode = false;       // one staff code "業務代號" with its name "業務名稱"
     bool staffList = false;       // "業務代號" as a list of the staff, blank for all
     bool layoutByOption2 = false; // the second option group picks the layout
-    bool stockList = false;                      // "庫別代號", blank for every warehouse
+    bool stockList = false;                      // a warehouse list, blank for every warehouse
+    const char* stockCaption = "庫別代號";
+    const char* stockNote = "(空白表示全部)";     // beside the list, where the member has one
     bool nameBoxes = false;            // the customer range's names beside it ("名稱")
     bool kindList = false;             // "客戶類別"
     bool monthBox = false;             // an account month field

@@ -124,22 +124,23 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
                                           : customers) = range;
         m_form->addRow(range);
         if (kind.nameBoxes && r.kind == RangeKind::Customers) {
-            // The names of the codes typed, looked up as they change.
-            auto* names = new QWidget(this);
-            auto* h = new QHBoxLayout(names);
-            h->setContentsMargins(0, 0, 0, 0);
-            int n = 0;
+            // The names of the codes typed, each under its code, looked up as they change.
+            QList<QWidget*> row;
             for (framework::BGetKey* key : {range->xbeginno(), range->xendno()}) {
-                auto* box = new QLineEdit(names);
-                box->setObjectName(QStringLiteral("ctmname%1").arg(++n));
+                auto* caption = new QLabel(QStringLiteral("名稱"), range);
+                caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                auto* box = new QLineEdit(range);
+                box->setObjectName(QStringLiteral("ctmname%1").arg(nameBoxes.size() + 1));
                 box->setReadOnly(true);
                 box->setFocusPolicy(Qt::NoFocus);
-                h->addWidget(new QLabel(QStringLiteral("名稱"), names));
-                h->addWidget(box, 1);
+                box->setSizePolicy(key->sizePolicy());
+                box->setMinimumWidth(key->minimumWidth());
+                box->setMaximumWidth(key->maximumWidth());
+                row << caption << box;
                 nameBoxes.append(box);
                 connect(key, &QLineEdit::textChanged, box, [this, box](const QString& code) { box->setText(customerName(code)); });
             }
-            m_form->addRow(names);
+            range->belowFields(row[0], row[1], row[2], row[3]);
         }
     }
     if (kind.courseBox) {
@@ -194,8 +195,9 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
         if (auto q = env.store.exec(QStringLiteral("SELECT stno, stname FROM st.stock ORDER BY stno, _rid")))
             while (q->next())
                 stock->addItem(q->value(0).toString() + QStringLiteral("  ") + q->value(1).toString(), q->value(0).toString());
-        m_form->addRow(QStringLiteral("庫別代號"), stock);
-        m_form->addRow(new QLabel(QStringLiteral("(空白表示全部)"), this));
+        m_form->addRow(QString::fromUtf8(kind.stockCaption), stock);
+        if (kind.stockNote)
+            m_form->addRow(new QLabel(QString::fromUtf8(kind.stockNote), this));
     }
     if (kind.option2Caption) {
         option2 = new framework::OpKey(QStringLiteral("opkey2"), this, 0, Qt::Horizontal);
@@ -451,20 +453,10 @@ Status ReportWindow::toReportOutput(ReportRun& run, int mode, int frompage, int 
     if (!env().reports)
         return Status::fail(store::uiText(g().english(), "沒有報表輸出", "There is no report output"));
     reporting::ReportJob job;
-    // An export script looks at rows by number: a streamed run is read
-    // whole for it.
-    std::shared_ptr<reporting::ReportTable> whole = run.table;
-    if (!whole && mode == reporting::PrintExport) {
-        whole = std::make_shared<reporting::ReportTable>(run.rows->fields());
-        auto reader = run.rows->read();
-        QVariantList row;
-        while (reader->next(row))
-            whole->appendTypedRow(row);
-        if (Status s = reader->status(); !s)
-            return s;
-    }
-    if (whole)
-        job.rows = whole.get();
+    // A streamed run goes to the output as a stream, exports included: the
+    // export writes its files as it reads the rows.
+    if (run.table)
+        job.rows = run.table.get();
     else
         job.stream = run.rows;
     job.variables = run.variables;
@@ -525,6 +517,8 @@ Result<int> ReportWindow::run(int mode, int frompage, int topage, const QString&
     }
     case Family::Parties: {
         framework::ProgressWindow window(this, windowTitle());
+        // F4 ends the run between parties; what was handed over stays.
+        window.stopOnKey(Qt::Key_F4);
         const auto stop = window.cancel(cancelled);
         auto done = partyRuns(env().store, g(), m_kind, s, [&](ReportRun& r) { return output(r, mode, frompage, topage, exportprg); }, stop);
         if (!done)
