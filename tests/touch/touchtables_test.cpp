@@ -2,6 +2,7 @@
 // side views read zeros for goods and customers without a side row, a new
 // program folder builds them, and a backup and restore carries their rows.
 
+#include "framework/dbrebuild.h"
 #include "schema/oi.h"
 #include "schema/oi_touch.h"
 #include "schema/schema.h"
@@ -261,6 +262,33 @@ TEST_P(TouchStore, BackupAndRestoreCarryTheTouchTables)
     EXPECT_DOUBLE_EQ(store().scalar("SELECT weightmk FROM oi.tsgoods WHERE goodno = 'G1'")->toDouble(), 1);
 }
 
+// A folder made before the touch tables: the structure update of the
+// course database adds them and keeps the course data.
+class OlderFolder : public test::StoreTest {};
+
+TEST_P(OlderFolder, TheStructureUpdateAddsTheTouchTables)
+{
+    ASSERT_TRUE(schema::_indexst(store(), {}));
+    store::DatabaseDef older = schema::oiDefinition();
+    older.tables = older.tables.mid(0, older.tables.size() - schema::touchTables().size());
+    older.views = older.views.mid(0, older.views.size() - schema::touchViews().size());
+    ASSERT_TRUE(store::runBuildProgram(store(), older, {}));
+    ASSERT_TRUE(store().run("INSERT INTO oi.course (cono, coname) VALUES ('C001', '臉部護理')"));
+    EXPECT_FALSE(store().tableExists("oi", "tsmenu"));
+    EXPECT_EQ(schema::missingTables(store()).value("oi").size(), schema::touchTables().size());
+
+    schema::registerAll(store().catalog());
+    const QString copies = temp().dir->filePath("bak/oi");
+    auto b = framework::backupDatabase(store(), "oi", copies);
+    ASSERT_TRUE(b) << b.message().toStdString();
+    auto s = framework::rebuildDatabase(store(), "oi", copies);
+    ASSERT_TRUE(s) << s.message().toStdString();
+    EXPECT_FALSE(schema::missingTables(store()).contains("oi"));
+    EXPECT_EQ(store().scalar("SELECT coname FROM oi.course WHERE cono = 'C001'")->toString(), "臉部護理");
+    ASSERT_TRUE(store().run("INSERT INTO oi.tsmenu (tsmno, tsmname) VALUES ('M1', '早餐')"));
+}
+
 VN_INSTANTIATE_ENGINES(TouchStore);
+VN_INSTANTIATE_ENGINES(OlderFolder);
 
 } // namespace
