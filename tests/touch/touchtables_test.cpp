@@ -8,10 +8,12 @@
 #include "schema/schema.h"
 #include "schema/st.h"
 #include "settings/databasebackup.h"
+#include "settings/dataconsole.h"
 #include "store/viewquery.h"
 #include "touchfixtures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSet>
 
 using namespace vn;
@@ -260,6 +262,28 @@ TEST_P(TouchStore, BackupAndRestoreCarryTheTouchTables)
     EXPECT_EQ(store().scalar("SELECT tsmname FROM oi.tsmenu WHERE tsmno = 'M1'")->toString(), "早餐");
     EXPECT_DOUBLE_EQ(store().scalar("SELECT tradeqty FROM oi.toitem WHERE tradeno = 'T0001'")->toDouble(), 2);
     EXPECT_DOUBLE_EQ(store().scalar("SELECT weightmk FROM oi.tsgoods WHERE goodno = 'G1'")->toDouble(), 1);
+}
+
+TEST_P(TouchStore, TheDataConsolesCsvFillLoadsThemAndNamesABadLine)
+{
+    ASSERT_TRUE(store().run("INSERT INTO st.goods (goodno, goodname, listprice) VALUES ('G1', '白米', 60)"));
+    const QString csv = temp().dir->filePath("tsgoods.csv");
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("goodno,weightmk,wgw,wunit,mprice1\nG1,1,0.3,斤,55\n");
+    f.close();
+    ASSERT_TRUE(settings::fillTableFromCsv(store(), "oi.tsgoods", csv));
+    const QVariantMap g1 = row("tsgoods_v", "G1");
+    EXPECT_EQ(g1.value("goodname").toString(), "白米");
+    EXPECT_DOUBLE_EQ(g1.value("wgw").toDouble(), 0.3);
+    EXPECT_EQ(g1.value("wunit").toString(), "斤");
+
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("tsmno,pkno,goodname,saleprice\nM1,1,早餐,45\nM1,x,午餐,80\n");
+    f.close();
+    const store::Status bad = settings::fillTableFromCsv(store(), "oi.tsmenui", csv);
+    EXPECT_FALSE(bad);
+    EXPECT_TRUE(bad.message().contains(u'3')) << bad.message().toStdString();
 }
 
 // A folder made before the touch tables: the structure update of the
