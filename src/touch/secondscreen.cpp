@@ -92,21 +92,36 @@ Status SecondScreen::writeSummary(const SecondScreenSummary& summary)
     return tx.commit();
 }
 
-Status SecondScreen::upsert(const SecondScreenRow& line, const QStringList& fields)
+Status SecondScreen::upsert(const QList<SecondScreenRow>& lines, const QStringList& fields)
 {
     const QStringList names = chosen(fields);
-    QVariantMap p{{"station", m_station}, {"pkno", line.pkno}};
-    QString columns = QStringLiteral("station, pkno, delmark"), values = QStringLiteral(":station, :pkno, 0"),
-            update = QStringLiteral("delmark = 0");
+    QString columns = QStringLiteral("station, pkno, delmark"), update = QStringLiteral("delmark = 0");
     for (const QString& f : names) {
         columns += QStringLiteral(", ") + f;
-        values += QStringLiteral(", :") + f;
         update += QStringLiteral(", %1 = excluded.%1").arg(f);
-        p.insert(f, valueOf(line, f));
     }
-    return m_store.run(QStringLiteral("INSERT INTO oi.scr2_datai (%1) VALUES (%2) ON CONFLICT (station, pkno) DO UPDATE SET %3")
-                           .arg(columns, values, update),
-                       p);
+    // A statement writes up to a hundred lines, each a row of bound values.
+    constexpr qsizetype kPerStatement = 100;
+    for (qsizetype from = 0; from < lines.size(); from += kPerStatement) {
+        QVariantMap p{{"station", m_station}};
+        QStringList rows;
+        for (qsizetype i = from; i < std::min(lines.size(), from + kPerStatement); ++i) {
+            const QString n = QString::number(i);
+            QString row = QStringLiteral("(:station, :pkno") + n + QStringLiteral(", 0");
+            p.insert(QStringLiteral("pkno") + n, lines[i].pkno);
+            for (const QString& f : names) {
+                row += QStringLiteral(", :") + f + n;
+                p.insert(f + n, valueOf(lines[i], f));
+            }
+            rows.append(row + u')');
+        }
+        if (Status s = m_store.run(QStringLiteral("INSERT INTO oi.scr2_datai (%1) VALUES %2 ON CONFLICT (station, pkno) DO UPDATE SET %3")
+                                       .arg(columns, rows.join(QStringLiteral(", ")), update),
+                                   p);
+            !s)
+            return s;
+    }
+    return Status::ok();
 }
 
 Status SecondScreen::append(const SecondScreenRow& line, const QStringList& fields)
@@ -114,7 +129,7 @@ Status SecondScreen::append(const SecondScreenRow& line, const QStringList& fiel
     store::Transaction tx(m_store);
     if (!tx)
         return tx.status();
-    if (Status s = upsert(line, fields); !s)
+    if (Status s = upsert({line}, fields); !s)
         return s;
     return tx.commit();
 }
@@ -146,11 +161,11 @@ Status SecondScreen::synchronise(const QList<SecondScreenRow>& lines, const QStr
     store::Transaction tx(m_store);
     if (!tx)
         return tx.status();
+    if (Status s = upsert(lines, fields); !s)
+        return s;
     QStringList keys;
     QVariantMap p{{"station", m_station}};
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (Status s = upsert(lines[i], fields); !s)
-            return s;
         const QString key = QStringLiteral("k%1").arg(i);
         keys.append(u':' + key);
         p.insert(key, lines[i].pkno);

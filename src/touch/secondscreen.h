@@ -83,7 +83,8 @@ public:
     static QStringList fieldList(const char* blankSeparated);
 
 private:
-    store::Status upsert(const SecondScreenRow& line, const QStringList& fields);
+    // The lines' rows written, made where missing, present again (delmark 0).
+    store::Status upsert(const QList<SecondScreenRow>& lines, const QStringList& fields);
     store::Store& m_store;
     QString m_station;
 };

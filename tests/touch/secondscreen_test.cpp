@@ -96,6 +96,18 @@ TEST_P(SecondScreenTest, FullSynchronisationMarksLinesNoLongerInTheOrder)
     EXPECT_EQ(marks(screen), QStringList({"1:1", "2:0", "3:1", "4:1"}));
     ASSERT_TRUE(screen.synchronise({}, fields));
     EXPECT_EQ(marks(screen), QStringList({"1:1", "2:1", "3:1", "4:1"}));
+
+    // A long order goes in several statements; the one line left out is marked.
+    QList<SecondScreenRow> many;
+    for (int k = 1; k <= 250; ++k)
+        many.append(line(k, "G", "1", "10"));
+    ASSERT_TRUE(screen.synchronise(many, fields));
+    many.removeAt(199);
+    ASSERT_TRUE(screen.synchronise(many, fields));
+    const QStringList after = marks(screen);
+    ASSERT_EQ(after.size(), 250);
+    EXPECT_EQ(after.count(QStringLiteral("200:1")), 1);
+    EXPECT_EQ(after.filter(QStringLiteral(":1")).size(), 1);
 }
 
 TEST_P(SecondScreenTest, StationsKeepTheirOwnRows)
