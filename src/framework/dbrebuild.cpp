@@ -107,9 +107,14 @@ Status snapshotSqlite(store::Store& live, const QStringList& dbs, const QString&
 // The other engine: each database built empty in the copy and filled.
 Status copyThroughRows(store::Store& live, const QStringList& dbs, store::Store& copy)
 {
-    for (const QString& db : dbs)
-        if (Status s = store::runBuildProgram(copy, *live.catalog().database(db), {}); !s)
+    for (const QString& db : dbs) {
+        // A copy holds rows only: views, which may read other databases the
+        // copy lacks, are not built in it.
+        store::DatabaseDef tables = *live.catalog().database(db);
+        tables.views.clear();
+        if (Status s = store::runBuildProgram(copy, tables, {}); !s)
             return s;
+    }
     store::Transaction tx(copy);
     if (!tx)
         return tx.status();
@@ -132,6 +137,10 @@ Status checkCopy(store::Store& live, const QStringList& dbs, store::Store& copy)
         }
         // The copy holds what the live table holds now (exclusive use keeps it still).
         for (const store::TableDef* t : live.catalog().tablesOf(db)) {
+            // A table the definition has gained since the folder was built
+            // is not there yet: the structure update makes it.
+            if (!live.tableExists(t->database, t->name))
+                continue;
             auto n = live.scalar(QStringLiteral("SELECT count(*) FROM ") + t->quotedName());
             if (!n)
                 return n.status();
