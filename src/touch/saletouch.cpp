@@ -495,7 +495,7 @@ void Touch::promotions()
     if (timed) {
         std::optional<PromotionRow> row;
         for (const PromotionRow& each : host.catalog->promotion1(goodno))
-            if (promotionWindowHolds(each, date, now.time(), !p.minimumStep)) {
+            if (promotionWindowHolds(each, date, now.time(), p.byOrderDate)) {
                 row = each;
                 break;
             }
@@ -545,7 +545,7 @@ void Touch::promotions()
     if (quantity && !refused && !priority) {
         std::optional<PromotionRow> row;
         for (const PromotionRow& each : host.catalog->promotion2(goodno))
-            if (promotionWindowHolds(each, date, now.time(), !p.minimumStep)) {
+            if (promotionWindowHolds(each, date, now.time(), p.byOrderDate)) {
                 row = each;
                 break;
             }

@@ -48,7 +48,25 @@ struct TouchHost {
     bool pshowpri = false;
     bool pnoweight = false;
     int pdispport = 0;
+    // Stations share the store's engine: the controls never work against a
+    // database server of their own.
+    static constexpr bool psqlquery = false;
     SelectionSlot slots[10];
+    // Paging of the menu, taste and goods slots (the menu buttons and pagers).
+    struct Paging {
+        QString ptsmenuno;           // the current menu
+        int ptsmpage = 1, ptsmpagen = 0, ptsgpage = 1, ptsgpagen = 0, ptskpage = 1, ptskpagen = 0;
+        int pmtotbtn = 0, pgtotbtn = 0, pktotbtn = 0;   // slots per container
+        int ppmode = 0;
+    } paging;
+    // The dining-table screen's state.
+    struct Tables {
+        int pcmdtype = 0;            // 0 ordering, 1 clear table, 3 change table
+        bool pTablesize = false, pTablemove = false;
+        int pprepkno = 0, poldpkno = 0;
+        QString pOldtradeno, pOldtableno, pNowareano, pPklist;
+        bool paddmode = false;
+    } tables;
 
     // ---- Fields of the first form, by role ------------------------------
     QString fgetkey2;            // customer code (the entry tile: goods code)
@@ -69,6 +87,11 @@ struct TouchHost {
     QString _xService = QStringLiteral("Service");
     int cQtydec = 0, cPridec = 0, cAmodec = 0, cOpridec = 0, cOamodec = 0;
     int nPshowipicx = 0;         // 1: the photo panel shows the touched goods
+    QString lcGnow_omemo;        // the current line's taste codes (taste buttons)
+    int _xCombcolor = 0, _xUsecolor = 0, _xEmptycolor = 0;   // colours as 0xRRGGBB
+    // The default button styles of the menu, taste and goods slots.
+    QString lcFont_Default_name, lcFont_Default_String;
+    int lnFont_Default_size = 0;
     bool passwords = false;      // main 40 "1"
     QString emptyPhoto = QStringLiteral("emplogo.bmp");
     // Dates in messages, in the working date format (main 31).

@@ -128,8 +128,8 @@ TEST(SaleTouch, StopSalePeriod)
         f.tap();
         EXPECT_EQ(f.order().lines.isEmpty(), c.stopped);
         EXPECT_EQ(!f.dialogs.told.isEmpty() && f.dialogs.told[0].contains(QStringLiteral("停賣狀態")), c.stopped);
-        if (c.stopped)
-            EXPECT_TRUE(f.host.getkey[6].isEmpty());   // the touch ends before the totals
+        // A stopped touch ends before the totals.
+        EXPECT_EQ(f.host.getkey[6].isEmpty(), c.stopped);
     }
 }
 
