@@ -459,7 +459,7 @@ void Touch::bom()
         c.tradeqty = b.bomqty;
         c.saleprice = Decimal(0);
         c.cost = part ? (scost ? part->scost : part->cost) : Decimal(0);
-        c.okind = kind::attached;
+        c.okind = attachWord(host);
         if (r.bom == BomRule::Components) {
             c.prodno = goodno;
             c.gnote15 = b.bomqty.toString(host.cQtydec);

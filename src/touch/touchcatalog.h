@@ -19,7 +19,8 @@ namespace vn::touch {
 using store::Decimal;
 
 struct TouchGoods {
-    QString goodno, goodname, spec, unit, kindno, gbarcode, photopath;
+    QString goodno, goodname, unit, kindno, gbarcode, photopath;
+    QString specText;                // the goods field "spec"
     Decimal quantity, safeqty;
     Decimal listprice[10];           // listprice, listprice1 .. listprice9
     Decimal discrate, limitprice, cost, scost, stax, gw, wgw;

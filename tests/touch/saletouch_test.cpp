@@ -161,6 +161,18 @@ TEST(SaleTouch, AccumulationScalesComponentsOnce)
     f.tap("P1");
     EXPECT_EQ(f.order().lines.size(), 4);
 
+    Sale e;                                      // English mode: "Attach" lines
+    e.host._xSoftverno = "001";
+    e.marks.set('7', 84, "1").set('9', 393, "1").set('0', 97, "!");
+    e.catalog.goods["G1"].cobmk = 1;
+    e.goods("P1", "0");
+    e.catalog.boms["G1"] = {{"P1", D("2")}};
+    e.tap();
+    e.tap();
+    ASSERT_EQ(e.order().lines.size(), 2);
+    EXPECT_EQ(e.line(1).okind, kind::attachedEnglish);
+    EXPECT_EQ(e.line(1).tradeqty, D("4"));
+
     Sale g;                                      // accumulation off: a line per touch
     g.tap();
     g.tap();

@@ -256,7 +256,7 @@ TEST(TileClasses, ProcessGoodsTile)
     EXPECT_EQ(main.pklist1, "12,15,");
     EXPECT_EQ(main.pklist2, "L2");
     EXPECT_EQ(f.line(2).goodname2, QStringLiteral("-切"));
-    EXPECT_EQ(f.line(2).rem, "spec0");
+    EXPECT_EQ(f.line(2).rem, "step0");
     EXPECT_EQ(f.line(3).goodname2, QStringLiteral("-煮"));
     for (int i = 1; i < 4; ++i) {
         EXPECT_EQ(f.line(i).bpkno, 2);
@@ -305,7 +305,7 @@ TEST(TileClasses, EntryTile)
     Fixture f;
     TouchGoods& g = f.goods("E1", "10");
     g.gbarcode = "999";
-    g.spec = "大";
+    g.specText = "大";
     g.unit = "包";
     g.wunit = "kg";
     g.wgprice = D("3");

@@ -113,7 +113,7 @@ struct ScriptedDialogs : TouchDialogs {
         for (int i : chooseSteps)
             if (i < steps.size()) {
                 steps[i].chomk = true;
-                steps[i].mkspec = QStringLiteral("spec%1").arg(i);
+                steps[i].mkspec = QStringLiteral("step%1").arg(i);
             }
         return process;
     }
