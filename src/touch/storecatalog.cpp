@@ -1,0 +1,305 @@
+#include "touch/storecatalog.h"
+
+#include "store/store.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace vn::touch {
+
+namespace {
+
+Decimal dec(const QVariant& v)
+{
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>();
+    return Decimal::parse(v.toString()).value_or(Decimal(0));
+}
+
+QDate date(const QVariant& v)
+{
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate();
+    return QDate::fromString(v.toString().trimmed(), Qt::ISODate);
+}
+
+QString text(const QVariant& v) { return v.toString().trimmed(); }
+
+int whole(const QVariant& v) { return int(dec(v).rounded(0).units()); }
+
+// The goods columns the tiles read, in the order goodsFrom() takes them.
+const QStringList& goodsColumns()
+{
+    static const QStringList cols = [] {
+        QStringList c{"goodno", "goodname", QStringLiteral("spec"), "unit", "kindno", "gbarcode", "photopath",
+                      "quantity", "safeqty", "listprice"};
+        for (int i = 1; i <= 9; ++i)
+            c << QStringLiteral("listprice%1").arg(i);
+        c << "discrate" << "limitprice" << "cost" << "scost" << "stax" << "gw" << "wgw" << "stopmark" << "cobmk"
+          << "bommark" << "pgmark" << "prmark" << "weightmk" << "taremk";
+        for (int i = 1; i <= 10; ++i)
+            c << QStringLiteral("maxqty%1").arg(i) << QStringLiteral("mprice%1").arg(i);
+        c << "notaxmk" << "staxmk" << "shmark" << "zmark" << "bpdate" << "epdate" << "promprice" << "probdate"
+          << "proedate" << "proprice" << "pgoodno" << "pqty";
+        for (int i = 1; i <= 5; ++i)
+            c << QStringLiteral("gdrate%1").arg(i);
+        c << "peoplemk" << "unitp" << "wunit" << "wgprice" << "pointtype" << "pointqty" << "repeat" << "tunitqty"
+          << "ctmno" << "btradeno" << "bedate";
+        return c;
+    }();
+    return cols;
+}
+
+TouchGoods goodsFrom(const QSqlQuery& q)
+{
+    int i = 0;
+    auto v = [&] { return q.value(i++); };
+    TouchGoods g;
+    g.goodno = text(v());
+    g.goodname = text(v());
+    g.specText = text(v());
+    g.unit = text(v());
+    g.kindno = text(v());
+    g.gbarcode = text(v());
+    g.photopath = text(v());
+    g.quantity = dec(v());
+    g.safeqty = dec(v());
+    for (Decimal& p : g.listprice)
+        p = dec(v());
+    g.discrate = dec(v());
+    g.limitprice = dec(v());
+    g.cost = dec(v());
+    g.scost = dec(v());
+    g.stax = dec(v());
+    g.gw = dec(v());
+    g.wgw = dec(v());
+    for (int* mark : {&g.stopmark, &g.cobmk, &g.bommark, &g.pgmark, &g.prmark, &g.weightmk, &g.taremk})
+        *mark = whole(v());
+    for (int n = 0; n < 10; ++n) {
+        g.maxqty[n] = dec(v());
+        g.mprice[n] = dec(v());
+    }
+    for (int* mark : {&g.notaxmk, &g.staxmk, &g.shmark, &g.zmark})
+        *mark = whole(v());
+    g.bpdate = date(v());
+    g.epdate = date(v());
+    g.promprice = dec(v());
+    g.probdate = date(v());
+    g.proedate = date(v());
+    g.proprice = dec(v());
+    g.pgoodno = text(v());
+    g.pqty = dec(v());
+    for (Decimal& r : g.gdrate)
+        r = dec(v());
+    g.peoplemk = whole(v());
+    g.unitp = dec(v());
+    g.wunit = text(v());
+    g.wgprice = dec(v());
+    g.pointtype = whole(v());
+    g.pointqty = dec(v());
+    g.repeat = whole(v());
+    g.tunitqty = dec(v());
+    g.ctmno = text(v());
+    g.btradeno = text(v());
+    g.bedate = date(v());
+    return g;
+}
+
+} // namespace
+
+std::optional<TouchGoods> StoreCatalog::goodsWhere(const QString& column, const QString& value) const
+{
+    if (value.isEmpty())
+        return std::nullopt;
+    // `column` is one of the two fixed names below, never outside text.
+    const QString sql = QStringLiteral("SELECT %1 FROM oi.tsgoods_v WHERE %2 = :v ORDER BY goodno LIMIT 1")
+                            .arg(goodsColumns().join(u", "), column);
+    auto q = m_st.exec(sql, {{QStringLiteral("v"), value}});
+    if (!q || !q->next())
+        return std::nullopt;
+    return goodsFrom(*q);
+}
+
+std::optional<TouchGoods> StoreCatalog::goodsByCode(const QString& goodno) const
+{
+    return goodsWhere(QStringLiteral("goodno"), goodno.trimmed());
+}
+
+std::optional<TouchGoods> StoreCatalog::goodsByBarcode(const QString& barcode) const
+{
+    return goodsWhere(QStringLiteral("gbarcode"), barcode.trimmed());
+}
+
+std::optional<TouchCustomer> StoreCatalog::customer(const QString& ctmno) const
+{
+    if (ctmno.trimmed().isEmpty())
+        return std::nullopt;
+    auto q = m_st.exec(QStringLiteral("SELECT ctmno, ctmname, mobtel, attention, vipno, photo01, outside, discrate, enddate, "
+                                      "prepay FROM oi.tsctm_v WHERE ctmno = :c"),
+                       {{QStringLiteral("c"), ctmno.trimmed()}});
+    if (!q || !q->next())
+        return std::nullopt;
+    TouchCustomer c;
+    c.ctmno = text(q->value(0));
+    c.ctmname = text(q->value(1));
+    c.mobtel = text(q->value(2));
+    c.attention = text(q->value(3));
+    c.vipno = text(q->value(4));
+    c.photo01 = text(q->value(5));
+    c.outside = whole(q->value(6));
+    c.discrate = dec(q->value(7));
+    c.enddate = date(q->value(8));
+    c.prepay = dec(q->value(9));
+    return c;
+}
+
+std::optional<StopSale> StoreCatalog::stopSale(const QString& goodno) const
+{
+    auto q = m_st.exec(QStringLiteral("SELECT gmark, besdate, eesdate FROM oi.endsales WHERE goodno = :g ORDER BY _rid LIMIT 1"),
+                       {{QStringLiteral("g"), goodno.trimmed()}});
+    if (!q || !q->next())
+        return std::nullopt;
+    return StopSale{whole(q->value(0)), date(q->value(1)), date(q->value(2))};
+}
+
+std::optional<Decimal> StoreCatalog::listedPrice(const QString& goodno, const QString& ctmno, const QDate& today) const
+{
+    auto q = m_st.exec(QStringLiteral("SELECT saleprice FROM oi.cgitem WHERE goodno = :g AND ctmno = :c "
+                                      "AND (edate = '' OR edate IS NULL OR edate >= :d) ORDER BY _rid LIMIT 1"),
+                       {{QStringLiteral("g"), goodno.trimmed()}, {QStringLiteral("c"), ctmno.trimmed()},
+                        {QStringLiteral("d"), today.toString(Qt::ISODate)}});
+    if (!q || !q->next())
+        return std::nullopt;
+    return dec(q->value(0));
+}
+
+std::optional<Decimal> StoreCatalog::latestPrice(const QString& goodno, const QString& ctmno) const
+{
+    auto q = m_st.exec(QStringLiteral("SELECT saleprice FROM st.opitem WHERE goodno = :g AND ctmno = :c "
+                                      "ORDER BY tradedate DESC LIMIT 1"),
+                       {{QStringLiteral("g"), goodno.trimmed()}, {QStringLiteral("c"), ctmno.trimmed()}});
+    if (!q || !q->next())
+        return std::nullopt;
+    return dec(q->value(0));
+}
+
+bool StoreCatalog::soldOn(const QString& goodno, const QString& ctmno, const QDate& d) const
+{
+    auto q = m_st.exec(QStringLiteral("SELECT 1 FROM st.opitem WHERE goodno = :g AND ctmno = :c AND tradedate = :d LIMIT 1"),
+                       {{QStringLiteral("g"), goodno.trimmed()}, {QStringLiteral("c"), ctmno.trimmed()},
+                        {QStringLiteral("d"), d.toString(Qt::ISODate)}});
+    return q && q->next();
+}
+
+bool StoreCatalog::hasBom(const QString& prodno) const
+{
+    auto q = m_st.exec(QStringLiteral("SELECT 1 FROM oi.bom WHERE prodno = :p LIMIT 1"), {{QStringLiteral("p"), prodno.trimmed()}});
+    return q && q->next();
+}
+
+QList<BomLine> StoreCatalog::bomLines(const QString& prodno) const
+{
+    QList<BomLine> out;
+    auto q = m_st.exec(QStringLiteral("SELECT goodno, bomqty FROM oi.bitem WHERE prodno = :p ORDER BY line_no, _rid"),
+                       {{QStringLiteral("p"), prodno.trimmed()}});
+    while (q && q->next())
+        out.append({text(q->value(0)), dec(q->value(1))});
+    return out;
+}
+
+QList<PromotionRow> StoreCatalog::promotions(const QString& table, const QString& goodno, bool addOn) const
+{
+    // `table` is promotion1 or promotion2, fixed by the two callers.
+    const QString sql = QStringLiteral("SELECT goodno, begdate, enddate, beghour, begmin, endhour, endmin, "
+                                       "day1, day2, day3, day4, day5, day6, day7, %1 promprice, promdis "
+                                       "FROM oi.%2 WHERE goodno = :g ORDER BY _rid")
+                            .arg(addOn ? QStringLiteral("goodno2, tradeqty, tradeqty2,") : QStringLiteral("day10,"), table);
+    QList<PromotionRow> out;
+    auto q = m_st.exec(sql, {{QStringLiteral("g"), goodno.trimmed()}});
+    while (q && q->next()) {
+        PromotionRow r;
+        int i = 0;
+        r.goodno = text(q->value(i++));
+        r.begdate = date(q->value(i++));
+        r.enddate = date(q->value(i++));
+        r.beghour = whole(q->value(i++));
+        r.begmin = whole(q->value(i++));
+        r.endhour = whole(q->value(i++));
+        r.endmin = whole(q->value(i++));
+        for (int d = 1; d <= 7; ++d)
+            r.day[d] = whole(q->value(i++));
+        if (addOn) {
+            r.goodno2 = text(q->value(i++));
+            r.tradeqty = dec(q->value(i++));
+            r.tradeqty2 = dec(q->value(i++));
+        } else {
+            r.day10 = whole(q->value(i++));
+        }
+        r.promprice = dec(q->value(i++));
+        r.promdis = dec(q->value(i++));
+        out.append(r);
+    }
+    return out;
+}
+
+QList<PromotionRow> StoreCatalog::promotion1(const QString& goodno) const
+{
+    return promotions(QStringLiteral("promotion1"), goodno, false);
+}
+
+QList<PromotionRow> StoreCatalog::promotion2(const QString& goodno) const
+{
+    return promotions(QStringLiteral("promotion2"), goodno, true);
+}
+
+QList<PairingRow> StoreCatalog::pairings(const QString& goodno) const
+{
+    QList<PairingRow> out;
+    auto q = m_st.exec(QStringLiteral("SELECT promono, goodno, goodno2, promtype, promt2, pbdate, pedate, pbtime, petime, "
+                                      "mprice, mdis FROM oi.promo WHERE goodno = :g ORDER BY _rid"),
+                       {{QStringLiteral("g"), goodno.trimmed()}});
+    while (q && q->next()) {
+        PairingRow p;
+        p.promono = text(q->value(0));
+        p.goodno = text(q->value(1));
+        p.goodno2 = text(q->value(2));
+        p.promtype = whole(q->value(3));
+        p.promt2 = whole(q->value(4));
+        p.pbdate = date(q->value(5));
+        p.pedate = date(q->value(6));
+        p.pbtime = QTime::fromString(text(q->value(7)), QStringLiteral("HH:mm:ss"));
+        if (!p.pbtime.isValid())
+            p.pbtime = QTime::fromString(text(q->value(7)), QStringLiteral("HH:mm"));
+        p.petime = QTime::fromString(text(q->value(8)), QStringLiteral("HH:mm:ss"));
+        if (!p.petime.isValid())
+            p.petime = QTime::fromString(text(q->value(8)), QStringLiteral("HH:mm"));
+        p.mprice = dec(q->value(9));
+        p.mdis = dec(q->value(10));
+        out.append(p);
+    }
+    return out;
+}
+
+QList<ProcessStep> StoreCatalog::processSteps(const QString& goodno) const
+{
+    QList<ProcessStep> out;
+    auto q = m_st.exec(QStringLiteral("SELECT p.pkno, p.mkno, m.mkname FROM oi.prbitem p LEFT JOIN oi.makei m ON m.mkno = p.mkno "
+                                      "WHERE p.goodno = :g ORDER BY p._rid"),
+                       {{QStringLiteral("g"), goodno.trimmed()}});
+    while (q && q->next())
+        out.append({whole(q->value(0)), text(q->value(1)), text(q->value(2)), {}, false});
+    return out;
+}
+
+QList<UnitRow> StoreCatalog::units(const QString& goodno) const
+{
+    QList<UnitRow> out;
+    auto q = m_st.exec(QStringLiteral("SELECT goodno, goodname, unit, pgoodno, pqty FROM oi.tsgoods_v "
+                                      "WHERE goodno = :g OR pgoodno = :p ORDER BY goodno"),
+                       {{QStringLiteral("g"), goodno.trimmed()}, {QStringLiteral("p"), goodno.trimmed()}});
+    while (q && q->next())
+        out.append({text(q->value(0)), text(q->value(1)), text(q->value(2)), text(q->value(3)), dec(q->value(4))});
+    return out;
+}
+
+} // namespace vn::touch
