@@ -100,6 +100,9 @@ void loanTouch(TouchHost& host, TouchTile& tile)
 
 void touchTile(TouchHost& host, TileClass c, TouchTile& tile)
 {
+    Q_ASSERT(host.ready());
+    if (!host.ready())
+        return;
     const TileClassRow& row = tileClass(c);
     switch (row.touch) {
     case TouchKind::Sale: saleTouch(host, row.sale, tile); break;
@@ -114,7 +117,7 @@ void holdTile(TouchHost& host, TileClass c, TouchTile& tile)
 {
     // Only the selection tile answers a held press: the goods master on its
     // code, opened under the goods master's own function and rights.
-    if (c != TileClass::gsobj)
+    if (c != TileClass::gsobj || !host.dialogs)
         return;
     if (host.passwords && !host.mayOpenGoods()) {
         host.dialogs->tell(msg::noRight);

@@ -110,6 +110,8 @@ struct TouchHost {
     std::function<bool()> mayOpenGoods = [] { return true; };
     std::function<void(const QString& goodno)> openGoods;
 
+    // Whether the services a touch needs are all handed in.
+    bool ready() const { return marks && catalog && outputs && dialogs; }
     void click(const std::function<void()>& hook) { if (hook) hook(); }
     void refreshGrid() { ++gridRefreshes; }
     void refreshForm() { ++formRefreshes; }

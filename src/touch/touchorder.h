@@ -58,9 +58,14 @@ struct TouchLine {
     QString pklist1, pklist2, pklist3;
     Decimal pointqty;
     Decimal tunitqty;
-    QString prtmark;
-    QString omemo;
-    Decimal oaddpri;
+    int prtmark = 0;
+    QString omemo;             // taste codes: each a comma and the code padded to 10
+    Decimal oaddpri;           // the tastes' added price
+    // What the menu buttons keep on a line.
+    Decimal tradeqty2, listprice;
+    QString smemo, sizerem, orem, pmemo, pgrem, tsmno, mkdname, discname;
+    Decimal paddpri;
+    int tskno = 0, tsgno = 0, notdis = 0, nosmark = 0, datakind = 0;
     Decimal rentqty;           // rental lines
     Decimal unitp;
 
@@ -68,6 +73,9 @@ struct TouchLine {
 };
 
 struct TouchHeader {
+    QString tradeno;           // the open order's number (a table's order)
+    QString deskno, salesno, sendtype, taxkind, opuser;
+    Decimal amount, tax;
     int iMaxno = 0;            // last line key handed out
     int bmaxno = 0;            // last group key handed out
     Decimal taxrate;           // percent; 0 reads as the standard 5

@@ -40,7 +40,8 @@ struct PoleShow {
 // One record of `scr2_datai`, keyed by the line's `pkno`.
 struct SecondScreenRow {
     int pkno = 0;
-    QString goodname2, okind, gnote2, rem, prtmark;
+    QString goodname2, okind, gnote2, rem;
+    int prtmark = 0;
     Decimal tradeqty, saleprice, tunitqty;
     int bpkno = 0;
 };
