@@ -125,7 +125,6 @@ struct Touch {
     bool added = false;           // a line of this touch was appended
     bool weighedZero = false;
     Decimal touchQty;             // the quantity this touch added
-    int keyBefore = 0;            // iMaxno when the touch began
     bool refused = false;
 
     bool holds(Mark m, QChar c = u'1') const { return marks.is(m, c); }
@@ -738,7 +737,6 @@ bool Touch::run()
     code = tile.pgoodno.trimmed();
     if (code.isEmpty())
         return false;
-    keyBefore = order.header.iMaxno;
     if (!stopSale())
         return false;
     int pgmark = 0;
@@ -773,11 +771,10 @@ bool Touch::run()
             if (r.promotions)
                 promotions();
         }
-        if (goods)
-            pairing();
+        pairing();
         people();
         if (r.repeatWarning && added && goods->repeat == 1
-            && host.catalog->soldOn(goodno, host.fgetkey2, QDate::fromString(host.getkey[1].trimmed(), Qt::ISODate)))
+            && host.catalog->soldOn(goodno, host.fgetkey2, host.dateFromText(host.getkey[1])))
             tell(msg::boughtToday);
     }
     return true;

@@ -96,6 +96,8 @@ struct TouchHost {
     QString emptyPhoto = QStringLiteral("emplogo.bmp");
     // Dates in messages, in the working date format (main 31).
     std::function<QString(const QDate&)> dateText = [](const QDate& d) { return d.toString(QStringLiteral("yyyy/MM/dd")); };
+    // The date a date field's text shows, in the same format.
+    std::function<QDate(const QString&)> dateFromText = [](const QString& t) { return QDate::fromString(t.trimmed(), QStringLiteral("yyyy/MM/dd")); };
     // Whether a picture file is there (the photo panel).
     std::function<bool(const QString&)> fileExists;
 

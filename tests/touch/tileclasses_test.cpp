@@ -414,7 +414,7 @@ TEST(TileClasses, PointsTile)
     Fixture r;
     r.goods("P1", "10").repeat = 1;
     r.host.fgetkey2 = "C1";
-    r.host.getkey[1] = "2026-12-30";
+    r.host.getkey[1] = "2026/12/30";
     r.catalog.sales.append({"P1", "C1", QDate(2026, 12, 30), D("10")});
     r.touch(TileClass::thobjmp, "P1");
     EXPECT_EQ(r.order().lines.size(), 1);
