@@ -79,11 +79,11 @@ bool promotionWindowHolds(const PromotionRow& row, const QDate& date, const QTim
     return hhmm(row.beghour, row.begmin) <= now && now <= hhmm(row.endhour, row.endmin);
 }
 
-SecondScreenRow screenRow(const TouchHost& host, const TouchLine& l)
+static SecondScreenRow rowOf(const TouchLine& l, const QString& goodsName)
 {
     SecondScreenRow r;
     r.pkno = l.pkno;
-    const QString name = goodsName(host, l.goodno).trimmed();
+    const QString name = goodsName.trimmed();
     r.goodname2 = name.isEmpty() ? l.goodname2.trimmed() : name;
     r.okind = l.okind;
     r.gnote2 = l.gnote2;
@@ -94,6 +94,24 @@ SecondScreenRow screenRow(const TouchHost& host, const TouchLine& l)
     r.tunitqty = l.tunitqty;
     r.bpkno = l.bpkno;
     return r;
+}
+
+SecondScreenRow screenRow(const TouchHost& host, const TouchLine& l)
+{
+    return rowOf(l, goodsName(host, l.goodno));
+}
+
+QList<SecondScreenRow> screenRows(const TouchHost& host, const QList<TouchLine>& lines)
+{
+    QStringList codes;
+    for (const TouchLine& l : lines)
+        codes.append(l.goodno);
+    const QHash<QString, TouchGoods> goods = host.catalog->goodsByCodes(codes);
+    QList<SecondScreenRow> rows;
+    rows.reserve(lines.size());
+    for (const TouchLine& l : lines)
+        rows.append(rowOf(l, goods.value(l.goodno.trimmed()).goodname));
+    return rows;
 }
 
 // ---------------------------------------------------------------------------
@@ -353,8 +371,8 @@ void Touch::accumulateOrAppend()
                 if (c.prodno == goodno && c.isAttached(attach))
                     c.tradeqty = (Decimal::parse(c.gnote15).value_or(Decimal(0)) * newQty).rounded(host.cQtydec);
             if (screenDetail())
-                for (const TouchLine& each : order.lines)
-                    host.outputs->refreshRow(screenRow(host, each));
+                for (const SecondScreenRow& row : screenRows(host, order.lines))
+                    host.outputs->refreshRow(row);
             accumulated = true;
             return;
         }
@@ -940,11 +958,7 @@ static void secondScreen(TouchHost& host, const SaleRules& r, const Totals& tota
     }
     host.outputs->summary(sum);
     if (s.rule == ScreenRule::FullSync) {
-        QList<SecondScreenRow> rows;
-        rows.reserve(order.lines.size());
-        for (const TouchLine& x : order.lines)
-            rows.append(screenRow(host, x));
-        host.outputs->synchronise(rows);
+        host.outputs->synchronise(screenRows(host, order.lines));
     }
 }
 

@@ -5,6 +5,8 @@
 #include "touch/touchcatalog.h"
 #include "touch/touchoutputs.h"
 
+#include <QList>
+
 namespace vn::touch {
 
 struct TouchHost;
@@ -33,6 +35,8 @@ Decimal quantityBreakPrice(const TouchGoods& goods, const Decimal& qty);
 bool promotionWindowHolds(const PromotionRow& row, const QDate& date, const QTime& time, bool nullOpensStart);
 // The second-screen row of a line: the line's goods name, trimmed.
 SecondScreenRow screenRow(const TouchHost& host, const TouchLine& line);
+// The rows of many lines, their goods names read at once.
+QList<SecondScreenRow> screenRows(const TouchHost& host, const QList<TouchLine>& lines);
 // The weighed-goods tile's 8-digit quantity text of a line.
 QString digitsWeightText(const TouchHost& host, const TouchLine& line);
 

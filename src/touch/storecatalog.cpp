@@ -130,6 +130,34 @@ std::optional<TouchGoods> StoreCatalog::goodsByBarcode(const QString& barcode) c
     return goodsWhere(QStringLiteral("gbarcode"), barcode.trimmed());
 }
 
+QHash<QString, TouchGoods> StoreCatalog::goodsByCodes(const QStringList& goodnos) const
+{
+    QHash<QString, TouchGoods> out;
+    QStringList codes;
+    for (const QString& c : goodnos)
+        if (!c.trimmed().isEmpty() && !codes.contains(c.trimmed()))
+            codes.append(c.trimmed());
+    // In slices of a fixed size, so the statement texts stay few and cached.
+    constexpr int kSlice = 64;
+    for (int from = 0; from < codes.size(); from += kSlice) {
+        QStringList marks;
+        QVariantMap values;
+        for (int i = 0; i < kSlice; ++i) {
+            const QString name = QStringLiteral("g%1").arg(i);
+            marks.append(u':' + name);
+            values.insert(name, from + i < codes.size() ? codes[from + i] : QString());
+        }
+        const QString sql = QStringLiteral("SELECT %1 FROM oi.tsgoods_v WHERE goodno IN (%2)")
+                                .arg(goodsColumns().join(u", "), marks.join(u", "));
+        auto q = m_st.exec(sql, values);
+        while (q && q->next()) {
+            TouchGoods g = goodsFrom(*q);
+            out.insert(g.goodno, g);
+        }
+    }
+    return out;
+}
+
 std::optional<TouchCustomer> StoreCatalog::customer(const QString& ctmno) const
 {
     if (ctmno.trimmed().isEmpty())

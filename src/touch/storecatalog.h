@@ -18,6 +18,7 @@ public:
 
     std::optional<TouchGoods> goodsByCode(const QString& goodno) const override;
     std::optional<TouchGoods> goodsByBarcode(const QString& barcode) const override;
+    QHash<QString, TouchGoods> goodsByCodes(const QStringList& goodnos) const override;
     std::optional<TouchCustomer> customer(const QString& ctmno) const override;
     std::optional<StopSale> stopSale(const QString& goodno) const override;
     std::optional<Decimal> listedPrice(const QString& goodno, const QString& ctmno, const QDate& today) const override;

@@ -9,6 +9,16 @@ bool TouchGoods::hasTiers() const
     return std::any_of(std::begin(maxqty), std::end(maxqty), [](const Decimal& q) { return !q.isZero(); });
 }
 
+QHash<QString, TouchGoods> TouchCatalog::goodsByCodes(const QStringList& goodnos) const
+{
+    QHash<QString, TouchGoods> out;
+    for (const QString& code : goodnos)
+        if (!out.contains(code))
+            if (std::optional<TouchGoods> g = goodsByCode(code))
+                out.insert(code, *g);
+    return out;
+}
+
 TouchGoods& MemoryCatalog::add(const QString& goodno, const QString& name, const Decimal& listprice)
 {
     TouchGoods g;

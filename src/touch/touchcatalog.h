@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <optional>
 
@@ -104,6 +105,8 @@ public:
     virtual ~TouchCatalog() = default;
     virtual std::optional<TouchGoods> goodsByCode(const QString& goodno) const = 0;
     virtual std::optional<TouchGoods> goodsByBarcode(const QString& barcode) const = 0;
+    // The goods of many codes at once, by code (codes without goods left out).
+    virtual QHash<QString, TouchGoods> goodsByCodes(const QStringList& goodnos) const;
     virtual std::optional<TouchCustomer> customer(const QString& ctmno) const = 0;
     // The first stop-sale record of the goods.
     virtual std::optional<StopSale> stopSale(const QString& goodno) const = 0;
