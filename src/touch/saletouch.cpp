@@ -859,9 +859,14 @@ static void displays(TouchHost& host, const SaleRules& r, const Totals& totals, 
                 return;
         } else {
             s.width = w ? w : (d.layout.isSet() ? 30 : 20);
-            s.layout = !d.layout.isSet() || layout == u'0' ? PoleLayout::PriceTotal
-                     : layout == u'1' ? PoleLayout::PriceTotalJoined
-                     : layout == u'2' ? PoleLayout::PriceTotalWide : PoleLayout::PriceTotal;
+            if (!d.layout.isSet() || layout == u'0')
+                s.layout = PoleLayout::PriceTotal;
+            else if (layout == u'1')
+                s.layout = PoleLayout::PriceTotalJoined;
+            else if (layout == u'2')
+                s.layout = PoleLayout::PriceTotalWide;
+            else
+                return;
         }
         host.outputs->pole(s);
         return;

@@ -430,4 +430,11 @@ TEST(SaleTouch, HooksFieldsAndDisplays)
     k.tap();
     EXPECT_EQ(k.outputs.poles.value(0).layout, PoleLayout::PriceTotal);
     EXPECT_EQ(k.outputs.poles.value(0).width, 20);
+    // A layout kind the tile does not list sends nothing.
+    for (const char* mode : {"0", "1"}) {
+        Sale u;
+        u.marks.set('3', 91, "1").set('6', 381, mode).set('6', 380, "7");
+        u.tap();
+        EXPECT_TRUE(u.outputs.poles.isEmpty()) << mode;
+    }
 }
