@@ -4,6 +4,7 @@
 #include "schema/oi.h"
 
 #include "schema/listviews.h"
+#include "schema/oi_touch.h"
 
 #include "store/store.h"
 
@@ -163,6 +164,8 @@ store::DatabaseDef oiDefinition()
         MakeView_CASHI_V, MakeView_COSTI_V, MakeView_COSTI_SV, MakeView_TSTIME_SV,
         MakeView_TSTIME_V, MakeView_TSITIME_V, MakeView_TSSCVIEW_TV, MakeView_ICD_SV,
     };
+    def.tables += touchTables();
+    def.views += touchViews();
     return def;
 }
 

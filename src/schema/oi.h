@@ -6,7 +6,8 @@
 //
 // Every table and view is declared once here and built by `_indexoi`, which
 // replaces whatever course database is there with an empty one of the current
-// structure. Tables: 25, views: 32, in the build order of oiDefinition().
+// structure. Tables: 25, views: 33, in the build order of oiDefinition(),
+// followed by the touch sales front end's tables and views (oi_touch.h).
 //
 // Tags named `vx_…` are our own: the screens and reports filter lines,
 // balance rows and instalments by order, customer and date, which on years

@@ -5,19 +5,14 @@
 
 #include "schema/st.h"
 
+#include "schema/fieldseries.h"
+
 namespace vn::schema {
 
 using store::TableBuilder;
 using store::TableDef;
 
 namespace {
-
-// Appends the fields prefix<first> … prefix<last>, all of one type.
-void series(TableBuilder& b, const char* prefix, int first, int last, const char* notation)
-{
-    for (int k = first; k <= last; ++k)
-        b.field(QString::fromLatin1(prefix) + QString::number(k), notation);
-}
 
 // The dated counters: one record per period, the last number taken in it.
 TableDef datedCounter(const char* name)

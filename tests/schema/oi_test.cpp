@@ -3,6 +3,8 @@
 // shows; and the views' rows for the rules that are particular to them.
 
 #include "schema/oi.h"
+#include "schema/oi_touch.h"
+#include "schema/st.h"
 
 #include "schema/builtdb.h"
 #include "store/datasession.h"
@@ -32,15 +34,53 @@ const QStringList kViews = {
     "tsscview_tv", "icd_sv",
 };
 
-class OiTest : public test::BuiltWith<schema::_indexoi> {
+// The course database's own tables and views; the touch front end's, which
+// follow them in the same database, are checked by the touch tests.
+store::DatabaseDef courseDefinition()
+{
+    store::DatabaseDef def = schema::oiDefinition();
+    def.tables = def.tables.mid(0, def.tables.size() - schema::touchTables().size());
+    def.views = def.views.mid(0, def.views.size() - schema::touchViews().size());
+    return def;
+}
+
+// The status lines of the touch part that follows the course database's own.
+QStringList touchStatus()
+{
+    QStringList lines;
+    for (const auto& make : schema::touchTables())
+        lines.append(QStringLiteral("建立資料表 %1...").arg(make().name.toUpper()));
+    for (const auto& make : schema::touchViews())
+        lines.append(QStringLiteral("建立檢視 %1...").arg(make().name.toUpper()));
+    return lines;
+}
+
+class OiTest : public test::BuiltDatabaseTest {
 protected:
+    void SetUp() override
+    {
+        BuiltDatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The touch views read the goods and customer masters.
+        auto s = schema::_indexst(store(), {});
+        ASSERT_TRUE(s) << s.message().toStdString();
+        build(schema::_indexoi);
+    }
     static QString oi(const QString& table) { return QStringLiteral("oi.") + table; }
 };
 
 TEST_P(OiTest, StatusLinesNameEveryObjectInBuildOrder)
 {
-    EXPECT_EQ(m_status, expectedStatus(kTables, kViews));
-    EXPECT_EQ(m_status.size(), 1 + 25 + 33 + 1);
+    // The touch front end's tables follow the course tables, its views the
+    // course views.
+    QStringList tables = kTables, views = kViews;
+    for (const auto& make : schema::touchTables())
+        tables.append(make().name);
+    for (const auto& make : schema::touchViews())
+        views.append(make().name);
+    EXPECT_EQ(m_status, expectedStatus(tables, views));
+    EXPECT_EQ(m_status.size(), 1 + 25 + 33 + 1 + touchStatus().size());
 }
 
 TEST_P(OiTest, TablesHoldTheirFieldsInStoredOrder)
@@ -53,7 +93,7 @@ TEST_P(OiTest, TablesHoldTheirFieldsInStoredOrder)
         {"scbook", 11}, {"coscpay", 13}, {"cash", 9}, {"cashi", 17}, {"costi", 8},
         {"tstime", 4}, {"tsitime", 7}, {"tsscview", 53}, {"scbkitem", 11}, {"icd", 4},
     };
-    const auto def = schema::oiDefinition();
+    const auto def = courseDefinition();
     expectBuildOrder(def, kTables, fieldCounts, kViews);
     // Columns in stored order, one index per tag, no row (counters included).
     expectBuiltAsDefined(def);
@@ -63,7 +103,7 @@ TEST_P(OiTest, FieldNotationsAsTheTablesGiveThem)
 {
     // Position (1-based), name and notation of fields where a slip is easy:
     // odd widths and decimals, the slot runs, the last fields.
-    expectNotations(schema::oiDefinition(), {
+    expectNotations(courseDefinition(), {
         {"ctmitema", 4, "line_no", "N(4,0)"},     {"ctmitema", 11, "pkno", "I"},
         {"ctmitemb", 1, "line_no", "N(5,1)"},     {"ctmitemc", 5, "artype", "N(1,0)"},
         {"ctmitemc", 7, "rmemo", "M"},            {"ctmitemc", 11, "ctmno", "C(20)"},
@@ -114,7 +154,7 @@ TEST_P(OiTest, TagsAreTheSystemsOwnOrMarkedAsOurs)
         {"icd", "icdnon", {"icdno"}},
     };
     QSet<QString> seen;
-    for (const auto& make : schema::oiDefinition().tables) {
+    for (const auto& make : courseDefinition().tables) {
         const TableDef t = make();
         SCOPED_TRACE(t.name.toStdString());
         for (const auto& tag : t.tags) {
@@ -166,7 +206,7 @@ TEST_P(OiTest, ViewsCarryTheirTablesFieldsKeysAndMarks)
     // Read-only views whose fields still carry the updatable mark.
     const QSet<QString> marked{"course_sv", "course_sv2", "cooutp_sv", "cosalc_sv",
                                "scbook_sv", "tstime_sv", "tsscview_tv"};
-    const auto def = schema::oiDefinition();
+    const auto def = courseDefinition();
     ASSERT_EQ(def.views.size(), kViews.size());
     for (int i = 0; i < def.views.size(); ++i) {
         const ViewDef v = def.views[i]();
@@ -221,7 +261,7 @@ TEST_P(OiTest, RebuildingReplacesTheDatabaseWithEmptyTables)
     add("oi.course", {{"cono", "C001"}, {"coname", "臉部護理"}});
     add("oi.coseqno", {{"seqno", "2026122601"}});
     build(schema::_indexoi);
-    EXPECT_EQ(m_status.size(), 60);
+    EXPECT_EQ(m_status.size(), 60 + touchStatus().size());
     for (const auto& t : kTables)
         EXPECT_EQ(count(oi(t)), 0) << t.toStdString();
 }
@@ -318,13 +358,9 @@ TEST_P(OiTest, LineViewsHoldTheCurrentHeadersLinesInTheirOrder)
 
 TEST_P(OiTest, CustomerSubRecordsFollowTheCurrentCustomer)
 {
-    // A small stand-in for the customer master and its editing set; the
-    // sub-record views take the customer number of ctm_v's current row.
-    const TableDef ctm = store::TableBuilder("st", "ctm").c("ctmno", 10).c("ctmname", 40);
-    for (const auto& sql : store().dialect().createTable(ctm))
-        ASSERT_TRUE(store().run(sql));
-    store().catalog().addTable(ctm);
-    store().catalog().addView(store::ViewBuilder("st", "ctm_v", "st.ctm").allFieldsOf(ctm).orderBy("ctmno"));
+    // The sub-record views take the customer number of ctm_v's current row
+    // (the customer master is built with the fixture).
+    ASSERT_NE(store().catalog().view("ctm_v"), nullptr);
     for (const char* no : {"C002", "C001", "C0011"})
         add("st.ctm", {{"ctmno", no}});
 
