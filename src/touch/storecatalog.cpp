@@ -1,6 +1,7 @@
 #include "touch/storecatalog.h"
 
 #include "store/store.h"
+#include "store/viewquery.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -105,16 +106,57 @@ TouchGoods goodsFrom(const QSqlQuery& q)
     return g;
 }
 
+const QStringList& customerColumns()
+{
+    static const QStringList cols{"ctmno", "ctmname", "mobtel", "attention", "vipno", "photo01", "outside", "discrate",
+                                  "enddate", "prepay"};
+    return cols;
+}
+
+// "SELECT <the columns' expressions> FROM <the view's from>" and the
+// expressions of the named key columns; empty texts when the view is missing.
+QString selectOf(const store::Store& st, const QString& view, const QStringList& columns, const QStringList& keys,
+                 QStringList* keyExpressions)
+{
+    const store::ViewDef* v = st.catalog().view(view);
+    if (!v)
+        return {};
+    QStringList parts;
+    for (const QString& c : columns) {
+        const store::ViewField* f = v->field(c);
+        parts.append((f ? store::ViewQuery::fieldExpression(*v, *f) : QStringLiteral("NULL")) + QStringLiteral(" AS ") + c);
+    }
+    for (const QString& k : keys) {
+        const store::ViewField* f = v->field(k);
+        keyExpressions->append(f ? store::ViewQuery::fieldExpression(*v, *f) : k);
+    }
+    return QStringLiteral("SELECT %1 FROM %2").arg(parts.join(u", "), v->from.isEmpty() ? store::ViewQuery::baseTableSql(*v) : v->from);
+}
+
 } // namespace
 
-std::optional<TouchGoods> StoreCatalog::goodsWhere(const QString& column, const QString& value) const
+StoreCatalog::StoreCatalog(store::Store& st)
+    : m_st(st)
 {
-    if (value.isEmpty())
+    QStringList keys;
+    m_goodsSelect = selectOf(st, QStringLiteral("tsgoods_v"), goodsColumns(), {"goodno", "gbarcode", "pgoodno"}, &keys);
+    if (keys.size() == 3) {
+        m_goodsCode = keys[0];
+        m_goodsBarcode = keys[1];
+        m_goodsParent = keys[2];
+    }
+    keys.clear();
+    m_ctmSelect = selectOf(st, QStringLiteral("tsctm_v"), customerColumns(), {"ctmno"}, &keys);
+    if (!keys.isEmpty())
+        m_ctmCode = keys[0];
+}
+
+std::optional<TouchGoods> StoreCatalog::goodsWhere(const QString& keyExpression, const QString& value) const
+{
+    if (value.isEmpty() || m_goodsSelect.isEmpty())
         return std::nullopt;
-    // `column` is one of the two fixed names below, never outside text.
-    const QString sql = QStringLiteral("SELECT %1 FROM oi.tsgoods_v WHERE %2 = :v ORDER BY goodno LIMIT 1")
-                            .arg(goodsColumns().join(u", "), column);
-    auto q = m_st.exec(sql, {{QStringLiteral("v"), value}});
+    auto q = m_st.exec(m_goodsSelect + QStringLiteral(" WHERE %1 = :v ORDER BY %2 LIMIT 1").arg(keyExpression, m_goodsCode),
+                       {{QStringLiteral("v"), value}});
     if (!q || !q->next())
         return std::nullopt;
     return goodsFrom(*q);
@@ -122,12 +164,12 @@ std::optional<TouchGoods> StoreCatalog::goodsWhere(const QString& column, const 
 
 std::optional<TouchGoods> StoreCatalog::goodsByCode(const QString& goodno) const
 {
-    return goodsWhere(QStringLiteral("goodno"), goodno.trimmed());
+    return goodsWhere(m_goodsCode, goodno.trimmed());
 }
 
 std::optional<TouchGoods> StoreCatalog::goodsByBarcode(const QString& barcode) const
 {
-    return goodsWhere(QStringLiteral("gbarcode"), barcode.trimmed());
+    return goodsWhere(m_goodsBarcode, barcode.trimmed());
 }
 
 QHash<QString, TouchGoods> StoreCatalog::goodsByCodes(const QStringList& goodnos) const
@@ -147,8 +189,9 @@ QHash<QString, TouchGoods> StoreCatalog::goodsByCodes(const QStringList& goodnos
             marks.append(u':' + name);
             values.insert(name, from + i < codes.size() ? codes[from + i] : QString());
         }
-        const QString sql = QStringLiteral("SELECT %1 FROM oi.tsgoods_v WHERE goodno IN (%2)")
-                                .arg(goodsColumns().join(u", "), marks.join(u", "));
+        if (m_goodsSelect.isEmpty())
+            break;
+        const QString sql = m_goodsSelect + QStringLiteral(" WHERE %1 IN (%2)").arg(m_goodsCode, marks.join(u", "));
         auto q = m_st.exec(sql, values);
         while (q && q->next()) {
             TouchGoods g = goodsFrom(*q);
@@ -160,11 +203,9 @@ QHash<QString, TouchGoods> StoreCatalog::goodsByCodes(const QStringList& goodnos
 
 std::optional<TouchCustomer> StoreCatalog::customer(const QString& ctmno) const
 {
-    if (ctmno.trimmed().isEmpty())
+    if (ctmno.trimmed().isEmpty() || m_ctmSelect.isEmpty())
         return std::nullopt;
-    auto q = m_st.exec(QStringLiteral("SELECT ctmno, ctmname, mobtel, attention, vipno, photo01, outside, discrate, enddate, "
-                                      "prepay FROM oi.tsctm_v WHERE ctmno = :c"),
-                       {{QStringLiteral("c"), ctmno.trimmed()}});
+    auto q = m_st.exec(m_ctmSelect + QStringLiteral(" WHERE %1 = :c").arg(m_ctmCode), {{QStringLiteral("c"), ctmno.trimmed()}});
     if (!q || !q->next())
         return std::nullopt;
     TouchCustomer c;
@@ -322,11 +363,14 @@ QList<ProcessStep> StoreCatalog::processSteps(const QString& goodno) const
 QList<UnitRow> StoreCatalog::units(const QString& goodno) const
 {
     QList<UnitRow> out;
-    auto q = m_st.exec(QStringLiteral("SELECT goodno, goodname, unit, pgoodno, pqty FROM oi.tsgoods_v "
-                                      "WHERE goodno = :g OR pgoodno = :p ORDER BY goodno"),
+    if (m_goodsSelect.isEmpty())
+        return out;
+    auto q = m_st.exec(m_goodsSelect + QStringLiteral(" WHERE %1 = :g OR %2 = :p ORDER BY %1").arg(m_goodsCode, m_goodsParent),
                        {{QStringLiteral("g"), goodno.trimmed()}, {QStringLiteral("p"), goodno.trimmed()}});
-    while (q && q->next())
-        out.append({text(q->value(0)), text(q->value(1)), text(q->value(2)), text(q->value(3)), dec(q->value(4))});
+    while (q && q->next()) {
+        const TouchGoods g = goodsFrom(*q);
+        out.append({g.goodno, g.goodname, g.unit, g.pgoodno, g.pqty});
+    }
     return out;
 }
 

@@ -14,7 +14,7 @@ namespace vn::touch {
 
 class StoreCatalog : public TouchCatalog {
 public:
-    explicit StoreCatalog(store::Store& st) : m_st(st) {}
+    explicit StoreCatalog(store::Store& st);
 
     std::optional<TouchGoods> goodsByCode(const QString& goodno) const override;
     std::optional<TouchGoods> goodsByBarcode(const QString& barcode) const override;
@@ -36,6 +36,9 @@ private:
     std::optional<TouchGoods> goodsWhere(const QString& column, const QString& value) const;
     QList<PromotionRow> promotions(const QString& table, const QString& goodno, bool addOn) const;
     store::Store& m_st;
+    // The statements over the two side views, built once from their definitions.
+    QString m_goodsSelect, m_goodsCode, m_goodsBarcode, m_goodsParent;
+    QString m_ctmSelect, m_ctmCode;
 };
 
 } // namespace vn::touch
