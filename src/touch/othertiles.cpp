@@ -104,6 +104,10 @@ void touchTile(TouchHost& host, TileClass c, TouchTile& tile)
     if (!host.ready())
         return;
     const TileClassRow& row = tileClass(c);
+    // The goods a touch reads are read once for the whole touch.
+    const TouchCatalog* const catalog = host.catalog;
+    const TouchReadCache cache(*catalog);
+    host.catalog = &cache;
     switch (row.touch) {
     case TouchKind::Sale: saleTouch(host, row.sale, tile); break;
     case TouchKind::Rental: rentalTouch(host, row.sale, tile); break;
@@ -111,6 +115,7 @@ void touchTile(TouchHost& host, TileClass c, TouchTile& tile)
     case TouchKind::Selection: selectionTouch(host, tile); break;
     case TouchKind::Loan: loanTouch(host, tile); break;
     }
+    host.catalog = catalog;
 }
 
 void holdTile(TouchHost& host, TileClass c, TouchTile& tile)

@@ -19,6 +19,43 @@ QHash<QString, TouchGoods> TouchCatalog::goodsByCodes(const QStringList& goodnos
     return out;
 }
 
+std::optional<TouchGoods> TouchReadCache::goodsByCode(const QString& goodno) const
+{
+    const QString code = goodno.trimmed();
+    const auto it = m_goods.constFind(code);
+    if (it != m_goods.constEnd())
+        return *it;
+    std::optional<TouchGoods> g = m_inner.goodsByCode(code);
+    m_goods.insert(code, g);
+    return g;
+}
+
+QHash<QString, TouchGoods> TouchReadCache::goodsByCodes(const QStringList& goodnos) const
+{
+    QHash<QString, TouchGoods> out;
+    QStringList missing;
+    for (const QString& c : goodnos) {
+        const QString code = c.trimmed();
+        const auto it = m_goods.constFind(code);
+        if (it == m_goods.constEnd()) {
+            if (!missing.contains(code))
+                missing.append(code);
+        } else if (*it) {
+            out.insert(code, **it);
+        }
+    }
+    if (!missing.isEmpty()) {
+        const QHash<QString, TouchGoods> read = m_inner.goodsByCodes(missing);
+        for (const QString& code : missing) {
+            const auto it = read.constFind(code);
+            m_goods.insert(code, it == read.constEnd() ? std::nullopt : std::optional<TouchGoods>(*it));
+            if (it != read.constEnd())
+                out.insert(code, *it);
+        }
+    }
+    return out;
+}
+
 TouchGoods& MemoryCatalog::add(const QString& goodno, const QString& name, const Decimal& listprice)
 {
     TouchGoods g;

@@ -128,6 +128,42 @@ public:
     virtual QList<UnitRow> units(const QString& goodno) const = 0;
 };
 
+// Goods read once per touch: a touch asks the same goods several times (the
+// lookup, the current-line name, the second screen's rows), and within one
+// touch the master data does not change. Everything else goes through.
+class TouchReadCache : public TouchCatalog {
+public:
+    explicit TouchReadCache(const TouchCatalog& inner) : m_inner(inner) {}
+    std::optional<TouchGoods> goodsByCode(const QString& goodno) const override;
+    std::optional<TouchGoods> goodsByBarcode(const QString& barcode) const override { return m_inner.goodsByBarcode(barcode); }
+    QHash<QString, TouchGoods> goodsByCodes(const QStringList& goodnos) const override;
+    std::optional<TouchCustomer> customer(const QString& ctmno) const override { return m_inner.customer(ctmno); }
+    std::optional<StopSale> stopSale(const QString& goodno) const override { return m_inner.stopSale(goodno); }
+    std::optional<Decimal> listedPrice(const QString& goodno, const QString& ctmno, const QDate& today) const override
+    {
+        return m_inner.listedPrice(goodno, ctmno, today);
+    }
+    std::optional<Decimal> latestPrice(const QString& goodno, const QString& ctmno) const override
+    {
+        return m_inner.latestPrice(goodno, ctmno);
+    }
+    bool soldOn(const QString& goodno, const QString& ctmno, const QDate& date) const override
+    {
+        return m_inner.soldOn(goodno, ctmno, date);
+    }
+    bool hasBom(const QString& prodno) const override { return m_inner.hasBom(prodno); }
+    QList<BomLine> bomLines(const QString& prodno) const override { return m_inner.bomLines(prodno); }
+    QList<PromotionRow> promotion1(const QString& goodno) const override { return m_inner.promotion1(goodno); }
+    QList<PromotionRow> promotion2(const QString& goodno) const override { return m_inner.promotion2(goodno); }
+    QList<PairingRow> pairings(const QString& goodno) const override { return m_inner.pairings(goodno); }
+    QList<ProcessStep> processSteps(const QString& goodno) const override { return m_inner.processSteps(goodno); }
+    QList<UnitRow> units(const QString& goodno) const override { return m_inner.units(goodno); }
+
+private:
+    const TouchCatalog& m_inner;
+    mutable QHash<QString, std::optional<TouchGoods>> m_goods;
+};
+
 class MemoryCatalog : public TouchCatalog {
 public:
     QHash<QString, TouchGoods> goods;
