@@ -23,12 +23,12 @@ Totals orderTotals(TouchHost& host, const TotalsCopy& copy)
     const bool byMarks = copy.taxMarks.isSet() && host.marks && host.marks->is(copy.taxMarks, copy.taxMarksOn);
 
     const bool currency = copy.currency.isSet() && host.marks && host.marks->is(copy.currency, u'1');
-    QHash<QString, TouchGoods> marked;
+    QHash<QString, GoodsBrief> marked;
     if (byMarks && host.catalog) {
         QStringList codes;
         for (const TouchLine& l : order.lines)
             codes.append(l.goodno);
-        marked = host.catalog->goodsByCodes(codes);
+        marked = host.catalog->goodsBriefs(codes);
     }
     Totals t;
     Decimal foreign(0);
@@ -48,7 +48,7 @@ Totals orderTotals(TouchHost& host, const TotalsCopy& copy)
         if (currency)
             foreign += (qty * l.oprice).rounded(host.cOamodec);
         if (byMarks) {
-            const TouchGoods goods = marked.value(l.goodno.trimmed());
+            const GoodsBrief goods = marked.value(l.goodno.trimmed());
             if (goods.notaxmk == 0) {
                 t.taxable += lineAmount;
                 if (goods.zmark == 1)

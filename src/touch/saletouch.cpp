@@ -106,7 +106,7 @@ QList<SecondScreenRow> screenRows(const TouchHost& host, const QList<TouchLine>&
     QStringList codes;
     for (const TouchLine& l : lines)
         codes.append(l.goodno);
-    const QHash<QString, TouchGoods> goods = host.catalog->goodsByCodes(codes);
+    const QHash<QString, GoodsBrief> goods = host.catalog->goodsBriefs(codes);
     QList<SecondScreenRow> rows;
     rows.reserve(lines.size());
     for (const TouchLine& l : lines)

@@ -140,6 +140,9 @@ StoreCatalog::StoreCatalog(store::Store& st)
 {
     QStringList keys;
     m_goodsSelect = selectOf(st, QStringLiteral("tsgoods_v"), goodsColumns(), {"goodno", "gbarcode", "pgoodno"}, &keys);
+    QStringList unused;
+    m_briefSelect = selectOf(st, QStringLiteral("tsgoods_v"), {"goodno", "goodname", "notaxmk", "staxmk", "shmark", "zmark", "stax"},
+                             {}, &unused);
     if (keys.size() == 3) {
         m_goodsCode = keys[0];
         m_goodsBarcode = keys[1];
@@ -172,13 +175,15 @@ std::optional<TouchGoods> StoreCatalog::goodsByBarcode(const QString& barcode) c
     return goodsWhere(m_goodsBarcode, barcode.trimmed());
 }
 
-QHash<QString, TouchGoods> StoreCatalog::goodsByCodes(const QStringList& goodnos) const
+QHash<QString, GoodsBrief> StoreCatalog::goodsBriefs(const QStringList& goodnos) const
 {
-    QHash<QString, TouchGoods> out;
+    QHash<QString, GoodsBrief> out;
     QStringList codes;
     for (const QString& c : goodnos)
         if (!c.trimmed().isEmpty() && !codes.contains(c.trimmed()))
             codes.append(c.trimmed());
+    if (m_briefSelect.isEmpty())
+        return out;
     // In slices of a fixed size, so the statement texts stay few and cached.
     constexpr int kSlice = 64;
     for (int from = 0; from < codes.size(); from += kSlice) {
@@ -189,13 +194,17 @@ QHash<QString, TouchGoods> StoreCatalog::goodsByCodes(const QStringList& goodnos
             marks.append(u':' + name);
             values.insert(name, from + i < codes.size() ? codes[from + i] : QString());
         }
-        if (m_goodsSelect.isEmpty())
-            break;
-        const QString sql = m_goodsSelect + QStringLiteral(" WHERE %1 IN (%2)").arg(m_goodsCode, marks.join(u", "));
-        auto q = m_st.exec(sql, values);
+        auto q = m_st.exec(m_briefSelect + QStringLiteral(" WHERE %1 IN (%2)").arg(m_goodsCode, marks.join(u", ")), values);
         while (q && q->next()) {
-            TouchGoods g = goodsFrom(*q);
-            out.insert(g.goodno, g);
+            GoodsBrief b;
+            b.goodno = text(q->value(0));
+            b.goodname = text(q->value(1));
+            b.notaxmk = whole(q->value(2));
+            b.staxmk = whole(q->value(3));
+            b.shmark = whole(q->value(4));
+            b.zmark = whole(q->value(5));
+            b.stax = dec(q->value(6));
+            out.insert(b.goodno, b);
         }
     }
     return out;

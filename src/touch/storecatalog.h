@@ -18,7 +18,7 @@ public:
 
     std::optional<TouchGoods> goodsByCode(const QString& goodno) const override;
     std::optional<TouchGoods> goodsByBarcode(const QString& barcode) const override;
-    QHash<QString, TouchGoods> goodsByCodes(const QStringList& goodnos) const override;
+    QHash<QString, GoodsBrief> goodsBriefs(const QStringList& goodnos) const override;
     std::optional<TouchCustomer> customer(const QString& ctmno) const override;
     std::optional<StopSale> stopSale(const QString& goodno) const override;
     std::optional<Decimal> listedPrice(const QString& goodno, const QString& ctmno, const QDate& today) const override;
@@ -37,7 +37,7 @@ private:
     QList<PromotionRow> promotions(const QString& table, const QString& goodno, bool addOn) const;
     store::Store& m_st;
     // The statements over the two side views, built once from their definitions.
-    QString m_goodsSelect, m_goodsCode, m_goodsBarcode, m_goodsParent;
+    QString m_goodsSelect, m_goodsCode, m_goodsBarcode, m_goodsParent, m_briefSelect;
     QString m_ctmSelect, m_ctmCode;
 };
 

@@ -9,13 +9,15 @@ bool TouchGoods::hasTiers() const
     return std::any_of(std::begin(maxqty), std::end(maxqty), [](const Decimal& q) { return !q.isZero(); });
 }
 
-QHash<QString, TouchGoods> TouchCatalog::goodsByCodes(const QStringList& goodnos) const
+QHash<QString, GoodsBrief> TouchCatalog::goodsBriefs(const QStringList& goodnos) const
 {
-    QHash<QString, TouchGoods> out;
-    for (const QString& code : goodnos)
+    QHash<QString, GoodsBrief> out;
+    for (const QString& c : goodnos) {
+        const QString code = c.trimmed();
         if (!out.contains(code))
             if (std::optional<TouchGoods> g = goodsByCode(code))
-                out.insert(code, *g);
+                out.insert(code, g->brief());
+    }
     return out;
 }
 
@@ -30,25 +32,29 @@ std::optional<TouchGoods> TouchReadCache::goodsByCode(const QString& goodno) con
     return g;
 }
 
-QHash<QString, TouchGoods> TouchReadCache::goodsByCodes(const QStringList& goodnos) const
+QHash<QString, GoodsBrief> TouchReadCache::goodsBriefs(const QStringList& goodnos) const
 {
-    QHash<QString, TouchGoods> out;
+    QHash<QString, GoodsBrief> out;
     QStringList missing;
     for (const QString& c : goodnos) {
         const QString code = c.trimmed();
-        const auto it = m_goods.constFind(code);
-        if (it == m_goods.constEnd()) {
-            if (!missing.contains(code))
-                missing.append(code);
-        } else if (*it) {
-            out.insert(code, **it);
+        if (out.contains(code) || missing.contains(code))
+            continue;
+        if (const auto full = m_goods.constFind(code); full != m_goods.constEnd()) {
+            if (*full)
+                out.insert(code, (*full)->brief());
+        } else if (const auto it = m_briefs.constFind(code); it != m_briefs.constEnd()) {
+            if (*it)
+                out.insert(code, **it);
+        } else {
+            missing.append(code);
         }
     }
     if (!missing.isEmpty()) {
-        const QHash<QString, TouchGoods> read = m_inner.goodsByCodes(missing);
+        const QHash<QString, GoodsBrief> read = m_inner.goodsBriefs(missing);
         for (const QString& code : missing) {
             const auto it = read.constFind(code);
-            m_goods.insert(code, it == read.constEnd() ? std::nullopt : std::optional<TouchGoods>(*it));
+            m_briefs.insert(code, it == read.constEnd() ? std::nullopt : std::optional<GoodsBrief>(*it));
             if (it != read.constEnd())
                 out.insert(code, *it);
         }

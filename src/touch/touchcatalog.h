@@ -19,6 +19,13 @@ namespace vn::touch {
 
 using store::Decimal;
 
+// What a whole order's lines need of their goods: the name and the tax marks.
+struct GoodsBrief {
+    QString goodno, goodname;
+    int notaxmk = 0, staxmk = 0, shmark = 0, zmark = 0;
+    Decimal stax;
+};
+
 struct TouchGoods {
     QString goodno, goodname, unit, kindno, gbarcode, photopath;
     QString specText;                // the goods field "spec"
@@ -47,6 +54,7 @@ struct TouchGoods {
     QDate bedate;
 
     bool hasTiers() const;
+    GoodsBrief brief() const { return {goodno, goodname, notaxmk, staxmk, shmark, zmark, stax}; }
 };
 
 struct TouchCustomer {
@@ -105,8 +113,8 @@ public:
     virtual ~TouchCatalog() = default;
     virtual std::optional<TouchGoods> goodsByCode(const QString& goodno) const = 0;
     virtual std::optional<TouchGoods> goodsByBarcode(const QString& barcode) const = 0;
-    // The goods of many codes at once, by code (codes without goods left out).
-    virtual QHash<QString, TouchGoods> goodsByCodes(const QStringList& goodnos) const;
+    // Name and tax marks of many goods at once, by code (codes without goods left out).
+    virtual QHash<QString, GoodsBrief> goodsBriefs(const QStringList& goodnos) const;
     virtual std::optional<TouchCustomer> customer(const QString& ctmno) const = 0;
     // The first stop-sale record of the goods.
     virtual std::optional<StopSale> stopSale(const QString& goodno) const = 0;
@@ -136,7 +144,7 @@ public:
     explicit TouchReadCache(const TouchCatalog& inner) : m_inner(inner) {}
     std::optional<TouchGoods> goodsByCode(const QString& goodno) const override;
     std::optional<TouchGoods> goodsByBarcode(const QString& barcode) const override { return m_inner.goodsByBarcode(barcode); }
-    QHash<QString, TouchGoods> goodsByCodes(const QStringList& goodnos) const override;
+    QHash<QString, GoodsBrief> goodsBriefs(const QStringList& goodnos) const override;
     std::optional<TouchCustomer> customer(const QString& ctmno) const override { return m_inner.customer(ctmno); }
     std::optional<StopSale> stopSale(const QString& goodno) const override { return m_inner.stopSale(goodno); }
     std::optional<Decimal> listedPrice(const QString& goodno, const QString& ctmno, const QDate& today) const override
@@ -162,6 +170,7 @@ public:
 private:
     const TouchCatalog& m_inner;
     mutable QHash<QString, std::optional<TouchGoods>> m_goods;
+    mutable QHash<QString, std::optional<GoodsBrief>> m_briefs;
 };
 
 class MemoryCatalog : public TouchCatalog {
