@@ -40,10 +40,10 @@ struct QuietOutputs : TouchOutputs {
     int writes = 0;
     void pole(const PoleShow&) override { ++writes; }
     void digits(const QString&, int) override { ++writes; }
-    void summary(const SecondScreenSummary&) override { ++writes; }
-    void appendRow(const SecondScreenRow&) override { ++writes; }
-    void refreshRow(const SecondScreenRow&) override { ++writes; }
-    void synchronise(const QList<SecondScreenRow>&) override { ++writes; }
+    void summary(const ScreenSummary&) override { ++writes; }
+    void appendRow(const ScreenRow&) override { ++writes; }
+    void refreshRow(const ScreenRow&) override { ++writes; }
+    void synchronise(const QList<ScreenRow>&) override { ++writes; }
     void markDeleted(const QList<int>&) override { ++writes; }
 };
 

@@ -79,9 +79,9 @@ bool promotionWindowHolds(const PromotionRow& row, const QDate& date, const QTim
     return hhmm(row.beghour, row.begmin) <= now && now <= hhmm(row.endhour, row.endmin);
 }
 
-static SecondScreenRow rowOf(const TouchLine& l, const QString& goodsName)
+static ScreenRow rowOf(const TouchLine& l, const QString& goodsName)
 {
-    SecondScreenRow r;
+    ScreenRow r;
     r.pkno = l.pkno;
     const QString name = goodsName.trimmed();
     r.goodname2 = name.isEmpty() ? l.goodname2.trimmed() : name;
@@ -96,18 +96,18 @@ static SecondScreenRow rowOf(const TouchLine& l, const QString& goodsName)
     return r;
 }
 
-SecondScreenRow screenRow(const TouchHost& host, const TouchLine& l)
+ScreenRow screenRow(const TouchHost& host, const TouchLine& l)
 {
     return rowOf(l, goodsName(host, l.goodno));
 }
 
-QList<SecondScreenRow> screenRows(const TouchHost& host, const QList<TouchLine>& lines)
+QList<ScreenRow> screenRows(const TouchHost& host, const QList<TouchLine>& lines)
 {
     QStringList codes;
     for (const TouchLine& l : lines)
         codes.append(l.goodno);
     const QHash<QString, GoodsBrief> goods = host.catalog->goodsBriefs(codes);
-    QList<SecondScreenRow> rows;
+    QList<ScreenRow> rows;
     rows.reserve(lines.size());
     for (const TouchLine& l : lines)
         rows.append(rowOf(l, goods.value(l.goodno.trimmed()).goodname));
@@ -371,7 +371,7 @@ void Touch::accumulateOrAppend()
                 if (c.prodno == goodno && c.isAttached(attach))
                     c.tradeqty = (Decimal::parse(c.gnote15).value_or(Decimal(0)) * newQty).rounded(host.cQtydec);
             if (screenDetail())
-                for (const SecondScreenRow& row : screenRows(host, order.lines))
+                for (const ScreenRow& row : screenRows(host, order.lines))
                     host.outputs->refreshRow(row);
             accumulated = true;
             return;
@@ -934,7 +934,7 @@ static void secondScreen(TouchHost& host, const SaleRules& r, const Totals& tota
     TouchOrder& order = host.order;
     const TouchLine none;
     const TouchLine* l = order.currentLine() ? order.currentLine() : &none;
-    SecondScreenSummary sum;
+    ScreenSummary sum;
     sum.scr_line1 = goodsName(host, l->goodno).trimmed();
     sum.scr_line2 = l->tradeqty.toString(host.cQtydec) + QStringLiteral(" X ") + l->saleprice.toString(host.cPridec)
         + u'=' + (l->tradeqty * l->saleprice).rounded(host.cAmodec).toString(host.cAmodec);

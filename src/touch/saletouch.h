@@ -34,9 +34,9 @@ Decimal quantityBreakPrice(const TouchGoods& goods, const Decimal& qty);
 // holds). `nullOpensStart`: an empty begin date sets no lower bound.
 bool promotionWindowHolds(const PromotionRow& row, const QDate& date, const QTime& time, bool nullOpensStart);
 // The second-screen row of a line: the line's goods name, trimmed.
-SecondScreenRow screenRow(const TouchHost& host, const TouchLine& line);
+ScreenRow screenRow(const TouchHost& host, const TouchLine& line);
 // The rows of many lines, their goods names read at once.
-QList<SecondScreenRow> screenRows(const TouchHost& host, const QList<TouchLine>& lines);
+QList<ScreenRow> screenRows(const TouchHost& host, const QList<TouchLine>& lines);
 // The weighed-goods tile's 8-digit quantity text of a line.
 QString digitsWeightText(const TouchHost& host, const TouchLine& line);
 

@@ -3,6 +3,7 @@
 #include "store/store.h"
 #include "store/viewquery.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -135,31 +136,39 @@ QString selectOf(const store::Store& st, const QString& view, const QStringList&
 
 } // namespace
 
+// How many codes one read of goods briefs binds: a fixed number, so the
+// statement text stays one and prepared.
+constexpr int kBriefSlice = 64;
+
 StoreCatalog::StoreCatalog(store::Store& st)
     : m_st(st)
 {
     QStringList keys;
     m_goodsSelect = selectOf(st, QStringLiteral("tsgoods_v"), goodsColumns(), {"goodno", "gbarcode", "pgoodno"}, &keys);
-    QStringList unused;
-    m_briefSelect = selectOf(st, QStringLiteral("tsgoods_v"), {"goodno", "goodname", "notaxmk", "staxmk", "shmark", "zmark", "stax"},
-                             {}, &unused);
     if (keys.size() == 3) {
         m_goodsCode = keys[0];
-        m_goodsBarcode = keys[1];
         m_goodsParent = keys[2];
+        m_goodsByCode = m_goodsSelect + QStringLiteral(" WHERE %1 = :v ORDER BY %1 LIMIT 1").arg(keys[0]);
+        m_goodsByBarcode = m_goodsSelect + QStringLiteral(" WHERE %1 = :v ORDER BY %2 LIMIT 1").arg(keys[1], keys[0]);
+        QStringList unused;
+        QStringList marks;
+        for (int i = 0; i < kBriefSlice; ++i)
+            marks.append(QStringLiteral(":g%1").arg(i));
+        m_briefsIn = selectOf(st, QStringLiteral("tsgoods_v"), {"goodno", "goodname", "notaxmk", "staxmk", "shmark", "zmark", "stax"},
+                              {}, &unused)
+            + QStringLiteral(" WHERE %1 IN (%2)").arg(keys[0], marks.join(u", "));
     }
     keys.clear();
-    m_ctmSelect = selectOf(st, QStringLiteral("tsctm_v"), customerColumns(), {"ctmno"}, &keys);
+    const QString ctm = selectOf(st, QStringLiteral("tsctm_v"), customerColumns(), {"ctmno"}, &keys);
     if (!keys.isEmpty())
-        m_ctmCode = keys[0];
+        m_customerByCode = ctm + QStringLiteral(" WHERE %1 = :c").arg(keys[0]);
 }
 
-std::optional<TouchGoods> StoreCatalog::goodsWhere(const QString& keyExpression, const QString& value) const
+std::optional<TouchGoods> StoreCatalog::goodsWhere(const QString& sql, const QString& value) const
 {
-    if (value.isEmpty() || m_goodsSelect.isEmpty())
+    if (value.isEmpty() || sql.isEmpty())
         return std::nullopt;
-    auto q = m_st.exec(m_goodsSelect + QStringLiteral(" WHERE %1 = :v ORDER BY %2 LIMIT 1").arg(keyExpression, m_goodsCode),
-                       {{QStringLiteral("v"), value}});
+    auto q = m_st.exec(sql, {{QStringLiteral("v"), value}});
     if (!q || !q->next())
         return std::nullopt;
     return goodsFrom(*q);
@@ -167,34 +176,33 @@ std::optional<TouchGoods> StoreCatalog::goodsWhere(const QString& keyExpression,
 
 std::optional<TouchGoods> StoreCatalog::goodsByCode(const QString& goodno) const
 {
-    return goodsWhere(m_goodsCode, goodno.trimmed());
+    return goodsWhere(m_goodsByCode, goodno.trimmed());
 }
 
 std::optional<TouchGoods> StoreCatalog::goodsByBarcode(const QString& barcode) const
 {
-    return goodsWhere(m_goodsBarcode, barcode.trimmed());
+    return goodsWhere(m_goodsByBarcode, barcode.trimmed());
 }
 
 QHash<QString, GoodsBrief> StoreCatalog::goodsBriefs(const QStringList& goodnos) const
 {
     QHash<QString, GoodsBrief> out;
-    QStringList codes;
-    for (const QString& c : goodnos)
-        if (!c.trimmed().isEmpty() && !codes.contains(c.trimmed()))
-            codes.append(c.trimmed());
-    if (m_briefSelect.isEmpty())
+    if (m_briefsIn.isEmpty())
         return out;
-    // In slices of a fixed size, so the statement texts stay few and cached.
-    constexpr int kSlice = 64;
-    for (int from = 0; from < codes.size(); from += kSlice) {
-        QStringList marks;
-        QVariantMap values;
-        for (int i = 0; i < kSlice; ++i) {
-            const QString name = QStringLiteral("g%1").arg(i);
-            marks.append(u':' + name);
-            values.insert(name, from + i < codes.size() ? codes[from + i] : QString());
+    QStringList codes;
+    QSet<QString> seen;
+    for (const QString& c : goodnos) {
+        const QString code = c.trimmed();
+        if (!code.isEmpty() && !seen.contains(code)) {
+            seen.insert(code);
+            codes.append(code);
         }
-        auto q = m_st.exec(m_briefSelect + QStringLiteral(" WHERE %1 IN (%2)").arg(m_goodsCode, marks.join(u", ")), values);
+    }
+    for (int from = 0; from < codes.size(); from += kBriefSlice) {
+        QVariantMap values;
+        for (int i = 0; i < kBriefSlice; ++i)
+            values.insert(QStringLiteral("g%1").arg(i), from + i < codes.size() ? codes[from + i] : QString());
+        auto q = m_st.exec(m_briefsIn, values);
         while (q && q->next()) {
             GoodsBrief b;
             b.goodno = text(q->value(0));
@@ -212,9 +220,9 @@ QHash<QString, GoodsBrief> StoreCatalog::goodsBriefs(const QStringList& goodnos)
 
 std::optional<TouchCustomer> StoreCatalog::customer(const QString& ctmno) const
 {
-    if (ctmno.trimmed().isEmpty() || m_ctmSelect.isEmpty())
+    if (ctmno.trimmed().isEmpty() || m_customerByCode.isEmpty())
         return std::nullopt;
-    auto q = m_st.exec(m_ctmSelect + QStringLiteral(" WHERE %1 = :c").arg(m_ctmCode), {{QStringLiteral("c"), ctmno.trimmed()}});
+    auto q = m_st.exec(m_customerByCode, {{QStringLiteral("c"), ctmno.trimmed()}});
     if (!q || !q->next())
         return std::nullopt;
     TouchCustomer c;

@@ -33,12 +33,12 @@ public:
     QList<UnitRow> units(const QString& goodno) const override;
 
 private:
-    std::optional<TouchGoods> goodsWhere(const QString& column, const QString& value) const;
+    std::optional<TouchGoods> goodsWhere(const QString& sql, const QString& value) const;
     QList<PromotionRow> promotions(const QString& table, const QString& goodno, bool addOn) const;
     store::Store& m_st;
     // The statements over the two side views, built once from their definitions.
-    QString m_goodsSelect, m_goodsCode, m_goodsBarcode, m_goodsParent, m_briefSelect;
-    QString m_ctmSelect, m_ctmCode;
+    QString m_goodsSelect, m_goodsCode, m_goodsParent;
+    QString m_goodsByCode, m_goodsByBarcode, m_briefsIn, m_customerByCode;
 };
 
 } // namespace vn::touch

@@ -1,5 +1,7 @@
 #include "touch/touchcatalog.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace vn::touch {
@@ -36,10 +38,12 @@ QHash<QString, GoodsBrief> TouchReadCache::goodsBriefs(const QStringList& goodno
 {
     QHash<QString, GoodsBrief> out;
     QStringList missing;
+    QSet<QString> asked;
     for (const QString& c : goodnos) {
         const QString code = c.trimmed();
-        if (out.contains(code) || missing.contains(code))
+        if (asked.contains(code))
             continue;
+        asked.insert(code);
         if (const auto full = m_goods.constFind(code); full != m_goods.constEnd()) {
             if (*full)
                 out.insert(code, (*full)->brief());

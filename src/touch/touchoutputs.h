@@ -38,7 +38,7 @@ struct PoleShow {
 };
 
 // One record of `scr2_datai`, keyed by the line's `pkno`.
-struct SecondScreenRow {
+struct ScreenRow {
     int pkno = 0;
     QString goodname2, okind, gnote2, rem;
     int prtmark = 0;
@@ -47,7 +47,7 @@ struct SecondScreenRow {
 };
 
 // The summary record `scr2_data`; the customer part only from the timed-goods tile.
-struct SecondScreenSummary {
+struct ScreenSummary {
     QString scr_line1, scr_line2;
     Decimal itemcount, tamount;
     bool withCustomer = false;
@@ -62,13 +62,13 @@ public:
     virtual void pole(const PoleShow& show) = 0;
     // The 8-digit display: the value text, then indicator 1 (price) or 2 (total).
     virtual void digits(const QString& value, int indicator) = 0;
-    virtual void summary(const SecondScreenSummary& s) = 0;
-    virtual void appendRow(const SecondScreenRow& row) = 0;
+    virtual void summary(const ScreenSummary& s) = 0;
+    virtual void appendRow(const ScreenRow& row) = 0;
     // Rewrites the record of the row's key; appends nothing when there is none.
-    virtual void refreshRow(const SecondScreenRow& row) = 0;
+    virtual void refreshRow(const ScreenRow& row) = 0;
     // Brings the rows in step with the whole order: update or append each
     // line's row, then `delmark` 1 on every row whose key left the order.
-    virtual void synchronise(const QList<SecondScreenRow>& rows) = 0;
+    virtual void synchronise(const QList<ScreenRow>& rows) = 0;
     // Marks the rows of these keys deleted (`delmark` 1).
     virtual void markDeleted(const QList<int>& keys) = 0;
 };

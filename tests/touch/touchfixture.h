@@ -26,30 +26,30 @@ using store::Decimal;
 struct RecordingOutputs : TouchOutputs {
     QList<PoleShow> poles;
     QList<QPair<QString, int>> digitValues;
-    QList<SecondScreenSummary> summaries;
-    QMap<int, SecondScreenRow> rows;     // scr2_datai by pkno
+    QList<ScreenSummary> summaries;
+    QMap<int, ScreenRow> rows;     // scr2_datai by pkno
     QMap<int, int> delmark;
     QList<QString> calls;
 
     void pole(const PoleShow& s) override { poles.append(s); calls.append("pole"); }
     void digits(const QString& v, int i) override { digitValues.append({v, i}); calls.append("digits"); }
-    void summary(const SecondScreenSummary& s) override { summaries.append(s); calls.append("summary"); }
-    void appendRow(const SecondScreenRow& r) override
+    void summary(const ScreenSummary& s) override { summaries.append(s); calls.append("summary"); }
+    void appendRow(const ScreenRow& r) override
     {
         rows.insert(r.pkno, r);
         delmark.insert(r.pkno, 0);
         calls.append("append");
     }
-    void refreshRow(const SecondScreenRow& r) override
+    void refreshRow(const ScreenRow& r) override
     {
         if (rows.contains(r.pkno))
             rows[r.pkno] = r;
         calls.append("refresh");
     }
-    void synchronise(const QList<SecondScreenRow>& list) override
+    void synchronise(const QList<ScreenRow>& list) override
     {
         QList<int> keys;
-        for (const SecondScreenRow& r : list) {
+        for (const ScreenRow& r : list) {
             rows.insert(r.pkno, r);
             keys.append(r.pkno);
         }
