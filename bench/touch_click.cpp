@@ -44,7 +44,6 @@ struct QuietOutputs : TouchOutputs {
     void appendRow(const ScreenRow&) override { ++writes; }
     void refreshRow(const ScreenRow&) override { ++writes; }
     void synchronise(const QList<ScreenRow>&) override { ++writes; }
-    void markDeleted(const QList<int>&) override { ++writes; }
 };
 
 struct NoDialogs : TouchDialogs {

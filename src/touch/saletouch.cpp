@@ -628,8 +628,10 @@ void Touch::promotions()
                 if (x.isAttached(attach) && x.prodno == goodno && !gone.contains(x.pkno))
                     gone.append(x.pkno);
         order.removeKeys(gone);
-        if (screenDetail() || r.screen.rule == ScreenRule::FullSync)
-            host.outputs->markDeleted(gone);
+        // Their second-screen rows are marked deleted by bringing the rows
+        // in step with the order.
+        if (screenDetail())
+            host.outputs->synchronise(screenRows(host, order.lines));
         key = 0;
     }
 }
@@ -839,6 +841,8 @@ static void displays(TouchHost& host, const SaleRules& r, const Totals& totals, 
         s.port = host.pdispport;
         s.name = goodsName(host, l->goodno);
         s.qty = qty;
+        s.price = l->saleprice;
+        s.priDec = host.cPridec;
         s.amount = amount;
         s.total = total;
         s.qtyDec = host.cQtydec;

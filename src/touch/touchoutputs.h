@@ -33,8 +33,8 @@ struct PoleShow {
     int width = 30;
     int port = 0;
     QString name;
-    Decimal qty, amount, total;
-    int qtyDec = 0, amoDec = 0;
+    Decimal qty, price, amount, total;
+    int qtyDec = 0, priDec = 0, amoDec = 0;
 };
 
 // One record of `scr2_datai`, keyed by the line's `pkno`.
@@ -69,8 +69,6 @@ public:
     // Brings the rows in step with the whole order: update or append each
     // line's row, then `delmark` 1 on every row whose key left the order.
     virtual void synchronise(const QList<ScreenRow>& rows) = 0;
-    // Marks the rows of these keys deleted (`delmark` 1).
-    virtual void markDeleted(const QList<int>& keys) = 0;
 };
 
 // Which tile's copy of the scale step runs: they read different positions.

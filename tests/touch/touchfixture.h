@@ -57,13 +57,6 @@ struct RecordingOutputs : TouchOutputs {
             delmark[it.key()] = keys.contains(it.key()) ? 0 : 1;
         calls.append("sync");
     }
-    void markDeleted(const QList<int>& keys) override
-    {
-        for (int k : keys)
-            if (rows.contains(k))
-                delmark[k] = 1;
-        calls.append("deleted");
-    }
 };
 
 struct ScriptedScale : TouchScale {
