@@ -88,17 +88,66 @@ QString Globals::getNmark(const QString& name, int pos, int len) const
     return substrBytes(markString(n), pos, len);
 }
 
-void Globals::setmark(const QString& name, int pos, const QString& value)
+namespace {
+
+// Writes `value` into `s` from byte position `pos`: the part before, the new
+// bytes and the part after them; a string shorter than pos is padded first.
+void writeBytes(QByteArray* s, int pos, const QString& value)
 {
-    const QString trimmed = name.trimmed();
-    QByteArray* s = markString(trimmed.isEmpty() ? QChar(u' ') : markName(name));
-    Q_ASSERT_X(s, "Globals::setmark", "unknown settings string");
     if (!s || pos < 1)
         return;
     const QByteArray bytes = toCp950(value);
     if (s->size() < pos - 1)
         s->append(QByteArray(pos - 1 - s->size(), ' '));
     s->replace(pos - 1, qMin<qsizetype>(bytes.size(), qMax<qsizetype>(0, s->size() - (pos - 1))), bytes);
+}
+
+// The touch strings in the order of their one-character names.
+constexpr char kTouchNames[] = "m023456789abcdefghij";
+constexpr QByteArray Globals::*kTouchStrings[] = {
+    &Globals::_xtsmark,  &Globals::_xtsmark0, &Globals::_xtsmark2, &Globals::_xtsmark3, &Globals::_xtsmark4,
+    &Globals::_xtsmark5, &Globals::_xtsmark6, &Globals::_xtsmark7, &Globals::_xtsmark8, &Globals::_xtsmark9,
+    &Globals::_xtsmarka, &Globals::_xtsmarkb, &Globals::_xtsmarkc, &Globals::_xtsmarkd, &Globals::_xtsmarke,
+    &Globals::_xtsmarkf, &Globals::_xtsmarkg, &Globals::_xtsmarkh, &Globals::_xtsmarki, &Globals::_xtsmarkj,
+};
+static_assert(std::size(kTouchStrings) == sizeof(kTouchNames) - 1);
+
+} // namespace
+
+void Globals::setmark(const QString& name, int pos, const QString& value)
+{
+    const QString trimmed = name.trimmed();
+    QByteArray* s = markString(trimmed.isEmpty() ? QChar(u' ') : markName(name));
+    Q_ASSERT_X(s, "Globals::setmark", "unknown settings string");
+    writeBytes(s, pos, value);
+}
+
+QByteArray* Globals::touchMarkString(QChar name)
+{
+    return const_cast<QByteArray*>(std::as_const(*this).touchMarkString(name));
+}
+
+const QByteArray* Globals::touchMarkString(QChar name) const
+{
+    const char c = name == u' ' ? 'm' : char(name.toLower().unicode());
+    for (std::size_t i = 0; i < std::size(kTouchStrings); ++i)
+        if (kTouchNames[i] == c)
+            return &(this->*kTouchStrings[i]);
+    return nullptr;
+}
+
+QString Globals::gettsmark(const QString& name, int pos, int len) const
+{
+    const QString trimmed = name.trimmed();
+    return substrBytes(touchMarkString(trimmed.isEmpty() ? QChar(u' ') : markName(name)), pos, len);
+}
+
+void Globals::settsmark(const QString& name, int pos, const QString& value)
+{
+    const QString trimmed = name.trimmed();
+    QByteArray* s = touchMarkString(trimmed.isEmpty() ? QChar(u' ') : markName(name));
+    Q_ASSERT_X(s, "Globals::settsmark", "unknown touch settings string");
+    writeBytes(s, pos, value);
 }
 
 void Globals::padMarks()
@@ -119,6 +168,11 @@ void Globals::padMarks()
                           &_xsysmarkf, &_xsysmarkg, &_xsysmarkh, &_xsysmarki, &_xsysmarkj})
         if (s->trimmed().isEmpty())
             *s = QByteArray(kMarkLength, '0');
+    // A touch string never set reads "0" at every position; string j holds
+    // the touch screen's own texts (paths, codes, names) and starts blank.
+    for (auto member : kTouchStrings)
+        if ((this->*member).trimmed().isEmpty())
+            this->*member = QByteArray(kMarkLength, member == &Globals::_xtsmarkj ? ' ' : '0');
 }
 
 bool Globals::english() const { return getNmark(QStringLiteral("0"), m0_97_english, 1) == u"!"; }

@@ -67,6 +67,17 @@ struct Globals {
         _xsysmark7, _xsysmark8, _xsysmark9;
     QByteArray _xsysmarka, _xsysmarkb, _xsysmarkc, _xsysmarkd, _xsysmarke,
         _xsysmarkf, _xsysmarkg, _xsysmarkh, _xsysmarki, _xsysmarkj;
+    // The touch front end's own strings, read by position like the system's
+    // (main, 0, 2..9, a..j) and kept apart from them: the touch controls'
+    // positions often fall inside other settings of the system. Every
+    // position is "0" until set, but string j (the touch screen's own texts)
+    // starts blank.
+    QByteArray _xtsmark;
+    QByteArray _xtsmark0;
+    QByteArray _xtsmark2, _xtsmark3, _xtsmark4, _xtsmark5, _xtsmark6,
+        _xtsmark7, _xtsmark8, _xtsmark9;
+    QByteArray _xtsmarka, _xtsmarkb, _xtsmarkc, _xtsmarkd, _xtsmarke,
+        _xtsmarkf, _xtsmarkg, _xtsmarkh, _xtsmarki, _xtsmarkj;
     // Snapshots for the settings change report.
     QByteArray _ysysmark, _ysysmark0, _ysysmark2, _ysysmark3, _ysysmark4, _ysysmark5,
         _ysysmark6, _ysysmark7, _ysysmark8, _ysysmark9;
@@ -143,6 +154,14 @@ struct Globals {
     // '0', '2'..'9', 'a'..'j'; nullptr for any other name.
     QByteArray* markString(QChar name);
     const QByteArray* markString(QChar name) const;
+
+    // The touch string of the same one-character names; nullptr for others.
+    QByteArray* touchMarkString(QChar name);
+    const QByteArray* touchMarkString(QChar name) const;
+    // The `len` bytes of a touch string ("m" or blank the touch main
+    // string), and writing them in place, as getNmark and setmark do.
+    QString gettsmark(const QString& name, int pos, int len) const;
+    void settsmark(const QString& name, int pos, const QString& value);
 
     // The `len` bytes from byte position `pos` (from 1), decoded; fewer when
     // the range passes the end, empty when pos is beyond it.

@@ -644,10 +644,10 @@ TableDef MakeTable_SCR2_DATAI()
 
 TableDef MakeTable_TSGOODS()
 {
-    // Beside st.goods, one row per goods code. The tiers: up to maxqty<n>
-    // the price is mprice<n>.
+    // Beside st.goods, one row per goods code (its 規格 is the master's
+    // gsize). The tiers: up to maxqty<n> the price is mprice<n>.
     TableBuilder b("oi", "tsgoods");
-    b.c("goodno", 20).c("spec", 40);
+    b.c("goodno", 20);
     series(b, "listprice", 6, 9, "N(14,4)");
     b.n("limitprice", 14, 4)
         .n("cobmk", 1, 0)

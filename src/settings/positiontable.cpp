@@ -105,7 +105,8 @@ Result<PositionTable> readPositionTable(const QString& path)
         r.show = showNames().value(c[9]);
         r.name = c[10];
         r.joinsLine = c.size() == 12 && c[11] == u"+";
-        const bool positionOk = r.string.isEmpty() ? r.pos == 0 : (r.pos >= 1 && r.width >= 1 && r.string.size() == 1);
+        const bool stringOk = r.string.size() == 1 || (isTouchString(r.string) && r.string.size() <= 2);
+        const bool positionOk = r.string.isEmpty() ? r.pos == 0 : (r.pos >= 1 && r.width >= 1 && stringOk);
         if (!ok1 || !ok2 || !ok3 || !positionOk || (r.kind == Kind::Spin && r.choices.size() != 2))
             return bad();
         if (r.arrangesPage() && r.isPosition())
@@ -139,9 +140,22 @@ QVariant decodeValue(const PositionRow& row, const QString& stored)
     return stored;
 }
 
+namespace {
+
+// The string a row's position lies in: the system's, or for a touch row
+// ("t", "t0".."tj") the touch front end's own.
+const QByteArray* rowString(const PositionRow& row, const core::Globals& g)
+{
+    if (isTouchString(row.string))
+        return g.touchMarkString(row.string.size() == 1 ? QChar(u' ') : row.string.at(1));
+    return g.markString(row.string == u"m" ? QChar(u' ') : row.string.at(0));
+}
+
+} // namespace
+
 QVariant loadValue(const PositionRow& row, const core::Globals& g)
 {
-    const QByteArray* s = g.markString(row.string == u"m" ? QChar(u' ') : row.string.at(0));
+    const QByteArray* s = rowString(row, g);
     if (!s)
         return {};
     // Bytes past the end of a short string read as blanks.
@@ -196,7 +210,10 @@ void spliceValues(core::Globals& g, const PositionTable& table, const FormValues
         if (!row.isPosition())
             continue;
         const QVariant v = row.kind == Kind::Fixed ? QVariant() : values.value(row.name);
-        g.setmark(row.string == u"m" ? QString() : row.string, row.pos, encodeValue(row, v));
+        if (isTouchString(row.string))
+            g.settsmark(row.string.mid(1), row.pos, encodeValue(row, v));
+        else
+            g.setmark(row.string == u"m" ? QString() : row.string, row.pos, encodeValue(row, v));
     }
 }
 
@@ -233,7 +250,8 @@ QList<DefaultSetting> defaultSettings(const PositionTable& table)
 {
     QList<DefaultSetting> rows;
     for (const PositionRow& row : table) {
-        if (!row.isPosition())
+        // A new folder's touch strings read "0" everywhere (padMarks).
+        if (!row.isPosition() || isTouchString(row.string))
             continue;
         QVariant v;
         if (row.kind == Kind::Check)

@@ -26,10 +26,15 @@ enum class Kind { Page, Option, Check, Spin, Text, Digits, Letter, Code, Date, C
 enum class SaveRule { None, Twenty, SpinOne, Fixed, DirSep, JpgDir, Secret };
 enum class ShowRule { Always, Hex, HexUnit };
 
+// A touch front end's string: "t" its main string, "t0", "t2".."tj" the
+// others (Globals::touchMarkString), never the system's strings.
+inline bool isTouchString(const QString& string) { return string.startsWith(u't'); }
+
 struct PositionRow {
     int page = 0;            // 0: written on every save, no control
     QString item;            // caption as shown; %w is the industry's word
-    QString string;          // "m" the main string, "0", "2".."9"; empty: not a settings position
+    QString string;          // "m" the main string, "0", "2".."9"; "t", "t0".."tj" the touch strings;
+                             // empty: not a settings position
     int pos = 0;
     int width = 0;           // code-page-950 bytes
     Kind kind = Kind::Text;

@@ -18,6 +18,7 @@
 #include "shell/useraccounts.h"
 #include "trade/documentkinds.h"
 #include "trade/tradescreens.h"
+#include "touch/touchscreens.h"
 
 namespace vn::shell {
 
@@ -40,6 +41,7 @@ void ProgramSession::compose()
     accounting::registerScreens(*registry, &settingsHooks);
     clinic::registerScreens(*registry);
     addons::registerScreens(*registry);
+    touch::registerScreens(*registry);
     // The settings screens ask the rights model and the lock-out check of
     // the users' area, and keep the industry the program started with.
     settings::SettingsHooks& hooks = settingsHooks;

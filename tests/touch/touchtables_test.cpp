@@ -8,7 +8,7 @@
 #include "schema/st.h"
 #include "settings/databasebackup.h"
 #include "store/viewquery.h"
-#include "support/storefixture.h"
+#include "touchfixtures.h"
 
 #include <QDir>
 #include <QSet>
@@ -80,7 +80,7 @@ const Expected kExpected[] = {
     {"scr2_data", "datadate scr_line1 scr_line2 scr_line3 itemcount tamount cashpay retcash autoexit ctmno vipno "
                   "mobtel ctmname attention enddate prepay photopath"},
     {"scr2_datai", "pkno goodname2 okind gnote2 rem tradeqty saleprice prtmark bpkno tunitqty delmark"},
-    {"tsgoods", "goodno spec listprice6 listprice9 limitprice cobmk bommark pgmark prmark weightmk wgw taremk "
+    {"tsgoods", "goodno listprice6 listprice9 limitprice cobmk bommark pgmark prmark weightmk wgw taremk "
                 "maxqty1 mprice1 maxqty10 mprice10 notaxmk staxmk stax shmark zmark bpdate epdate promprice "
                 "probdate proedate proprice pgoodno pqty gdrate1 gdrate5 peoplemk unitp wunit wgprice pointtype "
                 "pointqty repeat tunitqty ctmno btradeno bedate"},
@@ -155,17 +155,8 @@ TEST(TouchTables, SideViewsAddOnlyFieldsTheMastersLack)
 
 // ---- on a built store --------------------------------------------------------------
 
-class TouchStore : public test::StoreTest {
+class TouchStore : public test::BuiltFolderTest {
 protected:
-    void SetUp() override
-    {
-        StoreTest::SetUp();
-        if (IsSkipped())
-            return;
-        auto s = schema::buildAll(store(), {});
-        ASSERT_TRUE(s) << s.message().toStdString();
-        schema::registerAll(store().catalog());
-    }
     QVariantMap row(const QString& view, const QString& key)
     {
         const store::ViewDef* v = store().catalog().view(view);

@@ -106,10 +106,12 @@ TEST(KeyReferences, EveryRowNamesAStoredFieldAndEveryCarrierIsListed)
     }
     // Fields named like a customer, kind, department or project key that the
     // table does not list: the masters themselves, the customer's own
-    // sub-records (they go with it), and tables whose field means something else.
+    // sub-records (they go with it, as its touch side row does), and tables
+    // whose field means something else (the customer a second screen shows).
     const QSet<QString> apart{
         "st.ctm.ctmno", "st.ckind.ckindno", "ga.dept.deptno", "ga.case.caseno",
         "oi.ctmitema.ctmno", "oi.ctmitemb.ctmno", "oi.ctmitemc.ctmno",
+        "oi.tsctm.ctmno", "oi.scr2_data.ctmno",
     };
     const QList<std::pair<QString, QString>> keys{{"st.ctm", "ctmno"}, {"st.ctm", "cctmno"}, {"st.ctm", "ctmno2"},
                                                   {"st.ckind", "ckindno"}, {"ga.dept", "deptno"}, {"ga.case", "caseno"}};

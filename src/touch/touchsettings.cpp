@@ -1,0 +1,112 @@
+#include "touch/touchsettings.h"
+
+#include "core/settingpositions.h"
+#include "core/settingsfile.h"
+#include "settings/positiontable.h"
+#include "store/texts.h"
+
+#include <QDir>
+#include <QSysInfo>
+
+namespace vn::touch {
+
+namespace {
+
+// One-character string name, main as 'm'.
+QChar nameOf(const QString& string)
+{
+    const QString n = string.trimmed().toLower();
+    return n.isEmpty() ? QChar(u'm') : n.at(0);
+}
+
+} // namespace
+
+bool TouchSettings::sharedWithSystem(const QString& string, int pos)
+{
+    const QChar n = nameOf(string);
+    if (n == u'm')
+        return pos == core::m31_datetype || pos == core::m40_password || pos == trade::m250_qtydec
+               || pos == trade::m251_pricedec || pos == trade::m252_amountdec || pos == trade::m274_levelprice
+               || pos == trade::m328_costbase;
+    return n == u'0' && pos == core::m0_97_english;
+}
+
+QString TouchSettings::position(const QString& string, int pos, int len) const
+{
+    bool shared = len >= 1;
+    for (int p = pos; p < pos + len && shared; ++p)
+        shared = sharedWithSystem(string, p);
+    const QChar n = nameOf(string);
+    if (shared)
+        return n == u'm' ? m_g.getmark(pos, len) : m_g.getNmark(QString(n), pos, len);
+    return m_g.gettsmark(QString(n), pos, len);
+}
+
+int TouchSettings::number(const QString& string, int pos, int len) const
+{
+    const QString text = position(string, pos, len).trimmed();
+    int value = 0;
+    for (QChar c : text) {
+        if (!c.isDigit())
+            break;
+        value = value * 10 + c.digitValue();
+    }
+    return value;
+}
+
+QString TouchSettings::viewerPath() const
+{
+    const QString path = position(QStringLiteral("j"), tsj_1_viewer, 200).trimmed();
+    // Only a path that names its folder: a bare name would be looked up
+    // along the search path, where anything of that name could stand.
+    return !path.isEmpty() && QDir::isAbsolutePath(path) ? path : QString();
+}
+
+QString TouchSettings::walkInCustomer() const
+{
+    return position(QStringLiteral("j"), tsj_201_walkin, 10).trimmed();
+}
+
+QString TouchSettings::tileClass() const
+{
+    const QString name = position(QStringLiteral("j"), tsj_211_tileclass, 10).trimmed().toLower();
+    return name.isEmpty() ? QStringLiteral("thobj") : name;
+}
+
+int TouchSettings::polePort() const { return number(QStringLiteral("j"), tsj_221_poleport, 2); }
+
+int TouchSettings::eightDigitPort() const { return number(QStringLiteral("j"), tsj_223_eightport, 2); }
+
+QString TouchSettings::station() const
+{
+    const QString name = position(QStringLiteral("j"), tsj_231_station, 40).trimmed();
+    if (!name.isEmpty())
+        return name;
+    return QSysInfo::machineHostName().left(40);
+}
+
+store::Status saveTouchSettings(core::Globals& g, const QList<settings::PositionRow>& table,
+                                const QHash<QString, QVariant>& values)
+{
+    const bool english = g.english();
+    if (const QString problem = settings::entryProblem(table, values, english); !problem.isEmpty())
+        return store::Status::fail(u'S' + problem);
+    for (const settings::PositionRow& row : table) {
+        if (row.string != u"tj" || row.pos != tsj_1_viewer)
+            continue;
+        const QString path = values.value(row.name).toString().trimmed();
+        if (!path.isEmpty() && !QDir::isAbsolutePath(path))
+            return store::Status::fail(store::uiText(english, "S第二螢幕程式須為完整路徑(例:/opt/tsscreen2/tsscreen2)",
+                                                     "SThe second-screen program must be given by its full path "
+                                                     "(for instance /opt/tsscreen2/tsscreen2)"));
+    }
+    const core::Globals before = g;
+    settings::spliceValues(g, table, values);
+    if (store::Status saved = core::saveSettings(g); !saved) {
+        g = before;
+        return saved;
+    }
+    return store::Status::ok();
+}
+
+} // namespace vn::touch
