@@ -1,5 +1,7 @@
 #include "touch/touchmarks.h"
 
+#include "touch/touchsettings.h"
+
 namespace vn::touch {
 
 bool TouchMarks::is(Mark m, QChar c) const
@@ -41,6 +43,11 @@ MarkTable& MarkTable::set(char string, int pos, const QString& value)
     for (int i = 0; i < value.size(); ++i)
         m_chars.insert(key(string, pos + i), value[i]);
     return *this;
+}
+
+QString SettingsMarks::read(char string, int pos, int len) const
+{
+    return m_ts.position(string == ' ' ? QStringLiteral("m") : QString(QChar(string)), pos, len);
 }
 
 } // namespace vn::touch

@@ -46,3 +46,19 @@ private:
 };
 
 } // namespace vn::touch
+
+namespace vn::touch {
+
+class TouchSettings;
+
+// The session's touch settings as the engine reads them.
+class SettingsMarks : public TouchMarks {
+public:
+    explicit SettingsMarks(const TouchSettings& ts) : m_ts(ts) {}
+    QString read(char string, int pos, int len) const override;
+
+private:
+    const TouchSettings& m_ts;
+};
+
+} // namespace vn::touch
