@@ -1,16 +1,23 @@
 // One touch on a basic sales tile (`thobj`) over a shop of real size,
 // SQLite: 50,000 goods with their side rows, 5,000 time-limited and 2,500
 // add-on promotions, 10,000 customer price-list rows, 100,000 stored sales
-// lines (the price is the customer's latest one), and an open order of 100
-// lines. Measured: the touch as the sales screen runs it (touchTile over the
-// store's catalog), from the touch to the order, its totals and tax and the
-// host's fields updated; nothing painted. Floor: the same reads (stop-sale
-// row, customer, goods with side fields, latest price, both promotion
-// tables, the order's goods tax marks in one statement) as raw SQLite
-// prepared statements on the same folder, the line appended to a plain
-// list and the totals summed directly.
+// lines (the price is the customer's latest one), an open order of 100
+// lines with its second-screen rows. Measured: the touch as the sales screen
+// runs it (touchTile over the store's catalog and the station's second
+// screen), from the touch to the order, its totals and tax, the host's
+// fields and the second-screen rows updated; nothing painted. Floor: the
+// same reads (stop-sale row, customer, goods with side fields, latest price,
+// both promotion tables, the order's goods tax marks in one statement) and
+// the same three second-screen writes (the new line's row, its row again
+// after the promotions, the summary; each its own transaction) as raw
+// SQLite prepared statements on the same folder, the line appended to a
+// plain list and the totals summed directly.
 #include "benchsupport.h"
+#include "touch/devicebridge.h"
+#include "touch/devices.h"
+#include "touch/secondscreen.h"
 #include "touch/storecatalog.h"
+#include "touch/saletouch.h"
 #include "touch/tileclasses.h"
 #include "touch/touchdialogs.h"
 #include "touch/touchhost.h"
@@ -35,16 +42,6 @@ constexpr int kOrderLines = 100;
 const QString kCustomer = QStringLiteral("C1005");
 
 using bench::must;
-
-struct QuietOutputs : TouchOutputs {
-    int writes = 0;
-    void pole(const PoleShow&) override { ++writes; }
-    void digits(const QString&, int) override { ++writes; }
-    void summary(const ScreenSummary&) override { ++writes; }
-    void appendRow(const ScreenRow&) override { ++writes; }
-    void refreshRow(const ScreenRow&) override { ++writes; }
-    void synchronise(const QList<ScreenRow>&) override { ++writes; }
-};
 
 struct NoDialogs : TouchDialogs {
     void tell(const QString&) override {}
@@ -109,6 +106,8 @@ Data& data()
 void setMarks(MarkTable& m)
 {
     m.set('3', 133, "5").set('9', 299, "1").set('9', 300, "1").set('a', 241, "1").set('5', 394, "!").set(' ', 274, "1");
+    // The second screen in place of the pole display, with a row per line.
+    m.set('6', 208, "1").set('6', 308, "1");
 }
 
 TouchLine orderLine(int i)
@@ -130,7 +129,9 @@ void BM_TouchThobj(benchmark::State& state)
     StoreCatalog catalog(*data().store);
     MarkTable marks;
     setMarks(marks);
-    QuietOutputs outputs;
+    RecordingSerialDevice pole, eight;
+    SecondScreen screen(*data().store, QStringLiteral("POS1"));
+    DeviceOutputs outputs(pole, eight, &screen);
     NoDialogs dialogs;
     TouchHost host;
     host.marks = &marks;
@@ -144,6 +145,7 @@ void BM_TouchThobj(benchmark::State& state)
     for (int i = 1; i <= kOrderLines; ++i)
         host.order.lines.append(orderLine(i));
     host.order.header.iMaxno = kOrderLines;
+    outputs.synchronise(screenRows(host, host.order.lines));
     int round = 0;
     TouchTile tile;
     for (auto _ : state) {
@@ -156,6 +158,8 @@ void BM_TouchThobj(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["lines"] = kOrderLines;
+    // The second-screen rows the touches left: the order's and one per touch.
+    state.counters["rows"] = double(screen.rows().value().size());
 }
 
 struct Raw {
@@ -167,6 +171,11 @@ struct Raw {
     sqlite3_stmt* promo1 = nullptr;
     sqlite3_stmt* promo2 = nullptr;
     sqlite3_stmt* marks = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rowInsert = nullptr;
+    sqlite3_stmt* rowUpdate = nullptr;
+    sqlite3_stmt* summary = nullptr;
     explicit Raw(const QString& dataDir)
     {
         db = bench::openRawFolder(dataDir);
@@ -197,10 +206,28 @@ struct Raw {
         marks = bench::prepareRaw(db, QStringLiteral("SELECT g.goodno, s.notaxmk, s.staxmk, s.stax, s.shmark, s.zmark FROM st.goods g "
                                                      "LEFT JOIN oi.tsgoods s ON s.goodno = g.goodno WHERE g.goodno IN (%1)")
                                           .arg(params.join(u", ")));
+        begin = bench::prepareRaw(db, QStringLiteral("BEGIN"));
+        commit = bench::prepareRaw(db, QStringLiteral("COMMIT"));
+        rowInsert = bench::prepareRaw(db, QStringLiteral(
+            "INSERT INTO oi.scr2_datai (station, pkno, delmark, goodname2, okind, tradeqty, saleprice) VALUES ('POS2', :k, 0, :n, '', 1, :p) "
+            "ON CONFLICT (station, pkno) DO UPDATE SET delmark = 0, goodname2 = excluded.goodname2, okind = excluded.okind, "
+            "tradeqty = excluded.tradeqty, saleprice = excluded.saleprice"));
+        rowUpdate = bench::prepareRaw(db, QStringLiteral("UPDATE oi.scr2_datai SET goodname2 = :n, okind = '促', tradeqty = 1, saleprice = :p "
+                                                         "WHERE station = 'POS2' AND pkno = :k"));
+        summary = bench::prepareRaw(db, QStringLiteral("UPDATE oi.scr2_data SET scr_line1 = :n, scr_line2 = :l, scr_line3 = '', "
+                                                       "itemcount = 101, tamount = :t, cashpay = 0, retcash = 0 WHERE station = 'POS2'"));
+        sqlite3_exec(db, "INSERT INTO oi.scr2_data (station) VALUES ('POS2')", nullptr, nullptr, nullptr);
+    }
+    // One write in a transaction of its own, as the second screen writes.
+    void write(sqlite3_stmt* s)
+    {
+        bench::stepRaw(begin);
+        bench::stepRaw(s);
+        bench::stepRaw(commit);
     }
     ~Raw()
     {
-        for (sqlite3_stmt* s : {stop, ctm, goods, latest, promo1, promo2, marks})
+        for (sqlite3_stmt* s : {stop, ctm, goods, latest, promo1, promo2, marks, begin, commit, rowInsert, rowUpdate, summary})
             sqlite3_finalize(s);
         sqlite3_close(db);
     }
@@ -257,6 +284,20 @@ void BM_TouchFloor(benchmark::State& state)
         for (const TouchLine& x : lines)
             amount += (x.tradeqty * x.saleprice).rounded(0);
         benchmark::DoNotOptimize(amount);
+        const QByteArray name = QByteArrayLiteral("貨品");
+        const QByteArray key = QByteArray::number(kOrderLines + round);
+        bindText(raw.rowInsert, 1, key);
+        bindText(raw.rowInsert, 2, name);
+        bindText(raw.rowInsert, 3, "45");
+        raw.write(raw.rowInsert);
+        bindText(raw.rowUpdate, 1, name);
+        bindText(raw.rowUpdate, 2, "40.5");
+        bindText(raw.rowUpdate, 3, key);
+        raw.write(raw.rowUpdate);
+        bindText(raw.summary, 1, name);
+        bindText(raw.summary, 2, "1 X 45=45");
+        bindText(raw.summary, 3, amount.toString(0).toUtf8());
+        raw.write(raw.summary);
         state.PauseTiming();
         lines.resize(kOrderLines);
         state.ResumeTiming();
