@@ -25,29 +25,39 @@ int TouchMarks::number(Mark m) const
     return ok ? n : 0;
 }
 
-static QString key(char string, int pos)
+static QString nameOf(char string)
 {
-    return QString(QChar(string == 'm' ? ' ' : QChar(string).toLower())) + u':' + QString::number(pos);
+    return string == ' ' ? QStringLiteral("m") : QString(QChar(string));
+}
+
+MarkTable::MarkTable()
+{
+    m_g.padMarks();
+    // The main string's shared positions read "0" like every touch position.
+    for (int pos : {31, 40, 250, 251, 252, 274, 328})
+        m_g.setmark(QStringLiteral("m"), pos, QStringLiteral("0"));
 }
 
 QString MarkTable::read(char string, int pos, int len) const
 {
-    QString out;
-    for (int i = 0; i < len; ++i)
-        out += m_chars.value(key(string, pos + i), u'0');
-    return out;
+    return m_ts.position(nameOf(string), pos, len);
 }
 
 MarkTable& MarkTable::set(char string, int pos, const QString& value)
 {
-    for (int i = 0; i < value.size(); ++i)
-        m_chars.insert(key(string, pos + i), value[i]);
+    const QString name = nameOf(string);
+    for (int i = 0; i < value.size(); ++i) {
+        if (TouchSettings::sharedWithSystem(name, pos + i))
+            m_g.setmark(name, pos + i, value.mid(i, 1));
+        else
+            m_g.settsmark(name, pos + i, value.mid(i, 1));
+    }
     return *this;
 }
 
 QString SettingsMarks::read(char string, int pos, int len) const
 {
-    return m_ts.position(string == ' ' ? QStringLiteral("m") : QString(QChar(string)), pos, len);
+    return m_ts.position(nameOf(string), pos, len);
 }
 
 } // namespace vn::touch

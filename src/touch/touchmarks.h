@@ -5,7 +5,9 @@
 // through this interface, so the sales screen hands it the touch settings of
 // its session and tests hand it a table.
 
-#include <QHash>
+#include "core/globals.h"
+#include "touch/touchsettings.h"
+
 #include <QString>
 
 namespace vn::touch {
@@ -24,6 +26,8 @@ public:
     virtual ~TouchMarks() = default;
     // `len` characters from `pos`; positions nobody set read "0".
     virtual QString read(char string, int pos, int len) const = 0;
+    // The settings themselves, for the rules that read them by reference.
+    virtual const TouchSettings& settings() const = 0;
 
     QString text(Mark m) const { return m.isSet() ? read(m.string, m.pos, m.len) : QString(); }
     // Whether the one-character position holds exactly `c` (an unset Mark never does).
@@ -34,31 +38,31 @@ public:
     int number(Mark m) const;
 };
 
-// Settings held in a table; what a test or a bench sets, the rest "0".
-class MarkTable : public TouchMarks {
-public:
-    QString read(char string, int pos, int len) const override;
-    MarkTable& set(char string, int pos, const QString& value);
-    MarkTable& set(Mark m, const QString& value) { return set(m.string, m.pos, value); }
-
-private:
-    QHash<QString, QChar> m_chars;   // "k:pos" -> character
-};
-
-} // namespace vn::touch
-
-namespace vn::touch {
-
-class TouchSettings;
-
 // The session's touch settings as the engine reads them.
 class SettingsMarks : public TouchMarks {
 public:
     explicit SettingsMarks(const TouchSettings& ts) : m_ts(ts) {}
     QString read(char string, int pos, int len) const override;
+    const TouchSettings& settings() const override { return m_ts; }
 
 private:
     const TouchSettings& m_ts;
 };
 
+// Touch settings of their own, for tests and benches: every position "0"
+// until set; a position shared with the system's settings is set there.
+class MarkTable : public TouchMarks {
+public:
+    MarkTable();
+    QString read(char string, int pos, int len) const override;
+    const TouchSettings& settings() const override { return m_ts; }
+    MarkTable& set(char string, int pos, const QString& value);
+    MarkTable& set(Mark m, const QString& value) { return set(m.string, m.pos, value); }
+
+private:
+    core::Globals m_g;
+    TouchSettings m_ts{m_g};
+};
+
 } // namespace vn::touch
+
