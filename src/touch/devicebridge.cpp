@@ -45,17 +45,8 @@ void DeviceOutputs::pole(const PoleShow& show)
     line.quantityDecimals = show.qtyDec;
     line.priceDecimals = show.priDec;
     line.amountDecimals = show.amoDec;
-    QList<QByteArray> segments;
-    switch (show.layout) {
-    case PoleLayout::HalfTwoLine: segments = textSegments(TextLayout::HalfTwoLine, show.width, line); break;
-    case PoleLayout::FullJoined: segments = textSegments(TextLayout::FullJoined, show.width, line); break;
-    case PoleLayout::FullWide: segments = textSegments(TextLayout::FullWide, show.width, line); break;
-    case PoleLayout::FullSeparate: segments = textSegments(TextLayout::FullSeparate, show.width, line); break;
-    case PoleLayout::FullSeparateWide: segments = textSegments(TextLayout::FullSeparateWide, show.width, line); break;
-    case PoleLayout::PriceTotal: segments = priceTotalSegments(PriceTotalKind::Plain, show.width, line); break;
-    case PoleLayout::PriceTotalJoined: segments = priceTotalSegments(PriceTotalKind::Joined, show.width, line); break;
-    case PoleLayout::PriceTotalWide: segments = priceTotalSegments(PriceTotalKind::Wide, show.width, line); break;
-    }
+    const QList<QByteArray> segments = show.priceTotal ? priceTotalSegments(show.kind, show.width, line)
+                                                       : textSegments(show.layout, show.width, line);
     // A port that cannot be opened skips the display for this touch.
     (void)sendToPole(m_pole, show.port, segments);
 }

@@ -109,8 +109,8 @@ void touchTile(TouchHost& host, TileClass c, TouchTile& tile)
     const TouchReadCache cache(*catalog);
     host.catalog = &cache;
     switch (row.touch) {
-    case TouchKind::Sale: saleTouch(host, row.sale, tile); break;
-    case TouchKind::Rental: rentalTouch(host, row.sale, tile); break;
+    case TouchKind::Sale: saleTouch(host, row, tile); break;
+    case TouchKind::Rental: rentalTouch(host, row, tile); break;
     case TouchKind::Entry: entryTouch(host, tile); break;
     case TouchKind::Selection: selectionTouch(host, tile); break;
     case TouchKind::Loan: loanTouch(host, tile); break;

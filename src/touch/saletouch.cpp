@@ -9,6 +9,7 @@
 #include "touch/touchcatalog.h"
 #include "touch/touchdialogs.h"
 #include "touch/touchhost.h"
+#include "touch/touchsettings.h"
 
 namespace vn::touch {
 
@@ -125,6 +126,7 @@ struct Touch {
     TouchOrder& order;
     const TouchMarks& marks;
     TouchDialogs& dialogs;
+    const SecondScreenRule* screen;   // the class's second screen, if it has one
 
     QString code;                 // the tile's code, trimmed
     QString goodno;               // the goods code it finds
@@ -146,9 +148,11 @@ struct Touch {
     bool refused = false;
 
     bool holds(Mark m, QChar c = u'1') const { return marks.is(m, c); }
+    // Whether this class writes its lines' rows as it adds and changes them.
     bool screenDetail() const
     {
-        return r.screen.rule == ScreenRule::Instead && holds(r.screen.on, u'1') && holds(r.screen.detail, u'1');
+        return screen && screen->detail == SecondScreenRule::Detail::AppendAndRefresh
+            && secondScreenDetailOn(*screen, marks.settings());
     }
     void tell(const QString& text) const { dialogs.tell(text); }
     TouchLine* line() { return key ? order.byKey(key) : nullptr; }
@@ -804,101 +808,45 @@ bool Touch::run()
 
 // ---------------------------------------------------------------------------
 
-static void displays(TouchHost& host, const SaleRules& r, const Totals& totals, bool rental)
+// The closing display step: the pole or 8-digit display as the class's
+// rule and the settings choose, from the current line and the totals.
+static void displays(TouchHost& host, const char* cls, const Totals& totals, bool rental)
 {
-    const TouchMarks& marks = *host.marks;
-    const DisplayCopy& d = r.display;
-    if (d.rule == ModeRule::None)
+    const PoleRule* rule = poleRule(QString::fromLatin1(cls));
+    if (!rule)
         return;
-    if (d.thobjGate) {
-        const QString g = marks.text({'3', 91});
-        if (!marks.is({'6', 208}, u'0') || g.isEmpty() || g[0] < u'1')
-            return;
-    } else if (!marks.is(d.gate, u'1') || (d.gate2.isSet() && !marks.is(d.gate2, u'1'))) {
-        return;
-    }
+    const PoleChoice choice = choosePole(*rule, host.marks->settings());
     const TouchOrder& order = rental ? host.rental : host.order;
-    const TouchLine* l = order.currentLine();
     const TouchLine none;
-    if (!l)
-        l = &none;
+    const TouchLine* l = order.currentLine() ? order.currentLine() : &none;
     const Decimal qty = rental ? l->rentqty : l->tradeqty;
     const Decimal amount = (qty * l->saleprice).rounded(host.cAmodec);
     const Decimal total = (totals.tax + totals.amount).rounded(host.cAmodec);
-    const QString t14 = total.toString(host.cAmodec);
-
-    enum class Out { Nothing, Text, PriceTotal, Digits } out = Out::Nothing;
-    const QChar mode = marks.first(d.mode);
-    switch (d.rule) {
-    case ModeRule::ThobjStyle: out = mode == u'0' ? Out::Text : mode == u'2' ? Out::Digits : Out::PriceTotal; break;
-    case ModeRule::Standard: out = mode == u'0' ? Out::Text : mode == u'1' ? Out::PriceTotal : mode == u'2' ? Out::Digits : Out::Nothing; break;
-    case ModeRule::TextOrPrice: out = mode == u'0' ? Out::Text : Out::PriceTotal; break;
-    case ModeRule::DigitsOnly: out = Out::Digits; break;
-    case ModeRule::None: break;
-    }
-    if (out == Out::Text || out == Out::PriceTotal) {
+    using Output = PoleChoice::Output;
+    if (choice.output == Output::Text || choice.output == Output::PriceTotal) {
         PoleShow s;
+        s.priceTotal = choice.output == Output::PriceTotal;
+        s.layout = choice.layout;
+        s.kind = choice.priceTotal;
+        s.width = choice.width;
         s.port = host.pdispport;
         s.name = goodsName(host, l->goodno);
         s.qty = qty;
         s.price = l->saleprice;
-        s.priDec = host.cPridec;
         s.amount = amount;
         s.total = total;
         s.qtyDec = host.cQtydec;
+        s.priDec = host.cPridec;
         s.amoDec = host.cAmodec;
-        const int w = d.width.isSet() ? marks.number(d.width) : 0;
-        const QChar layout = d.layout.isSet() ? marks.first(d.layout) : u'1';
-        if (out == Out::Text) {
-            s.width = w ? w : 30;
-            if (!d.layout.isSet())
-                s.layout = PoleLayout::FullJoined;
-            else if (layout == u'0')
-                s.layout = PoleLayout::HalfTwoLine;
-            else if (layout == u'1')
-                s.layout = PoleLayout::FullJoined;
-            else if (layout == u'2')
-                s.layout = PoleLayout::FullWide;
-            else
-                return;
-        } else {
-            s.width = w ? w : (d.layout.isSet() ? 30 : 20);
-            if (!d.layout.isSet() || layout == u'0')
-                s.layout = PoleLayout::PriceTotal;
-            else if (layout == u'1')
-                s.layout = PoleLayout::PriceTotalJoined;
-            else if (layout == u'2')
-                s.layout = PoleLayout::PriceTotalWide;
-            else
-                return;
-        }
         host.outputs->pole(s);
-        return;
-    }
-    if (out != Out::Digits)
-        return;
-    const QChar digit = marks.first(d.digit);
-    switch (d.digitValue) {
-    case DigitValue::PriceOrTotal:
-        if (digit == u'0')
-            host.outputs->digits(l->saleprice.toString(host.cPridec), 1);
-        else
-            host.outputs->digits(t14, 2);
-        break;
-    case DigitValue::AmountOrTotal:
-        if (digit == u'0')
-            host.outputs->digits(amount.toString(host.cAmodec), 1);
-        else
-            host.outputs->digits(t14, 2);
-        break;
-    case DigitValue::PriceTotalQty:
-        if (digit == u'0')
-            host.outputs->digits(l->saleprice.toString(host.cPridec), 1);
-        else if (digit == u'1')
-            host.outputs->digits(t14, 2);
-        else if (digit == u'2')
-            host.outputs->digits(digitsWeightText(host, *l), 2);
-        break;
+    } else if (choice.output == Output::EightDigit) {
+        switch (choice.eight) {
+        case EightValue::Price: host.outputs->digits(l->saleprice.toString(host.cPridec), 1); break;
+        case EightValue::LineAmount: host.outputs->digits(amount.toString(host.cAmodec), 1); break;
+        case EightValue::Total: host.outputs->digits(total.toString(host.cAmodec), 2); break;
+        case EightValue::Quantity: host.outputs->digits(digitsWeightText(host, *l), 2); break;
+        case EightValue::Nothing: break;
+        }
     }
 }
 
@@ -927,13 +875,11 @@ QString digitsWeightText(const TouchHost& host, const TouchLine& l)
     return text.trimmed();
 }
 
-static void secondScreen(TouchHost& host, const SaleRules& r, const Totals& totals)
+// The second screen's summary and, for the classes that keep them in step
+// with the whole order, the lines' rows.
+static void secondScreen(TouchHost& host, const SecondScreenRule* rule, bool customer, const Totals& totals)
 {
-    const TouchMarks& marks = *host.marks;
-    const ScreenCopy& s = r.screen;
-    if (s.rule == ScreenRule::None)
-        return;
-    if (s.rule == ScreenRule::Instead ? marks.is(s.on, u'0') : !(marks.is(s.on, u'1') && marks.is(s.off, u'0')))
+    if (!rule || !secondScreenOn(*rule, host.marks->settings()))
         return;
     TouchOrder& order = host.order;
     const TouchLine none;
@@ -942,17 +888,19 @@ static void secondScreen(TouchHost& host, const SaleRules& r, const Totals& tota
     sum.scr_line1 = goodsName(host, l->goodno).trimmed();
     sum.scr_line2 = l->tradeqty.toString(host.cQtydec) + QStringLiteral(" X ") + l->saleprice.toString(host.cPridec)
         + u'=' + (l->tradeqty * l->saleprice).rounded(host.cAmodec).toString(host.cAmodec);
-    switch (s.items) {
-    case ItemCount::TotalQty: sum.itemcount = Decimal::parse(host.stextbox[9]).value_or(Decimal(0)); break;
-    case ItemCount::LineCount: sum.itemcount = Decimal(int(order.lines.size())); break;
-    case ItemCount::QtySum:
+    using Count = SecondScreenRule::Count;
+    switch (rule->itemcount) {
+    case Count::TotalQuantity: sum.itemcount = Decimal::parse(host.stextbox[9]).value_or(Decimal(0)); break;
+    case Count::QuantityField: sum.itemcount = Decimal::parse(host.stextbox[5]).value_or(Decimal(0)); break;
+    case Count::LineCount: sum.itemcount = Decimal(int(order.lines.size())); break;
+    case Count::QuantitySum:
         sum.itemcount = Decimal(0);
         for (const TouchLine& x : order.lines)
             sum.itemcount += x.tradeqty;
         break;
     }
     sum.tamount = (totals.tax + totals.amount).rounded(host.cAmodec);
-    if (s.customer) {
+    if (customer) {
         sum.withCustomer = true;
         sum.ctmno = host.fgetkey2;
         if (const std::optional<TouchCustomer> c = host.catalog->customer(order.header.ctmno.trimmed())) {
@@ -966,15 +914,17 @@ static void secondScreen(TouchHost& host, const SaleRules& r, const Totals& tota
         }
     }
     host.outputs->summary(sum);
-    if (s.rule == ScreenRule::FullSync) {
+    if (rule->detail == SecondScreenRule::Detail::FullSync && secondScreenDetailOn(*rule, host.marks->settings())) {
         host.outputs->synchronise(screenRows(host, order.lines));
     }
 }
 
-void saleTouch(TouchHost& host, const SaleRules& r, const TouchTile& tile)
+void saleTouch(TouchHost& host, const TileClassRow& row, const TouchTile& tile)
 {
+    const SaleRules& r = row.sale;
     TouchOrder& order = host.order;
-    Touch t{host, r, tile, order, *host.marks, *host.dialogs};
+    const SecondScreenRule* screen = secondScreenRule(QString::fromLatin1(row.name));
+    Touch t{host, r, tile, order, *host.marks, *host.dialogs, screen};
     if (!t.run())
         return;
     const Totals totals = orderTotals(host, r.totals);
@@ -999,14 +949,15 @@ void saleTouch(TouchHost& host, const SaleRules& r, const TouchTile& tile)
             host.stextbox[11] = u'(' + hours.toString(2) + u')';
         }
     }
-    displays(host, r, totals, false);
-    secondScreen(host, r, totals);
+    displays(host, row.name, totals, false);
+    secondScreen(host, screen, r.screenCustomer, totals);
     if (!(r.processGoods && t.goods && t.goods->prmark != 0))
         t.closing();
 }
 
-void rentalTouch(TouchHost& host, const SaleRules& r, const TouchTile& tile)
+void rentalTouch(TouchHost& host, const TileClassRow& row, const TouchTile& tile)
 {
+    const SaleRules& r = row.sale;
     const QString code = tile.pgoodno.trimmed();
     if (code.isEmpty())
         return;
@@ -1039,7 +990,7 @@ void rentalTouch(TouchHost& host, const SaleRules& r, const TouchTile& tile)
     host.stextbox[1] = cur ? core::leftCp950(goodsName(host, cur->goodno), 12) : QString();
     host.stextbox[2] = cur ? cur->line_no.toString() : QString::number(0);
     host.stextbox[10] = cur ? cur->rentqty.toString(host.cQtydec) : QString::number(0);
-    displays(host, r, totals, true);
+    displays(host, row.name, totals, true);
     if (host.marks->is(r.hook, u'1'))
         host.click(host.shape9);
 }

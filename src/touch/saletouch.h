@@ -12,12 +12,12 @@ namespace vn::touch {
 struct TouchHost;
 struct TouchLine;
 struct TouchTile;
-struct SaleRules;
+struct TileClassRow;
 
-// A touch on a sales tile of these rules.
-void saleTouch(TouchHost& host, const SaleRules& rules, const TouchTile& tile);
+// A touch on a sales tile of that class.
+void saleTouch(TouchHost& host, const TileClassRow& row, const TouchTile& tile);
 // A touch on the rental tile: the rental rowsets.
-void rentalTouch(TouchHost& host, const SaleRules& rules, const TouchTile& tile);
+void rentalTouch(TouchHost& host, const TileClassRow& row, const TouchTile& tile);
 
 // The attached kind as the tiles write it ("附", "Attach" in English mode).
 QString attachWord(const TouchHost& host);

@@ -29,9 +29,6 @@ SaleRules thobjRules()
     r.promotions = PromotionMarks{.timed = m('9', 299), .quantity = m('9', 300), .clearPriority = m('a', 241)};
     r.totals = {.qty = QtyRule::All, .taxMarks = m('5', 394), .taxMarksOn = u'!'};
     r.current = CurrentRule::Key;
-    r.display = {.rule = ModeRule::ThobjStyle, .thobjGate = true, .mode = m('6', 381), .layout = m('6', 380),
-                 .width = m('6', 382, 2), .digit = m('0', 171)};
-    r.screen = {.rule = ScreenRule::Instead, .on = m('6', 208), .detail = m('6', 308), .items = ItemCount::TotalQty};
     r.hook = m('7', 255);
     return r;
 }
@@ -54,8 +51,6 @@ SaleRules thobjsRules()
     r.gamount = true;
     r.totals = {.qty = QtyRule::All, .fromGamount = true, .taxMarks = m('3', 386), .taxMarksOn = u'!'};
     r.current = CurrentRule::KeyNoFallback;
-    r.display = {.rule = ModeRule::ThobjStyle, .gate = m('4', 80), .mode = m('6', 377), .layout = m('6', 376),
-                 .width = m('6', 378, 2), .digit = m('0', 171)};
     r.hook = m('4', 81);
     return r;
 }
@@ -70,7 +65,6 @@ SaleRules thobjtaxRules()
                 .showCount = false, .currency = m('2', 340)};
     r.current = CurrentRule::Key;
     r.nameFields = false;
-    r.display = {.rule = ModeRule::Standard, .gate = m(' ', 341), .mode = m(' ', 344), .digit = m(' ', 345)};
     return r;
 }
 
@@ -96,8 +90,6 @@ SaleRules thobjpRules()
     r.englishMissing = true;
     r.totals = {.qty = QtyRule::All, .taxMarks = m('6', 41), .taxMarksOn = u'1', .englishKind = true};
     r.current = CurrentRule::Last;
-    r.display = {.rule = ModeRule::Standard, .gate = m(' ', 300), .mode = m(' ', 387), .digit = m('0', 171)};
-    r.screen = {.rule = ScreenRule::FullSync, .on = m('6', 84), .off = m('6', 85), .items = ItemCount::TotalQty};
     r.hook = m('6', 33);
     return r;
 }
@@ -145,7 +137,6 @@ SaleRules thobjprRules()
     r.englishMissing = true;
     r.totals = {.qty = QtyRule::NoAttached, .taxMarks = m('6', 351), .taxMarksOn = u'1', .englishKind = true};
     r.current = CurrentRule::Key;
-    r.display = {.rule = ModeRule::TextOrPrice, .gate = m('6', 64), .mode = m('6', 67)};
     r.hook = m('6', 377);
     return r;
 }
@@ -158,7 +149,6 @@ SaleRules thobjrRules()
     r.priceSource = m(' ', 336);
     r.totals = {.qty = QtyRule::All, .rental = true, .header = HeaderWrite::AmountOnly};
     r.current = CurrentRule::Key;
-    r.display = {.rule = ModeRule::Standard, .gate = m('6', 80), .mode = m('6', 83), .digit = m('0', 171)};
     r.hook = m('6', 264);
     return r;
 }
@@ -178,9 +168,6 @@ SaleRules mnobjpsRules()
     r.current = CurrentRule::Key;
     r.nameFields = false;
     r.formRefresh = true;
-    r.display = {.rule = ModeRule::DigitsOnly, .gate = m('5', 1), .gate2 = m('5', 60), .digit = m('0', 171),
-                 .digitValue = DigitValue::PriceTotalQty};
-    r.screen = {.rule = ScreenRule::FullSync, .on = m('5', 2), .off = m('5', 3), .items = ItemCount::QtySum};
     return r;
 }
 
@@ -198,8 +185,6 @@ SaleRules thobjmpRules()
     r.repeatWarning = true;
     r.totals = {.qty = QtyRule::Points, .header = HeaderWrite::None};
     r.current = CurrentRule::Key;
-    r.display = {.rule = ModeRule::Standard, .gate = m('4', 67), .mode = m('4', 70), .digit = m('4', 322),
-                 .digitValue = DigitValue::AmountOrTotal};
     return r;
 }
 
@@ -216,9 +201,7 @@ SaleRules thobjmtRules()
     r.timedUnits = true;
     r.totals = {.qty = QtyRule::Time, .header = HeaderWrite::None};
     r.current = CurrentRule::Key;
-    r.display = {.rule = ModeRule::Standard, .gate = m('4', 67), .mode = m('4', 70), .digit = m('0', 171)};
-    r.screen = {.rule = ScreenRule::FullSync, .on = m('5', 178), .off = m('5', 179), .items = ItemCount::LineCount,
-                .customer = true};
+    r.screenCustomer = true;
     return r;
 }
 

@@ -36,34 +36,6 @@ enum class StopCheck { None, EndSales, StopMark };
 enum class PriceTable { Full, Levels, ListOnly };
 enum class BomRule { None, Components, ComponentsAlways, SetWindow };
 enum class CurrentRule { Key, KeyNoFallback, Last };
-enum class ModeRule { None, ThobjStyle, Standard, TextOrPrice, DigitsOnly };
-enum class DigitValue { PriceOrTotal, AmountOrTotal, PriceTotalQty };
-enum class ScreenRule { None, Instead, FullSync };
-enum class ItemCount { TotalQty, LineCount, QtySum };
-
-// The pole and 8-digit displays of a class.
-struct DisplayCopy {
-    ModeRule rule = ModeRule::None;
-    Mark gate;                       // "1" switches the displays on
-    Mark gate2;                      // a second "1" needed (the weighed-goods tile)
-    bool thobjGate = false;          // string 6 position 208 "0" and string 3 position 91 "1" or above
-    Mark mode;
-    Mark layout;                     // "0" half-width two-line, "1" joined, "2" wide; unset: joined
-    Mark width;                      // two digits; 0 keeps the default
-    Mark digit;                      // what the 8-digit display shows
-    DigitValue digitValue = DigitValue::PriceOrTotal;
-};
-
-// The second screen of a class.
-struct ScreenCopy {
-    ScreenRule rule = ScreenRule::None;
-    Mark on;                         // "1" (Instead: not "0")
-    Mark off;                        // must be "0"
-    Mark detail;                     // Instead: detail rows also need this "1"
-    ItemCount items = ItemCount::TotalQty;
-    bool customer = false;
-};
-
 struct PromotionMarks {
     Mark timed, quantity, clearPriority;
     bool minimumStep = true;         // the minimum price before the promotions
@@ -115,8 +87,7 @@ struct SaleRules {
     CurrentRule current = CurrentRule::Key;
     bool nameFields = true;          // stextbox1 / stextbox2 / stextbox10
     bool formRefresh = false;        // the whole form instead of the grid
-    DisplayCopy display;
-    ScreenCopy screen;
+    bool screenCustomer = false;     // the second screen's summary carries the customer
     Mark hook, hook2;                // closing hook when either holds "1"
     bool hookShape64 = false;
 };

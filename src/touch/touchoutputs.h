@@ -6,6 +6,7 @@
 // tables behind these; tests hand it recorders.
 
 #include "store/decimal.h"
+#include "touch/customerdisplay.h"
 
 #include <QDate>
 #include <QList>
@@ -16,20 +17,12 @@ namespace vn::touch {
 
 using store::Decimal;
 
-enum class PoleLayout {
-    HalfTwoLine,        // name X qty amount / 小計: total
-    FullJoined,
-    FullWide,
-    FullSeparate,
-    FullSeparateWide,
-    PriceTotal,         // PRICE: amount / TOTAL: total
-    PriceTotalJoined,   // TOTAL built for half the width
-    PriceTotalWide,
-};
-
-// One click's texts on the pole display, sent on the port `port`.
+// One click's texts on the pole display, sent on the port `port`: a text
+// layout, or the price-and-total lines of their kind.
 struct PoleShow {
-    PoleLayout layout = PoleLayout::HalfTwoLine;
+    bool priceTotal = false;
+    TextLayout layout = TextLayout::HalfTwoLine;
+    PriceTotalKind kind = PriceTotalKind::Plain;
     int width = 30;
     int port = 0;
     QString name;

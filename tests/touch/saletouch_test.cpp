@@ -404,7 +404,7 @@ TEST(SaleTouch, HooksFieldsAndDisplays)
     EXPECT_EQ(f.host.stextbox[1], "紅茶");
     EXPECT_EQ(f.host.stextbox[10], "1");
     ASSERT_EQ(f.outputs.poles.size(), 1);
-    EXPECT_EQ(f.outputs.poles[0].layout, PoleLayout::HalfTwoLine);
+    EXPECT_EQ(f.outputs.poles[0].layout, TextLayout::HalfTwoLine);
     EXPECT_EQ(f.outputs.poles[0].width, 30);
     EXPECT_EQ(f.outputs.poles[0].port, 3);
     EXPECT_EQ(f.outputs.poles[0].total, D("105"));
@@ -428,7 +428,8 @@ TEST(SaleTouch, HooksFieldsAndDisplays)
     Sale k;
     k.marks.set('3', 91, "1").set('6', 381, "1").set('6', 382, "20");
     k.tap();
-    EXPECT_EQ(k.outputs.poles.value(0).layout, PoleLayout::PriceTotal);
+    EXPECT_TRUE(k.outputs.poles.value(0).priceTotal);
+    EXPECT_EQ(k.outputs.poles.value(0).kind, PriceTotalKind::Plain);
     EXPECT_EQ(k.outputs.poles.value(0).width, 20);
     // A layout kind the tile does not list sends nothing.
     for (const char* mode : {"0", "1"}) {
