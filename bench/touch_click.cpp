@@ -145,7 +145,7 @@ void BM_TouchThobj(benchmark::State& state)
     for (int i = 1; i <= kOrderLines; ++i)
         host.order.lines.append(orderLine(i));
     host.order.header.iMaxno = kOrderLines;
-    outputs.synchronise(screenRows(host, host.order.lines));
+    outputs.synchronise(screenRows(host, host.order.lines), SecondScreen::fieldList("goodname2 okind tradeqty saleprice"));
     int round = 0;
     TouchTile tile;
     for (auto _ : state) {

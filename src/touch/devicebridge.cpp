@@ -9,14 +9,6 @@ namespace vn::touch {
 
 namespace {
 
-// Every field of a line the second screen keeps; a row carries them all.
-const QStringList& rowFields()
-{
-    static const QStringList fields =
-        SecondScreen::fieldList("goodname2 okind gnote2 rem tradeqty saleprice prtmark bpkno tunitqty");
-    return fields;
-}
-
 SecondScreenRow stored(const ScreenRow& r)
 {
     SecondScreenRow s;
@@ -70,19 +62,19 @@ void DeviceOutputs::summary(const ScreenSummary& s)
     (void)m_screen->writeSummary(out);
 }
 
-void DeviceOutputs::appendRow(const ScreenRow& row)
+void DeviceOutputs::appendRow(const ScreenRow& row, const QStringList& fields)
 {
     if (m_screen)
-        (void)m_screen->append(stored(row), rowFields());
+        (void)m_screen->append(stored(row), fields);
 }
 
-void DeviceOutputs::refreshRow(const ScreenRow& row)
+void DeviceOutputs::refreshRow(const ScreenRow& row, const QStringList& fields)
 {
     if (m_screen)
-        (void)m_screen->refreshByKey(stored(row), rowFields());
+        (void)m_screen->refreshByKey(stored(row), fields);
 }
 
-void DeviceOutputs::synchronise(const QList<ScreenRow>& rows)
+void DeviceOutputs::synchronise(const QList<ScreenRow>& rows, const QStringList& fields)
 {
     if (!m_screen)
         return;
@@ -90,7 +82,7 @@ void DeviceOutputs::synchronise(const QList<ScreenRow>& rows)
     out.reserve(rows.size());
     for (const ScreenRow& r : rows)
         out.append(stored(r));
-    (void)m_screen->synchronise(out, rowFields());
+    (void)m_screen->synchronise(out, fields);
 }
 
 WeighResult DeviceScale::weigh(const WeighAsk& ask)

@@ -25,9 +25,9 @@ public:
     void pole(const PoleShow& show) override;
     void digits(const QString& value, int indicator) override;
     void summary(const ScreenSummary& s) override;
-    void appendRow(const ScreenRow& row) override;
-    void refreshRow(const ScreenRow& row) override;
-    void synchronise(const QList<ScreenRow>& rows) override;
+    void appendRow(const ScreenRow& row, const QStringList& fields) override;
+    void refreshRow(const ScreenRow& row, const QStringList& fields) override;
+    void synchronise(const QList<ScreenRow>& rows, const QStringList& fields) override;
 
 private:
     SerialDevice& m_pole;

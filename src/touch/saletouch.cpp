@@ -9,6 +9,7 @@
 #include "touch/touchcatalog.h"
 #include "touch/touchdialogs.h"
 #include "touch/touchhost.h"
+#include "touch/secondscreen.h"
 #include "touch/touchsettings.h"
 
 namespace vn::touch {
@@ -148,6 +149,7 @@ struct Touch {
     bool refused = false;
 
     bool holds(Mark m, QChar c = u'1') const { return marks.is(m, c); }
+    QStringList screenFields() const { return screen ? SecondScreen::fieldList(screen->fields) : QStringList(); }
     // Whether this class writes its lines' rows as it adds and changes them.
     bool screenDetail() const
     {
@@ -376,7 +378,7 @@ void Touch::accumulateOrAppend()
                     c.tradeqty = (Decimal::parse(c.gnote15).value_or(Decimal(0)) * newQty).rounded(host.cQtydec);
             if (screenDetail())
                 for (const ScreenRow& row : screenRows(host, order.lines))
-                    host.outputs->refreshRow(row);
+                    host.outputs->refreshRow(row, screenFields());
             accumulated = true;
             return;
         }
@@ -442,7 +444,7 @@ void Touch::accumulateOrAppend()
             order.lines[at].saleprice = order.lines[at].saleprice2 = goods->proprice;
     }
     if (screenDetail())
-        host.outputs->appendRow(screenRow(host, order.lines[at]));
+        host.outputs->appendRow(screenRow(host, order.lines[at]), screenFields());
     safetyWarning(qty);
 }
 
@@ -487,7 +489,7 @@ void Touch::bom()
         }
         const int at = order.appendKeyed(c);
         if (screenDetail())
-            host.outputs->appendRow(screenRow(host, order.lines[at]));
+            host.outputs->appendRow(screenRow(host, order.lines[at]), screenFields());
     }
 }
 
@@ -561,7 +563,7 @@ void Touch::promotions()
         }
     }
     if (screenDetail())
-        host.outputs->refreshRow(screenRow(host, *l));
+        host.outputs->refreshRow(screenRow(host, *l), screenFields());
 
     if (quantity && !refused && !priority) {
         std::optional<PromotionRow> row;
@@ -613,7 +615,7 @@ void Touch::promotions()
                         add.gamount = (add.tradeqty * add.saleprice).rounded(host.cAmodec);
                     const int at = order.appendKeyed(add);
                     if (screenDetail())
-                        host.outputs->appendRow(screenRow(host, order.lines[at]));
+                        host.outputs->appendRow(screenRow(host, order.lines[at]), screenFields());
                 }
             }
         }
@@ -635,7 +637,7 @@ void Touch::promotions()
         // Their second-screen rows are marked deleted by bringing the rows
         // in step with the order.
         if (screenDetail())
-            host.outputs->synchronise(screenRows(host, order.lines));
+            host.outputs->synchronise(screenRows(host, order.lines), screenFields());
         key = 0;
     }
 }
@@ -915,7 +917,7 @@ static void secondScreen(TouchHost& host, const SecondScreenRule* rule, bool cus
     }
     host.outputs->summary(sum);
     if (rule->detail == SecondScreenRule::Detail::FullSync && secondScreenDetailOn(*rule, host.marks->settings())) {
-        host.outputs->synchronise(screenRows(host, order.lines));
+        host.outputs->synchronise(screenRows(host, order.lines), SecondScreen::fieldList(rule->fields));
     }
 }
 

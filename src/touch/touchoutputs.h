@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace vn::touch {
@@ -56,12 +57,13 @@ public:
     // The 8-digit display: the value text, then indicator 1 (price) or 2 (total).
     virtual void digits(const QString& value, int indicator) = 0;
     virtual void summary(const ScreenSummary& s) = 0;
-    virtual void appendRow(const ScreenRow& row) = 0;
+    // `fields` name what the class copies of a line (its second-screen rule).
+    virtual void appendRow(const ScreenRow& row, const QStringList& fields) = 0;
     // Rewrites the record of the row's key; appends nothing when there is none.
-    virtual void refreshRow(const ScreenRow& row) = 0;
+    virtual void refreshRow(const ScreenRow& row, const QStringList& fields) = 0;
     // Brings the rows in step with the whole order: update or append each
     // line's row, then `delmark` 1 on every row whose key left the order.
-    virtual void synchronise(const QList<ScreenRow>& rows) = 0;
+    virtual void synchronise(const QList<ScreenRow>& rows, const QStringList& fields) = 0;
 };
 
 // Which tile's copy of the scale step runs: they read different positions.

@@ -150,6 +150,7 @@ TEST(SaleTouch, AccumulationScalesComponentsOnce)
     EXPECT_EQ(f.line(1).line_no, D("2"));        // component numbers follow the key counter
     EXPECT_EQ(f.line(1).cost, D("3"));
     EXPECT_EQ(f.outputs.rows.size(), 3);
+    EXPECT_EQ(f.outputs.fields, (QStringList{"goodname2", "okind", "tradeqty", "saleprice", "pkno"}));
     f.tap();
     ASSERT_EQ(f.order().lines.size(), 3);        // accumulated: no second set
     EXPECT_EQ(f.line(0).tradeqty, D("2"));

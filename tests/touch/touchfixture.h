@@ -29,26 +29,30 @@ struct RecordingOutputs : TouchOutputs {
     QList<ScreenSummary> summaries;
     QMap<int, ScreenRow> rows;     // scr2_datai by pkno
     QMap<int, int> delmark;
+    QStringList fields;                  // what the last row write copied
     QList<QString> calls;
 
     void pole(const PoleShow& s) override { poles.append(s); calls.append("pole"); }
     void digits(const QString& v, int i) override { digitValues.append({v, i}); calls.append("digits"); }
     void summary(const ScreenSummary& s) override { summaries.append(s); calls.append("summary"); }
-    void appendRow(const ScreenRow& r) override
+    void appendRow(const ScreenRow& r, const QStringList& f) override
     {
         rows.insert(r.pkno, r);
         delmark.insert(r.pkno, 0);
+        fields = f;
         calls.append("append");
     }
-    void refreshRow(const ScreenRow& r) override
+    void refreshRow(const ScreenRow& r, const QStringList& f) override
     {
         if (rows.contains(r.pkno))
             rows[r.pkno] = r;
+        fields = f;
         calls.append("refresh");
     }
-    void synchronise(const QList<ScreenRow>& list) override
+    void synchronise(const QList<ScreenRow>& list, const QStringList& f) override
     {
         QList<int> keys;
+        fields = f;
         for (const ScreenRow& r : list) {
             rows.insert(r.pkno, r);
             keys.append(r.pkno);
