@@ -2,8 +2,10 @@
 // The fourteen goods-tile classes as rows of one table: how each shows
 // itself, which stages of the sales chain its touch runs, the settings
 // positions it reads there and how its lines, totals, displays and hooks
-// differ. A touch is `touchTile(host, class, tile)`: a function over the
-// host and the tile; the widgets only forward it.
+// differ. Which displays and second-screen rows a class writes is its row of
+// the customer display's rules, found by the class's name. A touch is
+// `touchTile(host, class, tile)`: a function over the host and the tile;
+// the widgets only forward it.
 //
 // The sales chain runs, in this order: stop-sale check, customer terms,
 // goods lookup, price choice, photo display, accumulate-or-append (with
@@ -36,6 +38,7 @@ enum class StopCheck { None, EndSales, StopMark };
 enum class PriceTable { Full, Levels, ListOnly };
 enum class BomRule { None, Components, ComponentsAlways, SetWindow };
 enum class CurrentRule { Key, KeyNoFallback, Last };
+
 struct PromotionMarks {
     Mark timed, quantity, clearPriority;
     bool minimumStep = true;         // the minimum price before the promotions
