@@ -28,7 +28,7 @@ void entryTouch(TouchHost& host, const TouchTile& tile)
     if (const std::optional<TouchGoods> g = byCodeOrBarcode(host, code)) {
         host.fgetkey2 = g->goodno;
         host.getkey[4] = g->goodname;
-        host.getkey[1] = g->specText;
+        host.getkey[1] = g->sizeText;
         host.getkey[3] = g->unit;
         host.getkey[5] = g->wunit;
         host.getkey[8] = g->wgprice.toString(host.cPridec);

@@ -33,7 +33,7 @@ int whole(const QVariant& v) { return int(dec(v).rounded(0).units()); }
 const QStringList& goodsColumns()
 {
     static const QStringList cols = [] {
-        QStringList c{"goodno", "goodname", QStringLiteral("spec"), "unit", "kindno", "gbarcode", "photopath",
+        QStringList c{"goodno", "goodname", QStringLiteral("gsize"), "unit", "kindno", "gbarcode", "photopath",
                       "quantity", "safeqty", "listprice"};
         for (int i = 1; i <= 9; ++i)
             c << QStringLiteral("listprice%1").arg(i);
@@ -59,7 +59,7 @@ TouchGoods goodsFrom(const QSqlQuery& q)
     TouchGoods g;
     g.goodno = text(v());
     g.goodname = text(v());
-    g.specText = text(v());
+    g.sizeText = text(v());
     g.unit = text(v());
     g.kindno = text(v());
     g.gbarcode = text(v());

@@ -28,7 +28,7 @@ struct GoodsBrief {
 
 struct TouchGoods {
     QString goodno, goodname, unit, kindno, gbarcode, photopath;
-    QString specText;                // the goods field "spec"
+    QString sizeText;                // the goods size (gsize)
     Decimal quantity, safeqty;
     Decimal listprice[10];           // listprice, listprice1 .. listprice9
     Decimal discrate, limitprice, cost, scost, stax, gw, wgw;

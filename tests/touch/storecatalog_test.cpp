@@ -18,7 +18,7 @@ protected:
     void goods(const QString& code, const char* price, const QString& barcode = {})
     {
         add("st.goods", {{"goodno", code}, {"goodname", QString(QStringLiteral("貨") + code)}, {"listprice", QVariant::fromValue(D(price))},
-                         {"gbarcode", barcode}, {"cost", QVariant::fromValue(D("4"))}});
+                         {"gbarcode", barcode}, {"cost", QVariant::fromValue(D("4"))}, {"gsize", QStringLiteral("大杯")}});
     }
 };
 
@@ -35,6 +35,7 @@ TEST_P(CatalogTest, GoodsWithAndWithoutSideRows)
     const std::optional<TouchGoods> g1 = cat.goodsByCode("G1");
     ASSERT_TRUE(g1);
     EXPECT_EQ(g1->goodname, QStringLiteral("貨G1"));
+    EXPECT_EQ(g1->sizeText, QStringLiteral("大杯"));   // the master's size, shown beside the name
     EXPECT_EQ(g1->listprice[0], D("100"));
     EXPECT_EQ(g1->listprice[6], D("66"));
     EXPECT_EQ(g1->cost, D("4"));

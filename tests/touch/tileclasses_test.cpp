@@ -305,7 +305,7 @@ TEST(TileClasses, EntryTile)
     Fixture f;
     TouchGoods& g = f.goods("E1", "10");
     g.gbarcode = "999";
-    g.specText = "大";
+    g.sizeText = "大";
     g.unit = "包";
     g.wunit = "kg";
     g.wgprice = D("3");
