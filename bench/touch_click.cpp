@@ -1,0 +1,321 @@
+// One touch on a basic sales tile (`thobj`) over a shop of real size,
+// SQLite: 50,000 goods with their side rows, 5,000 time-limited and 2,500
+// add-on promotions, 10,000 customer price-list rows, 100,000 stored sales
+// lines (the price is the customer's latest one), an open order of 100
+// lines with its second-screen rows. Measured: the touch as the sales screen
+// runs it (touchTile over the store's catalog and the station's second
+// screen), from the touch to the order, its totals and tax, the host's
+// fields and the second-screen rows updated; nothing painted. Floor: the
+// same reads (stop-sale row, customer, goods with side fields, latest price,
+// both promotion tables, the order's goods tax marks in one statement) and
+// the same three second-screen writes (the new line's row, its row again
+// after the promotions, the summary; each its own transaction) as raw
+// SQLite prepared statements on the same folder, the line appended to a
+// plain list and the totals summed directly.
+#include "benchsupport.h"
+#include "touch/devicebridge.h"
+#include "touch/devices.h"
+#include "touch/secondscreen.h"
+#include "touch/storecatalog.h"
+#include "touch/saletouch.h"
+#include "touch/tileclasses.h"
+#include "touch/touchdialogs.h"
+#include "touch/touchhost.h"
+#include "touch/touchmarks.h"
+#include "touch/touchoutputs.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+using namespace vn;
+using namespace vn::touch;
+using store::Decimal;
+
+namespace {
+
+constexpr int kGoods = 50000;
+constexpr int kSales = 100000;
+constexpr int kCustomers = 2000;
+constexpr int kOrderLines = 100;
+const QString kCustomer = QStringLiteral("C1005");
+
+using bench::must;
+
+struct NoDialogs : TouchDialogs {
+    void tell(const QString&) override {}
+    AddOnAnswer getitemg(const AddOnOffer&) override { return {}; }
+    QString lookpgood(const QList<UnitRow>&, const QString& code) override { return code; }
+    void bomadd(int) override {}
+    int peopleadd() override { return 0; }
+    Decimal gettare() override { return Decimal(0); }
+    ProcessAnswer prbom1(bool, QList<ProcessStep>&) override { return {}; }
+    QString getpromo(const QList<PairingRow>&) override { return {}; }
+    bool borrowadd(const QString&, const QString&, bool l) override { return l; }
+    bool retboradd(const QString&, const QString&, const QString&, bool l) override { return l; }
+};
+
+QString goodsCode(int i) { return u'G' + QString::number(100000 + i); }
+
+struct Data {
+    QTemporaryDir dir;
+    std::unique_ptr<store::Store> store;
+    Data()
+    {
+        store = bench::openBuiltFolder(dir.filePath(QStringLiteral("data")));
+        const QString rows = QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) ");
+        must(store->run(QStringLiteral("INSERT INTO st.goods (goodno, goodname, listprice, cost, scost, gbarcode, unit, kindno) ")
+                        + rows.arg(kGoods)
+                        + QStringLiteral("SELECT 'G' || (100000 + i), '貨品' || i, 50 + i % 500, 20, 18, 'B' || (100000 + i), "
+                                         "'PCS', 'K' || (i % 20) FROM c")));
+        must(store->run(QStringLiteral("INSERT INTO oi.tsgoods (goodno, limitprice, stax, staxmk, notaxmk, zmark, maxqty1, mprice1) ")
+                        + rows.arg(kGoods)
+                        + QStringLiteral("SELECT 'G' || (100000 + i), 10, i % 3, i % 13 = 0, i % 7 = 0, i % 11 = 0, "
+                                         "CASE WHEN i % 5 = 0 THEN 10 ELSE 0 END, CASE WHEN i % 5 = 0 THEN 40 ELSE 0 END FROM c")));
+        must(store->run(QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname, outside, discrate) ") + rows.arg(kCustomers)
+                        + QStringLiteral("SELECT 'C' || (1000 + i), '客戶' || i, i % 3, 0 FROM c")));
+        must(store->run(QStringLiteral("INSERT INTO oi.promotion1 (goodno, begdate, enddate, beghour, begmin, endhour, endmin, promdis) ")
+                        + rows.arg(kGoods / 10)
+                        + QStringLiteral("SELECT 'G' || (100000 + i * 10), '2026-01-01', '2027-12-31', 0, 0, 23, 59, 90 FROM c")));
+        must(store->run(QStringLiteral("INSERT INTO oi.promotion2 (goodno, begdate, enddate, beghour, begmin, endhour, endmin, goodno2, "
+                                       "tradeqty, tradeqty2, promdis) ")
+                        + rows.arg(kGoods / 20)
+                        + QStringLiteral("SELECT 'G' || (100000 + i * 20), '2026-01-01', '2027-12-31', 0, 0, 23, 59, 'G100001', 50, 1, 50 FROM c")));
+        must(store->run(QStringLiteral("INSERT INTO oi.cgitem (goodno, ctmno, edate, saleprice) ") + rows.arg(10000)
+                        + QStringLiteral("SELECT 'G' || (100000 + (i * 37) % %1 + 1), 'C' || (1000 + i % %2), '', 45 FROM c")
+                              .arg(kGoods)
+                              .arg(kCustomers)));
+        must(store->run(QStringLiteral("INSERT INTO st.opitem (tradeno, line_no, goodno, ctmno, tradedate, tradeqty, saleprice) ")
+                        + rows.arg(kSales)
+                        + QStringLiteral("SELECT 'S' || (100000 + i / 5), i % 5 + 1, 'G' || (100000 + (i * 7919) % %1 + 1), "
+                                         "'C' || (1000 + i % %2), date('2026-01-01', '+' || (i % 300) || ' days'), 1, 40 + i % 60 FROM c")
+                              .arg(kGoods)
+                              .arg(kCustomers)));
+    }
+};
+
+Data& data()
+{
+    static Data d;
+    return d;
+}
+
+// The settings of a shop that prices by the customer's latest price, runs
+// both promotion kinds and taxes by the goods' tax marks.
+void setMarks(MarkTable& m)
+{
+    m.set('3', 133, "5").set('9', 299, "1").set('9', 300, "1").set('a', 241, "1").set('5', 394, "!").set(' ', 274, "1");
+    // The second screen in place of the pole display, with a row per line.
+    m.set('6', 208, "1").set('6', 308, "1");
+}
+
+TouchLine orderLine(int i)
+{
+    TouchLine l;
+    l.line_no = Decimal(i);
+    l.goodno = goodsCode(i);
+    l.tradeqty = Decimal(1);
+    l.saleprice = l.saleprice2 = Decimal(50 + i % 500);
+    l.pkno = i;
+    return l;
+}
+
+// The touched goods, spread over the whole table so no page stays warm by luck.
+QString touchedCode(int round) { return goodsCode(1 + (round * 7877) % kGoods); }
+
+void BM_TouchThobj(benchmark::State& state)
+{
+    StoreCatalog catalog(*data().store);
+    MarkTable marks;
+    setMarks(marks);
+    RecordingSerialDevice pole, eight;
+    SecondScreen screen(*data().store, QStringLiteral("POS1"));
+    DeviceOutputs outputs(pole, eight, &screen);
+    NoDialogs dialogs;
+    TouchHost host;
+    host.marks = &marks;
+    host.catalog = &catalog;
+    host.outputs = &outputs;
+    host.dialogs = &dialogs;
+    host._xtoday = QDate(2026, 12, 30);
+    host.clock = [] { return QDateTime(QDate(2026, 12, 30), QTime(10, 0)); };
+    host.fgetkey2 = kCustomer;
+    host.getkey[11] = QStringLiteral("三聯");
+    for (int i = 1; i <= kOrderLines; ++i)
+        host.order.lines.append(orderLine(i));
+    host.order.header.iMaxno = kOrderLines;
+    outputs.synchronise(screenRows(host, host.order.lines), SecondScreen::fieldList("goodname2 okind tradeqty saleprice"));
+    int round = 0;
+    TouchTile tile;
+    for (auto _ : state) {
+        tile.pgoodno = touchedCode(round++);
+        touchTile(host, TileClass::thobj, tile);
+        state.PauseTiming();
+        if (host.order.lines.size() != kOrderLines + 1)
+            state.SkipWithError("the touch added no line");
+        host.order.lines.resize(kOrderLines);
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = kOrderLines;
+    // The second-screen rows the touches left: the order's and one per touch.
+    state.counters["rows"] = double(screen.rows().value().size());
+}
+
+struct Raw {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stop = nullptr;
+    sqlite3_stmt* ctm = nullptr;
+    sqlite3_stmt* goods = nullptr;
+    sqlite3_stmt* latest = nullptr;
+    sqlite3_stmt* promo1 = nullptr;
+    sqlite3_stmt* promo2 = nullptr;
+    sqlite3_stmt* marks = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rowInsert = nullptr;
+    sqlite3_stmt* rowUpdate = nullptr;
+    sqlite3_stmt* summary = nullptr;
+    explicit Raw(const QString& dataDir)
+    {
+        db = bench::openRawFolder(dataDir);
+        stop = bench::prepareRaw(db, QStringLiteral("SELECT gmark, besdate, eesdate FROM oi.endsales WHERE goodno = :g LIMIT 1"));
+        ctm = bench::prepareRaw(db, QStringLiteral("SELECT outside, discrate FROM st.ctm WHERE ctmno = :c"));
+        QString cols = QStringLiteral("g.goodno, g.goodname, g.unit, g.kindno, g.gbarcode, g.photopath, g.quantity, g.safeqty, "
+                                      "g.listprice, g.listprice1, g.listprice2, g.listprice3, g.listprice4, g.listprice5, "
+                                      "g.discrate, g.cost, g.scost, g.gw, g.stopmark");
+        for (const char* f : {"listprice6", "listprice7", "listprice8", "listprice9", "limitprice", "stax", "wgw", "cobmk",
+                              "bommark", "pgmark", "prmark", "weightmk", "taremk", "notaxmk", "staxmk", "shmark", "zmark",
+                              "bpdate", "epdate", "promprice", "probdate", "proedate", "proprice", "pgoodno", "pqty",
+                              "peoplemk", "unitp", "wunit", "wgprice", "pointtype", "pointqty", "repeat", "tunitqty",
+                              "ctmno", "btradeno", "bedate"})
+            cols += QStringLiteral(", s.") + QLatin1String(f);
+        for (int n = 1; n <= 10; ++n)
+            cols += QStringLiteral(", s.maxqty%1, s.mprice%1").arg(n);
+        goods = bench::prepareRaw(db, QStringLiteral("SELECT %1 FROM st.goods g LEFT JOIN oi.tsgoods s ON s.goodno = g.goodno "
+                                                     "WHERE g.goodno = :g").arg(cols));
+        latest = bench::prepareRaw(db, QStringLiteral("SELECT saleprice FROM st.opitem WHERE goodno = :g AND ctmno = :c "
+                                                      "ORDER BY tradedate DESC LIMIT 1"));
+        const QString promo = QStringLiteral("SELECT begdate, enddate, beghour, begmin, endhour, endmin, day1, day2, day3, day4, "
+                                             "day5, day6, day7, promprice, promdis FROM oi.%1 WHERE goodno = :g");
+        promo1 = bench::prepareRaw(db, promo.arg(QStringLiteral("promotion1")));
+        promo2 = bench::prepareRaw(db, promo.arg(QStringLiteral("promotion2")));
+        QStringList params;
+        for (int i = 0; i <= kOrderLines; ++i)
+            params << QStringLiteral(":g%1").arg(i);
+        marks = bench::prepareRaw(db, QStringLiteral("SELECT g.goodno, s.notaxmk, s.staxmk, s.stax, s.shmark, s.zmark FROM st.goods g "
+                                                     "LEFT JOIN oi.tsgoods s ON s.goodno = g.goodno WHERE g.goodno IN (%1)")
+                                          .arg(params.join(u", ")));
+        begin = bench::prepareRaw(db, QStringLiteral("BEGIN"));
+        commit = bench::prepareRaw(db, QStringLiteral("COMMIT"));
+        rowInsert = bench::prepareRaw(db, QStringLiteral(
+            "INSERT INTO oi.scr2_datai (station, pkno, delmark, goodname2, okind, tradeqty, saleprice) VALUES ('POS2', :k, 0, :n, '', 1, :p) "
+            "ON CONFLICT (station, pkno) DO UPDATE SET delmark = 0, goodname2 = excluded.goodname2, okind = excluded.okind, "
+            "tradeqty = excluded.tradeqty, saleprice = excluded.saleprice"));
+        rowUpdate = bench::prepareRaw(db, QStringLiteral("UPDATE oi.scr2_datai SET goodname2 = :n, okind = '促', tradeqty = 1, saleprice = :p "
+                                                         "WHERE station = 'POS2' AND pkno = :k"));
+        summary = bench::prepareRaw(db, QStringLiteral("UPDATE oi.scr2_data SET scr_line1 = :n, scr_line2 = :l, scr_line3 = '', "
+                                                       "itemcount = 101, tamount = :t, cashpay = 0, retcash = 0 WHERE station = 'POS2'"));
+        sqlite3_exec(db, "INSERT INTO oi.scr2_data (station) VALUES ('POS2')", nullptr, nullptr, nullptr);
+    }
+    // One write in a transaction of its own, as the second screen writes.
+    void write(sqlite3_stmt* s)
+    {
+        bench::stepRaw(begin);
+        bench::stepRaw(s);
+        bench::stepRaw(commit);
+    }
+    ~Raw()
+    {
+        for (sqlite3_stmt* s : {stop, ctm, goods, latest, promo1, promo2, marks, begin, commit, rowInsert, rowUpdate, summary})
+            sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+};
+
+void bindText(sqlite3_stmt* s, int i, const QByteArray& t) { sqlite3_bind_text(s, i, t.constData(), int(t.size()), SQLITE_TRANSIENT); }
+
+// Steps through every row, reading every column.
+int readAll(sqlite3_stmt* s)
+{
+    int rows = 0;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(s); ++c)
+            benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+        ++rows;
+    }
+    sqlite3_reset(s);
+    return rows;
+}
+
+void BM_TouchFloor(benchmark::State& state)
+{
+    Raw raw(data().dir.filePath(QStringLiteral("data")));
+    QList<TouchLine> lines;
+    for (int i = 1; i <= kOrderLines; ++i)
+        lines.append(orderLine(i));
+    const QByteArray customer = kCustomer.toUtf8();
+    int round = 0;
+    for (auto _ : state) {
+        const QByteArray code = touchedCode(round++).toUtf8();
+        bindText(raw.stop, 1, code);
+        readAll(raw.stop);
+        bindText(raw.ctm, 1, customer);
+        readAll(raw.ctm);
+        bindText(raw.goods, 1, code);
+        if (readAll(raw.goods) != 1)
+            state.SkipWithError("no goods");
+        bindText(raw.latest, 1, code);
+        bindText(raw.latest, 2, customer);
+        readAll(raw.latest);
+        bindText(raw.promo1, 1, code);
+        readAll(raw.promo1);
+        bindText(raw.promo2, 1, code);
+        readAll(raw.promo2);
+        TouchLine l;
+        l.goodno = QString::fromUtf8(code);
+        l.tradeqty = Decimal(1);
+        l.saleprice = Decimal(45);
+        lines.append(l);
+        for (int i = 0; i < lines.size(); ++i)
+            bindText(raw.marks, i + 1, lines[i].goodno.toUtf8());
+        readAll(raw.marks);
+        Decimal amount(0);
+        for (const TouchLine& x : lines)
+            amount += (x.tradeqty * x.saleprice).rounded(0);
+        benchmark::DoNotOptimize(amount);
+        const QByteArray name = QByteArrayLiteral("貨品");
+        const QByteArray key = QByteArray::number(kOrderLines + round);
+        bindText(raw.rowInsert, 1, key);
+        bindText(raw.rowInsert, 2, name);
+        bindText(raw.rowInsert, 3, "45");
+        raw.write(raw.rowInsert);
+        bindText(raw.rowUpdate, 1, name);
+        bindText(raw.rowUpdate, 2, "40.5");
+        bindText(raw.rowUpdate, 3, key);
+        raw.write(raw.rowUpdate);
+        bindText(raw.summary, 1, name);
+        bindText(raw.summary, 2, "1 X 45=45");
+        bindText(raw.summary, 3, amount.toString(0).toUtf8());
+        raw.write(raw.summary);
+        state.PauseTiming();
+        lines.resize(kOrderLines);
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = kOrderLines;
+}
+
+} // namespace
+
+BENCHMARK(BM_TouchThobj)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TouchFloor)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    data();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

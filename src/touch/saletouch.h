@@ -1,0 +1,43 @@
+#pragma once
+// The sales chain of the goods tiles (see tileclasses.h) and the helpers
+// its stages share with the other tiles.
+
+#include "touch/touchcatalog.h"
+#include "touch/touchoutputs.h"
+
+#include <QList>
+
+namespace vn::touch {
+
+struct TouchHost;
+struct TouchLine;
+struct TouchTile;
+struct TileClassRow;
+
+// A touch on a sales tile of that class.
+void saleTouch(TouchHost& host, const TileClassRow& row, const TouchTile& tile);
+// A touch on the rental tile: the rental rowsets.
+void rentalTouch(TouchHost& host, const TileClassRow& row, const TouchTile& tile);
+
+// The attached kind as the tiles write it ("附", "Attach" in English mode).
+QString attachWord(const TouchHost& host);
+// The goods' name, empty when there is no such goods.
+QString goodsName(const TouchHost& host, const QString& goodno);
+// The price of a dealer level: `listprice` at 0, `listprice1`.. up to
+// `maxLevel`, 0 above it.
+Decimal levelPrice(const TouchGoods& goods, int level, int maxLevel);
+// The quantity-break price of a goods with tiers: the first tier not below
+// the quantity, else the highest defined tier under it.
+Decimal quantityBreakPrice(const TouchGoods& goods, const Decimal& qty);
+// Whether a promotion row's date range and daily window hold at that date
+// and time (times compared as "HH:MM", so a window past midnight never
+// holds). `nullOpensStart`: an empty begin date sets no lower bound.
+bool promotionWindowHolds(const PromotionRow& row, const QDate& date, const QTime& time, bool nullOpensStart);
+// The second-screen row of a line: the line's goods name, trimmed.
+ScreenRow screenRow(const TouchHost& host, const TouchLine& line);
+// The rows of many lines, their goods names read at once.
+QList<ScreenRow> screenRows(const TouchHost& host, const QList<TouchLine>& lines);
+// The weighed-goods tile's 8-digit quantity text of a line.
+QString digitsWeightText(const TouchHost& host, const TouchLine& line);
+
+} // namespace vn::touch

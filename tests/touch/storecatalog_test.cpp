@@ -1,0 +1,155 @@
+// The tiles' master data read from the store, on both engines: goods with
+// and without side rows, codes and barcodes, customers, stop-sale rows,
+// price lists by date, the latest sale, bills of materials, promotions,
+// pairings, process steps and packing units; then one whole touch on it.
+#include "schema/builtdb.h"
+#include "schema/schema.h"
+#include "touch/storecatalog.h"
+#include "touchfixture.h"
+
+using namespace vn;
+using namespace vn::touch;
+using vn::touch::testing::D;
+
+namespace {
+
+class CatalogTest : public test::BuiltWith<schema::buildAll> {
+protected:
+    void goods(const QString& code, const char* price, const QString& barcode = {})
+    {
+        add("st.goods", {{"goodno", code}, {"goodname", QString(QStringLiteral("貨") + code)}, {"listprice", QVariant::fromValue(D(price))},
+                         {"gbarcode", barcode}, {"cost", QVariant::fromValue(D("4"))}, {"gsize", QStringLiteral("大杯")}});
+    }
+};
+
+} // namespace
+
+TEST_P(CatalogTest, GoodsWithAndWithoutSideRows)
+{
+    goods("G1", "100", "4710001");
+    goods("G2", "50");
+    add("oi.tsgoods", {{"goodno", "G1"}, {"listprice6", QVariant::fromValue(D("66"))}, {"maxqty1", QVariant::fromValue(D("10"))},
+                       {"mprice1", QVariant::fromValue(D("90"))}, {"weightmk", QVariant::fromValue(D("1"))},
+                       {"bpdate", QDate(2026, 12, 1)}, {"pgoodno", "G0"}});
+    StoreCatalog cat(store());
+    const std::optional<TouchGoods> g1 = cat.goodsByCode("G1");
+    ASSERT_TRUE(g1);
+    EXPECT_EQ(g1->goodname, QStringLiteral("貨G1"));
+    EXPECT_EQ(g1->sizeText, QStringLiteral("大杯"));   // the master's size, shown beside the name
+    EXPECT_EQ(g1->listprice[0], D("100"));
+    EXPECT_EQ(g1->listprice[6], D("66"));
+    EXPECT_EQ(g1->cost, D("4"));
+    EXPECT_EQ(g1->weightmk, 1);
+    EXPECT_TRUE(g1->hasTiers());
+    EXPECT_EQ(g1->bpdate, QDate(2026, 12, 1));
+    EXPECT_EQ(g1->pgoodno, "G0");
+    const std::optional<TouchGoods> g2 = cat.goodsByCode("G2");
+    ASSERT_TRUE(g2);                                 // no side row: zeros and empties
+    EXPECT_EQ(g2->listprice[6], D("0"));
+    EXPECT_FALSE(g2->hasTiers());
+    EXPECT_TRUE(g2->bpdate.isNull());
+    EXPECT_EQ(cat.goodsByBarcode("4710001")->goodno, "G1");
+    EXPECT_FALSE(cat.goodsByBarcode(""));
+    EXPECT_FALSE(cat.goodsByCode("G1' OR '1'='1"));  // a value, never text of the statement
+    add("oi.tsgoods", {{"goodno", "G1B"}, {"pgoodno", "G1"}, {"pqty", QVariant::fromValue(D("12"))}});
+    goods("G1B", "1100");
+    const QList<UnitRow> units = cat.units("G1");
+    ASSERT_EQ(units.size(), 2);
+    EXPECT_EQ(units[1].goodno, "G1B");
+    EXPECT_EQ(units[1].pqty, D("12"));
+}
+
+TEST_P(CatalogTest, CustomersStopsPricesAndSales)
+{
+    add("st.ctm", {{"ctmno", "C1"}, {"ctmname", QStringLiteral("王")}, {"outside", QVariant::fromValue(D("3"))},
+                   {"discrate", QVariant::fromValue(D("90"))}});
+    add("oi.tsctm", {{"ctmno", "C1"}, {"vipno", "V1"}});
+    StoreCatalog cat(store());
+    const std::optional<TouchCustomer> c = cat.customer(" C1 ");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->outside, 3);
+    EXPECT_EQ(c->discrate, D("90"));
+    EXPECT_EQ(c->vipno, "V1");
+    EXPECT_FALSE(cat.customer("C9"));
+
+    add("oi.endsales", {{"goodno", "G1"}, {"gmark", QVariant::fromValue(D("0"))}, {"besdate", QDate(2026, 12, 1)},
+                        {"eesdate", QDate(2026, 12, 31)}});
+    ASSERT_TRUE(cat.stopSale("G1"));
+    EXPECT_EQ(cat.stopSale("G1")->eesdate, QDate(2026, 12, 31));
+
+    add("oi.cgitem", {{"goodno", "G1"}, {"ctmno", "C1"}, {"edate", QDate(2026, 12, 29)}, {"saleprice", QVariant::fromValue(D("70"))}});
+    EXPECT_FALSE(cat.listedPrice("G1", "C1", QDate(2026, 12, 30)));
+    EXPECT_EQ(cat.listedPrice("G1", "C1", QDate(2026, 12, 29)), D("70"));
+    add("oi.cgitem", {{"goodno", "G1"}, {"ctmno", "C1"}, {"saleprice", QVariant::fromValue(D("75"))}});
+    EXPECT_EQ(cat.listedPrice("G1", "C1", QDate(2026, 12, 30)), D("75"));
+
+    add("st.opitem", {{"goodno", "G1"}, {"ctmno", "C1"}, {"tradedate", QDate(2026, 3, 1)}, {"saleprice", QVariant::fromValue(D("86"))}});
+    add("st.opitem", {{"goodno", "G1"}, {"ctmno", "C1"}, {"tradedate", QDate(2026, 1, 1)}, {"saleprice", QVariant::fromValue(D("88"))}});
+    EXPECT_EQ(cat.latestPrice("G1", "C1"), D("86"));
+    EXPECT_FALSE(cat.latestPrice("G1", "C2"));
+    EXPECT_TRUE(cat.soldOn("G1", "C1", QDate(2026, 1, 1)));
+    EXPECT_FALSE(cat.soldOn("G1", "C1", QDate(2026, 1, 2)));
+}
+
+TEST_P(CatalogTest, StructuresAndPromotions)
+{
+    add("oi.bom", {{"prodno", "G1"}});
+    add("oi.bitem", {{"prodno", "G1"}, {"line_no", QVariant::fromValue(D("2"))}, {"goodno", "P2"}, {"bomqty", QVariant::fromValue(D("0.5"))}});
+    add("oi.bitem", {{"prodno", "G1"}, {"line_no", QVariant::fromValue(D("1"))}, {"goodno", "P1"}, {"bomqty", QVariant::fromValue(D("2"))}});
+    add("oi.promotion1", {{"goodno", "G1"}, {"begdate", QDate(2026, 12, 1)}, {"enddate", QDate(2026, 12, 31)},
+                          {"endhour", QVariant::fromValue(D("17"))}, {"endmin", QVariant::fromValue(D("30"))},
+                          {"day3", QVariant::fromValue(D("1"))}, {"day10", QVariant::fromValue(D("1"))},
+                          {"promdis", QVariant::fromValue(D("90"))}});
+    add("oi.promotion2", {{"goodno", "G1"}, {"goodno2", "F1"}, {"tradeqty", QVariant::fromValue(D("2"))},
+                          {"tradeqty2", QVariant::fromValue(D("1"))}});
+    add("oi.promo", {{"promono", "PR1"}, {"goodno", "G1"}, {"goodno2", "M1"}, {"promtype", QVariant::fromValue(D("2"))},
+                     {"pbtime", "09:00:00"}, {"petime", "18:00"}, {"mdis", QVariant::fromValue(D("15"))}});
+    add("oi.prbitem", {{"goodno", "K1"}, {"pkno", QVariant::fromValue(D("12"))}, {"mkno", "A"}});
+    add("oi.makei", {{"mkno", "A"}, {"mkname", QStringLiteral("切")}});
+    StoreCatalog cat(store());
+    EXPECT_TRUE(cat.hasBom("G1"));
+    EXPECT_FALSE(cat.hasBom("G2"));
+    const QList<BomLine> bom = cat.bomLines("G1");
+    ASSERT_EQ(bom.size(), 2);
+    EXPECT_EQ(bom[0].goodno, "P1");
+    EXPECT_EQ(bom[1].bomqty, D("0.5"));
+    const QList<PromotionRow> p1 = cat.promotion1("G1");
+    ASSERT_EQ(p1.size(), 1);
+    EXPECT_EQ(p1[0].endhour, 17);
+    EXPECT_EQ(p1[0].day[3], 1);
+    EXPECT_EQ(p1[0].day10, 1);
+    EXPECT_EQ(p1[0].promdis, D("90"));
+    const QList<PromotionRow> p2 = cat.promotion2("G1");
+    ASSERT_EQ(p2.size(), 1);
+    EXPECT_EQ(p2[0].goodno2, "F1");
+    EXPECT_EQ(p2[0].tradeqty, D("2"));
+    const QList<PairingRow> pr = cat.pairings("G1");
+    ASSERT_EQ(pr.size(), 1);
+    EXPECT_EQ(pr[0].pbtime, QTime(9, 0));
+    EXPECT_EQ(pr[0].petime, QTime(18, 0));
+    EXPECT_EQ(pr[0].promtype, 2);
+    const QList<ProcessStep> steps = cat.processSteps("K1");
+    ASSERT_EQ(steps.size(), 1);
+    EXPECT_EQ(steps[0].pkno, 12);
+    EXPECT_EQ(steps[0].mkname, QStringLiteral("切"));
+}
+
+TEST_P(CatalogTest, OneTouchOnTheStore)
+{
+    goods("G1", "100", "4710001");
+    add("st.ctm", {{"ctmno", "C1"}, {"outside", QVariant::fromValue(D("0"))}});
+    add("st.opitem", {{"goodno", "G1"}, {"ctmno", "C1"}, {"tradedate", QDate(2026, 3, 1)}, {"saleprice", QVariant::fromValue(D("86"))}});
+    vn::touch::testing::Fixture f;
+    StoreCatalog cat(store());
+    f.host.catalog = &cat;
+    f.marks.set('3', 133, "5");
+    f.host.fgetkey2 = "C1";
+    f.touch(TileClass::thobj, "4710001");
+    ASSERT_EQ(f.order().lines.size(), 1);
+    EXPECT_EQ(f.line(0).goodno, "G1");
+    EXPECT_EQ(f.line(0).saleprice, D("86"));
+    EXPECT_EQ(f.host.stextbox[1], QStringLiteral("貨G1"));
+    EXPECT_EQ(f.host.getkey[6], "86");
+}
+
+VN_INSTANTIATE_ENGINES(CatalogTest);
