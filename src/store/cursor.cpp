@@ -69,14 +69,29 @@ Cursor::Cursor(DataSession& session, ViewDef view, QString alias, Buffering buff
     } else {
         m_setup = Status::fail(uiText(store().english(), "檢視設定錯誤: %1", "View setup error: %1").arg(terms.message()));
     }
-    QStringList inserted, marks;
+    // A list that only reads (most of them) never needs the write-back's
+    // SQL: it is made at the first write.
     QSet<QString> named;   // as the first field of a name in any case answers it
+    named.reserve(m_view.fields.size());
+    m_fieldByName.reserve(m_view.fields.size());
     for (int i = 0; i < m_view.fields.size(); ++i) {
         const ViewField& f = m_view.fields[i];
-        if (!named.contains(f.name.toLower())) {
-            named.insert(f.name.toLower());
+        if (const QString lower = f.name.toLower(); !named.contains(lower)) {
+            named.insert(lower);
             m_fieldByName.insert(f.name, i);
         }
+    }
+    clearRows();
+}
+
+void Cursor::prepareWrites() const
+{
+    if (m_writesPrepared)
+        return;
+    m_writesPrepared = true;
+    QStringList inserted, marks;
+    m_columnSql.reserve(m_view.fields.size());
+    for (const ViewField& f : m_view.fields) {
         m_columnSql.append(Dialect::quoted(baseColumn(f)));
         if (f.updatable) {
             inserted.append(m_columnSql.last());
@@ -88,7 +103,6 @@ Cursor::Cursor(DataSession& session, ViewDef view, QString alias, Buffering buff
     else
         m_insertSql = QStringLiteral("INSERT INTO ") + baseTableSql() + QStringLiteral(" (") + inserted.join(QStringLiteral(", "))
             + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(") RETURNING _rid");
-    clearRows();
 }
 
 int Cursor::fieldIndex(const QString& field) const
@@ -1401,6 +1415,7 @@ void Cursor::revert(bool allRows)
 
 Status Cursor::writeOne(Row& r, bool force, qint64& newRid)
 {
+    prepareWrites();
     const Dialect& dialect = store().dialect();
     const QVector<QVariant>& cur = current(r);
     QVariantMap params;

@@ -294,10 +294,13 @@ private:
     DataSession& m_session;
     ViewDef m_view;
     QHash<QString, int> m_fieldByName;   // each field by its name as the view spells it
-    // Write-back's SQL made once: each field's base column, quoted, and
-    // the insert of every updatable field bound by position.
-    QStringList m_columnSql;
-    QString m_insertSql;
+    // Write-back's SQL made at the first write (prepareWrites): each
+    // field's base column, quoted, and the insert of every updatable field
+    // bound by position.
+    void prepareWrites() const;
+    mutable bool m_writesPrepared = false;
+    mutable QStringList m_columnSql;
+    mutable QString m_insertSql;
     mutable QString m_rowSql;         // the view's row by its identity, once asked for
     QString m_alias;
     Buffering m_buffering;

@@ -3,6 +3,8 @@
 #include "store/dialect.h"
 #include "store/store.h"
 
+#include <algorithm>
+
 namespace vn::store {
 
 namespace {
@@ -172,8 +174,12 @@ QString ViewQuery::pageSql(const ViewDef& v, const QStringList& terms, const QSt
     }
     // The display joins cost a lookup per row they are computed for: when
     // the order and the bounds need none of them (or one), the page's rows
-    // are chosen without them, and only those rows are joined.
-    if (const QString lean = (extra.isEmpty() || !extraField.isEmpty()) ? leanFrom(v, named) : QString(); !lean.isEmpty())
+    // are chosen without them, and only those rows are joined. A view with
+    // no display joins reads its page directly.
+    if (const QString lean = (extra.isEmpty() || !extraField.isEmpty()) ? leanFrom(v, named) : QString(); !lean.isEmpty()
+        && !(lean == v.countFrom && std::all_of(v.fields.cbegin(), v.fields.cend(), [&v](const ViewField& f) {
+               return !f.expression.isEmpty() || v.countFields.contains(f.name);
+           })))
         return picked(lean);
     return QStringLiteral("SELECT ") + fieldList(v, fields) + QStringLiteral(" FROM ") + fromClause(v) + conditions(v, more) + page;
 }
