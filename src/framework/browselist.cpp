@@ -207,14 +207,42 @@ protected:
     }
 };
 
+// One of the joins BrowseList::partnerJoin writes: `LEFT JOIN table alias`
+// on the first stored row whose `key` equals `partnerKey`.
+struct PartnerJoin {
+    QString alias, table, key, partnerKey;
+    // The same join made as a join of tables: the partner table's first
+    // row of each key, which a server joins whole instead of looking each
+    // row's partner up alone.
+    QString clause() const
+    {
+        return QStringLiteral(" LEFT JOIN %1 %2 ON %2.%3 = %4").arg(firstRows(), alias, key, partnerKey);
+    }
+    // The partner table's first stored row of each key, under the alias.
+    QString firstRows() const
+    {
+        return QStringLiteral("(SELECT * FROM %1 %2_1 WHERE NOT EXISTS (SELECT 1 FROM %1 %2_2 WHERE %2_2.%3 = %2_1.%3 AND %2_2._rid < %2_1._rid))")
+            .arg(table, alias, key);
+    }
+    // The condition of an inner join of the partner's rows to the base
+    // table's: a partner key that blanks an empty code as NULLIF(code, '')
+    // is tested on the code itself, so the base table's index on it serves.
+    QString innerCondition() const
+    {
+        static const QRegularExpression blanked(QStringLiteral(R"(^NULLIF\((\w+\.\w+), ''\)$)"));
+        if (const QRegularExpressionMatch m = blanked.match(partnerKey); m.hasMatch())
+            return QStringLiteral("%1 = %2.%3 AND %1 <> ''").arg(m.captured(1), alias, key);
+        return QStringLiteral("%1 = %2.%3").arg(partnerKey, alias, key);
+    }
+};
+
 // The display joins of a set whose FROM is its base table alone, or
 // followed only by the joins BrowseList::partnerJoin writes (each matches
 // at most one partner row by its row identity, so the base table's rows
-// stay as they are), as (alias, the same join made as a join of tables);
-// none for any other FROM.
-std::optional<QList<std::pair<QString, QString>>> partnerJoins(const store::ViewDef& set)
+// stay as they are); none for any other FROM.
+std::optional<QList<PartnerJoin>> partnerJoins(const store::ViewDef& set)
 {
-    QList<std::pair<QString, QString>> joins;
+    QList<PartnerJoin> joins;
     if (set.from.isEmpty())
         return joins;
     const QString alias = set.baseAlias();
@@ -235,11 +263,7 @@ std::optional<QList<std::pair<QString, QString>>> partnerJoins(const store::View
         const QRegularExpressionMatch m = join.match(rest);
         if (!m.hasMatch())
             return std::nullopt;
-        // The same partner rows as a table of each key's first row, which a
-        // server joins whole instead of looking each row's partner up alone.
-        joins.append({m.captured(2), QStringLiteral(" LEFT JOIN (SELECT * FROM %1 %2_1 WHERE NOT EXISTS (SELECT 1 FROM %1 %2_2 "
-                                                    "WHERE %2_2.%3 = %2_1.%3 AND %2_2._rid < %2_1._rid)) %2 ON %2.%3 = %4")
-                                         .arg(m.captured(1), m.captured(2), m.captured(3), m.captured(4))});
+        joins.append({m.captured(2), m.captured(1), m.captured(3), m.captured(4)});
         rest = rest.mid(m.capturedLength());
     }
     return joins;
@@ -366,6 +390,7 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
     QList<store::ViewField> twins;
     struct Joined {
         QString name, expression, columns;      // the field, its expression, its and its twin's columns
+        store::FieldType type;
     };
     QList<Joined> joined;
     for (const store::ViewField& f : set.fields) {
@@ -392,7 +417,7 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
         }
         const QString fieldCol = cols.last();
         cols.append(twin + QStringLiteral(" AS ") + store::Dialect::quoted(twinName(f.name)));
-        joined.append({f.name, e, fieldCol + QStringLiteral(", ") + cols.last()});
+        joined.append({f.name, e, fieldCol + QStringLiteral(", ") + cols.last(), f.type.type});
         store::ViewField t = f;
         t.name = twinName(f.name);
         t.type.name = t.name;
@@ -408,6 +433,7 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
     // by; a joined field orders through the one join that gives it.
     out.countFrom.clear();
     out.narrowFrom.clear();
+    out.partnerFrom.clear();
     const auto joins = set.where.isEmpty() ? partnerJoins(set) : std::nullopt;
     if (joins) {
         const QString base = store::ViewQuery::baseTableSql(set);
@@ -417,19 +443,37 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
                 return text.contains(QRegularExpression(QStringLiteral("\\b%1\\.").arg(QRegularExpression::escape(joinAlias))));
             };
             QString needed;
-            for (const auto& [joinAlias, clause] : *joins)
-                if (names(j.expression, joinAlias))
-                    needed += clause;
+            const PartnerJoin* only = nullptr;
+            int count = 0;
+            for (const PartnerJoin& p : *joins)
+                if (names(j.expression, p.alias)) {
+                    needed += p.clause();
+                    only = &p;
+                    ++count;
+                }
             // A join that reads another join's partner is left to the whole set.
             bool alone = !needed.isEmpty();
-            for (const auto& [joinAlias, clause] : *joins)
-                alone = alone && (names(j.expression, joinAlias) || !names(needed, joinAlias));
+            for (const PartnerJoin& p : *joins)
+                alone = alone && (names(j.expression, p.alias) || !names(needed, p.alias));
             if (!alone)
                 continue;
             const QString narrow = QStringLiteral("(SELECT %1, %2 FROM %3 %4%5) %4")
                                        .arg(ownCols.join(QStringLiteral(", ")), j.columns, base, alias, needed);
             out.narrowFrom.insert(j.name, narrow);
             out.narrowFrom.insert(twinName(j.name), narrow);
+            // A text or date that is one column of one partner: the rows
+            // past a non-empty key are the rows with that partner, read
+            // in the order of the partner's index on the column.
+            const QString column = only ? only->alias + u'.' : QString();
+            if (count != 1 || !j.expression.startsWith(column) || !store::Dialect::isIdentifier(j.expression.mid(column.size()))
+                || (j.type != store::FieldType::C && j.type != store::FieldType::D))
+                continue;
+            const QString partner = QStringLiteral("(SELECT %1, %2 AS %3, %2 AS %4 FROM %5 %6 JOIN %7 %8 ON %9) %8")
+                                        .arg(ownCols.join(QStringLiteral(", ")), j.expression, store::Dialect::quoted(j.name),
+                                             store::Dialect::quoted(twinName(j.name)), only->firstRows(), only->alias, base, alias,
+                                             only->innerCondition());
+            out.partnerFrom.insert(j.name, partner);
+            out.partnerFrom.insert(twinName(j.name), partner);
         }
     } else {
         out.countFields.clear();

@@ -287,7 +287,9 @@ store::Result<QList<Purchase>> purchaseHistory(store::Store& st, const QString& 
 
 store::ViewDef customerBrowseSet()
 {
-    return store::ViewBuilder("st", "ctm_brs", "st.ctm").allFieldsOf(schema::MakeTable_CTM()).build();
+    // Built once: the customer screen hands it over at every click of its browse button.
+    static const store::ViewDef set = store::ViewBuilder("st", "ctm_brs", "st.ctm").allFieldsOf(schema::MakeTable_CTM()).build();
+    return set;
 }
 
 } // namespace vn::masters

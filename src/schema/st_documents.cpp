@@ -628,7 +628,9 @@ TableDef MakeTable_INP()
         .tag("inpd", {"tradedate"})
         .tag("inpn", {"tradeno"})
         .tag("vx_sup", {"supno", "tradedate"})
-        .tag("vx_acc", {"accno", "tradedate"});
+        .tag("vx_acc", {"accno", "tradedate"})
+        // The purchase list orders and finds by the invoice number.
+        .tag("vx_recpno", {"recpno"});
 }
 
 TableDef MakeTable_IPITEM()

@@ -270,7 +270,9 @@ TableDef MakeTable_SUP()
         .c("udcname1", 20).c("udcname2", 20).c("udcname3", 20).c("udcname4", 20).c("udcname5", 20)
         .m("tellist")
         .tag("supn", {"supno"})
-        .tag("supid", {"idno"});
+        .tag("supid", {"idno"})
+        // The supplier lists order and find by name.
+        .tag("vx_supname", {"supname"});
 }
 
 } // namespace vn::schema

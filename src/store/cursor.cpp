@@ -69,14 +69,29 @@ Cursor::Cursor(DataSession& session, ViewDef view, QString alias, Buffering buff
     } else {
         m_setup = Status::fail(uiText(store().english(), "檢視設定錯誤: %1", "View setup error: %1").arg(terms.message()));
     }
-    QStringList inserted, marks;
+    // A list that only reads (most of them) never needs the write-back's
+    // SQL: it is made at the first write.
     QSet<QString> named;   // as the first field of a name in any case answers it
+    named.reserve(m_view.fields.size());
+    m_fieldByName.reserve(m_view.fields.size());
     for (int i = 0; i < m_view.fields.size(); ++i) {
         const ViewField& f = m_view.fields[i];
-        if (!named.contains(f.name.toLower())) {
-            named.insert(f.name.toLower());
+        if (const QString lower = f.name.toLower(); !named.contains(lower)) {
+            named.insert(lower);
             m_fieldByName.insert(f.name, i);
         }
+    }
+    clearRows();
+}
+
+void Cursor::prepareWrites() const
+{
+    if (m_writesPrepared)
+        return;
+    m_writesPrepared = true;
+    QStringList inserted, marks;
+    m_columnSql.reserve(m_view.fields.size());
+    for (const ViewField& f : m_view.fields) {
         m_columnSql.append(Dialect::quoted(baseColumn(f)));
         if (f.updatable) {
             inserted.append(m_columnSql.last());
@@ -88,7 +103,6 @@ Cursor::Cursor(DataSession& session, ViewDef view, QString alias, Buffering buff
     else
         m_insertSql = QStringLiteral("INSERT INTO ") + baseTableSql() + QStringLiteral(" (") + inserted.join(QStringLiteral(", "))
             + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(") RETURNING _rid");
-    clearRows();
 }
 
 int Cursor::fieldIndex(const QString& field) const
@@ -188,9 +202,26 @@ void Cursor::stand(At at, int index, bool bofFlag)
 // ---- reading pages -----------------------------------------------------------
 
 QString Cursor::pageSql(const QString& bound, bool backwards, int limit, const QString& extra, bool offset,
-                        const QString& extraField) const
+                        const QString& extraField, bool pastEmpty) const
 {
-    return ViewQuery::pageSql(m_view, m_terms, bound, backwards, limit, extra, offset, m_pageColumns, extraField);
+    return ViewQuery::pageSql(m_view, m_terms, bound, backwards, limit, extra, offset, m_pageColumns, extraField, pastEmpty);
+}
+
+bool Cursor::pastEmpty(const QVariant& value) const
+{
+    return !value.isNull() && !value.toString().isEmpty() && !ViewQuery::partnerFrom(m_view, m_terms).isEmpty();
+}
+
+Result<QVector<Cursor::Row>> Cursor::readBackwards(const QString& bound, const QVariantMap& params) const
+{
+    // The rows with a partner come last: when a page of them is there, it
+    // is the page; else the rows without one are read with them.
+    if (!ViewQuery::partnerFrom(m_view, m_terms).isEmpty()) {
+        auto rows = readRows(pageSql(bound, true, kPageSize, {}, false, {}, true), params);
+        if (!rows || rows->size() == kPageSize)
+            return rows;
+    }
+    return readRows(pageSql(bound, true, kPageSize), params);
 }
 
 Result<QVector<Cursor::Row>> Cursor::readRows(const QString& sql, const QVariantMap& params, Width width) const
@@ -338,7 +369,7 @@ Result<Cursor::Window> Cursor::readFirst(const QVariantMap& params) const
 
 Result<Cursor::Window> Cursor::readLast() const
 {
-    auto rows = readRows(pageSql({}, true, kPageSize), m_params);
+    auto rows = readBackwards({}, m_params);
     if (!rows)
         return rows.status();
     std::reverse(rows->begin(), rows->end());
@@ -355,7 +386,7 @@ Result<Cursor::Window> Cursor::readFrom(const ViewField& f, const QVariant& valu
     const QString from = ViewQuery::fieldExpression(m_view, f) + QStringLiteral(" >= :vloc");
     const bool leading = !m_keyColumns.isEmpty() && &m_view.fields[m_keyColumns.first()] == &f;
     // On the order's first field those rows are the page itself.
-    auto rows = readRows(pageSql({}, false, leading ? kPageSize : 1, from, false, f.name), p);
+    auto rows = readRows(pageSql({}, false, leading ? kPageSize : 1, from, false, f.name, leading && pastEmpty(p.value(QStringLiteral("vloc")))), p);
     if (!rows)
         return rows.status();
     if (leading || rows->isEmpty())
@@ -366,7 +397,7 @@ Result<Cursor::Window> Cursor::readFrom(const ViewField& f, const QVariant& valu
 // The page that starts with the row of key k.
 Result<Cursor::Window> Cursor::readAtKey(const Key& k, const QVariantMap& params) const
 {
-    auto rows = readRows(pageSql(QStringLiteral(">="), false, kPageSize), boundParams(k, params));
+    auto rows = readRows(pageSql(QStringLiteral(">="), false, kPageSize, {}, false, {}, pastEmpty(k.values.value(0))), boundParams(k, params));
     if (!rows)
         return rows.status();
     const bool all = rows->size() < kPageSize;
@@ -398,8 +429,9 @@ Result<int> Cursor::extend(Side side)
     const Key& from = after ? m_win.last : m_win.first;
     if (!from.valid)
         return 0;
-    auto rows = readRows(pageSql(after ? QStringLiteral(">") : QStringLiteral("<"), !after, kPageSize),
-                         boundParams(from, m_params));
+    auto rows = after ? readRows(pageSql(QStringLiteral(">"), false, kPageSize, {}, false, {}, pastEmpty(from.values.value(0))),
+                                 boundParams(from, m_params))
+                      : readBackwards(QStringLiteral("<"), boundParams(from, m_params));
     if (!rows)
         return rows.status();
     QVector<Row> got = std::move(*rows);
@@ -483,7 +515,7 @@ Result<qint64> Cursor::windowStart() const
     } else {
         return storedCount();
     }
-    auto n = store().scalar(ViewQuery::countSql(m_view, m_terms, bound), boundParams(k, m_params));
+    auto n = store().scalar(ViewQuery::countSql(m_view, m_terms, bound, pastEmpty(k.values.value(0))), boundParams(k, m_params));
     if (!n)
         return n.status();
     m_win.start = n->toLongLong();
@@ -552,7 +584,8 @@ const Cursor::Row* Cursor::rowAt(qint64 row) const
         if (number == page - 1 && held.size() == kPageSize)
             before = &held.last();
     Result<QVector<Row>> rows = before
-        ? readRows(pageSql(QStringLiteral(">"), false, kPageSize), boundParams(keyOf(*before), m_params))
+        ? readRows(pageSql(QStringLiteral(">"), false, kPageSize, {}, false, {}, pastEmpty(keyOf(*before).values.value(0))),
+                   boundParams(keyOf(*before), m_params))
         : readRows(pageSql({}, false, kPageSize, {}, true),
                    [&] { QVariantMap p = m_params; p.insert(QStringLiteral("voff"), page * kPageSize); return p; }());
     if (!rows) {
@@ -1382,6 +1415,7 @@ void Cursor::revert(bool allRows)
 
 Status Cursor::writeOne(Row& r, bool force, qint64& newRid)
 {
+    prepareWrites();
     const Dialect& dialect = store().dialect();
     const QVector<QVariant>& cur = current(r);
     QVariantMap params;

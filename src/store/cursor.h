@@ -233,7 +233,13 @@ private:
     // carries the page's fields (pageSql), one of a whole row every field.
     enum class Width { Page, Whole };
     QString pageSql(const QString& bound, bool backwards, int limit, const QString& extra = {}, bool offset = false,
-                    const QString& extraField = {}) const;
+                    const QString& extraField = {}, bool pastEmpty = false) const;
+    // Whether a key value of the order's first term is past the empty key
+    // of a partner's column (ViewDef::partnerFrom), so the rows from it on
+    // are read and counted among the rows with that partner.
+    bool pastEmpty(const QVariant& value) const;
+    // A page backwards from the bound (none: from the end).
+    Result<QVector<Row>> readBackwards(const QString& bound, const QVariantMap& params) const;
     Result<QVector<Row>> readRows(const QString& sql, const QVariantMap& params, Width width = Width::Page) const;
     // The whole row of the given identity, when the view holds it.
     Result<QVector<Row>> readRowOf(qint64 rid, QVariantMap params) const;
@@ -288,10 +294,13 @@ private:
     DataSession& m_session;
     ViewDef m_view;
     QHash<QString, int> m_fieldByName;   // each field by its name as the view spells it
-    // Write-back's SQL made once: each field's base column, quoted, and
-    // the insert of every updatable field bound by position.
-    QStringList m_columnSql;
-    QString m_insertSql;
+    // Write-back's SQL made at the first write (prepareWrites): each
+    // field's base column, quoted, and the insert of every updatable field
+    // bound by position.
+    void prepareWrites() const;
+    mutable bool m_writesPrepared = false;
+    mutable QStringList m_columnSql;
+    mutable QString m_insertSql;
     mutable QString m_rowSql;         // the view's row by its identity, once asked for
     QString m_alias;
     Buffering m_buffering;

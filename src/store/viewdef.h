@@ -70,6 +70,14 @@ struct ViewDef {
     // A page ordered by such a field picks its rows' identities there and
     // joins the rest for those rows only.
     QHash<QString, QString> narrowFrom;
+    // For a text or date field of narrowFrom that one partner's column
+    // gives: a FROM clause with the same columns holding only the rows
+    // that have that partner, driven from the partner's table. Every row
+    // past a non-empty value of the field is one of them (a row without
+    // its partner orders by the empty value), so a page or a count
+    // bounded there reads the partner's index on the column instead of
+    // looking up the partner of every row.
+    QHash<QString, QString> partnerFrom;
     QList<ViewField> fields;
     ViewProperties props;
 

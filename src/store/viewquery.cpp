@@ -3,6 +3,8 @@
 #include "store/dialect.h"
 #include "store/store.h"
 
+#include <algorithm>
+
 namespace vn::store {
 
 namespace {
@@ -134,8 +136,15 @@ QString ViewQuery::leanFrom(const ViewDef& v, const QStringList& fieldNames)
     return narrow.isEmpty() ? v.countFrom : narrow;
 }
 
+QString ViewQuery::partnerFrom(const ViewDef& v, const QStringList& terms)
+{
+    if (terms.size() != 1 || !v.where.isEmpty() || v.countFrom.isEmpty())
+        return {};
+    return v.partnerFrom.value(terms.front().section(u'.', -1));
+}
+
 QString ViewQuery::pageSql(const ViewDef& v, const QStringList& terms, const QString& bound, bool backwards, int limit,
-                           const QString& extra, bool offset, const QList<int>& fields, const QString& extraField)
+                           const QString& extra, bool offset, const QList<int>& fields, const QString& extraField, bool pastEmpty)
 {
     QStringList order = terms;
     order.append(ridExpr(v));
@@ -144,24 +153,50 @@ QString ViewQuery::pageSql(const ViewDef& v, const QStringList& terms, const QSt
             t += QStringLiteral(" DESC");
     const QString orderSql = QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
     const QString page = orderSql + QStringLiteral(" LIMIT %1").arg(limit) + (offset ? QStringLiteral(" OFFSET :voff") : QString());
-    const QStringList more{bound.isEmpty() ? QString() : boundCondition(v, terms, bound), extra};
+    QStringList more{bound.isEmpty() ? QString() : boundCondition(v, terms, bound), extra};
     QStringList named;
     for (const QString& t : terms)
         named.append(t.section(u'.', -1));
     if (!extra.isEmpty())
         named.append(extraField);
+    auto picked = [&](const QString& from) -> QString {
+        return QStringLiteral("SELECT ") + fieldList(v, fields) + QStringLiteral(" FROM ") + fromClause(v) + QStringLiteral(" WHERE ")
+            + ridExpr(v) + QStringLiteral(" IN (SELECT ") + ridExpr(v) + QStringLiteral(" FROM ") + from + conditions(v, more) + page
+            + u')' + orderSql;
+    };
+    // Rows past a non-empty key of a partner's column all have that
+    // partner: read in the order of the partner's index.
+    if (const QString partner = partnerFrom(v, terms);
+        !partner.isEmpty() && !offset && pastEmpty && (extra.isEmpty() || extraField == named.front())) {
+        if (backwards)
+            more.append(terms.front() + QStringLiteral(" > ''"));
+        return picked(partner);
+    }
     // The display joins cost a lookup per row they are computed for: when
     // the order and the bounds need none of them (or one), the page's rows
-    // are chosen without them, and only those rows are joined.
-    if (const QString lean = (extra.isEmpty() || !extraField.isEmpty()) ? leanFrom(v, named) : QString(); !lean.isEmpty())
-        return QStringLiteral("SELECT ") + fieldList(v, fields) + QStringLiteral(" FROM ") + fromClause(v) + QStringLiteral(" WHERE ")
-            + ridExpr(v) + QStringLiteral(" IN (SELECT ") + ridExpr(v) + QStringLiteral(" FROM ") + lean + conditions(v, more) + page
-            + u')' + orderSql;
+    // are chosen without them, and only those rows are joined. A view with
+    // no display joins reads its page directly.
+    if (const QString lean = (extra.isEmpty() || !extraField.isEmpty()) ? leanFrom(v, named) : QString(); !lean.isEmpty()
+        && !(lean == v.countFrom && std::all_of(v.fields.cbegin(), v.fields.cend(), [&v](const ViewField& f) {
+               return !f.expression.isEmpty() || v.countFields.contains(f.name);
+           })))
+        return picked(lean);
     return QStringLiteral("SELECT ") + fieldList(v, fields) + QStringLiteral(" FROM ") + fromClause(v) + conditions(v, more) + page;
 }
 
-QString ViewQuery::countSql(const ViewDef& v, const QStringList& terms, const QString& bound)
+QString ViewQuery::countSql(const ViewDef& v, const QStringList& terms, const QString& bound, bool pastEmpty)
 {
+    // Every row at and after a non-empty key has the partner: all rows
+    // less those, each side read on an index.
+    if (const QString partner = pastEmpty && (bound == u"<" || bound == u"<=") ? partnerFrom(v, terms) : QString(); !partner.isEmpty()) {
+        const QString count = QStringLiteral("SELECT count(*) FROM ") + partner;
+        return QStringLiteral("SELECT (SELECT count(*) FROM ") + v.countFrom + QStringLiteral(") - (") + count
+            + conditions(v, {QStringLiteral("%1 > :%2").arg(terms.front(), keyParameter(0))}) + QStringLiteral(") - (") + count
+            + conditions(v, {QStringLiteral("%1 = :%2 AND %3 %4 :%5")
+                                 .arg(terms.front(), keyParameter(0), ridExpr(v), bound == u"<" ? QStringLiteral(">=") : QStringLiteral(">"),
+                                      ridParameter())})
+            + u')';
+    }
     // Without the display joins when the view names a clause that counts
     // its rows alike and every order term is one of its fields.
     QStringList named;

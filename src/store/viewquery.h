@@ -36,15 +36,24 @@ public:
     // `extraField` names the one field `extra` tests, when it tests one.
     // A view that knows a lean FROM for the order (leanFrom) picks the
     // page's row identities there and joins the rest for those rows only.
+    // `pastEmpty`, for a view that knows a partnerFrom for its order: a
+    // forward page reads there, the bound's (or extra's) value being no
+    // empty key; a backward one reads there only the rows with a non-empty
+    // key (the caller reads again without it when they fall short).
     static QString pageSql(const ViewDef& view, const QStringList& terms, const QString& bound, bool backwards, int limit,
                            const QString& extra = {}, bool offset = false, const QList<int>& fields = {},
-                           const QString& extraField = {});
+                           const QString& extraField = {}, bool pastEmpty = false);
+    // The partnerFrom of an order whose only term has one; empty otherwise.
+    static QString partnerFrom(const ViewDef& view, const QStringList& terms);
     // A FROM clause holding the view's rows with at least the named fields
     // and none of the display joins they do not need (the view's countFrom,
     // or its narrowFrom for one joined field); empty when none is known.
     static QString leanFrom(const ViewDef& view, const QStringList& fieldNames);
     // The number of the view's rows, or of those on `bound`'s side of :vk0 … :vkr.
-    static QString countSql(const ViewDef& view, const QStringList& terms, const QString& bound = {});
+    // With `pastEmpty` (:vk0 is not empty) and a partnerFrom for the order,
+    // the rows before the bound ("<" or "<=") are counted as all rows less
+    // those at and after it, which all have the partner.
+    static QString countSql(const ViewDef& view, const QStringList& terms, const QString& bound = {}, bool pastEmpty = false);
     // The view's row with the row identity :vrid, when the view holds it.
     static QString rowSql(const ViewDef& view);
     // The parameter names pageSql and countSql bind a bound's values to.

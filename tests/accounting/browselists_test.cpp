@@ -521,6 +521,26 @@ TEST_P(BrowseLists, FoundRowsAndTheLastPageStandAtTheirPlacesPastTheFirstPage)
                             "'R' || ((i * 37) % 350) FROM c"));
     std::unique_ptr<store::Store> other = temp().openAnother();
     ASSERT_TRUE(other);
+    // From a found row, the rows read on either way (pages before and
+    // after it) are the rows about it as read from the top.
+    auto walkAbout = [&](framework::BrowseList& l, const QString& text, const QStringList& all) {
+        ASSERT_TRUE(l.quickFind(text));
+        const int at = l.currentRow();
+        if (at < 0)
+            return;
+        for (int step : {-1, 1}) {
+            SCOPED_TRACE(step);
+            ASSERT_TRUE(l.quickFind(text));
+            QStringList walked, expected;
+            for (int r = at + step; r >= 0 && r < all.size() && std::abs(r - at) <= 130; r += step) {
+                ASSERT_TRUE(step < 0 ? l.list()->previous() : l.list()->next());
+                walked.append(current(l, "tradeno"));
+                expected.append(all[r]);
+            }
+            EXPECT_EQ(walked, expected);
+            EXPECT_EQ(l.currentRow(), at + step * int(walked.size()));
+        }
+    };
     struct Case { const char* label; const char* text; const char* found; };
     const Case cases[] = {
         {"進貨單號", "P1200", "P1200"}, {"進貨單號", "P12005", "P1201"}, {"進貨單號", "P1350", "P1350"}, {"進貨單號", "Q", "<none>"},
@@ -536,6 +556,7 @@ TEST_P(BrowseLists, FoundRowsAndTheLastPageStandAtTheirPlacesPastTheFirstPage)
             ASSERT_TRUE(l.quickFind(QString::fromUtf8(c.text)));
             EXPECT_EQ(current(l, "tradeno"), QLatin1String(c.found));
             EXPECT_EQ(l.currentRow(), all.indexOf(current(l, "tradeno")));
+            walkAbout(l, QString::fromUtf8(c.text), all);
             // The last page: its rows as read from the top, the last one current.
             ASSERT_TRUE(l.setSortText(QString::fromUtf8(c.label)));
             ASSERT_TRUE(l.list()->last());
@@ -561,6 +582,8 @@ TEST_P(BrowseLists, FoundRowsAndTheLastPageStandAtTheirPlacesPastTheFirstPage)
     ASSERT_TRUE(store().run("UPDATE st.inp SET accno = 'A' || tradeno WHERE tradeno >= 'P1001' AND CAST(substr(tradeno, 2) AS INTEGER) % 3 = 0"));
     ASSERT_TRUE(store().run("INSERT INTO ga.acc (accno, accdate) SELECT accno, '2026-02-' || CASE WHEN d < 10 THEN '0' ELSE '' END || d "
                             "FROM (SELECT accno, CAST(substr(tradeno, 2) AS INTEGER) % 28 + 1 AS d FROM st.inp WHERE accno <> '') x"));
+    // A voucher that is gone orders as none.
+    ASSERT_TRUE(store().run("UPDATE st.inp SET accno = 'GONE' WHERE tradeno = 'P1001'"));
     open("lookinpbrs", trade::purchaseBrowseSet(), [&](framework::BrowseList& l) {
         ASSERT_TRUE(l.setSortText("傳票日期"));
         const QStringList all = column(l, "tradeno");
@@ -582,6 +605,7 @@ TEST_P(BrowseLists, FoundRowsAndTheLastPageStandAtTheirPlacesPastTheFirstPage)
             const auto at = std::find_if(dates.begin(), dates.end(), [&](const QString& d) { return !d.isEmpty() && d >= key; });
             EXPECT_EQ(l.currentRow(), int(at - dates.begin()));
             EXPECT_EQ(current(l, "tradeno"), all.value(l.currentRow()));
+            walkAbout(l, QString::fromLatin1(text), all);
         }
         EXPECT_FALSE(*l.quickFind("2026.03"));
         // The last page, read backwards, as read from the top.
