@@ -1,0 +1,67 @@
+#pragma once
+// Keeping the touch screen's orders in the store.
+//
+// A dining table's open order lives in `oi.toutp` / `oi.toitem` (a rental
+// in `oi.trent` / `oi.trentitem`) under the table's code, so any station
+// can take it up again; each save replaces what the table held, in one
+// transaction. Check-out turns the order into a sales document of the
+// ordinary sale kind (its numbering, stock and credit), removes the open
+// order and, when the customer pays at once, writes the counter cash
+// receipt: all in one transaction, so a failure anywhere leaves the open
+// order as it was and stores no sale.
+//
+//   touch::saveOpenOrder(st, host.order, QStringLiteral("A01"));
+//   auto order = touch::loadOpenOrder(st2, QStringLiteral("A01"));   // another station
+//   auto sale = touch::checkOut(st, g, host, {.table = "A01", .paidAtOnce = true, .cash = given});
+
+#include "core/globals.h"
+#include "store/decimal.h"
+#include "store/result.h"
+#include "touch/touchorder.h"
+
+#include <QString>
+#include <optional>
+
+namespace vn::store {
+class Store;
+}
+
+namespace vn::touch {
+
+struct TouchHost;
+
+// ---- open orders of a table ------------------------------------------------------
+// Writes the order under the table's code (`toutp.deskno`), replacing what
+// the table held, header and lines in one transaction. The order's number
+// `tradeno` is the table's code when the order has none. A blank table
+// code is refused.
+store::Status saveOpenOrder(store::Store& st, const TouchOrder& order, const QString& table);
+// The table's open order as it was saved (lines in line-key order, the
+// current line the last), or nullopt when the table holds none.
+store::Result<std::optional<TouchOrder>> loadOpenOrder(store::Store& st, const QString& table);
+// Removes the table's open order (nothing to remove is no failure).
+store::Status dropOpenOrder(store::Store& st, const QString& table);
+
+// The same for a rental, in `trent` / `trentitem` (the table code is the
+// rental's `tradeno`).
+store::Status saveRental(store::Store& st, const TouchOrder& rental, const QString& table);
+store::Result<std::optional<TouchOrder>> loadRental(store::Store& st, const QString& table);
+store::Status dropRental(store::Store& st, const QString& table);
+
+// ---- check-out ----------------------------------------------------------------------
+struct TouchPayment {
+    QString table;              // the table whose open order goes (blank: none was saved)
+    bool paidAtOnce = true;     // the customer pays now: the counter cash receipt is written
+    // The cash handed over; unset: exactly what is due. More than due
+    // leaves change, less settles only that much.
+    std::optional<store::Decimal> cash;
+};
+
+// Turns the host's order into a sales document and answers its number.
+// Refused, in the system's words, with nothing written: an order without
+// goods lines, a customer not on file (the customer is `fgetkey2`, else
+// the touch setting's walk-in customer, else refused), and any failure
+// of the sale, its stock and credit, the receipt or the removal.
+store::Result<QString> checkOut(store::Store& st, core::Globals& g, TouchHost& host, const TouchPayment& payment);
+
+} // namespace vn::touch
