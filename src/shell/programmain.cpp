@@ -9,6 +9,7 @@
 #include "shell/serviceconsolewindow.h"
 #include "shell/startup.h"
 #include "shell/statuswindow.h"
+#include "shell/touchstart.h"
 #include "shell/workspace.h"
 
 #include <QApplication>
@@ -61,8 +62,22 @@ int programMain(const QStringList& arguments, ProgramMainHooks hooks)
         restart = outcome == WorkspaceOutcome::Restart;
         return outcome == WorkspaceOutcome::Running;
     };
+    // A touch station: the touch sales screen alone in place of the desktop
+    // and menu; leaving it ends the program.
+    bool touchRefused = false;
+    if (touchModeRequested(arguments))
+        startup.workspace = [&touchRefused](Program& p) {
+            auto opened = openTouchScreen(p.env, p.registry, [] { QApplication::quit(); });
+            if (!opened) {
+                core::msgbox(p.g(), opened.message());
+                touchRefused = true;
+                return false;
+            }
+            p.window.hide();
+            return true;
+        };
     const auto result = runProgram(home, std::move(startup));
-    if (restart && !hooks.restart())
+    if (touchRefused || (restart && !hooks.restart()))
         return 1;
     return result.exitCode;
 }

@@ -8,7 +8,8 @@
 // ordinary sale kind (its numbering, stock and credit), removes the open
 // order and, when the customer pays at once, writes the counter cash
 // receipt: all in one transaction, so a failure anywhere leaves the open
-// order as it was and stores no sale.
+// order as it was and stores no sale. (The sale's number is taken ahead,
+// as every sale takes it: a failed check-out leaves that number used.)
 //
 //   touch::saveOpenOrder(st, host.order, QStringLiteral("A01"));
 //   auto order = touch::loadOpenOrder(st2, QStringLiteral("A01"));   // another station
@@ -58,10 +59,13 @@ struct TouchPayment {
 };
 
 // Turns the host's order into a sales document and answers its number.
-// Refused, in the system's words, with nothing written: an order without
-// goods lines, a customer not on file (the customer is `fgetkey2`, else
-// the touch setting's walk-in customer, else refused), and any failure
-// of the sale, its stock and credit, the receipt or the removal.
+// The header takes the order's amount and tax as `orderTotals` counts
+// them; the lines are the order's lines with a goods code, numbered 1, 2,
+// 3 … Refused, in the system's words, with nothing written: an order
+// without goods lines, a customer not on file (the customer is
+// `fgetkey2`, else the touch setting's walk-in customer, else refused),
+// negative cash, paying at once while receipts are numbered by hand, and
+// any failure of the sale, its stock and credit, the receipt or the removal.
 store::Result<QString> checkOut(store::Store& st, core::Globals& g, TouchHost& host, const TouchPayment& payment);
 
 } // namespace vn::touch

@@ -144,7 +144,8 @@ Result<CounterCashTaken> confirmCounterCash(const CounterCash& c, const core::Gl
     return t;
 }
 
-Result<QString> writeCounterCash(core::Globals& g, store::Store& st, const CounterCash& c, const CounterCashTaken& taken)
+Result<QString> writeCounterCash(core::Globals& g, store::Store& st, const CounterCash& c, const CounterCashTaken& taken,
+                                 std::function<Status(store::Store&)> before)
 {
     const QVariantMap& d = c.document;
     QVariantMap values{{QStringLiteral("datadate"), d.value(QStringLiteral("tradedate"))},
@@ -164,7 +165,7 @@ Result<QString> writeCounterCash(core::Globals& g, store::Store& st, const Count
         auto remark = s.exec(QStringLiteral("UPDATE st.outp SET remark = :r WHERE tradeno = :no"),
                              {{QStringLiteral("r"), taken.remark}, {QStringLiteral("no"), c.tradeno}});
         return remark ? Status::ok() : remark.status();
-    });
+    }, std::move(before));
     if (!saved)
         return Status::fail(saved.message().isEmpty() ? uiText(g.english(), "S存檔不成功!", "SThe save failed!")
                                                       : uiText(g.english(), "S存檔不成功! ", "SThe save failed! ") + saved.message());

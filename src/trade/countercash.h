@@ -16,6 +16,7 @@
 #include "store/result.h"
 
 #include <QString>
+#include <functional>
 #include <QVariantMap>
 
 namespace vn::store {
@@ -73,8 +74,10 @@ store::Result<CounterCashTaken> confirmCounterCash(const CounterCash& c, const c
 QString remarkWithChange(const QString& remark, const store::Decimal& change, int amountDecimals);
 
 // Writes the receipt of a confirmed payment: answers the receipt number.
-// A failure stores nothing.
-store::Result<QString> writeCounterCash(core::Globals& g, store::Store& st, const CounterCash& c, const CounterCashTaken& taken);
+// A failure stores nothing. `before` (when given) runs first in the
+// receipt's transaction: a sale stored and paid in one step.
+store::Result<QString> writeCounterCash(core::Globals& g, store::Store& st, const CounterCash& c, const CounterCashTaken& taken,
+                                        std::function<store::Status(store::Store&)> before = {});
 
 // The message after the write: the document's open rest, or closed.
 store::Result<QString> counterCashDoneText(store::Store& st, const QString& tradeno);

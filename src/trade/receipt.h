@@ -89,10 +89,13 @@ store::ViewDef receiptBrowseSet();
 // stores one: a new receipt's defaults, then `values` on its header, its
 // total from its amounts, one row settling `tradeno` with `tpay` (the
 // allowance `tdis` included), and `alongside` (when given) run inside its
-// transaction. Answers the receipt number; a failure stores nothing.
+// transaction; `before` (when given) runs in it ahead of the settlement,
+// e.g. to store the document settled. Answers the receipt number; a
+// failure stores nothing.
 store::Result<QString> writeDocumentReceipt(core::Globals& g, store::Store& st, const QVariantMap& values, const QString& tradeno,
                                             const Decimal& tpay, const Decimal& tdis,
-                                            std::function<store::Status(store::Store&)> alongside = {});
+                                            std::function<store::Status(store::Store&)> alongside = {},
+                                            std::function<store::Status(store::Store&)> before = {});
 
 // ---- the form's document ------------------------------------------------------------
 

@@ -43,6 +43,9 @@ struct SettlementRun {
     bool deleting = false;
     // A further write of the next save, run in its transaction after the effects.
     std::function<Status(Store&)> alongside;
+    // A write of the next save run in its transaction before the effects
+    // (a document the settlement settles, stored together with it).
+    std::function<Status(Store&)> first;
 };
 
 namespace {
@@ -615,6 +618,9 @@ store::DocumentKind settlementDocument(const core::Globals& g, const SettlementK
     // Two stations must not append one cheque twice.
     d.heldTables = {QLatin1String(kind.cheques)};
     d.effects = [&g, &kind, run](Store& st, const QString& number, int direction) {
+        if (direction > 0 && run->first)
+            if (Status s = run->first(st); !s)
+                return s;
         if (Status s = applySettlement(st, g, kind, *run, number, direction); !s || direction < 0 || !run->alongside)
             return s;
         return run->alongside(st);
@@ -641,6 +647,7 @@ Settlement::~Settlement() = default;
 Status Settlement::open() { return m_doc->open(); }
 
 void Settlement::saveAlongside(std::function<store::Status(store::Store&)> write) { m_run->alongside = std::move(write); }
+void Settlement::saveFirst(std::function<store::Status(store::Store&)> write) { m_run->first = std::move(write); }
 
 Result<QString> Settlement::save()
 {
@@ -672,6 +679,7 @@ Result<QString> Settlement::save()
     m_run->deleting = false;
     auto saved = m_doc->save();
     m_run->alongside = nullptr;
+    m_run->first = nullptr;
     return saved;
 }
 

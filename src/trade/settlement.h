@@ -111,6 +111,9 @@ public:
     // transaction, after the settlement's effects: it fails the save with
     // its failure, and is dropped once that save is over.
     void saveAlongside(std::function<store::Status(store::Store&)> write);
+    // The same, run before the settlement's effects: what it writes (the
+    // document settled, say) is there for the settlement to settle.
+    void saveFirst(std::function<store::Status(store::Store&)> write);
     // Deletes the current settlement and takes its effects back.
     store::Status remove();
 

@@ -1,0 +1,456 @@
+#include "touch/touchsave.h"
+
+#include "core/cp950.h"
+#include "core/numberingkinds.h"
+#include "core/settingpositions.h"
+#include "store/store.h"
+#include "store/transaction.h"
+#include "store/texts.h"
+#include "touch/ordertotals.h"
+#include "touch/touchhost.h"
+#include "touch/touchsettings.h"
+#include "trade/countercash.h"
+#include "trade/documentkinds.h"
+#include "trade/tradedoc.h"
+#include "trade/traderules.h"
+
+#include <QSqlQuery>
+#include <variant>
+
+namespace vn::touch {
+
+using store::Decimal;
+using store::Result;
+using store::Status;
+using store::uiText;
+
+namespace {
+
+// ---- the stored form of an order ---------------------------------------------------
+// Each column with the member it keeps; the names are fixed here, never
+// taken from outside.
+template <typename Row>
+using Member = std::variant<QString Row::*, Decimal Row::*, int Row::*>;
+
+template <typename Row>
+struct Column {
+    const char* name;
+    Member<Row> member;
+};
+
+// The rate shares rate1..rate5 sit in an array; each gets a column of its own.
+struct RateColumn {
+    const char* name;
+    int index;
+};
+
+const QList<Column<TouchLine>>& lineColumns()
+{
+    static const QList<Column<TouchLine>> columns{
+        {"line_no", &TouchLine::line_no},     {"goodno", &TouchLine::goodno},       {"goodname2", &TouchLine::goodname2},
+        {"tradeqty", &TouchLine::tradeqty},   {"tradeqty2", &TouchLine::tradeqty2}, {"wtradeqty", &TouchLine::wtradeqty},
+        {"saleprice", &TouchLine::saleprice}, {"saleprice2", &TouchLine::saleprice2}, {"listprice", &TouchLine::listprice},
+        {"cost", &TouchLine::cost},           {"stax", &TouchLine::stax},           {"discrate", &TouchLine::discrate},
+        {"amount", &TouchLine::amount},       {"gamount", &TouchLine::gamount},     {"oprice", &TouchLine::oprice},
+        {"oamount", &TouchLine::oamount},     {"pkno", &TouchLine::pkno},           {"bpkno", &TouchLine::bpkno},
+        {"okind", &TouchLine::okind},         {"prodno", &TouchLine::prodno},       {"goodno2", &TouchLine::goodno2},
+        {"gnote2", &TouchLine::gnote2},       {"gnote15", &TouchLine::gnote15},     {"rem", &TouchLine::rem},
+        {"smemo", &TouchLine::smemo},         {"sizerem", &TouchLine::sizerem},     {"omemo", &TouchLine::omemo},
+        {"orem", &TouchLine::orem},           {"oaddpri", &TouchLine::oaddpri},     {"pmemo", &TouchLine::pmemo},
+        {"pgrem", &TouchLine::pgrem},         {"paddpri", &TouchLine::paddpri},     {"tsmno", &TouchLine::tsmno},
+        {"tskno", &TouchLine::tskno},         {"tsgno", &TouchLine::tsgno},         {"mkdname", &TouchLine::mkdname},
+        {"notdis", &TouchLine::notdis},       {"nosmark", &TouchLine::nosmark},     {"prtmark", &TouchLine::prtmark},
+        {"datakind", &TouchLine::datakind},   {"discname", &TouchLine::discname},   {"peopleqty", &TouchLine::peopleqty},
+        {"pointqty", &TouchLine::pointqty},   {"tunitqty", &TouchLine::tunitqty},   {"pklist1", &TouchLine::pklist1},
+        {"pklist2", &TouchLine::pklist2},     {"pklist3", &TouchLine::pklist3},
+    };
+    return columns;
+}
+
+const QList<Column<TouchLine>>& rentalLineColumns()
+{
+    static const QList<Column<TouchLine>> columns = [] {
+        QList<Column<TouchLine>> c = lineColumns();
+        c.append({"rentqty", &TouchLine::rentqty});
+        c.append({"unitp", &TouchLine::unitp});
+        return c;
+    }();
+    return columns;
+}
+
+const RateColumn kRates[] = {{"rate1", 0}, {"rate2", 1}, {"rate3", 2}, {"rate4", 3}, {"rate5", 4}};
+
+const QList<Column<TouchHeader>>& orderHeaderColumns()
+{
+    static const QList<Column<TouchHeader>> columns{
+        {"tradeno", &TouchHeader::tradeno},     {"deskno", &TouchHeader::deskno},         {"ctmno", &TouchHeader::ctmno},
+        {"salesno", &TouchHeader::salesno},     {"sendtype", &TouchHeader::sendtype},     {"recptype", &TouchHeader::recptype},
+        {"taxmark", &TouchHeader::taxmark},     {"taxkind", &TouchHeader::taxkind},       {"taxrate", &TouchHeader::taxrate},
+        {"taxamount", &TouchHeader::taxamount}, {"taxamount0", &TouchHeader::taxamount0}, {"amount", &TouchHeader::amount},
+        {"tax", &TouchHeader::tax},             {"curtype", &TouchHeader::curtype},       {"exrate", &TouchHeader::exrate},
+        {"imaxno", &TouchHeader::iMaxno},       {"bmaxno", &TouchHeader::bmaxno},         {"opuser", &TouchHeader::opuser},
+    };
+    return columns;
+}
+
+const QList<Column<TouchHeader>>& rentalHeaderColumns()
+{
+    static const QList<Column<TouchHeader>> columns{
+        {"tradeno", &TouchHeader::tradeno},     {"ctmno", &TouchHeader::ctmno},   {"salesno", &TouchHeader::salesno},
+        {"taxkind", &TouchHeader::taxkind},     {"taxrate", &TouchHeader::taxrate}, {"taxamount", &TouchHeader::taxamount},
+        {"amount", &TouchHeader::amount},       {"tax", &TouchHeader::tax},       {"imaxno", &TouchHeader::iMaxno},
+    };
+    return columns;
+}
+
+// The two pairs of tables an order lives in.
+struct OrderTables {
+    const char* header;
+    const char* lines;
+    const char* tableField;     // the header's field holding the table's code
+    const QList<Column<TouchHeader>>& (*headerColumns)();
+    const QList<Column<TouchLine>>& (*lineColumns)();
+};
+
+const OrderTables kOpenOrder{"oi.toutp", "oi.toitem", "deskno", &orderHeaderColumns, &lineColumns};
+const OrderTables kRental{"oi.trent", "oi.trentitem", "tradeno", &rentalHeaderColumns, &rentalLineColumns};
+
+template <typename Row>
+QVariant bound(const Row& row, const Member<Row>& m)
+{
+    if (auto text = std::get_if<QString Row::*>(&m))
+        return (row.**text).trimmed();
+    if (auto number = std::get_if<Decimal Row::*>(&m))
+        return QVariant::fromValue(row.**number);
+    return row.*std::get<int Row::*>(m);
+}
+
+template <typename Row>
+void take(Row& row, const Member<Row>& m, const QVariant& v)
+{
+    if (auto text = std::get_if<QString Row::*>(&m))
+        row.**text = v.toString().trimmed();
+    else if (auto number = std::get_if<Decimal Row::*>(&m))
+        row.**number = trade::decimalOf(v);
+    else
+        row.*std::get<int Row::*>(m) = trade::wholeOf(v);
+}
+
+QString dateText(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); }
+
+QString insertSql(const char* table, const QStringList& names)
+{
+    QStringList params;
+    for (const QString& n : names)
+        params.append(u':' + n);
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(QLatin1String(table), names.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+}
+
+Status refuseBlankTable(bool english, const QString& table)
+{
+    if (table.trimmed().isEmpty())
+        return Status::fail(uiText(english, "S 請先選擇桌號", "S Choose a table first"));
+    return Status::ok();
+}
+
+// Removes the table's order, header and lines, inside the caller's transaction.
+Status removeOrder(store::Store& st, const OrderTables& t, const QString& table)
+{
+    const QVariantMap p{{QStringLiteral("t"), table.trimmed()}};
+    if (Status s = st.run(QStringLiteral("DELETE FROM %1 WHERE tradeno IN (SELECT tradeno FROM %2 WHERE %3 = :t)")
+                              .arg(QLatin1String(t.lines), QLatin1String(t.header), QLatin1String(t.tableField)),
+                          p);
+        !s)
+        return s;
+    return st.run(QStringLiteral("DELETE FROM %1 WHERE %2 = :t").arg(QLatin1String(t.header), QLatin1String(t.tableField)), p);
+}
+
+Status saveOrder(store::Store& st, const OrderTables& t, const TouchOrder& order, const QString& table)
+{
+    if (Status s = refuseBlankTable(st.english(), table); !s)
+        return s;
+    store::Transaction tx(st);
+    if (!tx)
+        return tx.status();
+    if (Status s = removeOrder(st, t, table); !s)
+        return s;
+    TouchHeader header = order.header;
+    header.deskno = table.trimmed();
+    if (header.tradeno.trimmed().isEmpty() || t.tableField == QLatin1String("tradeno"))
+        header.tradeno = table.trimmed();
+    // The number must not clash with another table's order.
+    auto clash = st.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE tradeno = :n").arg(QLatin1String(t.header)),
+                           {{QStringLiteral("n"), header.tradeno.trimmed()}});
+    if (!clash)
+        return clash.status();
+    if (clash->toInt() > 0)
+        return Status::fail(uiText(st.english(), "S 單號 %1 已由其他桌使用", "S Order number %1 is used by another table").arg(header.tradeno.trimmed()));
+
+    QStringList names;
+    QVariantMap values;
+    for (const auto& c : t.headerColumns()) {
+        names.append(QLatin1String(c.name));
+        values.insert(QLatin1String(c.name), bound(header, c.member));
+    }
+    names.append({QStringLiteral("tradedate"), QStringLiteral("tradetime")});
+    values.insert(QStringLiteral("tradedate"), dateText(header.tradedate));
+    values.insert(QStringLiteral("tradetime"), header.tradetime.isValid() ? header.tradetime.toString(QStringLiteral("HH:mm:ss")) : QString());
+    if (Status s = st.run(insertSql(t.header, names), values); !s)
+        return s;
+
+    QStringList lineNames{QStringLiteral("tradeno")};
+    for (const auto& c : t.lineColumns())
+        lineNames.append(QLatin1String(c.name));
+    for (const auto& r : kRates)
+        lineNames.append(QLatin1String(r.name));
+    const QString lineSql = insertSql(t.lines, lineNames);
+    for (const TouchLine& line : order.lines) {
+        QVariantMap v{{QStringLiteral("tradeno"), header.tradeno.trimmed()}};
+        for (const auto& c : t.lineColumns())
+            v.insert(QLatin1String(c.name), bound(line, c.member));
+        for (const auto& r : kRates)
+            v.insert(QLatin1String(r.name), QVariant::fromValue(line.rate[r.index]));
+        if (Status s = st.run(lineSql, v); !s)
+            return s;
+    }
+    return tx.commit();
+}
+
+Result<std::optional<TouchOrder>> loadOrder(store::Store& st, const OrderTables& t, const QString& table)
+{
+    QStringList names;
+    for (const auto& c : t.headerColumns())
+        names.append(QLatin1String(c.name));
+    auto q = st.exec(QStringLiteral("SELECT %1, tradedate, tradetime FROM %2 WHERE %3 = :t")
+                         .arg(names.join(QStringLiteral(", ")), QLatin1String(t.header), QLatin1String(t.tableField)),
+                     {{QStringLiteral("t"), table.trimmed()}});
+    if (!q)
+        return q.status();
+    if (!q->next())
+        return std::optional<TouchOrder>();
+    TouchOrder order;
+    int i = 0;
+    for (const auto& c : t.headerColumns())
+        take(order.header, c.member, q->value(i++));
+    order.header.tradedate = QDate::fromString(q->value(i++).toString().trimmed(), Qt::ISODate);
+    order.header.tradetime = QTime::fromString(q->value(i).toString().trimmed(), QStringLiteral("HH:mm:ss"));
+    if (t.tableField == QLatin1String("deskno"))
+        order.header.deskno = table.trimmed();
+
+    QStringList lineNames;
+    for (const auto& c : t.lineColumns())
+        lineNames.append(QLatin1String(c.name));
+    for (const auto& r : kRates)
+        lineNames.append(QLatin1String(r.name));
+    auto lines = st.exec(QStringLiteral("SELECT %1 FROM %2 WHERE tradeno = :n ORDER BY pkno")
+                             .arg(lineNames.join(QStringLiteral(", ")), QLatin1String(t.lines)),
+                         {{QStringLiteral("n"), order.header.tradeno}});
+    if (!lines)
+        return lines.status();
+    while (lines->next()) {
+        TouchLine line;
+        int k = 0;
+        for (const auto& c : t.lineColumns())
+            take(line, c.member, lines->value(k++));
+        for (const auto& r : kRates)
+            line.rate[r.index] = trade::decimalOf(lines->value(k++));
+        order.lines.append(line);
+    }
+    order.makeLastCurrent();
+    return std::optional<TouchOrder>(std::move(order));
+}
+
+Status dropOrder(store::Store& st, const OrderTables& t, const QString& table)
+{
+    store::Transaction tx(st);
+    if (!tx)
+        return tx.status();
+    if (Status s = removeOrder(st, t, table); !s)
+        return s;
+    return tx.commit();
+}
+
+// ---- check-out ----------------------------------------------------------------------
+
+Result<QString> customerOf(store::Store& st, const core::Globals& g, const TouchHost& host)
+{
+    const bool en = g.english();
+    QString code = host.fgetkey2.trimmed();
+    if (code.isEmpty())
+        code = TouchSettings(g).walkInCustomer();
+    if (code.isEmpty())
+        return Result<QString>::fail(uiText(en, "S 請輸入客戶編號", "S Enter the customer's code"));
+    auto found = st.scalar(QStringLiteral("SELECT COUNT(*) FROM st.ctm WHERE ctmno = :c"), {{QStringLiteral("c"), code}});
+    if (!found)
+        return found.status();
+    if (found->toInt() == 0)
+        return Result<QString>::fail(uiText(en, "S 客戶 %1 不存在", "S Customer %1 is not on file").arg(code));
+    return code;
+}
+
+// The sales document of the order: header, one line per goods line, the
+// costs by main 328, the open balance, then the sale's stock and credit.
+Status writeSale(store::Store& st, core::Globals& g, const TouchOrder& order, const Totals& totals, const QString& tradeno,
+                 const QString& customer, const QDate& date)
+{
+    auto closing = st.scalar(QStringLiteral("SELECT debtday FROM st.ctm WHERE ctmno = :c"), {{QStringLiteral("c"), customer}});
+    if (!closing)
+        return closing.status();
+    const TouchHeader& h = order.header;
+    const Decimal amount = totals.amount;
+    const Decimal tax = totals.tax.rounded(0);
+    QVariantMap head{{QStringLiteral("t"), tradeno},
+                     {QStringLiteral("c"), customer},
+                     {QStringLiteral("d"), dateText(date)},
+                     {QStringLiteral("taxmark"), tax.isZero() ? 0 : 1},
+                     {QStringLiteral("amount"), QVariant::fromValue(amount)},
+                     {QStringLiteral("tax"), QVariant::fromValue(tax)},
+                     {QStringLiteral("tamount"), QVariant::fromValue(amount + tax)},
+                     {QStringLiteral("salesno"), h.salesno.trimmed()},
+                     {QStringLiteral("sendtype"), h.sendtype.trimmed()},
+                     {QStringLiteral("curtype"), h.curtype.trimmed()},
+                     {QStringLiteral("exrate"), QVariant::fromValue(h.exrate.isZero() ? Decimal(1) : h.exrate)},
+                     {QStringLiteral("monthsec"), trade::getdebtm(g, trade::wholeOf(*closing), date)}};
+    if (Status s = st.run(QStringLiteral("INSERT INTO st.outp (tradeno, ctmno, tradedate, taxmark, amount, tax, tamount, salesno, sendtype,"
+                                         " curtype, exrate, monthsec) VALUES (:t, :c, :d, :taxmark, :amount, :tax, :tamount, :salesno,"
+                                         " :sendtype, :curtype, :exrate, :monthsec)"),
+                          head);
+        !s)
+        return s;
+
+    const QString lineSql = QStringLiteral(
+        "INSERT INTO st.opitem (tradeno, ctmno, line_no, tradedate, goodno, saleprice, tradeqty, discrate, saleprice2, rem,"
+        " exrate, curtype, cost)"
+        " SELECT :t, :c, :n, :d, :g, :p, :q, :r, :p2, :rem, :exrate, :curtype,"
+        " CASE WHEN :base = 0 THEN COALESCE(g.scost, 0) ELSE COALESCE(g.cost, 0) END"
+        " FROM (SELECT 1 AS one) x LEFT JOIN st.goods g ON g.goodno = :g");
+    const int base = g.getmark(trade::m328_costbase, 1) == u"0" ? 0 : 1;
+    int number = 0;
+    for (const TouchLine& line : order.lines) {
+        if (line.goodno.trimmed().isEmpty())
+            continue;
+        const QVariantMap v{{QStringLiteral("t"), tradeno},
+                            {QStringLiteral("c"), customer},
+                            {QStringLiteral("n"), ++number},
+                            {QStringLiteral("d"), dateText(date)},
+                            {QStringLiteral("g"), line.goodno.trimmed()},
+                            {QStringLiteral("p"), QVariant::fromValue(line.saleprice)},
+                            {QStringLiteral("q"), QVariant::fromValue(line.tradeqty)},
+                            {QStringLiteral("r"), QVariant::fromValue(line.discrate)},
+                            {QStringLiteral("p2"), QVariant::fromValue(line.saleprice2)},
+                            {QStringLiteral("rem"), core::leftCp950(line.rem.trimmed(), 60).trimmed()},
+                            {QStringLiteral("exrate"), head.value(QStringLiteral("exrate"))},
+                            {QStringLiteral("curtype"), h.curtype.trimmed()},
+                            {QStringLiteral("base"), base}};
+        if (Status s = st.run(lineSql, v); !s)
+            return s;
+    }
+    const QVariantMap p{{QStringLiteral("t"), tradeno}};
+    if (Status s = st.run(QStringLiteral("UPDATE st.outp SET costamt = (SELECT COALESCE(SUM(l.cost * l.tradeqty), 0) FROM st.opitem l"
+                                         " WHERE l.tradeno = :t) WHERE tradeno = :t"),
+                          p);
+        !s)
+        return s;
+    if (Status s = trade::settleOpenBalance(st, QStringLiteral("st.outp"), tradeno); !s)
+        return s;
+    return trade::sale(g).effects(st, tradeno, +1);
+}
+
+} // namespace
+
+Status saveOpenOrder(store::Store& st, const TouchOrder& order, const QString& table) { return saveOrder(st, kOpenOrder, order, table); }
+Result<std::optional<TouchOrder>> loadOpenOrder(store::Store& st, const QString& table) { return loadOrder(st, kOpenOrder, table); }
+Status dropOpenOrder(store::Store& st, const QString& table) { return dropOrder(st, kOpenOrder, table); }
+Status saveRental(store::Store& st, const TouchOrder& rental, const QString& table) { return saveOrder(st, kRental, rental, table); }
+Result<std::optional<TouchOrder>> loadRental(store::Store& st, const QString& table) { return loadOrder(st, kRental, table); }
+Status dropRental(store::Store& st, const QString& table) { return dropOrder(st, kRental, table); }
+
+Result<QString> checkOut(store::Store& st, core::Globals& g, TouchHost& host, const TouchPayment& payment)
+{
+    const bool en = g.english();
+    const bool anyGoods = std::any_of(host.order.lines.cbegin(), host.order.lines.cend(),
+                                      [](const TouchLine& l) { return !l.goodno.trimmed().isEmpty(); });
+    if (!anyGoods)
+        return Result<QString>::fail(uiText(en, "S 尚未點選任何商品,無法結帳", "S The order has no goods to check out"));
+    const QDate date = host._xtoday.isValid() ? host._xtoday : g._xtoday;
+    auto customer = customerOf(st, g, host);
+    if (!customer)
+        return customer;
+    const Totals totals = orderTotals(host, TotalsCopy{});
+    const Decimal due = totals.amount + totals.tax.rounded(0);
+    const bool paying = payment.paidAtOnce && due > Decimal(0);
+    if (paying && g.getmark(core::m243_cashinmode, 1) != u"0")
+        return Result<QString>::fail(uiText(en, "S 此功能收款單單號需選擇自動流水號", "S This needs receipts numbered by automatic serial numbers"));
+    if (payment.cash && payment.cash->isNegative())
+        return Result<QString>::fail(uiText(en, "S收現金額不可為負數", "SThe cash cannot be negative"));
+
+    // The number is taken first, as every sale takes it: a check-out that
+    // fails later leaves it used, and the next one takes the next.
+    auto next = core::nextDocumentNumber(st, g, trade::kSaleKind.numbering, core::CounterUse::Take, date);
+    if (!next)
+        return next.status();
+    const QString tradeno = next->trimmed();
+    if (tradeno.isEmpty())
+        return Result<QString>::fail(uiText(en, "S 銷貨單號由使用者輸入,無法結帳", "S Sales documents are numbered by hand; the order cannot be checked out"));
+
+    // Everything but the receipt, inside the one transaction of the check-out.
+    const auto storeSale = [&](store::Store& s) -> Status {
+        if (Status locked = s.lockTables({QStringLiteral("st.outp"), QStringLiteral("st.opitem"), QStringLiteral("st.dgoods"),
+                                          QStringLiteral("oi.toutp"), QStringLiteral("oi.toitem")});
+            !locked)
+            return locked;
+        auto inUse = s.scalar(QStringLiteral("SELECT COUNT(*) FROM st.outp WHERE tradeno = :t"), {{QStringLiteral("t"), tradeno}});
+        if (!inUse)
+            return inUse.status();
+        if (inUse->toInt() > 0)
+            return Status::fail(uiText(en, "S 銷貨單號 %1 已存在", "S Sales document number %1 is in use").arg(tradeno));
+        if (Status w = writeSale(s, g, host.order, totals, tradeno, *customer, date); !w)
+            return w;
+        if (!payment.table.trimmed().isEmpty())
+            return removeOrder(s, kOpenOrder, payment.table);
+        return Status::ok();
+    };
+
+    if (paying) {
+        // The counter cash receipt settles what was handed over (never more
+        // than is due; the rest is change, noted on the sale's remark).
+        trade::CounterCash c;
+        c.tradeno = tradeno;
+        c.ctmno = *customer;
+        c.due = due;
+        c.openUnpaid = due;
+        c.unpaid = due;
+        c.cash = payment.cash ? *payment.cash : due;
+        trade::counterCashLeft(c);
+        c.document = {{QStringLiteral("tradedate"), dateText(date)},
+                      {QStringLiteral("curtype"), host.order.header.curtype.trimmed()},
+                      {QStringLiteral("exrate"), QVariant::fromValue(host.order.header.exrate.isZero() ? Decimal(1) : host.order.header.exrate)},
+                      {QStringLiteral("monthsec"), QString()}};
+        auto taken = trade::confirmCounterCash(c, g);
+        if (!taken)
+            return taken.status();
+        auto month = st.scalar(QStringLiteral("SELECT debtday FROM st.ctm WHERE ctmno = :c"), {{QStringLiteral("c"), *customer}});
+        if (!month)
+            return month.status();
+        c.document.insert(QStringLiteral("monthsec"), trade::getdebtm(g, trade::wholeOf(*month), date));
+        if (taken->kept > Decimal(0)) {
+            auto receipt = trade::writeCounterCash(g, st, c, *taken, storeSale);
+            if (!receipt)
+                return receipt.status();
+            host.order = TouchOrder();
+            return tradeno;
+        }
+    }
+    store::Transaction tx(st);
+    if (!tx)
+        return tx.status();
+    if (Status s = storeSale(st); !s)
+        return s;
+    if (Status s = tx.commit(); !s)
+        return s;
+    host.order = TouchOrder();
+    return tradeno;
+}
+
+} // namespace vn::touch

@@ -1,0 +1,316 @@
+// A table's open order kept in the store and taken up at another station,
+// rentals alike; and the check-out: the sale it stores moves stock, credit
+// and the counter receipt as a sale of the same lines and amount does,
+// lines without goods stay out of it, and a failure at any of its writes
+// leaves everything as it was, the open order still on its table.
+
+#include "touch/touchsave.h"
+
+#include "core/settingpositions.h"
+#include "touch/touchhost.h"
+#include "touch/touchsettings.h"
+#include "trade/documentkinds.h"
+
+#include "support/stations.h"
+#include "touchfixtures.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace vn;
+using namespace vn::touch;
+using store::Decimal;
+
+namespace {
+
+TouchLine goodsLine(int pkno, const char* goods, const char* qty, const char* price)
+{
+    TouchLine l;
+    l.pkno = pkno;
+    l.bpkno = pkno;
+    l.line_no = Decimal(pkno);
+    l.goodno = QString::fromLatin1(goods);
+    l.goodname2 = QStringLiteral("拿鐵") + QString::number(pkno);
+    l.tradeqty = Decimal(qty);
+    l.saleprice = Decimal(price);
+    l.saleprice2 = Decimal(price);
+    l.amount = (l.tradeqty * l.saleprice).rounded(0);
+    return l;
+}
+
+class TouchSaveTest : public test::BuiltFolderTest {
+protected:
+    void SetUp() override
+    {
+        BuiltFolderTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        g.padMarks();
+        g._xtoday = QDate(2026, 12, 30);
+        g.setmark("", core::m241_outpmode, "0");
+        g.setmark("", core::m284_outpletter, "T");
+        g.setmark("", core::m243_cashinmode, "0");
+        g.setmark("", core::m285_cashinletter, "K");
+        g.setmark("", trade::m252_amountdec, "0");
+        run("INSERT INTO st.ctm (ctmno, ctmname, usecredit) VALUES ('C1', 'Lin', 100), ('WALK', 'Walk-in', 0)");
+        run("INSERT INTO st.goods (goodno, goodname, cost, scost) VALUES ('G1', 'Latte', 30, 25), ('G2', 'Tea', 10, 8)");
+        run("INSERT INTO st.dgoods (stno, goodno, quantity) VALUES ('', 'G1', 10), ('', 'G2', 5)");
+        run("UPDATE st.goods SET quantity = 10 WHERE goodno = 'G1'");
+        run("UPDATE st.goods SET quantity = 5 WHERE goodno = 'G2'");
+        host._xtoday = g._xtoday;
+        host.fgetkey2 = QStringLiteral("C1");
+        host.order.header.deskno = QStringLiteral("A01");
+        host.order.header.taxkind = QStringLiteral("三聯");
+        host.getkey[11] = QStringLiteral("三聯");   // the tax kind field: 5% on top
+        host.order.appendKeyed(goodsLine(1, "G1", "2", "60"));   // 120
+        host.order.appendKeyed(goodsLine(2, "G2", "3", "20"));   // 60
+        TouchLine note;                                          // a service charge without goods
+        note.goodname2 = kind::service;
+        note.okind = kind::service;
+        note.tradeqty = Decimal(1);
+        note.saleprice = Decimal(20);
+        note.amount = Decimal(20);
+        host.order.appendKeyed(note);
+    }
+    void run(const QString& sql)
+    {
+        auto s = store().run(sql);
+        ASSERT_TRUE(s) << s.message().toStdString() << " in " << sql.toStdString();
+    }
+    QString cell(const QString& sql)
+    {
+        auto v = store().scalar(sql);
+        EXPECT_TRUE(v) << v.message().toStdString();
+        if (!v || !v->isValid())
+            return {};
+        const auto d = Decimal::parse(v->toString());
+        return d ? d->toString(0) : v->toString().trimmed();
+    }
+    // Every row of the tables a check-out touches, as text.
+    QString everything()
+    {
+        QStringList out;
+        for (const char* t : {"st.outp", "st.opitem", "st.dgoods", "st.goods", "st.ctm", "st.cashin", "st.cashtra", "oi.toutp", "oi.toitem"}) {
+            auto q = store().exec(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(t)));
+            EXPECT_TRUE(q) << q.message().toStdString();
+            QStringList rows;
+            while (q && q->next()) {
+                QStringList cells;
+                for (int i = 0; i < q->record().count(); ++i)
+                    cells.append(q->value(i).toString().trimmed());
+                rows.append(cells.join(u'|'));
+            }
+            rows.sort();
+            out.append(QLatin1String(t) + u':' + rows.join(u';'));
+        }
+        return out.join(u'\n');
+    }
+
+    core::Globals g;
+    TouchHost host;
+    std::optional<Decimal> cash;
+};
+
+TEST_P(TouchSaveTest, OpenOrderIsTakenUpAtAnotherStationAndReplacedWhole)
+{
+    host.order.lines[0].omemo = QStringLiteral(",T01       ,T02       ");
+    host.order.lines[0].rate[4] = Decimal("12.5");
+    host.order.lines[1].tunitqty = Decimal(3);
+    host.order.header.bmaxno = 7;
+    host.order.header.taxrate = Decimal(5);
+    host.order.header.tradetime = QTime(12, 30, 5);
+    host.order.header.tradedate = g._xtoday;
+    ASSERT_TRUE(saveOpenOrder(store(), host.order, QStringLiteral("A01")));
+
+    test::StationStore other;
+    test::openStation(other, 1, store(), temp());
+    auto taken = loadOpenOrder(*other.st, QStringLiteral("A01"));
+    ASSERT_TRUE(taken) << taken.message().toStdString();
+    ASSERT_TRUE(taken->has_value());
+    const TouchOrder& o = **taken;
+    EXPECT_EQ(o.header.tradeno, "A01");
+    EXPECT_EQ(o.header.deskno, "A01");
+    EXPECT_EQ(o.header.iMaxno, 3);
+    EXPECT_EQ(o.header.bmaxno, 7);
+    EXPECT_EQ(o.header.taxkind, "三聯");
+    EXPECT_EQ(o.header.tradedate, g._xtoday);
+    EXPECT_EQ(o.header.tradetime, QTime(12, 30, 5));
+    ASSERT_EQ(o.lines.size(), 3);
+    EXPECT_EQ(o.lines[0].goodno, "G1");
+    EXPECT_EQ(o.lines[0].tradeqty, Decimal(2));
+    EXPECT_EQ(o.lines[0].omemo, ",T01       ,T02");
+    EXPECT_EQ(o.lines[0].rate[4], Decimal("12.5"));
+    EXPECT_EQ(o.lines[1].tunitqty, Decimal(3));
+    EXPECT_EQ(o.lines[2].okind, kind::service);
+    EXPECT_EQ(o.lines[2].pkno, 3);
+    EXPECT_EQ(o.current, 2);
+
+    // The other station changes the order; saving replaces the table's rows whole.
+    TouchOrder changed = **taken;
+    changed.removeKeys({1});
+    ASSERT_TRUE(saveOpenOrder(*other.st, changed, QStringLiteral("A01")));
+    auto again = loadOpenOrder(store(), QStringLiteral("A01"));
+    ASSERT_TRUE(again && again->has_value());
+    EXPECT_EQ((*again)->lines.size(), 2);
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM oi.toutp"), "1");
+
+    // Another table's order stays apart; dropping one leaves the other.
+    ASSERT_TRUE(saveOpenOrder(store(), TouchOrder(), QStringLiteral("B02")));
+    ASSERT_TRUE(dropOpenOrder(store(), QStringLiteral("A01")));
+    auto gone = loadOpenOrder(*other.st, QStringLiteral("A01"));
+    ASSERT_TRUE(gone);
+    EXPECT_FALSE(gone->has_value());
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM oi.toitem"), "0");
+    auto b = loadOpenOrder(store(), QStringLiteral("B02"));
+    ASSERT_TRUE(b && b->has_value());
+    EXPECT_TRUE(dropOpenOrder(store(), QStringLiteral("none")));   // nothing to drop is no failure
+
+    EXPECT_EQ(saveOpenOrder(store(), host.order, QStringLiteral("  ")).message(), "S 請先選擇桌號");
+}
+
+TEST_P(TouchSaveTest, RentalKeepsItsOwnTables)
+{
+    host.rental.header.ctmno = QStringLiteral("C1");
+    TouchLine l = goodsLine(1, "G1", "1", "100");
+    l.rentqty = Decimal(2);
+    l.unitp = Decimal("50.5");
+    host.rental.appendKeyed(l);
+    ASSERT_TRUE(saveRental(store(), host.rental, QStringLiteral("R7")));
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM oi.toutp"), "0");
+    test::StationStore other;
+    test::openStation(other, 1, store(), temp());
+    auto r = loadRental(*other.st, QStringLiteral("R7"));
+    ASSERT_TRUE(r && r->has_value());
+    EXPECT_EQ((*r)->header.ctmno, "C1");
+    ASSERT_EQ((*r)->lines.size(), 1);
+    EXPECT_EQ((*r)->lines[0].rentqty, Decimal(2));
+    EXPECT_EQ((*r)->lines[0].unitp, Decimal("50.5"));
+    ASSERT_TRUE(dropRental(store(), QStringLiteral("R7")));
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM oi.trentitem"), "0");
+}
+
+TEST_P(TouchSaveTest, CheckOutStoresTheSaleWithItsStockCreditAndReceipt)
+{
+    ASSERT_TRUE(saveOpenOrder(store(), host.order, QStringLiteral("A01")));
+    auto sale = checkOut(store(), g, host, {.table = QStringLiteral("A01"), .paidAtOnce = true, .cash = Decimal(300)});
+    ASSERT_TRUE(sale) << sale.message().toStdString();
+    const QString no = *sale;
+    EXPECT_TRUE(no.startsWith(u'T')) << no.toStdString();
+    const QString where = QStringLiteral(" WHERE tradeno = '%1'").arg(no);
+
+    // The order's amount (its service charge included) and its 5% tax.
+    EXPECT_EQ(cell("SELECT ctmno FROM st.outp" + where), "C1");
+    EXPECT_EQ(cell("SELECT amount FROM st.outp" + where), "200");
+    EXPECT_EQ(cell("SELECT tax FROM st.outp" + where), "10");
+    EXPECT_EQ(cell("SELECT tamount FROM st.outp" + where), "210");
+    EXPECT_EQ(cell("SELECT tradedate FROM st.outp" + where), "2026-12-30");
+    // Goods lines only, numbered afresh, costed by the average cost.
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM st.opitem" + where), "2");
+    EXPECT_EQ(cell("SELECT goodno FROM st.opitem" + where + " AND line_no = 2"), "G2");
+    EXPECT_EQ(cell("SELECT costamt FROM st.outp" + where), "90");
+    // Stock as the sale kind moves it.
+    EXPECT_EQ(cell("SELECT quantity FROM st.dgoods WHERE goodno = 'G1'"), "8");
+    EXPECT_EQ(cell("SELECT quantity FROM st.dgoods WHERE goodno = 'G2'"), "2");
+    // Paid at once: one receipt settles the 210 (90 change), credit back where it was.
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM st.cashin"), "1");
+    EXPECT_EQ(cell("SELECT cashpay FROM st.cashin"), "210");
+    EXPECT_EQ(cell("SELECT moneypay FROM st.outp" + where), "210");
+    EXPECT_EQ(cell("SELECT unpay FROM st.outp" + where), "0");
+    EXPECT_EQ(cell("SELECT usecredit FROM st.ctm WHERE ctmno = 'C1'"), "100");
+    // The table is free and the screen's order empty.
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM oi.toutp"), "0");
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM oi.toitem"), "0");
+    EXPECT_TRUE(host.order.lines.isEmpty());
+}
+
+TEST_P(TouchSaveTest, CheckOutOnCreditAndTheWalkInCustomer)
+{
+    host.fgetkey2.clear();
+    g.settsmark(QStringLiteral("j"), tsj_201_walkin, QStringLiteral("WALK      "));
+    ASSERT_EQ(TouchSettings(g).walkInCustomer(), "WALK");
+    auto sale = checkOut(store(), g, host, {.paidAtOnce = false});
+    ASSERT_TRUE(sale) << sale.message().toStdString();
+    EXPECT_EQ(cell("SELECT ctmno FROM st.outp"), "WALK");
+    EXPECT_EQ(cell("SELECT unpay FROM st.outp"), "210");
+    EXPECT_EQ(cell("SELECT usecredit FROM st.ctm WHERE ctmno = 'WALK'"), "210");
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM st.cashin"), "0");
+
+    // The next check-out takes the next number.
+    host.order.appendKeyed(goodsLine(1, "G1", "1", "60"));
+    auto next = checkOut(store(), g, host, {.paidAtOnce = false});
+    ASSERT_TRUE(next) << next.message().toStdString();
+    EXPECT_NE(*next, *sale);
+}
+
+TEST_P(TouchSaveTest, RefusalsWriteNothing)
+{
+    ASSERT_TRUE(saveOpenOrder(store(), host.order, QStringLiteral("A01")));
+    const QString before = everything();
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no goods lines", [this] { host.order.removeKeys({1, 2}); }, "S 尚未點選任何商品,無法結帳"},
+        {"no customer and no walk-in", [this] { host.fgetkey2.clear(); }, "S 請輸入客戶編號"},
+        {"customer not on file", [this] { host.fgetkey2 = QStringLiteral("C9"); }, "S 客戶 C9 不存在"},
+        {"negative cash", [this] { cash = Decimal(-1); }, "S收現金額不可為負數"},
+        {"hand-typed sale numbers", [this] { g.setmark("", core::m241_outpmode, "1"); },
+         "S 銷貨單號由使用者輸入,無法結帳"},
+        {"receipts numbered by hand", [this] { g.setmark("", core::m243_cashinmode, "1"); },
+         "S 此功能收款單單號需選擇自動流水號"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TouchHost kept = host;
+        c.arrange();
+        auto sale = checkOut(store(), g, host, {.table = QStringLiteral("A01"), .cash = cash});
+        EXPECT_FALSE(sale);
+        EXPECT_EQ(sale.message(), QString::fromUtf8(c.message));
+        cash.reset();
+        EXPECT_EQ(everything(), before);
+        host = kept;
+        g.setmark("", core::m241_outpmode, "0");
+        g.setmark("", core::m243_cashinmode, "0");
+    }
+}
+
+// A failure forced at each write of the check-out: nothing stays of it.
+TEST_P(TouchSaveTest, FailureAtAnyWriteLeavesTheOpenOrder)
+{
+    ASSERT_TRUE(saveOpenOrder(store(), host.order, QStringLiteral("A01")));
+    const bool server = engine() == store::Engine::PostgreSQL;
+    if (server)
+        run("CREATE OR REPLACE FUNCTION st.vn_forced() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'forced'; END $$ LANGUAGE plpgsql");
+    const QString before = everything();
+    const char* writes[][2] = {{"INSERT", "st.outp"}, {"INSERT", "st.opitem"}, {"UPDATE", "st.outp"},  {"UPDATE", "st.dgoods"},
+                               {"UPDATE", "st.ctm"},  {"DELETE", "oi.toitem"}, {"DELETE", "oi.toutp"}, {"INSERT", "st.cashin"},
+                               {"INSERT", "st.cashtra"}};
+    for (const auto& w : writes) {
+        const QString event = QLatin1String(w[0]), table = QLatin1String(w[1]);
+        SCOPED_TRACE(QString(event + u' ' + table).toStdString());
+        if (server)
+            run(QStringLiteral("CREATE TRIGGER vn_forced BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION st.vn_forced()").arg(event, table));
+        else
+            run(QStringLiteral("CREATE TEMP TRIGGER vn_forced BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'forced'); END").arg(event, table));
+        const TouchHost kept = host;
+        auto sale = checkOut(store(), g, host, {.table = QStringLiteral("A01")});
+        EXPECT_FALSE(sale);
+        EXPECT_TRUE(sale.message().contains(QStringLiteral("forced"))) << sale.message().toStdString();
+        EXPECT_EQ(host.order.lines.size(), kept.order.lines.size());
+        run(server ? QStringLiteral("DROP TRIGGER vn_forced ON %1").arg(table) : QStringLiteral("DROP TRIGGER temp.vn_forced"));
+        EXPECT_EQ(everything(), before);
+        auto open = loadOpenOrder(store(), QStringLiteral("A01"));
+        ASSERT_TRUE(open && open->has_value());
+        EXPECT_EQ((*open)->lines.size(), 3);
+    }
+    // With the failures gone the same order checks out.
+    auto sale = checkOut(store(), g, host, {.table = QStringLiteral("A01")});
+    ASSERT_TRUE(sale) << sale.message().toStdString();
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM st.outp"), "1");
+}
+
+VN_INSTANTIATE_ENGINES(TouchSaveTest);
+
+} // namespace
