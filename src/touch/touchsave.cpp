@@ -289,6 +289,15 @@ Result<QString> customerOf(store::Store& st, const core::Globals& g, const Touch
     return code;
 }
 
+// The order's currency; none: the sale's default one, as a new sale takes it.
+QString saleCurrency(const core::Globals& g, const TouchHeader& h)
+{
+    QString currency = h.curtype.trimmed();
+    if (currency.isEmpty())
+        currency = g.getmark(trade::m335_currency, 3).trimmed();
+    return currency.isEmpty() ? QStringLiteral("NTD") : currency;
+}
+
 // The sales document of the order: header, one line per goods line, the
 // costs by main 328, the open balance, then the sale's stock and credit.
 Status writeSale(store::Store& st, core::Globals& g, const TouchOrder& order, const Totals& totals, const QString& tradeno,
@@ -298,18 +307,20 @@ Status writeSale(store::Store& st, core::Globals& g, const TouchOrder& order, co
     if (!closing)
         return closing.status();
     const TouchHeader& h = order.header;
+    const QString currency = saleCurrency(g, h);
     const Decimal amount = totals.amount;
     const Decimal tax = totals.tax.rounded(0);
     QVariantMap head{{QStringLiteral("t"), tradeno},
                      {QStringLiteral("c"), customer},
                      {QStringLiteral("d"), dateText(date)},
-                     {QStringLiteral("taxmark"), tax.isZero() ? 0 : 1},
+                     // Tax on top of the prices, or none added: the prices include it.
+                     {QStringLiteral("taxmark"), int(tax.isZero() ? trade::TaxIncluded : trade::TaxAdded)},
                      {QStringLiteral("amount"), QVariant::fromValue(amount)},
                      {QStringLiteral("tax"), QVariant::fromValue(tax)},
                      {QStringLiteral("tamount"), QVariant::fromValue(amount + tax)},
                      {QStringLiteral("salesno"), h.salesno.trimmed()},
                      {QStringLiteral("sendtype"), h.sendtype.trimmed()},
-                     {QStringLiteral("curtype"), h.curtype.trimmed()},
+                     {QStringLiteral("curtype"), currency},
                      {QStringLiteral("exrate"), QVariant::fromValue(h.exrate.isZero() ? Decimal(1) : h.exrate)},
                      {QStringLiteral("monthsec"), trade::getdebtm(g, trade::wholeOf(*closing), date)}};
     if (Status s = st.run(QStringLiteral("INSERT INTO st.outp (tradeno, ctmno, tradedate, taxmark, amount, tax, tamount, salesno, sendtype,"
@@ -341,7 +352,7 @@ Status writeSale(store::Store& st, core::Globals& g, const TouchOrder& order, co
                             {QStringLiteral("p2"), QVariant::fromValue(line.saleprice2)},
                             {QStringLiteral("rem"), core::leftCp950(line.rem.trimmed(), 60).trimmed()},
                             {QStringLiteral("exrate"), head.value(QStringLiteral("exrate"))},
-                            {QStringLiteral("curtype"), h.curtype.trimmed()},
+                            {QStringLiteral("curtype"), currency},
                             {QStringLiteral("base"), base}};
         if (Status s = st.run(lineSql, v); !s)
             return s;
@@ -377,7 +388,7 @@ Result<QString> checkOut(store::Store& st, core::Globals& g, TouchHost& host, co
     auto customer = customerOf(st, g, host);
     if (!customer)
         return customer;
-    const Totals totals = orderTotals(host, TotalsCopy{});
+    const Totals totals = orderTotals(host, payment.totals);
     const Decimal due = totals.amount + totals.tax.rounded(0);
     const bool paying = payment.paidAtOnce && due > Decimal(0);
     if (paying && g.getmark(core::m243_cashinmode, 1) != u"0")
@@ -424,7 +435,7 @@ Result<QString> checkOut(store::Store& st, core::Globals& g, TouchHost& host, co
         c.cash = payment.cash ? *payment.cash : due;
         trade::counterCashLeft(c);
         c.document = {{QStringLiteral("tradedate"), dateText(date)},
-                      {QStringLiteral("curtype"), host.order.header.curtype.trimmed()},
+                      {QStringLiteral("curtype"), saleCurrency(g, host.order.header)},
                       {QStringLiteral("exrate"), QVariant::fromValue(host.order.header.exrate.isZero() ? Decimal(1) : host.order.header.exrate)},
                       {QStringLiteral("monthsec"), QString()}};
         auto taken = trade::confirmCounterCash(c, g);

@@ -18,6 +18,7 @@
 #include "core/globals.h"
 #include "store/decimal.h"
 #include "store/result.h"
+#include "touch/ordertotals.h"
 #include "touch/touchorder.h"
 
 #include <QString>
@@ -56,6 +57,8 @@ struct TouchPayment {
     // The cash handed over; unset: exactly what is due. More than due
     // leaves change, less settles only that much.
     std::optional<store::Decimal> cash;
+    // How the host's tiles count the order's totals and tax (their class's copy).
+    TotalsCopy totals{};
 };
 
 // Turns the host's order into a sales document and answers its number.

@@ -204,6 +204,9 @@ TEST_P(TouchSaveTest, CheckOutStoresTheSaleWithItsStockCreditAndReceipt)
     EXPECT_EQ(cell("SELECT tax FROM st.outp" + where), "10");
     EXPECT_EQ(cell("SELECT tamount FROM st.outp" + where), "210");
     EXPECT_EQ(cell("SELECT tradedate FROM st.outp" + where), "2026-12-30");
+    EXPECT_EQ(cell("SELECT taxmark FROM st.outp" + where), "1");   // tax added on top
+    EXPECT_EQ(cell("SELECT curtype FROM st.outp" + where), "NTD");
+    EXPECT_EQ(cell("SELECT remark FROM st.outp" + where), "找零:90");
     // Goods lines only, numbered afresh, costed by the average cost.
     EXPECT_EQ(cell("SELECT COUNT(*) FROM st.opitem" + where), "2");
     EXPECT_EQ(cell("SELECT goodno FROM st.opitem" + where + " AND line_no = 2"), "G2");
