@@ -3,6 +3,7 @@
 #include "touch/fingerrules.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -30,6 +31,7 @@ TouchKeypad::TouchKeypad(QWidget* parent)
         QFont f = b->font();
         f.setPointSize(16);
         b->setFont(f);
+        b->setMinimumWidth(QFontMetrics(f).horizontalAdvance(keys[i]) + 20);
         const QString key = keys[i];
         connect(b, &QPushButton::clicked, this, [this, key] { press(key); });
         if (key == kEnter)

@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/numberpictures.h"
 #include "framework/frameworkscreens.h"
+#include "framework/registry.h"
 #include "store/store.h"
 #include "touch/customerdisplay.h"
 #include "touch/devicebridge.h"
@@ -21,6 +22,7 @@
 #include <QAbstractTableModel>
 #include <QContextMenuEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -407,6 +409,7 @@ QPushButton* bigButton(QWidget* parent, const QString& name, const QString& capt
     f.setPointSize(14);
     f.setBold(true);
     b->setFont(f);
+    b->setMinimumWidth(QFontMetrics(f).horizontalAdvance(caption) + 24);
     return b;
 }
 
@@ -449,6 +452,16 @@ void TsSales::load()
     m_desk = std::make_unique<SalesDesk>(g(), env().store, *m_windows, devices()());
     m_windows->setHost(m_desk->host());
     m_windows->touchedGoods = [this] { return m_desk->touching(); };
+    // A held selection tile opens the goods master on its code, under the
+    // goods master's own function, whose rights its start checks.
+    m_desk->host().passwords = passwordsOn();
+    m_desk->host().openGoods = [this](const QString& goodno) {
+        framework::ScreenRegistry* registry = env().registry;
+        const framework::ScreenRegistry::Entry* goods = registry ? registry->entry(QStringLiteral("goods")) : nullptr;
+        if (!goods || !goods->function)
+            return;
+        registry->open(env(), QStringLiteral("goods"), {goods->function->pad, goods->function->bar, goodno, 1});
+    };
     // While the screen is open every message shows finger-sized buttons.
     m_previousMessages = core::setMessageHandler([this](const QString& text) { return m_windows->message(text); });
     build();
@@ -506,6 +519,7 @@ void TsSales::build()
         m_fields.insert(role, v);
     };
     field(QStringLiteral("stextbox1"), QStringLiteral("品名"), 0, 0, 13);
+    m_fields.value(QStringLiteral("stextbox1"))->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     field(QStringLiteral("stextbox2"), QStringLiteral("序號"), 0, 1, 13);
     field(QStringLiteral("stextbox10"), QStringLiteral("數量"), 0, 2, 13);
     field(QStringLiteral("stextbox8"), QStringLiteral("筆數"), 1, 0, 13);
@@ -577,7 +591,9 @@ void TsSales::build()
     for (int i = 0; i < kTileColumns * kTileRows; ++i) {
         auto* t = new HoldButton(QString(), this);
         t->setObjectName(QStringLiteral("gbtn%1").arg(i + 1));
-        t->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        QSizePolicy keep(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        keep.setRetainSizeWhenHidden(true);   // a short page keeps the tiles' places
+        t->setSizePolicy(keep);
         t->setIconSize(QSize(64, 48));
         QFont f = t->font();
         f.setPointSize(12);
@@ -670,7 +686,7 @@ void TsSales::showTiles()
         if (i >= tiles.size()) {
             b->setText(QString());
             b->setIcon(QIcon());
-            b->setEnabled(false);
+            b->setVisible(false);
             continue;
         }
         const TouchTile& t = tiles[i];
@@ -684,7 +700,7 @@ void TsSales::showTiles()
             lines.move(at, 0);
         b->setText(lines.join(u'\n'));
         b->setIcon(t.shows(TileMember::Image1) && !t.picture.isEmpty() ? QIcon(t.picture) : QIcon());
-        b->setEnabled(true);
+        b->setVisible(true);
     }
     m_prev->setEnabled(m_desk->page() > 1);
     m_next->setEnabled(m_desk->hasNextPage());

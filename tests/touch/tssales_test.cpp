@@ -8,6 +8,7 @@
 #include "support/screenfixture.h"
 #include "touch/fingerrules.h"
 #include "touch/touchkeypad.h"
+#include "touch/touchsettings.h"
 #include "touch/touchscreens.h"
 #include "touch/touchwindows.h"
 #include "touch/salesdesk.h"
@@ -146,14 +147,14 @@ TEST_P(TouchSalesScreen, OpensFromItsFunctionWithGoodsOnTilesByKindAndPage)
     tap(button(*s, "pagenext"));
     EXPECT_EQ(s->desk().page(), 2);
     // 28 goods in all: the second page holds the last 8 and no further page.
-    EXPECT_TRUE(button(*s, "gbtn8")->isEnabled());
-    EXPECT_FALSE(button(*s, "gbtn9")->isEnabled());
+    EXPECT_TRUE(button(*s, "gbtn8")->isVisible());
+    EXPECT_FALSE(button(*s, "gbtn9")->isVisible());
     EXPECT_TRUE(button(*s, "gbtn8")->text().contains(QStringLiteral("蛋糕3")));
     EXPECT_FALSE(button(*s, "pagenext")->isEnabled());
     tap(button(*s, "kind2"));                       // kind B: page one again
     EXPECT_EQ(s->desk().page(), 1);
-    EXPECT_TRUE(button(*s, "gbtn3")->isEnabled());
-    EXPECT_FALSE(button(*s, "gbtn4")->isEnabled());
+    EXPECT_TRUE(button(*s, "gbtn3")->isVisible());
+    EXPECT_FALSE(button(*s, "gbtn4")->isVisible());
     EXPECT_TRUE(button(*s, "kind2")->isChecked());
     EXPECT_FALSE(button(*s, "kind1")->isChecked());
 }
@@ -198,6 +199,7 @@ TEST_P(TouchSalesScreen, AWholeSaleByTouchesOnlyUpToTheCheckOut)
     EXPECT_EQ(field(*s, "stextbox1"), QStringLiteral("蛋糕3"));
     EXPECT_EQ(field(*s, "getkey6"), "205");
     EXPECT_EQ(s->findChild<QTableView*>(QStringLiteral("xbrowse1"))->model()->rowCount(), 3);
+    shoot(*s, QStringLiteral("tssales_sale"));
     // A press held 0.6 s is no tap: a sales tile adds nothing for it.
     QTest::mousePress(button(*s, "gbtn1"), Qt::LeftButton);
     QTest::qWait(kHoldMsecs + 150);
@@ -457,6 +459,24 @@ TEST_P(TouchSalesScreen, TheSetWindowAddsTheSetAndItsPartsUnderTheReservedKey)
     w.run = [&](QDialog& d) { tap(d.findChild<QPushButton*>(QStringLiteral("cancel"))); };
     w.bomadd(++h.order.header.iMaxno);
     EXPECT_EQ(h.order.lines.size(), 1 + parts.size());    // cancelled: nothing added
+}
+
+TEST_P(TouchSalesScreen, AHeldSelectionTileOpensTheGoodsMasterOnItsCode)
+{
+    g.settsmark(QStringLiteral("j"), tsj_211_tileclass, QStringLiteral("gsobj     "));
+    QVariantList opened;
+    registry.addWithArguments(QStringLiteral("goods"), [&](framework::FormEnv& e, const QVariantList& args) {
+        opened = args;
+        return std::make_unique<test::AnsweringForm>(e, QVariant());
+    }, framework::MenuPosition{2, 1}, framework::Modality::Modeless);
+    auto s = openSales();
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->desk().tileClass(), TileClass::gsobj);
+    QTest::mousePress(button(*s, "gbtn2"), Qt::LeftButton);
+    QTest::qWait(kHoldMsecs + 150);
+    QTest::mouseRelease(button(*s, "gbtn2"), Qt::LeftButton);
+    // Opened by the registry under the goods master's own function, on the code.
+    EXPECT_EQ(opened, (QVariantList{2, 1, "A02", 1}));
 }
 
 TEST(HoldButton, AHeldPressDoesTheHeldCommandAndNoTap)
