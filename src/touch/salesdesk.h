@@ -103,6 +103,8 @@ public:
 private:
     void fillPage();
     void newOrder();
+    void nextCustomer();
+    void showCurrent();
     core::Globals& m_g;
     store::Store& m_store;
     std::unique_ptr<TouchSettings> m_settings;

@@ -109,17 +109,17 @@ TouchWindows::TouchWindows(QWidget* parent, store::Store& store)
 
 int TouchWindows::message(const QString& text)
 {
-    const core::MessageSpec spec = core::describeMessage(text, false);
-    if (!spec.isBox)
+    const auto box = core::describeMessage(text, false);
+    if (!box.isBox)
         return core::defaultAnswer(text);
-    FingerWindow w(QStringLiteral("touchmsg"), spec.title, m_parent, false, false);
-    auto* body = new QLabel(spec.message, &w);
+    FingerWindow w(QStringLiteral("touchmsg"), box.title, m_parent, false, false);
+    auto* body = new QLabel(box.message, &w);
     body->setObjectName(QStringLiteral("message"));
     body->setWordWrap(true);
     body->setFont(bigger(w.font(), 18));
     w.body()->addWidget(body);
     auto* row = new QHBoxLayout;
-    for (const core::MessageButton& b : spec.buttons) {
+    for (const core::MessageButton& b : box.buttons) {
         auto* button = new QPushButton(b.caption, &w);
         button->setObjectName(QStringLiteral("answer%1").arg(b.code));
         const int code = b.code;
@@ -132,7 +132,7 @@ int TouchWindows::message(const QString& text)
         c->hide();
     w.finish();
     run(w);
-    return core::answerFor(spec, w.result());
+    return core::answerFor(box, w.result());
 }
 
 std::optional<Decimal> TouchWindows::number(const QLineEdit* field)
@@ -293,7 +293,7 @@ ProcessAnswer TouchWindows::prbom1(bool kiosk, QList<ProcessStep>& steps)
         w.body()->addWidget(b);
         boxes.append(b);
     }
-    QLineEdit* spec = kiosk ? nullptr : w.field(QStringLiteral("mkspec"), QStringLiteral("說明"), QString());
+    QLineEdit* note = kiosk ? nullptr : w.field(QStringLiteral("mkspec"), QStringLiteral("說明"), QString());
     w.finish();
     run(w);
     if (w.result() != QDialog::Accepted)
@@ -302,8 +302,8 @@ ProcessAnswer TouchWindows::prbom1(bool kiosk, QList<ProcessStep>& steps)
     for (int i = 0; i < steps.size(); ++i) {
         steps[i].chomk = boxes[i]->isChecked();
         if (steps[i].chomk) {
-            if (spec)
-                steps[i].mkspec = spec->text().trimmed();
+            if (note)
+                steps[i].mkspec = note->text().trimmed();
             chosen.append(QString::number(steps[i].pkno));
         }
     }

@@ -257,20 +257,32 @@ void SalesDesk::makeCurrent(int row)
 {
     if (row >= 0 && row < m_host.order.lines.size()) {
         m_host.order.current = row;
-        recount();
+        showCurrent();
     }
 }
 
 void SalesDesk::recount()
 {
     orderTotals(m_host, touch::tileClass(m_class).sale.totals);
+    showCurrent();
+    if (const SecondScreenRule* rule = secondScreenRule(QString::fromLatin1(touch::tileClass(m_class).name)))
+        if (secondScreenOn(*rule, *m_settings) && secondScreenDetailOn(*rule, *m_settings))
+            m_host.outputs->synchronise(screenRows(m_host, m_host.order.lines), SecondScreen::fieldList(rule->fields));
+}
+
+void SalesDesk::showCurrent()
+{
     const TouchLine* l = m_host.order.currentLine();
     m_host.stextbox[1] = l ? goodsName(m_host, l->goodno) : QString();
     m_host.stextbox[2] = l ? l->line_no.toString() : QString::number(0);
     m_host.stextbox[10] = l ? l->tradeqty.toString(m_host.cQtydec) : QString::number(0);
-    if (const SecondScreenRule* rule = secondScreenRule(QString::fromLatin1(touch::tileClass(m_class).name)))
-        if (secondScreenOn(*rule, *m_settings) && secondScreenDetailOn(*rule, *m_settings))
-            m_host.outputs->synchronise(screenRows(m_host, m_host.order.lines), SecondScreen::fieldList(rule->fields));
+}
+
+void SalesDesk::nextCustomer()
+{
+    // The next sale starts with the walk-in customer, as the field reads blank.
+    m_host.fgetkey2.clear();
+    m_customerName.clear();
 }
 
 bool SalesDesk::deleteCurrentLine()
@@ -306,6 +318,7 @@ bool SalesDesk::voidOrder()
         return false;
     if (core::msgbox(kVoidAsk) != core::Answer::Yes)
         return false;
+    nextCustomer();
     newOrder();
     return true;
 }
@@ -320,6 +333,7 @@ bool SalesDesk::checkOut()
         return false;
     if (!hooks().checkOut(m_host))
         return false;
+    nextCustomer();
     newOrder();
     return true;
 }
@@ -646,7 +660,8 @@ void TsSales::build()
         showHost();
     });
     connect(voidBtn, &QPushButton::clicked, this, [this] {
-        m_desk->voidOrder();
+        if (m_desk->voidOrder())
+            m_customer->clear();
         showHost();
     });
     connect(tables, &QPushButton::clicked, this, [this] {
@@ -654,7 +669,8 @@ void TsSales::build()
         showHost();
     });
     connect(pay, &QPushButton::clicked, this, [this] {
-        m_desk->checkOut();
+        if (m_desk->checkOut())
+            m_customer->clear();
         showHost();
     });
     connect(quit, &QPushButton::clicked, this, &TsSales::release);

@@ -219,6 +219,7 @@ TEST_P(TouchSalesScreen, AWholeSaleByTouchesOnlyUpToTheCheckOut)
     EXPECT_EQ(paid[1].goodno, "B3");
     EXPECT_EQ(paidBy, "C1");
     EXPECT_TRUE(s->desk().host().order.lines.isEmpty());   // a new order after a stored sale
+    EXPECT_EQ(customer->text(), "");                          // for the next customer
     EXPECT_EQ(field(*s, "getkey6"), "0");
     EXPECT_TRUE(told.isEmpty()) << told.join(u';').toStdString();
 }
