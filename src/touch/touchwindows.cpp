@@ -10,6 +10,7 @@
 #include "touch/saletouch.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,6 +72,7 @@ QLineEdit* FingerWindow::field(const QString& name, const QString& label, const 
     auto* e = new QLineEdit(value, this);
     e->setObjectName(name);
     e->setFont(bigger(font(), 18));
+    e->setMinimumWidth(QFontMetrics(e->font()).horizontalAdvance(QStringLiteral("0000/00/00")) + 24);
     row->addWidget(l);
     row->addWidget(e, 1);
     m_body->addLayout(row);
@@ -117,6 +119,7 @@ int TouchWindows::message(const QString& text)
     body->setObjectName(QStringLiteral("message"));
     body->setWordWrap(true);
     body->setFont(bigger(w.font(), 18));
+    body->setMinimumWidth(400);
     w.body()->addWidget(body);
     auto* row = new QHBoxLayout;
     for (const core::MessageButton& b : box.buttons) {
@@ -371,7 +374,10 @@ bool TouchWindows::borrowadd(const QString& goodno, const QString& ctmno, bool l
         run(w);
         if (w.result() != QDialog::Accepted)
             return lChkmark;
-        const QDate due = m_host->dateFromText(back->text());
+        // The keypad has no slash: its digits alone ("20270105") are a date as well.
+        QDate due = m_host->dateFromText(back->text());
+        if (!due.isValid())
+            due = QDate::fromString(back->text().trimmed(), QStringLiteral("yyyyMMdd"));
         if (member->text().trimmed().isEmpty() || no->text().trimmed().isEmpty() || !due.isValid()) {
             tell(QStringLiteral("S 請輸入會員、借出單號與正確的歸還日期"));
             continue;

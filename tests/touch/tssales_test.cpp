@@ -313,6 +313,8 @@ TEST_P(TouchSalesScreen, EveryControlIsFingerSizedAndNoneHasAContextMenu)
     w.run = [&](QDialog& d) {
         lay(d);
         shown << d.objectName();
+        if (const QByteArray dir = qgetenv("VN_SCREEN_SHOTS"); !dir.isEmpty())
+            d.grab().save(QString::fromLocal8Bit(dir) + u'/' + d.objectName() + QStringLiteral(".png"));
         const QStringList f = fingerFaults(d);
         if (!f.isEmpty())
             faults << d.objectName() + u": " + f.join(u", ");
@@ -417,7 +419,7 @@ TEST_P(TouchSalesScreen, TheWindowsAnswerWhatTheirCallersTakeBack)
     // Loan and return write the goods' loan fields and answer lChkmark.
     script = {[&](QDialog& d) {
         d.findChild<QLineEdit*>(QStringLiteral("btradeno"))->setText(QStringLiteral("L001"));
-        d.findChild<QLineEdit*>(QStringLiteral("bedate"))->setText(QStringLiteral("2027/01/05"));
+        d.findChild<QLineEdit*>(QStringLiteral("bedate"))->setText(QStringLiteral("20270105"));   // typed on the keypad
         tap(d.findChild<QPushButton*>(QStringLiteral("ok")));
     }};
     EXPECT_FALSE(w.borrowadd("A01", "C1", true));
@@ -425,6 +427,7 @@ TEST_P(TouchSalesScreen, TheWindowsAnswerWhatTheirCallersTakeBack)
     ASSERT_TRUE(q && q->next());
     EXPECT_EQ(q->value(0).toString().trimmed(), "C1");
     EXPECT_EQ(q->value(1).toString().trimmed(), "L001");
+    EXPECT_EQ(q->value(2).toDate(), QDate(2027, 1, 5));
     script = {touch("cancel"), touch("cancel")};
     EXPECT_TRUE(w.retboradd("A01", "C1", "L001", true) == true);   // nothing done: unchanged
     EXPECT_FALSE(w.retboradd("A01", "C1", "L001", false));
