@@ -2,6 +2,8 @@
 
 #include "framework/registry.h"
 #include "touch/settsmark.h"
+#include "touch/salesdesk.h"
+#include "touch/tssales.h"
 
 namespace vn::touch {
 
@@ -9,6 +11,8 @@ void registerScreens(framework::ScreenRegistry& registry)
 {
     registry.add(QStringLiteral("settsmark"), [](framework::FormEnv& env) { return std::make_unique<SetTsMark>(env); },
                  kTouchSettingsFunction);
+    registry.add(QStringLiteral("tssales"), [](framework::FormEnv& env) { return std::make_unique<TsSales>(env); },
+                 kTouchSalesFunction, framework::Modality::Modeless);
 }
 
 } // namespace vn::touch

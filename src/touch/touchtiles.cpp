@@ -52,7 +52,7 @@ void TouchOptionPanel::fill(const QList<TouchMenuRow>& rows, bool ownColours)
     }
 }
 
-TouchTile::TouchTile(const QString& name, const QString& group, QWidget* parent) : QFrame(parent), m_group(group)
+MenuTileFrame::MenuTileFrame(const QString& name, const QString& group, QWidget* parent) : QFrame(parent), m_group(group)
 {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     m_label = new QLabel(name, this);
@@ -71,7 +71,7 @@ TouchTile::TouchTile(const QString& name, const QString& group, QWidget* parent)
     m_shape->installEventFilter(this);
 }
 
-bool TouchTile::eventFilter(QObject* watched, QEvent* event)
+bool MenuTileFrame::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == m_label) {
@@ -88,7 +88,7 @@ bool TouchTile::eventFilter(QObject* watched, QEvent* event)
 
 GMenuBtnO::GMenuBtnO(const core::Globals& g, const TouchMenuSource& source, TouchOptionPanel& panel,
                      const QString& name, const QString& group, QWidget* parent)
-    : TouchTile(name, group, parent), m_g(g), m_source(source), m_panel(panel)
+    : MenuTileFrame(name, group, parent), m_g(g), m_source(source), m_panel(panel)
 {
     setObjectName(QStringLiteral("gmenubtno"));
 }
@@ -104,7 +104,7 @@ void GMenuBtnO::shapeClick()
     m_panel.fill(rows, m_g.getNmark(QStringLiteral("6"), m6_55_optioncolours, 1) == u"1");
 }
 
-GMenuBtnP::GMenuBtnP(const QString& name, const QString& group, QWidget* parent) : TouchTile(name, group, parent)
+GMenuBtnP::GMenuBtnP(const QString& name, const QString& group, QWidget* parent) : MenuTileFrame(name, group, parent)
 {
     setObjectName(QStringLiteral("gmenubtnp"));
 }

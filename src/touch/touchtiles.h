@@ -55,10 +55,10 @@ private:
     QList<QToolButton*> m_buttons;
 };
 
-class TouchTile : public QFrame {
+class MenuTileFrame : public QFrame {
     Q_OBJECT
 public:
-    TouchTile(const QString& name, const QString& group, QWidget* parent = nullptr);
+    MenuTileFrame(const QString& name, const QString& group, QWidget* parent = nullptr);
 
     QLabel* label() const { return m_label; }
     QWidget* shape() const { return m_shape; }
@@ -76,7 +76,7 @@ private:
 };
 
 // `gmenubtno`
-class GMenuBtnO : public TouchTile {
+class GMenuBtnO : public MenuTileFrame {
     Q_OBJECT
 public:
     GMenuBtnO(const core::Globals& g, const TouchMenuSource& source, TouchOptionPanel& panel, const QString& name,
@@ -92,7 +92,7 @@ private:
 };
 
 // `gmenubtnp`
-class GMenuBtnP : public TouchTile {
+class GMenuBtnP : public MenuTileFrame {
     Q_OBJECT
 public:
     GMenuBtnP(const QString& name, const QString& group, QWidget* parent = nullptr);

@@ -1,0 +1,793 @@
+#include "touch/tssales.h"
+
+#include "touch/salesdesk.h"
+
+#include "core/messages.h"
+#include "core/numberpictures.h"
+#include "framework/frameworkscreens.h"
+#include "framework/registry.h"
+#include "store/store.h"
+#include "store/texts.h"
+#include "touch/customerdisplay.h"
+#include "touch/devicebridge.h"
+#include "touch/fingerrules.h"
+#include "touch/ordertotals.h"
+#include "touch/saletouch.h"
+#include "touch/secondscreen.h"
+#include "touch/storecatalog.h"
+#include "touch/touchkeypad.h"
+#include "touch/touchmarks.h"
+#include "touch/touchsave.h"
+#include "touch/touchsettings.h"
+#include "touch/touchwindows.h"
+
+#include <QAbstractTableModel>
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace vn::touch {
+
+namespace {
+
+QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
+
+Decimal decimal(const QVariant& v)
+{
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>();
+    return Decimal::parse(v.toString()).value_or(Decimal(0));
+}
+
+const QString kNoCustomer = QStringLiteral("S 無此客戶,請重新輸入");
+const QString kVoidAsk = QStringLiteral("N 確定作廢本筆訂單?");
+const QString kNoLine = QStringLiteral("S 請先選擇要刪除的項目");
+
+} // namespace
+
+// ---- pages of goods -------------------------------------------------------------
+
+QStringList tileKinds(store::Store& st)
+{
+    QStringList kinds{QString()};
+    auto q = st.exec(QStringLiteral("SELECT kindno FROM st.gkind WHERE kindno <> '' ORDER BY line_no, kindno"));
+    if (q)
+        while (q->next())
+            kinds.append(trimmed(q->value(0)));
+    if (kinds.size() == 1) {
+        auto used = st.exec(QStringLiteral("SELECT DISTINCT kindno FROM st.goods WHERE kindno <> '' ORDER BY kindno"));
+        if (used)
+            while (used->next())
+                kinds.append(trimmed(used->value(0)));
+    }
+    kinds.removeDuplicates();
+    return kinds;
+}
+
+QList<TileGoods> tilePage(store::Store& st, const QString& kind, int limit, int offset)
+{
+    QList<TileGoods> out;
+    if (limit <= 0)
+        return out;
+    const QString all = QStringLiteral("SELECT goodno, goodname, photopath, listprice FROM st.goods WHERE goodno <> '' ");
+    const QString order = QStringLiteral(" ORDER BY goodno LIMIT :n OFFSET :o");
+    QVariantMap v{{QStringLiteral("n"), limit}, {QStringLiteral("o"), std::max(0, offset)}};
+    QString sql = all + order;
+    if (!kind.trimmed().isEmpty()) {
+        sql = all + QStringLiteral("AND kindno = :k") + order;
+        v.insert(QStringLiteral("k"), kind.trimmed());
+    }
+    auto q = st.exec(sql, v);
+    if (!q)
+        return out;
+    while (q->next())
+        out.append(TileGoods{trimmed(q->value(0)), trimmed(q->value(1)), trimmed(q->value(2)), decimal(q->value(3))});
+    return out;
+}
+
+QList<CustomerRow> findCustomers(store::Store& st, const QString& text, int limit)
+{
+    QList<CustomerRow> out;
+    QString like = text.trimmed();
+    like.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+    auto q = st.exec(QStringLiteral("SELECT ctmno, ctmname, mobtel FROM st.ctm WHERE ctmno LIKE :t ESCAPE '\\' OR ctmname LIKE :t ESCAPE '\\' "
+                                    "OR mobtel LIKE :t ESCAPE '\\' ORDER BY ctmno LIMIT :n"),
+                     {{QStringLiteral("t"), QString(u'%' + like + u'%')}, {QStringLiteral("n"), limit}});
+    if (q)
+        while (q->next())
+            out.append(CustomerRow{trimmed(q->value(0)), trimmed(q->value(1)), trimmed(q->value(2))});
+    return out;
+}
+
+// ---- the desk -------------------------------------------------------------------
+
+SalesDesk::Hooks& SalesDesk::hooks()
+{
+    static Hooks h;
+    return h;
+}
+
+SalesDesk::SalesDesk(core::Globals& g, store::Store& st, TouchDialogs& dialogs, TouchDevices devices)
+    : m_g(g), m_store(st), m_devices(std::move(devices))
+{
+    m_settings = std::make_unique<TouchSettings>(g);
+    m_marks = std::make_unique<SettingsMarks>(*m_settings);
+    m_catalog = std::make_unique<StoreCatalog>(st);
+    m_screen = std::make_unique<SecondScreen>(st, m_settings->station());
+    m_outputs = std::make_unique<DeviceOutputs>(*m_devices.vnmscom, *m_devices.vnmscom2, m_screen.get());
+    m_scale = std::make_unique<DeviceScale>(*m_settings, *m_devices.reader, *m_devices.vnmscomqty, m_host.pnoweight);
+    m_devices.openEightDigit(m_settings->eightDigitPort());
+    m_host.marks = m_marks.get();
+    m_host.catalog = m_catalog.get();
+    m_host.outputs = m_outputs.get();
+    m_host.scale = m_scale.get();
+    m_host.dialogs = &dialogs;
+    m_host.pdispport = m_settings->polePort();
+    // A cashier reads the price on the tile; pictures show where there are.
+    m_host.pshowpri = true;
+    m_host.pshowpic = true;
+    m_host._xtoday = g._xtoday.isValid() ? g._xtoday : QDate::currentDate();
+    const core::NumberPictures pictures = core::numberPictures(g);
+    m_host.cQtydec = pictures.qtydec;
+    m_host.cPridec = pictures.pridec;
+    m_host.cAmodec = pictures.amodec;
+    m_host.cOpridec = pictures.pridec;
+    m_host.cOamodec = pictures.amodec;
+    m_host.fileExists = [](const QString& p) { return QFileInfo::exists(p); };
+    m_class = tileClassNamed(m_settings->tileClass()).value_or(TileClass::thobj);
+    m_kinds = tileKinds(st);
+    newOrder();
+    fillPage();
+}
+
+SalesDesk::~SalesDesk() = default;
+
+void SalesDesk::newOrder()
+{
+    m_host.order = TouchOrder();
+    m_host.order.header.tradedate = m_host._xtoday;
+    m_host.order.header.ctmno = m_host.fgetkey2;
+    m_host.getkey[1] = m_host.dateText(m_host._xtoday);
+    for (int i = 1; i <= 11; ++i)
+        if (i != 1 && i != 11)
+            m_host.getkey[i].clear();
+    for (QString& s : m_host.stextbox)
+        s.clear();
+    recount();
+}
+
+void SalesDesk::setPageSize(int n)
+{
+    m_pageSize = std::max(1, n);
+    m_page = 1;
+    fillPage();
+}
+
+void SalesDesk::fillPage()
+{
+    // One more than a page tells whether another page follows.
+    QList<TileGoods> goods = tilePage(m_store, m_kind, m_pageSize + 1, (m_page - 1) * m_pageSize);
+    m_more = goods.size() > m_pageSize;
+    if (m_more)
+        goods.removeLast();
+    m_tiles.clear();
+    for (const TileGoods& gd : goods) {
+        TouchTile t;
+        t.pgoodno = gd.goodno;
+        t.pgoodname = gd.goodname;
+        t.pprice = gd.listprice.rounded(m_host.cPridec);
+        t.ppath = gd.photopath.isEmpty() ? QString() : m_g.picturesDir() + u'/' + gd.photopath;
+        refreshTile(m_class, t, m_host);
+        m_tiles.append(t);
+    }
+}
+
+void SalesDesk::chooseKind(const QString& kind)
+{
+    m_kind = kind.trimmed();
+    m_page = 1;
+    fillPage();
+}
+
+bool SalesDesk::nextPage()
+{
+    if (!m_more)
+        return false;
+    ++m_page;
+    fillPage();
+    return true;
+}
+
+bool SalesDesk::previousPage()
+{
+    if (m_page <= 1)
+        return false;
+    --m_page;
+    fillPage();
+    return true;
+}
+
+void SalesDesk::touch(int i)
+{
+    if (i < 0 || i >= m_tiles.size())
+        return;
+    m_touching = m_tiles[i].pgoodno;
+    m_host.order.header.ctmno = m_host.fgetkey2;
+    m_host.order.header.tradetime = m_host.clock().time();
+    touchTile(m_host, m_class, m_tiles[i]);
+    m_touching.clear();
+}
+
+void SalesDesk::hold(int i)
+{
+    if (i < 0 || i >= m_tiles.size())
+        return;
+    holdTile(m_host, m_class, m_tiles[i]);
+}
+
+bool SalesDesk::setCustomer(const QString& ctmno)
+{
+    const QString code = ctmno.trimmed().isEmpty() ? m_settings->walkInCustomer() : ctmno.trimmed();
+    if (code.isEmpty()) {
+        m_host.fgetkey2.clear();
+        m_customerName.clear();
+        m_host.order.header.ctmno.clear();
+        return true;
+    }
+    const std::optional<TouchCustomer> c = m_catalog->customer(code);
+    if (!c) {
+        m_host.dialogs->tell(kNoCustomer);
+        return false;
+    }
+    m_host.fgetkey2 = c->ctmno;
+    m_host.order.header.ctmno = c->ctmno;
+    m_customerName = c->ctmname;
+    return true;
+}
+
+void SalesDesk::makeCurrent(int row)
+{
+    if (row >= 0 && row < m_host.order.lines.size()) {
+        m_host.order.current = row;
+        showCurrent();
+    }
+}
+
+void SalesDesk::recount()
+{
+    orderTotals(m_host, touch::tileClass(m_class).sale.totals);
+    showCurrent();
+    if (const SecondScreenRule* rule = secondScreenRule(QString::fromLatin1(touch::tileClass(m_class).name)))
+        if (secondScreenOn(*rule, *m_settings) && secondScreenDetailOn(*rule, *m_settings))
+            m_host.outputs->synchronise(screenRows(m_host, m_host.order.lines), SecondScreen::fieldList(rule->fields));
+}
+
+void SalesDesk::showCurrent()
+{
+    const TouchLine* l = m_host.order.currentLine();
+    m_host.stextbox[1] = l ? goodsName(m_host, l->goodno) : QString();
+    m_host.stextbox[2] = l ? l->line_no.toString() : QString::number(0);
+    m_host.stextbox[10] = l ? l->tradeqty.toString(m_host.cQtydec) : QString::number(0);
+}
+
+void SalesDesk::nextCustomer()
+{
+    // The next sale starts with the walk-in customer, as the field reads blank.
+    m_host.fgetkey2.clear();
+    m_customerName.clear();
+}
+
+bool SalesDesk::deleteCurrentLine()
+{
+    TouchOrder& order = m_host.order;
+    const TouchLine* cur = order.currentLine();
+    if (!cur) {
+        m_host.dialogs->tell(kNoLine);
+        return false;
+    }
+    const QString attach = attachWord(m_host);
+    // An attached line goes with the line it belongs to.
+    int head = order.current;
+    while (head > 0 && order.lines[head].isAttached(attach))
+        --head;
+    const TouchLine& main = order.lines[head];
+    QList<int> keys{main.pkno};
+    for (int i = head + 1; i < order.lines.size() && order.lines[i].isAttached(attach); ++i)
+        keys.append(order.lines[i].pkno);
+    if (main.bpkno != 0)
+        for (const TouchLine& l : order.lines)
+            if (l.bpkno == main.bpkno && !keys.contains(l.pkno))
+                keys.append(l.pkno);
+    order.removeKeys(keys);
+    order.current = std::min<int>(head, int(order.lines.size()) - 1);
+    recount();
+    return true;
+}
+
+bool SalesDesk::voidOrder()
+{
+    if (m_host.order.lines.isEmpty())
+        return false;
+    if (core::msgbox(kVoidAsk) != core::Answer::Yes)
+        return false;
+    nextCustomer();
+    newOrder();
+    return true;
+}
+
+bool SalesDesk::checkOut()
+{
+    if (m_host.order.lines.isEmpty())
+        return false;
+    if (hooks().checkOut) {
+        if (!hooks().checkOut(m_host))
+            return false;
+    } else {
+        // Paid at the counter in full: the sale, its stock and credit, and
+        // the cash receipt in one transaction.
+        TouchPayment payment;
+        payment.totals = touch::tileClass(m_class).sale.totals;
+        auto sold = touch::checkOut(m_store, m_g, m_host, payment);
+        if (!sold) {
+            m_host.dialogs->tell(sold.message());
+            return false;
+        }
+        m_host.dialogs->tell(store::uiText(m_g.english(), "S 結帳完成,銷貨單號:", "S Checked out, sale number: ") + *sold);
+    }
+    nextCustomer();
+    newOrder();
+    return true;
+}
+
+void SalesDesk::tables()
+{
+    if (hooks().tables) {
+        hooks().tables(m_host);
+        recount();
+    }
+}
+
+// ---- the lines' model -----------------------------------------------------------
+
+namespace {
+
+class LinesModel : public QAbstractTableModel {
+public:
+    explicit LinesModel(TouchHost& host, QObject* parent) : QAbstractTableModel(parent), m_host(host) {}
+    void reload()
+    {
+        beginResetModel();
+        QStringList codes;
+        for (const TouchLine& l : m_host.order.lines)
+            codes.append(l.goodno);
+        m_names = m_host.catalog ? m_host.catalog->goodsBriefs(codes) : QHash<QString, GoodsBrief>();
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(m_host.order.lines.size()); }
+    int columnCount(const QModelIndex& = {}) const override { return 5; }
+    QVariant headerData(int s, Qt::Orientation o, int role) const override
+    {
+        static const QStringList heads{QStringLiteral("序"), QStringLiteral("品名"), QStringLiteral("數量"), QStringLiteral("單價"),
+                                       QStringLiteral("金額")};
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && s < heads.size())
+            return heads[s];
+        return {};
+    }
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        if (!i.isValid() || i.row() >= m_host.order.lines.size())
+            return {};
+        const TouchLine& l = m_host.order.lines[i.row()];
+        if (role == Qt::TextAlignmentRole)
+            return i.column() >= 2 ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole)
+            return {};
+        switch (i.column()) {
+        case 0: return l.line_no.toString();
+        case 1: {
+            QString name = l.goodname2.trimmed().isEmpty() ? m_names.value(l.goodno).goodname : l.goodname2;
+            if (!l.okind.trimmed().isEmpty())
+                name = u'[' + l.okind.trimmed() + QStringLiteral("] ") + name;
+            return name;
+        }
+        case 2: return l.tradeqty.toString(m_host.cQtydec);
+        case 3: return l.saleprice.toString(m_host.cPridec);
+        case 4: return (l.tradeqty * l.saleprice).rounded(m_host.cAmodec).toString(m_host.cAmodec);
+        }
+        return {};
+    }
+
+private:
+    TouchHost& m_host;
+    QHash<QString, GoodsBrief> m_names;
+};
+
+QLabel* valueBox(QWidget* parent, const QString& name, int points)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont f = l->font();
+    f.setPointSize(points);
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+QPushButton* bigButton(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    QFont f = b->font();
+    f.setPointSize(14);
+    f.setBold(true);
+    b->setFont(f);
+    b->setMinimumWidth(QFontMetrics(f).horizontalAdvance(caption) + 24);
+    return b;
+}
+
+constexpr int kTileColumns = 5;
+constexpr int kTileRows = 4;
+constexpr int kKindButtons = 6;
+
+} // namespace
+
+// ---- the screen -----------------------------------------------------------------
+
+TsSales::TsSales(framework::FormEnv& env)
+    : StdForms(env, QStringLiteral("tssales"))
+{
+    setWindowTitle(QStringLiteral("觸控銷售"));
+    function = kTouchSalesFunction;
+    setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+TsSales::~TsSales()
+{
+    if (m_previousMessages)
+        core::setMessageHandler(m_previousMessages);
+}
+
+void TsSales::contextMenuEvent(QContextMenuEvent* e)
+{
+    e->accept();   // no right-click on a touch screen
+}
+
+std::function<TouchDevices()>& TsSales::devices()
+{
+    static std::function<TouchDevices()> make = [] { return TouchDevices::onSerialPorts(); };
+    return make;
+}
+
+void TsSales::load()
+{
+    m_windows = std::make_unique<TouchWindows>(this, env().store);
+    m_desk = std::make_unique<SalesDesk>(g(), env().store, *m_windows, devices()());
+    m_windows->setHost(m_desk->host());
+    m_windows->touchedGoods = [this] { return m_desk->touching(); };
+    // A held selection tile opens the goods master on its code, under the
+    // goods master's own function, whose rights its start checks.
+    m_desk->host().passwords = passwordsOn();
+    m_desk->host().openGoods = [this](const QString& goodno) {
+        framework::ScreenRegistry* registry = env().registry;
+        const framework::ScreenRegistry::Entry* goods = registry ? registry->entry(QStringLiteral("goods")) : nullptr;
+        if (!goods || !goods->function)
+            return;
+        registry->open(env(), QStringLiteral("goods"), {goods->function->pad, goods->function->bar, goodno, 1});
+    };
+    // While the screen is open every message shows finger-sized buttons.
+    m_previousMessages = core::setMessageHandler([this](const QString& text) { return m_windows->message(text); });
+    build();
+    showHost();
+    setWindowState(windowState() | Qt::WindowFullScreen);
+}
+
+void TsSales::build()
+{
+    QFont base = font();
+    base.setPointSize(13);
+    setFont(base);
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(8, 8, 8, 8);
+
+    // ---- left: customer, lines, current line, totals, keypad -------------
+    auto* left = new QVBoxLayout;
+    auto* customerRow = new QHBoxLayout;
+    customerRow->addWidget(new QLabel(QStringLiteral("客戶"), this));
+    m_customer = new QLineEdit(this);
+    m_customer->setObjectName(QStringLiteral("fgetkey2"));
+    m_customer->setMaximumWidth(180);
+    customerRow->addWidget(m_customer);
+    auto* pick = bigButton(this, QStringLiteral("pickctm"), QStringLiteral("選客戶"));
+    customerRow->addWidget(pick);
+    m_customerName = new QLabel(this);
+    m_customerName->setObjectName(QStringLiteral("ctmname"));
+    customerRow->addWidget(m_customerName, 1);
+    left->addLayout(customerRow);
+
+    m_lines = new QTableView(this);
+    m_lines->setObjectName(QStringLiteral("xbrowse1"));
+    m_model = new LinesModel(m_desk->host(), m_lines);
+    m_lines->setModel(m_model);
+    m_lines->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_lines->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lines->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lines->verticalHeader()->hide();
+    m_lines->verticalHeader()->setDefaultSectionSize(fingerPixels(kFingerMm + kFingerGapMm, this));
+    m_lines->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_lines->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_lines->setColumnWidth(0, 50);
+    m_lines->setColumnWidth(2, 70);
+    m_lines->setColumnWidth(3, 90);
+    m_lines->setColumnWidth(4, 100);
+    m_lines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    dragScroll(m_lines);
+    left->addWidget(m_lines, 1);
+
+    auto* fields = new QGridLayout;
+    auto field = [&](const QString& role, const QString& caption, int row, int col, int points) {
+        fields->addWidget(new QLabel(caption, this), row, col * 2);
+        QLabel* v = valueBox(this, role, points);
+        fields->addWidget(v, row, col * 2 + 1);
+        m_fields.insert(role, v);
+    };
+    field(QStringLiteral("stextbox1"), QStringLiteral("品名"), 0, 0, 13);
+    m_fields.value(QStringLiteral("stextbox1"))->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    field(QStringLiteral("stextbox2"), QStringLiteral("序號"), 0, 1, 13);
+    field(QStringLiteral("stextbox10"), QStringLiteral("數量"), 0, 2, 13);
+    field(QStringLiteral("stextbox8"), QStringLiteral("筆數"), 1, 0, 13);
+    field(QStringLiteral("stextbox9"), QStringLiteral("總數量"), 1, 1, 13);
+    field(QStringLiteral("getkey6"), QStringLiteral("金額"), 1, 2, 13);
+    field(QStringLiteral("getkey7"), QStringLiteral("稅額"), 2, 0, 13);
+    field(QStringLiteral("stextbox3"), QStringLiteral("應收"), 2, 1, 20);
+    fields->setColumnStretch(1, 2);
+    fields->setColumnStretch(3, 1);
+    fields->setColumnStretch(5, 1);
+    left->addLayout(fields);
+
+    auto* bottom = new QHBoxLayout;
+    m_keypad = new TouchKeypad(this);
+    m_keypad->serve(m_customer);
+    bottom->addWidget(m_keypad);
+    auto* commands = new QGridLayout;
+    auto* del = bigButton(this, QStringLiteral("dele"), QStringLiteral("刪除項目"));
+    auto* voidBtn = bigButton(this, QStringLiteral("voidorder"), QStringLiteral("整筆作廢"));
+    auto* tables = bigButton(this, QStringLiteral("tables"), QStringLiteral("桌位"));
+    auto* pay = bigButton(this, QStringLiteral("checkout"), QStringLiteral("結帳"));
+    auto* quit = bigButton(this, QStringLiteral("quit"), QStringLiteral("離開"));
+    pay->setStyleSheet(QStringLiteral("QPushButton { background: #2e7d32; color: white; }"));
+    commands->addWidget(del, 0, 0);
+    commands->addWidget(voidBtn, 0, 1);
+    commands->addWidget(tables, 1, 0);
+    commands->addWidget(quit, 1, 1);
+    commands->addWidget(pay, 2, 0, 1, 2);
+    for (QPushButton* b : {del, voidBtn, tables, pay, quit})
+        b->setMinimumHeight(fingerPixels(kFingerMm + 3, this));
+    tables->setEnabled(bool(SalesDesk::hooks().tables));
+    bottom->addLayout(commands, 1);
+    left->addLayout(bottom);
+    outer->addLayout(left, 5);
+
+    // ---- right: kinds, tiles, pager ---------------------------------------
+    auto* right = new QVBoxLayout;
+    auto* kinds = new QHBoxLayout;
+    auto* kindPrev = bigButton(this, QStringLiteral("kindprev"), QStringLiteral("◀"));
+    kinds->addWidget(kindPrev);
+    for (int i = 0; i < kKindButtons; ++i) {
+        auto* k = bigButton(this, QStringLiteral("kind%1").arg(i), QString());
+        k->setCheckable(true);
+        kinds->addWidget(k, 1);
+        m_kindButtons.append(k);
+        connect(k, &QPushButton::clicked, this, [this, i] {
+            const int at = m_kindOffset + i;
+            if (at < m_desk->kinds().size())
+                m_desk->chooseKind(m_desk->kinds()[at]);
+            showKinds();
+            showTiles();
+        });
+    }
+    auto* kindNext = bigButton(this, QStringLiteral("kindnext"), QStringLiteral("▶"));
+    kinds->addWidget(kindNext);
+    connect(kindPrev, &QPushButton::clicked, this, [this] {
+        m_kindOffset = std::max(0, m_kindOffset - kKindButtons);
+        showKinds();
+    });
+    connect(kindNext, &QPushButton::clicked, this, [this] {
+        if (m_kindOffset + kKindButtons < m_desk->kinds().size())
+            m_kindOffset += kKindButtons;
+        showKinds();
+    });
+    right->addLayout(kinds);
+
+    auto* tiles = new QGridLayout;
+    m_desk->setPageSize(kTileColumns * kTileRows);
+    for (int i = 0; i < kTileColumns * kTileRows; ++i) {
+        auto* t = new HoldButton(QString(), this);
+        t->setObjectName(QStringLiteral("gbtn%1").arg(i + 1));
+        QSizePolicy keep(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        keep.setRetainSizeWhenHidden(true);   // a short page keeps the tiles' places
+        t->setSizePolicy(keep);
+        t->setIconSize(QSize(64, 48));
+        QFont f = t->font();
+        f.setPointSize(12);
+        t->setFont(f);
+        tiles->addWidget(t, i / kTileColumns, i % kTileColumns);
+        m_tileButtons.append(t);
+        connect(t, &QPushButton::clicked, this, [this, i] {
+            m_desk->touch(i);
+            showHost();
+        });
+        connect(t, &HoldButton::held, this, [this, i] {
+            m_desk->hold(i);
+            showHost();
+        });
+    }
+    right->addLayout(tiles, 1);
+
+    auto* pager = new QHBoxLayout;
+    m_prev = bigButton(this, QStringLiteral("pageprev"), QStringLiteral("上一頁"));
+    m_next = bigButton(this, QStringLiteral("pagenext"), QStringLiteral("下一頁"));
+    m_pageLabel = new QLabel(this);
+    m_pageLabel->setObjectName(QStringLiteral("page"));
+    m_pageLabel->setAlignment(Qt::AlignCenter);
+    pager->addWidget(m_prev, 1);
+    pager->addWidget(m_pageLabel, 1);
+    pager->addWidget(m_next, 1);
+    right->addLayout(pager);
+    outer->addLayout(right, 7);
+
+    connect(m_prev, &QPushButton::clicked, this, [this] {
+        m_desk->previousPage();
+        showTiles();
+    });
+    connect(m_next, &QPushButton::clicked, this, [this] {
+        m_desk->nextPage();
+        showTiles();
+    });
+    connect(m_customer, &QLineEdit::returnPressed, this, [this] {
+        if (!m_desk->setCustomer(m_customer->text()))
+            m_customer->selectAll();
+        showHost();
+    });
+    connect(pick, &QPushButton::clicked, this, &TsSales::pickCustomer);
+    connect(m_lines, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+        m_desk->makeCurrent(i.row());
+        showHost();
+    });
+    connect(del, &QPushButton::clicked, this, [this] {
+        m_desk->deleteCurrentLine();
+        showHost();
+    });
+    connect(voidBtn, &QPushButton::clicked, this, [this] {
+        if (m_desk->voidOrder())
+            m_customer->clear();
+        showHost();
+    });
+    connect(tables, &QPushButton::clicked, this, [this] {
+        m_desk->tables();
+        showHost();
+    });
+    connect(pay, &QPushButton::clicked, this, [this] {
+        if (m_desk->checkOut())
+            m_customer->clear();
+        showHost();
+    });
+    connect(quit, &QPushButton::clicked, this, &TsSales::release);
+    fingerFriendly(this);
+    showKinds();
+}
+
+void TsSales::showKinds()
+{
+    const QStringList& kinds = m_desk->kinds();
+    for (int i = 0; i < m_kindButtons.size(); ++i) {
+        const int at = m_kindOffset + i;
+        QPushButton* b = m_kindButtons[i];
+        b->setVisible(at < kinds.size());
+        if (at < kinds.size()) {
+            b->setText(kinds[at].isEmpty() ? QStringLiteral("全部") : kinds[at]);
+            b->setChecked(kinds[at] == m_desk->kind());
+        }
+    }
+    findChild<QPushButton*>(QStringLiteral("kindprev"))->setEnabled(m_kindOffset > 0);
+    findChild<QPushButton*>(QStringLiteral("kindnext"))->setEnabled(m_kindOffset + kKindButtons < kinds.size());
+}
+
+void TsSales::showTiles()
+{
+    const QList<TouchTile>& tiles = m_desk->tiles();
+    for (int i = 0; i < m_tileButtons.size(); ++i) {
+        HoldButton* b = m_tileButtons[i];
+        if (i >= tiles.size()) {
+            b->setText(QString());
+            b->setIcon(QIcon());
+            b->setVisible(false);
+            continue;
+        }
+        const TouchTile& t = tiles[i];
+        QStringList lines;
+        for (TileMember m : {TileMember::Slabel1, TileMember::Slabel2, TileMember::Slabel3, TileMember::Slabel4,
+                             TileMember::Stextbox1, TileMember::Stextbox2, TileMember::Stextbox3, TileMember::Stextbox4})
+            if (t.shows(m) && !t.textOf(m).trimmed().isEmpty())
+                lines.append(t.textOf(m).trimmed());
+        // The name first, then what else the tile shows (its price).
+        if (const qsizetype at = lines.indexOf(t.pgoodname.trimmed()); at > 0)
+            lines.move(at, 0);
+        b->setText(lines.join(u'\n'));
+        b->setIcon(t.shows(TileMember::Image1) && !t.picture.isEmpty() ? QIcon(t.picture) : QIcon());
+        b->setVisible(true);
+    }
+    m_prev->setEnabled(m_desk->page() > 1);
+    m_next->setEnabled(m_desk->hasNextPage());
+    m_pageLabel->setText(QStringLiteral("第 %1 頁").arg(m_desk->page()));
+}
+
+void TsSales::showHost()
+{
+    TouchHost& h = m_desk->host();
+    static_cast<LinesModel*>(m_model)->reload();
+    if (h.order.current >= 0 && h.order.current < h.order.lines.size()) {
+        m_lines->selectRow(h.order.current);
+        m_lines->scrollTo(m_model->index(h.order.current, 0));
+    }
+    for (auto it = m_fields.begin(); it != m_fields.end(); ++it) {
+        const QString& role = it.key();
+        const int n = role.mid(role.startsWith(u's') ? 8 : 6).toInt();
+        it.value()->setText(role.startsWith(u's') ? h.stextbox[n] : h.getkey[n]);
+    }
+    if (!m_customer->hasFocus() || m_customer->text().trimmed() == h.fgetkey2)
+        m_customer->setText(h.fgetkey2);
+    m_customerName->setText(m_desk->customerName());
+    showTiles();
+}
+
+void TsSales::pickCustomer()
+{
+    FingerWindow w(QStringLiteral("pickctm"), QStringLiteral("選擇客戶"), this, true, false);
+    QLineEdit* find = w.field(QStringLiteral("find"), QStringLiteral("查詢"), QString());
+    auto* list = new QListWidget(&w);
+    list->setObjectName(QStringLiteral("customers"));
+    QFont f = list->font();
+    f.setPointSize(16);
+    list->setFont(f);
+    list->setMinimumSize(520, 320);
+    dragScroll(list);
+    w.body()->addWidget(list);
+    const int rowHeight = fingerPixels(kFingerMm + kFingerGapMm, this);
+    auto fill = [&] {
+        list->clear();
+        for (const CustomerRow& c : findCustomers(env().store, find->text(), 200)) {
+            auto* item = new QListWidgetItem(QStringLiteral("%1  %2  %3").arg(c.ctmno, c.ctmname, c.mobtel), list);
+            item->setData(Qt::UserRole, c.ctmno);
+            item->setSizeHint(QSize(0, rowHeight));
+        }
+    };
+    fill();
+    QObject::connect(find, &QLineEdit::textChanged, &w, fill);
+    QString chosen;
+    // One tap chooses, where a mouse would double-click.
+    QObject::connect(list, &QListWidget::itemClicked, &w, [&](QListWidgetItem* item) {
+        chosen = item->data(Qt::UserRole).toString();
+        w.accept();
+    });
+    w.finish();
+    m_windows->run(w);
+    if (chosen.isEmpty())
+        return;
+    m_customer->setText(chosen);
+    m_desk->setCustomer(chosen);
+    showHost();
+}
+
+} // namespace vn::touch
