@@ -124,8 +124,12 @@ bool sameValue(const QVariant& a, const QVariant& b)
     if (kind != ValueKind::Other && kindOf(b) != kind)
         return false;
     switch (kind) {
-    case ValueKind::Text:
-        return *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
+    case ValueKind::Text: {
+        // A text the reader gave again for a repeated value is the same text.
+        const auto& x = *static_cast<const QString*>(a.constData());
+        const auto& y = *static_cast<const QString*>(b.constData());
+        return (x.constData() == y.constData() && x.size() == y.size()) || x == y;
+    }
     case ValueKind::Number: {
         const auto& x = *static_cast<const Decimal*>(a.constData());
         const auto& y = *static_cast<const Decimal*>(b.constData());
