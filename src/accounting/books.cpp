@@ -321,13 +321,16 @@ QString yearText(const QDate& date, bool rocYears)
 
 namespace {
 
-// Each account's name as the chart's first stored row under its code gives
-// it, a table to join the lines to: one look-up a line inside the join, not
-// a statement of its own per line.
-QString accountNames()
+// Each account's name joined to the lines `l` as `n`: the chart's first
+// stored row under the line's code. On SQLite that row is found by its
+// identity, one short index probe a line; the server joins the table of
+// first rows instead, which it builds once for the statement.
+QString accountNameJoin(const Store& st)
 {
-    return QStringLiteral("(SELECT x.itemno, x.itemname FROM ga.items x WHERE NOT EXISTS "
-                          "(SELECT 1 FROM ga.items y WHERE y.itemno = x.itemno AND y._rid < x._rid))");
+    if (st.engine() == store::Engine::SQLite)
+        return QStringLiteral(" LEFT JOIN ga.items n ON n._rid = (SELECT min(y._rid) FROM ga.items y WHERE y.itemno = l.itemno)");
+    return QStringLiteral(" LEFT JOIN (SELECT x.itemno, x.itemname FROM ga.items x WHERE NOT EXISTS "
+                          "(SELECT 1 FROM ga.items y WHERE y.itemno = x.itemno AND y._rid < x._rid)) n ON n.itemno = l.itemno");
 }
 
 } // namespace
@@ -369,7 +372,7 @@ Result<Book> journal(Store& st, const core::Globals& g, const JournalOptions& o)
     } else {
         query.keys = {QStringLiteral("l.accdate"), QStringLiteral("l.accno"), QStringLiteral("l._rid")};
     }
-    query.from = lines + QStringLiteral(" l LEFT JOIN ") + accountNames() + QStringLiteral(" n ON n.itemno = l.itemno");
+    query.from = lines + QStringLiteral(" l") + accountNameJoin(st);
     query.where = where;
     query.params = params;
 
@@ -409,7 +412,7 @@ Result<Book> memoQuery(Store& st, const core::Globals& g, const QString& memo)
     }
     query.columns.append(QStringLiteral("coalesce(n.itemname, '')"));
     query.fields.append(FieldDef::of(QStringLiteral("itemname"), "C(40)"));
-    query.from = QStringLiteral("ga.hacitem l LEFT JOIN ") + accountNames() + QStringLiteral(" n ON n.itemno = l.itemno");
+    query.from = QStringLiteral("ga.hacitem l") + accountNameJoin(st);
     if (!text.isEmpty()) {
         query.where = st.dialect().containsSql(QStringLiteral("l.memo"), QStringLiteral(":m"));
         query.params.insert(QStringLiteral("m"), text);
@@ -1283,12 +1286,12 @@ Result<Book> cashBook(Store& st, const core::Globals& g, const QDate& from, cons
             brought += amountOf(e->value(0)) - amountOf(e->value(1));
     }
     QString sql = QStringLiteral("SELECT l.accdate, l.accno, coalesce(n.itemname, ''), "
-                                 "l.memo, l.pricea, l.priceb, l.deptno, 0 AS vn_src, l._rid FROM ga.cacitem l LEFT JOIN %1 n ON n.itemno = l.itemno "
-                                 "WHERE l.accdate >= :b AND l.accdate <= :e").arg(accountNames());
+                                 "l.memo, l.pricea, l.priceb, l.deptno, 0 AS vn_src, l._rid FROM ga.cacitem l%1 "
+                                 "WHERE l.accdate >= :b AND l.accdate <= :e").arg(accountNameJoin(st));
     if (marked)
         sql += QStringLiteral(" UNION ALL SELECT l.accdate, l.accno, coalesce(n.itemname, ''), "
-                              "l.memo, l.pricea, l.priceb, l.deptno, 1, l._rid FROM ga.acitem l LEFT JOIN %1 n ON n.itemno = l.itemno "
-                              "WHERE l.accdate >= :b AND l.accdate <= :e AND ").arg(accountNames()) + markRule;
+                              "l.memo, l.pricea, l.priceb, l.deptno, 1, l._rid FROM ga.acitem l%1 "
+                              "WHERE l.accdate >= :b AND l.accdate <= :e AND ").arg(accountNameJoin(st)) + markRule;
     sql += QStringLiteral(" ORDER BY 1, 8, 9");
     auto q = st.exec(sql, params);
     if (!q)
@@ -1443,8 +1446,8 @@ Result<std::pair<HistoryHeader, reporting::ReportTable>> historyVoucher(Store& s
     reporting::ReportTable lines({FieldDef::of("line_no", "N(5)"), FieldDef::of("itemno", "C(8)"), FieldDef::of("itemname", "C(40)"),
                                   FieldDef::of("memo", "C(50)"), FieldDef::of("pricea", "N(14,2)"), FieldDef::of("priceb", "N(14,2)")});
     auto l = st.exec(QStringLiteral("SELECT l.line_no, l.itemno, coalesce(n.itemname, ''), l.memo, l.pricea, l.priceb "
-                                    "FROM ga.hacitem l LEFT JOIN %1 n ON n.itemno = l.itemno WHERE l.accno = :a ORDER BY l.line_no, l._rid")
-                         .arg(accountNames()),
+                                    "FROM ga.hacitem l%1 WHERE l.accno = :a ORDER BY l.line_no, l._rid")
+                         .arg(accountNameJoin(st)),
                      {{QStringLiteral("a"), h.accno}});
     if (!l)
         return l.status();

@@ -124,8 +124,12 @@ bool sameValue(const QVariant& a, const QVariant& b)
     if (kind != ValueKind::Other && kindOf(b) != kind)
         return false;
     switch (kind) {
-    case ValueKind::Text:
-        return *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
+    case ValueKind::Text: {
+        // A text the reader gave again for a repeated value is the same text.
+        const auto& x = *static_cast<const QString*>(a.constData());
+        const auto& y = *static_cast<const QString*>(b.constData());
+        return (x.constData() == y.constData() && x.size() == y.size()) || x == y;
+    }
     case ValueKind::Number: {
         const auto& x = *static_cast<const Decimal*>(a.constData());
         const auto& y = *static_cast<const Decimal*>(b.constData());
@@ -277,12 +281,25 @@ public:
                 return -1;
             return int(m_columns.value(e.names().front(), -1));
         };
+        // The variables the print window set stay as they are through the
+        // run (the column sums excepted): what depends on them alone, as a
+        // setting that decides whether zeros print or the decimals, is
+        // worked out once and not on every row.
+        const int firstVariable = int(fields.size() + m_s.totals.size());
+        std::vector<bool> fixedVariable(size_t(m_variables.size()), true);
+        for (const SumOf& s : m_sums)
+            fixedVariable[size_t(s.variable)] = false;
+        auto fixed = [&](int slot) {
+            const int v = slot - firstVariable;
+            return v >= 0 && v < int(fixedVariable.size()) && fixedVariable[size_t(v)];
+        };
+        auto bind = [&](const Expr& e) { return e.bound(m_scope).folded(m_scope, fixed); };
         for (const auto& g : m_layout->groups) {
-            m_groupKeys.push_back(g.key.bound(m_scope));
+            m_groupKeys.push_back(bind(g.key));
             m_plainKeys.push_back(plainColumn(g.key, g.exprText));
         }
         for (const auto& t : m_layout->totals) {
-            m_totalExprs.push_back(t.expr.bound(m_scope));
+            m_totalExprs.push_back(bind(t.expr));
             m_totalColumns.push_back(plainColumn(t.expr, t.exprText));
         }
         for (const Band& b : m_layout->bands) {
@@ -294,7 +311,7 @@ public:
                 plan.font = quint32(font >= 0 ? font : m_fonts.size());
                 if (font < 0)
                     m_fonts.append(o.font);
-                plan.expr = o.expr.bound(m_scope);
+                plan.expr = bind(o.expr);
                 plan.format = plan.expr.formatOf();
                 if (o.kind == ObjectKind::Field) {
                     plan.column = plainColumn(o.expr, o.exprText);

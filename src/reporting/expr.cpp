@@ -754,7 +754,76 @@ bool allSlots(const Expr::Node& n, const std::function<bool(int)>& accept)
     return std::all_of(n.kids.begin(), n.kids.end(), [&accept](const auto& k) { return allSlots(*k, accept); });
 }
 
+std::shared_ptr<const Expr::Node> literalNode(QVariant value)
+{
+    auto lit = std::make_shared<Expr::Node>();
+    lit->kind = Expr::Node::Literal;
+    lit->literal = std::move(value);
+    return lit;
+}
+
+std::shared_ptr<const Expr::Node> foldedNode(const std::shared_ptr<const Expr::Node>& node, const ExprScope& scope,
+                                             const std::function<bool(int)>& fixed, bool english)
+{
+    const Expr::Node& n = *node;
+    auto value = [&](const Expr::Node& part) -> std::optional<QVariant> {
+        Evaluator ev(scope, english);
+        QVariant v = ev.eval(part);
+        if (!ev.error.isEmpty() || !v.isValid())
+            return std::nullopt;
+        return v;
+    };
+    switch (n.kind) {
+    case Expr::Node::Literal: return node;
+    case Expr::Node::Name: {
+        if (n.slot < 0 || !fixed(n.slot))
+            return node;
+        auto v = value(n);
+        return v ? literalNode(std::move(*v)) : node;
+    }
+    default: break;
+    }
+    std::vector<std::shared_ptr<const Expr::Node>> kids;
+    bool changed = false, known = true;
+    for (const auto& k : n.kids) {
+        kids.push_back(foldedNode(k, scope, fixed, english));
+        changed = changed || kids.back() != k;
+        known = known && kids.back()->kind == Expr::Node::Literal;
+    }
+    std::shared_ptr<const Expr::Node> out = node;
+    if (changed) {
+        auto copy = std::make_shared<Expr::Node>(n);
+        copy->kids = std::move(kids);
+        out = copy;
+    }
+    const Expr::Node& o = *out;
+    if (known) {
+        auto v = value(o);
+        return v ? literalNode(std::move(*v)) : out;
+    }
+    // A condition known ahead decides which side is ever evaluated.
+    if (o.kind == Expr::Node::Call && o.fn == Fn::Iif && o.kids.size() == 3 && o.kids[0]->kind == Expr::Node::Literal) {
+        const auto cond = value(*o.kids[0]);
+        if (cond && cond->typeId() == QMetaType::Bool)
+            return cond->toBool() ? o.kids[1] : o.kids[2];
+    }
+    if (o.kind == Expr::Node::Binary && (o.opCode == Op::And || o.opCode == Op::Or) && o.kids[0]->kind == Expr::Node::Literal) {
+        const auto left = value(*o.kids[0]);
+        if (left && left->typeId() == QMetaType::Bool && left->toBool() == (o.opCode == Op::Or))
+            return literalNode(left->toBool());
+    }
+    return out;
+}
+
 } // namespace
+
+Expr Expr::folded(const ExprScope& scope, const std::function<bool(int)>& fixed) const
+{
+    Expr e = *this;
+    if (m_root)
+        e.m_root = foldedNode(m_root, scope, fixed, m_english);
+    return e;
+}
 
 Expr Expr::bound(const ExprScope& scope) const
 {

@@ -50,6 +50,13 @@ public:
     // that evaluates it on every row; it is evaluated with that scope (or one
     // that numbers its names alike) only.
     Expr bound(const ExprScope& scope) const;
+    // The bound expression with every part that names only slots for which
+    // `fixed` holds (names whose values stay the same through the run)
+    // worked out once against `scope`: such a part becomes its value, an
+    // iif() whose condition is then known becomes the branch it takes, and
+    // an `and` or `or` decided by its left side becomes that answer. A part
+    // whose evaluation fails is kept, so the failure is told where it was.
+    Expr folded(const ExprScope& scope, const std::function<bool(int)>& fixed) const;
     // Whether every name resolved to a slot for which `accept` holds (true
     // for an expression of literals alone).
     bool slotsAll(const std::function<bool(int)>& accept) const;

@@ -278,6 +278,53 @@ TEST(ReportTable, TypedValuesReadBackAsGivenAcrossManyRows)
     EXPECT_EQ(copy.value(0, 0), QVariant(QStringLiteral("A0")));
 }
 
+// Parts naming only the run's fixed settings are worked out once; on every
+// row the folded expression gives what the whole one gives, a decided
+// iif() leaves the formatted amount that prints without evaluating, and a
+// part that fails still fails on the row.
+TEST(ReportExpr, FixedPartsAreWorkedOutOnceWithTheSameResults)
+{
+    class RowScope : public MapScope {
+    public:
+        // 0: the row's amount (changes), 1: the zero setting, 2: the decimals (fixed)
+        QVariant amount, zeroBlank, decimals = QStringLiteral("2");
+        int slotOf(const QString& name) const override
+        {
+            return name == u"pricea" ? 0 : name == u"cp296" ? 1 : name == u"cpridec" ? 2 : -1;
+        }
+        QVariant slot(int n) const override { return n == 0 ? amount : n == 1 ? zeroBlank : decimals; }
+    } s;
+    const auto fixed = [](int n) { return n == 1 || n == 2; };
+    struct Case {
+        const char* expr;
+        const char* zeroBlank;
+        bool formatsDirectly;   // the folded form is fmt(amount, n)
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"iif(cP296 = \"1\" and empty(pricea), \"\", fmt(pricea, val(cPridec)))", " ", true},
+             {"iif(cP296 = \"1\" and empty(pricea), \"\", fmt(pricea, val(cPridec)))", "1", false},
+             {"iif(cP296 != \"1\" or empty(pricea), fmt(pricea, val(cPridec)), \"-\")", " ", true},
+             {"iif(cP296 != \"1\" or empty(pricea), fmt(pricea, val(cPridec)), \"-\")", "1", false},
+             {"str(pricea) + trim(cP296) + cPridec", "1", false},
+             {"fmt(pricea, 2)", "1", true},
+         }) {
+        s.zeroBlank = QString::fromLatin1(c.zeroBlank);
+        const auto e = Expr::parse(QString::fromUtf8(c.expr));
+        ASSERT_TRUE(e.isOk()) << c.expr;
+        const Expr whole = e->bound(s), folded = whole.folded(s, fixed);
+        EXPECT_EQ(folded.formatOf().has_value(), c.formatsDirectly) << c.expr << " with " << c.zeroBlank;
+        EXPECT_TRUE(folded.slotsAll([](int n) { return n == 0; })) << "a fixed name left in " << c.expr;
+        for (const char* amount : {"0", "1234.5", "-7"}) {
+            s.amount = QVariant::fromValue(Decimal(amount));
+            EXPECT_EQ(displayText(*folded.evaluate(s)), displayText(*whole.evaluate(s))) << c.expr << " on " << amount;
+        }
+    }
+    // A failing part is kept to fail where it stood.
+    const Expr failing = Expr::parse(QStringLiteral("nosuchfn(cPridec) + pricea"))->bound(s).folded(s, fixed);
+    s.amount = QVariant::fromValue(Decimal("1"));
+    EXPECT_FALSE(failing.evaluate(s).isOk());
+}
+
 TEST(ReportEngine, StandardListPagesGroupTotalsAndPageNumbers)
 {
     test::ReportHome home;
