@@ -342,9 +342,11 @@ bool GoodsBatchPickForm::bringIn()
 void GoodsBatchPickForm::append(const QList<BatchPickRow>& rows)
 {
     const Decimals d = documentDecimals(g());
+    // The rows come in one step: a fill brings thousands, and each row
+    // inserted on its own tells the view again.
+    int at = m_list->rowCount();
+    m_list->setRowCount(at + int(rows.size()));
     for (const BatchPickRow& r : rows) {
-        const int at = m_list->rowCount();
-        m_list->insertRow(at);
         auto* tick = new QTableWidgetItem;
         tick->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         tick->setCheckState(r.ticked ? Qt::Checked : Qt::Unchecked);
@@ -363,6 +365,7 @@ void GoodsBatchPickForm::append(const QList<BatchPickRow>& rows)
             const int field = m_userColumns[i].field.right(1).toInt() - 1;
             m_list->setItem(at, Columns + i, new QTableWidgetItem(r.userFields.value(field)));
         }
+        ++at;
     }
 }
 
