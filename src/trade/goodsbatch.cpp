@@ -100,10 +100,11 @@ Result<QList<BatchPickRow>> bringInGoods(store::Store& st, const BatchCriteria& 
         r.quantity = decimalOf(q->value(2));
         r.unit = q->value(3).toString().trimmed();
         r.listprice = decimalOf(q->value(4));
+        r.userFields.reserve(5);
         for (int k = 5; k < 10; ++k)
             r.userFields << q->value(k).toString().trimmed();
         r.tradeqty = Decimal(0);
-        out << r;
+        out.append(std::move(r));
     }
     return out;
 }
@@ -342,10 +343,13 @@ bool GoodsBatchPickForm::bringIn()
 void GoodsBatchPickForm::append(const QList<BatchPickRow>& rows)
 {
     const Decimals d = documentDecimals(g());
-    // The rows come in one step: a fill brings thousands, and each row
-    // inserted on its own tells the view again.
-    int at = m_list->rowCount();
+    // A fill brings thousands of rows: they are inserted in one step and
+    // the view hears of their cells once, not of each row and each cell.
+    const int first = m_list->rowCount();
+    int at = first;
     m_list->setRowCount(at + int(rows.size()));
+    QAbstractItemModel* model = m_list->model();
+    model->blockSignals(true);
     for (const BatchPickRow& r : rows) {
         auto* tick = new QTableWidgetItem;
         tick->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -367,6 +371,9 @@ void GoodsBatchPickForm::append(const QList<BatchPickRow>& rows)
         }
         ++at;
     }
+    model->blockSignals(false);
+    if (at > first)
+        Q_EMIT model->dataChanged(model->index(first, 0), model->index(at - 1, m_list->columnCount() - 1));
 }
 
 QList<BatchPickRow> GoodsBatchPickForm::rows() const
