@@ -100,10 +100,11 @@ Result<QList<BatchPickRow>> bringInGoods(store::Store& st, const BatchCriteria& 
         r.quantity = decimalOf(q->value(2));
         r.unit = q->value(3).toString().trimmed();
         r.listprice = decimalOf(q->value(4));
+        r.userFields.reserve(5);
         for (int k = 5; k < 10; ++k)
             r.userFields << q->value(k).toString().trimmed();
         r.tradeqty = Decimal(0);
-        out << r;
+        out.append(std::move(r));
     }
     return out;
 }
@@ -342,9 +343,14 @@ bool GoodsBatchPickForm::bringIn()
 void GoodsBatchPickForm::append(const QList<BatchPickRow>& rows)
 {
     const Decimals d = documentDecimals(g());
+    // A fill brings thousands of rows: they are inserted in one step and
+    // the view hears of their cells once, not of each row and each cell.
+    const int first = m_list->rowCount();
+    int at = first;
+    m_list->setRowCount(at + int(rows.size()));
+    QAbstractItemModel* model = m_list->model();
+    model->blockSignals(true);
     for (const BatchPickRow& r : rows) {
-        const int at = m_list->rowCount();
-        m_list->insertRow(at);
         auto* tick = new QTableWidgetItem;
         tick->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         tick->setCheckState(r.ticked ? Qt::Checked : Qt::Unchecked);
@@ -363,7 +369,11 @@ void GoodsBatchPickForm::append(const QList<BatchPickRow>& rows)
             const int field = m_userColumns[i].field.right(1).toInt() - 1;
             m_list->setItem(at, Columns + i, new QTableWidgetItem(r.userFields.value(field)));
         }
+        ++at;
     }
+    model->blockSignals(false);
+    if (at > first)
+        Q_EMIT model->dataChanged(model->index(first, 0), model->index(at - 1, m_list->columnCount() - 1));
 }
 
 QList<BatchPickRow> GoodsBatchPickForm::rows() const

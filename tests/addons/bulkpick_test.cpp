@@ -142,6 +142,12 @@ TEST_P(BulkPick, TransferPickColumnsFillsAndTicks)
     ASSERT_TRUE(pick->bringIn());
     ASSERT_TRUE(pick->bringIn());
     ASSERT_EQ(pick->list()->rowCount(), 8);   // each fill appends
+    // The second fill's rows follow the first's, every cell filled.
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < pick->list()->columnCount(); ++c) {
+            ASSERT_NE(pick->list()->item(r + 4, c), nullptr) << r << "," << c;
+            EXPECT_EQ(pick->list()->item(r + 4, c)->text(), pick->list()->item(r, c)->text()) << r << "," << c;
+        }
     EXPECT_EQ(pick->list()->item(0, 7)->text(), "XL");
     EXPECT_FALSE(pick->list()->item(0, 4)->flags() & Qt::ItemIsEditable);
     pick->tickAll(true);
