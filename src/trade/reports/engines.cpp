@@ -248,10 +248,7 @@ public:
         if (!m_taxFromSet)
             return QStringLiteral("h.taxmark = %1").arg(mark);
         const QString key = side.returns ? QStringLiteral("tradeno") : lit(m_kind.headerKey);
-        // A document number is the same document byte for byte: on SQLite
-        // the set compares bytes rather than by the column's collation.
-        const QString binary = m_st.dialect().engine() == store::Engine::SQLite ? QStringLiteral(" COLLATE BINARY") : QString();
-        return QStringLiteral("i.%1%4 IN (SELECT %1 FROM st.%2 WHERE taxmark = %3)").arg(key, side.header).arg(mark).arg(binary);
+        return QStringLiteral("i.%1 IN (SELECT %1 FROM st.%2 WHERE taxmark = %3)").arg(key, side.header).arg(mark);
     }
     void taxMarksFromSet(bool on) { m_taxFromSet = on; }
 
