@@ -512,36 +512,54 @@ void BM_RecheckPayablesFloor(benchmark::State& state) { recheckFloor(state, trad
 // above (headers, settlements and their rows; the recheck reads no lines)
 // in the database vn_bench_rechecks, made once and kept. Figures without a goal.
 
+// A bench's database on the server, made the first time: its store,
+// whether it already held the bench's volumes, and its libpq address.
+struct ServerDatabase {
+    std::unique_ptr<store::Store> store;
+    bool made = false;
+    QByteArray conninfo;
+};
+
+ServerDatabase openServerDatabase(const store::StoreConfig& server, const char* name)
+{
+    store::StoreConfig c = server;
+    c.database = QString::fromLatin1(name);
+    const QByteArray at = QStringLiteral("host=%1 port=%2 user=%3 dbname=").arg(c.host).arg(c.port).arg(c.user).toUtf8();
+    ServerDatabase out;
+    out.conninfo = at + name;
+    PGconn* admin = PQconnectdb(QByteArray(at + "postgres").constData());
+    PGresult* found = PQexec(admin, QByteArray("SELECT 1 FROM pg_database WHERE datname = '" + QByteArray(name) + "'").constData());
+    out.made = PQntuples(found) == 1;
+    PQclear(found);
+    if (!out.made) {
+        PGresult* r = PQexec(admin, QByteArray("CREATE DATABASE " + QByteArray(name) + " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'").constData());
+        if (PQresultStatus(r) != PGRES_COMMAND_OK)
+            bench::must(store::Status::fail(QString::fromUtf8(PQerrorMessage(admin))));
+        PQclear(r);
+    }
+    PQfinish(admin);
+    auto opened = store::Store::open(c);
+    bench::must(opened.status());
+    out.store = std::move(*opened);
+    return out;
+}
+
 struct ServerData {
     std::unique_ptr<store::Store> store;
     core::Globals g;
     PGconn* raw = nullptr;
     explicit ServerData(const store::StoreConfig& server)
     {
-        store::StoreConfig c = server;
-        c.database = QStringLiteral("vn_bench_rechecks");
-        const QByteArray at = QStringLiteral("host=%1 port=%2 user=%3 dbname=").arg(c.host).arg(c.port).arg(c.user).toUtf8();
-        PGconn* admin = PQconnectdb(QByteArray(at + "postgres").constData());
-        PGresult* found = PQexec(admin, "SELECT 1 FROM pg_database WHERE datname = 'vn_bench_rechecks'");
-        const bool made = PQntuples(found) == 1;
-        PQclear(found);
-        if (!made) {
-            PGresult* r = PQexec(admin, "CREATE DATABASE vn_bench_rechecks TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
-            if (PQresultStatus(r) != PGRES_COMMAND_OK)
-                bench::must(store::Status::fail(QString::fromUtf8(PQerrorMessage(admin))));
-            PQclear(r);
-        }
-        PQfinish(admin);
-        auto opened = store::Store::open(c);
-        bench::must(opened.status());
-        store = std::move(*opened);
+        ServerDatabase db = openServerDatabase(server, "vn_bench_rechecks");
+        const bool made = db.made;
+        store = std::move(db.store);
         store->catalog().addDatabase(schema::stDefinition());
         g.padMarks();
         if (!made) {
             bench::must(schema::_indexst(*store, {}));
             generate();
         }
-        raw = PQconnectdb(QByteArray(at + "vn_bench_rechecks").constData());
+        raw = PQconnectdb(db.conninfo.constData());
     }
     void generate()
     {
@@ -672,23 +690,9 @@ struct TradeServerData {
     PGconn* raw = nullptr;
     explicit TradeServerData(const store::StoreConfig& server)
     {
-        store::StoreConfig c = server;
-        c.database = QStringLiteral("vn_bench_trade_reports");
-        const QByteArray at = QStringLiteral("host=%1 port=%2 user=%3 dbname=").arg(c.host).arg(c.port).arg(c.user).toUtf8();
-        PGconn* admin = PQconnectdb(QByteArray(at + "postgres").constData());
-        PGresult* found = PQexec(admin, "SELECT 1 FROM pg_database WHERE datname = 'vn_bench_trade_reports'");
-        const bool made = PQntuples(found) == 1;
-        PQclear(found);
-        if (!made) {
-            PGresult* r = PQexec(admin, "CREATE DATABASE vn_bench_trade_reports TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
-            if (PQresultStatus(r) != PGRES_COMMAND_OK)
-                bench::must(store::Status::fail(QString::fromUtf8(PQerrorMessage(admin))));
-            PQclear(r);
-        }
-        PQfinish(admin);
-        auto opened = store::Store::open(c);
-        bench::must(opened.status());
-        store = std::move(*opened);
+        ServerDatabase db = openServerDatabase(server, "vn_bench_trade_reports");
+        const bool made = db.made;
+        store = std::move(db.store);
         store->catalog().addDatabase(schema::stDefinition());
         g.padMarks();
         g.setmark(QString(), trade::m252_amountdec, QStringLiteral("0"));
@@ -699,7 +703,7 @@ struct TradeServerData {
             bench::must(schema::_indexst(*store, {}));
             generate();
         }
-        raw = PQconnectdb(QByteArray(at + "vn_bench_trade_reports").constData());
+        raw = PQconnectdb(db.conninfo.constData());
     }
     // The SQLite generator's rows in the server's own functions.
     void generate()
