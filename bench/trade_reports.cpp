@@ -28,6 +28,8 @@
 //       BM_RecheckPayables BM_RecheckPayablesFloor
 // and on a server (figures without a goal), the same with VN_BENCH_PG set and the Pg names:
 //   VN_BENCH_PG="$VN_TEST_PG" bench/pairs build/bench/bench_trade_reports BM_RecheckReceivablesPg BM_RecheckReceivablesPgFloor ...
+// (the Lines, Totals and Parties rows there: BM_LinesByCustomerPg, BM_ProfitPerGoodsPg,
+// BM_StatementsOneMonthPg, each with its Floor).
 #include "benchsupport.h"
 #include "nodesktop.h"
 #include "peakmemory.h"
@@ -44,6 +46,7 @@
 #include "trade/reports/kinds.h"
 
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -309,14 +312,28 @@ QString opitemColumns()
     return cols.join(QStringLiteral(", "));
 }
 
-void BM_LinesByCustomer(benchmark::State& state)
+// A floor statement's rows with ?1, ?2, … bound to `values` in turn.
+using FloorRows = std::function<int(const QString& sql, const QStringList& values)>;
+
+int localRows(const QString& sql, const QStringList& values)
+{
+    QList<QByteArray> names;
+    for (int i = 0; i < values.size(); ++i)
+        names.append("?" + QByteArray::number(i + 1));
+    QList<std::pair<const char*, QString>> params;
+    for (int i = 0; i < values.size(); ++i)
+        params.append({names[i].constData(), values[i]});
+    return rawRows(sql, params);
+}
+
+void linesByCustomer(benchmark::State& state, store::Store& st, const core::Globals& g)
 {
     auto s = tenYears();
     s.option = 2;
     int rows = 0;
     double first = 0;
     for (auto _ : state) {
-        auto run = trade::reports::linesRun(*data().store, data().g, kind("pdayoc"), s);
+        auto run = trade::reports::linesRun(st, g, kind("pdayoc"), s);
         if (!run) {
             state.SkipWithError(qPrintable(run.message()));
             return;
@@ -327,7 +344,7 @@ void BM_LinesByCustomer(benchmark::State& state)
     state.counters["first_row_s"] = first;
     state.counters["peak_MB"] = bench::peakMegabytes();
 }
-void BM_LinesByCustomerFloor(benchmark::State& state)
+void linesByCustomerFloor(benchmark::State& state, const FloorRows& read)
 {
     const QString sql = QStringLiteral("SELECT %1, h.tax, h.salesno, i.tradeqty * i.saleprice, h.remark, h.recpno, c.ctmname, c.ckindno, g.goodname "
                                        "FROM st.opitem i LEFT JOIN st.outp h ON h.tradeno = i.tradeno LEFT JOIN st.ctm c ON c.ctmno = i.ctmno "
@@ -336,18 +353,19 @@ void BM_LinesByCustomerFloor(benchmark::State& state)
                             .arg(opitemColumns());
     int rows = 0;
     for (auto _ : state)
-        rows = rawRows(sql, {{"?1", QStringLiteral("2017-01-01")}, {"?2", QStringLiteral("2026-12-31")}, {"?3", QStringLiteral("C000000")},
-                             {"?4", QStringLiteral("C999999")}});
+        rows = read(sql, {QStringLiteral("2017-01-01"), QStringLiteral("2026-12-31"), QStringLiteral("C000000"), QStringLiteral("C999999")});
     state.counters["rows"] = rows;
     state.counters["peak_MB"] = bench::peakMegabytes();
 }
+void BM_LinesByCustomer(benchmark::State& state) { linesByCustomer(state, *data().store, data().g); }
+void BM_LinesByCustomerFloor(benchmark::State& state) { linesByCustomerFloor(state, localRows); }
 
 // A totals window's run over ten years to its table of rows.
-void totalsRows(benchmark::State& state, const char* window)
+void totalsRows(benchmark::State& state, const char* window, store::Store& st, const core::Globals& g)
 {
     int rows = 0;
     for (auto _ : state) {
-        auto run = trade::reports::totalsRun(*data().store, data().g, kind(window), tenYears());
+        auto run = trade::reports::totalsRun(st, g, kind(window), tenYears());
         if (!run) {
             state.SkipWithError(qPrintable(run.message()));
             return;
@@ -357,25 +375,26 @@ void totalsRows(benchmark::State& state, const char* window)
     state.counters["rows"] = rows;
     state.counters["peak_MB"] = bench::peakMegabytes();
 }
+void totalsRows(benchmark::State& state, const char* window) { totalsRows(state, window, *data().store, data().g); }
 
-void BM_ProfitPerGoods(benchmark::State& state) { totalsRows(state, "pprofit"); }
-void BM_ProfitPerGoodsFloor(benchmark::State& state)
+void profitPerGoodsFloor(benchmark::State& state, const FloorRows& read)
 {
     const QString sql = QStringLiteral("SELECT goodno, SUM(tradeqty), SUM(tradeqty * saleprice), SUM(tradeqty * cost) FROM st.opitem "
                                        "WHERE goodno BETWEEN ?1 AND ?2 AND tradedate BETWEEN ?3 AND ?4 GROUP BY goodno ORDER BY goodno");
     int rows = 0;
     for (auto _ : state)
-        rows = rawRows(sql, {{"?1", QStringLiteral("G00000")}, {"?2", QStringLiteral("G99999")}, {"?3", QStringLiteral("2017-01-01")},
-                             {"?4", QStringLiteral("2026-12-31")}});
+        rows = read(sql, {QStringLiteral("G00000"), QStringLiteral("G99999"), QStringLiteral("2017-01-01"), QStringLiteral("2026-12-31")});
     state.counters["rows"] = rows;
 }
+void BM_ProfitPerGoods(benchmark::State& state) { totalsRows(state, "pprofit"); }
+void BM_ProfitPerGoodsFloor(benchmark::State& state) { profitPerGoodsFloor(state, localRows); }
 
-void BM_StatementsOneMonth(benchmark::State& state)
+void statementsOneMonth(benchmark::State& state, store::Store& st, const core::Globals& g)
 {
     int statements = 0, rows = 0;
     for (auto _ : state) {
         rows = 0;
-        auto n = trade::reports::partyRuns(*data().store, data().g, kind("pctmde"), tenYears(), [&](trade::reports::ReportRun& r) {
+        auto n = trade::reports::partyRuns(st, g, kind("pctmde"), tenYears(), [&](trade::reports::ReportRun& r) {
             rows += r.table->rowCount();
             return store::Status::ok();
         });
@@ -389,29 +408,31 @@ void BM_StatementsOneMonth(benchmark::State& state)
     state.counters["rows"] = rows;
     state.counters["peak_MB"] = bench::peakMegabytes();
 }
-void BM_StatementsOneMonthFloor(benchmark::State& state)
+void statementsOneMonthFloor(benchmark::State& state, const FloorRows& read)
 {
-    const QList<std::pair<const char*, QString>> p{{"?1", QStringLiteral("C000000")}, {"?2", QStringLiteral("C999999")}, {"?3", QStringLiteral("11012")}};
+    const QStringList p{QStringLiteral("C000000"), QStringLiteral("C999999"), QStringLiteral("11012")};
     int rows = 0;
     for (auto _ : state) {
-        rows = rawRows(QStringLiteral("SELECT DISTINCT ctmno FROM st.outp WHERE ctmno BETWEEN ?1 AND ?2 ORDER BY ctmno"), {p[0], p[1]});
-        rawRows(QStringLiteral("SELECT ctmno, SUM(CASE WHEN monthsec < ?3 THEN tamount - moneypay - discount ELSE 0 END), "
-                               "SUM(CASE WHEN monthsec = ?3 THEN amount ELSE 0 END), SUM(CASE WHEN monthsec = ?3 THEN tax ELSE 0 END) "
-                               "FROM st.outp WHERE ctmno BETWEEN ?1 AND ?2 GROUP BY ctmno"),
-                p);
-        rawRows(QStringLiteral("SELECT ctmno, SUM(CASE WHEN monthsec < ?3 AND paymark = 1 THEN tamount ELSE 0 END) FROM st.outback "
-                               "WHERE ctmno BETWEEN ?1 AND ?2 GROUP BY ctmno"),
-                p);
-        rows += rawRows(QStringLiteral("SELECT i.*, h.tax, h.tamount, h.moneypay, h.discount FROM st.opitem i JOIN st.outp h ON h.tradeno = i.tradeno "
-                                       "WHERE h.ctmno BETWEEN ?1 AND ?2 AND h.monthsec = ?3 AND h.tamount - h.moneypay - h.discount <> 0 "
-                                       "ORDER BY h.ctmno, h.tradedate, h.tradeno, i.line_no"),
-                        p);
-        rows += rawRows(QStringLiteral("SELECT i.*, h.tax, h.tamount FROM st.obitem i JOIN st.outback h ON h.tradeno = i.tradeno "
-                                       "WHERE h.ctmno BETWEEN ?1 AND ?2 AND h.monthsec = ?3 AND h.paymark = 1 ORDER BY h.ctmno, h.tradedate, h.tradeno"),
-                        p);
+        rows = read(QStringLiteral("SELECT DISTINCT ctmno FROM st.outp WHERE ctmno BETWEEN ?1 AND ?2 ORDER BY ctmno"), {p[0], p[1]});
+        read(QStringLiteral("SELECT ctmno, SUM(CASE WHEN monthsec < ?3 THEN tamount - moneypay - discount ELSE 0 END), "
+                            "SUM(CASE WHEN monthsec = ?3 THEN amount ELSE 0 END), SUM(CASE WHEN monthsec = ?3 THEN tax ELSE 0 END) "
+                            "FROM st.outp WHERE ctmno BETWEEN ?1 AND ?2 GROUP BY ctmno"),
+             p);
+        read(QStringLiteral("SELECT ctmno, SUM(CASE WHEN monthsec < ?3 AND paymark = 1 THEN tamount ELSE 0 END) FROM st.outback "
+                            "WHERE ctmno BETWEEN ?1 AND ?2 GROUP BY ctmno"),
+             p);
+        rows += read(QStringLiteral("SELECT i.*, h.tax, h.tamount, h.moneypay, h.discount FROM st.opitem i JOIN st.outp h ON h.tradeno = i.tradeno "
+                                    "WHERE h.ctmno BETWEEN ?1 AND ?2 AND h.monthsec = ?3 AND h.tamount - h.moneypay - h.discount <> 0 "
+                                    "ORDER BY h.ctmno, h.tradedate, h.tradeno, i.line_no"),
+                     p);
+        rows += read(QStringLiteral("SELECT i.*, h.tax, h.tamount FROM st.obitem i JOIN st.outback h ON h.tradeno = i.tradeno "
+                                    "WHERE h.ctmno BETWEEN ?1 AND ?2 AND h.monthsec = ?3 AND h.paymark = 1 ORDER BY h.ctmno, h.tradedate, h.tradeno"),
+                     p);
     }
     state.counters["rows"] = rows;
 }
+void BM_StatementsOneMonth(benchmark::State& state) { statementsOneMonth(state, *data().store, data().g); }
+void BM_StatementsOneMonthFloor(benchmark::State& state) { statementsOneMonthFloor(state, localRows); }
 
 // ---- rechecks -------------------------------------------------------------------
 
@@ -491,36 +512,54 @@ void BM_RecheckPayablesFloor(benchmark::State& state) { recheckFloor(state, trad
 // above (headers, settlements and their rows; the recheck reads no lines)
 // in the database vn_bench_rechecks, made once and kept. Figures without a goal.
 
+// A bench's database on the server, made the first time: its store,
+// whether it already held the bench's volumes, and its libpq address.
+struct ServerDatabase {
+    std::unique_ptr<store::Store> store;
+    bool made = false;
+    QByteArray conninfo;
+};
+
+ServerDatabase openServerDatabase(const store::StoreConfig& server, const char* name)
+{
+    store::StoreConfig c = server;
+    c.database = QString::fromLatin1(name);
+    const QByteArray at = QStringLiteral("host=%1 port=%2 user=%3 dbname=").arg(c.host).arg(c.port).arg(c.user).toUtf8();
+    ServerDatabase out;
+    out.conninfo = at + name;
+    PGconn* admin = PQconnectdb(QByteArray(at + "postgres").constData());
+    PGresult* found = PQexec(admin, QByteArray("SELECT 1 FROM pg_database WHERE datname = '" + QByteArray(name) + "'").constData());
+    out.made = PQntuples(found) == 1;
+    PQclear(found);
+    if (!out.made) {
+        PGresult* r = PQexec(admin, QByteArray("CREATE DATABASE " + QByteArray(name) + " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'").constData());
+        if (PQresultStatus(r) != PGRES_COMMAND_OK)
+            bench::must(store::Status::fail(QString::fromUtf8(PQerrorMessage(admin))));
+        PQclear(r);
+    }
+    PQfinish(admin);
+    auto opened = store::Store::open(c);
+    bench::must(opened.status());
+    out.store = std::move(*opened);
+    return out;
+}
+
 struct ServerData {
     std::unique_ptr<store::Store> store;
     core::Globals g;
     PGconn* raw = nullptr;
     explicit ServerData(const store::StoreConfig& server)
     {
-        store::StoreConfig c = server;
-        c.database = QStringLiteral("vn_bench_rechecks");
-        const QByteArray at = QStringLiteral("host=%1 port=%2 user=%3 dbname=").arg(c.host).arg(c.port).arg(c.user).toUtf8();
-        PGconn* admin = PQconnectdb(QByteArray(at + "postgres").constData());
-        PGresult* found = PQexec(admin, "SELECT 1 FROM pg_database WHERE datname = 'vn_bench_rechecks'");
-        const bool made = PQntuples(found) == 1;
-        PQclear(found);
-        if (!made) {
-            PGresult* r = PQexec(admin, "CREATE DATABASE vn_bench_rechecks TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
-            if (PQresultStatus(r) != PGRES_COMMAND_OK)
-                bench::must(store::Status::fail(QString::fromUtf8(PQerrorMessage(admin))));
-            PQclear(r);
-        }
-        PQfinish(admin);
-        auto opened = store::Store::open(c);
-        bench::must(opened.status());
-        store = std::move(*opened);
+        ServerDatabase db = openServerDatabase(server, "vn_bench_rechecks");
+        const bool made = db.made;
+        store = std::move(db.store);
         store->catalog().addDatabase(schema::stDefinition());
         g.padMarks();
         if (!made) {
             bench::must(schema::_indexst(*store, {}));
             generate();
         }
-        raw = PQconnectdb(QByteArray(at + "vn_bench_rechecks").constData());
+        raw = PQconnectdb(db.conninfo.constData());
     }
     void generate()
     {
@@ -637,6 +676,155 @@ void BM_RecheckReceivablesPg(benchmark::State& state) { recheckPg(state, trade::
 void BM_RecheckReceivablesPgFloor(benchmark::State& state) { recheckPgFloor(state, trade::receivablesRecheck()); }
 void BM_RecheckPayablesPg(benchmark::State& state) { recheckPg(state, trade::payablesRecheck()); }
 void BM_RecheckPayablesPgFloor(benchmark::State& state) { recheckPgFloor(state, trade::payablesRecheck()); }
+
+// ---- the families on the server -----------------------------------------------------
+// VN_BENCH_PG names a server: the sales of the volumes above (masters,
+// documents, lines and returns, no settlements) in the database
+// vn_bench_trade_reports, made once and kept. Lines, Totals and Parties
+// run as on SQLite, each against the same floor statement read through
+// libpq row by row. Figures without a goal.
+
+struct TradeServerData {
+    std::unique_ptr<store::Store> store;
+    core::Globals g;
+    PGconn* raw = nullptr;
+    explicit TradeServerData(const store::StoreConfig& server)
+    {
+        ServerDatabase db = openServerDatabase(server, "vn_bench_trade_reports");
+        const bool made = db.made;
+        store = std::move(db.store);
+        store->catalog().addDatabase(schema::stDefinition());
+        g.padMarks();
+        g.setmark(QString(), trade::m252_amountdec, QStringLiteral("0"));
+        g.setmark(QString(), trade::m251_pricedec, QStringLiteral("2"));
+        g.setmark(QString(), trade::m273_stmtpaid, QStringLiteral("0"));
+        g.setmark(QString(), trade::m329_taxinstat, QStringLiteral("0"));
+        if (!made) {
+            bench::must(schema::_indexst(*store, {}));
+            generate();
+        }
+        raw = PQconnectdb(db.conninfo.constData());
+    }
+    // The SQLite generator's rows in the server's own functions.
+    void generate()
+    {
+        auto run = [&](int count, const QString& sql) {
+            bench::must(store->run(sql.arg(QStringLiteral("generate_series(0, %1) AS c(i)").arg(count - 1))));
+        };
+        auto code = [](const char* letter, const QString& value, int digits) {
+            return QStringLiteral("('%1' || lpad((%2)::text, %3, '0'))").arg(QLatin1String(letter), value).arg(digits);
+        };
+        auto day = [](const QString& i, int count) {
+            return QStringLiteral("to_char(date '2017-01-01' + ((%1)::bigint * 3650 / %2)::int, 'YYYY-MM-DD')").arg(i).arg(count);
+        };
+        auto month = [&](const QString& i, int count) {
+            const QString d = QStringLiteral("(date '2017-01-01' + ((%1)::bigint * 3650 / %2)::int)").arg(i).arg(count);
+            return QStringLiteral("((extract(year from %1)::int - 1911)::text || to_char(%1, 'MM'))").arg(d);
+        };
+        const int n = documents(), lines = documents() * kLinesPerDocument;
+        run(customers(), QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname, ckindno) SELECT %1, '客戶' || i, 'K' || (i % 5) FROM %2")
+                             .arg(code("C", "i", 6)));
+        run(kGoods, QStringLiteral("INSERT INTO st.goods (goodno, goodname, cost) SELECT %1, '貨品' || i, 1 + i % 50 FROM %2").arg(code("G", "i", 5)));
+        run(50, QStringLiteral("INSERT INTO st.sales (salesno, salesname) SELECT %1, '員工' || i FROM %2").arg(code("E", "i", 2)));
+        run(10, QStringLiteral("INSERT INTO st.stock (stno, stname) SELECT %1, '倉' || i FROM %2").arg(code("W", "i", 2)));
+        run(n, QStringLiteral("INSERT INTO st.outp (tradeno, ctmno, tradedate, monthsec, taxmark, amount, tax, tamount, moneypay, unpay, clsmark, "
+                              "salesno, stno, exrate, sender) SELECT %1, %2, %3, %4, 1 + i % 2, 1000, 50, 1050, "
+                              "CASE WHEN i % 10 = 0 THEN 0 ELSE 1050 END, CASE WHEN i % 10 = 0 THEN 1050 ELSE 0 END, "
+                              "CASE WHEN i % 10 = 0 THEN 'N' ELSE 'Y' END, %5, %6, CASE WHEN i % 97 = 0 THEN 30 ELSE 1 END, '' FROM %7")
+                   .arg(code("S", "i", 7), code("C", QStringLiteral("(i::bigint * 7919) % %1").arg(customers()), 6), day("i", n), month("i", n),
+                        code("E", "i % 50", 2), code("W", "i % 10", 2), QStringLiteral("%1")));
+        const QString per = QStringLiteral("i / %1").arg(kLinesPerDocument);
+        run(lines, QStringLiteral("INSERT INTO st.opitem (tradeno, ctmno, tradedate, line_no, goodno, tradeqty, saleprice, cost, exrate) "
+                                  "SELECT %1, %2, %3, i % %4 + 1, %5, 1 + i % 7, 10 + (i % 13) * 0.25, 5 + (i % 11) * 0.5, 1 FROM %6")
+                       .arg(code("S", per, 7), code("C", QStringLiteral("((%1)::bigint * 7919) % %2").arg(per).arg(customers()), 6), day(per, n))
+                       .arg(kLinesPerDocument)
+                       .arg(code("G", QStringLiteral("(i::bigint * 31) % %1").arg(kGoods), 5), QStringLiteral("%1")));
+        run(n / 20, QStringLiteral("INSERT INTO st.outback (tradeno, ctmno, tradedate, monthsec, taxmark, amount, tax, tamount, paymark, exrate) "
+                                   "SELECT %1, o.ctmno, o.tradedate, o.monthsec, o.taxmark, 100, 5, 105, 1 + i % 2, 1 FROM %3 "
+                                   "JOIN st.outp o ON o.tradeno = %2")
+                        .arg(code("B", "i", 7), code("S", "i * 20", 7), QStringLiteral("%1")));
+        run(n / 20 * 2, QStringLiteral("INSERT INTO st.obitem (tradeno, ctmno, tradedate, line_no, goodno, tradeqty, saleprice, cost, exrate) "
+                                       "SELECT %1, l.ctmno, l.tradedate, l.line_no, l.goodno, 1, l.saleprice, CASE WHEN i % 3 = 0 THEN 0 ELSE l.cost END, 1 "
+                                       "FROM %3 JOIN st.opitem l ON l.tradeno = %2 AND l.line_no = i % 2 + 1")
+                            .arg(code("B", "i / 2", 7), code("S", "(i / 2) * 20", 7), QStringLiteral("%1")));
+        bench::must(store->gatherStatistics());
+    }
+    // A statement read row by row, every value touched; `params` bound as $1, $2, ….
+    int rows(const QString& sql, const QList<QByteArray>& params)
+    {
+        std::vector<const char*> v;
+        for (const QByteArray& b : params)
+            v.push_back(b.constData());
+        if (!PQsendQueryParams(raw, sql.toUtf8().constData(), int(v.size()), nullptr, v.data(), nullptr, nullptr, 0) || !PQsetSingleRowMode(raw))
+            bench::must(store::Status::fail(QString::fromUtf8(PQerrorMessage(raw))));
+        int count = 0;
+        while (PGresult* r = PQgetResult(raw)) {
+            if (PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
+                for (int c = 0; c < PQnfields(r); ++c)
+                    benchmark::DoNotOptimize(PQgetvalue(r, 0, c));
+                ++count;
+            } else if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+                std::fprintf(stderr, "%s\n%s\n", PQerrorMessage(raw), qPrintable(sql));
+                std::abort();
+            }
+            PQclear(r);
+        }
+        return count;
+    }
+};
+
+TradeServerData* tradeServer(benchmark::State& state)
+{
+    static std::unique_ptr<TradeServerData> d;
+    if (!d)
+        if (auto server = bench::benchServer())
+            d = std::make_unique<TradeServerData>(*server);
+    if (!d)
+        state.SkipWithError("VN_BENCH_PG is not set");
+    return d.get();
+}
+
+// The floors' statements through libpq, ?N written as the server's $N.
+FloorRows serverRows(TradeServerData* d)
+{
+    return [d](const QString& sql, const QStringList& values) {
+        QList<QByteArray> v;
+        for (const QString& x : values)
+            v.append(x.toUtf8());
+        return d->rows(QString(sql).replace(u'?', u'$'), v);
+    };
+}
+
+void BM_LinesByCustomerPg(benchmark::State& state)
+{
+    if (TradeServerData* d = tradeServer(state))
+        linesByCustomer(state, *d->store, d->g);
+}
+void BM_LinesByCustomerPgFloor(benchmark::State& state)
+{
+    if (TradeServerData* d = tradeServer(state))
+        linesByCustomerFloor(state, serverRows(d));
+}
+void BM_ProfitPerGoodsPg(benchmark::State& state)
+{
+    if (TradeServerData* d = tradeServer(state))
+        totalsRows(state, "pprofit", *d->store, d->g);
+}
+void BM_ProfitPerGoodsPgFloor(benchmark::State& state)
+{
+    if (TradeServerData* d = tradeServer(state))
+        profitPerGoodsFloor(state, serverRows(d));
+}
+void BM_StatementsOneMonthPg(benchmark::State& state)
+{
+    if (TradeServerData* d = tradeServer(state))
+        statementsOneMonth(state, *d->store, d->g);
+}
+void BM_StatementsOneMonthPgFloor(benchmark::State& state)
+{
+    if (TradeServerData* d = tradeServer(state))
+        statementsOneMonthFloor(state, serverRows(d));
+}
 
 // ---- named runs ------------------------------------------------------------------
 // The report kinds of the other families, each run through its family's
@@ -855,6 +1043,12 @@ BENCHMARK(BM_RecheckReceivablesPg)->Unit(benchmark::kMillisecond)->Iterations(1)
 BENCHMARK(BM_RecheckReceivablesPgFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_RecheckPayablesPg)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_RecheckPayablesPgFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_LinesByCustomerPg)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_LinesByCustomerPgFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ProfitPerGoodsPg)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ProfitPerGoodsPgFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_StatementsOneMonthPg)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_StatementsOneMonthPgFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_ReceivableSummary)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_ReceivableSummaryFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_ExportLines)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);

@@ -628,6 +628,28 @@ TEST_P(TradeReportsTest, GrossProfitPerGoodsNetOfReturns)
     EXPECT_EQ(run->table->rowCount(), 0);
 }
 
+// Each side reads the tax mark of its own documents: a return numbered as
+// a sales document, and a line whose document is gone (no mark: tax added).
+TEST_P(TradeReportsTest, GrossProfitTaxMarkOfEachSidesDocument)
+{
+    goods("G3", "1");
+    sale("X1", "C1", QDate(2026, 12, 1), {{"G3", "1", "105", "1"}}, 0, 1);
+    giveBack("X1", "C1", QDate(2026, 12, 2), {{"G3", "1", "105", "1"}}, 2);
+    add("st.opitem", {{"tradeno", "X9"}, {"ctmno", "C1"}, {"tradedate", QDate(2026, 12, 3)}, {"line_no", 1}, {"goodno", "G3"},
+                      {"tradeqty", 2.0}, {"saleprice", 21.0}, {"cost", 1.0}, {"exrate", 1.0}});
+    Selection s = period(QDate(2026, 12, 1), QDate(2026, 12, 31));
+    s.goods = {QStringLiteral("G3"), QStringLiteral("G3")};
+    for (const char* setting : {"0", "1"}) {
+        SCOPED_TRACE(setting);
+        m_g.setmark("", m329_taxinstat, setting);
+        auto run = totalsRun(store(), m_g, *reportKind(u"pprofit"), s);
+        ASSERT_TRUE(run) << run.message().toStdString();
+        // 329 = 0: 105 − 105/1.05 + 42; 329 = 1: 105 × 1.05 − 105 + 42 (rounded to 110).
+        EXPECT_EQ(numbers(*run, "saleprice"), QStringList{QString::number(*setting == '0' ? 105 - 100 + 42 : 110 - 105 + 42)});
+        EXPECT_EQ(numbers(*run, "tradeqty"), QStringList{QStringLiteral("2")});
+    }
+}
+
 TEST_P(TradeReportsTest, CustomerMarginsAndRankings)
 {
     customer("A", "K1");

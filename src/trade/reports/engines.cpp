@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <array>
 #include <algorithm>
@@ -231,11 +232,25 @@ public:
         if (m_g.getmark(m329_taxinstat, 1) == QLatin1String("0")) {
             if (unit != QLatin1String("i.saleprice"))
                 return plain;
-            return QStringLiteral("(CASE WHEN h.taxmark = 2 THEN %1 ELSE %2 END)").arg(round(m_amountDec, QStringLiteral("1.05"), f), plain);
+            return QStringLiteral("(CASE WHEN %1 THEN %2 ELSE %3 END)").arg(taxMarked(side, 2), round(m_amountDec, QStringLiteral("1.05"), f), plain);
         }
-        return QStringLiteral("(CASE WHEN h.taxmark = 1 THEN %1 ELSE %2 END)")
-            .arg(round(m_amountDec, QStringLiteral("1"), f + QStringList{QStringLiteral("1.05")}), plain);
+        return QStringLiteral("(CASE WHEN %1 THEN %2 ELSE %3 END)")
+            .arg(taxMarked(side, 1), round(m_amountDec, QStringLiteral("1"), f + QStringList{QStringLiteral("1.05")}), plain);
     }
+
+    // Whether the line's document carries tax mark `mark`: read from the
+    // joined header, or, for a pass over every line of a long period, as
+    // membership of the set of such documents, built once. A look-up in
+    // that set costs far less than a read of each line's header page in
+    // the order of another key.
+    QString taxMarked(const Side& side, int mark) const
+    {
+        if (!m_taxFromSet)
+            return QStringLiteral("h.taxmark = %1").arg(mark);
+        const QString key = side.returns ? QStringLiteral("tradeno") : lit(m_kind.headerKey);
+        return QStringLiteral("i.%1 IN (SELECT %1 FROM st.%2 WHERE taxmark = %3)").arg(key, side.header).arg(mark);
+    }
+    void taxMarksFromSet(bool on) { m_taxFromSet = on; }
 
     // A member's column over the side; a header value the side's header
     // lacks is the empty value.
@@ -262,14 +277,14 @@ public:
 
     // FROM with the joins the member needs: the header h, the first
     // customer c and goods g record of a code.
-    QString from(const Side& side) const
+    QString from(const Side& side, bool header = true) const
     {
         // A list of documents reads the headers alone: they are i and h.
         if (side.line == side.header)
             return QStringLiteral("st.%1 i LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = i.ctmno)").arg(side.line) +
                    (m_kind.has(Derived::DocumentLines) ? QStringLiteral(" LEFT JOIN st.opitem l ON l.tradeno = i.tradeno") : QString());
         const QString key = side.returns ? QStringLiteral("tradeno") : lit(m_kind.headerKey);
-        QString sql = QStringLiteral("st.%1 i LEFT JOIN st.%2 h ON h.%3 = i.%3").arg(side.line, side.header, key);
+        QString sql = header ? QStringLiteral("st.%1 i LEFT JOIN st.%2 h ON h.%3 = i.%3").arg(side.line, side.header, key) : QStringLiteral("st.%1 i").arg(side.line);
         // A master is joined only where a column or a filter asks for it.
         if (uses(QStringLiteral("c.")) || (m_kind.kindList && !m_s.ckind.trimmed().isEmpty()))
             sql += QStringLiteral(" LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = i.ctmno)");
@@ -464,6 +479,7 @@ private:
     const Selection& m_s;
     int m_amountDec, m_priceDec;
     bool m_format6, m_costs;
+    bool m_taxFromSet = false;
 };
 
 int indexOf(const QList<FieldDef>& fields, QStringView name)
@@ -985,19 +1001,28 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
     const qint64 offset = 1000000000000LL;
     QStringList narrow, firsts;
     for (int n = 0; n < list.size(); ++n) {
+        // The groups' first lines are few and read their headers anyway.
+        b.taxMarksFromSet(false);
+        auto firstCols = b.select(*fields, list[n]);
+        b.taxMarksFromSet(true);
         auto cols = b.select(*fields, list[n]);
         if (!cols)
             return cols.status();
-        const QStringList all = named(*cols, *fields);
+        if (!firstCols)
+            return firstCols.status();
+        const QStringList all = named(*firstCols, *fields);
         const QString keyExpr = cols->at(indexOf(*fields, key));
         QStringList sums{QStringLiteral("%1 AS vn_key").arg(keyExpr)};
         for (int c = 0; c < cols->size(); ++c)
             if (summed(fields->at(c).name))
                 sums.append(QStringLiteral("SUM(%1) AS %2").arg(cols->at(c), fields->at(c).name));
         const QString id = QStringLiteral("(%1 + i._rid)").arg(n * offset);
-        // Each table grouped on its own, in the order of its index by the key.
+        // Each table grouped on its own, in the order of its index by the key;
+        // the header joined only where a sum or a condition reads it.
+        static const QRegularExpression headerColumn(QStringLiteral("\\bh\\."));
+        const bool header = where.contains(headerColumn) || sums.join(QLatin1Char(' ')).contains(headerColumn);
         narrow.append(QStringLiteral("SELECT %1, MIN(%2) AS vn_id FROM %3 WHERE %4 GROUP BY %5")
-                          .arg(sums.join(QStringLiteral(", ")), id, b.from(list[n]), where, keyExpr));
+                          .arg(sums.join(QStringLiteral(", ")), id, b.from(list[n], header), where, keyExpr));
         firsts.append(QStringLiteral("SELECT %1, %2 AS vn_id FROM %3 WHERE i._rid IN (SELECT vn_first - %4 FROM s WHERE vn_first >= %4 AND vn_first < %5)")
                           .arg(all.join(QStringLiteral(", ")), id, b.from(list[n]))
                           .arg(n * offset)
