@@ -982,10 +982,21 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
     if (!fields)
         return fields.status();
     QVariantMap params;
-    const QString where = b.where(params);
     QList<Side> list{{lit(kind.lineTable), lit(kind.headerTable), false}};
     if (kind.returnLineTable && (!kind.returnsOnCheck || s.check))
         list.append({lit(kind.returnLineTable), lit(kind.returnHeaderTable), true});
+    // A period reads the documents by their date index and their lines by
+    // number, as a period list does: the lines carry their document's date,
+    // and the lines have no index by date.
+    const bool byDocumentDate = std::all_of(list.begin(), list.end(), [&](const Side& side) {
+        const store::TableDef* h = side.line == side.header ? nullptr : tableOf(st, side.header.toUtf8().constData());
+        return h && std::any_of(h->fields.begin(), h->fields.end(), [](const FieldDef& f) { return f.name == QLatin1String("tradedate"); });
+    }) && std::any_of(kind.ranges.begin(), kind.ranges.end(), [](const RangeSpec& r) {
+        return r.kind == RangeKind::Dates && QLatin1String(r.column) == QLatin1String("tradedate");
+    });
+    // The period stays on the lines too, so a pass in the order of the
+    // lines' own index by the key can still bound them by date.
+    const QString where = b.where(params) + (byDocumentDate ? QStringLiteral(" AND ") + inRange(QStringLiteral("h.tradedate"), QStringLiteral("df"), QStringLiteral("dt")) : QString());
     const QString key = lit(kind.orders.front().front());
     auto summed = [&](const QString& name) { return std::any_of(kind.sums.begin(), kind.sums.end(), [&](const char* c) { return name == QLatin1String(c); }); };
     // The sums per key from one grouped pass over each table; a group's first
