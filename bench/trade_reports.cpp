@@ -1,7 +1,7 @@
 // The trade report engines over ten years of trade (SQLite, synchronous
 // FULL, the real st and oi tables and indexes): 300,000 sales documents of
 // 10 lines (3,000,000 lines), 20,000 customers, 5,000 goods, 50 staff, 10
-// warehouses, 5 % of the documents returned, receipts settling 90 %; 100,000
+// warehouses, 8 delivery persons, 5 % of the documents returned, receipts settling 90 %; 100,000
 // purchases of 10 lines (1,000,000 lines) from 500 suppliers, 5 % returned,
 // payments settling 90 %; 1,000,000 course service lines with bonuses for
 // the 50 staff; 200,000 course balances. Each run goes from the engine to
@@ -111,6 +111,13 @@ struct Data {
             bench::must(schema::_indexoi(*store, {}));
             generatePurchasesAndCourses();
             QFile f(c.dataDir + QStringLiteral("/done2"));
+            f.open(QIODevice::WriteOnly);
+        }
+        // Delivery persons came later still: eight of them, one document
+        // in nine without one.
+        if (!QFile::exists(c.dataDir + QStringLiteral("/senders"))) {
+            bench::must(store->run(QStringLiteral("UPDATE st.outp SET sender = CASE WHEN _rid % 9 = 0 THEN '' ELSE 'D' || (_rid % 9) END")));
+            QFile f(c.dataDir + QStringLiteral("/senders"));
             f.open(QIODevice::WriteOnly);
         }
         raw = bench::openRawFolder(c.dataDir);
@@ -841,7 +848,8 @@ trade::reports::Selection everything(bool year)
         s.dateTo = QDate(2025, 12, 31);
     }
     const trade::reports::Bounds all{QString(), QStringLiteral("~~~~~~~~~~")};
-    s.customers = s.goods = s.staff = s.projects = s.documents = all;
+    s.customers = s.goods = s.staff = s.projects = s.documents = s.suppliers = s.stocks = all;
+    s.courses = {QString(), QString(20, u'~')};
     s.monthFrom = QStringLiteral("10601");
     s.monthTo = QStringLiteral("11512");
     return s;
@@ -852,42 +860,47 @@ struct NamedRun {
     const char* kind;     // the report kind run
     bool year;            // one year rather than ten
     int option;
-    bool check;           // the kind's check box ("印成本", "含退貨")
-    const char* floor;    // the floor statement, over the ten years (?1, ?2 the dates)
+    bool check;           // the kind's first check box ("含退貨", "總計表")
+    bool check2;          // its second ("印成本")
+    const char* floor;    // the floor statement (?1, ?2 the dates)
 };
 
 const NamedRun kNamedRuns[] = {
-    // Lines: the same statement read raw.
-    {"Pdayig", "pdayig", false, 1, false,
-     "SELECT i.*, h.tax, h.taxmark, s.supname, g.goodname FROM st.ipitem i JOIN st.inp h ON h.tradeno = i.tradeno "
-     "LEFT JOIN st.sup s ON s.supno = i.supno LEFT JOIN st.goods g ON g.goodno = i.goodno WHERE i.tradedate BETWEEN ?1 AND ?2 "
-     "ORDER BY i.tradedate, i.tradeno, i.line_no"},
-    {"Psbonusi", "psbonusi", false, 1, false,
-     "SELECT l.*, e.salesname, c.coname, l.tradeqty * l.bonusprice FROM oi.coopitem l LEFT JOIN st.sales e ON e.salesno = l.salesno "
-     "LEFT JOIN oi.course c ON c.cono = l.cono WHERE l.datadate BETWEEN ?1 AND ?2 ORDER BY l.salesno, l.datadate, l.tradeno, l.line_no"},
+    // Lines: the same statement read raw, in the run's order.
+    {"Pdayig", "pdayig", false, 1, false, false,
+     "SELECT i.*, COALESCE(h.tax, 0), COALESCE(p.supname, ''), COALESCE(g.goodname, '') FROM st.ipitem i LEFT JOIN st.inp h ON h.tradeno = i.tradeno "
+     "LEFT JOIN st.goods g ON g.goodno = i.goodno LEFT JOIN st.sup p ON p.supno = i.supno WHERE i.tradedate BETWEEN ?1 AND ?2 "
+     "ORDER BY i.goodno, i.tradedate, i.supno, i._rid"},
+    {"Psbonusi", "psbonusi", false, 1, false, false,
+     "SELECT l.*, COALESCE(c.ctmname, ''), COALESCE(o.coname, ''), COALESCE(e.salesname, ''), l.tradeqty * l.bonusprice FROM oi.coopitem l "
+     "LEFT JOIN st.ctm c ON c.ctmno = l.ctmno LEFT JOIN oi.course o ON o.cono = l.cono LEFT JOIN st.sales e ON e.salesno = l.salesno "
+     "WHERE l.datadate BETWEEN ?1 AND ?2 ORDER BY l.salesno, l.datadate, l.tradeno, l.line_no, l._rid"},
     // Totals: a plain GROUP BY of the key's sums.
-    {"Ptdayi", "ptdayi", true, 1, true,
+    {"Ptdayi", "ptdayi", true, 1, true, false,
      "SELECT goodno, sum(q), sum(a) FROM (SELECT goodno, tradeqty q, tradeqty * saleprice a FROM st.ipitem WHERE tradedate BETWEEN ?1 AND ?2 "
      "UNION ALL SELECT goodno, -tradeqty, -tradeqty * saleprice FROM st.ibitem WHERE tradedate BETWEEN ?1 AND ?2) GROUP BY goodno ORDER BY goodno"},
-    {"Pdcgpro", "pdcgpro", true, 1, false,
-     "SELECT goodno, sum(tradeqty), sum(tradeqty * cost) FROM st.opitem WHERE tradedate BETWEEN ?1 AND ?2 GROUP BY goodno ORDER BY goodno"},
-    {"PdcgproCosts", "pdcgpro", true, 1, true,
-     "SELECT l.goodno, h.stno, sum(l.tradeqty) FROM st.opitem l JOIN st.outp h ON h.tradeno = l.tradeno WHERE l.tradedate BETWEEN ?1 AND ?2 "
+    {"Pdcgpro", "pdcgpro", true, 1, false, false,
+     "SELECT goodno, sum(tradeqty), sum(tradeqty * saleprice) FROM st.opitem WHERE tradedate BETWEEN ?1 AND ?2 GROUP BY goodno ORDER BY goodno"},
+    {"PdcgproCosts", "pdcgpro", true, 1, false, true,
+     "SELECT h.stno, l.goodno, sum(l.tradeqty) FROM st.opitem l JOIN st.outp h ON h.tradeno = l.tradeno WHERE l.tradedate BETWEEN ?1 AND ?2 "
      "GROUP BY h.stno, l.goodno ORDER BY h.stno, l.goodno"},
-    {"Psaltot1", "psaltot1", true, 1, false,
-     "SELECT salesno, sum(amount), sum(tax), sum(tamount) FROM st.outp WHERE tradedate BETWEEN ?1 AND ?2 GROUP BY salesno ORDER BY salesno"},
-    {"Pinptot", "pinptot", true, 1, false,
-     "SELECT supno, sum(a), sum(t) FROM (SELECT supno, amount a, tamount t FROM st.inp WHERE tradedate BETWEEN ?1 AND ?2 "
-     "UNION ALL SELECT supno, -amount, -tamount FROM st.inpback WHERE tradedate BETWEEN ?1 AND ?2) GROUP BY supno ORDER BY supno"},
-    {"Poutptot", "poutptot", true, 1, false,
-     "SELECT ctmno, sum(a), sum(t) FROM (SELECT ctmno, amount a, tamount t FROM st.outp WHERE tradedate BETWEEN ?1 AND ?2 "
-     "UNION ALL SELECT ctmno, -amount, -tamount FROM st.outback WHERE tradedate BETWEEN ?1 AND ?2) GROUP BY ctmno ORDER BY ctmno"},
-    {"Ptotsb", "ptotsb", true, 1, false,
+    // The lines' sums per the document's salesperson.
+    {"Psaltot1", "psaltot1", true, 1, false, false,
+     "SELECT h.salesno, sum(l.tradeqty * l.saleprice), sum(l.tradeqty * l.cost) FROM st.opitem l JOIN st.outp h ON h.tradeno = l.tradeno "
+     "WHERE l.tradedate BETWEEN ?1 AND ?2 GROUP BY h.salesno ORDER BY h.salesno"},
+    {"Pinptot", "pinptot", true, 1, false, false,
+     "SELECT supno, sum(a), sum(t) FROM (SELECT supno, amount a, tax t FROM st.inp WHERE tradedate BETWEEN ?1 AND ?2 "
+     "UNION ALL SELECT supno, -amount, -tax FROM st.inpback WHERE tradedate BETWEEN ?1 AND ?2) GROUP BY supno ORDER BY supno"},
+    {"Poutptot", "poutptot", true, 1, false, false,
+     "SELECT ctmno, sum(a), sum(t) FROM (SELECT ctmno, amount a, tax t FROM st.outp WHERE tradedate BETWEEN ?1 AND ?2 "
+     "UNION ALL SELECT ctmno, -amount, -tax FROM st.outback WHERE tradedate BETWEEN ?1 AND ?2) GROUP BY ctmno ORDER BY ctmno"},
+    {"Ptotsb", "ptotsb", true, 1, false, false,
      "SELECT salesno, sum(tradeqty), sum(tradeqty * bonusprice) FROM oi.coopitem WHERE datadate BETWEEN ?1 AND ?2 GROUP BY salesno ORDER BY salesno"},
     // Per group: the same rows read raw, grouped by person.
-    {"Pdsender", "pdsender", true, 1, false,
-     "SELECT i.*, h.sender, c.ctmname FROM st.opitem i JOIN st.outp h ON h.tradeno = i.tradeno LEFT JOIN st.ctm c ON c.ctmno = i.ctmno "
-     "WHERE i.tradedate BETWEEN ?1 AND ?2 ORDER BY h.sender, i.tradedate, i.tradeno, i.line_no"},
+    {"Pdsender", "pdsender", true, 1, false, false,
+     "SELECT i.*, COALESCE(h.tax, 0), COALESCE(h.salesno, ''), TRIM(h.sender), COALESCE(c.ctmname, ''), COALESCE(g.goodname, ''), COALESCE(e.salesname, '') "
+     "FROM st.opitem i JOIN st.outp h ON h.tradeno = i.tradeno LEFT JOIN st.ctm c ON c.ctmno = i.ctmno LEFT JOIN st.goods g ON g.goodno = i.goodno "
+     "LEFT JOIN st.sales e ON e.salesno = h.salesno WHERE h.tradedate BETWEEN ?1 AND ?2 ORDER BY TRIM(h.sender), h.tradedate, h.tradeno, i._rid"},
 };
 
 void namedRun(benchmark::State& state, const NamedRun& r)
@@ -896,27 +909,44 @@ void namedRun(benchmark::State& state, const NamedRun& r)
     trade::reports::Selection s = everything(r.year);
     s.option = r.option;
     s.check = r.check;
+    s.check2 = r.check2;
     int rows = 0, reports = 0;
     double first = 0;
     for (auto _ : state) {
         rows = 0;
+        QElapsedTimer started;
+        started.start();
         store::Status failed = store::Status::ok();
+        // Held rows are all there at once: the first page is the whole run.
+        auto held = [&](const trade::reports::ReportRun& run) {
+            if (!run.table)
+                return readAll(run);
+            if (first == 0)
+                first = started.nsecsElapsed() / 1e9;
+            return int(run.table->rowCount());
+        };
+        first = 0;
         switch (k.family) {
         case trade::reports::Family::Lines:
-            if (auto run = trade::reports::linesRun(*data().store, data().g, k, s))
+            if (auto run = trade::reports::linesRun(*data().store, data().g, k, s)) {
+                const double made = started.nsecsElapsed() / 1e9;
                 rows = readAll(*run, &first), reports = 1;
-            else
+                first += made;
+            } else {
                 failed = run.status();
+            }
             break;
         case trade::reports::Family::Totals:
             if (auto run = trade::reports::totalsRun(*data().store, data().g, k, s))
-                rows = run->table ? run->table->rowCount() : readAll(*run, &first), reports = 1;
+                rows = held(*run), reports = 1;
             else
                 failed = run.status();
             break;
         case trade::reports::Family::Parties:
             if (auto n = trade::reports::partyRuns(*data().store, data().g, k, s, [&](trade::reports::ReportRun& run) {
-                    rows += run.table ? run.table->rowCount() : readAll(run);
+                    rows += held(run);
+                    if (first == 0)
+                        first = started.nsecsElapsed() / 1e9;
                     return store::Status::ok();
                 }))
                 reports = *n;
@@ -931,7 +961,7 @@ void namedRun(benchmark::State& state, const NamedRun& r)
     }
     state.counters["rows"] = rows;
     state.counters["reports"] = reports;
-    state.counters["first_row_s"] = first;
+    state.counters["first_page_s"] = first;
     state.counters["peak_MB"] = bench::peakMegabytes();
 }
 

@@ -257,6 +257,15 @@ TEST_P(BonusTest, TotalsOneRowPerSalesperson)
     EXPECT_EQ(column(*run, "totaprice", 4), (QStringList{"10.0000", "99.9999", "9999899990.0001"}));
     // The other columns are those of the salesperson's first line by date.
     EXPECT_EQ(column(*run, "tradeno"), (QStringList{"T3", "T1", "T4"}));
+    // The first line is the first of those the ranges take.
+    Selection second = selection();
+    second.courses = {QStringLiteral("COURSE0001B"), QStringLiteral("COURSE0001B")};
+    auto one = totalsRun(store(), m_g, *reportKind(u"ptotsb"), second);
+    ASSERT_TRUE(one) << one.message().toStdString();
+    EXPECT_EQ(column(*one, "salesno"), (QStringList{"E1"}));
+    EXPECT_EQ(column(*one, "tradeno"), (QStringList{"T2"}));
+    EXPECT_EQ(column(*one, "coname"), (QStringList{"課程乙"}));
+    EXPECT_EQ(column(*one, "tradeqty", 3), (QStringList{"2.000"}));
     Selection none = selection(QDate(2027, 1, 1), QDate(2027, 1, 2));
     auto empty = totalsRun(store(), m_g, *reportKind(u"ptotsb"), none);
     ASSERT_TRUE(empty);

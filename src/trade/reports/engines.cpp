@@ -276,9 +276,17 @@ public:
     }
 
     // FROM with the joins the member needs: the header h, the first
-    // customer c and goods g record of a code.
-    QString from(const Side& side, bool header = true) const
+    // customer c and goods g record of a code. With `only`, a master is
+    // joined where those expressions read it (a grouped pass that sums a
+    // few columns need not look up every line's names).
+    QString from(const Side& side, bool header = true, const QStringList* only = nullptr) const
     {
+        auto needs = [&](const QString& alias, bool member) {
+            if (!only)
+                return member;
+            const QRegularExpression reads(QStringLiteral("\\b%1\\.").arg(alias));
+            return std::any_of(only->begin(), only->end(), [&](const QString& e) { return e.contains(reads); });
+        };
         // A list of documents reads the headers alone: they are i and h.
         if (side.line == side.header)
             return QStringLiteral("st.%1 i LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = i.ctmno)").arg(side.line) +
@@ -286,14 +294,15 @@ public:
         const QString key = side.returns ? QStringLiteral("tradeno") : lit(m_kind.headerKey);
         QString sql = header ? QStringLiteral("st.%1 i LEFT JOIN st.%2 h ON h.%3 = i.%3").arg(side.line, side.header, key) : QStringLiteral("st.%1 i").arg(side.line);
         // A master is joined only where a column or a filter asks for it.
-        if (uses(QStringLiteral("c.")) || (m_kind.kindList && !m_s.ckind.trimmed().isEmpty()))
+        if (needs(QStringLiteral("c"), uses(QStringLiteral("c."))) || (m_kind.kindList && !m_s.ckind.trimmed().isEmpty()))
             sql += QStringLiteral(" LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = i.ctmno)");
-        if (uses(QStringLiteral("g.")) || (side.returns && (m_kind.has(Derived::ZeroCostAverage) || m_kind.has(Derived::ReturnAverageCost))))
+        if (needs(QStringLiteral("g"), uses(QStringLiteral("g.")) ||
+                                           (side.returns && (m_kind.has(Derived::ZeroCostAverage) || m_kind.has(Derived::ReturnAverageCost)))))
             sql += QStringLiteral(" LEFT JOIN st.goods g ON g._rid = (SELECT MIN(y._rid) FROM st.goods y WHERE y.goodno = i.goodno)");
         // The supplier p and the document's salesperson e, where a column asks.
-        if (uses(QStringLiteral("p.")))
+        if (needs(QStringLiteral("p"), uses(QStringLiteral("p."))))
             sql += QStringLiteral(" LEFT JOIN st.sup p ON p._rid = (SELECT MIN(z._rid) FROM st.sup z WHERE z.supno = i.supno)");
-        if (uses(QStringLiteral("e.")))
+        if (needs(QStringLiteral("e"), uses(QStringLiteral("e."))))
             sql += QStringLiteral(" LEFT JOIN st.sales e ON e._rid = (SELECT MIN(w._rid) FROM st.sales w WHERE w.salesno = h.salesno)");
         return sql;
     }
@@ -988,10 +997,21 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
     if (!fields)
         return fields.status();
     QVariantMap params;
-    const QString where = b.where(params);
     QList<Side> list{{lit(kind.lineTable), lit(kind.headerTable), false}};
     if (kind.returnLineTable && (!kind.returnsOnCheck || s.check))
         list.append({lit(kind.returnLineTable), lit(kind.returnHeaderTable), true});
+    // A period reads the documents by their date index and their lines by
+    // number, as a period list does: the lines carry their document's date,
+    // and the lines have no index by date.
+    const bool byDocumentDate = std::all_of(list.begin(), list.end(), [&](const Side& side) {
+        const store::TableDef* h = side.line == side.header ? nullptr : tableOf(st, side.header.toUtf8().constData());
+        return h && std::any_of(h->fields.begin(), h->fields.end(), [](const FieldDef& f) { return f.name == QLatin1String("tradedate"); });
+    }) && std::any_of(kind.ranges.begin(), kind.ranges.end(), [](const RangeSpec& r) {
+        return r.kind == RangeKind::Dates && QLatin1String(r.column) == QLatin1String("tradedate");
+    });
+    // The period stays on the lines too, so a pass in the order of the
+    // lines' own index by the key can still bound them by date.
+    const QString where = b.where(params) + (byDocumentDate ? QStringLiteral(" AND ") + inRange(QStringLiteral("h.tradedate"), QStringLiteral("df"), QStringLiteral("dt")) : QString());
     const QString key = lit(kind.orders.front().front());
     auto summed = [&](const QString& name) { return std::any_of(kind.sums.begin(), kind.sums.end(), [&](const char* c) { return name == QLatin1String(c); }); };
     // The sums per key from one grouped pass over each table; a group's first
@@ -1013,16 +1033,21 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
         const QStringList all = named(*firstCols, *fields);
         const QString keyExpr = cols->at(indexOf(*fields, key));
         QStringList sums{QStringLiteral("%1 AS vn_key").arg(keyExpr)};
+        QStringList read{keyExpr};
         for (int c = 0; c < cols->size(); ++c)
-            if (summed(fields->at(c).name))
+            if (summed(fields->at(c).name)) {
                 sums.append(QStringLiteral("SUM(%1) AS %2").arg(cols->at(c), fields->at(c).name));
+                read.append(cols->at(c));
+            }
         const QString id = QStringLiteral("(%1 + i._rid)").arg(n * offset);
-        // Each table grouped on its own, in the order of its index by the key;
-        // the header joined only where a sum or a condition reads it.
+        // Each table grouped on its own, in the order of its index by the
+        // key; the header joined only where a sum or a condition reads it,
+        // the masters only where its key, sums or conditions read them.
         static const QRegularExpression headerColumn(QStringLiteral("\\bh\\."));
         const bool header = where.contains(headerColumn) || sums.join(QLatin1Char(' ')).contains(headerColumn);
+        read.append(where);
         narrow.append(QStringLiteral("SELECT %1, MIN(%2) AS vn_id FROM %3 WHERE %4 GROUP BY %5")
-                          .arg(sums.join(QStringLiteral(", ")), id, b.from(list[n], header), where, keyExpr));
+                          .arg(sums.join(QStringLiteral(", ")), id, b.from(list[n], header, &read), where, keyExpr));
         firsts.append(QStringLiteral("SELECT %1, %2 AS vn_id FROM %3 WHERE i._rid IN (SELECT vn_first - %4 FROM s WHERE vn_first >= %4 AND vn_first < %5)")
                           .arg(all.join(QStringLiteral(", ")), id, b.from(list[n]))
                           .arg(n * offset)

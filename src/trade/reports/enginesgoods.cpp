@@ -144,18 +144,20 @@ Result<int> goodsSalesRuns(store::Store& st, const core::Globals& g, const Repor
         const QString amount = store::roundedProductSql(st.dialect(), dec, QStringLiteral("1"), {qty, QStringLiteral("i.saleprice"), rate(QStringLiteral("h"))});
         const QString cost = !costs || byStock ? QStringLiteral("0") : returns ? QStringLiteral("COALESCE(g.cost, 0)") : QStringLiteral("i.cost");
         auto neg = [&](const char* c) -> QString { return (returns ? QStringLiteral("-i.") : QStringLiteral("i.")) + QLatin1String(c); };
+        // The names are read for the groups' first lines alone; the goods
+        // master here only for a return's average cost. The period bounds
+        // the documents too, so their date index drives the pass.
+        const bool goodsCost = returns && costs && !byStock;
         return QStringLiteral("SELECT i.goodno AS goodno, %1 AS tradeqty, %2 AS pqty1, %3 AS pqty2, %4 AS pqty4, i.saleprice AS saleprice, "
                               "%5 AS cost, %6 AS gamount, i.ctmno AS ctmno, COALESCE(h.tax, 0) AS tax, COALESCE(h.taxmark, 0) AS taxmark, "
-                              "COALESCE(h.exrate, 0) AS exrate, COALESCE(h.stno, '') AS stno, COALESCE(g.goodname, '') AS goodname, "
-                              "COALESCE(g.unit, '') AS gunit, COALESCE(c.ctmname, '') AS ctmname, %7 AS vn_side, i._rid AS vn_rid "
-                              "FROM st.%8 i LEFT JOIN st.%9 h ON h.tradeno = i.tradeno "
-                              "LEFT JOIN st.goods g ON g._rid = (SELECT MIN(y._rid) FROM st.goods y WHERE y.goodno = i.goodno) "
-                              "LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = i.ctmno) "
+                              "COALESCE(h.exrate, 0) AS exrate, COALESCE(h.stno, '') AS stno, %7 AS vn_side, i._rid AS vn_rid "
+                              "FROM st.%8 i LEFT JOIN st.%9 h ON h.tradeno = i.tradeno%10 "
                               "WHERE i.tradedate BETWEEN :df AND :dt AND i.goodno BETWEEN :gf AND :gt AND i.ctmno BETWEEN :cf AND :ct "
-                              "AND COALESCE(h.stno, '') BETWEEN :wf AND :wt")
+                              "AND COALESCE(h.stno, '') BETWEEN :wf AND :wt AND h.tradedate >= :df AND h.tradedate <= :dt")
             .arg(qty, neg("pqty1"), neg("pqty2"), neg("pqty4"), cost, byStock ? QStringLiteral("0") : amount)
             .arg(returns ? 1 : 0)
-            .arg(QLatin1String(returns ? kind.returnLineTable : kind.lineTable), QLatin1String(returns ? kind.returnHeaderTable : kind.headerTable));
+            .arg(QLatin1String(returns ? kind.returnLineTable : kind.lineTable), QLatin1String(returns ? kind.returnHeaderTable : kind.headerTable),
+                 goodsCost ? QStringLiteral(" LEFT JOIN st.goods g ON g._rid = (SELECT MIN(y._rid) FROM st.goods y WHERE y.goodno = i.goodno)") : QString());
     };
     QStringList sides{side(false)};
     if (s.check && kind.returnLineTable)
@@ -169,8 +171,11 @@ Result<int> goodsSalesRuns(store::Store& st, const core::Globals& g, const Repor
     QStringList sums, outer, names;
     for (const QString& c : summed)
         sums.append(QStringLiteral("SUM(u.%1) AS %1").arg(c));
+    const QStringList named{QStringLiteral("goodname"), QStringLiteral("gunit"), QStringLiteral("ctmname")};
+    const QStringList namedAs{QStringLiteral("COALESCE(g.goodname, '')"), QStringLiteral("COALESCE(g.unit, '')"), QStringLiteral("COALESCE(c.ctmname, '')")};
     for (const FieldDef& f : fields) {
-        outer.append((summed.contains(f.name) ? QStringLiteral("s.") : QStringLiteral("f.")) + f.name + QStringLiteral(" AS ") + f.name);
+        const qsizetype n = named.indexOf(f.name);
+        outer.append((n >= 0 ? namedAs[n] : (summed.contains(f.name) ? QStringLiteral("s.") : QStringLiteral("f.")) + f.name) + QStringLiteral(" AS ") + f.name);
         names.append(QStringLiteral("t.") + f.name);
     }
     reporting::StoreQuery q;
@@ -178,7 +183,9 @@ Result<int> goodsSalesRuns(store::Store& st, const core::Globals& g, const Repor
     q.fields = fields;
     q.from = QStringLiteral("(WITH u AS (%1), s AS (SELECT u.goodno AS vn_goods, %6 AS vn_stock, %2 FROM u GROUP BY %3), "
                             "f AS (SELECT u.*, ROW_NUMBER() OVER (PARTITION BY %3 ORDER BY u.vn_side, u.ctmno, u.vn_rid) AS vn_rn FROM u) "
-                            "SELECT %4 FROM s JOIN f ON f.goodno = s.vn_goods AND f.vn_rn = 1%5) t")
+                            "SELECT %4 FROM s JOIN f ON f.goodno = s.vn_goods AND f.vn_rn = 1%5"
+                            " LEFT JOIN st.goods g ON g._rid = (SELECT MIN(y._rid) FROM st.goods y WHERE y.goodno = f.goodno)"
+                            " LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = f.ctmno)) t")
                  .arg(sides.join(QStringLiteral(" UNION ALL ")), sums.join(QStringLiteral(", ")), key, outer.join(QStringLiteral(", ")),
                       byStock ? QStringLiteral(" AND f.stno = s.vn_stock") : QString(), byStock ? QStringLiteral("u.stno") : QStringLiteral("MIN(u.stno)"));
     q.params = params;

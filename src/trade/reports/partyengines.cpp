@@ -172,14 +172,10 @@ Result<ReportRun> salesBonusRun(store::Store& st, const core::Globals& g, const 
     QStringList cols;
     // The bonus of a line keeps four decimals, however wide it grows.
     const QString bonus = store::roundedProductSql(st.dialect(), 4, QStringLiteral("1"), {QStringLiteral("i.tradeqty"), QStringLiteral("i.bonusprice")});
-    const QString order = QStringLiteral("i.datadate, i.tradeno, i.line_no, i._rid");
-    // One window over each salesperson's lines in their order: its sums
-    // over the whole of it, its first line by the row number.
-    const QString group = QStringLiteral("OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING)");
     for (FieldDef& f : fields) {
         if (totals && f.name == QLatin1String("tradeqty")) {
             f = FieldDef::of(f.name, "N(18,3)");
-            cols.append(QStringLiteral("SUM(i.tradeqty) ") + group);
+            cols.append(QStringLiteral("f.vn_qty"));
         } else {
             cols.append(QStringLiteral("i.") + f.name);
         }
@@ -189,17 +185,22 @@ Result<ReportRun> salesBonusRun(store::Store& st, const core::Globals& g, const 
     fields.append(FieldDef::of(QStringLiteral("salesname"), "C(10)"));
     fields.append(FieldDef::of(QStringLiteral("totaprice"), "N(20,4)"));
     cols << QStringLiteral("COALESCE(c.ctmname, '')") << QStringLiteral("COALESCE(o.coname, '')") << QStringLiteral("COALESCE(p.salesname, '')")
-         << (totals ? QStringLiteral("SUM(%1) %2").arg(bonus, group) : bonus);
-    const QString from = QStringLiteral("oi.coopitem i") + firstOf(QStringLiteral("st.ctm"), QStringLiteral("c"), QStringLiteral("ctmno"), QStringLiteral("i.ctmno")) +
+         << (totals ? QStringLiteral("f.vn_bonus") : bonus);
+    const QString names = firstOf(QStringLiteral("st.ctm"), QStringLiteral("c"), QStringLiteral("ctmno"), QStringLiteral("i.ctmno")) +
                          firstOf(QStringLiteral("oi.course"), QStringLiteral("o"), QStringLiteral("cono"), QStringLiteral("i.cono")) +
                          firstOf(QStringLiteral("st.sales"), QStringLiteral("p"), QStringLiteral("salesno"), QStringLiteral("i.salesno"));
-    QStringList w;
+    const QString from = QStringLiteral("oi.coopitem i") + names;
     QVariantMap p;
-    dateRange(w, p, QStringLiteral("i.datadate"), s);
-    codeRange(w, p, QStringLiteral("i.salesno"), s.staff, QStringLiteral("s"));
-    codeRange(w, p, QStringLiteral("i.ctmno"), s.customers, QStringLiteral("c"));
-    // Course codes are compared over their whole width of 20.
-    codeRange(w, p, QStringLiteral("i.cono"), s.courses, QStringLiteral("o"), 20);
+    auto conditions = [&](const QString& alias) {
+        QStringList w;
+        dateRange(w, p, alias + QStringLiteral(".datadate"), s);
+        codeRange(w, p, alias + QStringLiteral(".salesno"), s.staff, QStringLiteral("s"));
+        codeRange(w, p, alias + QStringLiteral(".ctmno"), s.customers, QStringLiteral("c"));
+        // Course codes are compared over their whole width of 20.
+        codeRange(w, p, alias + QStringLiteral(".cono"), s.courses, QStringLiteral("o"), 20);
+        return w.join(QStringLiteral(" AND "));
+    };
+    const QString where = conditions(QStringLiteral("i"));
     reporting::StoreQuery q;
     q.fields = fields;
     q.params = p;
@@ -210,9 +211,16 @@ Result<ReportRun> salesBonusRun(store::Store& st, const core::Globals& g, const 
             outer.append(QStringLiteral("t.") + fields[c].name);
         }
         q.columns = outer;
-        q.from = QStringLiteral("(SELECT %1, ROW_NUMBER() OVER w AS vn_rn FROM %3 WHERE %4 WINDOW w AS (PARTITION BY i.salesno ORDER BY %2)) t")
-                     .arg(named.join(QStringLiteral(", ")), order, from, w.join(QStringLiteral(" AND ")));
-        q.where = QStringLiteral("t.vn_rn = 1");
+        // The sums from one grouped pass over the lines alone; each
+        // salesperson's first line in the list's order found by the index
+        // of salesperson and date, and the names joined to those lines only.
+        const QString sums = QStringLiteral("(SELECT i.salesno AS vn_key, SUM(i.tradeqty) AS vn_qty, SUM(%1) AS vn_bonus FROM oi.coopitem i "
+                                            "WHERE %2 GROUP BY i.salesno) f")
+                                 .arg(bonus, where);
+        const QString first = QStringLiteral("(SELECT x._rid FROM oi.coopitem x WHERE x.salesno = f.vn_key AND %1 "
+                                             "ORDER BY x.datadate, x.tradeno, x.line_no, x._rid LIMIT 1)")
+                                  .arg(conditions(QStringLiteral("x")));
+        q.from = QStringLiteral("(SELECT %1 FROM %2 JOIN oi.coopitem i ON i._rid = %3%4) t").arg(named.join(QStringLiteral(", ")), sums, first, names);
         q.keys = {QStringLiteral("t.salesno")};
         auto table = masters::queryRows(st, q);
         if (!table)
@@ -223,7 +231,7 @@ Result<ReportRun> salesBonusRun(store::Store& st, const core::Globals& g, const 
     }
     q.columns = cols;
     q.from = from;
-    q.where = w.join(QStringLiteral(" AND "));
+    q.where = where;
     q.keys = {QStringLiteral("i.salesno"), QStringLiteral("i.datadate"), QStringLiteral("i.tradeno"), QStringLiteral("i.line_no"), QStringLiteral("i._rid")};
     ReportRun run = streamed(st, std::move(q), kind, g);
     bonusVariables(run.variables, g, s);
