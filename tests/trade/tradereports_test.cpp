@@ -628,8 +628,9 @@ TEST_P(TradeReportsTest, GrossProfitPerGoodsNetOfReturns)
     EXPECT_EQ(run->table->rowCount(), 0);
 }
 
-// Each side reads the tax mark of its own documents: a return numbered as
-// a sales document, and a line whose document is gone (no mark: tax added).
+// Each side reads the tax mark of its own documents (a return numbered as
+// a sales document); a line whose document is gone has no date of its
+// document, so a period's totals leave it out, as the period lists do.
 TEST_P(TradeReportsTest, GrossProfitTaxMarkOfEachSidesDocument)
 {
     goods("G3", "1");
@@ -644,9 +645,9 @@ TEST_P(TradeReportsTest, GrossProfitTaxMarkOfEachSidesDocument)
         m_g.setmark("", m329_taxinstat, setting);
         auto run = totalsRun(store(), m_g, *reportKind(u"pprofit"), s);
         ASSERT_TRUE(run) << run.message().toStdString();
-        // 329 = 0: 105 − 105/1.05 + 42; 329 = 1: 105 × 1.05 − 105 + 42 (rounded to 110).
-        EXPECT_EQ(numbers(*run, "saleprice"), QStringList{QString::number(*setting == '0' ? 105 - 100 + 42 : 110 - 105 + 42)});
-        EXPECT_EQ(numbers(*run, "tradeqty"), QStringList{QStringLiteral("2")});
+        // 329 = 0: 105 − 105/1.05; 329 = 1: 105 × 1.05 − 105 (rounded to 110).
+        EXPECT_EQ(numbers(*run, "saleprice"), QStringList{QString::number(*setting == '0' ? 105 - 100 : 110 - 105)});
+        EXPECT_EQ(numbers(*run, "tradeqty"), QStringList{QStringLiteral("0")});
     }
 }
 
