@@ -1171,12 +1171,7 @@ Status CourseOrder::writeSalesDocument(Store& st, const QString& number, const Q
                           lp);
         !s)
         return s;
-    if (Status s = st.run(QStringLiteral("UPDATE st.outp SET costamt = (SELECT COALESCE(SUM(l.cost * l.tradeqty), 0) FROM st.opitem l"
-                                         " WHERE l.tradeno = :t) WHERE tradeno = :t"),
-                          p);
-        !s)
-        return s;
-    if (Status s = trade::settleOpenBalance(st, QStringLiteral("st.outp"), tradeno); !s)
+    if (Status s = trade::closeWrittenSale(st, tradeno); !s)
         return s;
     return m_sale.effects(st, tradeno, +1);
 }

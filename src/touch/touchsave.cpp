@@ -357,13 +357,7 @@ Status writeSale(store::Store& st, core::Globals& g, const TouchOrder& order, co
         if (Status s = st.run(lineSql, v); !s)
             return s;
     }
-    const QVariantMap p{{QStringLiteral("t"), tradeno}};
-    if (Status s = st.run(QStringLiteral("UPDATE st.outp SET costamt = (SELECT COALESCE(SUM(l.cost * l.tradeqty), 0) FROM st.opitem l"
-                                         " WHERE l.tradeno = :t) WHERE tradeno = :t"),
-                          p);
-        !s)
-        return s;
-    if (Status s = trade::settleOpenBalance(st, QStringLiteral("st.outp"), tradeno); !s)
+    if (Status s = trade::closeWrittenSale(st, tradeno); !s)
         return s;
     return trade::sale(g).effects(st, tradeno, +1);
 }

@@ -358,4 +358,15 @@ Status settleOpenBalance(Store& st, const QString& headerTable, const QString& n
                       {{QStringLiteral("no"), number}});
 }
 
+Status closeWrittenSale(Store& st, const QString& tradeno)
+{
+    const QVariantMap p{{QStringLiteral("t"), tradeno}};
+    if (Status s = st.run(QStringLiteral("UPDATE st.outp SET costamt = (SELECT COALESCE(SUM(l.cost * l.tradeqty), 0) FROM st.opitem l"
+                                         " WHERE l.tradeno = :t) WHERE tradeno = :t"),
+                          p);
+        !s)
+        return s;
+    return settleOpenBalance(st, QStringLiteral("st.outp"), tradeno);
+}
+
 } // namespace vn::trade

@@ -167,6 +167,10 @@ store::Result<int> openBalanceDecimals(const store::Store& store, const char* he
 // For writers that store documents without a document set.
 store::Status settleOpenBalance(store::Store& store, const QString& headerTable, const QString& number);
 
+// For writers that store a sale's lines without a document set: the sale's
+// cost total from its stored lines, then its open balance.
+store::Status closeWrittenSale(store::Store& store, const QString& tradeno);
+
 // A field of a table the document rules name ("st.outp", "moneypay"); a
 // missing one is a store built without it, reported as a setup error.
 store::Result<const store::FieldDef*> ruleField(const store::Store& store, const char* table, const char* field);
