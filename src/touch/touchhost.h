@@ -5,6 +5,7 @@
 // windows, clock). A touch is a function over this and a tile; the screen's
 // widgets only show these values and forward touches.
 
+#include "touch/buttonrows.h"
 #include "touch/touchorder.h"
 
 #include <QDateTime>
@@ -52,13 +53,9 @@ struct TouchHost {
     // database server of their own.
     static constexpr bool psqlquery = false;
     SelectionSlot slots[10];
-    // Paging of the menu, taste and goods slots (the menu buttons and pagers).
-    struct Paging {
-        QString ptsmenuno;           // the current menu
-        int ptsmpage = 1, ptsmpagen = 0, ptsgpage = 1, ptsgpagen = 0, ptskpage = 1, ptskpagen = 0;
-        int pmtotbtn = 0, pgtotbtn = 0, pktotbtn = 0;   // slots per container
-        int ppmode = 0;
-    } paging;
+    // The ordering buttons' rows and current choice (the kinds and menu-page
+    // layouts; the goods tiles do not use it).
+    OrderingBoard board;
     // The dining-table screen's state.
     struct Tables {
         int pcmdtype = 0;            // 0 ordering, 1 clear table, 3 change table
@@ -89,9 +86,6 @@ struct TouchHost {
     int nPshowipicx = 0;         // 1: the photo panel shows the touched goods
     QString lcGnow_omemo;        // the current line's taste codes (taste buttons)
     int _xCombcolor = 0, _xUsecolor = 0, _xEmptycolor = 0;   // colours as 0xRRGGBB
-    // The default button styles of the menu, taste and goods slots.
-    QString lcFont_Default_name, lcFont_Default_String;
-    int lnFont_Default_size = 0;
     bool passwords = false;      // main 40 "1"
     QString emptyPhoto = QStringLiteral("emplogo.bmp");
     // Dates in messages, in the working date format (main 31).

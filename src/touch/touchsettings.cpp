@@ -77,6 +77,30 @@ int TouchSettings::polePort() const { return number(QStringLiteral("j"), tsj_221
 
 int TouchSettings::eightDigitPort() const { return number(QStringLiteral("j"), tsj_223_eightport, 2); }
 
+TouchSettings::OrderingLayout TouchSettings::orderingLayout() const
+{
+    const QString c = position(QStringLiteral("j"), tsj_271_layout);
+    if (c == u"1")
+        return OrderingLayout::Kinds;
+    if (c == u"2")
+        return OrderingLayout::MenuPages;
+    return OrderingLayout::Tiles;
+}
+
+bool TouchSettings::areaTablePlan() const { return is(QStringLiteral("j"), tsj_272_areaplan, u'1'); }
+
+int TouchSettings::claimStaleMinutes() const
+{
+    const int m = number(QStringLiteral("j"), tsj_442_stale, 3);
+    return m > 0 ? m : 30;
+}
+
+int TouchSettings::colourAt(int pos, int fallback) const
+{
+    const int c = number(QStringLiteral("j"), pos, 9);
+    return c > 0 ? c : fallback;
+}
+
 QString TouchSettings::station() const
 {
     const QString name = position(QStringLiteral("j"), tsj_231_station, 40).trimmed();

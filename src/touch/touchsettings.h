@@ -55,6 +55,20 @@ public:
     // The name this station's second-screen rows go under: the setting, or
     // the computer's host name when blank.
     QString station() const;
+    // Which buttons the sales screen orders by: the goods tiles, the kinds
+    // layout (menus, kinds, goods and option windows) or the menu-page
+    // layout (menu pages, menu goods, tastes and flavours).
+    enum class OrderingLayout { Tiles, Kinds, MenuPages };
+    OrderingLayout orderingLayout() const;
+    // Whether the table plan shows the area tiles (`vntablebtn` over
+    // `tstablea`) rather than one button per table (`tablebtn`).
+    bool areaTablePlan() const;
+    // Minutes after which another station may take over a table claimed by
+    // a station that stopped answering (default 30).
+    int claimStaleMinutes() const;
+    // A colour number kept in nine digits at `pos` of string j; `fallback`
+    // when blank or 0.
+    int colourAt(int pos, int fallback) const;
 
 private:
     const core::Globals& m_g;
@@ -67,6 +81,23 @@ inline constexpr int tsj_211_tileclass = 211;   // 10
 inline constexpr int tsj_221_poleport = 221;    // 2
 inline constexpr int tsj_223_eightport = 223;   // 2
 inline constexpr int tsj_231_station = 231;     // 40
+inline constexpr int tsj_271_layout = 271;      // 1: blank/0 tiles, 1 kinds, 2 menu pages
+inline constexpr int tsj_272_areaplan = 272;    // 1: "1" area tiles
+inline constexpr int tsj_281_fontstring = 281;  // 40: lcFont_Default_String
+inline constexpr int tsj_321_fontname = 321;    // 30: lcFont_Default_name
+inline constexpr int tsj_351_fontsize = 351;    // 3: lnFont_Default_size
+inline constexpr int tsj_354_fontmark = 354;    // 1: lcFont_Default_mark
+// Colour numbers, nine digits each.
+inline constexpr int tsj_361_menuback = 361;    // lnTmbtn_default_color
+inline constexpr int tsj_370_kindback = 370;    // lnTkbtn_default_color
+inline constexpr int tsj_379_goodsback = 379;   // lnTgbtn_default_color
+inline constexpr int tsj_388_optionback = 388;  // lnTsmbtn_default_color
+inline constexpr int tsj_397_savecolor = 397;   // _xSavecolor
+inline constexpr int tsj_406_usecolor = 406;    // _xUseColor
+inline constexpr int tsj_415_paycolor = 415;    // _xPayColor
+inline constexpr int tsj_424_emptycolor = 424;  // _xEmptyColor
+inline constexpr int tsj_433_combcolor = 433;   // _xCombcolor
+inline constexpr int tsj_442_stale = 442;       // 3: claim stale minutes
 
 // Writes the touch settings screen's values into the touch strings and
 // saves the settings file; a refused value (a viewer path that is not
