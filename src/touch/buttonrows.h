@@ -189,6 +189,40 @@ struct OrderingBoard {
     ButtonRow& makeRow(ButtonRole r, int n) { return rows[r] = ButtonRow(r, n); }
 };
 
+// The selection texts an option window keeps while it is open and leaves
+// for the ordering touch when it closes (all empty or 0 before it opens).
+struct OptionChoice {
+    bool lRet = false;             // the size-and-taste window was confirmed
+    QString lcSmemo, lcSmemon;     // chosen size: its 10-character key, its name
+    Decimal lnSizeprice;
+    QString lcOmemo, lcOmemon;     // chosen tastes: ",key" each, names with surcharges
+    Decimal lnOaddprice;
+    QString lcPmemo, lcPmemon;     // chosen package items: ",key+qty(5)" each, names
+    Decimal lnPaddprice;
+};
+
+// What a menu goods opens its option window on.
+struct OptionRequest {
+    QString tsmno;                 // menu number
+    int kpkno = 0;                 // kind (category) serial
+    int gpkno = 0;                 // goods serial
+    QString podatatype = QStringLiteral("0");   // "0" the goods' tastes, "1" the kind's
+    QString goodname;
+    OptionChoice start;            // what the line already holds (empty for a new line)
+};
+
+// The option windows: `tsbomadd1` (sizes and tastes) and `tsbomadd2`
+// (package items), or their hand-held forms `mtsbomadd1`/`mtsbomadd2`
+// when `_xMobilemark` is 1. Each answers the texts as the window left them
+// (`lRet` false when the size-and-taste window was cancelled; an empty
+// `lcPmemo` when no package item was chosen).
+class OptionWindows {
+public:
+    virtual ~OptionWindows() = default;
+    virtual OptionChoice sizesAndTastes(const OptionRequest& request, bool handHeld) = 0;
+    virtual OptionChoice packageItems(const OptionRequest& request, bool handHeld) = 0;
+};
+
 // The defaults as the touch settings hold them.
 ButtonDefaults buttonDefaults(const TouchSettings& ts);
 

@@ -40,6 +40,8 @@ struct TouchHost {
     TouchOutputs* outputs = nullptr;
     TouchScale* scale = nullptr;
     TouchDialogs* dialogs = nullptr;
+    // The goods-option windows the menu goods buttons open (the kinds layout).
+    OptionWindows* optionWindows = nullptr;
     // The computer's clock (promotion windows and goods promotion dates read
     // it; the working date is `_xtoday`).
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
