@@ -11,6 +11,7 @@
 #include "touch/devices.h"
 #include "touch/tileclasses.h"
 #include "touch/touchhost.h"
+#include "touch/touchsave.h"
 
 #include <functional>
 #include <memory>
@@ -94,7 +95,11 @@ public:
     bool deleteCurrentLine();
     // Voids the whole open order after asking.
     bool voidOrder();
+    // Check-out: asks the cash handed over (the window opens on the amount
+    // due and refuses less), stores the paid sale and tells the change.
     bool checkOut();
+    // What the last stored check-out took: cash, change and points.
+    const CheckedOut& lastCheckOut() const { return m_lastCheckOut; }
     void tables();
     void makeCurrent(int row);
     // Recounts the totals and the host's fields after a change of the screen's own.
@@ -124,6 +129,7 @@ private:
     QList<TouchTile> m_tiles;
     QString m_touching;
     QString m_customerName;
+    CheckedOut m_lastCheckOut;
 };
 
 } // namespace vn::touch

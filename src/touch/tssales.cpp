@@ -332,16 +332,37 @@ bool SalesDesk::checkOut()
         if (!hooks().checkOut(m_host))
             return false;
     } else {
-        // Paid at the counter in full: the sale, its stock and credit, and
-        // the cash receipt in one transaction.
+        // Paid at the counter: the cash handed over is typed on the keypad,
+        // then the sale, its stock and credit, and the cash receipt with the
+        // points it records go in one transaction.
+        const TotalsCopy& totals = touch::tileClass(m_class).sale.totals;
+        auto offer = checkOutOffer(m_store, m_g, m_host, totals);
+        if (!offer) {
+            m_host.dialogs->tell(offer.message());
+            return false;
+        }
+        if (!offer->points.notice.isEmpty())
+            m_host.dialogs->tell(offer->points.notice);
+        const std::optional<Decimal> cash = m_host.dialogs->getcash({offer->due, offer->points});
+        if (!cash)
+            return false;
         TouchPayment payment;
-        payment.totals = touch::tileClass(m_class).sale.totals;
-        auto sold = touch::checkOut(m_store, m_g, m_host, payment);
+        payment.totals = totals;
+        payment.cash = cash;
+        CheckedOut done;
+        auto sold = touch::checkOut(m_store, m_g, m_host, payment, &done);
         if (!sold) {
             m_host.dialogs->tell(sold.message());
             return false;
         }
-        m_host.dialogs->tell(store::uiText(m_g.english(), "S 結帳完成,銷貨單號:", "S Checked out, sale number: ") + *sold);
+        m_lastCheckOut = done;
+        const bool en = m_g.english();
+        QString text = store::uiText(en, "S 結帳完成,銷貨單號:", "S Checked out, sale number: ") + *sold;
+        if (done.change > Decimal(0))
+            text += store::uiText(en, " 找零:", " change: ") + done.change.toString(m_host.cAmodec);
+        if (done.points.on && done.points.collects)
+            text += store::uiText(en, " 點數餘額:", " points: ") + done.points.after().toString(m_host.cQtydec);
+        m_host.dialogs->tell(text);
     }
     nextCustomer();
     newOrder();

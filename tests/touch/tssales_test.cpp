@@ -266,17 +266,39 @@ TEST_P(TouchSalesScreen, CheckOutStoresTheOrderAsAPaidSale)
     g.setmark("", core::m285_cashinletter, "K");
     auto s = openSales();
     ASSERT_TRUE(s);
-    QStringList told;
+    QStringList told, cashShown;
+    // The cash window: its figures, then the cash typed on its keypad.
+    std::deque<QString> typed{QStringLiteral("100"), QStringLiteral("500")};
+    QStringList faults;
     s->windows().run = [&](QDialog& d) {
-        if (auto* m = d.findChild<QLabel*>(QStringLiteral("message")))
+        lay(d);
+        if (auto* m = d.findChild<QLabel*>(QStringLiteral("message"))) {
             told << m->text();
-        d.done(core::Answer::Yes);
+            d.done(core::Answer::Yes);
+            return;
+        }
+        ASSERT_EQ(d.objectName(), "getcash");
+        faults << fingerFaults(d);
+        if (cashShown.isEmpty())
+            shoot(d, QStringLiteral("getcash"));
+        auto* cash = d.findChild<QLineEdit*>(QStringLiteral("cash"));
+        cashShown << d.findChild<QLabel*>(QStringLiteral("due"))->text() + u'/' + cash->text();
+        auto* pad = d.findChild<TouchKeypad*>();
+        cash->setFocus();
+        tap(pad->findChild<QPushButton*>(QStringLiteral("key_clear")));
+        for (QChar c : typed.front())
+            tap(pad->findChild<QPushButton*>(QStringLiteral("key_") + c));
+        typed.pop_front();
+        cashShown << d.findChild<QLabel*>(QStringLiteral("change"))->text();
+        tap(d.findChild<QPushButton*>(QStringLiteral("ok")));
     };
     SalesDesk& desk = s->desk();
     ASSERT_TRUE(desk.setCustomer(QStringLiteral("C1")));
-    desk.touch(0);
-    desk.touch(0);
-    ASSERT_TRUE(desk.checkOut()) << told.join(u'|').toStdString();
+    tap(button(*s, "gbtn1"));
+    tap(button(*s, "gbtn1"));
+    tap(button(*s, "checkout"));
+    // Opened on the amount due; 100 is short and asked again; 500 leaves 380.
+    EXPECT_EQ(cashShown, (QStringList{"120/120", "0", "120/100", "380"}));
     EXPECT_TRUE(desk.host().order.lines.isEmpty());   // a new order follows
     auto sales = store().scalar(QStringLiteral("SELECT COUNT(*) FROM st.outp WHERE ctmno = 'C1'"));
     ASSERT_TRUE(sales);
@@ -289,8 +311,11 @@ TEST_P(TouchSalesScreen, CheckOutStoresTheOrderAsAPaidSale)
     auto receipts = store().scalar(QStringLiteral("SELECT COUNT(*) FROM st.cashin"));
     ASSERT_TRUE(receipts);
     EXPECT_EQ(receipts->toInt(), 1);                  // paid at the counter
-    ASSERT_FALSE(told.isEmpty());
-    EXPECT_TRUE(told.last().startsWith(QStringLiteral("結帳完成"))) << told.last().toStdString();
+    ASSERT_EQ(told.size(), 2) << told.join(u'|').toStdString();
+    EXPECT_EQ(told[0], QStringLiteral("收現金額不足,尚差 20"));
+    EXPECT_TRUE(told[1].startsWith(QStringLiteral("結帳完成"))) << told[1].toStdString();
+    EXPECT_TRUE(told[1].endsWith(QStringLiteral("找零:380"))) << told[1].toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u';').toStdString();
 }
 
 TEST_P(TouchSalesScreen, AnAttachedLineGoesWithItsMainLine)
@@ -367,8 +392,9 @@ TEST_P(TouchSalesScreen, EveryControlIsFingerSizedAndNoneHasAContextMenu)
     (void)w.getpromo({{"P1", "A01", "B1"}});
     (void)w.borrowadd("A01", "C1", true);
     (void)w.retboradd("A01", "C1", "L1", false);
+    (void)w.getcash({D("120"), {.on = true, .collects = true, .available = D("20"), .earned = D("2"), .redeemed = D("15")}});
     EXPECT_EQ(shown, (QStringList{"touchmsg", "getitemg", "lookpgood", "peopleadd", "gettare", "prbom1", "prbom1k", "getpromo",
-                                  "borrowadd", "retboradd"}));
+                                  "borrowadd", "retboradd", "getcash"}));
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u"; ").toStdString();
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }

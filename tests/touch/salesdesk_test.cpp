@@ -1,0 +1,133 @@
+// The check-out as a cashier works it, without widgets: the cash window
+// opens on the amount due, less than due is refused with the order kept,
+// going back stores nothing, and a stored sale tells its change and, with
+// loyalty points on, the customer's points after it.
+
+#include "touch/salesdesk.h"
+
+#include "core/settingpositions.h"
+#include "touch/touchsettings.h"
+#include "trade/traderules.h"
+
+#include "touchfixture.h"
+#include "touchfixtures.h"
+
+using namespace vn;
+using namespace vn::touch;
+using store::Decimal;
+
+namespace {
+
+class SalesDeskTest : public test::BuiltFolderTest {
+protected:
+    void SetUp() override
+    {
+        BuiltFolderTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        g.padMarks();
+        g._xtoday = QDate(2026, 12, 30);
+        g.setmark("", core::m241_outpmode, "0");
+        g.setmark("", core::m284_outpletter, "T");
+        g.setmark("", core::m243_cashinmode, "0");
+        g.setmark("", core::m285_cashinletter, "K");
+        g.setmark("", trade::m252_amountdec, "0");
+        run("INSERT INTO st.ctm (ctmno, ctmname, pointqty) VALUES ('C1', 'Lin', 20)");
+        run("INSERT INTO st.goods (goodno, goodname, listprice) VALUES ('G1', 'Latte', 60), ('G2', 'Mug', 0)");
+        // The mug is a gift taken for 15 points; a latte earns 2.
+        run("INSERT INTO oi.tsgoods (goodno, pointtype, pointqty) VALUES ('G1', 2, 2), ('G2', 3, 15)");
+    }
+    void run(const QString& sql)
+    {
+        auto s = store().run(sql);
+        ASSERT_TRUE(s) << s.message().toStdString() << " in " << sql.toStdString();
+    }
+    QString cell(const QString& sql)
+    {
+        auto v = store().scalar(sql);
+        EXPECT_TRUE(v) << v.message().toStdString();
+        if (!v || !v->isValid())
+            return {};
+        const auto d = Decimal::parse(v->toString());
+        return d ? d->toString(0) : v->toString().trimmed();
+    }
+    std::unique_ptr<SalesDesk> desk()
+    {
+        auto d = std::make_unique<SalesDesk>(g, store(), dialogs, TouchDevices::recording());
+        EXPECT_TRUE(d->setCustomer(QStringLiteral("C1")));
+        return d;
+    }
+
+    core::Globals g;
+    touch::testing::ScriptedDialogs dialogs;
+};
+
+TEST_P(SalesDeskTest, TheCashHandedOverIsTakenAndTheChangeTold)
+{
+    auto d = desk();
+    d->touch(0);
+    d->touch(0);                                   // two lattes: 120
+    ASSERT_EQ(d->host().order.lines.size(), 2);
+
+    // Going back to the order stores nothing and keeps it.
+    dialogs.cancelCash = true;
+    EXPECT_FALSE(d->checkOut());
+    ASSERT_EQ(dialogs.cashOffers.size(), 1);
+    EXPECT_EQ(dialogs.cashOffers[0].due, Decimal(120));
+    EXPECT_FALSE(dialogs.cashOffers[0].points.on);
+    EXPECT_EQ(d->host().order.lines.size(), 2);
+    EXPECT_TRUE(dialogs.told.isEmpty()) << dialogs.told.join(u'|').toStdString();
+
+    // Less than due: refused in words, the order kept.
+    dialogs.cancelCash = false;
+    dialogs.cash = Decimal(100);
+    EXPECT_FALSE(d->checkOut());
+    ASSERT_EQ(dialogs.told.size(), 1);
+    EXPECT_EQ(dialogs.told[0], QStringLiteral("S 收現金額不足,尚差 20"));
+    EXPECT_EQ(d->host().order.lines.size(), 2);
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM st.outp"), "0");
+
+    // Enough: the sale and its receipt, the change told and noted.
+    dialogs.cash = Decimal(200);
+    ASSERT_TRUE(d->checkOut()) << dialogs.told.join(u'|').toStdString();
+    EXPECT_TRUE(d->host().order.lines.isEmpty());
+    EXPECT_EQ(d->lastCheckOut().change, Decimal(80));
+    ASSERT_EQ(dialogs.told.size(), 2);
+    EXPECT_TRUE(dialogs.told[1].startsWith(QStringLiteral("S 結帳完成,銷貨單號:T"))) << dialogs.told[1].toStdString();
+    EXPECT_TRUE(dialogs.told[1].endsWith(QStringLiteral(" 找零:80"))) << dialogs.told[1].toStdString();
+    EXPECT_EQ(cell("SELECT cashpay FROM st.cashin"), "120");
+    EXPECT_EQ(cell("SELECT remark FROM st.outp"), "找零:80");
+
+    // The exact amount (what the window opens on) leaves no change to tell.
+    dialogs.cash.reset();
+    ASSERT_TRUE(d->setCustomer(QStringLiteral("C1")));   // each sale starts with the walk-in customer
+    d->touch(0);
+    ASSERT_TRUE(d->checkOut()) << dialogs.told.last().toStdString();
+    EXPECT_FALSE(dialogs.told.last().contains(QStringLiteral("找零"))) << dialogs.told.last().toStdString();
+}
+
+TEST_P(SalesDeskTest, TheLoyaltyTileSPointsGoOnTheReceipt)
+{
+    g.settsmark(QStringLiteral("j"), tsj_211_tileclass, QStringLiteral("thobjmp   "));
+    g.setmark("5", trade::m5_159_points, "1");
+    auto d = desk();
+    ASSERT_EQ(d->tileClass(), TileClass::thobjmp);
+    d->touch(0);                                   // a latte: +2
+    d->touch(1);                                   // the mug: -15
+    EXPECT_EQ(d->host().stextbox[9], "-13");       // the order's points
+    ASSERT_TRUE(d->checkOut()) << dialogs.told.join(u'|').toStdString();
+    ASSERT_EQ(dialogs.cashOffers.size(), 1);
+    const SalePoints& p = dialogs.cashOffers[0].points;
+    EXPECT_TRUE(p.on && p.collects);
+    EXPECT_EQ(p.available, Decimal(20));
+    EXPECT_EQ(p.earned, Decimal(2));
+    EXPECT_EQ(p.redeemed, Decimal(15));
+    EXPECT_TRUE(dialogs.told.last().endsWith(QStringLiteral(" 點數餘額:7"))) << dialogs.told.last().toStdString();
+    EXPECT_EQ(cell("SELECT addpoint FROM st.cashin"), "2");
+    EXPECT_EQ(cell("SELECT usepoint FROM st.cashin"), "15");
+    EXPECT_EQ(cell("SELECT pointqty FROM st.ctm WHERE ctmno = 'C1'"), "7");
+}
+
+VN_INSTANTIATE_ENGINES(SalesDeskTest);
+
+} // namespace
