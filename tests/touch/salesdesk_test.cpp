@@ -128,6 +128,81 @@ TEST_P(SalesDeskTest, TheLoyaltyTileSPointsGoOnTheReceipt)
     EXPECT_EQ(cell("SELECT pointqty FROM st.ctm WHERE ctmno = 'C1'"), "7");
 }
 
+TEST_P(SalesDeskTest, ARentalIsKeptUnderItsNumberAndTakenUpAgain)
+{
+    g.settsmark(QStringLiteral("j"), tsj_211_tileclass, QStringLiteral("thobjr    "));
+    auto d = desk();
+    ASSERT_TRUE(d->rentalDesk());
+    EXPECT_FALSE(d->saveRental(QStringLiteral("R1")));          // nothing rented yet
+    d->touch(0);
+    d->touch(0);                                                // every touch a line of one unit
+    EXPECT_TRUE(d->host().order.lines.isEmpty());
+    ASSERT_EQ(d->activeOrder().lines.size(), 2);
+    EXPECT_EQ(d->host().stextbox[10], "1");
+    EXPECT_EQ(d->host().getkey[6], "120");
+    EXPECT_FALSE(d->saveRental(QStringLiteral("  ")));
+    ASSERT_TRUE(d->saveRental(QStringLiteral("R1")));
+    EXPECT_TRUE(d->activeOrder().lines.isEmpty());              // a new rental follows
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM oi.trentitem WHERE tradeno = 'R1'"), "2");
+    EXPECT_EQ(cell("SELECT ctmno FROM oi.trent WHERE tradeno = 'R1'"), "C1");
+
+    // Another rental may not take a number in use: the kept one stays whole.
+    ASSERT_TRUE(d->setCustomer(QStringLiteral("C1")));
+    d->touch(1);
+    EXPECT_FALSE(d->saveRental(QStringLiteral("R1")));
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM oi.trentitem WHERE tradeno = 'R1'"), "2");
+    ASSERT_TRUE(d->saveRental(QStringLiteral("R2")));
+
+    // Taken up, added to and kept again under its own number only.
+    EXPECT_FALSE(d->openRental(QStringLiteral("R9")));
+    ASSERT_TRUE(d->openRental(QStringLiteral("R1")));
+    EXPECT_EQ(d->host().fgetkey2, "C1");
+    ASSERT_EQ(d->activeOrder().lines.size(), 2);
+    EXPECT_EQ(d->host().getkey[6], "120");
+    d->touch(1);
+    EXPECT_FALSE(d->saveRental(QStringLiteral("R3")));
+    ASSERT_TRUE(d->saveRental(QStringLiteral("R1")));
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM oi.trentitem WHERE tradeno = 'R1'"), "3");
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM oi.trent"), "2");
+    EXPECT_EQ(dialogs.told, (QStringList{"S 尚未點選任何租借商品", "S 請輸入租借單號", "S 租借單 R1 已存檔", "S 租借單號 R1 已存在,請重新輸入",
+                                         "S 租借單 R2 已存檔", "S 無此租借單 R9", "S 此租借單號為 R1,不可變更", "S 租借單 R1 已存檔"}));
+}
+
+TEST_P(SalesDeskTest, TheEntryTileFillsTheEntryFieldsAndTheSelectionSlotsPack)
+{
+    run("UPDATE st.goods SET gbarcode = '4710001' WHERE goodno = 'G2'");
+    g.settsmark(QStringLiteral("j"), tsj_211_tileclass, QStringLiteral("thobje    "));
+    {
+        auto d = desk();
+        ASSERT_TRUE(d->entryDesk());
+        d->enterGoods(QStringLiteral("4710001"));             // scanned: the code, not the barcode
+        EXPECT_EQ(d->host().fgetkey2, "G2");
+        EXPECT_EQ(d->host().getkey[4], "Mug");
+        EXPECT_EQ(d->host().getkey[6], "1");
+        EXPECT_EQ(d->host().stextbox[5], QStringLiteral("商品"));
+        EXPECT_EQ(d->host().focus, "stextbox4");
+        EXPECT_TRUE(d->host().order.lines.isEmpty());
+    }
+    g.settsmark(QStringLiteral("j"), tsj_211_tileclass, QStringLiteral("gsobj     "));
+    auto d = desk();
+    ASSERT_TRUE(d->selectionDesk());
+    for (int i : {0, 1, 0})
+        d->touch(i);
+    auto codes = [&] {
+        QStringList out;
+        for (const SelectionSlot& slot : d->host().slots)
+            out.append(slot.gtempno);
+        return out.join(u',');
+    };
+    EXPECT_EQ(codes(), "G1,G2,G1,,,,,,,");
+    d->freeSlot(0);
+    EXPECT_EQ(codes(), "G2,G1,,,,,,,,");
+    d->freeSlot(7);                                            // a free slot: nothing moves
+    EXPECT_EQ(codes(), "G2,G1,,,,,,,,");
+    d->clearSlots();
+    EXPECT_EQ(codes(), ",,,,,,,,,");
+}
+
 VN_INSTANTIATE_ENGINES(SalesDeskTest);
 
 } // namespace
