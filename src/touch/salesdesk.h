@@ -36,6 +36,7 @@ inline constexpr framework::MenuPosition kTouchSalesFunction{51, 2};
 struct TileGoods {
     QString goodno, goodname, photopath;
     Decimal listprice;
+    Decimal points;              // signed points per unit (the loyalty-points tile shows them)
 };
 
 // The kinds the tiles are paged by: the goods kinds table in its order, or,

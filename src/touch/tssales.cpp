@@ -84,19 +84,22 @@ QList<TileGoods> tilePage(store::Store& st, const QString& kind, int limit, int 
     QList<TileGoods> out;
     if (limit <= 0)
         return out;
-    const QString all = QStringLiteral("SELECT goodno, goodname, photopath, listprice FROM st.goods WHERE goodno <> '' ");
-    const QString order = QStringLiteral(" ORDER BY goodno LIMIT :n OFFSET :o");
+    // The goods without a side row read no points.
+    const QString all = QStringLiteral("SELECT g.goodno, g.goodname, g.photopath, g.listprice, COALESCE(s.pointtype, 0), COALESCE(s.pointqty, 0)"
+                                       " FROM st.goods g LEFT JOIN oi.tsgoods s ON s.goodno = g.goodno WHERE g.goodno <> '' ");
+    const QString order = QStringLiteral(" ORDER BY g.goodno LIMIT :n OFFSET :o");
     QVariantMap v{{QStringLiteral("n"), limit}, {QStringLiteral("o"), std::max(0, offset)}};
     QString sql = all + order;
     if (!kind.trimmed().isEmpty()) {
-        sql = all + QStringLiteral("AND kindno = :k") + order;
+        sql = all + QStringLiteral("AND g.kindno = :k") + order;
         v.insert(QStringLiteral("k"), kind.trimmed());
     }
     auto q = st.exec(sql, v);
     if (!q)
         return out;
     while (q->next())
-        out.append(TileGoods{trimmed(q->value(0)), trimmed(q->value(1)), trimmed(q->value(2)), decimal(q->value(3))});
+        out.append(TileGoods{trimmed(q->value(0)), trimmed(q->value(1)), trimmed(q->value(2)), decimal(q->value(3)),
+                             pointsPerUnit(q->value(4).toInt(), decimal(q->value(5)))});
     return out;
 }
 
@@ -195,6 +198,7 @@ void SalesDesk::fillPage()
         t.pgoodno = gd.goodno;
         t.pgoodname = gd.goodname;
         t.pprice = gd.listprice.rounded(m_host.cPridec);
+        t.ppoint = gd.points;
         t.ppath = gd.photopath.isEmpty() ? QString() : m_g.picturesDir() + u'/' + gd.photopath;
         refreshTile(m_class, t, m_host);
         m_tiles.append(t);
@@ -712,9 +716,7 @@ void TsSales::build()
         fields->addWidget(m_input, 5, 1, 1, 3);
         fields->setColumnStretch(1, 2);
         fields->setColumnStretch(3, 1);
-        left->addLayout(fields);
-        left->addStretch(1);
-    } else {
+    } else if (!m_desk->selectionDesk()) {   // the slots hold no order line: no line fields
         field(QStringLiteral("stextbox1"), QStringLiteral("品名"), 0, 0, 13);
         m_fields.value(QStringLiteral("stextbox1"))->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         field(QStringLiteral("stextbox2"), QStringLiteral("序號"), 0, 1, 13);
@@ -729,8 +731,10 @@ void TsSales::build()
         fields->setColumnStretch(1, 2);
         fields->setColumnStretch(3, 1);
         fields->setColumnStretch(5, 1);
-        left->addLayout(fields);
     }
+    left->addLayout(fields);
+    if (entry)
+        left->addStretch(1);
 
     auto* bottom = new QHBoxLayout;
     m_keypad = new TouchKeypad(this);
@@ -762,7 +766,7 @@ void TsSales::build()
             b->setMinimumHeight(fingerPixels(kFingerMm + 3, this));
     tables->setEnabled(bool(SalesDesk::hooks().tables));
     if (entry || m_desk->selectionDesk())
-        for (QPushButton* b : {del, voidBtn, pay})
+        for (QPushButton* b : {del, voidBtn, pay, tables})
             b->hide();
     bottom->addLayout(commands, 1);
     left->addLayout(bottom);
@@ -913,6 +917,7 @@ void TsSales::showKinds()
 void TsSales::showTiles()
 {
     const QList<TouchTile>& tiles = m_desk->tiles();
+    const bool points = m_desk->tileClass() == TileClass::thobjmp;
     for (int i = 0; i < m_tileButtons.size(); ++i) {
         HoldButton* b = m_tileButtons[i];
         if (i >= tiles.size()) {
@@ -926,7 +931,8 @@ void TsSales::showTiles()
         for (TileMember m : {TileMember::Slabel1, TileMember::Slabel2, TileMember::Slabel3, TileMember::Slabel4,
                              TileMember::Stextbox1, TileMember::Stextbox2, TileMember::Stextbox3, TileMember::Stextbox4})
             if (t.shows(m) && !t.textOf(m).trimmed().isEmpty())
-                lines.append(t.textOf(m).trimmed());
+                // The loyalty-points tile's first text box holds its points.
+                lines.append((points && m == TileMember::Stextbox1 ? QStringLiteral("點數 ") : QString()) + t.textOf(m).trimmed());
         // The name first, then what else the tile shows (its price).
         if (const qsizetype at = lines.indexOf(t.pgoodname.trimmed()); at > 0)
             lines.move(at, 0);
