@@ -949,9 +949,10 @@ void TsSales::showHost()
 {
     TouchHost& h = m_desk->host();
     static_cast<LinesModel*>(m_model)->reload();
-    if (h.order.current >= 0 && h.order.current < h.order.lines.size()) {
-        m_lines->selectRow(h.order.current);
-        m_lines->scrollTo(m_model->index(h.order.current, 0));
+    const TouchOrder& order = m_desk->activeOrder();
+    if (order.current >= 0 && order.current < order.lines.size()) {
+        m_lines->selectRow(order.current);
+        m_lines->scrollTo(m_model->index(order.current, 0));
     }
     for (auto it = m_fields.begin(); it != m_fields.end(); ++it) {
         const QString& role = it.key();

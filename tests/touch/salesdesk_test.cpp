@@ -18,38 +18,17 @@ using store::Decimal;
 
 namespace {
 
-class SalesDeskTest : public test::BuiltFolderTest {
+class SalesDeskTest : public test::CheckOutFolderTest {
 protected:
     void SetUp() override
     {
-        BuiltFolderTest::SetUp();
+        CheckOutFolderTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        g.padMarks();
-        g._xtoday = QDate(2026, 12, 30);
-        g.setmark("", core::m241_outpmode, "0");
-        g.setmark("", core::m284_outpletter, "T");
-        g.setmark("", core::m243_cashinmode, "0");
-        g.setmark("", core::m285_cashinletter, "K");
-        g.setmark("", trade::m252_amountdec, "0");
         run("INSERT INTO st.ctm (ctmno, ctmname, pointqty) VALUES ('C1', 'Lin', 20)");
         run("INSERT INTO st.goods (goodno, goodname, listprice) VALUES ('G1', 'Latte', 60), ('G2', 'Mug', 0)");
         // The mug is a gift taken for 15 points; a latte earns 2.
         run("INSERT INTO oi.tsgoods (goodno, pointtype, pointqty) VALUES ('G1', 2, 2), ('G2', 3, 15)");
-    }
-    void run(const QString& sql)
-    {
-        auto s = store().run(sql);
-        ASSERT_TRUE(s) << s.message().toStdString() << " in " << sql.toStdString();
-    }
-    QString cell(const QString& sql)
-    {
-        auto v = store().scalar(sql);
-        EXPECT_TRUE(v) << v.message().toStdString();
-        if (!v || !v->isValid())
-            return {};
-        const auto d = Decimal::parse(v->toString());
-        return d ? d->toString(0) : v->toString().trimmed();
     }
     std::unique_ptr<SalesDesk> desk()
     {
@@ -58,7 +37,6 @@ protected:
         return d;
     }
 
-    core::Globals g;
     touch::testing::ScriptedDialogs dialogs;
 };
 

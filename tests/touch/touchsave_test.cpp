@@ -39,20 +39,13 @@ TouchLine goodsLine(int pkno, const char* goods, const char* qty, const char* pr
     return l;
 }
 
-class TouchSaveTest : public test::BuiltFolderTest {
+class TouchSaveTest : public test::CheckOutFolderTest {
 protected:
     void SetUp() override
     {
-        BuiltFolderTest::SetUp();
+        CheckOutFolderTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        g.padMarks();
-        g._xtoday = QDate(2026, 12, 30);
-        g.setmark("", core::m241_outpmode, "0");
-        g.setmark("", core::m284_outpletter, "T");
-        g.setmark("", core::m243_cashinmode, "0");
-        g.setmark("", core::m285_cashinletter, "K");
-        g.setmark("", trade::m252_amountdec, "0");
         run("INSERT INTO st.ctm (ctmno, ctmname, usecredit) VALUES ('C1', 'Lin', 100), ('WALK', 'Walk-in', 0)");
         run("INSERT INTO st.goods (goodno, goodname, cost, scost) VALUES ('G1', 'Latte', 30, 25), ('G2', 'Tea', 10, 8)");
         run("INSERT INTO st.dgoods (stno, goodno, quantity) VALUES ('', 'G1', 10), ('', 'G2', 5)");
@@ -72,20 +65,6 @@ protected:
         note.saleprice = Decimal(20);
         note.amount = Decimal(20);
         host.order.appendKeyed(note);
-    }
-    void run(const QString& sql)
-    {
-        auto s = store().run(sql);
-        ASSERT_TRUE(s) << s.message().toStdString() << " in " << sql.toStdString();
-    }
-    QString cell(const QString& sql)
-    {
-        auto v = store().scalar(sql);
-        EXPECT_TRUE(v) << v.message().toStdString();
-        if (!v || !v->isValid())
-            return {};
-        const auto d = Decimal::parse(v->toString());
-        return d ? d->toString(0) : v->toString().trimmed();
     }
     // Every row of the tables a check-out touches, as text.
     QString everything()
@@ -107,7 +86,6 @@ protected:
         return out.join(u'\n');
     }
 
-    core::Globals g;
     TouchHost host;
     std::optional<Decimal> cash;
 };

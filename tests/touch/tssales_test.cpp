@@ -90,6 +90,17 @@ void tap(QWidget* w)
     QTest::mouseClick(w, Qt::LeftButton);
 }
 
+// Clears the window's field and types `text` on its keypad.
+void typeOnPad(QDialog& d, const QString& field, const QString& text)
+{
+    auto* pad = d.findChild<TouchKeypad*>();
+    ASSERT_NE(pad, nullptr);
+    d.findChild<QLineEdit*>(field)->setFocus();
+    tap(pad->findChild<QPushButton*>(QStringLiteral("key_clear")));
+    for (QChar c : text)
+        tap(pad->findChild<QPushButton*>(QStringLiteral("key_") + c));
+}
+
 class TouchSalesScreen : public test::BuiltWith<schema::buildAll>, protected test::ScreenParts {
 protected:
     void SetUp() override
@@ -283,11 +294,7 @@ TEST_P(TouchSalesScreen, CheckOutStoresTheOrderAsAPaidSale)
             shoot(d, QStringLiteral("getcash"));
         auto* cash = d.findChild<QLineEdit*>(QStringLiteral("cash"));
         cashShown << d.findChild<QLabel*>(QStringLiteral("due"))->text() + u'/' + cash->text();
-        auto* pad = d.findChild<TouchKeypad*>();
-        cash->setFocus();
-        tap(pad->findChild<QPushButton*>(QStringLiteral("key_clear")));
-        for (QChar c : typed.front())
-            tap(pad->findChild<QPushButton*>(QStringLiteral("key_") + c));
+        typeOnPad(d, QStringLiteral("cash"), typed.front());
         typed.pop_front();
         cashShown << d.findChild<QLabel*>(QStringLiteral("change"))->text();
         tap(d.findChild<QPushButton*>(QStringLiteral("ok")));
@@ -565,11 +572,7 @@ TEST_P(TouchSalesScreen, TheRentalVariantKeepsTheRentalUnderItsNumber)
             return;
         }
         ASSERT_EQ(d.objectName(), "rentalno");
-        auto* pad = d.findChild<TouchKeypad*>();
-        d.findChild<QLineEdit*>(QStringLiteral("number"))->setFocus();
-        tap(pad->findChild<QPushButton*>(QStringLiteral("key_clear")));
-        for (QChar c : numbers.front())
-            tap(pad->findChild<QPushButton*>(QStringLiteral("key_") + c));
+        typeOnPad(d, QStringLiteral("number"), numbers.front());
         numbers.pop_front();
         tap(d.findChild<QPushButton*>(QStringLiteral("ok")));
     };
