@@ -11,6 +11,7 @@
 #include "touch/devices.h"
 #include "touch/tileclasses.h"
 #include "touch/touchhost.h"
+#include "touch/touchsave.h"
 
 #include <functional>
 #include <memory>
@@ -35,6 +36,7 @@ inline constexpr framework::MenuPosition kTouchSalesFunction{51, 2};
 struct TileGoods {
     QString goodno, goodname, photopath;
     Decimal listprice;
+    Decimal points;              // signed points per unit (the loyalty-points tile shows them)
 };
 
 // The kinds the tiles are paged by: the goods kinds table in its order, or,
@@ -89,12 +91,38 @@ public:
     bool setCustomer(const QString& ctmno);
     QString customerName() const { return m_customerName; }
 
+    // ---- the variants the tile class gives -----------------------------------
+    // Rental tiles work the open rental, entry tiles the goods entry fields,
+    // selection tiles the ten selection slots; the others the open order.
+    bool rentalDesk() const { return m_class == TileClass::thobjr; }
+    bool entryDesk() const { return m_class == TileClass::thobje; }
+    bool selectionDesk() const { return m_class == TileClass::gsobj; }
+    // The order the lines, totals and line commands work on.
+    TouchOrder& activeOrder() { return rentalDesk() ? m_host.rental : m_host.order; }
+    // A code typed or scanned into the entry panel's input field fills the
+    // entry fields as a touch on a tile of that goods does.
+    void enterGoods(const QString& code);
+    // Frees selection slot `n` (from 0), the used ones packed to the front
+    // in their order; `clearSlots` frees them all.
+    void freeSlot(int n);
+    void clearSlots();
+    // Keeps the open rental under its number and starts a new one; a number
+    // that holds another rental is refused, not overwritten.
+    bool saveRental(const QString& number);
+    // Takes up the rental kept under `number` (at any station).
+    bool openRental(const QString& number);
+    QString rentalNumber() const { return m_rentalFrom; }
+
     // ---- the screen's own commands ------------------------------------------
     // Deletes the current line with the lines attached to it (its group's).
     bool deleteCurrentLine();
     // Voids the whole open order after asking.
     bool voidOrder();
+    // Check-out: asks the cash handed over (the window opens on the amount
+    // due and refuses less), stores the paid sale and tells the change.
     bool checkOut();
+    // What the last stored check-out took: cash, change and points.
+    const CheckedOut& lastCheckOut() const { return m_lastCheckOut; }
     void tables();
     void makeCurrent(int row);
     // Recounts the totals and the host's fields after a change of the screen's own.
@@ -124,6 +152,8 @@ private:
     QList<TouchTile> m_tiles;
     QString m_touching;
     QString m_customerName;
+    CheckedOut m_lastCheckOut;
+    QString m_rentalFrom;        // the number the open rental was taken up from
 };
 
 } // namespace vn::touch

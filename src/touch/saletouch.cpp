@@ -35,6 +35,11 @@ Decimal wholePart(const Decimal& d)
 
 } // namespace
 
+Decimal pointsPerUnit(int pointtype, const Decimal& pointqty)
+{
+    return pointtype == 1 ? Decimal(0) : pointtype == 3 ? -pointqty : pointqty;
+}
+
 QString attachWord(const TouchHost& host)
 {
     return english(host) ? kind::attachedEnglish : kind::attached;
@@ -422,7 +427,7 @@ void Touch::accumulateOrAppend()
         for (int i = 0; i < 5; ++i)
             l.rate[i] = goods->gdrate[i];
     if (r.points)
-        l.pointqty = goods->pointtype == 1 ? Decimal(0) : goods->pointtype == 3 ? -goods->pointqty : goods->pointqty;
+        l.pointqty = pointsPerUnit(goods->pointtype, goods->pointqty);
     if (r.timedUnits)
         l.tunitqty = goods->tunitqty;
     if (r.amountField) {

@@ -19,6 +19,9 @@ void saleTouch(TouchHost& host, const TileClassRow& row, const TouchTile& tile);
 // A touch on the rental tile: the rental rowsets.
 void rentalTouch(TouchHost& host, const TileClassRow& row, const TouchTile& tile);
 
+// The signed points per unit of a goods by its point type: 1 none, 3 taken
+// off, any other its points as they stand.
+Decimal pointsPerUnit(int pointtype, const Decimal& pointqty);
 // The attached kind as the tiles write it ("附", "Attach" in English mode).
 QString attachWord(const TouchHost& host);
 // The goods' name, empty when there is no such goods.

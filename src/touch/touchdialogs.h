@@ -4,9 +4,11 @@
 // finger-sized windows; tests script them.
 
 #include "touch/touchcatalog.h"
+#include "touch/touchsave.h"
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace vn::touch {
 
@@ -26,6 +28,12 @@ struct ProcessAnswer {
     int lnCancelmk = 0;            // non-zero: confirmed
     Decimal lnPrtradeqty, lnPramount;
     QString lcPklist2, lcPklist3;
+};
+
+// What the check-out's cash window `getcash` is given.
+struct CashOffer {
+    Decimal due;                   // the order's total with tax
+    SalePoints points;             // the customer's points and what the sale records
 };
 
 class TouchDialogs {
@@ -50,6 +58,10 @@ public:
     // after a loan, true after a return, unchanged when nothing was done.
     virtual bool borrowadd(const QString& goodno, const QString& ctmno, bool lChkmark) = 0;
     virtual bool retboradd(const QString& goodno, const QString& ctmno, const QString& tradeno, bool lChkmark) = 0;
+    // The cash the customer hands over at check-out, never less than due;
+    // nullopt when the cashier goes back to the order. Without a window of
+    // its own the exact amount due is taken.
+    virtual std::optional<Decimal> getcash(const CashOffer& offer) { return offer.due; }
 };
 
 } // namespace vn::touch

@@ -11,6 +11,7 @@
 #include "touch/touchsettings.h"
 #include "trade/countercash.h"
 #include "trade/documentkinds.h"
+#include "trade/points.h"
 #include "trade/tradedoc.h"
 #include "trade/traderules.h"
 
@@ -371,7 +372,82 @@ Status saveRental(store::Store& st, const TouchOrder& rental, const QString& tab
 Result<std::optional<TouchOrder>> loadRental(store::Store& st, const QString& table) { return loadOrder(st, kRental, table); }
 Status dropRental(store::Store& st, const QString& table) { return dropOrder(st, kRental, table); }
 
-Result<QString> checkOut(store::Store& st, core::Globals& g, TouchHost& host, const TouchPayment& payment)
+namespace {
+
+// The points of an order for a customer, by the points rules (see SalePoints).
+Result<SalePoints> pointsOf(store::Store& st, const core::Globals& g, const TouchHost& host, const TotalsCopy& copy,
+                            const QString& customer, const Decimal& due, const QVariantMap& document)
+{
+    SalePoints p;
+    p.on = trade::pointsOn(g);
+    if (!p.on)
+        return p;
+    auto held = trade::availablePoints(st, customer);
+    if (!held)
+        return held.status();
+    p.available = held->available;
+    p.collects = held->stoppoint == 0;
+    if (!p.collects)
+        return p;
+    if (copy.qty == QtyRule::Points) {
+        for (const TouchLine& l : host.order.lines) {
+            if (l.goodno.trimmed().isEmpty())
+                continue;
+            const Decimal n = (l.tradeqty * l.pointqty).rounded(host.cQtydec);
+            if (n.isNegative())
+                p.redeemed = p.redeemed - n;
+            else
+                p.earned = p.earned + n;
+        }
+        return p;
+    }
+    auto earned = trade::earnedPoints(g, trade::earningBase(g, trade::EarningDocument::Sale, {.total = due}),
+                                      {{QStringLiteral("outp"), trade::pointScriptRow(document)}});
+    if (earned)
+        p.earned = *earned;
+    else
+        p.notice = earned.message();
+    return p;
+}
+
+// The sale's row as the points formulas read it.
+QVariantMap saleRow(const core::Globals& g, const TouchHost& host, const QString& customer, const Totals& totals, const QDate& date)
+{
+    const Decimal tax = totals.tax.rounded(0);
+    return {{QStringLiteral("ctmno"), customer},
+            {QStringLiteral("tradedate"), dateText(date)},
+            {QStringLiteral("curtype"), saleCurrency(g, host.order.header)},
+            {QStringLiteral("exrate"), QVariant::fromValue(host.order.header.exrate.isZero() ? Decimal(1) : host.order.header.exrate)},
+            {QStringLiteral("amount"), QVariant::fromValue(totals.amount)},
+            {QStringLiteral("tax"), QVariant::fromValue(tax)},
+            {QStringLiteral("tamount"), QVariant::fromValue(totals.amount + tax)},
+            {QStringLiteral("monthsec"), QString()}};
+}
+
+} // namespace
+
+QString cashShortText(bool english, const Decimal& due, const Decimal& cash, int amountDecimals)
+{
+    return uiText(english, "S 收現金額不足,尚差 %1", "S The cash is %1 short").arg((due - cash).toString(amountDecimals));
+}
+
+Result<CheckOutOffer> checkOutOffer(store::Store& st, core::Globals& g, TouchHost& host, const TotalsCopy& copy)
+{
+    const QDate date = host._xtoday.isValid() ? host._xtoday : g._xtoday;
+    const Totals totals = orderTotals(host, copy);
+    CheckOutOffer offer;
+    offer.due = totals.amount + totals.tax.rounded(0);
+    auto customer = customerOf(st, g, host);
+    if (!customer)
+        return customer.status();
+    auto points = pointsOf(st, g, host, copy, *customer, offer.due, saleRow(g, host, *customer, totals, date));
+    if (!points)
+        return points.status();
+    offer.points = *points;
+    return offer;
+}
+
+Result<QString> checkOut(store::Store& st, core::Globals& g, TouchHost& host, const TouchPayment& payment, CheckedOut* done)
 {
     const bool en = g.english();
     const bool anyGoods = std::any_of(host.order.lines.cbegin(), host.order.lines.cend(),
@@ -384,11 +460,21 @@ Result<QString> checkOut(store::Store& st, core::Globals& g, TouchHost& host, co
         return customer;
     const Totals totals = orderTotals(host, payment.totals);
     const Decimal due = totals.amount + totals.tax.rounded(0);
-    const bool paying = payment.paidAtOnce && due > Decimal(0);
+    QVariantMap document = saleRow(g, host, *customer, totals, date);
+    auto points = pointsOf(st, g, host, payment.totals, *customer, due, document);
+    if (!points)
+        return points.status();
+    // Points move only on the receipt: an order that redeems or earns by its
+    // lines writes one even when nothing is left to pay.
+    const bool linePoints = points->collects && payment.totals.qty == QtyRule::Points
+                            && !(points->earned.isZero() && points->redeemed.isZero());
+    const bool paying = payment.paidAtOnce && (due > Decimal(0) || linePoints);
     if (paying && g.getmark(core::m243_cashinmode, 1) != u"0")
         return Result<QString>::fail(uiText(en, "S 此功能收款單單號需選擇自動流水號", "S This needs receipts numbered by automatic serial numbers"));
     if (payment.cash && payment.cash->isNegative())
         return Result<QString>::fail(uiText(en, "S收現金額不可為負數", "SThe cash cannot be negative"));
+    if (paying && payment.cash && *payment.cash < due)
+        return Result<QString>::fail(cashShortText(en, due, *payment.cash, host.cAmodec));
 
     // The number is taken first, as every sale takes it: a check-out that
     // fails later leaves it used, and the next one takes the next.
@@ -398,6 +484,7 @@ Result<QString> checkOut(store::Store& st, core::Globals& g, TouchHost& host, co
     const QString tradeno = next->trimmed();
     if (tradeno.isEmpty())
         return Result<QString>::fail(uiText(en, "S 銷貨單號由使用者輸入,無法結帳", "S Sales documents are numbered by hand; the order cannot be checked out"));
+    document.insert(QStringLiteral("tradeno"), tradeno);
 
     // Everything but the receipt, inside the one transaction of the check-out.
     const auto storeSale = [&](store::Store& s) -> Status {
@@ -417,9 +504,13 @@ Result<QString> checkOut(store::Store& st, core::Globals& g, TouchHost& host, co
         return Status::ok();
     };
 
+    CheckedOut out;
+    out.due = due;
+    out.points = *points;
     if (paying) {
         // The counter cash receipt settles what was handed over (never more
-        // than is due; the rest is change, noted on the sale's remark).
+        // than is due; the rest is change, noted on the sale's remark) and
+        // records the points the sale earns and redeems.
         trade::CounterCash c;
         c.tradeno = tradeno;
         c.ctmno = *customer;
@@ -427,23 +518,30 @@ Result<QString> checkOut(store::Store& st, core::Globals& g, TouchHost& host, co
         c.openUnpaid = due;
         c.unpaid = due;
         c.cash = payment.cash ? *payment.cash : due;
+        c.points = points->on;
+        c.stoppoint = points->collects ? 0 : 1;
+        c.currentPoints = points->available;
+        c.addPoints = points->earned;
+        c.cutPoints = points->redeemed;
         trade::counterCashLeft(c);
-        c.document = {{QStringLiteral("tradedate"), dateText(date)},
-                      {QStringLiteral("curtype"), saleCurrency(g, host.order.header)},
-                      {QStringLiteral("exrate"), QVariant::fromValue(host.order.header.exrate.isZero() ? Decimal(1) : host.order.header.exrate)},
-                      {QStringLiteral("monthsec"), QString()}};
-        auto taken = trade::confirmCounterCash(c, g);
-        if (!taken)
-            return taken.status();
         auto month = st.scalar(QStringLiteral("SELECT debtday FROM st.ctm WHERE ctmno = :c"), {{QStringLiteral("c"), *customer}});
         if (!month)
             return month.status();
-        c.document.insert(QStringLiteral("monthsec"), trade::getdebtm(g, trade::wholeOf(*month), date));
-        if (taken->kept > Decimal(0)) {
+        document.insert(QStringLiteral("monthsec"), trade::getdebtm(g, trade::wholeOf(*month), date));
+        c.document = document;
+        auto taken = trade::confirmCounterCash(c, g);
+        if (!taken)
+            return taken.status();
+        out.cash = c.cash;
+        out.change = taken->change;
+        if (taken->kept > Decimal(0) || linePoints) {
             auto receipt = trade::writeCounterCash(g, st, c, *taken, storeSale);
             if (!receipt)
                 return receipt.status();
+            out.receipt = *receipt;
             host.order = TouchOrder();
+            if (done)
+                *done = out;
             return tradeno;
         }
     }
@@ -455,6 +553,8 @@ Result<QString> checkOut(store::Store& st, core::Globals& g, TouchHost& host, co
     if (Status s = tx.commit(); !s)
         return s;
     host.order = TouchOrder();
+    if (done)
+        *done = out;
     return tradeno;
 }
 

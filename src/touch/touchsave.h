@@ -55,10 +55,42 @@ struct TouchPayment {
     QString table;              // the table whose open order goes (blank: none was saved)
     bool paidAtOnce = true;     // the customer pays now: the counter cash receipt is written
     // The cash handed over; unset: exactly what is due. More than due
-    // leaves change, less settles only that much.
+    // leaves change (noted on the sale's remark); less is refused.
     std::optional<store::Decimal> cash;
     // How the host's tiles count the order's totals and tax (their class's copy).
     TotalsCopy totals{};
+};
+
+// The loyalty points a check-out records on its receipt. With the points
+// add-on on (5:159) a customer who collects points earns what the sale's
+// total earns by the points rules, or, for tiles that carry points on their
+// lines, what the lines carry: the bonus lines earn, the lines that take
+// points off redeem (each line's quantity times its points, rounded to the
+// quantity decimals). Nothing is earned or redeemed otherwise.
+struct SalePoints {
+    bool on = false;            // the add-on is on
+    bool collects = false;      // ... and the customer collects points
+    store::Decimal available, earned, redeemed;
+    QString notice;             // a failing points formula: the sale earns nothing
+    store::Decimal after() const { return available + earned - redeemed; }
+};
+
+// What the customer is asked to pay at check-out and the points it records,
+// counted as `checkOut` counts them.
+struct CheckOutOffer {
+    store::Decimal due;         // the order's total with tax
+    SalePoints points;
+};
+store::Result<CheckOutOffer> checkOutOffer(store::Store& st, core::Globals& g, TouchHost& host, const TotalsCopy& totals);
+
+// The refusal of cash below what is due.
+QString cashShortText(bool english, const store::Decimal& due, const store::Decimal& cash, int amountDecimals);
+
+// What a stored check-out leaves for the cashier to tell.
+struct CheckedOut {
+    store::Decimal due, cash, change;
+    SalePoints points;
+    QString receipt;            // the counter cash receipt's number; blank on credit
 };
 
 // Turns the host's order into a sales document and answers its number.
@@ -67,8 +99,11 @@ struct TouchPayment {
 // 3 … Refused, in the system's words, with nothing written: an order
 // without goods lines, a customer not on file (the customer is
 // `fgetkey2`, else the touch setting's walk-in customer, else refused),
-// negative cash, paying at once while receipts are numbered by hand, and
-// any failure of the sale, its stock and credit, the receipt or the removal.
-store::Result<QString> checkOut(store::Store& st, core::Globals& g, TouchHost& host, const TouchPayment& payment);
+// negative cash or less than is due, paying at once while receipts are
+// numbered by hand, redeeming more points than the customer holds (main
+// 358 "0"), and any failure of the sale, its stock and credit, the receipt
+// or the removal. `done`, when given, receives the cash, change and points.
+store::Result<QString> checkOut(store::Store& st, core::Globals& g, TouchHost& host, const TouchPayment& payment,
+                                CheckedOut* done = nullptr);
 
 } // namespace vn::touch

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -174,6 +175,61 @@ AddOnAnswer TouchWindows::getitemg(const AddOnOffer& offer)
         a.lnRet_gqty = *q;
         a.lnRet_ok = 1;
         return a;
+    }
+}
+
+std::optional<Decimal> TouchWindows::getcash(const CashOffer& offer)
+{
+    const int dec = m_host ? m_host->cAmodec : 0;
+    const int qdec = m_host ? m_host->cQtydec : 0;
+    QString typed = offer.due.toString(dec);
+    for (;;) {
+        FingerWindow w(QStringLiteral("getcash"), QStringLiteral("結帳收款"), m_parent, true);
+        // Read-only figures in rows of caption and value, big where they count.
+        auto shown = [&w](QGridLayout* grid, const QString& name, const QString& caption, const QString& value, int points) {
+            const int row = grid->rowCount();
+            grid->addWidget(new QLabel(caption, &w), row, 0);
+            auto* v = new QLabel(value, &w);
+            v->setObjectName(name);
+            v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            v->setFont(bigger(w.font(), points));
+            grid->addWidget(v, row, 1);
+            return v;
+        };
+        auto* top = new QGridLayout;
+        shown(top, QStringLiteral("due"), QStringLiteral("應收"), offer.due.toString(dec), 24);
+        w.body()->addLayout(top);
+        QLineEdit* cash = w.field(QStringLiteral("cash"), QStringLiteral("收現"), typed);
+        cash->setAlignment(Qt::AlignRight);
+        auto* rows = new QGridLayout;
+        QLabel* change = shown(rows, QStringLiteral("change"), QStringLiteral("找零金額"), QString(), 24);
+        const SalePoints& p = offer.points;
+        if (p.on && p.collects) {
+            shown(rows, QStringLiteral("pointqty"), QStringLiteral("目前可用點數"), p.available.toString(qdec), 14);
+            shown(rows, QStringLiteral("addpoint"), QStringLiteral("加點點數"), p.earned.toString(qdec), 14);
+            shown(rows, QStringLiteral("usepoint"), QStringLiteral("扣點點數"), p.redeemed.toString(qdec), 14);
+            shown(rows, QStringLiteral("afterpoint"), QStringLiteral("結帳後點數"), p.after().toString(qdec), 14);
+        }
+        w.body()->addLayout(rows);
+        const auto showChange = [&] {
+            const std::optional<Decimal> given = Decimal::parse(cash->text().trimmed());
+            change->setText(given && *given > offer.due ? (*given - offer.due).toString(dec) : Decimal(0).toString(dec));
+        };
+        showChange();
+        QObject::connect(cash, &QLineEdit::textChanged, &w, showChange);
+        w.finish();
+        run(w);
+        if (w.result() != QDialog::Accepted)
+            return std::nullopt;
+        typed = cash->text();
+        const std::optional<Decimal> given = number(cash);
+        if (!given)
+            continue;
+        if (*given < offer.due) {
+            tell(cashShortText(false, offer.due, *given, dec));
+            continue;
+        }
+        return given;
     }
 }
 

@@ -69,6 +69,7 @@ public:
     QString getpromo(const QList<PairingRow>& offered) override;
     bool borrowadd(const QString& goodno, const QString& ctmno, bool lChkmark) override;
     bool retboradd(const QString& goodno, const QString& ctmno, const QString& tradeno, bool lChkmark) override;
+    std::optional<Decimal> getcash(const CashOffer& offer) override;
 
     // The loan and return writes of the two windows, each one transaction.
     static store::Status recordLoan(store::Store& st, const QString& goodno, const QString& ctmno,

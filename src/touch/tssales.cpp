@@ -51,6 +51,12 @@ Decimal decimal(const QVariant& v)
 const QString kNoCustomer = QStringLiteral("S 無此客戶,請重新輸入");
 const QString kVoidAsk = QStringLiteral("N 確定作廢本筆訂單?");
 const QString kNoLine = QStringLiteral("S 請先選擇要刪除的項目");
+const QString kNoRentalNumber = QStringLiteral("S 請輸入租借單號");
+const QString kNoRentalLines = QStringLiteral("S 尚未點選任何租借商品");
+const QString kRentalTaken = QStringLiteral("S 租借單號 %1 已存在,請重新輸入");
+const QString kNoRental = QStringLiteral("S 無此租借單 %1");
+const QString kRentalRenumbered = QStringLiteral("S 此租借單號為 %1,不可變更");
+const QString kRentalKept = QStringLiteral("S 租借單 %1 已存檔");
 
 } // namespace
 
@@ -78,19 +84,22 @@ QList<TileGoods> tilePage(store::Store& st, const QString& kind, int limit, int 
     QList<TileGoods> out;
     if (limit <= 0)
         return out;
-    const QString all = QStringLiteral("SELECT goodno, goodname, photopath, listprice FROM st.goods WHERE goodno <> '' ");
-    const QString order = QStringLiteral(" ORDER BY goodno LIMIT :n OFFSET :o");
+    // The goods without a side row read no points.
+    const QString all = QStringLiteral("SELECT g.goodno, g.goodname, g.photopath, g.listprice, COALESCE(s.pointtype, 0), COALESCE(s.pointqty, 0)"
+                                       " FROM st.goods g LEFT JOIN oi.tsgoods s ON s.goodno = g.goodno WHERE g.goodno <> '' ");
+    const QString order = QStringLiteral(" ORDER BY g.goodno LIMIT :n OFFSET :o");
     QVariantMap v{{QStringLiteral("n"), limit}, {QStringLiteral("o"), std::max(0, offset)}};
     QString sql = all + order;
     if (!kind.trimmed().isEmpty()) {
-        sql = all + QStringLiteral("AND kindno = :k") + order;
+        sql = all + QStringLiteral("AND g.kindno = :k") + order;
         v.insert(QStringLiteral("k"), kind.trimmed());
     }
     auto q = st.exec(sql, v);
     if (!q)
         return out;
     while (q->next())
-        out.append(TileGoods{trimmed(q->value(0)), trimmed(q->value(1)), trimmed(q->value(2)), decimal(q->value(3))});
+        out.append(TileGoods{trimmed(q->value(0)), trimmed(q->value(1)), trimmed(q->value(2)), decimal(q->value(3)),
+                             pointsPerUnit(q->value(4).toInt(), decimal(q->value(5)))});
     return out;
 }
 
@@ -156,6 +165,10 @@ void SalesDesk::newOrder()
     m_host.order = TouchOrder();
     m_host.order.header.tradedate = m_host._xtoday;
     m_host.order.header.ctmno = m_host.fgetkey2;
+    m_host.rental = TouchOrder();
+    m_host.rental.header.tradedate = m_host._xtoday;
+    m_host.rental.header.ctmno = m_host.fgetkey2;
+    m_rentalFrom.clear();
     m_host.getkey[1] = m_host.dateText(m_host._xtoday);
     for (int i = 1; i <= 11; ++i)
         if (i != 1 && i != 11)
@@ -185,6 +198,7 @@ void SalesDesk::fillPage()
         t.pgoodno = gd.goodno;
         t.pgoodname = gd.goodname;
         t.pprice = gd.listprice.rounded(m_host.cPridec);
+        t.ppoint = gd.points;
         t.ppath = gd.photopath.isEmpty() ? QString() : m_g.picturesDir() + u'/' + gd.photopath;
         refreshTile(m_class, t, m_host);
         m_tiles.append(t);
@@ -221,8 +235,10 @@ void SalesDesk::touch(int i)
     if (i < 0 || i >= m_tiles.size())
         return;
     m_touching = m_tiles[i].pgoodno;
-    m_host.order.header.ctmno = m_host.fgetkey2;
-    m_host.order.header.tradetime = m_host.clock().time();
+    if (!entryDesk()) {   // the entry tile's code field holds goods, not the customer
+        activeOrder().header.ctmno = m_host.fgetkey2;
+        activeOrder().header.tradetime = m_host.clock().time();
+    }
     touchTile(m_host, m_class, m_tiles[i]);
     m_touching.clear();
 }
@@ -256,8 +272,8 @@ bool SalesDesk::setCustomer(const QString& ctmno)
 
 void SalesDesk::makeCurrent(int row)
 {
-    if (row >= 0 && row < m_host.order.lines.size()) {
-        m_host.order.current = row;
+    if (row >= 0 && row < activeOrder().lines.size()) {
+        activeOrder().current = row;
         showCurrent();
     }
 }
@@ -273,10 +289,110 @@ void SalesDesk::recount()
 
 void SalesDesk::showCurrent()
 {
-    const TouchLine* l = m_host.order.currentLine();
+    if (entryDesk())
+        return;   // the entry fields hold the entered goods, not an order line
+    const TouchLine* l = activeOrder().currentLine();
     m_host.stextbox[1] = l ? goodsName(m_host, l->goodno) : QString();
     m_host.stextbox[2] = l ? l->line_no.toString() : QString::number(0);
-    m_host.stextbox[10] = l ? l->tradeqty.toString(m_host.cQtydec) : QString::number(0);
+    m_host.stextbox[10] = l ? (rentalDesk() ? l->rentqty : l->tradeqty).toString(m_host.cQtydec) : QString::number(0);
+}
+
+void SalesDesk::enterGoods(const QString& code)
+{
+    if (!entryDesk() || code.trimmed().isEmpty())
+        return;
+    TouchTile t;
+    t.pgoodno = code.trimmed();
+    refreshTile(m_class, t, m_host);
+    touchTile(m_host, m_class, t);
+}
+
+void SalesDesk::freeSlot(int n)
+{
+    if (n < 0 || n >= 10)
+        return;
+    QList<SelectionSlot> used;
+    for (int i = 0; i < 10; ++i)
+        if (i != n && !m_host.slots[i].isFree())
+            used.append(m_host.slots[i]);
+    for (int i = 0; i < 10; ++i)
+        m_host.slots[i] = i < used.size() ? used[i] : SelectionSlot{{}, {}, {}, Decimal(0)};
+    m_host.refreshForm();
+}
+
+void SalesDesk::clearSlots()
+{
+    for (SelectionSlot& slot : m_host.slots)
+        slot = SelectionSlot{{}, {}, {}, Decimal(0)};
+    m_host.refreshForm();
+}
+
+bool SalesDesk::saveRental(const QString& number)
+{
+    const QString no = number.trimmed();
+    if (no.isEmpty()) {
+        m_host.dialogs->tell(kNoRentalNumber);
+        return false;
+    }
+    TouchOrder& rental = m_host.rental;
+    if (rental.lines.isEmpty()) {
+        m_host.dialogs->tell(kNoRentalLines);
+        return false;
+    }
+    if (!m_rentalFrom.isEmpty() && no != m_rentalFrom) {
+        m_host.dialogs->tell(kRentalRenumbered.arg(m_rentalFrom));
+        return false;
+    }
+    if (m_rentalFrom.isEmpty()) {
+        auto held = loadRental(m_store, no);
+        if (!held) {
+            m_host.dialogs->tell(held.message());
+            return false;
+        }
+        if (held->has_value()) {
+            m_host.dialogs->tell(kRentalTaken.arg(no));
+            return false;
+        }
+    }
+    rental.header.tradeno = no;
+    rental.header.ctmno = m_host.fgetkey2;
+    if (!rental.header.tradedate.isValid())
+        rental.header.tradedate = m_host._xtoday;
+    if (store::Status s = touch::saveRental(m_store, rental, no); !s) {
+        m_host.dialogs->tell(s.message());
+        return false;
+    }
+    m_host.dialogs->tell(kRentalKept.arg(no));
+    nextCustomer();
+    newOrder();
+    return true;
+}
+
+bool SalesDesk::openRental(const QString& number)
+{
+    const QString no = number.trimmed();
+    if (no.isEmpty()) {
+        m_host.dialogs->tell(kNoRentalNumber);
+        return false;
+    }
+    auto held = loadRental(m_store, no);
+    if (!held) {
+        m_host.dialogs->tell(held.message());
+        return false;
+    }
+    if (!held->has_value()) {
+        m_host.dialogs->tell(kNoRental.arg(no));
+        return false;
+    }
+    m_host.rental = std::move(**held);
+    m_rentalFrom = no;
+    const QString ctm = m_host.rental.header.ctmno.trimmed();
+    if (ctm.isEmpty() || !setCustomer(ctm)) {
+        m_host.fgetkey2 = ctm;
+        m_customerName.clear();
+    }
+    recount();
+    return true;
 }
 
 void SalesDesk::nextCustomer()
@@ -288,7 +404,7 @@ void SalesDesk::nextCustomer()
 
 bool SalesDesk::deleteCurrentLine()
 {
-    TouchOrder& order = m_host.order;
+    TouchOrder& order = activeOrder();
     const TouchLine* cur = order.currentLine();
     if (!cur) {
         m_host.dialogs->tell(kNoLine);
@@ -315,7 +431,7 @@ bool SalesDesk::deleteCurrentLine()
 
 bool SalesDesk::voidOrder()
 {
-    if (m_host.order.lines.isEmpty())
+    if (activeOrder().lines.isEmpty())
         return false;
     if (core::msgbox(kVoidAsk) != core::Answer::Yes)
         return false;
@@ -332,16 +448,37 @@ bool SalesDesk::checkOut()
         if (!hooks().checkOut(m_host))
             return false;
     } else {
-        // Paid at the counter in full: the sale, its stock and credit, and
-        // the cash receipt in one transaction.
+        // Paid at the counter: the cash handed over is typed on the keypad,
+        // then the sale, its stock and credit, and the cash receipt with the
+        // points it records go in one transaction.
+        const TotalsCopy& totals = touch::tileClass(m_class).sale.totals;
+        auto offer = checkOutOffer(m_store, m_g, m_host, totals);
+        if (!offer) {
+            m_host.dialogs->tell(offer.message());
+            return false;
+        }
+        if (!offer->points.notice.isEmpty())
+            m_host.dialogs->tell(offer->points.notice);
+        const std::optional<Decimal> cash = m_host.dialogs->getcash({offer->due, offer->points});
+        if (!cash)
+            return false;
         TouchPayment payment;
-        payment.totals = touch::tileClass(m_class).sale.totals;
-        auto sold = touch::checkOut(m_store, m_g, m_host, payment);
+        payment.totals = totals;
+        payment.cash = cash;
+        CheckedOut done;
+        auto sold = touch::checkOut(m_store, m_g, m_host, payment, &done);
         if (!sold) {
             m_host.dialogs->tell(sold.message());
             return false;
         }
-        m_host.dialogs->tell(store::uiText(m_g.english(), "S 結帳完成,銷貨單號:", "S Checked out, sale number: ") + *sold);
+        m_lastCheckOut = done;
+        const bool en = m_g.english();
+        QString text = store::uiText(en, "S 結帳完成,銷貨單號:", "S Checked out, sale number: ") + *sold;
+        if (done.change > Decimal(0))
+            text += store::uiText(en, " 找零:", " change: ") + done.change.toString(m_host.cAmodec);
+        if (done.points.on && done.points.collects)
+            text += store::uiText(en, " 點數餘額:", " points: ") + done.points.after().toString(m_host.cQtydec);
+        m_host.dialogs->tell(text);
     }
     nextCustomer();
     newOrder();
@@ -360,19 +497,21 @@ void SalesDesk::tables()
 
 namespace {
 
+// The lines of the desk's order (the rental's on a rental desk).
 class LinesModel : public QAbstractTableModel {
 public:
-    explicit LinesModel(TouchHost& host, QObject* parent) : QAbstractTableModel(parent), m_host(host) {}
+    LinesModel(SalesDesk& desk, QObject* parent) : QAbstractTableModel(parent), m_desk(desk), m_host(desk.host()) {}
     void reload()
     {
         beginResetModel();
         QStringList codes;
-        for (const TouchLine& l : m_host.order.lines)
+        for (const TouchLine& l : lines())
             codes.append(l.goodno);
         m_names = m_host.catalog ? m_host.catalog->goodsBriefs(codes) : QHash<QString, GoodsBrief>();
         endResetModel();
     }
-    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(m_host.order.lines.size()); }
+    const QList<TouchLine>& lines() const { return m_desk.activeOrder().lines; }
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(lines().size()); }
     int columnCount(const QModelIndex& = {}) const override { return 5; }
     QVariant headerData(int s, Qt::Orientation o, int role) const override
     {
@@ -384,9 +523,10 @@ public:
     }
     QVariant data(const QModelIndex& i, int role) const override
     {
-        if (!i.isValid() || i.row() >= m_host.order.lines.size())
+        if (!i.isValid() || i.row() >= lines().size())
             return {};
-        const TouchLine& l = m_host.order.lines[i.row()];
+        const TouchLine& l = lines()[i.row()];
+        const Decimal& qty = m_desk.rentalDesk() ? l.rentqty : l.tradeqty;
         if (role == Qt::TextAlignmentRole)
             return i.column() >= 2 ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
         if (role != Qt::DisplayRole)
@@ -399,14 +539,15 @@ public:
                 name = u'[' + l.okind.trimmed() + QStringLiteral("] ") + name;
             return name;
         }
-        case 2: return l.tradeqty.toString(m_host.cQtydec);
+        case 2: return qty.toString(m_host.cQtydec);
         case 3: return l.saleprice.toString(m_host.cPridec);
-        case 4: return (l.tradeqty * l.saleprice).rounded(m_host.cAmodec).toString(m_host.cAmodec);
+        case 4: return (qty * l.saleprice).rounded(m_host.cAmodec).toString(m_host.cAmodec);
         }
         return {};
     }
 
 private:
+    SalesDesk& m_desk;
     TouchHost& m_host;
     QHash<QString, GoodsBrief> m_names;
 };
@@ -504,13 +645,20 @@ void TsSales::build()
     // ---- left: customer, lines, current line, totals, keypad -------------
     auto* left = new QVBoxLayout;
     auto* customerRow = new QHBoxLayout;
-    customerRow->addWidget(new QLabel(QStringLiteral("客戶"), this));
+    // The entry tile writes the goods code where the others keep the customer.
+    const bool entry = m_desk->entryDesk();
+    customerRow->addWidget(new QLabel(entry ? QStringLiteral("貨號") : QStringLiteral("客戶"), this));
     m_customer = new QLineEdit(this);
     m_customer->setObjectName(QStringLiteral("fgetkey2"));
     m_customer->setMaximumWidth(180);
     customerRow->addWidget(m_customer);
     auto* pick = bigButton(this, QStringLiteral("pickctm"), QStringLiteral("選客戶"));
     customerRow->addWidget(pick);
+    if (entry) {
+        m_customer->setReadOnly(true);
+        m_customer->setFocusPolicy(Qt::NoFocus);
+        pick->hide();
+    }
     m_customerName = new QLabel(this);
     m_customerName->setObjectName(QStringLiteral("ctmname"));
     customerRow->addWidget(m_customerName, 1);
@@ -518,7 +666,7 @@ void TsSales::build()
 
     m_lines = new QTableView(this);
     m_lines->setObjectName(QStringLiteral("xbrowse1"));
-    m_model = new LinesModel(m_desk->host(), m_lines);
+    m_model = new LinesModel(*m_desk, m_lines);
     m_lines->setModel(m_model);
     m_lines->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_lines->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -534,6 +682,11 @@ void TsSales::build()
     m_lines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     dragScroll(m_lines);
     left->addWidget(m_lines, 1);
+    // Entry and selection tiles add no order line: their panels take the lines' place.
+    if (entry || m_desk->selectionDesk())
+        m_lines->hide();
+    if (m_desk->selectionDesk())
+        left->addLayout(buildSlots(), 1);
 
     auto* fields = new QGridLayout;
     auto field = [&](const QString& role, const QString& caption, int row, int col, int points) {
@@ -542,39 +695,79 @@ void TsSales::build()
         fields->addWidget(v, row, col * 2 + 1);
         m_fields.insert(role, v);
     };
-    field(QStringLiteral("stextbox1"), QStringLiteral("品名"), 0, 0, 13);
-    m_fields.value(QStringLiteral("stextbox1"))->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    field(QStringLiteral("stextbox2"), QStringLiteral("序號"), 0, 1, 13);
-    field(QStringLiteral("stextbox10"), QStringLiteral("數量"), 0, 2, 13);
-    field(QStringLiteral("stextbox8"), QStringLiteral("筆數"), 1, 0, 13);
-    field(QStringLiteral("stextbox9"), QStringLiteral("總數量"), 1, 1, 13);
-    field(QStringLiteral("getkey6"), QStringLiteral("金額"), 1, 2, 13);
-    field(QStringLiteral("getkey7"), QStringLiteral("稅額"), 2, 0, 13);
-    field(QStringLiteral("stextbox3"), QStringLiteral("應收"), 2, 1, 20);
-    fields->setColumnStretch(1, 2);
-    fields->setColumnStretch(3, 1);
-    fields->setColumnStretch(5, 1);
+    if (entry) {
+        // The goods entry fields the entry tile fills, and the input field it hands the focus to.
+        field(QStringLiteral("getkey4"), QStringLiteral("品名"), 0, 0, 16);
+        m_fields.value(QStringLiteral("getkey4"))->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        field(QStringLiteral("getkey1"), QStringLiteral("規格"), 1, 0, 16);
+        m_fields.value(QStringLiteral("getkey1"))->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        field(QStringLiteral("getkey3"), QStringLiteral("單位"), 2, 0, 16);
+        field(QStringLiteral("getkey5"), QStringLiteral("重量單位"), 2, 1, 16);
+        field(QStringLiteral("getkey8"), QStringLiteral("重量單價"), 3, 0, 16);
+        field(QStringLiteral("getkey7"), QStringLiteral("件數"), 3, 1, 16);
+        field(QStringLiteral("getkey6"), QStringLiteral("數量"), 4, 0, 20);
+        field(QStringLiteral("stextbox5"), QStringLiteral("輸入類別"), 4, 1, 16);
+        fields->addWidget(new QLabel(QStringLiteral("輸入"), this), 5, 0);
+        m_input = new QLineEdit(this);
+        m_input->setObjectName(QStringLiteral("stextbox4"));
+        QFont f = m_input->font();
+        f.setPointSize(18);
+        m_input->setFont(f);
+        fields->addWidget(m_input, 5, 1, 1, 3);
+        fields->setColumnStretch(1, 2);
+        fields->setColumnStretch(3, 1);
+    } else if (!m_desk->selectionDesk()) {   // the slots hold no order line: no line fields
+        field(QStringLiteral("stextbox1"), QStringLiteral("品名"), 0, 0, 13);
+        m_fields.value(QStringLiteral("stextbox1"))->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        field(QStringLiteral("stextbox2"), QStringLiteral("序號"), 0, 1, 13);
+        field(QStringLiteral("stextbox10"), QStringLiteral("數量"), 0, 2, 13);
+        field(QStringLiteral("stextbox8"), QStringLiteral("筆數"), 1, 0, 13);
+        // The loyalty-points tile counts the order's points there.
+        field(QStringLiteral("stextbox9"), m_desk->tileClass() == TileClass::thobjmp ? QStringLiteral("總點數") : QStringLiteral("總數量"),
+              1, 1, 13);
+        field(QStringLiteral("getkey6"), QStringLiteral("金額"), 1, 2, 13);
+        field(QStringLiteral("getkey7"), QStringLiteral("稅額"), 2, 0, 13);
+        field(QStringLiteral("stextbox3"), QStringLiteral("應收"), 2, 1, 20);
+        fields->setColumnStretch(1, 2);
+        fields->setColumnStretch(3, 1);
+        fields->setColumnStretch(5, 1);
+    }
     left->addLayout(fields);
+    if (entry)
+        left->addStretch(1);
 
     auto* bottom = new QHBoxLayout;
     m_keypad = new TouchKeypad(this);
-    m_keypad->serve(m_customer);
+    m_keypad->serve(entry ? m_input : m_customer);
     bottom->addWidget(m_keypad);
     auto* commands = new QGridLayout;
     auto* del = bigButton(this, QStringLiteral("dele"), QStringLiteral("刪除項目"));
     auto* voidBtn = bigButton(this, QStringLiteral("voidorder"), QStringLiteral("整筆作廢"));
     auto* tables = bigButton(this, QStringLiteral("tables"), QStringLiteral("桌位"));
-    auto* pay = bigButton(this, QStringLiteral("checkout"), QStringLiteral("結帳"));
+    const bool rental = m_desk->rentalDesk();
+    // A rental is kept under its number; a sale is checked out.
+    auto* pay = bigButton(this, QStringLiteral("checkout"), rental ? QStringLiteral("存租借單") : QStringLiteral("結帳"));
     auto* quit = bigButton(this, QStringLiteral("quit"), QStringLiteral("離開"));
     pay->setStyleSheet(QStringLiteral("QPushButton { background: #2e7d32; color: white; }"));
     commands->addWidget(del, 0, 0);
     commands->addWidget(voidBtn, 0, 1);
-    commands->addWidget(tables, 1, 0);
+    QPushButton* openRental = nullptr;
+    if (rental) {
+        openRental = bigButton(this, QStringLiteral("openrental"), QStringLiteral("取租借單"));
+        commands->addWidget(openRental, 1, 0);
+        tables->hide();
+    } else {
+        commands->addWidget(tables, 1, 0);
+    }
     commands->addWidget(quit, 1, 1);
     commands->addWidget(pay, 2, 0, 1, 2);
-    for (QPushButton* b : {del, voidBtn, tables, pay, quit})
-        b->setMinimumHeight(fingerPixels(kFingerMm + 3, this));
+    for (QPushButton* b : {del, voidBtn, tables, pay, quit, openRental})
+        if (b)
+            b->setMinimumHeight(fingerPixels(kFingerMm + 3, this));
     tables->setEnabled(bool(SalesDesk::hooks().tables));
+    if (entry || m_desk->selectionDesk())
+        for (QPushButton* b : {del, voidBtn, pay, tables})
+            b->hide();
     bottom->addLayout(commands, 1);
     left->addLayout(bottom);
     outer->addLayout(left, 5);
@@ -679,10 +872,27 @@ void TsSales::build()
         showHost();
     });
     connect(pay, &QPushButton::clicked, this, [this] {
-        if (m_desk->checkOut())
+        if (m_desk->rentalDesk()) {
+            const QString kept = m_desk->rentalNumber();
+            const std::optional<QString> no = askNumber(QStringLiteral("rentalno"), QStringLiteral("存租借單"), kept);
+            if (no && m_desk->saveRental(*no))
+                m_customer->clear();
+        } else if (m_desk->checkOut()) {
             m_customer->clear();
+        }
         showHost();
     });
+    if (openRental)
+        connect(openRental, &QPushButton::clicked, this, [this] {
+            if (const std::optional<QString> no = askNumber(QStringLiteral("rentalno"), QStringLiteral("取租借單"), QString()))
+                m_desk->openRental(*no);
+            showHost();
+        });
+    if (m_input)
+        connect(m_input, &QLineEdit::returnPressed, this, [this] {
+            m_desk->enterGoods(m_input->text());
+            showHost();
+        });
     connect(quit, &QPushButton::clicked, this, &TsSales::release);
     fingerFriendly(this);
     showKinds();
@@ -707,6 +917,7 @@ void TsSales::showKinds()
 void TsSales::showTiles()
 {
     const QList<TouchTile>& tiles = m_desk->tiles();
+    const bool points = m_desk->tileClass() == TileClass::thobjmp;
     for (int i = 0; i < m_tileButtons.size(); ++i) {
         HoldButton* b = m_tileButtons[i];
         if (i >= tiles.size()) {
@@ -720,7 +931,8 @@ void TsSales::showTiles()
         for (TileMember m : {TileMember::Slabel1, TileMember::Slabel2, TileMember::Slabel3, TileMember::Slabel4,
                              TileMember::Stextbox1, TileMember::Stextbox2, TileMember::Stextbox3, TileMember::Stextbox4})
             if (t.shows(m) && !t.textOf(m).trimmed().isEmpty())
-                lines.append(t.textOf(m).trimmed());
+                // The loyalty-points tile's first text box holds its points.
+                lines.append((points && m == TileMember::Stextbox1 ? QStringLiteral("點數 ") : QString()) + t.textOf(m).trimmed());
         // The name first, then what else the tile shows (its price).
         if (const qsizetype at = lines.indexOf(t.pgoodname.trimmed()); at > 0)
             lines.move(at, 0);
@@ -737,9 +949,10 @@ void TsSales::showHost()
 {
     TouchHost& h = m_desk->host();
     static_cast<LinesModel*>(m_model)->reload();
-    if (h.order.current >= 0 && h.order.current < h.order.lines.size()) {
-        m_lines->selectRow(h.order.current);
-        m_lines->scrollTo(m_model->index(h.order.current, 0));
+    const TouchOrder& order = m_desk->activeOrder();
+    if (order.current >= 0 && order.current < order.lines.size()) {
+        m_lines->selectRow(order.current);
+        m_lines->scrollTo(m_model->index(order.current, 0));
     }
     for (auto it = m_fields.begin(); it != m_fields.end(); ++it) {
         const QString& role = it.key();
@@ -749,7 +962,62 @@ void TsSales::showHost()
     if (!m_customer->hasFocus() || m_customer->text().trimmed() == h.fgetkey2)
         m_customer->setText(h.fgetkey2);
     m_customerName->setText(m_desk->customerName());
+    if (m_input && h.focus == u"stextbox4") {
+        // The entry tile hands the input field back, empty and focused.
+        m_input->setText(h.stextbox[4]);
+        m_input->setFocus();
+        h.focus.clear();
+    }
+    for (int n = 0; n < m_slotButtons.size(); ++n) {
+        const SelectionSlot& slot = h.slots[n];
+        m_slotButtons[n]->setText(slot.isFree() ? QStringLiteral("%1.").arg(n + 1)
+                                                : QStringLiteral("%1. %2  ×%3").arg(n + 1).arg(slot.gtempname.trimmed(),
+                                                                                        slot.gtempqty.toString(h.cQtydec)));
+        m_slotButtons[n]->setEnabled(!slot.isFree());
+    }
     showTiles();
+}
+
+QGridLayout* TsSales::buildSlots()
+{
+    // The ten selection slots, two columns of five; a tap frees a slot.
+    auto* grid = new QGridLayout;
+    auto* caption = new QLabel(QStringLiteral("選購暫存"), this);
+    QFont f = caption->font();
+    f.setPointSize(15);
+    f.setBold(true);
+    caption->setFont(f);
+    grid->addWidget(caption, 0, 0);
+    auto* clear = bigButton(this, QStringLiteral("clearslots"), QStringLiteral("清除選購"));
+    grid->addWidget(clear, 0, 1);
+    connect(clear, &QPushButton::clicked, this, [this] {
+        m_desk->clearSlots();
+        showHost();
+    });
+    for (int n = 0; n < 10; ++n) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QStringLiteral("gtemp%1").arg(n + 1));
+        b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 8px; }"));
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        grid->addWidget(b, 1 + n % 5, n / 5);
+        m_slotButtons.append(b);
+        connect(b, &QPushButton::clicked, this, [this, n] {
+            m_desk->freeSlot(n);
+            showHost();
+        });
+    }
+    return grid;
+}
+
+std::optional<QString> TsSales::askNumber(const QString& name, const QString& caption, const QString& value)
+{
+    FingerWindow w(name, caption, this, true);
+    QLineEdit* number = w.field(QStringLiteral("number"), QStringLiteral("租借單號"), value);
+    w.finish();
+    m_windows->run(w);
+    if (w.result() != QDialog::Accepted)
+        return std::nullopt;
+    return number->text().trimmed();
 }
 
 void TsSales::pickCustomer()

@@ -11,7 +11,9 @@
 #include <QHash>
 #include <functional>
 #include <memory>
+#include <optional>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -48,9 +50,14 @@ private:
     void showTiles();
     void showKinds();
     void pickCustomer();
+    QGridLayout* buildSlots();
+    // A number typed on a keypad window; nullopt when cancelled.
+    std::optional<QString> askNumber(const QString& name, const QString& caption, const QString& value);
     std::unique_ptr<TouchWindows> m_windows;
     std::unique_ptr<SalesDesk> m_desk;
     QLineEdit* m_customer = nullptr;
+    QLineEdit* m_input = nullptr;          // the entry panel's input field
+    QList<QPushButton*> m_slotButtons;     // the selection slots
     QLabel* m_customerName = nullptr;
     QTableView* m_lines = nullptr;
     QAbstractTableModel* m_model = nullptr;

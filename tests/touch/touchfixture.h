@@ -93,6 +93,9 @@ struct ScriptedDialogs : TouchDialogs {
     std::function<void(int)> onBomadd;
     bool loanAnswer = false, returnAnswer = true;
     bool changeNothing = false;
+    std::optional<Decimal> cash;         // what the cash window answers; unset: the amount due
+    bool cancelCash = false;
+    QList<CashOffer> cashOffers;
 
     void tell(const QString& m) override { told.append(m); }
     AddOnAnswer getitemg(const AddOnOffer& o) override { opened.append("getitemg"); offers.append(o); return addOn; }
@@ -122,6 +125,14 @@ struct ScriptedDialogs : TouchDialogs {
     }
     bool borrowadd(const QString&, const QString&, bool l) override { opened.append("borrowadd"); return changeNothing ? l : loanAnswer; }
     bool retboradd(const QString&, const QString&, const QString&, bool l) override { opened.append("retboradd"); return changeNothing ? l : returnAnswer; }
+    std::optional<Decimal> getcash(const CashOffer& o) override
+    {
+        opened.append("getcash");
+        cashOffers.append(o);
+        if (cancelCash)
+            return std::nullopt;
+        return cash ? cash : o.due;
+    }
 };
 
 struct Fixture {

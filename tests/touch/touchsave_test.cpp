@@ -7,6 +7,7 @@
 #include "touch/touchsave.h"
 
 #include "core/settingpositions.h"
+#include "touch/tileclasses.h"
 #include "touch/touchhost.h"
 #include "touch/touchsettings.h"
 #include "trade/documentkinds.h"
@@ -38,20 +39,13 @@ TouchLine goodsLine(int pkno, const char* goods, const char* qty, const char* pr
     return l;
 }
 
-class TouchSaveTest : public test::BuiltFolderTest {
+class TouchSaveTest : public test::CheckOutFolderTest {
 protected:
     void SetUp() override
     {
-        BuiltFolderTest::SetUp();
+        CheckOutFolderTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        g.padMarks();
-        g._xtoday = QDate(2026, 12, 30);
-        g.setmark("", core::m241_outpmode, "0");
-        g.setmark("", core::m284_outpletter, "T");
-        g.setmark("", core::m243_cashinmode, "0");
-        g.setmark("", core::m285_cashinletter, "K");
-        g.setmark("", trade::m252_amountdec, "0");
         run("INSERT INTO st.ctm (ctmno, ctmname, usecredit) VALUES ('C1', 'Lin', 100), ('WALK', 'Walk-in', 0)");
         run("INSERT INTO st.goods (goodno, goodname, cost, scost) VALUES ('G1', 'Latte', 30, 25), ('G2', 'Tea', 10, 8)");
         run("INSERT INTO st.dgoods (stno, goodno, quantity) VALUES ('', 'G1', 10), ('', 'G2', 5)");
@@ -71,20 +65,6 @@ protected:
         note.saleprice = Decimal(20);
         note.amount = Decimal(20);
         host.order.appendKeyed(note);
-    }
-    void run(const QString& sql)
-    {
-        auto s = store().run(sql);
-        ASSERT_TRUE(s) << s.message().toStdString() << " in " << sql.toStdString();
-    }
-    QString cell(const QString& sql)
-    {
-        auto v = store().scalar(sql);
-        EXPECT_TRUE(v) << v.message().toStdString();
-        if (!v || !v->isValid())
-            return {};
-        const auto d = Decimal::parse(v->toString());
-        return d ? d->toString(0) : v->toString().trimmed();
     }
     // Every row of the tables a check-out touches, as text.
     QString everything()
@@ -106,7 +86,6 @@ protected:
         return out.join(u'\n');
     }
 
-    core::Globals g;
     TouchHost host;
     std::optional<Decimal> cash;
 };
@@ -259,6 +238,7 @@ TEST_P(TouchSaveTest, RefusalsWriteNothing)
         {"no customer and no walk-in", [this] { host.fgetkey2.clear(); }, "S 請輸入客戶編號"},
         {"customer not on file", [this] { host.fgetkey2 = QStringLiteral("C9"); }, "S 客戶 C9 不存在"},
         {"negative cash", [this] { cash = Decimal(-1); }, "S收現金額不可為負數"},
+        {"less cash than due", [this] { cash = Decimal(200); }, "S 收現金額不足,尚差 10"},
         {"hand-typed sale numbers", [this] { g.setmark("", core::m241_outpmode, "1"); },
          "S 銷貨單號由使用者輸入,無法結帳"},
         {"receipts numbered by hand", [this] { g.setmark("", core::m243_cashinmode, "1"); },
@@ -277,6 +257,101 @@ TEST_P(TouchSaveTest, RefusalsWriteNothing)
         g.setmark("", core::m241_outpmode, "0");
         g.setmark("", core::m243_cashinmode, "0");
     }
+}
+
+// The points the receipt records: by the sale's total for the ordinary
+// tiles, by the lines for the loyalty-points tile, and the customer's
+// balance moved by exactly that in the check-out's transaction.
+TEST_P(TouchSaveTest, CheckOutRecordsThePointsOnTheReceipt)
+{
+    g.setmark("5", trade::m5_159_points, "1");
+    g.setmark("5", 161, "100     ");   // 100 of the total earn 1 point
+    g.setmark("5", 169, "1       ");
+    g.setmark("", trade::m358_pointshort, "0");
+    run("UPDATE st.ctm SET pointqty = 8 WHERE ctmno = 'C1'");
+    const TotalsCopy pointsTile = tileClass(TileClass::thobjmp).sale.totals;
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        TotalsCopy totals;
+        const char* earned;
+        const char* redeemed;
+        const char* balance;     // the customer's points after the check-out; blank: refused
+    };
+    const TouchHost start = host;
+    const Case cases[] = {
+        {"the total earns", [] {}, TotalsCopy{}, "2", "0", "10"},
+        {"a customer who collects none", [this] { run("UPDATE st.ctm SET stoppoint = 1 WHERE ctmno = 'C1'"); }, TotalsCopy{}, "0", "0", "8"},
+        {"the lines carry them",
+         [this] {
+             host.order.lines[0].pointqty = Decimal(5);       // 2 units at 5
+             host.order.lines[1].pointqty = Decimal("-2.5");  // 3 units taking 2.5 off each: 7.5, rounded 8
+         },
+         pointsTile, "10", "8", "10"},
+        {"a gift taken for points only, nothing to pay",
+         [this] {
+             host.order.removeKeys({2, 3});
+             host.order.lines[0].saleprice = Decimal(0);
+             host.order.lines[0].pointqty = Decimal(-4);      // 2 units: 8 off
+         },
+         pointsTile, "0", "8", "0"},
+        {"more taken off than held", [this] { host.order.lines[0].pointqty = Decimal(-5); }, pointsTile, "", "", ""},
+        {"the add-on off", [this] { g.setmark("5", trade::m5_159_points, "0"); host.order.lines[0].pointqty = Decimal(5); },
+         pointsTile, "0", "0", "8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host = start;
+        run("DELETE FROM st.cashtra");
+        run("DELETE FROM st.cashin");
+        run("UPDATE st.ctm SET pointqty = 8, stoppoint = 0 WHERE ctmno = 'C1'");
+        g.setmark("5", trade::m5_159_points, "1");
+        c.arrange();
+        CheckedOut done;
+        auto sale = checkOut(store(), g, host, {.totals = c.totals}, &done);
+        if (QLatin1String(c.balance).isEmpty()) {
+            EXPECT_FALSE(sale);
+            EXPECT_EQ(sale.message(), QStringLiteral("S點數不足"));
+            EXPECT_EQ(cell("SELECT COUNT(*) FROM st.cashin"), "0");
+            EXPECT_EQ(cell("SELECT pointqty FROM st.ctm WHERE ctmno = 'C1'"), "8");
+            continue;
+        }
+        ASSERT_TRUE(sale) << sale.message().toStdString();
+        EXPECT_EQ(done.points.earned, Decimal(c.earned));
+        EXPECT_EQ(done.points.redeemed, Decimal(c.redeemed));
+        EXPECT_EQ(cell("SELECT COUNT(*) FROM st.cashin"), "1");
+        if (done.points.on) {
+            EXPECT_EQ(cell("SELECT addpoint FROM st.cashin"), c.earned);
+            EXPECT_EQ(cell("SELECT usepoint FROM st.cashin"), c.redeemed);
+        }
+        EXPECT_EQ(cell("SELECT pointqty FROM st.ctm WHERE ctmno = 'C1'"), c.balance);
+        if (done.points.on && done.points.collects)
+            EXPECT_EQ(done.points.after().toString(0), QString::fromLatin1(c.balance));
+    }
+}
+
+// The cash window's figures are the check-out's own.
+TEST_P(TouchSaveTest, TheOfferIsWhatTheCheckOutTakes)
+{
+    g.setmark("5", trade::m5_159_points, "1");
+    g.setmark("5", 161, "100     ");
+    g.setmark("5", 169, "1       ");
+    run("UPDATE st.ctm SET pointqty = 3 WHERE ctmno = 'C1'");
+    auto offer = checkOutOffer(store(), g, host, {});
+    ASSERT_TRUE(offer) << offer.message().toStdString();
+    EXPECT_EQ(offer->due, Decimal(210));
+    EXPECT_EQ(offer->points.available, Decimal(3));
+    EXPECT_EQ(offer->points.earned, Decimal(2));
+    CheckedOut done;
+    auto sale = checkOut(store(), g, host, {.cash = Decimal(500)}, &done);
+    ASSERT_TRUE(sale) << sale.message().toStdString();
+    EXPECT_EQ(done.due, Decimal(210));
+    EXPECT_EQ(done.cash, Decimal(500));
+    EXPECT_EQ(done.change, Decimal(290));
+    EXPECT_FALSE(done.receipt.isEmpty());
+    EXPECT_EQ(cell("SELECT cashpay FROM st.cashin"), "210");
+    EXPECT_EQ(cell("SELECT remark FROM st.outp"), "找零:290");
+    EXPECT_EQ(cell("SELECT pointqty FROM st.ctm WHERE ctmno = 'C1'"), "5");
 }
 
 // A failure forced at each write of the check-out: nothing stays of it.

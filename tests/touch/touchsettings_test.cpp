@@ -161,6 +161,24 @@ TEST(TouchSettingsScreen, ItsTableLiesInTheTouchStringsAlone)
     }
 }
 
+// Two rows on one place would each overwrite the other's value on a save.
+TEST(TouchSettingsScreen, NoTwoRowsShareAPosition)
+{
+    auto table = settings::formTable(QStringLiteral("settsmark"));
+    ASSERT_TRUE(table) << table.message().toStdString();
+    QHash<QString, QString> taken;   // "t6:208" -> the row holding it
+    for (const settings::PositionRow& row : *table) {
+        if (!row.isPosition())
+            continue;
+        for (int p = row.pos; p < row.pos + std::max(1, row.width); ++p) {
+            const QString at = row.string + u':' + QString::number(p);
+            EXPECT_FALSE(taken.contains(at)) << row.name.toStdString() << " and " << taken.value(at).toStdString() << " at "
+                                              << at.toStdString();
+            taken.insert(at, row.name);
+        }
+    }
+}
+
 TEST(TouchSettingsScreen, SavingKeepsThemInTheSettingsFileAndRefusesABareViewerName)
 {
     QTemporaryDir dir;
@@ -213,7 +231,7 @@ TEST(TouchSettingsScreen, OneFormOfItsOwnFunctionSavesThroughTheTable)
     EXPECT_EQ(screen.function->bar, 1);
     ASSERT_TRUE(screen.start({51, 1}));
     EXPECT_EQ(screen.pcondflag, 3);   // editing from the start
-    EXPECT_EQ(screen.pages()->count(), 1);
+    EXPECT_EQ(screen.pages()->count(), 4);   // the shared devices, then the tiles by class
     auto* viewer = screen.findChild<QLineEdit*>(QStringLiteral("tj_1_viewer"));
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->text().trimmed(), "");
@@ -230,8 +248,11 @@ TEST(TouchSettingsScreen, OneFormOfItsOwnFunctionSavesThroughTheTable)
         ASSERT_TRUE(shown.start({51, 1}));
         shown.resize(1366, 768);
         shown.grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/settsmark.png"));
-        if (auto* page = shown.findChild<QWidget*>(QStringLiteral("page1")))
-            page->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/settsmark_page.png"));
+        for (int n = 1; n <= 4; ++n)
+            if (auto* page = shown.findChild<QWidget*>(QStringLiteral("page%1").arg(n))) {
+                shown.pages()->setCurrentIndex(n - 1);
+                shown.grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/settsmark_page%1.png").arg(n));
+            }
     }
 }
 

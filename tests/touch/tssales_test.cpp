@@ -90,6 +90,17 @@ void tap(QWidget* w)
     QTest::mouseClick(w, Qt::LeftButton);
 }
 
+// Clears the window's field and types `text` on its keypad.
+void typeOnPad(QDialog& d, const QString& field, const QString& text)
+{
+    auto* pad = d.findChild<TouchKeypad*>();
+    ASSERT_NE(pad, nullptr);
+    d.findChild<QLineEdit*>(field)->setFocus();
+    tap(pad->findChild<QPushButton*>(QStringLiteral("key_clear")));
+    for (QChar c : text)
+        tap(pad->findChild<QPushButton*>(QStringLiteral("key_") + c));
+}
+
 class TouchSalesScreen : public test::BuiltWith<schema::buildAll>, protected test::ScreenParts {
 protected:
     void SetUp() override
@@ -266,17 +277,35 @@ TEST_P(TouchSalesScreen, CheckOutStoresTheOrderAsAPaidSale)
     g.setmark("", core::m285_cashinletter, "K");
     auto s = openSales();
     ASSERT_TRUE(s);
-    QStringList told;
+    QStringList told, cashShown;
+    // The cash window: its figures, then the cash typed on its keypad.
+    std::deque<QString> typed{QStringLiteral("100"), QStringLiteral("500")};
+    QStringList faults;
     s->windows().run = [&](QDialog& d) {
-        if (auto* m = d.findChild<QLabel*>(QStringLiteral("message")))
+        lay(d);
+        if (auto* m = d.findChild<QLabel*>(QStringLiteral("message"))) {
             told << m->text();
-        d.done(core::Answer::Yes);
+            d.done(core::Answer::Yes);
+            return;
+        }
+        ASSERT_EQ(d.objectName(), "getcash");
+        faults << fingerFaults(d);
+        if (cashShown.isEmpty())
+            shoot(d, QStringLiteral("getcash"));
+        auto* cash = d.findChild<QLineEdit*>(QStringLiteral("cash"));
+        cashShown << d.findChild<QLabel*>(QStringLiteral("due"))->text() + u'/' + cash->text();
+        typeOnPad(d, QStringLiteral("cash"), typed.front());
+        typed.pop_front();
+        cashShown << d.findChild<QLabel*>(QStringLiteral("change"))->text();
+        tap(d.findChild<QPushButton*>(QStringLiteral("ok")));
     };
     SalesDesk& desk = s->desk();
     ASSERT_TRUE(desk.setCustomer(QStringLiteral("C1")));
-    desk.touch(0);
-    desk.touch(0);
-    ASSERT_TRUE(desk.checkOut()) << told.join(u'|').toStdString();
+    tap(button(*s, "gbtn1"));
+    tap(button(*s, "gbtn1"));
+    tap(button(*s, "checkout"));
+    // Opened on the amount due; 100 is short and asked again; 500 leaves 380.
+    EXPECT_EQ(cashShown, (QStringList{"120/120", "0", "120/100", "380"}));
     EXPECT_TRUE(desk.host().order.lines.isEmpty());   // a new order follows
     auto sales = store().scalar(QStringLiteral("SELECT COUNT(*) FROM st.outp WHERE ctmno = 'C1'"));
     ASSERT_TRUE(sales);
@@ -289,8 +318,11 @@ TEST_P(TouchSalesScreen, CheckOutStoresTheOrderAsAPaidSale)
     auto receipts = store().scalar(QStringLiteral("SELECT COUNT(*) FROM st.cashin"));
     ASSERT_TRUE(receipts);
     EXPECT_EQ(receipts->toInt(), 1);                  // paid at the counter
-    ASSERT_FALSE(told.isEmpty());
-    EXPECT_TRUE(told.last().startsWith(QStringLiteral("結帳完成"))) << told.last().toStdString();
+    ASSERT_EQ(told.size(), 2) << told.join(u'|').toStdString();
+    EXPECT_EQ(told[0], QStringLiteral("收現金額不足,尚差 20"));
+    EXPECT_TRUE(told[1].startsWith(QStringLiteral("結帳完成"))) << told[1].toStdString();
+    EXPECT_TRUE(told[1].endsWith(QStringLiteral("找零:380"))) << told[1].toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u';').toStdString();
 }
 
 TEST_P(TouchSalesScreen, AnAttachedLineGoesWithItsMainLine)
@@ -340,6 +372,7 @@ TEST_P(TouchSalesScreen, ThePickerChoosesACustomerWithOneTap)
 
 TEST_P(TouchSalesScreen, EveryControlIsFingerSizedAndNoneHasAContextMenu)
 {
+    add("oi.tsgoods", {{"goodno", "A01"}, {"bommark", QVariant::fromValue(D("1"))}});
     auto s = openSales();
     ASSERT_TRUE(s);
     QStringList faults = fingerFaults(*s);
@@ -360,6 +393,8 @@ TEST_P(TouchSalesScreen, EveryControlIsFingerSizedAndNoneHasAContextMenu)
     (void)w.message(QStringLiteral("Y 確定?"));
     (void)w.getitemg({});
     (void)w.lookpgood({{"A01", QStringLiteral("拿鐵"), QStringLiteral("杯"), {}, D("1")}, {"A02", QStringLiteral("拿鐵箱"), QStringLiteral("箱"), "A01", D("12")}}, "A01");
+    w.touchedGoods = [] { return QStringLiteral("A01"); };
+    w.bomadd(++s->desk().host().order.header.iMaxno);
     (void)w.peopleadd();
     (void)w.gettare();
     (void)w.prbom1(false, steps);
@@ -367,8 +402,9 @@ TEST_P(TouchSalesScreen, EveryControlIsFingerSizedAndNoneHasAContextMenu)
     (void)w.getpromo({{"P1", "A01", "B1"}});
     (void)w.borrowadd("A01", "C1", true);
     (void)w.retboradd("A01", "C1", "L1", false);
-    EXPECT_EQ(shown, (QStringList{"touchmsg", "getitemg", "lookpgood", "peopleadd", "gettare", "prbom1", "prbom1k", "getpromo",
-                                  "borrowadd", "retboradd"}));
+    (void)w.getcash({D("120"), {.on = true, .collects = true, .available = D("20"), .earned = D("2"), .redeemed = D("15")}});
+    EXPECT_EQ(shown, (QStringList{"touchmsg", "getitemg", "lookpgood", "bomadd", "peopleadd", "gettare", "prbom1", "prbom1k", "getpromo",
+                                  "borrowadd", "retboradd", "getcash"}));
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u"; ").toStdString();
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
@@ -517,6 +553,117 @@ TEST_P(TouchSalesScreen, AHeldSelectionTileOpensTheGoodsMasterOnItsCode)
     QTest::mouseRelease(button(*s, "gbtn2"), Qt::LeftButton);
     // Opened by the registry under the goods master's own function, on the code.
     EXPECT_EQ(opened, (QVariantList{2, 1, "A02", 1}));
+}
+
+// Each tile class the touch setting may name gives the screen its variant;
+// every variant keeps the finger rules.
+TEST_P(TouchSalesScreen, TheRentalVariantKeepsTheRentalUnderItsNumber)
+{
+    g.settsmark(QStringLiteral("j"), tsj_211_tileclass, QStringLiteral("thobjr    "));
+    auto s = openSales();
+    ASSERT_TRUE(s);
+    QStringList told;
+    std::deque<QString> numbers{QStringLiteral("101"), QStringLiteral("101")};
+    s->windows().run = [&](QDialog& d) {
+        lay(d);
+        if (auto* m = d.findChild<QLabel*>(QStringLiteral("message"))) {
+            told << m->text();
+            d.done(core::Answer::Ok);
+            return;
+        }
+        ASSERT_EQ(d.objectName(), "rentalno");
+        typeOnPad(d, QStringLiteral("number"), numbers.front());
+        numbers.pop_front();
+        tap(d.findChild<QPushButton*>(QStringLiteral("ok")));
+    };
+    EXPECT_TRUE(fingerFaults(*s).isEmpty()) << fingerFaults(*s).join(u';').toStdString();
+    EXPECT_EQ(button(*s, "checkout")->text(), QStringLiteral("存租借單"));
+    EXPECT_FALSE(button(*s, "tables")->isVisible());
+    ASSERT_TRUE(s->desk().setCustomer(QStringLiteral("C1")));
+    tap(button(*s, "gbtn1"));
+    tap(button(*s, "gbtn1"));
+    tap(button(*s, "gbtn2"));
+    auto* grid = s->findChild<QTableView*>(QStringLiteral("xbrowse1"));
+    ASSERT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_EQ(grid->model()->index(0, 2).data().toString(), "1");
+    EXPECT_EQ(field(*s, "getkey6"), "180");
+    shoot(*s, QStringLiteral("tssales_rental"));
+    tap(button(*s, "checkout"));
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    auto kept = store().scalar(QStringLiteral("SELECT COUNT(*) FROM oi.trentitem WHERE tradeno = '101'"));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->toInt(), 3);
+    tap(button(*s, "openrental"));
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("ctmname"))->text(), QStringLiteral("王小明"));
+    EXPECT_EQ(told, (QStringList{QStringLiteral("租借單 101 已存檔")}));
+}
+
+TEST_P(TouchSalesScreen, TheEntryVariantFillsItsPanelAndHandsBackTheInput)
+{
+    g.settsmark(QStringLiteral("j"), tsj_211_tileclass, QStringLiteral("thobje    "));
+    auto s = openSales();
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(fingerFaults(*s).isEmpty()) << fingerFaults(*s).join(u';').toStdString();
+    EXPECT_FALSE(s->findChild<QTableView*>(QStringLiteral("xbrowse1"))->isVisible());
+    EXPECT_FALSE(button(*s, "checkout")->isVisible());
+    tap(button(*s, "gbtn2"));
+    auto* input = s->findChild<QLineEdit*>(QStringLiteral("stextbox4"));
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(s->findChild<QLineEdit*>(QStringLiteral("fgetkey2"))->text(), "A02");
+    EXPECT_EQ(field(*s, "getkey4"), QStringLiteral("拿鐵2"));
+    EXPECT_EQ(field(*s, "getkey6"), "1");
+    EXPECT_EQ(field(*s, "stextbox5"), QStringLiteral("商品"));
+    EXPECT_TRUE(input->hasFocus());
+    shoot(*s, QStringLiteral("tssales_entry"));
+    // A code typed into the input field (a keyboard or scanner) fills the panel alike.
+    input->setText(QStringLiteral("B3"));
+    tap(s->findChild<TouchKeypad*>()->findChild<QPushButton*>(QStringLiteral("key_Enter")));
+    EXPECT_EQ(s->findChild<QLineEdit*>(QStringLiteral("fgetkey2"))->text(), "B3");
+    EXPECT_EQ(field(*s, "getkey4"), QStringLiteral("蛋糕3"));
+    EXPECT_EQ(input->text(), "");
+    EXPECT_TRUE(s->desk().host().order.lines.isEmpty());
+}
+
+TEST_P(TouchSalesScreen, TheSelectionVariantShowsItsTenSlots)
+{
+    g.settsmark(QStringLiteral("j"), tsj_211_tileclass, QStringLiteral("gsobj     "));
+    auto s = openSales();
+    ASSERT_TRUE(s);
+    QStringList told;
+    s->windows().run = [&](QDialog& d) {
+        if (auto* m = d.findChild<QLabel*>(QStringLiteral("message")))
+            told << m->text();
+        d.done(core::Answer::Ok);
+    };
+    for (int i = 1; i <= 11; ++i)
+        tap(button(*s, QStringLiteral("gbtn%1").arg(i)));
+    EXPECT_EQ(told, (QStringList{QStringLiteral("選購暫存已滿")}));
+    EXPECT_EQ(button(*s, "gtemp10")->text(), QStringLiteral("10. 拿鐵10  ×1"));
+    EXPECT_TRUE(fingerFaults(*s).isEmpty()) << fingerFaults(*s).join(u';').toStdString();
+    tap(button(*s, "gtemp1"));                     // freed: the others move up
+    EXPECT_EQ(button(*s, "gtemp1")->text(), QStringLiteral("1. 拿鐵2  ×1"));
+    EXPECT_EQ(button(*s, "gtemp10")->text(), QStringLiteral("10."));
+    EXPECT_FALSE(button(*s, "gtemp10")->isEnabled());
+    shoot(*s, QStringLiteral("tssales_selection"));
+    tap(button(*s, "clearslots"));
+    EXPECT_EQ(button(*s, "gtemp1")->text(), QStringLiteral("1."));
+}
+
+TEST_P(TouchSalesScreen, TheLoyaltyVariantCountsPoints)
+{
+    g.settsmark(QStringLiteral("j"), tsj_211_tileclass, QStringLiteral("thobjmp   "));
+    add("oi.tsgoods", {{"goodno", "A01"}, {"pointtype", 2}, {"pointqty", QVariant::fromValue(D("3"))}});
+    auto s = openSales();
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(fingerFaults(*s).isEmpty()) << fingerFaults(*s).join(u';').toStdString();
+    EXPECT_EQ(button(*s, "gbtn1")->text(), QStringLiteral("拿鐵1\n點數 3\n60"));
+    EXPECT_EQ(button(*s, "gbtn2")->text(), QStringLiteral("拿鐵2\n60"));   // no side row: no points
+    tap(button(*s, "gbtn1"));
+    tap(button(*s, "gbtn1"));
+    auto* points = s->findChild<QLabel*>(QStringLiteral("stextbox9"));
+    EXPECT_EQ(points->text(), "6");
+    shoot(*s, QStringLiteral("tssales_points"));
 }
 
 TEST(HoldButton, AHeldPressDoesTheHeldCommandAndNoTap)
