@@ -422,6 +422,17 @@ void openPackage(store::Store& st, OptionWindow& w)
 
 namespace {
 
+void groupItems(store::Store& st, OptionWindow& w, ButtonRole items, const QString& gtstno)
+{
+    OrderingBoard& b = w.board;
+    if (!b.has(items))
+        return;
+    b.ptsgsno = gtstno;
+    // The group's items start on their first page whichever page they were on.
+    if (const std::optional<Record> first = firstFill(st, b, items, {&w}))
+        b.ptsgxno = first->pkno;
+}
+
 void groupTouch(store::Store& st, OptionWindow& w, ButtonRole groups, ButtonRole items, int button)
 {
     OrderingBoard& b = w.board;
@@ -430,10 +441,7 @@ void groupTouch(store::Store& st, OptionWindow& w, ButtonRole groups, ButtonRole
     ButtonRow& row = b.row(groups);
     if (button < 1 || button > row.n())
         return;
-    b.ptsgsno = row.at(button).ptsgsno;
-    // The group's items start on their first page whichever page they were on.
-    if (const std::optional<Record> first = firstFill(st, b, items, {&w}))
-        b.ptsgxno = first->pkno;
+    groupItems(st, w, items, row.at(button).ptsgsno);
     ++row.at(button).refreshes;
 }
 
@@ -447,6 +455,16 @@ void tasteGroupTouch(store::Store& st, OptionWindow& w, int button)
 void packageGroupTouch(store::Store& st, OptionWindow& w, int button)
 {
     groupTouch(st, w, ButtonRole::PackageGroups, ButtonRole::PackageItems, button);
+}
+
+void tasteGroupTouch(store::Store& st, OptionWindow& w, const QString& gtstno)
+{
+    groupItems(st, w, ButtonRole::Tastes, gtstno);
+}
+
+void packageGroupTouch(store::Store& st, OptionWindow& w, const QString& gtstno)
+{
+    groupItems(st, w, ButtonRole::PackageItems, gtstno);
 }
 
 void pageBack(store::Store& st, OrderingBoard& board, ButtonRole role) { movePage(st, board, role, false, {}); }

@@ -63,6 +63,10 @@ void tasteGroupTouch(store::Store& st, OptionWindow& w, int button);
 // `gmenubtnp`: package group `button` becomes current; the items row shows
 // its first page with the chosen items marked with their quantities.
 void packageGroupTouch(store::Store& st, OptionWindow& w, int button);
+// The same touches on a group by its number, as the tiles `gmenubtno` and
+// `gmenubtnp` (touchtiles.h) carry it.
+void tasteGroupTouch(store::Store& st, OptionWindow& w, const QString& gtstno);
+void packageGroupTouch(store::Store& st, OptionWindow& w, const QString& gtstno);
 
 // ---- pagers ---------------------------------------------------------------
 // Page back and forward of a row (`pointbtn` for menus, kinds and goods,

@@ -15,6 +15,7 @@
 #include "touch/touchmarks.h"
 #include "touch/touchscreens.h"
 #include "touch/touchsettings.h"
+#include "touch/touchtiles.h"
 #include "touch/tssales.h"
 #include "touchfixture.h"
 
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -95,6 +97,15 @@ protected:
         add("oi.tststg", {{"gtstno", "P1"}, {"addmark", 1}});
         add("oi.tststgi", {{"gtstno", "P1"}, {"pkno", 1}, {"line_no", 1}, {"pkgoodname", QStringLiteral("滷蛋")}, {"addprice", dv("10")}, {"qtyflag", 1}});
         add("oi.tststgi", {{"gtstno", "P1"}, {"pkno", 2}, {"line_no", 2}, {"pkgoodname", QStringLiteral("豆干")}, {"addprice", dv("15")}});
+        // Two pages of taste groups (five a page) and of package items (fifteen a page).
+        for (int t = 2; t <= 6; ++t) {
+            const QString group = QStringLiteral("T%1").arg(t);
+            add("oi.tstst", {{"gtstno", group}, {"gtstname", QStringLiteral("群組%1").arg(t)}});
+            add("oi.tsmmgt", {{"tsmno", "M1"}, {"kpkno", 1}, {"gpkno", 1}, {"gtstno", group}, {"line_no", t}});
+            add("oi.tststm", {{"gtstno", group}, {"pkno", 1}, {"line_no", 1}, {"tstname", QStringLiteral("選項%1").arg(t)}});
+        }
+        for (int i = 3; i <= 17; ++i)
+            add("oi.tststgi", {{"gtstno", "P1"}, {"pkno", i}, {"line_no", i}, {"pkgoodname", QStringLiteral("配菜%1").arg(i)}});
     }
     void TearDown() override
     {
@@ -184,11 +195,24 @@ TEST_P(KindsLayoutScreen, EveryRowPagedAndAMenuItemOrderedWithItsOptions)
             EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("stextbox2"))->text(), QStringLiteral("口味1,口味17(+5)"));
             tap(tastes->backButton());
             EXPECT_TRUE(rowButton(d, "menuctnoi", "gbtnoi1")->text().startsWith(QStringLiteral("✔")));   // still chosen
+            auto* groups = d.findChild<ButtonRowView*>(QStringLiteral("menuctno"));
+            tap(groups->nextButton());
+            EXPECT_EQ(groups->button(1)->text(), QStringLiteral("群組6"));
+            tap(groups->button(1));
+            EXPECT_EQ(rowButton(d, "menuctnoi", "gbtnoi1")->text(), QStringLiteral("選項6"));
+            tap(groups->backButton());
+            tap(groups->button(1));                              // 辣度 again, its choices kept
+            EXPECT_TRUE(rowButton(d, "menuctnoi", "gbtnoi1")->text().startsWith(QStringLiteral("✔")));
             tap(d.findChild<QPushButton*>(QStringLiteral("ok")));
         } else if (d.objectName() == u"tsbomadd2") {
             save(d, QStringLiteral("tsbomadd2"));
             tap(rowButton(d, "menuctnpi", "gbtnpi1"));          // 滷蛋 asks for a quantity
             tap(rowButton(d, "menuctnpi", "gbtnpi2"));          // 豆干
+            auto* items = d.findChild<ButtonRowView*>(QStringLiteral("menuctnpi"));
+            tap(items->nextButton());
+            EXPECT_EQ(items->button(1)->text(), QStringLiteral("配菜16"));
+            tap(items->backButton());
+            EXPECT_TRUE(items->button(1)->text().contains(QStringLiteral("X2")));
             EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("stextbox1"))->text(), QStringLiteral("滷蛋(+20),豆干(+15)"));
             tap(d.findChild<QPushButton*>(QStringLiteral("ok")));
         } else if (d.objectName() == u"tqtyadd") {
@@ -234,6 +258,42 @@ TEST_P(KindsLayoutScreen, KeypadCancelAnswersTheStartingQuantity)
     EXPECT_FALSE(w->sizesAndTastes(r, true).lRet);
     EXPECT_EQ(w->packageItems(r, true).lcPmemo, r.start.lcPmemo);   // cancelled: the items as they were
     EXPECT_EQ(shown.mid(2), QStringList({"mtsbomadd1", "mtsbomadd2"}));
+}
+
+TEST_P(KindsLayoutScreen, GroupTilesFillTheOptionRowsOfTheirGroup)
+{
+    // The tiles carry a group number; their shapes' clicks run the option
+    // window's group touches, with the chosen marks.
+    auto release = [](QWidget* w) {
+        QMouseEvent e(QEvent::MouseButtonRelease, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    OptionWindow w;
+    w.board.makeRow(ButtonRole::Tastes, 4);
+    w.board.makeRow(ButtonRole::PackageItems, 4);
+    w.choice.lcOmemo = u',' + optionKey("T1", 2);
+    w.choice.lcPmemo = u',' + optionKey("P1", 1) + QStringLiteral("    4");
+    core::Globals globals;
+    struct NoRows : TouchMenuSource {
+        QList<TouchMenuRow> rows(const QString&) const override { return {}; }
+    } none;
+    TouchOptionPanel panel;
+    GMenuBtnO tastes(globals, none, panel, QStringLiteral("辣度"), QStringLiteral("T1"));
+    tastes.groupTouch = [&](const QString& group) { tasteGroupTouch(store(), w, group); };
+    GMenuBtnP package(QStringLiteral("小菜"), QStringLiteral("P1"));
+    QObject::connect(&package, &GMenuBtnP::shapeClicked, [&](const QString& group) { packageGroupTouch(store(), w, group); });
+    release(tastes.shape());
+    const ButtonRow& t = w.board.row(ButtonRole::Tastes);
+    EXPECT_EQ(t.pageCount, 6);                     // 18 tastes, three a page
+    EXPECT_EQ(t.shownCount(), 3);
+    EXPECT_TRUE(t.at(2).pselect);
+    EXPECT_TRUE(panel.buttons().isEmpty());        // the window's row, not the panel
+    release(package.shape());
+    const ButtonRow& p = w.board.row(ButtonRole::PackageItems);
+    EXPECT_EQ(w.board.ptsgsno, QStringLiteral("P1"));
+    EXPECT_EQ(p.pageCount, 6);                     // 17 items, three a page
+    EXPECT_EQ(p.at(1).pqty, D("4"));
 }
 
 VN_INSTANTIATE_ENGINES(KindsLayoutScreen);
