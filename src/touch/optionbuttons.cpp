@@ -79,20 +79,8 @@ void sizeTouch(store::Store& st, OptionWindow& w, int button)
 // The key of option button `b` of the current group.
 QString keyOf(const OptionWindow& w, const RowButton& b) { return optionKey(w.board.ptsgsno, b.ppkno); }
 
-// Single choice drops the group's other chosen options, on every page of
-// the group; the limit counts them on every page as well.
-std::optional<int> applyGroupRules(const Rules& rules, const QString& memoText, const QString& key)
-{
-    if (rules.oneflag > 0 || rules.maxflag <= 0)
-        return std::nullopt;
-    int others = 0;
-    for (const QString& k : keysOf(memoText))
-        others += k.left(20) == key.left(20) && k != key ? 1 : 0;
-    if (others >= rules.maxflag)
-        return rules.maxflag;
-    return std::nullopt;
-}
-
+// The group's options chosen in a selection text other than `key`, on
+// every page of the group.
 QStringList othersOfGroup(const QString& memoText, const QString& key)
 {
     QStringList out;
@@ -102,20 +90,33 @@ QStringList othersOfGroup(const QString& memoText, const QString& key)
     return out;
 }
 
+// The group's rules before a touch changes the selection text: with its
+// limit reached the touch is refused (told, nothing changed); single choice
+// drops the group's other chosen options (`drop` takes one out of the text).
+std::optional<Rules> passRules(store::Store& st, const OptionWindow& w, bool package, const RowButton& touched,
+                               QString& memoText, OptionDialogs& dialogs, QString (*drop)(const QString&, const QString&))
+{
+    const QString key = keyOf(w, touched);
+    const Rules rules = rulesOf(st, package, w.board.ptsgsno, touched.ppkno);
+    const QStringList others = othersOfGroup(memoText, key);
+    if (rules.oneflag > 0) {
+        for (const QString& other : others)
+            memoText = drop(memoText, other);
+    } else if (rules.maxflag > 0 && others.size() >= rules.maxflag) {
+        dialogs.tell(limitMessage(rules.maxflag));
+        return std::nullopt;
+    }
+    return rules;
+}
+
 bool tasteTouch(store::Store& st, OptionWindow& w, int button, OptionDialogs& dialogs)
 {
     ButtonRow& row = w.board.row(ButtonRole::Tastes);
     RowButton& touched = row.at(button);
     OptionChoice& c = w.choice;
     const QString key = keyOf(w, touched);
-    const Rules rules = rulesOf(st, false, w.board.ptsgsno, touched.ppkno);
-    if (const std::optional<int> limit = applyGroupRules(rules, c.lcOmemo, key)) {
-        dialogs.tell(limitMessage(*limit));
+    if (!passRules(st, w, false, touched, c.lcOmemo, dialogs, &memo::removed))
         return false;
-    }
-    if (rules.oneflag > 0)
-        for (const QString& other : othersOfGroup(c.lcOmemo, key))
-            c.lcOmemo = memo::removed(c.lcOmemo, other);
     c.lcOmemo = touched.pselect ? memo::removed(c.lcOmemo, key) : memo::added(c.lcOmemo, key);
     for (RowButton& b : row.buttons) {
         b.pselect = b.visible && memo::holds(c.lcOmemo, keyOf(w, b));
@@ -152,17 +153,12 @@ bool packageTouch(store::Store& st, OptionWindow& w, int button, OptionDialogs& 
     RowButton& touched = row.at(button);
     OptionChoice& c = w.choice;
     const QString key = keyOf(w, touched);
-    const Rules rules = rulesOf(st, true, w.board.ptsgsno, touched.ppkno);
-    if (const std::optional<int> limit = applyGroupRules(rules, c.lcPmemo, key)) {
-        dialogs.tell(limitMessage(*limit));
+    const std::optional<Rules> rules = passRules(st, w, true, touched, c.lcPmemo, dialogs, &memo::withoutPackage);
+    if (!rules)
         return false;
-    }
-    if (rules.oneflag > 0)
-        for (const QString& other : othersOfGroup(c.lcPmemo, key))
-            c.lcPmemo = memo::withoutPackage(c.lcPmemo, other);
     if (!touched.pselect) {
         const int start = int(touched.pqty.rounded(0).units());
-        const int qty = rules.qtyflag == 1 ? std::clamp(dialogs.quantity(start, w.handHeld), 1, 99999) : 1;
+        const int qty = rules->qtyflag == 1 ? std::clamp(dialogs.quantity(start, w.handHeld), 1, 99999) : 1;
         c.lcPmemo = memo::withPackage(c.lcPmemo, key, qty);
     } else {
         touched.pqty = Decimal(0);

@@ -245,6 +245,10 @@ TEST_P(KindsLayoutScreen, KeypadCancelAnswersTheStartingQuantity)
     QStringList shown;
     w->run = [&](QDialog& d) {
         shown << d.objectName();
+        d.show();
+        QApplication::processEvents();
+        EXPECT_EQ(smallButtons(d), QStringList()) << d.objectName().toStdString();
+        save(d, d.objectName());
         d.reject();
     };
     EXPECT_EQ(w->quantity(4, false), 4);
