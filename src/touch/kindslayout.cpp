@@ -69,11 +69,9 @@ KindsLayout::KindsLayout(store::Store& st, TouchHost& host, const TouchSettings&
     fingerFriendly(this);
 }
 
-KindsLayout::~KindsLayout()
-{
-    if (m_host.optionWindows == m_windows.get())
-        m_host.optionWindows = nullptr;
-}
+// The sales screen's host goes before its child widgets, so the panel
+// leaves it alone here; the host's option windows end with the screen.
+KindsLayout::~KindsLayout() = default;
 
 ButtonRowView* KindsLayout::view(ButtonRole role) const
 {

@@ -27,7 +27,8 @@ class KindsLayout : public QWidget {
 public:
     // Fills the menus row and opens the first menu. The host's board takes
     // the rows and the defaults of the touch settings; the host's option
-    // windows become this panel's unless it has some.
+    // windows become this panel's unless it has some; the host outlives
+    // its use of them (the sales screen ends both).
     KindsLayout(store::Store& st, TouchHost& host, const TouchSettings& settings, QWidget* parent = nullptr);
     ~KindsLayout() override;
 

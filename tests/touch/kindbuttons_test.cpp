@@ -168,6 +168,30 @@ TEST_P(KindButtonsTest, PagersKeepTheStoredCountAndHideOnAnEmptiedPage)
     EXPECT_FALSE(g.pager.visible);
 }
 
+TEST_P(KindButtonsTest, AnotherKindStartsOnItsFirstPage)
+{
+    menu("M1", "menu");
+    kind("M1", 1, 1, "one");
+    kind("M1", 2, 2, "two");
+    for (int i = 1; i <= 7; ++i)
+        goods("M1", 1, i, QStringLiteral("A%1").arg(i), "10");
+    for (int i = 1; i <= 5; ++i)
+        goods("M1", 2, i, QStringLiteral("B%1").arg(i), "10");
+    OrderingBoard b = salesBoard();
+    fillMenus(store(), b);
+    menuTouch(store(), b, 1);
+    pageForward(store(), b, ButtonRole::Goods);
+    pageForward(store(), b, ButtonRole::Goods);
+    ButtonRow& g = b.row(ButtonRole::Goods);
+    ASSERT_EQ(g.page, 3);
+    kindTouch(store(), b, 2);
+    EXPECT_EQ(g.page, 1);
+    EXPECT_EQ(g.pageCount, 2);
+    EXPECT_EQ(captions(g), QStringList({"品B1", "品B2", "品B3"}));
+    pageForward(store(), b, ButtonRole::Goods);
+    EXPECT_EQ(captions(g), QStringList({"品B4", "品B5"}));
+}
+
 TEST_P(KindButtonsTest, MenusKindsAndGoodsFollowTheTouchedButton)
 {
     for (const char* m : {"M1", "M2", "M3", "M4"})
