@@ -313,8 +313,8 @@ void BM_TouchFloor(benchmark::State& state)
 // pageForward over the sales screen's board (the clear, the page read with
 // its bound limit and offset, the fill with names, prices and faces; the
 // kind's colours read for the goods' faces). Floor: the same two reads (the
-// kind's colour and font, the page with the master prices) as raw SQLite
-// prepared statements, the rows copied into a plain list.
+// kind's colour and font, the page cut and then its master prices looked
+// up) as raw SQLite prepared statements, the rows copied into a plain list.
 
 constexpr int kMenuGoods = 5000;
 constexpr int kGoodsButtons = 20;
@@ -365,8 +365,8 @@ void BM_GoodsPagerFloor(benchmark::State& state)
     sqlite3_stmt* page = bench::prepareRaw(db, QStringLiteral(
         "SELECT m.goodname2, m.tsmno, m.goodno, m.pkno, m.kpkno, "
         "COALESCE(NULLIF((SELECT g.listprice FROM st.goods g WHERE g.goodno = m.goodno LIMIT 1), 0), m.listprice), "
-        "m.tsgcolor, m.tsgbcolor, m.tsgfont FROM oi.tsmmg m WHERE m.tsmno = :m AND m.kpkno = :k "
-        "ORDER BY m.line_no, m.pkno, m._rid LIMIT :lim OFFSET :off"));
+        "m.tsgcolor, m.tsgbcolor, m.tsgfont FROM (SELECT * FROM oi.tsmmg m WHERE m.tsmno = :m AND m.kpkno = :k "
+        "ORDER BY m.line_no, m.pkno, m._rid LIMIT :lim OFFSET :off) m ORDER BY m.line_no, m.pkno, m._rid"));
     const QByteArray menu = kPagerMenu.toUtf8();
     const int offset = (lastPage() - 1) * (kGoodsButtons - 1);
     for (auto _ : state) {

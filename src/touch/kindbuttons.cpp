@@ -27,6 +27,9 @@ struct Record {
 struct RowSource {
     QString select, from, where, order;
     QVariantMap values;
+    // The columns look up other tables: cut the page first, then look up
+    // only its rows (`from` is then one table aliased m).
+    bool lookupAfterPage = false;
 };
 
 struct Current {
@@ -59,7 +62,7 @@ std::optional<RowSource> sourceOf(ButtonRole role, const Current& c)
                                         "COALESCE(NULLIF((SELECT g.listprice FROM st.goods g WHERE g.goodno = m.goodno "
                                         "ORDER BY g._rid LIMIT 1), 0), m.listprice), m.tsgcolor, m.tsgbcolor, m.tsgfont"),
                          QStringLiteral("oi.tsmmg m"), QStringLiteral("m.tsmno = :m AND m.kpkno = :k"),
-                         QStringLiteral("m.line_no, m.pkno, m._rid"), mk};
+                         QStringLiteral("m.line_no, m.pkno, m._rid"), mk, true};
     case ButtonRole::TasteGroups:
         // A group missing from the group names keeps its number and an empty caption.
         if (c.podatatype == u"0")
@@ -101,9 +104,10 @@ QList<Record> pageOf(store::Store& st, const RowSource& s, int limit, int offset
     QVariantMap v = s.values;
     v.insert(QStringLiteral("lim"), limit);
     v.insert(QStringLiteral("off"), std::max(0, offset));
-    auto q = st.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT :lim OFFSET :off")
-                         .arg(s.select, s.from, s.where, s.order),
-                     v);
+    const QString sql = s.lookupAfterPage
+                            ? QStringLiteral("SELECT %1 FROM (SELECT * FROM %2 WHERE %3 ORDER BY %4 LIMIT :lim OFFSET :off) m ORDER BY %4")
+                            : QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT :lim OFFSET :off");
+    auto q = st.exec(sql.arg(s.select, s.from, s.where, s.order), v);
     if (!q)
         return out;
     while (q->next()) {
@@ -238,7 +242,9 @@ void fillRow(store::Store& st, OrderingBoard& board, ButtonRow& row, const QList
             b.pprice = Decimal(0);
             break;
         default: {
-            const OptionWindow& w = *marks.window;
+            // Option rows outside an option window have nothing chosen.
+            static const OptionWindow none;
+            const OptionWindow& w = marks.window ? *marks.window : none;
             b.ppkno = r.pkno;
             b.pprice = r.price;
             b.pmode = row.role == ButtonRole::Tastes ? 1 : 2;
