@@ -15,6 +15,7 @@
 #include "benchsupport.h"
 #include "touch/devicebridge.h"
 #include "touch/devices.h"
+#include "touch/kindbuttons.h"
 #include "touch/secondscreen.h"
 #include "touch/storecatalog.h"
 #include "touch/saletouch.h"
@@ -305,10 +306,96 @@ void BM_TouchFloor(benchmark::State& state)
     state.counters["lines"] = kOrderLines;
 }
 
+// ---- the goods pager of the kinds layout -----------------------------------
+// A page move of the goods row (`pointbtn` in goods mode) on the last page
+// of a kind of 5,000 menu goods, 20 buttons a row (19 goods a page, 264
+// pages), each goods showing the master's price else the menu's. Measured:
+// pageForward over the sales screen's board (the clear, the page read with
+// its bound limit and offset, the fill with names, prices and faces; the
+// kind's colours read for the goods' faces). Floor: the same two reads (the
+// kind's colour and font, the page cut and then its master prices looked
+// up) as raw SQLite prepared statements, the rows copied into a plain list.
+
+constexpr int kMenuGoods = 5000;
+constexpr int kGoodsButtons = 20;
+const QString kPagerMenu = QStringLiteral("PG");
+
+void menuGoods()
+{
+    static const bool made = [] {
+        store::Store& st = *data().store;
+        must(st.run(QStringLiteral("INSERT INTO oi.tsmmk (tsmno, pkno, line_no, mkdname, tskcolor, tskfont) "
+                                   "VALUES ('PG', 1, 1, '麵', 255, 'Sans,14,')")));
+        must(st.run(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
+                                   "INSERT INTO oi.tsmmg (tsmno, kpkno, pkno, line_no, goodno, goodname2, listprice, tsgcolor, tsgfont) "
+                                   "SELECT 'PG', 1, i, i, 'G' || (100000 + i * 7), '麵' || i, 80, i % 2 * 65280, '' FROM c")
+                         .arg(kMenuGoods)));
+        return true;
+    }();
+    (void)made;
+}
+
+int lastPage() { return pages::count(kMenuGoods, kGoodsButtons); }
+
+void BM_GoodsPagerLastPage(benchmark::State& state)
+{
+    menuGoods();
+    store::Store& st = *data().store;
+    OrderingBoard board;
+    board.defaults.fontMark = true;
+    board.makeRow(ButtonRole::Goods, kGoodsButtons);
+    board.ptsmenuno = kPagerMenu;
+    board.ptskno = 1;
+    ButtonRow& row = board.row(ButtonRole::Goods);
+    row.pageCount = lastPage();
+    row.page = lastPage();
+    for (auto _ : state) {
+        pageForward(st, board, ButtonRole::Goods);
+        if (row.shownCount() != kMenuGoods - (lastPage() - 1) * (kGoodsButtons - 1))
+            state.SkipWithError("the last page is not shown");
+    }
+    state.counters["pages"] = lastPage();
+}
+
+void BM_GoodsPagerFloor(benchmark::State& state)
+{
+    menuGoods();
+    sqlite3* db = bench::openRawFolder(data().dir.filePath(QStringLiteral("data")));
+    sqlite3_stmt* kind = bench::prepareRaw(db, QStringLiteral("SELECT tskcolor, tskfont FROM oi.tsmmk WHERE tsmno = :m AND pkno = :k LIMIT 1"));
+    sqlite3_stmt* page = bench::prepareRaw(db, QStringLiteral(
+        "SELECT m.goodname2, m.tsmno, m.goodno, m.pkno, m.kpkno, "
+        "COALESCE(NULLIF((SELECT g.listprice FROM st.goods g WHERE g.goodno = m.goodno LIMIT 1), 0), m.listprice), "
+        "m.tsgcolor, m.tsgbcolor, m.tsgfont FROM (SELECT * FROM oi.tsmmg m WHERE m.tsmno = :m AND m.kpkno = :k "
+        "ORDER BY m.line_no, m.pkno, m._rid LIMIT :lim OFFSET :off) m ORDER BY m.line_no, m.pkno, m._rid"));
+    const QByteArray menu = kPagerMenu.toUtf8();
+    const int offset = (lastPage() - 1) * (kGoodsButtons - 1);
+    for (auto _ : state) {
+        bindText(kind, 1, menu);
+        sqlite3_bind_int(kind, 2, 1);
+        readAll(kind);
+        bindText(page, 1, menu);
+        sqlite3_bind_int(page, 2, 1);
+        sqlite3_bind_int(page, 3, kGoodsButtons - 1);
+        sqlite3_bind_int(page, 4, offset);
+        QStringList names;
+        while (sqlite3_step(page) == SQLITE_ROW)
+            names.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(page, 0))));
+        sqlite3_reset(page);
+        if (names.size() != kMenuGoods - offset)
+            state.SkipWithError("the last page is not read");
+        benchmark::DoNotOptimize(names);
+    }
+    sqlite3_finalize(kind);
+    sqlite3_finalize(page);
+    sqlite3_close(db);
+}
+
 } // namespace
 
 BENCHMARK(BM_TouchThobj)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TouchFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoodsPagerLastPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoodsPagerFloor)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

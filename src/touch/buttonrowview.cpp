@@ -80,4 +80,15 @@ void ButtonRowView::show(const ButtonRow& row)
     m_pager->setVisible(row.pager.visible);
 }
 
+void ButtonRowView::keepPlaces()
+{
+    for (QPushButton* b : m_buttons) {
+        QSizePolicy p = b->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(p);
+    }
+    for (int c = 0; c < m_columns; ++c)
+        m_grid->setColumnStretch(c, 1);
+}
+
 } // namespace vn::touch

@@ -95,6 +95,10 @@ GMenuBtnO::GMenuBtnO(const core::Globals& g, const TouchMenuSource& source, Touc
 
 void GMenuBtnO::shapeClick()
 {
+    if (groupTouch) {
+        groupTouch(group());
+        return;
+    }
     QList<TouchMenuRow> rows;
     for (const TouchMenuRow& r : m_source.rows(group()))
         if (r.group == group())

@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 class QLabel;
 class QToolButton;
@@ -81,6 +82,10 @@ class GMenuBtnO : public MenuTileFrame {
 public:
     GMenuBtnO(const core::Globals& g, const TouchMenuSource& source, TouchOptionPanel& panel, const QString& name,
               const QString& group, QWidget* parent = nullptr);
+
+    // When set, the shape's click runs this on the tile's group (the option
+    // window's taste-group touch) in place of filling the panel.
+    std::function<void(const QString& group)> groupTouch;
 
 protected:
     void shapeClick() override;

@@ -11,6 +11,7 @@
 #include "touch/customerdisplay.h"
 #include "touch/devicebridge.h"
 #include "touch/fingerrules.h"
+#include "touch/kindslayout.h"
 #include "touch/ordertotals.h"
 #include "touch/saletouch.h"
 #include "touch/secondscreen.h"
@@ -838,7 +839,17 @@ void TsSales::build()
     pager->addWidget(m_pageLabel, 1);
     pager->addWidget(m_next, 1);
     right->addLayout(pager);
-    outer->addLayout(right, 7);
+    auto* tilesPanel = new QWidget(this);
+    tilesPanel->setObjectName(QStringLiteral("tilespanel"));
+    tilesPanel->setLayout(right);
+    outer->addWidget(tilesPanel, 7);
+    // The kinds layout orders from the touch menus in place of the tiles.
+    if (TouchSettings(g()).orderingLayout() == TouchSettings::OrderingLayout::Kinds) {
+        tilesPanel->hide();
+        m_kindsLayout = new KindsLayout(env().store, m_desk->host(), TouchSettings(g()), this);
+        connect(m_kindsLayout, &KindsLayout::ordered, this, [this] { showHost(); });
+        outer->addWidget(m_kindsLayout, 7);
+    }
 
     connect(m_prev, &QPushButton::clicked, this, [this] {
         m_desk->previousPage();

@@ -26,6 +26,7 @@ class SalesDesk;
 class TouchWindows;
 class TouchKeypad;
 class HoldButton;
+class KindsLayout;
 
 class TsSales : public framework::StdForms {
     Q_OBJECT
@@ -38,6 +39,8 @@ public:
 
     SalesDesk& desk() { return *m_desk; }
     TouchWindows& windows() { return *m_windows; }
+    // The kinds layout's panel when the touch settings choose it, else null.
+    KindsLayout* kindsLayout() const { return m_kindsLayout; }
     // Shows the host's fields, the lines and the tiles again.
     void showHost();
 
@@ -67,6 +70,7 @@ private:
     QPushButton* m_prev = nullptr;
     QPushButton* m_next = nullptr;
     QLabel* m_pageLabel = nullptr;
+    KindsLayout* m_kindsLayout = nullptr;
     QHash<QString, QLabel*> m_fields;     // by role: stextbox1, getkey6 …
     int m_kindOffset = 0;
     std::function<int(const QString&)> m_previousMessages;
