@@ -11,6 +11,7 @@
 #include "touch/customerdisplay.h"
 #include "touch/devicebridge.h"
 #include "touch/fingerrules.h"
+#include "touch/menupagelayout.h"
 #include "touch/ordertotals.h"
 #include "touch/saletouch.h"
 #include "touch/secondscreen.h"
@@ -580,7 +581,9 @@ void TsSales::build()
     outer->addLayout(left, 5);
 
     // ---- right: kinds, tiles, pager ---------------------------------------
-    auto* right = new QVBoxLayout;
+    auto* rightPanel = new QWidget(this);
+    auto* right = new QVBoxLayout(rightPanel);
+    right->setContentsMargins(0, 0, 0, 0);
     auto* kinds = new QHBoxLayout;
     auto* kindPrev = bigButton(this, QStringLiteral("kindprev"), QStringLiteral("◀"));
     kinds->addWidget(kindPrev);
@@ -645,7 +648,13 @@ void TsSales::build()
     pager->addWidget(m_pageLabel, 1);
     pager->addWidget(m_next, 1);
     right->addLayout(pager);
-    outer->addLayout(right, 7);
+    outer->addWidget(rightPanel, 7);
+    if (m_desk->host().marks->settings().orderingLayout() == TouchSettings::OrderingLayout::MenuPages) {
+        rightPanel->hide();
+        m_menuPages = new MenuPageLayout(m_desk->host(), env().store, this);
+        outer->addWidget(m_menuPages, 7);
+        connect(m_menuPages, &MenuPageLayout::changed, this, &TsSales::showHost);
+    }
 
     connect(m_prev, &QPushButton::clicked, this, [this] {
         m_desk->previousPage();
@@ -750,6 +759,8 @@ void TsSales::showHost()
         m_customer->setText(h.fgetkey2);
     m_customerName->setText(m_desk->customerName());
     showTiles();
+    if (m_menuPages)
+        m_menuPages->showRows();
 }
 
 void TsSales::pickCustomer()

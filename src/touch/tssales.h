@@ -24,6 +24,7 @@ class SalesDesk;
 class TouchWindows;
 class TouchKeypad;
 class HoldButton;
+class MenuPageLayout;
 
 class TsSales : public framework::StdForms {
     Q_OBJECT
@@ -60,6 +61,7 @@ private:
     QPushButton* m_prev = nullptr;
     QPushButton* m_next = nullptr;
     QLabel* m_pageLabel = nullptr;
+    MenuPageLayout* m_menuPages = nullptr;   // the menu-page layout, when the settings choose it
     QHash<QString, QLabel*> m_fields;     // by role: stextbox1, getkey6 …
     int m_kindOffset = 0;
     std::function<int(const QString&)> m_previousMessages;
