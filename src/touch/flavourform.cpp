@@ -87,6 +87,7 @@ FlavourForm::FlavourForm(TouchHost& host, const MenuPageData& data, const Flavou
     m_chosen->setWordWrap(true);
     m_chosen->setFrameShape(QFrame::Panel);
     m_chosen->setFrameShadow(QFrame::Sunken);
+    m_chosen->setMinimumHeight(fingerPixels(kFingerMm, this));
     outer->addWidget(m_chosen);
 
     auto* buttons = new QHBoxLayout;

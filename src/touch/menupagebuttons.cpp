@@ -368,6 +368,9 @@ int placeMenus(TouchHost& host, ButtonRow& row, const QList<MenuRow>& menus)
         b.caption = m.tsmname;
         b.ptsmenuno = m.tsmno;
         b.checked = menuKey(m.tsmno) == menuKey(host.board.ptsmenuno) && !host.board.ptsmenuno.isEmpty();
+        if (menuEnglish(host))
+            b.font.name = QStringLiteral("Arial");
+        ++b.refreshes;
     }
     return std::min<int>(int(menus.size()), row.n());
 }

@@ -547,8 +547,10 @@ void TsSales::build()
     m_fields.value(QStringLiteral("stextbox1"))->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     field(QStringLiteral("stextbox2"), QStringLiteral("序號"), 0, 1, 13);
     field(QStringLiteral("stextbox10"), QStringLiteral("數量"), 0, 2, 13);
-    field(QStringLiteral("stextbox8"), QStringLiteral("筆數"), 1, 0, 13);
-    field(QStringLiteral("stextbox9"), QStringLiteral("總數量"), 1, 1, 13);
+    // The menu buttons count into the quantity and discount totals.
+    const bool menuPages = m_desk->host().marks->settings().orderingLayout() == TouchSettings::OrderingLayout::MenuPages;
+    field(QString::fromLatin1(menuPages ? "stextbox4" : "stextbox8"), menuPages ? QStringLiteral("折讓") : QStringLiteral("筆數"), 1, 0, 13);
+    field(QString::fromLatin1(menuPages ? "stextbox5" : "stextbox9"), QStringLiteral("總數量"), 1, 1, 13);
     field(QStringLiteral("getkey6"), QStringLiteral("金額"), 1, 2, 13);
     field(QStringLiteral("getkey7"), QStringLiteral("稅額"), 2, 0, 13);
     field(QStringLiteral("stextbox3"), QStringLiteral("應收"), 2, 1, 20);
@@ -649,7 +651,7 @@ void TsSales::build()
     pager->addWidget(m_next, 1);
     right->addLayout(pager);
     outer->addWidget(rightPanel, 7);
-    if (m_desk->host().marks->settings().orderingLayout() == TouchSettings::OrderingLayout::MenuPages) {
+    if (menuPages) {
         rightPanel->hide();
         m_menuPages = new MenuPageLayout(m_desk->host(), env().store, this);
         outer->addWidget(m_menuPages, 7);

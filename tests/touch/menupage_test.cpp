@@ -242,6 +242,7 @@ TEST_P(MenuPageTest, EnglishCaptionsAndFonts)
     EXPECT_EQ(pagerCaptions(host()), (QPair<QString, QString>{"PgUp", "PgDn"}));
     goodsMenu(1);
     EXPECT_EQ(host().board.row(ButtonRole::MenuGoods).at(1).font.name, "Arial");
+    EXPECT_EQ(host().board.row(ButtonRole::MenuPages).at(1).font.name, "Arial");
     f.marks.set('0', 95, "!").set('0', 92, "US ");
     RowButton b;
     b.pprice = D("12.5");
