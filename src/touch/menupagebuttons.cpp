@@ -2,7 +2,9 @@
 
 #include "store/store.h"
 #include "touch/customerdisplay.h"
+#include "touch/saletouch.h"
 #include "touch/secondscreen.h"
+#include "touch/storevalues.h"
 #include "touch/touchdialogs.h"
 #include "touch/touchhost.h"
 #include "touch/touchmarks.h"
@@ -14,22 +16,10 @@ namespace vn::touch {
 
 namespace {
 
-Decimal dec(const QVariant& v)
-{
-    if (v.metaType() == QMetaType::fromType<Decimal>())
-        return v.value<Decimal>();
-    return Decimal::parse(v.toString()).value_or(Decimal(0));
-}
-
-QDate dateOf(const QVariant& v)
-{
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate();
-    return QDate::fromString(v.toString().trimmed(), Qt::ISODate);
-}
-
-QString text(const QVariant& v) { return v.toString().trimmed(); }
-int whole(const QVariant& v) { return int(dec(v).rounded(0).units()); }
+using stored::dec;
+using stored::text;
+using stored::whole;
+using stored::date;
 
 StoredStyle styleAt(const QSqlQuery& q, int from)
 {
@@ -54,8 +44,8 @@ MenuItemRow itemFrom(const QSqlQuery& q)
     r.saleprice = dec(q.value(5));
     r.cost = dec(q.value(6));
     r.proprice = dec(q.value(7));
-    r.probdate = dateOf(q.value(8));
-    r.proedate = dateOf(q.value(9));
+    r.probdate = date(q.value(8));
+    r.proedate = date(q.value(9));
     r.nodismk = whole(q.value(10));
     r.weightmk = whole(q.value(11));
     r.style = styleAt(q, 12);
@@ -242,8 +232,8 @@ QList<MenuPairing> MenuPageData::pairings(const QString& tsmno, int pkno, const 
         p.promono = text(q->value(0));
         p.promtype = whole(q->value(1));
         p.promt2 = whole(q->value(2));
-        p.pbdate = dateOf(q->value(3));
-        p.pedate = dateOf(q->value(4));
+        p.pbdate = stored::date(q->value(3));
+        p.pedate = stored::date(q->value(4));
         p.pbtime = text(q->value(5));
         p.petime = text(q->value(6));
         p.mtsmno = text(q->value(7));
@@ -564,32 +554,7 @@ void menuDisplays(TouchHost& host, MenuCopy copy, const Totals& totals)
     const TouchLine* l = host.order.currentLine() ? host.order.currentLine() : &none;
     const Decimal amount = (l->tradeqty * l->saleprice).rounded(host.cAmodec);
     const Decimal total = (totals.tax + totals.amount).rounded(host.cAmodec);
-    if (const PoleRule* rule = poleRule(cls)) {
-        const PoleChoice choice = choosePole(*rule, host.marks->settings());
-        using Output = PoleChoice::Output;
-        if (choice.output == Output::Text || choice.output == Output::PriceTotal) {
-            PoleShow s;
-            s.priceTotal = choice.output == Output::PriceTotal;
-            s.layout = choice.layout;
-            s.kind = choice.priceTotal;
-            s.width = choice.width;
-            s.port = host.pdispport;
-            s.name = l->goodname2;
-            s.qty = l->tradeqty;
-            s.price = l->saleprice;
-            s.amount = amount;
-            s.total = total;
-            s.qtyDec = host.cQtydec;
-            s.priDec = host.cPridec;
-            s.amoDec = host.cAmodec;
-            host.outputs->pole(s);
-        } else if (choice.output == Output::EightDigit) {
-            if (choice.eight == EightValue::Price)
-                host.outputs->digits(l->saleprice.toString(host.cPridec), 1);
-            else if (choice.eight == EightValue::Total)
-                host.outputs->digits(total.toString(host.cAmodec), 2);
-        }
-    }
+    showLineOnDisplays(host, copy == MenuCopy::Goods ? "tgmenubtn" : "tamenubtn", *l, l->goodname2, l->tradeqty, totals);
     const SecondScreenRule* rule = secondScreenRule(cls);
     if (!rule || !secondScreenOn(*rule, host.marks->settings()))
         return;
@@ -602,8 +567,7 @@ void menuDisplays(TouchHost& host, MenuCopy copy, const Totals& totals)
     host.outputs->summary(sum);
 }
 
-// The second-screen row of a menu line: the line's own name.
-static ScreenRow menuScreenRow(const TouchLine& l)
+ScreenRow menuScreenRow(const TouchLine& l)
 {
     ScreenRow r;
     r.pkno = l.pkno;

@@ -27,6 +27,8 @@ class Store;
 namespace vn::touch {
 
 struct TouchHost;
+struct TouchLine;
+struct ScreenRow;
 
 // ---- What the layout reads ---------------------------------------------------
 
@@ -158,6 +160,8 @@ enum class MenuCopy { Goods, Taste };   // tgmenubtn, tamenubtn
 Totals menuTotals(TouchHost& host, MenuCopy copy);
 // The customer display and the second-screen summary for the current line.
 void menuDisplays(TouchHost& host, MenuCopy copy, const Totals& totals);
+// The second-screen row of a menu line, under the line's own name.
+ScreenRow menuScreenRow(const TouchLine& line);
 
 // ---- The flavour window's buttons ------------------------------------------
 

@@ -12,20 +12,6 @@ namespace vn::touch {
 
 namespace {
 
-ScreenRow rowOfLine(const TouchLine& l)
-{
-    ScreenRow r;
-    r.pkno = l.pkno;
-    r.goodname2 = l.goodname2.trimmed();
-    r.okind = l.okind;
-    r.rem = l.rem;
-    r.prtmark = l.prtmark;
-    r.tradeqty = l.tradeqty;
-    r.saleprice = l.saleprice;
-    r.bpkno = l.bpkno;
-    return r;
-}
-
 // The pairing offer accepted on the item line: the paired item's line and,
 // for a single-item discount, its discount line.
 void pairing(TouchHost& host, const MenuPageData& data, const QString& tsmno, int key, const Decimal& qty,
@@ -204,7 +190,7 @@ bool orderMenuGoods(TouchHost& host, const MenuPageData& data, MenuPageDialogs& 
         if (marks.is({'9', 305}))
             pairing(host, data, tsmno, key, qty, l.line_no, lastNo);
         if (screenOn)
-            host.outputs->appendRow(rowOfLine(l), fields);
+            host.outputs->appendRow(menuScreenRow(l), fields);
         for (int i = 0; i < details.size(); ++i) {
             details[i].line_no = lastNo + Decimal(i + 1);
             order.lines.append(details[i]);
@@ -213,7 +199,7 @@ bool orderMenuGoods(TouchHost& host, const MenuPageData& data, MenuPageDialogs& 
             if (x.pkno == 0) {
                 x.pkno = ++order.header.iMaxno;
                 if (screenOn)
-                    host.outputs->appendRow(rowOfLine(x), fields);
+                    host.outputs->appendRow(menuScreenRow(x), fields);
             }
         host.stextbox[1] = name;
         host.stextbox[10] = qty.toString(host.cQtydec);
