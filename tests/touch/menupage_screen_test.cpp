@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -184,6 +185,63 @@ TEST_P(MenuPageScreen, AnOrderTakenOnMenuPagesByTouchesOnly)
     EXPECT_EQ(host.board.row(ButtonRole::MenuPages).page, 2);
     EXPECT_TRUE(menus->findChild<QPushButton*>(QStringLiteral("kbtn1"))->text().contains(QStringLiteral("目錄8")));
     shoot(*s, QStringLiteral("tssales_menupages_order"));
+}
+
+TEST_P(MenuPageScreen, TheQuantityAndFlavourWindowsAnswerWhatTheTouchTakesBack)
+{
+    auto s = openSales();
+    ASSERT_TRUE(s);
+    auto* layout = s->findChild<MenuPageLayout*>();
+    ASSERT_NE(layout, nullptr);
+    MenuPageWindows& w = layout->windows();
+    QStringList told;
+    s->windows().run = [&](QDialog& d) {
+        if (auto* m = d.findChild<QLabel*>(QStringLiteral("message")))
+            told << m->text();
+        d.done(QDialog::Accepted);
+    };
+    // Typed, cancelled (the starting quantity, 1 for 0), and a wrong entry told and asked again.
+    QStringList typed{"3", "", "x", "0"};
+    w.run = [&](QDialog& d) {
+        auto* qty = d.findChild<QLineEdit*>(QStringLiteral("qty"));
+        ASSERT_NE(qty, nullptr);
+        const QString t = typed.takeFirst();
+        if (t.isEmpty()) {
+            d.done(QDialog::Rejected);
+            return;
+        }
+        qty->setText(t);
+        d.done(QDialog::Accepted);
+    };
+    EXPECT_EQ(w.qtyadd(D("1")), D("3"));
+    EXPECT_EQ(w.qtyadd(D("0")), D("1"));
+    EXPECT_EQ(w.qtyadd(D("1")), D("0"));
+    EXPECT_EQ(told.size(), 1);
+    // The flavour window: its sets in turn, cancelled answers nothing.
+    run("INSERT INTO oi.tsfset (tsmno, pkno, fsetno) VALUES ('M1', 1, 'MILD')");
+    run("INSERT INTO oi.taste (tasteno, taname, taprice, fsetno) VALUES ('K1', '不辣', 0, 'MILD')");
+    bool confirm = false;
+    w.run = [&](QDialog& d) {
+        auto& form = static_cast<FlavourForm&>(d);
+        ASSERT_EQ(form.sets(), (QStringList{"HOT", "MILD"}));
+        form.touch(2);
+        form.findChild<QPushButton*>(QStringLiteral("nextset"))->click();
+        EXPECT_EQ(form.setShown(), 1);
+        EXPECT_EQ(form.state().buttons.shownCount(), 1);
+        form.touch(1);
+        EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("stextbox2"))->text(), QStringLiteral("辣度2,不辣"));
+        d.done(confirm ? QDialog::Accepted : QDialog::Rejected);
+    };
+    FlavourRequest r{menuKey("M1"), 1, QStringLiteral("擔擔麵"), {}, {}};
+    FlavourAnswer a = w.flavorform(r);
+    EXPECT_FALSE(a.confirmed);
+    EXPECT_TRUE(a.omemo.isEmpty());
+    confirm = true;
+    a = w.flavorform(r);
+    EXPECT_TRUE(a.confirmed);
+    EXPECT_EQ(a.omemo, tasteCodeEntry("H2") + tasteCodeEntry("K1"));
+    EXPECT_EQ(a.rem, QStringLiteral("辣度2,不辣"));
+    EXPECT_EQ(a.addprice, D("10"));
 }
 
 VN_INSTANTIATE_ENGINES(MenuPageScreen);

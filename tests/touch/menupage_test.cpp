@@ -619,6 +619,60 @@ TEST_P(MenuGoodsTouch, WeighingTakesTheWeightAndAFailedReadingAddsNothing)
     EXPECT_EQ(host().getkey[6], "225");
 }
 
+TEST_P(MenuGoodsTouch, TheCustomerDisplayFollowsTheLayoutSetting)
+{
+    f.marks.set(' ', 300, "1");
+    struct Case {
+        const char *layout, *eightShows;
+        int poles;
+        bool priceTotal;
+        QString digits;
+        int indicator;
+    };
+    for (const Case& c : {Case{"0", "0", 1, false, {}, 0}, Case{"1", "0", 1, true, {}, 0}, Case{"2", "0", 0, false, "300", 1},
+                          Case{"2", "1", 0, false, "315", 2}, Case{"3", "0", 0, false, {}, 0}}) {
+        SCOPED_TRACE(std::string(c.layout) + c.eightShows);
+        f.outputs.poles.clear();
+        f.outputs.digitValues.clear();
+        order().lines.clear();
+        f.marks.set(' ', 387, QLatin1String(c.layout)).set('0', 171, QLatin1String(c.eightShows));
+        touch(1);
+        ASSERT_EQ(f.outputs.poles.size(), c.poles);
+        if (c.poles) {
+            EXPECT_EQ(f.outputs.poles[0].priceTotal, c.priceTotal);
+            EXPECT_EQ(f.outputs.poles[0].name, QStringLiteral("牛排"));
+        }
+        ASSERT_EQ(f.outputs.digitValues.size(), c.digits.isEmpty() ? 0 : 1);
+        if (!c.digits.isEmpty()) {
+            EXPECT_EQ(f.outputs.digitValues[0].first, c.digits);
+            EXPECT_EQ(f.outputs.digitValues[0].second, c.indicator);
+        }
+    }
+    // The pole display is off without main 300.
+    f.marks.set(' ', 300, "0").set(' ', 387, "0");
+    f.outputs.poles.clear();
+    touch(1);
+    EXPECT_TRUE(f.outputs.poles.isEmpty());
+}
+
+TEST_P(MenuGoodsTouch, EnglishWordsCountTheSetMealOnceAndTaxPlusTax)
+{
+    f.marks.set('0', 97, "!");
+    host()._xAttachname = QStringLiteral("Att");
+    host()._xDiscountname = QStringLiteral("Disc");
+    host().getkey[11] = QStringLiteral("Plus_tax");
+    touch(3);
+    ASSERT_EQ(order().lines.size(), 3);
+    EXPECT_EQ(order().lines[1].okind, "Att");
+    EXPECT_EQ(host().stextbox[5], "1");
+    EXPECT_EQ(host().stextbox[3], "263");            // 250 + 5%, rounded
+    host().getkey[11] = QStringLiteral("三聯");       // not the English word: the tax field stands
+    host().getkey[7] = QStringLiteral("7");
+    touch(1);
+    EXPECT_EQ(host().stextbox[3], "557");
+    EXPECT_EQ(host().getkey[7], "7");
+}
+
 VN_INSTANTIATE_ENGINES(MenuPageTest);
 VN_INSTANTIATE_ENGINES(MenuGoodsTouch);
 
