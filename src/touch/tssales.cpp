@@ -266,6 +266,9 @@ void SalesDesk::makeCurrent(int row)
 void SalesDesk::recount()
 {
     orderTotals(m_host, touch::tileClass(m_class).sale.totals);
+    // The menu-page layout shows the menu buttons' quantity and discount totals.
+    if (m_settings->orderingLayout() == TouchSettings::OrderingLayout::MenuPages)
+        menuTotals(m_host, MenuCopy::Goods);
     showCurrent();
     if (const SecondScreenRule* rule = secondScreenRule(QString::fromLatin1(touch::tileClass(m_class).name)))
         if (secondScreenOn(*rule, *m_settings) && secondScreenDetailOn(*rule, *m_settings))
@@ -275,7 +278,9 @@ void SalesDesk::recount()
 void SalesDesk::showCurrent()
 {
     const TouchLine* l = m_host.order.currentLine();
-    m_host.stextbox[1] = l ? goodsName(m_host, l->goodno) : QString();
+    // A menu line without goods shows its own name.
+    const QString name = l ? goodsName(m_host, l->goodno) : QString();
+    m_host.stextbox[1] = l && name.isEmpty() ? l->goodname2.trimmed() : name;
     m_host.stextbox[2] = l ? l->line_no.toString() : QString::number(0);
     m_host.stextbox[10] = l ? l->tradeqty.toString(m_host.cQtydec) : QString::number(0);
 }

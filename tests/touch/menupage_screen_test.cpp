@@ -185,6 +185,13 @@ TEST_P(MenuPageScreen, AnOrderTakenOnMenuPagesByTouchesOnly)
     EXPECT_EQ(host.board.row(ButtonRole::MenuPages).page, 2);
     EXPECT_TRUE(menus->findChild<QPushButton*>(QStringLiteral("kbtn1"))->text().contains(QStringLiteral("目錄8")));
     shoot(*s, QStringLiteral("tssales_menupages_order"));
+
+    // The screen's own delete takes the set meal with its lines; the totals follow.
+    tap(s->findChild<QPushButton*>(QStringLiteral("dele")));
+    ASSERT_EQ(host.order.lines.size(), 1);
+    EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("stextbox5"))->text(), "1");
+    EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("getkey6"))->text(), "121");
+    EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("stextbox1"))->text(), QStringLiteral("擔擔麵"));
 }
 
 TEST_P(MenuPageScreen, TheQuantityAndFlavourWindowsAnswerWhatTheTouchTakesBack)
