@@ -379,6 +379,8 @@ int placeGoods(TouchHost& host, ButtonRow& row, const QList<MenuItemRow>& items)
         b.ptsmenuno = it.tsmno;
         b.ptsgno = it.pkno;
         b.pprice = it.saleprice;
+        // With quantities asked, every goods button carries the mark that asks.
+        b.pimgmk = host.marks->is({'2', 392});
     }
     return std::min<int>(int(items.size()), row.n());
 }

@@ -488,6 +488,8 @@ TEST_P(MenuGoodsTouch, TheQuantityWindowAndItsCancel)
     touch(1);
     EXPECT_EQ(windows.qtyAsks, 0);                    // 2:392 off: quantity 1
     f.marks.set('2', 392, "1");
+    menuSwitch(host(), *data, 1);                     // the goods buttons now ask
+    EXPECT_TRUE(host().board.row(ButtonRole::MenuGoods).at(3).pimgmk);
     windows.quantities = {D("3"), D("0")};
     touch(1);
     EXPECT_EQ(order().lines.last().tradeqty, D("3"));
