@@ -301,20 +301,6 @@ void refreshTaste(const TouchHost& host, RowButton& b)
 
 namespace {
 
-// What a cleared button of a row looks like.
-void clearButton(const ButtonDefaults& d, ButtonRole role, RowButton& b)
-{
-    const int refreshes = b.refreshes;
-    b = RowButton{};
-    b.refreshes = refreshes;
-    b.font = d.defaultFont();
-    switch (role) {
-    case ButtonRole::MenuPages: b.backColour = d.kindBack; break;
-    case ButtonRole::MenuGoods: b.backColour = d.goodsBack; break;
-    default: b.backColour = d.menuBack; break;
-    }
-}
-
 int defaultBackOf(const ButtonDefaults& d, ButtonRole role)
 {
     switch (role) {
@@ -322,6 +308,16 @@ int defaultBackOf(const ButtonDefaults& d, ButtonRole role)
     case ButtonRole::MenuGoods: return d.goodsBack;
     default: return d.menuBack;
     }
+}
+
+// What a cleared button of a row looks like.
+void clearButton(const ButtonDefaults& d, ButtonRole role, RowButton& b)
+{
+    const int refreshes = b.refreshes;
+    b = RowButton{};
+    b.refreshes = refreshes;
+    b.font = d.defaultFont();
+    b.backColour = defaultBackOf(d, role);
 }
 
 void clearRow(const ButtonDefaults& d, ButtonRow& row)
