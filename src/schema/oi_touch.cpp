@@ -315,6 +315,7 @@ TableDef MakeTable_TASTE()
         .c("tstfont", 40)
         .n("tstcolor", 10, 0)
         .n("tstbcolor", 10, 0)
+        .c("fsetno", 10)          // the flavour set the taste is offered in
         .tag("tasten", {"tasteno"});
 }
 

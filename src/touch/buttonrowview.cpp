@@ -22,7 +22,10 @@ void ButtonRowView::build(int n)
     m_grid->setContentsMargins(0, 0, 0, 0);
     for (int i = 1; i <= n; ++i) {
         auto* b = new QPushButton(this);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        // A short page keeps the places of the buttons it does not show.
+        QSizePolicy keep(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        keep.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(keep);
         connect(b, &QPushButton::clicked, this, [this, i] { Q_EMIT touched(i); });
         m_buttons << b;
         m_grid->addWidget(b, (i - 1) / m_columns, (i - 1) % m_columns);
@@ -44,6 +47,10 @@ void ButtonRowView::build(int n)
     connect(m_next, &QPushButton::clicked, this, &ButtonRowView::pageForward);
     if (n > 0)
         m_grid->addWidget(m_pager, (n - 1) / m_columns, (n - 1) % m_columns);
+    for (int c = 0; c < m_columns; ++c)
+        m_grid->setColumnStretch(c, 1);
+    for (int r = 0; n > 0 && r <= (n - 1) / m_columns; ++r)
+        m_grid->setRowStretch(r, 1);
     fingerFriendly(this);
 }
 
@@ -78,17 +85,6 @@ void ButtonRowView::show(const ButtonRow& row)
                              .arg(rb.sunken ? QStringLiteral("inset") : QStringLiteral("solid")));
     }
     m_pager->setVisible(row.pager.visible);
-}
-
-void ButtonRowView::keepPlaces()
-{
-    for (QPushButton* b : m_buttons) {
-        QSizePolicy p = b->sizePolicy();
-        p.setRetainSizeWhenHidden(true);
-        b->setSizePolicy(p);
-    }
-    for (int c = 0; c < m_columns; ++c)
-        m_grid->setColumnStretch(c, 1);
 }
 
 } // namespace vn::touch

@@ -24,9 +24,6 @@ public:
     QPushButton* button(int i) const { return m_buttons.value(i - 1); }
     QPushButton* backButton() const { return m_back; }
     QPushButton* nextButton() const { return m_next; }
-    // Hidden buttons keep their places and every column is as wide as the
-    // next, so a short page does not stretch the buttons it shows.
-    void keepPlaces();
 
 Q_SIGNALS:
     void touched(int button);      // 1 .. n

@@ -95,6 +95,7 @@ WeighResult DeviceScale::weigh(const WeighAsk& ask)
     case WeighCopy::Pairing: copy = ScaleCopy::Thobjpst; break;
     case WeighCopy::Entry: copy = ScaleCopy::Thobje; break;
     case WeighCopy::TareEntry: copy = ScaleCopy::Mnobjps; break;
+    case WeighCopy::MenuButton: copy = ScaleCopy::MenuButton; break;
     }
     ScaleGoods goods;
     goods.weightmk = 1;                  // the engine asks only for goods sold by weight

@@ -36,7 +36,6 @@ KindsLayout::KindsLayout(store::Store& st, TouchHost& host, const TouchSettings&
     auto row = [&](ButtonRole role, int columns, const QString& caption, int stretch) {
         lay->addWidget(new QLabel(caption, this));
         auto* v = new ButtonRowView(b.row(role), columns, this);
-        v->keepPlaces();
         lay->addWidget(v, stretch);
         connect(v, &ButtonRowView::pageBack, this, [this, role] {
             pageBack(m_store, m_host.board, role);

@@ -107,7 +107,6 @@ OptionChoice TouchOptionWindows::show(OptionWindow& w, bool package, const QStri
         auto* title = new QLabel(QString::fromUtf8(s.caption), &win);
         win.body()->addWidget(title);
         auto* view = new ButtonRowView(w.board.row(r), w.handHeld ? s.handHeldColumns : s.fullColumns, &win);
-        view->keepPlaces();
         win.body()->addWidget(view, r == ButtonRole::Tastes || r == ButtonRole::PackageItems ? 3 : 1);
         views.append({r, view});
     }

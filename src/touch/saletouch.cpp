@@ -815,19 +815,14 @@ bool Touch::run()
 
 // ---------------------------------------------------------------------------
 
-// The closing display step: the pole or 8-digit display as the class's
-// rule and the settings choose, from the current line and the totals.
-static void displays(TouchHost& host, const char* cls, const Totals& totals, bool rental)
+void showLineOnDisplays(TouchHost& host, const char* cls, const TouchLine& line, const QString& name,
+                        const Decimal& qty, const Totals& totals)
 {
     const PoleRule* rule = poleRule(QString::fromLatin1(cls));
     if (!rule)
         return;
     const PoleChoice choice = choosePole(*rule, host.marks->settings());
-    const TouchOrder& order = rental ? host.rental : host.order;
-    const TouchLine none;
-    const TouchLine* l = order.currentLine() ? order.currentLine() : &none;
-    const Decimal qty = rental ? l->rentqty : l->tradeqty;
-    const Decimal amount = (qty * l->saleprice).rounded(host.cAmodec);
+    const Decimal amount = (qty * line.saleprice).rounded(host.cAmodec);
     const Decimal total = (totals.tax + totals.amount).rounded(host.cAmodec);
     using Output = PoleChoice::Output;
     if (choice.output == Output::Text || choice.output == Output::PriceTotal) {
@@ -837,9 +832,9 @@ static void displays(TouchHost& host, const char* cls, const Totals& totals, boo
         s.kind = choice.priceTotal;
         s.width = choice.width;
         s.port = host.pdispport;
-        s.name = goodsName(host, l->goodno);
+        s.name = name;
         s.qty = qty;
-        s.price = l->saleprice;
+        s.price = line.saleprice;
         s.amount = amount;
         s.total = total;
         s.qtyDec = host.cQtydec;
@@ -848,13 +843,23 @@ static void displays(TouchHost& host, const char* cls, const Totals& totals, boo
         host.outputs->pole(s);
     } else if (choice.output == Output::EightDigit) {
         switch (choice.eight) {
-        case EightValue::Price: host.outputs->digits(l->saleprice.toString(host.cPridec), 1); break;
+        case EightValue::Price: host.outputs->digits(line.saleprice.toString(host.cPridec), 1); break;
         case EightValue::LineAmount: host.outputs->digits(amount.toString(host.cAmodec), 1); break;
         case EightValue::Total: host.outputs->digits(total.toString(host.cAmodec), 2); break;
-        case EightValue::Quantity: host.outputs->digits(digitsWeightText(host, *l), 2); break;
+        case EightValue::Quantity: host.outputs->digits(digitsWeightText(host, line), 2); break;
         case EightValue::Nothing: break;
         }
     }
+}
+
+// The closing display step: the pole or 8-digit display as the class's
+// rule and the settings choose, from the current line and the totals.
+static void displays(TouchHost& host, const char* cls, const Totals& totals, bool rental)
+{
+    const TouchOrder& order = rental ? host.rental : host.order;
+    const TouchLine none;
+    const TouchLine* l = order.currentLine() ? order.currentLine() : &none;
+    showLineOnDisplays(host, cls, *l, goodsName(host, l->goodno), rental ? l->rentqty : l->tradeqty, totals);
 }
 
 QString digitsWeightText(const TouchHost& host, const TouchLine& l)

@@ -13,6 +13,7 @@ struct TouchHost;
 struct TouchLine;
 struct TouchTile;
 struct TileClassRow;
+struct Totals;
 
 // A touch on a sales tile of that class.
 void saleTouch(TouchHost& host, const TileClassRow& row, const TouchTile& tile);
@@ -40,6 +41,11 @@ bool promotionWindowHolds(const PromotionRow& row, const QDate& date, const QTim
 ScreenRow screenRow(const TouchHost& host, const TouchLine& line);
 // The rows of many lines, their goods names read at once.
 QList<ScreenRow> screenRows(const TouchHost& host, const QList<TouchLine>& lines);
+// The closing display step of a class (its row of the display rules) for
+// a line shown under `name` with `qty`: the pole or the 8-digit display as
+// the settings choose.
+void showLineOnDisplays(TouchHost& host, const char* cls, const TouchLine& line, const QString& name,
+                        const Decimal& qty, const Totals& totals);
 // The weighed-goods tile's 8-digit quantity text of a line.
 QString digitsWeightText(const TouchHost& host, const TouchLine& line);
 

@@ -2,6 +2,7 @@
 
 #include "store/store.h"
 #include "store/viewquery.h"
+#include "touch/storevalues.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -11,23 +12,10 @@ namespace vn::touch {
 
 namespace {
 
-Decimal dec(const QVariant& v)
-{
-    if (v.metaType() == QMetaType::fromType<Decimal>())
-        return v.value<Decimal>();
-    return Decimal::parse(v.toString()).value_or(Decimal(0));
-}
-
-QDate date(const QVariant& v)
-{
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate();
-    return QDate::fromString(v.toString().trimmed(), Qt::ISODate);
-}
-
-QString text(const QVariant& v) { return v.toString().trimmed(); }
-
-int whole(const QVariant& v) { return int(dec(v).rounded(0).units()); }
+using stored::date;
+using stored::dec;
+using stored::text;
+using stored::whole;
 
 // The goods columns the tiles read, in the order goodsFrom() takes them.
 const QStringList& goodsColumns()

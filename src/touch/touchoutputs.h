@@ -67,7 +67,7 @@ public:
 };
 
 // Which tile's copy of the scale step runs: they read different positions.
-enum class WeighCopy { Basic, UnitChoice, Switchable, Pairing, Entry, TareEntry };
+enum class WeighCopy { Basic, UnitChoice, Switchable, Pairing, Entry, TareEntry, MenuButton };
 
 struct WeighAsk {
     WeighCopy copy = WeighCopy::Basic;

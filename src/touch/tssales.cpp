@@ -12,6 +12,7 @@
 #include "touch/devicebridge.h"
 #include "touch/fingerrules.h"
 #include "touch/kindslayout.h"
+#include "touch/menupagelayout.h"
 #include "touch/ordertotals.h"
 #include "touch/saletouch.h"
 #include "touch/secondscreen.h"
@@ -282,6 +283,9 @@ void SalesDesk::makeCurrent(int row)
 void SalesDesk::recount()
 {
     orderTotals(m_host, touch::tileClass(m_class).sale.totals);
+    // The menu-page layout shows the menu buttons' quantity and discount totals.
+    if (m_settings->orderingLayout() == TouchSettings::OrderingLayout::MenuPages)
+        menuTotals(m_host, MenuCopy::Goods);
     showCurrent();
     if (const SecondScreenRule* rule = secondScreenRule(QString::fromLatin1(touch::tileClass(m_class).name)))
         if (secondScreenOn(*rule, *m_settings) && secondScreenDetailOn(*rule, *m_settings))
@@ -293,7 +297,9 @@ void SalesDesk::showCurrent()
     if (entryDesk())
         return;   // the entry fields hold the entered goods, not an order line
     const TouchLine* l = activeOrder().currentLine();
-    m_host.stextbox[1] = l ? goodsName(m_host, l->goodno) : QString();
+    // A menu line without goods shows its own name.
+    const QString name = l ? goodsName(m_host, l->goodno) : QString();
+    m_host.stextbox[1] = l && name.isEmpty() ? l->goodname2.trimmed() : name;
     m_host.stextbox[2] = l ? l->line_no.toString() : QString::number(0);
     m_host.stextbox[10] = l ? (rentalDesk() ? l->rentqty : l->tradeqty).toString(m_host.cQtydec) : QString::number(0);
 }
@@ -696,6 +702,7 @@ void TsSales::build()
         fields->addWidget(v, row, col * 2 + 1);
         m_fields.insert(role, v);
     };
+    const bool menuPages = m_desk->host().marks->settings().orderingLayout() == TouchSettings::OrderingLayout::MenuPages;
     if (entry) {
         // The goods entry fields the entry tile fills, and the input field it hands the focus to.
         field(QStringLiteral("getkey4"), QStringLiteral("品名"), 0, 0, 16);
@@ -722,10 +729,11 @@ void TsSales::build()
         m_fields.value(QStringLiteral("stextbox1"))->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         field(QStringLiteral("stextbox2"), QStringLiteral("序號"), 0, 1, 13);
         field(QStringLiteral("stextbox10"), QStringLiteral("數量"), 0, 2, 13);
-        field(QStringLiteral("stextbox8"), QStringLiteral("筆數"), 1, 0, 13);
+        // The menu buttons count into the quantity and discount totals.
+        field(QString::fromLatin1(menuPages ? "stextbox4" : "stextbox8"), menuPages ? QStringLiteral("折讓") : QStringLiteral("筆數"), 1, 0, 13);
         // The loyalty-points tile counts the order's points there.
-        field(QStringLiteral("stextbox9"), m_desk->tileClass() == TileClass::thobjmp ? QStringLiteral("總點數") : QStringLiteral("總數量"),
-              1, 1, 13);
+        field(QString::fromLatin1(menuPages ? "stextbox5" : "stextbox9"),
+              m_desk->tileClass() == TileClass::thobjmp && !menuPages ? QStringLiteral("總點數") : QStringLiteral("總數量"), 1, 1, 13);
         field(QStringLiteral("getkey6"), QStringLiteral("金額"), 1, 2, 13);
         field(QStringLiteral("getkey7"), QStringLiteral("稅額"), 2, 0, 13);
         field(QStringLiteral("stextbox3"), QStringLiteral("應收"), 2, 1, 20);
@@ -774,7 +782,9 @@ void TsSales::build()
     outer->addLayout(left, 5);
 
     // ---- right: kinds, tiles, pager ---------------------------------------
-    auto* right = new QVBoxLayout;
+    auto* rightPanel = new QWidget(this);
+    auto* right = new QVBoxLayout(rightPanel);
+    right->setContentsMargins(0, 0, 0, 0);
     auto* kinds = new QHBoxLayout;
     auto* kindPrev = bigButton(this, QStringLiteral("kindprev"), QStringLiteral("◀"));
     kinds->addWidget(kindPrev);
@@ -839,16 +849,19 @@ void TsSales::build()
     pager->addWidget(m_pageLabel, 1);
     pager->addWidget(m_next, 1);
     right->addLayout(pager);
-    auto* tilesPanel = new QWidget(this);
-    tilesPanel->setObjectName(QStringLiteral("tilespanel"));
-    tilesPanel->setLayout(right);
-    outer->addWidget(tilesPanel, 7);
+    rightPanel->setObjectName(QStringLiteral("tilespanel"));
+    outer->addWidget(rightPanel, 7);
     // The kinds layout orders from the touch menus in place of the tiles.
     if (TouchSettings(g()).orderingLayout() == TouchSettings::OrderingLayout::Kinds) {
-        tilesPanel->hide();
+        rightPanel->hide();
         m_kindsLayout = new KindsLayout(env().store, m_desk->host(), TouchSettings(g()), this);
         connect(m_kindsLayout, &KindsLayout::ordered, this, [this] { showHost(); });
         outer->addWidget(m_kindsLayout, 7);
+    } else if (menuPages) {
+        rightPanel->hide();
+        m_menuPages = new MenuPageLayout(m_desk->host(), env().store, this);
+        outer->addWidget(m_menuPages, 7);
+        connect(m_menuPages, &MenuPageLayout::changed, this, &TsSales::showHost);
     }
 
     connect(m_prev, &QPushButton::clicked, this, [this] {
@@ -987,6 +1000,8 @@ void TsSales::showHost()
         m_slotButtons[n]->setEnabled(!slot.isFree());
     }
     showTiles();
+    if (m_menuPages)
+        m_menuPages->showRows();
 }
 
 QGridLayout* TsSales::buildSlots()

@@ -27,6 +27,7 @@ class TouchWindows;
 class TouchKeypad;
 class HoldButton;
 class KindsLayout;
+class MenuPageLayout;
 
 class TsSales : public framework::StdForms {
     Q_OBJECT
@@ -71,6 +72,7 @@ private:
     QPushButton* m_next = nullptr;
     QLabel* m_pageLabel = nullptr;
     KindsLayout* m_kindsLayout = nullptr;
+    MenuPageLayout* m_menuPages = nullptr;   // the menu-page layout, when the settings choose it
     QHash<QString, QLabel*> m_fields;     // by role: stextbox1, getkey6 …
     int m_kindOffset = 0;
     std::function<int(const QString&)> m_previousMessages;
