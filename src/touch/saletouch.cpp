@@ -810,9 +810,7 @@ bool Touch::run()
 
 // ---------------------------------------------------------------------------
 
-// The closing display step: the pole or 8-digit display as the class's
-// rule and the settings choose, from the current line and the totals.
-static void displays(TouchHost& host, const char* cls, const Totals& totals, bool rental)
+void closingDisplays(TouchHost& host, const char* cls, const Totals& totals, bool rental)
 {
     const PoleRule* rule = poleRule(QString::fromLatin1(cls));
     if (!rule)
@@ -832,7 +830,8 @@ static void displays(TouchHost& host, const char* cls, const Totals& totals, boo
         s.kind = choice.priceTotal;
         s.width = choice.width;
         s.port = host.pdispport;
-        s.name = goodsName(host, l->goodno);
+        s.name = rule->name == NameSource::GoodsName ? goodsName(host, l->goodno) : l->goodname2.trimmed();
+        s.asBuilt = rule->sendsAsBuilt;
         s.qty = qty;
         s.price = l->saleprice;
         s.amount = amount;
@@ -877,9 +876,7 @@ QString digitsWeightText(const TouchHost& host, const TouchLine& l)
     return text.trimmed();
 }
 
-// The second screen's summary and, for the classes that keep them in step
-// with the whole order, the lines' rows.
-static void secondScreen(TouchHost& host, const SecondScreenRule* rule, bool customer, const Totals& totals)
+void secondScreenSummary(TouchHost& host, const SecondScreenRule* rule, bool customer, const Totals& totals)
 {
     if (!rule || !secondScreenOn(*rule, host.marks->settings()))
         return;
@@ -887,7 +884,9 @@ static void secondScreen(TouchHost& host, const SecondScreenRule* rule, bool cus
     const TouchLine none;
     const TouchLine* l = order.currentLine() ? order.currentLine() : &none;
     ScreenSummary sum;
-    sum.scr_line1 = goodsName(host, l->goodno).trimmed();
+    sum.scr_line1 = rule->line1 == NameSource::GoodsName ? goodsName(host, l->goodno).trimmed()
+                  : rule->line1 == NameSource::LineName ? l->goodname2.trimmed()
+                                                         : l->goodname2.trimmed() + l->rem.trimmed();
     sum.scr_line2 = l->tradeqty.toString(host.cQtydec) + QStringLiteral(" X ") + l->saleprice.toString(host.cPridec)
         + u'=' + (l->tradeqty * l->saleprice).rounded(host.cAmodec).toString(host.cAmodec);
     using Count = SecondScreenRule::Count;
@@ -951,8 +950,8 @@ void saleTouch(TouchHost& host, const TileClassRow& row, const TouchTile& tile)
             host.stextbox[11] = u'(' + hours.toString(2) + u')';
         }
     }
-    displays(host, row.name, totals, false);
-    secondScreen(host, screen, r.screenCustomer, totals);
+    closingDisplays(host, row.name, totals, false);
+    secondScreenSummary(host, screen, r.screenCustomer, totals);
     if (!(r.processGoods && t.goods && t.goods->prmark != 0))
         t.closing();
 }
@@ -992,7 +991,7 @@ void rentalTouch(TouchHost& host, const TileClassRow& row, const TouchTile& tile
     host.stextbox[1] = cur ? core::leftCp950(goodsName(host, cur->goodno), 12) : QString();
     host.stextbox[2] = cur ? cur->line_no.toString() : QString::number(0);
     host.stextbox[10] = cur ? cur->rentqty.toString(host.cQtydec) : QString::number(0);
-    displays(host, row.name, totals, true);
+    closingDisplays(host, row.name, totals, true);
     if (host.marks->is(r.hook, u'1'))
         host.click(host.shape9);
 }

@@ -13,6 +13,8 @@ struct TouchHost;
 struct TouchLine;
 struct TouchTile;
 struct TileClassRow;
+struct Totals;
+struct SecondScreenRule;
 
 // A touch on a sales tile of that class.
 void saleTouch(TouchHost& host, const TileClassRow& row, const TouchTile& tile);
@@ -37,6 +39,12 @@ bool promotionWindowHolds(const PromotionRow& row, const QDate& date, const QTim
 ScreenRow screenRow(const TouchHost& host, const TouchLine& line);
 // The rows of many lines, their goods names read at once.
 QList<ScreenRow> screenRows(const TouchHost& host, const QList<TouchLine>& lines);
+// The closing display step of a class (its row of table A): the pole or
+// 8-digit display as the settings choose, from the current line and the totals.
+void closingDisplays(TouchHost& host, const char* cls, const Totals& totals, bool rental);
+// The second screen's summary (the class's row of table B) and, for the
+// classes that keep them in step with the whole order, the lines' rows.
+void secondScreenSummary(TouchHost& host, const SecondScreenRule* rule, bool customer, const Totals& totals);
 // The weighed-goods tile's 8-digit quantity text of a line.
 QString digitsWeightText(const TouchHost& host, const TouchLine& line);
 

@@ -9,7 +9,7 @@
 
 namespace vn::touch {
 
-namespace {
+namespace column {
 
 Decimal dec(const QVariant& v)
 {
@@ -28,6 +28,12 @@ QDate date(const QVariant& v)
 QString text(const QVariant& v) { return v.toString().trimmed(); }
 
 int whole(const QVariant& v) { return int(dec(v).rounded(0).units()); }
+
+} // namespace column
+
+using namespace column;
+
+namespace {
 
 // The goods columns the tiles read, in the order goodsFrom() takes them.
 const QStringList& goodsColumns()

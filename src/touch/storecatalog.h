@@ -6,11 +6,21 @@
 
 #include "touch/touchcatalog.h"
 
+#include <QVariant>
+
 namespace vn::store {
 class Store;
 }
 
 namespace vn::touch {
+
+// How a column of the touch tables reads, from either engine's value type.
+namespace column {
+Decimal dec(const QVariant& v);
+QDate date(const QVariant& v);
+QString text(const QVariant& v);   // trimmed
+int whole(const QVariant& v);
+} // namespace column
 
 class StoreCatalog : public TouchCatalog {
 public:

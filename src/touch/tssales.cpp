@@ -11,6 +11,9 @@
 #include "touch/customerdisplay.h"
 #include "touch/devicebridge.h"
 #include "touch/fingerrules.h"
+#include "touch/menugoodsbutton.h"
+#include "touch/menupromotions.h"
+#include "touch/menuwindows.h"
 #include "touch/ordertotals.h"
 #include "touch/saletouch.h"
 #include "touch/secondscreen.h"
@@ -131,6 +134,8 @@ SalesDesk::SalesDesk(core::Globals& g, store::Store& st, TouchDialogs& dialogs, 
     m_host.outputs = m_outputs.get();
     m_host.scale = m_scale.get();
     m_host.dialogs = &dialogs;
+    m_menuReads = std::make_unique<StoreMenuReads>(st);
+    m_host.menuReads = m_menuReads.get();
     m_host.pdispport = m_settings->polePort();
     // A cashier reads the price on the tile; pictures show where there are.
     m_host.pshowpri = true;
@@ -224,6 +229,15 @@ void SalesDesk::touch(int i)
     m_host.order.header.ctmno = m_host.fgetkey2;
     m_host.order.header.tradetime = m_host.clock().time();
     touchTile(m_host, m_class, m_tiles[i]);
+    m_touching.clear();
+}
+
+void SalesDesk::touchMenuGoods(const RowButton& button)
+{
+    m_touching = button.pgoodno;
+    m_host.order.header.ctmno = m_host.fgetkey2;
+    m_host.order.header.tradetime = m_host.clock().time();
+    orderMenuGoods(m_host, button);
     m_touching.clear();
 }
 
@@ -475,6 +489,8 @@ void TsSales::load()
     m_windows = std::make_unique<TouchWindows>(this, env().store);
     m_desk = std::make_unique<SalesDesk>(g(), env().store, *m_windows, devices()());
     m_windows->setHost(m_desk->host());
+    m_menuWindows = std::make_unique<MenuWindows>(this, *m_windows, m_desk->host().cQtydec, m_desk->host().cPridec);
+    m_desk->host().menuDialogs = m_menuWindows.get();
     m_windows->touchedGoods = [this] { return m_desk->touching(); };
     // A held selection tile opens the goods master on its code, under the
     // goods master's own function, whose rights its start checks.

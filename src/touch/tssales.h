@@ -22,6 +22,7 @@ namespace vn::touch {
 
 class SalesDesk;
 class TouchWindows;
+class MenuWindows;
 class TouchKeypad;
 class HoldButton;
 
@@ -36,6 +37,7 @@ public:
 
     SalesDesk& desk() { return *m_desk; }
     TouchWindows& windows() { return *m_windows; }
+    MenuWindows& menuWindows() { return *m_menuWindows; }
     // Shows the host's fields, the lines and the tiles again.
     void showHost();
 
@@ -49,6 +51,7 @@ private:
     void showKinds();
     void pickCustomer();
     std::unique_ptr<TouchWindows> m_windows;
+    std::unique_ptr<MenuWindows> m_menuWindows;
     std::unique_ptr<SalesDesk> m_desk;
     QLineEdit* m_customer = nullptr;
     QLabel* m_customerName = nullptr;
