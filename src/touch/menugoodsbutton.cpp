@@ -186,21 +186,8 @@ void orderMenuGoods(TouchHost& host, const RowButton& b)
     touch.sizeNames = choice.lcSmemon;
     touch.screenRows = screen && secondScreenDetailOn(*screen, marks.settings());
     touch.screenFields = screen ? SecondScreen::fieldList(screen->fields) : QStringList();
-    auto rowOf = [&](const TouchLine& l, const QString& shown) {
-        ScreenRow r;
-        r.pkno = l.pkno;
-        r.goodname2 = shown;
-        r.okind = l.okind;
-        r.gnote2 = l.gnote2;
-        r.rem = l.rem;
-        r.tradeqty = l.tradeqty;
-        r.saleprice = l.saleprice;
-        r.prtmark = l.prtmark;
-        r.bpkno = l.bpkno;
-        return r;
-    };
     if (touch.screenRows)
-        host.outputs->appendRow(rowOf(*order.byKey(mainKey), name), touch.screenFields);
+        host.outputs->appendRow(menuScreenRow(*order.byKey(mainKey), name), touch.screenFields);
 
     const Refusal refusal = runMenuPromotions(host, reads, host.menuDialogs, touch);
     if (refusal == Refusal::None) {
@@ -209,7 +196,7 @@ void orderMenuGoods(TouchHost& host, const RowButton& b)
             l.bpkno = groupKey;
             const int at = order.appendKeyed(l);
             if (touch.screenRows)
-                host.outputs->appendRow(rowOf(order.lines[at], order.lines[at].goodname2), touch.screenFields);
+                host.outputs->appendRow(menuScreenRow(order.lines[at], order.lines[at].goodname2), touch.screenFields);
         }
         // Lines another step left without a key get the next ones.
         for (TouchLine& l : order.lines)

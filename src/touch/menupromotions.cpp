@@ -211,6 +211,21 @@ MenuWords menuWords(const TouchHost& host)
     return {kind::attached, kind::discount, kind::service};
 }
 
+ScreenRow menuScreenRow(const TouchLine& l, const QString& shown)
+{
+    ScreenRow r;
+    r.pkno = l.pkno;
+    r.goodname2 = shown;
+    r.okind = l.okind;
+    r.gnote2 = l.gnote2;
+    r.rem = l.rem;
+    r.tradeqty = l.tradeqty;
+    r.saleprice = l.saleprice;
+    r.prtmark = l.prtmark;
+    r.bpkno = l.bpkno;
+    return r;
+}
+
 bool ruleInWindow(const MenuRule& rule, const QDateTime& now)
 {
     return promotionWindowHolds(rule.row, now.date(), now.time(), true);
@@ -282,7 +297,14 @@ struct Stage {
             holidayToday = reads.isHoliday(now.date());
         return *holidayToday;
     }
-    bool valid(const MenuRule& r) { return ruleValidOn(r, now.date(), holiday()); }
+    // The holidays are read only for a rule that has day flags.
+    bool valid(const MenuRule& r)
+    {
+        bool flags = r.day8 != 0 || r.day9 != 0 || r.row.day10 != 0;
+        for (int d = 1; d <= 7; ++d)
+            flags = flags || r.row.day[d] != 0;
+        return ruleValidOn(r, now.date(), flags && holiday());
+    }
 
     QList<MenuRule> inWindow(RuleKind kind) const
     {
@@ -317,20 +339,7 @@ struct Stage {
         ScreenRow r = rowFor(*l);
         host.outputs->refreshRow(r, t.screenFields);
     }
-    ScreenRow rowFor(const TouchLine& l) const
-    {
-        ScreenRow r;
-        r.pkno = l.pkno;
-        r.goodname2 = t.name;
-        r.okind = l.okind;
-        r.gnote2 = l.gnote2;
-        r.rem = l.rem;
-        r.tradeqty = l.tradeqty;
-        r.saleprice = l.saleprice;
-        r.prtmark = l.prtmark;
-        r.bpkno = l.bpkno;
-        return r;
-    }
+    ScreenRow rowFor(const TouchLine& l) const { return menuScreenRow(l, t.name); }
     Decimal counted() const
     {
         return countedQuantity(host.order, t.tsmno, t.gpkno, host.cQtydec, words.attach, words.discount);
@@ -402,9 +411,11 @@ struct Stage {
         if (rows.isEmpty() || !valid(rows.first()))
             return;
         const MenuRule& rule = rows.first();
+        const Decimal qty = counted();
+        if (!(rule.row.tradeqty > Decimal(0)) || qty < rule.row.tradeqty)
+            return;
         const std::optional<MenuGoodsRow> ordered = reads.menuGoodsOf(t.tsmno, t.gpkno);
         const std::optional<MenuGoodsRow> offered = reads.menuGoodsOf(rule.tsmno2, rule.gpkno2);
-        const Decimal qty = counted();
         AddOnOffer offer;
         offer.lcMgoodname = ordered ? ordered->goodname2 : QString();
         offer.lcRet_goodno = offered ? offered->goodno : QString();
@@ -417,9 +428,7 @@ struct Stage {
         offer.lnMaxqty = qty.isZero() || !(rule.row.tradeqty > Decimal(0))
             ? Decimal(0)
             : Decimal(wholeTimes(qty, rule.row.tradeqty)) * rule.row.tradeqty2;
-        AddOnAnswer answer;
-        if (rule.row.tradeqty > Decimal(0) && !(qty < rule.row.tradeqty))
-            answer = host.dialogs->getitemg(offer);
+        const AddOnAnswer answer = host.dialogs->getitemg(offer);
         if (!(answer.lnRet_gqty > Decimal(0)) || answer.lnRet_ok != 1)
             return;
         markUsed();
@@ -459,10 +468,10 @@ struct Stage {
         if (rows.isEmpty() || !valid(rows.first()))
             return;
         const MenuRule& rule = rows.first();
-        const std::optional<MenuGoodsRow> ordered = reads.menuGoodsOf(rule.tsmno, rule.gpkno);
         const Decimal qty = counted();
         if (!(rule.row.tradeqty > Decimal(0)) || qty < rule.row.tradeqty || !(qty > Decimal(0)) || !dialogs)
             return;
+        const std::optional<MenuGoodsRow> ordered = reads.menuGoodsOf(rule.tsmno, rule.gpkno);
         CompanionOffer offer;
         offer.lcMgoodname2 = ordered ? ordered->goodname2 : QString();
         offer.lnMqty = rule.row.tradeqty;
