@@ -6,6 +6,8 @@
 // second-screen rows, and a refused goods taken off the customer's screen.
 #include "menufixture.h"
 
+#include "core/globals.h"
+#include "touch/salesdesk.h"
 #include "touch/secondscreen.h"
 
 using namespace vn;
@@ -363,6 +365,24 @@ TEST_P(MenuGoodsTest, ARefusedGoodsLeavesTheCustomersScreenAndKeepsTheCounters)
     EXPECT_EQ(line(1).pkno, 3);
     EXPECT_EQ(line(1).bpkno, 3);
     EXPECT_EQ(line(1).line_no, D("5"));
+}
+
+TEST_P(MenuGoodsTest, TheSalesDeskOrdersAMenuGoodsFromTheStore)
+{
+    core::Globals g;
+    g.padMarks();
+    add("st.goods", {{"goodno", "G1"}, {"goodname", QStringLiteral("牛肉麵")}, {"listprice", dec("120")}, {"cost", dec("40")}});
+    add("oi.tsmmg", {{"tsmno", "M1"}, {"kpkno", 2}, {"pkno", 7}, {"goodno", "G1"}, {"goodname2", QStringLiteral("招牌牛肉麵")},
+                     {"cost", dec("35")}});
+    SalesDesk desk(g, store(), f.dialogs, TouchDevices::recording());
+    desk.touchMenuGoods(button(2, 7, "G1", QStringLiteral("招牌牛肉麵")));
+    const TouchOrder& o = desk.host().order;
+    ASSERT_EQ(o.lines.size(), 1);
+    EXPECT_EQ(o.lines[0].goodname2, QStringLiteral("招牌牛肉麵"));
+    EXPECT_EQ(o.lines[0].saleprice, D("120"));   // the goods master's list price
+    EXPECT_EQ(o.lines[0].cost, D("35"));         // the menu goods' cost
+    EXPECT_EQ(o.lines[0].tsgno, 7);
+    EXPECT_TRUE(desk.touching().isEmpty());
 }
 
 VN_INSTANTIATE_ENGINES(MenuGoodsTest);
