@@ -196,6 +196,30 @@ TEST_P(MenuGoodsTest, SetMealLinesTheirNumbersAndKeys)
     EXPECT_EQ(f.host.stextbox[10], "1");
 }
 
+TEST_P(MenuGoodsTest, EnglishModeWritesAndCountsByTheHostsWords)
+{
+    menuGoods(1, 1, "SET", QStringLiteral("Lunch"), {{"pakmark", 1}, {"pakqty", 1}});
+    setMeal(1, 1, "MAIN", {{QStringLiteral("Pork"), "P1"}});
+    f.marks.set('0', 97, "!");
+    f.host._xAttachname = QStringLiteral("Side");
+    f.host._xDiscountname = QStringLiteral("Off");
+    TouchLine off;
+    off.line_no = Decimal(1);
+    off.goodname2 = QStringLiteral("Coupon");
+    off.tradeqty = Decimal(1);
+    off.saleprice = D("-30");
+    off.okind = QStringLiteral("Off");
+    order().appendKeyed(off);
+    OptionChoice pack;
+    pack.lcPmemo = u',' + optionKey("MAIN", 1) + rightAligned(1, 5);
+    windows.packages.push_back(pack);
+    touch(button(1, 1, "SET", QStringLiteral("Lunch"), "200"));
+    ASSERT_EQ(order().lines.size(), 3);
+    EXPECT_EQ(line(2).okind, QStringLiteral("Side"));
+    EXPECT_EQ(f.host.stextbox[5], "1");                  // the discount line is not counted
+    EXPECT_EQ(f.host.stextbox[4], "-30");
+}
+
 TEST_P(MenuGoodsTest, CustomerDiscountAndTheNoDiscountMark)
 {
     menuGoods(1, 1, "G1", QStringLiteral("麵"), {{"tstqty", 1}});
@@ -291,6 +315,7 @@ TEST_P(MenuGoodsTest, DisplaysAndSecondScreenRows)
     order1();
     ASSERT_EQ(f.outputs.poles.size(), 1);
     EXPECT_EQ(f.outputs.poles[0].name, QStringLiteral("-排骨"));
+    EXPECT_TRUE(f.outputs.poles[0].asBuilt);            // the menu buttons' price-and-total lines go uncut
     EXPECT_TRUE(f.outputs.summaries.isEmpty());
     // "2" with string 8 position 390 "1": the summary and a row per line.
     f.outputs = RecordingOutputs{};
