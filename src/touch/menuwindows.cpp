@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace vn::touch {
@@ -30,9 +31,9 @@ void MenuWindows::gettsmenui2(CompanionOffer& offer)
         QList<QLineEdit*> fields;
         for (qsizetype i = 0; i < offer.rows.size(); ++i) {
             const CompanionRow& r = offer.rows[i];
-            auto* toggle = new QPushButton(QStringLiteral("%1  %2  $%3")
-                                               .arg(r.goodname2, r.mkdname, r.promprice.toString(m_priDec)),
-                                           &w);
+            QStringList caption{r.goodname2.trimmed(), r.mkdname.trimmed(), u'$' + r.promprice.toString(m_priDec)};
+            caption.removeAll(QString());
+            auto* toggle = new QPushButton(caption.join(QStringLiteral("  ")), &w);
             toggle->setObjectName(QStringLiteral("take%1").arg(i));
             toggle->setCheckable(true);
             toggle->setChecked(taken[i] == 1);
