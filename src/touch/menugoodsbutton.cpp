@@ -117,7 +117,7 @@ void orderMenuGoods(TouchHost& host, const RowButton& b)
         if (!choice.lcPmemo.trimmed().isEmpty())
             for (const SetMealItem& item : reads.setMealItems(tsmno, kpkno, gpkno)) {
                 const QString key = optionKey(item.gtstno, item.pkno);
-                if (!choice.lcPmemo.contains(key))
+                if (!memo::holds(choice.lcPmemo, key))
                     continue;
                 const int qty = memo::packageQty(choice.lcPmemo, key);
                 TouchLine l;
