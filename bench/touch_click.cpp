@@ -448,6 +448,13 @@ void BM_TouchMenuGoodsFloor(benchmark::State& state)
     const QByteArray customer = kCustomer.toUtf8();
     const QByteArray today = QByteArrayLiteral("2026-12-30");
     int round = 0, key = kOrderLines;
+    // The rules of a kind for the menu goods.
+    auto readRules = [&](int kind, int pkno) {
+        sqlite3_stmt* r = menu.rules[kind - 1];
+        sqlite3_bind_text(r, 1, "M1", 2, SQLITE_STATIC);
+        sqlite3_bind_int(r, 2, pkno);
+        readAll(r);
+    };
     // One write in a transaction of its own; a write that fails ends the run.
     auto write = [&](sqlite3_stmt* st) {
         bench::stepRaw(raw.begin);
@@ -488,12 +495,8 @@ void BM_TouchMenuGoodsFloor(benchmark::State& state)
         write(menu.rowInsert);
         // The rules in the order the button takes them: sale, promotion
         // (with the holidays), quantity, full amount, combination.
-        for (int kind : {3, 1}) {
-            sqlite3_stmt* r = menu.rules[kind - 1];
-            sqlite3_bind_text(r, 1, "M1", 2, SQLITE_STATIC);
-            sqlite3_bind_int(r, 2, pkno);
-            readAll(r);
-        }
+        readRules(3, pkno);
+        readRules(1, pkno);
         bindText(menu.holiday, 1, today);
         const bool holiday = readAll(menu.holiday) > 0;
         if (!holiday)
@@ -503,22 +506,15 @@ void BM_TouchMenuGoodsFloor(benchmark::State& state)
         bindText(menu.rowUpdate, 3, k);
         bindText(menu.rowUpdate, 4, k);
         write(menu.rowUpdate);
-        for (int kind : {2, 4}) {
-            sqlite3_stmt* r = menu.rules[kind - 1];
-            sqlite3_bind_text(r, 1, "M1", 2, SQLITE_STATIC);
-            sqlite3_bind_int(r, 2, pkno);
-            readAll(r);
-        }
+        readRules(2, pkno);
+        readRules(4, pkno);
         Decimal reached(0);
         for (const TouchLine& x : lines)
             if (x.bpkno != key)
                 reached += (x.tradeqty * x.saleprice).rounded(0);
         benchmark::DoNotOptimize(reached);
         write(menu.rowUpdate);
-        sqlite3_stmt* r = menu.rules[4];
-        sqlite3_bind_text(r, 1, "M1", 2, SQLITE_STATIC);
-        sqlite3_bind_int(r, 2, pkno);
-        readAll(r);
+        readRules(5, pkno);
         Decimal amount(0);
         for (const TouchLine& x : lines)
             amount += (x.tradeqty * x.saleprice).rounded(0);

@@ -187,7 +187,7 @@ void orderMenuGoods(TouchHost& host, const RowButton& b)
     touch.screenRows = screen && secondScreenDetailOn(*screen, marks.settings());
     touch.screenFields = screen ? SecondScreen::fieldList(screen->fields) : QStringList();
     if (touch.screenRows)
-        host.outputs->appendRow(menuScreenRow(*order.byKey(mainKey), name), touch.screenFields);
+        host.outputs->appendRow(screenRowNamed(*order.byKey(mainKey), name), touch.screenFields);
 
     const Refusal refusal = runMenuPromotions(host, reads, host.menuDialogs, touch);
     if (refusal == Refusal::None) {
@@ -196,7 +196,7 @@ void orderMenuGoods(TouchHost& host, const RowButton& b)
             l.bpkno = groupKey;
             const int at = order.appendKeyed(l);
             if (touch.screenRows)
-                host.outputs->appendRow(menuScreenRow(order.lines[at], order.lines[at].goodname2), touch.screenFields);
+                host.outputs->appendRow(screenRowNamed(order.lines[at], {}), touch.screenFields);
         }
         // Lines another step left without a key get the next ones.
         for (TouchLine& l : order.lines)

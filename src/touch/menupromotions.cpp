@@ -211,21 +211,6 @@ MenuWords menuWords(const TouchHost& host)
     return {kind::attached, kind::discount, kind::service};
 }
 
-ScreenRow menuScreenRow(const TouchLine& l, const QString& shown)
-{
-    ScreenRow r;
-    r.pkno = l.pkno;
-    r.goodname2 = shown;
-    r.okind = l.okind;
-    r.gnote2 = l.gnote2;
-    r.rem = l.rem;
-    r.tradeqty = l.tradeqty;
-    r.saleprice = l.saleprice;
-    r.prtmark = l.prtmark;
-    r.bpkno = l.bpkno;
-    return r;
-}
-
 bool ruleInWindow(const MenuRule& rule, const QDateTime& now)
 {
     return promotionWindowHolds(rule.row, now.date(), now.time(), true);
@@ -339,7 +324,7 @@ struct Stage {
         ScreenRow r = rowFor(*l);
         host.outputs->refreshRow(r, t.screenFields);
     }
-    ScreenRow rowFor(const TouchLine& l) const { return menuScreenRow(l, t.name); }
+    ScreenRow rowFor(const TouchLine& l) const { return screenRowNamed(l, t.name); }
     Decimal counted() const
     {
         return countedQuantity(host.order, t.tsmno, t.gpkno, host.cQtydec, words.attach, words.discount);

@@ -13,7 +13,6 @@
 // promotion, then the full-amount rule).
 
 #include "touch/touchcatalog.h"
-#include "touch/touchoutputs.h"
 
 #include <QDateTime>
 #include <QList>
@@ -102,10 +101,6 @@ struct MenuWords {
     QString attach, discount, service;
 };
 MenuWords menuWords(const TouchHost& host);
-
-// A menu line's second-screen row under the name it shows (the button's
-// name for the main line, the line's own for the others).
-ScreenRow menuScreenRow(const TouchLine& line, const QString& shown);
 
 // ---- the rule tests ---------------------------------------------------------------
 

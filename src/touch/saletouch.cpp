@@ -81,7 +81,7 @@ bool promotionWindowHolds(const PromotionRow& row, const QDate& date, const QTim
     return hhmm(row.beghour, row.begmin) <= now && now <= hhmm(row.endhour, row.endmin);
 }
 
-static ScreenRow rowOf(const TouchLine& l, const QString& goodsName)
+ScreenRow screenRowNamed(const TouchLine& l, const QString& goodsName)
 {
     ScreenRow r;
     r.pkno = l.pkno;
@@ -100,7 +100,7 @@ static ScreenRow rowOf(const TouchLine& l, const QString& goodsName)
 
 ScreenRow screenRow(const TouchHost& host, const TouchLine& l)
 {
-    return rowOf(l, goodsName(host, l.goodno));
+    return screenRowNamed(l, goodsName(host, l.goodno));
 }
 
 QList<ScreenRow> screenRows(const TouchHost& host, const QList<TouchLine>& lines)
@@ -112,7 +112,7 @@ QList<ScreenRow> screenRows(const TouchHost& host, const QList<TouchLine>& lines
     QList<ScreenRow> rows;
     rows.reserve(lines.size());
     for (const TouchLine& l : lines)
-        rows.append(rowOf(l, goods.value(l.goodno.trimmed()).goodname));
+        rows.append(screenRowNamed(l, goods.value(l.goodno.trimmed()).goodname));
     return rows;
 }
 

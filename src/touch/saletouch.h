@@ -35,6 +35,9 @@ Decimal quantityBreakPrice(const TouchGoods& goods, const Decimal& qty);
 // and time (times compared as "HH:MM", so a window past midnight never
 // holds). `nullOpensStart`: an empty begin date sets no lower bound.
 bool promotionWindowHolds(const PromotionRow& row, const QDate& date, const QTime& time, bool nullOpensStart);
+// The second-screen row of a line under `name` (trimmed; the line's own
+// name when that is empty).
+ScreenRow screenRowNamed(const TouchLine& line, const QString& name);
 // The second-screen row of a line: the line's goods name, trimmed.
 ScreenRow screenRow(const TouchHost& host, const TouchLine& line);
 // The rows of many lines, their goods names read at once.
