@@ -12,7 +12,20 @@
 // after the promotions, the summary; each its own transaction) as raw
 // SQLite prepared statements on the same folder, the line appended to a
 // plain list and the totals summed directly.
+//
+// The menu goods button (`gmenubtn`) over 5,000 menu goods, each with a
+// rule of all five promotion kinds (a weekday rule that reads the 30
+// holidays), the second screen's rows on: measured, the touch as the sales
+// screen runs it (orderMenuGoods over the store's menu reads, catalog and
+// second screen) from the touch to the order's lines, totals and second-
+// screen rows; floor, the same reads (menu goods, category, goods with side
+// fields, customer, the five rule tables, the holidays) and the same four
+// second-screen writes (the main line's row, refreshed twice, the summary;
+// each its own transaction) as raw prepared statements, the rules tested
+// and the line priced and summed directly.
 #include "benchsupport.h"
+#include "touch/menugoodsbutton.h"
+#include "touch/menupromotions.h"
 #include "touch/devicebridge.h"
 #include "touch/devices.h"
 #include "touch/kindbuttons.h"
@@ -40,6 +53,7 @@ constexpr int kGoods = 50000;
 constexpr int kSales = 100000;
 constexpr int kCustomers = 2000;
 constexpr int kOrderLines = 100;
+constexpr int kMenuGoods = 5000;
 const QString kCustomer = QStringLiteral("C1005");
 
 using bench::must;
@@ -93,6 +107,28 @@ struct Data {
                                          "'C' || (1000 + i % %2), date('2026-01-01', '+' || (i % 300) || ' days'), 1, 40 + i % 60 FROM c")
                               .arg(kGoods)
                               .arg(kCustomers)));
+        // The menu: 5,000 menu goods in 50 categories on the first goods,
+        // each with one rule of every kind, and a year of holidays.
+        must(store->run(QStringLiteral("INSERT INTO oi.tsmmg (tsmno, kpkno, pkno, line_no, goodno, goodname2, mkdname, listprice, cost) ")
+                        + rows.arg(kMenuGoods)
+                        + QStringLiteral("SELECT 'M1', i % 50 + 1, i, i, 'G' || (100000 + i), '餐點' || i, '類' || (i % 50), 80, 25 FROM c")));
+        must(store->run(QStringLiteral("INSERT INTO oi.tsmmk (tsmno, pkno, line_no, mkdname, tstqty) ") + rows.arg(50)
+                        + QStringLiteral("SELECT 'M1', i, i, '類' || i, 0 FROM c")));
+        const QString rule = QStringLiteral("INSERT INTO oi.%1 (tsmno, gpkno, goodno, begdate, enddate, beghour, begmin, endhour, endmin, "
+                                            "promprice, promdis%2) ")
+                             + rows.arg(kMenuGoods)
+                             + QStringLiteral("SELECT 'M1', i, 'G' || (100000 + i), '2026-01-01', '2027-12-31', 0, 0, 23, 59, 0, %3%4 FROM c");
+        must(store->run(rule.arg(QStringLiteral("promotion3"), QString(), QStringLiteral("95"), QString())));
+        must(store->run(rule.arg(QStringLiteral("promotion1"), QStringLiteral(", day1, day2, day3, day4, day5, day6, day7, day8"),
+                                 QStringLiteral("90"), QStringLiteral(", 1, 1, 1, 1, 1, 1, 1, 1"))));
+        must(store->run(rule.arg(QStringLiteral("promotion2"), QStringLiteral(", tsmno2, gpkno2, tradeqty, tradeqty2"), QStringLiteral("50"),
+                                 QStringLiteral(", 'M1', 1, 50, 1"))));
+        must(store->run(rule.arg(QStringLiteral("promotion4"), QStringLiteral(", dstype, setamo"), QStringLiteral("90"),
+                                 QStringLiteral(", 2, 500"))));
+        must(store->run(rule.arg(QStringLiteral("promotion5"), QStringLiteral(", promno, line_no, tsmno2, gpkno2, tradeqty, tradeqty2"),
+                                 QStringLiteral("50"), QStringLiteral(", 'P' || i, 1, 'M1', 2, 50, 1"))));
+        must(store->run(QStringLiteral("INSERT INTO oi.holitem (holdate) ") + rows.arg(30)
+                        + QStringLiteral("SELECT date('2026-01-01', '+' || (i * 12) || ' days') FROM c")));
     }
 };
 
@@ -125,28 +161,39 @@ TouchLine orderLine(int i)
 // The touched goods, spread over the whole table so no page stays warm by luck.
 QString touchedCode(int round) { return goodsCode(1 + (round * 7877) % kGoods); }
 
-void BM_TouchThobj(benchmark::State& state)
-{
-    StoreCatalog catalog(*data().store);
+// The sales screen's host over the store: its catalog, a station's second
+// screen, a clock at 10:00 on a Wednesday and an open order of 100 lines.
+struct BenchHost {
+    StoreCatalog catalog{*data().store};
     MarkTable marks;
-    setMarks(marks);
     RecordingSerialDevice pole, eight;
-    SecondScreen screen(*data().store, QStringLiteral("POS1"));
-    DeviceOutputs outputs(pole, eight, &screen);
+    SecondScreen screen;
+    DeviceOutputs outputs{pole, eight, &screen};
     NoDialogs dialogs;
     TouchHost host;
-    host.marks = &marks;
-    host.catalog = &catalog;
-    host.outputs = &outputs;
-    host.dialogs = &dialogs;
-    host._xtoday = QDate(2026, 12, 30);
-    host.clock = [] { return QDateTime(QDate(2026, 12, 30), QTime(10, 0)); };
-    host.fgetkey2 = kCustomer;
-    host.getkey[11] = QStringLiteral("三聯");
-    for (int i = 1; i <= kOrderLines; ++i)
-        host.order.lines.append(orderLine(i));
-    host.order.header.iMaxno = kOrderLines;
-    outputs.synchronise(screenRows(host, host.order.lines), SecondScreen::fieldList("goodname2 okind tradeqty saleprice"));
+    explicit BenchHost(const QString& station) : screen(*data().store, station)
+    {
+        host.marks = &marks;
+        host.catalog = &catalog;
+        host.outputs = &outputs;
+        host.dialogs = &dialogs;
+        host._xtoday = QDate(2026, 12, 30);
+        host.clock = [] { return QDateTime(QDate(2026, 12, 30), QTime(10, 0)); };
+        host.fgetkey2 = kCustomer;
+        host.getkey[11] = QStringLiteral("三聯");
+        for (int i = 1; i <= kOrderLines; ++i)
+            host.order.lines.append(orderLine(i));
+        host.order.header.iMaxno = host.order.header.bmaxno = kOrderLines;
+    }
+};
+
+void BM_TouchThobj(benchmark::State& state)
+{
+    BenchHost bench(QStringLiteral("POS1"));
+    setMarks(bench.marks);
+    TouchHost& host = bench.host;
+    SecondScreen& screen = bench.screen;
+    bench.outputs.synchronise(screenRows(host, host.order.lines), SecondScreen::fieldList("goodname2 okind tradeqty saleprice"));
     int round = 0;
     TouchTile tile;
     for (auto _ : state) {
@@ -316,7 +363,6 @@ void BM_TouchFloor(benchmark::State& state)
 // kind's colour and font, the page cut and then its master prices looked
 // up) as raw SQLite prepared statements, the rows copied into a plain list.
 
-constexpr int kMenuGoods = 5000;
 constexpr int kGoodsButtons = 20;
 const QString kPagerMenu = QStringLiteral("PG");
 
@@ -390,12 +436,191 @@ void BM_GoodsPagerFloor(benchmark::State& state)
     sqlite3_close(db);
 }
 
+// ---- the menu goods button ---------------------------------------------------------
+
+// The touched menu goods, spread over the whole menu.
+int touchedMenuGoods(int round) { return 1 + (round * 877) % kMenuGoods; }
+
+// Five promotion kinds, the customer's discount and the second screen's rows.
+void setMenuMarks(MarkTable& m)
+{
+    for (int pos = 362; pos <= 366; ++pos)
+        m.set('8', pos, "1");
+    m.set('8', 317, "1").set('3', 91, "2").set('8', 390, "1");
+}
+
+void BM_TouchMenuGoods(benchmark::State& state)
+{
+    BenchHost bench(QStringLiteral("POS3"));
+    setMenuMarks(bench.marks);
+    StoreMenuReads reads(*data().store);
+    TouchHost& host = bench.host;
+    SecondScreen& screen = bench.screen;
+    host.menuReads = &reads;
+    int round = 0;
+    RowButton b;
+    b.ptsmenuno = QStringLiteral("M1");
+    for (auto _ : state) {
+        const int pkno = touchedMenuGoods(round++);
+        b.ptskno = pkno % 50 + 1;
+        b.ptsgno = pkno;
+        b.pgoodno = goodsCode(pkno);
+        b.pgoodname = QStringLiteral("餐點%1").arg(pkno);
+        orderMenuGoods(host, b);
+        state.PauseTiming();
+        if (host.order.lines.size() != kOrderLines + 1 || host.order.lines.last().okind != kind::promotion)
+            state.SkipWithError("the touch added no promoted line");
+        host.order.lines.resize(kOrderLines);
+        state.ResumeTiming();
+    }
+    state.counters["price"] = host.order.header.iMaxno > kOrderLines ? 1 : 0;
+    state.counters["rows"] = double(screen.rows().value().size());
+}
+
+struct MenuRaw {
+    sqlite3_stmt* menu = nullptr;
+    sqlite3_stmt* category = nullptr;
+    sqlite3_stmt* rules[5] = {};
+    sqlite3_stmt* holiday = nullptr;
+    sqlite3_stmt* rowInsert = nullptr;
+    sqlite3_stmt* rowUpdate = nullptr;
+    sqlite3_stmt* summary = nullptr;
+    explicit MenuRaw(sqlite3* db)
+    {
+        menu = bench::prepareRaw(db, QStringLiteral("SELECT goodno, goodname2, mkdname, listprice, cost, kpkno, pkno, pakmark, tstqty, "
+                                                    "sizeqty, pakqty, stopmark, kbmark, nosmark, notdis FROM oi.tsmmg "
+                                                    "WHERE tsmno = :m AND kpkno = :k AND pkno = :p LIMIT 1"));
+        category = bench::prepareRaw(db, QStringLiteral("SELECT tstqty FROM oi.tsmmk WHERE tsmno = :m AND pkno = :k LIMIT 1"));
+        const char* const extra[5] = {"day1, day2, day3, day4, day5, day6, day7, day8, day9, day10, gsize",
+                                      "day1, day2, day3, day4, day5, day6, day7, day8, tsmno2, gpkno2, tradeqty, tradeqty2",
+                                      "gsize", "day1, day2, day3, day4, day5, day6, day7, day8, dstype, setamo",
+                                      "day1, day2, day3, day4, day5, day6, day7, day8, tsmno2, gpkno2, tradeqty, tradeqty2, promno, "
+                                      "line_no, bommark"};
+        for (int k = 0; k < 5; ++k)
+            rules[k] = bench::prepareRaw(db, QStringLiteral("SELECT tsmno, gpkno, goodno, begdate, enddate, beghour, begmin, endhour, "
+                                                            "endmin, promprice, promdis, %1 FROM oi.promotion%2 "
+                                                            "WHERE tsmno = :m AND gpkno = :p")
+                                                 .arg(QLatin1String(extra[k]))
+                                                 .arg(k + 1));
+        holiday = bench::prepareRaw(db, QStringLiteral("SELECT 1 FROM oi.holitem WHERE holdate = :d LIMIT 1"));
+        rowInsert = bench::prepareRaw(db, QStringLiteral(
+            "INSERT INTO oi.scr2_datai (station, pkno, delmark, goodname2, okind, gnote2, rem, tradeqty, saleprice, prtmark, bpkno) "
+            "VALUES ('POS4', :k, 0, :n, '', '', '', 1, :p, 0, :k) ON CONFLICT (station, pkno) DO UPDATE SET delmark = 0, "
+            "goodname2 = excluded.goodname2, okind = excluded.okind, gnote2 = excluded.gnote2, rem = excluded.rem, "
+            "tradeqty = excluded.tradeqty, saleprice = excluded.saleprice, prtmark = excluded.prtmark, bpkno = excluded.bpkno"));
+        rowUpdate = bench::prepareRaw(db, QStringLiteral("UPDATE oi.scr2_datai SET goodname2 = :n, okind = '促', gnote2 = '', rem = '', "
+                                                         "tradeqty = 1, saleprice = :p, prtmark = 0, bpkno = :k "
+                                                         "WHERE station = 'POS4' AND pkno = :k"));
+        summary = bench::prepareRaw(db, QStringLiteral("UPDATE oi.scr2_data SET scr_line1 = :n, scr_line2 = :l, scr_line3 = '', "
+                                                       "itemcount = 101, tamount = :t, cashpay = 0, retcash = 0 WHERE station = 'POS4'"));
+        sqlite3_exec(db, "INSERT INTO oi.scr2_data (station) VALUES ('POS4')", nullptr, nullptr, nullptr);
+    }
+    ~MenuRaw()
+    {
+        for (sqlite3_stmt* s : {menu, category, rules[0], rules[1], rules[2], rules[3], rules[4], holiday, rowInsert, rowUpdate, summary})
+            sqlite3_finalize(s);
+    }
+};
+
+void BM_TouchMenuGoodsFloor(benchmark::State& state)
+{
+    Raw raw(data().dir.filePath(QStringLiteral("data")));
+    MenuRaw menu(raw.db);
+    QList<TouchLine> lines;
+    for (int i = 1; i <= kOrderLines; ++i)
+        lines.append(orderLine(i));
+    const QByteArray customer = kCustomer.toUtf8();
+    const QByteArray today = QByteArrayLiteral("2026-12-30");
+    int round = 0, key = kOrderLines;
+    // The rules of a kind for the menu goods.
+    auto readRules = [&](int kind, int pkno) {
+        sqlite3_stmt* r = menu.rules[kind - 1];
+        sqlite3_bind_text(r, 1, "M1", 2, SQLITE_STATIC);
+        sqlite3_bind_int(r, 2, pkno);
+        readAll(r);
+    };
+    // One write in a transaction of its own; a write that fails ends the run.
+    auto write = [&](sqlite3_stmt* st) {
+        bench::stepRaw(raw.begin);
+        const int rc = sqlite3_step(st);
+        const int changed = sqlite3_changes(raw.db);
+        sqlite3_reset(st);
+        bench::stepRaw(raw.commit);
+        if (rc != SQLITE_DONE || changed != 1)
+            state.SkipWithError(sqlite3_errmsg(raw.db));
+    };
+    for (auto _ : state) {
+        const int pkno = touchedMenuGoods(round++);
+        const QByteArray code = goodsCode(pkno).toUtf8();
+        sqlite3_bind_text(menu.menu, 1, "M1", 2, SQLITE_STATIC);
+        sqlite3_bind_int(menu.menu, 2, pkno % 50 + 1);
+        sqlite3_bind_int(menu.menu, 3, pkno);
+        if (readAll(menu.menu) != 1)
+            state.SkipWithError("no menu goods");
+        sqlite3_bind_text(menu.category, 1, "M1", 2, SQLITE_STATIC);
+        sqlite3_bind_int(menu.category, 2, pkno % 50 + 1);
+        readAll(menu.category);
+        bindText(raw.goods, 1, code);
+        readAll(raw.goods);
+        bindText(raw.ctm, 1, customer);
+        readAll(raw.ctm);
+        TouchLine l;
+        l.goodno = QString::fromUtf8(code);
+        l.tradeqty = Decimal(1);
+        l.saleprice = l.saleprice2 = Decimal(80);
+        l.pkno = l.bpkno = ++key;
+        lines.append(l);
+        const QByteArray name = QStringLiteral("餐點%1").arg(pkno).toUtf8();
+        const QByteArray k = QByteArray::number(key);
+        bindText(menu.rowInsert, 1, k);
+        bindText(menu.rowInsert, 2, name);
+        bindText(menu.rowInsert, 3, "80");
+        bindText(menu.rowInsert, 4, k);
+        write(menu.rowInsert);
+        // The rules in the order the button takes them: sale, promotion
+        // (with the holidays), quantity, full amount, combination.
+        readRules(3, pkno);
+        readRules(1, pkno);
+        bindText(menu.holiday, 1, today);
+        const bool holiday = readAll(menu.holiday) > 0;
+        if (!holiday)
+            lines.last().saleprice2 = (Decimal(80) * Decimal(95) * Decimal(1, 2)).rounded(0) * Decimal(90) * Decimal(1, 2);
+        bindText(menu.rowUpdate, 1, name);
+        bindText(menu.rowUpdate, 2, "68.4");
+        bindText(menu.rowUpdate, 3, k);
+        bindText(menu.rowUpdate, 4, k);
+        write(menu.rowUpdate);
+        readRules(2, pkno);
+        readRules(4, pkno);
+        Decimal reached(0);
+        for (const TouchLine& x : lines)
+            if (x.bpkno != key)
+                reached += (x.tradeqty * x.saleprice).rounded(0);
+        benchmark::DoNotOptimize(reached);
+        write(menu.rowUpdate);
+        readRules(5, pkno);
+        Decimal amount(0);
+        for (const TouchLine& x : lines)
+            amount += (x.tradeqty * x.saleprice).rounded(0);
+        benchmark::DoNotOptimize(amount);
+        bindText(menu.summary, 1, name);
+        bindText(menu.summary, 2, "1 X 62=62");
+        bindText(menu.summary, 3, amount.toString(0).toUtf8());
+        write(menu.summary);
+        state.PauseTiming();
+        lines.resize(kOrderLines);
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_TouchThobj)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TouchFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoodsPagerLastPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoodsPagerFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TouchMenuGoods)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TouchMenuGoodsFloor)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

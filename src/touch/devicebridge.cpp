@@ -22,6 +22,7 @@ SecondScreenRow stored(const ScreenRow& r)
     s.prtmark = r.prtmark;
     s.bpkno = r.bpkno;
     s.tunitqty = int(r.tunitqty.rounded(0).units());
+    s.delmark = r.delmark;
     return s;
 }
 
@@ -37,7 +38,7 @@ void DeviceOutputs::pole(const PoleShow& show)
     line.quantityDecimals = show.qtyDec;
     line.priceDecimals = show.priDec;
     line.amountDecimals = show.amoDec;
-    const QList<QByteArray> segments = show.priceTotal ? priceTotalSegments(show.kind, show.width, line)
+    const QList<QByteArray> segments = show.priceTotal ? priceTotalSegments(show.kind, show.width, line, show.asBuilt)
                                                        : textSegments(show.layout, show.width, line);
     // A port that cannot be opened skips the display for this touch.
     (void)sendToPole(m_pole, show.port, segments);

@@ -31,7 +31,8 @@ Totals orderTotals(TouchHost& host, const TotalsCopy& copy)
         marked = host.catalog->goodsBriefs(codes);
     }
     Totals t;
-    Decimal foreign(0);
+    Decimal foreign(0), discounts(0);
+    const QString discountWord = english(host) ? host._xDiscountname : kind::discount;
     for (const TouchLine& l : order.lines) {
         ++t.count;
         const Decimal qty = copy.rental ? l.rentqty : l.tradeqty;
@@ -45,6 +46,8 @@ Totals orderTotals(TouchHost& host, const TotalsCopy& copy)
         const Decimal lineAmount = copy.fromGamount ? l.gamount.rounded(host.cAmodec)
                                                     : (qty * l.saleprice).rounded(host.cAmodec);
         t.amount += lineAmount;
+        if (copy.discountTotal && l.okind.trimmed() == discountWord)
+            discounts += lineAmount;
         if (currency)
             foreign += (qty * l.oprice).rounded(host.cOamodec);
         if (byMarks) {
@@ -100,6 +103,8 @@ Totals orderTotals(TouchHost& host, const TotalsCopy& copy)
     (copy.amountInTextbox ? host.stextbox[1] : host.getkey[6]) = t.amount.toString(host.cAmodec);
     taxField = t.tax.toString(host.cAmodec);
     host.stextbox[3] = (t.tax + t.amount).toString(host.cAmodec);
+    if (copy.discountTotal)
+        host.stextbox[4] = discounts.toString(host.cAmodec);
     if (currency) {
         host.getkey[8] = foreign.toString(host.cOamodec);
         const QString cur = order.header.curtype.trimmed().isEmpty() ? QStringLiteral("NTD") : order.header.curtype.trimmed();

@@ -36,6 +36,7 @@ struct TotalsCopy {
     bool amountInTextbox = false; // amount in stextbox1, tax in stextbox2
     bool showCount = true;        // stextbox8 / stextbox9
     Mark currency;                // "1": also the amount in the order's currency
+    bool discountTotal = false;   // stextbox4: the amount of the discount lines
 };
 
 struct Totals {

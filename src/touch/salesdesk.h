@@ -28,6 +28,7 @@ class TouchSettings;
 class SettingsMarks;
 class DeviceOutputs;
 class DeviceScale;
+class StoreMenuReads;
 
 // No menu entry: pad 51, a free bar after the settings screen's.
 inline constexpr framework::MenuPosition kTouchSalesFunction{51, 2};
@@ -84,6 +85,12 @@ public:
     void touch(int i);
     void hold(int i);
     QString touching() const { return m_touching; }
+    // A touch on a menu goods button of the kinds layout (`gmenubtn`).
+    void touchMenuGoods(const RowButton& button);
+    // The host's quantity keypad on the current line: the line takes `qty`
+    // (a whole number above 0; anything else changes nothing) and the order
+    // is counted again.
+    bool setCurrentQuantity(const Decimal& qty);
 
     // ---- the customer ------------------------------------------------------
     // Takes the customer code of the customer field; false (told) when there
@@ -142,6 +149,7 @@ private:
     std::unique_ptr<SecondScreen> m_screen;
     std::unique_ptr<DeviceOutputs> m_outputs;
     std::unique_ptr<DeviceScale> m_scale;
+    std::unique_ptr<StoreMenuReads> m_menuReads;
     TouchHost m_host;
     TileClass m_class = TileClass::thobj;
     QStringList m_kinds;

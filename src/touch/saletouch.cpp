@@ -86,7 +86,7 @@ bool promotionWindowHolds(const PromotionRow& row, const QDate& date, const QTim
     return hhmm(row.beghour, row.begmin) <= now && now <= hhmm(row.endhour, row.endmin);
 }
 
-static ScreenRow rowOf(const TouchLine& l, const QString& goodsName)
+ScreenRow screenRowNamed(const TouchLine& l, const QString& goodsName)
 {
     ScreenRow r;
     r.pkno = l.pkno;
@@ -105,7 +105,7 @@ static ScreenRow rowOf(const TouchLine& l, const QString& goodsName)
 
 ScreenRow screenRow(const TouchHost& host, const TouchLine& l)
 {
-    return rowOf(l, goodsName(host, l.goodno));
+    return screenRowNamed(l, goodsName(host, l.goodno));
 }
 
 QList<ScreenRow> screenRows(const TouchHost& host, const QList<TouchLine>& lines)
@@ -117,7 +117,7 @@ QList<ScreenRow> screenRows(const TouchHost& host, const QList<TouchLine>& lines
     QList<ScreenRow> rows;
     rows.reserve(lines.size());
     for (const TouchLine& l : lines)
-        rows.append(rowOf(l, goods.value(l.goodno.trimmed()).goodname));
+        rows.append(screenRowNamed(l, goods.value(l.goodno.trimmed()).goodname));
     return rows;
 }
 
@@ -833,6 +833,7 @@ void showLineOnDisplays(TouchHost& host, const char* cls, const TouchLine& line,
         s.width = choice.width;
         s.port = host.pdispport;
         s.name = name;
+        s.asBuilt = rule->sendsAsBuilt;
         s.qty = qty;
         s.price = line.saleprice;
         s.amount = amount;
@@ -852,14 +853,16 @@ void showLineOnDisplays(TouchHost& host, const char* cls, const TouchLine& line,
     }
 }
 
-// The closing display step: the pole or 8-digit display as the class's
-// rule and the settings choose, from the current line and the totals.
-static void displays(TouchHost& host, const char* cls, const Totals& totals, bool rental)
+void closingDisplays(TouchHost& host, const char* cls, const Totals& totals, bool rental)
 {
+    const PoleRule* rule = poleRule(QString::fromLatin1(cls));
+    if (!rule)
+        return;
     const TouchOrder& order = rental ? host.rental : host.order;
     const TouchLine none;
     const TouchLine* l = order.currentLine() ? order.currentLine() : &none;
-    showLineOnDisplays(host, cls, *l, goodsName(host, l->goodno), rental ? l->rentqty : l->tradeqty, totals);
+    const QString name = rule->name == NameSource::GoodsName ? goodsName(host, l->goodno) : l->goodname2.trimmed();
+    showLineOnDisplays(host, cls, *l, name, rental ? l->rentqty : l->tradeqty, totals);
 }
 
 QString digitsWeightText(const TouchHost& host, const TouchLine& l)
@@ -887,9 +890,7 @@ QString digitsWeightText(const TouchHost& host, const TouchLine& l)
     return text.trimmed();
 }
 
-// The second screen's summary and, for the classes that keep them in step
-// with the whole order, the lines' rows.
-static void secondScreen(TouchHost& host, const SecondScreenRule* rule, bool customer, const Totals& totals)
+void secondScreenSummary(TouchHost& host, const SecondScreenRule* rule, bool customer, const Totals& totals)
 {
     if (!rule || !secondScreenOn(*rule, host.marks->settings()))
         return;
@@ -897,7 +898,9 @@ static void secondScreen(TouchHost& host, const SecondScreenRule* rule, bool cus
     const TouchLine none;
     const TouchLine* l = order.currentLine() ? order.currentLine() : &none;
     ScreenSummary sum;
-    sum.scr_line1 = goodsName(host, l->goodno).trimmed();
+    sum.scr_line1 = rule->line1 == NameSource::GoodsName ? goodsName(host, l->goodno).trimmed()
+                  : rule->line1 == NameSource::LineName ? l->goodname2.trimmed()
+                                                         : l->goodname2.trimmed() + l->rem.trimmed();
     sum.scr_line2 = l->tradeqty.toString(host.cQtydec) + QStringLiteral(" X ") + l->saleprice.toString(host.cPridec)
         + u'=' + (l->tradeqty * l->saleprice).rounded(host.cAmodec).toString(host.cAmodec);
     using Count = SecondScreenRule::Count;
@@ -961,8 +964,8 @@ void saleTouch(TouchHost& host, const TileClassRow& row, const TouchTile& tile)
             host.stextbox[11] = u'(' + hours.toString(2) + u')';
         }
     }
-    displays(host, row.name, totals, false);
-    secondScreen(host, screen, r.screenCustomer, totals);
+    closingDisplays(host, row.name, totals, false);
+    secondScreenSummary(host, screen, r.screenCustomer, totals);
     if (!(r.processGoods && t.goods && t.goods->prmark != 0))
         t.closing();
 }
@@ -1002,7 +1005,7 @@ void rentalTouch(TouchHost& host, const TileClassRow& row, const TouchTile& tile
     host.stextbox[1] = cur ? core::leftCp950(goodsName(host, cur->goodno), 12) : QString();
     host.stextbox[2] = cur ? cur->line_no.toString() : QString::number(0);
     host.stextbox[10] = cur ? cur->rentqty.toString(host.cQtydec) : QString::number(0);
-    displays(host, row.name, totals, true);
+    closingDisplays(host, row.name, totals, true);
     if (host.marks->is(r.hook, u'1'))
         host.click(host.shape9);
 }

@@ -14,6 +14,7 @@ struct TouchLine;
 struct TouchTile;
 struct TileClassRow;
 struct Totals;
+struct SecondScreenRule;
 
 // A touch on a sales tile of that class.
 void saleTouch(TouchHost& host, const TileClassRow& row, const TouchTile& tile);
@@ -37,6 +38,9 @@ Decimal quantityBreakPrice(const TouchGoods& goods, const Decimal& qty);
 // and time (times compared as "HH:MM", so a window past midnight never
 // holds). `nullOpensStart`: an empty begin date sets no lower bound.
 bool promotionWindowHolds(const PromotionRow& row, const QDate& date, const QTime& time, bool nullOpensStart);
+// The second-screen row of a line under `name` (trimmed; the line's own
+// name when that is empty).
+ScreenRow screenRowNamed(const TouchLine& line, const QString& name);
 // The second-screen row of a line: the line's goods name, trimmed.
 ScreenRow screenRow(const TouchHost& host, const TouchLine& line);
 // The rows of many lines, their goods names read at once.
@@ -46,6 +50,12 @@ QList<ScreenRow> screenRows(const TouchHost& host, const QList<TouchLine>& lines
 // the settings choose.
 void showLineOnDisplays(TouchHost& host, const char* cls, const TouchLine& line, const QString& name,
                         const Decimal& qty, const Totals& totals);
+// The closing display step of a class (its row of table A): the pole or
+// 8-digit display as the settings choose, from the current line and the totals.
+void closingDisplays(TouchHost& host, const char* cls, const Totals& totals, bool rental);
+// The second screen's summary (the class's row of table B) and, for the
+// classes that keep them in step with the whole order, the lines' rows.
+void secondScreenSummary(TouchHost& host, const SecondScreenRule* rule, bool customer, const Totals& totals);
 // The weighed-goods tile's 8-digit quantity text of a line.
 QString digitsWeightText(const TouchHost& host, const TouchLine& line);
 

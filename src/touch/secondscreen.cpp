@@ -137,13 +137,20 @@ Status SecondScreen::append(const SecondScreenRow& line, const QStringList& fiel
 Status SecondScreen::refreshByKey(const SecondScreenRow& line, const QStringList& fields)
 {
     const QStringList names = chosen(fields);
-    if (names.isEmpty())
+    // The deletion mark is written only where a class names it (a goods
+    // refused after its row was shown).
+    const bool mark = fields.contains(QStringLiteral("delmark"));
+    if (names.isEmpty() && !mark)
         return Status::ok();
     QVariantMap p{{"station", m_station}, {"pkno", line.pkno}};
     QStringList set;
     for (const QString& f : names) {
         set.append(QStringLiteral("%1 = :%1").arg(f));
         p.insert(f, valueOf(line, f));
+    }
+    if (mark) {
+        set.append(QStringLiteral("delmark = :delmark"));
+        p.insert(QStringLiteral("delmark"), line.delmark);
     }
     store::Transaction tx(m_store);
     if (!tx)

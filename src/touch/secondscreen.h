@@ -67,6 +67,7 @@ public:
     // counts as present again.
     store::Status append(const SecondScreenRow& line, const QStringList& fields);
     // The row of the line's key takes its values; nothing when there is none.
+    // Only a list naming "delmark" writes the deletion mark.
     store::Status refreshByKey(const SecondScreenRow& line, const QStringList& fields);
     // Every line's row written (made when missing), then every row of the
     // station marked: delmark 0 for a key of the order, 1 for one no longer

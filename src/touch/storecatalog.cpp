@@ -10,12 +10,9 @@
 
 namespace vn::touch {
 
-namespace {
+using namespace stored;
 
-using stored::date;
-using stored::dec;
-using stored::text;
-using stored::whole;
+namespace {
 
 // The goods columns the tiles read, in the order goodsFrom() takes them.
 const QStringList& goodsColumns()

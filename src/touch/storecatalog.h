@@ -6,6 +6,8 @@
 
 #include "touch/touchcatalog.h"
 
+#include <QVariant>
+
 namespace vn::store {
 class Store;
 }

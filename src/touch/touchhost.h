@@ -18,6 +18,8 @@ class TouchCatalog;
 class TouchOutputs;
 class TouchScale;
 class TouchDialogs;
+class MenuReads;
+class MenuDialogs;
 
 // One of the ten selection slots (`gtempno`n and its like).
 struct SelectionSlot {
@@ -42,6 +44,10 @@ struct TouchHost {
     TouchDialogs* dialogs = nullptr;
     // The goods-option windows the menu goods buttons open (the kinds layout).
     OptionWindows* optionWindows = nullptr;
+    // The menu and rule tables the menu goods buttons read, and their own
+    // windows (the combination's companions).
+    const MenuReads* menuReads = nullptr;
+    MenuDialogs* menuDialogs = nullptr;
     // The computer's clock (promotion windows and goods promotion dates read
     // it; the working date is `_xtoday`).
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };

@@ -29,6 +29,7 @@ struct PoleShow {
     QString name;
     Decimal qty, price, amount, total;
     int qtyDec = 0, priDec = 0, amoDec = 0;
+    bool asBuilt = false;  // the menu buttons' price-and-total lines, not cut
 };
 
 // One record of `scr2_datai`, keyed by the line's `pkno`.
@@ -38,6 +39,7 @@ struct ScreenRow {
     int prtmark = 0;
     Decimal tradeqty, saleprice, tunitqty;
     int bpkno = 0;
+    int delmark = 0;       // written only when a write names "delmark"
 };
 
 // The summary record `scr2_data`; the customer part only from the timed-goods tile.

@@ -12,7 +12,11 @@
 #include "touch/devicebridge.h"
 #include "touch/fingerrules.h"
 #include "touch/kindslayout.h"
+#include "touch/optionwindows.h"
 #include "touch/menupagelayout.h"
+#include "touch/menugoodsbutton.h"
+#include "touch/menupromotions.h"
+#include "touch/menuwindows.h"
 #include "touch/ordertotals.h"
 #include "touch/saletouch.h"
 #include "touch/secondscreen.h"
@@ -142,6 +146,8 @@ SalesDesk::SalesDesk(core::Globals& g, store::Store& st, TouchDialogs& dialogs, 
     m_host.outputs = m_outputs.get();
     m_host.scale = m_scale.get();
     m_host.dialogs = &dialogs;
+    m_menuReads = std::make_unique<StoreMenuReads>(st);
+    m_host.menuReads = m_menuReads.get();
     m_host.pdispport = m_settings->polePort();
     // A cashier reads the price on the tile; pictures show where there are.
     m_host.pshowpri = true;
@@ -243,6 +249,25 @@ void SalesDesk::touch(int i)
     }
     touchTile(m_host, m_class, m_tiles[i]);
     m_touching.clear();
+}
+
+void SalesDesk::touchMenuGoods(const RowButton& button)
+{
+    m_touching = button.pgoodno;
+    m_host.order.header.ctmno = m_host.fgetkey2;
+    m_host.order.header.tradetime = m_host.clock().time();
+    orderMenuGoods(m_host, button);
+    m_touching.clear();
+}
+
+bool SalesDesk::setCurrentQuantity(const Decimal& qty)
+{
+    TouchOrder& order = activeOrder();
+    if (!order.currentLine() || !qty.isValid() || qty.isNegative() || qty.isZero())
+        return false;
+    order.lines[order.current].tradeqty = qty;
+    recount();
+    return true;
 }
 
 void SalesDesk::hold(int i)
@@ -623,6 +648,8 @@ void TsSales::load()
     m_windows = std::make_unique<TouchWindows>(this, env().store);
     m_desk = std::make_unique<SalesDesk>(g(), env().store, *m_windows, devices()());
     m_windows->setHost(m_desk->host());
+    m_menuWindows = std::make_unique<MenuWindows>(this, *m_windows, m_desk->host().cQtydec, m_desk->host().cPridec);
+    m_desk->host().menuDialogs = m_menuWindows.get();
     m_windows->touchedGoods = [this] { return m_desk->touching(); };
     // A held selection tile opens the goods master on its code, under the
     // goods master's own function, whose rights its start checks.
@@ -856,6 +883,16 @@ void TsSales::build()
         rightPanel->hide();
         m_kindsLayout = new KindsLayout(env().store, m_desk->host(), TouchSettings(g()), this);
         connect(m_kindsLayout, &KindsLayout::ordered, this, [this] { showHost(); });
+        // Its goods buttons order menu items through the desk.
+        m_kindsLayout->orderGoods = [this](TouchHost&, const RowButton& button) { m_desk->touchMenuGoods(button); };
+        // A menu goods that asks for its quantity hands its line to the keypad.
+        m_desk->host().shape7 = [this] {
+            const TouchLine* l = m_desk->host().order.currentLine();
+            if (!l)
+                return;
+            const int start = int(l->tradeqty.rounded(0).units());
+            m_desk->setCurrentQuantity(Decimal(m_kindsLayout->optionWindows()->quantity(start, m_desk->host()._xMobilemark == 1)));
+        };
         outer->addWidget(m_kindsLayout, 7);
     } else if (menuPages) {
         rightPanel->hide();

@@ -24,6 +24,7 @@ namespace vn::touch {
 
 class SalesDesk;
 class TouchWindows;
+class MenuWindows;
 class TouchKeypad;
 class HoldButton;
 class KindsLayout;
@@ -42,6 +43,7 @@ public:
     TouchWindows& windows() { return *m_windows; }
     // The kinds layout's panel when the touch settings choose it, else null.
     KindsLayout* kindsLayout() const { return m_kindsLayout; }
+    MenuWindows& menuWindows() { return *m_menuWindows; }
     // Shows the host's fields, the lines and the tiles again.
     void showHost();
 
@@ -58,6 +60,7 @@ private:
     // A number typed on a keypad window; nullopt when cancelled.
     std::optional<QString> askNumber(const QString& name, const QString& caption, const QString& value);
     std::unique_ptr<TouchWindows> m_windows;
+    std::unique_ptr<MenuWindows> m_menuWindows;
     std::unique_ptr<SalesDesk> m_desk;
     QLineEdit* m_customer = nullptr;
     QLineEdit* m_input = nullptr;          // the entry panel's input field

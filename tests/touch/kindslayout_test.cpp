@@ -300,4 +300,33 @@ TEST_P(KindsLayoutScreen, GroupTilesFillTheOptionRowsOfTheirGroup)
     EXPECT_EQ(p.at(1).pqty, D("4"));
 }
 
+TEST_P(KindsLayoutScreen, AGoodsTouchOrdersTheMenuItemThroughTheDesk)
+{
+    auto s = openSales();
+    ASSERT_TRUE(s);
+    // Goods 2 has no sizes, tastes or package: one touch orders it at once.
+    tap(rowButton(*s, "goodctn", "gbtn2"));
+    const TouchOrder& order = s->desk().host().order;
+    ASSERT_EQ(order.lines.size(), 1);
+    EXPECT_EQ(order.lines[0].goodname2.trimmed(), QStringLiteral("牛肉麵2"));
+    EXPECT_EQ(order.lines[0].saleprice, Decimal(80));
+    tap(rowButton(*s, "goodctn", "gbtn2"));
+    EXPECT_EQ(order.lines.size(), 2);   // each touch orders one portion
+
+    // A menu goods marked for the keypad hands its line to the quantity window.
+    ASSERT_TRUE(store().run(QStringLiteral("UPDATE oi.tsmmg SET kbmark = 1 WHERE tsmno = 'M1' AND pkno = 3")));
+    QStringList shown;
+    s->kindsLayout()->optionWindows()->run = [&](QDialog& d) {
+        shown << d.objectName();
+        if (auto* f = d.findChild<QLineEdit*>())
+            f->setText(QStringLiteral("3"));
+        d.accept();
+    };
+    tap(rowButton(*s, "goodctn", "gbtn3"));
+    EXPECT_EQ(shown, QStringList({"tqtyadd"}));
+    ASSERT_EQ(order.lines.size(), 3);
+    EXPECT_EQ(order.lines[2].tradeqty, Decimal(3));
+    EXPECT_EQ(s->desk().host().getkey[6].trimmed(), QStringLiteral("400"));   // 80 + 80 + 3 × 80
+}
+
 VN_INSTANTIATE_ENGINES(KindsLayoutScreen);

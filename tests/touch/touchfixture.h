@@ -44,8 +44,12 @@ struct RecordingOutputs : TouchOutputs {
     }
     void refreshRow(const ScreenRow& r, const QStringList& f) override
     {
-        if (rows.contains(r.pkno))
-            rows[r.pkno] = r;
+        if (rows.contains(r.pkno)) {
+            if (f.contains("delmark"))
+                delmark[r.pkno] = r.delmark;
+            if (f != QStringList{"delmark"})
+                rows[r.pkno] = r;
+        }
         fields = f;
         calls.append("refresh");
     }
