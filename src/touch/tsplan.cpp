@@ -61,6 +61,7 @@ TableTile::TableTile(QWidget* parent, TablePlan& plan, int pkno)
     setObjectName(QStringLiteral("Tablebtn%1").arg(pkno));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
+    setContextMenuPolicy(Qt::NoContextMenu);
 }
 
 bool TableTile::dragging() const { return m_plan.prunmode >= 1 && (m_plan.pTablemove || m_plan.pTablesize); }
