@@ -23,7 +23,7 @@ using store::Status;
 namespace {
 
 constexpr int kSplitFields = 4;
-constexpr int kSplitGap = 10;
+constexpr int kSplitGap = 4;
 
 } // namespace
 
@@ -89,14 +89,12 @@ StaffAnswer TableWindows::checkStaff(bool picker)
 Result<QList<SplitRow>> TableWindows::splitRows(store::Store& st, const SplitAsk& ask, const QStringList& numbers)
 {
     const bool en = st.english();
-    QList<SplitRow> rows{{ask.tableno, ask.geometry.top(), ask.geometry.left(), ask.geometry.width(), ask.geometry.height(), Decimal(0)}};
-    const int width = std::max(1, ask.geometry.width());
-    QStringList seen{ask.tableno.trimmed()};
+    QStringList tables{ask.tableno.trimmed()};
     for (const QString& typed : numbers) {
         const QString no = typed.trimmed();
         if (no.isEmpty())
             continue;
-        if (seen.contains(no))
+        if (tables.contains(no))
             return Result<QList<SplitRow>>::fail(store::uiText(en, "W桌號 %1 重覆", "WTable number %1 is given twice").arg(no));
         auto clash = st.scalar(QStringLiteral("SELECT COUNT(*) FROM oi.tstable WHERE areano = :a AND tableno = :t"),
                                {{QStringLiteral("a"), ask.areano}, {QStringLiteral("t"), no}});
@@ -104,13 +102,23 @@ Result<QList<SplitRow>> TableWindows::splitRows(store::Store& st, const SplitAsk
             return clash.status();
         if (clash->toInt() > 0)
             return Result<QList<SplitRow>>::fail(store::uiText(en, "W桌號 %1 已存在", "WTable number %1 is in use").arg(no));
-        seen.append(no);
-        // Each new table stands beside the one before, as large as the table split.
-        const int n = int(rows.size());
-        rows.append({no, ask.geometry.top(), ask.geometry.left() + n * (width + kSplitGap), width, std::max(1, ask.geometry.height()), Decimal(0)});
+        tables.append(no);
     }
-    if (rows.size() < 2)
+    if (tables.size() < 2)
         return Result<QList<SplitRow>>::fail(store::uiText(en, "W請輸入拆出的桌號", "WEnter the numbers of the new tables"));
+    // The tables share the place of the one split, in a grid of as many
+    // columns as rows (one more column when needed), the touched one first.
+    const int n = int(tables.size());
+    int columns = 1;
+    while (columns * columns < n)
+        ++columns;
+    const int rowsOf = (n + columns - 1) / columns;
+    const QRect g = ask.geometry;
+    const int w = std::max(1, (g.width() - (columns - 1) * kSplitGap) / columns);
+    const int h = std::max(1, (g.height() - (rowsOf - 1) * kSplitGap) / rowsOf);
+    QList<SplitRow> rows;
+    for (int i = 0; i < n; ++i)
+        rows.append({tables[i], g.top() + (i / columns) * (h + kSplitGap), g.left() + (i % columns) * (w + kSplitGap), w, h, Decimal(0)});
     return rows;
 }
 

@@ -7,6 +7,7 @@
 #include "touch/salesdesk.h"
 #include "touch/secondscreen.h"
 #include "touch/tabledialogs.h"
+#include "touch/touchkeypad.h"
 #include "touch/tableplan.h"
 #include "touch/touchsettings.h"
 #include "touch/tssales.h"
@@ -340,7 +341,13 @@ void TsPlan::build()
     grid->addWidget(move, 5, 0, 1, 2);
     grid->addWidget(size, 5, 2, 1, 2);
     grid->addWidget(save, 6, 0, 1, 4);
-    grid->setRowStretch(7, 1);
+    // The fields are typed on the keypad as on every touch window.
+    auto* keypad = new TouchKeypad(m_setup);
+    for (int i = 2; i <= 11; ++i)
+        if (i != 9)
+            keypad->serve(m_getkey[i]);
+    grid->addWidget(keypad, 7, 0, 1, 4);
+    grid->setRowStretch(8, 1);
     connect(move, &QPushButton::toggled, this, [this, size](bool on) {
         m_plan->pTablemove = on;
         if (on)
