@@ -1106,7 +1106,7 @@ void TablePlan::drawAreaTile(PlanTile& t, const QVariantMap& rec, int k) const
     t.pnowtableno = trimmed(rec.value(placeField("tabno", k)));
     t.pbtrem = trimmed(rec.value(placeField("btrem", k)));
     t.caption = t.pnowtableno;
-    t.geometry = QRect(((k - 1) % 5) * (kTileWidth + kTileGap), ((k - 1) / 5) * (kTileHeight + kTileGap), kTileWidth, kTileHeight);
+    t.geometry = QRect(kTileGap + ((k - 1) % 5) * (kTileWidth + kTileGap), kTileGap + ((k - 1) / 5) * (kTileHeight + kTileGap), kTileWidth, kTileHeight);
     const QString seat = trimmed(rec.value(placeField("ttime", k)));
     t.pnowcond = seat.isEmpty() ? QString() : text("用餐中", "Dine In");
     t.tbnowcond = t.pnowcond;
@@ -1123,6 +1123,7 @@ void TablePlan::drawAreaTile(PlanTile& t, const QVariantMap& rec, int k) const
         t.colour = own > 0 ? own : m_settings.emptyColour;
     t.pusetime = whole(rec.value(QStringLiteral("usetime")));
     timeBar(t, seat, dateOf(rec.value(placeField("tdate", k))), t.pusetime);
+    t.notelight = t.notelight2 = false;   // area tiles have the bar only
     t.opuser = trimmed(rec.value(placeField("opuser", k)));
 }
 

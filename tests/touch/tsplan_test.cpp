@@ -9,6 +9,7 @@
 #include "support/screenfixture.h"
 #include "touch/tabledialogs.h"
 #include "touch/tableplan.h"
+#include "touch/touchsettings.h"
 #include "touch/touchscreens.h"
 #include "touch/touchwindows.h"
 #include "touch/tsplan.h"
@@ -238,6 +239,34 @@ TEST_P(TablePlanScreen, ChosenTablesClearedByRunAndATableDraggedInSetUp)
     tap(button(*s, "savelayout"));
     EXPECT_EQ(cell("SELECT tablename FROM oi.tstable WHERE areano = 'A' AND pkno = 2"), "包廂");
     EXPECT_EQ(s->plan().tile(2)->caption, "A2包廂");
+}
+
+TEST_P(TablePlanScreen, TheAreaTilesOfferOrderingClearingAndMoving)
+{
+    g.settsmark(QStringLiteral("j"), tsj_272_areaplan, QStringLiteral("1"));
+    run("INSERT INTO oi.tstablea (areano, usetime, tabno1, tabno2, tabno7, ttime1, tdate1, tmqty1, tamo1) "
+        "VALUES ('C', 90, 'C01', 'C02', 'C07', '12:00', '2026-12-30', 3, 450)");
+    auto s = openPlan();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->plan().pnowareano, "C");
+    for (int c : {0, 1, 3})
+        EXPECT_NE(button(*s, QStringLiteral("cmd%1").arg(c)), nullptr) << c;
+    for (int c : {2, 4, 5, 6})
+        EXPECT_EQ(button(*s, QStringLiteral("cmd%1").arg(c)), nullptr) << c;
+    EXPECT_FALSE(button(*s, "setup")->isVisible());
+    ASSERT_NE(s->tileWidget(7), nullptr);
+    EXPECT_EQ(s->tileWidget(3), nullptr);
+    EXPECT_EQ(s->plan().tile(1)->tbinpno, "3人$450");
+    EXPECT_TRUE(fingerFaults(*s).isEmpty()) << fingerFaults(*s).join(u';').toStdString();
+    shoot(*s, QStringLiteral("tsplan_areas"));
+    // Ordering at a free place opens the sales screen on its table.
+    tap(s->tileWidget(2));
+    TsSales* sales = salesScreen();
+    ASSERT_NE(sales, nullptr) << told.join(u';').toStdString();
+    EXPECT_EQ(sales->desk().host().order.header.deskno, "C02");
+    EXPECT_EQ(cell("SELECT opuser2 FROM oi.tstablea"), s->plan().settings().station);
+    tap(button(*sales, "quit"));
+    EXPECT_EQ(cell("SELECT opuser2 FROM oi.tstablea"), "");
 }
 
 TEST_P(TablePlanScreen, TheCheckFormsAndTheSplitFormAreFingerSized)
