@@ -287,6 +287,32 @@ TEST_P(TablePlanTest, TheOrderScreenClosingRecordsTheSeat)
     EXPECT_EQ(p->tile(2)->tbintime, "");
 }
 
+// The customer display beside ordering: its record under this station is
+// made and reset, and the viewer started only while it is not running.
+TEST_P(TablePlanTest, OrderingStartsTheCustomerDisplayWhenItIsNotRunning)
+{
+    table({"A", 1, "A1"});
+    settings.customerDisplay = true;
+    auto p = plan();
+    int started = 0;
+    p->hooks.startViewer = [&] { ++started; };
+    p->touch(1);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(cells("SELECT station, autoexit, itemcount FROM oi.scr2_data"), "S1|1|0");
+    p->touch(1);
+    EXPECT_EQ(started, 1);
+    run("UPDATE oi.scr2_data SET autoexit = -1, scr_line1 = 'old'");
+    p->touch(1);
+    EXPECT_EQ(started, 2);
+    EXPECT_EQ(cells("SELECT autoexit, scr_line1 FROM oi.scr2_data"), "1|");
+    settings.customerDisplay = false;
+    run("UPDATE oi.scr2_data SET autoexit = -1");
+    auto q = plan();
+    q->hooks.startViewer = [&] { ++started; };
+    q->touch(1);
+    EXPECT_EQ(started, 2);
+}
+
 // ---- what a tile shows -------------------------------------------------------------
 
 TEST_P(TablePlanTest, TheShownAmountCarriesTheServiceRate)
