@@ -402,7 +402,7 @@ bool TablePlan::touch(int pkno)
         switch (PlanCommand(pcmdtype)) {
         case PlanCommand::Order: return areaOrderTouch(*t);
         case PlanCommand::Clear: clearTouch(*t); break;
-        case PlanCommand::Move: areaMoveTouch(*t); break;
+        case PlanCommand::Move: moveTouch(*t); break;
         default: break;
         }
         return true;
@@ -646,19 +646,23 @@ void TablePlan::keepTouch(PlanTile& t)
 
 void TablePlan::moveTouch(PlanTile& t)
 {
+    const QString dining = m_settings.areaTiles ? text("用餐中", "Dine In") : kTableDining;
     if (poldpkno == 0) {
+        // The table moved from: dining (a table button also paid) or
+        // blank, not bound, and holding an order.
         QString refusal;
-        if (t.pnowcond != kTableDining && t.pnowcond != kTablePaid && !t.pnowcond.isEmpty())
-            refusal = QStringLiteral("W本桌") + t.pnowcond + QStringLiteral(",無法執行換桌作業!");
-        else if (t.ptablebind == 1)
-            refusal = QStringLiteral("W本桌已併桌,無法執行換桌作業!");
+        const bool paidMoves = !m_settings.areaTiles && t.pnowcond == kTablePaid;
+        if (!t.pnowcond.isEmpty() && t.pnowcond != dining && !paidMoves)
+            refusal = text("W本桌", "WThe table") + t.pnowcond + text(",無法執行換桌作業!", ",can not change table!");
+        else if (!m_settings.areaTiles && t.ptablebind == 1)
+            refusal = text("W本桌已併桌,無法執行換桌作業!", "WThe table is bound,can not change table!");
         QString tradeno;
         if (refusal.isEmpty()) {
             auto order = m_st.scalar(QStringLiteral("SELECT MIN(tradeno) FROM oi.toutp WHERE deskno = :t"), {{QStringLiteral("t"), t.pnowtableno}});
             if (!order)
                 refusal = order.message();
             else if (trimmed(*order).isEmpty())
-                refusal = QStringLiteral("W本桌無點餐資料,不須執行換桌作業!");
+                refusal = text("W本桌無點餐資料,不須執行換桌作業!", "WThis table without order item,not required to perform change table!");
             else
                 tradeno = trimmed(*order);
         }
@@ -673,23 +677,30 @@ void TablePlan::moveTouch(PlanTile& t)
         t.mark = TileMark::Chosen;
         return;
     }
-    if (!t.pnowcond.isEmpty() || t.ppkno == poldpkno) {
-        tell(QStringLiteral("W本桌不是空桌,無法執行換桌作業,請重新點選"));
+    // The table moved to: free and not bound. The source stays chosen
+    // after a refusal until the next order touch.
+    QString refusal;
+    if (!t.pnowcond.isEmpty() || t.ppkno == poldpkno)
+        refusal = text("W本桌不是空桌,無法執行換桌作業,請重新點選", "WThis table not empty table,can not perform,please choice another");
+    else if (!m_settings.areaTiles && t.ptablebind == 1)
+        refusal = text("W本桌已併桌,無法執行換桌作業,請重新點選", "WThe table is bound,can not perform,please choice another");
+    if (!refusal.isEmpty()) {
+        tell(refusal);
         resetCommand();
         return;
     }
-    if (t.ptablebind == 1) {
-        tell(QStringLiteral("W本桌已併桌,無法執行換桌作業,請重新點選"));
-        resetCommand();
-        return;
-    }
-    if (ask(QStringLiteral("Y確定換桌至") + t.pnowtableno + u'?')) {
+    if (ask(text("Y確定換桌至", "YChange table to ") + t.pnowtableno + u'?')) {
         const int from = poldpkno;
-        if (Status s = moveOrder(from, t.ppkno); !s) {
+        if (Status s = m_settings.areaTiles ? areaMove(from, t.ppkno) : moveOrder(from, t.ppkno); !s) {
             tell(s.message());
         } else {
-            tell(QStringLiteral("S換桌完成!"));
-            mark(from, TileMark::None);
+            tell(text("S換桌完成!", "SIn other tables to complete!"));
+            // Only the source tile of this plan, in the old table's own area, is reset.
+            if (PlanTile* old = tileAt(from)) {
+                old->mark = TileMark::None;
+                old->barWidth = 0;
+                old->pnowcond.clear();
+            }
             (void)refresh();
         }
     }
@@ -1228,60 +1239,6 @@ bool TablePlan::areaOrderTouch(PlanTile& t)
         });
     }
     return true;
-}
-
-void TablePlan::areaMoveTouch(PlanTile& t)
-{
-    const QString dining = text("用餐中", "Dine In");
-    if (poldpkno == 0) {
-        QString refusal;
-        if (!t.pnowcond.isEmpty() && t.pnowcond != dining)
-            refusal = text("W本桌", "WThe table") + t.pnowcond + text(",無法執行換桌作業!", ",can not change table!");
-        QString tradeno;
-        if (refusal.isEmpty()) {
-            auto order = m_st.scalar(QStringLiteral("SELECT MIN(tradeno) FROM oi.toutp WHERE deskno = :t"), {{QStringLiteral("t"), t.pnowtableno}});
-            if (!order)
-                refusal = order.message();
-            else if (trimmed(*order).isEmpty())
-                refusal = text("W本桌無點餐資料,不須執行換桌作業!", "WThis table without order item,not required to perform change table!");
-            else
-                tradeno = trimmed(*order);
-        }
-        if (!refusal.isEmpty()) {
-            tell(refusal);
-            resetCommand();
-            return;
-        }
-        poldpkno = t.ppkno;
-        pOldtradeno = tradeno;
-        pOldtableno = t.pnowtableno;
-        t.mark = TileMark::Chosen;
-        return;
-    }
-    if (!t.pnowcond.isEmpty() || t.ppkno == poldpkno) {
-        tell(text("W本桌不是空桌,無法執行換桌作業,請重新點選", "WThis table not empty table,can not perform,please choice another"));
-        resetCommand();
-        return;
-    }
-    if (ask(text("Y確定換桌至", "YChange table to ") + t.pnowtableno + u'?')) {
-        const int from = poldpkno;
-        if (Status s = areaMove(from, t.ppkno); !s)
-            tell(s.message());
-        else {
-            tell(text("S換桌完成!", "SIn other tables to complete!"));
-            // Only the source tile of this plan, in the old table's own area, is reset.
-            if (PlanTile* old = tileAt(from)) {
-                old->mark = TileMark::None;
-                old->barWidth = 0;
-                old->pnowcond.clear();
-            }
-            (void)showAreaTiles();
-        }
-    }
-    poldpkno = 0;
-    pOldtableno.clear();
-    pOldtradeno.clear();
-    resetCommand();
 }
 
 Status TablePlan::areaMove(int from, int to)

@@ -230,7 +230,6 @@ private:
     store::Status showAreaTiles();
     void drawAreaTile(PlanTile& t, const QVariantMap& rec, int k) const;
     bool areaOrderTouch(PlanTile& t);
-    void areaMoveTouch(PlanTile& t);
     store::Status areaMove(int from, int to);
     store::Status areaClear(const QList<int>& places);
 
