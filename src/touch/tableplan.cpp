@@ -262,6 +262,14 @@ Result<QList<TablePlan::Row>> TablePlan::readRows(const QString& where, const QV
     return rows;
 }
 
+Result<bool> TablePlan::holdsOrder(const QString& tableno) const
+{
+    auto n = m_st.scalar(QStringLiteral("SELECT COUNT(*) FROM oi.toutp WHERE deskno = :t"), {{QStringLiteral("t"), tableno}});
+    if (!n)
+        return n.status();
+    return n->toInt() > 0;
+}
+
 Result<TablePlan::Row> TablePlan::readRow(int pkno) const
 {
     auto rows = readRows(QStringLiteral("AND pkno = :p"), {{QStringLiteral("p"), pkno}});
@@ -869,10 +877,10 @@ Status TablePlan::undoSplit(const Row& main)
     for (const Row& r : *group) {
         if (!r.nowcond.isEmpty())
             return Status::fail(QStringLiteral("W桌位") + r.tableno + r.nowcond + QStringLiteral("無法取消拆桌!"));
-        auto order = m_st.scalar(QStringLiteral("SELECT COUNT(*) FROM oi.toutp WHERE deskno = :t"), {{QStringLiteral("t"), r.tableno}});
+        auto order = holdsOrder(r.tableno);
         if (!order)
             return order.status();
-        if (order->toInt() > 0)
+        if (*order)
             return Status::fail(text("W桌位%1尚有點餐資料,無法取消拆桌!", "WTable %1 still holds an order, the split cannot be undone!").arg(r.tableno));
     }
     const QVariantMap key{{QStringLiteral("area"), pnowareano}, {QStringLiteral("m"), main.pkno}};
@@ -951,10 +959,10 @@ Status TablePlan::clearChosen()
             return rows.status();
         const QString stale = stamp(clock().addSecs(-60 * qint64(m_settings.staleMinutes)));
         for (const Row& r : *rows) {
-            auto order = m_st.scalar(QStringLiteral("SELECT COUNT(*) FROM oi.toutp WHERE deskno = :t"), {{QStringLiteral("t"), r.tableno}});
+            auto order = holdsOrder(r.tableno);
             if (!order)
                 return order.status();
-            if (order->toInt() > 0)
+            if (*order)
                 return Status::fail(text("W桌位%1尚有點餐資料,無法清桌", "WTable %1 still holds an order, it cannot be cleared").arg(r.tableno));
             if (r.opmark == 1 && r.opuser != m_settings.station && r.opstamp >= stale)
                 return Status::fail(text("W桌位%1目前%2正在點餐,無法清桌", "WTable %1 is being ordered at by %2, it cannot be cleared").arg(r.tableno, r.opuser));
@@ -1284,10 +1292,10 @@ Status TablePlan::areaClear(const QList<int>& places)
         if (k < 1 || k > kPlaces)
             continue;
         const QString no = trimmed(q->value(placeField("tabno", k)));
-        auto order = m_st.scalar(QStringLiteral("SELECT COUNT(*) FROM oi.toutp WHERE deskno = :t"), {{QStringLiteral("t"), no}});
+        auto order = holdsOrder(no);
         if (!order)
             return order.status();
-        if (order->toInt() > 0)
+        if (*order)
             return Status::fail(text("W桌位%1尚有點餐資料,無法清桌", "WTable %1 still holds an order, it cannot be cleared").arg(no));
         sets << QStringLiteral("%1 = '', %2 = '', %3 = 0, %4 = 0, %5 = ''")
                     .arg(placeField("ttime", k), placeField("tdate", k), placeField("tmqty", k), placeField("tamo", k), placeField("btrem", k));

@@ -197,6 +197,8 @@ private:
     struct Row;
     store::Result<QList<Row>> readRows(const QString& where, const QVariantMap& params) const;
     store::Result<Row> readRow(int pkno) const;
+    // Whether an open order stands on the table (`toutp` by `deskno`).
+    store::Result<bool> holdsOrder(const QString& tableno) const;
     void draw(PlanTile& t, const Row& r, const Row* split = nullptr) const;
     void timeBar(PlanTile& t, const QString& intime, const QDate& indate, int usetime) const;
     void restartTimer();

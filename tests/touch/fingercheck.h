@@ -6,6 +6,7 @@
 #include "touch/fingerrules.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QStringList>
@@ -55,6 +56,14 @@ inline QStringList fingerFaults(QWidget& top)
         if (w->contextMenuPolicy() != Qt::NoContextMenu && !insideList(w, &top))
             faults << QStringLiteral("context menu: %1 (%2)").arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()));
     return faults;
+}
+
+// Lays a window out and shows it, as its user would see it.
+inline void lay(QWidget& w)
+{
+    w.adjustSize();
+    w.show();
+    QApplication::processEvents();
 }
 
 } // namespace vn::touch::testing

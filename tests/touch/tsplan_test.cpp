@@ -28,15 +28,9 @@
 using namespace vn;
 using namespace vn::touch;
 using vn::touch::testing::fingerFaults;
+using vn::touch::testing::lay;
 
 namespace {
-
-void lay(QWidget& w)
-{
-    w.adjustSize();
-    w.show();
-    QApplication::processEvents();
-}
 
 void tap(QWidget* w)
 {
