@@ -232,6 +232,9 @@ void TsPlan::openOrder(const OrderOpening& o, const std::function<void()>& close
         showPlan();
         return;
     }
+    // The table's sales screen goes back to this plan by closing, not by a second plan.
+    if (auto* tables = sales->findChild<QPushButton*>(QStringLiteral("tables")))
+        tables->setEnabled(false);
     store::Store& st = env().store;
     tell(takeUpOrder(st, sales->desk().host(), o.tableno));
     if (!sales->desk().host().fgetkey2.isEmpty())

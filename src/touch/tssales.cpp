@@ -20,6 +20,7 @@
 #include "touch/touchsave.h"
 #include "touch/touchsettings.h"
 #include "touch/touchwindows.h"
+#include "touch/tsplan.h"
 
 #include <QAbstractTableModel>
 #include <QContextMenuEvent>
@@ -574,7 +575,8 @@ void TsSales::build()
     commands->addWidget(pay, 2, 0, 1, 2);
     for (QPushButton* b : {del, voidBtn, tables, pay, quit})
         b->setMinimumHeight(fingerPixels(kFingerMm + 3, this));
-    tables->setEnabled(bool(SalesDesk::hooks().tables));
+    // Without a hook of its own the button opens the table plan.
+    tables->setEnabled(bool(SalesDesk::hooks().tables) || (env().registry && env().registry->contains(QStringLiteral("tsplan"))));
     bottom->addLayout(commands, 1);
     left->addLayout(bottom);
     outer->addLayout(left, 5);
@@ -675,6 +677,10 @@ void TsSales::build()
         showHost();
     });
     connect(tables, &QPushButton::clicked, this, [this] {
+        if (!SalesDesk::hooks().tables && env().registry) {
+            env().registry->open(env(), QStringLiteral("tsplan"), {kTablePlanFunction.pad, kTablePlanFunction.bar});
+            return;
+        }
         m_desk->tables();
         showHost();
     });

@@ -153,6 +153,7 @@ TEST_P(TablePlanScreen, ATableOpenedMovedSplitAndUndoneByTouches)
     TsSales* sales = salesScreen();
     ASSERT_NE(sales, nullptr) << told.join(u';').toStdString();
     sales->windows().run = [](QDialog& d) { d.done(core::Answer::Yes); };
+    EXPECT_FALSE(button(*sales, "tables")->isEnabled());
     EXPECT_EQ(cell("SELECT opmark FROM oi.tstable WHERE areano = 'A' AND pkno = 1"), "1");
     EXPECT_FALSE(s->timer1()->isActive());
     tap(button(*sales, "gbtn1"));
@@ -261,6 +262,22 @@ TEST_P(TablePlanScreen, TheAreaTilesOfferOrderingClearingAndMoving)
     EXPECT_EQ(cell("SELECT opuser2 FROM oi.tstablea"), s->plan().settings().station);
     tap(button(*sales, "quit"));
     EXPECT_EQ(cell("SELECT opuser2 FROM oi.tstablea"), "");
+}
+
+TEST_P(TablePlanScreen, TheSalesScreensTablesButtonOpensThePlan)
+{
+    auto sales = open<TsSales>(QStringLiteral("tssales"), {51, 2});
+    ASSERT_TRUE(sales && started);
+    sales->show();
+    ASSERT_TRUE(button(*sales, "tables")->isEnabled());
+    tap(button(*sales, "tables"));
+    TsPlan* plan = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TsPlan*>(w); p && p->isVisible())
+            plan = p;
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->plan().pnowareano, "A");
+    plan->release();
 }
 
 TEST_P(TablePlanScreen, TheCheckFormsAndTheSplitFormAreFingerSized)
