@@ -40,6 +40,13 @@ int TableWindows::message(const QString& text)
     return windows.message(text);
 }
 
+int TableWindows::peopleadd()
+{
+    TouchWindows windows(m_parent, m_store);
+    windows.run = run;
+    return windows.peopleadd();
+}
+
 void TableWindows::tell(const QString& message) { (void)this->message(message); }
 
 bool TableWindows::ask(const QString& question) { return message(question) == core::Answer::Yes; }

@@ -31,6 +31,8 @@ public:
     // The table check: `picker` chooses class3 (staff from a list) over
     // class2 (staff number typed on the keypad).
     virtual StaffAnswer checkStaff(bool picker) = 0;
+    // The guests seated at a free table; 0 when the user gave up.
+    virtual int peopleadd() = 0;
     // The split form: the tables the touched one becomes (its own number
     // among them); nullopt when the user gave up.
     virtual std::optional<QList<SplitRow>> sptable(const SplitAsk& ask) = 0;
@@ -46,6 +48,7 @@ public:
     void tell(const QString& message) override;
     bool ask(const QString& question) override;
     StaffAnswer checkStaff(bool picker) override;
+    int peopleadd() override;
     std::optional<QList<SplitRow>> sptable(const SplitAsk& ask) override;
 
     // The split form's rows from its fields: one table per filled number

@@ -510,6 +510,17 @@ bool TablePlan::orderTouch(PlanTile& t)
         return true;
     }
     const bool taken = *claimed;
+    // A free table is seated: its guests first.
+    int people = 0;
+    if (t.pnowcond.isEmpty() && t.tbintime.isEmpty()) {
+        people = m_dialogs.peopleadd();
+        if (people <= 0) {
+            if (taken)
+                (void)release(pkno);
+            afterOrder(pkno, false);
+            return true;
+        }
+    }
     if (!hooks.openOrder) {
         if (taken)
             (void)release(pkno);
@@ -518,12 +529,12 @@ bool TablePlan::orderTouch(PlanTile& t)
         return true;
     }
     OrderOpening o{t.pnowtableno, clock().toString(QStringLiteral("HH:mm")), pnowareano, user, paddmode};
-    hooks.openOrder(o, [this, pkno, taken] {
+    hooks.openOrder(o, [this, pkno, taken, people] {
         if (taken)
             if (Status s = release(pkno); !s)
                 tell(s.message());
         paddmode = false;
-        if (Status s = recordSeat(pkno); !s)
+        if (Status s = recordSeat(pkno, people); !s)
             tell(s.message());
         customerDisplay();
         afterOrder(pkno, true);
@@ -535,7 +546,7 @@ bool TablePlan::orderTouch(PlanTile& t)
 // seat time (the first time), date and amount from it. When the table's
 // order is gone (checked out) a seated table with an amount stands paid
 // until it is cleared; one where nothing was ordered is free again.
-Status TablePlan::recordSeat(int pkno)
+Status TablePlan::recordSeat(int pkno, int people)
 {
     auto r = readRow(pkno);
     if (!r)
@@ -550,7 +561,9 @@ Status TablePlan::recordSeat(int pkno)
         v.insert(QStringLiteral("time"), now.toString(QStringLiteral("HH:mm")));
         v.insert(QStringLiteral("date"), dateText(now.date()));
         v.insert(QStringLiteral("dining"), kTableDining);
+        v.insert(QStringLiteral("people"), people);
         return m_st.run(QStringLiteral("UPDATE oi.tstable SET nowcond = CASE WHEN nowcond = '' THEN :dining ELSE nowcond END, "
+                                       "inpeople = CASE WHEN intime = '' AND :people > 0 THEN :people ELSE inpeople END, "
                                        "indate = CASE WHEN intime = '' THEN :date ELSE indate END, "
                                        "intime = CASE WHEN intime = '' THEN :time ELSE intime END, tamount = :amount "
                                        "WHERE areano = :area AND pkno = :p"),
@@ -1214,6 +1227,17 @@ bool TablePlan::areaOrderTouch(PlanTile& t)
         }
         taken = *n == 1;
     }
+    int people = 0;
+    if (t.tbintime.isEmpty()) {
+        people = m_dialogs.peopleadd();
+        if (people <= 0) {
+            if (taken)
+                (void)m_st.run(QStringLiteral("UPDATE oi.tstablea SET %1 = '', %2 = '' WHERE areano = :a AND %1 = :me").arg(op, st),
+                               {{QStringLiteral("a"), area}, {QStringLiteral("me"), m_settings.station}});
+            restartTimer();
+            return true;
+        }
+    }
     const bool mergedElsewhere = !t.pbtrem.isEmpty() && t.pbtrem != t.pnowtableno;
     const QString table = mergedElsewhere ? t.pbtrem : t.pnowtableno;
     const QString orderArea = mergedElsewhere ? t.pbtrem.left(1) : pnowareano;
@@ -1221,7 +1245,7 @@ bool TablePlan::areaOrderTouch(PlanTile& t)
         tell(text("S 無法開啟點餐畫面", "S The order screen cannot be opened"));
     } else {
         OrderOpening o{table, clock().toString(QStringLiteral("HH:mm")), orderArea, m_settings.user, paddmode};
-        hooks.openOrder(o, [this, area, k, taken, op, st, table] {
+        hooks.openOrder(o, [this, area, k, taken, op, st, table, people] {
             if (taken)
                 (void)m_st.run(QStringLiteral("UPDATE oi.tstablea SET %1 = '', %2 = '' WHERE areano = :a AND %1 = :me").arg(op, st),
                                {{QStringLiteral("a"), area}, {QStringLiteral("me"), m_settings.station}});
@@ -1234,9 +1258,10 @@ bool TablePlan::areaOrderTouch(PlanTile& t)
                 Status s = order->isNull()
                     ? m_st.run(QStringLiteral("UPDATE oi.tstablea SET %1 = '', %2 = '', %3 = 0, %4 = 0 WHERE areano = :a").arg(tt, td, ta, tq),
                                {{QStringLiteral("a"), area}})
-                    : m_st.run(QStringLiteral("UPDATE oi.tstablea SET %2 = CASE WHEN %1 = '' THEN :d ELSE %2 END, %1 = CASE WHEN %1 = '' THEN :t ELSE %1 END, "
-                                              "%3 = :amount WHERE areano = :a").arg(tt, td, ta),
-                               {{QStringLiteral("a"), area}, {QStringLiteral("d"), dateText(now.date())},
+                    : m_st.run(QStringLiteral("UPDATE oi.tstablea SET %2 = CASE WHEN %1 = '' THEN :d ELSE %2 END, "
+                                              "%4 = CASE WHEN %1 = '' AND :people > 0 THEN :people ELSE %4 END, %1 = CASE WHEN %1 = '' THEN :t ELSE %1 END, "
+                                              "%3 = :amount WHERE areano = :a").arg(tt, td, ta, tq),
+                               {{QStringLiteral("a"), area}, {QStringLiteral("d"), dateText(now.date())}, {QStringLiteral("people"), people},
                                 {QStringLiteral("t"), now.toString(QStringLiteral("HH:mm"))}, {QStringLiteral("amount"), QVariant::fromValue(decimal(*order))}});
                 if (!s)
                     tell(s.message());

@@ -221,7 +221,7 @@ private:
     store::Status moveOrder(int from, int to);
     store::Status undoSplit(const Row& main);
     store::Status split(const Row& main, const QList<SplitRow>& rows);
-    store::Status recordSeat(int pkno);
+    store::Status recordSeat(int pkno, int people);
     void customerDisplay();
     QString staff();
     store::Result<bool> claim(int pkno);

@@ -42,6 +42,9 @@ struct ScriptedTables : TableDialogs {
         return a;
     }
     StaffAnswer checkStaff(bool) override { ++staffAsked; return staffAnswer; }
+    int people = 2;
+    int peopleAsked = 0;
+    int peopleadd() override { ++peopleAsked; return people; }
     std::optional<QList<SplitRow>> sptable(const SplitAsk& a) override
     {
         splitAsks.append(a);
@@ -255,6 +258,13 @@ TEST_P(TablePlanTest, AnOrderNeedsStaffAndOpensTheTableWithItsValues)
     opened.clear();
     p->touch(1);
     EXPECT_TRUE(opened.isEmpty());
+    // The guests of a free table given up: nothing opens, the claim goes.
+    dialogs.staffAnswer = {QStringLiteral("S02"), QString()};
+    dialogs.people = 0;
+    p->touch(1);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(cell("SELECT opmark FROM oi.tstable WHERE pkno = 1"), "0");
+    EXPECT_TRUE(p->timerRunning());
 }
 
 // After the order screen closes the table takes its seat time, date and
@@ -272,6 +282,7 @@ TEST_P(TablePlanTest, TheOrderScreenClosingRecordsTheSeat)
     EXPECT_EQ(cell("SELECT nowcond FROM oi.tstable WHERE pkno = 1"), "用餐中");
     EXPECT_EQ(cell("SELECT intime FROM oi.tstable WHERE pkno = 1"), "13:12");
     EXPECT_EQ(cell("SELECT indate FROM oi.tstable WHERE pkno = 1"), "2026-12-30");
+    EXPECT_EQ(cell("SELECT inpeople FROM oi.tstable WHERE pkno = 1"), "2");
     EXPECT_EQ(Decimal::parse(cell("SELECT tamount FROM oi.tstable WHERE pkno = 1")).value(), Decimal(640));
     EXPECT_EQ(p->tile(1)->pnowcond, "用餐中");
     EXPECT_TRUE(p->timerRunning());
