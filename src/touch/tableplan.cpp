@@ -500,13 +500,13 @@ bool TablePlan::orderTouch(PlanTile& t)
     const QString user = staff();
     if (user.isEmpty()) {
         tell(QStringLiteral("S 請輸入正確的資訊"), QStringLiteral("S Please enter correct information"));
-        afterOrder(pkno, false);
+        afterOrder(pkno);
         return true;
     }
     auto claimed = claim(pkno);
     if (!claimed) {
         tell(claimed.message());
-        afterOrder(pkno, false);
+        afterOrder(pkno);
         return true;
     }
     const bool taken = *claimed;
@@ -517,7 +517,7 @@ bool TablePlan::orderTouch(PlanTile& t)
         if (people <= 0) {
             if (taken)
                 (void)release(pkno);
-            afterOrder(pkno, false);
+            afterOrder(pkno);
             return true;
         }
     }
@@ -525,7 +525,7 @@ bool TablePlan::orderTouch(PlanTile& t)
         if (taken)
             (void)release(pkno);
         tell(text("S 無法開啟點餐畫面", "S The order screen cannot be opened"));
-        afterOrder(pkno, false);
+        afterOrder(pkno);
         return true;
     }
     OrderOpening o{t.pnowtableno, clock().toString(QStringLiteral("HH:mm")), pnowareano, user, paddmode};
@@ -537,7 +537,7 @@ bool TablePlan::orderTouch(PlanTile& t)
         if (Status s = recordSeat(pkno, people); !s)
             tell(s.message());
         customerDisplay();
-        afterOrder(pkno, true);
+        afterOrder(pkno);
     });
     return true;
 }
@@ -604,7 +604,7 @@ void TablePlan::customerDisplay()
         hooks.startViewer();
 }
 
-void TablePlan::afterOrder(int pkno, bool)
+void TablePlan::afterOrder(int pkno)
 {
     auto r = readRow(pkno);
     if (r) {
@@ -1049,10 +1049,84 @@ Status TablePlan::bindChosen()
     v.insert(QStringLiteral("main"), main->tableno);
     if (Status w = m_st.run(QStringLiteral("UPDATE oi.tstable SET tablebind = 1, btableno = :main WHERE areano = :area AND pkno IN (%1)").arg(in), v); !w)
         return w;
+    if (forPayment)
+        if (Status m = mergeOrders(*main, *rows); !m)
+            return m;
     if (Status c = tx.commit(); !c)
         return c;
     setCommand(PlanCommand::Order);
     return refresh();
+}
+
+// Bound to be paid together, the joining tables' orders become the main
+// table's: their lines move under the main order with keys, group keys and
+// shown numbers after its own, its counters and amounts grow by theirs.
+// A main table without an order takes the first joining order as its own.
+Status TablePlan::mergeOrders(const Row& main, const QList<Row>& joining)
+{
+    struct Order {
+        QString tradeno;
+        int imaxno = 0, bmaxno = 0;
+        Decimal amount{0}, tax{0};
+    };
+    auto ordersOf = [this](const QString& table) -> Result<QList<Order>> {
+        auto q = m_st.exec(QStringLiteral("SELECT tradeno, imaxno, bmaxno, amount, tax FROM oi.toutp WHERE deskno = :t ORDER BY tradeno"),
+                           {{QStringLiteral("t"), table}});
+        if (!q)
+            return q.status();
+        QList<Order> out;
+        while (q->next())
+            out.append({trimmed(q->value(0)), whole(q->value(1)), whole(q->value(2)), decimal(q->value(3)), decimal(q->value(4))});
+        return out;
+    };
+    auto own = ordersOf(main.tableno);
+    if (!own)
+        return own.status();
+    std::optional<Order> into;
+    if (!own->isEmpty())
+        into = own->first();
+    for (const Row& r : joining) {
+        auto theirs = ordersOf(r.tableno);
+        if (!theirs)
+            return theirs.status();
+        for (const Order& o : *theirs) {
+            if (!into) {
+                if (Status s = m_st.run(QStringLiteral("UPDATE oi.toutp SET deskno = :main WHERE tradeno = :n"),
+                                        {{QStringLiteral("main"), main.tableno}, {QStringLiteral("n"), o.tradeno}});
+                    !s)
+                    return s;
+                into = o;
+                continue;
+            }
+            auto lines = m_st.scalar(QStringLiteral("SELECT MAX(line_no) FROM oi.toitem WHERE tradeno = :n"), {{QStringLiteral("n"), into->tradeno}});
+            if (!lines)
+                return lines.status();
+            const QVariantMap v{{QStringLiteral("into"), into->tradeno}, {QStringLiteral("n"), o.tradeno},
+                                {QStringLiteral("p"), into->imaxno}, {QStringLiteral("b"), into->bmaxno},
+                                {QStringLiteral("l"), QVariant::fromValue(lines->isNull() ? Decimal(0) : decimal(*lines))}};
+            if (Status s = m_st.run(QStringLiteral("UPDATE oi.toitem SET tradeno = :into, pkno = pkno + :p, "
+                                                   "bpkno = CASE WHEN bpkno > 0 THEN bpkno + :b ELSE 0 END, line_no = line_no + :l WHERE tradeno = :n"),
+                                    v);
+                !s)
+                return s;
+            into->imaxno += o.imaxno;
+            into->bmaxno += o.bmaxno;
+            into->amount = into->amount + o.amount;
+            into->tax = into->tax + o.tax;
+            if (Status s = m_st.run(QStringLiteral("UPDATE oi.toutp SET imaxno = :p, bmaxno = :b, amount = :a, tax = :t WHERE tradeno = :into"),
+                                    {{QStringLiteral("p"), into->imaxno}, {QStringLiteral("b"), into->bmaxno},
+                                     {QStringLiteral("a"), QVariant::fromValue(into->amount)}, {QStringLiteral("t"), QVariant::fromValue(into->tax)},
+                                     {QStringLiteral("into"), into->tradeno}});
+                !s)
+                return s;
+            if (Status s = m_st.run(QStringLiteral("DELETE FROM oi.toutp WHERE tradeno = :n"), {{QStringLiteral("n"), o.tradeno}}); !s)
+                return s;
+        }
+    }
+    if (!into)
+        return Status::ok();
+    return m_st.run(QStringLiteral("UPDATE oi.tstable SET tamount = :a WHERE areano = :area AND pkno = :m"),
+                    {{QStringLiteral("a"), QVariant::fromValue(into->amount)}, {QStringLiteral("area"), pnowareano}, {QStringLiteral("m"), main.pkno}});
 }
 
 Status TablePlan::placeTable(int pkno, const QRect& g)

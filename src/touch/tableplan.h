@@ -25,6 +25,7 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace vn::core {
 class Globals;
@@ -210,7 +211,9 @@ private:
     PlanTile* tileAt(int pkno);
 
     bool orderTouch(PlanTile& t);
-    void afterOrder(int pkno, bool claimed);
+    // Step after the order screen (or a refusal): the tile drawn again, a
+    // bound main table carried onto its tables, the timer restarted.
+    void afterOrder(int pkno);
     void clearTouch(PlanTile& t);
     void keepTouch(PlanTile& t);
     void moveTouch(PlanTile& t);
@@ -220,6 +223,7 @@ private:
     void resetCommand();
     store::Status moveOrder(int from, int to);
     store::Status undoSplit(const Row& main);
+    store::Status mergeOrders(const Row& main, const QList<Row>& joining);
     store::Status split(const Row& main, const QList<SplitRow>& rows);
     store::Status recordSeat(int pkno, int people);
     void customerDisplay();

@@ -125,7 +125,8 @@ protected:
     {
         QString out;
         for (const char* sql : {"SELECT * FROM oi.tstable ORDER BY areano, pkno", "SELECT * FROM oi.toutp ORDER BY tradeno",
-                                "SELECT * FROM oi.tsarea ORDER BY areano", "SELECT * FROM oi.tstablea ORDER BY areano"}) {
+                                "SELECT * FROM oi.tsarea ORDER BY areano", "SELECT * FROM oi.tstablea ORDER BY areano",
+                                "SELECT * FROM oi.toitem ORDER BY tradeno, pkno"}) {
             auto q = store().exec(QString::fromLatin1(sql));
             if (!q)
                 return q.message();
@@ -614,6 +615,50 @@ TEST_P(TablePlanTest, ClearKeepAndBindChooseOnceAndRunInOneTransaction)
     EXPECT_EQ(cells("SELECT tablebind, btableno FROM oi.tstable WHERE pkno = 1"), "1|");
     EXPECT_EQ(cell("SELECT COUNT(*) FROM oi.tstable WHERE tablebind = 1 AND btableno = 'A1'"), "2");
     EXPECT_EQ(p->tile(2)->ptablebind, 1);
+}
+
+// Bound to be paid together, the joining tables' orders become the main
+// table's, keys after its own; a failure at any write leaves both orders.
+TEST_P(TablePlanTest, BindingForPaymentMergesTheOrdersOntoTheMainTable)
+{
+    table({"A", 1, "A1", "用餐中", "12:00", 2, "100"});
+    table({"A", 2, "A2", "用餐中", "12:10", 3, "50"});
+    run("INSERT INTO oi.toutp (tradeno, deskno, imaxno, bmaxno, amount, tax) VALUES ('T1', 'A1', 2, 1, 100, 5), ('T2', 'A2', 1, 1, 50, 2)");
+    run("INSERT INTO oi.toitem (tradeno, pkno, bpkno, line_no, goodno, amount) VALUES "
+        "('T1', 1, 1, 1, 'G1', 60), ('T1', 2, 1, 2, 'G2', 40), ('T2', 1, 1, 1, 'G3', 50)");
+    auto bind = [this](TablePlan& p) {
+        p.setCommand(PlanCommand::BindForPayment);
+        p.touch(1);
+        p.touch(2);
+        return p.bindChosen();
+    };
+    const bool server = engine() == store::Engine::PostgreSQL;
+    if (server)
+        run("CREATE OR REPLACE FUNCTION oi.vn_forced() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'forced'; END $$ LANGUAGE plpgsql");
+    const QString before = everything();
+    for (const char* w : {"UPDATE oi.toitem", "UPDATE oi.toutp", "DELETE oi.toutp"}) {
+        SCOPED_TRACE(w);
+        const QStringList parts = QString::fromLatin1(w).split(u' ');
+        run(server ? QStringLiteral("CREATE TRIGGER vn_forced BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION oi.vn_forced()").arg(parts[0], parts[1])
+                   : QStringLiteral("CREATE TEMP TRIGGER vn_forced BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'forced'); END").arg(parts[0], parts[1]));
+        auto p = plan();
+        auto s = bind(*p);
+        run(server ? QStringLiteral("DROP TRIGGER vn_forced ON %1").arg(parts[1]) : QStringLiteral("DROP TRIGGER temp.vn_forced"));
+        EXPECT_FALSE(s);
+        EXPECT_TRUE(s.message().contains("forced"));
+        EXPECT_EQ(everything(), before);
+    }
+    auto p = plan();
+    ASSERT_TRUE(bind(*p));
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM oi.toutp"), "1");
+    EXPECT_EQ(cells("SELECT imaxno, bmaxno, amount, tax FROM oi.toutp WHERE tradeno = 'T1'"), "3|2|150|7");
+    EXPECT_EQ(cells("SELECT tradeno, pkno, bpkno, line_no FROM oi.toitem WHERE goodno = 'G3'"), "T1|3|2|3");
+    EXPECT_EQ(Decimal::parse(cell("SELECT tamount FROM oi.tstable WHERE pkno = 1")).value(), Decimal(150));
+    EXPECT_EQ(cells("SELECT tablebind, btableno FROM oi.tstable WHERE pkno = 2"), "1|A1");
+    TouchHost host;
+    ASSERT_TRUE(takeUpOrder(store(), host, "A1"));
+    EXPECT_EQ(host.order.lines.size(), 3);
+    EXPECT_EQ(host.order.header.iMaxno, 3);
 }
 
 // A bound main table's order touch copies its state onto the tables bound to it.
