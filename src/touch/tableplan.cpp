@@ -492,14 +492,14 @@ bool TablePlan::orderTouch(PlanTile& t)
 {
     poldpkno = 0;
     if (t.pnowcond == kTableKept) {
-        tell(QStringLiteral("W本桌保留中,無法執行點餐作業!"), QStringLiteral("WThe table is kept, it cannot be ordered at!"));
+        tell(text("W本桌保留中,無法執行點餐作業!", "WThe table is kept, it cannot be ordered at!"));
         restartTimer();
         return true;
     }
     const int pkno = t.ppkno;
     const QString user = staff();
     if (user.isEmpty()) {
-        tell(QStringLiteral("S 請輸入正確的資訊"), QStringLiteral("S Please enter correct information"));
+        tell(text("S 請輸入正確的資訊", "S Please enter correct information"));
         afterOrder(pkno);
         return true;
     }
@@ -640,7 +640,7 @@ void TablePlan::clearTouch(PlanTile& t)
 {
     t.mark = TileMark::Chosen;
     if (inList(pPklist, t.ppkno)) {
-        tell(QStringLiteral("W本桌已選入,不必重覆選取"), QStringLiteral("WThis table has been selected,do not have to repeat the selected"));
+        tell(text("W本桌已選入,不必重覆選取", "WThis table has been selected,do not have to repeat the selected"));
         return;
     }
     pPklist = pPklist.trimmed() + u',' + QString::number(t.ppkno);
@@ -739,15 +739,15 @@ Status TablePlan::moveOrder(int from, int to)
     auto src = readRow(from);
     auto dst = readRow(to);
     if (!src || !dst)
-        return Status::fail(QStringLiteral("W本桌已撤桌無法執行換桌作業,請重新選擇"));
+        return Status::fail(text("W本桌已撤桌無法執行換桌作業,請重新選擇", "WThe table has been removed, it cannot be moved, please choose again"));
     if (!dst->nowcond.isEmpty() || dst->tablebind == 1)
-        return Status::fail(QStringLiteral("W本桌不是空桌,無法執行換桌作業,請重新點選"));
+        return Status::fail(text("W本桌不是空桌,無法執行換桌作業,請重新點選", "WThis table not empty table,can not perform,please choice another"));
     auto moved = m_st.runCounted(QStringLiteral("UPDATE oi.toutp SET deskno = :to WHERE tradeno = :n AND deskno = :from"),
                                  {{QStringLiteral("to"), dst->tableno}, {QStringLiteral("n"), pOldtradeno}, {QStringLiteral("from"), src->tableno}});
     if (!moved)
         return moved.status();
     if (*moved == 0)
-        return Status::fail(QStringLiteral("W本桌無點餐資料,不須執行換桌作業!"));
+        return Status::fail(text("W本桌無點餐資料,不須執行換桌作業!", "WThis table without order item,not required to perform change table!"));
     auto target = m_st.runCounted(QStringLiteral("UPDATE oi.tstable SET intime = :t, indate = :d, inpeople = :n, tamount = :a, btableno = :b, "
                                                  "prncond = :pr, nowcond = :c, savemark = 0 WHERE areano = :area AND pkno = :p AND nowcond = ''"),
                                   {{QStringLiteral("t"), src->intime}, {QStringLiteral("d"), dateText(src->indate)},
@@ -757,7 +757,7 @@ Status TablePlan::moveOrder(int from, int to)
     if (!target)
         return target.status();
     if (*target != 1)
-        return Status::fail(QStringLiteral("W本桌不是空桌,無法執行換桌作業,請重新點選"));
+        return Status::fail(text("W本桌不是空桌,無法執行換桌作業,請重新點選", "WThis table not empty table,can not perform,please choice another"));
     if (Status s = m_st.run(QStringLiteral("UPDATE oi.tstable SET nowcond = '', intime = '', indate = '', inpeople = 0, tamount = 0, btableno = '', "
                                            "prncond = 0, savemark = 0 WHERE areano = :area AND pkno = :p"),
                             {{QStringLiteral("area"), pnowareano}, {QStringLiteral("p"), from}});
@@ -774,29 +774,29 @@ void TablePlan::splitTouch(PlanTile& t)
     };
     auto r = readRow(t.ppkno);
     if (!r)
-        return refuse(r.message().isEmpty() ? QStringLiteral("W本桌已撤桌無法執行拆桌作業,請重新選擇") : r.message());
+        return refuse(r.message().isEmpty() ? text("W本桌已撤桌無法執行拆桌作業,請重新選擇", "WThe table has been removed, it cannot be split, please choose again") : r.message());
     if (r->tablebind == 1)
-        return refuse(QStringLiteral("W本桌已併桌,無法再執行拆桌作業,請重新選擇"));
+        return refuse(text("W本桌已併桌,無法再執行拆桌作業,請重新選擇", "WThe table is bound, it cannot be split, please choose again"));
     if (r->nowcond == kTableKept)
-        return refuse(QStringLiteral("W本桌保留中,無法執行拆桌作業,請重新選擇"));
+        return refuse(text("W本桌保留中,無法執行拆桌作業,請重新選擇", "WThe table is kept, it cannot be split, please choose again"));
     if (r->vnmark == 1) {
         // Undoing the split deletes the tables it made: only when every one
         // of them is free, so that no order or payment loses its table.
         if (!r->nowcond.isEmpty())
-            return refuse(QStringLiteral("W本桌") + r->nowcond + QStringLiteral(",無法取消拆桌作業,請重新選擇"));
+            return refuse(text("W本桌", "WThe table is ") + r->nowcond + text(",無法取消拆桌作業,請重新選擇", ", the split cannot be undone, please choose again"));
         if (r->mpkno != r->pkno) {
-            tell(QStringLiteral("W還原拆桌請點選主桌,請重新選擇"));
+            tell(text("W還原拆桌請點選主桌,請重新選擇", "WTouch the main table to undo the split"));
             restartTimer();
             return;
         }
-        if (!ask(QStringLiteral("Y確定執行還原拆桌處理?"))) {
+        if (!ask(text("Y確定執行還原拆桌處理?", "YUndo the split?"))) {
             resetCommand();
             return;
         }
         if (Status s = undoSplit(*r); !s)
             return refuse(s.message());
         (void)refresh();
-        tell(QStringLiteral("S桌位併桌已取消完成!"));
+        tell(text("S桌位併桌已取消完成!", "SThe split is undone!"));
         restartTimer();
         return;
     }
@@ -804,7 +804,7 @@ void TablePlan::splitTouch(PlanTile& t)
     const auto rows = m_dialogs.sptable(SplitAsk{r->tableno, pnowareano, r->pkno, QRect(r->tbleft, r->tbtop, r->tbwidth, r->tbheight)});
     pcmdtype = 0;
     if (!rows) {
-        tell(QStringLiteral("W放棄拆桌作業"));
+        tell(text("W放棄拆桌作業", "WThe split was given up"));
         restartTimer();
         return;
     }
@@ -843,7 +843,7 @@ Status TablePlan::split(const Row& main, const QList<SplitRow>& rows)
             if (!own)
                 return own.status();
             if (*own != 1)
-                return Status::fail(QStringLiteral("W本桌已併桌,無法再執行拆桌作業,請重新選擇"));
+                return Status::fail(text("W本桌已併桌,無法再執行拆桌作業,請重新選擇", "WThe table is bound, it cannot be split, please choose again"));
             continue;
         }
         auto clash = m_st.scalar(QStringLiteral("SELECT COUNT(*) FROM oi.tstable WHERE areano = :area AND tableno = :t"),
@@ -889,7 +889,7 @@ Status TablePlan::undoSplit(const Row& main)
         return group.status();
     for (const Row& r : *group) {
         if (!r.nowcond.isEmpty())
-            return Status::fail(QStringLiteral("W桌位") + r.tableno + r.nowcond + QStringLiteral("無法取消拆桌!"));
+            return Status::fail(text("W桌位", "WTable ") + r.tableno + text("", " ") + r.nowcond + text("無法取消拆桌!", ", the split cannot be undone!"));
         auto order = holdsOrder(r.tableno);
         if (!order)
             return order.status();
@@ -921,14 +921,14 @@ void TablePlan::bindTouch(PlanTile& t)
     };
     const bool first = paddtableno.isEmpty();
     if (!first && (t.ppkno == paddtablepk || inList(pPklist, t.ppkno)))
-        return tell(QStringLiteral("W本桌已選入,不必重覆選取"), QStringLiteral("WThis table has been selected,do not have to repeat the selected"));
+        return tell(text("W本桌已選入,不必重覆選取", "WThis table has been selected,do not have to repeat the selected"));
     if (bindRefuses(t.pnowcond, first || forPayment))
-        return refuse(QStringLiteral("W本桌") + t.pnowcond + QStringLiteral("無法執行併桌作業,請重新選擇"));
+        return refuse(text("W本桌", "WThe table is ") + t.pnowcond + text("無法執行併桌作業,請重新選擇", ", it cannot be bound, please choose again"));
     auto r = readRow(t.ppkno);
     if (!r)
-        return refuse(r.message().isEmpty() ? QStringLiteral("W本桌已撤桌無法執行併桌作業,請重新選擇") : r.message());
+        return refuse(r.message().isEmpty() ? text("W本桌已撤桌無法執行併桌作業,請重新選擇", "WThe table has been removed, it cannot be bound, please choose again") : r.message());
     if (r->tablebind == 1)
-        return refuse(QStringLiteral("W本桌已併桌,無法再執行併桌作業,請重新選擇"));
+        return refuse(text("W本桌已併桌,無法再執行併桌作業,請重新選擇", "WThe table is bound already, please choose again"));
     if (first) {
         paddtableno = r->tableno;
         paddtablepk = r->pkno;
@@ -1029,7 +1029,7 @@ Status TablePlan::bindChosen()
         return tx.status();
     auto main = readRow(paddtablepk);
     if (!main)
-        return Status::fail(QStringLiteral("W本桌已撤桌無法執行併桌作業,請重新選擇"));
+        return Status::fail(text("W本桌已撤桌無法執行併桌作業,請重新選擇", "WThe table has been removed, it cannot be bound, please choose again"));
     if (main->tablebind == 1 || bindRefuses(main->nowcond, true))
         return Status::fail(QStringLiteral("W桌位") + main->tableno + text("無法執行併桌作業", "cannot be bound"));
     QVariantMap v{{QStringLiteral("area"), pnowareano}};
@@ -1038,7 +1038,7 @@ Status TablePlan::bindChosen()
     if (!rows)
         return rows.status();
     if (rows->size() != joining.size())
-        return Status::fail(QStringLiteral("W本桌已撤桌無法執行併桌作業,請重新選擇"));
+        return Status::fail(text("W本桌已撤桌無法執行併桌作業,請重新選擇", "WThe table has been removed, it cannot be bound, please choose again"));
     for (const Row& r : *rows)
         if (r.tablebind == 1 || r.pkno == main->pkno || bindRefuses(r.nowcond, forPayment))
             return Status::fail(QStringLiteral("W桌位") + r.tableno + r.nowcond + text("無法執行併桌作業", "cannot be bound"));

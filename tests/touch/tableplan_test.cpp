@@ -222,6 +222,14 @@ TEST_P(TablePlanTest, EveryCommandRefusesWithItsMessageAndWritesNothing)
     EXPECT_EQ(p->paddtableno, "A4");
     EXPECT_EQ(p->pPklist, ",5");
     EXPECT_EQ(p->tile(5)->mark, TileMark::Joining);
+    // In English the same refusals speak English.
+    settings.english = true;
+    p = plan();
+    p->touch(2);
+    EXPECT_EQ(dialogs.told.last(), "WThe table is kept, it cannot be ordered at!");
+    p->setCommand(PlanCommand::Move);
+    p->touch(4);
+    EXPECT_EQ(dialogs.told.last(), "WThis table without order item,not required to perform change table!");
 }
 
 TEST_P(TablePlanTest, AnOrderNeedsStaffAndOpensTheTableWithItsValues)
