@@ -956,6 +956,13 @@ QString keys(const QList<int>& list, QVariantMap& v)
 
 } // namespace
 
+Result<QList<TablePlan::Row>> TablePlan::readChosen(const QList<int>& chosen, QVariantMap& v, QString& in) const
+{
+    v.insert(QStringLiteral("area"), pnowareano);
+    in = keys(chosen, v);
+    return readRows(QStringLiteral("AND pkno IN (%1) ORDER BY line_no, pkno").arg(in), v);
+}
+
 Status TablePlan::clearChosen()
 {
     const QList<int> chosen = listed(pPklist);
@@ -965,9 +972,9 @@ Status TablePlan::clearChosen()
         store::Transaction tx(m_st);
         if (!tx)
             return tx.status();
-        QVariantMap v{{QStringLiteral("area"), pnowareano}};
-        const QString in = keys(chosen, v);
-        auto rows = readRows(QStringLiteral("AND pkno IN (%1) ORDER BY line_no, pkno").arg(in), v);
+        QVariantMap v;
+        QString in;
+        auto rows = readChosen(chosen, v, in);
         if (!rows)
             return rows.status();
         const QString stale = stamp(clock().addSecs(-60 * qint64(m_settings.staleMinutes)));
@@ -1001,9 +1008,9 @@ Status TablePlan::keepChosen()
     store::Transaction tx(m_st);
     if (!tx)
         return tx.status();
-    QVariantMap v{{QStringLiteral("area"), pnowareano}};
-    const QString in = keys(chosen, v);
-    auto rows = readRows(QStringLiteral("AND pkno IN (%1) ORDER BY line_no, pkno").arg(in), v);
+    QVariantMap v;
+    QString in;
+    auto rows = readChosen(chosen, v, in);
     if (!rows)
         return rows.status();
     for (const Row& r : *rows)
@@ -1032,9 +1039,9 @@ Status TablePlan::bindChosen()
         return Status::fail(text("W本桌已撤桌無法執行併桌作業,請重新選擇", "WThe table has been removed, it cannot be bound, please choose again"));
     if (main->tablebind == 1 || bindRefuses(main->nowcond, true))
         return Status::fail(QStringLiteral("W桌位") + main->tableno + text("無法執行併桌作業", "cannot be bound"));
-    QVariantMap v{{QStringLiteral("area"), pnowareano}};
-    const QString in = keys(joining, v);
-    auto rows = readRows(QStringLiteral("AND pkno IN (%1) ORDER BY line_no, pkno").arg(in), v);
+    QVariantMap v;
+    QString in;
+    auto rows = readChosen(joining, v, in);
     if (!rows)
         return rows.status();
     if (rows->size() != joining.size())

@@ -198,6 +198,8 @@ private:
     struct Row;
     store::Result<QList<Row>> readRows(const QString& where, const QVariantMap& params) const;
     store::Result<Row> readRow(int pkno) const;
+    // The chosen tables' rows; `v` and `in` take their bound keys for the writes that follow.
+    store::Result<QList<Row>> readChosen(const QList<int>& chosen, QVariantMap& v, QString& in) const;
     // Whether an open order stands on the table (`toutp` by `deskno`).
     store::Result<bool> holdsOrder(const QString& tableno) const;
     void draw(PlanTile& t, const Row& r, const Row* split = nullptr) const;
