@@ -1201,6 +1201,83 @@ Status TablePlan::saveLayoutFields()
     return refresh();
 }
 
+Status TablePlan::addTable(const QString& areaText)
+{
+    const QString area = areaText.trimmed();
+    if (area.isEmpty())
+        return Status::fail(text("W請輸入區域", "WEnter the area"));
+    if (m_settings.areaTiles)
+        return Status::fail(text("W區域桌位無法新增桌位", "WArea tiles take no new tables"));
+    int pkno = 0;
+    {
+        store::Transaction tx(m_st);
+        if (!tx)
+            return tx.status();
+        const QVariantMap a{{QStringLiteral("area"), area}};
+        auto imax = m_st.scalar(QStringLiteral("SELECT MAX(imaxno) FROM oi.tsarea WHERE areano = :area"), a);
+        auto top = m_st.scalar(QStringLiteral("SELECT MAX(pkno) FROM oi.tstable WHERE areano = :area"), a);
+        auto line = m_st.scalar(QStringLiteral("SELECT MAX(line_no) FROM oi.tstable WHERE areano = :area"), a);
+        for (const auto* r : {&imax, &top, &line})
+            if (!*r)
+                return r->status();
+        auto number = [](const QVariant& v) { return v.isNull() ? 0 : whole(v); };
+        pkno = std::max(number(*imax), number(*top)) + 1;
+        const QString tableno = area + QString::number(pkno);
+        auto clash = m_st.scalar(QStringLiteral("SELECT COUNT(*) FROM oi.tstable WHERE areano = :area AND tableno = :t"),
+                                 {{QStringLiteral("area"), area}, {QStringLiteral("t"), tableno}});
+        if (!clash)
+            return clash.status();
+        if (clash->toInt() > 0)
+            return Status::fail(text("W桌號 %1 已存在", "WTable number %1 is in use").arg(tableno));
+        // A new table stands in the next place of a grid of six across.
+        const int place = pkno - 1;
+        if (Status w = m_st.run(QStringLiteral("INSERT INTO oi.tstable (areano, pkno, line_no, tableno, tbtype, tbleft, tbtop, tbwidth, tbheight) "
+                                               "VALUES (:area, :p, :line, :no, 12, :l, :t, 160, 110)"),
+                                {{QStringLiteral("area"), area}, {QStringLiteral("p"), pkno}, {QStringLiteral("line"), number(*line) + 1},
+                                 {QStringLiteral("no"), tableno}, {QStringLiteral("l"), 20 + (place % 6) * 180}, {QStringLiteral("t"), 20 + (place / 6 % 4) * 140}});
+            !w)
+            return w;
+        auto grown = m_st.runCounted(QStringLiteral("UPDATE oi.tsarea SET imaxno = :p WHERE areano = :area"), {{QStringLiteral("p"), pkno}, {QStringLiteral("area"), area}});
+        if (!grown)
+            return grown.status();
+        if (*grown == 0)
+            if (Status w = m_st.run(QStringLiteral("INSERT INTO oi.tsarea (areano, imaxno) VALUES (:area, :p)"), {{QStringLiteral("p"), pkno}, {QStringLiteral("area"), area}}); !w)
+                return w;
+        if (Status c = tx.commit(); !c)
+            return c;
+    }
+    if (Status s = area == pnowareano ? refresh() : showArea(area); !s)
+        return s;
+    if (PlanTile* t = tileAt(pkno))
+        setupTouch(*t);
+    return Status::ok();
+}
+
+Status TablePlan::removeTable()
+{
+    if (pprepkno == 0 || m_settings.areaTiles)
+        return Status::fail(text("W請先點選要設定的桌位", "WTouch the table to set up first"));
+    store::Transaction tx(m_st);
+    if (!tx)
+        return tx.status();
+    auto r = readRow(pprepkno);
+    if (!r)
+        return r.message().isEmpty() ? Status::fail(text("W本桌已撤桌", "WThe table has been removed")) : r.status();
+    auto order = holdsOrder(r->tableno);
+    if (!order)
+        return order.status();
+    if (!r->nowcond.isEmpty() || *order || r->tablebind != 0 || r->vnmark == 1 || r->opmark == 1)
+        return Status::fail(text("W桌位%1使用中,無法撤桌", "WTable %1 is in use, it cannot be removed").arg(r->tableno));
+    if (Status s = m_st.run(QStringLiteral("DELETE FROM oi.tstable WHERE areano = :area AND pkno = :p"), {{QStringLiteral("area"), pnowareano}, {QStringLiteral("p"), pprepkno}}); !s)
+        return s;
+    if (Status c = tx.commit(); !c)
+        return c;
+    pprepkno = 0;
+    for (int i = 2; i <= 11; ++i)
+        getkey[i].clear();
+    return refresh();
+}
+
 // ---- the area tiles ------------------------------------------------------------------
 
 namespace {

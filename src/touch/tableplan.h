@@ -183,6 +183,11 @@ public:
     // getkey2 … getkey11 written back onto it.
     store::Status placeTable(int pkno, const QRect& geometry);
     store::Status saveLayoutFields();
+    // Set-up: a new free table in `area` (numbered by the area's counter,
+    // shown and picked), and the picked table taken off the plan when it is
+    // free, holds no order and is neither bound nor split.
+    store::Status addTable(const QString& area);
+    store::Status removeTable();
 
     // Whether "," + n + "," lies in "," + list + ",".
     static bool inList(const QString& list, int n);

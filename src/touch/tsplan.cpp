@@ -341,16 +341,35 @@ void TsPlan::build()
     auto* save = bigButton(m_setup, QStringLiteral("savelayout"), store::uiText(en, "儲存", "Save"));
     move->setCheckable(true);
     size->setCheckable(true);
+    auto* add = bigButton(m_setup, QStringLiteral("addtable"), store::uiText(en, "新增桌位", "Add table"));
+    auto* remove = bigButton(m_setup, QStringLiteral("removetable"), store::uiText(en, "撤桌", "Remove"));
     grid->addWidget(move, 5, 0, 1, 2);
     grid->addWidget(size, 5, 2, 1, 2);
-    grid->addWidget(save, 6, 0, 1, 4);
+    grid->addWidget(save, 6, 0, 1, 2);
+    grid->addWidget(remove, 6, 2, 1, 2);
+    grid->addWidget(new QLabel(store::uiText(en, "區域", "Area"), m_setup), 7, 0);
+    m_newArea = new QLineEdit(m_setup);
+    m_newArea->setObjectName(QStringLiteral("newarea"));
+    m_newArea->setMaximumWidth(110);
+    grid->addWidget(m_newArea, 7, 1);
+    grid->addWidget(add, 7, 2, 1, 2);
+    connect(add, &QPushButton::clicked, this, [this] {
+        tell(m_plan->addTable(m_newArea->text()));
+        showAreas();
+        showPlan();
+    });
+    connect(remove, &QPushButton::clicked, this, [this] {
+        tell(m_plan->removeTable());
+        showPlan();
+    });
     // The fields are typed on the keypad as on every touch window.
     auto* keypad = new TouchKeypad(m_setup);
     for (int i = 2; i <= 11; ++i)
         if (i != 9)
             keypad->serve(m_getkey[i]);
-    grid->addWidget(keypad, 7, 0, 1, 4);
-    grid->setRowStretch(8, 1);
+    keypad->serve(m_newArea);
+    grid->addWidget(keypad, 8, 0, 1, 4);
+    grid->setRowStretch(9, 1);
     connect(move, &QPushButton::toggled, this, [this, size](bool on) {
         m_plan->pTablemove = on;
         if (on)
@@ -439,6 +458,8 @@ void TsPlan::showPlan()
     const PlanCommand c = m_plan->command();
     m_run->setEnabled(m_plan->prunmode == 0 && (c == PlanCommand::Clear || c == PlanCommand::Keep || c == PlanCommand::Bind || c == PlanCommand::BindForPayment));
     m_setup->setVisible(m_plan->prunmode >= 1);
+    if (m_newArea->text().isEmpty())
+        m_newArea->setText(m_plan->pnowareano);
     for (int i = 2; i <= 11; ++i)
         if (m_getkey[i])
             m_getkey[i]->setText(m_plan->getkey[i]);

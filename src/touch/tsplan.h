@@ -62,6 +62,7 @@ private:
     QList<QPushButton*> m_commands;
     QHash<int, TableTile*> m_tiles;
     QLineEdit* m_getkey[12] = {};
+    QLineEdit* m_newArea = nullptr;
 };
 
 // One table on the plan: draws its tile and takes its touch; in set-up it

@@ -725,6 +725,37 @@ TEST_P(TablePlanTest, SetUpPicksATableAndWritesItsLayout)
     EXPECT_EQ(p->tile(2)->font.size, 16);
 }
 
+TEST_P(TablePlanTest, SetUpAddsAndRemovesTables)
+{
+    table({"A", 1, "A1"});
+    table({"A", 2, "A2", "用餐中", "12:00", 2, "100"});
+    run("INSERT INTO oi.tsarea (areano, imaxno) VALUES ('A', 5)");
+    auto p = plan();
+    p->prunmode = 1;
+    EXPECT_FALSE(p->addTable(""));
+    ASSERT_TRUE(p->addTable("A"));
+    EXPECT_EQ(cells("SELECT tableno, line_no, tbwidth FROM oi.tstable WHERE areano = 'A' AND pkno = 6"), "A6|3|160");
+    EXPECT_EQ(cell("SELECT imaxno FROM oi.tsarea WHERE areano = 'A'"), "6");
+    EXPECT_EQ(p->pprepkno, 6);
+    EXPECT_EQ(p->tile(6)->mark, TileMark::Picked);
+    // A new area is made with its first table, and shown.
+    ASSERT_TRUE(p->addTable("B"));
+    EXPECT_EQ(p->pnowareano, "B");
+    EXPECT_EQ(cells("SELECT tableno, pkno FROM oi.tstable WHERE areano = 'B'"), "B1|1");
+    EXPECT_EQ(cell("SELECT imaxno FROM oi.tsarea WHERE areano = 'B'"), "1");
+    ASSERT_TRUE(p->removeTable());
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM oi.tstable WHERE areano = 'B'"), "0");
+    // A dining table stays.
+    ASSERT_TRUE(p->showArea("A"));
+    p->prunmode = 1;
+    p->touch(2);
+    const QString before = everything();
+    auto refused = p->removeTable();
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.message().contains("A2"));
+    EXPECT_EQ(everything(), before);
+}
+
 // ---- claims -------------------------------------------------------------------------
 
 TEST_P(TablePlanTest, ClaimsAtTwoStationsOneOfWhichDiesHoldingATable)

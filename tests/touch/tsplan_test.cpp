@@ -234,6 +234,13 @@ TEST_P(TablePlanScreen, ChosenTablesClearedByRunAndATableDraggedInSetUp)
     tap(button(*s, "savelayout"));
     EXPECT_EQ(cell("SELECT tablename FROM oi.tstable WHERE areano = 'A' AND pkno = 2"), "包廂");
     EXPECT_EQ(s->plan().tile(2)->caption, "A2包廂");
+    // A new table, then taken off again.
+    tap(button(*s, "addtable"));
+    ASSERT_NE(s->tileWidget(3), nullptr);
+    EXPECT_EQ(s->findChild<QLineEdit*>(QStringLiteral("getkey7"))->text(), "A3");
+    tap(button(*s, "removetable"));
+    EXPECT_EQ(s->tileWidget(3), nullptr);
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM oi.tstable WHERE areano = 'A'"), "2");
 }
 
 TEST_P(TablePlanScreen, TheAreaTilesOfferOrderingClearingAndMoving)
