@@ -483,6 +483,9 @@ TableDef MakeTable_TSTABLE()
         .n("tbpamt", 14, 4)
         .c("nowcond", 10)
         .c("intime", 5)
+        // The seat date beside the time, so a table seated before midnight
+        // is timed from the evening it was seated.
+        .d("indate")
         .n("inpeople", 5, 0)
         .n("tamount", 14, 4)
         .n("prncond", 1, 0)
@@ -491,6 +494,9 @@ TableDef MakeTable_TSTABLE()
         .c("btableno", 20)
         .n("opmark", 1, 0)
         .c("opuser", 20)
+        // When the station took the table (yyyy-MM-dd HH:mm:ss): a claim
+        // older than the stale time may be taken over.
+        .c("opstamp", 19)
         .n("savemark", 1, 0)
         .n("vnmark", 1, 0)
         .n("mpkno", 10, 0)
@@ -518,6 +524,9 @@ TableDef MakeTable_TSTABLEA()
     series(b, "btrem", 1, 25, "C(20)");
     series(b, "tabcolor", 1, 25, "N(10,0)");
     series(b, "opuser", 1, 25, "C(20)");
+    // Seat dates beside the seat times, and when each claim was taken.
+    series(b, "tdate", 1, 25, "D");
+    series(b, "opstamp", 1, 25, "C(19)");
     return b.tag("tstablean", {"areano"});
 }
 

@@ -64,14 +64,7 @@ struct TouchHost {
     // The ordering buttons' rows and current choice (the kinds and menu-page
     // layouts; the goods tiles do not use it).
     OrderingBoard board;
-    // The dining-table screen's state.
-    struct Tables {
-        int pcmdtype = 0;            // 0 ordering, 1 clear table, 3 change table
-        bool pTablesize = false, pTablemove = false;
-        int pprepkno = 0, poldpkno = 0;
-        QString pOldtradeno, pOldtableno, pNowareano, pPklist;
-        bool paddmode = false;
-    } tables;
+    // The dining-table screen's state is the table plan's own (tableplan.h).
 
     // ---- Fields of the first form, by role ------------------------------
     QString fgetkey2;            // customer code (the entry tile: goods code)

@@ -3,6 +3,7 @@
 #include "framework/registry.h"
 #include "touch/settsmark.h"
 #include "touch/salesdesk.h"
+#include "touch/tsplan.h"
 #include "touch/tssales.h"
 
 namespace vn::touch {
@@ -13,6 +14,8 @@ void registerScreens(framework::ScreenRegistry& registry)
                  kTouchSettingsFunction);
     registry.add(QStringLiteral("tssales"), [](framework::FormEnv& env) { return std::make_unique<TsSales>(env); },
                  kTouchSalesFunction, framework::Modality::Modeless);
+    registry.add(QStringLiteral("tsplan"), [](framework::FormEnv& env) { return std::make_unique<TsPlan>(env); },
+                 kTablePlanFunction, framework::Modality::Modeless);
 }
 
 } // namespace vn::touch

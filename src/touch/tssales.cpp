@@ -26,6 +26,7 @@
 #include "touch/touchsave.h"
 #include "touch/touchsettings.h"
 #include "touch/touchwindows.h"
+#include "touch/tsplan.h"
 
 #include <QAbstractTableModel>
 #include <QContextMenuEvent>
@@ -800,7 +801,8 @@ void TsSales::build()
     for (QPushButton* b : {del, voidBtn, tables, pay, quit, openRental})
         if (b)
             b->setMinimumHeight(fingerPixels(kFingerMm + 3, this));
-    tables->setEnabled(bool(SalesDesk::hooks().tables));
+    // Without a hook of its own the button opens the table plan.
+    tables->setEnabled(bool(SalesDesk::hooks().tables) || (env().registry && env().registry->contains(QStringLiteral("tsplan"))));
     if (entry || m_desk->selectionDesk())
         for (QPushButton* b : {del, voidBtn, pay, tables})
             b->hide();
@@ -929,6 +931,10 @@ void TsSales::build()
         showHost();
     });
     connect(tables, &QPushButton::clicked, this, [this] {
+        if (!SalesDesk::hooks().tables && env().registry) {
+            env().registry->open(env(), QStringLiteral("tsplan"), {kTablePlanFunction.pad, kTablePlanFunction.bar});
+            return;
+        }
         m_desk->tables();
         showHost();
     });

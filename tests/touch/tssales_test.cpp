@@ -14,6 +14,7 @@
 #include "touch/touchwindows.h"
 #include "touch/salesdesk.h"
 #include "touch/tssales.h"
+#include "fingercheck.h"
 #include "touchfixture.h"
 
 #include <QAbstractItemView>
@@ -30,59 +31,10 @@
 using namespace vn;
 using namespace vn::touch;
 using vn::touch::testing::D;
+using vn::touch::testing::fingerFaults;
+using vn::touch::testing::lay;
 
 namespace {
-
-bool insideList(const QWidget* w, const QWidget* top)
-{
-    for (const QObject* p = w->parent(); p && p != top; p = p->parent())
-        if (qobject_cast<const QAbstractItemView*>(p))
-            return true;
-    return false;
-}
-
-// The controls a finger works, as shown: buttons, fields and lists.
-QList<QWidget*> fingerControls(QWidget& top)
-{
-    QList<QWidget*> out;
-    for (QWidget* w : top.findChildren<QWidget*>())
-        if ((qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractItemView*>(w))
-            && w->isVisibleTo(&top) && !insideList(w, &top))
-            out.append(w);
-    return out;
-}
-
-// Every breach of the finger rules in `top`, in words.
-QStringList fingerFaults(QWidget& top)
-{
-    QStringList faults;
-    const int side = fingerPixels(kFingerMm, &top);
-    const int gap = fingerPixels(kFingerGapMm, &top);
-    const QList<QWidget*> controls = fingerControls(top);
-    QList<QRect> rects;
-    for (QWidget* w : controls) {
-        rects.append(QRect(w->mapTo(&top, QPoint(0, 0)), w->size()));
-        if (w->width() < side || w->height() < side)
-            faults << QStringLiteral("%1 %2x%3").arg(w->objectName()).arg(w->width()).arg(w->height());
-    }
-    for (int i = 0; i < rects.size(); ++i)
-        for (int j = i + 1; j < rects.size(); ++j)
-            if (rects[i].adjusted(-gap + 1, -gap + 1, gap - 1, gap - 1).intersects(rects[j]))
-                faults << QStringLiteral("%1 near %2").arg(controls[i]->objectName(), controls[j]->objectName());
-    QList<QWidget*> all = top.findChildren<QWidget*>();
-    all.prepend(&top);
-    for (QWidget* w : all)
-        if (w->contextMenuPolicy() != Qt::NoContextMenu && !insideList(w, &top))
-            faults << QStringLiteral("context menu: %1 (%2)").arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()));
-    return faults;
-}
-
-void lay(QWidget& w)
-{
-    w.adjustSize();
-    w.show();
-    QApplication::processEvents();
-}
 
 void tap(QWidget* w)
 {
