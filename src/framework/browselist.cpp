@@ -211,6 +211,7 @@ protected:
 // on the first stored row whose `key` equals `partnerKey`.
 struct PartnerJoin {
     QString alias, table, key, partnerKey;
+    bool unique = false;    // the key is a candidate key of the partner table
     // The same join made as a join of tables: the partner table's first
     // row of each key, which a server joins whole instead of looking each
     // row's partner up alone.
@@ -221,6 +222,9 @@ struct PartnerJoin {
     // The partner table's first stored row of each key, under the alias.
     QString firstRows() const
     {
+        // A key the partner's unique index holds once has no later rows to leave out.
+        if (unique)
+            return table;
         return QStringLiteral("(SELECT * FROM %1 %2_1 WHERE NOT EXISTS (SELECT 1 FROM %1 %2_2 WHERE %2_2.%3 = %2_1.%3 AND %2_2._rid < %2_1._rid))")
             .arg(table, alias, key);
     }
@@ -259,11 +263,15 @@ std::optional<QList<PartnerJoin>> partnerJoins(const store::ViewDef& set)
         return std::nullopt;
     static const QRegularExpression join(QStringLiteral(
         R"(^ LEFT JOIN ([\w.]+) (\w+) ON \2\._rid = \(SELECT min\(\2_1\._rid\) FROM \1 \2_1 WHERE \2_1\.(\w+) = (.*?)\)(?= LEFT JOIN |$))"));
+    static const QRegularExpression uniqueJoin(QStringLiteral(R"(^ LEFT JOIN ([\w.]+) (\w+) ON \2\.(?!_rid )(\w+) = (.*?)(?= LEFT JOIN |$))"));
     while (!rest.isEmpty()) {
-        const QRegularExpressionMatch m = join.match(rest);
+        QRegularExpressionMatch m = join.match(rest);
+        const bool unique = !m.hasMatch();
+        if (unique)
+            m = uniqueJoin.match(rest);
         if (!m.hasMatch())
             return std::nullopt;
-        joins.append({m.captured(2), m.captured(1), m.captured(3), m.captured(4)});
+        joins.append({m.captured(2), m.captured(1), m.captured(3), m.captured(4), unique});
         rest = rest.mid(m.capturedLength());
     }
     return joins;
@@ -491,8 +499,10 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
     return out;
 }
 
-QString BrowseList::partnerJoin(const QString& table, const QString& alias, const QString& key, const QString& partnerKey)
+QString BrowseList::partnerJoin(const QString& table, const QString& alias, const QString& key, const QString& partnerKey, bool uniqueKey)
 {
+    if (uniqueKey)
+        return QStringLiteral(" LEFT JOIN %1 %2 ON %2.%3 = %4").arg(table, alias, key, partnerKey);
     return QStringLiteral(" LEFT JOIN %1 %2 ON %2._rid = (SELECT min(%2_1._rid) FROM %1 %2_1 WHERE %2_1.%3 = %4)")
         .arg(table, alias, key, partnerKey);
 }

@@ -584,6 +584,10 @@ TEST_P(BrowseLists, FoundRowsAndTheLastPageStandAtTheirPlacesPastTheFirstPage)
                             "FROM (SELECT accno, CAST(substr(tradeno, 2) AS INTEGER) % 28 + 1 AS d FROM st.inp WHERE accno <> '') x"));
     // A voucher that is gone orders as none.
     ASSERT_TRUE(store().run("UPDATE st.inp SET accno = 'GONE' WHERE tradeno = 'P1001'"));
+    // The voucher number is unique in ga.acc: its date is read through the
+    // voucher table itself, with no search for a first row of each number.
+    const QString byVoucher = trade::purchaseBrowseSet().partnerFrom.value("accdate");
+    EXPECT_TRUE(byVoucher.contains("FROM ga.acc acc JOIN")) << qPrintable(byVoucher);
     open("lookinpbrs", trade::purchaseBrowseSet(), [&](framework::BrowseList& l) {
         ASSERT_TRUE(l.setSortText("傳票日期"));
         const QStringList all = column(l, "tradeno");
