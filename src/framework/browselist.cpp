@@ -211,6 +211,7 @@ protected:
 // on the first stored row whose `key` equals `partnerKey`.
 struct PartnerJoin {
     QString alias, table, key, partnerKey;
+    bool unique = false;    // the key is a candidate key of the partner table
     // The same join made as a join of tables: the partner table's first
     // row of each key, which a server joins whole instead of looking each
     // row's partner up alone.
@@ -221,8 +222,42 @@ struct PartnerJoin {
     // The partner table's first stored row of each key, under the alias.
     QString firstRows() const
     {
+        // A key the partner's unique index holds once has no later rows to leave out.
+        if (unique)
+            return table;
         return QStringLiteral("(SELECT * FROM %1 %2_1 WHERE NOT EXISTS (SELECT 1 FROM %1 %2_2 WHERE %2_2.%3 = %2_1.%3 AND %2_2._rid < %2_1._rid))")
             .arg(table, alias, key);
+    }
+    // The base rows that have no partner row, counted without looking up
+    // the partner of each: the rows whose code lies below the partner's
+    // first key, above its last, or between two of its keys, each a range
+    // of the base table's index on the code. Empty for a partner key that
+    // is not a code of the base table.
+    QString missingCount(const QString& base, const QString& baseAlias) const
+    {
+        static const QRegularExpression blanked(QStringLiteral(R"(^NULLIF\((\w+\.\w+), ''\)$)"));
+        static const QRegularExpression plain(QStringLiteral(R"(^\w+\.\w+$)"));
+        QString code = partnerKey;
+        const QRegularExpressionMatch m = blanked.match(partnerKey);
+        if (m.hasMatch())
+            code = m.captured(1);
+        else if (!plain.match(partnerKey).hasMatch())
+            return {};
+        if (code.section(u'.', 0, 0) != baseAlias)
+            return {};
+        const QString notBlank = m.hasMatch() ? QStringLiteral(" AND %1 <> ''").arg(code) : QString();
+        const QString rows = QStringLiteral("SELECT count(*) FROM %1 %2 WHERE ").arg(base, baseAlias);
+        const QString keys = QStringLiteral("%1 %2_g").arg(table, alias);
+        const QString k = QStringLiteral("%1_g.%2").arg(alias, key);
+        // Every column holds a value (none is nullable): the rows without
+        // a partner are those whose code no partner key equals, and with
+        // a blanked code the rows whose code is empty.
+        const QString blank = m.hasMatch() ? u'(' + rows + code + QStringLiteral(" = '') + ") : QString();
+        return blank
+            + QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM %1) THEN (%2%3 < (SELECT min(%4) FROM %1)%5) + (%2%3 > (SELECT max(%4) FROM %1)%5)"
+                             " + (SELECT COALESCE(sum(n), 0) FROM (SELECT (%2%3 > g.lo AND %3 < g.hi%5) AS n FROM (SELECT %4 AS lo, lead(%4) "
+                             "OVER (ORDER BY %4) AS hi FROM %1) g WHERE g.hi > g.lo) gaps) ELSE (%2%3 = %3%5) END")
+                  .arg(keys, rows, code, k, notBlank);
     }
     // The condition of an inner join of the partner's rows to the base
     // table's: a partner key that blanks an empty code as NULLIF(code, '')
@@ -259,11 +294,15 @@ std::optional<QList<PartnerJoin>> partnerJoins(const store::ViewDef& set)
         return std::nullopt;
     static const QRegularExpression join(QStringLiteral(
         R"(^ LEFT JOIN ([\w.]+) (\w+) ON \2\._rid = \(SELECT min\(\2_1\._rid\) FROM \1 \2_1 WHERE \2_1\.(\w+) = (.*?)\)(?= LEFT JOIN |$))"));
+    static const QRegularExpression uniqueJoin(QStringLiteral(R"(^ LEFT JOIN ([\w.]+) (\w+) ON \2\.(?!_rid )(\w+) = (.*?)(?= LEFT JOIN |$))"));
     while (!rest.isEmpty()) {
-        const QRegularExpressionMatch m = join.match(rest);
+        QRegularExpressionMatch m = join.match(rest);
+        const bool unique = !m.hasMatch();
+        if (unique)
+            m = uniqueJoin.match(rest);
         if (!m.hasMatch())
             return std::nullopt;
-        joins.append({m.captured(2), m.captured(1), m.captured(3), m.captured(4)});
+        joins.append({m.captured(2), m.captured(1), m.captured(3), m.captured(4), unique});
         rest = rest.mid(m.capturedLength());
     }
     return joins;
@@ -434,6 +473,8 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
     out.countFrom.clear();
     out.narrowFrom.clear();
     out.partnerFrom.clear();
+    out.partnerMissing.clear();
+    out.partnerNearStart.clear();
     const auto joins = set.where.isEmpty() ? partnerJoins(set) : std::nullopt;
     if (joins) {
         const QString base = store::ViewQuery::baseTableSql(set);
@@ -474,6 +515,15 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
                                              only->innerCondition());
             out.partnerFrom.insert(j.name, partner);
             out.partnerFrom.insert(twinName(j.name), partner);
+            if (const QString missing = only->missingCount(base, set.baseAlias()); !missing.isEmpty()) {
+                // The partner's own rows stand for where the key lies; either end counts the same.
+                const QString nearStart = QStringLiteral("2 * (SELECT count(*) FROM %1 %2 WHERE %3 < :%4) < (SELECT count(*) FROM %1 %2)")
+                                              .arg(only->table, only->alias, j.expression, store::ViewQuery::keyParameter(0));
+                for (const QString& name : {j.name, twinName(j.name)}) {
+                    out.partnerMissing.insert(name, missing);
+                    out.partnerNearStart.insert(name, nearStart);
+                }
+            }
         }
     } else {
         out.countFields.clear();
@@ -491,8 +541,10 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
     return out;
 }
 
-QString BrowseList::partnerJoin(const QString& table, const QString& alias, const QString& key, const QString& partnerKey)
+QString BrowseList::partnerJoin(const QString& table, const QString& alias, const QString& key, const QString& partnerKey, bool uniqueKey)
 {
+    if (uniqueKey)
+        return QStringLiteral(" LEFT JOIN %1 %2 ON %2.%3 = %4").arg(table, alias, key, partnerKey);
     return QStringLiteral(" LEFT JOIN %1 %2 ON %2._rid = (SELECT min(%2_1._rid) FROM %1 %2_1 WHERE %2_1.%3 = %4)")
         .arg(table, alias, key, partnerKey);
 }

@@ -171,8 +171,11 @@ public:
     // The join of a display table that lists each row of the caller's
     // table once: `LEFT JOIN table alias` on the first row (in stored
     // order) whose `key` equals `partnerKey`, so a partner stored twice
-    // neither repeats a row nor leaves it.
-    static QString partnerJoin(const QString& table, const QString& alias, const QString& key, const QString& partnerKey);
+    // neither repeats a row nor leaves it. A key that is a candidate key of
+    // the partner table (its unique index holds each key once) is joined
+    // on the key alone.
+    static QString partnerJoin(const QString& table, const QString& alias, const QString& key, const QString& partnerKey,
+                               bool uniqueKey = false);
     // The field the list orders by for a sort field: its hidden twin when it has one.
     static QString orderFieldOf(const store::ViewDef& set, const QString& field);
 

@@ -78,6 +78,13 @@ struct ViewDef {
     // bounded there reads the partner's index on the column instead of
     // looking up the partner of every row.
     QHash<QString, QString> partnerFrom;
+    // For a field of partnerFrom, so that a row's place can be counted from
+    // the nearer end: a scalar subquery counting the base rows that have no
+    // such partner (by the gaps between the partner's keys, a range of the
+    // base table's index each), and a condition on the key parameter that
+    // holds when fewer of the partner's rows lie before the key than after.
+    QHash<QString, QString> partnerMissing;
+    QHash<QString, QString> partnerNearStart;
     QList<ViewField> fields;
     ViewProperties props;
 

@@ -190,12 +190,24 @@ QString ViewQuery::countSql(const ViewDef& v, const QStringList& terms, const QS
     // less those, each side read on an index.
     if (const QString partner = pastEmpty && (bound == u"<" || bound == u"<=") ? partnerFrom(v, terms) : QString(); !partner.isEmpty()) {
         const QString count = QStringLiteral("SELECT count(*) FROM ") + partner;
-        return QStringLiteral("SELECT (SELECT count(*) FROM ") + v.countFrom + QStringLiteral(") - (") + count
-            + conditions(v, {QStringLiteral("%1 > :%2").arg(terms.front(), keyParameter(0))}) + QStringLiteral(") - (") + count
-            + conditions(v, {QStringLiteral("%1 = :%2 AND %3 %4 :%5")
-                                 .arg(terms.front(), keyParameter(0), ridExpr(v), bound == u"<" ? QStringLiteral(">=") : QStringLiteral(">"),
-                                      ridParameter())})
-            + u')';
+        auto counted = [&](const QString& condition) -> QString { return u'(' + count + conditions(v, {condition}) + u')'; };
+        const QString key = terms.front();
+        const QString k = u':' + keyParameter(0);
+        const QString r = u':' + ridParameter();
+        const QString fromEnd = QStringLiteral("(SELECT count(*) FROM ") + v.countFrom + QStringLiteral(") - ") + counted(key + QStringLiteral(" > ") + k)
+            + QStringLiteral(" - ")
+            + counted(QStringLiteral("%1 = %2 AND %3 %4 %5").arg(key, k, ridExpr(v), bound == u"<" ? QStringLiteral(">=") : QStringLiteral(">"), r));
+        const QString name = key.section(u'.', -1);
+        const QString missing = v.partnerMissing.value(name);
+        const QString nearStart = v.partnerNearStart.value(name);
+        if (missing.isEmpty() || nearStart.isEmpty())
+            return QStringLiteral("SELECT ") + fromEnd;
+        // Near the start, the rows before the key: those without the
+        // partner and the partner's rows below the key (an empty value
+        // among them), each read on an index.
+        const QString fromStart = u'(' + missing + QStringLiteral(") + ") + counted(key + QStringLiteral(" < ") + k) + QStringLiteral(" + ")
+            + counted(QStringLiteral("%1 = %2 AND %3 %4 %5").arg(key, k, ridExpr(v), bound == u"<" ? QStringLiteral("<") : QStringLiteral("<="), r));
+        return QStringLiteral("SELECT CASE WHEN %1 THEN %2 ELSE %3 END").arg(nearStart, fromStart, fromEnd);
     }
     // Without the display joins when the view names a clause that counts
     // its rows alike and every order term is one of its fields.

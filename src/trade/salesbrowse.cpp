@@ -12,7 +12,7 @@ store::ViewDef salesBrowseSet()
               + framework::BrowseList::partnerJoin(QStringLiteral("st.sales"), QStringLiteral("sales"), QStringLiteral("salesno"),
                                                    QStringLiteral("outp.salesno"))
               + framework::BrowseList::partnerJoin(QStringLiteral("ga.acc"), QStringLiteral("acc"), QStringLiteral("accno"),
-                                                   QStringLiteral("NULLIF(outp.accno, '')")))
+                                                   QStringLiteral("NULLIF(outp.accno, '')"), true))
         .allFieldsOf(schema::MakeTable_OUTP())
         .field(QStringLiteral("ctmname"), "C(50)", QStringLiteral("COALESCE(ctm.ctmname, '')"))
         .field(QStringLiteral("salesname"), "C(10)", QStringLiteral("COALESCE(sales.salesname, '')"))

@@ -47,7 +47,7 @@ store::ViewDef documentSet(const SetOf& s)
     }
     if (s.voucher) {
         from += BrowseList::partnerJoin(QStringLiteral("ga.acc"), QStringLiteral("acc"), QStringLiteral("accno"),
-                                        QStringLiteral("NULLIF(%1.accno, '')").arg(alias));
+                                        QStringLiteral("NULLIF(%1.accno, '')").arg(alias), true);
         b.field(QStringLiteral("accdate"), "D", QStringLiteral("acc.accdate"));
         b.field(QStringLiteral("indate"), "D", QStringLiteral("acc.indate"));
         b.field(QStringLiteral("memo"), "C(50)", QStringLiteral("acc.memo"));

@@ -515,9 +515,11 @@ TEST_P(BrowseLists, FoundRowsAndTheLastPageStandAtTheirPlacesPastTheFirstPage)
     add("st.sup", {{"supno", "S1"}, {"supname", "甲廠"}});
     add("st.sup", {{"supno", "S2"}, {"supname", "Abc"}});
     add("st.sup", {{"supno", "S2"}, {"supname", "Zed"}});
-    // P1001 … P1350: S2, S1 in turn, every fifth one from a supplier not on file.
+    // P1001 … P1350: S2, S1 in turn, every fifth one from a supplier not on
+    // file, whose code lies below, between or above the suppliers' codes.
     ASSERT_TRUE(store().run("INSERT INTO st.inp (tradeno, supno, recpno) WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c "
-                            "WHERE i < 350) SELECT 'P' || (1000 + i), CASE WHEN i % 5 = 0 THEN 'S9' WHEN i % 2 = 0 THEN 'S1' ELSE 'S2' END, "
+                            "WHERE i < 350) SELECT 'P' || (1000 + i), CASE WHEN i % 15 = 0 THEN 'S0' WHEN i % 15 = 5 THEN 'S15' "
+                            "WHEN i % 5 = 0 THEN 'S9' WHEN i % 2 = 0 THEN 'S1' ELSE 'S2' END, "
                             "'R' || ((i * 37) % 350) FROM c"));
     std::unique_ptr<store::Store> other = temp().openAnother();
     ASSERT_TRUE(other);
@@ -584,6 +586,10 @@ TEST_P(BrowseLists, FoundRowsAndTheLastPageStandAtTheirPlacesPastTheFirstPage)
                             "FROM (SELECT accno, CAST(substr(tradeno, 2) AS INTEGER) % 28 + 1 AS d FROM st.inp WHERE accno <> '') x"));
     // A voucher that is gone orders as none.
     ASSERT_TRUE(store().run("UPDATE st.inp SET accno = 'GONE' WHERE tradeno = 'P1001'"));
+    // The voucher number is unique in ga.acc: its date is read through the
+    // voucher table itself, with no search for a first row of each number.
+    const QString byVoucher = trade::purchaseBrowseSet().partnerFrom.value("accdate");
+    EXPECT_TRUE(byVoucher.contains("FROM ga.acc acc JOIN")) << qPrintable(byVoucher);
     open("lookinpbrs", trade::purchaseBrowseSet(), [&](framework::BrowseList& l) {
         ASSERT_TRUE(l.setSortText("傳票日期"));
         const QStringList all = column(l, "tradeno");
