@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <utility>
+
 namespace vn::masters {
 
 using store::FieldDef;
@@ -172,27 +174,23 @@ Result<ImportOutcome> importCustomers(const core::Globals& g, store::Store& st, 
         columns.append(columnField(*ctmTable().field(slot->field)));
     }
 
-    auto readFile = [&]() -> Result<ImportRead> {
-        switch (request.kind) {
-        case ImportKind::Txt: {
-            QList<int> widths;
-            for (const FieldDef& f : columns)
-                widths.append(f.type == FieldType::D ? 8 : f.type == FieldType::I ? 4 : f.width);
-            return readFixedWidthFile(english, request.path, widths);
-        }
-        case ImportKind::Csv: return readCsvImportFile(english, request.path);
-        default: return readWorkbookFile(english, request.path);
-        }
-    };
-    Result<ImportRead> read = readFile();
+    // Text files are read whole (a quote left open at the end refuses the
+    // whole file); a workbook is read row by row as the rows are written.
+    Result<ImportRead> read = ImportRead();
+    if (request.kind == ImportKind::Txt) {
+        QList<int> widths;
+        for (const FieldDef& f : columns)
+            widths.append(f.type == FieldType::D ? 8 : f.type == FieldType::I ? 4 : f.width);
+        read = readFixedWidthFile(english, request.path, widths);
+    } else if (request.kind == ImportKind::Csv) {
+        read = readCsvImportFile(english, request.path);
+    }
     if (!read)
         return read.status();
-    if (request.kind == ImportKind::Xls && !read->rows.isEmpty() && isHeadingRow(read->rows.first()))
-        read->rows.removeFirst();
 
     // The rows are checked and written in one pass inside one transaction:
-    // each row is let go once written, so a run holds the file's rows and
-    // no second copy of them. The first refused row stops the writing; the
+    // each row is let go once written, so a run holds no second copy of
+    // the file's rows (and of a workbook's only the row at hand). The first refused row stops the writing; the
     // checks go on, so the refusal lists every bad row, and the transaction
     // is rolled back, so a refused file leaves st!ctm as it was.
     QStringList problems;
@@ -224,9 +222,7 @@ Result<ImportOutcome> importCustomers(const core::Globals& g, store::Store& st, 
     const QString failed = uiText(english, "存檔不成功,請重存!", "The save failed; please save again!");
     const QString cancelled = uiText(english, "匯入已取消,未存入任何資料", "The import was cancelled; nothing was stored");
 
-    const int total = int(read->rows.size());
     ImportOutcome outcome;
-    outcome.rows = total;
     store::Transaction tx(st);
     if (!tx)
         return Result<ImportOutcome>::fail(failed + u'\n' + tx.status().message());
@@ -284,16 +280,17 @@ Result<ImportOutcome> importCustomers(const core::Globals& g, store::Store& st, 
 
     const bool exact = request.kind == ImportKind::Csv;
     QVariantList values;
-    for (int r = 0; r < total; ++r) {
-        if (progress && r % 200 == 0 && !progress(r, total))
-            return Result<ImportOutcome>::fail(cancelled);
-        ImportRow& row = read->rows[r];
+    // One row of the file checked and, while no row was bad, written.
+    auto take = [&](ImportRow& row, int total) -> Status {
+        const int r = outcome.rows++;
+        if (progress && r % 200 == 0 && !progress(r, std::max(total, r + 1)))
+            return Status::fail(cancelled);
         if (row.values.size() > columns.size() || (exact && row.values.size() != columns.size())) {
             problems.append(lineText(english, row.line, {},
                                      english ? QStringLiteral("%1 values where the map has %2").arg(row.values.size()).arg(columns.size())
                                              : QStringLiteral("有%1個值,欄位設定為%2個").arg(row.values.size()).arg(columns.size())));
             row.values = {};
-            continue;
+            return Status::ok();
         }
         values.clear();
         bool good = true;
@@ -313,7 +310,23 @@ Result<ImportOutcome> importCustomers(const core::Globals& g, store::Store& st, 
             good = false;
         }
         if (good && problems.isEmpty())
-            if (Status s = write(values, row.line); !s)
+            return write(values, row.line);
+        return Status::ok();
+    };
+    if (request.kind == ImportKind::Xls) {
+        bool first = true;
+        Status s = readWorkbookRows(english, request.path, [&](ImportRow& row, int rowsInAll) {
+            // A first row naming the columns is a heading, not a customer.
+            if (std::exchange(first, false) && isHeadingRow(row))
+                return Status::ok();
+            return take(row, rowsInAll > 0 ? rowsInAll - 1 : 0);
+        });
+        if (!s)
+            return s;
+    } else {
+        const int total = int(read->rows.size());
+        for (ImportRow& row : read->rows)
+            if (Status s = take(row, total); !s)
                 return s;
     }
     if (!problems.isEmpty())
@@ -321,7 +334,7 @@ Result<ImportOutcome> importCustomers(const core::Globals& g, store::Store& st, 
                                            + problems.join(u'\n'));
     if (Status s = flush(); !s)
         return s;
-    if (progress && !progress(total, total))
+    if (progress && !progress(outcome.rows, outcome.rows))
         return Result<ImportOutcome>::fail(cancelled);
     if (Status s = st.gatherStatistics({QStringLiteral("st.ctm")}); !s)
         return Result<ImportOutcome>::fail(failed + u'\n' + s.message());

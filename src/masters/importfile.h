@@ -20,6 +20,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace vn::masters {
 
 struct ImportRow {
@@ -56,6 +58,14 @@ store::Result<ImportRead> readCsvImportFile(bool english, const QString& path);
 // their text; a number whose cell style is a date format is a date. Rows
 // are the worksheet's rows in order, empty rows left out.
 store::Result<ImportRead> readWorkbookFile(bool english, const QString& path);
+
+// The same rows handed over one at a time, each let go once `row` has
+// taken it, so a large worksheet is never whole in memory (its members are
+// inflated piece by piece). `rowsInAll` is the row count the sheet declares
+// (0 when it declares none), for progress only. A failing answer of `row`
+// stops the reading and is the answer.
+using ImportRowSink = std::function<store::Status(ImportRow& row, int rowsInAll)>;
+store::Status readWorkbookRows(bool english, const QString& path, const ImportRowSink& row);
 
 // The older .xls is read by this program started again as a child in the
 // reader mode (`kXlsReaderMode` and the file's path), under a memory and a

@@ -372,6 +372,52 @@ TEST_P(CustomerImport, ARefusedLineLateInALongFileLeavesTheTableAsItWas)
     EXPECT_EQ(field("Z999", "ctmname"), "舊客戶");
 }
 
+// A workbook is read row by row while the rows are written: a refused row
+// near the end of a long sheet, or a sheet cut short after its rows, still
+// leaves st!ctm as it was.
+TEST_P(CustomerImport, ARefusedRowLateInALongWorkbookLeavesTheTableAsItWas)
+{
+    customer("N000010", {{"ctmname", "原名"}});
+    const QByteArray file = QFile::encodeName(path("late.xlsx"));
+    lxw_workbook* wb = workbook_new(file.constData());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    constexpr int kRows = 100000;
+    for (int i = 0; i < kRows; ++i) {
+        worksheet_write_string(ws, lxw_row_t(i), 0, QStringLiteral("N%1").arg(i, 6, 10, QChar(u'0')).toUtf8().constData(), nullptr);
+        worksheet_write_string(ws, lxw_row_t(i), 1, QStringLiteral("名%1").arg(i).toUtf8().constData(), nullptr);
+        if (i == kRows - 3)
+            worksheet_write_string(ws, lxw_row_t(i), 2, "abc", nullptr);
+        else
+            worksheet_write_number(ws, lxw_row_t(i), 2, i, nullptr);
+    }
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    auto r = run(ImportKind::Xls, path("late.xlsx"), {"ctmname", "credit"});
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(r.message().contains(QStringLiteral("第%1行 credit").arg(kRows - 2))) << r.message().left(200).toStdString();
+    EXPECT_EQ(customers(), 1);
+    EXPECT_EQ(field("N000010", "ctmname"), "原名");
+
+    QByteArray rows;
+    for (int i = 1; i <= 500; ++i)
+        rows += QStringLiteral(R"(<row r="%1"><c r="A%1" t="inlineStr"><is><t>T%1</t></is></c></row>)").arg(i).toUtf8();
+    const QByteArray workbook = R"(<workbook xmlns:r="r"><sheets><sheet name="a" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+    const QByteArray rels = R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)";
+    writeZip(path("cut.xlsx"), {{"xl/workbook.xml", workbook}, {"xl/_rels/workbook.xml.rels", rels},
+                                {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + rows}});
+    auto cut = run(ImportKind::Xls, path("cut.xlsx"), {});
+    ASSERT_FALSE(cut);
+    EXPECT_TRUE(cut.message().contains("無法讀取試算表檔案")) << cut.message().toStdString();
+    EXPECT_EQ(customers(), 1);
+
+    // The same sheet whole goes in.
+    writeZip(path("whole.xlsx"), {{"xl/workbook.xml", workbook}, {"xl/_rels/workbook.xml.rels", rels},
+                                  {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"}});
+    auto whole = run(ImportKind::Xls, path("whole.xlsx"), {});
+    ASSERT_TRUE(whole) << whole.message().toStdString();
+    EXPECT_EQ(whole->added, 500);
+    EXPECT_EQ(customers(), 501);
+}
+
 TEST_P(CustomerImport, OldBinaryWorkbook)
 {
     // Written once by python3-xlwt: a heading row, texts, numbers and a date-formatted cell.
