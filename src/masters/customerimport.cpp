@@ -174,29 +174,13 @@ Result<ImportOutcome> importCustomers(const core::Globals& g, store::Store& st, 
         columns.append(columnField(*ctmTable().field(slot->field)));
     }
 
-    // Text files are read whole (a quote left open at the end refuses the
-    // whole file); a workbook is read row by row as the rows are written.
-    Result<ImportRead> read = ImportRead();
-    if (request.kind == ImportKind::Txt) {
-        QList<int> widths;
-        for (const FieldDef& f : columns)
-            widths.append(f.type == FieldType::D ? 8 : f.type == FieldType::I ? 4 : f.width);
-        read = readFixedWidthFile(english, request.path, widths);
-    } else if (request.kind == ImportKind::Csv) {
-        read = readCsvImportFile(english, request.path);
-    }
-    if (!read)
-        return read.status();
-
-    // The rows are checked and written in one pass inside one transaction:
-    // each row is let go once written, so a run holds no second copy of
-    // the file's rows (and of a workbook's only the row at hand). The first refused row stops the writing; the
-    // checks go on, so the refusal lists every bad row, and the transaction
-    // is rolled back, so a refused file leaves st!ctm as it was.
+    // The rows are checked and written in one pass inside one transaction,
+    // handed over by the reader one at a time and let go once written, so a
+    // run never holds the file's rows as values. The first refused row
+    // stops the writing; the checks go on, so the refusal lists every bad
+    // row, and the transaction is rolled back, so a refused file leaves
+    // st!ctm as it was.
     QStringList problems;
-    for (const ImportProblem& p : read->problems)
-        problems.append(lineText(english, p.line, p.column >= 0 && p.column < columns.size() ? columns[p.column].name : QString(),
-                                 p.message));
 
     // New customers go in by multi-row inserts of kBatch rows (one prepared
     // statement for every full batch; 200 rows of at most 20 columns stay far
@@ -285,6 +269,9 @@ Result<ImportOutcome> importCustomers(const core::Globals& g, store::Store& st, 
         const int r = outcome.rows++;
         if (progress && r % 200 == 0 && !progress(r, std::max(total, r + 1)))
             return Status::fail(cancelled);
+        for (const ImportProblem& p : std::as_const(row.problems))
+            problems.append(lineText(english, p.line, p.column >= 0 && p.column < columns.size() ? columns[p.column].name : QString(),
+                                     p.message));
         if (row.values.size() > columns.size() || (exact && row.values.size() != columns.size())) {
             problems.append(lineText(english, row.line, {},
                                      english ? QStringLiteral("%1 values where the map has %2").arg(row.values.size()).arg(columns.size())
@@ -313,22 +300,25 @@ Result<ImportOutcome> importCustomers(const core::Globals& g, store::Store& st, 
             return write(values, row.line);
         return Status::ok();
     };
-    if (request.kind == ImportKind::Xls) {
+    Status read = Status::ok();
+    if (request.kind == ImportKind::Txt) {
+        QList<int> widths;
+        for (const FieldDef& f : columns)
+            widths.append(f.type == FieldType::D ? 8 : f.type == FieldType::I ? 4 : f.width);
+        read = readFixedWidthRows(english, request.path, widths, take);
+    } else if (request.kind == ImportKind::Csv) {
+        read = readCsvImportRows(english, request.path, take);
+    } else {
         bool first = true;
-        Status s = readWorkbookRows(english, request.path, [&](ImportRow& row, int rowsInAll) {
+        read = readWorkbookRows(english, request.path, [&](ImportRow& row, int rowsInAll) {
             // A first row naming the columns is a heading, not a customer.
             if (std::exchange(first, false) && isHeadingRow(row))
                 return Status::ok();
             return take(row, rowsInAll > 0 ? rowsInAll - 1 : 0);
         });
-        if (!s)
-            return s;
-    } else {
-        const int total = int(read->rows.size());
-        for (ImportRow& row : read->rows)
-            if (Status s = take(row, total); !s)
-                return s;
     }
+    if (!read)
+        return read;
     if (!problems.isEmpty())
         return Result<ImportOutcome>::fail(uiText(english, "匯入檔案有誤,未存入任何資料:\n", "The file has errors; nothing was stored:\n")
                                            + problems.join(u'\n'));

@@ -99,48 +99,52 @@ void unitsOf(const QByteArray& line, bool utf8, LineUnits& out)
     }
 }
 
-QByteArray withoutBom(const QByteArray& data)
-{
-    return data.startsWith("\xEF\xBB\xBF") ? data.mid(3) : data;
-}
-
 } // namespace
 
-Result<ImportRead> readFixedWidthData(bool english, const QByteArray& data, const QList<int>& widths)
+namespace {
+
+// Every non-empty line of a fixed-width file to `sink`, with its problems.
+Status fixedWidthRows(bool english, const QByteArray& data, const QList<int>& widths, const ImportRowSink& sink)
 {
     const bool utf8 = core::readsAsUtf8(data);
-    const QByteArray body = utf8 ? withoutBom(data) : data;
-    ImportRead read;
-    const QList<QByteArray> lines = body.split('\n');
+    const QByteArrayView body = QByteArrayView(data).sliced(utf8 && data.startsWith("\xEF\xBB\xBF") ? 3 : 0);
+    const int rowsInAll = int(body.count('\n')) + 1;
     LineUnits line;   // each line's characters, in the room of the line before
-    for (int n = 0; n < lines.size(); ++n) {
-        QByteArray raw = lines[n];
-        if (raw.endsWith('\r'))
-            raw.chop(1);
-        if (raw.isEmpty())
+    ImportRow row;
+    int n = 0;
+    for (qsizetype from = 0; from <= body.size(); ++n) {
+        qsizetype end = body.indexOf('\n', from);
+        if (end < 0)
+            end = body.size();
+        QByteArrayView rawView = body.sliced(from, end - from);
+        from = end + 1;
+        if (rawView.endsWith('\r'))
+            rawView.chop(1);
+        if (rawView.isEmpty())
             continue;
-        unitsOf(raw, utf8, line);
+        unitsOf(rawView.toByteArray(), utf8, line);
         const QList<Unit>& units = line.units;
-        ImportRow row;
         row.line = n + 1;
+        row.values.clear();
+        row.problems.clear();
         qsizetype at = 0;
         int carry = 0;   // bytes of a cut character that spill into the next column
         for (int c = 0; c < widths.size(); ++c) {
             int used = carry;
             carry = 0;
             bool bad = false;
-            const qsizetype from = at;
+            const qsizetype first = at;
             while (at < units.size() && used + units[at].width <= widths[c]) {
                 used += units[at].width;
                 bad = bad || units[at].bad;
                 ++at;
             }
-            const QString value = at == from ? QString()
-                                             : line.text.sliced(units[from].at, units[at - 1].at + units[at - 1].size - units[from].at);
+            const QString value = at == first ? QString()
+                                              : line.text.sliced(units[first].at, units[at - 1].at + units[at - 1].size - units[first].at);
             if (bad)
-                read.problems.append({row.line, c, undecodable(english)});
+                row.problems.append({row.line, c, undecodable(english)});
             else if (used < widths[c] && at < units.size())
-                read.problems.append({row.line, c, cutCharacter(english)});
+                row.problems.append({row.line, c, cutCharacter(english)});
             // A cut character belongs to neither column.
             if (used < widths[c] && at < units.size()) {
                 carry = units[at].width - (widths[c] - used);
@@ -150,47 +154,81 @@ Result<ImportRead> readFixedWidthData(bool english, const QByteArray& data, cons
         }
         const QStringView rest = at < units.size() ? QStringView(line.text).sliced(units[at].at) : QStringView();
         if (!rest.trimmed().isEmpty())
-            read.problems.append({row.line, -1, uiText(english, "資料長度超過欄位設定", "the line is longer than its columns")});
-        read.rows.append(row);
+            row.problems.append({row.line, -1, uiText(english, "資料長度超過欄位設定", "the line is longer than its columns")});
+        if (Status s = sink(row, rowsInAll); !s)
+            return s;
     }
-    return read;
+    return Status::ok();
 }
 
-Result<ImportRead> readFixedWidthFile(bool english, const QString& path, const QList<int>& widths)
-{
-    auto data = readWhole(english, path);
-    if (!data)
-        return data.status();
-    return readFixedWidthData(english, *data, widths);
-}
-
-Result<ImportRead> readCsvImportData(bool english, const QByteArray& data)
+Status csvRows(bool english, const QByteArray& data, const ImportRowSink& sink)
 {
     auto parsed = core::parseCsv(english, data, core::CsvHeading::Skip);
     if (!parsed)
         return parsed.status();
     const bool utf8 = parsed->byteOrderMark || core::readsAsUtf8(data);
-    ImportRead read;
-    for (const core::CsvRow& csv : parsed->rows) {
-        ImportRow row;
+    const int rowsInAll = int(parsed->rows.size());
+    ImportRow row;
+    for (core::CsvRow& csv : parsed->rows) {
         row.line = csv.line;
+        row.values.clear();
+        row.problems.clear();
         for (int c = 0; c < csv.cells.size(); ++c) {
             const QByteArray& cell = csv.cells[c];
             if (!utf8 && !core::isCleanCp950(cell))
-                read.problems.append({csv.line, c, undecodable(english)});
+                row.problems.append({csv.line, c, undecodable(english)});
             row.values.append(core::decodeCsvCell(cell, utf8));
         }
-        read.rows.append(row);
+        csv.cells = {};   // the file's bytes of a row go once the row is read
+        if (Status s = sink(row, rowsInAll); !s)
+            return s;
     }
+    return Status::ok();
+}
+
+// A reader's rows gathered, their problems beside them.
+ImportRowSink gather(ImportRead& read)
+{
+    return [&read](ImportRow& row, int) {
+        read.problems.append(row.problems);
+        row.problems.clear();
+        read.rows.append(std::move(row));
+        return Status::ok();
+    };
+}
+
+} // namespace
+
+Result<ImportRead> readFixedWidthData(bool english, const QByteArray& data, const QList<int>& widths)
+{
+    ImportRead read;
+    if (Status s = fixedWidthRows(english, data, widths, gather(read)); !s)
+        return s;
     return read;
 }
 
-Result<ImportRead> readCsvImportFile(bool english, const QString& path)
+Status readFixedWidthRows(bool english, const QString& path, const QList<int>& widths, const ImportRowSink& row)
 {
     auto data = readWhole(english, path);
     if (!data)
         return data.status();
-    return readCsvImportData(english, *data);
+    return fixedWidthRows(english, *data, widths, row);
+}
+
+Result<ImportRead> readCsvImportData(bool english, const QByteArray& data)
+{
+    ImportRead read;
+    if (Status s = csvRows(english, data, gather(read)); !s)
+        return s;
+    return read;
+}
+
+Status readCsvImportRows(bool english, const QString& path, const ImportRowSink& row)
+{
+    auto data = readWhole(english, path);
+    if (!data)
+        return data.status();
+    return csvRows(english, *data, row);
 }
 
 // ---- zip ------------------------------------------------------------------
@@ -716,11 +754,7 @@ Status readWorkbookRows(bool english, const QString& path, const ImportRowSink& 
 Result<ImportRead> readWorkbookFile(bool english, const QString& path)
 {
     ImportRead read;
-    if (Status s = readWorkbookRows(english, path, [&read](ImportRow& row, int) {
-            read.rows.append(std::move(row));
-            return Status::ok();
-        });
-        !s)
+    if (Status s = readWorkbookRows(english, path, gather(read)); !s)
         return s;
     return read;
 }

@@ -24,16 +24,17 @@
 
 namespace vn::masters {
 
-struct ImportRow {
-    int line = 0;               // 1-based line of a text file, row of a worksheet
-    QVariantList values;        // QString, or QDate for a date cell of a workbook
-};
-
 // A value that could not be read: the row's line and the column (0-based).
 struct ImportProblem {
     int line = 0;
     int column = -1;
     QString message;
+};
+
+struct ImportRow {
+    int line = 0;               // 1-based line of a text file, row of a worksheet
+    QVariantList values;        // QString, or QDate for a date cell of a workbook
+    QList<ImportProblem> problems;   // of this row, as a reader hands rows over one at a time
 };
 
 struct ImportRead {
@@ -46,11 +47,9 @@ struct ImportRead {
 // missing values blank, a line longer than them (beyond trailing blanks) is
 // a problem of that line.
 store::Result<ImportRead> readFixedWidthData(bool english, const QByteArray& data, const QList<int>& widths);
-store::Result<ImportRead> readFixedWidthFile(bool english, const QString& path, const QList<int>& widths);
 
 // CSV (RFC 4180) with a heading line, which is not read.
 store::Result<ImportRead> readCsvImportData(bool english, const QByteArray& data);
-store::Result<ImportRead> readCsvImportFile(bool english, const QString& path);
 
 // The first worksheet of a workbook: .xlsx (a zip container, read with
 // libzip) or the older binary .xls (read with libfreexl), told apart by
@@ -66,6 +65,12 @@ store::Result<ImportRead> readWorkbookFile(bool english, const QString& path);
 // stops the reading and is the answer.
 using ImportRowSink = std::function<store::Status(ImportRow& row, int rowsInAll)>;
 store::Status readWorkbookRows(bool english, const QString& path, const ImportRowSink& row);
+
+// The text files' rows the same way, each with its own problems; the file
+// is read whole first (a CSV quote left open at the end refuses it before
+// any row is handed over), `rowsInAll` is exact.
+store::Status readFixedWidthRows(bool english, const QString& path, const QList<int>& widths, const ImportRowSink& row);
+store::Status readCsvImportRows(bool english, const QString& path, const ImportRowSink& row);
 
 // The older .xls is read by this program started again as a child in the
 // reader mode (`kXlsReaderMode` and the file's path), under a memory and a
