@@ -418,6 +418,42 @@ TEST_P(CustomerImport, ARefusedRowLateInALongWorkbookLeavesTheTableAsItWas)
     EXPECT_EQ(customers(), 501);
 }
 
+// Text files too go to the import row by row, their readers' problems
+// with each row: a problem on the last line, after batches of earlier rows
+// went in, still leaves st!ctm as it was and names the line.
+TEST_P(CustomerImport, AReaderProblemOnTheLastLineOfATextFileStoresNothing)
+{
+    customer("B0000", {{"ctmname", "原名"}});
+    constexpr int kRows = 2000;
+    struct Case {
+        const char* name;
+        ImportKind kind;
+        QByteArray lastLine;
+        QString message;
+    };
+    QByteArray txt, csv = "ctmno,ctmname\r\n";
+    for (int i = 0; i < kRows; ++i) {
+        txt += core::toCp950(QString(padded(QStringLiteral("B%1").arg(i, 4, 10, QChar(u'0')), 10) + padded(QStringLiteral("名%1").arg(i), 50))) + "\r\n";
+        csv += core::toCp950(QStringLiteral("B%1,名%1\r\n").arg(i, 4, 10, QChar(u'0')));
+    }
+    const QList<Case> cases{
+        {"long.txt", ImportKind::Txt, core::toCp950(QString(padded("B9998", 10) + padded("尾", 50))) + "extra\r\n",
+         QStringLiteral("第%1行: 資料長度超過欄位設定").arg(kRows + 1)},
+        {"cut.txt", ImportKind::Txt, core::toCp950(QString(padded("B9998", 10) + padded("", 49) + "尾")) + "\r\n",
+         QStringLiteral("第%1行 ctmname: 欄位寬度切在中文字中間").arg(kRows + 1)},
+        {"bad.csv", ImportKind::Csv, QByteArray("B9998,\x81\x20\r\n"), QStringLiteral("第%1行 ctmname: 無法辨識的字元").arg(kRows + 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path(c.name), (c.kind == ImportKind::Txt ? txt : csv) + c.lastLine);
+        auto r = run(c.kind, path(c.name), {"ctmname"});
+        ASSERT_FALSE(r);
+        EXPECT_TRUE(r.message().contains(c.message)) << r.message().left(300).toStdString();
+        EXPECT_EQ(customers(), 1);
+        EXPECT_EQ(field("B0000", "ctmname"), "原名");
+    }
+}
+
 TEST_P(CustomerImport, OldBinaryWorkbook)
 {
     // Written once by python3-xlwt: a heading row, texts, numbers and a date-formatted cell.
