@@ -1,5 +1,6 @@
 // Vornalt ERP: the program's start, run and end.
 #include "masters/importfile.h"
+#include "quitwhendrawn.h"
 #include "shell/programmain.h"
 
 #include <QApplication>
@@ -13,5 +14,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vornalt"));
     QApplication::setOrganizationName(QStringLiteral("vornalt"));
+    vn::QuitWhenDrawn quitWhenDrawn;
+    quitWhenDrawn.installWhenAsked(app);
     return vn::shell::programMain(QApplication::arguments());
 }

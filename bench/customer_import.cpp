@@ -3,7 +3,8 @@
 // workbook, each run into an emptied st!ctm, with the run's peak memory;
 // each beside its floor: the same file read by the plainest direct means
 // for its format and its values inserted by one prepared INSERT in one
-// transaction through the SQLite C API on the same data folder. Run the
+// transaction through the SQLite C API on the same data folder. peak_MB is
+// the resident peak of the run above what the process held before it. Run the
 // pairs through the runner, each side in a process of its own:
 //   bench/pairs build/bench/bench_customer_import import/csv floor/csv import/txt floor/txt import/xlsx floor/xlsx
 #include "benchsupport.h"
@@ -23,6 +24,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+
+#include <malloc.h>
 
 using namespace vn;
 
@@ -111,6 +114,9 @@ void importOnce(benchmark::State& state, masters::ImportKind kind, const QString
     for (auto _ : state) {
         state.PauseTiming();
         d.empty();
+        // What the files' making and earlier iterations freed goes back to
+        // the system first, or the peak would hide in pages already resident.
+        malloc_trim(0);
         const double base = bench::startPeakHere();
         state.ResumeTiming();
         masters::ImportRequest r;
@@ -271,6 +277,9 @@ void floorOnce(benchmark::State& state, int (*read)(RawInsert&, const QString&),
     for (auto _ : state) {
         state.PauseTiming();
         d.empty();
+        // What the files' making and earlier iterations freed goes back to
+        // the system first, or the peak would hide in pages already resident.
+        malloc_trim(0);
         const double base = bench::startPeakHere();
         state.ResumeTiming();
         int rows = 0;

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 #include <sqlite3.h>
 
 namespace vn::accounting {
@@ -29,6 +31,9 @@ using store::Store;
 namespace {
 
 const QString kCaption = QStringLiteral("期末結轉開帳處理");
+
+// The ledger's page cache during a carry-forward, in KiB.
+constexpr int kRunCacheKiB = 128 * 1024;
 
 QString iso(const QDate& d) { return d.toString(Qt::ISODate); }
 
@@ -279,6 +284,27 @@ Status runYearEnd(core::Globals& g, Store& st, const YearEndOptions& o, const Ye
         return cancelled;
     if (auto s = backupLedger(st, backupDir, plan.to); !s)
         return s;
+
+    // The year's lines go into each index of the history at one place per
+    // account; with the embedded engine's small default page cache those
+    // places no longer fit once some years lie in the history, and every
+    // cache spill flushes the journal: the run would slow with each year
+    // closed. The ledger's cache is raised for the run and set back after.
+    std::optional<QVariant> cacheBefore;
+    if (st.engine() == store::Engine::SQLite) {
+        auto before = st.scalar(QStringLiteral("PRAGMA ga.cache_size"));
+        if (before && st.run(QStringLiteral("PRAGMA ga.cache_size = -%1").arg(kRunCacheKiB)))
+            cacheBefore = *before;
+    }
+    struct CacheBack {
+        Store& st;
+        const std::optional<QVariant>& before;
+        ~CacheBack()
+        {
+            if (before)
+                (void)st.run(QStringLiteral("PRAGMA ga.cache_size = %1").arg(before->toLongLong()));
+        }
+    } cacheBack{st, cacheBefore};
 
     store::Transaction tx(st);
     if (!tx)

@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <utility>
+
 namespace vn::masters {
 
 using store::FieldDef;
@@ -172,33 +174,13 @@ Result<ImportOutcome> importCustomers(const core::Globals& g, store::Store& st, 
         columns.append(columnField(*ctmTable().field(slot->field)));
     }
 
-    auto readFile = [&]() -> Result<ImportRead> {
-        switch (request.kind) {
-        case ImportKind::Txt: {
-            QList<int> widths;
-            for (const FieldDef& f : columns)
-                widths.append(f.type == FieldType::D ? 8 : f.type == FieldType::I ? 4 : f.width);
-            return readFixedWidthFile(english, request.path, widths);
-        }
-        case ImportKind::Csv: return readCsvImportFile(english, request.path);
-        default: return readWorkbookFile(english, request.path);
-        }
-    };
-    Result<ImportRead> read = readFile();
-    if (!read)
-        return read.status();
-    if (request.kind == ImportKind::Xls && !read->rows.isEmpty() && isHeadingRow(read->rows.first()))
-        read->rows.removeFirst();
-
-    // The rows are checked and written in one pass inside one transaction:
-    // each row is let go once written, so a run holds the file's rows and
-    // no second copy of them. The first refused row stops the writing; the
-    // checks go on, so the refusal lists every bad row, and the transaction
-    // is rolled back, so a refused file leaves st!ctm as it was.
+    // The rows are checked and written in one pass inside one transaction,
+    // handed over by the reader one at a time and let go once written, so a
+    // run never holds the file's rows as values. The first refused row
+    // stops the writing; the checks go on, so the refusal lists every bad
+    // row, and the transaction is rolled back, so a refused file leaves
+    // st!ctm as it was.
     QStringList problems;
-    for (const ImportProblem& p : read->problems)
-        problems.append(lineText(english, p.line, p.column >= 0 && p.column < columns.size() ? columns[p.column].name : QString(),
-                                 p.message));
 
     // New customers go in by multi-row inserts of kBatch rows (one prepared
     // statement for every full batch; 200 rows of at most 20 columns stay far
@@ -224,9 +206,7 @@ Result<ImportOutcome> importCustomers(const core::Globals& g, store::Store& st, 
     const QString failed = uiText(english, "存檔不成功,請重存!", "The save failed; please save again!");
     const QString cancelled = uiText(english, "匯入已取消,未存入任何資料", "The import was cancelled; nothing was stored");
 
-    const int total = int(read->rows.size());
     ImportOutcome outcome;
-    outcome.rows = total;
     store::Transaction tx(st);
     if (!tx)
         return Result<ImportOutcome>::fail(failed + u'\n' + tx.status().message());
@@ -284,16 +264,20 @@ Result<ImportOutcome> importCustomers(const core::Globals& g, store::Store& st, 
 
     const bool exact = request.kind == ImportKind::Csv;
     QVariantList values;
-    for (int r = 0; r < total; ++r) {
-        if (progress && r % 200 == 0 && !progress(r, total))
-            return Result<ImportOutcome>::fail(cancelled);
-        ImportRow& row = read->rows[r];
+    // One row of the file checked and, while no row was bad, written.
+    auto take = [&](ImportRow& row, int total) -> Status {
+        const int r = outcome.rows++;
+        if (progress && r % 200 == 0 && !progress(r, std::max(total, r + 1)))
+            return Status::fail(cancelled);
+        for (const ImportProblem& p : std::as_const(row.problems))
+            problems.append(lineText(english, p.line, p.column >= 0 && p.column < columns.size() ? columns[p.column].name : QString(),
+                                     p.message));
         if (row.values.size() > columns.size() || (exact && row.values.size() != columns.size())) {
             problems.append(lineText(english, row.line, {},
                                      english ? QStringLiteral("%1 values where the map has %2").arg(row.values.size()).arg(columns.size())
                                              : QStringLiteral("有%1個值,欄位設定為%2個").arg(row.values.size()).arg(columns.size())));
             row.values = {};
-            continue;
+            return Status::ok();
         }
         values.clear();
         bool good = true;
@@ -313,15 +297,34 @@ Result<ImportOutcome> importCustomers(const core::Globals& g, store::Store& st, 
             good = false;
         }
         if (good && problems.isEmpty())
-            if (Status s = write(values, row.line); !s)
-                return s;
+            return write(values, row.line);
+        return Status::ok();
+    };
+    Status read = Status::ok();
+    if (request.kind == ImportKind::Txt) {
+        QList<int> widths;
+        for (const FieldDef& f : columns)
+            widths.append(f.type == FieldType::D ? 8 : f.type == FieldType::I ? 4 : f.width);
+        read = readFixedWidthRows(english, request.path, widths, take);
+    } else if (request.kind == ImportKind::Csv) {
+        read = readCsvImportRows(english, request.path, take);
+    } else {
+        bool first = true;
+        read = readWorkbookRows(english, request.path, [&](ImportRow& row, int rowsInAll) {
+            // A first row naming the columns is a heading, not a customer.
+            if (std::exchange(first, false) && isHeadingRow(row))
+                return Status::ok();
+            return take(row, rowsInAll > 0 ? rowsInAll - 1 : 0);
+        });
     }
+    if (!read)
+        return read;
     if (!problems.isEmpty())
         return Result<ImportOutcome>::fail(uiText(english, "匯入檔案有誤,未存入任何資料:\n", "The file has errors; nothing was stored:\n")
                                            + problems.join(u'\n'));
     if (Status s = flush(); !s)
         return s;
-    if (progress && !progress(total, total))
+    if (progress && !progress(outcome.rows, outcome.rows))
         return Result<ImportOutcome>::fail(cancelled);
     if (Status s = st.gatherStatistics({QStringLiteral("st.ctm")}); !s)
         return Result<ImportOutcome>::fail(failed + u'\n' + s.message());

@@ -99,48 +99,52 @@ void unitsOf(const QByteArray& line, bool utf8, LineUnits& out)
     }
 }
 
-QByteArray withoutBom(const QByteArray& data)
-{
-    return data.startsWith("\xEF\xBB\xBF") ? data.mid(3) : data;
-}
-
 } // namespace
 
-Result<ImportRead> readFixedWidthData(bool english, const QByteArray& data, const QList<int>& widths)
+namespace {
+
+// Every non-empty line of a fixed-width file to `sink`, with its problems.
+Status fixedWidthRows(bool english, const QByteArray& data, const QList<int>& widths, const ImportRowSink& sink)
 {
     const bool utf8 = core::readsAsUtf8(data);
-    const QByteArray body = utf8 ? withoutBom(data) : data;
-    ImportRead read;
-    const QList<QByteArray> lines = body.split('\n');
+    const QByteArrayView body = QByteArrayView(data).sliced(utf8 && data.startsWith("\xEF\xBB\xBF") ? 3 : 0);
+    const int rowsInAll = int(body.count('\n')) + 1;
     LineUnits line;   // each line's characters, in the room of the line before
-    for (int n = 0; n < lines.size(); ++n) {
-        QByteArray raw = lines[n];
-        if (raw.endsWith('\r'))
-            raw.chop(1);
-        if (raw.isEmpty())
+    ImportRow row;
+    int n = 0;
+    for (qsizetype from = 0; from <= body.size(); ++n) {
+        qsizetype end = body.indexOf('\n', from);
+        if (end < 0)
+            end = body.size();
+        QByteArrayView rawView = body.sliced(from, end - from);
+        from = end + 1;
+        if (rawView.endsWith('\r'))
+            rawView.chop(1);
+        if (rawView.isEmpty())
             continue;
-        unitsOf(raw, utf8, line);
+        unitsOf(rawView.toByteArray(), utf8, line);
         const QList<Unit>& units = line.units;
-        ImportRow row;
         row.line = n + 1;
+        row.values.clear();
+        row.problems.clear();
         qsizetype at = 0;
         int carry = 0;   // bytes of a cut character that spill into the next column
         for (int c = 0; c < widths.size(); ++c) {
             int used = carry;
             carry = 0;
             bool bad = false;
-            const qsizetype from = at;
+            const qsizetype first = at;
             while (at < units.size() && used + units[at].width <= widths[c]) {
                 used += units[at].width;
                 bad = bad || units[at].bad;
                 ++at;
             }
-            const QString value = at == from ? QString()
-                                             : line.text.sliced(units[from].at, units[at - 1].at + units[at - 1].size - units[from].at);
+            const QString value = at == first ? QString()
+                                              : line.text.sliced(units[first].at, units[at - 1].at + units[at - 1].size - units[first].at);
             if (bad)
-                read.problems.append({row.line, c, undecodable(english)});
+                row.problems.append({row.line, c, undecodable(english)});
             else if (used < widths[c] && at < units.size())
-                read.problems.append({row.line, c, cutCharacter(english)});
+                row.problems.append({row.line, c, cutCharacter(english)});
             // A cut character belongs to neither column.
             if (used < widths[c] && at < units.size()) {
                 carry = units[at].width - (widths[c] - used);
@@ -150,47 +154,81 @@ Result<ImportRead> readFixedWidthData(bool english, const QByteArray& data, cons
         }
         const QStringView rest = at < units.size() ? QStringView(line.text).sliced(units[at].at) : QStringView();
         if (!rest.trimmed().isEmpty())
-            read.problems.append({row.line, -1, uiText(english, "資料長度超過欄位設定", "the line is longer than its columns")});
-        read.rows.append(row);
+            row.problems.append({row.line, -1, uiText(english, "資料長度超過欄位設定", "the line is longer than its columns")});
+        if (Status s = sink(row, rowsInAll); !s)
+            return s;
     }
-    return read;
+    return Status::ok();
 }
 
-Result<ImportRead> readFixedWidthFile(bool english, const QString& path, const QList<int>& widths)
-{
-    auto data = readWhole(english, path);
-    if (!data)
-        return data.status();
-    return readFixedWidthData(english, *data, widths);
-}
-
-Result<ImportRead> readCsvImportData(bool english, const QByteArray& data)
+Status csvRows(bool english, const QByteArray& data, const ImportRowSink& sink)
 {
     auto parsed = core::parseCsv(english, data, core::CsvHeading::Skip);
     if (!parsed)
         return parsed.status();
     const bool utf8 = parsed->byteOrderMark || core::readsAsUtf8(data);
-    ImportRead read;
-    for (const core::CsvRow& csv : parsed->rows) {
-        ImportRow row;
+    const int rowsInAll = int(parsed->rows.size());
+    ImportRow row;
+    for (core::CsvRow& csv : parsed->rows) {
         row.line = csv.line;
+        row.values.clear();
+        row.problems.clear();
         for (int c = 0; c < csv.cells.size(); ++c) {
             const QByteArray& cell = csv.cells[c];
             if (!utf8 && !core::isCleanCp950(cell))
-                read.problems.append({csv.line, c, undecodable(english)});
+                row.problems.append({csv.line, c, undecodable(english)});
             row.values.append(core::decodeCsvCell(cell, utf8));
         }
-        read.rows.append(row);
+        csv.cells = {};   // the file's bytes of a row go once the row is read
+        if (Status s = sink(row, rowsInAll); !s)
+            return s;
     }
+    return Status::ok();
+}
+
+// A reader's rows gathered, their problems beside them.
+ImportRowSink gather(ImportRead& read)
+{
+    return [&read](ImportRow& row, int) {
+        read.problems.append(row.problems);
+        row.problems.clear();
+        read.rows.append(std::move(row));
+        return Status::ok();
+    };
+}
+
+} // namespace
+
+Result<ImportRead> readFixedWidthData(bool english, const QByteArray& data, const QList<int>& widths)
+{
+    ImportRead read;
+    if (Status s = fixedWidthRows(english, data, widths, gather(read)); !s)
+        return s;
     return read;
 }
 
-Result<ImportRead> readCsvImportFile(bool english, const QString& path)
+Status readFixedWidthRows(bool english, const QString& path, const QList<int>& widths, const ImportRowSink& row)
 {
     auto data = readWhole(english, path);
     if (!data)
         return data.status();
-    return readCsvImportData(english, *data);
+    return fixedWidthRows(english, *data, widths, row);
+}
+
+Result<ImportRead> readCsvImportData(bool english, const QByteArray& data)
+{
+    ImportRead read;
+    if (Status s = csvRows(english, data, gather(read)); !s)
+        return s;
+    return read;
+}
+
+Status readCsvImportRows(bool english, const QString& path, const ImportRowSink& row)
+{
+    auto data = readWhole(english, path);
+    if (!data)
+        return data.status();
+    return csvRows(english, *data, row);
 }
 
 // ---- zip ------------------------------------------------------------------
@@ -238,6 +276,96 @@ Status openZip(bool english, const QString& path, ZipArchive& archive)
     archive.z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
     return archive.z ? Status::ok() : Status::fail(notWorkbook(english, path));
 }
+
+// An XML member parsed as it is inflated, a piece at a time, so a large
+// sheet or string table is never whole in memory. It tells the end of the
+// document by its depth: the reader itself cannot know that no more data
+// is coming.
+class XmlPull {
+public:
+    XmlPull() = default;
+    XmlPull(const XmlPull&) = delete;
+    XmlPull& operator=(const XmlPull&) = delete;
+    ~XmlPull()
+    {
+        if (m_file)
+            zip_fclose(m_file);
+    }
+    Status open(bool english, zip_t* z, const QString& path, const QString& member)
+    {
+        const QByteArray name = member.toUtf8();
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat(z, name.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
+            || !(m_file = zip_fopen(z, name.constData(), 0)))
+            return Status::fail(notWorkbook(english, path) + u" (" + member + u')');
+        m_left = st.size;
+        return Status::ok();
+    }
+    // The next token; false at the end of the document or on an error.
+    bool next()
+    {
+        for (;;) {
+            m_r.readNext();
+            if (m_r.error() == QXmlStreamReader::PrematureEndOfDocumentError && m_left > 0) {
+                if (!feed())
+                    return false;
+                continue;
+            }
+            if (m_r.atEnd())
+                return false;
+            if (m_r.isStartElement())
+                ++m_depth;
+            else if (m_r.isEndElement() && --m_depth == 0)
+                m_closed = true;
+            return true;
+        }
+    }
+    // The text of the element just started, up to its end.
+    QString text()
+    {
+        QString out;
+        const int depth = m_depth;
+        while (next()) {
+            if (m_r.isCharacters())
+                out += m_r.text();
+            else if (m_r.isEndElement() && m_depth < depth)
+                break;
+        }
+        return out;
+    }
+    QXmlStreamReader& r() { return m_r; }
+    // What went wrong, or empty: a broken document, or one cut short.
+    QString error() const
+    {
+        if (m_broken)
+            return QStringLiteral("inflate");
+        if (m_r.hasError() && !(m_closed && m_r.error() == QXmlStreamReader::PrematureEndOfDocumentError))
+            return m_r.errorString();
+        return m_closed ? QString() : QStringLiteral("end of document");
+    }
+
+private:
+    bool feed()
+    {
+        QByteArray chunk(qsizetype(std::min<quint64>(m_left, 1 << 18)), '\0');
+        const zip_int64_t got = zip_fread(m_file, chunk.data(), zip_uint64_t(chunk.size()));
+        if (got <= 0) {
+            m_broken = true;
+            return false;
+        }
+        chunk.truncate(qsizetype(got));
+        m_left -= quint64(got);
+        m_r.addData(chunk);
+        return true;
+    }
+    QXmlStreamReader m_r;
+    zip_file_t* m_file = nullptr;
+    quint64 m_left = 0;
+    int m_depth = 0;
+    bool m_closed = false;
+    bool m_broken = false;
+};
 
 // Number formats that show a date: the built-in ones, and custom codes
 // holding a day, month or year outside quoted text and brackets.
@@ -292,34 +420,39 @@ QSet<int> dateStyles(const QByteArray& styles)
 }
 
 // The text of an <si> or <is> element: its <t> parts, phonetic runs left out.
-QString stringItem(QXmlStreamReader& r)
+QString stringItem(XmlPull& x)
 {
+    QXmlStreamReader& r = x.r();
     QString text;
     const QString end = r.name().toString();
     int phonetic = 0;
-    while (!r.atEnd()) {
-        r.readNext();
+    while (x.next()) {
         if (r.isStartElement() && r.name() == u"rPh")
             ++phonetic;
         else if (r.isEndElement() && r.name() == u"rPh")
             --phonetic;
         else if (r.isStartElement() && r.name() == u"t" && phonetic == 0)
-            text += r.readElementText();
+            text += x.text();
         else if (r.isEndElement() && r.name() == end)
             break;
     }
     return text;
 }
 
-QStringList sharedStrings(const QByteArray& xml)
+Result<QStringList> sharedStrings(bool english, zip_t* z, const QString& path)
 {
+    const QString member = QStringLiteral("xl/sharedStrings.xml");
+    if (zip_name_locate(z, member.toUtf8().constData(), 0) < 0)
+        return QStringList();
+    XmlPull x;
+    if (Status s = x.open(english, z, path, member); !s)
+        return s;
     QStringList out;
-    QXmlStreamReader r(xml);
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement() && r.name() == u"si")
-            out.append(stringItem(r));
-    }
+    while (x.next())
+        if (x.r().isStartElement() && x.r().name() == u"si")
+            out.append(stringItem(x));
+    if (const QString e = x.error(); !e.isEmpty())
+        return Result<QStringList>::fail(notWorkbook(english, path) + u" (" + e + u')');
     return out;
 }
 
@@ -374,7 +507,17 @@ QString numberText(const QString& v)
     return s;
 }
 
-Result<ImportRead> readXlsx(bool english, const QString& path)
+// The last row a sheet's dimension names ("A1:J100000"), 0 without one.
+int declaredRows(QStringView ref)
+{
+    const qsizetype colon = ref.indexOf(u':');
+    QStringView last = colon < 0 ? ref : ref.sliced(colon + 1);
+    while (!last.isEmpty() && last.front().isLetter())
+        last = last.sliced(1);
+    return last.toInt();
+}
+
+Status readXlsxRows(bool english, const QString& path, const ImportRowSink& sink)
 {
     ZipArchive zip;
     if (Status s = openZip(english, path, zip); !s)
@@ -385,35 +528,44 @@ Result<ImportRead> readXlsx(bool english, const QString& path)
     const bool date1904 = workbook->contains("date1904=\"1\"") || workbook->contains("date1904=\"true\"");
     auto rels = memberOf(english, zip.z, path, QStringLiteral("xl/_rels/workbook.xml.rels"));
     const QString sheetPath = firstSheetPath(*workbook, rels ? *rels : QByteArray());
-    auto sheet = memberOf(english, zip.z, path, sheetPath);
-    if (!sheet)
-        return sheet.status();
-    auto shared = memberOf(english, zip.z, path, QStringLiteral("xl/sharedStrings.xml"));
-    const QStringList strings = shared ? sharedStrings(*shared) : QStringList();
+    auto strings = sharedStrings(english, zip.z, path);
+    if (!strings)
+        return strings.status();
+    XmlPull x;
+    if (Status s = x.open(english, zip.z, path, sheetPath); !s)
+        return s;
     auto styles = memberOf(english, zip.z, path, QStringLiteral("xl/styles.xml"));
     const QSet<int> dates = styles ? dateStyles(*styles) : QSet<int>();
     const QDate epoch = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
 
-    ImportRead read;
-    QXmlStreamReader r(*sheet);
+    QXmlStreamReader& r = x.r();
     ImportRow row;
     int nextRow = 1;
-    auto finishRow = [&] {
+    int rowsInAll = 0;
+    // A row goes to the sink as soon as it ends; cells left blank at its
+    // end are not values.
+    auto finishRow = [&]() -> Status {
         bool empty = true;
         for (const QVariant& v : row.values)
             empty = empty && (v.metaType().id() == QMetaType::QString ? v.toString().trimmed().isEmpty() : !v.isValid());
-        if (!empty)
-            read.rows.append(row);
+        if (empty)
+            return Status::ok();
+        while (!row.values.isEmpty() && row.values.last().metaType().id() == QMetaType::QString
+               && row.values.last().toString().isEmpty())
+            row.values.removeLast();
+        return sink(row, rowsInAll);
     };
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement() && r.name() == u"row") {
+    while (x.next()) {
+        if (r.isStartElement() && r.name() == u"dimension") {
+            rowsInAll = declaredRows(r.attributes().value(QLatin1String("ref")));
+        } else if (r.isStartElement() && r.name() == u"row") {
             row = ImportRow();
             const auto n = r.attributes().value(QLatin1String("r"));
             row.line = n.isEmpty() ? nextRow : n.toInt();
             nextRow = row.line + 1;
         } else if (r.isEndElement() && r.name() == u"row") {
-            finishRow();
+            if (Status s = finishRow(); !s)
+                return s;
         } else if (r.isStartElement() && r.name() == u"c") {
             const auto attrs = r.attributes();
             const QString type = attrs.value(QLatin1String("t")).toString();
@@ -422,12 +574,11 @@ Result<ImportRead> readXlsx(bool english, const QString& path)
             QString v;
             QString inlineText;
             bool hasInline = false;
-            while (!r.atEnd()) {
-                r.readNext();
+            while (x.next()) {
                 if (r.isStartElement() && r.name() == u"v")
-                    v = r.readElementText();
+                    v = x.text();
                 else if (r.isStartElement() && r.name() == u"is") {
-                    inlineText = stringItem(r);
+                    inlineText = stringItem(x);
                     hasInline = true;
                 } else if (r.isEndElement() && r.name() == u"c")
                     break;
@@ -435,7 +586,7 @@ Result<ImportRead> readXlsx(bool english, const QString& path)
             QVariant value;
             if (type == u"s") {
                 const int k = v.toInt();
-                value = k >= 0 && k < strings.size() ? strings[k] : QString();
+                value = k >= 0 && k < strings->size() ? strings->at(k) : QString();
             } else if (type == u"inlineStr") {
                 value = hasInline ? inlineText : v;
             } else if (type == u"str" || type == u"e") {
@@ -461,14 +612,9 @@ Result<ImportRead> readXlsx(bool english, const QString& path)
                 row.values[col] = value;
         }
     }
-    if (r.hasError())
-        return Result<ImportRead>::fail(notWorkbook(english, path) + u" (" + r.errorString() + u')');
-    // Cells left blank at the end of a row are not values.
-    for (ImportRow& rr : read.rows)
-        while (!rr.values.isEmpty() && rr.values.last().metaType().id() == QMetaType::QString
-               && rr.values.last().toString().isEmpty())
-            rr.values.removeLast();
-    return read;
+    if (const QString e = x.error(); !e.isEmpty())
+        return Status::fail(notWorkbook(english, path) + u" (" + e + u')');
+    return Status::ok();
 }
 
 // In the reader child only: libfreexl on a file that may be damaged.
@@ -582,18 +728,35 @@ Result<ImportRead> readXls(bool english, const QString& path)
 
 } // namespace
 
-Result<ImportRead> readWorkbookFile(bool english, const QString& path)
+Status readWorkbookRows(bool english, const QString& path, const ImportRowSink& row)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return Result<ImportRead>::fail(uiText(english, "無法開啟匯入檔案: ", "Cannot open the import file: ") + path);
+        return Status::fail(uiText(english, "無法開啟匯入檔案: ", "Cannot open the import file: ") + path);
     const QByteArray head = f.read(8);
     f.close();
     if (head.startsWith("PK\x03\x04"))
-        return readXlsx(english, path);
-    if (head.startsWith("\xD0\xCF\x11\xE0"))
-        return readXls(english, path);
-    return Result<ImportRead>::fail(notWorkbook(english, path));
+        return readXlsxRows(english, path, row);
+    if (head.startsWith("\xD0\xCF\x11\xE0")) {
+        // The old binary kind comes back whole from its reader child.
+        auto read = readXls(english, path);
+        if (!read)
+            return read.status();
+        const int rows = int(read->rows.size());
+        for (ImportRow& r : read->rows)
+            if (Status s = row(r, rows); !s)
+                return s;
+        return Status::ok();
+    }
+    return Status::fail(notWorkbook(english, path));
+}
+
+Result<ImportRead> readWorkbookFile(bool english, const QString& path)
+{
+    ImportRead read;
+    if (Status s = readWorkbookRows(english, path, gather(read)); !s)
+        return s;
+    return read;
 }
 
 void setXlsReaderProgram(const QString& program) { xlsReaderProgramSetting() = program; }

@@ -20,18 +20,21 @@
 #include <QString>
 #include <QVariant>
 
-namespace vn::masters {
+#include <functional>
 
-struct ImportRow {
-    int line = 0;               // 1-based line of a text file, row of a worksheet
-    QVariantList values;        // QString, or QDate for a date cell of a workbook
-};
+namespace vn::masters {
 
 // A value that could not be read: the row's line and the column (0-based).
 struct ImportProblem {
     int line = 0;
     int column = -1;
     QString message;
+};
+
+struct ImportRow {
+    int line = 0;               // 1-based line of a text file, row of a worksheet
+    QVariantList values;        // QString, or QDate for a date cell of a workbook
+    QList<ImportProblem> problems;   // of this row, as a reader hands rows over one at a time
 };
 
 struct ImportRead {
@@ -44,11 +47,9 @@ struct ImportRead {
 // missing values blank, a line longer than them (beyond trailing blanks) is
 // a problem of that line.
 store::Result<ImportRead> readFixedWidthData(bool english, const QByteArray& data, const QList<int>& widths);
-store::Result<ImportRead> readFixedWidthFile(bool english, const QString& path, const QList<int>& widths);
 
 // CSV (RFC 4180) with a heading line, which is not read.
 store::Result<ImportRead> readCsvImportData(bool english, const QByteArray& data);
-store::Result<ImportRead> readCsvImportFile(bool english, const QString& path);
 
 // The first worksheet of a workbook: .xlsx (a zip container, read with
 // libzip) or the older binary .xls (read with libfreexl), told apart by
@@ -56,6 +57,20 @@ store::Result<ImportRead> readCsvImportFile(bool english, const QString& path);
 // their text; a number whose cell style is a date format is a date. Rows
 // are the worksheet's rows in order, empty rows left out.
 store::Result<ImportRead> readWorkbookFile(bool english, const QString& path);
+
+// The same rows handed over one at a time, each let go once `row` has
+// taken it, so a large worksheet is never whole in memory (its members are
+// inflated piece by piece). `rowsInAll` is the row count the sheet declares
+// (0 when it declares none), for progress only. A failing answer of `row`
+// stops the reading and is the answer.
+using ImportRowSink = std::function<store::Status(ImportRow& row, int rowsInAll)>;
+store::Status readWorkbookRows(bool english, const QString& path, const ImportRowSink& row);
+
+// The text files' rows the same way, each with its own problems; the file
+// is read whole first (a CSV quote left open at the end refuses it before
+// any row is handed over), `rowsInAll` is exact.
+store::Status readFixedWidthRows(bool english, const QString& path, const QList<int>& widths, const ImportRowSink& row);
+store::Status readCsvImportRows(bool english, const QString& path, const ImportRowSink& row);
 
 // The older .xls is read by this program started again as a child in the
 // reader mode (`kXlsReaderMode` and the file's path), under a memory and a

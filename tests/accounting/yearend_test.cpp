@@ -85,6 +85,9 @@ protected:
             }
             out += "\n";
         }
+        // The run raises the embedded ledger's page cache and must set it back.
+        if (engine() == store::Engine::SQLite)
+            out += store().scalar("PRAGMA ga.cache_size")->toString();
         return out;
     }
 };
@@ -92,7 +95,11 @@ protected:
 TEST_P(YearEnd, PerpetualProfitClosesIntoThePriorProfit)
 {
     YearEndOptions o;
+    const QVariant cache = engine() == store::Engine::SQLite ? *store().scalar("PRAGMA ga.cache_size") : QVariant();
     ASSERT_TRUE(run(o, QDate(2011, 12, 31)));
+    if (engine() == store::Engine::SQLite) {
+        EXPECT_EQ(*store().scalar("PRAGMA ga.cache_size"), cache);   // set back after the run
+    }
     EXPECT_EQ(opening("1101-000"), "500/0");        // 100 + 1000 - 600
     EXPECT_EQ(opening("3101-000"), "0/100");
     EXPECT_EQ(opening("3219-000"), "0/0");

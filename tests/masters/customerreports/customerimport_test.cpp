@@ -372,6 +372,88 @@ TEST_P(CustomerImport, ARefusedLineLateInALongFileLeavesTheTableAsItWas)
     EXPECT_EQ(field("Z999", "ctmname"), "舊客戶");
 }
 
+// A workbook is read row by row while the rows are written: a refused row
+// near the end of a long sheet, or a sheet cut short after its rows, still
+// leaves st!ctm as it was.
+TEST_P(CustomerImport, ARefusedRowLateInALongWorkbookLeavesTheTableAsItWas)
+{
+    customer("N000010", {{"ctmname", "原名"}});
+    const QByteArray file = QFile::encodeName(path("late.xlsx"));
+    lxw_workbook* wb = workbook_new(file.constData());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    constexpr int kRows = 100000;
+    for (int i = 0; i < kRows; ++i) {
+        worksheet_write_string(ws, lxw_row_t(i), 0, QStringLiteral("N%1").arg(i, 6, 10, QChar(u'0')).toUtf8().constData(), nullptr);
+        worksheet_write_string(ws, lxw_row_t(i), 1, QStringLiteral("名%1").arg(i).toUtf8().constData(), nullptr);
+        if (i == kRows - 3)
+            worksheet_write_string(ws, lxw_row_t(i), 2, "abc", nullptr);
+        else
+            worksheet_write_number(ws, lxw_row_t(i), 2, i, nullptr);
+    }
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    auto r = run(ImportKind::Xls, path("late.xlsx"), {"ctmname", "credit"});
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(r.message().contains(QStringLiteral("第%1行 credit").arg(kRows - 2))) << r.message().left(200).toStdString();
+    EXPECT_EQ(customers(), 1);
+    EXPECT_EQ(field("N000010", "ctmname"), "原名");
+
+    QByteArray rows;
+    for (int i = 1; i <= 500; ++i)
+        rows += QStringLiteral(R"(<row r="%1"><c r="A%1" t="inlineStr"><is><t>T%1</t></is></c></row>)").arg(i).toUtf8();
+    const QByteArray workbook = R"(<workbook xmlns:r="r"><sheets><sheet name="a" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+    const QByteArray rels = R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)";
+    writeZip(path("cut.xlsx"), {{"xl/workbook.xml", workbook}, {"xl/_rels/workbook.xml.rels", rels},
+                                {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + rows}});
+    auto cut = run(ImportKind::Xls, path("cut.xlsx"), {});
+    ASSERT_FALSE(cut);
+    EXPECT_TRUE(cut.message().contains("無法讀取試算表檔案")) << cut.message().toStdString();
+    EXPECT_EQ(customers(), 1);
+
+    // The same sheet whole goes in.
+    writeZip(path("whole.xlsx"), {{"xl/workbook.xml", workbook}, {"xl/_rels/workbook.xml.rels", rels},
+                                  {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"}});
+    auto whole = run(ImportKind::Xls, path("whole.xlsx"), {});
+    ASSERT_TRUE(whole) << whole.message().toStdString();
+    EXPECT_EQ(whole->added, 500);
+    EXPECT_EQ(customers(), 501);
+}
+
+// Text files too go to the import row by row, their readers' problems
+// with each row: a problem on the last line, after batches of earlier rows
+// went in, still leaves st!ctm as it was and names the line.
+TEST_P(CustomerImport, AReaderProblemOnTheLastLineOfATextFileStoresNothing)
+{
+    customer("B0000", {{"ctmname", "原名"}});
+    constexpr int kRows = 2000;
+    struct Case {
+        const char* name;
+        ImportKind kind;
+        QByteArray lastLine;
+        QString message;
+    };
+    QByteArray txt, csv = "ctmno,ctmname\r\n";
+    for (int i = 0; i < kRows; ++i) {
+        txt += core::toCp950(QString(padded(QStringLiteral("B%1").arg(i, 4, 10, QChar(u'0')), 10) + padded(QStringLiteral("名%1").arg(i), 50))) + "\r\n";
+        csv += core::toCp950(QStringLiteral("B%1,名%1\r\n").arg(i, 4, 10, QChar(u'0')));
+    }
+    const QList<Case> cases{
+        {"long.txt", ImportKind::Txt, core::toCp950(QString(padded("B9998", 10) + padded("尾", 50))) + "extra\r\n",
+         QStringLiteral("第%1行: 資料長度超過欄位設定").arg(kRows + 1)},
+        {"cut.txt", ImportKind::Txt, core::toCp950(QString(padded("B9998", 10) + padded("", 49) + "尾")) + "\r\n",
+         QStringLiteral("第%1行 ctmname: 欄位寬度切在中文字中間").arg(kRows + 1)},
+        {"bad.csv", ImportKind::Csv, QByteArray("B9998,\x81\x20\r\n"), QStringLiteral("第%1行 ctmname: 無法辨識的字元").arg(kRows + 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path(c.name), (c.kind == ImportKind::Txt ? txt : csv) + c.lastLine);
+        auto r = run(c.kind, path(c.name), {"ctmname"});
+        ASSERT_FALSE(r);
+        EXPECT_TRUE(r.message().contains(c.message)) << r.message().left(300).toStdString();
+        EXPECT_EQ(customers(), 1);
+        EXPECT_EQ(field("B0000", "ctmname"), "原名");
+    }
+}
+
 TEST_P(CustomerImport, OldBinaryWorkbook)
 {
     // Written once by python3-xlwt: a heading row, texts, numbers and a date-formatted cell.
