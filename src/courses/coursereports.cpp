@@ -135,7 +135,7 @@ public:
 
     static void between(QStringList& w, QVariantMap& p, const QString& column, const QString& name, const QVariant& from, const QVariant& to)
     {
-        w.append(QStringLiteral("%1 BETWEEN :%2f AND :%2t").arg(column, name));
+        w.append(reporting::inRange(column, name + u'f', name + u't'));
         p.insert(name + u'f', from);
         p.insert(name + u't', to);
     }

@@ -61,6 +61,13 @@ struct StoreQuery {
     int pageRows = 1000;
 };
 
+// A range with both ends included, as two bounds on the named values
+// `from` and `to` (their names without the colon) rather than BETWEEN: a
+// streamed list's later pages bound the same column by the key they start
+// after, and SQLite seeks by a BETWEEN's lower end whatever else bounds the
+// column, so every page would scan again from the start of the range.
+QString inRange(const QString& column, const QString& from, const QString& to);
+
 class StoreRows : public RowSource {
 public:
     StoreRows(store::Store& store, StoreQuery query);

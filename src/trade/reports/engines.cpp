@@ -22,6 +22,7 @@
 
 namespace vn::trade::reports {
 
+using reporting::inRange;
 using reporting::ReportTable;
 using reporting::RowReader;
 using reporting::RowSource;
@@ -68,15 +69,6 @@ Result<QStringList> textsOf(store::Store& st, const QString& sql, const QVariant
     while (q->next())
         out.append(q->value(0).toString());
     return out;
-}
-
-// A range with both ends included, as two bounds rather than BETWEEN: a
-// streamed list's later pages bound the same column by the key they start
-// after, and SQLite seeks by a BETWEEN's lower end whatever else bounds the
-// column, so every page would scan again from the start of the range.
-QString inRange(const QString& column, const QString& from, const QString& to)
-{
-    return QStringLiteral("%1 >= :%2 AND %1 <= :%3").arg(column, from, to);
 }
 
 Status noTable(store::Store& st, const char* name)

@@ -65,19 +65,17 @@ ReportRun streamed(store::Store& st, reporting::StoreQuery&& q, const ReportKind
     return run;
 }
 
-// A code range: both ends included, each end compared as the whole code;
-// two bounds rather than BETWEEN, so a streamed list's later pages seek by
-// the key they start after.
+// A code range: both ends included, each end compared as the whole code.
 void codeRange(QStringList& w, QVariantMap& p, const QString& column, const Bounds& b, const QString& name, int width = 10)
 {
-    w.append(QStringLiteral("%1 >= :%2f AND %1 <= :%2t").arg(column, name));
+    w.append(reporting::inRange(column, name + u'f', name + u't'));
     p.insert(name + u'f', masters::codeEnd(b.from, width));
     p.insert(name + u't', masters::codeEnd(b.to, width));
 }
 
 void dateRange(QStringList& w, QVariantMap& p, const QString& column, const Selection& s)
 {
-    w.append(QStringLiteral("%1 >= :df AND %1 <= :dt").arg(column));
+    w.append(reporting::inRange(column, QStringLiteral("df"), QStringLiteral("dt")));
     p.insert(QStringLiteral("df"), s.dateFrom);
     p.insert(QStringLiteral("dt"), s.dateTo);
 }
