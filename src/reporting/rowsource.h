@@ -67,6 +67,12 @@ struct StoreQuery {
 // after, and SQLite seeks by a BETWEEN's lower end whatever else bounds the
 // column, so every page would scan again from the start of the range.
 QString inRange(const QString& column, const QString& from, const QString& to);
+// The same range tested on the rows that the other conditions (a period,
+// the report's order) read, written so that no index of the column drives
+// the statement: a range of codes usually spans them all, and a pass driven
+// by a code index over every code would visit the whole table to find the
+// rows of one period.
+QString testedRange(const QString& column, const QString& from, const QString& to);
 
 class StoreRows : public RowSource {
 public:
