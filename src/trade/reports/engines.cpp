@@ -243,6 +243,12 @@ public:
         return QStringLiteral("i.%1 IN (SELECT %1 FROM st.%2 WHERE taxmark = %3)").arg(key, side.header).arg(mark);
     }
     void taxMarksFromSet(bool on) { m_taxFromSet = on; }
+    // The ranges tested on the rows that the documents' period reads, so
+    // that the documents' date index drives the pass and each document's
+    // lines follow by number: a code index of the lines (whose ranges
+    // usually span every code) would read every line of the years in code
+    // order, each from another page.
+    void rangesTested(bool on) { m_rangesTested = on; }
 
     // A member's column over the side; a header value the side's header
     // lacks is the empty value.
@@ -357,6 +363,7 @@ public:
     QString where(QVariantMap& params, const QString& dateAlias = QStringLiteral("i")) const
     {
         QStringList w;
+        const auto inRange = m_rangesTested ? reporting::testedRange : reporting::inRange;
         for (const RangeSpec& r : m_kind.ranges) {
             switch (r.kind) {
             case RangeKind::Dates:
@@ -481,6 +488,7 @@ private:
     int m_amountDec, m_priceDec;
     bool m_format6, m_costs;
     bool m_taxFromSet = false;
+    bool m_rangesTested = false;
 };
 
 int indexOf(const QList<FieldDef>& fields, QStringView name)
@@ -1003,7 +1011,9 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
     });
     // The period stays on the lines too, so a pass in the order of the
     // lines' own index by the key can still bound them by date.
+    b.rangesTested(byDocumentDate);
     const QString where = b.where(params) + (byDocumentDate ? QStringLiteral(" AND ") + inRange(QStringLiteral("h.tradedate"), QStringLiteral("df"), QStringLiteral("dt")) : QString());
+    b.rangesTested(false);
     const QString key = lit(kind.orders.front().front());
     auto summed = [&](const QString& name) { return std::any_of(kind.sums.begin(), kind.sums.end(), [&](const char* c) { return name == QLatin1String(c); }); };
     // The sums per key from one grouped pass over each table; a group's first
@@ -1016,7 +1026,9 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
         // The groups' first lines are few and read their headers anyway.
         b.taxMarksFromSet(false);
         auto firstCols = b.select(*fields, list[n]);
-        b.taxMarksFromSet(true);
+        // A pass driven by the documents' dates reads each line's header
+        // anyway; another reads the marks from the set of marked documents.
+        b.taxMarksFromSet(!byDocumentDate);
         auto cols = b.select(*fields, list[n]);
         if (!cols)
             return cols.status();
