@@ -363,11 +363,11 @@ public:
     QString where(QVariantMap& params, const QString& dateAlias = QStringLiteral("i")) const
     {
         QStringList w;
-        const auto inRange = m_rangesTested ? reporting::testedRange : reporting::inRange;
+        const auto range = m_rangesTested ? reporting::testedRange : reporting::inRange;
         for (const RangeSpec& r : m_kind.ranges) {
             switch (r.kind) {
             case RangeKind::Dates:
-                w.append(inRange(QStringLiteral("%1.%2").arg(dateAlias, lit(r.column)), QStringLiteral("df"), QStringLiteral("dt")));
+                w.append(range(QStringLiteral("%1.%2").arg(dateAlias, lit(r.column)), QStringLiteral("df"), QStringLiteral("dt")));
                 params.insert(QStringLiteral("df"), m_s.dateFrom);
                 params.insert(QStringLiteral("dt"), m_s.dateTo);
                 break;
@@ -376,22 +376,22 @@ public:
                     shorter(w, params, QStringLiteral("i.ctmno"), m_s.customers, QStringLiteral("cf"), QStringLiteral("ct"));
                     break;
                 }
-                w.append(inRange(QStringLiteral("i.ctmno"), QStringLiteral("cf"), QStringLiteral("ct")));
+                w.append(range(QStringLiteral("i.ctmno"), QStringLiteral("cf"), QStringLiteral("ct")));
                 params.insert(QStringLiteral("cf"), rightTrimmed(m_s.customers.from));
                 params.insert(QStringLiteral("ct"), rightTrimmed(m_s.customers.to));
                 break;
             case RangeKind::Months:
-                w.append(inRange(QStringLiteral("i.") + lit(r.column), QStringLiteral("mf"), QStringLiteral("mt")));
+                w.append(range(QStringLiteral("i.") + lit(r.column), QStringLiteral("mf"), QStringLiteral("mt")));
                 params.insert(QStringLiteral("mf"), rightTrimmed(m_s.monthFrom));
                 params.insert(QStringLiteral("mt"), rightTrimmed(m_s.monthTo));
                 break;
             case RangeKind::Staff:
-                w.append(inRange(QString::fromUtf8(r.column).contains(u'.') ? lit(r.column) : QStringLiteral("i.salesno"), QStringLiteral("sf"), QStringLiteral("sl")));
+                w.append(range(QString::fromUtf8(r.column).contains(u'.') ? lit(r.column) : QStringLiteral("i.salesno"), QStringLiteral("sf"), QStringLiteral("sl")));
                 params.insert(QStringLiteral("sf"), rightTrimmed(m_s.staff.from));
                 params.insert(QStringLiteral("sl"), rightTrimmed(m_s.staff.to));
                 break;
             case RangeKind::Documents:
-                w.append(inRange(QStringLiteral("i.tradeno"), QStringLiteral("nf"), QStringLiteral("nt")));
+                w.append(range(QStringLiteral("i.tradeno"), QStringLiteral("nf"), QStringLiteral("nt")));
                 params.insert(QStringLiteral("nf"), rightTrimmed(m_s.documents.from));
                 params.insert(QStringLiteral("nt"), rightTrimmed(m_s.documents.to));
                 break;
@@ -399,22 +399,22 @@ public:
                 shorter(w, params, QStringLiteral("i.caseno"), m_s.projects, QStringLiteral("pf"), QStringLiteral("pt"));
                 break;
             case RangeKind::Goods:
-                w.append(inRange(QStringLiteral("i.goodno"), QStringLiteral("gf"), QStringLiteral("gt")));
+                w.append(range(QStringLiteral("i.goodno"), QStringLiteral("gf"), QStringLiteral("gt")));
                 params.insert(QStringLiteral("gf"), rightTrimmed(m_s.goods.from));
                 params.insert(QStringLiteral("gt"), rightTrimmed(m_s.goods.to));
                 break;
             case RangeKind::Suppliers:
-                w.append(inRange(QStringLiteral("i.supno"), QStringLiteral("uf"), QStringLiteral("ut")));
+                w.append(range(QStringLiteral("i.supno"), QStringLiteral("uf"), QStringLiteral("ut")));
                 params.insert(QStringLiteral("uf"), rightTrimmed(m_s.suppliers.from));
                 params.insert(QStringLiteral("ut"), rightTrimmed(m_s.suppliers.to));
                 break;
             case RangeKind::Stocks:
-                w.append(inRange(QStringLiteral("h.stno"), QStringLiteral("wf"), QStringLiteral("wt")));
+                w.append(range(QStringLiteral("h.stno"), QStringLiteral("wf"), QStringLiteral("wt")));
                 params.insert(QStringLiteral("wf"), rightTrimmed(m_s.stocks.from));
                 params.insert(QStringLiteral("wt"), rightTrimmed(m_s.stocks.to));
                 break;
             case RangeKind::Courses:
-                w.append(inRange(QStringLiteral("i.cono"), QStringLiteral("of"), QStringLiteral("ot")));
+                w.append(range(QStringLiteral("i.cono"), QStringLiteral("of"), QStringLiteral("ot")));
                 params.insert(QStringLiteral("of"), rightTrimmed(m_s.courses.from));
                 params.insert(QStringLiteral("ot"), rightTrimmed(m_s.courses.to));
                 break;
@@ -1009,8 +1009,8 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
     }) && std::any_of(kind.ranges.begin(), kind.ranges.end(), [](const RangeSpec& r) {
         return r.kind == RangeKind::Dates && QLatin1String(r.column) == QLatin1String("tradedate");
     });
-    // The period stays on the lines too, so a pass in the order of the
-    // lines' own index by the key can still bound them by date.
+    // The period stays on the lines too: a line dated apart from its
+    // document does not count.
     b.rangesTested(byDocumentDate);
     const QString where = b.where(params) + (byDocumentDate ? QStringLiteral(" AND ") + inRange(QStringLiteral("h.tradedate"), QStringLiteral("df"), QStringLiteral("dt")) : QString());
     b.rangesTested(false);
