@@ -1010,8 +1010,11 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
         return r.kind == RangeKind::Dates && QLatin1String(r.column) == QLatin1String("tradedate");
     });
     // The period stays on the lines too: a line dated apart from its
-    // document does not count.
-    b.rangesTested(byDocumentDate);
+    // document does not count. SQLite, which cannot tell how many rows a
+    // range holds, is steered to the documents' date index; the server
+    // plans by its statistics.
+    const bool steered = byDocumentDate && st.engine() == store::Engine::SQLite;
+    b.rangesTested(steered);
     const QString where = b.where(params) + (byDocumentDate ? QStringLiteral(" AND ") + inRange(QStringLiteral("h.tradedate"), QStringLiteral("df"), QStringLiteral("dt")) : QString());
     b.rangesTested(false);
     const QString key = lit(kind.orders.front().front());
@@ -1026,9 +1029,9 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
         // The groups' first lines are few and read their headers anyway.
         b.taxMarksFromSet(false);
         auto firstCols = b.select(*fields, list[n]);
-        // A pass driven by the documents' dates reads each line's header
+        // A pass steered to the documents' dates reads each line's header
         // anyway; another reads the marks from the set of marked documents.
-        b.taxMarksFromSet(!byDocumentDate);
+        b.taxMarksFromSet(!steered);
         auto cols = b.select(*fields, list[n]);
         if (!cols)
             return cols.status();

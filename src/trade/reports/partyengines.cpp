@@ -95,8 +95,10 @@ Result<ReportRun> partyTotalsRun(store::Store& st, const core::Globals& g, const
     QStringList w;
     QVariantMap p;
     // A period of dates drives the pass by the documents' date index; the
-    // account months have none, and the party's index drives those.
-    codeRange(w, p, QStringLiteral("i.") + key, suppliers ? s.suppliers : s.customers, QStringLiteral("p"), 10, s.option != 2);
+    // account months have none, and the party's index drives those. Only
+    // SQLite, which cannot tell how many rows a range holds, needs steering.
+    const bool steered = st.engine() == store::Engine::SQLite;
+    codeRange(w, p, QStringLiteral("i.") + key, suppliers ? s.suppliers : s.customers, QStringLiteral("p"), 10, steered && s.option != 2);
     if (s.option == 2)
         codeRange(w, p, QStringLiteral("i.monthsec"), {s.monthFrom, s.monthTo}, QStringLiteral("m"));
     else
@@ -218,7 +220,7 @@ Result<ReportRun> salesBonusRun(store::Store& st, const core::Globals& g, const 
         // of salesperson and date, and the names joined to those lines only.
         const QString sums = QStringLiteral("(SELECT i.salesno AS vn_key, SUM(i.tradeqty) AS vn_qty, SUM(%1) AS vn_bonus FROM oi.coopitem i "
                                             "WHERE %2 GROUP BY i.salesno) f")
-                                 .arg(bonus, conditions(QStringLiteral("i"), true));
+                                 .arg(bonus, conditions(QStringLiteral("i"), st.engine() == store::Engine::SQLite));
         const QString first = QStringLiteral("(SELECT x._rid FROM oi.coopitem x WHERE x.salesno = f.vn_key AND %1 "
                                              "ORDER BY x.datadate, x.tradeno, x.line_no, x._rid LIMIT 1)")
                                   .arg(conditions(QStringLiteral("x"), false));
