@@ -863,6 +863,7 @@ struct NamedRun {
     bool check;           // the kind's first check box ("含退貨", "總計表")
     bool check2;          // its second ("印成本")
     const char* floor;    // the floor statement (?1, ?2 the dates)
+    const char* taxBasis = "0";   // main 329: "0" tax-included amounts divided by 1.05, "1" tax-added ones multiplied
 };
 
 const NamedRun kNamedRuns[] = {
@@ -894,6 +895,14 @@ const NamedRun kNamedRuns[] = {
     {"Poutptot", "poutptot", true, 1, false, false,
      "SELECT ctmno, sum(a), sum(t) FROM (SELECT ctmno, amount a, tax t FROM st.outp WHERE tradedate BETWEEN ?1 AND ?2 "
      "UNION ALL SELECT ctmno, -amount, -tax FROM st.outback WHERE tradedate BETWEEN ?1 AND ?2) GROUP BY ctmno ORDER BY ctmno"},
+    {"ProfitYear", "pprofit", true, 1, false, false,
+     "SELECT goodno, SUM(tradeqty), SUM(tradeqty * saleprice), SUM(tradeqty * cost) FROM st.opitem WHERE tradedate BETWEEN ?1 AND ?2 "
+     "GROUP BY goodno ORDER BY goodno"},
+    // Gross profit per customer, returns always in, under both values of 329.
+    {"Pctmtotc", "pctmtotc", false, 1, false, false,
+     "SELECT ctmno, SUM(tradeqty * saleprice), SUM(tradeqty * cost) FROM st.opitem WHERE tradedate BETWEEN ?1 AND ?2 GROUP BY ctmno ORDER BY ctmno"},
+    {"Pctmtotc329", "pctmtotc", false, 1, false, false,
+     "SELECT ctmno, SUM(tradeqty * saleprice), SUM(tradeqty * cost) FROM st.opitem WHERE tradedate BETWEEN ?1 AND ?2 GROUP BY ctmno ORDER BY ctmno", "1"},
     {"Ptotsb", "ptotsb", true, 1, false, false,
      "SELECT salesno, sum(tradeqty), sum(tradeqty * bonusprice) FROM oi.coopitem WHERE datadate BETWEEN ?1 AND ?2 GROUP BY salesno ORDER BY salesno"},
     // Per group: the same rows read raw, grouped by person.
@@ -910,6 +919,7 @@ void namedRun(benchmark::State& state, const NamedRun& r)
     s.option = r.option;
     s.check = r.check;
     s.check2 = r.check2;
+    data().g.setmark(QString(), trade::m329_taxinstat, QLatin1String(r.taxBasis));
     int rows = 0, reports = 0;
     double first = 0;
     for (auto _ : state) {

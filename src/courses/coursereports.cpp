@@ -135,17 +135,16 @@ public:
 
     static void between(QStringList& w, QVariantMap& p, const QString& column, const QString& name, const QVariant& from, const QVariant& to)
     {
-        w.append(QStringLiteral("%1 BETWEEN :%2f AND :%2t").arg(column, name));
+        w.append(reporting::inRange(column, name + u'f', name + u't'));
         p.insert(name + u'f', from);
         p.insert(name + u't', to);
     }
     // A code range tested on the rows the period and the report's order
-    // read: written so that no index of the code drives the statement. A
-    // range of codes usually spans them all, and an engine that read the
-    // lines by a code index would visit the whole table for every page.
+    // read: an engine that read the lines by a code index would visit the
+    // whole table for every page.
     static void codes(QStringList& w, QVariantMap& p, const QString& column, const QString& name, const QString& from, const QString& to)
     {
-        w.append(QStringLiteral("(CASE WHEN %1 BETWEEN :%2f AND :%2t THEN 1 ELSE 0 END) = 1").arg(column, name));
+        w.append(reporting::testedRange(column, name + u'f', name + u't'));
         p.insert(name + u'f', from);
         p.insert(name + u't', to);
     }

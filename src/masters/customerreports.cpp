@@ -114,7 +114,7 @@ QString nothingFound(bool english) { return store::uiText(english, "S 查無資�
 reporting::StoreQuery customerListQuery(const CustomerListRange& range)
 {
     QVariantMap p{{QStringLiteral("b"), codeEnd(range.from)}, {QStringLiteral("e"), codeEnd(range.to)}};
-    QString where = QStringLiteral("c.ctmno BETWEEN :b AND :e");
+    QString where = reporting::inRange(QStringLiteral("c.ctmno"), QStringLiteral("b"), QStringLiteral("e"));
     const QString address = range.address.trimmed();
     if (!address.isEmpty()) {
         where += QStringLiteral(" AND ") + containsSql(QStringLiteral("c.addressc"), QStringLiteral("a"));
@@ -319,8 +319,8 @@ QString labelLayout(int paper)
 
 reporting::StoreQuery memberCardQuery(const MemberCardRange& range)
 {
-    return customerQuery(QStringLiteral("c.ctmno BETWEEN :b AND :e AND c.salesno BETWEEN :sb AND :se"
-                                        " AND c.datadate BETWEEN :db AND :de"),
+    return customerQuery(reporting::inRange(QStringLiteral("c.ctmno"), QStringLiteral("b"), QStringLiteral("e"))
+                             + QStringLiteral(" AND c.salesno BETWEEN :sb AND :se AND c.datadate BETWEEN :db AND :de"),
                          {{QStringLiteral("b"), codeEnd(range.from)},
                           {QStringLiteral("e"), codeEnd(range.to)},
                           {QStringLiteral("sb"), codeEnd(range.salesFrom)},
@@ -402,7 +402,8 @@ reporting::StoreQuery birthdayQuery(const BirthdayRange& range)
                   {QStringLiteral("e"), codeEnd(range.to)},
                   {QStringLiteral("d1"), range.createdFrom},
                   {QStringLiteral("d2"), range.createdTo}};
-    QString where = QStringLiteral("c.ctmno BETWEEN :b AND :e AND c.datadate BETWEEN :d1 AND :d2");
+    QString where = reporting::inRange(QStringLiteral("c.ctmno"), QStringLiteral("b"), QStringLiteral("e"))
+                    + QStringLiteral(" AND c.datadate BETWEEN :d1 AND :d2");
     if (month == 0) {
         where += QStringLiteral(" AND c.birthdate = ''");
     } else {
@@ -428,8 +429,8 @@ reporting::StoreQuery expiryQuery(const ExpiryRange& range)
     QVariantMap p{{QStringLiteral("b"), codeEnd(range.from)},       {QStringLiteral("e"), codeEnd(range.to)},
                   {QStringLiteral("sb"), codeEnd(range.salesFrom)}, {QStringLiteral("se"), codeEnd(range.salesTo)},
                   {QStringLiteral("v1"), range.validFrom},          {QStringLiteral("v2"), range.validTo}};
-    QString where = QStringLiteral("c.ctmno BETWEEN :b AND :e AND c.salesno BETWEEN :sb AND :se"
-                                   " AND c.enddate BETWEEN :v1 AND :v2");
+    QString where = reporting::inRange(QStringLiteral("c.ctmno"), QStringLiteral("b"), QStringLiteral("e"))
+                    + QStringLiteral(" AND c.salesno BETWEEN :sb AND :se AND c.enddate BETWEEN :v1 AND :v2");
     if (!codeEnd(range.referrer).isEmpty()) {
         where += QStringLiteral(" AND c.parentno = :p");
         p.insert(QStringLiteral("p"), codeEnd(range.referrer));

@@ -302,6 +302,16 @@ bool isColumnName(const QString& key)
 
 } // namespace
 
+QString inRange(const QString& column, const QString& from, const QString& to)
+{
+    return QStringLiteral("%1 >= :%2 AND %1 <= :%3").arg(column, from, to);
+}
+
+QString testedRange(const QString& column, const QString& from, const QString& to)
+{
+    return QStringLiteral("(CASE WHEN %1 THEN 1 ELSE 0 END) = 1").arg(inRange(column, from, to));
+}
+
 StoreRows::StoreRows(store::Store& store, StoreQuery query) : m_store(store), m_query(std::move(query))
 {
     Q_ASSERT(!m_query.keys.isEmpty() && m_query.pageRows > 0 && m_query.columns.size() == m_query.fields.size());

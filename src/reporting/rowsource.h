@@ -61,6 +61,19 @@ struct StoreQuery {
     int pageRows = 1000;
 };
 
+// A range with both ends included, as two bounds on the named values
+// `from` and `to` (their names without the colon) rather than BETWEEN: a
+// streamed list's later pages bound the same column by the key they start
+// after, and SQLite seeks by a BETWEEN's lower end whatever else bounds the
+// column, so every page would scan again from the start of the range.
+QString inRange(const QString& column, const QString& from, const QString& to);
+// The same range tested on the rows that the other conditions (a period,
+// the report's order) read, written so that no index of the column drives
+// the statement: a range of codes usually spans them all, and a pass driven
+// by a code index over every code would visit the whole table to find the
+// rows of one period.
+QString testedRange(const QString& column, const QString& from, const QString& to);
+
 class StoreRows : public RowSource {
 public:
     StoreRows(store::Store& store, StoreQuery query);

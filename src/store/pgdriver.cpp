@@ -452,17 +452,16 @@ private:
     // Row by row: the server's rows come one result each as they are asked
     // for. The first is waited for here, so a statement that fails at once
     // fails its exec, as when read whole.
+    // A read of many rows is planned for the values it is given each time,
+    // not kept prepared: after a few runs the server would take a prepared
+    // statement's plan for any values, which guesses a bound range to hold
+    // a few rows, and a page of a long list after a key then sorted every
+    // row past that key. Planning costs far less than the rows it reads.
     bool execForwards(pg_conn* conn, int count, const char* const* values)
     {
-        QSqlError error;
-        const QByteArray name = m_driver->preparedName(m_sql, &error);
-        if (name.isEmpty()) {
-            setLastError(error);
-            return false;
-        }
         const PGTransactionStatusType tx = PQtransactionStatus(conn);
         m_insideTransaction = tx == PQTRANS_INTRANS || tx == PQTRANS_INERROR;
-        if (!PQsendQueryPrepared(conn, name.constData(), count, values, nullptr, nullptr, 0)) {
+        if (!PQsendQueryParams(conn, m_sql.constData(), count, nullptr, values, nullptr, nullptr, 0)) {
             setLastError(resultError(nullptr, conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError));
             return false;
         }

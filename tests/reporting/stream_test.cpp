@@ -269,6 +269,15 @@ TEST_P(StreamedReport, PagesByACompositeKeyUnderARangeOfItsFirstKey)
     EXPECT_EQ(got.size(), 40);
     EXPECT_EQ(got, want);
 
+    if (store().engine() == store::Engine::PostgreSQL) {
+        // Each page is planned for the key it starts after: a statement kept
+        // prepared would soon run on a plan made for any key, which sorts
+        // every row past the key for one page of a long list.
+        auto kept = store().scalar(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE statement LIKE '%FROM st.rptkeys%LIMIT%' "
+                                                  "AND statement NOT LIKE '%pg_prepared_statements%'"));
+        ASSERT_TRUE(kept.isOk()) << kept.message().toStdString();
+        EXPECT_EQ(kept->toInt(), 0);
+    }
     if (store().engine() == store::Engine::SQLite) {
         // The rest of the day the page starts in, then the days after it,
         // each sought by its one column's bound (the key's bound before the

@@ -22,6 +22,7 @@
 
 namespace vn::trade::reports {
 
+using reporting::inRange;
 using reporting::ReportTable;
 using reporting::RowReader;
 using reporting::RowSource;
@@ -68,15 +69,6 @@ Result<QStringList> textsOf(store::Store& st, const QString& sql, const QVariant
     while (q->next())
         out.append(q->value(0).toString());
     return out;
-}
-
-// A range with both ends included, as two bounds rather than BETWEEN: a
-// streamed list's later pages bound the same column by the key they start
-// after, and SQLite seeks by a BETWEEN's lower end whatever else bounds the
-// column, so every page would scan again from the start of the range.
-QString inRange(const QString& column, const QString& from, const QString& to)
-{
-    return QStringLiteral("%1 >= :%2 AND %1 <= :%3").arg(column, from, to);
 }
 
 Status noTable(store::Store& st, const char* name)
@@ -251,6 +243,12 @@ public:
         return QStringLiteral("i.%1 IN (SELECT %1 FROM st.%2 WHERE taxmark = %3)").arg(key, side.header).arg(mark);
     }
     void taxMarksFromSet(bool on) { m_taxFromSet = on; }
+    // The ranges tested on the rows that the documents' period reads, so
+    // that the documents' date index drives the pass and each document's
+    // lines follow by number: a code index of the lines (whose ranges
+    // usually span every code) would read every line of the years in code
+    // order, each from another page.
+    void rangesTested(bool on) { m_rangesTested = on; }
 
     // A member's column over the side; a header value the side's header
     // lacks is the empty value.
@@ -365,10 +363,11 @@ public:
     QString where(QVariantMap& params, const QString& dateAlias = QStringLiteral("i")) const
     {
         QStringList w;
+        const auto range = m_rangesTested ? reporting::testedRange : reporting::inRange;
         for (const RangeSpec& r : m_kind.ranges) {
             switch (r.kind) {
             case RangeKind::Dates:
-                w.append(inRange(QStringLiteral("%1.%2").arg(dateAlias, lit(r.column)), QStringLiteral("df"), QStringLiteral("dt")));
+                w.append(range(QStringLiteral("%1.%2").arg(dateAlias, lit(r.column)), QStringLiteral("df"), QStringLiteral("dt")));
                 params.insert(QStringLiteral("df"), m_s.dateFrom);
                 params.insert(QStringLiteral("dt"), m_s.dateTo);
                 break;
@@ -377,22 +376,22 @@ public:
                     shorter(w, params, QStringLiteral("i.ctmno"), m_s.customers, QStringLiteral("cf"), QStringLiteral("ct"));
                     break;
                 }
-                w.append(inRange(QStringLiteral("i.ctmno"), QStringLiteral("cf"), QStringLiteral("ct")));
+                w.append(range(QStringLiteral("i.ctmno"), QStringLiteral("cf"), QStringLiteral("ct")));
                 params.insert(QStringLiteral("cf"), rightTrimmed(m_s.customers.from));
                 params.insert(QStringLiteral("ct"), rightTrimmed(m_s.customers.to));
                 break;
             case RangeKind::Months:
-                w.append(inRange(QStringLiteral("i.") + lit(r.column), QStringLiteral("mf"), QStringLiteral("mt")));
+                w.append(range(QStringLiteral("i.") + lit(r.column), QStringLiteral("mf"), QStringLiteral("mt")));
                 params.insert(QStringLiteral("mf"), rightTrimmed(m_s.monthFrom));
                 params.insert(QStringLiteral("mt"), rightTrimmed(m_s.monthTo));
                 break;
             case RangeKind::Staff:
-                w.append(inRange(QString::fromUtf8(r.column).contains(u'.') ? lit(r.column) : QStringLiteral("i.salesno"), QStringLiteral("sf"), QStringLiteral("sl")));
+                w.append(range(QString::fromUtf8(r.column).contains(u'.') ? lit(r.column) : QStringLiteral("i.salesno"), QStringLiteral("sf"), QStringLiteral("sl")));
                 params.insert(QStringLiteral("sf"), rightTrimmed(m_s.staff.from));
                 params.insert(QStringLiteral("sl"), rightTrimmed(m_s.staff.to));
                 break;
             case RangeKind::Documents:
-                w.append(inRange(QStringLiteral("i.tradeno"), QStringLiteral("nf"), QStringLiteral("nt")));
+                w.append(range(QStringLiteral("i.tradeno"), QStringLiteral("nf"), QStringLiteral("nt")));
                 params.insert(QStringLiteral("nf"), rightTrimmed(m_s.documents.from));
                 params.insert(QStringLiteral("nt"), rightTrimmed(m_s.documents.to));
                 break;
@@ -400,22 +399,22 @@ public:
                 shorter(w, params, QStringLiteral("i.caseno"), m_s.projects, QStringLiteral("pf"), QStringLiteral("pt"));
                 break;
             case RangeKind::Goods:
-                w.append(inRange(QStringLiteral("i.goodno"), QStringLiteral("gf"), QStringLiteral("gt")));
+                w.append(range(QStringLiteral("i.goodno"), QStringLiteral("gf"), QStringLiteral("gt")));
                 params.insert(QStringLiteral("gf"), rightTrimmed(m_s.goods.from));
                 params.insert(QStringLiteral("gt"), rightTrimmed(m_s.goods.to));
                 break;
             case RangeKind::Suppliers:
-                w.append(inRange(QStringLiteral("i.supno"), QStringLiteral("uf"), QStringLiteral("ut")));
+                w.append(range(QStringLiteral("i.supno"), QStringLiteral("uf"), QStringLiteral("ut")));
                 params.insert(QStringLiteral("uf"), rightTrimmed(m_s.suppliers.from));
                 params.insert(QStringLiteral("ut"), rightTrimmed(m_s.suppliers.to));
                 break;
             case RangeKind::Stocks:
-                w.append(inRange(QStringLiteral("h.stno"), QStringLiteral("wf"), QStringLiteral("wt")));
+                w.append(range(QStringLiteral("h.stno"), QStringLiteral("wf"), QStringLiteral("wt")));
                 params.insert(QStringLiteral("wf"), rightTrimmed(m_s.stocks.from));
                 params.insert(QStringLiteral("wt"), rightTrimmed(m_s.stocks.to));
                 break;
             case RangeKind::Courses:
-                w.append(inRange(QStringLiteral("i.cono"), QStringLiteral("of"), QStringLiteral("ot")));
+                w.append(range(QStringLiteral("i.cono"), QStringLiteral("of"), QStringLiteral("ot")));
                 params.insert(QStringLiteral("of"), rightTrimmed(m_s.courses.from));
                 params.insert(QStringLiteral("ot"), rightTrimmed(m_s.courses.to));
                 break;
@@ -489,6 +488,7 @@ private:
     int m_amountDec, m_priceDec;
     bool m_format6, m_costs;
     bool m_taxFromSet = false;
+    bool m_rangesTested = false;
 };
 
 int indexOf(const QList<FieldDef>& fields, QStringView name)
@@ -1009,9 +1009,14 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
     }) && std::any_of(kind.ranges.begin(), kind.ranges.end(), [](const RangeSpec& r) {
         return r.kind == RangeKind::Dates && QLatin1String(r.column) == QLatin1String("tradedate");
     });
-    // The period stays on the lines too, so a pass in the order of the
-    // lines' own index by the key can still bound them by date.
+    // The period stays on the lines too: a line dated apart from its
+    // document does not count. SQLite, which cannot tell how many rows a
+    // range holds, is steered to the documents' date index; the server
+    // plans by its statistics.
+    const bool steered = byDocumentDate && st.engine() == store::Engine::SQLite;
+    b.rangesTested(steered);
     const QString where = b.where(params) + (byDocumentDate ? QStringLiteral(" AND ") + inRange(QStringLiteral("h.tradedate"), QStringLiteral("df"), QStringLiteral("dt")) : QString());
+    b.rangesTested(false);
     const QString key = lit(kind.orders.front().front());
     auto summed = [&](const QString& name) { return std::any_of(kind.sums.begin(), kind.sums.end(), [&](const char* c) { return name == QLatin1String(c); }); };
     // The sums per key from one grouped pass over each table; a group's first
@@ -1024,7 +1029,9 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
         // The groups' first lines are few and read their headers anyway.
         b.taxMarksFromSet(false);
         auto firstCols = b.select(*fields, list[n]);
-        b.taxMarksFromSet(true);
+        // A pass steered to the documents' dates reads each line's header
+        // anyway; another reads the marks from the set of marked documents.
+        b.taxMarksFromSet(!steered);
         auto cols = b.select(*fields, list[n]);
         if (!cols)
             return cols.status();

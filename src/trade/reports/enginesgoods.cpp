@@ -163,7 +163,8 @@ Result<int> goodsSalesRuns(store::Store& st, const core::Globals& g, const Repor
     if (s.check && kind.returnLineTable)
         sides.append(side(true));
     // Sums per key; the key's other columns from its first line, sales
-    // before returns, each in customer order and then as stored.
+    // before returns, each in customer order and then as stored (the first
+    // lines kept alone, so the join reads one row a key).
     const QStringList summed = byStock ? QStringList{QStringLiteral("tradeqty"), QStringLiteral("pqty1"), QStringLiteral("pqty2"), QStringLiteral("pqty4")}
                                        : QStringList{QStringLiteral("tradeqty"), QStringLiteral("gamount"), QStringLiteral("pqty1"),
                                                      QStringLiteral("pqty2"), QStringLiteral("pqty4")};
@@ -182,8 +183,9 @@ Result<int> goodsSalesRuns(store::Store& st, const core::Globals& g, const Repor
     q.columns = names;
     q.fields = fields;
     q.from = QStringLiteral("(WITH u AS (%1), s AS (SELECT u.goodno AS vn_goods, %6 AS vn_stock, %2 FROM u GROUP BY %3), "
-                            "f AS (SELECT u.*, ROW_NUMBER() OVER (PARTITION BY %3 ORDER BY u.vn_side, u.ctmno, u.vn_rid) AS vn_rn FROM u) "
-                            "SELECT %4 FROM s JOIN f ON f.goodno = s.vn_goods AND f.vn_rn = 1%5"
+                            "f AS (SELECT * FROM (SELECT u.*, ROW_NUMBER() OVER (PARTITION BY %3 ORDER BY u.vn_side, u.ctmno, u.vn_rid) AS vn_rn FROM u) w "
+                            "WHERE w.vn_rn = 1) "
+                            "SELECT %4 FROM s JOIN f ON f.goodno = s.vn_goods%5"
                             " LEFT JOIN st.goods g ON g._rid = (SELECT MIN(y._rid) FROM st.goods y WHERE y.goodno = f.goodno)"
                             " LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = f.ctmno)) t")
                  .arg(sides.join(QStringLiteral(" UNION ALL ")), sums.join(QStringLiteral(", ")), key, outer.join(QStringLiteral(", ")),

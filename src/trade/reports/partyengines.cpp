@@ -66,18 +66,17 @@ ReportRun streamed(store::Store& st, reporting::StoreQuery&& q, const ReportKind
 }
 
 // A code range: both ends included, each end compared as the whole code;
-// two bounds rather than BETWEEN, so a streamed list's later pages seek by
-// the key they start after.
-void codeRange(QStringList& w, QVariantMap& p, const QString& column, const Bounds& b, const QString& name, int width = 10)
+// `tested` on the rows a period reads rather than by the code's index.
+void codeRange(QStringList& w, QVariantMap& p, const QString& column, const Bounds& b, const QString& name, int width = 10, bool tested = false)
 {
-    w.append(QStringLiteral("%1 >= :%2f AND %1 <= :%2t").arg(column, name));
+    w.append((tested ? reporting::testedRange : reporting::inRange)(column, name + u'f', name + u't'));
     p.insert(name + u'f', masters::codeEnd(b.from, width));
     p.insert(name + u't', masters::codeEnd(b.to, width));
 }
 
 void dateRange(QStringList& w, QVariantMap& p, const QString& column, const Selection& s)
 {
-    w.append(QStringLiteral("%1 >= :df AND %1 <= :dt").arg(column));
+    w.append(reporting::inRange(column, QStringLiteral("df"), QStringLiteral("dt")));
     p.insert(QStringLiteral("df"), s.dateFrom);
     p.insert(QStringLiteral("dt"), s.dateTo);
 }
@@ -95,7 +94,11 @@ Result<ReportRun> partyTotalsRun(store::Store& st, const core::Globals& g, const
     const QString docs = QStringLiteral("st.") + lit(kind.lineTable), backs = QStringLiteral("st.") + lit(kind.returnLineTable);
     QStringList w;
     QVariantMap p;
-    codeRange(w, p, QStringLiteral("i.") + key, suppliers ? s.suppliers : s.customers, QStringLiteral("p"));
+    // A period of dates drives the pass by the documents' date index; the
+    // account months have none, and the party's index drives those. Only
+    // SQLite, which cannot tell how many rows a range holds, needs steering.
+    const bool steered = st.engine() == store::Engine::SQLite;
+    codeRange(w, p, QStringLiteral("i.") + key, suppliers ? s.suppliers : s.customers, QStringLiteral("p"), 10, steered && s.option != 2);
     if (s.option == 2)
         codeRange(w, p, QStringLiteral("i.monthsec"), {s.monthFrom, s.monthTo}, QStringLiteral("m"));
     else
@@ -191,16 +194,17 @@ Result<ReportRun> salesBonusRun(store::Store& st, const core::Globals& g, const 
                          firstOf(QStringLiteral("st.sales"), QStringLiteral("p"), QStringLiteral("salesno"), QStringLiteral("i.salesno"));
     const QString from = QStringLiteral("oi.coopitem i") + names;
     QVariantMap p;
-    auto conditions = [&](const QString& alias) {
+    // `tested`: the codes tested on the rows of the period, read by its index.
+    auto conditions = [&](const QString& alias, bool tested) {
         QStringList w;
         dateRange(w, p, alias + QStringLiteral(".datadate"), s);
-        codeRange(w, p, alias + QStringLiteral(".salesno"), s.staff, QStringLiteral("s"));
-        codeRange(w, p, alias + QStringLiteral(".ctmno"), s.customers, QStringLiteral("c"));
+        codeRange(w, p, alias + QStringLiteral(".salesno"), s.staff, QStringLiteral("s"), 10, tested);
+        codeRange(w, p, alias + QStringLiteral(".ctmno"), s.customers, QStringLiteral("c"), 10, tested);
         // Course codes are compared over their whole width of 20.
-        codeRange(w, p, alias + QStringLiteral(".cono"), s.courses, QStringLiteral("o"), 20);
+        codeRange(w, p, alias + QStringLiteral(".cono"), s.courses, QStringLiteral("o"), 20, tested);
         return w.join(QStringLiteral(" AND "));
     };
-    const QString where = conditions(QStringLiteral("i"));
+    const QString where = conditions(QStringLiteral("i"), false);
     reporting::StoreQuery q;
     q.fields = fields;
     q.params = p;
@@ -211,15 +215,15 @@ Result<ReportRun> salesBonusRun(store::Store& st, const core::Globals& g, const 
             outer.append(QStringLiteral("t.") + fields[c].name);
         }
         q.columns = outer;
-        // The sums from one grouped pass over the lines alone; each
+        // The sums from one grouped pass over the period's lines alone, read by the date index; each
         // salesperson's first line in the list's order found by the index
         // of salesperson and date, and the names joined to those lines only.
         const QString sums = QStringLiteral("(SELECT i.salesno AS vn_key, SUM(i.tradeqty) AS vn_qty, SUM(%1) AS vn_bonus FROM oi.coopitem i "
                                             "WHERE %2 GROUP BY i.salesno) f")
-                                 .arg(bonus, where);
+                                 .arg(bonus, conditions(QStringLiteral("i"), st.engine() == store::Engine::SQLite));
         const QString first = QStringLiteral("(SELECT x._rid FROM oi.coopitem x WHERE x.salesno = f.vn_key AND %1 "
                                              "ORDER BY x.datadate, x.tradeno, x.line_no, x._rid LIMIT 1)")
-                                  .arg(conditions(QStringLiteral("x")));
+                                  .arg(conditions(QStringLiteral("x"), false));
         q.from = QStringLiteral("(SELECT %1 FROM %2 JOIN oi.coopitem i ON i._rid = %3%4) t").arg(named.join(QStringLiteral(", ")), sums, first, names);
         q.keys = {QStringLiteral("t.salesno")};
         auto table = masters::queryRows(st, q);

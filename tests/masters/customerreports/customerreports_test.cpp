@@ -282,3 +282,37 @@ TEST_P(CustomerReports, FirstPurchaseKeepsCustomersWithOneDocumentInThePeriod)
 }
 
 VN_INSTANTIATE_ENGINES(CustomerReports);
+
+// The streamed lists read in short pages give the rows of one read: every
+// later page goes on from the customer it starts after, within the range.
+TEST_P(CustomerReports, StreamedListsInPagesGiveTheRowsOfOneRead)
+{
+    const QDate today(2026, 12, 26);
+    for (int i = 0; i < 23; ++i)
+        customer(QStringLiteral("C%1").arg(i, 3, 10, QChar(u'0')),
+                 {{"salesno", i % 5 == 0 ? "" : "S1"}, {"datadate", today.addDays(-i)}, {"enddate", today}, {"birthdate", QDate(1990, 5, 1 + i)}});
+    struct Case {
+        const char* list;
+        reporting::StoreQuery query;
+        int rows;
+    };
+    for (Case c : std::initializer_list<Case>{
+             {"pctm", masters::customerListQuery({"C002", "C020", ""}), 19},
+             {"pmebcard", masters::memberCardQuery({"C002", "C020", "", "S9", QDate(), today}), 19},
+             {"pbirth", masters::birthdayQuery({"05", "C002", "C020", QDate(), today, 3}), 19},
+             {"pctmenddate", masters::expiryQuery({"C002", "C020", "S1", "S9", "", today, today, ""}), 15}}) {
+        auto whole = masters::queryRows(store(), c.query);
+        ASSERT_TRUE(whole) << whole.message().toStdString();
+        c.query.pageRows = 4;
+        const reporting::StoreRows paged(store(), c.query);
+        auto reader = paged.read();
+        const int ctmno = whole->column(u"ctmno");
+        QStringList got;
+        QVariantList row;
+        while (reader->next(row))
+            got.append(row[ctmno].toString().trimmed());
+        ASSERT_TRUE(reader->status().isOk()) << c.list << ": " << reader->status().message().toStdString();
+        EXPECT_EQ(got.join(u' '), column(*whole, "ctmno")) << c.list;
+        EXPECT_EQ(got.size(), c.rows) << c.list;
+    }
+}
