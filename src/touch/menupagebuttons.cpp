@@ -273,14 +273,7 @@ QPair<QString, QString> pagerCaptions(const TouchHost& host)
 
 void refreshMenuGoods(const TouchHost& host, RowButton& b)
 {
-    if (b.pprice.isZero()) {
-        b.priceText.clear();
-    } else {
-        QString prefix = QStringLiteral("NT");
-        if (host.marks->is({'0', 95}, u'!'))
-            prefix = host.marks->read('0', 92, 3).trimmed();
-        b.priceText = prefix + u'$' + b.pprice.toString(host.cPridec).trimmed();
-    }
+    b.priceText = currencyPriceText(*host.marks, b.pprice, host.cPridec);
     if (menuEnglish(host))
         b.font.name = QStringLiteral("Arial");
     ++b.refreshes;

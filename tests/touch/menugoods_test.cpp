@@ -23,11 +23,14 @@ using MenuGoodsTest = MenuTest;
 TEST(MenuGoodsButton, PriceTextAndRefresh)
 {
     MarkTable marks;
-    EXPECT_EQ(menuGoodsPriceText(marks, D("0"), 2), QString());
-    EXPECT_EQ(menuGoodsPriceText(marks, D("85.5"), 2), QStringLiteral("NT$85.50"));
-    EXPECT_EQ(menuGoodsPriceText(marks, D("85"), 0), QStringLiteral("NT$85"));
+    EXPECT_EQ(currencyPriceText(marks, D("0"), 2), QString());
+    EXPECT_EQ(currencyPriceText(marks, D("85.5"), 2), QStringLiteral("NT$85.50"));
+    EXPECT_EQ(currencyPriceText(marks, D("85"), 0), QStringLiteral("NT$85"));
     marks.set('0', 92, "US ").set('0', 95, "!");
-    EXPECT_EQ(menuGoodsPriceText(marks, D("9.99"), 2), QStringLiteral("US$9.99"));
+    EXPECT_EQ(currencyPriceText(marks, D("9.99"), 2), QStringLiteral("US$9.99"));
+    marks.set('0', 92, "   ");
+    EXPECT_EQ(currencyPriceText(marks, D("9.99"), 2), QStringLiteral("$9.99")); // a blank word leaves no blanks
+    marks.set('0', 92, "US ");
     RowButton b;
     b.pgoodname = QStringLiteral(" 牛肉麵 ");
     b.pprice = D("120");
