@@ -156,7 +156,10 @@ void markCurrentTastes(TouchHost& host);
 // ---- Totals and displays of the menu buttons -------------------------------
 
 enum class MenuCopy { Goods, Taste };   // tgmenubtn, tamenubtn
-// The order totals as the two buttons count them; getkey7 is never written.
+// The two buttons' copies of the order totals: the quantity alone in
+// stextbox5, stextbox4 the discount (goods) or attached (taste) lines, the
+// tax counted for "三聯" or "Plus_tax" but getkey7 never written.
+TotalsCopy menuPageTotalsCopy(MenuCopy copy);
 Totals menuTotals(TouchHost& host, MenuCopy copy);
 // The customer display and the second-screen summary for the current line.
 void menuDisplays(TouchHost& host, MenuCopy copy, const Totals& totals);
