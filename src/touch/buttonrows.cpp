@@ -133,6 +133,14 @@ QString currencyPriceText(const TouchMarks& marks, const Decimal& price, int dec
     return currencyPriceText(currencyWord(marks), price, decimals);
 }
 
+void captionTouch(ButtonRow& row, int button)
+{
+    if (button >= 1 && button <= row.n()) {
+        row.at(button).sunken = true;
+        ++row.at(button).refreshes;
+    }
+}
+
 RowNames rowNames(ButtonRole role)
 {
     switch (role) {

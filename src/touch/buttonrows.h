@@ -140,6 +140,7 @@ struct RowButton {
     bool pimgmk = false;
     // What Refresh shows.
     QString priceText, noteText;
+    bool imageShown = false;       // Image1: shown by Refresh while pimgmk, never hidden by it
     bool checked = false;
     int refreshes = 0;
 };
@@ -165,6 +166,10 @@ struct ButtonRow {
     const RowButton& at(int i) const { return buttons[i - 1]; }
     int shownCount() const;
 };
+
+// A touch on a button's caption label only shows it pressed; a button
+// outside the row is left alone.
+void captionTouch(ButtonRow& row, int button);
 
 // The host's default faces (touch settings): the caption font, the style
 // text and its switch, and the rows' default back colours.

@@ -371,14 +371,6 @@ void kindTouch(store::Store& st, OrderingBoard& board, int button)
     ++board.refreshes;
 }
 
-void captionTouch(ButtonRow& row, int button)
-{
-    if (button >= 1 && button <= row.n()) {
-        row.at(button).sunken = true;
-        ++row.at(button).refreshes;
-    }
-}
-
 void openSizesAndTastes(store::Store& st, OptionWindow& w)
 {
     OrderingBoard& b = w.board;

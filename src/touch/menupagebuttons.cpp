@@ -276,7 +276,30 @@ void refreshMenuGoods(const TouchHost& host, RowButton& b)
     b.priceText = currencyPriceText(*host.marks, b.pprice, host.cPridec);
     if (menuEnglish(host))
         b.font.name = QStringLiteral("Arial");
+    if (b.pimgmk)
+        b.imageShown = true;
     ++b.refreshes;
+}
+
+void refreshMenuPage(const TouchHost& host, RowButton& b)
+{
+    if (menuEnglish(host))
+        b.font.name = QStringLiteral("Arial");
+    if (b.pimgmk)
+        b.imageShown = true;
+    ++b.refreshes;
+}
+
+void menuCaptionTouch(TouchHost& host, ButtonRole role, int slot)
+{
+    ButtonRow& row = host.board.row(role);
+    if (slot < 1 || slot > row.n())
+        return;
+    captionTouch(row, slot);
+    if (role == ButtonRole::MenuPages)
+        refreshMenuPage(host, row.at(slot));
+    else if (role == ButtonRole::LineTastes)
+        refreshTaste(host, row.at(slot));
 }
 
 void refreshTaste(const TouchHost& host, RowButton& b)
@@ -287,6 +310,8 @@ void refreshTaste(const TouchHost& host, RowButton& b)
     b.checked = b.pselect;
     if (menuEnglish(host))
         b.font.name = QStringLiteral("Arial");
+    if (b.pimgmk)
+        b.imageShown = true;
     ++b.refreshes;
 }
 
@@ -347,9 +372,7 @@ int placeMenus(TouchHost& host, ButtonRow& row, const QList<MenuRow>& menus)
         b.caption = m.tsmname;
         b.ptsmenuno = m.tsmno;
         b.checked = menuKey(m.tsmno) == menuKey(host.board.ptsmenuno) && !host.board.ptsmenuno.isEmpty();
-        if (menuEnglish(host))
-            b.font.name = QStringLiteral("Arial");
-        ++b.refreshes;
+        refreshMenuPage(host, b);
     }
     return std::min<int>(int(menus.size()), row.n());
 }

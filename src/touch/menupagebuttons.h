@@ -126,6 +126,13 @@ QPair<QString, QString> pagerCaptions(const TouchHost& host);
 void refreshMenuGoods(const TouchHost& host, RowButton& b);
 // Refresh of a taste or flavour button: price text, chosen look, font.
 void refreshTaste(const TouchHost& host, RowButton& b);
+// Refresh of a menu page button: the font of English mode. Every Refresh
+// above also shows the image while the button's image mark is set.
+void refreshMenuPage(const TouchHost& host, RowButton& b);
+// A touch on the caption label of menu page or taste button `slot`: the
+// button sinks and refreshes without choosing anything. A menu page stays
+// shown pressed; a taste's refresh sets the look back from its choice.
+void menuCaptionTouch(TouchHost& host, ButtonRole role, int slot);
 
 // ---- Menu pages, goods and their pager -----------------------------------
 
