@@ -116,6 +116,31 @@ QString surchargeText(const QString& name, const Decimal& addprice)
     return n + QStringLiteral("(+") + addprice.toString(0) + QLatin1Char(')');
 }
 
+QString currencyWord(const TouchMarks& marks)
+{
+    return marks.is({'0', 95}, u'!') ? marks.read('0', 92, 3).trimmed() : QStringLiteral("NT");
+}
+
+QString currencyPriceText(const QString& word, const Decimal& price, int decimals)
+{
+    if (price.isZero())
+        return {};
+    return QString(word + u'$' + price.toString(decimals)).trimmed();
+}
+
+QString currencyPriceText(const TouchMarks& marks, const Decimal& price, int decimals)
+{
+    return currencyPriceText(currencyWord(marks), price, decimals);
+}
+
+void captionTouch(ButtonRow& row, int button)
+{
+    if (button >= 1 && button <= row.n()) {
+        row.at(button).sunken = true;
+        ++row.at(button).refreshes;
+    }
+}
+
 RowNames rowNames(ButtonRole role)
 {
     switch (role) {

@@ -98,6 +98,15 @@ QString withoutPackage(const QString& memo, const QString& key);
 // not 0, the surcharge rounded to a whole number.
 QString surchargeText(const QString& name, const Decimal& addprice);
 
+// ---- Price texts -----------------------------------------------------------
+// The word before "$" on a button's price: string 0 positions 92-94, trimmed,
+// when position 95 is "!", else "NT".
+QString currencyWord(const TouchMarks& marks);
+// A price as the buttons show it: the currency word, "$" and the price with
+// the price decimals, trimmed ("NT$120"); empty for a price of 0.
+QString currencyPriceText(const QString& word, const Decimal& price, int decimals);
+QString currencyPriceText(const TouchMarks& marks, const Decimal& price, int decimals);
+
 // ---- Rows ------------------------------------------------------------------
 // What a row stands for. A container name means one thing per layout, so
 // the engine never addresses a row by its container.
@@ -131,6 +140,7 @@ struct RowButton {
     bool pimgmk = false;
     // What Refresh shows.
     QString priceText, noteText;
+    bool imageShown = false;       // Image1: shown by Refresh while pimgmk, never hidden by it
     bool checked = false;
     int refreshes = 0;
 };
@@ -156,6 +166,10 @@ struct ButtonRow {
     const RowButton& at(int i) const { return buttons[i - 1]; }
     int shownCount() const;
 };
+
+// A touch on a button's caption label only shows it pressed; a button
+// outside the row is left alone.
+void captionTouch(ButtonRow& row, int button);
 
 // The host's default faces (touch settings): the caption font, the style
 // text and its switch, and the rows' default back colours.

@@ -27,6 +27,7 @@ void ButtonRowView::build(int n)
         keep.setRetainSizeWhenHidden(true);
         b->setSizePolicy(keep);
         connect(b, &QPushButton::clicked, this, [this, i] { Q_EMIT touched(i); });
+        connect(b, &QPushButton::pressed, this, [this, i] { Q_EMIT captionTouched(i); });
         m_buttons << b;
         m_grid->addWidget(b, (i - 1) / m_columns, (i - 1) % m_columns);
     }
@@ -70,6 +71,8 @@ void ButtonRowView::show(const ButtonRow& row)
             text += u' ' + rb.noteText;
         if (rb.checked || rb.pselect)
             text = QStringLiteral("✔ ") + text;
+        if (rb.imageShown)
+            text = QStringLiteral("▣ ") + text;
         b->setText(text);
         QFont f = font();
         if (!rb.font.name.isEmpty())

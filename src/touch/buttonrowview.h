@@ -27,6 +27,9 @@ public:
 
 Q_SIGNALS:
     void touched(int button);      // 1 .. n
+    // A finger coming down on button 1 .. n, before it lifts: the caption
+    // label's own touch, which only shows the button pressed.
+    void captionTouched(int button);
     void pageBack();
     void pageForward();
 

@@ -44,6 +44,11 @@ void DeviceOutputs::pole(const PoleShow& show)
     (void)sendToPole(m_pole, show.port, segments);
 }
 
+bool DeviceOutputs::poleReady(int port)
+{
+    return poleportTest(m_pole, port);
+}
+
 void DeviceOutputs::digits(const QString& value, int indicator)
 {
     (void)sendToEightDigit(m_eight, value, indicator == 2);

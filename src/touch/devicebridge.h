@@ -23,6 +23,7 @@ public:
     {
     }
     void pole(const PoleShow& show) override;
+    bool poleReady(int port) override;
     void digits(const QString& value, int indicator) override;
     void summary(const ScreenSummary& s) override;
     void appendRow(const ScreenRow& row, const QStringList& fields) override;

@@ -335,8 +335,7 @@ QString plainNumber(const Decimal& d)
 void readOptionMarks(OptionWindow& w, const TouchMarks& marks)
 {
     w.itemColours = marks.read('6', 55, 1) == u"1";
-    const QString word = marks.read('0', 92, 3).trimmed();
-    w.currency = marks.read('0', 95, 1) == u"!" ? word : QStringLiteral("NT");
+    w.currency = currencyWord(marks);
 }
 
 void fillMenus(store::Store& st, OrderingBoard& board)
@@ -370,14 +369,6 @@ void kindTouch(store::Store& st, OrderingBoard& board, int button)
     if (const std::optional<Record> first = firstFill(st, board, ButtonRole::Goods, {}))
         board.ptsgno = first->pkno;
     ++board.refreshes;
-}
-
-void captionTouch(ButtonRow& row, int button)
-{
-    if (button >= 1 && button <= row.n()) {
-        row.at(button).sunken = true;
-        ++row.at(button).refreshes;
-    }
 }
 
 void openSizesAndTastes(store::Store& st, OptionWindow& w)
@@ -480,10 +471,10 @@ void pageForward(store::Store& st, OptionWindow& w, ButtonRole role) { movePage(
 
 void refreshOption(RowButton& b, const OptionWindow& w)
 {
-    if (b.pprice.isZero())
+    if (b.pmode == 0)
+        b.priceText = currencyPriceText(w.currency, b.pprice, w.cPridec);
+    else if (b.pprice.isZero())
         b.priceText.clear();
-    else if (b.pmode == 0)
-        b.priceText = QString(w.currency + u'$' + b.pprice.toString(w.cPridec)).trimmed();
     else
         b.priceText = u'+' + b.pprice.toString(w.cPridec);
     b.noteText = b.pqty.isZero() ? QString() : u'X' + b.pqty.toString(w.cQtydec);

@@ -47,8 +47,6 @@ void menuTouch(store::Store& st, OrderingBoard& board, int button);
 // `kmenubtn`: kind `button` of the kinds row becomes current; the goods row
 // shows its first page.
 void kindTouch(store::Store& st, OrderingBoard& board, int button);
-// A touch on a button's caption label only shows it pressed.
-void captionTouch(ButtonRow& row, int button);
 
 // ---- the option windows' rows --------------------------------------------
 // `tsbomadd1` opening: the goods' sizes (not paged), its taste groups'

@@ -54,6 +54,11 @@ KindsLayout::KindsLayout(store::Store& st, TouchHost& host, const TouchSettings&
         menuTouch(m_store, m_host.board, i);
         showRows();
     });
+    for (auto [view, role] : {std::pair{m_menus, ButtonRole::Menus}, std::pair{m_kinds, ButtonRole::Kinds}})
+        connect(view, &ButtonRowView::captionTouched, this, [this, role](int i) {
+            captionTouch(m_host.board.row(role), i);
+            showRows();
+        });
     connect(m_kinds, &ButtonRowView::touched, this, [this](int i) {
         kindTouch(m_store, m_host.board, i);
         showRows();

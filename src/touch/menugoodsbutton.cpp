@@ -34,18 +34,10 @@ TotalsCopy menuTotalsCopy()
 
 } // namespace
 
-QString menuGoodsPriceText(const TouchMarks& marks, const Decimal& price, int priceDecimals)
-{
-    if (price.isZero())
-        return {};
-    const QString currency = marks.is({'0', 95}, u'!') ? marks.read('0', 92, 3).trimmed() : QStringLiteral("NT");
-    return QString(currency + u'$' + price.toString(priceDecimals)).trimmed();
-}
-
 void refreshMenuGoodsButton(const TouchMarks& marks, int priceDecimals, RowButton& b)
 {
     b.caption = b.pgoodname.trimmed();
-    b.priceText = menuGoodsPriceText(marks, b.pprice, priceDecimals);
+    b.priceText = currencyPriceText(marks, b.pprice, priceDecimals);
     ++b.refreshes;
 }
 

@@ -16,10 +16,6 @@ class TouchMarks;
 
 inline const QString kMenuGoodsStopped = QStringLiteral("S 此商品已停售");
 
-// The button's price text: nothing for a price of 0, otherwise the
-// currency text, "$" and the price with the price decimals. The currency
-// is string 0 positions 92-94 when position 95 is "!", else "NT".
-QString menuGoodsPriceText(const TouchMarks& marks, const Decimal& price, int priceDecimals);
 // Refresh: the name and the price text on the button's face.
 void refreshMenuGoodsButton(const TouchMarks& marks, int priceDecimals, RowButton& button);
 

@@ -273,17 +273,33 @@ QPair<QString, QString> pagerCaptions(const TouchHost& host)
 
 void refreshMenuGoods(const TouchHost& host, RowButton& b)
 {
-    if (b.pprice.isZero()) {
-        b.priceText.clear();
-    } else {
-        QString prefix = QStringLiteral("NT");
-        if (host.marks->is({'0', 95}, u'!'))
-            prefix = host.marks->read('0', 92, 3).trimmed();
-        b.priceText = prefix + u'$' + b.pprice.toString(host.cPridec).trimmed();
-    }
+    b.priceText = currencyPriceText(*host.marks, b.pprice, host.cPridec);
     if (menuEnglish(host))
         b.font.name = QStringLiteral("Arial");
+    if (b.pimgmk)
+        b.imageShown = true;
     ++b.refreshes;
+}
+
+void refreshMenuPage(const TouchHost& host, RowButton& b)
+{
+    if (menuEnglish(host))
+        b.font.name = QStringLiteral("Arial");
+    if (b.pimgmk)
+        b.imageShown = true;
+    ++b.refreshes;
+}
+
+void menuCaptionTouch(TouchHost& host, ButtonRole role, int slot)
+{
+    ButtonRow& row = host.board.row(role);
+    if (slot < 1 || slot > row.n())
+        return;
+    captionTouch(row, slot);
+    if (role == ButtonRole::MenuPages)
+        refreshMenuPage(host, row.at(slot));
+    else if (role == ButtonRole::LineTastes)
+        refreshTaste(host, row.at(slot));
 }
 
 void refreshTaste(const TouchHost& host, RowButton& b)
@@ -294,6 +310,8 @@ void refreshTaste(const TouchHost& host, RowButton& b)
     b.checked = b.pselect;
     if (menuEnglish(host))
         b.font.name = QStringLiteral("Arial");
+    if (b.pimgmk)
+        b.imageShown = true;
     ++b.refreshes;
 }
 
@@ -354,9 +372,7 @@ int placeMenus(TouchHost& host, ButtonRow& row, const QList<MenuRow>& menus)
         b.caption = m.tsmname;
         b.ptsmenuno = m.tsmno;
         b.checked = menuKey(m.tsmno) == menuKey(host.board.ptsmenuno) && !host.board.ptsmenuno.isEmpty();
-        if (menuEnglish(host))
-            b.font.name = QStringLiteral("Arial");
-        ++b.refreshes;
+        refreshMenuPage(host, b);
     }
     return std::min<int>(int(menus.size()), row.n());
 }
@@ -507,42 +523,23 @@ void markCurrentTastes(TouchHost& host)
 
 // ---- Totals and displays ---------------------------------------------------
 
+TotalsCopy menuPageTotalsCopy(MenuCopy copy)
+{
+    TotalsCopy c;
+    c.qty = copy == MenuCopy::Goods ? QtyRule::Sold : QtyRule::SoldWhole;
+    c.when = TaxWhen::ThreePartWord;
+    c.header = HeaderWrite::None;
+    c.showCount = false;
+    c.discountTotal = copy == MenuCopy::Goods;
+    c.attachedTotal = copy == MenuCopy::Taste;
+    c.qtyBox = 5;
+    c.keepTaxField = true;
+    return c;
+}
+
 Totals menuTotals(TouchHost& host, MenuCopy copy)
 {
-    const LineWords w = lineWords(host);
-    TouchOrder& order = host.order;
-    Totals t;
-    Decimal side(0);           // discount lines (goods copy) or attached lines (taste copy)
-    for (const TouchLine& l : order.lines) {
-        ++t.count;
-        const QString k = l.okind.trimmed();
-        const bool isDiscount = k == w.discount;
-        const bool isService = l.goodname2.trimmed() == w.service;
-        const Decimal amount = (l.tradeqty * l.saleprice).rounded(host.cAmodec);
-        t.amount += amount;
-        if (copy == MenuCopy::Goods) {
-            if (!isDiscount && !isService && k != w.attach)
-                t.qty += l.tradeqty.rounded(host.cQtydec);
-            if (isDiscount)
-                side += amount;
-        } else {
-            if (!isDiscount && !isService && !l.goodname2.startsWith(u'-'))
-                t.qty += l.tradeqty.rounded(0);
-            if (k == w.attach)
-                side += amount;
-        }
-    }
-    t.qty = t.qty.rounded(host.cQtydec);
-    t.taxable = t.amount;
-    host.stextbox[5] = t.qty.toString(host.cQtydec);
-    host.getkey[6] = t.amount.toString(host.cAmodec);
-    host.stextbox[4] = side.toString(host.cAmodec);
-    const QString taxKind = host.getkey[11].trimmed();
-    const bool added = menuEnglish(host) ? taxKind == QStringLiteral("Plus_tax") : taxKind == QStringLiteral("三聯");
-    t.tax = added ? (t.amount * orderTaxRate(order.header)).divided(Decimal(100), 9).rounded(host.cAmodec)
-                  : Decimal::parse(host.getkey[7]).value_or(Decimal(0));
-    host.stextbox[3] = (t.tax + t.amount).toString(host.cAmodec);
-    return t;
+    return orderTotals(host, menuPageTotalsCopy(copy));
 }
 
 void menuDisplays(TouchHost& host, MenuCopy copy, const Totals& totals)

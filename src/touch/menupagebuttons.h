@@ -126,6 +126,13 @@ QPair<QString, QString> pagerCaptions(const TouchHost& host);
 void refreshMenuGoods(const TouchHost& host, RowButton& b);
 // Refresh of a taste or flavour button: price text, chosen look, font.
 void refreshTaste(const TouchHost& host, RowButton& b);
+// Refresh of a menu page button: the font of English mode. Every Refresh
+// above also shows the image while the button's image mark is set.
+void refreshMenuPage(const TouchHost& host, RowButton& b);
+// A touch on the caption label of menu page or taste button `slot`: the
+// button sinks and refreshes without choosing anything. A menu page stays
+// shown pressed; a taste's refresh sets the look back from its choice.
+void menuCaptionTouch(TouchHost& host, ButtonRole role, int slot);
 
 // ---- Menu pages, goods and their pager -----------------------------------
 
@@ -156,7 +163,10 @@ void markCurrentTastes(TouchHost& host);
 // ---- Totals and displays of the menu buttons -------------------------------
 
 enum class MenuCopy { Goods, Taste };   // tgmenubtn, tamenubtn
-// The order totals as the two buttons count them; getkey7 is never written.
+// The two buttons' copies of the order totals: the quantity alone in
+// stextbox5, stextbox4 the discount (goods) or attached (taste) lines, the
+// tax counted for "三聯" or "Plus_tax" but getkey7 never written.
+TotalsCopy menuPageTotalsCopy(MenuCopy copy);
 Totals menuTotals(TouchHost& host, MenuCopy copy);
 // The customer display and the second-screen summary for the current line.
 void menuDisplays(TouchHost& host, MenuCopy copy, const Totals& totals);

@@ -64,6 +64,11 @@ MenuPageLayout::MenuPageLayout(TouchHost& host, store::Store& st, QWidget* paren
         menuSwitch(m_host, m_data, i);
         showRows();
     });
+    for (auto [view, role] : {std::pair{m_menus, ButtonRole::MenuPages}, std::pair{m_tastes, ButtonRole::LineTastes}})
+        connect(view, &ButtonRowView::captionTouched, this, [this, role](int i) {
+            menuCaptionTouch(m_host, role, i);
+            showRows();
+        });
     connect(m_menus, &ButtonRowView::pageBack, this, [this] {
         menuPager(m_host, m_data, ButtonRole::MenuPages, false);
         showRows();

@@ -19,7 +19,9 @@ static bool english(const TouchHost& host)
 Totals orderTotals(TouchHost& host, const TotalsCopy& copy)
 {
     TouchOrder& order = copy.rental ? host.rental : host.order;
-    const QString attach = english(host) ? kind::attachedEnglish : kind::attached;
+    // The words of the line kinds as the lines carry them in English mode.
+    const QString attachWord = english(host) ? host._xAttachname : kind::attached;
+    const QString serviceWord = english(host) ? host._xService : kind::service;
     const bool byMarks = copy.taxMarks.isSet() && host.marks && host.marks->is(copy.taxMarks, copy.taxMarksOn);
 
     const bool currency = copy.currency.isSet() && host.marks && host.marks->is(copy.currency, u'1');
@@ -31,7 +33,7 @@ Totals orderTotals(TouchHost& host, const TotalsCopy& copy)
         marked = host.catalog->goodsBriefs(codes);
     }
     Totals t;
-    Decimal foreign(0), discounts(0);
+    Decimal foreign(0), side(0);
     const QString discountWord = english(host) ? host._xDiscountname : kind::discount;
     for (const TouchLine& l : order.lines) {
         ++t.count;
@@ -42,12 +44,22 @@ Totals orderTotals(TouchHost& host, const TotalsCopy& copy)
         case QtyRule::Points: t.qty += (qty * l.pointqty).rounded(host.cQtydec); break;
         case QtyRule::Time: t.qty += (qty * l.tunitqty).rounded(host.cQtydec); break;
         case QtyRule::None: break;
+        case QtyRule::Sold:
+        case QtyRule::SoldWhole: {
+            const QString k = l.okind.trimmed();
+            const bool sold = k != discountWord && l.goodname2.trimmed() != serviceWord
+                && (copy.qty == QtyRule::Sold ? k != attachWord : !l.goodname2.startsWith(u'-'));
+            if (sold)
+                t.qty += qty.rounded(copy.qty == QtyRule::Sold ? host.cQtydec : 0);
+            break;
+        }
         }
         const Decimal lineAmount = copy.fromGamount ? l.gamount.rounded(host.cAmodec)
                                                     : (qty * l.saleprice).rounded(host.cAmodec);
         t.amount += lineAmount;
-        if (copy.discountTotal && l.okind.trimmed() == discountWord)
-            discounts += lineAmount;
+        if ((copy.discountTotal && l.okind.trimmed() == discountWord)
+            || (copy.attachedTotal && l.okind.trimmed() == attachWord))
+            side += lineAmount;
         if (currency)
             foreign += (qty * l.oprice).rounded(host.cOamodec);
         if (byMarks) {
@@ -91,6 +103,10 @@ Totals orderTotals(TouchHost& host, const TotalsCopy& copy)
         else
             t.tax = Decimal::parse(taxField).value_or(Decimal(0));
         break;
+    case TaxWhen::ThreePartWord:
+        taxed = kindText == (english(host) ? QStringLiteral("Plus_tax") : QStringLiteral("三聯"));
+        t.tax = taxed ? computed : Decimal::parse(taxField).value_or(Decimal(0));
+        break;
     case TaxWhen::HeaderTaxmark:
         t.tax = order.header.taxmark == 1 ? computed : Decimal::parse(taxField).value_or(Decimal(0));
         break;
@@ -101,10 +117,13 @@ Totals orderTotals(TouchHost& host, const TotalsCopy& copy)
         host.stextbox[9] = t.qty.toString(host.cQtydec);
     }
     (copy.amountInTextbox ? host.stextbox[1] : host.getkey[6]) = t.amount.toString(host.cAmodec);
-    taxField = t.tax.toString(host.cAmodec);
+    if (!copy.keepTaxField)
+        taxField = t.tax.toString(host.cAmodec);
     host.stextbox[3] = (t.tax + t.amount).toString(host.cAmodec);
-    if (copy.discountTotal)
-        host.stextbox[4] = discounts.toString(host.cAmodec);
+    if (copy.qtyBox > 0)
+        host.stextbox[copy.qtyBox] = t.qty.toString(host.cQtydec);
+    if (copy.discountTotal || copy.attachedTotal)
+        host.stextbox[4] = side.toString(host.cAmodec);
     if (currency) {
         host.getkey[8] = foreign.toString(host.cOamodec);
         const QString cur = order.header.curtype.trimmed().isEmpty() ? QStringLiteral("NTD") : order.header.curtype.trimmed();

@@ -16,11 +16,16 @@ namespace vn::touch {
 struct TouchHost;
 class TouchCatalog;
 
-enum class QtyRule { All, NoAttached, Points, Time, None };
+enum class QtyRule {
+    All, NoAttached, Points, Time, None,
+    Sold,       // not the discount, service or attached lines, each line at the quantity decimals
+    SoldWhole,  // not the discount, service or "-" named lines, each line as a whole number
+};
 enum class TaxWhen {
     ThreePart,        // the tax kind text is "三聯" (or "Plus_tax" where the copy knows it)
     TaxableReceipt,   // the tax kind text is "應稅": the receipt type decides
     HeaderTaxmark,    // the header's `taxmark` is 1
+    ThreePartWord,    // the tax kind text is "三聯", in English mode "Plus_tax" instead
 };
 enum class HeaderWrite { Both, AmountOnly, None };
 
@@ -37,6 +42,9 @@ struct TotalsCopy {
     bool showCount = true;        // stextbox8 / stextbox9
     Mark currency;                // "1": also the amount in the order's currency
     bool discountTotal = false;   // stextbox4: the amount of the discount lines
+    bool attachedTotal = false;   // stextbox4: the amount of the attached lines
+    int qtyBox = 0;               // the stextbox that shows the quantity alone; 0 none
+    bool keepTaxField = false;    // the tax is only counted: its field keeps the text it had
 };
 
 struct Totals {

@@ -52,6 +52,13 @@ struct CustomerRow {
 // Customers for the picker: code, name or phone containing `text`, at most `limit`.
 QList<CustomerRow> findCustomers(store::Store& st, const QString& text, int limit);
 
+// The totals of an order taken up outside the sales screen, counted as the
+// screen counts them: its settings' marks, the goods, the number pictures
+// and the copy of the screen's tile class (the menu-page buttons' copy on
+// top with that layout). Writes the host's total fields as the screen would;
+// blank tax kind and tax fields take the order header's.
+Totals countAsSold(core::Globals& g, store::Store& st, TouchHost& host);
+
 class SalesDesk {
 public:
     struct Hooks {

@@ -822,6 +822,10 @@ void showLineOnDisplays(TouchHost& host, const char* cls, const TouchLine& line,
     if (!rule)
         return;
     const PoleChoice choice = choosePole(*rule, host.marks->settings());
+    // A failed port test skips this touch's display step silently: the pole
+    // display, and an 8-digit output that the mode chose by elimination.
+    if (choice.portTest && !host.outputs->poleReady(host.pdispport))
+        return;
     const Decimal amount = (qty * line.saleprice).rounded(host.cAmodec);
     const Decimal total = (totals.tax + totals.amount).rounded(host.cAmodec);
     using Output = PoleChoice::Output;

@@ -1132,6 +1132,22 @@ Status TablePlan::mergeOrders(const Row& main, const QList<Row>& joining)
     }
     if (!into)
         return Status::ok();
+    // The headers' sums round each order on its own and know nothing of the
+    // order-wide rules (tax base, discounts); the merged order is counted
+    // again so that its payment asks what the sales screen would show.
+    if (hooks.countOrder) {
+        TouchHost host;
+        if (Status s = takeUpOrder(m_st, host, main.tableno); !s)
+            return s;
+        const Totals t = hooks.countOrder(host);
+        into->amount = t.amount;
+        into->tax = t.tax;
+        if (Status s = m_st.run(QStringLiteral("UPDATE oi.toutp SET amount = :a, tax = :t WHERE tradeno = :into"),
+                                {{QStringLiteral("a"), QVariant::fromValue(into->amount)}, {QStringLiteral("t"), QVariant::fromValue(into->tax)},
+                                 {QStringLiteral("into"), into->tradeno}});
+            !s)
+            return s;
+    }
     return m_st.run(QStringLiteral("UPDATE oi.tstable SET tamount = :a WHERE areano = :area AND pkno = :m"),
                     {{QStringLiteral("a"), QVariant::fromValue(into->amount)}, {QStringLiteral("area"), pnowareano}, {QStringLiteral("m"), main.pkno}});
 }

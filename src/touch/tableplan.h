@@ -19,6 +19,7 @@
 #include "store/decimal.h"
 #include "store/result.h"
 #include "touch/buttonrows.h"
+#include "touch/ordertotals.h"
 
 #include <QDateTime>
 #include <QList>
@@ -134,6 +135,10 @@ public:
         std::function<void()> startViewer;
         // The plan's refresh timer runs (true) or stops (false).
         std::function<void(bool)> timer;
+        // Counts an order taken up into `host` as the sales screen counts it.
+        // A bind for payment writes the merged order's amount and tax from it;
+        // unset, they stay the sums of the merged headers.
+        std::function<Totals(TouchHost& host)> countOrder;
     };
 
     TablePlan(store::Store& st, PlanSettings settings, TableDialogs& dialogs);

@@ -56,6 +56,9 @@ class TouchOutputs {
 public:
     virtual ~TouchOutputs() = default;
     virtual void pole(const PoleShow& show) = 0;
+    // The menu buttons' port test before their display step: whether the
+    // pole display's port opens. Outputs without a port always pass.
+    virtual bool poleReady(int /*port*/) { return true; }
     // The 8-digit display: the value text, then indicator 1 (price) or 2 (total).
     virtual void digits(const QString& value, int indicator) = 0;
     virtual void summary(const ScreenSummary& s) = 0;

@@ -210,6 +210,7 @@ void TsPlan::load()
         else
             m_timer->stop();
     };
+    m_plan->hooks.countOrder = [this](TouchHost& host) { return countAsSold(g(), env().store, host); };
     m_plan->hooks.openOrder = [this](const OrderOpening& o, const std::function<void()>& closed) { openOrder(o, closed); };
     const QString home = g().home;
     m_plan->hooks.startViewer = [ts, home] { (void)startSecondScreenViewer(ts, home); };

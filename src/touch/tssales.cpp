@@ -132,6 +132,55 @@ SalesDesk::Hooks& SalesDesk::hooks()
     return h;
 }
 
+namespace {
+
+void setNumberPictures(TouchHost& host, core::Globals& g)
+{
+    const core::NumberPictures pictures = core::numberPictures(g);
+    host.cQtydec = pictures.qtydec;
+    host.cPridec = pictures.pridec;
+    host.cAmodec = pictures.amodec;
+    host.cOpridec = pictures.pridec;
+    host.cOamodec = pictures.amodec;
+}
+
+TileClass salesClass(const TouchSettings& ts)
+{
+    return tileClassNamed(ts.tileClass()).value_or(TileClass::thobj);
+}
+
+// The screen's recount: the tile class's totals, and with the menu-page
+// layout the menu buttons' quantity and discount totals over them.
+Totals salesTotals(TouchHost& host, const TouchSettings& ts, TileClass c)
+{
+    const Totals t = orderTotals(host, touch::tileClass(c).sale.totals);
+    if (ts.orderingLayout() == TouchSettings::OrderingLayout::MenuPages)
+        menuTotals(host, MenuCopy::Goods);
+    return t;
+}
+
+} // namespace
+
+Totals countAsSold(core::Globals& g, store::Store& st, TouchHost& host)
+{
+    const TouchSettings ts(g);
+    SettingsMarks marks(ts);
+    StoreCatalog catalog(st);
+    host.marks = &marks;
+    host.catalog = &catalog;
+    setNumberPictures(host, g);
+    // A stored order brings its tax kind and the tax it was saved with; the
+    // kind decides whether the tax is counted anew or kept.
+    if (host.getkey[11].trimmed().isEmpty())
+        host.getkey[11] = host.order.header.taxkind.trimmed();
+    if (host.getkey[7].trimmed().isEmpty())
+        host.getkey[7] = host.order.header.tax.toString(host.cAmodec);
+    const Totals t = salesTotals(host, ts, salesClass(ts));
+    host.marks = nullptr;
+    host.catalog = nullptr;
+    return t;
+}
+
 SalesDesk::SalesDesk(core::Globals& g, store::Store& st, TouchDialogs& dialogs, TouchDevices devices)
     : m_g(g), m_store(st), m_devices(std::move(devices))
 {
@@ -154,14 +203,9 @@ SalesDesk::SalesDesk(core::Globals& g, store::Store& st, TouchDialogs& dialogs, 
     m_host.pshowpri = true;
     m_host.pshowpic = true;
     m_host._xtoday = g._xtoday.isValid() ? g._xtoday : QDate::currentDate();
-    const core::NumberPictures pictures = core::numberPictures(g);
-    m_host.cQtydec = pictures.qtydec;
-    m_host.cPridec = pictures.pridec;
-    m_host.cAmodec = pictures.amodec;
-    m_host.cOpridec = pictures.pridec;
-    m_host.cOamodec = pictures.amodec;
+    setNumberPictures(m_host, g);
     m_host.fileExists = [](const QString& p) { return QFileInfo::exists(p); };
-    m_class = tileClassNamed(m_settings->tileClass()).value_or(TileClass::thobj);
+    m_class = salesClass(*m_settings);
     m_kinds = tileKinds(st);
     newOrder();
     fillPage();
@@ -308,10 +352,7 @@ void SalesDesk::makeCurrent(int row)
 
 void SalesDesk::recount()
 {
-    orderTotals(m_host, touch::tileClass(m_class).sale.totals);
-    // The menu-page layout shows the menu buttons' quantity and discount totals.
-    if (m_settings->orderingLayout() == TouchSettings::OrderingLayout::MenuPages)
-        menuTotals(m_host, MenuCopy::Goods);
+    salesTotals(m_host, *m_settings, m_class);
     showCurrent();
     if (const SecondScreenRule* rule = secondScreenRule(QString::fromLatin1(touch::tileClass(m_class).name)))
         if (secondScreenOn(*rule, *m_settings) && secondScreenDetailOn(*rule, *m_settings))

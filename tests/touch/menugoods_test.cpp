@@ -23,11 +23,14 @@ using MenuGoodsTest = MenuTest;
 TEST(MenuGoodsButton, PriceTextAndRefresh)
 {
     MarkTable marks;
-    EXPECT_EQ(menuGoodsPriceText(marks, D("0"), 2), QString());
-    EXPECT_EQ(menuGoodsPriceText(marks, D("85.5"), 2), QStringLiteral("NT$85.50"));
-    EXPECT_EQ(menuGoodsPriceText(marks, D("85"), 0), QStringLiteral("NT$85"));
+    EXPECT_EQ(currencyPriceText(marks, D("0"), 2), QString());
+    EXPECT_EQ(currencyPriceText(marks, D("85.5"), 2), QStringLiteral("NT$85.50"));
+    EXPECT_EQ(currencyPriceText(marks, D("85"), 0), QStringLiteral("NT$85"));
     marks.set('0', 92, "US ").set('0', 95, "!");
-    EXPECT_EQ(menuGoodsPriceText(marks, D("9.99"), 2), QStringLiteral("US$9.99"));
+    EXPECT_EQ(currencyPriceText(marks, D("9.99"), 2), QStringLiteral("US$9.99"));
+    marks.set('0', 92, "   ");
+    EXPECT_EQ(currencyPriceText(marks, D("9.99"), 2), QStringLiteral("$9.99")); // a blank word leaves no blanks
+    marks.set('0', 92, "US ");
     RowButton b;
     b.pgoodname = QStringLiteral(" 牛肉麵 ");
     b.pprice = D("120");
@@ -295,6 +298,31 @@ TEST_P(MenuGoodsTest, HostFieldsTotalsAndTheKeypadHook)
     touch(button(1, 1, "G1", QStringLiteral("麵")));
     EXPECT_EQ(keypad, 1);
     EXPECT_EQ(order().currentLine()->goodname2, QStringLiteral("麵"));
+}
+
+// A pole port that fails its test skips the touch's display step: the pole
+// display, and the 8-digit output a mode outside "0", "1" and "2" chose.
+// Mode "2" asks for the 8-digit display alone and tests no port.
+TEST_P(MenuGoodsTest, AFailedPortTestSkipsThePoleAndTheEightDigitsItChoseBy)
+{
+    menuGoods(1, 1, "G1", QStringLiteral("麵"));
+    f.marks.set('3', 91, "1");
+    struct Case { const char* mode; bool fails; int tests, poles, digits; };
+    const Case cases[] = {
+        {"0", false, 1, 1, 0}, {"0", true, 1, 0, 0},
+        {"5", false, 1, 0, 1}, {"5", true, 1, 0, 0},
+        {"2", true, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + (c.fails ? " failing" : ""));
+        f.outputs = RecordingOutputs{};
+        f.outputs.portFails = c.fails;
+        f.marks.set('8', 396, c.mode);
+        touch(button(1, 1, "G1", QStringLiteral("麵"), "80"));
+        EXPECT_EQ(f.outputs.portTests, c.tests);
+        EXPECT_EQ(f.outputs.poles.size(), c.poles);
+        EXPECT_EQ(f.outputs.digitValues.size(), c.digits);
+    }
 }
 
 TEST_P(MenuGoodsTest, DisplaysAndSecondScreenRows)

@@ -165,6 +165,17 @@ TEST_P(MenuPageScreen, AnOrderTakenOnMenuPagesByTouchesOnly)
     EXPECT_TRUE(told[0].contains(QStringLiteral("本調味組合最多複選2項,目前已選擇2項")));
     EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("stextbox1"))->text(), QStringLiteral("擔擔麵"));
 
+    // A finger coming down on a menu page only shows it pressed; the menu
+    // switches when it lifts.
+    const QString menuBefore = host.board.ptsmenuno;
+    QPushButton* second = menus->findChild<QPushButton*>(QStringLiteral("kbtn2"));
+    QTest::mousePress(second, Qt::LeftButton);
+    EXPECT_TRUE(host.board.row(ButtonRole::MenuPages).at(2).sunken);
+    EXPECT_EQ(host.board.ptsmenuno, menuBefore);
+    EXPECT_TRUE(second->styleSheet().contains(QStringLiteral("inset")));
+    QTest::mouseRelease(second, Qt::LeftButton);
+    EXPECT_NE(host.board.ptsmenuno, menuBefore);
+
     // The set meal on the second menu, then a taste on its tea.
     tap(menus->findChild<QPushButton*>(QStringLiteral("kbtn2")));
     tap(goods->findChild<QPushButton*>(QStringLiteral("gbtn1")));

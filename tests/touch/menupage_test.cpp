@@ -253,6 +253,60 @@ TEST_P(MenuPageTest, EnglishCaptionsAndFonts)
     EXPECT_EQ(pagerCaptions(host()), (QPair<QString, QString>{QStringLiteral("上頁"), QStringLiteral("下頁")}));
 }
 
+// A touch on a caption label only sinks the button: a menu page stays shown
+// pressed and the menu does not switch; a taste's refresh sets its look back
+// from its choice. A slot outside the row does nothing.
+TEST_P(MenuPageTest, CaptionTouchesOnlySinkTheButton)
+{
+    menu("M1", QStringLiteral("主餐"), 1);
+    menu("M2", QStringLiteral("飲料"), 2);
+    fillMenuPages(host(), *data);
+    menuSwitch(host(), *data, 1);
+    ButtonRow& menus = host().board.row(ButtonRole::MenuPages);
+    menuCaptionTouch(host(), ButtonRole::MenuPages, 2);
+    EXPECT_TRUE(menus.at(2).sunken);
+    EXPECT_EQ(host().board.ptsmenuno.trimmed(), "M1");
+    refreshMenuPage(host(), menus.at(2));
+    EXPECT_TRUE(menus.at(2).sunken);
+    menuCaptionTouch(host(), ButtonRole::MenuPages, menus.n() + 1);
+    menuCaptionTouch(host(), ButtonRole::MenuPages, 0);
+
+    taste("T1", QStringLiteral("少冰"), "0");
+    taste("T2", QStringLiteral("加珍珠"), "10");
+    host().lcGnow_omemo = tasteCodeEntry("T2");
+    fillTastes(host(), *data);
+    ButtonRow& tastes = host().board.row(ButtonRole::LineTastes);
+    menuCaptionTouch(host(), ButtonRole::LineTastes, 1);
+    menuCaptionTouch(host(), ButtonRole::LineTastes, 2);
+    EXPECT_FALSE(tastes.at(1).sunken);
+    EXPECT_FALSE(tastes.at(1).pselect);
+    EXPECT_TRUE(tastes.at(2).sunken);
+    EXPECT_EQ(host().lcGnow_omemo, tasteCodeEntry("T2"));
+}
+
+// Refresh shows the image while the image mark is set and never hides it.
+TEST_P(MenuPageTest, RefreshShowsTheImageOfTheImageMark)
+{
+    f.marks.set('2', 392, "1");
+    goodsMenu(2);
+    RowButton& goods = host().board.row(ButtonRole::MenuGoods).at(1);
+    EXPECT_TRUE(goods.imageShown);
+    goods.pimgmk = false;
+    refreshMenuGoods(host(), goods);
+    EXPECT_TRUE(goods.imageShown);
+    RowButton& page = host().board.row(ButtonRole::MenuPages).at(1);
+    EXPECT_FALSE(page.imageShown);
+    page.pimgmk = true;
+    refreshMenuPage(host(), page);
+    EXPECT_TRUE(page.imageShown);
+    RowButton taste;
+    refreshTaste(host(), taste);
+    EXPECT_FALSE(taste.imageShown);
+    taste.pimgmk = true;
+    refreshTaste(host(), taste);
+    EXPECT_TRUE(taste.imageShown);
+}
+
 // ---- tastes -------------------------------------------------------------------
 
 TEST_P(MenuPageTest, TheTasteRowMarksTheCurrentLinesTastesOnEveryPage)

@@ -1,6 +1,7 @@
 // Order totals and tax: count, quantity, amount, taxable and zero-rated
 // amounts and the tax, for the copies' rows.
 #include "touchfixture.h"
+#include "touch/menupagebuttons.h"
 
 #include <gtest/gtest.h>
 
@@ -138,4 +139,58 @@ TEST(OrderTotals, CopiesOwnQuantitiesAndFields)
     EXPECT_EQ(orderTotals(g.host, reduced).tax, D("0"));
     g.order().header.recptype = 1;
     EXPECT_EQ(orderTotals(g.host, reduced).tax, D("5"));
+}
+
+// The menu-page buttons' two copies: which lines the quantity in stextbox5
+// counts, what stextbox4 sums, the tax kind word of each language, and the
+// tax field that is only read.
+TEST(OrderTotals, MenuPageCopies)
+{
+    auto line = [](const char* qty, const char* price, const QString& okind, const QString& name) {
+        TouchLine l = lineOf("A", qty, price);
+        l.okind = okind;
+        l.goodname2 = name;
+        return l;
+    };
+    struct Case {
+        const char* what;
+        MenuCopy copy;
+        bool english;
+        const char* kindText;
+        const char* qty, *side, *tax;
+    };
+    const Case cases[] = {
+        // 1.4 + 1.6 + the set-meal item 1; the attached, discount and service lines not.
+        {"goods copy", MenuCopy::Goods, false, "三聯", "4", "-5", "6"},
+        // 1 + 2 + the attached 2; the "-" item line, discount and service not.
+        {"taste copy", MenuCopy::Taste, false, "三聯", "5", "4", "6"},
+        {"other kind keeps the tax field", MenuCopy::Goods, false, "二聯", "4", "-5", "7"},
+        {"English Plus_tax", MenuCopy::Goods, true, "Plus_tax", "4", "-5", "6"},
+        // In English mode the Chinese word no longer taxes.
+        {"English 三聯", MenuCopy::Taste, true, "三聯", "5", "4", "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.host.cQtydec = 0;
+        f.order().header.taxrate = Decimal(5);
+        if (c.english)
+            f.marks.set('0', 97, "!");
+        const LineWords w = lineWords(f.host);
+        f.order().lines = {line("1.4", "50", {}, QStringLiteral("麵")), line("1.6", "25", {}, QStringLiteral("飯")),
+                           line("1", "-5", w.discount, QStringLiteral("折讓")), line("1", "3", {}, w.service),
+                           line("2", "2", w.attach, QStringLiteral("加蛋")), line("1", "0", {}, QStringLiteral("-湯"))};
+        f.host.getkey[11] = QString::fromUtf8(c.kindText);
+        f.host.getkey[7] = "7";
+        const Totals t = orderTotals(f.host, menuPageTotalsCopy(c.copy));
+        EXPECT_EQ(t.amount, D("112"));
+        EXPECT_EQ(f.host.stextbox[5], c.qty);
+        EXPECT_EQ(f.host.stextbox[4], c.side);
+        EXPECT_EQ(t.tax, D(c.tax));
+        EXPECT_EQ(f.host.getkey[6], "112");
+        EXPECT_EQ(f.host.getkey[7], "7");
+        EXPECT_EQ(f.host.stextbox[3], (t.tax + t.amount).toString(0));
+        EXPECT_EQ(f.host.stextbox[8], QString());   // the line count is not these copies'
+        EXPECT_EQ(f.order().header.taxamount, D("0"));
+    }
 }

@@ -5,6 +5,8 @@
 // stations, a failure forced at each write, and the area tiles.
 
 #include "touch/tableplan.h"
+#include "core/globals.h"
+#include "touch/salesdesk.h"
 
 #include "touch/tabledialogs.h"
 #include "touch/touchhost.h"
@@ -667,6 +669,36 @@ TEST_P(TablePlanTest, BindingForPaymentMergesTheOrdersOntoTheMainTable)
     ASSERT_TRUE(takeUpOrder(store(), host, "A1"));
     EXPECT_EQ(host.order.lines.size(), 3);
     EXPECT_EQ(host.order.header.iMaxno, 3);
+}
+
+// The merged order's amount and tax are counted again as the sales screen
+// counts them: a tax charged on the whole ("三聯") rounds once, not per
+// order; another kind keeps the taxes the orders were saved with.
+TEST_P(TablePlanTest, BindingForPaymentCountsTheMergedOrderAsTheSalesScreen)
+{
+    core::Globals g;
+    g.padMarks();
+    for (const char* kind : {"三聯", "二聯"}) {
+        SCOPED_TRACE(kind);
+        run("DELETE FROM oi.tstable");
+        run("DELETE FROM oi.toutp");
+        run("DELETE FROM oi.toitem");
+        table({"A", 1, "A1", "用餐中", "12:00", 2, "33"});
+        table({"A", 2, "A2", "用餐中", "12:10", 3, "33"});
+        run(QStringLiteral("INSERT INTO oi.toutp (tradeno, deskno, imaxno, bmaxno, amount, tax, taxkind, taxrate) VALUES "
+                           "('T1', 'A1', 1, 1, 33, 2, '%1', 5), ('T2', 'A2', 1, 1, 33, 2, '%1', 5)").arg(QString::fromUtf8(kind)));
+        run("INSERT INTO oi.toitem (tradeno, pkno, bpkno, line_no, goodno, tradeqty, saleprice, amount) VALUES "
+            "('T1', 1, 1, 1, 'G1', 1, 33, 33), ('T2', 1, 1, 1, 'G2', 1, 33, 33)");
+        auto p = plan();
+        p->hooks.countOrder = [&](TouchHost& host) { return countAsSold(g, store(), host); };
+        p->setCommand(PlanCommand::BindForPayment);
+        p->touch(1);
+        p->touch(2);
+        ASSERT_TRUE(p->bindChosen());
+        // 66 × 5 % = 3.3: 3 on the whole, where the two orders' own taxes make 4.
+        EXPECT_EQ(cells("SELECT amount, tax FROM oi.toutp WHERE tradeno = 'T1'"), kind == std::string("三聯") ? "66|3" : "66|4");
+        EXPECT_EQ(Decimal::parse(cell("SELECT tamount FROM oi.tstable WHERE pkno = 1")).value(), Decimal(66));
+    }
 }
 
 // A bound main table's order touch copies its state onto the tables bound to it.

@@ -32,7 +32,10 @@ struct RecordingOutputs : TouchOutputs {
     QStringList fields;                  // what the last row write copied
     QList<QString> calls;
 
+    bool portFails = false;              // the menu buttons' port test fails
     void pole(const PoleShow& s) override { poles.append(s); calls.append("pole"); }
+    int portTests = 0;
+    bool poleReady(int) override { ++portTests; return !portFails; }
     void digits(const QString& v, int i) override { digitValues.append({v, i}); calls.append("digits"); }
     void summary(const ScreenSummary& s) override { summaries.append(s); calls.append("summary"); }
     void appendRow(const ScreenRow& r, const QStringList& f) override

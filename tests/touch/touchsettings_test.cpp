@@ -3,6 +3,8 @@
 // over them; saving them in the settings file.
 
 #include "touch/touchsettings.h"
+#include "touch/buttonrows.h"
+#include "touch/touchmarks.h"
 
 #include "core/settingsfile.h"
 #include "framework/controls.h"
@@ -231,7 +233,7 @@ TEST(TouchSettingsScreen, OneFormOfItsOwnFunctionSavesThroughTheTable)
     EXPECT_EQ(screen.function->bar, 1);
     ASSERT_TRUE(screen.start({51, 1}));
     EXPECT_EQ(screen.pcondflag, 3);   // editing from the start
-    EXPECT_EQ(screen.pages()->count(), 4);   // the shared devices, then the tiles by class
+    EXPECT_EQ(screen.pages()->count(), 5);   // the shared devices, the tiles by class, the ordering buttons and plan
     auto* viewer = screen.findChild<QLineEdit*>(QStringLiteral("tj_1_viewer"));
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->text().trimmed(), "");
@@ -240,15 +242,24 @@ TEST(TouchSettingsScreen, OneFormOfItsOwnFunctionSavesThroughTheTable)
     ASSERT_EQ(msgs.shown().size(), 1);
     EXPECT_TRUE(msgs.shown()[0].startsWith(QStringLiteral("S第二螢幕程式須為完整路徑")));
     viewer->setText(QStringLiteral("/opt/tsscreen2/tsscreen2"));
+    // The ordering buttons' currency word is set on the screen as well.
+    auto* word = screen.findChild<QLineEdit*>(QStringLiteral("t0_92_cursign"));
+    auto* wordOn = screen.findChild<QLineEdit*>(QStringLiteral("t0_95_cursignon"));
+    ASSERT_NE(word, nullptr);
+    ASSERT_NE(wordOn, nullptr);
+    word->setText(QStringLiteral("US"));
+    wordOn->setText(QStringLiteral("!"));
     ASSERT_TRUE(screen.confirm());
     EXPECT_EQ(msgs.shown().last(), "S觸控參數更新完成,請關閉本系統,重新進入");
     EXPECT_EQ(TouchSettings(g).viewerPath(), "/opt/tsscreen2/tsscreen2");
+    const TouchSettings saved(g);
+    EXPECT_EQ(currencyWord(SettingsMarks(saved)), "US");
     if (const QByteArray shots = qgetenv("VN_SCREEN_SHOTS"); !shots.isEmpty()) {
         SetTsMark shown(env);
         ASSERT_TRUE(shown.start({51, 1}));
         shown.resize(1366, 768);
         shown.grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/settsmark.png"));
-        for (int n = 1; n <= 4; ++n)
+        for (int n = 1; n <= 5; ++n)
             if (auto* page = shown.findChild<QWidget*>(QStringLiteral("page%1").arg(n))) {
                 shown.pages()->setCurrentIndex(n - 1);
                 shown.grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/settsmark_page%1.png").arg(n));
