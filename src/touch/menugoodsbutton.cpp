@@ -20,8 +20,9 @@ const QString kFirstColumn = QStringLiteral("xbrowse1.column1.text1");
 const QString kSecondColumn = QStringLiteral("xbrowse1.column2.text1");
 
 // What this button's copy of the totals shows: the amount, the discount
-// lines' amount and the tax; it counts its lines itself and leaves the
-// header's invoice amounts alone.
+// lines' amount and the tax with the amount; it counts its lines itself,
+// leaves the header's invoice amounts alone and only counts the tax: the
+// tax field keeps what it showed.
 TotalsCopy menuTotalsCopy()
 {
     TotalsCopy c;
@@ -29,6 +30,7 @@ TotalsCopy menuTotalsCopy()
     c.header = HeaderWrite::None;
     c.showCount = false;
     c.discountTotal = true;
+    c.keepTaxField = true;
     return c;
 }
 

@@ -98,6 +98,11 @@ public:
     // (a whole number above 0; anything else changes nothing) and the order
     // is counted again.
     bool setCurrentQuantity(const Decimal& qty);
+    // The order's invoice kind (getkey11, kept on the header): tax inside the
+    // prices ("二聯", the start) or added to them ("三聯"; "Plus_tax" in
+    // English). A touch switches it and the order is counted again.
+    void switchTaxKind();
+    QString taxKindText() const;
 
     // ---- the customer ------------------------------------------------------
     // Takes the customer code of the customer field; false (told) when there

@@ -315,6 +315,27 @@ bool SalesDesk::setCurrentQuantity(const Decimal& qty)
     return true;
 }
 
+QString SalesDesk::taxKindText() const
+{
+    const bool english = m_host.marks->is({'0', 97}, u'!');
+    const QString added = english ? QStringLiteral("Plus_tax") : QStringLiteral("三聯");
+    if (m_host.getkey[11].trimmed() == added)
+        return added;
+    return english ? QStringLiteral("Tax_incl") : QStringLiteral("二聯");
+}
+
+void SalesDesk::switchTaxKind()
+{
+    const bool english = m_host.marks->is({'0', 97}, u'!');
+    const QString added = english ? QStringLiteral("Plus_tax") : QStringLiteral("三聯");
+    const QString inside = english ? QStringLiteral("Tax_incl") : QStringLiteral("二聯");
+    m_host.getkey[11] = m_host.getkey[11].trimmed() == added ? inside : added;
+    // A tax the screen counted for added tax is not the tax of prices that hold it.
+    m_host.getkey[7] = QStringLiteral("0");
+    m_host.order.header.taxkind = m_host.getkey[11];
+    recount();
+}
+
 void SalesDesk::hold(int i)
 {
     if (i < 0 || i >= m_tiles.size())
@@ -806,6 +827,13 @@ void TsSales::build()
         field(QStringLiteral("getkey6"), QStringLiteral("金額"), 1, 2, 13);
         field(QStringLiteral("getkey7"), QStringLiteral("稅額"), 2, 0, 13);
         field(QStringLiteral("stextbox3"), QStringLiteral("應收"), 2, 1, 20);
+        fields->addWidget(new QLabel(QStringLiteral("聯式"), this), 2, 4);
+        m_taxKind = bigButton(this, QStringLiteral("getkey11"), m_desk->taxKindText());
+        fields->addWidget(m_taxKind, 2, 5);
+        connect(m_taxKind, &QPushButton::clicked, this, [this] {
+            m_desk->switchTaxKind();
+            showHost();
+        });
         fields->setColumnStretch(1, 2);
         fields->setColumnStretch(3, 1);
         fields->setColumnStretch(5, 1);
@@ -1057,6 +1085,8 @@ void TsSales::showHost()
 {
     TouchHost& h = m_desk->host();
     static_cast<LinesModel*>(m_model)->reload();
+    if (m_taxKind)
+        m_taxKind->setText(m_desk->taxKindText());
     const TouchOrder& order = m_desk->activeOrder();
     if (order.current >= 0 && order.current < order.lines.size()) {
         m_lines->selectRow(order.current);

@@ -63,6 +63,7 @@ private:
     std::unique_ptr<MenuWindows> m_menuWindows;
     std::unique_ptr<SalesDesk> m_desk;
     QLineEdit* m_customer = nullptr;
+    QPushButton* m_taxKind = nullptr;      // the invoice kind (getkey11)
     QLineEdit* m_input = nullptr;          // the entry panel's input field
     QList<QPushButton*> m_slotButtons;     // the selection slots
     QLabel* m_customerName = nullptr;

@@ -273,13 +273,14 @@ TEST_P(MenuGoodsTest, HostFieldsTotalsAndTheKeypadHook)
     put("服務費", "1", "50", "");
     put("-配菜", "3", "0", kind::attached);
     put("丙", "5", "0", kind::deleted);
+    f.host.getkey[7] = QStringLiteral("0");
     touch(button(1, 2, "G2", QStringLiteral("飯"), "400"));
     EXPECT_EQ(f.host.stextbox[5], "4");
     EXPECT_EQ(f.host.stextbox[8], "7");
     // 140 + 400 − 40 + 50 + 400 = 950; tax kind 三聯 at the order's rate 5.
     EXPECT_EQ(f.host.getkey[6], "950");
     EXPECT_EQ(f.host.stextbox[4], "-40");
-    EXPECT_EQ(f.host.getkey[7], "48");
+    EXPECT_EQ(f.host.getkey[7], "0");        // the tax 48 is counted, not written back
     EXPECT_EQ(f.host.stextbox[3], "998");
     EXPECT_EQ(keypad, 0);
     EXPECT_EQ(order().current, order().lines.size() - 1);

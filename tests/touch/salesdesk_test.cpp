@@ -84,6 +84,24 @@ TEST_P(SalesDeskTest, TheCashHandedOverIsTakenAndTheChangeTold)
     EXPECT_FALSE(dialogs.told.last().contains(QStringLiteral("找零"))) << dialogs.told.last().toStdString();
 }
 
+TEST_P(SalesDeskTest, TheInvoiceKindSwitchesBetweenTaxInsideAndTaxAdded)
+{
+    auto d = desk();
+    EXPECT_EQ(d->taxKindText(), QStringLiteral("二聯"));   // prices hold the tax
+    d->touch(0);
+    d->touch(0);                                   // two lattes: 120
+    EXPECT_EQ(d->host().getkey[7].trimmed().toInt(), 0);
+    EXPECT_EQ(d->host().stextbox[3], "120");
+    d->switchTaxKind();                            // the tax added at the order's rate
+    EXPECT_EQ(d->taxKindText(), QStringLiteral("三聯"));
+    EXPECT_EQ(d->host().order.header.taxkind, QStringLiteral("三聯"));
+    EXPECT_EQ(d->host().getkey[7], "6");
+    EXPECT_EQ(d->host().stextbox[3], "126");
+    d->switchTaxKind();
+    EXPECT_EQ(d->host().getkey[7], "0");
+    EXPECT_EQ(d->host().stextbox[3], "120");
+}
+
 TEST_P(SalesDeskTest, TheLoyaltyTileSPointsGoOnTheReceipt)
 {
     g.settsmark(QStringLiteral("j"), tsj_211_tileclass, QStringLiteral("thobjmp   "));
