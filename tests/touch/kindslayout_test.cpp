@@ -329,4 +329,45 @@ TEST_P(KindsLayoutScreen, AGoodsTouchOrdersTheMenuItemThroughTheDesk)
     EXPECT_EQ(s->desk().host().getkey[6].trimmed(), QStringLiteral("400"));   // 80 + 80 + 3 × 80
 }
 
+TEST_P(KindsLayoutScreen, AMenuItemWithSizesAndTastesIsOrderedThroughItsWindow)
+{
+    // The first goods has two sizes and its tastes: its touch opens the size-and-taste window.
+    ASSERT_TRUE(store().run(QStringLiteral("UPDATE oi.tsmmg SET sizeqty = 2, tstqty = 18 WHERE tsmno = 'M1' AND pkno = 1")));
+    auto s = openSales();
+    ASSERT_TRUE(s);
+    QStringList windows;
+    s->kindsLayout()->optionWindows()->run = [&](QDialog& d) {
+        windows << d.objectName();
+        d.show();
+        QApplication::processEvents();
+        if (d.objectName() != u"tsbomadd1") {
+            d.reject();
+            return;
+        }
+        tap(rowButton(d, "menuctn", "gbtns2"));             // 大碗 100
+        tap(rowButton(d, "menuctnoi", "gbtnoi1"));          // 口味1
+        auto* tastes = d.findChild<ButtonRowView*>(QStringLiteral("menuctnoi"));
+        tap(tastes->nextButton());
+        tap(rowButton(d, "menuctnoi", "gbtnoi2"));           // 口味17 (+5)
+        tap(d.findChild<QPushButton*>(QStringLiteral("ok")));
+    };
+    tap(rowButton(*s, "goodctn", "gbtn1"));
+    EXPECT_EQ(windows, QStringList({"tsbomadd1"}));
+    const TouchOrder& order = s->desk().host().order;
+    ASSERT_EQ(order.lines.size(), 1);
+    const TouchLine& l = order.lines[0];
+    EXPECT_EQ(l.smemo, sizeKey(2));
+    EXPECT_EQ(l.sizerem.trimmed(), QStringLiteral("大碗"));
+    EXPECT_EQ(l.omemo, u',' + optionKey("T1", 1) + u',' + optionKey("T1", 17));
+    EXPECT_EQ(l.oaddpri, D("5"));
+    EXPECT_EQ(l.saleprice2, D("100"));
+    EXPECT_EQ(l.saleprice, D("105"));
+    EXPECT_EQ(l.rem.trimmed(), QStringLiteral("大碗/口味1,口味17(+5)"));
+
+    // Cancelled, the window orders nothing.
+    s->kindsLayout()->optionWindows()->run = [&](QDialog& d) { d.reject(); };
+    tap(rowButton(*s, "goodctn", "gbtn1"));
+    EXPECT_EQ(order.lines.size(), 1);
+}
+
 VN_INSTANTIATE_ENGINES(KindsLayoutScreen);
