@@ -6,6 +6,7 @@
 #include "touch/fingerrules.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -64,6 +65,17 @@ inline void lay(QWidget& w)
     w.adjustSize();
     w.show();
     QApplication::processEvents();
+}
+
+// The shown push buttons under `top` smaller than a finger, by name and size.
+inline QStringList smallButtons(QWidget& top)
+{
+    QStringList out;
+    const int side = fingerPixels(kFingerMm, &top);
+    for (QPushButton* b : top.findChildren<QPushButton*>())
+        if (b->isVisibleTo(&top) && (b->width() < side || b->height() < side))
+            out << QStringLiteral("%1 %2x%3").arg(b->objectName()).arg(b->width()).arg(b->height());
+    return out;
 }
 
 } // namespace vn::touch::testing

@@ -2,6 +2,7 @@
 // row paged, a menu item ordered through the goods hook with a size, tastes
 // and package items chosen in the option windows and a quantity typed on
 // the keypad; the keypad's cancel; every control finger-sized.
+#include "fingercheck.h"
 #include "schema/builtdb.h"
 #include "schema/schema.h"
 #include "support/screenfixture.h"
@@ -30,6 +31,7 @@
 
 using namespace vn;
 using namespace vn::touch;
+using vn::touch::testing::smallButtons;
 using vn::touch::testing::D;
 
 namespace {
@@ -41,17 +43,6 @@ void tap(QWidget* w)
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
     QTest::mouseClick(w, Qt::LeftButton);
-}
-
-// The visible buttons of `top` smaller than a finger, by name.
-QStringList smallButtons(QWidget& top)
-{
-    QStringList out;
-    const int side = fingerPixels(kFingerMm, &top);
-    for (QPushButton* b : top.findChildren<QPushButton*>())
-        if (b->isVisibleTo(&top) && (b->width() < side || b->height() < side))
-            out << QStringLiteral("%1 %2x%3").arg(b->objectName()).arg(b->width()).arg(b->height());
-    return out;
 }
 
 void save(QWidget& w, const QString& name)

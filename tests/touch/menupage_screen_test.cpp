@@ -3,6 +3,7 @@
 // flavour window, a set meal ordered, a taste toggled on its line, the menu
 // and taste rows paged; every control finger-sized.
 
+#include "fingercheck.h"
 #include "schema/builtdb.h"
 #include "schema/schema.h"
 #include "support/screenfixture.h"
@@ -23,6 +24,7 @@
 
 using namespace vn;
 using namespace vn::touch;
+using vn::touch::testing::smallButtons;
 using vn::touch::testing::D;
 
 namespace {
@@ -32,17 +34,6 @@ void tap(QWidget* w)
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
     QTest::mouseClick(w, Qt::LeftButton);
-}
-
-// The shown buttons under `top` smaller than a finger.
-QStringList smallButtons(QWidget& top)
-{
-    QStringList out;
-    const int side = fingerPixels(kFingerMm, &top);
-    for (QPushButton* b : top.findChildren<QPushButton*>())
-        if (b->isVisibleTo(&top) && (b->width() < side || b->height() < side))
-            out << QStringLiteral("%1 %2x%3").arg(b->objectName()).arg(b->width()).arg(b->height());
-    return out;
 }
 
 class MenuPageScreen : public test::BuiltWith<schema::buildAll>, protected test::ScreenParts {
