@@ -4,6 +4,7 @@
 #include "store/big5.h"
 #include "store/roundedproduct.h"
 #include "store/pgdriver.h"
+#include "store/pqlibrary.h"
 #include "store/serverconnection.h"
 #include "store/sqlitedriver.h"
 #include "store/statementdriver.h"
@@ -427,6 +428,9 @@ Status Store::openSqlite()
 
 Status Store::openPostgres()
 {
+    QString missing;
+    if (!pqLibrary().open(m_config.english, &missing))
+        return Status::fail(missing);
     m_db = QSqlDatabase::addDatabase(new PgDriver, m_connName);
     m_db.setHostName(m_config.host);
     m_db.setPort(m_config.port);
