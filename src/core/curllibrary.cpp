@@ -4,13 +4,8 @@
 
 namespace vn::core {
 
-store::LazyCLibrary<CurlApi>& curlLibrary()
-{
-    static store::LazyCLibrary<CurlApi> library(
-        VN_CURL_SONAME, [](CurlApi& api) { return std::vector<store::CFunction>{VN_CURL_FUNCTIONS(VN_C_FUNCTION_SLOT)}; },
-        "連線網路傳送或下載", "send or fetch over the network", "libcurl4");
-    return library;
-}
+VN_C_LIBRARY(curlLibrary, CurlApi, VN_CURL_SONAME, VN_CURL_FUNCTIONS, "連線網路傳送或下載", "send or fetch over the network",
+             "libcurl4")
 
 const CurlApi* openCurl(bool english, QString* problem)
 {

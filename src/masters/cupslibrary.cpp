@@ -2,12 +2,6 @@
 
 namespace vn::masters {
 
-store::LazyCLibrary<CupsApi>& cupsLibrary()
-{
-    static store::LazyCLibrary<CupsApi> library(
-        VN_CUPS_SONAME, [](CupsApi& api) { return std::vector<store::CFunction>{VN_CUPS_FUNCTIONS(VN_C_FUNCTION_SLOT)}; },
-        "送出列印工作", "send the print job", "libcups2");
-    return library;
-}
+VN_C_LIBRARY(cupsLibrary, CupsApi, VN_CUPS_SONAME, VN_CUPS_FUNCTIONS, "送出列印工作", "send the print job", "libcups2")
 
 } // namespace vn::masters

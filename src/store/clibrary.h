@@ -25,6 +25,17 @@ namespace vn::store {
 // One entry of the list that fills a table named `api` by name.
 #define VN_C_FUNCTION_SLOT(name) ::vn::store::CFunction{#name, reinterpret_cast<void**>(&api.name)},
 
+// Defines a layer's accessor: its table, opened once per program on first use.
+//   VN_C_LIBRARY(zintLibrary, ZintApi, VN_ZINT_SONAME, VN_ZINT_FUNCTIONS, "繪製條碼", "draw the barcode", "libzint2.11")
+#define VN_C_LIBRARY(accessor, Api, soname, FUNCTIONS, purposeZh, purposeEn, package)                                  \
+    ::vn::store::LazyCLibrary<Api>& accessor()                                                                        \
+    {                                                                                                                  \
+        static ::vn::store::LazyCLibrary<Api> library(                                                                \
+            soname, [](Api& api) { return std::vector<::vn::store::CFunction>{FUNCTIONS(VN_C_FUNCTION_SLOT)}; },        \
+            purposeZh, purposeEn, package);                                                                            \
+        return library;                                                                                                \
+    }
+
 struct CFunction {
     const char* name;
     void** slot;
