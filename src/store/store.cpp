@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -949,7 +950,15 @@ void Store::removeStaleSuperJournals()
     }
     for (const QString& name : dir.entryList({QStringLiteral("vornalt.db-mj*")}, QDir::Files | QDir::Hidden))
         remove(dir.absoluteFilePath(name));
-    if (sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+    // A file made just now gets its header written by the first commit,
+    // once. Otherwise nothing was written inside the transaction (the hot
+    // journals were played back as the locks were taken): a rollback ends it
+    // without the super-journal and the three flushes a commit of eight
+    // files makes at every start.
+    const bool fresh = std::any_of(files.cbegin(), files.cend(), [&](const QString& file) {
+        return QFileInfo(dir.absoluteFilePath(file)).size() == 0;
+    });
+    if (!fresh || sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
