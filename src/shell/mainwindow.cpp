@@ -72,8 +72,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint && watched == m_mdi->viewport() && !m_background.isNull()) {
         QWidget* area = m_mdi->viewport();
-        if (m_backgroundScaled.size() != area->size())
-            m_backgroundScaled = m_background.scaled(area->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (m_backgroundScaled.size() != area->size()) {
+            // Drawn with bilinear filtering rather than scaled by averaging:
+            // the picture is only ever enlarged, where both look alike and
+            // drawing takes a fraction of the time.
+            m_backgroundScaled = QPixmap(area->size());
+            QPainter scale(&m_backgroundScaled);
+            scale.setRenderHint(QPainter::SmoothPixmapTransform);
+            scale.drawPixmap(m_backgroundScaled.rect(), m_background);
+        }
         // Drawn before the area paints its own (empty) background.
         QPainter painter(area);
         const QRect dirty = static_cast<QPaintEvent*>(event)->rect();
