@@ -14,6 +14,10 @@
 // by set-based SQL (100,000 customers, 20,000 goods), and kept in the
 // temporary folder for later processes. Run in alternating processes:
 //   bench/pairs build/bench/bench_program_start Start BareWindow
+//
+// What a group of libraries costs a start by being loaded at all: the bare
+// window with the group preloaded (LD_PRELOAD) against the bare window.
+//   bench/pairs build/bench/bench_program_start BareWindowWith/libpq BareWindow
 #include "benchsupport.h"
 #include "shell/industrychoice.h"
 #include "shell/programfolder.h"
@@ -45,7 +49,22 @@ struct Child {
     double wall = 0, cpu = 0, faults = 0, peakMB = 0;
 };
 
-Child runChild(const QStringList& args)
+// The environment of a child, with LD_PRELOAD set when preload is given.
+std::vector<char*> childEnvironment(const QByteArray& preload, QByteArray& preloadEntry)
+{
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        if (qstrncmp(*e, "LD_PRELOAD=", 11) != 0)
+            env.push_back(*e);
+    if (!preload.isEmpty()) {
+        preloadEntry = "LD_PRELOAD=" + preload;
+        env.push_back(preloadEntry.data());
+    }
+    env.push_back(nullptr);
+    return env;
+}
+
+Child runChild(const QStringList& args, const QByteArray& preload = {})
 {
     QList<QByteArray> bytes;
     for (const QString& a : args)
@@ -57,7 +76,9 @@ Child runChild(const QStringList& args)
     QElapsedTimer timer;
     timer.start();
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    QByteArray preloadEntry;
+    std::vector<char*> env = childEnvironment(preload, preloadEntry);
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), env.data()) != 0)
         qFatal("cannot start %s", argv[0]);
     int status = 0;
     rusage use{};
@@ -101,12 +122,12 @@ void ensureFolder()
         qFatal("cannot mark the folder");
 }
 
-void startOnce(benchmark::State& state, const QStringList& args)
+void startOnce(benchmark::State& state, const QStringList& args, const QByteArray& preload = {})
 {
     Child sum;
     int n = 0;
     for (auto _ : state) {
-        const Child c = runChild(args);
+        const Child c = runChild(args, preload);
         state.SetIterationTime(c.wall);
         sum.cpu += c.cpu;
         sum.faults += c.faults;
@@ -130,6 +151,25 @@ int main(int argc, char** argv)
         ->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BareWindow", [](benchmark::State& s) { startOnce(s, {bareWindow()}); })
         ->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+    // The groups the program once linked, each with what it pulls in.
+    static const std::vector<std::pair<const char*, const char*>> groups{
+        {"libpq", "libpq.so.5"},
+        {"libcurl", "libcurl.so.4"},
+        {"libcups", "libcups.so.2"},
+        {"zint", "libzint.so.2.11"},
+        {"workbooks", "libfreexl.so.1:libxlsxwriter.so.4:libzip.so.4"},
+        {"libsodium", "libsodium.so.23"},
+        {"opencc", "libopencc.so.1.1"},
+        {"QtQml", "libQt6Qml.so.6"},
+        {"QtSerialPort", "libQt6SerialPort.so.6"},
+        {"QtPrintSupport", "libQt6PrintSupport.so.6"},
+    };
+    for (const auto& [name, files] : groups) {
+        const QByteArray preload(files);
+        benchmark::RegisterBenchmark((std::string("BareWindowWith/") + name).c_str(),
+                                     [preload](benchmark::State& s) { startOnce(s, {bareWindow()}, preload); })
+            ->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -60,3 +60,25 @@ function(vn_add_bench)
   endforeach()
   target_link_libraries(${target} PRIVATE benchmark::benchmark ${B_LIBS})
 endfunction()
+
+# A C library opened on first use (store/clibrary.h): the module gets the
+# library's headers and its soname as a definition for the loader, and is
+# not linked against it, so the program does not load it at start.
+#   vn_first_use_library(TARGET vn_store DEFINE VN_LIBPQ_SONAME
+#                        FILE ${LIBPQ_LINK_LIBRARIES} INCLUDES ${LIBPQ_INCLUDE_DIRS})
+function(vn_first_use_library)
+  cmake_parse_arguments(L "" "TARGET;DEFINE" "FILE;INCLUDES" ${ARGN})
+  list(GET L_FILE 0 file)
+  get_filename_component(file "${file}" REALPATH)
+  find_program(VN_OBJDUMP NAMES objdump REQUIRED)
+  execute_process(COMMAND ${VN_OBJDUMP} -p "${file}" OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
+  string(REGEX MATCH "SONAME +([^\n ]+)" found "${dump}")
+  if(failed OR NOT found)
+    message(FATAL_ERROR "cannot read the soname of ${file}")
+  endif()
+  target_compile_definitions(${L_TARGET} PRIVATE ${L_DEFINE}="${CMAKE_MATCH_1}")
+  if(L_INCLUDES)
+    target_include_directories(${L_TARGET} PRIVATE ${L_INCLUDES})
+  endif()
+  target_link_libraries(${L_TARGET} PRIVATE ${CMAKE_DL_LIBS})
+endfunction()

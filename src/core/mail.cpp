@@ -1,5 +1,6 @@
 #include "core/mail.h"
 
+#include "core/curllibrary.h"
 #include "core/messages.h"
 #include "core/names.h"
 #include "core/textsplit.h"
@@ -16,9 +17,6 @@
 #include <QSysInfo>
 #include <QUrl>
 
-#include <curl/curl.h>
-
-#include <mutex>
 
 namespace vn::core {
 
@@ -77,12 +75,6 @@ QStringList addressList(const QString& s)
 }
 
 bool isHtml(const QString& body) { return body.left(6).compare(QStringLiteral("<HTML>"), Qt::CaseInsensitive) == 0; }
-
-void curlInitOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Upload {
     QByteArray data;
@@ -165,7 +157,6 @@ QByteArray buildMailMessage(const MailMessage& m, const QDateTime& date)
 
 std::optional<SmtpFailure> sendSmtp(const SmtpAccount& account, const MailMessage& message, bool english)
 {
-    curlInitOnce();
     const QString host = account.host.trimmed();
     if (!validHost(host))
         return SmtpFailure{CURLE_URL_MALFORMAT, 1, store::uiText(english, "郵件伺服器名稱不正確", "The mail server name is not valid")};
@@ -173,49 +164,53 @@ std::optional<SmtpFailure> sendSmtp(const SmtpAccount& account, const MailMessag
     if (recipients.isEmpty() || bareAddress(message.from).isEmpty())
         return SmtpFailure{CURLE_SEND_ERROR, 2, store::uiText(english, "寄件者或收件者未設定", "No sender or recipient")};
 
+    QString missing;
+    const CurlApi* api = openCurl(english, &missing);
+    if (!api)
+        return SmtpFailure{CURLE_FAILED_INIT, 1, missing};
     Upload upload{buildMailMessage(message), 0};
-    CURL* curl = curl_easy_init();
+    CURL* curl = api->curl_easy_init();
     if (!curl)
         return SmtpFailure{CURLE_FAILED_INIT, 1, QStringLiteral("curl_easy_init")};
     char errors[CURL_ERROR_SIZE] = {};
     curl_slist* rcpt = nullptr;
     for (const QString& r : recipients)
-        rcpt = curl_slist_append(rcpt, QByteArray("<" + r.toUtf8() + ">").constData());
+        rcpt = api->curl_slist_append(rcpt, QByteArray("<" + r.toUtf8() + ">").constData());
     const QByteArray url = "smtps://" + host.toUtf8() + ":" + QByteArray::number(account.port);
     const QByteArray user = account.user.toUtf8();
     QByteArray password = account.password.toUtf8();
     const QByteArray from = "<" + bareAddress(message.from).toUtf8() + ">";
 
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtps");
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    api->curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    api->curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtps");
+    api->curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    api->curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    api->curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     const QByteArray caFile = account.caFile.toLocal8Bit();
     if (!caFile.isEmpty())
-        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+        api->curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
     if (!user.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+        api->curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+        api->curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
     }
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readUpload);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(upload.data.size()));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 600L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
+    api->curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
+    api->curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt);
+    api->curl_easy_setopt(curl, CURLOPT_READFUNCTION, readUpload);
+    api->curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+    api->curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    api->curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(upload.data.size()));
+    api->curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+    api->curl_easy_setopt(curl, CURLOPT_TIMEOUT, 600L);
+    api->curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api->curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
 
-    const CURLcode rc = curl_easy_perform(curl);
-    curl_slist_free_all(rcpt);
-    curl_easy_cleanup(curl);
+    const CURLcode rc = api->curl_easy_perform(curl);
+    api->curl_slist_free_all(rcpt);
+    api->curl_easy_cleanup(curl);
     password.fill('\0');
     if (rc == CURLE_OK)
         return std::nullopt;
-    const QString text = errors[0] ? QString::fromUtf8(errors) : QString::fromUtf8(curl_easy_strerror(rc));
+    const QString text = errors[0] ? QString::fromUtf8(errors) : QString::fromUtf8(api->curl_easy_strerror(rc));
     return SmtpFailure{int(rc), 4, text.trimmed()};
 }
 

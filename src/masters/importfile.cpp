@@ -2,10 +2,8 @@
 
 #include "core/cp950.h"
 #include "core/csvfile.h"
+#include "masters/workbooklibraries.h"
 #include "store/texts.h"
-
-#include <freexl.h>
-#include <zip.h>
 
 #include <sys/resource.h>
 
@@ -235,12 +233,15 @@ Status readCsvImportRows(bool english, const QString& path, const ImportRowSink&
 
 namespace {
 
+// The package reader, opened by openZip() before any archive exists.
+const ZipApi& zipApi() { return zipLibrary().opened(); }
+
 struct ZipArchive {
     zip_t* z = nullptr;
     ~ZipArchive()
     {
         if (z)
-            zip_discard(z);
+            zipApi().zip_discard(z);
     }
 };
 
@@ -253,18 +254,18 @@ Result<QByteArray> memberOf(bool english, zip_t* z, const QString& path, const Q
 {
     const QByteArray name = member.toUtf8();
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(z, name.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+    zipApi().zip_stat_init(&st);
+    if (zipApi().zip_stat(z, name.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         return Result<QByteArray>::fail(notWorkbook(english, path) + u" (" + member + u')');
     // A member larger than any workbook sheet is refused before it is inflated.
     if (st.size > quint64(1) << 31)
         return Result<QByteArray>::fail(notWorkbook(english, path) + u" (" + member + u')');
-    zip_file_t* f = zip_fopen(z, name.constData(), 0);
+    zip_file_t* f = zipApi().zip_fopen(z, name.constData(), 0);
     if (!f)
         return Result<QByteArray>::fail(notWorkbook(english, path) + u" (" + member + u')');
     QByteArray out(qsizetype(st.size), '\0');
-    const zip_int64_t got = zip_fread(f, out.data(), st.size);
-    zip_fclose(f);
+    const zip_int64_t got = zipApi().zip_fread(f, out.data(), st.size);
+    zipApi().zip_fclose(f);
     if (got < 0 || quint64(got) != st.size)
         return Result<QByteArray>::fail(notWorkbook(english, path) + u" (" + member + u')');
     return out;
@@ -273,7 +274,10 @@ Result<QByteArray> memberOf(bool english, zip_t* z, const QString& path, const Q
 Status openZip(bool english, const QString& path, ZipArchive& archive)
 {
     int error = 0;
-    archive.z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    QString missing;
+    if (!zipLibrary().open(english, &missing))
+        return Status::fail(missing);
+    archive.z = zipApi().zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
     return archive.z ? Status::ok() : Status::fail(notWorkbook(english, path));
 }
 
@@ -289,15 +293,15 @@ public:
     ~XmlPull()
     {
         if (m_file)
-            zip_fclose(m_file);
+            zipApi().zip_fclose(m_file);
     }
     Status open(bool english, zip_t* z, const QString& path, const QString& member)
     {
         const QByteArray name = member.toUtf8();
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat(z, name.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
-            || !(m_file = zip_fopen(z, name.constData(), 0)))
+        zipApi().zip_stat_init(&st);
+        if (zipApi().zip_stat(z, name.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
+            || !(m_file = zipApi().zip_fopen(z, name.constData(), 0)))
             return Status::fail(notWorkbook(english, path) + u" (" + member + u')');
         m_left = st.size;
         return Status::ok();
@@ -349,7 +353,7 @@ private:
     bool feed()
     {
         QByteArray chunk(qsizetype(std::min<quint64>(m_left, 1 << 18)), '\0');
-        const zip_int64_t got = zip_fread(m_file, chunk.data(), zip_uint64_t(chunk.size()));
+        const zip_int64_t got = zipApi().zip_fread(m_file, chunk.data(), zip_uint64_t(chunk.size()));
         if (got <= 0) {
             m_broken = true;
             return false;
@@ -442,7 +446,7 @@ QString stringItem(XmlPull& x)
 Result<QStringList> sharedStrings(bool english, zip_t* z, const QString& path)
 {
     const QString member = QStringLiteral("xl/sharedStrings.xml");
-    if (zip_name_locate(z, member.toUtf8().constData(), 0) < 0)
+    if (zipApi().zip_name_locate(z, member.toUtf8().constData(), 0) < 0)
         return QStringList();
     XmlPull x;
     if (Status s = x.open(english, z, path, member); !s)
@@ -620,20 +624,25 @@ Status readXlsxRows(bool english, const QString& path, const ImportRowSink& sink
 // In the reader child only: libfreexl on a file that may be damaged.
 Result<ImportRead> readXlsHere(bool english, const QString& path)
 {
+    QString missing;
+    const FreexlApi* xls = freexlLibrary().open(english, &missing);
+    if (!xls)
+        return Result<ImportRead>::fail(missing);
     const void* handle = nullptr;
-    if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK) {
+    if (xls->freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK) {
         if (handle)
-            freexl_close(handle);
+            xls->freexl_close(handle);
         return Result<ImportRead>::fail(notWorkbook(english, path));
     }
     struct Closer {
+        const FreexlApi* xls;
         const void* h;
-        ~Closer() { freexl_close(h); }
-    } closer{handle};
+        ~Closer() { xls->freexl_close(h); }
+    } closer{xls, handle};
     unsigned int rows = 0;
     unsigned short cols = 0;
-    if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK
-        || freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK)
+    if (xls->freexl_select_active_worksheet(handle, 0) != FREEXL_OK
+        || xls->freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK)
         return Result<ImportRead>::fail(notWorkbook(english, path));
     ImportRead read;
     for (unsigned int r = 0; r < rows; ++r) {
@@ -642,7 +651,7 @@ Result<ImportRead> readXlsHere(bool english, const QString& path)
         bool empty = true;
         for (unsigned short c = 0; c < cols; ++c) {
             FreeXL_CellValue cell;
-            if (freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK)
+            if (xls->freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK)
                 return Result<ImportRead>::fail(notWorkbook(english, path));
             QVariant value = QString();
             switch (cell.type) {

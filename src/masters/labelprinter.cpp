@@ -1,5 +1,6 @@
 #include "masters/labelprinter.h"
 
+#include "masters/cupslibrary.h"
 #include "store/texts.h"
 
 #include <QBuffer>
@@ -8,8 +9,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QSaveFile>
-
-#include <cups/cups.h>
 
 namespace vn::masters {
 
@@ -234,33 +233,38 @@ private:
 
 class CupsTarget : public LabelTarget {
 public:
-    explicit CupsTarget(QString queue) : m_queue(std::move(queue)) {}
+    CupsTarget(QString queue, bool english) : m_queue(std::move(queue)), m_english(english) {}
     QString name() const override { return m_queue; }
     Status send(const QByteArray& data, const QString& title) override
     {
+        QString missing;
+        const CupsApi* api = cupsLibrary().open(m_english, &missing);
+        if (!api)
+            return Status::fail(missing);
         const QByteArray queue = m_queue.toUtf8();
         const QByteArray name = title.toUtf8();
-        const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.constData(), name.constData(), 0, nullptr);
+        const int job = api->cupsCreateJob(CUPS_HTTP_DEFAULT, queue.constData(), name.constData(), 0, nullptr);
         if (job == 0)
-            return Status::fail(QString::fromUtf8(cupsLastErrorString()));
-        if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue.constData(), job, name.constData(), CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
-            const QString why = QString::fromUtf8(cupsLastErrorString());
-            cupsCancelJob(queue.constData(), job);
+            return Status::fail(QString::fromUtf8(api->cupsLastErrorString()));
+        if (api->cupsStartDocument(CUPS_HTTP_DEFAULT, queue.constData(), job, name.constData(), CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
+            const QString why = QString::fromUtf8(api->cupsLastErrorString());
+            api->cupsCancelJob(queue.constData(), job);
             return Status::fail(why);
         }
-        if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, data.constData(), size_t(data.size())) != HTTP_STATUS_CONTINUE) {
-            const QString why = QString::fromUtf8(cupsLastErrorString());
-            cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.constData());
-            cupsCancelJob(queue.constData(), job);
+        if (api->cupsWriteRequestData(CUPS_HTTP_DEFAULT, data.constData(), size_t(data.size())) != HTTP_STATUS_CONTINUE) {
+            const QString why = QString::fromUtf8(api->cupsLastErrorString());
+            api->cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.constData());
+            api->cupsCancelJob(queue.constData(), job);
             return Status::fail(why);
         }
-        if (cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.constData()) != IPP_STATUS_OK)
-            return Status::fail(QString::fromUtf8(cupsLastErrorString()));
+        if (api->cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.constData()) != IPP_STATUS_OK)
+            return Status::fail(QString::fromUtf8(api->cupsLastErrorString()));
         return Status::ok();
     }
 
 private:
     QString m_queue;
+    bool m_english;
 };
 
 } // namespace
@@ -307,12 +311,12 @@ QByteArray writeLabelJob(LabelLanguage language, const LabelJob& job)
 
 std::unique_ptr<LabelTarget> fileLabelTarget(const QString& path) { return std::make_unique<FileTarget>(path); }
 
-std::unique_ptr<LabelTarget> labelTarget(const QString& setting)
+std::unique_ptr<LabelTarget> labelTarget(const QString& setting, bool english)
 {
     const QString s = setting.trimmed();
     if (s.startsWith(QLatin1String("file:")))
         return fileLabelTarget(s.mid(5));
-    return std::make_unique<CupsTarget>(s);
+    return std::make_unique<CupsTarget>(s, english);
 }
 
 Status RecordingLabelTarget::send(const QByteArray& data, const QString& title)

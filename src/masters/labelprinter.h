@@ -87,7 +87,8 @@ public:
 };
 
 // The target a setting names: "file:" followed by a path, else a CUPS queue.
-std::unique_ptr<LabelTarget> labelTarget(const QString& setting);
+// english: the language of the message when the print-queue client is missing.
+std::unique_ptr<LabelTarget> labelTarget(const QString& setting, bool english = false);
 std::unique_ptr<LabelTarget> fileLabelTarget(const QString& path);
 
 class RecordingLabelTarget : public LabelTarget {

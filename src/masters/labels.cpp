@@ -6,6 +6,7 @@
 #include "core/csvfile.h"
 #include "core/settingpositions.h"
 #include "reporting/render.h"
+#include "reporting/reportlibraries.h"
 #include "reporting/reportsession.h"
 #include "reporting/xreport.h"
 #include "store/catalog.h"
@@ -233,6 +234,8 @@ Status checkLabelCounts(bool english, const QList<BarcodeLabel>& rows)
 
 Status checkLabelBarcodes(bool english, const QList<BarcodeLabel>& rows)
 {
+    if (QString missing; !reporting::zintLibrary().open(english, &missing))
+        return Status::fail(missing);
     QStringList bad;
     for (const BarcodeLabel& r : rows) {
         const QString text = r.gbarcode.trimmed();
@@ -423,7 +426,7 @@ Status runLabelOutput(const LabelOutput& out, const QList<BarcodeLabel>& all, co
         if (out.say)
             out.say(m);
     };
-    auto makeTarget = [&](const QString& setting) { return out.target ? out.target(setting) : labelTarget(setting); };
+    auto makeTarget = [&](const QString& setting) { return out.target ? out.target(setting) : labelTarget(setting, en); };
     const QString temp = out.reports ? out.reports->tempFolder() : QDir::tempPath();
     // Sends one job; a refusal is told naming the target.
     auto send = [&](LabelTarget& target, const QByteArray& data) {

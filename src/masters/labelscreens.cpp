@@ -463,7 +463,7 @@ Status PLabelG2Form::printClick()
             core::msgbox(g(), QStringLiteral("W參數設定之條碼機名稱位設定!"));
             return Status::ok();
         }
-        auto t = target ? target(s.printer) : labelTarget(s.printer);
+        auto t = target ? target(s.printer) : labelTarget(s.printer, g().english());
         const QByteArray data = sent.join(QString()).toUtf8();
         if (Status st = t->send(data, QStringLiteral("plabelset")); !st) {
             core::msgbox(g(), labelTargetFailure(g().english(), t->name(), st.message()));

@@ -17,8 +17,6 @@
 #include <condition_variable>
 #include <mutex>
 
-#include <xlsxwriter.h>
-
 namespace vn::reporting {
 
 using store::Status;

@@ -2,6 +2,7 @@
 
 #include "core/csvfile.h"
 #include "reporting/expr.h"
+#include "reporting/reportlibraries.h"
 #include "store/texts.h"
 
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <QHash>
 
 #include <unistd.h>
-#include <xlsxwriter.h>
 
 namespace vn::reporting {
 
@@ -72,18 +72,22 @@ Status writeReportXlsx(const RowSource& rows, const QString& path, const QString
     const QByteArray scratch = QFile::encodeName(scratchFolder);
     // Constant memory: each row goes to the sheet's scratch file as it is
     // written, so a streamed report never sits in memory whole.
+    QString missing;
+    const XlsxwriterApi* xw = xlsxwriterLibrary().open(english, &missing);
+    if (!xw)
+        return Status::fail(missing);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = scratch.isEmpty() ? nullptr : const_cast<char*>(scratch.constData());
-    lxw_workbook* wb = workbook_new_opt(file.constData(), &options);
+    lxw_workbook* wb = xw->workbook_new_opt(file.constData(), &options);
     if (!wb)
         return cannot();
-    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    lxw_worksheet* ws = xw->workbook_add_worksheet(wb, nullptr);
     const QList<store::FieldDef>& fields = rows.fields();
     const int columns = std::min<int>(int(fields.size()), LXW_COL_MAX);
     bool written = ws != nullptr;
     for (int c = 0; written && c < columns; ++c)
-        written = worksheet_write_string(ws, 0, lxw_col_t(c), fields[c].name.toUtf8().constData(), nullptr) == LXW_NO_ERROR;
+        written = xw->worksheet_write_string(ws, 0, lxw_col_t(c), fields[c].name.toUtf8().constData(), nullptr) == LXW_NO_ERROR;
     const auto reader = rows.read();
     QVariantList row;
     lxw_row_t r = 1;
@@ -94,16 +98,16 @@ Status writeReportXlsx(const RowSource& rows, const QString& path, const QString
             lxw_error e;
             if (type == store::FieldType::N || type == store::FieldType::I) {
                 const auto d = numericValue(v);
-                e = worksheet_write_number(ws, r, lxw_col_t(c), d ? d->toDouble() : 0.0, nullptr);
+                e = xw->worksheet_write_number(ws, r, lxw_col_t(c), d ? d->toDouble() : 0.0, nullptr);
             } else {
                 // A string cell: never read as a formula.
-                e = worksheet_write_string(ws, r, lxw_col_t(c), displayText(v).toUtf8().constData(), nullptr);
+                e = xw->worksheet_write_string(ws, r, lxw_col_t(c), displayText(v).toUtf8().constData(), nullptr);
             }
             written = e == LXW_NO_ERROR;
         }
         ++r;
     }
-    written = workbook_close(wb) == LXW_NO_ERROR && written;
+    written = xw->workbook_close(wb) == LXW_NO_ERROR && written;
     if (const Status read = reader->status(); !read) {
         QFile::remove(path);
         return read;
@@ -149,14 +153,18 @@ bool SheetWriter::close()
     if (m_closed)
         return false;
     m_closed = true;
+    // A missing writer is told by xlsxwriterProblem() to whoever reports the failure.
+    const XlsxwriterApi* xw = xlsxwriterLibrary().open(false);
+    if (!xw)
+        return false;
     const QByteArray file = m_path.toLocal8Bit();
-    lxw_workbook* wb = workbook_new(file.constData());
+    lxw_workbook* wb = xw->workbook_new(file.constData());
     if (!wb)
         return false;
-    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
-    worksheet_gridlines(ws, m_gridlines ? LXW_SHOW_SCREEN_GRIDLINES : LXW_HIDE_ALL_GRIDLINES);
+    lxw_worksheet* ws = xw->workbook_add_worksheet(wb, nullptr);
+    xw->worksheet_gridlines(ws, m_gridlines ? LXW_SHOW_SCREEN_GRIDLINES : LXW_HIDE_ALL_GRIDLINES);
     for (auto it = m_widths.cbegin(); it != m_widths.cend(); ++it)
-        worksheet_set_column(ws, lxw_col_t(it.key()), lxw_col_t(it.key()), it.value(), nullptr);
+        xw->worksheet_set_column(ws, lxw_col_t(it.key()), lxw_col_t(it.key()), it.value(), nullptr);
     QHash<QString, lxw_format*> formats;
     auto formatOf = [&](const CellStyle& s, bool isDate) -> lxw_format* {
         const QString key = QStringLiteral("%1|%2%3|%4|%5%6%7%8|%9%10%11%12|%13|%14")
@@ -176,36 +184,36 @@ bool SheetWriter::close()
                                 .arg(isDate);
         if (auto f = formats.constFind(key); f != formats.cend())
             return *f;
-        lxw_format* f = workbook_add_format(wb);
+        lxw_format* f = xw->workbook_add_format(wb);
         if (!s.font.isEmpty())
-            format_set_font_name(f, s.font.toUtf8().constData());
+            xw->format_set_font_name(f, s.font.toUtf8().constData());
         if (s.bold)
-            format_set_bold(f);
+            xw->format_set_bold(f);
         if (s.italic)
-            format_set_italic(f);
+            xw->format_set_italic(f);
         if (s.size > 0)
-            format_set_font_size(f, s.size);
+            xw->format_set_font_size(f, s.size);
         if (isDate)
-            format_set_num_format(f, "yyyy/mm/dd");
+            xw->format_set_num_format(f, "yyyy/mm/dd");
         else if (s.textFormat)
-            format_set_num_format(f, "@");
+            xw->format_set_num_format(f, "@");
         else if (s.decimals >= 0)
-            format_set_num_format(f, s.decimals == 0 ? "0" : QByteArray(QByteArray("0.") + QByteArray(s.decimals, '0')).constData());
+            xw->format_set_num_format(f, s.decimals == 0 ? "0" : QByteArray(QByteArray("0.") + QByteArray(s.decimals, '0')).constData());
         if (s.wrap)
-            format_set_text_wrap(f);
+            xw->format_set_text_wrap(f);
         if (s.top)
-            format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+            xw->format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
         if (s.center)
-            format_set_align(f, LXW_ALIGN_CENTER);
+            xw->format_set_align(f, LXW_ALIGN_CENTER);
         auto border = [](int b) { return uint8_t(b == 2 ? LXW_BORDER_MEDIUM : b == 1 ? LXW_BORDER_THIN : LXW_BORDER_NONE); };
         if (s.left)
-            format_set_left(f, border(s.left));
+            xw->format_set_left(f, border(s.left));
         if (s.right)
-            format_set_right(f, border(s.right));
+            xw->format_set_right(f, border(s.right));
         if (s.topBorder)
-            format_set_top(f, border(s.topBorder));
+            xw->format_set_top(f, border(s.topBorder));
         if (s.bottom)
-            format_set_bottom(f, border(s.bottom));
+            xw->format_set_bottom(f, border(s.bottom));
         formats.insert(key, f);
         return f;
     };
@@ -215,24 +223,24 @@ bool SheetWriter::close()
         const Cell& c = it.value();
         lxw_format* f = formatOf(c.style, c.kind == Cell::Date);
         switch (c.kind) {
-        case Cell::Blank: worksheet_write_blank(ws, row, col, f); break;
+        case Cell::Blank: xw->worksheet_write_blank(ws, row, col, f); break;
         // A string cell is never read as a formula, whatever it begins with.
-        case Cell::Text: worksheet_write_string(ws, row, col, c.value.toString().toUtf8().constData(), f); break;
-        case Cell::Number: worksheet_write_number(ws, row, col, c.value.toDouble(), f); break;
-        case Cell::Bool: worksheet_write_boolean(ws, row, col, c.value.toBool() ? 1 : 0, f); break;
+        case Cell::Text: xw->worksheet_write_string(ws, row, col, c.value.toString().toUtf8().constData(), f); break;
+        case Cell::Number: xw->worksheet_write_number(ws, row, col, c.value.toDouble(), f); break;
+        case Cell::Bool: xw->worksheet_write_boolean(ws, row, col, c.value.toBool() ? 1 : 0, f); break;
         case Cell::Date: {
             const QDate d = c.value.toDate();
             if (!d.isValid()) {
-                worksheet_write_blank(ws, row, col, f);
+                xw->worksheet_write_blank(ws, row, col, f);
                 break;
             }
             lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0};
-            worksheet_write_datetime(ws, row, col, &dt, f);
+            xw->worksheet_write_datetime(ws, row, col, &dt, f);
             break;
         }
         }
     }
-    return workbook_close(wb) == LXW_NO_ERROR;
+    return xw->workbook_close(wb) == LXW_NO_ERROR;
 }
 
 // ---- eprint ---------------------------------------------------------------
@@ -613,8 +621,11 @@ Result<ListResult> eprint(ReportSession& s, const ReportTable& rows, ListDefinit
     list.cSubtotprg = list.cEndprg = ListProgram();
     list.cSubmark.clear();
     run.cexitmark.clear();
-    if (!sheet.close())
-        return Result<ListResult>::fail(store::uiText(s.globals().english(), "檔案無法寫入:%1", "The file cannot be written: %1").arg(path));
+    if (!sheet.close()) {
+        const bool english = s.globals().english();
+        const QString missing = xlsxwriterProblem(english);
+        return Result<ListResult>::fail(!missing.isEmpty() ? missing : store::uiText(english, "檔案無法寫入:%1", "The file cannot be written: %1").arg(path));
+    }
     s.desktop().openFile(path, -1);
     return ListResult{path, run.record};
 }

@@ -1,5 +1,6 @@
 #include "reporting/render.h"
 
+#include "reporting/reportlibraries.h"
 #include "store/fielddef.h"
 #include "store/texts.h"
 
@@ -25,8 +26,6 @@
 #include <string_view>
 #include <vector>
 
-#include <xlsxwriter.h>
-#include <zint.h>
 #include <zlib.h>
 
 namespace vn::reporting {
@@ -113,16 +112,17 @@ struct Bars {
 Bars barsOf(const QString& type, const QString& data)
 {
     Bars out;
-    if (data.isEmpty())
+    const ZintApi* zint = zintLibrary().open(false);
+    if (data.isEmpty() || !zint)
         return out;
-    zint_symbol* sym = ZBarcode_Create();
+    zint_symbol* sym = zint->ZBarcode_Create();
     if (!sym)
         return out;
     sym->symbology = symbology(type);
     sym->show_hrt = 0;
     sym->input_mode = UNICODE_MODE;
     const QByteArray utf8 = data.toUtf8();
-    if (ZBarcode_Encode_and_Buffer_Vector(sym, reinterpret_cast<const unsigned char*>(utf8.constData()),
+    if (zint->ZBarcode_Encode_and_Buffer_Vector(sym, reinterpret_cast<const unsigned char*>(utf8.constData()),
                                           int(utf8.size()), 0) < ZINT_ERROR && sym->vector) {
         out.size = QSizeF(sym->vector->width, sym->vector->height);
         for (auto* r = sym->vector->rectangles; r; r = r->next)
@@ -130,7 +130,7 @@ Bars barsOf(const QString& type, const QString& data)
                 out.rects.append(QRectF(r->x, r->y, r->width, r->height));
         out.ok = out.size.width() > 0 && out.size.height() > 0;
     }
-    ZBarcode_Delete(sym);
+    zint->ZBarcode_Delete(sym);
     return out;
 }
 
@@ -138,16 +138,17 @@ Bars barsOf(const QString& type, const QString& data)
 
 bool barcodeEncodes(const QString& type, const QString& data)
 {
-    if (data.isEmpty())
+    const ZintApi* zint = zintLibrary().open(false);
+    if (data.isEmpty() || !zint)
         return false;
-    zint_symbol* sym = ZBarcode_Create();
+    zint_symbol* sym = zint->ZBarcode_Create();
     if (!sym)
         return false;
     sym->symbology = symbology(type);
     sym->input_mode = UNICODE_MODE;
     const QByteArray utf8 = data.toUtf8();
-    const bool ok = ZBarcode_Encode(sym, reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size())) < ZINT_ERROR;
-    ZBarcode_Delete(sym);
+    const bool ok = zint->ZBarcode_Encode(sym, reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size())) < ZINT_ERROR;
+    zint->ZBarcode_Delete(sym);
     return ok;
 }
 
@@ -171,6 +172,10 @@ void drawBarcode(QPainter& p, const Page& page, const PageItem& it, double pxPer
             p.drawRect(QRectF(barArea.left() + r.x() * sx, barArea.top() + r.y() * sy, r.width() * sx,
                               r.height() * sy));
         p.restore();
+    } else if (QString missing; !zintLibrary().open(false, &missing)) {
+        // Said on the page itself: a preview shows why its bars are not there.
+        p.setFont(qfont(font, p.device(), pxPerMm));
+        drawTextAt(p, barArea, Qt::AlignCenter | Qt::TextWordWrap, missing, pxPerMm);
     }
     if (it.showText && textH > 0) {
         p.setFont(qfont(font, p.device(), pxPerMm));
@@ -831,11 +836,15 @@ Status writeXlsx(ReportDocument& doc, const QString& path, PageSpan span)
     int c = 0;
     for (auto& [x, index] : columns)
         index = std::min(c++, 16000);
+    QString missing;
+    const XlsxwriterApi* xw = xlsxwriterLibrary().open(doc.english(), &missing);
+    if (!xw)
+        return Status::fail(missing);
     const QByteArray file = path.toLocal8Bit();
-    lxw_workbook* wb = workbook_new(file.constData());
+    lxw_workbook* wb = xw->workbook_new(file.constData());
     if (!wb)
         return Status::fail(store::uiText(doc.english(), "%1 無法寫入", "cannot write %1").arg(path));
-    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    lxw_worksheet* ws = xw->workbook_add_worksheet(wb, nullptr);
     static const QRegularExpression numeric(QStringLiteral("^-?[0-9]{1,3}(,[0-9]{3})*(\\.[0-9]+)?$|^-?[0-9]+(\\.[0-9]+)?$"));
     lxw_row_t row = 0;
     for (int i : pages) {
@@ -852,16 +861,16 @@ Status writeXlsx(ReportDocument& doc, const QString& path, PageSpan span)
                 if ((it->align & Qt::AlignRight) && numeric.match(t).hasMatch()) {
                     QString plain = t;
                     plain.remove(u',');
-                    worksheet_write_number(ws, row, col, plain.toDouble(), nullptr);
+                    xw->worksheet_write_number(ws, row, col, plain.toDouble(), nullptr);
                 } else {
                     // Written as a string cell: never read as a formula.
-                    worksheet_write_string(ws, row, col, text.toUtf8().constData(), nullptr);
+                    xw->worksheet_write_string(ws, row, col, text.toUtf8().constData(), nullptr);
                 }
             }
             ++row;
         }
     }
-    if (workbook_close(wb) != LXW_NO_ERROR)
+    if (xw->workbook_close(wb) != LXW_NO_ERROR)
         return Status::fail(store::uiText(doc.english(), "%1 無法寫入", "cannot write %1").arg(path));
     return Status::ok();
 }

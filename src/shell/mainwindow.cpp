@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QStatusBar>
@@ -54,9 +56,37 @@ void MainWindow::dress()
     const core::Globals& g = m_session.globals;
     setWindowTitle(mainCaption(g));
     setWindowIcon(QIcon(programPicture(g, QStringLiteral("vornalt.png"))));
-    const QPixmap background(programPicture(g, QStringLiteral("vnbk.png")));
-    if (!background.isNull())
-        m_mdi->setBackground(QBrush(background.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    // The picture fills the window area at the size it is shown: scaled when
+    // a size is first painted, not before the window is maximized (which
+    // would scale it twice, the first time to a size never shown, and tile it).
+    m_background = QPixmap(programPicture(g, QStringLiteral("vnbk.png")));
+    m_backgroundScaled = QPixmap();
+    if (m_background.isNull())
+        return;
+    m_mdi->setBackground(Qt::NoBrush);
+    m_mdi->viewport()->installEventFilter(this);
+    m_mdi->viewport()->update();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && watched == m_mdi->viewport() && !m_background.isNull()) {
+        QWidget* area = m_mdi->viewport();
+        if (m_backgroundScaled.size() != area->size()) {
+            // Drawn with bilinear filtering rather than scaled by averaging:
+            // the picture is only ever enlarged, where both look alike and
+            // drawing takes a fraction of the time.
+            m_backgroundScaled = QPixmap(area->size());
+            QPainter scale(&m_backgroundScaled);
+            scale.setRenderHint(QPainter::SmoothPixmapTransform);
+            scale.drawPixmap(m_backgroundScaled.rect(), m_background);
+        }
+        // Drawn before the area paints its own (empty) background.
+        QPainter painter(area);
+        const QRect dirty = static_cast<QPaintEvent*>(event)->rect();
+        painter.drawPixmap(dirty, m_backgroundScaled, dirty);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::showStatus(const QString& text)

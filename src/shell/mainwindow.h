@@ -5,6 +5,7 @@
 #include "framework/mainwindowframe.h"
 
 #include <QMainWindow>
+#include <QPixmap>
 
 class QMdiArea;
 
@@ -32,13 +33,19 @@ public:
     framework::FrameState frameState() const override;
     void applyFrame(const framework::FrameState& state) override;
     QSize availableSize() const override;
+    // The background picture as last drawn: scaled to the window area's size
+    // when that size is first painted (empty before).
+    QSize backgroundSize() const { return m_backgroundScaled.size(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ProgramSession& m_session;
     QMdiArea* m_mdi;
+    QPixmap m_background;         // as read from the folder
+    QPixmap m_backgroundScaled;   // at the window area's size
 };
 
 } // namespace vn::shell

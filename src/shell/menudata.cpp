@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QHash>
 
+#include <memory>
+#include <mutex>
+#include <vector>
+
 namespace vn::shell {
 
 using store::Result;
@@ -214,7 +218,11 @@ QList<MenuItem> MenuVariant::popup(const QString& popupName) const
     return list;
 }
 
-Result<MenuData> loadMenuData(const QString& folder)
+namespace {
+
+// The tables, each variant with its pads and items or with its name and
+// choosers only.
+Result<MenuData> readMenuTables(const QString& folder, bool withItems)
 {
     MenuData data;
     auto variants = readTable(folder, QStringLiteral("variants.tsv"));
@@ -231,8 +239,9 @@ Result<MenuData> loadMenuData(const QString& folder)
         if (!numberCell(t.cell(row, QStringLiteral("aboutpad")), v.aboutPad)
             || !numberCell(t.cell(row, QStringLiteral("aboutbar")), v.aboutBar))
             return rowError(t, r, QStringLiteral("the about pair is two numbers"));
-        if (Status s = readVariantItems(folder, v); !s)
-            return s;
+        if (withItems)
+            if (Status s = readVariantItems(folder, v); !s)
+                return s;
         data.variants.append(std::move(v));
     }
     auto popups = readTable(folder, QStringLiteral("popups.tsv"));
@@ -249,13 +258,40 @@ Result<MenuData> loadMenuData(const QString& folder)
     return data;
 }
 
+const QString kProgramMenus = QStringLiteral(":/menus");
+
+void tablesDoNotRead(const Status& s)
+{
+    qCritical("%s", qPrintable(s.message()));
+    Q_ASSERT_X(false, "menuData", "the compiled-in menu tables do not read");
+}
+
+// The variant at index i of menuData() with its pads and items, read on the
+// first call and kept: a start builds one menu of the seven.
+const MenuVariant& fullVariant(qsizetype i)
+{
+    static std::mutex guard;
+    static std::vector<std::unique_ptr<MenuVariant>> read(std::size_t(menuData().variants.size()));
+    const std::lock_guard<std::mutex> hold(guard);
+    std::unique_ptr<MenuVariant>& v = read[std::size_t(i)];
+    if (!v) {
+        v = std::make_unique<MenuVariant>(menuData().variants.at(i));
+        if (Status s = readVariantItems(kProgramMenus, *v); !s)
+            tablesDoNotRead(s);
+    }
+    return *v;
+}
+
+} // namespace
+
+Result<MenuData> loadMenuData(const QString& folder) { return readMenuTables(folder, true); }
+
 const MenuData& menuData()
 {
     static const MenuData data = [] {
-        auto loaded = loadMenuData();
+        auto loaded = readMenuTables(kProgramMenus, false);
         if (!loaded) {
-            qCritical("%s", qPrintable(loaded.message()));
-            Q_ASSERT_X(false, "menuData", "the compiled-in menu tables do not read");
+            tablesDoNotRead(loaded.status());
             return MenuData{};
         }
         return std::move(*loaded);
@@ -263,11 +299,20 @@ const MenuData& menuData()
     return data;
 }
 
+QList<const MenuVariant*> menuVariants()
+{
+    QList<const MenuVariant*> all;
+    for (qsizetype i = 0; i < menuData().variants.size(); ++i)
+        all.append(&fullVariant(i));
+    return all;
+}
+
 const MenuVariant* menuVariant(const QString& name)
 {
-    for (const MenuVariant& v : menuData().variants)
-        if (v.name == name)
-            return &v;
+    const QList<MenuVariant>& heads = menuData().variants;
+    for (qsizetype i = 0; i < heads.size(); ++i)
+        if (heads.at(i).name == name)
+            return &fullVariant(i);
     return nullptr;
 }
 
@@ -285,9 +330,10 @@ const MenuVariant& chooseMenuVariant(const core::Globals& g)
     const QString industry = g.getmark(core::m339_industry, 1);
     const QString key = industry == u"0" || industry == u"1" ? industry : QStringLiteral("other");
     const QString edition = editionCode(g) == u"001" ? QStringLiteral("001") : QStringLiteral("other");
-    for (const MenuVariant& v : menuData().variants)
-        if (v.industry == key && v.edition == edition)
-            return v;
+    const QList<MenuVariant>& heads = menuData().variants;
+    for (qsizetype i = 0; i < heads.size(); ++i)
+        if (heads.at(i).industry == key && heads.at(i).edition == edition)
+            return fullVariant(i);
     // Every industry and edition has its row; without the tables, a bar without pads.
     Q_ASSERT_X(false, "chooseMenuVariant", "no variant for the industry and edition");
     static const MenuVariant none;

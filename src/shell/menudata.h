@@ -100,8 +100,13 @@ struct MenuData {
 store::Result<MenuData> loadMenuData(const QString& folder = QStringLiteral(":/menus"));
 // The program's menu data, read once. The tables are part of the program, so
 // a table that does not read is a fault of the build: it stops the program.
+// Its variants hold their names and choosers only: a start builds one menu
+// of the seven, so a variant's pads and items are read when menuVariant(),
+// chooseMenuVariant() or menuVariants() first gives it.
 const MenuData& menuData();
 
+// Every variant with its pads and items, in table order.
+QList<const MenuVariant*> menuVariants();
 const MenuVariant* menuVariant(const QString& name);
 // The entries of a shortcut popup (sgsubmenu, gamenu, ctmdemenu, supdemenu, gamenu2).
 QList<MenuItem> shortcutPopup(const QString& name);

@@ -1,5 +1,7 @@
 #include "store/pgdriver.h"
 
+#include "store/pqlibrary.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -9,7 +11,6 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 
-#include <libpq-fe.h>
 #include <poll.h>
 
 #include <QElapsedTimer>
@@ -48,12 +49,12 @@ QMetaType metaTypeOf(Oid type)
 // The engine's own words, with the SQLSTATE code after them.
 QSqlError resultError(const PGresult* res, pg_conn* conn, const QString& what, QSqlError::ErrorType type)
 {
-    QString text = QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn));
+    QString text = QString::fromUtf8(res ? pq().PQresultErrorMessage(res) : pq().PQerrorMessage(conn));
     if (text.isEmpty() && conn)
-        text = QString::fromUtf8(PQerrorMessage(conn));
+        text = QString::fromUtf8(pq().PQerrorMessage(conn));
     QString code;
     if (res) {
-        code = QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE));
+        code = QString::fromLatin1(pq().PQresultErrorField(res, PG_DIAG_SQLSTATE));
         if (!code.isEmpty())
             text += QStringLiteral("(%1)").arg(code);
     }
@@ -106,7 +107,7 @@ bool answerCanWait(const QByteArray& word, const QByteArray& second)
 // the caller must hear as a failure.
 bool commitRolledBack(const PGresult* res)
 {
-    return res && PQresultStatus(res) == PGRES_COMMAND_OK && qstrcmp(PQcmdStatus(const_cast<PGresult*>(res)), "ROLLBACK") == 0;
+    return res && pq().PQresultStatus(res) == PGRES_COMMAND_OK && qstrcmp(pq().PQcmdStatus(const_cast<PGresult*>(res)), "ROLLBACK") == 0;
 }
 
 QSqlError rolledBackError()
@@ -213,7 +214,7 @@ protected:
         if (m_undoes) {
             QSqlError ignored;
             m_driver->settleDeferred(&ignored);
-            if (m_rollsBack && PQtransactionStatus(conn) == PQTRANS_IDLE) {
+            if (m_rollsBack && pq().PQtransactionStatus(conn) == PQTRANS_IDLE) {
                 setActive(true);
                 return true;
             }
@@ -274,21 +275,21 @@ protected:
                 return false;
             }
             if (watched)
-                m_result = PQsendQueryPrepared(conn, name.constData(), int(values.size()), pointers.constData(), nullptr, nullptr, 0)
+                m_result = pq().PQsendQueryPrepared(conn, name.constData(), int(values.size()), pointers.constData(), nullptr, nullptr, 0)
                     ? m_driver->awaitResult() : nullptr;
             else
-                m_result = PQexecPrepared(conn, name.constData(), int(values.size()), pointers.constData(), nullptr, nullptr, 0);
+                m_result = pq().PQexecPrepared(conn, name.constData(), int(values.size()), pointers.constData(), nullptr, nullptr, 0);
         } else if (watched) {
             const int sent = values.isEmpty()
-                ? PQsendQuery(conn, m_sql.constData())
-                : PQsendQueryParams(conn, m_sql.constData(), int(values.size()), nullptr, pointers.constData(), nullptr, nullptr, 0);
+                ? pq().PQsendQuery(conn, m_sql.constData())
+                : pq().PQsendQueryParams(conn, m_sql.constData(), int(values.size()), nullptr, pointers.constData(), nullptr, nullptr, 0);
             m_result = sent ? m_driver->awaitResult() : nullptr;
         } else if (values.isEmpty()) {
-            m_result = PQexec(conn, m_sql.constData());
+            m_result = pq().PQexec(conn, m_sql.constData());
         } else {
-            m_result = PQexecParams(conn, m_sql.constData(), int(values.size()), nullptr, pointers.constData(), nullptr, nullptr, 0);
+            m_result = pq().PQexecParams(conn, m_sql.constData(), int(values.size()), nullptr, pointers.constData(), nullptr, nullptr, 0);
         }
-        const ExecStatusType status = m_result ? PQresultStatus(m_result) : PGRES_FATAL_ERROR;
+        const ExecStatusType status = m_result ? pq().PQresultStatus(m_result) : PGRES_FATAL_ERROR;
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
             setLastError(resultError(m_result, conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError));
             clearResult();
@@ -310,22 +311,22 @@ protected:
     {
         if (m_streamed)
             return i == (at() == QSql::BeforeFirstRow ? 0 : at() + 1) && fetchNext();
-        if (!isSelect() || !m_result || i < 0 || i >= PQntuples(m_result))
+        if (!isSelect() || !m_result || i < 0 || i >= pq().PQntuples(m_result))
             return false;
         setAt(i);
         return true;
     }
     bool fetchFirst() override { return m_streamed ? at() == QSql::BeforeFirstRow && fetchNext() : fetch(0); }
-    bool fetchLast() override { return !m_streamed && m_result && fetch(PQntuples(m_result) - 1); }
+    bool fetchLast() override { return !m_streamed && m_result && fetch(pq().PQntuples(m_result) - 1); }
     bool fetchNext() override
     {
         if (!m_streamed)
             return fetch(at() + 1);
         if (m_result)
-            PQclear(m_result);
+            pq().PQclear(m_result);
         m_result = nullptr;
         PGresult* r = takeStreamed();
-        const ExecStatusType status = r ? PQresultStatus(r) : PGRES_TUPLES_OK;
+        const ExecStatusType status = r ? pq().PQresultStatus(r) : PGRES_TUPLES_OK;
         if (status == PGRES_SINGLE_TUPLE) {
             m_result = r;
             setAt(at() == QSql::BeforeFirstRow ? 0 : at() + 1);
@@ -335,20 +336,20 @@ protected:
         if (status != PGRES_TUPLES_OK)
             setLastError(resultError(r, m_driver ? m_driver->connection() : nullptr, QStringLiteral("Unable to fetch row"),
                                      QSqlError::StatementError));
-        PQclear(r);
+        pq().PQclear(r);
         dropStream();
         return false;
     }
 
     QVariant data(int i) override
     {
-        if (!m_result || at() < 0 || i < 0 || i >= PQnfields(m_result))
+        if (!m_result || at() < 0 || i < 0 || i >= pq().PQnfields(m_result))
             return QVariant();
         const int row = this->row();
-        const Oid type = PQftype(m_result, i);
-        if (PQgetisnull(m_result, row, i))
+        const Oid type = pq().PQftype(m_result, i);
+        if (pq().PQgetisnull(m_result, row, i))
             return QVariant(metaTypeOf(type));
-        const char* val = PQgetvalue(m_result, row, i);
+        const char* val = pq().PQgetvalue(m_result, row, i);
         switch (type) {
         case kBool: return QVariant(val[0] == 't');
         case kInt8: return QVariant(qlonglong(std::strtoll(val, nullptr, 10)));
@@ -372,45 +373,45 @@ protected:
         case kTimestampTz: return QDateTime::fromString(QString::fromLatin1(val), Qt::ISODate);
         case kBytea: {
             size_t len = 0;
-            unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(val), &len);
+            unsigned char* raw = pq().PQunescapeBytea(reinterpret_cast<const unsigned char*>(val), &len);
             const QByteArray out(reinterpret_cast<const char*>(raw), qsizetype(len));
-            PQfreemem(raw);
+            pq().PQfreemem(raw);
             return out;
         }
-        default: return QString::fromUtf8(val, PQgetlength(m_result, row, i));
+        default: return QString::fromUtf8(val, pq().PQgetlength(m_result, row, i));
         }
     }
-    bool isNull(int i) override { return !m_result || at() < 0 || PQgetisnull(m_result, row(), i); }
+    bool isNull(int i) override { return !m_result || at() < 0 || pq().PQgetisnull(m_result, row(), i); }
 
 public:
     // Every value comes as text: the typed reads convert it in place.
-    bool isNullAt(int i) override { return !onColumn(i) || PQgetisnull(m_result, row(), i); }
+    bool isNullAt(int i) override { return !onColumn(i) || pq().PQgetisnull(m_result, row(), i); }
     QByteArrayView utf8At(int i) override
     {
         if (!onColumn(i))
             return {};
-        return QByteArrayView(PQgetvalue(m_result, row(), i), PQgetlength(m_result, row(), i));
+        return QByteArrayView(pq().PQgetvalue(m_result, row(), i), pq().PQgetlength(m_result, row(), i));
     }
     qint64 integerAt(int i) override
     {
-        if (!onColumn(i) || PQgetisnull(m_result, row(), i))
+        if (!onColumn(i) || pq().PQgetisnull(m_result, row(), i))
             return 0;
-        const char* val = PQgetvalue(m_result, row(), i);
-        if (PQftype(m_result, i) == kBool)
+        const char* val = pq().PQgetvalue(m_result, row(), i);
+        if (pq().PQftype(m_result, i) == kBool)
             return val[0] == 't' ? 1 : 0;
         return std::strtoll(val, nullptr, 10);
     }
     double realAt(int i) override
     {
-        if (!onColumn(i) || PQgetisnull(m_result, row(), i))
+        if (!onColumn(i) || pq().PQgetisnull(m_result, row(), i))
             return 0;
         return utf8At(i).toDouble();   // the C locale's point, whatever the program's locale
     }
     Decimal decimalAt(int i, int scale) override
     {
-        if (!onColumn(i) || PQgetisnull(m_result, row(), i))
+        if (!onColumn(i) || pq().PQgetisnull(m_result, row(), i))
             return Decimal(0, scale);
-        switch (PQftype(m_result, i)) {
+        switch (pq().PQftype(m_result, i)) {
         case kFloat4:
         case kFloat8: return decimalOf(realAt(i), scale);
         default: return decimalOf(utf8At(i), scale);
@@ -418,15 +419,15 @@ public:
     }
 
 protected:
-    int size() override { return m_result && isSelect() && !m_streamed ? PQntuples(m_result) : -1; }
-    int numRowsAffected() override { return m_result && !m_streamed ? std::atoi(PQcmdTuples(m_result)) : -1; }
+    int size() override { return m_result && isSelect() && !m_streamed ? pq().PQntuples(m_result) : -1; }
+    int numRowsAffected() override { return m_result && !m_streamed ? std::atoi(pq().PQcmdTuples(m_result)) : -1; }
     QSqlRecord record() const override
     {
         QSqlRecord rec;
         const PGresult* shape = m_result ? m_result : m_ahead.isEmpty() ? nullptr : m_ahead.first();
         if (shape && isSelect())
-            for (int c = 0; c < PQnfields(shape); ++c)
-                rec.append(QSqlField(QString::fromUtf8(PQfname(shape, c)), metaTypeOf(PQftype(shape, c))));
+            for (int c = 0; c < pq().PQnfields(shape); ++c)
+                rec.append(QSqlField(QString::fromUtf8(pq().PQfname(shape, c)), metaTypeOf(pq().PQftype(shape, c))));
         return rec;
     }
     void detachFromResultSet() override { clearResult(); }
@@ -438,7 +439,7 @@ public:
     {
         pg_conn* conn = m_driver ? m_driver->connection() : nullptr;
         while (m_live && conn) {
-            PGresult* r = PQgetResult(conn);
+            PGresult* r = pq().PQgetResult(conn);
             if (!r)
                 break;
             m_ahead.append(r);
@@ -459,15 +460,15 @@ private:
     // row past that key. Planning costs far less than the rows it reads.
     bool execForwards(pg_conn* conn, int count, const char* const* values)
     {
-        const PGTransactionStatusType tx = PQtransactionStatus(conn);
+        const PGTransactionStatusType tx = pq().PQtransactionStatus(conn);
         m_insideTransaction = tx == PQTRANS_INTRANS || tx == PQTRANS_INERROR;
-        if (!PQsendQueryParams(conn, m_sql.constData(), count, nullptr, values, nullptr, nullptr, 0)) {
+        if (!pq().PQsendQueryParams(conn, m_sql.constData(), count, nullptr, values, nullptr, nullptr, 0)) {
             setLastError(resultError(nullptr, conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError));
             return false;
         }
-        PQsetSingleRowMode(conn);
+        pq().PQsetSingleRowMode(conn);
         PGresult* first = m_driver->nextResult();
-        const ExecStatusType status = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
+        const ExecStatusType status = first ? pq().PQresultStatus(first) : PGRES_FATAL_ERROR;
         if (status == PGRES_SINGLE_TUPLE) {
             m_ahead.append(first);
             m_streamed = true;
@@ -478,11 +479,11 @@ private:
             return true;
         }
         // No row or a failure: the statement is over.
-        while (PGresult* r = PQgetResult(conn))
-            PQclear(r);
+        while (PGresult* r = pq().PQgetResult(conn))
+            pq().PQclear(r);
         if (status != PGRES_TUPLES_OK) {
             setLastError(resultError(first, conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError));
-            PQclear(first);
+            pq().PQclear(first);
             return false;
         }
         m_result = first;
@@ -493,7 +494,7 @@ private:
 
     int row() const { return m_streamed ? 0 : at(); }
     // Whether column `i` of a current row can be read.
-    bool onColumn(int i) const { return m_result && at() >= 0 && i >= 0 && i < PQnfields(m_result); }
+    bool onColumn(int i) const { return m_result && at() >= 0 && i >= 0 && i < pq().PQnfields(m_result); }
 
     PGresult* takeStreamed()
     {
@@ -521,18 +522,18 @@ private:
     void dropStream()
     {
         for (PGresult* r : std::as_const(m_ahead))
-            PQclear(r);
+            pq().PQclear(r);
         m_ahead.clear();
         pg_conn* conn = m_driver ? m_driver->connection() : nullptr;
         if (m_live && conn) {
             int dropped = 0;
-            while (PGresult* r = PQgetResult(conn)) {
-                PQclear(r);
+            while (PGresult* r = pq().PQgetResult(conn)) {
+                pq().PQclear(r);
                 if (++dropped == kDropBeforeCancel && !m_insideTransaction)
-                    if (PGcancel* cancel = PQgetCancel(conn)) {
+                    if (PGcancel* cancel = pq().PQgetCancel(conn)) {
                         char error[256];
-                        PQcancel(cancel, error, int(sizeof error));
-                        PQfreeCancel(cancel);
+                        pq().PQcancel(cancel, error, int(sizeof error));
+                        pq().PQfreeCancel(cancel);
                     }
             }
         }
@@ -544,7 +545,7 @@ private:
     void clearResult()
     {
         if (m_result)
-            PQclear(m_result);
+            pq().PQclear(m_result);
         m_result = nullptr;
         if (m_streamed)
             dropStream();
@@ -588,6 +589,12 @@ bool PgDriver::open(const QString& db, const QString& user, const QString& passw
 {
     if (isOpen())
         close();
+    QString missing;
+    if (!pqLibrary().open(false, &missing)) {
+        setLastError(QSqlError(QStringLiteral("Unable to connect"), missing, QSqlError::ConnectionError));
+        setOpenError(true);
+        return false;
+    }
     QStringList parts;
     if (!host.isEmpty())
         parts << QStringLiteral("host=") + conninfoValue(host);
@@ -601,15 +608,15 @@ bool PgDriver::open(const QString& db, const QString& user, const QString& passw
         parts << QStringLiteral("port=%1").arg(port);
     if (!options.isEmpty())
         parts << options;   // already in libpq's key='value' form
-    m_conn = PQconnectdb(parts.join(u' ').toUtf8().constData());
-    if (PQstatus(m_conn) != CONNECTION_OK) {
+    m_conn = pq().PQconnectdb(parts.join(u' ').toUtf8().constData());
+    if (pq().PQstatus(m_conn) != CONNECTION_OK) {
         setLastError(resultError(nullptr, m_conn, QStringLiteral("Unable to connect"), QSqlError::ConnectionError));
-        PQfinish(m_conn);
+        pq().PQfinish(m_conn);
         m_conn = nullptr;
         setOpenError(true);
         return false;
     }
-    PQsetClientEncoding(m_conn, "UTF8");
+    pq().PQsetClientEncoding(m_conn, "UTF8");
     setOpen(true);
     setOpenError(false);
     if (!run("SET datestyle TO ISO")) {
@@ -627,10 +634,10 @@ bool PgDriver::stillConnected()
     // The server's last words and then the end of the stream come in two
     // reads; each returns at once.
     if (m_deferred == 0 && !m_streaming)
-        for (int i = 0; i < 2 && PQstatus(m_conn) == CONNECTION_OK; ++i)
-            if (!PQconsumeInput(m_conn))
+        for (int i = 0; i < 2 && pq().PQstatus(m_conn) == CONNECTION_OK; ++i)
+            if (!pq().PQconsumeInput(m_conn))
                 break;
-    return PQstatus(m_conn) == CONNECTION_OK;
+    return pq().PQstatus(m_conn) == CONNECTION_OK;
 }
 
 void PgDriver::close()
@@ -643,7 +650,7 @@ void PgDriver::close()
     m_deferred = 0;
     m_deferredSql.clear();
     m_cache.clear([](const QByteArray&) {});
-    PQfinish(m_conn);
+    pq().PQfinish(m_conn);
     m_conn = nullptr;
     setOpen(false);
     setOpenError(false);
@@ -666,14 +673,14 @@ bool PgDriver::run(const char* sql)
         setLastError(ahead);
         return false;
     }
-    PGresult* res = PQexec(m_conn, sql);
+    PGresult* res = pq().PQexec(m_conn, sql);
     const bool rolledBack = qstrcmp(sql, "COMMIT") == 0 && commitRolledBack(res);
-    const bool ok = res && PQresultStatus(res) == PGRES_COMMAND_OK && !rolledBack;
+    const bool ok = res && pq().PQresultStatus(res) == PGRES_COMMAND_OK && !rolledBack;
     if (rolledBack)
         setLastError(rolledBackError());
     else if (!ok)
         setLastError(resultError(res, m_conn, QString::fromLatin1(sql), QSqlError::TransactionError));
-    PQclear(res);
+    pq().PQclear(res);
     return ok;
 }
 
@@ -683,15 +690,15 @@ QByteArray PgDriver::preparedName(const QByteArray& sql, QSqlError* error)
     if (auto name = m_cache.find(sql))
         return *name;
     const QByteArray name = "vn_" + QByteArray::number(++m_nextName);
-    PGresult* res = PQprepare(m_conn, name.constData(), sql.constData(), 0, nullptr);
-    const bool ok = res && PQresultStatus(res) == PGRES_COMMAND_OK;
+    PGresult* res = pq().PQprepare(m_conn, name.constData(), sql.constData(), 0, nullptr);
+    const bool ok = res && pq().PQresultStatus(res) == PGRES_COMMAND_OK;
     if (!ok && error)
         *error = resultError(res, m_conn, QStringLiteral("Unable to prepare statement"), QSqlError::StatementError);
-    PQclear(res);
+    pq().PQclear(res);
     if (!ok)
         return {};
     if (auto evicted = m_cache.insert(sql, name))
-        PQclear(PQexec(m_conn, QByteArray("DEALLOCATE " + *evicted).constData()));
+        pq().PQclear(pq().PQexec(m_conn, QByteArray("DEALLOCATE " + *evicted).constData()));
     return name;
 }
 
@@ -700,7 +707,7 @@ void PgDriver::forgetPrepared()
     if (m_cache.size() == 0)
         return;
     m_cache.clear([](const QByteArray&) {});
-    PQclear(PQexec(m_conn, "DEALLOCATE ALL"));
+    pq().PQclear(pq().PQexec(m_conn, "DEALLOCATE ALL"));
 }
 
 PgDriver::Shape PgDriver::shapeOf(const QString& query)
@@ -741,13 +748,13 @@ void PgDriver::streamEnded(PgResult* result)
 bool PgDriver::defer(const QByteArray& name, const QByteArray& sql, int count, const char* const* values, QSqlError* error)
 {
     settleStream();
-    if (m_deferred == 0 && PQpipelineStatus(m_conn) == PQ_PIPELINE_OFF && !PQenterPipelineMode(m_conn)) {
+    if (m_deferred == 0 && pq().PQpipelineStatus(m_conn) == PQ_PIPELINE_OFF && !pq().PQenterPipelineMode(m_conn)) {
         *error = resultError(nullptr, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
         return false;
     }
     // libpq copies the values into the message as it is sent.
-    const int sent = !name.isEmpty() ? PQsendQueryPrepared(m_conn, name.constData(), count, values, nullptr, nullptr, 0)
-                                     : PQsendQueryParams(m_conn, sql.constData(), count, nullptr, values, nullptr, nullptr, 0);
+    const int sent = !name.isEmpty() ? pq().PQsendQueryPrepared(m_conn, name.constData(), count, values, nullptr, nullptr, 0)
+                                     : pq().PQsendQueryParams(m_conn, sql.constData(), count, nullptr, values, nullptr, nullptr, 0);
     if (!sent) {
         *error = resultError(nullptr, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
         // What went out before is answered; the pipeline ends.
@@ -755,7 +762,7 @@ bool PgDriver::defer(const QByteArray& name, const QByteArray& sql, int count, c
         if (m_deferred > 0 && !settleDeferred(&ahead))
             *error = ahead;
         else if (m_deferred == 0)
-            PQexitPipelineMode(m_conn);
+            pq().PQexitPipelineMode(m_conn);
         return false;
     }
     m_deferredSql.append(sql);
@@ -780,8 +787,8 @@ bool PgDriver::settleDeferred(QSqlError* error)
 PGresult* PgDriver::execBehindDeferred(const QByteArray& name, const QByteArray& sql, int count, const char* const* values,
                                        QSqlError* error)
 {
-    const int sent = !name.isEmpty() ? PQsendQueryPrepared(m_conn, name.constData(), count, values, nullptr, nullptr, 0)
-                                     : PQsendQueryParams(m_conn, sql.constData(), count, nullptr, values, nullptr, nullptr, 0);
+    const int sent = !name.isEmpty() ? pq().PQsendQueryPrepared(m_conn, name.constData(), count, values, nullptr, nullptr, 0)
+                                     : pq().PQsendQueryParams(m_conn, sql.constData(), count, nullptr, values, nullptr, nullptr, 0);
     if (!sent) {
         const QSqlError notSent = resultError(nullptr, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
         if (settleDeferred(error))
@@ -792,7 +799,7 @@ PGresult* PgDriver::execBehindDeferred(const QByteArray& name, const QByteArray&
     PGresult* res = finishPipeline(true, &failure);
     if (failure.type() != QSqlError::NoError) {
         *error = failure;
-        PQclear(res);
+        pq().PQclear(res);
         return nullptr;
     }
     return res;
@@ -801,41 +808,41 @@ PGresult* PgDriver::execBehindDeferred(const QByteArray& name, const QByteArray&
 PGresult* PgDriver::finishPipeline(bool statement, QSqlError* error)
 {
     // Each statement's answers end with a null result; the sync point ends them all.
-    const bool synced = PQpipelineSync(m_conn);
+    const bool synced = pq().PQpipelineSync(m_conn);
     const int answers = m_deferred + (statement ? 1 : 0);
     m_deferred = 0;
     const QList<QByteArray> sent = std::exchange(m_deferredSql, {});
     PGresult* last = nullptr;
     for (int i = 0; synced && i < answers; ++i) {
         PGresult* answer = nullptr;
-        while (PGresult* r = PQgetResult(m_conn)) {
+        while (PGresult* r = pq().PQgetResult(m_conn)) {
             if (answer)
-                PQclear(answer);
+                pq().PQclear(answer);
             answer = r;
         }
-        const ExecStatusType status = answer ? PQresultStatus(answer) : PGRES_FATAL_ERROR;
+        const ExecStatusType status = answer ? pq().PQresultStatus(answer) : PGRES_FATAL_ERROR;
         const bool failed = status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE || status == PGRES_NONFATAL_ERROR;
         if (failed && error->type() == QSqlError::NoError)
             *error = resultError(answer, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
-        if (!failed && answer && i < sent.size() && qstrncmp(PQcmdStatus(answer), "INSERT", 6) == 0)
-            if (const int rows = std::atoi(PQcmdTuples(answer)); rows > 0)
+        if (!failed && answer && i < sent.size() && qstrncmp(pq().PQcmdStatus(answer), "INSERT", 6) == 0)
+            if (const int rows = std::atoi(pq().PQcmdTuples(answer)); rows > 0)
                 m_insertedAhead[sent[i]] += rows;
         if (i == answers - 1 && statement) {
             last = answer;
         } else {
-            PQclear(answer);
+            pq().PQclear(answer);
         }
-        if (!answer && PQstatus(m_conn) == CONNECTION_BAD)
+        if (!answer && pq().PQstatus(m_conn) == CONNECTION_BAD)
             break;
     }
     if (synced) {
         // The sync point's own result.
-        if (PGresult* r = PQgetResult(m_conn))
-            PQclear(r);
+        if (PGresult* r = pq().PQgetResult(m_conn))
+            pq().PQclear(r);
     } else if (error->type() == QSqlError::NoError) {
         *error = resultError(nullptr, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
     }
-    if (!PQexitPipelineMode(m_conn) && error->type() == QSqlError::NoError)
+    if (!pq().PQexitPipelineMode(m_conn) && error->type() == QSqlError::NoError)
         *error = resultError(nullptr, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::ConnectionError);
     return last;
 }
@@ -845,9 +852,9 @@ PGresult* PgDriver::awaitResult()
     waitWhileBusy();
     // One statement gives one result; the last one stands, as PQexec's does.
     PGresult* last = nullptr;
-    while (PGresult* r = PQgetResult(m_conn)) {
+    while (PGresult* r = pq().PQgetResult(m_conn)) {
         if (last)
-            PQclear(last);
+            pq().PQclear(last);
         last = r;
     }
     return last;
@@ -857,7 +864,7 @@ PGresult* PgDriver::nextResult()
 {
     if (watching())
         waitWhileBusy();
-    return PQgetResult(m_conn);
+    return pq().PQgetResult(m_conn);
 }
 
 void PgDriver::waitWhileBusy()
@@ -865,11 +872,11 @@ void PgDriver::waitWhileBusy()
     QElapsedTimer pumped;
     pumped.start();
     bool cancelAsked = false;
-    while (PQisBusy(m_conn)) {
-        pollfd fd{PQsocket(m_conn), POLLIN, 0};
+    while (pq().PQisBusy(m_conn)) {
+        pollfd fd{pq().PQsocket(m_conn), POLLIN, 0};
         if (::poll(&fd, 1, std::clamp(m_watch.pumpMs, 1, 50)) < 0 && errno != EINTR)
             break;
-        if (!PQconsumeInput(m_conn))
+        if (!pq().PQconsumeInput(m_conn))
             break;   // the connection failed: PQgetResult tells
         if (m_watch.pump && pumped.elapsed() >= m_watch.pumpMs) {
             m_pumping = true;
@@ -879,11 +886,11 @@ void PgDriver::waitWhileBusy()
         }
         if (!cancelAsked && m_watch.cancelled()) {
             cancelAsked = true;
-            if (PGcancel* cancel = PQgetCancel(m_conn)) {
+            if (PGcancel* cancel = pq().PQgetCancel(m_conn)) {
                 char error[256];
-                if (!PQcancel(cancel, error, int(sizeof error)))
+                if (!pq().PQcancel(cancel, error, int(sizeof error)))
                     qWarning("store: the server did not take the cancel request: %s", error);
-                PQfreeCancel(cancel);
+                pq().PQfreeCancel(cancel);
             }
         }
     }

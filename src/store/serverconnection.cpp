@@ -1,5 +1,6 @@
 #include "store/serverconnection.h"
 
+#include "store/pqlibrary.h"
 #include "store/texts.h"
 
 #include <QDir>
@@ -7,8 +8,6 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
-
-#include <libpq-fe.h>
 
 #include <algorithm>
 
@@ -51,6 +50,9 @@ QString connectFailureText(bool en, const StoreConfig& c, const QString& libpqMe
 
 Status testServerConnection(const StoreConfig& c, const QString& password)
 {
+    QString missing;
+    if (!pqLibrary().open(c.english, &missing))
+        return Status::fail(missing);
     QList<QByteArray> keys, values;
     auto add = [&](const char* k, const QString& v) {
         if (!v.isEmpty()) {
@@ -72,10 +74,10 @@ Status testServerConnection(const StoreConfig& c, const QString& password)
     }
     k.push_back(nullptr);
     v.push_back(nullptr);
-    PGconn* conn = PQconnectdbParams(k.data(), v.data(), 0);
-    const bool ok = conn && PQstatus(conn) == CONNECTION_OK;
-    const QString message = conn ? QString::fromUtf8(PQerrorMessage(conn)) : QStringLiteral("out of memory");
-    PQfinish(conn);
+    PGconn* conn = pq().PQconnectdbParams(k.data(), v.data(), 0);
+    const bool ok = conn && pq().PQstatus(conn) == CONNECTION_OK;
+    const QString message = conn ? QString::fromUtf8(pq().PQerrorMessage(conn)) : QStringLiteral("out of memory");
+    pq().PQfinish(conn);
     if (ok)
         return Status::ok();
     return Status::fail(connectFailureText(c.english, c, message));

@@ -4,6 +4,7 @@
 #include "store/big5.h"
 #include "store/roundedproduct.h"
 #include "store/pgdriver.h"
+#include "store/pqlibrary.h"
 #include "store/serverconnection.h"
 #include "store/sqlitedriver.h"
 #include "store/statementdriver.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -427,6 +429,9 @@ Status Store::openSqlite()
 
 Status Store::openPostgres()
 {
+    QString missing;
+    if (!pqLibrary().open(m_config.english, &missing))
+        return Status::fail(missing);
     m_db = QSqlDatabase::addDatabase(new PgDriver, m_connName);
     m_db.setHostName(m_config.host);
     m_db.setPort(m_config.port);
@@ -945,7 +950,15 @@ void Store::removeStaleSuperJournals()
     }
     for (const QString& name : dir.entryList({QStringLiteral("vornalt.db-mj*")}, QDir::Files | QDir::Hidden))
         remove(dir.absoluteFilePath(name));
-    if (sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+    // A file made just now gets its header written by the first commit,
+    // once. Otherwise nothing was written inside the transaction (the hot
+    // journals were played back as the locks were taken): a rollback ends it
+    // without the super-journal and the three flushes a commit of eight
+    // files makes at every start.
+    const bool fresh = std::any_of(files.cbegin(), files.cend(), [&](const QString& file) {
+        return QFileInfo(dir.absoluteFilePath(file)).size() == 0;
+    });
+    if (!fresh || sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 

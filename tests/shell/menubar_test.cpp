@@ -221,8 +221,8 @@ struct RecordingWorld {
         };
         QSet<QString> forms{QStringLiteral("output"), QStringLiteral("output1"), QStringLiteral("setpass"),
                             QStringLiteral("usermark"), QStringLiteral("versview")};
-        for (const shell::MenuVariant& v : shell::menuData().variants)
-            for (const MenuItem& i : v.items)
+        for (const shell::MenuVariant* v : shell::menuVariants())
+            for (const MenuItem& i : v->items)
                 if (i.kind == MenuItemKind::Entry && !i.opens.startsWith(u'@'))
                     forms.insert(i.opens);
         for (const MenuItem& i : shell::menuData().shortcutItems)
@@ -297,7 +297,8 @@ TEST(MenuBar, EveryVariantOpensEachEntryWithItsPairOffscreen)
     RecordingWorld w;
     w.g.setmark(QStringLiteral("m"), 282, QStringLiteral("6"));
     int total = 0;
-    for (const shell::MenuVariant& v : shell::menuData().variants) {
+    for (const shell::MenuVariant* each : shell::menuVariants()) {
+        const shell::MenuVariant& v = *each;
         SCOPED_TRACE(v.name.toStdString());
         QMenuBar bar;
         bar.addMenu(QStringLiteral("platform"));   // whatever was there goes

@@ -84,8 +84,8 @@ const MenuItem* findPrompt(const MenuVariant& v, const QString& prompt)
 QList<const MenuVariant*> allVariants()
 {
     QList<const MenuVariant*> list;
-    for (const MenuVariant& v : shell::menuData().variants)
-        list.append(&v);
+    for (const MenuVariant* v : shell::menuVariants())
+        list.append(v);
     return list;
 }
 
@@ -138,6 +138,28 @@ TEST(MenuData, EveryTableReads)
     auto missing = shell::loadMenuData(QStringLiteral("/nonexistent"));
     ASSERT_FALSE(missing);
     EXPECT_TRUE(missing.message().contains(QStringLiteral("variants.tsv")));
+}
+
+TEST(MenuData, AVariantReadOnFirstUseEqualsTheWholeRead)
+{
+    auto loaded = shell::loadMenuData();
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(shell::menuData().variants.size(), loaded->variants.size());
+    for (const MenuVariant& whole : loaded->variants) {
+        SCOPED_TRACE(whole.name.toStdString());
+        const MenuVariant* v = shell::menuVariant(whole.name);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v, shell::menuVariant(whole.name));   // read once, then kept
+        EXPECT_EQ(v->desktop, whole.desktop);
+        ASSERT_EQ(v->pads.size(), whole.pads.size());
+        ASSERT_EQ(v->items.size(), whole.items.size());
+        for (qsizetype i = 0; i < v->items.size(); ++i) {
+            EXPECT_EQ(v->items[i].prompt, whole.items[i].prompt);
+            EXPECT_EQ(v->items[i].opens, whole.items[i].opens);
+            EXPECT_EQ(v->items[i].funno, whole.items[i].funno);
+        }
+    }
+    EXPECT_EQ(shell::menuVariant(QStringLiteral("nomenu")), nullptr);
 }
 
 TEST(MenuData, PadsAndEntryCountsOfEveryVariant)

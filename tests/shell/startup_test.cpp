@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMdiArea>
 #include <QDirIterator>
 #include <QMap>
@@ -67,6 +68,34 @@ TEST(Startup, ANewFolderIsSetUpWithTheSevenDatabasesBuilt)
     EXPECT_FALSE((*again)->newFolder);
     EXPECT_EQ((*again)->store->scalar("SELECT count(*) FROM st.ctm")->toInt(), 1);
     EXPECT_TRUE(shell::stopProgram(**again));
+}
+
+TEST(Startup, TheBackgroundIsScaledToTheWindowAreaAsShown)
+{
+    QTemporaryDir tmp;
+    auto started = shell::startProgram(tmp.filePath("home"), {});
+    ASSERT_TRUE(started) << started.message().toStdString();
+    {
+        shell::MainWindow window(**started);
+        window.dress();
+        EXPECT_TRUE(window.backgroundSize().isEmpty());   // nothing scaled before a size is shown
+        QWidget* area = window.mdiArea()->viewport();
+        for (const QSize size : {QSize(1366, 768), QSize(900, 600)}) {
+            window.resize(size);
+            window.show();
+            const QImage shown = area->grab().toImage();
+            EXPECT_EQ(window.backgroundSize(), area->size());
+            // The picture's own top and bottom reach the area's top and bottom: never tiled.
+            const QImage picture(QDir(tmp.filePath("home")).filePath("jpg/vnbk.png"));
+            ASSERT_FALSE(picture.isNull());
+            const auto near = [](QRgb a, QRgb b) {
+                return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) < 24;
+            };
+            EXPECT_TRUE(near(shown.pixel(1, 0), picture.pixel(0, 0)));
+            EXPECT_TRUE(near(shown.pixel(1, shown.height() - 1), picture.pixel(0, picture.height() - 1)));
+        }
+    }
+    EXPECT_TRUE(shell::stopProgram(**started));
 }
 
 TEST(Startup, HomeComesFromTheArgumentsThenTheEnvironment)

@@ -576,6 +576,8 @@ TEST_P(StoreEngine, ACommitJournalsOnlyTheDatabasesItTouched)
     OpenedFiles files;
     auto station = temp().openAnother();
     ASSERT_TRUE(station);
+    // Opening the data cleans up after killed commits but writes nothing itself.
+    EXPECT_EQ(OpenedFiles::journals(), QStringList());
     struct Case {
         QStringList statements;
         QStringList journals;
