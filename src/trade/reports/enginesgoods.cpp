@@ -11,6 +11,7 @@
 #include "store/big5.h"
 #include "store/dialect.h"
 #include "store/roundedproduct.h"
+#include "store/statementdriver.h"
 #include "store/store.h"
 #include "store/texts.h"
 
@@ -44,19 +45,6 @@ Decimal decimalOf(store::Store& st, const QVariant& v, const char* notation = "N
     return st.dialect().fromSql(FieldDef::of(QStringLiteral("n"), notation), v).value<Decimal>();
 }
 
-// The first record's name of every code of a master in a range.
-Result<QHash<QString, QString>> namesOf(store::Store& st, const QString& sql, const QVariantMap& params)
-{
-    auto q = st.exec(sql, params);
-    if (!q)
-        return q.status();
-    QHash<QString, QString> names;
-    while (q->next())
-        if (const QString code = q->value(0).toString(); !names.contains(code))
-            names.insert(code, rtrim(q->value(1).toString()));
-    return names;
-}
-
 // The rows of a held table whose column `c` equals `value`, as a table of their own.
 ReportTable rowsWhere(const ReportTable& t, int c, const QString& value)
 {
@@ -76,6 +64,21 @@ QString refusedCosts(const core::Globals& g)
 }
 
 } // namespace
+
+Result<QHash<QString, QString>> namesOf(store::Store& st, const QString& sql, const QVariantMap& params)
+{
+    auto q = st.exec(sql, params);
+    if (!q)
+        return q.status();
+    QHash<QString, QString> names;
+    store::StatementResult* typed = store::StatementResult::of(*q);
+    while (q->next())
+        if (QString code = typed ? typed->textAt(0) : q->value(0).toString(); !names.contains(code))
+            names.emplace(std::move(code), rtrim(typed ? typed->textAt(1) : q->value(1).toString()));
+    if (Status read = st.readStatus(*q); !read)
+        return read;
+    return names;
+}
 
 Result<LineSums> lineSums(const RowSource& rows, int amountDecimals)
 {
