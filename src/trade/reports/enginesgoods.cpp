@@ -72,9 +72,17 @@ Result<QHash<QString, QString>> namesOf(store::Store& st, const QString& sql, co
         return q.status();
     QHash<QString, QString> names;
     store::StatementResult* typed = store::StatementResult::of(*q);
-    while (q->next())
-        if (QString code = typed ? typed->textAt(0) : q->value(0).toString(); !names.contains(code))
-            names.emplace(std::move(code), rtrim(typed ? typed->textAt(1) : q->value(1).toString()));
+    // A code's records come together, its first one first.
+    QString last;
+    bool any = false;
+    while (q->next()) {
+        QString code = typed ? typed->textAt(0) : q->value(0).toString();
+        if (any && code == last)
+            continue;
+        any = true;
+        last = code;
+        names.insert(std::move(code), rtrim(typed ? typed->textAt(1) : q->value(1).toString()));
+    }
     if (Status read = st.readStatus(*q); !read)
         return read;
     return names;

@@ -72,9 +72,16 @@ ReportRun streamed(store::Store& st, reporting::StoreQuery&& q, const ReportKind
 // `tested` on the rows a period reads rather than by the code's index.
 void codeRange(QStringList& w, QVariantMap& p, const QString& column, const Bounds& b, const QString& name, int width = 10, bool tested = false)
 {
-    w.append((tested ? reporting::testedRange : reporting::inRange)(column, name + u'f', name + u't'));
-    p.insert(name + u'f', masters::codeEnd(b.from, width));
+    const QString from = masters::codeEnd(b.from, width);
     p.insert(name + u't', masters::codeEnd(b.to, width));
+    if (from.isEmpty()) {
+        // Every code is at least the empty text: one comparison a row fewer.
+        const QString upper = QStringLiteral("%1 <= :%2").arg(column, name + u't');
+        w.append(tested ? QStringLiteral("(CASE WHEN %1 THEN 1 ELSE 0 END) = 1").arg(upper) : upper);
+        return;
+    }
+    w.append((tested ? reporting::testedRange : reporting::inRange)(column, name + u'f', name + u't'));
+    p.insert(name + u'f', from);
 }
 
 void dateRange(QStringList& w, QVariantMap& p, const QString& column, const Selection& s)
@@ -130,10 +137,9 @@ Result<ReportRun> partyTotalsRun(store::Store& st, const core::Globals& g, const
     };
     const QString sql = side(docs, 0) + QStringLiteral(" UNION ALL ") + side(backs, 1) + (sqlite ? QStringLiteral(" ORDER BY 1 COLLATE BINARY") : QStringLiteral(" ORDER BY 1"));
     // The names of the range's parties, each code's first record, in one read.
-    auto names = namesOf(st,
-                         QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1, _rid")
-                             .arg(key, name, master, reporting::inRange(key, QStringLiteral("pf"), QStringLiteral("pt"))),
-                         p);
+    QStringList within;
+    codeRange(within, p, key, suppliers ? s.suppliers : s.customers, QStringLiteral("p"));
+    auto names = namesOf(st, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1, _rid").arg(key, name, master, within.join(QString())), p);
     if (!names)
         return names.status();
     auto q = st.exec(sql, p);
