@@ -161,9 +161,10 @@ Result<ReportRun> partyTotalsRun(store::Store& st, const core::Globals& g, const
     // Sums of ten years may pass the stored widths: read at four decimals, unbounded.
     auto amount = [&](int c) { return typed ? typed->decimalAt(c, 4) : st.dialect().fromSql(sum, q->value(c)).value<Decimal>().rounded(4); };
     while (q->next()) {
-        const QByteArray code = typed ? typed->utf8At(0).toByteArray() : q->value(0).toString().toUtf8();
-        if (parties.empty() || parties.back().code != code) {
-            parties.push_back({code, {Decimal(0, 4), Decimal(0, 4)}, {Decimal(0, 4), Decimal(0, 4)}, QDate(), QString(), false});
+        const QByteArray text = typed ? QByteArray() : q->value(0).toString().toUtf8();
+        const QByteArrayView code = typed ? typed->utf8At(0) : QByteArrayView(text);
+        if (parties.empty() || QByteArrayView(parties.back().code) != code) {
+            parties.push_back({code.toByteArray(), {Decimal(0, 4), Decimal(0, 4)}, {Decimal(0, 4), Decimal(0, 4)}, QDate(), QString(), false});
             plainCodes = plainCodes && std::all_of(code.begin(), code.end(), [](char c) { return uchar(c) < 0x80; });
         }
         Party& party = parties.back();
