@@ -724,23 +724,30 @@ struct TradeServerData {
         }
         raw = PQconnectdb(db.conninfo.constData());
     }
+    // The generators' pieces: a statement run over the numbers 0 … count - 1
+    // (its %1 the series), a code of a letter and a zero-padded number, the
+    // day and the account month of the i-th of `count` over ten years.
+    void run(int count, const QString& sql)
+    {
+        bench::must(store->run(sql.arg(QStringLiteral("generate_series(0, %1) AS c(i)").arg(count - 1))));
+    }
+    static QString code(const char* letter, const QString& value, int digits)
+    {
+        return QStringLiteral("('%1' || lpad((%2)::text, %3, '0'))").arg(QLatin1String(letter), value).arg(digits);
+    }
+    static QString day(const QString& i, int count)
+    {
+        return QStringLiteral("to_char(date '2017-01-01' + ((%1)::bigint * 3650 / %2)::int, 'YYYY-MM-DD')").arg(i).arg(count);
+    }
+    static QString month(const QString& i, int count)
+    {
+        const QString d = QStringLiteral("(date '2017-01-01' + ((%1)::bigint * 3650 / %2)::int)").arg(i).arg(count);
+        return QStringLiteral("((extract(year from %1)::int - 1911)::text || to_char(%1, 'MM'))").arg(d);
+    }
     // The SQLite generator's purchases and course service lines (the named
     // runs read no settlements or balances) in the server's own functions.
     void generatePurchasesAndCourses()
     {
-        auto run = [&](int count, const QString& sql) {
-            bench::must(store->run(sql.arg(QStringLiteral("generate_series(0, %1) AS c(i)").arg(count - 1))));
-        };
-        auto code = [](const char* letter, const QString& value, int digits) {
-            return QStringLiteral("('%1' || lpad((%2)::text, %3, '0'))").arg(QLatin1String(letter), value).arg(digits);
-        };
-        auto day = [](const QString& i, int count) {
-            return QStringLiteral("to_char(date '2017-01-01' + ((%1)::bigint * 3650 / %2)::int, 'YYYY-MM-DD')").arg(i).arg(count);
-        };
-        auto month = [&](const QString& i, int count) {
-            const QString d = QStringLiteral("(date '2017-01-01' + ((%1)::bigint * 3650 / %2)::int)").arg(i).arg(count);
-            return QStringLiteral("((extract(year from %1)::int - 1911)::text || to_char(%1, 'MM'))").arg(d);
-        };
         const int p = purchases();
         run(kSuppliers, QStringLiteral("INSERT INTO st.sup (supno, supname) SELECT %1, '廠商' || i FROM %2").arg(code("V", "i", 4)));
         run(p, QStringLiteral("INSERT INTO st.inp (tradeno, supno, tradedate, monthsec, taxmark, amount, tax, tamount, moneypay, salesno, stno, exrate) "
@@ -776,19 +783,6 @@ struct TradeServerData {
     // The SQLite generator's rows in the server's own functions.
     void generate()
     {
-        auto run = [&](int count, const QString& sql) {
-            bench::must(store->run(sql.arg(QStringLiteral("generate_series(0, %1) AS c(i)").arg(count - 1))));
-        };
-        auto code = [](const char* letter, const QString& value, int digits) {
-            return QStringLiteral("('%1' || lpad((%2)::text, %3, '0'))").arg(QLatin1String(letter), value).arg(digits);
-        };
-        auto day = [](const QString& i, int count) {
-            return QStringLiteral("to_char(date '2017-01-01' + ((%1)::bigint * 3650 / %2)::int, 'YYYY-MM-DD')").arg(i).arg(count);
-        };
-        auto month = [&](const QString& i, int count) {
-            const QString d = QStringLiteral("(date '2017-01-01' + ((%1)::bigint * 3650 / %2)::int)").arg(i).arg(count);
-            return QStringLiteral("((extract(year from %1)::int - 1911)::text || to_char(%1, 'MM'))").arg(d);
-        };
         const int n = documents(), lines = documents() * kLinesPerDocument;
         run(customers(), QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname, ckindno) SELECT %1, '客戶' || i, 'K' || (i % 5) FROM %2")
                              .arg(code("C", "i", 6)));
