@@ -895,16 +895,18 @@ void BM_StatementsOneMonthPgFloor(benchmark::State& state)
 // stand ready for it. Selections take every code; `year` narrows the dates
 // to 2025.
 
-trade::reports::Selection everything(bool year)
+// `top` ends every range: "~" sorts after the codes' letters and digits by
+// their bytes; the server's collation puts symbols before them, and "Z" after.
+trade::reports::Selection everything(bool year, QChar top = u'~')
 {
     trade::reports::Selection s = tenYears();
     if (year) {
         s.dateFrom = QDate(2025, 1, 1);
         s.dateTo = QDate(2025, 12, 31);
     }
-    const trade::reports::Bounds all{QString(), QStringLiteral("~~~~~~~~~~")};
+    const trade::reports::Bounds all{QString(), QString(10, top)};
     s.customers = s.goods = s.staff = s.projects = s.documents = s.suppliers = s.stocks = all;
-    s.courses = {QString(), QString(20, u'~')};
+    s.courses = {QString(), QString(20, top)};
     s.monthFrom = QStringLiteral("10601");
     s.monthTo = QStringLiteral("11512");
     return s;
@@ -993,7 +995,7 @@ void explainStatements(const std::function<void()>& work)
 void namedRun(benchmark::State& state, const NamedRun& r, store::Store& st, core::Globals& g)
 {
     const trade::reports::ReportKind& k = *trade::reports::reportKind(QString::fromLatin1(r.kind));
-    trade::reports::Selection s = everything(r.year);
+    trade::reports::Selection s = everything(r.year, st.engine() == store::Engine::SQLite ? u'~' : u'Z');
     s.option = r.option;
     s.check = r.check;
     s.check2 = r.check2;
