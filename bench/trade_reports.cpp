@@ -724,7 +724,7 @@ struct TradeServerData {
         }
         raw = PQconnectdb(db.conninfo.constData());
     }
-    // The generators' pieces: a statement run over the numbers 0 … count - 1
+    // The generators' helpers: a statement run over the numbers 0 … count - 1
     // (its %1 the series), a code of a letter and a zero-padded number, the
     // day and the account month of the i-th of `count` over ten years.
     void run(int count, const QString& sql)
