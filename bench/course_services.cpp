@@ -7,6 +7,10 @@
 //                lines, 2 materials) with a quantity changed: balances given
 //                back and drawn, lines replaced, the sales document rebuilt
 //                in place with its stock and credit (CourseService::save)
+//   ResaveWithoutSalesDate  the same on a copy without the service lines'
+//                index by salesperson and date, against Resave for that
+//                index's cost to a save:
+//                bench/pairs build/bench/bench_course_services Resave/full:1 ResaveWithoutSalesDate/full:1
 //   Import       the balance import's rows (CourseService::importableRows)
 //   Balances     the counter's course-balance list (openBalanceLines)
 //   Counter/…    the counter's lookups (FrontCounter::leave): by customer
@@ -69,11 +73,15 @@ struct Data {
     std::unique_ptr<courses::CourseService> service;
     QString number;
 
-    explicit Data(bool full)
+    // `withoutSalesDate`: the copy lacks the service lines' index by
+    // salesperson and date, to weigh what that index costs a save.
+    explicit Data(bool full, bool withoutSalesDate = false)
     {
         store::StoreConfig c;
         c.dataDir = bench::preparedCourseFolder(kCache, full, work);
         store = std::move(store::Store::open(c).value());
+        if (withoutSalesDate)
+            bench::must(store->run(QStringLiteral("DROP INDEX oi.coopitem_vx_salesdate")));
         schema::registerAll(store->catalog());
         g._xtoday = kToday;
         g.setmark({}, core::m241_outpmode, "0");
@@ -133,9 +141,9 @@ struct Data {
     sqlite3* connection() { return dynamic_cast<store::SqliteDriver*>(store->connection().driver())->connection(); }
 };
 
-void BM_Resave(benchmark::State& state)
+void resave(benchmark::State& state, bool withoutSalesDate)
 {
-    Data d(state.range(0) == 1);
+    Data d(state.range(0) == 1, withoutSalesDate);
     d.enterConverted();
     int step = 0;
     for (auto _ : state) {
@@ -145,6 +153,8 @@ void BM_Resave(benchmark::State& state)
         d.save();
     }
 }
+void BM_Resave(benchmark::State& state) { resave(state, false); }
+void BM_ResaveWithoutSalesDate(benchmark::State& state) { resave(state, true); }
 
 void BM_ResaveFloor(benchmark::State& state)
 {
@@ -246,6 +256,7 @@ void BM_ReadFloor(benchmark::State& state, const std::string& name)
 } // namespace
 
 BENCHMARK(BM_Resave)->Name("Resave")->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_ResaveWithoutSalesDate)->Name("ResaveWithoutSalesDate")->ArgName("full")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_ResaveFloor)->Name("ResaveFloor")->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK_CAPTURE(BM_Read, import, std::string("import"))->Name("Import")->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK_CAPTURE(BM_ReadFloor, import, std::string("import"))->Name("ImportFloor")->Unit(benchmark::kMillisecond)->Iterations(50);

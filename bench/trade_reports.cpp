@@ -29,10 +29,13 @@
 // and on a server (figures without a goal), the same with VN_BENCH_PG set and the Pg names:
 //   VN_BENCH_PG="$VN_TEST_PG" bench/pairs build/bench/bench_trade_reports BM_RecheckReceivablesPg BM_RecheckReceivablesPgFloor ...
 // (the Lines, Totals and Parties rows there: BM_LinesByCustomerPg, BM_ProfitPerGoodsPg,
-// BM_StatementsOneMonthPg, each with its Floor).
+// BM_StatementsOneMonthPg, each with its Floor; every named run as BM_<name>Pg
+// and BM_<name>PgFloor). VN_BENCH_EXPLAIN=1 prints each statement a named
+// run sends to SQLite with its query plan before the measurement.
 #include "benchsupport.h"
 #include "nodesktop.h"
 #include "peakmemory.h"
+#include "tracedfloor.h"
 
 #include "core/globals.h"
 #include "core/settingpositions.h"
@@ -40,6 +43,7 @@
 #include "reporting/reportsession.h"
 #include "reporting/xreport.h"
 #include "schema/st.h"
+#include "store/sqlitedriver.h"
 #include "store/store.h"
 #include "trade/settlementrecheck.h"
 #include "trade/reports/engines.h"
@@ -706,28 +710,79 @@ struct TradeServerData {
         g.setmark(QString(), trade::m251_pricedec, QStringLiteral("2"));
         g.setmark(QString(), trade::m273_stmtpaid, QStringLiteral("0"));
         g.setmark(QString(), trade::m329_taxinstat, QStringLiteral("0"));
+        store->catalog().addDatabase(schema::oiDefinition());
         if (!made) {
             bench::must(schema::_indexst(*store, {}));
             generate();
         }
+        // The purchases and the course service lines came later: a
+        // database made before them gets them added.
+        auto bought = store->scalar(QStringLiteral("SELECT count(*) FROM st.inp"));
+        if (!bought || bought->toLongLong() == 0) {
+            bench::must(schema::_indexoi(*store, {}));
+            generatePurchasesAndCourses();
+        }
         raw = PQconnectdb(db.conninfo.constData());
+    }
+    // The generators' helpers: a statement run over the numbers 0 … count - 1
+    // (its %1 the series), a code of a letter and a zero-padded number, the
+    // day and the account month of the i-th of `count` over ten years.
+    void run(int count, const QString& sql)
+    {
+        bench::must(store->run(sql.arg(QStringLiteral("generate_series(0, %1) AS c(i)").arg(count - 1))));
+    }
+    static QString code(const char* letter, const QString& value, int digits)
+    {
+        return QStringLiteral("('%1' || lpad((%2)::text, %3, '0'))").arg(QLatin1String(letter), value).arg(digits);
+    }
+    static QString day(const QString& i, int count)
+    {
+        return QStringLiteral("to_char(date '2017-01-01' + ((%1)::bigint * 3650 / %2)::int, 'YYYY-MM-DD')").arg(i).arg(count);
+    }
+    static QString month(const QString& i, int count)
+    {
+        const QString d = QStringLiteral("(date '2017-01-01' + ((%1)::bigint * 3650 / %2)::int)").arg(i).arg(count);
+        return QStringLiteral("((extract(year from %1)::int - 1911)::text || to_char(%1, 'MM'))").arg(d);
+    }
+    // The SQLite generator's purchases and course service lines (the named
+    // runs read no settlements or balances) in the server's own functions.
+    void generatePurchasesAndCourses()
+    {
+        const int p = purchases();
+        run(kSuppliers, QStringLiteral("INSERT INTO st.sup (supno, supname) SELECT %1, '廠商' || i FROM %2").arg(code("V", "i", 4)));
+        run(p, QStringLiteral("INSERT INTO st.inp (tradeno, supno, tradedate, monthsec, taxmark, amount, tax, tamount, moneypay, salesno, stno, exrate) "
+                              "SELECT %1, %2, %3, %4, 1 + i % 2, 1000, 50, 1050, CASE WHEN i % 10 = 0 THEN 0 ELSE 1050 END, %5, %6, 1 FROM %7")
+                   .arg(code("P", "i", 7), code("V", QStringLiteral("(i * 7) % %1").arg(kSuppliers), 4), day("i", p), month("i", p),
+                        code("E", "i % 50", 2), code("W", "i % 10", 2), QStringLiteral("%1")));
+        run(p * kLinesPerDocument,
+            QStringLiteral("INSERT INTO st.ipitem (tradeno, supno, line_no, tradedate, goodno, saleprice, tradeqty, exrate) "
+                           "SELECT %1, %2, i % 10 + 1, %3, %4, 5 + (i % 11) * 0.5, 1 + i % 7, 1 FROM %5")
+                .arg(code("P", "i / 10", 7), code("V", QStringLiteral("((i / 10) * 7) % %1").arg(kSuppliers), 4), day("i / 10", p),
+                     code("G", QStringLiteral("(i * 37) % %1").arg(kGoods), 5), QStringLiteral("%1")));
+        run(p / 20, QStringLiteral("INSERT INTO st.inpback (tradeno, otradeno, supno, tradedate, monthsec, taxmark, amount, tax, tamount, paymark, exrate) "
+                                   "SELECT %1, h.tradeno, h.supno, h.tradedate, h.monthsec, h.taxmark, 100, 5, 105, 1 + i % 2, 1 FROM %3 "
+                                   "JOIN st.inp h ON h.tradeno = %2")
+                        .arg(code("K", "i", 7), code("P", "i * 20", 7), QStringLiteral("%1")));
+        run(p / 20 * 2, QStringLiteral("INSERT INTO st.ibitem (tradeno, supno, line_no, tradedate, goodno, saleprice, tradeqty) "
+                                       "SELECT %1, l.supno, l.line_no, l.tradedate, l.goodno, l.saleprice, 1 FROM %3 JOIN st.ipitem l "
+                                       "ON l.tradeno = %2 AND l.line_no = i % 2 + 1")
+                            .arg(code("K", "i / 2", 7), code("P", "(i / 2) * 20", 7), QStringLiteral("%1")));
+        run(kCourses, QStringLiteral("INSERT INTO oi.course (cono, coname, listprice, price, price2, bonusprice) SELECT %1, '療程' || i, 1000 + i, 50, 30, 20 FROM %2")
+                          .arg(code("CO", "i", 4)));
+        const int records = serviceRecords(), orders = balances() / 4;
+        run(records * 10, QStringLiteral("INSERT INTO oi.coopitem (line_no, salcno, pkno, cono, tradeqty, saleprice2, discrate, saleprice, aprice, nextdate, "
+                                         "tradeno, ctmno, datadate, salesno, ssalesno, scpkno, bonusprice, ssalesno2, aprice2) "
+                                         "SELECT i % 10 + 1, %1, i % 10 + 1, %2, 1 + i % 3, 1000, 100, 1000, 50 + i % 7, "
+                                         "to_char(%3::date + 30, 'YYYY-MM-DD'), %4, %5, %3, %6, %7, i % 4 + 1, CASE WHEN i % 29 = 0 THEN 0 ELSE 20 END, %8, 30 FROM %9")
+                              .arg(code("O", QStringLiteral("(i / 10) % %1").arg(orders), 7), code("CO", QStringLiteral("(i * 13) % %1").arg(kCourses), 4),
+                                   day("i / 10", records), code("U", "i / 10", 7),
+                                   code("C", QStringLiteral("((i / 10)::bigint * 7919) % %1").arg(customers()), 6), code("E", "(i / 10) % 50", 2),
+                                   code("E", "(i / 10 + 7) % 50", 2), code("E", "(i / 10 + 13) % 50", 2), QStringLiteral("%1")));
+        bench::must(store->gatherStatistics());
     }
     // The SQLite generator's rows in the server's own functions.
     void generate()
     {
-        auto run = [&](int count, const QString& sql) {
-            bench::must(store->run(sql.arg(QStringLiteral("generate_series(0, %1) AS c(i)").arg(count - 1))));
-        };
-        auto code = [](const char* letter, const QString& value, int digits) {
-            return QStringLiteral("('%1' || lpad((%2)::text, %3, '0'))").arg(QLatin1String(letter), value).arg(digits);
-        };
-        auto day = [](const QString& i, int count) {
-            return QStringLiteral("to_char(date '2017-01-01' + ((%1)::bigint * 3650 / %2)::int, 'YYYY-MM-DD')").arg(i).arg(count);
-        };
-        auto month = [&](const QString& i, int count) {
-            const QString d = QStringLiteral("(date '2017-01-01' + ((%1)::bigint * 3650 / %2)::int)").arg(i).arg(count);
-            return QStringLiteral("((extract(year from %1)::int - 1911)::text || to_char(%1, 'MM'))").arg(d);
-        };
         const int n = documents(), lines = documents() * kLinesPerDocument;
         run(customers(), QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname, ckindno) SELECT %1, '客戶' || i, 'K' || (i % 5) FROM %2")
                              .arg(code("C", "i", 6)));
@@ -840,16 +895,18 @@ void BM_StatementsOneMonthPgFloor(benchmark::State& state)
 // stand ready for it. Selections take every code; `year` narrows the dates
 // to 2025.
 
-trade::reports::Selection everything(bool year)
+// `top` ends every range: "~" sorts after the codes' letters and digits by
+// their bytes; the server's collation puts symbols before them, and "Z" after.
+trade::reports::Selection everything(bool year, QChar top = u'~')
 {
     trade::reports::Selection s = tenYears();
     if (year) {
         s.dateFrom = QDate(2025, 1, 1);
         s.dateTo = QDate(2025, 12, 31);
     }
-    const trade::reports::Bounds all{QString(), QStringLiteral("~~~~~~~~~~")};
+    const trade::reports::Bounds all{QString(), QString(10, top)};
     s.customers = s.goods = s.staff = s.projects = s.documents = s.suppliers = s.stocks = all;
-    s.courses = {QString(), QString(20, u'~')};
+    s.courses = {QString(), QString(20, top)};
     s.monthFrom = QStringLiteral("10601");
     s.monthTo = QStringLiteral("11512");
     return s;
@@ -879,7 +936,7 @@ const NamedRun kNamedRuns[] = {
     // Totals: a plain GROUP BY of the key's sums.
     {"Ptdayi", "ptdayi", true, 1, true, false,
      "SELECT goodno, sum(q), sum(a) FROM (SELECT goodno, tradeqty q, tradeqty * saleprice a FROM st.ipitem WHERE tradedate BETWEEN ?1 AND ?2 "
-     "UNION ALL SELECT goodno, -tradeqty, -tradeqty * saleprice FROM st.ibitem WHERE tradedate BETWEEN ?1 AND ?2) GROUP BY goodno ORDER BY goodno"},
+     "UNION ALL SELECT goodno, -tradeqty, -tradeqty * saleprice FROM st.ibitem WHERE tradedate BETWEEN ?1 AND ?2) u GROUP BY goodno ORDER BY goodno"},
     {"Pdcgpro", "pdcgpro", true, 1, false, false,
      "SELECT goodno, sum(tradeqty), sum(tradeqty * saleprice) FROM st.opitem WHERE tradedate BETWEEN ?1 AND ?2 GROUP BY goodno ORDER BY goodno"},
     {"PdcgproCosts", "pdcgpro", true, 1, false, true,
@@ -891,10 +948,10 @@ const NamedRun kNamedRuns[] = {
      "WHERE l.tradedate BETWEEN ?1 AND ?2 GROUP BY h.salesno ORDER BY h.salesno"},
     {"Pinptot", "pinptot", true, 1, false, false,
      "SELECT supno, sum(a), sum(t) FROM (SELECT supno, amount a, tax t FROM st.inp WHERE tradedate BETWEEN ?1 AND ?2 "
-     "UNION ALL SELECT supno, -amount, -tax FROM st.inpback WHERE tradedate BETWEEN ?1 AND ?2) GROUP BY supno ORDER BY supno"},
+     "UNION ALL SELECT supno, -amount, -tax FROM st.inpback WHERE tradedate BETWEEN ?1 AND ?2) u GROUP BY supno ORDER BY supno"},
     {"Poutptot", "poutptot", true, 1, false, false,
      "SELECT ctmno, sum(a), sum(t) FROM (SELECT ctmno, amount a, tax t FROM st.outp WHERE tradedate BETWEEN ?1 AND ?2 "
-     "UNION ALL SELECT ctmno, -amount, -tax FROM st.outback WHERE tradedate BETWEEN ?1 AND ?2) GROUP BY ctmno ORDER BY ctmno"},
+     "UNION ALL SELECT ctmno, -amount, -tax FROM st.outback WHERE tradedate BETWEEN ?1 AND ?2) u GROUP BY ctmno ORDER BY ctmno"},
     {"ProfitYear", "pprofit", true, 1, false, false,
      "SELECT goodno, SUM(tradeqty), SUM(tradeqty * saleprice), SUM(tradeqty * cost) FROM st.opitem WHERE tradedate BETWEEN ?1 AND ?2 "
      "GROUP BY goodno ORDER BY goodno"},
@@ -912,14 +969,52 @@ const NamedRun kNamedRuns[] = {
      "LEFT JOIN st.sales e ON e.salesno = h.salesno WHERE h.tradedate BETWEEN ?1 AND ?2 ORDER BY TRIM(h.sender), h.tradedate, h.tradeno, i._rid"},
 };
 
-void namedRun(benchmark::State& state, const NamedRun& r)
+// With VN_BENCH_EXPLAIN set, each statement a run sends to SQLite is
+// printed once before the measurement with its query plan, for profiling.
+void explainStatements(const std::function<void()>& work)
+{
+    static bool explained = false;
+    if (explained || qEnvironmentVariableIsEmpty("VN_BENCH_EXPLAIN"))
+        return;
+    explained = true;
+    sqlite3* own = dynamic_cast<store::SqliteDriver*>(data().store->connection().driver())->connection();
+    for (const QByteArray& sql : bench::statementsOf(own, work)) {
+        std::fprintf(stderr, "---- %s\n", sql.constData());
+        sqlite3_stmt* plan = nullptr;
+        if (sqlite3_prepare_v2(own, QByteArray("EXPLAIN QUERY PLAN " + sql).constData(), -1, &plan, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "  (no plan: %s)\n", sqlite3_errmsg(own));
+            continue;
+        }
+        while (sqlite3_step(plan) == SQLITE_ROW)
+            std::fprintf(stderr, "  %d<%d %s\n", sqlite3_column_int(plan, 0), sqlite3_column_int(plan, 1),
+                         reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
+        sqlite3_finalize(plan);
+    }
+}
+
+void namedRun(benchmark::State& state, const NamedRun& r, store::Store& st, core::Globals& g)
 {
     const trade::reports::ReportKind& k = *trade::reports::reportKind(QString::fromLatin1(r.kind));
-    trade::reports::Selection s = everything(r.year);
+    trade::reports::Selection s = everything(r.year, st.engine() == store::Engine::SQLite ? u'~' : u'Z');
     s.option = r.option;
     s.check = r.check;
     s.check2 = r.check2;
-    data().g.setmark(QString(), trade::m329_taxinstat, QLatin1String(r.taxBasis));
+    g.setmark(QString(), trade::m329_taxinstat, QLatin1String(r.taxBasis));
+    if (&st == data().store.get())
+        explainStatements([&] {
+        switch (k.family) {
+        case trade::reports::Family::Lines:
+            if (auto run = trade::reports::linesRun(st, g, k, s))
+                readAll(*run);
+            break;
+        case trade::reports::Family::Totals:
+            (void)trade::reports::totalsRun(st, g, k, s);
+            break;
+        case trade::reports::Family::Parties:
+            (void)trade::reports::partyRuns(st, g, k, s, [](trade::reports::ReportRun&) { return store::Status::ok(); });
+            break;
+        }
+    });
     int rows = 0, reports = 0;
     double first = 0;
     for (auto _ : state) {
@@ -938,7 +1033,7 @@ void namedRun(benchmark::State& state, const NamedRun& r)
         first = 0;
         switch (k.family) {
         case trade::reports::Family::Lines:
-            if (auto run = trade::reports::linesRun(*data().store, data().g, k, s)) {
+            if (auto run = trade::reports::linesRun(st, g, k, s)) {
                 const double made = started.nsecsElapsed() / 1e9;
                 rows = readAll(*run, &first), reports = 1;
                 first += made;
@@ -947,13 +1042,13 @@ void namedRun(benchmark::State& state, const NamedRun& r)
             }
             break;
         case trade::reports::Family::Totals:
-            if (auto run = trade::reports::totalsRun(*data().store, data().g, k, s))
+            if (auto run = trade::reports::totalsRun(st, g, k, s))
                 rows = held(*run), reports = 1;
             else
                 failed = run.status();
             break;
         case trade::reports::Family::Parties:
-            if (auto n = trade::reports::partyRuns(*data().store, data().g, k, s, [&](trade::reports::ReportRun& run) {
+            if (auto n = trade::reports::partyRuns(st, g, k, s, [&](trade::reports::ReportRun& run) {
                     rows += held(run);
                     if (first == 0)
                         first = started.nsecsElapsed() / 1e9;
@@ -975,27 +1070,37 @@ void namedRun(benchmark::State& state, const NamedRun& r)
     state.counters["peak_MB"] = bench::peakMegabytes();
 }
 
-void namedFloor(benchmark::State& state, const NamedRun& r)
+void namedFloor(benchmark::State& state, const NamedRun& r, const FloorRows& read)
 {
     const QString from = r.year ? QStringLiteral("2025-01-01") : QStringLiteral("2017-01-01");
     const QString to = r.year ? QStringLiteral("2025-12-31") : QStringLiteral("2026-12-31");
     int rows = 0;
     for (auto _ : state)
-        rows = rawRows(QLatin1String(r.floor), {{"?1", from}, {"?2", to}});
+        rows = read(QLatin1String(r.floor), {from, to});
     state.counters["rows"] = rows;
     state.counters["peak_MB"] = bench::peakMegabytes();
 }
 
+// Each row on SQLite as BM_<name> and on the server named by VN_BENCH_PG as
+// BM_<name>Pg (figures without a goal), each beside its floor.
 void registerNamedRuns()
 {
     for (const NamedRun& r : kNamedRuns) {
         if (!trade::reports::reportKind(QString::fromLatin1(r.kind)))
             continue;
         const std::string name = std::string("BM_") + r.name;
-        benchmark::RegisterBenchmark(name.c_str(), [&r](benchmark::State& st) { namedRun(st, r); })
+        benchmark::RegisterBenchmark(name.c_str(), [&r](benchmark::State& st) { namedRun(st, r, *data().store, data().g); })
             ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-        benchmark::RegisterBenchmark((name + "Floor").c_str(), [&r](benchmark::State& st) { namedFloor(st, r); })
+        benchmark::RegisterBenchmark((name + "Floor").c_str(), [&r](benchmark::State& st) { namedFloor(st, r, localRows); })
             ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+        benchmark::RegisterBenchmark((name + "Pg").c_str(), [&r](benchmark::State& st) {
+            if (TradeServerData* d = tradeServer(st))
+                namedRun(st, r, *d->store, d->g);
+        })->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+        benchmark::RegisterBenchmark((name + "PgFloor").c_str(), [&r](benchmark::State& st) {
+            if (TradeServerData* d = tradeServer(st))
+                namedFloor(st, r, serverRows(d));
+        })->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
     }
 }
 

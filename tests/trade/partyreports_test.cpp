@@ -193,6 +193,31 @@ TEST_P(PartyReportsTest, TotalsPerSupplierAndPerCustomerSummedAsStored)
     }
 }
 
+// The parties are grouped by their codes' bytes and ordered by their
+// characters ("乙" before "丁", whose bytes come first); a party's document
+// group and return group meet in one row whichever comes first.
+TEST_P(PartyReportsTest, PartiesInTheOrderOfTheirCodesCharacters)
+{
+    struct Side { const char* kind; const char* docs; const char* backs; const char* party; };
+    for (const Side& side : {Side{"pinptot", "inp", "inpback", "supno"}, Side{"poutptot", "outp", "outback", "ctmno"}}) {
+        SCOPED_TRACE(side.kind);
+        doc(side.backs, side.party, "B1", "P丁", QDate(2026, 12, 3), "4", 1, "11512");
+        doc(side.docs, side.party, "D1", "P乙", QDate(2026, 12, 4), "10", 2, "11512");
+        doc(side.backs, side.party, "B2", "P乙", QDate(2026, 12, 1), "3", 1, "11511");
+        doc(side.docs, side.party, "D2", "P1", QDate(2026, 12, 5), "20", 3, "11512");
+        doc(side.docs, side.party, "D3", "P丁", QDate(2026, 12, 6), "5", 2, "11601");
+        auto run = totalsRun(store(), m_g, *reportKind(QString::fromLatin1(side.kind)), selection(QDate(2026, 12, 1), QDate(2026, 12, 31)));
+        ASSERT_TRUE(run) << run.message().toStdString();
+        const bool in = QLatin1String(side.kind) == QLatin1String("pinptot");
+        EXPECT_EQ(column(*run, side.party), (QStringList{"P1", "P乙", "P丁"}));
+        EXPECT_EQ(column(*run, in ? "inpamt" : "outpamt", 0), (QStringList{"20", "10", "5"}));
+        EXPECT_EQ(column(*run, in ? "inpbamt" : "outbamt", 0), (QStringList{"0", "3", "4"}));
+        EXPECT_EQ(column(*run, in ? "intax" : "outtax", 0), (QStringList{"3", "1", "1"}));
+        // The first document gives the month, though a return was stored before it.
+        EXPECT_EQ(column(*run, "monthsec"), (QStringList{"11512", "11512", "11601"}));
+    }
+}
+
 // ---- salesperson bonuses --------------------------------------------------------------
 
 class BonusTest : public PartyReportsTest {

@@ -356,6 +356,48 @@ TEST_P(GoodsReportsTest, GoodsSalesTotalsAtValueAndPerWarehouseAtCost)
     EXPECT_EQ(numbers(value[0], "cost"), (QStringList{"0", "0"}));
 }
 
+// The goods are grouped by their codes' bytes and ordered by their
+// characters: "乙" comes before "丁" though its bytes come after. A key's
+// first line is its first customer's first line as stored, a sale's before
+// any return's, in each mode and per warehouse.
+TEST_P(GoodsReportsTest, GoodsSalesFirstLinesAndCodeOrder)
+{
+    add("st.stock", {{"stno", "W1"}, {"stname", "一倉"}});
+    add("st.stock", {{"stno", "W2"}, {"stname", "二倉"}});
+    sale({"S1", "C2", QDate(2026, 5, 1), 0, 1, "1", "", "", "W1"}, {{"G1", "1", "9"}});
+    // C0's first line as stored is dated after its second.
+    sale({"S2", "C0", QDate(2026, 5, 10), 0, 1, "1", "", "", "W1"}, {{"G1", "1", "11"}});
+    sale({"S3", "C0", QDate(2026, 5, 2), 0, 1, "1", "", "", "W2"}, {{"G1", "1", "12"}});
+    sale({"S4", "C5", QDate(2026, 5, 3), 0, 1, "1", "", "", "W1"}, {{"G丁", "1", "20"}});
+    sale({"S5", "C4", QDate(2026, 5, 4), 0, 1, "1", "", "", "W1"}, {{"G乙", "1", "30"}});
+    // Returns by a customer of a lower code do not give a sold goods its first line.
+    giveBack({"B1", "C0", QDate(2026, 5, 5), 0, 1, "1", "", "", "W1"}, {{"G1", "1", "8"}, {"G乙", "1", "31"}});
+    // Only returned: its first customer's return.
+    giveBack({"B2", "C7", QDate(2026, 5, 6), 0, 1, "1", "", "", "W1"}, {{"G9", "1", "40"}});
+    giveBack({"B3", "C6", QDate(2026, 5, 7), 0, 1, "1", "", "", "W1"}, {{"G9", "1", "41"}});
+    struct Case { const char* what; bool returns, perStock; QList<QStringList> goods, ctm, price; };
+    const Case cases[] = {
+        {"sales", false, false, {{"G1", "G乙", "G丁"}}, {{"C0", "C4", "C5"}}, {{"11", "30", "20"}}},
+        {"with returns", true, false, {{"G1", "G9", "G乙", "G丁"}}, {{"C0", "C6", "C4", "C5"}}, {{"11", "41", "30", "20"}}},
+        {"per warehouse", false, true, {{"G1", "G乙", "G丁"}, {"G1"}}, {{"C0", "C4", "C5"}, {"C0"}}, {{"11", "30", "20"}, {"12"}}},
+        {"per warehouse with returns", true, true, {{"G1", "G9", "G乙", "G丁"}, {"G1"}}, {{"C0", "C6", "C4", "C5"}, {"C0"}},
+         {{"11", "41", "30", "20"}, {"12"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Selection s = all();
+        s.check = c.returns;
+        s.check2 = c.perStock;
+        auto out = runs("pdcgpro", s);
+        ASSERT_EQ(out.size(), size_t(c.goods.size()));
+        for (qsizetype r = 0; r < c.goods.size(); ++r) {
+            EXPECT_EQ(texts(out[size_t(r)], "goodno"), c.goods[r]);
+            EXPECT_EQ(texts(out[size_t(r)], "ctmno"), c.ctm[r]);
+            EXPECT_EQ(numbers(out[size_t(r)], "saleprice"), c.price[r]);
+        }
+    }
+}
+
 TEST_P(GoodsReportsTest, SalespeopleRankedBySignRuleOnTheTaxBasis)
 {
     add("st.sales", {{"salesno", "E1"}, {"salesname", "王一"}});

@@ -14,6 +14,7 @@
 #include "trade/reports/kinds.h"
 
 #include <QDate>
+#include <QHash>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
@@ -112,6 +113,11 @@ struct LineSums {
     store::Decimal tax, amount;
 };
 store::Result<LineSums> lineSums(const reporting::RowSource& rows, int amountDecimals);
+
+// The first record's name (right blanks cut) of every code a master
+// statement reads, as rows of code and name ordered by code and `_rid`
+// (a code's records next to each other, its first one first).
+store::Result<QHash<QString, QString>> namesOf(store::Store& st, const QString& sql, const QVariantMap& params);
 
 // The decimals texts and number pictures every trade report's layouts format with.
 QVariantMap reportDecimals(const core::Globals& g);

@@ -11,6 +11,7 @@
 #include "store/big5.h"
 #include "store/dialect.h"
 #include "store/roundedproduct.h"
+#include "store/statementdriver.h"
 #include "store/store.h"
 #include "store/texts.h"
 
@@ -44,19 +45,6 @@ Decimal decimalOf(store::Store& st, const QVariant& v, const char* notation = "N
     return st.dialect().fromSql(FieldDef::of(QStringLiteral("n"), notation), v).value<Decimal>();
 }
 
-// The first record's name of every code of a master in a range.
-Result<QHash<QString, QString>> namesOf(store::Store& st, const QString& sql, const QVariantMap& params)
-{
-    auto q = st.exec(sql, params);
-    if (!q)
-        return q.status();
-    QHash<QString, QString> names;
-    while (q->next())
-        if (const QString code = q->value(0).toString(); !names.contains(code))
-            names.insert(code, rtrim(q->value(1).toString()));
-    return names;
-}
-
 // The rows of a held table whose column `c` equals `value`, as a table of their own.
 ReportTable rowsWhere(const ReportTable& t, int c, const QString& value)
 {
@@ -76,6 +64,29 @@ QString refusedCosts(const core::Globals& g)
 }
 
 } // namespace
+
+Result<QHash<QString, QString>> namesOf(store::Store& st, const QString& sql, const QVariantMap& params)
+{
+    auto q = st.exec(sql, params);
+    if (!q)
+        return q.status();
+    QHash<QString, QString> names;
+    store::StatementResult* typed = store::StatementResult::of(*q);
+    // A code's records come together, its first one first.
+    QString last;
+    bool any = false;
+    while (q->next()) {
+        QString code = typed ? typed->textAt(0) : q->value(0).toString();
+        if (any && code == last)
+            continue;
+        any = true;
+        last = code;
+        names.insert(std::move(code), rtrim(typed ? typed->textAt(1) : q->value(1).toString()));
+    }
+    if (Status read = st.readStatus(*q); !read)
+        return read;
+    return names;
+}
 
 Result<LineSums> lineSums(const RowSource& rows, int amountDecimals)
 {
@@ -139,57 +150,96 @@ Result<int> goodsSalesRuns(store::Store& st, const core::Globals& g, const Repor
                              {QStringLiteral("gt"), rtrim(s.goods.to)},
                              {QStringLiteral("wf"), rtrim(s.stocks.from)},
                              {QStringLiteral("wt"), rtrim(s.stocks.to)}};
-    auto side = [&](bool returns) {
+    const bool sqlite = st.engine() == store::Engine::SQLite;
+    const bool withReturns = s.check && kind.returnLineTable;
+    // The lines of a side under the aliases given: the four ranges, and the
+    // period on the documents too, so their date index drives the pass.
+    auto lines = [&](bool returns, const QString& i, const QString& h) -> QString {
+        return QStringLiteral("st.%1 %3 LEFT JOIN st.%2 %4 ON %4.tradeno = %3.tradeno WHERE %3.tradedate BETWEEN :df AND :dt "
+                              "AND %3.goodno BETWEEN :gf AND :gt AND %3.ctmno BETWEEN :cf AND :ct AND COALESCE(%4.stno, '') BETWEEN :wf AND :wt "
+                              "AND %4.tradedate >= :df AND %4.tradedate <= :dt")
+            .arg(QLatin1String(returns ? kind.returnLineTable : kind.lineTable), QLatin1String(returns ? kind.returnHeaderTable : kind.headerTable), i, h);
+    };
+    // SQLite groups by the codes' bytes, which name the same groups as the
+    // texts' order at a fraction of its cost; the groups alone are ordered
+    // by the texts at the end.
+    const QString bytes = sqlite ? QStringLiteral(" COLLATE BINARY") : QString();
+    const QString key = byStock ? QStringLiteral("i.goodno%1, COALESCE(h.stno, '')%1").arg(bytes) : QStringLiteral("i.goodno") + bytes;
+    // A side's sums per key, with its first customer in code order.
+    auto sums = [&](bool returns) -> QString {
         const QString qty = returns ? QStringLiteral("(-i.tradeqty)") : QStringLiteral("i.tradeqty");
         const QString amount = store::roundedProductSql(st.dialect(), dec, QStringLiteral("1"), {qty, QStringLiteral("i.saleprice"), rate(QStringLiteral("h"))});
-        const QString cost = !costs || byStock ? QStringLiteral("0") : returns ? QStringLiteral("COALESCE(g.cost, 0)") : QStringLiteral("i.cost");
         auto neg = [&](const char* c) -> QString { return (returns ? QStringLiteral("-i.") : QStringLiteral("i.")) + QLatin1String(c); };
-        // The names are read for the groups' first lines alone; the goods
-        // master here only for a return's average cost. The period bounds
-        // the documents too, so their date index drives the pass.
-        const bool goodsCost = returns && costs && !byStock;
-        return QStringLiteral("SELECT i.goodno AS goodno, %1 AS tradeqty, %2 AS pqty1, %3 AS pqty2, %4 AS pqty4, i.saleprice AS saleprice, "
-                              "%5 AS cost, %6 AS gamount, i.ctmno AS ctmno, COALESCE(h.tax, 0) AS tax, COALESCE(h.taxmark, 0) AS taxmark, "
-                              "COALESCE(h.exrate, 0) AS exrate, COALESCE(h.stno, '') AS stno, %7 AS vn_side, i._rid AS vn_rid "
-                              "FROM st.%8 i LEFT JOIN st.%9 h ON h.tradeno = i.tradeno%10 "
-                              "WHERE i.tradedate BETWEEN :df AND :dt AND i.goodno BETWEEN :gf AND :gt AND i.ctmno BETWEEN :cf AND :ct "
-                              "AND COALESCE(h.stno, '') BETWEEN :wf AND :wt AND h.tradedate >= :df AND h.tradedate <= :dt")
-            .arg(qty, neg("pqty1"), neg("pqty2"), neg("pqty4"), cost, byStock ? QStringLiteral("0") : amount)
+        return QStringLiteral("SELECT i.goodno AS vn_goods, %1 AS vn_stock, %7 AS vn_side, SUM(%2) AS tradeqty, SUM(%3) AS gamount, SUM(%4) AS pqty1, "
+                              "SUM(%5) AS pqty2, SUM(%6) AS pqty4, MIN(i.ctmno) AS vn_ctm FROM %8 GROUP BY %9")
+            .arg(byStock ? QStringLiteral("COALESCE(h.stno, '')") : QStringLiteral("''"), qty, byStock ? QStringLiteral("0") : amount, neg("pqty1"),
+                 neg("pqty2"), neg("pqty4"))
             .arg(returns ? 1 : 0)
-            .arg(QLatin1String(returns ? kind.returnLineTable : kind.lineTable), QLatin1String(returns ? kind.returnHeaderTable : kind.headerTable),
-                 goodsCost ? QStringLiteral(" LEFT JOIN st.goods g ON g._rid = (SELECT MIN(y._rid) FROM st.goods y WHERE y.goodno = i.goodno)") : QString());
+            .arg(lines(returns, QStringLiteral("i"), QStringLiteral("h")), key);
     };
-    QStringList sides{side(false)};
-    if (s.check && kind.returnLineTable)
-        sides.append(side(true));
-    // Sums per key; the key's other columns from its first line, sales
-    // before returns, each in customer order and then as stored (the first
-    // lines kept alone, so the join reads one row a key).
+    // Both sides' sums per key; a key's first line is a sale's, else a
+    // return's: the first customer's first line as stored (at most one row
+    // of each side, so the customer needs no order here).
+    const QString grouped =
+        withReturns ? QStringLiteral("SELECT b.vn_goods, b.vn_stock, MIN(b.vn_side) AS vn_side, SUM(b.tradeqty) AS tradeqty, SUM(b.gamount) AS gamount, "
+                                     "SUM(b.pqty1) AS pqty1, SUM(b.pqty2) AS pqty2, SUM(b.pqty4) AS pqty4, "
+                                     "COALESCE(MIN(CASE WHEN b.vn_side = 0 THEN b.vn_ctm END), MIN(b.vn_ctm)) AS vn_ctm "
+                                     "FROM (%1 UNION ALL %2) b GROUP BY b.vn_goods%3, b.vn_stock%3")
+                          .arg(sums(false), sums(true), bytes)
+                    : sums(false);
+    // The first line of a key's side, found by the lines' index of goods and customer.
+    auto first = [&](bool returns) -> QString {
+        QString sql = QStringLiteral("(SELECT MIN(x._rid) FROM %1 AND x.goodno = s.vn_goods AND x.ctmno = s.vn_ctm")
+                          .arg(lines(returns, QStringLiteral("x"), QStringLiteral("y")));
+        if (byStock)
+            sql += QStringLiteral(" AND COALESCE(y.stno, '') = s.vn_stock");
+        return sql + QStringLiteral(")");
+    };
+    const QString firstRid = withReturns ? QStringLiteral("CASE WHEN s.vn_side = 0 THEN %1 ELSE %2 END").arg(first(false), first(true)) : first(false);
+    // The first line's own values; a return's cost is the goods' average cost.
+    const QString lineTable = QLatin1String(kind.lineTable), headerTable = QLatin1String(kind.headerTable);
+    QString from = QStringLiteral("(SELECT s.*, %1 AS vn_first FROM (%2) s) s LEFT JOIN st.%3 fi ON s.vn_side = 0 AND fi._rid = s.vn_first "
+                                  "LEFT JOIN st.%4 fh ON fh.tradeno = fi.tradeno")
+                       .arg(firstRid, grouped, lineTable, headerTable);
+    auto firstOf = [&](const char* column) -> QString {
+        return withReturns ? QStringLiteral("COALESCE(fi.%1, fr.%1)").arg(QLatin1String(column)) : QStringLiteral("fi.") + QLatin1String(column);
+    };
+    auto headerOf = [&](const char* column, const char* empty) -> QString {
+        return withReturns ? QStringLiteral("COALESCE(fh.%1, frh.%1, %2)").arg(QLatin1String(column), QLatin1String(empty))
+                           : QStringLiteral("COALESCE(fh.%1, %2)").arg(QLatin1String(column), QLatin1String(empty));
+    };
+    if (withReturns)
+        from += QStringLiteral(" LEFT JOIN st.%1 fr ON s.vn_side = 1 AND fr._rid = s.vn_first LEFT JOIN st.%2 frh ON frh.tradeno = fr.tradeno")
+                    .arg(QLatin1String(kind.returnLineTable), QLatin1String(kind.returnHeaderTable));
+    from += QStringLiteral(" LEFT JOIN st.goods g ON g._rid = (SELECT MIN(y._rid) FROM st.goods y WHERE y.goodno = s.vn_goods)"
+                           " LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = s.vn_ctm)");
+    const QString cost = !costs || byStock ? QStringLiteral("0")
+                         : withReturns     ? QStringLiteral("CASE WHEN s.vn_side = 0 THEN fi.cost ELSE COALESCE(g.cost, 0) END")
+                                           : QStringLiteral("fi.cost");
     const QStringList summed = byStock ? QStringList{QStringLiteral("tradeqty"), QStringLiteral("pqty1"), QStringLiteral("pqty2"), QStringLiteral("pqty4")}
                                        : QStringList{QStringLiteral("tradeqty"), QStringLiteral("gamount"), QStringLiteral("pqty1"),
                                                      QStringLiteral("pqty2"), QStringLiteral("pqty4")};
-    const QString key = byStock ? QStringLiteral("u.goodno, u.stno") : QStringLiteral("u.goodno");
-    QStringList sums, outer, names;
-    for (const QString& c : summed)
-        sums.append(QStringLiteral("SUM(u.%1) AS %1").arg(c));
-    const QStringList named{QStringLiteral("goodname"), QStringLiteral("gunit"), QStringLiteral("ctmname")};
-    const QStringList namedAs{QStringLiteral("COALESCE(g.goodname, '')"), QStringLiteral("COALESCE(g.unit, '')"), QStringLiteral("COALESCE(c.ctmname, '')")};
+    const QHash<QString, QString> taken{{QStringLiteral("goodno"), QStringLiteral("s.vn_goods")},
+                                        {QStringLiteral("saleprice"), firstOf("saleprice")},
+                                        {QStringLiteral("cost"), cost},
+                                        {QStringLiteral("gamount"), QStringLiteral("0")},
+                                        {QStringLiteral("ctmno"), QStringLiteral("s.vn_ctm")},
+                                        {QStringLiteral("tax"), headerOf("tax", "0")},
+                                        {QStringLiteral("taxmark"), headerOf("taxmark", "0")},
+                                        {QStringLiteral("exrate"), headerOf("exrate", "0")},
+                                        {QStringLiteral("stno"), byStock ? QStringLiteral("s.vn_stock") : headerOf("stno", "''")},
+                                        {QStringLiteral("goodname"), QStringLiteral("COALESCE(g.goodname, '')")},
+                                        {QStringLiteral("gunit"), QStringLiteral("COALESCE(g.unit, '')")},
+                                        {QStringLiteral("ctmname"), QStringLiteral("COALESCE(c.ctmname, '')")}};
+    QStringList outer, names;
     for (const FieldDef& f : fields) {
-        const qsizetype n = named.indexOf(f.name);
-        outer.append((n >= 0 ? namedAs[n] : (summed.contains(f.name) ? QStringLiteral("s.") : QStringLiteral("f.")) + f.name) + QStringLiteral(" AS ") + f.name);
+        outer.append((summed.contains(f.name) ? QStringLiteral("s.") + f.name : taken.value(f.name)) + QStringLiteral(" AS ") + f.name);
         names.append(QStringLiteral("t.") + f.name);
     }
     reporting::StoreQuery q;
     q.columns = names;
     q.fields = fields;
-    q.from = QStringLiteral("(WITH u AS (%1), s AS (SELECT u.goodno AS vn_goods, %6 AS vn_stock, %2 FROM u GROUP BY %3), "
-                            "f AS (SELECT * FROM (SELECT u.*, ROW_NUMBER() OVER (PARTITION BY %3 ORDER BY u.vn_side, u.ctmno, u.vn_rid) AS vn_rn FROM u) w "
-                            "WHERE w.vn_rn = 1) "
-                            "SELECT %4 FROM s JOIN f ON f.goodno = s.vn_goods%5"
-                            " LEFT JOIN st.goods g ON g._rid = (SELECT MIN(y._rid) FROM st.goods y WHERE y.goodno = f.goodno)"
-                            " LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = f.ctmno)) t")
-                 .arg(sides.join(QStringLiteral(" UNION ALL ")), sums.join(QStringLiteral(", ")), key, outer.join(QStringLiteral(", ")),
-                      byStock ? QStringLiteral(" AND f.stno = s.vn_stock") : QString(), byStock ? QStringLiteral("u.stno") : QStringLiteral("MIN(u.stno)"));
+    q.from = QStringLiteral("(SELECT %1 FROM %2) t").arg(outer.join(QStringLiteral(", ")), from);
     q.params = params;
     q.keys = byStock ? QStringList{QStringLiteral("t.stno"), QStringLiteral("t.goodno")} : QStringList{QStringLiteral("t.goodno")};
     auto table = masters::queryRows(st, q);

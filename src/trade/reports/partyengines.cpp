@@ -4,11 +4,14 @@
 #include "core/globals.h"
 #include "core/numberpictures.h"
 #include "masters/customerreports.h"
+#include "store/big5.h"
 #include "store/dialect.h"
 #include "store/roundedproduct.h"
+#include "store/statementdriver.h"
 #include "store/store.h"
 #include "trade/documentkinds.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -69,9 +72,16 @@ ReportRun streamed(store::Store& st, reporting::StoreQuery&& q, const ReportKind
 // `tested` on the rows a period reads rather than by the code's index.
 void codeRange(QStringList& w, QVariantMap& p, const QString& column, const Bounds& b, const QString& name, int width = 10, bool tested = false)
 {
-    w.append((tested ? reporting::testedRange : reporting::inRange)(column, name + u'f', name + u't'));
-    p.insert(name + u'f', masters::codeEnd(b.from, width));
+    const QString from = masters::codeEnd(b.from, width);
     p.insert(name + u't', masters::codeEnd(b.to, width));
+    if (from.isEmpty()) {
+        // Every code is at least the empty text: one comparison a row fewer.
+        const QString upper = QStringLiteral("%1 <= :%2").arg(column, name + u't');
+        w.append(tested ? QStringLiteral("(CASE WHEN %1 THEN 1 ELSE 0 END) = 1").arg(upper) : upper);
+        return;
+    }
+    w.append((tested ? reporting::testedRange : reporting::inRange)(column, name + u'f', name + u't'));
+    p.insert(name + u'f', from);
 }
 
 void dateRange(QStringList& w, QVariantMap& p, const QString& column, const Selection& s)
@@ -97,59 +107,104 @@ Result<ReportRun> partyTotalsRun(store::Store& st, const core::Globals& g, const
     // A period of dates drives the pass by the documents' date index; the
     // account months have none, and the party's index drives those. Only
     // SQLite, which cannot tell how many rows a range holds, needs steering.
-    const bool steered = st.engine() == store::Engine::SQLite;
-    codeRange(w, p, QStringLiteral("i.") + key, suppliers ? s.suppliers : s.customers, QStringLiteral("p"), 10, steered && s.option != 2);
+    const bool sqlite = st.engine() == store::Engine::SQLite;
+    codeRange(w, p, QStringLiteral("i.") + key, suppliers ? s.suppliers : s.customers, QStringLiteral("p"), 10, sqlite && s.option != 2);
     if (s.option == 2)
         codeRange(w, p, QStringLiteral("i.monthsec"), {s.monthFrom, s.monthTo}, QStringLiteral("m"));
     else
         dateRange(w, p, QStringLiteral("i.tradedate"), s);
     const QString where = w.join(QStringLiteral(" AND "));
-    // A return's identity stands past every document's, so the smallest
-    // identity of a party is its first document, else its first return.
-    const QString offset = QStringLiteral("1000000000000");
-    const QString sql =
-        QStringLiteral("(SELECT k.vn_key AS vn_key, COALESCE(n.%1, '') AS vn_name, k.a0, k.t0, k.a1, k.t1, "
-                       "COALESCE(d.tradedate, r.tradedate, '') AS tradedate, COALESCE(d.monthsec, r.monthsec, '') AS monthsec "
-                       "FROM (SELECT u.vn_key, SUM(u.a0) AS a0, SUM(u.t0) AS t0, SUM(u.a1) AS a1, SUM(u.t1) AS t1, MIN(u.vn_id) AS vn_first FROM "
-                       "(SELECT i.%2 AS vn_key, i.amount AS a0, i.tax AS t0, 0 AS a1, 0 AS t1, i._rid AS vn_id FROM %3 i WHERE %5 "
-                       "UNION ALL SELECT i.%2, 0, 0, i.amount, i.tax, %6 + i._rid FROM %4 i WHERE %5) u GROUP BY u.vn_key) k "
-                       "LEFT JOIN %3 d ON k.vn_first < %6 AND d._rid = k.vn_first "
-                       "LEFT JOIN %4 r ON k.vn_first >= %6 AND r._rid = k.vn_first - %6%7) t")
-            .arg(name, key, docs, backs, where, offset, firstOf(master, QStringLiteral("n"), key, QStringLiteral("k.vn_key")));
-    reporting::StoreQuery q;
-    q.columns = {QStringLiteral("t.vn_key"), QStringLiteral("t.vn_name"), QStringLiteral("t.a0"), QStringLiteral("t.t0"), QStringLiteral("t.a1"),
-                 QStringLiteral("t.t1"), QStringLiteral("t.tradedate"), QStringLiteral("t.monthsec")};
-    // Sums of ten years may pass the stored widths: read wider.
-    q.fields = {FieldDef::of(key, "C(10)"),           FieldDef::of(name, "C(60)"),          FieldDef::of(QStringLiteral("a0"), "N(20,4)"),
-                FieldDef::of(QStringLiteral("t0"), "N(20,4)"), FieldDef::of(QStringLiteral("a1"), "N(20,4)"), FieldDef::of(QStringLiteral("t1"), "N(20,4)"),
-                FieldDef::of(QStringLiteral("tradedate"), "D"), FieldDef::of(QStringLiteral("monthsec"), "C(10)")};
-    q.from = sql;
-    q.params = p;
-    q.keys = {QStringLiteral("t.vn_key")};
-    auto read = masters::queryRows(st, q);
-    if (!read)
-        return read.status();
+    // Each side grouped on its own, both in one statement whose groups come
+    // merged in party order, a party's document group next to its return
+    // group. SQLite groups and orders by the codes' bytes, which name the
+    // same groups as the texts' order and cost far less to compare; the
+    // groups alone are put in the texts' order after. It takes the date and
+    // month of a group's first row along with MIN() itself (its bare
+    // columns beside a single MIN); the server looks that row up.
+    auto side = [&](const QString& table, int n) {
+        if (sqlite)
+            return QStringLiteral("SELECT i.%1 AS vn_key, %3 AS vn_side, SUM(i.amount), SUM(i.tax), MIN(i._rid), i.tradedate, i.monthsec "
+                                  "FROM %2 i WHERE %4 GROUP BY i.%1 COLLATE BINARY")
+                .arg(key, table)
+                .arg(n)
+                .arg(where);
+        return QStringLiteral("SELECT k.vn_key, k.vn_side, k.a, k.t, k.vn_first, d.tradedate, d.monthsec FROM (SELECT i.%1 AS vn_key, %3 AS vn_side, "
+                              "SUM(i.amount) AS a, SUM(i.tax) AS t, MIN(i._rid) AS vn_first FROM %2 i WHERE %4 GROUP BY i.%1) k "
+                              "JOIN %2 d ON d._rid = k.vn_first")
+            .arg(key, table)
+            .arg(n)
+            .arg(where);
+    };
+    const QString sql = side(docs, 0) + QStringLiteral(" UNION ALL ") + side(backs, 1) + (sqlite ? QStringLiteral(" ORDER BY 1 COLLATE BINARY") : QStringLiteral(" ORDER BY 1"));
+    // The names of the range's parties, each code's first record, in one read.
+    QStringList within;
+    codeRange(within, p, key, suppliers ? s.suppliers : s.customers, QStringLiteral("p"));
+    auto names = namesOf(st, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1, _rid").arg(key, name, master, within.join(QString())), p);
+    if (!names)
+        return names.status();
+    auto q = st.exec(sql, p);
+    if (!q)
+        return q.status();
+    // A party's two groups; its first document, else its first return,
+    // gives the date and the month.
+    struct Party {
+        QByteArray code;
+        Decimal amount[2], tax[2];
+        QDate date;
+        QString month;
+        bool documents = false;
+    };
+    std::vector<Party> parties;
+    bool plainCodes = true;
+    store::StatementResult* typed = store::StatementResult::of(*q);
+    const FieldDef sum = FieldDef::of(QStringLiteral("n"), "N(20,4)"), day = FieldDef::of(QStringLiteral("d"), "D");
+    // Sums of ten years may pass the stored widths: read at four decimals, unbounded.
+    auto amount = [&](int c) { return typed ? typed->decimalAt(c, 4) : st.dialect().fromSql(sum, q->value(c)).value<Decimal>().rounded(4); };
+    while (q->next()) {
+        const QByteArray text = typed ? QByteArray() : q->value(0).toString().toUtf8();
+        const QByteArrayView code = typed ? typed->utf8At(0) : QByteArrayView(text);
+        if (parties.empty() || QByteArrayView(parties.back().code) != code) {
+            parties.push_back({code.toByteArray(), {Decimal(0, 4), Decimal(0, 4)}, {Decimal(0, 4), Decimal(0, 4)}, QDate(), QString(), false});
+            plainCodes = plainCodes && std::all_of(code.begin(), code.end(), [](char c) { return uchar(c) < 0x80; });
+        }
+        Party& party = parties.back();
+        const int n = typed ? int(typed->integerAt(1)) : q->value(1).toInt();
+        party.amount[n] = amount(2);
+        party.tax[n] = amount(3);
+        if (n == 0 || !party.documents) {
+            party.date = typed ? typed->dateAt(5) : st.dialect().fromSql(day, q->value(5)).toDate();
+            party.month = typed ? typed->textAt(6) : q->value(6).toString();
+            party.documents = n == 0;
+        }
+    }
+    if (Status read = st.readStatus(*q); !read)
+        return read;
+    // Codes of plain characters compare by their bytes as the texts do.
+    if (sqlite && !plainCodes)
+        std::stable_sort(parties.begin(), parties.end(), [](const Party& a, const Party& b) {
+            return store::big5Compare(a.code.constData(), int(a.code.size()), b.code.constData(), int(b.code.size())) < 0;
+        });
     static const char* const inNames[] = {"inpamt", "inptax", "inpbamt", "inpbtax", "intax"};
     static const char* const outNames[] = {"outpamt", "outptax", "outbamt", "outbtax", "outtax"};
-    const char* const* names = suppliers ? inNames : outNames;
+    const char* const* columns = suppliers ? inNames : outNames;
     QList<FieldDef> fields{FieldDef::of(key, "C(10)"), FieldDef::of(name, "C(20)")};
     for (int c = 0; c < 5; ++c)
-        fields.append(FieldDef::of(lit(names[c]), "N(20,4)"));
+        fields.append(FieldDef::of(lit(columns[c]), "N(20,4)"));
     fields.append(FieldDef::of(QStringLiteral("tradedate"), "D"));
     fields.append(FieldDef::of(QStringLiteral("monthsec"), "C(6)"));
     ReportTable out(fields);
-    for (int r = 0; r < read->rowCount(); ++r) {
+    for (const Party& party : parties) {
         const int row = out.appendRow();
-        auto amount = [&](int c) { return read->value(r, c).value<Decimal>().rounded(4); };
-        out.setTyped(row, 0, read->value(r, 0).toString());
-        out.setTyped(row, 1, core::leftCp950(read->value(r, 1).toString(), 20));
-        out.setTyped(row, 2, amount(2));
-        out.setTyped(row, 3, amount(3));
-        out.setTyped(row, 4, amount(4));
-        out.setTyped(row, 5, amount(5));
-        out.setTyped(row, 6, (amount(3) - amount(5)).rounded(4));
-        out.setTyped(row, 7, read->value(r, 6).toDate());
-        out.setTyped(row, 8, core::leftCp950(read->value(r, 7).toString(), 6));
+        const QString code = QString::fromUtf8(party.code);
+        out.setTyped(row, 0, code);
+        out.setTyped(row, 1, core::leftCp950(names->value(code), 20));
+        out.setTyped(row, 2, party.amount[0]);
+        out.setTyped(row, 3, party.tax[0]);
+        out.setTyped(row, 4, party.amount[1]);
+        out.setTyped(row, 5, party.tax[1]);
+        out.setTyped(row, 6, (party.tax[0] - party.tax[1]).rounded(4));
+        out.setTyped(row, 7, party.date);
+        out.setTyped(row, 8, core::leftCp950(party.month, 6));
     }
     ReportRun run = held(std::move(out), kind, g);
     run.variables.insert(QStringLiteral("nOpkey"), s.option);
