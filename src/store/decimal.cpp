@@ -325,8 +325,17 @@ Decimal roundedProduct(const Decimal* factors, int count, const Decimal& divisor
         num = -num;
         den = -den;
     }
-    i128 q = num / den;
-    const i128 r = num % den;
+    i128 q, r;
+    // Most lines' products fit 64 bits, where the division costs a fraction
+    // of the 128-bit one; the quotient and remainder are the same.
+    if (fits64(num) && fits64(den)) {
+        const std::int64_t n = std::int64_t(num), d = std::int64_t(den);
+        q = n / d;
+        r = n % d;
+    } else {
+        q = num / den;
+        r = num % den;
+    }
     if ((r < 0 ? -r : r) * 2 >= den)
         q += num < 0 ? -1 : 1;
     if (q > i128(std::numeric_limits<std::int64_t>::max()) || q < i128(std::numeric_limits<std::int64_t>::min()))

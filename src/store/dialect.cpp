@@ -105,6 +105,11 @@ public:
     {
         return QStringLiteral("instr(%1, %2) > 0").arg(e, p);
     }
+    QString bytewiseKeySql(const QString& e) const override { return QStringLiteral("(%1 COLLATE BINARY)").arg(e); }
+    QString firstRowJoinSql(const QString& table, const QString& alias, const QString& column, const QString& value) const override
+    {
+        return QStringLiteral("LEFT JOIN %1 %2 ON %2._rid = (SELECT MIN(%2_1._rid) FROM %1 %2_1 WHERE %2_1.%3 = %4)").arg(table, alias, column, value);
+    }
     QString beginsWithSql(const QString& e, const QString& p) const override
     {
         return QStringLiteral("substr(%1, 1, length(%2)) = %2 COLLATE BINARY").arg(e, p);
@@ -193,6 +198,10 @@ public:
     QString containsSql(const QString& e, const QString& p) const override
     {
         return QStringLiteral("strpos(%1, CAST(%2 AS text)) > 0").arg(e, p);
+    }
+    QString firstRowJoinSql(const QString& table, const QString& alias, const QString& column, const QString& value) const override
+    {
+        return QStringLiteral("LEFT JOIN LATERAL (SELECT * FROM %1 %2_1 WHERE %2_1.%3 = %4 ORDER BY %2_1._rid LIMIT 1) %2 ON TRUE").arg(table, alias, column, value);
     }
     QString beginsWithSql(const QString& e, const QString& p) const override
     {
@@ -401,6 +410,16 @@ QString roundedProductSql(const Dialect& dialect, int decimals, const QString& d
     for (const QString& f : factors)
         terms.append(QStringLiteral("CAST(%1 AS numeric)").arg(f));
     return QStringLiteral("ROUND(%1 / CAST(%2 AS numeric), %3)").arg(terms.join(QStringLiteral(" * ")), divisor).arg(decimals);
+}
+
+// On SQLite one aggregate call a row (vn_roundsum) does the rounding and
+// keeps the total in integer units, where a scalar call and the floating
+// sum would cost two steps and a conversion per row.
+QString roundedSumSql(const Dialect& dialect, int decimals, const QString& divisor, const QStringList& factors)
+{
+    if (dialect.engine() == Engine::SQLite)
+        return QStringLiteral("vn_roundsum(%1, %2, %3)").arg(decimals).arg(divisor, factors.join(QStringLiteral(", ")));
+    return QStringLiteral("SUM(%1)").arg(roundedProductSql(dialect, decimals, divisor, factors));
 }
 
 } // namespace vn::store

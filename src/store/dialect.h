@@ -60,6 +60,18 @@ public:
     // bound to `param` (telephone numbers are stored with dashes anywhere and
     // looked up by their digits). Case by case; no match runs across two.
     virtual QString containsIgnoringDashesSql(const QStringList& expressions, const QString& param) const = 0;
+    // A text key as a grouping of many rows compares it, before the few
+    // groups are ordered under the collation: by its bytes on SQLite, whose
+    // collation is a call per comparison (two codes are equal under it
+    // exactly when their bytes are); the server hashes its groups, so the key
+    // stays as it is there.
+    virtual QString bytewiseKeySql(const QString& expression) const { return expression; }
+    // A LEFT JOIN of `alias`: the first record, by row identity, of
+    // `table` whose `column` equals `value` (a doubled code answers its first
+    // record, a missing one nulls). SQLite finds the identity by a subquery;
+    // the server reads the one row laterally, which its planner can remember
+    // for a code that comes again on the next rows.
+    virtual QString firstRowJoinSql(const QString& table, const QString& alias, const QString& column, const QString& value) const = 0;
 
     // Value conversion between a field's C++ value and the bound parameter.
     virtual QVariant toSql(const FieldDef& field, const QVariant& value) const;

@@ -21,5 +21,8 @@ Decimal roundedProduct(const Decimal* factors, int count, const Decimal& divisor
 
 // The same over SQL expressions; `decimals` is a number of the program.
 QString roundedProductSql(const Dialect& dialect, int decimals, const QString& divisor, const QStringList& factors);
+// The sum over a group's rows of that rounded product, each row rounded on
+// its own and the rounded values added exactly (an aggregate).
+QString roundedSumSql(const Dialect& dialect, int decimals, const QString& divisor, const QStringList& factors);
 
 } // namespace vn::store

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <cmath>
 #include <fcntl.h>
 #include <unistd.h>
@@ -182,6 +183,51 @@ void roundFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return;
     }
     sqlite3_result_double(ctx, r.toDouble());
+}
+
+// vn_roundsum(decimals, divisor, f1, …, fN): the sum over the rows of
+// vn_round(decimals, divisor, f1, …, fN), each row rounded as vn_round
+// rounds it and added exactly in units of the last decimal, so a total of
+// rounded lines equals their sum in Decimal; NULL over no rows, as SUM.
+struct RoundSumState {
+    bool any;
+    bool overflow;
+    int decimals;
+    __extension__ __int128 units;
+};
+
+void roundSumStep(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    auto* s = static_cast<RoundSumState*>(sqlite3_aggregate_context(ctx, sizeof(RoundSumState)));
+    if (!s || argc < 2)
+        return;
+    Decimal factors[16];
+    const int n = std::min(argc - 2, 16);
+    for (int i = 0; i < n; ++i)
+        factors[i] = sqliteDecimal(argv[i + 2]);
+    const int decimals = std::clamp(sqlite3_value_int(argv[0]), 0, Decimal::kMaxScale);
+    const Decimal r = roundedProduct(factors, n, sqliteDecimal(argv[1]), decimals);
+    s->any = true;
+    s->decimals = decimals;
+    if (!r.isValid() || __builtin_add_overflow(s->units, r.units(), &s->units))
+        s->overflow = true;
+}
+
+void roundSumFinal(sqlite3_context* ctx)
+{
+    auto* s = static_cast<RoundSumState*>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || !s->any) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (s->overflow || s->units > std::numeric_limits<std::int64_t>::max() || s->units < std::numeric_limits<std::int64_t>::min()) {
+        sqlite3_result_error(ctx, "vn_roundsum: the value overflows", -1);
+        return;
+    }
+    if (s->decimals == 0)
+        sqlite3_result_int64(ctx, sqlite3_int64(s->units));
+    else
+        sqlite3_result_double(ctx, Decimal(std::int64_t(s->units), s->decimals).toDouble());
 }
 
 // vn_dashless_contains(text1, …, textN, digits): 1 when one of the texts,
@@ -408,6 +454,7 @@ Status Store::openSqlite()
                                    nullptr);
     sqlite3_create_function_v2(h, "cp950width", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, cp950WidthFn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "vn_round", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, roundFn, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "vn_roundsum", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, roundSumStep, roundSumFinal, nullptr);
     sqlite3_create_function_v2(h, "vn_dashless_contains", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, dashlessContainsFn,
                                nullptr, nullptr, nullptr);
     sqlite3_busy_handler(h, &Private::busyHandler, d.get());

@@ -38,6 +38,7 @@
 #include <QStandardPaths>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <map>
 #include <tuple>
 #include <ostream>
 
@@ -100,7 +101,7 @@ protected:
         add("st.goods", {{"goodno", no}, {"cost", Decimal(cost).toDouble()}, {"goodname", name}});
     }
     struct Line { const char* goodno; const char* qty; const char* price; const char* cost = "0"; };
-    void sale(const char* no, const char* ctm, QDate date, std::initializer_list<Line> lines, int tax = 0, int taxmark = 1,
+    void sale(const char* no, const char* ctm, QDate date, const std::vector<Line>& lines, int tax = 0, int taxmark = 1,
               const char* rate = "1", const char* salesno = "")
     {
         add("st.outp", {{"tradeno", no}, {"ctmno", ctm}, {"tradedate", date}, {"tax", tax}, {"taxmark", taxmark}, {"salesno", salesno},
@@ -112,7 +113,7 @@ protected:
                               {"cost", Decimal(l.cost).toDouble()}, {"exrate", Decimal(rate).toDouble()},
                               {"pqty1", Decimal(l.qty).toDouble() * 2}, {"saleprice2", Decimal(l.price).toDouble() / 2}});
     }
-    void giveBack(const char* no, const char* ctm, QDate date, std::initializer_list<Line> lines, int taxmark = 1, const char* rate = "1")
+    void giveBack(const char* no, const char* ctm, QDate date, const std::vector<Line>& lines, int taxmark = 1, const char* rate = "1")
     {
         add("st.outback", {{"tradeno", no}, {"ctmno", ctm}, {"tradedate", date}, {"taxmark", taxmark}, {"exrate", Decimal(rate).toDouble()}});
         int n = 0;
@@ -649,6 +650,113 @@ TEST_P(TradeReportsTest, GrossProfitTaxMarkOfEachSidesDocument)
         EXPECT_EQ(numbers(*run, "saleprice"), QStringList{QString::number(*setting == '0' ? 105 - 100 : 110 - 105)});
         EXPECT_EQ(numbers(*run, "tradeqty"), QStringList{QStringLiteral("0")});
     }
+}
+
+// The totals of a key are its lines rounded one by one and added (a sum
+// first rounded after would differ on the halves), in code order under the
+// collation whatever the bytes of the codes say: "人" sorts before "三".
+TEST_P(TradeReportsTest, ProfitTotalsAreTheirLinesRoundedOneByOne)
+{
+    struct L { const char* goods; const char* qty; const char* price; const char* cost; };
+    struct Doc { const char* no; const char* ctm; int taxmark; const char* rate; bool back; std::vector<L> lines; };
+    const std::vector<Doc> docs{
+        {"S1", "C1", 2, "1", false, {{"三1", "1", "1.575", "0.5"}, {"人1", "3", "2.5", "0.25"}}},   // 1.5 and 7.5: up
+        {"S2", "C2", 1, "0", false, {{"三1", "1", "0.5", "1.5"}, {"G1", "7", "0.0714", "0.5"}}},    // rate 0 counts as 1
+        {"S3", "C1", 1, "30", false, {{"人1", "1", "0.05", "0.05"}}},                                // 1.5 at the rate
+        {"B1", "C1", 2, "1", true, {{"三1", "1", "0.5", "0"}, {"人1", "1", "2.5", "0.5"}}},          // −0.5: away from zero
+        {"B2", "C2", 1, "1", true, {{"G1", "3", "0.5", "0.5"}}},
+    };
+    const std::map<QString, Decimal> goodsCost{{"三1", Decimal("2.5")}, {"人1", Decimal("1")}, {"G1", Decimal("0")}};
+    for (const auto& [code, cost] : goodsCost)
+        goods(code.toUtf8().constData(), cost.toString().toUtf8().constData());
+    for (const Doc& d : docs) {
+        std::vector<Line> lines;
+        for (const L& l : d.lines)
+            lines.push_back({l.goods, l.qty, l.price, l.cost});
+        if (d.back)
+            giveBack(d.no, d.ctm, QDate(2026, 12, 2), lines, d.taxmark, d.rate);
+        else
+            sale(d.no, d.ctm, QDate(2026, 12, 1), lines, 0, d.taxmark, d.rate);
+    }
+    for (const char* setting : {"0", "1"}) {
+        m_g.setmark("", m329_taxinstat, setting);
+        for (const char* window : {"pprofit", "pctmtotc"}) {
+            SCOPED_TRACE(std::string(window) + " 329 = " + setting);
+            const bool byGoods = window == std::string("pprofit");
+            // Line by line in Decimal: the sales and the costs on the tax basis.
+            std::map<QString, std::pair<Decimal, Decimal>> expected;
+            for (const Doc& d : docs)
+                for (const L& l : d.lines) {
+                    const Decimal rate = Decimal(d.rate).isZero() ? Decimal(1) : Decimal(d.rate);
+                    const Decimal qty = d.back ? -Decimal(l.qty) : Decimal(l.qty);
+                    Decimal cost = Decimal(l.cost);
+                    if (d.back && !byGoods)
+                        cost = cost.rounded(2);
+                    if (d.back && cost.isZero())
+                        cost = goodsCost.at(QString::fromUtf8(l.goods));
+                    const bool divided = *setting == '0' && d.taxmark == 2, raised = *setting != '0' && d.taxmark == 1;
+                    const Decimal factor = raised ? Decimal("1.05") : Decimal(1);
+                    auto& [sales, costs] = expected[QString::fromUtf8(byGoods ? l.goods : d.ctm)];
+                    sales += store::roundedProduct({qty, Decimal(l.price), rate, factor}, divided ? Decimal("1.05") : Decimal(1), 0);
+                    costs += store::roundedProduct({qty, cost, rate, factor}, Decimal(1), 0);
+                }
+            Selection s = period(QDate(2026, 12, 1), QDate(2026, 12, 31));
+            s.goods.to = QStringLiteral("三1");   // takes in "人1", which the collation puts first
+            auto run = totalsRun(store(), m_g, *reportKind(QString::fromLatin1(window)), s);
+            ASSERT_TRUE(run) << run.message().toStdString();
+            const QStringList keys = texts(*run, byGoods ? "goodno" : "ctmno"), sales = numbers(*run, "saleprice"), costs = numbers(*run, "saleprice2");
+            if (byGoods)
+                EXPECT_EQ(keys, (QStringList{"G1", "人1", "三1"}));
+            ASSERT_EQ(keys.size(), int(expected.size()));
+            for (int r = 0; r < keys.size(); ++r) {
+                SCOPED_TRACE(keys[r].toStdString());
+                EXPECT_EQ(sales[r], expected.at(keys[r]).first.toString(0));
+                EXPECT_EQ(costs[r], expected.at(keys[r]).second.toString(0));
+            }
+        }
+    }
+}
+
+// The rounding sum over a group equals the sum of the rounded lines, for
+// the products and divisors the totals use, on both engines.
+TEST_P(TradeReportsTest, TheStoreSumsRoundedLinesExactly)
+{
+    struct Case { const char* key; const char* qty; const char* price; const char* rate; int mark; };
+    const Case cases[] = {{"A", "1", "0.5", "1", 1},     {"A", "1", "0.5", "1", 1},    {"A", "-1", "0.5", "1", 1},   {"A", "3", "2.5", "1", 1},
+                          {"A", "1", "1.575", "1", 2},   {"B", "-1", "1.575", "1", 2}, {"B", "1", "0.05", "30", 1},
+                          {"B", "7", "0.0714", "0", 1},  {"B", "2", "-10.25", "1", 2}, {"C", "0.333", "0.3333", "29.8765", 2}};
+    int n = 0;
+    for (const Case& c : cases)
+        add("st.opitem", {{"tradeno", QStringLiteral("R%1").arg(++n)}, {"ctmno", c.key}, {"tradeqty", Decimal(c.qty).toDouble()},
+                          {"saleprice", Decimal(c.price).toDouble()}, {"exrate", Decimal(c.rate).toDouble()}, {"smark", c.mark}});
+    const QStringList factors{QStringLiteral("tradeqty"), QStringLiteral("saleprice"), QStringLiteral("(CASE WHEN exrate = 0 THEN 1 ELSE exrate END)")};
+    const QString divisor = QStringLiteral("(CASE WHEN smark = 2 THEN 1.05 ELSE 1 END)");
+    for (int decimals : {0, 2}) {
+        SCOPED_TRACE(decimals);
+        std::map<QString, Decimal> expected;
+        for (const Case& c : cases) {
+            const Decimal rate = Decimal(c.rate).isZero() ? Decimal(1) : Decimal(c.rate);
+            expected[QLatin1String(c.key)] += store::roundedProduct({Decimal(c.qty), Decimal(c.price), rate}, c.mark == 2 ? Decimal("1.05") : Decimal(1), decimals);
+        }
+        auto q = store().exec(QStringLiteral("SELECT ctmno, %1, SUM(%2) FROM st.opitem GROUP BY %3 ORDER BY ctmno")
+                                  .arg(store::roundedSumSql(store().dialect(), decimals, divisor, factors),
+                                       store::roundedProductSql(store().dialect(), decimals, divisor, factors),
+                                       store().dialect().bytewiseKeySql(QStringLiteral("ctmno"))));
+        ASSERT_TRUE(q) << q.message().toStdString();
+        QStringList keys;
+        while (q->next()) {
+            const QString key = q->value(0).toString();
+            keys.append(key);
+            SCOPED_TRACE(key.toStdString());
+            EXPECT_EQ(Decimal::fromDouble(q->value(1).toDouble(), decimals).toString(decimals), expected.at(key).toString(decimals));
+            EXPECT_EQ(Decimal::fromDouble(q->value(2).toDouble(), decimals).toString(decimals), expected.at(key).toString(decimals));
+        }
+        EXPECT_EQ(keys, (QStringList{"A", "B", "C"}));
+    }
+    // Over no rows the sum is empty, as SUM is.
+    auto none = store().scalar(QStringLiteral("SELECT %1 FROM st.opitem WHERE 1 = 0").arg(store::roundedSumSql(store().dialect(), 0, QStringLiteral("1"), factors)));
+    ASSERT_TRUE(none) << none.message().toStdString();
+    EXPECT_TRUE(none->isNull());
 }
 
 TEST_P(TradeReportsTest, CustomerMarginsAndRankings)

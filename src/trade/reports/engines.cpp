@@ -167,14 +167,12 @@ public:
     {
         const bool present = std::any_of(sideTable.fields.begin(), sideTable.fields.end(), [&](const FieldDef& o) { return o.name == f.name; });
         const bool negate = side.returns && m_kind.has(Derived::NegatedReturns);
-        if (!m_costs && std::any_of(m_kind.costColumns.begin(), m_kind.costColumns.end(), [&](const char* c) { return f.name == QLatin1String(c); }))
+        if (hiddenCost(f))
             return QStringLiteral("0");
-        if (m_kind.has(Derived::TaxBasis) && f.name == QLatin1String("saleprice"))
-            return basis(side, QStringLiteral("i.saleprice"));
+        if (const auto r = basisColumn(f, side))
+            return round(r->decimals, r->divisor, r->factors);
         if (m_kind.has(Derived::LocalAmount) && f.name == QLatin1String("saleprice"))
             return round(m_amountDec, QStringLiteral("1"), {quantity(side), QStringLiteral("i.saleprice"), rate(QStringLiteral("i"))});
-        if (m_kind.has(Derived::TaxBasis) && f.name == QLatin1String("saleprice2"))
-            return basis(side, cost(side));
         if (m_kind.has(Derived::TaxBasis) && f.name == QLatin1String("cost"))
             return cost(side);
         if (m_format6 && !side.returns && m_kind.has(Derived::Format6) && f.name == QLatin1String("tradeqty"))
@@ -216,18 +214,54 @@ public:
         return c;
     }
 
-    // The statistics tax basis of main 329 over quantity × `unit` × rate.
-    QString basis(const Side& side, const QString& unit) const
+    // A line amount rounded from its exact product: ROUND(factors ÷ divisor, decimals).
+    struct Rounded {
+        int decimals;
+        QString divisor;
+        QStringList factors;
+    };
+
+    // The statistics tax basis of main 329 over quantity × `unit` × rate:
+    // "0" divides a tax-included document's amounts by 1.05, otherwise a
+    // tax-added document's amounts and costs are multiplied by it. The mark
+    // picks the divisor or the factor of one product, so a grouped pass
+    // can sum the rounded lines with one aggregate.
+    Rounded basis(const Side& side, const QString& unit) const
     {
         const QStringList f{quantity(side), unit, rate(QStringLiteral("i"))};
-        const QString plain = round(m_amountDec, QStringLiteral("1"), f);
         if (m_g.getmark(m329_taxinstat, 1) == QLatin1String("0")) {
             if (unit != QLatin1String("i.saleprice"))
-                return plain;
-            return QStringLiteral("(CASE WHEN %1 THEN %2 ELSE %3 END)").arg(taxMarked(side, 2), round(m_amountDec, QStringLiteral("1.05"), f), plain);
+                return {m_amountDec, QStringLiteral("1"), f};
+            return {m_amountDec, QStringLiteral("(CASE WHEN %1 THEN 1.05 ELSE 1 END)").arg(taxMarked(side, 2)), f};
         }
-        return QStringLiteral("(CASE WHEN %1 THEN %2 ELSE %3 END)")
-            .arg(taxMarked(side, 1), round(m_amountDec, QStringLiteral("1"), f + QStringList{QStringLiteral("1.05")}), plain);
+        return {m_amountDec, QStringLiteral("1"), f + QStringList{QStringLiteral("(CASE WHEN %1 THEN 1.05 ELSE 1 END)").arg(taxMarked(side, 1))}};
+    }
+
+    // The rounded product a tax-basis column is made of; none for a
+    // column of costs hidden from the user, or any other column.
+    std::optional<Rounded> basisColumn(const FieldDef& f, const Side& side) const
+    {
+        if (!m_kind.has(Derived::TaxBasis) || hiddenCost(f))
+            return std::nullopt;
+        if (f.name == QLatin1String("saleprice"))
+            return basis(side, QStringLiteral("i.saleprice"));
+        if (f.name == QLatin1String("saleprice2"))
+            return basis(side, cost(side));
+        return std::nullopt;
+    }
+
+    bool hiddenCost(const FieldDef& f) const
+    {
+        return !m_costs && std::any_of(m_kind.costColumns.begin(), m_kind.costColumns.end(), [&](const char* c) { return f.name == QLatin1String(c); });
+    }
+
+    // The sum over a group of the column `expr` made for `f`: a rounded
+    // column's lines rounded one by one and added exactly by one aggregate.
+    QString summed(const FieldDef& f, const Side& side, const QString& expr) const
+    {
+        if (const auto r = basisColumn(f, side))
+            return store::roundedSumSql(m_st.dialect(), r->decimals, r->divisor, r->factors);
+        return QStringLiteral("SUM(%1)").arg(expr);
     }
 
     // Whether the line's document carries tax mark `mark`: read from the
@@ -287,22 +321,28 @@ public:
         };
         // A list of documents reads the headers alone: they are i and h.
         if (side.line == side.header)
-            return QStringLiteral("st.%1 i LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = i.ctmno)").arg(side.line) +
+            return QStringLiteral("st.%1 i ").arg(side.line) + master("ctm", "c", "ctmno", "i.ctmno") +
                    (m_kind.has(Derived::DocumentLines) ? QStringLiteral(" LEFT JOIN st.opitem l ON l.tradeno = i.tradeno") : QString());
         const QString key = side.returns ? QStringLiteral("tradeno") : lit(m_kind.headerKey);
         QString sql = header ? QStringLiteral("st.%1 i LEFT JOIN st.%2 h ON h.%3 = i.%3").arg(side.line, side.header, key) : QStringLiteral("st.%1 i").arg(side.line);
         // A master is joined only where a column or a filter asks for it.
         if (needs(QStringLiteral("c"), uses(QStringLiteral("c."))) || (m_kind.kindList && !m_s.ckind.trimmed().isEmpty()))
-            sql += QStringLiteral(" LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = i.ctmno)");
+            sql += QLatin1Char(' ') + master("ctm", "c", "ctmno", "i.ctmno");
         if (needs(QStringLiteral("g"), uses(QStringLiteral("g.")) ||
                                            (side.returns && (m_kind.has(Derived::ZeroCostAverage) || m_kind.has(Derived::ReturnAverageCost)))))
-            sql += QStringLiteral(" LEFT JOIN st.goods g ON g._rid = (SELECT MIN(y._rid) FROM st.goods y WHERE y.goodno = i.goodno)");
+            sql += QLatin1Char(' ') + master("goods", "g", "goodno", "i.goodno");
         // The supplier p and the document's salesperson e, where a column asks.
         if (needs(QStringLiteral("p"), uses(QStringLiteral("p."))))
-            sql += QStringLiteral(" LEFT JOIN st.sup p ON p._rid = (SELECT MIN(z._rid) FROM st.sup z WHERE z.supno = i.supno)");
+            sql += QLatin1Char(' ') + master("sup", "p", "supno", "i.supno");
         if (needs(QStringLiteral("e"), uses(QStringLiteral("e."))))
-            sql += QStringLiteral(" LEFT JOIN st.sales e ON e._rid = (SELECT MIN(w._rid) FROM st.sales w WHERE w.salesno = h.salesno)");
+            sql += QLatin1Char(' ') + master("sales", "e", "salesno", "h.salesno");
         return sql;
+    }
+
+    // The join of a master record `alias` by its code: the first record of a doubled code.
+    QString master(const char* table, const char* alias, const char* column, const char* value) const
+    {
+        return m_st.dialect().firstRowJoinSql(QStringLiteral("st.") + lit(table), lit(alias), lit(column), lit(value));
     }
 
     // Whether a member's column reads the master of this alias ("c.", "g.").
@@ -335,12 +375,9 @@ public:
     // date, and no index of the lines by date costs every sale its upkeep.
     QString fromByDocumentDate() const
     {
-        return QStringLiteral("st.%1 h JOIN st.%2 i ON i.%3 = h.%3"
-                              " LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = i.ctmno)"
-                              " LEFT JOIN st.goods g ON g._rid = (SELECT MIN(y._rid) FROM st.goods y WHERE y.goodno = i.goodno)")
-                   .arg(lit(m_kind.headerTable), lit(m_kind.lineTable), lit(m_kind.headerKey)) +
-               (uses(QStringLiteral("e.")) ? QStringLiteral(" LEFT JOIN st.sales e ON e._rid = (SELECT MIN(w._rid) FROM st.sales w WHERE w.salesno = h.salesno)")
-                                           : QString());
+        return QStringLiteral("st.%1 h JOIN st.%2 i ON i.%3 = h.%3 ").arg(lit(m_kind.headerTable), lit(m_kind.lineTable), lit(m_kind.headerKey)) +
+               master("ctm", "c", "ctmno", "i.ctmno") + QLatin1Char(' ') + master("goods", "g", "goodno", "i.goodno") +
+               (uses(QStringLiteral("e.")) ? QLatin1Char(' ') + master("sales", "e", "salesno", "h.salesno") : QString());
     }
 
     // A code range compared over the shorter text: the begin bound as a
@@ -1043,18 +1080,20 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
         QStringList read{keyExpr};
         for (int c = 0; c < cols->size(); ++c)
             if (summed(fields->at(c).name)) {
-                sums.append(QStringLiteral("SUM(%1) AS %2").arg(cols->at(c), fields->at(c).name));
+                sums.append(QStringLiteral("%1 AS %2").arg(b.summed(fields->at(c), list[n], cols->at(c)), fields->at(c).name));
                 read.append(cols->at(c));
             }
         const QString id = QStringLiteral("(%1 + i._rid)").arg(n * offset);
-        // Each table grouped on its own, in the order of its index by the
-        // key; the header joined only where a sum or a condition reads it,
-        // the masters only where its key, sums or conditions read them.
+        // Each table grouped on its own by the key's bytes (the lines are
+        // many, the groups few: the groups are grouped again and ordered
+        // under the collation below); the header joined only where a sum or
+        // a condition reads it, the masters only where its key, sums or
+        // conditions read them.
         static const QRegularExpression headerColumn(QStringLiteral("\\bh\\."));
         const bool header = where.contains(headerColumn) || sums.join(QLatin1Char(' ')).contains(headerColumn);
         read.append(where);
         narrow.append(QStringLiteral("SELECT %1, MIN(%2) AS vn_id FROM %3 WHERE %4 GROUP BY %5")
-                          .arg(sums.join(QStringLiteral(", ")), id, b.from(list[n], header, &read), where, keyExpr));
+                          .arg(sums.join(QStringLiteral(", ")), id, b.from(list[n], header, &read), where, st.dialect().bytewiseKeySql(keyExpr)));
         firsts.append(QStringLiteral("SELECT %1, %2 AS vn_id FROM %3 WHERE i._rid IN (SELECT vn_first - %4 FROM s WHERE vn_first >= %4 AND vn_first < %5)")
                           .arg(all.join(QStringLiteral(", ")), id, b.from(list[n]))
                           .arg(n * offset)
