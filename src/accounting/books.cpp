@@ -333,6 +333,21 @@ QString accountNameJoin(const Store& st)
                           "(SELECT 1 FROM ga.items y WHERE y.itemno = x.itemno AND y._rid < x._rid)) n ON n.itemno = l.itemno");
 }
 
+// Each account's name beside the lines of a streamed book as `itemname`,
+// taken from the chart read once a pass (its first stored row under a
+// code) rather than joined to every line of every page.
+void addAccountNames(reporting::StoreQuery& query)
+{
+    int code = -1;
+    for (int c = 0; c < query.fields.size() && code < 0; ++c)
+        if (query.fields[c].name == u"itemno")
+            code = c;
+    Q_ASSERT(code >= 0);
+    query.columns.append(QStringLiteral("''"));
+    query.fields.append(FieldDef::of(QStringLiteral("itemname"), "C(40)"));
+    query.lookups.append({int(query.fields.size()) - 1, code, QStringLiteral("SELECT itemno, itemname FROM ga.items ORDER BY _rid")});
+}
+
 } // namespace
 
 Result<Book> journal(Store& st, const core::Globals& g, const JournalOptions& o)
@@ -361,8 +376,7 @@ Result<Book> journal(Store& st, const core::Globals& g, const JournalOptions& o)
         query.columns.append(QStringLiteral("l.") + f.name);
         query.fields.append(f);
     }
-    query.columns.append(QStringLiteral("coalesce(n.itemname, '')"));
-    query.fields.append(FieldDef::of(QStringLiteral("itemname"), "C(40)"));
+    addAccountNames(query);
     // The history journal by entry date orders by the header's entry date.
     const QString hindate = QStringLiteral("(SELECT min(h.indate) FROM ga.hacc h WHERE h.accno = l.accno)");
     if (o.history && o.byEntryDate) {
@@ -372,7 +386,7 @@ Result<Book> journal(Store& st, const core::Globals& g, const JournalOptions& o)
     } else {
         query.keys = {QStringLiteral("l.accdate"), QStringLiteral("l.accno"), QStringLiteral("l._rid")};
     }
-    query.from = lines + QStringLiteral(" l") + accountNameJoin(st);
+    query.from = lines + QStringLiteral(" l");
     query.where = where;
     query.params = params;
 
@@ -410,9 +424,8 @@ Result<Book> memoQuery(Store& st, const core::Globals& g, const QString& memo)
         query.columns.append(QStringLiteral("l.") + f.name);
         query.fields.append(f);
     }
-    query.columns.append(QStringLiteral("coalesce(n.itemname, '')"));
-    query.fields.append(FieldDef::of(QStringLiteral("itemname"), "C(40)"));
-    query.from = QStringLiteral("ga.hacitem l") + accountNameJoin(st);
+    addAccountNames(query);
+    query.from = QStringLiteral("ga.hacitem l");
     if (!text.isEmpty()) {
         query.where = st.dialect().containsSql(QStringLiteral("l.memo"), QStringLiteral(":m"));
         query.params.insert(QStringLiteral("m"), text);

@@ -320,7 +320,13 @@ public:
                     // formatted is written sooner than found again.
                     const bool textColumn = plan.column >= 0
                         && (fields[plan.column].type == store::FieldType::C || fields[plan.column].type == store::FieldType::M);
-                    plan.memo = !textColumn && !plan.format && plan.expr.slotsAll([this](int n) { return m_scope.isColumnSlot(n); });
+                    // A text column trimmed is trimmed where it lies.
+                    const int trimmed = plan.expr.trimmedSlot();
+                    if (trimmed >= 0 && m_scope.isColumnSlot(trimmed)
+                        && (fields[trimmed].type == store::FieldType::C || fields[trimmed].type == store::FieldType::M))
+                        plan.trimmed = trimmed;
+                    plan.memo = !textColumn && plan.trimmed < 0 && !plan.format
+                        && plan.expr.slotsAll([this](int n) { return m_scope.isColumnSlot(n); });
                     if (plan.memo)
                         for (const QString& name : o.expr.names())
                             plan.inputs.push_back(m_columns.value(name));
@@ -543,6 +549,7 @@ private:
         quint32 font = 0;         // in the run's fonts
         std::optional<Expr::Format> format; // a number formatted, made without evaluating
         int column = -1;          // a field that is one column as it is
+        int trimmed = -1;         // a field that is one text column trimmed
         bool memo = false;        // a text from row columns alone, made again when they change
         std::vector<int> inputs;  // those columns
         // The texts made last for two sets of those columns' values, the
@@ -780,6 +787,13 @@ private:
                     texts.append(displayText(v));
             }
             return;
+        }
+        if (plan.trimmed >= 0 && r) {
+            const QVariant& v = (*r)[plan.trimmed];
+            if (holds<QString>(v)) {
+                texts.append(QStringView(*static_cast<const QString*>(v.constData())).trimmed());
+                return;
+            }
         }
         if (plan.memo) {
             auto input = [&](int c) -> const QVariant& { return r ? (*r)[c] : m_emptyValues[c]; };
