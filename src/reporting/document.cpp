@@ -150,6 +150,23 @@ bool sameValue(const QVariant& a, const QVariant& b)
     return a == b;
 }
 
+// Whether a character may be a blank that trimming takes off: every
+// character QChar::isSpace holds, and a few more; a text with none of
+// these at either end is its own trimmed text.
+bool mayBeBlank(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u <= 0x20 || (u >= 0x7f && u <= 0xa0) || u == 0x1680 || (u >= 0x2000 && u <= 0x3000) || u >= 0xfeff;
+}
+
+// A text trimmed as QString::trimmed trims it.
+QStringView trimmedView(QStringView text)
+{
+    if (!text.isEmpty() && !mayBeBlank(text.front()) && !mayBeBlank(text.back()))
+        return text;
+    return text.trimmed();
+}
+
 // A value's text, taking a text's own rather than a copy.
 QString textOf(QVariant&& value)
 {
@@ -791,7 +808,7 @@ private:
         if (plan.trimmed >= 0 && r) {
             const QVariant& v = (*r)[plan.trimmed];
             if (holds<QString>(v)) {
-                texts.append(QStringView(*static_cast<const QString*>(v.constData())).trimmed());
+                texts.append(trimmedView(*static_cast<const QString*>(v.constData())));
                 return;
             }
         }
