@@ -322,15 +322,15 @@ QString yearText(const QDate& date, bool rocYears)
 namespace {
 
 // Each account's name joined to the lines `l` as `n`: the chart's first
-// stored row under the line's code. On SQLite that row is found by its
-// identity, one short index probe a line; the server joins the table of
-// first rows instead, which it builds once for the statement.
+// stored row under the line's code, from the table of first rows that the
+// engine builds once for the statement and probes by code on each line. On
+// SQLite the limit keeps that table from being folded into the outer
+// statement, which would look for the first row again on every line.
 QString accountNameJoin(const Store& st)
 {
-    if (st.engine() == store::Engine::SQLite)
-        return QStringLiteral(" LEFT JOIN ga.items n ON n._rid = (SELECT min(y._rid) FROM ga.items y WHERE y.itemno = l.itemno)");
     return QStringLiteral(" LEFT JOIN (SELECT x.itemno, x.itemname FROM ga.items x WHERE NOT EXISTS "
-                          "(SELECT 1 FROM ga.items y WHERE y.itemno = x.itemno AND y._rid < x._rid)) n ON n.itemno = l.itemno");
+                          "(SELECT 1 FROM ga.items y WHERE y.itemno = x.itemno AND y._rid < x._rid)%1) n ON n.itemno = l.itemno")
+        .arg(st.engine() == store::Engine::SQLite ? QStringLiteral(" LIMIT -1") : QString());
 }
 
 // Each account's name beside the lines of a streamed book as `itemname`,
