@@ -261,10 +261,9 @@ std::shared_ptr<const Layout> rpacc()
 QDate periodEnd(int days) { return kJournalStart.addDays(days - 1); }
 
 // The journal of the period as the print window builds it, over its layout.
-std::unique_ptr<ReportDocument> journalDocument(int days)
+std::unique_ptr<ReportDocument> journalDocument(store::Store& st, const core::Globals& g, QDate to)
 {
-    Ledger& l = ledger();
-    auto b = accounting::journal(*l.store, l.g, {false, kJournalStart, periodEnd(days), QString()});
+    auto b = accounting::journal(st, g, {false, kJournalStart, to, QString()});
     bench::must(b.status());
     RunContext ctx;
     ctx.variables = b->variables;
@@ -278,7 +277,7 @@ void journalFirstPage(benchmark::State& state, int days)
     ledger();
     QImage screen(1400, 1000, QImage::Format_RGB32);
     for (auto _ : state) {
-        auto doc = journalDocument(days);
+        auto doc = journalDocument(*ledger().store, ledger().g, periodEnd(days));
         screen.fill(Qt::white);
         QPainter p(&screen);
         drawPage(p, *doc->page(0), 96 / 25.4);
@@ -286,13 +285,12 @@ void journalFirstPage(benchmark::State& state, int days)
 }
 
 // Every page of the journal laid out with its texts, one after another.
-void journalWhole(benchmark::State& state, int days)
+void journalWhole(benchmark::State& state, store::Store& st, const core::Globals& g, QDate to)
 {
-    ledger();
     const double base = bench::startPeakHere();
     int pages = 0;
     for (auto _ : state) {
-        auto doc = journalDocument(days);
+        auto doc = journalDocument(st, g, to);
         for (pages = 0; doc->page(pages); ++pages)
             ;
     }
@@ -322,26 +320,6 @@ void journalRead(benchmark::State& state, int days)
 }
 
 const QDate kServerTo(2016, 12, 31);
-
-// The year's journal on the server laid out page by page, as journalWhole.
-void serverJournalWhole(benchmark::State& state)
-{
-    ServerLedger& l = serverLedger();
-    const double base = bench::startPeakHere();
-    int pages = 0;
-    for (auto _ : state) {
-        auto b = accounting::journal(*l.store, l.g, {false, kJournalStart, kServerTo, QString()});
-        bench::must(b.status());
-        RunContext ctx;
-        ctx.variables = b->variables;
-        ctx.columnSums = b->columnSums;
-        ReportDocument doc(rpacc(), b->stream, ctx);
-        for (pages = 0; doc.page(pages); ++pages)
-            ;
-    }
-    state.counters["pages"] = pages;
-    state.counters["peak_MB"] = bench::peakSinceMegabytes(base);
-}
 
 // The floor on the server: the same columns and join as on SQLite, in one
 // statement through libpq, every value taken as the server's text.
@@ -411,7 +389,8 @@ void floorPrintedColumns(benchmark::State& state, int days, int limit)
 void registerJournal()
 {
     if (bench::benchServer()) {
-        benchmark::RegisterBenchmark("journal/whole/server_year", serverJournalWhole)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+        benchmark::RegisterBenchmark("journal/whole/server_year",
+                                     [](benchmark::State& s) { journalWhole(s, *serverLedger().store, serverLedger().g, kServerTo); })->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
         benchmark::RegisterBenchmark("floor/printed_columns/server_year", floorServerColumns)
             ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
     }
@@ -424,7 +403,7 @@ void registerJournal()
                                      [d = days, rowsOnPage](benchmark::State& s) { floorPrintedColumns(s, d, rowsOnPage); })
             ->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
         benchmark::RegisterBenchmark((std::string("journal/whole/") + name).c_str(),
-                                     [d = days](benchmark::State& s) { journalWhole(s, d); })
+                                     [d = days](benchmark::State& s) { journalWhole(s, *ledger().store, ledger().g, periodEnd(d)); })
             ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
         benchmark::RegisterBenchmark((std::string("journal/read/") + name).c_str(),
                                      [d = days](benchmark::State& s) { journalRead(s, d); })
