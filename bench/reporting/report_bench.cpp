@@ -8,6 +8,9 @@
 // whole report laid out, each beside its floor (see floorPrintedColumns);
 // run the pairs through bench/pairs, e.g.
 //   bench/pairs build/bench/reporting/bench_reporting journal/whole/ten_years floor/printed_columns/ten_years
+// With VN_BENCH_PG set (an empty server database, kept filled between
+// processes) the same for one year's journal of 333,000 lines on the server:
+//   bench/pairs build/bench/reporting/bench_reporting journal/whole/server_year floor/printed_columns/server_year
 #include "../benchsupport.h"
 #include "../peakmemory.h"
 #include "accounting/books.h"
@@ -23,6 +26,7 @@
 #include "store/transaction.h"
 
 #include <QDir>
+#include <libpq-fe.h>
 #include <QFile>
 #include <benchmark/benchmark.h>
 
@@ -197,6 +201,52 @@ Ledger& ledger()
     return l;
 }
 
+// One year's journal on the server (VN_BENCH_PG): 333,000 lines of four a
+// voucher over 2016 and the same 300 accounts, filled once into the empty
+// database named there and kept for the later processes.
+constexpr int kServerLines = 333000;
+
+struct ServerLedger {
+    std::unique_ptr<store::Store> store;
+    core::Globals g;
+    store::StoreConfig config;
+    ServerLedger()
+    {
+        const auto c = bench::benchServer();
+        if (!c)
+            qFatal("VN_BENCH_PG names no server");
+        config = *c;
+        store = std::move(store::Store::open(config).value());
+        g.padMarks();
+        g.setmark("3", core::m3_242_acamtdec, "2");
+        auto stored = store->scalar(QStringLiteral("SELECT count(*) FROM ga.acitem"));
+        if (stored && stored->toInt() == kServerLines)
+            return;
+        bench::must(schema::_indexga(*store, [](const QString&) {}));
+        store::Transaction tx(*store);
+        bench::must(store->run(QStringLiteral("INSERT INTO ga.items (itemno, itemname, kindno) SELECT to_char(1100 + k, 'FM0000') || '-000', "
+                                              "'科目名稱' || k, '11' FROM generate_series(0, 299) k")));
+        bench::must(store->run(QStringLiteral(
+            "INSERT INTO ga.acitem (accno, accdate, indate, dc, itemno, pricea, priceb, memo, line_no) "
+            "SELECT 'A' || to_char(i / 4, 'FM000000000'), to_char(date '2016-01-01' + (i / 4) * 365 / %2, 'YYYY-MM-DD'), "
+            "to_char(date '2016-01-01' + (i / 4) * 365 / %2, 'YYYY-MM-DD'), CASE WHEN i % 2 = 0 THEN '1' ELSE '2' END, "
+            "to_char(1100 + i % 300, 'FM0000') || '-000', CASE WHEN i % 2 = 0 THEN (i % 9973) * 1.25 ELSE 0 END, "
+            "CASE WHEN i % 2 = 1 THEN ((i - 1) % 9973) * 1.25 ELSE 0 END, '摘要' || (i % 101), i % 4 + 1 "
+            "FROM generate_series(0, %1) i")
+                                   .arg(kServerLines - 1)
+                                   .arg(kServerLines / 4)));
+        bench::must(tx.commit());
+        // Index-only reads need the visibility map as well as the statistics.
+        bench::must(store->run(QStringLiteral("VACUUM ANALYZE")));
+    }
+};
+
+ServerLedger& serverLedger()
+{
+    static ServerLedger l;
+    return l;
+}
+
 std::shared_ptr<const Layout> rpacc()
 {
     static const std::shared_ptr<const Layout> l = [] {
@@ -211,10 +261,9 @@ std::shared_ptr<const Layout> rpacc()
 QDate periodEnd(int days) { return kJournalStart.addDays(days - 1); }
 
 // The journal of the period as the print window builds it, over its layout.
-std::unique_ptr<ReportDocument> journalDocument(int days)
+std::unique_ptr<ReportDocument> journalDocument(store::Store& st, const core::Globals& g, QDate to)
 {
-    Ledger& l = ledger();
-    auto b = accounting::journal(*l.store, l.g, {false, kJournalStart, periodEnd(days), QString()});
+    auto b = accounting::journal(st, g, {false, kJournalStart, to, QString()});
     bench::must(b.status());
     RunContext ctx;
     ctx.variables = b->variables;
@@ -228,7 +277,7 @@ void journalFirstPage(benchmark::State& state, int days)
     ledger();
     QImage screen(1400, 1000, QImage::Format_RGB32);
     for (auto _ : state) {
-        auto doc = journalDocument(days);
+        auto doc = journalDocument(*ledger().store, ledger().g, periodEnd(days));
         screen.fill(Qt::white);
         QPainter p(&screen);
         drawPage(p, *doc->page(0), 96 / 25.4);
@@ -236,13 +285,12 @@ void journalFirstPage(benchmark::State& state, int days)
 }
 
 // Every page of the journal laid out with its texts, one after another.
-void journalWhole(benchmark::State& state, int days)
+void journalWhole(benchmark::State& state, store::Store& st, const core::Globals& g, QDate to)
 {
-    ledger();
     const double base = bench::startPeakHere();
     int pages = 0;
     for (auto _ : state) {
-        auto doc = journalDocument(days);
+        auto doc = journalDocument(st, g, to);
         for (pages = 0; doc->page(pages); ++pages)
             ;
     }
@@ -269,6 +317,40 @@ void journalRead(benchmark::State& state, int days)
         bench::must(reader->status());
     }
     state.counters["rows"] = double(rows);
+}
+
+const QDate kServerTo(2016, 12, 31);
+
+// The floor on the server: the same columns and join as on SQLite, in one
+// statement through libpq, every value taken as the server's text.
+void floorServerColumns(benchmark::State& state)
+{
+    ServerLedger& l = serverLedger();
+    QString conn = QStringLiteral("dbname=%1 user=%2").arg(l.config.database, l.config.user);
+    if (!l.config.host.isEmpty())
+        conn += QStringLiteral(" host=") + l.config.host;
+    if (l.config.port > 0)
+        conn += QStringLiteral(" port=%1").arg(l.config.port);
+    PGconn* db = PQconnectdb(conn.toUtf8().constData());
+    if (PQstatus(db) != CONNECTION_OK)
+        qFatal("floor: %s", PQerrorMessage(db));
+    const QByteArray sql = QStringLiteral("SELECT l.accdate, l.accno, l.itemno, i.itemname, l.memo, l.pricea, l.priceb FROM ga.acitem l "
+                                          "LEFT JOIN ga.items i ON i.itemno = l.itemno WHERE l.accdate >= '%1' AND l.accdate <= '%2' "
+                                          "ORDER BY l.accdate, l.accno, l._rid")
+                               .arg(kJournalStart.toString(Qt::ISODate), kServerTo.toString(Qt::ISODate))
+                               .toUtf8();
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        PGresult* r = PQexec(db, sql.constData());
+        if (PQresultStatus(r) != PGRES_TUPLES_OK)
+            qFatal("floor: %s", PQerrorMessage(db));
+        for (int row = 0; row < PQntuples(r); ++row)
+            for (int c = 0; c < 7; ++c)
+                bytes += PQgetlength(r, row, c) + (PQgetvalue(r, row, c)[0] != 0);
+        PQclear(r);
+    }
+    benchmark::DoNotOptimize(bytes);
+    PQfinish(db);
 }
 
 // The floor: the columns the journal prints, the account's name by a plain
@@ -306,6 +388,12 @@ void floorPrintedColumns(benchmark::State& state, int days, int limit)
 
 void registerJournal()
 {
+    if (bench::benchServer()) {
+        benchmark::RegisterBenchmark("journal/whole/server_year",
+                                     [](benchmark::State& s) { journalWhole(s, *serverLedger().store, serverLedger().g, kServerTo); })->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+        benchmark::RegisterBenchmark("floor/printed_columns/server_year", floorServerColumns)
+            ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+    }
     const int rowsOnPage = 30;
     for (const auto& [name, days] : {std::pair{"month", 31}, std::pair{"year", 365}, std::pair{"ten_years", kJournalYears * 365}}) {
         benchmark::RegisterBenchmark((std::string("journal/first_page/") + name).c_str(),
@@ -315,7 +403,7 @@ void registerJournal()
                                      [d = days, rowsOnPage](benchmark::State& s) { floorPrintedColumns(s, d, rowsOnPage); })
             ->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
         benchmark::RegisterBenchmark((std::string("journal/whole/") + name).c_str(),
-                                     [d = days](benchmark::State& s) { journalWhole(s, d); })
+                                     [d = days](benchmark::State& s) { journalWhole(s, *ledger().store, ledger().g, periodEnd(d)); })
             ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
         benchmark::RegisterBenchmark((std::string("journal/read/") + name).c_str(),
                                      [d = days](benchmark::State& s) { journalRead(s, d); })

@@ -322,15 +322,30 @@ QString yearText(const QDate& date, bool rocYears)
 namespace {
 
 // Each account's name joined to the lines `l` as `n`: the chart's first
-// stored row under the line's code. On SQLite that row is found by its
-// identity, one short index probe a line; the server joins the table of
-// first rows instead, which it builds once for the statement.
+// stored row under the line's code, from the table of first rows that the
+// engine builds once for the statement and probes by code on each line. On
+// SQLite the limit keeps that table from being folded into the outer
+// statement, which would look for the first row again on every line.
 QString accountNameJoin(const Store& st)
 {
-    if (st.engine() == store::Engine::SQLite)
-        return QStringLiteral(" LEFT JOIN ga.items n ON n._rid = (SELECT min(y._rid) FROM ga.items y WHERE y.itemno = l.itemno)");
     return QStringLiteral(" LEFT JOIN (SELECT x.itemno, x.itemname FROM ga.items x WHERE NOT EXISTS "
-                          "(SELECT 1 FROM ga.items y WHERE y.itemno = x.itemno AND y._rid < x._rid)) n ON n.itemno = l.itemno");
+                          "(SELECT 1 FROM ga.items y WHERE y.itemno = x.itemno AND y._rid < x._rid)%1) n ON n.itemno = l.itemno")
+        .arg(st.engine() == store::Engine::SQLite ? QStringLiteral(" LIMIT -1") : QString());
+}
+
+// Each account's name beside the lines of a streamed book as `itemname`,
+// taken from the chart read once a pass (its first stored row under a
+// code) rather than joined to every line of every page.
+void addAccountNames(reporting::StoreQuery& query)
+{
+    int code = -1;
+    for (int c = 0; c < query.fields.size() && code < 0; ++c)
+        if (query.fields[c].name == u"itemno")
+            code = c;
+    Q_ASSERT(code >= 0);
+    query.columns.append(QStringLiteral("''"));
+    query.fields.append(FieldDef::of(QStringLiteral("itemname"), "C(40)"));
+    query.lookups.append({int(query.fields.size()) - 1, code, QStringLiteral("SELECT itemno, itemname FROM ga.items ORDER BY _rid")});
 }
 
 } // namespace
@@ -361,8 +376,7 @@ Result<Book> journal(Store& st, const core::Globals& g, const JournalOptions& o)
         query.columns.append(QStringLiteral("l.") + f.name);
         query.fields.append(f);
     }
-    query.columns.append(QStringLiteral("coalesce(n.itemname, '')"));
-    query.fields.append(FieldDef::of(QStringLiteral("itemname"), "C(40)"));
+    addAccountNames(query);
     // The history journal by entry date orders by the header's entry date.
     const QString hindate = QStringLiteral("(SELECT min(h.indate) FROM ga.hacc h WHERE h.accno = l.accno)");
     if (o.history && o.byEntryDate) {
@@ -372,7 +386,7 @@ Result<Book> journal(Store& st, const core::Globals& g, const JournalOptions& o)
     } else {
         query.keys = {QStringLiteral("l.accdate"), QStringLiteral("l.accno"), QStringLiteral("l._rid")};
     }
-    query.from = lines + QStringLiteral(" l") + accountNameJoin(st);
+    query.from = lines + QStringLiteral(" l");
     query.where = where;
     query.params = params;
 
@@ -410,9 +424,8 @@ Result<Book> memoQuery(Store& st, const core::Globals& g, const QString& memo)
         query.columns.append(QStringLiteral("l.") + f.name);
         query.fields.append(f);
     }
-    query.columns.append(QStringLiteral("coalesce(n.itemname, '')"));
-    query.fields.append(FieldDef::of(QStringLiteral("itemname"), "C(40)"));
-    query.from = QStringLiteral("ga.hacitem l") + accountNameJoin(st);
+    addAccountNames(query);
+    query.from = QStringLiteral("ga.hacitem l");
     if (!text.isEmpty()) {
         query.where = st.dialect().containsSql(QStringLiteral("l.memo"), QStringLiteral(":m"));
         query.params.insert(QStringLiteral("m"), text);

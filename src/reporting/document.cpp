@@ -150,6 +150,23 @@ bool sameValue(const QVariant& a, const QVariant& b)
     return a == b;
 }
 
+// Whether a character may be a blank that trimming takes off: every
+// character QChar::isSpace holds, and a few more; a text with none of
+// these at either end is its own trimmed text.
+bool mayBeBlank(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u <= 0x20 || (u >= 0x7f && u <= 0xa0) || u == 0x1680 || (u >= 0x2000 && u <= 0x3000) || u >= 0xfeff;
+}
+
+// A text trimmed as QString::trimmed trims it.
+QStringView trimmedView(QStringView text)
+{
+    if (!text.isEmpty() && !mayBeBlank(text.front()) && !mayBeBlank(text.back()))
+        return text;
+    return text.trimmed();
+}
+
 // A value's text, taking a text's own rather than a copy.
 QString textOf(QVariant&& value)
 {
@@ -320,7 +337,13 @@ public:
                     // formatted is written sooner than found again.
                     const bool textColumn = plan.column >= 0
                         && (fields[plan.column].type == store::FieldType::C || fields[plan.column].type == store::FieldType::M);
-                    plan.memo = !textColumn && !plan.format && plan.expr.slotsAll([this](int n) { return m_scope.isColumnSlot(n); });
+                    // A text column trimmed is trimmed where it lies.
+                    const int trimmed = plan.expr.trimmedSlot();
+                    if (trimmed >= 0 && m_scope.isColumnSlot(trimmed)
+                        && (fields[trimmed].type == store::FieldType::C || fields[trimmed].type == store::FieldType::M))
+                        plan.trimmed = trimmed;
+                    plan.memo = !textColumn && plan.trimmed < 0 && !plan.format
+                        && plan.expr.slotsAll([this](int n) { return m_scope.isColumnSlot(n); });
                     if (plan.memo)
                         for (const QString& name : o.expr.names())
                             plan.inputs.push_back(m_columns.value(name));
@@ -543,6 +566,7 @@ private:
         quint32 font = 0;         // in the run's fonts
         std::optional<Expr::Format> format; // a number formatted, made without evaluating
         int column = -1;          // a field that is one column as it is
+        int trimmed = -1;         // a field that is one text column trimmed
         bool memo = false;        // a text from row columns alone, made again when they change
         std::vector<int> inputs;  // those columns
         // The texts made last for two sets of those columns' values, the
@@ -780,6 +804,13 @@ private:
                     texts.append(displayText(v));
             }
             return;
+        }
+        if (plan.trimmed >= 0 && r) {
+            const QVariant& v = (*r)[plan.trimmed];
+            if (holds<QString>(v)) {
+                texts.append(trimmedView(*static_cast<const QString*>(v.constData())));
+                return;
+            }
         }
         if (plan.memo) {
             auto input = [&](int c) -> const QVariant& { return r ? (*r)[c] : m_emptyValues[c]; };

@@ -854,6 +854,14 @@ std::optional<Expr::Format> Expr::formatOf() const
     return f;
 }
 
+int Expr::trimmedSlot() const
+{
+    if (!m_root || m_root->kind != Node::Call || (m_root->fn != Fn::Trim && m_root->fn != Fn::Alltrim) || m_root->kids.size() != 1)
+        return -1;
+    const Node& text = *m_root->kids[0];
+    return text.kind == Node::Name ? text.slot : -1;
+}
+
 bool Expr::slotsAll(const std::function<bool(int)>& accept) const
 {
     return !m_root || allSlots(*m_root, accept);

@@ -69,6 +69,10 @@ public:
         int decimals = 0;
     };
     std::optional<Format> formatOf() const;
+    // A bound expression that trims one name's text, trim(name) or
+    // alltrim(name): the name's slot, so a value that is a text is trimmed
+    // where it lies without evaluating; -1 for any other expression.
+    int trimmedSlot() const;
 
     struct Node;
 

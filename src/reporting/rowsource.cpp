@@ -6,6 +6,7 @@
 #include "store/store.h"
 #include "store/texts.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cstring>
@@ -147,12 +148,14 @@ public:
     StoreReader(store::Store& store, const StoreRows& source, const StoreQuery& query, const QVariant& mark,
                 QList<int> only)
         : m_store(store), m_source(source), m_query(query), m_only(std::move(only)),
-          m_firstSql(source.pageSql(false, m_only)), m_nextSql(source.pageSql(true, m_only))
+          m_firstSql(source.pageSql(false, m_only)), m_nextSql(source.pageSql(true, m_only)), m_selection(source.selection(m_only))
     {
-        if (!m_only.isEmpty())
-            for (int c = 0; c < int(m_query.fields.size()); ++c)
-                if (!m_only.contains(c))
-                    m_rest.append(c);
+        for (const StoreQuery::Lookup& l : m_query.lookups)
+            if (m_only.isEmpty() || m_only.contains(l.column))
+                m_lookups.push_back({l, {}});
+        for (int c = 0; c < int(m_query.fields.size()); ++c)
+            if (!m_selection.columns.contains(c) && std::none_of(m_lookups.begin(), m_lookups.end(), [c](const Taken& t) { return t.lookup.column == c; }))
+                m_rest.append(c);
         if (!mark.isNull()) {
             const QVariantList m = mark.toList();
             m_nextAfter = m.value(0).toList();
@@ -189,6 +192,8 @@ private:
     {
         m_count = 0;
         m_at = 0;
+        if (!m_fetched && !readLookups())
+            return false;
         QVariantMap params = m_query.params;
         for (int k = 0; m_started && k < m_nextAfter.size(); ++k)
             params.insert(QStringLiteral("vn_k%1").arg(k), m_nextAfter[k]);
@@ -209,39 +214,60 @@ private:
         return true;
     }
 
+    bool unread(const QString& why)
+    {
+        m_count = 0;
+        m_status = Status::fail(store::uiText(m_store.english(), "報表資料無法讀取:%1", "The report's rows cannot be read: %1").arg(why));
+        return false;
+    }
+
+    // The small tables of the lookups, once for the pass.
+    bool readLookups()
+    {
+        for (Taken& t : m_lookups) {
+            auto q = m_store.exec(t.lookup.sql);
+            if (!q)
+                return unread(q.message());
+            while (q->next()) {
+                const QString key = q->value(0).toString();
+                if (!t.values.contains(key))
+                    t.values.insert(key, q->value(1).toString());
+            }
+            if (Status s = m_store.readStatus(*q); !s)
+                return unread(s.message());
+        }
+        return true;
+    }
+
     // One statement's rows up to the page's end, and the key of the page's
     // last row into `last` once the page is full.
     bool readRows(const QString& sql, const QVariantMap& params, QVariantList& last)
     {
         auto q = m_store.readForwards(sql, params);
-        auto unread = [&](const QString& why) {
-            m_count = 0;
-            m_status = Status::fail(store::uiText(m_store.english(), "報表資料無法讀取:%1", "The report's rows cannot be read: %1").arg(why));
-            return false;
-        };
         if (!q)
             return unread(q.message());
         const int ncols = int(m_query.fields.size());
+        const QList<int>& selected = m_selection.columns;
         store::StatementResult* typed = store::StatementResult::of(*q);
         while (m_count < m_query.pageRows && q->next()) {
             QVariantList& row = m_rows[size_t(m_count)];
             row.resize(ncols);
             QVariant* r = row.data();
-            if (m_only.isEmpty()) {
-                for (int c = 0; c < ncols; ++c)
-                    setValue(r[c], *q, typed, c);
-            } else {
-                // The columns not read stay empty; a row handed back mostly
-                // has them empty already, and clearing each anyway cost as
-                // much as reading the columns that are.
-                for (int c : m_rest)
-                    if (r[c].data_ptr().typeInterface())
-                        r[c] = QVariant();
-                for (int c : m_only)
-                    setValue(r[c], *q, typed, c);
+            // The columns not read stay empty; a row handed back mostly
+            // has them empty already, and clearing each anyway cost as
+            // much as reading the columns that are.
+            for (int c : m_rest)
+                if (r[c].data_ptr().typeInterface())
+                    r[c] = QVariant();
+            for (int p = 0; p < selected.size(); ++p)
+                setValue(r[selected[p]], *q, typed, selected[p], p);
+            for (const Taken& t : m_lookups) {
+                const QVariant& key = r[t.lookup.key];
+                const auto found = t.values.constFind(holds<QString>(key) ? *static_cast<const QString*>(key.constData()) : key.toString());
+                assignIn(r[t.lookup.column], found == t.values.cend() ? QString() : *found);
             }
             if (++m_count == m_query.pageRows)
-                for (int k : m_source.keyColumns())
+                for (int k : m_selection.keys)
                     last.append(q->value(k));
         }
         // A page cut short by a failure is no page.
@@ -251,35 +277,44 @@ private:
         return true;
     }
 
-    // A column's value in its field's form, into `into`: texts, numbers and
-    // dates are read from the engine's own form straight into theirs, in
-    // the room of the value of the row before when that is of the same kind.
-    void setValue(QVariant& into, QSqlQuery& q, store::StatementResult* typed, int c)
+    // Column `c`'s value, selected at `p`, in its field's form, into `into`:
+    // texts, numbers and dates are read from the engine's own form straight
+    // into theirs, in the room of the value of the row before when that is
+    // of the same kind.
+    void setValue(QVariant& into, QSqlQuery& q, store::StatementResult* typed, int c, int p)
     {
         const store::FieldDef& field = m_query.fields[c];
         if (!typed) {
-            into = m_store.dialect().fromSql(field, q.value(c));
+            into = m_store.dialect().fromSql(field, q.value(p));
             return;
         }
         switch (field.type) {
         case store::FieldType::C:
         case store::FieldType::M: {
-            const QByteArrayView bytes = typed->utf8At(c);
-            assignIn(into, bytes.isEmpty() && typed->isNullAt(c) ? QString() : m_texts[c].text(bytes));
+            const QByteArrayView bytes = typed->utf8At(p);
+            assignIn(into, bytes.isEmpty() && typed->isNullAt(p) ? QString() : m_texts[c].text(bytes));
             return;
         }
-        case store::FieldType::N: assignIn(into, typed->decimalAt(c, field.decimals)); return;
-        case store::FieldType::D: assignIn(into, m_texts[c].date(typed->utf8At(c))); return;
-        default: into = m_store.dialect().fromSql(field, q.value(c)); return;
+        case store::FieldType::N: assignIn(into, typed->decimalAt(p, field.decimals)); return;
+        case store::FieldType::D: assignIn(into, m_texts[c].date(typed->utf8At(p))); return;
+        default: into = m_store.dialect().fromSql(field, q.value(p)); return;
         }
     }
+
+    // A lookup of the pass with its table.
+    struct Taken {
+        StoreQuery::Lookup lookup;
+        QHash<QString, QString> values;
+    };
 
     store::Store& m_store;
     const StoreRows& m_source;
     const StoreQuery& m_query;
     const QList<int> m_only;
-    QList<int> m_rest;          // the columns not read, when m_only names some
+    QList<int> m_rest;          // the columns neither read nor looked up
     const QStringList m_firstSql, m_nextSql;
+    const StoreRows::Selection m_selection;
+    std::vector<Taken> m_lookups;
     std::vector<TextColumn> m_texts;   // by column
     std::vector<QVariantList> m_rows;   // the page's rows
     qsizetype m_count = 0;      // rows in the page
@@ -327,12 +362,36 @@ StoreRows::StoreRows(store::Store& store, StoreQuery query) : m_store(store), m_
     }
 }
 
+StoreRows::Selection StoreRows::selection(const QList<int>& only) const
+{
+    const int ncols = int(m_query.columns.size());
+    std::vector<bool> wanted(size_t(ncols), only.isEmpty());
+    for (int c : only)
+        if (c >= 0 && c < ncols)
+            wanted[size_t(c)] = true;
+    for (const StoreQuery::Lookup& l : m_query.lookups)
+        if (wanted[size_t(l.column)])
+            wanted[size_t(l.key)] = true;
+    for (const StoreQuery::Lookup& l : m_query.lookups)
+        wanted[size_t(l.column)] = false;
+    for (int k : m_keyColumns)
+        if (k < ncols)
+            wanted[size_t(k)] = true;
+    Selection s;
+    for (int c = 0; c < ncols; ++c)
+        if (wanted[size_t(c)])
+            s.columns.append(c);
+    int extra = int(s.columns.size());
+    for (int k : m_keyColumns)
+        s.keys.append(k < ncols ? int(s.columns.indexOf(k)) : extra++);
+    return s;
+}
+
 QStringList StoreRows::pageSql(bool after, const QList<int>& only) const
 {
     QStringList select;
-    for (int c = 0; c < m_query.columns.size(); ++c)
-        select.append(only.isEmpty() || only.contains(c) || m_keyColumns.contains(c) ? m_query.columns[c]
-                                                                                    : QStringLiteral("NULL"));
+    for (int c : selection(only).columns)
+        select.append(m_query.columns[c]);
     const QStringList& keys = m_query.keys;
     QStringList keyParams;
     for (int k = 0; k < keys.size(); ++k) {

@@ -59,6 +59,17 @@ struct StoreQuery {
     QStringList keys;             // "accno", "line_no", "_rid"
     QList<store::FieldDef> fields;
     int pageRows = 1000;
+    // A column taken from a small table read once per pass instead of
+    // joined to every row (an account's name beside each voucher line):
+    // `sql` answers keys and values, the first row of a key counting; a
+    // row's `column` is the value under its column `key` as read, the empty
+    // text when there is none. Its entry in `columns` is not selected.
+    struct Lookup {
+        int column = -1;
+        int key = -1;
+        QString sql;
+    };
+    QList<Lookup> lookups;
 };
 
 // A range with both ends included, as two bounds on the named values
@@ -82,11 +93,17 @@ public:
 
     // The statements of one page, run one after the other until the page
     // is full: from the start when `after` is false, else after the key
-    // values bound as :vn_k0, :vn_k1, ...; the columns not in `only` (when
-    // given) are selected as NULL.
+    // values bound as :vn_k0, :vn_k1, ...; only the columns in `only`
+    // (when given; every column else) and the keys are selected, in their
+    // order, and no column taken by a lookup.
     QStringList pageSql(bool after, const QList<int>& only = {}) const;
-    // Where each key's value stands in a page's row.
-    const QList<int>& keyColumns() const { return m_keyColumns; }
+    // The columns those statements select, in order (a key's position is
+    // after them when it is no such column), and where each key stands.
+    struct Selection {
+        QList<int> columns;
+        QList<int> keys;
+    };
+    Selection selection(const QList<int>& only) const;
 
 private:
     store::Store& m_store;

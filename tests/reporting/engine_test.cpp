@@ -485,6 +485,43 @@ TEST(ReportEngine, FieldTextsFollowEveryRowAsValuesRepeatAndTakeTurns)
     EXPECT_EQ(texts(*doc.page(1)), expected.mid(24, 24));
 }
 
+// A text column trimmed prints what the trim function gives for every kind
+// of blank at either end or none; so does alltrim, and a value that is no
+// text, and the summary band that stands after the last row.
+TEST(ReportEngine, TrimmedTextColumnsPrintAsTheTrimFunctionGives)
+{
+    auto layout = parseLayout(QStringLiteral("vnreport 1\npage width=100 height=60 margins=0,0,0,0\n"
+                                             "band detail height=10\n"
+                                             "field x=0 y=0 w=25 h=10 expr=\"trim(memo)\"\n"
+                                             "field x=25 y=0 w=25 h=10 expr=\"'<' + trim(memo) + '>'\"\n"
+                                             "field x=50 y=0 w=25 h=10 expr=\"alltrim(memo)\"\n"
+                                             "field x=75 y=0 w=25 h=10 expr=\"trim(n)\"\nend\n"
+                                             "band summary height=10\n"
+                                             "field x=0 y=0 w=25 h=10 expr=\"'[' + trim(memo) + ']'\"\nend\n"));
+    ASSERT_TRUE(layout.isOk()) << layout.message().toStdString();
+    ReportTable rows({store::FieldDef::of("memo", "C(20)"), store::FieldDef::of("n", "N(3)")});
+    const QStringList memos{QStringLiteral("plain"), QStringLiteral("  left"), QStringLiteral("right  "), QStringLiteral("\tboth\n"),
+                            QStringLiteral("\u3000全形空白\u3000"), QStringLiteral("\u00a0不換行"), QStringLiteral("摘要 中間 空白"),
+                            QStringLiteral("\u2003em\u2028"), QStringLiteral("   "), QString(), QStringLiteral("x"),
+                            QStringLiteral("\u0001control")};
+    QStringList expected;
+    for (int i = 0; i < memos.size(); ++i) {
+        ASSERT_TRUE(rows.appendRow({memos[i], i}));
+        const QString t = memos[i].trimmed();
+        for (const QString& text : {t, QStringLiteral("<%1>").arg(t), t, QString::number(i)})
+            if (!text.isEmpty())
+                expected << text;
+    }
+    expected << QStringLiteral("[%1]").arg(memos.last().trimmed());
+    ReportDocument doc(std::make_shared<Layout>(std::move(*layout)), &rows, {});
+    QStringList printed;
+    for (int p = 0; const Page* page = doc.page(p); ++p)
+        for (const PageItem& it : page->items)
+            printed << page->text(it);
+    EXPECT_EQ(printed, expected);
+    EXPECT_EQ(doc.error(), QString());
+}
+
 TEST(ReportEngine, PdfHasThePagesAndTheChineseText)
 {
     test::ReportHome home;

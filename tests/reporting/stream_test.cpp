@@ -337,6 +337,66 @@ TEST_P(StreamedReport, ReadsEveryValueAsTheStoreConvertsIt)
     EXPECT_EQ(n, 95);
 }
 
+// A column looked up in a small table read once a pass: the first row of a
+// key names it, a key the table lacks gives the empty text, on every page
+// and from a mark inside one; a pass that does not look at the column leaves
+// it empty, and the statements select only the columns a pass reads.
+TEST_P(StreamedReport, TakesALookedUpColumnFromItsTableReadOnce)
+{
+    storeStandardList(store());
+    StoreQuery q;
+    q.columns = {QStringLiteral("seq"), QStringLiteral("ctmno"), QStringLiteral("''"), QStringLiteral("amount")};
+    q.fields = {FieldDef::of("seq", "N(6)"), FieldDef::of("ctmno", "C(10)"), FieldDef::of("name", "C(20)"), FieldDef::of("amount", "N(14,2)")};
+    q.from = QStringLiteral("st.rptlist");
+    q.keys = {QStringLiteral("seq")};
+    q.pageRows = 2;
+    // Keys and values in the order the table gives them.
+    q.lookups = {{2, 1, QStringLiteral("SELECT 'C0002', '第二' UNION ALL SELECT 'C0001', '第一' UNION ALL SELECT 'C0001', '後來的' "
+                                       "UNION ALL SELECT 'C0003', '' UNION ALL SELECT 'C9999', '沒有'")}};
+    const StoreRows rows(store(), q);
+    auto nameOf = [](int seq) -> QString {
+        switch (seq) {
+        case 0: return QStringLiteral("第一");
+        case 1: return QStringLiteral("第二");
+        default: return QString();
+        }
+    };
+    // Every column; the name alone (its code read for it); the amount alone.
+    for (const QList<int>& only : {QList<int>{}, QList<int>{2}, QList<int>{3}}) {
+        auto reader = rows.read({}, only);
+        QVariantList row;
+        QVariant mark;
+        for (int seq = 0; seq < 95; ++seq) {
+            ASSERT_TRUE(reader->next(row)) << seq << reader->status().message().toStdString();
+            if (only != QList<int>{3})
+                EXPECT_EQ(row[2].toString(), nameOf(seq)) << seq;
+            else
+                EXPECT_FALSE(row[2].isValid()) << seq;
+            if (seq == 2)
+                mark = reader->mark();
+        }
+        EXPECT_FALSE(reader->next(row));
+        EXPECT_TRUE(reader->status().isOk()) << reader->status().message().toStdString();
+        // From behind the third row, inside the second page.
+        auto again = rows.read(mark, only);
+        ASSERT_TRUE(again->next(row));
+        EXPECT_EQ(displayText(row[0]), QStringLiteral("3"));
+        EXPECT_EQ(row[2].toString(), only == QList<int>{3} ? QString() : nameOf(3));
+    }
+    for (const QString& sql : rows.pageSql(true, {3})) {
+        EXPECT_FALSE(sql.contains(QStringLiteral("NULL"))) << sql.toStdString();
+        EXPECT_TRUE(sql.startsWith(QStringLiteral("SELECT seq, amount FROM"))) << sql.toStdString();
+    }
+    // A lookup that cannot be read fails the pass with the store's words.
+    StoreQuery bad = q;
+    bad.lookups = {{2, 1, QStringLiteral("SELECT code, name FROM st.nosuchtable")}};
+    auto failing = StoreRows(store(), bad).read();
+    QVariantList row;
+    EXPECT_FALSE(failing->next(row));
+    EXPECT_FALSE(failing->status().isOk());
+    EXPECT_TRUE(failing->status().message().startsWith(QStringLiteral("報表資料無法讀取"))) << failing->status().message().toStdString();
+}
+
 // Texts as a long report's columns hold them, read as stored: a column of
 // texts met once (then of two taking turns), and one mixing texts that
 // repeat row after row, short texts met again far apart or never, and
