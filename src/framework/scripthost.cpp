@@ -339,6 +339,8 @@ QString findScreenScript(const QString& folder, const QString& name)
     // the name as spelt costs one look, any other spelling a walk over the
     // folder's names (the first in name order, as a listing gives them).
     const QDir dir(folder);
+    if (!QFileInfo(folder).isDir())
+        return {};
     if (const QFileInfo exact(dir.filePath(wanted)); exact.isFile())
         return exact.filePath();
     QString found;

@@ -75,13 +75,15 @@ Cursor::Cursor(DataSession& session, ViewDef view, QString alias, Buffering buff
     // The first field of a name in any case answers it. Names are nearly
     // always in lower case: then a name in another case is the same name
     // only when spelt alike, and the names need no set of their own.
-    m_fieldByName.reserve(m_view.fields.size());
-    const bool lowerCase = std::none_of(m_view.fields.cbegin(), m_view.fields.cend(), [](const ViewField& f) {
-        return std::any_of(f.name.cbegin(), f.name.cend(), [](QChar ch) { return ch.isUpper(); });
+    const QList<ViewField>& fields = m_view.fields;
+    m_fieldByName.reserve(fields.size());
+    auto upper = [](QChar ch) { return ch.unicode() < 0x80 ? ch.unicode() >= 'A' && ch.unicode() <= 'Z' : ch.isUpper(); };
+    const bool lowerCase = std::none_of(fields.cbegin(), fields.cend(), [&](const ViewField& f) {
+        return std::any_of(f.name.cbegin(), f.name.cend(), upper);
     });
     QSet<QString> named;
-    for (int i = 0; i < m_view.fields.size(); ++i) {
-        const ViewField& f = m_view.fields[i];
+    for (int i = 0; i < fields.size(); ++i) {
+        const ViewField& f = fields[i];
         if (lowerCase) {
             if (!m_fieldByName.contains(f.name))
                 m_fieldByName.insert(f.name, i);
@@ -252,8 +254,9 @@ Result<QVector<Cursor::Row>> Cursor::readRows(const QString& sql, const QVariant
         // when it is read. A driver without such a read gives values,
         // converted here, once, to their field's type.
         auto cells = std::make_shared<PageCells>(columns);
-        cells->reserve(kPageSize, columns * 8);
-        rows.reserve(kPageSize);
+        const int expected = width == Width::Whole ? 1 : kPageSize;
+        cells->reserve(expected, columns * 8);
+        rows.reserve(expected);
         while (q->next()) {
             Row r;
             r.rid = engine && engine->cell(0, cell) && cell.kind == RawCell::Integer ? cell.integer : q->value(0).toLongLong();

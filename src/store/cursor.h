@@ -303,7 +303,7 @@ private:
     QString baseTableSql() const;
 
     DataSession& m_session;
-    ViewDef m_view;
+    const ViewDef m_view;            // never changed: its lists stay shared with the opener's copy
     QHash<QString, int> m_fieldByName;   // each field by its name as the view spells it
     // Write-back's SQL made at the first write (prepareWrites): each
     // field's base column, quoted, and the insert of every updatable field

@@ -7,8 +7,8 @@ namespace vn::store {
 
 void PageCells::reserve(int rows, int bytesPerRow)
 {
-    m_cells.reserve(qsizetype(rows) * m_columns);
-    m_bytes.reserve(qsizetype(rows) * bytesPerRow);
+    m_cells.reserve(std::size_t(rows) * std::size_t(m_columns));
+    m_bytes.reserve(std::size_t(rows) * std::size_t(bytesPerRow));
 }
 
 void PageCells::add(const RawCell& c)
@@ -21,39 +21,42 @@ void PageCells::add(const RawCell& c)
     case RawCell::Text:
     case RawCell::Blob:
         cell.kind = c.kind == RawCell::Text ? Text : Blob;
-        cell.offset = m_bytes.size();
+        cell.offset = qint64(m_bytes.size());
         cell.size = c.size;
-        m_bytes.append(c.data, c.size);
+        if (c.size > 0)
+            m_bytes.append(c.data, std::size_t(c.size));
         break;
     }
-    m_cells.append(cell);
+    m_cells.push_back(cell);
 }
 
 void PageCells::addValue(const QVariant& value)
 {
     Cell cell;
     cell.kind = Value;
-    cell.offset = m_values.size();
-    m_values.append(value);
-    m_cells.append(cell);
+    cell.offset = qint64(m_values.size());
+    m_values.push_back(value);
+    m_cells.push_back(cell);
 }
 
 QVariant PageCells::value(int row, int column, const FieldDef& type, const Dialect& dialect) const
 {
-    const qsizetype at = qsizetype(row) * m_columns + column;
-    if (row < 0 || column < 0 || column >= m_columns || at >= m_cells.size())
+    if (row < 0 || column < 0 || column >= m_columns)
+        return {};
+    const std::size_t at = std::size_t(row) * std::size_t(m_columns) + std::size_t(column);
+    if (at >= m_cells.size())
         return {};
     const Cell& c = m_cells[at];
     RawCell raw;
     switch (c.kind) {
     case Null: return {};
-    case Value: return m_values[c.offset];
+    case Value: return m_values[std::size_t(c.offset)];
     case Integer: raw.kind = RawCell::Integer; raw.integer = c.integer; break;
     case Real: raw.kind = RawCell::Real; raw.real = c.real; break;
     case Text:
     case Blob:
         raw.kind = c.kind == Text ? RawCell::Text : RawCell::Blob;
-        raw.data = m_bytes.constData() + c.offset;
+        raw.data = m_bytes.data() + c.offset;
         raw.size = c.size;
         break;
     }
@@ -62,7 +65,7 @@ QVariant PageCells::value(int row, int column, const FieldDef& type, const Diale
 
 qsizetype PageCells::bytes() const
 {
-    return m_cells.capacity() * qsizetype(sizeof(Cell)) + m_bytes.capacity() + m_values.capacity() * qsizetype(sizeof(QVariant));
+    return qsizetype(m_cells.capacity() * sizeof(Cell) + m_bytes.capacity() + m_values.capacity() * sizeof(QVariant));
 }
 
 } // namespace vn::store

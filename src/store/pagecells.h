@@ -11,9 +11,10 @@
 
 #include "store/statementdriver.h"
 
-#include <QByteArray>
 #include <QVariant>
-#include <QVector>
+
+#include <string>
+#include <vector>
 
 namespace vn::store {
 
@@ -25,7 +26,7 @@ public:
     explicit PageCells(int columns) : m_columns(columns) {}
 
     int columns() const { return m_columns; }
-    int rows() const { return m_columns ? int(m_cells.size() / m_columns) : 0; }
+    int rows() const { return m_columns ? int(m_cells.size() / std::size_t(m_columns)) : 0; }
     // Room for `rows` rows of about `bytesPerRow` text bytes each.
     void reserve(int rows, int bytesPerRow);
 
@@ -53,9 +54,9 @@ private:
         Kind kind = Null;
     };
     int m_columns = 0;
-    QVector<Cell> m_cells;
-    QByteArray m_bytes;
-    QVector<QVariant> m_values;
+    std::vector<Cell> m_cells;
+    std::string m_bytes;
+    std::vector<QVariant> m_values;
 };
 
 } // namespace vn::store
