@@ -275,6 +275,19 @@ struct PartnerJoin {
 // followed only by the joins BrowseList::partnerJoin writes (each matches
 // at most one partner row by its row identity, so the base table's rows
 // stay as they are); none for any other FROM.
+// Whether an SQL text names a column of the join alias ("sup." standing
+// where a name begins). Every browse button builds its set anew, so this
+// is looked for by hand, not by a pattern compiled for each field.
+bool namesAlias(const QString& text, const QString& alias)
+{
+    const QString qualified = alias + u'.';
+    auto word = [](QChar c) { return (c.unicode() < 0x80 && c.isLetterOrNumber()) || c == u'_'; };
+    for (qsizetype at = text.indexOf(qualified); at >= 0; at = text.indexOf(qualified, at + 1))
+        if (at == 0 || !word(text[at - 1]))
+            return true;
+    return false;
+}
+
 std::optional<QList<PartnerJoin>> partnerJoins(const store::ViewDef& set)
 {
     QList<PartnerJoin> joins;
@@ -480,14 +493,11 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
         const QString base = store::ViewQuery::baseTableSql(set);
         out.countFrom = QStringLiteral("(SELECT %1 FROM %2 %3) %3").arg(ownCols.join(QStringLiteral(", ")), base, alias);
         for (const Joined& j : joined) {
-            auto names = [](const QString& text, const QString& joinAlias) {
-                return text.contains(QRegularExpression(QStringLiteral("\\b%1\\.").arg(QRegularExpression::escape(joinAlias))));
-            };
             QString needed;
             const PartnerJoin* only = nullptr;
             int count = 0;
             for (const PartnerJoin& p : *joins)
-                if (names(j.expression, p.alias)) {
+                if (namesAlias(j.expression, p.alias)) {
                     needed += p.clause();
                     only = &p;
                     ++count;
@@ -495,7 +505,7 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
             // A join that reads another join's partner is left to the whole set.
             bool alone = !needed.isEmpty();
             for (const PartnerJoin& p : *joins)
-                alone = alone && (names(j.expression, p.alias) || !names(needed, p.alias));
+                alone = alone && (namesAlias(j.expression, p.alias) || !namesAlias(needed, p.alias));
             if (!alone)
                 continue;
             const QString narrow = QStringLiteral("(SELECT %1, %2 FROM %3 %4%5) %4")
@@ -850,7 +860,8 @@ store::Result<QVariant> BrowseList::findKey(const QString& t) const
             d = QDate::fromString(t, QStringLiteral("yyyyMMdd"));
         // A leading year, or year and month, stands for its first day.
         if (!d.isValid()) {
-            const QStringList parts = t.split(QRegularExpression(QStringLiteral("[./-]")));
+            static const QRegularExpression separators(QStringLiteral("[./-]"));
+            const QStringList parts = t.split(separators);
             bool yearOk = false, monthOk = true;
             const int year = parts.value(0).toInt(&yearOk);
             const int month = parts.size() > 1 ? parts[1].toInt(&monthOk) : 1;

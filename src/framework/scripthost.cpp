@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
 #include <QJSEngine>
@@ -334,11 +335,23 @@ QString findScreenScript(const QString& folder, const QString& name)
         || n.contains(u'[') || n == u"." || n == u"..")
         return {};
     const QString wanted = n + QLatin1String(kScreenScriptExtension);
+    // Every window looks for its script as it opens, and most have none:
+    // the name as spelt costs one look, any other spelling a walk over the
+    // folder's names (the first in name order, as a listing gives them).
     const QDir dir(folder);
-    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files))
-        if (fi.fileName().compare(wanted, Qt::CaseInsensitive) == 0)
-            return fi.filePath();
-    return {};
+    if (!QFileInfo(folder).isDir())
+        return {};
+    if (const QFileInfo exact(dir.filePath(wanted)); exact.isFile())
+        return exact.filePath();
+    QString found;
+    for (QDirIterator it(folder, QDir::Files); it.hasNext();) {
+        it.next();
+        const QString name = it.fileName();
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0
+            && (found.isEmpty() || QString::compare(name, QFileInfo(found).fileName(), Qt::CaseInsensitive) < 0))
+            found = it.filePath();
+    }
+    return found;
 }
 
 store::Status runScreenScriptText(StdForms& form, const QString& source, const QString& fileName, const ScriptObjects& more)

@@ -4,6 +4,7 @@
 #include "store/big5.h"
 #include "store/datasession.h"
 #include "store/dialect.h"
+#include "store/pagecells.h"
 #include "store/sqltext.h"
 #include "store/statementdriver.h"
 #include "store/store.h"
@@ -71,12 +72,22 @@ Cursor::Cursor(DataSession& session, ViewDef view, QString alias, Buffering buff
     }
     // A list that only reads (most of them) never needs the write-back's
     // SQL: it is made at the first write.
-    QSet<QString> named;   // as the first field of a name in any case answers it
-    named.reserve(m_view.fields.size());
-    m_fieldByName.reserve(m_view.fields.size());
-    for (int i = 0; i < m_view.fields.size(); ++i) {
-        const ViewField& f = m_view.fields[i];
-        if (const QString lower = f.name.toLower(); !named.contains(lower)) {
+    // The first field of a name in any case answers it. Names are nearly
+    // always in lower case: then a name in another case is the same name
+    // only when spelt alike, and the names need no set of their own.
+    const QList<ViewField>& fields = m_view.fields;
+    m_fieldByName.reserve(fields.size());
+    auto upper = [](QChar ch) { return ch.unicode() < 0x80 ? ch.unicode() >= 'A' && ch.unicode() <= 'Z' : ch.isUpper(); };
+    const bool lowerCase = std::none_of(fields.cbegin(), fields.cend(), [&](const ViewField& f) {
+        return std::any_of(f.name.cbegin(), f.name.cend(), upper);
+    });
+    QSet<QString> named;
+    for (int i = 0; i < fields.size(); ++i) {
+        const ViewField& f = fields[i];
+        if (lowerCase) {
+            if (!m_fieldByName.contains(f.name))
+                m_fieldByName.insert(f.name, i);
+        } else if (const QString lower = f.name.toLower(); !named.contains(lower)) {
             named.insert(lower);
             m_fieldByName.insert(f.name, i);
         }
@@ -178,7 +189,7 @@ Cursor::Key Cursor::keyOf(const Row& r) const
     k.valid = true;
     const Dialect& dialect = store().dialect();
     for (int c : m_keyColumns)
-        k.values.append(dialect.toSql(m_view.fields[c].type, r.orig.value(r.partial ? m_slotOf[c] : c)));
+        k.values.append(dialect.toSql(m_view.fields[c].type, fetchedAt(r, r.partial ? m_slotOf[c] : c)));
     return k;
 }
 
@@ -232,36 +243,54 @@ Result<QVector<Cursor::Row>> Cursor::readRows(const QString& sql, const QVariant
         if (!q)
             return q.status();
         const Dialect& dialect = store().dialect();
-        // A page holds thousands of values: where the driver gives them as
-        // the engine holds them, each is converted once, to its field's type.
         StatementResult* engine = StatementResult::of(*q);
         RawCell cell;
-        const int fields = int(m_view.fields.size());
         // The statement's columns after the row identity: the page's
         // fields, or every field in order.
         const bool partial = width == Width::Page && !m_pageColumns.isEmpty();
-        const int columns = partial ? int(m_pageColumns.size()) : fields;
+        const int columns = partial ? int(m_pageColumns.size()) : int(m_view.fields.size());
+        // A page holds thousands of values and a grid shows a few dozen:
+        // they stay in one buffer as the engine gave them, each converted
+        // when it is read. A driver without such a read gives values,
+        // converted here, once, to their field's type.
+        auto cells = std::make_shared<PageCells>(columns);
+        const int expected = width == Width::Whole ? 1 : kPageSize;
+        cells->reserve(expected, columns * 8);
+        rows.reserve(expected);
         while (q->next()) {
             Row r;
-            r.rid = q->value(0).toLongLong();
+            r.rid = engine && engine->cell(0, cell) && cell.kind == RawCell::Integer ? cell.integer : q->value(0).toLongLong();
             r.partial = partial;
-            r.orig.reserve(columns);
+            r.cellRow = int(rows.size());
             for (int j = 0; j < columns; ++j) {
-                const FieldDef& type = m_view.fields[partial ? m_pageColumns[j] : j].type;
-                // A value the store does not hold stays no value, not an empty one.
                 if (engine && engine->cell(j + 1, cell)) {
-                    r.orig.append(cell.kind == RawCell::Null ? QVariant() : dialect.fromCell(type, cell));
+                    cells->add(cell);
                 } else {
+                    // A value the store does not hold stays no value, not an empty one.
                     const QVariant raw = q->value(j + 1);
-                    r.orig.append(raw.isNull() ? QVariant() : dialect.fromSql(type, raw));
+                    const FieldDef& type = m_view.fields[partial ? m_pageColumns[j] : j].type;
+                    cells->addValue(raw.isNull() ? QVariant() : dialect.fromSql(type, raw));
                 }
             }
             rows.append(std::move(r));
         }
         if (Status s = store().readStatus(*q); !s)
             return s;
+        std::shared_ptr<const PageCells> shared = std::move(cells);
+        for (Row& r : rows)
+            r.cells = shared;
     }   // the statement ends with its page: no read is held between pages
     return rows;
+}
+
+QVariant Cursor::fetchedAt(const Row& r, int slot) const
+{
+    if (!r.cells)
+        return r.orig.value(slot);
+    if (slot < 0 || slot >= r.cells->columns())
+        return {};
+    const int field = r.partial ? m_pageColumns[slot] : slot;
+    return r.cells->value(r.cellRow, slot, m_view.fields[field].type, store().dialect());
 }
 
 Result<QVector<Cursor::Row>> Cursor::readRowOf(qint64 rid, QVariantMap params) const
@@ -274,25 +303,33 @@ Result<QVector<Cursor::Row>> Cursor::readRowOf(qint64 rid, QVariantMap params) c
 
 Status Cursor::complete(const Row& r) const
 {
-    if (!r.partial)
+    if (!r.partial && !r.cells)
         return Status::ok();
-    auto whole = readRowOf(r.rid, m_params);
-    if (!whole)
-        return whole.status();
     // The rows a cursor holds are its own, never const ones: filling in
-    // what a row had not read yet changes nothing a caller has seen. The
-    // page's fields stay as the page read them (what was shown of a row
-    // does not change under its viewer); a row the view no longer holds
-    // has no value for the rest.
+    // what a row had not read or converted yet changes nothing a caller
+    // has seen.
     Row& held = const_cast<Row&>(r);
-    const QVector<QVariant>* rest = whole->isEmpty() ? nullptr : &whole->first().orig;
     QVector<QVariant> values;
     values.reserve(m_view.fields.size());
-    for (int i = 0; i < m_view.fields.size(); ++i) {
-        const int slot = m_slotOf[i];
-        values.append(slot >= 0 ? held.orig.value(slot) : rest ? rest->value(i) : QVariant());
+    if (!r.partial) {
+        for (int i = 0; i < m_view.fields.size(); ++i)
+            values.append(fetchedAt(held, i));
+    } else {
+        auto whole = readRowOf(r.rid, m_params);
+        if (!whole)
+            return whole.status();
+        // The page's fields stay as the page read them (what was shown of
+        // a row does not change under its viewer); a row the view no
+        // longer holds has no value for the rest.
+        const Row* rest = whole->isEmpty() ? nullptr : &whole->first();
+        for (int i = 0; i < m_view.fields.size(); ++i) {
+            const int slot = m_slotOf[i];
+            values.append(slot >= 0 ? fetchedAt(held, slot) : rest ? fetchedAt(*rest, i) : QVariant());
+        }
     }
     held.orig = std::move(values);
+    held.cells.reset();
+    held.cellRow = 0;
     held.partial = false;
     return Status::ok();
 }
@@ -302,12 +339,15 @@ QVariant Cursor::cellOf(const Row& r, int column, bool fetched) const
     if (r.partial) {
         // Never edited: as read is as shown.
         if (const int slot = m_slotOf[column]; slot >= 0)
-            return r.orig.value(slot);
+            return fetchedAt(r, slot);
         if (Status s = complete(r); !s) {
             fail(s);
             return {};
         }
     }
+    // A row still in its page's cells is unedited.
+    if (r.cells)
+        return fetchedAt(r, column);
     return (fetched ? r.orig : current(r)).value(column);
 }
 
@@ -328,6 +368,7 @@ Status Cursor::setPageFields(const QStringList& fields)
             on[c] = true;
     m_pageColumns.clear();
     m_slotOf.clear();
+    m_firstSql.clear();
     if (on.contains(false)) {
         for (int i = 0; i < on.size(); ++i) {
             m_slotOf.append(on[i] ? int(m_pageColumns.size()) : -1);
@@ -360,7 +401,10 @@ void Cursor::install(Window w)
 
 Result<Cursor::Window> Cursor::readFirst(const QVariantMap& params) const
 {
-    auto rows = readRows(pageSql({}, false, kPageSize), params);
+    // Every requery reads it: made once for the page's fields.
+    if (m_firstSql.isEmpty())
+        m_firstSql = pageSql({}, false, kPageSize);
+    auto rows = readRows(m_firstSql, params);
     if (!rows)
         return rows.status();
     const bool all = rows->size() < kPageSize;
@@ -1579,6 +1623,7 @@ void Cursor::acceptWritten(const QList<Ref>& refs, const QHash<qint64, qint64>& 
                 for (Row& w : m_win.rows)
                     if (w.rid == e.rid) {
                         w.orig = e.cur;
+                        w.cells.reset();
                         w.partial = false;
                     }
             }

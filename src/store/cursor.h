@@ -33,6 +33,9 @@
 // the first time one of them is asked for (one short statement for that
 // row). Every caller sees every field as before.
 //
+// A page's values stay as the engine gave them (PageCells) until a caller
+// or the grid reads one: only what is shown is converted.
+//
 // A value the store holds no value for (the field of a left-joined partner
 // row that does not exist) reads as an invalid QVariant, never as an empty
 // text; a grid shows it blank.
@@ -52,6 +55,7 @@
 namespace vn::store {
 
 class DataSession;
+class PageCells;
 class Store;
 
 enum class Buffering { None, Row, Table };
@@ -194,6 +198,10 @@ private:
         // A page's row holds only the page's fields, in their order (see
         // m_slotOf), until the rest is read; it is never edited so.
         bool partial = false;
+        // A row read with a page: its values are the page's cells (row
+        // `cellRow`) until it is edited or completed, and orig is empty.
+        std::shared_ptr<const PageCells> cells;
+        int cellRow = 0;
         QVector<QVariant> orig;         // as fetched (blank for an appended row)
         QVector<QVariant> cur;          // empty while unchanged
     };
@@ -243,8 +251,11 @@ private:
     Result<QVector<Row>> readRows(const QString& sql, const QVariantMap& params, Width width = Width::Page) const;
     // The whole row of the given identity, when the view holds it.
     Result<QVector<Row>> readRowOf(qint64 rid, QVariantMap params) const;
-    // Reads the fields a partial row lacks.
+    // Reads the fields a partial row lacks, and holds every value of a
+    // row still in its page's cells as values (before an edit).
     Status complete(const Row& r) const;
+    // A row's value as fetched at its own place (a partial row's slot).
+    QVariant fetchedAt(const Row& r, int slot) const;
     // A field of a row as the cursor shows it (`fetched`: as read), its
     // unread fields read first; no value when that read fails (readStatus).
     QVariant cellOf(const Row& r, int column, bool fetched = false) const;
@@ -292,7 +303,7 @@ private:
     QString baseTableSql() const;
 
     DataSession& m_session;
-    ViewDef m_view;
+    const ViewDef m_view;            // never changed: its lists stay shared with the opener's copy
     QHash<QString, int> m_fieldByName;   // each field by its name as the view spells it
     // Write-back's SQL made at the first write (prepareWrites): each
     // field's base column, quoted, and the insert of every updatable field
@@ -302,6 +313,7 @@ private:
     mutable QStringList m_columnSql;
     mutable QString m_insertSql;
     mutable QString m_rowSql;         // the view's row by its identity, once asked for
+    mutable QString m_firstSql;       // the first page's statement, once read
     QString m_alias;
     Buffering m_buffering;
     QStringList m_terms;              // the order, row identity last

@@ -384,6 +384,43 @@ protected:
     bool isNull(int i) override { return !m_result || at() < 0 || pq().PQgetisnull(m_result, row(), i); }
 
 public:
+    // A column as the server sent it: numbers by their kind, any other
+    // text (numerics and dates too) as its text, as data() would read
+    // them. Truth values, byte strings and time stamps go through data().
+    bool cell(int i, RawCell& out) override
+    {
+        if (!onColumn(i))
+            return false;
+        const int row = this->row();
+        const Oid type = PQftype(m_result, i);
+        if (type == kBool || type == kBytea || type == kTimestamp || type == kTimestampTz)
+            return false;
+        if (PQgetisnull(m_result, row, i)) {
+            out.kind = RawCell::Null;
+            return true;
+        }
+        const char* val = PQgetvalue(m_result, row, i);
+        switch (type) {
+        case kInt8:
+        case kInt2:
+        case kInt4:
+        case kOid:
+            out.kind = RawCell::Integer;
+            out.integer = std::strtoll(val, nullptr, 10);
+            break;
+        case kFloat4:
+        case kFloat8:
+            out.kind = RawCell::Real;
+            out.real = QByteArrayView(val, PQgetlength(m_result, row, i)).toDouble();
+            break;
+        default:
+            out.kind = RawCell::Text;
+            out.data = val;
+            out.size = PQgetlength(m_result, row, i);
+            break;
+        }
+        return true;
+    }
     // Every value comes as text: the typed reads convert it in place.
     bool isNullAt(int i) override { return !onColumn(i) || pq().PQgetisnull(m_result, row(), i); }
     QByteArrayView utf8At(int i) override

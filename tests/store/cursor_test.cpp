@@ -763,6 +763,80 @@ TEST_P(CursorTest, AListReadingSomeFieldsPerPageShowsEveryFieldOfEveryRow)
     EXPECT_EQ(heldRows(*some), heldRows(*whole));
 }
 
+// A page's values are kept as the engine gave them and converted when
+// read: a value read late (after other pages were read and another station
+// changed every row) equals the one a read at once gave, for every kind of
+// field, on either side of a page boundary, with and without the page
+// reading only some fields.
+TEST_P(CursorTest, ValuesReadLateFromAPageEqualThoseReadAtOnce)
+{
+    // Texts in Chinese, ASCII, empty and with a character beyond the basic
+    // plane; amounts below zero and with more decimals than the field;
+    // dates across a year end and empty; both truths; memos over lines;
+    // integers of either sign.
+    ASSERT_TRUE(store().run(
+        "INSERT INTO st.ctm (ctmno, ctmname, tel1, usecredit, qty, datadate, outside, rem, seqno) "
+        "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 250) "
+        "SELECT 'C' || (10000 + i), "
+        "CASE i % 4 WHEN 0 THEN '王小明' || i WHEN 1 THEN 'Abc ' || i WHEN 2 THEN '' ELSE '𠀋漢字' || i END, "
+        "'02-' || i, (i - 100) * 1.25, i / 3.0, "
+        "CASE WHEN i % 5 = 0 THEN '' WHEN i % 2 = 0 THEN '2023-12-31' ELSE '2024-01-01' END, "
+        "i % 2, '第一行\nline ' || i, CASE WHEN i % 2 = 0 THEN -1000 * i ELSE 1000 * i END FROM c"));
+    // Every third customer has a document of its number: the others' amount has no value.
+    ASSERT_TRUE(store().run("INSERT INTO st.outp (tradeno, amount) SELECT ctmno, seqno * 0.01 FROM st.ctm WHERE seqno % 3 = 0"));
+    const ViewDef joined = ViewBuilder("st", "ctm_jv", "st.ctm")
+                               .from("st.ctm LEFT JOIN st.outp ON outp.tradeno = ctm.ctmno")
+                               .allFieldsOf(vn::test::fixtureCustomer())
+                               .field("amount", "N(14,2)", "outp.amount")
+                               .orderBy("ctm.ctmno")
+                               .build();
+    DataSession session(store());
+    Station other = station();
+    int round = 0;
+    for (const QStringList& pageFields : {QStringList{}, QStringList{"ctmname", "datadate", "amount"}}) {
+        const QString alias = "late_" + pageFields.join(u'_');
+        auto atOnce = session.openViewDef(joined, Buffering::None, true, "at_once" + alias);
+        ASSERT_TRUE(atOnce) << atOnce.message().toStdString();
+        ASSERT_TRUE((*atOnce)->requery());
+        const QList<QVariantList> before = heldRows(**atOnce);
+        ASSERT_EQ(before.size(), 250 + round);
+        const int amount = (*atOnce)->fieldIndex("amount");
+        EXPECT_FALSE(before[0][1 + amount].isValid());
+        EXPECT_TRUE(before[2][1 + amount].isValid());
+
+        auto late = session.openViewDef(joined, Buffering::None, true, alias);
+        ASSERT_TRUE(late);
+        Cursor* c = *late;
+        ASSERT_TRUE(c->setPageFields(pageFields));
+        ASSERT_TRUE(c->requery());
+        // Three pages read, no value of them read yet.
+        for (int r = 1; r < before.size(); ++r)
+            ASSERT_TRUE(c->next());
+        ASSERT_EQ(c->loadedRowCount(), before.size());
+        ASSERT_TRUE(other.store->run("UPDATE st.ctm SET ctmname = ctmname || '改', usecredit = usecredit + 1, qty = 7, datadate = '2020-01-01', "
+                                     "outside = 1 - outside, rem = 'x', seqno = seqno + 1"));
+        ASSERT_TRUE(other.store->run("UPDATE st.outp SET amount = amount + 1"));
+        ASSERT_TRUE(other.store->run("INSERT INTO st.ctm (ctmno, ctmname) VALUES (:n, '新')", {{"n", QString("C10100%1").arg(round)}}));
+        for (int row = 0; row < before.size(); ++row)
+            for (int f = 0; f < c->view().fields.size(); ++f) {
+                const QString& name = c->view().fields[f].name;
+                if (!pageFields.isEmpty() && !pageFields.contains(name) && name != "ctmno")
+                    continue;   // read by its row when first asked, so as stored now
+                const QVariant got = c->valueAt(row, f);
+                const QVariant& want = before[row][1 + f];
+                EXPECT_EQ(got.metaType(), want.metaType()) << alias.toStdString() << " row " << row << ' ' << name.toStdString();
+                EXPECT_EQ(got, want) << alias.toStdString() << " row " << row << ' ' << name.toStdString();
+            }
+        EXPECT_EQ(c->loadedRowCount(), before.size());
+        EXPECT_TRUE(c->readStatus());
+        // Read again, the pages show what is stored now.
+        ASSERT_TRUE(c->requery());
+        EXPECT_EQ(c->value("ctmname").toString(), before[0][1 + c->fieldIndex("ctmname")].toString() + "改");
+        EXPECT_EQ(c->reccount(), before.size() + 1);
+        ++round;
+    }
+}
+
 VN_INSTANTIATE_ENGINES(CursorTest);
 
 namespace {
