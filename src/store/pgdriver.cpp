@@ -392,14 +392,14 @@ public:
         if (!onColumn(i))
             return false;
         const int row = this->row();
-        const Oid type = PQftype(m_result, i);
+        const Oid type = pq().PQftype(m_result, i);
         if (type == kBool || type == kBytea || type == kTimestamp || type == kTimestampTz)
             return false;
-        if (PQgetisnull(m_result, row, i)) {
+        if (pq().PQgetisnull(m_result, row, i)) {
             out.kind = RawCell::Null;
             return true;
         }
-        const char* val = PQgetvalue(m_result, row, i);
+        const char* val = pq().PQgetvalue(m_result, row, i);
         switch (type) {
         case kInt8:
         case kInt2:
@@ -411,12 +411,12 @@ public:
         case kFloat4:
         case kFloat8:
             out.kind = RawCell::Real;
-            out.real = QByteArrayView(val, PQgetlength(m_result, row, i)).toDouble();
+            out.real = QByteArrayView(val, pq().PQgetlength(m_result, row, i)).toDouble();
             break;
         default:
             out.kind = RawCell::Text;
             out.data = val;
-            out.size = PQgetlength(m_result, row, i);
+            out.size = pq().PQgetlength(m_result, row, i);
             break;
         }
         return true;
