@@ -56,14 +56,19 @@ const QDate kDate(2026, 12, 1);
 
 QVariant dec(const char* text) { return QVariant::fromValue(Decimal(text)); }
 
-// The values the sale sets; every other field keeps its empty value.
+// The values the sale sets; every other field keeps its empty value. They
+// are the values the sales form stores for this entry (its totals from the
+// lines, its currency, the header fields it copies into every line), so
+// every path writes the same rows.
 QVariantMap headerValues()
 {
-    return {{"ctmno", "C001"}, {"stno", "W1"}, {"tradedate", kDate}, {"tamount", dec("1000")}, {"exrate", dec("1")}};
+    return {{"ctmno", "C001"},        {"stno", "W1"},          {"tradedate", kDate}, {"amount", dec("1000")},
+            {"tamount", dec("1000")}, {"unpay", dec("1000")}, {"exrate", dec("1")}, {"curtype", "NTD"}};
 }
 QVariantMap lineValues(int k)
 {
-    return {{"line_no", k + 1}, {"goodno", QStringLiteral("G%1").arg(k)}, {"tradeqty", dec("1.5")}};
+    return {{"line_no", k + 1}, {"goodno", QStringLiteral("G%1").arg(k)}, {"tradeqty", dec("2")}, {"saleprice", dec("50")},
+            {"ctmno", "C001"},  {"tradedate", kDate},                     {"curtype", "NTD"},     {"exrate", dec("1")}};
 }
 
 QByteArray libpqConnInfo(const store::StoreConfig& c, const QString& database)
