@@ -60,6 +60,11 @@ public:
     // bound to `param` (telephone numbers are stored with dashes anywhere and
     // looked up by their digits). Case by case; no match runs across two.
     virtual QString containsIgnoringDashesSql(const QStringList& expressions, const QString& param) const = 0;
+    // `expression` as the value of a write to `field` that refuses, as the
+    // statement runs, a value too wide for the field with the store's width
+    // failure. The server's column types refuse such a value themselves; the
+    // embedded engine would keep it, so there it is checked by a function.
+    virtual QString fittedSql(const QString& expression, const FieldDef& field) const = 0;
 
     // Value conversion between a field's C++ value and the bound parameter.
     virtual QVariant toSql(const FieldDef& field, const QVariant& value) const;
