@@ -56,14 +56,28 @@ const QDate kDate(2026, 12, 1);
 
 QVariant dec(const char* text) { return QVariant::fromValue(Decimal(text)); }
 
-// The values the sale sets; every other field keeps its empty value.
+// The sale as its user enters it on the sales form: the customer, the
+// warehouse and the date, and goods, quantity and price on each line.
+QVariantMap enteredHeader() { return {{"ctmno", "C001"}, {"stno", "W1"}, {"tradedate", kDate}}; }
+QVariantMap enteredLine(int k)
+{
+    return {{"line_no", k + 1}, {"goodno", QStringLiteral("G%1").arg(k)}, {"tradeqty", dec("2")}, {"saleprice", dec("50")}};
+}
+// The same sale as the form stores it (its totals from the lines, its
+// currency, the header fields it copies into every line; every other field
+// keeps its empty value): what the document protocol is given whole and the
+// floor writes, so every path writes the same rows.
 QVariantMap headerValues()
 {
-    return {{"ctmno", "C001"}, {"stno", "W1"}, {"tradedate", kDate}, {"tamount", dec("1000")}, {"exrate", dec("1")}};
+    QVariantMap h = enteredHeader();
+    h.insert({{"amount", dec("1000")}, {"tamount", dec("1000")}, {"unpay", dec("1000")}, {"exrate", dec("1")}, {"curtype", "NTD"}});
+    return h;
 }
 QVariantMap lineValues(int k)
 {
-    return {{"line_no", k + 1}, {"goodno", QStringLiteral("G%1").arg(k)}, {"tradeqty", dec("1.5")}};
+    QVariantMap l = enteredLine(k);
+    l.insert({{"ctmno", "C001"}, {"tradedate", kDate}, {"curtype", "NTD"}, {"exrate", dec("1")}});
+    return l;
 }
 
 QByteArray libpqConnInfo(const store::StoreConfig& c, const QString& database)
@@ -234,10 +248,10 @@ void saleThroughForm(benchmark::State& state, bool server, int stored, const QSt
     for (auto _ : state) {
         state.PauseTiming();
         must(doc.startNew());
-        must(doc.header().setValues(headerValues()));
+        must(doc.header().setValues(enteredHeader()));
         for (int k = 0; k < kLines; ++k) {
             must(doc.lines().appendBlank());
-            must(doc.lines().setValues(lineValues(k)));
+            must(doc.lines().setValues(enteredLine(k)));
         }
         state.ResumeTiming();
         auto saved = doc.save();

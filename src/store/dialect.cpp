@@ -121,6 +121,13 @@ public:
         return QStringLiteral("vn_dashless_contains(%1, %2)").arg(e.join(QStringLiteral(", ")), p);
     }
 
+    QString fittedSql(const QString& expression, const FieldDef& field) const override
+    {
+        if (field.type != FieldType::N)
+            return expression;
+        return QStringLiteral("vn_fits(%1, %2, %3)").arg(expression).arg(field.width).arg(field.decimals);
+    }
+
     QStringList createTable(const TableDef& t, bool temporary) const override
     {
         QStringList cols{rowIdentityDdl()};
@@ -207,6 +214,8 @@ public:
     {
         return QStringLiteral("substr(%1, 1, length(CAST(%2 AS text))) = CAST(%2 AS text) COLLATE \"C\"").arg(e, p);
     }
+    QString fittedSql(const QString& expression, const FieldDef&) const override { return expression; }
+
     QString containsIgnoringDashesSql(const QStringList& e, const QString& p) const override
     {
         QStringList tests;

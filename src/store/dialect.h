@@ -72,6 +72,11 @@ public:
     // the server reads the one row laterally, which its planner can remember
     // for a code that comes again on the next rows.
     virtual QString firstRowJoinSql(const QString& table, const QString& alias, const QString& column, const QString& value) const = 0;
+    // `expression` as the value of a write to `field` that refuses, as the
+    // statement runs, a value too wide for the field with the store's width
+    // failure. The server's column types refuse such a value themselves; the
+    // embedded engine would keep it, so there it is checked by a function.
+    virtual QString fittedSql(const QString& expression, const FieldDef& field) const = 0;
 
     // Value conversion between a field's C++ value and the bound parameter.
     virtual QVariant toSql(const FieldDef& field, const QVariant& value) const;

@@ -90,6 +90,7 @@ Status DocumentSet::open()
         if (!(*lines)->view().field(set.numberField))
             return badRule(store().english(), set.view + u'.' + set.numberField);
         m_lines.append(*lines);
+        m_takeBack.append(mayTakeBack(int(m_lines.size()) - 1));
     }
     m_refuseChanged = m_kind.refuseChangedElsewhere;
     m_versionOfLines = false;
@@ -315,7 +316,7 @@ Status DocumentSet::replaceLines(const QStringList& storedNumbers, const QString
         // position (well under either engine's limit of bound values).
         // Each statement answers the row identities the store gave its rows,
         // so the set can take the lines back as written.
-        bool takeBack = mayTakeBack(i);
+        bool takeBack = m_takeBack.value(i);
         QVector<Cursor::StoredRow> written;
         const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(lineTableSql(i), columns.join(QStringLiteral(", ")));
         const QString row = u'(' + QStringList(fields.size(), QStringLiteral("?")).join(u',') + u')';

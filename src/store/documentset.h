@@ -186,6 +186,7 @@ private:
     // back after the commit instead of reading them again; none for a set
     // whose view shows more than the columns written.
     QList<std::optional<QVector<Cursor::StoredRow>>> m_written;
+    QList<bool> m_takeBack;   // mayTakeBack of each line set: its kind and view are fixed once open
     bool m_holdLines = false;   // the header moves; the lines are filled after it
     // What was stored of the current document when it was read (only for
     // a kind that refuses documents changed elsewhere); empty when none.

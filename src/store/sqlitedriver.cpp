@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+
 namespace vn::store {
 
 namespace {
@@ -17,10 +19,15 @@ namespace {
 // A statement that changes the databases' structure (CREATE, ALTER, DROP).
 bool changesStructure(const QByteArray& sql)
 {
-    const QByteArray head = sql.left(16).trimmed().toUpper();
-    for (const char* verb : {"CREATE", "DROP", "ALTER"})
-        if (head.startsWith(verb))
+    // Every statement given back asks, so the text is read in place, not copied.
+    qsizetype at = 0;
+    while (at < sql.size() && std::isspace(static_cast<unsigned char>(sql[at])))
+        ++at;
+    for (const char* verb : {"CREATE", "DROP", "ALTER"}) {
+        const qsizetype n = qsizetype(qstrlen(verb));
+        if (sql.size() - at >= n && qstrnicmp(sql.constData() + at, verb, n) == 0)
             return true;
+    }
     return false;
 }
 

@@ -228,6 +228,35 @@ void roundSumFinal(sqlite3_context* ctx)
         sqlite3_result_int64(ctx, sqlite3_int64(s->units));
     else
         sqlite3_result_double(ctx, Decimal(std::int64_t(s->units), s->decimals).toDouble());
+// vn_fits(value, width, decimals): the value as it is when an N(width,
+// decimals) field holds it (read back as a stored value is: rounded to the
+// field's decimals), otherwise the statement fails as too big, which the
+// store answers with its width failure.
+void fitsFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (argc != 3) {
+        sqlite3_result_error(ctx, "vn_fits: value, width and decimals needed", -1);
+        return;
+    }
+    const int width = sqlite3_value_int(argv[1]);
+    const int decimals = sqlite3_value_int(argv[2]);
+    Decimal d;
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: sqlite3_result_null(ctx); return;
+    case SQLITE_INTEGER: d = Decimal(std::int64_t(sqlite3_value_int64(argv[0])), 0).rounded(decimals); break;
+    case SQLITE_FLOAT: d = Decimal::fromDouble(sqlite3_value_double(argv[0]), decimals); break;
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        auto parsed = Decimal::parse(QString::fromUtf8(text ? text : "").trimmed());
+        d = parsed ? parsed->rounded(decimals) : Decimal::invalid();
+    }
+    }
+    if (!d.fits(width, decimals)) {
+        sqlite3_result_error(ctx, "vn_fits: the value does not fit its field", -1);
+        sqlite3_result_error_code(ctx, SQLITE_TOOBIG);
+        return;
+    }
+    sqlite3_result_value(ctx, argv[0]);
 }
 
 // vn_dashless_contains(text1, …, textN, digits): 1 when one of the texts,
@@ -455,6 +484,7 @@ Status Store::openSqlite()
     sqlite3_create_function_v2(h, "cp950width", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, cp950WidthFn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "vn_round", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, roundFn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "vn_roundsum", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, roundSumStep, roundSumFinal, nullptr);
+    sqlite3_create_function_v2(h, "vn_fits", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fitsFn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "vn_dashless_contains", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, dashlessContainsFn,
                                nullptr, nullptr, nullptr);
     sqlite3_busy_handler(h, &Private::busyHandler, d.get());
@@ -616,6 +646,7 @@ Failure sqliteFailure(int rc)
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return Failure::Busy;
     case SQLITE_INTERRUPT: return Failure::Cancelled;
+    case SQLITE_TOOBIG: return Failure::Width;   // vn_fits, or a text beyond the engine's limit
     default: return Failure::Other;
     }
 }

@@ -55,29 +55,18 @@ Result<const FieldDef*> fieldOf(const Store& st, const char* table, const char* 
 
 // Sets `field` of the rows of `table` that `where` selects to `value`, an
 // SQL expression over the row. A result wider than the field fails with its
-// width message (the server refuses it as it writes; the embedded store
-// would keep it, so the written values are read back and checked), and the
-// save's transaction takes back what the statement wrote.
+// width message: the statement itself refuses it as it writes (the store's
+// fitted value), and the save's transaction takes back what it wrote.
 Status setFitting(Store& st, const char* table, const FieldDef& field, const QString& value, const QString& where,
                   const QVariantMap& params, const QString& alsoSet = {})
 {
-    const QString t = QLatin1String(table);
     const QString name = store::Dialect::quoted(field.name);
     const QString also = alsoSet.isEmpty() ? QString() : QStringLiteral(", ") + alsoSet;
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 = %3%5 WHERE %4 RETURNING %2").arg(t, name, value, where, also);
-    // The server refuses a value too wide for the field itself; its answer
-    // is waited for here so that the refusal names the field.
-    if (st.engine() == store::Engine::PostgreSQL) {
-        Status s = st.run(sql, params);
-        return !s && s.message() == store::widthFailureText(st.english()) ? field.tooWide(st.english()) : s;
-    }
-    auto q = st.exec(sql, params);
-    if (!q)
-        return q.status();
-    while (q->next())
-        if (auto fits = field.coerce(st.dialect().fromSql(field, q->value(0))); !fits)
-            return fits.status();
-    return Status::ok();
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = %3%5 WHERE %4")
+                            .arg(QLatin1String(table), name, st.dialect().fittedSql(value, field), where, also);
+    // The answer is waited for here so that the refusal names the field.
+    Status s = st.run(sql, params);
+    return !s && s.message() == store::widthFailureText(st.english()) ? field.tooWide(st.english()) : s;
 }
 
 // The stored header a document's effects are read from.

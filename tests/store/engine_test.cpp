@@ -569,6 +569,35 @@ struct OpenedFiles {
 
 // A commit writes only the files its transaction touched: no super-journal
 // and no journal of another database when one database changed.
+// A write whose value the dialect fits to its field: a value the field
+// holds is stored as given, one wider than the field fails the statement with
+// the store's width failure and leaves the row as it was, on both engines
+// (N(14,2): eleven whole digits).
+TEST_P(StoreEngine, AFittedWriteRefusesAValueTooWideForItsField)
+{
+    const FieldDef* credit = store().catalog().table("st.ctm")->field("usecredit");
+    ASSERT_TRUE(credit);
+    ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno, usecredit) VALUES ('C1', 5)"));
+    const QString sql = QStringLiteral("UPDATE st.ctm SET usecredit = %1 WHERE ctmno = 'C1'").arg(store().dialect().fittedSql(":v", *credit));
+    struct Case {
+        const char* value;
+        bool fits;
+    };
+    for (const Case& c : {Case{"99999999999.99", true}, Case{"-99999999999.99", true}, Case{"12.5", true}, Case{"100000000000", false},
+                          Case{"-100000000000", false}, Case{"123456789012.25", false}}) {
+        SCOPED_TRACE(c.value);
+        ASSERT_TRUE(store().run("UPDATE st.ctm SET usecredit = 5 WHERE ctmno = 'C1'"));
+        const Status s = store().run(sql, {{"v", store().dialect().toSql(*credit, QVariant::fromValue(Decimal(c.value)))}});
+        EXPECT_EQ(bool(s), c.fits) << s.message().toStdString();
+        if (!c.fits)
+            EXPECT_EQ(s.message(), QStringLiteral("資料超過欄寬,無法存檔"));
+        auto stored = store().scalar("SELECT usecredit FROM st.ctm WHERE ctmno = 'C1'");
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(store().dialect().fromSql(*credit, *stored).value<Decimal>().toString(2),
+                  c.fits ? Decimal(c.value).toString(2) : QStringLiteral("5.00"));
+    }
+}
+
 TEST_P(StoreEngine, ACommitJournalsOnlyTheDatabasesItTouched)
 {
     if (engine() != Engine::SQLite)
