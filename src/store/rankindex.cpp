@@ -22,6 +22,9 @@ QString ridOf(const ViewDef& v) { return Dialect::quoted(v.baseAlias()) + QStrin
 
 QString rowValue(const QStringList& parts) { return parts.size() == 1 ? parts.front() : u'(' + parts.join(QStringLiteral(", ")) + u')'; }
 
+// A statement's own bounds come first: of two bounds on one index column
+// SQLite seeks by the first it meets, and the view's own (a partner's key
+// past the empty one) would have it read every row from there.
 QString whereOf(const QStringList& conditions)
 {
     QStringList all;
@@ -145,7 +148,7 @@ Result<bool> RankIndex::readsInOrder(const Walk& w, const QStringList& terms, co
     QStringList order = terms;
     order.append(rid);
     const QString sql = QStringLiteral("SELECT ") + rid + QStringLiteral(" FROM ") + w.from
-        + whereOf(w.conditions + QStringList{rowValue(order) + QStringLiteral(" > ") + rowValue(keyParameters(int(terms.size()), false))})
+        + whereOf(QStringList{rowValue(order) + QStringLiteral(" > ") + rowValue(keyParameters(int(terms.size()), false))} + w.conditions)
         + QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT 1 OFFSET %1").arg(m_step - 1);
     QVariantMap p = params;
     for (int i = 0; i < terms.size(); ++i)
@@ -191,7 +194,7 @@ Status RankIndex::sample(Entry& e, const ViewDef& view, const QStringList& terms
     const QString first = QStringLiteral("SELECT (SELECT ") + rid + QStringLiteral(" FROM ") + w.from + whereOf(w.conditions) + orderSql
         + QStringLiteral(" LIMIT 1), CAST(0 AS BIGINT)");
     const QString next = QStringLiteral("SELECT (SELECT ") + rid + QStringLiteral(" FROM ") + w.from
-        + whereOf(w.conditions + QStringList{rowValue(order) + QStringLiteral(" > ") + rowValue(previous)}) + orderSql
+        + whereOf(QStringList{rowValue(order) + QStringLiteral(" > ") + rowValue(previous)} + w.conditions) + orderSql
         + QStringLiteral(" LIMIT 1 OFFSET %1), vn_rank.n + %2 FROM vn_rank WHERE vn_rank.r IS NOT NULL").arg(m_step - 1).arg(m_step);
     QStringList shown{QStringLiteral("vn_rank.r"), QStringLiteral("vn_rank.n")};
     for (const QString& t : terms)
@@ -232,7 +235,7 @@ Status RankIndex::sample(Entry& e, const ViewDef& view, const QStringList& terms
         p.insert(ViewQuery::keyParameter(i), samples.last().key[i]);
     p.insert(ViewQuery::ridParameter(), samples.last().rid);
     QString tailSql = QStringLiteral("SELECT ") + dialect.changeMarkerSql() + QStringLiteral(", (SELECT count(*) FROM ") + w.from
-        + whereOf(w.conditions + QStringList{rowValue(order) + QStringLiteral(" > ") + rowValue(keyParameters(int(terms.size()), false))})
+        + whereOf(QStringList{rowValue(order) + QStringLiteral(" > ") + rowValue(keyParameters(int(terms.size()), false))} + w.conditions)
         + u')';
     if (w.partner)
         tailSql += QStringLiteral(", (SELECT count(*) FROM ") + view.countFrom + u')';
@@ -309,7 +312,7 @@ Result<std::optional<qint64>> RankIndex::placeFrom(Entry& entry, const Walk& w, 
     const QString k0 = u':' + ViewQuery::keyParameter(0);
     const QString s0 = u':' + sampleParameter(0);
     auto count = [&](const QString& condition) -> QString {
-        return QStringLiteral("(SELECT count(*) FROM ") + w.from + whereOf(w.conditions + QStringList{condition}) + u')';
+        return QStringLiteral("(SELECT count(*) FROM ") + w.from + whereOf(QStringList{condition} + w.conditions) + u')';
     };
     const QString notBound = bound == u"<" ? QStringLiteral(">=") : QStringLiteral(">");
     QString diff;
