@@ -6,7 +6,9 @@
 // Measured (BM_List_*), through the list as its caller opens it: the open
 // with its first page; a sort choice of each kind (a number, a date, an own
 // column without an index, the supplier's name, the voucher's date) and the
-// quick find in each; ten page moves down and the last page; the customer
+// quick find in each; the quick find of each kind right after a purchase was
+// written (the first find after a change, which reads the store's sample of
+// the order again); ten page moves down and the last page; the customer
 // list's open, its sort by name and a quick find.
 // Floor (BM_Floor_*): the same first page (the same columns, order and page
 // size of 100) by plain SQL through the sqlite3 C API on the same files.
@@ -298,6 +300,28 @@ void BM_List_SortPurchases(benchmark::State& state)
     countMemory(state);
 }
 
+// The quick find of each kind right after this station wrote a purchase
+// (paused): the first find after a change, which reads the store's sample of
+// the order again before it counts the found row's place.
+void BM_List_FindAfterAChange(benchmark::State& state)
+{
+    vn::framework::BrowseCall call{vn::trade::purchaseBrowseSet(), {}};
+    auto list = openList(vn::trade::purchaseBrowseDesign(false), call);
+    const Choice& c = kChoices[state.range(0)];
+    must(list->setSortText(QString::fromUtf8(c.label)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        must(data().store->run(QStringLiteral("UPDATE st.inp SET amount = amount WHERE tradeno = 'P1000001'")));
+        state.ResumeTiming();
+        auto found = list->quickFind(QString::fromUtf8(c.find));
+        if (!found)
+            state.SkipWithError(qPrintable(found.message()));
+        benchmark::DoNotOptimize(list->list()->value(QStringLiteral("tradeno")));
+    }
+    list->release();
+    countMemory(state);
+}
+
 // Ten page moves down from the top (arg 0), or the last page (arg 1).
 void BM_List_PagePurchases(benchmark::State& state)
 {
@@ -352,6 +376,7 @@ BENCHMARK(BM_Floor_Purchases)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_Customers)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_Open)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_SortPurchases)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_List_FindAfterAChange)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_PagePurchases)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_Customers)->DenseRange(1, 2)->Unit(benchmark::kMillisecond);
 

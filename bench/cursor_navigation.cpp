@@ -12,7 +12,10 @@
 // Then a cursor over 1,000,000 voucher lines of `ga!acitem` (built by the
 // real build program) in voucher order: open and show the first row, go to
 // the last row, locate a voucher; each next to its floor, the same page read
-// by the SQLite C API on the store's own connection. The process's peak
+// by the SQLite C API on the store's own connection; the row number after a
+// locate, alone, with the row count, and right after a change (the first
+// cost of the store's sample of the order), next to a count of the rows
+// before the row through the C API. The process's peak
 // memory is reported as a counter.
 #include "nodesktop.h"
 #include "peakmemory.h"
@@ -463,6 +466,26 @@ void BM_VoucherRecnoAlone(benchmark::State& state)
     }
 }
 
+// The first row number after the data changed (a row written by this
+// station, paused): the store's sample of the order is read again, one pass
+// along its index, and the place counted from it. The cost a user pays once
+// after each change, next to the same floor.
+void BM_VoucherRecnoAfterAChange(benchmark::State& state)
+{
+    Store& s = *data().store;
+    DataSession session(s);
+    Cursor* c = *session.openViewDef(data().vouchers, Buffering::Row);
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        must(s.run(QStringLiteral("UPDATE ga.acitem SET memo = memo WHERE _rid = 1")));
+        if (!c->requery() || !c->locate(QStringLiteral("accno"), voucherNo(i++)))
+            state.SkipWithError("locate failed");
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(c->recno());
+    }
+}
+
 // Its floor: the least a row's number takes, the count of the index range
 // of vouchers numbered before the row's, through the C API.
 void BM_VoucherRecnoFloor(benchmark::State& state)
@@ -484,6 +507,7 @@ void BM_VoucherRecnoFloor(benchmark::State& state)
 
 BENCHMARK(BM_VoucherRecnoAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoucherRecnoFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoucherRecnoAfterAChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoucherFirstPageFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoucherOpenShowFirstRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoucherLastPageFloor)->Unit(benchmark::kMillisecond);

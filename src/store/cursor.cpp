@@ -1,4 +1,5 @@
 #include "store/cursor.h"
+#include "store/rankindex.h"
 #include "store/viewwrite.h"
 
 #include "store/big5.h"
@@ -559,10 +560,19 @@ Result<qint64> Cursor::windowStart() const
     } else {
         return storedCount();
     }
-    auto n = store().scalar(ViewQuery::countSql(m_view, m_terms, bound, pastEmpty(k.values.value(0))), boundParams(k, m_params));
-    if (!n)
-        return n.status();
-    m_win.start = n->toLongLong();
+    // A long view's place comes from the store's sample of its order.
+    auto ranked = store().ranks().rowsBefore(m_view, m_terms, m_params, k.values, k.rid, bound);
+    if (!ranked)
+        return ranked.status();
+    if (*ranked) {
+        m_win.start = **ranked;
+    } else {
+        auto n = store().scalar(ViewQuery::countSql(m_view, m_terms, bound, pastEmpty(k.values.value(0))), boundParams(k, m_params));
+        if (!n)
+            return n.status();
+        m_win.start = n->toLongLong();
+        store().ranks().counted(m_view, m_terms, m_params, m_win.start);
+    }
     if (m_count >= 0)
         m_count = std::max<qint64>(m_count, m_win.start + m_win.rows.size());
     return m_win.start;
@@ -576,10 +586,18 @@ Result<qint64> Cursor::storedCount() const
         m_count = m_win.start + m_win.rows.size();
         return m_count;
     }
-    auto n = store().scalar(ViewQuery::countSql(m_view, m_terms), m_params);
-    if (!n)
-        return n.status();
-    m_count = n->toLongLong();
+    auto ranked = store().ranks().rowCount(m_view, m_terms, m_params);
+    if (!ranked)
+        return ranked.status();
+    if (*ranked) {
+        m_count = **ranked;
+    } else {
+        auto n = store().scalar(ViewQuery::countSql(m_view, m_terms), m_params);
+        if (!n)
+            return n.status();
+        m_count = n->toLongLong();
+        store().ranks().counted(m_view, m_terms, m_params, m_count);
+    }
     if (m_win.start >= 0)
         m_count = std::max<qint64>(m_count, m_win.start + m_win.rows.size());
     return m_count;

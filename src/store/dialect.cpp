@@ -2,6 +2,7 @@
 #include "store/roundedproduct.h"
 #include "store/statementdriver.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <QRegularExpression>
@@ -88,6 +89,18 @@ public:
     }
     // Deferred: each database enters write state when the transaction first
     // touches it (Store), so a commit writes only the files it changed.
+    QString changeMarkerSql() const override
+    {
+        // The files' data versions (see Store), and this connection's own
+        // changes, which a transaction rolled back leaves counted.
+        return QStringLiteral("vn_data_version() || '.' || total_changes()");
+    }
+    QString planSql(const QString& sql) const override { return QStringLiteral("EXPLAIN QUERY PLAN ") + sql; }
+    bool planSorts(const QStringList& planRows) const override
+    {
+        // "RIGHT PART OF ORDER BY" sorts only the rows sharing a leading key.
+        return std::any_of(planRows.cbegin(), planRows.cend(), [](const QString& r) { return r.contains(QLatin1String("TEMP B-TREE FOR ORDER BY")); });
+    }
     QString beginWrite() const override { return QStringLiteral("BEGIN"); }
     // A write that changes nothing holds the table's file until the end of
     // the transaction; the busy wait applies.
@@ -192,6 +205,15 @@ public:
     {
         return QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = :db "
                               "AND table_name = :table ORDER BY ordinal_position");
+    }
+    // The statement's snapshot: equal snapshots see the same committed rows.
+    QString changeMarkerSql() const override { return QStringLiteral("CAST(pg_current_snapshot() AS text)"); }
+    QString planSql(const QString& sql) const override { return QStringLiteral("EXPLAIN ") + sql; }
+    bool planSorts(const QStringList& planRows) const override
+    {
+        // An incremental sort orders only the rows sharing a leading key.
+        static const QRegularExpression sortNode(QStringLiteral("^\\s*(->\\s+)?Sort\\s+\\("));
+        return std::any_of(planRows.cbegin(), planRows.cend(), [](const QString& r) { return sortNode.match(r).hasMatch(); });
     }
     QString beginWrite() const override { return QStringLiteral("BEGIN"); }
     QStringList lockTableSql(const QString& table, int timeoutMs) const override

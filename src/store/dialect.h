@@ -78,6 +78,17 @@ public:
     // embedded engine would keep it, so there it is checked by a function.
     virtual QString fittedSql(const QString& expression, const FieldDef& field) const = 0;
 
+    // An expression whose value stays the same between two statements of
+    // this connection, outside a transaction, only while no row of the
+    // databases both statements read changed in between (by any station,
+    // this one included).
+    virtual QString changeMarkerSql() const = 0;
+    // The statement that shows how `sql` would be run, and whether that plan,
+    // read as rows of text, sorts the rows whole instead of reading them in
+    // an index's order.
+    virtual QString planSql(const QString& sql) const = 0;
+    virtual bool planSorts(const QStringList& planRows) const = 0;
+
     // Value conversion between a field's C++ value and the bound parameter.
     virtual QVariant toSql(const FieldDef& field, const QVariant& value) const;
     virtual QVariant fromSql(const FieldDef& field, const QVariant& raw) const;

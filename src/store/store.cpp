@@ -1,4 +1,5 @@
 #include "store/store.h"
+#include "store/rankindex.h"
 #include "core/messages.h"
 
 #include "store/big5.h"
@@ -140,6 +141,22 @@ void totalFinal(sqlite3_context* ctx)
         return;
     }
     sqlite3_result_double(ctx, s->real ? s->sum + s->comp : double(s->isum));
+}
+
+// vn_data_version(): every attached file's data version, which moves with
+// each change to the file, this connection's and other connections' alike,
+// as the statement that asks found it (it holds the files it reads).
+void dataVersionFn(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    sqlite3* db = sqlite3_context_db_handle(ctx);
+    QByteArray out;
+    for (int i = 0; const char* name = sqlite3_db_name(db, i); ++i) {
+        unsigned int version = 0;
+        if (sqlite3_file_control(db, name, SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
+            version = 0;
+        out += QByteArray::number(version) + '.';
+    }
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
 }
 
 // Width of a text in code-page-950 bytes, for checks written in SQL.
@@ -481,6 +498,7 @@ Status Store::openSqlite()
     sqlite3_create_window_function(h, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sumStep, sumFinal, sumFinal, sumInverse, nullptr);
     sqlite3_create_window_function(h, "total", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sumStep, totalFinal, totalFinal, sumInverse,
                                    nullptr);
+    sqlite3_create_function_v2(h, "vn_data_version", 0, SQLITE_UTF8, nullptr, dataVersionFn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "cp950width", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, cp950WidthFn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "vn_round", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, roundFn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "vn_roundsum", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, roundSumStep, roundSumFinal, nullptr);
@@ -601,11 +619,21 @@ void Store::releaseExclusive(const QString& db)
     }
 }
 
+RankIndex& Store::ranks()
+{
+    if (!m_ranks)
+        m_ranks = std::make_unique<RankIndex>(*this);
+    return *m_ranks;
+}
+
 Status Store::reattach(const QString& db)
 {
     const QString key = db.toLower();
     if (engine() != Engine::SQLite)
         return Status::ok();
+    // A file put in its place starts its own data versions anew.
+    if (m_ranks)
+        m_ranks->clear();
     if (!Catalog::databaseNames().contains(key) || !d->exclusive.contains(key))
         return Status::fail(QStringLiteral("reattach %1 without exclusive use").arg(db));
     if (auto r = exec(QStringLiteral("DETACH DATABASE ") + key); !r)

@@ -26,6 +26,8 @@
 
 namespace vn::store {
 
+class RankIndex;
+
 struct StoreConfig {
     Engine engine = Engine::SQLite;
     QString dataDir;                 // embedded: the data folder
@@ -163,6 +165,9 @@ public:
     Status commitTransaction();
     Status rollbackTransaction();
 
+    // Where rows lie in this store's long ordered views (see rankindex.h).
+    RankIndex& ranks();
+
     // Unique per store, for naming savepoints and scratch objects.
     QString connectionName() const { return m_connName; }
 
@@ -200,6 +205,7 @@ private:
     QList<std::pair<int, std::function<void(bool)>>> m_endCallbacks;   // depth at registration
     void finishTransaction(bool committed);
     std::unique_ptr<Private> d;
+    std::unique_ptr<RankIndex> m_ranks;
     friend struct Private;
 };
 

@@ -23,6 +23,8 @@
 #include "schema/st_documents.h"
 #include "store/cursor.h"
 #include "store/datasession.h"
+#include "store/rankindex.h"
+#include "store/transaction.h"
 #include "support/messages.h"
 #include "support/recordingdesktop.h"
 #include "trade/tradebrowse.h"
@@ -328,6 +330,79 @@ TEST_P(BrowseLists, QuickFindLandsOnTheFirstKeyNotLess)
         EXPECT_FALSE(list.quickFind("soon"));
         list.cancel();
     });
+}
+
+// A long list counts a found row's place from the store's sample of its
+// order: every find by a number, a date, a partner's name and a voucher's
+// date stands at the row's place in the list as read from its top, the
+// rows either side too, also after another station's rows changed.
+TEST_P(BrowseLists, FoundRowsOfALongListStandAtTheirPlace)
+{
+    store().ranks().setSampling(8, 30);
+    // The server reads these few rows as it reads many: along the indexes.
+    if (engine() == store::Engine::PostgreSQL)
+        ASSERT_TRUE(store().run("SET enable_seqscan = off"));
+    for (int i = 0; i < 12; ++i)
+        add("st.sup", {{"supno", QStringLiteral("S%1").arg(i)}, {"supname", i % 3 == 0 ? QStringLiteral("廠商%1").arg(i) : QStringLiteral("Sup%1").arg(i)}});
+    add("st.sup", {{"supno", "S1"}, {"supname", "另一個"}});
+    auto addPurchase = [&](store::Store& st, int i) {
+        const QString acc = i % 3 ? QStringLiteral("A%1").arg(i) : QString();
+        if (!acc.isEmpty() && i % 10 != 5)
+            ASSERT_TRUE(st.run("INSERT INTO ga.acc (accno, accdate) VALUES (:a, :d)", {{"a", acc}, {"d", QDate(2025, 11, 1).addDays((i * 7) % 90).toString(Qt::ISODate)}}));
+        ASSERT_TRUE(st.run("INSERT INTO st.inp (tradeno, tradedate, supno, accno) VALUES (:t, :d, :s, :a)",
+                           {{"t", QStringLiteral("P%1").arg(1000 + i)}, {"d", QDate(2025, 12, 1).addDays((i * 13) % 60).toString(Qt::ISODate)},
+                            {"s", QStringLiteral("S%1").arg((i * 5) % 14)}, {"a", acc}}));
+    };
+    {
+        store::Transaction tx(store());
+        for (int i = 0; i < 400; ++i)
+            addPurchase(store(), i);
+        ASSERT_TRUE(tx.commit());
+    }
+    struct Case {
+        const char* label;
+        QStringList texts;
+    };
+    const QList<Case> cases = {
+        {"進貨單號", {"P1000", "P1001", "P1100", "P1155", "P12", "P1399", "P2"}},
+        {"進貨日期", {"2025.12.01", "2025.12.15", "2026.01", "2026.01.29", "2026.02"}},
+        {"廠商名稱", {"Sup1", "Sup10", "Sup5", "廠商", "廠商9", "另"}},
+        {"傳票日期", {"2025.11.01", "2025.11.20", "2025.12", "2026.01.29", "2026.02"}},
+    };
+    auto check = [&](framework::BrowseList& list) {
+        for (const Case& c : cases) {
+            ASSERT_TRUE(list.setSortText(QString::fromUtf8(c.label)));
+            const QStringList rows = column(list, "tradeno");
+            for (const QString& text : c.texts) {
+                SCOPED_TRACE(QString(QString::fromUtf8(c.label) + " [" + text + "]").toStdString());
+                auto found = list.quickFind(text);
+                ASSERT_TRUE(found) << found.status().message().toStdString();
+                if (!*found) {
+                    EXPECT_EQ(list.list()->recno(), rows.size() + 1);
+                    continue;
+                }
+                EXPECT_EQ(list.currentRow(), rows.indexOf(current(list, "tradeno")));
+                for (int step = 0; step < 3 && list.list()->next() && list.list()->hasCurrent(); ++step)
+                    EXPECT_EQ(list.currentRow(), rows.indexOf(current(list, "tradeno")));
+            }
+        }
+    };
+    open("lookinpbrs", trade::purchaseBrowseSet(), [&](framework::BrowseList& list) {
+        check(list);
+        check(list);
+        // Another station's purchases, and some gone.
+        auto other = temp().openAnother();
+        store::Transaction tx(*other);
+        for (int i = 400; i < 430; ++i)
+            addPurchase(*other, i);
+        ASSERT_TRUE(tx.commit());
+        ASSERT_TRUE(other->run("DELETE FROM st.inp WHERE tradeno LIKE 'P110%'"));
+        check(list);
+        check(list);
+        list.cancel();
+    });
+    // Each choice's order sampled twice: before and after the other station's rows.
+    EXPECT_GE(store().ranks().samplesRead(), 8);
 }
 
 // ---- gestures and colours ---------------------------------------------------------

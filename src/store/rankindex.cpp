@@ -1,0 +1,373 @@
+#include "store/rankindex.h"
+
+#include "store/big5.h"
+#include "store/dialect.h"
+#include "store/store.h"
+#include "store/viewquery.h"
+
+#include <QSqlRecord>
+
+#include <algorithm>
+
+namespace vn::store {
+
+namespace {
+
+constexpr int kMostEntries = 32;
+
+QString sampleParameter(int term) { return QStringLiteral("vs%1").arg(term); }
+QString sampleRidParameter() { return QStringLiteral("vsr"); }
+
+QString ridOf(const ViewDef& v) { return Dialect::quoted(v.baseAlias()) + QStringLiteral("._rid"); }
+
+QString rowValue(const QStringList& parts) { return parts.size() == 1 ? parts.front() : u'(' + parts.join(QStringLiteral(", ")) + u')'; }
+
+// A statement's own bounds come first: of two bounds on one index column
+// SQLite seeks by the first it meets, and the view's own (a partner's key
+// past the empty one) would have it read every row from there.
+QString whereOf(const QStringList& conditions)
+{
+    QStringList all;
+    for (const QString& c : conditions)
+        if (!c.isEmpty())
+            all.append(u'(' + c + u')');
+    return all.isEmpty() ? QString() : QStringLiteral(" WHERE ") + all.join(QStringLiteral(" AND "));
+}
+
+// The bound key's parameters: the order terms' then the row identity's.
+QStringList keyParameters(int terms, bool sample, int from = 0)
+{
+    QStringList out;
+    for (int i = from; i < terms; ++i)
+        out.append(u':' + (sample ? sampleParameter(i) : ViewQuery::keyParameter(i)));
+    out.append(u':' + (sample ? sampleRidParameter() : ViewQuery::ridParameter()));
+    return out;
+}
+
+int compareValues(const FieldDef& type, const QVariant& a, const QVariant& b)
+{
+    switch (type.type) {
+    case FieldType::C:
+    case FieldType::M: return big5Compare(a.toString(), b.toString());
+    case FieldType::D: return a.toString().compare(b.toString());
+    default: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    }
+}
+
+} // namespace
+
+RankIndex::RankIndex(Store& store) : m_store(store) {}
+
+void RankIndex::setSampling(int step, qint64 longView)
+{
+    m_step = std::max(2, step);
+    m_longView = std::max<qint64>(1, longView);
+    m_entries.clear();
+}
+
+RankIndex::Walk RankIndex::walkOf(const ViewDef& view, const QStringList& terms) const
+{
+    Walk w;
+    for (int c : ViewQuery::orderColumns(view, terms))
+        w.types.append(view.fields.value(c).type);
+    if (const QString partner = ViewQuery::partnerFrom(view, terms); !partner.isEmpty()) {
+        // Every row past the empty key has the partner; the others precede them.
+        w.from = partner;
+        w.conditions = {terms.front() + QStringLiteral(" > ''")};
+        w.partner = true;
+        return w;
+    }
+    QStringList named;
+    for (const QString& t : terms)
+        named.append(t.section(u'.', -1));
+    const QString lean = ViewQuery::leanFrom(view, named);
+    w.from = !lean.isEmpty() ? lean : view.from.isEmpty() ? ViewQuery::baseTableSql(view) : view.from;
+    if (!view.where.isEmpty())
+        w.conditions.append(view.where);
+    return w;
+}
+
+QString RankIndex::signature(const ViewDef& view, const QStringList& terms, const QVariantMap& params) const
+{
+    QString s = view.from + u'\x1f' + view.baseTable + u'\x1f' + view.where + u'\x1f' + terms.join(u',');
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        s += u'\x1f' + it.key() + u'=' + QString::fromLatin1(it.value().typeName()) + u':' + it.value().toString();
+    return s;
+}
+
+void RankIndex::counted(const ViewDef& view, const QStringList& terms, const QVariantMap& params, qint64 rows)
+{
+    if (rows < m_longView || terms.isEmpty())
+        return;
+    const QString sig = signature(view, terms, params);
+    if (!m_entries.contains(sig) && m_entries.size() >= kMostEntries) {
+        auto oldest = std::min_element(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
+        m_entries.erase(oldest);
+    }
+    Entry& e = m_entries[sig];
+    e.long_ = true;
+    e.lastUse = ++m_uses;
+}
+
+void RankIndex::stale(Entry& e)
+{
+    // A sample no answer came from before the data moved again would likely
+    // go the same way: the next place is counted plainly first.
+    e.skipNext = e.served == 0;
+    e.sampled = false;
+    e.samples.clear();
+    e.served = 0;
+}
+
+Result<RankIndex::Entry*> RankIndex::usable(const QString& sig, const ViewDef& view, const QStringList& terms, const QVariantMap& params)
+{
+    auto it = m_entries.find(sig);
+    if (it == m_entries.end())
+        return static_cast<Entry*>(nullptr);
+    Entry& e = *it;
+    e.lastUse = ++m_uses;
+    if (!e.sampled) {
+        if (!e.long_ || e.sortedOrder)
+            return static_cast<Entry*>(nullptr);
+        if (e.skipNext) {
+            e.skipNext = false;
+            return static_cast<Entry*>(nullptr);
+        }
+        if (Status s = sample(e, view, terms, params); !s)
+            return s;
+    }
+    return e.sampled ? &e : nullptr;
+}
+
+Result<bool> RankIndex::readsInOrder(const Walk& w, const QStringList& terms, const ViewDef& view, const QVariantMap& params)
+{
+    const QString rid = ridOf(view);
+    QStringList order = terms;
+    order.append(rid);
+    const QString sql = QStringLiteral("SELECT ") + rid + QStringLiteral(" FROM ") + w.from
+        + whereOf(QStringList{rowValue(order) + QStringLiteral(" > ") + rowValue(keyParameters(int(terms.size()), false))} + w.conditions)
+        + QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT 1 OFFSET %1").arg(m_step - 1);
+    QVariantMap p = params;
+    for (int i = 0; i < terms.size(); ++i)
+        p.insert(ViewQuery::keyParameter(i), m_store.dialect().toSql(w.types.value(i), w.types.value(i).emptyValue()));
+    p.insert(ViewQuery::ridParameter(), qint64(0));
+    auto q = m_store.exec(m_store.dialect().planSql(sql), p);
+    if (!q)
+        return q.status();
+    QStringList rows;
+    while (q->next())
+        rows.append(q->value(q->record().count() - 1).toString());
+    return !m_store.dialect().planSorts(rows);
+}
+
+Status RankIndex::sample(Entry& e, const ViewDef& view, const QStringList& terms, const QVariantMap& params)
+{
+    if (m_store.transactionDepth() > 0)
+        return Status::ok();
+    const Walk w = walkOf(view, terms);
+    auto ordered = readsInOrder(w, terms, view, params);
+    if (!ordered)
+        return ordered.status();
+    if (!*ordered) {
+        // Each step would sort the rows whole, and so would each count.
+        e.sortedOrder = true;
+        return Status::ok();
+    }
+    const Dialect& dialect = m_store.dialect();
+    const QString rid = ridOf(view);
+    QStringList order = terms;
+    order.append(rid);
+    const QString orderSql = QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    // A row's order terms by its identity, one lookup each.
+    auto termOf = [&](const QString& term, const QString& ridValue) -> QString {
+        return QStringLiteral("(SELECT %1 FROM %2 WHERE %3 = %4)").arg(term, w.from, rid, ridValue);
+    };
+    QStringList previous;
+    for (const QString& t : terms)
+        previous.append(termOf(t, QStringLiteral("vn_rank.r")));
+    previous.append(QStringLiteral("vn_rank.r"));
+    // Each step skips the step-1 rows after the last sample along the
+    // order's index: one pass over the rows in all, one statement.
+    const QString first = QStringLiteral("SELECT (SELECT ") + rid + QStringLiteral(" FROM ") + w.from + whereOf(w.conditions) + orderSql
+        + QStringLiteral(" LIMIT 1), CAST(0 AS BIGINT)");
+    const QString next = QStringLiteral("SELECT (SELECT ") + rid + QStringLiteral(" FROM ") + w.from
+        + whereOf(QStringList{rowValue(order) + QStringLiteral(" > ") + rowValue(previous)} + w.conditions) + orderSql
+        + QStringLiteral(" LIMIT 1 OFFSET %1), vn_rank.n + %2 FROM vn_rank WHERE vn_rank.r IS NOT NULL").arg(m_step - 1).arg(m_step);
+    QStringList shown{QStringLiteral("vn_rank.r"), QStringLiteral("vn_rank.n")};
+    for (const QString& t : terms)
+        shown.append(termOf(t, QStringLiteral("vn_rank.r")));
+    shown.append(dialect.changeMarkerSql());
+    const QString sql = QStringLiteral("WITH RECURSIVE vn_rank(r, n) AS (") + first + QStringLiteral(" UNION ALL ") + next
+        + QStringLiteral(") SELECT ") + shown.join(QStringLiteral(", ")) + QStringLiteral(" FROM vn_rank WHERE vn_rank.r IS NOT NULL ORDER BY vn_rank.n");
+    auto q = m_store.exec(sql, params);
+    if (!q)
+        return q.status();
+    QVector<Sample> samples;
+    QString marker;
+    const int markerColumn = 2 + int(terms.size());
+    while (q->next()) {
+        Sample s;
+        s.rid = q->value(0).toLongLong();
+        s.place = q->value(1).toLongLong();
+        for (int i = 0; i < terms.size(); ++i) {
+            const QVariant raw = q->value(2 + i);
+            if (raw.isNull()) {
+                // A key with no value compares as nothing: its rows cannot be walked.
+                e.sortedOrder = true;
+                return Status::ok();
+            }
+            s.key.append(dialect.toSql(w.types.value(i), dialect.fromSql(w.types.value(i), raw)));
+        }
+        marker = q->value(markerColumn).toString();
+        samples.append(std::move(s));
+    }
+    if (samples.isEmpty()) {
+        e.long_ = false;
+        return Status::ok();
+    }
+    // The rows after the last sample, and for a partner's column every row
+    // (those before the walk are the rest), read under the same marker.
+    QVariantMap p = params;
+    for (int i = 0; i < terms.size(); ++i)
+        p.insert(ViewQuery::keyParameter(i), samples.last().key[i]);
+    p.insert(ViewQuery::ridParameter(), samples.last().rid);
+    QString tailSql = QStringLiteral("SELECT ") + dialect.changeMarkerSql() + QStringLiteral(", (SELECT count(*) FROM ") + w.from
+        + whereOf(QStringList{rowValue(order) + QStringLiteral(" > ") + rowValue(keyParameters(int(terms.size()), false))} + w.conditions)
+        + u')';
+    if (w.partner)
+        tailSql += QStringLiteral(", (SELECT count(*) FROM ") + view.countFrom + u')';
+    auto t = m_store.exec(tailSql, p);
+    if (!t)
+        return t.status();
+    if (!t->next() || t->value(0).toString() != marker)
+        return Status::ok();
+    const qint64 walked = samples.last().place + 1 + t->value(1).toLongLong();
+    e.offset = w.partner ? t->value(2).toLongLong() - walked : 0;
+    e.total = e.offset + walked;
+    e.marker = marker;
+    e.samples = std::move(samples);
+    e.sampled = true;
+    e.served = 0;
+    ++m_samplesRead;
+    return Status::ok();
+}
+
+const RankIndex::Sample& RankIndex::nearest(const Entry& e, const Walk& w, const QVariantList& key, qint64 rid) const
+{
+    auto less = [&w](const QVariantList& a, qint64 ra, const QVariantList& b, qint64 rb) {
+        for (int i = 0; i < a.size() && i < b.size(); ++i)
+            if (const int c = compareValues(w.types.value(i), a[i], b[i]); c != 0)
+                return c < 0;
+        return ra < rb;
+    };
+    // The first sample after the key; the one before it is the nearest below.
+    auto after = std::upper_bound(e.samples.cbegin(), e.samples.cend(), 0,
+                                  [&](int, const Sample& s) { return less(key, rid, s.key, s.rid); });
+    return after == e.samples.cbegin() ? e.samples.front() : *(after - 1);
+}
+
+Result<std::optional<qint64>> RankIndex::rowsBefore(const ViewDef& view, const QStringList& terms, const QVariantMap& params,
+                                                    const QVariantList& key, qint64 rid, const QString& bound)
+{
+    if (m_store.transactionDepth() > 0 || terms.isEmpty() || key.size() != terms.size() || (bound != u"<" && bound != u"<="))
+        return std::optional<qint64>();
+    if (std::any_of(key.cbegin(), key.cend(), [](const QVariant& v) { return v.isNull(); }))
+        return std::optional<qint64>();
+    const Walk w = walkOf(view, terms);
+    if (w.partner && key.front().toString().isEmpty())
+        return std::optional<qint64>();
+    const QString sig = signature(view, terms, params);
+    auto found = usable(sig, view, terms, params);
+    if (!found)
+        return found.status();
+    // A sample the data moved away from is read again at once when it had
+    // served (the data is likely quiet again), else the place is counted plainly.
+    for (int attempt = 0; *found && attempt < 2; ++attempt) {
+        auto place = placeFrom(**found, w, view, terms, params, key, rid, bound);
+        if (!place || *place)
+            return place;
+        found = usable(sig, view, terms, params);
+        if (!found)
+            return found.status();
+    }
+    return std::optional<qint64>();
+}
+
+Result<std::optional<qint64>> RankIndex::placeFrom(Entry& entry, const Walk& w, const ViewDef& view, const QStringList& terms,
+                                                   const QVariantMap& params, const QVariantList& key, qint64 rid, const QString& bound)
+{
+    Entry* e = &entry;
+    const Sample& s = nearest(*e, w, key, rid);
+    const int n = int(terms.size());
+    const QString rid_ = ridOf(view);
+    const QString t0 = terms.front();
+    QStringList restTerms = terms.mid(1);
+    restTerms.append(rid_);
+    const QString rest = rowValue(restTerms);
+    const QString restK = rowValue(keyParameters(n, false, 1));
+    const QString restS = rowValue(keyParameters(n, true, 1));
+    const QString k0 = u':' + ViewQuery::keyParameter(0);
+    const QString s0 = u':' + sampleParameter(0);
+    auto count = [&](const QString& condition) -> QString {
+        return QStringLiteral("(SELECT count(*) FROM ") + w.from + whereOf(QStringList{condition} + w.conditions) + u')';
+    };
+    const QString notBound = bound == u"<" ? QStringLiteral(">=") : QStringLiteral(">");
+    QString diff;
+    if (s.key.front() == key.front()) {
+        // The same leading value: only the rows of that value between the two.
+        diff = count(QStringLiteral("%1 = %2 AND %3 >= %4 AND %3 %5 %6").arg(t0, k0, rest, restS, bound, restK)) + QStringLiteral(" - ")
+            + count(QStringLiteral("%1 = %2 AND %3 < %4 AND %3 %5 %6").arg(t0, k0, rest, restS, notBound, restK));
+    } else {
+        // From the first row of the sample's leading value to the first of
+        // the key's (one of the two ranges is empty, whichever side the key
+        // lies), then the key's own leading value up to the key.
+        diff = QStringLiteral("0 - ") + count(QStringLiteral("%1 = %2 AND %3 < %4").arg(t0, s0, rest, restS)) + QStringLiteral(" + ")
+            + count(QStringLiteral("%1 >= %2 AND %1 < %3").arg(t0, s0, k0)) + QStringLiteral(" - ")
+            + count(QStringLiteral("%1 >= %2 AND %1 < %3").arg(t0, k0, s0)) + QStringLiteral(" + ")
+            + count(QStringLiteral("%1 = %2 AND %3 %4 %5").arg(t0, k0, rest, bound, restK));
+    }
+    QVariantMap p = params;
+    for (int i = 0; i < n; ++i) {
+        p.insert(ViewQuery::keyParameter(i), key[i]);
+        p.insert(sampleParameter(i), s.key[i]);
+    }
+    p.insert(ViewQuery::ridParameter(), rid);
+    p.insert(sampleRidParameter(), s.rid);
+    auto q = m_store.exec(QStringLiteral("SELECT ") + m_store.dialect().changeMarkerSql() + QStringLiteral(", ") + diff, p);
+    if (!q)
+        return q.status();
+    if (!q->next() || q->value(0).toString() != e->marker) {
+        stale(*e);
+        return std::optional<qint64>();
+    }
+    ++e->served;
+    return std::optional<qint64>(e->offset + s.place + q->value(1).toLongLong());
+}
+
+Result<std::optional<qint64>> RankIndex::rowCount(const ViewDef& view, const QStringList& terms, const QVariantMap& params)
+{
+    if (m_store.transactionDepth() > 0 || terms.isEmpty())
+        return std::optional<qint64>();
+    auto it = m_entries.find(signature(view, terms, params));
+    if (it == m_entries.end() || !it->sampled)
+        return std::optional<qint64>();
+    // The statement names the sampled rows' tables, so that the marker is
+    // read as they stand.
+    const Walk w = walkOf(view, terms);
+    auto q = m_store.scalar(QStringLiteral("SELECT ") + m_store.dialect().changeMarkerSql() + QStringLiteral(" FROM (SELECT count(*) AS n FROM ")
+                            + w.from + QStringLiteral(" WHERE 1 = 0) vn_none"),
+                            params);
+    if (!q)
+        return q.status();
+    if (q->toString() != it->marker) {
+        stale(*it);
+        return std::optional<qint64>();
+    }
+    ++it->served;
+    return std::optional<qint64>(it->total);
+}
+
+} // namespace vn::store

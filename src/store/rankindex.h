@@ -1,0 +1,111 @@
+#pragma once
+// Where a row lies in a long ordered view, without counting every row
+// before it.
+//
+// For a view read in an order whose leading term an index serves, the store
+// keeps a sample of its rows: every step-th row's order key with its exact
+// place, read in one pass along that index (one statement) the first time a
+// place is asked for after a plain count found the view long. A row's place
+// is then its nearest sample's place plus, or minus, the rows between the
+// two: a short range of the same index. The answer is exact; the sample only
+// tells where to start counting.
+//
+// A sample stands only while the store holds what it held when the sample
+// was read: every answer reads the store's change marker in its own
+// statement (Dialect::changeMarkerSql), and a sample read under another
+// marker is dropped and the caller counts plainly. Inside a transaction,
+// where this connection's own rows may yet be rolled back, nothing is
+// sampled nor answered from a sample. A store whose data changes before
+// every answer gets a sample again only every other time, so it counts
+// little more than a plain count would.
+//
+// Rows are the view's rows as ViewQuery counts them (the view's condition
+// and its bound parameters, the row identity breaking ties). A view whose
+// order is a partner's column (ViewQuery::partnerFrom) is sampled past the
+// empty key, along the partner's index; keys there are counted from the
+// sample, an empty key plainly.
+
+#include "store/result.h"
+#include "store/viewdef.h"
+
+#include <QHash>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+
+namespace vn::store {
+
+class Store;
+
+class RankIndex {
+public:
+    explicit RankIndex(Store& store);
+
+    // The number of rows before the key (`bound` "<") or at and before it
+    // ("<="), the key being the order terms' values as bound (Dialect::toSql)
+    // and a row identity. No value when no sample serves: the caller counts
+    // plainly and tells counted() what it found.
+    Result<std::optional<qint64>> rowsBefore(const ViewDef& view, const QStringList& terms, const QVariantMap& params,
+                                             const QVariantList& key, qint64 rid, const QString& bound);
+    // The number of the view's rows, from a sample that stands; no value
+    // when there is none (nothing is sampled for it).
+    Result<std::optional<qint64>> rowCount(const ViewDef& view, const QStringList& terms, const QVariantMap& params);
+    // A plain count over the view found `rows` rows: from a long view's
+    // next place on, its places are counted from a sample.
+    void counted(const ViewDef& view, const QStringList& terms, const QVariantMap& params, qint64 rows);
+    // Forgets every sample (a database file replaced under the store).
+    void clear() { m_entries.clear(); }
+
+    // Every `step`-th row is sampled once a count found at least `longView`
+    // rows (tests use small ones).
+    void setSampling(int step, qint64 longView);
+    int step() const { return m_step; }
+    // Samples read so far, for tests and benches: how often the first cost was paid.
+    int samplesRead() const { return m_samplesRead; }
+
+private:
+    struct Sample {
+        QVariantList key;    // the order terms' values, as bound
+        qint64 rid = 0;
+        qint64 place = 0;    // rows of the walk before it
+    };
+    struct Entry {
+        bool sampled = false;
+        bool sortedOrder = false;    // no index serves the order: never sampled
+        bool skipNext = false;       // the last sample went stale unused
+        bool long_ = false;
+        int served = 0;
+        QString marker;
+        QVector<Sample> samples;
+        qint64 offset = 0;           // rows before the walk (a partner's missing rows)
+        qint64 total = 0;            // every row of the view
+        quint64 lastUse = 0;
+    };
+    // What a view in an order is walked and counted over.
+    struct Walk {
+        QString from;
+        QStringList conditions;
+        bool partner = false;
+        QList<FieldDef> types;       // of each order term
+    };
+    Walk walkOf(const ViewDef& view, const QStringList& terms) const;
+    QString signature(const ViewDef& view, const QStringList& terms, const QVariantMap& params) const;
+    Result<Entry*> usable(const QString& sig, const ViewDef& view, const QStringList& terms, const QVariantMap& params);
+    Status sample(Entry& e, const ViewDef& view, const QStringList& terms, const QVariantMap& params);
+    Result<bool> readsInOrder(const Walk& w, const QStringList& terms, const ViewDef& view, const QVariantMap& params);
+    // The sample to count from: the last one not after the key, else the first.
+    const Sample& nearest(const Entry& e, const Walk& w, const QVariantList& key, qint64 rid) const;
+    void stale(Entry& e);
+    // The place from the entry's sample; no value when the sample is stale.
+    Result<std::optional<qint64>> placeFrom(Entry& e, const Walk& w, const ViewDef& view, const QStringList& terms, const QVariantMap& params,
+                                            const QVariantList& key, qint64 rid, const QString& bound);
+
+    Store& m_store;
+    QHash<QString, Entry> m_entries;
+    quint64 m_uses = 0;
+    int m_step = 1024;
+    qint64 m_longView = 20000;
+    int m_samplesRead = 0;
+};
+
+} // namespace vn::store

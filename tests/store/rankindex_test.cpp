@@ -1,0 +1,194 @@
+// A row's place in a long ordered view, counted from the store's sample of
+// the order: every place a cursor answers equals a plain count of the rows
+// before it, on both engines, whatever the sample and whatever changed
+// since it was read (rows of another station, this station's own, rows of
+// a transaction rolled back), and for an order no index serves.
+#include "fixture_defs.h"
+#include "support/storefixture.h"
+
+#include "store/buildprogram.h"
+#include "store/cursor.h"
+#include "store/datasession.h"
+#include "store/rankindex.h"
+#include "store/transaction.h"
+
+using namespace vn::store;
+using vn::test::StoreTest;
+
+namespace {
+
+TableDef rankTable()
+{
+    return TableBuilder("st", "rkline").c("code", 10).n("line_no", 5, 0).c("name", 20).tag("rklinen", {"code", "line_no"});
+}
+
+DatabaseDef rankFixture()
+{
+    DatabaseDef def = vn::test::fixtureSt();
+    def.tables.append(rankTable);
+    def.views = {
+        [] { return ViewBuilder("st", "rk_v", "st.rkline").allFieldsOf(rankTable()).orderBy("code, line_no").build(); },
+        // One order term that many rows share: the row identity breaks the ties.
+        [] { return ViewBuilder("st", "rk_cv", "st.rkline").allFieldsOf(rankTable()).orderBy("code").build(); },
+        [] { return ViewBuilder("st", "rk_pv", "st.rkline").allFieldsOf(rankTable()).where("code >= :pkeyvalue").orderBy("code, line_no").build(); },
+        // No index serves this order.
+        [] { return ViewBuilder("st", "rk_nv", "st.rkline").allFieldsOf(rankTable()).orderBy("name").build(); },
+    };
+    return def;
+}
+
+// Codes in both letter cases, digits that sort as text, Chinese, an empty one.
+const QStringList kCodes{"", "A", "A1", "A10", "A2", "B", "C", "Ca", "D", "a", "b", "z", "甲", "乙", "丙", "丁", "中文", "中", "Z9", "M"};
+
+// What a user looks for: first and last keys, keys between the stored
+// ones, past the last, before the first.
+const QStringList kProbes{"", " ", "A", "A1", "A15", "A2", "B", "Bz", "C", "M", "N", "N3", "N50", "N96", "Z9", "a", "b", "c", "z", "{", "丁", "中", "中文", "乙", "甲", "齊"};
+
+} // namespace
+
+class RankIndexTest : public StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(runBuildProgram(store(), rankFixture(), {}));
+        // A small sample, so a small table is long.
+        store().ranks().setSampling(8, 40);
+    }
+    // The server reads a small table as it reads a long one: along the
+    // order's index, not sorted whole.
+    void readAlongIndexes()
+    {
+        if (engine() == Engine::PostgreSQL)
+            ASSERT_TRUE(store().run("SET enable_seqscan = off"));
+    }
+    void addRows(Store& s, int n, int from = 0)
+    {
+        // One commit: inside a transaction of the caller's, its savepoint.
+        Transaction tx(s);
+        ASSERT_TRUE(tx.status());
+        for (int i = from; i < from + n; ++i)
+            ASSERT_TRUE(s.run("INSERT INTO st.rkline (code, line_no, name) VALUES (:c, :l, :n)",
+                              {{"c", kCodes[(i * 7) % kCodes.size()]}, {"l", i % 5}, {"n", QStringLiteral("N%1").arg((i * 13) % 97)}}));
+        ASSERT_TRUE(tx.commit());
+    }
+    // The plain count: the rows before the first one whose field is not
+    // less than the probe, plus one; past the last row, every row plus one.
+    int expectedPlace(const QString& field, const QString& probe, const QString& where = {}, const QVariantMap& params = {})
+    {
+        // Texts are stored and bound right-trimmed.
+        QString trimmed = probe;
+        while (trimmed.endsWith(u' '))
+            trimmed.chop(1);
+        QVariantMap p = params;
+        p.insert("v", trimmed);
+        const QString cond = where.isEmpty() ? QString() : QStringLiteral(" AND ") + where;
+        return store().scalar(QStringLiteral("SELECT count(*) FROM st.rkline WHERE %1 < :v").arg(field) + cond, p)->toInt() + 1;
+    }
+    // Every probe found through the cursor stands at its plain count's
+    // place, and so do the rows a few steps either side of it.
+    void checkPlaces(Cursor& c, const QString& field, const QString& where = {}, const QVariantMap& params = {})
+    {
+        const int total = store().scalar("SELECT count(*) FROM st.rkline" + (where.isEmpty() ? QString() : " WHERE " + where), params)->toInt();
+        for (const QString& probe : kProbes) {
+            SCOPED_TRACE(QString("[" + probe + "] by " + field).toStdString());
+            auto found = c.requery(field, probe);
+            ASSERT_TRUE(found) << found.status().message().toStdString();
+            const int place = expectedPlace(field, probe, where, params);
+            EXPECT_EQ(c.recno(), place);
+            EXPECT_EQ(c.reccount(), total);
+            EXPECT_EQ(*found, place <= total);
+            if (!*found)
+                continue;
+            for (int i = 0; i < 3 && c.next() && !c.eof(); ++i)
+                EXPECT_EQ(c.recno(), place + i + 1);
+            ASSERT_TRUE(c.requery(field, probe));
+            for (int i = 1; i <= 3 && place - i >= 1; ++i) {
+                ASSERT_TRUE(c.previous());
+                EXPECT_EQ(c.recno(), place - i);
+            }
+        }
+    }
+};
+
+TEST_P(RankIndexTest, FoundRowsStandWhereAPlainCountPutsThem)
+{
+    readAlongIndexes();
+    addRows(store(), 400);
+    DataSession session(store());
+    for (const char* name : {"rk_v", "rk_cv"}) {
+        SCOPED_TRACE(name);
+        Cursor* c = *session.openView(QLatin1String(name), Buffering::None);
+        // The first pass counts plainly and finds the view long; the second counts from the sample.
+        checkPlaces(*c, "code");
+        checkPlaces(*c, "code");
+    }
+    // The server's marker moves whenever a writing transaction ends
+    // anywhere on it (another test's too), and then the sample is read again.
+    if (engine() == Engine::SQLite)
+        EXPECT_EQ(store().ranks().samplesRead(), 2);
+    else
+        EXPECT_GE(store().ranks().samplesRead(), 2);
+    // A view's parameters are part of what is sampled.
+    Cursor* pv = *session.openView("rk_pv", Buffering::None);
+    for (const char* start : {"", "B", "甲"}) {
+        session.pkeyvalue = QString::fromUtf8(start);
+        checkPlaces(*pv, "code", "code >= :pkeyvalue", {{"pkeyvalue", session.pkeyvalue}});
+        checkPlaces(*pv, "code", "code >= :pkeyvalue", {{"pkeyvalue", session.pkeyvalue}});
+    }
+    EXPECT_GE(store().ranks().samplesRead(), 4);
+}
+
+TEST_P(RankIndexTest, PlacesStayExactWhenRowsChangeAfterTheSample)
+{
+    readAlongIndexes();
+    addRows(store(), 300);
+    DataSession session(store());
+    Cursor* c = *session.openView("rk_v", Buffering::None);
+    checkPlaces(*c, "code");
+    checkPlaces(*c, "code");
+    const int sampled = store().ranks().samplesRead();
+    ASSERT_GE(sampled, 1);
+    // Another station adds rows between the samples and deletes some.
+    auto other = temp().openAnother();
+    other->catalog().addDatabase(rankFixture());
+    addRows(*other, 60, 1000);
+    ASSERT_TRUE(other->run("DELETE FROM st.rkline WHERE code = 'B' OR code = '中'"));
+    checkPlaces(*c, "code");
+    checkPlaces(*c, "code");
+    EXPECT_GT(store().ranks().samplesRead(), sampled);
+    // This station's own rows, committed.
+    addRows(store(), 25, 2000);
+    checkPlaces(*c, "code");
+    // Rows of an open transaction count while it is open, and not after its rollback.
+    {
+        Transaction tx(store());
+        ASSERT_TRUE(tx.status());
+        addRows(store(), 40, 3000);
+        checkPlaces(*c, "code");
+        tx.rollback();
+    }
+    checkPlaces(*c, "code");
+    checkPlaces(*c, "code");
+    // Every row gone: nothing is found, the place is past the end.
+    ASSERT_TRUE(other->run("DELETE FROM st.rkline"));
+    auto found = c->requery("code", "A");
+    ASSERT_TRUE(found);
+    EXPECT_FALSE(*found);
+    EXPECT_EQ(c->recno(), 1);
+    EXPECT_EQ(c->reccount(), 0);
+}
+
+TEST_P(RankIndexTest, AnOrderNoIndexServesIsCountedPlainly)
+{
+    addRows(store(), 200);
+    DataSession session(store());
+    Cursor* c = *session.openView("rk_nv", Buffering::None);
+    checkPlaces(*c, "name");
+    checkPlaces(*c, "name");
+    EXPECT_EQ(store().ranks().samplesRead(), 0);
+}
+
+VN_INSTANTIATE_ENGINES(RankIndexTest);
