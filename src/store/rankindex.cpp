@@ -114,12 +114,26 @@ void RankIndex::counted(const ViewDef& view, const QStringList& terms, const QVa
 
 void RankIndex::stale(Entry& e)
 {
-    // A sample no answer came from before the data moved again would likely
-    // go the same way: the next place is counted plainly first.
-    e.skipNext = e.served == 0;
+    // The data moved: the sample is read again only once the data has stood
+    // still between two asks (see usable), so a store written between every
+    // find keeps the cost of a plain count rather than a whole walk each time.
+    e.quietSince.clear();
     e.sampled = false;
     e.samples.clear();
     e.served = 0;
+}
+
+Result<QString> RankIndex::currentMarker(const ViewDef& view, const QStringList& terms, const QVariantMap& params)
+{
+    // The statement names the sampled rows' tables, so that the marker is
+    // read as they stand.
+    const Walk w = walkOf(view, terms);
+    auto q = m_store.scalar(QStringLiteral("SELECT ") + m_store.dialect().changeMarkerSql() + QStringLiteral(" FROM (SELECT count(*) AS n FROM ")
+                            + w.from + QStringLiteral(" WHERE 1 = 0) vn_none"),
+                            params);
+    if (!q)
+        return q.status();
+    return q->toString();
 }
 
 Result<RankIndex::Entry*> RankIndex::usable(const QString& sig, const ViewDef& view, const QStringList& terms, const QVariantMap& params)
@@ -132,8 +146,14 @@ Result<RankIndex::Entry*> RankIndex::usable(const QString& sig, const ViewDef& v
     if (!e.sampled) {
         if (!e.long_ || e.sortedOrder)
             return static_cast<Entry*>(nullptr);
-        if (e.skipNext) {
-            e.skipNext = false;
+        // A walk costs about a dozen plain counts: it is paid only when the
+        // store's marker stands as it stood at the last ask, so the data is
+        // likely quiet and the sample will serve the next finds.
+        auto marker = currentMarker(view, terms, params);
+        if (!marker)
+            return marker.status();
+        if (e.quietSince.isEmpty() || *marker != e.quietSince) {
+            e.quietSince = *marker;
             return static_cast<Entry*>(nullptr);
         }
         if (Status s = sample(e, view, terms, params); !s)
@@ -283,8 +303,8 @@ Result<std::optional<qint64>> RankIndex::rowsBefore(const ViewDef& view, const Q
     auto found = usable(sig, view, terms, params);
     if (!found)
         return found.status();
-    // A sample the data moved away from is read again at once when it had
-    // served (the data is likely quiet again), else the place is counted plainly.
+    // A sample the data moved away from is dropped and the place counted
+    // plainly; it is read again once the data stands still.
     for (int attempt = 0; *found && attempt < 2; ++attempt) {
         auto place = placeFrom(**found, w, view, terms, params, key, rid, bound);
         if (!place || *place)
@@ -354,15 +374,10 @@ Result<std::optional<qint64>> RankIndex::rowCount(const ViewDef& view, const QSt
     auto it = m_entries.find(signature(view, terms, params));
     if (it == m_entries.end() || !it->sampled)
         return std::optional<qint64>();
-    // The statement names the sampled rows' tables, so that the marker is
-    // read as they stand.
-    const Walk w = walkOf(view, terms);
-    auto q = m_store.scalar(QStringLiteral("SELECT ") + m_store.dialect().changeMarkerSql() + QStringLiteral(" FROM (SELECT count(*) AS n FROM ")
-                            + w.from + QStringLiteral(" WHERE 1 = 0) vn_none"),
-                            params);
+    auto q = currentMarker(view, terms, params);
     if (!q)
         return q.status();
-    if (q->toString() != it->marker) {
+    if (*q != it->marker) {
         stale(*it);
         return std::optional<qint64>();
     }

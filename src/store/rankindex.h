@@ -15,9 +15,9 @@
 // statement (Dialect::changeMarkerSql), and a sample read under another
 // marker is dropped and the caller counts plainly. Inside a transaction,
 // where this connection's own rows may yet be rolled back, nothing is
-// sampled nor answered from a sample. A store whose data changes before
-// every answer gets a sample again only every other time, so it counts
-// little more than a plain count would.
+// sampled nor answered from a sample. A sample is read only when the marker
+// stands as it stood at the previous ask, so a store whose data changes
+// before every answer keeps counting plainly, as it would without samples.
 //
 // Rows are the view's rows as ViewQuery counts them (the view's condition
 // and its bound parameters, the row identity breaking ties). A view whose
@@ -72,7 +72,7 @@ private:
     struct Entry {
         bool sampled = false;
         bool sortedOrder = false;    // no index serves the order: never sampled
-        bool skipNext = false;       // the last sample went stale unused
+        QString quietSince;          // the marker at the last ask while unsampled
         bool long_ = false;
         int served = 0;
         QString marker;
@@ -96,6 +96,8 @@ private:
     // The sample to count from: the last one not after the key, else the first.
     const Sample& nearest(const Entry& e, const Walk& w, const QVariantList& key, qint64 rid) const;
     void stale(Entry& e);
+    // The store's change marker as the view's tables stand now.
+    Result<QString> currentMarker(const ViewDef& view, const QStringList& terms, const QVariantMap& params);
     // The place from the entry's sample; no value when the sample is stale.
     Result<std::optional<qint64>> placeFrom(Entry& e, const Walk& w, const ViewDef& view, const QStringList& terms, const QVariantMap& params,
                                             const QVariantList& key, qint64 rid, const QString& bound);

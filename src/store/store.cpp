@@ -245,6 +245,8 @@ void roundSumFinal(sqlite3_context* ctx)
         sqlite3_result_int64(ctx, sqlite3_int64(s->units));
     else
         sqlite3_result_double(ctx, Decimal(std::int64_t(s->units), s->decimals).toDouble());
+}
+
 // vn_fits(value, width, decimals): the value as it is when an N(width,
 // decimals) field holds it (read back as a stored value is: rounded to the
 // field's decimals), otherwise the statement fails as too big, which the

@@ -191,4 +191,28 @@ TEST_P(RankIndexTest, AnOrderNoIndexServesIsCountedPlainly)
     EXPECT_EQ(store().ranks().samplesRead(), 0);
 }
 
+TEST_P(RankIndexTest, AStoreWrittenBetweenEveryFindIsNotWalkedEachTime)
+{
+    readAlongIndexes();
+    addRows(store(), 400);
+    DataSession session(store());
+    Cursor* c = *session.openView("rk_v", Buffering::None);
+    auto other = temp().openAnother();
+    other->catalog().addDatabase(rankFixture());
+    // Another station writes before every find: each find counts plainly,
+    // none pays for a walk that the next write would throw away.
+    for (int i = 0; i < 6; ++i) {
+        addRows(*other, 1, 5000 + i);
+        auto found = c->requery("code", "M");
+        ASSERT_TRUE(found);
+        EXPECT_EQ(c->recno(), expectedPlace("code", "M"));
+    }
+    EXPECT_EQ(store().ranks().samplesRead(), 0);
+    // Once the data stands still the sample is read, once, and serves.
+    checkPlaces(*c, "code");
+    checkPlaces(*c, "code");
+    if (engine() == Engine::SQLite)
+        EXPECT_EQ(store().ranks().samplesRead(), 1);
+}
+
 VN_INSTANTIATE_ENGINES(RankIndexTest);
