@@ -53,22 +53,6 @@ Status badRule(bool english, const QString& what)
 
 Result<const FieldDef*> fieldOf(const Store& st, const char* table, const char* field) { return ruleField(st, table, field); }
 
-// Sets `field` of the rows of `table` that `where` selects to `value`, an
-// SQL expression over the row. A result wider than the field fails with its
-// width message: the statement itself refuses it as it writes (the store's
-// fitted value), and the save's transaction takes back what it wrote.
-Status setFitting(Store& st, const char* table, const FieldDef& field, const QString& value, const QString& where,
-                  const QVariantMap& params, const QString& alsoSet = {})
-{
-    const QString name = store::Dialect::quoted(field.name);
-    const QString also = alsoSet.isEmpty() ? QString() : QStringLiteral(", ") + alsoSet;
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 = %3%5 WHERE %4")
-                            .arg(QLatin1String(table), name, st.dialect().fittedSql(value, field), where, also);
-    // The answer is waited for here so that the refusal names the field.
-    Status s = st.run(sql, params);
-    return !s && s.message() == store::widthFailureText(st.english()) ? field.tooWide(st.english()) : s;
-}
-
 // The stored header a document's effects are read from.
 struct Header {
     QString warehouse;
@@ -237,6 +221,18 @@ store::DocumentKind kindOf(const core::Globals& g, const Rule& r)
 }
 
 } // namespace
+
+Status setFitting(Store& st, const char* table, const FieldDef& field, const QString& value, const QString& where,
+                  const QVariantMap& params, const QString& alsoSet)
+{
+    const QString name = store::Dialect::quoted(field.name);
+    const QString also = alsoSet.isEmpty() ? QString() : QStringLiteral(", ") + alsoSet;
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = %3%5 WHERE %4")
+                            .arg(QLatin1String(table), name, st.dialect().fittedSql(value, field), where, also);
+    // The answer is waited for here so that the refusal names the field.
+    Status s = st.run(sql, params);
+    return !s && s.message() == store::widthFailureText(st.english()) ? field.tooWide(st.english()) : s;
+}
 
 Result<const FieldDef*> ruleField(const Store& st, const char* table, const char* field)
 {

@@ -175,6 +175,14 @@ store::Status closeWrittenSale(store::Store& store, const QString& tradeno);
 // missing one is a store built without it, reported as a setup error.
 store::Result<const store::FieldDef*> ruleField(const store::Store& store, const char* table, const char* field);
 
+// Sets `field` of the rows of `table` that `where` selects to `value`, an
+// SQL expression over the row (`alsoSet` adds more assignments). A result
+// wider than the field fails with its width message: the statement itself
+// refuses it as it writes (the store's fitted value), and the caller's
+// transaction takes back what it wrote.
+store::Status setFitting(store::Store& store, const char* table, const store::FieldDef& field, const QString& value, const QString& where,
+                         const QVariantMap& params, const QString& alsoSet = {});
+
 // The numbering of a document kind: the numbered kind `numbering`
 // ("outp", "cashin"), dated by the header's field `dateField`. The form by
 // name answers a setup error at save when no kind has that name.

@@ -85,8 +85,8 @@ Decimal dec(const QVariant& v) { return v.value<Decimal>(); }
 
 // `field` of the rows `where` selects moves by `delta`, rounded to the
 // field's decimals. A result wider than the field fails with its width
-// message (the embedded store would keep it, so the written values are read
-// back and checked); the save's transaction takes back what was written.
+// message as the statement writes it; the save's transaction takes back
+// what was written.
 Status addTo(Store& st, const char* table, const char* field, const Decimal& delta, const QString& where, QVariantMap params)
 {
     auto f = fieldOf(st, table, field);
@@ -97,19 +97,9 @@ Status addTo(Store& st, const char* table, const char* field, const Decimal& del
         return Status::fail(store::uiText(st.english(), "金額超出範圍", "The amount is out of range"));
     if (step.isZero())
         return Status::ok();
-    const QString name = store::Dialect::quoted(QLatin1String(field));
     params.insert(QStringLiteral("delta"), st.dialect().toSql(**f, QVariant::fromValue(step)));
-    auto q = st.exec(QStringLiteral("UPDATE %1 SET %2 = round(%2 + :delta, %3) WHERE %4 RETURNING %2")
-                         .arg(QLatin1String(table), name)
-                         .arg((*f)->decimals)
-                         .arg(where),
-                     params);
-    if (!q)
-        return q.status();
-    while (q->next())
-        if (auto fits = (*f)->coerce(st.dialect().fromSql(**f, q->value(0))); !fits)
-            return fits.status();
-    return Status::ok();
+    const QString name = store::Dialect::quoted(QLatin1String(field));
+    return setFitting(st, table, **f, QStringLiteral("round(%1 + :delta, %2)").arg(name).arg((*f)->decimals), where, params);
 }
 
 // The first stored row of `table` numbered `number`: duplicates left by an

@@ -392,6 +392,22 @@ TEST_P(SettlementTest, GuardsStopTheSaveAndKeepTheEntry)
     EXPECT_EQ(receiptOffsetting(store(), "R3").value(), QString());
 }
 
+// A balance a receipt moves past what its field holds stops the save with
+// the field's width message, and nothing is written.
+TEST_P(SettlementTest, ABalanceMovedPastItsFieldStopsTheSave)
+{
+    // The customer's used credit stands at the least its field holds; a receipt takes it lower.
+    ASSERT_TRUE(store().run("UPDATE st.ctm SET usecredit = -9999999999.999 WHERE ctmno = 'C1'"));
+    const QStringList before = snapshot();
+    startNew("K1", {.cash = "300"});
+    ASSERT_FALSE(HasFatalFailure());
+    const Status s = save();
+    ASSERT_FALSE(s);
+    EXPECT_TRUE(s.message().contains(QStringLiteral("欄位 usecredit 的資料超過欄寬"))) << s.message().toStdString();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(m_receipt->document().hasPending());
+}
+
 // A writer that stores a receipt's rows itself, inside its own transaction
 // (the cash taken on a sales document), moves the same as the form's save:
 // effects taken back before its rows are replaced and applied after; a
