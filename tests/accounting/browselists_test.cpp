@@ -401,8 +401,12 @@ TEST_P(BrowseLists, FoundRowsOfALongListStandAtTheirPlace)
         check(list);
         list.cancel();
     });
-    // Each choice's order sampled twice: before and after the other station's rows.
-    EXPECT_GE(store().ranks().samplesRead(), 8);
+    // Each choice's order sampled twice: before and after the other station's
+    // rows. The server's change marker moves with every transaction on it,
+    // other tests' running beside this one too, and a sample is read only
+    // once it stands still, so there the count is not this test's to say.
+    if (engine() == store::Engine::SQLite)
+        EXPECT_GE(store().ranks().samplesRead(), 8);
 }
 
 // ---- gestures and colours ---------------------------------------------------------

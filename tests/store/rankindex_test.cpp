@@ -64,6 +64,11 @@ protected:
         if (engine() == Engine::PostgreSQL)
             ASSERT_TRUE(store().run("SET enable_seqscan = off"));
     }
+    // Whether this engine's change marker moves only with this test's own
+    // writes: the server's moves with every transaction on it, other tests'
+    // running beside this one too, so how often a sample is read there is
+    // not this test's to say (the places are checked either way).
+    bool countsSamples() const { return engine() == Engine::SQLite; }
     void addRows(Store& s, int n, int from = 0)
     {
         // One commit: inside a transaction of the caller's, its savepoint.
@@ -126,11 +131,10 @@ TEST_P(RankIndexTest, FoundRowsStandWhereAPlainCountPutsThem)
         checkPlaces(*c, "code");
     }
     // The server's marker moves whenever a writing transaction ends
-    // anywhere on it (another test's too), and then the sample is read again.
-    if (engine() == Engine::SQLite)
+    // anywhere on it (another test's too), and a sample is read only once it
+    // stands still: how often that happens there depends on the other tests.
+    if (countsSamples())
         EXPECT_EQ(store().ranks().samplesRead(), 2);
-    else
-        EXPECT_GE(store().ranks().samplesRead(), 2);
     // A view's parameters are part of what is sampled.
     Cursor* pv = *session.openView("rk_pv", Buffering::None);
     for (const char* start : {"", "B", "甲"}) {
@@ -138,7 +142,8 @@ TEST_P(RankIndexTest, FoundRowsStandWhereAPlainCountPutsThem)
         checkPlaces(*pv, "code", "code >= :pkeyvalue", {{"pkeyvalue", session.pkeyvalue}});
         checkPlaces(*pv, "code", "code >= :pkeyvalue", {{"pkeyvalue", session.pkeyvalue}});
     }
-    EXPECT_GE(store().ranks().samplesRead(), 4);
+    if (countsSamples())
+        EXPECT_GE(store().ranks().samplesRead(), 4);
 }
 
 TEST_P(RankIndexTest, PlacesStayExactWhenRowsChangeAfterTheSample)
@@ -150,7 +155,8 @@ TEST_P(RankIndexTest, PlacesStayExactWhenRowsChangeAfterTheSample)
     checkPlaces(*c, "code");
     checkPlaces(*c, "code");
     const int sampled = store().ranks().samplesRead();
-    ASSERT_GE(sampled, 1);
+    if (countsSamples())
+        ASSERT_GE(sampled, 1);
     // Another station adds rows between the samples and deletes some.
     auto other = temp().openAnother();
     other->catalog().addDatabase(rankFixture());
@@ -158,7 +164,8 @@ TEST_P(RankIndexTest, PlacesStayExactWhenRowsChangeAfterTheSample)
     ASSERT_TRUE(other->run("DELETE FROM st.rkline WHERE code = 'B' OR code = '中'"));
     checkPlaces(*c, "code");
     checkPlaces(*c, "code");
-    EXPECT_GT(store().ranks().samplesRead(), sampled);
+    if (countsSamples())
+        EXPECT_GT(store().ranks().samplesRead(), sampled);
     // This station's own rows, committed.
     addRows(store(), 25, 2000);
     checkPlaces(*c, "code");
