@@ -40,10 +40,6 @@ function(vn_add_test)
   target_link_libraries(${target} PRIVATE vn_testsupport GTest::gtest ${T_LIBS})
   target_precompile_headers(${target} REUSE_FROM vn_testsupport)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
-  # Each test program links the whole program's libraries; their debug
-  # information, two hundred times over, would fill a small disk. Symbols
-  # stay, so a crash's backtrace still names the functions.
-  target_link_options(${target} PRIVATE -Wl,-S)
   add_test(NAME ${T_NAME} COMMAND ${target})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
