@@ -68,12 +68,29 @@ ReportRun streamed(store::Store& st, reporting::StoreQuery&& q, const ReportKind
     return run;
 }
 
+bool plainText(const QString& s)
+{
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 // A code range: both ends included, each end compared as the whole code;
 // `tested` on the rows a period reads rather than by the code's index.
-void codeRange(QStringList& w, QVariantMap& p, const QString& column, const Bounds& b, const QString& name, int width = 10, bool tested = false)
+void codeRange(QStringList& w, QVariantMap& p, const QString& column, const Bounds& b, const QString& name, int width = 10, bool tested = false,
+               const store::Dialect* dialect = nullptr)
 {
-    const QString from = masters::codeEnd(b.from, width);
-    p.insert(name + u't', masters::codeEnd(b.to, width));
+    const QString from = masters::codeEnd(b.from, width), to = masters::codeEnd(b.to, width);
+    p.insert(name + u't', to);
+    if (!from.isEmpty())
+        p.insert(name + u'f', from);
+    // Against bounds of plain characters a code compares by its bytes as it
+    // does in Big5 order (every other character sorts after them both
+    // ways), and a byte comparison is no collation call a row; it reads no
+    // code index either.
+    if (tested && dialect && plainText(from) && plainText(to)) {
+        const QString bytes = dialect->bytewiseKeySql(column);
+        w.append(from.isEmpty() ? QStringLiteral("%1 <= :%2").arg(bytes, name + u't') : reporting::inRange(bytes, name + u'f', name + u't'));
+        return;
+    }
     if (from.isEmpty()) {
         // Every code is at least the empty text: one comparison a row fewer.
         const QString upper = QStringLiteral("%1 <= :%2").arg(column, name + u't');
@@ -81,7 +98,6 @@ void codeRange(QStringList& w, QVariantMap& p, const QString& column, const Boun
         return;
     }
     w.append((tested ? reporting::testedRange : reporting::inRange)(column, name + u'f', name + u't'));
-    p.insert(name + u'f', from);
 }
 
 void dateRange(QStringList& w, QVariantMap& p, const QString& column, const Selection& s)
@@ -108,7 +124,7 @@ Result<ReportRun> partyTotalsRun(store::Store& st, const core::Globals& g, const
     // account months have none, and the party's index drives those. Only
     // SQLite, which cannot tell how many rows a range holds, needs steering.
     const bool sqlite = st.engine() == store::Engine::SQLite;
-    codeRange(w, p, QStringLiteral("i.") + key, suppliers ? s.suppliers : s.customers, QStringLiteral("p"), 10, sqlite && s.option != 2);
+    codeRange(w, p, QStringLiteral("i.") + key, suppliers ? s.suppliers : s.customers, QStringLiteral("p"), 10, sqlite && s.option != 2, &st.dialect());
     if (s.option == 2)
         codeRange(w, p, QStringLiteral("i.monthsec"), {s.monthFrom, s.monthTo}, QStringLiteral("m"));
     else
@@ -228,8 +244,10 @@ Result<ReportRun> salesBonusRun(store::Store& st, const core::Globals& g, const 
     const bool totals = kind.family == Family::Totals;
     QList<FieldDef> fields = lines->fields;
     QStringList cols;
-    // The bonus of a line keeps four decimals, however wide it grows.
-    const QString bonus = store::roundedProductSql(st.dialect(), 4, QStringLiteral("1"), {QStringLiteral("i.tradeqty"), QStringLiteral("i.bonusprice")});
+    // The bonus of a line keeps four decimals, however wide it grows; a
+    // salesperson's total adds those rounded bonuses exactly.
+    const QStringList bonusFactors{QStringLiteral("i.tradeqty"), QStringLiteral("i.bonusprice")};
+    const QString bonus = store::roundedProductSql(st.dialect(), 4, QStringLiteral("1"), bonusFactors);
     for (FieldDef& f : fields) {
         if (totals && f.name == QLatin1String("tradeqty")) {
             f = FieldDef::of(f.name, "N(18,3)");
@@ -253,10 +271,10 @@ Result<ReportRun> salesBonusRun(store::Store& st, const core::Globals& g, const 
     auto conditions = [&](const QString& alias, bool tested) {
         QStringList w;
         dateRange(w, p, alias + QStringLiteral(".datadate"), s);
-        codeRange(w, p, alias + QStringLiteral(".salesno"), s.staff, QStringLiteral("s"), 10, tested);
-        codeRange(w, p, alias + QStringLiteral(".ctmno"), s.customers, QStringLiteral("c"), 10, tested);
+        codeRange(w, p, alias + QStringLiteral(".salesno"), s.staff, QStringLiteral("s"), 10, tested, &st.dialect());
+        codeRange(w, p, alias + QStringLiteral(".ctmno"), s.customers, QStringLiteral("c"), 10, tested, &st.dialect());
         // Course codes are compared over their whole width of 20.
-        codeRange(w, p, alias + QStringLiteral(".cono"), s.courses, QStringLiteral("o"), 20, tested);
+        codeRange(w, p, alias + QStringLiteral(".cono"), s.courses, QStringLiteral("o"), 20, tested, &st.dialect());
         return w.join(QStringLiteral(" AND "));
     };
     const QString where = conditions(QStringLiteral("i"), false);
@@ -273,9 +291,11 @@ Result<ReportRun> salesBonusRun(store::Store& st, const core::Globals& g, const 
         // The sums from one grouped pass over the period's lines alone, read by the date index; each
         // salesperson's first line in the list's order found by the index
         // of salesperson and date, and the names joined to those lines only.
-        const QString sums = QStringLiteral("(SELECT i.salesno AS vn_key, SUM(i.tradeqty) AS vn_qty, SUM(%1) AS vn_bonus FROM oi.coopitem i "
-                                            "WHERE %2 GROUP BY i.salesno) f")
-                                 .arg(bonus, conditions(QStringLiteral("i"), st.engine() == store::Engine::SQLite));
+        const QString sums = QStringLiteral("(SELECT i.salesno AS vn_key, SUM(i.tradeqty) AS vn_qty, %1 AS vn_bonus FROM oi.coopitem i "
+                                            "WHERE %2 GROUP BY %3) f")
+                                 .arg(store::roundedSumSql(st.dialect(), 4, QStringLiteral("1"), bonusFactors),
+                                      conditions(QStringLiteral("i"), st.engine() == store::Engine::SQLite),
+                                      st.dialect().bytewiseKeySql(QStringLiteral("i.salesno")));
         const QString first = QStringLiteral("(SELECT x._rid FROM oi.coopitem x WHERE x.salesno = f.vn_key AND %1 "
                                              "ORDER BY x.datadate, x.tradeno, x.line_no, x._rid LIMIT 1)")
                                   .arg(conditions(QStringLiteral("x"), false));
