@@ -3,6 +3,7 @@
 #include "core/cp950.h"
 #include "core/globals.h"
 #include "core/numberpictures.h"
+#include "core/textsplit.h"
 #include "masters/customerreports.h"
 #include "store/big5.h"
 #include "store/dialect.h"
@@ -66,6 +67,13 @@ ReportRun streamed(store::Store& st, reporting::StoreQuery&& q, const ReportKind
     run.layout = kind.layout(1);
     run.variables = reportDecimals(g);
     return run;
+}
+
+// A text cut to `bytes` code-page-950 bytes at a character boundary; one
+// that fits is kept as it is, without a copy.
+QString fitted(const QString& text, int bytes)
+{
+    return text.size() * 2 <= bytes ? text : core::leftCp950(text, bytes);
 }
 
 bool plainText(const QString& s)
@@ -152,12 +160,6 @@ Result<ReportRun> partyTotalsRun(store::Store& st, const core::Globals& g, const
             .arg(where);
     };
     const QString sql = side(docs, 0) + QStringLiteral(" UNION ALL ") + side(backs, 1) + (sqlite ? QStringLiteral(" ORDER BY 1 COLLATE BINARY") : QStringLiteral(" ORDER BY 1"));
-    // The names of the range's parties, each code's first record, in one read.
-    QStringList within;
-    codeRange(within, p, key, suppliers ? s.suppliers : s.customers, QStringLiteral("p"));
-    auto names = namesOf(st, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1, _rid").arg(key, name, master, within.join(QString())), p);
-    if (!names)
-        return names.status();
     auto q = st.exec(sql, p);
     if (!q)
         return q.status();
@@ -200,6 +202,37 @@ Result<ReportRun> partyTotalsRun(store::Store& st, const core::Globals& g, const
         std::stable_sort(parties.begin(), parties.end(), [](const Party& a, const Party& b) {
             return store::big5Compare(a.code.constData(), int(a.code.size()), b.code.constData(), int(b.code.size())) < 0;
         });
+    // The names of the range's parties, each code's first record: the
+    // master read in code order beside the parties in the same order, up
+    // to the last party.
+    std::vector<QString> names(parties.size());
+    if (!parties.empty()) {
+        QStringList within;
+        codeRange(within, p, key, suppliers ? s.suppliers : s.customers, QStringLiteral("p"));
+        auto m = st.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1, _rid").arg(key, name, master, within.join(QString())), p);
+        if (!m)
+            return m.status();
+        store::StatementResult* named = store::StatementResult::of(*m);
+        std::size_t at = 0;
+        bool found = false;
+        while (at < parties.size() && m->next()) {
+            const QByteArray text = named ? QByteArray() : m->value(0).toString().toUtf8();
+            const QByteArrayView code = named ? named->utf8At(0) : QByteArrayView(text);
+            int order = -1;
+            while (at < parties.size() &&
+                   (order = store::big5Compare(parties[at].code.constData(), int(parties[at].code.size()), code.data(), int(code.size()))) < 0) {
+                ++at;
+                found = false;
+            }
+            // A doubled code's later records are passed over.
+            if (at < parties.size() && order == 0 && !found) {
+                names[at] = core::rtrim(named ? named->textAt(1) : m->value(1).toString());
+                found = true;
+            }
+        }
+        if (Status read = st.readStatus(*m); !read)
+            return read;
+    }
     static const char* const inNames[] = {"inpamt", "inptax", "inpbamt", "inpbtax", "intax"};
     static const char* const outNames[] = {"outpamt", "outptax", "outbamt", "outbtax", "outtax"};
     const char* const* columns = suppliers ? inNames : outNames;
@@ -209,18 +242,18 @@ Result<ReportRun> partyTotalsRun(store::Store& st, const core::Globals& g, const
     fields.append(FieldDef::of(QStringLiteral("tradedate"), "D"));
     fields.append(FieldDef::of(QStringLiteral("monthsec"), "C(6)"));
     ReportTable out(fields);
-    for (const Party& party : parties) {
+    for (std::size_t n = 0; n < parties.size(); ++n) {
+        const Party& party = parties[n];
         const int row = out.appendRow();
-        const QString code = QString::fromUtf8(party.code);
-        out.setTyped(row, 0, code);
-        out.setTyped(row, 1, core::leftCp950(names->value(code), 20));
+        out.setTypedUtf8(row, 0, party.code);
+        out.setTyped(row, 1, fitted(names[n], 20));
         out.setTyped(row, 2, party.amount[0]);
         out.setTyped(row, 3, party.tax[0]);
         out.setTyped(row, 4, party.amount[1]);
         out.setTyped(row, 5, party.tax[1]);
         out.setTyped(row, 6, (party.tax[0] - party.tax[1]).rounded(4));
         out.setTyped(row, 7, party.date);
-        out.setTyped(row, 8, core::leftCp950(party.month, 6));
+        out.setTyped(row, 8, fitted(party.month, 6));
     }
     ReportRun run = held(std::move(out), kind, g);
     run.variables.insert(QStringLiteral("nOpkey"), s.option);
@@ -292,10 +325,9 @@ Result<ReportRun> salesBonusRun(store::Store& st, const core::Globals& g, const 
         // salesperson's first line in the list's order found by the index
         // of salesperson and date, and the names joined to those lines only.
         const QString sums = QStringLiteral("(SELECT i.salesno AS vn_key, SUM(i.tradeqty) AS vn_qty, %1 AS vn_bonus FROM oi.coopitem i "
-                                            "WHERE %2 GROUP BY %3) f")
+                                            "WHERE %2 GROUP BY i.salesno) f")
                                  .arg(store::roundedSumSql(st.dialect(), 4, QStringLiteral("1"), bonusFactors),
-                                      conditions(QStringLiteral("i"), st.engine() == store::Engine::SQLite),
-                                      st.dialect().bytewiseKeySql(QStringLiteral("i.salesno")));
+                                      conditions(QStringLiteral("i"), st.engine() == store::Engine::SQLite));
         const QString first = QStringLiteral("(SELECT x._rid FROM oi.coopitem x WHERE x.salesno = f.vn_key AND %1 "
                                              "ORDER BY x.datadate, x.tradeno, x.line_no, x._rid LIMIT 1)")
                                   .arg(conditions(QStringLiteral("x"), false));
