@@ -227,14 +227,27 @@ TEST_P(PartyReportsTest, EachPartyNamedByItsCodesFirstRecord)
     add("st.ctm", {{"ctmno", "P乙"}, {"ctmname", "乙一  "}});
     add("st.ctm", {{"ctmno", "P乙"}, {"ctmname", "乙二"}});
     add("st.ctm", {{"ctmno", "P1"}, {"ctmname", "甲"}});
+    // Letter case, which the server's collation may order otherwise.
+    add("st.ctm", {{"ctmno", "b1"}, {"ctmname", "小b"}});
+    add("st.ctm", {{"ctmno", "C1"}, {"ctmname", "大C"}});
+    doc("outp", "ctmno", "D4", "b1", QDate(2026, 12, 3), "1", 0);
+    doc("outp", "ctmno", "D5", "C1", QDate(2026, 12, 3), "1", 0);
     doc("outp", "ctmno", "D1", "P丁", QDate(2026, 12, 3), "4", 1);
     doc("outp", "ctmno", "D2", "P乙", QDate(2026, 12, 4), "10", 2);
     doc("outback", "ctmno", "B1", "P9", QDate(2026, 12, 1), "3", 1);
     doc("outp", "ctmno", "D3", "P1", QDate(2026, 12, 5), "20", 3);
-    auto run = totalsRun(store(), m_g, *reportKind(u"poutptot"), selection(QDate(2026, 12, 1), QDate(2026, 12, 31)));
+    Selection s = selection(QDate(2026, 12, 1), QDate(2026, 12, 31));
+    s.customers = {QString(), QStringLiteral("乙乙")};
+    auto run = totalsRun(store(), m_g, *reportKind(u"poutptot"), s);
     ASSERT_TRUE(run) << run.message().toStdString();
-    EXPECT_EQ(column(*run, "ctmno"), (QStringList{"P1", "P9", "P乙", "P丁"}));
-    EXPECT_EQ(column(*run, "ctmname"), (QStringList{"甲", "", "乙一", "丁一"}));
+    QStringList named;
+    for (const QVariantList& r : rowsOf(*run))
+        named << r[col(*run, "ctmno")].toString().trimmed() + u'=' + r[col(*run, "ctmname")].toString();
+    // In the engine's order of the codes; "b1" and "C1" where its collation puts them.
+    named.removeOne(QStringLiteral("b1=小b"));
+    named.removeOne(QStringLiteral("C1=大C"));
+    EXPECT_EQ(named, (QStringList{"P1=甲", "P9=", "P乙=乙一", "P丁=丁一"}));
+    EXPECT_EQ(column(*run, "ctmno").size(), 6);
 }
 
 // A range of plain characters takes the codes the characters' order takes,

@@ -202,36 +202,46 @@ Result<ReportRun> partyTotalsRun(store::Store& st, const core::Globals& g, const
         std::stable_sort(parties.begin(), parties.end(), [](const Party& a, const Party& b) {
             return store::big5Compare(a.code.constData(), int(a.code.size()), b.code.constData(), int(b.code.size())) < 0;
         });
-    // The names of the range's parties, each code's first record: the
-    // master read in code order beside the parties in the same order, up
-    // to the last party.
+    // The names of the range's parties, each code's first record. SQLite
+    // orders the master by the same comparison that ordered the parties:
+    // it is read in code order beside them, up to the last party. The
+    // server's collation is its own, so its names are looked up by code.
     std::vector<QString> names(parties.size());
     if (!parties.empty()) {
         QStringList within;
         codeRange(within, p, key, suppliers ? s.suppliers : s.customers, QStringLiteral("p"));
-        auto m = st.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1, _rid").arg(key, name, master, within.join(QString())), p);
-        if (!m)
-            return m.status();
-        store::StatementResult* named = store::StatementResult::of(*m);
-        std::size_t at = 0;
-        bool found = false;
-        while (at < parties.size() && m->next()) {
-            const QByteArray text = named ? QByteArray() : m->value(0).toString().toUtf8();
-            const QByteArrayView code = named ? named->utf8At(0) : QByteArrayView(text);
-            int order = -1;
-            while (at < parties.size() &&
-                   (order = store::big5Compare(parties[at].code.constData(), int(parties[at].code.size()), code.data(), int(code.size()))) < 0) {
-                ++at;
-                found = false;
+        const QString read = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1, _rid").arg(key, name, master, within.join(QString()));
+        if (!sqlite) {
+            auto byCode = namesOf(st, read, p);
+            if (!byCode)
+                return byCode.status();
+            for (std::size_t n = 0; n < parties.size(); ++n)
+                names[n] = byCode->value(QString::fromUtf8(parties[n].code));
+        } else {
+            auto m = st.exec(read, p);
+            if (!m)
+                return m.status();
+            store::StatementResult* named = store::StatementResult::of(*m);
+            std::size_t at = 0;
+            bool found = false;
+            while (at < parties.size() && m->next()) {
+                const QByteArray text = named ? QByteArray() : m->value(0).toString().toUtf8();
+                const QByteArrayView code = named ? named->utf8At(0) : QByteArrayView(text);
+                int order = -1;
+                while (at < parties.size() &&
+                       (order = store::big5Compare(parties[at].code.constData(), int(parties[at].code.size()), code.data(), int(code.size()))) < 0) {
+                    ++at;
+                    found = false;
+                }
+                // A doubled code's later records are passed over.
+                if (at < parties.size() && order == 0 && !found) {
+                    names[at] = core::rtrim(named ? named->textAt(1) : m->value(1).toString());
+                    found = true;
+                }
             }
-            // A doubled code's later records are passed over.
-            if (at < parties.size() && order == 0 && !found) {
-                names[at] = core::rtrim(named ? named->textAt(1) : m->value(1).toString());
-                found = true;
-            }
+            if (Status done = st.readStatus(*m); !done)
+                return done;
         }
-        if (Status read = st.readStatus(*m); !read)
-            return read;
     }
     static const char* const inNames[] = {"inpamt", "inptax", "inpbamt", "inpbtax", "intax"};
     static const char* const outNames[] = {"outpamt", "outptax", "outbamt", "outbtax", "outtax"};
