@@ -218,6 +218,64 @@ TEST_P(PartyReportsTest, PartiesInTheOrderOfTheirCodesCharacters)
     }
 }
 
+// Each party's name is its code's first record, found for codes in the
+// order of their characters; a code with no document is passed over.
+TEST_P(PartyReportsTest, EachPartyNamedByItsCodesFirstRecord)
+{
+    add("st.ctm", {{"ctmno", "P丁"}, {"ctmname", "丁一"}});
+    add("st.ctm", {{"ctmno", "P2"}, {"ctmname", "無單"}});
+    add("st.ctm", {{"ctmno", "P乙"}, {"ctmname", "乙一  "}});
+    add("st.ctm", {{"ctmno", "P乙"}, {"ctmname", "乙二"}});
+    add("st.ctm", {{"ctmno", "P1"}, {"ctmname", "甲"}});
+    // Letter case, which the server's collation may order otherwise.
+    add("st.ctm", {{"ctmno", "b1"}, {"ctmname", "小b"}});
+    add("st.ctm", {{"ctmno", "C1"}, {"ctmname", "大C"}});
+    doc("outp", "ctmno", "D4", "b1", QDate(2026, 12, 3), "1", 0);
+    doc("outp", "ctmno", "D5", "C1", QDate(2026, 12, 3), "1", 0);
+    doc("outp", "ctmno", "D1", "P丁", QDate(2026, 12, 3), "4", 1);
+    doc("outp", "ctmno", "D2", "P乙", QDate(2026, 12, 4), "10", 2);
+    doc("outback", "ctmno", "B1", "P9", QDate(2026, 12, 1), "3", 1);
+    doc("outp", "ctmno", "D3", "P1", QDate(2026, 12, 5), "20", 3);
+    Selection s = selection(QDate(2026, 12, 1), QDate(2026, 12, 31));
+    s.customers = {QString(), QStringLiteral("乙乙")};
+    auto run = totalsRun(store(), m_g, *reportKind(u"poutptot"), s);
+    ASSERT_TRUE(run) << run.message().toStdString();
+    QStringList named;
+    for (const QVariantList& r : rowsOf(*run))
+        named << r[col(*run, "ctmno")].toString().trimmed() + u'=' + r[col(*run, "ctmname")].toString();
+    // In the engine's order of the codes; "b1" and "C1" where its collation puts them.
+    named.removeOne(QStringLiteral("b1=小b"));
+    named.removeOne(QStringLiteral("C1=大C"));
+    EXPECT_EQ(named, (QStringList{"P1=甲", "P9=", "P乙=乙一", "P丁=丁一"}));
+    EXPECT_EQ(column(*run, "ctmno").size(), 6);
+}
+
+// A range of plain characters takes the codes the characters' order takes,
+// whatever characters the codes hold; a bound with other characters too.
+TEST_P(PartyReportsTest, CodeBoundsTakeTheCodesInTheirCharactersOrder)
+{
+    const char* codes[] = {"A1", "B", "Z", "ZZZZ", "ZZZZ1", "乙", "丁", "B乙"};
+    int n = 0;
+    for (const char* code : codes)
+        doc("outp", "ctmno", QByteArray("D").append(QByteArray::number(++n)).constData(), code, QDate(2026, 12, 3), "1", 0);
+    struct Case { const char* from; const char* to; QStringList parties; };
+    const Case cases[] = {
+        {"B", "ZZZZ", {"B", "B乙", "Z", "ZZZZ"}},
+        {"", "Z", {"A1", "B", "B乙", "Z"}},
+        {"ZZZZ", "ZZZZ9", {"ZZZZ", "ZZZZ1"}},
+        {"B乙", "乙", {"B乙", "Z", "ZZZZ", "ZZZZ1", "乙"}},
+        {"ZZZZ2", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + ".." + c.to);
+        Selection s = selection(QDate(2026, 12, 1), QDate(2026, 12, 31));
+        s.customers = {QString::fromUtf8(c.from), QString::fromUtf8(c.to)};
+        auto run = totalsRun(store(), m_g, *reportKind(u"poutptot"), s);
+        ASSERT_TRUE(run) << run.message().toStdString();
+        EXPECT_EQ(column(*run, "ctmno"), c.parties);
+    }
+}
+
 // ---- salesperson bonuses --------------------------------------------------------------
 
 class BonusTest : public PartyReportsTest {
@@ -295,6 +353,42 @@ TEST_P(BonusTest, TotalsOneRowPerSalesperson)
     auto empty = totalsRun(store(), m_g, *reportKind(u"ptotsb"), none);
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->table->rowCount(), 0);
+}
+
+// A salesperson's bonus total adds the bonuses as each line rounds its own
+// to four decimals (half away from zero), equal to the lines listed.
+TEST_P(BonusTest, TotalsAddEachLinesRoundedBonus)
+{
+    struct Line { const char* qty; const char* bonus; };
+    struct Case { const char* what; const char* staff; std::vector<Line> lines; const char* total; };
+    const Case cases[] = {
+        {"two halves, each rounded up", "H1", {{"0.5", "0.0001"}, {"0.5", "0.0001"}}, "0.0002"},
+        {"negative halves away from zero", "H2", {{"-0.5", "0.0001"}, {"-1.5", "0.3333"}}, "-0.5001"},
+        {"returns among sales", "H3", {{"1.5", "0.3333"}, {"-0.5", "0.0001"}, {"2.345", "1.1111"}}, "3.1054"},
+        {"past eight integer digits", "H4", {{"99999", "99999.9999"}, {"99999", "99999.9999"}}, "19999799980.0002"},
+        {"no bonus", "H5", {{"3", "0"}}, "0.0000"},
+    };
+    int record = 0;
+    for (const Case& c : cases) {
+        int line = 0;
+        for (const Line& l : c.lines)
+            serviceLine(QByteArray("H").append(QByteArray::number(++record)).constData(), c.staff, "C1", "COURSE0001A", QDate(2026, 12, 5), l.qty,
+                        l.bonus, ++line);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Selection s = selection();
+        s.staff = {QLatin1String(c.staff), QLatin1String(c.staff)};
+        auto total = totalsRun(store(), m_g, *reportKind(u"ptotsb"), s);
+        ASSERT_TRUE(total) << total.message().toStdString();
+        EXPECT_EQ(column(*total, "totaprice", 4), QStringList{QLatin1String(c.total)});
+        auto lines = linesRun(store(), m_g, *reportKind(u"psbonusi"), s);
+        ASSERT_TRUE(lines) << lines.message().toStdString();
+        Decimal listed(0, 4);
+        for (const QVariantList& r : rowsOf(*lines))
+            listed += r[col(*lines, "totaprice")].value<Decimal>();
+        EXPECT_EQ(listed.toString(4), QLatin1String(c.total));
+    }
 }
 
 // ---- expected course services -------------------------------------------------------

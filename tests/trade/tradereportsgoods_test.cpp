@@ -557,6 +557,42 @@ TEST_P(GoodsReportsTest, DeliveryListOneReportPerPerson)
     EXPECT_EQ(variable(documents[2], "nAmtamt"), QStringLiteral("0"));
 }
 
+// Each person's sums come from one grouped pass over every person's lines;
+// they equal those counted over the person's list as it prints: each line
+// rounded on its own at its rate (0 counting as 1), the tax once.
+TEST_P(GoodsReportsTest, DeliveryListSumsEachPersonsLinesAsListed)
+{
+    m_g.setmark("", m252_amountdec, "1");
+    sale({"S1", "C1", QDate(2026, 5, 1), 15, 1, "1.5", "", "甲"}, {{"G1", "1", "0.25"}, {"G1", "3", "0.35"}});
+    sale({"S2", "C2", QDate(2026, 5, 2), 5, 1, "0", "", " 甲"}, {{"G2", "-1", "0.05"}});
+    sale({"S3", "C1", QDate(2026, 5, 2), 7, 1, "2", "", "乙"}, {{"G1", "0.5", "0.15"}});
+    sale({"S4", "C1", QDate(2026, 5, 3), 3, 1, "1", "", ""}, {{"G1", "1", "1"}});
+    sale({"S5", "C9", QDate(2026, 5, 3), 9, 1, "1", "", "乙"}, {{"G1", "1", "1"}});
+    struct Case { const char* person; int lines; const char* tax; const char* amount; };
+    const Case cases[] = {
+        {"", 1, "3", "1.0"},
+        {"乙", 1, "14", "0.2"},   // C9 lies outside the customers
+        {"甲", 3, "28", "1.9"},   // 22.5 rounds to 23; 0.375, 1.575 and -0.05 to 0.4, 1.6 and -0.1
+    };
+    Selection s = all();
+    s.customers = {QStringLiteral("C1"), QStringLiteral("C2")};
+    auto out = runs("pdsender", s);
+    ASSERT_EQ(out.size(), std::size(cases));
+    for (std::size_t p = 0; p < out.size(); ++p) {
+        const Case& c = cases[p];
+        SCOPED_TRACE(c.person);
+        EXPECT_EQ(out[p].variables.value(QStringLiteral("lcSender")).toString(), QString::fromUtf8(c.person));
+        EXPECT_EQ(out[p].lines, c.lines);
+        EXPECT_EQ(variable(out[p], "nTaxamt"), QLatin1String(c.tax));
+        EXPECT_EQ(variable(out[p], "nAmtamt", 1), QLatin1String(c.amount));
+        auto listed = lineSums(*out[p].rows, 1);
+        ASSERT_TRUE(listed) << listed.message().toStdString();
+        EXPECT_EQ(listed->lines, c.lines);
+        EXPECT_EQ(listed->tax.toString(0), QLatin1String(c.tax));
+        EXPECT_EQ(listed->amount.toString(1), QLatin1String(c.amount));
+    }
+}
+
 TEST_P(GoodsReportsTest, PickingSheetInBlocksOfFifteenCustomers)
 {
     add("st.ctm", {{"ctmno", "A"}, {"ctmname", "甲"}});

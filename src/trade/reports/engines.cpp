@@ -6,6 +6,7 @@
 #include "core/numberpictures.h"
 #include "core/settingpositions.h"
 #include "masters/customerreports.h"
+#include "store/big5.h"
 #include "store/dialect.h"
 #include "store/roundedproduct.h"
 #include "store/store.h"
@@ -673,6 +674,31 @@ Result<ReportRun> documentsRun(store::Store& st, const core::Globals& g, const R
     return run;
 }
 
+// The columns, tables and conditions of a Lines kind's statement (without
+// its order); `byDocumentDate` when the documents' date index drives it,
+// the header then under the alias h.
+Result<reporting::StoreQuery> linesQuery(const Builder& b, const ReportKind& kind, const Selection& s, bool& byDocumentDate)
+{
+    auto fields = b.fields();
+    if (!fields)
+        return fields.status();
+    const Side side{lit(kind.lineTable), lit(kind.headerTable), false};
+    auto cols = b.select(*fields, side);
+    if (!cols)
+        return cols.status();
+    reporting::StoreQuery q;
+    q.columns = *cols;
+    q.fields = *fields;
+    const auto& order = kind.orders[std::size_t(std::clamp(s.option, 1, int(kind.orders.size())) - 1)];
+    byDocumentDate = QLatin1String(kind.lineTable) != QLatin1String(kind.headerTable) && !kind.ranges.empty() &&
+                     std::any_of(kind.ranges.begin(), kind.ranges.end(), [&](const RangeSpec& r) {
+                         return r.kind == RangeKind::Dates && QLatin1String(r.column) == QLatin1String(order.front());
+                     });
+    q.from = byDocumentDate ? b.fromByDocumentDate() : b.from(side);
+    q.where = b.where(q.params, byDocumentDate ? QStringLiteral("h") : QStringLiteral("i"));
+    return q;
+}
+
 } // namespace
 
 Result<ReportRun> linesRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
@@ -684,24 +710,14 @@ Result<ReportRun> linesRun(store::Store& st, const core::Globals& g, const Repor
     if (kind.returnLineTable)
         return documentsRun(st, g, kind, s);
     Builder b(st, g, kind, s);
-    auto fields = b.fields();
-    if (!fields)
-        return fields.status();
-    const Side side{lit(kind.lineTable), lit(kind.headerTable), false};
-    auto cols = b.select(*fields, side);
-    if (!cols)
-        return cols.status();
-    reporting::StoreQuery q;
-    q.columns = *cols;
-    q.fields = *fields;
+    bool byDocumentDate = false;
+    auto made = linesQuery(b, kind, s, byDocumentDate);
+    if (!made)
+        return made.status();
+    reporting::StoreQuery q = std::move(*made);
     q.pageRows = kLinePage;
     const auto& order = kind.orders[std::size_t(std::clamp(s.option, 1, int(kind.orders.size())) - 1)];
-    const bool byDocumentDate = QLatin1String(kind.lineTable) != QLatin1String(kind.headerTable) && !kind.ranges.empty() &&
-                                std::any_of(kind.ranges.begin(), kind.ranges.end(), [&](const RangeSpec& r) {
-                                    return r.kind == RangeKind::Dates && QLatin1String(r.column) == QLatin1String(order.front());
-                                });
-    q.from = byDocumentDate ? b.fromByDocumentDate() : b.from(side);
-    q.where = b.where(q.params, byDocumentDate ? QStringLiteral("h") : QStringLiteral("i"));
+    const QList<FieldDef> fields = q.fields;
     for (const char* k : order)
         q.keys.append((byDocumentDate && (QLatin1String(k) == QLatin1String(order.front()) || QLatin1String(k) == QLatin1String(kind.headerKey))
                            ? QStringLiteral("h.")
@@ -714,8 +730,8 @@ Result<ReportRun> linesRun(store::Store& st, const core::Globals& g, const Repor
     if (!kind.oncePerDocument.empty()) {
         QList<int> zeroed;
         for (const char* c : kind.oncePerDocument)
-            zeroed.append(indexOf(*fields, lit(c)));
-        rows = oncePerDocument(rows, indexOf(*fields, u"tradeno"), zeroed);
+            zeroed.append(indexOf(fields, lit(c)));
+        rows = oncePerDocument(rows, indexOf(fields, u"tradeno"), zeroed);
     }
     ReportRun run;
     run.rows = rows;
@@ -732,6 +748,75 @@ Result<ReportRun> linesRun(store::Store& st, const core::Globals& g, const Repor
         run.variables.insert(QStringLiteral("nAmtamt"), QVariant::fromValue(sums->amount));
     }
     return run;
+}
+
+Result<std::vector<SenderSums>> senderSums(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
+{
+    Builder b(st, g, kind, s);
+    bool byDocumentDate = false;
+    auto made = linesQuery(b, kind, s, byDocumentDate);
+    if (!made)
+        return made.status();
+    const reporting::StoreQuery& q = *made;
+    const bool sqlite = st.engine() == store::Engine::SQLite;
+    auto columnOf = [&](QStringView name) {
+        const int c = indexOf(q.fields, name);
+        return c < 0 ? QString() : q.columns[c];
+    };
+    auto rate = [](const QString& e) { return QStringLiteral("(CASE WHEN COALESCE(%1, 0) = 0 THEN 1 ELSE %1 END)").arg(e); };
+    const QString head = byDocumentDate || QLatin1String(kind.lineTable) != QLatin1String(kind.headerTable) ? QStringLiteral("h") : QStringLiteral("i");
+    const QString person = QStringLiteral("TRIM(%1.sender)").arg(head);
+    const QString tax = columnOf(u"tax"), qty = columnOf(u"tradeqty"), price = columnOf(u"saleprice"), exrate = columnOf(u"exrate");
+    // The masters the list joins for its names are left out where no
+    // condition reads them: they add nothing to a sum.
+    QString from = q.from;
+    if (!QStringList{q.where, tax, qty, price, exrate}.join(u' ').contains(QRegularExpression(QStringLiteral("\\b[cge]\\."))))
+        from = QLatin1String(kind.lineTable) == QLatin1String(kind.headerTable)
+                   ? QStringLiteral("st.%1 i").arg(lit(kind.lineTable))
+                   : QStringLiteral("st.%1 h JOIN st.%2 i ON i.%3 = h.%3").arg(lit(kind.headerTable), lit(kind.lineTable), lit(kind.headerKey));
+    const bool sums = kind.has(Derived::LineSums) && byDocumentDate && !tax.isEmpty() && !qty.isEmpty() && !price.isEmpty() && !exrate.isEmpty();
+    QString sql;
+    if (sums) {
+        // One group a document, read in the order of the date index that
+        // drives the pass, so nothing is sorted but the documents: its
+        // lines and their amounts, each rounded on its own; its tax, which
+        // the list prints once on its last line, at that line's rate.
+        const QString last = sqlite ? QStringLiteral("MAX(i._rid), %1").arg(exrate)
+                                    : QStringLiteral("(array_agg(%1 ORDER BY i._rid DESC))[1]").arg(exrate);
+        const QString documents =
+            QStringLiteral("SELECT %1 AS vn_person, COUNT(*) AS vn_n, %2 AS vn_a, %3 AS vn_tax, %4 AS vn_r FROM %5 WHERE %6 "
+                           "GROUP BY h.tradedate, h._rid, %1, %3")
+                .arg(person, store::roundedSumSql(st.dialect(), b.amountDecimals(), QStringLiteral("1"), {qty, price, rate(exrate)}),
+                     // the list's tax column holds whole numbers
+                     store::roundedProductSql(st.dialect(), 0, QStringLiteral("1"), {tax}), last, from, q.where);
+        sql = QStringLiteral("SELECT d.vn_person, SUM(d.vn_n), %1, %2 FROM (%3) d GROUP BY d.vn_person")
+                  .arg(store::roundedSumSql(st.dialect(), b.amountDecimals(), QStringLiteral("1"), {QStringLiteral("d.vn_a")}),
+                       store::roundedSumSql(st.dialect(), 0, QStringLiteral("1"), {QStringLiteral("d.vn_tax"), rate(QStringLiteral("d.vn_r"))}),
+                       documents);
+    } else {
+        sql = QStringLiteral("SELECT %1, COUNT(*) FROM %2 WHERE %3 GROUP BY %1").arg(person, from, q.where);
+    }
+    auto r = st.exec(sql, q.params);
+    if (!r)
+        return r.status();
+    const FieldDef amount = FieldDef::of(QStringLiteral("a"), "N(20,4)");
+    auto decimal = [&](int c, int decimals) {
+        const Decimal d = st.dialect().fromSql(amount, r->value(c)).value<Decimal>();
+        return (d.isValid() ? d : Decimal(0)).rounded(decimals);
+    };
+    std::vector<SenderSums> out;
+    while (r->next()) {
+        SenderSums one{r->value(0).toString(), {r->value(1).toInt(), Decimal(0, 0), Decimal(0, b.amountDecimals())}};
+        if (sums) {
+            one.sums.amount = decimal(2, b.amountDecimals());
+            one.sums.tax = decimal(3, 0);
+        }
+        out.push_back(std::move(one));
+    }
+    if (Status read = st.readStatus(*r); !read)
+        return read;
+    std::sort(out.begin(), out.end(), [](const SenderSums& a, const SenderSums& b) { return store::big5Compare(a.person, b.person) < 0; });
+    return out;
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vn::core {
 class Globals;
@@ -113,6 +114,16 @@ struct LineSums {
     store::Decimal tax, amount;
 };
 store::Result<LineSums> lineSums(const reporting::RowSource& rows, int amountDecimals);
+
+// The delivery persons (without surrounding blanks) of a per-person kind's
+// rows, in ascending order, each with its rows counted and, for a kind
+// that sums its lines, the sums lineSums takes of them: from one grouped
+// pass over the rows of every person.
+struct SenderSums {
+    QString person;
+    LineSums sums;
+};
+store::Result<std::vector<SenderSums>> senderSums(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s);
 
 // The first record's name (right blanks cut) of every code a master
 // statement reads, as rows of code and name ordered by code and `_rid`

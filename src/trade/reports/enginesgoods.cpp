@@ -322,6 +322,17 @@ const ReportKind& senderDocuments(const ReportKind& lines)
     return documents;
 }
 
+// The lines' form, whose sums come with its persons.
+const ReportKind& senderLines(const ReportKind& lines)
+{
+    static const ReportKind member = [&] {
+        ReportKind k = lines;
+        k.derived.erase(std::remove(k.derived.begin(), k.derived.end(), Derived::LineSums), k.derived.end());
+        return k;
+    }();
+    return member;
+}
+
 } // namespace
 
 // The delivery list: the distinct delivery persons (without surrounding
@@ -331,42 +342,29 @@ Result<int> senderRuns(store::Store& st, const core::Globals& g, const ReportKin
                        const std::function<Status(ReportRun&)>& each, const std::function<bool()>& stop)
 {
     const bool documents = s.check;
-    const ReportKind& member = documents ? senderDocuments(kind) : kind;
-    QVariantMap params{{QStringLiteral("df"), s.dateFrom},
-                       {QStringLiteral("dt"), s.dateTo},
-                       {QStringLiteral("cf"), rtrim(s.customers.from)},
-                       {QStringLiteral("ct"), rtrim(s.customers.to)}};
-    QString sql = documents ? QStringLiteral("SELECT DISTINCT h.sender FROM st.outp h WHERE h.tradedate BETWEEN :df AND :dt AND h.ctmno BETWEEN :cf AND :ct")
-                            : QStringLiteral("SELECT DISTINCT h.sender FROM st.outp h JOIN st.opitem i ON i.tradeno = h.tradeno "
-                                             "WHERE h.tradedate BETWEEN :df AND :dt AND i.ctmno BETWEEN :cf AND :ct");
-    if (const QString t = s.filter.trimmed(); !t.isEmpty()) {
-        sql += QStringLiteral(" AND ") + st.dialect().containsSql(QStringLiteral("h.sender"), QStringLiteral(":sx"));
-        params.insert(QStringLiteral("sx"), t);
-    }
-    auto q = st.exec(sql, params);
-    if (!q)
-        return q.status();
-    QStringList persons;
-    while (q->next())
-        if (const QString p = q->value(0).toString().trimmed(); !persons.contains(p))
-            persons.append(p);
-    if (persons.isEmpty())
+    const ReportKind& member = documents ? senderDocuments(kind) : senderLines(kind);
+    // The persons and each one's sums from one grouped pass over every
+    // person's rows; each person's list then reads its own rows alone.
+    auto persons = senderSums(st, g, documents ? member : kind, s);
+    if (!persons)
+        return persons.status();
+    if (persons->empty())
         return -1;
-    std::sort(persons.begin(), persons.end(), [](const QString& a, const QString& b) { return store::big5Compare(a, b) < 0; });
     int printed = 0;
-    for (const QString& person : std::as_const(persons)) {
+    for (const SenderSums& person : std::as_const(*persons)) {
         if (stop && stop())
             break;
         Selection one = s;
-        one.person = person;
+        one.person = person.person;
         auto run = linesRun(st, g, member, one);
         if (!run)
             return run.status();
-        if (documents) {
-            run->variables.insert(QStringLiteral("nTaxamt"), QVariant::fromValue(Decimal(0, 0)));
-            run->variables.insert(QStringLiteral("nAmtamt"), QVariant::fromValue(Decimal(0, amountDecimals(g))));
-        }
-        run->variables.insert(QStringLiteral("lcSender"), person);
+        // The totals form passes its sums as 0.
+        if (!documents)
+            run->lines = person.sums.lines;
+        run->variables.insert(QStringLiteral("nTaxamt"), QVariant::fromValue(person.sums.tax));
+        run->variables.insert(QStringLiteral("nAmtamt"), QVariant::fromValue(person.sums.amount));
+        run->variables.insert(QStringLiteral("lcSender"), person.person);
         if (Status done = each(*run); !done)
             return done;
         ++printed;

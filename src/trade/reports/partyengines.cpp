@@ -3,6 +3,7 @@
 #include "core/cp950.h"
 #include "core/globals.h"
 #include "core/numberpictures.h"
+#include "core/textsplit.h"
 #include "masters/customerreports.h"
 #include "store/big5.h"
 #include "store/dialect.h"
@@ -68,12 +69,36 @@ ReportRun streamed(store::Store& st, reporting::StoreQuery&& q, const ReportKind
     return run;
 }
 
+// A text cut to `bytes` code-page-950 bytes at a character boundary; one
+// that fits is kept as it is, without a copy.
+QString fitted(const QString& text, int bytes)
+{
+    return text.size() * 2 <= bytes ? text : core::leftCp950(text, bytes);
+}
+
+bool plainText(const QString& s)
+{
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 // A code range: both ends included, each end compared as the whole code;
 // `tested` on the rows a period reads rather than by the code's index.
-void codeRange(QStringList& w, QVariantMap& p, const QString& column, const Bounds& b, const QString& name, int width = 10, bool tested = false)
+void codeRange(QStringList& w, QVariantMap& p, const QString& column, const Bounds& b, const QString& name, int width = 10, bool tested = false,
+               const store::Dialect* dialect = nullptr)
 {
-    const QString from = masters::codeEnd(b.from, width);
-    p.insert(name + u't', masters::codeEnd(b.to, width));
+    const QString from = masters::codeEnd(b.from, width), to = masters::codeEnd(b.to, width);
+    p.insert(name + u't', to);
+    if (!from.isEmpty())
+        p.insert(name + u'f', from);
+    // Against bounds of plain characters a code compares by its bytes as it
+    // does in Big5 order (every other character sorts after them both
+    // ways), and a byte comparison is no collation call a row; it reads no
+    // code index either.
+    if (tested && dialect && plainText(from) && plainText(to)) {
+        const QString bytes = dialect->bytewiseKeySql(column);
+        w.append(from.isEmpty() ? QStringLiteral("%1 <= :%2").arg(bytes, name + u't') : reporting::inRange(bytes, name + u'f', name + u't'));
+        return;
+    }
     if (from.isEmpty()) {
         // Every code is at least the empty text: one comparison a row fewer.
         const QString upper = QStringLiteral("%1 <= :%2").arg(column, name + u't');
@@ -81,7 +106,6 @@ void codeRange(QStringList& w, QVariantMap& p, const QString& column, const Boun
         return;
     }
     w.append((tested ? reporting::testedRange : reporting::inRange)(column, name + u'f', name + u't'));
-    p.insert(name + u'f', from);
 }
 
 void dateRange(QStringList& w, QVariantMap& p, const QString& column, const Selection& s)
@@ -108,7 +132,7 @@ Result<ReportRun> partyTotalsRun(store::Store& st, const core::Globals& g, const
     // account months have none, and the party's index drives those. Only
     // SQLite, which cannot tell how many rows a range holds, needs steering.
     const bool sqlite = st.engine() == store::Engine::SQLite;
-    codeRange(w, p, QStringLiteral("i.") + key, suppliers ? s.suppliers : s.customers, QStringLiteral("p"), 10, sqlite && s.option != 2);
+    codeRange(w, p, QStringLiteral("i.") + key, suppliers ? s.suppliers : s.customers, QStringLiteral("p"), 10, sqlite && s.option != 2, &st.dialect());
     if (s.option == 2)
         codeRange(w, p, QStringLiteral("i.monthsec"), {s.monthFrom, s.monthTo}, QStringLiteral("m"));
     else
@@ -136,12 +160,6 @@ Result<ReportRun> partyTotalsRun(store::Store& st, const core::Globals& g, const
             .arg(where);
     };
     const QString sql = side(docs, 0) + QStringLiteral(" UNION ALL ") + side(backs, 1) + (sqlite ? QStringLiteral(" ORDER BY 1 COLLATE BINARY") : QStringLiteral(" ORDER BY 1"));
-    // The names of the range's parties, each code's first record, in one read.
-    QStringList within;
-    codeRange(within, p, key, suppliers ? s.suppliers : s.customers, QStringLiteral("p"));
-    auto names = namesOf(st, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1, _rid").arg(key, name, master, within.join(QString())), p);
-    if (!names)
-        return names.status();
     auto q = st.exec(sql, p);
     if (!q)
         return q.status();
@@ -184,6 +202,47 @@ Result<ReportRun> partyTotalsRun(store::Store& st, const core::Globals& g, const
         std::stable_sort(parties.begin(), parties.end(), [](const Party& a, const Party& b) {
             return store::big5Compare(a.code.constData(), int(a.code.size()), b.code.constData(), int(b.code.size())) < 0;
         });
+    // The names of the range's parties, each code's first record. SQLite
+    // orders the master by the same comparison that ordered the parties:
+    // it is read in code order beside them, up to the last party. The
+    // server's collation is its own, so its names are looked up by code.
+    std::vector<QString> names(parties.size());
+    if (!parties.empty()) {
+        QStringList within;
+        codeRange(within, p, key, suppliers ? s.suppliers : s.customers, QStringLiteral("p"));
+        const QString read = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1, _rid").arg(key, name, master, within.join(QString()));
+        if (!sqlite) {
+            auto byCode = namesOf(st, read, p);
+            if (!byCode)
+                return byCode.status();
+            for (std::size_t n = 0; n < parties.size(); ++n)
+                names[n] = byCode->value(QString::fromUtf8(parties[n].code));
+        } else {
+            auto m = st.exec(read, p);
+            if (!m)
+                return m.status();
+            store::StatementResult* named = store::StatementResult::of(*m);
+            std::size_t at = 0;
+            bool found = false;
+            while (at < parties.size() && m->next()) {
+                const QByteArray text = named ? QByteArray() : m->value(0).toString().toUtf8();
+                const QByteArrayView code = named ? named->utf8At(0) : QByteArrayView(text);
+                int order = -1;
+                while (at < parties.size() &&
+                       (order = store::big5Compare(parties[at].code.constData(), int(parties[at].code.size()), code.data(), int(code.size()))) < 0) {
+                    ++at;
+                    found = false;
+                }
+                // A doubled code's later records are passed over.
+                if (at < parties.size() && order == 0 && !found) {
+                    names[at] = core::rtrim(named ? named->textAt(1) : m->value(1).toString());
+                    found = true;
+                }
+            }
+            if (Status done = st.readStatus(*m); !done)
+                return done;
+        }
+    }
     static const char* const inNames[] = {"inpamt", "inptax", "inpbamt", "inpbtax", "intax"};
     static const char* const outNames[] = {"outpamt", "outptax", "outbamt", "outbtax", "outtax"};
     const char* const* columns = suppliers ? inNames : outNames;
@@ -193,18 +252,18 @@ Result<ReportRun> partyTotalsRun(store::Store& st, const core::Globals& g, const
     fields.append(FieldDef::of(QStringLiteral("tradedate"), "D"));
     fields.append(FieldDef::of(QStringLiteral("monthsec"), "C(6)"));
     ReportTable out(fields);
-    for (const Party& party : parties) {
+    for (std::size_t n = 0; n < parties.size(); ++n) {
+        const Party& party = parties[n];
         const int row = out.appendRow();
-        const QString code = QString::fromUtf8(party.code);
-        out.setTyped(row, 0, code);
-        out.setTyped(row, 1, core::leftCp950(names->value(code), 20));
+        out.setTypedUtf8(row, 0, party.code);
+        out.setTyped(row, 1, fitted(names[n], 20));
         out.setTyped(row, 2, party.amount[0]);
         out.setTyped(row, 3, party.tax[0]);
         out.setTyped(row, 4, party.amount[1]);
         out.setTyped(row, 5, party.tax[1]);
         out.setTyped(row, 6, (party.tax[0] - party.tax[1]).rounded(4));
         out.setTyped(row, 7, party.date);
-        out.setTyped(row, 8, core::leftCp950(party.month, 6));
+        out.setTyped(row, 8, fitted(party.month, 6));
     }
     ReportRun run = held(std::move(out), kind, g);
     run.variables.insert(QStringLiteral("nOpkey"), s.option);
@@ -228,8 +287,10 @@ Result<ReportRun> salesBonusRun(store::Store& st, const core::Globals& g, const 
     const bool totals = kind.family == Family::Totals;
     QList<FieldDef> fields = lines->fields;
     QStringList cols;
-    // The bonus of a line keeps four decimals, however wide it grows.
-    const QString bonus = store::roundedProductSql(st.dialect(), 4, QStringLiteral("1"), {QStringLiteral("i.tradeqty"), QStringLiteral("i.bonusprice")});
+    // The bonus of a line keeps four decimals, however wide it grows; a
+    // salesperson's total adds those rounded bonuses exactly.
+    const QStringList bonusFactors{QStringLiteral("i.tradeqty"), QStringLiteral("i.bonusprice")};
+    const QString bonus = store::roundedProductSql(st.dialect(), 4, QStringLiteral("1"), bonusFactors);
     for (FieldDef& f : fields) {
         if (totals && f.name == QLatin1String("tradeqty")) {
             f = FieldDef::of(f.name, "N(18,3)");
@@ -253,10 +314,10 @@ Result<ReportRun> salesBonusRun(store::Store& st, const core::Globals& g, const 
     auto conditions = [&](const QString& alias, bool tested) {
         QStringList w;
         dateRange(w, p, alias + QStringLiteral(".datadate"), s);
-        codeRange(w, p, alias + QStringLiteral(".salesno"), s.staff, QStringLiteral("s"), 10, tested);
-        codeRange(w, p, alias + QStringLiteral(".ctmno"), s.customers, QStringLiteral("c"), 10, tested);
+        codeRange(w, p, alias + QStringLiteral(".salesno"), s.staff, QStringLiteral("s"), 10, tested, &st.dialect());
+        codeRange(w, p, alias + QStringLiteral(".ctmno"), s.customers, QStringLiteral("c"), 10, tested, &st.dialect());
         // Course codes are compared over their whole width of 20.
-        codeRange(w, p, alias + QStringLiteral(".cono"), s.courses, QStringLiteral("o"), 20, tested);
+        codeRange(w, p, alias + QStringLiteral(".cono"), s.courses, QStringLiteral("o"), 20, tested, &st.dialect());
         return w.join(QStringLiteral(" AND "));
     };
     const QString where = conditions(QStringLiteral("i"), false);
@@ -273,9 +334,10 @@ Result<ReportRun> salesBonusRun(store::Store& st, const core::Globals& g, const 
         // The sums from one grouped pass over the period's lines alone, read by the date index; each
         // salesperson's first line in the list's order found by the index
         // of salesperson and date, and the names joined to those lines only.
-        const QString sums = QStringLiteral("(SELECT i.salesno AS vn_key, SUM(i.tradeqty) AS vn_qty, SUM(%1) AS vn_bonus FROM oi.coopitem i "
+        const QString sums = QStringLiteral("(SELECT i.salesno AS vn_key, SUM(i.tradeqty) AS vn_qty, %1 AS vn_bonus FROM oi.coopitem i "
                                             "WHERE %2 GROUP BY i.salesno) f")
-                                 .arg(bonus, conditions(QStringLiteral("i"), st.engine() == store::Engine::SQLite));
+                                 .arg(store::roundedSumSql(st.dialect(), 4, QStringLiteral("1"), bonusFactors),
+                                      conditions(QStringLiteral("i"), st.engine() == store::Engine::SQLite));
         const QString first = QStringLiteral("(SELECT x._rid FROM oi.coopitem x WHERE x.salesno = f.vn_key AND %1 "
                                              "ORDER BY x.datadate, x.tradeno, x.line_no, x._rid LIMIT 1)")
                                   .arg(conditions(QStringLiteral("x"), false));
