@@ -1166,6 +1166,31 @@ TEST_P(TradeReportsTest, TheWindowsOpenFromTheirFunctionsAndRun)
         EXPECT_EQ(rowsOf(handed[0]).size(), QLatin1String(name) == QLatin1String("projoutpi") ? 3u : 1u);
         project->release();
     }
+    // The goods profit window over its prefilled week: the streamed totals
+    // reach the output; goods without lines say so and hand nothing over.
+    goods("G1", "5");
+    auto goodsMade = registry.make(env, QStringLiteral("pprofit"));
+    auto* byGoods = dynamic_cast<ReportWindow*>(goodsMade.get());
+    ASSERT_NE(byGoods, nullptr);
+    ASSERT_TRUE(byGoods->start({8, 2}));
+    handed.clear();
+    byGoods->output = [&](ReportRun& r, int, int, int, const QString&) {
+        handed.push_back(r);
+        return store::Status::ok();
+    };
+    ASSERT_TRUE(byGoods->run(2, 0, 0, QString()));
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(texts(handed[0], "goodno"), QStringList{"G1"});
+    EXPECT_EQ(numbers(handed[0], "tradeqty"), QStringList{"3"});
+    byGoods->goods->xbeginno()->setText(QStringLiteral("X"));
+    byGoods->goods->xendno()->setText(QStringLiteral("X"));
+    auto none = byGoods->run(2, 0, 0, QString());
+    ASSERT_TRUE(none) << none.message().toStdString();
+    EXPECT_EQ(*none, 0);
+    EXPECT_EQ(handed.size(), 1u);
+    ASSERT_FALSE(messages.shown().isEmpty());
+    EXPECT_TRUE(messages.shown().back().contains(QStringLiteral("無此資料")));
+    byGoods->release();
     // The profit windows refuse a user who may not see costs.
     m_g.setmark("", core::m40_password, "1");
     m_g.rightsMode = core::Globals::RightsMode::UserTable;
