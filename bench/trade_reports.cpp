@@ -1042,10 +1042,15 @@ void namedRun(benchmark::State& state, const NamedRun& r, store::Store& st, core
             }
             break;
         case trade::reports::Family::Totals:
-            if (auto run = trade::reports::totalsRun(st, g, k, s))
-                rows = held(*run), reports = 1;
-            else
+            if (auto run = trade::reports::totalsRun(st, g, k, s)) {
+                // Streamed totals hand their first page over as the lines do.
+                const double made = started.nsecsElapsed() / 1e9;
+                rows = run->table ? held(*run) : readAll(*run, &first), reports = 1;
+                if (!run->table)
+                    first += made;
+            } else {
                 failed = run.status();
+            }
             break;
         case trade::reports::Family::Parties:
             if (auto n = trade::reports::partyRuns(st, g, k, s, [&](trade::reports::ReportRun& run) {

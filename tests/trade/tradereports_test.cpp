@@ -626,7 +626,7 @@ TEST_P(TradeReportsTest, GrossProfitPerGoodsNetOfReturns)
     s.goods = {QStringLiteral("X"), QStringLiteral("X")};
     run = totalsRun(store(), m_g, kind, s);
     ASSERT_TRUE(run);
-    EXPECT_EQ(run->table->rowCount(), 0);
+    EXPECT_TRUE(texts(*run, "goodno").isEmpty());
 }
 
 // Each side reads the tax mark of its own documents (a return numbered as
@@ -655,16 +655,19 @@ TEST_P(TradeReportsTest, GrossProfitTaxMarkOfEachSidesDocument)
 // The totals of a key are its lines rounded one by one and added (a sum
 // first rounded after would differ on the halves), in code order under the
 // collation whatever the bytes of the codes say: "人" sorts before "三".
+// A line may carry another customer than its document's (S4, B2): it
+// counts for its own customer under its document's tax mark.
 TEST_P(TradeReportsTest, ProfitTotalsAreTheirLinesRoundedOneByOne)
 {
-    struct L { const char* goods; const char* qty; const char* price; const char* cost; };
+    struct L { const char* goods; const char* qty; const char* price; const char* cost; const char* ctm = nullptr; };
     struct Doc { const char* no; const char* ctm; int taxmark; const char* rate; bool back; std::vector<L> lines; };
     const std::vector<Doc> docs{
         {"S1", "C1", 2, "1", false, {{"三1", "1", "1.575", "0.5"}, {"人1", "3", "2.5", "0.25"}}},   // 1.5 and 7.5: up
         {"S2", "C2", 1, "0", false, {{"三1", "1", "0.5", "1.5"}, {"G1", "7", "0.0714", "0.5"}}},    // rate 0 counts as 1
         {"S3", "C1", 1, "30", false, {{"人1", "1", "0.05", "0.05"}}},                                // 1.5 at the rate
         {"B1", "C1", 2, "1", true, {{"三1", "1", "0.5", "0"}, {"人1", "1", "2.5", "0.5"}}},          // −0.5: away from zero
-        {"B2", "C2", 1, "1", true, {{"G1", "3", "0.5", "0.5"}}},
+        {"B2", "C2", 1, "1", true, {{"G1", "3", "0.5", "0.5"}, {"人1", "1", "1.5", "0", "C1"}}},
+        {"S4", "C2", 2, "1", false, {{"G1", "1", "2.5", "0.5"}, {"三1", "3", "0.5", "0.5", "C1"}, {"人1", "1", "0.5", "1.5", "C3"}}},
     };
     const std::map<QString, Decimal> goodsCost{{"三1", Decimal("2.5")}, {"人1", Decimal("1")}, {"G1", Decimal("0")}};
     for (const auto& [code, cost] : goodsCost)
@@ -677,6 +680,10 @@ TEST_P(TradeReportsTest, ProfitTotalsAreTheirLinesRoundedOneByOne)
             giveBack(d.no, d.ctm, QDate(2026, 12, 2), lines, d.taxmark, d.rate);
         else
             sale(d.no, d.ctm, QDate(2026, 12, 1), lines, 0, d.taxmark, d.rate);
+        for (int n = 0; n < int(d.lines.size()); ++n)
+            if (d.lines[std::size_t(n)].ctm)
+                ASSERT_TRUE(store().run(QStringLiteral("UPDATE st.%1 SET ctmno = :c WHERE tradeno = :t AND line_no = :n").arg(d.back ? "obitem" : "opitem"),
+                                        {{"c", QString::fromUtf8(d.lines[std::size_t(n)].ctm)}, {"t", QString::fromUtf8(d.no)}, {"n", n + 1}}));
     }
     for (const char* setting : {"0", "1"}) {
         m_g.setmark("", m329_taxinstat, setting);
@@ -696,7 +703,7 @@ TEST_P(TradeReportsTest, ProfitTotalsAreTheirLinesRoundedOneByOne)
                         cost = goodsCost.at(QString::fromUtf8(l.goods));
                     const bool divided = *setting == '0' && d.taxmark == 2, raised = *setting != '0' && d.taxmark == 1;
                     const Decimal factor = raised ? Decimal("1.05") : Decimal(1);
-                    auto& [sales, costs] = expected[QString::fromUtf8(byGoods ? l.goods : d.ctm)];
+                    auto& [sales, costs] = expected[QString::fromUtf8(byGoods ? l.goods : l.ctm ? l.ctm : d.ctm)];
                     sales += store::roundedProduct({qty, Decimal(l.price), rate, factor}, divided ? Decimal("1.05") : Decimal(1), 0);
                     costs += store::roundedProduct({qty, cost, rate, factor}, Decimal(1), 0);
                 }
@@ -714,6 +721,67 @@ TEST_P(TradeReportsTest, ProfitTotalsAreTheirLinesRoundedOneByOne)
                 EXPECT_EQ(costs[r], expected.at(keys[r]).second.toString(0));
             }
         }
+    }
+}
+
+// A year's goods totals hand their first page before the rest is read:
+// the first page's keys grouped on their own, the rest in one pass. Both
+// give the rows of the same lines grouped in one pass over a longer period,
+// and a pass from a mark goes on with the rows after it. The goods run past
+// the first page, with goods only returned before, inside and after it.
+TEST_P(TradeReportsTest, AYearsGoodsTotalsInTwoPassesEqualOnePass)
+{
+    std::vector<QByteArray> codes;
+    for (int n = 1; n <= 230; ++n)
+        codes.push_back(QStringLiteral("G%1").arg(n, 3, 10, QLatin1Char('0')).toLatin1());
+    std::vector<QByteArray> kept;   // the lines' numbers, kept for the lines' pointers
+    kept.reserve(2000);
+    auto text = [&](const QString& v) { return kept.emplace_back(v.toLatin1()).constData(); };
+    std::vector<Line> first, second, back;
+    for (int n = 0; n < int(codes.size()); ++n) {
+        first.push_back({codes[std::size_t(n)].constData(), text(QString::number(n % 7 + 1)), text(QString::number(n * 0.5 + 0.5)),
+                         text(QString::number(n * 0.25))});
+        if (n % 3 == 0)
+            second.push_back({codes[std::size_t(n)].constData(), "-1", text(QString::number(n + 0.5)), "1"});
+    }
+    goods("G0005", "2");
+    goods("G1005", "3");
+    goods("G999", "4");
+    for (const char* only : {"G0005", "G1005", "G999"})   // returned only: before, inside and after the first page's keys
+        back.push_back({only, "1", "10.5", "0"});
+    back.push_back({"G150", "2", "1.5", "0"});
+    sale("S1", "C1", QDate(2026, 12, 1), first, 0, 2, "1", "E1");
+    sale("S2", "C2", QDate(2026, 12, 3), second, 0, 1, "30", "E2");
+    giveBack("B1", "C1", QDate(2026, 12, 5), back, 2);
+    const ReportKind& kind = *reportKind(u"pprofit");
+    for (const char* setting : {"0", "1"}) {
+        SCOPED_TRACE(setting);
+        m_g.setmark("", m329_taxinstat, setting);
+        auto year = totalsRun(store(), m_g, kind, period(QDate(2026, 1, 1), QDate(2026, 12, 31)));
+        auto years = totalsRun(store(), m_g, kind, period(QDate(2020, 1, 1), QDate(2026, 12, 31)));
+        ASSERT_TRUE(year) << year.message().toStdString();
+        ASSERT_TRUE(years) << years.message().toStdString();
+        if (store().engine() == store::Engine::SQLite)
+            EXPECT_FALSE(year->table);   // streamed; the server plans one statement by its statistics
+        ASSERT_EQ(texts(*year, "goodno").size(), 233);
+        EXPECT_EQ(texts(*year, "goodno").front(), QStringLiteral("G0005"));
+        EXPECT_EQ(texts(*year, "goodno").back(), QStringLiteral("G999"));
+        for (const char* column : {"goodno", "tradeno", "salesno"})
+            EXPECT_EQ(texts(*year, column), texts(*years, column)) << column;
+        for (const char* column : {"tradeqty", "saleprice", "saleprice2"})
+            EXPECT_EQ(numbers(*year, column), numbers(*years, column)) << column;
+        EXPECT_EQ(numbers(*year, "cost", 2), numbers(*years, "cost", 2));
+        // From the mark behind the 150th row: the rows after it.
+        auto reader = year->rows->read();
+        QVariantList row;
+        for (int n = 0; n < 150; ++n)
+            ASSERT_TRUE(reader->next(row));
+        auto after = year->rows->read(reader->mark());
+        QStringList rest;
+        while (after->next(row))
+            rest.append(row[test::col(*year, "goodno")].toString().trimmed());
+        EXPECT_TRUE(after->status());
+        EXPECT_EQ(rest, texts(*year, "goodno").mid(150));
     }
 }
 
@@ -1098,6 +1166,31 @@ TEST_P(TradeReportsTest, TheWindowsOpenFromTheirFunctionsAndRun)
         EXPECT_EQ(rowsOf(handed[0]).size(), QLatin1String(name) == QLatin1String("projoutpi") ? 3u : 1u);
         project->release();
     }
+    // The goods profit window over its prefilled week: the streamed totals
+    // reach the output; goods without lines say so and hand nothing over.
+    goods("G1", "5");
+    auto goodsMade = registry.make(env, QStringLiteral("pprofit"));
+    auto* byGoods = dynamic_cast<ReportWindow*>(goodsMade.get());
+    ASSERT_NE(byGoods, nullptr);
+    ASSERT_TRUE(byGoods->start({8, 2}));
+    handed.clear();
+    byGoods->output = [&](ReportRun& r, int, int, int, const QString&) {
+        handed.push_back(r);
+        return store::Status::ok();
+    };
+    ASSERT_TRUE(byGoods->run(2, 0, 0, QString()));
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(texts(handed[0], "goodno"), QStringList{"G1"});
+    EXPECT_EQ(numbers(handed[0], "tradeqty"), QStringList{"3"});
+    byGoods->goods->xbeginno()->setText(QStringLiteral("X"));
+    byGoods->goods->xendno()->setText(QStringLiteral("X"));
+    auto none = byGoods->run(2, 0, 0, QString());
+    ASSERT_TRUE(none) << none.message().toStdString();
+    EXPECT_EQ(*none, 0);
+    EXPECT_EQ(handed.size(), 1u);
+    ASSERT_FALSE(messages.shown().isEmpty());
+    EXPECT_TRUE(messages.shown().back().contains(QStringLiteral("無此資料")));
+    byGoods->release();
     // The profit windows refuse a user who may not see costs.
     m_g.setmark("", core::m40_password, "1");
     m_g.rightsMode = core::Globals::RightsMode::UserTable;

@@ -1096,6 +1096,154 @@ Result<ReportRun> receivableSummaryRun(store::Store& st, const core::Globals& g,
 
 } // namespace
 
+namespace {
+
+// A period up to this many days long (a year and its edges) gets the first
+// page of its totals read apart, by the key's index: over longer periods
+// that index visits too many lines outside the period.
+constexpr int kPagedDays = 400;
+// The keys of that first page: a report page or two.
+constexpr int kPageKeys = 100;
+
+// The statements of totals whose first page comes before the rest is
+// read: `bound` answers the key that ends the first page of keys (none:
+// one page takes every key), `first[bounded]` is the grouped statement over
+// the lines of the keys up to :vn_upto (or of every key), read by the key's
+// index, and `rest` the one over the period's lines of the keys after
+// :vn_after, read by the documents' dates as a long period is.
+struct PagedTotals {
+    store::Store& store;
+    reporting::StoreQuery query;
+    QString bound;
+    QString first[2];
+    QString rest;
+    int key = -1;
+    std::function<void(ReportTable&)> finish;
+};
+
+class PagedTotalsReader : public RowReader {
+public:
+    PagedTotalsReader(std::shared_ptr<const PagedTotals> plan, QVariant after) : m_plan(std::move(plan)), m_after(std::move(after)) {}
+    bool next(QVariantList& row) override
+    {
+        while (!m_page || m_row >= m_page->rowCount())
+            if (m_last || !m_status || !fetch())
+                return false;
+        m_page->readRow(m_row++, row);
+        m_mark = row.value(m_plan->key);
+        return true;
+    }
+    Status status() const override { return m_status; }
+    QVariant mark() const override { return m_mark; }
+
+private:
+    bool fetch()
+    {
+        QVariantMap params = m_plan->query.params;
+        reporting::StoreQuery q = m_plan->query;
+        // The first page, when the pass begins at the first row.
+        if (!m_after.isValid()) {
+            auto upto = m_plan->store.scalar(m_plan->bound, params);
+            if (!upto) {
+                m_status = upto.status();
+                return false;
+            }
+            const bool bounded = upto->isValid() && !upto->isNull();
+            if (bounded)
+                params.insert(QStringLiteral("vn_upto"), *upto);
+            m_last = !bounded;
+            m_after = *upto;
+            q.from = m_plan->first[bounded];
+        } else {
+            params.insert(QStringLiteral("vn_after"), m_after);
+            m_last = true;
+            q.from = m_plan->rest;
+        }
+        q.params = params;
+        auto table = masters::queryRows(m_plan->store, q);
+        if (!table) {
+            m_status = table.status();
+            return false;
+        }
+        m_plan->finish(*table);
+        m_page = std::make_unique<ReportTable>(std::move(*table));
+        m_row = 0;
+        return true;
+    }
+
+    std::shared_ptr<const PagedTotals> m_plan;
+    QVariant m_after, m_mark;
+    std::unique_ptr<ReportTable> m_page;
+    int m_row = 0;
+    bool m_last = false;
+    Status m_status = Status::ok();
+};
+
+class PagedTotalsSource : public RowSource {
+public:
+    explicit PagedTotalsSource(std::shared_ptr<const PagedTotals> plan) : m_plan(std::move(plan)) {}
+    const QList<FieldDef>& fields() const override { return m_plan->query.fields; }
+    std::unique_ptr<RowReader> read(const QVariant& mark, const QList<int>&) const override
+    {
+        return std::make_unique<PagedTotalsReader>(m_plan, mark);
+    }
+
+private:
+    std::shared_ptr<const PagedTotals> m_plan;
+};
+
+// The totals of a short period as a source over `query` (its fields,
+// columns, parameters and order) whose first page is read apart:
+// `statement` makes the grouped statement over the lines a condition
+// takes, read by the key's index (false) or by the documents' dates (true),
+// with the period's conditions `byKey` or `byDate`. The first page's bound
+// is read from the key's index of the sales lines over the lines' dates: a
+// key whose lines all fall outside the documents' conditions only makes
+// the page shorter.
+Result<ReportRun> pagedTotalsRun(const core::Globals& g, store::Store& st, const ReportKind& kind, const reporting::StoreQuery& query,
+                                 const std::function<Result<QString>(const QString&, bool)>& statement, const QString& byKey,
+                                 const QString& byDate, std::function<void(ReportTable&)> finish, const QString& layout)
+{
+    const QString key = lit(kind.orders.front().front()), line = QStringLiteral("i.") + key;
+    auto plan = std::make_shared<PagedTotals>(PagedTotals{st, query, {}, {}, {}, int(indexOf(query.fields, key)), std::move(finish)});
+    // The page's bound comes first, with the key's own range the only
+    // conditions of the key an index seeks by (SQLite seeks by one bound a
+    // side of a column); every other condition is tested.
+    QString from, to;
+    for (const auto& [column, f, t] : {std::array<const char*, 3>{"goodno", "gf", "gt"}, {"ctmno", "cf", "ct"}})
+        if (key == QLatin1String(column) && query.params.contains(lit(f)))
+            from = lit(f), to = lit(t);
+    auto terms = [&](bool upto, const QString& rest) {
+        QStringList w;
+        if (!from.isEmpty())
+            w.append(QStringLiteral("%1 >= :%2").arg(line, from));
+        if (upto || !to.isEmpty())
+            w.append(upto ? QStringLiteral("%1 <= :vn_upto").arg(line) : QStringLiteral("%1 <= :%2").arg(line, to));
+        w.append(rest);
+        return w.join(QStringLiteral(" AND "));
+    };
+    plan->bound = QStringLiteral("SELECT %1 FROM st.%2 i WHERE %3 GROUP BY %1 ORDER BY %1 LIMIT 1 OFFSET %4")
+                      .arg(line, lit(kind.lineTable), terms(false, inRange(QStringLiteral("i.tradedate"), QStringLiteral("df"), QStringLiteral("dt"))))
+                      .arg(kPageKeys - 1);
+    for (int u = 0; u < 2; ++u) {
+        auto made = statement(terms(u, byKey), false);
+        if (!made)
+            return made.status();
+        plan->first[u] = *made;
+    }
+    auto rest = statement(byDate + QStringLiteral(" AND (CASE WHEN %1 > :vn_after THEN 1 ELSE 0 END) = 1").arg(line), true);
+    if (!rest)
+        return rest.status();
+    plan->rest = *rest;
+    ReportRun run;
+    run.rows = std::make_shared<PagedTotalsSource>(plan);
+    run.layout = layout;
+    run.variables = decimalsVariables(g);
+    return run;
+}
+
+} // namespace
+
 Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
 {
     if (kind.has(Derived::PartyTotals))
@@ -1135,25 +1283,46 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
     // document does not count. SQLite, which cannot tell how many rows a
     // range holds, is steered to the documents' date index; the server
     // plans by its statistics.
-    const bool steered = byDocumentDate && st.engine() == store::Engine::SQLite;
-    b.rangesTested(steered);
-    const QString where = b.where(params) + (byDocumentDate ? QStringLiteral(" AND ") + inRange(QStringLiteral("h.tradedate"), QStringLiteral("df"), QStringLiteral("dt")) : QString());
-    b.rangesTested(false);
     const QString key = lit(kind.orders.front().front());
+    // A short period's first page of totals comes before the rest is read:
+    // it groups the lines of its keys alone, read by an index of the lines
+    // that begins with the key, and the rest is grouped in one pass by the
+    // documents' dates. Over a long period the key's index would visit most
+    // of its lines outside the period, so the lines are read by their
+    // documents' dates and grouped once. A ranking needs every group before
+    // its first row.
+    const bool paged = kind.firstPageApart && byDocumentDate && st.engine() == store::Engine::SQLite && !kind.has(Derived::ProfitRanking) && s.dateFrom.isValid() &&
+                       s.dateTo.isValid() && s.dateFrom.daysTo(s.dateTo) < kPagedDays && std::all_of(list.begin(), list.end(), [&](const Side& side) {
+                           const store::TableDef* t = tableOf(st, side.line.toUtf8().constData());
+                           return t && std::any_of(t->tags.begin(), t->tags.end(), [&](const store::TagDef& tag) {
+                                      return !tag.expressions.isEmpty() && tag.expressions.front() == key;
+                                  });
+                       });
+    const bool steeredByDate = byDocumentDate && st.engine() == store::Engine::SQLite;
+    b.rangesTested(steeredByDate);
+    const QString periodWhere =
+        b.where(params) + (byDocumentDate ? QStringLiteral(" AND ") + inRange(QStringLiteral("h.tradedate"), QStringLiteral("df"), QStringLiteral("dt")) : QString());
+    // A page of keys tests the documents' dates too: the key's index drives it.
+    const QString keyWhere = paged ? b.where(params) + QStringLiteral(" AND ") + reporting::testedRange(QStringLiteral("h.tradedate"), QStringLiteral("df"), QStringLiteral("dt"))
+                                   : QString();
+    b.rangesTested(false);
     auto summed = [&](const QString& name) { return std::any_of(kind.sums.begin(), kind.sums.end(), [&](const char* c) { return name == QLatin1String(c); }); };
+    // The statement of the totals over the lines that `where` takes.
+    auto statement = [&](const QString& where, bool steered) -> Result<QString> {
     // The sums per key from one grouped pass over each table; a group's first
     // line (sales before returns, each in stored order) is the smallest
     // line identity, a return line's offset past every sales line's, and its
     // other columns are read again by identity for the groups alone.
     const qint64 offset = 1000000000000LL;
-    QStringList narrow, firsts;
+    QStringList narrow, firsts, perDocument;
     for (int n = 0; n < list.size(); ++n) {
         // The groups' first lines are few and read their headers anyway.
         b.taxMarksFromSet(false);
         auto firstCols = b.select(*fields, list[n]);
-        // A pass steered to the documents' dates reads each line's header
-        // anyway; another reads the marks from the set of marked documents.
-        b.taxMarksFromSet(!steered);
+        // A pass steered to the documents' dates, or a page of keys, reads
+        // each line's header anyway; another reads the marks from the set
+        // of marked documents.
+        b.taxMarksFromSet(!steered && !paged);
         auto cols = b.select(*fields, list[n]);
         if (!cols)
             return cols.status();
@@ -1177,42 +1346,83 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
         static const QRegularExpression headerColumn(QStringLiteral("\\bh\\."));
         const bool header = where.contains(headerColumn) || sums.join(QLatin1Char(' ')).contains(headerColumn);
         read.append(where);
-        narrow.append(QStringLiteral("SELECT %1, MIN(%2) AS vn_id FROM %3 WHERE %4 GROUP BY %5")
-                          .arg(sums.join(QStringLiteral(", ")), id, b.from(list[n], header, &read), where, st.dialect().bytewiseKeySql(keyExpr)));
+        const QString grouped = QStringLiteral("SELECT %1, MIN(%2) AS vn_id FROM %3 WHERE %4 GROUP BY %5")
+                                    .arg(sums.join(QStringLiteral(", ")), id, b.from(list[n], header, &read), where, st.dialect().bytewiseKeySql(keyExpr));
+        // A key the document carries (its customer) is the same on all of a
+        // document's lines: a pass steered to the documents' dates then sums
+        // each document's lines as they come, without sorting every line by
+        // the key, and only the documents' sums are grouped by it. The
+        // document's lines are checked to carry one key; a document whose
+        // lines differ is summed again line by line by their keys.
+        const store::TableDef* headerDef = tableOf(st, list[n].header.toUtf8().constData());
+        if (steered && header && headerDef &&
+            std::any_of(headerDef->fields.begin(), headerDef->fields.end(), [&](const FieldDef& f) { return f.name == key; })) {
+            const QString bytes = st.dialect().bytewiseKeySql(keyExpr), docs = QStringLiteral("vn_d%1").arg(n);
+            perDocument.append(QStringLiteral("%1 AS (SELECT %2, MIN(%3) AS vn_lo, MAX(%3) AS vn_hi, h._rid AS vn_doc, MIN(%4) AS vn_id FROM %5 WHERE %6 "
+                                              "GROUP BY h.tradedate, h._rid)")
+                                   .arg(docs, sums.join(QStringLiteral(", ")), bytes, id, b.from(list[n], header, &read), where));
+            // The documents' sums grouped by the key's bytes, as the lines'
+            // are, before the merge under the collation below.
+            QStringList taken{QStringLiteral("vn_key")}, added{QStringLiteral("vn_key")};
+            for (int c = 1; c < sums.size(); ++c) {
+                const QString name = sums[c].mid(sums[c].lastIndexOf(QLatin1Char(' ')) + 1);
+                taken.append(name);
+                added.append(QStringLiteral("SUM(%1) AS %1").arg(name));
+            }
+            narrow.append(QStringLiteral("SELECT %1, MIN(vn_id) AS vn_id FROM (SELECT %2, vn_id FROM %3 WHERE vn_lo = vn_hi UNION ALL "
+                                         "SELECT %4, MIN(%5) AS vn_id FROM %6 WHERE %7 AND h._rid IN (SELECT vn_doc FROM %3 WHERE vn_lo <> vn_hi) GROUP BY %8) "
+                                         "GROUP BY %9")
+                              .arg(added.join(QStringLiteral(", ")), taken.join(QStringLiteral(", ")), docs, sums.join(QStringLiteral(", ")), id,
+                                   b.from(list[n], header, &read), where, bytes, st.dialect().bytewiseKeySql(QStringLiteral("vn_key"))));
+        } else {
+            narrow.append(grouped);
+        }
         firsts.append(QStringLiteral("SELECT %1, %2 AS vn_id FROM %3 WHERE i._rid IN (SELECT vn_first - %4 FROM s WHERE vn_first >= %4 AND vn_first < %5)")
                           .arg(all.join(QStringLiteral(", ")), id, b.from(list[n]))
                           .arg(n * offset)
                           .arg((n + 1) * offset));
     }
-    QStringList sums, outer, names;
+    QStringList sums, outer;
     for (const char* c : kind.sums)
         sums.append(QStringLiteral("SUM(u.%1) AS %1").arg(lit(c)));
     for (const FieldDef& f : *fields) {
         outer.append((summed(f.name) ? QStringLiteral("s.") : QStringLiteral("f.")) + f.name + QStringLiteral(" AS ") + f.name);
-        names.append(QStringLiteral("t.") + f.name);
     }
+    return QStringLiteral("(WITH %5u AS (%1), s AS (SELECT u.vn_key, %2, MIN(u.vn_id) AS vn_first FROM u GROUP BY u.vn_key) "
+                          "SELECT %3 FROM s JOIN (%4) f ON f.vn_id = s.vn_first) t")
+        .arg(narrow.join(QStringLiteral(" UNION ALL ")), sums.join(QStringLiteral(", ")), outer.join(QStringLiteral(", ")),
+             firsts.join(QStringLiteral(" UNION ALL ")), perDocument.isEmpty() ? QString() : perDocument.join(QStringLiteral(", ")) + QStringLiteral(", "));
+    };
     reporting::StoreQuery q;
-    q.columns = names;
+    for (const FieldDef& f : *fields)
+        q.columns.append(QStringLiteral("t.") + f.name);
     q.fields = *fields;
-    q.from = QStringLiteral("(WITH u AS (%1), s AS (SELECT u.vn_key, %2, MIN(u.vn_id) AS vn_first FROM u GROUP BY u.vn_key) "
-                            "SELECT %3 FROM s JOIN (%4) f ON f.vn_id = s.vn_first) t")
-                 .arg(narrow.join(QStringLiteral(" UNION ALL ")), sums.join(QStringLiteral(", ")), outer.join(QStringLiteral(", ")),
-                      firsts.join(QStringLiteral(" UNION ALL ")));
     q.params = params;
     q.keys = {QStringLiteral("t.") + key};
+    const int priceDecimals = b.priceDecimals();
+    // The average cost of a row from its sums, at the price decimals.
+    auto averageCost = [average = kind.has(Derived::AverageCost), priceDecimals](ReportTable& out) {
+        const int qty = out.column(u"tradeqty"), costAmount = out.column(u"saleprice2"), cost = out.column(u"cost");
+        if (average)
+            for (int r = 0; r < out.rowCount(); ++r) {
+                Decimal n = out.value(r, qty).value<Decimal>();
+                if (n.isZero())
+                    n = Decimal(1);
+                out.setTyped(r, cost, out.value(r, costAmount).value<Decimal>().divided(n, priceDecimals).rounded(out.fields()[cost].decimals));
+            }
+    };
+    if (paged)
+        return pagedTotalsRun(g, st, kind, q, statement, keyWhere, periodWhere, averageCost, kind.layout(kind.layoutByOption2 ? s.option2 : s.option));
+    auto from = statement(periodWhere, steeredByDate);
+    if (!from)
+        return from.status();
+    q.from = *from;
     auto table = masters::queryRows(st, q);
     if (!table)
         return table.status();
     auto out = std::make_shared<ReportTable>(std::move(*table));
-    const int qty = out->column(u"tradeqty"), amount = out->column(u"saleprice"), costAmount = out->column(u"saleprice2"),
-              cost = out->column(u"cost");
-    if (kind.has(Derived::AverageCost))
-        for (int r = 0; r < out->rowCount(); ++r) {
-            Decimal n = out->value(r, qty).value<Decimal>();
-            if (n.isZero())
-                n = Decimal(1);
-            out->setTyped(r, cost, out->value(r, costAmount).value<Decimal>().divided(n, b.priceDecimals()).rounded(out->fields()[cost].decimals));
-        }
+    averageCost(*out);
+    const int amount = out->column(u"saleprice"), costAmount = out->column(u"saleprice2");
     QVariantMap rankingTotals;
     if (kind.has(Derived::ProfitRanking) && out->rowCount() > 0) {
         const int dec = b.amountDecimals();

@@ -95,7 +95,8 @@ std::vector<ReportKind> makeKinds()
                  .sums = {"tradeqty", "saleprice", "saleprice2"},
                  .layouts = {"rpprofit"},
                  .empty = {"W無此資料", "WNo data"},
-                 .needsCosts = true});
+                 .needsCosts = true,
+                 .firstPageApart = true});
     // Gross profit per customer with margins, ranked.
     k.push_back({.name = "pctmtotc",
                  .caption = "客戶毛利總計分析表",

@@ -173,6 +173,9 @@ struct ReportKind {
     Words emptyEach = {};
     // The window shows costs: a user without the cost right may not run it.
     bool needsCosts = false;
+    // Totals of a short period hand their first page before the rest is
+    // read (the key's index of the lines drives that page).
+    bool firstPageApart = false;
     // Columns of costs, 0 for a user without the cost right.
     std::vector<const char*> costColumns = {"cost", "gcost"};
 

@@ -477,6 +477,19 @@ Result<int> ReportWindow::run(int mode, int frompage, int topage, const QString&
             core::msgbox(g(), store::uiText(english, m_kind.empty.zh, m_kind.empty.en));
         return 0;
     };
+    // A member with an empty message looks for a first row of a streamed
+    // run; the read ends before the output starts.
+    auto noFirstRow = [](const ReportRun& run) -> Result<bool> {
+        if (run.table)
+            return run.table->rowCount() == 0;
+        QVariantList first;
+        auto reader = run.rows->read();
+        if (reader->next(first))
+            return false;
+        if (Status failed = reader->status(); !failed)
+            return failed;
+        return true;
+    };
     switch (m_kind.family) {
     case Family::Lines: {
         auto r = linesRun(env().store, g(), m_kind, s);
@@ -484,16 +497,12 @@ Result<int> ReportWindow::run(int mode, int frompage, int topage, const QString&
             return r.status();
         if (r->lines == 0 && !m_kind.empty.isEmpty())
             return emptyResult();
-        // A member with an empty message looks for a first row; the read
-        // ends before the output starts.
         else if (r->lines < 0 && !m_kind.empty.isEmpty()) {
-            QVariantList first;
-            auto reader = r->rows->read();
-            if (!reader->next(first)) {
-                if (Status failed = reader->status(); !failed)
-                    return failed;
+            auto none = noFirstRow(*r);
+            if (!none)
+                return none.status();
+            if (*none)
                 return emptyResult();
-            }
         }
         if (Status done = output(*r, mode, frompage, topage, exportprg); !done)
             return done;
@@ -509,8 +518,13 @@ Result<int> ReportWindow::run(int mode, int frompage, int topage, const QString&
             if (r->table->rowCount() == 0 || !review || !review(*r->table))
                 return 0;
         }
-        if (r->table->rowCount() == 0 && !m_kind.empty.isEmpty())
-            return emptyResult();
+        if (!m_kind.empty.isEmpty()) {
+            auto none = noFirstRow(*r);
+            if (!none)
+                return none.status();
+            if (*none)
+                return emptyResult();
+        }
         if (Status done = output(*r, mode, frompage, topage, exportprg); !done)
             return done;
         return 1;
