@@ -284,6 +284,130 @@ void journalFirstPage(benchmark::State& state, int days)
     }
 }
 
+// ---- the closed years' journal by entry date ----------------------------------
+
+// The same ten years closed: as many lines in `hacitem`, four a voucher,
+// each voucher's header in `hacc` entered up to four days after its date
+// (so entry-date order is not number order) and each line with an entry
+// date of its own, in a folder of its own kept between processes.
+struct HistoryLedger {
+    std::unique_ptr<store::Store> store;
+    core::Globals g;
+    QString dataDir;
+    HistoryLedger()
+    {
+        const QString base = qEnvironmentVariableIsSet("VN_BENCH_DIR") ? qEnvironmentVariable("VN_BENCH_DIR") : QDir::tempPath();
+        const QString folder = QStringLiteral("%1/vn-bench-history-%2").arg(base).arg(journalLines());
+        dataDir = folder + QStringLiteral("/data");
+        const bool filled = QFile::exists(folder + QStringLiteral("/filled"));
+        if (!filled)
+            QDir(folder).removeRecursively();
+        QDir().mkpath(dataDir);
+        store::StoreConfig c;
+        c.dataDir = dataDir;
+        store = std::move(store::Store::open(c).value());
+        g.padMarks();
+        g.setmark("3", core::m3_242_acamtdec, "2");
+        if (filled)
+            return;
+        bench::must(schema::_indexga(*store, [](const QString&) {}));
+        store::Transaction tx(*store);
+        bench::must(store->run(QStringLiteral(
+            "WITH RECURSIVE a(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM a WHERE k < 299) "
+            "INSERT INTO ga.items (itemno, itemname, kindno) SELECT printf('%04d-000', 1100 + k), '科目名稱' || k, '11' FROM a")));
+        const QString day = QStringLiteral("date('2016-01-01', '+' || ((v * %1) / %2) || ' days')").arg(kJournalYears * 365).arg(journalLines() / 4);
+        bench::must(store->run(QStringLiteral(
+            "INSERT INTO ga.hacc (accno, accdate, indate, memo) "
+            "WITH RECURSIVE n(v) AS (SELECT 0 UNION ALL SELECT v + 1 FROM n WHERE v < %1) "
+            "SELECT printf('H%09d', v), %2, date(%2, '+' || ((v * 7) % 5) || ' days'), 'voucher' FROM n")
+                                   .arg(journalLines() / 4 - 1)
+                                   .arg(day)));
+        bench::must(store->run(QStringLiteral(
+            "INSERT INTO ga.hacitem (accno, accdate, indate, dc, itemno, pricea, priceb, memo, line_no) "
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1), m(i, v) AS (SELECT i, i / 4 FROM n) "
+            "SELECT printf('H%09d', v), %2, date(%2, '+' || (i % 3) || ' days'), CASE WHEN i % 2 = 0 THEN '1' ELSE '2' END, "
+            "printf('%04d-000', 1100 + i % 300), CASE WHEN i % 2 = 0 THEN (i % 9973) * 1.25 ELSE 0 END, "
+            "CASE WHEN i % 2 = 1 THEN ((i - 1) % 9973) * 1.25 ELSE 0 END, '摘要' || (i % 101), i % 4 + 1 FROM m")
+                                   .arg(journalLines() - 1)
+                                   .arg(day)));
+        bench::must(tx.commit());
+        bench::must(store->gatherStatistics());
+        QFile marker(folder + QStringLiteral("/filled"));
+        if (!marker.open(QIODevice::WriteOnly))
+            qFatal("cannot mark the history folder");
+    }
+};
+
+HistoryLedger& historyLedger()
+{
+    static HistoryLedger l;
+    return l;
+}
+
+std::shared_ptr<const Layout> rpacch()
+{
+    static const std::shared_ptr<const Layout> l = [] {
+        auto r = loadLayout(core::resourceDir() + QStringLiteral("/rpt/rpacch.vnr"));
+        if (!r)
+            qFatal("rpacch: %s", qPrintable(r.message()));
+        return std::make_shared<const Layout>(std::move(*r));
+    }();
+    return l;
+}
+
+// The closed years' journal of the period by entry date, its first page
+// drawn on the screen, as the history print window runs it.
+void historyFirstPage(benchmark::State& state, QDate from, QDate to)
+{
+    HistoryLedger& l = historyLedger();
+    QImage screen(1400, 1000, QImage::Format_RGB32);
+    int pages = 0;
+    for (auto _ : state) {
+        auto b = accounting::journal(*l.store, l.g, {true, from, to, QString(), true});
+        bench::must(b.status());
+        RunContext ctx;
+        ctx.variables = b->variables;
+        ctx.columnSums = b->columnSums;
+        ReportDocument doc(rpacch(), b->stream, ctx);
+        screen.fill(Qt::white);
+        QPainter p(&screen);
+        const Page* first = doc.page(0);
+        if (!first)
+            qFatal("history: no first page");
+        pages = int(first->items.size());
+        drawPage(p, *first, 96 / 25.4);
+    }
+    state.counters["items"] = pages;
+}
+
+// Its floor: the first page's lines of the headers entered in the period,
+// by a plain join of the headers to their lines and to the chart, in entry
+// date order, through the SQLite C API (every number once in the closed
+// years, so no earliest header to find).
+void floorHistoryFirstRows(benchmark::State& state, QDate from, QDate to, int limit)
+{
+    HistoryLedger& l = historyLedger();
+    static sqlite3* db = bench::openRawFolder(l.dataDir);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* st = bench::prepareRaw(
+            db, QStringLiteral("SELECT l.accdate, l.accno, l.itemno, i.itemname, l.memo, l.pricea, l.priceb, h.indate FROM ga.hacc h "
+                               "JOIN ga.hacitem l ON l.accno = h.accno LEFT JOIN ga.items i ON i.itemno = l.itemno "
+                               "WHERE h.indate >= ? AND h.indate <= ? ORDER BY h.indate, h.accno, l._rid LIMIT ?"));
+        const QByteArray b = from.toString(Qt::ISODate).toUtf8(), e = to.toString(Qt::ISODate).toUtf8();
+        sqlite3_bind_text(st, 1, b.constData(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, e.constData(), -1, SQLITE_STATIC);
+        sqlite3_bind_int(st, 3, limit);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c : {0, 1, 2, 3, 4, 7})
+                bytes += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
+            bytes += qint64(sqlite3_column_double(st, 5) + sqlite3_column_double(st, 6));
+        }
+        sqlite3_finalize(st);
+    }
+    benchmark::DoNotOptimize(bytes);
+}
+
 // Every page of the journal laid out with its texts, one after another.
 void journalWhole(benchmark::State& state, store::Store& st, const core::Globals& g, QDate to)
 {
@@ -395,6 +519,20 @@ void registerJournal()
             ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
     }
     const int rowsOnPage = 30;
+    // The closed years by entry date: from the first day for a month, a
+    // year and ten years, and the last year alone (every earlier header
+    // walked past before its first line).
+    const QDate lastYear = kJournalStart.addYears(kJournalYears - 1);
+    for (const auto& [name, from, to] : {std::tuple{"month", kJournalStart, periodEnd(31)}, std::tuple{"year", kJournalStart, periodEnd(365)},
+                                         std::tuple{"ten_years", kJournalStart, periodEnd(kJournalYears * 365)},
+                                         std::tuple{"last_year", lastYear, lastYear.addYears(1).addDays(-1)}}) {
+        benchmark::RegisterBenchmark((std::string("history/first_page/") + name).c_str(),
+                                     [f = from, t = to](benchmark::State& s) { historyFirstPage(s, f, t); })
+            ->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("floor/history_first_rows/") + name).c_str(),
+                                     [f = from, t = to, rowsOnPage](benchmark::State& s) { floorHistoryFirstRows(s, f, t, rowsOnPage); })
+            ->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+    }
     for (const auto& [name, days] : {std::pair{"month", 31}, std::pair{"year", 365}, std::pair{"ten_years", kJournalYears * 365}}) {
         benchmark::RegisterBenchmark((std::string("journal/first_page/") + name).c_str(),
                                      [d = days](benchmark::State& s) { journalFirstPage(s, d); })

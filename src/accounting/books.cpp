@@ -377,22 +377,31 @@ Result<Book> journal(Store& st, const core::Globals& g, const JournalOptions& o)
         query.fields.append(f);
     }
     addAccountNames(query);
-    // The history journal by entry date orders by the header's entry date.
-    const QString hindate = QStringLiteral("(SELECT min(h.indate) FROM ga.hacc h WHERE h.accno = l.accno)");
+    query.from = lines + QStringLiteral(" l");
     if (o.history && o.byEntryDate) {
-        query.columns.append(hindate);
+        // The closed years by entry date order a voucher's lines by the
+        // earliest entry date among the headers of its number (numbers may
+        // repeat across closed years). That header is joined to its lines,
+        // so the pages walk the headers in entry-date order and each page
+        // seeks where the one before ended instead of sorting the period.
+        query.columns.append(QStringLiteral("h.indate"));
         query.fields.append(FieldDef::of(QStringLiteral("hindate"), "D"));
-        query.keys = {hindate, QStringLiteral("l.accno"), QStringLiteral("l._rid")};
+        query.keys = {QStringLiteral("h.indate"), QStringLiteral("h.accno"), QStringLiteral("h._rid"), QStringLiteral("l._rid")};
+        query.from = QStringLiteral("ga.hacc h JOIN ga.hacitem l ON l.accno = h.accno");
+        // The first header of its number, at or before the period's end, of
+        // a number with a header in the period.
+        where = QStringLiteral("h.indate <= :e AND NOT EXISTS (SELECT 1 FROM ga.hacc x WHERE x.accno = h.accno AND "
+                               "(x.indate < h.indate OR (x.indate = h.indate AND x._rid < h._rid))) AND "
+                               "(h.indate >= :b OR EXISTS (SELECT 1 FROM ga.hacc y WHERE y.accno = h.accno AND y.indate >= :b AND y.indate <= :e))");
     } else {
         query.keys = {QStringLiteral("l.accdate"), QStringLiteral("l.accno"), QStringLiteral("l._rid")};
     }
-    query.from = lines + QStringLiteral(" l");
     query.where = where;
     query.params = params;
 
     // Whether there is a line at all; the totals are summed as the report
     // reads its lines, so nothing reads the period before the first page.
-    auto any = st.exec(QStringLiteral("SELECT 1 FROM %1 l WHERE %2 LIMIT 1").arg(lines, where), params);
+    auto any = st.exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(query.from, where), params);
     if (!any)
         return any.status();
     Book b;

@@ -242,7 +242,10 @@ store::TableDef MakeTable_HACC()
     return voucherHeader("hacc", false)
         .tag("haccn", {"accno"})
         .tag("haccd", {"accdate"})
-        .tag("vx_accdno", {"accdate", "accno"});
+        .tag("vx_accdno", {"accdate", "accno"})
+        // The closed years' journal by entry date walks the headers in
+        // entry-date order and takes each voucher's lines beside its header.
+        .tag("vx_indate", {"indate", "accno"});
 }
 
 store::TableDef MakeTable_HACITEM()

@@ -143,7 +143,7 @@ TEST_P(GaTest, TagsInTheirOrderAndOurOwnIndexes)
         {"totst", {{"totstd", {"datadate"}}}},
         {"seqno", {{"seqn", {"seqno"}}}},
         {"kind", {{"kindn", {"kindno"}}}},
-        {"hacc", {{"haccn", {"accno"}}, {"haccd", {"accdate"}}, {"vx_accdno", {"accdate", "accno"}}}},
+        {"hacc", {{"haccn", {"accno"}}, {"haccd", {"accdate"}}, {"vx_accdno", {"accdate", "accno"}}, {"vx_indate", {"indate", "accno"}}}},
         {"hacitem", {{"hacitemn", {"accno"}}, {"hacitemd", {"accdate"}}, {"hacitemdb", {"dbtno"}},
                      {"vx_itemd", {"itemno", "accdate"}}, {"vx_accline", {"accno", "line_no"}},
                      {"vx_books", {"itemno", "accdate", "accno", "line_no", "pricea", "priceb", "memo"}},
