@@ -520,12 +520,13 @@ void registerJournal()
     }
     const int rowsOnPage = 30;
     // The closed years by entry date: from the first day for a month, a
-    // year and ten years, and the last year alone (every earlier header
-    // walked past before its first line).
+    // year and ten years, and the last year or six alone (where a number
+    // entered in the period may have been entered before it too).
     const QDate lastYear = kJournalStart.addYears(kJournalYears - 1);
     for (const auto& [name, from, to] : {std::tuple{"month", kJournalStart, periodEnd(31)}, std::tuple{"year", kJournalStart, periodEnd(365)},
                                          std::tuple{"ten_years", kJournalStart, periodEnd(kJournalYears * 365)},
-                                         std::tuple{"last_year", lastYear, lastYear.addYears(1).addDays(-1)}}) {
+                                         std::tuple{"last_year", lastYear, lastYear.addYears(1).addDays(-1)},
+                                         std::tuple{"last_six_years", lastYear.addYears(-5), lastYear.addYears(1).addDays(-1)}}) {
         benchmark::RegisterBenchmark((std::string("history/first_page/") + name).c_str(),
                                      [f = from, t = to](benchmark::State& s) { historyFirstPage(s, f, t); })
             ->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();

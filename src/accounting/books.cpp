@@ -388,9 +388,46 @@ Result<Book> journal(Store& st, const core::Globals& g, const JournalOptions& o)
         query.fields.append(FieldDef::of(QStringLiteral("hindate"), "D"));
         query.keys = {QStringLiteral("h.indate"), QStringLiteral("h.accno"), QStringLiteral("h._rid"), QStringLiteral("l._rid")};
         query.from = QStringLiteral("ga.hacc h JOIN ga.hacitem l ON l.accno = h.accno");
+        // The walk starts at the earliest entry of a number entered in the
+        // period, found once: the period's start unless a number entered
+        // in it was entered before too, so a late period does not walk
+        // every earlier header. Of the headers entered in the period and
+        // those entered before it the fewer are walked: each of the period's
+        // looks for an earlier header of its number, or the period's numbers
+        // are gathered once (compared by their bytes) and each earlier header
+        // is looked up among them.
+        // Counted no further than either side needs to look the bigger;
+        // of two big sides the period's are walked, a number's earliest entry
+        // being one step into the index of numbers and entry dates.
+        auto sides = st.exec(QStringLiteral("SELECT (SELECT count(*) FROM (SELECT 1 FROM ga.hacc WHERE indate < :b LIMIT 50000) p), "
+                                            "(SELECT count(*) FROM (SELECT 1 FROM ga.hacc WHERE indate >= :b AND indate <= :e LIMIT 50000) q)"),
+                             params);
+        if (!sides)
+            return sides.status();
+        const bool known = sides->next();
+        const qint64 before = known ? sides->value(0).toLongLong() : 0, within = known ? sides->value(1).toLongLong() : 0;
+        if (Status s = st.readStatus(*sides); !s)
+            return s;
+        const QString earlier =
+            within <= before
+                ? QStringLiteral("SELECT min(x.indate) FROM ga.hacc y JOIN ga.hacc x ON x.accno = y.accno AND x.indate < :b "
+                                 "WHERE y.indate >= :b AND y.indate <= :e")
+                : QStringLiteral("SELECT min(x.indate) FROM ga.hacc x WHERE x.indate < :b AND (CASE WHEN %1 IN "
+                                 "(SELECT %2 FROM ga.hacc y WHERE y.indate >= :b AND y.indate <= :e) THEN 1 ELSE 0 END) = 1")
+                      .arg(st.dialect().bytewiseKeySql(QStringLiteral("x.accno")), st.dialect().bytewiseKeySql(QStringLiteral("y.accno")));
+        QString earliest;
+        if (before > 0 && within > 0) {
+            auto first = st.exec(earlier, params);
+            if (!first)
+                return first.status();
+            earliest = first->next() ? first->value(0).toString() : QString();
+            if (Status s = st.readStatus(*first); !s)
+                return s;
+        }
+        params.insert(QStringLiteral("s"), earliest.isEmpty() ? iso(o.from) : earliest);
         // The first header of its number, at or before the period's end, of
         // a number with a header in the period.
-        where = QStringLiteral("h.indate <= :e AND NOT EXISTS (SELECT 1 FROM ga.hacc x WHERE x.accno = h.accno AND "
+        where = QStringLiteral("h.indate >= :s AND h.indate <= :e AND NOT EXISTS (SELECT 1 FROM ga.hacc x WHERE x.accno = h.accno AND "
                                "(x.indate < h.indate OR (x.indate = h.indate AND x._rid < h._rid))) AND "
                                "(h.indate >= :b OR EXISTS (SELECT 1 FROM ga.hacc y WHERE y.accno = h.accno AND y.indate >= :b AND y.indate <= :e))");
     } else {

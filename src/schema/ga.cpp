@@ -244,8 +244,10 @@ store::TableDef MakeTable_HACC()
         .tag("haccd", {"accdate"})
         .tag("vx_accdno", {"accdate", "accno"})
         // The closed years' journal by entry date walks the headers in
-        // entry-date order and takes each voucher's lines beside its header.
-        .tag("vx_indate", {"indate", "accno"});
+        // entry-date order and takes each voucher's lines beside its header,
+        // and finds a number's earliest entry from its number alone.
+        .tag("vx_indate", {"indate", "accno"})
+        .tag("vx_accin", {"accno", "indate"});
 }
 
 store::TableDef MakeTable_HACITEM()

@@ -764,7 +764,10 @@ TEST_P(History, JournalByEntryDateInTheOrderOfItsNumbersFirstEntry)
     }
     ASSERT_TRUE(store().run("INSERT INTO ga.hacc (accno, accdate, indate) VALUES " + headers.join(u',')));
     ASSERT_TRUE(store().run("INSERT INTO ga.hacitem (accno, accdate, indate, itemno, pricea, memo, line_no) VALUES " + lines.join(u',')));
-    for (auto [from, to] : {std::pair{start, start.addDays(30)}, {start.addDays(20), start.addDays(70)}, {start.addYears(-1), start.addYears(2)}}) {
+    // Periods with fewer headers before them than in them and the other
+    // way round, one holding a number entered before it too, and all years.
+    for (auto [from, to] : {std::pair{start, start.addDays(30)}, {start.addDays(20), start.addDays(70)}, {start.addDays(30), start.addDays(40)},
+                            {start.addDays(35), start.addDays(35)}, {start.addYears(-1), start.addYears(2)}}) {
         auto b = accounting::journal(store(), g, {true, from, to, {}, true});
         ASSERT_TRUE(b) << b.message().toStdString();
         auto q = store().exec("SELECT l.memo, (SELECT min(h.indate) FROM ga.hacc h WHERE h.accno = l.accno) AS f FROM ga.hacitem l "
@@ -776,6 +779,8 @@ TEST_P(History, JournalByEntryDateInTheOrderOfItsNumbersFirstEntry)
         while (q->next())
             expected.append(q->value(0).toString().trimmed() + u'|' + q->value(1).toString());
         EXPECT_GT(expected.size(), 0);
+        if (from == start.addDays(35))
+            EXPECT_TRUE(expected.front().endsWith(start.addDays(-5).toString(Qt::ISODate))) << expected.front().toStdString();
         EXPECT_EQ(streamed(*b, {"memo", "hindate"}), expected) << from.toString(Qt::ISODate).toStdString();
         EXPECT_EQ(b->rowCount, expected.isEmpty() ? 0 : -1);
     }
