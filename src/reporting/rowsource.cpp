@@ -266,9 +266,13 @@ private:
             QVariant* r = row.data();
             for (int p = 0; p < selected.size(); ++p)
                 setValue(r[selected[p]], *q, typed, selected[p], p);
-            for (const Taken& t : m_lookups) {
+            for (Taken& t : m_lookups) {
                 const QVariant& key = r[t.lookup.key];
-                const auto found = t.values.constFind(holds<QString>(key) ? *static_cast<const QString*>(key.constData()) : key.toString());
+                if (holds<QString>(key)) {
+                    assignIn(r[t.lookup.column], t.valueOf(*static_cast<const QString*>(key.constData())));
+                    continue;
+                }
+                const auto found = t.values.constFind(key.toString());
                 assignIn(r[t.lookup.column], found == t.values.cend() ? QString() : *found);
             }
             if (++m_count == m_query.pageRows)
@@ -310,6 +314,31 @@ private:
     struct Taken {
         StoreQuery::Lookup lookup;
         QHash<QString, QString> values;
+
+        // The value under a code. The codes of a column come as the texts
+        // its reader shares between the rows that repeat them, so a code
+        // is first looked for by the text it is: an entry holds its code's
+        // text, which keeps that text's storage from standing for another.
+        const QString& valueOf(const QString& code)
+        {
+            if (known.empty())
+                known.resize(kKnown);
+            Known& k = known[(quintptr(code.constData()) >> 4) & (kKnown - 1)];
+            if (k.code.constData() == code.constData() && k.code.size() == code.size() && !code.isNull())
+                return *k.value;
+            const auto found = values.constFind(code);
+            k.code = code;
+            k.value = found == values.cend() ? &none : &*found;
+            return *k.value;
+        }
+
+        static constexpr size_t kKnown = 512;   // a power of two
+        struct Known {
+            QString code;
+            const QString* value = nullptr;
+        };
+        std::vector<Known> known;
+        QString none;
     };
 
     store::Store& m_store;
